@@ -1,0 +1,21 @@
+// The log file "result.txt" and its level threshold.
+#pragma once
+
+#include "Platform/Status.h"
+
+// Lines below this level are dropped before any formatting; 101 at program start.
+extern int g_nLogThreshold;
+
+constexpr int LOG_LEVEL_TRACE = 25;
+constexpr int LOG_LEVEL_WARNING = 75;
+constexpr int LOG_LEVEL_ERROR = 100;
+constexpr int LOG_LEVEL_COMMAND_LINE = 200;
+
+HRESULT LOG_Open(const char* pszPath);
+HRESULT LOG_Write(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+void LOG_WriteTime(int nLevel);
+void LOG_Close();
+
+// Errors in data read from a file or a peer: logged above the normal threshold, so a broken file
+// is always named in the log.
+constexpr int LOG_LEVEL_BAD_INPUT = 150;

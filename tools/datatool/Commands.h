@@ -1,0 +1,11 @@
+// The subcommands of datatool: each takes the arguments after its name and returns the exit code.
+#pragma once
+
+// Prints the one-line reason for a failure and returns 1.
+int DATATOOL_Fail(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+
+struct DatatoolCommand {
+    const char* pszName;
+    const char* pszUsage;
+    int (*pfnRun)(int argc, char** argv);
+};

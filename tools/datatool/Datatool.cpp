@@ -1,0 +1,39 @@
+// datatool: checks and converts game data with the game's own readers, one subcommand per data kind.
+#include "Commands.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+int DATATOOL_Fail(const char* pszFormat, ...)
+{
+    std::va_list args;
+    va_start(args, pszFormat);
+    std::fprintf(stderr, "datatool: ");
+    std::vfprintf(stderr, pszFormat, args);
+    std::fprintf(stderr, "\n");
+    va_end(args);
+    return 1;
+}
+
+static const DatatoolCommand s_commands[] = {
+    {"", "", nullptr}, // placeholder until the first subcommand lands
+};
+
+static int PrintUsage()
+{
+    std::fprintf(stderr, "usage: datatool SUBCOMMAND ARGS...\n");
+    for (const DatatoolCommand& command : s_commands)
+        if (command.pfnRun) std::fprintf(stderr, "  datatool %s %s\n", command.pszName, command.pszUsage);
+    return 1;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return PrintUsage();
+    for (const DatatoolCommand& command : s_commands)
+        if (command.pfnRun && std::strcmp(command.pszName, argv[1]) == 0) return command.pfnRun(argc - 2, argv + 2);
+    DATATOOL_Fail("unknown subcommand '%s'", argv[1]);
+    return PrintUsage();
+}
