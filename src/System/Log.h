@@ -1,6 +1,8 @@
 // The log file "result.txt" and its level threshold.
 #pragma once
 
+#include <string>
+
 #include "Platform/Status.h"
 
 // Lines below this level are dropped before any formatting; 101 at program start.
@@ -15,6 +17,9 @@ HRESULT LOG_Open(const char* pszPath);
 HRESULT LOG_Write(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
 void LOG_WriteTime(int nLevel);
 void LOG_Close();
+
+// The local time formatted by strftime rules in the C locale, whatever the process locale is.
+std::string LOG_FormatLocalTime(const char* pszFormat);
 
 // Errors in data read from a file or a peer: logged above the normal threshold, so a broken file
 // is always named in the log.
