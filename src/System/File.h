@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -13,8 +14,8 @@
 //    int version; lists are version, int count, then the elements;
 //  - texts are stored zero-terminated without a length (8-bit in Windows-1252, 16-bit as UTF-16LE);
 //  - a read that fails (end of file, a text longer than its buffer, a bad count) marks the file as
-//    failed; the mark stays until the file is closed, so a record reader may read field after field
-//    and return Ok() once at the end. A caller discards an object whose reader failed.
+//    failed; the mark stays until the file is opened again, so a record reader may read field after
+//    field and return Ok() once at the end. A caller discards an object whose reader failed.
 class CFile {
 public:
     CFile();
@@ -32,19 +33,34 @@ public:
     bool OpenMemoryWrite();
     const std::vector<uint8_t>& GetMemory() const { return m_memory; }
 
-    // Flushes what is buffered and closes; false when the flush or the close failed.
+    // Flushes what is buffered and closes; false when the flush or the close failed, or when any
+    // write since opening failed.
     bool Close();
+    // Flushes what is buffered and forces the file's bytes to the disk; false on failure.
+    bool Sync();
+    // The real path of the open file ("" for a memory block): for log lines of record readers.
+    const std::string& GetPath() const { return m_path; }
     bool IsOpen() const;
 
     unsigned GetSize();
     unsigned GetPosition() const;
-    // Bytes between the current position and the end (0 when writing).
+    // Bytes between the current position and the end (0 at the end, and so when appending).
     unsigned GetBytesLeft();
     // The three time stamps in the 64-bit file-time form (100 ns units since 1601-01-01, UTC).
     bool GetFileTime(uint64_t* pCreation, uint64_t* pLastAccess, uint64_t* pLastWrite);
 
-    // True only when exactly nBytes were read; a short read marks the file as failed.
-    bool Read(void* pBuffer, unsigned nBytes);
+    // True only when exactly nBytes were read; a short read marks the file as failed (what was read
+    // stays in the buffer).
+    bool Read(void* pBuffer, unsigned nBytes)
+    {
+        // Small reads are served from the read buffer without a call: records are read field by field.
+        if (nBytes <= m_nBufLen - m_nBufPos) {
+            if (nBytes > 0) std::memcpy(pBuffer, m_pBuf + m_nBufPos, nBytes);
+            m_nBufPos += nBytes;
+            return true;
+        }
+        return ReadSlow(pBuffer, nBytes);
+    }
     bool Write(const void* pBuffer, unsigned nBytes);
 
     // A text given alone is written unchanged, followed by its zero (length + 1 bytes).
@@ -96,19 +112,40 @@ public:
     void SetFailed() { m_bFailed = true; }
 
 private:
+    // Where m_pBuf points when nothing is buffered, so the read fast path never sees a null pointer.
+    inline static constexpr uint8_t s_noBytes[1] = {};
+
+    bool ReadSlow(void* pBuffer, unsigned nBytes);
+    bool ReadMemoryWrite(void* pBuffer, unsigned nBytes);
+    bool WriteMemory(const void* pBuffer, unsigned nBytes);
+    // Writes the pending bytes of the write buffer at m_nBufStart; false (and marked) on failure.
     bool FlushWrite();
+    // Loads the read buffer at m_nBufStart; false when nothing is left.
     bool FillRead();
+    // Starts buffering writes at the current position (drops what was read ahead).
+    void BeginWrite();
+    void ResetState();
+    bool ReadByte(uint8_t& byte) { return Read(&byte, 1); }
+    void MarkWriteFailed();
 
     int m_fd = -1;
     bool m_bFailed = false;
-    bool m_bWriting = false;
+    bool m_bWriteFailed = false;
     bool m_bMemory = false;
+    bool m_bMemoryWrite = false;
+    // The buffer holds written bytes not yet on disk; then m_nBufPos == m_nBufLen.
+    bool m_bDirty = false;
 
-    // The file position of m_buffer[0]; m_nBufPos is the cursor inside it, m_nBufLen the bytes held.
+    // The file position of m_pBuf[0]; m_nBufPos is the cursor inside it, m_nBufLen the bytes held.
+    // For a memory block being read, m_pBuf points into the caller's block.
     uint64_t m_nBufStart = 0;
     size_t m_nBufPos = 0;
     size_t m_nBufLen = 0;
+    const uint8_t* m_pBuf = s_noBytes;
     std::vector<uint8_t> m_buffer;
+    // Known size: fixed when reading, grown by writes.
+    uint64_t m_nFileSize = 0;
+    std::string m_path;
 
     const uint8_t* m_pMemData = nullptr;
     size_t m_nMemSize = 0;
