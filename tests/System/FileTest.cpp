@@ -305,6 +305,13 @@ TEST_F(FileOnDisk, WriteModesCreateOrEmpty)
     EXPECT_TRUE(file.Close());
     EXPECT_TRUE(ReadWholeFile(path).empty());
 
+    {
+        CFile unclosed;
+        ASSERT_TRUE(unclosed.Open(path.c_str(), "wb"));
+        unclosed.WriteValue(int16_t{0x0201});
+    }
+    EXPECT_EQ(ReadWholeFile(path), (Bytes{1, 2})) << "the destructor flushes";
+
     const std::string temp = m_folder / "t.tmp";
     ASSERT_TRUE(file.Open(temp.c_str(), "twb"));
     file.WriteFormatted("abc");
@@ -483,4 +490,8 @@ TEST_F(FileOnDisk, GamePathsGoThroughTheResolver)
     ASSERT_TRUE(file.Open("DATA\\cmn\\New.Opt", "wb"));
     EXPECT_TRUE(file.Close());
     EXPECT_TRUE(std::filesystem::exists(m_folder / "Data/CMN/New.Opt"));
+
+    // Another program renamed the file after the folder was cached: opening still finds it.
+    std::filesystem::rename(m_folder / "Data/CMN/Base.opt", m_folder / "Data/CMN/BASE.OPT");
+    EXPECT_TRUE(file.Open("data\\cmn\\base.opt", "rb"));
 }
