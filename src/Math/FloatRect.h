@@ -8,7 +8,9 @@ class CFloatRect {
 public:
     constexpr CFloatRect() = default;
     constexpr CFloatRect(float fLeft, float fTop, float fRight, float fBottom)
-        : bottom(fBottom), top(fTop), right(fRight), left(fLeft) {}
+        : bottom(fBottom), top(fTop), right(fRight), left(fLeft)
+    {
+    }
 
     constexpr bool operator==(const CFloatRect& o) const
     {
@@ -23,7 +25,7 @@ public:
 
     // Version-1 record: version, then left, top, right, bottom as floats.
     bool Write(CFile& file) const;
-    // False (and unchanged) on another version, a record cut short or an edge that is no number.
+    // False (and unchanged) on another version or a record cut short.
     bool Read(CFile& file);
 
     // Memory order is bottom, top, right, left, as in CRect.

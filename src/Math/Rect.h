@@ -11,9 +11,13 @@ class CRect {
 public:
     constexpr CRect() = default;
     constexpr CRect(int nLeft, int nTop, int nRight, int nBottom)
-        : bottom(nBottom), top(nTop), right(nRight), left(nLeft) {}
+        : bottom(nBottom), top(nTop), right(nRight), left(nLeft)
+    {
+    }
     constexpr CRect(const CPt2i& topLeft, const CPt2i& bottomRight)
-        : bottom(bottomRight.y), top(topLeft.y), right(bottomRight.x), left(topLeft.x) {}
+        : bottom(bottomRight.y), top(topLeft.y), right(bottomRight.x), left(topLeft.x)
+    {
+    }
 
     constexpr bool operator==(const CRect& o) const
     {
