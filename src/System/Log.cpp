@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Platform/Clock.h"
+#include "Platform/PathResolver.h"
 
 int g_nLogThreshold = 101;
 
@@ -46,9 +47,11 @@ void CloseLocked()
 HRESULT OpenLocked(const char* pszPath)
 {
     CloseLocked();
-    if (pszPath == nullptr) return E_FAIL;
-    g_pLogFile = std::fopen(pszPath, "w");
+    if (pszPath == nullptr || *pszPath == '\0') return E_FAIL;
+    const std::string realPath = PLAT_ResolvePath(pszPath);
+    g_pLogFile = std::fopen(realPath.c_str(), "w");
     if (g_pLogFile == nullptr) return E_FAIL;
+    PLAT_NoteFileCreated(realPath);
     // Once per process: the log is reopened many times in a long campaign.
     if (!g_bExitHandlerRegistered) {
         g_bExitHandlerRegistered = std::atexit(LOG_Close) == 0;

@@ -6,6 +6,7 @@
 
 #include "Log.h"
 #include "Platform/Clock.h"
+#include "Platform/PathResolver.h"
 
 namespace {
 
@@ -129,9 +130,11 @@ void CProfiler::Clear()
 
 void CProfiler::Dump(const char* pszPath) const
 {
-    if (pszPath == nullptr) return;
-    FILE* pFile = std::fopen(pszPath, "w");
+    if (pszPath == nullptr || *pszPath == '\0') return;
+    const std::string realPath = PLAT_ResolvePath(pszPath);
+    FILE* pFile = std::fopen(realPath.c_str(), "w");
     if (pFile == nullptr) return;
+    PLAT_NoteFileCreated(realPath);
 
     std::fprintf(pFile, "TIMER DATA DUMP\n-----\nFile: %s\n", pszPath);
     std::fputs(LOG_FormatLocalTime("Time: %c %p \n-----\n").c_str(), pFile);

@@ -122,6 +122,15 @@ TEST_F(LogTest, OpenAndCloseWriteTheirLinesAtLevel100)
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
+TEST_F(LogTest, GamePathWithBackslashesAndOtherCaseFindsExistingFolder)
+{
+    fs::create_directory(m_dir / "Logs");
+    g_nLogThreshold = 25;
+    ASSERT_EQ(LOG_Open("LOGS\\run.txt"), S_OK);
+    LOG_Close();
+    EXPECT_NE(ReadText(m_dir / "Logs" / "run.txt").find("*** Log File Opened ***\n"), std::string::npos);
+}
+
 TEST_F(LogTest, CloseWithoutOpenLogDoesNothing)
 {
     LOG_Close();

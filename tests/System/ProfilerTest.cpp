@@ -215,6 +215,15 @@ TEST_F(ProfilerDumpTest, SecondsUseSinglePrecisionFactor)
     EXPECT_NE(text.find("      10000.000475"), std::string::npos) << text;
 }
 
+TEST_F(ProfilerDumpTest, GamePathWithBackslashesAndOtherCaseFindsExistingFolder)
+{
+    fs::create_directory(m_dir / "Reports");
+    Measure("a", 1);
+    const std::string gamePath = m_dir.string() + "/REPORTS\\timerdata.txt";
+    m_profiler.Dump(gamePath.c_str());
+    EXPECT_TRUE(fs::exists(m_dir / "Reports" / "timerdata.txt"));
+}
+
 TEST_F(ProfilerDumpTest, UnwritablePathWritesNothing)
 {
     Measure("a", 1);
