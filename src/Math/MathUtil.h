@@ -1,6 +1,8 @@
 // The MATH_ module functions: rounding, distances, degree tables, turns, lines, rectangles, bit masks.
 #pragma once
 
+#include <cstdint>
+
 #include "Platform/Status.h"
 
 class CPt2i;
@@ -14,6 +16,10 @@ int MATH_RoundF(float fValue);
 // Smallest multiple of nMultiple (> 0) not below nValue; largest not above. nValue must not be INT_MIN.
 int MATH_RoundUpToMultiple(int nValue, int nMultiple);
 int MATH_RoundDownToMultiple(int nValue, int nMultiple);
+
+// Natural logarithm in plain double arithmetic, the same bits on every machine and library version
+// (the normal draws of lockstep battles go through it). Correctly rounded but for rare hard cases.
+double MATH_Log(double dValue);
 
 double MATH_GetDistance(double dX1, double dY1, double dX2, double dY2);
 // The Euclidean distance rounded with MATH_Round.
