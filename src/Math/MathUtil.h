@@ -50,7 +50,8 @@ void MATH_AddLinePoints(int nX1, int nY1, int nX2, int nY2, CPt2iList& list);
 
 // Keeps p at least nMargin inside the rectangle; right and bottom are tested first.
 CPt2i MATH_ClampToRect(const CRect& rect, const CPt2i& pt, int nMargin);
-// True when the segment a-b meets the rectangle.
+// True when the segment a-b meets the rectangle, edges included; a vertical segment must reach
+// past the top or bottom edge.
 bool MATH_LineCrossesRect(const CPt2i& a, const CPt2i& b, const CRect& rect);
 
 // Shift of the lowest set bit and the number of consecutive set bits from there; 0 gives 0 and 0.

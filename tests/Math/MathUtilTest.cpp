@@ -222,6 +222,7 @@ TEST(MathUtil, LineCrossesRectTable)
         {{0, 10}, {30, 10}, true, "along the top edge"},
         {{15, 0}, {15, 30}, true, "vertical through"},
         {{15, 0}, {15, 5}, false, "vertical above"},
+        {{15, 0}, {15, 10}, false, "vertical, only touching the top edge"},
         {{30, 15}, {0, 15}, true, "right to left"},
         {{30, 25}, {0, 5}, true, "right to left, sloped"},
         {{0, 15}, {5, 15}, false, "ends before the rectangle"},
