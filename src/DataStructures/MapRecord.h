@@ -49,11 +49,14 @@ bool MAP_ReadRecord(CFile& file, std::map<TKey, TValue, TLess>& entries, const c
     int nCount = 0;
     bool bOk = false;
     if (!file.ReadValue(nVersion)) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: record cut short before its version", pszRecord);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: record cut short before its version in \"%s\"\n",
+                  pszRecord, file.GetPath().c_str());
     } else if (nVersion != MAP_RECORD_VERSION) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: unknown version %d", pszRecord, nVersion);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: unknown version %d in \"%s\"\n",
+                  pszRecord, nVersion, file.GetPath().c_str());
     } else if (!file.ReadCount(nCount, nMinEntryBytes)) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: bad or missing entry count", pszRecord);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: bad or missing entry count in \"%s\"\n",
+                  pszRecord, file.GetPath().c_str());
     } else {
         bOk = true;
     }
@@ -65,8 +68,8 @@ bool MAP_ReadRecord(CFile& file, std::map<TKey, TValue, TLess>& entries, const c
             entries.insert_or_assign(std::move(key), std::move(value));
         } else {
             LOG_Write(LOG_LEVEL_BAD_INPUT,
-                      "%s: entry %d of %d cut short or holding a text over %zu characters",
-                      pszRecord, i, nCount, MAP_MAX_TEXT_LENGTH);
+                      "%s: entry %d of %d cut short or with a text over %zu characters in \"%s\"\n",
+                      pszRecord, i, nCount, MAP_MAX_TEXT_LENGTH, file.GetPath().c_str());
         }
     }
     bOk = bOk && file.Ok();

@@ -54,7 +54,8 @@ bool CMyString::Read(CFile& file)
 {
     if (file.ReadString(m_strText, MAX_READ_LENGTH)) return true;
     m_strText.clear();
-    LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyString: text cut short or longer than %zu characters",
-              MAX_READ_LENGTH);
+    LOG_Write(LOG_LEVEL_BAD_INPUT,
+              "CMyString: text cut short or longer than %zu characters in \"%s\"\n",
+              MAX_READ_LENGTH, file.GetPath().c_str());
     return false;
 }

@@ -28,7 +28,8 @@ bool CMyWideString::Read(CFile& file)
 {
     if (file.ReadWideString(m_strText, MAX_READ_LENGTH)) return true;
     m_strText.clear();
-    LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyWideString: text cut short or longer than %zu units",
-              MAX_READ_LENGTH);
+    LOG_Write(LOG_LEVEL_BAD_INPUT,
+              "CMyWideString: text cut short or longer than %zu units in \"%s\"\n",
+              MAX_READ_LENGTH, file.GetPath().c_str());
     return false;
 }

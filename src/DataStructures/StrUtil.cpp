@@ -74,7 +74,9 @@ void STR_ToNarrow(char* pszText, const char16_t* pWide, int nLength)
     if (nLength <= 0) return;
     const size_t nMax = static_cast<size_t>(nLength - 1);
     size_t nOut = 0;
-    for (size_t i = 0; i < wide.size() && nOut < nMax; ++nOut) i += NarrowOne(wide, i, pszText[nOut]);
+    for (size_t i = 0; i < wide.size() && nOut < nMax; ++nOut) {
+        i += NarrowOne(wide, i, pszText[nOut]);
+    }
     pszText[nOut] = 0;
     pszText[nLength - 1] = 0;
 }

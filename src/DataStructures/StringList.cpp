@@ -37,16 +37,20 @@ bool CStringList::Read(CFile& file)
 {
     int32_t nVersion = 0;
     if (!file.ReadValue(nVersion)) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "CStringList: record cut short before its version");
+        LOG_Write(LOG_LEVEL_BAD_INPUT,
+                  "CStringList: record cut short before its version in \"%s\"\n",
+                  file.GetPath().c_str());
         return false;
     }
     if (nVersion != VERSION) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "CStringList: unknown version %d", nVersion);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CStringList: unknown version %d in \"%s\"\n",
+                  nVersion, file.GetPath().c_str());
         return false;
     }
     int nCount = 0;
     if (!file.ReadCount(nCount, 1)) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "CStringList: bad or missing text count");
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CStringList: bad or missing text count in \"%s\"\n",
+                  file.GetPath().c_str());
         return false;
     }
     std::vector<std::string> texts;
@@ -54,8 +58,8 @@ bool CStringList::Read(CFile& file)
         std::string text;
         if (!file.ReadString(text, MAX_TEXT_LENGTH)) {
             LOG_Write(LOG_LEVEL_BAD_INPUT,
-                      "CStringList: text %d of %d cut short or longer than %zu characters", i,
-                      nCount, MAX_TEXT_LENGTH);
+                      "CStringList: text %d of %d cut short or over %zu characters in \"%s\"\n",
+                      i, nCount, MAX_TEXT_LENGTH, file.GetPath().c_str());
             return false;
         }
         texts.push_back(std::move(text));
