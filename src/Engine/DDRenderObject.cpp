@@ -1,0 +1,41 @@
+// CDDRenderObject: the base of everything a 2D scene or dialog draws (kind, state, draw-order keys).
+#include "DDRenderObject.h"
+
+void CDDRenderObject::Reset()
+{
+    m_nFlags = 0;
+    m_nLayer = 0;
+    m_nX = 0;
+    m_nY = 0;
+    m_nID = -1;
+    m_nHeight = 0;
+    m_nWidth = 0;
+    m_fAlphaFactor = 1.0f;
+}
+
+CRect CDDRenderObject::GetRect() const
+{
+    return CRect(m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight);
+}
+
+int CDDRenderObject::CompareDrawOrder(const void* a, const void* b)
+{
+    const CDDRenderObject* pA = *static_cast<const CDDRenderObject* const*>(a);
+    const CDDRenderObject* pB = *static_cast<const CDDRenderObject* const*>(b);
+    const auto compare = [](int x, int y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    if (int n = compare(pA->m_nLayer, pB->m_nLayer)) return n;
+    if (int n = compare(pA->m_nY, pB->m_nY)) return n;
+    if (int n = compare(pA->m_nX, pB->m_nX)) return n;
+    return compare(pA->m_nID, pB->m_nID);
+}
+
+void CDDRenderObject::CopyBaseFrom(const CDDRenderObject& other)
+{
+    m_nFlags = other.m_nFlags;
+    m_nHeight = other.m_nHeight;
+    m_nWidth = other.m_nWidth;
+    m_nID = other.m_nID;
+    m_nX = other.m_nX;
+    m_nY = other.m_nY;
+    m_nLayer = other.m_nLayer;
+}

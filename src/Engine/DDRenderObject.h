@@ -1,0 +1,79 @@
+// CDDRenderObject: the base of everything a 2D scene or dialog draws (kind, state, draw-order keys).
+#pragma once
+
+#include <cstdint>
+
+#include "Math/Rect.h"
+
+// Kind and state bits of a render object.
+constexpr uint32_t RENDER_FLAG_HIDDEN = 0x1;          // not drawn, never hit
+constexpr uint32_t RENDER_FLAG_FIELD = 0x2;           // field object of a scrolling scene
+constexpr uint32_t RENDER_FLAG_BUTTON = 0x4;
+constexpr uint32_t RENDER_FLAG_MIRRORED = 0x8;
+constexpr uint32_t RENDER_FLAG_SCREEN = 0x10;         // screen object of a scrolling scene
+constexpr uint32_t RENDER_FLAG_TEXT = 0x20;
+constexpr uint32_t RENDER_FLAG_LINE = 0x40;
+constexpr uint32_t RENDER_FLAG_POLYGON = 0x80;
+constexpr uint32_t RENDER_FLAG_RECTANGLE = 0x100;
+constexpr uint32_t RENDER_FLAG_DISABLED = 0x200;
+constexpr uint32_t RENDER_FLAG_TURNS_WITH_VIEW = 0x800;
+
+class CDDRenderObject {
+public:
+    CDDRenderObject() = default;
+    virtual ~CDDRenderObject() = default;
+
+    CDDRenderObject(const CDDRenderObject&) = delete;
+    CDDRenderObject& operator=(const CDDRenderObject&) = delete;
+
+    // Flags 0, layer 0, position (0, 0), id -1, size 0, alpha factor 1.
+    void Reset();
+
+    uint32_t GetFlags() const { return m_nFlags; }
+    void SetFlags(uint32_t nFlags) { m_nFlags = nFlags; }
+    void AddFlags(uint32_t nFlags) { m_nFlags |= nFlags; }
+    void RemoveFlags(uint32_t nFlags) { m_nFlags &= ~nFlags; }
+    bool HasFlags(uint32_t nFlags) const { return (m_nFlags & nFlags) != 0; }
+
+    int GetLayer() const { return m_nLayer; }
+    void SetLayer(int nLayer) { m_nLayer = nLayer; }
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+    void SetPosition(int nX, int nY)
+    {
+        m_nX = nX;
+        m_nY = nY;
+    }
+    int GetID() const { return m_nID; }
+    void SetID(int nID) { m_nID = nID; }
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    void SetWidth(int nWidth) { m_nWidth = nWidth; }
+    void SetHeight(int nHeight) { m_nHeight = nHeight; }
+
+    // (x, y, x + width, y + height).
+    CRect GetRect() const;
+    void GetRect(CRect& rect) const { rect = GetRect(); }
+
+    // Used only while the disabled flag is set.
+    void SetAlphaFactor(float fFactor) { m_fAlphaFactor = fFactor; }
+    float GetAlphaFactor() const { return m_fAlphaFactor; }
+
+    // Draw order for the standard quicksort over an array of render-object pointers: layer, then y,
+    // then x, then id, all signed; negative when *a comes first.
+    static int CompareDrawOrder(const void* a, const void* b);
+
+protected:
+    // Copies the base fields except the alpha factor (text blocks copy from templates).
+    void CopyBaseFrom(const CDDRenderObject& other);
+
+private:
+    uint32_t m_nFlags = 0;
+    int m_nLayer = 0;
+    int m_nX = 0;
+    int m_nY = 0;
+    int m_nID = -1;
+    int m_nHeight = 0;
+    int m_nWidth = 0;
+    float m_fAlphaFactor = 1.0f;
+};

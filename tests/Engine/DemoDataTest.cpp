@@ -1,0 +1,124 @@
+// Loads the demo data folder named by TORVASK_DEMO_DATA (written by makedemodata) with the engine's
+// readers: every registered font and every text of the text-key map. Skipped without the variable.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DataStructures/StrToIntMap.h"
+#include "DataStructures/StrUtil.h"
+#include "Engine/LocalTextManager.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/FontNames.h"
+#include "Fonts/GameFont.h"
+#include "Graphics/Image.h"
+#include "Platform/PathResolver.h"
+#include "System/File.h"
+
+namespace {
+
+class DemoDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
+        if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(pszFolder);
+        PLAT_ForgetFolders();
+        for (int nFont = 0; nFont < FONT_COUNT; ++nFont) {
+            m_fonts.GetPicturePaths().Set(nFont, FONT_GetPicturePath(nFont).c_str());
+            m_fonts.GetLookupPaths().Set(nFont, FONT_GetLookupPath(nFont).c_str());
+        }
+    }
+    void TearDown() override
+    {
+        if (!m_previous.empty()) std::filesystem::current_path(m_previous);
+        PLAT_ForgetFolders();
+    }
+
+    // The text-key map: count, then zero-terminated keys each with its block index.
+    bool ReadTextKeyMap(CStrToIntMap& map)
+    {
+        CFile file;
+        if (!file.Open("data\\cmn\\cmn_data_EnglishTextDefs.map", "rb")) return false;
+        int nCount = 0;
+        file.ReadCount(nCount, 5);
+        for (int i = 0; i < nCount && file.Ok(); ++i) {
+            std::string key;
+            int32_t nIndex = -1;
+            file.ReadString(key, 1024);
+            file.ReadValue(nIndex);
+            map.Set(key.c_str(), nIndex);
+        }
+        return file.Ok() && file.GetBytesLeft() == 0;
+    }
+
+    // True when the character has a glyph of its own (the space stands in for missing ones).
+    static bool HasOwnGlyph(const CGameFont& font, char16_t ch)
+    {
+        return ch == u' ' || ch == u'\n' || ch == u'\r' || font.GetGlyphRect(ch) != font.GetGlyphRect(u' ');
+    }
+
+    static bool GlyphHasInk(const CGameFont& font, char16_t ch)
+    {
+        const CRect rect = font.GetGlyphRect(ch);
+        const CMyImage& picture = *font.GetPicture();
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                if (picture.GetRawPixel(x, y) != picture.GetColourKey()) return true;
+        return false;
+    }
+
+    std::filesystem::path m_previous;
+    CFontManager m_fonts;
+};
+
+TEST_F(DemoDataTest, EveryFontLoadsWithLatin1Glyphs)
+{
+    for (int nFont = 0; nFont < FONT_COUNT; ++nFont) {
+        SCOPED_TRACE(FONT_GetFontName(nFont));
+        CGameFont* pFont = m_fonts.GetFont(nFont);
+        ASSERT_NE(pFont, nullptr);
+        ASSERT_NE(pFont->GetPicture(), nullptr);
+        ASSERT_FALSE(pFont->GetPicture()->IsEmpty());
+        EXPECT_TRUE(pFont->GetPicture()->UsesColourKey());
+        EXPECT_GT(pFont->GetLineHeight(), 8u);
+        for (char16_t ch = 0x20; ch <= 0xFF; ch = ch == 0x7E ? 0xA0 : ch + 1) EXPECT_TRUE(HasOwnGlyph(*pFont, ch)) << int(ch);
+        EXPECT_TRUE(GlyphHasInk(*pFont, u'A'));
+        EXPECT_TRUE(GlyphHasInk(*pFont, 0x20AC));
+        EXPECT_FALSE(GlyphHasInk(*pFont, u' '));
+    }
+}
+
+TEST_F(DemoDataTest, EveryTextKeyGivesItsTextInAKnownFont)
+{
+    CStrToIntMap keys;
+    ASSERT_TRUE(ReadTextKeyMap(keys));
+    ASSERT_GT(keys.GetCount(), 100);
+    CLocalTextManager texts(4313);
+    for (int nFont = 0; nFont < FONT_COUNT; ++nFont)
+        texts.GetFontNames().Set(STR_ToWideString(FONT_GetFontName(nFont)).c_str(), nFont);
+    texts.SetTagMap(&keys);
+    ASSERT_EQ(texts.Read("data\\cmn\\fonts\\cmn_data_EnglishTextDefs.txt", 0), S_OK);
+
+    for (const auto& [key, nIndex] : keys) {
+        SCOPED_TRACE(key);
+        ASSERT_GE(nIndex, 0);
+        ASSERT_LT(nIndex, texts.GetBlockCount());
+        const CTextBlock* pBlock = texts.GetTextBlockByTag(key.c_str());
+        ASSERT_NE(pBlock->GetText(), nullptr);
+        EXPECT_GT(pBlock->GetTextLength(), 0);
+        EXPECT_EQ(STR_ToNarrowString(pBlock->GetTag()), key.substr(10));
+        ASSERT_GE(pBlock->GetFont(), 0);
+        const CGameFont* pFont = m_fonts.GetFont(pBlock->GetFont());
+        ASSERT_NE(pFont, nullptr);
+        for (const char16_t* p = pBlock->GetText(); *p; ++p) EXPECT_TRUE(HasOwnGlyph(*pFont, *p)) << int(*p);
+    }
+    EXPECT_EQ(std::u16string(texts.GetTextBlockByTag("LOCALTEXT_VRS_MENU_EXIT_UP")->GetText()), u"Exit");
+}
+
+} // namespace

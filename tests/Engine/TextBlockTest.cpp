@@ -1,0 +1,87 @@
+// Tests of CTextBlock and the draw order of CDDRenderObject.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Engine/TextBlock.h"
+
+namespace {
+
+TEST(TextBlockTest, NewBlockIsAnEmptyTextObject)
+{
+    CTextBlock block;
+    EXPECT_EQ(block.GetFlags(), RENDER_FLAG_TEXT);
+    EXPECT_EQ(block.GetID(), -1);
+    EXPECT_EQ(block.GetFont(), -1);
+    EXPECT_EQ(block.GetAlignment(), TEXT_ALIGN_LEFT);
+    EXPECT_EQ(block.GetText(), nullptr);
+    EXPECT_EQ(block.GetTextLength(), 0);
+    EXPECT_EQ(block.GetAlphaFactor(), 1.0f);
+}
+
+TEST(TextBlockTest, CopyFromTakesEverythingButTheAlphaFactor)
+{
+    CTextBlock source;
+    source.SetText(u"Caf\u00E9");
+    source.SetTag(u"TAG");
+    source.SetFont(3);
+    source.SetAlignment(TEXT_ALIGN_CENTRE);
+    source.AddFlags(RENDER_FLAG_HIDDEN);
+    source.SetPosition(10, 20);
+    source.SetWidth(200);
+    source.SetHeight(40);
+    source.SetID(7);
+    source.SetLayer(-5);
+    source.SetAlphaFactor(0.5f);
+
+    CTextBlock copy;
+    copy.SetAlphaFactor(0.25f);
+    copy.CopyFrom(source);
+    EXPECT_EQ(std::u16string(copy.GetText()), u"Caf\u00E9");
+    EXPECT_EQ(std::u16string(copy.GetTag()), u"TAG");
+    EXPECT_EQ(copy.GetFont(), 3);
+    EXPECT_EQ(copy.GetAlignment(), TEXT_ALIGN_CENTRE);
+    EXPECT_EQ(copy.GetFlags(), RENDER_FLAG_TEXT | RENDER_FLAG_HIDDEN);
+    EXPECT_EQ(copy.GetRect(), CRect(10, 20, 210, 60));
+    EXPECT_EQ(copy.GetID(), 7);
+    EXPECT_EQ(copy.GetLayer(), -5);
+    EXPECT_EQ(copy.GetAlphaFactor(), 1.0f);
+
+    CTextBlock empty;
+    copy.CopyFrom(empty);
+    EXPECT_EQ(copy.GetText(), nullptr);
+    EXPECT_EQ(copy.GetTag(), nullptr);
+}
+
+TEST(TextBlockTest, NarrowTextIsWindows1252)
+{
+    CTextBlock block;
+    block.SetText("\x80 5");
+    EXPECT_EQ(std::u16string(block.GetText()), u"\u20AC 5");
+    EXPECT_EQ(block.GetTextLength(), 3);
+}
+
+TEST(DDRenderObjectTest, DrawOrderIsLayerThenYThenXThenId)
+{
+    struct SKeys {
+        int nLayer, nY, nX, nID;
+    };
+    const SKeys keys[] = {{0, 5, 5, 9}, {-5, 100, 100, 100}, {0, 5, 5, 2}, {0, 4, 50, 0}, {0, 5, 1, 50}, {1, 0, 0, 0}};
+    std::vector<CTextBlock> blocks(std::size(keys));
+    std::vector<const CDDRenderObject*> order;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i].SetLayer(keys[i].nLayer);
+        blocks[i].SetPosition(keys[i].nX, keys[i].nY);
+        blocks[i].SetID(keys[i].nID);
+        order.push_back(&blocks[i]);
+    }
+    std::qsort(order.data(), order.size(), sizeof(order[0]), CDDRenderObject::CompareDrawOrder);
+    const std::vector<const CDDRenderObject*> expected = {&blocks[1], &blocks[3], &blocks[4],
+                                                          &blocks[2], &blocks[0], &blocks[5]};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(CDDRenderObject::CompareDrawOrder(&order[0], &order[0]), 0);
+}
+
+} // namespace

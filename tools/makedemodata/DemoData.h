@@ -1,0 +1,29 @@
+// The demo data maker's parts: each writes its own files into the current folder (the game folder).
+#pragma once
+
+#include <span>
+#include <string>
+
+// Creates the folders of a game path and tells the reason on failure (printed by the caller).
+bool DEMO_PrepareFile(const std::string& path);
+// Prints "makedemodata: " and the reason to standard error; returns false.
+bool DEMO_Fail(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// The glyph picture and look-up file of every font the shell registers.
+bool DEMO_WriteFonts();
+// The local text file and the text-key map that belongs to it.
+bool DEMO_WriteTexts();
+
+// One block of the local text file. Fields left 0 / null are left out of the key line.
+struct SDemoText {
+    const char* pszKey;   // the text key, "LOCALTEXT_..."
+    int nWidth;           // wrap width, 0 for none
+    int nHeight;
+    const char* pszFont;  // font name, or null
+    const char* pszAlign; // "CENTRE", "RIGHT" or null
+    const char16_t* pszText;
+};
+
+// The texts of each subsystem, one function per source file (DemoTexts*.cpp); DEMO_WriteTexts
+// writes them all in the order of its list.
+std::span<const SDemoText> DEMO_GetFrontEndTexts();
