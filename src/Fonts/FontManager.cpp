@@ -27,7 +27,7 @@ CGameFont* CFontManager::GetFont(int nFontID)
     char szLookup[FONT_PATH_BUFFER];
     if (!m_picturePaths.Lookup(nFontID, szPicture, sizeof szPicture) ||
         !m_lookupPaths.Lookup(nFontID, szLookup, sizeof szLookup)) {
-        LOG_Write(LOG_LEVEL_WARNING, "CFontManager::GetFont - no file names registered for font %d\n", nFontID);
+        LOG_Write(LOG_LEVEL_WARNING, "CFontManager::GetFont - font %d has no registered file names (or they are too long)\n", nFontID);
         return nullptr;
     }
     auto pFont = std::make_unique<CGameFont>();
