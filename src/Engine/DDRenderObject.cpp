@@ -22,11 +22,16 @@ int CDDRenderObject::CompareDrawOrder(const void* a, const void* b)
 {
     const CDDRenderObject* pA = *static_cast<const CDDRenderObject* const*>(a);
     const CDDRenderObject* pB = *static_cast<const CDDRenderObject* const*>(b);
-    const auto compare = [](int x, int y) { return x < y ? -1 : (x > y ? 1 : 0); };
-    if (int n = compare(pA->m_nLayer, pB->m_nLayer)) return n;
-    if (int n = compare(pA->m_nY, pB->m_nY)) return n;
-    if (int n = compare(pA->m_nX, pB->m_nX)) return n;
-    return compare(pA->m_nID, pB->m_nID);
+    if (DrawsBefore(pA, pB)) return -1;
+    return DrawsBefore(pB, pA) ? 1 : 0;
+}
+
+bool CDDRenderObject::DrawsBefore(const CDDRenderObject* a, const CDDRenderObject* b)
+{
+    if (a->m_nLayer != b->m_nLayer) return a->m_nLayer < b->m_nLayer;
+    if (a->m_nY != b->m_nY) return a->m_nY < b->m_nY;
+    if (a->m_nX != b->m_nX) return a->m_nX < b->m_nX;
+    return a->m_nID < b->m_nID;
 }
 
 void CDDRenderObject::CopyBaseFrom(const CDDRenderObject& other)

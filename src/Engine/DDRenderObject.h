@@ -17,6 +17,9 @@ constexpr uint32_t RENDER_FLAG_POLYGON = 0x80;
 constexpr uint32_t RENDER_FLAG_RECTANGLE = 0x100;
 constexpr uint32_t RENDER_FLAG_DISABLED = 0x200;
 constexpr uint32_t RENDER_FLAG_TURNS_WITH_VIEW = 0x800;
+// An object with none of these bits is a sprite.
+constexpr uint32_t RENDER_FLAG_KIND_MASK =
+    RENDER_FLAG_TEXT | RENDER_FLAG_LINE | RENDER_FLAG_POLYGON | RENDER_FLAG_RECTANGLE;
 
 class CDDRenderObject {
 public:
@@ -62,6 +65,11 @@ public:
     // Draw order for the standard quicksort over an array of render-object pointers: layer, then y,
     // then x, then id, all signed; negative when *a comes first.
     static int CompareDrawOrder(const void* a, const void* b);
+    // The same order as a predicate for std::sort: true when a is drawn before b.
+    static bool DrawsBefore(const CDDRenderObject* a, const CDDRenderObject* b);
+
+    bool IsHidden() const { return HasFlags(RENDER_FLAG_HIDDEN); }
+    bool IsSprite() const { return !HasFlags(RENDER_FLAG_KIND_MASK); }
 
 protected:
     // Copies the base fields except the alpha factor (text blocks copy from templates).
