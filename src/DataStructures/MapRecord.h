@@ -40,7 +40,8 @@ bool MAP_WriteRecord(CFile& file, const std::map<TKey, TValue, TLess>& entries)
 }
 
 // Reads the header and the entries; each entry is added, replacing the value of an equal key.
-// On any failure the map is emptied (no half-read map survives) and the cause is logged.
+// On any failure the map is emptied (no half-read map survives), the cause is logged and the file
+// is marked as failed, so an enclosing record that ignores this result still fails.
 template <typename TKey, typename TValue, typename TLess>
 bool MAP_ReadRecord(CFile& file, std::map<TKey, TValue, TLess>& entries, const char* pszRecord,
                     unsigned nMinEntryBytes)
@@ -54,6 +55,7 @@ bool MAP_ReadRecord(CFile& file, std::map<TKey, TValue, TLess>& entries, const c
     } else if (nVersion != MAP_RECORD_VERSION) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: unknown version %d in \"%s\"\n",
                   pszRecord, nVersion, file.GetPath().c_str());
+        file.SetFailed();
     } else if (!file.ReadCount(nCount, nMinEntryBytes)) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: bad or missing entry count in \"%s\"\n",
                   pszRecord, file.GetPath().c_str());

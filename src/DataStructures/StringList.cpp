@@ -45,6 +45,7 @@ bool CStringList::Read(CFile& file)
     if (nVersion != VERSION) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "CStringList: unknown version %d in \"%s\"\n",
                   nVersion, file.GetPath().c_str());
+        file.SetFailed();
         return false;
     }
     int nCount = 0;

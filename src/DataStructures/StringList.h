@@ -25,7 +25,8 @@ public:
 
     bool Write(CFile& file) const;
     // Appends the stored texts to the list. On any failure (unknown version, bad count, a text
-    // cut short or longer than MAX_TEXT_LENGTH) the list is left as it was and the result is false.
+    // cut short or longer than MAX_TEXT_LENGTH) the list is left as it was, the file is marked as
+    // failed and the result is false.
     bool Read(CFile& file);
 
     static constexpr int VERSION = 1;

@@ -22,13 +22,15 @@ Bytes WriteRecord(const T& record)
     return file.GetMemory();
 }
 
-// Reads the record from the bytes; reports the reader's result and whether the file stayed sound.
+// Reads the record from the bytes and returns the reader's result. A failed read must also leave
+// the file marked as failed, so that an enclosing record fails even if it ignores the result.
 template <typename T>
 bool ReadRecord(T& record, const Bytes& bytes, unsigned* pPosition = nullptr)
 {
     CFile file;
     file.OpenMemory(bytes.data(), bytes.size());
     const bool bResult = record.Read(file);
+    EXPECT_EQ(file.Ok(), bResult) << "the file's failure mark disagrees with the reader's result";
     if (pPosition != nullptr) *pPosition = file.GetPosition();
     return bResult;
 }
