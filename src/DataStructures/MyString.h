@@ -1,6 +1,7 @@
 // CMyString: an 8-bit (Windows-1252) text that records store zero-terminated.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class CFile;

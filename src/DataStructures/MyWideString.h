@@ -1,6 +1,7 @@
 // CMyWideString: a 16-bit (UTF-16) text that records store zero-terminated.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class CFile;
