@@ -33,6 +33,12 @@ public:
         m_bytes.push_back(0);
         return *this;
     }
+    // Bytes without a zero.
+    PathByteBuilder& Raw(const std::string& text)
+    {
+        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        return *this;
+    }
     PathByteBuilder& Append(const PathBytes& bytes)
     {
         m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());

@@ -1,0 +1,124 @@
+// CPathFinder: the cost flood that finds the cheapest cost and predecessor of every cell within reach.
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "DataStructures/UIntMap.h"
+#include "PathFinder.h"
+#include "PathMapInformation.h"
+#include "System/Log.h"
+
+namespace {
+enum : uint8_t { FLOOD_UNSEEN = 0, FLOOD_OPEN = 1, FLOOD_CLOSED = 2 };
+constexpr int FLOOD_OFFSETS[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+// The packed value: predecessor index in the upper 18 bits, integer cost in the lower 14.
+constexpr int COST_BITS = 14;
+constexpr uint32_t MAX_PACKED_PREDECESSOR = 0x3ffff;
+constexpr int MAX_PACKED_COST = 0x3fff;
+// An improvement must beat the cost held by more than this.
+constexpr double COST_EPSILON = 0.001;
+}  // namespace
+
+void CPathFinder::ComputeCosts(const CPt2i& startPosition, double dMaxCost, CUIntMap& out,
+                               const CPathMapInformation& map)
+{
+    CPt2i start = map.WorldToCell(startPosition);
+    if (!map.IsInside(start)) {
+        if (map.IsNoClamping()) return;
+        start = map.GetBounds().ClampPoint(start);
+    }
+    m_pMap = &map;
+    const size_t nCells = static_cast<size_t>(map.GetColumns()) * static_cast<size_t>(map.GetRows());
+    if (m_floodCells.size() < nCells) m_floodCells.resize(nCells, CFloodCell{0.0, 0, FLOOD_UNSEEN});
+    if (m_floodOpen.GetCapacity() < static_cast<int>(nCells)) m_floodOpen.Resize(static_cast<int>(nCells));
+    FloodFrom(map.GetCellIndex(start), dMaxCost);
+    WriteFloodResults(start, dMaxCost, out);
+    m_pMap = nullptr;
+}
+
+// Records are taken in ascending cell index (not by cost); a cell found cheaper after it was closed
+// is opened again.
+void CPathFinder::FloodFrom(int nStart, double dMaxCost)
+{
+    const CPathMapInformation& map = *m_pMap;
+    const int nColumns = map.GetColumns();
+    const int nRows = map.GetRows();
+    const CRect& bounds = map.GetBounds();
+    const uint8_t* pGrid = map.GetCostGrid();
+    const uint8_t nUniform = map.GetUniformSteps();
+    m_floodReached.clear();
+    m_floodReached.push_back(nStart);
+    m_floodCells[nStart] = CFloodCell{0.0, nStart, FLOOD_OPEN};
+    m_floodOpen.Insert(nStart);
+    for (int nIndex = m_floodOpen.TakeSmallest(); nIndex >= 0; nIndex = m_floodOpen.TakeSmallest()) {
+        CFloodCell& record = m_floodCells[nIndex];
+        record.nState = FLOOD_CLOSED;
+        const CPt2i cell(nIndex % nColumns, nIndex / nColumns);
+        const size_t nOffset = static_cast<size_t>(cell.x) * nRows + cell.y;
+        for (int d = 0; d < 8; ++d) {
+            const CPt2i next(cell.x + FLOOD_OFFSETS[d][0], cell.y + FLOOD_OFFSETS[d][1]);
+            if (!bounds.ContainsInclusive(next) || !pGrid) continue;
+            const size_t nNextOffset = static_cast<size_t>(next.x) * nRows + next.y;
+            if (!CPathMapInformation::IsPassableByte(pGrid[nNextOffset])) continue;
+            const double dCost =
+                CPathMapInformation::StepCostFromBytes(nUniform, d & 1, pGrid[nOffset], pGrid[nNextOffset]) + record.dCost;
+            if (dCost > dMaxCost) continue;
+            const int nNext = next.x + nColumns * next.y;
+            CFloodCell& neighbour = m_floodCells[nNext];
+            if (neighbour.nState == FLOOD_UNSEEN) {
+                neighbour = CFloodCell{dCost, nIndex, FLOOD_OPEN};
+                m_floodReached.push_back(nNext);
+                m_floodOpen.Insert(nNext);
+                continue;
+            }
+            if (!(dCost + COST_EPSILON < neighbour.dCost)) continue;
+            if (nNext == record.nPredecessor) {
+                LOG_Write(LOG_LEVEL_ERROR, neighbour.nState == FLOOD_OPEN
+                                               ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
+                                               : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
+            }
+            neighbour.dCost = dCost;
+            neighbour.nPredecessor = nIndex;
+            if (neighbour.nState == FLOOD_CLOSED) {
+                neighbour.nState = FLOOD_OPEN;
+                m_floodOpen.Insert(nNext);
+            }
+        }
+    }
+}
+
+// Writes the reached cells in ascending index and leaves the flood state clean for the next flood.
+// A packed cost beyond 14 bits is held at the largest one (it must not spill into the predecessor
+// bits), and a predecessor beyond 18 bits cannot be packed, so that cell is left out.
+void CPathFinder::WriteFloodResults(const CPt2i& startCell, double dMaxCost, CUIntMap& out)
+{
+    const int nColumns = m_pMap->GetColumns();
+    const bool bPacked = dMaxCost != DBL_MAX;
+    std::sort(m_floodReached.begin(), m_floodReached.end());
+    for (int nIndex : m_floodReached) {
+        CFloodCell& record = m_floodCells[nIndex];
+        record.nState = FLOOD_UNSEEN;
+        if (!bPacked) {
+            out.Set(static_cast<uint32_t>(nIndex), static_cast<int32_t>(std::min(std::ceil(record.dCost), double(INT_MAX))));
+            continue;
+        }
+        const uint32_t nPredecessor = static_cast<uint32_t>(record.nPredecessor);
+        int nCost = static_cast<int>(std::min(record.dCost, double(INT_MAX)));
+        if (nPredecessor > MAX_PACKED_PREDECESSOR) {
+            LOG_Write(LOG_LEVEL_ERROR, "Warning::Overflow in pathfinder data.  ");
+            LOG_Write(LOG_LEVEL_ERROR, "Predecessor with index %u found (max allowed is %u).  ", nPredecessor,
+                      MAX_PACKED_PREDECESSOR);
+            LOG_Write(LOG_LEVEL_ERROR, "Reduce grid size (either shrink playable area or increase size of each cell)\n");
+            continue;
+        }
+        if (nCost > MAX_PACKED_COST) {
+            LOG_Write(LOG_LEVEL_ERROR, "Warning::Overflow in pathfinder cost. ");
+            LOG_Write(LOG_LEVEL_ERROR, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d", startCell.x,
+                      startCell.y, nIndex % nColumns, nIndex / nColumns, nCost, MAX_PACKED_COST);
+            LOG_Write(LOG_LEVEL_ERROR, "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
+            nCost = MAX_PACKED_COST;
+        }
+        out.Set(static_cast<uint32_t>(nIndex), static_cast<int32_t>((nPredecessor << COST_BITS) | static_cast<uint32_t>(nCost)));
+    }
+}
