@@ -9,3 +9,6 @@ struct DatatoolCommand {
     const char* pszUsage;
     int (*pfnRun)(int argc, char** argv);
 };
+
+// Loads a picture (BMP, MIF or JPEG) and writes it as a bitmap.
+int DATATOOL_Image(int argc, char** argv);

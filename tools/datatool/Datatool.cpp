@@ -18,7 +18,7 @@ int DATATOOL_Fail(const char* pszFormat, ...)
 }
 
 static const DatatoolCommand s_commands[] = {
-    {"", "", nullptr}, // placeholder until the first subcommand lands
+    {"image", "IN OUT.bmp", DATATOOL_Image},
 };
 
 static int PrintUsage()

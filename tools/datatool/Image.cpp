@@ -1,0 +1,28 @@
+// datatool image: loads a picture with the game's loader and writes it back as a bitmap.
+#include "Commands.h"
+
+#include "Graphics/Image.h"
+
+namespace {
+
+const char* DescribeLoadFailure(HRESULT hr)
+{
+    switch (hr) {
+    case E_INVALIDARG: return "could not be opened";
+    case E_NOTIMPL: return "is of an unsupported kind (not a bitmap, compressed, or an unsupported depth)";
+    case E_OUTOFMEMORY: return "is too large to load";
+    default: return "is missing or broken (see result.txt for the reason)";
+    }
+}
+
+} // namespace
+
+int DATATOOL_Image(int argc, char** argv)
+{
+    if (argc != 2) return DATATOOL_Fail("usage: datatool image IN OUT.bmp");
+    CMyImage image;
+    const HRESULT hrLoad = image.LoadBmp(argv[0]);
+    if (FAILED(hrLoad)) return DATATOOL_Fail("'%s' %s", argv[0], DescribeLoadFailure(hrLoad));
+    if (FAILED(image.Save(argv[1]))) return DATATOOL_Fail("could not write '%s'", argv[1]);
+    return 0;
+}
