@@ -10,5 +10,9 @@ struct DatatoolCommand {
     int (*pfnRun)(int argc, char** argv);
 };
 
+// Lists whether the file of every file id exists in a data folder, with the counts.
+int DATATOOL_CheckData(int argc, char** argv);
+// Prints the data path of a file id.
+int DATATOOL_FileId(int argc, char** argv);
 // Loads a picture (BMP, MIF or JPEG) and writes it as a bitmap.
 int DATATOOL_Image(int argc, char** argv);
