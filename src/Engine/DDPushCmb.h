@@ -1,0 +1,13 @@
+// CDDPushCmb: a push button, whose cell columns are 0 normal, 1 highlighted and 2 pressed.
+#pragma once
+
+#include "DDCmb.h"
+
+class CDDPushCmb : public CDDCmb {
+public:
+    CDDPushCmb(int nID, int x, int y, int nLayer, CDDImageSet* pImageSet);
+    ~CDDPushCmb() override = default;
+
+    // Column 2 and the highlighted label, or column 0 and the normal label.
+    void SetPressed(bool bOn) override;
+};

@@ -1,0 +1,43 @@
+// CDDSpriteMap: the sprites and buttons of a scene or dialog, owned and kept in ascending id order.
+#include "DDSpriteMap.h"
+
+#include "System/Log.h"
+
+CDDSprite* CDDSpriteMap::Add(std::unique_ptr<CDDSprite> pSprite)
+{
+    if (!pSprite) return nullptr;
+    const int nID = pSprite->GetID();
+    auto [it, bInserted] = m_sprites.try_emplace(nID, std::move(pSprite));
+    if (!bInserted) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDSpriteMap::Add - id %d is taken; the new sprite is dropped\n", nID);
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+CDDSprite* CDDSpriteMap::Find(int nID) const
+{
+    auto it = m_sprites.find(nID);
+    return it == m_sprites.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<CDDSprite> CDDSpriteMap::RemoveByID(int nID)
+{
+    auto it = m_sprites.find(nID);
+    if (it == m_sprites.end()) return nullptr;
+    std::unique_ptr<CDDSprite> pSprite = std::move(it->second);
+    m_sprites.erase(it);
+    return pSprite;
+}
+
+std::unique_ptr<CDDSprite> CDDSpriteMap::Remove(const CDDSprite* pSprite)
+{
+    if (!pSprite || Find(pSprite->GetID()) != pSprite) return nullptr;
+    return RemoveByID(pSprite->GetID());
+}
+
+void CDDSpriteMap::Clear()
+{
+    // Children leave their parents' lists as they go, so the order of deletion does not matter.
+    m_sprites.clear();
+}

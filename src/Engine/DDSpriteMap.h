@@ -1,0 +1,35 @@
+// CDDSpriteMap: the sprites and buttons of a scene or dialog, owned and kept in ascending id order.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "DDSprite.h"
+
+class CDDSpriteMap {
+public:
+    CDDSpriteMap() = default;
+    virtual ~CDDSpriteMap() = default;
+
+    CDDSpriteMap(const CDDSpriteMap&) = delete;
+    CDDSpriteMap& operator=(const CDDSpriteMap&) = delete;
+
+    // Stores the sprite under its id and returns it. An id already in the map keeps its sprite: the
+    // new one is deleted, the fault logged and null returned.
+    CDDSprite* Add(std::unique_ptr<CDDSprite> pSprite);
+    CDDSprite* Find(int nID) const;
+    // Takes the sprite out without deleting it; null when the id is absent.
+    std::unique_ptr<CDDSprite> RemoveByID(int nID);
+    // RemoveByID of the sprite's id, only when the map holds this very sprite under it.
+    std::unique_ptr<CDDSprite> Remove(const CDDSprite* pSprite);
+    // Deletes every sprite.
+    void Clear();
+    int GetCount() const { return static_cast<int>(m_sprites.size()); }
+
+    // In ascending id order; the values are owning pointers.
+    auto begin() const { return m_sprites.begin(); }
+    auto end() const { return m_sprites.end(); }
+
+private:
+    std::map<int, std::unique_ptr<CDDSprite>> m_sprites;
+};
