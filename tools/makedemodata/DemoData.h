@@ -27,3 +27,8 @@ struct SDemoText {
 // The texts of each subsystem, one function per source file (DemoTexts*.cpp); DEMO_WriteTexts
 // writes them all in the order of its list.
 std::span<const SDemoText> DEMO_GetFrontEndTexts();
+// The names and event messages of the name look-up file (DemoNames.cpp).
+std::span<const SDemoText> DEMO_GetNameTexts();
+
+// The name look-up file, the portrait set and the portrait icon sets (after the texts).
+bool DEMO_WriteNames();

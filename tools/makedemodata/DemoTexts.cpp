@@ -22,6 +22,7 @@ constexpr size_t MAX_TEXT = 4095;
 using TextTable = std::span<const SDemoText> (*)();
 const TextTable s_tables[] = {
     DEMO_GetFrontEndTexts,
+    DEMO_GetNameTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.

@@ -35,6 +35,7 @@ struct SDemoPart {
 const SDemoPart s_parts[] = {
     {"fonts", DEMO_WriteFonts},
     {"texts", DEMO_WriteTexts},
+    {"names and portraits", DEMO_WriteNames},
 };
 
 } // namespace

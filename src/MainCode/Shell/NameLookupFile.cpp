@@ -256,3 +256,41 @@ std::optional<int> CNameLookupFile::FindEvent(int nKind, int nNumber) const
         if (entry.nKind == nKind && entry.nNumber == nNumber) return entry.nIndex;
     return std::nullopt;
 }
+
+void CNameLookupFile::AddName(ESection eSection, std::string name, int nIndex)
+{
+    m_sections[eSection].emplace_back(std::move(name), nIndex);
+}
+
+void CNameLookupFile::AddEvent(int nKind, int nNumber, int nIndex)
+{
+    if (nKind >= 0 && nKind < EVENT_KIND_COUNT) m_events.push_back({nKind, nNumber, nIndex});
+}
+
+std::string CNameLookupFile::ToText() const
+{
+    const char* const LINE_END = "\r\n";
+    std::string text = std::to_string(m_nVersion) + LINE_END;
+    auto addPair = [&](const std::string& key, int nIndex) {
+        text += key + LINE_END + std::to_string(nIndex) + LINE_END;
+    };
+    for (int nSection = 0; nSection < SECTION_COUNT; ++nSection) {
+        if (m_sections[nSection].empty()) continue;
+        text += std::string(s_nameMarkers[nSection].pszBegin) + LINE_END;
+        for (const CEntry& entry : m_sections[nSection]) addPair(entry.first, entry.second);
+        text += std::string(s_nameMarkers[nSection].pszEnd) + LINE_END;
+    }
+    if (m_events.empty()) return text;
+    text += std::string(EVENT_SECTION_BEGIN) + LINE_END;
+    for (int nKind = 0; nKind < EVENT_KIND_COUNT; ++nKind) {
+        bool bOpen = false;
+        for (const SEventEntry& entry : m_events) {
+            if (entry.nKind != nKind) continue;
+            if (!bOpen) text += std::string(s_eventMarkers[nKind].pszBegin) + LINE_END;
+            bOpen = true;
+            addPair(std::to_string(entry.nNumber), entry.nIndex);
+        }
+        if (bOpen) text += std::string(s_eventMarkers[nKind].pszEnd) + LINE_END;
+    }
+    return text;
+}

@@ -26,6 +26,12 @@ public:
     static constexpr unsigned MAX_FILE_SIZE = 16u << 20;
 
     using CEntry = std::pair<std::string, int>;
+    struct SEventEntry {
+        int nKind;
+        int nNumber;
+        int nIndex;
+        bool operator==(const SEventEntry&) const = default;
+    };
 
     // Reads the file at a game path. False when it cannot be read (logged); the object is then empty.
     bool Read(const char* pszPath);
@@ -44,13 +50,17 @@ public:
     // The index of the first pair of the event subsection of that kind (0 to 7) with that number.
     std::optional<int> FindEvent(int nKind, int nNumber) const;
 
-private:
-    struct SEventEntry {
-        int nKind;
-        int nNumber;
-        int nIndex;
-    };
+    const std::vector<SEventEntry>& GetEvents() const { return m_events; }
 
+    // Building a file (for tools and tests; the game only reads it).
+    void SetVersion(int nVersion) { m_nVersion = nVersion; }
+    void AddName(ESection eSection, std::string name, int nIndex);
+    void AddEvent(int nKind, int nNumber, int nIndex);
+    // The file's text with Windows line ends: the version, every name section that has entries,
+    // then the event section with every subsection that has entries.
+    std::string ToText() const;
+
+private:
     class CParser;
 
     void Clear();

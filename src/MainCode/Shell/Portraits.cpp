@@ -1,5 +1,28 @@
-// Portraits of persons: the grade-icon cell.
+// Portraits of persons: icon sets, battle-size portrait paths, grade-icon cells.
 #include "Portraits.h"
+
+namespace {
+
+const SPortraitIconSet s_iconSets[] = {
+    {"images\\cmn\\cmn_icon_GoldRewardStar.bmp", 5, 1, true},
+    {"images\\cmn\\cmn_icon_JobType.bmp", 1, 15, false},
+    {"images\\cmn\\cmn_icon_DivType.bmp", 5, 5, true},
+    {"images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 20, 5, true},
+    {"images\\cmn\\cmn_icon_bigRuler.bmp", 1, 1, true},
+    {"images\\cmn\\cmn_icon_bigSpouse.bmp", 1, 1, true},
+    {"images\\cmn\\cmn_icon_bigChild.bmp", 1, 1, true},
+    {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 1, 1, true},
+};
+
+} // namespace
+
+std::span<const SPortraitIconSet> GAME_GetPortraitIconSets() { return s_iconSets; }
+
+std::string GAME_GetBattlePortraitPath(std::string_view portraitPath)
+{
+    if (portraitPath.size() < 4 || portraitPath.size() > PORTRAIT_PATH_MAX_LENGTH) return {};
+    return std::string(portraitPath.substr(0, portraitPath.size() - 4)) + "Bttl.bmp";
+}
 
 CPt2i GAME_GetSkillIconCell(int nUnitType, int nPercent)
 {

@@ -1,9 +1,42 @@
 // Portraits of persons in dialogs: the portrait sprite with its icons and the grade-icon cell.
 #pragma once
 
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "Math/Pt2i.h"
+
+// One of the eight icon sets drawn over portraits; set k has the id iconSetBase + k.
+struct SPortraitIconSet {
+    const char* pszPath;
+    int nRows;
+    int nColumns;
+    bool bTransparent;
+};
+
+// Offsets of the icon sets from iconSetBase (and of their sprites from iconSpriteBase).
+constexpr int PORTRAIT_ICON_REWARD_STARS = 0;
+constexpr int PORTRAIT_ICON_JOB = 1;
+constexpr int PORTRAIT_ICON_GRADE = 2;
+constexpr int PORTRAIT_ICON_STATUS = 3;
+constexpr int PORTRAIT_ICON_RULER = 4;
+constexpr int PORTRAIT_ICON_SPOUSE = 5;
+constexpr int PORTRAIT_ICON_CHILD = 6;
+constexpr int PORTRAIT_ICON_OTHER_FAMILY = 7;
+
+// The eight icon sets in id order.
+std::span<const SPortraitIconSet> GAME_GetPortraitIconSets();
 
 // The (column, row) of the grade-icon cell for a unit type and a skill percent: column by unit type
 // 0 → 2, 1 → 1, 2 → 0, 3 → 4, 4 → 3 (others 0); row 0 from 90 percent, 1 from 80, 2 from 70,
 // 3 from 60, else 4.
 CPt2i GAME_GetSkillIconCell(int nUnitType, int nPercent);
+
+// Longest portrait path accepted from a person's record.
+constexpr size_t PORTRAIT_PATH_MAX_LENGTH = 520;
+
+// The picture a portrait sprite shows for a portrait path: the path without its last four
+// characters (".bmp"), followed by "Bttl.bmp". Empty for a path shorter than four characters or
+// longer than PORTRAIT_PATH_MAX_LENGTH.
+std::string GAME_GetBattlePortraitPath(std::string_view portraitPath);

@@ -162,6 +162,30 @@ TEST_F(NameLookupLogTest, FileCutInsideASectionKeepsWhatCameBefore)
     EXPECT_NE(LogText().find("cut.txt: the file ends before"), std::string::npos);
 }
 
+TEST(NameLookupFile, WrittenTextReadsBackTheSame)
+{
+    CFile8 written;
+    written.SetVersion(1);
+    written.AddName(CFile8::SECTION_NATION, "Vorsan", 20);
+    written.AddName(CFile8::SECTION_PERSON, "Aldo", 10);
+    written.AddName(CFile8::SECTION_PERSON, "Vorsan", 12);
+    written.AddName(CFile8::SECTION_CITY, "Kestrel Ford", 30);
+    written.AddName(CFile8::SECTION_SPECIALITEM, "Iron Crown", 31);
+    for (int nKind = 0; nKind < CFile8::EVENT_KIND_COUNT; ++nKind) {
+        written.AddEvent(nKind, 1, 40 + nKind);
+        written.AddEvent(nKind, 12, 50 + nKind);
+    }
+    CFile8 read;
+    read.ReadBytes(written.ToText(), "written");
+    EXPECT_EQ(read.GetVersion(), 1);
+    for (int nSection = 0; nSection < CFile8::SECTION_COUNT; ++nSection) {
+        const auto eSection = static_cast<CFile8::ESection>(nSection);
+        EXPECT_EQ(read.GetEntries(eSection), written.GetEntries(eSection)) << nSection;
+    }
+    EXPECT_EQ(read.GetEvents(), written.GetEvents());
+    EXPECT_EQ(read.FindEvent(4, 12), 54);
+}
+
 TEST(NameLookupFile, OtherVersionsAndNonNumbersAreNotRead)
 {
     for (const char* pszBytes : {"2\n---- CITY NAME SECTION BEGINS ----\nHarrow\n30\n", "x\n", ""}) {

@@ -1,0 +1,103 @@
+// Loads the names, portraits and icon sets of the demo data folder named by TORVASK_DEMO_DATA
+// (written by makedemodata) with the shell's own readers. Skipped without the variable.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "DataStructures/StrToIntMap.h"
+#include "Engine/LocalTextManager.h"
+#include "Graphics/Image.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/NameLookup.h"
+#include "MainCode/Shell/NameLookupFile.h"
+#include "MainCode/Shell/Portraits.h"
+#include "Platform/PathResolver.h"
+#include "System/File.h"
+
+namespace {
+
+class DemoNamesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
+        if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(pszFolder);
+        PLAT_ForgetFolders();
+        ASSERT_TRUE(ReadTextKeyMap());
+        m_texts.SetTagMap(&m_keys);
+        ASSERT_TRUE(SUCCEEDED(m_texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    }
+    void TearDown() override
+    {
+        if (!m_previous.empty()) std::filesystem::current_path(m_previous);
+        PLAT_ForgetFolders();
+    }
+
+    bool ReadTextKeyMap()
+    {
+        CFile file;
+        if (!file.Open("data\\cmn\\cmn_data_EnglishTextDefs.map", "rb")) return false;
+        int nCount = 0;
+        file.ReadCount(nCount, 5);
+        for (int i = 0; i < nCount && file.Ok(); ++i) {
+            std::string key;
+            int32_t nIndex = 0;
+            file.ReadString(key);
+            file.ReadValue(nIndex);
+            m_keys.Set(key.c_str(), nIndex);
+        }
+        return file.Ok();
+    }
+
+    std::u16string TextOf(int nIndex)
+    {
+        const CTextBlock* pBlock = m_texts.GetTextBlock(nIndex);
+        return pBlock && pBlock->GetText() ? pBlock->GetText() : u"(none)";
+    }
+
+    std::filesystem::path m_previous;
+    CStrToIntMap m_keys;
+    CLocalTextManager m_texts{4313};
+};
+
+TEST_F(DemoNamesTest, LookUpFileNamesTheTextsOfItsNamesAndEvents)
+{
+    CNameLookupFile file;
+    ASSERT_TRUE(file.Read(FILE_GetFileName(FILEID_NAME_LOOKUP).c_str()));
+    EXPECT_TRUE(file.HasCurrentVersion());
+    EXPECT_EQ(TextOf(GAME_GetNameTextIndex("vorsan")), u"Vorsan");
+    EXPECT_EQ(TextOf(GAME_GetNameTextIndex("Aldric")), u"Aldric");
+    EXPECT_EQ(TextOf(GAME_GetCityNameTextIndex("Kestrel Ford", m_texts)), u"Kestrel Ford");
+    ASSERT_NE(GAME_GetSpecialItemTextBlock("Iron Crown", m_texts), nullptr);
+    EXPECT_EQ(std::u16string(GAME_GetSpecialItemTextBlock("Iron Crown", m_texts)->GetText()), u"Iron Crown");
+    std::u16string name;
+    GAME_GetLocalPersonName("Aldric Vorsan", {"Aldric Vorsan", "Aldric", "Vorsan"}, m_texts, name);
+    EXPECT_EQ(name, u"Aldric Vorsan");
+    for (int nKind = 0; nKind < CNameLookupFile::EVENT_KIND_COUNT; ++nKind)
+        EXPECT_NE(GAME_GetEventText(nKind, 1, m_texts), u"Unknown") << nKind;
+    EXPECT_EQ(GAME_GetEventText(4, 1, m_texts), u"The market thrives.");
+}
+
+TEST_F(DemoNamesTest, PortraitsInThreeSizesAndTheIconSetsLoad)
+{
+    for (int n = 0; n < 8; ++n) {
+        const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);
+        for (const std::string& picture :
+             {path, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n), GAME_GetBattlePortraitPath(path)}) {
+            CMyImage image;
+            EXPECT_TRUE(SUCCEEDED(image.LoadBmp(picture.c_str()))) << picture;
+        }
+    }
+    for (const SPortraitIconSet& set : GAME_GetPortraitIconSets()) {
+        CMyImage image;
+        ASSERT_TRUE(SUCCEEDED(image.LoadBmp(set.pszPath))) << set.pszPath;
+        EXPECT_EQ(image.GetWidth() % set.nColumns, 0) << set.pszPath;
+        EXPECT_EQ(image.GetHeight() % set.nRows, 0) << set.pszPath;
+    }
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// Demo names and portraits: the name look-up file with the texts of its names and events, a small
+// portrait set in its three sizes and the icon sets drawn over portraits.
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/NameLookupFile.h"
+#include "MainCode/Shell/Portraits.h"
+#include "System/File.h"
+
+namespace {
+
+// Written by the texts part, which runs before this one.
+const char* const TEXT_KEY_MAP_PATH = "data\\cmn\\cmn_data_EnglishTextDefs.map";
+
+constexpr int DEMO_PORTRAIT_COUNT = 8;
+constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+
+constexpr uint32_t RGB(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+struct SDemoName {
+    CNameLookupFile::ESection eSection;
+    const char* pszName;
+    const char* pszKey;
+    const char16_t* pszText;
+};
+
+// The three playable clans (12, 9, 22) and an enemy; persons' name parts; cities; special items.
+const SDemoName s_names[] = {
+    {CNameLookupFile::SECTION_NATION, "Vorsan", "LOCALTEXT_DEMO_NATION_VORSAN", u"Vorsan"},
+    {CNameLookupFile::SECTION_NATION, "Kesrith", "LOCALTEXT_DEMO_NATION_KESRITH", u"Kesrith"},
+    {CNameLookupFile::SECTION_NATION, "Duvane", "LOCALTEXT_DEMO_NATION_DUVANE", u"Duvane"},
+    {CNameLookupFile::SECTION_NATION, "Harlen", "LOCALTEXT_DEMO_NATION_HARLEN", u"Harlen"},
+    {CNameLookupFile::SECTION_PERSON, "Vorsan", "LOCALTEXT_DEMO_PERSON_VORSAN", u"Vorsan"},
+    {CNameLookupFile::SECTION_PERSON, "Kesrith", "LOCALTEXT_DEMO_PERSON_KESRITH", u"Kesrith"},
+    {CNameLookupFile::SECTION_PERSON, "Duvane", "LOCALTEXT_DEMO_PERSON_DUVANE", u"Duvane"},
+    {CNameLookupFile::SECTION_PERSON, "Harlen", "LOCALTEXT_DEMO_PERSON_HARLEN", u"Harlen"},
+    {CNameLookupFile::SECTION_PERSON, "Aldric", "LOCALTEXT_DEMO_PERSON_ALDRIC", u"Aldric"},
+    {CNameLookupFile::SECTION_PERSON, "Berel", "LOCALTEXT_DEMO_PERSON_BEREL", u"Berel"},
+    {CNameLookupFile::SECTION_PERSON, "Cadoc", "LOCALTEXT_DEMO_PERSON_CADOC", u"Cadoc"},
+    {CNameLookupFile::SECTION_PERSON, "Dunstan", "LOCALTEXT_DEMO_PERSON_DUNSTAN", u"Dunstan"},
+    {CNameLookupFile::SECTION_PERSON, "Edda", "LOCALTEXT_DEMO_PERSON_EDDA", u"Edda"},
+    {CNameLookupFile::SECTION_PERSON, "Faolan", "LOCALTEXT_DEMO_PERSON_FAOLAN", u"Faolan"},
+    {CNameLookupFile::SECTION_PERSON, "Garrow", "LOCALTEXT_DEMO_PERSON_GARROW", u"Garrow"},
+    {CNameLookupFile::SECTION_PERSON, "Hale", "LOCALTEXT_DEMO_PERSON_HALE", u"Hale"},
+    {CNameLookupFile::SECTION_CITY, "Harrow", "LOCALTEXT_DEMO_CITY_HARROW", u"Harrow"},
+    {CNameLookupFile::SECTION_CITY, "Dunmere", "LOCALTEXT_DEMO_CITY_DUNMERE", u"Dunmere"},
+    {CNameLookupFile::SECTION_CITY, "Kestrel Ford", "LOCALTEXT_DEMO_CITY_KESTREL_FORD", u"Kestrel Ford"},
+    {CNameLookupFile::SECTION_CITY, "Ashfall", "LOCALTEXT_DEMO_CITY_ASHFALL", u"Ashfall"},
+    {CNameLookupFile::SECTION_SPECIALITEM, "Iron Crown", "LOCALTEXT_DEMO_ITEM_IRON_CROWN", u"Iron Crown"},
+    {CNameLookupFile::SECTION_SPECIALITEM, "Sea Charter", "LOCALTEXT_DEMO_ITEM_SEA_CHARTER", u"Sea Charter"},
+};
+
+struct SDemoEvent {
+    int nKind;
+    int nNumber;
+    const char* pszKey;
+    const char16_t* pszText;
+};
+
+// One event with a message of every kind, and a second with a main message only.
+const SDemoEvent s_events[] = {
+    {0, 1, "LOCALTEXT_DEMO_EVENT1_MAIN", u"Merchants from the coast ask leave to open a market."},
+    {1, 1, "LOCALTEXT_DEMO_EVENT1_OPT1", u"Grant it."},
+    {2, 1, "LOCALTEXT_DEMO_EVENT1_OPT2", u"Tax them first."},
+    {3, 1, "LOCALTEXT_DEMO_EVENT1_OPT3", u"Send them away."},
+    {4, 1, "LOCALTEXT_DEMO_EVENT1_RESULT1", u"The market thrives."},
+    {5, 1, "LOCALTEXT_DEMO_EVENT1_RESULT2", u"The merchants pay, grumbling."},
+    {6, 1, "LOCALTEXT_DEMO_EVENT1_RESULT3", u"The merchants sail on."},
+    {7, 1, "LOCALTEXT_DEMO_EVENT1_ACTION", u"Choose what to do with the merchants."},
+    {0, 2, "LOCALTEXT_DEMO_EVENT2_MAIN", u"A hard winter closes the mountain passes."},
+};
+
+bool ReadTextKeyMap(std::map<std::string, int>& indexes)
+{
+    CFile file;
+    if (!file.Open(TEXT_KEY_MAP_PATH, "rb")) return DEMO_Fail("cannot open %s", TEXT_KEY_MAP_PATH);
+    int nCount = 0;
+    file.ReadCount(nCount, 5);
+    for (int i = 0; i < nCount && file.Ok(); ++i) {
+        std::string key;
+        int32_t nIndex = 0;
+        file.ReadString(key);
+        file.ReadValue(nIndex);
+        indexes[key] = nIndex;
+    }
+    if (!file.Ok()) return DEMO_Fail("cannot read %s", TEXT_KEY_MAP_PATH);
+    return true;
+}
+
+bool IndexOf(const std::map<std::string, int>& indexes, const char* pszKey, int& nIndex)
+{
+    const auto it = indexes.find(pszKey);
+    if (it == indexes.end()) return DEMO_Fail("text key %s is not in %s", pszKey, TEXT_KEY_MAP_PATH);
+    nIndex = it->second;
+    return true;
+}
+
+bool WriteLookupFile()
+{
+    std::map<std::string, int> indexes;
+    if (!ReadTextKeyMap(indexes)) return false;
+    CNameLookupFile lookup;
+    lookup.SetVersion(CNameLookupFile::CURRENT_VERSION);
+    int nIndex = 0;
+    for (const SDemoName& name : s_names) {
+        if (!IndexOf(indexes, name.pszKey, nIndex)) return false;
+        lookup.AddName(name.eSection, name.pszName, nIndex);
+    }
+    for (const SDemoEvent& event : s_events) {
+        if (!IndexOf(indexes, event.pszKey, nIndex)) return false;
+        lookup.AddEvent(event.nKind, event.nNumber, nIndex);
+    }
+    const std::string path = FILE_GetFileName(FILEID_NAME_LOOKUP);
+    const std::string text = lookup.ToText();
+    CFile file;
+    if (!DEMO_PrepareFile(path) || !file.Open(path.c_str(), "wb")) return DEMO_Fail("cannot create %s", path.c_str());
+    const bool bWritten = file.Write(text.data(), static_cast<unsigned>(text.size()));
+    if (!file.Close() || !bWritten) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+bool SavePicture(const CMyImage& picture, const std::string& path)
+{
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(picture.Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+bool CreatePicture(CMyImage& picture, int nWidth, int nHeight)
+{
+    return SUCCEEDED(picture.Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24));
+}
+
+// Fills the ellipse inside the rectangle (x, y, width, height) of the picture.
+void FillEllipse(CMyImage& picture, int x, int y, int nWidth, int nHeight, uint32_t nColour)
+{
+    const double dRx = nWidth / 2.0;
+    const double dRy = nHeight / 2.0;
+    for (int j = 0; j < nHeight; ++j)
+        for (int i = 0; i < nWidth; ++i) {
+            const double dx = (i + 0.5 - dRx) / dRx;
+            const double dy = (j + 0.5 - dRy) / dRy;
+            if (dx * dx + dy * dy <= 1.0) picture.SetPixel(x + i, y + j, nColour);
+        }
+}
+
+// A head and shoulders on a background that differs from portrait to portrait.
+bool WritePortrait(int nPortrait, int nWidth, int nHeight, const std::string& path)
+{
+    static const uint32_t s_backgrounds[] = {RGB(120, 40, 40), RGB(40, 80, 120), RGB(60, 110, 60),
+                                             RGB(110, 90, 40), RGB(80, 50, 110), RGB(40, 100, 100),
+                                             RGB(120, 70, 90), RGB(70, 70, 70)};
+    CMyImage picture;
+    if (!CreatePicture(picture, nWidth, nHeight)) return DEMO_Fail("cannot make a picture for %s", path.c_str());
+    const uint32_t nBackground = s_backgrounds[nPortrait % std::size(s_backgrounds)];
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) picture.SetPixel(x, y, nBackground);
+    FillEllipse(picture, nWidth / 8, nHeight * 5 / 8, nWidth * 3 / 4, nHeight * 3 / 4, RGB(60, 50, 40));
+    FillEllipse(picture, nWidth * 5 / 16, nHeight / 6, nWidth * 3 / 8, nHeight * 7 / 16, RGB(225, 190, 150));
+    return SavePicture(picture, path);
+}
+
+bool WritePortraits()
+{
+    for (int n = 0; n < DEMO_PORTRAIT_COUNT; ++n) {
+        const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);
+        if (!WritePortrait(n, 64, 80, path) ||
+            !WritePortrait(n, 32, 40, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
+            !WritePortrait(n, 64, 80, GAME_GetBattlePortraitPath(path)))
+            return false;
+    }
+    return true;
+}
+
+// A grid of 16-pixel cells, each a disc in its own colour on the key colour of pixel (0, 0).
+bool WriteIconSet(const SPortraitIconSet& set)
+{
+    constexpr int CELL = 16;
+    CMyImage picture;
+    if (!CreatePicture(picture, set.nColumns * CELL, set.nRows * CELL))
+        return DEMO_Fail("cannot make a picture for %s", set.pszPath);
+    for (int y = 0; y < set.nRows * CELL; ++y)
+        for (int x = 0; x < set.nColumns * CELL; ++x) picture.SetPixel(x, y, KEY_COLOUR);
+    for (int nRow = 0; nRow < set.nRows; ++nRow)
+        for (int nColumn = 0; nColumn < set.nColumns; ++nColumn) {
+            const uint32_t nColour = RGB(200 - 8 * (nRow % 20), 120 + 25 * (nColumn % 5), 40 + 10 * (nRow % 16));
+            FillEllipse(picture, nColumn * CELL + 2, nRow * CELL + 2, CELL - 4, CELL - 4, nColour);
+        }
+    return SavePicture(picture, set.pszPath);
+}
+
+} // namespace
+
+std::span<const SDemoText> DEMO_GetNameTexts()
+{
+    static const std::vector<SDemoText> s_texts = [] {
+        std::vector<SDemoText> texts;
+        for (const SDemoName& name : s_names) texts.push_back({name.pszKey, 0, 0, nullptr, nullptr, name.pszText});
+        for (const SDemoEvent& event : s_events)
+            texts.push_back({event.pszKey, 400, 0, "Default", nullptr, event.pszText});
+        return texts;
+    }();
+    return s_texts;
+}
+
+bool DEMO_WriteNames()
+{
+    if (!WriteLookupFile() || !WritePortraits()) return false;
+    for (const SPortraitIconSet& set : GAME_GetPortraitIconSets())
+        if (!WriteIconSet(set)) return false;
+    return true;
+}
