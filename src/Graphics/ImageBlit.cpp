@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Graphics/Image.h"
+#include "Graphics/ImageFastLoops.h"
 #include "Graphics/ImagePixels.h"
 #include "Math/Rect.h"
 #include "System/Log.h"
@@ -137,6 +138,14 @@ BlitFn SelectCopy(int nSrc, int nDest, BlitKind kind, bool bMirror)
 
 BlitFn SelectKey(int nSrc, int nDest, BlitKind kind, bool bMirror)
 {
+    const bool bUnscaled = kind == BlitKind::Unscaled;
+    if (bUnscaled && !bMirror && nSrc == nDest && nSrc == IMAGE_FORMAT_PAL8) return &ImageFastLoops::BlitKeyRuns8;
+    if (bUnscaled && nSrc == nDest && nSrc == IMAGE_FORMAT_BGR24) {
+#if defined(__SSE2__)
+        if (!bMirror) return &ImageFastLoops::BlitKey24Wide;
+#endif
+        return bMirror ? &ImageFastLoops::BlitKey24<true> : &ImageFastLoops::BlitKey24<false>;
+    }
     if (nSrc == IMAGE_FORMAT_PAL8 && nDest == IMAGE_FORMAT_PAL8) return Pick<OpIndexKey, SrcPal8, Dst8>(kind, bMirror);
     if (nSrc == IMAGE_FORMAT_PAL8) return PickDest<OpKey, SrcPal8>(nDest, true, kind, bMirror);
     if (nSrc == IMAGE_FORMAT_BGR24) return PickDest<OpKey, SrcBgr24>(nDest, true, kind, bMirror);
@@ -148,6 +157,14 @@ BlitFn SelectPixelAlpha(int nSrc, int nDest, BlitKind kind, bool bMirror)
     if (nSrc == IMAGE_FORMAT_PAL8_ALPHA && nDest == IMAGE_FORMAT_PAL8)
         return Pick<OpIndexPixelAlpha, SrcPal8Alpha, Dst8>(kind, bMirror);
     if (nSrc == IMAGE_FORMAT_PAL8_ALPHA) return PickDest<OpPixelAlpha, SrcPal8Alpha>(nDest, true, kind, bMirror);
+#if defined(__SSE2__)
+    if (nSrc == IMAGE_FORMAT_BGRA32 && kind == BlitKind::Unscaled) {
+        if (nDest == IMAGE_FORMAT_BGR24)
+            return bMirror ? &ImageFastLoops::BlitPixelAlpha32<false, true> : &ImageFastLoops::BlitPixelAlpha32<false, false>;
+        if (nDest == IMAGE_FORMAT_BGRA32)
+            return bMirror ? &ImageFastLoops::BlitPixelAlpha32<true, true> : &ImageFastLoops::BlitPixelAlpha32<true, false>;
+    }
+#endif
     if (nSrc == IMAGE_FORMAT_BGRA32) return PickDest<OpPixelAlpha, SrcBgra32>(nDest, true, kind, bMirror);
     return nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Graphics/Image.h"
 
@@ -154,6 +155,45 @@ struct Dst8 {
     static constexpr int kBytes = 1;
 };
 
+// The three colour bytes of a 24 or 32-bit pixel packed as blue | green << 8 | red << 16.
+inline uint32_t LoadColour24(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+}
+inline uint32_t Load32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+// Mix of all three packed channels at once: blue and red share one multiply (each lane's sum stays
+// below 65536), green takes another. Gives exactly the per-channel (s a + d (255 - a)) >> 8.
+inline uint32_t MixPacked(uint32_t s, uint32_t d, uint32_t a)
+{
+    const uint32_t ia = 255 - a;
+    const uint32_t rb = (((s & 0xFF00FF) * a + (d & 0xFF00FF) * ia) >> 8) & 0xFF00FF;
+    const uint32_t g = (((s & 0x00FF00) * a + (d & 0x00FF00) * ia) >> 8) & 0x00FF00;
+    return rb | g;
+}
+// Packed blending into 24 and 32-bit destinations; bOpaque as in Blend.
+template <class D, bool bOpaque>
+inline void BlendPacked(uint8_t* d, uint32_t nSource, uint32_t a)
+{
+    if constexpr (std::is_same_v<D, Dst24>) {
+        const uint32_t v = MixPacked(nSource, LoadColour24(d), a);
+        d[0] = uint8_t(v);
+        d[1] = uint8_t(v >> 8);
+        d[2] = uint8_t(v >> 16);
+    } else {
+        const uint32_t old = Load32(d);
+        const uint32_t v = MixPacked(nSource, old, a) | (bOpaque ? 0xFF000000u : (old & 0xFF000000u));
+        std::memcpy(d, &v, 4);
+    }
+}
+template <class S, class D>
+constexpr bool IS_PACKED_PAIR = (std::is_same_v<S, SrcBgr24> || std::is_same_v<S, SrcBgra32>) &&
+                                (std::is_same_v<D, Dst24> || std::is_same_v<D, Dst32>);
+
 // Per-pixel operations, one per draw style family.
 struct OpCopy {
     template <class S, class D>
@@ -174,9 +214,14 @@ struct OpPixelAlpha {
     template <class S, class D>
     static void Pixel(uint8_t* d, const uint8_t* s, const BlitJob& j)
     {
-        const Px px = S::Read(s, j.pPalette);
-        if (px.a == 0) return; // fully transparent: the destination stays exactly as it was
-        D::template Blend<true>(d, px, px.a);
+        if constexpr (IS_PACKED_PAIR<S, D>) {
+            const uint32_t v = Load32(s);
+            if ((v >> 24) != 0) BlendPacked<D, true>(d, v, v >> 24);
+        } else {
+            const Px px = S::Read(s, j.pPalette);
+            if (px.a == 0) return; // fully transparent: the destination stays exactly as it was
+            D::template Blend<true>(d, px, px.a);
+        }
     }
 };
 template <bool bKey>
@@ -185,6 +230,12 @@ struct OpConstAlpha {
     static void Pixel(uint8_t* d, const uint8_t* s, const BlitJob& j)
     {
         if (bKey && S::Raw(s) == j.nKey) return;
+        if constexpr (IS_PACKED_PAIR<S, D>) {
+            const uint32_t v = S::kAlpha ? Load32(s) : LoadColour24(s);
+            const uint32_t a = S::kAlpha ? ((v >> 24) * j.nAlpha) >> 8 : j.nAlpha;
+            if (a != 0) BlendPacked<D, !S::kAlpha>(d, v, a);
+            return;
+        }
         const Px px = S::Read(s, j.pPalette);
         if constexpr (S::kAlpha) {
             const uint32_t a = (px.a * j.nAlpha) >> 8;

@@ -1,6 +1,7 @@
 // Tests of the blitters: every style and format pair, mirroring, scaling, clipping, Blend and BlendBlack.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "Graphics/Image.h"
@@ -406,6 +407,90 @@ TEST(PaletteBlendTest, TableMixesColoursOfThePaletteOnceSet)
     EXPECT_EQ(1, CMyImage::BlendPaletteIndex(1, 0, 255));
     CMyImage::SetBlendPalette(nullptr);
     EXPECT_EQ(0, CMyImage::BlendPaletteIndex(1, 0, 100));
+}
+
+} // namespace
+
+namespace {
+
+// Deterministic filler for the wide pictures below.
+struct Lcg {
+    uint32_t nState = 12345;
+    uint8_t Next()
+    {
+        nState = nState * 1103515245u + 12345u;
+        return uint8_t(nState >> 16);
+    }
+};
+
+// Wide rows go through the loops that work on several pixels at once; every pixel must still follow
+// the one-pixel rules, with row lengths that leave a remainder and pitches with gaps.
+TEST(WideRowTest, ColourKeyCopiesMatchThePixelRule)
+{
+    const int w = 53, h = 3;
+    const uint32_t nKey = 0x00FF00FF;
+    Lcg lcg;
+    CMyImage src;
+    ASSERT_EQ(S_OK, src.Create(h, w, w * 3 + 5, IMAGE_FORMAT_BGR24));
+    src.SetColourKey(nKey);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Runs of key pixels, single key pixels and near-keys.
+            const bool bKey = (x >= 5 && x < 27) || lcg.Next() % 4 == 0;
+            const uint32_t v = bKey ? nKey : (lcg.Next() % 2 ? 0x00FF00FE : 0x010101u * lcg.Next());
+            src.SetPixel(x, y, ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF)); // raw bytes to COLORREF
+        }
+    for (const int nStyle : {DRAW_STYLE_COLOUR_KEY, DRAW_STYLE_COLOUR_KEY_MIRRORED}) {
+        CMyImage dest;
+        ASSERT_EQ(S_OK, dest.Create(h, w, w * 3 + 2, IMAGE_FORMAT_BGR24));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 3 + 2; ++x) dest.GetRow(y)[x] = lcg.Next();
+        CMyImage before;
+        ASSERT_EQ(S_OK, before.Create(h, w, w * 3 + 2, IMAGE_FORMAT_BGR24));
+        std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(h) * (w * 3 + 2));
+        ASSERT_EQ(S_OK, src.Draw(dest.GetPixels(), 25, dest.GetPitch(), 0, 0, w, h, nStyle, nullptr));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int sx = nStyle == DRAW_STYLE_COLOUR_KEY ? x : w - 1 - x;
+                const uint32_t s = src.GetRawPixel(sx, y);
+                EXPECT_EQ(s == nKey ? before.GetRawPixel(x, y) : s, dest.GetRawPixel(x, y)) << x << "," << y;
+            }
+            EXPECT_EQ(before.GetRow(y)[w * 3], dest.GetRow(y)[w * 3]); // the pitch gap is untouched
+        }
+    }
+}
+
+TEST(WideRowTest, PixelAlphaMatchesThePixelRule)
+{
+    const int w = 23, h = 3;
+    Lcg lcg;
+    CMyImage src;
+    ASSERT_EQ(S_OK, src.Create(h, w, w * 4 + 4, IMAGE_FORMAT_BGRA32));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 4; ++x) src.GetRow(y)[x] = lcg.Next();
+    for (int x = 0; x < 8; ++x) src.GetRow(1)[x * 4 + 3] = 0; // a block of transparent pixels
+    src.GetRow(2)[3] = 255;
+    for (const int nDestFormat : {IMAGE_FORMAT_BGR24, IMAGE_FORMAT_BGRA32}) {
+        const int nBytes = nDestFormat == IMAGE_FORMAT_BGR24 ? 3 : 4;
+        for (const int nStyle : {DRAW_STYLE_PIXEL_ALPHA, DRAW_STYLE_PIXEL_ALPHA_MIRRORED}) {
+            CMyImage dest, before;
+            ASSERT_EQ(S_OK, dest.Create(h, w, w * nBytes, nDestFormat));
+            ASSERT_EQ(S_OK, before.Create(h, w, w * nBytes, nDestFormat));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w * nBytes; ++x) dest.GetRow(y)[x] = before.GetRow(y)[x] = lcg.Next();
+            ASSERT_EQ(S_OK, src.Draw(dest.GetPixels(), nDestFormat, dest.GetPitch(), 0, 0, w, h, nStyle, nullptr));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* s = src.GetRow(y) + (nStyle == DRAW_STYLE_PIXEL_ALPHA ? x : w - 1 - x) * 4;
+                    const uint8_t* d0 = before.GetRow(y) + x * nBytes;
+                    const uint8_t* d = dest.GetRow(y) + x * nBytes;
+                    const uint32_t a = s[3];
+                    for (int c = 0; c < 3; ++c)
+                        EXPECT_EQ(a == 0 ? d0[c] : (s[c] * a + d0[c] * (255 - a)) >> 8, d[c]) << x << "," << y;
+                    if (nBytes == 4) EXPECT_EQ(a == 0 ? d0[3] : 255, d[3]);
+                }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,212 @@
+// The blitter loops of the hot cases: colour-keyed copies and per-pixel alpha into 24 and 32-bit pictures.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "Graphics/ImagePixels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ImageFastLoops {
+
+using ImagePixels::BlitJob;
+using ImagePixels::Load32;
+using ImagePixels::LoadColour24;
+
+inline void Store24(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+}
+
+// Four 24-bit pixels (12 bytes) as four values blue | green << 8 | red << 16, and back.
+inline void Unpack4(const uint8_t* p, uint32_t out[4])
+{
+    const uint32_t w0 = Load32(p), w1 = Load32(p + 4), w2 = Load32(p + 8);
+    out[0] = w0 & 0xFFFFFF;
+    out[1] = ((w0 >> 24) | (w1 << 8)) & 0xFFFFFF;
+    out[2] = ((w1 >> 16) | (w2 << 16)) & 0xFFFFFF;
+    out[3] = w2 >> 8;
+}
+inline void Pack4(uint8_t* p, uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3)
+{
+    p0 &= 0xFFFFFF;
+    p1 &= 0xFFFFFF;
+    p2 &= 0xFFFFFF;
+    p3 &= 0xFFFFFF;
+    const uint32_t w0 = p0 | (p1 << 24), w1 = (p1 >> 8) | (p2 << 16), w2 = (p2 >> 16) | (p3 << 8);
+    std::memcpy(p, &w0, 4);
+    std::memcpy(p + 4, &w1, 4);
+    std::memcpy(p + 8, &w2, 4);
+}
+
+// 8-bit colour key within one format: runs of pixels that are not the key move as blocks.
+inline void BlitKeyRuns8(const BlitJob& j)
+{
+    for (int y = 0; y < j.nHeight; ++y) {
+        const uint8_t* s = j.pSrc + ptrdiff_t(y) * j.nSrcPitch;
+        uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        int x = 0;
+        while (x < j.nWidth) {
+            while (x < j.nWidth && s[x] == j.nKey) ++x;
+            const int nStart = x;
+            while (x < j.nWidth && s[x] != j.nKey) ++x;
+            if (x > nStart) std::memcpy(d + nStart, s + nStart, size_t(x - nStart));
+        }
+    }
+}
+
+// 24-bit colour key between 24-bit pictures, four pixels at a time: groups without a key pixel
+// move as one block, groups of key pixels only are skipped.
+template <bool bMirror>
+void BlitKey24(const BlitJob& j)
+{
+    const uint32_t nKey = j.nKey;
+    const int w = j.nWidth;
+    for (int y = 0; y < j.nHeight; ++y) {
+        const uint8_t* s = j.pSrc + ptrdiff_t(y) * j.nSrcPitch;
+        uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            uint32_t p[4];
+            if constexpr (bMirror) {
+                uint32_t q[4];
+                Unpack4(s + (w - 4 - x) * 3, q);
+                p[0] = q[3];
+                p[1] = q[2];
+                p[2] = q[1];
+                p[3] = q[0];
+            } else {
+                Unpack4(s + x * 3, p);
+            }
+            const unsigned nKeys = unsigned(p[0] == nKey) | (unsigned(p[1] == nKey) << 1) |
+                                   (unsigned(p[2] == nKey) << 2) | (unsigned(p[3] == nKey) << 3);
+            if (nKeys == 15) continue;
+            if (nKeys == 0) {
+                Pack4(d + x * 3, p[0], p[1], p[2], p[3]);
+                continue;
+            }
+            for (int i = 0; i < 4; ++i)
+                if (!((nKeys >> i) & 1)) Store24(d + (x + i) * 3, p[i]);
+        }
+        for (; x < w; ++x) {
+            const uint32_t v = LoadColour24(s + (bMirror ? w - 1 - x : x) * 3);
+            if (v != nKey) Store24(d + x * 3, v);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+
+// 24-bit colour key between 24-bit pictures, unmirrored, sixteen pixels (48 bytes) at a time: the
+// bytes are compared with the key's repeating three-byte pattern, and a pixel is the key when its
+// three bytes all match. Blocks without a key pixel move whole, runs within mixed blocks as blocks.
+inline void BlitKey24Wide(const BlitJob& j)
+{
+    uint8_t pattern[48];
+    for (int i = 0; i < 48; ++i) pattern[i] = uint8_t(j.nKey >> (8 * (i % 3)));
+    const __m128i key0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
+    const __m128i key1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
+    const __m128i key2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+    constexpr uint64_t PIXEL_STARTS = 0x249249249249ull; // bits 0, 3, ... 45
+    const int w = j.nWidth;
+    for (int y = 0; y < j.nHeight; ++y) {
+        const uint8_t* s = j.pSrc + ptrdiff_t(y) * j.nSrcPitch;
+        uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        int x = 0;
+        for (; x + 16 <= w; x += 16) {
+            const uint8_t* ps = s + x * 3;
+            const uint64_t m0 = uint32_t(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ps)), key0)));
+            const uint64_t m1 = uint32_t(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ps + 16)), key1)));
+            const uint64_t m2 = uint32_t(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ps + 32)), key2)));
+            const uint64_t m = m0 | (m1 << 16) | (m2 << 32);
+            const uint64_t keys = m & (m >> 1) & (m >> 2) & PIXEL_STARTS;
+            if (keys == PIXEL_STARTS) continue;
+            uint8_t* pd = d + x * 3;
+            if (keys == 0) {
+                std::memcpy(pd, ps, 48);
+                continue;
+            }
+            int i = 0;
+            while (i < 16) {
+                while (i < 16 && ((keys >> (3 * i)) & 1)) ++i;
+                const int nStart = i;
+                while (i < 16 && !((keys >> (3 * i)) & 1)) ++i;
+                if (i > nStart) std::memcpy(pd + nStart * 3, ps + nStart * 3, size_t(i - nStart) * 3);
+            }
+        }
+        for (; x < w; ++x) {
+            const uint32_t v = LoadColour24(s + x * 3);
+            if (v != j.nKey) Store24(d + x * 3, v);
+        }
+    }
+}
+
+// (s a + d (255 - a)) >> 8 for the four channels of four pixels, a being each source pixel's alpha.
+inline __m128i BlendFour(__m128i s, __m128i d)
+{
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    const __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF);
+    const __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    const __m128i rLo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))), 8);
+    const __m128i rHi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))), 8);
+    return _mm_packus_epi16(rLo, rHi);
+}
+
+// Per-pixel alpha from a 32-bit picture into a 24 or 32-bit one, four pixels at a time; the same
+// results as the one-pixel rule (fully transparent pixels leave the destination alone).
+template <bool bDest32, bool bMirror>
+void BlitPixelAlpha32(const BlitJob& j)
+{
+    using D = std::conditional_t<bDest32, ImagePixels::Dst32, ImagePixels::Dst24>;
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const int w = j.nWidth;
+    for (int y = 0; y < j.nHeight; ++y) {
+        const uint8_t* s = j.pSrc + ptrdiff_t(y) * j.nSrcPitch;
+        uint8_t* pRow = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (bMirror ? w - 4 - x : x) * 4));
+            if constexpr (bMirror) src = _mm_shuffle_epi32(src, 0x1B);
+            const __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(src, alphaMask), zero);
+            if (_mm_movemask_epi8(transparent) == 0xFFFF) continue;
+            uint8_t* d = pRow + x * D::kBytes;
+            __m128i dest;
+            if constexpr (bDest32) {
+                dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            } else {
+                uint32_t p[4];
+                Unpack4(d, p);
+                dest = _mm_set_epi32(int(p[3]), int(p[2]), int(p[1]), int(p[0]));
+            }
+            __m128i result = BlendFour(src, dest);
+            if constexpr (bDest32) result = _mm_or_si128(result, alphaMask);
+            result = _mm_or_si128(_mm_and_si128(transparent, dest), _mm_andnot_si128(transparent, result));
+            if constexpr (bDest32) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), result);
+            } else {
+                Pack4(d, uint32_t(_mm_cvtsi128_si32(result)), uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 4))),
+                      uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 8))),
+                      uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 12))));
+            }
+        }
+        for (; x < w; ++x)
+            ImagePixels::OpPixelAlpha::Pixel<ImagePixels::SrcBgra32, D>(pRow + x * D::kBytes,
+                                                                      s + (bMirror ? w - 1 - x : x) * 4, j);
+    }
+}
+
+#endif
+
+} // namespace ImageFastLoops
