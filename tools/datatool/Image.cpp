@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "Graphics/Image.h"
+#include "Platform/PathResolver.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const char* DescribeLoadFailure(HRESULT hr)
     case E_INVALIDARG: return "could not be opened";
     case E_NOTIMPL: return "is of an unsupported kind (not a bitmap, compressed, or an unsupported depth)";
     case E_OUTOFMEMORY: return "is too large to load";
-    default: return "is missing or broken (see result.txt for the reason)";
+    default: return "is broken (result.txt in the current folder says why)";
     }
 }
 
@@ -22,6 +23,7 @@ int DATATOOL_Image(int argc, char** argv)
     if (argc != 2) return DATATOOL_Fail("usage: datatool image IN OUT.bmp");
     CMyImage image;
     const HRESULT hrLoad = image.LoadBmp(argv[0]);
+    if (FAILED(hrLoad) && !PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);
     if (FAILED(hrLoad)) return DATATOOL_Fail("'%s' %s", argv[0], DescribeLoadFailure(hrLoad));
     if (FAILED(image.Save(argv[1]))) return DATATOOL_Fail("could not write '%s'", argv[1]);
     return 0;
