@@ -2,7 +2,19 @@
 #include "DDLine.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// |b - a| kept inside the int range.
+int Span(int a, int b)
+{
+    return static_cast<int>(std::min<int64_t>(std::llabs(int64_t(b) - a), INT_MAX));
+}
+
+} // namespace
 
 CDDLine::CDDLine()
 {
@@ -15,7 +27,7 @@ void CDDLine::Set(const CPt2i& from, const CPt2i& to, uint32_t nColour, int nLay
     m_ptEnd = to;
     m_nColour = nColour;
     SetPosition(std::min(from.x, to.x), std::min(from.y, to.y));
-    SetWidth(std::abs(to.x - from.x));
-    SetHeight(std::abs(to.y - from.y));
+    SetWidth(Span(from.x, to.x));
+    SetHeight(Span(from.y, to.y));
     SetLayer(nLayer == -1 ? from.y : nLayer);
 }

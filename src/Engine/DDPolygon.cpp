@@ -2,6 +2,8 @@
 #include "DDPolygon.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "Math/Pt2iList.h"
 
@@ -27,7 +29,7 @@ void CDDPolygon::Set(const CPt2iList& points, uint32_t nColour, int nLayer)
         nBottom = std::max(nBottom, pt.y);
     }
     SetPosition(nLeft, nTop);
-    SetWidth(nRight - nLeft);
-    SetHeight(nBottom - nTop);
+    SetWidth(static_cast<int>(std::min<int64_t>(int64_t(nRight) - nLeft, INT_MAX)));
+    SetHeight(static_cast<int>(std::min<int64_t>(int64_t(nBottom) - nTop, INT_MAX)));
     SetLayer(nLayer == -1 ? nTop : nLayer);
 }

@@ -1,7 +1,20 @@
 // CDDRectangle: the one-pixel outline of a rectangle, drawn in a 32-bit colour.
 #include "DDRectangle.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// |b - a| kept inside the int range.
+int Span(int a, int b)
+{
+    return static_cast<int>(std::min<int64_t>(std::llabs(int64_t(b) - a), INT_MAX));
+}
+
+} // namespace
 
 CDDRectangle::CDDRectangle()
 {
@@ -19,6 +32,6 @@ void CDDRectangle::SetRect(const CRect& rect)
 {
     m_rect = rect;
     SetPosition(rect.left, rect.top);
-    SetWidth(std::abs(rect.right - rect.left));
-    SetHeight(std::abs(rect.top - rect.bottom));
+    SetWidth(Span(rect.left, rect.right));
+    SetHeight(Span(rect.bottom, rect.top));
 }

@@ -1,6 +1,10 @@
 // CDDRenderObject: the base of everything a 2D scene or dialog draws (kind, state, draw-order keys).
 #include "DDRenderObject.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 void CDDRenderObject::Reset()
 {
     m_nFlags = 0;
@@ -15,7 +19,8 @@ void CDDRenderObject::Reset()
 
 CRect CDDRenderObject::GetRect() const
 {
-    return CRect(m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight);
+    const auto edge = [](int a, int b) { return static_cast<int>(std::clamp<int64_t>(int64_t(a) + b, INT_MIN, INT_MAX)); };
+    return CRect(m_nX, m_nY, edge(m_nX, m_nWidth), edge(m_nY, m_nHeight));
 }
 
 int CDDRenderObject::CompareDrawOrder(const void* a, const void* b)

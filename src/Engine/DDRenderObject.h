@@ -54,7 +54,7 @@ public:
     void SetWidth(int nWidth) { m_nWidth = nWidth; }
     void SetHeight(int nHeight) { m_nHeight = nHeight; }
 
-    // (x, y, x + width, y + height).
+    // (x, y, x + width, y + height), the far edges kept inside the int range.
     CRect GetRect() const;
     void GetRect(CRect& rect) const { rect = GetRect(); }
 

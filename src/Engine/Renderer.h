@@ -1,0 +1,153 @@
+// CRenderer: the one object through which the system draws; composes 2D scenes in software into the
+// image buffer, which the back ends (OpenGL, the software display) put on the screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Graphics/Image.h"
+#include "Math/Rect.h"
+#include "Platform/Status.h"
+
+class CDDBkgnd;
+class CDDDialog;
+class CDDImageSet;
+class CDDLine;
+class CDDPolygon;
+class CDDRectangle;
+class CDDRenderObject;
+class CDDScene;
+class CDDScrollScene;
+class CDDSprite;
+class CDDStaticScene;
+class CGameFont;
+class CIntList;
+class CTextBlock;
+
+// The first layer of the screen band of a scrolling scene; the blend goes under it.
+constexpr int RENDER_SCREEN_BAND_LAYER = 0x5fff;
+
+class CRenderer {
+public:
+    CRenderer();
+    virtual ~CRenderer();
+
+    CRenderer(const CRenderer&) = delete;
+    CRenderer& operator=(const CRenderer&) = delete;
+
+    // Back-end operations; the base does nothing (or fails) where a display is needed.
+    virtual void Close() {}
+    // Chooses a display of one of the depths (bits per pixel, in order of preference) and makes the
+    // image buffer.
+    virtual HRESULT Init(const CIntList* pDepths, int nWidth, int nHeight, bool bFullScreen);
+    virtual const char* GetErrorText(HRESULT hr) const;
+    virtual HRESULT RestoreSurfaces() { return E_FAIL; }
+    virtual HRESULT CreateAppWindow(const char* pszTitle, bool bFullScreen);
+    virtual HRESULT ChangeColourDepthDisplayMode(int nBitsPerPixel, bool bRecreate);
+    virtual int GetColourDepth() const { return 0; }
+    // 256 entries of 0x00BBGGRR; with bStore they become the palette saved with 8-bit screenshots.
+    virtual HRESULT SetPalette(const uint32_t* pEntries, bool bStore);
+    virtual HRESULT DrawGDIText(const char* pszText, int x, int y, uint32_t nColour);
+    virtual HRESULT Present() { return E_FAIL; }
+    virtual bool IsHardwareAccelerated() const { return true; }
+    // Draws one glyph with its top-left at (x, y); returns the glyph's advance.
+    virtual int DrawGlyph(const CGameFont* pFont, int x, int y, char16_t ch);
+    virtual void ReleaseDialogResources(CDDDialog*) {}
+    // PrepareForRendering, Render, Present; returns what Present returns.
+    virtual HRESULT RenderScene(CDDScene* pScene);
+    virtual HRESULT ShowLoadingScreen(bool bWithText);
+    // Static (type 0) and scrolling (type 1) scenes; E_FAIL for others.
+    virtual HRESULT Render(CDDScene* pScene);
+    virtual bool Supports3D() const { return false; }
+    virtual HRESULT DrawImageBuffer() { return E_FAIL; }
+    virtual HRESULT FadePalette(uint32_t nColour, float fFactor);
+    virtual HRESULT Clear(uint32_t nColour);
+    virtual void TestPalette() {}
+
+    // Cursors: the current one is saved on a stack around long work.
+    void PushCursor(int nCursor);
+    void PopCursor();
+    void SetCursorByName(int nCursor);
+    int GetCursorName() const { return m_nCursor; }
+
+    bool IsPaletteDisplay() const { return m_nDisplayFormat == IMAGE_FORMAT_PAL8; }
+    int GetDisplayFormat() const { return m_nDisplayFormat; }
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    const CRect& GetScreenRect() const { return m_screenRect; }
+    void SetScreenRect(int nWidth, int nHeight);
+    CMyImage* GetImageBuffer() const { return m_pImageBuffer.get(); }
+    bool HasImageBuffer() const { return m_bHasImageBuffer; }
+    // Saves the image buffer (8-bit buffers with the stored palette).
+    HRESULT SaveImageBuffer(const char* pszPath);
+    void ReleaseImageBuffer();
+
+    // Blits into the image buffer. Destinations must lie inside the buffer (callers clip first);
+    // anything else is refused with E_INVALIDARG.
+    HRESULT BltIBuf(int x, int y, const CMyImage* pImage, const CRect& src, int nDrawStyle, float fFactor);
+    HRESULT BltIBuf2(const CRect& dest, const CMyImage* pImage, const CRect& src, int nDrawStyle, uint32_t nFlags,
+                     float fFactor);
+    // The set's draw style: constant alpha for a factor other than 1, else per-pixel alpha, colour
+    // key or copy by the set's mode; mirrored when asked. A null source gives E_INVALIDARG; a null
+    // destination is the whole screen.
+    HRESULT BltIBufFromSet(int x, int y, const CDDImageSet* pSet, const CRect* pSrc, float fFactor,
+                           bool bMirrored = false);
+    HRESULT BltIBuf2FromSet(const CRect* pDest, const CDDImageSet* pSet, const CRect* pSrc, uint32_t nFlags,
+                            float fFactor, bool bMirrored = false);
+    // Tints the screen (8-bit displays: the palette, skipped when hardly different from last time).
+    HRESULT BlendScreen(uint32_t nColour, float fFactor, const CRect* pRect);
+
+    HRESULT Render(CDDStaticScene* pScene);
+    HRESULT Render(CDDScrollScene* pScene);
+    HRESULT Render(CDDDialog* pDialog);
+    HRESULT Render(CDDBkgnd* pBackground);
+    HRESULT RenderObject(CDDRenderObject* pObject);
+    HRESULT RenderObjectZoomed(CDDRenderObject* pObject, const CRect& view, double dZoom);
+    HRESULT RenderSprite(CDDSprite* pSprite);
+    HRESULT RenderSp2(CDDSprite* pSprite, const CRect& view, double dZoom);
+    HRESULT DrawTextBlock(CTextBlock* pBlock);
+    HRESULT DrawLineObject(const CDDLine* pLine);
+    HRESULT DrawRectObject(const CDDRectangle* pRect);
+    HRESULT DrawPolygonObject(const CDDPolygon* pPolygon);
+    HRESULT DrawLineObjectZoomed(const CDDLine* pLine, const CRect& view, double dZoom);
+    HRESULT DrawRectObjectZoomed(const CDDRectangle* pRect, const CRect& view, double dZoom);
+    HRESULT DrawPolygonObjectZoomed(const CDDPolygon*, const CRect&, double) { return E_NOTIMPL; }
+
+    // Cuts what lies outside the screen from the source (at the mirrored side when asked) and moves
+    // (x, y) onto the screen; false when nothing is left to draw.
+    bool ClipToScreen(int& x, int& y, CRect& src, bool bMirrored) const;
+    // The same for a scaled blit, cutting the source in proportion.
+    bool ClipScaledToScreen(CRect& dest, CRect& src, bool bMirrored) const;
+
+protected:
+    // For back ends: makes the image buffer of the screen's size in the display format.
+    HRESULT CreateImageBuffer(int nWidth, int nHeight, int nFormat);
+    void SetDisplayFormat(int nFormat) { m_nDisplayFormat = nFormat; }
+    void SetFullScreen(bool bFullScreen) { m_bFullScreen = bFullScreen; }
+    bool IsFullScreen() const { return m_bFullScreen; }
+    const std::vector<uint32_t>& GetStoredPalette() const { return m_storedPalette; }
+
+private:
+    HRESULT RenderDialogChain(CDDDialog* pFirst, bool& bDrawn);
+    HRESULT DrawSpriteScaled(CDDSprite* pSprite, CRect dest, CRect src, float fFactor);
+    HRESULT DrawSpriteLabel(CDDSprite* pSprite, int x, int y);
+    void DrawClippedLine(int x0, int y0, int x1, int y1, uint32_t nColour);
+    HRESULT DrawTextLines(const CGameFont* pFont, const CTextBlock* pBlock, const char16_t* pszText);
+    bool InsideBuffer(const CRect& dest) const;
+
+    CRect m_screenRect;
+    std::unique_ptr<CMyImage> m_pImageBuffer;
+    bool m_bHasImageBuffer = false;
+    std::vector<uint32_t> m_storedPalette;
+    bool m_bFullScreen = false;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<int> m_cursorStack;
+    float m_fLastBlendFactor = 0.0f;
+    uint32_t m_nLastBlendColour = 0;
+    int m_nDisplayFormat = IMAGE_FORMAT_BGR24;
+    int m_nCursor;
+    // The wrapped text of the block being drawn; kept so that frames allocate nothing.
+    std::vector<char16_t> m_wrapBuffer;
+};

@@ -1,0 +1,235 @@
+// CRenderer: software composition of static and scrolling scenes, dialogs, backgrounds and sprites.
+#include <cmath>
+
+#include "DDDialog.h"
+#include "DDScrollScene.h"
+#include "DDStaticScene.h"
+#include "Math/MathUtil.h"
+#include "Renderer.h"
+#include "System/Log.h"
+#include "System/Profiler.h"
+
+namespace {
+
+// Starts a profiler timer for the life of a scope.
+class CScopedTimer {
+public:
+    explicit CScopedTimer(const char* pszLabel) : m_pszLabel(pszLabel) { PROFILER_StartTimer(pszLabel, 0); }
+    ~CScopedTimer() { PROFILER_StopTimer(m_pszLabel); }
+    CScopedTimer(const CScopedTimer&) = delete;
+    CScopedTimer& operator=(const CScopedTimer&) = delete;
+
+private:
+    const char* m_pszLabel;
+};
+
+// The first dialog of the chain (from pFirst on) that wants the whole screen, or null.
+CDDDialog* FindFullScreenDialog(CDDDialog* pFirst)
+{
+    for (CDDDialog* pDialog = pFirst; pDialog; pDialog = pDialog->GetChild())
+        if (pDialog->IsFullScreen()) return pDialog;
+    return nullptr;
+}
+
+int RoundToInt(double v)
+{
+    return MATH_Round(v);
+}
+
+} // namespace
+
+HRESULT CRenderer::Render(CDDScene* pScene)
+{
+    if (!pScene) return E_FAIL;
+    switch (pScene->GetSceneType()) {
+    case SCENE_TYPE_STATIC:
+        if (auto* pStatic = dynamic_cast<CDDStaticScene*>(pScene)) return Render(pStatic);
+        return E_FAIL;
+    case SCENE_TYPE_SCROLL:
+        if (auto* pScroll = dynamic_cast<CDDScrollScene*>(pScene)) return Render(pScroll);
+        return E_FAIL;
+    default: return E_FAIL;
+    }
+}
+
+HRESULT CRenderer::Render(CDDStaticScene* pScene)
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::Render(CDDStaticScene)\n");
+    if (CDDDialog* pFull = FindFullScreenDialog(pScene->GetDialog())) return Render(pFull);
+    if (CDDBkgnd* pBackground = pScene->GetBackground()) {
+        CScopedTimer timer("CRenderer::RenderBackground");
+        Render(pBackground);
+    }
+    {
+        CScopedTimer timer("CRenderer::RenderSprites");
+        for (CDDRenderObject* pObject : pScene->GetRenderList()) RenderObject(pObject);
+    }
+    if (CDDDialog* pDialog = pScene->GetDialog()) {
+        CScopedTimer timer("CRenderer::RenderDialogs");
+        Render(pDialog);
+    }
+    if (pScene->GetPaletteTest()) TestPalette();
+    if (m_bHasImageBuffer) {
+        CScopedTimer timer("CRenderer::DrawImageBuf");
+        DrawImageBuffer();
+    }
+    return S_OK;
+}
+
+HRESULT CRenderer::Render(CDDScrollScene* pScene)
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::Render(CDDScrollScene)\n");
+    if (CDDDialog* pFull = FindFullScreenDialog(pScene->GetDialog())) return Render(pFull);
+    if (CDDBkgnd* pBackground = pScene->GetBackground()) {
+        CScopedTimer timer("CRenderer::RenderBackground");
+        Render(pBackground);
+    }
+    const CRect& view = pScene->GetView();
+    const double dZoom = pScene->GetZoom();
+    const float fFactor = pScene->GetBlendFactor();
+    if (IsPaletteDisplay()) {
+        BlendScreen(pScene->GetBlendColour(), fFactor, nullptr);
+        CScopedTimer timer("CRenderer::RenderSprites");
+        for (CDDRenderObject* pObject : pScene->GetRenderList()) RenderObjectZoomed(pObject, view, dZoom);
+    } else {
+        CScopedTimer timer("CRenderer::RenderSprites");
+        bool bBlended = false;
+        for (CDDRenderObject* pObject : pScene->GetRenderList()) {
+            if (!bBlended && pObject->GetLayer() >= RENDER_SCREEN_BAND_LAYER) {
+                bBlended = true;
+                if (fFactor != 0.0f) BlendScreen(pScene->GetBlendColour(), fFactor, &m_screenRect);
+            }
+            RenderObjectZoomed(pObject, view, dZoom);
+        }
+        // Without screen objects the field is darkened as a whole; a factor of 0 leaves it as it is.
+        if (!bBlended && m_pImageBuffer && fFactor != 0.0f) m_pImageBuffer->BlendBlack(fFactor, m_screenRect);
+    }
+    if (CDDDialog* pDialog = pScene->GetDialog()) {
+        CScopedTimer timer("CRenderer::RenderDialogs");
+        Render(pDialog);
+    }
+    if (pScene->GetPaletteTest()) TestPalette();
+    if (m_bHasImageBuffer) DrawImageBuffer();
+    return S_OK;
+}
+
+HRESULT CRenderer::Render(CDDBkgnd* pBackground)
+{
+    LOG_Write(LOG_LEVEL_TRACE, "CDisplay::Render(Bkgnd)\n");
+    if (pBackground->HasBuffer()) {
+        CRect dest = pBackground->GetScreenArea();
+        CRect src = pBackground->GetBufferRect();
+        if (!ClipScaledToScreen(dest, src, false)) return S_OK;
+        return BltIBuf2FromSet(&dest, pBackground->GetBufferSet(), &src, 0, 1.0f);
+    }
+    int x = 0, y = 0;
+    CRect src(0, 0, pBackground->GetWidth(), pBackground->GetHeight());
+    if (!ClipToScreen(x, y, src, false)) return S_OK;
+    return BltIBufFromSet(x, y, pBackground->GetImageSet(), &src, 1.0f);
+}
+
+HRESULT CRenderer::Render(CDDDialog* pDialog)
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::Render(Dialog)\n");
+    if (CDDDialog* pFull = FindFullScreenDialog(pDialog->GetChild())) return Render(pFull);
+    if (CDDBkgnd* pBackground = pDialog->GetBackground()) {
+        LOG_Write(LOG_LEVEL_TRACE, "CDisplay::Render(bkgnd2)\n");
+        CRect dest = pDialog->GetRect();
+        CRect src(0, 0, dest.GetWidth(), dest.GetHeight());
+        if (ClipScaledToScreen(dest, src, false)) BltIBuf2FromSet(&dest, pBackground->GetImageSet(), &src, 0, 1.0f);
+    }
+    pDialog->BuildRenderList();
+    for (CDDRenderObject* pObject : pDialog->GetRenderList()) RenderObject(pObject);
+    if (CDDDialog* pChild = pDialog->GetChild()) Render(pChild);
+    return S_OK;
+}
+
+HRESULT CRenderer::RenderObject(CDDRenderObject* pObject)
+{
+    if (pObject->HasFlags(RENDER_FLAG_TEXT)) return DrawTextBlock(static_cast<CTextBlock*>(pObject));
+    if (pObject->HasFlags(RENDER_FLAG_LINE)) return DrawLineObject(static_cast<CDDLine*>(pObject));
+    if (pObject->HasFlags(RENDER_FLAG_RECTANGLE)) return DrawRectObject(static_cast<CDDRectangle*>(pObject));
+    if (pObject->HasFlags(RENDER_FLAG_POLYGON)) return DrawPolygonObject(static_cast<CDDPolygon*>(pObject));
+    return RenderSprite(static_cast<CDDSprite*>(pObject));
+}
+
+HRESULT CRenderer::RenderObjectZoomed(CDDRenderObject* pObject, const CRect& view, double dZoom)
+{
+    if (pObject->IsHidden()) return S_OK;
+    if (!pObject->HasFlags(RENDER_FLAG_FIELD)) return RenderObject(pObject);
+    if (pObject->HasFlags(RENDER_FLAG_TEXT)) return E_NOTIMPL;
+    if (pObject->HasFlags(RENDER_FLAG_LINE)) return DrawLineObjectZoomed(static_cast<CDDLine*>(pObject), view, dZoom);
+    if (pObject->HasFlags(RENDER_FLAG_RECTANGLE))
+        return DrawRectObjectZoomed(static_cast<CDDRectangle*>(pObject), view, dZoom);
+    if (pObject->HasFlags(RENDER_FLAG_POLYGON))
+        return DrawPolygonObjectZoomed(static_cast<CDDPolygon*>(pObject), view, dZoom);
+    if (pObject->IsSprite()) return RenderSp2(static_cast<CDDSprite*>(pObject), view, dZoom);
+    return E_FAIL;
+}
+
+HRESULT CRenderer::RenderSprite(CDDSprite* pSprite)
+{
+    CScopedTimer timer("CRenderer::SpriteClipping");
+    CDDImageSet* pSet = pSprite->GetImageSet();
+    CRect src;
+    if (!pSet || FAILED(pSet->GetSourceRect(pSprite->GetRow(), pSprite->GetCol(), src))) return E_FAIL;
+    const float fFactor = pSprite->IsDisabled() ? pSprite->GetAlphaFactor() : 1.0f;
+    const bool bMirrored = pSprite->HasFlags(RENDER_FLAG_MIRRORED);
+    HRESULT hr = S_OK;
+    if (pSprite->GetWidth() != pSet->GetCellWidth() || pSprite->GetHeight() != pSet->GetCellHeight() || bMirrored ||
+        pSprite->HasSourceRect()) {
+        hr = RenderSp2(pSprite, CRect(), 1.0);
+    } else {
+        int x = pSprite->GetX(), y = pSprite->GetY();
+        if (CImageShrinkData* pShrink = pSet->GetShrinkData())
+            pShrink->AdjustUnscaled(src, x, y, pSprite->GetRow(), pSprite->GetCol());
+        if (ClipToScreen(x, y, src, false)) hr = BltIBufFromSet(x, y, pSet, &src, fFactor);
+        DrawSpriteLabel(pSprite, pSprite->GetX(), pSprite->GetY());
+    }
+    return hr;
+}
+
+HRESULT CRenderer::RenderSp2(CDDSprite* pSprite, const CRect& view, double dZoom)
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::RenderSp2 (zoom %f)\n", dZoom);
+    CDDImageSet* pSet = pSprite->GetImageSet();
+    CRect cell;
+    if (!pSet || FAILED(pSet->GetSourceRect(pSprite->GetRow(), pSprite->GetCol(), cell))) return E_FAIL;
+    const double dX = double(pSprite->GetX()) - view.left, dY = double(pSprite->GetY()) - view.top;
+    const int nLeft = RoundToInt(dZoom * dX), nTop = RoundToInt(dZoom * dY);
+    const auto size = [dZoom](int n) { return std::max(1, RoundToInt(dZoom * n)); };
+    CRect dest(nLeft, nTop, nLeft + size(pSprite->GetWidth()), nTop + size(pSprite->GetHeight()));
+    CRect src = cell;
+    const CRect crop = pSprite->GetSourceRect();
+    CImageShrinkData* pShrink = pSet->GetShrinkData();
+    if (pSprite->HasSourceRect() && !pShrink) {
+        src = crop.Translated(cell.GetTopLeft()).GetIntersection(cell);
+        const int nCropLeft = RoundToInt(dZoom * (dX + crop.left)), nCropTop = RoundToInt(dZoom * (dY + crop.top));
+        dest = CRect(nCropLeft, nCropTop, nCropLeft + size(crop.GetWidth()), nCropTop + size(crop.GetHeight()));
+    }
+    if (pShrink)
+        pShrink->AdjustDrawRects(src, dest, crop, pSprite->HasFlags(RENDER_FLAG_MIRRORED), pSprite->GetRow(),
+                                 pSprite->GetCol());
+    const float fFactor = pSprite->IsDisabled() ? pSprite->GetAlphaFactor() : 1.0f;
+    const HRESULT hr = DrawSpriteScaled(pSprite, dest, src, fFactor);
+    if (SUCCEEDED(hr)) DrawSpriteLabel(pSprite, nLeft, nTop);
+    return hr;
+}
+
+HRESULT CRenderer::DrawSpriteScaled(CDDSprite* pSprite, CRect dest, CRect src, float fFactor)
+{
+    const bool bMirrored = pSprite->HasFlags(RENDER_FLAG_MIRRORED);
+    if (!ClipScaledToScreen(dest, src, bMirrored)) return S_OK;
+    return BltIBuf2FromSet(&dest, pSprite->GetImageSet(), &src, 0, fFactor, bMirrored);
+}
+
+HRESULT CRenderer::DrawSpriteLabel(CDDSprite* pSprite, int x, int y)
+{
+    CTextBlock* pLabel = pSprite->GetLabel();
+    if (!pLabel) return S_OK;
+    const int nOffsetX = pLabel->GetX(), nOffsetY = pLabel->GetY();
+    pLabel->SetPosition(nOffsetX + x, nOffsetY + y);
+    const HRESULT hr = DrawTextBlock(pLabel);
+    pLabel->SetPosition(nOffsetX, nOffsetY);
+    return hr;
+}

@@ -1,0 +1,430 @@
+// Tests of the software composition of CRenderer (through CMemoryRenderer): clipping, sprites in
+// every draw style, draw order, scenes, dialogs, blends, text and shapes, with hand-computed pixels.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Engine/DDDialog.h"
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDStaticScene.h"
+#include "Engine/MemoryRenderer.h"
+#include "Math/IntList.h"
+#include "Math/Pt2iList.h"
+#include "Platform/Cursor.h"
+#include "SceneFixture.h"
+
+namespace {
+
+constexpr uint32_t KEY = 0x00FF00FF;
+constexpr uint32_t RED = 0x000000FF;
+constexpr uint32_t GREEN = 0x0000FF00;
+constexpr uint32_t BLUE = 0x00FF0000;
+constexpr uint32_t GREY = 0x00404040;
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_renderer.Init(nullptr, 16, 8, false), S_OK);
+        m_renderer.Clear(GREY);
+    }
+    uint32_t Pixel(int x, int y) const { return m_renderer.GetImageBuffer()->GetPixelColour(x, y); }
+    // A picture whose row y holds the given colours (as many rows as strings of colours).
+    static std::unique_ptr<CMyImage> Picture(std::initializer_list<std::initializer_list<uint32_t>> rows,
+                                             int nFormat = IMAGE_FORMAT_BGR24)
+    {
+        const int nHeight = int(rows.size()), nWidth = int(rows.begin()->size());
+        auto pImage = MakeImage(nWidth, nHeight, nFormat, 0);
+        int y = 0;
+        for (const auto& row : rows) {
+            int x = 0;
+            for (uint32_t c : row) pImage->SetPixel(x++, y, c);
+            ++y;
+        }
+        return pImage;
+    }
+    CDDImageSet* AddSet(std::unique_ptr<CMyImage> pImage, int nRows, int nColumns, bool bKey, bool bAlpha)
+    {
+        m_sets.push_back(MakeSet(std::move(pImage), nRows, nColumns, bKey, bAlpha));
+        return m_sets.back().get();
+    }
+
+    CMemoryRenderer m_renderer;
+    std::vector<std::unique_ptr<CDDImageSet>> m_sets;
+};
+
+TEST_F(RendererTest, ClipToScreen)
+{
+    struct SCase {
+        int x, y, nWidth;
+        bool bMirrored;
+        bool bResult;
+        int nX, nY;
+        CRect src;
+    } cases[] = {
+        {-10, 0, 10, false, true, 0, 0, CRect(10, 0, 10, 4)},   // zero width, still drawn
+        {-11, 0, 10, false, false, -11, 0, CRect(0, 0, 10, 4)}, // skipped
+        {-3, 0, 10, false, true, 0, 0, CRect(3, 0, 10, 4)},
+        {-3, 0, 10, true, true, 0, 0, CRect(0, 0, 7, 4)},
+        {12, 0, 10, false, true, 12, 0, CRect(0, 0, 4, 4)},
+        {12, 0, 10, true, true, 12, 0, CRect(6, 0, 10, 4)},
+        {17, 0, 10, false, false, 17, 0, CRect(0, 0, 10, 4)},
+        {-5, 0, 30, false, true, 0, 0, CRect(5, 0, 21, 4)},     // wider than the screen on both sides
+        {0, -2, 10, false, true, 0, 0, CRect(0, 2, 10, 4)},
+        {0, 6, 10, true, true, 0, 6, CRect(0, 0, 10, 2)},
+        {0, 9, 10, false, false, 0, 9, CRect(0, 0, 10, 4)},
+    };
+    for (const SCase& c : cases) {
+        int x = c.x, y = c.y;
+        CRect src(0, 0, c.nWidth, 4);
+        EXPECT_EQ(m_renderer.ClipToScreen(x, y, src, c.bMirrored), c.bResult) << c.x << "," << c.y;
+        if (!c.bResult) continue;
+        EXPECT_EQ(src, c.src) << c.x << "," << c.y;
+        EXPECT_EQ(x, c.nX);
+        EXPECT_EQ(y, c.nY);
+    }
+}
+
+TEST_F(RendererTest, ClipScaledToScreenCutsTheSourceInProportion)
+{
+    struct SCase {
+        CRect dest;
+        bool bMirrored;
+        bool bResult;
+        CRect clippedDest, clippedSrc;
+    } cases[] = {
+        {CRect(-4, 0, 4, 4), false, true, CRect(0, 0, 4, 4), CRect(2, 0, 4, 2)},
+        {CRect(-4, 0, 4, 4), true, true, CRect(0, 0, 4, 4), CRect(0, 0, 2, 2)},
+        {CRect(12, 6, 20, 10), false, true, CRect(12, 6, 16, 8), CRect(0, 0, 2, 1)},
+        {CRect(12, 6, 20, 10), true, true, CRect(12, 6, 16, 8), CRect(2, 0, 4, 1)},
+        {CRect(-9, 0, -1, 4), false, false, CRect(), CRect()},
+        {CRect(17, 0, 25, 4), false, false, CRect(), CRect()},
+        {CRect(3, 3, 3, 7), false, false, CRect(), CRect()},
+    };
+    for (const SCase& c : cases) {
+        CRect dest = c.dest, src(0, 0, 4, 2);
+        EXPECT_EQ(m_renderer.ClipScaledToScreen(dest, src, c.bMirrored), c.bResult) << c.dest.ToString();
+        if (!c.bResult) continue;
+        EXPECT_EQ(dest, c.clippedDest) << c.dest.ToString();
+        EXPECT_EQ(src, c.clippedSrc) << c.dest.ToString();
+    }
+}
+
+TEST_F(RendererTest, SpritesInEachStyleAndMirrored)
+{
+    CDDStaticScene scene;
+    CDDImageSet* pKeyed = AddSet(Picture({{KEY, RED, GREEN}, {BLUE, KEY, RED}}), 1, 1, true, false);
+    CDDImageSet* pCopy = AddSet(Picture({{RED, GREEN}}), 1, 1, false, false);
+    CDDImageSet* pAlpha = AddSet(Picture({{0xFF0000FF, 0x80FFFFFF, 0x00FFFFFF}}, IMAGE_FORMAT_BGRA32), 1, 1, false, true);
+    scene.NewSprite2(pKeyed, 1, 0, 0, 0);
+    scene.NewSprite2(pKeyed, 2, 4, 0, 0)->AddFlags(RENDER_FLAG_MIRRORED);
+    scene.NewSprite2(pCopy, 3, 8, 0, 0);
+    scene.NewSprite2(pAlpha, 4, 0, 4, 0);
+    scene.PrepareForRendering();
+    ASSERT_EQ(m_renderer.Render(&scene), S_OK);
+
+    const uint32_t expected[2][7] = {{GREY, RED, GREEN, GREY, GREEN, RED, GREY}, {BLUE, GREY, RED, GREY, RED, GREY, BLUE}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(Pixel(x, y), expected[y][x]) << x << "," << y;
+    EXPECT_EQ(Pixel(8, 0), RED);
+    EXPECT_EQ(Pixel(9, 0), GREEN);
+    EXPECT_NEAR(double(Pixel(0, 4) & 0xFF), 255.0, 2.0) << "alpha 255";
+    EXPECT_NEAR(double(Pixel(0, 4) >> 8 & 0xFF), 0.0, 2.0);
+    const uint32_t nMixed = Pixel(1, 4) & 0xFF;
+    EXPECT_NEAR(double(nMixed), (255.0 * 128 + 64.0 * 127) / 255.0, 2.0);
+    EXPECT_EQ(Pixel(2, 4), GREY);
+}
+
+TEST_F(RendererTest, DisabledSpriteUsesItsAlphaFactor)
+{
+    CDDStaticScene scene;
+    CDDImageSet* pSet = AddSet(Picture({{0x00C8C8C8, 0x00C8C8C8}}), 1, 1, false, false);
+    CDDSprite* pSprite = scene.NewSprite2(pSet, 1, 0, 0, 0);
+    pSprite->SetDisabled(true);
+    pSprite->SetAlphaFactor(0.5f);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+
+    CMyImage expected;
+    ASSERT_EQ(expected.Create(1, 1, 4, IMAGE_FORMAT_BGR24), S_OK);
+    expected.SetPixel(0, 0, GREY);
+    const float fHalf = 0.5f;
+    pSet->GetImage()->DrawTo(expected, 0, 0, CRect(0, 0, 1, 1), DRAW_STYLE_CONSTANT_ALPHA, &fHalf);
+    EXPECT_EQ(Pixel(0, 0), expected.GetPixelColour(0, 0));
+    EXPECT_NE(Pixel(0, 0), GREY);
+    EXPECT_NE(Pixel(0, 0), 0x00C8C8C8u);
+}
+
+TEST_F(RendererTest, ScaledSpriteStretchesItsCell)
+{
+    CDDStaticScene scene;
+    CDDImageSet* pSet = AddSet(Picture({{RED, GREEN}}), 1, 1, false, false);
+    CDDSprite* pSprite = scene.NewSprite2(pSet, 1, 2, 1, 0);
+    pSprite->SetWidth(4);
+    pSprite->SetHeight(2);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    for (int y = 1; y < 3; ++y) {
+        EXPECT_EQ(Pixel(2, y), RED);
+        EXPECT_EQ(Pixel(3, y), RED);
+        EXPECT_EQ(Pixel(4, y), GREEN);
+        EXPECT_EQ(Pixel(5, y), GREEN);
+    }
+    EXPECT_EQ(Pixel(6, 1), GREY);
+    EXPECT_EQ(Pixel(2, 3), GREY);
+}
+
+TEST_F(RendererTest, LaterObjectsAreOnTop)
+{
+    CDDStaticScene scene;
+    CDDImageSet* pRed = AddSet(Picture({{RED, RED}, {RED, RED}}), 1, 1, false, false);
+    CDDImageSet* pBlue = AddSet(Picture({{BLUE, BLUE}, {BLUE, BLUE}}), 1, 1, false, false);
+    scene.NewSprite2(pBlue, 1, 1, 1, 0); // same layer, lower: drawn later
+    scene.NewSprite2(pRed, 2, 0, 0, 0);
+    scene.NewSprite2(pRed, 3, 5, 0, 5); // higher layer wins over position
+    scene.NewSprite2(pBlue, 4, 6, 1, 0);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(1, 1), BLUE);
+    EXPECT_EQ(Pixel(0, 0), RED);
+    EXPECT_EQ(Pixel(6, 1), RED);
+    EXPECT_EQ(Pixel(7, 2), BLUE);
+}
+
+TEST_F(RendererTest, ShrinkDataPlacesThePackedPart)
+{
+    CDDStaticScene scene;
+    auto pShrink = std::make_unique<CImageShrinkData>();
+    ASSERT_TRUE(pShrink->Allocate(1, 1));
+    pShrink->SetCell(0, 0, CRect(0, 0, 8, 6), CRect(3, 2, 5, 3), CRect(0, 0, 2, 1));
+    m_sets.push_back(std::make_unique<CDDImageSet>(1, 1, 1, 8, 6, false, false, Picture({{RED, GREEN}}),
+                                                   std::move(pShrink)));
+    scene.NewSprite2(m_sets.back().get(), 1, 2, 1, 0);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(5, 3), RED);
+    EXPECT_EQ(Pixel(6, 3), GREEN);
+    EXPECT_EQ(Pixel(4, 3), GREY);
+    EXPECT_EQ(Pixel(2, 1), GREY);
+}
+
+TEST_F(RendererTest, FullScreenDialogInTheChainIsDrawnAlone)
+{
+    CDDStaticScene scene;
+    CDDImageSet* pRed = AddSet(Picture({{RED}}), 1, 1, false, false);
+    scene.NewSprite2(pRed, 1, 0, 0, 0);
+    auto pFirst = std::make_unique<CDDDialog>(CPt2i(0, 0), 1, false);
+    auto pSecond = std::make_unique<CDDDialog>(CPt2i(2, 2), 2, true);
+    const std::string path = CSceneFiles().SaveFilled("x.bmp", 1, 1, IMAGE_FORMAT_BGR24, 0);
+    CSceneFiles files;
+    const std::string green = files.SaveFilled("green.bmp", 1, 1, IMAGE_FORMAT_BGR24, GREEN);
+    const std::string blue = files.SaveFilled("blue.bmp", 1, 1, IMAGE_FORMAT_BGR24, BLUE);
+    pFirst->NewSprite3(green.c_str(), 1, 1, 1, 1, 3, 0, 0, false);
+    pSecond->NewSprite3(blue.c_str(), 1, 1, 1, 1, 0, 0, 0, false);
+    pFirst->SetChildDialog(std::move(pSecond));
+    scene.SetDialog(std::move(pFirst));
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(0, 0), GREY) << "the scene's sprite is not drawn";
+    EXPECT_EQ(Pixel(3, 0), GREY) << "nor the first dialog";
+    EXPECT_EQ(Pixel(2, 2), BLUE);
+
+    scene.GetDialog()->GetChild()->SetClosing(true);
+    scene.GetDialog()->Action();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(0, 0), RED);
+    EXPECT_EQ(Pixel(3, 0), GREEN) << "a dialog over the scene";
+}
+
+TEST_F(RendererTest, DialogBackgroundAndSceneBackground)
+{
+    CSceneFiles files;
+    CDDStaticScene scene;
+    scene.NewBackground(files.SaveFilled("bg.bmp", 40, 40, IMAGE_FORMAT_BGR24, BLUE).c_str());
+    auto pDialog = std::make_unique<CDDDialog>(files.SaveFilled("d.bmp", 3, 2, IMAGE_FORMAT_BGR24, RED).c_str(),
+                                               CPt2i(14, 7), -1, 1, false);
+    scene.SetDialog(std::move(pDialog));
+    scene.PrepareForRendering();
+    EXPECT_EQ(m_renderer.Render(&scene), S_OK);
+    EXPECT_EQ(Pixel(0, 0), BLUE) << "a background larger than the screen is clipped";
+    EXPECT_EQ(Pixel(15, 7), RED) << "the dialog background, clipped at the screen's corner";
+    EXPECT_EQ(Pixel(13, 7), BLUE);
+}
+
+TEST_F(RendererTest, ScrollSceneBlendsTheFieldUnderTheScreenBand)
+{
+    CSceneFiles files;
+    CDDScrollScene scene;
+    ASSERT_NE(scene.NewBackground(files.SaveFilled("f.bmp", 32, 16, IMAGE_FORMAT_BGR24, 0x00808080).c_str(),
+                                  CRect(0, 0, 16, 8), 48, IMAGE_FORMAT_BGR24),
+              nullptr);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(5, 5), 0x00808080u) << "blend factor 0 leaves the frame alone";
+
+    scene.SetBlend(0, 0.5f);
+    m_renderer.Render(&scene);
+    const uint32_t nDark = Pixel(5, 5);
+    EXPECT_LT(nDark & 0xFF, 0x80u) << "without screen objects the whole frame is darkened";
+
+    CDDImageSet* pRed = AddSet(Picture({{RED}}), 1, 1, false, false);
+    scene.NewScreenSprite2(nullptr, pRed, 1, 1, 1, -1);
+    CDDSprite* pField = scene.NewFieldSprite2(pRed, 2, 8 + 3, 4 + 1, -1);
+    ASSERT_NE(pField, nullptr);
+    scene.SetBlend(BLUE, 0.5f);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(1, 1), RED) << "screen sprites are drawn over the blend";
+    EXPECT_NE(Pixel(3, 1), RED) << "field sprites under it (the view starts at (8, 4))";
+    EXPECT_NE(Pixel(3, 1) & 0xFF0000, 0u);
+    EXPECT_NE(Pixel(5, 5), 0x00808080u);
+
+    CTextBlock* pText = scene.NewText(9, -1, u"x", CPt2i(8, 4));
+    pText->AddFlags(RENDER_FLAG_FIELD);
+    EXPECT_EQ(m_renderer.RenderObjectZoomed(pText, scene.GetView(), 1.0), E_NOTIMPL);
+}
+
+TEST_F(RendererTest, ZoomedFieldSpritesScaleAndMove)
+{
+    CSceneFiles files;
+    CDDScrollScene scene;
+    ASSERT_NE(scene.NewBackground(files.SaveFilled("f.bmp", 32, 16, IMAGE_FORMAT_BGR24, 0).c_str(),
+                                  CRect(0, 0, 16, 8), 48, IMAGE_FORMAT_BGR24),
+              nullptr);
+    scene.SetZoom(-3);
+    ASSERT_DOUBLE_EQ(scene.GetZoom(), 0.5);
+    CDDImageSet* pSet = AddSet(Picture({{RED, RED, GREEN, GREEN}, {RED, RED, GREEN, GREEN}}), 1, 1, false, false);
+    scene.NewFieldSprite2(pSet, 1, 10, 4, -1);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(scene.GetView().left, 0);
+    EXPECT_EQ(Pixel(5, 2), RED);
+    EXPECT_EQ(Pixel(6, 2), GREEN);
+    EXPECT_EQ(Pixel(7, 2), 0u);
+    EXPECT_EQ(Pixel(5, 3), 0u);
+}
+
+TEST_F(RendererTest, PaletteDisplayFadesOnlyOnARealChange)
+{
+    CMemoryRenderer renderer;
+    CIntList depths;
+    depths.push_back(8);
+    ASSERT_EQ(renderer.Init(&depths, 8, 8, false), S_OK);
+    EXPECT_TRUE(renderer.IsPaletteDisplay());
+    renderer.BlendScreen(0x00102030, 0.5f, nullptr);
+    renderer.BlendScreen(0x00102030, 0.52f, nullptr);
+    EXPECT_EQ(renderer.GetFadeCount(), 1);
+    renderer.BlendScreen(0x00102030, 0.6f, nullptr);
+    renderer.BlendScreen(0x00202030, 0.6f, nullptr);
+    EXPECT_EQ(renderer.GetFadeCount(), 3);
+}
+
+TEST_F(RendererTest, TextBlocksDrawGlyphByGlyph)
+{
+    CSceneFiles files;
+    files.RegisterFont();
+    CMemoryRenderer renderer;
+    ASSERT_EQ(renderer.Init(nullptr, 40, 40, false), S_OK);
+    renderer.Clear(0);
+    CTextBlock block;
+    block.SetFont(TEST_FONT_ID);
+    block.SetText(u"A\nB");
+    block.SetPosition(2, 3);
+    ASSERT_EQ(renderer.DrawTextBlock(&block), S_OK);
+    const CMyImage* pBuffer = renderer.GetImageBuffer();
+    EXPECT_EQ(pBuffer->GetPixelColour(2, 3), 0x00FFFFFFu) << "A";
+    EXPECT_EQ(pBuffer->GetPixelColour(8, 14), 0x00FFFFFFu);
+    EXPECT_EQ(pBuffer->GetPixelColour(9, 3), 0u);
+    EXPECT_EQ(pBuffer->GetPixelColour(2, 15), 0x00FFFFFFu) << "B one line (12) lower, at the block's x";
+    EXPECT_EQ(pBuffer->GetPixelColour(9, 15), 0x00FFFFFFu);
+    EXPECT_EQ(pBuffer->GetPixelColour(10, 15), 0u);
+
+    renderer.Clear(0);
+    block.SetText(u"A");
+    block.SetWidth(21);
+    block.SetAlignment(TEXT_ALIGN_CENTRE);
+    renderer.DrawTextBlock(&block);
+    EXPECT_EQ(pBuffer->GetPixelColour(9, 5), 0x00FFFFFFu) << "x = 2 + (21 - 7) / 2";
+    EXPECT_EQ(pBuffer->GetPixelColour(8, 5), 0u);
+    renderer.Clear(0);
+    block.SetAlignment(TEXT_ALIGN_RIGHT);
+    renderer.DrawTextBlock(&block);
+    EXPECT_EQ(pBuffer->GetPixelColour(16, 5), 0x00FFFFFFu) << "x = 2 + 21 - 7";
+    EXPECT_EQ(pBuffer->GetPixelColour(15, 5), 0u);
+
+    const CGameFont* pFont = g_FontManager.GetFont(TEST_FONT_ID);
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_EQ(renderer.DrawGlyph(pFont, -3, 0, u'A'), 7) << "a glyph cut at the edge advances fully";
+    CTextBlock noFont;
+    noFont.SetText(u"A");
+    EXPECT_EQ(renderer.DrawTextBlock(&noFont), S_FALSE);
+}
+
+TEST_F(RendererTest, ShapesAndLabels)
+{
+    CDDStaticScene scene;
+    scene.NewLine(1, CPt2i(0, 0), CPt2i(3, 0), RED, -1);
+    scene.NewRectangle(2, CRect(5, 2, 8, 4), GREEN, -1);
+    CPt2iList single;
+    single.push_back(CPt2i(12, 6));
+    scene.NewPolygon(3, single, BLUE, 0);
+    CPt2iList triangle;
+    for (CPt2i p : {CPt2i(10, 0), CPt2i(14, 0), CPt2i(14, 3)}) triangle.push_back(p);
+    scene.NewPolygon(4, triangle, BLUE, 0);
+    scene.NewLine(5, CPt2i(-2000000000, 7), CPt2i(2000000000, 7), RED, -1);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(0, 0), RED);
+    EXPECT_EQ(Pixel(3, 0), RED);
+    EXPECT_EQ(Pixel(5, 2), GREEN);
+    EXPECT_EQ(Pixel(8, 4), GREEN);
+    EXPECT_EQ(Pixel(6, 3), GREY);
+    EXPECT_EQ(Pixel(12, 6), GREY) << "a polygon of one point draws nothing";
+    EXPECT_EQ(Pixel(12, 0), BLUE);
+    EXPECT_EQ(Pixel(14, 2), BLUE);
+    EXPECT_EQ(Pixel(12, 1), BLUE) << "the closing edge back to the first point";
+    EXPECT_EQ(Pixel(0, 7), RED);
+    EXPECT_EQ(Pixel(15, 7), RED);
+}
+
+TEST_F(RendererTest, BlitsOutsideTheBufferAreRefused)
+{
+    auto pImage = Picture({{RED, RED}});
+    EXPECT_EQ(m_renderer.BltIBuf(15, 0, pImage.get(), CRect(0, 0, 2, 1), DRAW_STYLE_COPY, 1.0f), E_INVALIDARG);
+    EXPECT_EQ(m_renderer.BltIBuf(-1, 0, pImage.get(), CRect(0, 0, 2, 1), DRAW_STYLE_COPY, 1.0f), E_INVALIDARG);
+    EXPECT_EQ(m_renderer.BltIBuf2(CRect(10, 0, 20, 2), pImage.get(), CRect(0, 0, 2, 1), DRAW_STYLE_COPY, 0, 1.0f),
+              E_INVALIDARG);
+    EXPECT_EQ(m_renderer.BltIBuf(0, 0, pImage.get(), CRect(1, 0, 3, 1), DRAW_STYLE_COPY, 1.0f), E_INVALIDARG)
+        << "a source outside the picture";
+    EXPECT_EQ(m_renderer.BltIBufFromSet(0, 0, nullptr, nullptr, 1.0f), E_INVALIDARG);
+    EXPECT_EQ(Pixel(15, 0), GREY);
+}
+
+TEST_F(RendererTest, RenderSceneAndLoadingScreenPresent)
+{
+    CDDStaticScene scene;
+    CDDImageSet* pRed = AddSet(Picture({{RED}}), 1, 1, false, false);
+    scene.NewSprite2(pRed, 1, 0, 0, 0);
+    EXPECT_EQ(m_renderer.RenderScene(&scene), S_OK);
+    EXPECT_EQ(scene.GetRenderCount(), 1);
+    EXPECT_EQ(Pixel(0, 0), RED);
+    EXPECT_EQ(m_renderer.ShowLoadingScreen(true), S_OK);
+    EXPECT_EQ(Pixel(0, 0), 0u);
+    EXPECT_EQ(m_renderer.GetPresentCount(), 2);
+    EXPECT_EQ(m_renderer.Render(static_cast<CDDScene*>(nullptr)), E_FAIL);
+    CDDScene other(SCENE_TYPE_3D);
+    EXPECT_EQ(m_renderer.Render(&other), E_FAIL);
+}
+
+TEST_F(RendererTest, CursorStack)
+{
+    EXPECT_EQ(m_renderer.GetCursorName(), PLAT_CURSOR_ARROW);
+    m_renderer.PushCursor(PLAT_CURSOR_WAIT);
+    EXPECT_EQ(PLAT_GetCursor(), PLAT_CURSOR_WAIT);
+    m_renderer.PopCursor();
+    EXPECT_EQ(PLAT_GetCursor(), PLAT_CURSOR_ARROW);
+    m_renderer.PopCursor();
+    EXPECT_EQ(m_renderer.GetCursorName(), PLAT_CURSOR_ARROW);
+}
+
+} // namespace
