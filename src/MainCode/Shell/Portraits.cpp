@@ -1,5 +1,12 @@
-// Portraits of persons: icon sets, battle-size portrait paths, grade-icon cells.
+// Portraits of persons: the portrait sprite with its icons, battle-size portrait paths, grade-icon cells.
 #include "Portraits.h"
+
+#include <algorithm>
+
+#include "Engine/DDDialog.h"
+#include "Engine/DDSprite.h"
+#include "GamePaths.h"
+#include "System/Log.h"
 
 namespace {
 
@@ -13,6 +20,37 @@ const SPortraitIconSet s_iconSets[] = {
     {"images\\cmn\\cmn_icon_bigChild.bmp", 1, 1, true},
     {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 1, 1, true},
 };
+
+constexpr int PORTRAIT_FONT = 30;
+const CPt2i PORTRAIT_LABEL_OFFSET(4, 63);
+
+void LoadIconSets(CDDDialog& dialog, int nIconSetBase)
+{
+    if (dialog.GetImageSet(nIconSetBase)) return;
+    int nID = nIconSetBase;
+    for (const SPortraitIconSet& set : s_iconSets)
+        dialog.NewImageSet(set.pszPath, nID++, set.nRows, set.nColumns, set.bTransparent);
+}
+
+// The picture of the portrait sprite; empty (the dialog then shows its blank picture) for a path
+// that is too long or leaves the game folder.
+std::string PortraitPicture(const std::string& portraitFileName)
+{
+    const std::string picture = GAME_GetBattlePortraitPath(portraitFileName);
+    if (picture.empty()) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "portrait path \"%.40s...\" (%zu characters) is not used\n",
+                  portraitFileName.c_str(), portraitFileName.size());
+        return {};
+    }
+    return GAME_CheckGamePath(picture, "portrait") ? picture : std::string();
+}
+
+// A child sprite of the portrait showing one icon set at an offset, one layer above it.
+CDDSprite* AddIcon(CDDDialog& dialog, CDDSprite* pPortrait, int nIconSetBase, int nIconSpriteBase, int nIcon,
+                   int dx, int dy)
+{
+    return dialog.NewSprite2(pPortrait, dialog.GetImageSet(nIconSetBase + nIcon), nIconSpriteBase + nIcon, dx, dy, 1);
+}
 
 } // namespace
 
@@ -38,4 +76,44 @@ CPt2i GAME_GetSkillIconCell(int nUnitType, int nPercent)
     else if (nPercent >= 60)
         nRow = 3;
     return CPt2i(nColumn, nRow);
+}
+
+int GAME_GetPortraitFamilyIcon(bool bIsRuler, bool bInRulersFamily, bool bClanHasRuler, bool bIsRulersSpouse,
+                               bool bIsRulersChild)
+{
+    if (bIsRuler) return PORTRAIT_ICON_RULER;
+    if (!bInRulersFamily) return -1;
+    if (!bClanHasRuler) return PORTRAIT_ICON_OTHER_FAMILY;
+    if (bIsRulersSpouse) return PORTRAIT_ICON_SPOUSE;
+    return bIsRulersChild ? PORTRAIT_ICON_CHILD : PORTRAIT_ICON_OTHER_FAMILY;
+}
+
+CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, const SPortraitPerson& person, const CPt2i& pos,
+                                        int nPortraitSetID, int nPortraitSpriteID, int nIconSetBase,
+                                        int nIconSpriteBase)
+{
+    LoadIconSets(dialog, nIconSetBase);
+    const std::string picture = PortraitPicture(person.portraitFileName);
+    CDDSprite* pPortrait =
+        dialog.NewPortraitSprite3(picture.c_str(), person.displayName.c_str(), nPortraitSetID, nPortraitSpriteID,
+                                  PORTRAIT_FONT, 1, 1, pos.x, pos.y, -1, false, PORTRAIT_LABEL_OFFSET);
+    if (!pPortrait) return nullptr;
+    if (person.nRewardStars > 0) {
+        if (CDDSprite* pStars =
+                AddIcon(dialog, pPortrait, nIconSetBase, nIconSpriteBase, PORTRAIT_ICON_REWARD_STARS, 5, 53))
+            pStars->SetRow(std::min(person.nRewardStars, 5) - 1);
+    }
+    const int nFamily = person.nFamilyIcon;
+    if (nFamily >= PORTRAIT_ICON_RULER && nFamily <= PORTRAIT_ICON_OTHER_FAMILY &&
+        !dialog.GetSprite(nIconSpriteBase + nFamily))
+        AddIcon(dialog, pPortrait, nIconSetBase, nIconSpriteBase, nFamily, 2, 2);
+    if (person.nUnitType != -1 && person.bShowsGrade) {
+        if (CDDSprite* pGrade =
+                AddIcon(dialog, pPortrait, nIconSetBase, nIconSpriteBase, PORTRAIT_ICON_GRADE, -10, -23)) {
+            const CPt2i cell = GAME_GetSkillIconCell(person.nUnitType, person.nUnitTypeSkill);
+            pGrade->SetCol(cell.x);
+            pGrade->SetRow(cell.y);
+        }
+    }
+    return pPortrait;
 }

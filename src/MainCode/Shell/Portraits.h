@@ -7,6 +7,9 @@
 
 #include "Math/Pt2i.h"
 
+class CDDDialog;
+class CDDSprite;
+
 // One of the eight icon sets drawn over portraits; set k has the id iconSetBase + k.
 struct SPortraitIconSet {
     const char* pszPath;
@@ -40,3 +43,36 @@ constexpr size_t PORTRAIT_PATH_MAX_LENGTH = 520;
 // characters (".bmp"), followed by "Bttl.bmp". Empty for a path shorter than four characters or
 // longer than PORTRAIT_PATH_MAX_LENGTH.
 std::string GAME_GetBattlePortraitPath(std::string_view portraitPath);
+
+// What a portrait shows of a person, filled by the caller from the person's record.
+struct SPortraitPerson {
+    // The person's portrait picture (CPerson::GetPortraitFileName with the child check), ".bmp".
+    std::string portraitFileName;
+    // The label under the portrait: the person's display name.
+    std::u16string displayName;
+    int nRewardStars = 0;
+    // One of PORTRAIT_ICON_RULER to PORTRAIT_ICON_OTHER_FAMILY, or -1 for none
+    // (GAME_GetPortraitFamilyIcon).
+    int nFamilyIcon = -1;
+    // -1 for none.
+    int nUnitType = -1;
+    // The person's skill with his unit type, in percent.
+    int nUnitTypeSkill = 0;
+    // High standing and the "hide grade" flag (0x2000) clear.
+    bool bShowsGrade = false;
+};
+
+// The family icon of a person: the ruler icon for the ruler (job 16); for another member of the
+// ruler's family the spouse or child icon, or the other-family icon (also when the clan has no
+// ruler); -1 for anyone else.
+int GAME_GetPortraitFamilyIcon(bool bIsRuler, bool bInRulersFamily, bool bClanHasRuler, bool bIsRulersSpouse,
+                               bool bIsRulersChild);
+
+// Builds a person's portrait sprite in the dialog at pos: the battle-size portrait picture (image set
+// portraitSetId, sprite portraitSpriteId, label in the "Portrait" font) with child sprites for the
+// reward stars, the family icon and the grade icon. Loads the eight icon sets (ids iconSetBase to
+// iconSetBase + 7) when the dialog has none yet. A portrait path that leaves the game folder, or a
+// missing picture, gives the dialog's blank picture. Null when the portrait sprite id is taken.
+CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, const SPortraitPerson& person, const CPt2i& pos,
+                                        int nPortraitSetID, int nPortraitSpriteID, int nIconSetBase,
+                                        int nIconSpriteBase);
