@@ -202,7 +202,8 @@ std::span<const SDemoText> DEMO_GetNameTexts()
 {
     static const std::vector<SDemoText> s_texts = [] {
         std::vector<SDemoText> texts;
-        for (const SDemoName& name : s_names) texts.push_back({name.pszKey, 0, 0, nullptr, nullptr, name.pszText});
+        for (const SDemoName& name : s_names)
+            texts.push_back({name.pszKey, 0, 0, "Default", nullptr, name.pszText});
         for (const SDemoEvent& event : s_events)
             texts.push_back({event.pszKey, 400, 0, "Default", nullptr, event.pszText});
         return texts;
