@@ -19,8 +19,9 @@ class SceneTest : public ::testing::Test {
 protected:
     CDDImageSet* Set(int nWidth = 10, int nHeight = 10)
     {
-        const std::string path = m_files.SaveFilled("s" + std::to_string(m_nNextSet) + ".bmp", nWidth, nHeight,
-                                                    IMAGE_FORMAT_BGR24, 0x00FFFFFF);
+        std::string name = std::to_string(m_nNextSet);
+        name += ".bmp";
+        const std::string path = m_files.SaveFilled(name, nWidth, nHeight, IMAGE_FORMAT_BGR24, 0x00FFFFFF);
         return m_scene.NewImageSet(path.c_str(), m_nNextSet++, 1, 1, nullptr, false);
     }
     std::vector<int> RenderIds()
