@@ -3,9 +3,34 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "Platform/AudioMixerBuffer.h"
 #include "Platform/AudioVoice.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Sums clipped to 16 bits, rounded to the nearest.
+void ToSamples(const float* pAcc, int16_t* pOut, int nCount)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 top = _mm_set1_ps(32767.0f);
+    const __m128 bottom = _mm_set1_ps(-32768.0f);
+    for (; i + 8 <= nCount; i += 8) {
+        const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(pAcc + i), bottom), top);
+        const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(pAcc + i + 4), bottom), top);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + i), _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+    }
+#endif
+    for (; i < nCount; ++i) pOut[i] = static_cast<int16_t>(std::lrint(std::clamp(pAcc[i], -32768.0f, 32767.0f)));
+}
+
+}  // namespace
 
 std::shared_ptr<CAudioMixer> CAudioMixer::Create(uint32_t nOutputRate)
 {
@@ -16,15 +41,14 @@ CAudioMixer::CAudioMixer(uint32_t nOutputRate) : m_nOutputRate(nOutputRate) {}
 
 void CAudioMixer::Mix(int16_t* pOut, int nFrames)
 {
-    std::array<int32_t, MIX_BLOCK_FRAMES * OUTPUT_CHANNELS> acc;
+    std::array<float, MIX_BLOCK_FRAMES * OUTPUT_CHANNELS> acc;
     std::lock_guard lock(m_mutex);
     for (int nDone = 0; nDone < nFrames;) {
         const int nCount = std::min(MIX_BLOCK_FRAMES, nFrames - nDone);
-        std::fill_n(acc.begin(), nCount * OUTPUT_CHANNELS, 0);
+        std::fill_n(acc.begin(), nCount * OUTPUT_CHANNELS, 0.0f);
         for (CAudioVoice* pVoice : m_voices)
             if (pVoice->IsPlaying()) pVoice->MixInto(acc.data(), nCount);
-        int16_t* pDst = pOut + nDone * OUTPUT_CHANNELS;
-        for (int i = 0; i < nCount * OUTPUT_CHANNELS; ++i) pDst[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+        ToSamples(acc.data(), pOut + nDone * OUTPUT_CHANNELS, nCount * OUTPUT_CHANNELS);
         nDone += nCount;
     }
 }

@@ -44,7 +44,7 @@ public:
 private:
     explicit CAudioMixer(uint32_t nOutputRate);
 
-    static constexpr int MIX_BLOCK_FRAMES = 256;
+    static constexpr int MIX_BLOCK_FRAMES = 1024;
 
     mutable std::mutex m_mutex;
     uint32_t m_nOutputRate;

@@ -15,7 +15,7 @@ public:
 
     // Adds nFrames frames of this voice to pAcc (interleaved left/right sums) and moves on; a voice
     // that does not loop stops at its end and goes back to the start.
-    void MixInto(int32_t* pAcc, int nFrames);
+    void MixInto(float* pAcc, int nFrames);
 
     const std::shared_ptr<std::vector<uint8_t>>& GetData() const { return m_pData; }
     const SWaveFormat& GetFormat() const { return m_format; }
@@ -42,12 +42,12 @@ public:
 
 private:
     // Mixes a run of frames that all have their next frame inside the buffer.
-    using RunFunction = void (*)(const uint8_t* pData, uint64_t& nPos, uint64_t nStep, int32_t* pAcc, int nCount,
-                                 int32_t nGainLeft, int32_t nGainRight);
+    using RunFunction = void (*)(const uint8_t* pData, uint64_t& nPos, uint64_t nStep, float* pAcc, int nCount,
+                                 float fGainLeft, float fGainRight);
 
     // A looping voice goes back to the start (true); another stops (false).
     bool WrapAtEnd();
-    void MixLastFrame(int32_t* pAcc);
+    void MixLastFrame(float* pAcc);
     void NotePassed(uint64_t nFrom, uint64_t nTo);
     void UpdateStep();
 
@@ -64,9 +64,9 @@ private:
 
     int m_nVolume = 0;
     int m_nPan = 0;
-    // 65536 is full volume.
-    int32_t m_nGainLeft = 65536;
-    int32_t m_nGainRight = 65536;
+    // Gains divided by the interpolation's scale (full volume is 1 / 16384).
+    float m_fGainLeft = 0.0f;
+    float m_fGainRight = 0.0f;
 
     bool m_bPlaying = false;
     bool m_bLooping = false;

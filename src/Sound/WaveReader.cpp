@@ -44,6 +44,7 @@ CWaveReader::~CWaveReader()
 HRESULT CWaveReader::Open(const char* pszFileName)
 {
     Close();
+    m_lastError.clear();
     if (pszFileName == nullptr) return E_INVALIDARG;
     m_name = pszFileName;
     if (!m_file.Open(pszFileName, "rb")) return E_FAIL;
@@ -53,6 +54,7 @@ HRESULT CWaveReader::Open(const char* pszFileName)
 HRESULT CWaveReader::OpenMemory(const void* pData, size_t nBytes, const char* pszName)
 {
     Close();
+    m_lastError.clear();
     if (pData == nullptr && nBytes > 0) return E_INVALIDARG;
     m_name = pszName ? pszName : "";
     if (!m_file.OpenMemory(pData, nBytes)) return E_FAIL;
@@ -83,8 +85,9 @@ void CWaveReader::Close()
     m_bMemory = false;
 }
 
-HRESULT CWaveReader::Fail(const char* pszWhy) const
+HRESULT CWaveReader::Fail(const char* pszWhy)
 {
+    m_lastError = pszWhy;
     LOG_Write(LOG_LEVEL_BAD_INPUT, "CWaveReader::Open(%s): %s\n", m_name.c_str(), pszWhy);
     return E_FAIL;
 }

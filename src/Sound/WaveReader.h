@@ -37,6 +37,8 @@ public:
     const SWaveFormat* GetFormat() const { return m_pFormat.get(); }
     // Bytes of samples in the "data" chunk.
     unsigned GetSize() const { return m_nDataSize; }
+    // Why the last open failed on a broken file (as logged); empty otherwise.
+    const std::string& GetLastError() const { return m_lastError; }
 
 private:
     struct SChunk {
@@ -52,11 +54,12 @@ private:
     bool FindChunk(uint32_t nId, SChunk& chunk, bool& bMissing);
     HRESULT ReadFormatFields(const SChunk& chunk);
     HRESULT CheckFormat();
-    HRESULT Fail(const char* pszWhy) const;
+    HRESULT Fail(const char* pszWhy);
     HRESULT FailFormat(const char* pszWhy);
 
     CFile m_file;
     std::string m_name;
+    std::string m_lastError;
     std::unique_ptr<SWaveFormat> m_pFormat;
     SChunk m_riff;
     SChunk m_current;

@@ -187,6 +187,44 @@ TEST_F(AudioMixerTest, OtherRatesAreResampledByLinearInterpolation)
     EXPECT_FALSE(IsPlaying(*pDouble));
 }
 
+TEST_F(AudioMixerTest, StereoIsResampledChannelByChannel)
+{
+    const std::vector<int16_t> samples = {0, 0, 1000, -1000, 2000, -2000, 3000, -3000, 4000, -4000};
+    const auto pBuffer = MakeBuffer(PcmFormat(2, 11025, 16), samples.data(), 20);
+    pBuffer->Play(0, 0);
+    EXPECT_EQ(Mix(6), (std::vector<int16_t>{0, 0, 500, -500, 1000, -1000, 1500, -1500, 2000, -2000, 2500, -2500}));
+}
+
+// Long runs take the vector paths, single frames the plain one: both must give the same output.
+TEST_F(AudioMixerTest, MixingInBlocksOrFrameByFrameGivesTheSameOutput)
+{
+    for (uint16_t nChannels : {1, 2}) {
+        for (uint16_t nBits : {8, 16}) {
+            for (uint32_t nRate : {8000u, 22050u, 32000u, 44100u}) {
+                std::vector<uint8_t> bytes(4000);
+                for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((i * 7919 + i / 3) % 251);
+                const SWaveFormat format = PcmFormat(nChannels, nRate, nBits);
+                const auto pBlock = MakeBuffer(format, bytes.data(), 4000);
+                const auto pFrame = MakeBuffer(format, bytes.data(), 4000);
+                for (CAudioBuffer* pBuffer : {pBlock.get(), pFrame.get()}) {
+                    pBuffer->SetVolume(-700);
+                    pBuffer->SetPan(1300);
+                }
+                pBlock->Play(0, AUDIO_PLAY_LOOPING);
+                const std::vector<int16_t> block = Mix(3000);
+                pBlock->Stop();
+                pFrame->Play(0, AUDIO_PLAY_LOOPING);
+                std::vector<int16_t> frames;
+                for (int i = 0; i < 3000; ++i) {
+                    const std::vector<int16_t> one = Mix(1);
+                    frames.insert(frames.end(), one.begin(), one.end());
+                }
+                ASSERT_EQ(block, frames) << nChannels << " channels, " << nBits << " bits, " << nRate << " Hz";
+            }
+        }
+    }
+}
+
 TEST_F(AudioMixerTest, VoicesAreSummedAndClipped)
 {
     const auto pA = MakeMono16(std::vector<int16_t>(8, 30000));

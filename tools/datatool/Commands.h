@@ -16,3 +16,5 @@ int DATATOOL_CheckData(int argc, char** argv);
 int DATATOOL_FileId(int argc, char** argv);
 // Loads a picture (BMP, MIF or JPEG) and writes it as a bitmap.
 int DATATOOL_Image(int argc, char** argv);
+// Loads a WAV file and prints its channels, sample rate, bits per sample and length in frames.
+int DATATOOL_Wav(int argc, char** argv);
