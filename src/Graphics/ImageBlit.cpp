@@ -406,22 +406,7 @@ bool ClipToPicture(const CRect& rect, int nWidth, int nHeight, CRect& clipped)
     return clipped.left < clipped.right && clipped.top < clipped.bottom;
 }
 
-// Applies a per-channel table to the 8-bit channels of 24-bit and 32-bit pixels (alpha untouched):
-// channel c of byte value v becomes lut[c][v].
-void ApplyByteTables(CMyImage& image, const CRect& r, const uint8_t lut[3][256])
-{
-    const int nBytes = image.GetFormat() == IMAGE_FORMAT_BGR24 ? 3 : 4;
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* p = image.GetRow(y) + ptrdiff_t(r.left) * nBytes;
-        for (int x = r.left; x < r.right; ++x, p += nBytes) {
-            p[0] = lut[0][p[0]];
-            p[1] = lut[1][p[1]];
-            p[2] = lut[2][p[2]];
-        }
-    }
-}
-
-// The same for 16-bit pixels, each table indexed by the channel's own value (5 or 6 bits).
+// A per-channel table over 16-bit pixels, each table indexed by the channel's own value (5 or 6 bits).
 void Apply16Tables(CMyImage& image, const CRect& r, const uint8_t lut[3][256])
 {
     const bool b565 = image.GetFormat() == IMAGE_FORMAT_RGB565;
@@ -437,21 +422,38 @@ void Apply16Tables(CMyImage& image, const CRect& r, const uint8_t lut[3][256])
     }
 }
 
-// Runs the tables that fn(channel, bits, value) fills over the rectangle of the picture.
+// Runs the tables that fn(channel, bits, value) fills over the rectangle of a 16-bit picture.
 template <class Fn>
-void ApplyChannelFunction(CMyImage& image, const CRect& r, Fn fn)
+void Apply16BitFunction(CMyImage& image, const CRect& r, Fn fn)
 {
     uint8_t lut[3][256];
-    const int nFormat = image.GetFormat();
-    const bool b16 = nFormat == IMAGE_FORMAT_RGB565 || nFormat == IMAGE_FORMAT_RGB555;
     for (int c = 0; c < 3; ++c) {
-        const int nBits = !b16 ? 8 : (c == 1 && nFormat == IMAGE_FORMAT_RGB565) ? 6 : 5;
+        const int nBits = (c == 1 && image.GetFormat() == IMAGE_FORMAT_RGB565) ? 6 : 5;
         for (uint32_t v = 0; v < 256; ++v) lut[c][v] = uint8_t(v < (1u << nBits) ? fn(c, nBits, v) : 0);
     }
-    if (b16)
-        Apply16Tables(image, r, lut);
-    else
-        ApplyByteTables(image, r, lut);
+    Apply16Tables(image, r, lut);
+}
+
+// Rows of a 24 or 32-bit picture: channel c (blue, green, red) becomes add[c] + ((v x mul[c]) >> 8);
+// alpha is kept.
+void ApplyByteScale(CMyImage& image, const CRect& r, const uint16_t mul[3], const uint16_t add[3])
+{
+    const uint16_t mul4[4] = {mul[0], mul[1], mul[2], 256}, add4[4] = {add[0], add[1], add[2], 0};
+    const bool b24 = image.GetFormat() == IMAGE_FORMAT_BGR24;
+    const int nBytes = b24 ? 3 : 4;
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint8_t* p = image.GetRow(y) + ptrdiff_t(r.left) * nBytes;
+        const size_t n = size_t(r.right - r.left) * nBytes;
+        if (b24)
+            ImageFastLoops::ScaleRowBytes<3>(p, n, mul4, add4);
+        else
+            ImageFastLoops::ScaleRowBytes<4>(p, n, mul4, add4);
+    }
+}
+
+bool Is16BitFormat(int nFormat)
+{
+    return nFormat == IMAGE_FORMAT_RGB565 || nFormat == IMAGE_FORMAT_RGB555;
 }
 
 bool IsBlendableFormat(int nFormat)
@@ -469,12 +471,19 @@ HRESULT CMyImage::Blend(uint32_t nColour, float fFactor, const CRect& rect)
     CRect r;
     if (IsEmpty() || !IsBlendableFormat(m_nFormat) || !ClipToPicture(rect, m_nWidth, m_nHeight, r)) return S_OK;
     const uint32_t l = FactorByte(fFactor), m = 255 - l;
-    // Channel order in the tables: blue, green, red.
+    // Channel order: blue, green, red.
     const uint32_t colour[3] = {(nColour >> 16) & 0xFF, (nColour >> 8) & 0xFF, nColour & 0xFF};
-    ApplyChannelFunction(*this, r, [&](int c, int nBits, uint32_t v) {
-        const uint32_t col = colour[c] >> (8 - nBits);
-        return col * l / 256 + v * m / 256;
-    });
+    if (Is16BitFormat(m_nFormat)) {
+        Apply16BitFunction(*this, r, [&](int c, int nBits, uint32_t v) {
+            const uint32_t col = colour[c] >> (8 - nBits);
+            return col * l / 256 + v * m / 256;
+        });
+    } else {
+        const uint16_t mul[3] = {uint16_t(m), uint16_t(m), uint16_t(m)};
+        const uint16_t add[3] = {uint16_t(colour[0] * l / 256), uint16_t(colour[1] * l / 256),
+                                 uint16_t(colour[2] * l / 256)};
+        ApplyByteScale(*this, r, mul, add);
+    }
     return S_OK;
 }
 
@@ -486,7 +495,12 @@ HRESULT CMyImage::BlendBlack(float fFactor, const CRect& rect)
     CRect r;
     if (IsEmpty() || !IsBlendableFormat(m_nFormat) || !ClipToPicture(rect, m_nWidth, m_nHeight, r)) return S_OK;
     const uint32_t d = 255 - FactorByte(fFactor);
-    ApplyChannelFunction(*this, r, [d](int, int, uint32_t v) { return (v * d) >> 8; });
+    if (Is16BitFormat(m_nFormat)) {
+        Apply16BitFunction(*this, r, [d](int, int, uint32_t v) { return (v * d) >> 8; });
+    } else {
+        const uint16_t mul[3] = {uint16_t(d), uint16_t(d), uint16_t(d)}, add[3] = {0, 0, 0};
+        ApplyByteScale(*this, r, mul, add);
+    }
     return S_OK;
 }
 

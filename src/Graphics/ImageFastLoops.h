@@ -100,6 +100,58 @@ void BlitKey24(const BlitJob& j)
     }
 }
 
+// Blend and BlendBlack on 24 and 32-bit rows: each byte v of channel c (the byte's index modulo
+// nChannels) becomes add[c] + ((v x mul[c]) >> 8). Multipliers go up to 256 (256 keeps the byte).
+template <int nChannels>
+void ScaleRowBytesScalar(uint8_t* p, size_t nBytes, const uint16_t mul[4], const uint16_t add[4])
+{
+    for (size_t i = 0; i < nBytes; i += nChannels)
+        for (int c = 0; c < nChannels && i + c < nBytes; ++c) p[i + c] = uint8_t(add[c] + ((p[i + c] * mul[c]) >> 8));
+}
+
+#if defined(__SSE2__)
+
+// The same, 48 bytes (a whole number of 3 and 4-byte pixels) at a time.
+template <int nChannels>
+void ScaleRowBytes(uint8_t* p, size_t nBytes, const uint16_t mul[4], const uint16_t add[4])
+{
+    // Per 16-bit lane of each half of each of the three registers: the lane's byte offset is
+    // 16 k + 8 h + j.
+    alignas(16) uint16_t mulLanes[6][8], addLanes[6][8];
+    for (int r = 0; r < 6; ++r)
+        for (int j = 0; j < 8; ++j) {
+            const int c = (8 * r + j) % nChannels;
+            mulLanes[r][j] = mul[c];
+            addLanes[r][j] = add[c];
+        }
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 48 <= nBytes; i += 48) {
+        for (int k = 0; k < 3; ++k) {
+            __m128i* pBlock = reinterpret_cast<__m128i*>(p + i + 16 * k);
+            const __m128i v = _mm_loadu_si128(pBlock);
+            __m128i halves[2] = {_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)};
+            for (int h = 0; h < 2; ++h) {
+                const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(mulLanes[2 * k + h]));
+                const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(addLanes[2 * k + h]));
+                halves[h] = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(halves[h], m), 8));
+            }
+            _mm_storeu_si128(pBlock, _mm_packus_epi16(halves[0], halves[1]));
+        }
+    }
+    ScaleRowBytesScalar<nChannels>(p + i, nBytes - i, mul, add);
+}
+
+#else
+
+template <int nChannels>
+void ScaleRowBytes(uint8_t* p, size_t nBytes, const uint16_t mul[4], const uint16_t add[4])
+{
+    ScaleRowBytesScalar<nChannels>(p, nBytes, mul, add);
+}
+
+#endif
+
 #if defined(__SSE2__)
 
 // 24-bit colour key between 24-bit pictures, unmirrored, sixteen pixels (48 bytes) at a time: the

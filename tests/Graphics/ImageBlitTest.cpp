@@ -487,8 +487,41 @@ TEST(WideRowTest, PixelAlphaMatchesThePixelRule)
                     const uint32_t a = s[3];
                     for (int c = 0; c < 3; ++c)
                         EXPECT_EQ(a == 0 ? d0[c] : (s[c] * a + d0[c] * (255 - a)) >> 8, d[c]) << x << "," << y;
-                    if (nBytes == 4) EXPECT_EQ(a == 0 ? d0[3] : 255, d[3]);
+                    if (nBytes == 4) {
+                        EXPECT_EQ(a == 0 ? d0[3] : 255, d[3]);
+                    }
                 }
+        }
+    }
+}
+
+TEST(WideRowTest, BlendAndBlendBlackMatchThePixelRule)
+{
+    const int w = 41, h = 3;
+    const CRect rect(3, 1, 40, 3);
+    Lcg lcg;
+    for (const int nFormat : {IMAGE_FORMAT_BGR24, IMAGE_FORMAT_BGRA32}) {
+        const int nBytes = nFormat == IMAGE_FORMAT_BGR24 ? 3 : 4;
+        for (const bool bBlack : {false, true}) {
+            CMyImage image, before;
+            ASSERT_EQ(S_OK, image.Create(h, w, w * nBytes, nFormat));
+            ASSERT_EQ(S_OK, before.Create(h, w, w * nBytes, nFormat));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w * nBytes; ++x) image.GetRow(y)[x] = before.GetRow(y)[x] = lcg.Next();
+            const float fFactor = 0.3f; // trunc(76.5) = 76
+            const uint32_t nColour = 0x00C08040; // blue C0, green 80, red 40
+            ASSERT_EQ(S_OK, bBlack ? image.BlendBlack(fFactor, rect) : image.Blend(nColour, fFactor, rect));
+            const uint32_t colour[3] = {0xC0, 0x80, 0x40};
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < nBytes; ++c) {
+                        const uint32_t v = before.GetRow(y)[x * nBytes + c];
+                        const bool bInside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom && c < 3;
+                        const uint32_t nExpected = !bInside ? v
+                                                   : bBlack ? (v * (255 - 76)) >> 8
+                                                            : colour[c] * 76 / 256 + v * (255 - 76) / 256;
+                        EXPECT_EQ(nExpected, image.GetRow(y)[x * nBytes + c]) << x << "," << y << "," << c;
+                    }
         }
     }
 }
