@@ -70,7 +70,7 @@ bool CGraphSearch::FindDijkstra(int nFromId, int nToId, std::vector<int>& pathId
     std::fill(m_cost.begin(), m_cost.end(), DBL_MAX);
     StartSearch(nFrom);
     uint32_t nSequence = 0;
-    m_heap.Push(nFrom, Key{0.0, nSequence++});
+    m_heap.Push(Key{0.0, nSequence++, nFrom});
     while (!m_heap.IsEmpty()) {
         const int u = m_heap.Pop();
         m_state[u] = CLOSED;
@@ -87,10 +87,10 @@ bool CGraphSearch::FindDijkstra(int nFromId, int nToId, std::vector<int>& pathId
             m_cost[v] = dNew;
             // An improved vertex goes behind the open vertices of equal distance.
             if (m_state[v] == OPEN) {
-                m_heap.Lower(v, Key{dNew, nSequence++});
+                m_heap.Lower(Key{dNew, nSequence++, v});
             } else {
                 m_state[v] = OPEN;
-                m_heap.Push(v, Key{dNew, nSequence++});
+                m_heap.Push(Key{dNew, nSequence++, v});
             }
         }
     }
@@ -108,7 +108,7 @@ bool CGraphSearch::FindEstimateGuided(int nFromId, int nToId, std::vector<int>& 
     const double dCount = static_cast<double>(m_ids.size());
     const double dMaxIterations = dCount * dCount * dCount;
     uint32_t nSequence = 0;
-    m_heap.Push(nFrom, Key{0.0, nSequence++});
+    m_heap.Push(Key{0.0, nSequence++, nFrom});
     double dIterations = 0.0;
     while (!m_heap.IsEmpty() && dIterations <= dMaxIterations) {
         dIterations += 1.0;
@@ -130,10 +130,10 @@ bool CGraphSearch::FindEstimateGuided(int nFromId, int nToId, std::vector<int>& 
             const double dF = dG + dH;
             // A vertex already open keeps its place among equal totals: the place it first took.
             if (m_state[v] == OPEN) {
-                m_heap.Lower(v, Key{dF, m_heap.GetKey(v).nSequence});
+                m_heap.Lower(Key{dF, m_heap.GetEntry(v).nSequence, v});
             } else {
                 m_state[v] = OPEN;
-                m_heap.Push(v, Key{dF, nSequence++});
+                m_heap.Push(Key{dF, nSequence++, v});
             }
         }
     }

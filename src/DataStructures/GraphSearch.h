@@ -29,6 +29,7 @@ private:
     struct Key {
         double dValue;
         uint32_t nSequence;
+        int32_t nItem;  // the vertex
         bool operator<(const Key& o) const
         {
             return dValue < o.dValue || (dValue == o.dValue && nSequence < o.nSequence);

@@ -2,6 +2,7 @@
 #include "PathFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "Math/Orientation.h"
@@ -33,22 +34,13 @@ CPt2i CPathFinder::GetNeighbourOffset(int nDirection)
     return CPt2i(NEIGHBOUR_OFFSETS[nDirection][0], NEIGHBOUR_OFFSETS[nDirection][1]);
 }
 
-double CPathFinder::GetHeuristic(const CPt2i& a, const CPt2i& b)
-{
-    const int nDx = std::abs(a.x - b.x);
-    const int nDy = std::abs(a.y - b.y);
-    const int nMin = std::min(nDx, nDy);
-    const int nMax = std::max(nDx, nDy);
-    return 3.0 * nMin + 2.0 * (nMax - nMin);
-}
-
 void CPathFinder::Reset()
 {
     m_nodes.clear();
     m_open.Clear();
     m_updateStack.clear();
     if (++m_nStamp == 0) {
-        std::fill(m_cellStamps.begin(), m_cellStamps.end(), 0u);
+        for (CCellSlot& slot : m_cellSlots) slot.nStamp = 0;
         m_nStamp = 1;
     }
 }
@@ -57,15 +49,14 @@ void CPathFinder::PrepareSearch(const CPathMapInformation& map)
 {
     const int nRows = map.GetRows();
     const size_t nCells = static_cast<size_t>(map.GetColumns()) * static_cast<size_t>(nRows);
-    if (m_cellNodes.size() < nCells) {
-        m_cellNodes.resize(nCells, -1);
-        m_cellStamps.resize(nCells, 0u);
-    }
+    if (m_cellSlots.size() < nCells) m_cellSlots.resize(nCells, CCellSlot{0, -1, 0.0});
     Reset();
     // One node per cell at most, so the store never moves during a search and parent links hold.
     m_nodes.reserve(nCells);
     m_open.Reserve(static_cast<int>(nCells));
     m_nSequence = 0;
+    m_pGrid = map.GetCostGrid();
+    m_nUniformSteps = map.GetUniformSteps();
     for (int d = 0; d < 8; ++d) m_anNeighbourOffsets[d] = NEIGHBOUR_OFFSETS[d][0] * nRows + NEIGHBOUR_OFFSETS[d][1];
 }
 
@@ -79,18 +70,14 @@ int CPathFinder::NewNode(const CPt2i& cell, int nOffset, CPathNode* pParent, dou
     node.m_dG = dG;
     node.m_dH = GetHeuristic(cell, target);
     node.m_dF = dG + node.m_dH;
-    m_cellNodes[nOffset] = nIndex;
-    m_cellStamps[nOffset] = m_nStamp;
-    m_open.Push(nIndex, Key{node.m_dF, m_nSequence++});
+    m_cellSlots[nOffset] = CCellSlot{m_nStamp, nIndex, dG};
+    m_open.Push(Key{node.m_dF, m_nSequence++, nIndex});
     return nIndex;
 }
 
 double CPathFinder::StepCost(const CPathNode& from, int nToOffset, bool bDiagonal) const
 {
-    const uint8_t nUniform = m_pMap->GetUniformSteps();
-    if (nUniform == 1) return bDiagonal ? 3.0 : 2.0;
-    const uint8_t* pGrid = m_pMap->GetCostGrid();
-    return CPathMapInformation::StepCostFromBytes(nUniform, bDiagonal, pGrid[from.m_nOffset], pGrid[nToOffset]);
+    return CPathMapInformation::StepCostFromBytes(m_nUniformSteps, bDiagonal, m_pGrid[from.m_nOffset], m_pGrid[nToOffset]);
 }
 
 const CPathNode* CPathFinder::FindPath(const CPt2i& start, const CPt2i& target, int nMaxIterations, int* pnIterations,
@@ -132,25 +119,35 @@ const CPathNode* CPathFinder::FindPath(const CPt2i& start, const CPt2i& target, 
 }
 
 // Straight neighbours count when passable; a diagonal when passable and one of the two straight
-// cells beside it is passable.
+// cells beside it is passable. Bit d of the result stands for direction d.
+unsigned CPathFinder::GetSuccessors(const CPathNode& node) const
+{
+    const CRect& bounds = m_pMap->GetBounds();
+    const CPt2i cell = node.m_Cell;
+    const uint8_t* pCell = m_pGrid + node.m_nOffset;
+    unsigned nPassable = 0;
+    if (cell.x > bounds.left && cell.x < bounds.right && cell.y > bounds.top && cell.y < bounds.bottom) {
+        for (int d = 0; d < 8; ++d)
+            nPassable |= static_cast<unsigned>(CPathMapInformation::IsPassableByte(pCell[m_anNeighbourOffsets[d]])) << d;
+    } else {
+        for (int d = 0; d < 8; ++d) {
+            const CPt2i next(cell.x + NEIGHBOUR_OFFSETS[d][0], cell.y + NEIGHBOUR_OFFSETS[d][1]);
+            if (bounds.ContainsInclusive(next) && CPathMapInformation::IsPassableByte(pCell[m_anNeighbourOffsets[d]]))
+                nPassable |= 1u << d;
+        }
+    }
+    // Diagonal d (odd) needs d - 1 or d + 1: shifted down by one, the straight neighbours on either
+    // side of each diagonal line up with it (bit 8 stands in for bit 0).
+    const unsigned nStraight = nPassable & 0x55u;
+    const unsigned nBeside = (nStraight << 1) | (nStraight >> 1) | (nStraight << 7);
+    return nStraight | (nPassable & 0xAAu & nBeside);
+}
+
+// Successors are linked in direction order, clockwise from north.
 void CPathFinder::Expand(int nNode, const CPt2i& target)
 {
-    const CPathNode& node = m_nodes[nNode];
-    const CRect& bounds = m_pMap->GetBounds();
-    const uint8_t* pGrid = m_pMap->GetCostGrid();
-    const CPt2i cell = node.m_Cell;
-    const bool bInterior = cell.x > bounds.left && cell.x < bounds.right && cell.y > bounds.top && cell.y < bounds.bottom;
-    bool abPassable[8];
-    for (int d = 0; d < 8; ++d) {
-        const bool bInside = bInterior || bounds.ContainsInclusive(CPt2i(cell.x + NEIGHBOUR_OFFSETS[d][0],
-                                                                         cell.y + NEIGHBOUR_OFFSETS[d][1]));
-        abPassable[d] = bInside && CPathMapInformation::IsPassableByte(pGrid[node.m_nOffset + m_anNeighbourOffsets[d]]);
-    }
-    for (int d = 0; d < 8; ++d) {
-        if (!abPassable[d]) continue;
-        if ((d & 1) && !abPassable[d - 1] && !abPassable[(d + 1) & 7]) continue;
-        Link(nNode, d, target);
-    }
+    for (unsigned nSuccessors = GetSuccessors(m_nodes[nNode]); nSuccessors; nSuccessors &= nSuccessors - 1)
+        Link(nNode, std::countr_zero(nSuccessors), target);
 }
 
 void CPathFinder::Link(int nNode, int nDirection, const CPt2i& target)
@@ -158,27 +155,28 @@ void CPathFinder::Link(int nNode, int nDirection, const CPt2i& target)
     CPathNode& node = m_nodes[nNode];
     const int nOffset = node.m_nOffset + m_anNeighbourOffsets[nDirection];
     const double dG = node.m_dG + StepCost(node, nOffset, nDirection & 1);
-    int nOther = FindNode(nOffset);
-    if (nOther >= 0) {
-        CPathNode& other = m_nodes[nOther];
-        if (dG < other.m_dG) {
-            other.m_pParent = &node;
-            other.m_dG = dG;
-            other.m_dF = dG + other.m_dH;
-            if (other.m_bClosed) {
-                Propagate(nOther);
-            } else {
-                m_open.Lower(nOther, Key{other.m_dF, m_nSequence++});
-            }
-        }
-    } else {
+    CCellSlot& slot = m_cellSlots[nOffset];
+    if (slot.nStamp != m_nStamp) {
         const CPt2i cell(node.m_Cell.x + NEIGHBOUR_OFFSETS[nDirection][0], node.m_Cell.y + NEIGHBOUR_OFFSETS[nDirection][1]);
-        nOther = NewNode(cell, nOffset, &node, dG, target);
+        NewNode(cell, nOffset, &node, dG, target);
+        return;
     }
-    node.m_anChildren[node.m_nChildCount++] = nOther;
+    if (!(dG < slot.dG)) return;
+    const int nOther = slot.nNode;
+    CPathNode& other = m_nodes[nOther];
+    other.m_pParent = &node;
+    SetCost(other, dG);
+    if (other.m_bClosed) {
+        Propagate(nOther);
+    } else {
+        m_open.Lower(Key{other.m_dF, m_nSequence++, nOther});
+    }
 }
 
-// A closed node found cheaper passes the saving on to the nodes it linked, and they to theirs.
+// A closed node found cheaper passes the saving on to the nodes it linked when it was expanded (the
+// nodes of its successor cells), and they to theirs. Open nodes have linked none yet; the closed
+// ones have all been expanded (the one being expanded now is never found cheaper, as step costs
+// are not negative).
 void CPathFinder::Propagate(int nNode)
 {
     m_updateStack.clear();
@@ -186,16 +184,16 @@ void CPathFinder::Propagate(int nNode)
     while (!m_updateStack.empty()) {
         CPathNode& node = m_nodes[m_updateStack.back()];
         m_updateStack.pop_back();
-        for (int i = 0; i < node.m_nChildCount; ++i) {
-            const int nChild = node.m_anChildren[i];
+        if (!node.m_bClosed) continue;
+        for (unsigned nSuccessors = GetSuccessors(node); nSuccessors; nSuccessors &= nSuccessors - 1) {
+            const int d = std::countr_zero(nSuccessors);
+            const int nChild = m_cellSlots[node.m_nOffset + m_anNeighbourOffsets[d]].nNode;
             CPathNode& child = m_nodes[nChild];
-            const bool bDiagonal = child.m_Cell.x != node.m_Cell.x && child.m_Cell.y != node.m_Cell.y;
-            const double dG = node.m_dG + StepCost(node, child.m_nOffset, bDiagonal);
+            const double dG = node.m_dG + StepCost(node, child.m_nOffset, d & 1);
             if (!(dG < child.m_dG)) continue;
-            child.m_dG = dG;
             child.m_pParent = &node;
-            child.m_dF = dG + child.m_dH;
-            if (!child.m_bClosed) m_open.Lower(nChild, Key{child.m_dF, m_nSequence++});
+            SetCost(child, dG);
+            if (!child.m_bClosed) m_open.Lower(Key{child.m_dF, m_nSequence++, nChild});
             m_updateStack.push_back(nChild);
         }
     }

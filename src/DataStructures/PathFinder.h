@@ -1,6 +1,7 @@
 // CPathFinder: A* routes over the cells of a CPathMapInformation, route queries and the cost flood.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,13 @@ public:
     // Offsets of the eight neighbours, clockwise from north (0, -1); (0, 0) for any other value.
     static CPt2i GetNeighbourOffset(int nDirection);
     // h = 3 x min(dx, dy) + 2 x (max(dx, dy) - min(dx, dy)).
-    static double GetHeuristic(const CPt2i& a, const CPt2i& b);
+    static double GetHeuristic(const CPt2i& a, const CPt2i& b)
+    {
+        const int nDx = a.x > b.x ? a.x - b.x : b.x - a.x;
+        const int nDy = a.y > b.y ? a.y - b.y : b.y - a.y;
+        const int nMin = nDx < nDy ? nDx : nDy;
+        return 3.0 * nMin + 2.0 * ((nDx + nDy - nMin) - nMin);
+    }
 
     // Frees the nodes of the last search.
     void Reset();
@@ -48,28 +55,41 @@ public:
 
 private:
     // Total first; among equal totals the node that entered (or was improved) last comes first.
+    // Totals are never negative, so their bit patterns order as the numbers do and compare as ints.
     struct Key {
-        double dF;
+        uint64_t nTotalBits;
         uint32_t nSequence;
-        bool operator<(const Key& o) const { return dF < o.dF || (dF == o.dF && nSequence > o.nSequence); }
+        int32_t nItem;  // the node
+        Key(double dF, uint32_t nSeq, int nNode)
+            : nTotalBits(std::bit_cast<uint64_t>(dF)), nSequence(nSeq), nItem(nNode) {}
+        bool operator<(const Key& o) const
+        {
+            return nTotalBits < o.nTotalBits || (nTotalBits == o.nTotalBits && nSequence > o.nSequence);
+        }
     };
-    struct CFloodCell {
-        double dCost;
-        int32_t nPredecessor;
-        uint8_t nState;
+    // The node of a cell, valid while its stamp is the current search's, with a copy of the node's
+    // cost so far: most neighbours looked at are not improved, and this spares reading their node.
+    struct CCellSlot {
+        uint32_t nStamp;
+        int32_t nNode;
+        double dG;
     };
 
     void PrepareSearch(const CPathMapInformation& map);
     int NewNode(const CPt2i& cell, int nOffset, CPathNode* pParent, double dG, const CPt2i& target);
+    unsigned GetSuccessors(const CPathNode& node) const;
     void Expand(int nNode, const CPt2i& target);
     void Link(int nNode, int nDirection, const CPt2i& target);
     void Propagate(int nNode);
     double StepCost(const CPathNode& from, int nToOffset, bool bDiagonal) const;
-    int FindNode(int nOffset) const
+    void SetCost(CPathNode& node, double dG)
     {
-        return m_cellStamps[nOffset] == m_nStamp ? m_cellNodes[nOffset] : -1;
+        node.m_dG = dG;
+        node.m_dF = dG + node.m_dH;
+        m_cellSlots[node.m_nOffset].dG = dG;
     }
     void AppendRoute(const CPathNode& targetNode, const CPt2i& endPosition, bool bTurnsOnly, CPt2iList& out) const;
+    void PrepareFlood(const CPathMapInformation& map);
     void FloodFrom(int nStart, double dMaxCost);
     void WriteFloodResults(const CPt2i& startCell, double dMaxCost, CUIntMap& out);
 
@@ -83,15 +103,25 @@ private:
 
     // Search state, kept between searches so that a search allocates nothing once warmed up.
     std::vector<CPathNode> m_nodes;
-    std::vector<int32_t> m_cellNodes;    // node of a cell (by grid offset), valid when its stamp is current
-    std::vector<uint32_t> m_cellStamps;
+    std::vector<CCellSlot> m_cellSlots;  // by grid offset
     uint32_t m_nStamp = 0;
     CIndexedHeap<Key> m_open;
     uint32_t m_nSequence = 0;
     std::vector<int32_t> m_updateStack;
     int m_anNeighbourOffsets[8] = {};  // grid offsets of the neighbours on the current map
+    // The current map's cost grid and step rule, taken once per search.
+    const uint8_t* m_pGrid = nullptr;
+    uint8_t m_nUniformSteps = 0;
 
-    // Cost flood state, by cell index x + columns * y.
+    // Cost flood state over the map with a border of blocked cells: cell (x, y) is at
+    // (x + 1) + (columns + 2) * (y + 1), which keeps the order of the cell indices x + columns * y.
+    int m_nFloodWidth = 0;
+    std::vector<uint8_t> m_floodBytes;  // cost bytes; the border and cells outside the bounds blocked
+    struct CFloodCell {
+        double dCost;
+        int32_t nPredecessor;
+        uint8_t nState;
+    };
     std::vector<CFloodCell> m_floodCells;
     std::vector<int32_t> m_floodReached;
     CIndexBitSet m_floodOpen;

@@ -11,7 +11,6 @@
 
 namespace {
 enum : uint8_t { FLOOD_UNSEEN = 0, FLOOD_OPEN = 1, FLOOD_CLOSED = 2 };
-constexpr int FLOOD_OFFSETS[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 // The packed value: predecessor index in the upper 18 bits, integer cost in the lower 14.
 constexpr int COST_BITS = 14;
 constexpr uint32_t MAX_PACKED_PREDECESSOR = 0x3ffff;
@@ -29,43 +28,57 @@ void CPathFinder::ComputeCosts(const CPt2i& startPosition, double dMaxCost, CUIn
         start = map.GetBounds().ClampPoint(start);
     }
     m_pMap = &map;
-    const size_t nCells = static_cast<size_t>(map.GetColumns()) * static_cast<size_t>(map.GetRows());
-    if (m_floodCells.size() < nCells) m_floodCells.resize(nCells, CFloodCell{0.0, 0, FLOOD_UNSEEN});
-    if (m_floodOpen.GetCapacity() < static_cast<int>(nCells)) m_floodOpen.Resize(static_cast<int>(nCells));
-    FloodFrom(map.GetCellIndex(start), dMaxCost);
+    PrepareFlood(map);
+    FloodFrom((start.x + 1) + m_nFloodWidth * (start.y + 1), dMaxCost);
     WriteFloodResults(start, dMaxCost, out);
     m_pMap = nullptr;
+}
+
+// A row-major copy of the bytes inside the bounds, so that neighbours need no bounds test.
+void CPathFinder::PrepareFlood(const CPathMapInformation& map)
+{
+    const int nColumns = map.GetColumns();
+    const int nRows = map.GetRows();
+    m_nFloodWidth = nColumns + 2;
+    const size_t nCells = static_cast<size_t>(m_nFloodWidth) * static_cast<size_t>(nRows + 2);
+    m_floodBytes.assign(nCells, CPathMapInformation::CELL_BLOCKED_HARD);
+    if (m_floodCells.size() < nCells) {
+        m_floodCells.resize(nCells, CFloodCell{0.0, 0, FLOOD_UNSEEN});
+        m_floodOpen.Resize(static_cast<int>(nCells));
+    }
+    const uint8_t* pGrid = map.GetCostGrid();
+    if (!pGrid) return;
+    const CRect& bounds = map.GetBounds();
+    for (int y = bounds.top; y <= bounds.bottom; ++y) {
+        uint8_t* pRow = &m_floodBytes[static_cast<size_t>(y + 1) * m_nFloodWidth + 1];
+        for (int x = bounds.left; x <= bounds.right; ++x) pRow[x] = pGrid[static_cast<size_t>(x) * nRows + y];
+    }
 }
 
 // Records are taken in ascending cell index (not by cost); a cell found cheaper after it was closed
 // is opened again.
 void CPathFinder::FloodFrom(int nStart, double dMaxCost)
 {
-    const CPathMapInformation& map = *m_pMap;
-    const int nColumns = map.GetColumns();
-    const int nRows = map.GetRows();
-    const CRect& bounds = map.GetBounds();
-    const uint8_t* pGrid = map.GetCostGrid();
-    const uint8_t nUniform = map.GetUniformSteps();
+    const int w = m_nFloodWidth;
+    const int anDeltas[8] = {-w, -w + 1, 1, w + 1, w, w - 1, -1, -w - 1};
+    const uint8_t nUniform = m_pMap->GetUniformSteps();
+    const uint8_t* pBytes = m_floodBytes.data();
+    CFloodCell* pCells = m_floodCells.data();
     m_floodReached.clear();
     m_floodReached.push_back(nStart);
-    m_floodCells[nStart] = CFloodCell{0.0, nStart, FLOOD_OPEN};
+    pCells[nStart] = CFloodCell{0.0, nStart, FLOOD_OPEN};
     m_floodOpen.Insert(nStart);
     for (int nIndex = m_floodOpen.TakeSmallest(); nIndex >= 0; nIndex = m_floodOpen.TakeSmallest()) {
-        CFloodCell& record = m_floodCells[nIndex];
+        CFloodCell& record = pCells[nIndex];
         record.nState = FLOOD_CLOSED;
-        const CPt2i cell(nIndex % nColumns, nIndex / nColumns);
-        const size_t nOffset = static_cast<size_t>(cell.x) * nRows + cell.y;
+        const uint8_t nByteHere = pBytes[nIndex];
         for (int d = 0; d < 8; ++d) {
-            const CPt2i next(cell.x + FLOOD_OFFSETS[d][0], cell.y + FLOOD_OFFSETS[d][1]);
-            if (!bounds.ContainsInclusive(next) || !pGrid) continue;
-            const size_t nNextOffset = static_cast<size_t>(next.x) * nRows + next.y;
-            if (!CPathMapInformation::IsPassableByte(pGrid[nNextOffset])) continue;
-            const double dCost =
-                CPathMapInformation::StepCostFromBytes(nUniform, d & 1, pGrid[nOffset], pGrid[nNextOffset]) + record.dCost;
+            const int nNext = nIndex + anDeltas[d];
+            const uint8_t nByte = pBytes[nNext];
+            if (!CPathMapInformation::IsPassableByte(nByte)) continue;
+            const double dCost = CPathMapInformation::StepCostFromBytes(nUniform, d & 1, nByteHere, nByte) + record.dCost;
             if (dCost > dMaxCost) continue;
-            const int nNext = next.x + nColumns * next.y;
-            CFloodCell& neighbour = m_floodCells[nNext];
+            CFloodCell& neighbour = pCells[nNext];
             if (neighbour.nState == FLOOD_UNSEEN) {
                 neighbour = CFloodCell{dCost, nIndex, FLOOD_OPEN};
                 m_floodReached.push_back(nNext);
@@ -94,17 +107,21 @@ void CPathFinder::FloodFrom(int nStart, double dMaxCost)
 void CPathFinder::WriteFloodResults(const CPt2i& startCell, double dMaxCost, CUIntMap& out)
 {
     const int nColumns = m_pMap->GetColumns();
+    const int w = m_nFloodWidth;
+    auto cellIndex = [nColumns, w](int nPadded) { return (nPadded % w - 1) + nColumns * (nPadded / w - 1); };
     const bool bPacked = dMaxCost != DBL_MAX;
     std::sort(m_floodReached.begin(), m_floodReached.end());
-    for (int nIndex : m_floodReached) {
-        CFloodCell& record = m_floodCells[nIndex];
+    for (int nPadded : m_floodReached) {
+        CFloodCell& record = m_floodCells[nPadded];
         record.nState = FLOOD_UNSEEN;
+        const int nIndex = cellIndex(nPadded);
+        const double dCost = record.dCost;
         if (!bPacked) {
-            out.Set(static_cast<uint32_t>(nIndex), static_cast<int32_t>(std::min(std::ceil(record.dCost), double(INT_MAX))));
+            out.Set(static_cast<uint32_t>(nIndex), static_cast<int32_t>(std::min(std::ceil(dCost), double(INT_MAX))));
             continue;
         }
-        const uint32_t nPredecessor = static_cast<uint32_t>(record.nPredecessor);
-        int nCost = static_cast<int>(std::min(record.dCost, double(INT_MAX)));
+        const uint32_t nPredecessor = static_cast<uint32_t>(cellIndex(record.nPredecessor));
+        int nCost = static_cast<int>(std::min(dCost, double(INT_MAX)));
         if (nPredecessor > MAX_PACKED_PREDECESSOR) {
             LOG_Write(LOG_LEVEL_ERROR, "Warning::Overflow in pathfinder data.  ");
             LOG_Write(LOG_LEVEL_ERROR, "Predecessor with index %u found (max allowed is %u).  ", nPredecessor,

@@ -12,9 +12,6 @@ struct CPathNode {
     CPt2i m_Cell;
     // The node it was reached from; null for the start.
     CPathNode* m_pParent = nullptr;
-    // Nodes this one linked while it was expanded (indices into the finder's node store).
-    int32_t m_anChildren[8];
-    uint8_t m_nChildCount = 0;
-    bool m_bClosed = false;
     int32_t m_nOffset = 0;  // the cell's place in the cost grid
+    bool m_bClosed = false;
 };

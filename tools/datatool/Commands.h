@@ -16,5 +16,7 @@ int DATATOOL_CheckData(int argc, char** argv);
 int DATATOOL_FileId(int argc, char** argv);
 // Loads a picture (BMP, MIF or JPEG) and writes it as a bitmap.
 int DATATOOL_Image(int argc, char** argv);
+// Routes the scenarios of a grid-benchmark scenario file over its map and prints cost and iterations.
+int DATATOOL_Paths(int argc, char** argv);
 // Loads a WAV file and prints its channels, sample rate, bits per sample and length in frames.
 int DATATOOL_Wav(int argc, char** argv);
