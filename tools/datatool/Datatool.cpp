@@ -22,6 +22,7 @@ static const DatatoolCommand s_commands[] = {
     {"fileid", "N", DATATOOL_FileId},
     {"image", "IN OUT.bmp", DATATOOL_Image},
     {"paths", "MAPFILE SCENFILE", DATATOOL_Paths},
+    {"persons", "FILE", DATATOOL_Persons},
     {"wav", "FILE", DATATOOL_Wav},
 };
 

@@ -1,0 +1,38 @@
+// CHistory: a reign record of one ruler over one clan, or a head record, with its stored record.
+#pragma once
+
+#include "HistoryHead.h"
+#include "System/Date.h"
+
+class CFile;
+
+class CHistory {
+public:
+    static constexpr int CASTLE_ROWS = 37;
+    static constexpr int COUNTER_COUNT = 22; // m_nExecutions .. m_nCitiesConverted
+
+    CHistory();
+    void Reset();
+    // Versions 2 to 7. Another version, or a record cut short, is a failed read (logged; the file is
+    // marked): the caller discards the record.
+    bool Read(CFile& file);
+    bool Write(CFile& file) const;
+
+    bool operator==(const CHistory& other) const;
+
+    int m_nID;
+    int m_nPersonID;
+    int m_nNationID;
+    CDate m_StartDate;
+    CDate m_EndDate;
+    // The 22 counters from m_nExecutions to m_nCitiesConverted, in their stored order.
+    int m_nCounters[COUNTER_COUNT];
+    int m_anCastleCounters[CASTLE_ROWS][3];
+    CHistoryHead m_Head;
+    int m_nHeadNationID;
+    int m_nHeadPersonID;
+
+private:
+    void ReadCastleRows(CFile& file, int nRows);
+    void ReadHeadPart(CFile& file, bool bWithLocalName);
+};

@@ -1,0 +1,100 @@
+// CHistoryList: an ordered list of history records, stored as ids or as whole records.
+#include "HistoryList.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "History.h"
+#include "IdListRecord.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+namespace {
+// The smallest whole history record: version, ids and two dates.
+constexpr unsigned MIN_HISTORY_BYTES = 4 * 4 + 2 * 12;
+} // namespace
+
+void CHistoryList::Clear(bool bDelete)
+{
+    if (bDelete)
+        for (CHistory* pHistory : m_List) delete pHistory;
+    m_List.clear();
+    m_PendingIds.clear();
+}
+
+void CHistoryList::AppendAll(const CHistoryList& other)
+{
+    m_List.insert(m_List.end(), other.m_List.begin(), other.m_List.end());
+}
+
+CHistory* CHistoryList::FindByID(int nId) const
+{
+    for (CHistory* pHistory : m_List)
+        if (pHistory && pHistory->m_nID == nId) return pHistory;
+    return nullptr;
+}
+
+CHistory* CHistoryList::FindLatestForSubject(int nNationId) const
+{
+    CHistory* pBest = nullptr;
+    for (CHistory* pHistory : m_List) {
+        if (!pHistory || pHistory->m_nNationID != nNationId) continue;
+        if (!pBest || pHistory->m_StartDate.IsLaterThan(pBest->m_StartDate)) pBest = pHistory;
+    }
+    return pBest;
+}
+
+int CHistoryList::GetHighestID() const
+{
+    int nHighest = -1;
+    for (CHistory* pHistory : m_List)
+        if (pHistory && pHistory->m_nID > nHighest) nHighest = pHistory->m_nID;
+    return nHighest;
+}
+
+bool CHistoryList::Write(CFile& file, bool bIdsOnly) const
+{
+    if (bIdsOnly) {
+        std::vector<int> ids;
+        for (CHistory* pHistory : m_List)
+            if (pHistory) ids.push_back(pHistory->m_nID);
+        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
+        CAMPAIGN_WriteIdList(file, ids);
+        return file.Ok();
+    }
+    int32_t nCount = 0;
+    for (CHistory* pHistory : m_List)
+        if (pHistory) ++nCount;
+    file.WriteValue(static_cast<int32_t>(1));
+    file.WriteValue(nCount);
+    for (CHistory* pHistory : m_List)
+        if (pHistory) pHistory->Write(file);
+    return file.Ok();
+}
+
+bool CHistoryList::Read(CFile& file, bool bIdsOnly)
+{
+    if (bIdsOnly) return CAMPAIGN_ReadIdList(file, m_PendingIds, "History id list");
+    int nCount = 0;
+    if (!CAMPAIGN_ReadListHeader(file, nCount, MIN_HISTORY_BYTES, "History list")) return false;
+    std::vector<std::unique_ptr<CHistory>> read;
+    for (int i = 0; i < nCount; ++i) {
+        read.push_back(std::make_unique<CHistory>());
+        if (!read.back()->Read(file)) return false;
+    }
+    for (auto& pHistory : read) m_List.push_back(pHistory.release());
+    return true;
+}
+
+void CHistoryList::ConvertLinkIDsToRealPointers(const std::map<int, CHistory*>& records)
+{
+    for (int nId : m_PendingIds) {
+        const auto it = records.find(nId);
+        if (it == records.end() || !it->second) {
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "History list: no history record with id %d; the link is dropped\n", nId);
+            continue;
+        }
+        m_List.push_back(it->second);
+    }
+    m_PendingIds.clear();
+}

@@ -1,0 +1,233 @@
+// CNation: a clan of the campaign, its government posts, castles, armies and relations.
+#include "Nation.h"
+
+#include <algorithm>
+
+#include "CampaignData.h"
+#include "CampaignMath.h"
+#include "Castle.h"
+#include "Math/RandStream.h"
+#include "NationList.h"
+#include "Person.h"
+
+int CNation::GetPopulation() const
+{
+    int nTotal = 0;
+    for (const CCastle* pCastle : m_Castles)
+        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->m_nPopulation);
+    return nTotal;
+}
+
+const char* CNation::GetColorName(int nColourId)
+{
+    static const char* const s_apszNames[] = {"Red",   "Orange", "Yellow", "Green Cyan", "Blue",      "Purple",
+                                              "Pink",  "Brown",  "Cyan",   "Black",      "White",     "Green",
+                                              "Army Green", "Turquoise", "Rusty Red", "Faded Green", "Beige",
+                                              "Pale Blue"};
+    if (nColourId < 0 || nColourId >= static_cast<int>(std::size(s_apszNames))) return "";
+    return s_apszNames[nColourId];
+}
+
+void CNation::SetPost(CPerson*& pPost, CPerson* pPerson, int nJob)
+{
+    pPost = pPerson;
+    if (!pPerson) return;
+    pPerson->SetJobFlag(nJob);
+    const CPerson* pLord = nJob == JOB_PRIME_MINISTER ? m_pRuler : m_pPrimeMinister;
+    pPerson->m_nLordId = pLord ? pLord->m_nId : -1;
+    pPerson->MarkForRefresh();
+}
+
+void CNation::SetPrimeMinister(CPerson* pPerson)
+{
+    SetPost(m_pPrimeMinister, pPerson, JOB_PRIME_MINISTER);
+}
+
+void CNation::SetSuccessor(CPerson* pPerson)
+{
+    SetPost(m_pSuccessor, pPerson, JOB_SUCCESSOR);
+}
+
+void CNation::SetEconomicMinister(CPerson* pPerson)
+{
+    SetPost(m_pEconomicMinister, pPerson, JOB_ECONOMIC_MINISTER);
+}
+
+void CNation::SetMilitaryMinister(CPerson* pPerson)
+{
+    SetPost(m_pMilitaryMinister, pPerson, JOB_MILITARY_MINISTER);
+}
+
+void CNation::SetCultureMinister(CPerson* pPerson)
+{
+    SetPost(m_pCultureMinister, pPerson, JOB_CULTURE_MINISTER);
+}
+
+void CNation::SetRuler(CPerson* pPerson, bool bOpenHistory)
+{
+    (void)bOpenHistory;
+    if (!pPerson) {
+        m_pRuler = nullptr;
+        return;
+    }
+    const CCastle* pCapital = GetCapital();
+    if (pCapital && pPerson->m_nBaseCastleId != pCapital->m_nId) pPerson->SetCastle(pCapital->m_nId, false, false);
+    pPerson->SetJobFlag(JOB_RULER);
+    m_pRuler = pPerson;
+}
+
+void CNation::MakeNewRuler(int nFormerRulerId, CPersonList candidates)
+{
+    if (candidates.empty() && m_pCampaign)
+        for (CPerson* pPerson : m_pCampaign->m_PersonList)
+            if (pPerson && pPerson->IsChildOf(nFormerRulerId) && pPerson->m_bMale) candidates.Add(pPerson);
+    CPerson* pPopular = nullptr;
+    CPerson* pHeir = nullptr;
+    for (CPerson* pPerson : candidates) {
+        if (!pPerson || pPerson->IsChild(true) || !pPerson->m_bMale) continue;
+        if (!pPopular || pPerson->GetPopularity() > pPopular->GetPopularity()) pPopular = pPerson;
+        if (!pHeir || pPerson->GetAge(PERSON_CURRENT_YEAR) > pHeir->GetAge(PERSON_CURRENT_YEAR) ||
+            (nFormerRulerId > 0 && pPerson->m_nFatherId == nFormerRulerId))
+            pHeir = pPerson;
+    }
+    CPerson* pChosen = pHeir;
+    if (pPopular && pHeir && pPopular != pHeir) {
+        const double dHeir = pHeir->GetPopularity();
+        if (pPopular->GetPopularity() > pHeir->GetPopularity() && (pPopular->GetPopularity() - dHeir) / dHeir >= 0.2)
+            pChosen = pPopular;
+    }
+    if (!pChosen) pChosen = ChooseFallbackRuler(nFormerRulerId);
+    if (!pChosen || !pChosen->IsAliveAdult()) return;
+    pChosen->LeaveService();
+    if (m_pCampaign) {
+        const CPerson* pFormer = m_pCampaign->m_PersonList.FindById(nFormerRulerId);
+        if (pFormer) pChosen->m_nIdentity = pFormer->m_nIdentity;
+    }
+    SetRuler(pChosen, true);
+}
+
+CPerson* CNation::ChooseFallbackRuler(int nFormerRulerId) const
+{
+    CPersonList men;
+    {
+        CPersonList persons;
+        CollectPersons(persons, true, false, -1000, true);
+        for (CPerson* pPerson : persons)
+            if (pPerson->m_bMale) men.Add(pPerson);
+    }
+    if (men.empty()) return nullptr;
+    const int nDraw = MATH_RandInt(1, std::max(GetCastleCount(), 15), RAND_STREAM_MAIN);
+    switch (nDraw) {
+    case 1: men.SortByYearsSinceJoiningDescending(); return men.PopFront();
+    case 2: men.SortByFameDescending(); return men.PopFront();
+    case 3: men.SortByJobDescending(); return men.PopFront();
+    case 4: men.SortByLeadershipDescending(); return men.PopFront();
+    default: break;
+    }
+    CPerson* pBest = nullptr;
+    for (CPerson* pPerson : men) {
+        if (pPerson->GetJobValue(0) < pPerson->GetJobValue(JOB_GENERAL) || pPerson->m_nJob == JOB_NINJA ||
+            pPerson->m_nId == nFormerRulerId)
+            continue;
+        if (!pBest || pPerson->GetPopularity() > pBest->GetPopularity()) pBest = pPerson;
+    }
+    return pBest;
+}
+
+void CNation::GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool bOtherClans, bool bChildren,
+                             bool bSpouse) const
+{
+    (void)nFlag;
+    if (!GetCapital() || !m_pRuler) return;
+    if (bWithRuler) out.Add(m_pRuler);
+    if (!m_pCampaign) return;
+    for (CPerson* pPerson : m_pCampaign->m_PersonList) {
+        if (!pPerson || pPerson == m_pRuler || !pPerson->m_bAlive || !pPerson->IsCloseRelativeOf(m_pRuler)) continue;
+        if (pPerson->m_nNationId != m_nId && !bOtherClans) continue;
+        if (pPerson->IsChild(true) && !bChildren) continue;
+        if (pPerson->IsRuler()) continue;
+        if (pPerson->m_nId == m_pRuler->m_nSpouseId && !bSpouse) continue;
+        // Before the first person younger than him, so relatives stand oldest first.
+        const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
+        const auto it = std::find_if(out.begin(), out.end(),
+                                     [nAge](const CPerson* p) { return p && p->GetAge(PERSON_CURRENT_YEAR) < nAge; });
+        out.Insert(it, pPerson);
+    }
+}
+
+void CNation::CollectPersons(CPersonList& out, bool bAvailableOnly, bool bWithUnaffiliated, int nLoyaltyAbove,
+                             bool bWithRetainers) const
+{
+    for (const CCastle* pCastle : m_Castles) {
+        if (!pCastle) continue;
+        for (CPerson* pPerson : pCastle->m_Residents) {
+            if (!pPerson) continue;
+            if (bAvailableOnly && !pPerson->IsActive()) continue;
+            if (pPerson->m_nLoyalty <= nLoyaltyAbove) continue;
+            if (!bWithUnaffiliated && (pPerson->m_nJob == JOB_UNAFFILIATED || pPerson->m_nJob == JOB_NINJA)) continue;
+            if (!bWithRetainers && pPerson->IsOrdinaryRetainer()) continue;
+            out.Add(pPerson);
+        }
+    }
+}
+
+void CNation::CollectRebelFollowers(const CPerson* pPerson, CPersonList& out) const
+{
+    if (!pPerson) return;
+    const CCastle* pCapital = GetCapital();
+    const CPerson* pCapitalGovernor = pCapital ? pCapital->GetGovernor() : nullptr;
+    const int nPopularity = pPerson->GetPopularity();
+    for (const CCastle* pCastle : m_Castles) {
+        if (!pCastle) continue;
+        for (CPerson* pOther : pCastle->m_Residents) {
+            if (!pOther || pOther == pPerson || pOther == pCapitalGovernor) continue;
+            if (pOther->GetPopularity() * 1.25 < nPopularity && !pOther->WillStayLoyal(59, true)) out.Add(pOther);
+        }
+    }
+}
+
+void CNation::CollectRelatedNations(CNationList& out, int nRelationFlag) const
+{
+    if (!m_pCampaign) return;
+    for (CNation* pOther : m_pCampaign->m_NationList)
+        if (pOther && (GetRelationFlag(pOther) & nRelationFlag)) out.Add(pOther);
+}
+
+void CNation::DeclareWar(CNation* pOther, int nReason)
+{
+    if (!pOther || pOther == this) return;
+    m_Enemies.insert(pOther->m_nId);
+    pOther->m_Enemies.insert(m_nId);
+    if (m_pCampaign)
+        m_pCampaign->m_RelationEvents.AddDeclarationOfWar(m_nId, pOther->m_nId, pOther->m_bComputerLed, nReason);
+}
+
+int CNation::GetRelation(const CNation* pOther) const
+{
+    if (!pOther) return 50;
+    const auto it = m_Relations.find(pOther->m_nId);
+    return it == m_Relations.end() ? 50 : it->second;
+}
+
+void CNation::AdjustRelation(CNation* pOther, int nChange, int nReason)
+{
+    (void)nReason;
+    if (!pOther || pOther == this) return;
+    const auto it = m_Relations.find(pOther->m_nId);
+    const int nValue = CAMPAIGN_Clamp(CAMPAIGN_AddClamped(it == m_Relations.end() ? 0 : it->second, nChange), 0, 100);
+    m_Relations[pOther->m_nId] = nValue;
+    pOther->m_Relations[m_nId] = nValue;
+}
+
+bool CNation::IsAtWarWith(const CNation* pOther) const
+{
+    return pOther && m_Enemies.count(pOther->m_nId) > 0;
+}
+
+int CNation::GetRelationKind(const CNation* pOther) const
+{
+    if (pOther == this) return 5;
+    if (pOther && pOther->m_nId != m_nId && IsAtWarWith(pOther)) return 0;
+    if (pOther && m_MilitaryTreaties.count(pOther->m_nId) > 0) return 4;
+    return 2;
+}

@@ -1,0 +1,201 @@
+// CPerson: construction, defaults and the small shared operations of a person.
+#include "Person.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "CampaignData.h"
+#include "CampaignMath.h"
+#include "CampaignServices.h"
+#include "History.h"
+#include "Nation.h"
+
+CPerson::CPerson(bool bFullInit)
+{
+    // Every member starts from a known value, so a person built without the full defaults holds no
+    // uninitialised memory (its values are the reader's to fill).
+    m_nIdentity = m_nCauseOfDeath = m_nInactiveState = m_nReligion = 0;
+    m_nAmbition = m_nTrait2 = m_nTrait3 = m_nSteadiness = m_nTrait5 = m_nTrait6 = m_nTrait7 = m_nMorals = 0;
+    m_szSpareText1[0] = m_szDescription[0] = m_szSpareText2[0] = m_szSpareText3[0] = 0;
+    m_bHistorical = m_bRareFlag = m_bSpareFlag1 = m_bAlive = m_bSpareFlag2 = m_bMarriageArranged = 0;
+    m_nRegion = m_nAppearanceYear = m_nAppearanceState = m_nPersonalityType = 0;
+    std::memset(m_nArchetype, 0, sizeof m_nArchetype);
+    std::memset(m_nSpareScore, 0, sizeof m_nSpareScore);
+    m_nSatisfaction = m_nLoyalty = m_nSpare3 = m_nFame = m_nPopularity = 0;
+    std::memset(m_nSpareCounters, 0, sizeof m_nSpareCounters);
+    std::memset(m_nSpareIds, 0, sizeof m_nSpareIds);
+    m_nNameIndex = m_nNameFlags = m_nWorldArmyId = m_nMountedSoldiers = m_nSpare5 = 0;
+    std::memset(m_bEventFlags, 0, sizeof m_bEventFlags);
+    m_nAIMarks = m_nSpare6 = m_nSpare7 = m_nSoldiers = 0;
+    for (char* p : {m_szFlagTexture, m_szPortraitFile, m_szFamilyName, m_szGivenName, m_szShortName,
+                    m_szOtherName, m_szFullName, m_szSpareText5, m_szSpareText6, m_szSpareText7,
+                    m_szNewFamilyName, m_szAdultGivenName})
+        p[0] = 0;
+    m_nSteadinessRef = m_nId = m_bMale = m_nBirthYear = m_nSpareDraw = m_nDeathYear = 0;
+    m_nHealth = m_nConstitution = 0;
+    m_nLeadership = 0;
+    m_nUnitType = m_nLordId = m_nStanding = m_nJob = m_nBackground = m_nSpareDerived = 0;
+    m_nSpare8 = m_nSpare9 = m_nSpare10 = m_nSpare11 = m_nCombatSkill = m_nCombatExperience = 0;
+    m_nSpareSkill1 = m_nSpareSkill2 = m_nPoliticalSkill = m_nSpareSkill3 = m_nSpecialUnitSkill = 0;
+    m_nSpareSkill4 = m_nSpareSkill5 = m_nSpare12 = 0;
+    m_fTrait2Factor = 0.0f;
+    m_nSpecialAbilities = m_nSpecialAbilities2 = m_nFatherId = m_nMotherId = m_nSpouseId = 0;
+    m_nFavouriteId = m_nSpare13 = m_nOriginCastleId = m_nBaseCastleId = 0;
+    m_pCastle = nullptr;
+    m_nSpare14 = m_nNationId = m_nSpare15 = m_nTraitFlags = m_nArchetypeFlags = m_nNinjaSpeciality = 0;
+    m_nTraitFlagsCopy = m_nSpare16 = m_nSpare17 = m_nTotalMilitarySkill = 0;
+    m_pCampaign = nullptr;
+    SetAlwaysDefaults();
+    if (bFullInit) SetFullDefaults();
+}
+
+CPerson::~CPerson()
+{
+    // The head records were read or made for this person alone; the reign records, items and jobs
+    // belong to the campaign.
+    m_HistoryRecords.Clear(true);
+}
+
+void CPerson::SetAlwaysDefaults()
+{
+    m_nIdentity = 8;
+    m_strSpare1 = "";
+    m_nServiceCounter = 0;
+    m_nOrderEndurance = 0;
+    m_nLastSpecialOrder = 0;
+    m_nOrderEnduranceStart = 0;
+    m_nVersion = 0;
+    m_Memory.m_pOwner = this;
+    m_strNameKey = "";
+    m_strSpare3 = "";
+    m_bSpareFlag2 = 0;
+    m_bMarriageArranged = 0;
+    std::memset(m_dUnitTypeFactors, 0, sizeof m_dUnitTypeFactors);
+    std::memset(m_nUnitTypeValues, 0, sizeof m_nUnitTypeValues);
+    m_wstrName = u"";
+    m_nAvailablePoints = 0;
+    m_nLevel = 1;
+    m_bLevelUpPending = 0;
+}
+
+void CPerson::SetFullDefaults()
+{
+    const int nVersion = m_nVersion;
+    SetAlwaysDefaults();
+    m_nVersion = nVersion;
+    m_nCauseOfDeath = 0;
+    m_HistoryRefs.Clear(false);
+    m_HistoryRecords.Clear(true);
+    m_nInactiveState = 0;
+    m_strSpare2 = "";
+    m_nReligion = 0;
+    m_nAmbition = m_nTrait2 = m_nTrait3 = m_nSteadiness = m_nTrait5 = m_nTrait6 = m_nTrait7 = m_nMorals = 50;
+    m_bHistorical = 0;
+    m_nRegion = -1;
+    m_bRareFlag = 0;
+    m_nAppearanceYear = -1;
+    m_nAppearanceState = -1;
+    for (char* p : {m_szSpareText1, m_szDescription, m_szSpareText2, m_szSpareText3}) p[0] = 0;
+    m_nPersonalityType = -1;
+    for (int& n : m_nArchetype) n = -1;
+    for (int& n : m_nSpareScore) n = 50;
+    m_nSatisfaction = 75;
+    m_nLoyalty = 75;
+    m_nSpare3 = -1;
+    m_nFame = 75;
+    m_nPopularity = 75;
+    for (int& n : m_nSpareCounters) n = 0;
+    for (int& n : m_nSpareIds) n = -1;
+    m_nNameIndex = -1;
+    m_nNameFlags = 0;
+    m_dateMarriage = CDate();
+    m_SpareIdList.clear();
+    m_nWorldArmyId = -1;
+    m_nMountedSoldiers = 0;
+    m_nSpare5 = 0;
+    for (uint8_t& b : m_bEventFlags) b = 0;
+    m_bSpareFlag1 = 0;
+    m_nAIMarks = 0;
+    m_nSpare6 = m_nSpare7 = 0;
+    m_Memory = CPersonMemory();
+    m_Memory.m_pOwner = this;
+    m_Reward = CReward();
+    m_nSoldiers = 1;
+    for (char* p : {m_szFlagTexture, m_szPortraitFile, m_szFamilyName, m_szGivenName, m_szShortName,
+                    m_szOtherName, m_szFullName, m_szSpareText5, m_szSpareText6, m_szSpareText7,
+                    m_szNewFamilyName, m_szAdultGivenName})
+        p[0] = 0;
+    m_nSteadinessRef = -1;
+    m_nId = 0;
+    m_bMale = 1;
+    m_nBirthYear = -70;
+    m_nSpareDraw = 0;
+    m_nDeathYear = -1;
+    m_nHealth = 65;
+    m_nConstitution = 65;
+    m_bAlive = 1;
+    m_nLeadership = 45;
+    m_nUnitType = 0;
+    m_nLordId = 0;
+    m_nStanding = 500;
+    m_nJob = JOB_GENERAL;
+    m_nBackground = 3;
+    m_nSpareDerived = 0;
+    m_nSpare8 = 60;
+    m_nSpare9 = 50;
+    m_nSpare10 = 60;
+    m_nSpare11 = 0;
+    m_nCombatSkill = m_nCombatExperience = m_nSpareSkill1 = m_nSpareSkill2 = m_nPoliticalSkill = 45;
+    m_nSpareSkill3 = 0;
+    m_nSpecialUnitSkill = m_nSpareSkill4 = 45;
+    m_nSpareSkill5 = 60;
+    m_nSpare12 = 10;
+    m_fTrait2Factor = 1.0f;
+    m_nSpecialAbilities = m_nSpecialAbilities2 = 0;
+    m_nFatherId = m_nMotherId = m_nSpouseId = -1;
+    // No person has the id -1.
+    m_nFavouriteId = -1;
+    m_nSpare13 = 0;
+    m_nOriginCastleId = 0;
+    m_nBaseCastleId = -1;
+    m_pCastle = nullptr;
+    m_nSpare14 = -1;
+    m_nNationId = 0;
+    m_nSpare15 = 0;
+    m_nTraitFlags = m_nArchetypeFlags = m_nNinjaSpeciality = 0;
+    m_nTraitFlagsCopy = 0;
+    m_nSpare16 = -1;
+    m_dateJoinedNation = CDate();
+    m_SpecialItems.Clear(false);
+    m_Jobs.Clear(false);
+    m_nSpare17 = -1;
+    m_nTotalMilitarySkill = ComputeTotalMilitarySkill();
+}
+
+bool CPerson::IsWorldMapRunning() const
+{
+    return m_pCampaign && CAMPAIGN_GetCurrentModeId() == MODE_ID_WORLD_MAP;
+}
+
+void CPerson::MarkForRefresh()
+{
+    if (m_pCampaign) m_pCampaign->m_ChangedPersons.Add(this);
+}
+
+void CPerson::SetJobFlag(int nJob)
+{
+    m_nJob = nJob;
+    if (IsWorldMapRunning()) MarkForRefresh();
+}
+
+int CPerson::GetPopularity() const
+{
+    const int nValue = CAMPAIGN_AddClamped(CAMPAIGN_AddClamped(m_nPopularity, m_Reward.GetValue() / 10),
+                                           GetIdentityPopularity(m_nIdentity));
+    return nValue < 1 ? 1 : nValue;
+}
+
+int CPerson::GetCampaignYear() const
+{
+    return m_pCampaign ? m_pCampaign->m_CampaignMonth.GetYear() : PERSON_DEFAULT_YEAR;
+}

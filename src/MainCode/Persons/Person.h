@@ -1,0 +1,400 @@
+// CPerson: one person of a campaign (ruler, heir, spouse, general, governor, ninja, child or dead).
+#pragma once
+
+#include <cstddef>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "AbilityTable.h"
+#include "DataStructures/MyString.h"
+#include "DataStructures/MyWideString.h"
+#include "HistoryList.h"
+#include "JobList.h"
+#include "Math/IntList.h"
+#include "PersonMemory.h"
+#include "Reward.h"
+#include "SpecialItemList.h"
+#include "System/Date.h"
+
+class CCampaignData;
+class CCastle;
+class CFile;
+class CHistory;
+class CJob;
+class CNation;
+class CPersonList;
+class CUIntMap;
+class CWorldArmy;
+
+// Job values: each person holds exactly one.
+constexpr int JOB_GENERAL = 1;
+constexpr int JOB_UNAFFILIATED = 2;
+constexpr int JOB_NO_POST = 4;
+constexpr int JOB_NINJA = 8;
+constexpr int JOB_RULER = 16;
+constexpr int JOB_GOVERNOR = 32;
+constexpr int JOB_PRIME_MINISTER = 64;
+constexpr int JOB_HOUSEHOLD = 128;
+constexpr int JOB_ECONOMIC_MINISTER = 256;
+constexpr int JOB_MILITARY_MINISTER = 512;
+constexpr int JOB_CULTURE_MINISTER = 1024;
+constexpr int JOB_SUCCESSOR = 0x4000;
+constexpr int JOB_MASK_GOVERNMENT = 0x4760;
+constexpr int JOB_MASK_UNDER_RULER = 0x40C8;
+constexpr int JOB_MASK_UNDER_PRIME_MINISTER = 0x720;
+// The year a person without campaign data lives in.
+constexpr int PERSON_DEFAULT_YEAR = 1548;
+// Passed as a year: the campaign's current year.
+constexpr int PERSON_CURRENT_YEAR = 0x7FFFFFFF;
+// The person whose coming of age follows his own rule (of age at 10, a child below 9).
+constexpr int PERSON_ID_EARLY_ADULT = 72;
+
+class CPerson {
+public:
+    static constexpr int RECORD_VERSION = 65;
+    static constexpr int OLDEST_RECORD_VERSION = 27;
+    static constexpr size_t TEXT_SIZE = 257;
+    static constexpr size_t LONG_TEXT_SIZE = 1025;
+    static constexpr size_t PORTRAIT_SIZE = 520;
+    static constexpr size_t FULL_NAME_SIZE = 771;
+    static constexpr size_t WIDE_NAME_UNITS = 771;
+
+    explicit CPerson(bool bFullInit);
+    CPerson(const CPerson&) = delete;
+    CPerson& operator=(const CPerson&) = delete;
+    virtual ~CPerson();
+
+    // Record (Person.cpp, PersonRead.cpp).
+    // Versions 27 to 65. Another version, a sub-record that does not read, a text longer than its
+    // field or a record cut short is a failed read (logged, file marked): the caller discards the
+    // person, so the records after it are never read out of step.
+    virtual bool Read(CFile& file);
+    // Version 65.
+    virtual bool Write(CFile& file);
+    void SetFullDefaults();
+
+    // Jobs, ages, family, castle, clan and army (PersonQueries.cpp, PersonFamily.cpp).
+    int GetJobValue(int nJob) const;
+    bool IsDemotion(int nNewJob, int nOldJob) const;
+    CPerson* GetSuperior() const;
+    bool IsJobFlagValid() const;
+    bool CheckGovernorJob();
+    bool LeaveService();
+    bool IsAvailableForPost() const;
+    bool IsAssignable() const;
+    bool IsResidentOf(int nCastleId, bool bRequireActive) const;
+    int GetAvailabilityFlags(int nYear) const;
+    bool CanHoldOffice() const;
+    bool IsRuler() const;
+    bool IsNotable();
+    bool IsOrdinaryRetainer();
+    bool IsSuccessorCandidate();
+    bool HasPendingGrievance() const;
+    int GetCampaignYear() const;
+    int GetAge(int nYear) const;
+    bool IsChild(bool bCountUnborn) const;
+    bool IsAdult() const;
+    bool IsAliveAdult() const;
+    bool IsActive() const;
+    int GetYearsSinceJoining(int nYear) const;
+    bool IsChildOf(int nId) const;
+    bool IsSiblingOf(const CPerson* pOther) const;
+    bool IsCloseRelativeOf(const CPerson* pOther) const;
+    int CollectChildrenInCastle(CPersonList& list) const;
+    bool IsFavourableTowards(const CPerson* pOther) const;
+    void CollectSubordinates(CPersonList& list) const;
+    CCastle* GetCastle() const;
+    bool SetCastle(int nCastleId, bool bLoading, bool bFlag);
+    CNation* GetNation() const;
+    void SetNation(int nNationId);
+    int GetFirstServedNationId() const;
+    void RememberFormerNation(int nNationId);
+    void DefectToNation(CNation* pNation);
+    void MoveToRandomNearbyCastle();
+    bool IsMoveToLargerCastle(const CCastle* pCastle) const;
+    CWorldArmy* GetWorldArmy() const;
+    bool IsArmyCommander() const;
+    CWorldArmy* GetCommandedArmy() const;
+    void ConvertLinkIDsToRealPointers(const std::map<int, CCastle*>& castles,
+                                      const std::map<int, CHistory*>& histories, const std::map<int, CJob*>& jobs);
+    int CountMissionJobs() const;
+    CJob* GetLatestJob() const;
+    bool HasHighStanding() const { return m_nStanding > 200; }
+    bool HasMiddleStanding() const { return m_nStanding >= 100 && m_nStanding <= 200; }
+    int GetSoldierCount() const { return m_nSoldiers; }
+    void SetSoldierCount(int nSoldiers);
+    void SetUnitType(int nUnitType);
+    bool IsSpecialNinja() const { return m_nNinjaSpeciality == 0x2000; }
+    void ClearNinjaSpeciality() { m_nNinjaSpeciality = 0; }
+    bool IsUnaffiliated() const { return m_nJob == JOB_UNAFFILIATED; }
+    void SetSpouseId(int nId) { m_nSpouseId = nId; }
+    int GetCombatSkill() const { return m_nCombatSkill; }
+    int GetSpecialAbilityFlags() const { return m_nSpecialAbilities; }
+    int GetSpecialAbilityFlags2() const { return m_nSpecialAbilities2; }
+    void SetAlive(bool bAlive, int nYear);
+    int GetJobCount() const { return static_cast<int>(m_Jobs.size()); }
+    void MarkForRefresh();
+    void SetJobFlag(int nJob);
+    // m_nPopularity + the reward value / 10 + the identity's popularity; at least 1.
+    int GetPopularity() const;
+
+    // Skills and military worth (PersonSkills.cpp).
+    int GetUnitTypeSkill(int nUnitType) const;
+    void RaiseAshigaruSkill(int nAmount);
+    void RaiseSamuraiSkill(int nAmount);
+    void RaiseCavalrySkill(int nAmount);
+    void RaiseArcherSkill(int nAmount);
+    void RaiseRifleSkill(int nAmount);
+    int ComputeTotalMilitarySkill() const;
+    int GetTotalMilitarySkill();
+    void SetTotalMilitarySkill(int nValue);
+    double GetUnitKindAbilityValue(int nUnitType);
+    void StoreBaseAbilities();
+    void UpdateSkillsFromExperience();
+    int InheritAbilities(const CPerson& model, double dFactor);
+    double GetTraitFactor() const;
+    static double PercentToFactor(int nPercent) { return nPercent * 0.01 + 0.5; }
+    int GetUnitStrength(int nKind, int nSoldiers);
+    int GetSoldiersByKind(int nAbilityIndex) const;
+    int GetBattleWorth(int nUnitType, int nSoldiers);
+    bool CanLeadUnitType(int nUnitType, double dFactor, int nMinimum) const;
+    int CountSpecialAbilities() const;
+    static int AbilityFlagToIndex(int nFlags);
+    static int AbilityIndexToFlag(int nIndex);
+    int GetEffectiveHealth() const;
+    void UseCastleBoostAbility(int nCost);
+    void RefreshTraitDerivedValues();
+    void ComputeTraitFlags();
+    int GetBattleTraitFlags() const;
+    int GetResourceAdjustment(int nKind) const;
+    int GetResourceCostBase(int nKind) const;
+    double GetResourceBalance(int nKind);
+    bool RollResourceBalance(int nKind);
+    int GetLevel() const { return m_nLevel; }
+    bool SetLevel(int nLevel);
+    int GetAvailablePoints() const { return m_nAvailablePoints; }
+    bool SetAvailablePoints(int nPoints);
+    int GetOrderRepeatMode(int) const { return 2; }
+    void AdjustAmbition(int nDelta);
+    int AdjustTrait2(int nDelta);
+    void AdjustSteadiness(int nDelta);
+    int AdjustMorals(int nDelta);
+    void AdjustPoliticalSkill(int nDelta);
+    void AdjustLeadership(int nDelta);
+    void AdjustCombatSkill(int nDelta);
+    void AdjustSecondTraining(int nDelta);
+    void ReduceOrderEndurance(int nAmount);
+    static double PowerOf(double dX, int n);
+
+    // Satisfaction, loyalty, popularity and rebellion (PersonTemper.cpp, PersonRebellion.cpp).
+    void AdjustSatisfaction(int nAmount, int nCause);
+    int AdjustLoyalty(int nAmount);
+    int DriftLoyaltyTowardSatisfaction();
+    int CheckJobSatisfaction();
+    void AdjustPopularity(int nAmount, int nCause, const char* pszFile = "", int nLine = 0);
+    void AdjustPopularityByFactor(double dFactor, int nCause, const char* pszFile = "", int nLine = 0);
+    void GainPopularity(int nAmount);
+    void GainMonthlyPopularity();
+    void AdjustRewardStars(int nDelta);
+    int GetPopularityPercent() const;
+    int GetRewardPercent() const;
+    int GetSteadinessTrend();
+    static int GetIdentityPopularity(int nIdentity);
+    int GetIdentityRequirement(int nIdentity) const;
+    int GetBestAvailableIdentity() const;
+    bool WillStayLoyal(int nThreshold, bool bOfficeOnly) const;
+    bool MightRebel(int nThreshold) const { return !WillStayLoyal(nThreshold, true); }
+    int GetChancesToJoinRebel(const CPerson* pLeader, int nSpare, int nPartyBonus) const;
+    bool DecidesToJoinRebel(const CPerson* pLeader, double dRebelStrength, double dLoyalStrength, int nSpare) const;
+    bool WantsToRebel(int nThreshold, bool bForce, bool bOfficeOnly) const;
+    bool MightRebelAfterJobChange(int nNewJob, int nOldJob, const CCastle* pCastle, bool bSkipClanCheck,
+                                  int nThreshold) const;
+    CNation* FindRebelAlly() const;
+    void RecordMonthInMemory();
+
+    // Life events (PersonLife.cpp).
+    int GetMarriageObstacles(const CPerson* pPartner) const;
+    static void Marry(CPerson* pPerson, CPerson* pPartner);
+    bool WillConceive() const;
+    CPerson* CreateChild(int nAge);
+    bool TakeDamage(double dFraction, bool bKill);
+    int TryToAssassinateThisPerson(CPerson* pTarget, CUIntMap* pOutcomes);
+    bool IsAttractedTo(const CPerson* pAssassin) const;
+    // A cause 1..12 (or state -1) removes the person: unless he is the player's dead ruler the
+    // object no longer exists afterwards.
+    void Die(int nCause, int nState, bool bNotify);
+    void GetOwnedSpecialItems(CSpecialItemList& list) const;
+    void GetOwnedSpecialItemsOfKind(CSpecialItemList& list, int nKind) const;
+    int CountOwnedSpecialItems() const;
+    void ClearRulerAlertFlags();
+
+    // Random persons, names and portraits (PersonRandom.cpp, PersonNames.cpp, PersonPortrait.cpp).
+    bool GenerateRandom(int nId, const char* pszDataFolder, CCastle* pCastle, CCampaignData* pCampaign,
+                        int nRegion, bool bLinkRuler, const char* pszPortraitFolder, int nSex, int nAge,
+                        CPerson* pFather);
+    void GeneratePersonality();
+    bool GenerateName(CCastle* pCastle, const char* pszDataFolder, const CPerson* pFather, int nRegion);
+    void MakeNameKey();
+    std::u16string GetDisplayName();
+    void ChoosePortrait(const char* pszDataFolder, bool bChild, bool bRulerChild);
+    void ChooseGuestPortrait(const char* pszDataFolder);
+    std::string GetPortraitFileName(bool bChildCheck);
+    std::string BuildFlagTextureNames(bool bCaptain, int nColourId);
+    void AdoptAdultGivenName();
+    void GiveFamilyNameTo(CPerson* pChild) const;
+    void TakeNewFamilyName(bool bWithChildren);
+    void RestoreFamilyNameKeys(bool bWithChildren);
+    void TakeMonasticName(const char* pszName);
+    void SetFamilyName(const char* pszText);
+    void SetGivenName(const char* pszText);
+    void SetShortName(const char* pszText);
+    void SetOtherName(const char* pszText);
+
+    // Members in declaration order. Byte flags are kept as bytes: a record may hold any value there.
+    int m_nIdentity;
+    CMyString m_strSpare1;
+    int m_nCauseOfDeath;
+    CHistoryList m_HistoryRefs;    // reign records, owned by the campaign; stored as ids
+    CHistoryList m_HistoryRecords; // head records, owned by the person; stored whole
+    int m_nInactiveState;
+    CMyString m_strSpare2;
+    int m_nReligion;
+    int m_nAmbition;
+    int m_nTrait2;
+    int m_nTrait3;
+    int m_nSteadiness;
+    int m_nTrait5;
+    int m_nTrait6;
+    int m_nTrait7;
+    int m_nMorals;
+    char m_szSpareText1[TEXT_SIZE];
+    uint8_t m_bHistorical;
+    int m_nRegion;
+    uint8_t m_bRareFlag;
+    int m_nAppearanceYear;
+    int m_nAppearanceState;
+    char m_szDescription[LONG_TEXT_SIZE];
+    char m_szSpareText2[LONG_TEXT_SIZE];
+    int m_nPersonalityType;
+    int m_nArchetype[4];
+    char m_szSpareText3[TEXT_SIZE];
+    int m_nSpareScore[3];
+    int m_nSatisfaction;
+    int m_nLoyalty;
+    int m_nSpare3;
+    int m_nFame;
+    int m_nPopularity;
+    int m_nServiceCounter;
+    int m_nOrderEndurance;
+    int m_nLastSpecialOrder;
+    int m_nOrderEnduranceStart;
+    int m_nSpareCounters[13];
+    int m_nSpareIds[5];
+    int m_nNameIndex;
+    int m_nNameFlags;
+    CDate m_dateMarriage;
+    CIntList m_SpareIdList;
+    int m_nWorldArmyId;
+    int m_nMountedSoldiers;
+    int m_nSpare5;
+    uint8_t m_bEventFlags[9];
+    int m_nVersion;
+    uint8_t m_bSpareFlag1;
+    int m_nAIMarks;
+    int m_nSpare6;
+    int m_nSpare7;
+    CPersonMemory m_Memory;
+    CReward m_Reward;
+    int m_nSoldiers;
+    CAbilityTable m_BaseAbilities;
+    CAbilityTable m_BaseAbilities2;
+    CAbilityTable m_Abilities;
+    char m_szFlagTexture[TEXT_SIZE];
+    char m_szPortraitFile[PORTRAIT_SIZE];
+    char m_szFamilyName[TEXT_SIZE];
+    char m_szGivenName[TEXT_SIZE];
+    char m_szShortName[TEXT_SIZE];
+    char m_szOtherName[TEXT_SIZE];
+    char m_szFullName[FULL_NAME_SIZE];
+    char m_szSpareText5[TEXT_SIZE];
+    char m_szSpareText6[TEXT_SIZE];
+    char m_szSpareText7[TEXT_SIZE];
+    char m_szNewFamilyName[TEXT_SIZE];
+    char m_szAdultGivenName[TEXT_SIZE];
+    CMyString m_strNameKey;
+    CMyString m_strSpare3;
+    int m_nSteadinessRef;
+    int m_nId;
+    int m_bMale;
+    int m_nBirthYear;
+    int m_nSpareDraw;
+    int m_nDeathYear;
+    int m_nHealth;
+    int m_nConstitution;
+    uint8_t m_bAlive;
+    CAbilityTable m_Abilities2;
+    int8_t m_nLeadership;
+    int m_nUnitType;
+    int m_nLordId;
+    int m_nStanding;
+    int m_nJob;
+    int m_nBackground;
+    int m_nSpareDerived;
+    int m_nSpare8;
+    int m_nSpare9;
+    int m_nSpare10;
+    int m_nSpare11;
+    int m_nCombatSkill;
+    int m_nCombatExperience;
+    int m_nSpareSkill1;
+    int m_nSpareSkill2;
+    int m_nPoliticalSkill;
+    int m_nSpareSkill3;
+    int m_nSpecialUnitSkill;
+    int m_nSpareSkill4;
+    int m_nSpareSkill5;
+    int m_nSpare12;
+    float m_fTrait2Factor;
+    int m_nSpecialAbilities;
+    int m_nSpecialAbilities2;
+    int m_nFatherId;
+    int m_nMotherId;
+    int m_nSpouseId;
+    int m_nFavouriteId;
+    int m_nSpare13;
+    int m_nOriginCastleId;
+    int m_nBaseCastleId;
+    CCastle* m_pCastle;
+    int m_nSpare14;
+    int m_nNationId;
+    int m_nSpare15;
+    int m_nTraitFlags;
+    int m_nArchetypeFlags;
+    int m_nNinjaSpeciality;
+    uint8_t m_bSpareFlag2;
+    int m_nTraitFlagsCopy;
+    uint8_t m_bMarriageArranged;
+    int m_nSpare16;
+    double m_dUnitTypeFactors[8];
+    int m_nUnitTypeValues[8];
+    CDate m_dateJoinedNation;
+    CSpecialItemList m_SpecialItems; // items owned by the campaign; stored as ids
+    CJobList m_Jobs;                 // jobs owned by the campaign; stored as ids
+    CCampaignData* m_pCampaign;
+    CMyWideString m_wstrName;
+    int m_nSpare17;
+    int m_nTotalMilitarySkill;
+    int m_nAvailablePoints;
+    int m_nLevel;
+    uint8_t m_bLevelUpPending;
+
+private:
+    template <typename TIo>
+    void TransferRecord(TIo& io, int nVersion);
+    template <typename TIo>
+    void TransferLateItems(TIo& io, int nVersion);
+    void SetAlwaysDefaults();
+    bool IsWorldMapRunning() const;
+};

@@ -1,0 +1,380 @@
+// CPersonList: content, lookups, counts, filters, sorted inserts and the stored record.
+#include "PersonList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "CampaignData.h"
+#include "CampaignMath.h"
+#include "IdListRecord.h"
+#include "Math/RandStream.h"
+#include "Person.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+namespace {
+// No stored person record is shorter than this (its fixed fields alone are longer).
+constexpr unsigned MIN_PERSON_RECORD_BYTES = 256;
+} // namespace
+
+void CPersonList::Clear(bool bDelete)
+{
+    if (bDelete)
+        for (CPerson* pPerson : m_List) delete pPerson;
+    m_List.clear();
+    m_PendingIds.clear();
+}
+
+void CPersonList::Remove(CPerson* pPerson, bool bDelete)
+{
+    m_List.remove(pPerson);
+    if (bDelete) delete pPerson;
+}
+
+void CPersonList::Append(const CPersonList& other)
+{
+    m_List.insert(m_List.end(), other.m_List.begin(), other.m_List.end());
+}
+
+CPersonList& CPersonList::Assign(const CPersonList& other)
+{
+    if (this != &other) m_List = other.m_List;
+    return *this;
+}
+
+CPerson* CPersonList::PopFront()
+{
+    if (m_List.empty()) return nullptr;
+    CPerson* pPerson = m_List.front();
+    m_List.pop_front();
+    return pPerson;
+}
+
+bool CPersonList::Contains(const CPerson* pPerson) const
+{
+    return std::find(m_List.begin(), m_List.end(), pPerson) != m_List.end();
+}
+
+bool CPersonList::Write(CFile& file, bool bIdsOnly) const
+{
+    if (bIdsOnly) {
+        std::vector<int> ids;
+        for (const CPerson* pPerson : m_List)
+            if (pPerson) ids.push_back(pPerson->m_nId);
+        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
+        CAMPAIGN_WriteIdList(file, ids);
+        return true;
+    }
+    int32_t nCount = 0;
+    for (const CPerson* pPerson : m_List)
+        if (pPerson) ++nCount;
+    file.WriteValue(static_cast<int32_t>(1));
+    file.WriteValue(nCount);
+    for (CPerson* pPerson : m_List)
+        if (pPerson) pPerson->Write(file);
+    return true;
+}
+
+bool CPersonList::Read(CFile& file, bool bIdsOnly)
+{
+    if (bIdsOnly) return CAMPAIGN_ReadIdList(file, m_PendingIds, "Person id list");
+    int nCount = 0;
+    if (!CAMPAIGN_ReadListHeader(file, nCount, MIN_PERSON_RECORD_BYTES, "Person list")) return false;
+    std::vector<std::unique_ptr<CPerson>> read;
+    read.reserve(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i) {
+        read.push_back(std::make_unique<CPerson>(false));
+        if (!read.back()->Read(file)) {
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "Person list in \"%s\": person %d of %d does not read; the list is refused\n",
+                      file.GetPath().c_str(), i + 1, nCount);
+            file.SetFailed();
+            return false;
+        }
+    }
+    for (auto& pPerson : read) m_List.push_back(pPerson.release());
+    return true;
+}
+
+void CPersonList::ResolveIds(const std::map<int, CPerson*>& persons)
+{
+    for (int nId : m_PendingIds) {
+        const auto it = persons.find(nId);
+        if (it == persons.end() || !it->second) {
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "Person list: no person with id %d; the link is dropped\n", nId);
+            continue;
+        }
+        m_List.push_back(it->second);
+    }
+    m_PendingIds.clear();
+}
+
+CPerson* CPersonList::FindById(int nId) const
+{
+    for (CPerson* pPerson : m_List)
+        if (pPerson && pPerson->m_nId == nId) return pPerson;
+    return nullptr;
+}
+
+int CPersonList::GetHighestPersonId(int nNationId) const
+{
+    int nHighest = 0;
+    for (const CPerson* pPerson : m_List)
+        if (pPerson && (nNationId == -1 || pPerson->m_nNationId == nNationId) && pPerson->m_nId > nHighest)
+            nHighest = pPerson->m_nId;
+    return nHighest;
+}
+
+CPerson* CPersonList::GetNth(int n) const
+{
+    if (n <= 0 || static_cast<size_t>(n) > m_List.size()) return nullptr;
+    return *std::next(m_List.begin(), n - 1);
+}
+
+CPerson* CPersonList::GetRandom() const
+{
+    if (m_List.empty()) return nullptr;
+    if (m_List.size() == 1) return m_List.front();
+    // The draw is repeated while it names a person with id -1; a list of such persons only would
+    // never end, so it gives none (and draws nothing).
+    const std::vector<CPerson*> persons(m_List.begin(), m_List.end());
+    if (std::none_of(persons.begin(), persons.end(), [](const CPerson* p) { return p && p->m_nId != -1; }))
+        return nullptr;
+    for (;;) {
+        CPerson* pPerson = persons[MATH_RandInt(0, static_cast<int>(persons.size()) - 1, RAND_STREAM_MAIN)];
+        if (pPerson && pPerson->m_nId != -1) return pPerson;
+    }
+}
+
+CPerson* CPersonList::FindHighestMorals() const
+{
+    CPerson* pBest = nullptr;
+    for (CPerson* pPerson : m_List)
+        if (pPerson && (!pBest || pPerson->m_nMorals > pBest->m_nMorals)) pBest = pPerson;
+    return pBest;
+}
+
+CPerson* CPersonList::PickBestForUnitType(int nUnitType, int nMinimumSoldiers) const
+{
+    if (m_List.empty()) return nullptr;
+    CPerson* pCandidate = nullptr;
+    for (CPerson* pPerson : m_List)
+        if (pPerson && pPerson->CanLeadUnitType(nUnitType, 0.7, 1)) {
+            pCandidate = pPerson;
+            break;
+        }
+    if (!pCandidate) pCandidate = m_List.back();
+    if (!pCandidate) return nullptr;
+    for (CPerson* pPerson : m_List) {
+        if (!pPerson || !pPerson->CanLeadUnitType(nUnitType, 0.7, 1)) continue;
+        if (pPerson->GetBattleWorth(nUnitType, 1) >= pCandidate->GetBattleWorth(nUnitType, 1)) pCandidate = pPerson;
+    }
+    return pCandidate->m_nSoldiers < nMinimumSoldiers ? nullptr : pCandidate;
+}
+
+int CPersonList::CountAlive(bool bFilter, bool bActiveOnly) const
+{
+    if (!bFilter) return static_cast<int>(m_List.size());
+    int nCount = 0;
+    for (const CPerson* pPerson : m_List) {
+        if (!pPerson || !pPerson->m_bAlive) continue;
+        if (bActiveOnly && !(pPerson->IsAliveAdult() && pPerson->m_nInactiveState == 0)) continue;
+        ++nCount;
+    }
+    return nCount;
+}
+
+int CPersonList::GetTotalBattleWorth() const
+{
+    int nTotal = 0;
+    for (CPerson* pPerson : m_List)
+        if (pPerson && pPerson->m_bAlive)
+            nTotal = CAMPAIGN_AddClamped(nTotal, pPerson->GetBattleWorth(pPerson->m_nUnitType, -1));
+    return nTotal;
+}
+
+int CPersonList::GetSoldiersOfHighStanding(bool bActiveOnly) const
+{
+    int nTotal = 0;
+    for (const CPerson* pPerson : m_List) {
+        if (!pPerson || !pPerson->m_bAlive || !pPerson->HasHighStanding()) continue;
+        if (bActiveOnly && !(pPerson->IsAliveAdult() && pPerson->m_nInactiveState == 0)) continue;
+        nTotal = CAMPAIGN_AddClamped(nTotal, pPerson->m_nSoldiers);
+    }
+    return nTotal;
+}
+
+int CPersonList::CountCommanders(int nMinimumSoldiers, bool bAliveOnly) const
+{
+    int nCount = 0;
+    for (const CPerson* pPerson : m_List) {
+        if (!pPerson || pPerson->GetAge(PERSON_CURRENT_YEAR) <= 14 || pPerson->m_nSoldiers < nMinimumSoldiers) continue;
+        if (bAliveOnly && !pPerson->m_bAlive) continue;
+        if (pPerson->m_nJob & (JOB_GENERAL | JOB_RULER | JOB_GOVERNOR)) ++nCount;
+    }
+    return nCount;
+}
+
+void CPersonList::AdjustSatisfactionAll(int nAmount, int nCause)
+{
+    if (nAmount == 0) return;
+    for (CPerson* pPerson : CPersonList(*this))
+        if (pPerson) pPerson->AdjustSatisfaction(nAmount, nCause);
+}
+
+void CPersonList::AdjustSatisfactionBelowPopularity(int nAmount, int nThreshold, int nCause)
+{
+    if (nAmount == 0) return;
+    for (CPerson* pPerson : CPersonList(*this))
+        if (pPerson && pPerson->m_nPopularity < nThreshold) pPerson->AdjustSatisfaction(nAmount, nCause);
+}
+
+void CPersonList::RefreshTraitDerivedValues()
+{
+    for (CPerson* pPerson : m_List)
+        if (pPerson) pPerson->RefreshTraitDerivedValues();
+}
+
+bool CPersonList::DamageAll(double dFraction, int nCause)
+{
+    bool bAny = false;
+    const CPersonList copy(*this);
+    for (CPerson* pPerson : copy)
+        if (pPerson && pPerson->TakeDamage(dFraction, nCause != 0)) bAny = true;
+    return bAny;
+}
+
+void CPersonList::CollectByJobMask(int nMask, CPersonList& out) const
+{
+    for (CPerson* pPerson : m_List)
+        if (pPerson && (pPerson->m_nJob & nMask)) out.Add(pPerson);
+}
+
+void CPersonList::CollectByAIMarks(int nMask, CPersonList& out) const
+{
+    for (CPerson* pPerson : m_List)
+        if (pPerson && (pPerson->m_nAIMarks & nMask)) out.Add(pPerson);
+}
+
+void CPersonList::CollectByUnitType(CPersonList& out, int nUnitType) const
+{
+    for (CPerson* pPerson : m_List)
+        if (pPerson && pPerson->m_nUnitType == nUnitType) out.InsertSortedByBattleWorthDescending(pPerson, nUnitType);
+}
+
+void CPersonList::CollectFollowersOf(const CPerson* pLeader, CPersonList& out, int nYear,
+                                     bool bMiddleStandingOnly) const
+{
+    if (!pLeader) return;
+    for (CPerson* pPerson : m_List) {
+        if (!pPerson || pPerson == pLeader || pPerson->m_nLordId != pLeader->m_nId) continue;
+        if (pPerson->GetAge(nYear) < 15 || !pPerson->m_bAlive) continue;
+        if (bMiddleStandingOnly && !pPerson->HasMiddleStanding()) continue;
+        out.InsertSortedByJobValueDescending(pPerson);
+    }
+}
+
+void CPersonList::CollectTopFollowers(int nLordId, int nMaximum, CPersonList& out) const
+{
+    for (CPerson* pPerson : m_List)
+        if (pPerson && pPerson->m_nLordId == nLordId && pPerson->m_nId != nLordId)
+            out.InsertSortedByJobValueDescending(pPerson);
+    while (!out.m_List.empty() && static_cast<int>(out.m_List.size()) > nMaximum) out.m_List.pop_back();
+}
+
+void CPersonList::CollectWithLoyaltyAbove(CPersonList& out, bool bActiveOnly, bool bIncludeUnaffiliatedAndNinjas,
+                                          int nMinimum) const
+{
+    for (CPerson* pPerson : m_List) {
+        if (!pPerson || pPerson->m_nLoyalty <= nMinimum) continue;
+        if (bActiveOnly && !(pPerson->IsAliveAdult() && pPerson->m_nInactiveState == 0)) continue;
+        if (!bIncludeUnaffiliatedAndNinjas && (pPerson->IsUnaffiliated() || pPerson->m_nJob == JOB_NINJA)) continue;
+        out.Add(pPerson);
+    }
+}
+
+void CPersonList::CollectHistoricalOfNation(CPersonList& out, int nNationId, bool bAdultsOnly) const
+{
+    for (CPerson* pPerson : m_List)
+        if (pPerson && pPerson->m_bHistorical && pPerson->m_nNationId == nNationId &&
+            (!bAdultsOnly || pPerson->IsAdult()))
+            out.Add(pPerson);
+}
+
+namespace {
+// Inserts before the first entry whose key is lower than the person's own, else at the end.
+template <typename TKeyFn>
+void InsertDescending(std::list<CPerson*>& list, CPerson* pPerson, TKeyFn keyFn)
+{
+    const auto nKey = keyFn(pPerson);
+    const auto it = std::find_if(list.begin(), list.end(), [&](CPerson* p) { return keyFn(p) < nKey; });
+    list.insert(it, pPerson);
+}
+} // namespace
+
+void CPersonList::InsertSortedByJobValueDescending(CPerson* pPerson)
+{
+    InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->GetJobValue(0) : 0; });
+}
+
+void CPersonList::InsertSortedByIdDescending(CPerson* pPerson)
+{
+    InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->m_nId : 0; });
+}
+
+void CPersonList::InsertSortedByBattleWorthDescending(CPerson* pPerson, int nUnitType)
+{
+    InsertDescending(m_List, pPerson,
+                     [nUnitType](CPerson* p) { return p ? p->GetBattleWorth(nUnitType, -1) : 0; });
+}
+
+void CPersonList::InsertSortedByAgeDescending(CPerson* pPerson, int nYear)
+{
+    InsertDescending(m_List, pPerson, [nYear](const CPerson* p) { return p ? p->GetAge(nYear) : 0; });
+}
+
+void CPersonList::InsertSortedByPopularityDescending(CPerson* pPerson)
+{
+    InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->GetPopularity() : 0; });
+}
+
+void CPersonList::InsertSortedByCombatSkillDescending(CPerson* pPerson)
+{
+    InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->m_nCombatSkill : 0; });
+}
+
+bool CPersonList::WriteWholeToMemory(std::vector<unsigned char>& bytes) const
+{
+    CFile file;
+    if (!file.OpenMemoryWrite()) return false;
+    Write(file, false);
+    bytes.assign(file.GetMemory().begin(), file.GetMemory().end());
+    return file.Ok();
+}
+
+int CPersonList::GetBufferSize() const
+{
+    std::vector<unsigned char> bytes;
+    WriteWholeToMemory(bytes);
+    return static_cast<int>(bytes.size());
+}
+
+bool CPersonList::WriteToBuffer(void* pBuffer, int nSize) const
+{
+    std::vector<unsigned char> bytes;
+    if (!pBuffer || nSize < 0 || !WriteWholeToMemory(bytes)) return false;
+    const size_t nCopied = std::min(bytes.size(), static_cast<size_t>(nSize));
+    std::memcpy(pBuffer, bytes.data(), nCopied);
+    return nCopied == bytes.size();
+}
+
+bool CPersonList::ReadFromBuffer(const void* pBuffer, int nSize)
+{
+    CFile file;
+    if (!pBuffer || nSize <= 0 || !file.OpenMemory(pBuffer, static_cast<size_t>(nSize))) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Person list block: no bytes to read\n");
+        return false;
+    }
+    return Read(file, false);
+}

@@ -1,0 +1,163 @@
+// CPersonList: an ordered list of persons with lookups, filters, sorts and its stored record.
+#pragma once
+
+#include <cstddef>
+
+#include <list>
+#include <map>
+#include <vector>
+
+class CFile;
+class CPerson;
+
+class CPersonList {
+public:
+    using iterator = std::list<CPerson*>::iterator;
+    using const_iterator = std::list<CPerson*>::const_iterator;
+
+    CPersonList() = default;
+    CPersonList(const CPersonList& other) : m_List(other.m_List) {}
+    CPersonList& operator=(const CPersonList& other) { return Assign(other); }
+    virtual ~CPersonList() = default;
+
+    // Content and records.
+    void Clear(bool bDelete);
+    void Remove(CPerson* pPerson, bool bDelete);
+    void Append(const CPersonList& other);
+    CPersonList& Assign(const CPersonList& other);
+    void Add(CPerson* pPerson) { m_List.push_back(pPerson); }
+    void AddFront(CPerson* pPerson) { m_List.push_front(pPerson); }
+    iterator Insert(const_iterator position, CPerson* pPerson) { return m_List.insert(position, pPerson); }
+    CPerson* PopFront();
+    bool Contains(const CPerson* pPerson) const;
+    // int version 1, int count, then each person's id (bIdsOnly) or whole record.
+    virtual bool Write(CFile& file, bool bIdsOnly) const;
+    // Appends the stored entries. A wrong version, an impossible count or a person record that does
+    // not read is a failed read (logged, file marked): nothing is added, so a caller never keeps a
+    // half-read person. With bIdsOnly the ids wait until ResolveIds.
+    virtual bool Read(CFile& file, bool bIdsOnly);
+    // Replaces the waiting ids by the persons of the map, in order; an id the map lacks is dropped
+    // with a log line.
+    void ResolveIds(const std::map<int, CPerson*>& persons);
+    const std::vector<int>& GetPendingIds() const { return m_PendingIds; }
+
+    // Lookups and choices.
+    CPerson* FindById(int nId) const;
+    int GetHighestPersonId(int nNationId) const;
+    CPerson* GetNth(int n) const;
+    CPerson* GetRandom() const;
+    CPerson* FindHighestMorals() const;
+    CPerson* PickBestForUnitType(int nUnitType, int nMinimumSoldiers) const;
+
+    // Counts and sums.
+    int CountAlive(bool bFilter, bool bActiveOnly) const;
+    int GetTotalBattleWorth() const;
+    int GetSoldiersOfHighStanding(bool bActiveOnly) const;
+    int CountCommanders(int nMinimumSoldiers, bool bAliveOnly) const;
+
+    // Bulk updates.
+    void AdjustSatisfactionAll(int nAmount, int nCause);
+    void AdjustSatisfactionBelowPopularity(int nAmount, int nThreshold, int nCause);
+    void RefreshTraitDerivedValues();
+    // A non-zero cause lets a person who falls die (TakeDamage with bKill).
+    bool DamageAll(double dFraction, int nCause);
+
+    // Filters into another list.
+    void CollectByJobMask(int nMask, CPersonList& out) const;
+    void CollectByAIMarks(int nMask, CPersonList& out) const;
+    void CollectByUnitType(CPersonList& out, int nUnitType) const;
+    void CollectFollowersOf(const CPerson* pLeader, CPersonList& out, int nYear, bool bMiddleStandingOnly) const;
+    void CollectTopFollowers(int nLordId, int nMaximum, CPersonList& out) const;
+    void CollectWithLoyaltyAbove(CPersonList& out, bool bActiveOnly, bool bIncludeUnaffiliatedAndNinjas,
+                                 int nMinimum) const;
+    void CollectHistoricalOfNation(CPersonList& out, int nNationId, bool bAdultsOnly) const;
+
+    // Sorted inserts: before the first entry whose key is lower, else at the end.
+    void InsertSortedByJobValueDescending(CPerson* pPerson);
+    void InsertSortedByIdDescending(CPerson* pPerson);
+    void InsertSortedByBattleWorthDescending(CPerson* pPerson, int nUnitType);
+    void InsertSortedByAgeDescending(CPerson* pPerson, int nYear);
+    void InsertSortedByPopularityDescending(CPerson* pPerson);
+    void InsertSortedByCombatSkillDescending(CPerson* pPerson);
+
+    // Copies through a block of bytes (the whole persons' records), for network messages.
+    int GetBufferSize() const;
+    bool WriteToBuffer(void* pBuffer, int nSize) const;
+    bool ReadFromBuffer(const void* pBuffer, int nSize);
+
+    // Sort orders of the panels (sort types 0 to 27) and of the other callers.
+    void SortByNameAscending();
+    void SortByNameDescending();
+    void SortByJobAscending();
+    void SortByJobDescending();
+    void SortByBackgroundAscending();
+    void SortByBackgroundDescending();
+    void SortByAgeAscending();
+    void SortByAgeDescending(int nYear);
+    void SortByPoliticalSkillAscending();
+    void SortByPoliticalSkillDescending();
+    void SortByPopularityAscending();
+    void SortByPopularityDescending();
+    void SortByMoralsAscending();
+    void SortByMoralsDescending();
+    void SortByLoyaltyAscending(bool bFlag);
+    void SortByLoyaltyDescending(bool bFlag);
+    void SortByLocationAscending(bool bLordsOnly);
+    void SortByLocationDescending(bool bLordsOnly);
+    void SortByFamily(const CPerson* pPerson, bool bRelativesFirst);
+    void SortByStatusAscending();
+    void SortByStatusDescending();
+    void SortByKsamSkillAscending();
+    void SortByKsamSkillDescending();
+    void SortByAshiSkillAscending();
+    void SortByAshiSkillDescending();
+    void SortByYumiSkillAscending();
+    void SortByYumiSkillDescending();
+    void SortByRifleSkillAscending();
+    void SortByRifleSkillDescending();
+    void SortByKisSkillAscending();
+    void SortByKisSkillDescending();
+    void SortByLeadershipAscending();
+    void SortByLeadershipDescending();
+    void SortByBraveryAscending();
+    void SortByBraveryDescending();
+    void SortByBattlesAscending();
+    void SortByBattlesDescending();
+    void SortByFlagsAscending();
+    void SortByFlagsDescending();
+    void SortByHeadsAscending();
+    void SortByHeadsDescending();
+    void SortWithSpecialAbilitiesFirst();
+    void SortWithoutSpecialAbilitiesFirst();
+    void SortWithTwoSpecialAbilitiesFirst();
+    void SortWithTwoSpecialAbilitiesLast();
+    void SortWithThreeSpecialAbilitiesFirst();
+    void SortByCombatSkillAscending();
+    void SortByCombatSkillDescending();
+    void SortByMissionSuccessAscending();
+    void SortByMissionSuccessDescending();
+    void SortByLatestMissionAscending();
+    void SortByLatestMissionDescending();
+    void SortByTrait3Ascending();
+    void SortBySpouseNameAscending();
+    void SortBySpouseNameDescending();
+    void SortByTotalMilitarySkillAscending();
+    void SortByTotalMilitarySkillDescending();
+    void SortByYearsSinceJoiningDescending();
+    void SortByFameDescending();
+    void SortByOwnBattleWorth(bool bDescending);
+
+    size_t size() const { return m_List.size(); }
+    bool empty() const { return m_List.empty(); }
+    iterator begin() { return m_List.begin(); }
+    iterator end() { return m_List.end(); }
+    const_iterator begin() const { return m_List.begin(); }
+    const_iterator end() const { return m_List.end(); }
+
+private:
+    bool WriteWholeToMemory(std::vector<unsigned char>& bytes) const;
+
+    std::list<CPerson*> m_List;
+    // Ids read in the id form, after the persons of m_List, until ResolveIds.
+    std::vector<int> m_PendingIds;
+};

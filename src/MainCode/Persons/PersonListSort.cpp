@@ -1,0 +1,448 @@
+// CPersonList: the sort orders of the panels and of the other callers. Every sort computes each
+// person's key once and keeps the order of equal keys (the result of re-inserting every person, in
+// the old order, before the first entry that compares after it).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "CampaignData.h"
+#include "Castle.h"
+#include "Job.h"
+#include "KeyedOrder.h"
+#include "Person.h"
+#include "PersonList.h"
+#include "WorldArmy.h"
+
+namespace {
+using PersonListImpl = std::list<CPerson*>;
+
+template <typename TKey, typename TKeyFn>
+void Sort(std::list<CPerson*>& list, TKeyFn keyFn, bool bDescending)
+{
+    ORDER_StableByKey<CPerson, TKey>(list, [&keyFn](CPerson* p) { return p ? keyFn(p) : TKey(); }, bDescending);
+}
+
+int SpecialCount(const CPerson* p)
+{
+    return p ? p->CountSpecialAbilities() : 0;
+}
+
+float MissionSuccess(const CPerson* p)
+{
+    const int nJobs = p->GetJobCount();
+    return nJobs == 0 ? 0.0f : static_cast<float>(p->CountMissionJobs()) / static_cast<float>(nJobs);
+}
+
+std::string CastleName(const CPerson* p)
+{
+    const CCastle* pCastle = p ? p->GetCastle() : nullptr;
+    return pCastle ? pCastle->m_strName.GetText() : std::string();
+}
+
+// The persons of the campaign by id (the first of equal ids), built once per sort.
+std::map<int, CPerson*> PersonsById(const std::list<CPerson*>& list)
+{
+    std::map<int, CPerson*> persons;
+    for (const CPerson* p : list) {
+        if (!p || !p->m_pCampaign) continue;
+        for (CPerson* pPerson : p->m_pCampaign->m_PersonList)
+            if (pPerson) persons.emplace(pPerson->m_nId, pPerson);
+        break;
+    }
+    return persons;
+}
+
+// The latest-mission orders: persons of one group go to the front, of another to the end, and the
+// keyed ones before the first keyed entry that compares after them (the others are passed over), at
+// the end when there is none. An index of the keyed entries finds that entry in O(log n).
+template <typename TCompare>
+void SortByLatestMission(std::list<CPerson*>& list, bool bDescending)
+{
+    std::list<CPerson*> sorted;
+    std::multimap<uint32_t, std::list<CPerson*>::iterator, TCompare> keyed;
+    for (CPerson* p : list) {
+        const bool bActive = !p || p->m_nInactiveState <= 0;
+        const CJob* pLatest = bActive ? nullptr : p->GetLatestJob();
+        if (bActive) {
+            bDescending ? sorted.push_back(p) : sorted.push_front(p);
+        } else if (!pLatest) {
+            bDescending ? sorted.push_front(p) : sorted.push_back(p);
+        } else {
+            const uint32_t nKey = pLatest->m_dwMissionType;
+            const auto itNext = keyed.upper_bound(nKey);
+            const auto itPosition = itNext == keyed.end() ? sorted.end() : itNext->second;
+            keyed.insert(itNext, {nKey, sorted.insert(itPosition, p)});
+        }
+    }
+    list.swap(sorted);
+}
+} // namespace
+
+void CPersonList::SortByNameAscending()
+{
+    Sort<std::u16string>(m_List, [](CPerson* p) { return p->GetDisplayName(); }, false);
+}
+
+void CPersonList::SortByNameDescending()
+{
+    Sort<std::u16string>(m_List, [](CPerson* p) { return p->GetDisplayName(); }, true);
+}
+
+void CPersonList::SortByJobAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetJobValue(0); }, false);
+}
+
+void CPersonList::SortByJobDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetJobValue(0); }, true);
+}
+
+void CPersonList::SortByBackgroundAscending()
+{
+    Sort<uint32_t>(m_List, [](CPerson* p) { return static_cast<uint32_t>(p->m_nBackground); }, false);
+}
+
+void CPersonList::SortByBackgroundDescending()
+{
+    Sort<uint32_t>(m_List, [](CPerson* p) { return static_cast<uint32_t>(p->m_nBackground); }, true);
+}
+
+void CPersonList::SortByAgeAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetAge(PERSON_CURRENT_YEAR); }, false);
+}
+
+void CPersonList::SortByAgeDescending(int nYear)
+{
+    Sort<int>(m_List, [nYear](CPerson* p) { return p->GetAge(nYear); }, true);
+}
+
+void CPersonList::SortByPoliticalSkillAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nPoliticalSkill; }, false);
+}
+
+void CPersonList::SortByPoliticalSkillDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nPoliticalSkill; }, true);
+}
+
+void CPersonList::SortByPopularityAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetPopularity(); }, false);
+}
+
+void CPersonList::SortByPopularityDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetPopularity(); }, true);
+}
+
+void CPersonList::SortByMoralsAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nMorals; }, false);
+}
+
+void CPersonList::SortByMoralsDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nMorals; }, true);
+}
+
+void CPersonList::SortByLoyaltyAscending(bool)
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nLoyalty; }, false);
+}
+
+void CPersonList::SortByLoyaltyDescending(bool)
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nLoyalty; }, true);
+}
+
+namespace {
+// With bLordsOnly only rulers and governors are sorted by castle name; the others follow them
+// (ascending) or precede them in reverse order (descending). A person without a castle has an empty
+// castle name.
+void SortByLocation(std::list<CPerson*>& list, bool bLordsOnly, bool bDescending)
+{
+    if (!bLordsOnly) {
+        Sort<std::string>(list, CastleName, bDescending);
+        return;
+    }
+    std::list<CPerson*> lords;
+    std::vector<CPerson*> others;
+    for (CPerson* p : list) {
+        const CCastle* pCastle = p ? p->GetCastle() : nullptr;
+        const bool bLord = p && ((p->m_nJob & JOB_RULER) || (pCastle && pCastle->GetGovernor() == p));
+        if (bLord)
+            lords.push_back(p);
+        else
+            others.push_back(p);
+    }
+    Sort<std::string>(lords, CastleName, bDescending);
+    list.clear();
+    if (bDescending)
+        for (auto it = others.rbegin(); it != others.rend(); ++it) list.push_back(*it);
+    list.splice(list.end(), lords);
+    if (!bDescending) list.insert(list.end(), others.begin(), others.end());
+}
+} // namespace
+
+void CPersonList::SortByLocationAscending(bool bLordsOnly)
+{
+    SortByLocation(m_List, bLordsOnly, false);
+}
+
+void CPersonList::SortByLocationDescending(bool bLordsOnly)
+{
+    SortByLocation(m_List, bLordsOnly, true);
+}
+
+void CPersonList::SortByFamily(const CPerson* pPerson, bool bRelativesFirst)
+{
+    ORDER_FrontOrBack(m_List, [pPerson, bRelativesFirst](const CPerson* p) {
+        const bool bRelative = p && p->IsCloseRelativeOf(pPerson);
+        return bRelative == bRelativesFirst;
+    });
+}
+
+namespace {
+// 0 inactive, 1 serving in a world army of the campaign, 2 the others.
+void SortByStatus(std::list<CPerson*>& list, bool bDescending)
+{
+    std::set<int> inArmies;
+    for (const CPerson* p : list) {
+        if (!p || !p->m_pCampaign) continue;
+        for (const CWorldArmy* pArmy : p->m_pCampaign->m_ArmyList)
+            if (pArmy)
+                for (const CPerson* pGeneral : pArmy->m_Persons)
+                    if (pGeneral) inArmies.insert(pGeneral->m_nId);
+        break;
+    }
+    Sort<int>(
+        list,
+        [&inArmies](CPerson* p) { return p->m_nInactiveState >= 1 ? 0 : inArmies.count(p->m_nId) ? 1 : 2; },
+        bDescending);
+}
+} // namespace
+
+void CPersonList::SortByStatusAscending()
+{
+    SortByStatus(m_List, false);
+}
+
+void CPersonList::SortByStatusDescending()
+{
+    SortByStatus(m_List, true);
+}
+
+void CPersonList::SortByKsamSkillAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nSamuraiSkill; }, false);
+}
+
+void CPersonList::SortByKsamSkillDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nSamuraiSkill; }, true);
+}
+
+void CPersonList::SortByAshiSkillAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nAshigaruSkill; }, false);
+}
+
+void CPersonList::SortByAshiSkillDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nAshigaruSkill; }, true);
+}
+
+void CPersonList::SortByYumiSkillAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nArcherSkill; }, false);
+}
+
+void CPersonList::SortByYumiSkillDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nArcherSkill; }, true);
+}
+
+void CPersonList::SortByRifleSkillAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nRifleSkill; }, false);
+}
+
+void CPersonList::SortByRifleSkillDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nRifleSkill; }, true);
+}
+
+void CPersonList::SortByKisSkillAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nCavalrySkill; }, false);
+}
+
+void CPersonList::SortByKisSkillDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nCavalrySkill; }, true);
+}
+
+void CPersonList::SortByLeadershipAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nLeadership; }, false);
+}
+
+void CPersonList::SortByLeadershipDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nLeadership; }, true);
+}
+
+void CPersonList::SortByBraveryAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Reward.GetValue(); }, false);
+}
+
+void CPersonList::SortByBraveryDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Reward.GetValue(); }, true);
+}
+
+void CPersonList::SortByBattlesAscending()
+{
+    Sort<int64_t>(m_List, [](CPerson* p) { return int64_t(p->m_Reward.GetBattlesWon()) + p->m_Reward.GetBattlesLost(); }, false);
+}
+
+void CPersonList::SortByBattlesDescending()
+{
+    Sort<int64_t>(m_List, [](CPerson* p) { return int64_t(p->m_Reward.GetBattlesWon()) + p->m_Reward.GetBattlesLost(); }, true);
+}
+
+void CPersonList::SortByFlagsAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Reward.GetFlagCount(); }, false);
+}
+
+void CPersonList::SortByFlagsDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_Reward.GetFlagCount(); }, true);
+}
+
+void CPersonList::SortByHeadsAscending()
+{
+    Sort<int64_t>(m_List, [](CPerson* p) { return int64_t(p->m_Reward.GetDeed(12)) + p->m_Reward.GetDeed(13); }, false);
+}
+
+void CPersonList::SortByHeadsDescending()
+{
+    Sort<int64_t>(m_List, [](CPerson* p) { return int64_t(p->m_Reward.GetDeed(12)) + p->m_Reward.GetDeed(13); }, true);
+}
+
+void CPersonList::SortWithSpecialAbilitiesFirst()
+{
+    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) != 0; });
+}
+
+void CPersonList::SortWithoutSpecialAbilitiesFirst()
+{
+    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) == 0; });
+}
+
+void CPersonList::SortWithTwoSpecialAbilitiesFirst()
+{
+    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) == 2; });
+}
+
+void CPersonList::SortWithTwoSpecialAbilitiesLast()
+{
+    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) != 2; });
+}
+
+void CPersonList::SortWithThreeSpecialAbilitiesFirst()
+{
+    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) >= 3; });
+}
+
+void CPersonList::SortByCombatSkillAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nCombatSkill; }, false);
+}
+
+void CPersonList::SortByCombatSkillDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nCombatSkill; }, true);
+}
+
+void CPersonList::SortByMissionSuccessAscending()
+{
+    Sort<float>(m_List, MissionSuccess, false);
+}
+
+void CPersonList::SortByMissionSuccessDescending()
+{
+    Sort<float>(m_List, MissionSuccess, true);
+}
+
+void CPersonList::SortByLatestMissionAscending()
+{
+    SortByLatestMission<std::less<uint32_t>>(m_List, false);
+}
+
+void CPersonList::SortByLatestMissionDescending()
+{
+    SortByLatestMission<std::greater<uint32_t>>(m_List, true);
+}
+
+void CPersonList::SortByTrait3Ascending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nTrait3; }, false);
+}
+
+namespace {
+void SortBySpouseName(std::list<CPerson*>& list, bool bDescending)
+{
+    const std::map<int, CPerson*> persons = PersonsById(list);
+    auto spouseName = [&persons](CPerson* p) -> std::optional<std::u16string> {
+        if (!p) return std::nullopt;
+        const auto it = persons.find(p->m_nSpouseId);
+        if (it == persons.end()) return std::nullopt;
+        return it->second->GetDisplayName();
+    };
+    ORDER_KeyedWithKeylessAtEnds<CPerson, std::u16string>(list, spouseName, bDescending);
+}
+} // namespace
+
+void CPersonList::SortBySpouseNameAscending()
+{
+    SortBySpouseName(m_List, false);
+}
+
+void CPersonList::SortBySpouseNameDescending()
+{
+    SortBySpouseName(m_List, true);
+}
+
+void CPersonList::SortByTotalMilitarySkillAscending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetTotalMilitarySkill(); }, false);
+}
+
+void CPersonList::SortByTotalMilitarySkillDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetTotalMilitarySkill(); }, true);
+}
+
+void CPersonList::SortByYearsSinceJoiningDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetYearsSinceJoining(PERSON_CURRENT_YEAR); }, true);
+}
+
+void CPersonList::SortByFameDescending()
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->m_nFame; }, true);
+}
+
+void CPersonList::SortByOwnBattleWorth(bool bDescending)
+{
+    Sort<int>(m_List, [](CPerson* p) { return p->GetBattleWorth(p->m_nUnitType, -1); }, bDescending);
+}

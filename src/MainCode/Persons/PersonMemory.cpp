@@ -1,0 +1,277 @@
+// CPersonMemory: a person's monthly histories, favours, complaints and changes by cause.
+#include "PersonMemory.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "Castle.h"
+#include "CampaignMath.h"
+#include "Person.h"
+#include "PersonList.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+namespace {
+constexpr int32_t MEMORY_VERSION = 9;
+
+void Push(CIntList& list, int nValue, int nKept)
+{
+    list.push_back(nValue);
+    while (static_cast<int>(list.size()) > nKept) list.erase(list.begin());
+}
+
+void AddToNewest(CIntList& list, int nAmount)
+{
+    if (list.empty()) {
+        list.push_back(nAmount);
+        return;
+    }
+    auto itLast = std::prev(list.end());
+    const int nSum = CAMPAIGN_AddClamped(*itLast, nAmount);
+    list.erase(itLast);
+    list.push_back(nSum);
+}
+
+void AppendList(CIntList& to, const CIntList& from)
+{
+    for (int n : from) to.push_back(n);
+}
+
+// The newest nCount entries, newest first.
+std::vector<int> Newest(const CIntList& list, int nCount)
+{
+    std::vector<int> values;
+    for (auto it = list.end(); it != list.begin() && static_cast<int>(values.size()) < nCount;)
+        values.push_back(*--it);
+    return values;
+}
+} // namespace
+
+bool CPersonMemory::Write(CFile& file) const
+{
+    file.WriteValue(MEMORY_VERSION);
+    file.WriteValue(m_nSpare);
+    for (const CIntList* p : {&m_JobHistory, &m_PopularityHistory, &m_FavouredIds, &m_DisfavouredIds,
+                              &m_ComplaintHistory, &m_CastleHistory, &m_FavouredGeneralCounts, &m_SpareList1,
+                              &m_CastleStrengthHistory, &m_SpareList2, &m_SpareList3, &m_SpareList4,
+                              &m_PopularityRatioHistory, &m_PopularityByCause[9], &m_PopularityByCause[10],
+                              &m_PopularityByCause[11]})
+        p->Write(file);
+    file.WriteValue(m_nComplaintFlags);
+    file.WriteValue(m_nSpare2);
+    m_MonthlyComplaintFlags.Write(file);
+    for (int i = 0; i < 10; ++i) {
+        m_SatisfactionByCause[i].Write(file);
+        file.WriteValue(m_nSatisfactionTotals[i]);
+    }
+    for (int i = 0; i < 8; ++i) m_PopularityByCause[i].Write(file);
+    m_FormerNationIds.Write(file);
+    return file.Ok();
+}
+
+bool CPersonMemory::Read(CFile& file)
+{
+    int32_t nVersion = 0;
+    if (!file.ReadValue(nVersion)) return false;
+    if (nVersion < 1 || nVersion > MEMORY_VERSION) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Person memory in \"%s\": unknown version %d\n", file.GetPath().c_str(),
+                  nVersion);
+        file.SetFailed();
+        return false;
+    }
+    CPersonMemory read;
+    if (!read.ReadVersion(file, nVersion) || !file.Ok()) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Person memory in \"%s\": broken or cut short (version %d)\n",
+                  file.GetPath().c_str(), nVersion);
+        file.SetFailed();
+        return false;
+    }
+    m_nSpare = read.m_nSpare;
+    for (auto [pTo, pFrom] : {std::pair{&m_JobHistory, &read.m_JobHistory},
+                              {&m_PopularityHistory, &read.m_PopularityHistory},
+                              {&m_FavouredIds, &read.m_FavouredIds},
+                              {&m_DisfavouredIds, &read.m_DisfavouredIds},
+                              {&m_ComplaintHistory, &read.m_ComplaintHistory},
+                              {&m_MonthlyComplaintFlags, &read.m_MonthlyComplaintFlags},
+                              {&m_CastleHistory, &read.m_CastleHistory},
+                              {&m_FavouredGeneralCounts, &read.m_FavouredGeneralCounts},
+                              {&m_SpareList1, &read.m_SpareList1},
+                              {&m_CastleStrengthHistory, &read.m_CastleStrengthHistory},
+                              {&m_SpareList2, &read.m_SpareList2},
+                              {&m_SpareList3, &read.m_SpareList3},
+                              {&m_SpareList4, &read.m_SpareList4},
+                              {&m_PopularityRatioHistory, &read.m_PopularityRatioHistory},
+                              {&m_FormerNationIds, &read.m_FormerNationIds}})
+        AppendList(*pTo, *pFrom);
+    const int nStoredCauses = nVersion >= 8 ? 10 : nVersion >= 4 ? 9 : 0;
+    for (int i = 0; i < nStoredCauses; ++i) {
+        AppendList(m_SatisfactionByCause[i], read.m_SatisfactionByCause[i]);
+        m_nSatisfactionTotals[i] = read.m_nSatisfactionTotals[i];
+    }
+    for (int i = 0; i < POPULARITY_CAUSES; ++i) AppendList(m_PopularityByCause[i], read.m_PopularityByCause[i]);
+    if (nVersion >= 2) m_nComplaintFlags = read.m_nComplaintFlags;
+    if (nVersion >= 3) m_nSpare2 = read.m_nSpare2;
+    return true;
+}
+
+bool CPersonMemory::ReadVersion(CFile& file, int nVersion)
+{
+    bool bOk = file.ReadValue(m_nSpare);
+    for (CIntList* p : {&m_JobHistory, &m_PopularityHistory, &m_FavouredIds, &m_DisfavouredIds, &m_ComplaintHistory,
+                        &m_CastleHistory, &m_FavouredGeneralCounts, &m_SpareList1, &m_CastleStrengthHistory,
+                        &m_SpareList2, &m_SpareList3, &m_SpareList4, &m_PopularityRatioHistory,
+                        &m_PopularityByCause[9], &m_PopularityByCause[10], &m_PopularityByCause[11]})
+        bOk = bOk && p->Read(file);
+    if (!bOk || nVersion == 1) return bOk;
+    file.ReadValue(m_nComplaintFlags);
+    if (nVersion == 2) return file.Ok();
+    file.ReadValue(m_nSpare2);
+    if (!m_MonthlyComplaintFlags.Read(file)) return false;
+    if (nVersion == 3) return file.Ok();
+    const int nPairs = nVersion == 8 || nVersion == 9 ? 10 : 9;
+    for (int i = 0; i < nPairs; ++i) {
+        if (!m_SatisfactionByCause[i].Read(file)) return false;
+        file.ReadValue(m_nSatisfactionTotals[i]);
+    }
+    if (nVersion == 4 || nVersion == 5 || nVersion == 6) {
+        // Version 4 to 6 store one more pair that no cause keeps.
+        CIntList dropped;
+        int nDropped = 0;
+        if (!dropped.Read(file)) return false;
+        file.ReadValue(nDropped);
+    }
+    if (nVersion == 4) return file.Ok();
+    for (int i = 0; i < 8; ++i)
+        if (!m_PopularityByCause[i].Read(file)) return false;
+    if (nVersion == 9 && !m_FormerNationIds.Read(file)) return false;
+    return file.Ok();
+}
+
+void CPersonMemory::Clear()
+{
+    m_nComplaintFlags = 0;
+    for (CIntList* p : {&m_JobHistory, &m_PopularityHistory, &m_ComplaintHistory, &m_CastleHistory,
+                        &m_FavouredGeneralCounts, &m_SpareList1, &m_CastleStrengthHistory, &m_SpareList2,
+                        &m_SpareList3, &m_SpareList4, &m_PopularityRatioHistory, &m_PopularityByCause[9],
+                        &m_PopularityByCause[10]})
+        p->clear();
+}
+
+void CPersonMemory::RecordMonth(CCampaignData* pCampaign, CPerson* pPerson)
+{
+    (void)pCampaign;
+    if (!pPerson || !pPerson->GetNation()) return;
+    Push(m_JobHistory, pPerson->m_nJob, MONTHS_KEPT);
+    const int nPopularity = pPerson->GetPopularity();
+    Push(m_PopularityHistory, nPopularity, MONTHS_KEPT);
+    Push(m_CastleHistory, pPerson->m_nBaseCastleId, MONTHS_KEPT);
+    int nRatio = 100;
+    if (nPopularity >= 250)
+        nRatio = CAMPAIGN_Clamp(CAMPAIGN_Trunc(nPopularity * 100.0 / (static_cast<double>(pPerson->m_nFame) + 1)),
+                                -100, 100);
+    Push(m_PopularityRatioHistory, nRatio, MONTHS_KEPT);
+    CCastle* pCastle = pPerson->GetCastle();
+    if (pCastle && pPerson->CheckGovernorJob()) {
+        const int nStrength = CAMPAIGN_AddClamped(pCastle->m_Residents.GetSoldiersOfHighStanding(false),
+                                                  pCastle->m_Resource.GetTroopStrength(false, true, 0));
+        Push(m_CastleStrengthHistory, nStrength, MONTHS_KEPT);
+        int nFavoured = 0;
+        for (CPerson* pResident : pCastle->m_Residents)
+            if (pResident && pResident->m_nJob == 1 && pPerson->IsFavourableTowards(pResident)) ++nFavoured;
+        Push(m_FavouredGeneralCounts, nFavoured, MONTHS_KEPT);
+    }
+    for (int i = 0; i <= 8; ++i) {
+        m_SatisfactionByCause[i].push_back(0);
+        m_PopularityByCause[i].push_back(0);
+    }
+    Push(m_MonthlyComplaintFlags, m_nComplaintFlags, MONTHS_KEPT);
+}
+
+int CPersonMemory::GetBestRecentJob(int nCount) const
+{
+    if (!m_pOwner) return 0;
+    if (m_JobHistory.empty()) return m_pOwner->m_nJob;
+    const int nOwnValue = m_pOwner->GetJobValue(0);
+    int nBestJob = 0;
+    int nBestValue = -1;
+    for (int nJob : Newest(m_JobHistory, nCount)) {
+        const int nValue = m_pOwner->GetJobValue(nJob);
+        if (nValue != nOwnValue && nValue > nBestValue) {
+            nBestValue = nValue;
+            nBestJob = nJob;
+        }
+    }
+    return nBestJob;
+}
+
+int CPersonMemory::GetMonthsSinceBestJob() const
+{
+    if (!m_pOwner) return 0;
+    const int nOwnValue = m_pOwner->GetJobValue(0);
+    const std::vector<int> jobs = Newest(m_JobHistory, static_cast<int>(m_JobHistory.size()));
+    int nBestValue = -1;
+    int nBestPosition = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const int nValue = m_pOwner->GetJobValue(jobs[i]);
+        if (nValue != nOwnValue && nValue > nBestValue) {
+            nBestValue = nValue;
+            nBestPosition = static_cast<int>(i) + 1;
+        }
+    }
+    return nBestPosition;
+}
+
+int CPersonMemory::GetNewComplaintFlags(int nCount) const
+{
+    int nFlags = m_nComplaintFlags;
+    for (int nOld : Newest(m_ComplaintHistory, nCount)) nFlags &= ~nOld;
+    return nFlags;
+}
+
+void CPersonMemory::AddDisfavouredId(int nId)
+{
+    if (!m_DisfavouredIds.Contains(nId)) m_DisfavouredIds.push_back(nId);
+    while (static_cast<int>(m_DisfavouredIds.size()) > DISFAVOURED_KEPT)
+        m_DisfavouredIds.erase(m_DisfavouredIds.begin());
+}
+
+void CPersonMemory::AddComplaint(int nFlags, int nKind)
+{
+    (void)nKind;
+    Push(m_ComplaintHistory, nFlags, COMPLAINTS_KEPT);
+}
+
+void CPersonMemory::AddSatisfactionChange(int nCause, int nAmount)
+{
+    if (nCause < 0 || nCause >= SATISFACTION_CAUSES) return;
+    m_nSatisfactionTotals[nCause] = CAMPAIGN_AddClamped(m_nSatisfactionTotals[nCause], nAmount);
+    AddToNewest(m_SatisfactionByCause[nCause], nAmount);
+}
+
+void CPersonMemory::AddPopularityChange(int nCause, int nAmount)
+{
+    if (nCause < 0 || nCause >= POPULARITY_CAUSES) return;
+    AddToNewest(m_PopularityByCause[nCause], nAmount);
+}
+
+bool CPersonMemory::operator==(const CPersonMemory& other) const
+{
+    for (int i = 0; i < SATISFACTION_CAUSES; ++i)
+        if (!(m_SatisfactionByCause[i] == other.m_SatisfactionByCause[i]) ||
+            m_nSatisfactionTotals[i] != other.m_nSatisfactionTotals[i])
+            return false;
+    for (int i = 0; i < POPULARITY_CAUSES; ++i)
+        if (!(m_PopularityByCause[i] == other.m_PopularityByCause[i])) return false;
+    return m_nSpare == other.m_nSpare && m_JobHistory == other.m_JobHistory &&
+           m_PopularityHistory == other.m_PopularityHistory && m_FavouredIds == other.m_FavouredIds &&
+           m_DisfavouredIds == other.m_DisfavouredIds && m_ComplaintHistory == other.m_ComplaintHistory &&
+           m_MonthlyComplaintFlags == other.m_MonthlyComplaintFlags && m_CastleHistory == other.m_CastleHistory &&
+           m_FavouredGeneralCounts == other.m_FavouredGeneralCounts && m_SpareList1 == other.m_SpareList1 &&
+           m_CastleStrengthHistory == other.m_CastleStrengthHistory && m_SpareList2 == other.m_SpareList2 &&
+           m_SpareList3 == other.m_SpareList3 && m_SpareList4 == other.m_SpareList4 &&
+           m_PopularityRatioHistory == other.m_PopularityRatioHistory && m_nComplaintFlags == other.m_nComplaintFlags &&
+           m_nSpare2 == other.m_nSpare2 && m_FormerNationIds == other.m_FormerNationIds;
+}

@@ -1,0 +1,232 @@
+// Tests of CPersonList: its record (ids or whole persons), byte blocks, lookups, filters and inserts.
+#include "PersonList.h"
+
+#include <gtest/gtest.h>
+
+#include "PersonFixture.h"
+#include "WorldArmy.h"
+
+namespace {
+
+std::vector<int> Ids(const CPersonList& list)
+{
+    std::vector<int> ids;
+    for (const CPerson* p : list) ids.push_back(p ? p->m_nId : -999);
+    return ids;
+}
+
+class PersonListTest : public ::testing::Test {
+protected:
+    PersonListTest()
+    {
+        m_pNation = m_Campaign.AddNation(1);
+        m_pCastle = m_Campaign.AddCastle(1, m_pNation, CPt2i(), true);
+    }
+    CPerson* Add(int nId, int nJob = JOB_GENERAL, int nAge = 30) { return m_Campaign.AddPerson(nId, m_pCastle, nJob, nAge); }
+
+    CSmallCampaign m_Campaign;
+    CNation* m_pNation;
+    CCastle* m_pCastle;
+};
+
+} // namespace
+
+TEST_F(PersonListTest, WholePersonsRoundTripThroughFilesAndByteBlocks)
+{
+    CPersonList list;
+    for (int nId : {7, 3, 9}) {
+        CPerson* p = Add(nId);
+        std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "Name %d", nId);
+        p->m_nSteadinessRef = 40; // a reference outside 0..100 would be repaired on reading
+        list.Add(p);
+    }
+    const int nSize = list.GetBufferSize();
+    std::vector<uint8_t> block(static_cast<size_t>(nSize));
+    ASSERT_TRUE(list.WriteToBuffer(block.data(), nSize));
+
+    CPersonList read;
+    ASSERT_TRUE(read.ReadFromBuffer(block.data(), nSize));
+    EXPECT_EQ(Ids(read), (std::vector<int>{7, 3, 9}));
+    EXPECT_STREQ(read.GetNth(2)->m_szFullName, "Name 3");
+    CFile again;
+    again.OpenMemoryWrite();
+    read.Write(again, false);
+    EXPECT_EQ(again.GetMemory(), Bytes(block.begin(), block.end()));
+    // Reading adds to what the list holds.
+    ASSERT_TRUE(read.ReadFromBuffer(block.data(), nSize));
+    EXPECT_EQ(read.size(), 6u);
+    read.Clear(true);
+}
+
+TEST_F(PersonListTest, IdFormWaitsForResolutionAndDropsUnknownIds)
+{
+    CPersonList list;
+    list.Add(Add(5));
+    list.Add(Add(6));
+    CFile file;
+    file.OpenMemoryWrite();
+    list.Write(file, true);
+    const Bytes bytes = file.GetMemory();
+    EXPECT_EQ(bytes, Bytes(ByteBuilder().Int(1).Int(2).Int(5).Int(6)));
+
+    const Bytes withUnknown = ByteBuilder().Int(1).Int(3).Int(6).Int(404).Int(5);
+    CPersonList read;
+    CFile in;
+    in.OpenMemory(withUnknown.data(), withUnknown.size());
+    ASSERT_TRUE(read.Read(in, true));
+    EXPECT_TRUE(read.empty()) << "ids are not persons until resolved";
+    CFile out;
+    out.OpenMemoryWrite();
+    read.Write(out, true);
+    EXPECT_EQ(out.GetMemory(), withUnknown) << "waiting ids are written back as they were read";
+    std::map<int, CPerson*> persons;
+    for (CPerson* p : m_Campaign.m_Data.m_PersonList) persons[p->m_nId] = p;
+    read.ResolveIds(persons);
+    EXPECT_EQ(Ids(read), (std::vector<int>{6, 5}));
+}
+
+TEST_F(PersonListTest, BrokenListsAreRefusedWholeAndLeaveTheListUnchanged)
+{
+    CPersonList source;
+    source.Add(Add(1));
+    source.Add(Add(2));
+    CFile file;
+    file.OpenMemoryWrite();
+    source.Write(file, false);
+    const Bytes good = file.GetMemory();
+
+    Bytes wrongVersion = good;
+    wrongVersion[0] = 2;
+    Bytes hugeCount = good;
+    hugeCount[7] = 0x7F;
+    Bytes negativeCount = good;
+    negativeCount[7] = 0xFF;
+    Bytes cut(good.begin(), good.end() - 10);
+    Bytes badPerson = good;
+    badPerson[8] = 70; // the first person's version
+    for (const Bytes* pBytes : {&wrongVersion, &hugeCount, &negativeCount, &cut, &badPerson}) {
+        CPersonList list;
+        CPerson* pHeld = Add(50);
+        list.Add(pHeld);
+        EXPECT_FALSE(list.ReadFromBuffer(pBytes->data(), static_cast<int>(pBytes->size())));
+        EXPECT_EQ(Ids(list), (std::vector<int>{50}));
+    }
+    CPersonList list;
+    EXPECT_FALSE(list.ReadFromBuffer(nullptr, 10));
+    EXPECT_FALSE(list.ReadFromBuffer(good.data(), 0));
+}
+
+TEST_F(PersonListTest, RemoveAndClearDeleteOnlyWhenAsked)
+{
+    CPersonList list;
+    CPerson* pTwice = new CPerson(true);
+    list.Add(pTwice);
+    list.Add(pTwice);
+    list.Remove(pTwice, false);
+    EXPECT_TRUE(list.empty()) << "both entries go";
+    list.Remove(pTwice, true); // not in the list: still deleted (the sanitizer sees a leak otherwise)
+    CPersonList owning;
+    owning.Add(new CPerson(true));
+    owning.Add(nullptr);
+    owning.Clear(true);
+    EXPECT_TRUE(owning.empty());
+}
+
+TEST_F(PersonListTest, LookupsAndCounts)
+{
+    CPersonList list;
+    EXPECT_EQ(list.GetHighestPersonId(-1), 0);
+    EXPECT_EQ(list.GetRandom(), nullptr);
+    EXPECT_EQ(list.FindHighestMorals(), nullptr);
+    CPerson* a = Add(-5);
+    CPerson* b = Add(-2);
+    list.Add(a);
+    list.Add(b);
+    EXPECT_EQ(list.GetHighestPersonId(-1), 0) << "the search starts from 0";
+    b->m_nId = 40;
+    b->m_nNationId = 2;
+    EXPECT_EQ(list.GetHighestPersonId(-1), 40);
+    EXPECT_EQ(list.GetHighestPersonId(1), 0);
+    EXPECT_EQ(list.GetNth(2), b);
+    EXPECT_EQ(list.GetNth(0), nullptr);
+    EXPECT_EQ(list.GetNth(3), nullptr);
+    a->m_nMorals = b->m_nMorals = 60;
+    EXPECT_EQ(list.FindHighestMorals(), a) << "the first of equals";
+    b->m_bAlive = 0;
+    EXPECT_EQ(list.CountAlive(false, true), 2);
+    EXPECT_EQ(list.CountAlive(true, false), 1);
+    CPerson* child = Add(41, JOB_HOUSEHOLD, 10);
+    list.Add(child);
+    EXPECT_EQ(list.CountAlive(true, true), 1);
+    EXPECT_EQ(list.CountCommanders(1, true), 1);
+}
+
+TEST_F(PersonListTest, RandomPickSkipsIdMinusOneAndNeverLoopsForever)
+{
+    CPersonList list;
+    auto lost = [this](int nId) {
+        CPerson* p = Add(nId);
+        p->m_nId = -1;
+        return p;
+    };
+    CPerson* pLost = lost(1);
+    list.Add(pLost);
+    EXPECT_EQ(list.GetRandom(), pLost) << "a single person is returned whatever his id";
+    list.Add(lost(2));
+    list.Add(lost(3));
+    EXPECT_EQ(list.GetRandom(), nullptr) << "only persons with id -1: none, and no endless draw";
+    CPerson* pReal = Add(8);
+    list.Add(pReal);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(list.GetRandom(), pReal);
+}
+
+TEST_F(PersonListTest, FiltersAndSortedInserts)
+{
+    CPersonList list;
+    CPerson* a = Add(1, JOB_GENERAL);
+    CPerson* b = Add(2, JOB_GOVERNOR);
+    CPerson* c = Add(3, JOB_NINJA);
+    CPerson* d = Add(4, JOB_GENERAL);
+    for (CPerson* p : {a, b, c, d}) list.Add(p);
+    CPersonList out;
+    list.CollectByJobMask(JOB_GENERAL | JOB_NINJA, out);
+    EXPECT_EQ(Ids(out), (std::vector<int>{1, 3, 4}));
+
+    // Followers of person 2, by job value with equal values in arrival order.
+    for (CPerson* p : {a, c, d}) p->m_nLordId = 2;
+    CPersonList followers;
+    list.CollectFollowersOf(b, followers, PERSON_CURRENT_YEAR, false);
+    EXPECT_EQ(Ids(followers), (std::vector<int>{1, 4, 3}));
+
+    CPersonList top;
+    for (int nId : {10, 11, 12, 13, 14}) top.Add(Add(nId, JOB_HOUSEHOLD));
+    list.CollectTopFollowers(2, 3, top);
+    EXPECT_EQ(Ids(top), (std::vector<int>{1, 4, 3})) << "followers go before the lower jobs; the list is cut to 3";
+
+    CPersonList byAge;
+    for (int nAge : {30, 50, 30, 70}) byAge.InsertSortedByAgeDescending(Add(100 + nAge + static_cast<int>(byAge.size()), JOB_GENERAL, nAge), PERSON_CURRENT_YEAR);
+    std::vector<int> ages;
+    for (const CPerson* p : byAge) ages.push_back(p->GetAge(PERSON_CURRENT_YEAR));
+    EXPECT_EQ(ages, (std::vector<int>{70, 50, 30, 30}));
+    EXPECT_EQ(byAge.GetNth(3)->m_nId, 130) << "equal ages keep their arrival order";
+}
+
+TEST_F(PersonListTest, BestPersonForAUnitType)
+{
+    CPersonList list;
+    EXPECT_EQ(list.PickBestForUnitType(0, 1), nullptr);
+    CPerson* a = Add(1);
+    CPerson* b = Add(2);
+    a->m_nSoldiers = b->m_nSoldiers = 20;
+    a->m_nUnitType = b->m_nUnitType = 0;
+    b->m_Abilities = a->m_Abilities;
+    list.Add(a);
+    list.Add(b);
+    EXPECT_EQ(list.PickBestForUnitType(0, 1), b) << "of equal worth the later wins";
+    a->m_Abilities.m_nAshigaruSkill = 100;
+    EXPECT_EQ(list.PickBestForUnitType(0, 1), a);
+    EXPECT_EQ(list.PickBestForUnitType(0, 21), nullptr);
+    // Nobody can lead unit type 1 (no stock): the last person, if he leads enough soldiers.
+    EXPECT_EQ(list.PickBestForUnitType(1, 20), b);
+    EXPECT_EQ(list.PickBestForUnitType(1, 30), nullptr);
+}

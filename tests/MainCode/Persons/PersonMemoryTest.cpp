@@ -1,0 +1,218 @@
+// Tests of CPersonMemory: the monthly record, job and complaint queries, the record and old versions.
+#include "PersonMemory.h"
+
+#include <gtest/gtest.h>
+
+#include "PersonFixture.h"
+
+namespace {
+
+CIntList List(std::initializer_list<int> values)
+{
+    CIntList list;
+    for (int n : values) list.push_back(n);
+    return list;
+}
+
+// A list record: version 1, count, values.
+ByteBuilder& AddList(ByteBuilder& builder, std::initializer_list<int> values)
+{
+    builder.Int(1).Int(static_cast<int>(values.size()));
+    for (int n : values) builder.Int(n);
+    return builder;
+}
+
+// A memory record of an older version whose lists hold one marker value each: list k holds 100 + k
+// (k counted from 0 in stored order), the ints are 900 + their place.
+Bytes OldMemoryRecord(int nVersion)
+{
+    ByteBuilder builder;
+    builder.Int(nVersion).Int(900);
+    int k = 0;
+    for (int i = 0; i < 16; ++i) AddList(builder, {100 + k++});
+    if (nVersion >= 2) builder.Int(901);
+    if (nVersion >= 3) {
+        builder.Int(902);
+        AddList(builder, {100 + k++});
+    }
+    if (nVersion >= 4) {
+        const int nPairs = nVersion >= 8 ? 10 : 9;
+        for (int i = 0; i < nPairs; ++i) AddList(builder, {100 + k++}).Int(910 + i);
+        if (nVersion <= 6) AddList(builder, {100 + k++}).Int(999);
+    }
+    if (nVersion >= 5)
+        for (int i = 0; i < 8; ++i) AddList(builder, {100 + k++});
+    if (nVersion >= 9) AddList(builder, {100 + k++});
+    return builder.Int(0x5E47); // the next record
+}
+
+class PersonMemoryTest : public ::testing::Test {
+protected:
+    PersonMemoryTest()
+    {
+        m_pNation = m_Campaign.AddNation(1);
+        m_pCastle = m_Campaign.AddCastle(1, m_pNation, CPt2i(), true);
+        m_pPerson = m_Campaign.AddPerson(100, m_pCastle);
+    }
+    CSmallCampaign m_Campaign;
+    CNation* m_pNation;
+    CCastle* m_pCastle;
+    CPerson* m_pPerson;
+};
+
+} // namespace
+
+TEST_F(PersonMemoryTest, MonthlyHistoriesKeepTheTwelveNewestMonths)
+{
+    CPersonMemory& memory = m_pPerson->m_Memory;
+    for (int i = 0; i < 13; ++i) {
+        m_pPerson->m_nJob = i == 0 ? JOB_NINJA : JOB_GENERAL;
+        m_pPerson->RecordMonthInMemory();
+    }
+    for (const CIntList* pList : {&memory.m_JobHistory, &memory.m_PopularityHistory, &memory.m_CastleHistory,
+                                  &memory.m_PopularityRatioHistory, &memory.m_MonthlyComplaintFlags})
+        EXPECT_EQ(pList->size(), 12u);
+    EXPECT_FALSE(memory.m_JobHistory.Contains(JOB_NINJA)) << "the oldest month is gone";
+    // Causes 0..8 get a new bucket each month; their lists are not trimmed by the month's record.
+    EXPECT_EQ(memory.m_SatisfactionByCause[8].size(), 13u);
+    EXPECT_TRUE(memory.m_SatisfactionByCause[9].empty());
+}
+
+TEST_F(PersonMemoryTest, PersonWithoutClanGetsNoMonthlyEntries)
+{
+    m_pPerson->m_pCastle = nullptr;
+    m_pPerson->RecordMonthInMemory();
+    EXPECT_TRUE(m_pPerson->m_Memory.m_JobHistory.empty());
+    EXPECT_TRUE(m_pPerson->m_Memory.m_MonthlyComplaintFlags.empty());
+}
+
+TEST_F(PersonMemoryTest, PopularityRatioIsClampedAndUsesFame)
+{
+    struct SCase {
+        int nPopularity, nFame, nRatio;
+    };
+    for (const SCase& c : {SCase{249, 0, 100}, SCase{1000, 499, 100}, SCase{1000, 1999, 50}, SCase{300, 5999, 5}}) {
+        m_pPerson->m_Memory.m_PopularityRatioHistory.clear();
+        m_pPerson->m_nPopularity = c.nPopularity;
+        m_pPerson->m_nFame = c.nFame;
+        m_pPerson->RecordMonthInMemory();
+        EXPECT_EQ(m_pPerson->m_Memory.m_PopularityRatioHistory.back(), c.nRatio) << c.nPopularity << "/" << c.nFame;
+    }
+}
+
+TEST_F(PersonMemoryTest, GovernorRecordsCastleStrengthAndFavouredGenerals)
+{
+    m_pCastle->m_pGovernor = m_pPerson;
+    m_pPerson->m_nJob = JOB_GOVERNOR;
+    CPerson* pGeneral = m_Campaign.AddPerson(101, m_pCastle);
+    pGeneral->m_nStanding = 300;
+    pGeneral->m_nSoldiers = 40;
+    pGeneral->m_nSteadiness = 80;
+    m_pCastle->m_Resource.m_anStock[0] = 7;
+    m_pCastle->m_Resource.m_anStock[8] = 3;
+    m_pPerson->RecordMonthInMemory();
+    // The governor's own soldiers count too (standing 500 is high): 1 + 40 + stocks 10.
+    EXPECT_EQ(m_pPerson->m_Memory.m_CastleStrengthHistory.back(), 51);
+    EXPECT_EQ(m_pPerson->m_Memory.m_FavouredGeneralCounts.back(), 1);
+}
+
+TEST_F(PersonMemoryTest, DisfavouredIdsAreUniqueAndTheFiveNewest)
+{
+    CPersonMemory& memory = m_pPerson->m_Memory;
+    for (int nId : {1, 2, 3, 4, 5, 3}) memory.AddDisfavouredId(nId);
+    EXPECT_TRUE(memory.m_DisfavouredIds == List({1, 2, 3, 4, 5}));
+    memory.AddDisfavouredId(6);
+    EXPECT_TRUE(memory.m_DisfavouredIds == List({2, 3, 4, 5, 6}));
+}
+
+TEST_F(PersonMemoryTest, BestRecentJobAndMonthsSinceIt)
+{
+    CPersonMemory& memory = m_pPerson->m_Memory;
+    m_pPerson->m_nJob = JOB_GENERAL;
+    EXPECT_EQ(memory.GetBestRecentJob(3), JOB_GENERAL) << "an empty history gives the present job";
+    memory.m_JobHistory = List({JOB_GENERAL, JOB_GENERAL, JOB_GENERAL});
+    EXPECT_EQ(memory.GetBestRecentJob(3), 0);
+    EXPECT_EQ(memory.GetMonthsSinceBestJob(), 0);
+    memory.m_JobHistory = List({JOB_GENERAL, JOB_PRIME_MINISTER, JOB_GENERAL});
+    EXPECT_EQ(memory.GetMonthsSinceBestJob(), 2);
+    EXPECT_EQ(memory.GetBestRecentJob(3), JOB_PRIME_MINISTER);
+    EXPECT_EQ(memory.GetBestRecentJob(1), 0) << "only the newest entry is looked at";
+}
+
+TEST_F(PersonMemoryTest, NewComplaintFlagsLeaveOutRecentComplaints)
+{
+    CPersonMemory& memory = m_pPerson->m_Memory;
+    memory.m_nComplaintFlags = 0x808;
+    memory.AddComplaint(0x800, 6);
+    memory.AddComplaint(0x1, 6);
+    EXPECT_EQ(memory.GetNewComplaintFlags(2), 0x8);
+    EXPECT_EQ(memory.GetNewComplaintFlags(1), 0x808);
+    for (int i = 0; i < 200; ++i) memory.AddComplaint(i, 6);
+    EXPECT_EQ(static_cast<int>(memory.m_ComplaintHistory.size()), CPersonMemory::COMPLAINTS_KEPT);
+}
+
+TEST_F(PersonMemoryTest, RoundTripKeepsStoredCausesAndDropsTheOthers)
+{
+    CPersonMemory memory;
+    memory.m_nSpare = 3;
+    memory.m_JobHistory = List({1, 64});
+    memory.m_FormerNationIds = List({4, 9});
+    memory.m_nComplaintFlags = 0x10;
+    memory.m_nSpare2 = -2;
+    memory.m_MonthlyComplaintFlags = List({0, 8});
+    for (int nCause : {0, 9, 12}) memory.AddSatisfactionChange(nCause, 5 + nCause);
+    for (int nCause : {0, 8, 11}) memory.AddPopularityChange(nCause, 20 + nCause);
+    const Bytes bytes = WriteToBytes(memory);
+    CPersonMemory read;
+    ASSERT_TRUE(ReadFromBytes(read, bytes));
+    EXPECT_TRUE(read.m_JobHistory == memory.m_JobHistory);
+    EXPECT_TRUE(read.m_FormerNationIds == memory.m_FormerNationIds);
+    EXPECT_EQ(read.m_nSpare2, -2);
+    EXPECT_EQ(read.m_nSatisfactionTotals[9], 14);
+    EXPECT_TRUE(read.m_PopularityByCause[11] == List({31}));
+    EXPECT_TRUE(read.m_SatisfactionByCause[12].empty()) << "cause 12 is not stored";
+    EXPECT_EQ(read.m_nSatisfactionTotals[12], 0);
+    EXPECT_TRUE(read.m_PopularityByCause[8].empty()) << "popularity cause 8 is not stored";
+    EXPECT_EQ(WriteToBytes(read), bytes);
+}
+
+TEST(PersonMemoryRecordTest, EveryOlderVersionReadsItsItemsAndStopsAtTheNextRecord)
+{
+    for (int nVersion = 1; nVersion <= 9; ++nVersion) {
+        const Bytes bytes = OldMemoryRecord(nVersion);
+        CPersonMemory memory;
+        unsigned nPosition = 0;
+        ASSERT_TRUE(ReadFromBytes(memory, bytes, &nPosition)) << nVersion;
+        EXPECT_EQ(nPosition, bytes.size() - 4) << "version " << nVersion << " read out of step";
+        EXPECT_TRUE(memory.m_JobHistory == List({100}));
+        EXPECT_TRUE(memory.m_PopularityByCause[11] == List({115}));
+        EXPECT_EQ(memory.m_nComplaintFlags, nVersion >= 2 ? 901 : 0) << nVersion;
+        EXPECT_EQ(memory.m_MonthlyComplaintFlags.size(), nVersion >= 3 ? 1u : 0u) << nVersion;
+        EXPECT_EQ(memory.m_SatisfactionByCause[8].size(), nVersion >= 4 ? 1u : 0u) << nVersion;
+        EXPECT_EQ(memory.m_nSatisfactionTotals[8], nVersion >= 4 ? 918 : 0) << nVersion;
+        EXPECT_EQ(memory.m_SatisfactionByCause[9].size(), nVersion >= 8 ? 1u : 0u)
+            << "version " << nVersion << ": the extra pair of versions 4 to 6 is dropped";
+        EXPECT_EQ(memory.m_PopularityByCause[7].size(), nVersion >= 5 ? 1u : 0u) << nVersion;
+        EXPECT_EQ(memory.m_FormerNationIds.size(), nVersion >= 9 ? 1u : 0u) << nVersion;
+    }
+}
+
+TEST(PersonMemoryRecordTest, UnknownVersionTruncatedAndCorruptRecordsFailWithoutChangingTheMemory)
+{
+    Bytes unknown = OldMemoryRecord(9);
+    unknown[0] = 10;
+    Bytes cut = OldMemoryRecord(9);
+    cut.resize(cut.size() / 2);
+    Bytes badList = OldMemoryRecord(9);
+    badList[8] = 2; // the first list's version
+    Bytes hugeCount = OldMemoryRecord(9);
+    hugeCount[12] = hugeCount[13] = hugeCount[14] = 0x7F;
+    for (const Bytes* pBytes : {&unknown, &cut, &badList, &hugeCount}) {
+        CPersonMemory memory;
+        memory.m_JobHistory = List({7});
+        memory.m_nComplaintFlags = 3;
+        EXPECT_FALSE(ReadFromBytes(memory, *pBytes));
+        EXPECT_TRUE(memory.m_JobHistory == List({7}));
+        EXPECT_EQ(memory.m_nComplaintFlags, 3);
+    }
+}
