@@ -41,7 +41,7 @@ HRESULT CAudioDevice::Open(int nChannels, int nSamplesPerSec, int nBitsPerSample
         return E_FAIL;
     }
     m_bSubsystemStarted = true;
-    const HRESULT hr = OpenStream(nChannels, nSamplesPerSec, nBitsPerSample);
+    const HRESULT hr = OpenStream(nChannels, nSamplesPerSec);
     if (FAILED(hr)) Close();
     return hr;
 }
@@ -52,12 +52,11 @@ HRESULT CAudioDevice::SetFormat(int nChannels, int nSamplesPerSec, int nBitsPerS
     if (!IsStreamFormat(nChannels, nSamplesPerSec, nBitsPerSample)) return AUDIO_E_BADFORMAT;
     if (m_nDevice != 0 && m_pMixer->GetOutputRate() == static_cast<uint32_t>(nSamplesPerSec)) return S_OK;
     CloseStream();
-    return OpenStream(nChannels, nSamplesPerSec, nBitsPerSample);
+    return OpenStream(nChannels, nSamplesPerSec);
 }
 
-HRESULT CAudioDevice::OpenStream(int nChannels, int nSamplesPerSec, int nBitsPerSample)
+HRESULT CAudioDevice::OpenStream(int nChannels, int nSamplesPerSec)
 {
-    (void)nBitsPerSample;
     m_pMixer->SetOutputRate(static_cast<uint32_t>(nSamplesPerSec));
     SDL_AudioSpec wanted{};
     wanted.freq = nSamplesPerSec;

@@ -32,7 +32,8 @@ public:
     CAudioMixer& GetMixer() { return *m_pMixer; }
 
 private:
-    HRESULT OpenStream(int nChannels, int nSamplesPerSec, int nBitsPerSample);
+    // The format is checked by the callers (16-bit samples).
+    HRESULT OpenStream(int nChannels, int nSamplesPerSec);
     void CloseStream();
 
     std::shared_ptr<CAudioMixer> m_pMixer;

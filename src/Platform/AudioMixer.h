@@ -23,8 +23,8 @@ public:
     CAudioMixer(const CAudioMixer&) = delete;
     CAudioMixer& operator=(const CAudioMixer&) = delete;
 
-    // Writes nFrames interleaved left/right frames: the sum of the playing voices, clipped. Allocates
-    // nothing.
+    // Writes nFrames interleaved left/right frames: the sum of the playing voices, rounded and
+    // clipped. Allocates nothing.
     void Mix(int16_t* pOut, int nFrames);
 
     uint32_t GetOutputRate() const;
