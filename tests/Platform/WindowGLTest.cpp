@@ -1,0 +1,73 @@
+// Tests of the OpenGL window on a real display (an X server such as Xvfb); skipped without DISPLAY.
+#include "Platform/MessageBox.h"
+#include "Platform/MessageQueue.h"
+#include "Platform/Window.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool HasX11Display()
+{
+    const char* pszDisplay = std::getenv("DISPLAY");
+    const char* pszDriver = std::getenv("SDL_VIDEODRIVER");
+    return pszDisplay != nullptr && *pszDisplay != '\0' && (pszDriver == nullptr || std::strcmp(pszDriver, "x11") == 0);
+}
+
+} // namespace
+
+TEST(WindowGL, OpensA1024x768FixedFunctionContextAndReadsBackWhatWasDrawn)
+{
+    if (!HasX11Display()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    PLAT_EnableMessageBoxes(false);
+    CPlatWindow window;
+    SPlatWindowSettings settings;
+    settings.bFullScreen = true;
+    ASSERT_EQ(window.Create("Torvask", settings), S_OK) << window.GetErrorText();
+    ASSERT_TRUE(window.HasOpenGL());
+    EXPECT_EQ(window.GetWidth(), 1024);
+    EXPECT_EQ(window.GetHeight(), 768);
+    if (!window.IsFullScreen()) {
+        EXPECT_EQ(window.GetColourBits(), 24);
+    }
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_GE(depthBits, 16);
+
+    // A 2D frame as the renderer shows it: black clear, then a top-down 24-bit picture drawn with one
+    // pixel transfer from the top-left corner.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const int nW = 4;
+    const int nH = 2;
+    const uint8_t picture[nH][nW * 3] = {
+        {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30},
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 200, 150, 100},
+    };
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glRasterPos2f(-1, 1);
+    glPixelZoom(1, -1);
+    glDrawPixels(nW, nH, GL_BGR, GL_UNSIGNED_BYTE, picture);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(window.ReadPixels(pixels));
+    ASSERT_EQ(pixels.size(), 1024u * 768u * 3u);
+    for (int y = 0; y < nH; ++y) {
+        EXPECT_EQ(0, std::memcmp(&pixels[y * 1024 * 3], picture[y], nW * 3)) << "row " << y;
+    }
+    EXPECT_EQ(pixels[(767 * 1024 + 1023) * 3], 0) << "the rest stays black";
+    EXPECT_EQ(window.SwapBuffers(), S_OK);
+
+    SPlatMessage message;
+    ASSERT_TRUE(PLAT_PeekMessage(message, true));
+    EXPECT_EQ(message.nMessage, MSG_SIZE);
+    window.Close();
+    PLAT_ClearMessages();
+    PLAT_EnableMessageBoxes(true);
+}
