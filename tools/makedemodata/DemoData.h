@@ -32,3 +32,5 @@ std::span<const SDemoText> DEMO_GetNameTexts();
 
 // The name look-up file, the portrait set and the portrait icon sets (after the texts).
 bool DEMO_WriteNames();
+// Backgrounds, panels and buttons in BMP, MIF and JPEG (DemoPictures.cpp).
+bool DEMO_WritePictures();

@@ -36,6 +36,7 @@ const SDemoPart s_parts[] = {
     {"fonts", DEMO_WriteFonts},
     {"texts", DEMO_WriteTexts},
     {"names and portraits", DEMO_WriteNames},
+    {"pictures", DEMO_WritePictures},
 };
 
 } // namespace
