@@ -125,6 +125,7 @@ bool CReward::Read(CFile& file)
     m_nVersion = nVersion;
     if (nVersion < 1 || nVersion > REWARD_VERSION) {
         LOG_Write(LOG_LEVEL_WARNING, "CReward::Read - Error:  Invalid version of reward file used.\n");
+        file.SetFailed();
         return false;
     }
     // Fields 2 to 13 of the newest record.
