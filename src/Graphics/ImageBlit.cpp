@@ -81,7 +81,7 @@ void BlitMove(const BlitJob& j)
 template <class Op, class S, class D>
 void BlitMapped(const BlitJob& j)
 {
-    constexpr bool bPureCopy = std::is_same_v<Op, OpCopy> || std::is_same_v<Op, OpIndexCopy>;
+    constexpr bool bPureCopy = std::is_same_v<Op, OpCopy>;
     for (int y = 0; y < j.nHeight; ++y) {
         uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
         if (bPureCopy && y > 0 && j.pRowMap[y] == j.pRowMap[y - 1]) {
@@ -90,6 +90,22 @@ void BlitMapped(const BlitJob& j)
         }
         const uint8_t* s = j.pSrc + ptrdiff_t(j.pRowMap[y]) * j.nSrcPitch;
         for (int x = 0; x < j.nWidth; ++x) Op::template Pixel<S, D>(d + x * D::kBytes, s + j.pColMap[x] * S::kBytes, j);
+    }
+}
+
+// Scaled copies within one format: bytes move unconverted; a row that repeats the one above is
+// copied from it whole.
+template <int kBytes>
+void BlitMappedMove(const BlitJob& j)
+{
+    for (int y = 0; y < j.nHeight; ++y) {
+        uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        if (y > 0 && j.pRowMap[y] == j.pRowMap[y - 1]) {
+            std::memcpy(d, d - j.nDestPitch, size_t(j.nWidth) * kBytes);
+            continue;
+        }
+        const uint8_t* s = j.pSrc + ptrdiff_t(j.pRowMap[y]) * j.nSrcPitch;
+        for (int x = 0; x < j.nWidth; ++x) std::memcpy(d + x * kBytes, s + j.pColMap[x] * kBytes, kBytes);
     }
 }
 
@@ -120,16 +136,16 @@ BlitFn SelectCopy(int nSrc, int nDest, BlitKind kind, bool bMirror)
     case IMAGE_FORMAT_PAL8:
         if (nDest == IMAGE_FORMAT_PAL8) {
             if (bPlain) return &BlitMove<1>;
-            return kind == BlitKind::Unscaled ? nullptr : Pick<OpIndexCopy, SrcPal8, Dst8>(kind, bMirror);
+            return kind == BlitKind::Unscaled ? nullptr : &BlitMappedMove<1>;
         }
         return PickDest<OpCopy, SrcPal8>(nDest, true, kind, bMirror);
     case IMAGE_FORMAT_BGR24:
         if (nDest == IMAGE_FORMAT_BGR24 && bPlain) return &BlitMove<3>;
+        if (nDest == IMAGE_FORMAT_BGR24 && kind != BlitKind::Unscaled) return &BlitMappedMove<3>;
         return PickDest<OpCopy, SrcBgr24>(nDest, true, kind, bMirror);
     case IMAGE_FORMAT_BGRA32:
         if (kind == BlitKind::Shrink) return nullptr;
-        if (kind == BlitKind::Stretch)
-            return nDest == IMAGE_FORMAT_BGRA32 ? Pick<OpCopy, SrcBgra32, Dst32>(kind, bMirror) : nullptr;
+        if (kind == BlitKind::Stretch) return nDest == IMAGE_FORMAT_BGRA32 ? &BlitMappedMove<4> : nullptr;
         if (nDest == IMAGE_FORMAT_BGRA32 && bPlain) return &BlitMove<4>;
         return PickDest<OpCopy, SrcBgra32>(nDest, false, kind, bMirror);
     default: return nullptr;
