@@ -143,6 +143,19 @@ TEST_F(AudioDeviceTest, LoopingClipPannedAtHalfAmplitudeRepeatsUntilStopped)
     EXPECT_GE(out.size() - nLast, size_t{2 * 882});
 }
 
+TEST_F(AudioDeviceTest, StreamReopensAtAnotherRateAndKeepsTheBuffers)
+{
+    CAudioDevice device;
+    EXPECT_EQ(device.SetFormat(2, 22050, 16), AUDIO_E_NOTINITIALIZED);
+    ASSERT_EQ(device.Open(2, 22050, 16), S_OK) << device.GetLastError();
+    auto pBuffer = MakeBuffer(device, Wave(100));
+    EXPECT_EQ(device.SetFormat(2, 44100, 16), S_OK);
+    EXPECT_TRUE(device.IsOpen());
+    EXPECT_EQ(device.GetMixer().GetOutputRate(), 44100u);
+    EXPECT_EQ(device.SetFormat(2, 44100, 8), AUDIO_E_BADFORMAT);
+    EXPECT_EQ(pBuffer->Play(0, 0), S_OK);
+}
+
 TEST_F(AudioDeviceTest, MissingDriverFailsToOpenAndRefusesBuffers)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
