@@ -247,13 +247,6 @@ struct OpConstAlpha {
 };
 
 // Index operations for 8-bit destinations.
-struct OpIndexCopy {
-    template <class S, class D>
-    static void Pixel(uint8_t* d, const uint8_t* s, const BlitJob&)
-    {
-        d[0] = S::Index(s);
-    }
-};
 struct OpIndexKey {
     template <class S, class D>
     static void Pixel(uint8_t* d, const uint8_t* s, const BlitJob& j)
