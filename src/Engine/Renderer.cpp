@@ -157,7 +157,7 @@ HRESULT CRenderer::BltIBuf(int x, int y, const CMyImage* pImage, const CRect& sr
     const CRect dest(x, y, x + src.GetWidth(), y + src.GetHeight());
     HRESULT hr = E_INVALIDARG;
     if (pImage && InsideBuffer(dest)) {
-        uint8_t* pDest = m_pImageBuffer->GetRow(y) + ptrdiff_t(x) * BytesPerPixel(m_nDisplayFormat);
+        uint8_t* pDest = m_pImageBuffer->GetRow(y) + ptrdiff_t(x) * BytesPerPixel(m_pImageBuffer->GetFormat());
         hr = pImage->Draw(pDest, m_pImageBuffer->GetFormat(), m_pImageBuffer->GetPitch(), src.left, src.top,
                           src.GetWidth(), src.GetHeight(), nDrawStyle, &fFactor);
     }
