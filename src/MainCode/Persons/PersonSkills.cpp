@@ -1,6 +1,7 @@
 // CPerson: unit skills, military worth, experience, inheritance, traits and special abilities.
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <initializer_list>
 
 #include "CampaignData.h"
@@ -110,6 +111,81 @@ void CPerson::StoreBaseAbilities()
 {
     m_BaseAbilities.Assign(m_Abilities);
     m_BaseAbilities2.Assign(m_Abilities2);
+}
+
+void CPerson::UpdateSkillsFromExperience()
+{
+    for (int i = 0; i < CAbilityTable::ABILITY_INDEX_COUNT; ++i) {
+        m_nUnitTypeValues[i] = m_Abilities2.GetStrength(i, false);
+        m_dUnitTypeFactors[i] =
+            m_Abilities.GetFactor(i) * (m_Abilities.m_nBaseStrengthA + m_Abilities.m_nBaseStrengthB) * 0.0025;
+    }
+    auto e = [this](int n) { return m_Reward.GetExperience(n); };
+    for (auto [pLive, pBase] : {std::pair{&m_Abilities2, &m_BaseAbilities2}, {&m_Abilities, &m_BaseAbilities}}) {
+        CAbilityTable& live = *pLive;
+        const CAbilityTable& base = *pBase;
+        auto raised = [](int8_t nBase, int nGain) { return Clamped(static_cast<long long>(nBase) + nGain, 1, 100); };
+        live.m_nAttribute3 = raised(base.m_nAttribute3, e(1) / 50);
+        live.m_nCommand = raised(base.m_nCommand, e(1) / 50);
+        live.m_nCavalrySkill = raised(base.m_nCavalrySkill, e(2) / 300);
+        live.m_nAshigaruSkill = raised(base.m_nAshigaruSkill, e(7) / 100);
+        live.m_nSamuraiSkill = raised(base.m_nSamuraiSkill, e(3) / 200);
+        live.m_nArcherSkill = raised(base.m_nArcherSkill, e(4) / 100);
+        live.m_nExtraSkill1 = raised(base.m_nExtraSkill1, e(7) / 100);
+        live.m_nSkillIndex4 = raised(base.m_nSkillIndex4, e(5) / 100);
+        live.m_nSkillIndex7 = raised(base.m_nSkillIndex7, e(6) / 100);
+        live.m_nRifleSkill = raised(base.m_nRifleSkill, e(8) / 300);
+        if (live.m_nAttribute3 < 100 || e(1) <= 3000) continue;
+        const int x = e(1) - 3000;
+        const int a = base.m_nBaseStrengthA;
+        const int b = base.m_nBaseStrengthB;
+        live.m_nBaseStrengthA = raised(base.m_nBaseStrengthA, b < a ? x / 100 : x / 150);
+        live.m_nBaseStrengthB = raised(base.m_nBaseStrengthB, b < a ? x / 150 : x / 100);
+    }
+}
+
+int CPerson::InheritAbilities(const CPerson& model, double dFactor)
+{
+    int anDraws[17];
+    for (int& d : anDraws) d = MATH_RandInt(85, 105, RAND_STREAM_MAIN);
+    const CAbilityTable& t2 = model.m_Abilities2;
+    CAbilityTable& n2 = m_Abilities2;
+    auto scaled = [dFactor](int nValue, int d, int nMin, int nMax) {
+        return Clamped(CAMPAIGN_Trunc(dFactor * nValue * d / 100), nMin, nMax);
+    };
+    int8_t CAbilityTable::*const apSkills[8] = {
+        &CAbilityTable::m_nArcherSkill, &CAbilityTable::m_nAshigaruSkill, &CAbilityTable::m_nSamuraiSkill,
+        &CAbilityTable::m_nCavalrySkill, &CAbilityTable::m_nExtraSkill1, &CAbilityTable::m_nSkillIndex4,
+        &CAbilityTable::m_nSkillIndex7, &CAbilityTable::m_nRifleSkill};
+    for (int i = 0; i < 8; ++i) n2.*apSkills[i] = scaled(t2.*apSkills[i], anDraws[i], 25, 100);
+    n2.m_nAttributeInt = 1;
+    n2.m_nTraining = CAMPAIGN_Trunc(static_cast<double>(t2.m_nTraining) * anDraws[8] / 100);
+    n2.m_nAttribute1 = static_cast<int8_t>(CAMPAIGN_Trunc(t2.m_nAttribute1 * anDraws[9] / 100.0));
+    n2.m_nAttribute4 = 100;
+    n2.m_nAttribute3 = scaled(t2.m_nAttribute3, anDraws[11], 35, 100);
+    n2.m_nBaseStrengthA = scaled(t2.m_nBaseStrengthA, anDraws[12], 35, 100);
+    n2.m_nBaseStrengthB = scaled(t2.m_nBaseStrengthB, anDraws[13], 35, 100);
+    n2.m_nCommand = scaled(t2.m_nCommand, anDraws[14], 35, 100);
+    n2.m_nAttribute2 = Clamped(t2.m_nAttribute2 * anDraws[15] / 100, 1, 100);
+    const int p = MATH_RandInt(70, 105, RAND_STREAM_MAIN);
+    n2.m_nAttribute5 = static_cast<int8_t>(CAMPAIGN_Trunc(dFactor * (p * t2.m_nAttribute5 / 100)));
+
+    const CAbilityTable& t1 = model.m_Abilities;
+    CAbilityTable& n1 = m_Abilities;
+    auto blend = [dFactor](int nModel, int nSecond, int nWeight) {
+        return Clamped(CAMPAIGN_Trunc(dFactor * (nWeight * nModel + nSecond) / (nWeight + 1)), 1, 100);
+    };
+    for (int i = 0; i < 8; ++i) n1.*apSkills[i] = blend(t1.*apSkills[i], n2.*apSkills[i], 2);
+    n1.m_nAttributeInt = t1.m_nAttributeInt;
+    n1.m_nTraining = CAMPAIGN_Clamp(CAMPAIGN_Trunc(dFactor * t1.m_nTraining), 25, 99);
+    n1.m_nAttribute3 = Clamped(CAMPAIGN_Trunc(dFactor * t1.m_nAttribute3), 1, 100);
+    n1.m_nBaseStrengthA = blend(t1.m_nBaseStrengthA, n2.m_nBaseStrengthA, 3);
+    n1.m_nBaseStrengthB = blend(t1.m_nBaseStrengthB, n2.m_nBaseStrengthB, 3);
+    n1.m_nCommand = Clamped(CAMPAIGN_Trunc(dFactor * t1.m_nCommand), 1, 100);
+    n1.m_nAttribute2 = blend(t1.m_nAttribute2, n2.m_nAttribute2, 3);
+    n1.m_nAttribute5 = blend(t1.m_nAttribute5, n2.m_nAttribute5, 2);
+    m_nLeadership = scaled(model.m_nLeadership, anDraws[16], 25, 100);
+    return m_nLeadership;
 }
 
 double CPerson::GetTraitFactor() const

@@ -291,7 +291,8 @@ int CPerson::GetBestAvailableIdentity() const
     available.erase(0);
     const CNation* pNation = GetNation();
     const int nFavour = pNation ? pNation->m_nImperialFavour : 0;
-    for (int nIdentity = m_nIdentity - 1; nIdentity >= 1; --nIdentity)
+    // The highest title he qualifies for (the lowest code) among those below his own.
+    for (int nIdentity = 1; nIdentity <= m_nIdentity - 1; ++nIdentity)
         if (available.count(nIdentity) && GetIdentityRequirement(nIdentity) <= nFavour) return nIdentity;
     return -1;
 }
