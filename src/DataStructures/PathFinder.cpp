@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 
 #include "Math/Orientation.h"
 #include "Math/Pt2iList.h"

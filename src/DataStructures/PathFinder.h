@@ -28,7 +28,8 @@ public:
         const int nDx = a.x > b.x ? a.x - b.x : b.x - a.x;
         const int nDy = a.y > b.y ? a.y - b.y : b.y - a.y;
         const int nMin = nDx < nDy ? nDx : nDy;
-        return 3.0 * nMin + 2.0 * ((nDx + nDy - nMin) - nMin);
+        const int nMax = nDx < nDy ? nDy : nDx;
+        return 3.0 * nMin + 2.0 * (nMax - nMin);
     }
 
     // Frees the nodes of the last search.
