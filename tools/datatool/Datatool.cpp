@@ -21,6 +21,7 @@ static const DatatoolCommand s_commands[] = {
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"fileid", "N", DATATOOL_FileId},
     {"image", "IN OUT.bmp", DATATOOL_Image},
+    {"mesh", "IN", DATATOOL_Mesh},
     {"paths", "MAPFILE SCENFILE", DATATOOL_Paths},
     {"persons", "FILE", DATATOOL_Persons},
     {"wav", "FILE", DATATOOL_Wav},
