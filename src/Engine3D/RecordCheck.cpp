@@ -26,3 +26,17 @@ bool E3D_CountFits(CFile& file, int nCount, unsigned nMinBytes)
     if (nCount < 0) return false;
     return uint64_t(nCount) * nMinBytes <= file.GetBytesLeft();
 }
+
+bool E3D_IsGamePath(const char* pszName)
+{
+    if (!pszName) return false;
+    if (pszName[0] == '/' || pszName[0] == '\\') return false;
+    const char* pszComponent = pszName;
+    for (const char* p = pszName;; ++p) {
+        if (*p == '/' || *p == '\\' || *p == '\0') {
+            if (p - pszComponent == 2 && pszComponent[0] == '.' && pszComponent[1] == '.') return false;
+            if (*p == '\0') return true;
+            pszComponent = p + 1;
+        }
+    }
+}

@@ -9,3 +9,7 @@ bool E3D_FailRecord(CFile& file, const char* pszRecord, const char* pszFormat, .
 // True when nCount is not negative and nCount elements of at least nMinBytes each fit in the bytes
 // left in the file.
 bool E3D_CountFits(CFile& file, int nCount, unsigned nMinBytes);
+
+// True for a file name that stays inside the game folder: relative, without a ".." component
+// (either separator). The empty name is allowed.
+bool E3D_IsGamePath(const char* pszName);

@@ -1,0 +1,26 @@
+// CBillboardInstMap: adding, finding and removing instances by id.
+#include "BillboardInstMap.h"
+
+CBillboardInst* CBillboardInstMap::Add(std::unique_ptr<CBillboardInst> pInstance)
+{
+    if (!pInstance) return nullptr;
+    const auto [it, bInserted] = m_instances.try_emplace(pInstance->GetId(), nullptr);
+    if (!bInserted) return nullptr;
+    it->second = std::move(pInstance);
+    return it->second.get();
+}
+
+CBillboardInst* CBillboardInstMap::Find(int nId) const
+{
+    const auto it = m_instances.find(nId);
+    return it == m_instances.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<CBillboardInst> CBillboardInstMap::Remove(int nId)
+{
+    const auto it = m_instances.find(nId);
+    if (it == m_instances.end()) return nullptr;
+    std::unique_ptr<CBillboardInst> pInstance = std::move(it->second);
+    m_instances.erase(it);
+    return pInstance;
+}

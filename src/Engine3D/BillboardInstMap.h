@@ -1,0 +1,28 @@
+// CBillboardInstMap: billboard instances by id, in ascending id, owned by the map.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "BillboardInst.h"
+
+#pragma once
+
+class CBillboardInstMap {
+public:
+    using Map = std::map<int, std::unique_ptr<CBillboardInst>>;
+
+    // Stores the instance under its id; an id already present is refused (null, instance deleted).
+    CBillboardInst* Add(std::unique_ptr<CBillboardInst> pInstance);
+    CBillboardInst* Find(int nId) const;
+    // Takes the entry out and hands the instance over; null when absent.
+    std::unique_ptr<CBillboardInst> Remove(int nId);
+    void DeleteAll() { m_instances.clear(); }
+    int GetCount() const { return static_cast<int>(m_instances.size()); }
+
+    Map::const_iterator begin() const { return m_instances.begin(); }
+    Map::const_iterator end() const { return m_instances.end(); }
+
+private:
+    Map m_instances;
+};
