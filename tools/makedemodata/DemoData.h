@@ -34,3 +34,5 @@ std::span<const SDemoText> DEMO_GetNameTexts();
 bool DEMO_WriteNames();
 // Backgrounds, panels and buttons in BMP, MIF and JPEG (DemoPictures.cpp).
 bool DEMO_WritePictures();
+// The two campaign-ending videos (DemoVideos.cpp).
+bool DEMO_WriteVideos();

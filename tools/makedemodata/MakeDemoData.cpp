@@ -37,6 +37,7 @@ const SDemoPart s_parts[] = {
     {"texts", DEMO_WriteTexts},
     {"names and portraits", DEMO_WriteNames},
     {"pictures", DEMO_WritePictures},
+    {"videos", DEMO_WriteVideos},
 };
 
 } // namespace
