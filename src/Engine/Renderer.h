@@ -127,6 +127,12 @@ protected:
     void SetFullScreen(bool bFullScreen) { m_bFullScreen = bFullScreen; }
     bool IsFullScreen() const { return m_bFullScreen; }
     const std::vector<uint32_t>& GetStoredPalette() const { return m_storedPalette; }
+    // What BlendScreen remembers as the palette's last fade (a back end that sets a fresh palette).
+    void SetLastBlend(uint32_t nColour, float fFactor)
+    {
+        m_nLastBlendColour = nColour;
+        m_fLastBlendFactor = fFactor;
+    }
 
 private:
     HRESULT RenderDialogChain(CDDDialog* pFirst, bool& bDrawn);

@@ -1,0 +1,166 @@
+// CGLRenderer: the OpenGL back end of the renderer: its window and context, presentation of the
+// composed 2D frame, and every texture (by id, per dialog, per scene) with the display lists.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataStructures/UIntMap.h"
+#include "Engine/Renderer.h"
+#include "Platform/WindowMessages.h"
+
+class CDDDialog;
+class CDDImageSet;
+class CPlatWindow;
+
+class CGLRenderer : public CRenderer {
+public:
+    CGLRenderer();
+    // Releases the image buffer; the maps go without deleting GL objects (the context goes with the
+    // window).
+    ~CGLRenderer() override;
+
+    // Leaves full screen, deletes the context and the window. Every texture and display list dies
+    // with the context, so their bookkeeping is forgotten too. Harmless when nothing is open.
+    void Close() override;
+    // Opens the window of the size with its context: full screen in the best display mode of a
+    // depth of the list when asked and such a mode exists, else a window (depth 24). Needs
+    // CreateAppWindow first.
+    HRESULT Init(const CIntList* pDepths, int nWidth, int nHeight, bool bFullScreen) override;
+    HRESULT RestoreSurfaces() override { return S_OK; }
+    // Remembers the window's title and checks that a display exists to open it on; Init makes the
+    // window (it is made together with its context).
+    HRESULT CreateAppWindow(const char* pszTitle, bool bFullScreen) override;
+    // Opens the display again with that one depth (closing and re-opening the window).
+    HRESULT ChangeColourDepthDisplayMode(int nBitsPerPixel, bool bRecreate) override;
+    int GetColourDepth() const override;
+    HRESULT SetPalette(const uint32_t*, bool) override { return S_OK; }
+    // DrawFrame, then shows the frame.
+    HRESULT Present() override;
+    // Draws the image buffer into the back buffer when the frame was 2D (the first half of Present).
+    HRESULT DrawFrame();
+    // False for a generic software OpenGL.
+    bool IsHardwareAccelerated() const override;
+    // Into the image buffer on 2D frames; over a 3D frame straight into the frame buffer.
+    int DrawGlyph(const CGameFont* pFont, int x, int y, char16_t ch) override;
+    // Deletes the textures of the dialog (null: of every dialog).
+    void ReleaseDialogResources(CDDDialog* pDialog) override;
+    using CRenderer::Render;
+    // Scene types 0 and 1 are composed in software; 2 and 3 are drawn natively unless a full-screen
+    // dialog covers them.
+    HRESULT Render(CDDScene* pScene) override;
+    bool Supports3D() const override { return true; }
+    // Ends every software composition: the frame is the image buffer, drawn out at Present (also
+    // when a static or scroll scene was rendered through the base's own overloads).
+    HRESULT DrawImageBuffer() override
+    {
+        m_bImageBufferShown = true;
+        return S_OK;
+    }
+    HRESULT FadePalette(uint32_t, float) override { return S_OK; }
+    // Clears the colour and depth buffers to black (the colour is not used).
+    HRESULT Clear(uint32_t nColour) override;
+
+    // Loads a picture (with an alpha picture when pszAlphaPath is not empty) into the texture id.
+    // A picture that fails to load gives false; without bMustExist the id still gets a black
+    // texture.
+    bool LoadTexture(const char* pszPath, int nTextureID, const char* pszAlphaPath, bool bMustExist);
+    // Uploads the picture, scaled to power-of-two sides, under the texture id (replacing and
+    // deleting the texture the id had).
+    HRESULT UploadTexture(const CMyImage& picture, int nTextureID);
+    // A texture whose every mipmap level has a transparent one-pixel border.
+    bool LoadBorderedTexture(const char* pszPath, int nTextureID);
+    // The texture of an image set, kept in the dialog's map (the scene's for a null dialog) or as the
+    // dialog's background texture. Returns the texture name (0 when it could not be made).
+    uint32_t CreateImageSetTexture(const CDDImageSet* pSet, const CDDDialog* pDialog, bool bBackground);
+    // The image-set map of the dialog, made when missing and bCreate is set; the scene's map for a
+    // null dialog.
+    CUIntMap* GetDialogTextureMap(const CDDDialog* pDialog, bool bCreate);
+    // Deletes the textures loaded by id (and with bAlsoDialogs the dialogs' textures) and every
+    // display list of the map. The scene's map stays.
+    void ReleaseTextures(bool bAlsoDialogs);
+    // The texture name under an id; false when the id has none.
+    bool GetTextureName(int nTextureID, uint32_t& nName) const;
+    // Binds the name unless it is bound already.
+    void BindTexture(uint32_t nName);
+    uint32_t GetBoundTexture() const { return m_nBoundTexture; }
+
+    // The fixed-function state of a 2D frame.
+    void Reset2DState();
+
+    // Option flags, written from the options record.
+    void SetCompressionOff(bool bOff) { m_bCompressionOff = bOff; }
+    void SetFullSizeTextures(bool bFull) { m_bFullSizeTextures = bFull; }
+    void SetFogOn(bool bOn) { m_bFogOn = bOn; }
+    void SetAnisotropicOn(bool bOn) { m_bAnisotropicOn = bOn; }
+    void SetBillboardSortByHeading(bool bOn) { m_bBillboardSortByHeading = bOn; }
+    bool IsCompressionOff() const { return m_bCompressionOff; }
+    bool IsFullSizeTextures() const { return m_bFullSizeTextures; }
+    bool IsFogOn() const { return m_bFogOn; }
+    bool IsAnisotropicOn() const { return m_bAnisotropicOn; }
+    bool IsBillboardSortByHeading() const { return m_bBillboardSortByHeading; }
+    bool IsImageBufferShown() const { return m_bImageBufferShown; }
+    // Milliseconds spent drawing the last 3D scene.
+    int GetFrameTime() const { return m_nFrameTime; }
+
+    // The window (null before Init or after Close) and its handle for the message layer.
+    CPlatWindow* GetWindow() const { return m_pWindow.get(); }
+    WINDOW_HANDLE GetWindowHandle() const;
+    // Whether the context compresses textures (S3TC); false makes every upload plain.
+    bool HasTextureCompression() const { return m_bHasS3TC; }
+    // Mesh object id -> display-list name; only names in this map are ever deleted.
+    CUIntMap& GetDisplayLists() { return m_displayLists; }
+
+protected:
+    bool HasContext() const;
+    // The native 3D pass.
+    HRESULT Render3DScene(CDDScene* pScene);
+
+    int m_nFrameTime = 0;
+    bool m_bCompressionOff = false;
+    bool m_bDisplayListsOn = true;
+    bool m_bFullSizeTextures = true;
+    bool m_bFogOn = true;
+    bool m_bAnisotropicOn = true;
+    bool m_bLightingOn = true;
+    bool m_bBillboardSortByHeading = true;
+    bool m_bMeshTexturesOn = true;
+    bool m_bMeshesOn = true;
+    double m_dViewHeight = 0.0;
+    bool m_bPerspective = true;
+    bool m_bImageBufferShown = false;
+    double m_dFieldOfView = 45.0;
+
+private:
+    HRESULT OpenWindow(const CIntList* pDepths, int nWidth, int nHeight, bool bFullScreen, int& nDepth);
+    bool TryFullScreen(int nWidth, int nHeight, int nBits, int nRefresh);
+    void ReadContextLimits();
+    void SetDisplayFormatFromDepth(int nDepth);
+    void ForgetTextures();
+
+    // Texture helpers.
+    uint32_t NewTextureName(CUIntMap& map, uint32_t nKey);
+    void DeleteTextureName(uint32_t nName);
+    void DeleteTexturesOf(const CUIntMap& map);
+    void BuildMipmaps(const uint8_t* pPixels, int nWidth, int nHeight, bool bAlpha);
+    bool CompressedUploadWorked();
+    int GetTextureSideLimit() const;
+
+    std::unique_ptr<CPlatWindow> m_pWindow;
+    std::string m_strTitle;
+    bool m_bWindowAsked = false;
+    bool m_bFullScreenAsked = false;
+    int m_nDepth = 0;
+    bool m_bHasS3TC = false;
+    int m_nMaxTextureSide = 0;
+    // Dialog -> (image-set id -> texture name); dialog -> background texture name.
+    std::map<const CDDDialog*, CUIntMap> m_dialogTextureMaps;
+    std::map<const CDDDialog*, uint32_t> m_dialogBackgroundTextures;
+    CUIntMap m_sceneTextureMap;
+    CUIntMap m_displayLists;
+    CUIntMap m_textureNames;
+    uint32_t m_nBoundTexture = 0;
+};
