@@ -103,6 +103,8 @@ public:
     bool IsAnisotropicOn() const { return m_bAnisotropicOn; }
     bool IsBillboardSortByHeading() const { return m_bBillboardSortByHeading; }
     bool IsImageBufferShown() const { return m_bImageBufferShown; }
+    // The vertical field of view of the 3D projection, in degrees.
+    double GetFieldOfView() const { return m_dFieldOfView; }
     // Milliseconds spent drawing the last 3D scene.
     int GetFrameTime() const { return m_nFrameTime; }
 
