@@ -266,7 +266,8 @@ void CNetSession::HandleDataAtHost(ENetPeer* pPeer, ENetPacket* pPacket, const C
     std::unique_lock lock(m_Mutex);
     const uint32_t nSender = GetPeerPlayer(pPeer);
     bool bValid = NET_DecodeDataHeader(pPacket->data, pPacket->dataLength, header, pszWhy);
-    if (bValid && header.m_nTo != NET_ID_ALL_PLAYERS && (header.m_nTo == nSender || !m_Players.contains(header.m_nTo))) {
+    const bool bToOne = header.m_nTo != NET_ID_ALL_PLAYERS;
+    if (bValid && bToOne && (header.m_nTo == nSender || !m_Players.contains(header.m_nTo))) {
         pszWhy = "no such receiver";
         bValid = false;
     }
