@@ -1,68 +1,158 @@
-// CCampaignData: one campaign's whole state (the fields and operations the model keeps so far).
+// CCampaignData: one campaign's whole state: castles, persons, clans, armies, jobs, history, items,
+// events, the date and the small values the modes keep between turns; its record and link pass.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 
 #include "CastleList.h"
 #include "CastleSiteList.h"
+#include "DataStructures/MyString.h"
 #include "DataStructures/PathMapInformation.h"
+#include "DataStructures/UIntMap.h"
+#include "EventDatabase.h"
 #include "HistoryList.h"
 #include "JobList.h"
+#include "Math/IntList.h"
+#include "Math/Pt2i.h"
 #include "NationList.h"
 #include "NationRelationEventList.h"
 #include "PersonList.h"
 #include "SpecialItemList.h"
 #include "System/Date.h"
 #include "WorldArmyList.h"
+#include "WrldAnimatedObjList.h"
 #include "WrldInfluenceMap.h"
+#include "WrldTerrainMapInfo.h"
 
 class CCampaignListener;
+class CJob;
+class CNation;
 class CPerson;
 class CWorldArmy;
 
 class CCampaignData {
 public:
+    static constexpr int32_t CAMPAIGN_VERSION = 138;
+    static constexpr int32_t OLDEST_CAMPAIGN_VERSION = 100;
+    static constexpr int FIRST_PLAYED_PERSON_ID = 10000;
+    static constexpr int WORLD_WIDTH = 5175;
+    static constexpr int WORLD_HEIGHT = 3075;
+    static constexpr int WORLD_CELL_SIZE = 15;
+    static constexpr int RANDOM_ORDER_SIZE = 14;
+
     explicit CCampaignData(int nCampaignId = -1);
     CCampaignData(const CCampaignData&) = delete;
     CCampaignData& operator=(const CCampaignData&) = delete;
     ~CCampaignData();
 
     // Empties the castle, person, clan, site, job, army and history lists (deleting their elements with
-    // bDelete) and resets the date and the ids issued.
+    // bDelete), the event database, the texts, the army-cell index and the released colours, and
+    // resets the date and the ids issued; forgets the listener.
     void Clear(bool bDelete);
 
     // The listener of the current mode, or the record's own one that ignores every report.
     CCampaignListener* GetListener();
     void SetListener(CCampaignListener* pListener, bool bOwned);
 
-    // A person with full defaults and the given id (-1: the next free id), appended to the persons.
+    // New records with the given id or (-1) the next free one, added to the campaign.
     CPerson* CreateNewPerson(int nId);
-    // Takes the army out of its castle, its clan and the campaign, tells the listener and deletes it.
+    CNation* CreateNewNation(int nId);
+    CWorldArmy* CreateNewWorldArmy(int nId);
+    // The job goes to the front of the job list.
+    CJob* CreateNewJob(CPerson* pPerson, int nMissionType, int nTargetId, int nId);
+
+    // Takes the clan out of the campaign (its persons go to their castles' owners) and deletes it.
+    void RemoveNation(CNation* pNation, CNation* pConqueror);
+    // Takes the army out of its castle, every clan and castle list, the cell index and the campaign,
+    // tells the listener and deletes it.
     void DestroyWorldArmy(CWorldArmy* pArmy);
-    // After loading: back pointers, then every stored id turned into its object.
-    void ConvertLinkIDsToRealPointers();
+
+    // The index of armies by grid cell (-1: the army's own cell).
+    void AddArmyToCell(CWorldArmy* pArmy, int nCell);
+    void RemoveArmyFromCell(CWorldArmy* pArmy, int nCell);
+    bool GetArmiesInCell(int nCell, CWorldArmyList& out) const;
+    void CycleArmiesInCell(int nCell, CWorldArmy* pArmy, bool bBackwards);
+
+    // Colours and banners for the clans, releasing colours given up more than 3 months ago.
+    void RefreshNationColors();
+    int GetRandomSeed() const { return m_nRandomSeed; }
+    // A draw from lo to hi on stream 2 seeded with the campaign's seed.
+    int TurnRandom(int nLo, int nHi) const;
+    // Months from year -50000, month 0, to the date.
+    static int GetAbsoluteMonth(const CDate& date);
+
+    // Version 138. False when any write failed.
+    bool Write(CFile& file);
+    // Versions 100 to 138 into a newly constructed record, then the link pass. A version outside
+    // them, a broken sub-record, a duplicate id or a record cut short is a failed load (logged with
+    // the record and the file offset; the file is marked): the caller discards the record.
+    bool Read(CFile& file);
+    void SetBackPointers();
+    // Stored ids to objects, rebuilt indexes and lists, repairs. False on duplicate ids.
+    bool ConvertLinkIDsToRealPointers();
     int GetYear() const { return m_CampaignMonth.GetYear(); }
 
+    std::map<int, std::unique_ptr<CWorldArmyList>> m_ArmiesByCell;
+    CUIntMap m_ReleasedColors;
     CCastleList m_CastleList;
     CPersonList m_PersonList;
     CNationList m_NationList;
     CCastleSiteList m_SiteList;
     CJobList m_JobList;
+    CMyString m_Texts[10][4];
     int m_nPlayerNationID = -1;
+    int m_nCurrentNationID = -1;
+    int m_nStartChoice = 1;
+    int m_nExtraValue1 = -1;
+    int m_nExtraValue2 = -1;
+    uint8_t m_bExtraFlag = 0;
     CWorldArmyList m_ArmyList;
     CHistoryList m_HistoryList;
     CDate m_CampaignMonth;
-    int m_nLastPersonID = 10000;
+    int m_nLastPersonID = FIRST_PLAYED_PERSON_ID;
+    int m_nLastNationID = -1;
+    CMyString m_sText1;
+    CMyString m_sText2;
+    CMyString m_sText3;
+    CEventDatabase m_EventDatabase;
     CSpecialItemList m_SpecialItemList;
     CWrldInfluenceMap m_InfluenceMap;
     CPathMapInformation m_LandPathMap;
+    CPathMapInformation m_SeaPathMap;
+    CWrldTerrainMapInfo m_TerrainMapInfo;
     CPersonList m_ChangedPersons; // persons whose display the world map refreshes (borrowed)
-    int m_nPendingDeathID = -1;   // the player's ruler who died, -1 until one dies
-    int m_anAlertFlags[2] = {};
+    int m_nPendingDeathID = -1;   // a dead person of the player's clan the world map has still to show
+    uint8_t m_bStoredFlag = 0;
+    CIntList m_RandomOrder;
+    uint8_t m_bOldAgeWarningShown = 0;
+    int m_SetupValues[4] = {};
+    int m_EventWords[4] = {};
+    int m_nSpecialFlags = 0;
+    CPt2i m_EventPoint;
+    int m_nEventPointValue = 0;
+    CWrldAnimatedObjList m_AnimatedObjects;
+    uint8_t m_EventFlagsA[33] = {};
+    CDate m_EventMonth;
+    int m_nEventValue1 = -1;
+    uint8_t m_EventFlagsB[45] = {};
+    int m_nEventValue2 = -1;
+    uint8_t m_EventFlagsC[29] = {};
+    int m_nRandomSeed = 0;
     CNationRelationEventList m_RelationEvents;
+    int m_nEventValue3 = 0;
+    int m_AfterBattleTotals[4] = {};
     int m_nCampaignID;
 
 private:
+    bool ReadField(CFile& file, int nField, int nVersion);
+    bool ReadOldField(CFile& file, int nField);
+    void LinkClan(CNation* pNation);
+    void OpenReignRecord(CNation* pNation);
+    void RepairJobFlags();
+    void FillRandomOrder();
+
     CCampaignListener* m_pListener = nullptr;
     bool m_bOwnsListener = false;
 };

@@ -1,59 +1,41 @@
-// CCastle: one castle or city of the world map, its persons, stocks and owner.
+// CCastle: one castle or city of the world map: owner, posts, persons, stores, buildings and record.
 #include "Castle.h"
 
-#include <cstdint>
-#include <initializer_list>
+#include <vector>
 
 #include "CampaignData.h"
+#include "Math/RandStream.h"
 #include "Nation.h"
 #include "Person.h"
-#include "System/File.h"
 #include "System/Log.h"
 
 namespace {
-constexpr int32_t CASTLE_RECORD_VERSION = 1;
+constexpr int BUILD_MONTHS[CCastle::IMPROVEMENT_COUNT] = {3, 3, 6, 6, 12, 6, 12};
 } // namespace
 
-CCastle::CCastle() = default;
+CCastle::CCastle()
+{
+    // m_Abilities drew its values first, as a member built before this body.
+    DrawReligion();
+    for (int i = 0; i < IMPROVEMENT_COUNT; ++i) m_aImprovements[i].m_nBuildMonths = BUILD_MONTHS[i];
+}
 
 CCastle::~CCastle() = default;
 
-bool CCastle::Write(CFile& file) const
+void CCastle::DrawReligion()
 {
-    file.WriteValue(CASTLE_RECORD_VERSION);
-    for (int n : {m_nId, m_nNationId, m_ptPosition.x, m_ptPosition.y, m_nCastleType, m_nPopulation, m_nGold,
-                  m_nNameListIndex, m_nRegion, m_nReligion, m_nLoyalty, m_nStrength, m_nSpecialUnit, m_nPolicyFlags})
-        file.WriteValue(n);
-    m_strName.Write(file);
-    for (double d : m_adReligionShare) file.WriteValue(d);
-    for (const auto& resource : m_anResources) file.WriteValue(resource);
-    file.WriteValue(m_Resource.m_anStock);
-    return file.Ok();
-}
-
-bool CCastle::Read(CFile& file)
-{
-    int32_t nVersion = 0;
-    file.ReadValue(nVersion);
-    if (file.Ok() && nVersion != CASTLE_RECORD_VERSION) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Castle record in \"%s\": unknown version %d\n", file.GetPath().c_str(),
-                  nVersion);
-        file.SetFailed();
-    }
-    if (!file.Ok()) return false;
-    for (int* p : {&m_nId, &m_nNationId, &m_ptPosition.x, &m_ptPosition.y, &m_nCastleType, &m_nPopulation, &m_nGold,
-                   &m_nNameListIndex, &m_nRegion, &m_nReligion, &m_nLoyalty, &m_nStrength, &m_nSpecialUnit,
-                   &m_nPolicyFlags})
-        file.ReadValue(*p);
-    m_strName.Read(file);
-    for (double& d : m_adReligionShare) file.ReadValue(d);
-    for (auto& resource : m_anResources) file.ReadValue(resource);
-    file.ReadValue(m_Resource.m_anStock);
-    if (!file.Ok()) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Castle record in \"%s\": cut short\n", file.GetPath().c_str());
-        return false;
-    }
-    return true;
+    m_nReligion = MATH_RandInt(0, 2, RAND_STREAM_MAIN);
+    const int i1 = MATH_RandInt(0, 2, RAND_STREAM_MAIN);
+    const int p1 = MATH_RandInt(1, 99, RAND_STREAM_MAIN);
+    m_adReligionShare[i1] = p1 * 0.01;
+    int i2 = MATH_RandInt(0, 2, RAND_STREAM_MAIN);
+    while (i2 == i1) i2 = MATH_RandInt(0, 2, RAND_STREAM_MAIN);
+    int p2 = MATH_RandInt(1, 99, RAND_STREAM_MAIN);
+    while (p1 + p2 > 100) p2 = MATH_RandInt(1, 99, RAND_STREAM_MAIN);
+    m_adReligionShare[i2] = p2 * 0.01;
+    int i3 = MATH_RandInt(0, 2, RAND_STREAM_MAIN);
+    while (i3 == i1 || i3 == i2) i3 = MATH_RandInt(0, 2, RAND_STREAM_MAIN);
+    m_adReligionShare[i3] = 1 - (p1 + p2) * 0.01;
 }
 
 int CCastle::GetNationID() const
@@ -61,183 +43,67 @@ int CCastle::GetNationID() const
     return m_pNation ? m_pNation->m_nId : m_nNationId;
 }
 
+int CCastle::GetCastleType() const
+{
+    return m_nCastleType >= 1 && m_nCastleType <= 9 ? m_nCastleType : 0;
+}
+
+bool CCastle::IsGovernorId(int nId) const
+{
+    if (nId == -1) return false;
+    return (m_pGovernor ? m_pGovernor->m_nId : -1) == nId;
+}
+
 bool CCastle::IsCapital() const
 {
     return m_pNation && m_pNation->m_nCapitalId == m_nId;
 }
 
-bool CCastle::AddPerson(CPerson* pPerson)
+int CCastle::GetMilitaryStrength() const
 {
-    if (!pPerson) return false;
-    bool bResult = true;
-    const bool bInArmy = m_pCampaign && m_pCampaign->m_ArmyList.FindByPerson(pPerson->m_nId);
-    if (pPerson->m_nJob == JOB_GENERAL && !m_Generals.Contains(pPerson) && !bInArmy) m_Generals.AddFront(pPerson);
-    if (m_pCampaign && !m_pCampaign->m_PersonList.Contains(pPerson)) m_pCampaign->m_PersonList.Add(pPerson);
-    if (!m_Residents.Contains(pPerson)) m_Residents.Add(pPerson);
-    if (pPerson->m_nNationId != GetNationID()) pPerson->SetNation(GetNationID());
-    if (pPerson->m_nBaseCastleId != m_nId) bResult = pPerson->SetCastle(m_nId, false, false);
-    return bResult;
+    return m_Resource.GetTroopStrength(true, m_nPortSiteId != -1, GetCastleType());
 }
 
-int CCastle::RemoveResident(CPerson* pPerson, bool bKeepJob)
+void CCastle::ApplyCompletedImprovements()
 {
-    if (!pPerson) return 0;
-    if (pPerson->GetCastle() == this) {
-        const int nFormerJob = pPerson->m_nJob;
-        pPerson->LeaveService();
-        if (!bKeepJob) {
-            pPerson->SetJobFlag(nFormerJob);
-            if ((nFormerJob & JOB_RULER) && m_pNation) m_pNation->SetRuler(pPerson, false);
-        }
+    const int anDone[5] = {m_Resource.m_nImprovementDone0, m_Resource.m_nImprovementDone1,
+                           m_Resource.m_nImprovementDone2, m_Resource.m_nImprovementDone3,
+                           m_Resource.m_nImprovementDone4};
+    for (int i = 0; i < 5; ++i)
+        if (anDone[i] > 0) m_aImprovements[i].m_nProgress = 100;
+}
+
+void CCastle::ConvertLinkIDsToRealPointers(const std::map<int, CNation*>& nations,
+                                           const std::map<int, CPerson*>& persons)
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CCastle::ConvertLinkIDsToRealPointers\n");
+    const auto itNation = nations.find(m_nNationId);
+    m_pNation = itNation == nations.end() ? nullptr : itNation->second;
+    m_nNationId = m_pNation ? m_pNation->m_nId : -1;
+    const auto itGovernor = persons.find(m_nGovernorId);
+    CPerson* pGovernor = itGovernor == persons.end() ? nullptr : itGovernor->second;
+    if (pGovernor && (pGovernor->m_nBaseCastleId != m_nId || pGovernor->m_nNationId != GetNationID()))
+        pGovernor = nullptr;
+    m_pGovernor = pGovernor;
+    m_nGovernorId = pGovernor ? pGovernor->m_nId : -1;
+
+    // The stored ids wait after the entries already linked.
+    std::vector<CPerson*> candidates(m_Generals.begin(), m_Generals.end());
+    for (int nId : m_Generals.GetPendingIds()) {
+        const auto it = persons.find(nId);
+        candidates.push_back(it == persons.end() ? nullptr : it->second);
     }
-    m_Residents.Remove(pPerson, false);
-    return 0;
-}
-
-void CCastle::SetGovernorById(int nId)
-{
-    m_pGovernor = nId == -1 || !m_pCampaign ? nullptr : m_pCampaign->m_PersonList.FindById(nId);
-    if (!m_pGovernor) return;
-    const CPerson* pPrimeMinister = m_pNation ? m_pNation->m_pPrimeMinister : nullptr;
-    m_pGovernor->m_nLordId = pPrimeMinister ? pPrimeMinister->m_nId : -1;
-}
-
-int CCastle::AppointGovernor(CPerson* pPerson, int nPreviousJob, int nNextJob, CCastle* pNextCastle)
-{
-    CPerson* pGovernor = m_pGovernor;
-    if (pPerson == pGovernor) return 0;
-    if (pPerson && pPerson->MightRebelAfterJobChange(JOB_GOVERNOR, nPreviousJob, this, false, 100)) {
-        CCastle* pHome = pPerson->GetCastle();
-        if (pHome) pHome->m_nLoyalty = pHome->m_nLoyalty > 25 ? pHome->m_nLoyalty - 25 : 0;
-        return 4;
-    }
-    if (pGovernor) {
-        if (pGovernor->MightRebelAfterJobChange(nNextJob, JOB_GOVERNOR, pNextCastle, false, 100)) {
-            m_nLoyalty = m_nLoyalty > 25 ? m_nLoyalty - 25 : 0;
-            return 2;
-        }
-        if (pGovernor->IsRuler()) {
-            if (CCastle* pHome = pGovernor->GetCastle()) pHome->m_Generals.Remove(pGovernor, false);
-            if (m_pNation) m_pNation->m_nCapitalId = m_nId;
-            SetGovernorById(-1);
-        } else {
-            pGovernor->LeaveService();
-            if (pNextCastle == this && (nNextJob & JOB_GENERAL)) AppointGeneral(pGovernor);
-        }
-    }
-    if (!pPerson) return 1;
-    CCastle* pHome = pPerson->GetCastle();
-    if (pPerson->IsRuler()) {
-        if (pHome && pHome != this) pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
-        if (m_pNation) m_pNation->m_nCapitalId = m_nId;
-        SetGovernorById(-1);
-        return 1;
-    }
-    if (pHome && pHome != this) {
-        if (pHome->GetGovernor() == pPerson) pPerson->LeaveService();
-        pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
-    }
-    pPerson->LeaveService();
-    pPerson->SetJobFlag(JOB_GOVERNOR);
-    SetGovernorById(pPerson->m_nId);
-    return 1;
-}
-
-void CCastle::AppointGeneral(CPerson* pPerson)
-{
-    if (!pPerson || m_Generals.Contains(pPerson)) return;
-    CCastle* pHome = pPerson->GetCastle();
-    if (pHome && pHome != this) pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
-    pPerson->LeaveService();
-    pPerson->SetJobFlag(JOB_GENERAL);
-    AddPerson(pPerson);
-}
-
-bool CCastle::SendPersonTo(CPerson* pPerson, CCastle* pTarget, CPt2i ptTarget, bool bLeaveService)
-{
-    (void)ptTarget;
-    if (!pPerson || !pTarget) return false;
-    if (bLeaveService) pPerson->LeaveService();
-    m_Generals.Remove(pPerson, false);
-    m_Residents.Remove(pPerson, false);
-    if (m_pGovernor == pPerson) m_pGovernor = nullptr;
-    return pTarget->AddPerson(pPerson);
-}
-
-CCastle* CCastle::TransferToNation(CNation* pNewNation, double dLossesFactor, bool bByForce)
-{
-    (void)dLossesFactor;
-    (void)bByForce;
-    if (!pNewNation || pNewNation == m_pNation) return nullptr;
-    if (m_pNation) m_pNation->m_Castles.Remove(this);
-    m_pNation = pNewNation;
-    m_nNationId = pNewNation->m_nId;
-    pNewNation->m_Castles.Add(this);
-    for (CPerson* pResident : CPersonList(m_Residents))
-        if (pResident) pResident->SetNation(m_nNationId);
-    return nullptr;
-}
-
-void CCastle::CollectActivePersons(CPersonList& out) const
-{
-    for (CPerson* pPerson : m_Residents)
-        if (pPerson && pPerson->IsActive()) out.Add(pPerson);
-}
-
-void CCastle::CollectPersons(CPersonList& out, bool bUsableOnly, bool bWithNinjas, int nMinimum,
-                             bool bWithOrdinaryRetainers) const
-{
-    for (CPerson* pPerson : m_Residents) {
+    m_Generals.Clear(false);
+    const int nCampaignId = m_pCampaign ? m_pCampaign->m_nCampaignID : -1;
+    for (CPerson* pPerson : candidates) {
         if (!pPerson) continue;
-        if (bUsableOnly && !(pPerson->IsAliveAdult() && pPerson->m_nInactiveState == 0)) continue;
-        if (pPerson->m_nLoyalty <= nMinimum) continue;
-        if (!bWithNinjas && (pPerson->m_nJob == JOB_UNAFFILIATED || pPerson->m_nJob == JOB_NINJA)) continue;
-        if (!bWithOrdinaryRetainers && pPerson->IsOrdinaryRetainer()) continue;
-        out.Add(pPerson);
-    }
-}
-
-void CCastle::CollectNinjas(CPersonList& out, int nMask) const
-{
-    for (CPerson* pPerson : m_Residents)
-        if (pPerson && pPerson->m_nJob == JOB_NINJA && pPerson->m_bAlive && (pPerson->m_nNinjaSpeciality & nMask))
-            out.Add(pPerson);
-}
-
-CPerson* CCastle::ChooseBestGovernorCandidate() const
-{
-    CPerson* pBest = nullptr;
-    const CPerson* pRuler = m_pNation ? m_pNation->m_pRuler : nullptr;
-    for (CPerson* pPerson : m_Residents) {
-        if (!pPerson || pPerson->m_nJob == JOB_NINJA || pPerson->m_nJob == JOB_UNAFFILIATED) continue;
-        if (!pPerson->IsAliveAdult() || pPerson->m_nInactiveState != 0 || pPerson->m_nBaseCastleId != m_nId) continue;
-        if (!pBest) {
-            pBest = pPerson;
-            continue;
+        if (pPerson->m_nJob != JOB_GENERAL) {
+            LOG_Write(LOG_LEVEL_ERROR, "Person found in general list who wasn't general (name:%s,id:%d,campaignid:%d)\n",
+                      pPerson->m_szFullName, pPerson->m_nId, nCampaignId);
+            if (!(pPerson->m_nJob & JOB_GOVERNOR)) continue;
+            pPerson->SetJobFlag(JOB_GENERAL);
         }
-        const int nValue = pPerson->GetJobValue(0);
-        const int nBestValue = pBest->GetJobValue(0);
-        bool bReplace = nValue > nBestValue + 10;
-        if (!bReplace && nValue >= nBestValue) {
-            bReplace = (pPerson->m_nPopularity > 200 && pPerson->m_nPopularity > pBest->m_nPopularity * 1.15) ||
-                       (pRuler && pRuler->m_nSteadiness > 90 && pPerson->m_nSteadiness > 90) ||
-                       pPerson->m_nPoliticalSkill > pBest->m_nPoliticalSkill + 10 ||
-                       pPerson->m_nAmbition < pBest->m_nAmbition - 10 ||
-                       pPerson->m_nPoliticalSkill > pBest->m_nPoliticalSkill;
-        }
-        if (bReplace) pBest = pPerson;
+        m_Generals.Add(pPerson);
     }
-    return pBest;
-}
-
-int CCastle::GetMaxDivisionSize(int nUnitType)
-{
-    switch (nUnitType) {
-    case 5:
-    case 6: return 3;
-    case 7:
-    case 8: return 1;
-    case 2: return 40;
-    default: return 80;
-    }
+    if (m_pNation) m_pNation->m_Castles.Add(this);
 }

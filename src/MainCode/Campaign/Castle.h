@@ -1,8 +1,14 @@
-// CCastle: one castle or city of the world map, its persons, stocks and owner.
+// CCastle: one castle or city of the world map: owner, posts, persons, stores, buildings and record.
 #pragma once
 
+#include <cstdint>
+#include <map>
+
+#include "AbilityTable.h"
+#include "CastleImprovement.h"
 #include "CastleResource.h"
 #include "DataStructures/MyString.h"
+#include "Math/IntList.h"
 #include "Math/Pt2i.h"
 #include "PersonList.h"
 #include "WorldArmyList.h"
@@ -10,29 +16,46 @@
 class CCampaignData;
 class CFile;
 class CNation;
+class CPathMapInformation;
 class CPerson;
 
 class CCastle {
 public:
-    static constexpr int RESOURCE_KINDS = 6;
+    static constexpr int32_t CASTLE_VERSION = 49;
+    static constexpr int IMPROVEMENT_COUNT = 7;
+    static constexpr int RESOURCE_KINDS = CCastleResource::KIND_COUNT;
 
     CCastle();
     CCastle(const CCastle&) = delete;
     CCastle& operator=(const CCastle&) = delete;
     virtual ~CCastle();
 
-    // A short record of the fields the campaign model keeps so far; the full castle record takes its
-    // place. A failed read is logged and marks the file.
-    bool Write(CFile& file) const;
+    // Version 49.
+    bool Write(CFile& file);
+    // Versions 45 to 49; the limits of the stored levels and weights are applied after reading. The
+    // clan and the governor stay ids until the link pass. Another version, a broken sub-record or a
+    // record cut short is a failed read (logged, file marked).
     bool Read(CFile& file);
+    // Clan and governor from their stored ids, the general list checked (entries that are not
+    // generals dropped, a governor among them made a general), then the castle joins its clan's list.
+    void ConvertLinkIDsToRealPointers(const std::map<int, CNation*>& nations, const std::map<int, CPerson*>& persons);
+    int GetStoredGovernorId() const { return m_nGovernorId; }
 
+    CMyString GetName() const { return m_sName; }
+    CPt2i GetPosition() const { return m_Position; }
     int GetNationID() const;
     CNation* GetNation() const { return m_pNation; }
-    CMyString GetName() const { return m_strName; }
-    CPt2i GetPosition() const { return m_ptPosition; }
-    int GetCastleType() const { return m_nCastleType; }
+    // 1 to 9; any other stored kind counts as 0.
+    int GetCastleType() const;
+    bool IsGovernorId(int nId) const;
+    int GetFoodLimitInHundreds() const { return m_Resource.m_nFoodMaxInventory / 100; }
     bool IsCapital() const;
     CPerson* GetGovernor() const { return m_pGovernor; }
+    int GetPopulation() const { return m_Resource.m_nPopulation; }
+    // The weighted strength of the castle's own troops (the navy counts where the castle has a port).
+    int GetMilitaryStrength() const;
+    // Marks each building project whose stored completion value is above 0 as built.
+    void ApplyCompletedImprovements();
 
     // Takes the person in as a resident (and a general of job 1 into the general list), moving him
     // here and into the owner's clan when needed.
@@ -55,30 +78,86 @@ public:
     CPerson* ChooseBestGovernorCandidate() const;
     // 3 for unit types 5 and 6, 1 for 7 and 8, 40 for 2, 80 otherwise.
     static int GetMaxDivisionSize(int nUnitType);
-    int GetStrength() const { return m_nStrength; }
 
-    int m_nId = -1;
-    int m_nNationId = -1;
+    int m_nReservedA = 0;
+    int m_nVersion = -1;
+    int m_nReservedB = 1;
+    double m_adReserved[14] = {};
+    CMyString m_asTexts[2][4];
+    CCastleImprovement m_aImprovements[IMPROVEMENT_COUNT];
+    double m_adReligionShare[3] = {};
+    int m_nReligion = 0;
+    double m_dStoredA = 0.0;
+    int m_nStoredB = 0;
+    double m_dStoredC = 0.0;
+    double m_dStoredD = 0.0;
+    double m_dStoredE = 0.0;
+    double m_dStoredF = 0.85;
+    double m_dStoredG = 0.15;
+    double m_adBalance[4] = {0.25, 0.25, 0.25, 0.25};
+    int m_nRegion = -1;
+    int m_nPortSiteId = -1; // not stored; while set the castle fields the navy
+    int m_nCastleType = -1;
+    double m_dFortification = 1.0;
+    uint8_t m_byStoredI = 80;
+    uint8_t m_byStoredJ = 75;
+    uint8_t m_byNotStoredK = 0;
+    int m_nUnrest = 0;
+    uint8_t m_bInRevolt = 0;
+    CAbilityTable m_Abilities;
+    CPt2i m_Position{200, 200};
     CNation* m_pNation = nullptr;
-    CMyString m_strName;
-    CPerson* m_pGovernor = nullptr;
+    int m_nPolicyFlags = 0;
+    int m_nPolicyFlagsB = 0;
+    int m_nDefencePolicy = 2;
+    int m_nGarrisonPolicy = 0;
+    int m_nStoredM = 0;
     CPersonList m_Generals;
     CPersonList m_Residents;
-    CWorldArmyList m_ArmiesHome; // the world armies raised here (borrowed)
-    int m_nPopulation = 0;
-    CPt2i m_ptPosition;
-    int m_nCastleType = 1;
-    int m_nGold = 0;
-    // Current and target value of each resource kind.
-    int m_anResources[RESOURCE_KINDS][2] = {};
+    int m_nId = 0;
+    CMyString m_sName{"Unknown Castle"};
+    CMyString m_sTextB;
+    CMyString m_sTextC;
+    uint8_t m_bFlagA = 1;
+    uint8_t m_bFlagB = 0;
+    CPerson* m_pGovernor = nullptr;
+    int m_nStoredL = 0;
+    int m_nArmyPolicy = 25635;
+    int m_nTargetId = 0;
+    CIntList m_StoredIds;
+    CIntList m_TempIds;
     CCastleResource m_Resource;
-    int m_nSpecialUnit = -1; // -1 when the castle cannot raise its special unit
-    int m_nNameListIndex = -1;
-    int m_nRegion = -1;
-    double m_adReligionShare[3] = {1.0, 0.0, 0.0};
-    int m_nReligion = 0;
-    int m_nLoyalty = 50;
-    int m_nStrength = 0;
-    int m_nPolicyFlags = 0;
+    double m_adImprovementValue[IMPROVEMENT_COUNT] = {};
+    double m_dPersonValueFactor = 1.0;
+    double m_dTaxShare = 0.3;
+    int m_nStoredN = 0;
+    int m_anStoredO[3] = {};
+    int m_nLoyalty = 0;
+    double m_dLoyaltyGovernment = 0.0;
+    double m_dLoyaltyOrder = 0.0;
+    double m_dLoyaltyFaith = 0.0;
+    int m_nLoyaltyChange = 0;
+    int m_nStock = 0;
+    int m_anReserved[15] = {};
+    CPathMapInformation* m_pWorldGrid = nullptr;
+    CWorldArmyList m_ArmiesHome; // armies raised here (borrowed)
+    CWorldArmyList m_ArmiesB;    // hostile armies near the castle
+    CWorldArmyList m_ArmiesC;    // friendly armies coming to the castle
+    int m_anNotStoredL[4] = {2147483647, 2147483647, -1, 2147483647};
+    uint8_t m_abFlagsC[5] = {1, 1, 1, 1, 1};
     CCampaignData* m_pCampaign = nullptr;
+    int m_nStateFlags = 0;
+    // The owner's id as stored until the link pass (kept by castles that were never linked).
+    int m_nNationId = -1;
+    // The index of the name list a person generated for the castle takes; not stored.
+    int m_nNameListIndex = -1;
+
+private:
+    void DrawReligion();
+    void ApplyReadLimits();
+    void ReadImprovements(CFile& file);
+    void WriteImprovements(CFile& file);
+    void ReadTail(CFile& file, int nVersion);
+
+    int m_nGovernorId = -1; // the governor's stored id until the link pass
 };

@@ -1,16 +1,102 @@
 // CCastleList: an ordered list of castles (the campaign's list owns them, a clan's list borrows).
 #include "CastleList.h"
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
 #include "CampaignMath.h"
 #include "Castle.h"
+#include "IdListRecord.h"
 #include "Math/MathUtil.h"
+#include "Nation.h"
 #include "Person.h"
+#include "RecordCheck.h"
+#include "System/File.h"
+#include "WorldArmy.h"
+
+namespace {
+// The smallest castle record: its version and the fixed fields before the first text.
+constexpr unsigned MIN_CASTLE_BYTES = 14 * 4 + 8 + 2 + 4;
+
+bool IsOfClan(const CCastle* pCastle, int nClanId)
+{
+    return pCastle && (nClanId == -1 || pCastle->GetNationID() == nClanId);
+}
+
+// The key of a criterion; none for a criterion that compares nothing. The governor's standing (4)
+// and the castle's value (8) are not kept by the castle yet and compare nothing too.
+std::optional<double> CriterionValue(const CCastle* pCastle, int nCriterion)
+{
+    switch (nCriterion) {
+    case CCastleList::CRITERION_LOYALTY: return pCastle->m_nLoyalty;
+    case CCastleList::CRITERION_FOOD_LIMIT: return pCastle->GetFoodLimitInHundreds();
+    case CCastleList::CRITERION_MILITARY_STRENGTH: return pCastle->GetMilitaryStrength();
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
+bool CCastleList::Read(CFile& file)
+{
+    const unsigned nStart = file.GetPosition();
+    int nCount = 0;
+    if (!CAMPAIGN_ReadListHeader(file, nCount, MIN_CASTLE_BYTES, "Castle list"))
+        return RECORD_Fail(file, "Castle list", nStart, "bad version or count");
+    std::vector<std::unique_ptr<CCastle>> read;
+    std::set<int> ids;
+    for (const CCastle* pCastle : m_List)
+        if (pCastle) ids.insert(pCastle->m_nId);
+    for (int i = 0; i < nCount; ++i) {
+        read.push_back(std::make_unique<CCastle>());
+        const unsigned nRecord = file.GetPosition();
+        if (!read.back()->Read(file)) return RECORD_Fail(file, "Castle list", nStart, "broken castle");
+        if (!ids.insert(read.back()->m_nId).second)
+            return RECORD_Fail(file, "Castle record", nRecord, "duplicate castle id");
+    }
+    for (auto& pCastle : read) m_List.push_back(pCastle.release());
+    return true;
+}
+
+bool CCastleList::Write(CFile& file)
+{
+    int32_t nCount = 0;
+    for (const CCastle* pCastle : m_List)
+        if (pCastle) ++nCount;
+    file.WriteValue(static_cast<int32_t>(1));
+    file.WriteValue(nCount);
+    for (CCastle* pCastle : m_List)
+        if (pCastle) pCastle->Write(file);
+    return file.Ok();
+}
 
 void CCastleList::Clear(bool bDelete)
 {
     if (bDelete)
         for (CCastle* pCastle : m_List) delete pCastle;
     m_List.clear();
+}
+
+void CCastleList::Add(CCastle* pCastle)
+{
+    if (pCastle) m_List.push_back(pCastle);
+}
+
+void CCastleList::AddUnique(CCastle* pCastle)
+{
+    if (pCastle && !Contains(pCastle)) m_List.push_back(pCastle);
+}
+
+void CCastleList::AddList(const CCastleList& other)
+{
+    for (CCastle* pCastle : other.m_List) Add(pCastle);
+}
+
+void CCastleList::RemoveCastlesOf(const CCastleList& other)
+{
+    for (const CCastle* pCastle : other.m_List) Remove(pCastle);
 }
 
 bool CCastleList::Contains(const CCastle* pCastle) const
@@ -27,6 +113,28 @@ CCastle* CCastleList::FindByID(int nId) const
     return nullptr;
 }
 
+CCastle* CCastleList::FindCapital(const CNation* pNation) const
+{
+    return pNation ? FindByID(pNation->m_nCapitalId) : nullptr;
+}
+
+CCastle* CCastleList::GetNth(int n) const
+{
+    if (n < 1) return nullptr;
+    for (CCastle* pCastle : m_List)
+        if (--n == 0) return pCastle;
+    return nullptr;
+}
+
+CCastle* CCastleList::FindMostPopulous(int nClanId) const
+{
+    CCastle* pBest = nullptr;
+    for (CCastle* pCastle : m_List)
+        if (IsOfClan(pCastle, nClanId) && (!pBest || pCastle->GetPopulation() > pBest->GetPopulation()))
+            pBest = pCastle;
+    return pBest;
+}
+
 void CCastleList::CollectWithinRadius(const CPt2i& centre, CCastleList& out, int nKindMask, int nRadius) const
 {
     // Persons ask with the mask 127, every kind of castle.
@@ -35,21 +143,179 @@ void CCastleList::CollectWithinRadius(const CPt2i& centre, CCastleList& out, int
         if (pCastle && MATH_IsWithinDistance(centre, pCastle->GetPosition(), nRadius)) out.Add(pCastle);
 }
 
+int CCastleList::GetTotalPopulation(int nClanId) const
+{
+    long long nTotal = 0;
+    for (const CCastle* pCastle : m_List)
+        if (IsOfClan(pCastle, nClanId)) nTotal += pCastle->GetPopulation();
+    return CAMPAIGN_Trunc(static_cast<double>(nTotal));
+}
+
+double CCastleList::GetAverageLoyalty(int nClanId) const
+{
+    double dWeighted = 0.0;
+    double dPopulation = 0.0;
+    for (const CCastle* pCastle : m_List) {
+        if (!IsOfClan(pCastle, nClanId)) continue;
+        dWeighted += static_cast<double>(pCastle->m_nLoyalty) * pCastle->GetPopulation();
+        dPopulation += pCastle->GetPopulation();
+    }
+    return dWeighted / dPopulation;
+}
+
+double CCastleList::GetStockPerInhabitant(int nClanId) const
+{
+    double dStock = 0.0;
+    double dPopulation = 0.0;
+    for (const CCastle* pCastle : m_List) {
+        if (!IsOfClan(pCastle, nClanId)) continue;
+        dStock += pCastle->m_nStock;
+        dPopulation += pCastle->GetPopulation();
+    }
+    return dStock / dPopulation;
+}
+
+int CCastleList::GetAverageUnrest(int nClanId) const
+{
+    double dWeighted = 0.0;
+    double dPopulation = 0.0;
+    for (const CCastle* pCastle : m_List) {
+        if (!IsOfClan(pCastle, nClanId)) continue;
+        dWeighted += static_cast<double>(pCastle->m_nUnrest) * pCastle->GetPopulation();
+        dPopulation += pCastle->GetPopulation();
+    }
+    if (dPopulation <= 0.0 || dWeighted <= 0.0) return 0;
+    return MATH_Round(dWeighted / dPopulation);
+}
+
 int CCastleList::GetTotalStrength() const
 {
     int nTotal = 0;
     for (const CCastle* pCastle : m_List)
-        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->GetStrength());
+        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->GetMilitaryStrength());
     return nTotal;
 }
 
-void CCastleList::AdjustSatisfactionOfLessPopular(int nAmount, int nPopularity, int nCause) const
+int CCastleList::GetTotalFoodLimitInHundreds() const
 {
+    int nTotal = 0;
+    for (const CCastle* pCastle : m_List)
+        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->GetFoodLimitInHundreds());
+    return nTotal;
+}
+
+void CCastleList::LowerLoyalty(int nAmount)
+{
+    for (CCastle* pCastle : m_List) {
+        if (!pCastle) continue;
+        const int nLoyalty = pCastle->m_nLoyalty;
+        const int nLowered = nLoyalty - (nLoyalty < nAmount ? nLoyalty : nAmount);
+        pCastle->m_nLoyalty = nLowered > 100 ? 100 : nLowered;
+    }
+}
+
+void CCastleList::AdjustResidentSatisfaction(int nAmount, int nCause) const
+{
+    if (nAmount == 0) return;
     for (const CCastle* pCastle : m_List) {
         if (!pCastle) continue;
         // A copy: a change of satisfaction may change the castle's lists.
         const CPersonList residents(pCastle->m_Residents);
         for (CPerson* pPerson : residents)
-            if (pPerson && pPerson->m_nPopularity < nPopularity) pPerson->AdjustSatisfaction(nAmount, nCause);
+            if (pPerson) pPerson->AdjustSatisfaction(nAmount, nCause);
     }
+}
+
+void CCastleList::AdjustResidentSatisfactionBelow(int nAmount, int nThreshold, int nCause) const
+{
+    if (nAmount == 0) return;
+    for (const CCastle* pCastle : m_List) {
+        if (!pCastle) continue;
+        const CPersonList residents(pCastle->m_Residents);
+        for (CPerson* pPerson : residents)
+            if (pPerson && pPerson->m_nPopularity < nThreshold) pPerson->AdjustSatisfaction(nAmount, nCause);
+    }
+}
+
+void CCastleList::RemoveArmyFromAll(const CWorldArmy* pArmy) const
+{
+    for (CCastle* pCastle : m_List) {
+        if (!pCastle) continue;
+        pCastle->m_ArmiesHome.Remove(pArmy);
+        pCastle->m_ArmiesB.Remove(pArmy);
+        pCastle->m_ArmiesC.Remove(pArmy);
+    }
+}
+
+void CCastleList::CollectInRevolt(CCastleList& out) const
+{
+    for (CCastle* pCastle : m_List)
+        if (pCastle && pCastle->m_bInRevolt) out.Add(pCastle);
+}
+
+void CCastleList::CollectCastlesOfNation(int nClanId, CCastleList& out) const
+{
+    for (CCastle* pCastle : m_List)
+        if (pCastle && pCastle->GetNationID() == nClanId) out.InsertSortedById(pCastle);
+}
+
+template <typename TKey>
+void CCastleList::InsertBeforeSmaller(CCastle* pCastle, TKey key)
+{
+    auto it = m_List.begin();
+    while (it != m_List.end() && !(*it && key(*it) < key(pCastle))) ++it;
+    m_List.insert(it, pCastle);
+}
+
+void CCastleList::InsertSortedById(CCastle* pCastle)
+{
+    if (!pCastle) return;
+    InsertBeforeSmaller(pCastle, [](const CCastle* p) { return p->m_nId; });
+}
+
+void CCastleList::InsertSortedByPopulation(CCastle* pCastle)
+{
+    if (!pCastle) return;
+    InsertBeforeSmaller(pCastle, [](const CCastle* p) { return p->GetPopulation(); });
+}
+
+void CCastleList::InsertSortedByCriterion(CCastle* pCastle, int nCriterion)
+{
+    if (!pCastle) return;
+    if (!CriterionValue(pCastle, nCriterion)) {
+        m_List.push_back(pCastle);
+        return;
+    }
+    InsertBeforeSmaller(pCastle, [nCriterion](const CCastle* p) { return *CriterionValue(p, nCriterion); });
+}
+
+void CCastleList::SortByCriterion(int nCriterion)
+{
+    const std::list<CCastle*> old = m_List;
+    m_List.clear();
+    for (CCastle* pCastle : old) InsertSortedByCriterion(pCastle, nCriterion);
+}
+
+void CCastleList::SortByPopulation()
+{
+    const std::list<CCastle*> old = m_List;
+    m_List.clear();
+    for (CCastle* pCastle : old) InsertSortedByPopulation(pCastle);
+}
+
+void CCastleList::SelectBest(int nCriterion, CCastleList& out, int n) const
+{
+    for (CCastle* pCastle : m_List) out.Add(pCastle);
+    out.SortByCriterion(nCriterion);
+    std::set<const CCastle*> kept;
+    int nTaken = 0;
+    for (const CCastle* pCastle : out.m_List) {
+        if (nTaken >= n) break;
+        if (Contains(pCastle)) {
+            kept.insert(pCastle);
+            ++nTaken;
+        }
+    }
+    for (const CCastle* pCastle : m_List)
+        if (!kept.count(pCastle)) out.Remove(pCastle);
 }

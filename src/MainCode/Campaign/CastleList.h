@@ -6,28 +6,84 @@
 #include <list>
 
 class CCastle;
+class CFile;
+class CNation;
 class CPt2i;
 
 class CCastleList {
 public:
     using const_iterator = std::list<CCastle*>::const_iterator;
 
+    // Criteria of InsertSortedByCriterion and SortByCriterion.
+    static constexpr int CRITERION_LOYALTY = 0;
+    static constexpr int CRITERION_GOVERNOR_STANDING = 4;
+    static constexpr int CRITERION_FOOD_LIMIT = 5;
+    static constexpr int CRITERION_MILITARY_STRENGTH = 6;
+    static constexpr int CRITERION_VALUE = 8;
+
     CCastleList() = default;
     CCastleList(const CCastleList& other) = default;
     CCastleList& operator=(const CCastleList& other) = default;
-    ~CCastleList() = default;
+    virtual ~CCastleList() = default;
 
+    // Version 1, count, the castles' records. Read appends the castles it reads; a wrong version, an
+    // impossible count, a duplicate castle id or a broken castle is a failed read (logged, file
+    // marked) that adds nothing.
+    virtual bool Read(CFile& file);
+    virtual bool Write(CFile& file);
+
+    // With bDelete every castle is deleted first.
     void Clear(bool bDelete);
-    void Add(CCastle* pCastle) { m_List.push_back(pCastle); }
+    // Null is ignored.
+    void Add(CCastle* pCastle);
+    void AddFront(CCastle* pCastle) { m_List.push_front(pCastle); }
+    void AddUnique(CCastle* pCastle);
+    void AddList(const CCastleList& other);
+    // Removes every node holding the castle.
     void Remove(const CCastle* pCastle) { m_List.remove(const_cast<CCastle*>(pCastle)); }
+    void RemoveCastlesOf(const CCastleList& other);
     bool Contains(const CCastle* pCastle) const;
+
     CCastle* FindByID(int nId) const;
+    CCastle* FindCapital(const CNation* pNation) const;
+    // Counting from 1; null outside 1..count.
+    CCastle* GetNth(int n) const;
+    // The first castle of the clan (all for -1) with the largest population; null when none.
+    CCastle* FindMostPopulous(int nClanId) const;
     // Castles whose position lies within nRadius of the centre (squared distance below the square);
     // the kind mask 127 takes every kind.
     void CollectWithinRadius(const CPt2i& centre, CCastleList& out, int nKindMask, int nRadius) const;
+
+    // Sums and population-weighted averages over the castles of a clan (all for -1).
+    int GetTotalPopulation(int nClanId) const;
+    double GetAverageLoyalty(int nClanId) const;
+    double GetStockPerInhabitant(int nClanId) const;
+    // 0 when the population or the weighted sum is not positive.
+    int GetAverageUnrest(int nClanId) const;
     int GetTotalStrength() const;
-    // Every resident of every castle whose base popularity is below nPopularity.
-    void AdjustSatisfactionOfLessPopular(int nAmount, int nPopularity, int nCause) const;
+    int GetTotalFoodLimitInHundreds() const;
+
+    // loyalty - min(loyalty, amount), then at most 100.
+    void LowerLoyalty(int nAmount);
+    void AdjustResidentSatisfaction(int nAmount, int nCause) const;
+    // Only residents whose base popularity is below the threshold.
+    void AdjustResidentSatisfactionBelow(int nAmount, int nThreshold, int nCause) const;
+    // Removes the army from the three army lists of every castle.
+    void RemoveArmyFromAll(const class CWorldArmy* pArmy) const;
+
+    // Filters (appended to the output).
+    void CollectInRevolt(CCastleList& out) const;
+    // Each inserted by id, largest first.
+    void CollectCastlesOfNation(int nClanId, CCastleList& out) const;
+    // The first n castles of this list by the criterion, best first.
+    void SelectBest(int nCriterion, CCastleList& out, int n) const;
+
+    // Stable descending orders: before the first castle with a smaller key, else at the end.
+    void InsertSortedById(CCastle* pCastle);
+    void InsertSortedByPopulation(CCastle* pCastle);
+    void InsertSortedByCriterion(CCastle* pCastle, int nCriterion);
+    void SortByCriterion(int nCriterion);
+    void SortByPopulation();
 
     size_t size() const { return m_List.size(); }
     bool empty() const { return m_List.empty(); }
@@ -35,5 +91,8 @@ public:
     const_iterator end() const { return m_List.end(); }
 
 private:
+    template <typename TKey>
+    void InsertBeforeSmaller(CCastle* pCastle, TKey key);
+
     std::list<CCastle*> m_List;
 };

@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "History.h"
 #include "IdListRecord.h"
+#include "KeyedOrder.h"
 #include "System/File.h"
 #include "System/Log.h"
 
@@ -97,4 +100,67 @@ void CHistoryList::ConvertLinkIDsToRealPointers(const std::map<int, CHistory*>& 
         m_List.push_back(it->second);
     }
     m_PendingIds.clear();
+}
+
+namespace {
+std::u16string HeadName(const CHistory* p)
+{
+    return p ? p->m_Head.m_sName.GetText() : std::u16string();
+}
+
+std::pair<int, int> HeadDate(const CHistory* p)
+{
+    return p ? std::make_pair(p->m_Head.m_Date.GetYear(), p->m_Head.m_Date.GetMonth()) : std::make_pair(0, 0);
+}
+
+int HeadTitle(const CHistory* p)
+{
+    return p ? p->m_Head.m_nTitle : 0;
+}
+
+// std::string compares its chars as unsigned bytes.
+std::string HeadNation(const CHistory* p)
+{
+    return p ? p->m_Head.m_sNationName.GetText() : std::string();
+}
+} // namespace
+
+void CHistoryList::SortByHeadNameAscending()
+{
+    ORDER_StableByKey<CHistory, std::u16string>(m_List, HeadName, false);
+}
+
+void CHistoryList::SortByHeadNameDescending()
+{
+    ORDER_StableByKey<CHistory, std::u16string>(m_List, HeadName, true);
+}
+
+void CHistoryList::SortByHeadDateAscending()
+{
+    ORDER_StableByKey<CHistory, std::pair<int, int>>(m_List, HeadDate, false);
+}
+
+void CHistoryList::SortByHeadDateDescending()
+{
+    ORDER_StableByKey<CHistory, std::pair<int, int>>(m_List, HeadDate, true);
+}
+
+void CHistoryList::SortByHeadTitleAscending()
+{
+    ORDER_StableByKey<CHistory, int>(m_List, HeadTitle, false);
+}
+
+void CHistoryList::SortByHeadTitleDescending()
+{
+    ORDER_StableByKey<CHistory, int>(m_List, HeadTitle, true);
+}
+
+void CHistoryList::SortByHeadNationAscending()
+{
+    ORDER_StableByKey<CHistory, std::string>(m_List, HeadNation, false);
+}
+
+void CHistoryList::SortByHeadNationDescending()
+{
+    ORDER_StableByKey<CHistory, std::string>(m_List, HeadNation, true);
 }

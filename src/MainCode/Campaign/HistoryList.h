@@ -39,6 +39,17 @@ public:
     // with a log line.
     void ConvertLinkIDsToRealPointers(const std::map<int, CHistory*>& records);
 
+    // Stable orders of the heads dialog: names by 16-bit units, dates by year then month, titles,
+    // clan names by unsigned bytes.
+    void SortByHeadNameAscending();
+    void SortByHeadNameDescending();
+    void SortByHeadDateAscending();
+    void SortByHeadDateDescending();
+    void SortByHeadTitleAscending();
+    void SortByHeadTitleDescending();
+    void SortByHeadNationAscending();
+    void SortByHeadNationDescending();
+
     size_t size() const { return m_List.size(); }
     bool empty() const { return m_List.empty(); }
     const_iterator begin() const { return m_List.begin(); }

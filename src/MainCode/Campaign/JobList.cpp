@@ -1,10 +1,18 @@
 // CJobList: an ordered list of jobs; a person's list is stored as job ids.
 #include "JobList.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "IdListRecord.h"
 #include "Job.h"
 #include "System/File.h"
 #include "System/Log.h"
+
+namespace {
+// The smallest whole job record: version, two ids, the chance and the mission type.
+constexpr unsigned MIN_JOB_BYTES = 4 * 4 + 8;
+} // namespace
 
 void CJobList::Clear(bool bDelete)
 {
@@ -31,27 +39,37 @@ int CJobList::GetHighestID() const
 
 bool CJobList::Write(CFile& file, bool bIdsOnly) const
 {
-    if (!bIdsOnly) {
-        LOG_Write(LOG_LEVEL_ERROR, "CJobList::Write - whole job records are not stored by this list\n");
-        file.SetFailed();
-        return false;
+    if (bIdsOnly) {
+        std::vector<int> ids;
+        for (CJob* pJob : m_List)
+            if (pJob) ids.push_back(pJob->m_nID);
+        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
+        CAMPAIGN_WriteIdList(file, ids);
+        return file.Ok();
     }
-    std::vector<int> ids;
+    int32_t nCount = 0;
     for (CJob* pJob : m_List)
-        if (pJob) ids.push_back(pJob->m_nID);
-    ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
-    CAMPAIGN_WriteIdList(file, ids);
+        if (pJob) ++nCount;
+    file.WriteValue(static_cast<int32_t>(1));
+    file.WriteValue(nCount);
+    for (CJob* pJob : m_List)
+        if (pJob) pJob->Write(file);
     return file.Ok();
 }
 
 bool CJobList::Read(CFile& file, bool bIdsOnly)
 {
-    if (!bIdsOnly) {
-        LOG_Write(LOG_LEVEL_ERROR, "CJobList::Read - whole job records are not read by this list\n");
-        file.SetFailed();
-        return false;
+    if (bIdsOnly) return CAMPAIGN_ReadIdList(file, m_PendingIds, "Job id list");
+    int nCount = 0;
+    if (!CAMPAIGN_ReadListHeader(file, nCount, MIN_JOB_BYTES, "Job list")) return false;
+    std::vector<std::unique_ptr<CJob>> read;
+    for (int i = 0; i < nCount; ++i) {
+        // Jobs of records older than version 9 keep person id -1, result 1 and cost 0.
+        read.push_back(std::make_unique<CJob>(-1, 0xFFFFFFFFu, -1));
+        if (!read.back()->Read(file)) return false;
     }
-    return CAMPAIGN_ReadIdList(file, m_PendingIds, "Job id list");
+    for (auto& pJob : read) m_List.push_back(pJob.release());
+    return true;
 }
 
 void CJobList::ConvertLinkIDsToRealPointers(const std::map<int, CJob*>& jobs)

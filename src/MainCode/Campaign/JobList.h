@@ -25,9 +25,10 @@ public:
     CJob* FindByID(int nId) const;
     int GetHighestID() const;
 
-    // int version 1, int count, then the jobs' ids. Only the id form is stored so far: the whole-job
-    // form belongs to the campaign record.
+    // int version 1, int count, then each job's id (bIdsOnly) or whole record.
     bool Write(CFile& file, bool bIdsOnly) const;
+    // Appends the stored jobs; with bIdsOnly the ids wait until ConvertLinkIDsToRealPointers. A broken
+    // record is a failed read (logged, file marked): nothing is added.
     bool Read(CFile& file, bool bIdsOnly);
     // Replaces the waiting ids by the jobs of the map, in order; an id the map lacks is dropped with
     // a log line.

@@ -14,7 +14,7 @@ int CNation::GetPopulation() const
 {
     int nTotal = 0;
     for (const CCastle* pCastle : m_Castles)
-        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->m_nPopulation);
+        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->GetPopulation());
     return nTotal;
 }
 
@@ -196,8 +196,8 @@ void CNation::CollectRelatedNations(CNationList& out, int nRelationFlag) const
 void CNation::DeclareWar(CNation* pOther, int nReason)
 {
     if (!pOther || pOther == this) return;
-    m_Enemies.insert(pOther->m_nId);
-    pOther->m_Enemies.insert(m_nId);
+    m_Enemies.Insert(pOther->m_nId);
+    pOther->m_Enemies.Insert(m_nId);
     if (m_pCampaign)
         m_pCampaign->m_RelationEvents.AddDeclarationOfWar(m_nId, pOther->m_nId, pOther->m_bComputerLed, nReason);
 }
@@ -205,29 +205,31 @@ void CNation::DeclareWar(CNation* pOther, int nReason)
 int CNation::GetRelation(const CNation* pOther) const
 {
     if (!pOther) return 50;
-    const auto it = m_Relations.find(pOther->m_nId);
-    return it == m_Relations.end() ? 50 : it->second;
+    int32_t nValue = 50;
+    m_RelationValues.Lookup(static_cast<uint32_t>(pOther->m_nId), nValue);
+    return nValue;
 }
 
 void CNation::AdjustRelation(CNation* pOther, int nChange, int nReason)
 {
     (void)nReason;
     if (!pOther || pOther == this) return;
-    const auto it = m_Relations.find(pOther->m_nId);
-    const int nValue = CAMPAIGN_Clamp(CAMPAIGN_AddClamped(it == m_Relations.end() ? 0 : it->second, nChange), 0, 100);
-    m_Relations[pOther->m_nId] = nValue;
-    pOther->m_Relations[m_nId] = nValue;
+    int32_t nStored = 0;
+    m_RelationValues.Lookup(static_cast<uint32_t>(pOther->m_nId), nStored);
+    const int nValue = CAMPAIGN_Clamp(CAMPAIGN_AddClamped(nStored, nChange), 0, 100);
+    m_RelationValues.Set(static_cast<uint32_t>(pOther->m_nId), nValue);
+    pOther->m_RelationValues.Set(static_cast<uint32_t>(m_nId), nValue);
 }
 
 bool CNation::IsAtWarWith(const CNation* pOther) const
 {
-    return pOther && m_Enemies.count(pOther->m_nId) > 0;
+    return pOther && m_Enemies.Contains(pOther->m_nId);
 }
 
 int CNation::GetRelationKind(const CNation* pOther) const
 {
     if (pOther == this) return 5;
     if (pOther && pOther->m_nId != m_nId && IsAtWarWith(pOther)) return 0;
-    if (pOther && m_MilitaryTreaties.count(pOther->m_nId) > 0) return 4;
+    if (pOther && m_MilitaryTreaties.Contains(pOther->m_nId)) return 4;
     return 2;
 }

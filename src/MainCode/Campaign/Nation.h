@@ -1,25 +1,37 @@
 // CNation: a clan of the campaign, its government posts, castles, armies and relations.
 #pragma once
 
+#include <cstdint>
 #include <map>
-#include <set>
 
 #include "CastleList.h"
 #include "DataStructures/MyString.h"
+#include "DataStructures/UIntMap.h"
+#include "IntSet.h"
+#include "Math/IntList.h"
+#include "NationAssessment.h"
+#include "NationHistory.h"
+#include "NationRelationEventList.h"
+#include "System/Date.h"
 #include "PersonList.h"
 #include "WorldArmyList.h"
 
 class CCampaignData;
 class CCastle;
+class CFile;
+class CJob;
+class CWorldArmy;
 class CNationList;
 class CPerson;
 
 class CNation {
 public:
+    static constexpr int32_t NATION_VERSION = 28;
+
     CNation() = default;
     CNation(const CNation&) = delete;
     CNation& operator=(const CNation&) = delete;
-    ~CNation() = default;
+    virtual ~CNation();
 
     CMyString GetName() const { return m_strName; }
     CCastle* GetCapital() const { return m_Castles.FindByID(m_nCapitalId); }
@@ -56,28 +68,103 @@ public:
     int GetRelationKind(const CNation* pOther) const;
     int GetRelationFlag(const CNation* pOther) const { return 1 << GetRelationKind(pOther); }
 
-    int m_nId = -1;
-    CMyString m_strName;
+    // Version 28.
+    bool Write(CFile& file);
+    // Versions 16 to 28 into a newly constructed clan. Another version, a broken sub-record or a
+    // record cut short is a failed read (logged, file marked). Posts and armies stay ids until
+    // ConvertLinkIDsToRealPointers.
+    bool Read(CFile& file);
+    // The posts from their stored person ids, the armies (and the assessment's) from their ids; the
+    // listed persons are emptied.
+    void ConvertLinkIDsToRealPointers(const std::map<int, CWorldArmy*>& armies,
+                                      const std::map<int, CPerson*>& persons);
+    int GetStoredPostId(int nPost) const { return m_anStoredPostIds[nPost]; }
+    // The date of a treaty with the partner; an absent partner is entered with the default date.
+    static CDate& GetTreatyDate(std::map<int, CDate>& dates, int nPartnerId);
+    // Ratings 0..1 of the clan's castles: stock per inhabitant, loyalty and output (0 without people).
+    double GetStockRating() const;
+    double GetLoyaltyRating() const;
+    double GetOutputRating() const;
+    int GetBlendedStrength() const { return m_Assessment.GetBlendedStrength(); }
+
+    CIntList m_IntListA;
+    CIntList m_IntListB;
+    int m_nId = 0;
     int m_nColourId = -1;
-    int m_nFlagNumber = -1;
+    int m_nPreferredColour = -1;
+    int m_nCapitalId = -1;
+    int m_nSecondBannerId = -1;
+    int m_nFlagNumber = -1; // the banner id
+    int m_nArmyPolicyCode = 25635;
+    CPersonList m_ListedPersons; // stored as ids; emptied by the link pass
+    CCampaignData* m_pCampaign = nullptr;
+    CMyString m_sSecondText;
+    int m_nPolicyFlags = 0;
+    int m_nStoredIntC = -1;
+    double m_dTaxRate = 0.0;
+    int m_nTaxIncomeTotal = 0;
+    int m_anStoredInts[13] = {};
+    int m_nRefreshFlags = 0;
+    CDate m_JointTargetDate;
+    int m_nJointPartnerId = -1;
+    int m_nJointTargetId = -1;
+    CIntSet m_MilitaryTreaties;
+    CIntSet m_TradeTreaties;
+    CIntSet m_PoliticalTreaties;
+    CNationAssessment m_Assessment;
+    CIntSet m_Enemies;
+    CIntList m_IntListC;
+    CWorldArmyList m_ArmyList; // the clan's armies (borrowed)
+    CNationRelationEventList m_RelationEvents;
+    CUIntMap m_RelationValues; // clan id -> 0..100; absent counts as 50
+    CUIntMap m_SecondMap;
+    CCastleList m_FrontLineCastles;
+    CCastleList m_InnerCastles;
+    CCastleList m_Castles; // the clan's own castles (borrowed)
     bool m_bComputerLed = true;
+    int m_anStoredInts3[3] = {2147483647, 2147483647, 2147483647};
+    int m_anTargetCastleIds[2] = {-1, -1};
+    int m_anStoredInts2[2] = {-1, -1};
+    int m_nOffensiveCountdown = -1;
+    int m_nStoredIntE = -1;
+    int m_nTreasuryTally = 0;
+    uint8_t m_bEmperorVisited = 0;
+    int m_nImperialFavour = 50; // standing with the emperor, 0 to 100
+    int m_nStanceCode = 3;
+    std::map<int, CDate> m_MilitaryTreatyDates;
+    std::map<int, CDate> m_PoliticalTreatyDates;
+    std::map<int, CDate> m_TradeTreatyDates;
+    CMyString m_strName{"UnknownNation"};
+    CMyString m_sPeopleName{"UnknownNationians"};
+    CMyString m_sPeopleAdjective{"UnknownNationian"};
+    CIntSet m_BrokenMilitaryTreaties;
+    CIntSet m_BrokenPoliticalTreaties;
+    CIntSet m_BrokenTradeTreaties;
+    int m_nVersion = 0;
+    CNationHistory m_ReignHistory;
+    int m_nGiftFund = 0;
+    CIntList m_IntListD;
+    CIntList m_IntListE;
     CPerson* m_pRuler = nullptr;
     CPerson* m_pPrimeMinister = nullptr;
     CPerson* m_pSuccessor = nullptr;
     CPerson* m_pEconomicMinister = nullptr;
     CPerson* m_pMilitaryMinister = nullptr;
     CPerson* m_pCultureMinister = nullptr;
-    int m_nCapitalId = -1;
-    CCastleList m_Castles;     // the clan's own castles (borrowed)
-    CWorldArmyList m_ArmyList; // the clan's armies (borrowed)
-    int m_nImperialFavour = 50;
+    CJob* m_pMissionOfTurn = nullptr;
+    uint8_t m_bAcceptsMarriage = 1;
+    bool m_bGovernorsOffended = false;
     int m_nSecondPopulation = 0;
-    std::map<int, int> m_Relations;
-    std::set<int> m_Enemies;
-    std::set<int> m_MilitaryTreaties;
-    CCampaignData* m_pCampaign = nullptr;
 
 private:
+    void ReadTreatyDates(CFile& file, std::map<int, CDate>& dates);
+    void WriteTreatyDates(CFile& file, const std::map<int, CDate>& dates) const;
+    bool ReadRest(CFile& file, int nVersion);
+
+    // Posts as stored (ruler, successor, prime minister, economic, military, culture minister) until
+    // the link pass.
+    int m_anStoredPostIds[6] = {-1, -1, -1, -1, -1, -1};
+
     void SetPost(CPerson*& pPost, CPerson* pPerson, int nJob);
     CPerson* ChooseFallbackRuler(int nFormerRulerId) const;
 };

@@ -1,34 +1,117 @@
-// CWorldArmy: an army or fleet on the world map, its persons and home castle.
+// CWorldArmy: an army or fleet on the world map, its persons, home castle, route and stored record.
 #pragma once
 
+#include <cstdint>
+#include <map>
+
+#include "DataStructures/UIntMap.h"
+#include "Math/IntList.h"
 #include "Math/Pt2i.h"
+#include "Math/Pt2iList.h"
 #include "PersonList.h"
 
 class CCampaignData;
 class CCastle;
+class CFile;
 class CNation;
+class CPathMapInformation;
 class CPerson;
 
 class CWorldArmy {
 public:
+    static constexpr int32_t WORLD_ARMY_VERSION = 15;
+    static constexpr int KIND_LAND = 0;
+    static constexpr int KIND_FLEET = 1;
+
     CWorldArmy() = default;
     CWorldArmy(const CWorldArmy&) = delete;
     CWorldArmy& operator=(const CWorldArmy&) = delete;
     ~CWorldArmy() = default;
 
-    CNation* GetNation() const;
-    int GetNationID() const { return m_nNationId; }
-    CPt2i GetPosition() const { return m_ptPosition; }
-    // Takes the person out of the army; an army left empty is destroyed when asked (the object no
-    // longer exists afterwards).
-    void RemovePerson(CPerson* pPerson, bool bDestroyWhenEmpty);
+    // Places a new army at the castle (which must not be null): a land army on the castle's grid at
+    // its position, a fleet on the campaign's sea grid; then enters it in the campaign's cell index.
+    void InitAt(CCastle* pCastle, int nKind);
 
-    int m_nId = -1;
-    int m_nKind = 0; // 0 land army, 1 fleet
-    int m_nNationId = -1;
-    int m_nLeaderId = -1;
-    CPersonList m_Persons;
-    CCastle* m_pBaseCastle = nullptr;
-    CPt2i m_ptPosition;
+    // Version 15.
+    bool Write(CFile& file) const;
+    // Versions 1 to 15 into a newly constructed army. Another version or a record cut short is a
+    // failed read (logged, file marked). The base castle stays an id until the link pass.
+    bool Read(CFile& file);
+    // The base castle from its stored id (null when no castle has it) and the persons from theirs.
+    void ConvertLinkIDsToRealPointers(const std::map<int, CCastle*>& castles,
+                                      const std::map<int, CPerson*>& persons);
+    int GetStoredBaseCastleId() const { return m_nBaseCastleId; }
+
+    // The army's clan is its base castle's clan.
+    CNation* GetNation() const;
+    int GetNationID() const;
+    int GetMorale() const { return m_nMorale; }
+    // Adds and keeps the morale within 0 to 100.
+    void AddMorale(int nDelta);
+    void SetPosition(const CPt2i& position) { m_Position = position; }
+    CPt2i GetPosition() const { return m_Position; }
+    // The army's cell in its grid (row x width + column); -1 without a grid.
+    int GetCellIndex() const;
+    // Soldiers of all the army's persons.
+    int GetSoldierTotal() const;
+
+    // Membership of persons; the army never owns them.
+    void AddPerson(CPerson* pPerson, bool bAsLeader, bool bSorted);
+    // False once the army is empty; with bDestroyIfEmpty the campaign then destroys the army, which
+    // no longer exists when this returns false.
+    bool RemovePerson(CPerson* pPerson, bool bDestroyIfEmpty);
+    bool RemovePersonById(int nPersonId, bool bDestroyIfEmpty);
+    bool SetLeader(CPerson* pPerson);
+    void ChooseLeader(int nPersonId);
+    void SetLeaderCommander(int nPersonId);
+    CPerson* GetLeader() const { return m_Persons.FindById(m_nLeaderId); }
+    // The army's position lies within the distance of the castle's (squared distance below).
+    bool IsNearCastle(const CCastle* pCastle, int nDistance) const;
+
     CCampaignData* m_pCampaign = nullptr;
+    CPathMapInformation* m_pGrid = nullptr;
+    int m_nKind = KIND_LAND;
+    int m_nStatus = 0;
+    uint8_t m_bTurnDone = 0;
+    uint8_t m_bFlagB = 0;
+    uint8_t m_bFlagC = 0;
+    uint8_t m_bServesClan = 0;
+    int m_nStoredA = 0;
+    int m_nLeaderId = -1;
+    uint8_t m_bPlaced = 0;
+    uint8_t m_bFortified = 0;
+    CPt2iList m_PointsA;
+    CPt2iList m_PointsB;
+    CPt2iList m_Path;
+    CIntList m_TempIds;
+    // Reachable cells: cell index -> predecessor cell index x 16384 + cost (low 14 bits).
+    CUIntMap m_ReachMap;
+    int m_nStoredB = 1;
+    double m_dFortifyProgress = 0.0;
+    double m_dFortifyTime = 15.0;
+    double m_dDelay = 0.0;
+    CPt2i m_ptDestination;
+    CPt2i m_ptTarget;
+    int m_nAIFlags = 2;
+    int m_nAIFlagsB = 16;
+    int m_nTargetArmyId = -1;
+    int m_nTargetCastleId = -1;
+    CCastle* m_pBaseCastle = nullptr;
+    double m_dRaiseFactor = 0.75;
+    uint8_t m_bAutomatic = 1;
+    uint8_t m_bFlagE = 0;
+    int m_nStoredC = 0;
+    CPersonList m_Persons;
+    int m_nId = -1;
+    int m_nMorale = 60;
+    int m_nSupplies = 0;
+    CPt2i m_Position;
+    int m_nFortifyCountdown = 0;
+
+private:
+    void ReadOlderTail(CFile& file, int nVersion);
+    void SetCommanderOfAll(int nCommanderId);
+
+    // The base castle's id as stored, until the link pass.
+    int m_nBaseCastleId = -1;
 };

@@ -1,13 +1,47 @@
 // CWorldArmyList: an ordered list of world-map armies (the campaign's list owns them).
 #include "WorldArmyList.h"
 
+#include <cstdint>
+#include <memory>
+
+#include "Castle.h"
+#include "IdListRecord.h"
+#include "Person.h"
+#include "System/File.h"
+#include "System/Log.h"
 #include "WorldArmy.h"
+
+namespace {
+// The smallest whole army record: version, four flags, two doubles and an int before its lists.
+constexpr unsigned MIN_ARMY_BYTES = 4 + 4 + 16 + 4;
+constexpr int MAX_ARMY_ID = 100000;
+} // namespace
 
 void CWorldArmyList::Clear(bool bDelete)
 {
     if (bDelete)
         for (CWorldArmy* pArmy : m_List) delete pArmy;
     m_List.clear();
+    m_PendingIds.clear();
+}
+
+void CWorldArmyList::AddList(const CWorldArmyList& other)
+{
+    m_List.insert(m_List.end(), other.m_List.begin(), other.m_List.end());
+}
+
+bool CWorldArmyList::Contains(const CWorldArmy* pArmy) const
+{
+    for (const CWorldArmy* p : m_List)
+        if (p == pArmy) return true;
+    return false;
+}
+
+bool CWorldArmyList::ContainsArmyOfClan(int nClanId) const
+{
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy && pArmy->GetNationID() == nClanId) return true;
+    return false;
 }
 
 CWorldArmy* CWorldArmyList::FindByID(int nId) const
@@ -17,9 +51,103 @@ CWorldArmy* CWorldArmyList::FindByID(int nId) const
     return nullptr;
 }
 
+CWorldArmy* CWorldArmyList::FindByLeader(int nPersonId) const
+{
+    for (CWorldArmy* pArmy : m_List)
+        if (pArmy && pArmy->m_nLeaderId == nPersonId) return pArmy;
+    return nullptr;
+}
+
 CWorldArmy* CWorldArmyList::FindByPerson(int nPersonId) const
 {
     for (CWorldArmy* pArmy : m_List)
         if (pArmy && pArmy->m_Persons.FindById(nPersonId)) return pArmy;
     return nullptr;
+}
+
+CWorldArmy* CWorldArmyList::GetNth(int n) const
+{
+    if (n < 1) return nullptr;
+    for (CWorldArmy* pArmy : m_List)
+        if (--n == 0) return pArmy;
+    return nullptr;
+}
+
+int CWorldArmyList::CountOfKind(int nKind) const
+{
+    int nCount = 0;
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy && pArmy->m_nKind == nKind) ++nCount;
+    return nCount;
+}
+
+int CWorldArmyList::GetMaxId() const
+{
+    int nMax = 0;
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy && pArmy->m_nId > nMax) nMax = pArmy->m_nId;
+    return nMax;
+}
+
+bool CWorldArmyList::Write(CFile& file, bool bIdsOnly) const
+{
+    if (bIdsOnly) {
+        std::vector<int> ids;
+        for (const CWorldArmy* pArmy : m_List)
+            if (pArmy) ids.push_back(pArmy->m_nId);
+        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
+        CAMPAIGN_WriteIdList(file, ids);
+        return file.Ok();
+    }
+    int32_t nCount = 0;
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy) ++nCount;
+    file.WriteValue(static_cast<int32_t>(1));
+    file.WriteValue(nCount);
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy) pArmy->Write(file);
+    return file.Ok();
+}
+
+bool CWorldArmyList::Read(CFile& file, bool bIdsOnly)
+{
+    if (bIdsOnly) return CAMPAIGN_ReadIdList(file, m_PendingIds, "World army id list");
+    int nCount = 0;
+    if (!CAMPAIGN_ReadListHeader(file, nCount, MIN_ARMY_BYTES, "World army list")) return false;
+    std::vector<std::unique_ptr<CWorldArmy>> read;
+    for (int i = 0; i < nCount; ++i) {
+        read.push_back(std::make_unique<CWorldArmy>());
+        if (!read.back()->Read(file)) return false;
+    }
+    for (auto& pArmy : read) m_List.push_back(pArmy.release());
+    return true;
+}
+
+void CWorldArmyList::ConvertLinkIDsToRealPointers(const std::map<int, CWorldArmy*>& armies)
+{
+    for (int nId : m_PendingIds) {
+        const auto it = armies.find(nId);
+        if (it != armies.end() && it->second) m_List.push_back(it->second);
+    }
+    m_PendingIds.clear();
+}
+
+bool CWorldArmyList::CheckConsistency() const
+{
+    for (const CWorldArmy* pArmy : m_List) {
+        if (!pArmy || pArmy->m_nId < 0 || pArmy->m_nId > MAX_ARMY_ID) return false;
+        if (pArmy->GetSoldierTotal() == 0 || !pArmy->GetLeader()) return false;
+        for (const CPerson* pPerson : pArmy->m_Persons) {
+            if (!pPerson) return false;
+            const CCastle* pHome = pPerson->GetCastle();
+            if (pHome != pArmy->m_pBaseCastle) {
+                LOG_Write(LOG_LEVEL_ERROR, "Person(id:%d)%s has different base castle(%d) than his/her army's base castle(%d)\n",
+                          pPerson->m_nId, pPerson->m_szFullName, pHome ? pHome->m_nId : -1,
+                          pArmy->m_pBaseCastle ? pArmy->m_pBaseCastle->m_nId : -1);
+                return false;
+            }
+            if (pArmy->m_Persons.FindById(pPerson->m_nId) != pPerson) return false;
+        }
+    }
+    return true;
 }

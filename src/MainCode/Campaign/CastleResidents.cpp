@@ -1,0 +1,182 @@
+// CCastle: the persons of a castle: residents, generals, the governor post and moves between castles.
+#include "Castle.h"
+
+#include "CampaignData.h"
+#include "Nation.h"
+#include "Person.h"
+
+bool CCastle::AddPerson(CPerson* pPerson)
+{
+    if (!pPerson) return false;
+    bool bResult = true;
+    const bool bInArmy = m_pCampaign && m_pCampaign->m_ArmyList.FindByPerson(pPerson->m_nId);
+    if (pPerson->m_nJob == JOB_GENERAL && !m_Generals.Contains(pPerson) && !bInArmy) m_Generals.AddFront(pPerson);
+    if (m_pCampaign && !m_pCampaign->m_PersonList.Contains(pPerson)) m_pCampaign->m_PersonList.Add(pPerson);
+    if (!m_Residents.Contains(pPerson)) m_Residents.Add(pPerson);
+    if (pPerson->m_nNationId != GetNationID()) pPerson->SetNation(GetNationID());
+    if (pPerson->m_nBaseCastleId != m_nId) bResult = pPerson->SetCastle(m_nId, false, false);
+    return bResult;
+}
+
+int CCastle::RemoveResident(CPerson* pPerson, bool bKeepJob)
+{
+    if (!pPerson) return 0;
+    if (pPerson->GetCastle() == this) {
+        const int nFormerJob = pPerson->m_nJob;
+        pPerson->LeaveService();
+        if (!bKeepJob) {
+            pPerson->SetJobFlag(nFormerJob);
+            if ((nFormerJob & JOB_RULER) && m_pNation) m_pNation->SetRuler(pPerson, false);
+        }
+    }
+    m_Residents.Remove(pPerson, false);
+    return 0;
+}
+
+void CCastle::SetGovernorById(int nId)
+{
+    m_pGovernor = nId == -1 || !m_pCampaign ? nullptr : m_pCampaign->m_PersonList.FindById(nId);
+    if (!m_pGovernor) return;
+    const CPerson* pPrimeMinister = m_pNation ? m_pNation->m_pPrimeMinister : nullptr;
+    m_pGovernor->m_nLordId = pPrimeMinister ? pPrimeMinister->m_nId : -1;
+}
+
+int CCastle::AppointGovernor(CPerson* pPerson, int nPreviousJob, int nNextJob, CCastle* pNextCastle)
+{
+    CPerson* pGovernor = m_pGovernor;
+    if (pPerson == pGovernor) return 0;
+    if (pPerson && pPerson->MightRebelAfterJobChange(JOB_GOVERNOR, nPreviousJob, this, false, 100)) {
+        CCastle* pHome = pPerson->GetCastle();
+        if (pHome) pHome->m_nLoyalty = pHome->m_nLoyalty > 25 ? pHome->m_nLoyalty - 25 : 0;
+        return 4;
+    }
+    if (pGovernor) {
+        if (pGovernor->MightRebelAfterJobChange(nNextJob, JOB_GOVERNOR, pNextCastle, false, 100)) {
+            m_nLoyalty = m_nLoyalty > 25 ? m_nLoyalty - 25 : 0;
+            return 2;
+        }
+        if (pGovernor->IsRuler()) {
+            if (CCastle* pHome = pGovernor->GetCastle()) pHome->m_Generals.Remove(pGovernor, false);
+            if (m_pNation) m_pNation->m_nCapitalId = m_nId;
+            SetGovernorById(-1);
+        } else {
+            pGovernor->LeaveService();
+            if (pNextCastle == this && (nNextJob & JOB_GENERAL)) AppointGeneral(pGovernor);
+        }
+    }
+    if (!pPerson) return 1;
+    CCastle* pHome = pPerson->GetCastle();
+    if (pPerson->IsRuler()) {
+        if (pHome && pHome != this) pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
+        if (m_pNation) m_pNation->m_nCapitalId = m_nId;
+        SetGovernorById(-1);
+        return 1;
+    }
+    if (pHome && pHome != this) {
+        if (pHome->GetGovernor() == pPerson) pPerson->LeaveService();
+        pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
+    }
+    pPerson->LeaveService();
+    pPerson->SetJobFlag(JOB_GOVERNOR);
+    SetGovernorById(pPerson->m_nId);
+    return 1;
+}
+
+void CCastle::AppointGeneral(CPerson* pPerson)
+{
+    if (!pPerson || m_Generals.Contains(pPerson)) return;
+    CCastle* pHome = pPerson->GetCastle();
+    if (pHome && pHome != this) pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
+    pPerson->LeaveService();
+    pPerson->SetJobFlag(JOB_GENERAL);
+    AddPerson(pPerson);
+}
+
+bool CCastle::SendPersonTo(CPerson* pPerson, CCastle* pTarget, CPt2i ptTarget, bool bLeaveService)
+{
+    (void)ptTarget;
+    if (!pPerson || !pTarget) return false;
+    if (bLeaveService) pPerson->LeaveService();
+    m_Generals.Remove(pPerson, false);
+    m_Residents.Remove(pPerson, false);
+    if (m_pGovernor == pPerson) m_pGovernor = nullptr;
+    return pTarget->AddPerson(pPerson);
+}
+
+CCastle* CCastle::TransferToNation(CNation* pNewNation, double dLossesFactor, bool bByForce)
+{
+    (void)dLossesFactor;
+    (void)bByForce;
+    if (!pNewNation || pNewNation == m_pNation) return nullptr;
+    if (m_pNation) m_pNation->m_Castles.Remove(this);
+    m_pNation = pNewNation;
+    m_nNationId = pNewNation->m_nId;
+    pNewNation->m_Castles.Add(this);
+    for (CPerson* pResident : CPersonList(m_Residents))
+        if (pResident) pResident->SetNation(m_nNationId);
+    return nullptr;
+}
+
+void CCastle::CollectActivePersons(CPersonList& out) const
+{
+    for (CPerson* pPerson : m_Residents)
+        if (pPerson && pPerson->IsActive()) out.Add(pPerson);
+}
+
+void CCastle::CollectPersons(CPersonList& out, bool bUsableOnly, bool bWithNinjas, int nMinimum,
+                             bool bWithOrdinaryRetainers) const
+{
+    for (CPerson* pPerson : m_Residents) {
+        if (!pPerson) continue;
+        if (bUsableOnly && !(pPerson->IsAliveAdult() && pPerson->m_nInactiveState == 0)) continue;
+        if (pPerson->m_nLoyalty <= nMinimum) continue;
+        if (!bWithNinjas && (pPerson->m_nJob == JOB_UNAFFILIATED || pPerson->m_nJob == JOB_NINJA)) continue;
+        if (!bWithOrdinaryRetainers && pPerson->IsOrdinaryRetainer()) continue;
+        out.Add(pPerson);
+    }
+}
+
+void CCastle::CollectNinjas(CPersonList& out, int nMask) const
+{
+    for (CPerson* pPerson : m_Residents)
+        if (pPerson && pPerson->m_nJob == JOB_NINJA && pPerson->m_bAlive && (pPerson->m_nNinjaSpeciality & nMask))
+            out.Add(pPerson);
+}
+
+CPerson* CCastle::ChooseBestGovernorCandidate() const
+{
+    CPerson* pBest = nullptr;
+    const CPerson* pRuler = m_pNation ? m_pNation->m_pRuler : nullptr;
+    for (CPerson* pPerson : m_Residents) {
+        if (!pPerson || pPerson->m_nJob == JOB_NINJA || pPerson->m_nJob == JOB_UNAFFILIATED) continue;
+        if (!pPerson->IsAliveAdult() || pPerson->m_nInactiveState != 0 || pPerson->m_nBaseCastleId != m_nId) continue;
+        if (!pBest) {
+            pBest = pPerson;
+            continue;
+        }
+        const int nValue = pPerson->GetJobValue(0);
+        const int nBestValue = pBest->GetJobValue(0);
+        bool bReplace = nValue > nBestValue + 10;
+        if (!bReplace && nValue >= nBestValue) {
+            bReplace = (pPerson->m_nPopularity > 200 && pPerson->m_nPopularity > pBest->m_nPopularity * 1.15) ||
+                       (pRuler && pRuler->m_nSteadiness > 90 && pPerson->m_nSteadiness > 90) ||
+                       pPerson->m_nPoliticalSkill > pBest->m_nPoliticalSkill + 10 ||
+                       pPerson->m_nAmbition < pBest->m_nAmbition - 10 ||
+                       pPerson->m_nPoliticalSkill > pBest->m_nPoliticalSkill;
+        }
+        if (bReplace) pBest = pPerson;
+    }
+    return pBest;
+}
+
+int CCastle::GetMaxDivisionSize(int nUnitType)
+{
+    switch (nUnitType) {
+    case 5:
+    case 6: return 3;
+    case 7:
+    case 8: return 1;
+    case 2: return 40;
+    default: return 80;
+    }
+}
