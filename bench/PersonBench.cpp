@@ -54,7 +54,7 @@ public:
         for (int i = 0; i < 4; ++i) {
             auto* pCastle = new CCastle();
             pCastle->m_nId = i + 1;
-            pCastle->m_strName = ("Castle" + std::to_string(i)).c_str();
+            pCastle->m_sName = ("Castle" + std::to_string(i)).c_str();
             pCastle->m_pCampaign = &m_Campaign;
             pCastle->m_nRegion = 9;
             pCastle->m_nNameListIndex = 53;

@@ -48,5 +48,5 @@ bool CCastleSite::operator==(const CCastleSite& other) const
     for (int i = 0; i < 8; ++i)
         if (m_nSiteValues[i] != other.m_nSiteValues[i]) return false;
     return m_strSiteText1 == other.m_strSiteText1 && m_strSiteText3 == other.m_strSiteText3 &&
-           m_nId == other.m_nId && m_strName == other.m_strName;
+           m_nId == other.m_nId && m_sName == other.m_sName;
 }

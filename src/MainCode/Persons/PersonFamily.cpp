@@ -44,7 +44,7 @@ bool CPerson::IsFavourableTowards(const CPerson* pOther) const
     if (m_nAmbition >= 76) {
         const CCastle* pCastle = GetCastle();
         if (pOther->m_nLeadership > 65 || pOther->m_nPoliticalSkill > 65 ||
-            (pOther->m_nSpecialUnitSkill > 65 && pCastle && pCastle->m_nSpecialUnit > 0))
+            (pOther->m_nSpecialUnitSkill > 65 && pCastle && pCastle->m_nPortSiteId > 0))
             return true;
     }
     return pOther->m_nSteadiness > 70;

@@ -284,8 +284,8 @@ void CPerson::Die(int nCause, int nState, bool bNotify)
 void CPerson::ClearRulerAlertFlags()
 {
     if (!m_pCampaign) return;
-    m_pCampaign->m_anAlertFlags[0] &= ~(1 | 4);
-    m_pCampaign->m_anAlertFlags[1] &= ~(1 | 0x80 | 0x400 | 0x800 | 0x40000);
+    m_pCampaign->m_EventWords[0] &= ~(1 | 4);
+    m_pCampaign->m_EventWords[1] &= ~(1 | 0x80 | 0x400 | 0x800 | 0x40000);
 }
 
 void CPerson::GetOwnedSpecialItems(CSpecialItemList& list) const

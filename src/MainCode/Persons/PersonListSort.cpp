@@ -39,7 +39,7 @@ float MissionSuccess(const CPerson* p)
 std::string CastleName(const CPerson* p)
 {
     const CCastle* pCastle = p ? p->GetCastle() : nullptr;
-    return pCastle ? pCastle->m_strName.GetText() : std::string();
+    return pCastle ? pCastle->m_sName.GetText() : std::string();
 }
 
 // The persons of the campaign by id (the first of equal ids), built once per sort.

@@ -164,8 +164,8 @@ bool CPerson::GenerateName(CCastle* pCastle, const char* pszDataFolder, const CP
     } else if (m_nRegion == 6 || m_nRegion == 9) {
         CopyName(m_szFullName, FULL_NAME_SIZE, std::string(m_szFamilyName) + " " + m_szGivenName);
         CopyName(m_szShortName, TEXT_SIZE, m_szFullName);
-    } else if (pCastle && pCastle->m_strName.GetLength() > 0) {
-        CopyName(m_szFullName, FULL_NAME_SIZE, std::string(m_szShortName) + " of " + pCastle->m_strName.GetText());
+    } else if (pCastle && pCastle->m_sName.GetLength() > 0) {
+        CopyName(m_szFullName, FULL_NAME_SIZE, std::string(m_szShortName) + " of " + pCastle->m_sName.GetText());
     }
     return true;
 }

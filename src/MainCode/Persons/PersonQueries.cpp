@@ -293,7 +293,7 @@ void CPerson::MoveToRandomNearbyCastle()
 bool CPerson::IsMoveToLargerCastle(const CCastle* pCastle) const
 {
     const CCastle* pOwn = GetCastle();
-    return pCastle && pOwn && pCastle->m_nPopulation > pOwn->m_nPopulation;
+    return pCastle && pOwn && pCastle->GetPopulation() > pOwn->GetPopulation();
 }
 
 namespace {

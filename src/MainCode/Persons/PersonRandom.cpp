@@ -158,7 +158,7 @@ bool CPerson::GenerateRandom(int nId, const char* pszDataFolder, CCastle* pCastl
     m_nSpareSkill2 = RandNormal(15, 10, 1, 50);
     m_nPoliticalSkill = RandNormal(10, 3, 1, 50);
     m_nSpareSkill3 = RandNormal(10, 3, 1, 50);
-    const bool bSpecialUnit = pCastle && pCastle->m_nSpecialUnit != -1;
+    const bool bSpecialUnit = pCastle && pCastle->m_nPortSiteId != -1;
     m_nSpecialUnitSkill = RandNormal(bSpecialUnit ? 55 : 25, 10, 1, 50);
     m_nSpareSkill4 = RandNormal(bSpecialUnit ? 55 : 25, 10, 1, 50);
     m_nTrait5 = MATH_Round(MATH_RandNormal(20, 10, false, true, 1, 75));

@@ -305,8 +305,8 @@ void CPerson::UseCastleBoostAbility(int nCost)
     m_nServiceCounter = CAMPAIGN_AddClamped(m_nServiceCounter, 10);
     const CNation* pNation = GetNation();
     if (CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr)
-        pCapital->m_nGold = CAMPAIGN_AddClamped(pCapital->m_nGold, -nCost);
-    int& nValue = pCastle->m_anResources[5][0];
+        pCapital->m_Resource.m_nGold = CAMPAIGN_AddClamped(pCapital->m_Resource.m_nGold, -nCost);
+    int& nValue = (*pCastle->m_Resource.GetInventoryOfKind(5));
     nValue = CAMPAIGN_AddClamped(nValue, MATH_Round(0.1 * nValue));
 }
 
@@ -358,8 +358,8 @@ int CPerson::GetResourceAdjustment(int nKind) const
 {
     const CCastle* pCastle = GetCastle();
     if (!pCastle || nKind < 0 || nKind >= CCastle::RESOURCE_KINDS) return 0;
-    const long long c = pCastle->m_anResources[nKind][0];
-    const long long t = pCastle->m_anResources[nKind][1];
+    const long long c = (*pCastle->m_Resource.GetInventoryOfKind(nKind));
+    const long long t = (*pCastle->m_Resource.GetMaxInventoryOfKind(nKind));
     long long nResult = 0;
     if (c - t >= 1) {
         const long long k = MATH_Round(static_cast<double>(10 / (c - t) + 1));
@@ -378,7 +378,7 @@ int CPerson::GetResourceCostBase(int nKind) const
     case 1: {
         const CCastle* pCastle = GetCastle();
         const long long nExcess =
-            pCastle ? (static_cast<long long>(pCastle->m_anResources[1][0]) - pCastle->m_anResources[1][1]) * 10 : 0;
+            pCastle ? (static_cast<long long>((*pCastle->m_Resource.GetInventoryOfKind(1))) - (*pCastle->m_Resource.GetMaxInventoryOfKind(1))) * 10 : 0;
         nBase = nExcess > 0 ? CAMPAIGN_Trunc(static_cast<double>(nExcess)) : 1000;
         break;
     }
@@ -399,8 +399,8 @@ double CPerson::GetResourceBalance(int nKind)
     if (m_nInactiveState != 0 || !CheckGovernorJob()) return 0.0;
     const CCastle* pCastle = GetCastle();
     if (!pCastle || nKind < 0 || nKind >= CCastle::RESOURCE_KINDS) return 0.0;
-    const double c = pCastle->m_anResources[nKind][0];
-    const double t = pCastle->m_anResources[nKind][1];
+    const double c = (*pCastle->m_Resource.GetInventoryOfKind(nKind));
+    const double t = (*pCastle->m_Resource.GetMaxInventoryOfKind(nKind));
     // A target of 0 has no balance to measure: the castle counts as out of balance.
     if (t == 0) return 0.0;
     const double x = 1 - std::fabs(c - t) / t;

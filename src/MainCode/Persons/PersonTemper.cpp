@@ -154,7 +154,7 @@ int CPerson::CheckJobSatisfaction()
             const double x = GetPopularity() * -10 * 0.0002;
             const CNation* pNation = GetNation();
             if (nLostValue >= 500 && x < -0.5 && pNation)
-                pNation->m_Castles.AdjustSatisfactionOfLessPopular(MATH_RoundF(static_cast<float>(x)), m_nPopularity,
+                pNation->m_Castles.AdjustResidentSatisfactionBelow(MATH_RoundF(static_cast<float>(x)), m_nPopularity,
                                                                    4);
         }
     } else if (d > 100 && m_Memory.GetMonthsSinceBestJob() >= 1) {
@@ -213,7 +213,7 @@ void CPerson::GainMonthlyPopularity()
     const CCastle* pCastle = GetCastle();
     if (!pCastle) return;
     if (CheckGovernorJob() || IsRuler())
-        AdjustPopularity(pCastle->m_anResources[5][0] / 250 + 1, 2, __FILE__, __LINE__);
+        AdjustPopularity((*pCastle->m_Resource.GetInventoryOfKind(5)) / 250 + 1, 2, __FILE__, __LINE__);
 }
 
 void CPerson::AdjustRewardStars(int nDelta)

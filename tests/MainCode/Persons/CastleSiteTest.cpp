@@ -9,7 +9,7 @@
 namespace {
 
 // The castle part of a site: whatever the castle's own writer gives.
-Bytes CastlePart(const CCastle& castle)
+Bytes CastlePart(CCastle& castle)
 {
     CFile file;
     file.OpenMemoryWrite();

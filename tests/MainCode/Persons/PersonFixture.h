@@ -69,8 +69,8 @@ public:
     {
         auto* pCastle = new CCastle();
         pCastle->m_nId = nId;
-        pCastle->m_strName = ("Castle" + std::to_string(nId)).c_str();
-        pCastle->m_ptPosition = position;
+        pCastle->m_sName = ("Castle" + std::to_string(nId)).c_str();
+        pCastle->m_Position = position;
         pCastle->m_pCampaign = &m_Data;
         pCastle->m_pNation = pNation;
         pCastle->m_nNationId = pNation ? pNation->m_nId : -1;

@@ -203,13 +203,13 @@ TEST_F(PersonLifeTest, ARulersDeathHandsTheClanToHisSonAndTakesTheHouseholdSpous
     CPerson* pElder = m_Campaign.AddPerson(21, m_pCapital, JOB_GENERAL, 20);
     CPerson* pYounger = m_Campaign.AddPerson(22, m_pCapital, JOB_GENERAL, 18);
     pElder->m_nFatherId = pYounger->m_nFatherId = 10;
-    m_Campaign.m_Data.m_anAlertFlags[1] = 0x80 | 0x2;
+    m_Campaign.m_Data.m_EventWords[1] = 0x80 | 0x2;
     m_pRuler->Die(7, -1, true);
     EXPECT_EQ(m_pNation->m_pRuler, pYounger) << "the last son in the oldest-first family list";
     EXPECT_EQ(pYounger->m_nJob, JOB_RULER);
     EXPECT_EQ(m_Campaign.m_Data.m_PersonList.FindById(20), nullptr) << "the household spouse is removed";
     EXPECT_EQ(m_Campaign.m_Data.m_PersonList.FindById(10), nullptr) << "a computer clan's ruler is removed";
-    EXPECT_EQ(m_Campaign.m_Data.m_anAlertFlags[1], 0x2);
+    EXPECT_EQ(m_Campaign.m_Data.m_EventWords[1], 0x2);
     (void)pElder;
 }
 

@@ -51,8 +51,8 @@ protected:
         CNation* pNation = m_Campaign.AddNation(1);
         CCastle* apCastles[3] = {m_Campaign.AddCastle(1, pNation, CPt2i(), true), m_Campaign.AddCastle(2, pNation),
                                  m_Campaign.AddCastle(3, pNation)};
-        apCastles[1]->m_strName = "B\xE9";
-        apCastles[2]->m_strName = "Ba";
+        apCastles[1]->m_sName = "B\xE9";
+        apCastles[2]->m_sName = "Ba";
         for (int i = 0; i < 40; ++i) {
             CPerson* p = m_Campaign.AddPerson(100 + i, apCastles[i % 3], i % 7 == 0 ? JOB_GOVERNOR : JOB_GENERAL,
                                               20 + i % 4);
@@ -129,7 +129,7 @@ TEST_F(PersonListSortTest, NamesCompareByCodeValueAndCastleNamesByUnsignedBytes)
     EXPECT_EQ(byName.GetNth(40)->m_wstrName.GetText(), u"\u00C9");
     CPersonList byCastle = Make(m_Persons);
     byCastle.SortByLocationDescending(false);
-    auto castle = [](CPerson* p) { return std::string(p->GetCastle()->m_strName.GetText()); };
+    auto castle = [](CPerson* p) { return std::string(p->GetCastle()->m_sName.GetText()); };
     EXPECT_EQ(Items(byCastle), KeyedReference<std::string>(m_Persons, castle, true));
     EXPECT_EQ(byCastle.GetNth(40)->GetCastle()->m_nId, 3) << "\\xE9 sorts after 'a' as an unsigned byte";
 }
@@ -139,7 +139,7 @@ TEST_F(PersonListSortTest, LordsOnlyLocationOrders)
     const List old = m_Persons;
     for (CPerson* p : old)
         if (p->m_nJob == JOB_GOVERNOR) p->GetCastle()->m_pGovernor = p;
-    auto castle = [](CPerson* p) { return std::string(p->GetCastle()->m_strName.GetText()); };
+    auto castle = [](CPerson* p) { return std::string(p->GetCastle()->m_sName.GetText()); };
     for (bool bDescending : {false, true}) {
         // Lords by castle name; the others after them, or before them in reverse order.
         List lords;

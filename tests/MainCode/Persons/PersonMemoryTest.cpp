@@ -108,8 +108,8 @@ TEST_F(PersonMemoryTest, GovernorRecordsCastleStrengthAndFavouredGenerals)
     pGeneral->m_nStanding = 300;
     pGeneral->m_nSoldiers = 40;
     pGeneral->m_nSteadiness = 80;
-    m_pCastle->m_Resource.m_anStock[0] = 7;
-    m_pCastle->m_Resource.m_anStock[8] = 3;
+    m_pCastle->m_Resource.m_nAshigaruInventory = 7;
+    m_pCastle->m_Resource.m_nNavyInventory = 3;
     m_pPerson->RecordMonthInMemory();
     // The governor's own soldiers count too (standing 500 is high): 1 + 40 + stocks 10.
     EXPECT_EQ(m_pPerson->m_Memory.m_CastleStrengthHistory.back(), 51);

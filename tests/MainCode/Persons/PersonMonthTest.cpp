@@ -17,7 +17,7 @@ void BuildCampaign(CSmallCampaign& campaign)
         for (CCastle* pCastle : {pCapital, pOther}) {
             pCastle->m_nNameListIndex = 53;
             pCastle->m_nRegion = 9;
-            pCastle->m_anResources[5][0] = 600;
+            (*pCastle->m_Resource.GetInventoryOfKind(5)) = 600;
         }
         CPerson* pRuler = campaign.AddRuler(nClan * 100, pNation, 45);
         CPerson* pWife = campaign.AddPerson(nClan * 100 + 1, pCapital, JOB_HOUSEHOLD, 30, false);

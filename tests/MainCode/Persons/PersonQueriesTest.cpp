@@ -102,7 +102,7 @@ TEST_F(PersonQueriesTest, AvailabilityFlagsOfTheDeadAreNeverAvailable)
 TEST_F(PersonQueriesTest, MoveToNearbyCastleDrawsAndMayStay)
 {
     CPerson* p = m_Campaign.AddPerson(20, m_pOther);
-    m_pOther->m_ptPosition = CPt2i(100000, 0);
+    m_pOther->m_Position = CPt2i(100000, 0);
     const int nBefore = MATH_GetRandomDrawCount();
     // Only his own castle is in range: a draw in 1..7 names it (no move) or nothing.
     for (int i = 0; i < 10; ++i) p->MoveToRandomNearbyCastle();

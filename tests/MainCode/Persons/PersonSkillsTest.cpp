@@ -90,8 +90,8 @@ TEST_F(PersonSkillsTest, ResourceCostsRatingsAndBalance)
     EXPECT_EQ(p.GetResourceCostBase(4), 975);
     p.m_nPoliticalSkill = 85;
     EXPECT_EQ(p.GetResourceCostBase(3), 1260);
-    m_pCastle->m_anResources[1][0] = 150;
-    m_pCastle->m_anResources[1][1] = 100;
+    (*m_pCastle->m_Resource.GetInventoryOfKind(1)) = 150;
+    (*m_pCastle->m_Resource.GetMaxInventoryOfKind(1)) = 100;
     p.m_nPoliticalSkill = 10;
     EXPECT_EQ(p.GetResourceCostBase(1), 500);
     // k = round(10 / 50 + 1) = 1: 1 x 10 - 150.
@@ -99,10 +99,10 @@ TEST_F(PersonSkillsTest, ResourceCostsRatingsAndBalance)
 
     m_pCastle->m_pGovernor = m_pPerson;
     p.m_nJob = JOB_GOVERNOR;
-    m_pCastle->m_anResources[2][0] = 80;
-    m_pCastle->m_anResources[2][1] = 100;
+    (*m_pCastle->m_Resource.GetInventoryOfKind(2)) = 80;
+    (*m_pCastle->m_Resource.GetMaxInventoryOfKind(2)) = 100;
     EXPECT_DOUBLE_EQ(p.GetResourceBalance(2), 0.64);
-    m_pCastle->m_anResources[2][1] = 0;
+    (*m_pCastle->m_Resource.GetMaxInventoryOfKind(2)) = 0;
     EXPECT_DOUBLE_EQ(p.GetResourceBalance(2), 0.0) << "a target of 0 is no division by zero";
 }
 
