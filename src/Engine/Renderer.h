@@ -60,6 +60,15 @@ public:
     // Static (type 0) and scrolling (type 1) scenes; E_FAIL for others.
     virtual HRESULT Render(CDDScene* pScene);
     virtual bool Supports3D() const { return false; }
+    // 3D back ends: loads a picture (with an alpha picture when that path is not empty) as the
+    // texture of an id. The software renderer keeps no textures and answers false.
+    virtual bool LoadTexture(const char* /*pszPath*/, int /*nTextureId*/, const char* /*pszAlphaPath*/,
+                             bool /*bMustExist*/)
+    {
+        return false;
+    }
+    // The vertical field of view of the 3D projection, in degrees.
+    virtual double GetFieldOfView() const { return 45.0; }
     virtual HRESULT DrawImageBuffer() { return E_FAIL; }
     virtual HRESULT FadePalette(uint32_t nColour, float fFactor);
     virtual HRESULT Clear(uint32_t nColour);

@@ -7,6 +7,7 @@ CBillboardInst* CBillboardInstMap::Add(std::unique_ptr<CBillboardInst> pInstance
     const auto [it, bInserted] = m_instances.try_emplace(pInstance->GetId(), nullptr);
     if (!bInserted) return nullptr;
     it->second = std::move(pInstance);
+    m_bOrderedValid = false;
     return it->second.get();
 }
 
@@ -22,5 +23,24 @@ std::unique_ptr<CBillboardInst> CBillboardInstMap::Remove(int nId)
     if (it == m_instances.end()) return nullptr;
     std::unique_ptr<CBillboardInst> pInstance = std::move(it->second);
     m_instances.erase(it);
+    m_bOrderedValid = false;
     return pInstance;
+}
+
+void CBillboardInstMap::DeleteAll()
+{
+    m_instances.clear();
+    m_ordered.clear();
+    m_bOrderedValid = true;
+}
+
+const std::vector<CBillboardInst*>& CBillboardInstMap::GetOrdered() const
+{
+    if (!m_bOrderedValid) {
+        m_ordered.clear();
+        m_ordered.reserve(m_instances.size());
+        for (const auto& [nId, pInstance] : m_instances) m_ordered.push_back(pInstance.get());
+        m_bOrderedValid = true;
+    }
+    return m_ordered;
 }

@@ -44,24 +44,25 @@ public:
     // point of four), the structure's flags and the mesh's file name; false without a mesh frame.
     bool AddBlockingRects(int nDirection, int nFlags, const char* pszMeshName, CRectList* pOut) const;
 
+    // What the frame's sorting and culling read comes first, so that they touch one cache line.
     int m_nPriority = 0;             // first key of the draw order
-    float m_fFrameWeight = 1.0f;     // weight of the current frame when two frames are blended
+    int m_nId = 0;
+    CMesh* m_pMesh = nullptr;        // shared; owned by the scene's mesh list
+    CVec3f m_vPosition;
     int m_nCurrentFrame = 0;
     int m_nNextFrame = 0;            // equal to the current frame when not animating
-    CVec3f m_vPosition;
-    CQuatf m_qRotation;
-    CQuatf m_qRotation2;
-    float m_fScale = 1.0f;
-    CMesh* m_pMesh = nullptr;        // shared; owned by the scene's mesh list
-    bool m_bSorted = false;
-    bool m_bGround = false;          // terrain: picking and ground collection use it
-    bool m_bNeverCulled = false;
     bool m_bVisible = true;
-    CMaterial m_material;            // drawing material, animated by Blink
-    int m_nId = 0;
-    CMaterial m_keptMaterial;        // the mesh's material as it was given
+    bool m_bNeverCulled = false;
     bool m_bBlinking = false;        // the renderer calls Blink once per frame while set
     bool m_bBlinkRising = true;
+    bool m_bSorted = false;
+    bool m_bGround = false;          // terrain: picking and ground collection use it
+    float m_fFrameWeight = 1.0f;     // weight of the current frame when two frames are blended
+    float m_fScale = 1.0f;
+    CQuatf m_qRotation;
+    CQuatf m_qRotation2;
+    CMaterial m_material;            // drawing material, animated by Blink
+    CMaterial m_keptMaterial;        // the mesh's material as it was given
 
 private:
     bool GetFootprint(CRect& rect) const;

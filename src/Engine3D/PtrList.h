@@ -82,11 +82,12 @@ public:
     const_iterator end() const { return m_items.end(); }
 
 protected:
-    // Stable: objects of equal keys keep their order.
+    // Stable: objects of equal keys keep their order. A list still in order from the last sort (the
+    // usual case from frame to frame) is only checked.
     template <typename TLess>
     void StableSort(TLess less)
     {
-        std::stable_sort(m_items.begin(), m_items.end(), less);
+        if (!std::is_sorted(m_items.begin(), m_items.end(), less)) std::stable_sort(m_items.begin(), m_items.end(), less);
     }
 
 private:

@@ -1,6 +1,7 @@
 // Small meshes built in code for the 3D engine tests.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "Engine3D/Mesh.h"
@@ -36,5 +37,37 @@ inline void FillSquare(CMesh& mesh, float x0, float z0, float x1, float z1, floa
     mesh.GetFaces() = {MakeFace(0, 2, 1), MakeFace(0, 3, 2)};
     mesh.AllocTexCoords(4);
     mesh.GetTexCoords() = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh.MakeSingleGroup();
+}
+
+// A flat grid of n x n vertices at height y from (x0, z0) to (x1, z1), two faces per cell turning
+// counter-clockwise seen from above (y up, x east, z south).
+inline void FillGrid(CMesh& mesh, float x0, float z0, float x1, float z1, int n, float y = 0.0f)
+{
+    mesh.Clear(false);
+    mesh.GetMaterials().resize(1);
+    mesh.InitFrames(1);
+    auto pFrame = std::make_unique<CFrameData>(n * n, 1);
+    pFrame->m_normals[0] = CVec3f(0.0f, 1.0f, 0.0f);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            pFrame->m_vertices[size_t(j * n + i)] =
+                CVec3f(x0 + (x1 - x0) * float(i) / float(n - 1), y, z0 + (z1 - z0) * float(j) / float(n - 1));
+    pFrame->ComputeBounds();
+    mesh.SetFrame(0, std::move(pFrame));
+    mesh.SetVertexCount(n * n);
+    mesh.SetNormalCount(1);
+    mesh.GetFaces().clear();
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const int a = j * n + i, b = a + 1, c = a + n + 1, d = a + n;
+            for (const auto& corners : {std::array<int, 3>{a, d, c}, std::array<int, 3>{a, c, b}}) {
+                CFace face = MakeFace(corners[0], corners[1], corners[2]);
+                for (int& nNormal : face.m_anNormal) nNormal = 0;
+                face.m_pMesh = &mesh;
+                mesh.GetFaces().push_back(face);
+            }
+        }
+    mesh.AllocTexCoords(0);
     mesh.MakeSingleGroup();
 }

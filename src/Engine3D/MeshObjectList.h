@@ -1,0 +1,13 @@
+// CMeshObjectList: a list of placed mesh objects found by id and sorted in draw order.
+#pragma once
+
+#include "MeshObject.h"
+#include "PtrList.h"
+
+class CMeshObjectList : public CPtrList<CMeshObject> {
+public:
+    explicit CMeshObjectList(bool bOwns) : CPtrList<CMeshObject>(bOwns) {}
+
+    // Stable sort by CMeshObject::IsDrawnBefore.
+    void Sort() { StableSort(CMeshObject::IsDrawnBefore); }
+};
