@@ -1,0 +1,166 @@
+// Test helpers for campaign records: byte builders for hand-made old versions and read/write helpers.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "System/File.h"
+#include "System/Log.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// Little-endian record bytes built field by field.
+class CBytes {
+public:
+    template <typename T>
+    CBytes& Value(T value)
+    {
+        uint8_t raw[sizeof(T)];
+        std::memcpy(raw, &value, sizeof(T));
+        m_bytes.insert(m_bytes.end(), raw, raw + sizeof(T));
+        return *this;
+    }
+    CBytes& Int(int32_t n) { return Value(n); }
+    CBytes& Ints(std::initializer_list<int32_t> values)
+    {
+        for (int32_t n : values) Int(n);
+        return *this;
+    }
+    CBytes& Byte(uint8_t n) { return Value(n); }
+    CBytes& Double(double d) { return Value(d); }
+    CBytes& Float(float f) { return Value(f); }
+    CBytes& Zeros(size_t n)
+    {
+        m_bytes.insert(m_bytes.end(), n, 0);
+        return *this;
+    }
+    CBytes& Text(const std::string& text)
+    {
+        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        m_bytes.push_back(0);
+        return *this;
+    }
+    CBytes& Date(int nYear, int nMonth) { return Ints({1, nYear, nMonth}); }
+    // An int list (and most id lists): version 1, count, the values.
+    CBytes& List(std::initializer_list<int32_t> values)
+    {
+        Ints({1, static_cast<int32_t>(values.size())});
+        for (int32_t n : values) Int(n);
+        return *this;
+    }
+    CBytes& Append(const Bytes& bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    size_t size() const { return m_bytes.size(); }
+    operator Bytes() const { return m_bytes; }
+    const Bytes& Get() const { return m_bytes; }
+
+private:
+    Bytes m_bytes;
+};
+
+// Writes a record (whose writer may change its version field) into bytes.
+template <typename T>
+Bytes ToBytes(T& record)
+{
+    CFile file;
+    file.OpenMemoryWrite();
+    EXPECT_TRUE(record.Write(file));
+    return file.GetMemory();
+}
+
+template <typename T>
+Bytes ToBytes(T& record, bool bIdsOnly)
+{
+    CFile file;
+    file.OpenMemoryWrite();
+    EXPECT_TRUE(record.Write(file, bIdsOnly));
+    return file.GetMemory();
+}
+
+// Reads the record; the position after the read comes back through pPosition. A failed read must
+// leave the file marked, so that an enclosing record fails with it.
+template <typename T>
+bool FromBytes(T& record, const Bytes& bytes, unsigned* pPosition = nullptr)
+{
+    CFile file;
+    file.OpenMemory(bytes.data(), bytes.size());
+    const bool bResult = record.Read(file);
+    EXPECT_EQ(file.Ok(), bResult) << "the file's failure mark disagrees with the reader's result";
+    if (pPosition) *pPosition = file.GetPosition();
+    return bResult;
+}
+
+template <typename T>
+bool FromBytes(T& record, const Bytes& bytes, bool bIdsOnly, unsigned* pPosition = nullptr)
+{
+    CFile file;
+    file.OpenMemory(bytes.data(), bytes.size());
+    const bool bResult = record.Read(file, bIdsOnly);
+    EXPECT_EQ(file.Ok(), bResult) << "the file's failure mark disagrees with the reader's result";
+    if (pPosition) *pPosition = file.GetPosition();
+    return bResult;
+}
+
+inline Bytes Cut(const Bytes& bytes, size_t nKeep)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<long>(std::min(nKeep, bytes.size())));
+}
+
+inline void PutInt(Bytes& bytes, size_t nAt, int32_t n)
+{
+    std::memcpy(bytes.data() + nAt, &n, 4);
+}
+
+
+// A fresh temporary folder as the working folder (the log file "result.txt" lands there), with
+// every log level written; the folder is removed afterwards.
+class CCampaignTempDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldCwd = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "campaign-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        std::filesystem::current_path(m_dir);
+        m_nOldThreshold = g_nLogThreshold;
+        g_nLogThreshold = 0;
+    }
+
+    void TearDown() override
+    {
+        LOG_Close();
+        g_nLogThreshold = m_nOldThreshold;
+        std::filesystem::current_path(m_oldCwd);
+        std::filesystem::remove_all(m_dir);
+    }
+
+    std::string LogText()
+    {
+        LOG_Close();
+        std::ifstream in(m_dir / "result.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path m_dir;
+
+private:
+    std::filesystem::path m_oldCwd;
+    int m_nOldThreshold = 0;
+};
