@@ -125,3 +125,37 @@ TEST(HistoryTest, ListIdFormResolvesThroughTheMapAndDropsUnknownIds)
     EXPECT_TRUE(**copies.begin() == a);
     copies.Clear(true);
 }
+
+TEST(HistoryListTest, HeadOrdersAreStable)
+{
+    CHistory records[4];
+    const int anTitles[4] = {8, 3, 8, 1};
+    const char16_t* apszNames[4] = {u"b", u"a", u"b", u"c"};
+    const char* apszClans[4] = {"\xE9", "z", "a", "z"};
+    CHistoryList list;
+    for (int i = 0; i < 4; ++i) {
+        records[i].m_nID = i;
+        records[i].m_Head.m_nTitle = anTitles[i];
+        records[i].m_Head.m_sName = apszNames[i];
+        records[i].m_Head.m_sNationName = apszClans[i];
+        records[i].m_Head.m_Date = CDate(1550, 3 - i);
+        list.PushBack(&records[i]);
+    }
+    auto ids = [&list]() {
+        std::vector<int> out;
+        for (const CHistory* p : list) out.push_back(p->m_nID);
+        return out;
+    };
+    list.SortByHeadTitleAscending();
+    EXPECT_EQ(ids(), (std::vector<int>{3, 1, 0, 2}));
+    list.SortByHeadTitleDescending();
+    EXPECT_EQ(ids(), (std::vector<int>{0, 2, 1, 3}));
+    list.SortByHeadNameAscending();
+    EXPECT_EQ(ids(), (std::vector<int>{1, 0, 2, 3}));
+    list.SortByHeadDateAscending();
+    EXPECT_EQ(ids(), (std::vector<int>{3, 2, 1, 0}));
+    list.SortByHeadNationAscending();
+    EXPECT_EQ(ids(), (std::vector<int>{2, 3, 1, 0})) << "clan names compare as unsigned bytes";
+    list.SortByHeadNationDescending();
+    EXPECT_EQ(ids(), (std::vector<int>{0, 3, 1, 2}));
+}
