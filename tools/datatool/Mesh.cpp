@@ -1,5 +1,5 @@
-// datatool mesh: loads a Wavefront ".obj" or a mesh file of the system's own format and prints its
-// frame, vertex, face and material counts and its bounding box.
+// datatool mesh: loads a Wavefront ".obj" or a mesh file of the system's own format (or a mesh-list
+// file) and prints the frame, vertex, face and material counts and the bounding box of each mesh.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "Engine3D/Mesh.h"
+#include "Engine3D/MeshList.h"
 #include "Engine3D/ObjLoader.h"
 #include "Platform/PathResolver.h"
 #include "System/File.h"
@@ -38,12 +39,17 @@ int LoadOwnFormat(const char* pszPath)
     if (!file.Open(pszPath, "rb")) return DATATOOL_Fail("'%s' could not be opened", pszPath);
     int32_t nTag = 0;
     if (!file.ReadValue(nTag)) return DATATOOL_Fail("'%s' is too short to hold a mesh", pszPath);
-    if (nTag != 1) return DATATOOL_Fail("'%s' is not a mesh file (version %d, expected 1)", pszPath, int(nTag));
+    if (nTag != 1 && nTag != CMeshList::LIST_TAG)
+        return DATATOOL_Fail("'%s' is neither a mesh nor a mesh list (tag %d)", pszPath, int(nTag));
     file.Seek(0);
-    CMesh mesh;
-    if (!mesh.Read(file)) return DATATOOL_Fail("'%s' is broken (result.txt says why)", pszPath);
-    if (file.GetBytesLeft() != 0) return DATATOOL_Fail("'%s' holds %u bytes after the mesh", pszPath, file.GetBytesLeft());
-    PrintMesh(mesh);
+    CMeshList meshes(true);
+    if (!meshes.Read(file)) return DATATOOL_Fail("'%s' is broken (result.txt says why)", pszPath);
+    if (file.GetBytesLeft() != 0) return DATATOOL_Fail("'%s' holds %u bytes after the meshes", pszPath, file.GetBytesLeft());
+    if (nTag == CMeshList::LIST_TAG) std::printf("meshes %d\n", meshes.GetCount());
+    for (const CMesh* pMesh : meshes) {
+        if (nTag == CMeshList::LIST_TAG) std::printf("mesh %d: ", pMesh->GetId());
+        PrintMesh(*pMesh);
+    }
     return 0;
 }
 

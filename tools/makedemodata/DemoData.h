@@ -36,3 +36,6 @@ bool DEMO_WriteNames();
 bool DEMO_WritePictures();
 // The two campaign-ending videos (DemoVideos.cpp).
 bool DEMO_WriteVideos();
+// The demo battlefield's 3D files: meshes, mesh list, heights, billboard sheet, sky, water and a
+// decal (Demo3D.cpp).
+bool DEMO_Write3D();
