@@ -10,6 +10,9 @@ struct DatatoolCommand {
     int (*pfnRun)(int argc, char** argv);
 };
 
+// Reads a campaign file and prints, per campaign, its id and its counts of clans, castles, persons,
+// armies and jobs.
+int DATATOOL_Campaign(int argc, char** argv);
 // Lists whether the file of every file id exists in a data folder, with the counts.
 int DATATOOL_CheckData(int argc, char** argv);
 // Prints the data path of a file id.

@@ -39,3 +39,6 @@ bool DEMO_WriteVideos();
 // The demo battlefield's 3D files: meshes, mesh list, heights, billboard sheet, sky, water and a
 // decal (Demo3D.cpp).
 bool DEMO_Write3D();
+// The campaign start list and the three mission lists, each holding the demo campaign 0
+// (DemoCampaign.cpp).
+bool DEMO_WriteCampaign();

@@ -39,6 +39,7 @@ const SDemoPart s_parts[] = {
     {"pictures", DEMO_WritePictures},
     {"videos", DEMO_WriteVideos},
     {"3D battlefield", DEMO_Write3D},
+    {"campaign lists", DEMO_WriteCampaign},
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // RECORD_ helpers: how the campaign's record readers report a failed read.
 #pragma once
 
+#include <string>
+
 class CFile;
 
 // Logs "<record> at offset <n> in "<path>": <reason>" at the bad-input level, marks the file as
@@ -14,3 +16,7 @@ bool RECORD_Finish(CFile& file, const char* pszRecord, unsigned nOffset);
 // Marks the file as failed when a sub-record's reader failed: some of the foundation's readers
 // report a failure without marking the file.
 bool RECORD_Need(CFile& file, bool bOk);
+// The first failure reported since the last reset ("<record> at offset <n>: <reason>"), for tools
+// that tell a user in one line why a file was refused; "" when none.
+void RECORD_ResetFirstFailure();
+const std::string& RECORD_GetFirstFailure();
