@@ -47,6 +47,14 @@ int MATH_RandInt(int nLo, int nHi, int nStream);
 double MATH_RandNormal(double dMean, double dDeviation, bool bUseStream1, bool bClamp, double dMin,
                        double dMax);
 
+// Advances the stream and the draw counter exactly as nCount calls of MATH_RandNormal with the same
+// arguments would (the same tries, the same counter steps), without their values: for a caller
+// whose values are overwritten at once. The tries' acceptance needs no logarithm; a clamped call,
+// whose counter step depends on whether its value was clamped, computes the value only where a
+// cheap bound cannot tell.
+void MATH_SkipRandNormals(int nCount, double dMean, double dDeviation, bool bUseStream1, bool bClamp, double dMin,
+                          double dMax);
+
 // The global draw counter of the main stream, written into every lockstep frame. It counts main-stream
 // work (a normal value adds more than its draws), not just draws.
 int MATH_GetRandomDrawCount();

@@ -231,3 +231,86 @@ TEST(RandStream, EffectsStreamNormalsLeaveTheMainStreamAndCounterAlone)
     EXPECT_EQ(g_MainRandStream.GetDrawCount(), 0);
     EXPECT_GE(g_EffectsRandStream.GetDrawCount(), 200);
 }
+
+namespace
+{
+struct SStreamsState
+{
+    uint32_t uMainState;
+    int nMainDraws;
+    int nCounter;
+    uint32_t uEffectsState;
+    int nEffectsDraws;
+    bool operator==(const SStreamsState&) const = default;
+};
+
+SStreamsState StreamsState()
+{
+    return {g_MainRandStream.GetState(), g_MainRandStream.GetDrawCount(), MATH_GetRandomDrawCount(),
+            g_EffectsRandStream.GetState(), g_EffectsRandStream.GetDrawCount()};
+}
+
+void SeedBoth(uint32_t uSeed)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+    MATH_SeedRandom(RAND_STREAM_EFFECTS, uSeed ^ 0x5bd1e995u);
+}
+} // namespace
+
+TEST(RandStream, SkippedNormalsLeaveStreamsAndCounterAsTheRealCallsDo)
+{
+    struct SParams
+    {
+        const char* pszName;
+        double dMean, dDeviation;
+        bool bUseStream1, bClamp;
+        double dMin, dMax;
+    };
+    const double dNaN = std::nan("");
+    const double dInf = INFINITY;
+    const SParams aParams[] = {
+        {"unclamped", 10.0, 3.0, false, false, 0.0, 0.0},
+        {"often clamped", 5.0, 4.0, false, true, 0.0, 10.0},
+        {"skill 40/7 in 1..50", 40.0, 7.0, false, true, 1.0, 50.0},
+        {"skill 15/7 in 1..50", 15.0, 7.0, false, true, 1.0, 50.0},
+        {"command 50/15 in 1..70", 50.0, 15.0, false, true, 1.0, 70.0},
+        {"rarely clamped", 65.0, 7.0, false, true, 1.0, 100.0},
+        {"bound at the mean", 0.0, 1.0, false, true, 0.0, 5.0},
+        {"bounds in the far tail", 0.0, 1.0, false, true, -3.0, 3.2},
+        {"one-sided", 0.0, 1.0, false, true, -dInf, 1.5},
+        {"gap within rounding of the mean", 1e12, 1.0, false, true, 1e12 - 1e-4, 1e12 + 1e-4},
+        {"no deviation, point range", 3.0, 0.0, false, true, 3.0, 3.0},
+        {"negative deviation", 2.0, -1.0, false, true, 1.0, 4.0},
+        {"min above max", 0.0, 1.0, false, true, 1.0, -1.0},
+        {"NaN mean", dNaN, 1.0, false, true, 0.0, 1.0},
+        {"NaN bound", 0.0, 1.0, false, true, dNaN, 1.0},
+        {"effects stream", 5.0, 4.0, true, true, 0.0, 10.0},
+    };
+    for (const SParams& p : aParams)
+    {
+        SCOPED_TRACE(p.pszName);
+        for (uint32_t k = 1; k <= 300; ++k)
+        {
+            const uint32_t uSeed = k * 2654435761u;
+            const int nCount = static_cast<int>(1 + k % 50);
+            SeedBoth(uSeed);
+            for (int i = 0; i < nCount; ++i)
+                MATH_RandNormal(p.dMean, p.dDeviation, p.bUseStream1, p.bClamp, p.dMin, p.dMax);
+            const SStreamsState real = StreamsState();
+            SeedBoth(uSeed);
+            MATH_SkipRandNormals(nCount, p.dMean, p.dDeviation, p.bUseStream1, p.bClamp, p.dMin, p.dMax);
+            ASSERT_EQ(StreamsState(), real) << "seed " << uSeed << ", " << nCount << " calls";
+        }
+    }
+}
+
+TEST(RandStream, SkippingNoNormalsDrawsNothing)
+{
+    for (int nCount : {0, -1, INT_MIN})
+    {
+        SeedBoth(77);
+        const SStreamsState before = StreamsState();
+        MATH_SkipRandNormals(nCount, 5.0, 4.0, false, true, 0.0, 10.0);
+        EXPECT_EQ(StreamsState(), before);
+    }
+}

@@ -11,12 +11,30 @@
 #include "System/Log.h"
 
 namespace {
-constexpr int32_t ABILITY_VERSION = 7;
+constexpr int32_t ABILITY_VERSION = CAbilityTable::RECORD_VERSION;
 
-int8_t DrawSkill(double dMean, double dDeviation, double dMin, double dMax)
+// One clamped normal draw of a random table, in the order they are drawn.
+struct SSkillDraw {
+    int8_t CAbilityTable::*pSkill;
+    double dMean;
+    double dDeviation;
+    double dMin;
+    double dMax;
+};
+
+constexpr SSkillDraw SKILL_DRAWS[] = {
+    {&CAbilityTable::m_nCommand, 50, 15, 1, 70},       {&CAbilityTable::m_nArcherSkill, 25, 7, 1, 50},
+    {&CAbilityTable::m_nAshigaruSkill, 35, 7, 1, 60},  {&CAbilityTable::m_nSamuraiSkill, 25, 7, 1, 50},
+    {&CAbilityTable::m_nCavalrySkill, 15, 7, 1, 50},   {&CAbilityTable::m_nExtraSkill1, 40, 7, 1, 50},
+    {&CAbilityTable::m_nSkillIndex4, 65, 7, 1, 100},   {&CAbilityTable::m_nSkillIndex7, 65, 7, 1, 100},
+    {&CAbilityTable::m_nExtraSkill2, 15, 7, 1, 50},    {&CAbilityTable::m_nExtraSkill3, 65, 7, 1, 100},
+    {&CAbilityTable::m_nSkillIndex5, 65, 7, 1, 100},   {&CAbilityTable::m_nRifleSkill, 15, 7, 1, 50},
+};
+
+int8_t DrawSkill(const SSkillDraw& draw)
 {
     return static_cast<int8_t>(
-        CAMPAIGN_Trunc(MATH_RandNormal(dMean, dDeviation, false, true, dMin, dMax)));
+        CAMPAIGN_Trunc(MATH_RandNormal(draw.dMean, draw.dDeviation, false, true, draw.dMin, draw.dMax)));
 }
 
 int8_t ScaleSkill(int8_t nSkill)
@@ -30,6 +48,12 @@ CAbilityTable::CAbilityTable()
     Generate(true, true);
 }
 
+void CAbilityTable::SkipGenerationDraws()
+{
+    for (const SSkillDraw& draw : SKILL_DRAWS)
+        MATH_SkipRandNormals(1, draw.dMean, draw.dDeviation, false, true, draw.dMin, draw.dMax);
+}
+
 void CAbilityTable::Generate(bool bRandom, bool bFull)
 {
     m_nBaseStrengthB = 35;
@@ -40,20 +64,9 @@ void CAbilityTable::Generate(bool bRandom, bool bFull)
     m_nAttribute1 = 10;
     m_nTraining = 70;
     if (bRandom) {
-        m_nCommand = DrawSkill(50, 15, 1, 70);
         m_nAttributeInt = 100;
         m_nAttribute5 = 80;
-        m_nArcherSkill = DrawSkill(25, 7, 1, 50);
-        m_nAshigaruSkill = DrawSkill(35, 7, 1, 60);
-        m_nSamuraiSkill = DrawSkill(25, 7, 1, 50);
-        m_nCavalrySkill = DrawSkill(15, 7, 1, 50);
-        m_nExtraSkill1 = DrawSkill(40, 7, 1, 50);
-        m_nSkillIndex4 = DrawSkill(65, 7, 1, 100);
-        m_nSkillIndex7 = DrawSkill(65, 7, 1, 100);
-        m_nExtraSkill2 = DrawSkill(15, 7, 1, 50);
-        m_nExtraSkill3 = DrawSkill(65, 7, 1, 100);
-        m_nSkillIndex5 = DrawSkill(65, 7, 1, 100);
-        m_nRifleSkill = DrawSkill(15, 7, 1, 50);
+        for (const SSkillDraw& draw : SKILL_DRAWS) this->*draw.pSkill = DrawSkill(draw);
     } else {
         m_nCommand = 65;
         m_nAttributeInt = 10;

@@ -5,18 +5,30 @@
 
 class CFile;
 
+// Selects the constructors that leave the generation draws to the caller.
+struct SWithoutDraws {};
+inline constexpr SWithoutDraws WITHOUT_DRAWS{};
+
 class CAbilityTable {
 public:
     static constexpr int ABILITY_INDEX_COUNT = 8;
+    static constexpr int32_t RECORD_VERSION = 7;
 
     // Generates a random table: twelve normal draws from the main stream.
     CAbilityTable();
+    // The fixed table, for a reader that reads the table at once; the reader makes the draws of the
+    // random table with SkipGenerationDraws, as the other constructor would have.
+    explicit CAbilityTable(SWithoutDraws) { Generate(false, true); }
+    // Advances the main stream and the draw counter as generating a random table does.
+    static void SkipGenerationDraws();
     CAbilityTable(const CAbilityTable&) = default;
     CAbilityTable& operator=(const CAbilityTable&) = default;
     virtual ~CAbilityTable() = default;
 
     // Version 7 (31 bytes).
     virtual bool Write(CFile& file);
+    // True once a table of the newest version, which stores every member, was read (or written).
+    bool HasNewestVersion() const { return m_nVersion == RECORD_VERSION; }
     // Versions 2 to 7; members a version lacks keep their values. Another version is a failed read
     // (logged, file marked) that leaves every member but m_nVersion as it was.
     virtual bool Read(CFile& file);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
+#include <vector>
 
 #include "CampaignData.h"
 #include "CampaignMath.h"
@@ -10,7 +12,101 @@
 #include "History.h"
 #include "Nation.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+// Persons are made and freed by the thousand (a campaign loaded, a person list from the other
+// player), and each is a block of several kilobytes. Freed blocks are kept for the next persons, up
+// to a bound: a kept block is reused as it is, where a block given back would be returned to the
+// system and its pages faulted in and cleared again when the next list is read. Persons may be read
+// on the network thread, hence the lock.
+class CPersonBlockCache {
+public:
+    void* Take(size_t nBytes)
+    {
+        if (nBytes == sizeof(CPerson)) {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            if (!m_Blocks.empty()) {
+                void* pBlock = m_Blocks.back();
+                m_Blocks.pop_back();
+                SetKept(pBlock, false);
+                return pBlock;
+            }
+        }
+        return ::operator new(nBytes);
+    }
+
+    void Give(void* pBlock, size_t nBytes)
+    {
+        if (pBlock && nBytes == sizeof(CPerson)) {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Blocks.size() < MAX_KEPT_BLOCKS) {
+                m_Blocks.push_back(pBlock);
+                SetKept(pBlock, true);
+                return;
+            }
+        }
+        ::operator delete(pBlock);
+    }
+
+private:
+    static constexpr size_t MAX_KEPT_BLOCKS = 8192;
+
+    // Under the address sanitizer a kept block is poisoned, so that a use of a deleted person is still
+    // reported.
+    static void SetKept(void* pBlock, bool bKept)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        if (bKept)
+            __asan_poison_memory_region(pBlock, sizeof(CPerson));
+        else
+            __asan_unpoison_memory_region(pBlock, sizeof(CPerson));
+#else
+        (void)pBlock;
+        (void)bKept;
+#endif
+    }
+
+    std::mutex m_Mutex;
+    std::vector<void*> m_Blocks;
+};
+
+// Never destroyed, so that persons freed by other static objects at exit still find it.
+CPersonBlockCache& PersonBlocks()
+{
+    static CPersonBlockCache* s_pCache = new CPersonBlockCache();
+    return *s_pCache;
+}
+} // namespace
+
+void* CPerson::operator new(size_t nBytes)
+{
+    return PersonBlocks().Take(nBytes);
+}
+
+void CPerson::operator delete(void* pBlock, size_t nBytes)
+{
+    PersonBlocks().Give(pBlock, nBytes);
+}
+
 CPerson::CPerson(bool bFullInit)
+{
+    ZeroMembers();
+    SetAlwaysDefaults();
+    if (bFullInit) SetFullDefaults();
+}
+
+CPerson::CPerson(SWithoutDraws)
+    : m_BaseAbilities(WITHOUT_DRAWS), m_BaseAbilities2(WITHOUT_DRAWS), m_Abilities(WITHOUT_DRAWS),
+      m_Abilities2(WITHOUT_DRAWS)
+{
+    // The reader's Read sets every default before it reads a field.
+    ZeroMembers();
+}
+
+void CPerson::ZeroMembers()
 {
     // Every member starts from a known value, so a person built without the full defaults holds no
     // uninitialised memory (its values are the reader's to fill).
@@ -45,8 +141,6 @@ CPerson::CPerson(bool bFullInit)
     m_nSpare14 = m_nNationId = m_nSpare15 = m_nTraitFlags = m_nArchetypeFlags = m_nNinjaSpeciality = 0;
     m_nTraitFlagsCopy = m_nSpare16 = m_nSpare17 = m_nTotalMilitarySkill = 0;
     m_pCampaign = nullptr;
-    SetAlwaysDefaults();
-    if (bFullInit) SetFullDefaults();
 }
 
 CPerson::~CPerson()
@@ -117,7 +211,7 @@ void CPerson::SetFullDefaults()
     m_bSpareFlag1 = 0;
     m_nAIMarks = 0;
     m_nSpare6 = m_nSpare7 = 0;
-    m_Memory = CPersonMemory();
+    m_Memory.Reset();
     m_Memory.m_pOwner = this;
     m_Reward = CReward();
     m_nSoldiers = 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "AbilityTable.h"
@@ -63,10 +64,17 @@ public:
 
     explicit CPerson(bool bFullInit);
     CPerson(const CPerson&) = delete;
+    // Freed person blocks are kept for the next persons (see Person.cpp).
+    static void* operator new(size_t nBytes);
+    static void operator delete(void* pBlock, size_t nBytes);
     CPerson& operator=(const CPerson&) = delete;
     virtual ~CPerson();
 
-    // Record (Person.cpp, PersonRead.cpp).
+    // Record (Person.cpp, PersonRecord.cpp).
+    // A new person (as CPerson(false)) read from the file; null when the record does not read. The
+    // main stream and the draw counter advance exactly as constructing the person does, but the
+    // values of the random ability tables, which the record overwrites, are not computed.
+    static std::unique_ptr<CPerson> ReadNew(CFile& file);
     // Versions 27 to 65. Another version, a sub-record that does not read, a text longer than its
     // field or a record cut short is a failed read (logged, file marked): the caller discards the
     // person, so the records after it are never read out of step.
@@ -391,6 +399,9 @@ public:
     uint8_t m_bLevelUpPending;
 
 private:
+    // For ReadNew: fixed ability tables and no draws, members zeroed only.
+    explicit CPerson(SWithoutDraws);
+    void ZeroMembers();
     template <typename TIo>
     void TransferRecord(TIo& io, int nVersion);
     template <typename TIo>

@@ -85,8 +85,8 @@ bool CPersonList::Read(CFile& file, bool bIdsOnly)
     std::vector<std::unique_ptr<CPerson>> read;
     read.reserve(static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i) {
-        read.push_back(std::make_unique<CPerson>(false));
-        if (!read.back()->Read(file)) {
+        read.push_back(CPerson::ReadNew(file));
+        if (!read.back()) {
             LOG_Write(LOG_LEVEL_BAD_INPUT, "Person list in \"%s\": person %d of %d does not read; the list is refused\n",
                       file.GetPath().c_str(), i + 1, nCount);
             file.SetFailed();

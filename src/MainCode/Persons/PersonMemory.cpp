@@ -1,6 +1,7 @@
 // CPersonMemory: a person's monthly histories, favours, complaints and changes by cause.
 #include "PersonMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -82,13 +83,36 @@ bool CPersonMemory::Read(CFile& file)
         file.SetFailed();
         return false;
     }
-    CPersonMemory read;
-    if (!read.ReadVersion(file, nVersion) || !file.Ok()) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Person memory in \"%s\": broken or cut short (version %d)\n",
-                  file.GetPath().c_str(), nVersion);
-        file.SetFailed();
-        return false;
+    const auto lists = GetAllLists();
+    if (std::all_of(lists.begin(), lists.end(), [](const CIntList* p) { return p->empty(); })) {
+        // Nothing held to append to (as in a person just made): read in place, without a copy, and
+        // on failure give back the few values held.
+        const int nSpare = m_nSpare;
+        const int nComplaintFlags = m_nComplaintFlags;
+        const int nSpare2 = m_nSpare2;
+        int anTotals[SATISFACTION_CAUSES];
+        std::copy(std::begin(m_nSatisfactionTotals), std::end(m_nSatisfactionTotals), anTotals);
+        if (ReadVersion(file, nVersion) && file.Ok()) return true;
+        for (CIntList* pList : lists) pList->clear();
+        m_nSpare = nSpare;
+        m_nComplaintFlags = nComplaintFlags;
+        m_nSpare2 = nSpare2;
+        std::copy(std::begin(anTotals), std::end(anTotals), m_nSatisfactionTotals);
+    } else {
+        CPersonMemory read;
+        if (read.ReadVersion(file, nVersion) && file.Ok()) {
+            AppendReadMemory(read, nVersion);
+            return true;
+        }
     }
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "Person memory in \"%s\": broken or cut short (version %d)\n",
+              file.GetPath().c_str(), nVersion);
+    file.SetFailed();
+    return false;
+}
+
+void CPersonMemory::AppendReadMemory(const CPersonMemory& read, int nVersion)
+{
     m_nSpare = read.m_nSpare;
     for (auto [pTo, pFrom] : {std::pair{&m_JobHistory, &read.m_JobHistory},
                               {&m_PopularityHistory, &read.m_PopularityHistory},
@@ -114,7 +138,29 @@ bool CPersonMemory::Read(CFile& file)
     for (int i = 0; i < POPULARITY_CAUSES; ++i) AppendList(m_PopularityByCause[i], read.m_PopularityByCause[i]);
     if (nVersion >= 2) m_nComplaintFlags = read.m_nComplaintFlags;
     if (nVersion >= 3) m_nSpare2 = read.m_nSpare2;
-    return true;
+}
+
+std::array<CIntList*, CPersonMemory::LIST_COUNT> CPersonMemory::GetAllLists()
+{
+    std::array<CIntList*, LIST_COUNT> lists{};
+    const std::initializer_list<CIntList*> named = {
+        &m_JobHistory,     &m_PopularityHistory,     &m_FavouredIds,           &m_DisfavouredIds,
+        &m_ComplaintHistory, &m_MonthlyComplaintFlags, &m_CastleHistory,       &m_FavouredGeneralCounts,
+        &m_SpareList1,     &m_CastleStrengthHistory, &m_SpareList2,            &m_SpareList3,
+        &m_SpareList4,     &m_PopularityRatioHistory, &m_FormerNationIds};
+    auto it = std::copy(named.begin(), named.end(), lists.begin());
+    for (CIntList& list : m_SatisfactionByCause) *it++ = &list;
+    for (CIntList& list : m_PopularityByCause) *it++ = &list;
+    return lists;
+}
+
+void CPersonMemory::Reset()
+{
+    for (CIntList* pList : GetAllLists()) pList->clear();
+    m_nSpare = 0;
+    for (int& n : m_nSatisfactionTotals) n = 0;
+    m_nComplaintFlags = 0;
+    m_nSpare2 = 0;
 }
 
 bool CPersonMemory::ReadVersion(CFile& file, int nVersion)

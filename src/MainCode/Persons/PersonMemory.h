@@ -1,6 +1,8 @@
 // CPersonMemory: a person's monthly histories, favours, complaints and changes by cause.
 #pragma once
 
+#include <array>
+
 #include "Math/IntList.h"
 
 class CCampaignData;
@@ -30,6 +32,8 @@ public:
 
     // Forgets the histories of the present clan (on a change of clan).
     void Clear();
+    // Forgets everything, as a new memory; the owner stays.
+    void Reset();
     void RecordMonth(CCampaignData* pCampaign, CPerson* pPerson);
     int GetBestRecentJob(int nCount) const;
     int GetMonthsSinceBestJob() const;
@@ -68,5 +72,9 @@ public:
     CIntList m_FormerNationIds;
 
 private:
+    static constexpr int LIST_COUNT = 15 + SATISFACTION_CAUSES + POPULARITY_CAUSES;
+
+    std::array<CIntList*, LIST_COUNT> GetAllLists();
     bool ReadVersion(CFile& file, int nVersion);
+    void AppendReadMemory(const CPersonMemory& read, int nVersion);
 };

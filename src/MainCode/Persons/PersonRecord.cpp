@@ -1,6 +1,9 @@
 // CPerson: the stored person record, written in version 65 and read in versions 27 to 65.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "Person.h"
@@ -292,6 +295,26 @@ bool CPerson::Write(CFile& file)
     CPersonRecordWriter writer(file);
     TransferRecord(writer, RECORD_VERSION);
     return true;
+}
+
+std::unique_ptr<CPerson> CPerson::ReadNew(CFile& file)
+{
+    const unsigned nStart = file.GetPosition();
+    std::unique_ptr<CPerson> pPerson(new CPerson(WITHOUT_DRAWS));
+    const bool bOk = pPerson->Read(file);
+    CAbilityTable* const apTables[] = {&pPerson->m_BaseAbilities, &pPerson->m_BaseAbilities2, &pPerson->m_Abilities,
+                                       &pPerson->m_Abilities2};
+    if (bOk && !std::all_of(std::begin(apTables), std::end(apTables),
+                            [](const CAbilityTable* p) { return p->HasNewestVersion(); })) {
+        // An older table keeps the drawn values of the members it lacks: read the record again into a
+        // person whose tables were drawn. Reading draws nothing, so the draws stay in order.
+        file.Seek(nStart);
+        pPerson = std::make_unique<CPerson>(false);
+        return pPerson->Read(file) ? std::move(pPerson) : nullptr;
+    }
+    // The construction's draws, made after the read: the record overwrote every value they give.
+    for (size_t i = 0; i < std::size(apTables); ++i) CAbilityTable::SkipGenerationDraws();
+    return bOk ? std::move(pPerson) : nullptr;
 }
 
 bool CPerson::Read(CFile& file)

@@ -197,6 +197,48 @@ TEST(PersonMemoryRecordTest, EveryOlderVersionReadsItsItemsAndStopsAtTheNextReco
     }
 }
 
+TEST(PersonMemoryRecordTest, ReadingAppendsToHeldListsAndKeepsWhatTheVersionLacks)
+{
+    // A memory holding nothing is read in place, one holding lists through a copy: both must end alike.
+    for (int nVersion = 1; nVersion <= 9; ++nVersion) {
+        const Bytes bytes = OldMemoryRecord(nVersion);
+        CPersonMemory empty;
+        empty.m_nComplaintFlags = 5;
+        empty.m_nSpare2 = 4;
+        empty.m_nSatisfactionTotals[9] = 7;
+        empty.m_nSatisfactionTotals[12] = 8;
+        CPersonMemory holding(empty);
+        holding.m_JobHistory = List({1});
+        holding.m_SatisfactionByCause[12] = List({2});
+        ASSERT_TRUE(ReadFromBytes(empty, bytes)) << nVersion;
+        ASSERT_TRUE(ReadFromBytes(holding, bytes)) << nVersion;
+        EXPECT_TRUE(holding.m_JobHistory == List({1, 100})) << nVersion;
+        EXPECT_EQ(empty.m_nComplaintFlags, nVersion >= 2 ? 901 : 5) << nVersion;
+        EXPECT_EQ(empty.m_nSpare2, nVersion >= 3 ? 902 : 4) << nVersion;
+        EXPECT_EQ(empty.m_nSatisfactionTotals[9], nVersion >= 8 ? 919 : 7) << nVersion;
+        EXPECT_EQ(empty.m_nSatisfactionTotals[12], 8) << nVersion;
+        holding.m_JobHistory.PopFront();
+        holding.m_SatisfactionByCause[12].PopFront();
+        EXPECT_TRUE(holding == empty) << nVersion;
+    }
+}
+
+TEST(PersonMemoryRecordTest, ResetForgetsEverythingButTheOwner)
+{
+    CPerson owner(false);
+    CPersonMemory memory;
+    memory.m_pOwner = &owner;
+    ASSERT_TRUE(ReadFromBytes(memory, OldMemoryRecord(9)));
+    memory.m_nSatisfactionTotals[14] = 3;
+    memory.m_SatisfactionByCause[14] = List({3});
+    memory.m_PopularityByCause[8] = List({4});
+    memory.m_DisfavouredIds = List({5});
+    memory.m_nSpare = 6;
+    memory.Reset();
+    EXPECT_TRUE(memory == CPersonMemory());
+    EXPECT_EQ(memory.m_pOwner, &owner);
+}
+
 TEST(PersonMemoryRecordTest, UnknownVersionTruncatedAndCorruptRecordsFailWithoutChangingTheMemory)
 {
     Bytes unknown = OldMemoryRecord(9);
@@ -208,11 +250,14 @@ TEST(PersonMemoryRecordTest, UnknownVersionTruncatedAndCorruptRecordsFailWithout
     Bytes hugeCount = OldMemoryRecord(9);
     hugeCount[12] = hugeCount[13] = hugeCount[14] = 0x7F;
     for (const Bytes* pBytes : {&unknown, &cut, &badList, &hugeCount}) {
-        CPersonMemory memory;
-        memory.m_JobHistory = List({7});
-        memory.m_nComplaintFlags = 3;
-        EXPECT_FALSE(ReadFromBytes(memory, *pBytes));
-        EXPECT_TRUE(memory.m_JobHistory == List({7}));
-        EXPECT_EQ(memory.m_nComplaintFlags, 3);
+        for (bool bHoldsList : {true, false}) {
+            CPersonMemory memory;
+            if (bHoldsList) memory.m_JobHistory = List({7});
+            memory.m_nComplaintFlags = 3;
+            memory.m_nSatisfactionTotals[2] = 4;
+            const CPersonMemory before(memory);
+            EXPECT_FALSE(ReadFromBytes(memory, *pBytes));
+            EXPECT_TRUE(memory == before) << bHoldsList;
+        }
     }
 }

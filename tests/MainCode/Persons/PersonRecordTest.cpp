@@ -1,6 +1,8 @@
 // Tests of the person record: construction draws and defaults, the newest record, older versions.
 #include "Person.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "PersonFixture.h"
@@ -37,6 +39,62 @@ TEST(PersonRecordTest, EveryConstructionDrawsFortyEightNormalsInTableOrder)
         EXPECT_TRUE(person.m_Abilities == live);
         EXPECT_TRUE(person.m_Abilities2 == live2);
     }
+}
+
+TEST(PersonRecordTest, ReadNewDrawsAndReadsAsAConstructedPersonDoes)
+{
+    CPerson source(true);
+    source.m_nId = 3;
+    const Bytes newest = WriteToBytes(source);
+    // The first ability table (after the fixed items and the empty spare id list) in version 6,
+    // which lacks the rifle skill: the person keeps the drawn one.
+    const size_t nTable = 4 + 5 * 4 + 12 + 6 * 4 + 4 + 4 + 1 + 8 + 1 + 13 * 4 + 4 + 8;
+    ASSERT_EQ(newest[nTable], CAbilityTable::RECORD_VERSION);
+    Bytes olderTable = newest;
+    olderTable[nTable] = 6;
+    olderTable.erase(olderTable.begin() + static_cast<long>(nTable) + 30);
+    const Bytes cut(newest.begin(), newest.begin() + static_cast<long>(newest.size() / 2));
+    Bytes unknownVersion = newest;
+    unknownVersion[0] = 66;
+    struct SCase {
+        const char* pszName;
+        const Bytes* pBytes;
+        bool bReads;
+    };
+    for (const SCase& c : {SCase{"newest", &newest, true}, SCase{"older table", &olderTable, true},
+                           SCase{"cut short", &cut, false}, SCase{"unknown version", &unknownVersion, false}}) {
+        SCOPED_TRACE(c.pszName);
+        MATH_SeedRandom(RAND_STREAM_MAIN, 4242);
+        CPerson constructed(false);
+        CFile constructedFile;
+        constructedFile.OpenMemory(c.pBytes->data(), c.pBytes->size());
+        EXPECT_EQ(constructed.Read(constructedFile), c.bReads);
+        const uint32_t uState = g_MainRandStream.GetState();
+        const int nCounter = MATH_GetRandomDrawCount();
+
+        MATH_SeedRandom(RAND_STREAM_MAIN, 4242);
+        CFile file;
+        file.OpenMemory(c.pBytes->data(), c.pBytes->size());
+        const std::unique_ptr<CPerson> pRead = CPerson::ReadNew(file);
+        EXPECT_EQ(g_MainRandStream.GetState(), uState);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), nCounter);
+        ASSERT_EQ(pRead != nullptr, c.bReads);
+        EXPECT_EQ(file.Ok(), c.bReads);
+        if (!pRead) continue;
+        EXPECT_EQ(file.GetPosition(), constructedFile.GetPosition());
+        EXPECT_EQ(pRead->m_Memory.m_pOwner, pRead.get());
+        EXPECT_EQ(WriteToBytes(*pRead), WriteToBytes(constructed));
+    }
+}
+
+TEST(PersonRecordTest, FreedPersonBlocksServeTheNextPersons)
+{
+    auto* pFirst = new CPerson(false);
+    const void* pBlock = pFirst;
+    delete pFirst;
+    const auto pNext = std::make_unique<CPerson>(true);
+    EXPECT_EQ(static_cast<const void*>(pNext.get()), pBlock);
+    EXPECT_EQ(pNext->m_nSatisfaction, 75);
 }
 
 TEST(PersonRecordTest, ConstructorDefaults)
