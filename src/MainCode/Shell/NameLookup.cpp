@@ -4,6 +4,7 @@
 #include "Engine/LocalTextManager.h"
 #include "FileDefs.h"
 #include "NameLookupFile.h"
+#include "Person.h"
 #include "System/Log.h"
 
 namespace {
@@ -83,6 +84,13 @@ void GAME_GetLocalPersonName(const char* pszName, const SPersonNames& person, CL
         return;
     }
     output += BlockText(texts, pFirst->second) + u" " + BlockText(texts, pSecond->second);
+}
+
+void GAME_GetLocalPersonName(const char* pszName, const CPerson& person, CLocalTextManager& texts,
+                             std::u16string& output)
+{
+    GAME_GetLocalPersonName(pszName, SPersonNames{person.m_szFullName, person.m_szFamilyName, person.m_szGivenName},
+                            texts, output);
 }
 
 std::u16string GAME_GetEventText(int nKind, int nEventNumber, CLocalTextManager& texts)

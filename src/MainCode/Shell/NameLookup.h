@@ -6,6 +6,7 @@
 #include <string_view>
 
 class CLocalTextManager;
+class CPerson;
 class CTextBlock;
 
 // What a clan or person name without an entry gets.
@@ -31,6 +32,10 @@ CTextBlock* GAME_GetSpecialItemTextBlock(const char* pszName, CLocalTextManager&
 // the person's full name, else the texts of both name parts joined by a space. Writes "Unknown"
 // (replacing the output) when the entries are missing or the file cannot be used.
 void GAME_GetLocalPersonName(const char* pszName, const SPersonNames& person, CLocalTextManager& texts,
+                             std::u16string& output);
+// The same for a person of the campaign, whose full name is his family name, a space and his given
+// name: the family name is the first part, the given name the second.
+void GAME_GetLocalPersonName(const char* pszName, const CPerson& person, CLocalTextManager& texts,
                              std::u16string& output);
 // The text of an event message: kind 0 main message, 1 to 3 option texts, 4 to 6 option results,
 // 7 mandatory action. "Unknown" when the kind, the event or the file is not found; an entry whose

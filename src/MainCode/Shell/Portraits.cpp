@@ -6,6 +6,9 @@
 #include "Engine/DDDialog.h"
 #include "Engine/DDSprite.h"
 #include "GamePaths.h"
+#include "Nation.h"
+#include "Person.h"
+#include "PersonList.h"
 #include "System/Log.h"
 
 namespace {
@@ -22,6 +25,8 @@ const SPortraitIconSet s_iconSets[] = {
 };
 
 constexpr int PORTRAIT_FONT = 30;
+// In the ninja speciality word: the grade icon is not shown.
+constexpr int HIDES_GRADE_FLAG = 0x2000;
 const CPt2i PORTRAIT_LABEL_OFFSET(4, 63);
 
 void LoadIconSets(CDDDialog& dialog, int nIconSetBase)
@@ -50,6 +55,19 @@ CDDSprite* AddIcon(CDDDialog& dialog, CDDSprite* pPortrait, int nIconSetBase, in
                    int dx, int dy)
 {
     return dialog.NewSprite2(pPortrait, dialog.GetImageSet(nIconSetBase + nIcon), nIconSpriteBase + nIcon, dx, dy, 1);
+}
+
+int FamilyIconOf(const CPerson& person)
+{
+    const bool bIsRuler = person.m_nJob == JOB_RULER;
+    const CNation* pNation = bIsRuler ? nullptr : person.GetNation();
+    if (!pNation) return GAME_GetPortraitFamilyIcon(bIsRuler, false, false, false, false);
+    CPersonList family;
+    pNation->GetRoyalFamily(true, 0, family, false, true, true);
+    const CPerson* pRuler = pNation->m_pRuler;
+    return GAME_GetPortraitFamilyIcon(false, family.FindById(person.m_nId) != nullptr, pRuler != nullptr,
+                                      pRuler && pRuler->m_nSpouseId == person.m_nId,
+                                      pRuler && person.IsChildOf(pRuler->m_nId));
 }
 
 } // namespace
@@ -116,4 +134,24 @@ CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, const SPortraitPerson
         }
     }
     return pPortrait;
+}
+
+SPortraitPerson GAME_GetPortraitPerson(CPerson& person)
+{
+    SPortraitPerson shown;
+    shown.portraitFileName = person.GetPortraitFileName(true);
+    shown.displayName = person.GetDisplayName();
+    shown.nRewardStars = person.m_Reward.GetTitleRank();
+    shown.nFamilyIcon = FamilyIconOf(person);
+    shown.nUnitType = person.m_nUnitType;
+    shown.nUnitTypeSkill = person.m_nUnitType != -1 ? person.GetUnitTypeSkill(person.m_nUnitType) : 0;
+    shown.bShowsGrade = person.HasHighStanding() && (person.m_nNinjaSpeciality & HIDES_GRADE_FLAG) == 0;
+    return shown;
+}
+
+CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, CPerson& person, const CPt2i& pos, int nPortraitSetID,
+                                        int nPortraitSpriteID, int nIconSetBase, int nIconSpriteBase)
+{
+    return GAME_NewPersonPortraitSprite(dialog, GAME_GetPortraitPerson(person), pos, nPortraitSetID,
+                                        nPortraitSpriteID, nIconSetBase, nIconSpriteBase);
 }

@@ -9,6 +9,7 @@
 
 class CDDDialog;
 class CDDSprite;
+class CPerson;
 
 // One of the eight icon sets drawn over portraits; set k has the id iconSetBase + k.
 struct SPortraitIconSet {
@@ -76,3 +77,12 @@ int GAME_GetPortraitFamilyIcon(bool bIsRuler, bool bInRulersFamily, bool bClanHa
 CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, const SPortraitPerson& person, const CPt2i& pos,
                                         int nPortraitSetID, int nPortraitSpriteID, int nIconSetBase,
                                         int nIconSpriteBase);
+
+// What a portrait shows of a person of the campaign: his portrait picture with the child check, his
+// display name, his reward stars, his family icon (job 16 is the ruler; otherwise his place in the
+// family of his clan's ruler), his unit type with its skill, and the grade unless his standing is
+// not high or bit 0x2000 of his ninja speciality word is set.
+SPortraitPerson GAME_GetPortraitPerson(CPerson& person);
+// The portrait sprite of a person of the campaign (GAME_GetPortraitPerson).
+CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, CPerson& person, const CPt2i& pos, int nPortraitSetID,
+                                        int nPortraitSpriteID, int nIconSetBase, int nIconSpriteBase);

@@ -1,7 +1,10 @@
 // Text-id tables of jobs, titles, backgrounds, clans and multiplayer settings.
 #include "TextIds.h"
 
+#include "CampaignData.h"
+#include "Castle.h"
 #include "Engine/LocalTextManager.h"
+#include "Person.h"
 
 namespace {
 
@@ -53,6 +56,13 @@ int GAME_GetJobTextIndex(int nJob, bool bLeadsArmyOfBaseCastle)
 {
     if (nJob == 1) return bLeadsArmyOfBaseCastle ? 2714 : 2713;
     return FindIndex(s_jobs, nJob, 2719);
+}
+
+int GAME_GetJobTextIndex(const CPerson& person, const CCampaignData* pCampaign)
+{
+    const CCastle* pBaseCastle = pCampaign ? pCampaign->m_CastleList.FindByID(person.m_nBaseCastleId) : nullptr;
+    const bool bLeadsArmy = pBaseCastle && pBaseCastle->m_ArmiesHome.FindByLeader(person.m_nId);
+    return GAME_GetJobTextIndex(person.m_nJob, bLeadsArmy);
 }
 
 const char* GAME_GetTitleTextKey(int nTitle) { return KeyAt(s_titleKeys, nTitle); }

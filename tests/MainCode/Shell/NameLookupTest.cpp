@@ -6,12 +6,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "DataStructures/StrToIntMap.h"
 #include "Engine/LocalTextManager.h"
+#include "MainCode/Persons/PersonFixture.h"
 #include "MainCode/Shell/NameLookupFile.h"
 #include "MainCode/Shell/TextIds.h"
 #include "Platform/TempFolder.h"
+#include "WorldArmy.h"
 #include "System/Log.h"
 
 namespace {
@@ -257,6 +260,27 @@ TEST_F(NameLookupTest, LocalPersonNames)
     EXPECT_EQ(output, u"Unknown");
 }
 
+TEST_F(NameLookupTest, PersonsFamilyNameIsTheFirstPart)
+{
+    CPerson person(true);
+    SetText(person.m_szFamilyName, CPerson::TEXT_SIZE, "Brenn");
+    SetText(person.m_szGivenName, CPerson::TEXT_SIZE, "aldo");
+    SetText(person.m_szFullName, CPerson::FULL_NAME_SIZE, "Brenn aldo");
+    std::u16string output = u"Lord ";
+    GAME_GetLocalPersonName(person.m_szFullName, person, m_texts, output);
+    EXPECT_EQ(output, u"Lord text11 text10");
+
+    output = u"Lord ";
+    GAME_GetLocalPersonName("Aldo Brenn", person, m_texts, output);
+    EXPECT_EQ(output, u"Lord text13"); // not his full name: looked up whole
+
+    SetText(person.m_szGivenName, CPerson::TEXT_SIZE, "Zed");
+    SetText(person.m_szFullName, CPerson::FULL_NAME_SIZE, "Brenn Zed");
+    output = u"Lord ";
+    GAME_GetLocalPersonName(person.m_szFullName, person, m_texts, output);
+    EXPECT_EQ(output, u"Unknown");
+}
+
 TEST_F(NameLookupTest, EventTexts)
 {
     EXPECT_EQ(GAME_GetEventText(0, 20, m_texts), u"text40");
@@ -321,6 +345,39 @@ TEST(TextIds, JobsTitlesBackgroundsAndMultiplayerTables)
         {GAME_GetClanTextIndex, 22, 3917},              {GAME_GetClanTextIndex, 10, -1},
     };
     for (const SCase& c : cases) EXPECT_EQ(c.pfn(c.nArgument), c.nIndex) << c.nArgument;
+}
+
+TEST(TextIds, JobOfAPersonLeadingAnArmyOfHisBaseCastle)
+{
+    CSmallCampaign campaign;
+    CNation* pNation = campaign.AddNation(1);
+    CCastle* pHome = campaign.AddCastle(1, pNation, CPt2i(), true);
+    CCastle* pOther = campaign.AddCastle(2, pNation);
+    CPerson* pLeader = campaign.AddPerson(10, pHome);
+    CPerson* pLeaderElsewhere = campaign.AddPerson(11, pHome);
+    CPerson* pWithoutArmy = campaign.AddPerson(12, pHome);
+    CPerson* pUnknownCastle = campaign.AddPerson(13, pHome);
+    pUnknownCastle->m_nBaseCastleId = 99;
+    CPerson* pRuler = campaign.AddRuler(14, pNation);
+    CPerson* pHousehold = campaign.AddPerson(15, pHome, JOB_HOUSEHOLD);
+    for (auto [nId, nLeader, pCastle] : {std::tuple{1, 10, pHome}, {2, 11, pOther}, {3, 13, pOther}}) {
+        CWorldArmy* pArmy = campaign.m_Data.CreateNewWorldArmy(nId);
+        pArmy->m_nLeaderId = nLeader;
+        pCastle->m_ArmiesHome.Add(pArmy);
+    }
+    struct SCase {
+        const CPerson* pPerson;
+        const CCampaignData* pCampaign;
+        int nIndex;
+    };
+    const CCampaignData* pData = &campaign.m_Data;
+    const SCase cases[] = {
+        {pLeader, pData, 2714},       {pLeader, nullptr, 2713},  {pLeaderElsewhere, pData, 2713},
+        {pWithoutArmy, pData, 2713}, {pUnknownCastle, pData, 2713}, {pRuler, pData, 2717},
+        {pHousehold, pData, 2719},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(GAME_GetJobTextIndex(*c.pPerson, c.pCampaign), c.nIndex) << c.pPerson->m_nId;
 }
 
 TEST(TextIds, TitleTextComesFromTheKeysBlock)

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
 #include "Graphics/Image.h"
+#include "MainCode/Persons/PersonFixture.h"
 #include "Platform/TempFolder.h"
 
 namespace {
@@ -154,6 +156,95 @@ TEST_F(PortraitsTest, TakenPortraitIdGivesNoSprite)
 {
     ASSERT_NE(NewPortrait(7, 70), nullptr);
     EXPECT_EQ(NewPortrait(8, 70, SPRITE_BASE + 100), nullptr);
+}
+
+// A clan whose ruler has a father, a spouse, a son and a brother, and a retainer of no kin.
+class PortraitPersonTest : public PortraitsTest {
+protected:
+    void SetUp() override
+    {
+        PortraitsTest::SetUp();
+        CNation* pNation = m_campaign.AddNation(1);
+        CCastle* pCapital = m_campaign.AddCastle(1, pNation, CPt2i(), true);
+        m_pFather = m_campaign.AddPerson(10, pCapital, JOB_NO_POST, 70);
+        m_pRuler = m_campaign.AddRuler(11, pNation);
+        m_pSpouse = m_campaign.AddPerson(12, pCapital, JOB_HOUSEHOLD, 35, false);
+        m_pSon = m_campaign.AddPerson(13, pCapital, JOB_GENERAL, 20);
+        m_pBrother = m_campaign.AddPerson(14, pCapital, JOB_GENERAL, 38);
+        m_pRetainer = m_campaign.AddPerson(15, pCapital, JOB_GENERAL, 30);
+        m_pRuler->m_nFatherId = m_pBrother->m_nFatherId = m_pFather->m_nId;
+        m_pRuler->m_nSpouseId = m_pSpouse->m_nId;
+        m_pSpouse->m_nSpouseId = m_pRuler->m_nId;
+        m_pSon->m_nFatherId = m_pRuler->m_nId;
+        SetText(m_pRuler->m_szPortraitFile, CPerson::PORTRAIT_SIZE, "images\\cmn\\portraits\\cmn_icon_Portrait3.bmp");
+        m_pRuler->m_wstrName = u"Aldric";
+    }
+
+    CSmallCampaign m_campaign;
+    CPerson* m_pFather = nullptr;
+    CPerson* m_pRuler = nullptr;
+    CPerson* m_pSpouse = nullptr;
+    CPerson* m_pSon = nullptr;
+    CPerson* m_pBrother = nullptr;
+    CPerson* m_pRetainer = nullptr;
+};
+
+TEST_F(PortraitPersonTest, FamilyIconFollowsThePlaceInTheRulersFamily)
+{
+    const std::pair<CPerson*, int> cases[] = {
+        {m_pRuler, PORTRAIT_ICON_RULER},         {m_pSpouse, PORTRAIT_ICON_SPOUSE},
+        {m_pSon, PORTRAIT_ICON_CHILD},           {m_pBrother, PORTRAIT_ICON_OTHER_FAMILY},
+        {m_pFather, PORTRAIT_ICON_OTHER_FAMILY}, {m_pRetainer, -1},
+    };
+    for (const auto& [pPerson, nIcon] : cases)
+        EXPECT_EQ(GAME_GetPortraitPerson(*pPerson).nFamilyIcon, nIcon) << pPerson->m_nId;
+    CPerson outsider(true);
+    outsider.m_nJob = JOB_GENERAL;
+    EXPECT_EQ(GAME_GetPortraitPerson(outsider).nFamilyIcon, -1); // no clan
+}
+
+TEST_F(PortraitPersonTest, GradeNeedsUnitTypeHighStandingAndTheFlagClear)
+{
+    struct SCase {
+        int nUnitType;
+        int nStanding;
+        int nNinjaSpeciality;
+        bool bShowsGrade;
+    };
+    const SCase cases[] = {
+        {3, 201, 0, true},     {3, 201, 0x1000, true}, {3, 201, 0x2000, false},
+        {3, 201, 0x2001, false}, {3, 200, 0, false},   {-1, 500, 0, false},
+    };
+    for (const SCase& c : cases) {
+        m_pBrother->m_nUnitType = c.nUnitType;
+        m_pBrother->m_nStanding = c.nStanding;
+        m_pBrother->m_nNinjaSpeciality = c.nNinjaSpeciality;
+        const SPortraitPerson shown = GAME_GetPortraitPerson(*m_pBrother);
+        EXPECT_EQ(shown.nUnitType, c.nUnitType);
+        EXPECT_EQ(shown.nUnitType != -1 && shown.bShowsGrade, c.bShowsGrade)
+            << c.nUnitType << " " << c.nStanding << " " << c.nNinjaSpeciality;
+    }
+}
+
+TEST_F(PortraitPersonTest, PortraitOfTheRulerWithStarsAndGrade)
+{
+    m_pRuler->m_Reward.SetTitleRank(3);
+    m_pRuler->m_nUnitType = 4;
+    m_pRuler->m_Abilities.m_nArcherSkill = 85;
+    CDDSprite* pPortrait = GAME_NewPersonPortraitSprite(m_dialog, *m_pRuler, CPt2i(10, 20), 7, 70, SET_BASE,
+                                                        SPRITE_BASE);
+    ASSERT_NE(pPortrait, nullptr);
+    EXPECT_EQ(pPortrait->GetImageSet()->GetCellWidth(), 20); // his "Bttl" picture
+    ASSERT_NE(pPortrait->GetLabel(), nullptr);
+    EXPECT_EQ(std::u16string(pPortrait->GetLabel()->GetText()), u"Aldric");
+    const CDDSprite* pStars = m_dialog.GetSprite(SPRITE_BASE + PORTRAIT_ICON_REWARD_STARS);
+    ASSERT_NE(pStars, nullptr);
+    EXPECT_EQ(pStars->GetRow(), 2);
+    EXPECT_NE(m_dialog.GetSprite(SPRITE_BASE + PORTRAIT_ICON_RULER), nullptr);
+    const CDDSprite* pGrade = m_dialog.GetSprite(SPRITE_BASE + PORTRAIT_ICON_GRADE);
+    ASSERT_NE(pGrade, nullptr);
+    EXPECT_EQ(pGrade->GetCol(), 3); // unit type 4
+    EXPECT_EQ(pGrade->GetRow(), 1); // 85 percent
 }
 
 TEST(PortraitFamilyIcon, RulerSpouseChildOrOtherFamily)
