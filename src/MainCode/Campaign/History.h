@@ -44,6 +44,12 @@ public:
     bool Read(CFile& file);
     bool Write(CFile& file) const;
 
+    // The three counters of a castle; null for a castle id outside the 37 rows (ids come from files).
+    int* GetCastleCounters(int nCastleId)
+    {
+        return nCastleId >= 0 && nCastleId < CASTLE_ROWS ? m_anCastleCounters[nCastleId] : nullptr;
+    }
+
     bool operator==(const CHistory& other) const;
 
     int m_nID;

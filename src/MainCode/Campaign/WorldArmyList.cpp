@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "CampaignMath.h"
 #include "Castle.h"
+#include "Math/Pt2i.h"
+#include "Nation.h"
 #include "IdListRecord.h"
 #include "Person.h"
 #include "System/File.h"
@@ -87,6 +90,64 @@ int CWorldArmyList::GetMaxId() const
     for (const CWorldArmy* pArmy : m_List)
         if (pArmy && pArmy->m_nId > nMax) nMax = pArmy->m_nId;
     return nMax;
+}
+
+CPerson* CWorldArmyList::GetHighestRankingLeader() const
+{
+    CPersonList leaders;
+    for (const CWorldArmy* pArmy : m_List)
+        if (CPerson* pLeader = pArmy ? pArmy->GetLeader() : nullptr) leaders.InsertSortedByJobValueDescending(pLeader);
+    return leaders.empty() ? nullptr : *leaders.begin();
+}
+
+void CWorldArmyList::CollectByRelation(CWorldArmyList& out, int nFlags, const CNation* pNation, int nKind) const
+{
+    if (!pNation) return;
+    for (CWorldArmy* pArmy : m_List) {
+        if (!pArmy || (nKind != -1 && pArmy->m_nKind != nKind)) continue;
+        const CNation* pOwner = pArmy->GetNation();
+        if (pOwner && (pNation->GetRelationFlag(pOwner) & nFlags)) out.Add(pArmy);
+    }
+}
+
+void CWorldArmyList::CollectByAIFlags(CWorldArmyList& out, int nFlags, int nKind) const
+{
+    for (CWorldArmy* pArmy : m_List)
+        if (pArmy && (nKind == -1 || pArmy->m_nKind == nKind) && (pArmy->m_nAIFlags & nFlags)) out.Add(pArmy);
+}
+
+CWorldArmy* CWorldArmyList::FindNearestArmy(const CPt2i& point, int nFlags, const CNation* pNation, int nKind) const
+{
+    CWorldArmyList candidates;
+    CollectByRelation(candidates, nFlags, pNation, nKind);
+    CWorldArmy* pNearest = nullptr;
+    long long nBest = 0;
+    for (CWorldArmy* pArmy : candidates) {
+        const long long dx = static_cast<long long>(pArmy->GetPosition().x) - point.x;
+        const long long dy = static_cast<long long>(pArmy->GetPosition().y) - point.y;
+        if (!pNearest || dx * dx + dy * dy < nBest) {
+            pNearest = pArmy;
+            nBest = dx * dx + dy * dy;
+        }
+    }
+    return pNearest;
+}
+
+CWorldArmy* CWorldArmyList::FindNearestTo(const CWorldArmy* pArmy, int nFlags, int nKind) const
+{
+    return pArmy ? FindNearestArmy(pArmy->GetPosition(), nFlags, pArmy->GetNation(), nKind) : nullptr;
+}
+
+void CWorldArmyList::AddFortifyProgress(double dAmount) const
+{
+    for (CWorldArmy* pArmy : m_List)
+        if (pArmy) pArmy->m_dFortifyProgress += dAmount;
+}
+
+void CWorldArmyList::AddMoraleToAll(double dAmount) const
+{
+    for (CWorldArmy* pArmy : m_List)
+        if (pArmy) pArmy->AddMorale(CAMPAIGN_Trunc(dAmount));
 }
 
 bool CWorldArmyList::Write(CFile& file, bool bIdsOnly) const

@@ -8,7 +8,9 @@
 #include <vector>
 
 class CFile;
+class CNation;
 class CPerson;
+class CPt2i;
 class CWorldArmy;
 
 class CWorldArmyList {
@@ -41,6 +43,21 @@ public:
     int CountOfKind(int nKind) const;
     // The largest id, 0 for an empty list or when every id is below 0.
     int GetMaxId() const;
+
+    // The leader highest in job value of the armies' leaders; null for an empty list.
+    CPerson* GetHighestRankingLeader() const;
+
+    // Selections appended to the output (kind -1 takes every kind).
+    // Armies with a clan towards which the given clan's relation flag shares a bit with the flags.
+    void CollectByRelation(CWorldArmyList& out, int nFlags, const CNation* pNation, int nKind) const;
+    void CollectByAIFlags(CWorldArmyList& out, int nFlags, int nKind) const;
+    // Of CollectByRelation, the army nearest to the point (the first of equals); null when none.
+    CWorldArmy* FindNearestArmy(const CPt2i& point, int nFlags, const CNation* pNation, int nKind) const;
+    CWorldArmy* FindNearestTo(const CWorldArmy* pArmy, int nFlags, int nKind) const;
+
+    void AddFortifyProgress(double dAmount) const;
+    // Each army's morale changed by the truncated amount.
+    void AddMoraleToAll(double dAmount) const;
 
     // int version 1, int count, then each army's id (bIdsOnly) or whole record.
     bool Write(CFile& file, bool bIdsOnly) const;

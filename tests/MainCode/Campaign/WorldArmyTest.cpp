@@ -163,3 +163,32 @@ TEST(WorldArmyListTest, LookupsAndIdForm)
     EXPECT_TRUE(whole.empty());
     list.Clear(false);
 }
+
+TEST(WorldArmyListTest, SelectionsByRelationFlagsAndDistance)
+{
+    CCampaignData campaign;
+    FillSmallCampaign(campaign);
+    CNation* pNorth = campaign.m_NationList.FindByID(3);
+    CWorldArmy* pSouthArmy = campaign.m_ArmyList.GetFirst();
+    CWorldArmy* pNorthArmy = campaign.CreateNewWorldArmy(-1);
+    pNorthArmy->m_pBaseCastle = campaign.m_CastleList.FindByID(2);
+    pNorthArmy->m_Position = CPt2i(0, 0);
+    pNorthArmy->m_nAIFlags = 0x20000;
+
+    CWorldArmyList atWar;
+    campaign.m_ArmyList.CollectByRelation(atWar, 1 << 0, pNorth, -1);
+    ASSERT_EQ(atWar.size(), 1u);
+    EXPECT_EQ(atWar.GetFirst(), pSouthArmy);
+    CWorldArmyList own;
+    campaign.m_ArmyList.CollectByRelation(own, 1 << 5, pNorth, -1);
+    EXPECT_EQ(own.GetFirst(), pNorthArmy);
+    CWorldArmyList fleets;
+    campaign.m_ArmyList.CollectByAIFlags(fleets, 0x20000, -1);
+    EXPECT_EQ(fleets.GetFirst(), pNorthArmy);
+    EXPECT_EQ(campaign.m_ArmyList.FindNearestArmy(CPt2i(10, 10), 0x3F, pNorth, -1), pNorthArmy);
+    EXPECT_EQ(campaign.m_ArmyList.FindNearestTo(pNorthArmy, 1, -1), pSouthArmy);
+    EXPECT_EQ(campaign.m_ArmyList.FindNearestArmy(CPt2i(10, 10), 0x3F, nullptr, -1), nullptr);
+    campaign.m_ArmyList.AddMoraleToAll(55.9);
+    EXPECT_EQ(pSouthArmy->GetMorale(), 100);
+    EXPECT_EQ(campaign.m_ArmyList.GetHighestRankingLeader(), campaign.m_PersonList.FindById(92));
+}
