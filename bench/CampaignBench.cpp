@@ -70,7 +70,8 @@ private:
             pCastle->m_nId = nId;
             pCastle->m_sName = ("Castle" + std::to_string(nId)).c_str();
             pCastle->m_nCastleType = 1 + nId % 9;
-            pCastle->m_Position = CPt2i(MATH_RandInt(0, 5174, RAND_STREAM_MAIN), MATH_RandInt(0, 3074, RAND_STREAM_MAIN));
+            pCastle->m_Position =
+                CPt2i(MATH_RandInt(0, 5174, RAND_STREAM_MAIN), MATH_RandInt(0, 3074, RAND_STREAM_MAIN));
             pCastle->m_Resource.m_nPopulation = MATH_RandInt(500, 20000, RAND_STREAM_MAIN);
             pCastle->m_pCampaign = &campaign;
             pCastle->m_pNation = pClan;

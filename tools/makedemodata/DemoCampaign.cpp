@@ -32,7 +32,8 @@ struct SDemoClan {
     int nBanner;
 };
 
-const SDemoClan s_clans[] = {{12, "Vorsan", 0, 24}, {9, "Kesrith", 4, 25}, {22, "Duvane", 11, 26}, {2, "Harlen", 7, 27}};
+const SDemoClan s_clans[] = {
+    {12, "Vorsan", 0, 24}, {9, "Kesrith", 4, 25}, {22, "Duvane", 11, 26}, {2, "Harlen", 7, 27}};
 
 struct SDemoCastle {
     int nId;

@@ -98,7 +98,8 @@ void CCastle::ConvertLinkIDsToRealPointers(const std::map<int, CNation*>& nation
     for (CPerson* pPerson : candidates) {
         if (!pPerson) continue;
         if (pPerson->m_nJob != JOB_GENERAL) {
-            LOG_Write(LOG_LEVEL_ERROR, "Person found in general list who wasn't general (name:%s,id:%d,campaignid:%d)\n",
+            LOG_Write(LOG_LEVEL_ERROR,
+                      "Person found in general list who wasn't general (name:%s,id:%d,campaignid:%d)\n",
                       pPerson->m_szFullName, pPerson->m_nId, nCampaignId);
             if (!(pPerson->m_nJob & JOB_GOVERNOR)) continue;
             pPerson->SetJobFlag(JOB_GENERAL);

@@ -24,8 +24,8 @@ bool RECORD_Fail(CFile& file, const char* pszRecord, unsigned nOffset, const cha
 {
     if (g_strFirstFailure.empty())
         g_strFirstFailure = std::string(pszRecord) + " at offset " + std::to_string(nOffset) + ": " + pszReason;
-    LOG_Write(LOG_LEVEL_BAD_INPUT, "%s at offset %u in \"%s\": %s\n", pszRecord, nOffset,
-                  file.GetPath().c_str(), pszReason);
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "%s at offset %u in \"%s\": %s\n", pszRecord, nOffset, file.GetPath().c_str(),
+              pszReason);
     file.SetFailed();
     return false;
 }

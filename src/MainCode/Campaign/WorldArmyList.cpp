@@ -202,7 +202,8 @@ bool CWorldArmyList::CheckConsistency() const
             if (!pPerson) return false;
             const CCastle* pHome = pPerson->GetCastle();
             if (pHome != pArmy->m_pBaseCastle) {
-                LOG_Write(LOG_LEVEL_ERROR, "Person(id:%d)%s has different base castle(%d) than his/her army's base castle(%d)\n",
+                LOG_Write(LOG_LEVEL_ERROR,
+                          "Person(id:%d)%s has different base castle(%d) than his/her army's base castle(%d)\n",
                           pPerson->m_nId, pPerson->m_szFullName, pHome ? pHome->m_nId : -1,
                           pArmy->m_pBaseCastle ? pArmy->m_pBaseCastle->m_nId : -1);
                 return false;

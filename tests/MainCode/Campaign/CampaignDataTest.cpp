@@ -275,7 +275,8 @@ TEST_F(CampaignDataTest, BrokenRecordsFailTheWholeLoad)
     PutInt(unknown, 0, 139);
     Bytes hugeCount = good;
     PutInt(hugeCount, 12, 0x10000000); // the castle list's count
-    for (const Bytes& bad : {unknown, hugeCount, Cut(good, good.size() - 1), Cut(good, good.size() / 2), Cut(good, 9)}) {
+    for (const Bytes& bad :
+         {unknown, hugeCount, Cut(good, good.size() - 1), Cut(good, good.size() / 2), Cut(good, 9)}) {
         CCampaignData read;
         EXPECT_FALSE(FromBytes(read, bad));
     }
