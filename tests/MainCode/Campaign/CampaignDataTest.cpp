@@ -289,3 +289,31 @@ TEST_F(CampaignDataTest, BrokenRecordsFailTheWholeLoad)
     EXPECT_FALSE(FromBytes(read, WriteCampaign(twins)));
     EXPECT_NE(LogText().find("two person records share the id 92"), std::string::npos);
 }
+
+TEST_F(CampaignDataTest, DamagedRecordsNeverCrashTheReader)
+{
+    CCampaignData campaign;
+    FillSmallCampaign(campaign);
+    const Bytes good = WriteCampaign(campaign);
+    // Fixed-seed damage: a few bytes overwritten, or the record cut, at places spread over the record.
+    uint32_t nState = 12345;
+    auto next = [&nState]() {
+        nState = nState * 1103515245u + 12345u;
+        return nState >> 8;
+    };
+    int nRead = 0;
+    for (int i = 0; i < 120; ++i) {
+        Bytes bytes = good;
+        const int nChanges = 1 + static_cast<int>(next() % 4);
+        for (int c = 0; c < nChanges; ++c) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+        if (i % 10 == 0) bytes.resize(next() % bytes.size());
+        CCampaignData read;
+        CFile file;
+        file.OpenMemory(bytes.data(), bytes.size());
+        const bool bOk = read.Read(file);
+        EXPECT_EQ(file.Ok(), bOk) << "a failed load marks the file";
+        if (bOk) ++nRead;
+    }
+    // Most damage lands in values that any record may hold; what matters is that nothing crashed.
+    EXPECT_GT(nRead, 0);
+}
