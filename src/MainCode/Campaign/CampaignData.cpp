@@ -185,10 +185,9 @@ void CCampaignData::DestroyWorldArmy(CWorldArmy* pArmy)
         else
             pCastle->m_ArmiesHome.Remove(pArmy);
     }
-    if (m_LandPathMap.GetColumns() > 0)
-        RemoveArmyFromCell(pArmy, m_LandPathMap.GetCellIndex(m_LandPathMap.WorldToCell(pArmy->GetPosition())));
-    else
-        RemoveArmyFromCell(pArmy, -1);
+    // Removing from every cell list as well catches an army entered under another grid's cell.
+    RemoveArmyFromCell(pArmy, CWorldArmy::GetCellIndexIn(m_LandPathMap, pArmy->GetPosition()));
+    for (auto& [nCell, pList] : m_ArmiesByCell) pList->Remove(pArmy);
     m_CastleList.RemoveArmyFromAll(pArmy);
     m_NationList.RemoveArmy(pArmy);
     for (CPerson* pPerson : pArmy->m_Persons)

@@ -54,8 +54,14 @@ void CWorldArmy::AddMorale(int nDelta)
 
 int CWorldArmy::GetCellIndex() const
 {
-    if (!m_pGrid) return -1;
-    return m_pGrid->GetCellIndex(m_pGrid->WorldToCell(m_Position));
+    return m_pGrid ? GetCellIndexIn(*m_pGrid, m_Position) : -1;
+}
+
+int CWorldArmy::GetCellIndexIn(const CPathMapInformation& grid, const CPt2i& position)
+{
+    const CPt2i cell = grid.WorldToCell(position);
+    if (grid.GetColumns() <= 0 || !grid.IsInside(cell)) return -1;
+    return grid.GetCellIndex(cell);
 }
 
 int CWorldArmy::GetSoldierTotal() const

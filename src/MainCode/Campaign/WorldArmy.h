@@ -50,8 +50,10 @@ public:
     void AddMorale(int nDelta);
     void SetPosition(const CPt2i& position) { m_Position = position; }
     CPt2i GetPosition() const { return m_Position; }
-    // The army's cell in its grid (row x width + column); -1 without a grid.
+    // The army's cell in its grid (row x width + column); -1 without a grid or outside it.
     int GetCellIndex() const;
+    // The cell index of a world position in a grid; -1 outside it (positions come from files).
+    static int GetCellIndexIn(const CPathMapInformation& grid, const CPt2i& position);
     // Soldiers of all the army's persons.
     int GetSoldierTotal() const;
 

@@ -91,6 +91,21 @@ TEST(CampaignCellIndexTest, AddRemoveAndCycle)
     campaign.RemoveArmyFromCell(b, 7);
     campaign.RemoveArmyFromCell(c, 7);
     EXPECT_FALSE(campaign.GetArmiesInCell(7, out));
+
+    // A stored position far outside the world has no cell.
+    campaign.m_LandPathMap.Init(5175, 3075, 15, 15, 2, true, 16);
+    a->m_pGrid = &campaign.m_LandPathMap;
+    a->m_Position = CPt2i(2147483647, 2147483647);
+    EXPECT_EQ(a->GetCellIndex(), -1);
+    a->m_Position = CPt2i(29, 44);
+    EXPECT_EQ(a->GetCellIndex(), 1 + 345 * 2);
+    campaign.AddArmyToCell(a, -1);
+    campaign.DestroyWorldArmy(a);
+    for (int nCell : {1 + 345 * 2, 9}) {
+        CWorldArmyList left;
+        campaign.GetArmiesInCell(nCell, left);
+        EXPECT_TRUE(left.empty()) << nCell;
+    }
 }
 
 TEST(CampaignColoursTest, ReleasedColoursComeBackAfterThreeMonths)
