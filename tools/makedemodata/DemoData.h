@@ -1,8 +1,11 @@
 // The demo data maker's parts: each writes its own files into the current folder (the game folder).
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
+
+class CMyImage;
 
 // Creates the folders of a game path and tells the reason on failure (printed by the caller).
 bool DEMO_PrepareFile(const std::string& path);
@@ -34,6 +37,11 @@ std::span<const SDemoText> DEMO_GetNameTexts();
 bool DEMO_WriteNames();
 // Backgrounds, panels and buttons in BMP, MIF and JPEG (DemoPictures.cpp).
 bool DEMO_WritePictures();
+// Writes a 24-bit picture as a JPEG file under a game path.
+bool DEMO_SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pImage);
+// The shell's own files: the options dialog's pictures, the farewell picture, the front end's
+// sounds, the input parameters, the default options and the screenshot folder (DemoShell.cpp).
+bool DEMO_WriteShell();
 // The two campaign-ending videos (DemoVideos.cpp).
 bool DEMO_WriteVideos();
 // The demo battlefield's 3D files: meshes, mesh list, heights, billboard sheet, sky, water and a

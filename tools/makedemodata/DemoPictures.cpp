@@ -177,3 +177,8 @@ bool DEMO_WritePictures()
            Save(FILE_GetFileName(FILEID_CAMPAIGN_END_BACKGROUND),
                 Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40)));
 }
+
+bool DEMO_SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
+{
+    return SaveJpeg(path, pImage);
+}

@@ -38,6 +38,7 @@ const SDemoPart s_parts[] = {
     {"names and portraits", DEMO_WriteNames},
     {"pictures", DEMO_WritePictures},
     {"videos", DEMO_WriteVideos},
+    {"shell files", DEMO_WriteShell},
     {"3D battlefield", DEMO_Write3D},
     {"campaign lists", DEMO_WriteCampaign},
 };

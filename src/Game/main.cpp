@@ -1,0 +1,18 @@
+// The game program: hands the display back ends to the shell and runs it with the command line.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DDraw/Display.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "OpenGL/GLRenderer.h"
+
+int main(int argc, char** argv)
+{
+    GAME_SetRendererFactory([](bool bUseOpenGL) -> std::unique_ptr<CRenderer> {
+        if (bUseOpenGL) return std::make_unique<CGLRenderer>();
+        return std::make_unique<CDisplay>();
+    });
+    const std::vector<std::string> commandLine(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return GAME_Main(commandLine);
+}

@@ -1,0 +1,18 @@
+// CJoinGameRequest: what the command line asks of the connect mode (player name, host and port).
+#pragma once
+
+#include "MainCode/BattleSetup/RecordBase.h"
+
+#include <string>
+
+class CJoinGameRequest : public CRecordBase {
+public:
+    // At most 10, 20 and 9 characters (the record's fixed fields hold a zero after them).
+    static constexpr size_t MAX_NAME = 10;
+    static constexpr size_t MAX_ADDRESS = 20;
+    static constexpr size_t MAX_PORT = 9;
+
+    std::u16string m_strPlayerName;
+    std::u16string m_strHostAddress;
+    std::u16string m_strPort;
+};

@@ -1,0 +1,28 @@
+// Helpers shared by the front-end screens.
+#include "FrontEnd.h"
+
+#include "Engine/DDScene.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
+#include "GameDefs.h"
+#include "Math/Pt2i.h"
+#include "Sound/SoundX.h"
+
+void FRONTEND_PlaySound(const char* pszPath, int nSoundID)
+{
+    CSoundX* pSound = GAME_GetSound();
+    if (!pSound) return;
+    pSound->NewSound(pszPath, nSoundID);
+    pSound->Play(nSoundID, false, SOUNDX_FULL_LEVEL, SOUNDX_PAN_CENTER);
+}
+
+const CTextBlock* FRONTEND_GetTextBlock(const char* pszKey)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    return pTexts ? pTexts->GetTextBlockByTag(pszKey) : nullptr;
+}
+
+std::unique_ptr<CTextBlock> FRONTEND_MakeLabel(const char* pszKey, int nID, const CPt2i& pos)
+{
+    return CDDScene::MakeTextBlock(nID, FRONTEND_GetTextBlock(pszKey), pos);
+}

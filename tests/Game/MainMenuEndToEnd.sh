@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# End-to-end: the game on the demo data under Xvfb with Mesa, driven by real input events: it reaches
+# the main menu, whose screenshot ('r') matches the frame the shell composes in memory; the options
+# dialog opens and closes (the options file is written, the menu comes back); exit ends the process
+# with status 0 and an empty log. Prints the time from start to the first menu frame.
+# Usage: MainMenuEndToEnd.sh TORVASK MAKEDEMODATA SHELLTESTS
+set -euo pipefail
+
+if [ -z "${TORVASK_E2E_INNER:-}" ]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  export TORVASK_E2E_INNER=1
+  # No window manager: the keyboard focus follows the pointer.
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+game=$1 makedemodata=$2 shelltests=$3
+# In the sanitizer build: what system libraries keep is not ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/sanitizer-suppressions.txt}
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  # TORVASK_E2E_KEEP=1 keeps the game folder with its screenshots for a look.
+  if [ -n "${TORVASK_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT INT TERM
+fail() { echo "FAIL: $*"; [ -f "$work/game/result.txt" ] && sed 's/^/  log: /' "$work/game/result.txt"; exit 1; }
+
+now_ms() { date +%s%3N; }
+# Turns screenshots on until the next one is written, then off; prints its path.
+screenshot() {
+  local before next
+  before=$(ls "$work/game/screenshots" | wc -l)
+  xdotool key r
+  for _ in $(seq 200); do
+    next=$(ls "$work/game/screenshots" | wc -l)
+    [ "$next" -gt "$before" ] && break
+    sleep 0.05
+  done
+  xdotool key r
+  sleep 0.3
+  echo "$work/game/screenshots/$(ls -v "$work/game/screenshots" | tail -1)"
+}
+
+"$makedemodata" "$work/game" >/dev/null
+mkdir -p "$work/expected"
+TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
+  "$shelltests" --gtest_filter='DemoMenuFrameTest.*' >/dev/null || fail "composing the expected frames"
+[ -s "$work/expected/menu.bmp" ] || fail "no expected menu frame"
+
+cd "$work/game"
+# The pointer waits where the window will open: with no window manager the window under it gets the
+# keyboard, and nothing there reacts to the pointer.
+xdotool mousemove 900 80
+start=$(now_ms)
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" &
+pid=$!
+# 'r' until a frame is saved: the first frame of the menu (within one press).
+for _ in $(seq 1000); do
+  [ -e screenshots/screen_menu-frame0.bmp ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended at start-up"
+  xdotool key r
+  sleep 0.02
+done
+first=$(now_ms)
+[ -e screenshots/screen_menu-frame0.bmp ] || fail "no frame of the main menu"
+echo "time to the first main menu frame: $((first - start)) ms"
+# Leave screenshots off.
+sleep 0.3
+count=$(ls screenshots | wc -l)
+sleep 0.3
+[ "$(ls screenshots | wc -l)" -gt "$count" ] && xdotool key r
+
+# The panel has slid in: the menu at rest.
+sleep 1.2
+shot=$(screenshot)
+cmp -s "$shot" "$work/expected/menu.bmp" || fail "the main menu frame $shot differs from the composed one"
+
+# Options: the panel slides out and the dialog slides down (a modal dialog holds the screenshots);
+# Return slides it up and closes it, which writes the options file; the panel comes back.
+# Every write replaces the file: a new inode.
+options_before=$(stat -c %i data/cmn/cmn_data_option_settings.opt)
+xdotool mousemove 200 192 click 1
+sleep 2
+xdotool mousemove 659 635 click 1
+sleep 2.5
+# The dialog had the pointer's moves: one more lets the menu's item lose its highlight.
+xdotool mousemove 900 80
+sleep 0.3
+[ "$(stat -c %i data/cmn/cmn_data_option_settings.opt)" != "$options_before" ] || fail "the options dialog did not open and close"
+shot=$(screenshot)
+cmp -s "$shot" "$work/expected/menu.bmp" || fail "after the options dialog the menu frame $shot differs"
+
+# Exit: the farewell screen, then any key ends the program.
+xdotool mousemove 200 332 click 1
+sleep 1.5
+xdotool key space
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+if [ -s result.txt ]; then fail "the log is not empty"; fi
+echo "PASS"

@@ -1,0 +1,174 @@
+// The shell's demo files: the options dialog's pictures, the farewell picture, the front end's
+// sounds, the input parameters, the default options and the screenshot folder.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
+#include "Platform/PathResolver.h"
+#include "System/File.h"
+
+namespace {
+
+constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+constexpr int SAMPLE_RATE = 22050;
+
+using PixelFunction = std::function<uint32_t(int x, int y)>;
+
+uint32_t Rgb(int r, int g, int b)
+{
+    const auto clamp = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
+    return clamp(r) | clamp(g) << 8 | clamp(b) << 16;
+}
+
+std::unique_ptr<CMyImage> Draw(int nWidth, int nHeight, const PixelFunction& pixel)
+{
+    auto pImage = std::make_unique<CMyImage>();
+    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24))) return nullptr;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) pImage->SetPixel(x, y, pixel(x, y));
+    return pImage;
+}
+
+bool Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
+{
+    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+// A framed panel whose face darkens downwards.
+PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
+{
+    return [=](int x, int y) {
+        if (x < 3 || y < 3 || x >= nWidth - 3 || y >= nHeight - 3) return 0x00B0C8D8u;
+        const int nShade = y * 48 / nHeight;
+        return Rgb(int(nFace & 0xFF) - nShade, int((nFace >> 8) & 0xFF) - nShade, int((nFace >> 16) & 0xFF) - nShade);
+    };
+}
+
+// A row of cells, one face colour each, with cut corners in the key colour.
+PixelFunction Cells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
+{
+    return [=](int x, int y) {
+        const int cx = x % nCellWidth;
+        const int nEdgeX = std::min(cx, nCellWidth - 1 - cx), nEdgeY = std::min(y, nCellHeight - 1 - y);
+        if (nEdgeX + nEdgeY < 2) return KEY_COLOUR;
+        if (nEdgeX == 0 || nEdgeY == 0) return 0x00181818u;
+        return faces[size_t(x / nCellWidth)];
+    };
+}
+
+// Two check boxes: empty, then with a cross.
+uint32_t CheckBox(int x, int y)
+{
+    const int cx = x % 24;
+    if (cx < 2 || y < 2 || cx > 21 || y > 21) return 0x00D0D0D0u;
+    const bool bMark = x >= 24 && cx > 5 && cx < 18 && (std::abs(cx - y) < 2 || std::abs(cx + y - 23) < 2);
+    return bMark ? 0x0040E0F0u : 0x00302820u;
+}
+
+uint32_t Farewell(int x, int y)
+{
+    const double r = std::hypot(x - 512.0, y - 384.0);
+    const int nRing = int(r) / 24 % 2 ? 20 : 0;
+    return Rgb(40 + nRing + y / 12, 24 + nRing, 60 + nRing + x / 16);
+}
+
+bool WritePictures()
+{
+    return Save("images\\options\\options_PopUp.bmp", Draw(416, 680, Panel(416, 680, 0x00403830))) &&
+           Save("images\\options\\options_btn_MenuItem.bmp",
+                Draw(400, 56, Cells(200, 56, {0x00605040, 0x00907050}))) &&
+           Save("images\\cmn\\cmn_btn_Return.bmp", Draw(180, 32, Cells(90, 32, {0x00505080, 0x007070C0}))) &&
+           Save("images\\cmn\\cmn_btn_cancel.bmp", Draw(160, 32, Cells(80, 32, {0x00303070, 0x004040B0}))) &&
+           Save("Images\\cmn\\dlgoptions_btn_checkbox.bmp", Draw(48, 24, CheckBox)) &&
+           Save("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", Draw(150, 8, Cells(150, 8, {0x00A0A0A0}))) &&
+           Save("images\\cmn\\cmn_Horizontal_Slider.BMP", Draw(16, 26, Cells(16, 26, {0x0030C0E0}))) &&
+           DEMO_SaveJpeg("New_Project_Promotion.JPG", Draw(1024, 768, Farewell));
+}
+
+void AppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t nValue, int nBytes)
+{
+    for (int i = 0; i < nBytes; ++i) bytes.push_back(uint8_t(nValue >> (8 * i)));
+}
+
+// A short mono 16-bit tone at 22050 Hz that fades out.
+bool WriteTone(const std::string& path, double dFrequency, int nMilliseconds)
+{
+    const int nSamples = SAMPLE_RATE * nMilliseconds / 1000;
+    std::vector<uint8_t> bytes;
+    const uint32_t nDataBytes = uint32_t(nSamples) * 2;
+    const auto tag = [&bytes](const char* pszTag) { bytes.insert(bytes.end(), pszTag, pszTag + 4); };
+    tag("RIFF");
+    AppendLittleEndian(bytes, 36 + nDataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    AppendLittleEndian(bytes, 16, 4);
+    AppendLittleEndian(bytes, 1, 2); // PCM
+    AppendLittleEndian(bytes, 1, 2); // mono
+    AppendLittleEndian(bytes, SAMPLE_RATE, 4);
+    AppendLittleEndian(bytes, SAMPLE_RATE * 2, 4);
+    AppendLittleEndian(bytes, 2, 2);
+    AppendLittleEndian(bytes, 16, 2);
+    tag("data");
+    AppendLittleEndian(bytes, nDataBytes, 4);
+    for (int i = 0; i < nSamples; ++i) {
+        const double dFade = 1.0 - double(i) / nSamples;
+        const double dValue = std::sin(2.0 * 3.14159265358979 * dFrequency * i / SAMPLE_RATE) * dFade * 8000.0;
+        AppendLittleEndian(bytes, uint32_t(uint16_t(int16_t(std::lround(dValue)))), 2);
+    }
+    if (!DEMO_PrepareFile(path)) return false;
+    CFile file;
+    if (!file.Open(path.c_str(), "wb") || !file.Write(bytes.data(), unsigned(bytes.size())) || !file.Close())
+        return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+bool WriteSounds()
+{
+    return WriteTone("sound\\cmn\\effects\\cmnl_sfx_ClickInMainMenu.wav", 880.0, 60) &&
+           WriteTone("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav", 440.0, 150) &&
+           WriteTone("sound\\cmn\\effects\\cmnl_sfx_Credit.wav", 330.0, 2000) &&
+           WriteTone("sound\\cmn\\effects\\cmnl_sfx_ExitGame.wav", 220.0, 400);
+}
+
+bool WriteInputParameters()
+{
+    const char* const pszPath = "Data\\cmn\\cmn_data_InputParams.ini";
+    const std::string text = "% Input parameters: ten numbers, read at start-up and not used.\n"
+                             "\n1\n2\n3\n4\n5\n6\n7\n8\n9\n0\n";
+    if (!DEMO_PrepareFile(pszPath)) return false;
+    CFile file;
+    if (!file.Open(pszPath, "wb") || !file.Write(text.data(), unsigned(text.size())) || !file.Close())
+        return DEMO_Fail("cannot write %s", pszPath);
+    return true;
+}
+
+// The options of a first start, so that it finds a file; the main menu stamps its version on it. A
+// player's options file is kept.
+bool WriteOptions()
+{
+    if (PLAT_FileExists(GAME_GetOptionsFileName())) return true;
+    COptionsInfo options;
+    options.m_strVersionText = u"v 1.2";
+    if (!DEMO_PrepareFile(GAME_GetOptionsFileName())) return false;
+    if (!options.SaveToFile(GAME_GetOptionsFileName())) return DEMO_Fail("cannot write %s", GAME_GetOptionsFileName());
+    return true;
+}
+
+} // namespace
+
+bool DEMO_WriteShell()
+{
+    if (!PLAT_CreateFolders("screenshots")) return DEMO_Fail("cannot create the folder screenshots");
+    return WritePictures() && WriteSounds() && WriteInputParameters() && WriteOptions();
+}
