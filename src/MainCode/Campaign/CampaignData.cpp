@@ -145,7 +145,7 @@ void CCampaignData::RemoveNation(CNation* pNation, CNation* pConqueror)
     for (CPerson* pPerson : m_PersonList) {
         if (!pPerson || pPerson->m_nNationId != pNation->m_nId) continue;
         const CCastle* pCastle = pPerson->GetCastle();
-        pPerson->m_nNationId = pCastle ? pCastle->GetNationID() : -1;
+        pPerson->SetNation(pCastle ? pCastle->GetNationID() : -1);
     }
     const int nId = pNation->m_nId;
     for (CNation* pOther : m_NationList) {

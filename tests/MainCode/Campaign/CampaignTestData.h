@@ -143,6 +143,8 @@ protected:
 
     void TearDown() override
     {
+        // A test skipped before its set-up changed nothing.
+        if (m_dir.empty()) return;
         LOG_Close();
         g_nLogThreshold = m_nOldThreshold;
         std::filesystem::current_path(m_oldCwd);
