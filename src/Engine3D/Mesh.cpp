@@ -1,6 +1,7 @@
 // CMesh: frames, materials, loading by extension and the mesh record of the system's own format.
 #include "Mesh.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,9 +31,23 @@ bool IndexIn(int nIndex, size_t nCount)
 
 } // namespace
 
+namespace {
+
+// Revisions are unique over every mesh of the process, so a new mesh at a freed mesh's address
+// does not pass for it.
+std::atomic<uint64_t> s_nNextRevision{1};
+
+} // namespace
+
 CMesh::CMesh()
     : m_materials(1)
 {
+    Touch();
+}
+
+void CMesh::Touch()
+{
+    m_nRevision = s_nNextRevision.fetch_add(1, std::memory_order_relaxed);
 }
 
 CMesh::~CMesh() = default;
@@ -103,6 +118,7 @@ void CMesh::SetMaterialTexture(int nTextureId, int nIndex)
 
 void CMesh::Clear(bool bResetId)
 {
+    Touch();
     m_frames.clear();
     m_faces.clear();
     m_faceGroups.clear();

@@ -2,6 +2,7 @@
 // and face groups are shared by all frames, each frame holds its own positions and normals.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     void AllocTexCoords(int nCount);
 
     void SetId(int nId) { m_nId = nId; }
+    // Changes whenever the mesh is cleared or loaded: drawing caches built from it are stale then.
+    uint64_t GetRevision() const { return m_nRevision; }
+    void Touch();
     int GetId() const { return m_nId; }
     // The texture id of a material; -1 for an index without a material.
     int GetMaterialTexture(int nIndex) const;
@@ -105,4 +109,5 @@ private:
     int m_nVertexCount = 0; // per frame
     int m_nNormalCount = 0; // per frame
     int m_nExtra = 0;
+    uint64_t m_nRevision = 0;
 };

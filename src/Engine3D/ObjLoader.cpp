@@ -127,6 +127,7 @@ bool CObjLoader::LoadObjText(CMesh* pMesh, int nFrame, std::string_view text, co
         if (materials.empty()) materials.emplace_back();
         materials.resize(1);
         pMesh->MakeSingleGroup();
+        pMesh->Touch();
     } else {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "CObjLoader::LoadObj(%s): %s\n", m_name.c_str(), m_error.c_str());
     }

@@ -12,9 +12,22 @@
 #include "Engine/Renderer.h"
 #include "Platform/WindowMessages.h"
 
+class C3DScene;
+class CBillboard;
+class CBillboardInst;
 class CDDDialog;
 class CDDImageSet;
+class CDDLine;
+class CDDPolygon;
+class CDDRectangle;
+class CDDRenderObject;
+class CDDSprite;
+class CMeshObject;
+class CPlane3f;
 class CPlatWindow;
+class CTextBlock;
+class CVec3f;
+class CPt2i;
 
 class CGLRenderer : public CRenderer {
 public:
@@ -90,6 +103,17 @@ public:
 
     // The fixed-function state of a 2D frame.
     void Reset2DState();
+    // The fixed-function state of a 3D battle: black clear, back faces culled, the whole viewport.
+    void Setup3DState();
+    // The world point under a screen point (y down) at depth 0 (near plane) to 1 (far plane), seen
+    // through the scene's camera with this renderer's projection.
+    CVec3f Unproject(const C3DScene* pScene, int x, int y, double dDepth) const;
+    // The GL minification filter of a material's code (0 to 5); -1 for another code.
+    static int GetMinFilter(int nCode);
+    // One texture per tile of the sheet, cut from the picture at power-of-two sides; each tile's
+    // texture rectangle becomes the part of its texture the tile fills. False without a context or
+    // with an empty picture.
+    bool CreateBillboardTextures(CBillboard* pSheet, const CMyImage& picture);
 
     // Option flags, written from the options record.
     void SetCompressionOff(bool bOff) { m_bCompressionOff = bOff; }
@@ -97,6 +121,8 @@ public:
     void SetFogOn(bool bOn) { m_bFogOn = bOn; }
     void SetAnisotropicOn(bool bOn) { m_bAnisotropicOn = bOn; }
     void SetBillboardSortByHeading(bool bOn) { m_bBillboardSortByHeading = bOn; }
+    void SetDisplayListsOn(bool bOn) { m_bDisplayListsOn = bOn; }
+    void SetLightingOn(bool bOn) { m_bLightingOn = bOn; }
     bool IsCompressionOff() const { return m_bCompressionOff; }
     bool IsFullSizeTextures() const { return m_bFullSizeTextures; }
     bool IsFogOn() const { return m_bFogOn; }
@@ -118,7 +144,7 @@ public:
 
 protected:
     bool HasContext() const;
-    // The native 3D pass.
+    // The native 3D pass: meshes, billboards, then the 2D overlay.
     HRESULT Render3DScene(CDDScene* pScene);
 
     int m_nFrameTime = 0;
@@ -151,6 +177,23 @@ private:
     bool CompressedUploadWorked();
     int GetTextureSideLimit() const;
 
+    // The 3D pass (GLRenderer3D.cpp) and its 2D overlay (GLRendererOverlay.cpp).
+    void ExtractFrustum(CPlane3f planes[6]) const;
+    void SetLights(const C3DScene& scene, bool bBillboards);
+    void SetFog(const C3DScene& scene);
+    void DrawMeshObject(const CMeshObject& object);
+    void SetTextureParameters(int nMagFilter, int nMinFilter, int nWrap);
+    void DrawBillboard(const CBillboardInst& instance, float fHeading);
+    void RenderOrthoInnerLoop(C3DScene& scene);
+    void RenderObject(CDDRenderObject* pObject, const CDDDialog* pDialog);
+    void DrawTextBlockDirect(CTextBlock* pBlock);
+    void DrawLineObject(const CDDLine* pLine);
+    void DrawRectObject(const CDDRectangle* pRect);
+    void DrawPolygonObject(const CDDPolygon* pPolygon);
+    void DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, float fAngle, const CPt2i& origin);
+    void RenderDialog(CDDDialog* pDialog);
+    void DrawDialogBackground(CDDDialog* pDialog);
+
     std::unique_ptr<CPlatWindow> m_pWindow;
     std::string m_strTitle;
     bool m_bWindowAsked = false;
@@ -163,6 +206,8 @@ private:
     std::map<const CDDDialog*, uint32_t> m_dialogBackgroundTextures;
     CUIntMap m_sceneTextureMap;
     CUIntMap m_displayLists;
+    // The mesh revision each object's display list was compiled from: a rebuilt mesh compiles again.
+    std::map<uint32_t, uint64_t> m_displayListRevisions;
     CUIntMap m_textureNames;
     uint32_t m_nBoundTexture = 0;
 };

@@ -1,0 +1,261 @@
+// CGLRenderer: the 2D overlay of a 3D frame in an orthographic projection: sprites as textured
+// quads (mini-map pictures turned with the view), texts as pixels, shapes as lines, the selection
+// rectangle, the mini-map's view triangle and the dialogs.
+#include "GLRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "Engine/DDBkgnd.h"
+#include "Engine/DDDialog.h"
+#include "Engine/DDImageSet.h"
+#include "Engine/DDLine.h"
+#include "Engine/DDPolygon.h"
+#include "Engine/DDRectangle.h"
+#include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
+#include "Engine3D/3DScrollScene.h"
+#include "Graphics/Image.h"
+#include "System/Log.h"
+#include "System/Profiler.h"
+
+namespace {
+
+constexpr double DEG_TO_RAD = 0.017453292519943295;
+
+void SetColour(uint32_t nColour)
+{
+    glColor4f(float(nColour & 0xff) / 255.0f, float((nColour >> 8) & 0xff) / 255.0f,
+              float((nColour >> 16) & 0xff) / 255.0f, 1.0f);
+}
+
+} // namespace
+
+void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
+{
+    const int nHeight = GetHeight();
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, GetWidth(), 0.0, nHeight);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+
+    auto* pScroll = dynamic_cast<C3DScrollScene*>(&scene);
+    if (pScroll != nullptr) {
+        const CFloatRect r = pScroll->GetSelectionRect();
+        glDisable(GL_TEXTURE_2D);
+        glColor3f(0.0f, 1.0f, 0.0f);
+        glLineWidth(1.0f);
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(r.left, float(nHeight) - r.top);
+        glVertex2f(r.right, float(nHeight) - r.top);
+        glVertex2f(r.right, float(nHeight) - r.bottom);
+        glVertex2f(r.left, float(nHeight) - r.bottom);
+        glEnd();
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    PROFILER_StartTimer("CGLRenderer::RenderOrthoInnerLoop", 0);
+    // Mini-map pictures turn with the view about the mini-map's top-left corner.
+    const float fAngle = pScroll != nullptr ? scene.GetCameraOrientation().GetAngle() : 0.0f;
+    const CPt2i origin = pScroll != nullptr ? pScroll->GetMiniMapRect().GetTopLeft() : CPt2i();
+    for (CDDRenderObject* pObject : scene.GetRenderList()) {
+        if (!pObject->IsSprite()) {
+            RenderObject(pObject, nullptr);
+            continue;
+        }
+        const bool bTurns = pObject->HasFlags(RENDER_FLAG_SCREEN) && pObject->HasFlags(RENDER_FLAG_TURNS_WITH_VIEW);
+        DrawSpriteQuad(static_cast<CDDSprite*>(pObject), nullptr, bTurns ? fAngle : 0.0f, origin);
+    }
+    PROFILER_StopTimer("CGLRenderer::RenderOrthoInnerLoop");
+    glDisable(GL_BLEND);
+
+    const CDDPolygon* pView = pScroll != nullptr ? pScroll->GetViewPolygon() : nullptr;
+    if (pView != nullptr && pView->GetPoints().GetCount() >= 3) {
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glPushMatrix();
+        glTranslatef(float(origin.x), float(nHeight - origin.y), 0.0f);
+        glRotatef(fAngle, 0.0f, 0.0f, 1.0f);
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < 3; ++i) {
+            const CPt2i pt = pView->GetPoints().GetPoint(i) - origin;
+            glColor4f(1.0f, 1.0f, 1.0f, i == 0 ? 1.0f : 0.0f);
+            glVertex2f(float(pt.x), float(-pt.y));
+        }
+        glEnd();
+        glPopMatrix();
+        glDisable(GL_BLEND);
+    }
+    if (CDDDialog* pDialog = scene.GetDialog()) RenderDialog(pDialog);
+    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CGLRenderer::RenderObject(CDDRenderObject* pObject, const CDDDialog* pDialog)
+{
+    if (pObject->HasFlags(RENDER_FLAG_TEXT)) DrawTextBlockDirect(static_cast<CTextBlock*>(pObject));
+    else if (pObject->HasFlags(RENDER_FLAG_LINE)) DrawLineObject(static_cast<const CDDLine*>(pObject));
+    else if (pObject->HasFlags(RENDER_FLAG_RECTANGLE)) DrawRectObject(static_cast<const CDDRectangle*>(pObject));
+    else if (pObject->HasFlags(RENDER_FLAG_POLYGON)) DrawPolygonObject(static_cast<const CDDPolygon*>(pObject));
+    else DrawSpriteQuad(static_cast<CDDSprite*>(pObject), pDialog, 0.0f, CPt2i());
+}
+
+// Glyphs go straight into the frame buffer as pixels (DrawGlyph over a 3D frame).
+void CGLRenderer::DrawTextBlockDirect(CTextBlock* pBlock)
+{
+    glDisable(GL_TEXTURE_2D);
+    glPixelZoom(1.0f, 1.0f);
+    DrawTextBlock(pBlock);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void CGLRenderer::DrawLineObject(const CDDLine* pLine)
+{
+    const int nHeight = GetHeight();
+    glDisable(GL_TEXTURE_2D);
+    SetColour(pLine->GetColour());
+    glBegin(GL_LINES);
+    glVertex2i(pLine->GetStart().x, nHeight - pLine->GetStart().y);
+    glVertex2i(pLine->GetEnd().x, nHeight - pLine->GetEnd().y);
+    glEnd();
+}
+
+void CGLRenderer::DrawRectObject(const CDDRectangle* pRect)
+{
+    const int nHeight = GetHeight();
+    const CRect& r = pRect->GetRectangle();
+    glDisable(GL_TEXTURE_2D);
+    SetColour(pRect->GetColour());
+    glBegin(GL_LINES);
+    const CPt2i corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+    for (int i = 0; i < 4; ++i) {
+        glVertex2i(corners[i].x, nHeight - corners[i].y);
+        glVertex2i(corners[i + 1].x, nHeight - corners[i + 1].y);
+    }
+    glEnd();
+}
+
+void CGLRenderer::DrawPolygonObject(const CDDPolygon* pPolygon)
+{
+    const CPt2iArray& points = pPolygon->GetPoints();
+    const int nCount = points.GetCount();
+    if (nCount < 2) return;
+    const int nHeight = GetHeight();
+    glDisable(GL_TEXTURE_2D);
+    SetColour(pPolygon->GetColour());
+    glBegin(GL_LINES);
+    for (int i = 0; i < nCount; ++i) {
+        const CPt2i a = points.GetPoint(i), b = points.GetPoint((i + 1) % nCount);
+        glVertex2i(a.x, nHeight - a.y);
+        glVertex2i(b.x, nHeight - b.y);
+    }
+    glEnd();
+}
+
+void CGLRenderer::DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, float fAngle, const CPt2i& origin)
+{
+    if (pSprite->IsHidden()) return;
+    const CDDImageSet* pSet = pSprite->GetImageSet();
+    const CMyImage* pPicture = pSet != nullptr ? pSet->GetImage() : nullptr;
+    if (pPicture == nullptr || pPicture->GetWidth() <= 0 || pPicture->GetHeight() <= 0) return;
+    int32_t nName = 0;
+    CUIntMap* pMap = GetDialogTextureMap(pDialog, true);
+    if (pMap == nullptr || !pMap->Lookup(uint32_t(pSet->GetID()), nName))
+        nName = int32_t(CreateImageSetTexture(pSet, pDialog, false));
+    if (nName == 0) return;
+    glEnable(GL_TEXTURE_2D);
+    BindTexture(uint32_t(nName));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+
+    const int nHeight = GetHeight();
+    const float fWidth = float(pPicture->GetWidth()), fPictureHeight = float(pPicture->GetHeight());
+    const float u0 = float(pSprite->GetCol() * pSet->GetCellWidth()) / fWidth;
+    const float v0 = float(pSprite->GetRow() * pSet->GetCellHeight()) / fPictureHeight;
+    const float u1 = u0 + float(pSet->GetCellWidth()) / fWidth, v1 = v0 + float(pSet->GetCellHeight()) / fPictureHeight;
+    float x0 = float(pSprite->GetX()), x1 = x0 + float(pSprite->GetWidth());
+    float y0 = float(nHeight - pSprite->GetY() - pSprite->GetHeight()), y1 = float(nHeight - pSprite->GetY());
+    const bool bTurned = fAngle != 0.0f;
+    if (bTurned) {
+        // The quad relative to the origin, turned about it.
+        x0 -= float(origin.x);
+        x1 -= float(origin.x);
+        y0 -= float(nHeight - origin.y);
+        y1 -= float(nHeight - origin.y);
+        glPushMatrix();
+        glTranslatef(float(origin.x), float(nHeight - origin.y), 0.0f);
+        glRotatef(fAngle, 0.0f, 0.0f, 1.0f);
+    }
+    // The picture's top row is at v = 0.
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(u0, v1);
+    glVertex2f(x0, y0);
+    glTexCoord2f(u1, v1);
+    glVertex2f(x1, y0);
+    glTexCoord2f(u0, v0);
+    glVertex2f(x0, y1);
+    glTexCoord2f(u1, v0);
+    glVertex2f(x1, y1);
+    glEnd();
+    if (bTurned) {
+        glPopMatrix();
+        return;
+    }
+    if (CTextBlock* pLabel = pSprite->GetLabel()) {
+        const int nLabelX = pLabel->GetX(), nLabelY = pLabel->GetY();
+        pLabel->SetPosition(nLabelX + pSprite->GetX(), nLabelY + pSprite->GetY());
+        DrawTextBlockDirect(pLabel);
+        pLabel->SetPosition(nLabelX, nLabelY);
+    }
+}
+
+void CGLRenderer::DrawDialogBackground(CDDDialog* pDialog)
+{
+    CDDBkgnd* pBackground = pDialog->GetBackground();
+    if (pBackground == nullptr) return;
+    uint32_t nName = 0;
+    const auto it = m_dialogBackgroundTextures.find(pDialog);
+    nName = it != m_dialogBackgroundTextures.end() ? it->second : CreateImageSetTexture(pBackground->GetImageSet(), pDialog, true);
+    if (nName == 0) return;
+    glEnable(GL_TEXTURE_2D);
+    BindTexture(nName);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const CRect& r = pDialog->GetRect();
+    const int nHeight = GetHeight();
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(r.left, nHeight - r.bottom);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(r.right, nHeight - r.bottom);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(r.left, nHeight - r.top);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(r.right, nHeight - r.top);
+    glEnd();
+}
+
+// A dialog over a 3D frame: its background, its objects, then its child. A full-screen dialog of
+// the chain is drawn alone.
+void CGLRenderer::RenderDialog(CDDDialog* pDialog)
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CGLRenderer::Render(Dialog)\n");
+    for (CDDDialog* pChild = pDialog->GetChild(); pChild != nullptr; pChild = pChild->GetChild())
+        if (pChild->IsFullScreen()) {
+            RenderDialog(pChild);
+            return;
+        }
+    DrawDialogBackground(pDialog);
+    pDialog->BuildRenderList();
+    for (CDDRenderObject* pObject : pDialog->GetRenderList()) RenderObject(pObject, pDialog);
+    if (CDDDialog* pChild = pDialog->GetChild()) RenderDialog(pChild);
+}

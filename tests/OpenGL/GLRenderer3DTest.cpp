@@ -1,0 +1,166 @@
+// Tests of the native 3D pass on an X display (Xvfb with Mesa): coarse facts of a read-back frame
+// of a small scene (sky above, ground at the view's centre, each material group in its colour, a
+// billboard, the overlay's sprite), display lists across frames, and the pass's helpers.
+#include "GLFixture.h"
+
+#include <string>
+
+#include "Engine/DDSprite.h"
+#include "Engine3D/3DScrollScene.h"
+#include "Engine3D/CameraProjection.h"
+#include "Engine3D/SkyBoxInfo.h"
+#include "Platform/TempFolder.h"
+
+namespace {
+
+uint8_t Red(uint32_t c) { return uint8_t(c & 0xff); }
+uint8_t Green(uint32_t c) { return uint8_t((c >> 8) & 0xff); }
+uint8_t Blue(uint32_t c) { return uint8_t((c >> 16) & 0xff); }
+
+void SetRgb(float a[4], float r, float g, float b)
+{
+    a[0] = r;
+    a[1] = g;
+    a[2] = b;
+}
+
+// Ground of two face groups over (-4000, -4000) - (4000, 4000): the west half green, the east half
+// blue.
+void FillGround(CMesh& mesh)
+{
+    mesh.InitFrames(1);
+    auto pFrame = std::make_unique<CFrameData>(6, 1);
+    pFrame->m_vertices = {{-4000, 0, -4000}, {0, 0, -4000}, {4000, 0, -4000}, {-4000, 0, 4000}, {0, 0, 4000}, {4000, 0, 4000}};
+    pFrame->m_normals[0] = CVec3f(0, 1, 0);
+    mesh.SetFrame(0, std::move(pFrame));
+    mesh.SetVertexCount(6);
+    mesh.SetNormalCount(1);
+    // Counter-clockwise seen from above (x east, z south).
+    const int faces[4][3] = {{0, 3, 4}, {0, 4, 1}, {1, 4, 5}, {1, 5, 2}};
+    for (const auto& f : faces) {
+        CFace face;
+        for (int i = 0; i < 3; ++i) face.m_anVertex[i] = f[i];
+        mesh.GetFaces().push_back(face);
+    }
+    mesh.GetMaterials().assign(2, CMaterial());
+    SetRgb(mesh.GetMaterials()[0].m_afAmbient, 0, 1, 0);
+    SetRgb(mesh.GetMaterials()[0].m_afDiffuse, 0, 1, 0);
+    SetRgb(mesh.GetMaterials()[1].m_afAmbient, 0, 0, 1);
+    SetRgb(mesh.GetMaterials()[1].m_afDiffuse, 0, 0, 1);
+    mesh.GetFaceGroups() = {{{0, 1}, 0}, {{2, 3}, 1}};
+}
+
+class GLRenderer3D : public GLRendererFixture {
+protected:
+    void SetUp() override
+    {
+        GLRendererFixture::SetUp();
+        if (IsSkipped()) return;
+        m_pRenderer->Setup3DState();
+        m_pScene = std::make_unique<C3DScrollScene>(m_pRenderer.get());
+        m_pScene->SetLightDirection(CVec3f(0.0f, 1.0f, 0.0f));
+        CMeshList terrain(true);
+        auto pGround = std::make_unique<CMesh>();
+        FillGround(*pGround);
+        pGround->SetId(0);
+        terrain.Append(std::move(pGround));
+        m_pScene->CreateTerrainObjects(terrain, CIntToStrMap(), 0, 0, 0);
+        CSkyBoxInfo sky;
+        sky.m_nColour = 0xE06020;
+        ASSERT_NE(m_pScene->BuildSkyBox(&sky, 10, 10, 100, ""), nullptr);
+        m_pScene->SetZoom(80, false);
+    }
+    void TearDown() override
+    {
+        m_pScene.reset();
+        GLRendererFixture::TearDown();
+    }
+    std::vector<uint8_t> RenderAndRead()
+    {
+        m_pScene->PrepareForRendering();
+        EXPECT_EQ(m_pRenderer->Render(m_pScene.get()), S_OK);
+        glFinish();
+        return ReadBack();
+    }
+
+    std::unique_ptr<C3DScrollScene> m_pScene;
+};
+
+} // namespace
+
+TEST_F(GLRenderer3D, SkyAboveGroundBelowEachGroupInItsColour)
+{
+    for (int nFrame = 0; nFrame < 2; ++nFrame) {
+        // The second frame draws the ground from its display list.
+        const std::vector<uint8_t> frame = RenderAndRead();
+        const uint32_t sky = PixelAt(frame, 5, 5);
+        EXPECT_GT(Blue(sky), 150) << "frame " << nFrame << ": the sky in the top corner, " << std::hex << sky;
+        EXPECT_GT(Blue(sky), Red(sky));
+        const uint32_t west = PixelAt(frame, 400, 500), east = PixelAt(frame, 624, 500);
+        EXPECT_GT(Green(west), 100) << "frame " << nFrame << ": the west half, " << std::hex << west;
+        EXPECT_LT(Blue(west), 50);
+        EXPECT_GT(Blue(east), 100) << "frame " << nFrame << ": the east half in its own group's colour, " << std::hex << east;
+        EXPECT_LT(Green(east), 50);
+    }
+}
+
+TEST_F(GLRenderer3D, DisplayListsFollowARebuiltMesh)
+{
+    RenderAndRead();
+    m_pRenderer->SetDisplayListsOn(true);
+    CMesh* pGround = m_pScene->GetObject(0)->m_pMesh;
+    pGround->Touch();
+    pGround->GetMaterials()[0] = pGround->GetMaterials()[1];
+    const std::vector<uint8_t> frame = RenderAndRead();
+    EXPECT_GT(Blue(PixelAt(frame, 400, 500)), 100) << "the west half shows its new colour";
+}
+
+TEST_F(GLRenderer3D, BillboardAndOverlaySprite)
+{
+    CTempFolder folder;
+    CMyImage red;
+    ASSERT_EQ(red.Create(8, 8, 32, IMAGE_FORMAT_BGRA32), S_OK);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) red.SetPixel(x, y, 0xff0000ffu);
+    CBillboard* pSheet = m_pScene->NewBillboard(1, 500, true);
+    ASSERT_TRUE(pSheet->BuildGrid(1, 1, red));
+    ASSERT_TRUE(m_pRenderer->CreateBillboardTextures(pSheet, red));
+    EXPECT_FLOAT_EQ(pSheet->GetTextureRect(0).right, 1.0f) << "an 8-pixel tile fills its 8-pixel texture";
+    CBillboardInst* pSoldier = m_pScene->NewBillboardInst(1, 1, false);
+    pSoldier->m_fScale = 40.0f;  // 320 units wide and high
+    const CVec3f lookAt = m_pScene->GetCamera().m_vLookAt;
+    pSoldier->m_vPosition = lookAt + CVec3f(-160.0f, 0.0f, 0.0f);
+
+    CMyImage yellow;
+    ASSERT_EQ(yellow.Create(32, 32, 96, IMAGE_FORMAT_BGR24), S_OK);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) yellow.SetPixel(x, y, 0x00ffff);
+    const std::string path = folder / "yellow.bmp";
+    ASSERT_EQ(yellow.Save(path.c_str()), S_OK);
+    CDDSprite* pSprite = m_pScene->NewSprite3(path.c_str(), 7, 7, 1, 1, 10, 700, 0x6000, false);
+    ASSERT_NE(pSprite, nullptr);
+    pSprite->AddFlags(RENDER_FLAG_SCREEN);
+
+    const std::vector<uint8_t> frame = RenderAndRead();
+    double x = 0, y = 0, dDepth = 0;
+    const CCameraProjection projection(m_pScene->GetCamera(), 45.0, 1024, 768);
+    ASSERT_TRUE(projection.Project(lookAt + CVec3f(0.0f, 150.0f, 0.0f), x, y, dDepth));
+    const uint32_t soldier = PixelAt(frame, int(x), int(y));
+    EXPECT_GT(Red(soldier), 150) << "the billboard over the look-at point, " << std::hex << soldier;
+    EXPECT_LT(Green(soldier), 80);
+    const uint32_t sprite = PixelAt(frame, 20, 710);
+    EXPECT_GT(Red(sprite), 200) << "the overlay's sprite at its place, " << std::hex << sprite;
+    EXPECT_GT(Green(sprite), 200);
+    EXPECT_LT(Blue(sprite), 60);
+}
+
+TEST_F(GLRenderer3D, UnprojectAgreesWithTheSceneAndFiltersHaveTheirCodes)
+{
+    const CVec3f a = m_pRenderer->Unproject(m_pScene.get(), 100, 200, 0.5);
+    const CVec3f b = CCameraProjection(m_pScene->GetCamera(), 45.0, 1024, 768).Unproject(100, 200, 0.5);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.z, b.z);
+    EXPECT_EQ(CGLRenderer::GetMinFilter(0), GL_NEAREST);
+    EXPECT_EQ(CGLRenderer::GetMinFilter(5), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(CGLRenderer::GetMinFilter(6), -1);
+}
