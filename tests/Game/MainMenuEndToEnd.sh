@@ -89,11 +89,14 @@ options_before=$(stat -c %i data/cmn/cmn_data_option_settings.opt)
 xdotool mousemove 200 192 click 1
 sleep 2
 xdotool mousemove 659 635 click 1
-sleep 2.5
+for _ in $(seq 100); do
+  [ "$(stat -c %i data/cmn/cmn_data_option_settings.opt)" != "$options_before" ] && break
+  sleep 0.1
+done
+[ "$(stat -c %i data/cmn/cmn_data_option_settings.opt)" != "$options_before" ] || fail "the options dialog did not open and close"
 # The dialog had the pointer's moves: one more lets the menu's item lose its highlight.
 xdotool mousemove 900 80
-sleep 0.3
-[ "$(stat -c %i data/cmn/cmn_data_option_settings.opt)" != "$options_before" ] || fail "the options dialog did not open and close"
+sleep 1.2
 shot=$(screenshot)
 cmp -s "$shot" "$work/expected/menu.bmp" || fail "after the options dialog the menu frame $shot differs"
 
