@@ -332,3 +332,85 @@ TEST_F(CampaignDataTest, DamagedRecordsNeverCrashTheReader)
     // Most damage lands in values that any record may hold; what matters is that nothing crashed.
     EXPECT_GT(nRead, 0);
 }
+
+namespace {
+// The stored parts of a campaign, to build records of old versions by hand.
+struct SCampaignParts {
+    explicit SCampaignParts(CCampaignData& c)
+    {
+        castles = ToBytes(c.m_CastleList);
+        persons = ToBytes(c.m_PersonList, false);
+        clans = ToBytes(c.m_NationList);
+        sites = ToBytes(c.m_SiteList);
+        jobs = ToBytes(c.m_JobList, false);
+        armies = ToBytes(c.m_ArmyList, false);
+        histories = ToBytes(c.m_HistoryList, false);
+        CFile file;
+        file.OpenMemoryWrite();
+        c.m_EventDatabase.Write(file);
+        events = file.GetMemory();
+    }
+    Bytes castles, persons, clans, sites, jobs, armies, histories, events;
+};
+} // namespace
+
+TEST_F(CampaignDataTest, OlderRecordsWithPartiesDroppedPersonsAndStringLists)
+{
+    CCampaignData campaign;
+    FillSmallCampaign(campaign);
+    const SCampaignParts parts(campaign);
+    const Bytes party = CBytes().Ints({1, 1}).Ints({2, 7, 1}).Int(1).Zeros(24).Ints({4, 5}).List({3});
+    CCampaignData dropped;
+    dropped.CreateNewPerson(500);
+    const Bytes extraPersons = ToBytes(dropped.m_PersonList, false);
+    const Bytes eventParts(parts.events.begin() + 4, parts.events.end());
+    auto head = [&parts](int v) {
+        return CBytes().Ints({v, 6}).Append(parts.castles).Append(parts.persons).Append(parts.clans)
+            .Append(parts.sites).Append(parts.jobs).Ints({9, 3}).Date(1552, 5).Append(parts.armies);
+    };
+    auto forty = [](CBytes& b) {
+        for (int i = 0; i < 40; ++i) b.Text(i == 39 ? "last" : "");
+    };
+    CBytes v114 = head(114);
+    v114.Append(party).Append(parts.histories).Append(parts.events).Text("one").Text("two");
+    forty(v114);
+    v114.Ints({1, 0}).Ints({20000, 61, 33});
+    CBytes v111 = head(111);
+    v111.Append(party).Append(parts.histories).Append(parts.events).Text("one").Text("two");
+    forty(v111);
+    v111.Ints({1, 0}).Append(extraPersons).Int(20000);
+    CBytes v107 = head(107);
+    v107.Append(party).Append(parts.histories).Append(parts.events).Text("one").Text("two").Ints({1, 2}).Text("a").Text("b");
+    CBytes v103 = head(103);
+    v103.Append(eventParts).Text("one").Text("two");
+    CBytes v101 = head(101);
+    struct SCase {
+        int nVersion;
+        const CBytes* pBytes;
+        int nLastPerson;
+        int nPendingDeath;
+        bool bTexts;
+    };
+    for (const SCase& c : {SCase{114, &v114, 20000, 33, true}, SCase{111, &v111, 20000, -1, true},
+                           SCase{107, &v107, 10000, -1, false}, SCase{103, &v103, 10000, -1, false},
+                           SCase{101, &v101, 10000, -1, false}}) {
+        const Bytes bytes = CBytes().Append(*c.pBytes).Int(0x7777);
+        CCampaignData read;
+        unsigned nPosition = 0;
+        ASSERT_TRUE(FromBytes(read, bytes, &nPosition)) << c.nVersion;
+        EXPECT_EQ(nPosition, bytes.size() - 4) << c.nVersion;
+        EXPECT_EQ(read.m_nCampaignID, 6);
+        EXPECT_EQ(read.m_nPlayerNationID, 9);
+        EXPECT_EQ(read.m_CampaignMonth.GetYear(), 1552);
+        EXPECT_EQ(read.m_ArmyList.size(), 1u);
+        EXPECT_EQ(read.m_nLastPersonID, c.nLastPerson) << c.nVersion;
+        EXPECT_EQ(read.m_nPendingDeathID, c.nPendingDeath) << c.nVersion;
+        EXPECT_EQ(read.m_Texts[9][3].GetText(), c.bTexts ? "last" : "") << c.nVersion;
+        EXPECT_EQ(read.m_sText1.GetText(), c.nVersion >= 103 ? "one" : "") << c.nVersion;
+        // Without stored reign records the link pass opens one per ruler.
+        EXPECT_EQ(read.m_HistoryList.size(), 2u) << c.nVersion;
+        EXPECT_EQ(read.m_PersonList.FindById(90)->m_HistoryRefs.size(), 1u) << c.nVersion;
+        EXPECT_EQ(read.m_PersonList.FindById(500), nullptr) << "the extra persons are dropped";
+        EXPECT_EQ(read.m_bStoredFlag, 0);
+    }
+}
