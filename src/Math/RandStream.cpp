@@ -4,6 +4,9 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <limits>
+#include <span>
+#include <vector>
 
 #include "Math/MathUtil.h"
 
@@ -39,12 +42,24 @@ double ClampValue(double dValue, double dMin, double dMax)
 // 1/32767 as the generator's results are scaled to [0, 1].
 constexpr double RAND_SCALE = 3.051850947599719e-05;
 
-// The accepted try of the polar method: the first coordinate and the squared radius, in (0, 1).
+// A try of the polar method: the first coordinate and the squared radius (in (0, 1) when accepted).
 struct SPolarTry
 {
     double dW1;
     double dSquare;
 };
+
+// One try of the polar method: two draws as a point of the square [-1, 1]^2.
+SPolarTry DrawPair(CRandStream& stream)
+{
+    const int nR1 = stream.Next();
+    const int nR2 = stream.Next();
+    SPolarTry polarTry{};
+    polarTry.dW1 = 2.0 * (nR1 * RAND_SCALE) - 1.0;
+    const double dW2 = 2.0 * (nR2 * RAND_SCALE) - 1.0;
+    polarTry.dSquare = dW2 * dW2 + polarTry.dW1 * polarTry.dW1;
+    return polarTry;
+}
 
 // Draws pairs until one lies inside the unit circle; returns the number of pairs drawn.
 int DrawPolarTry(CRandStream& stream, SPolarTry& polarTry)
@@ -52,12 +67,8 @@ int DrawPolarTry(CRandStream& stream, SPolarTry& polarTry)
     int nPairs = 0;
     do
     {
-        const int nR1 = stream.Next();
-        const int nR2 = stream.Next();
+        polarTry = DrawPair(stream);
         ++nPairs;
-        polarTry.dW1 = 2.0 * (nR1 * RAND_SCALE) - 1.0;
-        const double dW2 = 2.0 * (nR2 * RAND_SCALE) - 1.0;
-        polarTry.dSquare = dW2 * dW2 + polarTry.dW1 * polarTry.dW1;
     } while (polarTry.dSquare >= 1.0);
     return nPairs;
 }
@@ -93,24 +104,36 @@ double UpperBoundOfMinusLog(double dSquare)
 class CClampScreen
 {
 public:
-    CClampScreen(double dMean, double dDeviation, double dMin, double dMax)
+    CClampScreen() = default;
+
+    // A call without clamping is never clamped.
+    explicit CClampScreen(const SRandNormalArgs& call)
     {
+        if (!call.bClamp)
+        {
+            m_adGap2[0] = m_adGap2[1] = std::numeric_limits<double>::infinity();
+            return;
+        }
         // Only the plain case is screened: a finite mean, a positive deviation and bounds clearly on
-        // either side of the mean (infinite bounds included).
-        m_bUsable = std::isfinite(dMean) && std::isfinite(dDeviation) && dDeviation > 0.0 &&
-                    dMean - dMin > MIN_GAP * std::fabs(dMean) && dMax - dMean > MIN_GAP * std::fabs(dMean);
-        m_dDeviation2 = dDeviation * dDeviation * 2.0;
-        m_dLowGap2 = (dMean - dMin) * (dMean - dMin) * SHRINK;
-        m_dHighGap2 = (dMax - dMean) * (dMax - dMean) * SHRINK;
+        // either side of the mean (infinite bounds included). Otherwise the gaps stay 0 and every
+        // try is decided on its value.
+        const double dMean = call.dMean;
+        const bool bPlain = std::isfinite(dMean) && std::isfinite(call.dDeviation) && call.dDeviation > 0.0 &&
+                            dMean - call.dMin > MIN_GAP * std::fabs(dMean) &&
+                            call.dMax - dMean > MIN_GAP * std::fabs(dMean);
+        if (!bPlain)
+            return;
+        m_dDeviation2 = call.dDeviation * call.dDeviation * 2.0;
+        m_adGap2[0] = (call.dMax - dMean) * (call.dMax - dMean) * SHRINK;
+        m_adGap2[1] = (dMean - call.dMin) * (dMean - call.dMin) * SHRINK;
     }
 
+    // Meaningful for a try inside the unit circle.
     bool IsSurelyInside(const SPolarTry& polarTry) const
     {
-        if (!m_bUsable)
-            return false;
         const double dW1 = polarTry.dW1;
         const double dBound = dW1 * dW1 * UpperBoundOfMinusLog(polarTry.dSquare) * m_dDeviation2;
-        return dBound < (dW1 < 0.0 ? m_dLowGap2 : m_dHighGap2) * polarTry.dSquare;
+        return dBound < m_adGap2[std::signbit(dW1)] * polarTry.dSquare;
     }
 
 private:
@@ -119,32 +142,60 @@ private:
     // could matter.
     static constexpr double MIN_GAP = 1e-9;
 
-    bool m_bUsable = false;
     double m_dDeviation2 = 0.0; // 2 deviation^2
-    double m_dLowGap2 = 0.0;
-    double m_dHighGap2 = 0.0;
+    // The squared distances to the bounds, shrunk: above the mean, then below it (a value below the
+    // mean has a negative w1).
+    double m_adGap2[2] = {0.0, 0.0};
 };
-} // namespace
 
-int CRandStream::Next()
+// A clamped call whose screen could not tell: decided on the exact value, as the call decides it.
+bool IsClampedExactly(const SPolarTry& polarTry, const SRandNormalArgs& call)
 {
-    assert(m_uState != 0);
-    m_nDraws = WrappingAdd(m_nDraws, 1);
-    const uint32_t uProduct = m_uState * 48271u; // wraps modulo 2^32 on purpose
-    // uProduct % (2^31 - 1) without a division, as 2^31 is 1 modulo 2^31 - 1.
-    uint32_t uNext = (uProduct & 0x7fffffffu) + (uProduct >> 31);
-    if (uNext >= 0x7fffffffu)
-        uNext -= 0x7fffffffu;
-    // A step that lands on 0 would otherwise stick there and return 0 forever; restart from 1 as
-    // seeding does. The draw itself still returns what the step produced.
-    m_uState = uNext != 0 ? uNext : 1;
-    // uNext % (2^15 - 1) the same way, folding twice.
-    uint32_t uValue = (uNext & 0x7fffu) + (uNext >> 15);
-    uValue = (uValue & 0x7fffu) + (uValue >> 15);
-    if (uValue >= 0x7fffu)
-        uValue -= 0x7fffu;
-    return static_cast<int>(uValue);
+    const double dValue = PolarValue(polarTry, call.dMean, call.dDeviation);
+    return call.bClamp && (dValue < call.dMin || dValue > call.dMax);
 }
+
+// Makes nTotal calls of the series (repeated as needed) without their values. The pairs of the stream
+// do not depend on the call they serve: each pair costs 2 on the counter, and a pair inside the unit
+// circle ends the current call, which adds its own 2 and 2 more unless clamped. So the stream is
+// walked pair by pair and acceptance only moves the call index, with no branch to mispredict.
+void SkipSeries(CRandStream& stream, bool bCount, std::span<const SRandNormalArgs> calls, int64_t nTotal)
+{
+    constexpr size_t LOCAL_SCREENS = 16;
+    CClampScreen aLocal[LOCAL_SCREENS];
+    std::vector<CClampScreen> more;
+    CClampScreen* pScreens = aLocal;
+    if (calls.size() > LOCAL_SCREENS)
+    {
+        more.resize(calls.size());
+        pScreens = more.data();
+    }
+    for (size_t i = 0; i < calls.size(); ++i)
+        pScreens[i] = CClampScreen(calls[i]);
+    const size_t nCalls = calls.size();
+    size_t nCall = 0;
+    uint32_t uSteps = 0;
+    // A copy the loop can keep in registers; written back at the end.
+    CRandStream walker = stream;
+    for (int64_t nDone = 0; nDone < nTotal;)
+    {
+        const SPolarTry polarTry = DrawPair(walker);
+        // Flags as numbers, so that the unpredictable acceptance takes no branch.
+        const uint32_t uAccepted = polarTry.dSquare < 1.0 ? 1u : 0u;
+        const uint32_t uUnsure = pScreens[nCall].IsSurelyInside(polarTry) ? 0u : 1u;
+        uint32_t uClamped = 0;
+        if ((uAccepted & uUnsure) != 0) // rare: an accepted try the screen cannot place
+            uClamped = IsClampedExactly(polarTry, calls[nCall]) ? 1u : 0u;
+        uSteps += 2 + 4 * uAccepted - 2 * uClamped;
+        nDone += uAccepted;
+        nCall += uAccepted;
+        nCall = nCall == nCalls ? 0 : nCall;
+    }
+    stream = walker;
+    if (bCount)
+        g_nDrawCount = WrappingAdd(g_nDrawCount, static_cast<int>(uSteps));
+}
+} // namespace
 
 void MATH_SeedRandom(int nStream, uint32_t uSeed)
 {
@@ -187,28 +238,15 @@ double MATH_RandNormal(double dMean, double dDeviation, bool bUseStream1, bool b
 void MATH_SkipRandNormals(int nCount, double dMean, double dDeviation, bool bUseStream1, bool bClamp, double dMin,
                           double dMax)
 {
+    const SRandNormalArgs call{dMean, dDeviation, bClamp, dMin, dMax};
     CRandStream& stream = bUseStream1 ? g_EffectsRandStream : g_MainRandStream;
-    SPolarTry polarTry{};
-    if (bUseStream1)
-    {
-        for (int i = 0; i < nCount; ++i)
-            DrawPolarTry(stream, polarTry);
-        return;
-    }
-    const CClampScreen screen(dMean, dDeviation, dMin, dMax);
-    uint32_t uSteps = 0;
-    for (int i = 0; i < nCount; ++i)
-    {
-        uSteps += 2 + 2 * static_cast<uint32_t>(DrawPolarTry(stream, polarTry));
-        if (bClamp && !screen.IsSurelyInside(polarTry))
-        {
-            const double dValue = PolarValue(polarTry, dMean, dDeviation);
-            if (dValue < dMin || dValue > dMax)
-                continue;
-        }
-        uSteps += 2;
-    }
-    g_nDrawCount = WrappingAdd(g_nDrawCount, static_cast<int>(uSteps));
+    SkipSeries(stream, !bUseStream1, std::span<const SRandNormalArgs>(&call, 1), nCount);
+}
+
+void MATH_SkipRandNormalSeries(std::span<const SRandNormalArgs> calls, int nRepeats)
+{
+    if (nRepeats > 0 && !calls.empty())
+        SkipSeries(g_MainRandStream, true, calls, static_cast<int64_t>(nRepeats) * static_cast<int64_t>(calls.size()));
 }
 
 int MATH_GetRandomDrawCount()

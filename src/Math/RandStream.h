@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // Stream numbers for MATH_SeedRandom, MATH_RandInt and friends.
 constexpr int RAND_STREAM_MAIN = 0;    // every draw of game logic; repeated by replays and peers
@@ -16,8 +17,25 @@ public:
     // A seed of 0 or 1 both start the stream at state 1.
     constexpr CRandStream(uint32_t uSeed, int nId) : m_uState(uSeed > 1 ? uSeed : 1), m_nId(nId) {}
 
-    // Advances the state; returns 0..32766.
-    int Next();
+    // Advances the state; returns 0..32766. Inline: the normal draws' loops run on it.
+    int Next()
+    {
+        m_nDraws = static_cast<int>(static_cast<uint32_t>(m_nDraws) + 1u); // wraps
+        const uint32_t uProduct = m_uState * 48271u;                        // wraps modulo 2^32 on purpose
+        // uProduct % (2^31 - 1) without a division, as 2^31 is 1 modulo 2^31 - 1.
+        uint32_t uNext = (uProduct & 0x7fffffffu) + (uProduct >> 31);
+        if (uNext >= 0x7fffffffu)
+            uNext -= 0x7fffffffu;
+        // A step that lands on 0 would otherwise stick there and return 0 forever; restart from 1 as
+        // seeding does. The draw itself still returns what the step produced.
+        m_uState = uNext != 0 ? uNext : 1;
+        // uNext % (2^15 - 1) the same way, folding twice.
+        uint32_t uValue = (uNext & 0x7fffu) + (uNext >> 15);
+        uValue = (uValue & 0x7fffu) + (uValue >> 15);
+        if (uValue >= 0x7fffu)
+            uValue -= 0x7fffu;
+        return static_cast<int>(uValue);
+    }
 
     uint32_t GetState() const { return m_uState; }
     int GetId() const { return m_nId; }
@@ -54,6 +72,19 @@ double MATH_RandNormal(double dMean, double dDeviation, bool bUseStream1, bool b
 // cheap bound cannot tell.
 void MATH_SkipRandNormals(int nCount, double dMean, double dDeviation, bool bUseStream1, bool bClamp, double dMin,
                           double dMax);
+
+// The arguments of one MATH_RandNormal call on the main stream.
+struct SRandNormalArgs
+{
+    double dMean;
+    double dDeviation;
+    bool bClamp;
+    double dMin;
+    double dMax;
+};
+// The same for a series of main-stream calls with their own arguments, the whole series made
+// nRepeats times.
+void MATH_SkipRandNormalSeries(std::span<const SRandNormalArgs> calls, int nRepeats);
 
 // The global draw counter of the main stream, written into every lockstep frame. It counts main-stream
 // work (a normal value adds more than its draws), not just draws.

@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,29 @@ TEST(RandStream, SeedOneGivesTheKnownSequenceWithWrappingProduct)
         EXPECT_EQ(stream.GetState(), auStates[i]);
     }
     EXPECT_EQ(stream.GetDrawCount(), 3);
+}
+
+TEST(RandStream, StepMatchesTheModuloFormulaForStatesAcrossTheRange)
+{
+    const uint32_t uInverse = [] {
+        uint32_t x = 48271u; // Newton iteration for the inverse of an odd number modulo 2^32
+        for (int i = 0; i < 5; ++i)
+            x *= 2u - 48271u * x;
+        return x;
+    }();
+    std::vector<uint32_t> states;
+    // The states whose wrapped product lies at the folding edges, then a sweep of the whole range.
+    for (uint32_t uProduct : {0x7ffffffeu, 0x7fffffffu, 0x80000000u, 0xfffffffeu, 0xffffffffu, 0x7fffu, 0xfffeu})
+        states.push_back(uProduct * uInverse);
+    for (uint32_t u = 2; u < 0xfff00000u; u += 4099u)
+        states.push_back(u);
+    for (uint32_t uState : states)
+    {
+        CRandStream stream(uState, 1);
+        const uint32_t uExpected = (uState * 48271u) % 0x7fffffffu;
+        ASSERT_EQ(stream.Next(), static_cast<int>(uExpected % 0x7fffu)) << uState;
+        ASSERT_EQ(stream.GetState(), uExpected != 0 ? uExpected : 1u) << uState;
+    }
 }
 
 TEST(RandStream, SeedsZeroAndOneGiveTheSameSequence)
@@ -304,13 +329,40 @@ TEST(RandStream, SkippedNormalsLeaveStreamsAndCounterAsTheRealCallsDo)
     }
 }
 
+TEST(RandStream, SkippedSeriesLeavesTheStreamAndCounterAsItsCallsInTurnDo)
+{
+    const SRandNormalArgs aCalls[] = {
+        {50, 15, true, 1, 70},       {15, 7, true, 1, 50},    {40, 7, true, 1, 50},        {10, 3, false, 0, 0},
+        {5, 4, true, 0, 10},         {0, 1, true, 1, -1},     {3, 0, true, 3, 3},          {2, -1, true, 1, 4},
+        {std::nan(""), 1, true, 0, 1}, {1e12, 1, true, 1e12 - 1e-4, 1e12 + 1e-4},
+    };
+    for (uint32_t k = 1; k <= 200; ++k)
+    {
+        const uint32_t uSeed = k * 2246822519u;
+        const size_t nCalls = 1 + k % std::size(aCalls);
+        const int nRepeats = static_cast<int>(k % 5);
+        SeedBoth(uSeed);
+        for (int r = 0; r < nRepeats; ++r)
+            for (size_t i = 0; i < nCalls; ++i)
+                MATH_RandNormal(aCalls[i].dMean, aCalls[i].dDeviation, false, aCalls[i].bClamp, aCalls[i].dMin,
+                                aCalls[i].dMax);
+        const SStreamsState real = StreamsState();
+        SeedBoth(uSeed);
+        MATH_SkipRandNormalSeries(std::span<const SRandNormalArgs>(aCalls, nCalls), nRepeats);
+        ASSERT_EQ(StreamsState(), real) << "seed " << uSeed << ", " << nCalls << " calls x " << nRepeats;
+    }
+}
+
 TEST(RandStream, SkippingNoNormalsDrawsNothing)
 {
+    const SRandNormalArgs call{5.0, 4.0, true, 0.0, 10.0};
     for (int nCount : {0, -1, INT_MIN})
     {
         SeedBoth(77);
         const SStreamsState before = StreamsState();
         MATH_SkipRandNormals(nCount, 5.0, 4.0, false, true, 0.0, 10.0);
+        MATH_SkipRandNormalSeries(std::span<const SRandNormalArgs>(&call, 1), nCount);
+        MATH_SkipRandNormalSeries({}, 3);
         EXPECT_EQ(StreamsState(), before);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 
 #include "CampaignMath.h"
 #include "Math/MathUtil.h"
@@ -13,28 +14,25 @@
 namespace {
 constexpr int32_t ABILITY_VERSION = CAbilityTable::RECORD_VERSION;
 
-// One clamped normal draw of a random table, in the order they are drawn.
-struct SSkillDraw {
-    int8_t CAbilityTable::*pSkill;
-    double dMean;
-    double dDeviation;
-    double dMin;
-    double dMax;
+// The twelve clamped normal draws of a random table, in the order they are drawn, and the members
+// they fill.
+constexpr SRandNormalArgs SKILL_DRAWS[] = {
+    {50, 15, true, 1, 70}, {25, 7, true, 1, 50}, {35, 7, true, 1, 60},  {25, 7, true, 1, 50},
+    {15, 7, true, 1, 50},  {40, 7, true, 1, 50}, {65, 7, true, 1, 100}, {65, 7, true, 1, 100},
+    {15, 7, true, 1, 50},  {65, 7, true, 1, 100}, {65, 7, true, 1, 100}, {15, 7, true, 1, 50},
 };
-
-constexpr SSkillDraw SKILL_DRAWS[] = {
-    {&CAbilityTable::m_nCommand, 50, 15, 1, 70},       {&CAbilityTable::m_nArcherSkill, 25, 7, 1, 50},
-    {&CAbilityTable::m_nAshigaruSkill, 35, 7, 1, 60},  {&CAbilityTable::m_nSamuraiSkill, 25, 7, 1, 50},
-    {&CAbilityTable::m_nCavalrySkill, 15, 7, 1, 50},   {&CAbilityTable::m_nExtraSkill1, 40, 7, 1, 50},
-    {&CAbilityTable::m_nSkillIndex4, 65, 7, 1, 100},   {&CAbilityTable::m_nSkillIndex7, 65, 7, 1, 100},
-    {&CAbilityTable::m_nExtraSkill2, 15, 7, 1, 50},    {&CAbilityTable::m_nExtraSkill3, 65, 7, 1, 100},
-    {&CAbilityTable::m_nSkillIndex5, 65, 7, 1, 100},   {&CAbilityTable::m_nRifleSkill, 15, 7, 1, 50},
+constexpr int8_t CAbilityTable::*SKILL_MEMBERS[] = {
+    &CAbilityTable::m_nCommand,     &CAbilityTable::m_nArcherSkill, &CAbilityTable::m_nAshigaruSkill,
+    &CAbilityTable::m_nSamuraiSkill, &CAbilityTable::m_nCavalrySkill, &CAbilityTable::m_nExtraSkill1,
+    &CAbilityTable::m_nSkillIndex4, &CAbilityTable::m_nSkillIndex7, &CAbilityTable::m_nExtraSkill2,
+    &CAbilityTable::m_nExtraSkill3, &CAbilityTable::m_nSkillIndex5, &CAbilityTable::m_nRifleSkill,
 };
+static_assert(std::size(SKILL_DRAWS) == std::size(SKILL_MEMBERS));
 
-int8_t DrawSkill(const SSkillDraw& draw)
+int8_t DrawSkill(const SRandNormalArgs& draw)
 {
     return static_cast<int8_t>(
-        CAMPAIGN_Trunc(MATH_RandNormal(draw.dMean, draw.dDeviation, false, true, draw.dMin, draw.dMax)));
+        CAMPAIGN_Trunc(MATH_RandNormal(draw.dMean, draw.dDeviation, false, draw.bClamp, draw.dMin, draw.dMax)));
 }
 
 int8_t ScaleSkill(int8_t nSkill)
@@ -48,10 +46,9 @@ CAbilityTable::CAbilityTable()
     Generate(true, true);
 }
 
-void CAbilityTable::SkipGenerationDraws()
+void CAbilityTable::SkipGenerationDraws(int nTables)
 {
-    for (const SSkillDraw& draw : SKILL_DRAWS)
-        MATH_SkipRandNormals(1, draw.dMean, draw.dDeviation, false, true, draw.dMin, draw.dMax);
+    MATH_SkipRandNormalSeries(SKILL_DRAWS, nTables);
 }
 
 void CAbilityTable::Generate(bool bRandom, bool bFull)
@@ -66,7 +63,7 @@ void CAbilityTable::Generate(bool bRandom, bool bFull)
     if (bRandom) {
         m_nAttributeInt = 100;
         m_nAttribute5 = 80;
-        for (const SSkillDraw& draw : SKILL_DRAWS) this->*draw.pSkill = DrawSkill(draw);
+        for (size_t i = 0; i < std::size(SKILL_DRAWS); ++i) this->*SKILL_MEMBERS[i] = DrawSkill(SKILL_DRAWS[i]);
     } else {
         m_nCommand = 65;
         m_nAttributeInt = 10;

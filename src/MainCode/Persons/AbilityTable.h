@@ -19,8 +19,8 @@ public:
     // The fixed table, for a reader that reads the table at once; the reader makes the draws of the
     // random table with SkipGenerationDraws, as the other constructor would have.
     explicit CAbilityTable(SWithoutDraws) { Generate(false, true); }
-    // Advances the main stream and the draw counter as generating a random table does.
-    static void SkipGenerationDraws();
+    // Advances the main stream and the draw counter as generating nTables random tables does.
+    static void SkipGenerationDraws(int nTables);
     CAbilityTable(const CAbilityTable&) = default;
     CAbilityTable& operator=(const CAbilityTable&) = default;
     virtual ~CAbilityTable() = default;

@@ -313,7 +313,7 @@ std::unique_ptr<CPerson> CPerson::ReadNew(CFile& file)
         return pPerson->Read(file) ? std::move(pPerson) : nullptr;
     }
     // The construction's draws, made after the read: the record overwrote every value they give.
-    for (size_t i = 0; i < std::size(apTables); ++i) CAbilityTable::SkipGenerationDraws();
+    CAbilityTable::SkipGenerationDraws(static_cast<int>(std::size(apTables)));
     return bOk ? std::move(pPerson) : nullptr;
 }
 
