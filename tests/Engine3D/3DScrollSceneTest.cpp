@@ -20,6 +20,9 @@ bool Inside(const CPlane3f& plane, const CVec3f& p)
 
 TEST_F(CScrollSceneTest, ZoomAndPitchStayInsideThePresetLimits)
 {
+    EXPECT_EQ(m_scene.GetZoom(), 80) << "a new scene's zoom is the standard preset's nearest, not left unset";
+    m_scene.RefreshCamera();
+    EXPECT_FLOAT_EQ(m_scene.GetCamera().m_vEye.y, 700.0f);
     m_scene.SetZoom(80, false);
     m_scene.ZoomBy(100);
     EXPECT_EQ(m_scene.GetZoom(), 95);
