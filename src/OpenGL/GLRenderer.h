@@ -80,7 +80,7 @@ public:
     // Loads a picture (with an alpha picture when pszAlphaPath is not empty) into the texture id.
     // A picture that fails to load gives false; without bMustExist the id still gets a black
     // texture.
-    bool LoadTexture(const char* pszPath, int nTextureID, const char* pszAlphaPath, bool bMustExist);
+    bool LoadTexture(const char* pszPath, int nTextureID, const char* pszAlphaPath, bool bMustExist) override;
     // Uploads the picture, scaled to power-of-two sides, under the texture id (replacing and
     // deleting the texture the id had).
     HRESULT UploadTexture(const CMyImage& picture, int nTextureID);
@@ -130,7 +130,7 @@ public:
     bool IsBillboardSortByHeading() const { return m_bBillboardSortByHeading; }
     bool IsImageBufferShown() const { return m_bImageBufferShown; }
     // The vertical field of view of the 3D projection, in degrees.
-    double GetFieldOfView() const { return m_dFieldOfView; }
+    double GetFieldOfView() const override { return m_dFieldOfView; }
     // Milliseconds spent drawing the last 3D scene.
     int GetFrameTime() const { return m_nFrameTime; }
 
