@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AbilityTable.h"
 #include "CampaignData.h"
 #include "Castle.h"
 #include "Math/RandStream.h"
@@ -136,6 +137,31 @@ void BM_ReadFileBlock(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ReadFileBlock)->Unit(benchmark::kMillisecond);
+
+// The 48 normal draws of constructing 5,000 persons (four ability tables each), made with their values
+// and skipped as the list reader makes them.
+void BM_PersonTableDraws(benchmark::State& state)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, 20240601);
+    for (auto _ : state)
+        for (int i = 0; i < LIST_PERSONS * 4; ++i) {
+            CAbilityTable table;
+            benchmark::DoNotOptimize(table.m_nRifleSkill);
+        }
+    state.SetItemsProcessed(state.iterations() * LIST_PERSONS);
+}
+BENCHMARK(BM_PersonTableDraws)->Unit(benchmark::kMillisecond);
+
+void BM_PersonTableDrawsSkipped(benchmark::State& state)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, 20240601);
+    for (auto _ : state) {
+        for (int i = 0; i < LIST_PERSONS; ++i) CAbilityTable::SkipGenerationDraws(4);
+        benchmark::DoNotOptimize(MATH_GetRandomDrawCount());
+    }
+    state.SetItemsProcessed(state.iterations() * LIST_PERSONS);
+}
+BENCHMARK(BM_PersonTableDrawsSkipped)->Unit(benchmark::kMillisecond);
 
 // Every order of the panels' sort types and of the other callers, by index.
 const std::vector<std::pair<const char*, std::function<void(CPersonList&, CPerson*)>>>& Orders()
