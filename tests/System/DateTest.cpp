@@ -16,6 +16,8 @@
 #include "System/File.h"
 #include "System/Log.h"
 
+#include "LogFolderFixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,35 +103,8 @@ TEST(DateTest, AssignmentCopiesDateButKeepsVersion)
 }
 
 // Reads and logs bad input, so it runs in a folder of its own where "result.txt" may be written.
-class DateRecordTest : public testing::Test {
+class DateRecordTest : public CLogFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_oldCwd = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "datetest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        fs::current_path(m_dir);
-        m_nOldThreshold = g_nLogThreshold;
-        g_nLogThreshold = 101;
-    }
-
-    void TearDown() override
-    {
-        LOG_Close();
-        g_nLogThreshold = m_nOldThreshold;
-        fs::current_path(m_oldCwd);
-        fs::remove_all(m_dir);
-    }
-
-    std::string LogText() const
-    {
-        std::ifstream in(m_dir / "result.txt", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     static std::vector<uint8_t> Record(std::initializer_list<int32_t> fields)
     {
         std::vector<uint8_t> bytes;
@@ -138,10 +113,6 @@ protected:
         }
         return bytes;
     }
-
-    fs::path m_oldCwd;
-    fs::path m_dir;
-    int m_nOldThreshold = 101;
 };
 
 TEST_F(DateRecordTest, WriteThenReadRoundTrips)

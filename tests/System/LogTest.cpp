@@ -1,6 +1,8 @@
 // Tests of the log: threshold, opening and reopening, line content, closing at exit.
 #include "System/Log.h"
 
+#include "LogFolderFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,44 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs each test in a fresh folder (the log writes "result.txt" in the current one) and puts the
-// threshold, the open log and the folder back afterwards.
-class LogTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_oldCwd = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "logtest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        fs::current_path(m_dir);
-        m_nOldThreshold = g_nLogThreshold;
-        g_nLogThreshold = 101;
-    }
-
-    void TearDown() override
-    {
-        LOG_Close();
-        g_nLogThreshold = m_nOldThreshold;
-        fs::current_path(m_oldCwd);
-        fs::remove_all(m_dir);
-    }
-
-    std::string LogText() const { return ReadText(m_dir / "result.txt"); }
-    bool LogExists() const { return fs::exists(m_dir / "result.txt"); }
-
-    fs::path m_oldCwd;
-    fs::path m_dir;
-    int m_nOldThreshold = 101;
-};
+using LogTest = CLogFolderTest;
 
 TEST_F(LogTest, LevelBelowThresholdWritesNothingAndCreatesNoFile)
 {
