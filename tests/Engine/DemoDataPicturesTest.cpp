@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Common/DemoDataFolder.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/MemoryRenderer.h"
@@ -12,24 +13,7 @@
 
 namespace {
 
-class DemoDataPicturesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
-        if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(pszFolder);
-        PLAT_ForgetFolders();
-    }
-    void TearDown() override
-    {
-        if (!m_previous.empty()) std::filesystem::current_path(m_previous);
-        PLAT_ForgetFolders();
-    }
-
-    std::filesystem::path m_previous;
-};
+using DemoDataPicturesTest = CDemoDataFolderTest<>;
 
 TEST_F(DemoDataPicturesTest, MenuScreenLoadsAndComposes)
 {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Common/DemoDataFolder.h"
 #include "DataStructures/StrToIntMap.h"
 #include "DataStructures/StrUtil.h"
 #include "Engine/LocalTextManager.h"
@@ -20,24 +21,16 @@
 
 namespace {
 
-class DemoDataTest : public ::testing::Test {
+class DemoDataTest : public CDemoDataFolderTest<> {
 protected:
     void SetUp() override
     {
-        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
-        if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(pszFolder);
-        PLAT_ForgetFolders();
+        CDemoDataFolderTest::SetUp();
+        if (IsSkipped()) return;
         for (int nFont = 0; nFont < FONT_COUNT; ++nFont) {
             m_fonts.GetPicturePaths().Set(nFont, FONT_GetPicturePath(nFont).c_str());
             m_fonts.GetLookupPaths().Set(nFont, FONT_GetLookupPath(nFont).c_str());
         }
-    }
-    void TearDown() override
-    {
-        if (!m_previous.empty()) std::filesystem::current_path(m_previous);
-        PLAT_ForgetFolders();
     }
 
     // The text-key map: count, then zero-terminated keys each with its block index.
@@ -73,7 +66,6 @@ protected:
         return false;
     }
 
-    std::filesystem::path m_previous;
     CFontManager m_fonts;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Common/DemoDataFolder.h"
 #include "Engine3D/AltitudeMap3D.h"
 #include "Engine3D/CameraProjection.h"
 #include "Engine3D/DetailTextureObjList.h"
@@ -25,24 +26,7 @@ bool ReadFile(const char* pszPath, T& record)
     return file.Open(pszPath, "rb") && record.Read(file) && file.GetBytesLeft() == 0;
 }
 
-class Demo3DTest : public CScrollSceneTest {
-protected:
-    void SetUp() override
-    {
-        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
-        if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(pszFolder);
-        PLAT_ForgetFolders();
-    }
-    void TearDown() override
-    {
-        if (!m_previous.empty()) std::filesystem::current_path(m_previous);
-        PLAT_ForgetFolders();
-    }
-
-    std::filesystem::path m_previous;
-};
+using Demo3DTest = CDemoDataFolderTest<CScrollSceneTest>;
 
 } // namespace
 
