@@ -2,11 +2,11 @@
 #include "Math/FloatRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "Math/Vector2D.h"
-#include "System/File.h"
-#include "System/Log.h"
+#include "Math/ValueRowRecord.h"
 
 void CFloatRect::Normalize()
 {
@@ -36,33 +36,13 @@ CVector2D CFloatRect::GetCenter() const
 
 bool CFloatRect::Write(CFile& file) const
 {
-    file.WriteValue<int32_t>(1);
-    file.WriteValue(left);
-    file.WriteValue(top);
-    file.WriteValue(right);
-    file.WriteValue(bottom);
-    return file.Ok();
+    return MATH_WriteValueRow(file, std::array<float, 4>{left, top, right, bottom});
 }
 
 bool CFloatRect::Read(CFile& file)
 {
-    int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Float rectangle record in \"%s\": cut short before its version",
-                  file.GetPath().c_str());
-        return false;
-    }
-    if (nVersion != 1) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Float rectangle record in \"%s\": unknown version %d",
-                  file.GetPath().c_str(), nVersion);
-        return false;
-    }
-    float af[4] = {};
-    for (float& f : af) file.ReadValue(f);
-    if (!file.Ok()) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Float rectangle record in \"%s\": cut short", file.GetPath().c_str());
-        return false;
-    }
+    std::array<float, 4> af = {};
+    if (!MATH_ReadValueRow(file, "Float rectangle", af)) return false;
     *this = CFloatRect(af[0], af[1], af[2], af[3]);
     return true;
 }

@@ -2,12 +2,12 @@
 #include "Math/Rect.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
-#include "System/File.h"
-#include "System/Log.h"
+#include "Math/ValueRowRecord.h"
 
 namespace {
 
@@ -172,33 +172,13 @@ const char* CRect::ToString() const
 
 bool CRect::Write(CFile& file) const
 {
-    file.WriteValue<int32_t>(1);
-    file.WriteValue(left);
-    file.WriteValue(top);
-    file.WriteValue(right);
-    file.WriteValue(bottom);
-    return file.Ok();
+    return MATH_WriteValueRow(file, std::array<int32_t, 4>{left, top, right, bottom});
 }
 
 bool CRect::Read(CFile& file)
 {
-    int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Rectangle record in \"%s\": cut short before its version",
-                  file.GetPath().c_str());
-        return false;
-    }
-    if (nVersion != 1) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Rectangle record in \"%s\": unknown version %d",
-                  file.GetPath().c_str(), nVersion);
-        return false;
-    }
-    int32_t an[4] = {};
-    for (int32_t& n : an) file.ReadValue(n);
-    if (!file.Ok()) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Rectangle record in \"%s\": cut short", file.GetPath().c_str());
-        return false;
-    }
+    std::array<int32_t, 4> an = {};
+    if (!MATH_ReadValueRow(file, "Rectangle", an)) return false;
     *this = CRect(an[0], an[1], an[2], an[3]);
     return true;
 }
