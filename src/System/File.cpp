@@ -27,6 +27,64 @@ EMode ParseMode(const char* pszMode)
     return EMode::INVALID;
 }
 
+// Index of the first zero unit among nUnits units of UNIT bytes at pBytes; nUnits when there is none.
+template <size_t UNIT>
+size_t FindZeroUnit(const uint8_t* pBytes, size_t nUnits)
+{
+    if constexpr (UNIT == 1) {
+        const void* pZero = std::memchr(pBytes, 0, nUnits);
+        return pZero ? static_cast<size_t>(static_cast<const uint8_t*>(pZero) - pBytes) : nUnits;
+    } else {
+        for (size_t i = 0; i < nUnits; ++i) {
+            if ((pBytes[UNIT * i] | pBytes[UNIT * i + 1]) == 0) return i;
+        }
+        return nUnits;
+    }
+}
+
+// Reads a zero-terminated text of UNIT-byte units, taking at most nMaxUnits units (its zero included),
+// and hands its units, the zero left out, to addUnits(pBytes, nUnits) in order. The buffered bytes are
+// searched for the zero in one pass; readUnit(pUnit) reads a single unit through the buffer's slow
+// path (which refills it) when less than a unit is buffered. False when no zero comes within
+// nMaxUnits units or the bytes run out; the units taken stay consumed, as a unit-by-unit read leaves
+// them.
+template <size_t UNIT, typename TReadUnit, typename TAddUnits>
+bool ReadZeroTerminated(const uint8_t* const& pBuf, size_t& nBufPos, const size_t& nBufLen, size_t nMaxUnits,
+                        TReadUnit readUnit, TAddUnits addUnits)
+{
+    size_t nTaken = 0;
+    while (nTaken < nMaxUnits) {
+        const size_t nBuffered = (nBufLen - nBufPos) / UNIT;
+        if (nBuffered == 0) {
+            uint8_t unit[UNIT] = {};
+            if (!readUnit(unit)) return false;
+            ++nTaken;
+            if (FindZeroUnit<UNIT>(unit, 1) == 0) return true;
+            if (nTaken == nMaxUnits) return false;
+            addUnits(unit, 1);
+            continue;
+        }
+        const size_t nSpan = std::min(nBuffered, nMaxUnits - nTaken);
+        const uint8_t* pStart = pBuf + nBufPos;
+        const size_t nText = FindZeroUnit<UNIT>(pStart, nSpan);
+        if (nText < nSpan) {
+            nBufPos += (nText + 1) * UNIT;
+            addUnits(pStart, nText);
+            return true;
+        }
+        nBufPos += nSpan * UNIT;
+        nTaken += nSpan;
+        if (nTaken == nMaxUnits) return false;
+        addUnits(pStart, nSpan);
+    }
+    return false;
+}
+
+char16_t DecodeUnit(const uint8_t* pBytes) { return static_cast<char16_t>(pBytes[0] | (pBytes[1] << 8)); }
+
+// The units a text bounded by nMaxLength characters may take, its zero included.
+size_t UnitsWithZero(size_t nMaxLength) { return nMaxLength == SIZE_MAX ? SIZE_MAX : nMaxLength + 1; }
+
 bool WriteAll(int fd, const uint8_t* pData, size_t nBytes, uint64_t nOffset)
 {
     while (nBytes > 0) {
@@ -384,29 +442,29 @@ bool CFile::ReadString(char* pBuffer, size_t nBufferSize)
         m_bFailed = true;
         return false;
     }
-    for (size_t n = 0;; ++n) {
-        uint8_t byte = 0;
-        if (!ReadByte(byte) || (byte != 0 && n + 1 == nBufferSize)) break;
-        pBuffer[n] = static_cast<char>(byte);
-        if (byte == 0) return true;
-    }
-    pBuffer[0] = '\0';
-    m_bFailed = true;
-    return false;
+    size_t nLength = 0;
+    const bool bOk = ReadZeroTerminated<1>(
+        m_pBuf, m_nBufPos, m_nBufLen, nBufferSize, [this](uint8_t* pUnit) { return Read(pUnit, 1); },
+        [&](const uint8_t* pBytes, size_t nUnits) {
+            std::memcpy(pBuffer + nLength, pBytes, nUnits);
+            nLength += nUnits;
+        });
+    pBuffer[bOk ? nLength : 0] = '\0';
+    if (!bOk) m_bFailed = true;
+    return bOk;
 }
 
 bool CFile::ReadString(std::string& text, size_t nMaxLength)
 {
     text.clear();
-    for (;;) {
-        uint8_t byte = 0;
-        if (!ReadByte(byte) || (byte != 0 && text.size() == nMaxLength)) break;
-        if (byte == 0) return true;
-        text += static_cast<char>(byte);
+    const bool bOk = ReadZeroTerminated<1>(
+        m_pBuf, m_nBufPos, m_nBufLen, UnitsWithZero(nMaxLength), [this](uint8_t* pUnit) { return Read(pUnit, 1); },
+        [&](const uint8_t* pBytes, size_t nUnits) { text.append(reinterpret_cast<const char*>(pBytes), nUnits); });
+    if (!bOk) {
+        text.clear();
+        m_bFailed = true;
     }
-    text.clear();
-    m_bFailed = true;
-    return false;
+    return bOk;
 }
 
 bool CFile::ReadWideString(char16_t* pBuffer, size_t nBufferUnits)
@@ -415,33 +473,30 @@ bool CFile::ReadWideString(char16_t* pBuffer, size_t nBufferUnits)
         m_bFailed = true;
         return false;
     }
-    for (size_t n = 0;; ++n) {
-        uint8_t bytes[2] = {};
-        if (!Read(bytes, 2)) break;
-        const auto unit = static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
-        if (unit != 0 && n + 1 == nBufferUnits) break;
-        pBuffer[n] = unit;
-        if (unit == 0) return true;
-    }
-    pBuffer[0] = u'\0';
-    m_bFailed = true;
-    return false;
+    size_t nLength = 0;
+    const bool bOk = ReadZeroTerminated<2>(
+        m_pBuf, m_nBufPos, m_nBufLen, nBufferUnits, [this](uint8_t* pUnit) { return Read(pUnit, 2); },
+        [&](const uint8_t* pBytes, size_t nUnits) {
+            for (size_t i = 0; i < nUnits; ++i) pBuffer[nLength++] = DecodeUnit(pBytes + 2 * i);
+        });
+    pBuffer[bOk ? nLength : 0] = u'\0';
+    if (!bOk) m_bFailed = true;
+    return bOk;
 }
 
 bool CFile::ReadWideString(std::u16string& text, size_t nMaxLength)
 {
     text.clear();
-    for (;;) {
-        uint8_t bytes[2] = {};
-        if (!Read(bytes, 2)) break;
-        const auto unit = static_cast<char16_t>(bytes[0] | (bytes[1] << 8));
-        if (unit == 0) return true;
-        if (text.size() == nMaxLength) break;
-        text += unit;
+    const bool bOk = ReadZeroTerminated<2>(
+        m_pBuf, m_nBufPos, m_nBufLen, UnitsWithZero(nMaxLength), [this](uint8_t* pUnit) { return Read(pUnit, 2); },
+        [&](const uint8_t* pBytes, size_t nUnits) {
+            for (size_t i = 0; i < nUnits; ++i) text += DecodeUnit(pBytes + 2 * i);
+        });
+    if (!bOk) {
+        text.clear();
+        m_bFailed = true;
     }
-    text.clear();
-    m_bFailed = true;
-    return false;
+    return bOk;
 }
 
 bool CFile::ReadCount(int& nCount, unsigned nMinElementBytes)

@@ -404,6 +404,59 @@ TEST_F(FileOnDisk, ReadsStraddleTheBufferBoundary)
         << "what was read stays in the buffer";
 }
 
+// Texts are searched for their zero over the buffered bytes: texts and 2-byte units that cross the
+// buffer's end, texts longer than the buffer, and texts read back from a block being written.
+TEST_F(FileOnDisk, TextsStraddleTheBufferBoundary)
+{
+    const std::string path = m_folder / "texts.bin";
+    Bytes bytes(65530, 'x');
+    const std::string narrow = "abcdefghij";
+    bytes.insert(bytes.end(), narrow.begin(), narrow.end() + 1);
+    bytes.resize(131071, 'x');
+    const Bytes wide = {0xE9, 0x00, 0x7A, 0x00, 0x00, 0x00}; // the first unit crosses 131072
+    bytes.insert(bytes.end(), wide.begin(), wide.end());
+    const size_t nLongStart = bytes.size();
+    bytes.resize(nLongStart + 200000, 'y');
+    bytes.push_back(0);
+    WriteWholeFile(path, bytes);
+
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), "rb"));
+    Bytes filler(65530);
+    ASSERT_TRUE(file.Read(filler.data(), 65530));
+    char buffer[16];
+    EXPECT_TRUE(file.ReadString(buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer), narrow);
+    EXPECT_EQ(file.GetPosition(), 65541u);
+    ASSERT_TRUE(file.Read(filler.data(), 131071 - 65541));
+    char16_t units[4];
+    EXPECT_TRUE(file.ReadWideString(units, 4));
+    EXPECT_EQ(std::u16string(units), u"\u00E9z");
+    EXPECT_EQ(file.GetPosition(), 131077u);
+    std::string text;
+    EXPECT_TRUE(file.ReadString(text, 200000));
+    EXPECT_EQ(text, std::string(200000, 'y'));
+    EXPECT_EQ(file.GetBytesLeft(), 0u);
+    EXPECT_TRUE(file.Ok());
+
+    file.Seek(static_cast<unsigned>(nLongStart));
+    EXPECT_FALSE(file.ReadString(text, 199999)) << "one character too long";
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(file.Ok());
+
+    CFile memory;
+    ASSERT_TRUE(memory.OpenMemoryWrite());
+    memory.WriteFormatted("abc");
+    memory.WriteFormattedWide(u"de");
+    memory.Seek(0);
+    EXPECT_TRUE(memory.ReadString(text));
+    EXPECT_EQ(text, "abc");
+    std::u16string wideText;
+    EXPECT_TRUE(memory.ReadWideString(wideText));
+    EXPECT_EQ(wideText, u"de");
+    EXPECT_FALSE(memory.ReadString(text)) << "nothing is left";
+}
+
 TEST_F(FileOnDisk, FailedWriteIsReportedByClose)
 {
     CFile file;
