@@ -2,9 +2,11 @@
 #include <map>
 
 #include "DDMode.h"
+#include "DDModeCMenuVRS.h"
 #include "DDModeCredits.h"
 #include "DDModeExit.h"
 #include "DDModeMenuVRS.h"
+#include "DDModeMissionVRS.h"
 #include "GameDefs.h"
 #include "GameGlobals.h"
 #include "NetworkHooks.h"
@@ -23,8 +25,10 @@ std::map<int, ModeConstructor>& Constructors()
 {
     static std::map<int, ModeConstructor> s_constructors = {
         {MODE_CREDITS, Make<CDDModeCredits>},
+        {MODE_CAMPAIGN_MENU, Make<CDDModeCMenuVRS>},
         {MODE_MAIN_MENU, Make<CDDModeMenuVRS>},
         {MODE_EXIT, Make<CDDModeExit>},
+        {MODE_MISSION, Make<CDDModeMissionVRS>},
     };
     return s_constructors;
 }

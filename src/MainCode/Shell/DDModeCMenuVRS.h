@@ -1,0 +1,12 @@
+// CDDModeCMenuVRS: the campaign menu's screen: three clan popups dropping in, their OK buttons and titles.
+#pragma once
+
+#include "DDModeCMenu.h"
+
+class CDDModeCMenuVRS : public CDDModeCMenu {
+public:
+    using CDDModeCMenu::CDDModeCMenu;
+
+    HRESULT Init() override;
+    void AnimatePopups() override;
+};
