@@ -8,42 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/ByteBuilder.h"
 #include "System/File.h"
 
-using PathBytes = std::vector<uint8_t>;
+using PathBytes = Bytes;
 
-// Builds little-endian record bytes field by field.
-class PathByteBuilder {
+// Builds little-endian record bytes field by field, with the value types' records.
+class PathByteBuilder : public TByteBuilder<PathByteBuilder> {
 public:
-    template <typename T>
-    PathByteBuilder& Value(T value)
-    {
-        uint8_t raw[sizeof(T)];
-        std::memcpy(raw, &value, sizeof(T));
-        m_bytes.insert(m_bytes.end(), raw, raw + sizeof(T));
-        return *this;
-    }
-    PathByteBuilder& Int(int32_t n) { return Value(n); }
-    PathByteBuilder& Short(int16_t n) { return Value(n); }
-    PathByteBuilder& Byte(uint8_t n) { return Value(n); }
-    PathByteBuilder& Double(double d) { return Value(d); }
-    PathByteBuilder& Text(const std::string& text)
-    {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        m_bytes.push_back(0);
-        return *this;
-    }
-    // Bytes without a zero.
-    PathByteBuilder& Raw(const std::string& text)
-    {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    PathByteBuilder& Append(const PathBytes& bytes)
-    {
-        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
     // Version-1 records of the value types.
     PathByteBuilder& Size(int nWidth, int nHeight) { return Int(1).Int(nWidth).Int(nHeight); }
     PathByteBuilder& Rect(int l, int t, int r, int b) { return Int(1).Int(l).Int(t).Int(r).Int(b); }
@@ -53,10 +25,6 @@ public:
         for (int n : values) Int(n);
         return *this;
     }
-    PathBytes Get() const { return m_bytes; }
-
-private:
-    PathBytes m_bytes;
 };
 
 template <typename T>

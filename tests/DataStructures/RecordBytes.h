@@ -2,15 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Common/ByteBuilder.h"
 #include "System/File.h"
-
-using Bytes = std::vector<uint8_t>;
 
 template <typename T>
 Bytes WriteRecord(const T& record)
@@ -36,31 +33,4 @@ bool ReadRecord(T& record, const Bytes& bytes, unsigned* pPosition = nullptr)
 }
 
 // Builds little-endian record bytes by hand.
-class ByteBuilder {
-public:
-    ByteBuilder& Int(int32_t n)
-    {
-        uint8_t raw[4];
-        std::memcpy(raw, &n, 4);
-        m_bytes.insert(m_bytes.end(), raw, raw + 4);
-        return *this;
-    }
-    ByteBuilder& UInt(uint32_t n) { return Int(static_cast<int32_t>(n)); }
-    // The text's bytes and its zero byte.
-    ByteBuilder& Text(const std::string& text)
-    {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        m_bytes.push_back(0);
-        return *this;
-    }
-    ByteBuilder& Raw(const std::string& raw)
-    {
-        m_bytes.insert(m_bytes.end(), raw.begin(), raw.end());
-        return *this;
-    }
-    operator Bytes() const { return m_bytes; }
-    Bytes Get() const { return m_bytes; }
-
-private:
-    Bytes m_bytes;
-};
+using ByteBuilder = CByteBuilder;

@@ -2,16 +2,16 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Common/ByteBuilder.h"
 #include "System/File.h"
 
 namespace mathtest {
 
-using Bytes = std::vector<uint8_t>;
+using ::Bytes;
 
 template <typename T>
 Bytes WriteRecord(const T& record)
@@ -39,20 +39,6 @@ inline Bytes Cut(Bytes bytes, size_t n)
 }
 
 // Little-endian record bytes built by hand.
-class ByteBuilder {
-public:
-    ByteBuilder& Int(int32_t n) { return Raw(&n, 4); }
-    ByteBuilder& Float(float f) { return Raw(&f, 4); }
-    operator Bytes() const { return m_bytes; }
-
-private:
-    ByteBuilder& Raw(const void* p, size_t n)
-    {
-        const auto* pBytes = static_cast<const uint8_t*>(p);
-        m_bytes.insert(m_bytes.end(), pBytes, pBytes + n);
-        return *this;
-    }
-    Bytes m_bytes;
-};
+using ByteBuilder = CByteBuilder;
 
 } // namespace mathtest

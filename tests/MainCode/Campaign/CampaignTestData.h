@@ -15,42 +15,13 @@
 
 #include <unistd.h>
 
+#include "Common/ByteBuilder.h"
 #include "System/File.h"
 #include "System/Log.h"
 
-using Bytes = std::vector<uint8_t>;
-
-// Little-endian record bytes built field by field.
-class CBytes {
+// Little-endian record bytes built field by field, with the campaign's small records.
+class CBytes : public TByteBuilder<CBytes> {
 public:
-    template <typename T>
-    CBytes& Value(T value)
-    {
-        uint8_t raw[sizeof(T)];
-        std::memcpy(raw, &value, sizeof(T));
-        m_bytes.insert(m_bytes.end(), raw, raw + sizeof(T));
-        return *this;
-    }
-    CBytes& Int(int32_t n) { return Value(n); }
-    CBytes& Ints(std::initializer_list<int32_t> values)
-    {
-        for (int32_t n : values) Int(n);
-        return *this;
-    }
-    CBytes& Byte(uint8_t n) { return Value(n); }
-    CBytes& Double(double d) { return Value(d); }
-    CBytes& Float(float f) { return Value(f); }
-    CBytes& Zeros(size_t n)
-    {
-        m_bytes.insert(m_bytes.end(), n, 0);
-        return *this;
-    }
-    CBytes& Text(const std::string& text)
-    {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        m_bytes.push_back(0);
-        return *this;
-    }
     CBytes& Date(int nYear, int nMonth) { return Ints({1, nYear, nMonth}); }
     // An int list (and most id lists): version 1, count, the values.
     CBytes& List(std::initializer_list<int32_t> values)
@@ -59,17 +30,6 @@ public:
         for (int32_t n : values) Int(n);
         return *this;
     }
-    CBytes& Append(const Bytes& bytes)
-    {
-        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
-    size_t size() const { return m_bytes.size(); }
-    operator Bytes() const { return m_bytes; }
-    const Bytes& Get() const { return m_bytes; }
-
-private:
-    Bytes m_bytes;
 };
 
 // Writes a record (whose writer may change its version field) into bytes.
