@@ -1,5 +1,6 @@
 // CDDMode: construction, the mode request, the per-frame and message drivers, tooltips and screenshots.
 #include "DDMode.h"
+#include "DDDlgEscMenuVRS.h"
 
 #include <cstdio>
 
@@ -26,7 +27,9 @@ constexpr MSG_WPARAM KEY_T = 0x54;
 } // namespace
 
 CDDMode::ClockFunction CDDMode::s_pfnClock = PLAT_GetTickCount;
-CDDMode::EscMenuFactory CDDMode::s_pfnEscMenuFactory = nullptr;
+CDDMode::EscMenuFactory CDDMode::s_pfnEscMenuFactory = [](bool bSavingAllowed, CDDMode* pOwner) -> std::unique_ptr<CDDDialog> {
+    return std::make_unique<CDDDlgEscMenuVRS>(bSavingAllowed, pOwner);
+};
 
 CDDMode::CDDMode()
     : m_video([this] { OnVideoEnd(); }, GAME_GetRenderer()), m_pTransition(std::make_unique<CModeTransition>())
@@ -110,9 +113,11 @@ int CDDMode::HandleDialogClosing(CDDDialog*)
     return 0;
 }
 
-void CDDMode::OnEscMenuClosed(CDDDialog*)
+void CDDMode::OnEscMenuClosed(CDDDialog* pEscMenu)
 {
     m_bSceneActive = true;
+    if (const auto* pMenu = dynamic_cast<const CDDDlgEscMenu*>(pEscMenu); pMenu && pMenu->IsMainMenuRequested())
+        SetNextMode(MODE_MAIN_MENU);
     CRenderer* pRenderer = GAME_GetRenderer();
     if (pRenderer) pRenderer->PopCursor();
     // The options dialog may have changed the video options in the menu.
