@@ -16,7 +16,7 @@
 #include "System/File.h"
 #include "System/Log.h"
 
-#include "LogFolderFixture.h"
+#include "Common/LogFolderTest.h"
 
 namespace {
 

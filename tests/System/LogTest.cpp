@@ -1,7 +1,7 @@
 // Tests of the log: threshold, opening and reopening, line content, closing at exit.
 #include "System/Log.h"
 
-#include "LogFolderFixture.h"
+#include "Common/LogFolderTest.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "Common/ByteBuilder.h"
+#include "Common/LogFolderTest.h"
 #include "System/File.h"
 #include "System/Log.h"
 
@@ -88,41 +89,13 @@ inline void PutInt(Bytes& bytes, size_t nAt, int32_t n)
 
 // A fresh temporary folder as the working folder (the log file "result.txt" lands there), with
 // every log level written; the folder is removed afterwards.
-class CCampaignTempDir : public ::testing::Test {
+class CCampaignTempDir : public CLogFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_oldCwd = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "campaign-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        std::filesystem::current_path(m_dir);
-        m_nOldThreshold = g_nLogThreshold;
-        g_nLogThreshold = 0;
-    }
-
-    void TearDown() override
-    {
-        // A test skipped before its set-up changed nothing.
-        if (m_dir.empty()) return;
-        LOG_Close();
-        g_nLogThreshold = m_nOldThreshold;
-        std::filesystem::current_path(m_oldCwd);
-        std::filesystem::remove_all(m_dir);
-    }
+    CCampaignTempDir() : CLogFolderTest(0) {}
 
     std::string LogText()
     {
         LOG_Close();
-        std::ifstream in(m_dir / "result.txt", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return CLogFolderTest::LogText();
     }
-
-    std::filesystem::path m_dir;
-
-private:
-    std::filesystem::path m_oldCwd;
-    int m_nOldThreshold = 0;
 };

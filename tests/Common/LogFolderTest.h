@@ -14,18 +14,23 @@
 
 class CLogFolderTest : public testing::Test {
 protected:
+    // nThreshold is the log threshold during the test.
+    explicit CLogFolderTest(int nThreshold = 101) : m_nThreshold(nThreshold) {}
+
     void SetUp() override
     {
         ASSERT_FALSE(m_folder.Path().empty());
         m_dir = m_folder.Path();
         m_folder.EnterFolder();
         m_nOldThreshold = g_nLogThreshold;
-        g_nLogThreshold = 101;
+        g_nLogThreshold = m_nThreshold;
     }
 
-    // The folder itself is left and removed by m_folder afterwards.
+    // The folder itself is left and removed by m_folder afterwards. A test skipped before this
+    // set-up ran changed nothing.
     void TearDown() override
     {
+        if (m_dir.empty()) return;
         LOG_Close();
         g_nLogThreshold = m_nOldThreshold;
     }
@@ -43,5 +48,8 @@ protected:
 
     CTempFolder m_folder;
     std::filesystem::path m_dir;
-    int m_nOldThreshold = 101;
+
+private:
+    int m_nThreshold;
+    int m_nOldThreshold = 0;
 };
