@@ -50,3 +50,6 @@ bool DEMO_Write3D();
 // The campaign start list and the three mission lists, each holding the demo campaign 0
 // (DemoCampaign.cpp).
 bool DEMO_WriteCampaign();
+
+// The front end's pictures: campaign popups, mission briefing, confirmation dialog (DemoFrontEnd.cpp).
+bool DEMO_WriteFrontEnd();

@@ -1,0 +1,73 @@
+// The front end's demo pictures: the campaign menu's clan popups, the mission briefing's backgrounds
+// and panel, and the confirmation dialog's background (its buttons are the small OK and cancel).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Shell/DDDlgConfirm.h"
+#include "MainCode/Shell/FileDefs.h"
+
+namespace {
+
+using PixelFunction = std::function<uint32_t(int x, int y)>;
+
+bool Save(const std::string& path, int nWidth, int nHeight, const PixelFunction& pixel)
+{
+    CMyImage image;
+    if (FAILED(image.Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24)))
+        return DEMO_Fail("cannot draw %s", path.c_str());
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) image.SetPixel(x, y, pixel(x, y));
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(image.Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+// A framed face that darkens downwards.
+PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
+{
+    return [=](int x, int y) {
+        if (x < 3 || y < 3 || x >= nWidth - 3 || y >= nHeight - 3) return 0x00B0C8D8u;
+        const uint32_t nShade = uint32_t(y * 40 / nHeight);
+        uint32_t nColour = 0;
+        for (int nShift : {0, 8, 16}) {
+            const uint32_t nChannel = (nFace >> nShift) & 0xFF;
+            nColour |= (nChannel > nShade ? nChannel - nShade : 0) << nShift;
+        }
+        return nColour;
+    };
+}
+
+std::string FilePath(int nFileID)
+{
+    return FILE_GetFileName(nFileID);
+}
+
+} // namespace
+
+bool DEMO_WriteFrontEnd()
+{
+    const struct {
+        const char* pszClan;
+        uint32_t nFace;
+    } popups[] = {{"Vorsan", 0x00284870}, {"Kesrith", 0x00306038}, {"Duvane", 0x00602830}};
+    for (const auto& popup : popups) {
+        if (!Save(std::string("images\\menu\\Menu_ChampaginPopup") + popup.pszClan + ".BMP", 330, 680,
+                  Panel(330, 680, popup.nFace)))
+            return false;
+    }
+    const struct {
+        const char* pszName;
+        uint32_t nFace;
+    } backgrounds[] = {{"German", 0x00404858}, {"Allies", 0x00485040}, {"Soviet", 0x00383868}};
+    for (const auto& background : backgrounds) {
+        if (!Save(std::string("images\\mission\\mission_Bkgnd") + background.pszName + ".bmp", 1024, 768,
+                  Panel(1024, 768, background.nFace)))
+            return false;
+    }
+    return Save("images\\mission\\mission_menu.bmp", 1024, 760, Panel(1024, 760, 0x00384050)) &&
+           Save(FilePath(CDDDlgConfirm::FILEID_BACKGROUND), 600, 320, Panel(600, 320, 0x00403830));
+}
