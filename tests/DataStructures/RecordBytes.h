@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/ByteBuilder.h"
+#include "Common/CheckedRead.h"
 #include "System/File.h"
 
 template <typename T>
@@ -19,17 +20,11 @@ Bytes WriteRecord(const T& record)
     return file.GetMemory();
 }
 
-// Reads the record from the bytes and returns the reader's result. A failed read must also leave
-// the file marked as failed, so that an enclosing record fails even if it ignores the result.
+// Reads the record from the bytes and returns the reader's result (see TEST_CheckedRead).
 template <typename T>
 bool ReadRecord(T& record, const Bytes& bytes, unsigned* pPosition = nullptr)
 {
-    CFile file;
-    file.OpenMemory(bytes.data(), bytes.size());
-    const bool bResult = record.Read(file);
-    EXPECT_EQ(file.Ok(), bResult) << "the file's failure mark disagrees with the reader's result";
-    if (pPosition != nullptr) *pPosition = file.GetPosition();
-    return bResult;
+    return TEST_CheckedRead(bytes, [&record](CFile& file) { return record.Read(file); }, pPosition);
 }
 
 // Builds little-endian record bytes by hand.

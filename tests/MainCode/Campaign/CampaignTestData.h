@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "Common/ByteBuilder.h"
+#include "Common/CheckedRead.h"
 #include "Common/LogFolderTest.h"
 #include "System/File.h"
 #include "System/Log.h"
@@ -57,23 +58,14 @@ Bytes ToBytes(T& record, bool bIdsOnly)
 template <typename T>
 bool FromBytes(T& record, const Bytes& bytes, unsigned* pPosition = nullptr)
 {
-    CFile file;
-    file.OpenMemory(bytes.data(), bytes.size());
-    const bool bResult = record.Read(file);
-    EXPECT_EQ(file.Ok(), bResult) << "the file's failure mark disagrees with the reader's result";
-    if (pPosition) *pPosition = file.GetPosition();
-    return bResult;
+    return TEST_CheckedRead(bytes, [&record](CFile& file) { return record.Read(file); }, pPosition);
 }
 
 template <typename T>
 bool FromBytes(T& record, const Bytes& bytes, bool bIdsOnly, unsigned* pPosition = nullptr)
 {
-    CFile file;
-    file.OpenMemory(bytes.data(), bytes.size());
-    const bool bResult = record.Read(file, bIdsOnly);
-    EXPECT_EQ(file.Ok(), bResult) << "the file's failure mark disagrees with the reader's result";
-    if (pPosition) *pPosition = file.GetPosition();
-    return bResult;
+    return TEST_CheckedRead(
+        bytes, [&record, bIdsOnly](CFile& file) { return record.Read(file, bIdsOnly); }, pPosition);
 }
 
 inline Bytes Cut(const Bytes& bytes, size_t nKeep)

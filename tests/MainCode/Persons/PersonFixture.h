@@ -10,6 +10,7 @@
 #include "CampaignData.h"
 #include "CampaignServices.h"
 #include "Castle.h"
+#include "Common/CheckedRead.h"
 #include "DataStructures/RecordBytes.h"
 #include "DataStructures/StrUtil.h"
 #include "Math/RandStream.h"
@@ -32,12 +33,7 @@ Bytes WriteToBytes(T& record)
 template <typename T>
 bool ReadFromBytes(T& record, const Bytes& bytes, unsigned* pPosition = nullptr)
 {
-    CFile file;
-    file.OpenMemory(bytes.data(), bytes.size());
-    const bool bResult = record.Read(file);
-    EXPECT_EQ(file.Ok(), bResult) << "the file's failure mark disagrees with the reader's result";
-    if (pPosition) *pPosition = file.GetPosition();
-    return bResult;
+    return TEST_CheckedRead(bytes, [&record](CFile& file) { return record.Read(file); }, pPosition);
 }
 
 inline void SetText(char* pszField, size_t nSize, const std::string& text)
