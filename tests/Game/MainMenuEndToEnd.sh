@@ -33,19 +33,36 @@ trap cleanup EXIT INT TERM
 fail() { echo "FAIL: $*"; [ -f "$work/game/result.txt" ] && sed 's/^/  log: /' "$work/game/result.txt"; exit 1; }
 
 now_ms() { date +%s%3N; }
-# Turns screenshots on until the next one is written, then off; prints its path.
+count() { ls "$work/game/screenshots" | wc -l; }
+# Stops screenshots if they are being taken (the 'r' presses at start leave them either way).
+screenshots_off() {
+  local before
+  before=$(count)
+  sleep 0.8
+  if [ "$(count)" -gt "$before" ]; then
+    xdotool key r
+    sleep 0.5
+  fi
+}
+# The first frame saved from now on (frames of a mode are numbered from 0): screenshots on until it
+# is written, then off. Prints its path.
 screenshot() {
-  local before next
-  before=$(ls "$work/game/screenshots" | wc -l)
+  local n
+  screenshots_off
+  n=$(count)
   xdotool key r
   for _ in $(seq 200); do
-    next=$(ls "$work/game/screenshots" | wc -l)
-    [ "$next" -gt "$before" ] && break
-    sleep 0.05
+    [ "$(count)" -gt "$n" ] && break
+    sleep 0.1
   done
   xdotool key r
-  sleep 0.3
-  echo "$work/game/screenshots/$(ls -v "$work/game/screenshots" | tail -1)"
+  local shot="$work/game/screenshots/screen_menu-frame$n.bmp"
+  # Written in full: the size of a 1024 x 768 picture.
+  for _ in $(seq 50); do
+    [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge "$(stat -c %s "$work/expected/menu.bmp")" ] && break
+    sleep 0.1
+  done
+  echo "$shot"
 }
 
 "$makedemodata" "$work/game" >/dev/null
@@ -59,7 +76,9 @@ cd "$work/game"
 # keyboard, and nothing there reacts to the pointer.
 xdotool mousemove 900 80
 start=$(now_ms)
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" &
+# The X display of xvfb-run (no probing for other display systems), a silent sound output.
+mkdir -m 700 "$work/run"
+XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" &
 pid=$!
 # 'r' until a frame is saved: the first frame of the menu (within one press).
 for _ in $(seq 1000); do
@@ -71,14 +90,9 @@ done
 first=$(now_ms)
 [ -e screenshots/screen_menu-frame0.bmp ] || fail "no frame of the main menu"
 echo "time to the first main menu frame: $((first - start)) ms"
-# Leave screenshots off.
-sleep 0.3
-count=$(ls screenshots | wc -l)
-sleep 0.3
-[ "$(ls screenshots | wc -l)" -gt "$count" ] && xdotool key r
 
 # The panel has slid in: the menu at rest.
-sleep 1.2
+sleep 0.5
 shot=$(screenshot)
 cmp -s "$shot" "$work/expected/menu.bmp" || fail "the main menu frame $shot differs from the composed one"
 
@@ -87,24 +101,31 @@ cmp -s "$shot" "$work/expected/menu.bmp" || fail "the main menu frame $shot diff
 # Every write replaces the file: a new inode.
 options_before=$(stat -c %i data/cmn/cmn_data_option_settings.opt)
 xdotool mousemove 200 192 click 1
-sleep 2
-xdotool mousemove 659 635 click 1
-for _ in $(seq 100); do
-  [ "$(stat -c %i data/cmn/cmn_data_option_settings.opt)" != "$options_before" ] && break
-  sleep 0.1
+sleep 1.5
+# Return, again while the dialog is still on its way (a click there hits nothing else).
+for _ in $(seq 20); do
+  xdotool mousemove 659 635 click 1
+  for _ in $(seq 10); do
+    [ "$(stat -c %i data/cmn/cmn_data_option_settings.opt)" != "$options_before" ] && break 2
+    sleep 0.1
+  done
 done
 [ "$(stat -c %i data/cmn/cmn_data_option_settings.opt)" != "$options_before" ] || fail "the options dialog did not open and close"
 # The dialog had the pointer's moves: one more lets the menu's item lose its highlight.
 xdotool mousemove 900 80
-sleep 1.2
+sleep 0.5
 shot=$(screenshot)
 cmp -s "$shot" "$work/expected/menu.bmp" || fail "after the options dialog the menu frame $shot differs"
 
 # Exit: the farewell screen, then any key ends the program.
 xdotool mousemove 200 332 click 1
-sleep 1.5
-xdotool key space
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+sleep 1
+# A key before the farewell screen is there does nothing in the menu: press until the program ends.
+for _ in $(seq 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool key space
+  for _ in $(seq 5); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.1; done
+done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end"
 status=0
 wait "$pid" || status=$?
