@@ -3,6 +3,7 @@
 
 #include "DDDialog.h"
 #include "DDScene.h"
+#include "Engine/PortraitLabel.h"
 #include "System/Log.h"
 
 CDDBkgnd* CDDDialog::NewBackground(const char* pszPath)
@@ -113,12 +114,7 @@ CDDSprite* CDDDialog::NewPortraitSprite(CDDImageSet* pSet, int nID, const char16
     LOG_Write(LOG_LEVEL_TRACE, "CDDDialog::NewPortraitSprite\n");
     CDDSprite* pSprite = NewSprite2(pSet, nID, x, y, nLayer);
     if (!pSprite) return nullptr;
-    auto pLabel = std::make_unique<CTextBlock>();
-    pLabel->SetText(pszLabel);
-    pLabel->SetFont(nFont);
-    pLabel->SetLayer(pSprite->GetLayer() + 1);
-    pLabel->SetPosition(labelOffset.x, labelOffset.y);
-    pSprite->SetLabel(std::move(pLabel));
+    DD_AttachPortraitLabel(*pSprite, pszLabel, nFont, labelOffset);
     return pSprite;
 }
 

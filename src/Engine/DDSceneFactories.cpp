@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "DDScene.h"
+#include "Engine/PortraitLabel.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
 #include "Math/Pt2iList.h"
@@ -231,12 +232,7 @@ CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pSet, int nID, const char16_
     LOG_Write(LOG_LEVEL_TRACE, "CDDScene::NewPortraitSprite\n");
     CDDSprite* pSprite = NewSprite2(pSet, nID, x, y, nLayer);
     if (!pSprite) return nullptr;
-    auto pLabel = std::make_unique<CTextBlock>();
-    pLabel->SetText(pszLabel);
-    pLabel->SetFont(nFont);
-    pLabel->SetLayer(pSprite->GetLayer() + 1);
-    pLabel->SetPosition(labelOffset.x, labelOffset.y);
-    pSprite->SetLabel(std::move(pLabel));
+    DD_AttachPortraitLabel(*pSprite, pszLabel, nFont, labelOffset);
     return pSprite;
 }
 
