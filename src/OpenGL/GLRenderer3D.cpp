@@ -48,6 +48,17 @@ bool InRange(int n, size_t nCount)
     return n >= 0 && size_t(n) < nCount;
 }
 
+// Whether the face's indices fit the frame's vertices and normals and, given pTexCoords, those.
+bool FaceFits(const CFace& face, const CFrameData& frame, const std::vector<CVec2f>* pTexCoords)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!InRange(face.m_anVertex[i], frame.m_vertices.size()) || !InRange(face.m_anNormal[i], frame.m_normals.size()))
+            return false;
+        if (pTexCoords && !InRange(face.m_anTexCoord[i], pTexCoords->size())) return false;
+    }
+    return true;
+}
+
 // The faces of a group of one frame. Faces whose indices do not fit the frame are skipped: meshes
 // built in code are drawn as safely as those read from files, which are checked when read.
 void DrawGroupFaces(const CMesh& mesh, const CMesh::SFaceGroup& group, const CFrameData& frame, bool bTexCoords)
@@ -58,11 +69,7 @@ void DrawGroupFaces(const CMesh& mesh, const CMesh::SFaceGroup& group, const CFr
     for (int nFace : group.m_faces) {
         if (!InRange(nFace, faces.size())) continue;
         const CFace& face = faces[size_t(nFace)];
-        bool bOk = true;
-        for (int i = 0; i < 3; ++i)
-            bOk = bOk && InRange(face.m_anVertex[i], frame.m_vertices.size()) &&
-                  InRange(face.m_anNormal[i], frame.m_normals.size()) && (!bTexCoords || InRange(face.m_anTexCoord[i], uv.size()));
-        if (!bOk) continue;
+        if (!FaceFits(face, frame, bTexCoords ? &uv : nullptr)) continue;
         for (int i = 0; i < 3; ++i) {
             glNormal3fv(&frame.m_normals[size_t(face.m_anNormal[i])].x);
             if (bTexCoords) glTexCoord2fv(&uv[size_t(face.m_anTexCoord[i])].x);
@@ -82,14 +89,8 @@ void DrawGroupBlended(const CMesh& mesh, const CMesh::SFaceGroup& group, const C
     for (int nFace : group.m_faces) {
         if (!InRange(nFace, faces.size())) continue;
         const CFace& face = faces[size_t(nFace)];
-        bool bOk = true;
-        for (int i = 0; i < 3; ++i)
-            for (const CFrameData* pFrame : {&current, &next})
-                bOk = bOk && InRange(face.m_anVertex[i], pFrame->m_vertices.size()) &&
-                      InRange(face.m_anNormal[i], pFrame->m_normals.size());
-        if (!bOk || (bTexCoords && !(InRange(face.m_anTexCoord[0], uv.size()) && InRange(face.m_anTexCoord[1], uv.size()) &&
-                                     InRange(face.m_anTexCoord[2], uv.size()))))
-            continue;
+        const std::vector<CVec2f>* pTexCoords = bTexCoords ? &uv : nullptr;
+        if (!FaceFits(face, current, pTexCoords) || !FaceFits(face, next, pTexCoords)) continue;
         for (int i = 0; i < 3; ++i) {
             const size_t n = size_t(face.m_anNormal[i]), v = size_t(face.m_anVertex[i]);
             const CVec3f normal = t * current.m_normals[n] + (1.0f - t) * next.m_normals[n];
