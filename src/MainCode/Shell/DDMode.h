@@ -75,6 +75,7 @@ public:
     void CloseDialog();
     void NewEscMenu(bool bSavingAllowed);
     static void SetEscMenuFactory(EscMenuFactory pfnFactory) { s_pfnEscMenuFactory = pfnFactory; }
+    static EscMenuFactory GetEscMenuFactory() { return s_pfnEscMenuFactory; }
 
     // The record's current mode, the mode's id and the shell's current mode id.
     void SetModeID(int nModeID);

@@ -82,6 +82,7 @@ protected:
     void SetUp() override
     {
         CShellTest::SetUp();
+        m_pfnEscMenuFactory = CDDMode::GetEscMenuFactory();
         CTestMode::m_hrInit = S_OK;
         for (int nID : {MODE_A, MODE_B, MODE_MAIN_MENU, MODE_EXIT, MODE_WORLD_MAP})
             GAME_RegisterMode(nID, [this, nID](std::unique_ptr<CModeTransition> pPrevious) {
@@ -92,7 +93,7 @@ protected:
     {
         CShellTest::TearDown();
         for (int nID : {MODE_A, MODE_B, MODE_MAIN_MENU, MODE_EXIT, MODE_WORLD_MAP}) GAME_UnregisterMode(nID);
-        CDDMode::SetEscMenuFactory(nullptr);
+        CDDMode::SetEscMenuFactory(m_pfnEscMenuFactory);
     }
     CTestMode* Current() { return static_cast<CTestMode*>(GAME_GetCurrentMode()); }
     static MSG_RESULT Send(uint32_t nMessage, MSG_WPARAM wParam = 0, MSG_LPARAM lParam = 0)
@@ -108,6 +109,7 @@ protected:
     }
 
     std::map<int, SModeLog> m_logs;
+    CDDMode::EscMenuFactory m_pfnEscMenuFactory = nullptr;
 };
 
 TEST_F(ModeHandOverTest, RequestFinishesTheFrameAndTheChangeComesAtTheNextOne)
