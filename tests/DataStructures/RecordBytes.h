@@ -8,17 +8,8 @@
 
 #include "Common/ByteBuilder.h"
 #include "Common/CheckedRead.h"
+#include "Common/CheckedWrite.h"
 #include "System/File.h"
-
-template <typename T>
-Bytes WriteRecord(const T& record)
-{
-    CFile file;
-    file.OpenMemoryWrite();
-    EXPECT_TRUE(record.Write(file));
-    EXPECT_TRUE(file.Close());
-    return file.GetMemory();
-}
 
 // Reads the record from the bytes and returns the reader's result (see TEST_CheckedRead).
 template <typename T>

@@ -7,21 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "Common/ByteBuilder.h"
+#include "Common/CheckedWrite.h"
 #include "System/File.h"
 
 namespace mathtest {
 
 using ::Bytes;
-
-template <typename T>
-Bytes WriteRecord(const T& record)
-{
-    CFile file;
-    file.OpenMemoryWrite();
-    EXPECT_TRUE(record.Write(file));
-    EXPECT_TRUE(file.Close());
-    return file.GetMemory();
-}
+using ::WriteRecord;
 
 template <typename T>
 bool ReadRecord(T& record, const Bytes& bytes)
