@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Platform/AudioMixer.h"
-#include "Platform/TempFolder.h"
+#include "Platform/DiskAudioFolder.h"
 
 namespace {
 
@@ -29,16 +29,8 @@ SWaveFormat Mono16()
     return format;
 }
 
-class AudioDeviceTest : public testing::Test {
+class AudioDeviceTest : public CDiskAudioFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_folder.Path().empty());
-        m_outputPath = m_folder / "out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", m_outputPath.c_str(), 1);
-    }
-
     std::unique_ptr<CAudioBuffer> MakeBuffer(CAudioDevice& device, const std::vector<int16_t>& samples)
     {
         const SWaveFormat format = Mono16();
@@ -54,16 +46,6 @@ protected:
         std::memcpy(pData, samples.data(), nBytes);
         pBuffer->Unlock(pData, nBytes);
         return pBuffer;
-    }
-
-    // The interleaved frames the driver wrote.
-    std::vector<int16_t> ReadOutput() const
-    {
-        std::ifstream in(m_outputPath, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-        return samples;
     }
 
     static void WaitUntilStopped(CAudioBuffer& buffer)
@@ -83,9 +65,6 @@ protected:
         while (i < out.size() && out[i] == 0) ++i;
         return i & ~size_t{1};
     }
-
-    CTempFolder m_folder;
-    std::string m_outputPath;
 };
 
 std::vector<int16_t> Wave(int nCount)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/TempFolder.h"
+#include "Platform/DiskAudioFolder.h"
 #include "System/Log.h"
 
 using Bytes = std::string;
@@ -73,14 +73,12 @@ inline std::vector<int16_t> TestWave(int nCount)
 }
 
 // A temporary folder for files and the log, with SDL's disk driver writing into it.
-class SoundFolderTest : public testing::Test {
+class SoundFolderTest : public CDiskAudioFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(m_folder.Path().empty());
-        m_outputPath = m_folder / "out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", m_outputPath.c_str(), 1);
+        CDiskAudioFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         m_nOldThreshold = g_nLogThreshold;
         g_nLogThreshold = 0;
         LOG_Open((m_folder / "result.txt").c_str());
@@ -102,19 +100,5 @@ protected:
         std::ifstream in(m_folder / "result.txt", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    // The interleaved frames the disk driver wrote.
-    std::vector<int16_t> ReadOutput() const
-    {
-        const std::string bytes = [&] {
-            std::ifstream in(m_outputPath, std::ios::binary);
-            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        }();
-        std::vector<int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-        return samples;
-    }
-
-    CTempFolder m_folder;
-    std::string m_outputPath;
     int m_nOldThreshold = 101;
 };
