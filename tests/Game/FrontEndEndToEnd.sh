@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# End-to-end: the game on the demo data under Xvfb, driven by real input events, from the main menu
+# through the campaign menu (whose escape menu opens and returns) and the mission briefing to the
+# engagement briefing, which this build does not have yet: the program reports the unknown mode.
+# Usage: FrontEndEndToEnd.sh TORVASK MAKEDEMODATA
+set -euo pipefail
+
+if [ -z "${TORVASK_E2E_INNER:-}" ]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  export TORVASK_E2E_INNER=1
+  # No window manager: the keyboard focus follows the pointer.
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+game=$1 makedemodata=$2
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/sanitizer-suppressions.txt}
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  if [ -n "${TORVASK_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT INT TERM
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/game/result.txt" ] && sed 's/^/  log: /' "$work/game/result.txt"
+  [ -f "$work/stderr.txt" ] && sed 's/^/  stderr: /' "$work/stderr.txt"
+  exit 1
+}
+
+# 'r' until a frame of the mode is saved, then 'r' once more to stop: proves the mode is on screen.
+reach() {
+  local mode=$1
+  for _ in $(seq 300); do
+    ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before the $mode mode"
+    xdotool key r
+    sleep 0.05
+  done
+  ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || fail "no frame of the $mode mode"
+  xdotool key r
+  sleep 0.3
+}
+
+"$makedemodata" "$work/game" >/dev/null
+cd "$work/game"
+xdotool mousemove 900 80
+mkdir -m 700 "$work/run"
+XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" 2>"$work/stderr.txt" &
+pid=$!
+reach menu
+
+# New campaign: the panel slides out, the campaign menu's popups drop in over three seconds.
+xdotool mousemove 200 122 click 1
+reach cmenu
+sleep 3.5
+# Escape: the popups rise, the escape menu drops in; its return button closes it and the popups
+# come back.
+xdotool key Escape
+sleep 2
+xdotool mousemove 624 629 click 1
+sleep 4
+# OK on the first clan's popup: the popups rise and the mission briefing's panel drops in.
+xdotool mousemove 240 620 click 1
+reach mission
+sleep 1.5
+# OK on the panel: it rises and the engagement briefing is asked for.
+xdotool mousemove 420 715 click 1
+for _ in $(seq 100); do
+  grep -q "Invalid Mode specified" "$work/stderr.txt" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "Invalid Mode specified" "$work/stderr.txt" || fail "the engagement briefing was not asked for"
+# The escape menu and the return did not lead elsewhere: no main menu frame was taken after the campaign menu.
+ls screenshots/screen_debrief-frame*.bmp >/dev/null 2>&1 && fail "an engagement briefing screen exists"
+# The message box waits for its button; Return on it ends the program, else it is stopped here.
+for window in $(xdotool search --name "Torvask - Error" 2>/dev/null || true); do
+  xdotool key --window "$window" Return || true
+done
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if [ -s result.txt ]; then
+  grep -v "Invalid Mode specified" result.txt | grep -q . && fail "unexpected lines in the log"
+fi
+echo "PASS"
