@@ -62,13 +62,7 @@ bool CCastleList::Read(CFile& file)
 
 bool CCastleList::Write(CFile& file)
 {
-    int32_t nCount = 0;
-    for (const CCastle* pCastle : m_List)
-        if (pCastle) ++nCount;
-    file.WriteValue(static_cast<int32_t>(1));
-    file.WriteValue(nCount);
-    for (CCastle* pCastle : m_List)
-        if (pCastle) pCastle->Write(file);
+    CAMPAIGN_WriteRecords(file, m_List);
     return file.Ok();
 }
 

@@ -57,21 +57,10 @@ int CHistoryList::GetHighestID() const
 
 bool CHistoryList::Write(CFile& file, bool bIdsOnly) const
 {
-    if (bIdsOnly) {
-        std::vector<int> ids;
-        for (CHistory* pHistory : m_List)
-            if (pHistory) ids.push_back(pHistory->m_nID);
-        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
-        CAMPAIGN_WriteIdList(file, ids);
-        return file.Ok();
-    }
-    int32_t nCount = 0;
-    for (CHistory* pHistory : m_List)
-        if (pHistory) ++nCount;
-    file.WriteValue(static_cast<int32_t>(1));
-    file.WriteValue(nCount);
-    for (CHistory* pHistory : m_List)
-        if (pHistory) pHistory->Write(file);
+    if (bIdsOnly)
+        CAMPAIGN_WriteRecordIds(file, m_List, m_PendingIds, [](const CHistory& record) { return record.m_nID; });
+    else
+        CAMPAIGN_WriteRecords(file, m_List);
     return file.Ok();
 }
 

@@ -39,21 +39,10 @@ int CJobList::GetHighestID() const
 
 bool CJobList::Write(CFile& file, bool bIdsOnly) const
 {
-    if (bIdsOnly) {
-        std::vector<int> ids;
-        for (CJob* pJob : m_List)
-            if (pJob) ids.push_back(pJob->m_nID);
-        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
-        CAMPAIGN_WriteIdList(file, ids);
-        return file.Ok();
-    }
-    int32_t nCount = 0;
-    for (CJob* pJob : m_List)
-        if (pJob) ++nCount;
-    file.WriteValue(static_cast<int32_t>(1));
-    file.WriteValue(nCount);
-    for (CJob* pJob : m_List)
-        if (pJob) pJob->Write(file);
+    if (bIdsOnly)
+        CAMPAIGN_WriteRecordIds(file, m_List, m_PendingIds, [](const CJob& record) { return record.m_nID; });
+    else
+        CAMPAIGN_WriteRecords(file, m_List);
     return file.Ok();
 }
 

@@ -115,13 +115,7 @@ bool CNationList::Read(CFile& file)
 
 bool CNationList::Write(CFile& file)
 {
-    int32_t nCount = 0;
-    for (const CNation* pNation : m_List)
-        if (pNation) ++nCount;
-    file.WriteValue(static_cast<int32_t>(1));
-    file.WriteValue(nCount);
-    for (CNation* pNation : m_List)
-        if (pNation) pNation->Write(file);
+    CAMPAIGN_WriteRecords(file, m_List);
     return file.Ok();
 }
 

@@ -152,21 +152,10 @@ void CWorldArmyList::AddMoraleToAll(double dAmount) const
 
 bool CWorldArmyList::Write(CFile& file, bool bIdsOnly) const
 {
-    if (bIdsOnly) {
-        std::vector<int> ids;
-        for (const CWorldArmy* pArmy : m_List)
-            if (pArmy) ids.push_back(pArmy->m_nId);
-        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
-        CAMPAIGN_WriteIdList(file, ids);
-        return file.Ok();
-    }
-    int32_t nCount = 0;
-    for (const CWorldArmy* pArmy : m_List)
-        if (pArmy) ++nCount;
-    file.WriteValue(static_cast<int32_t>(1));
-    file.WriteValue(nCount);
-    for (const CWorldArmy* pArmy : m_List)
-        if (pArmy) pArmy->Write(file);
+    if (bIdsOnly)
+        CAMPAIGN_WriteRecordIds(file, m_List, m_PendingIds, [](const CWorldArmy& record) { return record.m_nId; });
+    else
+        CAMPAIGN_WriteRecords(file, m_List);
     return file.Ok();
 }
 

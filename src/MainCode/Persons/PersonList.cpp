@@ -59,21 +59,10 @@ bool CPersonList::Contains(const CPerson* pPerson) const
 
 bool CPersonList::Write(CFile& file, bool bIdsOnly) const
 {
-    if (bIdsOnly) {
-        std::vector<int> ids;
-        for (const CPerson* pPerson : m_List)
-            if (pPerson) ids.push_back(pPerson->m_nId);
-        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
-        CAMPAIGN_WriteIdList(file, ids);
-        return true;
-    }
-    int32_t nCount = 0;
-    for (const CPerson* pPerson : m_List)
-        if (pPerson) ++nCount;
-    file.WriteValue(static_cast<int32_t>(1));
-    file.WriteValue(nCount);
-    for (CPerson* pPerson : m_List)
-        if (pPerson) pPerson->Write(file);
+    if (bIdsOnly)
+        CAMPAIGN_WriteRecordIds(file, m_List, m_PendingIds, [](const CPerson& record) { return record.m_nId; });
+    else
+        CAMPAIGN_WriteRecords(file, m_List);
     return true;
 }
 

@@ -68,21 +68,10 @@ void CSpecialItemList::AddUnique(CSpecialItem* pItem)
 
 bool CSpecialItemList::Write(CFile& file, bool bIdsOnly) const
 {
-    if (bIdsOnly) {
-        std::vector<int> ids;
-        for (const CSpecialItem* pItem : m_List)
-            if (pItem) ids.push_back(pItem->m_nId);
-        ids.insert(ids.end(), m_PendingIds.begin(), m_PendingIds.end());
-        CAMPAIGN_WriteIdList(file, ids);
-        return file.Ok();
-    }
-    int32_t nCount = 0;
-    for (const CSpecialItem* pItem : m_List)
-        if (pItem) ++nCount;
-    file.WriteValue(static_cast<int32_t>(1));
-    file.WriteValue(nCount);
-    for (const CSpecialItem* pItem : m_List)
-        if (pItem) pItem->Write(file);
+    if (bIdsOnly)
+        CAMPAIGN_WriteRecordIds(file, m_List, m_PendingIds, [](const CSpecialItem& record) { return record.m_nId; });
+    else
+        CAMPAIGN_WriteRecords(file, m_List);
     return file.Ok();
 }
 
