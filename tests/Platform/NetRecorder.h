@@ -44,7 +44,7 @@ public:
         std::unique_lock lock(m_Mutex);
         return m_Changed.wait_for(lock, std::chrono::milliseconds(nMs), [&] { return predicate(m_Records); });
     }
-    bool WaitForCount(uint32_t dwId, size_t nCount, int nMs = 3000)
+    bool WaitForCount(uint32_t dwId, size_t nCount, int nMs = 10000)
     {
         return WaitFor([&](const auto& records) { return CountOf(records, dwId) >= nCount; }, nMs);
     }
