@@ -5,34 +5,9 @@
 # Usage: FrontEndEndToEnd.sh TORVASK MAKEDEMODATA
 set -euo pipefail
 
-if [ -z "${TORVASK_E2E_INNER:-}" ]; then
-  for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-  done
-  export TORVASK_E2E_INNER=1
-  # No window manager: the keyboard focus follows the pointer.
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
+source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 makedemodata=$2
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/sanitizer-suppressions.txt}
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
-  if [ -n "${TORVASK_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT INT TERM
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/game/result.txt" ] && sed 's/^/  log: /' "$work/game/result.txt"
-  [ -f "$work/stderr.txt" ] && sed 's/^/  stderr: /' "$work/stderr.txt"
-  exit 1
-}
 
 # 'r' until a frame of the mode is saved, then 'r' once more to stop: proves the mode is on screen.
 reach() {
