@@ -40,6 +40,14 @@ CDDSprite::CDDSprite(int nID, int dx, int dy, int dLayer, CDDImageSet* pImageSet
     pParent->m_children.Append(this);
 }
 
+void CDDSprite::SetImageSet(CDDImageSet* pImageSet)
+{
+    m_pImageSet = pImageSet;
+    if (!pImageSet) return;
+    SetWidth(pImageSet->GetCellWidth());
+    SetHeight(pImageSet->GetCellHeight());
+}
+
 CDDSprite::~CDDSprite()
 {
     for (CDDSprite* pChild : m_children) pChild->m_pParent = nullptr;

@@ -24,6 +24,8 @@ public:
     ~CDDSprite() override;
 
     CDDImageSet* GetImageSet() const { return m_pImageSet; }
+    // Shows another picture; the size becomes its cell's.
+    void SetImageSet(CDDImageSet* pImageSet);
     // The caller keeps the cell inside the set's grid; a cell outside it draws nothing and hits
     // nothing.
     void SetCol(int nColumn) { m_nColumn = nColumn; }

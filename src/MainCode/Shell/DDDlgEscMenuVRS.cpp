@@ -3,6 +3,8 @@
 
 #include "DDDlgConfirm.h"
 #include "DDDlgOptionsVRS.h"
+#include "DDDlgSaveGameVRS.h"
+#include "SaveGameSource.h"
 #include "DDMode.h"
 #include "Engine/DDCmb.h"
 #include "Engine/LocalTextManager.h"
@@ -70,11 +72,9 @@ void CDDDlgEscMenuVRS::CarryOutChoice()
 {
     switch (m_nPendingChoice) {
     case CHOICE_SAVE:
-        // The save dialog saves through the world map, which this build does not have yet.
-        LOG_Write(LOG_LEVEL_WARNING, "CDDDlgEscMenuVRS: no save dialog without the world map\n");
-        m_bSlidingIn = true;
+        // The world map saves its campaign through the dialog; any other owner saves nothing.
         m_nPendingChoice = CHOICE_NONE;
-        m_nAnimationStart = Now();
+        SetChildDialog(std::make_unique<CDDDlgSaveGameVRS>(dynamic_cast<CSaveGameSource*>(m_pOwnerMode)));
         break;
     case CHOICE_OPTIONS:
         m_nPendingChoice = CHOICE_NONE;
@@ -116,7 +116,7 @@ void CDDDlgEscMenuVRS::UpdateAnimation()
 int CDDDlgEscMenuVRS::HandleDialogClosing(CDDDialog* pChild)
 {
     const int nID = pChild ? pChild->GetDialogID() : -1;
-    if (nID == DIALOG_ID_OPTIONS || nID == 58) {
+    if (nID == DIALOG_ID_OPTIONS || nID == DIALOG_ID_SAVE_GAME) {
         if (CDDSprite* pPanel = GetSprite(PANEL_ID)) pPanel->SetPosition(m_panelPos.x, m_panelPos.y - SLIDE_DISTANCE);
         PlaceItems(m_panelPos.y - SLIDE_DISTANCE);
         m_bSlidingIn = true;

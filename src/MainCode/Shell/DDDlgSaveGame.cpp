@@ -2,15 +2,26 @@
 // one, deleting a slot and saving a campaign with its description into a slot.
 #include "DDDlgSaveGame.h"
 
+#include "DDDlgConfirm.h"
+#include "DDDlgTextEntry.h"
+#include "DataStructures/StrUtil.h"
+#include "Engine/LocalTextManager.h"
 #include "FileDefs.h"
+#include "GameDefs.h"
+#include "Platform/Clock.h"
 #include "Platform/FileSystem.h"
 #include "Platform/PathResolver.h"
+#include "SaveGameSource.h"
 #include "SavedGameSlotInfo.h"
 #include "System/AtomicWrite.h"
 #include "System/File.h"
 #include "System/Log.h"
 
-CDDDlgSaveGame::CDDDlgSaveGame(CDDMode* pOwnerMode)
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+CDDDlgSaveGame::CDDDlgSaveGame(CSaveGameSource* pOwnerMode)
     : CDDDialog(CPt2i(0, 0), DIALOG_ID_SAVE_GAME, false), m_pOwnerMode(pOwnerMode)
 {
 }
@@ -79,6 +90,85 @@ bool CDDDlgSaveGame::SaveToSlot(int nSlot, CSavedGameSlotInfo& info, const std::
     }
     if (!info.SaveToFile(GetInfoPath(nSlot).c_str())) return false;
     m_bSlotEmpty[nSlot] = false;
+    MarkLatestSlot();
+    return true;
+}
+
+void CDDDlgSaveGame::ShowSlot(int nSlot, const CSavedGameSlotInfo&)
+{
+    if (nSlot >= 0 && nSlot < SLOT_COUNT) m_bSlotEmpty[nSlot] = false;
+}
+
+void CDDDlgSaveGame::SpecificAction()
+{
+    UpdateAnimation();
+    CDDDialog::SpecificAction();
+}
+
+int CDDDlgSaveGame::GetTextIndex(const char* pszKey)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    return pTexts ? pTexts->GetTextIndex(pszKey) : -1;
+}
+
+void CDDDlgSaveGame::OpenConfirm(const char* pszQuestion)
+{
+    auto pConfirm = std::make_unique<CDDDlgConfirm>(GetTextIndex(pszQuestion));
+    pConfirm->m_nQuestion = GetTextIndex(pszQuestion);
+    SetChildDialog(std::move(pConfirm));
+}
+
+void CDDDlgSaveGame::OpenNamePrompt()
+{
+    auto pPrompt = std::make_unique<CDDDlgTextEntry>(m_szSlotName, SLOT_NAME_SIZE, GetTextIndex(NAME_PROMPT));
+    pPrompt->m_nQuestion = GetTextIndex(NAME_PROMPT);
+    SetChildDialog(std::move(pPrompt));
+}
+
+void CDDDlgSaveGame::LoadSlotName(int nSlot)
+{
+    m_szSlotName[0] = 0;
+    CSavedGameSlotInfo info;
+    if (nSlot >= 0 && nSlot < SLOT_COUNT && info.LoadFromFile(GetInfoPath(nSlot).c_str()))
+        // An overlong stored name is offered cut to what the buffer holds.
+        STR_CopyToBuffer(m_szSlotName, sizeof(m_szSlotName),
+                         std::string_view(info.m_strSlotName.GetBuffer()).substr(0, SLOT_NAME_SIZE - 1));
+}
+
+void CDDDlgSaveGame::OnDoubleClick(CDDSprite* pSprite)
+{
+    CDDDialog::OnDoubleClick(pSprite);
+    for (int s = 0; s < SLOT_COUNT; ++s) {
+        CDDSprite* pPanel = GetSprite(SLOT_PANEL_ID + s);
+        if (!pPanel || !pPanel->ContainsPoint(GetMousePosition(), true)) continue;
+        pPanel->SetCol(1);
+        m_nSelectedSlot = s;
+        if (m_bSlotEmpty[s]) {
+            std::fill(std::begin(m_szSlotName), std::end(m_szSlotName), '\0');
+            OpenNamePrompt();
+        } else {
+            OpenConfirm(OVERWRITE_QUESTION);
+        }
+        return;
+    }
+}
+
+bool CDDDlgSaveGame::SaveSelectedSlot()
+{
+    if (!m_pOwnerMode || m_nSelectedSlot < 0 || m_nSelectedSlot >= SLOT_COUNT) return false;
+    CSavedGameSlotInfo info;
+    m_pOwnerMode->DescribeCampaign(info);
+    info.m_strSlotName = m_szSlotName;
+    const std::tm now = PLAT_GetLocalTime();
+    char szDate[32], szTime[32];
+    std::snprintf(szDate, sizeof(szDate), "%02d/%02d/%02d", now.tm_mon + 1, now.tm_mday, now.tm_year % 100);
+    std::snprintf(szTime, sizeof(szTime), "%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
+    info.m_strSavingDate = szDate;
+    info.m_strSavingTime = szTime;
+    CSaveGameSource* pSource = m_pOwnerMode;
+    if (!SaveToSlot(m_nSelectedSlot, info, [pSource](CFile& file) { return pSource->SaveCampaign(file); }))
+        return false;
+    ShowSlot(m_nSelectedSlot, info);
     MarkLatestSlot();
     return true;
 }

@@ -6,8 +6,8 @@
 
 #include "Engine/DDDialog.h"
 
-class CDDMode;
 class CFile;
+class CSaveGameSource;
 class CSavedGameSlotInfo;
 
 constexpr int DIALOG_ID_SAVE_GAME = 58;
@@ -20,7 +20,19 @@ public:
     static constexpr int FILEID_FIRST_SLOT_CAMPAIGN = 3838;
     static constexpr int SLOT_NAME_SIZE = 256;
 
-    explicit CDDDlgSaveGame(CDDMode* pOwnerMode);
+    static constexpr const char* DELETE_QUESTION = "LOCALTEXT_VRS_CMN_DELETE_SAVED_SLOT";
+    static constexpr const char* OVERWRITE_QUESTION = "LOCALTEXT_VRS_OPTIONS_SAVE_CONFIRM_OVERWRITE";
+    static constexpr const char* NAME_PROMPT = "LOCALTEXT_VRS_OPTIONS_SAVE_SLOT_NAME_PROMPT";
+
+    // Without a campaign source nothing is ever saved.
+    explicit CDDDlgSaveGame(CSaveGameSource* pOwnerMode);
+
+    void SpecificAction() override;
+    // Double click on a slot: an empty one asks for its name, a used one asks first whether to overwrite.
+    void OnDoubleClick(CDDSprite* pSprite) override;
+    virtual void UpdateAnimation() {}
+    // Where a slot's row is shown; the screen fills it in.
+    virtual void ShowSlot(int nSlot, const CSavedGameSlotInfo& info);
 
     static std::string GetInfoPath(int nSlot);
     static std::string GetCampaignPath(int nSlot);
@@ -36,11 +48,24 @@ public:
     // A failed campaign write leaves both old files as they were and returns false.
     bool SaveToSlot(int nSlot, CSavedGameSlotInfo& info, const std::function<bool(CFile&)>& writeCampaign);
 
+    // Saves the owner's campaign into the selected slot under the name in the slot-name buffer; false
+    // (nothing written, the slot as it was) without an owner, a selected slot, or when the save failed.
+    bool SaveSelectedSlot();
+
     bool IsSlotEmpty(int nSlot) const { return nSlot < 0 || nSlot >= SLOT_COUNT || m_bSlotEmpty[nSlot]; }
     int GetLatestSlot() const { return m_nLatestSlot; }
+    int GetSelectedSlot() const { return m_nSelectedSlot; }
+    const char* GetSlotName() const { return m_szSlotName; }
+    static int GetTextIndex(const char* pszKey);
 
 protected:
-    CDDMode* m_pOwnerMode;
+    static constexpr int SLOT_PANEL_ID = 72;
+    void OpenConfirm(const char* pszQuestion);
+    void OpenNamePrompt();
+    // Copies the slot's stored name, cut to fit the buffer, into the slot-name buffer (empty when unreadable).
+    void LoadSlotName(int nSlot);
+
+    CSaveGameSource* m_pOwnerMode;
     bool m_bSlidingIn = true;
     uint32_t m_nAnimationStart = 0;
     int m_nCloseAfterSlide = -1;
