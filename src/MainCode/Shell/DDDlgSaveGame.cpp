@@ -111,8 +111,10 @@ int CDDDlgSaveGame::GetTextIndex(const char* pszKey)
     return pTexts ? pTexts->GetTextIndex(pszKey) : -1;
 }
 
-void CDDDlgSaveGame::OpenConfirm(const char* pszQuestion)
+void CDDDlgSaveGame::OpenConfirm(EQuestion eQuestion)
 {
+    m_eAsked = eQuestion;
+    const char* pszQuestion = eQuestion == QUESTION_DELETE ? DELETE_QUESTION : OVERWRITE_QUESTION;
     auto pConfirm = std::make_unique<CDDDlgConfirm>(GetTextIndex(pszQuestion));
     pConfirm->m_nQuestion = GetTextIndex(pszQuestion);
     SetChildDialog(std::move(pConfirm));
@@ -147,7 +149,7 @@ void CDDDlgSaveGame::OnDoubleClick(CDDSprite* pSprite)
             std::fill(std::begin(m_szSlotName), std::end(m_szSlotName), '\0');
             OpenNamePrompt();
         } else {
-            OpenConfirm(OVERWRITE_QUESTION);
+            OpenConfirm(QUESTION_OVERWRITE);
         }
         return;
     }

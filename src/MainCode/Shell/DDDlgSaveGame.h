@@ -60,7 +60,8 @@ public:
 
 protected:
     static constexpr int SLOT_PANEL_ID = 72;
-    void OpenConfirm(const char* pszQuestion);
+    enum EQuestion { QUESTION_NONE, QUESTION_DELETE, QUESTION_OVERWRITE };
+    void OpenConfirm(EQuestion eQuestion);
     void OpenNamePrompt();
     // Copies the slot's stored name, cut to fit the buffer, into the slot-name buffer (empty when unreadable).
     void LoadSlotName(int nSlot);
@@ -75,4 +76,7 @@ protected:
     char m_szSlotName[SLOT_NAME_SIZE] = {};
     bool m_bArrivalSoundPlayed = false;
     int m_nLatestSlot = -1;
+    // Which yes/no question is open: told apart without the texts, whose indices are all -1 when the
+    // text table is missing.
+    EQuestion m_eAsked = QUESTION_NONE;
 };

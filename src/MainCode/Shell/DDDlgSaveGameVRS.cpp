@@ -12,6 +12,9 @@
 #include "System/Log.h"
 #include "TextFit.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 const char* const ARRIVAL_SOUND_FILE = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
@@ -20,6 +23,7 @@ constexpr int FLAG_BACKGROUND_SET = 5;
 constexpr int COLOUR_COUNT = 18;
 // Row pictures get ids above every fixed image set.
 constexpr int FIRST_ROW_PICTURE_SET = 1000;
+const char* const PORTRAIT_FOLDER = "images\\cmn\\portraits\\";
 
 enum ERowText { SLOT_NAME, SAVING_DATE, SAVING_TIME, CLAN_LABEL, CLAN_NAME, LEADER_LABEL, LEADER_NAME, DATE_LABEL,
                 CAMPAIGN_DATE };
@@ -163,7 +167,9 @@ void CDDDlgSaveGameVRS::ShowSlot(int nSlot, const CSavedGameSlotInfo& info)
         pBackground->SetImageSet(pBackgroundSet);
     else
         NewSprite2(pSlot, pBackgroundSet, FLAG_BACKGROUND_ID + nSlot, 15, 32, 1);
-    CDDImageSet* pPortraitSet = RowPicture(info.m_strLeaderPortrait.GetBuffer());
+    // The description keeps the portrait's bare file name.
+    const std::string portraitPath = std::string(PORTRAIT_FOLDER) + info.m_strLeaderPortrait.GetBuffer();
+    CDDImageSet* pPortraitSet = RowPicture(portraitPath.c_str());
     if (CDDSprite* pPortrait = GetSprite(PORTRAIT_ID + nSlot))
         pPortrait->SetImageSet(pPortraitSet);
     else
@@ -233,10 +239,12 @@ int CDDDlgSaveGameVRS::HandleDialogClosing(CDDDialog* pChild)
     const int nID = pChild ? pChild->GetDialogID() : -1;
     if (nID == DIALOG_ID_CONFIRM) {
         const auto* pConfirm = static_cast<const CDDDlgConfirm*>(pChild);
+        const EQuestion eAsked = m_eAsked;
+        m_eAsked = QUESTION_NONE;
         if (!pConfirm->m_bAnswer) return 0;
-        if (pConfirm->m_nQuestion == GetTextIndex(DELETE_QUESTION)) {
+        if (eAsked == QUESTION_DELETE && pConfirm->m_nQuestion == GetTextIndex(DELETE_QUESTION)) {
             OnDeleteAnswered();
-        } else if (pConfirm->m_nQuestion == GetTextIndex(OVERWRITE_QUESTION)) {
+        } else if (eAsked == QUESTION_OVERWRITE && pConfirm->m_nQuestion == GetTextIndex(OVERWRITE_QUESTION)) {
             LoadSlotName(m_nSelectedSlot);
             OpenNamePrompt();
             MarkLatestSlot();
@@ -269,7 +277,7 @@ MSG_RESULT CDDDlgSaveGameVRS::SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t
             if (CDDSprite* pSlot = GetSprite(SlotPanelID(s))) pSlot->SetCol(s == m_nSelectedSlot ? 1 : 0);
     } else if (nMessage == MSG_LBUTTONUP) {
         if (pDelete && pDelete->GetCol() == 1) {
-            if (pDelete->ContainsPoint(pt, true) && !IsSlotEmpty(m_nSelectedSlot)) OpenConfirm(DELETE_QUESTION);
+            if (pDelete->ContainsPoint(pt, true) && !IsSlotEmpty(m_nSelectedSlot)) OpenConfirm(QUESTION_DELETE);
             pDelete->SetCol(0);
         }
         if (pReturn && pReturn->GetCol() == 1) {

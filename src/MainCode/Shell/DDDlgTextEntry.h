@@ -3,9 +3,8 @@
 
 #include <string>
 
+#include "DDMode.h"
 #include "Engine/DDDialog.h"
-
-constexpr int DIALOG_ID_TEXT_ENTRY = 10;
 
 class CDDDlgTextEntry : public CDDDialog {
 public:
