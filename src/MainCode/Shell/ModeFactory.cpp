@@ -3,6 +3,7 @@
 
 #include "DDMode.h"
 #include "DDModeCMenuVRS.h"
+#include "DDModeCmpgnEnd.h"
 #include "DDModeCredits.h"
 #include "DDModeExit.h"
 #include "DDModeMenuVRS.h"
@@ -26,6 +27,7 @@ std::map<int, ModeConstructor>& Constructors()
     static std::map<int, ModeConstructor> s_constructors = {
         {MODE_CREDITS, Make<CDDModeCredits>},
         {MODE_CAMPAIGN_MENU, Make<CDDModeCMenuVRS>},
+        {MODE_CAMPAIGN_END, Make<CDDModeCmpgnEnd>},
         {MODE_MAIN_MENU, Make<CDDModeMenuVRS>},
         {MODE_EXIT, Make<CDDModeExit>},
         {MODE_MISSION, Make<CDDModeMissionVRS>},
