@@ -8,7 +8,9 @@
 #include "Engine/LocalTextManager.h"
 #include "FileDefs.h"
 #include "GameDefs.h"
+#include "Engine/Renderer.h"
 #include "Platform/Clock.h"
+#include "Platform/Cursor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/PathResolver.h"
 #include "SaveGameSource.h"
@@ -168,8 +170,12 @@ bool CDDDlgSaveGame::SaveSelectedSlot()
     info.m_strSavingDate = szDate;
     info.m_strSavingTime = szTime;
     CSaveGameSource* pSource = m_pOwnerMode;
-    if (!SaveToSlot(m_nSelectedSlot, info, [pSource](CFile& file) { return pSource->SaveCampaign(file); }))
-        return false;
+    CRenderer* pRenderer = GAME_GetRenderer();
+    if (pRenderer) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
+    const bool bSaved =
+        SaveToSlot(m_nSelectedSlot, info, [pSource](CFile& file) { return pSource->SaveCampaign(file); });
+    if (pRenderer) pRenderer->PopCursor();
+    if (!bSaved) return false;
     ShowSlot(m_nSelectedSlot, info);
     MarkLatestSlot();
     return true;
