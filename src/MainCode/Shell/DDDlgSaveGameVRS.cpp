@@ -162,6 +162,10 @@ void CDDDlgSaveGameVRS::ShowSlot(int nSlot, const CSavedGameSlotInfo& info)
     else
         pFlag = NewSprite2(pSlot, pFlagSet, FLAG_ID + nSlot, 15, 32, 5);
     const bool bColourKnown = info.m_nClanColour >= 0 && info.m_nClanColour < COLOUR_COUNT;
+    if (!bColourKnown)
+        LOG_Write(LOG_LEVEL_BAD_INPUT,
+                  "Save slot %d names the unknown clan colour %d: the first colour's background is shown\n", nSlot + 1,
+                  int(info.m_nClanColour));
     CDDImageSet* pBackgroundSet = GetImageSet(FLAG_BACKGROUND_SET + (bColourKnown ? info.m_nClanColour : 0));
     if (CDDSprite* pBackground = GetSprite(FLAG_BACKGROUND_ID + nSlot))
         pBackground->SetImageSet(pBackgroundSet);

@@ -294,6 +294,18 @@ TEST_F(SaveGameDialogTest, ReturnClosesOnlyWhenReleasedOnItAfterTheSlideUp)
     EXPECT_TRUE(m_pDialog->IsClosing());
 }
 
+TEST_F(SaveGameDialogTest, UnknownClanColourShowsTheFirstBackground)
+{
+    CDDDlgSaveGame slots(nullptr);
+    CSavedGameSlotInfo info;
+    info.m_nClanColour = 99;
+    ASSERT_TRUE(slots.SaveToSlot(2, info, [](CFile& file) { return file.Write("x", 1); }));
+    Open(&m_source);
+    EXPECT_FALSE(m_pDialog->IsSlotEmpty(2));
+    EXPECT_EQ(m_pDialog->GetSprite(CDDDlgSaveGameVRS::FLAG_BACKGROUND_ID + 2)->GetImageSet(),
+              m_pDialog->GetImageSet(5));
+}
+
 TEST_F(SaveGameDialogTest, BrokenSlotDescriptionIsAnEmptySlot)
 {
     ASSERT_TRUE(PLAT_CreateFoldersFor(RealPath(CDDDlgSaveGame::GetInfoPath(1)).c_str()));
