@@ -111,6 +111,8 @@ protected:
     }
     void DoubleClick(const CPt2i& pt)
     {
+        // Earlier single clicks count towards a double click only within the double-click time.
+        Frame(CDDDialog::DOUBLE_CLICK_TIME + 1);
         Click(pt);
         Click(pt);
     }
@@ -276,6 +278,13 @@ TEST_F(SaveGameDialogTest, DeletingTheLatestSlotMovesTheMarkAndTheOnlyOneLeavesN
     Click(YES);
     Frame();
     for (int s = 0; s < CDDDlgSaveGame::SLOT_COUNT; ++s) EXPECT_FALSE(LatestMarkShown(s)) << s;
+    // A deleted row comes back whole when the slot is saved again.
+    SaveInto(3, u"Again\r");
+    EXPECT_TRUE(Visible(17 + 3));
+    EXPECT_TRUE(Visible(CDDDlgSaveGameVRS::PORTRAIT_ID + 3));
+    EXPECT_EQ(Label(17 + 3), u"Again");
+    EXPECT_FALSE(EmptyMarkShown(3));
+    EXPECT_TRUE(LatestMarkShown(3));
 }
 
 TEST_F(SaveGameDialogTest, ReturnClosesOnlyWhenReleasedOnItAfterTheSlideUp)
