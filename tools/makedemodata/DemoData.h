@@ -44,6 +44,8 @@ bool DEMO_SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pIm
 bool DEMO_WriteShell();
 // The two campaign-ending videos (DemoVideos.cpp).
 bool DEMO_WriteVideos();
+// The campaign end's splash and report pictures and its dialogs' backgrounds (DemoCampaignEnd.cpp).
+bool DEMO_WriteCampaignEnd();
 // The demo battlefield's 3D files: meshes, mesh list, heights, billboard sheet, sky, water and a
 // decal (Demo3D.cpp).
 bool DEMO_Write3D();

@@ -42,6 +42,7 @@ const SDemoPart s_parts[] = {
     {"3D battlefield", DEMO_Write3D},
     {"campaign lists", DEMO_WriteCampaign},
     {"front end", DEMO_WriteFrontEnd},
+    {"campaign end", DEMO_WriteCampaignEnd},
 };
 
 } // namespace
