@@ -6,6 +6,7 @@
 
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/History.h"
@@ -178,7 +179,16 @@ TEST_F(CampaignEndTest, VictoryPlaysVideoShowsReportAndOkReturnsToMenu)
     ToReport();
     EXPECT_TRUE(m_pMode->IsVideoStarted());
     EXPECT_NE(m_pMode->GetScene()->GetText(2), nullptr);
-    EXPECT_NE(m_pMode->GetScene()->GetText(39), nullptr);
+    const auto text = [this](int nID) {
+        const CTextBlock* pText = m_pMode->GetScene()->GetText(nID);
+        return pText && pText->GetText() ? std::u16string(pText->GetText()) : std::u16string(u"<none>");
+    };
+    // No name look-up file: the name is unknown and shown as "--".
+    EXPECT_EQ(text(35), u"--");
+    EXPECT_EQ(text(38), u"1"); // 15 months on the throne
+    EXPECT_EQ(text(39), u"5");
+    EXPECT_EQ(text(40), u"  4 /   1");
+    EXPECT_EQ(text(58), u"  4 /   1");
     EXPECT_EQ(m_pMode->GetBackgroundPath(), "images\\cmpgnend\\cmpgnend_report_bkgnd Vorsan.jpg");
     Message(MSG_LBUTTONDOWN, 905, 705);
     EXPECT_EQ(m_pMode->GetScene()->GetSprite(CDDModeCmpgnEnd::OK_BUTTON_ID)->GetCol(), 1);
