@@ -2,6 +2,8 @@
 // (written by makedemodata). Skipped without the variable.
 #include <gtest/gtest.h>
 
+#include "Common/DemoDataFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,29 +16,14 @@
 
 namespace {
 
-class DemoCampaignEndTest : public testing::Test {
+class DemoCampaignEndTest : public CDemoDataFolderTest<> {
 protected:
-    void SetUp() override
-    {
-        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
-        if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(pszFolder);
-        PLAT_ForgetFolders();
-    }
-    void TearDown() override
-    {
-        if (!m_previous.empty()) std::filesystem::current_path(m_previous);
-        PLAT_ForgetFolders();
-    }
     static void ExpectLoads(const std::string& path, int nWidth)
     {
         CMyImage image;
         ASSERT_EQ(image.LoadBmp(path.c_str()), S_OK) << path;
         EXPECT_EQ(image.GetWidth(), nWidth) << path;
     }
-
-    std::filesystem::path m_previous;
 };
 
 } // namespace

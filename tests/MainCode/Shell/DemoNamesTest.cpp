@@ -2,6 +2,8 @@
 // (written by makedemodata) with the shell's own readers. Skipped without the variable.
 #include <gtest/gtest.h>
 
+#include "Common/DemoDataFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,25 +20,16 @@
 
 namespace {
 
-class DemoNamesTest : public testing::Test {
+class DemoNamesTest : public CDemoDataFolderTest<> {
 protected:
     void SetUp() override
     {
-        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
-        if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(pszFolder);
-        PLAT_ForgetFolders();
+        CDemoDataFolderTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(ReadTextKeyMap());
         m_texts.SetTagMap(&m_keys);
         ASSERT_TRUE(SUCCEEDED(m_texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
     }
-    void TearDown() override
-    {
-        if (!m_previous.empty()) std::filesystem::current_path(m_previous);
-        PLAT_ForgetFolders();
-    }
-
     bool ReadTextKeyMap()
     {
         CFile file;
@@ -59,7 +52,6 @@ protected:
         return pBlock && pBlock->GetText() ? pBlock->GetText() : u"(none)";
     }
 
-    std::filesystem::path m_previous;
     CStrToIntMap m_keys;
     CLocalTextManager m_texts{4313};
 };

@@ -2,6 +2,8 @@
 // makedemodata) with the game's video player and window. Skipped without the variable.
 #include <gtest/gtest.h>
 
+#include "Common/DemoDataFolder.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -15,25 +17,15 @@
 
 namespace {
 
-class DemoVideosTest : public testing::Test {
+class DemoVideosTest : public CDemoDataFolderTest<> {
 protected:
     void SetUp() override
     {
-        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
-        if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(pszFolder);
-        PLAT_ForgetFolders();
+        CDemoDataFolderTest::SetUp();
+        if (IsSkipped()) return;
         // The window opens an output of its own for the sound: one that plays nowhere.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    void TearDown() override
-    {
-        if (!m_previous.empty()) std::filesystem::current_path(m_previous);
-        PLAT_ForgetFolders();
-    }
-
-    std::filesystem::path m_previous;
 };
 
 TEST_F(DemoVideosTest, BothEndingsPlayFromStartToEndWithTheirSound)
