@@ -87,14 +87,15 @@ void FlipRows(std::vector<uint8_t>& pixels, size_t nRowBytes, int nRows)
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The OpenGL driver keeps blocks for the life of the process and is unloaded when the display closes;
-// the leak checker then cannot name it, so no suppression can match. Sanitizer builds keep it loaded.
+// The OpenGL driver and the vendor libraries it brings keep blocks for the life of the process and
+// are unloaded when the display closes; the leak checker then cannot name them, so no suppression
+// can match. Sanitizer builds keep every library loaded so far loaded.
 void KeepGLDriversLoaded()
 {
     dl_iterate_phdr(
         [](dl_phdr_info* pInfo, size_t, void*) {
             const char* pszName = pInfo->dlpi_name;
-            if (pszName != nullptr && std::strstr(pszName, "_dri.so") != nullptr) {
+            if (pszName != nullptr && pszName[0] != '\0') {
                 dlopen(pszName, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             }
             return 0;

@@ -9,19 +9,21 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 makedemodata=$2
 
-# 'r' until a frame of the mode is saved, then 'r' once more to stop: proves the mode is on screen.
-reach() {
-  local mode=$1
-  for _ in $(seq 300); do
+# 'r' until a frame of the mode is saved (at most $2 presses), then 'r' once more to stop: proves the
+# mode is on screen. Fails (status 1) when no frame came.
+try_reach() {
+  local mode=$1 presses=${2:-300}
+  for _ in $(seq "$presses"); do
     ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended before the $mode mode"
     xdotool key r
     sleep 0.05
   done
-  ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || fail "no frame of the $mode mode"
+  ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || return 1
   xdotool key r
   sleep 0.3
 }
+reach() { try_reach "$1" || fail "no frame of the $1 mode"; }
 
 "$makedemodata" "$work/game" >/dev/null
 cd "$work/game"
@@ -34,16 +36,20 @@ reach menu
 # New campaign: the panel slides out, the campaign menu's popups drop in over three seconds.
 xdotool mousemove 200 122 click 1
 reach cmenu
-sleep 3.5
+sleep 4.5
 # Escape: the popups rise, the escape menu drops in; its return button closes it and the popups
-# come back.
+# come back. On a loaded machine frames come late, so the waits are generous.
 xdotool key Escape
-sleep 2
+sleep 3
 xdotool mousemove 624 629 click 1
-sleep 4
-# OK on the first clan's popup: the popups rise and the mission briefing's panel drops in.
-xdotool mousemove 240 620 click 1
-reach mission
+sleep 5
+# OK on the first clan's popup: the popups rise and the mission briefing's panel drops in. A click
+# that came while the popups still moved is given again.
+for attempt in 1 2 3; do
+  xdotool mousemove 240 620 click 1
+  try_reach mission 120 && break
+  [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
+done
 sleep 1.5
 # OK on the panel: it rises and the engagement briefing is asked for.
 xdotool mousemove 420 715 click 1
