@@ -33,9 +33,14 @@ XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVE
 pid=$!
 reach menu
 
-# New campaign: the panel slides out, the campaign menu's popups drop in over three seconds.
-xdotool mousemove 200 122 click 1
-reach cmenu
+# New campaign (once the menu's panel has slid in; given again if it came too early): the panel
+# slides out, the campaign menu's popups drop in over three seconds.
+sleep 1.5
+for attempt in 1 2 3 4; do
+  xdotool mousemove 200 122 click 1
+  try_reach cmenu 100 && break
+  [ "$attempt" -lt 4 ] || fail "no frame of the cmenu mode"
+done
 sleep 4.5
 # Escape: the popups rise, the escape menu drops in; its return button closes it and the popups
 # come back. On a loaded machine frames come late, so the waits are generous.
