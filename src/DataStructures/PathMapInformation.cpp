@@ -466,6 +466,54 @@ bool CPathMapInformation::ReadTrafficCell(CFile& file, CTrafficCell& cell)
     return true;
 }
 
+bool CPathMapInformation::Write(CFile& file) const
+{
+    file.WriteValue(MAX_VERSION);
+    file.WriteValue(static_cast<int32_t>(m_nKeptValue));
+    file.WriteValue(m_nUniformSteps);
+    file.WriteValue(static_cast<uint8_t>(m_bNoClamping ? 1 : 0));
+    m_CellSize.Write(file);
+    m_GridSize.Write(file);
+    m_Bounds.Write(file);
+    file.WriteValue(static_cast<uint8_t>(HasCostGrid() ? 1 : 0));
+    if (HasCostGrid()) file.Write(m_costGrid.data(), static_cast<unsigned>(m_costGrid.size()));
+    const size_t nCells = static_cast<size_t>(m_GridSize.width) * static_cast<size_t>(m_GridSize.height);
+    for (const auto& grid : m_linkGrids) {
+        const bool bPresent = !grid.empty() && grid.size() == nCells;
+        file.WriteValue(static_cast<uint8_t>(bPresent ? 1 : 0));
+        if (!bPresent) continue;
+        for (const CLinkPair& pair : grid) {
+            file.WriteValue(pair.nFirst);
+            file.WriteValue(pair.nSecond);
+        }
+    }
+    m_NearbyVertices.Write(file);
+    WriteHighTraffic(file);
+    m_FreeBands.Write(file);
+    return nCells > 0 && file.Ok();
+}
+
+void CPathMapInformation::WriteHighTraffic(CFile& file) const
+{
+    file.WriteValue(static_cast<uint8_t>(m_bHighTraffic ? 1 : 0));
+    if (!m_bHighTraffic) return;
+    const int nRows = m_GridSize.height;
+    for (int x = 0; x < m_GridSize.width; ++x) {
+        for (int y = 0; y < nRows; ++y) {
+            const auto it = m_highTraffic.find(static_cast<uint32_t>(GetCellIndex(CPt2i(x, y))));
+            file.WriteValue(static_cast<uint8_t>(it != m_highTraffic.end() ? 1 : 0));
+            if (it == m_highTraffic.end()) continue;
+            const CTrafficCell& cell = it->second;
+            for (int k = 0; k < nRows; ++k) {
+                const uint32_t nStart = cell.offsets[k];
+                const uint32_t nEnd = cell.offsets[k + 1];
+                file.WriteValue(static_cast<int16_t>(nEnd - nStart));
+                if (nEnd > nStart) file.Write(cell.values.data() + nStart, (nEnd - nStart) * sizeof(int16_t));
+            }
+        }
+    }
+}
+
 bool CPathMapInformation::ReadFreeBands(CFile& file)
 {
     return m_FreeBands.Read(file);

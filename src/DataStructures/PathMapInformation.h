@@ -49,6 +49,9 @@ public:
     // Reads versions 1 to 5. Any fault (unknown version, sizes out of range, bounds outside the grid,
     // a count the bytes left cannot hold, a record cut short) is logged and leaves the map cleared.
     bool Read(CFile& file);
+    // Writes the newest version, every part the map holds. False when the map has no grid (a reader
+    // would reject the record) or a write failed.
+    bool Write(CFile& file) const;
     // The free bands alone, from a file of their own (added to those held).
     bool ReadFreeBands(CFile& file);
 
@@ -143,6 +146,7 @@ private:
     bool ReadNearbyVertices(CFile& file);
     bool ReadHighTraffic(CFile& file, bool bFlags);
     bool ReadTrafficCell(CFile& file, CTrafficCell& cell);
+    void WriteHighTraffic(CFile& file) const;
     bool IsTracedLineFree(const CPt2i& a, const CPt2i& b) const;
 
     CSize2i m_CellSize;

@@ -356,3 +356,49 @@ TEST(PathMapRecord, BrokenRecordsFailAndLeaveTheMapEmpty)
         ExpectMapIsEmpty(map, test.pszName);
     }
 }
+
+// ---- Writing: the newest version, read back unchanged ----
+
+TEST(PathMapRecord, WriteGivesBackTheBytesOfAFullRecord)
+{
+    CPathMapInformation map;
+    ASSERT_TRUE(ReadPathRecord(map, MapBytes(5)));
+    EXPECT_EQ(WritePathRecord(map), MapBytes(5));
+}
+
+TEST(PathMapRecord, WrittenMapReadsBackWithItsCellsBoundsAndBands)
+{
+    CPathMapInformation map;
+    MakeMap(map, 4, 3, 1, 2, false);
+    map.SetCell(CPt2i(2, 1), 252);
+    map.SetCell(CPt2i(3, 2), 40);
+    map.GetRectList(0).push_back(CRect(0, 0, 3, 0));
+    const PathBytes bytes = WritePathRecord(map);
+
+    CPathMapInformation copy;
+    ASSERT_TRUE(ReadPathRecord(copy, bytes));
+    EXPECT_EQ(copy.GetGridSize(), CSize2i(4, 3));
+    EXPECT_EQ(copy.GetCellSize(), CSize2i(10, 10));
+    EXPECT_EQ(copy.GetBounds(), map.GetBounds());
+    EXPECT_EQ(copy.GetUniformSteps(), 2);
+    EXPECT_FALSE(copy.IsNoClamping());
+    EXPECT_FALSE(copy.IsCellPassable(CPt2i(2, 1)));
+    EXPECT_EQ(copy.GetCell(CPt2i(3, 2)), 40);
+    EXPECT_EQ(copy.GetLinkGrid(1).size(), 12u);
+    EXPECT_EQ(copy.GetFreeBands().size(), 1u);
+    EXPECT_FALSE(copy.HasHighTrafficTable());
+    EXPECT_EQ(WritePathRecord(copy), bytes);
+
+    for (size_t nDrop : {size_t(1), size_t(20), bytes.size() - 4}) {
+        CPathMapInformation cut;
+        EXPECT_FALSE(ReadPathRecord(cut, CutShort(bytes, nDrop))) << nDrop;
+    }
+}
+
+TEST(PathMapRecord, MapWithoutAGridIsNotWritten)
+{
+    CPathMapInformation map;
+    CFile file;
+    file.OpenMemoryWrite();
+    EXPECT_FALSE(map.Write(file));
+}
