@@ -1,0 +1,23 @@
+// CPlayerList: the four players of a battle, one per side.
+#pragma once
+
+#include <array>
+
+#include "Player.h"
+
+class CPlayerList {
+public:
+    void Reset()
+    {
+        for (CPlayer& player : m_Players) player.Reset();
+    }
+    // Null for a side outside 0 to 3.
+    CPlayer* GetAt(int nSide) { return nSide >= 0 && nSide < CPlayer::SIDE_COUNT ? &m_Players[nSide] : nullptr; }
+    const CPlayer* GetAt(int nSide) const
+    {
+        return nSide >= 0 && nSide < CPlayer::SIDE_COUNT ? &m_Players[nSide] : nullptr;
+    }
+
+private:
+    std::array<CPlayer, CPlayer::SIDE_COUNT> m_Players;
+};
