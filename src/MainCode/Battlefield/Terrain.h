@@ -1,0 +1,191 @@
+// CTerrain: a structure placed on the battlefield (keep, wall piece, gate, platform, ladder, flag, camp,
+// scenery object) with its states, flags word and record.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "MainCode/Units/AttackableObj.h"
+#include "Math/Orientation.h"
+#include "Math/Pt2i.h"
+#include "Math/Pt2iList.h"
+#include "Math/Rect.h"
+#include "Math/RectList.h"
+#include "PositionedRecordList.h"
+#include "TerrainState.h"
+
+class CBattlefield;
+class CFile;
+class CUnit;
+
+// Bits of the structure's flags word.
+constexpr unsigned TERRAIN_KEEP = 0x2;
+constexpr unsigned TERRAIN_FIXED_FOOTPRINT = 0x4;
+constexpr unsigned TERRAIN_PLATFORM = 0x20;
+constexpr unsigned TERRAIN_DATABASE_OBJECT = 0x40;
+constexpr unsigned TERRAIN_BUILT_IN_80 = 0x80;
+constexpr unsigned TERRAIN_CLOSING = 0x100;
+constexpr unsigned TERRAIN_CAMP = 0x800;
+constexpr unsigned TERRAIN_STANDING_FLAG = 0x1000;
+constexpr unsigned TERRAIN_MARK = 0x2000;
+constexpr unsigned TERRAIN_GATE_HELD = 0x8000;
+constexpr unsigned TERRAIN_ENEMY_AT_GATE = 0x10000;
+constexpr unsigned TERRAIN_OWN_FOOTPRINT_RULE = 0x20000;
+constexpr unsigned TERRAIN_GATE = 0x300000;
+constexpr unsigned TERRAIN_CARRIED_FLAG = 0x1000000;
+constexpr unsigned TERRAIN_FAMILY_2000000 = 0x2000000;
+constexpr unsigned TERRAIN_WALL_PIECE = 0x1C000000;
+constexpr unsigned TERRAIN_SELF_PLACING = 0x20000000;
+constexpr unsigned TERRAIN_LADDER = 0x40000000;
+constexpr unsigned TERRAIN_FLAG_OBJECT = TERRAIN_STANDING_FLAG | TERRAIN_CARRIED_FLAG;
+
+// The type of a structure built from a mesh; other types are slots of the terrain object database.
+constexpr int TERRAIN_TYPE_MESH = 1001;
+constexpr int TERRAIN_STATE_COUNT = 5;
+
+class CTerrain : public CAttackableObj {
+public:
+    CTerrain();
+    // A placed structure: the record id is the id too, the swing starts at the facing's angle.
+    CTerrain(int nType, int nId, const COrientation& facing, const CPt2i& position, const CPt2i& defencePoint);
+    ~CTerrain() override;
+
+    // Back to the state of a fresh record: states deleted, ids and record values at their initial values.
+    void Reset();
+
+    // 0 from the moment the structure is being destroyed (target state 3 or 4), else 50.
+    int GetAttackPriority() const override;
+    int GetMaxAttackers() const override { return 50; }
+    // False while the structure is being destroyed or is destroyed (target state 3 or 4).
+    bool IsStanding() const;
+
+    int GetCurrentState() const { return m_nCurrentState; }
+    int GetTargetState() const { return m_nTargetState; }
+    // A structure being destroyed (target 3) can only go on to state 4; values outside 0..4 are ignored.
+    void SetTargetState(int nState);
+    // The state object, or null when the structure does not have that state (or the index is outside 0..4).
+    CTerrainState* GetState(int nState) const;
+
+    COrientation GetOrientation() const { return m_Facing; }
+    void SetOrientation(const COrientation& facing) { m_Facing = facing; }
+    // Moves the structure and the footprint of its current state with it (the other states stay).
+    void SetPosition(const CPt2i& position);
+
+    unsigned GetFlags() const { return m_nFlags; }
+    bool HasFlag(unsigned nMask) const { return (m_nFlags & nMask) != 0; }
+    bool IsFlag4Set() const { return HasFlag(TERRAIN_FIXED_FOOTPRINT); }
+    bool IsKeep() const { return HasFlag(TERRAIN_KEEP); }
+    bool IsPlatform() const { return HasFlag(TERRAIN_PLATFORM); }
+    bool IsDatabaseObject() const { return HasFlag(TERRAIN_DATABASE_OBJECT); }
+    bool IsBuiltIn80() const { return HasFlag(TERRAIN_BUILT_IN_80); }
+    bool IsEnemyAtGate() const { return HasFlag(TERRAIN_ENEMY_AT_GATE); }
+    bool IsFlag20000Set() const { return HasFlag(TERRAIN_OWN_FOOTPRINT_RULE); }
+    bool IsFamily2000000() const { return HasFlag(TERRAIN_FAMILY_2000000); }
+    bool IsWallPiece() const { return HasFlag(TERRAIN_WALL_PIECE); }
+    bool IsFlagObject() const { return HasFlag(TERRAIN_FLAG_OBJECT); }
+    bool IsWallLike() const { return HasFlag(0x1C080008); }
+
+    // Shape kinds: 1 the footprint (one bounding rectangle for a fixed footprint that is no gate and
+    // no 0x20000 kind), 2 the footprint of state 1. nState -1 is the current state. The out list is
+    // emptied first and stays empty for a state the structure does not have or another kind.
+    void GetStateShape(CRectList& out, int nState, int nKind) const;
+    // Kind 1 of state 0 for a fixed footprint, else of the current state.
+    void GetPlacedShape(CRectList& out) const;
+    // The bounding rectangle of the current state's shape of the kind, or with bUsePlaced of the placed shape.
+    CRect GetShapeBounds(bool bUsePlaced, int nKind) const;
+    // Appends to the footprint of the state, or of every state the structure has for -1.
+    void AddRectToState(const CRect& rect, int nState);
+    // The placed shapes' bounds of the two structures meet (edges included).
+    bool Overlaps(const CTerrain& other) const;
+
+    // Structures add nothing to the ground height of a point.
+    double GetAltitudeAt(const CPt2i&) const { return 0.0; }
+
+    int GetFireLevel() const { return m_nFireLevel; }
+    // Adds to the fire level, which never goes below 0; returns the amount.
+    int AddFire(int nAmount);
+    bool IsBurning() const { return m_bBurning; }
+    void SetBurning(bool bBurning) { m_bBurning = bBurning; }
+    int GetFireSpread() const;
+    int GetFireBurnLevel() const;
+    int GetFireStartLevel() const;
+
+    // Version 15.
+    bool Write(CFile& file) const;
+    // Versions 7 to 15 into this structure; members the version does not hold keep their values. False
+    // (logged, file marked) on another version, a record cut short or an impossible value: the
+    // structure is then half read and must be discarded.
+    bool Read(CFile& file);
+
+    bool m_bDestructible = false;
+    int m_nHitPoints = -1;
+    // Sizes of the first and second extra point lists, set by the state set-up.
+    int m_nSecondListCount = 1;
+    int m_nFirstListCount = 1;
+    int m_nType = -1;
+    // Set by the placing constructor and by a placement record with a second facing.
+    bool m_bPlaced = false;
+    int m_nSpareCounter = 0;
+    int m_nSpareValue = 0;
+    // The version of the last record written or read.
+    mutable int m_nRecordVersion = -1;
+    // The update pass works only on active structures.
+    bool m_bActive = false;
+    // Placement id + 100.
+    int m_nId = -1;
+    // The current footprint counts in the cells' structure queries.
+    bool m_bSolid = false;
+    COrientation m_Facing;
+    int m_nAnimFrame = 0;
+    // The type's second strength value; the structure itself does not read it.
+    int m_nStrength = -1;
+    int m_nCurrentState = 0;
+    int m_nTargetState = 0;
+    std::array<std::unique_ptr<CTerrainState>, TERRAIN_STATE_COUNT> m_apStates;
+    int m_nFireLevel = -1;
+    bool m_bBurning = false;
+    CBattlefield* m_pBattlefield = nullptr;
+    int m_nSpareWord = 0;
+    // For database objects: the footprint's centre shifted by half the map's size.
+    CPt2iList m_FirstExtraPoints;
+    CPt2iList m_SecondExtraPoints;
+    // Placement id of a mesh-built structure.
+    int m_nRecordId = -1;
+    // Reference point of the type's footprint.
+    CPt2i m_ptReference{-1, -1};
+    // Unit counts of the last gate check.
+    int m_nOwnUnitsNear = 0;
+    int m_nOtherUnitsNear = 0;
+    // Frames an open gate waits before it may close.
+    int m_nCloseDelay = 0;
+    // Update passes while the target state is 3 or 4.
+    int m_nDestroyedFrames = 0;
+    // Index of the display mesh of a mesh-built structure.
+    int m_nMeshInstance = -1;
+    // The unit that carries or works the structure (ladders, carried flags).
+    CUnit* m_pOperator = nullptr;
+    // The owner army's slot (0 to 3), -1 for none.
+    int m_nArmySlot = -1;
+    unsigned m_nFlags = 0;
+    // Main defence point; a wall piece's own position.
+    CPt2i m_ptDefence = PT2I_NONE;
+    // Kept from older records only.
+    CPt2iList m_ThirdExtraPoints;
+    // Display angles in degrees (a gate's door and a flag's cloth swing).
+    float m_fTilt = 0.0f;
+    float m_fSwing = 0.0f;
+    float m_fRoll = 0.0f;
+    CPt2i m_ptSpare;
+    // Height above the ground (display, platforms).
+    int m_nHeight = 0;
+    std::array<CPositionedRecordList, 3> m_aPositionedLists;
+    // Rectangles built from the mesh: walkways of wall pieces, parts of the keep.
+    CRectList m_ExtensionRects;
+
+private:
+    bool ReadOldRecord(CFile& file);
+    void ReadHead(CFile& file);
+    void ReadMiddle(CFile& file);
+    void ReadAngles(CFile& file);
+    bool CheckRead(CFile& file);
+};
