@@ -18,6 +18,7 @@ class CFile;
 class CNation;
 class CPathMapInformation;
 class CPerson;
+class CWorldArmy;
 
 class CCastle {
 public:
@@ -78,6 +79,37 @@ public:
     CPerson* ChooseBestGovernorCandidate() const;
     // 3 for unit types 5 and 6, 1 for 7 and 8, 40 for 2, 80 otherwise.
     static int GetMaxDivisionSize(int nUnitType);
+
+    // Troop kinds and army composition (CastleMilitary.cpp). The low four bits of army flags give
+    // the size factor (1.0 for an unknown size class); the higher bits weights and allowed kinds.
+    static double GetSizeFactor(int nFlags);
+    bool CanFieldTroopType(int nUnitType) const;
+    // The divisions of the unit type in an army of 16 raised with the flags.
+    int GetArmyTroopCount(int nUnitType, int nFlags) const;
+    // The store of unit types 0 to 4, 6 and 8 (0, logged, for another type).
+    int GetTroopCountForDivType(int nUnitType) const;
+    // The general's soldiers go back to the store; he keeps one soldier of unit type 0.
+    void ReturnGeneralTroops(CPerson* pGeneral);
+    // Fills the general's division (of the unit type, -1 his own) toward the fraction of its largest
+    // size from the store; with bAllowPartial he takes what is left when it reaches a minimum.
+    bool StaffGeneral(CPerson* pGeneral, double dFraction, int nUnitType, bool bAllowPartial);
+
+    // Raising armies (CastleArmies.cpp). Null when the army limit is reached or nobody could be
+    // placed; the army otherwise stands at the castle and, unless it serves the clan, is a home army.
+    CWorldArmy* RaiseArmy(int nKind, int nFlags, int nMaxArmies, int nMaxDivisions, bool bClanArmy, int nHomeReserve,
+                          bool bSeasonRule, int nLeaderId, int nSpare, bool bTakeAllGenerals);
+    CWorldArmy* RaiseArmyOfComposition(int nKind, int nMaxArmies, int nMaxDivisions, double dSizeFactor, int nSamurai,
+                                       int nAshigaru, int nCavalry, int nArchers, int nType6, int nRifles, int nUnused,
+                                       bool bClanArmy, int nHomeReserve, bool bRelaxedLeader, int nLeaderId, int nSpare,
+                                       bool bTakeAllGenerals);
+    // The castle's generals by leadership, highest first, then new generals up to nMaxCount (-1: no
+    // limit and none created).
+    void CollectGenerals(CPersonList& out, bool bAvailableOnly, int nMaxCount, bool bLimitStrong, bool bSkipWeakWomen);
+    void ChooseArmyCommanders(CPersonList& out, int nCount, bool bClanStaff, bool bIgnoreLeadership) const;
+    void AddGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson);
+    void MoveGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson, bool bAsLeader);
+    // A new person of the campaign, generated for this castle, holding the job and living here.
+    CPerson* CreatePersonForPost(int nId, int nJob, double dTroopFraction);
 
     int m_nReservedA = 0;
     int m_nVersion = -1;
@@ -158,6 +190,11 @@ private:
     void ReadImprovements(CFile& file);
     void WriteImprovements(CFile& file);
     void ReadTail(CFile& file, int nVersion);
+    static void TrimDivisions(int anCounts[9], int nMaxDivisions);
+    CPersonList GatherArmyGenerals(int nDivisions, bool bClanArmy, bool bRelaxedLeader, int nLeaderId, bool bTakeAll);
+    int ChooseDivisionType(int anCounts[9], const int anReserves[9]) const;
+    void PlaceDivisions(CWorldArmy& army, CPersonList& generals, int anCounts[9], const int anReserves[9],
+                        double dSizeFactor);
 
     int m_nGovernorId = -1; // the governor's stored id until the link pass
 };

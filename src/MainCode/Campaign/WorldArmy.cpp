@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "CampaignData.h"
+#include "CampaignMath.h"
 #include "DataStructures/PathMapInformation.h"
 #include "Castle.h"
 #include "Nation.h"
@@ -70,6 +71,41 @@ int CWorldArmy::GetSoldierTotal() const
     for (const CPerson* pPerson : m_Persons)
         if (pPerson) nTotal += pPerson->GetSoldierCount();
     return nTotal > INT_MAX ? INT_MAX : static_cast<int>(nTotal);
+}
+
+int CWorldArmy::GetStrength(bool bMorale, bool bLeader) const
+{
+    if (m_Persons.empty()) return 0;
+    int nStrength = m_Persons.GetTotalBattleWorth();
+    if (bMorale) nStrength = CAMPAIGN_Trunc(static_cast<float>(nStrength) * (m_nMorale * 0.01f + 0.5f));
+    if (bLeader) nStrength = CAMPAIGN_Trunc(static_cast<float>(nStrength) * GetLeaderFactor());
+    return nStrength;
+}
+
+int CWorldArmy::GetFullStrength(bool bBonus, bool bLeader) const
+{
+    int nStrength = 0;
+    for (CPerson* pPerson : m_Persons)
+        if (pPerson)
+            nStrength = CAMPAIGN_AddClamped(
+                nStrength, pPerson->GetBattleWorth(pPerson->m_nUnitType, CCastle::GetMaxDivisionSize(pPerson->m_nUnitType)));
+    if (bBonus) nStrength = CAMPAIGN_Trunc(nStrength * 1.5);
+    if (bLeader) nStrength = CAMPAIGN_Trunc(static_cast<float>(nStrength) * GetLeaderFactor());
+    return nStrength;
+}
+
+float CWorldArmy::GetLeaderFactor() const
+{
+    const CPerson* pLeader = GetLeader();
+    return pLeader ? pLeader->m_nLeadership * 0.01f + 0.5f : 0.0f;
+}
+
+int CWorldArmy::GetTroopCount(int nKind) const
+{
+    int nTotal = 0;
+    for (const CPerson* pPerson : m_Persons)
+        if (pPerson) nTotal = CAMPAIGN_AddClamped(nTotal, pPerson->GetSoldiersByKind(nKind));
+    return nTotal;
 }
 
 void CWorldArmy::SetCommanderOfAll(int nCommanderId)

@@ -56,6 +56,13 @@ public:
     static int GetCellIndexIn(const CPathMapInformation& grid, const CPt2i& position);
     // Soldiers of all the army's persons.
     int GetSoldierTotal() const;
+    // Fighting strength of the army's divisions; with bMorale weighted by the morale and with bLeader
+    // by the leader's leadership (0 without a leader). 0 for an army without persons.
+    int GetStrength(bool bMorale, bool bLeader) const;
+    // The strength the army would have with every division at its largest size.
+    int GetFullStrength(bool bBonus, bool bLeader) const;
+    // The persons' troops by troop-count index (-1: all their soldiers).
+    int GetTroopCount(int nKind) const;
 
     // Membership of persons; the army never owns them.
     void AddPerson(CPerson* pPerson, bool bAsLeader, bool bSorted);
@@ -113,6 +120,8 @@ public:
 private:
     void ReadOlderTail(CFile& file, int nVersion);
     void SetCommanderOfAll(int nCommanderId);
+    // The leader's leadership factor, 0 without a leader.
+    float GetLeaderFactor() const;
 
     // The base castle's id as stored, until the link pass.
     int m_nBaseCastleId = -1;
