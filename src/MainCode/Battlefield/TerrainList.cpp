@@ -119,8 +119,8 @@ CTerrain* CTerrainList::FindAt(const CPt2i& point) const
 
 int CTerrainList::CountInRect(const CRect& rect) const
 {
-    return static_cast<int>(
-        std::count_if(m_Items.begin(), m_Items.end(), [&rect](const CTerrain* p) { return p && rect.Contains(p->GetPosition()); }));
+    return static_cast<int>(std::count_if(m_Items.begin(), m_Items.end(),
+                                          [&rect](const CTerrain* p) { return p && rect.Contains(p->GetPosition()); }));
 }
 
 int CTerrainList::CountDefencePointsInRect(const CRect& rect) const
@@ -133,7 +133,8 @@ int CTerrainList::CountDefencePointsInRect(const CRect& rect) const
 
 bool CTerrainList::AnyOverlaps(const CTerrain& terrain) const
 {
-    return std::any_of(m_Items.begin(), m_Items.end(), [&terrain](const CTerrain* p) { return p && p->Overlaps(terrain); });
+    return std::any_of(m_Items.begin(), m_Items.end(),
+                       [&terrain](const CTerrain* p) { return p && p->Overlaps(terrain); });
 }
 
 void CTerrainList::CollectNear(CTerrainList& out, unsigned nMask, long long nMaxSquared, const CPt2i& point) const

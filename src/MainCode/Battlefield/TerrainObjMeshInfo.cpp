@@ -26,7 +26,8 @@ bool CTerrainObjMeshInfo::Write(CFile& file) const
 bool CTerrainObjMeshInfo::Read(CFile& file)
 {
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return E3D_FailRecord(file, "Terrain object mesh record", "cut short before its version");
+    if (!file.ReadValue(nVersion))
+        return E3D_FailRecord(file, "Terrain object mesh record", "cut short before its version");
     if (nVersion < 1 || nVersion > MESH_INFO_VERSION)
         return E3D_FailRecord(file, "Terrain object mesh record", "unknown version %d", nVersion);
     file.ReadString(m_TextureName, MAX_NAME_LENGTH);

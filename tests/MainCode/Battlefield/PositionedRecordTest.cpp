@@ -51,7 +51,9 @@ TEST(PositionedRecordTest, ListReadAppendsAndSharesOnAppendAll)
     EXPECT_EQ(other.GetAt(0), list.GetAt(0));
     list.Clear();
     EXPECT_EQ(other.GetAt(1)->m_nId, 2) << "records live on in the other list";
-    EXPECT_EQ(WriteRecord(other), Bytes(ByteBuilder().Int(1).Int(3).Append(RecordBytes(1)).Append(RecordBytes(2)).Append(RecordBytes(3))));
+    const Bytes expected =
+        ByteBuilder().Int(1).Int(3).Append(RecordBytes(1)).Append(RecordBytes(2)).Append(RecordBytes(3));
+    EXPECT_EQ(WriteRecord(other), expected);
 }
 
 TEST(PositionedRecordTest, BrokenInputFailsAndAddsNothing)

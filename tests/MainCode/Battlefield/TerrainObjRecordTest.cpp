@@ -124,7 +124,8 @@ TEST(TerrainObjRecordTest, MeshPartVersions)
         bool bFlag;
         int nIndex, nValue;
     };
-    for (const Case& c : std::initializer_list<Case>{{1, true, -1, 1}, {2, false, -1, 1}, {3, false, 3, 1}, {4, false, 3, 5}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{1, true, -1, 1}, {2, false, -1, 1}, {3, false, 3, 1}, {4, false, 3, 5}}) {
         CTerrainObjMeshInfo info;
         ASSERT_TRUE(ReadRecord(info, MeshBytes(c.nVersion))) << c.nVersion;
         EXPECT_EQ(info.m_TextureName, TEXTURE);
@@ -155,7 +156,8 @@ TEST(TerrainObjRecordTest, BrokenRecordsFail)
              {"mesh name leaving the game folder",
               V2WithMesh("..\\..\\x.obj")},
              {"mesh name from the root", V2WithMesh("/tmp/x.obj")},
-             {"mesh name without its end", ByteBuilder().Int(2).Ints({7, 0, 0, 0, 2, 0}).Float(0).Byte(1).Int(1).Text(TEXTURE).Raw("Mesh")}}) {
+             {"mesh name without its end",
+              ByteBuilder().Int(2).Ints({7, 0, 0, 0, 2, 0}).Float(0).Byte(1).Int(1).Text(TEXTURE).Raw("Mesh")}}) {
         CTerrainObjRecord r;
         EXPECT_FALSE(ReadRecord(r, c.bytes)) << c.pszWhat;
     }
