@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "Common/ByteBuilder.h"
@@ -409,4 +411,23 @@ TEST_F(BattlePathControllerTest, NearestNodePosition)
     out.clear();
     ASSERT_TRUE(controller.GetNearestNodePosition(out, CPt2i(5, -100000)));
     EXPECT_EQ(Points(out), (std::vector<CPt2i>{CPt2i(3, 3), CPt2i(6, 3), CPt2i(0, 3)}));
+}
+
+TEST_F(BattlePathControllerTest, LineIsFreeBuildWritesItsProgressLog)
+{
+    CBattlePathController controller;
+    MakeMap(controller, 2, 2, {CPt2i(1, 0)});
+    controller.AddNode(CPt2i(0, 0), false, false);
+    controller.BuildLineIsFreeTable();
+    EXPECT_EQ(controller.LookUpLineIsFree(1, CPt2i(1, 1)), 1);
+    std::ifstream log("NodeLineIsFreeProgressData.txt", std::ios::binary);
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_EQ(text.str(),
+              "/+\n//\n.....................\n.#\n..\n.....................\n"
+              "Starting [1] at (0,0):\nLine [0] -- 1(2)\nLine [1] -- 0(1) 1(1)\n"
+              "\nFinished [1] in 0 seconds\n"
+              "0 HighTrafficData structs were created, taking 0 bytes (2 bytes per struct)\n\n"
+              "\n-----\nFinished initialized nodes for LineIsFree DB:\nTotal time: 0 seconds\nTotal memory used: 0 bytes"
+              "\n-----\n");
 }
