@@ -40,6 +40,7 @@ const SDemoPart s_parts[] = {
     {"videos", DEMO_WriteVideos},
     {"shell files", DEMO_WriteShell},
     {"3D battlefield", DEMO_Write3D},
+    {"battlefields", DEMO_WriteBattlefields},
     {"campaign lists", DEMO_WriteCampaign},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},

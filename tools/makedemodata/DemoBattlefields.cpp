@@ -1,0 +1,81 @@
+// The demo battlefield files (".ted") that the engagement briefing names: a path map of 100 x 80 cells
+// of 200 world units (20000 x 16000) with a few obstacles, its node graph, a sky box, empty lists.
+#include <initializer_list>
+#include <string>
+
+#include "DemoData.h"
+#include "MainCode/Battlefield/BattlefieldInfo.h"
+#include "Math/Rect.h"
+#include "System/File.h"
+
+namespace {
+
+constexpr int COLUMNS = 100;
+constexpr int ROWS = 80;
+constexpr int CELL = 200;
+constexpr uint8_t FREE = 1;
+
+struct SDemoBattlefield {
+    const char* pszName;
+    // -1: the battle draws the side; else the compass eighth from which side 1 deploys.
+    int nDeployDirection;
+    // Blocked cells, as rectangles of path-map cells (right and bottom excluded).
+    std::initializer_list<CRect> obstacles;
+};
+
+// A river from north to south with two fords; woods and ponds on the plains; a steep hill top; the
+// castle's walls with a gate gap in the south wall.
+const SDemoBattlefield s_battlefields[] = {
+    {"bttl_data_TerrainData_VRS_River1", -1, {{49, 0, 51, 20}, {49, 24, 51, 55}, {49, 59, 51, 80}}},
+    {"bttl_data_TerrainData_VRS_Plain7_b", 0, {{30, 25, 35, 28}, {65, 50, 68, 56}}},
+    {"bttl_data_TerrainData_VRS_Plain1_Winter", 2, {{20, 15, 26, 18}, {75, 60, 79, 64}}},
+    {"bttl_data_TerrainData_VRS_Hill4_b", 4, {{60, 35, 70, 42}}},
+    {"bttl_data_TerrainData_VRS_CastleMimowa", 6,
+     {{75, 30, 90, 31}, {75, 31, 76, 42}, {89, 31, 90, 42}, {75, 42, 81, 43}, {84, 42, 90, 43}}},
+    {"bttl_data_TerrainData_VRS_Plain11_b", -1, {{20, 55, 26, 59}}},
+};
+
+const char* const SKY_NAMES[6] = {"bttl_tex_DemoSkyTop.bmp",   "bttl_tex_DemoSkyBottom.bmp",
+                                  "bttl_tex_DemoSkyNorth.bmp", "bttl_tex_DemoSkySouth.bmp",
+                                  "bttl_tex_DemoSkyEast.bmp",  "bttl_tex_DemoSkyWest.bmp"};
+
+bool MakePathMap(CBattlePathController& controller, const SDemoBattlefield& field)
+{
+    if (!controller.Init(COLUMNS * CELL, ROWS * CELL, CELL, CELL, 0, false, 0)) return false;
+    for (int x = 0; x < COLUMNS; ++x)
+        for (int y = 0; y < ROWS; ++y) controller.SetCell(CPt2i(x, y), FREE);
+    for (const CRect& rect : field.obstacles)
+        for (int x = rect.left; x < rect.right; ++x)
+            for (int y = rect.top; y < rect.bottom; ++y) controller.SetCell(CPt2i(x, y), CPathMapInformation::CELL_BLOCKED);
+    controller.BuildNodes(false, nullptr, nullptr);
+    return true;
+}
+
+bool WriteBattlefield(const SDemoBattlefield& field)
+{
+    CBattlefieldInfo info;
+    if (!MakePathMap(info.m_PathController, field) ||
+        // Stored files hold a second controller, which the battle does not use: a small empty map.
+        !info.m_SecondPathController.Init(2 * CELL, 2 * CELL, CELL, CELL, 0, false, 0))
+        return DEMO_Fail("cannot make the path map of %s", field.pszName);
+    for (int i = 0; i < 6; ++i) info.m_SkyBox.m_names[i] = SKY_NAMES[i];
+    info.m_SkyBox.m_nSizeFactor = 2;
+    info.m_nDefaultDeployDirection = field.nDeployDirection;
+    info.SetTerrainId(-1, field.pszName);
+    const std::string path = std::string("terrain\\") + field.pszName + ".ted";
+    if (!DEMO_PrepareFile(path)) return false;
+    CFile file;
+    if (!file.Open(path.c_str(), "wb")) return DEMO_Fail("cannot create %s", path.c_str());
+    const bool bWritten = info.Write(file);
+    if (!file.Close() || !bWritten) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+} // namespace
+
+bool DEMO_WriteBattlefields()
+{
+    for (const SDemoBattlefield& field : s_battlefields)
+        if (!WriteBattlefield(field)) return false;
+    return true;
+}
