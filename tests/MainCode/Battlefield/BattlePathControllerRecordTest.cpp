@@ -42,7 +42,7 @@ Bytes IntListBytes(const std::vector<int>& values)
     return bytes;
 }
 
-struct CTableSpec {
+struct CTableShape {
     int nColumns;
     unsigned nRunBytes;
     std::vector<uint32_t> runs;
@@ -50,14 +50,14 @@ struct CTableSpec {
 
 // LineIsFree: rows 0 to 3 free, 4 to 9 blocked. Node-finding: rows 0 to 3 head for node 2, the rest
 // have no route. Vicinity: window rows 0 to 59 head for node 3, the rest none.
-const CTableSpec LINE_IS_FREE = {COLUMNS, 2, {(4u << 1) | 1u, 6u << 1}};
-const CTableSpec NODE_FINDING = {COLUMNS, 4, {(4u << 10) | 2u, (6u << 10) | 511u}};
-const CTableSpec VICINITY = {100, 4, {(60u << 16) | 3u, (40u << 16) | 511u}};
+const CTableShape LINE_IS_FREE = {COLUMNS, 2, {(4u << 1) | 1u, 6u << 1}};
+const CTableShape NODE_FINDING = {COLUMNS, 4, {(4u << 10) | 2u, (6u << 10) | 511u}};
+const CTableShape VICINITY = {100, 4, {(60u << 16) | 3u, (40u << 16) | 511u}};
 // The 2-byte vicinity runs of data versions 3 and 4: one per window row.
-const CTableSpec SHORT_VICINITY = {100, 2, std::vector<uint32_t>(100, 3u)};
+const CTableShape SHORT_VICINITY = {100, 2, std::vector<uint32_t>(100, 3u)};
 
 // A table body, every present entry giving each column the same runs.
-CByteBuilder& TableBody(CByteBuilder& bytes, const CTableSpec& spec, int nNodes = NODES,
+CByteBuilder& TableBody(CByteBuilder& bytes, const CTableShape& shape, int nNodes = NODES,
                         const std::set<int>& absentEntries = {})
 {
     bytes.Byte(1);
@@ -65,10 +65,10 @@ CByteBuilder& TableBody(CByteBuilder& bytes, const CTableSpec& spec, int nNodes 
         const bool bPresent = absentEntries.count(i) == 0;
         bytes.Byte(bPresent ? 1 : 0);
         if (!bPresent) continue;
-        for (int x = 0; x < spec.nColumns; ++x) {
-            bytes.Short(static_cast<int16_t>(spec.runs.size()));
-            for (uint32_t nRun : spec.runs) {
-                if (spec.nRunBytes == 2) bytes.Value(static_cast<uint16_t>(nRun));
+        for (int x = 0; x < shape.nColumns; ++x) {
+            bytes.Short(static_cast<int16_t>(shape.runs.size()));
+            for (uint32_t nRun : shape.runs) {
+                if (shape.nRunBytes == 2) bytes.Value(static_cast<uint16_t>(nRun));
                 else bytes.UInt(nRun);
             }
         }
@@ -76,11 +76,11 @@ CByteBuilder& TableBody(CByteBuilder& bytes, const CTableSpec& spec, int nNodes 
     return bytes;
 }
 
-Bytes CompanionFile(const CTableSpec& spec, const std::set<int>& absentEntries = {})
+Bytes CompanionFile(const CTableShape& shape, const std::set<int>& absentEntries = {})
 {
     CByteBuilder bytes;
     bytes.Int(1);
-    return TableBody(bytes, spec, NODES, absentEntries);
+    return TableBody(bytes, shape, NODES, absentEntries);
 }
 
 int KnownVersion(int nVersion)
@@ -98,9 +98,9 @@ Bytes RecordBytes(int nVersion, const std::vector<int>& first = {3, 1}, const st
     if (nKnown == 6) bytes.Ints({1, 0, 0, 1, 25, -3});  // one entry point
     if (nKnown == 0) TableBody(bytes, LINE_IS_FREE);
     if (nKnown >= 3) {
-        for (const CTableSpec* pSpec : {&NODE_FINDING, &LINE_IS_FREE, nKnown >= 5 ? &VICINITY : &SHORT_VICINITY}) {
+        for (const CTableShape* pShape : {&NODE_FINDING, &LINE_IS_FREE, nKnown >= 5 ? &VICINITY : &SHORT_VICINITY}) {
             if (nKnown >= 5) bytes.Int(0);
-            TableBody(bytes, *pSpec);
+            TableBody(bytes, *pShape);
         }
     }
     return bytes;
@@ -250,7 +250,7 @@ TEST(BattlePathControllerRecord, BrokenRecordsFailAndLeaveTheControllerEmpty)
 // A bad embedded table is left out; the record and the tables after it still load.
 TEST(BattlePathControllerRecord, BadEmbeddedTableIsLeftOutAndTheRecordGoesOn)
 {
-    const CTableSpec shortRuns = {COLUMNS, 2, {(4u << 1) | 1u, 5u << 1}};  // nine rows of ten
+    const CTableShape shortRuns = {COLUMNS, 2, {(4u << 1) | 1u, 5u << 1}};  // nine rows of ten
     CByteBuilder bytes;
     bytes.Int(6).Append(MapBytes()).Append(GraphBytes()).Append(IntListBytes({}));
     bytes.Append(IntListBytes({})).Append(IntListBytes({})).Ints({1, 0, 0, 0});
@@ -273,7 +273,7 @@ TEST(BattlePathControllerTables, CompanionFilesRoundTrip)
 {
     struct Case {
         const char* pszName;
-        const CTableSpec* pSpec;
+        const CTableShape* pShape;
         TableReader read;
         TableWriter write;
     };
@@ -287,7 +287,7 @@ TEST(BattlePathControllerTables, CompanionFilesRoundTrip)
     for (const Case& test : cases) {
         CBattlePathController controller;
         ReadBase(controller);
-        const Bytes bytes = CompanionFile(*test.pSpec, {1});
+        const Bytes bytes = CompanionFile(*test.pShape, {1});
         ASSERT_TRUE(TEST_CheckedRead(bytes, [&](CFile& file) { return (controller.*test.read)(file, true); }))
             << test.pszName;
         CFile file;
