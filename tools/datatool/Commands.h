@@ -10,6 +10,9 @@ struct DatatoolCommand {
     int (*pfnRun)(int argc, char** argv);
 };
 
+// Reads a battlefield file (".ted") and prints its version, terrain id, size, deployment direction,
+// weather and counts.
+int DATATOOL_Battlefield(int argc, char** argv);
 // Reads a campaign file and prints, per campaign, its id and its counts of clans, castles, persons,
 // armies and jobs.
 int DATATOOL_Campaign(int argc, char** argv);

@@ -18,6 +18,7 @@ int DATATOOL_Fail(const char* pszFormat, ...)
 }
 
 static const DatatoolCommand s_commands[] = {
+    {"battlefield", "FILE.ted", DATATOOL_Battlefield},
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"fileid", "N", DATATOOL_FileId},
