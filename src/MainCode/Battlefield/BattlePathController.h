@@ -112,7 +112,8 @@ public:
     // The positions of a route from the node to the cell through the node tables, then the cell.
     bool GetNodeRouteToCell(int nStartNode, const CPt2i& cell, CPt2iList& out);
     // A path between two points (cells, or world points with bWorld) in mode MODE_TABLES or
-    // MODE_NO_TABLES; out is replaced. False when an end had to be added as a node that sees none.
+    // MODE_NO_TABLES; out is replaced. False when no route was found or an end had to be added as a
+    // node that sees none; out then holds only the legs to and from the entry points used.
     bool GetPath(const CPt2i& from, const CPt2i& to, bool bWorld, CPt2iList& out, int nMode);
     // Every node's position when a coordinate is -100000, else the nearest node's (not on the point).
     bool GetNearestNodePosition(CPt2iList& out, const CPt2i& point) const;

@@ -180,6 +180,8 @@ bool CBattlePathController::GetPath(const CPt2i& fromPoint, const CPt2i& toPoint
             }
         }
     }
+    // Ends that see nodes on either side of a closed wall give no route: that is no success either.
+    const bool bRouted = !found.empty();
     out.clear();
     out.Append(prefix);
     out.Append(found);
@@ -192,7 +194,7 @@ bool CBattlePathController::GetPath(const CPt2i& fromPoint, const CPt2i& toPoint
             *std::prev(out.end()) = toPoint;
         }
     }
-    return !bFromIsolated && !bToIsolated;
+    return bRouted && !bFromIsolated && !bToIsolated;
 }
 
 bool CBattlePathController::GetNearestNodePosition(CPt2iList& out, const CPt2i& point) const

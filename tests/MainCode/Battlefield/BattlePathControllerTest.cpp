@@ -299,6 +299,22 @@ TEST_F(BattlePathControllerTest, AnEndThatSeesNoNodeFailsThePath)
     EXPECT_TRUE(controller.GetPath(CPt2i(5, 5), CPt2i(20, 15), false, out, CBattlePathController::MODE_TABLES));
 }
 
+TEST_F(BattlePathControllerTest, EndsSeeingNodesOnEitherSideOfAClosedWallGiveNoPath)
+{
+    CBattlePathController controller;
+    MakeMap(controller, 30, 20);
+    BlockColumn(controller, 15, 0, 19);
+    controller.AddNode(CPt2i(5, 5), false, false);
+    controller.AddNode(CPt2i(25, 5), false, false);
+    controller.GetEntryPoints().push_back(CPt2i(29, 10));
+    CPt2iList out;
+    EXPECT_FALSE(controller.GetPath(CPt2i(3, 3), CPt2i(27, 3), false, out, CBattlePathController::MODE_TABLES));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(controller.GetPath(CPt2i(3, 3), CPt2i(40, 3), false, out, CBattlePathController::MODE_TABLES));
+    EXPECT_EQ(Points(out), (std::vector<CPt2i>{CPt2i(29, 10), CPt2i(40, 3)}));
+    EXPECT_EQ(controller.GetGraph().GetVertexCount(), 2);
+}
+
 TEST_F(BattlePathControllerTest, LinkPairsJoinRegionsThatNoLineJoins)
 {
     CBattlePathController controller;
