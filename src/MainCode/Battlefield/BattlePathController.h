@@ -96,6 +96,8 @@ public:
     // The line test between two cells. The node arguments are a request too: -1 in both skips the
     // node look-up; otherwise each receives the node standing on its cell (-1 when none).
     bool IsLineFree(const CPt2i& a, const CPt2i& b, int& nNodeA, int& nNodeB) const;
+    // The path map's own cell line test, without the tables.
+    using CPathMapInformation::IsLineFree;
     bool IsLineFree(const CPt2i& a, const CPt2i& b) const;
     bool IsLineFreeFromNode(int nNode, const CPt2i& cell) const;
     bool IsLineBlocked(const CPt2i& a, const CPt2i& b, bool bWorld) const;

@@ -1,6 +1,7 @@
 // CBattlePathController: the three run-length coded node tables: reading, writing, look-ups and builds.
 #include "BattlePathController.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
