@@ -113,11 +113,11 @@ bool CBattlefield::Init(const char* pszName)
         return false;
     }
     m_BattlefieldInfo.SetTerrainId(-1, pszName);
-    m_nTerrainId = m_BattlefieldInfo.m_nTerrainId;
     if (!SizeGrid(pszName)) {
         Fail();
         return false;
     }
+    m_nTerrainId = m_BattlefieldInfo.m_nTerrainId;
     {
         const CTimerScope altitudeTimer(TIMER_ALTMAP);
         InitAltitudeMap();
