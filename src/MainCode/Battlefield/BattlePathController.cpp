@@ -38,6 +38,7 @@ void CBattlePathController::Clear()
     RemoveTemporaryNodes();
     m_Graph.Clear();
     CPathMapInformation::Clear();
+    for (int n = 0; n < 3; ++n) GetRectList(n).clear();
     // A controller read or built again must not keep the pairs and entries of the last battlefield.
     m_FirstLinkNodes.clear();
     m_SecondLinkNodes.clear();

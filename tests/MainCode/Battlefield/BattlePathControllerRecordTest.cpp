@@ -368,3 +368,18 @@ TEST(BattlePathControllerTables, LengthlessVicinityRunsMustFillTheWindow)
     EXPECT_FALSE(controller.HasVicinityTable());
     EXPECT_EQ(controller.GetGraph().GetVertexCount(), NODES);
 }
+
+// A controller cleared and read again holds only what the new record holds.
+TEST(BattlePathControllerRecord, ClearEmptiesTheListsAndTablesToo)
+{
+    CBattlePathController controller;
+    ASSERT_TRUE(ReadController(controller, RecordBytes(6)));
+    controller.GetRectList(0).push_back(CRect(0, 0, 5, 5));
+    controller.Clear();
+    ExpectEmpty(controller, "cleared");
+    EXPECT_TRUE(controller.GetFreeBands().empty());
+    EXPECT_EQ(controller.GetTableNodeCount(), -1);
+    ASSERT_TRUE(ReadController(controller, RecordBytes(2, {4}, {5})));
+    EXPECT_EQ(Values(controller.GetFirstLinkNodes()), std::vector<int>{4});
+    EXPECT_TRUE(controller.GetEntryPoints().empty());
+}
