@@ -5,7 +5,7 @@
 #include "CampaignDataList.h"
 #include "Commands.h"
 #include "Platform/PathResolver.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 int DATATOOL_Campaign(int argc, char** argv)

@@ -1,6 +1,7 @@
 // Demo campaign: the campaign start list and the three mission lists, each holding campaign 0: four
 // clans (the playable 12, 9 and 22 and an enemy), castles of several kinds with a port, rulers and
-// their families, ministers, governors, generals and ninjas, armies, a job and a war.
+// their families, ministers, governors, generals and ninjas, armies, a job and a war; and twenty
+// small clans (the other ids 0 to 23), each with a capital, a ruler and three generals.
 #include <cstdio>
 #include <string>
 
@@ -35,6 +36,14 @@ struct SDemoClan {
 const SDemoClan s_clans[] = {
     {12, "Vorsan", 0, 24}, {9, "Kesrith", 4, 25}, {22, "Duvane", 11, 26}, {2, "Harlen", 7, 27}};
 
+// Small clans: white, without a banner of their own until the campaign hands one out.
+const SDemoClan s_smallClans[] = {
+    {0, "Aberoth", 10, -1},  {1, "Bellmark", 10, -1}, {3, "Corriven", 10, -1}, {4, "Dessaly", 10, -1},
+    {5, "Elmroth", 10, -1},  {6, "Farrowby", 10, -1}, {7, "Gantrel", 10, -1},  {8, "Hollisk", 10, -1},
+    {10, "Istravel", 10, -1}, {11, "Jorvane", 10, -1}, {13, "Kellith", 10, -1}, {14, "Lorrance", 10, -1},
+    {15, "Mendrake", 10, -1}, {16, "Norrast", 10, -1}, {17, "Ostreval", 10, -1}, {18, "Pellmoor", 10, -1},
+    {19, "Quillan", 10, -1}, {20, "Rudderow", 10, -1}, {21, "Sallowen", 10, -1}, {23, "Thistrel", 10, -1}};
+
 struct SDemoCastle {
     int nId;
     int nClanId;
@@ -52,6 +61,20 @@ const SDemoCastle s_castles[] = {
     {6, 9, "Kestrel Ford", 3, 2600, 1200, 8000, 53, false}, {7, 9, "Ashfall", 5, 3000, 1600, 3500, 53, false},
     {8, 22, "Greywater", 7, 3900, 2200, 7000, 53, false}, {9, 22, "Morrow", 9, 4300, 2500, 3000, 53, false},
     {10, 2, "Tallis", 2, 1800, 2400, 6000, 53, false},    {11, 2, "Fenwick", 4, 2300, 2800, 2500, 53, false},
+};
+
+// The small clans' capitals, south of the four clans' lands, in the order of s_smallClans.
+const SDemoCastle s_smallCastles[] = {
+    {3, 0, "Amberlea", 1, 500, 3400, 3000, 53, false},    {4, 1, "Birchcombe", 2, 1400, 3400, 3200, 53, false},
+    {12, 3, "Cragmere", 3, 2300, 3400, 2800, 53, false},  {13, 4, "Dawnholt", 4, 3200, 3400, 3100, 53, false},
+    {14, 5, "Elderwick", 5, 4100, 3400, 2900, 53, false}, {15, 6, "Foxhollow", 6, 500, 3900, 3300, 53, false},
+    {16, 7, "Glenbarrow", 7, 1400, 3900, 2700, 53, false}, {17, 8, "Hazelmoor", 8, 2300, 3900, 3000, 53, false},
+    {18, 10, "Ivystone", 9, 3200, 3900, 3400, 53, false}, {19, 11, "Juniper Hill", 1, 4100, 3900, 2600, 53, false},
+    {20, 13, "Kettlebrook", 2, 500, 4400, 3100, 53, false}, {21, 14, "Larkspire", 3, 1400, 4400, 2900, 53, false},
+    {22, 15, "Millstead", 4, 2300, 4400, 3200, 53, false}, {23, 16, "Netherby", 5, 3200, 4400, 2800, 53, false},
+    {24, 17, "Oakenshaw", 6, 4100, 4400, 3000, 53, false}, {25, 18, "Pinewatch", 7, 500, 4900, 2700, 53, false},
+    {26, 19, "Quarrydale", 8, 1400, 4900, 3300, 53, false}, {27, 20, "Rookhaven", 9, 2300, 4900, 3100, 53, false},
+    {28, 21, "Stonebridge", 1, 3200, 4900, 2900, 53, false}, {29, 23, "Thornfield", 2, 4100, 4900, 3000, 53, false},
 };
 
 const char* const s_givenNames[] = {"Aldric", "Berel", "Cadoc", "Dunstan", "Edda", "Faolan", "Garrow", "Hale"};
@@ -73,6 +96,10 @@ public:
         DeclareWar(12, 2);
         DeclareWar(9, 2);
         AddJob();
+        // The small clans come after the four, so that the four keep their persons and draws.
+        for (const SDemoClan& clan : s_smallClans) AddClan(clan);
+        for (const SDemoCastle& castle : s_smallCastles) AddCastle(castle);
+        for (const SDemoClan& clan : s_smallClans) AddSmallClanPersons(*m_Campaign.m_NationList.FindByID(clan.nId));
     }
 
 private:
@@ -201,6 +228,15 @@ private:
         pArmy->AddPerson(AddGeneral(*pCapital, 2, 40), true, false);
         pArmy->AddPerson(AddGeneral(*pCapital, 4, 80), false, true);
         pCapital->m_ArmiesHome.Add(pArmy);
+    }
+
+    // A ruler and three generals at the capital, ready to raise an army.
+    void AddSmallClanPersons(CNation& clan)
+    {
+        CCastle* pCapital = clan.GetCapital();
+        clan.m_pRuler = AddPerson(*pCapital, JOB_RULER, true, 1508, clan.m_strName.GetBuffer());
+        const int anUnitTypes[3] = {1, 0, 4};
+        for (int nUnitType : anUnitTypes) pCapital->m_Generals.Add(AddGeneral(*pCapital, nUnitType, 40));
     }
 
     void DeclareWar(int nFirst, int nSecond)
