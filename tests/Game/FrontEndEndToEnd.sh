@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end: the game on the demo data under Xvfb, driven by real input events, from the main menu
 # through the campaign menu (whose escape menu opens and returns) and the mission briefing to the
-# engagement briefing, which this build does not have yet: the program reports the unknown mode.
+# engagement briefing, which builds the opening battle and asks for the deployment mode; this build
+# does not have that mode yet, so the program reports the unknown mode. Had the battle not been
+# built, the briefing would have logged why and gone back to the main menu instead.
 # Usage: FrontEndEndToEnd.sh TORVASK MAKEDEMODATA
 set -euo pipefail
 
@@ -56,14 +58,14 @@ for attempt in 1 2 3; do
   [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
 done
 sleep 1.5
-# OK on the panel: it rises and the engagement briefing is asked for.
+# OK on the panel: it rises, the engagement briefing builds the battle and asks for the deployment.
 xdotool mousemove 420 715 click 1
 for _ in $(seq 100); do
   grep -q "Invalid Mode specified" "$work/stderr.txt" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-grep -q "Invalid Mode specified" "$work/stderr.txt" || fail "the engagement briefing was not asked for"
+grep -q "Invalid Mode specified" "$work/stderr.txt" || fail "the deployment was not asked for"
 # The escape menu and the return did not lead elsewhere: no main menu frame was taken after the campaign menu.
 ls screenshots/screen_debrief-frame*.bmp >/dev/null 2>&1 && fail "an engagement briefing screen exists"
 # The message box waits for its button; Return on it ends the program, else it is stopped here.

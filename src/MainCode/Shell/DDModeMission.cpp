@@ -40,9 +40,9 @@ HRESULT CDDModeMission::SpecificAction()
 std::unique_ptr<CBriefingStartInfo> CDDModeMission::MakeBriefingStart()
 {
     auto pStart = std::make_unique<CBriefingStartInfo>();
-    pStart->m_nCampaignNumber = m_missionChoice.m_nCampaignNumber;
     if (m_missionChoice.m_pCampaign) {
         pStart->m_pCampaign = std::move(m_missionChoice.m_pCampaign);
+        pStart->m_pCampaign->m_nStartChoice = m_missionChoice.m_nCampaignNumber;
         return pStart;
     }
     const std::string path = std::string(GAME_GetDataPrefix()) + MASTER_LIST_PATH;
@@ -55,6 +55,7 @@ std::unique_ptr<CBriefingStartInfo> CDDModeMission::MakeBriefingStart()
         return nullptr;
     }
     list.Remove(0, false);
+    pCampaign->m_nStartChoice = m_missionChoice.m_nCampaignNumber;
     pStart->m_pCampaign.reset(pCampaign);
     return pStart;
 }

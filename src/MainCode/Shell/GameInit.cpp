@@ -10,6 +10,7 @@
 #include "Fonts/FontNames.h"
 #include "GameDefs.h"
 #include "GameGlobals.h"
+#include "MainCode/Battlefield/Battlefield.h"
 #include "Math/IntList.h"
 #include "Math/MathUtil.h"
 #include "NetworkHooks.h"
@@ -133,6 +134,8 @@ HRESULT GAME_Init(std::unique_ptr<CModeTransition> pTransition, int nFirstMode)
     GAME_LoadTextKeyMap(*pKeyMap);
     GAME_SetTextManager(std::move(pTexts), std::move(pKeyMap));
     GAME_RegisterFontNames();
+    CBattlefield::SetTerrainFolderFunction(GAME_GetTerrainFolder);
+    CBattlefield::SetFileNameFunction(FILE_MapFileName);
     GAME_GetTextManager()->Read(FILE_MapFileName(FILE_GetFileName(GAME_FILEID_LOCAL_TEXT)).c_str(), 0);
     GAME_Globals().pCurrentMode.reset();
     auto pOptions = std::make_unique<COptionsInfo>();

@@ -5,6 +5,7 @@
 #include "DDModeCMenuVRS.h"
 #include "DDModeCmpgnEnd.h"
 #include "DDModeCredits.h"
+#include "DDModeDebriefMenuVRS.h"
 #include "DDModeExit.h"
 #include "DDModeMenuVRS.h"
 #include "DDModeMissionVRS.h"
@@ -31,6 +32,7 @@ std::map<int, ModeConstructor>& Constructors()
         {MODE_MAIN_MENU, Make<CDDModeMenuVRS>},
         {MODE_EXIT, Make<CDDModeExit>},
         {MODE_MISSION, Make<CDDModeMissionVRS>},
+        {MODE_ENGAGEMENT_BRIEFING, Make<CDDModeDebriefMenuVRS>},
     };
     return s_constructors;
 }

@@ -100,7 +100,7 @@ TEST_F(MissionBriefingTest, OkWhileDroppingRaisesThePanelAndHandsTheCampaignOn)
     auto* pStart = dynamic_cast<CBriefingStartInfo*>(Transition()->GetPayload());
     ASSERT_NE(pStart, nullptr);
     ASSERT_NE(pStart->m_pCampaign, nullptr);
-    EXPECT_EQ(pStart->m_nCampaignNumber, 2);
+    EXPECT_EQ(pStart->m_pCampaign->m_nStartChoice, 2);
 }
 
 TEST_F(MissionBriefingTest, WithoutACampaignOkReadsTheMasterListAndWithoutOneGoesToTheMainMenu)
@@ -131,7 +131,7 @@ TEST_F(MissionBriefingTest, WithoutACampaignOkReadsTheMasterListAndWithoutOneGoe
     auto* pStart = dynamic_cast<CBriefingStartInfo*>(Transition()->GetPayload());
     ASSERT_NE(pStart, nullptr);
     ASSERT_NE(pStart->m_pCampaign, nullptr);
-    EXPECT_EQ(pStart->m_nCampaignNumber, 1);
+    EXPECT_EQ(pStart->m_pCampaign->m_nStartChoice, 1);
 }
 
 TEST_F(MissionBriefingTest, ReturnGoesBackToTheCampaignMenuWithTheKind)

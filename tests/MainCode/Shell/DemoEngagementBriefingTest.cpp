@@ -1,0 +1,176 @@
+// The engagement briefing on the demo campaign (the demo data folder named by TORVASK_DEMO_DATA,
+// written by makedemodata): the opening battle of each starting campaign, its clans, map, sides and
+// directions, and its determinism. Skipped without the variable.
+#include <gtest/gtest.h>
+
+#include "Common/DemoDataFolder.h"
+
+#include <set>
+#include <string>
+
+#include "MainCode/BattleSetup/EngagementData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
+#include "MainCode/Shell/BriefingStartInfo.h"
+#include "MainCode/Shell/DDModeDebriefMenuVRS.h"
+#include "MainCode/Shell/DDModeMission.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "Math/Orientation.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+int s_nSeconds = 0;
+int FixedSeconds() { return s_nSeconds; }
+
+struct SBuilt {
+    std::unique_ptr<CEngagementData> pEngagement;
+    int nNextMode = -1;
+    bool bPlayerFirst = false;
+};
+
+class DemoEngagementBriefingTest : public CDemoDataFolderTest<> {
+protected:
+    void SetUp() override
+    {
+        CDemoDataFolderTest::SetUp();
+        if (IsSkipped()) return;
+        CDDModeDebriefMenuVRS::SetSecondsFunction(FixedSeconds);
+    }
+    void TearDown() override
+    {
+        CDDModeDebriefMenuVRS::SetSecondsFunction(nullptr);
+        CDemoDataFolderTest::TearDown();
+    }
+
+    static std::unique_ptr<CCampaignData> LoadStartingCampaign(int nCampaignNumber)
+    {
+        const std::string path = std::string(GAME_GetDataPrefix()) + CDDModeMission::MASTER_LIST_PATH;
+        const std::set<int> wanted = {0};
+        CCampaignDataList list;
+        if (!list.ReadFile(path.c_str(), &wanted) || !list.FindByID(0)) return nullptr;
+        std::unique_ptr<CCampaignData> pCampaign(list.FindByID(0));
+        list.Remove(0, false);
+        pCampaign->m_nStartChoice = nCampaignNumber;
+        return pCampaign;
+    }
+
+    // The briefing made for the starting campaign after the main stream was seeded with nSeed.
+    static SBuilt Build(int nCampaignNumber, uint32_t nSeed, int nSeconds)
+    {
+        s_nSeconds = nSeconds;
+        auto pStart = std::make_unique<CBriefingStartInfo>();
+        pStart->m_pCampaign = LoadStartingCampaign(nCampaignNumber);
+        EXPECT_NE(pStart->m_pCampaign, nullptr);
+        MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+        CDDModeDebriefMenuVRS mode(std::make_unique<CModeTransition>(std::move(pStart)));
+        SBuilt built;
+        built.nNextMode = mode.GetTransition()->GetNextMode();
+        built.pEngagement = mode.GetTransition()->TakePayload<CEngagementData>();
+        built.bPlayerFirst = mode.IsPlayerFirst();
+        return built;
+    }
+
+    static int PlayerSide(const CEngagementData& engagement)
+    {
+        return engagement.m_SidePlayers.GetAt(0)->IsHuman() ? 0 : 1;
+    }
+};
+
+TEST_F(DemoEngagementBriefingTest, EachStartingCampaignHandsItsBattleToTheDeployment)
+{
+    struct SCase {
+        int nCampaignNumber;
+        int nPlayerClan;
+    };
+    for (const SCase& c : {SCase{1, 12}, SCase{2, 9}, SCase{3, 22}, SCase{7, 12}}) {
+        for (uint32_t nSeed = 1; nSeed <= 6; ++nSeed) {
+            SCOPED_TRACE(testing::Message() << "campaign " << c.nCampaignNumber << " seed " << nSeed);
+            SBuilt built = Build(c.nCampaignNumber, nSeed, 17);
+            ASSERT_EQ(built.nNextMode, MODE_DEPLOYMENT);
+            ASSERT_NE(built.pEngagement, nullptr);
+            const CEngagementData& e = *built.pEngagement;
+            EXPECT_EQ(e.m_nNumArmies, 2);
+            EXPECT_EQ(e.m_nEngagementKind, CEngagementData::KIND_BRIEFING);
+            ASSERT_NE(e.m_pCampaign, nullptr);
+            ASSERT_NE(e.m_pBattlefield, nullptr);
+            EXPECT_EQ(e.m_pCampaign->m_nPlayerNationID, c.nPlayerClan);
+            const int nPlayerSide = PlayerSide(e);
+            // With the player first his army holds side 0; otherwise side 0 is the computer's.
+            EXPECT_EQ(nPlayerSide, built.bPlayerFirst ? 0 : 1);
+            EXPECT_FALSE(e.m_SidePlayers.GetAt(1 - nPlayerSide)->IsHuman());
+            EXPECT_EQ(e.m_nNationIDs[nPlayerSide], c.nPlayerClan);
+            const int nEnemy = e.m_nNationIDs[1 - nPlayerSide];
+            EXPECT_NE(nEnemy, c.nPlayerClan);
+            if (c.nCampaignNumber == 3) {
+                EXPECT_EQ(nEnemy, 12);
+                EXPECT_EQ(e.m_strBattlefieldName.GetText(), "bttl_data_TerrainData_VRS_River1");
+            }
+            // The enemy whose army was raised is the enemy whose capital was prepared.
+            const CCastle* pEnemyCapital = e.m_pCampaign->m_NationList.FindByID(nEnemy)->GetCapital();
+            EXPECT_EQ(*pEnemyCapital->m_Resource.GetMaxInventoryOfKind(1), CDDModeDebriefMenuVRS::STORE_CAP);
+            for (int nSide = 0; nSide < 2; ++nSide) {
+                EXPECT_NE(e.m_nLordIDs[nSide], -1);
+                EXPECT_EQ(e.m_SidePlayers.GetAt(nSide)->m_nSideIndex, nSide);
+                EXPECT_EQ(e.m_SidePlayers.GetAt(nSide)->m_nPlayerId, 1);
+                EXPECT_EQ(e.m_SidePlayers.GetAt(nSide)->GetRelation(nSide), CPlayer::RELATION_ALLY);
+                EXPECT_EQ(e.m_SidePlayers.GetAt(nSide)->GetRelation(1 - nSide), CPlayer::RELATION_ENEMY);
+                EXPECT_EQ(e.m_SidePlayers.GetAt(nSide)->GetRelation(2), CPlayer::RELATION_NONE);
+            }
+            EXPECT_EQ(e.m_StrengthBefore.GetCount(), 2);
+            EXPECT_EQ(e.m_TroopsBefore.GetCount(), 2);
+            for (const auto& [nArmy, nStrength] : e.m_StrengthBefore) EXPECT_GT(nStrength, 0) << "army " << nArmy;
+            // Side 1 deploys at a compass edge, side 0 at the opposite one, each facing the other.
+            const int nEdge = e.m_nDeployDirs[1];
+            ASSERT_TRUE(nEdge == 0 || nEdge == 2 || nEdge == 4 || nEdge == 6) << nEdge;
+            EXPECT_EQ(e.m_nDeployDirs[0], (nEdge + 4) % 8);
+            for (int nSide = 0; nSide < 2; ++nSide)
+                EXPECT_EQ(e.m_Facings[nSide].GetAngle(),
+                          ORIENT_GetSector16(2 * e.m_nDeployDirs[nSide] + 8).GetAngle());
+            // The record owns the campaign and the battlefield until a mode takes them over.
+            std::unique_ptr<CEngagementData> pEngagement = std::move(built.pEngagement);
+        }
+    }
+}
+
+TEST_F(DemoEngagementBriefingTest, TheCampaignNumberSetsThePlayersCapitalStores)
+{
+    SBuilt built = Build(2, 5, 30);
+    ASSERT_NE(built.pEngagement, nullptr);
+    const CCastle* pCapital = built.pEngagement->m_pCampaign->m_NationList.FindByID(9)->GetCapital();
+    for (int nKind = 0; nKind <= 4; ++nKind)
+        EXPECT_EQ(*pCapital->m_Resource.GetMaxInventoryOfKind(nKind), CDDModeDebriefMenuVRS::STORE_CAP) << nKind;
+    EXPECT_EQ(*pCapital->m_Resource.GetInventoryOfKind(3), 0);
+}
+
+TEST_F(DemoEngagementBriefingTest, TheSameSecondsPickTheSameMapAndEdgeWhateverCameBefore)
+{
+    for (int nSeconds : {0, 13, 59}) {
+        SBuilt first = Build(1, 101, nSeconds);
+        SBuilt second = Build(2, 9999, nSeconds);
+        ASSERT_NE(first.pEngagement, nullptr);
+        ASSERT_NE(second.pEngagement, nullptr);
+        EXPECT_EQ(first.pEngagement->m_strBattlefieldName.GetText(), second.pEngagement->m_strBattlefieldName.GetText());
+        EXPECT_EQ(first.pEngagement->m_nDeployDirs[1], second.pEngagement->m_nDeployDirs[1]);
+        EXPECT_EQ(first.pEngagement->m_nTerrainID, second.pEngagement->m_nTerrainID);
+    }
+}
+
+TEST_F(DemoEngagementBriefingTest, TheSameSeedAndSecondsBuildTheSameBattle)
+{
+    SBuilt first = Build(1, 4242, 21);
+    SBuilt second = Build(1, 4242, 21);
+    ASSERT_NE(first.pEngagement, nullptr);
+    ASSERT_NE(second.pEngagement, nullptr);
+    for (int nSide = 0; nSide < 2; ++nSide) {
+        EXPECT_EQ(first.pEngagement->m_nNationIDs[nSide], second.pEngagement->m_nNationIDs[nSide]);
+        EXPECT_EQ(first.pEngagement->m_nLordIDs[nSide], second.pEngagement->m_nLordIDs[nSide]);
+    }
+    EXPECT_EQ(first.pEngagement->m_StrengthBefore.GetCount(), second.pEngagement->m_StrengthBefore.GetCount());
+    auto a = first.pEngagement->m_StrengthBefore.begin();
+    for (const auto& entry : second.pEngagement->m_StrengthBefore) EXPECT_EQ(entry, *a++);
+}
+
+} // namespace
