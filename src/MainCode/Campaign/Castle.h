@@ -110,6 +110,22 @@ public:
     void MoveGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson, bool bAsLeader);
     // A new person of the campaign, generated for this castle, holding the job and living here.
     CPerson* CreatePersonForPost(int nId, int nJob, double dTroopFraction);
+    // An army of navy divisions (null without a port's ships or captains).
+    CWorldArmy* RaiseFleet(int nKind, int nFlags, int nMaxArmies, int nSpare, int nHomeReserve);
+    CWorldArmy* RaiseFleetOfSize(int nKind, int nMaxArmies, int nSpare, double dSizeFactor, int nDivisions,
+                                 bool bClanArmy, int nHomeReserve);
+    // Tops up the army's divisions from the stores, each by at most the percentage of its largest
+    // size; with bFillGenerals the army is first brought to 16 persons.
+    void ReinforceArmy(CWorldArmy* pArmy, int nPercent, bool bFillGenerals);
+    // The turn's reinforcement of the clan's armies (at the capital) and the home armies, while the
+    // stores stay above the garrison reserve.
+    void ReinforceArmies();
+    // Every division starts anew from the stores, with unit types drawn by the stores' shares.
+    void RefitArmy(CWorldArmy* pArmy);
+    // Repairs the first resident whose army membership disagrees with his army id.
+    void ResyncResidentsWithArmies();
+    // The troops kept at home while armies reinforce (mode 0; 0 for other modes).
+    int GetGarrisonReserve(int nMode) const;
 
     int m_nReservedA = 0;
     int m_nVersion = -1;
@@ -193,6 +209,8 @@ private:
     static void TrimDivisions(int anCounts[9], int nMaxDivisions);
     CPersonList GatherArmyGenerals(int nDivisions, bool bClanArmy, bool bRelaxedLeader, int nLeaderId, bool bTakeAll);
     int ChooseDivisionType(int anCounts[9], const int anReserves[9]) const;
+    void FillArmyGenerals(CWorldArmy& army);
+    void DrawRefitUnitTypes(CWorldArmy& army);
     void PlaceDivisions(CWorldArmy& army, CPersonList& generals, int anCounts[9], const int anReserves[9],
                         double dSizeFactor);
 

@@ -3,11 +3,13 @@
 #include "Castle.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "CampaignData.h"
 #include "CampaignMath.h"
 #include "DataStructures/StrUtil.h"
+#include "Math/RandStream.h"
 #include "Nation.h"
 #include "Person.h"
 #include "System/Log.h"
@@ -313,5 +315,191 @@ void CCastle::PlaceDivisions(CWorldArmy& army, CPersonList& generals, int anCoun
         generals.Remove(pGeneral, false);
         MoveGeneralToArmy(&army, pGeneral, false);
         --anCounts[nType];
+    }
+}
+
+CWorldArmy* CCastle::RaiseFleet(int nKind, int nFlags, int nMaxArmies, int nSpare, int nHomeReserve)
+{
+    const double dSize = GetSizeFactor(nFlags);
+    const int nDivisions = m_nPortSiteId != -1 ? CAMPAIGN_Trunc(dSize * 16) : 0;
+    return RaiseFleetOfSize(nKind, nMaxArmies, nSpare, dSize, nDivisions, false, nHomeReserve);
+}
+
+CWorldArmy* CCastle::RaiseFleetOfSize(int nKind, int nMaxArmies, int nSpare, double dSizeFactor, int nDivisions,
+                                      bool bClanArmy, int nHomeReserve)
+{
+    (void)nSpare;
+    if (!m_pCampaign) return nullptr;
+    if (m_ArmiesHome.CountOfKind(CWorldArmy::KIND_FLEET) >= nMaxArmies) return nullptr;
+    if (m_Resource.m_nNavyInventory < nDivisions) return nullptr;
+    CWorldArmy* pArmy = m_pCampaign->CreateNewWorldArmy(-1);
+    if (dSizeFactor > 0 && nKind == CWorldArmy::KIND_FLEET) {
+        CPersonList captains;
+        CollectGenerals(captains, true, nDivisions, true, false);
+        for (int nLeft = nDivisions; !captains.empty() && nLeft > 0; --nLeft) {
+            if (m_Resource.m_nNavyInventory <= nHomeReserve + 1) continue;
+            CPerson* pCaptain = captains.PickBestForUnitType(8, 0);
+            if (!pCaptain) break;
+            StaffGeneral(pCaptain, dSizeFactor, 8, true);
+            captains.Remove(pCaptain, false);
+            AddGeneralToArmy(pArmy, pCaptain);
+        }
+    }
+    // As with land armies, a fleet without persons is never kept, not even for the clan.
+    if (pArmy->m_Persons.empty()) {
+        m_pCampaign->DestroyWorldArmy(pArmy);
+        return nullptr;
+    }
+    pArmy->InitAt(this, nKind);
+    pArmy->m_dRaiseFactor = dSizeFactor;
+    pArmy->m_bServesClan = bClanArmy ? 1 : 0;
+    if (!bClanArmy) m_ArmiesHome.Add(pArmy);
+    pArmy->ChooseLeader(-1);
+    pArmy->m_nAIFlags = 0x20000;
+    return pArmy;
+}
+
+void CCastle::ReinforceArmy(CWorldArmy* pArmy, int nPercent, bool bFillGenerals)
+{
+    if (!pArmy || pArmy->m_nSupplies <= 0) return;
+    if (bFillGenerals) FillArmyGenerals(*pArmy);
+    for (int nType = 0; nType <= 8; ++nType) {
+        int* pStore = m_Resource.GetInventoryOfUnitType(nType);
+        int nStock = nType == 5 || nType == 7 ? 0 : *pStore;
+        CPersonList group;
+        pArmy->m_Persons.CollectByUnitType(group, nType);
+        const int nSize = GetMaxDivisionSize(nType);
+        int nBudget = std::max(1, CAMPAIGN_Trunc(static_cast<double>(nSize) * nPercent / 100));
+        while (!group.empty() && nStock > 0 && nBudget > 0) {
+            const int nShare = std::max(1, std::min(nStock / static_cast<int>(group.size()), nBudget));
+            CPersonList full;
+            for (CPerson* pGeneral : group) {
+                if (nShare > nStock) continue;
+                const int nSoldiers = pGeneral->GetSoldierCount();
+                if (nSoldiers + nShare < nSize) {
+                    pGeneral->SetSoldierCount(nSoldiers + nShare);
+                    nStock -= nShare;
+                } else {
+                    nStock = CAMPAIGN_AddClamped(nStock, nSoldiers - nSize);
+                    pGeneral->SetSoldierCount(nSize);
+                    full.Add(pGeneral);
+                }
+            }
+            for (CPerson* pGeneral : full) group.Remove(pGeneral, false);
+            nBudget -= nShare;
+        }
+        if (nType != 5 && nType != 7) *pStore = nStock;
+    }
+}
+
+void CCastle::FillArmyGenerals(CWorldArmy& army)
+{
+    while (army.m_Persons.size() < 16) {
+        CPerson* pNew = CreatePersonForPost(-1, JOB_GENERAL, 0.0);
+        if (!pNew) break;
+        MoveGeneralToArmy(&army, pNew, false);
+    }
+    CPersonList weakestFirst(army.m_Persons);
+    weakestFirst.SortByLeadershipAscending();
+    for (CPerson* pPerson : weakestFirst) {
+        if (army.m_Persons.size() <= 16) break;
+        if (!pPerson || pPerson->IsArmyCommander()) continue;
+        army.RemovePerson(pPerson, false);
+        if (CCastle* pHome = pPerson->GetCastle()) pHome->SendPersonTo(pPerson, pHome, army.GetPosition(), true);
+    }
+}
+
+void CCastle::ReinforceArmies()
+{
+    const bool bComputer = m_pNation && m_pNation->m_bComputerLed;
+    const int nTarget = GetGarrisonReserve(0);
+    auto strength = [this] { return m_Resource.GetTroopStrength(true, false, GetCastleType()); };
+    if (strength() <= nTarget) return;
+    if (IsCapital()) {
+        for (CWorldArmy* pArmy : CWorldArmyList(m_pNation->m_ArmyList)) {
+            if (strength() <= 1.1 * nTarget) return;
+            ReinforceArmy(pArmy, 25, bComputer);
+        }
+    }
+    for (CWorldArmy* pArmy : CWorldArmyList(m_ArmiesHome)) {
+        if (!pArmy || pArmy->m_nSupplies <= 0 || strength() <= 0) return;
+        ReinforceArmy(pArmy, 25, bComputer);
+    }
+}
+
+void CCastle::RefitArmy(CWorldArmy* pArmy)
+{
+    if (!pArmy) return;
+    CPersonList available;
+    CollectGenerals(available, true, -1, false, false);
+    if (pArmy->m_nKind == CWorldArmy::KIND_FLEET) {
+        for (CPerson* pGeneral : available) {
+            if (pArmy->m_Persons.size() > 15 || m_Resource.m_nNavyInventory <= 0) break;
+            ReturnGeneralTroops(pGeneral);
+            pGeneral->SetUnitType(8);
+            --m_Resource.m_nNavyInventory;
+            MoveGeneralToArmy(pArmy, pGeneral, false);
+        }
+    } else {
+        for (CPerson* pPerson : pArmy->m_Persons) ReturnGeneralTroops(pPerson);
+        // Joining generals hand in their troops too: the unit types drawn below would otherwise turn
+        // their soldiers into another kind for nothing.
+        for (CPerson* pGeneral : available) {
+            if (pArmy->m_Persons.size() > 15) break;
+            ReturnGeneralTroops(pGeneral);
+            MoveGeneralToArmy(pArmy, pGeneral, false);
+        }
+        DrawRefitUnitTypes(*pArmy);
+    }
+    ReinforceArmy(pArmy, 100, false);
+}
+
+void CCastle::DrawRefitUnitTypes(CWorldArmy& army)
+{
+    CCastleResource& r = m_Resource;
+    // Bands in draw order: type 6, samurai, cavalry, archers, ashigaru.
+    const int anTypes[5] = {6, 1, 2, 4, 0};
+    const long long anWidths[5] = {std::max(0LL, r.m_nType6Inventory * 80LL / 3), std::max(0, r.m_nSamuraiInventory),
+                                   std::max(0LL, r.m_nCavalryInventory * 2LL), std::max(0, r.m_nArcherInventory),
+                                   std::max(0, r.m_nAshigaruInventory)};
+    long long nTotal = 0;
+    for (long long nWidth : anWidths) nTotal += nWidth;
+    if (nTotal == 0) return;
+    const int nDrawTotal = static_cast<int>(std::min<long long>(nTotal, INT_MAX));
+    for (CPerson* pPerson : army.m_Persons) {
+        long long nDraw = MATH_RandInt(0, nDrawTotal - 1, RAND_STREAM_MAIN);
+        int nBand = 0;
+        while (nBand < 4 && nDraw >= anWidths[nBand]) nDraw -= anWidths[nBand++];
+        if (nBand == 0 && r.m_nType6Inventory > 0) {
+            pPerson->SetUnitType(6);
+            --r.m_nType6Inventory;
+        } else {
+            pPerson->SetUnitType(nBand == 0 ? 0 : anTypes[nBand]);
+        }
+    }
+}
+
+void CCastle::ResyncResidentsWithArmies()
+{
+    for (CPerson* pPerson : CPersonList(m_Residents)) {
+        if (!pPerson) continue;
+        const bool bTravelling = pPerson->m_nInactiveState != 0;
+        const bool bHasArmyId = pPerson->m_nWorldArmyId != -1;
+        if ((pPerson->m_nJob & 0x8A) && bTravelling && bHasArmyId) {
+            pPerson->m_nWorldArmyId = -1;
+            pPerson->m_nInactiveState = 0;
+            return;
+        }
+        CWorldArmy* pArmy = m_pCampaign && bHasArmyId ? m_pCampaign->m_ArmyList.FindByID(pPerson->m_nWorldArmyId) : nullptr;
+        if (!pArmy) {
+            if (bTravelling && bHasArmyId) {
+                pPerson->m_nWorldArmyId = -1;
+                pPerson->m_nInactiveState = 0;
+                return;
+            }
+            continue;
+        }
+        if (!bTravelling && !pArmy->m_Persons.Contains(pPerson)) MoveGeneralToArmy(pArmy, pPerson, false);
+        if (pPerson->IsRuler()) pArmy->SetLeader(pPerson);
     }
 }

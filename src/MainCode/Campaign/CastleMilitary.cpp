@@ -6,6 +6,7 @@
 
 #include "CampaignMath.h"
 #include "Math/MathUtil.h"
+#include "Nation.h"
 #include "Person.h"
 #include "System/Log.h"
 
@@ -187,4 +188,18 @@ bool CCastle::StaffGeneral(CPerson* pGeneral, double dFraction, int nUnitType, b
     pGeneral->SetUnitType(nFormerType);
     if (pFormerStore) *pFormerStore = nFormerStoreAmount;
     return false;
+}
+
+int CCastle::GetGarrisonReserve(int nMode) const
+{
+    if ((m_nGarrisonPolicy & 0x400) || nMode != 0) return 0;
+    const double dShare = (m_nPolicyFlagsB & 0x10000) ? 0.1 : 0.25;
+    const int nBase = CAMPAIGN_Trunc(m_Resource.GetTroopStrength(false, false, 0) * dShare);
+    const int nCapped = std::min(nBase, 768);
+    if (IsCapital() && !m_pNation->m_ArmyList.empty()) return nBase;
+    const CPerson* pCandidate = ChooseBestGovernorCandidate();
+    const CPerson* pRuler = m_pNation ? m_pNation->m_pRuler : nullptr;
+    if (pCandidate && pRuler && pRuler->m_nTrait5 > 35 && !(m_nPolicyFlags & 0x1))
+        return CAMPAIGN_Trunc((100 - pCandidate->m_nTrait2) * static_cast<double>(nBase) * 0.0125 + nCapped);
+    return nCapped;
 }

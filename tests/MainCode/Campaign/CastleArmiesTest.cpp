@@ -449,3 +449,185 @@ TEST_F(CastleArmiesTest, StrengthWeighsMoraleAndLeadershipInSinglePrecision)
     pArmy->m_Persons.Clear(false);
     EXPECT_EQ(pArmy->GetStrength(true, true), 0);
 }
+
+TEST_F(CastleArmiesTest, FleetsTakeOneShipPerCaptainAndNeedAPortAndEnoughShips)
+{
+    AddGenerals(3);
+    m_pCastle->m_nPortSiteId = 50;
+    m_pCastle->m_Resource.m_nNavyInventory = 12;
+    m_pCastle->m_Resource.m_nNavyMaxInventory = 20;
+    EXPECT_EQ(m_pCastle->RaiseFleet(1, 5, 1, 0, 0), nullptr) << "16 divisions want 16 ships";
+    CWorldArmy* pFleet = m_pCastle->RaiseFleet(1, 11, 1, 0, 0); // size 0.65: 10 divisions
+    ASSERT_NE(pFleet, nullptr);
+    EXPECT_EQ(pFleet->m_nKind, CWorldArmy::KIND_FLEET);
+    EXPECT_EQ(pFleet->m_nAIFlags, 0x20000);
+    EXPECT_EQ(pFleet->m_Persons.size(), 10u) << "three generals and seven new captains";
+    for (const CPerson* pCaptain : pFleet->m_Persons) {
+        EXPECT_EQ(pCaptain->m_nUnitType, 8);
+        EXPECT_EQ(pCaptain->m_nSoldiers, 1);
+    }
+    EXPECT_EQ(m_pCastle->m_Resource.m_nNavyInventory, 2);
+    EXPECT_TRUE(m_pCastle->m_ArmiesHome.Contains(pFleet));
+    EXPECT_NE(pFleet->GetLeader(), nullptr);
+
+    const size_t nArmies = m_pCampaign->m_ArmyList.size();
+    m_pCastle->m_Resource.m_nNavyInventory = 20;
+    EXPECT_EQ(m_pCastle->RaiseFleet(1, 11, 1, 0, 0), nullptr) << "the home list holds one fleet";
+    m_pCastle->m_nPortSiteId = -1;
+    EXPECT_EQ(m_pCastle->RaiseFleet(1, 11, 2, 0, 0), nullptr) << "no port, no divisions, nobody placed";
+    EXPECT_EQ(m_pCampaign->m_ArmyList.size(), nArmies);
+}
+
+TEST_F(CastleArmiesTest, ReinforcingTopsUpEachDivisionByAtMostThePercentage)
+{
+    AddGenerals(2);
+    SetStores(*m_pCastle, {2000, 0, 2000, 0, 0});
+    CWorldArmy* pArmy = Raise(5);
+    ASSERT_NE(pArmy, nullptr);
+    CPerson* pFoot = pArmy->m_Persons.GetNth(1);
+    CPerson* pHorse = pArmy->m_Persons.GetNth(2);
+    pFoot->m_nUnitType = 0;
+    pFoot->m_nSoldiers = 10;
+    pHorse->m_nUnitType = 2;
+    pHorse->m_nSoldiers = 10;
+    SetStores(*m_pCastle, {1000, 0, 1000, 0, 0});
+
+    pArmy->m_nSupplies = 0;
+    m_pCastle->ReinforceArmy(pArmy, 25, false);
+    EXPECT_EQ(pFoot->m_nSoldiers, 10) << "an army without supplies is not reinforced";
+
+    pArmy->m_nSupplies = 100;
+    const int anFoot[] = {30, 50, 70, 80};
+    const int anHorse[] = {20, 30, 40, 40};
+    for (int i = 0; i < 4; ++i) {
+        m_pCastle->ReinforceArmy(pArmy, 25, false);
+        EXPECT_EQ(pFoot->m_nSoldiers, anFoot[i]) << i;
+        EXPECT_EQ(pHorse->m_nSoldiers, anHorse[i]) << i;
+    }
+    EXPECT_EQ(m_pCastle->m_Resource.m_nAshigaruInventory, 1000 - 70);
+    EXPECT_EQ(m_pCastle->m_Resource.m_nCavalryInventory, 1000 - 30);
+
+    SetStores(*m_pCastle, {3, 0, 0, 0, 0});
+    pFoot->m_nSoldiers = 10;
+    m_pCastle->ReinforceArmy(pArmy, 25, false);
+    EXPECT_EQ(pFoot->m_nSoldiers, 13) << "a short store hands out what it has";
+    EXPECT_EQ(m_pCastle->m_Resource.m_nAshigaruInventory, 0);
+}
+
+TEST_F(CastleArmiesTest, FillingGeneralsBringsTheArmyToSixteenSendingTheWeakestHome)
+{
+    AddGenerals(20);
+    SetStores(*m_pCastle, {2000, 2000, 2000, 0, 0});
+    CWorldArmy* pArmy = Raise(5);
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_nSupplies = 100;
+    // Four more persons than a full army, the weakest of them its leader.
+    for (CPerson* pExtra : CPersonList(m_pCastle->m_Generals)) m_pCastle->MoveGeneralToArmy(pArmy, pExtra, false);
+    ASSERT_EQ(pArmy->m_Persons.size(), 20u);
+    CPerson* pLeader = pArmy->GetLeader();
+    pLeader->m_nLeadership = 1;
+    m_pCastle->ReinforceArmy(pArmy, 25, true);
+    EXPECT_EQ(pArmy->m_Persons.size(), 16u);
+    EXPECT_EQ(pArmy->GetLeader(), pLeader) << "the commander stays";
+    for (const CPerson* pPerson : pArmy->m_Persons) {
+        if (pPerson != pLeader) {
+            EXPECT_GT(pPerson->m_nLeadership, 53);
+        }
+    }
+
+    AddGenerals(2);
+    CWorldArmy* pSmall = Raise(5);
+    ASSERT_NE(pSmall, nullptr);
+    pSmall->m_nSupplies = 100;
+    m_pCastle->ReinforceArmy(pSmall, 25, true);
+    EXPECT_EQ(pSmall->m_Persons.size(), 16u) << "new generals fill the army";
+    for (const CPerson* pPerson : pSmall->m_Persons) EXPECT_EQ(pPerson->m_nWorldArmyId, pSmall->m_nId);
+}
+
+TEST_F(CastleArmiesTest, RefittingRedrawsUnitTypesFromTheStoresAndRestaffs)
+{
+    AddGenerals(4);
+    SetStores(*m_pCastle, {2000, 2000, 0, 0, 0});
+    CWorldArmy* pArmy = Raise(5);
+    ASSERT_NE(pArmy, nullptr);
+    ASSERT_EQ(pArmy->m_Persons.size(), 4u);
+    pArmy->m_nSupplies = 100;
+    AddGenerals(3);
+    // Only samurai are left in store, so every division is drawn as samurai.
+    SetStores(*m_pCastle, {0, 2000, 0, 0, 0});
+    const int nBefore = m_pCastle->m_Resource.m_nSamuraiInventory;
+    m_pCastle->RefitArmy(pArmy);
+    EXPECT_EQ(pArmy->m_Persons.size(), 7u);
+    EXPECT_TRUE(m_pCastle->m_Generals.empty());
+    int nSamurai = 0;
+    for (const CPerson* pPerson : pArmy->m_Persons) {
+        EXPECT_EQ(pPerson->m_nUnitType, 1);
+        EXPECT_EQ(pPerson->m_nSoldiers, 80);
+        nSamurai += pPerson->m_nSoldiers;
+    }
+    // The four samurai divisions handed in 79 each; the seven new ones took 79 each beside their
+    // generals.
+    EXPECT_EQ(nSamurai, 7 * 80);
+    EXPECT_EQ(m_pCastle->m_Resource.m_nSamuraiInventory, nBefore + 4 * 79 - 7 * 79);
+    EXPECT_EQ(m_pCastle->m_Resource.m_nAshigaruInventory, 0);
+}
+
+TEST_F(CastleArmiesTest, GarrisonReserveFromTheStoresPoliciesAndPersons)
+{
+    struct SCase {
+        const char* pszName;
+        int nGarrisonPolicy, nPolicyFlags, nPolicyFlagsB;
+        bool bCapitalWithClanArmy;
+        int nRulerTrait5, nCandidateTrait2;
+        int nMode;
+        int nExpected;
+    };
+    // Stores of 4000 troops: a quarter is 1000, capped at 768.
+    const SCase cases[] = {
+        {"capped quarter", 0, 0x1, 0, false, 50, 50, 0, 768},
+        {"tenth", 0, 0x1, 0x10000, false, 50, 50, 0, 400},
+        {"no reserve by policy", 0x400, 0x1, 0, false, 50, 50, 0, 0},
+        {"other mode", 0, 0x1, 0, false, 50, 50, 1, 0},
+        {"capital of a clan with armies", 0, 0x1, 0, true, 50, 50, 0, 1000},
+        {"cautious governor", 0, 0, 0, false, 50, 20, 0, 768 + 1000},
+        {"ruler without the trait", 0, 0, 0, false, 35, 20, 0, 768},
+    };
+    for (const SCase& c : cases) {
+        Build();
+        SetStores(*m_pCastle, {2000, 2000, 0, 0, 0});
+        m_pCastle->m_nGarrisonPolicy = c.nGarrisonPolicy;
+        m_pCastle->m_nPolicyFlags = c.nPolicyFlags;
+        m_pCastle->m_nPolicyFlagsB = c.nPolicyFlagsB;
+        if (c.bCapitalWithClanArmy) m_pClan->m_ArmyList.Add(m_pCampaign->CreateNewWorldArmy(-1));
+        m_pRuler->m_nTrait5 = c.nRulerTrait5;
+        m_pRuler->m_nTrait2 = c.nCandidateTrait2; // the ruler is the castle's only candidate
+        EXPECT_EQ(m_pCastle->GetGarrisonReserve(c.nMode), c.nExpected) << c.pszName;
+    }
+}
+
+TEST_F(CastleArmiesTest, ResyncRepairsOneResidentWhoseArmyIdDisagreesPerCall)
+{
+    AddGenerals(3);
+    SetStores(*m_pCastle, {2000, 2000, 0, 0, 0});
+    CWorldArmy* pArmy = Raise(5);
+    ASSERT_NE(pArmy, nullptr);
+    CPerson* pLost = pArmy->m_Persons.GetNth(2);
+    pArmy->m_Persons.Remove(pLost, false); // still carries the army's id
+    CPerson* pNinja = AddPerson(*m_pCastle, JOB_NINJA, 50);
+    pNinja->m_nWorldArmyId = 77;
+    pNinja->m_nInactiveState = 4;
+    CPerson* pStale = AddPerson(*m_pCastle, JOB_GENERAL, 50);
+    pStale->m_nWorldArmyId = 78;
+    pStale->m_nInactiveState = 2;
+    m_pCastle->m_Residents.Remove(pLost, false);
+    m_pCastle->m_Residents.AddFront(pLost);
+
+    m_pCastle->ResyncResidentsWithArmies();
+    EXPECT_TRUE(pArmy->m_Persons.Contains(pLost)) << "the general goes back into his army";
+    EXPECT_EQ(pNinja->m_nWorldArmyId, -1);
+    EXPECT_EQ(pNinja->m_nInactiveState, 0);
+    EXPECT_EQ(pStale->m_nWorldArmyId, 78) << "one repair ends the scan";
+    m_pCastle->ResyncResidentsWithArmies();
+    EXPECT_EQ(pStale->m_nWorldArmyId, -1);
+    EXPECT_EQ(pStale->m_nInactiveState, 0);
+}
