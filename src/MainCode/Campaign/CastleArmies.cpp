@@ -490,7 +490,8 @@ void CCastle::ResyncResidentsWithArmies()
             pPerson->m_nInactiveState = 0;
             return;
         }
-        CWorldArmy* pArmy = m_pCampaign && bHasArmyId ? m_pCampaign->m_ArmyList.FindByID(pPerson->m_nWorldArmyId) : nullptr;
+        CWorldArmy* pArmy =
+            m_pCampaign && bHasArmyId ? m_pCampaign->m_ArmyList.FindByID(pPerson->m_nWorldArmyId) : nullptr;
         if (!pArmy) {
             if (bTravelling && bHasArmyId) {
                 pPerson->m_nWorldArmyId = -1;

@@ -162,7 +162,8 @@ bool CCastle::StaffGeneral(CPerson* pGeneral, double dFraction, int nUnitType, b
         if (pFormerStore) {
             nFormerStoreAmount = *pFormerStore;
             const int nLimit = *GetStoreLimit(m_Resource, nFormerType);
-            *pFormerStore = std::max(*pFormerStore, std::min(CAMPAIGN_AddClamped(*pFormerStore, nFormerSoldiers), nLimit));
+            const int nBack = std::min(CAMPAIGN_AddClamped(*pFormerStore, nFormerSoldiers), nLimit);
+            *pFormerStore = std::max(*pFormerStore, nBack);
         }
         pGeneral->SetSoldierCount(0);
     }

@@ -85,10 +85,11 @@ int CWorldArmy::GetStrength(bool bMorale, bool bLeader) const
 int CWorldArmy::GetFullStrength(bool bBonus, bool bLeader) const
 {
     int nStrength = 0;
-    for (CPerson* pPerson : m_Persons)
-        if (pPerson)
-            nStrength = CAMPAIGN_AddClamped(
-                nStrength, pPerson->GetBattleWorth(pPerson->m_nUnitType, CCastle::GetMaxDivisionSize(pPerson->m_nUnitType)));
+    for (CPerson* pPerson : m_Persons) {
+        if (!pPerson) continue;
+        const int nFull = CCastle::GetMaxDivisionSize(pPerson->m_nUnitType);
+        nStrength = CAMPAIGN_AddClamped(nStrength, pPerson->GetBattleWorth(pPerson->m_nUnitType, nFull));
+    }
     if (bBonus) nStrength = CAMPAIGN_Trunc(nStrength * 1.5);
     if (bLeader) nStrength = CAMPAIGN_Trunc(static_cast<float>(nStrength) * GetLeaderFactor());
     return nStrength;
