@@ -206,6 +206,9 @@ private:
     void ReadImprovements(CFile& file);
     void WriteImprovements(CFile& file);
     void ReadTail(CFile& file, int nVersion);
+    // Places a raised army (or destroys it and gives null when nobody joined it).
+    CWorldArmy* FinishRaisedArmy(CWorldArmy* pArmy, int nKind, double dSizeFactor, bool bClanArmy, int nLeaderId,
+                                 int nAIFlags);
     static void TrimDivisions(int anCounts[9], int nMaxDivisions);
     CPersonList GatherArmyGenerals(int nDivisions, bool bClanArmy, bool bRelaxedLeader, int nLeaderId, bool bTakeAll);
     int ChooseDivisionType(int anCounts[9], const int anReserves[9]) const;

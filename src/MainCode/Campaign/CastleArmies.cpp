@@ -222,19 +222,7 @@ CWorldArmy* CCastle::RaiseArmyOfComposition(int nKind, int nMaxArmies, int nMaxD
         CPersonList generals = GatherArmyGenerals(counts.Sum(), bClanArmy, bRelaxedLeader, nLeaderId, bTakeAllGenerals);
         PlaceDivisions(*pArmy, generals, counts.an, reserves.an, dSizeFactor);
     }
-    // An army without persons would break every rule that armies have living persons: it is never
-    // kept, whatever the size factor.
-    if (pArmy->m_Persons.empty()) {
-        m_pCampaign->DestroyWorldArmy(pArmy);
-        return nullptr;
-    }
-    pArmy->InitAt(this, nKind);
-    pArmy->m_dRaiseFactor = dSizeFactor;
-    pArmy->m_bServesClan = bClanArmy ? 1 : 0;
-    if (!bClanArmy) m_ArmiesHome.Add(pArmy);
-    pArmy->ChooseLeader(nLeaderId);
-    pArmy->m_nAIFlags = m_nDefencePolicy & ~0x10000;
-    return pArmy;
+    return FinishRaisedArmy(pArmy, nKind, dSizeFactor, bClanArmy, nLeaderId, m_nDefencePolicy & ~0x10000);
 }
 
 void CCastle::TrimDivisions(int anCounts[9], int nMaxDivisions)
@@ -345,7 +333,14 @@ CWorldArmy* CCastle::RaiseFleetOfSize(int nKind, int nMaxArmies, int nSpare, dou
             AddGeneralToArmy(pArmy, pCaptain);
         }
     }
-    // As with land armies, a fleet without persons is never kept, not even for the clan.
+    return FinishRaisedArmy(pArmy, nKind, dSizeFactor, bClanArmy, -1, 0x20000);
+}
+
+CWorldArmy* CCastle::FinishRaisedArmy(CWorldArmy* pArmy, int nKind, double dSizeFactor, bool bClanArmy,
+                                      int nLeaderId, int nAIFlags)
+{
+    // An army or fleet without persons would break every rule that armies have living persons: it
+    // is never kept, whatever the size factor, not even for the clan.
     if (pArmy->m_Persons.empty()) {
         m_pCampaign->DestroyWorldArmy(pArmy);
         return nullptr;
@@ -354,8 +349,8 @@ CWorldArmy* CCastle::RaiseFleetOfSize(int nKind, int nMaxArmies, int nSpare, dou
     pArmy->m_dRaiseFactor = dSizeFactor;
     pArmy->m_bServesClan = bClanArmy ? 1 : 0;
     if (!bClanArmy) m_ArmiesHome.Add(pArmy);
-    pArmy->ChooseLeader(-1);
-    pArmy->m_nAIFlags = 0x20000;
+    pArmy->ChooseLeader(nLeaderId);
+    pArmy->m_nAIFlags = nAIFlags;
     return pArmy;
 }
 

@@ -12,6 +12,7 @@
 #include "Castle.h"
 #include "Nation.h"
 #include "Person.h"
+#include "WorldArmy.h"
 
 class DemoCampaignTest : public CCampaignTempDir {
 protected:
@@ -55,4 +56,38 @@ TEST_F(DemoCampaignTest, StartListsHoldCampaignZeroWithThePlayableClansAndNeedNo
     EXPECT_EQ(log.find("is the ruler but"), std::string::npos) << log;
     EXPECT_EQ(log.find("job flag not valid"), std::string::npos) << log;
     EXPECT_EQ(log.find("wasn't general"), std::string::npos) << log;
+}
+
+// Every clan's capital raises an army as the engagement briefing does.
+TEST_F(DemoCampaignTest, EveryClanRaisesAnArmyWithPersonsAtItsCapital)
+{
+    const std::string path = m_folder + "/data/wrld/wrld_data_CampaignStartMasterList.ste";
+    const std::set<int> wanted = {0};
+    CCampaignDataList list;
+    ASSERT_TRUE(list.ReadFile(path.c_str(), &wanted));
+    CCampaignData* pCampaign = list.FindByID(0);
+    ASSERT_NE(pCampaign, nullptr);
+    for (int nClanId = 0; nClanId <= 23; ++nClanId) {
+        CNation* pClan = pCampaign->m_NationList.FindByID(nClanId);
+        ASSERT_NE(pClan, nullptr) << nClanId;
+        CCastle* pCapital = pClan->GetCapital();
+        ASSERT_NE(pCapital, nullptr) << nClanId;
+        ASSERT_NE(pClan->m_pRuler, nullptr) << nClanId;
+        const int anStores[5] = {80, 2000, 160, 80, 0};
+        for (int nKind = CCastleResource::KIND_SAMURAI; nKind <= CCastleResource::KIND_RIFLES; ++nKind) {
+            *pCapital->m_Resource.GetMaxInventoryOfKind(nKind) = 9999;
+            *pCapital->m_Resource.GetInventoryOfKind(nKind) = anStores[nKind];
+        }
+        CWorldArmy* pArmy = pCapital->RaiseArmy(0, 5, 4, 16, false, 0, false, pClan->m_pRuler->m_nId, 0, false);
+        ASSERT_NE(pArmy, nullptr) << nClanId;
+        EXPECT_FALSE(pArmy->m_Persons.empty()) << nClanId;
+        EXPECT_GT(pArmy->GetStrength(true, true), 0) << nClanId;
+        EXPECT_GT(pArmy->GetTroopCount(-1), 0) << nClanId;
+        EXPECT_EQ(pArmy->GetNationID(), nClanId);
+        ASSERT_NE(pArmy->GetLeader(), nullptr) << nClanId;
+        EXPECT_EQ(pArmy->GetLeader(), pClan->m_pRuler) << nClanId;
+        EXPECT_EQ(pArmy->m_pBaseCastle, pCapital) << nClanId;
+        EXPECT_GE(pArmy->m_pBaseCastle->GetCastleType(), 1) << nClanId;
+    }
+    EXPECT_TRUE(pCampaign->m_ArmyList.CheckConsistency());
 }
