@@ -173,4 +173,17 @@ TEST_F(DemoEngagementBriefingTest, TheSameSeedAndSecondsBuildTheSameBattle)
     for (const auto& entry : second.pEngagement->m_StrengthBefore) EXPECT_EQ(entry, *a++);
 }
 
+
+TEST_F(DemoEngagementBriefingTest, ARiverMapWithoutAnEdgeOfItsOwnDrawsSouthOrNorth)
+{
+    // The river map of campaign 3 names no deployment edge: side 1 gets 4 or 0, both over 30 draws.
+    std::set<int> edges;
+    for (uint32_t nSeed = 1; nSeed <= 30; ++nSeed) {
+        SBuilt built = Build(3, nSeed, 0);
+        ASSERT_NE(built.pEngagement, nullptr);
+        edges.insert(built.pEngagement->m_nDeployDirs[1]);
+    }
+    EXPECT_EQ(edges, (std::set<int>{0, 4}));
+}
+
 } // namespace
