@@ -173,7 +173,6 @@ TEST_F(DemoEngagementBriefingTest, TheSameSeedAndSecondsBuildTheSameBattle)
     for (const auto& entry : second.pEngagement->m_StrengthBefore) EXPECT_EQ(entry, *a++);
 }
 
-
 TEST_F(DemoEngagementBriefingTest, ARiverMapWithoutAnEdgeOfItsOwnDrawsSouthOrNorth)
 {
     // The river map of campaign 3 names no deployment edge: side 1 gets 4 or 0, both over 30 draws.
