@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "CampaignData.h"
-#include "CampaignDataList.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "System/File.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "AbilityTable.h"
-#include "CampaignData.h"
-#include "Castle.h"
+#include "MainCode/Persons/AbilityTable.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
-#include "PersonList.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/PersonList.h"
 #include "System/File.h"
 
 namespace {

@@ -1,4 +1,5 @@
 # Helpers: one static library per source folder (or a few folders), one test program per test folder.
+# Only src/ is on the include path: every project include names its folder ("Engine3D/Mesh.h").
 
 # torvask_library(NAME [DIRS folder-under-src...] [DEPS lib...] [SYSTEM_LIBS lib...])
 function(torvask_library name)
@@ -12,7 +13,6 @@ function(torvask_library name)
     file(GLOB _dir_sources CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/src/${_dir}/*.cpp ${CMAKE_SOURCE_DIR}/src/${_dir}/*.c)
     list(APPEND _sources ${_dir_sources})
-    list(APPEND _includes ${CMAKE_SOURCE_DIR}/src/${_dir})
   endforeach()
   if(_sources)
     add_library(${name} STATIC ${_sources})

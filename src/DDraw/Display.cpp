@@ -1,6 +1,6 @@
 // CDisplay: the software display back end: window and surfaces, image buffer, presentation and
 // palettes.
-#include "Display.h"
+#include "DDraw/Display.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 
 #include "Engine/Renderer.h"
 #include "Math/Pt2i.h"
-#include "Surface.h"
+#include "DDraw/Surface.h"
 
 class CPlatWindow;
 

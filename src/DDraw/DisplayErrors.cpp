@@ -1,5 +1,5 @@
 // CDisplay: the names of the display's result codes for log lines.
-#include "Display.h"
+#include "DDraw/Display.h"
 
 namespace {
 

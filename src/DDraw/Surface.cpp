@@ -1,6 +1,6 @@
 // CSurface: one drawing surface of the software display (its pixels and their description), and
 // its conversion into the 24-bit rows the window shows.
-#include "Surface.h"
+#include "DDraw/Surface.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // CColorConversion: a named list of colour pairs and its record.
-#include "ColorConversion.h"
+#include "DataStructures/ColorConversion.h"
 
 #include <algorithm>
 #include <cstddef>

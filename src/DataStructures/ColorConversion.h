@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MyString.h"
+#include "DataStructures/MyString.h"
 
 class CFile;
 

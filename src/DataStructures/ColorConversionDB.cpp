@@ -1,5 +1,5 @@
 // CColorConversionDB: the colour-conversion table, its look-up by name and its record.
-#include "ColorConversionDB.h"
+#include "DataStructures/ColorConversionDB.h"
 
 #include "System/File.h"
 #include "System/Log.h"

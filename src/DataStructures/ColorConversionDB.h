@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "ColorConversion.h"
+#include "DataStructures/ColorConversion.h"
 
 class CFile;
 

@@ -1,5 +1,5 @@
 // CGraph: vertices, edges, queries, the table join and the graph record.
-#include "Graph.h"
+#include "DataStructures/Graph.h"
 
 #include <cfloat>
 #include <climits>

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "GraphEdgeList.h"
-#include "GraphPreComputedPath.h"
-#include "GraphSearch.h"
+#include "DataStructures/GraphEdgeList.h"
+#include "DataStructures/GraphPreComputedPath.h"
+#include "DataStructures/GraphSearch.h"
 #include "Math/Pt2i.h"
 
 class CFile;

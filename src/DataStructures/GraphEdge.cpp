@@ -1,5 +1,5 @@
 // CGraphEdge: record of one directed edge.
-#include "GraphEdge.h"
+#include "DataStructures/GraphEdge.h"
 
 #include <cmath>
 

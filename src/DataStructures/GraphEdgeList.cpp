@@ -1,5 +1,5 @@
 // CGraphEdgeList: the edge list of one vertex and its record.
-#include "GraphEdgeList.h"
+#include "DataStructures/GraphEdgeList.h"
 
 #include "System/File.h"
 #include "System/Log.h"

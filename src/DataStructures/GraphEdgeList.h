@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "GraphEdge.h"
+#include "DataStructures/GraphEdge.h"
 
 class CFile;
 

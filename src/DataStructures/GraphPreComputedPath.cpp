@@ -1,5 +1,5 @@
 // CGraphPreComputedPath: the all-pairs path table and its record.
-#include "GraphPreComputedPath.h"
+#include "DataStructures/GraphPreComputedPath.h"
 
 #include <cstdint>
 

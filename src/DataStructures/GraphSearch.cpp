@@ -1,5 +1,5 @@
 // CGraphSearch: Dijkstra and the estimate-guided search over a flat copy of a graph.
-#include "GraphSearch.h"
+#include "DataStructures/GraphSearch.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "GraphEdgeList.h"
-#include "IndexedHeap.h"
+#include "DataStructures/GraphEdgeList.h"
+#include "DataStructures/IndexedHeap.h"
 #include "Math/Pt2i.h"
 
 // The graph keeps its vertices in ordered maps by id; the searches run over dense indices (the ids'

@@ -1,7 +1,7 @@
 // CNearbyVertexTable: the per-cell vertex table and its record.
-#include "NearbyVertexTable.h"
+#include "DataStructures/NearbyVertexTable.h"
 
-#include "PathMapInformation.h"
+#include "DataStructures/PathMapInformation.h"
 #include "System/File.h"
 #include "System/Log.h"
 

@@ -1,12 +1,12 @@
 // CPathFinder: the A* search over grid cells and the route query between world positions.
-#include "PathFinder.h"
+#include "DataStructures/PathFinder.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "Math/Orientation.h"
 #include "Math/Pt2iList.h"
-#include "PathMapInformation.h"
+#include "DataStructures/PathMapInformation.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
 

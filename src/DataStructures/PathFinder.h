@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "IndexBitSet.h"
-#include "IndexedHeap.h"
-#include "PathNode.h"
+#include "DataStructures/IndexBitSet.h"
+#include "DataStructures/IndexedHeap.h"
+#include "DataStructures/PathNode.h"
 
 class CPathMapInformation;
 class CPt2iList;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "DataStructures/UIntMap.h"
-#include "PathFinder.h"
-#include "PathMapInformation.h"
+#include "DataStructures/PathFinder.h"
+#include "DataStructures/PathMapInformation.h"
 #include "System/Log.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // CPathMapInformation: cells, passability, step costs, line tests, free bands and the map record.
-#include "PathMapInformation.h"
+#include "DataStructures/PathMapInformation.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 // CAltitudeMap: the flat base altitude map and its record.
-#include "AltitudeMap.h"
+#include "Engine/AltitudeMap.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "DDBkgnd.h"
-#include "DDScene.h"
+#include "Engine/DDBkgnd.h"
+#include "Engine/DDScene.h"
 
 class CDDBackgroundScene : public CDDScene {
 public:

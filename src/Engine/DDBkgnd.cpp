@@ -1,5 +1,5 @@
 // CDDBkgnd: a scene's or dialog's background picture, with the view buffer of a scrolling scene.
-#include "DDBkgnd.h"
+#include "Engine/DDBkgnd.h"
 
 #include "System/Log.h"
 

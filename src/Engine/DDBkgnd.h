@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "DDImageSet.h"
+#include "Engine/DDImageSet.h"
 #include "Math/Rect.h"
 #include "Platform/Status.h"
 

@@ -1,5 +1,5 @@
 // CDDButtonList: the push buttons of a scene or dialog, not owned (the sprite map owns them).
-#include "DDButtonList.h"
+#include "Engine/DDButtonList.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // CDDCmb: a hover button, a sprite whose cell column shows its state (0 normal, 1 highlighted).
-#include "DDCmb.h"
+#include "Engine/DDCmb.h"
 
 CDDCmb::CDDCmb(int nID, int x, int y, int nLayer, CDDImageSet* pImageSet) : CDDSprite(nID, x, y, nLayer, pImageSet)
 {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "DDSprite.h"
+#include "Engine/DDSprite.h"
 
 constexpr int BUTTON_COLUMN_NORMAL = 0;
 constexpr int BUTTON_COLUMN_HIGHLIGHTED = 1;

@@ -1,5 +1,5 @@
 // CDDDialog: construction, frame step, tooltips, mouse messages, hit test and render list.
-#include "DDDialog.h"
+#include "Engine/DDDialog.h"
 
 #include <algorithm>
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "DDBkgnd.h"
-#include "DDButtonList.h"
-#include "DDImageSetList.h"
-#include "DDPushCmb.h"
-#include "DDSpriteMap.h"
+#include "Engine/DDBkgnd.h"
+#include "Engine/DDButtonList.h"
+#include "Engine/DDImageSetList.h"
+#include "Engine/DDPushCmb.h"
+#include "Engine/DDSpriteMap.h"
 #include "DataStructures/StrToIntMap.h"
 #include "Platform/WindowMessages.h"
-#include "TextBlockMap.h"
+#include "Engine/TextBlockMap.h"
 
 class CDDDialog {
 public:

@@ -1,8 +1,8 @@
 // CDDDialog factories: background, image sets, sprites, buttons, portraits, texts and tooltips.
 #include <algorithm>
 
-#include "DDDialog.h"
-#include "DDScene.h"
+#include "Engine/DDDialog.h"
+#include "Engine/DDScene.h"
 #include "Engine/PortraitLabel.h"
 #include "System/Log.h"
 

@@ -1,5 +1,5 @@
 // CDDImageSet: a picture cut into a grid of equal cells, with its transparency mode.
-#include "DDImageSet.h"
+#include "Engine/DDImageSet.h"
 
 #include "System/Log.h"
 

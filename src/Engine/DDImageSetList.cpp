@@ -1,5 +1,5 @@
 // CDDImageSetList: the image sets of a scene or dialog, owned, in the order they were added.
-#include "DDImageSetList.h"
+#include "Engine/DDImageSetList.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "DDImageSet.h"
+#include "Engine/DDImageSet.h"
 
 class CDDImageSetList {
 public:

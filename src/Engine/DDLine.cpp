@@ -1,5 +1,5 @@
 // CDDLine: a one-pixel line between two points, drawn in a 32-bit colour.
-#include "DDLine.h"
+#include "Engine/DDLine.h"
 
 #include <algorithm>
 #include <climits>

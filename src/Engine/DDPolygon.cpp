@@ -1,5 +1,5 @@
 // CDDPolygon: the closed one-pixel outline through a list of points, drawn in a 32-bit colour.
-#include "DDPolygon.h"
+#include "Engine/DDPolygon.h"
 
 #include <algorithm>
 #include <climits>

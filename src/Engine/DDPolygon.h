@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "DDRenderObject.h"
+#include "Engine/DDRenderObject.h"
 #include "Math/Pt2iArray.h"
 
 class CPt2iList;

@@ -1,5 +1,5 @@
 // CDDPtrList: a list of render objects that owns them and deletes them with itself.
-#include "DDPtrList.h"
+#include "Engine/DDPtrList.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "DDRenderObject.h"
+#include "Engine/DDRenderObject.h"
 
 class CDDPtrList {
 public:

@@ -1,5 +1,5 @@
 // CDDPushCmb: a push button, whose cell columns are 0 normal, 1 highlighted and 2 pressed.
-#include "DDPushCmb.h"
+#include "Engine/DDPushCmb.h"
 
 CDDPushCmb::CDDPushCmb(int nID, int x, int y, int nLayer, CDDImageSet* pImageSet)
     : CDDCmb(nID, x, y, nLayer, pImageSet)

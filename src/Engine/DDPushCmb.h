@@ -1,7 +1,7 @@
 // CDDPushCmb: a push button, whose cell columns are 0 normal, 1 highlighted and 2 pressed.
 #pragma once
 
-#include "DDCmb.h"
+#include "Engine/DDCmb.h"
 
 class CDDPushCmb : public CDDCmb {
 public:

@@ -1,5 +1,5 @@
 // CDDRectangle: the one-pixel outline of a rectangle, drawn in a 32-bit colour.
-#include "DDRectangle.h"
+#include "Engine/DDRectangle.h"
 
 #include <algorithm>
 #include <climits>

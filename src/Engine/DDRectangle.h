@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "DDRenderObject.h"
+#include "Engine/DDRenderObject.h"
 
 class CDDRectangle : public CDDRenderObject {
 public:

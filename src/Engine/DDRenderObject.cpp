@@ -1,5 +1,5 @@
 // CDDRenderObject: the base of everything a 2D scene or dialog draws (kind, state, draw-order keys).
-#include "DDRenderObject.h"
+#include "Engine/DDRenderObject.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
 // CDDScene: the render list, hit test, removals and dialog of a scene.
-#include "DDScene.h"
+#include "Engine/DDScene.h"
 
 #include <algorithm>
 
-#include "DDDialog.h"
+#include "Engine/DDDialog.h"
 #include "Math/IntList.h"
 #include "Platform/Cursor.h"
 #include "System/Log.h"

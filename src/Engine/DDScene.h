@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "DDButtonList.h"
-#include "DDCmb.h"
-#include "DDImageSetList.h"
-#include "DDLine.h"
-#include "DDPolygon.h"
-#include "DDPushCmb.h"
-#include "DDRectangle.h"
-#include "DDSpriteMap.h"
-#include "TextBlockMap.h"
+#include "Engine/DDButtonList.h"
+#include "Engine/DDCmb.h"
+#include "Engine/DDImageSetList.h"
+#include "Engine/DDLine.h"
+#include "Engine/DDPolygon.h"
+#include "Engine/DDPushCmb.h"
+#include "Engine/DDRectangle.h"
+#include "Engine/DDSpriteMap.h"
+#include "Engine/TextBlockMap.h"
 
 class CDDDialog;
 class CIntList;

@@ -1,7 +1,7 @@
 // CDDScene factories: image sets, sprites, buttons, portraits, texts, tooltips and shapes.
 #include <algorithm>
 
-#include "DDScene.h"
+#include "Engine/DDScene.h"
 #include "Engine/PortraitLabel.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"

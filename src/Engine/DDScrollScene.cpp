@@ -1,5 +1,5 @@
 // CDDScrollScene: a large field picture shown through a movable, zoomable view, with a mini-map.
-#include "DDScrollScene.h"
+#include "Engine/DDScrollScene.h"
 
 #include <algorithm>
 #include <climits>

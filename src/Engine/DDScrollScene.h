@@ -1,7 +1,7 @@
 // CDDScrollScene: a large field picture shown through a movable, zoomable view, with a mini-map.
 #pragma once
 
-#include "DDBackgroundScene.h"
+#include "Engine/DDBackgroundScene.h"
 
 // Default layer bands: field sprites from y + 0x3fff, screen sprites (and the blend) from 0x5fff.
 constexpr int SCROLL_FIELD_LAYER_BASE = 0x3fff;

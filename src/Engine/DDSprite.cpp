@@ -1,11 +1,11 @@
 // CDDSprite: one cell of an image set shown on the screen or field; sprites form parent-child trees.
-#include "DDSprite.h"
+#include "Engine/DDSprite.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "DDImageSet.h"
+#include "Engine/DDImageSet.h"
 #include "System/Log.h"
 
 namespace {

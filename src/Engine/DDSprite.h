@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "DDRenderObject.h"
-#include "DDSpriteList.h"
+#include "Engine/DDRenderObject.h"
+#include "Engine/DDSpriteList.h"
 #include "Math/Pt2i.h"
-#include "TextBlock.h"
+#include "Engine/TextBlock.h"
 
 class CDDImageSet;
 

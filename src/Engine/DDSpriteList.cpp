@@ -1,9 +1,9 @@
 // CDDSpriteList: a list of sprite pointers that does not own them (a sprite's children).
-#include "DDSpriteList.h"
+#include "Engine/DDSpriteList.h"
 
 #include <algorithm>
 
-#include "DDSprite.h"
+#include "Engine/DDSprite.h"
 
 void CDDSpriteList::Append(CDDSprite* pSprite)
 {

@@ -1,5 +1,5 @@
 // CDDSpriteMap: the sprites and buttons of a scene or dialog, owned and kept in ascending id order.
-#include "DDSpriteMap.h"
+#include "Engine/DDSpriteMap.h"
 
 #include "System/Log.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "DDSprite.h"
+#include "Engine/DDSprite.h"
 
 class CDDSpriteMap {
 public:

@@ -1,5 +1,5 @@
 // CDDStaticScene: a scene over a fixed background (menus and other screens).
-#include "DDStaticScene.h"
+#include "Engine/DDStaticScene.h"
 
 #include "System/Log.h"
 

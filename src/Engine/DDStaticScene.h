@@ -1,7 +1,7 @@
 // CDDStaticScene: a scene over a fixed background (menus and other screens).
 #pragma once
 
-#include "DDBackgroundScene.h"
+#include "Engine/DDBackgroundScene.h"
 
 class CDDStaticScene : public CDDBackgroundScene {
 public:

@@ -1,5 +1,5 @@
 // CLocalTextManager: the texts shown in the user's language, read from the UTF-16 local text file.
-#include "LocalTextManager.h"
+#include "Engine/LocalTextManager.h"
 
 #include <algorithm>
 #include <string_view>

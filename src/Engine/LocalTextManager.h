@@ -8,7 +8,7 @@
 #include "DataStructures/StrToIntMap.h"
 #include "DataStructures/WideStrToIntMap.h"
 #include "Platform/Status.h"
-#include "TextBlock.h"
+#include "Engine/TextBlock.h"
 
 class CLocalTextManager {
 public:

@@ -1,6 +1,6 @@
 // CMemoryRenderer: the renderer without a display: composes into its image buffer and keeps it in
 // memory (tests, tools and benchmarks).
-#include "MemoryRenderer.h"
+#include "Engine/MemoryRenderer.h"
 
 #include <algorithm>
 #include <cstring>

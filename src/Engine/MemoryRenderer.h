@@ -2,7 +2,7 @@
 // memory (tests, tools and benchmarks).
 #pragma once
 
-#include "Renderer.h"
+#include "Engine/Renderer.h"
 
 class CMemoryRenderer : public CRenderer {
 public:

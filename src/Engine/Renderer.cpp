@@ -1,11 +1,11 @@
 // CRenderer: construction, cursors, the image buffer, blits into it and the clipping to the screen.
-#include "Renderer.h"
+#include "Engine/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "DDImageSet.h"
-#include "DDScene.h"
+#include "Engine/DDImageSet.h"
+#include "Engine/DDScene.h"
 #include "Math/MathUtil.h"
 #include "Platform/Cursor.h"
 #include "System/Log.h"

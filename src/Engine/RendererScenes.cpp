@@ -1,11 +1,11 @@
 // CRenderer: software composition of static and scrolling scenes, dialogs, backgrounds and sprites.
 #include <cmath>
 
-#include "DDDialog.h"
-#include "DDScrollScene.h"
-#include "DDStaticScene.h"
+#include "Engine/DDDialog.h"
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDStaticScene.h"
 #include "Math/MathUtil.h"
-#include "Renderer.h"
+#include "Engine/Renderer.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
 

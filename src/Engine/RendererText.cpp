@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "DDLine.h"
-#include "DDPolygon.h"
-#include "DDRectangle.h"
+#include "Engine/DDLine.h"
+#include "Engine/DDPolygon.h"
+#include "Engine/DDRectangle.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
-#include "Renderer.h"
-#include "TextBlock.h"
+#include "Engine/Renderer.h"
+#include "Engine/TextBlock.h"
 
 namespace {
 

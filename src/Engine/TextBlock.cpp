@@ -1,5 +1,5 @@
 // CTextBlock: a render object holding a UTF-16 text with its font, alignment and local-text tag.
-#include "TextBlock.h"
+#include "Engine/TextBlock.h"
 
 #include "DataStructures/StrUtil.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "DDRenderObject.h"
+#include "Engine/DDRenderObject.h"
 
 constexpr int TEXT_ALIGN_LEFT = 0;
 constexpr int TEXT_ALIGN_CENTRE = 1;

@@ -1,5 +1,5 @@
 // CTextBlockMap: the text blocks of a scene or dialog, owned and kept in ascending id order.
-#include "TextBlockMap.h"
+#include "Engine/TextBlockMap.h"
 
 #include "System/Log.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "TextBlock.h"
+#include "Engine/TextBlock.h"
 
 class CTextBlockMap {
 public:

@@ -1,5 +1,5 @@
 // C3DScene: meshes, mesh objects, billboards and the per-frame lists.
-#include "3DScene.h"
+#include "Engine3D/3DScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "3DCamera.h"
-#include "BillboardInstMap.h"
-#include "BillboardList.h"
+#include "Engine3D/3DCamera.h"
+#include "Engine3D/BillboardInstMap.h"
+#include "Engine3D/BillboardList.h"
 #include "DataStructures/IntToStrMap.h"
 #include "DataStructures/StrToIntMap.h"
-#include "KeySort.h"
+#include "Engine3D/KeySort.h"
 #include "Engine/DDScene.h"
 #include "Math/Orientation.h"
 #include "Math/Plane3f.h"
-#include "MeshList.h"
-#include "MeshObjectList.h"
+#include "Engine3D/MeshList.h"
+#include "Engine3D/MeshObjectList.h"
 
 class C3DScene : public CDDScene {
 public:

@@ -1,6 +1,6 @@
 // C3DScrollScene: the camera over the terrain: presets, height, heading, pitch, zoom, scrolling
 // and centring.
-#include "3DScrollScene.h"
+#include "Engine3D/3DScrollScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "3DScene.h"
+#include "Engine3D/3DScene.h"
 #include "Math/FloatRect.h"
 #include "Math/Rect.h"
 

@@ -1,5 +1,5 @@
 // C3DScrollScene: meshes built in code around the terrain: skirts, water, decals and the sky box.
-#include "3DScrollScene.h"
+#include "Engine3D/3DScrollScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
-#include "DetailTextureObj.h"
+#include "Engine3D/DetailTextureObj.h"
 #include "Math/Geometry.h"
 #include "Math/Mat2f.h"
 #include "Math/OBox2f.h"
-#include "SkyBoxInfo.h"
-#include "WaterBox.h"
+#include "Engine3D/SkyBoxInfo.h"
+#include "Engine3D/WaterBox.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // C3DScrollScene: the mini-map and its view triangle, screen objects, and the terrain's meshes.
-#include "3DScrollScene.h"
+#include "Engine3D/3DScrollScene.h"
 
 #include <climits>
 #include <cmath>

@@ -1,11 +1,11 @@
 // C3DScrollScene: screen rays, hits on ground objects and billboards, ground and billboard picks,
 // and the planes of a selection rectangle.
-#include "3DScrollScene.h"
+#include "Engine3D/3DScrollScene.h"
 
 #include <cmath>
 #include <limits>
 
-#include "CameraProjection.h"
+#include "Engine3D/CameraProjection.h"
 #include "Math/Geometry.h"
 #include "Math/MathUtil.h"
 

@@ -1,5 +1,5 @@
 // CAltitudeMap3D: height picture look-ups with interpolation, loading and the record.
-#include "AltitudeMap3D.h"
+#include "Engine3D/AltitudeMap3D.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // CBillboard: tile grids from a picture or from image shrink data, and tile look-ups.
-#include "Billboard.h"
+#include "Engine3D/Billboard.h"
 
 #include <cstdlib>
 

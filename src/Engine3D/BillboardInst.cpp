@@ -1,7 +1,7 @@
 // CBillboardInst: the tile an instance shows.
-#include "BillboardInst.h"
+#include "Engine3D/BillboardInst.h"
 
-#include "Billboard.h"
+#include "Engine3D/Billboard.h"
 
 int CBillboardInst::GetTileIndex() const
 {

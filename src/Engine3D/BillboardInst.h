@@ -1,7 +1,7 @@
 // CBillboardInst: one tile of a billboard sheet placed in the world.
 #pragma once
 
-#include "Material.h"
+#include "Engine3D/Material.h"
 #include "Math/Quatf.h"
 #include "Math/Vec3f.h"
 

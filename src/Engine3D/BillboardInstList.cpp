@@ -1,5 +1,5 @@
 // CBillboardInstList: 1-based access.
-#include "BillboardInstList.h"
+#include "Engine3D/BillboardInstList.h"
 
 CBillboardInst* CBillboardInstList::GetAt(int n) const
 {

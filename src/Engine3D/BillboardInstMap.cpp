@@ -1,5 +1,5 @@
 // CBillboardInstMap: adding, finding and removing instances by id.
-#include "BillboardInstMap.h"
+#include "Engine3D/BillboardInstMap.h"
 
 CBillboardInst* CBillboardInstMap::Add(std::unique_ptr<CBillboardInst> pInstance)
 {

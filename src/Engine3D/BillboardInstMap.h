@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "BillboardInst.h"
+#include "Engine3D/BillboardInst.h"
 
 #pragma once
 

@@ -1,5 +1,5 @@
 // CBillboardList: adding and finding sheets.
-#include "BillboardList.h"
+#include "Engine3D/BillboardList.h"
 
 CBillboard* CBillboardList::Add(std::unique_ptr<CBillboard> pBillboard)
 {

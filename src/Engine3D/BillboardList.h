@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Billboard.h"
+#include "Engine3D/Billboard.h"
 
 class CBillboardList {
 public:

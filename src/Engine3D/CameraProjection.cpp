@@ -1,6 +1,6 @@
 // CCameraProjection: perspective, look-at, inversion, projection and frustum planes in double
 // precision, in the column-major layout the fixed-function pipeline uses.
-#include "CameraProjection.h"
+#include "Engine3D/CameraProjection.h"
 
 #include <cmath>
 

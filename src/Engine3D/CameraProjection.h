@@ -4,7 +4,7 @@
 // planes of the view frustum.
 #pragma once
 
-#include "3DCamera.h"
+#include "Engine3D/3DCamera.h"
 #include "Math/Plane3f.h"
 
 class CCameraProjection {

@@ -1,9 +1,9 @@
 // CDetailTextureObj: the detail-texture record and its versions.
-#include "DetailTextureObj.h"
+#include "Engine3D/DetailTextureObj.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 bool CDetailTextureObj::Read(CFile& file)

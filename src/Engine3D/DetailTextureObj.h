@@ -8,7 +8,7 @@
 
 #include "Math/Pt2i.h"
 #include "Math/Size2i.h"
-#include "Mesh.h"
+#include "Engine3D/Mesh.h"
 
 class CFile;
 

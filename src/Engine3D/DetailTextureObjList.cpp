@@ -1,9 +1,9 @@
 // CDetailTextureObjList: the list record.
-#include "DetailTextureObjList.h"
+#include "Engine3D/DetailTextureObjList.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "DetailTextureObj.h"
+#include "Engine3D/DetailTextureObj.h"
 
 class CFile;
 

@@ -1,9 +1,9 @@
 // CFace: the face record in its two forms.
-#include "Face.h"
+#include "Engine3D/Face.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 CFace& CFace::operator=(const CFace& other)

@@ -1,10 +1,10 @@
 // CFrameData: bounds and the frame record.
-#include "FrameData.h"
+#include "Engine3D/FrameData.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // CMaterial: defaults and the material record.
-#include "Material.h"
+#include "Engine3D/Material.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

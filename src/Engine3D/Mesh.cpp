@@ -1,5 +1,5 @@
 // CMesh: frames, materials, loading by extension and the mesh record of the system's own format.
-#include "Mesh.h"
+#include "Engine3D/Mesh.h"
 
 #include <atomic>
 #include <cstdint>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "ObjLoader.h"
-#include "RecordCheck.h"
+#include "Engine3D/ObjLoader.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 #include "System/Log.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "Face.h"
-#include "FrameData.h"
-#include "Material.h"
+#include "Engine3D/Face.h"
+#include "Engine3D/FrameData.h"
+#include "Engine3D/Material.h"
 #include "Math/Vec2f.h"
 
 class CFile;

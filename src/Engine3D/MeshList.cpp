@@ -1,11 +1,11 @@
 // CMeshList: the mesh and mesh-list file reader and writer.
-#include "MeshList.h"
+#include "Engine3D/MeshList.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // CMeshList: a list of meshes found by id, with the reader of mesh and mesh-list files.
 #pragma once
 
-#include "Mesh.h"
-#include "PtrList.h"
+#include "Engine3D/Mesh.h"
+#include "Engine3D/PtrList.h"
 
 class CFile;
 

@@ -1,5 +1,5 @@
 // CMeshObject: position, blinking, draw order and footprint.
-#include "MeshObject.h"
+#include "Engine3D/MeshObject.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "Math/MathUtil.h"
 #include "Math/Mat3f.h"
 #include "Math/RectList.h"
-#include "Mesh.h"
+#include "Engine3D/Mesh.h"
 
 CPt2i CMeshObject::GetPosition2D() const
 {

@@ -2,7 +2,7 @@
 // the blocking rectangles of wall and keep pieces.
 #pragma once
 
-#include "Material.h"
+#include "Engine3D/Material.h"
 #include "Math/Pt2i.h"
 #include "Math/Quatf.h"
 #include "Math/Vec3f.h"

@@ -1,6 +1,6 @@
 // CMeshObject::AddBlockingRects: the ground that wall and keep pieces block, as edges of the
 // piece's box chosen by its kind and facing.
-#include "MeshObject.h"
+#include "Engine3D/MeshObject.h"
 
 #include <cstdlib>
 

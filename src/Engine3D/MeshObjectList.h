@@ -1,8 +1,8 @@
 // CMeshObjectList: a list of placed mesh objects found by id and sorted in draw order.
 #pragma once
 
-#include "MeshObject.h"
-#include "PtrList.h"
+#include "Engine3D/MeshObject.h"
+#include "Engine3D/PtrList.h"
 
 class CMeshObjectList : public CPtrList<CMeshObject> {
 public:

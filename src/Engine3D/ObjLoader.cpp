@@ -1,11 +1,11 @@
 // CObjLoader: line dispatch, face forms, copying into the mesh and smooth normals.
-#include "ObjLoader.h"
+#include "Engine3D/ObjLoader.h"
 
 #include <charconv>
 #include <memory>
 
-#include "FrameData.h"
-#include "Mesh.h"
+#include "Engine3D/FrameData.h"
+#include "Engine3D/Mesh.h"
 #include "System/File.h"
 #include "System/Log.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Face.h"
+#include "Engine3D/Face.h"
 #include "Math/Vec2f.h"
 #include "Math/Vec3f.h"
 

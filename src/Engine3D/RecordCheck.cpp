@@ -1,5 +1,5 @@
 // Checks shared by the 3D engine's record readers.
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 
 #include <cstdarg>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // CSkyBoxInfo: defaults and the sky box record.
-#include "SkyBoxInfo.h"
+#include "Engine3D/SkyBoxInfo.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 void CSkyBoxInfo::Reset()

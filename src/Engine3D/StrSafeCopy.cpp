@@ -1,5 +1,5 @@
 // STR_SafeCopy: bounded copies that always end in a zero.
-#include "StrSafeCopy.h"
+#include "Engine3D/StrSafeCopy.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // CWaterBox: the water box record and its versions.
-#include "WaterBox.h"
+#include "Engine3D/WaterBox.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 bool CWaterBox::Read(CFile& file)

@@ -1,9 +1,9 @@
 // CWaterBoxList: the list record.
-#include "WaterBoxList.h"
+#include "Engine3D/WaterBoxList.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

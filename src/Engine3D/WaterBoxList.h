@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "WaterBox.h"
+#include "Engine3D/WaterBox.h"
 
 class CFile;
 

@@ -1,7 +1,7 @@
 // CFontManager: the global cache of bitmap fonts, keyed by font id and loaded on first request.
-#include "FontManager.h"
+#include "Fonts/FontManager.h"
 
-#include "GameFont.h"
+#include "Fonts/GameFont.h"
 #include "System/Log.h"
 
 CFontManager g_FontManager;

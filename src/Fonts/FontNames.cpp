@@ -1,5 +1,5 @@
 // The table of the game's fonts: ids 0 to 30, their names and the paths of their two files.
-#include "FontNames.h"
+#include "Fonts/FontNames.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CGameFont: loading the look-up file and glyph picture, glyph look-up, measuring and wrapping.
-#include "GameFont.h"
+#include "Fonts/GameFont.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 // CGLRenderer: the window, display mode and context, presentation of the composed frame, and the
 // overrides of the renderer's slots.
-#include "GLRenderer.h"
+#include "OpenGL/GLRenderer.h"
 
 #include <GL/gl.h>
 
@@ -9,7 +9,7 @@
 #include "Engine/DDDialog.h"
 #include "Engine/DDScene.h"
 #include "Fonts/GameFont.h"
-#include "GLRendererRules.h"
+#include "OpenGL/GLRendererRules.h"
 #include "Math/IntList.h"
 #include "Platform/Cursor.h"
 #include "Platform/Window.h"

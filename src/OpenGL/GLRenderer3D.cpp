@@ -1,6 +1,6 @@
 // CGLRenderer: the native pass of 3D scenes: projection and camera, lights and fog, the mesh
 // objects in draw order with display lists and frame blending, and the billboards.
-#include "GLRenderer.h"
+#include "OpenGL/GLRenderer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

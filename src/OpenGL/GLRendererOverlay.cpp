@@ -1,7 +1,7 @@
 // CGLRenderer: the 2D overlay of a 3D frame in an orthographic projection: sprites as textured
 // quads (mini-map pictures turned with the view), texts as pixels, shapes as lines, the selection
 // rectangle, the mini-map's view triangle and the dialogs.
-#include "GLRenderer.h"
+#include "OpenGL/GLRenderer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,6 +1,6 @@
 // GLR_ functions: the OpenGL renderer's decisions that need no context: display-mode choice,
 // texture sides and the software-driver test.
-#include "GLRendererRules.h"
+#include "OpenGL/GLRendererRules.h"
 
 #include <cstring>
 

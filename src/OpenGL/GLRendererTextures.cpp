@@ -1,6 +1,6 @@
 // CGLRenderer: textures from pictures (power-of-two sides, optional compression and half size),
 // image-set and dialog textures, bordered textures, and their release.
-#include "GLRenderer.h"
+#include "OpenGL/GLRenderer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "Engine/DDImageSet.h"
-#include "GLRendererRules.h"
+#include "OpenGL/GLRendererRules.h"
 #include "Math/Rect.h"
 #include "System/Log.h"
 

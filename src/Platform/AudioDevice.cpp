@@ -1,5 +1,5 @@
 // The SDL audio stream: SDL's audio thread calls the mixer for every block it needs.
-#include "AudioDevice.h"
+#include "Platform/AudioDevice.h"
 
 #include <SDL.h>
 

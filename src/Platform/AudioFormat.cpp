@@ -1,5 +1,5 @@
 // The formats the mixer can play.
-#include "AudioFormat.h"
+#include "Platform/AudioFormat.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The mixer: voices summed block by block into 32-bit sums, then clipped to 16 bits.
-#include "AudioMixer.h"
+#include "Platform/AudioMixer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // A mixer buffer: checks each call and changes its voice under the mixer's lock.
-#include "AudioMixerBuffer.h"
+#include "Platform/AudioMixerBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Mixing one voice: linear interpolation between frames, gains from volume and pan.
-#include "AudioVoice.h"
+#include "Platform/AudioVoice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The millisecond clock and the local time.
-#include "Clock.h"
+#include "Platform/Clock.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // The mouse cursor: which system cursor is shown and its display count, applied by the window layer.
-#include "Cursor.h"
+#include "Platform/Cursor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Temporary files, file times and file search with wildcards.
-#include "FileSystem.h"
+#include "Platform/FileSystem.h"
 
-#include "PathResolver.h"
+#include "Platform/PathResolver.h"
 
 #include <dirent.h>
 #include <fcntl.h>

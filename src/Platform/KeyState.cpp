@@ -1,7 +1,7 @@
 // Whether a key or mouse button is down now, by virtual-key code.
-#include "KeyState.h"
+#include "Platform/KeyState.h"
 
-#include "MessageTranslate.h"
+#include "Platform/MessageTranslate.h"
 
 namespace {
 

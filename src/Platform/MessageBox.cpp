@@ -1,5 +1,5 @@
 // Message boxes: shown where a display exists, always written to the error stream and the log.
-#include "MessageBox.h"
+#include "Platform/MessageBox.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 // The main thread's message queue: window-system events turned into messages, and posted messages.
-#include "MessageQueue.h"
+#include "Platform/MessageQueue.h"
 
-#include "MessageTranslate.h"
-#include "Window.h"
+#include "Platform/MessageTranslate.h"
+#include "Platform/Window.h"
 
 #include <chrono>
 #include <condition_variable>

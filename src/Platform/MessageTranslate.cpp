@@ -1,5 +1,5 @@
 // Turning SDL events into window messages: a pure function of the event and the input state.
-#include "MessageTranslate.h"
+#include "Platform/MessageTranslate.h"
 
 #include <array>
 #include <cstring>

@@ -1,5 +1,5 @@
 // CNetAddress: an IPv4 address and UDP port of the network session.
-#include "NetAddress.h"
+#include "Platform/NetAddress.h"
 
 #include <arpa/inet.h>
 

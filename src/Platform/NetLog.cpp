@@ -1,5 +1,5 @@
 // Log lines of the network session, passed to the program's log through a handler it installs.
-#include "NetLog.h"
+#include "Platform/NetLog.h"
 
 #include <atomic>
 #include <cstdarg>

@@ -1,5 +1,5 @@
 // CNetSession: the session's interface, its socket and its network thread.
-#include "NetSession.h"
+#include "Platform/NetSession.h"
 
 #include "Platform/Clock.h"
 #include "Platform/NetLog.h"

@@ -1,5 +1,5 @@
 // CNetSession: what the network thread does with each datagram, connection and packet it receives.
-#include "NetSession.h"
+#include "Platform/NetSession.h"
 
 #include "Platform/Clock.h"
 #include "Platform/NetLog.h"

@@ -1,5 +1,5 @@
 // The network session's wire format: datagrams of host enumeration and packets of a joined session.
-#include "NetWire.h"
+#include "Platform/NetWire.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The path resolver: game paths with backslashes and in any letter case turned into real paths.
-#include "PathResolver.h"
+#include "Platform/PathResolver.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // An AVI file opened for playing: demultiplexing and the two decoders.
-#include "VideoFile.h"
+#include "Platform/VideoFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,5 +1,5 @@
 // Shared helpers of the video classes over FFmpeg.
-#include "VideoLibrary.h"
+#include "Platform/VideoLibrary.h"
 
 #include <mutex>
 

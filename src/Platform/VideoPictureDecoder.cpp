@@ -1,5 +1,5 @@
 // Decoding of a video file's pictures and their conversion into 24-bit rows.
-#include "VideoPictureDecoder.h"
+#include "Platform/VideoPictureDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

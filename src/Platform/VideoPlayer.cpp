@@ -1,5 +1,5 @@
 // Playing a video file against the clock.
-#include "VideoPlayer.h"
+#include "Platform/VideoPlayer.h"
 
 #include <algorithm>
 

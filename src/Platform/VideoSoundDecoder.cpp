@@ -1,5 +1,5 @@
 // Decoding and resampling of a video file's sound.
-#include "VideoSoundDecoder.h"
+#include "Platform/VideoSoundDecoder.h"
 
 #include <algorithm>
 

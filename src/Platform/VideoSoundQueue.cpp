@@ -1,5 +1,5 @@
 // The queue of decoded video sound.
-#include "VideoSoundQueue.h"
+#include "Platform/VideoSoundQueue.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Video sound through a looping buffer of the audio layer.
-#include "VideoSoundStream.h"
+#include "Platform/VideoSoundStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Writing MJPEG and PCM into an AVI file.
-#include "VideoWriter.h"
+#include "Platform/VideoWriter.h"
 
 #include <cstring>
 

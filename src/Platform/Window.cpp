@@ -1,10 +1,10 @@
 // CPlatWindow: the game's window with its OpenGL context (or a software surface), display mode and
 // presentation.
-#include "Window.h"
+#include "Platform/Window.h"
 
-#include "Cursor.h"
-#include "MessageCodes.h"
-#include "MessageQueue.h"
+#include "Platform/Cursor.h"
+#include "Platform/MessageCodes.h"
+#include "Platform/MessageQueue.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

@@ -1,5 +1,5 @@
 // A sound clip: its buffers filled from its wave, played, stopped and restored.
-#include "SoundClip.h"
+#include "Sound/SoundClip.h"
 
 #include <chrono>
 #include <cstdlib>

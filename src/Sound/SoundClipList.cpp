@@ -1,5 +1,5 @@
 // The clip list: first added, first found.
-#include "SoundClipList.h"
+#include "Sound/SoundClipList.h"
 
 #include <algorithm>
 

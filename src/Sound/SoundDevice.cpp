@@ -1,5 +1,5 @@
 // The sound device: opens the output and makes clips from WAV files.
-#include "SoundDevice.h"
+#include "Sound/SoundDevice.h"
 
 #include "System/Log.h"
 

@@ -1,5 +1,5 @@
 // The sound manager: loading, playing and stopping by id, levels and switches, the playlist.
-#include "SoundX.h"
+#include "Sound/SoundX.h"
 
 #include <algorithm>
 #include <cstring>

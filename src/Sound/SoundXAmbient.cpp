@@ -1,6 +1,6 @@
 // The sound manager's ambient model: battle events counted per channel, turned each frame into the
 // volumes of the looping ambient sounds, scaled by the camera's height or distance to the events.
-#include "SoundX.h"
+#include "Sound/SoundX.h"
 
 #include <cmath>
 

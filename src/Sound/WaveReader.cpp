@@ -1,5 +1,5 @@
 // The RIFF WAVE reader: "RIFF" "WAVE", a "fmt " chunk and a "data" chunk, every size checked.
-#include "WaveReader.h"
+#include "Sound/WaveReader.h"
 
 #include <algorithm>
 #include <cstdio>

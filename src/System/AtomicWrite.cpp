@@ -1,5 +1,5 @@
 // Atomic replacement of a file: saves and settings are never left half written.
-#include "AtomicWrite.h"
+#include "System/AtomicWrite.h"
 
 #include "Platform/FileSystem.h"
 #include "Platform/PathResolver.h"

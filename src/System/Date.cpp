@@ -1,12 +1,12 @@
 // CDate: month arithmetic of the campaign calendar and the date record.
-#include "Date.h"
+#include "System/Date.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "File.h"
-#include "Log.h"
+#include "System/File.h"
+#include "System/Log.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CFile: the buffered byte-stream file through which every versioned record is read and written.
-#include "File.h"
+#include "System/File.h"
 
 #include "Platform/FileSystem.h"
 #include "Platform/PathResolver.h"

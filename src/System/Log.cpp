@@ -1,5 +1,5 @@
 // The log: one text file written line by line, filtered by a level threshold.
-#include "Log.h"
+#include "System/Log.h"
 
 #include <cstdarg>
 #include <cstdio>

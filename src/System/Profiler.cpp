@@ -1,10 +1,10 @@
 // CProfiler: named timers, their report, and the PROFILER_ functions over the global instance.
-#include "Profiler.h"
+#include "System/Profiler.h"
 
 #include <cstdio>
 #include <new>
 
-#include "Log.h"
+#include "System/Log.h"
 #include "Platform/Clock.h"
 #include "Platform/PathResolver.h"
 

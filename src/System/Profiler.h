@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ProfilerTimer.h"
+#include "System/ProfilerTimer.h"
 
 class CProfiler {
 public:

@@ -1,5 +1,5 @@
 // CProfilerTimer: call lengths and rates of one named timer.
-#include "ProfilerTimer.h"
+#include "System/ProfilerTimer.h"
 
 #include <algorithm>
 #include <numeric>

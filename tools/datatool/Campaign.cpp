@@ -1,8 +1,8 @@
 // datatool campaign: reads a campaign file with the game's readers and prints each campaign's counts.
 #include <cstdio>
 
-#include "CampaignData.h"
-#include "CampaignDataList.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
 #include "Commands.h"
 #include "Platform/PathResolver.h"
 #include "MainCode/Campaign/RecordCheck.h"

@@ -5,8 +5,8 @@
 
 #include "Commands.h"
 #include "DataStructures/StrUtil.h"
-#include "Person.h"
-#include "PersonList.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/PersonList.h"
 #include "Platform/PathResolver.h"
 #include "System/File.h"
 

@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <string>
 
-#include "CampaignData.h"
-#include "CampaignDataList.h"
-#include "Castle.h"
-#include "CastleSite.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Persons/CastleSite.h"
 #include "DataStructures/StrUtil.h"
 #include "DemoData.h"
-#include "Job.h"
+#include "MainCode/Campaign/Job.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CEngagementData: one battle before it is fought.
-#include "EngagementData.h"
+#include "MainCode/BattleSetup/EngagementData.h"
 
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"

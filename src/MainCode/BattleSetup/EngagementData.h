@@ -10,7 +10,7 @@
 #include "MainCode/Campaign/PlayerList.h"
 #include "MainCode/Multiplayer/MultiPlayerInfoList.h"
 #include "Math/Orientation.h"
-#include "RecordBase.h"
+#include "MainCode/BattleSetup/RecordBase.h"
 
 class CBattlefield;
 class CCampaignData;

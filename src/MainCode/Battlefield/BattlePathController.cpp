@@ -1,5 +1,5 @@
 // CBattlePathController: nodes, line tests, the window, the graph build and the controller record.
-#include "BattlePathController.h"
+#include "MainCode/Battlefield/BattlePathController.h"
 
 #include <cstdlib>
 #include <iterator>

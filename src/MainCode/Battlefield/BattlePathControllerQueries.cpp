@@ -1,5 +1,5 @@
 // CBattlePathController: routes through the node tables, paths between points and node positions.
-#include "BattlePathController.h"
+#include "MainCode/Battlefield/BattlePathController.h"
 
 #include <cfloat>
 #include <iterator>

@@ -1,5 +1,5 @@
 // CBattlePathController: the three run-length coded node tables: reading, writing, look-ups and builds.
-#include "BattlePathController.h"
+#include "MainCode/Battlefield/BattlePathController.h"
 
 #include <algorithm>
 #include <cstdarg>

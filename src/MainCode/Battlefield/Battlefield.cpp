@@ -1,5 +1,5 @@
 // CBattlefield: construction, reset, loading of the battlefield file and its companions, the grid.
-#include "Battlefield.h"
+#include "MainCode/Battlefield/Battlefield.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,5 @@
 // CBattlefieldCell: emptying a cell of the battlefield's grid.
-#include "BattlefieldCell.h"
+#include "MainCode/Battlefield/BattlefieldCell.h"
 
 void CBattlefieldCell::Clear()
 {

@@ -1,5 +1,5 @@
 // CBattlefieldInfo: clearing, the battlefield file's blocks by version, and the terrain name table.
-#include "BattlefieldInfo.h"
+#include "MainCode/Battlefield/BattlefieldInfo.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 // CPositionedRecord: a small placed marker of a battlefield (id, point, orientation, two values).
-#include "PositionedRecord.h"
+#include "MainCode/Battlefield/PositionedRecord.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // CPositionedRecordList: a list of positioned records in file order, shared between the lists holding them.
-#include "PositionedRecordList.h"
+#include "MainCode/Battlefield/PositionedRecordList.h"
 
 #include <cstdint>
 

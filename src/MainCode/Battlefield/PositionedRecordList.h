@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "PositionedRecord.h"
+#include "MainCode/Battlefield/PositionedRecord.h"
 
 class CFile;
 

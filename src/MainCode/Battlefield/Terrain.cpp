@@ -1,5 +1,5 @@
 // CTerrain: a structure placed on the battlefield with its states, flags word and shape queries.
-#include "Terrain.h"
+#include "MainCode/Battlefield/Terrain.h"
 
 #include <algorithm>
 

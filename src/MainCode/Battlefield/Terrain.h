@@ -11,8 +11,8 @@
 #include "Math/Pt2iList.h"
 #include "Math/Rect.h"
 #include "Math/RectList.h"
-#include "PositionedRecordList.h"
-#include "TerrainState.h"
+#include "MainCode/Battlefield/PositionedRecordList.h"
+#include "MainCode/Battlefield/TerrainState.h"
 
 class CBattlefield;
 class CFile;

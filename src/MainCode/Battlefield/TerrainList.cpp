@@ -1,12 +1,12 @@
 // CTerrainList: a list of structures in insertion order, owning those added as owned.
-#include "TerrainList.h"
+#include "MainCode/Battlefield/TerrainList.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "Engine3D/RecordCheck.h"
 #include "System/File.h"
-#include "Terrain.h"
+#include "MainCode/Battlefield/Terrain.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CTerrainObjMeshInfo: the mesh and texture file names of a terrain object placement, with display values.
-#include "TerrainObjMeshInfo.h"
+#include "MainCode/Battlefield/TerrainObjMeshInfo.h"
 
 #include <cstdint>
 

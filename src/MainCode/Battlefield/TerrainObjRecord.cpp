@@ -1,5 +1,5 @@
 // CTerrainObjRecord: one terrain object placement of a battlefield info file.
-#include "TerrainObjRecord.h"
+#include "MainCode/Battlefield/TerrainObjRecord.h"
 
 #include <cmath>
 

@@ -11,8 +11,8 @@
 #include "Math/Pt2iList.h"
 #include "Math/Rect.h"
 #include "Math/RectList.h"
-#include "PositionedRecordList.h"
-#include "TerrainObjMeshInfo.h"
+#include "MainCode/Battlefield/PositionedRecordList.h"
+#include "MainCode/Battlefield/TerrainObjMeshInfo.h"
 
 class CFile;
 

@@ -1,5 +1,5 @@
 // CTerrainObjRecordList: the terrain object placements of a battlefield info file, owned, in reading order.
-#include "TerrainObjRecordList.h"
+#include "MainCode/Battlefield/TerrainObjRecordList.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "TerrainObjRecord.h"
+#include "MainCode/Battlefield/TerrainObjRecord.h"
 
 class CFile;
 

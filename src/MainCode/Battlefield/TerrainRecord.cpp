@@ -5,7 +5,7 @@
 #include "Engine3D/RecordCheck.h"
 #include "System/File.h"
 #include "System/Log.h"
-#include "Terrain.h"
+#include "MainCode/Battlefield/Terrain.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // CCampaignData: one campaign's whole state: castles, persons, clans, armies, jobs, history, items,
 // events, the date and the small values the modes keep between turns; its record and link pass.
-#include "CampaignData.h"
+#include "MainCode/Campaign/CampaignData.h"
 
 #include <algorithm>
 #include <set>
 
-#include "CampaignNullListener.h"
-#include "Castle.h"
-#include "History.h"
-#include "Job.h"
+#include "MainCode/Campaign/CampaignNullListener.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/Job.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
-#include "SpecialItem.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
 #include "System/Log.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 constexpr int NO_COLOUR = 10;

@@ -1,21 +1,21 @@
 // CCampaignData: the link pass after reading: ids to objects, rebuilt indexes and lists, repairs.
-#include "CampaignData.h"
+#include "MainCode/Campaign/CampaignData.h"
 
 #include <map>
 #include <vector>
 
-#include "CampaignServices.h"
-#include "CastleSite.h"
-#include "Castle.h"
-#include "History.h"
-#include "Job.h"
+#include "MainCode/Campaign/CampaignServices.h"
+#include "MainCode/Persons/CastleSite.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/Job.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
-#include "SpecialItem.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
 #include "System/Log.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 // The persons' mission state of a trained ninja.

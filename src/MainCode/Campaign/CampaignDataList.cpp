@@ -1,14 +1,14 @@
 // CCampaignDataList: the campaign file: a list of campaign records with a table of where each starts,
 // so that a reader can load some campaigns out of many.
-#include "CampaignDataList.h"
+#include "MainCode/Campaign/CampaignDataList.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "CampaignData.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/AtomicWrite.h"
 #include "System/File.h"
 #include "System/Log.h"

@@ -1,13 +1,13 @@
 // CCampaignData: the campaign record (version 138; versions 100 to 137 are read).
-#include "CampaignData.h"
+#include "MainCode/Campaign/CampaignData.h"
 
 #include <initializer_list>
 #include <vector>
 
 #include "DataStructures/StringList.h"
-#include "Nation.h"
-#include "PoliticalPartyList.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/PoliticalPartyList.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

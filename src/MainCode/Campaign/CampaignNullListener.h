@@ -1,7 +1,7 @@
 // CCampaignNullListener: the listener used while no mode has registered one; it ignores every report.
 #pragma once
 
-#include "CampaignListener.h"
+#include "MainCode/Campaign/CampaignListener.h"
 
 class CCampaignNullListener : public CCampaignListener {
 public:

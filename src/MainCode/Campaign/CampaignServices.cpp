@@ -1,5 +1,5 @@
 // CAMPAIGN_ services that the shell above the campaign model hands in at start-up.
-#include "CampaignServices.h"
+#include "MainCode/Campaign/CampaignServices.h"
 
 #include "DataStructures/StrUtil.h"
 

@@ -1,12 +1,12 @@
 // CCastle: one castle or city of the world map: owner, posts, persons, stores, buildings and record.
-#include "Castle.h"
+#include "MainCode/Campaign/Castle.h"
 
 #include <vector>
 
-#include "CampaignData.h"
+#include "MainCode/Campaign/CampaignData.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "System/Log.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <map>
 
-#include "AbilityTable.h"
-#include "CastleImprovement.h"
-#include "CastleResource.h"
+#include "MainCode/Persons/AbilityTable.h"
+#include "MainCode/Campaign/CastleImprovement.h"
+#include "MainCode/Campaign/CastleResource.h"
 #include "DataStructures/MyString.h"
 #include "Math/IntList.h"
 #include "Math/Pt2i.h"
-#include "PersonList.h"
-#include "WorldArmyList.h"
+#include "MainCode/Persons/PersonList.h"
+#include "MainCode/Campaign/WorldArmyList.h"
 
 class CCampaignData;
 class CFile;

@@ -1,19 +1,19 @@
 // CCastle: raising world armies from a castle's generals and stores, the army's commanders, and the
 // new persons a castle takes on for its posts.
-#include "Castle.h"
+#include "MainCode/Campaign/Castle.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 
-#include "CampaignData.h"
-#include "CampaignMath.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
 #include "DataStructures/StrUtil.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "System/Log.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CCastleList: an ordered list of castles (the campaign's list owns them, a clan's list borrows).
-#include "CastleList.h"
+#include "MainCode/Campaign/CastleList.h"
 
 #include <cstdint>
 #include <memory>
@@ -7,15 +7,15 @@
 #include <set>
 #include <vector>
 
-#include "CampaignMath.h"
-#include "Castle.h"
-#include "IdListRecord.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/IdListRecord.h"
 #include "Math/MathUtil.h"
-#include "Nation.h"
-#include "Person.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 // The smallest castle record: its version and the fixed fields before the first text.

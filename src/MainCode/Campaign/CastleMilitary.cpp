@@ -1,13 +1,13 @@
 // CCastle: the troop kinds a castle fields, the composition of the armies it raises, and the troops
 // that pass between its stores and its generals.
-#include "Castle.h"
+#include "MainCode/Campaign/Castle.h"
 
 #include <algorithm>
 
-#include "CampaignMath.h"
+#include "MainCode/Campaign/CampaignMath.h"
 #include "Math/MathUtil.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "System/Log.h"
 
 namespace {

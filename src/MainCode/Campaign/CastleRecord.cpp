@@ -1,12 +1,12 @@
 // CCastle: the castle's stored record (version 49; versions 45 to 48 are read).
-#include "Castle.h"
+#include "MainCode/Campaign/Castle.h"
 
 #include <initializer_list>
 
-#include "CampaignMath.h"
-#include "Nation.h"
-#include "Person.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

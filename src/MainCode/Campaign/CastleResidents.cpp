@@ -1,9 +1,9 @@
 // CCastle: the persons of a castle: residents, generals, the governor post and moves between castles.
-#include "Castle.h"
+#include "MainCode/Campaign/Castle.h"
 
-#include "CampaignData.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 
 bool CCastle::AddPerson(CPerson* pPerson)
 {

@@ -1,14 +1,14 @@
 // CCastleResource: a castle's troops, food, gold, population and production rates, and their record.
-#include "CastleResource.h"
+#include "MainCode/Campaign/CastleResource.h"
 
 #include <cstring>
 #include <initializer_list>
 
-#include "CampaignMath.h"
+#include "MainCode/Campaign/CampaignMath.h"
 #include "Math/MathUtil.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
-#include "UnitFactors.h"
+#include "MainCode/Campaign/UnitFactors.h"
 
 namespace {
 void Skip(CFile& file, unsigned nBytes)

@@ -1,11 +1,11 @@
 // CEventDatabase: the campaign's scripted events, in the least form the campaign record needs: an
 // empty database written and read in its stored layout, so that campaign records carry its place.
-#include "EventDatabase.h"
+#include "MainCode/Campaign/EventDatabase.h"
 
 #include <cstdint>
 #include <initializer_list>
 
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // CHistory: a reign record of one ruler over one clan, or a head record, with its stored record.
-#include "History.h"
+#include "MainCode/Campaign/History.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // CHistory: a reign record of one ruler over one clan, or a head record, with its stored record.
 #pragma once
 
-#include "HistoryHead.h"
+#include "MainCode/Campaign/HistoryHead.h"
 #include "System/Date.h"
 
 class CFile;

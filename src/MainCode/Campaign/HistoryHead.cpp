@@ -1,5 +1,5 @@
 // CHistoryHead: the head part of a history record (one head cut by a person in battle).
-#include "HistoryHead.h"
+#include "MainCode/Campaign/HistoryHead.h"
 
 bool CHistoryHead::operator==(const CHistoryHead& other) const
 {

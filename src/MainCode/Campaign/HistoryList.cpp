@@ -1,14 +1,14 @@
 // CHistoryList: an ordered list of history records, stored as ids or as whole records.
-#include "HistoryList.h"
+#include "MainCode/Campaign/HistoryList.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "History.h"
-#include "IdListRecord.h"
-#include "KeyedOrder.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/IdListRecord.h"
+#include "MainCode/Campaign/KeyedOrder.h"
 #include "System/File.h"
 #include "System/Log.h"
 

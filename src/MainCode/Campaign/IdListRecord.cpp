@@ -1,5 +1,5 @@
 // CAMPAIGN_ functions for the id form of the list records: int version 1, int count, count ids.
-#include "IdListRecord.h"
+#include "MainCode/Campaign/IdListRecord.h"
 
 #include <cstdint>
 

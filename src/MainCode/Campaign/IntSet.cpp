@@ -1,9 +1,9 @@
 // CIntSet: an ordered set of distinct ints (treaty partners, enemies) with its stored record.
-#include "IntSet.h"
+#include "MainCode/Campaign/IntSet.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

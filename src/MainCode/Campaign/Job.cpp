@@ -1,12 +1,12 @@
 // CJob: the record of one ninja mission (what was planned and what came of it).
-#include "Job.h"
+#include "MainCode/Campaign/Job.h"
 
-#include "CampaignData.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
 #include "DataStructures/StringList.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 CJob::CJob(int nPersonId, uint32_t dwMissionType, int nTargetId)
     : m_nTargetID(nTargetId), m_dwMissionType(dwMissionType), m_nPersonID(nPersonId)

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Math/IntList.h"
-#include "PersonList.h"
+#include "MainCode/Persons/PersonList.h"
 #include "System/Date.h"
 
 class CCampaignData;

@@ -1,11 +1,11 @@
 // CJobList: an ordered list of jobs; a person's list is stored as job ids.
-#include "JobList.h"
+#include "MainCode/Campaign/JobList.h"
 
 #include <cstdint>
 #include <memory>
 
-#include "IdListRecord.h"
-#include "Job.h"
+#include "MainCode/Campaign/IdListRecord.h"
+#include "MainCode/Campaign/Job.h"
 #include "System/File.h"
 #include "System/Log.h"
 

@@ -1,14 +1,14 @@
 // CNation: a clan of the campaign, its government posts, castles, armies and relations.
-#include "Nation.h"
+#include "MainCode/Campaign/Nation.h"
 
 #include <algorithm>
 
-#include "CampaignData.h"
-#include "CampaignMath.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/RandStream.h"
-#include "NationList.h"
-#include "Person.h"
+#include "MainCode/Campaign/NationList.h"
+#include "MainCode/Persons/Person.h"
 
 int CNation::GetPopulation() const
 {

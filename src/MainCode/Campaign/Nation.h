@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <map>
 
-#include "CastleList.h"
+#include "MainCode/Campaign/CastleList.h"
 #include "DataStructures/MyString.h"
 #include "DataStructures/UIntMap.h"
-#include "IntSet.h"
+#include "MainCode/Campaign/IntSet.h"
 #include "Math/IntList.h"
-#include "NationAssessment.h"
-#include "NationHistory.h"
-#include "NationRelationEventList.h"
+#include "MainCode/Campaign/NationAssessment.h"
+#include "MainCode/Campaign/NationHistory.h"
+#include "MainCode/Persons/NationRelationEventList.h"
 #include "System/Date.h"
-#include "PersonList.h"
-#include "WorldArmyList.h"
+#include "MainCode/Persons/PersonList.h"
+#include "MainCode/Campaign/WorldArmyList.h"
 
 class CCampaignData;
 class CCastle;

@@ -1,11 +1,11 @@
 // CNationAssessment: a clan's strategic picture of the campaign, refilled every turn, and its record.
-#include "NationAssessment.h"
+#include "MainCode/Campaign/NationAssessment.h"
 
 #include <cstring>
 #include <initializer_list>
 
-#include "CampaignMath.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 void CNationAssessment::Reset()

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "System/Date.h"
-#include "WorldArmyList.h"
+#include "MainCode/Campaign/WorldArmyList.h"
 
 class CCastleList;
 class CCastleSiteList;

@@ -1,8 +1,8 @@
 // CNationHistory: a clan's running history: its reign record plus the windows of recent refusals,
 // peace treaties and broken treaties.
-#include "NationHistory.h"
+#include "MainCode/Campaign/NationHistory.h"
 
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 void CNationHistory::AdvanceTurn()

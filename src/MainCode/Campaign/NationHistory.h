@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "History.h"
+#include "MainCode/Campaign/History.h"
 #include "Math/IntList.h"
-#include "NationRelationEventList.h"
+#include "MainCode/Persons/NationRelationEventList.h"
 
 class CFile;
 

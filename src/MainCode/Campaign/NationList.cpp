@@ -1,6 +1,6 @@
 // CNationList: an ordered list of clans (the campaign's list owns them) with its record, look-ups,
 // filters, sorts and the hand-out of colours and banners.
-#include "NationList.h"
+#include "MainCode/Campaign/NationList.h"
 
 #include <climits>
 #include <cstdint>
@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "CampaignMath.h"
-#include "Castle.h"
-#include "CastleList.h"
-#include "IdListRecord.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/CastleList.h"
+#include "MainCode/Campaign/IdListRecord.h"
 #include "Math/IntList.h"
-#include "Nation.h"
-#include "Person.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 // The smallest clan record: version, id and two int lists.

@@ -1,10 +1,10 @@
 // CNation: the clan's ratings of its castles, each mapped to 0..1.
-#include "Nation.h"
+#include "MainCode/Campaign/Nation.h"
 
 #include <algorithm>
 
-#include "CampaignMath.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
 
 namespace {
 // Population-weighted sums over the clan's castles; false without people.

@@ -1,12 +1,12 @@
 // CNation: the clan's stored record (version 28; versions 16 to 27 are read) and its link pass.
-#include "Nation.h"
+#include "MainCode/Campaign/Nation.h"
 
 #include <initializer_list>
 
-#include "Person.h"
-#include "RecordCheck.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 constexpr int32_t OLDEST_NATION_VERSION = 16;

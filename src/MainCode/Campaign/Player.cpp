@@ -1,5 +1,5 @@
 // CPlayer: who controls one side of a battle.
-#include "Player.h"
+#include "MainCode/Campaign/Player.h"
 
 void CPlayer::Reset()
 {

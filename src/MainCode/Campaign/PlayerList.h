@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "Player.h"
+#include "MainCode/Campaign/Player.h"
 
 class CPlayerList {
 public:

@@ -1,9 +1,9 @@
 // CPoliticalParty: an obsolete party record that old campaign records hold; it is read to be passed over.
-#include "PoliticalParty.h"
+#include "MainCode/Campaign/PoliticalParty.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 CPoliticalParty::CPoliticalParty(int nPartyId)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Math/IntList.h"
-#include "PoliticalPartyWeights.h"
+#include "MainCode/Campaign/PoliticalPartyWeights.h"
 
 class CFile;
 

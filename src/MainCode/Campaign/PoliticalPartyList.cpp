@@ -1,8 +1,8 @@
 // CPoliticalPartyList: the list of obsolete party records in old campaign records.
-#include "PoliticalPartyList.h"
+#include "MainCode/Campaign/PoliticalPartyList.h"
 
-#include "IdListRecord.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/IdListRecord.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <list>
 #include <memory>
 
-#include "PoliticalParty.h"
+#include "MainCode/Campaign/PoliticalParty.h"
 
 class CFile;
 

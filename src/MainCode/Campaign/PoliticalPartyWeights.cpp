@@ -1,9 +1,9 @@
 // CPoliticalPartyWeights: the six weights of an obsolete political party record.
-#include "PoliticalPartyWeights.h"
+#include "MainCode/Campaign/PoliticalPartyWeights.h"
 
 #include <cstdint>
 
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 bool CPoliticalPartyWeights::Read(CFile& file)

@@ -1,5 +1,5 @@
 // RECORD_ helpers: how the campaign's record readers report a failed read.
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // GetRegionNameList: the name-list file of a castle's region index (0 to 53).
-#include "RegionNameList.h"
+#include "MainCode/Campaign/RegionNameList.h"
 
 #include "Math/RandStream.h"
 

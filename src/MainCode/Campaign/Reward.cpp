@@ -1,10 +1,10 @@
 // CReward: a person's (or a battle unit's) tally of military deeds and its stored record.
-#include "Reward.h"
+#include "MainCode/Campaign/Reward.h"
 
 #include <cstdint>
 #include <initializer_list>
 
-#include "CampaignMath.h"
+#include "MainCode/Campaign/CampaignMath.h"
 #include "System/File.h"
 #include "System/Log.h"
 

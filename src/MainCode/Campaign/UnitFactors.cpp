@@ -1,5 +1,5 @@
 // UNITS_ factors of the troop kinds that the campaign model and the battle units share.
-#include "UnitFactors.h"
+#include "MainCode/Campaign/UnitFactors.h"
 
 float UNITS_GetTypeWeight(int nTroopKind)
 {

@@ -1,15 +1,15 @@
 // CWorldArmy: an army or fleet on the world map, its persons, home castle, route and stored record.
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 #include <climits>
 
-#include "CampaignData.h"
-#include "CampaignMath.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
 #include "DataStructures/PathMapInformation.h"
-#include "Castle.h"
-#include "Nation.h"
-#include "Person.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 void CWorldArmy::InitAt(CCastle* pCastle, int nKind)

@@ -8,7 +8,7 @@
 #include "Math/IntList.h"
 #include "Math/Pt2i.h"
 #include "Math/Pt2iList.h"
-#include "PersonList.h"
+#include "MainCode/Persons/PersonList.h"
 
 class CCampaignData;
 class CCastle;

@@ -1,18 +1,18 @@
 // CWorldArmyList: an ordered list of world-map armies (the campaign's list owns them).
-#include "WorldArmyList.h"
+#include "MainCode/Campaign/WorldArmyList.h"
 
 #include <cstdint>
 #include <memory>
 
-#include "CampaignMath.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/Pt2i.h"
-#include "Nation.h"
-#include "IdListRecord.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/IdListRecord.h"
+#include "MainCode/Persons/Person.h"
 #include "System/File.h"
 #include "System/Log.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 // The smallest whole army record: version, four flags, two doubles and an int before its lists.

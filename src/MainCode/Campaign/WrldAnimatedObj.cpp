@@ -1,7 +1,7 @@
 // CWrldAnimatedObj: a drifting decoration of the world map (a cloud) and its stored record.
-#include "WrldAnimatedObj.h"
+#include "MainCode/Campaign/WrldAnimatedObj.h"
 
-#include "RecordCheck.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 bool CWrldAnimatedObj::Write(CFile& file) const

@@ -1,14 +1,14 @@
 // CWrldAnimatedObjList: the campaign's owning list of animated world objects and its record.
-#include "WrldAnimatedObjList.h"
+#include "MainCode/Campaign/WrldAnimatedObjList.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "IdListRecord.h"
-#include "RecordCheck.h"
+#include "MainCode/Campaign/IdListRecord.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
-#include "WrldAnimatedObj.h"
+#include "MainCode/Campaign/WrldAnimatedObj.h"
 
 namespace {
 // The smallest object record: version, two floats, an int or a text, a flag and a float.

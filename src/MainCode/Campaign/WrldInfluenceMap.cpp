@@ -1,5 +1,5 @@
 // CWrldInfluenceMap: the travel cost from each castle to the cells of the world map.
-#include "WrldInfluenceMap.h"
+#include "MainCode/Campaign/WrldInfluenceMap.h"
 
 uint16_t CWrldInfluenceMap::GetMoveCost(int nCastleId, const CPt2i& cell) const
 {

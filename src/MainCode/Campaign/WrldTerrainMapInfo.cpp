@@ -1,5 +1,5 @@
 // CWrldTerrainMapInfo: one terrain byte per cell of the world map (filled by the world map, not stored).
-#include "WrldTerrainMapInfo.h"
+#include "MainCode/Campaign/WrldTerrainMapInfo.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // CAbilityTable: the military abilities of a person or castle, their strengths and stored record.
-#include "AbilityTable.h"
+#include "MainCode/Persons/AbilityTable.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
 
-#include "CampaignMath.h"
+#include "MainCode/Campaign/CampaignMath.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
 #include "System/File.h"

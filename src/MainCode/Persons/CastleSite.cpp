@@ -1,5 +1,5 @@
 // CCastleSite: a castle record extended by the site's own values, carried through the campaign.
-#include "CastleSite.h"
+#include "MainCode/Persons/CastleSite.h"
 
 #include "System/File.h"
 #include "System/Log.h"

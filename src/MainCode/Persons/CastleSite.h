@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Castle.h"
+#include "MainCode/Campaign/Castle.h"
 #include "DataStructures/MyString.h"
 #include "Math/Pt2i.h"
 

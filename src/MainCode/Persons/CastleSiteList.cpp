@@ -1,12 +1,12 @@
 // CCastleSiteList: the campaign's list of castle sites; it owns its sites.
-#include "CastleSiteList.h"
+#include "MainCode/Persons/CastleSiteList.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "CastleSite.h"
-#include "IdListRecord.h"
+#include "MainCode/Persons/CastleSite.h"
+#include "MainCode/Campaign/IdListRecord.h"
 #include "System/File.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // CNationRelationEvent: a pending change of one clan's relation to another (a declaration of war).
-#include "NationRelationEvent.h"
+#include "MainCode/Persons/NationRelationEvent.h"
 
 #include <initializer_list>
 

@@ -1,12 +1,12 @@
 // CNationRelationEventList: the pending relation events of the campaign (or of a clan).
-#include "NationRelationEventList.h"
+#include "MainCode/Persons/NationRelationEventList.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "IdListRecord.h"
-#include "NationRelationEvent.h"
+#include "MainCode/Campaign/IdListRecord.h"
+#include "MainCode/Persons/NationRelationEvent.h"
 #include "System/File.h"
 
 namespace {

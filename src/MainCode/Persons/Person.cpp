@@ -1,16 +1,16 @@
 // CPerson: construction, defaults and the small shared operations of a person.
-#include "Person.h"
+#include "MainCode/Persons/Person.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
 #include <vector>
 
-#include "CampaignData.h"
-#include "CampaignMath.h"
-#include "CampaignServices.h"
-#include "History.h"
-#include "Nation.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/CampaignServices.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/Nation.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>

@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "AbilityTable.h"
+#include "MainCode/Persons/AbilityTable.h"
 #include "DataStructures/MyString.h"
 #include "DataStructures/MyWideString.h"
-#include "HistoryList.h"
-#include "JobList.h"
+#include "MainCode/Campaign/HistoryList.h"
+#include "MainCode/Campaign/JobList.h"
 #include "Math/IntList.h"
-#include "PersonMemory.h"
-#include "Reward.h"
-#include "SpecialItemList.h"
+#include "MainCode/Persons/PersonMemory.h"
+#include "MainCode/Campaign/Reward.h"
+#include "MainCode/Persons/SpecialItemList.h"
 #include "System/Date.h"
 
 class CCampaignData;

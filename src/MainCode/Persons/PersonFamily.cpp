@@ -1,8 +1,8 @@
 // CPerson: family links, favour towards others and subordinates.
-#include "CampaignData.h"
-#include "Castle.h"
-#include "Person.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 bool CPerson::IsChildOf(int nId) const
 {

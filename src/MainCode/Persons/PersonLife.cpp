@@ -2,16 +2,16 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "CampaignData.h"
-#include "CampaignListener.h"
-#include "CampaignMath.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignListener.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
 #include "DataStructures/UIntMap.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
-#include "SpecialItem.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
 #include "System/Log.h"
 
 namespace {

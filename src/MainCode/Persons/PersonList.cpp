@@ -1,16 +1,16 @@
 // CPersonList: content, lookups, counts, filters, sorted inserts and the stored record.
-#include "PersonList.h"
+#include "MainCode/Persons/PersonList.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include "CampaignData.h"
-#include "CampaignMath.h"
-#include "IdListRecord.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/IdListRecord.h"
 #include "Math/RandStream.h"
-#include "Person.h"
+#include "MainCode/Persons/Person.h"
 #include "System/File.h"
 #include "System/Log.h"
 

@@ -8,13 +8,13 @@
 #include <set>
 #include <string>
 
-#include "CampaignData.h"
-#include "Castle.h"
-#include "Job.h"
-#include "KeyedOrder.h"
-#include "Person.h"
-#include "PersonList.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Job.h"
+#include "MainCode/Campaign/KeyedOrder.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/PersonList.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 using PersonListImpl = std::list<CPerson*>;

@@ -1,5 +1,5 @@
 // CPersonMemory: a person's monthly histories, favours, complaints and changes by cause.
-#include "PersonMemory.h"
+#include "MainCode/Persons/PersonMemory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "Castle.h"
-#include "CampaignMath.h"
-#include "Person.h"
-#include "PersonList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/PersonList.h"
 #include "System/File.h"
 #include "System/Log.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "CampaignData.h"
-#include "CampaignServices.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignServices.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "Platform/PathResolver.h"
-#include "RegionNameList.h"
+#include "MainCode/Campaign/RegionNameList.h"
 #include "System/File.h"
 #include "System/Log.h"
 

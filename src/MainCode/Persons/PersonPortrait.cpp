@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CampaignData.h"
-#include "CampaignServices.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignServices.h"
 #include "DataStructures/StrUtil.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "Platform/FileSystem.h"
 #include "System/Log.h"
 

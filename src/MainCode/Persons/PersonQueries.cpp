@@ -2,16 +2,16 @@
 #include <climits>
 #include <initializer_list>
 
-#include "CampaignData.h"
-#include "CampaignMath.h"
-#include "Castle.h"
-#include "History.h"
-#include "Job.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/Job.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "System/Log.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 int CPerson::GetJobValue(int nJob) const
 {

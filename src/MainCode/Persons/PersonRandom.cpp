@@ -1,14 +1,14 @@
 // CPerson: a random person's age, sex, traits, personality, skills and draws, in their fixed order.
 #include <cstdio>
 
-#include "CampaignData.h"
-#include "CampaignMath.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
 #include "DataStructures/StrUtil.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 
 namespace {
 struct SPersonalityType {

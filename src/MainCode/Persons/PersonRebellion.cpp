@@ -1,12 +1,12 @@
 // CPerson: the rebellion decisions (loyalty test, chance to follow a rebel, allies).
-#include "CampaignData.h"
-#include "CampaignMath.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "NationList.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
+#include "MainCode/Persons/Person.h"
 #include "System/Log.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Person.h"
+#include "MainCode/Persons/Person.h"
 #include "System/File.h"
 #include "System/Log.h"
 

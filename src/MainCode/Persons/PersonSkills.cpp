@@ -4,14 +4,14 @@
 #include <utility>
 #include <initializer_list>
 
-#include "CampaignData.h"
-#include "CampaignMath.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
-#include "UnitFactors.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/UnitFactors.h"
 
 namespace {
 // The ability index of a unit type; -1 for types without one.

@@ -1,14 +1,14 @@
 // CSpecialItem: a named treasure of the campaign that raises its holder's abilities.
-#include "SpecialItem.h"
+#include "MainCode/Persons/SpecialItem.h"
 
 #include <cstring>
 
-#include "CampaignData.h"
-#include "CampaignServices.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignServices.h"
+#include "MainCode/Campaign/Castle.h"
 #include "DataStructures/StrUtil.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "System/File.h"
 #include "System/Log.h"
 

@@ -1,17 +1,17 @@
 // CSpecialItemList: an ordered list of special items, stored as ids or as whole items.
-#include "SpecialItemList.h"
+#include "MainCode/Persons/SpecialItemList.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "CampaignData.h"
-#include "IdListRecord.h"
-#include "KeyedOrder.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/IdListRecord.h"
+#include "MainCode/Campaign/KeyedOrder.h"
 #include "Math/RandStream.h"
-#include "Person.h"
-#include "SpecialItem.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
 #include "System/File.h"
 #include "System/Log.h"
 

@@ -1,7 +1,7 @@
 // Battle display look-ups: mini-map picture of a terrain, division sound id.
-#include "BattleDisplay.h"
+#include "MainCode/Shell/BattleDisplay.h"
 
-#include "GamePaths.h"
+#include "MainCode/Shell/GamePaths.h"
 #include "System/File.h"
 
 void GAME_GetMinimapFileName(const char* pszTerrainName, std::string& fileName)

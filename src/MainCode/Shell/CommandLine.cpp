@@ -1,5 +1,5 @@
 // The command line: which mode the program starts in and what a network start asks for.
-#include "CommandLine.h"
+#include "MainCode/Shell/CommandLine.h"
 
 #include "DataStructures/StrUtil.h"
 #include "System/Log.h"

@@ -1,9 +1,9 @@
 // CDDDlgConfirm: the yes/no confirmation the system menus open over themselves.
-#include "DDDlgConfirm.h"
+#include "MainCode/Shell/DDDlgConfirm.h"
 
 #include "Engine/LocalTextManager.h"
-#include "FileDefs.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Platform/MessageCodes.h"
 
 CDDDlgConfirm::CDDDlgConfirm(int nQuestionTextIndex)

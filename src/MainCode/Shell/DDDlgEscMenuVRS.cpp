@@ -1,15 +1,15 @@
 // CDDDlgEscMenuVRS: this game's escape menu: the panel with its four items and return button.
-#include "DDDlgEscMenuVRS.h"
+#include "MainCode/Shell/DDDlgEscMenuVRS.h"
 
-#include "DDDlgConfirm.h"
-#include "DDDlgOptionsVRS.h"
-#include "DDDlgSaveGameVRS.h"
-#include "SaveGameSource.h"
-#include "DDMode.h"
+#include "MainCode/Shell/DDDlgConfirm.h"
+#include "MainCode/Shell/DDDlgOptionsVRS.h"
+#include "MainCode/Shell/DDDlgSaveGameVRS.h"
+#include "MainCode/Shell/SaveGameSource.h"
+#include "MainCode/Shell/DDMode.h"
 #include "Engine/DDCmb.h"
 #include "Engine/LocalTextManager.h"
-#include "FrontEnd.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Platform/MessageCodes.h"
 #include "System/Log.h"
 

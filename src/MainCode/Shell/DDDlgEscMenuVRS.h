@@ -1,7 +1,7 @@
 // CDDDlgEscMenuVRS: this game's escape menu: the panel with its four items and return button.
 #pragma once
 
-#include "DDDlgEscMenu.h"
+#include "MainCode/Shell/DDDlgEscMenu.h"
 
 class CDDDlgEscMenuVRS : public CDDDlgEscMenu {
 public:

@@ -1,11 +1,11 @@
 // CDDDlgMessageWithOptions: a message over a row of option buttons; it closes on the option chosen.
-#include "DDDlgMessageWithOptions.h"
+#include "MainCode/Shell/DDDlgMessageWithOptions.h"
 
 #include <algorithm>
 
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
-#include "FrontEnd.h"
+#include "MainCode/Shell/FrontEnd.h"
 #include "Platform/MessageCodes.h"
 
 CDDDlgMessageWithOptions::CDDDlgMessageWithOptions(const CPt2i& pos, const char* pszMessageKey,

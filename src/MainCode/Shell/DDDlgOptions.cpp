@@ -1,12 +1,12 @@
 // CDDDlgOptions: the edited values, slider arithmetic and the apply operations of the options dialog.
-#include "DDDlgOptions.h"
+#include "MainCode/Shell/DDDlgOptions.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Engine/DDSprite.h"
-#include "GameDefs.h"
-#include "OptionsInfo.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "Sound/SoundX.h"
 #include "System/Log.h"
 

@@ -1,5 +1,5 @@
 // CDDDlgOptionsVRS: the options dialog's screen, its pages and their input, and the panel's slide.
-#include "DDDlgOptionsVRS.h"
+#include "MainCode/Shell/DDDlgOptionsVRS.h"
 
 #include <initializer_list>
 #include <tuple>
@@ -7,9 +7,9 @@
 #include "Engine/DDCmb.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/TextBlock.h"
-#include "FrontEnd.h"
-#include "GameDefs.h"
-#include "OptionsInfo.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "System/Log.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // gameplay pages, and their input.
 #pragma once
 
-#include "DDDlgOptions.h"
+#include "MainCode/Shell/DDDlgOptions.h"
 
 class CDDCmb;
 

@@ -1,16 +1,16 @@
 // CDDDlgSaveGameVRS: this game's save-game dialog: the panel with its five slot rows, input and slide.
-#include "DDDlgSaveGameVRS.h"
+#include "MainCode/Shell/DDDlgSaveGameVRS.h"
 
-#include "DDDlgConfirm.h"
-#include "DDDlgTextEntry.h"
+#include "MainCode/Shell/DDDlgConfirm.h"
+#include "MainCode/Shell/DDDlgTextEntry.h"
 #include "DataStructures/StrUtil.h"
 #include "Engine/DDImageSet.h"
-#include "FileDefs.h"
-#include "FrontEnd.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
 #include "Platform/MessageCodes.h"
-#include "SavedGameSlotInfo.h"
+#include "MainCode/Shell/SavedGameSlotInfo.h"
 #include "System/Log.h"
-#include "TextFit.h"
+#include "MainCode/Shell/TextFit.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // CDDDlgSaveGameVRS: this game's save-game dialog: the panel with its five slot rows, input and slide.
 #pragma once
 
-#include "DDDlgSaveGame.h"
+#include "MainCode/Shell/DDDlgSaveGame.h"
 #include "Math/Pt2i.h"
 
 class CDDDlgSaveGameVRS : public CDDDlgSaveGame {

@@ -1,12 +1,12 @@
 // CDDDlgSuccessorSel: the choice of a new ruler among the candidates, one button per candidate.
-#include "DDDlgSuccessorSel.h"
+#include "MainCode/Shell/DDDlgSuccessorSel.h"
 
 #include <algorithm>
 
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
-#include "FileDefs.h"
-#include "FrontEnd.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
 #include "Platform/MessageCodes.h"
 
 namespace {

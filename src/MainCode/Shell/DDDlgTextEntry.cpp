@@ -1,11 +1,11 @@
 // CDDDlgTextEntry: the one-line text entry the campaign dialogs open over themselves.
-#include "DDDlgTextEntry.h"
+#include "MainCode/Shell/DDDlgTextEntry.h"
 
-#include "DDDlgConfirm.h"
+#include "MainCode/Shell/DDDlgConfirm.h"
 #include "DataStructures/StrUtil.h"
 #include "Engine/LocalTextManager.h"
-#include "FileDefs.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Platform/MessageCodes.h"
 
 CDDDlgTextEntry::CDDDlgTextEntry(const char* pszInitial, int nBufferSize, int nPromptTextIndex)

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "DDMode.h"
+#include "MainCode/Shell/DDMode.h"
 #include "Engine/DDDialog.h"
 
 class CDDDlgTextEntry : public CDDDialog {

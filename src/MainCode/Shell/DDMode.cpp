@@ -1,6 +1,6 @@
 // CDDMode: construction, the mode request, the per-frame and message drivers, tooltips and screenshots.
-#include "DDMode.h"
-#include "DDDlgEscMenuVRS.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/DDDlgEscMenuVRS.h"
 
 #include <cstdio>
 
@@ -8,9 +8,9 @@
 #include "Engine/DDDialog.h"
 #include "Engine/DDScene.h"
 #include "Engine/Renderer.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "OpenGL/GLRenderer.h"
-#include "OptionsInfo.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "Platform/Clock.h"
 #include "Platform/Cursor.h"
 #include "Platform/KeyState.h"

@@ -7,9 +7,9 @@
 
 #include "DataStructures/StrToIntMap.h"
 #include "Math/Pt2i.h"
-#include "ModeTransition.h"
-#include "ModeVideo.h"
-#include "NetworkMode.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/Shell/ModeVideo.h"
+#include "MainCode/Shell/NetworkMode.h"
 #include "Platform/Status.h"
 #include "Platform/WindowMessages.h"
 

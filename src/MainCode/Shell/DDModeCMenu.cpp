@@ -1,6 +1,6 @@
 // CDDModeCMenu: the campaign menu's behaviour: the three popups' choice, their leaving, the escape
 // menu and the hand-over to the mission briefing.
-#include "DDModeCMenu.h"
+#include "MainCode/Shell/DDModeCMenu.h"
 
 #include <set>
 #include <string>
@@ -8,9 +8,9 @@
 #include "Engine/DDCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/Renderer.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Campaign/CampaignDataList.h"
-#include "MissionChoiceInfo.h"
+#include "MainCode/Shell/MissionChoiceInfo.h"
 #include "Platform/Cursor.h"
 #include "Platform/MessageCodes.h"
 #include "System/Log.h"

@@ -2,7 +2,7 @@
 // menu and the hand-over to the mission briefing.
 #pragma once
 
-#include "DDMode.h"
+#include "MainCode/Shell/DDMode.h"
 #include "MainCode/Campaign/CampaignChoiceInfo.h"
 
 class CDDCmb;

@@ -1,13 +1,13 @@
 // CDDModeCMenuVRS: the campaign menu's screen: three clan popups dropping in, their OK buttons and titles.
-#include "DDModeCMenuVRS.h"
+#include "MainCode/Shell/DDModeCMenuVRS.h"
 
 #include <algorithm>
 #include <string>
 
 #include "Engine/DDCmb.h"
 #include "Engine/DDStaticScene.h"
-#include "FrontEnd.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "System/Log.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // CDDModeCMenuVRS: the campaign menu's screen: three clan popups dropping in, their OK buttons and titles.
 #pragma once
 
-#include "DDModeCMenu.h"
+#include "MainCode/Shell/DDModeCMenu.h"
 
 class CDDModeCMenuVRS : public CDDModeCMenu {
 public:

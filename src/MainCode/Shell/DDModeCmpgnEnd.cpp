@@ -1,21 +1,21 @@
 // CDDModeCmpgnEnd: the campaign end: splash by cause, the ending video, the report on the ruler and the
 // clan, and the way on: the main menu, or the same campaign under a successor chosen by the player.
-#include "DDModeCmpgnEnd.h"
+#include "MainCode/Shell/DDModeCmpgnEnd.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "CampaignEndInfo.h"
-#include "DDDlgMessageWithOptions.h"
-#include "DDDlgSuccessorSel.h"
+#include "MainCode/Shell/CampaignEndInfo.h"
+#include "MainCode/Shell/DDDlgMessageWithOptions.h"
+#include "MainCode/Shell/DDDlgSuccessorSel.h"
 #include "Engine/DDSprite.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/Renderer.h"
 #include "Engine/TextBlock.h"
-#include "FileDefs.h"
-#include "FrontEnd.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/History.h"
@@ -24,11 +24,11 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
 #include "Math/MathUtil.h"
-#include "NameLookup.h"
+#include "MainCode/Shell/NameLookup.h"
 #include "Platform/MessageCodes.h"
 #include "System/Log.h"
-#include "TextFit.h"
-#include "WrldModeStartInfo.h"
+#include "MainCode/Shell/TextFit.h"
+#include "MainCode/Shell/WrldModeStartInfo.h"
 
 namespace {
 

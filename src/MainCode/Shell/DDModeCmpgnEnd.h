@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DDMode.h"
+#include "MainCode/Shell/DDMode.h"
 #include "DataStructures/UIntMap.h"
 #include "MainCode/Persons/PersonList.h"
 

@@ -1,12 +1,12 @@
 // CDDModeCredits: the credits screen.
-#include "DDModeCredits.h"
+#include "MainCode/Shell/DDModeCredits.h"
 
 #include <string>
 
 #include "Engine/DDStaticScene.h"
-#include "FileDefs.h"
-#include "FrontEnd.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Platform/MessageCodes.h"
 #include "Sound/SoundX.h"
 #include "System/Log.h"

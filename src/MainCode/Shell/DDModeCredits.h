@@ -1,7 +1,7 @@
 // CDDModeCredits: mode 10, the credits picture with its music until a key or click returns to the menu.
 #pragma once
 
-#include "DDMode.h"
+#include "MainCode/Shell/DDMode.h"
 
 class CDDModeCredits : public CDDMode {
 public:

@@ -1,8 +1,8 @@
 // CDDModeDebriefMenu: the engagement briefing's hand-over in and its switch to the deployment mode.
-#include "DDModeDebriefMenu.h"
+#include "MainCode/Shell/DDModeDebriefMenu.h"
 
 #include "Engine/Renderer.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "Platform/Cursor.h"
 #include "System/Log.h"

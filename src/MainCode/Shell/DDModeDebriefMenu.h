@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "BriefingStartInfo.h"
-#include "DDMode.h"
+#include "MainCode/Shell/BriefingStartInfo.h"
+#include "MainCode/Shell/DDMode.h"
 
 class CEngagementData;
 

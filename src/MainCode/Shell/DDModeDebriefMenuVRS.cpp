@@ -1,9 +1,9 @@
 // CDDModeDebriefMenuVRS: builds the opening battle of a starting campaign and asks for the deployment.
-#include "DDModeDebriefMenuVRS.h"
+#include "MainCode/Shell/DDModeDebriefMenuVRS.h"
 
 #include <array>
 
-#include "DPlayManager.h"
+#include "MainCode/Shell/DPlayManager.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -14,7 +14,7 @@
 #include "MainCode/Persons/Person.h"
 #include "Math/Orientation.h"
 #include "Math/RandStream.h"
-#include "NetworkHooks.h"
+#include "MainCode/Shell/NetworkHooks.h"
 #include "Platform/Clock.h"
 #include "Platform/WindowMessages.h"
 #include "System/Log.h"

@@ -3,7 +3,7 @@
 // the engagement is built as the mode is made and the deployment mode follows on the next frame.
 #pragma once
 
-#include "DDModeDebriefMenu.h"
+#include "MainCode/Shell/DDModeDebriefMenu.h"
 
 class CCampaignData;
 class CCastle;

@@ -1,8 +1,8 @@
 // CDDModeExit: the farewell screen.
-#include "DDModeExit.h"
+#include "MainCode/Shell/DDModeExit.h"
 
 #include "Engine/DDStaticScene.h"
-#include "FrontEnd.h"
+#include "MainCode/Shell/FrontEnd.h"
 #include "Platform/MessageCodes.h"
 #include "System/Log.h"
 

@@ -1,7 +1,7 @@
 // CDDModeExit: mode 14, the farewell picture with its sound until a key or click ends the program.
 #pragma once
 
-#include "DDMode.h"
+#include "MainCode/Shell/DDMode.h"
 
 class CDDModeExit : public CDDMode {
 public:

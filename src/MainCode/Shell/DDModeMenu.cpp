@@ -1,5 +1,5 @@
 // CDDModeMenu: panel state, input, the version and legal notice, the formation repair and the hand-over.
-#include "DDModeMenu.h"
+#include "MainCode/Shell/DDModeMenu.h"
 
 #include <string>
 
@@ -7,14 +7,14 @@
 #include "Engine/DDCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/Renderer.h"
-#include "FileDefs.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
-#include "FrontEnd.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Campaign/CampaignChoiceInfo.h"
 #include "MainCode/Units/FormationSet.h"
-#include "OptionsInfo.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "Platform/Cursor.h"
 #include "Platform/MessageCodes.h"
 #include "System/AtomicWrite.h"

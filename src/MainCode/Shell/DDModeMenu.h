@@ -2,8 +2,8 @@
 // legal-notice texts, the repair of the database formations and the hand-over to the campaign menu.
 #pragma once
 
-#include "DDMode.h"
-#include "MenuChoiceInfo.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/MenuChoiceInfo.h"
 
 class CFormationSet;
 class CTextBlock;

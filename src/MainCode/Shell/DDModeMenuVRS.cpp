@@ -1,15 +1,15 @@
 // CDDModeMenuVRS: the main menu's scene, its panel step and the return from the options dialog.
-#include "DDModeMenuVRS.h"
+#include "MainCode/Shell/DDModeMenuVRS.h"
 
 #include <string>
 
-#include "DDDlgOptionsVRS.h"
+#include "MainCode/Shell/DDDlgOptionsVRS.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDCmb.h"
 #include "Engine/DDStaticScene.h"
-#include "FrontEnd.h"
-#include "GameDefs.h"
-#include "NetworkHooks.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/NetworkHooks.h"
 
 namespace {
 

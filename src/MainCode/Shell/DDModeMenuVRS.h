@@ -1,7 +1,7 @@
 // CDDModeMenuVRS: mode 13, this game's main menu screen: its scene, the panel step and dialog closing.
 #pragma once
 
-#include "DDModeMenu.h"
+#include "MainCode/Shell/DDModeMenu.h"
 
 class CDDModeMenuVRS : public CDDModeMenu {
 public:

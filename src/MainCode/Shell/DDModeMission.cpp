@@ -1,13 +1,13 @@
 // CDDModeMission: the mission briefing's behaviour: the hand-over in from the campaign menu and out to
 // the engagement briefing or back.
-#include "DDModeMission.h"
+#include "MainCode/Shell/DDModeMission.h"
 
 #include <set>
 #include <string>
 
-#include "BriefingStartInfo.h"
+#include "MainCode/Shell/BriefingStartInfo.h"
 #include "Engine/Renderer.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Campaign/CampaignChoiceInfo.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "Platform/Cursor.h"

@@ -2,8 +2,8 @@
 // the engagement briefing or back.
 #pragma once
 
-#include "DDMode.h"
-#include "MissionChoiceInfo.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/MissionChoiceInfo.h"
 
 class CBriefingStartInfo;
 

@@ -1,14 +1,14 @@
 // CDDModeMissionVRS: the mission briefing's screen: the campaign's background, the dropping panel with
 // its description, OK and return.
-#include "DDModeMissionVRS.h"
+#include "MainCode/Shell/DDModeMissionVRS.h"
 
 #include <algorithm>
 #include <string>
 
 #include "Engine/DDStaticScene.h"
 #include "Engine/Renderer.h"
-#include "FrontEnd.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Platform/MessageCodes.h"
 #include "System/Log.h"
 

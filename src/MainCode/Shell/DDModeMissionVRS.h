@@ -2,7 +2,7 @@
 // its description, OK and return.
 #pragma once
 
-#include "DDModeMission.h"
+#include "MainCode/Shell/DDModeMission.h"
 
 class CDDModeMissionVRS : public CDDModeMission {
 public:

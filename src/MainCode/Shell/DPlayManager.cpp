@@ -1,5 +1,5 @@
 // CDPlayManager: the game's one door to the network session, created when network play starts.
-#include "DPlayManager.h"
+#include "MainCode/Shell/DPlayManager.h"
 
 #include "System/Log.h"
 

@@ -1,5 +1,5 @@
 // The file-id table's functions: paths built from the sorted ranges of FileTable.cpp.
-#include "FileDefs.h"
+#include "MainCode/Shell/FileDefs.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "FileTable.h"
+#include "MainCode/Shell/FileTable.h"
 #include "Fonts/FontNames.h"
 #include "System/File.h"
 #include "System/Log.h"

@@ -1,5 +1,5 @@
 // The file-id table: every data file's id with the rule or the fixed text that gives its path.
-#include "FileTable.h"
+#include "MainCode/Shell/FileTable.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Helpers shared by the front-end screens.
-#include "FrontEnd.h"
+#include "MainCode/Shell/FrontEnd.h"
 
 #include "Engine/DDScene.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/TextBlock.h"
-#include "GameDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Math/Pt2i.h"
 #include "Sound/SoundX.h"
 

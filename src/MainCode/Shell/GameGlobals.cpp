@@ -1,13 +1,13 @@
 // The shell's global objects, their accessors and the data-folder functions.
 #include <cstdio>
 
-#include "DDMode.h"
+#include "MainCode/Shell/DDMode.h"
 #include "DataStructures/StrToIntMap.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/Renderer.h"
-#include "GameDefs.h"
-#include "GameGlobals.h"
-#include "OptionsInfo.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameGlobals.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "Sound/SoundX.h"
 
 SGameGlobals& GAME_Globals()

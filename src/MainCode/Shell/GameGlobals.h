@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "DDMode.h"
+#include "MainCode/Shell/DDMode.h"
 #include "DataStructures/StrToIntMap.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/Renderer.h"
-#include "GameDefs.h"
-#include "OptionsInfo.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "Sound/SoundX.h"
 
 struct SGameGlobals {

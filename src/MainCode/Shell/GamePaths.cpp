@@ -1,5 +1,5 @@
 // Checks of paths read from data files: relative, and no ".." components.
-#include "GamePaths.h"
+#include "MainCode/Shell/GamePaths.h"
 
 #include <algorithm>
 #include <string>

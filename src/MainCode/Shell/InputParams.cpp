@@ -1,7 +1,7 @@
 // CInputParams: the ten numbers of the input parameters file, read once at start-up.
-#include "InputParams.h"
+#include "MainCode/Shell/InputParams.h"
 
-#include "FileDefs.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "System/File.h"
 #include "System/Log.h"
 

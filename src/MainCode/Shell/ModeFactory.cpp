@@ -1,17 +1,17 @@
 // The mode factory: a constructor per mode id; the shell's own front-end modes are known from the start.
 #include <map>
 
-#include "DDMode.h"
-#include "DDModeCMenuVRS.h"
-#include "DDModeCmpgnEnd.h"
-#include "DDModeCredits.h"
-#include "DDModeDebriefMenuVRS.h"
-#include "DDModeExit.h"
-#include "DDModeMenuVRS.h"
-#include "DDModeMissionVRS.h"
-#include "GameDefs.h"
-#include "GameGlobals.h"
-#include "NetworkHooks.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/DDModeCMenuVRS.h"
+#include "MainCode/Shell/DDModeCmpgnEnd.h"
+#include "MainCode/Shell/DDModeCredits.h"
+#include "MainCode/Shell/DDModeDebriefMenuVRS.h"
+#include "MainCode/Shell/DDModeExit.h"
+#include "MainCode/Shell/DDModeMenuVRS.h"
+#include "MainCode/Shell/DDModeMissionVRS.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameGlobals.h"
+#include "MainCode/Shell/NetworkHooks.h"
 #include "Platform/MessageBox.h"
 #include "System/Log.h"
 

@@ -1,5 +1,5 @@
 // A mode's video: playing, ending and the display depth around it.
-#include "ModeVideo.h"
+#include "MainCode/Shell/ModeVideo.h"
 
 #include "Engine/Renderer.h"
 #include "Platform/MessageCodes.h"

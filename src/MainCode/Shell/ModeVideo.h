@@ -9,7 +9,7 @@
 
 #include "Platform/Status.h"
 #include "Platform/WindowMessages.h"
-#include "VideoWindow.h"
+#include "MainCode/Shell/VideoWindow.h"
 
 class CRenderer;
 

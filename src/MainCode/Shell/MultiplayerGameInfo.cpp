@@ -1,5 +1,5 @@
 // CMultiplayerGameInfo: the description of a hosted network game that searching players see.
-#include "MultiplayerGameInfo.h"
+#include "MainCode/Shell/MultiplayerGameInfo.h"
 
 #include "System/File.h"
 

@@ -1,10 +1,10 @@
 // Name look-ups over the name look-up file, read afresh by every call.
-#include "NameLookup.h"
+#include "MainCode/Shell/NameLookup.h"
 
 #include "Engine/LocalTextManager.h"
-#include "FileDefs.h"
-#include "NameLookupFile.h"
-#include "Person.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/NameLookupFile.h"
+#include "MainCode/Persons/Person.h"
 #include "System/Log.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // CNameLookupFile: reading the name look-up file line by line, with every line checked.
-#include "NameLookupFile.h"
+#include "MainCode/Shell/NameLookupFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 // The shell's network hooks: the session manager global, the message callback that reaches the
 // current mode, and the acknowledgement message.
-#include "NetworkHooks.h"
+#include "MainCode/Shell/NetworkHooks.h"
 
-#include "NetworkMode.h"
+#include "MainCode/Shell/NetworkMode.h"
 
 #include "Platform/NetLog.h"
 #include "System/Log.h"

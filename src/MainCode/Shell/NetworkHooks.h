@@ -2,7 +2,7 @@
 // current mode, and the acknowledgement message.
 #pragma once
 
-#include "DPlayManager.h"
+#include "MainCode/Shell/DPlayManager.h"
 
 #include "Platform/Status.h"
 

@@ -1,9 +1,9 @@
 // CNetworkMode: the network side of a mode: the forwarding of network messages and the host list.
-#include "NetworkMode.h"
+#include "MainCode/Shell/NetworkMode.h"
 
-#include "DPlayManager.h"
-#include "GameDefs.h"
-#include "NetworkHooks.h"
+#include "MainCode/Shell/DPlayManager.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/NetworkHooks.h"
 
 #include "System/Log.h"
 

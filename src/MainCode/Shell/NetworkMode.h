@@ -1,7 +1,7 @@
 // CNetworkMode: the network side of a mode: the forwarding of network messages and the host list.
 #pragma once
 
-#include "EnumeratedHost.h"
+#include "MainCode/Shell/EnumeratedHost.h"
 
 #include "Platform/NetMessages.h"
 

@@ -1,5 +1,5 @@
 // COptionsInfo: the player's settings and their options file.
-#include "OptionsInfo.h"
+#include "MainCode/Shell/OptionsInfo.h"
 
 #include "System/AtomicWrite.h"
 #include "System/File.h"

@@ -1,14 +1,14 @@
 // Portraits of persons: the portrait sprite with its icons, battle-size portrait paths, grade-icon cells.
-#include "Portraits.h"
+#include "MainCode/Shell/Portraits.h"
 
 #include <algorithm>
 
 #include "Engine/DDDialog.h"
 #include "Engine/DDSprite.h"
-#include "GamePaths.h"
-#include "Nation.h"
-#include "Person.h"
-#include "PersonList.h"
+#include "MainCode/Shell/GamePaths.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/PersonList.h"
 #include "System/Log.h"
 
 namespace {

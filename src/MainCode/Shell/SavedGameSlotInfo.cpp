@@ -1,5 +1,5 @@
 // CSavedGameSlotInfo: the description of one save slot and its ".slt" file.
-#include "SavedGameSlotInfo.h"
+#include "MainCode/Shell/SavedGameSlotInfo.h"
 
 #include "System/AtomicWrite.h"
 #include "System/File.h"

@@ -1,5 +1,5 @@
 // Text fitting over the bitmap fonts: wrapping, measuring and shortening with dots.
-#include "TextFit.h"
+#include "MainCode/Shell/TextFit.h"
 
 #include <algorithm>
 #include <string>

@@ -1,10 +1,10 @@
 // Text-id tables of jobs, titles, backgrounds, clans and multiplayer settings.
-#include "TextIds.h"
+#include "MainCode/Shell/TextIds.h"
 
-#include "CampaignData.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Engine/LocalTextManager.h"
-#include "Person.h"
+#include "MainCode/Persons/Person.h"
 
 namespace {
 

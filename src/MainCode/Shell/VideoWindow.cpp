@@ -1,12 +1,12 @@
 // The video window: a video of the data folder played over the game screen.
-#include "VideoWindow.h"
+#include "MainCode/Shell/VideoWindow.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "Engine/Renderer.h"
-#include "FileDefs.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "Platform/AudioDevice.h"
 #include "Platform/Clock.h"
 #include "Platform/Cursor.h"

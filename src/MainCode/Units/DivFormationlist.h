@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "DivFormation.h"
+#include "MainCode/Units/DivFormation.h"
 
 class CDivFormationlist {
 public:

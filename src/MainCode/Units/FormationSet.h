@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "ArmyFormation.h"
-#include "DivFormationlist.h"
+#include "MainCode/Units/ArmyFormation.h"
+#include "MainCode/Units/DivFormationlist.h"
 #include "System/File.h"
 #include "System/Log.h"
 

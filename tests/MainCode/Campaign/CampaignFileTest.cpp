@@ -5,7 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include "CampaignDataList.h"
+#include "MainCode/Campaign/CampaignDataList.h"
 #include "CampaignFixture.h"
 #include "CampaignTestData.h"
 #include "System/AtomicWrite.h"

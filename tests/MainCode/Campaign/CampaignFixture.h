@@ -1,14 +1,14 @@
 // A small campaign built in memory for the campaign record and file tests.
 #pragma once
 
-#include "CampaignData.h"
-#include "Castle.h"
-#include "History.h"
-#include "Job.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/Job.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 // Two clans (3 and 9) with two castles each, a ruler, a governor and a general per clan, an army of
 // clan 9 led by its general, a job and the rulers' reign records.

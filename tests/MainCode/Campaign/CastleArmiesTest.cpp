@@ -6,13 +6,13 @@
 #include <map>
 #include <memory>
 
-#include "CampaignData.h"
+#include "MainCode/Campaign/CampaignData.h"
 #include "CampaignTestData.h"
-#include "Castle.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 

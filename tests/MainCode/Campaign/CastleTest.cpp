@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "CampaignTestData.h"
-#include "Castle.h"
-#include "CastleList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/CastleList.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 
 TEST(CastleResourceTest, NewBlockIsTheNewestVersion)
 {

@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "CampaignData.h"
-#include "CampaignDataList.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
 #include "CampaignTestData.h"
-#include "Castle.h"
-#include "Nation.h"
-#include "Person.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 class DemoCampaignTest : public CCampaignTempDir {
 protected:

@@ -1,10 +1,10 @@
 // Tests of history records and lists: versions, the id form and its link pass.
-#include "History.h"
+#include "MainCode/Campaign/History.h"
 
 #include <gtest/gtest.h>
 
 #include "DataStructures/RecordBytes.h"
-#include "HistoryList.h"
+#include "MainCode/Campaign/HistoryList.h"
 
 namespace {
 

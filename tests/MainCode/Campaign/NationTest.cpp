@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTestData.h"
-#include "Castle.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "NationList.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 // A clan record of version v built field by field: id 5, colour 3, tax rate 0.25, preferred colour 4,

@@ -1,5 +1,5 @@
 // Tests of CReward: the reward value, kind counters and the record with its older versions.
-#include "Reward.h"
+#include "MainCode/Campaign/Reward.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTestData.h"
-#include "IntSet.h"
-#include "Job.h"
-#include "JobList.h"
-#include "PoliticalPartyList.h"
-#include "WrldAnimatedObj.h"
-#include "WrldAnimatedObjList.h"
-#include "WrldTerrainMapInfo.h"
+#include "MainCode/Campaign/IntSet.h"
+#include "MainCode/Campaign/Job.h"
+#include "MainCode/Campaign/JobList.h"
+#include "MainCode/Campaign/PoliticalPartyList.h"
+#include "MainCode/Campaign/WrldAnimatedObj.h"
+#include "MainCode/Campaign/WrldAnimatedObjList.h"
+#include "MainCode/Campaign/WrldTerrainMapInfo.h"
 
 TEST(IntSetTest, StoredFormRepeatsAndBadInput)
 {

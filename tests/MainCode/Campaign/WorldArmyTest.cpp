@@ -3,7 +3,7 @@
 
 #include "CampaignFixture.h"
 #include "CampaignTestData.h"
-#include "WorldArmyList.h"
+#include "MainCode/Campaign/WorldArmyList.h"
 
 namespace {
 // Fields 2 to 16 of every version (the version first); versions 1 to 8 add an int list after field

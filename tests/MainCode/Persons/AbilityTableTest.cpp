@@ -1,5 +1,5 @@
 // Tests of CAbilityTable: generation draws, factors and strengths, the record and its old versions.
-#include "AbilityTable.h"
+#include "MainCode/Persons/AbilityTable.h"
 
 #include <gtest/gtest.h>
 

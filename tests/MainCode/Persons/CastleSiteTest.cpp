@@ -1,9 +1,9 @@
 // Tests of castle sites and their list: the site part's order, round trips and broken records.
-#include "CastleSite.h"
+#include "MainCode/Persons/CastleSite.h"
 
 #include <gtest/gtest.h>
 
-#include "CastleSiteList.h"
+#include "MainCode/Persons/CastleSiteList.h"
 #include "PersonFixture.h"
 
 namespace {

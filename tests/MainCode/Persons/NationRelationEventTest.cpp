@@ -1,9 +1,9 @@
 // Tests of nation relation events: record versions, the list record and the creation rule.
-#include "NationRelationEvent.h"
+#include "MainCode/Persons/NationRelationEvent.h"
 
 #include <gtest/gtest.h>
 
-#include "NationRelationEventList.h"
+#include "MainCode/Persons/NationRelationEventList.h"
 #include "PersonFixture.h"
 
 namespace {

@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "CampaignData.h"
-#include "CampaignServices.h"
-#include "Castle.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignServices.h"
+#include "MainCode/Campaign/Castle.h"
 #include "Common/CheckedRead.h"
 #include "DataStructures/RecordBytes.h"
 #include "DataStructures/StrUtil.h"
 #include "Math/RandStream.h"
-#include "Nation.h"
-#include "Person.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "System/File.h"
 
 // Writes a record whose writer is not const.

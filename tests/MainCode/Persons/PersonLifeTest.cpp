@@ -1,12 +1,12 @@
 // Tests of life events: marriage, conception, births, wounds, assassination, death and succession.
 #include <gtest/gtest.h>
 
-#include "CampaignListener.h"
+#include "MainCode/Campaign/CampaignListener.h"
 #include "DataStructures/UIntMap.h"
 #include "NameListFolder.h"
 #include "PersonFixture.h"
-#include "SpecialItem.h"
-#include "WorldArmy.h"
+#include "MainCode/Persons/SpecialItem.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 

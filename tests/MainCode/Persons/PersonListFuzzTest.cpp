@@ -1,5 +1,5 @@
 // A fuzz-style test of the person list reader on damaged byte blocks (the network's input).
-#include "PersonList.h"
+#include "MainCode/Persons/PersonList.h"
 
 #include <random>
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Job.h"
+#include "MainCode/Campaign/Job.h"
 #include "PersonFixture.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Tests of CPersonList: its record (ids or whole persons), byte blocks, lookups, filters and inserts.
-#include "PersonList.h"
+#include "MainCode/Persons/PersonList.h"
 
 #include <gtest/gtest.h>
 
 #include "PersonFixture.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of CPersonMemory: the monthly record, job and complaint queries, the record and old versions.
-#include "PersonMemory.h"
+#include "MainCode/Persons/PersonMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PersonFixture.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
 

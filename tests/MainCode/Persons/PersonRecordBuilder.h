@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "AbilityTable.h"
+#include "MainCode/Persons/AbilityTable.h"
 #include "DataStructures/RecordBytes.h"
-#include "PersonMemory.h"
-#include "Reward.h"
+#include "MainCode/Persons/PersonMemory.h"
+#include "MainCode/Campaign/Reward.h"
 
 class CPersonRecordBuilder {
 public:

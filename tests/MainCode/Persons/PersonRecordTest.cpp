@@ -1,5 +1,5 @@
 // Tests of the person record: construction draws and defaults, the newest record, older versions.
-#include "Person.h"
+#include "MainCode/Persons/Person.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // Tests of CSpecialItem and CSpecialItemList: ownership, effects, records and orders.
-#include "SpecialItem.h"
+#include "MainCode/Persons/SpecialItem.h"
 
 #include <gtest/gtest.h>
 
 #include "PersonFixture.h"
-#include "SpecialItemList.h"
+#include "MainCode/Persons/SpecialItemList.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests of the command line: first mode, player name, port and host address.
-#include "CommandLine.h"
+#include "MainCode/Shell/CommandLine.h"
 
 #include "Platform/TempFolder.h"
 #include "System/Log.h"

@@ -1,5 +1,5 @@
 // Tests of the input parameters file: comments, the swapped fourth and fifth numbers, broken files.
-#include "InputParams.h"
+#include "MainCode/Shell/InputParams.h"
 
 #include "Platform/TempFolder.h"
 

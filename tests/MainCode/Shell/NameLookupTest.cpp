@@ -14,7 +14,7 @@
 #include "MainCode/Shell/NameLookupFile.h"
 #include "MainCode/Shell/TextIds.h"
 #include "Platform/TempFolder.h"
-#include "WorldArmy.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "System/Log.h"
 
 namespace {

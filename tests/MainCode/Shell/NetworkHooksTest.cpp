@@ -1,11 +1,11 @@
 // Tests of the shell's network hooks: the manager's life, forwarding to the registered mode and
 // dropping, host search into the host list, the acknowledgement, and handing modes over while
 // messages arrive.
-#include "DPlayManager.h"
-#include "GameGlobals.h"
-#include "MultiplayerGameInfo.h"
-#include "NetworkHooks.h"
-#include "NetworkMode.h"
+#include "MainCode/Shell/DPlayManager.h"
+#include "MainCode/Shell/GameGlobals.h"
+#include "MainCode/Shell/MultiplayerGameInfo.h"
+#include "MainCode/Shell/NetworkHooks.h"
+#include "MainCode/Shell/NetworkMode.h"
 
 #include "Platform/NetRecorder.h"
 #include "Platform/TempFolder.h"

@@ -1,5 +1,5 @@
 // Tests of the options record: its file layout, older versions, broken files and atomic saving.
-#include "OptionsInfo.h"
+#include "MainCode/Shell/OptionsInfo.h"
 
 #include "Platform/TempFolder.h"
 #include "System/File.h"

@@ -1,5 +1,5 @@
 // Tests of the save-slot description: its file layout, broken and hostile files, atomic saving.
-#include "SavedGameSlotInfo.h"
+#include "MainCode/Shell/SavedGameSlotInfo.h"
 
 #include "Platform/TempFolder.h"
 #include "System/File.h"
