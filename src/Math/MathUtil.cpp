@@ -117,8 +117,8 @@ void MATH_InitTrigTables()
     for (int i = 0; i < 360; ++i)
     {
         const double dAngle = i * dPi * dDegree;
-        g_afCos[i] = static_cast<float>(std::cos(dAngle));
-        g_afSin[i] = static_cast<float>(std::sin(dAngle));
+        g_afCos[i] = static_cast<float>(MATH_Cos(dAngle));
+        g_afSin[i] = static_cast<float>(MATH_Sin(dAngle));
     }
     g_bTrigTablesReady = true;
 }

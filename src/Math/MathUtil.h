@@ -30,6 +30,14 @@ bool MATH_IsWithinDistance(int nX1, int nY1, int nX2, int nY2, int nDistance);
 // Octagonal estimate of the length of (dx, dy) without a square root; (10, 10) gives 13.
 int MATH_ApproxDistance(int nDx, int nDy);
 
+// Sine, cosine and arc tangent with the same bits on every machine and library version: the battle
+// simulation uses these, never the C library's. Within 1 ulp of the true value; the sine and cosine
+// are accurate for |x| below 1.6e6 and stay deterministic beyond. MATH_Atan2 follows atan2's rules
+// for zeros, infinities and signs; NaN in, NaN out.
+double MATH_Sin(double dRadians);
+double MATH_Cos(double dRadians);
+double MATH_Atan2(double y, double x);
+
 // Fills the cosine and sine tables of the whole degrees 0..359; called once at start-up.
 void MATH_InitTrigTables();
 // Table entries; 0 <= nDegrees < 360 and a filled table are required.

@@ -78,7 +78,7 @@ void COrientation::SetCompass8(int m)
 
 void COrientation::SetFromVector(const CPt2i& d)
 {
-    const double dRadians = std::atan2(static_cast<double>(d.x), static_cast<double>(d.y));
+    const double dRadians = MATH_Atan2(static_cast<double>(d.x), static_cast<double>(d.y));
     SetAngle(static_cast<float>(360.0 - (dRadians + PI_F) * RAD_TO_DEG_F));
 }
 

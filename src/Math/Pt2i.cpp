@@ -66,8 +66,8 @@ void CPt2i::Rotate(double dRadians, bool bYDown)
 {
     const double dX = x;
     const double dY = bYDown ? -static_cast<double>(y) : static_cast<double>(y);
-    const double dCos = std::cos(dRadians);
-    const double dSin = std::sin(dRadians);
+    const double dCos = MATH_Cos(dRadians);
+    const double dSin = MATH_Sin(dRadians);
     x = MATH_Round(dX * dCos - dY * dSin);
     y = MATH_Round(dY * dCos + dX * dSin);
     if (bYDown) y = -y;

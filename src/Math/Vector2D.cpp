@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "Math/MathUtil.h"
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 
@@ -102,7 +103,7 @@ bool CVector2D::IsWithin(double dLow, double dHigh) const
 
 double CVector2D::GetAngle() const
 {
-    const double a = std::atan2(y, x);
+    const double a = MATH_Atan2(y, x);
     return a < 0.0 ? a + TWO_PI : a;
 }
 
@@ -116,8 +117,8 @@ void CVector2D::Rotate(double dAngle, bool bRadians)
         return;
     }
     const double a = bRadians ? dAngle : dAngle * DEG_TO_RAD;
-    const double dCos = std::cos(a);
-    const double dSin = std::sin(a);
+    const double dCos = MATH_Cos(a);
+    const double dSin = MATH_Sin(a);
     const double dX = x * dCos - y * dSin;
     const double dY = x * dSin + y * dCos;
     x = dX;
