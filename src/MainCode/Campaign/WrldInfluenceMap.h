@@ -1,21 +1,125 @@
-// CWrldInfluenceMap: the travel cost from each castle to the cells of the world map.
+// CWrldInfluenceMap: per-city travel-cost tables over the world grid, the cells' nearest cities, the
+// trade routes between cities, the cell codes and the move-cost table files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <vector>
 
+#include "DataStructures/UIntMap.h"
 #include "Math/Pt2i.h"
+
+class CCastle;
+class CCastleList;
+class CFile;
+class CNation;
+class CNationList;
+class CPathMapInformation;
+class CPt2iList;
 
 class CWrldInfluenceMap {
 public:
     static constexpr uint16_t NO_COST = 0xFFFF;
+    static constexpr int32_t WHOLE_FILE_VERSION = 4;
+    static constexpr int32_t CITY_TABLE_VERSION = 2;
+    static constexpr int32_t CITY_ROUTES_VERSION = 3;
 
-    // The cost from the castle to the cell; NO_COST where none is known.
+    CWrldInfluenceMap() = default;
+    CWrldInfluenceMap(const CWrldInfluenceMap&) = delete;
+    CWrldInfluenceMap& operator=(const CWrldInfluenceMap&) = delete;
+
+    // Sizes the tables for the grid and the cities (every cost NO_COST, no nearest city, no routes,
+    // every cell code 0) and numbers the clans and the cities in list order.
+    void Init(CPathMapInformation* pGrid, const CNationList* pNations, const CCastleList* pCities);
+    // Back to the state of a map that was never initialised.
+    void Clear();
+
+    int GetCityCount() const { return m_nCityCount; }
+    int GetNationCount() const { return m_nNationCount; }
+    int GetCellCount() const { return m_nColumns * m_nRows; }
+    int GetColumns() const { return m_nColumns; }
+    int GetRows() const { return m_nRows; }
+    // -1 (logged) for a castle the map does not hold.
+    int GetCityIndex(int nCastleId) const;
+    // -1 for a clan the map does not hold.
+    int GetNationIndex(int nNationId) const;
+    CCastle* GetCity(int nIndex) const;
+    CNation* GetNationAt(int nIndex) const;
+    // -1 for a cell outside the grid.
+    int GetCellIndex(const CPt2i& cell) const;
+
+    // NO_COST (logged) for a castle the map does not hold; NO_COST for a cell outside the grid.
     uint16_t GetMoveCost(int nCastleId, const CPt2i& cell) const;
-    void SetMoveCostAt(int nCastleId, const CPt2i& cell, uint16_t nCost);
-    void Clear() { m_Costs.clear(); }
+    // An unknown castle or a cell outside the grid changes nothing (an unknown castle is logged).
+    void SetMoveCost(int nCastleId, const CPt2i& cell, uint16_t nCost);
+    void SetMoveCostByIndex(int nCityIndex, int nCellIndex, uint16_t nCost);
+    uint16_t GetMoveCostByIndex(int nCityIndex, int nCellIndex) const;
+    // The city's whole table (cell index order); null for an index outside the cities.
+    const uint16_t* GetCostTable(int nCityIndex) const;
+
+    // -1 for a cell outside the grid, where setting changes nothing.
+    int GetCellCode(const CPt2i& cell) const;
+    void SetCellCode(const CPt2i& cell, int nCode);
+    bool IsSeaCell(const CPt2i& cell) const;
+    static bool IsSiteCode(int nCode) { return nCode >= 42 && nCode <= 53; }
+
+    // Each cell goes to the city of the smallest cost; the lowest index wins a tie.
+    void ComputeNearestCities();
+    // The cell is first clamped into the grid; null where no city was assigned.
+    CCastle* GetCityAtCell(const CPt2i& cell, bool bSecond) const;
+    int GetNearestCityIndex(int nCellIndex) const;
+
+    // For i <= j the route becomes the cells of the path's world points; nothing is stored for i > j.
+    // A point outside the grid leaves the route empty (logged).
+    void SetRoute(int i, int j, const CPt2iList* pPath);
+    // The same route in either order; 0 for an index outside the cities.
+    int GetRouteLength(int i, int j) const;
+    // The centre of cell k of the route from city i to city j (walked from its end for i > j);
+    // (-1000, -1000) for an index outside the cities or k outside the route.
+    CPt2i GetRoutePoint(int i, int j, int k) const;
+
+    // Table and routes records, one per city or the whole file. Readers refuse an unknown version,
+    // a city count not the map's, a count longer than the bytes left, a cell outside the grid, a
+    // route step to a cell that is not a neighbour and a cost outside 0..65535: the failure is
+    // logged with the file and offset, the file is marked, and the tables read are reset to NO_COST
+    // and empty routes.
+    bool WriteCityTable(CFile& file, int nCityIndex) const;
+    bool WriteCityRoutes(CFile& file, int nCityIndex) const;
+    bool WriteAll(CFile& file) const;
+    bool ReadCityTable(CFile& file, int nCityIndex);
+    bool ReadCityRoutes(CFile& file, int nCityIndex);
+    bool ReadAll(CFile& file);
 
 private:
-    std::map<int, std::map<std::pair<int, int>, uint16_t>> m_Costs;
+    std::vector<int>& Route(int i, int j) { return m_aRoute[static_cast<size_t>(i) * m_nCityCount + j]; }
+    const std::vector<int>& Route(int i, int j) const
+    {
+        return m_aRoute[static_cast<size_t>(i) * m_nCityCount + j];
+    }
+    bool IsCityIndex(int n) const { return n >= 0 && n < m_nCityCount; }
+    bool IsCell(int n) const { return n >= 0 && n < GetCellCount(); }
+    bool AreNeighbours(int nCellA, int nCellB) const;
+    int WorldToCellIndex(const CPt2i& position) const;
+    void ResetCity(int nCityIndex);
+    void ResetRoutesOf(int nCityIndex);
+    bool ReadTableBody(CFile& file, int nCityIndex, int nVersion);
+    bool ReadRoute(CFile& file, int nVersion, std::vector<int>& cells, bool bKeep);
+    bool CheckRoute(const std::vector<int>& cells) const;
+
+    std::vector<std::vector<int>> m_aRoute;   // city count x city count, only j >= i used
+    std::vector<int16_t> m_aSecondPartition; // nothing fills it
+    std::vector<int16_t> m_aNearestCity;
+    std::vector<std::vector<uint16_t>> m_aCost;
+    std::vector<int> m_aCellCode;
+    CPathMapInformation* m_pGrid = nullptr;
+    int m_nColumns = 0;
+    int m_nRows = 0;
+    int m_nCellWidth = 0;
+    int m_nCellHeight = 0;
+    int m_nNationCount = 0;
+    int m_nCityCount = 0;
+    std::vector<CCastle*> m_apCity;
+    std::vector<CNation*> m_apNation;
+    CUIntMap m_CityIndex;
+    CUIntMap m_NationIndex;
 };

@@ -143,7 +143,11 @@ TEST_F(PersonTemperTest, RebelChancesNeedDisloyaltyAndDistance)
     pRebel->m_nPopularity = 4000;
     CPerson* pFollower = m_Campaign.AddPerson(31, pFar, JOB_ECONOMIC_MINISTER);
     pFollower->m_nSteadiness = 50;
-    m_Campaign.m_Data.m_InfluenceMap.SetMoveCostAt(2, CPt2i(0, 0), 150);
+    CCampaignData& data = m_Campaign.m_Data;
+    data.m_LandPathMap.Init(CCampaignData::WORLD_WIDTH, CCampaignData::WORLD_HEIGHT, CCampaignData::WORLD_CELL_SIZE,
+                            CCampaignData::WORLD_CELL_SIZE, 2, true, 16);
+    data.m_InfluenceMap.Init(&data.m_LandPathMap, &data.m_NationList, &data.m_CastleList);
+    data.m_InfluenceMap.SetMoveCost(2, CPt2i(0, 0), 150);
     pFollower->m_nLoyalty = 95;
     EXPECT_EQ(pFollower->GetChancesToJoinRebel(pRebel, 0, 0), 0);
     pFollower->m_nLoyalty = 90;
