@@ -106,6 +106,33 @@ TEST_F(PersonSkillsTest, ResourceCostsRatingsAndBalance)
     EXPECT_DOUBLE_EQ(p.GetResourceBalance(2), 0.0) << "a target of 0 is no division by zero";
 }
 
+TEST_F(PersonSkillsTest, ResourceBalanceRollDrawsOnceAgainstTheBalanceInPercent)
+{
+    // Stores 80 of a target 100: balance (1 - 20 / 100)^2 = 0.64, a chance of 64. The one draw is
+    // RandInt(0, 100) = v x 101 / 32768 of the seed's first value v.
+    struct SCase {
+        uint32_t nSeed;
+        bool bGovernor;
+        bool bRolled;
+    };
+    const SCase aCases[] = {
+        {88, true, true},   // v 20905 -> 64, not above the chance
+        {69, true, false},  // v 21232 -> 65
+        {93, false, true},  // no governor: chance 0, yet the draw is made and v 124 -> 0 passes
+    };
+    CPerson& p = *m_pPerson;
+    (*m_pCastle->m_Resource.GetInventoryOfKind(2)) = 80;
+    (*m_pCastle->m_Resource.GetMaxInventoryOfKind(2)) = 100;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.nSeed);
+        m_pCastle->m_pGovernor = c.bGovernor ? m_pPerson : nullptr;
+        p.m_nJob = c.bGovernor ? JOB_GOVERNOR : JOB_GENERAL;
+        MATH_SeedRandom(RAND_STREAM_MAIN, c.nSeed);
+        EXPECT_EQ(p.RollResourceBalance(2), c.bRolled);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), 1);
+    }
+}
+
 TEST_F(PersonSkillsTest, TraitFlagsDrawTwiceInOrder)
 {
     CPerson& p = *m_pPerson;
