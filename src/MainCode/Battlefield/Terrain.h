@@ -16,6 +16,7 @@
 
 class CBattlefield;
 class CFile;
+class CTerrainRectRecord;
 class CUnit;
 
 // Bits of the structure's flags word.
@@ -110,6 +111,11 @@ public:
     int GetFireBurnLevel() const;
     int GetFireStartLevel() const;
 
+    // Gives the structure its states: a database object (any type but 1001) those of its type's record,
+    // a mesh-built structure the built-in states of its kind (by its flags word). Flags draw from the
+    // main stream: a carried flag 7 times, a standing flag twice.
+    void InitStates(const CTerrainRectRecord& record, CBattlefield* pBattlefield);
+
     // Version 15.
     bool Write(CFile& file) const;
     // Versions 7 to 15 into this structure; members the version does not hold keep their values. False
@@ -183,6 +189,9 @@ public:
     CRectList m_ExtensionRects;
 
 private:
+    void InitDatabaseStates(const CTerrainRectRecord& record);
+    // Current and target state 0, the frame at state 0's last, active, the record's reference point.
+    void FinishStates(const CTerrainRectRecord& record);
     bool ReadOldRecord(CFile& file);
     void ReadHead(CFile& file);
     void ReadMiddle(CFile& file);

@@ -4,8 +4,14 @@
 #include "Math/Pt2i.h"
 #include "Math/RectList.h"
 
+class CTerrainRectRecord;
+
 class CTerrainState {
 public:
+    CTerrainState() = default;
+    // State nState of a database type, its footprint (all-zero rectangles left out) moved by
+    // position - the type's reference point.
+    CTerrainState(int nState, const CPt2i& position, const CTerrainRectRecord& record);
     virtual ~CTerrainState() = default;
 
     // The display values A to C are carried for the display; the structure does not read them.
