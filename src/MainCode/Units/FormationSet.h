@@ -1,38 +1,44 @@
-// CFormationSet: the army and division formation lists of a formation file, as far as the main menu's
-// repair of the database formations needs them.
+// CFormationSet: the battalion, division and army formation lists of one side, owning their formations, with
+// the set's record and its copies through a block of bytes.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <cstddef>
 
-#include "MainCode/Units/ArmyFormation.h"
+#include "MainCode/Units/ArmyFormationList.h"
+#include "MainCode/Units/BattFormationList.h"
 #include "MainCode/Units/DivFormationlist.h"
-#include "System/File.h"
-#include "System/Log.h"
+
+class CFile;
 
 class CFormationSet {
 public:
-    // The formation records belong to the battle-units library, which this build does not hold yet:
-    // a formation file is not read (and so never written back), the failure logged.
-    bool Read(CFile& file)
-    {
-        Clear();
-        LOG_Write(LOG_LEVEL_WARNING, "Formation file \"%s\": the formation records are not readable in this build\n",
-                  file.GetPath().c_str());
-        return false;
-    }
-    bool Write(CFile&) const { return false; }
-    void Clear()
-    {
-        m_armyFormations.clear();
-        m_divFormations.Clear();
-    }
+    CFormationSet() = default;
+    virtual ~CFormationSet() { Clear(); }
+    CFormationSet(const CFormationSet&) = delete;
+    CFormationSet& operator=(const CFormationSet&) = delete;
 
-    std::vector<std::unique_ptr<CArmyFormation>>& GetArmyFormations() { return m_armyFormations; }
-    CDivFormationlist& GetDivFormations() { return m_divFormations; }
-    const CDivFormationlist& GetDivFormations() const { return m_divFormations; }
+    // Version 1, then the battalion, division and army lists.
+    bool Write(CFile& file);
+    // Replaces the content with the stored set. A wrong version or a list that does not read is a
+    // failed read that leaves the set as it was.
+    bool Read(CFile& file);
+    // Deletes every formation (battalion, then division, then army list).
+    void Clear();
 
-private:
-    std::vector<std::unique_ptr<CArmyFormation>> m_armyFormations;
-    CDivFormationlist m_divFormations;
+    // The stored form in memory.
+    int GetSerializedSize();
+    // False (buffer untouched) when the buffer is smaller than the stored form.
+    bool WriteToBuffer(void* pBuffer, int nSize);
+    bool ReadFromBuffer(const void* pBuffer, int nSize);
+
+    CArmyFormationList& GetArmyFormations() { return m_ArmyFormations; }
+    const CArmyFormationList& GetArmyFormations() const { return m_ArmyFormations; }
+    CDivFormationlist& GetDivFormations() { return m_DivFormations; }
+    const CDivFormationlist& GetDivFormations() const { return m_DivFormations; }
+    CBattFormationList& GetBattFormations() { return m_BattFormations; }
+    const CBattFormationList& GetBattFormations() const { return m_BattFormations; }
+
+    CArmyFormationList m_ArmyFormations;
+    CDivFormationlist m_DivFormations;
+    CBattFormationList m_BattFormations;
 };

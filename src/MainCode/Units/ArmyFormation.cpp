@@ -1,0 +1,144 @@
+// CArmyFormation: the army formation record (written as version 13, versions 11 to 13 read) and slot geometry.
+#include "MainCode/Units/ArmyFormation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "MainCode/Campaign/RecordCheck.h"
+#include "System/File.h"
+
+namespace {
+constexpr const char* RECORD_NAME = "Army formation";
+constexpr int VERSION = 13;
+
+struct SSlot {
+    CPt2i position;
+    COrientation facing;
+    int32_t nDivFormation = 0;
+    int32_t nOrderType = 0;
+    uint8_t nMarker = 0;
+    int32_t nCommanderKinds[CArmyFormation::COMMANDER_KIND_COUNT] = {};
+};
+
+bool ReadSlot(CFile& file, SSlot& slot)
+{
+    if (!slot.position.Read(file) || !RECORD_Need(file, slot.facing.Read(file))) return false;
+    file.ReadValue(slot.nDivFormation);
+    file.ReadValue(slot.nOrderType);
+    file.ReadValue(slot.nMarker);
+    for (int32_t& nKind : slot.nCommanderKinds) file.ReadValue(nKind);
+    return file.Ok();
+}
+} // namespace
+
+CArmyFormation::CArmyFormation(int nId) : CFormation(0)
+{
+    for (auto& kinds : m_nSlotCommanderKinds) std::fill(std::begin(kinds), std::end(kinds), -1);
+    for (int i = 0; i < SLOT_COUNT; ++i) m_SlotPositions[i] = CPt2i((i % 2 ? -1 : 1) * ((i + 1) / 2) * 100, 0);
+    m_nId = nId;
+    m_fInPlaceRatio = 1.0f;
+    char szName[NAME_SIZE];
+    std::snprintf(szName, sizeof szName, "Formation %d", nId);
+    SetName(szName);
+    m_nStage = 0;
+}
+
+CPt2i CArmyFormation::GetSlotOffset(int nSlot, const COrientation& facing, float fScale) const
+{
+    int x = m_SlotPositions[nSlot].x;
+    if (!IsSpecialLayoutId(m_nId) && !IsSpecialFieldBattleId(m_nId)) x = int(std::trunc(float(x) * 1.6f));
+    return FORMATION_TurnAndScale(x, m_SlotPositions[nSlot].y, facing.GetAngle(), fScale);
+}
+
+bool CArmyFormation::FitsInRect(const COrientation& facing, float fScale, const CPt2i& position,
+                                const CRect& bounds) const
+{
+    const CRect grown(bounds.left - FIT_MARGIN, bounds.top - FIT_MARGIN, bounds.right + FIT_MARGIN,
+                      bounds.bottom + FIT_MARGIN);
+    for (int i = 0; i < SLOT_COUNT; ++i)
+        if (!grown.Contains(position + GetSlotOffset(i, facing, fScale))) return false;
+    return true;
+}
+
+int CArmyFormation::FindSlotByMarker(uint8_t nMarker) const
+{
+    for (int i = 0; i < SLOT_COUNT; ++i)
+        if (m_nSlotMarkers[i] == nMarker) return i;
+    return -1;
+}
+
+void CArmyFormation::SetEqualTo(const CArmyFormation& other)
+{
+    m_nFlags = other.m_nFlags;
+    m_nAttr1 = other.m_nAttr1;
+    m_nId = other.m_nId;
+    SetName(other.m_szName);
+    m_nAttr2 = other.m_nAttr2;
+    m_nAttr3 = other.m_nAttr3;
+    m_fInPlaceRatio = other.m_fInPlaceRatio;
+    m_nStage = other.m_nStage;
+    std::memcpy(m_nAttrList, other.m_nAttrList, sizeof m_nAttrList);
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        m_SlotDivFormations[i] = other.m_SlotDivFormations[i];
+        m_SlotOrderTypes[i] = other.m_SlotOrderTypes[i];
+        m_nSlotMarkers[i] = other.m_nSlotMarkers[i];
+        m_SlotFacings[i] = other.m_SlotFacings[i];
+        m_SlotPositions[i] = other.m_SlotPositions[i];
+        std::copy(std::begin(other.m_nSlotCommanderKinds[i]), std::end(other.m_nSlotCommanderKinds[i]),
+                  m_nSlotCommanderKinds[i]);
+    }
+    const CIntList followUps = other.m_IntValues;
+    for (int nId : followUps) m_IntValues.push_back(nId);
+}
+
+bool CArmyFormation::Write(CFile& file) const
+{
+    CFormation::Write(file);
+    file.WriteValue(int32_t(VERSION));
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        m_SlotPositions[i].Write(file);
+        m_SlotFacings[i].Write(file);
+        file.WriteValue(int32_t(m_SlotDivFormations[i]));
+        file.WriteValue(int32_t(m_SlotOrderTypes[i]));
+        file.WriteValue(m_nSlotMarkers[i]);
+        for (int nKind : m_nSlotCommanderKinds[i]) file.WriteValue(int32_t(nKind));
+    }
+    file.WriteValue(int32_t(m_nSourceFormationId));
+    m_RecordedFacing.Write(file);
+    file.WriteValue(int32_t(m_nRecordedTerrain));
+    return true;
+}
+
+bool CArmyFormation::Read(CFile& file)
+{
+    const unsigned nStart = file.GetPosition();
+    if (!CFormation::Read(file)) return RECORD_Fail(file, RECORD_NAME, nStart, "base record does not read");
+    const unsigned nVersionAt = file.GetPosition();
+    int32_t nVersion = 0;
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
+    if (nVersion < 11 || nVersion > VERSION) return RECORD_FailVersion(file, RECORD_NAME, nVersionAt, nVersion);
+    SSlot slots[SLOT_COUNT];
+    for (SSlot& slot : slots)
+        if (!ReadSlot(file, slot)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot cut short or broken");
+    int32_t nSource = 0, nTerrain = m_nRecordedTerrain;
+    COrientation recordedFacing = m_RecordedFacing;
+    file.ReadValue(nSource);
+    if (nVersion >= 12 && !RECORD_Need(file, file.Ok() && recordedFacing.Read(file)))
+        return RECORD_Fail(file, RECORD_NAME, nVersionAt, "recorded facing does not read");
+    if (nVersion >= 13) file.ReadValue(nTerrain);
+    if (!RECORD_Finish(file, RECORD_NAME, nVersionAt)) return false;
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        m_SlotPositions[i] = slots[i].position;
+        m_SlotFacings[i] = slots[i].facing;
+        m_SlotDivFormations[i] = slots[i].nDivFormation;
+        m_SlotOrderTypes[i] = slots[i].nOrderType;
+        m_nSlotMarkers[i] = slots[i].nMarker;
+        std::copy(std::begin(slots[i].nCommanderKinds), std::end(slots[i].nCommanderKinds), m_nSlotCommanderKinds[i]);
+    }
+    m_nSourceFormationId = nSource;
+    m_RecordedFacing = recordedFacing;
+    m_nRecordedTerrain = nTerrain;
+    return true;
+}

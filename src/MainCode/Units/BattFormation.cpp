@@ -1,0 +1,76 @@
+// CBattFormation: the battalion formation record (version 5) and its size.
+#include "MainCode/Units/BattFormation.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+#include "MainCode/Campaign/RecordCheck.h"
+#include "System/File.h"
+
+namespace {
+constexpr const char* RECORD_NAME = "Battalion formation";
+constexpr int VERSION = 5;
+} // namespace
+
+CBattFormation::CBattFormation(int nId) : CFormation(nId)
+{
+    m_SlotPositions[0] = CPt2i(0, -30);
+    for (int i = 1; i < SLOT_COUNT; ++i) m_SlotPositions[i] = CPt2i((i % 2 ? -1 : 1) * (i / 2) * 30, 30);
+    ComputeSize();
+    char szName[NAME_SIZE];
+    std::snprintf(szName, sizeof szName, "Formation %d", nId);
+    SetName(szName);
+}
+
+void CBattFormation::ComputeSize()
+{
+    // Measured from the true extremes of the slots, also for slots that all lie left of x = -1.
+    int nMinX = INT_MAX, nMaxX = INT_MIN, nMinY = INT_MAX, nMaxY = INT_MIN;
+    for (const CPt2i& pt : m_SlotPositions) {
+        nMinX = std::min(nMinX, pt.x);
+        nMaxX = std::max(nMaxX, pt.x);
+        nMinY = std::min(nMinY, pt.y);
+        nMaxY = std::max(nMaxY, pt.y);
+    }
+    m_nWidth = int(int64_t(nMaxX) - nMinX + 10);
+    m_nDepth = int(int64_t(nMaxY) - nMinY + 10);
+}
+
+bool CBattFormation::Write(CFile& file) const
+{
+    CFormation::Write(file);
+    file.WriteValue(int32_t(VERSION));
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        m_SlotPositions[i].Write(file);
+        m_SlotFacings[i].Write(file);
+    }
+    file.WriteValue(int32_t(m_nWidth));
+    file.WriteValue(int32_t(m_nDepth));
+    return true;
+}
+
+bool CBattFormation::Read(CFile& file)
+{
+    const unsigned nStart = file.GetPosition();
+    if (!CFormation::Read(file)) return RECORD_Fail(file, RECORD_NAME, nStart, "base record does not read");
+    const unsigned nVersionAt = file.GetPosition();
+    int32_t nVersion = 0;
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
+    if (nVersion != VERSION) return RECORD_FailVersion(file, RECORD_NAME, nVersionAt, nVersion);
+    CPt2i positions[SLOT_COUNT];
+    COrientation facings[SLOT_COUNT];
+    for (int i = 0; i < SLOT_COUNT; ++i)
+        if (!positions[i].Read(file) || !RECORD_Need(file, facings[i].Read(file)))
+            return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot cut short or broken");
+    int32_t nWidth = 0, nDepth = 0;
+    file.ReadValue(nWidth);
+    file.ReadValue(nDepth);
+    if (!RECORD_Finish(file, RECORD_NAME, nVersionAt)) return false;
+    std::copy(std::begin(positions), std::end(positions), m_SlotPositions);
+    std::copy(std::begin(facings), std::end(facings), m_SlotFacings);
+    m_nWidth = nWidth;
+    m_nDepth = nDepth;
+    return true;
+}

@@ -1,0 +1,35 @@
+// CBattleConditionFormation: a battle condition of a formation and the formation to switch to when it holds.
+#pragma once
+
+#include <string>
+
+class CFile;
+
+class CBattleConditionFormation {
+public:
+    static constexpr int VALUE_COUNT = 8;
+    // Longest name read, without its zero.
+    static constexpr size_t MAX_NAME_LENGTH = 127;
+
+    CBattleConditionFormation() = default;
+    virtual ~CBattleConditionFormation() = default;
+
+    // The condition holds when its minimum (the eighth value) is -1 or the army's situation record
+    // reaches it; no other value is compared.
+    bool IsMetBy(const CBattleConditionFormation& situation) const
+    {
+        return m_nValues[7] == -1 || situation.m_nValues[7] >= m_nValues[7];
+    }
+
+    // Version 2: id, the eight values, name, target, extra value.
+    virtual bool Write(CFile& file) const;
+    // Versions 1 (the name before the values) and 2; false on another version or broken bytes.
+    virtual bool Read(CFile& file);
+
+    std::string m_strName = "Unknown Battle Condition Formation";
+    int m_nValues[VALUE_COUNT] = {0, 0, 0, 0, -1, -1, -1, -1};
+    // -2 stands for a random numbered army formation.
+    int m_nTargetFormationId = -1;
+    int m_nExtraValue = -1;
+    int m_nId = 0;
+};

@@ -1,0 +1,33 @@
+// CBattleConditionFormationList: the battle conditions of a formation, shared by the formations copied from it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "MainCode/Units/BattleConditionFormation.h"
+
+class CFile;
+
+class CBattleConditionFormationList {
+public:
+    // The smallest stored condition (version 1 with an empty name), for bounding a count.
+    static constexpr unsigned MIN_RECORD_BYTES = 4 + 4 + 1 + 4 * CBattleConditionFormation::VALUE_COUNT + 4 + 4;
+
+    using Pointer = std::shared_ptr<CBattleConditionFormation>;
+
+    void Add(Pointer pCondition) { m_Conditions.push_back(std::move(pCondition)); }
+    void Clear() { m_Conditions.clear(); }
+    size_t size() const { return m_Conditions.size(); }
+    bool empty() const { return m_Conditions.empty(); }
+    auto begin() const { return m_Conditions.begin(); }
+    auto end() const { return m_Conditions.end(); }
+
+    // Version 1, count, each condition.
+    bool Write(CFile& file) const;
+    // Appends the stored conditions; an unknown version, a bad count or a condition that does not
+    // read adds nothing and is a failed read.
+    bool Read(CFile& file);
+
+private:
+    std::vector<Pointer> m_Conditions;
+};

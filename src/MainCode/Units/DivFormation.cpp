@@ -1,0 +1,61 @@
+// CDivFormation: the division formation record (version 3).
+#include "MainCode/Units/DivFormation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "MainCode/Campaign/RecordCheck.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+namespace {
+constexpr const char* RECORD_NAME = "Division formation";
+constexpr int VERSION = 3;
+} // namespace
+
+CDivFormation::CDivFormation(int nId) : CFormation(nId)
+{
+    for (int i = 0; i < SLOT_COUNT; ++i) m_SlotPositions[i] = CPt2i((i % 2 ? -1 : 1) * ((i + 1) / 2) * 100, 0);
+    char szName[NAME_SIZE];
+    std::snprintf(szName, sizeof szName, "Formation %d", nId);
+    SetName(szName);
+}
+
+bool CDivFormation::Write(CFile& file) const
+{
+    CFormation::Write(file);
+    file.WriteValue(int32_t(VERSION));
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        m_SlotPositions[i].Write(file);
+        m_SlotFacings[i].Write(file);
+        file.WriteValue(int32_t(m_SlotBattFormations[i]));
+    }
+    return true;
+}
+
+bool CDivFormation::Read(CFile& file)
+{
+    const unsigned nStart = file.GetPosition();
+    if (!CFormation::Read(file)) return RECORD_Fail(file, RECORD_NAME, nStart, "base record does not read");
+    const unsigned nVersionAt = file.GetPosition();
+    int32_t nVersion = 0;
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
+    if (nVersion != VERSION) {
+        LOG_Write(LOG_LEVEL_WARNING, "Unkown div formation format used\n");
+        return RECORD_FailVersion(file, RECORD_NAME, nVersionAt, nVersion);
+    }
+    CPt2i positions[SLOT_COUNT];
+    COrientation facings[SLOT_COUNT];
+    int32_t nBattFormations[SLOT_COUNT] = {};
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        if (!positions[i].Read(file) || !RECORD_Need(file, facings[i].Read(file)))
+            return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot cut short or broken");
+        file.ReadValue(nBattFormations[i]);
+    }
+    if (!RECORD_Finish(file, RECORD_NAME, nVersionAt)) return false;
+    std::copy(std::begin(positions), std::end(positions), m_SlotPositions);
+    std::copy(std::begin(facings), std::end(facings), m_SlotFacings);
+    std::copy(std::begin(nBattFormations), std::end(nBattFormations), m_SlotBattFormations);
+    return true;
+}

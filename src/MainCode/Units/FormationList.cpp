@@ -1,0 +1,52 @@
+// CFormationList: the list record shared by the three formation lists.
+#include "MainCode/Units/FormationList.h"
+
+#include <cstdint>
+#include <string>
+
+#include "MainCode/Campaign/RecordCheck.h"
+#include "MainCode/Units/ArmyFormation.h"
+#include "MainCode/Units/BattFormation.h"
+#include "MainCode/Units/DivFormation.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+template <class T>
+bool CTypedFormationList<T>::ReadList(CFile& file, const char* pszRecord, const char* pszClass, int nLevel)
+{
+    const unsigned nStart = file.GetPosition();
+    int32_t nVersion = 0;
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, pszRecord, nStart, "cut short");
+    if (nVersion != 2) {
+        if (pszClass) LOG_Write(nLevel, "Error in %s::Read - unknown version (%d)\n", pszClass, nVersion);
+        return RECORD_FailVersion(file, pszRecord, nStart, nVersion);
+    }
+    int nCount = 0;
+    if (!file.ReadCount(nCount, MIN_FORMATION_BYTES)) return RECORD_Fail(file, pszRecord, nStart, "bad count");
+    std::vector<std::unique_ptr<T>> read;
+    read.reserve(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i) {
+        auto pFormation = std::make_unique<T>(0);
+        if (!pFormation->Read(file) || !file.Ok()) {
+            const std::string reason = "formation " + std::to_string(i + 1) + " of " + std::to_string(nCount) +
+                                       " does not read";
+            return RECORD_Fail(file, pszRecord, nStart, reason.c_str());
+        }
+        read.push_back(std::move(pFormation));
+    }
+    for (auto& pFormation : read) m_Formations.push_back(pFormation.release());
+    return true;
+}
+
+template <class T>
+bool CTypedFormationList<T>::WriteList(CFile& file) const
+{
+    file.WriteValue(int32_t(2));
+    file.WriteValue(int32_t(m_Formations.size()));
+    for (T* pFormation : *this) pFormation->Write(file);
+    return true;
+}
+
+template class CTypedFormationList<CArmyFormation>;
+template class CTypedFormationList<CDivFormation>;
+template class CTypedFormationList<CBattFormation>;
