@@ -127,6 +127,26 @@ public:
     // The troops kept at home while armies reinforce (mode 0; 0 for other modes).
     int GetGarrisonReserve(int nMode) const;
 
+    // The governor, or the clan's ruler at the capital; may be null.
+    CPerson* GetManager() const;
+    // The manager's popularity / 10, 1 without manager.
+    int GetGovernorStanding() const;
+    double GetGovernorStandingPerInhabitant() const;
+    int GetCastleValue() const;
+
+    // Travel (CastleTravel.cpp): costs are 16 x the influence map's cost from a castle's city to the
+    // point's cell; without a campaign or a table the cost is that of an unreachable cell.
+    static int GetMoveCostToPoint(const CCastle* pCastle, const CPt2i& point);
+    double GetMoveCostFrom(const CCastle* pOther) const;
+    // From the city that owns a's cell to b's cell.
+    int GetMoveCostBetween(const CPt2i& a, const CPt2i& b) const;
+    // 3 x the rounded number of 22.5-cost steps from the castle's city to the point's cell.
+    int GetTravelDays(const CCastle* pFrom, const CPt2i& point) const;
+    int GetTravelDaysBetween(const CPt2i& a, const CPt2i& b) const;
+    // Whether the relation kind of the clan towards the other clan (the owner when null) is among
+    // the flags; the matching bit goes to pBits.
+    bool MatchesRelation(const CNation* pNation, int nFlags, int* pBits, const CNation* pOther) const;
+
     int m_nReservedA = 0;
     int m_nVersion = -1;
     int m_nReservedB = 1;

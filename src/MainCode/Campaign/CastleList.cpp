@@ -26,14 +26,15 @@ bool IsOfClan(const CCastle* pCastle, int nClanId)
     return pCastle && (nClanId == -1 || pCastle->GetNationID() == nClanId);
 }
 
-// The key of a criterion; none for a criterion that compares nothing. The governor's standing (4)
-// and the castle's value (8) are not kept by the castle yet and compare nothing too.
+// The key of a criterion; none for a criterion that compares nothing.
 std::optional<double> CriterionValue(const CCastle* pCastle, int nCriterion)
 {
     switch (nCriterion) {
     case CCastleList::CRITERION_LOYALTY: return pCastle->m_nLoyalty;
+    case CCastleList::CRITERION_GOVERNOR_STANDING: return pCastle->GetGovernorStanding();
     case CCastleList::CRITERION_FOOD_LIMIT: return pCastle->GetFoodLimitInHundreds();
     case CCastleList::CRITERION_MILITARY_STRENGTH: return pCastle->GetMilitaryStrength();
+    case CCastleList::CRITERION_VALUE: return pCastle->GetCastleValue();
     default: return std::nullopt;
     }
 }
@@ -167,6 +168,76 @@ double CCastleList::GetStockPerInhabitant(int nClanId) const
         dPopulation += pCastle->GetPopulation();
     }
     return dStock / dPopulation;
+}
+
+int CCastleList::GetTotalGovernorStanding() const
+{
+    int nTotal = 0;
+    for (const CCastle* pCastle : m_List)
+        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->GetGovernorStanding());
+    return nTotal;
+}
+
+int CCastleList::GetTotalValue() const
+{
+    int nTotal = 0;
+    for (const CCastle* pCastle : m_List)
+        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->GetCastleValue());
+    return nTotal;
+}
+
+double CCastleList::GetAverageOutput(int nClanId) const
+{
+    double dOutput = 0.0;
+    double dPopulation = 0.0;
+    for (const CCastle* pCastle : m_List) {
+        if (!IsOfClan(pCastle, nClanId)) continue;
+        dOutput += CAMPAIGN_Trunc(pCastle->m_Resource.m_dOutputRate * pCastle->GetPopulation());
+        dPopulation += pCastle->GetPopulation();
+    }
+    return dOutput / dPopulation;
+}
+
+CCastle* CCastleList::FindNearestByTravelCost(const CPt2i& point) const
+{
+    CCastle* pBest = nullptr;
+    int nBest = 0;
+    for (CCastle* pCastle : m_List) {
+        if (!pCastle) continue;
+        const int nCost = CCastle::GetMoveCostToPoint(pCastle, point);
+        if (!pBest || nCost < nBest) {
+            pBest = pCastle;
+            nBest = nCost;
+        }
+    }
+    return pBest;
+}
+
+CCastle* CCastleList::FindNearestCastle(const CPt2i& point, const CNation* pNation, int nRelationFlags, int nLimit,
+                                        bool bTravelCost) const
+{
+    CCastle* pBest = nullptr;
+    int nBest = nLimit;
+    for (CCastle* pCastle : m_List) {
+        if (!pCastle) continue;
+        const int nCost = bTravelCost ? CCastle::GetMoveCostToPoint(pCastle, point)
+                                      : MATH_GetPointDistance(pCastle->GetPosition(), point);
+        if (nCost >= nBest) continue;
+        if (pNation && !pCastle->MatchesRelation(pNation, nRelationFlags, nullptr, nullptr)) continue;
+        pBest = pCastle;
+        nBest = nCost;
+    }
+    return pBest;
+}
+
+void CCastleList::CollectWithinTravelCost(CCastleList& out, const CPt2i& point, int nLimit, const CNation* pNation,
+                                          int nRelationFlags) const
+{
+    for (CCastle* pCastle : m_List) {
+        if (!pCastle || CCastle::GetMoveCostToPoint(pCastle, point) > nLimit) continue;
+        if (pNation && !pCastle->MatchesRelation(pNation, nRelationFlags, nullptr, nullptr)) continue;
+        out.Add(pCastle);
+    }
 }
 
 int CCastleList::GetAverageUnrest(int nClanId) const

@@ -50,6 +50,15 @@ public:
     CCastle* GetNth(int n) const;
     // The first castle of the clan (all for -1) with the largest population; null when none.
     CCastle* FindMostPopulous(int nClanId) const;
+    // The castle of the lowest travel cost to the point (the first of equals); null when empty.
+    CCastle* FindNearestByTravelCost(const CPt2i& point) const;
+    // The castle of the lowest cost strictly below the limit (travel cost, or the rounded straight
+    // distance), passing the clan's relation flags when a clan is given; the first of equals.
+    CCastle* FindNearestCastle(const CPt2i& point, const CNation* pNation, int nRelationFlags, int nLimit,
+                               bool bTravelCost) const;
+    // Castles whose travel cost to the point is at most the limit (and, with a clan, pass its flags).
+    void CollectWithinTravelCost(CCastleList& out, const CPt2i& point, int nLimit, const CNation* pNation,
+                                 int nRelationFlags) const;
     // Castles whose position lies within nRadius of the centre (squared distance below the square);
     // the kind mask 127 takes every kind.
     void CollectWithinRadius(const CPt2i& centre, CCastleList& out, int nKindMask, int nRadius) const;
@@ -58,9 +67,13 @@ public:
     int GetTotalPopulation(int nClanId) const;
     double GetAverageLoyalty(int nClanId) const;
     double GetStockPerInhabitant(int nClanId) const;
+    // Truncated output rate x population, summed, per inhabitant.
+    double GetAverageOutput(int nClanId) const;
     // 0 when the population or the weighted sum is not positive.
     int GetAverageUnrest(int nClanId) const;
     int GetTotalStrength() const;
+    int GetTotalGovernorStanding() const;
+    int GetTotalValue() const;
     int GetTotalFoodLimitInHundreds() const;
 
     // loyalty - min(loyalty, amount), then at most 100.

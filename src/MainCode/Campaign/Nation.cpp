@@ -201,35 +201,3 @@ void CNation::DeclareWar(CNation* pOther, int nReason)
     if (m_pCampaign)
         m_pCampaign->m_RelationEvents.AddDeclarationOfWar(m_nId, pOther->m_nId, pOther->m_bComputerLed, nReason);
 }
-
-int CNation::GetRelation(const CNation* pOther) const
-{
-    if (!pOther) return 50;
-    int32_t nValue = 50;
-    m_RelationValues.Lookup(static_cast<uint32_t>(pOther->m_nId), nValue);
-    return nValue;
-}
-
-void CNation::AdjustRelation(CNation* pOther, int nChange, int nReason)
-{
-    (void)nReason;
-    if (!pOther || pOther == this) return;
-    int32_t nStored = 0;
-    m_RelationValues.Lookup(static_cast<uint32_t>(pOther->m_nId), nStored);
-    const int nValue = CAMPAIGN_Clamp(CAMPAIGN_AddClamped(nStored, nChange), 0, 100);
-    m_RelationValues.Set(static_cast<uint32_t>(pOther->m_nId), nValue);
-    pOther->m_RelationValues.Set(static_cast<uint32_t>(m_nId), nValue);
-}
-
-bool CNation::IsAtWarWith(const CNation* pOther) const
-{
-    return pOther && m_Enemies.Contains(pOther->m_nId);
-}
-
-int CNation::GetRelationKind(const CNation* pOther) const
-{
-    if (pOther == this) return 5;
-    if (pOther && pOther->m_nId != m_nId && IsAtWarWith(pOther)) return 0;
-    if (pOther && m_MilitaryTreaties.Contains(pOther->m_nId)) return 4;
-    return 2;
-}

@@ -61,12 +61,64 @@ public:
     // Declares war on the other clan; a declaration on a clan the player leads is also kept as a
     // relation event of the campaign for the world map to report.
     void DeclareWar(CNation* pOther, int nReason);
+    // Relations (NationRelations.cpp). The stored value towards the clan, 50 when none is stored.
     int GetRelation(const CNation* pOther) const;
+    // Both ways, from the value GetRelation reports, kept within 0..100; nothing towards itself.
     void AdjustRelation(CNation* pOther, int nChange, int nReason);
+    void AdjustRelationWithAll(const CNationList& nations, int nChange, int nReason);
+    // 50 both ways with every clan of the campaign, itself included.
+    void InitRelations();
     bool IsAtWarWith(const CNation* pOther) const;
-    // 5 this clan, 0 at war, 4 military ally, 2 neutral; the flag is 1 << kind.
+    bool IsAtWarWithId(int nId) const;
+    bool IsMilitaryAlly(const CNation* pOther) const;
+    bool HasMilitaryTreatyWith(const CNation* pOther) const { return IsMilitaryAlly(pOther); }
+    bool HasTradeTreatyWith(const CNation* pOther) const;
+    bool HasPoliticalTreatyWith(const CNation* pOther) const;
+    bool IsFriendlyWith(int nId) const;
+    bool IsFriendlyWith(const CNation* pOther) const { return pOther && IsFriendlyWith(pOther->m_nId); }
+    bool IsEnemyFriend(const CNation* pOther) const;
+    bool IsValidWarTarget(const CNation* pOther) const;
+    bool IsCommonEnemy(const CNation* pOther, const CNation* pThird) const;
+    bool HasRecentMilitaryTreaty(const CNation* pOther, int nYears) const;
+    // 5 this clan, 0 at war, 4 military ally, 3 friendly, 1 hostile, 2 neutral; the flag is 1 << kind.
     int GetRelationKind(const CNation* pOther) const;
-    int GetRelationFlag(const CNation* pOther) const { return 1 << GetRelationKind(pOther); }
+    int GetRelationFlag(const CNation* pOther) const { return GetRelationFlagOfKind(GetRelationKind(pOther)); }
+    static int GetRelationFlagOfKind(int nKind) { return nKind >= 0 && nKind <= 6 ? 1 << nKind : 64; }
+    // The smallest truncated travel cost between a castle of each clan; 2147483647 without pairs.
+    int GetMinCastleDistance(const CNation* pOther) const;
+    bool IsAdjacent(const CNation* pOther) const;
+    bool IsDistant(const CNation* pOther, int nLimit) const;
+    bool IsThreatenedBy(const CNation* pOther, int nLimit) const;
+    bool IsPreyWithin(const CNation* pOther, int nLimit) const;
+    bool WantsToJoin(const CNation* pOther, int nUnused) const;
+    bool AnswerJointAttackRequest(CNation* pOther, int nUnused, int& nGold, int& nRelationChange);
+    double GetEnvoyChance(const CPerson* pEnvoy, const CNation* pOther) const;
+    bool RollEnvoy(const CNation* pOther, const CPerson* pEnvoy) const;
+    bool RollNinjaReception(const CNation* pOther, const CPerson* pNinja) const;
+    // Until the treaty rules land, the chance of every treaty kind is the relation value / 100.
+    double GetChanceOfSigningTreatySuccessfully(const CNation* pOther, int nKind, const CPerson* pNegotiator,
+                                                int nBonus, const CPerson* pSpouse) const;
+    // Until the government rules land, the ruler while he lives, else null.
+    CPerson* GetPersonInCharge(bool bAllowAway) const;
+
+    // Ratings and figures (NationRatings.cpp).
+    double GetMilitaryRating() const;
+    double GetLeaderTraitFactor() const;
+    double GetGovernmentRating(int nKind) const;
+    int GetNationalTaxIncome(int nUnused, double dFactor) const;
+    // At least 3000; 3000 when the other has no capital or both blended strengths are 0.
+    int GetGoldDemand(const CNation* pOther) const;
+    // 0 for a clan without people or a religion outside 0..2.
+    double GetReligionShare(int nIndex) const;
+    int GetMainReligion() const;
+    void CollectCastlesByReligion(CCastleList& out, int nIndex, int nThreshold) const;
+    bool IsComputerControlled() const { return m_bComputerLed; }
+    bool HoldsTreatyItems() const;
+    bool CanAffordMission(int nKindBits) const;
+    bool IsRulerOfLowFamily() const;
+    int RollRulerMood(int nUnused) const;
+    static const char* GetTableName(int nId);
+    int GetCastleStrength() const { return m_Assessment.GetCastleStrength(); }
 
     // Version 28.
     bool Write(CFile& file);

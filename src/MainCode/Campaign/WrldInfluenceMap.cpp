@@ -182,9 +182,16 @@ int CWrldInfluenceMap::GetNearestCityIndex(int nCellIndex) const
 CCastle* CWrldInfluenceMap::GetCityAtCell(const CPt2i& cell, bool bSecond) const
 {
     if (GetCellCount() == 0) return nullptr;
+    if (!bSecond) return GetCity(GetCityIndexAtCell(cell));
     const CPt2i clamped(std::clamp(cell.x, 0, m_nColumns - 1), std::clamp(cell.y, 0, m_nRows - 1));
-    const size_t nCell = static_cast<size_t>(GetCellIndex(clamped));
-    return GetCity(bSecond ? m_aSecondPartition[nCell] : m_aNearestCity[nCell]);
+    return GetCity(m_aSecondPartition[static_cast<size_t>(GetCellIndex(clamped))]);
+}
+
+int CWrldInfluenceMap::GetCityIndexAtCell(const CPt2i& cell) const
+{
+    if (GetCellCount() == 0) return -1;
+    const CPt2i clamped(std::clamp(cell.x, 0, m_nColumns - 1), std::clamp(cell.y, 0, m_nRows - 1));
+    return m_aNearestCity[static_cast<size_t>(GetCellIndex(clamped))];
 }
 
 int CWrldInfluenceMap::WorldToCellIndex(const CPt2i& position) const

@@ -67,6 +67,8 @@ public:
     void ComputeNearestCities();
     // The cell is first clamped into the grid; null where no city was assigned.
     CCastle* GetCityAtCell(const CPt2i& cell, bool bSecond) const;
+    // The nearest city's index for the cell clamped into the grid; -1 where none was assigned.
+    int GetCityIndexAtCell(const CPt2i& cell) const;
     int GetNearestCityIndex(int nCellIndex) const;
 
     // For i <= j the route becomes the cells of the path's world points; nothing is stored for i > j.
