@@ -35,7 +35,8 @@ public:
         m_ClosedSlots.clear();
     }
 
-    // Copies the texts and flags, then the lists under both blocks' locks.
+    // Copies the texts and flags, then the lists: taken under the source's lock, assigned under this
+    // block's lock, never both at once (the network thread writes either block). Callers hold no lock.
     void SetEqualTo(const CMultiPlayerInfoList& other)
     {
         if (&other == this) return;
@@ -44,10 +45,18 @@ public:
         m_strPort = other.m_strPort;
         m_bIsHost = other.m_bIsHost;
         m_bSessionEstablished = other.m_bSessionEstablished;
-        std::scoped_lock lock(m_csPlayers, other.m_csPlayers);
-        m_ComputerPlayers = other.m_ComputerPlayers;
-        m_ConnectedPlayers = other.m_ConnectedPlayers;
-        m_ClosedSlots = other.m_ClosedSlots;
+        std::vector<CMultiPlayerInfo*> computerPlayers, connectedPlayers;
+        CIntList closedSlots;
+        {
+            std::lock_guard<std::recursive_mutex> lock(other.m_csPlayers);
+            computerPlayers = other.m_ComputerPlayers;
+            connectedPlayers = other.m_ConnectedPlayers;
+            closedSlots = other.m_ClosedSlots;
+        }
+        std::lock_guard<std::recursive_mutex> lock(m_csPlayers);
+        m_ComputerPlayers = std::move(computerPlayers);
+        m_ConnectedPlayers = std::move(connectedPlayers);
+        m_ClosedSlots = std::move(closedSlots);
     }
 
     std::recursive_mutex& GetLock() const { return m_csPlayers; }
