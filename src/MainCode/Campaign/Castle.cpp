@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "Math/RandStream.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
@@ -62,6 +64,22 @@ bool CCastle::IsCapital() const
 int CCastle::GetMilitaryStrength() const
 {
     return m_Resource.GetTroopStrength(true, m_nPortSiteId != -1, GetCastleType());
+}
+
+int CCastle::GetTroopStrength(bool bResourceOnly) const
+{
+    if (bResourceOnly) return m_Resource.GetTroopStrength(false, false, 0);
+    int nTotal = CAMPAIGN_AddClamped(m_Resource.GetTroopStrength(false, true, 0), m_ArmiesHome.GetTotalTroops(-1));
+    if (IsCapital() && m_pNation) nTotal = CAMPAIGN_AddClamped(nTotal, m_pNation->m_ArmyList.GetTotalTroops(-1));
+    return nTotal;
+}
+
+int CCastle::CountCommanders() const
+{
+    size_t nCount = m_Generals.size();
+    for (const CWorldArmy* pArmy : m_ArmiesHome)
+        if (pArmy) nCount += pArmy->m_Persons.size();
+    return static_cast<int>(nCount);
 }
 
 void CCastle::ApplyCompletedImprovements()

@@ -53,6 +53,11 @@ public:
     bool IsCapital() const;
     CPerson* GetGovernor() const { return m_pGovernor; }
     int GetPopulation() const { return m_Resource.m_nPopulation; }
+    // With bResourceOnly the stores' troop total; otherwise the stores' troops with the navy plus the
+    // soldiers of the home armies (and of the clan's armies at the capital).
+    int GetTroopStrength(bool bResourceOnly) const;
+    // The generals here plus the persons of the home armies.
+    int CountCommanders() const;
     // The weighted strength of the castle's own troops (the navy counts where the castle has a port).
     int GetMilitaryStrength() const;
     // Marks each building project whose stored completion value is above 0 as built.

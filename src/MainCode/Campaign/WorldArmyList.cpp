@@ -202,3 +202,11 @@ bool CWorldArmyList::CheckConsistency() const
     }
     return true;
 }
+
+int CWorldArmyList::GetTotalTroops(int nIndex) const
+{
+    int nTotal = 0;
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy) nTotal = CAMPAIGN_AddClamped(nTotal, pArmy->GetTroopCount(nIndex));
+    return nTotal;
+}

@@ -41,6 +41,8 @@ public:
     // Counting from 1; null outside 1..count.
     CWorldArmy* GetNth(int n) const;
     int CountOfKind(int nKind) const;
+    // The troops of a troop-count index over every army (-1: all soldiers).
+    int GetTotalTroops(int nIndex) const;
     // The largest id, 0 for an empty list or when every id is below 0.
     int GetMaxId() const;
 
