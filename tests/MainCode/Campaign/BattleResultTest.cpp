@@ -1,5 +1,5 @@
 // Tests of the battle result formula and the strength ratio.
-#include "MainCode/Shell/BattleResult.h"
+#include "MainCode/Campaign/BattleResult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The battle result formula of engagements resolved without a 3D battle, and the strength ratio.
-#include "MainCode/Shell/BattleResult.h"
+#include "MainCode/Campaign/BattleResult.h"
 
 #include <algorithm>
 #include <cmath>
