@@ -158,6 +158,31 @@ TEST_F(DemoEngagementBriefingTest, TheSameSecondsPickTheSameMapAndEdgeWhateverCa
     }
 }
 
+TEST_F(DemoEngagementBriefingTest, AfterTheBriefingTheCounterHoldsOnlyTheMapAndEdgeDraws)
+{
+    // The seconds reseed the stream: draw 1 picks the map (1 + v1 x 5 / 32768), and a map without an
+    // edge of its own draws 1 + v2 x 100 / 32768: below 50 side 1 takes edge 4, else 0.
+    struct SCase {
+        int nSeconds;
+        const char* pszMap;
+        int nEdge;
+        int nDraws;
+    };
+    const SCase aCases[] = {
+        {13, "bttl_data_TerrainData_VRS_Plain11_b", 4, 2}, // v1 4950 -> 1, v2 4458 -> 14
+        {17, "bttl_data_TerrainData_VRS_Plain11_b", 0, 2}, // v1 1432 -> 1, v2 18433 -> 57
+        {10, "bttl_data_TerrainData_VRS_Hill4_b", 4, 1},   // v1 23972 -> 4, the hill's own edge
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "seconds " << c.nSeconds);
+        SBuilt built = Build(1, 500, c.nSeconds);
+        ASSERT_NE(built.pEngagement, nullptr);
+        EXPECT_EQ(built.pEngagement->m_strBattlefieldName.GetText(), c.pszMap);
+        EXPECT_EQ(built.pEngagement->m_nDeployDirs[1], c.nEdge);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), c.nDraws);
+    }
+}
+
 TEST_F(DemoEngagementBriefingTest, TheSameSeedAndSecondsBuildTheSameBattle)
 {
     SBuilt first = Build(1, 4242, 21);

@@ -9,8 +9,12 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Shell/BriefingStartInfo.h"
 #include "MainCode/Shell/DDModeDebriefMenuVRS.h"
+#include "Math/RandStream.h"
 
 namespace {
+
+int s_nSeconds = 0;
+int FixedSeconds() { return s_nSeconds; }
 
 class EngagementBriefingTest : public CLogFolderTest {
 protected:
@@ -71,4 +75,61 @@ TEST_F(EngagementBriefingTest, AnEnemyClanMissingFromTheCampaignEndsInTheMainMen
     }
     EXPECT_TRUE(LogContains("does not exist in the campaign"));
     EXPECT_TRUE(LogContains("no engagement could be built: back to the main menu"));
+}
+
+TEST_F(EngagementBriefingTest, TheFirstDrawPutsThePlayerFirstAndTheSecondPicksTheEnemyOnce)
+{
+    // Draw 1 is RandInt(0, 1) = v1 x 2 / 32768, draw 2 the enemy RandInt(0, 23) = v2 x 24 / 32768,
+    // the player's clan 12 turned into 0. The enemy is drawn once whether the player's side is
+    // chosen through him or not; his missing capital then ends the briefing.
+    struct SCase {
+        uint32_t nSeed;
+        bool bPlayerFirst;
+        const char* pszEnemyLine;
+    };
+    const SCase aCases[] = {
+        {3, false, "the enemy clan 13 does not exist"}, // v1 13745 -> 0, v2 18674 -> 13
+        {59, true, "the enemy clan 0 does not exist"},  // v1 30027 -> 1, v2 17711 -> 12, the player's
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.nSeed);
+        auto pStart = std::make_unique<CBriefingStartInfo>();
+        pStart->m_pCampaign = LoneClanCampaign(1);
+        MATH_SeedRandom(RAND_STREAM_MAIN, c.nSeed);
+        CDDModeDebriefMenuVRS mode(std::make_unique<CModeTransition>(std::move(pStart)));
+        EXPECT_EQ(mode.IsPlayerFirst(), c.bPlayerFirst);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), 2);
+        EXPECT_TRUE(LogContains(c.pszEnemyLine));
+    }
+}
+
+TEST_F(EngagementBriefingTest, TheMapIsOneOfFiveDrawnAfterSeedingWithTheSeconds)
+{
+    // The seconds seed the stream, then RandInt(1, 5) = 1 + v x 5 / 32768 of its first value v;
+    // seconds 0 start the stream as 1 does.
+    struct SCase {
+        int nSeconds;
+        const char* pszMap;
+    };
+    const SCase aCases[] = {
+        {9, "bttl_data_TerrainData_VRS_Plain7_b"},       // v 8468 -> 2
+        {0, "bttl_data_TerrainData_VRS_Plain1_Winter"},  // v 15504 -> 3
+        {1, "bttl_data_TerrainData_VRS_Plain1_Winter"},  // v 15504 -> 3
+        {10, "bttl_data_TerrainData_VRS_Hill4_b"},       // v 23972 -> 4
+        {2, "bttl_data_TerrainData_VRS_CastleMimowa"},   // v 31008 -> 5
+        {13, "bttl_data_TerrainData_VRS_Plain11_b"},     // v 4950 -> 1
+    };
+    CDDModeDebriefMenuVRS::SetSecondsFunction(FixedSeconds);
+    CDDModeDebriefMenuVRS mode(nullptr);
+    for (const SCase& c : aCases) {
+        s_nSeconds = c.nSeconds;
+        MATH_SeedRandom(RAND_STREAM_MAIN, 777);
+        MATH_RandInt(0, 9, RAND_STREAM_MAIN);
+        EXPECT_STREQ(mode.GetTerrainName(1), c.pszMap) << c.nSeconds;
+        EXPECT_EQ(MATH_GetRandomDrawCount(), 1) << "the seeding clears the counter";
+    }
+    // Campaign 3 fights on the river without a draw or a seeding.
+    EXPECT_STREQ(mode.GetTerrainName(3), "bttl_data_TerrainData_VRS_River1");
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 1);
+    CDDModeDebriefMenuVRS::SetSecondsFunction(nullptr);
 }
