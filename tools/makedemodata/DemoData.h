@@ -1,9 +1,11 @@
 // The demo data maker's parts: each writes its own files into the current folder (the game folder).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 class CMyImage;
 
@@ -14,6 +16,38 @@ bool DEMO_Fail(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)))
 
 // The glyph picture and look-up file of every font the shell registers.
 bool DEMO_WriteFonts();
+// A box inside a picture and the lettering of a text drawn into it: a DejaVu face by its file name,
+// a pixel size, the colour (0x00BBGGRR) and the colour of the shadow one pixel down and right.
+struct SDemoBox {
+    int x, y, nWidth, nHeight;
+};
+struct SDemoPen {
+    const char* pszFace;
+    int nPixelSize;
+    uint32_t nColour;
+    uint32_t nShadow;
+};
+// Draws the lines of a text ("\n" between lines) into the picture, each line centred across the box
+// and the block centred down it. Fails with the reason printed when the text does not fit the box.
+bool DEMO_DrawText(CMyImage& image, const SDemoBox& box, const SDemoPen& pen, std::u16string_view text);
+// A text to draw into a picture: its box, its lettering and the text.
+struct SDemoLettering {
+    SDemoBox box;
+    SDemoPen pen;
+    const char16_t* pszText;
+};
+// The picture with the texts drawn in, or null (the reason printed) when one does not fit its box.
+std::unique_ptr<CMyImage> DEMO_Lettered(std::unique_ptr<CMyImage> pImage, std::span<const SDemoLettering> texts);
+// The picture's nCells button cells (side by side in one row) with the word drawn into each (the
+// pressed look's one pixel lower), or null when it does not fit.
+std::unique_ptr<CMyImage> DEMO_Worded(std::unique_ptr<CMyImage> pImage, int nCells, std::u16string_view word);
+// The lettering of the buttons' words and of the one-picture screens' titles, headings, lines and hints.
+constexpr SDemoPen DEMO_BUTTON_PEN = {"DejaVuSans-Bold.ttf", 15, 0x00C8F0FF, 0x00101010};
+constexpr SDemoPen DEMO_TITLE_PEN = {"DejaVuSerif-Bold.ttf", 64, 0x0096EBFF, 0x00101010};
+constexpr SDemoPen DEMO_SUBTITLE_PEN = {"DejaVuSerif-Italic.ttf", 28, 0x00C3E1EB, 0x00101010};
+constexpr SDemoPen DEMO_HEADING_PEN = {"DejaVuSans-Bold.ttf", 20, 0x005AAACD, 0x00101010};
+constexpr SDemoPen DEMO_LINE_PEN = {"DejaVuSerif.ttf", 24, 0x00C3E1EB, 0x00101010};
+constexpr SDemoPen DEMO_HINT_PEN = {"DejaVuSans.ttf", 16, 0x00A0A0A0, 0x00101010};
 // The local text file and the text-key map that belongs to it.
 bool DEMO_WriteTexts();
 
@@ -57,3 +91,5 @@ bool DEMO_WriteCampaign();
 
 // The front end's pictures: campaign popups, mission briefing, confirmation dialog (DemoFrontEnd.cpp).
 bool DEMO_WriteFrontEnd();
+// The default and database formation sets and profile 1's custom army formation list (DemoFormations.cpp).
+bool DEMO_WriteFormations();

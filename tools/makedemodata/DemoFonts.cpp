@@ -1,13 +1,18 @@
-// Demo fonts: glyph pictures and ".luf" look-up files rendered from the DejaVu fonts with FreeType.
+// Demo fonts: glyph pictures and ".luf" look-up files rendered from the DejaVu fonts with FreeType, and
+// the words that the demo pictures carry, drawn into them with the same fonts.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "DataStructures/StrUtil.h"
 #include "DemoData.h"
 #include "Fonts/FontNames.h"
 #include "Graphics/Image.h"
@@ -224,4 +229,126 @@ bool DEMO_WriteFonts()
     for (int nFontID = 0; nFontID < FONT_COUNT && bOk; ++nFontID) bOk = WriteFont(library, nFontID);
     FT_Done_FreeType(library);
     return bOk;
+}
+
+namespace {
+
+// One FreeType face at one size for the life of a scope.
+class CFace {
+public:
+    CFace(const char* pszFace, int nPixelSize) : m_path(std::string(DEJAVU_FOLDER) + pszFace)
+    {
+        if (FT_Init_FreeType(&m_library) != 0) return;
+        if (FT_New_Face(m_library, m_path.c_str(), 0, &m_face) != 0) {
+            m_face = nullptr;
+            return;
+        }
+        FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(nPixelSize));
+    }
+    ~CFace()
+    {
+        if (m_face) FT_Done_Face(m_face);
+        if (m_library) FT_Done_FreeType(m_library);
+    }
+    CFace(const CFace&) = delete;
+    CFace& operator=(const CFace&) = delete;
+
+    FT_Face Get() const { return m_face; }
+    const std::string& Path() const { return m_path; }
+    int Ascent() const { return int((m_face->size->metrics.ascender + 63) >> 6); }
+    int LineHeight() const { return int((m_face->size->metrics.height + 63) >> 6); }
+    int Width(std::u16string_view line) const
+    {
+        int nWidth = 0;
+        for (char16_t ch : line)
+            if (FT_Load_Char(m_face, ch, FT_LOAD_DEFAULT) == 0) nWidth += int((m_face->glyph->advance.x + 32) >> 6);
+        return nWidth;
+    }
+
+private:
+    std::string m_path;
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+// Blends nColour over the pixel by the coverage; a 32-bit picture keeps its alpha.
+void Blend(CMyImage& image, int x, int y, uint32_t nColour, unsigned nCoverage)
+{
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight() || nCoverage == 0) return;
+    const uint32_t nOld = image.GetPixelColour(x, y);
+    uint32_t nNew = 0;
+    for (int nShift : {0, 8, 16}) {
+        const unsigned a = (nOld >> nShift) & 0xFF, b = (nColour >> nShift) & 0xFF;
+        nNew |= ((a * (255 - nCoverage) + b * nCoverage) / 255) << nShift;
+    }
+    if (image.GetFormat() == IMAGE_FORMAT_BGRA32) nNew |= image.GetRawPixel(x, y) & 0xFF000000u;
+    image.SetPixel(x, y, nNew);
+}
+
+void DrawLine(CMyImage& image, const CFace& face, int x, int nBaseline, std::u16string_view line, uint32_t nColour)
+{
+    FT_Face pFace = face.Get();
+    for (char16_t ch : line) {
+        if (FT_Load_Char(pFace, ch, FT_LOAD_RENDER) != 0) continue;
+        const FT_Bitmap& bitmap = pFace->glyph->bitmap;
+        for (unsigned row = 0; row < bitmap.rows; ++row)
+            for (unsigned col = 0; col < bitmap.width; ++col)
+                Blend(image, x + pFace->glyph->bitmap_left + int(col), nBaseline - pFace->glyph->bitmap_top + int(row),
+                      nColour, bitmap.buffer[long(row) * bitmap.pitch + col]);
+        x += int((pFace->glyph->advance.x + 32) >> 6);
+    }
+}
+
+std::vector<std::u16string_view> SplitLines(std::u16string_view text)
+{
+    std::vector<std::u16string_view> lines;
+    for (size_t nStart = 0;;) {
+        const size_t nEnd = text.find(u'\n', nStart);
+        lines.push_back(text.substr(nStart, nEnd == std::u16string_view::npos ? nEnd : nEnd - nStart));
+        if (nEnd == std::u16string_view::npos) return lines;
+        nStart = nEnd + 1;
+    }
+}
+
+} // namespace
+
+bool DEMO_DrawText(CMyImage& image, const SDemoBox& box, const SDemoPen& pen, std::u16string_view text)
+{
+    const CFace face(pen.pszFace, pen.nPixelSize);
+    if (!face.Get()) return DEMO_Fail("cannot open the font %s", face.Path().c_str());
+    const std::vector<std::u16string_view> lines = SplitLines(text);
+    const int nHeight = face.LineHeight() * int(lines.size());
+    const std::string narrow = STR_ToNarrowString(text);
+    if (nHeight > box.nHeight)
+        return DEMO_Fail("\"%s\" is %d pixels high, its box %d", narrow.c_str(), nHeight, box.nHeight);
+    int nBaseline = box.y + (box.nHeight - nHeight) / 2 + face.Ascent();
+    for (std::u16string_view line : lines) {
+        const int nWidth = face.Width(line);
+        if (nWidth > box.nWidth)
+            return DEMO_Fail("a line of \"%s\" is %d pixels wide, its box %d", narrow.c_str(), nWidth, box.nWidth);
+        const int x = box.x + (box.nWidth - nWidth) / 2;
+        DrawLine(image, face, x + 1, nBaseline + 1, line, pen.nShadow);
+        DrawLine(image, face, x, nBaseline, line, pen.nColour);
+        nBaseline += face.LineHeight();
+    }
+    return true;
+}
+
+std::unique_ptr<CMyImage> DEMO_Lettered(std::unique_ptr<CMyImage> pImage, std::span<const SDemoLettering> texts)
+{
+    if (!pImage) return nullptr;
+    for (const SDemoLettering& text : texts)
+        if (!DEMO_DrawText(*pImage, text.box, text.pen, text.pszText)) return nullptr;
+    return pImage;
+}
+
+std::unique_ptr<CMyImage> DEMO_Worded(std::unique_ptr<CMyImage> pImage, int nCells, std::u16string_view word)
+{
+    if (!pImage || nCells <= 0) return nullptr;
+    const int nCellWidth = pImage->GetWidth() / nCells;
+    for (int i = 0; i < nCells; ++i) {
+        const SDemoBox box = {i * nCellWidth + 4, i ? 3 : 2, nCellWidth - 8, pImage->GetHeight() - 4};
+        if (!DEMO_DrawText(*pImage, box, DEMO_BUTTON_PEN, word)) return nullptr;
+    }
+    return pImage;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "DemoData.h"
@@ -14,13 +15,16 @@ namespace {
 
 using PixelFunction = std::function<uint32_t(int x, int y)>;
 
-bool Save(const std::string& path, int nWidth, int nHeight, const PixelFunction& pixel)
+bool Save(const std::string& path, int nWidth, int nHeight, const PixelFunction& pixel,
+          std::span<const SDemoLettering> texts = {})
 {
     CMyImage image;
     if (FAILED(image.Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24)))
         return DEMO_Fail("cannot draw %s", path.c_str());
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x) image.SetPixel(x, y, pixel(x, y));
+    for (const SDemoLettering& text : texts)
+        if (!DEMO_DrawText(image, text.box, text.pen, text.pszText)) return false;
     if (!DEMO_PrepareFile(path)) return false;
     if (FAILED(image.Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
     return true;
@@ -40,6 +44,9 @@ PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
         return nColour;
     };
 }
+
+// The briefing panel's heading, above the campaign's description and clear of the return button.
+const SDemoLettering s_briefingHeading[] = {{{0, 80, 1024, 90}, DEMO_TITLE_PEN, u"Briefing"}};
 
 std::string FilePath(int nFileID)
 {
@@ -68,6 +75,6 @@ bool DEMO_WriteFrontEnd()
                   Panel(1024, 768, background.nFace)))
             return false;
     }
-    return Save("images\\mission\\mission_menu.bmp", 1024, 760, Panel(1024, 760, 0x00384050)) &&
+    return Save("images\\mission\\mission_menu.bmp", 1024, 760, Panel(1024, 760, 0x00384050), s_briefingHeading) &&
            Save(FilePath(CDDDlgConfirm::FILEID_BACKGROUND), 600, 320, Panel(600, 320, 0x00403830));
 }

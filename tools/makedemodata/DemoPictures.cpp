@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <jpeglib.h>
@@ -146,6 +147,22 @@ PixelFunction AlphaButtonCells(int nCellWidth, int nCellHeight, std::vector<uint
     };
 }
 
+// The game's name over the main menu's items (from x 112, 300 wide, from y 100 in the panel).
+const SDemoLettering s_menuTitle[] = {{{112, 8, 300, 88}, DEMO_TITLE_PEN, u"Torvask"}};
+
+const SDemoLettering s_credits[] = {
+    {{0, 60, SCREEN_WIDTH, 90}, DEMO_TITLE_PEN, u"Torvask"},
+    {{0, 150, SCREEN_WIDTH, 44}, DEMO_SUBTITLE_PEN, u"Credits"},
+    {{0, 240, SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Made with"},
+    {{0, 275, SCREEN_WIDTH, 70}, DEMO_LINE_PEN,
+     u"CMake \u00B7 SDL2 \u00B7 Mesa \u00B7 ENet\nFFmpeg \u00B7 libjpeg \u00B7 FreeType"},
+    {{0, 380, SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Lettering"},
+    {{0, 415, SCREEN_WIDTH, 36}, DEMO_LINE_PEN, u"The DejaVu fonts"},
+    {{0, 490, SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Demo pictures, sounds, films and texts"},
+    {{0, 525, SCREEN_WIDTH, 36}, DEMO_LINE_PEN, u"Drawn by the project's own demo data maker"},
+    {{0, 700, SCREEN_WIDTH, 30}, DEMO_HINT_PEN, u"Press any key or click to return to the main menu."},
+};
+
 std::string WithExtension(std::string path, const char* pszExtension)
 {
     const size_t nDot = path.rfind('.');
@@ -157,19 +174,24 @@ std::string WithExtension(std::string path, const char* pszExtension)
 
 bool DEMO_WritePictures()
 {
+    const PixelFunction okCells = ButtonCells(80, 32, {0x00306030, 0x0040A040});
+    const PixelFunction yesCells = AlphaButtonCells(56, 28, {0x00308030, 0x0050C050});
+    const PixelFunction noCells = AlphaButtonCells(56, 28, {0x00303080, 0x005050C0});
     return Save(FILE_GetFileName(FILEID_MENU_BACKGROUND),
                 Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00402010, 0x00A06030, 32))) &&
-           Save("images\\menu\\Menu_Main.bmp", Draw(560, 400, IMAGE_FORMAT_BGR24, Panel(560, 400, 0x00503828))) &&
+           Save("images\\menu\\Menu_Main.bmp",
+                DEMO_Lettered(Draw(560, 400, IMAGE_FORMAT_BGR24, Panel(560, 400, 0x00503828)), s_menuTitle)) &&
            Save(FILE_GetFileName(FILEID_MENU_ITEM),
-                Draw(600, 56, IMAGE_FORMAT_BGR24, ButtonCells(300, 56, {0x00704830, 0x00A07040}))) &&
-           Save("images\\cmn\\cmn_btn_ok.bmp",
-                Draw(160, 32, IMAGE_FORMAT_BGR24, ButtonCells(80, 32, {0x00306030, 0x0040A040}))) &&
+                Draw(600, 40, IMAGE_FORMAT_BGR24, ButtonCells(300, 40, {0x00704830, 0x00A07040}))) &&
+           Save("images\\cmn\\cmn_btn_ok.bmp", DEMO_Worded(Draw(160, 32, IMAGE_FORMAT_BGR24, okCells), 2, u"OK")) &&
            Save(WithExtension(FILE_GetFileName(FILEID_OK_SMALL), ".mif"),
-                Draw(112, 28, IMAGE_FORMAT_BGRA32, AlphaButtonCells(56, 28, {0x00308030, 0x0050C050}))) &&
+                DEMO_Worded(Draw(112, 28, IMAGE_FORMAT_BGRA32, yesCells), 2, u"Yes")) &&
            Save(WithExtension(FILE_GetFileName(FILEID_CANCEL_SMALL), ".mif"),
-                Draw(112, 28, IMAGE_FORMAT_BGRA32, AlphaButtonCells(56, 28, {0x00303080, 0x005050C0}))) &&
+                DEMO_Worded(Draw(112, 28, IMAGE_FORMAT_BGRA32, noCells), 2, u"No")) &&
            SaveJpeg(FILE_GetFileName(FILEID_CREDITS_BACKGROUND),
-                    Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00100808, 0x00605040, 64))) &&
+                    DEMO_Lettered(Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24,
+                                       Backdrop(0x00100808, 0x00605040, 64)),
+                                  s_credits)) &&
            SaveJpeg(FILE_GetFileName(FILEID_SMENU_BACKGROUND),
                     Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00203020, 0x0060A060, 48))) &&
            SaveJpeg("images\\cmpgnend\\cmpgnend_bkgnd.jpg",

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DemoData.h"
@@ -71,6 +72,8 @@ PixelFunction Cells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces
 uint32_t CheckBox(int x, int y)
 {
     const int cx = x % 24;
+    // Cut corners in the key colour, which the picture's first pixel sets, so the frame stays seen.
+    if ((cx == 0 || cx == 23) && (y == 0 || y == 23)) return KEY_COLOUR;
     if (cx < 2 || y < 2 || cx > 21 || y > 21) return 0x00D0D0D0u;
     const bool bMark = x >= 24 && cx > 5 && cx < 18 && (std::abs(cx - y) < 2 || std::abs(cx + y - 23) < 2);
     return bMark ? 0x0040E0F0u : 0x00302820u;
@@ -79,21 +82,31 @@ uint32_t CheckBox(int x, int y)
 uint32_t Farewell(int x, int y)
 {
     const double r = std::hypot(x - 512.0, y - 384.0);
-    const int nRing = int(r) / 24 % 2 ? 20 : 0;
-    return Rgb(40 + nRing + y / 12, 24 + nRing, 60 + nRing + x / 16);
+    const int nRing = int(r) / 24 % 2 ? 8 : 0;
+    return Rgb(30 + nRing + y / 16, 20 + nRing, 44 + nRing + x / 24);
 }
+
+const SDemoLettering s_farewell[] = {
+    {{0, 190, 1024, 100}, DEMO_TITLE_PEN, u"Torvask"},
+    {{0, 300, 1024, 50}, DEMO_SUBTITLE_PEN, u"Thank you for playing."},
+    {{0, 560, 1024, 60}, DEMO_HINT_PEN,
+     u"Made with CMake, SDL2, Mesa, ENet, FFmpeg, libjpeg and FreeType; lettering in the DejaVu fonts."},
+    {{0, 700, 1024, 30}, DEMO_HINT_PEN, u"Press any key or click to leave."},
+};
 
 bool WritePictures()
 {
     return Save("images\\options\\options_PopUp.bmp", Draw(416, 680, Panel(416, 680, 0x00403830))) &&
            Save("images\\options\\options_btn_MenuItem.bmp",
-                Draw(400, 56, Cells(200, 56, {0x00605040, 0x00907050}))) &&
-           Save("images\\cmn\\cmn_btn_Return.bmp", Draw(180, 32, Cells(90, 32, {0x00505080, 0x007070C0}))) &&
-           Save("images\\cmn\\cmn_btn_cancel.bmp", Draw(160, 32, Cells(80, 32, {0x00303070, 0x004040B0}))) &&
+                Draw(400, 40, Cells(200, 40, {0x00605040, 0x00907050}))) &&
+           Save("images\\cmn\\cmn_btn_Return.bmp",
+                DEMO_Worded(Draw(180, 32, Cells(90, 32, {0x00505080, 0x007070C0})), 2, u"Back")) &&
+           Save("images\\cmn\\cmn_btn_cancel.bmp",
+                DEMO_Worded(Draw(160, 32, Cells(80, 32, {0x00303070, 0x004040B0})), 2, u"Cancel")) &&
            Save("Images\\cmn\\dlgoptions_btn_checkbox.bmp", Draw(48, 24, CheckBox)) &&
-           Save("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", Draw(150, 8, Cells(150, 8, {0x00A0A0A0}))) &&
+           Save("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", Draw(130, 8, Cells(130, 8, {0x00A0A0A0}))) &&
            Save("images\\cmn\\cmn_Horizontal_Slider.BMP", Draw(16, 26, Cells(16, 26, {0x0030C0E0}))) &&
-           DEMO_SaveJpeg("New_Project_Promotion.JPG", Draw(1024, 768, Farewell));
+           DEMO_SaveJpeg("New_Project_Promotion.JPG", DEMO_Lettered(Draw(1024, 768, Farewell), s_farewell));
 }
 
 void AppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t nValue, int nBytes)

@@ -51,6 +51,12 @@ constexpr int PAGE_BUTTON_Y = 620;
 constexpr int OK_X = 217;
 constexpr int CANCEL_X = 311;
 
+// A page text goes on the controls layer: below the panel's layer it would be drawn under the panel.
+void RaiseToControls(CTextBlock* pText)
+{
+    if (pText) pText->SetLayer(LAYER_CONTROLS);
+}
+
 } // namespace
 
 CDDDlgOptionsVRS::CDDDlgOptionsVRS()
@@ -97,7 +103,8 @@ CDDCmb* CDDDlgOptionsVRS::MakeButton(const char* pszPath, int nSetID, int nID, c
 void CDDDlgOptionsVRS::MakeLabels(int nFirstID, const char* const* pKeys, int nCount, const CPt2i& first, int nStep)
 {
     for (int k = 0; k < nCount; ++k)
-        NewText(nFirstID + k, FRONTEND_GetTextBlock(pKeys[k]), CPt2i(first.x, first.y + nStep * k));
+        RaiseToControls(
+            NewText(nFirstID + k, FRONTEND_GetTextBlock(pKeys[k]), CPt2i(first.x, first.y + nStep * k)));
 }
 
 void CDDDlgOptionsVRS::BuildSoundPage()
@@ -114,7 +121,8 @@ void CDDDlgOptionsVRS::BuildSoundPage()
     NewSprite2(GetImageSet(SET_KNOB), KNOB_EFFECTS, p.x + 255 - 8, p.y + 294 - KNOB_RISE, LAYER_KNOBS);
     MakeButton("images\\cmn\\cmn_btn_ok.bmp", SET_OK, SOUND_OK, CPt2i(p.x + OK_X, PAGE_BUTTON_Y));
     MakeButton("images\\cmn\\cmn_btn_cancel.bmp", SET_CANCEL, SOUND_CANCEL, CPt2i(p.x + CANCEL_X, PAGE_BUTTON_Y));
-    NewText(SOUND_TEXT_FIRST, FRONTEND_GetTextBlock("LOCALTEXT_VRS_SOUNDMENU_SOUNDTITLE"), p + CPt2i(150, 110));
+    RaiseToControls(NewText(SOUND_TEXT_FIRST, FRONTEND_GetTextBlock("LOCALTEXT_VRS_SOUNDMENU_SOUNDTITLE"),
+                            p + CPt2i(150, 110)));
     MakeLabels(SOUND_TEXT_FIRST + 1, SOUND_TEXTS, 4, p + CPt2i(70, 166), 40);
     PlaceSoundKnobs();
 }
@@ -126,7 +134,8 @@ void CDDDlgOptionsVRS::BuildVideoPage()
     for (int k = 0; k < 4; ++k) NewSprite2(GetImageSet(SET_CHECKBOX), CHECK_FILTERING + k, 612, 169 + 50 * k, LAYER_CONTROLS);
     MakeButton("images\\cmn\\cmn_btn_ok.bmp", SET_OK, VIDEO_OK, CPt2i(p.x + OK_X, PAGE_BUTTON_Y));
     MakeButton("images\\cmn\\cmn_btn_cancel.bmp", SET_CANCEL, VIDEO_CANCEL, CPt2i(p.x + CANCEL_X, PAGE_BUTTON_Y));
-    NewText(VIDEO_TEXT_FIRST, FRONTEND_GetTextBlock("LOCALTEXT_VRS_VIDEOMENU_VIDEOTITLE"), p + CPt2i(155, 110));
+    RaiseToControls(NewText(VIDEO_TEXT_FIRST, FRONTEND_GetTextBlock("LOCALTEXT_VRS_VIDEOMENU_VIDEOTITLE"),
+                            p + CPt2i(155, 110)));
     MakeLabels(VIDEO_TEXT_FIRST + 1, VIDEO_TEXTS, 4, CPt2i(412, 169), 50);
     if (!pOptions) return;
     SetChecked(CHECK_FILTERING, pOptions->m_bAnisotropicFiltering);
@@ -144,7 +153,8 @@ void CDDDlgOptionsVRS::BuildGameplayPage()
     NewSprite2(GetImageSet(SET_KNOB), KNOB_SCROLL, p.x + 255 - 8, p.y + 174 - KNOB_RISE, LAYER_KNOBS);
     MakeButton("images\\cmn\\cmn_btn_ok.bmp", SET_OK, GAMEPLAY_OK, CPt2i(p.x + OK_X, PAGE_BUTTON_Y));
     MakeButton("images\\cmn\\cmn_btn_cancel.bmp", SET_CANCEL, GAMEPLAY_CANCEL, CPt2i(p.x + CANCEL_X, PAGE_BUTTON_Y));
-    NewText(GAMEPLAY_TEXT_FIRST, FRONTEND_GetTextBlock("LOCALTEXT_VRS_GAMEPLAYMENU_GAMEPLAYTITLE"), p + CPt2i(150, 110));
+    RaiseToControls(NewText(GAMEPLAY_TEXT_FIRST, FRONTEND_GetTextBlock("LOCALTEXT_VRS_GAMEPLAYMENU_GAMEPLAYTITLE"),
+                            p + CPt2i(150, 110)));
     MakeLabels(GAMEPLAY_TEXT_FIRST + 1, GAMEPLAY_TEXTS, 2, p + CPt2i(70, 166), 40);
     PlaceGameplayKnobs();
 }

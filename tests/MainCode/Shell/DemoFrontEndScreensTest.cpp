@@ -1,0 +1,316 @@
+// Every front-end screen on the demo data, reached as a player reaches it and composed in memory: each
+// drawn text stays inside the panel it starts on (the topmost picture under its first point, or the
+// screen) and inside the screen. Runs only when TORVASK_DEMO_DATA names a demo game folder; with
+// TORVASK_FRAME_OUT set, each screen's frame is also written there as a picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DataStructures/StrUtil.h"
+#include "Engine/DDDialog.h"
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
+#include "Engine/MemoryRenderer.h"
+#include "Engine/TextBlock.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "Math/IntList.h"
+#include "Platform/MessageBox.h"
+#include "Platform/MessageCodes.h"
+#include "Platform/MessageQueue.h"
+#include "Platform/PathResolver.h"
+#include "Platform/TempFolder.h"
+
+namespace {
+
+uint32_t s_nNow = 0;
+uint32_t FakeClock()
+{
+    return s_nNow;
+}
+
+struct SBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool Holds(const SBox& o) const { return o.left >= left && o.top >= top && o.right <= right && o.bottom <= bottom; }
+    bool Meets(const SBox& o) const { return o.left < right && o.right > left && o.top < bottom && o.bottom > top; }
+};
+
+std::ostream& operator<<(std::ostream& out, const SBox& box)
+{
+    return out << "(" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom << ")";
+}
+
+const SBox SCREEN = {0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT};
+
+// The box the renderer fills with the block's lines at (x, y): wrapped to the block's width, each
+// line as wide as its glyphs' advances and placed by the alignment. Empty for a block without text.
+SBox TextBox(const CTextBlock& block, int x, int y)
+{
+    const CGameFont* pFont = block.GetFont() >= 0 ? g_FontManager.GetFont(block.GetFont()) : nullptr;
+    if (!pFont || !block.GetText()) return {x, y, x, y};
+    const std::u16string wrapped = pFont->WrapText(block.GetText(), block.GetWidth());
+    SBox box = {x, y, x, y};
+    bool bFirst = true;
+    int nLines = 0, nDrawnLines = 0;
+    std::u16string line;
+    for (size_t i = 0; i <= wrapped.size(); ++i) {
+        if (i < wrapped.size() && wrapped[i] != u'\n') {
+            if (wrapped[i] != u'\r') line += wrapped[i];
+            continue;
+        }
+        ++nLines;
+        int nWidth = 0;
+        for (char16_t ch : line) nWidth += pFont->GetGlyph(ch).nWidth;
+        int nLeft = x;
+        if (block.GetAlignment() == TEXT_ALIGN_CENTRE) nLeft += (block.GetWidth() - nWidth) / 2;
+        if (block.GetAlignment() == TEXT_ALIGN_RIGHT) nLeft += block.GetWidth() - nWidth;
+        if (nWidth > 0) {
+            nDrawnLines = nLines;
+            box.left = bFirst ? nLeft : std::min(box.left, nLeft);
+            box.right = bFirst ? nLeft + nWidth : std::max(box.right, nLeft + nWidth);
+            bFirst = false;
+        }
+        line.clear();
+    }
+    box.bottom = y + nDrawnLines * int(pFont->GetLineHeight());
+    return box;
+}
+
+struct SDrawnText {
+    std::string text;
+    SBox box;
+    SBox panel;
+    bool bCovered = false; // a picture of the same scene or dialog is drawn over it afterwards
+};
+
+// Walks the draw order of the renderer: the scene's objects, then each dialog of the chain over its
+// background. Pictures are noted as they are drawn, so a text's panel is a picture drawn before it.
+class CTextCollector {
+public:
+    void Scene(const CDDScene& scene)
+    {
+        if (CDDDialog* pFull = FindFullScreen(scene.GetDialog())) return Dialog(*pFull);
+        Objects(scene.GetRenderList());
+        if (CDDDialog* pDialog = scene.GetDialog()) Dialog(*pDialog);
+    }
+    const std::vector<SDrawnText>& Texts() const { return m_texts; }
+
+private:
+    static CDDDialog* FindFullScreen(CDDDialog* pDialog)
+    {
+        for (; pDialog; pDialog = pDialog->GetChild())
+            if (pDialog->IsFullScreen()) return pDialog;
+        return nullptr;
+    }
+    void Dialog(CDDDialog& dialog)
+    {
+        if (CDDDialog* pFull = FindFullScreen(dialog.GetChild())) return Dialog(*pFull);
+        if (dialog.GetBackground()) {
+            const CRect& rect = dialog.GetRect();
+            m_pictures.push_back({rect.left, rect.top, rect.right, rect.bottom});
+        }
+        dialog.BuildRenderList();
+        Objects(dialog.GetRenderList());
+        if (CDDDialog* pChild = dialog.GetChild()) Dialog(*pChild);
+    }
+    void Objects(const std::vector<CDDRenderObject*>& objects)
+    {
+        const size_t nFirstText = m_texts.size();
+        for (const CDDRenderObject* pObject : objects) {
+            if (pObject->IsHidden()) continue;
+            if (pObject->HasFlags(RENDER_FLAG_TEXT)) {
+                const auto& block = static_cast<const CTextBlock&>(*pObject);
+                Text(block, block.GetX(), block.GetY());
+            } else if (pObject->IsSprite()) {
+                const auto& sprite = static_cast<const CDDSprite&>(*pObject);
+                const SBox picture = {sprite.GetX(), sprite.GetY(), sprite.GetX() + sprite.GetWidth(),
+                                      sprite.GetY() + sprite.GetHeight()};
+                for (size_t i = nFirstText; i < m_texts.size(); ++i)
+                    m_texts[i].bCovered = m_texts[i].bCovered || picture.Meets(m_texts[i].box);
+                m_pictures.push_back(picture);
+                if (const CTextBlock* pLabel = sprite.GetLabel())
+                    Text(*pLabel, sprite.GetX() + pLabel->GetX(), sprite.GetY() + pLabel->GetY());
+            }
+        }
+    }
+    void Text(const CTextBlock& block, int x, int y)
+    {
+        const SBox box = TextBox(block, x, y);
+        // Texts on a panel parked outside the screen are not seen.
+        if (box.right == box.left || !SCREEN.Meets(box)) return;
+        SBox panel = SCREEN;
+        for (auto it = m_pictures.rbegin(); it != m_pictures.rend(); ++it)
+            if (it->Holds(x, y)) {
+                panel = *it;
+                break;
+            }
+        m_texts.push_back({STR_ToNarrowString(block.GetText()), box, panel, false});
+    }
+
+    std::vector<SBox> m_pictures;
+    std::vector<SDrawnText> m_texts;
+};
+
+enum EAct { WAIT, CLICK, KEY };
+struct SStep {
+    EAct eAct;
+    int a = 0; // milliseconds, x, or the key
+    int b = 0; // y
+};
+
+// Main-menu items are 70 pixels apart from y 112; the escape menu's items 80 apart from y 169, x 384.
+const SStep MENU_AT_REST[] = {{WAIT, 1000}};
+std::vector<SStep> Steps(std::initializer_list<std::initializer_list<SStep>> parts)
+{
+    std::vector<SStep> steps(std::begin(MENU_AT_REST), std::end(MENU_AT_REST));
+    for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+}
+const std::initializer_list<SStep> OPTIONS = {{CLICK, 200, 202}, {WAIT, 1000}, {WAIT, 800}};
+const std::initializer_list<SStep> CAMPAIGN_MENU = {{CLICK, 200, 132}, {WAIT, 1000}, {WAIT, 3200}};
+const std::initializer_list<SStep> ESC_MENU = {{KEY, VK_ESCAPE}, {WAIT, 800}, {WAIT, 800}};
+
+struct SScreen {
+    const char* pszName;
+    int nMode;
+    std::vector<SStep> steps;
+};
+
+void PrintTo(const SScreen& screen, std::ostream* pOut)
+{
+    *pOut << screen.pszName;
+}
+
+const SScreen s_screens[] = {
+    {"main menu", MODE_MAIN_MENU, Steps({})},
+    {"options menu", MODE_MAIN_MENU, Steps({OPTIONS})},
+    {"options sound page", MODE_MAIN_MENU, Steps({OPTIONS, {{CLICK, 430, 189}, {WAIT, 100}}})},
+    {"options video page", MODE_MAIN_MENU, Steps({OPTIONS, {{CLICK, 430, 269}, {WAIT, 100}}})},
+    {"options gameplay page", MODE_MAIN_MENU, Steps({OPTIONS, {{CLICK, 430, 349}, {WAIT, 100}}})},
+    {"credits", MODE_CREDITS, Steps({{{CLICK, 200, 272}, {WAIT, 1000}}})},
+    {"farewell", MODE_EXIT, Steps({{{CLICK, 200, 342}, {WAIT, 1000}}})},
+    {"campaign menu", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU})},
+    {"escape menu", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU, ESC_MENU})},
+    {"main menu question", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU, ESC_MENU, {{CLICK, 430, 429}, {WAIT, 100}}})},
+    {"mission briefing", MODE_MISSION, Steps({CAMPAIGN_MENU, {{CLICK, 235, 618}, {WAIT, 800}, {WAIT, 1200}}})},
+};
+
+class DemoFrontEndScreensTest : public testing::TestWithParam<SScreen> {
+protected:
+    void SetUp() override
+    {
+        const char* pszData = std::getenv("TORVASK_DEMO_DATA");
+        if (!pszData) GTEST_SKIP() << "TORVASK_DEMO_DATA is not set";
+        if (const char* pszOut = std::getenv("TORVASK_FRAME_OUT")) m_outFolder = pszOut;
+        // The main menu rewrites the options file: work on a copy of the game folder.
+        std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive);
+        m_folder.EnterFolder();
+        PLAT_ForgetFolders();
+        PLAT_EnableMessageBoxes(false);
+        s_nNow = 5000;
+        CDDMode::SetClock(FakeClock);
+        CDDDialog::SetClock(FakeClock);
+        auto pRenderer = std::make_unique<CMemoryRenderer>();
+        CIntList depths;
+        depths.push_back(24);
+        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)));
+        m_pRenderer = pRenderer.get();
+        GAME_SetRenderer(std::move(pRenderer));
+        GAME_LoadFontFileNames();
+        ASSERT_EQ(GAME_Init(std::make_unique<CModeTransition>(), MODE_MAIN_MENU), S_OK);
+        m_bStarted = true;
+    }
+    void TearDown() override
+    {
+        if (!m_bStarted) return;
+        GAME_Release();
+        PLAT_ClearMessages();
+        CDDMode::SetClock(nullptr);
+        CDDDialog::SetClock(nullptr);
+        m_folder.LeaveFolder();
+    }
+    static void Frame()
+    {
+        ASSERT_EQ(GAME_Action(), S_OK);
+        ASSERT_EQ(GAME_DrawScene(), S_OK);
+    }
+    static void Send(uint32_t nMessage, MSG_WPARAM wParam, int x, int y)
+    {
+        GAME_WindowProc(nullptr, nMessage, wParam, PLAT_MakePointParam(x, y));
+    }
+    static void Act(const SStep& step)
+    {
+        switch (step.eAct) {
+        case WAIT:
+            // Frames 50 ms apart, so that slides end and mode changes happen as in play.
+            for (int t = 0; t < step.a; t += 50) {
+                s_nNow += 50;
+                Frame();
+            }
+            break;
+        case CLICK:
+            Send(MSG_MOUSEMOVE, 0, step.a, step.b);
+            Send(MSG_LBUTTONDOWN, MK_LBUTTON, step.a, step.b);
+            Frame();
+            Send(MSG_LBUTTONUP, 0, step.a, step.b);
+            Frame();
+            break;
+        case KEY:
+            GAME_WindowProc(nullptr, MSG_KEYDOWN, MSG_WPARAM(step.a), 0);
+            GAME_WindowProc(nullptr, MSG_KEYUP, MSG_WPARAM(step.a), 0);
+            break;
+        }
+    }
+    void SaveFrame(const std::string& name)
+    {
+        if (m_outFolder.empty()) return;
+        std::string file = name;
+        std::replace(file.begin(), file.end(), ' ', '_');
+        const std::string path = m_outFolder + "/" + file + ".bmp";
+        EXPECT_EQ(m_pRenderer->SaveImageBuffer(path.c_str()), S_OK) << path;
+    }
+
+    CTempFolder m_folder;
+    std::string m_outFolder;
+    CMemoryRenderer* m_pRenderer = nullptr;
+    bool m_bStarted = false;
+};
+
+TEST_P(DemoFrontEndScreensTest, EveryTextStaysInItsPanelAndOnTheScreen)
+{
+    const SScreen& screen = GetParam();
+    for (const SStep& step : screen.steps) ASSERT_NO_FATAL_FAILURE(Act(step));
+    ASSERT_EQ(GAME_GetCurrentModeID(), screen.nMode);
+    SaveFrame(screen.pszName);
+    CTextCollector collector;
+    ASSERT_NE(GAME_GetCurrentMode()->GetScene(), nullptr);
+    collector.Scene(*GAME_GetCurrentMode()->GetScene());
+    // The one-picture screens carry their words in the picture; every other screen shows texts.
+    const bool bPictureOnly = screen.nMode == MODE_CREDITS || screen.nMode == MODE_EXIT;
+    EXPECT_EQ(collector.Texts().empty(), bPictureOnly);
+    for (const SDrawnText& text : collector.Texts()) {
+        EXPECT_TRUE(SCREEN.Holds(text.box)) << "\"" << text.text << "\" at " << text.box << " leaves the screen";
+        EXPECT_TRUE(text.panel.Holds(text.box))
+            << "\"" << text.text << "\" at " << text.box << " leaves its panel " << text.panel;
+        EXPECT_FALSE(text.bCovered) << "\"" << text.text << "\" at " << text.box << " is drawn under a picture";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DemoFrontEndScreensTest, testing::ValuesIn(s_screens),
+                         [](const testing::TestParamInfo<SScreen>& info) {
+                             std::string name = info.param.pszName;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
+
+} // namespace
