@@ -9,7 +9,24 @@
 #include "MainCode/Battlefield/BattlefieldCell.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "MainCode/Battlefield/TerrainList.h"
+#include "MainCode/Battlefield/WeatherParams.h"
 #include "Math/Rect.h"
+#include "Math/Orientation.h"
+
+class CArmy;
+class CUnit;
+class CUnitList;
+class CRectList;
+
+// Inclusive column and row range of the cells under a rectangle; empty when last < first.
+struct SCellRange
+{
+    int nFirstColumn = 0;
+    int nLastColumn = -1;
+    int nFirstRow = 0;
+    int nLastRow = -1;
+    bool operator==(const SCellRange&) const = default;
+};
 
 class CBattlefield {
 public:
@@ -71,6 +88,47 @@ public:
     CBattlefieldInfo& GetBattlefieldInfo() { return m_BattlefieldInfo; }
     const CBattlefieldInfo& GetBattlefieldInfo() const { return m_BattlefieldInfo; }
     CTerrainList& GetStructures() { return m_Structures; }
+    CWeatherParams& GetWeatherParams() { return m_WeatherParams; }
+    // Ground height at the point: the height map's (at the point less half the map's size when
+    // shifted). With structures, a unit standing on a structure stands at minus its height there.
+    double GetAltitude(const CPt2i& point, bool bShifted, bool bWithStructures, const CUnit* pUnit) const;
+
+    // Cells and area queries. Every query visits the cells of the rectangle's range column by column,
+    // row by row within a column, and allocates nothing.
+    SCellRange GetCellRange(const CRect& rect) const;
+    // Registers the structure under its current shape's bounds, widened outward to multiples of 16.
+    void AddStructureToCells(CTerrain* pTerrain);
+    // Takes the structure out of the cells of the old rectangles and puts it into those of the new.
+    void MoveStructureInCells(const CRectList& oldRects, const CRectList& newRects, CTerrain* pTerrain);
+    // Null outside the bounds; else the first structure of the point's cell with a bit of the mask
+    // whose shape bounds, grown by its extension rectangles, hold the point.
+    CTerrain* FindStructureAt(const CPt2i& point, bool bUsePlacedShape, unsigned nFlagMask);
+    // Structures with a bit of the mask whose current shape meets the rectangle, each once.
+    void CollectObjectsInRect(const CRect& rect, CTerrainList& out, unsigned nFlagMask);
+    // Solid structures, once per meeting rectangle and per cell.
+    void CollectSolidStructuresInRect(const CRect& rect, CTerrainList& out);
+    // Re-registers the unit under the new rectangle; UNIT_UNREGISTERED_RECT takes it out of its cells
+    // and keeps its stored rectangle.
+    void UpdateUnitCells(const CRect& newRect, CUnit* pUnit);
+    // Alive units whose registered rectangle meets the rectangle, into the friend list when their army
+    // is friendly to the slot, else into the other list; a unit is appended once per cell it touches.
+    void CollectUnitsInRect(const CRect& rect, CUnitList* pFriends, CUnitList* pOthers, int nArmySlot);
+    // The alive units of the set slots (bit k for slot k) meeting the rectangle, slots in ascending order.
+    void CollectUnitsOfArmiesInRect(const CRect& rect, CUnitList& out, unsigned nSlotSet);
+    void CollectEnemyUnitsInRect(const CRect& rect, CUnitList& out, const CArmy& army);
+    void CollectFriendlyUnitsInRect(const CRect& rect, CUnitList& out, const CArmy& army);
+    // A unit of a slot that is not the army's own and not friendly to it within 300 of the point.
+    bool IsEnemyNear(const CPt2i& point, const CArmy& army);
+    // Friendly share F / (F + O) of the strength and second values in the rectangle, each unit
+    // counted once however many cells it touches; 0.5 when both are 0.
+    float GetStrengthRatioInRect(int nArmySlot, const CRect& rect, int& nFriendStrength, int& nFriendSecond,
+                                 int& nOtherStrength, int& nOtherSecond);
+    // The units not friendly to the slot in the rectangle ahead of the point by the facing's sector.
+    void CollectEnemiesAhead(const COrientation& facing, int nLength, int nArmySlot, const CPt2i& point,
+                             CUnitList& out);
+
+    // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
+    unsigned NextQueryStamp() { return ++m_nQueryStamp; }
 
     // The cell size for a map: the smallest size from width / 100 up that divides both extents.
     // False when the width is below MIN_WIDTH or no such size exists.
@@ -83,10 +141,16 @@ private:
     // Reset, and the grid freed: what a failed Init leaves.
     void Fail();
     void FreeCells();
+    // Calls visit(cell) for every cell of the range.
+    template <typename TVisit>
+    void ForEachCell(const SCellRange& range, TVisit visit);
+    // The cell of a point inside the grid, else null.
+    CBattlefieldCell* GetCellAt(const CPt2i& point);
 
     CBattlefieldInfo m_BattlefieldInfo;
     // Owns the structures of the map.
     CTerrainList m_Structures;
+    CWeatherParams m_WeatherParams;
     CPathFinder m_PathFinder{500};
     // Set by the battle mode after Init; Init stores the id that the battlefield's name gives.
     int m_nTerrainId = -1;
@@ -95,6 +159,8 @@ private:
     int m_nProjectileTraceStep = 3;
     CRect m_rcBounds;
     int m_nCellSize = 0;
+    // Stamp of the last query that counts each unit once.
+    unsigned m_nQueryStamp = 0;
     // Column i holds the cells of x in [i * cell size, (i + 1) * cell size).
     std::vector<std::vector<CBattlefieldCell>> m_Columns;
 };

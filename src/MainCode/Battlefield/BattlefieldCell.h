@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "Math/Pt2i.h"
+
 class CBattalion;
 class CTerrain;
 class CUnit;
@@ -19,6 +21,20 @@ public:
 
     void Clear();
     bool IsEmpty() const;
+
+    // Appends the structure unless it is there already.
+    void AddStructure(CTerrain* pTerrain);
+    void RemoveStructure(const CTerrain* pTerrain);
+    // Into the list of the unit's army slot (a slot outside 0..3 is not registered).
+    void AddUnit(CUnit* pUnit);
+    void RemoveUnit(const CUnit* pUnit);
+    // Units of the slot, or of all four for -1 (alive or not).
+    int CountUnits(int nSlot) const;
+    // The first unit (slots 0 to 3, each list from its front) whose registered rectangle holds the point.
+    CUnit* FindUnitAt(const CPt2i& point) const;
+    // The first structure with a bit of the mask whose shape bounds (placed or current, grown by its
+    // extension rectangles unless skipped) hold the point, edges included.
+    CTerrain* FindStructureAt(const CPt2i& point, bool bUsePlacedShape, unsigned nFlagMask, bool bSkipExtension) const;
 
     // Each structure whose registered rectangle touches the cell, at most once.
     std::vector<CTerrain*> m_Structures;

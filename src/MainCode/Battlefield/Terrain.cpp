@@ -130,6 +130,16 @@ bool CTerrain::Overlaps(const CTerrain& other) const
            std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
 }
 
+bool CTerrain::ShapeMeets(const CRect& rect) const
+{
+    bool bMeets = false;
+    ForEachShapeRect([&](const CRect& rc) {
+        bMeets = bMeets || (std::max(rc.left, rect.left) < std::min(rc.right, rect.right) &&
+                            std::max(rc.top, rect.top) < std::min(rc.bottom, rect.bottom));
+    });
+    return bMeets;
+}
+
 int CTerrain::AddFire(int nAmount)
 {
     m_nFireLevel = std::max(0, m_nFireLevel + nAmount);

@@ -16,6 +16,7 @@
 
 class CBattlefield;
 class CFile;
+class CMeshObject;
 class CTerrainRectRecord;
 class CUnit;
 
@@ -90,6 +91,20 @@ public:
     // no 0x20000 kind), 2 the footprint of state 1. nState -1 is the current state. The out list is
     // emptied first and stays empty for a state the structure does not have or another kind.
     void GetStateShape(CRectList& out, int nState, int nKind) const;
+    // Calls visit(rect) for each rectangle of the current state's shape of kind 1, without copying.
+    template <typename TVisit>
+    void ForEachShapeRect(TVisit visit) const
+    {
+        const CTerrainState* pState = GetState(m_nCurrentState);
+        if (!pState) return;
+        if (HasFlag(TERRAIN_FIXED_FOOTPRINT) && !HasFlag(TERRAIN_GATE | TERRAIN_OWN_FOOTPRINT_RULE)) {
+            if (!pState->m_Footprint.empty()) visit(pState->m_Footprint.GetBoundingRect());
+            return;
+        }
+        for (const CRect& rc : pState->m_Footprint) visit(rc);
+    }
+    // A rectangle of the current shape (kind 1) shares some area with the rectangle.
+    bool ShapeMeets(const CRect& rect) const;
     // Kind 1 of state 0 for a fixed footprint, else of the current state.
     void GetPlacedShape(CRectList& out) const;
     // The bounding rectangle of the current state's shape of the kind, or with bUsePlaced of the placed shape.
@@ -101,6 +116,33 @@ public:
 
     // Structures add nothing to the ground height of a point.
     double GetAltitudeAt(const CPt2i&) const { return 0.0; }
+    // A platform's top: the ground height at its position + its height + 1000; 0 for other kinds.
+    double GetPlatformAltitude() const;
+
+    // Only a destructible structure with hit points loses them; the last of them sends it to state 3
+    // and releases its attackers.
+    virtual void TakeDamage(int nAmount, CUnit* pAttacker);
+    // Once per battle frame: destroyed-frame count, animation and switching of states, the flags' sway
+    // (one main-stream draw) and the update of the structure's kind.
+    void Update();
+    // The frame reached on the way from the current to the target state.
+    int GetSwitchFrame() const;
+
+    // Units take up ladders and flags: the target state (as SetTargetState) and a height of 20.
+    void SetOperator(CUnit* pUnit, int nState);
+    // No operator, height 5, target state 2 unless the structure is being destroyed.
+    void ReleaseOperator();
+    void SetStateSwing(int nState, float fAngle);
+    // How far the structure has swung from its current toward its target state: the opening with
+    // bOpen, else the closing. Two states of one swing count as not moved.
+    double GetOpenness(bool bOpen) const;
+    // Hit points left, state 0 and opened less than half way: units cannot pass.
+    bool IsBarred() const;
+    // A unit stands in the target state's footprint (never for flags and camps).
+    bool IsTargetAreaOccupied() const;
+    // The turn toward the target angle for a unit's speed: 2/3 of the shorter difference, scaled by
+    // min(speed, 164) / 164 and signed the shorter way round; 0 for equal angles or no speed.
+    static double TurnStep(int nSpeed, double dTarget, double dCurrent);
 
     int GetFireLevel() const { return m_nFireLevel; }
     // Adds to the fire level, which never goes below 0; returns the amount.
@@ -115,6 +157,10 @@ public:
     // a mesh-built structure the built-in states of its kind (by its flags word). Flags draw from the
     // main stream: a carried flag 7 times, a standing flag twice.
     void InitStates(const CTerrainRectRecord& record, CBattlefield* pBattlefield);
+
+    // Appends the extension rectangles of a mesh-built wall piece (by its family bit and mesh name) or of
+    // the keep; nothing without a mesh, for a gate, or for a piece whose name fits no shape of its family.
+    void BuildExtensionRects(const CMeshObject* pMesh, const char* pszMeshName, bool bWiden);
 
     // Version 15.
     bool Write(CFile& file) const;
@@ -189,6 +235,20 @@ public:
     CRectList m_ExtensionRects;
 
 private:
+    void StepAnimation();
+    // Gates, flags and ladders switch only once their display angles reach the target state's.
+    bool MaySwitch(const CTerrainState& target) const;
+    double GetGroundHeight() const;
+    // Own and other fit units in the area, into the two counts.
+    void CountUnitsNear(const CRect& area);
+    // An open gate counts its close delay down, then closes when its own units left or others came.
+    void CloseWhenLeft();
+    void UpdateGate();
+    void UpdateClosing();
+    void UpdateLadder();
+    void CarryLadder(CUnit& unit);
+    void UpdateCarriedFlag();
+    void UpdateSelfPlacing();
     void InitDatabaseStates(const CTerrainRectRecord& record);
     // Current and target state 0, the frame at state 0's last, active, the record's reference point.
     void FinishStates(const CTerrainRectRecord& record);

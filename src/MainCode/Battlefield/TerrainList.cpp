@@ -210,3 +210,9 @@ bool CTerrainList::Read(CFile& file)
     m_Owned.swap(read.m_Owned);
     return true;
 }
+
+void CTerrainList::Update() const
+{
+    for (CTerrain* pTerrain : m_Items)
+        pTerrain->Update();
+}

@@ -64,6 +64,9 @@ public:
     void InsertByDistance(CTerrain* pTerrain, const CPt2i& point, bool bNearestFirst);
     void SortByDistance(const CPt2i& point, bool bNearestFirst);
 
+    // CTerrain::Update of every structure in list order.
+    void Update() const;
+
     // Version 1, count, each structure's record.
     bool Write(CFile& file) const;
     // Replaces the list by the stored structures (owned). A wrong version, an impossible count or a

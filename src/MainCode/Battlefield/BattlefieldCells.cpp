@@ -1,0 +1,231 @@
+// CBattlefield: registering units and structures in the grid of cells, and the area queries over the cells.
+#include "MainCode/Battlefield/Battlefield.h"
+
+#include <algorithm>
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/UnitList.h"
+#include "Math/MathUtil.h"
+
+namespace {
+
+// The two rectangles share some area.
+bool Meets(const CRect& a, const CRect& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+bool IsFriendTo(const CUnit& unit, int nArmySlot)
+{
+    if (unit.m_pArmy)
+        return unit.m_pArmy->GetRelation(nArmySlot) == CArmy::RELATION_FRIEND;
+    return unit.m_nArmySlot == nArmySlot;
+}
+
+} // namespace
+
+SCellRange CBattlefield::GetCellRange(const CRect& rect) const
+{
+    SCellRange range;
+    if (m_nCellSize <= 0 || m_Columns.empty() || rect == CRect())
+        return range;
+    range.nFirstColumn = std::max(rect.left, 0) / m_nCellSize;
+    range.nLastColumn = std::min(rect.right, m_nWidth - 1) / m_nCellSize;
+    range.nFirstRow = std::max(rect.top, 0) / m_nCellSize;
+    range.nLastRow = std::min(rect.bottom, m_nHeight - 1) / m_nCellSize;
+    range.nLastColumn = std::min(range.nLastColumn, GetColumnCount() - 1);
+    range.nLastRow = std::min(range.nLastRow, GetRowCount() - 1);
+    return range;
+}
+
+template <typename TVisit>
+void CBattlefield::ForEachCell(const SCellRange& range, TVisit visit)
+{
+    for (int i = range.nFirstColumn; i <= range.nLastColumn; ++i)
+    {
+        std::vector<CBattlefieldCell>& column = m_Columns[static_cast<size_t>(i)];
+        for (int j = range.nFirstRow; j <= range.nLastRow; ++j)
+            visit(column[static_cast<size_t>(j)]);
+    }
+}
+
+CBattlefieldCell* CBattlefield::GetCellAt(const CPt2i& point)
+{
+    if (m_nCellSize <= 0 || !m_rcBounds.Contains(point))
+        return nullptr;
+    return GetCell(point.x / m_nCellSize, point.y / m_nCellSize);
+}
+
+void CBattlefield::AddStructureToCells(CTerrain* pTerrain)
+{
+    CRect bounds = pTerrain->GetShapeBounds(false, 1);
+    bounds.left = MATH_RoundDownToMultiple(bounds.left, 16);
+    bounds.top = MATH_RoundDownToMultiple(bounds.top, 16);
+    bounds.right = MATH_RoundUpToMultiple(bounds.right, 16);
+    bounds.bottom = MATH_RoundUpToMultiple(bounds.bottom, 16);
+    ForEachCell(GetCellRange(bounds), [pTerrain](CBattlefieldCell& cell) { cell.AddStructure(pTerrain); });
+}
+
+void CBattlefield::MoveStructureInCells(const CRectList& oldRects, const CRectList& newRects, CTerrain* pTerrain)
+{
+    for (const CRect& rc : oldRects)
+        ForEachCell(GetCellRange(rc), [pTerrain](CBattlefieldCell& cell) { cell.RemoveStructure(pTerrain); });
+    for (const CRect& rc : newRects)
+        ForEachCell(GetCellRange(rc), [pTerrain](CBattlefieldCell& cell) { cell.AddStructure(pTerrain); });
+}
+
+CTerrain* CBattlefield::FindStructureAt(const CPt2i& point, bool bUsePlacedShape, unsigned nFlagMask)
+{
+    CBattlefieldCell* pCell = GetCellAt(point);
+    return pCell ? pCell->FindStructureAt(point, bUsePlacedShape, nFlagMask, false) : nullptr;
+}
+
+void CBattlefield::CollectObjectsInRect(const CRect& rect, CTerrainList& out, unsigned nFlagMask)
+{
+    ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
+        for (CTerrain* pTerrain : cell.m_Structures)
+        {
+            if (!pTerrain->HasFlag(nFlagMask) || out.Contains(pTerrain))
+                continue;
+            if (pTerrain->ShapeMeets(rect))
+                out.Add(pTerrain);
+        }
+    });
+}
+
+void CBattlefield::CollectSolidStructuresInRect(const CRect& rect, CTerrainList& out)
+{
+    ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
+        for (CTerrain* pTerrain : cell.m_Structures)
+            if (pTerrain->m_bSolid)
+                pTerrain->ForEachShapeRect([&](const CRect& rc) {
+                    if (Meets(rc, rect))
+                        out.Add(pTerrain);
+                });
+    });
+}
+
+void CBattlefield::UpdateUnitCells(const CRect& newRect, CUnit* pUnit)
+{
+    const SCellRange oldRange = GetCellRange(pUnit->m_rcRegistered);
+    if (newRect == UNIT_UNREGISTERED_RECT)
+    {
+        ForEachCell(oldRange, [pUnit](CBattlefieldCell& cell) { cell.RemoveUnit(pUnit); });
+        return;
+    }
+    pUnit->m_rcRegistered = newRect;
+    const SCellRange newRange = GetCellRange(newRect);
+    if (newRange == oldRange)
+        return;
+    ForEachCell(oldRange, [pUnit](CBattlefieldCell& cell) { cell.RemoveUnit(pUnit); });
+    ForEachCell(newRange, [pUnit](CBattlefieldCell& cell) { cell.AddUnit(pUnit); });
+}
+
+void CBattlefield::CollectUnitsInRect(const CRect& rect, CUnitList* pFriends, CUnitList* pOthers, int nArmySlot)
+{
+    ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
+        for (const std::vector<CUnit*>& units : cell.m_Units)
+            for (CUnit* pUnit : units)
+            {
+                if (!pUnit->m_bAlive || !Meets(pUnit->m_rcRegistered, rect))
+                    continue;
+                CUnitList* pOut = IsFriendTo(*pUnit, nArmySlot) ? pFriends : pOthers;
+                if (pOut)
+                    pOut->Add(pUnit);
+            }
+    });
+}
+
+void CBattlefield::CollectUnitsOfArmiesInRect(const CRect& rect, CUnitList& out, unsigned nSlotSet)
+{
+    ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
+        for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS; ++k)
+        {
+            if ((nSlotSet & (1u << k)) == 0)
+                continue;
+            for (CUnit* pUnit : cell.m_Units[k])
+                if (pUnit->m_bAlive && Meets(pUnit->m_rcRegistered, rect))
+                    out.Add(pUnit);
+        }
+    });
+}
+
+void CBattlefield::CollectEnemyUnitsInRect(const CRect& rect, CUnitList& out, const CArmy& army)
+{
+    unsigned nSet = 0;
+    for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS; ++k)
+        if (army.GetRelation(k) == CArmy::RELATION_ENEMY)
+            nSet |= 1u << k;
+    CollectUnitsOfArmiesInRect(rect, out, nSet);
+}
+
+void CBattlefield::CollectFriendlyUnitsInRect(const CRect& rect, CUnitList& out, const CArmy& army)
+{
+    unsigned nSet = 0;
+    for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS; ++k)
+        if (army.GetRelation(k) == CArmy::RELATION_FRIEND)
+            nSet |= 1u << k;
+    CollectUnitsOfArmiesInRect(rect, out, nSet);
+}
+
+bool CBattlefield::IsEnemyNear(const CPt2i& point, const CArmy& army)
+{
+    bool bNear = false;
+    const CRect square(point.x - 300, point.y - 300, point.x + 300, point.y + 300);
+    ForEachCell(GetCellRange(square), [&](CBattlefieldCell& cell) {
+        for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS && !bNear; ++k)
+            if (k != army.m_nSlot && army.GetRelation(k) != CArmy::RELATION_FRIEND && cell.CountUnits(k) > 0)
+                bNear = true;
+    });
+    return bNear;
+}
+
+float CBattlefield::GetStrengthRatioInRect(int nArmySlot, const CRect& rect, int& nFriendStrength, int& nFriendSecond,
+                                           int& nOtherStrength, int& nOtherSecond)
+{
+    long long aSums[4] = {};
+    const unsigned nStamp = NextQueryStamp();
+    ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
+        for (const std::vector<CUnit*>& units : cell.m_Units)
+            for (const CUnit* pUnit : units)
+            {
+                if (!pUnit->m_bAlive || pUnit->m_nQueryStamp == nStamp || !Meets(pUnit->m_rcRegistered, rect))
+                    continue;
+                pUnit->m_nQueryStamp = nStamp;
+                const int nSide = IsFriendTo(*pUnit, nArmySlot) ? 0 : 2;
+                aSums[nSide] += pUnit->GetStrength();
+                aSums[nSide + 1] += pUnit->m_nSecondValue;
+            }
+    });
+    const auto Clamp = [](long long n) { return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX)); };
+    nFriendStrength = Clamp(aSums[0]);
+    nFriendSecond = Clamp(aSums[1]);
+    nOtherStrength = Clamp(aSums[2]);
+    nOtherSecond = Clamp(aSums[3]);
+    const double dFriend = static_cast<double>(aSums[0] + aSums[1]);
+    const double dOther = static_cast<double>(aSums[2] + aSums[3]);
+    if (dFriend == 0.0 && dOther == 0.0)
+        return 0.5f;
+    if (dFriend == 0.0)
+        return 0.0f;
+    if (dOther == 0.0)
+        return 1.0f;
+    return static_cast<float>(dFriend / (dFriend + dOther));
+}
+
+void CBattlefield::CollectEnemiesAhead(const COrientation& facing, int nLength, int nArmySlot, const CPt2i& point,
+                                       CUnitList& out)
+{
+    const int L = nLength;
+    const int H = nLength / 2;
+    const int x = point.x;
+    const int y = point.y;
+    const CRect aRects[8] = {
+        {x - H, y - L, x + H, y}, {x, y - L, x + L, y}, {x, y - H, x + L, y + H}, {x, y, x + L, y + L},
+        {x - H, y, x + H, y + L}, {x - L, y, x, y + L}, {x - L, y - H, x, y + H}, {x - L, y - L, x, y},
+    };
+    CollectUnitsInRect(aRects[facing.GetCompass8()], nullptr, &out, nArmySlot);
+}

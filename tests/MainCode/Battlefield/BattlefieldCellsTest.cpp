@@ -1,0 +1,128 @@
+// Tests of the battlefield's cells: cell ranges, unit and structure registration and the area queries.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/UnitList.h"
+
+namespace {
+
+// A 2000 x 1000 map of 100-unit cells with a few units.
+class BattlefieldCellsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_field.InitCells(1000, 2000, 100)); }
+
+    CUnit& AddUnit(int nSlot, const CRect& rect)
+    {
+        m_units.push_back(std::make_unique<CUnit>(nSlot, rect.GetCenter(), COrientation(), 0));
+        CUnit& unit = *m_units.back();
+        m_field.UpdateUnitCells(rect, &unit);
+        return unit;
+    }
+
+    CBattlefield m_field;
+    std::vector<std::unique_ptr<CUnit>> m_units;
+};
+
+} // namespace
+
+TEST_F(BattlefieldCellsTest, CellRangesAreClippedToTheGrid)
+{
+    const struct
+    {
+        CRect rect;
+        SCellRange expected;
+    } aCases[] = {
+        {CRect(150, 250, 420, 260), {1, 4, 2, 2}},
+        {CRect(-50, -50, 10, 10), {0, 0, 0, 0}},
+        {CRect(-500, 0, -200, 10), {0, -2, 0, 0}},
+        {CRect(1950, 900, 5000, 5000), {19, 19, 9, 9}},
+        {CRect(0, 0, 0, 0), {0, -1, 0, -1}},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(m_field.GetCellRange(c.rect), c.expected) << c.rect.left << "," << c.rect.top;
+}
+
+TEST_F(BattlefieldCellsTest, UnitsAreRegisteredPerCellAndCountedOncePerUnitInTheRatio)
+{
+    CUnit& spanning = AddUnit(0, CRect(190, 190, 210, 210)); // four cells
+    AddUnit(1, CRect(500, 500, 520, 520));
+    CUnitList friends;
+    CUnitList others;
+    m_field.CollectUnitsInRect(CRect(0, 0, 1000, 1000), &friends, &others, 0);
+    EXPECT_EQ(friends.GetSize(), 4) << "appended once per cell it touches";
+    EXPECT_EQ(others.GetSize(), 1);
+
+    int nFriend = 0, nFriendSecond = 0, nOther = 0, nOtherSecond = 0;
+    const float fRatio = m_field.GetStrengthRatioInRect(0, CRect(0, 0, 1000, 1000), nFriend, nFriendSecond, nOther,
+                                                        nOtherSecond);
+    EXPECT_EQ(nFriend, 14);
+    EXPECT_EQ(nOther, 14);
+    EXPECT_FLOAT_EQ(fRatio, 0.5f) << "a unit on cell borders counts once";
+    EXPECT_FLOAT_EQ(m_field.GetStrengthRatioInRect(0, CRect(1500, 0, 1600, 100), nFriend, nFriendSecond, nOther,
+                                                   nOtherSecond),
+                    0.5f);
+
+    m_field.UpdateUnitCells(UNIT_UNREGISTERED_RECT, &spanning);
+    EXPECT_EQ(spanning.m_rcRegistered, CRect(190, 190, 210, 210)) << "the stored rectangle stays";
+    EXPECT_EQ(m_field.GetCell(1, 1)->CountUnits(-1), 0);
+    m_field.UpdateUnitCells(CRect(1010, 10, 1020, 20), &spanning);
+    EXPECT_EQ(m_field.GetCell(10, 0)->CountUnits(0), 1);
+    EXPECT_EQ(m_field.GetCell(1, 1)->CountUnits(-1), 0);
+}
+
+TEST_F(BattlefieldCellsTest, EnemyNearAndEnemiesAhead)
+{
+    const CArmy army(0);
+    AddUnit(0, CRect(1000, 1000 - 100, 1010, 1000 - 90));
+    EXPECT_FALSE(m_field.IsEnemyNear(CPt2i(1000, 600), army)) << "own units do not count";
+    CUnit& enemy = AddUnit(1, CRect(880, 560, 890, 570));
+    EXPECT_TRUE(m_field.IsEnemyNear(CPt2i(1000, 600), army));
+    EXPECT_FALSE(m_field.IsEnemyNear(CPt2i(1500, 600), army));
+
+    COrientation west;
+    west.SetAngle(270.0f);
+    CUnitList ahead;
+    m_field.CollectEnemiesAhead(west, 200, 0, CPt2i(1000, 600), ahead);
+    ASSERT_EQ(ahead.GetSize(), 1) << "the rectangle (800, 500, 1000, 700)";
+    EXPECT_EQ(ahead.GetAt(0), &enemy);
+    ahead.Clear();
+    m_field.CollectEnemiesAhead(west, 200, 0, CPt2i(1300, 600), ahead);
+    EXPECT_EQ(ahead.GetSize(), 0);
+}
+
+TEST_F(BattlefieldCellsTest, StructuresMoveBetweenCellsAndAreFound)
+{
+    CTerrain gate(TERRAIN_TYPE_MESH, 1, COrientation(), CPt2i(300, 300), PT2I_NONE);
+    gate.m_apStates[0] = std::make_unique<CTerrainState>();
+    gate.m_apStates[0]->m_Footprint.push_back(CRect(250, 290, 350, 310));
+    gate.m_bSolid = true;
+    gate.m_nFlags = 0x100000;
+    m_field.AddStructureToCells(&gate);
+    EXPECT_EQ(m_field.GetCell(2, 2)->m_Structures.size(), 1u) << "widened to 240..352";
+    EXPECT_TRUE(m_field.GetCell(1, 2)->m_Structures.empty());
+    EXPECT_EQ(m_field.GetCell(3, 3)->m_Structures.size(), 1u);
+    EXPECT_EQ(m_field.FindStructureAt(CPt2i(350, 310), false, 0x300000), &gate) << "edges included";
+    EXPECT_EQ(m_field.FindStructureAt(CPt2i(300, 300), false, 0x2), nullptr);
+    EXPECT_EQ(m_field.FindStructureAt(CPt2i(-1, 300), false, 0xFFFFFFFF), nullptr);
+
+    CTerrainList solid;
+    m_field.CollectSolidStructuresInRect(CRect(200, 200, 400, 400), solid);
+    EXPECT_EQ(solid.GetCount(), 4) << "once per meeting rectangle and cell";
+    CTerrainList objects;
+    m_field.CollectObjectsInRect(CRect(200, 200, 400, 400), objects, 0x100000);
+    EXPECT_EQ(objects.GetCount(), 1);
+
+    CRectList oldRects;
+    oldRects.push_back(CRect(250, 290, 350, 310));
+    CRectList newRects;
+    newRects.push_back(CRect(1250, 290, 1350, 310));
+    m_field.MoveStructureInCells(oldRects, newRects, &gate);
+    EXPECT_TRUE(m_field.GetCell(3, 3)->m_Structures.empty());
+    EXPECT_EQ(m_field.GetCell(12, 2)->m_Structures.size(), 1u);
+}
