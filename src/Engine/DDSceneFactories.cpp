@@ -93,7 +93,8 @@ CDDImageSet* CDDScene::NewImageSet(const char* pszPath, int nID, int nRows, int 
     std::unique_ptr<CMyImage> pImage = LoadPicture(pszPath);
     const bool bLoaded = pImage != nullptr;
     if (!bLoaded) {
-        LOG_Write(LOG_LEVEL_ERROR, "Error in CDDScene::NewImageSet - loading image '%s' failed\n", pszPath ? pszPath : "");
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Error in CDDScene::NewImageSet - loading image '%s' failed\n",
+                  pszPath ? pszPath : "");
         pImage = MakeBlankPicture();
     }
     const bool bAlpha = pImage->GetFormat() == IMAGE_FORMAT_BGRA32;
@@ -119,7 +120,7 @@ CDDImageSet* CDDScene::NewAlphaImageSet(const char* pszColourPath, const char* p
     nColumns = AtLeastOne(nColumns, "columns");
     auto pImage = std::make_unique<CMyImage>();
     if (!pszColourPath || !pszAlphaPath || FAILED(pImage->LoadBmp(pszColourPath, pszAlphaPath))) {
-        LOG_Write(LOG_LEVEL_ERROR, "Error in CDDScene::NewAlphaImageSet - loading images %s,%s failed\n",
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Error in CDDScene::NewAlphaImageSet - loading images %s,%s failed\n",
                   pszColourPath ? pszColourPath : "", pszAlphaPath ? pszAlphaPath : "");
         return nullptr;
     }

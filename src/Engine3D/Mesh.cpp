@@ -214,7 +214,7 @@ bool CMesh::ReadBody(CFile& file)
     m_nVertexCount = nVertices;
     m_nNormalCount = nNormals;
     m_nExtra = nExtra;
-    m_bFlag = nFlag != 0;
+    m_nFlag = nFlag;
     m_frames.resize(size_t(nFrames));
     for (auto& pFrame : m_frames) {
         pFrame = std::make_unique<CFrameData>();
@@ -257,7 +257,7 @@ bool CMesh::Write(CFile& file) const
     file.WriteValue(int32_t(m_nNormalCount));
     file.WriteValue(int32_t(GetFrameCount()));
     file.WriteValue(int32_t(m_nExtra));
-    file.WriteValue(uint8_t(m_bFlag ? 1 : 0));
+    file.WriteValue(m_nFlag);
     for (const auto& pFrame : m_frames) {
         if (pFrame) pFrame->Write(file);
         else CFrameData(m_nVertexCount, m_nNormalCount).Write(file);

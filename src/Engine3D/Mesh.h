@@ -81,8 +81,9 @@ public:
     void SetVertexCount(int nCount) { m_nVertexCount = nCount; }
     int GetNormalCount() const { return m_nNormalCount; }
     void SetNormalCount(int nCount) { m_nNormalCount = nCount; }
-    bool GetFlag() const { return m_bFlag; }
-    void SetFlag(bool bFlag) { m_bFlag = bFlag; }
+    // The flag byte, kept as read so that a mesh written back holds the same byte.
+    uint8_t GetFlag() const { return m_nFlag; }
+    void SetFlag(uint8_t nFlag) { m_nFlag = nFlag; }
     int GetExtra() const { return m_nExtra; }
     void SetExtra(int nExtra) { m_nExtra = nExtra; }
 
@@ -103,7 +104,7 @@ private:
     std::vector<std::unique_ptr<CFrameData>> m_frames;
     std::vector<CFace> m_faces;
     std::vector<CVec2f> m_texCoords;
-    bool m_bFlag = true;
+    uint8_t m_nFlag = 1;
     std::vector<CMaterial> m_materials;
     int m_nId = -1;
     int m_nVertexCount = 0; // per frame

@@ -84,6 +84,8 @@ HRESULT CGameFont::Load(int nFontID, const char* pszPicturePath, const char* psz
     const HRESULT hrPicture = m_pPicture->LoadBmp(pszPicturePath);
     const bool bPicture = SUCCEEDED(hrPicture) && m_pPicture->GetWidth() > 0 && m_pPicture->GetHeight() > 0;
     if (!bPicture) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CGameFont::Load - font %d: glyph picture %s could not be loaded\n", nFontID,
+                  pszPicturePath ? pszPicturePath : "");
         m_pPicture->Destroy();
         return bGlyphsRead ? (FAILED(hrPicture) ? hrPicture : E_FAIL) : E_FAIL;
     }
@@ -111,7 +113,7 @@ bool CGameFont::ReadLookupFile(const char* pszLookupPath)
 {
     CFile file;
     if (!file.Open(pszLookupPath, "rb")) {
-        LOG_Write(LOG_LEVEL_ERROR, "CGameFont::Load - Error opening look up file %s\n", pszLookupPath);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CGameFont::Load - Error opening look up file %s\n", pszLookupPath);
         return false;
     }
     const unsigned nSize = file.GetSize();
@@ -161,6 +163,11 @@ bool CGameFont::ParseLookupText(const std::vector<char>& text, const char* pszLo
         charMap.Set(fields[0], static_cast<int>(glyphs.size()));
         glyphs.push_back(glyph);
         nLineHeight = std::max<unsigned>(nLineHeight, glyph.nHeight);
+    }
+    if (glyphs.empty()) {
+        // A file cut inside its header line, or holding nothing else: the font would draw nothing.
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CGameFont::Load - look up file %s holds no glyphs\n", pszLookupPath);
+        return false;
     }
     m_glyphs = std::move(glyphs);
     m_charMap = charMap;

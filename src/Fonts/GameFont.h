@@ -30,8 +30,9 @@ public:
     CGameFont& operator=(const CGameFont&) = delete;
 
     // Reads the look-up file, then the picture, whose pixel (0, 0) becomes its colour key. A missing
-    // or broken look-up file leaves the font without glyphs (it then measures and draws nothing); a
-    // missing picture leaves the glyphs for measuring but nothing to draw. S_OK only when both loaded.
+    // or broken look-up file, or one without a glyph line, leaves the font without glyphs (it then
+    // measures and draws nothing); a missing picture leaves the glyphs for measuring but nothing to
+    // draw. S_OK only when both loaded; every failure is logged with the file's path.
     HRESULT Load(int nFontID, const char* pszPicturePath, const char* pszLookupPath);
     void Unload();
 

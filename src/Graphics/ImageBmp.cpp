@@ -77,8 +77,10 @@ HeaderResult ParseHeader(const uint8_t* p, size_t n, const char* pszName, BmpHea
 int FormatOf(const uint8_t* p, size_t n, const BmpHeader& h)
 {
     const bool bFields = h.nCompression == BI_BITFIELDS;
-    if (bFields && (h.nBitCount == 16 || h.nBitCount == 32) && n < FILE_HEADER_BYTES + INFO_HEADER_BYTES + 12) return 0;
-    const uint32_t r = bFields ? U32(p + 54) : 0, g = bFields ? U32(p + 58) : 0, b = bFields ? U32(p + 62) : 0;
+    // The three masks follow the info header; they are read only where the file holds them.
+    const bool bMasks = bFields && n >= FILE_HEADER_BYTES + INFO_HEADER_BYTES + 12;
+    if (bFields && !bMasks && (h.nBitCount == 16 || h.nBitCount == 32)) return 0;
+    const uint32_t r = bMasks ? U32(p + 54) : 0, g = bMasks ? U32(p + 58) : 0, b = bMasks ? U32(p + 62) : 0;
     switch (h.nBitCount) {
     case 8: return IMAGE_FORMAT_PAL8;
     case 16:
@@ -104,19 +106,19 @@ HRESULT CMyImage::DecodeBmp(const uint8_t* pData, size_t nSize, const char* pszN
     BmpHeader h;
     switch (ParseHeader(pData, pData ? nSize : 0, pszName, h)) {
     case HeaderResult::NotBitmap:
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::Load(%s) failed: File was not a bitmap.\n", pszName);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::Load(%s) failed: File was not a bitmap.\n", pszName);
         return E_NOTIMPL;
     case HeaderResult::Broken: return E_FAIL;
     case HeaderResult::Ok: break;
     }
     if (h.nCompression != BI_RGB && h.nCompression != BI_BITFIELDS) {
-        LOG_Write(LOG_LEVEL_ERROR,
+        LOG_Write(LOG_LEVEL_BAD_INPUT,
                   "CMyImage::Load(%s) failed: bitmap compression is unsupported, but bitmap was compressed.\n", pszName);
         return E_NOTIMPL;
     }
     const int nFormat = FormatOf(pData, nSize, h);
     if (nFormat == 0) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::LoadBmp(%s): Bitmap of unsupported color depth (%d bpp)\n", pszName,
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::LoadBmp(%s): Bitmap of unsupported color depth (%d bpp)\n", pszName,
                   h.nBitCount);
         return E_NOTIMPL;
     }
@@ -147,7 +149,7 @@ HRESULT CMyImage::DecodeBmp(const uint8_t* pData, size_t nSize, const char* pszN
         }
         *this = std::move(image);
     } catch (const std::bad_alloc&) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::LoadBmp(%s): Error Allocating memory for image\n", pszName);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::LoadBmp(%s): Error Allocating memory for image\n", pszName);
         return E_OUTOFMEMORY;
     }
     return S_OK;
@@ -158,7 +160,7 @@ HRESULT CMyImage::LoadBitmapFile(const char* pszPath)
     std::vector<uint8_t> bytes;
     const ImageIo::ReadResult result = ImageIo::ReadWholeFile(pszPath, bytes);
     if (result == ImageIo::ReadResult::NotOpened) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
         return E_INVALIDARG;
     }
     if (result != ImageIo::ReadResult::Ok) {
@@ -228,8 +230,8 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath)
     const ImageIo::ReadResult colourRead = ImageIo::ReadWholeFile(pszPath, colourBytes);
     const ImageIo::ReadResult alphaRead = ImageIo::ReadWholeFile(pszAlphaPath, alphaBytes);
     if (colourRead == ImageIo::ReadResult::NotOpened || alphaRead == ImageIo::ReadResult::NotOpened) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::Load(%s, %s) failed: Could not open file(s).\n", pszPath ? pszPath : "",
-                  pszAlphaPath ? pszAlphaPath : "");
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::Load(%s, %s) failed: Could not open file(s).\n",
+                  pszPath ? pszPath : "", pszAlphaPath ? pszAlphaPath : "");
         return E_INVALIDARG;
     }
     if (colourRead != ImageIo::ReadResult::Ok || alphaRead != ImageIo::ReadResult::Ok) {
@@ -241,17 +243,20 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath)
     const HeaderResult colourParse = ParseHeader(colourBytes.data(), colourBytes.size(), pszPath, colourHeader);
     const HeaderResult alphaParse = ParseHeader(alphaBytes.data(), alphaBytes.size(), pszAlphaPath, alphaHeader);
     if (colourParse == HeaderResult::NotBitmap || alphaParse == HeaderResult::NotBitmap) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::Load(%s) failed: At least one of the specified files was not a bitmap.\n",
-                  pszPath);
+        LOG_Write(LOG_LEVEL_BAD_INPUT,
+                  "CMyImage::Load(%s) failed: At least one of the specified files was not a bitmap.\n",
+                  colourParse == HeaderResult::NotBitmap ? pszPath : pszAlphaPath);
         return E_NOTIMPL;
     }
     if (colourParse != HeaderResult::Ok || alphaParse != HeaderResult::Ok) return E_FAIL;
     if (alphaHeader.nBitCount != 8) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::Load(%s) failed: Alpha image must be 8 bit greyscale.\n", pszAlphaPath);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::Load(%s) failed: Alpha image must be 8 bit greyscale.\n",
+                  pszAlphaPath);
         return E_NOTIMPL;
     }
     if (colourHeader.nBitCount != 8 && colourHeader.nBitCount != 24) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::LoadBmp(%s, %s): Bitmap of unsupported color depth combo (%d and %d bpp)\n",
+        LOG_Write(LOG_LEVEL_BAD_INPUT,
+                  "CMyImage::LoadBmp(%s, %s): Bitmap of unsupported color depth combo (%d and %d bpp)\n",
                   pszPath, pszAlphaPath, colourHeader.nBitCount, alphaHeader.nBitCount);
         return E_NOTIMPL;
     }

@@ -82,7 +82,7 @@ HRESULT CMyImage::LoadBmp(const char* pszPath)
             const std::string other = stem + pszOther;
             if (ImageIo::CanOpen(other.c_str())) return LoadBmp(other.c_str());
         }
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
         return E_FAIL;
     }
     if (ext == "jpg") return LoadJpg(pszPath);
@@ -94,7 +94,7 @@ HRESULT CMyImage::LoadMifFile(const char* pszPath)
 {
     CFile file;
     if (!file.Open(pszPath, "rb")) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
         return E_FAIL;
     }
     if (!ReadMif(file)) {

@@ -15,11 +15,13 @@ namespace {
 // A progressive file may hold any number of scans; past this many it is taken as broken.
 constexpr int MAX_JPEG_SCANS = 1000;
 
-// libjpeg's own error manager ends the process; this one jumps back to the decoder instead.
+// libjpeg's own error manager ends the process; this one jumps back to the decoder instead, and
+// keeps the first warning that says the picture's data ran out.
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char szMessage[JMSG_LENGTH_MAX];
+    bool bDataEnded;
 };
 
 void JpegErrorExit(j_common_ptr pInfo)
@@ -29,8 +31,17 @@ void JpegErrorExit(j_common_ptr pInfo)
     std::longjmp(pError->jump, 1);
 }
 
-// Warnings (a corrupt but decodable stream) are not printed.
-void JpegOutputMessage(j_common_ptr) {}
+// Warnings are not printed. libjpeg fills rows it has no data for with grey and only warns: a file
+// cut short (or whose data stops at a marker) is noted here, so that the decoder refuses it.
+void JpegEmitMessage(j_common_ptr pInfo, int nLevel)
+{
+    auto* pError = reinterpret_cast<JpegErrorManager*>(pInfo->err);
+    if (nLevel >= 0 || pError->bDataEnded) return;
+    const int nCode = pInfo->err->msg_code;
+    if (nCode != JWRN_JPEG_EOF && nCode != JWRN_HIT_MARKER) return;
+    (*pInfo->err->format_message)(pInfo, pError->szMessage);
+    pError->bDataEnded = true;
+}
 
 void JpegProgress(j_common_ptr pInfo)
 {
@@ -49,8 +60,9 @@ bool DecodeJpegInto(const uint8_t* pData, size_t nSize, CMyImage& image, JpegErr
     jpeg_progress_mgr progress;
     info.err = jpeg_std_error(&error.pub);
     error.pub.error_exit = JpegErrorExit;
-    error.pub.output_message = JpegOutputMessage;
+    error.pub.emit_message = JpegEmitMessage;
     error.szMessage[0] = '\0';
+    error.bDataEnded = false;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -102,7 +114,7 @@ bool DecodeJpegInto(const uint8_t* pData, size_t nSize, CMyImage& image, JpegErr
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return true;
+    return !error.bDataEnded;
 }
 
 } // namespace
@@ -129,7 +141,7 @@ HRESULT CMyImage::LoadJpg(const char* pszPath)
     std::vector<uint8_t> bytes;
     const ImageIo::ReadResult result = ImageIo::ReadWholeFile(pszPath, bytes);
     if (result == ImageIo::ReadResult::NotOpened) {
-        LOG_Write(LOG_LEVEL_ERROR, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath ? pszPath : "");
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath ? pszPath : "");
         return E_INVALIDARG;
     }
     if (result != ImageIo::ReadResult::Ok) {

@@ -73,6 +73,20 @@ TEST(MeshTest, RecordRoundTrip)
     EXPECT_EQ(read.GetFaces()[0].m_pMesh, &read);
 }
 
+// The flag byte is stored and read as it stands, not as a yes or no.
+TEST(MeshTest, FlagByteIsWrittenBackAsRead)
+{
+    for (const uint8_t nFlag : {uint8_t(0), uint8_t(1), uint8_t(0x05), uint8_t(0xFF)}) {
+        CTestMesh written;
+        written.SetFlag(nFlag);
+        const Bytes bytes = WriteRecord(written);
+        CMesh read;
+        ASSERT_TRUE(ReadRecord(read, bytes));
+        EXPECT_EQ(read.GetFlag(), nFlag);
+        EXPECT_EQ(WriteRecord(read), bytes) << "flag " << int(nFlag);
+    }
+}
+
 TEST(MeshTest, OlderFrameAndFaceFormsAreRead)
 {
     ByteBuilder b;

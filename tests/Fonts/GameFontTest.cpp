@@ -1,11 +1,14 @@
 // Tests of CGameFont: loading and checking look-up files, glyph look-up, measuring and wrapping.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "FontFixture.h"
 #include "Fonts/GameFont.h"
+#include "System/Log.h"
 
 namespace {
 
@@ -199,13 +202,43 @@ TEST_F(GameFontTest, LookupFileVariantsThatAreAccepted)
         {"blank lines", "h\n\n65 0 0 7 12 0 0\n   \n66 8 0 8 12 0 0", 2},
         {"negative unused fields", "h\n65 0 0 7 12 -3 -1\n", 1},
         {"glyph touching the right and bottom edges", "h\n66 60 0 15 12 0 0\n", 1},
-        {"header only", "h\n", 0},
-        {"empty file", "", 0},
     };
     for (const auto& c : cases) {
         WriteTextFile(m_folder / "font.luf", c.text);
         EXPECT_EQ(LoadTestFont(), S_OK) << c.pszName;
         EXPECT_EQ(m_font.GetGlyphCount(), c.nGlyphs) << c.pszName;
+    }
+}
+
+// Each failed load names the file at fault in the log, above the normal threshold.
+TEST_F(GameFontTest, FilesCutOrReplacedByNoiseAreFailedLoadsNamedInTheLog)
+{
+    std::string noise;
+    for (int i = 0; i < 300; ++i) noise += char(i * 37 + 11);
+    const struct {
+        const char* pszName;
+        const char* pszFile;
+        std::string text;
+    } cases[] = {
+        {"look-up file cut inside its header", "font.luf", "cod"},
+        {"look-up file of its header only", "font.luf", "h\n"},
+        {"empty look-up file", "font.luf", ""},
+        {"picture cut to a few bytes", "font.bmp", "BM\x36"},
+        {"picture cut to one byte", "font.bmp", "B"},
+        {"picture replaced by noise", "font.bmp", noise},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        LOG_Close();
+        CTempFolder logFolder;
+        logFolder.EnterFolder();
+        ASSERT_TRUE(WriteTestFont(m_folder));
+        WriteTextFile(m_folder / c.pszFile, c.text);
+        EXPECT_LT(LoadTestFont(), 0);
+        LOG_Close();
+        std::ifstream log(logFolder / "result.txt");
+        const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(logged.find(m_folder / c.pszFile), std::string::npos) << logged;
     }
 }
 

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <jpeglib.h>
 
+#include "Common/LogFolderTest.h"
 #include "Graphics/Image.h"
 #include "ImageFixture.h"
 #include "Platform/TempFolder.h"
@@ -238,6 +240,23 @@ TEST(BmpTest, EveryTruncationFailsAndNoCorruptionFaults)
                 image.GetPixelColour(image.GetWidth() - 1, image.GetHeight() - 1);
             }
         }
+}
+
+// Compression says bit fields, but the file ends before the three masks that would follow the info header.
+TEST(BmpTest, BitFieldsAreNotReadPastTheEndOfAShortFile)
+{
+    for (const int nBits : {8, 16, 24, 32}) {
+        for (size_t nSize = 54; nSize < 66; ++nSize) {
+            Bytes file = BuildBmp({nBits, 1, 1, 3, {}, {}, 0, {{1, 2, 3, 4}}});
+            file.resize(nSize);
+            const Bytes exact(file.begin(), file.end()); // no spare capacity for a stray read to hide in
+            CMyImage image;
+            const HRESULT hr = image.DecodeBmp(exact.data(), exact.size(), "short");
+            if (nBits == 16 || nBits == 32) {
+                EXPECT_EQ(E_NOTIMPL, hr) << nBits << " bits, " << nSize << " bytes";
+            }
+        }
+    }
 }
 
 TEST(BmpTest, SaveWritesTheHeadersAndPaddedBottomUpRows)
@@ -510,7 +529,7 @@ TEST(JpegTest, BrokenFilesAreFailedLoadsNotExits)
                               Bytes{'B', 'M', 0, 0}}) {
         CMyImage image = MakeImage(IMAGE_FORMAT_BGR24, 1, 1, {1, 2, 3});
         const HRESULT hr = image.DecodeJpg(file.data(), file.size(), "broken");
-        // A stream cut inside the picture data may decode with grey filling; anything else fails.
+        // A stray byte in the header segment leaves a picture that still decodes; anything else fails.
         if (SUCCEEDED(hr)) {
             EXPECT_EQ(4, image.GetWidth());
         } else {
@@ -521,6 +540,58 @@ TEST(JpegTest, BrokenFilesAreFailedLoadsNotExits)
     CMyImage image;
     EXPECT_EQ(E_FAIL, image.DecodeJpg(garbage.data(), garbage.size(), "garbage"));
     EXPECT_EQ(E_INVALIDARG, image.LoadJpg("/nonexistent/picture.jpg"));
+}
+
+// libjpeg fills the rows it has no data for with grey and only warns: a cut file must still fail.
+TEST(JpegTest, FileCutAnywhereIsAFailedLoad)
+{
+    const Bytes good = SampleJpeg();
+    for (size_t n = 1; n < good.size(); n += 1 + n / 16) {
+        const Bytes cut(good.begin(), good.begin() + long(n));
+        CMyImage image;
+        EXPECT_EQ(E_FAIL, image.DecodeJpg(cut.data(), cut.size(), "cut")) << n << " of " << good.size() << " bytes";
+        EXPECT_TRUE(image.IsEmpty());
+    }
+}
+
+class PictureLoadLogTest : public CLogFolderTest {
+protected:
+    // An earlier test's failed load may have left the log open in another folder.
+    void SetUp() override
+    {
+        LOG_Close();
+        CLogFolderTest::SetUp();
+    }
+};
+
+// Every failed load reaches the log above the normal threshold and names the file.
+TEST_F(PictureLoadLogTest, EveryFailedLoadIsLoggedWithItsPath)
+{
+    Bytes noise;
+    for (int i = 0; i < 300; ++i) noise.push_back(uint8_t(i * 37 + 11));
+    const Bytes jpeg = SampleJpeg();
+    const Bytes bmp = BuildBmp({24, 2, 2, 0, {}, {}, 0, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}});
+    const struct {
+        const char* pszFile;
+        std::optional<Bytes> bytes;
+    } cases[] = {
+        {"noise.bmp", noise},
+        {"cut-to-one-byte.bmp", Bytes(bmp.begin(), bmp.begin() + 1)},
+        {"cut.bmp", Bytes(bmp.begin(), bmp.begin() + 40)},
+        {"noise.jpg", noise},
+        {"cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2))},
+        {"noise.mif", noise},
+        {"noise.dat", noise},
+        {"missing.bmp", std::nullopt},
+        {"missing.jpg", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        if (c.bytes) WriteFileBytes(c.pszFile, *c.bytes);
+        CMyImage image;
+        EXPECT_TRUE(FAILED(image.LoadBmp(c.pszFile)));
+        EXPECT_NE(LogText().find(c.pszFile), std::string::npos) << LogText();
+    }
 }
 
 TEST(LoadBmpTest, MissingBitmapFallsBackToMifThenJpeg)

@@ -363,22 +363,27 @@ void CBattlefieldInfo::WriteLighting(CFile& file) const
     file.WriteValue(m_nLightingInt3);
 }
 
+// Values 4 and 5 are plain numbers in the file; one the battle could not use is logged and replaced
+// by its default, and the rest of the file is read.
 bool CBattlefieldInfo::ReadValue4(CFile& file)
 {
     if (!file.ReadValue(m_nDefaultDeployDirection) || !file.ReadValue(m_nFlag1)) return false;
     if (m_nDefaultDeployDirection >= -1 && m_nDefaultDeployDirection <= MAX_DEPLOY_DIRECTION) return true;
-    LOG_Write(LOG_LEVEL_BAD_INPUT, "Battlefield file \"%s\": deployment direction %d is not -1 or a compass eighth\n",
+    LOG_Write(LOG_LEVEL_BAD_INPUT,
+              "Battlefield file \"%s\": deployment direction %d is not -1 or a compass eighth; -1 is used\n",
               file.GetPath().c_str(), int(m_nDefaultDeployDirection));
-    return false;
+    m_nDefaultDeployDirection = -1;
+    return true;
 }
 
 bool CBattlefieldInfo::ReadValue5(CFile& file)
 {
     if (!file.ReadValue(m_nFlag2) || !file.ReadValue(m_nWeather)) return false;
     if (m_nWeather >= 0 && m_nWeather <= MAX_WEATHER) return true;
-    LOG_Write(LOG_LEVEL_BAD_INPUT, "Battlefield file \"%s\": weather %d is not 0 to %d\n", file.GetPath().c_str(),
-              int(m_nWeather), MAX_WEATHER);
-    return false;
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "Battlefield file \"%s\": weather %d is not 0 to %d; %d is used\n",
+              file.GetPath().c_str(), int(m_nWeather), MAX_WEATHER, MAX_WEATHER);
+    m_nWeather = MAX_WEATHER;
+    return true;
 }
 
 bool CBattlefieldInfo::ReadViews(CFile& file)

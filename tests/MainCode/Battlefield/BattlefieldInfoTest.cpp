@@ -328,9 +328,6 @@ TEST_F(BattlefieldInfoTest, BrokenBlockStopsTheReadAndIsNamedInTheLog)
         int nPointListVersion;
         const char* pszLogged;
     } cases[] = {
-        {"direction out of range", 8, 3, 1, "deployment direction 8"},
-        {"direction below -1", -2, 3, 1, "deployment direction -2"},
-        {"weather out of range", 6, 6, 1, "weather 6"},
         {"point list of another version", 6, 3, 2, "the point lists 1, 2 and 7 block"},
     };
     for (const auto& c : cases) {
@@ -349,6 +346,41 @@ TEST_F(BattlefieldInfoTest, BrokenBlockStopsTheReadAndIsNamedInTheLog)
         CBattlefieldInfo info;
         EXPECT_FALSE(ReadInfo(bytes, info));
         EXPECT_EQ(info.m_nVersion, -1);
+        EXPECT_NE(LogText().find(c.pszLogged), std::string::npos) << LogText();
+    }
+}
+
+// Values 4 and 5 are plain numbers: one the battle cannot use is logged and replaced by its default
+// (no deployment side, weather drawn at the start), and the rest of the file still reads.
+TEST_F(BattlefieldInfoTest, DirectionOrWeatherOutOfRangeIsLoggedAndReplacedByItsDefault)
+{
+    const struct {
+        const char* pszWhat;
+        int nDeployDirection;
+        int nWeather;
+        int nReadDirection;
+        int nReadWeather;
+        const char* pszLogged;
+    } cases[] = {
+        {"direction above 7", 8, 3, -1, 3, "deployment direction 8"},
+        {"direction below -1", -2, 3, -1, 3, "deployment direction -2"},
+        {"weather above 5", 6, 6, 6, 5, "weather 6"},
+        {"negative weather", 2, -1, 2, 5, "weather -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        CBattlefieldInfo source;
+        Populate(source);
+        source.m_nDefaultDeployDirection = c.nDeployDirection;
+        source.m_nWeather = c.nWeather;
+        const Bytes bytes = WriteRecord(source);
+        CBattlefieldInfo info;
+        unsigned nPosition = 0;
+        ASSERT_TRUE(ReadInfo(bytes, info, &nPosition));
+        EXPECT_EQ(nPosition, bytes.size());
+        EXPECT_EQ(info.m_nDefaultDeployDirection, c.nReadDirection);
+        EXPECT_EQ(info.m_nWeather, c.nReadWeather);
+        EXPECT_EQ(info.m_Structures.GetCount(), source.m_Structures.GetCount());
         EXPECT_NE(LogText().find(c.pszLogged), std::string::npos) << LogText();
     }
 }
