@@ -24,6 +24,9 @@ int DATATOOL_FileId(int argc, char** argv);
 int DATATOOL_Image(int argc, char** argv);
 // Loads a mesh (".obj" or the system's own format) and prints its counts and bounding box.
 int DATATOOL_Mesh(int argc, char** argv);
+// Reads a formation set (or an army formation list, ".frm") and prints its counts; with a terrain,
+// side and seed also the initial army formation chosen and the draws it took.
+int DATATOOL_Formations(int argc, char** argv);
 // Reads a person list file and prints the count and each person's id, name, age and clan.
 int DATATOOL_Persons(int argc, char** argv);
 // Routes the scenarios of a grid-benchmark scenario file over its map and prints cost and iterations.

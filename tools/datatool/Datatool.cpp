@@ -22,6 +22,7 @@ static const DatatoolCommand s_commands[] = {
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"fileid", "N", DATATOOL_FileId},
+    {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},
     {"mesh", "IN", DATATOOL_Mesh},
     {"paths", "MAPFILE SCENFILE", DATATOOL_Paths},

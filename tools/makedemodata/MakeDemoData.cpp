@@ -41,6 +41,7 @@ const SDemoPart s_parts[] = {
     {"shell files", DEMO_WriteShell},
     {"3D battlefield", DEMO_Write3D},
     {"battlefields", DEMO_WriteBattlefields},
+    {"formations", DEMO_WriteFormations},
     {"campaign lists", DEMO_WriteCampaign},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "MainCode/Campaign/RecordCheck.h"
+#include "Math/MathUtil.h"
 #include "System/File.h"
 #include "System/Log.h"
 
@@ -106,9 +107,10 @@ void CFormation::CopyFrom(const CFormation& other)
 CPt2i FORMATION_TurnAndScale(int x, int y, float fFacing, float fScale)
 {
     const double a = double(fFacing) * 0.0174532925199433;
-    const double c = std::cos(a);
-    const double s = std::sin(a);
+    const double c = MATH_Cos(a);
+    const double s = MATH_Sin(a);
     const double xt = std::floor(x * c - y * s + 0.5);
     const double yt = std::floor(x * s + y * c + 0.5);
-    return CPt2i(int(std::trunc(xt * double(fScale))), int(std::trunc(yt * double(fScale))));
+    // Integer coordinates times a float scale: the product is a float.
+    return CPt2i(int(std::trunc(float(xt) * fScale)), int(std::trunc(float(yt) * fScale)));
 }

@@ -1,6 +1,7 @@
 // Tests of the formation base record and of battle-condition records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -173,5 +174,20 @@ TEST(FormationTest, ConditionListReadsWholeOrNotAtAll)
     for (const SCase& c : broken) {
         EXPECT_FALSE(TEST_CheckedRead(c.bytes, [&](CFile& f) { return list.Read(f); })) << c.pszWhat;
         EXPECT_EQ(list.size(), 2u) << c.pszWhat;
+    }
+}
+
+TEST(FormationTest, SlotTurnMatchesAPlainRotationWithRoundingAndScaling)
+{
+    for (int nFacing = 0; nFacing < 360; nFacing += 7) {
+        for (int x = -900; x <= 900; x += 150) {
+            for (int y = -300; y <= 300; y += 75) {
+                const double a = nFacing * 3.14159265358979323846 / 180.0;
+                const double xr = std::floor(x * std::cos(a) - y * std::sin(a) + 0.5);
+                const double yr = std::floor(x * std::sin(a) + y * std::cos(a) + 0.5);
+                const CPt2i expected(int(std::trunc(float(xr) * 1.25f)), int(std::trunc(float(yr) * 1.25f)));
+                EXPECT_EQ(FORMATION_TurnAndScale(x, y, float(nFacing), 1.25f), expected) << nFacing << " " << x << " " << y;
+            }
+        }
     }
 }

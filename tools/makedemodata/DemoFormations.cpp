@@ -1,0 +1,128 @@
+// The demo formation sets (the default and the database set) and the custom army formation list of
+// profile 1: battalion, division and army formations made with the game's own writers.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "DemoData.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Units/FormationSet.h"
+#include "System/File.h"
+
+namespace {
+
+constexpr int FILEID_DEFAULT_FORMATIONS = 3725;
+constexpr int FILEID_DATABASE_FORMATIONS = 3727;
+// Profile 1's custom army formations of civilisation 6.
+constexpr int FILEID_CUSTOM_FORMATIONS = 12;
+constexpr int CUSTOM_SOURCE_ID = 7;
+constexpr int CUSTOM_ID_OFFSET = 501;
+
+constexpr int DIVISION_IDS[] = {5, 8, 11, 15, 16, 17, 19};
+// Condition bits of the staged family (second situation codes).
+constexpr int FAMILY_FLAGS = 0x1000 | 0x4;
+
+// Battalion formation 16 stands in two rows of ten.
+std::unique_ptr<CBattFormation> BattalionFormation(int nId)
+{
+    auto pFormation = std::make_unique<CBattFormation>(nId);
+    if (nId == 16) {
+        for (int i = 1; i < CBattFormation::SLOT_COUNT; ++i)
+            pFormation->SetSlotPosition(i, CPt2i((i % 10 - 5) * 30, i < 10 ? 0 : 30));
+        pFormation->ComputeSize();
+    }
+    return pFormation;
+}
+
+// Division formations: a line, and for 11 (the general's guard) a square around the general.
+std::unique_ptr<CDivFormation> DivisionFormation(int nId)
+{
+    auto pFormation = std::make_unique<CDivFormation>(nId);
+    if (nId == 11) {
+        const CPt2i square[] = {{-60, -60}, {60, -60}, {-60, 60}, {60, 60}};
+        for (int i = 0; i < CDivFormation::SLOT_COUNT; ++i) pFormation->SetSlotPosition(i, square[i]);
+    }
+    for (int i = 0; i < CDivFormation::SLOT_COUNT; ++i) pFormation->m_SlotBattFormations[i] = nId == 16 ? 16 : 1;
+    return pFormation;
+}
+
+// Army formation: numbered ones step back their wings by the id; special ones keep the plain line.
+std::unique_ptr<CArmyFormation> ArmyFormation(int nId, int nStage = 0, int nParent = -1)
+{
+    auto pFormation = std::make_unique<CArmyFormation>(nId);
+    pFormation->m_nStage = int8_t(nStage);
+    pFormation->m_nParentId = nParent;
+    pFormation->m_nAttr1 = 1;
+    for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) {
+        const CPt2i& line = pFormation->GetSlotPosition(i);
+        const int nDepth = CArmyFormation::IsNumberedId(nId) ? std::abs(line.x) * (nId % 4) / 4 : 0;
+        pFormation->SetSlotPosition(i, CPt2i(line.x, nDepth));
+        pFormation->m_SlotDivFormations[i] = DIVISION_IDS[(i + nId) % std::size(DIVISION_IDS)];
+        pFormation->m_nSlotMarkers[i] = uint8_t(i + 1);
+        for (int k = 0; k < CArmyFormation::COMMANDER_KIND_COUNT; ++k) pFormation->m_nSlotCommanderKinds[i][k] = k;
+    }
+    pFormation->m_SlotDivFormations[0] = 11;
+    return pFormation;
+}
+
+void FillSet(CFormationSet& set)
+{
+    for (int nId : {1, 16}) set.m_BattFormations.Add(BattalionFormation(nId));
+    for (int nId : DIVISION_IDS) set.m_DivFormations.Add(DivisionFormation(nId));
+    set.m_DivFormations.FindById(17)->m_nParentId = 15;
+
+    CArmyFormationList& armies = set.m_ArmyFormations;
+    for (int nId = 1; nId <= 12; ++nId) armies.Add(ArmyFormation(nId));
+    for (int nId : {38, 39, 40, 41, 42, 44, 45, 46, 47, 48, 49, 43, 133, 134}) armies.Add(ArmyFormation(nId));
+    armies.FindFirstById(7)->m_IntValues.push_back(3);
+    // A staged family under 103: its stages switch by condition; a condition of the root names the
+    // second stage, another a random numbered formation.
+    armies.Add(ArmyFormation(103));
+    armies.Add(ArmyFormation(104, 2, 103));
+    armies.Add(ArmyFormation(105, 3, 104));
+    armies.Add(ArmyFormation(106, 4, 103));
+    for (int nId : {103, 104, 105, 106}) armies.FindFirstById(nId)->m_nFlags = FAMILY_FLAGS;
+    auto pSecondStage = std::make_shared<CBattleConditionFormation>();
+    pSecondStage->m_strName = "Enemy wavers";
+    pSecondStage->m_nValues[7] = 3;
+    pSecondStage->m_nTargetFormationId = 104;
+    auto pAnyLine = std::make_shared<CBattleConditionFormation>();
+    pAnyLine->m_strName = "Any line";
+    pAnyLine->m_nValues[7] = 8;
+    pAnyLine->m_nTargetFormationId = -2;
+    armies.FindFirstById(103)->AddConditionFormation(pSecondStage);
+    armies.FindFirstById(103)->AddConditionFormation(pAnyLine);
+}
+
+template <typename TWrite>
+bool WriteFile(int nFileId, TWrite write)
+{
+    const std::string path = FILE_GetFileName(nFileId);
+    if (!DEMO_PrepareFile(path)) return false;
+    CFile file;
+    if (!file.Open(path.c_str(), "wb")) return DEMO_Fail("cannot create %s", path.c_str());
+    const bool bWritten = write(file);
+    if (!file.Close() || !bWritten) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+} // namespace
+
+bool DEMO_WriteFormations()
+{
+    CFormationSet set;
+    FillSet(set);
+    CArmyFormationList custom;
+    auto pCustom = std::make_unique<CArmyFormation>(0);
+    pCustom->SetEqualTo(*set.m_ArmyFormations.FindFirstById(CUSTOM_SOURCE_ID));
+    pCustom->m_nId = set.m_ArmyFormations.GetMaxId() + CUSTOM_ID_OFFSET;
+    pCustom->SetName("Custom wedge");
+    pCustom->m_nSourceFormationId = CUSTOM_SOURCE_ID;
+    pCustom->SetSlotPosition(0, CPt2i(0, -200));
+    custom.Add(std::move(pCustom));
+    const bool bWritten = WriteFile(FILEID_DEFAULT_FORMATIONS, [&set](CFile& f) { return set.Write(f); }) &&
+                          WriteFile(FILEID_DATABASE_FORMATIONS, [&set](CFile& f) { return set.Write(f); }) &&
+                          WriteFile(FILEID_CUSTOM_FORMATIONS, [&custom](CFile& f) { return custom.Write(f); });
+    custom.Clear(true);
+    return bWritten;
+}
