@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "MainCode/Persons/AbilityTable.h"
 #include "MainCode/Campaign/CastleImprovement.h"
@@ -139,6 +140,48 @@ public:
     double GetGovernorStandingPerInhabitant() const;
     int GetCastleValue() const;
 
+    // Economy (CastleEconomy.cpp). Production kinds: 0 samurai, 1 ashigaru, 2 cavalry, 3 archers,
+    // 4 rifles, 5 food.
+    static double GetPersonSkillFactor(const CPerson* pPerson, int nKind);
+    double GetProductionRate(int nKind) const;
+    double GetReligionFactor() const;
+    // The new share is kept within 0..1 before the others are rescaled, so the shares stay within
+    // 0..1 and sum to 1 (from an old share of 1 the others split the rest equally).
+    void AdjustReligionShare(int nIndex, double dChange);
+    double GetProjectFactor(int nProject);
+    static int GetProjectMonthlyCost(int nProject);
+    int GetProjectCost(int nProject) const;
+    bool IsProjectUnstarted(int nProject) const;
+    int MarkBuiltProjects();
+    double GetLoyaltyGovernment() const;
+    double GetLoyaltyOrder();
+    double GetLoyaltyFaith() const;
+    double GetOutputRate();
+    double UpdateOutputRate();
+    double GetFoodSupplyRatio() const;
+    void DecayFood();
+    // The turn's steps; loyalty, food and tax and unrest need an owner and skip a castle without one.
+    void UpdateReligion();
+    void UpdateLoyalty(double dMonths);
+    // The loyalty a castle tends to from its government (g) and order and faith (s) components, and
+    // one turn's step towards it.
+    static int GetLoyaltyTarget(double g, double s, int nPopulation);
+    static int BlendLoyalty(int nLoyalty, int nTarget);
+    void UpdateStock(double dMonths);
+    // The capital's own tax reaches its gold once.
+    void UpdateFoodAndTax(double dMonths);
+    void UpdateTroopProduction();
+    void UpdateConstruction();
+    void UpdateUnrest();
+    bool IsNearRevolt() const;
+    void UpdateResidentPoliticalSkill();
+    void UpdateResidentFidelity();
+    // Mode 0: the stores of ashigaru, samurai, cavalry, archers and riflemen; mode 1: the navy.
+    int GetGarrisonCount(int nMode) const;
+    // The castles whose travel cost to this castle's position is at most 900 and 1800, in the
+    // campaign's list order; the travel costs are fixed once loaded, so they are listed once.
+    void SetNearbyCastles(std::vector<CCastle*> within900, std::vector<CCastle*> within1800);
+
     // Travel (CastleTravel.cpp): costs are 16 x the influence map's cost from a castle's city to the
     // point's cell; without a campaign or a table the cost is that of an unreachable cell.
     static int GetMoveCostToPoint(const CCastle* pCastle, const CPt2i& point);
@@ -226,6 +269,23 @@ public:
     int m_nNameListIndex = -1;
 
 private:
+    double GetBaseProductionRate() const;
+    double GetGovernorShare() const;
+    double GetClanRating(int nKind) const;
+    double GetRatingBlend(int nKind) const;
+    int GetArmySizeTotal() const;
+    void AdjustRifleRate();
+    void SpreadReligion(bool bChristian, bool bIkko, bool bOwnedByClan2);
+    int GetRegionalUnrest() const;
+    // The strength of the own and allied armies within travel cost 40.
+    int GetNearbyAlliedStrength() const;
+    template <typename TFn>
+    void ForCastlesWithin(int nLimit, TFn fn) const;
+
+    std::vector<CCastle*> m_apWithin900;
+    std::vector<CCastle*> m_apWithin1800;
+    bool m_bNearbyListsReady = false;
+
     void DrawReligion();
     void ApplyReadLimits();
     void ReadImprovements(CFile& file);

@@ -186,6 +186,48 @@ int CCastleList::GetTotalValue() const
     return nTotal;
 }
 
+void CCastleList::UpdateTurn(int nClanId, double dMonths)
+{
+    for (CCastle* pCastle : m_List) {
+        if (!pCastle || !IsOfClan(pCastle, nClanId)) continue;
+        pCastle->UpdateUnrest();
+        pCastle->UpdateReligion();
+        pCastle->UpdateLoyalty(dMonths);
+        pCastle->UpdateStock(dMonths);
+        pCastle->UpdateResidentPoliticalSkill();
+        pCastle->UpdateResidentFidelity();
+        pCastle->UpdateTroopProduction();
+    }
+}
+
+void CCastleList::UpdateFoodAndTax(int nClanId, double dMonths)
+{
+    for (CCastle* pCastle : m_List)
+        if (pCastle && IsOfClan(pCastle, nClanId)) pCastle->UpdateFoodAndTax(dMonths);
+}
+
+void CCastleList::UpdateConstruction()
+{
+    for (CCastle* pCastle : m_List)
+        if (pCastle) pCastle->UpdateConstruction();
+}
+
+void CCastleList::BuildNearbyLists()
+{
+    for (CCastle* pCastle : m_List) {
+        if (!pCastle) continue;
+        std::vector<CCastle*> within900;
+        std::vector<CCastle*> within1800;
+        for (CCastle* pOther : m_List) {
+            if (!pOther) continue;
+            const int nCost = CCastle::GetMoveCostToPoint(pOther, pCastle->GetPosition());
+            if (nCost <= 900) within900.push_back(pOther);
+            if (nCost <= 1800) within1800.push_back(pOther);
+        }
+        pCastle->SetNearbyCastles(std::move(within900), std::move(within1800));
+    }
+}
+
 double CCastleList::GetAverageOutput(int nClanId) const
 {
     double dOutput = 0.0;

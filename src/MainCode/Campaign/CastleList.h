@@ -76,6 +76,14 @@ public:
     int GetTotalValue() const;
     int GetTotalFoodLimitInHundreds() const;
 
+    // The turn's passes over the castles of a clan (all for -1), each castle whole before the next:
+    // unrest, religion, loyalty, stock, the residents' political skill and fidelity, troop production.
+    void UpdateTurn(int nClanId, double dMonths);
+    void UpdateFoodAndTax(int nClanId, double dMonths);
+    void UpdateConstruction();
+    // Gives every castle its castles within travel cost 900 and 1800 (this list's order).
+    void BuildNearbyLists();
+
     // loyalty - min(loyalty, amount), then at most 100.
     void LowerLoyalty(int nAmount);
     void AdjustResidentSatisfaction(int nAmount, int nCause) const;

@@ -1,0 +1,291 @@
+// Tests of a castle's economy and turn: worked numbers, mended faults, unrest and the pinned draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "Math/RandStream.h"
+
+namespace {
+// Clan 3 (capital 1 and castle 2) and clan 7 (capital 3) on a 4 x 3 grid of 150-unit cells, every
+// travel cost 10; each clan has a ruler, castle 2 a governor and a general.
+class CastleEconomyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MATH_SeedRandom(RAND_STREAM_MAIN, 2024);
+        m_Data.m_CampaignMonth = CDate(1550, 0);
+        for (int nClanId : {3, 7}) {
+            CNation* pNation = m_Data.CreateNewNation(nClanId);
+            pNation->m_dTaxRate = 0.2;
+        }
+        const int anOwner[] = {3, 3, 7};
+        for (int n = 0; n < 3; ++n) {
+            auto* pCastle = new CCastle();
+            pCastle->m_nId = n + 1;
+            pCastle->m_Position = CPt2i(150 * n + 75, 75);
+            pCastle->m_pCampaign = &m_Data;
+            pCastle->m_pNation = m_Data.m_NationList.FindByID(anOwner[n]);
+            pCastle->m_Resource.m_nPopulation = 20000 * (n + 1);
+            pCastle->m_Resource.m_nFoodMaxInventory = 5000;
+            pCastle->m_Resource.m_dFoodProductionRate = 1000.0 * (n + 1);
+            pCastle->m_nLoyalty = 40 + 20 * n;
+            pCastle->m_pNation->m_Castles.Add(pCastle);
+            if (pCastle->m_pNation->m_nCapitalId < 0) pCastle->m_pNation->m_nCapitalId = pCastle->m_nId;
+            m_Data.m_CastleList.Add(pCastle);
+            m_apCastle[n] = pCastle;
+        }
+        AddPerson(30, m_apCastle[0], JOB_RULER);
+        AddPerson(70, m_apCastle[2], JOB_RULER);
+        m_apCastle[1]->m_pGovernor = AddPerson(31, m_apCastle[1], JOB_GOVERNOR);
+        AddPerson(32, m_apCastle[1], JOB_GENERAL);
+        m_Data.m_LandPathMap.Init(600, 450, 150, 150, 2, true, 16);
+        m_Data.m_InfluenceMap.Init(&m_Data.m_LandPathMap, &m_Data.m_NationList, &m_Data.m_CastleList);
+        for (int nCity = 0; nCity < 3; ++nCity)
+            for (int nCell = 0; nCell < 12; ++nCell) m_Data.m_InfluenceMap.SetMoveCostByIndex(nCity, nCell, 10);
+    }
+
+    CPerson* AddPerson(int nId, CCastle* pCastle, int nJob)
+    {
+        CPerson* pPerson = m_Data.CreateNewPerson(nId);
+        pPerson->m_nJob = nJob;
+        pPerson->m_nBirthYear = 1510;
+        pPerson->m_nPoliticalSkill = 0;
+        pPerson->m_nNationId = pCastle->GetNationID();
+        pPerson->m_nBaseCastleId = pCastle->m_nId;
+        pPerson->m_pCastle = pCastle;
+        pCastle->m_Residents.Add(pPerson);
+        if (nJob == JOB_RULER) pCastle->m_pNation->m_pRuler = pPerson;
+        return pPerson;
+    }
+
+    CCampaignData m_Data;
+    CCastle* m_apCastle[3] = {};
+};
+
+uint64_t Mix(uint64_t h, double d)
+{
+    return (h ^ static_cast<uint64_t>(std::llround(d * 1e6))) * 1099511628211ULL;
+}
+} // namespace
+
+TEST_F(CastleEconomyTest, WorkedNumbers)
+{
+    EXPECT_EQ(CCastle::BlendLoyalty(60, 100), 70);
+    EXPECT_EQ(CCastle::GetLoyaltyTarget(0.4, 1.1, 250000), 35) << "target 50, government below 0.5: 1.4 x 50 x 0.5";
+    EXPECT_EQ(CCastle::BlendLoyalty(0, 35), 9);
+    const struct {
+        double g, s;
+        int nPopulation, nTarget;
+    } targets[] = {{1.0, 1.0, 29999, 99}, {1.0, 1.0, 30000, 95}, {1.0, 0.0, 250000, 33}, {0.0, 0.0, 1000, 0},
+                   {0.6, 0.2, 120000, 36}};
+    for (const auto& c : targets)
+        EXPECT_EQ(CCastle::GetLoyaltyTarget(c.g, c.s, c.nPopulation), c.nTarget) << c.g << " " << c.nPopulation;
+
+    CCastle& castle = *m_apCastle[1];
+    const struct {
+        int nProject, nLevel, nProgress;
+        double dFactor;
+    } factors[] = {{3, 0, 100, 0.4}, {3, 0, 0, 0.2}, {1, 250, 100, 0.55}, {1, 600, 0, 1.0}, {4, 0, 0, 0.0}};
+    for (const auto& c : factors) {
+        castle.m_aImprovements[c.nProject].m_nCurLevel = c.nLevel;
+        castle.m_aImprovements[c.nProject].m_nCurMaxLevel = 500;
+        castle.m_aImprovements[c.nProject].m_nProgress = c.nProgress;
+        EXPECT_NEAR(castle.GetProjectFactor(c.nProject), c.dFactor, 1e-12) << c.nProject << " " << c.nLevel;
+    }
+    EXPECT_EQ(castle.m_aImprovements[1].m_nCurLevel, 500) << "lowered to its maximum";
+    castle.m_aImprovements[3].m_nBuildMonths = 4;
+    EXPECT_EQ(castle.GetProjectCost(3), 800);
+    EXPECT_EQ(CCastle::GetProjectMonthlyCost(6), 800);
+    EXPECT_EQ(CCastle::GetProjectMonthlyCost(7), 0);
+
+    castle.m_nStock = 4999990;
+    castle.m_Resource.m_nPopulation = 3000000;
+    castle.m_aImprovements[4].m_nCurLevel = 500;
+    castle.m_aImprovements[4].m_nCurMaxLevel = 500;
+    castle.UpdateStock(1.0);
+    EXPECT_EQ(castle.m_nStock, 5000000);
+}
+
+TEST_F(CastleEconomyTest, FoodTaxAndTheCapitalsGold)
+{
+    CCastle& capital = *m_apCastle[0];
+    CCastle& other = *m_apCastle[1];
+    CNation& clan = *capital.m_pNation;
+    clan.m_nTreasuryTally = -1;
+    // Computer clans produce at 0.45: 450 and 900 food, tax 45 and 90.
+    capital.UpdateFoodAndTax(1.0);
+    EXPECT_EQ(capital.m_Resource.m_nGold, 45) << "the capital's own tax once";
+    other.UpdateFoodAndTax(1.0);
+    EXPECT_EQ(other.m_Resource.m_nGold, 90);
+    EXPECT_EQ(capital.m_Resource.m_nGold, 135);
+    EXPECT_EQ(clan.m_nTaxIncomeTotal, 135);
+    EXPECT_EQ(clan.m_nTreasuryTally, 45 + 45 + 90) << "set to the capital's gold, then the tax added";
+    EXPECT_DOUBLE_EQ(other.m_dTaxShare, 0.1);
+
+    other.m_Resource.m_dFoodProductionRate = 0.0;
+    const struct {
+        int nGold, nShort, nMoved;
+    } purchases[] = {{10500, 300, 300}, {10100, 300, 101}, {9999, 300, 0}};
+    for (const auto& c : purchases) {
+        capital.m_Resource.m_nGold = c.nGold;
+        other.m_Resource.m_nFoodInventory = 5000 - c.nShort;
+        other.UpdateFoodAndTax(1.0);
+        EXPECT_EQ(other.m_Resource.m_nFoodInventory, 5000 - c.nShort + c.nMoved) << c.nGold;
+        EXPECT_EQ(capital.m_Resource.m_nGold, c.nGold - c.nMoved);
+    }
+
+    other.m_nStateFlags = 0x100;
+    EXPECT_DOUBLE_EQ(other.GetProductionRate(3), 0.00001);
+    other.m_Resource.m_dFoodProductionRate = 1000.0;
+    other.m_Resource.m_nGold = 0;
+    other.UpdateFoodAndTax(1.0);
+    EXPECT_EQ(other.m_Resource.m_nGold, 0) << "a blocked castle pays no tax";
+    other.m_nStateFlags = 0;
+    other.m_bInRevolt = 1;
+    other.m_Resource.m_dAshigaruProductionRate = 100;
+    other.m_Resource.m_nAshigaruMaxInventory = 1000;
+    const int nFood = other.m_Resource.m_nFoodInventory;
+    other.UpdateFoodAndTax(1.0);
+    other.UpdateTroopProduction();
+    EXPECT_EQ(other.m_Resource.m_nFoodInventory, nFood) << "no food in revolt";
+    EXPECT_GT(other.m_Resource.m_nAshigaruInventory, 0) << "but troops";
+}
+
+TEST_F(CastleEconomyTest, ReligionSharesStayWithinBoundsAndSumToOne)
+{
+    CCastle& castle = *m_apCastle[0];
+    const struct {
+        double adBefore[3];
+        int nIndex;
+        double dChange;
+        double adAfter[3];
+    } cases[] = {{{0.5, 0.3, 0.2}, 0, 0.2, {0.6, 0.24, 0.16}},
+                 {{0.5, 0.3, 0.2}, 1, 10.0, {0.0, 1.0, 0.0}},
+                 {{0.0, 0.0, 1.0}, 2, -0.5, {0.25, 0.25, 0.5}},
+                 {{0.0, 0.0, 1.0}, 2, 0.5, {0.0, 0.0, 1.0}},
+                 {{0.2, 0.3, 0.5}, 1, -3.0, {0.2 / 0.7, 0.0, 0.5 / 0.7}}};
+    for (const auto& c : cases) {
+        for (int n = 0; n < 3; ++n) castle.m_adReligionShare[n] = c.adBefore[n];
+        castle.AdjustReligionShare(c.nIndex, c.dChange);
+        double dSum = 0;
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_NEAR(castle.m_adReligionShare[n], c.adAfter[n], 1e-12) << c.nIndex << " " << c.dChange;
+            dSum += castle.m_adReligionShare[n];
+        }
+        EXPECT_NEAR(dSum, 1.0, 1e-12);
+    }
+    EXPECT_EQ(castle.GetReligionFactor(), 1.0);
+    for (double& d : castle.m_adReligionShare) d = 0;
+    EXPECT_EQ(castle.GetReligionFactor(), 0.5);
+}
+
+TEST_F(CastleEconomyTest, UnrestGrowsDecaysAndBreaksOut)
+{
+    CCastle& castle = *m_apCastle[2];
+    castle.m_Resource.m_nPopulation = 100;
+    const struct {
+        int nLoyalty, nPolicy, nUnrest, nDraws;
+    } cases[] = {{100, 0, 0, 0}, {0, 0, 14, 0}, {0, 0x80000, 8, 0}};
+    for (const auto& c : cases) {
+        castle.m_nUnrest = 0;
+        castle.m_nLoyalty = c.nLoyalty;
+        castle.m_nPolicyFlags = c.nPolicy;
+        const int nBefore = MATH_GetRandomDrawCount();
+        castle.UpdateUnrest();
+        EXPECT_EQ(castle.m_nUnrest, c.nUnrest) << c.nLoyalty << " " << c.nPolicy;
+        EXPECT_EQ(MATH_GetRandomDrawCount() - nBefore, c.nDraws);
+    }
+    castle.m_nPolicyFlags = 0;
+    castle.m_nLoyalty = 100;
+    castle.m_nUnrest = 44; // its own unrest counts among its region's: 44 + 8, then 49 after the decay
+    int nBefore = MATH_GetRandomDrawCount();
+    castle.UpdateUnrest();
+    EXPECT_EQ(castle.m_nUnrest, 49);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore);
+    for (int nTurn = 0; nTurn < 40 && !castle.m_bInRevolt; ++nTurn) {
+        castle.m_nUnrest = 100;
+        castle.UpdateUnrest();
+    }
+    ASSERT_TRUE(castle.m_bInRevolt);
+    EXPECT_TRUE(castle.IsNearRevolt());
+    // In revolt: no growth, the unused draw, the leaders' popularity, and the end roll below 30.
+    const int nPopularity = castle.m_pNation->m_pRuler->m_nPopularity;
+    castle.m_nUnrest = 0;
+    nBefore = MATH_GetRandomDrawCount();
+    castle.UpdateUnrest();
+    EXPECT_EQ(MATH_GetRandomDrawCount() - nBefore, 2);
+    EXPECT_FALSE(castle.m_bInRevolt) << "unrest 0 ends it with certainty";
+    EXPECT_LT(castle.m_pNation->m_pRuler->m_nPopularity, nPopularity);
+}
+
+TEST_F(CastleEconomyTest, CastlesWithoutOwnerSkipTheOwnersSteps)
+{
+    CCastle* pLoose = new CCastle();
+    pLoose->m_nId = 9;
+    pLoose->m_pCampaign = &m_Data;
+    pLoose->m_nLoyalty = 0;
+    pLoose->m_Resource.m_dFoodProductionRate = 1000;
+    m_Data.m_CastleList.Add(pLoose);
+    m_Data.m_CastleList.UpdateFoodAndTax(-1, 1.0);
+    m_Data.m_CastleList.UpdateTurn(-1, 1.0);
+    EXPECT_EQ(pLoose->m_nLoyalty, 0);
+    EXPECT_EQ(pLoose->m_nUnrest, 0);
+    EXPECT_EQ(pLoose->m_Resource.m_nGold, 0);
+}
+
+TEST_F(CastleEconomyTest, ConstructionAndResidentUpdates)
+{
+    CCastle& castle = *m_apCastle[1];
+    castle.m_aImprovements[3].m_bUnderConstruction = true;
+    castle.m_aImprovements[3].m_StartMonth = CDate(1549, 8);
+    castle.m_aImprovements[3].m_nBuildMonths = 6;
+    castle.m_aImprovements[0].m_bUnderConstruction = true;
+    castle.m_aImprovements[0].m_nBuildMonths = 0;
+    castle.UpdateConstruction();
+    EXPECT_EQ(castle.m_aImprovements[3].m_nProgress, 66);
+    EXPECT_EQ(castle.m_aImprovements[0].m_nProgress, 100);
+    EXPECT_EQ(castle.m_Resource.m_nImprovementDone0, 1);
+    EXPECT_FALSE(castle.m_aImprovements[0].m_bUnderConstruction);
+    m_Data.m_CampaignMonth = CDate(1550, 2);
+    castle.UpdateConstruction();
+    EXPECT_EQ(castle.m_Resource.m_nImprovementDone3, 1);
+
+    castle.m_pGovernor->m_nSteadiness = 50;
+    int nBefore = MATH_GetRandomDrawCount();
+    castle.UpdateResidentFidelity();
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore) << "fidelity value 0";
+    castle.m_pGovernor->m_nSteadiness = 100;
+    CPerson* pGeneral = castle.m_Residents.FindById(32);
+    pGeneral->m_nSteadiness = 50;
+    nBefore = MATH_GetRandomDrawCount();
+    castle.UpdateResidentFidelity();
+    const int nDraws = MATH_GetRandomDrawCount() - nBefore;
+    EXPECT_TRUE(nDraws == 1 || nDraws == 2);
+    EXPECT_EQ(pGeneral->m_nSteadiness, nDraws == 2 ? 51 : 50) << "the second draw only after the first passes";
+}
+
+TEST_F(CastleEconomyTest, OneSeasonOverThreeCastlesIsPinned)
+{
+    m_Data.m_CastleList.BuildNearbyLists();
+    m_apCastle[0]->m_nUnrest = 60;
+    m_apCastle[0]->m_nLoyalty = 0;
+    m_apCastle[2]->m_nReligion = 2;
+    MATH_SeedRandom(RAND_STREAM_MAIN, 7);
+    m_Data.m_CastleList.UpdateFoodAndTax(-1, 1.0);
+    m_Data.m_CastleList.UpdateTurn(-1, 1.0);
+    m_Data.m_CastleList.UpdateConstruction();
+    uint64_t h = 1469598103934665603ULL;
+    for (const CCastle* p : m_Data.m_CastleList) {
+        for (double d : p->m_adReligionShare) h = Mix(h, d);
+        for (int n : {p->m_nLoyalty, p->m_nUnrest, int(p->m_bInRevolt), p->m_nStock, p->m_Resource.m_nGold,
+                      p->m_Resource.m_nFoodInventory, p->m_Resource.m_nAshigaruInventory, p->m_nReligion})
+            h = Mix(h, n);
+    }
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 29);
+    EXPECT_EQ(h, 4266793839502764881u);
+}
