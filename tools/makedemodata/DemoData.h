@@ -93,5 +93,3 @@ bool DEMO_WriteCampaign();
 bool DEMO_WriteFrontEnd();
 // The default and database formation sets and profile 1's custom army formation list (DemoFormations.cpp).
 bool DEMO_WriteFormations();
-// The default and database formation sets and profile 1's custom army formation list (DemoFormations.cpp).
-bool DEMO_WriteFormations();
