@@ -269,23 +269,35 @@ TEST_F(CastleEconomyTest, ConstructionAndResidentUpdates)
     EXPECT_EQ(pGeneral->m_nSteadiness, nDraws == 2 ? 51 : 50) << "the second draw only after the first passes";
 }
 
-TEST_F(CastleEconomyTest, OneSeasonOverThreeCastlesIsPinned)
+// One season's passes from a fixed seed; the digest of the castles' fields afterwards.
+static uint64_t RunSeason(CCampaignData& data, CCastle* apCastle[3], bool bNearbyLists)
 {
-    m_Data.m_CastleList.BuildNearbyLists();
-    m_apCastle[0]->m_nUnrest = 60;
-    m_apCastle[0]->m_nLoyalty = 0;
-    m_apCastle[2]->m_nReligion = 2;
+    if (bNearbyLists) data.m_CastleList.BuildNearbyLists();
+    apCastle[0]->m_nUnrest = 60;
+    apCastle[0]->m_nLoyalty = 0;
+    apCastle[2]->m_nReligion = 2;
     MATH_SeedRandom(RAND_STREAM_MAIN, 7);
-    m_Data.m_CastleList.UpdateFoodAndTax(-1, 1.0);
-    m_Data.m_CastleList.UpdateTurn(-1, 1.0);
-    m_Data.m_CastleList.UpdateConstruction();
+    data.m_CastleList.UpdateFoodAndTax(-1, 1.0);
+    data.m_CastleList.UpdateTurn(-1, 1.0);
+    data.m_CastleList.UpdateConstruction();
     uint64_t h = 1469598103934665603ULL;
-    for (const CCastle* p : m_Data.m_CastleList) {
+    for (const CCastle* p : data.m_CastleList) {
         for (double d : p->m_adReligionShare) h = Mix(h, d);
         for (int n : {p->m_nLoyalty, p->m_nUnrest, int(p->m_bInRevolt), p->m_nStock, p->m_Resource.m_nGold,
                       p->m_Resource.m_nFoodInventory, p->m_Resource.m_nAshigaruInventory, p->m_nReligion})
             h = Mix(h, n);
     }
+    return h;
+}
+
+TEST_F(CastleEconomyTest, OneSeasonOverThreeCastlesIsPinned)
+{
+    EXPECT_EQ(RunSeason(m_Data, m_apCastle, true), 4266793839502764881u);
     EXPECT_EQ(MATH_GetRandomDrawCount(), 29);
-    EXPECT_EQ(h, 4266793839502764881u);
+}
+
+TEST_F(CastleEconomyTest, NearbyListsChangeNothing)
+{
+    EXPECT_EQ(RunSeason(m_Data, m_apCastle, false), 4266793839502764881u);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 29);
 }
