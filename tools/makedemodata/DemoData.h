@@ -73,7 +73,7 @@ bool DEMO_WriteNames();
 bool DEMO_WritePictures();
 // Writes a 24-bit picture as a JPEG file under a game path.
 bool DEMO_SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pImage);
-// The shell's own files: the options dialog's pictures, the farewell picture, the front end's
+// The shell's own files: the options and save dialogs' pictures, the farewell picture, the front end's
 // sounds, the input parameters, the default options and the screenshot folder (DemoShell.cpp).
 bool DEMO_WriteShell();
 // The two campaign-ending videos (DemoVideos.cpp).

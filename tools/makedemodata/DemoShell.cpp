@@ -1,4 +1,4 @@
-// The shell's demo files: the options dialog's pictures, the farewell picture, the front end's
+// The shell's demo files: the options and save dialogs' pictures, the farewell picture, the front end's
 // sounds, the input parameters, the default options and the screenshot folder.
 #include <algorithm>
 #include <cmath>
@@ -101,6 +101,9 @@ bool WritePictures()
                 Draw(400, 40, Cells(200, 40, {0x00605040, 0x00907050}))) &&
            Save("images\\cmn\\cmn_btn_Return.bmp",
                 DEMO_Worded(Draw(180, 32, Cells(90, 32, {0x00505080, 0x007070C0})), 2, u"Back")) &&
+           Save("images\\cmn\\cmn_btn_delete_save.bmp",
+                DEMO_Worded(Draw(180, 32, Cells(90, 32, {0x00404060, 0x006060A0})), 2, u"Delete")) &&
+           Save("Images\\options\\options_save_slots.bmp", Draw(640, 90, Cells(320, 90, {0x00504438, 0x00706050}))) &&
            Save("images\\cmn\\cmn_btn_cancel.bmp",
                 DEMO_Worded(Draw(160, 32, Cells(80, 32, {0x00303070, 0x004040B0})), 2, u"Cancel")) &&
            Save("Images\\cmn\\dlgoptions_btn_checkbox.bmp", Draw(48, 24, CheckBox)) &&

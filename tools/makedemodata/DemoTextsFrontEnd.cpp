@@ -54,8 +54,8 @@ const SDemoText s_frontEndTexts[] = {
     {"LOCALTEXT_VRS_GAMEPLAYMENU_GAME_SPEED", 0, 0, "Default", nullptr, u"Game speed"},
 
     // Save-game dialog and save-slot descriptions.
-    {"LOCALTEXT_VRS_SAVEGAME_SAVEGAMETITLE", 0, 0, "ExitTitle", nullptr, u"Save Game"},
-    {"LOCALTEXT_VRS_SAVEGAME_SAVE_FAILED", 0, 0, "ExitTitle", nullptr, u"Not saved!"},
+    {"LOCALTEXT_VRS_SAVEGAME_SAVEGAMETITLE", 0, 0, "WrldDefaultTitle", nullptr, u"Save Game"},
+    {"LOCALTEXT_VRS_SAVEGAME_SAVE_FAILED", 0, 0, "WrldDefaultTitle", nullptr, u"Not saved!"},
     {"LOCALTEXT_VRS_SAVEGAME_LATEST_SAVE_SLOT", 0, 0, "CLoadSlotNameUp", nullptr, u"Latest"},
     {"LOCALTEXT_VRS_SAVEGAMEMENU_SAVE_SLOT_EMPTY", 0, 0, "CLoadSlotNameGreyedOut", nullptr, u"Empty slot"},
     {"LOCALTEXT_VRS_SAVEGAMEMENU_NATION_NAME_LABEL", 0, 0, "CLoadSlotNameUp", nullptr, u"Clan:"},

@@ -161,7 +161,8 @@ private:
     std::vector<SDrawnText> m_texts;
 };
 
-enum EAct { WAIT, CLICK, KEY };
+// SAVING_MENU opens the escape menu with its save item active, as the world map opens it.
+enum EAct { WAIT, CLICK, KEY, SAVING_MENU };
 struct SStep {
     EAct eAct;
     int a = 0; // milliseconds, x, or the key
@@ -202,6 +203,7 @@ const SScreen s_screens[] = {
     {"campaign menu", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU})},
     {"escape menu", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU, ESC_MENU})},
     {"main menu question", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU, ESC_MENU, {{CLICK, 430, 429}, {WAIT, 100}}})},
+    {"save dialog", MODE_MAIN_MENU, Steps({{{SAVING_MENU}, {WAIT, 800}, {CLICK, 430, 189}, {WAIT, 800}, {WAIT, 800}}})},
     {"mission briefing", MODE_MISSION, Steps({CAMPAIGN_MENU, {{CLICK, 235, 618}, {WAIT, 800}, {WAIT, 1200}}})},
 };
 
@@ -269,6 +271,7 @@ protected:
             GAME_WindowProc(nullptr, MSG_KEYDOWN, MSG_WPARAM(step.a), 0);
             GAME_WindowProc(nullptr, MSG_KEYUP, MSG_WPARAM(step.a), 0);
             break;
+        case SAVING_MENU: GAME_GetCurrentMode()->NewEscMenu(true); break;
         }
     }
     void SaveFrame(const std::string& name)
