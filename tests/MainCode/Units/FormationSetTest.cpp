@@ -266,3 +266,30 @@ TEST(FormationSetTest, ArmyFormationRecordVersionsAndCopy)
     EXPECT_EQ(copy.m_nAttrList[6], 7);
     EXPECT_TRUE(copy.m_ConditionFormations.empty());
 }
+
+TEST(FormationSetTest, MutatedSetsReadSafelyAndEveryWalkOverThemEnds)
+{
+    CFormationSet set;
+    FillSet(set);
+    set.m_ArmyFormations.Get(0)->m_nParentId = 7;
+    const Bytes good = WriteSet(set);
+    CRandStream stream(5, 3);
+    auto draw = [&stream](int nLo, int nHi) { return nLo + stream.Next() % (nHi - nLo + 1); };
+    int nAccepted = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Bytes bytes = good;
+        for (int k = draw(1, 4); k > 0; --k) bytes[size_t(draw(0, int(bytes.size()) - 1))] = uint8_t(draw(0, 255));
+        CFormationSet read;
+        if (!read.ReadFromBuffer(bytes.data(), int(bytes.size()))) continue;
+        ++nAccepted;
+        MATH_SeedRandom(0, 1);
+        const CArmyFormationList& armies = read.m_ArmyFormations;
+        for (CArmyFormation* pFormation : armies) {
+            armies.GetRootId(pFormation);
+            armies.PickConditionalFormation(pFormation, CBattleConditionFormation(), 0);
+        }
+        armies.ChooseInitialFormation(5, false, 0, 0);
+    }
+    EXPECT_GT(nAccepted, 0);
+    EXPECT_LT(nAccepted, 3000);
+}
