@@ -60,10 +60,14 @@ bool DEMO_WriteFrontEnd()
     const struct {
         const char* pszClan;
         uint32_t nFace;
-    } popups[] = {{"Vorsan", 0x00284870}, {"Kesrith", 0x00306038}, {"Duvane", 0x00602830}};
+        const char16_t* pszInitial;
+    } popups[] = {{"Vorsan", 0x00284870, u"V"}, {"Kesrith", 0x00306038, u"K"}, {"Duvane", 0x00602830, u"D"}};
     for (const auto& popup : popups) {
+        // The clan's initial as a large emblem between the title and the OK button.
+        const SDemoLettering emblem[] = {
+            {{0, 220, 330, 300}, {"DejaVuSerif-Bold.ttf", 200, popup.nFace + 0x00303030, 0x00101010}, popup.pszInitial}};
         if (!Save(std::string("images\\menu\\Menu_ChampaginPopup") + popup.pszClan + ".BMP", 330, 680,
-                  Panel(330, 680, popup.nFace)))
+                  Panel(330, 680, popup.nFace), emblem))
             return false;
     }
     const struct {
