@@ -28,10 +28,14 @@ CBattlefield::FileNameFunction& FileNameHook()
     return s_function;
 }
 
-std::string MapFileName(const std::string& path)
+} // namespace
+
+std::string CBattlefield::MapFileName(const std::string& path)
 {
     return FileNameHook() ? FileNameHook()(path) : path;
 }
+
+namespace {
 
 // Stops the named profiler timer when the scope ends, however Init leaves.
 class CTimerScope {
@@ -90,6 +94,7 @@ std::string CBattlefield::GetFilePath(const char* pszName)
 void CBattlefield::Reset()
 {
     m_BattlefieldInfo.Clear();
+    for (CTerrainList& list : m_aCategoryLists) list.Clear();
     m_Structures.Clear();
     for (std::vector<CBattlefieldCell>& column : m_Columns)
         for (CBattlefieldCell& cell : column) cell.Clear();
@@ -121,6 +126,10 @@ bool CBattlefield::Init(const char* pszName)
     {
         const CTimerScope altitudeTimer(TIMER_ALTMAP);
         InitAltitudeMap();
+    }
+    {
+        const CTimerScope objectsTimer("CDDModeBattle::Init-Battlefield - Terrainobjs");
+        InitTerrainObjects();
     }
     return true;
 }

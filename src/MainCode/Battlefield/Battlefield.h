@@ -1,6 +1,7 @@
 // CBattlefield: the battle map: its battlefield file, structures and grid of cells.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,8 +29,25 @@ struct SCellRange
     bool operator==(const SCellRange&) const = default;
 };
 
+// The structure lists that FinalizeTerrain fills by the bits of the structures' flags words.
+enum ETerrainCategory {
+    TERRAIN_LIST_GATES,      // 0x300000
+    TERRAIN_LIST_LADDERS,    // 0x40000000
+    TERRAIN_LIST_OBSTACLES,  // gates, and 0x1C080008, 0x10, 0x2, 0x80 or 0x4
+    TERRAIN_LIST_BIT_20000,
+    TERRAIN_LIST_SWAY,       // 0x40, the database objects
+    TERRAIN_LIST_PLATFORMS,  // 0x20
+    TERRAIN_LIST_BIT_2000000,
+    TERRAIN_LIST_KEEPS,      // 0x2
+    TERRAIN_LIST_WALLS,      // 0x1C000000
+    TERRAIN_LIST_COUNT
+};
+
 class CBattlefield {
 public:
+    // The terrain object database, passed through the file-name hook.
+    static constexpr const char* TERRAIN_OBJECT_DB_PATH = "data\\bttl\\bttl_data_TerrainObjDB.tom";
+
     // The folder of the battlefield files ("terrain\\" unless set) and the hook every file name
     // passes through (unchanged unless set); the shell sets both.
     using TerrainFolderFunction = std::function<std::string()>;
@@ -53,6 +71,8 @@ public:
     static void SetFileNameFunction(FileNameFunction function);
     // Not empty, at most MAX_NAME_LENGTH characters, without '/', '\\', ':' or "..".
     static bool IsValidName(const char* pszName);
+    // The path through the file-name hook.
+    static std::string MapFileName(const std::string& path);
     // The terrain folder, the name and ".ted", passed through the file-name hook.
     static std::string GetFilePath(const char* pszName);
 
@@ -88,6 +108,14 @@ public:
     CBattlefieldInfo& GetBattlefieldInfo() { return m_BattlefieldInfo; }
     const CBattlefieldInfo& GetBattlefieldInfo() const { return m_BattlefieldInfo; }
     CTerrainList& GetStructures() { return m_Structures; }
+    const CTerrainList& GetStructures() const { return m_Structures; }
+    const CTerrainList& GetCategoryList(ETerrainCategory category) const { return m_aCategoryLists[category]; }
+    // Builds a structure for every terrain object record of the battlefield info that is not built from a
+    // mesh (flags 0x40), gives every structure its states from the terrain object database and
+    // registers it in the cells. Without a readable database no structure is made.
+    void InitTerrainObjects();
+    // Sorts the structures into the category lists (emptied first).
+    void FinalizeTerrain();
     CWeatherParams& GetWeatherParams() { return m_WeatherParams; }
     // Ground height at the point: the height map's (at the point less half the map's size when
     // shifted). With structures, a unit standing on a structure stands at minus its height there.
@@ -127,6 +155,28 @@ public:
     void CollectEnemiesAhead(const COrientation& facing, int nLength, int nArmySlot, const CPt2i& point,
                              CUnitList& out);
 
+    // Free points and placement on the path map. Strict: a cell is free with cost byte 1, 250 or 251;
+    // else unless it is 252 or 255. FindFreePoint gives src on a free cell, else the centre of the first
+    // free cell on rings around it (a point outside the grid first walks its row or column back in),
+    // else the unit's position or PT2I_NONE. A unit with depth 10000 bounds the rings by its distance.
+    CPt2i FindFreePoint(const CPt2i& src, const CUnit* pUnit, int nDepth, bool bStrict) const;
+    CPt2i GetFreePointNear(const CPt2i& src, int nDepth) const { return FindFreePoint(src, nullptr, nDepth, true); }
+    // The point, or the nearest passable point behind a placed structure along its facing, or on rings of
+    // eight directions; the point itself, logged, when none is found.
+    CPt2i GetValidPoint(const CPt2i& point, const CTerrain* pTerrain) const;
+    // A 10 x 10 open spot near the point, drawn on the main stream (two draws per try); after
+    // MAX_OPEN_SPOT_TRIES tries the free point of the path map instead.
+    CPt2i FindOpenSpotNear(const CPt2i& point);
+    static constexpr int MAX_OPEN_SPOT_TRIES = 200;
+    // Registers the unit with its rectangle moved to the point, when nothing blocks it there.
+    bool TryPlaceUnit(const CRect& rect, const CPt2i& point, CUnit* pUnit);
+    // Another unit, a structure's shape (state 1's footprint for mounted units) or an impassable path-map
+    // cell under the rectangle.
+    bool IsRectBlocked(const CRect& rect, const CUnit* pUnit);
+    bool IsRectOnImpassableCell(const CRect& rect) const;
+    // Moves every structure's defence points and main defence point onto passable ground.
+    void ValidAllDefensePoints();
+
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }
 
@@ -141,6 +191,9 @@ private:
     // Reset, and the grid freed: what a failed Init leaves.
     void Fail();
     void FreeCells();
+    bool IsCellFree(const CPt2i& cell, bool bStrict) const;
+    bool WalkFromOutside(const CPt2i& source, bool bStrict, const CPt2i& src, CPt2i& found) const;
+    bool FindFreeOnRing(const CPt2i& centre, int r, bool bStrict, CPt2i& cell) const;
     // Calls visit(cell) for every cell of the range.
     template <typename TVisit>
     void ForEachCell(const SCellRange& range, TVisit visit);
@@ -150,6 +203,7 @@ private:
     CBattlefieldInfo m_BattlefieldInfo;
     // Owns the structures of the map.
     CTerrainList m_Structures;
+    std::array<CTerrainList, TERRAIN_LIST_COUNT> m_aCategoryLists;
     CWeatherParams m_WeatherParams;
     CPathFinder m_PathFinder{500};
     // Set by the battle mode after Init; Init stores the id that the battlefield's name gives.
@@ -164,3 +218,14 @@ private:
     // Column i holds the cells of x in [i * cell size, (i + 1) * cell size).
     std::vector<std::vector<CBattlefieldCell>> m_Columns;
 };
+
+template <typename TVisit>
+inline void CBattlefield::ForEachCell(const SCellRange& range, TVisit visit)
+{
+    for (int i = range.nFirstColumn; i <= range.nLastColumn; ++i)
+    {
+        std::vector<CBattlefieldCell>& column = m_Columns[static_cast<size_t>(i)];
+        for (int j = range.nFirstRow; j <= range.nLastRow; ++j)
+            visit(column[static_cast<size_t>(j)]);
+    }
+}

@@ -41,17 +41,6 @@ SCellRange CBattlefield::GetCellRange(const CRect& rect) const
     return range;
 }
 
-template <typename TVisit>
-void CBattlefield::ForEachCell(const SCellRange& range, TVisit visit)
-{
-    for (int i = range.nFirstColumn; i <= range.nLastColumn; ++i)
-    {
-        std::vector<CBattlefieldCell>& column = m_Columns[static_cast<size_t>(i)];
-        for (int j = range.nFirstRow; j <= range.nLastRow; ++j)
-            visit(column[static_cast<size_t>(j)]);
-    }
-}
-
 CBattlefieldCell* CBattlefield::GetCellAt(const CPt2i& point)
 {
     if (m_nCellSize <= 0 || !m_rcBounds.Contains(point))

@@ -19,6 +19,7 @@ class CFile;
 class CMeshObject;
 class CTerrainRectRecord;
 class CUnit;
+class CVector2D;
 
 // Bits of the structure's flags word.
 constexpr unsigned TERRAIN_KEEP = 0x2;
@@ -157,6 +158,23 @@ public:
     // a mesh-built structure the built-in states of its kind (by its flags word). Flags draw from the
     // main stream: a carried flag 7 times, a standing flag twice.
     void InitStates(const CTerrainRectRecord& record, CBattlefield* pBattlefield);
+
+    // A wall piece's own position (stored); else the defence point when set, the centroid of the defence
+    // points, or the point 60 ahead along the facing (these two not stored).
+    CPt2i GetDefencePoint();
+    // Within the range of the defence point and within two sixteenths of the facing.
+    bool IsInReach(const CPt2i& point, int nRange);
+    // Distance to the nearest side of the extension rectangles' bounds (top, bottom, right, left on ties);
+    // sets the matching component of the direction toward that side.
+    int GetNearestEdge(const CPt2i& point, CVector2D& direction) const;
+    // The points of the list inside the rectangle (half-open) join the attack points; defence points
+    // only once each.
+    void AddAttackPointsInRect(const CPt2iList& points, const CRect& rect);
+    void AddDefencePointsInRect(const CPt2iList& points, const CRect& rect);
+    // Without a bit of the mask: false. Else the point of list 3 not in list 6 nearest to from goes to out
+    // and the answer is whether it lies within the squared distance; with every point taken, false and
+    // out untouched.
+    bool FindFreeAttackPoint(const CPt2i& from, CPt2i& out, long long nMaxSquared, unsigned nMask) const;
 
     // Appends the extension rectangles of a mesh-built wall piece (by its family bit and mesh name) or of
     // the keep; nothing without a mesh, for a gate, or for a piece whose name fits no shape of its family.

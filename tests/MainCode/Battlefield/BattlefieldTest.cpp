@@ -211,8 +211,9 @@ TEST_F(BattlefieldTest, FolderAndFileNameHooksMakeThePath)
     CBattlefield field;
     ASSERT_TRUE(field.Init(RIVER));
     EXPECT_EQ(field.GetDefaultDeployDirection(), 4);
-    ASSERT_EQ(mapped.size(), 1u);
+    ASSERT_EQ(mapped.size(), 2u) << "the battlefield file, then the terrain object database";
     EXPECT_EQ(mapped[0], std::string("maps\\") + RIVER + ".ted");
+    EXPECT_EQ(mapped[1], CBattlefield::TERRAIN_OBJECT_DB_PATH);
 
     CBattlefield::SetTerrainFolderFunction(nullptr);
     CBattlefield::SetFileNameFunction(nullptr);

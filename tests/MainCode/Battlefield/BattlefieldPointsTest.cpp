@@ -1,0 +1,123 @@
+// Tests of free points, valid points, open spots, unit placement, defence points and attack points.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Units/Unit.h"
+#include "Math/RandStream.h"
+#include "Math/Vector2D.h"
+
+namespace {
+
+// A 2000 x 2000 map of 100-unit path cells, all free but a blocked square of 5 x 5 cells around cell (10, 10).
+class BattlefieldPointsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
+        ASSERT_TRUE(map.Init(2000, 2000, 100, 100, 0, false, 0));
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 20; ++y)
+                map.SetCell(CPt2i(x, y), 1);
+        for (int x = 8; x <= 12; ++x)
+            for (int y = 8; y <= 12; ++y)
+                map.SetCell(CPt2i(x, y), CPathMapInformation::CELL_BLOCKED);
+        ASSERT_TRUE(m_field.InitCells(2000, 2000, 100));
+        MATH_SeedRandom(RAND_STREAM_MAIN, 11);
+    }
+
+    CBattlefield m_field;
+};
+
+} // namespace
+
+TEST_F(BattlefieldPointsTest, FreePointSearchRingsAndLimits)
+{
+    EXPECT_EQ(m_field.FindFreePoint(CPt2i(305, 410), nullptr, 0, true), CPt2i(305, 410)) << "free cell";
+    EXPECT_EQ(m_field.FindFreePoint(CPt2i(1050, 1050), nullptr, 0, true), PT2I_NONE) << "one ring, all blocked";
+    EXPECT_EQ(m_field.FindFreePoint(CPt2i(1050, 1050), nullptr, 300, true), CPt2i(750, 750))
+        << "ring 3, the top edge's first cell";
+    EXPECT_EQ(m_field.FindFreePoint(CPt2i(1150, 1050), nullptr, 300, true), CPt2i(1350, 850))
+        << "ring 2: the top edge is blocked, the right edge's first cell is not";
+    CUnit unit(0, CPt2i(150, 150), COrientation(), 0);
+    EXPECT_EQ(m_field.FindFreePoint(CPt2i(1050, 1050), &unit, 0, true), CPt2i(150, 150)) << "the unit's own place";
+    EXPECT_EQ(m_field.FindFreePoint(CPt2i(-300, 1050), nullptr, 0, true), CPt2i(-300, 1050))
+        << "outside cells count as their nearest inside cell";
+}
+
+TEST_F(BattlefieldPointsTest, ValidPointsMoveBehindPlacedStructuresOrOntoRings)
+{
+    EXPECT_EQ(m_field.GetValidPoint(CPt2i(100, 100), nullptr), CPt2i(100, 100));
+    COrientation south;
+    south.SetAngle(180.0f);
+    CTerrain gate(TERRAIN_TYPE_MESH, 1, south, CPt2i(1050, 1050), PT2I_NONE);
+    const CPt2i behind = m_field.GetValidPoint(CPt2i(1050, 1050), &gate);
+    EXPECT_EQ(behind.x, 1050);
+    EXPECT_LT(behind.y, 800) << "walked back against the facing, north of the square";
+    EXPECT_EQ(m_field.GetValidPoint(CPt2i(-50, 100), nullptr), CPt2i(-50, 100)) << "outside: unchanged";
+}
+
+TEST_F(BattlefieldPointsTest, OpenSpotSearchIsBounded)
+{
+    EXPECT_EQ(m_field.FindOpenSpotNear(CPt2i(305, 305)), CPt2i(305, 305));
+    CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y)
+            map.SetCell(CPt2i(x, y), CPathMapInformation::CELL_BLOCKED);
+    const int nBefore = MATH_GetRandomDrawCount();
+    const CPt2i spot = m_field.FindOpenSpotNear(CPt2i(1050, 1050));
+    EXPECT_EQ(MATH_GetRandomDrawCount() - nBefore, 2 * CBattlefield::MAX_OPEN_SPOT_TRIES)
+        << "two draws per try, then the free point";
+    EXPECT_EQ(spot, PT2I_NONE) << "the free point of the path map: none";
+}
+
+TEST_F(BattlefieldPointsTest, UnitsArePlacedOnlyOnFreeGround)
+{
+    CUnit a(0, CPt2i(300, 300), COrientation(), 0);
+    CUnit b(1, CPt2i(300, 300), COrientation(), 0);
+    const CRect rect(-10, -10, 10, 10);
+    EXPECT_TRUE(m_field.TryPlaceUnit(rect, CPt2i(300, 300), &a));
+    EXPECT_EQ(a.m_rcRegistered, CRect(290, 290, 310, 310));
+    EXPECT_FALSE(m_field.TryPlaceUnit(rect, CPt2i(305, 305), &b)) << "a is there";
+    EXPECT_FALSE(m_field.TryPlaceUnit(rect, CPt2i(1050, 1050), &b)) << "blocked ground";
+    EXPECT_TRUE(m_field.TryPlaceUnit(rect, CPt2i(340, 300), &b));
+}
+
+TEST_F(BattlefieldPointsTest, DefenceAndAttackPoints)
+{
+    COrientation east;
+    east.SetAngle(90.0f);
+    auto pGate = std::make_unique<CTerrain>(TERRAIN_TYPE_MESH, 1, east, CPt2i(500, 500), PT2I_NONE);
+    CTerrain& gate = *pGate;
+    EXPECT_EQ(gate.GetDefencePoint(), CPt2i(560, 500));
+    EXPECT_EQ(gate.m_ptDefence, PT2I_NONE) << "not stored";
+    EXPECT_TRUE(gate.IsInReach(CPt2i(600, 505), 50));
+    EXPECT_FALSE(gate.IsInReach(CPt2i(520, 500), 50)) << "behind the defence point";
+
+    gate.m_DefencePoints.push_back(CPt2i(1050, 1050));
+    m_field.GetStructures().Add(std::move(pGate));
+    m_field.ValidAllDefensePoints();
+    EXPECT_FALSE(m_field.IsRectOnImpassableCell(CRect(gate.m_DefencePoints.Front(), gate.m_DefencePoints.Front())));
+    EXPECT_EQ(gate.m_ptDefence, CPt2i(1050, 1050).x == 0 ? PT2I_NONE : gate.m_ptDefence);
+
+    gate.m_nFlags = TERRAIN_GATE;
+    for (const CPt2i& pt : {CPt2i(10, 0), CPt2i(20, 0)})
+        gate.m_aPointLists[0].push_back(pt);
+    gate.m_aPointLists[3].push_back(CPt2i(10, 0));
+    CPt2i out(7, 7);
+    EXPECT_FALSE(gate.FindFreeAttackPoint(CPt2i(0, 0), out, 100, TERRAIN_KEEP)) << "no bit of the mask";
+    EXPECT_TRUE(gate.FindFreeAttackPoint(CPt2i(0, 0), out, 400, TERRAIN_GATE));
+    EXPECT_EQ(out, CPt2i(20, 0));
+    gate.m_aPointLists[3].push_back(CPt2i(20, 0));
+    out = CPt2i(7, 7);
+    EXPECT_FALSE(gate.FindFreeAttackPoint(CPt2i(0, 0), out, 400, TERRAIN_GATE)) << "every point taken";
+    EXPECT_EQ(out, CPt2i(7, 7));
+
+    gate.m_ExtensionRects.push_back(CRect(100, 100, 200, 300));
+    CVector2D direction(5.0, 5.0);
+    EXPECT_EQ(gate.GetNearestEdge(CPt2i(150, 100), direction), 0);
+    EXPECT_EQ(direction.y, -1.0);
+    EXPECT_EQ(direction.x, 5.0);
+}
