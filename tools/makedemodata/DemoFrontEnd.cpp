@@ -64,8 +64,8 @@ bool DEMO_WriteFrontEnd()
     } popups[] = {{"Vorsan", 0x00284870, u"V"}, {"Kesrith", 0x00306038, u"K"}, {"Duvane", 0x00602830, u"D"}};
     for (const auto& popup : popups) {
         // The clan's initial as a large emblem between the title and the OK button.
-        const SDemoLettering emblem[] = {
-            {{0, 220, 330, 300}, {"DejaVuSerif-Bold.ttf", 200, popup.nFace + 0x00303030, 0x00101010}, popup.pszInitial}};
+        const SDemoPen pen = {"DejaVuSerif-Bold.ttf", 200, popup.nFace + 0x00303030, 0x00101010};
+        const SDemoLettering emblem[] = {{{0, 220, 330, 300}, pen, popup.pszInitial}};
         if (!Save(std::string("images\\menu\\Menu_ChampaginPopup") + popup.pszClan + ".BMP", 330, 680,
                   Panel(330, 680, popup.nFace), emblem))
             return false;
