@@ -13,6 +13,9 @@ struct DatatoolCommand {
 // Reads a battlefield file (".ted") and prints its version, terrain id, size, deployment direction,
 // weather and counts.
 int DATATOOL_Battlefield(int argc, char** argv);
+// Loads a battlefield of a game folder headless with its structures, runs frames of the structures'
+// update and turning, and prints counts, states, gate swings, draws and a checksum of the structures.
+int DATATOOL_Field(int argc, char** argv);
 // Reads a campaign file and prints, per campaign, its id and its counts of clans, castles, persons,
 // armies and jobs.
 int DATATOOL_Campaign(int argc, char** argv);

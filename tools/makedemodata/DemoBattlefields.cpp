@@ -1,9 +1,11 @@
 // The demo battlefield files (".ted") that the engagement briefing names: a path map of 100 x 80 cells
-// of 200 world units (20000 x 16000) with a few obstacles, its node graph, a sky box, empty lists.
+// of 200 world units (20000 x 16000) with a few obstacles, its node graph, a sky box, the plain's
+// scenery objects, the castle's structures, and the terrain object database.
 #include <initializer_list>
 #include <string>
 
 #include "DemoData.h"
+#include "DemoTerrainObjects.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "Math/Rect.h"
 #include "System/File.h"
@@ -23,11 +25,12 @@ struct SDemoBattlefield {
     std::initializer_list<CRect> obstacles;
 };
 
-// A river from north to south with two fords; woods and ponds on the plains; a steep hill top; the
+// A river from north to south with two fords; woods and ponds on the plains (the first with a short wall
+// and a stream); a steep hill top; the
 // castle's walls with a gate gap in the south wall.
 const SDemoBattlefield s_battlefields[] = {
     {"bttl_data_TerrainData_VRS_River1", -1, {{49, 0, 51, 20}, {49, 24, 51, 55}, {49, 59, 51, 80}}},
-    {"bttl_data_TerrainData_VRS_Plain7_b", 0, {{30, 25, 35, 28}, {65, 50, 68, 56}}},
+    {"bttl_data_TerrainData_VRS_Plain7_b", 0, {{30, 25, 35, 28}, {65, 50, 68, 56}, {45, 40, 46, 44}, {10, 65, 30, 66}}},
     {"bttl_data_TerrainData_VRS_Plain1_Winter", 2, {{20, 15, 26, 18}, {75, 60, 79, 64}}},
     {"bttl_data_TerrainData_VRS_Hill4_b", 4, {{60, 35, 70, 42}}},
     {"bttl_data_TerrainData_VRS_CastleMimowa", 6,
@@ -62,6 +65,9 @@ bool WriteBattlefield(const SDemoBattlefield& field)
     info.m_SkyBox.m_nSizeFactor = 2;
     info.m_nDefaultDeployDirection = field.nDeployDirection;
     info.SetTerrainId(-1, field.pszName);
+    const std::string name = field.pszName;
+    if (name == "bttl_data_TerrainData_VRS_Plain7_b") DEMO_AddFieldObjects(info);
+    if (name == "bttl_data_TerrainData_VRS_CastleMimowa" && !DEMO_AddCastleStructures(info)) return false;
     const std::string path = std::string("terrain\\") + field.pszName + ".ted";
     if (!DEMO_PrepareFile(path)) return false;
     CFile file;
@@ -75,6 +81,7 @@ bool WriteBattlefield(const SDemoBattlefield& field)
 
 bool DEMO_WriteBattlefields()
 {
+    if (!DEMO_WriteTerrainObjectDB()) return false;
     for (const SDemoBattlefield& field : s_battlefields)
         if (!WriteBattlefield(field)) return false;
     return true;

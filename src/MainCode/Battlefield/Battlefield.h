@@ -15,6 +15,7 @@
 #include "Math/Orientation.h"
 
 class CArmy;
+class CPt2iList;
 class CUnit;
 class CUnitList;
 class CRectList;
@@ -176,6 +177,15 @@ public:
     bool IsRectOnImpassableCell(const CRect& rect) const;
     // Moves every structure's defence points and main defence point onto passable ground.
     void ValidAllDefensePoints();
+
+    // The path controller's route between two world points; without one the straight pair [from, to]
+    // and false. The last four arguments play no part.
+    bool GetUnitPath(const CPt2i& from, const CPt2i& to, CPt2iList& path, int nMode, int nSpare, bool bGateA,
+                     bool bGateB);
+    // Both ends moved to free points (the goal first), then GetUnitPath into the emptied path.
+    bool GetPathBetweenFreePoints(const CPt2i& from, const CPt2i& to, int nMode, CPt2iList& path);
+    // The sum of the rounded distances from the route's first point to each later point.
+    int GetUnitPathLength(const CPt2i& from, const CPt2i& to);
 
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }

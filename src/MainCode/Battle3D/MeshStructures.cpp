@@ -1,0 +1,63 @@
+// The battle mode's placing of the mesh-built structures of a battlefield's terrain object records.
+#include "MainCode/Battle3D/MeshStructures.h"
+
+#include <cmath>
+#include <memory>
+
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainRectRecord.h"
+
+namespace {
+
+std::unique_ptr<CTerrain> MakeStructure(const CTerrainObjRecord& record, CBattlefield& battlefield,
+                                        const B3D_MeshLookup& lookupMesh)
+{
+    const COrientation& facing = record.m_bHasSecondFacing ? record.m_SecondFacing : record.m_Facing;
+    auto pTerrain = std::make_unique<CTerrain>(TERRAIN_TYPE_MESH, record.m_nId + 100, facing, record.m_ptPosition,
+                                               PT2I_NONE);
+    pTerrain->m_nRecordId = record.m_nId;
+    unsigned nFlags = static_cast<unsigned>(record.m_nFlags);
+    if (nFlags & 0x80000)
+        nFlags |= 0x8;
+    pTerrain->m_nFlags = nFlags;
+    pTerrain->m_nHeight = std::isfinite(record.m_fHeight) && std::fabs(record.m_fHeight) < 1.0e9f
+                              ? static_cast<int>(record.m_fHeight)
+                              : 0;
+    pTerrain->InitStates(CTerrainRectRecord(), &battlefield);
+    if (pTerrain->HasFlag(TERRAIN_GATE))
+        pTerrain->m_nFlags |= TERRAIN_FIXED_FOOTPRINT;
+    const CMeshObject* pMesh = lookupMesh ? lookupMesh(record) : nullptr;
+    pTerrain->BuildExtensionRects(pMesh, record.m_pMeshInfo ? record.m_pMeshInfo->m_MeshName.c_str() : "", true);
+    const CBattlefieldInfo& info = battlefield.GetBattlefieldInfo();
+    for (const CRect& rect : record.m_Rects)
+    {
+        pTerrain->AddRectToState(rect, -1);
+        if (pTerrain->HasFlag(0x13010C2))
+            pTerrain->m_nArmySlot = 1;
+        pTerrain->AddDefencePointsInRect(info.m_PointLists[1], rect);
+        pTerrain->AddAttackPointsInRect(info.m_PointLists[2], rect);
+    }
+    return pTerrain;
+}
+
+} // namespace
+
+int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh)
+{
+    const CTerrainObjRecordList& records = battlefield.GetBattlefieldInfo().m_TerrainObjRecords;
+    int nPlaced = 0;
+    for (int i = 0; i < records.GetCount(); ++i)
+    {
+        const CTerrainObjRecord& record = *records.GetAt(i);
+        if (record.m_nType != TERRAIN_TYPE_MESH)
+            continue;
+        std::unique_ptr<CTerrain> pTerrain = MakeStructure(record, battlefield, lookupMesh);
+        CTerrain* pPlaced = pTerrain.get();
+        battlefield.GetStructures().Add(std::move(pTerrain));
+        if (pPlaced->HasFlag(0x1C3A018E))
+            battlefield.AddStructureToCells(pPlaced);
+        ++nPlaced;
+    }
+    return nPlaced;
+}

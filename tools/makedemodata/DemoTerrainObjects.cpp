@@ -1,0 +1,167 @@
+// The demo terrain object database, the plain's scenery objects and the castle's mesh-built structures.
+#include "DemoTerrainObjects.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "DemoData.h"
+#include "MainCode/Battle3D/MeshStructures.h"
+#include "MainCode/Battlefield/BattlefieldInfo.h"
+#include "MainCode/Battlefield/TerrainRectDB.h"
+#include "System/File.h"
+
+namespace {
+
+void SetState(CTerrainStateRecord& s, bool bAnimated, bool bLoop, int nFirst, int nLast, int nHitChance,
+              const CRect& footprint)
+{
+    s.m_bPresent = true;
+    s.m_bAnimated = bAnimated;
+    s.m_bLoop = bLoop;
+    s.m_nFirstFrame = nFirst;
+    s.m_nLastFrame = nLast;
+    s.m_nHitChance = nHitChance;
+    s.m_aFootprint[0] = footprint;
+}
+
+void AddObject(CBattlefieldInfo& info, int nId, int nType, const CPt2i& at)
+{
+    auto pRecord = std::make_unique<CTerrainObjRecord>();
+    pRecord->m_nId = nId;
+    pRecord->m_nType = nType;
+    pRecord->m_ptPosition = at;
+    info.m_TerrainObjRecords.Add(std::move(pRecord));
+}
+
+struct SCastlePiece {
+    unsigned nFlags;
+    const char* pszMesh;
+    CPt2i position;
+    float fFacing;
+    // Half width and half depth of the piece's box (before its facing).
+    int nHalfWidth, nHalfDepth;
+    int nHeight;
+};
+
+// Walls of path cells 75..90 x 30..43 (200 units each): north wall at y 6000..6200, east at x 17800..18000,
+// west at x 15000..15200, south at y 8400..8600 with the gate gap x 16200..16800.
+const SCastlePiece s_pieces[] = {
+    {0x100000, "MeshObjGate_Demo.obj", {16500, 8500}, 180.0f, 300, 100, 0},
+    {0x4000000, "MeshObjWall_DemoSides.obj", {16000, 6100}, 0.0f, 400, 100, 0},
+    {0x8000000, "MeshObjWall_DemoCorner.obj", {15100, 6100}, 0.0f, 100, 100, 0},
+    {0x10000000, "MeshObjWall_DemoLong.obj", {17000, 6100}, 0.0f, 400, 100, 0},
+    {0x10000000, "MeshObjWall_DemoShort.obj", {17600, 6100}, 0.0f, 200, 100, 0},
+    {0x10000000, "MeshObjWall_DemoCross.obj", {17900, 6100}, 0.0f, 100, 100, 0},
+    {0x2000000, "MeshObjWallLeft.obj", {17900, 6800}, 90.0f, 100, 300, 0},
+    {0x2000000, "MeshObjWallStraight.obj", {17900, 7400}, 90.0f, 100, 300, 0},
+    {0x2000000, "MeshObjWallRight.obj", {17900, 8000}, 90.0f, 100, 300, 0},
+    {0x20000, "MeshObjWall_DemoEnds.obj", {15100, 7000}, 0.0f, 100, 400, 0},
+    {0x2, "MeshObjKeep_PalaceBase1.obj", {16500, 7300}, 0.0f, 600, 500, 0},
+    {0x20, "MeshObjPlatform_Demo.obj", {15600, 8000}, 0.0f, 200, 150, 300},
+    {0x40000000, "MeshObjLadder_Demo.obj", {16000, 9000}, 0.0f, 20, 100, 0},
+    {0x1000, "MeshObjFlag_Standing.obj", {16300, 7000}, 0.0f, 10, 10, 0},
+    {0x1000000, "MeshObjFlag_Carried.obj", {16700, 7000}, 0.0f, 10, 10, 0},
+};
+
+// A box mesh of the piece's size around its origin, 100 high.
+std::string BoxObj(int nHalfWidth, int nHalfDepth)
+{
+    std::string text = "# demo structure box\n";
+    char line[96];
+    for (int y : {0, 100})
+        for (const auto& c : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
+        {
+            std::snprintf(line, sizeof line, "v %d %d %d\n", c.first * nHalfWidth, y, c.second * nHalfDepth);
+            text += line;
+        }
+    text += "f 1 2 3\nf 1 3 4\nf 5 7 6\nf 5 8 7\nf 1 5 6\nf 1 6 2\nf 2 6 7\nf 2 7 3\nf 3 7 8\nf 3 8 4\nf 4 8 5\n"
+            "f 4 5 1\n";
+    return text;
+}
+
+bool WriteMesh(const SCastlePiece& piece)
+{
+    const std::string path = std::string(B3D_MESH_FOLDER) + piece.pszMesh;
+    if (!DEMO_PrepareFile(path))
+        return false;
+    const bool bTurned = piece.fFacing == 90.0f || piece.fFacing == 270.0f;
+    const std::string text = BoxObj(bTurned ? piece.nHalfDepth : piece.nHalfWidth,
+                                    bTurned ? piece.nHalfWidth : piece.nHalfDepth);
+    CFile file;
+    if (!file.Open(path.c_str(), "wb") || !file.Write(text.data(), static_cast<unsigned>(text.size())) ||
+        !file.Close())
+        return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+} // namespace
+
+bool DEMO_WriteTerrainObjectDB()
+{
+    CTerrainRectDB db;
+    db.SetCount(3);
+    CTerrainRectRecord& tree = *db.GetRecord(0);
+    tree.m_bSolid = true;
+    SetState(tree.m_aStates[0], false, false, 0, 0, 30, CRect(-40, -40, 40, 40));
+    CTerrainRectRecord& hut = *db.GetRecord(1);
+    hut.m_bDestructible = true;
+    hut.m_bSolid = true;
+    hut.m_nHitPoints = 200;
+    SetState(hut.m_aStates[0], false, false, 0, 0, 60, CRect(-100, -80, 100, 80));
+    SetState(hut.m_aStates[3], true, false, 0, 5, 60, CRect(-100, -80, 100, 80));
+    SetState(hut.m_aStates[4], false, false, 5, 5, 20, CRect(-100, -80, 100, 80));
+    CTerrainRectRecord& mill = *db.GetRecord(2);
+    SetState(mill.m_aStates[0], true, true, 0, 7, 40, CRect(-60, -60, 60, 60));
+    const char* const pszPath = "data\\bttl\\bttl_data_TerrainObjDB.tom";
+    if (!DEMO_PrepareFile(pszPath))
+        return false;
+    CFile file;
+    if (!file.Open(pszPath, "wb"))
+        return DEMO_Fail("cannot create %s", pszPath);
+    const bool bWritten = db.Write(file);
+    if (!file.Close() || !bWritten)
+        return DEMO_Fail("cannot write %s", pszPath);
+    return true;
+}
+
+void DEMO_AddFieldObjects(CBattlefieldInfo& info)
+{
+    int nId = 1;
+    for (const CPt2i& at : {CPt2i(3000, 3000), CPt2i(3300, 3100), CPt2i(12000, 9000), CPt2i(12200, 9300)})
+        AddObject(info, nId++, 0, at);
+    for (const CPt2i& at : {CPt2i(8000, 4000), CPt2i(8400, 4000)})
+        AddObject(info, nId++, 1, at);
+    AddObject(info, nId, 2, CPt2i(10000, 12000));
+}
+
+bool DEMO_AddCastleStructures(CBattlefieldInfo& info)
+{
+    int nId = 1;
+    for (const SCastlePiece& piece : s_pieces)
+    {
+        if (!WriteMesh(piece))
+            return false;
+        auto pRecord = std::make_unique<CTerrainObjRecord>();
+        pRecord->m_nId = nId++;
+        pRecord->m_nType = 1001;
+        pRecord->m_nFlags = static_cast<int>(piece.nFlags);
+        pRecord->m_ptPosition = piece.position;
+        pRecord->m_Facing.SetAngle(piece.fFacing);
+        pRecord->m_fHeight = static_cast<float>(piece.nHeight);
+        const bool bTurned = piece.fFacing == 90.0f || piece.fFacing == 270.0f;
+        const int w = bTurned ? piece.nHalfDepth : piece.nHalfWidth;
+        const int d = bTurned ? piece.nHalfWidth : piece.nHalfDepth;
+        pRecord->m_Rects.push_back(CRect(piece.position.x - w, piece.position.y - d, piece.position.x + w,
+                                         piece.position.y + d));
+        pRecord->m_pMeshInfo = std::make_unique<CTerrainObjMeshInfo>();
+        pRecord->m_pMeshInfo->m_MeshName = piece.pszMesh;
+        info.m_TerrainObjRecords.Add(std::move(pRecord));
+    }
+    // Defence points inside the gate's and the keep's rectangles; attack points before the gate.
+    for (const CPt2i& at : {CPt2i(16400, 8450), CPt2i(16600, 8450), CPt2i(16300, 7300), CPt2i(16700, 7300)})
+        info.m_PointLists[1].push_back(at);
+    for (const CPt2i& at : {CPt2i(16350, 8550), CPt2i(16650, 8550)})
+        info.m_PointLists[2].push_back(at);
+    return true;
+}
