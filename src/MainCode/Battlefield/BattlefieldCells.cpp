@@ -51,6 +51,11 @@ CBattlefieldCell* CBattlefield::GetCellAt(const CPt2i& point)
 void CBattlefield::AddStructureToCells(CTerrain* pTerrain)
 {
     CRect bounds = pTerrain->GetShapeBounds(false, 1);
+    // Footprints come from files: kept near the map so that the rounding cannot overflow.
+    bounds.left = std::clamp(bounds.left, -32, m_nWidth + 32);
+    bounds.right = std::clamp(bounds.right, -32, m_nWidth + 32);
+    bounds.top = std::clamp(bounds.top, -32, m_nHeight + 32);
+    bounds.bottom = std::clamp(bounds.bottom, -32, m_nHeight + 32);
     bounds.left = MATH_RoundDownToMultiple(bounds.left, 16);
     bounds.top = MATH_RoundDownToMultiple(bounds.top, 16);
     bounds.right = MATH_RoundUpToMultiple(bounds.right, 16);
