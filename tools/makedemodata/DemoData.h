@@ -38,11 +38,14 @@ struct SDemoLettering {
 };
 // The picture with the texts drawn in, or null (the reason printed) when one does not fit its box.
 std::unique_ptr<CMyImage> DEMO_Lettered(std::unique_ptr<CMyImage> pImage, std::span<const SDemoLettering> texts);
+// The lettering of the buttons' words (the small buttons' smaller) and of the one-picture screens'
+// titles, headings, lines and hints.
+constexpr SDemoPen DEMO_BUTTON_PEN = {"DejaVuSans-Bold.ttf", 15, 0x00C8F0FF, 0x00101010};
+constexpr SDemoPen DEMO_SMALL_BUTTON_PEN = {"DejaVuSans-Bold.ttf", 12, 0x00C8F0FF, 0x00101010};
 // The picture's nCells button cells (side by side in one row) with the word drawn into each (the
 // pressed look's one pixel lower), or null when it does not fit.
-std::unique_ptr<CMyImage> DEMO_Worded(std::unique_ptr<CMyImage> pImage, int nCells, std::u16string_view word);
-// The lettering of the buttons' words and of the one-picture screens' titles, headings, lines and hints.
-constexpr SDemoPen DEMO_BUTTON_PEN = {"DejaVuSans-Bold.ttf", 15, 0x00C8F0FF, 0x00101010};
+std::unique_ptr<CMyImage> DEMO_Worded(std::unique_ptr<CMyImage> pImage, int nCells, std::u16string_view word,
+                                      const SDemoPen& pen = DEMO_BUTTON_PEN);
 constexpr SDemoPen DEMO_TITLE_PEN = {"DejaVuSerif-Bold.ttf", 64, 0x0096EBFF, 0x00101010};
 constexpr SDemoPen DEMO_SUBTITLE_PEN = {"DejaVuSerif-Italic.ttf", 28, 0x00C3E1EB, 0x00101010};
 constexpr SDemoPen DEMO_HEADING_PEN = {"DejaVuSans-Bold.ttf", 20, 0x005AAACD, 0x00101010};
@@ -88,6 +91,8 @@ bool DEMO_WriteBattlefields();
 // The campaign start list and the three mission lists, each holding the demo campaign 0
 // (DemoCampaign.cpp).
 bool DEMO_WriteCampaign();
+// The demo campaign's move-cost table, flooded over its land grid (DemoEconomy.cpp).
+bool DEMO_WriteMoveCostTable();
 
 // The front end's pictures: campaign popups, mission briefing, confirmation dialog (DemoFrontEnd.cpp).
 bool DEMO_WriteFrontEnd();

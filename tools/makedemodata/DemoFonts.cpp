@@ -342,13 +342,14 @@ std::unique_ptr<CMyImage> DEMO_Lettered(std::unique_ptr<CMyImage> pImage, std::s
     return pImage;
 }
 
-std::unique_ptr<CMyImage> DEMO_Worded(std::unique_ptr<CMyImage> pImage, int nCells, std::u16string_view word)
+std::unique_ptr<CMyImage> DEMO_Worded(std::unique_ptr<CMyImage> pImage, int nCells, std::u16string_view word,
+                                      const SDemoPen& pen)
 {
     if (!pImage || nCells <= 0) return nullptr;
     const int nCellWidth = pImage->GetWidth() / nCells;
     for (int i = 0; i < nCells; ++i) {
         const SDemoBox box = {i * nCellWidth + 4, i ? 3 : 2, nCellWidth - 8, pImage->GetHeight() - 4};
-        if (!DEMO_DrawText(*pImage, box, DEMO_BUTTON_PEN, word)) return nullptr;
+        if (!DEMO_DrawText(*pImage, box, pen, word)) return nullptr;
     }
     return pImage;
 }

@@ -175,8 +175,8 @@ std::string WithExtension(std::string path, const char* pszExtension)
 bool DEMO_WritePictures()
 {
     const PixelFunction okCells = ButtonCells(80, 32, {0x00306030, 0x0040A040});
-    const PixelFunction yesCells = AlphaButtonCells(56, 28, {0x00308030, 0x0050C050});
-    const PixelFunction noCells = AlphaButtonCells(56, 28, {0x00303080, 0x005050C0});
+    const PixelFunction okSmallCells = AlphaButtonCells(56, 28, {0x00308030, 0x0050C050});
+    const PixelFunction cancelSmallCells = AlphaButtonCells(56, 28, {0x00303080, 0x005050C0});
     return Save(FILE_GetFileName(FILEID_MENU_BACKGROUND),
                 Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00402010, 0x00A06030, 32))) &&
            Save("images\\menu\\Menu_Main.bmp",
@@ -185,9 +185,10 @@ bool DEMO_WritePictures()
                 Draw(600, 40, IMAGE_FORMAT_BGR24, ButtonCells(300, 40, {0x00704830, 0x00A07040}))) &&
            Save("images\\cmn\\cmn_btn_ok.bmp", DEMO_Worded(Draw(160, 32, IMAGE_FORMAT_BGR24, okCells), 2, u"OK")) &&
            Save(WithExtension(FILE_GetFileName(FILEID_OK_SMALL), ".mif"),
-                DEMO_Worded(Draw(112, 28, IMAGE_FORMAT_BGRA32, yesCells), 2, u"Yes")) &&
+                DEMO_Worded(Draw(112, 28, IMAGE_FORMAT_BGRA32, okSmallCells), 2, u"OK", DEMO_SMALL_BUTTON_PEN)) &&
            Save(WithExtension(FILE_GetFileName(FILEID_CANCEL_SMALL), ".mif"),
-                DEMO_Worded(Draw(112, 28, IMAGE_FORMAT_BGRA32, noCells), 2, u"No")) &&
+                DEMO_Worded(Draw(112, 28, IMAGE_FORMAT_BGRA32, cancelSmallCells), 2, u"Cancel",
+                            DEMO_SMALL_BUTTON_PEN)) &&
            SaveJpeg(FILE_GetFileName(FILEID_CREDITS_BACKGROUND),
                     DEMO_Lettered(Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24,
                                        Backdrop(0x00100808, 0x00605040, 64)),
