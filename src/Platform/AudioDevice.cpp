@@ -46,6 +46,23 @@ HRESULT CAudioDevice::Open(int nChannels, int nSamplesPerSec, int nBitsPerSample
     return hr;
 }
 
+HRESULT CAudioDevice::OpenSilent(int nChannels, int nSamplesPerSec, int nBitsPerSample)
+{
+    Close();
+    if (!IsStreamFormat(nChannels, nSamplesPerSec, nBitsPerSample)) return AUDIO_E_BADFORMAT;
+    // The override outranks the environment's driver while the audio system starts.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool bStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!bStarted) m_lastError = SDL_GetError();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!bStarted) return E_FAIL;
+    m_bSubsystemStarted = true;
+    m_bSilent = true;
+    const HRESULT hr = OpenStream(nChannels, nSamplesPerSec);
+    if (FAILED(hr)) Close();
+    return hr;
+}
+
 HRESULT CAudioDevice::SetFormat(int nChannels, int nSamplesPerSec, int nBitsPerSample)
 {
     if (!m_bSubsystemStarted) return AUDIO_E_NOTINITIALIZED;
@@ -87,6 +104,7 @@ void CAudioDevice::Close()
     CloseStream();
     if (m_bSubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_bSubsystemStarted = false;
+    m_bSilent = false;
 }
 
 HRESULT CAudioDevice::CreateSoundBuffer(const SAudioBufferDesc& desc, std::unique_ptr<CAudioBuffer>* ppBuffer)

@@ -171,6 +171,12 @@ HRESULT CPlatWindow::Create(const char* pszTitle, const SPlatWindowSettings& set
     m_nColourBits = 24;
 
     if (settings.bFullScreen) EnterFullScreen(settings);
+    // The rate the window is shown at: its full-screen mode's, else its desktop's.
+    SDL_DisplayMode shown;
+    const int nDisplay = std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0);
+    const int nShown = m_bFullScreen ? SDL_GetWindowDisplayMode(m_pWindow, &shown)
+                                     : SDL_GetDesktopDisplayMode(nDisplay, &shown);
+    m_frameCap.SetRate(nShown == 0 ? shown.refresh_rate : 0);
     if (settings.bOpenGL && !CreateContext()) return E_FAIL;
     if (!settings.bOpenGL && SDL_GetWindowSurface(m_pWindow) == nullptr) {
         return Fail(std::string("the window has no surface: ") + SDL_GetError());
@@ -231,6 +237,8 @@ bool CPlatWindow::CreateContext()
         return false;
     }
     KeepGLDriversLoaded();
+    // Vertical sync where the display has it; SwapBuffers' cap covers the displays without.
+    SDL_GL_SetSwapInterval(1);
     return true;
 }
 
@@ -267,6 +275,7 @@ void CPlatWindow::Close()
 HRESULT CPlatWindow::SwapBuffers()
 {
     if (m_pWindow == nullptr || m_pContext == nullptr) return E_FAIL;
+    m_frameCap.Wait();
     SDL_GL_SwapWindow(m_pWindow);
     return S_OK;
 }
@@ -283,6 +292,7 @@ HRESULT CPlatWindow::PresentPixels(const uint8_t* pPixels, int nPitch)
                                           pSurface->format->format, pSurface->pixels, pSurface->pitch);
     SDL_UnlockSurface(pSurface);
     if (nResult != 0) return E_FAIL;
+    m_frameCap.Wait();
     return SDL_UpdateWindowSurface(m_pWindow) == 0 ? S_OK : E_FAIL;
 }
 

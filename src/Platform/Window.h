@@ -2,6 +2,7 @@
 // presentation.
 #pragma once
 
+#include "Platform/FrameCap.h"
 #include "Platform/Status.h"
 #include "Platform/WindowMessages.h"
 
@@ -63,11 +64,15 @@ public:
     // Why the last Create failed.
     const std::string& GetErrorText() const { return m_strError; }
 
-    // Shows the frame drawn into the back buffer.
+    // Shows the frame drawn into the back buffer. The context asks for vertical sync; where the
+    // display gives none, frames are held to the display's refresh rate (60 a second when unknown)
+    // by sleeping.
     HRESULT SwapBuffers();
     // Software windows: shows a top-down 24-bit frame of the window's size (bytes blue, green, red;
-    // nPitch bytes per row).
+    // nPitch bytes per row), held to the refresh rate like SwapBuffers.
     HRESULT PresentPixels(const uint8_t* pPixels, int nPitch);
+    // The most frames a second that SwapBuffers and PresentPixels let through.
+    int GetFrameRateCap() const { return m_frameCap.GetRate(); }
     // The window's pixels, top row first, 3 bytes per pixel (blue, green, red), for tests and
     // screenshots: an OpenGL window reads its back buffer (or its front buffer), a software window its
     // surface. False when nothing could be read.
@@ -94,4 +99,5 @@ private:
     // The video system is started once per open window and stopped when it closes.
     bool m_bVideoStarted = false;
     std::string m_strError;
+    CPlatFrameCap m_frameCap;
 };

@@ -1,6 +1,9 @@
 // The sound device: opens the output and makes clips from WAV files.
 #include "Sound/SoundDevice.h"
 
+#include <string>
+
+#include "Platform/ErrorStream.h"
 #include "System/Log.h"
 
 HRESULT CSoundDevice::Initialize(void* pWindow, int nCooperativeLevel, int nChannels, int nSamplesPerSec,
@@ -10,7 +13,14 @@ HRESULT CSoundDevice::Initialize(void* pWindow, int nCooperativeLevel, int nChan
     m_pDevice.reset();
     if (nCooperativeLevel < SOUND_LEVEL_NORMAL || nCooperativeLevel > SOUND_LEVEL_WRITEPRIMARY) return E_INVALIDARG;
     auto pDevice = std::make_unique<CAudioDevice>();
-    const HRESULT hr = pDevice->Open(nChannels, nSamplesPerSec, nBitsPerSample);
+    HRESULT hr = pDevice->Open(nChannels, nSamplesPerSec, nBitsPerSample);
+    if (FAILED(hr) && hr != AUDIO_E_BADFORMAT) {
+        // Sound is not worth refusing to start for: the game plays on, silent.
+        const std::string why = pDevice->GetLastError();
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "No sound device (%s): playing on without sound\n", why.c_str());
+        PLAT_WriteErrorLine("warning: no sound device (" + why + "): playing on without sound");
+        hr = pDevice->OpenSilent(nChannels, nSamplesPerSec, nBitsPerSample);
+    }
     if (FAILED(hr)) {
         LOG_Write(LOG_LEVEL_ERROR, "No sound device: %s\n", pDevice->GetLastError().c_str());
         return hr;

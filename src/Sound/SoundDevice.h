@@ -23,7 +23,9 @@ public:
     CSoundDevice& operator=(const CSoundDevice&) = delete;
 
     // Opens the default output device (a previous one is released) and sets the stream's format.
-    // A failure status when no device can be opened. The window is not needed by the stream.
+    // Without a device that opens, the silent output stands in, with a warning in the log (at the
+    // bad-input level) and on the error stream; a failure status only when that fails too. The
+    // window is not needed by the stream.
     HRESULT Initialize(void* pWindow, int nCooperativeLevel, int nChannels, int nSamplesPerSec, int nBitsPerSample);
     HRESULT SetPrimaryBufferFormat(int nChannels, int nSamplesPerSec, int nBitsPerSample);
 

@@ -1,6 +1,7 @@
 // The log: one text file written line by line, filtered by a level threshold.
 #include "System/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@ namespace {
 std::mutex g_logMutex;
 FILE* g_pLogFile = nullptr;
 bool g_bExitHandlerRegistered = false;
+std::atomic<LOG_ProblemWatcher> g_pfnWatcher{nullptr};
 
 constexpr size_t LOG_LINE_BUFFER = 512;
 
@@ -98,18 +100,26 @@ HRESULT LOG_Open(const char* pszPath)
 
 HRESULT LOG_Write(int nLevel, const char* pszFormat, ...)
 {
-    if (IsBelowThreshold(nLevel)) return S_OK;
+    const LOG_ProblemWatcher pfnWatcher = nLevel >= LOG_LEVEL_ERROR ? g_pfnWatcher.load() : nullptr;
+    if (IsBelowThreshold(nLevel) && pfnWatcher == nullptr) return S_OK;
     if (pszFormat == nullptr) return E_FAIL;
 
     va_list args;
     va_start(args, pszFormat);
     const std::string line = FormatLine(pszFormat, args);
     va_end(args);
+    if (pfnWatcher != nullptr) pfnWatcher(nLevel, line.c_str());
+    if (IsBelowThreshold(nLevel)) return S_OK;
 
     const std::lock_guard lock(g_logMutex);
     if (g_pLogFile == nullptr && FAILED(OpenLocked("result.txt"))) return E_FAIL;
     WriteLocked(nLevel, line);
     return S_OK;
+}
+
+void LOG_SetProblemWatcher(LOG_ProblemWatcher pfnWatcher)
+{
+    g_pfnWatcher.store(pfnWatcher);
 }
 
 void LOG_WriteTime(int nLevel)

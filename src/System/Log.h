@@ -21,6 +21,11 @@ void LOG_Close();
 // The local time formatted by strftime rules in the C locale, whatever the process locale is.
 std::string LOG_FormatLocalTime(const char* pszFormat);
 
+// Sees every line of level LOG_LEVEL_ERROR or above, whatever the threshold, so that the program
+// can say on its error stream why it ends; null: none. Called on the thread that logs.
+using LOG_ProblemWatcher = void (*)(int nLevel, const char* pszLine);
+void LOG_SetProblemWatcher(LOG_ProblemWatcher pfnWatcher);
+
 // Errors in data read from a file or a peer: logged above the normal threshold, so a broken file
 // is always named in the log.
 constexpr int LOG_LEVEL_BAD_INPUT = 150;

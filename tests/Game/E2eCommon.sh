@@ -1,14 +1,17 @@
 # Shared start of the end-to-end scripts: sourced with "$0" "$@" of the script.
 # Re-runs the script under Xvfb (no window manager: the keyboard focus follows the pointer), sets the
 # sanitizer suppressions, makes the work folder $work and the cleanup that ends the game ($pid) and
-# removes $work (TORVASK_E2E_KEEP=1 keeps it, with its screenshots, for a look), and defines fail.
+# removes $work (TORVASK_E2E_KEEP=1 keeps it, with its screenshots, for a look), and defines fail,
+# start_game and the waits that tell a slow machine from a program that has ended.
 
 if [ -z "${TORVASK_E2E_INNER:-}" ]; then
   for tool in xvfb-run xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
   export TORVASK_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+  # -noreset: an X server whose last client leaves resets itself and refuses connections meanwhile;
+  # the game starting just after an xdotool call would meet that.
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$@"
 fi
 
 # In the sanitizer build: what system libraries keep is not ours.
@@ -26,7 +29,66 @@ cleanup() {
 trap cleanup EXIT INT TERM
 fail() {
   echo "FAIL: $*"
-  [ -f "$work/game/result.txt" ] && sed 's/^/  log: /' "$work/game/result.txt"
-  [ -f "$work/stderr.txt" ] && sed 's/^/  stderr: /' "$work/stderr.txt"
+  if [ -s "$work/game/result.txt" ]; then sed 's/^/  log: /' "$work/game/result.txt"; else echo "  log: (empty)"; fi
+  if [ -s "$work/stderr.txt" ]; then sed 's/^/  stderr: /' "$work/stderr.txt"; else echo "  stderr: (empty)"; fi
   exit 1
+}
+
+# Starts the game (arguments: the program and its options) in $work/game in the background on the
+# X display of xvfb-run (no probing for other display systems), with a silent sound output unless
+# SDL_AUDIODRIVER says otherwise; its error stream goes to $work/stderr.txt.
+start_game() {
+  mkdir -p -m 700 "$work/run"
+  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+    exec "$@" 2>"$work/stderr.txt") &
+  pid=$!
+}
+
+# Fails at once, with the program's exit status, error stream and log, when it has ended.
+alive_or_fail() {
+  kill -0 "$pid" 2>/dev/null && return 0
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  fail "the program ended (exit status $status) before $1"
+}
+
+# How long a step may take on a slow machine while the program still runs (seconds).
+E2E_PATIENCE=${TORVASK_E2E_PATIENCE:-90}
+
+# Runs the command (the rest of the arguments) every 0.05 s until it succeeds; fails at once when
+# the program ends, and when it still runs after E2E_PATIENCE seconds. $1 says what is awaited.
+wait_for() {
+  local what=$1 deadline=$((SECONDS + E2E_PATIENCE))
+  shift
+  until "$@"; do
+    alive_or_fail "$what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "still running but no $what after $E2E_PATIENCE s (a slow machine?)"
+    sleep 0.05
+  done
+}
+
+# The game's error boxes ("Torvask - Error"), one window id a line. xdotool's name search misses
+# their UTF-8 names, so every shown top-level window's name is compared.
+error_boxes() {
+  local window
+  for window in $(xdotool search --maxdepth 1 --onlyvisible --class '' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "Torvask - Error" ] && echo "$window"
+  done
+  return 0
+}
+error_box_shown() { [ -n "$(error_boxes)" ]; }
+# Return on each error box (given the keyboard first: the pointer alone does not give it).
+close_error_boxes() {
+  local window
+  for window in $(error_boxes); do xdotool windowfocus "$window" key Return || true; done
+}
+
+# Waits (within E2E_PATIENCE) for the program to end; fails when it does not. Sets $status.
+wait_for_end() {
+  for _ in $(seq $((E2E_PATIENCE * 10))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end $1"
+  status=0
+  wait "$pid" || status=$?
+  pid=
 }

@@ -2,8 +2,9 @@
 # End-to-end: the game on the demo data under Xvfb, driven by real input events, from the main menu
 # through the campaign menu (whose escape menu opens and returns) and the mission briefing to the
 # engagement briefing, which builds the opening battle and asks for the deployment mode; this build
-# does not have that mode yet, so the program reports the unknown mode. Had the battle not been
-# built, the briefing would have logged why and gone back to the main menu instead.
+# does not have that mode yet, so the program reports the unknown mode and ends with status 1 once
+# its message box is closed. Had the battle not been built, the briefing would have logged why and
+# gone back to the main menu instead.
 # Usage: FrontEndEndToEnd.sh TORVASK MAKEDEMODATA
 set -euo pipefail
 
@@ -11,29 +12,34 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 makedemodata=$2
 
+# True when a frame of the mode has been saved; otherwise presses 'r' (screenshots on or off).
+shot_of() {
+  ls screenshots/screen_"$1"-frame*.bmp >/dev/null 2>&1 && return 0
+  xdotool key r
+  return 1
+}
 # 'r' until a frame of the mode is saved (at most $2 presses), then 'r' once more to stop: proves the
-# mode is on screen. Fails (status 1) when no frame came.
+# mode is on screen. Fails (status 1) when no frame came; fails the test when the program ended.
 try_reach() {
-  local mode=$1 presses=${2:-300}
+  local mode=$1 presses=$2
   for _ in $(seq "$presses"); do
-    ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before the $mode mode"
-    xdotool key r
+    shot_of "$mode" && break
+    alive_or_fail "the $mode mode"
     sleep 0.05
   done
   ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || return 1
   xdotool key r
   sleep 0.3
 }
-reach() { try_reach "$1" || fail "no frame of the $1 mode"; }
 
 "$makedemodata" "$work/game" >/dev/null
 cd "$work/game"
 xdotool mousemove 900 80
-mkdir -m 700 "$work/run"
-XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" 2>"$work/stderr.txt" &
-pid=$!
-reach menu
+start_game "$game"
+# Start-up may take long on a slow machine: waited for while the program runs.
+wait_for "frame of the menu mode" shot_of menu
+xdotool key r
+sleep 0.3
 
 # New campaign (once the menu's panel has slid in; given again if it came too early): the panel
 # slides out, the campaign menu's popups drop in over three seconds.
@@ -60,19 +66,17 @@ done
 sleep 1.5
 # OK on the panel: it rises, the engagement briefing builds the battle and asks for the deployment.
 xdotool mousemove 420 715 click 1
-for _ in $(seq 100); do
-  grep -q "Invalid Mode specified" "$work/stderr.txt" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q "Invalid Mode specified" "$work/stderr.txt" || fail "the deployment was not asked for"
+wait_for "deployment request (Invalid Mode specified)" grep -q "Invalid Mode specified" "$work/stderr.txt"
 # The escape menu and the return did not lead elsewhere: no main menu frame was taken after the campaign menu.
 ls screenshots/screen_debrief-frame*.bmp >/dev/null 2>&1 && fail "an engagement briefing screen exists"
-# The message box waits for its button; Return on it ends the program, else it is stopped here.
-for window in $(xdotool search --name "Torvask - Error" 2>/dev/null || true); do
-  xdotool key --window "$window" Return || true
-done
-for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# The message box waits for its button; Return on it lets the next frame end the program, with
+# status 1 and the cause on the error stream.
+wait_for "message box" error_box_shown
+close_error_boxes
+wait_for_end "after the message box"
+[ "$status" -eq 1 ] || fail "exit status $status after the unknown mode, not 1"
+grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 5 is not built" "$work/stderr.txt" ||
+  fail "no line naming the unknown mode on the error stream"
 if [ -s result.txt ]; then
   grep -v "Invalid Mode specified" result.txt | grep -q . && fail "unexpected lines in the log"
 fi

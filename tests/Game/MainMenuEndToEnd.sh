@@ -54,19 +54,16 @@ cd "$work/game"
 # keyboard, and nothing there reacts to the pointer.
 xdotool mousemove 900 80
 start=$(now_ms)
-# The X display of xvfb-run (no probing for other display systems), a silent sound output.
-mkdir -m 700 "$work/run"
-XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" &
-pid=$!
-# 'r' until a frame is saved: the first frame of the menu (within one press).
-for _ in $(seq 1000); do
-  [ -e screenshots/screen_menu-frame0.bmp ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended at start-up"
+start_game "$game"
+# 'r' until a frame is saved: the first frame of the menu (within one press). Start-up may take long
+# on a slow machine: waited for while the program runs.
+first_frame() {
+  [ -e screenshots/screen_menu-frame0.bmp ] && return 0
   xdotool key r
-  sleep 0.02
-done
+  return 1
+}
+wait_for "frame of the main menu" first_frame
 first=$(now_ms)
-[ -e screenshots/screen_menu-frame0.bmp ] || fail "no frame of the main menu"
 echo "time to the first main menu frame: $((first - start)) ms"
 
 # The panel has slid in: the menu at rest.
@@ -110,4 +107,5 @@ wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
 if [ -s result.txt ]; then fail "the log is not empty"; fi
+if grep -q "^Torvask:" "$work/stderr.txt"; then fail "an error line on the error stream"; fi
 echo "PASS"

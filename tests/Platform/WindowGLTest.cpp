@@ -6,6 +6,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +20,15 @@ bool HasX11Display()
     const char* pszDisplay = std::getenv("DISPLAY");
     const char* pszDriver = std::getenv("SDL_VIDEODRIVER");
     return pszDisplay != nullptr && *pszDisplay != '\0' && (pszDriver == nullptr || std::strcmp(pszDriver, "x11") == 0);
+}
+
+// CPU time of the whole process in seconds (Mesa may draw on threads of its own).
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
@@ -70,4 +82,31 @@ TEST(WindowGL, OpensA1024x768FixedFunctionContextAndReadsBackWhatWasDrawn)
     window.Close();
     PLAT_ClearMessages();
     PLAT_EnableMessageBoxes(true);
+}
+
+// A still screen must not take a core: frames come at most at the display's refresh rate, and the
+// wait for the next one sleeps instead of spinning.
+TEST(WindowGL, FramesAreHeldToTheRefreshRateBySleeping)
+{
+    if (!HasX11Display()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    PLAT_EnableMessageBoxes(false);
+    CPlatWindow window;
+    SPlatWindowSettings settings;
+    settings.nWidth = 64;
+    settings.nHeight = 64;
+    ASSERT_EQ(window.Create("Torvask", settings), S_OK) << window.GetErrorText();
+    const int nRate = window.GetFrameRateCap();
+    ASSERT_GT(nRate, 0);
+    ASSERT_EQ(window.SwapBuffers(), S_OK);
+    constexpr int FRAMES = 30;
+    const double fCpuBefore = ProcessCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < FRAMES; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_EQ(window.SwapBuffers(), S_OK);
+    }
+    const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double fCpu = ProcessCpuSeconds() - fCpuBefore;
+    EXPECT_GE(fSeconds, 0.95 * FRAMES / nRate) << nRate << " frames a second";
+    EXPECT_LT(fCpu, 0.5 * fSeconds) << "CPU " << fCpu << " s over " << fSeconds << " s";
 }

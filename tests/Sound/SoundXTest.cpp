@@ -79,14 +79,17 @@ TEST(SoundXInitTest, ManagerWithoutDeviceAcceptsEverythingAndPlaysNothing)
     sound.PollStreams();
 }
 
-// Start-up ends the program on this failure; here only the status is checked.
-TEST(SoundXInitTest, DeviceThatCannotBeOpenedIsAFailureStatus)
+// Without a device the silent output stands in (the warning is the sound device's test): the manager
+// starts as usual and the game plays on.
+TEST(SoundXInitTest, DeviceThatCannotBeOpenedPlaysOnSilently)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     CSoundX sound;
-    EXPECT_LT(sound.Init(nullptr, true), 0);
-    EXPECT_FALSE(sound.IsDeviceReady());
-    EXPECT_FALSE(sound.Play(1, false, 10000, 10000));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sound.Init(nullptr, true), S_OK);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(sound.IsDeviceReady());
+    EXPECT_TRUE(sound.IsEffectsOn());
 }
 
 TEST_F(SoundXTest, InitOpensTheDeviceWithBothSwitchesOn)

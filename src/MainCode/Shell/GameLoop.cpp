@@ -3,12 +3,15 @@
 #include "MainCode/Shell/DDMode.h"
 #include "Engine/Renderer.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameExit.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Shell/InputParams.h"
 #include "MainCode/Shell/NetworkHooks.h"
 #include "MainCode/Shell/VideoWindow.h"
 #include "MainCode/Multiplayer/HostGameRequest.h"
 #include "MainCode/Multiplayer/JoinGameRequest.h"
+#include "Platform/DisplayConnection.h"
+#include "Platform/ErrorStream.h"
 #include "Platform/MessageCodes.h"
 #include "Platform/MessageQueue.h"
 #include "Platform/Window.h"
@@ -67,12 +70,27 @@ void DispatchMessage(const SPlatMessage& message)
         pMode->HandleMessage(message.hWindow, message.nMessage, message.wParam, message.lParam);
 }
 
-int EndAfterFailure()
+// "what (the renderer's text for the code)", without the brackets when it has none.
+std::string FailureCause(const char* pszWhat, HRESULT hr)
+{
+    const std::string text = ErrorText(hr);
+    return text.empty() ? pszWhat : std::string(pszWhat) + " (" + text + ")";
+}
+
+void ReleaseAll()
 {
     GAME_Release();
     GAME_FreeSound();
     GAME_FreeDirectPlay();
-    return 0;
+}
+
+// Names the cause, with the problems the log saw in the failed step, on the error stream once
+// everything is released.
+int EndAfterFailure(const std::string& cause)
+{
+    const std::string line = GAME_WithProblems(cause);
+    ReleaseAll();
+    return GAME_ExitWithError(GAME_EXIT_FAILURE, line);
 }
 
 std::unique_ptr<CModeTransition> MakeFirstTransition(const SCommandLine& commandLine)
@@ -106,7 +124,10 @@ HRESULT GAME_Action()
     }
     const CModeTransition* pTransition = pMode->GetTransition();
     const int nNextMode = pTransition ? pTransition->GetNextMode() : MODE_QUIT;
-    if (nNextMode != MODE_QUIT) return GAME_ChangeModes(nNextMode);
+    if (nNextMode != MODE_QUIT) {
+        GAME_ClearProblems();
+        return GAME_ChangeModes(nNextMode);
+    }
     PLAT_PostQuitMessage(0);
     pMode->DeleteTransition();
     return S_OK;
@@ -196,15 +217,18 @@ int GAME_RunMainLoop()
         }
         HRESULT hr = GAME_Action();
         if (FAILED(hr)) {
+            const std::string cause = GAME_WithProblems(FailureCause("the frame failed", hr));
             LOG_Write(LOG_LEVEL_ERROR, "frame action failed: %s\n  The program will now exit.\n", ErrorText(hr));
-            return EndAfterFailure();
+            ReleaseAll();
+            return GAME_ExitWithError(GAME_EXIT_FAILURE, cause);
         }
         StartTimer("gamedefs::TotalGraphics");
         hr = GAME_DrawScene();
         if (FAILED(hr)) {
-            EndAfterFailure();
+            const std::string cause = FailureCause("the frame could not be shown", hr);
+            ReleaseAll();
             LOG_Write(LOG_LEVEL_ERROR, "Displaying the next frame failed. The program will now exit.\n");
-            return 0;
+            return GAME_ExitWithError(GAME_EXIT_FAILURE, cause);
         }
         StopTimer("gamedefs::TotalGraphics");
     }
@@ -215,18 +239,37 @@ int GAME_Main(const std::vector<std::string>& commandLine)
     GAME_SetFlags(GAME_FLAG_RUNNING);
     CInputParams inputParams;
     LOG_Open("result.txt");
+    GAME_WatchProblems(true);
     inputParams.Read(GAME_FILEID_INPUT_PARAMS);
     GAME_LoadFontFileNames();
     // A video takes the sound device while it plays.
     CVideoWindow::SetSoundFunctions(GAME_FreeSound, [] { return GAME_InitSound(GameWindow()); });
-    if (FAILED(GAME_CreateRenderer(true, "Vorsan 2"))) return EndAfterFailure();
+    // Without a display nothing could be seen: no running on an off-screen driver. The display is
+    // held until the end.
+    CPlatDisplayConnection display;
+    std::string why;
+    if (!display.Open(why)) {
+        LOG_Write(LOG_LEVEL_ERROR, "No display: %s\n", why.c_str());
+        ReleaseAll();
+        return GAME_ExitWithError(GAME_EXIT_FAILURE, "no display to open the window on: " + why);
+    }
+    GAME_ClearProblems();
+    if (FAILED(GAME_CreateRenderer(true, PLAT_PROGRAM_NAME))) return EndAfterFailure("the window could not be opened");
     SCommandLine parsed;
-    if (!GAME_ParseCommandLine(commandLine, parsed)) return EndAfterFailure();
-    if (FAILED(GAME_Init(MakeFirstTransition(parsed), parsed.nFirstMode))) return EndAfterFailure();
+    if (!GAME_ParseCommandLine(commandLine, parsed)) {
+        ReleaseAll();
+        std::string text;
+        for (const std::string& word : commandLine) text += (text.empty() ? "" : " ") + word;
+        return GAME_ExitWithError(GAME_EXIT_USAGE, "the command line '" + text + "' is not valid; " + GAME_USAGE);
+    }
+    GAME_ClearProblems();
+    if (FAILED(GAME_Init(MakeFirstTransition(parsed), parsed.nFirstMode))) {
+        return EndAfterFailure("the first screen (mode " + std::to_string(parsed.nFirstMode) + ") could not start");
+    }
     if (!GAME_GetSound() && FAILED(GAME_InitSound(GameWindow()))) {
-        EndAfterFailure();
+        ReleaseAll();
         LOG_Write(LOG_LEVEL_ERROR, "DirectSound init failed. \nExiting program.\n");
-        return 0;
+        return GAME_ExitWithError(GAME_EXIT_FAILURE, "no sound output could be opened, not even the silent one");
     }
     return GAME_RunMainLoop();
 }

@@ -1,5 +1,6 @@
 // The mode factory: a constructor per mode id; the shell's own front-end modes are known from the start.
 #include <map>
+#include <string>
 
 #include "MainCode/Shell/DDMode.h"
 #include "MainCode/Shell/DDModeCMenuVRS.h"
@@ -12,6 +13,7 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Shell/NetworkHooks.h"
+#include "Platform/ErrorStream.h"
 #include "Platform/MessageBox.h"
 #include "System/Log.h"
 
@@ -84,7 +86,8 @@ HRESULT GAME_InitMode(int nModeID, std::unique_ptr<CModeTransition> pTransition)
     const auto it = Constructors().find(nModeID);
     if (it == Constructors().end()) {
         // The next frame finds no mode and ends the program.
-        PLAT_MessageBox("Invalid Mode specified", "Torvask - Error");
+        LOG_Write(LOG_LEVEL_ERROR, "Invalid Mode specified: mode %d is not built\n", nModeID);
+        PLAT_MessageBox("Invalid Mode specified", (std::string(PLAT_PROGRAM_NAME) + " - Error").c_str());
         return S_OK;
     }
     if (const char* pszLine = ConstructionLogLine(nModeID)) LOG_Write(LOG_LEVEL_ERROR, "%s", pszLine);

@@ -10,6 +10,7 @@
 #include "Engine/DDStaticScene.h"
 #include "Engine/Renderer.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameExit.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "Platform/MessageCodes.h"
 #include "ShellFixture.h"
@@ -200,10 +201,13 @@ TEST_F(ModeHandOverTest, MainLoopRunsFramesUntilAModeAsksForZero)
     m_pRenderer = nullptr;
 }
 
+// A failed frame ends the program as a failure, with its cause on the error stream.
 TEST_F(ModeHandOverTest, MainLoopEndsWhenTheFrameHasNoMode)
 {
     PLAT_PostMessage(nullptr, MSG_SIZE, SIZE_RESTORED, 0);
-    EXPECT_EQ(GAME_RunMainLoop(), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GAME_RunMainLoop(), GAME_EXIT_FAILURE);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Torvask: the frame failed", 0), 0u);
     EXPECT_EQ(GAME_GetRenderer(), nullptr);
     m_pRenderer = nullptr;
 }

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End-to-end: every error that ends the program at start-up says so on the error stream in one line
+# (game paths as the resolver finds them) with a non-zero exit status, whatever the log threshold:
+# a missing "images" folder, a missing or cut main menu background, a command line that is not
+# valid, a first mode that is not built, and no display. Without a sound device the game plays on
+# silently with a warning on the error stream and in the log; its window's title is the name the
+# error box's caption starts with.
+# Usage: StartFailuresEndToEnd.sh TORVASK MAKEDEMODATA
+set -euo pipefail
+
+source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
+
+game=$1 makedemodata=$2
+"$makedemodata" "$work/demo" >/dev/null
+
+no_images() { mv images images.away; }
+no_background() { rm images/menu/menu_bkgnd.bmp; }
+cut_background() { truncate -s 1000 images/menu/menu_bkgnd.bmp; }
+none() { :; }
+
+# name | set-up | exit status | the error line (an extended regular expression of the whole line) | options
+start="Torvask: the first screen \(mode 13\) could not start: "
+usage="is not valid; usage: torvask \[-host \[PORT\]\] \[-join \[ADDRESS\]\[:PORT\]\] \[-playersName \"NAME\"\]"
+cases=(
+  "no images folder|no_images|1|${start}.*images/menu/Menu_Bkgnd\.bmp.*|"
+  "no main menu background|no_background|1|${start}.*images/menu/Menu_Bkgnd\.bmp.*|"
+  "cut main menu background|cut_background|1|${start}.*images/menu/menu_bkgnd\.bmp.*|"
+  "--help|none|2|Torvask: the command line '--help' $usage|--help"
+  "a stray word|none|2|Torvask: the command line 'foo' $usage|foo"
+  "a name without a network option|none|2|Torvask: the command line '-playersName' $usage|-playersName"
+)
+
+# Runs the game on a fresh copy of the demo data changed by the set-up; checks the status and that
+# the error stream holds the line (and no backslash).
+check() {
+  local name=$1 setup=$2 want=$3 line=$4
+  shift 4
+  rm -rf "$work/game"
+  cp -a "$work/demo" "$work/game"
+  (cd "$work/game" && "$setup")
+  local status=0
+  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    timeout 120 "$game" "$@" 2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq "$want" ] || fail "$name: exit status $status, not $want"
+  grep -Eqx "$line" "$work/stderr.txt" || fail "$name: no line like '$line' on the error stream"
+  grep "^Torvask:" "$work/stderr.txt" | grep -q '\\' && fail "$name: a backslash in the error line"
+  echo "ok: $name: $(grep "^Torvask:" "$work/stderr.txt" | head -1)"
+}
+
+mkdir -m 700 "$work/run"
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name setup want line options <<<"$entry"
+  # shellcheck disable=SC2086
+  check "$name" "$setup" "$want" "$line" $options
+done
+
+# No display: no DISPLAY at all, and one that cannot be opened. The program ends at once.
+for display in "" ":9876"; do
+  rm -rf "$work/game"
+  cp -a "$work/demo" "$work/game"
+  status=0
+  (cd "$work/game" && DISPLAY=$display XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy \
+    timeout 30 "$game" 2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 1 ] || fail "display '$display': exit status $status, not 1"
+  if [ -z "$display" ]; then want="Torvask: no display to open the window on: DISPLAY is not set"
+  else want="Torvask: no display to open the window on: the display \"$display\" could not be opened"; fi
+  grep -Fqx "$want" "$work/stderr.txt" || fail "display '$display': no line '$want' on the error stream"
+  echo "ok: display '$display': $want"
+done
+
+# A first mode that is not built (network hosting): its message box, then the next frame ends the
+# program.
+rm -rf "$work/game"
+cp -a "$work/demo" "$work/game"
+xdotool mousemove 900 80
+start_game "$game" -host
+wait_for "message box" error_box_shown
+close_error_boxes
+wait_for_end "after the message box"
+[ "$status" -eq 1 ] || fail "mode not built: exit status $status, not 1"
+grep -Fqx "Torvask - Error: Invalid Mode specified" "$work/stderr.txt" || fail "mode not built: no message box line"
+grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 17 is not built" "$work/stderr.txt" ||
+  fail "mode not built: no line naming the mode on the error stream"
+echo "ok: mode not built: $(grep "^Torvask: the frame" "$work/stderr.txt")"
+
+# No sound device: the main menu still comes, with a warning on the error stream and in the log.
+rm -rf "$work/game"
+cp -a "$work/demo" "$work/game"
+SDL_AUDIODRIVER=no-such-driver start_game "$game"
+menu_frame() {
+  ls "$work/game"/screenshots/screen_menu-frame*.bmp >/dev/null 2>&1 && return 0
+  xdotool key r
+  return 1
+}
+wait_for "frame of the main menu without a sound device" menu_frame
+warning="No sound device (Audio target 'no-such-driver' not available): playing on without sound"
+grep -Fqx "Torvask: warning: ${warning,}" "$work/stderr.txt" || fail "no sound device: no warning on the error stream"
+grep -Fqx "$warning" "$work/game/result.txt" || fail "no sound device: no warning in the log"
+# The window's title is the program's name, as in the error box's caption.
+xdotool search --onlyvisible --name '^Torvask$' >/dev/null || fail "the window's title is not the program's name"
+echo "ok: no sound device: $(grep "^Torvask:" "$work/stderr.txt")"
+echo "PASS"
