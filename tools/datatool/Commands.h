@@ -27,6 +27,9 @@ int DATATOOL_FileId(int argc, char** argv);
 int DATATOOL_Image(int argc, char** argv);
 // Loads a mesh (".obj" or the system's own format) and prints its counts and bounding box.
 int DATATOOL_Mesh(int argc, char** argv);
+// Runs seasons of a campaign's economy headless and prints the capitals' gold, the living persons
+// and the draws after each.
+int DATATOOL_Economy(int argc, char** argv);
 // Reads a formation set (or an army formation list, ".frm") and prints its counts; with a terrain,
 // side and seed also the initial army formation chosen and the draws it took.
 int DATATOOL_Formations(int argc, char** argv);

@@ -22,6 +22,7 @@ static const DatatoolCommand s_commands[] = {
     {"field", "GAMEFOLDER NAME SEED FRAMES [open] [free X Y DEPTH] [route X1 Y1 X2 Y2]", DATATOOL_Field},
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},
+    {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},
     {"fileid", "N", DATATOOL_FileId},
     {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},

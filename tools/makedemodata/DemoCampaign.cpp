@@ -63,18 +63,19 @@ const SDemoCastle s_castles[] = {
     {10, 2, "Tallis", 2, 1800, 2400, 6000, 53, false},    {11, 2, "Fenwick", 4, 2300, 2800, 2500, 53, false},
 };
 
-// The small clans' capitals, south of the four clans' lands, in the order of s_smallClans.
+// The small clans' capitals, in two rows along the north and south edges of the world, in the order
+// of s_smallClans.
 const SDemoCastle s_smallCastles[] = {
-    {3, 0, "Amberlea", 1, 500, 3400, 3000, 53, false},    {4, 1, "Birchcombe", 2, 1400, 3400, 3200, 53, false},
-    {12, 3, "Cragmere", 3, 2300, 3400, 2800, 53, false},  {13, 4, "Dawnholt", 4, 3200, 3400, 3100, 53, false},
-    {14, 5, "Elderwick", 5, 4100, 3400, 2900, 53, false}, {15, 6, "Foxhollow", 6, 500, 3900, 3300, 53, false},
-    {16, 7, "Glenbarrow", 7, 1400, 3900, 2700, 53, false}, {17, 8, "Hazelmoor", 8, 2300, 3900, 3000, 53, false},
-    {18, 10, "Ivystone", 9, 3200, 3900, 3400, 53, false}, {19, 11, "Juniper Hill", 1, 4100, 3900, 2600, 53, false},
-    {20, 13, "Kettlebrook", 2, 500, 4400, 3100, 53, false}, {21, 14, "Larkspire", 3, 1400, 4400, 2900, 53, false},
-    {22, 15, "Millstead", 4, 2300, 4400, 3200, 53, false}, {23, 16, "Netherby", 5, 3200, 4400, 2800, 53, false},
-    {24, 17, "Oakenshaw", 6, 4100, 4400, 3000, 53, false}, {25, 18, "Pinewatch", 7, 500, 4900, 2700, 53, false},
-    {26, 19, "Quarrydale", 8, 1400, 4900, 3300, 53, false}, {27, 20, "Rookhaven", 9, 2300, 4900, 3100, 53, false},
-    {28, 21, "Stonebridge", 1, 3200, 4900, 2900, 53, false}, {29, 23, "Thornfield", 2, 4100, 4900, 3000, 53, false},
+    {3, 0, "Amberlea", 1, 300, 250, 3000, 53, false},     {4, 1, "Birchcombe", 2, 800, 250, 3200, 53, false},
+    {12, 3, "Cragmere", 3, 1300, 250, 2800, 53, false},   {13, 4, "Dawnholt", 4, 1800, 250, 3100, 53, false},
+    {14, 5, "Elderwick", 5, 2300, 250, 2900, 53, false},  {15, 6, "Foxhollow", 6, 2800, 250, 3300, 53, false},
+    {16, 7, "Glenbarrow", 7, 3300, 250, 2700, 53, false}, {17, 8, "Hazelmoor", 8, 3800, 250, 3000, 53, false},
+    {18, 10, "Ivystone", 9, 4300, 250, 3400, 53, false},  {19, 11, "Juniper Hill", 1, 4800, 250, 2600, 53, false},
+    {20, 13, "Kettlebrook", 2, 300, 2950, 3100, 53, false}, {21, 14, "Larkspire", 3, 800, 2950, 2900, 53, false},
+    {22, 15, "Millstead", 4, 1300, 2950, 3200, 53, false}, {23, 16, "Netherby", 5, 1800, 2950, 2800, 53, false},
+    {24, 17, "Oakenshaw", 6, 2800, 2950, 3000, 53, false}, {25, 18, "Pinewatch", 7, 3300, 2950, 2700, 53, false},
+    {26, 19, "Quarrydale", 8, 3800, 2950, 3300, 53, false}, {27, 20, "Rookhaven", 9, 4300, 2950, 3100, 53, false},
+    {28, 21, "Stonebridge", 1, 4800, 2950, 2900, 53, false}, {29, 23, "Thornfield", 2, 5000, 1500, 3000, 53, false},
 };
 
 const char* const s_givenNames[] = {"Aldric", "Berel", "Cadoc", "Dunstan", "Edda", "Faolan", "Garrow", "Hale"};
@@ -100,9 +101,44 @@ public:
         for (const SDemoClan& clan : s_smallClans) AddClan(clan);
         for (const SDemoCastle& castle : s_smallCastles) AddCastle(castle);
         for (const SDemoClan& clan : s_smallClans) AddSmallClanPersons(*m_Campaign.m_NationList.FindByID(clan.nId));
+        ShapeEconomy();
     }
 
 private:
+    // Loyalty in every band, a project under construction, a castle near revolt, a Christian castle
+    // and a castle without owner, for the economy's passes to meet.
+    void ShapeEconomy()
+    {
+        int n = 0;
+        for (CCastle* pCastle : m_Campaign.m_CastleList) pCastle->m_nLoyalty = 10 + (n++ * 23) % 90;
+        CCastle* pHarrow = m_Campaign.m_CastleList.FindByID(1);
+        CCastleImprovement& project = pHarrow->m_aImprovements[3];
+        project.m_bUnderConstruction = true;
+        project.m_StartMonth = CDate(1547, 10);
+        project.m_nBuildMonths = 6;
+        CCastle* pMorrow = m_Campaign.m_CastleList.FindByID(9);
+        pMorrow->m_nLoyalty = 15;
+        pMorrow->m_nUnrest = 70;
+        CCastle* pFenwick = m_Campaign.m_CastleList.FindByID(11);
+        pFenwick->m_nReligion = 2;
+        pFenwick->m_adReligionShare[0] = 0.2;
+        pFenwick->m_adReligionShare[1] = 0.1;
+        pFenwick->m_adReligionShare[2] = 0.7;
+        auto* pWild = new CCastle();
+        pWild->m_nId = 30;
+        pWild->m_sName = "Wildmarch";
+        pWild->m_nCastleType = 6;
+        pWild->m_Position = CPt2i(2600, 1900);
+        pWild->m_nRegion = 53;
+        pWild->m_nLoyalty = 30;
+        pWild->m_pCampaign = &m_Campaign;
+        pWild->m_Resource.m_nPopulation = 1500;
+        pWild->m_Resource.m_nFoodInventory = 500;
+        pWild->m_Resource.m_nFoodMaxInventory = 1500;
+        pWild->m_Resource.m_dFoodProductionRate = 300;
+        m_Campaign.m_CastleList.Add(pWild);
+    }
+
     void AddClan(const SDemoClan& demo)
     {
         CNation* pClan = m_Campaign.CreateNewNation(demo.nId);
@@ -137,7 +173,7 @@ private:
         r.m_nFoodInventory = demo.nPopulation / 2;
         r.m_nFoodMaxInventory = demo.nPopulation;
         r.m_nGold = demo.nPopulation / 4;
-        r.m_dFoodProductionRate = 0.5;
+        r.m_dFoodProductionRate = demo.nPopulation / 5.0;
         r.m_dSamuraiProductionRate = r.m_dAshigaruProductionRate = 0.3;
         for (int nKind = CCastleResource::KIND_SAMURAI; nKind <= CCastleResource::KIND_RIFLES; ++nKind) {
             *r.GetMaxInventoryOfKind(nKind) = demo.nPopulation / 10;
@@ -166,6 +202,8 @@ private:
 
     CPerson* AddPerson(CCastle& castle, int nJob, bool bMale, int nBirthYear, const char* pszGiven)
     {
+        // Ids 100 to 599 are kept for the roles of the campaign's events.
+        if (m_nNextPersonId == 100) m_nNextPersonId = 1000;
         CPerson* p = m_Campaign.CreateNewPerson(m_nNextPersonId++);
         const std::string family = castle.GetNation()->m_strName.GetText();
         STR_CopyToBuffer(p->m_szGivenName, CPerson::TEXT_SIZE, pszGiven);
@@ -284,5 +322,5 @@ bool DEMO_WriteCampaign()
     if (!WriteList(MASTER_LIST_PATH)) return false;
     for (const char* pszPath : MISSION_LIST_PATHS)
         if (!WriteList(pszPath)) return false;
-    return true;
+    return DEMO_WriteMoveCostTable();
 }
