@@ -1,25 +1,44 @@
-// CArmy: one side of a battle: the fields that the battlefield and its structures read.
+// CArmy: one side of a battle: the fields and steps that the battlefield and its structures use.
 #pragma once
+
+#include <memory>
+#include <vector>
+
+class CDivision;
+class CDivList;
 
 class CArmy {
 public:
     static constexpr int RELATION_FRIEND = 1;
     static constexpr int RELATION_ENEMY = 3;
+    static constexpr int MAX_DIVISION_ID = 24;
 
     // Friendly to its own slot, enemy to the others.
-    explicit CArmy(int nSlot = 0) : m_nSlot(nSlot)
-    {
-        for (int k = 0; k < 4; ++k)
-            m_anRelations[k] = k == nSlot ? RELATION_FRIEND : RELATION_ENEMY;
-    }
-    virtual ~CArmy() = default;
+    explicit CArmy(int nSlot = 0);
+    virtual ~CArmy();
+    CArmy(const CArmy&) = delete;
+    CArmy& operator=(const CArmy&) = delete;
 
     // The relation to army slot 0 to 3; 0 for a slot outside them.
     int GetRelation(int nSlot) const { return nSlot >= 0 && nSlot < 4 ? m_anRelations[nSlot] : 0; }
+    // The division with the number (0 to 24), or null.
+    CDivision* GetDivisionById(int nId) const;
+    // Appends the divisions of every army in a slot related to this one as enemy.
+    void GetEnemyDivisions(CDivList& out) const;
+    // Takes the division (its army set to this one).
+    CDivision& AddDivision(std::unique_ptr<CDivision> pDivision);
+    const std::vector<std::unique_ptr<CDivision>>& GetDivisions() const { return m_Divisions; }
 
     int m_nSlot = 0;
     // 1 friendly (the own side or an ally), 3 enemy.
     int m_anRelations[4] = {};
+    // The armies in the four slots (this one in its own), not owned.
+    CArmy* m_apArmies[4] = {};
     // Set on castle battlefields for the armies that are not the castle's side.
     bool m_bBesieger = false;
+    // The army of this machine's human player.
+    bool m_bLocalHuman = false;
+
+private:
+    std::vector<std::unique_ptr<CDivision>> m_Divisions;
 };

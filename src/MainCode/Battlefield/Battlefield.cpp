@@ -94,6 +94,12 @@ std::string CBattlefield::GetFilePath(const char* pszName)
 void CBattlefield::Reset()
 {
     m_BattlefieldInfo.Clear();
+    m_Armies.Clear(true);
+    m_Divisions.Clear();
+    m_Battalions.Clear();
+    m_Units.Clear();
+    m_SecondUnits.Clear();
+    m_pLocalArmy = nullptr;
     for (CTerrainList& list : m_aCategoryLists) list.Clear();
     m_Structures.Clear();
     for (std::vector<CBattlefieldCell>& column : m_Columns)

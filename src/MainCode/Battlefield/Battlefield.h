@@ -11,10 +11,15 @@
 #include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "MainCode/Battlefield/TerrainList.h"
 #include "MainCode/Battlefield/WeatherParams.h"
+#include "MainCode/Army/ArmyList.h"
+#include "MainCode/Units/BattList.h"
+#include "MainCode/Units/DivList.h"
+#include "MainCode/Units/UnitList.h"
 #include "Math/Rect.h"
 #include "Math/Orientation.h"
 
 class CArmy;
+class CPerson;
 class CPt2iList;
 class CUnit;
 class CUnitList;
@@ -122,6 +127,20 @@ public:
     // shifted). With structures, a unit standing on a structure stands at minus its height there.
     double GetAltitude(const CPt2i& point, bool bShifted, bool bWithStructures, const CUnit* pUnit) const;
 
+    // Takes the army: it becomes the local army when it is this machine's human player's (a second one
+    // replaces the first); its divisions, battalions and units join the lists, and each unit is placed
+    // on free ground, with up to 500 further tries (two main-stream draws each) when that fails.
+    void AddArmy(std::unique_ptr<CArmy> pArmy);
+    CArmy* GetLocalArmy() const { return m_pLocalArmy; }
+    const CArmyList& GetArmies() const { return m_Armies; }
+    const CDivList& GetDivisions() const { return m_Divisions; }
+    const CBattList& GetBattalions() const { return m_Battalions; }
+    const CUnitList& GetUnits() const { return m_Units; }
+    // Some division (0 to 24) of some army is commanded by the person, and the local army's relation to
+    // that army's slot is the relation. False without a person or without a local army.
+    bool IsPersonCommandingForRelation(const CPerson* pPerson, int nRelation) const;
+    static constexpr int MAX_PLACEMENT_TRIES = 500;
+
     // Cells and area queries. Every query visits the cells of the rectangle's range column by column,
     // row by row within a column, and allocates nothing.
     SCellRange GetCellRange(const CRect& rect) const;
@@ -201,6 +220,7 @@ private:
     // Reset, and the grid freed: what a failed Init leaves.
     void Fail();
     void FreeCells();
+    void PlaceUnit(CUnit& unit);
     bool IsCellFree(const CPt2i& cell, bool bStrict) const;
     bool WalkFromOutside(const CPt2i& source, bool bStrict, const CPt2i& src, CPt2i& found) const;
     bool FindFreeOnRing(const CPt2i& centre, int r, bool bStrict, CPt2i& cell) const;
@@ -215,6 +235,13 @@ private:
     CTerrainList m_Structures;
     std::array<CTerrainList, TERRAIN_LIST_COUNT> m_aCategoryLists;
     CWeatherParams m_WeatherParams;
+    CArmy* m_pLocalArmy = nullptr;
+    CArmyList m_Armies;
+    CDivList m_Divisions;
+    CBattList m_Battalions;
+    CUnitList m_Units;
+    // Units append themselves here during the battle.
+    CUnitList m_SecondUnits;
     CPathFinder m_PathFinder{500};
     // Set by the battle mode after Init; Init stores the id that the battlefield's name gives.
     int m_nTerrainId = -1;

@@ -121,7 +121,8 @@ public:
     double GetPlatformAltitude() const;
 
     // Only a destructible structure with hit points loses them; the last of them sends it to state 3
-    // and releases its attackers.
+    // and releases its attackers; a gate broken by a besieger costs the enemy divisions within the
+    // 300 x 300 square around the attacker 100 morale each.
     virtual void TakeDamage(int nAmount, CUnit* pAttacker);
     // Once per battle frame: destroyed-frame count, animation and switching of states, the flags' sway
     // (one main-stream draw) and the update of the structure's kind.
@@ -253,6 +254,7 @@ public:
     CRectList m_ExtensionRects;
 
 private:
+    void ShakeDefenders(const CUnit& attacker);
     void StepAnimation();
     // Gates, flags and ladders switch only once their display angles reach the target state's.
     bool MaySwitch(const CTerrainState& target) const;

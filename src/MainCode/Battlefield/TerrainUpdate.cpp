@@ -3,7 +3,11 @@
 
 #include <cmath>
 
+#include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Units/DivList.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
 
 namespace {
@@ -40,7 +44,7 @@ double CTerrain::GetPlatformAltitude() const
     return m_pBattlefield->GetAltitude(m_ptPosition, true, false, nullptr) + m_nHeight + 1000;
 }
 
-void CTerrain::TakeDamage(int nAmount, CUnit*)
+void CTerrain::TakeDamage(int nAmount, CUnit* pAttacker)
 {
     if (!m_bDestructible || m_nHitPoints <= 0)
         return;
@@ -53,6 +57,20 @@ void CTerrain::TakeDamage(int nAmount, CUnit*)
     if (m_nTargetState != 3)
         m_nTargetState = 3;
     ReleaseAttackers();
+    if (HasFlag(TERRAIN_GATE) && pAttacker && pAttacker->m_pArmy && pAttacker->m_pArmy->m_bBesieger)
+        ShakeDefenders(*pAttacker);
+}
+
+void CTerrain::ShakeDefenders(const CUnit& attacker)
+{
+    CDivList enemies;
+    attacker.m_pArmy->GetEnemyDivisions(enemies);
+    const CPt2i at = attacker.GetPosition();
+    const CRect square(at.x - 150, at.y - 150, at.x + 150, at.y + 150);
+    for (CDivision* pDivision : enemies)
+        if (pDivision->m_bInPlay && !pDivision->m_bRouted && pDivision->CountUnits() > 0 &&
+            square.Contains(pDivision->GetPosition()))
+            pDivision->AdjustMorale(-100);
 }
 
 void CTerrain::Update()

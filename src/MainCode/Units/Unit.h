@@ -7,6 +7,7 @@
 #include "Math/Vector2D.h"
 
 class CArmy;
+class CBattalion;
 class CTerrain;
 
 // Bits of the unit's structure flags byte.
@@ -43,6 +44,9 @@ public:
     int m_nStructureFlags = 0;
     int m_anRoleIds[3] = {0, 0, 0};
     CArmy* m_pArmy = nullptr;
+    CBattalion* m_pBattalion = nullptr;
+    // The rectangle the unit occupies, relative to its position.
+    CRect m_rcOccupied{-10, -10, 10, 10};
     // Where the unit is registered in the battlefield cells.
     CRect m_rcRegistered = UNIT_UNREGISTERED_RECT;
     // The position of the last step; compared with the position to see whether the unit moved.

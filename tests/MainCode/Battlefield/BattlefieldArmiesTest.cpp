@@ -1,0 +1,148 @@
+// Tests of the battle's armies on the battlefield: adding and placing units with their draws, the local
+// army, commanders by relation, and a broken gate shaking the defenders near the attacker.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainRectRecord.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+// One army of one division with one battalion of the given units; the test keeps the units and the battalion.
+struct SForce {
+    std::unique_ptr<CArmy> pArmy;
+    std::unique_ptr<CBattalion> pBattalion;
+    std::vector<std::unique_ptr<CUnit>> units;
+    CDivision* pDivision = nullptr;
+};
+
+SForce MakeForce(int nSlot, const std::vector<CPt2i>& positions, const CPt2i& battalionAt)
+{
+    SForce force;
+    force.pArmy = std::make_unique<CArmy>(nSlot);
+    force.pBattalion = std::make_unique<CBattalion>();
+    force.pBattalion->m_ptPosition = battalionAt;
+    for (const CPt2i& at : positions)
+    {
+        force.units.push_back(std::make_unique<CUnit>(nSlot, at, COrientation(), 0));
+        force.units.back()->m_pArmy = force.pArmy.get();
+        force.units.back()->m_pBattalion = force.pBattalion.get();
+        force.pBattalion->m_Units.Add(force.units.back().get());
+    }
+    auto pDivision = std::make_unique<CDivision>();
+    pDivision->m_Battalions.Add(force.pBattalion.get());
+    pDivision->m_ptPosition = battalionAt;
+    force.pDivision = &force.pArmy->AddDivision(std::move(pDivision));
+    return force;
+}
+
+class BattlefieldArmiesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
+        ASSERT_TRUE(map.Init(2000, 2000, 100, 100, 0, false, 0));
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 20; ++y)
+                map.SetCell(CPt2i(x, y), x < 10 ? 1 : CPathMapInformation::CELL_BLOCKED);
+        ASSERT_TRUE(m_field.InitCells(2000, 2000, 100));
+        MATH_SeedRandom(RAND_STREAM_MAIN, 5);
+    }
+
+    CBattlefield m_field;
+};
+
+} // namespace
+
+TEST_F(BattlefieldArmiesTest, UnitsArePlacedApartWithTwoDrawsPerRetry)
+{
+    SForce force = MakeForce(0, {CPt2i(500, 500), CPt2i(500, 500), CPt2i(505, 500)}, CPt2i(500, 500));
+    m_field.AddArmy(std::move(force.pArmy));
+    EXPECT_EQ(m_field.GetUnits().GetSize(), 3);
+    EXPECT_EQ(m_field.GetBattalions().Count(false), 1);
+    EXPECT_EQ(m_field.GetDivisions().GetCount(), 1);
+    EXPECT_EQ(force.units[0]->GetPosition(), CPt2i(500, 500)) << "free ground: placed at once";
+    const int nDraws = MATH_GetRandomDrawCount();
+    EXPECT_GT(nDraws, 0);
+    EXPECT_EQ(nDraws % 2, 0) << "y, then x, per retry";
+    const auto Overlap = [](const CRect& a, const CRect& b) {
+        return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+               std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    };
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = i + 1; j < 3; ++j)
+            EXPECT_FALSE(Overlap(force.units[i]->m_rcRegistered, force.units[j]->m_rcRegistered)) << i << " and " << j;
+}
+
+TEST_F(BattlefieldArmiesTest, AUnitThatCannotBePlacedTriesFiveHundredTimes)
+{
+    CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y)
+            map.SetCell(CPt2i(x, y), CPathMapInformation::CELL_BLOCKED);
+    SForce force = MakeForce(0, {CPt2i(1500, 1500)}, CPt2i(1000, 1000));
+    m_field.AddArmy(std::move(force.pArmy));
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 2 * CBattlefield::MAX_PLACEMENT_TRIES);
+    EXPECT_EQ(force.units[0]->m_rcRegistered, UNIT_UNREGISTERED_RECT);
+}
+
+TEST_F(BattlefieldArmiesTest, LocalArmyAndCommandersByRelation)
+{
+    CPerson general(false);
+    CPerson* const pGeneral = &general;
+    SForce own = MakeForce(0, {}, CPt2i(100, 100));
+    SForce enemy = MakeForce(1, {}, CPt2i(900, 900));
+    enemy.pDivision->m_pCommander = pGeneral;
+    CArmy* pEnemy = enemy.pArmy.get();
+    m_field.AddArmy(std::move(enemy.pArmy));
+    EXPECT_FALSE(m_field.IsPersonCommandingForRelation(pGeneral, 3)) << "no local army";
+    own.pArmy->m_bLocalHuman = true;
+    CArmy* pOwn = own.pArmy.get();
+    m_field.AddArmy(std::move(own.pArmy));
+    EXPECT_EQ(m_field.GetLocalArmy(), pOwn);
+    EXPECT_TRUE(m_field.IsPersonCommandingForRelation(pGeneral, 3));
+    EXPECT_FALSE(m_field.IsPersonCommandingForRelation(pGeneral, 1));
+    EXPECT_FALSE(m_field.IsPersonCommandingForRelation(nullptr, 3));
+    EXPECT_EQ(m_field.GetArmies().FindBySlot(1), pEnemy);
+    m_field.Reset();
+    EXPECT_EQ(m_field.GetLocalArmy(), nullptr);
+    EXPECT_EQ(m_field.GetArmies().GetCount(), 0);
+}
+
+TEST_F(BattlefieldArmiesTest, ABrokenGateShakesTheDefendersNearABesieger)
+{
+    SForce attackers = MakeForce(0, {CPt2i(500, 500)}, CPt2i(500, 600));
+    SForce defenders = MakeForce(1, {CPt2i(520, 480)}, CPt2i(560, 560));
+    attackers.pArmy->m_apArmies[1] = defenders.pArmy.get();
+    CDivision& near = *defenders.pDivision;
+    near.m_nMorale = 1000;
+    const struct
+    {
+        bool bBesieger;
+        bool bWithUnit;
+        int nMorale;
+    } aCases[] = {{false, true, 1000}, {true, false, 1000}, {true, true, 900}};
+    for (const auto& c : aCases)
+    {
+        near.m_nMorale = 1000;
+        attackers.pArmy->m_bBesieger = c.bBesieger;
+        CTerrain gate(TERRAIN_TYPE_MESH, 1, COrientation(), CPt2i(500, 500), PT2I_NONE);
+        gate.m_nFlags = 0x100000;
+        gate.InitStates(CTerrainRectRecord(), nullptr);
+        gate.TakeDamage(349, c.bWithUnit ? attackers.units[0].get() : nullptr);
+        EXPECT_EQ(gate.m_nHitPoints, 1);
+        gate.TakeDamage(1, c.bWithUnit ? attackers.units[0].get() : nullptr);
+        EXPECT_EQ(gate.GetTargetState(), 3);
+        EXPECT_EQ(near.m_nMorale, c.nMorale) << c.bBesieger << c.bWithUnit;
+    }
+}
