@@ -49,6 +49,13 @@ enum ETerrainCategory {
     TERRAIN_LIST_COUNT
 };
 
+// What a projectile's trace hit: a unit, a structure, or neither.
+struct STraceHit
+{
+    CUnit* pUnit = nullptr;
+    CTerrain* pStructure = nullptr;
+};
+
 class CBattlefield {
 public:
     // The terrain object database, passed through the file-name hook.
@@ -205,6 +212,23 @@ public:
     bool GetPathBetweenFreePoints(const CPt2i& from, const CPt2i& to, int nMode, CPt2iList& path);
     // The sum of the rounded distances from the route's first point to each later point.
     int GetUnitPathLength(const CPt2i& from, const CPt2i& to);
+
+    // Heights and lines. The structures of the 0x20000, 0x2000000, wall and keep lists whose extension
+    // rectangles hold the point (edges included), once per rectangle; with bFirstOnly only the first.
+    void CollectStandingStructuresAt(const CPt2i& point, CTerrainList& out, bool bFirstOnly) const;
+    // The first platform whose current shape holds the point.
+    bool FindPlatformAt(const CPt2i& point, CTerrainList& out) const;
+    // The path controller's line test; the mode plays no part.
+    bool IsLineBlocked(const CPt2i& from, const CPt2i& to, int nMode, bool bWorld) const;
+    // The target, or when its line from the origin is blocked, the target turned about the origin in steps
+    // of 10 degrees (away from the facing) onto free points until the line is free, at most nine turns.
+    CPt2i TurnTargetUntilLineFree(const CPt2i& target, const CPt2i& origin, const COrientation& facing) const;
+    // Probes every projectile trace step from `from` toward `to` (the end itself never): a structure there
+    // at the height (not one placed facing the flight within two sixteenths) is hit below its state's hit
+    // chance (one main-stream draw 1..100) or passed (nPassedStructure = 1); then a unit other than the
+    // shooter at the height is hit. Mode 2 skips the height tests.
+    STraceHit TraceProjectile(const CPt2i& from, const CPt2i& to, const CUnit* pShooter, double dHeight,
+                              int& nPassedStructure, int nMode);
 
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }

@@ -1,0 +1,94 @@
+// Tests of projectile traces, standing structures, platforms and turning a target until its line is free.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Units/Unit.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+class BattlefieldTracesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
+        ASSERT_TRUE(map.Init(2000, 2000, 100, 100, 0, false, 0));
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 20; ++y)
+                map.SetCell(CPt2i(x, y), x == 10 && y < 15 ? CPathMapInformation::CELL_BLOCKED : 1);
+        ASSERT_TRUE(m_field.InitCells(2000, 2000, 100));
+        MATH_SeedRandom(RAND_STREAM_MAIN, 3);
+    }
+
+    CUnit& AddUnit(const CPt2i& at)
+    {
+        m_units.push_back(std::make_unique<CUnit>(1, at, COrientation(), 0));
+        m_field.UpdateUnitCells(CRect(at.x, at.y - 1, at.x + 1, at.y + 1), m_units.back().get());
+        return *m_units.back();
+    }
+
+    CTerrain& AddWall(const CRect& rect, int nHitChance)
+    {
+        auto pTerrain = std::make_unique<CTerrain>();
+        pTerrain->m_apStates[0] = std::make_unique<CTerrainState>();
+        pTerrain->m_apStates[0]->m_Footprint.push_back(rect);
+        pTerrain->m_apStates[0]->m_nHitChance = nHitChance;
+        pTerrain->m_ptPosition = rect.GetCenter();
+        pTerrain->m_nFlags = TERRAIN_WALL_PIECE;
+        CTerrain& terrain = *pTerrain;
+        m_field.GetStructures().Add(std::move(pTerrain));
+        m_field.AddStructureToCells(&terrain);
+        return terrain;
+    }
+
+    CBattlefield m_field;
+    std::vector<std::unique_ptr<CUnit>> m_units;
+};
+
+} // namespace
+
+TEST_F(BattlefieldTracesTest, ProbesEveryStepButTheEnd)
+{
+    int nPassed = 0;
+    CUnit& beyond = AddUnit(CPt2i(528, 500));
+    EXPECT_EQ(m_field.TraceProjectile(CPt2i(500, 500), CPt2i(531, 500), nullptr, 0.0, nPassed, 0).pUnit, nullptr)
+        << "probes 500, 503, ..., 527";
+    CUnit& last = AddUnit(CPt2i(527, 500));
+    EXPECT_EQ(m_field.TraceProjectile(CPt2i(500, 500), CPt2i(531, 500), nullptr, 0.0, nPassed, 0).pUnit, &last);
+    EXPECT_EQ(m_field.TraceProjectile(CPt2i(500, 500), CPt2i(531, 500), &last, 0.0, nPassed, 0).pUnit, nullptr)
+        << "not the shooter";
+    EXPECT_EQ(m_field.TraceProjectile(CPt2i(500, 500), CPt2i(502, 500), nullptr, 0.0, nPassed, 0).pUnit, nullptr);
+    EXPECT_EQ(m_field.TraceProjectile(CPt2i(500, 500), CPt2i(531, 500), nullptr, 400.0, nPassed, 0).pUnit, nullptr)
+        << "far above the unit";
+    EXPECT_EQ(m_field.TraceProjectile(CPt2i(500, 500), CPt2i(531, 500), nullptr, 400.0, nPassed, 2).pUnit, &last);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 0);
+    static_cast<void>(beyond);
+}
+
+TEST_F(BattlefieldTracesTest, StructuresAreHitByTheirChanceWithOneDrawEach)
+{
+    AddWall(CRect(600, 450, 610, 550), 101);
+    AddWall(CRect(700, 450, 710, 550), 0);
+    CUnit& target = AddUnit(CPt2i(800, 500));
+    int nPassed = 0;
+    const STraceHit hit = m_field.TraceProjectile(CPt2i(500, 500), CPt2i(900, 500), nullptr, 0.0, nPassed, 0);
+    EXPECT_NE(hit.pStructure, nullptr);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 1);
+    m_field.GetStructures().GetAt(0)->m_apStates[0]->m_nHitChance = 0;
+    const STraceHit through = m_field.TraceProjectile(CPt2i(500, 500), CPt2i(900, 500), nullptr, 0.0, nPassed, 0);
+    EXPECT_EQ(through.pUnit, &target);
+    EXPECT_EQ(nPassed, 1);
+    EXPECT_GT(MATH_GetRandomDrawCount(), 1);
+}
+
+TEST_F(BattlefieldTracesTest, TargetsTurnUntilTheirLineIsFree)
+{
+    COrientation north;
+    EXPECT_EQ(m_field.TurnTargetUntilLineFree(CPt2i(300, 300), CPt2i(100, 100), north), CPt2i(300, 300));
+    const CPt2i turned = m_field.TurnTargetUntilLineFree(CPt2i(1500, 500), CPt2i(500, 500), north);
+    EXPECT_NE(turned, CPt2i(1500, 500));
+    EXPECT_FALSE(m_field.IsLineBlocked(CPt2i(500, 500), turned, 0, true));
+}
