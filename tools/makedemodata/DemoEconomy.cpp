@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "DataStructures/PathFinder.h"
+#include "DataStructures/PathMapInformation.h"
 #include "DataStructures/UIntMap.h"
 #include "DemoData.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -24,6 +25,10 @@ bool DEMO_WriteMoveCostTable()
     CCampaignData& campaign = *list.FindByID(0);
     CWrldInfluenceMap& map = campaign.m_InfluenceMap;
     map.Init(&campaign.m_LandPathMap, &campaign.m_NationList, &campaign.m_CastleList);
+    // Open country everywhere: one cost unit a step along a row or a column.
+    CPathMapInformation& grid = campaign.m_LandPathMap;
+    for (int y = 0; y < grid.GetRows(); ++y)
+        for (int x = 0; x < grid.GetColumns(); ++x) grid.SetCell(CPt2i(x, y), 1);
     CPathFinder finder(1 << 30);
     for (int nCity = 0; nCity < map.GetCityCount(); ++nCity) {
         CUIntMap costs;

@@ -182,6 +182,20 @@ public:
     // campaign's list order; the travel costs are fixed once loaded, so they are listed once.
     void SetNearbyCastles(std::vector<CCastle*> within900, std::vector<CCastle*> within1800);
 
+    // Nearby armies, trade and income (CastleNearby.cpp).
+    void RefreshNearbyArmies(int nRange);
+    // Friendly over hostile strength; without a hostile army the friendly strength alone.
+    double GetThreatRatio(int nRange, int* pnHostile, int* pnFriendly);
+    void CollectNearbyArmiesOfClan(int nRelationFlags, CWorldArmyList& out, const CPt2i& point, int nLimit,
+                                   int nPursuerLimit) const;
+    double GetTradeRouteLength(const CCastle* pOther) const;
+    int GetTradeValue(CCastle* pOther);
+    int GetTradeIncome();
+    int GetTaxIncome(bool bWithTrade, double dFactor);
+    int GetTotalIncome();
+    // The adviser's problem bits 0x10 to 0x800 (0x40 untouched) set or cleared in the flag word.
+    int GetProblemFlags(const CPerson* pAdviser, int nFlags);
+
     // Travel (CastleTravel.cpp): costs are 16 x the influence map's cost from a castle's city to the
     // point's cell; without a campaign or a table the cost is that of an unreachable cell.
     static int GetMoveCostToPoint(const CCastle* pCastle, const CPt2i& point);
@@ -270,6 +284,8 @@ public:
 
 private:
     double GetBaseProductionRate() const;
+    int ClassifyArmy(const CWorldArmy& army, int nRange) const;
+    int GetResidentsValue() const;
     double GetGovernorShare() const;
     double GetClanRating(int nKind) const;
     double GetRatingBlend(int nKind) const;

@@ -210,3 +210,11 @@ int CWorldArmyList::GetTotalTroops(int nIndex) const
         if (pArmy) nTotal = CAMPAIGN_AddClamped(nTotal, pArmy->GetTroopCount(nIndex));
     return nTotal;
 }
+
+int CWorldArmyList::GetTotalStrength(bool bMorale, bool bLeader) const
+{
+    int nTotal = 0;
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy) nTotal = CAMPAIGN_AddClamped(nTotal, pArmy->GetStrength(bMorale, bLeader));
+    return nTotal;
+}

@@ -43,6 +43,7 @@ public:
     int CountOfKind(int nKind) const;
     // The troops of a troop-count index over every army (-1: all soldiers).
     int GetTotalTroops(int nIndex) const;
+    int GetTotalStrength(bool bMorale, bool bLeader) const;
     // The largest id, 0 for an empty list or when every id is below 0.
     int GetMaxId() const;
 

@@ -1,6 +1,7 @@
 // Tests of a castle's economy and turn: worked numbers, mended faults, unrest and the pinned draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -8,6 +9,9 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "Math/MathUtil.h"
+#include "Math/Pt2iList.h"
 #include "Math/RandStream.h"
 
 namespace {
@@ -300,4 +304,107 @@ TEST_F(CastleEconomyTest, NearbyListsChangeNothing)
 {
     EXPECT_EQ(RunSeason(m_Data, m_apCastle, false), 4266793839502764881u);
     EXPECT_EQ(MATH_GetRandomDrawCount(), 29);
+}
+
+TEST_F(CastleEconomyTest, NearbyArmiesAndTheThreatRatio)
+{
+    CCastle& castle = *m_apCastle[0];
+    castle.m_Resource.m_nAshigaruInventory = 200;
+    int h = -1;
+    int f = -1;
+    EXPECT_DOUBLE_EQ(castle.GetThreatRatio(2, &h, &f), 200.0) << "no hostile army: the friendly strength alone";
+    EXPECT_EQ(h, 0);
+    EXPECT_DOUBLE_EQ(castle.GetThreatRatio(1, &h, &f), 200.0);
+    EXPECT_EQ(h, 1);
+    auto addArmy = [&](CCastle* pHome, CPt2i position, CPt2i destination, int nPersonId) {
+        CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
+        pArmy->m_pBaseCastle = pHome;
+        pArmy->m_Position = position;
+        pArmy->m_ptDestination = destination;
+        CPerson* pGeneral = AddPerson(nPersonId, pHome, JOB_GENERAL);
+        pGeneral->m_nUnitType = 0;
+        pGeneral->m_nSoldiers = 80;
+        pArmy->AddPerson(pGeneral, true, false);
+        return pArmy;
+    };
+    m_Data.m_InfluenceMap.SetMoveCostByIndex(0, 5, 50);
+    m_Data.m_InfluenceMap.SetMoveCostByIndex(0, 0, 0);
+    CWorldArmy* pComing = addArmy(m_apCastle[1], CPt2i(75, 225), CPt2i(75, 75), 40);
+    CWorldArmy* pPassing = addArmy(m_apCastle[1], CPt2i(75, 225), CPt2i(375, 75), 41);
+    CWorldArmy* pEnemy = addArmy(m_apCastle[2], CPt2i(375, 75), CPt2i(375, 75), 42);
+    CWorldArmy* pFarEnemy = addArmy(m_apCastle[2], CPt2i(225, 225), CPt2i(225, 225), 43);
+    castle.m_pNation->m_Enemies.Insert(7);
+    castle.RefreshNearbyArmies(1);
+    ASSERT_EQ(castle.m_ArmiesC.size(), 1u);
+    EXPECT_EQ(castle.m_ArmiesC.GetFirst(), pComing);
+    ASSERT_EQ(castle.m_ArmiesB.size(), 1u) << "cell (1, 1) costs 50 x 16, beyond 300";
+    EXPECT_EQ(castle.m_ArmiesB.GetFirst(), pEnemy);
+    (void)pPassing;
+    (void)pFarEnemy;
+    const int nHostile = pEnemy->GetStrength(true, true);
+    ASSERT_GT(nHostile, 0);
+    const int nFriendly = 200 + pComing->GetStrength(true, true);
+    EXPECT_DOUBLE_EQ(castle.GetThreatRatio(2, &h, &f), static_cast<double>(nFriendly) / nHostile);
+    EXPECT_EQ(h, nHostile);
+    EXPECT_EQ(f, nFriendly);
+    m_apCastle[2]->m_pNation = nullptr;
+    m_apCastle[2]->RefreshNearbyArmies(1);
+    EXPECT_TRUE(m_apCastle[2]->m_ArmiesB.empty() && m_apCastle[2]->m_ArmiesC.empty()) << "no owner";
+}
+
+TEST_F(CastleEconomyTest, TradeAlongRoutesAndAcrossWar)
+{
+    CWrldInfluenceMap& map = m_Data.m_InfluenceMap;
+    CPt2iList route;
+    route.push_back(CPt2i(75, 75));
+    route.push_back(CPt2i(225, 75));
+    route.push_back(CPt2i(375, 75));
+    map.SetRoute(0, 1, &route);
+    map.ComputeNearestCities();
+    for (int x = 0; x < 3; ++x) m_Data.m_LandPathMap.SetCell(CPt2i(x, 0), 4);
+    CCastle& a = *m_apCastle[0];
+    CCastle& b = *m_apCastle[1];
+    const double dStep = 16 * m_Data.m_LandPathMap.GetStepCost(CPt2i(0, 0), CPt2i(1, 0));
+    EXPECT_DOUBLE_EQ(a.GetTradeRouteLength(&b), 2 * dStep);
+    EXPECT_DOUBLE_EQ(b.GetTradeRouteLength(&a), 2 * dStep);
+    EXPECT_EQ(a.GetTradeIncome(), 0) << "no market built";
+    a.m_aImprovements[1].m_nProgress = 100;
+    b.m_aImprovements[1].m_nProgress = 100;
+    a.m_Resource.m_nPopulation = b.m_Resource.m_nPopulation = 2000000;
+    const double dMine = a.GetPopulation() * a.UpdateOutputRate();
+    const double dTheirs = b.GetPopulation() * b.UpdateOutputRate();
+    ASSERT_LE(2 * dStep, 200.0);
+    ASSERT_GT(MATH_Round(std::min(dMine, dTheirs) * 0.066), 0);
+    EXPECT_EQ(a.GetTradeValue(&b), MATH_Round(std::min(dMine, dTheirs) * 0.066)) << "t = min(0.066, 0.7)";
+    EXPECT_EQ(a.GetTradeValue(&a), 0);
+    EXPECT_EQ(a.GetTradeIncome(), a.GetTradeValue(&b)) << "castle 3 has no market and no treaty";
+    // Cell (2, 0) belongs to castle 3's city; a war with its clan makes that step a million times dearer.
+    map.SetMoveCostByIndex(2, 2, 1);
+    map.ComputeNearestCities();
+    a.m_pNation->m_Enemies.Insert(7);
+    EXPECT_DOUBLE_EQ(a.GetTradeRouteLength(&b), dStep + dStep * 1000000);
+    EXPECT_EQ(a.GetTradeValue(&b), 0);
+}
+
+TEST_F(CastleEconomyTest, ProblemFlagsWithZeroDivisors)
+{
+    CCastle& castle = *m_apCastle[1];
+    CPerson* pAdviser = castle.m_pGovernor;
+    EXPECT_EQ(castle.GetProblemFlags(nullptr, 0x12345), 0x12345);
+    castle.m_Resource.m_nFoodInventory = 1000;
+    castle.m_Resource.m_nGold = 0;
+    castle.m_nLoyalty = 40;
+    castle.m_dLoyaltyGovernment = 0.9;
+    castle.m_dLoyaltyOrder = 0.6;
+    castle.m_dLoyaltyFaith = 0.4;
+    for (CCastleImprovement& project : castle.m_aImprovements) project.m_nLevel = 0;
+    // Food 1000 x 0.004 = 4; no garrison reserve and no building levels: those bits stay clear.
+    const int nFlags = castle.GetProblemFlags(pAdviser, 0x40 | 0x20 | 0x80 | 0x1000);
+    EXPECT_EQ(nFlags & 0x10, 0);
+    EXPECT_EQ(nFlags & 0x20, 0);
+    EXPECT_EQ(nFlags & 0x80, 0);
+    EXPECT_EQ(nFlags & (0x40 | 0x1000), 0x40 | 0x1000) << "bits outside the problems pass through";
+    EXPECT_EQ(nFlags & 0xE00, 0x200 | 0x800);
+    castle.m_Resource.m_nFoodInventory = 100;
+    EXPECT_EQ(castle.GetProblemFlags(pAdviser, 0) & 0x10, 0x10);
 }
