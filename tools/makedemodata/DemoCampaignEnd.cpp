@@ -1,5 +1,5 @@
-// The campaign end's demo pictures: the splash for each ending, the report backgrounds of the three
-// clans and the backgrounds of its two dialogs (the ending videos are DemoVideos.cpp's).
+// The campaign end's demo pictures: the splash for each ending with its words, the report backgrounds
+// of the three clans and the backgrounds of its two dialogs (the ending videos are DemoVideos.cpp's).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,13 +47,18 @@ bool DEMO_WriteCampaignEnd()
     const struct {
         const char* pszName;
         uint32_t nTop, nBottom;
-    } splashes[] = {{"victory", 0x00206080, 0x0060C0F0},
-                    {"empirecollapsed", 0x00101010, 0x00303060},
-                    {"deadbynatural", 0x00302020, 0x00806050},
-                    {"deadbybattle", 0x00100830, 0x002020A0}};
-    for (const auto& s : splashes)
-        if (!DEMO_SaveJpeg(splash + s.pszName + ".jpg", Gradient(SCREEN_WIDTH, SCREEN_HEIGHT, s.nTop, s.nBottom)))
+        const char16_t* pszWords;
+    } splashes[] = {{"victory", 0x00206080, 0x0060C0F0, u"Victory"},
+                    {"empirecollapsed", 0x00101010, 0x00303060, u"The Clan Has Fallen"},
+                    {"deadbynatural", 0x00302020, 0x00806050, u"The Ruler Is Dead"},
+                    {"deadbybattle", 0x00100830, 0x002020A0, u"The Ruler Fell in Battle"}};
+    for (const auto& s : splashes) {
+        const SDemoLettering words[] = {{{0, 280, SCREEN_WIDTH, 100}, DEMO_TITLE_PEN, s.pszWords},
+                                        {{0, 700, SCREEN_WIDTH, 30}, DEMO_HINT_PEN, u"Click to go on."}};
+        if (!DEMO_SaveJpeg(splash + s.pszName + ".jpg",
+                           DEMO_Lettered(Gradient(SCREEN_WIDTH, SCREEN_HEIGHT, s.nTop, s.nBottom), words)))
             return false;
+    }
     const struct {
         int nClan;
         uint32_t nTop;
@@ -62,6 +67,7 @@ bool DEMO_WriteCampaignEnd()
         if (!DEMO_SaveJpeg(CDDModeCmpgnEnd::GetReportBackgroundPath(r.nClan),
                            Gradient(SCREEN_WIDTH, SCREEN_HEIGHT, r.nTop, 0x00101010)))
             return false;
-    return SaveBmp(FILE_GetFileName(CDDModeCmpgnEnd::FILEID_MESSAGE_BACKGROUND), Gradient(600, 360, 0x00503828, 0x00281810)) &&
+    return SaveBmp(FILE_GetFileName(CDDModeCmpgnEnd::FILEID_MESSAGE_BACKGROUND),
+                   Gradient(600, 360, 0x00503828, 0x00281810)) &&
            SaveBmp("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp", Gradient(600, 360, 0x00384858, 0x00182028));
 }

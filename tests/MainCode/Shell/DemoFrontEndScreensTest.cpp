@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "Engine/TextBlock.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Shell/CampaignEndInfo.h"
 #include "MainCode/Shell/DDMode.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
@@ -161,8 +164,9 @@ private:
     std::vector<SDrawnText> m_texts;
 };
 
-// SAVING_MENU opens the escape menu with its save item active, as the world map opens it.
-enum EAct { WAIT, CLICK, KEY, SAVING_MENU };
+// SAVING_MENU opens the escape menu with its save item active, as the world map opens it;
+// CAMPAIGN_END hands the first starting campaign, won, to the campaign end, as the world map does.
+enum EAct { WAIT, CLICK, KEY, SAVING_MENU, CAMPAIGN_END };
 struct SStep {
     EAct eAct;
     int a = 0; // milliseconds, x, or the key
@@ -185,6 +189,8 @@ struct SScreen {
     const char* pszName;
     int nMode;
     std::vector<SStep> steps;
+    // The screen carries its words in its picture and shows no texts.
+    bool bPictureOnly = false;
 };
 
 void PrintTo(const SScreen& screen, std::ostream* pOut)
@@ -198,12 +204,16 @@ const SScreen s_screens[] = {
     {"options sound page", MODE_MAIN_MENU, Steps({OPTIONS, {{CLICK, 430, 189}, {WAIT, 100}}})},
     {"options video page", MODE_MAIN_MENU, Steps({OPTIONS, {{CLICK, 430, 269}, {WAIT, 100}}})},
     {"options gameplay page", MODE_MAIN_MENU, Steps({OPTIONS, {{CLICK, 430, 349}, {WAIT, 100}}})},
-    {"credits", MODE_CREDITS, Steps({{{CLICK, 200, 272}, {WAIT, 1000}}})},
-    {"farewell", MODE_EXIT, Steps({{{CLICK, 200, 342}, {WAIT, 1000}}})},
+    {"credits", MODE_CREDITS, Steps({{{CLICK, 200, 272}, {WAIT, 1000}}}), true},
+    {"farewell", MODE_EXIT, Steps({{{CLICK, 200, 342}, {WAIT, 1000}}}), true},
     {"campaign menu", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU})},
     {"escape menu", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU, ESC_MENU})},
     {"main menu question", MODE_CAMPAIGN_MENU, Steps({CAMPAIGN_MENU, ESC_MENU, {{CLICK, 430, 429}, {WAIT, 100}}})},
     {"save dialog", MODE_MAIN_MENU, Steps({{{SAVING_MENU}, {WAIT, 800}, {CLICK, 430, 189}, {WAIT, 800}, {WAIT, 800}}})},
+    {"campaign end splash", MODE_CAMPAIGN_END, Steps({{{CAMPAIGN_END}, {WAIT, 100}}}), true},
+    // A click leaves the splash for the ending's video, which escape ends.
+    {"campaign end report", MODE_CAMPAIGN_END,
+     Steps({{{CAMPAIGN_END}, {WAIT, 100}, {CLICK, 10, 10}, {WAIT, 200}, {KEY, VK_ESCAPE}, {WAIT, 200}}})},
     {"mission briefing", MODE_MISSION, Steps({CAMPAIGN_MENU, {{CLICK, 235, 618}, {WAIT, 800}, {WAIT, 1200}}})},
 };
 
@@ -272,7 +282,21 @@ protected:
             GAME_WindowProc(nullptr, MSG_KEYUP, MSG_WPARAM(step.a), 0);
             break;
         case SAVING_MENU: GAME_GetCurrentMode()->NewEscMenu(true); break;
+        case CAMPAIGN_END: StartCampaignEnd(); break;
         }
+    }
+    static void StartCampaignEnd()
+    {
+        CCampaignDataList list;
+        const std::set<int> wanted = {0};
+        const char* const pszList = "data\\wrld\\wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste";
+        ASSERT_TRUE(list.ReadFile(pszList, &wanted));
+        auto pInfo = std::make_unique<CCampaignEndInfo>();
+        pInfo->m_bVictory = 1;
+        pInfo->m_pCampaign.reset(list.FindByID(0));
+        ASSERT_NE(pInfo->m_pCampaign, nullptr);
+        list.Remove(0, false);
+        ASSERT_EQ(GAME_InitMode(MODE_CAMPAIGN_END, std::make_unique<CModeTransition>(std::move(pInfo))), S_OK);
     }
     void SaveFrame(const std::string& name)
     {
@@ -298,9 +322,7 @@ TEST_P(DemoFrontEndScreensTest, EveryTextStaysInItsPanelAndOnTheScreen)
     CTextCollector collector;
     ASSERT_NE(GAME_GetCurrentMode()->GetScene(), nullptr);
     collector.Scene(*GAME_GetCurrentMode()->GetScene());
-    // The one-picture screens carry their words in the picture; every other screen shows texts.
-    const bool bPictureOnly = screen.nMode == MODE_CREDITS || screen.nMode == MODE_EXIT;
-    EXPECT_EQ(collector.Texts().empty(), bPictureOnly);
+    EXPECT_EQ(collector.Texts().empty(), screen.bPictureOnly);
     for (const SDrawnText& text : collector.Texts()) {
         EXPECT_TRUE(SCREEN.Holds(text.box)) << "\"" << text.text << "\" at " << text.box << " leaves the screen";
         EXPECT_TRUE(text.panel.Holds(text.box))
