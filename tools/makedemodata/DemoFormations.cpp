@@ -83,11 +83,11 @@ void FillSet(CFormationSet& set)
     armies.Add(ArmyFormation(106, 4, 103));
     for (int nId : {103, 104, 105, 106}) armies.FindFirstById(nId)->m_nFlags = FAMILY_FLAGS;
     auto pSecondStage = std::make_shared<CBattleConditionFormation>();
-    pSecondStage->m_strName = "Enemy wavers";
+    pSecondStage->SetName("Enemy wavers");
     pSecondStage->m_nValues[7] = 3;
     pSecondStage->m_nTargetFormationId = 104;
     auto pAnyLine = std::make_shared<CBattleConditionFormation>();
-    pAnyLine->m_strName = "Any line";
+    pAnyLine->SetName("Any line");
     pAnyLine->m_nValues[7] = 8;
     pAnyLine->m_nTargetFormationId = -2;
     armies.FindFirstById(103)->AddConditionFormation(pSecondStage);

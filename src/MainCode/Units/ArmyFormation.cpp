@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "MainCode/Campaign/RecordCheck.h"
@@ -24,7 +23,7 @@ struct SSlot {
 
 bool ReadSlot(CFile& file, SSlot& slot)
 {
-    if (!slot.position.Read(file) || !RECORD_Need(file, slot.facing.Read(file))) return false;
+    if (!FORMATION_ReadPoint(file, slot.position) || !RECORD_Need(file, slot.facing.Read(file))) return false;
     file.ReadValue(slot.nDivFormation);
     file.ReadValue(slot.nOrderType);
     file.ReadValue(slot.nMarker);
@@ -39,9 +38,7 @@ CArmyFormation::CArmyFormation(int nId) : CFormation(0)
     for (int i = 0; i < SLOT_COUNT; ++i) m_SlotPositions[i] = CPt2i((i % 2 ? -1 : 1) * ((i + 1) / 2) * 100, 0);
     m_nId = nId;
     m_fInPlaceRatio = 1.0f;
-    char szName[NAME_SIZE];
-    std::snprintf(szName, sizeof szName, "Formation %d", nId);
-    SetName(szName);
+    SetNumberedName(nId);
     m_nStage = 0;
 }
 

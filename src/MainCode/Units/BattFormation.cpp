@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 
 #include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
@@ -19,9 +18,7 @@ CBattFormation::CBattFormation(int nId) : CFormation(nId)
     m_SlotPositions[0] = CPt2i(0, -30);
     for (int i = 1; i < SLOT_COUNT; ++i) m_SlotPositions[i] = CPt2i((i % 2 ? -1 : 1) * (i / 2) * 30, 30);
     ComputeSize();
-    char szName[NAME_SIZE];
-    std::snprintf(szName, sizeof szName, "Formation %d", nId);
-    SetName(szName);
+    SetNumberedName(nId);
 }
 
 void CBattFormation::ComputeSize()
@@ -62,7 +59,7 @@ bool CBattFormation::Read(CFile& file)
     CPt2i positions[SLOT_COUNT];
     COrientation facings[SLOT_COUNT];
     for (int i = 0; i < SLOT_COUNT; ++i)
-        if (!positions[i].Read(file) || !RECORD_Need(file, facings[i].Read(file)))
+        if (!FORMATION_ReadPoint(file, positions[i]) || !RECORD_Need(file, facings[i].Read(file)))
             return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot cut short or broken");
     int32_t nWidth = 0, nDepth = 0;
     file.ReadValue(nWidth);

@@ -1,7 +1,9 @@
 // CBattleConditionFormation: the condition record (written as version 2, versions 1 and 2 read).
 #include "MainCode/Units/BattleConditionFormation.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
@@ -15,10 +17,17 @@ bool CBattleConditionFormation::Write(CFile& file) const
     file.WriteValue(int32_t(2));
     file.WriteValue(int32_t(m_nId));
     for (int nValue : m_nValues) file.WriteValue(int32_t(nValue));
-    file.WriteFormatted(m_strName.c_str());
+    file.WriteFormatted(static_cast<const char*>(m_szName));
     file.WriteValue(int32_t(m_nTargetFormationId));
     file.WriteValue(int32_t(m_nExtraValue));
     return true;
+}
+
+void CBattleConditionFormation::SetName(const char* pszName)
+{
+    const size_t nLength = std::min(std::strlen(pszName), NAME_SIZE - 1);
+    std::memcpy(m_szName, pszName, nLength);
+    m_szName[nLength] = '\0';
 }
 
 bool CBattleConditionFormation::Read(CFile& file)
@@ -27,16 +36,21 @@ bool CBattleConditionFormation::Read(CFile& file)
     int32_t nVersion = 0;
     if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
     if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
-    CBattleConditionFormation read;
-    file.ReadValue(read.m_nId);
-    if (nVersion == 1 && !file.ReadString(read.m_strName, MAX_NAME_LENGTH))
+    char szName[NAME_SIZE];
+    int32_t nId = 0, nValues[VALUE_COUNT] = {}, nTarget = 0, nExtra = 0;
+    file.ReadValue(nId);
+    if (nVersion == 1 && !file.ReadString(szName, sizeof szName))
         return RECORD_Fail(file, RECORD_NAME, nStart, "name too long or cut short");
-    for (int& nValue : read.m_nValues) file.ReadValue(nValue);
-    if (nVersion == 2 && !file.ReadString(read.m_strName, MAX_NAME_LENGTH))
+    for (int32_t& nValue : nValues) file.ReadValue(nValue);
+    if (nVersion == 2 && !file.ReadString(szName, sizeof szName))
         return RECORD_Fail(file, RECORD_NAME, nStart, "name too long or cut short");
-    file.ReadValue(read.m_nTargetFormationId);
-    file.ReadValue(read.m_nExtraValue);
+    file.ReadValue(nTarget);
+    file.ReadValue(nExtra);
     if (!RECORD_Finish(file, RECORD_NAME, nStart)) return false;
-    *this = read;
+    std::memcpy(m_szName, szName, sizeof m_szName);
+    m_nId = nId;
+    std::copy(std::begin(nValues), std::end(nValues), m_nValues);
+    m_nTargetFormationId = nTarget;
+    m_nExtraValue = nExtra;
     return true;
 }

@@ -1,15 +1,14 @@
 // CBattleConditionFormation: a battle condition of a formation and the formation to switch to when it holds.
 #pragma once
 
-#include <string>
+#include <cstddef>
 
 class CFile;
 
 class CBattleConditionFormation {
 public:
     static constexpr int VALUE_COUNT = 8;
-    // Longest name read, without its zero.
-    static constexpr size_t MAX_NAME_LENGTH = 127;
+    static constexpr size_t NAME_SIZE = 128;
 
     CBattleConditionFormation() = default;
     virtual ~CBattleConditionFormation() = default;
@@ -26,7 +25,11 @@ public:
     // Versions 1 (the name before the values) and 2; false on another version or broken bytes.
     virtual bool Read(CFile& file);
 
-    std::string m_strName = "Unknown Battle Condition Formation";
+    // Keeps at most NAME_SIZE - 1 characters.
+    void SetName(const char* pszName);
+    const char* GetName() const { return m_szName; }
+
+    char m_szName[NAME_SIZE] = "Unknown Battle Condition Formation";
     int m_nValues[VALUE_COUNT] = {0, 0, 0, 0, -1, -1, -1, -1};
     // -2 stands for a random numbered army formation.
     int m_nTargetFormationId = -1;

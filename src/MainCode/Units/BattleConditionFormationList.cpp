@@ -38,6 +38,9 @@ bool CBattleConditionFormationList::Read(CFile& file)
         if (!pCondition->Read(file)) return RECORD_Fail(file, RECORD_NAME, nStart, "a condition does not read");
         read.push_back(std::move(pCondition));
     }
-    m_Conditions.insert(m_Conditions.end(), read.begin(), read.end());
+    if (m_Conditions.empty())
+        m_Conditions.swap(read);
+    else
+        m_Conditions.insert(m_Conditions.end(), read.begin(), read.end());
     return true;
 }

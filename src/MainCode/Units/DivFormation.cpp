@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
@@ -17,9 +16,7 @@ constexpr int VERSION = 3;
 CDivFormation::CDivFormation(int nId) : CFormation(nId)
 {
     for (int i = 0; i < SLOT_COUNT; ++i) m_SlotPositions[i] = CPt2i((i % 2 ? -1 : 1) * ((i + 1) / 2) * 100, 0);
-    char szName[NAME_SIZE];
-    std::snprintf(szName, sizeof szName, "Formation %d", nId);
-    SetName(szName);
+    SetNumberedName(nId);
 }
 
 bool CDivFormation::Write(CFile& file) const
@@ -49,7 +46,7 @@ bool CDivFormation::Read(CFile& file)
     COrientation facings[SLOT_COUNT];
     int32_t nBattFormations[SLOT_COUNT] = {};
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (!positions[i].Read(file) || !RECORD_Need(file, facings[i].Read(file)))
+        if (!FORMATION_ReadPoint(file, positions[i]) || !RECORD_Need(file, facings[i].Read(file)))
             return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot cut short or broken");
         file.ReadValue(nBattFormations[i]);
     }

@@ -1,8 +1,9 @@
 // CFormation: the formation base record (written as version 12, versions 7 to 12 read).
 #include "MainCode/Units/Formation.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "MainCode/Campaign/RecordCheck.h"
@@ -22,7 +23,17 @@ CFormation::CFormation(int nId) : m_nId(nId)
 
 void CFormation::SetName(const char* pszName)
 {
-    std::snprintf(m_szName, sizeof m_szName, "%s", pszName);
+    const size_t nLength = std::min(std::strlen(pszName), sizeof m_szName - 1);
+    std::memcpy(m_szName, pszName, nLength);
+    m_szName[nLength] = '\0';
+}
+
+void CFormation::SetNumberedName(int nId)
+{
+    static constexpr char PREFIX[] = "Formation ";
+    std::memcpy(m_szName, PREFIX, sizeof PREFIX - 1);
+    char* pEnd = std::to_chars(m_szName + sizeof PREFIX - 1, m_szName + sizeof m_szName - 1, nId).ptr;
+    *pEnd = '\0';
 }
 
 bool CFormation::Write(CFile& file) const
@@ -104,13 +115,8 @@ void CFormation::CopyFrom(const CFormation& other)
     for (const auto& pCondition : other.m_ConditionFormations) m_ConditionFormations.Add(pCondition);
 }
 
-CPt2i FORMATION_TurnAndScale(int x, int y, float fFacing, float fScale)
+void FORMATION_SetTurn(float fFacing)
 {
-    const double a = double(fFacing) * 0.0174532925199433;
-    const double c = MATH_Cos(a);
-    const double s = MATH_Sin(a);
-    const double xt = std::floor(x * c - y * s + 0.5);
-    const double yt = std::floor(x * s + y * c + 0.5);
-    // Integer coordinates times a float scale: the product is a float.
-    return CPt2i(int(std::trunc(float(xt) * fScale)), int(std::trunc(float(yt) * fScale)));
+    const double a = std::isfinite(fFacing) ? double(fFacing) * 0.0174532925199433 : 0.0;
+    t_FormationTurn = {fFacing, MATH_Cos(a), MATH_Sin(a)};
 }

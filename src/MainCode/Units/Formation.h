@@ -1,13 +1,13 @@
 // CFormation: the base record of army, division and battalion formations, and the slot turn they share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "MainCode/Units/BattleConditionFormationList.h"
 #include "Math/IntList.h"
 #include "Math/Pt2i.h"
-
-class CFile;
+#include "System/File.h"
 
 class CFormation {
 public:
@@ -33,6 +33,8 @@ public:
     // Everything but the name and the condition counter; the conditions are shared, not copied.
     void CopyFrom(const CFormation& other);
     void SetName(const char* pszName);
+    // "Formation <id>", the name of a new derived formation.
+    void SetNumberedName(int nId);
     const char* GetName() const { return m_szName; }
     int GetID() const { return m_nId; }
 
@@ -58,6 +60,48 @@ public:
     int m_nParentId = -1;
 };
 
+// A slot position (x, y), read in line: formation files hold many of them.
+inline bool FORMATION_ReadPoint(CFile& file, CPt2i& pt)
+{
+    int32_t xy[2];
+    if (!file.ReadValue(xy)) return false;
+    pt = CPt2i(xy[0], xy[1]);
+    return true;
+}
+
+// The sine and cosine of the facing that turned slots last: the slots of one formation are turned by
+// one facing after another.
+struct SFormationTurn {
+    // No facing equals the first one.
+    float fFacing = __builtin_nanf("");
+    double c = 1.0;
+    double s = 0.0;
+};
+inline thread_local SFormationTurn t_FormationTurn;
+void FORMATION_SetTurn(float fFacing);
+
+// floor(v + 0.5) for turned coordinates.
+inline double FORMATION_RoundHalfUp(double v)
+{
+    return std::floor(v + 0.5);
+}
+
+// Truncated toward zero and held within the int range (a scale from outside may be anything; no
+// number gives the lowest int).
+inline int FORMATION_TruncToInt(double v)
+{
+    v = v > -2147483648.0 ? v : -2147483648.0;
+    v = v < 2147483647.0 ? v : 2147483647.0;
+    return static_cast<int>(v);
+}
+
 // A slot position turned clockwise by the facing (degrees; each coordinate rounded), then scaled with
-// each coordinate truncated toward zero.
-CPt2i FORMATION_TurnAndScale(int x, int y, float fFacing, float fScale);
+// each coordinate truncated toward zero (integer coordinates times a float scale: a float product).
+inline CPt2i FORMATION_TurnAndScale(int x, int y, float fFacing, float fScale)
+{
+    if (!(t_FormationTurn.fFacing == fFacing)) FORMATION_SetTurn(fFacing);
+    const SFormationTurn& turn = t_FormationTurn;
+    const double xt = FORMATION_RoundHalfUp(x * turn.c - y * turn.s);
+    const double yt = FORMATION_RoundHalfUp(x * turn.s + y * turn.c);
+    return CPt2i(FORMATION_TruncToInt(float(xt) * fScale), FORMATION_TruncToInt(float(yt) * fScale));
+}

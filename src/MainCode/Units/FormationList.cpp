@@ -34,6 +34,7 @@ bool CTypedFormationList<T>::ReadList(CFile& file, const char* pszRecord, const 
         }
         read.push_back(std::move(pFormation));
     }
+    m_Formations.reserve(m_Formations.size() + read.size());
     for (auto& pFormation : read) m_Formations.push_back(pFormation.release());
     return true;
 }

@@ -148,7 +148,7 @@ TEST(FormationTest, ConditionVersionOneReadsAsVersionTwoAndIsWrittenAsVersionTwo
     EXPECT_EQ(WriteRecord(fromOne), two);
     EXPECT_EQ(fromOne.m_nTargetFormationId, -2);
     EXPECT_EQ(fromOne.m_nExtraValue, 9);
-    EXPECT_EQ(fromOne.m_strName, "c");
+    EXPECT_STREQ(fromOne.GetName(), "c");
     EXPECT_FALSE(TEST_CheckedRead(CFormationBytes().Int(3).Int(0), [&](CFile& f) { return fromOne.Read(f); }));
     ExpectEveryPrefixFails(two, [](CFile& f) { return CBattleConditionFormation().Read(f); });
 }
@@ -190,4 +190,8 @@ TEST(FormationTest, SlotTurnMatchesAPlainRotationWithRoundingAndScaling)
             }
         }
     }
+    // Far-off points and scales are held within the int range.
+    EXPECT_EQ(FORMATION_TurnAndScale(2147483647, 0, 0.0f, 4.0f), CPt2i(2147483647, 0));
+    EXPECT_EQ(FORMATION_TurnAndScale(-2147483647 - 1, 5, 180.0f, 1e30f), CPt2i(2147483647, -2147483647 - 1));
+    EXPECT_EQ(FORMATION_TurnAndScale(10, 0, std::nanf(""), 1.0f), CPt2i(10, 0));
 }
