@@ -122,14 +122,17 @@ void CBattlefield::CollectUnitsInRect(const CRect& rect, CUnitList* pFriends, CU
 {
     ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
         for (const std::vector<CUnit*>& units : cell.m_Units)
+        {
+            if (units.empty())
+                continue;
+            // The units of one slot belong to one army: one relation for the whole list.
+            CUnitList* pOut = IsFriendTo(*units.front(), nArmySlot) ? pFriends : pOthers;
+            if (!pOut)
+                continue;
             for (CUnit* pUnit : units)
-            {
-                if (!pUnit->m_bAlive || !Meets(pUnit->m_rcRegistered, rect))
-                    continue;
-                CUnitList* pOut = IsFriendTo(*pUnit, nArmySlot) ? pFriends : pOthers;
-                if (pOut)
+                if (pUnit->m_bAlive && Meets(pUnit->m_rcRegistered, rect))
                     pOut->Add(pUnit);
-            }
+        }
     });
 }
 

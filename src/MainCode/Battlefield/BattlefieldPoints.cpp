@@ -97,9 +97,17 @@ bool CBattlefield::WalkFromOutside(const CPt2i& source, bool bStrict, const CPt2
 
 bool CBattlefield::FindFreeOnRing(const CPt2i& c, int r, bool bStrict, CPt2i& cell) const
 {
+    const CBattlePathController& map = m_BattlefieldInfo.m_PathController;
+    const uint8_t* pGrid = map.GetCostGrid();
+    const int nColumns = map.GetColumns();
+    const int nRows = map.GetRows();
+    // Cells of the grid are read directly (column by column); the others follow the out-of-bounds rule.
     const auto Test = [&](int dx, int dy) {
         cell = CPt2i(c.x + dx, c.y + dy);
-        return IsCellFree(cell, bStrict);
+        if (!pGrid || cell.x < 0 || cell.x >= nColumns || cell.y < 0 || cell.y >= nRows)
+            return IsCellFree(cell, bStrict);
+        const uint8_t nByte = pGrid[static_cast<size_t>(cell.x) * static_cast<size_t>(nRows) + cell.y];
+        return bStrict ? (nByte == 1 || nByte == 250 || nByte == 251) : CPathMapInformation::IsPassableByte(nByte);
     };
     for (int dx = -r; dx <= r - 1; ++dx)
         if (Test(dx, -r)) return true;
