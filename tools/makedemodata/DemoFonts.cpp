@@ -319,6 +319,9 @@ bool DEMO_DrawText(CMyImage& image, const SDemoBox& box, const SDemoPen& pen, st
     const std::vector<std::u16string_view> lines = SplitLines(text);
     const int nHeight = face.LineHeight() * int(lines.size());
     const std::string narrow = STR_ToNarrowString(text);
+    if (box.x < 0 || box.y < 0 || box.x + box.nWidth > image.GetWidth() || box.y + box.nHeight > image.GetHeight())
+        return DEMO_Fail("the box of \"%s\" leaves its %d x %d picture", narrow.c_str(), image.GetWidth(),
+                         image.GetHeight());
     if (nHeight > box.nHeight)
         return DEMO_Fail("\"%s\" is %d pixels high, its box %d", narrow.c_str(), nHeight, box.nHeight);
     int nBaseline = box.y + (box.nHeight - nHeight) / 2 + face.Ascent();
