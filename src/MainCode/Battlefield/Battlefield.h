@@ -230,6 +230,23 @@ public:
     STraceHit TraceProjectile(const CPt2i& from, const CPt2i& to, const CUnit* pShooter, double dHeight,
                               int& nPassedStructure, int nMode);
 
+    // The nearest main defence point to the point among the structures without a bit of nExcludeFlags
+    // within nMaxDistance (any distance in group mode), and their defence points sorted by distance into
+    // outPoints. Group mode first gathers up to nGroupSize overlapping structures around the nearest one;
+    // a group of fewer than 3 falls back to the given structures without the group's distance waiver.
+    CPt2i FindBestDefencePoint(const COrientation& facing, const CPt2i& point, const CTerrainList& structures,
+                               CPt2iList& outPoints, int nMaxDistance, unsigned nExcludeFlags, bool bGroupMode,
+                               int nGroupSize);
+    // What blocks a unit in the rectangle: other units (0x8000 and their kind's bits), structures (0x1 and
+    // their kind's bits), impassable ground (0x1008000 when nothing else set 0x8000).
+    unsigned GetBlockingFlags(const CRect& rect, const CUnit* pUnit);
+    // The rectangle's units within the shorter of its sides from its centre.
+    void CollectUnitsNearRect(const CRect& rect, CUnitList& friendOut, CUnitList& otherOut, int nArmySlot,
+                              bool bWantFriends, bool bWantOthers);
+    // The segment crosses a solid structure's shape (walls only: 0x1C080008 or 0x4); false below 8 long.
+    bool IsSegmentCrossingStructure(const CPt2i& a, const CPt2i& b) { return IsSegmentCrossing(a, b, false); }
+    bool IsSegmentCrossingWall(const CPt2i& a, const CPt2i& b) { return IsSegmentCrossing(a, b, true); }
+
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }
 
@@ -245,6 +262,7 @@ private:
     void Fail();
     void FreeCells();
     void PlaceUnit(CUnit& unit);
+    bool IsSegmentCrossing(const CPt2i& a, const CPt2i& b, bool bWallsOnly);
     bool IsCellFree(const CPt2i& cell, bool bStrict) const;
     bool WalkFromOutside(const CPt2i& source, bool bStrict, const CPt2i& src, CPt2i& found) const;
     bool FindFreeOnRing(const CPt2i& centre, int r, bool bStrict, CPt2i& cell) const;
@@ -264,6 +282,10 @@ private:
     CDivList m_Divisions;
     CBattList m_Battalions;
     CUnitList m_Units;
+    // Scratch lists of queries, kept so that their passes allocate once.
+    CUnitList m_NearFriends;
+    CUnitList m_NearOthers;
+    CTerrainList m_CrossingScratch;
     // Units append themselves here during the battle.
     CUnitList m_SecondUnits;
     CPathFinder m_PathFinder{500};
