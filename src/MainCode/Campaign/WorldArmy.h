@@ -16,6 +16,7 @@ class CFile;
 class CNation;
 class CPathMapInformation;
 class CPerson;
+class CWorldArmyList;
 
 class CWorldArmy {
 public:
@@ -77,6 +78,26 @@ public:
     // The army's position lies within the distance of the castle's (squared distance below).
     bool IsNearCastle(const CCastle* pCastle, int nDistance) const;
 
+    // Orders and geography (WorldArmyMove.cpp).
+    // Whether the other clan's relation kind towards the army's clan is among the mask's bits.
+    bool MatchesRelation(const CNation* pOther, int nMask, int* pnOut) const;
+    // At sea: a fleet, or a land army on a sea cell.
+    bool IsOnMarkedCell() const;
+    bool IsWithinReach(const CPt2i& point) const;
+    // Armies of clans at war with this army's clan, at sea exactly when it is, that reach the point.
+    bool FindEnemyArmiesReaching(const CPt2i& point, CWorldArmyList& out) const;
+    bool IsPointThreatened(const CPt2i& point) const;
+    double GetPathCost() const;
+    // The castle lists the army as coming only when it belongs to the castle's clan (once), and as a
+    // close enemy when the clans are at war.
+    void SetDestination(const CPt2i& point, CCastle* pCastle);
+    bool MarchToCastle(CCastle* pCastle);
+    bool GoHome();
+    bool FindSupplyCastle(int nRange);
+    void TickFortifyCountdown();
+    bool Fortify();
+    bool Unfortify();
+
     CCampaignData* m_pCampaign = nullptr;
     CPathMapInformation* m_pGrid = nullptr;
     int m_nKind = KIND_LAND;
@@ -118,6 +139,7 @@ public:
     int m_nFortifyCountdown = 0;
 
 private:
+    bool IsEnemyReaching(const CWorldArmy& other, const CPt2i& point) const;
     void ReadOlderTail(CFile& file, int nVersion);
     void SetCommanderOfAll(int nCommanderId);
     // The leader's leadership factor, 0 without a leader.

@@ -408,3 +408,88 @@ TEST_F(CastleEconomyTest, ProblemFlagsWithZeroDivisors)
     castle.m_Resource.m_nFoodInventory = 100;
     EXPECT_EQ(castle.GetProblemFlags(pAdviser, 0) & 0x10, 0x10);
 }
+
+using WorldArmyMoveTest = CastleEconomyTest;
+
+TEST_F(WorldArmyMoveTest, PathCostsReachAndDestinations)
+{
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) m_Data.m_LandPathMap.SetCell(CPt2i(x, y), 4);
+    m_Data.m_InfluenceMap.SetMoveCostByIndex(2, 2, 1); // cell (2, 0) goes to castle 3's clan
+    m_Data.m_InfluenceMap.ComputeNearestCities();
+    auto newArmy = [&](CCastle* pHome, CPt2i position) {
+        CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
+        pArmy->m_pBaseCastle = pHome;
+        pArmy->m_pCampaign = &m_Data;
+        pArmy->m_pGrid = &m_Data.m_LandPathMap;
+        pArmy->m_Position = position;
+        return pArmy;
+    };
+    CWorldArmy* pArmy = newArmy(m_apCastle[0], CPt2i(75, 75));
+    const struct {
+        CPt2i from, to;
+        double dCost;
+    } paths[] = {{{75, 75}, {225, 75}, 4 * 16 / 15.0}, {{225, 75}, {375, 75}, 2 * 4 * 16 / 15.0}};
+    for (const auto& c : paths) {
+        pArmy->m_Path.clear();
+        pArmy->m_Path.push_back(c.from);
+        pArmy->m_Path.push_back(c.to);
+        EXPECT_NEAR(pArmy->GetPathCost(), c.dCost, 1e-9);
+    }
+    CWorldArmy* pEnemy = newArmy(m_apCastle[2], CPt2i(375, 75));
+    m_apCastle[2]->m_pNation->m_Enemies.Insert(3);
+    m_apCastle[0]->m_pNation->m_Enemies.Insert(7);
+    pEnemy->m_ReachMap.Set(2, 3);
+    EXPECT_NEAR(pArmy->GetPathCost(), 8 * 4 * 16 / 15.0, 1e-9) << "a step that an enemy reaches, in enemy land";
+    pArmy->m_Path.clear();
+    EXPECT_EQ(pArmy->GetPathCost(), 0.0);
+
+    pEnemy->m_ReachMap.Set(5, (4 << 14) | 5);
+    EXPECT_FALSE(pEnemy->IsWithinReach(CPt2i(75, 75))) << "a cell absent from the reach map";
+    EXPECT_TRUE(pEnemy->IsWithinReach(CPt2i(375, 75))) << "cost 3";
+    EXPECT_FALSE(pEnemy->IsWithinReach(CPt2i(225, 225))) << "cost 5, not fortified";
+    pEnemy->m_bFortified = 1;
+    EXPECT_TRUE(pEnemy->IsWithinReach(CPt2i(225, 225)));
+    CWorldArmyList reaching;
+    EXPECT_TRUE(pArmy->FindEnemyArmiesReaching(CPt2i(375, 75), reaching));
+    EXPECT_EQ(reaching.size(), 1u);
+
+    CCastle& home = *m_apCastle[1];
+    pArmy->SetDestination(home.GetPosition(), &home);
+    pArmy->SetDestination(home.GetPosition(), &home);
+    EXPECT_EQ(home.m_ArmiesC.size(), 1u) << "once";
+    EXPECT_TRUE(home.m_ArmiesB.empty());
+    EXPECT_EQ(pArmy->m_nTargetCastleId, home.m_nId);
+    pEnemy->m_Position = CPt2i(225, 75);
+    pEnemy->SetDestination(home.GetPosition(), &home);
+    EXPECT_EQ(home.m_ArmiesC.size(), 1u) << "an enemy is never listed as coming";
+    EXPECT_EQ(home.m_ArmiesB.GetFirst(), pEnemy);
+    CWorldArmy* pNeutral = newArmy(m_apCastle[2], CPt2i(225, 75));
+    m_apCastle[2]->m_pNation->m_Enemies.Clear();
+    m_apCastle[0]->m_pNation->m_Enemies.Clear();
+    pNeutral->SetDestination(home.GetPosition(), &home);
+    EXPECT_EQ(home.m_ArmiesB.size(), 1u);
+    EXPECT_EQ(home.m_ArmiesC.size(), 1u);
+}
+
+TEST_F(WorldArmyMoveTest, FortifyingAndBreakingCamp)
+{
+    CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
+    pArmy->m_pBaseCastle = m_apCastle[1];
+    pArmy->m_pCampaign = &m_Data;
+    pArmy->m_pGrid = &m_Data.m_LandPathMap;
+    pArmy->m_Position = CPt2i(100, 100);
+    pArmy->m_ptDestination = CPt2i(500, 100);
+    pArmy->m_nFortifyCountdown = 1;
+    EXPECT_FALSE(pArmy->Fortify()) << "just moved";
+    EXPECT_EQ(pArmy->m_ptDestination, pArmy->m_Position) << "but it stops";
+    pArmy->TickFortifyCountdown();
+    EXPECT_TRUE(pArmy->Fortify());
+    EXPECT_EQ(pArmy->m_dFortifyProgress, 0.0);
+    EXPECT_FALSE(pArmy->MarchToCastle(m_apCastle[0])) << "the turn is spent breaking camp";
+    EXPECT_FALSE(pArmy->m_bFortified);
+    EXPECT_EQ(pArmy->m_ptDestination, pArmy->m_Position);
+    EXPECT_TRUE(pArmy->GoHome());
+    EXPECT_EQ(pArmy->m_ptDestination, m_apCastle[1]->GetPosition());
+    EXPECT_FALSE(pArmy->Unfortify());
+}
