@@ -1,0 +1,113 @@
+// CWrldGeography: the world map's grids built from its colour-coded bitmaps and their cached tables.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DataStructures/PathFinder.h"
+#include "DataStructures/UIntMap.h"
+#include "Math/Pt2i.h"
+
+class CFile;
+class CMyImage;
+class CPathMapInformation;
+class CPt2iList;
+class CWrldInfluenceMap;
+class CWrldTerrainMapInfo;
+
+// What one colour of the path map makes of a cell.
+struct SWrldPathColour {
+    uint32_t nColour;        // 0x00BBGGRR, as pictures give it
+    uint8_t nLandCost;
+    uint8_t nSeaCost;
+    bool bMountain;          // gets a waypoint to the nearest cell off the mountains
+    int anCode[3];           // cell code in the top, middle and bottom third of the rows; -1 undefined
+};
+
+// The world's geography, without any display: the mode hands in a progress function that shows the
+// loading texts. The file names are the game's own; tests hand in their own files.
+class CWrldGeography {
+public:
+    static constexpr int PATHFINDER_LIMIT = 500;
+    // Vertex ids are stored as 16-bit entries of the nearest-vertex table.
+    static constexpr int MAX_HIGHWAY_VERTICES = 32767;
+    static constexpr int HIGHWAY_RADIUS = 1000;
+    static constexpr int NEAREST_VERTEX_CANDIDATES = 5;
+
+    using ProgressFn = std::function<void(const char*)>;
+
+    CWrldGeography();
+
+    // Called with each loading text the long steps show; none by default.
+    void SetProgress(ProgressFn progress) { m_Progress = std::move(progress); }
+
+    // The colour's row of the path map's table; null for a colour the table does not hold.
+    static const SWrldPathColour* FindPathColour(uint32_t nColour);
+    // The cell code of a colour on a row of a map nHeight rows high; -1 when the table gives none.
+    static int GetCellCodeOf(uint32_t nColour, int y, int nHeight);
+
+    // Fills both grids' cost bytes from the path map, registers the mountain waypoints (read from
+    // the waypoints file when it holds a sound pair of lists, else searched and written) and builds
+    // the nearest-open-cell map. An empty picture leaves the grids as they were.
+    void InitPathfinder(const CMyImage& pathMap, CPathMapInformation& land, CPathMapInformation& sea,
+                        const std::string& waypointsPath);
+    // The same from the game's path map and waypoints file.
+    void InitPathfinder(CPathMapInformation& land, CPathMapInformation& sea);
+    // Cell codes of the influence map from the path map, with the road and light-blue cells tagged
+    // with the land region beside them.
+    void InitInfMapTerrainTypes(const CMyImage& pathMap, CWrldInfluenceMap& map) const;
+    void InitInfMapTerrainTypes(CWrldInfluenceMap& map) const;
+
+    // Reloads the terrain grid from the summer or winter map (winter in months 0 to 2). Returns 0.
+    static int InitTerrainMapData(CWrldTerrainMapInfo& terrain, const CMyImage& summer, const CMyImage& winter,
+                                  int nMonth);
+    static int InitTerrainMapData(CWrldTerrainMapInfo& terrain, int nMonth);
+    // Fills the terrain grid from one picture; bWinter picks the colours.
+    static void FillTerrainMap(CWrldTerrainMapInfo& terrain, const CMyImage& picture, bool bWinter);
+
+    // The grid's highway graph and nearest-vertex table: each read from its cache file when that
+    // holds a record that fits the map, else built from the highway bitmap and written for the next
+    // start. A table that is built marks its cells in the highway bitmap, which is saved as the
+    // result image when a passable cell reaches no vertex. False, with the graph and table cleared, when the bitmap yields more vertices than the
+    // table's entries can name.
+    bool InitHighwayGraph(CPathMapInformation& grid, bool bLand, int nMapWidth, int nMapHeight,
+                          CMyImage& highwayMap, const std::string& graphPath, const std::string& tablePath,
+                          const std::string& resultImagePath);
+    bool InitHighwayGraph(CPathMapInformation& grid, bool bLand, int nMapWidth, int nMapHeight);
+
+    // Cache checks, for the readers and their fuzz targets: false (logged) when the record does not
+    // fit the grid. The graph's vertices must be ids 0 .. N - 1 with N at most MAX_HIGHWAY_VERTICES,
+    // positions inside the map and costs finite and not negative; the table's entries -1 or a vertex.
+    static bool ReadHighwayGraph(CFile& file, CPathMapInformation& grid, int nMapWidth, int nMapHeight);
+    static bool ReadNearestVertexTable(CFile& file, CPathMapInformation& grid);
+    // Both lists read whole, of equal length, every point a cell of the grid.
+    static bool ReadWaypoints(CFile& file, const CPathMapInformation& grid, CPt2iList& mountains,
+                              CPt2iList& targets);
+
+    // Key: cell index of a land cell of cost 255; value: cell index of its nearest land cell that is not.
+    const CUIntMap& GetNearestOpenCellMap() const { return m_NearestOpenCellMap; }
+    CUIntMap& GetNearestOpenCellMap() { return m_NearestOpenCellMap; }
+    CPathFinder& GetPathFinder() { return m_PathFinder; }
+    bool HadDetachedCells() const { return m_bDetached; }
+
+private:
+    void Progress(const char* pszText) const
+    {
+        if (m_Progress) m_Progress(pszText);
+    }
+    void SetMountainWaypoints(CPathMapInformation& land, const CPt2iList& mountainCells,
+                              const std::string& waypointsPath) const;
+    void BuildNearestOpenCells(const CPathMapInformation& land);
+    void BuildHighwayGraph(CPathMapInformation& grid, bool bLand, int nMapWidth, const CMyImage& highwayMap);
+    void BuildNearestVertexTable(CPathMapInformation& grid, bool bLand, CMyImage& resultImage);
+    // The cost of the cheapest cell path between two world positions within the search limit.
+    bool FindPathCost(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, double& dCost);
+
+    CPathFinder m_PathFinder;
+    std::vector<CPt2i> m_pathCells;  // the cells of the last path whose cost was taken
+    CUIntMap m_NearestOpenCellMap;
+    ProgressFn m_Progress;
+    bool m_bDetached = false;
+};
