@@ -131,7 +131,8 @@ public:
     void FinalizeTerrain();
     CWeatherParams& GetWeatherParams() { return m_WeatherParams; }
     // Ground height at the point: the height map's (at the point less half the map's size when
-    // shifted). With structures, a unit standing on a structure stands at minus its height there.
+    // shifted). With structures: the height of the structure the unit stands on (less its height), raised
+    // to any greater height of the structures standing at the point; the map's when none was found.
     double GetAltitude(const CPt2i& point, bool bShifted, bool bWithStructures, const CUnit* pUnit) const;
 
     // Takes the army: it becomes the local army when it is this machine's human player's (a second one
@@ -216,6 +217,12 @@ public:
     // Heights and lines. The structures of the 0x20000, 0x2000000, wall and keep lists whose extension
     // rectangles hold the point (edges included), once per rectangle; with bFirstOnly only the first.
     void CollectStandingStructuresAt(const CPt2i& point, CTerrainList& out, bool bFirstOnly) const;
+    // The first structure of one list whose extension rectangles hold the point (edges included), appended.
+    bool FindListedStructureAt(const CPt2i& point, CTerrainList& out) const;
+    bool FindStructureOfBit20000At(const CPt2i& point, CTerrainList& out) const;
+    bool FindStructureOfBit2At(const CPt2i& point, CTerrainList& out) const;
+    // The height map answers no point test: always false.
+    bool HeightMapPointTest(const CPt2i&) const { return false; }
     // The first platform whose current shape holds the point.
     bool FindPlatformAt(const CPt2i& point, CTerrainList& out) const;
     // The path controller's line test; the mode plays no part.
@@ -263,6 +270,7 @@ private:
     void FreeCells();
     void PlaceUnit(CUnit& unit);
     bool IsSegmentCrossing(const CPt2i& a, const CPt2i& b, bool bWallsOnly);
+    bool FindInListAt(ETerrainCategory category, const CPt2i& point, CTerrainList& out) const;
     bool IsCellFree(const CPt2i& cell, bool bStrict) const;
     bool WalkFromOutside(const CPt2i& source, bool bStrict, const CPt2i& src, CPt2i& found) const;
     bool FindFreeOnRing(const CPt2i& centre, int r, bool bStrict, CPt2i& cell) const;
@@ -286,6 +294,7 @@ private:
     CUnitList m_NearFriends;
     CUnitList m_NearOthers;
     CTerrainList m_CrossingScratch;
+    mutable CTerrainList m_StandingScratch;
     // Units append themselves here during the battle.
     CUnitList m_SecondUnits;
     CPathFinder m_PathFinder{500};

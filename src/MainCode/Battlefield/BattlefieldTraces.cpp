@@ -23,6 +23,33 @@ void CBattlefield::CollectStandingStructuresAt(const CPt2i& point, CTerrainList&
                 }
 }
 
+bool CBattlefield::FindInListAt(ETerrainCategory category, const CPt2i& point, CTerrainList& out) const
+{
+    for (CTerrain* pTerrain : m_aCategoryLists[category])
+        for (const CRect& rc : pTerrain->m_ExtensionRects)
+            if (rc.ContainsInclusive(point))
+            {
+                out.Add(pTerrain);
+                return true;
+            }
+    return false;
+}
+
+bool CBattlefield::FindListedStructureAt(const CPt2i& point, CTerrainList& out) const
+{
+    return FindInListAt(TERRAIN_LIST_BIT_2000000, point, out);
+}
+
+bool CBattlefield::FindStructureOfBit20000At(const CPt2i& point, CTerrainList& out) const
+{
+    return FindInListAt(TERRAIN_LIST_BIT_20000, point, out);
+}
+
+bool CBattlefield::FindStructureOfBit2At(const CPt2i& point, CTerrainList& out) const
+{
+    return FindInListAt(TERRAIN_LIST_KEEPS, point, out);
+}
+
 bool CBattlefield::FindPlatformAt(const CPt2i& point, CTerrainList& out) const
 {
     for (CTerrain* pTerrain : m_aCategoryLists[TERRAIN_LIST_PLATFORMS])

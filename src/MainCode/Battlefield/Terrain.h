@@ -129,6 +129,9 @@ public:
     void Update();
     // The frame reached on the way from the current to the target state.
     int GetSwitchFrame() const;
+    // The frame the display shows next: the current frame while a unit stands in the target state's
+    // footprint, else the frame on the way to the target state.
+    int GetNextFrame() const { return IsTargetAreaOccupied() ? m_nAnimFrame : GetSwitchFrame(); }
 
     // Units take up ladders and flags: the target state (as SetTargetState) and a height of 20.
     void SetOperator(CUnit* pUnit, int nState);

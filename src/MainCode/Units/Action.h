@@ -1,6 +1,7 @@
 // CAction: what a battalion, division or unit is doing now: a type, the point it concerns and a facing.
 #pragma once
 
+#include "MainCode/Units/Order.h"
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 
@@ -16,6 +17,8 @@ public:
         m_Facing = facing;
         return true;
     }
+    // The order's type, target point and facing.
+    bool SetFromOrder(const COrder& order) { return Set(order.m_nType, order.m_ptTarget, order.m_Facing); }
     CPt2i GetPosition() const { return m_ptPosition; }
     void SetPosition(const CPt2i& position) { m_ptPosition = position; }
 

@@ -92,3 +92,32 @@ TEST_F(BattlefieldTracesTest, TargetsTurnUntilTheirLineIsFree)
     EXPECT_NE(turned, CPt2i(1500, 500));
     EXPECT_FALSE(m_field.IsLineBlocked(CPt2i(500, 500), turned, 0, true));
 }
+
+TEST_F(BattlefieldTracesTest, StandingStructuresAndHeights)
+{
+    CTerrain& keep = AddWall(CRect(300, 300, 400, 400), 10);
+    keep.m_nFlags = TERRAIN_KEEP;
+    keep.m_ExtensionRects.push_back(CRect(300, 300, 400, 400));
+    keep.m_ExtensionRects.push_back(CRect(350, 350, 450, 450));
+    CTerrain& piece = AddWall(CRect(600, 300, 700, 400), 10);
+    piece.m_nFlags = TERRAIN_FAMILY_2000000;
+    piece.m_ExtensionRects.push_back(CRect(600, 300, 700, 400));
+    m_field.FinalizeTerrain();
+    CTerrainList out;
+    m_field.CollectStandingStructuresAt(CPt2i(360, 360), out, false);
+    EXPECT_EQ(out.GetCount(), 2) << "once per rectangle that holds the point";
+    out.Clear();
+    EXPECT_TRUE(m_field.FindStructureOfBit2At(CPt2i(400, 400), out)) << "edges included";
+    EXPECT_FALSE(m_field.FindListedStructureAt(CPt2i(400, 400), out));
+    EXPECT_TRUE(m_field.FindListedStructureAt(CPt2i(650, 350), out));
+    EXPECT_EQ(out.GetCount(), 2);
+
+    CUnit& climber = AddUnit(CPt2i(360, 360));
+    climber.m_pStandingOn = &keep;
+    keep.m_nHeight = 40;
+    EXPECT_EQ(m_field.GetAltitude(CPt2i(360, 360), true, true, &climber), 0.0)
+        << "the keep's own height 0 at the point is above 0 - 40";
+    EXPECT_EQ(m_field.GetAltitude(CPt2i(900, 900), true, true, &climber), -40.0);
+    EXPECT_EQ(m_field.GetAltitude(CPt2i(900, 900), true, true, nullptr),
+              m_field.GetAltitude(CPt2i(900, 900), true, false, nullptr));
+}
