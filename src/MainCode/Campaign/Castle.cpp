@@ -1,11 +1,13 @@
 // CCastle: one castle or city of the world map: owner, posts, persons, stores, buildings and record.
 #include "MainCode/Campaign/Castle.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "Math/MathUtil.h"
 #include "Math/RandStream.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
@@ -63,7 +65,9 @@ bool CCastle::IsCapital() const
 
 int CCastle::GetMilitaryStrength() const
 {
-    return m_Resource.GetTroopStrength(true, m_nPortSiteId != -1, GetCastleType());
+    const CWorldArmyList& armies = IsCapital() ? m_pNation->m_ArmyList : m_ArmiesHome;
+    const double q = std::clamp(GetFoodSupplyRatio(), 0.5, 1.0);
+    return MATH_Round((static_cast<double>(armies.GetTotalStrength(true, true)) + GetGarrisonCount(0)) * q);
 }
 
 int CCastle::GetTroopStrength(bool bResourceOnly) const

@@ -59,7 +59,8 @@ public:
     int GetTroopStrength(bool bResourceOnly) const;
     // The generals here plus the persons of the home armies.
     int CountCommanders() const;
-    // The weighted strength of the castle's own troops (the navy counts where the castle has a port).
+    // The strength of the home armies (the clan's armies at the capital) and the garrison, weighed by
+    // the food supply ratio held within 0.5 and 1.
     int GetMilitaryStrength() const;
     // Marks each building project whose stored completion value is above 0 as built.
     void ApplyCompletedImprovements();
@@ -181,6 +182,32 @@ public:
     // The castles whose travel cost to this castle's position is at most 900 and 1800, in the
     // campaign's list order; the travel costs are fixed once loaded, so they are listed once.
     void SetNearbyCastles(std::vector<CCastle*> within900, std::vector<CCastle*> within1800);
+
+    // Costs, raising and readiness (CastleReadiness.cpp). The upkeep of a soldier of the unit type at
+    // the castle kind: 0 for ashigaru at kind 8, 1 for a kind or type outside the table.
+    static int GetTroopUnitCost(int nUnitType, int nCastleKind);
+    int GetTroopUnitCost(int nUnitType) const { return GetTroopUnitCost(nUnitType, GetCastleType()); }
+    static double GetKindGrowthFactor(int nCastleKind);
+    static int GetLoyaltyBand(int nValue);
+    static int GetDefaultAttitude() { return 80; }
+    bool SetArmyPolicy(int nFlags);
+    bool CanRaiseArmy(int nFlags, double dKeep, int nReserve) const;
+    bool HasEnoughNavyTroops(int nFlags, double dKeep, int nReserve) const;
+    bool ShouldRaiseArmy() const;
+    // The ruler's factor 75 / trait 2 on the capital's garrison is held within 0.25 and 1.75.
+    int GetWantedGarrison() const;
+    double GetArmySupplyRatio() const;
+    // Ratios over an empty store or limit count as 0.
+    bool IsReadyForWar(double dRisk) const;
+    bool CanRaiseArmyNow(bool bReserve, bool bForClan);
+    // Shares the pool among the generals in two passes; a unit cost of 0 counts as 1.
+    static void DistributeTroops(CPersonList& generals, int& nPool, int nPercent, int nCastleKind);
+    bool IsComputerManaged() const;
+    bool HasNoPolicyMode() const { return (m_nPolicyFlags & 0x7) == 0; }
+    bool IsPolicyBit19() const { return (m_nPolicyFlags & 0x80000) != 0; }
+    void SetPolicyMode(int nBits);
+    void ApplyGarrisonPolicyToArmies();
+    int GetValueWithResidents() const;
 
     // Nearby armies, trade and income (CastleNearby.cpp).
     void RefreshNearbyArmies(int nRange);

@@ -78,6 +78,20 @@ public:
     // The army's position lies within the distance of the castle's (squared distance below).
     bool IsNearCastle(const CCastle* pCastle, int nDistance) const;
 
+    // Strength fill, upkeep and supplies (WorldArmySupply.cpp).
+    // 0 for an army whose full strength is 0.
+    double GetStrengthFill() const;
+    // At least 1; ashigaru at castle kind 8 cost as much as at any other kind.
+    int GetMonthlyUpkeep() const;
+    double GetSupplyRatio() const;
+    double GetSupplyFill() const;
+    int GetMarchSupplyNeed() const;
+    void ConsumeMonthlySupplies();
+    // Takes the last wanted amount of m_TempIds from the castle's food; nothing while it is empty.
+    void ResupplyForMarch(CCastle* pCastle);
+    void TopUpSupplies(double dMonths, CCastle* pCastle);
+    void DecayHighMorale();
+
     // Orders and geography (WorldArmyMove.cpp).
     // Whether the other clan's relation kind towards the army's clan is among the mask's bits.
     bool MatchesRelation(const CNation* pOther, int nMask, int* pnOut) const;
@@ -139,6 +153,7 @@ public:
     int m_nFortifyCountdown = 0;
 
 private:
+    const CCastle* GetUpkeepCastle() const;
     bool IsEnemyReaching(const CWorldArmy& other, const CPt2i& point) const;
     void ReadOlderTail(CFile& file, int nVersion);
     void SetCommanderOfAll(int nCommanderId);
