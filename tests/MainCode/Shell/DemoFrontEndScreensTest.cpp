@@ -227,6 +227,7 @@ protected:
         // The main menu rewrites the options file: work on a copy of the game folder.
         std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive);
         m_folder.EnterFolder();
+        m_bStarted = true;
         PLAT_ForgetFolders();
         PLAT_EnableMessageBoxes(false);
         s_nNow = 5000;
@@ -240,7 +241,6 @@ protected:
         GAME_SetRenderer(std::move(pRenderer));
         GAME_LoadFontFileNames();
         ASSERT_EQ(GAME_Init(std::make_unique<CModeTransition>(), MODE_MAIN_MENU), S_OK);
-        m_bStarted = true;
     }
     void TearDown() override
     {
