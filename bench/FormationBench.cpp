@@ -170,7 +170,8 @@ long long SumOffsets(TOffset offset)
 long long GameOffsets(const SBattalions& battalions)
 {
     return SumOffsets([&battalions](int b, int s) {
-        return battalions.formations[size_t(b)]->GetSlotOffset(s, battalions.facings[size_t(b)], battalions.scales[size_t(b)]);
+        const size_t n = size_t(b);
+        return battalions.formations[n]->GetSlotOffset(s, battalions.facings[n], battalions.scales[n]);
     });
 }
 

@@ -34,7 +34,8 @@ void CDivisionBattleResults::ApplyToPersons(int nDeathValue)
 {
     for (const auto& pBattalion : m_pBattalions) {
         if (!pBattalion) continue;
-        if (pBattalion->m_bLeaderKilled && pBattalion->m_pLeader) RESULTS_MarkFallen(*pBattalion->m_pLeader, nDeathValue);
+        if (pBattalion->m_bLeaderKilled && pBattalion->m_pLeader)
+            RESULTS_MarkFallen(*pBattalion->m_pLeader, nDeathValue);
         pBattalion->m_Reward.AddToKind(pBattalion->m_nUnitKind, pBattalion->m_Reward.GetPositiveValue());
         m_Reward.Add(pBattalion->m_Reward);
     }

@@ -44,7 +44,8 @@ TEST_F(ArmyFormationListTest, RandomPickDrawsUntilItAcceptsAndNeverLoopsForEver)
     // One acceptable formation among four: every rejected draw is followed by another.
     COwnedList mixed = {40, 3, 133, 20};
     for (int i = 0; i < 20; ++i) EXPECT_EQ(mixed.PickRandom(true, true), &mixed[3]);
-    EXPECT_GT(Draws(), 20);
+    // Formation 3 is drawn with chance 1/4: the seed's draws, pinned.
+    EXPECT_EQ(Draws(), 101);
     const int nAfterNumbered = Draws();
     MATH_SeedRandom(0, 1234);
     for (int i = 0; i < 20; ++i) mixed.PickRandom(true, true);
@@ -66,7 +67,8 @@ TEST_F(ArmyFormationListTest, SpecialFormationByTerrainAndSide)
                            {2, 1, 40},  {10, 1, 45}, {17, 1, 47}, {18, 1, 48}, {22, 1, 46}, {25, 1, 41},
                            {33, 1, 44}, {36, 1, 49}, {42, 1, 42}, {42, 3, 7}, {-1, 1, -1}};
     for (const SCase& c : cases)
-        EXPECT_EQ(CArmyFormationList::GetSpecialFormationId(c.nTerrain, c.nSide), c.nId) << c.nTerrain << " " << c.nSide;
+        EXPECT_EQ(CArmyFormationList::GetSpecialFormationId(c.nTerrain, c.nSide), c.nId)
+            << c.nTerrain << " " << c.nSide;
 }
 
 TEST_F(ArmyFormationListTest, InitialChoiceDrawsOnlyWhenNoTerrainPrescribesTheFormation)
@@ -117,7 +119,7 @@ TEST_F(ArmyFormationListTest, RootsEndAtDanglingParentsAndCycles)
     list[70].m_nParentId = -2;
     EXPECT_EQ(list.GetRootId(&list[70]), 1);
     const int nRootDraws = Draws();
-    EXPECT_GE(nRootDraws, 1);
+    EXPECT_EQ(nRootDraws, 2) << "the pick of the seed: a non-numbered formation, then a numbered one";
     EXPECT_NE(list.FindById(-2), nullptr);
     EXPECT_GT(Draws(), nRootDraws);
     MATH_SeedRandom(0, 1234);

@@ -186,7 +186,8 @@ TEST(FormationTest, SlotTurnMatchesAPlainRotationWithRoundingAndScaling)
                 const double xr = std::floor(x * std::cos(a) - y * std::sin(a) + 0.5);
                 const double yr = std::floor(x * std::sin(a) + y * std::cos(a) + 0.5);
                 const CPt2i expected(int(std::trunc(float(xr) * 1.25f)), int(std::trunc(float(yr) * 1.25f)));
-                EXPECT_EQ(FORMATION_TurnAndScale(x, y, float(nFacing), 1.25f), expected) << nFacing << " " << x << " " << y;
+                EXPECT_EQ(FORMATION_TurnAndScale(x, y, float(nFacing), 1.25f), expected)
+                    << nFacing << " " << x << " " << y;
             }
         }
     }
