@@ -8,14 +8,17 @@
 
 #include "DataStructures/PathFinder.h"
 #include "DataStructures/UIntMap.h"
+#include "MainCode/WorldMap/WrldSite.h"
 #include "Math/Pt2i.h"
 
+class CCastleList;
 class CFile;
 class CMyImage;
 class CPathMapInformation;
 class CPt2iList;
 class CWrldInfluenceMap;
 class CWrldTerrainMapInfo;
+class CWorldArmy;
 
 // What one colour of the path map makes of a cell.
 struct SWrldPathColour {
@@ -70,8 +73,8 @@ public:
     // The grid's highway graph and nearest-vertex table: each read from its cache file when that
     // holds a record that fits the map, else built from the highway bitmap and written for the next
     // start. A table that is built marks its cells in the highway bitmap, which is saved as the
-    // result image when a passable cell reaches no vertex. False, with the graph and table cleared, when the bitmap yields more vertices than the
-    // table's entries can name.
+    // result image when a passable cell reaches no vertex. False, with the graph and table cleared,
+    // when the bitmap yields more vertices than the table's entries can name.
     bool InitHighwayGraph(CPathMapInformation& grid, bool bLand, int nMapWidth, int nMapHeight,
                           CMyImage& highwayMap, const std::string& graphPath, const std::string& tablePath,
                           const std::string& resultImagePath);
@@ -85,6 +88,32 @@ public:
     // Both lists read whole, of equal length, every point a cell of the grid.
     static bool ReadWaypoints(CFile& file, const CPathMapInformation& grid, CPt2iList& mountains,
                               CPt2iList& targets);
+
+    // A harbour record for every cell of code 42 to 53, columns from the left and within a column
+    // rows from the top; then every harbour of code 50 to 53 goes to its nearest castle (the first of
+    // equal distances), a later harbour taking the castle over from an earlier one.
+    void BuildHarbours(const CWrldInfluenceMap& map, const CPathMapInformation& land);
+    void AssignHarbours(CCastleList& castles);
+    const std::vector<CWrldSite>& GetHarbours() const { return m_Harbours; }
+    // The harbour of the id, or null.
+    const CWrldSite* FindHarbour(int nId) const;
+
+    // The army's reach map: the flood from its position up to its movement range on the grid.
+    void FloodReach(CWorldArmy& army, const CPathMapInformation& grid);
+    // Builds the path to the target in the army's preview path (emptied first): through its reach
+    // map, else one cell path, else over the highway graph; with bKeepAsPreview false the path then
+    // replaces the planned path. False, the planned path untouched, when no way is found.
+    bool FindArmyPath(CWorldArmy& army, const CPt2i& target, bool bKeepAsPreview);
+    // A new planned path to the army's move target.
+    bool ReplanArmyPath(CWorldArmy& army);
+    // The supply path: the path to the army's home point followed by the army's own position; the
+    // preview path is kept.
+    bool ComputeSupplyPath(CWorldArmy& army);
+    // Replaces the start of a preview path of more than two points by the reach map's chain up to
+    // the last point that the reach map holds.
+    void StraightenPathStart(CWorldArmy& army) const;
+    // A fleet's harbour or any other army's base castle; false without either.
+    bool GetHomePoint(const CWorldArmy& army, CPt2i& home) const;
 
     // Key: cell index of a land cell of cost 255; value: cell index of its nearest land cell that is not.
     const CUIntMap& GetNearestOpenCellMap() const { return m_NearestOpenCellMap; }
@@ -105,7 +134,18 @@ private:
     // The cost of the cheapest cell path between two world positions within the search limit.
     bool FindPathCost(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, double& dCost);
 
+    // Appends the centres of a cell path's cells after the start's; false (nothing appended) when no
+    // path is found within the limit. The cost counts every step, the first one included.
+    bool AppendLeg(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, CPt2iList& out,
+                   double& dCost);
+    bool AppendLeg(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, CPt2iList& out);
+    // Puts the centres of the reach map's chain in front of the list: from the predecessor of the
+    // cell back to the army's own cell, which is left out. False when the chain breaks off.
+    bool PrependReachChain(const CWorldArmy& army, int nCellIndex, CPt2iList& out) const;
+    bool FindHighwayPath(CWorldArmy& army, const CPt2i& target);
+
     CPathFinder m_PathFinder;
+    std::vector<CWrldSite> m_Harbours;
     std::vector<CPt2i> m_pathCells;  // the cells of the last path whose cost was taken
     CUIntMap m_NearestOpenCellMap;
     ProgressFn m_Progress;

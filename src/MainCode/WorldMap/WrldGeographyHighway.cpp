@@ -164,7 +164,8 @@ bool CWrldGeography::InitHighwayGraph(CPathMapInformation& grid, bool bLand, int
     }
     file.Close();
     if (file.Open(tablePath.c_str(), "rb") && ReadNearestVertexTable(file, grid)) return true;
-    if (file.IsOpen()) LOG_Write(LOG_LEVEL_BAD_INPUT, "Nearest-vertex table \"%s\" is built again\n", tablePath.c_str());
+    if (file.IsOpen())
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Nearest-vertex table \"%s\" is built again\n", tablePath.c_str());
     file.Close();
     m_bDetached = false;
     BuildNearestVertexTable(grid, bLand, highwayMap);
