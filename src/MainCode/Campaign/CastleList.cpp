@@ -1,6 +1,7 @@
 // CCastleList: an ordered list of castles (the campaign's list owns them, a clan's list borrows).
 #include "MainCode/Campaign/CastleList.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -226,6 +227,65 @@ void CCastleList::BuildNearbyLists()
         }
         pCastle->SetNearbyCastles(std::move(within900), std::move(within1800));
     }
+}
+
+int CCastleList::GetTotalTroopStrength() const
+{
+    int nTotal = 0;
+    for (const CCastle* pCastle : m_List)
+        if (pCastle) nTotal = CAMPAIGN_AddClamped(nTotal, pCastle->GetTroopStrength(false));
+    return nTotal;
+}
+
+CWorldArmy* CCastleList::FindNearestArmy(const CPt2i& point, const CWorldArmyList& armies, int nKind,
+                                         const CNation* pNation, int nRelationFlags, int nCastleLimit,
+                                         int nPointLimit) const
+{
+    CWorldArmy* pBest = nullptr;
+    int nBest = INT_MAX;
+    for (CWorldArmy* pArmy : armies) {
+        if (!pArmy || (nKind != -1 && pArmy->m_nKind != nKind)) continue;
+        if (pArmy->GetNation() && !pArmy->MatchesRelation(pNation, nRelationFlags, nullptr)) continue;
+        for (const CCastle* pCastle : m_List) {
+            if (!pCastle || CCastle::GetMoveCostToPoint(pCastle, pArmy->GetPosition()) > nCastleLimit) continue;
+            const int nCost = pCastle->GetMoveCostBetween(point, pArmy->GetPosition());
+            if (nCost <= nPointLimit && nCost < nBest) {
+                pBest = pArmy;
+                nBest = nCost;
+            }
+        }
+    }
+    return pBest;
+}
+
+void CCastleList::CollectByNearbyArmies(CCastleList& out, bool bFriendly, int nHigh, int nLow) const
+{
+    for (CCastle* pCastle : m_List) {
+        if (!pCastle) continue;
+        const int nStrength = (bFriendly ? pCastle->m_ArmiesC : pCastle->m_ArmiesB).GetTotalStrength(true, true);
+        if (nStrength > nLow && nStrength < nHigh) out.Add(pCastle);
+    }
+}
+
+void CCastleList::CollectThreatened(CCastleList& out, int n) const
+{
+    for (auto it = m_List.begin(); it != m_List.end() && n > 0; ++it) {
+        CCastle* pCastle = *it;
+        if (!pCastle) continue;
+        const int h = pCastle->m_ArmiesB.GetTotalStrength(true, true);
+        if (h <= 0) continue;
+        const int f = pCastle->m_ArmiesC.GetTotalStrength(true, true);
+        if (static_cast<double>(f) / (static_cast<double>(h) + f) < 0.75 || f < pCastle->GetPopulation() / 100) {
+            out.Add(pCastle);
+            --n;
+        }
+    }
+}
+
+void CCastleList::RefreshNearbyArmies()
+{
+    for (CCastle* pCastle : m_List)
+        if (pCastle) pCastle->RefreshNearbyArmies(2);
 }
 
 double CCastleList::GetAverageOutput(int nClanId) const

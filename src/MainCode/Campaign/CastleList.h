@@ -9,6 +9,8 @@ class CCastle;
 class CFile;
 class CNation;
 class CPt2i;
+class CWorldArmy;
+class CWorldArmyList;
 
 class CCastleList {
 public:
@@ -59,6 +61,16 @@ public:
     // Castles whose travel cost to the point is at most the limit (and, with a clan, pass its flags).
     void CollectWithinTravelCost(CCastleList& out, const CPt2i& point, int nLimit, const CNation* pNation,
                                  int nRelationFlags) const;
+    // The army of the list (of the kind, any for -1) that passes the clan's relation flags (an army
+    // without clan always does) and whose cost from the city of the point is lowest, among castles
+    // within the castle limit of it and costs within the point limit; the first of equals.
+    CWorldArmy* FindNearestArmy(const CPt2i& point, const CWorldArmyList& armies, int nKind, const CNation* pNation,
+                                int nRelationFlags, int nCastleLimit, int nPointLimit) const;
+    // Castles whose friendly (or hostile) list's strength lies strictly between low and high.
+    void CollectByNearbyArmies(CCastleList& out, bool bFriendly, int nHigh, int nLow) const;
+    // Up to n castles under threat: friendly share below 0.75, or friends fewer than population / 100.
+    void CollectThreatened(CCastleList& out, int n) const;
+    void RefreshNearbyArmies();
     // Castles whose position lies within nRadius of the centre (squared distance below the square);
     // the kind mask 127 takes every kind.
     void CollectWithinRadius(const CPt2i& centre, CCastleList& out, int nKindMask, int nRadius) const;
@@ -74,6 +86,7 @@ public:
     int GetTotalStrength() const;
     int GetTotalGovernorStanding() const;
     int GetTotalValue() const;
+    int GetTotalTroopStrength() const;
     int GetTotalFoodLimitInHundreds() const;
 
     // The turn's passes over the castles of a clan (all for -1), each castle whole before the next:

@@ -274,6 +274,22 @@ void CNationList::GetNationsWithRelation(CNationList& out, const CNation* pNatio
         if (pOther && (pNation->GetRelationFlag(pOther) & nMask)) out.Add(pOther);
 }
 
+void CNationList::GetWeakNationsNear(CNationList& out, const CNation* pNation, int nMask, int nLimit) const
+{
+    if (!pNation) return;
+    for (CNation* pOther : m_List)
+        if (pOther && (pNation->GetRelationFlag(pOther) & nMask) && pNation->IsPreyWithin(pOther, nLimit))
+            out.Add(pOther);
+}
+
+void CNationList::GetStrongNationsNear(CNationList& out, const CNation* pNation, int nMask, int nLimit) const
+{
+    if (!pNation) return;
+    for (CNation* pOther : m_List)
+        if (pOther && (pNation->GetRelationFlag(pOther) & nMask) && pNation->IsThreatenedBy(pOther, nLimit))
+            out.Add(pOther);
+}
+
 void CNationList::KeepStrongest(int n, CNationList& out) const
 {
     auto insert = [&out](CNation* pNation) {

@@ -62,6 +62,10 @@ public:
     void GetNationsWithRelationKind(CNationList& out, const CNation* pNation, int nKind) const;
     // Empties the output first.
     void GetNationsWithRelation(CNationList& out, const CNation* pNation, int nMask) const;
+    // Appended to out: clans of a relation flag in the mask (as the clan judges) that are the clan's
+    // prey within the limit, or that threaten it within the limit.
+    void GetWeakNationsNear(CNationList& out, const CNation* pNation, int nMask, int nLimit) const;
+    void GetStrongNationsNear(CNationList& out, const CNation* pNation, int nMask, int nLimit) const;
     // The n strongest by castle strength, strongest first, into the output.
     void KeepStrongest(int n, CNationList& out) const;
 

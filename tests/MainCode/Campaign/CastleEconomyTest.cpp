@@ -347,6 +347,22 @@ TEST_F(CastleEconomyTest, NearbyArmiesAndTheThreatRatio)
     EXPECT_DOUBLE_EQ(castle.GetThreatRatio(2, &h, &f), static_cast<double>(nFriendly) / nHostile);
     EXPECT_EQ(h, nHostile);
     EXPECT_EQ(f, nFriendly);
+    CCastleList threatened;
+    m_Data.m_CastleList.CollectThreatened(threatened, 5);
+    ASSERT_EQ(threatened.size(), 1u) << "only castle 1 has a hostile army near";
+    CCastleList byArmies;
+    m_Data.m_CastleList.CollectByNearbyArmies(byArmies, false, nHostile + 1, 0);
+    EXPECT_EQ(byArmies.size(), 1u);
+    byArmies.Clear(false);
+    m_Data.m_CastleList.CollectByNearbyArmies(byArmies, false, nHostile, 0);
+    EXPECT_TRUE(byArmies.empty()) << "strictly between";
+    m_Data.m_InfluenceMap.ComputeNearestCities();
+    const CWorldArmy* pNearest = m_Data.m_CastleList.FindNearestArmy(CPt2i(75, 75), m_Data.m_ArmyList, -1,
+                                                                      castle.m_pNation, 0x1, 300, 1000);
+    EXPECT_EQ(pNearest, pEnemy) << "the first enemy at the lowest cost";
+    EXPECT_EQ(m_Data.m_CastleList.FindNearestArmy(CPt2i(75, 75), m_Data.m_ArmyList, -1, castle.m_pNation, 0x1, 300,
+                                                  159),
+              nullptr);
     m_apCastle[2]->m_pNation = nullptr;
     m_apCastle[2]->RefreshNearbyArmies(1);
     EXPECT_TRUE(m_apCastle[2]->m_ArmiesB.empty() && m_apCastle[2]->m_ArmiesC.empty()) << "no owner";

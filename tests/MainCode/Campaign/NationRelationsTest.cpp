@@ -425,3 +425,26 @@ TEST_F(CastleTravelTest, CostsDaysNearestCastlesAndRelationTest)
     EXPECT_EQ(first.GetMoveCostBetween(ptCell5, CPt2i(75, 75)), 16 * 45);
     EXPECT_EQ(first.GetTravelDaysBetween(ptCell5, CPt2i(75, 75)), 6);
 }
+
+TEST_F(NationRelationsTest, WeakAndStrongClansNear)
+{
+    // Every travel cost is 10 x 16 = 160 between castles.
+    N(1).m_Assessment.m_anBlendedStrength[5] = 100;
+    N(2).m_Assessment.m_anBlendedStrength[5] = 20;
+    N(3).m_Assessment.m_anBlendedStrength[5] = 300;
+    N(6).m_Assessment.m_anBlendedStrength[5] = 30;
+    N(6).m_Enemies.Insert(1);
+    N(1).m_Enemies.Insert(6);
+    CNationList weak;
+    m_Data.m_NationList.GetWeakNationsNear(weak, &N(1), 0x4, 161);
+    ASSERT_EQ(weak.size(), 1u) << "neutral and below a third";
+    EXPECT_EQ(*weak.begin(), &N(2));
+    m_Data.m_NationList.GetWeakNationsNear(weak, &N(1), 0x1, 160);
+    EXPECT_EQ(weak.size(), 1u) << "clan 6 at war and weak, but not nearer than the limit";
+    CNationList strong;
+    m_Data.m_NationList.GetStrongNationsNear(strong, &N(1), 0x3F, 161);
+    ASSERT_EQ(strong.size(), 1u);
+    EXPECT_EQ(*strong.begin(), &N(3));
+    m_Data.m_NationList.GetStrongNationsNear(strong, nullptr, 0x3F, 161);
+    EXPECT_EQ(strong.size(), 1u);
+}
