@@ -170,8 +170,10 @@ void CWrldGeography::BuildNearestOpenCells(const CPathMapInformation& land)
     m_NearestOpenCellMap.Clear();
     CWrldRingSearch search;
     search.Init(land.GetColumns(), land.GetRows(), AcceptedCells(land, [](uint8_t n) { return n != BLOCKED; }));
-    for (int x = 0; x < land.GetColumns(); ++x)
-        for (int y = 0; y < land.GetRows(); ++y) {
+    // Each black cell's search is its own, so the cells are taken in ascending index, which keeps the
+    // map's insertions at its end.
+    for (int y = 0; y < land.GetRows(); ++y)
+        for (int x = 0; x < land.GetColumns(); ++x) {
             const CPt2i cell(x, y);
             CPt2i found;
             if (land.GetCell(cell) != BLOCKED || !search.Find(cell, found)) continue;

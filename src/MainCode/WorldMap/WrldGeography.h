@@ -115,6 +115,13 @@ public:
     // A fleet's harbour or any other army's base castle; false without either.
     bool GetHomePoint(const CWorldArmy& army, CPt2i& home) const;
 
+    // The steps that the caches spare, for tools and benchmarks: the nearest-open-cell map of the
+    // land grid; the highway graph from its bitmap (stopping past MAX_HIGHWAY_VERTICES vertices);
+    // the nearest-vertex table, marking each cell in the result image.
+    void BuildNearestOpenCells(const CPathMapInformation& land);
+    void BuildHighwayGraph(CPathMapInformation& grid, bool bLand, int nMapWidth, const CMyImage& highwayMap);
+    void BuildNearestVertexTable(CPathMapInformation& grid, bool bLand, CMyImage& resultImage);
+
     // Key: cell index of a land cell of cost 255; value: cell index of its nearest land cell that is not.
     const CUIntMap& GetNearestOpenCellMap() const { return m_NearestOpenCellMap; }
     CUIntMap& GetNearestOpenCellMap() { return m_NearestOpenCellMap; }
@@ -128,9 +135,6 @@ private:
     }
     void SetMountainWaypoints(CPathMapInformation& land, const CPt2iList& mountainCells,
                               const std::string& waypointsPath) const;
-    void BuildNearestOpenCells(const CPathMapInformation& land);
-    void BuildHighwayGraph(CPathMapInformation& grid, bool bLand, int nMapWidth, const CMyImage& highwayMap);
-    void BuildNearestVertexTable(CPathMapInformation& grid, bool bLand, CMyImage& resultImage);
     // The cost of the cheapest cell path between two world positions within the search limit.
     bool FindPathCost(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, double& dCost);
 
