@@ -115,6 +115,15 @@ public:
     // A fleet's harbour or any other army's base castle; false without either.
     bool GetHomePoint(const CWorldArmy& army, CPt2i& home) const;
 
+    // Every city's move-cost table and trade paths: from the master file when it reads whole, else
+    // per city from its own file or flooded over the land grid (and that file written), then the
+    // master file written; at last each cell goes to its cheapest city. tableFormat numbers the
+    // files: 0 the master file, k + 1 city k (up to nMaxFiles); imageFormat the debug image of each
+    // city's costs. False, with nothing computed, for a grid the flood's packing can not hold.
+    bool InitMoveCostTables(CWrldInfluenceMap& map, const CPathMapInformation& land, const std::string& tableFormat,
+                            const std::string& imageFormat, int nMaxFiles);
+    bool InitMoveCostTables(CWrldInfluenceMap& map, const CPathMapInformation& land);
+
     // The steps that the caches spare, for tools and benchmarks: the nearest-open-cell map of the
     // land grid; the highway graph from its bitmap (stopping past MAX_HIGHWAY_VERTICES vertices);
     // the nearest-vertex table, marking each cell in the result image.
@@ -147,9 +156,17 @@ private:
     // cell back to the army's own cell, which is left out. False when the chain breaks off.
     bool PrependReachChain(const CWorldArmy& army, int nCellIndex, CPt2iList& out) const;
     bool FindHighwayPath(CWorldArmy& army, const CPt2i& target);
+    bool ReadCityCosts(CWrldInfluenceMap& map, int k, const std::string& path) const;
+    void ComputeCityCosts(CWrldInfluenceMap& map, const CPathMapInformation& land, int k,
+                          const std::vector<int>& cityAtCell);
+    // The centres from the cell back along the flood's predecessors to the flood's start, which is
+    // its own predecessor; false (the path emptied) when the chain breaks off or goes round.
+    bool WalkTradePath(const CPathMapInformation& land, int nCell, CPt2iList& path) const;
 
     CPathFinder m_PathFinder;
     std::vector<CWrldSite> m_Harbours;
+    CUIntMap m_FloodResult;         // the last city's flood
+    std::vector<uint8_t> m_reached; // the cells that flood reached
     std::vector<CPt2i> m_pathCells;  // the cells of the last path whose cost was taken
     CUIntMap m_NearestOpenCellMap;
     ProgressFn m_Progress;

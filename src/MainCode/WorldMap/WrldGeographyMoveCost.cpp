@@ -1,0 +1,181 @@
+// CWrldGeography: each city's move-cost table and trade paths, read from the cache files or flooded and written.
+#include "MainCode/WorldMap/WrldGeography.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "DataStructures/PathMapInformation.h"
+#include "Graphics/Image.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/WrldInfluenceMap.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "Math/MathUtil.h"
+#include "Math/Pt2iList.h"
+#include "System/AtomicWrite.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr double FLOOD_LIMIT = 10000000.0;
+constexpr int COST_BITS = 14;
+constexpr int COST_MASK = (1 << COST_BITS) - 1;
+// The packed flood result holds 18 bits of predecessor index.
+constexpr int MAX_FLOOD_CELLS = 1 << 18;
+// The file ids 2341 to 2841: the master file and the files of the first 500 cities.
+const char* const MOVE_COST_FILES = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable%d.tbl";
+constexpr int MOVE_COST_FILE_COUNT = 2841 - 2341;
+
+std::string Numbered(const std::string& format, int n)
+{
+    char szPath[512];
+    std::snprintf(szPath, sizeof szPath, format.c_str(), n);
+    return szPath;
+}
+
+int PredecessorOf(int32_t nValue) { return static_cast<int>(static_cast<uint32_t>(nValue) >> COST_BITS); }
+
+void WriteCostImage(const CWrldInfluenceMap& map, int nCity, int nCastleCell, const std::string& path)
+{
+    CMyImage image;
+    const int nColumns = map.GetColumns();
+    if (image.Create(map.GetRows(), nColumns, nColumns * 3, IMAGE_FORMAT_BGR24) < 0) return;
+    for (int c = 0; c < map.GetCellCount(); ++c) {
+        const int nCost = map.GetMoveCostByIndex(nCity, c);
+        const uint32_t nGreen = static_cast<uint32_t>(std::min(255, nCost * 255 / 1500));
+        image.SetPixel(c % nColumns, c / nColumns, c == nCastleCell ? 0x0000FFu : nGreen << 8);
+    }
+    if (image.Save(path.c_str()) < 0) LOG_Write(LOG_LEVEL_ERROR, "\"%s\" could not be written\n", path.c_str());
+}
+
+} // namespace
+
+bool CWrldGeography::InitMoveCostTables(CWrldInfluenceMap& map, const CPathMapInformation& land)
+{
+    const std::string format = FILE_MapFileName(MOVE_COST_FILES);
+    return InitMoveCostTables(map, land, format, "data\\wrld\\campaignlong\\test_Cost%d.bmp",
+                              MOVE_COST_FILE_COUNT);
+}
+
+bool CWrldGeography::InitMoveCostTables(CWrldInfluenceMap& map, const CPathMapInformation& land,
+                                        const std::string& tableFormat, const std::string& imageFormat,
+                                        int nMaxFiles)
+{
+    const int nCells = map.GetCellCount();
+    if (nCells != land.GetColumns() * land.GetRows() || nCells > MAX_FLOOD_CELLS) {
+        LOG_Write(LOG_LEVEL_ERROR, "Move-cost tables: a grid of %d cells can not be flooded\n", nCells);
+        return false;
+    }
+    const std::string masterPath = Numbered(tableFormat, 0);
+    CFile file;
+    if (file.Open(masterPath.c_str(), "rb")) {
+        if (map.ReadAll(file)) {
+            map.ComputeNearestCities();
+            return true;
+        }
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Move-cost tables \"%s\" do not fit the map: built again\n", masterPath.c_str());
+    }
+    file.Close();
+    std::vector<int> cityAtCell(static_cast<size_t>(nCells), -1);
+    for (int k = 0; k < map.GetCityCount(); ++k) {
+        const int nCell = map.GetCellIndex(land.WorldToCell(map.GetCity(k)->GetPosition()));
+        if (nCell >= 0) cityAtCell[static_cast<size_t>(nCell)] = k;
+    }
+    for (int k = 0; k < map.GetCityCount(); ++k) {
+        const std::string cityPath = Numbered(tableFormat, k + 1);
+        const bool bHasFile = k + 1 <= nMaxFiles;
+        if (!bHasFile || !ReadCityCosts(map, k, cityPath)) {
+            ComputeCityCosts(map, land, k, cityAtCell);
+            if (bHasFile) {
+                LOG_Write(LOG_LEVEL_TRACE, "Writing city move costs\n");
+                if (!FILE_WriteAtomically(cityPath.c_str(), [&](CFile& out) {
+                        return map.WriteCityTable(out, k) && map.WriteCityRoutes(out, k);
+                    }))
+                    LOG_Write(LOG_LEVEL_ERROR, "Move-cost table \"%s\" could not be written\n", cityPath.c_str());
+            }
+            LOG_Write(LOG_LEVEL_TRACE, "Done Computing cost table for castle #%d out of %d\n", k, map.GetCityCount());
+        }
+        WriteCostImage(map, k, map.GetCellIndex(land.WorldToCell(map.GetCity(k)->GetPosition())),
+                       Numbered(imageFormat, k));
+    }
+    if (!FILE_WriteAtomically(masterPath.c_str(), [&](CFile& out) { return map.WriteAll(out); }))
+        LOG_Write(LOG_LEVEL_ERROR, "Move-cost tables \"%s\" could not be written\n", masterPath.c_str());
+    map.ComputeNearestCities();
+    return true;
+}
+
+bool CWrldGeography::ReadCityCosts(CWrldInfluenceMap& map, int k, const std::string& path) const
+{
+    CFile file;
+    if (!file.Open(path.c_str(), "rb")) return false;
+    LOG_Write(LOG_LEVEL_TRACE, "Reading cost table, at castle #%d out of %d\n", k, map.GetCityCount());
+    if (!map.ReadCityTable(file, k) || !map.ReadCityRoutes(file, k)) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Move-cost table \"%s\" does not fit the map: built again\n", path.c_str());
+        return false;
+    }
+    LOG_Write(LOG_LEVEL_TRACE, "Done reading cost table, for castle #%d out of %d\n", k, map.GetCityCount());
+    return true;
+}
+
+void CWrldGeography::ComputeCityCosts(CWrldInfluenceMap& map, const CPathMapInformation& land, int k,
+                                      const std::vector<int>& cityAtCell)
+{
+    const int nCells = map.GetCellCount();
+    const int nColumns = map.GetColumns();
+    const CPt2i castle = map.GetCity(k)->GetPosition();
+    LOG_Write(LOG_LEVEL_TRACE, "Computing cost table, at castle #%d out of %d\n", k, map.GetCityCount());
+    LOG_Write(LOG_LEVEL_TRACE, "Finding paths for castle #%d .. ", k);
+    m_FloodResult.Clear();
+    m_PathFinder.ComputeCosts(castle, FLOOD_LIMIT, m_FloodResult, land);
+    LOG_Write(LOG_LEVEL_TRACE, "Done\n");
+    m_reached.assign(static_cast<size_t>(nCells), 0);
+    for (const auto& [nKey, nValue] : m_FloodResult) {
+        const int nCell = static_cast<int>(nKey);
+        if (nCell >= nCells) continue;
+        m_reached[static_cast<size_t>(nCell)] = 1;
+        map.SetMoveCostByIndex(k, nCell, static_cast<uint16_t>(nValue & COST_MASK));
+        const int d = cityAtCell[static_cast<size_t>(nCell)];
+        if (d < 0) continue;
+        LOG_Write(LOG_LEVEL_TRACE, "Found castle #%d at index %d, saving trade path\n", d, nCell);
+        const CPt2i centre = land.CellIndexToWorld(nCell);
+        LOG_Write(LOG_LEVEL_TRACE, "SrcCastle:%d(%d,%d), DestCastle%d(%d,%d)\n", k, castle.x, castle.y, d, centre.x,
+                  centre.y);
+        CPt2iList path;
+        if (WalkTradePath(land, nCell, path) && d >= k) map.SetRoute(k, d, &path);
+    }
+    for (int c = 0; c < nCells; ++c) {
+        if (m_reached[static_cast<size_t>(c)]) continue;
+        int32_t nOpen = -1;
+        if (m_NearestOpenCellMap.Lookup(static_cast<uint32_t>(c), nOpen) && nOpen >= 0 && nOpen < nCells) {
+            map.SetMoveCostByIndex(k, c, map.GetMoveCostByIndex(k, nOpen));
+            continue;
+        }
+        LOG_Write(LOG_LEVEL_ERROR, "Warning: Non occupied point found in pathfinder with no cost defined\n");
+        const CPt2i centre = land.CellToWorld(CPt2i(c % nColumns, c / nColumns));
+        const int nDistance = MATH_ApproxDistance(centre.x - castle.x, centre.y - castle.y);
+        map.SetMoveCostByIndex(k, c, static_cast<uint16_t>(std::min(nDistance, 0xFFFF)));
+    }
+}
+
+bool CWrldGeography::WalkTradePath(const CPathMapInformation& land, int nCell, CPt2iList& path) const
+{
+    path.clear();
+    // A chain of predecessors longer than the grid has cells would go round in a circle.
+    for (int nSteps = land.GetColumns() * land.GetRows(); nSteps >= 0; --nSteps) {
+        int32_t nValue = 0;
+        if (!m_FloodResult.Lookup(static_cast<uint32_t>(nCell), nValue)) break;
+        const CPt2i centre = land.CellIndexToWorld(nCell);
+        LOG_Write(LOG_LEVEL_TRACE, "pt(%d, %d)<-", centre.x, centre.y);
+        path.push_back(centre);
+        const int nPredecessor = PredecessorOf(nValue);
+        if (nPredecessor == nCell) {
+            LOG_Write(LOG_LEVEL_TRACE, "\n");
+            return true;
+        }
+        nCell = nPredecessor;
+    }
+    LOG_Write(LOG_LEVEL_ERROR, "\nTrade path broken off: not kept\n");
+    path.clear();
+    return false;
+}
