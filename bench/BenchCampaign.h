@@ -119,7 +119,8 @@ inline void BENCH_SetUpTravel(CCampaignData& campaign)
                 const int dy = std::abs(y - home.y);
                 const int nMin = dx < dy ? dx : dy;
                 const int nMax = dx < dy ? dy : dx;
-                map.SetMoveCostByIndex(nCity, y * map.GetColumns() + x, static_cast<uint16_t>(3 * nMin + 2 * (nMax - nMin)));
+                const auto nCost = static_cast<uint16_t>(3 * nMin + 2 * (nMax - nMin));
+                map.SetMoveCostByIndex(nCity, y * map.GetColumns() + x, nCost);
             }
     }
     map.ComputeNearestCities();

@@ -83,6 +83,18 @@ public:
     void CollectPersons(CPersonList& out, bool bUsableOnly, bool bWithNinjas, int nMinimum,
                         bool bWithOrdinaryRetainers) const;
     void CollectNinjas(CPersonList& out, int nMask) const;
+    void AppointGeneralById(int nId);
+    // With bUsableOnly the general must also be of job 1, alive, adult and present.
+    bool HasGeneral(int nId, bool bUsableOnly) const;
+    void CollectByJob(CPersonList& out, int nMask) const;
+    void CollectUnaffiliated(CPersonList& out) const;
+    // Residents in service here whose job shares no bit with the mask (present ones only with the flag).
+    void CollectOutsideJobs(CPersonList& out, int nMask, bool bPresentOnly) const;
+    void CollectOutsideJobs(CPersonList& out, int nMask) const { CollectOutsideJobs(out, nMask, false); }
+    void CollectFreeOutsideJobs(CPersonList& out, int nMask) const { CollectOutsideJobs(out, nMask, true); }
+    void KillAllResidents(int nState);
+    // Holders of the posts of 0x4770 die; every other resident loses satisfaction.
+    void PurgeResidents(int nState);
     CPerson* ChooseBestGovernorCandidate() const;
     // 3 for unit types 5 and 6, 1 for 7 and 8, 40 for 2, 80 otherwise.
     static int GetMaxDivisionSize(int nUnitType);
@@ -200,6 +212,11 @@ public:
     // Ratios over an empty store or limit count as 0.
     bool IsReadyForWar(double dRisk) const;
     bool CanRaiseArmyNow(bool bReserve, bool bForClan);
+    // New generals until the castle has one officer (of jobs 0x4771) per 80 troops.
+    void RecruitOfficers(bool bAvailableOnly);
+    // The computer's monthly step: officers, defence policy, the blocked bit from enemy armies near
+    // (else the armies' reinforcement) and the residents' army links.
+    void UpdateArmiesMonthly();
     // Shares the pool among the generals in two passes; a unit cost of 0 counts as 1.
     static void DistributeTroops(CPersonList& generals, int& nPool, int nPercent, int nCastleKind);
     bool IsComputerManaged() const;

@@ -248,7 +248,8 @@ void CCastle::UpdateFoodAndTax(double dMonths)
     CCastle* pCapital = m_pNation->GetCapital();
     m_Resource.m_nGold = CAMPAIGN_AddClamped(m_Resource.m_nGold, nTax);
     // The capital's own tax reaches its gold once; other castles' tax reaches their own and the capital's.
-    if (pCapital && pCapital != this) pCapital->m_Resource.m_nGold = CAMPAIGN_AddClamped(pCapital->m_Resource.m_nGold, nTax);
+    if (pCapital && pCapital != this)
+        pCapital->m_Resource.m_nGold = CAMPAIGN_AddClamped(pCapital->m_Resource.m_nGold, nTax);
     m_pNation->m_nTaxIncomeTotal = CAMPAIGN_AddClamped(m_pNation->m_nTaxIncomeTotal, nTax);
     if (m_pNation->m_nTreasuryTally < 0 && pCapital) m_pNation->m_nTreasuryTally = pCapital->m_Resource.m_nGold;
     m_pNation->m_nTreasuryTally = CAMPAIGN_AddClamped(m_pNation->m_nTreasuryTally, nTax);

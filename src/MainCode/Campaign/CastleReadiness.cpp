@@ -103,7 +103,8 @@ bool CCastle::ShouldRaiseArmy() const
 
 int CCastle::GetWantedGarrison() const
 {
-    if (m_nGarrisonPolicy & GARRISON_HOME_ARMIES) return CountArmiesOfKind(m_ArmiesHome, CWorldArmy::KIND_LAND) * 250 / 4;
+    if (m_nGarrisonPolicy & GARRISON_HOME_ARMIES)
+        return CountArmiesOfKind(m_ArmiesHome, CWorldArmy::KIND_LAND) * 250 / 4;
     long long n = m_ArmiesHome.GetTotalTroops(-1);
     if (IsCapital() && m_pNation) {
         n += m_pNation->m_ArmyList.GetTotalTroops(-1);
@@ -164,13 +165,14 @@ bool CCastle::CanRaiseArmyNow(bool bReserve, bool bForClan)
     int nReserve = 0;
     if (m_nPolicyFlags & 0x1) {
         if (CAMPAIGN_Trunc(m / 2) < r.m_nArmyFoodUpkeep) return false;
-        const double dFood = r.m_nFoodMaxInventory > 0 ? static_cast<double>(r.m_nFoodInventory) / r.m_nFoodMaxInventory : 0;
+        auto ratio = [](int nAmount, int nLimit) { return nLimit > 0 ? static_cast<double>(nAmount) / nLimit : 0.0; };
+        const double dFood = ratio(r.m_nFoodInventory, r.m_nFoodMaxInventory);
         const int nHome = static_cast<int>(m_ArmiesHome.size());
         if (r.m_nFoodMaxInventory < 1000 && (dFood < 0.8 || nHome > 0)) return false;
         if (r.m_nFoodMaxInventory < 2000 && (dFood < 0.5 || nHome > 1)) return false;
         if (r.m_nFoodMaxInventory < 3000 && (dFood < 0.3 || nHome > 2)) return false;
-        const double dCavalry = r.m_nCavalryMaxInventory > 0 ? double(r.m_nCavalryInventory) / r.m_nCavalryMaxInventory : 0;
-        const double dAshigaru = r.m_nAshigaruMaxInventory > 0 ? double(r.m_nAshigaruInventory) / r.m_nAshigaruMaxInventory : 0;
+        const double dCavalry = ratio(r.m_nCavalryInventory, r.m_nCavalryMaxInventory);
+        const double dAshigaru = ratio(r.m_nAshigaruInventory, r.m_nAshigaruMaxInventory);
         if ((dCavalry < 0.5 && r.m_nCavalryInventory < 120) || (dAshigaru < 0.5 && r.m_nAshigaruInventory < 240))
             return false;
     } else {
@@ -241,4 +243,33 @@ int CCastle::GetValueWithResidents() const
     for (int n = 0; n < 5; ++n) nValue = CAMPAIGN_AddClamped(nValue, m_aImprovements[n].m_nLevel);
     if (m_nPortSiteId != -1) nValue = CAMPAIGN_AddClamped(nValue, m_aImprovements[6].m_nLevel);
     return nValue;
+}
+
+void CCastle::RecruitOfficers(bool bAvailableOnly)
+{
+    const int n = GetTroopStrength(false) / 80;
+    CPersonList officers;
+    CollectByJob(officers, 0x4771);
+    int k = 0;
+    for (const CPerson* pPerson : officers)
+        if (!bAvailableOnly || pPerson->m_nInactiveState == 0) ++k;
+    for (int i = k; i < n; ++i)
+        if (!CreatePersonForPost(-1, JOB_GENERAL, 0.0)) break;
+}
+
+void CCastle::UpdateArmiesMonthly()
+{
+    RecruitOfficers(false);
+    const bool bPlayer = m_pNation && m_pCampaign && m_pNation->m_nId == m_pCampaign->m_nPlayerNationID;
+    if ((m_nPolicyFlags & 0x180000) || !bPlayer) m_nDefencePolicy = m_nGarrisonPolicy;
+    CWorldArmyList enemies;
+    if (m_pCampaign && m_pNation)
+        m_pCampaign->m_ArmyList.CollectNearby(enemies, 0x1, m_pNation, CWorldArmy::KIND_LAND, 300, m_Position);
+    if (enemies.GetTotalTroops(-1) > GetPopulation() / 10) {
+        m_nStateFlags |= 0x100;
+    } else {
+        m_nStateFlags &= ~0x100;
+        ReinforceArmies();
+    }
+    ResyncResidentsWithArmies();
 }

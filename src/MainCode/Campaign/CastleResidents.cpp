@@ -180,3 +180,59 @@ int CCastle::GetMaxDivisionSize(int nUnitType)
     default: return 80;
     }
 }
+
+void CCastle::AppointGeneralById(int nId)
+{
+    CPerson* pPerson = m_pCampaign ? m_pCampaign->m_PersonList.FindById(nId) : nullptr;
+    if (pPerson) AppointGeneral(pPerson);
+}
+
+bool CCastle::HasGeneral(int nId, bool bUsableOnly) const
+{
+    const CPerson* pPerson = m_Generals.FindById(nId);
+    if (!pPerson || !bUsableOnly) return pPerson != nullptr;
+    return pPerson->m_nJob == JOB_GENERAL && pPerson->IsActive();
+}
+
+void CCastle::CollectByJob(CPersonList& out, int nMask) const
+{
+    for (CPerson* pPerson : m_Residents)
+        if (pPerson && pPerson->IsAliveAdult() && (pPerson->m_nJob & nMask)) out.Add(pPerson);
+}
+
+void CCastle::CollectUnaffiliated(CPersonList& out) const
+{
+    for (CPerson* pPerson : m_Residents)
+        if (pPerson && pPerson->IsUnaffiliated()) out.Add(pPerson);
+}
+
+void CCastle::CollectOutsideJobs(CPersonList& out, int nMask, bool bPresentOnly) const
+{
+    for (CPerson* pPerson : m_Residents) {
+        if (!pPerson || pPerson->m_nBaseCastleId != m_nId || pPerson->IsUnaffiliated()) continue;
+        if ((pPerson->m_nJob & nMask) || (bPresentOnly && pPerson->m_nInactiveState != 0)) continue;
+        out.Add(pPerson);
+    }
+}
+
+void CCastle::KillAllResidents(int nState)
+{
+    // Dying takes a person out of the residents, so the walk goes over a copy.
+    CPersonList residents;
+    residents.Assign(m_Residents);
+    for (CPerson* pPerson : residents)
+        if (pPerson) pPerson->Die(10, nState, true);
+}
+
+void CCastle::PurgeResidents(int nState)
+{
+    CPersonList residents;
+    residents.Assign(m_Residents);
+    for (CPerson* pPerson : residents) {
+        if (!pPerson) continue;
+        if (pPerson->m_nJob & 0x4770)
+            pPerson->Die(10, nState, true);
+        else
+            pPerson->AdjustSatisfaction(-25, 8);
+    }
+}

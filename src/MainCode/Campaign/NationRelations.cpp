@@ -208,7 +208,8 @@ bool CNation::WantsToJoin(const CNation* pOther, int nUnused) const
         if (!bAlly && !IsAtWarWith(pOther)) return false;
         if (bAlly && GetRelation(pOther) <= MATH_RandInt(75, 100, RAND_STREAM_MAIN)) return false;
         const CCastle* pCapital = GetCapital();
-        const CCastle* pNearest = pCapital ? pOther->m_Castles.FindNearestByTravelCost(pCapital->GetPosition()) : nullptr;
+        const CCastle* pNearest =
+            pCapital ? pOther->m_Castles.FindNearestByTravelCost(pCapital->GetPosition()) : nullptr;
         if (!pNearest || MATH_GetPointDistance(pCapital->GetPosition(), pNearest->GetPosition()) >= 1000) return false;
         const double pThis = GetCastleStrength();
         const double pO = pOther->GetCastleStrength();

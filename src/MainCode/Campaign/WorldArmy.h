@@ -92,6 +92,10 @@ public:
     void TopUpSupplies(double dMonths, CCastle* pCastle);
     void DecayHighMorale();
 
+    // One draw per castle until the believers of a castle near the army rise against it (an army
+    // without strength loses nothing); true when they rose.
+    bool CheckReligiousUprising(int* pnTroopsLost, double* pdLossRatio, double* pdBattleRatio, bool* pbArmyWins);
+
     // Orders and geography (WorldArmyMove.cpp).
     // Whether the other clan's relation kind towards the army's clan is among the mask's bits.
     bool MatchesRelation(const CNation* pOther, int nMask, int* pnOut) const;
@@ -154,6 +158,8 @@ public:
 
 private:
     const CCastle* GetUpkeepCastle() const;
+    void StrikeByUprising(CCastle& castle, double s, double m, int* pnTroopsLost, double* pdLossRatio,
+                          double* pdBattleRatio, bool* pbArmyWins);
     bool IsEnemyReaching(const CWorldArmy& other, const CPt2i& point) const;
     void ReadOlderTail(CFile& file, int nVersion);
     void SetCommanderOfAll(int nCommanderId);

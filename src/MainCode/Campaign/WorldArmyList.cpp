@@ -1,8 +1,10 @@
 // CWorldArmyList: an ordered list of world-map armies (the campaign's list owns them).
 #include "MainCode/Campaign/WorldArmyList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignMath.h"
 #include "MainCode/Campaign/Castle.h"
@@ -217,4 +219,52 @@ int CWorldArmyList::GetTotalStrength(bool bMorale, bool bLeader) const
     for (const CWorldArmy* pArmy : m_List)
         if (pArmy) nTotal = CAMPAIGN_AddClamped(nTotal, pArmy->GetStrength(bMorale, bLeader));
     return nTotal;
+}
+
+int CWorldArmyList::GetTotalMarchSupplyNeed() const
+{
+    int nTotal = 0;
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy) nTotal = CAMPAIGN_AddClamped(nTotal, pArmy->GetMarchSupplyNeed());
+    return nTotal;
+}
+
+void CWorldArmyList::InsertByStrength(CWorldArmy* pArmy)
+{
+    if (!pArmy) return;
+    const int nStrength = pArmy->GetStrength(true, true);
+    const auto it = std::find_if(m_List.begin(), m_List.end(), [nStrength](const CWorldArmy* p) {
+        return p && p->GetStrength(true, true) < nStrength;
+    });
+    m_List.insert(it, pArmy);
+}
+
+void CWorldArmyList::SortByStrength()
+{
+    std::vector<std::pair<int, CWorldArmy*>> keyed;
+    keyed.reserve(m_List.size());
+    for (CWorldArmy* pArmy : m_List)
+        if (pArmy) keyed.emplace_back(pArmy->GetStrength(true, true), pArmy);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    m_List.clear();
+    for (const auto& entry : keyed) m_List.push_back(entry.second);
+}
+
+void CWorldArmyList::CollectNearby(CWorldArmyList& out, int nFlags, const CNation* pNation, int nKind, int nLimit,
+                                   const CPt2i& point) const
+{
+    if (!pNation) return;
+    for (CWorldArmy* pArmy : m_List) {
+        if (!pArmy || (nKind != -1 && pArmy->m_nKind != nKind)) continue;
+        const CNation* pOwner = pArmy->GetNation();
+        const CCastle* pBase = pArmy->m_pBaseCastle;
+        if (!pOwner || !(pNation->GetRelationFlag(pOwner) & nFlags) || !pBase) continue;
+        if (pBase->GetMoveCostBetween(point, pArmy->GetPosition()) < nLimit) out.Add(pArmy);
+    }
+}
+
+void CWorldArmyList::CollectAtSea(CWorldArmyList& out) const
+{
+    for (CWorldArmy* pArmy : m_List)
+        if (pArmy && pArmy->IsOnMarkedCell()) out.Add(pArmy);
 }

@@ -44,6 +44,15 @@ public:
     // The troops of a troop-count index over every army (-1: all soldiers).
     int GetTotalTroops(int nIndex) const;
     int GetTotalStrength(bool bMorale, bool bLeader) const;
+    int GetTotalMarchSupplyNeed() const;
+    // Before the first army of strictly lower strength, else at the end; the sort takes each
+    // army's strength once and keeps equal armies in their order.
+    void InsertByStrength(CWorldArmy* pArmy);
+    void SortByStrength();
+    // As CollectByRelation, and the cost from the city of the point's cell to the army is below the limit.
+    void CollectNearby(CWorldArmyList& out, int nFlags, const CNation* pNation, int nKind, int nLimit,
+                       const CPt2i& point) const;
+    void CollectAtSea(CWorldArmyList& out) const;
     // The largest id, 0 for an empty list or when every id is below 0.
     int GetMaxId() const;
 

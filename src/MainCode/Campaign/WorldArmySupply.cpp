@@ -76,8 +76,10 @@ void CWorldArmy::ConsumeMonthlySupplies()
 {
     const int u = GetMonthlyUpkeep();
     m_nSupplies = CAMPAIGN_AddClamped(m_nSupplies, -u);
-    if (m_pBaseCastle)
-        m_pBaseCastle->m_Resource.m_nArmyFoodUpkeep = CAMPAIGN_AddClamped(m_pBaseCastle->m_Resource.m_nArmyFoodUpkeep, u);
+    if (m_pBaseCastle) {
+        int& nUpkeep = m_pBaseCastle->m_Resource.m_nArmyFoodUpkeep;
+        nUpkeep = CAMPAIGN_AddClamped(nUpkeep, u);
+    }
     m_nSupplies = std::min(m_nSupplies, 3 * GetMonthlyUpkeep());
     if (m_nSupplies >= 0) {
         if (m_nMorale < 74) m_nMorale = std::clamp(m_nMorale + (100 - m_nMorale) / 10, 0, 100);

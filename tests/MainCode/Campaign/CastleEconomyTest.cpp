@@ -509,3 +509,85 @@ TEST_F(WorldArmyMoveTest, FortifyingAndBreakingCamp)
     EXPECT_EQ(pArmy->m_ptDestination, m_apCastle[1]->GetPosition());
     EXPECT_FALSE(pArmy->Unfortify());
 }
+
+TEST_F(WorldArmyMoveTest, ReligiousUprisingsDrawOncePerCastle)
+{
+    m_Data.m_InfluenceMap.ComputeNearestCities();
+    CNation* pReligious = m_Data.CreateNewNation(2);
+    CNation& clan = *m_apCastle[0]->m_pNation;
+    CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
+    pArmy->m_pBaseCastle = m_apCastle[0];
+    pArmy->m_pCampaign = &m_Data;
+    pArmy->m_Position = CPt2i(375, 75);
+    int nLost = -1;
+    double dLoss = -1;
+    double dRatio = -1;
+    bool bWins = true;
+    int nBefore = MATH_GetRandomDrawCount();
+    EXPECT_FALSE(pArmy->CheckReligiousUprising(&nLost, &dLoss, &dRatio, &bWins)) << "not at war with the believers";
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore);
+    EXPECT_EQ(dLoss, 0.0);
+    clan.m_Enemies.Insert(2);
+    pReligious->m_Enemies.Insert(3);
+    for (CCastle* pCastle : m_apCastle) pCastle->m_adReligionShare[1] = 0.0;
+    nBefore = MATH_GetRandomDrawCount();
+    EXPECT_FALSE(pArmy->CheckReligiousUprising(&nLost, &dLoss, &dRatio, &bWins));
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore + 3) << "one draw per castle";
+    // Castle 3's believers (clan 7, at war with the army's clan) rise against an army without strength.
+    m_apCastle[2]->m_adReligionShare[1] = 1.0;
+    clan.m_Enemies.Insert(7);
+    m_apCastle[2]->m_pNation->m_Enemies.Insert(3);
+    m_apCastle[2]->m_pNation->m_Assessment.m_FirstArmies.Add(pArmy);
+    EXPECT_TRUE(pArmy->CheckReligiousUprising(&nLost, &dLoss, &dRatio, &bWins));
+    EXPECT_EQ(nLost, 0);
+    EXPECT_EQ(dLoss, 0.0) << "no strength, nothing lost";
+    EXPECT_FALSE(bWins);
+    CPerson* pGeneral = AddPerson(50, m_apCastle[0], JOB_GENERAL);
+    pGeneral->m_nUnitType = 1;
+    pGeneral->m_nSoldiers = 80;
+    pArmy->AddPerson(pGeneral, true, false);
+    EXPECT_TRUE(pArmy->CheckReligiousUprising(&nLost, &dLoss, &dRatio, &bWins));
+    EXPECT_GE(dLoss, 0.0);
+    EXPECT_LE(dLoss, 1.0);
+    EXPECT_GE(dRatio, 0.05);
+    m_Data.m_ArmyList.Remove(pArmy);
+    m_Data.m_ArmyList.AddFront(pArmy);
+    m_Data.m_ArmyList.SortByStrength();
+    EXPECT_EQ(m_Data.m_ArmyList.GetFirst(), pArmy);
+    CWorldArmyList atSea;
+    m_Data.m_ArmyList.CollectAtSea(atSea);
+    EXPECT_TRUE(atSea.empty());
+    pArmy->m_nKind = CWorldArmy::KIND_FLEET;
+    m_Data.m_ArmyList.CollectAtSea(atSea);
+    EXPECT_EQ(atSea.size(), 1u);
+}
+
+TEST_F(CastleEconomyTest, ResidentQueriesAndPurges)
+{
+    CCastle& castle = *m_apCastle[1];
+    CPerson* pGovernor = castle.m_pGovernor;
+    CPerson* pGeneral = castle.m_Residents.FindById(32);
+    castle.m_Generals.Add(pGeneral);
+    EXPECT_TRUE(castle.HasGeneral(32, true));
+    pGeneral->m_nInactiveState = 2;
+    EXPECT_TRUE(castle.HasGeneral(32, false));
+    EXPECT_FALSE(castle.HasGeneral(32, true)) << "away";
+    CPersonList out;
+    castle.CollectByJob(out, JOB_GOVERNOR | JOB_RULER);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.GetNth(1), pGovernor);
+    out.Clear(false);
+    castle.CollectOutsideJobs(out, JOB_GOVERNOR);
+    EXPECT_EQ(out.size(), 1u);
+    out.Clear(false);
+    castle.CollectFreeOutsideJobs(out, JOB_GOVERNOR);
+    EXPECT_TRUE(out.empty()) << "the general is away";
+    pGeneral->m_nInactiveState = 0;
+    const int nSatisfaction = pGeneral->m_nSatisfaction;
+    castle.PurgeResidents(0);
+    EXPECT_EQ(castle.m_Residents.FindById(31), nullptr) << "the governor died";
+    ASSERT_EQ(castle.m_Residents.FindById(32), pGeneral);
+    EXPECT_LT(pGeneral->m_nSatisfaction, nSatisfaction);
+    castle.KillAllResidents(0);
+    EXPECT_TRUE(castle.m_Residents.empty());
+}

@@ -58,7 +58,8 @@ TEST_F(CastleReadinessTest, UnitCostsAndSmallTables)
         int nType, nKind, nCost;
     } costs[] = {{0, 8, 0}, {0, 1, 1}, {8, 2, 90}, {8, 1, 180}, {2, 3, 8}, {2, 7, 30}, {3, 7, 30}, {3, 9, 30},
                  {5, 9, 1}, {6, 5, 50}, {-1, 4, 0}, {1, 0, 1}, {9, 1, 1}};
-    for (const auto& c : costs) EXPECT_EQ(CCastle::GetTroopUnitCost(c.nType, c.nKind), c.nCost) << c.nType << "/" << c.nKind;
+    for (const auto& c : costs)
+        EXPECT_EQ(CCastle::GetTroopUnitCost(c.nType, c.nKind), c.nCost) << c.nType << "/" << c.nKind;
     EXPECT_EQ(m_pCapital->GetTroopUnitCost(0), 0);
     const struct {
         int nValue, nBand;
@@ -164,4 +165,17 @@ TEST_F(CastleReadinessTest, UpkeepSuppliesAndStrengthFill)
     pArmy->DecayHighMorale();
     EXPECT_GE(pArmy->m_nMorale, 75);
     EXPECT_LT(pArmy->m_nMorale, 90);
+}
+
+TEST_F(CastleReadinessTest, MonthlyArmyStep)
+{
+    m_pOther->m_nStateFlags = 0x100 | 0x1;
+    m_pOther->m_nGarrisonPolicy = 0x4000;
+    m_pOther->m_Resource.m_nSamuraiInventory = 400;
+    m_pOther->UpdateArmiesMonthly();
+    EXPECT_EQ(m_pOther->m_nStateFlags, 0x1) << "no enemy army near: not blocked";
+    EXPECT_EQ(m_pOther->m_nDefencePolicy, 0x4000) << "a computer clan's castle";
+    CPersonList officers;
+    m_pOther->CollectByJob(officers, 0x4771);
+    EXPECT_EQ(officers.size(), 5u) << "one officer per 80 troops";
 }
