@@ -19,6 +19,7 @@
 #include "MainCode/Persons/Person.h"
 #include "System/File.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "BenchFileBlock.h"
 
 namespace {
 
@@ -82,16 +83,7 @@ BENCHMARK(BM_CampaignRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFileBlock(benchmark::State& state)
 {
-    const std::string& path = BenchCampaign().m_path;
-    std::vector<unsigned char> block;
-    for (auto _ : state) {
-        CFile file;
-        if (!file.Open(path.c_str(), "rb")) state.SkipWithError("open failed");
-        block.resize(file.GetSize());
-        if (!file.Read(block.data(), static_cast<unsigned>(block.size()))) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(block.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
+    BENCH_ReadFileBlock(state, BenchCampaign().m_path);
 }
 BENCHMARK(BM_ReadFileBlock)->Unit(benchmark::kMillisecond);
 

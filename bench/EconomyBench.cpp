@@ -15,6 +15,7 @@
 #include "MainCode/Campaign/CastleList.h"
 #include "MainCode/Campaign/WrldInfluenceMap.h"
 #include "System/File.h"
+#include "BenchFileBlock.h"
 
 namespace {
 
@@ -104,16 +105,7 @@ BENCHMARK(BM_ReadMoveCostTable)->Unit(benchmark::kMillisecond);
 
 void BM_ReadMoveCostFileBlock(benchmark::State& state)
 {
-    const std::string& path = CostTableFile().m_path;
-    std::vector<unsigned char> block;
-    for (auto _ : state) {
-        CFile file;
-        if (!file.Open(path.c_str(), "rb")) state.SkipWithError("open failed");
-        block.resize(file.GetSize());
-        if (!file.Read(block.data(), static_cast<unsigned>(block.size()))) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(block.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
+    BENCH_ReadFileBlock(state, CostTableFile().m_path);
 }
 BENCHMARK(BM_ReadMoveCostFileBlock)->Unit(benchmark::kMillisecond);
 

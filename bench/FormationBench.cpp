@@ -14,6 +14,7 @@
 #include "MainCode/Units/FormationSet.h"
 #include "Math/RandStream.h"
 #include "System/File.h"
+#include "BenchFileBlock.h"
 
 namespace {
 
@@ -105,15 +106,7 @@ BENCHMARK(BM_FormationSetRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFormationFileBlock(benchmark::State& state)
 {
-    const std::string& path = BenchSet().m_path;
-    for (auto _ : state) {
-        CFile file;
-        if (!file.Open(path.c_str(), "rb")) state.SkipWithError("open failed");
-        std::vector<uint8_t> block(file.GetSize());
-        if (!file.Read(block.data(), static_cast<unsigned>(block.size()))) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(block.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+    BENCH_ReadFileBlock(state, BenchSet().m_path);
 }
 BENCHMARK(BM_ReadFormationFileBlock)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,7 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/PersonList.h"
 #include "System/File.h"
+#include "BenchFileBlock.h"
 
 namespace {
 
@@ -126,15 +127,7 @@ BENCHMARK(BM_PersonListRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFileBlock(benchmark::State& state)
 {
-    const std::string& path = BenchPersons().m_path;
-    for (auto _ : state) {
-        CFile file;
-        if (!file.Open(path.c_str(), "rb")) state.SkipWithError("open failed");
-        std::vector<uint8_t> block(file.GetSize());
-        if (!file.Read(block.data(), static_cast<unsigned>(block.size()))) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(block.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+    BENCH_ReadFileBlock(state, BenchPersons().m_path);
 }
 BENCHMARK(BM_ReadFileBlock)->Unit(benchmark::kMillisecond);
 
