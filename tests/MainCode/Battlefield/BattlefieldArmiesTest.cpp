@@ -13,6 +13,7 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
+#include "SmallField.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
 
@@ -50,12 +51,10 @@ class BattlefieldArmiesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
-        ASSERT_TRUE(map.Init(2000, 2000, 100, 100, 0, false, 0));
-        for (int x = 0; x < 20; ++x)
-            for (int y = 0; y < 20; ++y)
-                map.SetCell(CPt2i(x, y), x < 10 ? 1 : CPathMapInformation::CELL_BLOCKED);
-        ASSERT_TRUE(m_field.InitCells(2000, 2000, 100));
+        // The west half is open, the east half blocked.
+        ASSERT_TRUE(TEST_InitSmallField(m_field, [](int x, int) {
+            return x < 10 ? 1 : CPathMapInformation::CELL_BLOCKED;
+        }));
         MATH_SeedRandom(RAND_STREAM_MAIN, 5);
     }
 

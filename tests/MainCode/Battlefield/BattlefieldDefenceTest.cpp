@@ -7,6 +7,7 @@
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Battlefield/TerrainRectRecord.h"
 #include "MainCode/Units/Unit.h"
+#include "SmallField.h"
 #include "MainCode/Units/UnitList.h"
 
 namespace {
@@ -15,12 +16,10 @@ class BattlefieldDefenceTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
-        ASSERT_TRUE(map.Init(2000, 2000, 100, 100, 0, false, 0));
-        for (int x = 0; x < 20; ++x)
-            for (int y = 0; y < 20; ++y)
-                map.SetCell(CPt2i(x, y), y == 19 ? CPathMapInformation::CELL_BLOCKED : 1);
-        ASSERT_TRUE(m_field.InitCells(2000, 2000, 100));
+        // The last row is blocked.
+        ASSERT_TRUE(TEST_InitSmallField(m_field, [](int, int y) {
+            return y == 19 ? CPathMapInformation::CELL_BLOCKED : 1;
+        }));
     }
 
     CTerrain& AddStructure(unsigned nFlags, const CRect& rect, const CPt2i& defence)

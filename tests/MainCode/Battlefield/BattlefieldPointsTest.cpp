@@ -6,6 +6,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Unit.h"
+#include "SmallField.h"
 #include "Math/RandStream.h"
 #include "Math/Vector2D.h"
 
@@ -16,15 +17,9 @@ class BattlefieldPointsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
-        ASSERT_TRUE(map.Init(2000, 2000, 100, 100, 0, false, 0));
-        for (int x = 0; x < 20; ++x)
-            for (int y = 0; y < 20; ++y)
-                map.SetCell(CPt2i(x, y), 1);
-        for (int x = 8; x <= 12; ++x)
-            for (int y = 8; y <= 12; ++y)
-                map.SetCell(CPt2i(x, y), CPathMapInformation::CELL_BLOCKED);
-        ASSERT_TRUE(m_field.InitCells(2000, 2000, 100));
+        ASSERT_TRUE(TEST_InitSmallField(m_field, [](int x, int y) {
+            return x >= 8 && x <= 12 && y >= 8 && y <= 12 ? CPathMapInformation::CELL_BLOCKED : 1;
+        }));
         MATH_SeedRandom(RAND_STREAM_MAIN, 11);
     }
 

@@ -6,6 +6,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Unit.h"
+#include "SmallField.h"
 #include "Math/RandStream.h"
 
 namespace {
@@ -14,12 +15,10 @@ class BattlefieldTracesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
-        ASSERT_TRUE(map.Init(2000, 2000, 100, 100, 0, false, 0));
-        for (int x = 0; x < 20; ++x)
-            for (int y = 0; y < 20; ++y)
-                map.SetCell(CPt2i(x, y), x == 10 && y < 15 ? CPathMapInformation::CELL_BLOCKED : 1);
-        ASSERT_TRUE(m_field.InitCells(2000, 2000, 100));
+        // A wall along column 10 from the north edge down to row 14.
+        ASSERT_TRUE(TEST_InitSmallField(m_field, [](int x, int y) {
+            return x == 10 && y < 15 ? CPathMapInformation::CELL_BLOCKED : 1;
+        }));
         MATH_SeedRandom(RAND_STREAM_MAIN, 3);
     }
 
