@@ -10,6 +10,7 @@
 #include <random>
 
 #include "Common/ByteBuilder.h"
+#include "Common/FileBytes.h"
 #include "DataStructures/Graph.h"
 #include "Math/IntList.h"
 #include "WorldMapFixture.h"
@@ -47,16 +48,8 @@ protected:
         for (const auto& pEdge : *m_grid.GetGraph().GetEdgeList(nId)) edges.emplace_back(pEdge->m_nTo, pEdge->m_dFirst);
         return edges;
     }
-    Bytes FileBytes(const char* pszName) const
-    {
-        std::ifstream in(m_dir / pszName, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteBytes(const char* pszName, const Bytes& bytes) const
-    {
-        std::ofstream(m_dir / pszName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                static_cast<std::streamsize>(bytes.size()));
-    }
+    Bytes FileBytes(const char* pszName) const { return TEST_ReadFileBytes(m_dir / pszName); }
+    void WriteBytes(const char* pszName, const Bytes& bytes) const { TEST_WriteFileBytes(m_dir / pszName, bytes); }
     int Entry(int x, int y) const { return m_grid.GetNearbyVertices().GetVertex(m_grid.GetCellIndex(CPt2i(x, y))); }
 
     CPathMapInformation m_grid;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "Common/ByteBuilder.h"
+#include "Common/FileBytes.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/CastleList.h"
 #include "MainCode/Campaign/WrldInfluenceMap.h"
@@ -45,16 +46,8 @@ protected:
         for (int c = 0; c < 7; ++c) costs.push_back(m_map.GetMoveCostByIndex(nCity, c));
         return costs;
     }
-    Bytes FileBytes(const char* pszName) const
-    {
-        std::ifstream in(m_dir / pszName, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteBytes(const char* pszName, const Bytes& bytes) const
-    {
-        std::ofstream(m_dir / pszName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                static_cast<std::streamsize>(bytes.size()));
-    }
+    Bytes FileBytes(const char* pszName) const { return TEST_ReadFileBytes(m_dir / pszName); }
+    void WriteBytes(const char* pszName, const Bytes& bytes) const { TEST_WriteFileBytes(m_dir / pszName, bytes); }
 
     CCastle m_first;
     CCastle m_second;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "Common/ByteBuilder.h"
+#include "Common/FileBytes.h"
 #include "MainCode/Campaign/WrldInfluenceMap.h"
 #include "Math/Pt2iList.h"
 #include "System/File.h"
@@ -35,16 +36,8 @@ protected:
         int32_t nTarget = -1;
         return m_land.GetCellLinks().Lookup(static_cast<uint32_t>(m_land.GetCellIndex(cell)), nTarget) ? nTarget : -1;
     }
-    Bytes FileBytes(const char* pszName) const
-    {
-        std::ifstream in(m_dir / pszName, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteBytes(const char* pszName, const Bytes& bytes) const
-    {
-        std::ofstream(m_dir / pszName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                static_cast<std::streamsize>(bytes.size()));
-    }
+    Bytes FileBytes(const char* pszName) const { return TEST_ReadFileBytes(m_dir / pszName); }
+    void WriteBytes(const char* pszName, const Bytes& bytes) const { TEST_WriteFileBytes(m_dir / pszName, bytes); }
 
     CMyImage m_image;
     CPathMapInformation m_land;
