@@ -146,6 +146,8 @@ private:
                               const std::string& waypointsPath) const;
     // The cost of the cheapest cell path between two world positions within the search limit.
     bool FindPathCost(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, double& dCost);
+    // The cells of a cell path from one world position to another into m_pathCells, target first.
+    bool FindPathCells(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to);
 
     // Appends the centres of a cell path's cells after the start's; false (nothing appended) when no
     // path is found within the limit. The cost counts every step, the first one included.

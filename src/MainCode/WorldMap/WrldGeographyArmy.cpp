@@ -89,11 +89,7 @@ bool CWrldGeography::GetHomePoint(const CWorldArmy& army, CPt2i& home) const
 bool CWrldGeography::AppendLeg(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, CPt2iList& out,
                                double& dCost)
 {
-    const CPathNode* pNode =
-        m_PathFinder.FindPath(grid.WorldToCell(from), grid.WorldToCell(to), PATHFINDER_LIMIT, nullptr, grid);
-    if (!pNode) return false;
-    m_pathCells.clear();
-    for (; pNode; pNode = pNode->m_pParent) m_pathCells.push_back(pNode->m_Cell);
+    if (!FindPathCells(grid, from, to)) return false;
     dCost = 0.0;
     for (size_t n = m_pathCells.size() - 1; n > 0; --n) {
         dCost += grid.GetStepCost(m_pathCells[n], m_pathCells[n - 1]);

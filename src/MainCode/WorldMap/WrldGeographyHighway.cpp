@@ -176,13 +176,19 @@ bool CWrldGeography::InitHighwayGraph(CPathMapInformation& grid, bool bLand, int
     return true;
 }
 
-bool CWrldGeography::FindPathCost(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, double& dCost)
+bool CWrldGeography::FindPathCells(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to)
 {
     const CPathNode* pNode =
         m_PathFinder.FindPath(grid.WorldToCell(from), grid.WorldToCell(to), PATHFINDER_LIMIT, nullptr, grid);
     if (!pNode) return false;
     m_pathCells.clear();
     for (; pNode; pNode = pNode->m_pParent) m_pathCells.push_back(pNode->m_Cell);
+    return true;
+}
+
+bool CWrldGeography::FindPathCost(const CPathMapInformation& grid, const CPt2i& from, const CPt2i& to, double& dCost)
+{
+    if (!FindPathCells(grid, from, to)) return false;
     // Summed from the start, as the cost of the path's list of points is.
     dCost = 0.0;
     for (size_t n = m_pathCells.size() - 1; n > 0; --n) dCost += grid.GetStepCost(m_pathCells[n], m_pathCells[n - 1]);
