@@ -33,13 +33,10 @@
 #include "Platform/PathResolver.h"
 #include "Platform/TempFolder.h"
 
+#include "DemoGameHost.h"
+
 namespace {
 
-uint32_t s_nNow = 0;
-uint32_t FakeClock()
-{
-    return s_nNow;
-}
 
 struct SBox {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -224,33 +221,9 @@ protected:
         const char* pszData = std::getenv("TORVASK_DEMO_DATA");
         if (!pszData) GTEST_SKIP() << "TORVASK_DEMO_DATA is not set";
         if (const char* pszOut = std::getenv("TORVASK_FRAME_OUT")) m_outFolder = pszOut;
-        // The main menu rewrites the options file: work on a copy of the game folder.
-        std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive);
-        m_folder.EnterFolder();
-        m_bStarted = true;
-        PLAT_ForgetFolders();
-        PLAT_EnableMessageBoxes(false);
-        s_nNow = 5000;
-        CDDMode::SetClock(FakeClock);
-        CDDDialog::SetClock(FakeClock);
-        auto pRenderer = std::make_unique<CMemoryRenderer>();
-        CIntList depths;
-        depths.push_back(24);
-        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)));
-        m_pRenderer = pRenderer.get();
-        GAME_SetRenderer(std::move(pRenderer));
-        GAME_LoadFontFileNames();
-        ASSERT_EQ(GAME_Init(std::make_unique<CModeTransition>(), MODE_MAIN_MENU), S_OK);
+        m_host.Start(pszData, {24});
     }
-    void TearDown() override
-    {
-        if (!m_bStarted) return;
-        GAME_Release();
-        PLAT_ClearMessages();
-        CDDMode::SetClock(nullptr);
-        CDDDialog::SetClock(nullptr);
-        m_folder.LeaveFolder();
-    }
+    void TearDown() override { m_host.Stop(); }
     static void Frame()
     {
         ASSERT_EQ(GAME_Action(), S_OK);
@@ -266,7 +239,7 @@ protected:
         case WAIT:
             // Frames 50 ms apart, so that slides end and mode changes happen as in play.
             for (int t = 0; t < step.a; t += 50) {
-                s_nNow += 50;
+                CDemoGameHost::s_nNow += 50;
                 Frame();
             }
             break;
@@ -304,13 +277,11 @@ protected:
         std::string file = name;
         std::replace(file.begin(), file.end(), ' ', '_');
         const std::string path = m_outFolder + "/" + file + ".bmp";
-        EXPECT_EQ(m_pRenderer->SaveImageBuffer(path.c_str()), S_OK) << path;
+        EXPECT_EQ(m_host.Renderer().SaveImageBuffer(path.c_str()), S_OK) << path;
     }
 
-    CTempFolder m_folder;
+    CDemoGameHost m_host;
     std::string m_outFolder;
-    CMemoryRenderer* m_pRenderer = nullptr;
-    bool m_bStarted = false;
 };
 
 TEST_P(DemoFrontEndScreensTest, EveryTextStaysInItsPanelAndOnTheScreen)

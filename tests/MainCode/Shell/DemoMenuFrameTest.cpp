@@ -18,13 +18,9 @@
 #include "Platform/PathResolver.h"
 #include "Platform/TempFolder.h"
 
-namespace {
+#include "DemoGameHost.h"
 
-uint32_t s_nNow = 0;
-uint32_t FakeClock()
-{
-    return s_nNow;
-}
+namespace {
 
 class DemoMenuFrameTest : public testing::Test {
 protected:
@@ -34,34 +30,12 @@ protected:
         const char* pszOut = std::getenv("TORVASK_FRAME_OUT");
         if (!pszData || !pszOut) GTEST_SKIP() << "TORVASK_DEMO_DATA and TORVASK_FRAME_OUT are not set";
         m_outFolder = pszOut;
-        // The options file is rewritten at the menu's start: work on a copy of the game folder.
-        std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive);
-        m_folder.EnterFolder();
-        PLAT_ForgetFolders();
-        PLAT_EnableMessageBoxes(false);
-        s_nNow = 5000;
-        CDDMode::SetClock(FakeClock);
-        CDDDialog::SetClock(FakeClock);
-        auto pRenderer = std::make_unique<CMemoryRenderer>();
-        CIntList depths;
-        for (int nDepth : {24, 32, 16}) depths.push_back(nDepth);
-        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)));
-        m_pRenderer = pRenderer.get();
-        GAME_SetRenderer(std::move(pRenderer));
-        GAME_LoadFontFileNames();
-        ASSERT_EQ(GAME_Init(std::make_unique<CModeTransition>(), MODE_MAIN_MENU), S_OK);
+        m_host.Start(pszData, {24, 32, 16});
     }
-    void TearDown() override
-    {
-        GAME_Release();
-        PLAT_ClearMessages();
-        CDDMode::SetClock(nullptr);
-        CDDDialog::SetClock(nullptr);
-        m_folder.LeaveFolder();
-    }
+    void TearDown() override { m_host.Stop(); }
     void Frame(uint32_t nAdvance)
     {
-        s_nNow += nAdvance;
+        CDemoGameHost::s_nNow += nAdvance;
         ASSERT_EQ(GAME_Action(), S_OK);
         ASSERT_EQ(GAME_DrawScene(), S_OK);
     }
@@ -72,12 +46,11 @@ protected:
     void Save(const char* pszName)
     {
         const std::string path = m_outFolder + "/" + pszName;
-        ASSERT_EQ(m_pRenderer->SaveImageBuffer(path.c_str()), S_OK) << path;
+        ASSERT_EQ(m_host.Renderer().SaveImageBuffer(path.c_str()), S_OK) << path;
     }
 
-    CTempFolder m_folder;
+    CDemoGameHost m_host;
     std::string m_outFolder;
-    CMemoryRenderer* m_pRenderer = nullptr;
 };
 
 TEST_F(DemoMenuFrameTest, WritesTheMenuAtRest)
