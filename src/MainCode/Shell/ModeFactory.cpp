@@ -13,6 +13,7 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Shell/NetworkHooks.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
 #include "Platform/ErrorStream.h"
 #include "Platform/MessageBox.h"
 #include "System/Log.h"
@@ -35,6 +36,7 @@ std::map<int, ModeConstructor>& Constructors()
         {MODE_EXIT, Make<CDDModeExit>},
         {MODE_MISSION, Make<CDDModeMissionVRS>},
         {MODE_ENGAGEMENT_BRIEFING, Make<CDDModeDebriefMenuVRS>},
+        {MODE_WORLD_MAP, Make<CDDModeWrld>},
     };
     return s_constructors;
 }

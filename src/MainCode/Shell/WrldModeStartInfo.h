@@ -14,6 +14,8 @@ class CWrldModeStartInfo : public CRecordBase {
 public:
     int m_nStartKind = -1;
     int m_nCampaignId = -1;
+    // The campaign file's id when the campaign is read from a file.
+    int m_nFileId = -1;
     // The record owns the campaigns it carries (one when continuing).
     std::vector<std::unique_ptr<CCampaignData>> m_Campaigns;
 };

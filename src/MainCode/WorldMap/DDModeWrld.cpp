@@ -1,0 +1,186 @@
+// CDDModeWrld: construction and release of the world map, its start-up phases and its small lookups.
+#include "MainCode/WorldMap/DDModeWrld.h"
+
+#include <cstdio>
+#include <string>
+
+#include "DataStructures/StrUtil.h"
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/SavedGameSlotInfo.h"
+#include "Platform/FileSystem.h"
+#include "Platform/PathResolver.h"
+#include "Sound/SoundX.h"
+#include "System/Log.h"
+#include "System/Profiler.h"
+
+namespace {
+
+const char* const STATS_FOLDER = "stats";
+// Only the month statistics go: the folder may hold the player's own files.
+const char* const STATS_FILES = "stats\\results_wrld_cities_month*.xls";
+
+CMyWideString Wide(const std::string& text)
+{
+    std::u16string wide;
+    for (char c : text) wide.push_back(STR_CharToWide(c));
+    return CMyWideString(wide.c_str());
+}
+
+} // namespace
+
+CDDModeWrld::CDDModeWrld(std::unique_ptr<CModeTransition> pPrevious)
+    : m_pNewArmyPersonIds(std::make_unique<CIntList>())
+{
+    std::unique_ptr<CWrldModeStartInfo> pStart =
+        pPrevious ? pPrevious->TakePayload<CWrldModeStartInfo>() : nullptr;
+    if (pStart) {
+        m_StartInfo.m_nStartKind = pStart->m_nStartKind;
+        m_StartInfo.m_nCampaignId = pStart->m_nCampaignId;
+        m_StartInfo.m_nFileId = pStart->m_nFileId;
+        m_StartInfo.m_Campaigns = std::move(pStart->m_Campaigns);
+    }
+    // Any other payload goes with the record: nothing may reach it afterwards.
+    if (pPrevious) pPrevious->SetPayload(nullptr);
+    SetModeID(MODE_WORLD_MAP);
+}
+
+CDDModeWrld::~CDDModeWrld()
+{
+    CDDModeWrld::Release();
+}
+
+void CDDModeWrld::Release()
+{
+    if (m_bReleased) return;
+    m_bReleased = true;
+    m_ArmyAnimListA.Clear(false);
+    m_ArmyAnimListB.Clear(false);
+    m_PersonList.Clear(false);
+    m_pSelectedArmy = nullptr;
+    m_pEngagingArmy = nullptr;
+    m_pSelectedCity = nullptr;
+    ReleaseScene();
+    m_pCampaignData.reset();
+    if (CSoundX* pSound = GAME_GetSound()) pSound->UnloadAll();
+}
+
+void CDDModeWrld::OnEscMenuClosed(CDDDialog* pEscMenu)
+{
+    CDDMode::OnEscMenuClosed(pEscMenu);
+}
+
+void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy)
+{
+    m_ArmyAnimListA.Remove(pArmy);
+    m_ArmyAnimListB.Remove(pArmy);
+    if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
+    if (m_pEngagingArmy == pArmy) m_pEngagingArmy = nullptr;
+}
+
+HRESULT CDDModeWrld::Init()
+{
+    SetScene(std::make_unique<CDDScrollScene>());
+    PROFILER_StartTimer("CDDModeWrld::Init-Data", 0);
+    const bool bData = InitData();
+    PROFILER_StopTimer("CDDModeWrld::Init-Data");
+    if (!bData) {
+        LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::Init: no campaign to show; back to the main menu\n");
+        SetNextMode(MODE_MAIN_MENU);
+        return S_OK;
+    }
+    PROFILER_StartTimer("CDDModeWrld::Init-ImageSets", 0);
+    LoadImageSets();
+    PROFILER_StopTimer("CDDModeWrld::Init-ImageSets");
+    return S_OK;
+}
+
+std::unique_ptr<CCampaignData> CDDModeWrld::TakeCampaignData()
+{
+    if (m_pCampaignData) m_pCampaignData->SetListener(nullptr, false);
+    return std::move(m_pCampaignData);
+}
+
+CDDScene* CDDModeWrld::WorkScene() const
+{
+    return m_pWorkScene ? m_pWorkScene : GetScene();
+}
+
+void CDDModeWrld::ClearStatsFolder()
+{
+    if (!PLAT_CreateFolders(STATS_FOLDER)) {
+        LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::ClearStatsFolder: the folder \"%s\" could not be made\n",
+                  STATS_FOLDER);
+        return;
+    }
+    for (const std::string& name : PLAT_FindFiles(STATS_FILES))
+        PLAT_DeleteFile((std::string(STATS_FOLDER) + "\\" + name).c_str());
+}
+
+void CDDModeWrld::ShowPointerMarker(bool bVisible)
+{
+    CDDScene* pScene = WorkScene();
+    if (CDDSprite* pMarker = pScene ? pScene->GetSprite(POINTER_MARKER_ID) : nullptr) pMarker->SetVisible(bVisible);
+}
+
+void CDDModeWrld::HideRangeMarkers()
+{
+    CDDScene* pScene = WorkScene();
+    if (!pScene) return;
+    for (int n = 0; n < RANGE_MARKER_COUNT; ++n)
+        if (CDDSprite* pMarker = pScene->GetSprite(RANGE_MARKER_FIRST + n)) pMarker->SetVisible(false);
+}
+
+void CDDModeWrld::HideRouteMarkers()
+{
+    CDDScene* pScene = WorkScene();
+    if (!pScene) return;
+    for (int n = 0; n < ROUTE_MARKER_COUNT; ++n)
+        if (CDDSprite* pMarker = pScene->GetSprite(ROUTE_MARKER_FIRST + n)) pMarker->SetVisible(false);
+}
+
+int CDDModeWrld::GetClanColorIndex(int nClanId) const
+{
+    if (!m_pCampaignData) return CWrldClanColors::COLOUR_WHITE;
+    return CWrldClanColors::GetClanColorIndex(m_pCampaignData->m_NationList, nClanId);
+}
+
+int CDDModeWrld::LookupClanColor(int nClanId) const
+{
+    return m_ClanColors.LookupClanColor(nClanId);
+}
+
+int CDDModeWrld::GetPlayerNationID() const
+{
+    return m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
+}
+
+CDate CDDModeWrld::GetCurrentDate() const
+{
+    return m_pCampaignData ? m_pCampaignData->m_CampaignMonth : CDate();
+}
+
+void CDDModeWrld::DescribeCampaign(CSavedGameSlotInfo& info)
+{
+    if (!m_pCampaignData) return;
+    const CNation* pClan = m_pCampaignData->m_NationList.FindByID(m_pCampaignData->m_nPlayerNationID);
+    info.m_nClanId = m_pCampaignData->m_nPlayerNationID;
+    if (!pClan) return;
+    info.m_strClanName = Wide(pClan->m_strName.GetText());
+    info.m_nClanColour = GetClanColorIndex(pClan->m_nId);
+    char szFlag[96];
+    std::snprintf(szFlag, sizeof szFlag, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
+                  pClan->m_nFlagNumber < 0 ? 0 : pClan->m_nFlagNumber);
+    info.m_strFlagPicture = szFlag;
+    if (const CPerson* pRuler = pClan->m_pRuler) {
+        info.m_nLeaderId = pRuler->m_nId;
+        info.m_strLeaderName = Wide(pRuler->m_szFullName);
+        info.m_strLeaderPortrait = pRuler->m_szPortraitFile;
+    }
+}

@@ -1,0 +1,178 @@
+// CDDModeWrld: mode 6, the world map: the running campaign, its geography and state, loading and saving.
+#pragma once
+
+#include <list>
+#include <memory>
+
+#include "DataStructures/ColorConversionDB.h"
+#include "DataStructures/UIntMap.h"
+#include "MainCode/Campaign/CampaignListener.h"
+#include "MainCode/Campaign/WorldArmyList.h"
+#include "MainCode/Persons/PersonList.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/SaveGameSource.h"
+#include "MainCode/Shell/WrldModeStartInfo.h"
+#include "MainCode/WorldMap/WrldClanColors.h"
+#include "MainCode/WorldMap/WrldGeography.h"
+#include "Math/IntList.h"
+#include "Math/Pt2i.h"
+#include "Math/Size2i.h"
+
+class CCampaignData;
+class CCastle;
+class CDDImageSet;
+class CDDScene;
+class CDDSprite;
+class CNation;
+class CPerson;
+class CWorldArmy;
+
+// How the world map is entered (the start record's kind).
+constexpr int WRLD_START_NEW = 1;
+constexpr int WRLD_START_RETURN = 2;
+constexpr int WRLD_START_FROM_FILE = 3;
+
+class CDDModeWrld : public CDDMode, public CCampaignListener, public CSaveGameSource {
+public:
+    static constexpr int FILEID_MASTER_LIST = 3738;
+    static constexpr int FILEID_FIRST_SLOT = 3838;
+    static constexpr int FILEID_LAST_SLOT = 3887;
+    static constexpr int POINTER_MARKER_ID = 80234;
+    static constexpr int RANGE_MARKER_FIRST = 80235;
+    static constexpr int RANGE_MARKER_COUNT = 1000;
+    static constexpr int ROUTE_MARKER_FIRST = 81236;
+    static constexpr int ROUTE_MARKER_COUNT = 500;
+    static constexpr int LOADING_TEXT_ID = 0;
+
+    // Takes the start record out of the hand-over (the transition keeps no payload afterwards).
+    explicit CDDModeWrld(std::unique_ptr<CModeTransition> pPrevious);
+    ~CDDModeWrld() override;
+
+    // The start-up phases this mode has: the data (a mode without a campaign goes back to the main
+    // menu) and the image sets.
+    HRESULT Init() override;
+    void Release() override;
+    void OnEscMenuClosed(CDDDialog* pEscMenu) override;
+
+    // The campaign's reports; the life-event answers are not part of this mode yet.
+    void OnPersonDied(CPerson*, int) override {}
+    void OnPersonComingOfAge(CPerson*) override {}
+    void OnBabyBorn(CPerson*) override {}
+    void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
+
+    // Takes the campaign by the start kind and, for kinds 1 and 3, builds its geography. False (logged)
+    // when no campaign could be taken: kind 3 with a file that does not read, kind 2 without a
+    // campaign, or a kind outside 1 to 4. Needs no window: without a scene, text manager or
+    // renderer the loading texts are only skipped.
+    bool InitData();
+    // Reads the campaign of the start record's id (-1: the first) from the campaign file of the
+    // file id, replacing the current campaign. False, leaving no campaign, when the file does not
+    // read or does not hold the campaign.
+    bool LoadCampaignFromFile(int nFileId);
+    // The master list (3738) keeps its other campaigns, the running one replacing its copy at the
+    // end of the list; a slot file holds the running campaign alone. The file is replaced in one
+    // step. False, no file touched, without a campaign or when the master list does not read whole;
+    // false, the old file kept, when the write fails.
+    bool SaveCampaign(int nFileId);
+    // The save dialog's source: the running campaign as a list of one.
+    bool SaveCampaign(CFile& file) override;
+    // The campaigns the last SaveCampaign into a file id wrote (0 after a failed one).
+    int GetSavedCampaignCount() const { return m_nSavedCampaigns; }
+    void DescribeCampaign(CSavedGameSlotInfo& info) override;
+
+    // The world map's image sets, in their fixed order (a picture that does not load is logged and
+    // stood in for).
+    void LoadImageSets();
+    // Rebuilds the clan's four flag image sets and gives the sprites that showed them the new ones.
+    void ReloadClanFlagImageSets(const CNation& clan);
+    // The city icon's path of a city index (1 to 37; -1 and any other the default icon).
+    static std::string GetCityIconFile(int nCityIndex);
+    // Replaces the purples of the set's picture by the colour's entry of the conversion table.
+    void RecolourPurple(CDDImageSet* pImageSet, int nColourId) const;
+
+    // Makes the folder "stats" and deletes the month statistics files in it.
+    static void ClearStatsFolder();
+    void ShowPointerMarker(bool bVisible);
+    void HideRangeMarkers();
+    void HideRouteMarkers();
+    int GetClanColorIndex(int nClanId) const;
+    int LookupClanColor(int nClanId) const;
+    static CSize2i GetBottomPanelSize() { return CSize2i(1024, 176); }
+    static CSize2i GetMinimapSize() { return CSize2i(252, 150); }
+    int GetPlayerNationID() const;
+    CDate GetCurrentDate() const;
+
+    CCampaignData* GetCampaignData() const { return m_pCampaignData.get(); }
+    // Hands the running campaign over (tools that keep it after the mode).
+    std::unique_ptr<CCampaignData> TakeCampaignData();
+    const CWrldModeStartInfo& GetStartInfo() const { return m_StartInfo; }
+    CWrldGeography& GetGeography() { return m_Geography; }
+    const CColorConversionDB& GetColorConversionDB() const { return m_ColorConversionDB; }
+    const CWrldClanColors& GetClanColors() const { return m_ClanColors; }
+    int GetMapWidth() const { return m_nMapWidth; }
+    int GetMapHeight() const { return m_nMapHeight; }
+    void SetMapSize(int nWidth, int nHeight)
+    {
+        m_nMapWidth = nWidth;
+        m_nMapHeight = nHeight;
+    }
+    // The scene the loading texts and image sets go to; the mode's own one when none is given.
+    void SetWorkScene(CDDScene* pScene) { m_pWorkScene = pScene; }
+
+private:
+    CDDScene* WorkScene() const;
+    void SetLoadingText(const char* pszKey);
+    bool TakeCampaign();
+    void BuildGeography();
+    void SetUpCastlesAndArmies();
+    void LoadArmyImages(int nColour);
+    CDDImageSet* NewSet(const char* pszPath, int nId, int nRows, int nColumns, bool bColourKey);
+
+    CWorldArmyList m_ArmyAnimListA;
+    CWorldArmyList m_ArmyAnimListB;
+    CWrldClanColors m_ClanColors;   // holds the map from clan id to base colour
+    CColorConversionDB m_ColorConversionDB;
+    CWrldModeStartInfo m_StartInfo;
+    bool m_bRevealAll = false;
+    int m_nInfluenceDisplay = 1;
+    int m_nCityOverlayType = 4;
+    bool m_bStopArmyAnims = true;
+    int m_nPersonSortType = 2;
+    std::unique_ptr<CCampaignData> m_pCampaignData;
+    int m_nMapWidth = 0;
+    int m_nMapHeight = 0;
+    CPt2i m_ViewOrigin;
+    bool m_bArmyMoveMode = false;
+    int m_nTargetId = -1;
+    int m_nScrollInterval = 20;
+    int m_nAnimInterval = 20;
+    int m_nPathDotCount = 0;
+    int m_nPathDotCount2 = 0;
+    bool m_bShowSupplyLine = true;   // the supply line button
+    bool m_bShowMinimapAlerts = true;
+    bool m_bEndTurnRunning = false;
+    CWorldArmy* m_pSelectedArmy = nullptr;
+    CWorldArmy* m_pEngagingArmy = nullptr;
+    int m_nSelectedCityId = -1;
+    CCastle* m_pSelectedCity = nullptr;
+    bool m_bQuietMode = false;
+    int m_nArmyPanelTab = 1;
+    std::unique_ptr<CIntList> m_pNewArmyPersonIds;
+    int m_nHoverSpriteId = -1;
+    int m_nDragSpriteId = -1;
+    int m_nMarshalId = -1;
+    int m_nPanelPersonCount = -1;
+    bool m_bPlayerCitySelected = true;
+    int m_nArmyInfoArmyId = -1;
+    int m_nDivisionSize = 1;
+    int m_nDivisionSizeLimit = -1;
+    CIntList m_CloudIds;
+    int m_nCityPortraitSpriteId = -1;
+    CPersonList m_PersonList;   // borrowed persons
+    int m_nFrameCounter = 0;
+    // The geography: path finder, harbours and the nearest-open-cell map.
+    CWrldGeography m_Geography;
+    CDDScene* m_pWorkScene = nullptr;
+    bool m_bReleased = false;
+    int m_nSavedCampaigns = 0;
+};
