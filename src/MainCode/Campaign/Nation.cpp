@@ -9,6 +9,7 @@
 #include "Math/RandStream.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Persons/Person.h"
+#include "System/Log.h"
 
 int CNation::GetPopulation() const
 {
@@ -193,11 +194,30 @@ void CNation::CollectRelatedNations(CNationList& out, int nRelationFlag) const
         if (pOther && (GetRelationFlag(pOther) & nRelationFlag)) out.Add(pOther);
 }
 
-void CNation::DeclareWar(CNation* pOther, int nReason)
+CPerson* CNation::GetPersonInCharge(bool bWithRuler) const
 {
-    if (!pOther || pOther == this) return;
-    m_Enemies.Insert(pOther->m_nId);
-    pOther->m_Enemies.Insert(m_nId);
-    if (m_pCampaign)
-        m_pCampaign->m_RelationEvents.AddDeclarationOfWar(m_nId, pOther->m_nId, pOther->m_bComputerLed, nReason);
+    LOG_Write(25, "Entering CNation::GetPersonInCharge():\n");
+    const CCastle* pCapital = GetCapital();
+    CPerson* pChoice = nullptr;
+    if (pCapital) {
+        for (CPerson* pPerson : pCapital->m_Residents) {
+            if (!pPerson || !pPerson->IsResidentOf(pCapital->m_nId, true) || pPerson->m_nJob == JOB_NINJA) continue;
+            if (pPerson->m_nJob == JOB_RULER && !bWithRuler) continue;
+            if (!pChoice) {
+                pChoice = pPerson;
+                continue;
+            }
+            const int nValue = pPerson->GetJobValue(0);
+            const int nChoice = pChoice->GetJobValue(0);
+            if (nValue > nChoice + 10 || (nValue >= nChoice && pPerson->m_nPopularity > pChoice->m_nPopularity))
+                pChoice = pPerson;
+        }
+    }
+    LOG_Write(25, "Leaving CNation::GetPersonInCharge()\n");
+    return pChoice;
+}
+
+bool CNation::IsRulerOfHighestFamily() const
+{
+    return m_pRuler && m_pRuler->m_nNationId == 1;
 }

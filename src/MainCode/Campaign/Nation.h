@@ -23,6 +23,8 @@ class CJob;
 class CWorldArmy;
 class CNationList;
 class CPerson;
+class CSpecialItemList;
+class CPt2i;
 
 class CNation {
 public:
@@ -58,9 +60,52 @@ public:
     void CollectRebelFollowers(const CPerson* pPerson, CPersonList& out) const;
     void CollectRelatedNations(CNationList& out, int nRelationFlag) const;
 
-    // Declares war on the other clan; a declaration on a clan the player leads is also kept as a
-    // relation event of the campaign for the world map to report.
-    void DeclareWar(CNation* pOther, int nReason);
+    // War and treaties (NationTreaties.cpp). Declaring war ends the treaties of both sides, spreads
+    // the declarer's reputation and, on the player's clan, leaves one notice per declaring clan.
+    void DeclareWar(CNation* pTarget, int nReason, CPerson* pPerson = nullptr, bool* pbNotified = nullptr,
+                    CNation* pInstigator = nullptr);
+    // Rolls once (chance -1: computed); on success the war ends on both sides.
+    bool MakePeace(CNation* pOther, int nCause, CPerson* pNegotiator, double dChance, double dBonus);
+    int GetChanceToDeclareWar(const CNation* pOther) const;
+    void BreakMilitaryTreaty(CNation* pPartner, int nCause, int nUnused, bool bTellOthers);
+    void BreakPoliticalTreaty(CNation* pPartner, int nUnused, bool bTellOthers);
+    void BreakTradeTreaty(CNation* pPartner, int nUnused, bool bTellOthers);
+    double GetChanceOfSigningMilitaryTreatyOverOtherAllies(const CNation* pOther, CNationList& conflicting) const;
+    bool WantsMilitaryTreatyWith(const CNation* pOther) const;
+    bool SignMilitaryTreaty(CNation* pOther, int nCause, double dChance, CPerson* pNegotiator, double dBonus,
+                            bool bExtend);
+    bool SignPoliticalTreaty(CNation* pOther, double dChance, CPerson* pNegotiator);
+    bool SignTradeTreaty(CNation* pOther, double dChance, CPerson* pNegotiator);
+    bool SignJointAttack(CNation* pPartner, double dChance, CPerson* pNegotiator, CNation* pTarget);
+    bool ArrangeMarriage(CNation* pOther, double dChance, CPerson* pNegotiator, CPerson* pFirst, CPerson* pSecond,
+                         double dBonus);
+    // One more of the counter in the ruler's latest reign record for this clan; none without one.
+    void CountInReignHistory(int nCounter);
+
+    // Front line, neighbours and the clan's armies and items (NationQueries.cpp).
+    void AI_DefineFrontLineAndInnerCities(CCampaignData& campaign);
+    void GetNeighbours(CNationList& out, int nMask) const;
+    void GetNationsAtMediumDistance(CNationList& out, int nMask, int nReach) const;
+    void GetAdjacentNations(CNationList& out, int nMask) const;
+    void GetCommonEnemies(const CNation* pOther, CNationList& out) const;
+    void CollectGovernors(CPersonList& out) const;
+    // Some front-line, then inner castle lies at a rounded straight distance below nDistance.
+    bool IsArmyNearCastles(const CWorldArmy* pArmy, int nDistance) const;
+    void GetSpecialItems(CSpecialItemList& out) const;
+    void GetFreeSpecialItems(CSpecialItemList& out) const;
+    bool CollectEnemyArmiesInReach(const CPt2i& point, CWorldArmyList& out, bool bMarked) const;
+    bool CollectJoiningArmies(const CPt2i& point, CWorldArmyList& out, bool bMarked, const CNationList& opponents,
+                              int nRange) const;
+
+    // The turn update and gifts (NationTurn.cpp).
+    void TurnUpdate();
+    void UpdateAssessment(CCampaignData& campaign);
+    void DriftOfficialsTraits();
+    void DistributeGifts(CPersonList recipients);
+    void GetOfficials(bool bWithRuler, CPersonList& out) const;
+    int CountMarriageTiesWith(const CNation* pOther) const;
+    // Clan id (the first clan its spouse served) -> marriage ties, from one pass over the persons.
+    std::map<int, int> CountMarriageTiesWithAll() const;
     // Relations (NationRelations.cpp). The stored value towards the clan, 50 when none is stored.
     int GetRelation(const CNation* pOther) const;
     // Both ways, from the value GetRelation reports, kept within 0..100; nothing towards itself.
@@ -95,11 +140,10 @@ public:
     double GetEnvoyChance(const CPerson* pEnvoy, const CNation* pOther) const;
     bool RollEnvoy(const CNation* pOther, const CPerson* pEnvoy) const;
     bool RollNinjaReception(const CNation* pOther, const CPerson* pNinja) const;
-    // Until the treaty rules land, the chance of every treaty kind is the relation value / 100.
     double GetChanceOfSigningTreatySuccessfully(const CNation* pOther, int nKind, const CPerson* pNegotiator,
-                                                int nBonus, const CPerson* pSpouse) const;
-    // Until the government rules land, the ruler while he lives, else null.
-    CPerson* GetPersonInCharge(bool bAllowAway) const;
+                                                double dBonus, const CPerson* pSpouse) const;
+    // The present adult in the capital of the highest job value (popularity within 10 of it).
+    CPerson* GetPersonInCharge(bool bWithRuler) const;
 
     // Ratings and figures (NationRatings.cpp).
     double GetMilitaryRating() const;
@@ -218,5 +262,12 @@ private:
     int m_anStoredPostIds[6] = {-1, -1, -1, -1, -1, -1};
 
     void SetPost(CPerson*& pPost, CPerson* pPerson, int nJob);
+    void BreakTreaty(CNation* pPartner, int nKind, bool bTellOthers);
+    bool ApplyWarReputation(CNation* pTarget, CNation* pInstigator);
+    void ApplyBullyingEffects(CNation* pTarget);
+    void EndTreatiesForWar(CNation* pTarget);
+    bool SignMinorTreaty(CNation* pOther, int nKind, double dChance, CPerson* pNegotiator);
+    bool IsRulerOfHighestFamily() const;
+    void DriftRelationWith(CNation& other, const std::map<int, int>& ties);
     CPerson* ChooseFallbackRuler(int nFormerRulerId) const;
 };

@@ -247,22 +247,6 @@ bool CNation::AnswerJointAttackRequest(CNation* pOther, int nUnused, int& nGold,
     return true;
 }
 
-double CNation::GetChanceOfSigningTreatySuccessfully(const CNation* pOther, int nKind, const CPerson* pNegotiator,
-                                                     int nBonus, const CPerson* pSpouse) const
-{
-    (void)nKind;
-    (void)pNegotiator;
-    (void)nBonus;
-    (void)pSpouse;
-    return GetRelation(pOther) / 100.0;
-}
-
-CPerson* CNation::GetPersonInCharge(bool bAllowAway) const
-{
-    (void)bAllowAway;
-    return m_pRuler && m_pRuler->m_bAlive ? m_pRuler : nullptr;
-}
-
 double CNation::GetEnvoyChance(const CPerson* pEnvoy, const CNation* pOther) const
 {
     if (!pEnvoy || !pOther) return 0.0;

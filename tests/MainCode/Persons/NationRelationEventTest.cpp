@@ -97,6 +97,7 @@ TEST(NationRelationEventTest, DeclarationsOfWarOnThePlayerAreKeptOncePerClan)
     EXPECT_EQ(campaign.m_Data.m_RelationEvents.size(), 1u) << "reason 36 adds no event";
     pB->DeclareWar(pA, 5);
     EXPECT_EQ(campaign.m_Data.m_RelationEvents.size(), 1u) << "a clan the computer leads is not told";
+    pB->MakePeace(pPlayer, 0, nullptr, 1.0, 0.0);
     pB->DeclareWar(pPlayer, 5);
     ASSERT_EQ(campaign.m_Data.m_RelationEvents.size(), 2u);
     const CNationRelationEvent& event = **std::next(campaign.m_Data.m_RelationEvents.begin());

@@ -1,0 +1,58 @@
+// Four clans (1, 2, 3 and 6) with one castle each on a small travel grid, for the clan tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "Math/RandStream.h"
+
+// Clans 1, 2, 3 and 6 with one castle each on a 4 x 3 grid of 150-unit cells; the travel tables
+// hold 10 everywhere until a test sets its own costs.
+class CNationFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MATH_SeedRandom(RAND_STREAM_MAIN, 99);
+        m_Data.m_CampaignMonth = CDate(1550, 0);
+        int nCastle = 1;
+        for (int nId : {1, 2, 3, 6}) {
+            CNation* pNation = m_Data.CreateNewNation(nId);
+            m_apNation[nId] = pNation;
+            auto* pCastle = new CCastle();
+            pCastle->m_nId = nCastle++;
+            pCastle->m_Position = CPt2i(150 * (pCastle->m_nId - 1) + 75, 75);
+            pCastle->m_pCampaign = &m_Data;
+            pCastle->m_pNation = pNation;
+            pCastle->m_Resource.m_nPopulation = 1000;
+            pNation->m_Castles.Add(pCastle);
+            pNation->m_nCapitalId = pCastle->m_nId;
+            m_Data.m_CastleList.Add(pCastle);
+        }
+        m_Data.m_LandPathMap.Init(600, 450, 150, 150, 2, true, 16);
+        m_Data.m_InfluenceMap.Init(&m_Data.m_LandPathMap, &m_Data.m_NationList, &m_Data.m_CastleList);
+        for (int nCity = 0; nCity < 4; ++nCity)
+            for (int nCell = 0; nCell < 12; ++nCell) m_Data.m_InfluenceMap.SetMoveCostByIndex(nCity, nCell, 10);
+    }
+
+    CNation& N(int nId) { return *m_apNation[nId]; }
+    CCastle& CastleOf(int nId) { return *N(nId).GetCapital(); }
+
+    CPerson* AddRuler(int nClanId, int nId)
+    {
+        CPerson* pRuler = m_Data.CreateNewPerson(nId);
+        pRuler->m_nJob = JOB_RULER;
+        pRuler->m_nBirthYear = 1500;
+        pRuler->m_nNationId = nClanId;
+        pRuler->m_pCastle = &CastleOf(nClanId);
+        pRuler->m_nBaseCastleId = CastleOf(nClanId).m_nId;
+        CastleOf(nClanId).m_Residents.Add(pRuler);
+        N(nClanId).m_pRuler = pRuler;
+        return pRuler;
+    }
+
+    CCampaignData m_Data;
+    CNation* m_apNation[7] = {};
+};
