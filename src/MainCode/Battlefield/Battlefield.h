@@ -184,9 +184,10 @@ public:
                              CUnitList& out);
 
     // Free points and placement on the path map. Strict: a cell is free with cost byte 1, 250 or 251;
-    // else unless it is 252 or 255. FindFreePoint gives src on a free cell, else the centre of the first
-    // free cell on rings around it (a point outside the grid first walks its row or column back in),
-    // else the unit's position or PT2I_NONE. A unit with depth 10000 bounds the rings by its distance.
+    // else unless it is 252 or 255. FindFreePoint gives the point that the path map's nearest-free-point
+    // table of the unit's class (mounted or not) holds for src's cell, else src on a free cell, else the
+    // centre of the first free cell on rings around it (a point outside the grid first walks its row or
+    // column back in), else the unit's position or PT2I_NONE. A unit with depth 10000 bounds the rings by its distance.
     CPt2i FindFreePoint(const CPt2i& src, const CUnit* pUnit, int nDepth, bool bStrict) const;
     CPt2i GetFreePointNear(const CPt2i& src, int nDepth) const { return FindFreePoint(src, nullptr, nDepth, true); }
     // The point, or the nearest passable point behind a placed structure along its facing, or on rings of
@@ -272,6 +273,8 @@ private:
     bool IsSegmentCrossing(const CPt2i& a, const CPt2i& b, bool bWallsOnly);
     bool FindInListAt(ETerrainCategory category, const CPt2i& point, CTerrainList& out) const;
     bool IsCellFree(const CPt2i& cell, bool bStrict) const;
+    // The point that the path map's nearest-free-point table of the class holds for a cell of the grid.
+    bool LookUpFreePointTable(const CPt2i& source, int nClass, CPt2i& found) const;
     bool WalkFromOutside(const CPt2i& source, bool bStrict, const CPt2i& src, CPt2i& found) const;
     bool FindFreeOnRing(const CPt2i& centre, int r, bool bStrict, CPt2i& cell) const;
     // Calls visit(cell) for every cell of the range.

@@ -45,6 +45,9 @@ CPt2i CBattlefield::FindFreePoint(const CPt2i& src, const CUnit* pUnit, int nDep
     if (pUnit && nDepth == 10000 && IsCellFree(map.WorldToCell(pUnit->GetPosition()), bStrict))
         nDepth = MATH_GetPointDistance(pUnit->GetPosition(), src);
     const CPt2i source = map.WorldToCell(src);
+    CPt2i tabled;
+    if (LookUpFreePointTable(source, pUnit && pUnit->IsMounted() ? 1 : 0, tabled))
+        return tabled;
     if (IsCellFree(source, bStrict))
         return src;
     const int X = map.GetColumns() - 1;
@@ -64,6 +67,24 @@ CPt2i CBattlefield::FindFreePoint(const CPt2i& src, const CUnit* pUnit, int nDep
             return map.CellToWorld(cell);
     }
     return pUnit ? pUnit->GetPosition() : PT2I_NONE;
+}
+
+// A table entry without a point sends the search on rather than answering the source point itself,
+// which may be blocked: a free source cell still gives the source point.
+bool CBattlefield::LookUpFreePointTable(const CPt2i& source, int nClass, CPt2i& found) const
+{
+    const CBattlePathController& map = m_BattlefieldInfo.m_PathController;
+    const std::vector<CPathMapInformation::CLinkPair>& table = map.GetLinkGrid(nClass);
+    const size_t nRows = static_cast<size_t>(map.GetRows());
+    if (source.x < 0 || source.x >= map.GetColumns() || source.y < 0 || source.y >= map.GetRows() ||
+        table.size() != static_cast<size_t>(map.GetColumns()) * nRows)
+        return false;
+    const size_t nIndex = static_cast<size_t>(source.x) * nRows + static_cast<size_t>(source.y);
+    const CPathMapInformation::CLinkPair& entry = table[nIndex];
+    if ((entry.nFirst == -1 && entry.nSecond == -1) || (entry.nFirst == -10000 && entry.nSecond == -10000))
+        return false;
+    found = CPt2i(entry.nFirst, entry.nSecond);
+    return true;
 }
 
 bool CBattlefield::WalkFromOutside(const CPt2i& source, bool bStrict, const CPt2i& src, CPt2i& found) const

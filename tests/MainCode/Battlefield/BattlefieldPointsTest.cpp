@@ -1,7 +1,11 @@
 // Tests of free points, valid points, open spots, unit placement, defence points and attack points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
@@ -9,6 +13,7 @@
 #include "SmallField.h"
 #include "Math/RandStream.h"
 #include "Math/Vector2D.h"
+#include "System/File.h"
 
 namespace {
 
@@ -40,6 +45,62 @@ TEST_F(BattlefieldPointsTest, FreePointSearchRingsAndLimits)
     EXPECT_EQ(m_field.FindFreePoint(CPt2i(1050, 1050), &unit, 0, true), CPt2i(150, 150)) << "the unit's own place";
     EXPECT_EQ(m_field.FindFreePoint(CPt2i(-300, 1050), nullptr, 0, true), CPt2i(-300, 1050))
         << "outside cells count as their nearest inside cell";
+}
+
+namespace {
+
+// The small field's path map with its two nearest-free-point tables (foot, mounted) holding the given
+// entries, as a battlefield file brings them: written, the entries set in the bytes, read back.
+void SetFreePointTables(CBattlefield& field, const std::vector<std::pair<int, CPt2i>>& entries)
+{
+    CBattlePathController& map = field.GetBattlefieldInfo().m_PathController;
+    CFile out;
+    ASSERT_TRUE(out.OpenMemoryWrite());
+    ASSERT_TRUE(map.Write(out));
+    std::vector<uint8_t> bytes = out.GetMemory();
+    // The foot table follows the cost grid, which holds no byte 255: its first entry is the first (-1, -1).
+    const uint8_t unset[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    const auto first = std::search(bytes.begin(), bytes.end(), std::begin(unset), std::end(unset));
+    ASSERT_NE(first, bytes.end());
+    const size_t nTableBytes = 20 * 20 * 4;
+    for (const auto& [nCell, point] : entries) {
+        const size_t nClass = nCell >= 1000 ? 1 : 0;
+        const size_t nOffset = static_cast<size_t>(first - bytes.begin()) + nClass * (nTableBytes + 1) +
+                               static_cast<size_t>(nCell % 1000) * 4;
+        const int16_t values[2] = {static_cast<int16_t>(point.x), static_cast<int16_t>(point.y)};
+        std::memcpy(bytes.data() + nOffset, values, sizeof(values));
+    }
+    CFile in;
+    ASSERT_TRUE(in.OpenMemory(bytes.data(), bytes.size()));
+    ASSERT_TRUE(map.Read(in));
+}
+
+} // namespace
+
+TEST_F(BattlefieldPointsTest, FreePointTableAnswersForItsClassInOneLookUp)
+{
+    // Cells are x * 20 + y; 1000 + cell is the mounted table's entry.
+    SetFreePointTables(m_field, {{10 * 20 + 10, CPt2i(123, 456)},
+                                 {11 * 20 + 10, CPt2i(-10000, -10000)},
+                                 {3 * 20 + 4, CPt2i(77, 88)},
+                                 {1000 + 11 * 20 + 10, CPt2i(999, 111)}});
+    CUnit rider(0, CPt2i(150, 150), COrientation(), 0);
+    rider.m_nFlagWord = UNIT_MOUNTED;
+    const struct {
+        CPt2i src;
+        const CUnit* pUnit;
+        CPt2i expected;
+        const char* pszWhy;
+    } cases[] = {
+        {CPt2i(1050, 1050), nullptr, CPt2i(123, 456), "the foot table's point"},
+        {CPt2i(305, 410), nullptr, CPt2i(77, 88), "a point in the table wins over a free cell"},
+        {CPt2i(1150, 1050), nullptr, CPt2i(1350, 850), "no point: the rings are searched"},
+        {CPt2i(1050, 1050), &rider, CPt2i(750, 750), "the mounted table holds no point there"},
+        {CPt2i(1150, 1050), &rider, CPt2i(999, 111), "the mounted table's point"},
+        {CPt2i(505, 510), nullptr, CPt2i(505, 510), "free cell without an entry"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_field.FindFreePoint(c.src, c.pUnit, 300, true), c.expected) << c.pszWhy;
 }
 
 TEST_F(BattlefieldPointsTest, ValidPointsMoveBehindPlacedStructuresOrOntoRings)
