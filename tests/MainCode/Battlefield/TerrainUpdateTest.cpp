@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "MainCode/Battle3D/DressingFrames.h"
 #include "MainCode/Battle3D/StructureTurning.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
@@ -264,4 +265,40 @@ TEST_F(TerrainUpdateTest, FlagsSwayWithOneDrawEachAndSwitchWithNormalisedAngles)
         B3D_RunStructureFrame(m_field);
     EXPECT_EQ(standing.GetCurrentState(), 4) << "a tilt of 360 is reached as 0";
     EXPECT_EQ(carried.GetCurrentState(), 0);
+}
+
+TEST_F(TerrainUpdateTest, FlagFramesDrawOnceOnTheEffectsStreamOnlyWhileAnimated)
+{
+    CTerrain& flag = Place(0x1000, CPt2i(300, 300), 0.0f);
+    CTerrainState& state = *flag.GetState(0);
+    state.m_nFirstFrame = 0;
+    state.m_nLastFrame = 5;
+    flag.m_nAnimFrame = 2;
+    ASSERT_NE(flag.GetNextFrame(), flag.m_nAnimFrame);
+    const int nMainDraws = MATH_GetRandomDrawCount();
+
+    SDressingFrames frames{-1, 9, 0.25f};
+    const int nEffectDraws = g_EffectsRandStream.GetDrawCount();
+    state.m_bAnimated = 0;
+    B3D_AnimateFlagFrames(flag, 0.5f, frames);
+    EXPECT_EQ(frames.nCurrentFrame, 2);
+    EXPECT_EQ(frames.nNextFrame, 9) << "a still state keeps the next frame";
+    EXPECT_EQ(frames.fBlend, 0.25f);
+    EXPECT_EQ(g_EffectsRandStream.GetDrawCount(), nEffectDraws);
+
+    state.m_bAnimated = 1;
+    int nHeld = 0;
+    for (uint32_t nSeed = 1; nSeed <= 40; ++nSeed) {
+        MATH_SeedRandom(RAND_STREAM_EFFECTS, nSeed);
+        const int nDraw = MATH_RandInt(1, 100, RAND_STREAM_EFFECTS);
+        MATH_SeedRandom(RAND_STREAM_EFFECTS, nSeed);
+        B3D_AnimateFlagFrames(flag, 0.5f, frames);
+        EXPECT_EQ(g_EffectsRandStream.GetDrawCount(), 1) << nSeed;
+        EXPECT_EQ(frames.nNextFrame, nDraw <= 75 ? 2 : flag.GetNextFrame()) << nSeed;
+        EXPECT_EQ(frames.fBlend, 0.5f);
+        nHeld += nDraw <= 75 ? 1 : 0;
+    }
+    EXPECT_GT(nHeld, 0);
+    EXPECT_LT(nHeld, 40);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nMainDraws) << "drawing never draws on the main stream";
 }
