@@ -33,6 +33,9 @@ int DATATOOL_Economy(int argc, char** argv);
 // Reads a formation set (or an army formation list, ".frm") and prints its counts; with a terrain,
 // side and seed also the initial army formation chosen and the draws it took.
 int DATATOOL_Formations(int argc, char** argv);
+// Reads a scheduled-order list for the army slots its sender may command and prints each element's
+// start frame, army slot, division and order type in list order.
+int DATATOOL_Orders(int argc, char** argv);
 // Reads a person list file and prints the count and each person's id, name, age and clan.
 int DATATOOL_Persons(int argc, char** argv);
 // Routes the scenarios of a grid-benchmark scenario file over its map and prints cost and iterations.

@@ -27,6 +27,7 @@ static const DatatoolCommand s_commands[] = {
     {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},
     {"mesh", "IN", DATATOOL_Mesh},
+    {"orders", "FILE [SLOTS]", DATATOOL_Orders},
     {"paths", "MAPFILE SCENFILE", DATATOOL_Paths},
     {"persons", "FILE", DATATOOL_Persons},
     {"wav", "FILE", DATATOOL_Wav},

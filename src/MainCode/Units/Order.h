@@ -1,25 +1,56 @@
-// COrder: an order to a unit, battalion or division: a type, a target point, a value and a facing.
+// COrder: an order to an army, division, battalion or unit: a target point, a facing, a type and a formation.
 #pragma once
+
+#include <cstdint>
 
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 
+class CFile;
+
 class COrder {
 public:
+    // Bytes of the stored record.
+    static constexpr unsigned RECORD_BYTES = 29;
+    static constexpr int VERSION = 1;
+    // Target coordinates lie within plus and minus this.
+    static constexpr int MAX_COORDINATE = 100000;
+
     COrder() = default;
-    COrder(int nType, const CPt2i& target, int nValue, const COrientation& facing)
-        : m_nType(nType), m_ptTarget(target), m_nValue(nValue), m_Facing(facing)
+    COrder(int nType, const CPt2i& target, int nFormationId, const COrientation& facing)
     {
+        Set(nType, target, nFormationId, facing);
     }
+    // Copies type, target, formation and facing; the army-order flag stays 0.
+    explicit COrder(const COrder* pOther) { SetEqualTo(pOther); }
+    COrder(const COrder&) = default;
+    // Copies everything but the version.
+    COrder& operator=(const COrder& other);
     virtual ~COrder() = default;
 
+    // nFormationId is never 0 (the caller's duty).
+    bool Set(int nType, const CPt2i& target, int nFormationId, const COrientation& facing);
+    // Coordinates within plus and minus MAX_COORDINATE (the caller's duty).
+    void SetTarget(const CPt2i& target);
+    // False with nothing changed for none; the army-order flag is not copied.
+    bool SetEqualTo(const COrder* pOther);
     CPt2i GetPosition() const { return m_ptTarget; }
 
-    // -1 for none.
-    int m_nType = -1;
+    // The 29-byte record, version 1.
+    bool Write(CFile& file);
+    // False when the version is not 1 (then only the version was read and m_nVersion is 0) or the
+    // record is cut short; the order keeps its values on failure.
+    bool Read(CFile& file);
+
     // PT2I_NONE for none.
     CPt2i m_ptTarget = PT2I_NONE;
-    // For battalion and division orders the formation id.
-    int m_nValue = 0;
     COrientation m_Facing;
+    // -1 for none; the executor's vocabulary.
+    int m_nType = -1;
+    // Carried out by the battle mode's army-order handler rather than by one division.
+    bool m_bArmyOrder = false;
+    // -1 keeps the current formation.
+    int m_nFormationId = -1;
+    // Last written or read; 0 until then.
+    int m_nVersion = 0;
 };
