@@ -8,7 +8,7 @@
 
 #include "DemoData.h"
 #include "Graphics/Image.h"
-#include "MainCode/Shell/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Shell/FileDefs.h"
 
 namespace {

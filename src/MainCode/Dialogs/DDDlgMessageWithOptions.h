@@ -1,39 +1,72 @@
-// CDDDlgMessageWithOptions: a message over a row of option buttons; it closes on the option chosen.
+// CDDDlgMessageWithOptions: a message over a column of options of which one is selected, with OK and maybe cancel.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <list>
 #include <vector>
 
 #include "Engine/DDDialog.h"
-#include "Math/Pt2i.h"
+#include "Math/IntList.h"
+
+class CDDCmb;
+class CTextBlock;
 
 constexpr int DIALOG_ID_MESSAGE_WITH_OPTIONS = 13;
 
 class CDDDlgMessageWithOptions : public CDDDialog {
 public:
+    static constexpr int OK_BUTTON_ID = 0;
+    static constexpr int CANCEL_BUTTON_ID = 1;
     static constexpr int MESSAGE_TEXT_ID = 0;
-    // Option n (1-based) is the button with id n.
-    static constexpr int BUTTON_SET_ID = 0;
-    static constexpr int BUTTON_LAYER = 3;
+    // Option k (from 1) is the button with sprite id k + 1; its labels are texts k and k + 21.
+    static constexpr int FIRST_OPTION_SPRITE = 2;
+    static constexpr int MAX_OPTIONS = 20;
+    static constexpr int NORMAL_LABEL_OFFSET = 21;
+    static constexpr int OPTION_SET_ID = 2;
+    static constexpr const char* OPTION_PICTURE = "Images\\wrld\\wrld_btn_selection_button.BMP";
 
-    // The message key's text at the message position; one button (picture of two cells, labelled
-    // with its option's text) per option at the matching option position.
-    CDDDlgMessageWithOptions(const CPt2i& pos, const char* pszMessageKey, const std::vector<std::string>& optionKeys,
-                             const char* pszBackgroundPath, const CPt2i& ptMessage,
-                             const std::vector<CPt2i>& optionPositions, const char* pszButtonPath);
+    // Option texts by text index. Points of (-1, -1) take the defaults; the option start is a screen
+    // point, the others are offsets in the dialog. A null disabled list disables nothing.
+    CDDDlgMessageWithOptions(const CPt2i& pos, const char* pszMessageKey, const CIntList& optionTexts,
+                             const char* pszBackgroundPath, const CPt2i& ptOptionStart, int nRowGap,
+                             const CIntList* pDisabled, int nColumnBreak, const CPt2i& ptOk, const CPt2i& ptCancel,
+                             bool bHasCancel, int nColumnShift, const CPt2i& ptMessage);
+    // Option texts as ready blocks (copied, not owned).
+    CDDDlgMessageWithOptions(const CPt2i& pos, const char* pszMessageKey,
+                             const std::vector<const CTextBlock*>& optionBlocks, const char* pszBackgroundPath,
+                             const CPt2i& ptOptionStart, int nRowGap, const CIntList* pDisabled, int nColumnBreak,
+                             const CPt2i& ptOk, const CPt2i& ptCancel, bool bHasCancel, int nColumnShift,
+                             const CPt2i& ptMessage);
 
+    void Init(const char* pszMessageKey, const char* pszBackgroundPath, const CPt2i& ptOptionStart, int nRowGap,
+              int nColumnBreak, const CPt2i& ptOk, const CPt2i& ptCancel, bool bHasCancel, int nColumnShift,
+              const CPt2i& ptMessage);
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam,
                                      bool& bPassOn) override;
 
-    // The first text item: the message.
     CTextBlock* GetFirstTextItem() const { return GetText(MESSAGE_TEXT_ID); }
     int GetOptionCount() const { return m_nOptionCount; }
+    static int OptionSpriteID(int nOption) { return nOption + 1; }
 
-    // The option chosen (1-based), 0 while none.
-    int m_nChosenOption = 0;
-    // Set by the opener to know the dialog again when it closes.
-    int m_nTextID = 0;
+    int m_nChosenOption = -1;
+    int m_nQuestionTag = -1;
+    uint8_t m_bOk = 0;
+    CDDCmb* m_pOkButton = nullptr;
+    CDDCmb* m_pCancelButton = nullptr;
+    CPt2i m_ptPosition;
+    int m_nPressedOption = -1;
+    int m_nSelectedOption = -1;
+    CIntList m_lstDisabledOptions;
+    CIntList m_lstOptionTexts;
+    std::list<const CTextBlock*> m_lstOptionBlocks;
 
 private:
+    // The next option's text block, taken off its list; null when none is left.
+    const CTextBlock* TakeNextOptionText();
+    void AddOption(int nOption, CDDImageSet* pSet, const CTextBlock* pText, int x, int y);
+    CDDCmb* GetOption(int nOption) const;
+    void OnPress(const CPt2i& pt);
+    void OnRelease(const CPt2i& pt);
+
     int m_nOptionCount = 0;
 };

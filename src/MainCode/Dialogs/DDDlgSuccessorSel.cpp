@@ -1,5 +1,5 @@
 // CDDDlgSuccessorSel: the choice of a new ruler among the candidates, one button per candidate.
-#include "MainCode/Shell/DDDlgSuccessorSel.h"
+#include "MainCode/Dialogs/DDDlgSuccessorSel.h"
 
 #include <algorithm>
 

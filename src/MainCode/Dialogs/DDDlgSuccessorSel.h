@@ -24,7 +24,8 @@ public:
 
     // The names are the candidates' display names, in the list's order; the maps (person id ->
     // child count, married mark) are kept for the rows' details.
-    CDDDlgSuccessorSel(const CPersonList& candidates, CCampaignData* pCampaign, const std::vector<std::u16string>& names,
+    CDDDlgSuccessorSel(const CPersonList& candidates, CCampaignData* pCampaign,
+                       const std::vector<std::u16string>& names,
                        const char* pszTitleKey, const char* pszBackgroundPath, const CUIntMap& childCounts,
                        const CUIntMap& marriedMarks);
 

@@ -1,72 +1,158 @@
-// CDDDlgTextEntry: the one-line text entry the campaign dialogs open over themselves.
-#include "MainCode/Shell/DDDlgTextEntry.h"
+// CDDDlgUserInput: one line of text typed into the owner's buffer, with a prompt, a blinking caret, OK and cancel.
+#include "MainCode/Dialogs/DDDlgUserInput.h"
 
-#include "MainCode/Shell/DDDlgConfirm.h"
-#include "DataStructures/StrUtil.h"
-#include "Engine/LocalTextManager.h"
+#include <cstring>
+
+#include "Engine/DDCmb.h"
+#include "Engine/TextBlock.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Shell/FileDefs.h"
-#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
 #include "Platform/MessageCodes.h"
+#include "System/Log.h"
 
-CDDDlgTextEntry::CDDDlgTextEntry(const char* pszInitial, int nBufferSize, int nPromptTextIndex)
-    : CDDDialog(FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND).c_str(), CPt2i(213, 171), -1, DIALOG_ID_TEXT_ENTRY,
-                false),
-      m_nQuestion(nPromptTextIndex), m_nMaxLength(nBufferSize > 0 ? size_t(nBufferSize - 1) : 0)
+namespace {
+constexpr char CHAR_BACKSPACE = 8;
+constexpr char CHAR_LINE_FEED = 10;
+constexpr char CHAR_ENTER = 13;
+} // namespace
+
+CDDDlgUserInput::CDDDlgUserInput(const CPt2i& pos, const CPt2i& ptOk, const CPt2i& ptCancel, const CPt2i& ptPrompt,
+                                 const CPt2i& ptField, char* pszBuffer, int nBufferSize, const char* pszPromptKey,
+                                 const char* pszBackgroundPath, const char* pszFieldPath)
+    : CDDDialog(pos, DIALOG_ID_USER_INPUT, false), m_nBufferSize(pszBuffer && nBufferSize > 0 ? nBufferSize : 0),
+      m_szBuffer(m_nBufferSize > 0 ? pszBuffer : nullptr)
 {
-    NewSprite3(FILE_GetFileName(CDDDlgConfirm::FILEID_YES).c_str(), 0, OK_BUTTON_ID, 1, 2, 430, 273, 3, true);
-    NewSprite3(FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(), 1, CANCEL_BUTTON_ID, 1, 2, 505, 273, 3, true);
-    NewSprite3(ENTRY_BAR_PICTURE, 2, ENTRY_BAR_ID, 1, 1, 50, 80, 3, true);
-    CLocalTextManager* pTexts = GAME_GetTextManager();
-    NewText(PROMPT_TEXT_ID, pTexts ? pTexts->GetTextBlock(nPromptTextIndex) : nullptr, CPt2i(50, 50));
-    m_text = pszInitial ? pszInitial : "";
-    if (m_text.size() > m_nMaxLength) m_text.resize(m_nMaxLength);
-    ShowText();
+    // An initial text longer than the buffer allows is cut there, so the text is always terminated.
+    if (m_szBuffer) m_szBuffer[m_nBufferSize - 1] = 0;
+    m_nCaretTime = Now();
+    Init(ptPrompt, ptOk, ptCancel, ptField, pszPromptKey, pszBackgroundPath, pszFieldPath);
 }
 
-void CDDDlgTextEntry::ShowText()
+void CDDDlgUserInput::Init(const CPt2i& ptPrompt, const CPt2i& ptOk, const CPt2i& ptCancel, const CPt2i& ptField,
+                           const char* pszPromptKey, const char* pszBackgroundPath, const char* pszFieldPath)
 {
-    CDDSprite* pBar = GetSprite(ENTRY_BAR_ID);
-    if (!pBar) return;
-    auto pLabel = std::make_unique<CTextBlock>();
-    pLabel->SetFont(0);
-    pLabel->SetText(m_text.c_str());
-    pLabel->SetPosition(5, 5);
-    pBar->SetLabel(std::move(pLabel));
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CDDDlgUserInput::Init\n");
+    NewBackground(pszBackgroundPath);
+    m_pOkButton = NewCmb3(FILE_GetFileName(CDDDlgConfirm::FILEID_YES).c_str(), 0, OK_BUTTON_ID, ptOk.x, ptOk.y,
+                          TEXT_LAYER, true);
+    m_pCancelButton = NewCmb3(FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(), 1, CANCEL_BUTTON_ID, ptCancel.x,
+                              ptCancel.y, TEXT_LAYER, true);
+    NewText(PROMPT_TEXT_ID, FRONTEND_GetTextBlock(pszPromptKey), ptPrompt);
+    if (CTextBlock* pInput = NewText(INPUT_TEXT_ID, INPUT_FONT, u"", CPt2i(ptField.x + 5, ptField.y + 1)))
+        pInput->SetLayer(TEXT_LAYER);
+    if (CDDSprite* pField = NewSprite3(pszFieldPath, 2, FIELD_SPRITE_ID, 1, 2, ptField.x, ptField.y, 1, false))
+        pField->SetCol(1);
+    if (CTextBlock* pCaret = NewText(CARET_TEXT_ID, INPUT_FONT, u"_", CPt2i(ptField.x + 5, ptField.y + 1)))
+        pCaret->SetLayer(TEXT_LAYER);
+    ScrollUntilItFits(false);
 }
 
-void CDDDlgTextEntry::Close(bool bOk)
+size_t CDDDlgUserInput::Length() const
 {
-    m_bAnswer = bOk ? 1 : 0;
+    return m_szBuffer ? std::strlen(m_szBuffer) : 0;
+}
+
+int CDDDlgUserInput::Limit() const
+{
+    const CDDSprite* pField = GetSprite(FIELD_SPRITE_ID);
+    return pField ? pField->GetX() + pField->GetWidth() - FIELD_RIGHT_MARGIN : 0;
+}
+
+int CDDDlgUserInput::ShowText()
+{
+    CTextBlock* pInput = GetText(INPUT_TEXT_ID);
+    if (!pInput) return 0;
+    const size_t nLength = Length();
+    if (m_nFirstShown > nLength) m_nFirstShown = nLength;
+    pInput->SetText(m_szBuffer ? m_szBuffer + m_nFirstShown : "");
+    const int nEnd = pInput->GetX() + DLG_TextWidth(pInput->GetFont(), pInput->GetText());
+    if (CTextBlock* pCaret = GetText(CARET_TEXT_ID)) pCaret->SetPosition(nEnd, pInput->GetY());
+    return nEnd;
+}
+
+void CDDDlgUserInput::ScrollUntilItFits(bool bAlsoWhenEqual)
+{
+    const int nLimit = Limit();
+    int nEnd = ShowText();
+    while ((nEnd > nLimit || (bAlsoWhenEqual && nEnd == nLimit)) && m_nFirstShown < Length()) {
+        ++m_nFirstShown;
+        nEnd = ShowText();
+    }
+}
+
+void CDDDlgUserInput::Backspace()
+{
+    const size_t nLength = Length();
+    if (nLength == 0) return;
+    m_szBuffer[nLength - 1] = 0;
+    ScrollUntilItFits(true);
+}
+
+void CDDDlgUserInput::TypeCharacter(char c)
+{
+    const size_t nLength = Length();
+    if (!m_szBuffer || nLength + 1 >= size_t(m_nBufferSize) || std::strchr(REFUSED_CHARACTERS, c)) return;
+    m_szBuffer[nLength] = c;
+    m_szBuffer[nLength + 1] = 0;
+    if (ShowText() > Limit()) {
+        m_szBuffer[nLength] = 0;
+        ShowText();
+        return;
+    }
+    ScrollUntilItFits(true);
+}
+
+void CDDDlgUserInput::Close(bool bOk)
+{
+    m_bOk = bOk ? 1 : 0;
     SetClosing(true);
 }
 
-void CDDDlgTextEntry::TypeCharacter(char16_t c)
+void CDDDlgUserInput::SpecificAction()
 {
-    if (c == VK_RETURN) return Close(true);
-    if (c == VK_ESCAPE) return Close(false);
-    if (c == VK_BACK) {
-        if (!m_text.empty()) m_text.pop_back();
-    } else {
-        // Only what the 8-bit texts can hold; control characters and unmappable ones are dropped.
-        const char narrow = STR_WideToChar(c);
-        if (c < 0x20 || (narrow == '?' && c != u'?') || m_text.size() >= m_nMaxLength) return;
-        m_text.push_back(narrow);
+    if (Now() - m_nCaretTime > CARET_BLINK_TIME) {
+        if (CTextBlock* pCaret = GetText(CARET_TEXT_ID)) {
+            if (pCaret->IsHidden())
+                pCaret->RemoveFlags(RENDER_FLAG_HIDDEN);
+            else
+                pCaret->AddFlags(RENDER_FLAG_HIDDEN);
+        }
+        m_nCaretTime = Now();
     }
-    ShowText();
+    CDDDialog::SpecificAction();
 }
 
-MSG_RESULT CDDDlgTextEntry::SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage, MSG_WPARAM wParam,
+MSG_RESULT CDDDlgUserInput::SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage, MSG_WPARAM wParam,
                                                   MSG_LPARAM lParam, bool& bPassOn)
 {
-    if (nMessage == MSG_CHAR) TypeCharacter(char16_t(wParam));
-    if (nMessage == MSG_LBUTTONDOWN || nMessage == MSG_LBUTTONUP) {
-        const CPt2i pt(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
-        CDDSprite* pHit = GetSpriteAtPoint(pt, true);
-        const int nID = pHit ? pHit->GetID() : -1;
-        if (nID == OK_BUTTON_ID || nID == CANCEL_BUTTON_ID) {
-            pHit->SetCol(nMessage == MSG_LBUTTONDOWN ? 1 : 0);
-            if (nMessage == MSG_LBUTTONUP) Close(nID == OK_BUTTON_ID);
+    LOG_Write(LOG_LEVEL_TRACE, "CDDDlgUserInput DDDlgOptions::HandleMessage\n");
+    bPassOn = false;
+    const CPt2i pt(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+    CTextBlock* pCaret = GetText(CARET_TEXT_ID);
+    if (nMessage == MSG_CHAR) {
+        if (wParam == MSG_WPARAM(CHAR_BACKSPACE)) {
+            Backspace();
+        } else if (wParam == MSG_WPARAM(CHAR_ENTER) || wParam == MSG_WPARAM(CHAR_LINE_FEED)) {
+            if (pCaret) pCaret->AddFlags(RENDER_FLAG_HIDDEN);
+            if (Length() > 0) Close(true);
+        } else if (wParam >= 32 && wParam <= 126) {
+            TypeCharacter(static_cast<char>(wParam));
         }
+    } else if (nMessage == MSG_LBUTTONDOWN) {
+        if (pCaret) pCaret->RemoveFlags(RENDER_FLAG_HIDDEN);
+        DLG_HighlightWhenOn(m_pOkButton, pt);
+        DLG_HighlightWhenOn(m_pCancelButton, pt);
+    } else if (nMessage == MSG_LBUTTONUP) {
+        if (DLG_IsHighlightedButton(m_pOkButton) && DLG_IsOnButton(m_pOkButton, pt)) {
+            Close(true);
+        } else if (DLG_IsHighlightedButton(m_pCancelButton) && DLG_IsOnButton(m_pCancelButton, pt)) {
+            if (m_szBuffer) m_szBuffer[0] = 0;
+            Close(false);
+        }
+        DLG_ShowNormal(m_pOkButton);
+        DLG_ShowNormal(m_pCancelButton);
     }
     return CDDDialog::SpecificHandleMessage(hWnd, nMessage, wParam, lParam, bPassOn);
 }

@@ -1,7 +1,7 @@
 // CDDDlgEscMenuVRS: this game's escape menu: the panel with its four items and return button.
 #include "MainCode/Shell/DDDlgEscMenuVRS.h"
 
-#include "MainCode/Shell/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Shell/DDDlgOptionsVRS.h"
 #include "MainCode/Shell/DDDlgSaveGameVRS.h"
 #include "MainCode/Shell/SaveGameSource.h"
@@ -126,7 +126,7 @@ int CDDDlgEscMenuVRS::HandleDialogClosing(CDDDialog* pChild)
         const auto* pConfirm = static_cast<const CDDDlgConfirm*>(pChild);
         CLocalTextManager* pTexts = GAME_GetTextManager();
         const int nQuestion = pTexts ? pTexts->GetTextIndex(MAIN_MENU_QUESTION) : -1;
-        if (pConfirm->m_nQuestion == nQuestion && pConfirm->m_bAnswer) StartSlideUp(CHOICE_MAIN_MENU);
+        if (pConfirm->m_nQuestionTag == nQuestion && pConfirm->m_bAnswerYes) StartSlideUp(CHOICE_MAIN_MENU);
     }
     m_bArrivalSoundPlayed = false;
     return 0;
@@ -154,7 +154,7 @@ MSG_RESULT CDDDlgEscMenuVRS::SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t 
         if (nID == ITEM_OPTIONS) StartSlideUp(CHOICE_OPTIONS);
         if (nID == ITEM_MAIN_MENU) {
             CLocalTextManager* pTexts = GAME_GetTextManager();
-            SetChildDialog(std::make_unique<CDDDlgConfirm>(pTexts ? pTexts->GetTextIndex(MAIN_MENU_QUESTION) : -1));
+            SetChildDialog(CDDDlgConfirm::NewSystemQuestion(pTexts ? pTexts->GetTextIndex(MAIN_MENU_QUESTION) : -1));
         }
         if (pReturn && pReturn->ContainsPoint(pt, true)) pReturn->SetCol(1);
     } else if (nMessage == MSG_LBUTTONUP && pReturn) {

@@ -2,8 +2,8 @@
 // one, deleting a slot and saving a campaign with its description into a slot.
 #include "MainCode/Shell/DDDlgSaveGame.h"
 
-#include "MainCode/Shell/DDDlgConfirm.h"
-#include "MainCode/Shell/DDDlgTextEntry.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "DataStructures/StrUtil.h"
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -117,15 +117,15 @@ void CDDDlgSaveGame::OpenConfirm(EQuestion eQuestion)
 {
     m_eAsked = eQuestion;
     const char* pszQuestion = eQuestion == QUESTION_DELETE ? DELETE_QUESTION : OVERWRITE_QUESTION;
-    auto pConfirm = std::make_unique<CDDDlgConfirm>(GetTextIndex(pszQuestion));
-    pConfirm->m_nQuestion = GetTextIndex(pszQuestion);
-    SetChildDialog(std::move(pConfirm));
+    SetChildDialog(CDDDlgConfirm::NewSystemQuestion(GetTextIndex(pszQuestion)));
 }
 
 void CDDDlgSaveGame::OpenNamePrompt()
 {
-    auto pPrompt = std::make_unique<CDDDlgTextEntry>(m_szSlotName, SLOT_NAME_SIZE, GetTextIndex(NAME_PROMPT));
-    pPrompt->m_nQuestion = GetTextIndex(NAME_PROMPT);
+    auto pPrompt = std::make_unique<CDDDlgUserInput>(
+        CPt2i(213, 171), CPt2i(430, 273), CPt2i(505, 273), CPt2i(50, 50), CPt2i(50, 80), m_szSlotName, SLOT_NAME_SIZE,
+        NAME_PROMPT, FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND).c_str(), CDDDlgUserInput::ENTRY_BAR_PICTURE);
+    pPrompt->m_nQuestionTag = GetTextIndex(NAME_PROMPT);
     SetChildDialog(std::move(pPrompt));
 }
 

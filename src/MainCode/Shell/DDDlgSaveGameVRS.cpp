@@ -1,8 +1,8 @@
 // CDDDlgSaveGameVRS: this game's save-game dialog: the panel with its five slot rows, input and slide.
 #include "MainCode/Shell/DDDlgSaveGameVRS.h"
 
-#include "MainCode/Shell/DDDlgConfirm.h"
-#include "MainCode/Shell/DDDlgTextEntry.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "DataStructures/StrUtil.h"
 #include "Engine/DDImageSet.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -245,18 +245,20 @@ int CDDDlgSaveGameVRS::HandleDialogClosing(CDDDialog* pChild)
         const auto* pConfirm = static_cast<const CDDDlgConfirm*>(pChild);
         const EQuestion eAsked = m_eAsked;
         m_eAsked = QUESTION_NONE;
-        if (!pConfirm->m_bAnswer) return 0;
-        if (eAsked == QUESTION_DELETE && pConfirm->m_nQuestion == GetTextIndex(DELETE_QUESTION)) {
+        if (!pConfirm->m_bAnswerYes) return 0;
+        if (eAsked == QUESTION_DELETE && pConfirm->m_nQuestionTag == GetTextIndex(DELETE_QUESTION)) {
             OnDeleteAnswered();
-        } else if (eAsked == QUESTION_OVERWRITE && pConfirm->m_nQuestion == GetTextIndex(OVERWRITE_QUESTION)) {
+        } else if (eAsked == QUESTION_OVERWRITE && pConfirm->m_nQuestionTag == GetTextIndex(OVERWRITE_QUESTION)) {
             LoadSlotName(m_nSelectedSlot);
             OpenNamePrompt();
             MarkLatestSlot();
         }
     } else if (nID == DIALOG_ID_TEXT_ENTRY) {
-        const auto* pPrompt = static_cast<const CDDDlgTextEntry*>(pChild);
-        if (pPrompt->m_bAnswer && pPrompt->m_nQuestion == GetTextIndex(NAME_PROMPT) && m_pOwnerMode)
-            OnNameEntered(pPrompt->GetEnteredText().c_str());
+        const auto* pPrompt = static_cast<const CDDDlgUserInput*>(pChild);
+        // The prompt typed into the slot name itself: a copy is handed on.
+        const std::string name = pPrompt->m_szBuffer ? pPrompt->m_szBuffer : "";
+        if (pPrompt->m_bOk && pPrompt->m_nQuestionTag == GetTextIndex(NAME_PROMPT) && m_pOwnerMode)
+            OnNameEntered(name.c_str());
     }
     return 0;
 }

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "MainCode/Shell/CampaignEndInfo.h"
-#include "MainCode/Shell/DDDlgMessageWithOptions.h"
-#include "MainCode/Shell/DDDlgSuccessorSel.h"
+#include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DDDlgSuccessorSel.h"
 #include "Engine/DDSprite.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/LocalTextManager.h"
@@ -372,10 +372,10 @@ void CDDModeCmpgnEnd::OpenMessageDialog(int nCauseOfDeath)
                                  ? "LOCALTEXT_VRS_CMPGNEND_DLGCONFIRMEXIT_NATION_TAKEN_OVER"
                                  : "LOCALTEXT_VRS_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN";
     auto pDialog = std::make_unique<CDDDlgMessageWithOptions>(
-        CPt2i(213, 171), pszMessage, std::vector<std::string>{MESSAGE_EXIT_KEY},
-        FILE_GetFileName(FILEID_MESSAGE_BACKGROUND).c_str(), CPt2i(275, 275), std::vector<CPt2i>{CPt2i(453, 308)},
-        FILE_GetFileName(FILEID_OK_BUTTON).c_str());
-    pDialog->m_nTextID = 0;
+        CPt2i(213, 171), pszMessage, std::vector<const CTextBlock*>{FRONTEND_GetTextBlock(MESSAGE_EXIT_KEY)},
+        FILE_GetFileName(FILEID_MESSAGE_BACKGROUND).c_str(), CPt2i(275, 275), 10, nullptr, 10, CPt2i(453, 308),
+        CPt2i(533, 308), true, 195, CPt2i(-1, -1));
+    pDialog->m_nQuestionTag = 0;
     if (CTextBlock* pText = pDialog->GetFirstTextItem()) pText->SetPosition(263, 221);
     NewDialog(std::move(pDialog));
 }
@@ -403,7 +403,7 @@ int CDDModeCmpgnEnd::HandleDialogClosing(CDDDialog* pDialog)
         if (pSuccessor->m_bChoiceMade && n >= 1 && n <= static_cast<int>(m_candidates.size()))
             FinishCampaignEnd(MODE_WORLD_MAP, m_candidates.GetNth(n));
     } else if (auto* pMessage = dynamic_cast<CDDDlgMessageWithOptions*>(pDialog)) {
-        if (pMessage->m_nTextID == 0 && pMessage->m_nChosenOption == 1) FinishCampaignEnd(MODE_MAIN_MENU, nullptr);
+        if (pMessage->m_nQuestionTag == 0 && pMessage->m_nChosenOption == 1) FinishCampaignEnd(MODE_MAIN_MENU, nullptr);
     }
     return CDDMode::HandleDialogClosing(pDialog);
 }

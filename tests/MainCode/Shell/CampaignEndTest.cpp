@@ -14,8 +14,8 @@
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/CampaignEndInfo.h"
-#include "MainCode/Shell/DDDlgMessageWithOptions.h"
-#include "MainCode/Shell/DDDlgSuccessorSel.h"
+#include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DDDlgSuccessorSel.h"
 #include "MainCode/Shell/DDModeCmpgnEnd.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
 #include "Platform/MessageCodes.h"
@@ -312,7 +312,7 @@ TEST_F(CampaignEndTest, NoHeirOrTakenOverShowsMessageAndExitGoesToMenu)
         EXPECT_TRUE(m_pMode->GetCandidates().empty());
         auto* pDialog = dynamic_cast<CDDDlgMessageWithOptions*>(m_pMode->GetDialog());
         ASSERT_NE(pDialog, nullptr) << nCause;
-        EXPECT_EQ(pDialog->m_nTextID, 0);
+        EXPECT_EQ(pDialog->m_nQuestionTag, 0);
         pDialog->m_nChosenOption = 1;
         m_pMode->CloseDialog();
         EXPECT_EQ(Transition()->GetNextMode(), MODE_MAIN_MENU);

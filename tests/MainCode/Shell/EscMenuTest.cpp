@@ -6,7 +6,7 @@
 
 #include "Engine/DDCmb.h"
 #include "MainCode/Campaign/CampaignChoiceInfo.h"
-#include "MainCode/Shell/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Shell/DDDlgEscMenuVRS.h"
 #include "MainCode/Shell/DDModeCMenuVRS.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -32,8 +32,9 @@ protected:
         ASSERT_TRUE(WritePicture("images/options/options_PopUp.bmp", 420, PANEL_HEIGHT, 0x00503828));
         ASSERT_TRUE(WritePicture("images/options/options_btn_MenuItem.bmp", 520, 60, 0x00704830));
         ASSERT_TRUE(WritePicture("images/cmn/cmn_btn_Return.bmp", 80, 20, 0x00704830));
-        for (int nFileID : {CDDDlgConfirm::FILEID_BACKGROUND, CDDDlgConfirm::FILEID_YES, CDDDlgConfirm::FILEID_NO})
-            ASSERT_TRUE(WritePicture(GamePath(FILE_GetFileName(nFileID)), 120, 30, 0x00303030));
+        ASSERT_TRUE(WritePicture(GamePath(FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND)), 120, 30, 0x00303030));
+        for (int nFileID : {CDDDlgConfirm::FILEID_YES, CDDDlgConfirm::FILEID_NO})
+            ASSERT_TRUE(WriteButtonPicture(GamePath(FILE_GetFileName(nFileID)), 60, 30, 0x00303030));
         auto pChoice = std::make_unique<CCampaignChoiceInfo>();
         pChoice->m_nKind = 3;
         ASSERT_EQ(GAME_InitMode(MODE_CAMPAIGN_MENU, std::make_unique<CModeTransition>(std::move(pChoice))), S_OK);

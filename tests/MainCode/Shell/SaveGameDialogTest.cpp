@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "DataStructures/StrUtil.h"
-#include "MainCode/Shell/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Shell/DDDlgEscMenuVRS.h"
 #include "MainCode/Shell/DDDlgSaveGameVRS.h"
-#include "MainCode/Shell/DDDlgTextEntry.h"
+#include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/SaveGameSource.h"
 #include "MainCode/Shell/SavedGameSlotInfo.h"
@@ -79,8 +79,9 @@ protected:
         ASSERT_TRUE(WritePicture("images/cmn/dlgUserInput_EntryBar.bmp", 200, 20, 0x00202020));
         ASSERT_TRUE(WritePicture("images/cmn/nationflags/cmn_btn_NationFlag009.bmp", 40, 20, 0x000000FF));
         ASSERT_TRUE(WritePicture("images/cmn/portraits/cmn_icon_Portrait40Mini.bmp", 60, 30, 0x0000FF00));
-        for (int nFileID : {CDDDlgConfirm::FILEID_BACKGROUND, CDDDlgConfirm::FILEID_YES, CDDDlgConfirm::FILEID_NO})
-            ASSERT_TRUE(WritePicture(RealPath(FILE_GetFileName(nFileID)), 120, 30, 0x00303030));
+        ASSERT_TRUE(WritePicture(RealPath(FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND)), 120, 30, 0x00303030));
+        for (int nFileID : {CDDDlgConfirm::FILEID_YES, CDDDlgConfirm::FILEID_NO})
+            ASSERT_TRUE(WriteButtonPicture(RealPath(FILE_GetFileName(nFileID)), 60, 30, 0x00303030));
     }
     void TearDown() override
     {
@@ -165,7 +166,7 @@ TEST_F(SaveGameDialogTest, EmptySlotSavesThroughTheNamePromptAndTheDialogStaysOp
     EXPECT_FALSE(DeleteEnabled());
     DoubleClick(Slot(2));
     ASSERT_EQ(ChildID(), DIALOG_ID_TEXT_ENTRY);
-    EXPECT_EQ(static_cast<CDDDlgTextEntry*>(m_pDialog->GetChild())->GetEnteredText(), "");
+    EXPECT_EQ(std::string(static_cast<CDDDlgUserInput*>(m_pDialog->GetChild())->m_szBuffer), "");
     Type(u"Alpha\r");
     EXPECT_EQ(ChildID(), -1);
     EXPECT_EQ(ReadAll(CDDDlgSaveGame::GetCampaignPath(2)), "campaign 1");
@@ -197,7 +198,7 @@ TEST_F(SaveGameDialogTest, OverwriteAsksFirstOffersTheOldNameAndAFailedSaveKeeps
     Click(YES);
     Frame();
     ASSERT_EQ(ChildID(), DIALOG_ID_TEXT_ENTRY);
-    EXPECT_EQ(static_cast<CDDDlgTextEntry*>(m_pDialog->GetChild())->GetEnteredText(), "Old");
+    EXPECT_EQ(std::string(static_cast<CDDDlgUserInput*>(m_pDialog->GetChild())->m_szBuffer), "Old");
     Type(u"New\r");
     EXPECT_TRUE(m_pDialog->HasSaveFailed());
     EXPECT_EQ(ReadAll(CDDDlgSaveGame::GetCampaignPath(1)), "campaign 1");
@@ -221,7 +222,7 @@ TEST_F(SaveGameDialogTest, OverwrittenSlotsLongNameIsOfferedCutToTheBuffer)
     Click(YES);
     Frame();
     ASSERT_EQ(ChildID(), DIALOG_ID_TEXT_ENTRY);
-    EXPECT_EQ(static_cast<CDDDlgTextEntry*>(m_pDialog->GetChild())->GetEnteredText(), std::string(255, 'n'));
+    EXPECT_EQ(std::string(static_cast<CDDDlgUserInput*>(m_pDialog->GetChild())->m_szBuffer), std::string(255, 'n'));
 }
 
 TEST_F(SaveGameDialogTest, NoAndCancelAndAMissingOwnerSaveNothing)
@@ -234,7 +235,9 @@ TEST_F(SaveGameDialogTest, NoAndCancelAndAMissingOwnerSaveNothing)
     Frame();
     EXPECT_EQ(ChildID(), -1);
     DoubleClick(Slot(3));
-    Type(u"Gone\x1b");
+    Type(u"Gone");
+    Click(CPt2i(YES.x + 75, YES.y));
+    Frame();
     EXPECT_EQ(ChildID(), -1);
     EXPECT_TRUE(m_pDialog->IsSlotEmpty(3));
     EXPECT_EQ(m_source.m_nSaves, 1);
@@ -323,32 +326,6 @@ TEST_F(SaveGameDialogTest, BrokenSlotDescriptionIsAnEmptySlot)
     EXPECT_TRUE(m_pDialog->IsSlotEmpty(1));
     EXPECT_TRUE(EmptyMarkShown(1));
     EXPECT_FALSE(LatestMarkShown(1));
-}
-
-TEST(TextEntryTest, TypingKeepsWhatFitsTheBufferAndThe8BitTexts)
-{
-    struct SCase {
-        const char* pszInitial;
-        int nSize;
-        std::u16string typed;
-        std::string expected;
-    };
-    const SCase cases[] = {
-        {"", 256, u"Saga 1", "Saga 1"},
-        {"abc", 4, u"d", "abc"},
-        {"abcdef", 4, u"", "abc"},
-        {"ab", 256, u"\b\bx\b", ""},
-        {"", 256, u"\u20ac\u4e00\x01?", "\x80?"},
-    };
-    for (const SCase& c : cases) {
-        CDDDlgTextEntry entry(c.pszInitial, c.nSize, -1);
-        for (char16_t ch : c.typed) {
-            bool bPassOn = true;
-            entry.HandleMessage(nullptr, MSG_CHAR, MSG_WPARAM(ch), 0, bPassOn);
-        }
-        EXPECT_EQ(entry.GetEnteredText(), c.expected) << c.pszInitial;
-        EXPECT_FALSE(entry.IsClosing());
-    }
 }
 
 TEST_F(SaveGameDialogTest, EscapeMenuSaveItemOpensTheDialogAndComesBackAfterIt)

@@ -72,6 +72,18 @@ protected:
         return PLAT_CreateFoldersFor(path.c_str()) && SUCCEEDED(image.Save(path.c_str()));
     }
 
+    // A button picture of two cells side by side, each with a transparent top-left pixel (the colour
+    // key) and opaque elsewhere.
+    static bool WriteButtonPicture(const std::string& path, int nCellWidth, int nHeight, uint32_t nColour)
+    {
+        CMyImage image;
+        const int nWidth = nCellWidth * 2;
+        if (FAILED(image.Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24))) return false;
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x) image.SetPixel(x, y, y == 0 && x % nCellWidth == 0 ? 0x00FF00FF : nColour);
+        return PLAT_CreateFoldersFor(path.c_str()) && SUCCEEDED(image.Save(path.c_str()));
+    }
+
     CTempFolder m_folder;
     CMemoryRenderer* m_pRenderer = nullptr;
 };
