@@ -16,6 +16,7 @@
 
 class CCampaignData;
 class CFile;
+class CJob;
 class CNation;
 class CPathMapInformation;
 class CPerson;
@@ -76,8 +77,22 @@ public:
     // Hands the castle with its residents to the new clan; returns the losing clan's new capital
     // (none so far: the campaign model does not move capitals yet).
     CCastle* TransferToNation(CNation* pNewNation, double dLossesFactor, bool bByForce);
-    // The person, a resident here, moves to the target castle (and into its owner's clan).
-    bool SendPersonTo(CPerson* pPerson, CCastle* pTarget, CPt2i ptTarget, bool bLeaveService);
+
+    // Posts and moves (CastlePosts.cpp). The person travels from here (or from the point, or from his
+    // army) to the target castle with his wife and children; the ruler's wife gives up her posts. A
+    // dead person, or one already at the target without army or point, stays put.
+    void SendPersonTo(CPerson* pPerson, CCastle* pTarget, CPt2i ptTarget, bool bLeaveService);
+    // An unaffiliated ninja-trained newcomer (a ninja by the chance at the owner's capital); null
+    // when his generation fails.
+    CPerson* CreateNinjaVisitor(int nNinjaChance, const char* pszDataFolder, const char* pszText);
+    // A castle other than the capital without a governor gets one.
+    void EnsureGovernor();
+    // After the castle is taken: officials lose 10 satisfaction (a ruler is made governor first), the
+    // others 5.
+    void SpareResidents();
+    // A ninja of the clan's capital reported on this castle within the last 12 months.
+    bool HasSpyFromNation(const CNation* pNation) const;
+    bool IsKnownToNation(const CNation* pNation) const;
 
     void CollectActivePersons(CPersonList& out) const;
     void CollectPersons(CPersonList& out, bool bUsableOnly, bool bWithNinjas, int nMinimum,
@@ -224,6 +239,10 @@ public:
     bool IsPolicyBit19() const { return (m_nPolicyFlags & 0x80000) != 0; }
     void SetPolicyMode(int nBits);
     void ApplyGarrisonPolicyToArmies();
+    // The home armies' orders of the turn (CastleHomeArmies.cpp): under threat and without a target
+    // castle they are recalled and those already at the castle disbanded; otherwise each decides.
+    void UpdateHomeArmies();
+    static double GetNeutralFactor(int, int) { return 1.0; }
     int GetValueWithResidents() const;
 
     // Nearby armies, trade and income (CastleNearby.cpp).
@@ -362,5 +381,13 @@ private:
     void PlaceDivisions(CWorldArmy& army, CPersonList& generals, int anCounts[9], const int anReserves[9],
                         double dSizeFactor);
 
+    CWorldArmy* FindArmyHolding(const CPerson& person) const;
+    // The scripted march of clan 10's armies on castle 5 (or the player's capital when he leads clan 9).
+    bool SendOnScriptedMarch(CWorldArmy& army) const;
+    void ReleaseRulersSpouse(const CPerson& ruler);
+    void TakeFamilyAlong(const CPerson& person, CCastle* pTarget, const CPt2i& ptTarget);
+    bool IsRecentSpyReport(const CJob* pJob) const;
+
     int m_nGovernorId = -1; // the governor's stored id until the link pass
+    CPerson* m_pLeavingResident = nullptr; // the person RemoveResident is letting go
 };

@@ -20,7 +20,10 @@ bool CCastle::AddPerson(CPerson* pPerson)
 
 int CCastle::RemoveResident(CPerson* pPerson, bool bKeepJob)
 {
-    if (!pPerson) return 0;
+    // Giving a ruler his post back may move him to the capital, which lets him go from here again.
+    if (!pPerson || pPerson == m_pLeavingResident) return 0;
+    CPerson* pOuter = m_pLeavingResident;
+    m_pLeavingResident = pPerson;
     if (pPerson->GetCastle() == this) {
         const int nFormerJob = pPerson->m_nJob;
         pPerson->LeaveService();
@@ -29,6 +32,7 @@ int CCastle::RemoveResident(CPerson* pPerson, bool bKeepJob)
             if ((nFormerJob & JOB_RULER) && m_pNation) m_pNation->SetRuler(pPerson, false);
         }
     }
+    m_pLeavingResident = pOuter;
     m_Residents.Remove(pPerson, false);
     return 0;
 }
@@ -90,17 +94,6 @@ void CCastle::AppointGeneral(CPerson* pPerson)
     pPerson->LeaveService();
     pPerson->SetJobFlag(JOB_GENERAL);
     AddPerson(pPerson);
-}
-
-bool CCastle::SendPersonTo(CPerson* pPerson, CCastle* pTarget, CPt2i ptTarget, bool bLeaveService)
-{
-    (void)ptTarget;
-    if (!pPerson || !pTarget) return false;
-    if (bLeaveService) pPerson->LeaveService();
-    m_Generals.Remove(pPerson, false);
-    m_Residents.Remove(pPerson, false);
-    if (m_pGovernor == pPerson) m_pGovernor = nullptr;
-    return pTarget->AddPerson(pPerson);
 }
 
 CCastle* CCastle::TransferToNation(CNation* pNewNation, double dLossesFactor, bool bByForce)

@@ -92,6 +92,16 @@ public:
     void TopUpSupplies(double dMonths, CCastle* pCastle);
     void DecayHighMorale();
 
+    // Battles and disbanding (WorldArmyBattle.cpp).
+    // Supplies and every person's soldiers take the losses; true when some person took them and lives.
+    // A person killed here leaves the army; when the last one dies the army no longer exists.
+    bool ApplyLosses(double dFraction, int nCause);
+    void AwardBattleFame(int nGain, int nLoss, double dFactor, bool bWon);
+    void ApplyBattleExperience(int nGain, int nLoss, bool bWon, bool bShare);
+    // Persons with soldiers go home to the base castle, the others die; the army no longer exists
+    // afterwards unless a returner could not be taken out of it.
+    void Disband(double dLossFraction, bool bApplyLoss, int nDeathCause);
+
     // One draw per castle until the believers of a castle near the army rise against it (an army
     // without strength loses nothing); true when they rose.
     bool CheckReligiousUprising(int* pnTroopsLost, double* pdLossRatio, double* pdBattleRatio, bool* pbArmyWins);
@@ -115,6 +125,9 @@ public:
     void TickFortifyCountdown();
     bool Fortify();
     bool Unfortify();
+    // The army's own decision of the turn. Until the armies' decisions are built it holds the army
+    // where it stands.
+    void DecideTurn();
 
     CCampaignData* m_pCampaign = nullptr;
     CPathMapInformation* m_pGrid = nullptr;
@@ -162,6 +175,15 @@ private:
                           double* pdBattleRatio, bool* pbArmyWins);
     bool IsEnemyReaching(const CWorldArmy& other, const CPt2i& point) const;
     void ReadOlderTail(CFile& file, int nVersion);
+    // Whether the campaign still lists the army (always true without a campaign); compares pointers only.
+    static bool StillExists(const CCampaignData* pCampaign, const CWorldArmy* pArmy);
+    // Takes out of the army the persons of the list that the campaign no longer holds (they died).
+    void DropDeletedPersons(const CPersonList& before);
+    static int ShareOfGain(CPerson& person, int nTotal, int nGain);
+    bool IsSkippedInSharing(const CPerson& person) const;
+    static bool HoldsClanPost(const CPerson& person, const CCastle& castle);
+    void SendHomeFromDisband(CPerson& person, CCastle& castle);
+    void FinishDisband(const CPersonList& returners, const CPersonList& fallen, int nDeathCause);
     void SetCommanderOfAll(int nCommanderId);
     // The leader's leadership factor, 0 without a leader.
     float GetLeaderFactor() const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -150,6 +151,32 @@ void CWorldArmyList::AddMoraleToAll(double dAmount) const
 {
     for (CWorldArmy* pArmy : m_List)
         if (pArmy) pArmy->AddMorale(CAMPAIGN_Trunc(dAmount));
+}
+
+bool CWorldArmyList::ApplyLossesToAll(double dFraction, int nCause)
+{
+    bool bAny = false;
+    const std::list<CWorldArmy*> armies(m_List);
+    for (CWorldArmy* pArmy : armies) {
+        // An army destroyed by an earlier army's losses has left the lists it was registered in.
+        if (!pArmy || std::find(m_List.begin(), m_List.end(), pArmy) == m_List.end()) continue;
+        if (pArmy->ApplyLosses(dFraction, nCause)) bAny = true;
+    }
+    return bAny;
+}
+
+void CWorldArmyList::DistributeBattleResult(double dFactor, int nLoss, int nGain, bool bWon, bool bShare) const
+{
+    (void)dFactor;
+    long long nTotal = 0;
+    for (const CWorldArmy* pArmy : m_List)
+        if (pArmy) nTotal += pArmy->GetStrength(false, false);
+    for (CWorldArmy* pArmy : m_List) {
+        if (!pArmy) continue;
+        // Armies without strength share nothing.
+        const double dShare = nTotal > 0 ? pArmy->m_Persons.GetTotalBattleWorth() / static_cast<double>(nTotal) : 0.0;
+        pArmy->ApplyBattleExperience(CAMPAIGN_Trunc(nGain * dShare), CAMPAIGN_Trunc(nLoss * dShare), bWon, bShare);
+    }
 }
 
 bool CWorldArmyList::Write(CFile& file, bool bIdsOnly) const

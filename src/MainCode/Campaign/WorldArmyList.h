@@ -70,6 +70,11 @@ public:
     void AddFortifyProgress(double dAmount) const;
     // Each army's morale changed by the truncated amount.
     void AddMoraleToAll(double dAmount) const;
+    // ApplyLosses on every army; true when any army reported a change.
+    bool ApplyLossesToAll(double dFraction, int nCause);
+    // Each army gets its share (its troop strength over the armies' total) of the gain and the loss
+    // as battle experience; the factor takes no part.
+    void DistributeBattleResult(double dFactor, int nLoss, int nGain, bool bWon, bool bShare) const;
 
     // int version 1, int count, then each army's id (bIdsOnly) or whole record.
     bool Write(CFile& file, bool bIdsOnly) const;

@@ -163,3 +163,7 @@ bool CWorldArmy::Unfortify()
     m_ptDestination = m_ptTarget = m_Position;
     return true;
 }
+
+void CWorldArmy::DecideTurn()
+{
+}
