@@ -6,14 +6,14 @@
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/WorldArmy.h"
 
-CWrldEngagementAnim::EStep CWrldEngagementAnim::StepSprite(CDDSprite* pSprite, bool bFinishAlways, uint32_t nNowMs)
+CWrldEngagementAnim::EStep CWrldEngagementAnim::StepSprite(CDDSprite* pSprite, bool bStop, uint32_t nNowMs)
 {
     const CDDImageSet* pSet = pSprite->GetImageSet();
     const int nColumns = pSet ? pSet->GetColumns() : 0;
     // A sprite without columns has nothing to show.
     if (nColumns <= 0) return EStep::Done;
     const int nNext = pSprite->GetCol() + 1;
-    if (nNext >= nColumns && (bFinishAlways || m_bStopArmyAnims)) {
+    if (nNext >= nColumns && bStop) {
         pSprite->SetVisible(false);
         return EStep::Done;
     }
@@ -27,23 +27,25 @@ CWrldEngagementAnim::EStep CWrldEngagementAnim::StepSprite(CDDSprite* pSprite, b
 }
 
 void CWrldEngagementAnim::StepPair(CDDScene& scene, CWorldArmyList& list, const CWorldArmy& army, int nFirst,
-                                   int nSecond, bool bFinishAlways, uint32_t nNowMs)
+                                   int nSecond, bool bStop, uint32_t nNowMs)
 {
     if (!list.Contains(&army)) return;
     CDDSprite* pFirst = scene.GetSprite(army.m_nId + nFirst);
-    const bool bFirstDone = !pFirst || StepSprite(pFirst, bFinishAlways, nNowMs) == EStep::Done;
+    const bool bFirstDone = !pFirst || StepSprite(pFirst, bStop, nNowMs) == EStep::Done;
     CDDSprite* pSecond = scene.GetSprite(army.m_nId + nSecond);
-    if (!pSecond || StepSprite(pSecond, bFinishAlways, nNowMs) == EStep::Done || bFirstDone) list.Remove(&army);
+    if (!pSecond || StepSprite(pSecond, bStop, nNowMs) == EStep::Done || bFirstDone) list.Remove(&army);
 }
 
-void CWrldEngagementAnim::StepArmyAnimA(CDDScene& scene, const CWorldArmy& army, uint32_t nNowMs)
+void CWrldEngagementAnim::StepArmyAnimA(CDDScene& scene, CWorldArmyList& listA, bool bStopArmyAnims,
+                                        const CWorldArmy& army, uint32_t nNowMs)
 {
-    StepPair(scene, m_ListA, army, ANIM_A_FIRST, ANIM_A_SECOND, false, nNowMs);
+    StepPair(scene, listA, army, ANIM_A_FIRST, ANIM_A_SECOND, bStopArmyAnims, nNowMs);
 }
 
-void CWrldEngagementAnim::StepArmyAnimB(CDDScene& scene, const CWorldArmy& army, uint32_t nNowMs)
+void CWrldEngagementAnim::StepArmyAnimB(CDDScene& scene, CWorldArmyList& listB, const CWorldArmy& army,
+                                        uint32_t nNowMs)
 {
-    StepPair(scene, m_ListB, army, ANIM_B_FIRST, ANIM_B_SECOND, true, nNowMs);
+    StepPair(scene, listB, army, ANIM_B_FIRST, ANIM_B_SECOND, true, nNowMs);
 }
 
 void CWrldEngagementAnim::ForgetArmy(int nArmyId)

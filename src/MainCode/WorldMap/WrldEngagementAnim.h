@@ -20,31 +20,23 @@ public:
     static constexpr int ANIM_B_SECOND = 1422300;
     static constexpr uint32_t STEP_MS = 150;
 
-    // The armies whose first or second animation plays (the mode's m_ArmyAnimListA and B).
-    CWorldArmyList& GetListA() { return m_ListA; }
-    CWorldArmyList& GetListB() { return m_ListB; }
-    // While set, the first animation stops at its last column instead of looping (m_bStopArmyAnims).
-    void SetStopArmyAnims(bool bStop) { m_bStopArmyAnims = bStop; }
-    bool GetStopArmyAnims() const { return m_bStopArmyAnims; }
-
     // One step of the army's first (or second) pair of sprites at the time given in milliseconds, each
-    // sprite advancing one column at most every 150 ms; the army leaves the list when its pair has
-    // finished. An army outside the list is left alone.
-    void StepArmyAnimA(CDDScene& scene, const CWorldArmy& army, uint32_t nNowMs);
-    void StepArmyAnimB(CDDScene& scene, const CWorldArmy& army, uint32_t nNowMs);
+    // sprite advancing one column at most every 150 ms; the army leaves the list (the mode's
+    // m_ArmyAnimListA or B) when its pair has finished. An army outside the list is left alone. The
+    // first pair loops until bStopArmyAnims stops it at its last column; the second always stops there.
+    void StepArmyAnimA(CDDScene& scene, CWorldArmyList& listA, bool bStopArmyAnims, const CWorldArmy& army,
+                       uint32_t nNowMs);
+    void StepArmyAnimB(CDDScene& scene, CWorldArmyList& listB, const CWorldArmy& army, uint32_t nNowMs);
 
     // Forgets the step times of an army's sprites (when its sprites are deleted).
     void ForgetArmy(int nArmyId);
 
 private:
     enum class EStep { Done, Running };
-    // bFinishAlways: the sprite finishes at its last column whatever the stop flag says.
-    EStep StepSprite(CDDSprite* pSprite, bool bFinishAlways, uint32_t nNowMs);
-    void StepPair(CDDScene& scene, CWorldArmyList& list, const CWorldArmy& army, int nFirst, int nSecond,
-                  bool bFinishAlways, uint32_t nNowMs);
+    // bStop: the sprite finishes at its last column.
+    EStep StepSprite(CDDSprite* pSprite, bool bStop, uint32_t nNowMs);
+    void StepPair(CDDScene& scene, CWorldArmyList& list, const CWorldArmy& army, int nFirst, int nSecond, bool bStop,
+                  uint32_t nNowMs);
 
-    CWorldArmyList m_ListA;
-    CWorldArmyList m_ListB;
-    bool m_bStopArmyAnims = true;
     std::map<int, uint32_t> m_lastStep;  // sprite id -> time of its last step
 };
