@@ -290,6 +290,7 @@ public:
     double m_adBalance[4] = {0.25, 0.25, 0.25, 0.25};
     int m_nRegion = -1;
     int m_nPortSiteId = -1; // not stored; while set the castle fields the navy
+    CPt2i m_PortSitePosition{-1000, -1000}; // not stored; where the castle's fleets are raised
     int m_nCastleType = -1;
     double m_dFortification = 1.0;
     uint8_t m_byStoredI = 80;

@@ -28,8 +28,10 @@ void CWorldArmy::InitAt(CCastle* pCastle, int nKind)
         m_nAIFlagsB = 16;
     } else if (nKind == KIND_FLEET) {
         m_pGrid = m_pCampaign ? &m_pCampaign->m_SeaPathMap : nullptr;
-        // The world map's site records are not kept here yet: the fleet starts at its castle.
-        m_Position = m_ptDestination = m_ptTarget = pCastle->GetPosition();
+        // A fleet is raised at the castle's port site; a castle whose site the world map has not
+        // placed (a campaign used without its map) raises it at its own position.
+        const bool bSite = pCastle->m_nPortSiteId != -1 && pCastle->m_PortSitePosition != CPt2i(-1000, -1000);
+        m_Position = m_ptDestination = m_ptTarget = bSite ? pCastle->m_PortSitePosition : pCastle->GetPosition();
         m_nAIFlags = 0x20000;
         m_nAIFlagsB = 16;
     }

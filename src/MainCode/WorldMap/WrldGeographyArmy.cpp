@@ -58,6 +58,7 @@ void CWrldGeography::AssignHarbours(CCastleList& castles)
         }
         if (!pNearest) continue;
         pNearest->m_nPortSiteId = harbour.m_nId;
+        pNearest->m_PortSitePosition = harbour.m_Position;
         harbour.m_nCastleId = pNearest->m_nId;
     }
 }

@@ -454,6 +454,7 @@ TEST_F(CastleArmiesTest, FleetsTakeOneShipPerCaptainAndNeedAPortAndEnoughShips)
 {
     AddGenerals(3);
     m_pCastle->m_nPortSiteId = 50;
+    m_pCastle->m_PortSitePosition = CPt2i(105, 345); // the site cell's centre, as the world map sets it
     m_pCastle->m_Resource.m_nNavyInventory = 12;
     m_pCastle->m_Resource.m_nNavyMaxInventory = 20;
     EXPECT_EQ(m_pCastle->RaiseFleet(1, 5, 1, 0, 0), nullptr) << "16 divisions want 16 ships";
@@ -461,6 +462,7 @@ TEST_F(CastleArmiesTest, FleetsTakeOneShipPerCaptainAndNeedAPortAndEnoughShips)
     ASSERT_NE(pFleet, nullptr);
     EXPECT_EQ(pFleet->m_nKind, CWorldArmy::KIND_FLEET);
     EXPECT_EQ(pFleet->m_nAIFlags, 0x20000);
+    EXPECT_EQ(pFleet->GetPosition(), CPt2i(105, 345)) << "raised at the port site, not at the castle";
     EXPECT_EQ(pFleet->m_Persons.size(), 10u) << "three generals and seven new captains";
     for (const CPerson* pCaptain : pFleet->m_Persons) {
         EXPECT_EQ(pCaptain->m_nUnitType, 8);
