@@ -25,6 +25,10 @@ public:
     CDivision* GetDivisionById(int nId) const;
     // Appends the divisions of every army in a slot related to this one as enemy.
     void GetEnemyDivisions(CDivList& out) const;
+    // The army's step in every battle frame; true always. An army that no longer takes part does
+    // nothing. Without a division in play it is defeated, and it leaves the battle once no division
+    // without a special state has its leader alive on the field.
+    bool Action();
     // Takes the division (its army set to this one).
     CDivision& AddDivision(std::unique_ptr<CDivision> pDivision);
     const std::vector<std::unique_ptr<CDivision>>& GetDivisions() const { return m_Divisions; }
@@ -38,7 +42,20 @@ public:
     bool m_bBesieger = false;
     // The army of this machine's human player.
     bool m_bLocalHuman = false;
+    // The side's civilisation (6 and 9 give the units their statistics).
+    int m_nCivilization = 6;
+    // The general's leadership x 0.01.
+    double m_dGeneralFactor = 0.5;
+    // The castle's own side in a castle battle.
+    bool m_bCastleGarrison = false;
+    // Morale blows the army has taken from its fallen leaders.
+    int m_nMoraleBlows = 0;
+    // It takes part in the battle.
+    bool m_bActive = true;
+    bool m_bDefeated = false;
 
 private:
+    void CheckForEnd();
+
     std::vector<std::unique_ptr<CDivision>> m_Divisions;
 };

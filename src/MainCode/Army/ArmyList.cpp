@@ -32,3 +32,9 @@ CArmy* CArmyList::FindBySlot(int nSlot) const
             return pArmy;
     return nullptr;
 }
+
+void CArmyList::ActionAll()
+{
+    for (CArmy* pArmy : m_Items)
+        pArmy->Action();
+}

@@ -18,6 +18,8 @@ public:
     void Add(std::unique_ptr<CArmy> pArmy);
     void Add(CArmy* pArmy);
     void Clear(bool bDelete);
+    // CArmy::Action of every army in list order.
+    void ActionAll();
     // The first army of the slot, or null.
     CArmy* FindBySlot(int nSlot) const;
     int GetCount() const { return static_cast<int>(m_Items.size()); }

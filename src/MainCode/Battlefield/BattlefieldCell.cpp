@@ -10,14 +10,14 @@ void CBattlefieldCell::Clear()
 {
     m_Structures.clear();
     for (std::vector<CUnit*>& units : m_Units) units.clear();
-    m_Objects.clear();
+    m_Objects.Clear();
 }
 
 bool CBattlefieldCell::IsEmpty() const
 {
     for (const std::vector<CUnit*>& units : m_Units)
         if (!units.empty()) return false;
-    return m_Structures.empty() && m_Objects.empty();
+    return m_Structures.empty() && m_Objects.IsEmpty();
 }
 
 void CBattlefieldCell::AddStructure(CTerrain* pTerrain)

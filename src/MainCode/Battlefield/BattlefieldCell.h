@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "MainCode/Units/CellBattList.h"
 #include "Math/Pt2i.h"
 
-class CBattalion;
 class CTerrain;
 class CUnit;
 
@@ -40,6 +40,6 @@ public:
     std::vector<CTerrain*> m_Structures;
     // List k holds the units of army slot k.
     std::vector<CUnit*> m_Units[ARMY_SLOTS];
-    // Objects that carry a rectangle.
-    std::vector<CBattalion*> m_Objects;
+    // Battalions that hold a rectangle here (their concentration rectangle): the queries treat each as it.
+    CCellBattList m_Objects;
 };

@@ -7,6 +7,7 @@
 
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
 
 namespace {
@@ -127,6 +128,8 @@ unsigned CBattlefield::GetBlockingFlags(const CRect& rect, const CUnit* pUnit)
                 if (pTerrain->HasFlag(0x1C080008)) nFlags |= 0x80000u;
                 if (pTerrain->HasFlag(TERRAIN_DATABASE_OBJECT)) nFlags |= 0x20000u;
             });
+        for (const CBattalion* pObject : cell.m_Objects)
+            if (Meets(pObject->m_rcConcentration, rect)) nFlags |= 0x8000u;
     });
     const bool bMayBeBlockedByGround = pUnit->IsMounted() || (pUnit->m_nOtherFlagWord & 0x4000000) == 0;
     if ((nFlags & 0x8000u) == 0 && bMayBeBlockedByGround && IsRectOnImpassableCell(rect))

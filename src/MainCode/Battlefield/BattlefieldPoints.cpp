@@ -6,6 +6,7 @@
 
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
@@ -228,6 +229,8 @@ bool CBattlefield::IsRectBlocked(const CRect& rect, const CUnit* pUnit)
                 for (const CRect& rc : pOpen->m_Footprint)
                     bBlocked = bBlocked || Meets(rc, rect);
         }
+        for (const CBattalion* pObject : cell.m_Objects)
+            bBlocked = bBlocked || Meets(pObject->m_rcConcentration, rect);
     });
     return bBlocked || IsRectOnImpassableCell(rect);
 }

@@ -49,8 +49,50 @@ CBattalion* CBattList::TakeNearest(const CPt2i& point, int nMaxDistance)
 {
     CBattalion* pNearest = FindNearest(point, true, nMaxDistance);
     if (pNearest)
-        m_Items.erase(std::remove(m_Items.begin(), m_Items.end(), pNearest), m_Items.end());
+        Remove(pNearest);
     return pNearest;
+}
+
+void CBattList::Remove(const CBattalion* pBattalion)
+{
+    m_Items.erase(std::remove(m_Items.begin(), m_Items.end(), pBattalion), m_Items.end());
+}
+
+bool CBattList::ActionAll()
+{
+    for (CBattalion* pBattalion : m_Items)
+        pBattalion->Action();
+    return true;
+}
+
+int CBattList::SumFightingValue() const
+{
+    long long nSum = 0;
+    for (const CBattalion* pBattalion : m_Items)
+        nSum += pBattalion->GetFightingValue(true);
+    return static_cast<int>(std::min<long long>(nSum, 0x7fffffff));
+}
+
+int CBattList::SumStrengthValue() const
+{
+    long long nSum = 0;
+    for (const CBattalion* pBattalion : m_Items)
+        nSum += pBattalion->GetStrengthValue(true);
+    return static_cast<int>(std::clamp<long long>(nSum, -0x7fffffffLL, 0x7fffffffLL));
+}
+
+int CBattList::SumCombatValue(bool bActiveOnly, bool bUnroutedOnly) const
+{
+    long long nSum = 0;
+    for (const CBattalion* pBattalion : m_Items)
+        nSum += pBattalion->GetCombatValue(bActiveOnly, bUnroutedOnly);
+    return static_cast<int>(std::clamp<long long>(nSum, -0x7fffffffLL, 0x7fffffffLL));
+}
+
+void CBattList::RefreshUnitMorale()
+{
+    for (CBattalion* pBattalion : m_Items)
+        pBattalion->RefreshUnitMorale();
 }
 
 int CBattList::SumSoldiers(bool bInPlay) const

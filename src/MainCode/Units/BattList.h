@@ -22,12 +22,23 @@ public:
     CBattalion* FindNearest(const CPt2i& point, bool bSkipOutOfPlay, int nMaxDistance) const;
     // FindNearest of those in play, taken out of the list (every entry of it).
     CBattalion* TakeNearest(const CPt2i& point, int nMaxDistance);
+    // CBattalion::Action of every battalion in list order; each decides whether this frame is its own.
+    bool ActionAll();
+    // Sums of the battalions' fighting, strength and combat values (0 for an empty list).
+    int SumFightingValue() const;
+    int SumStrengthValue() const;
+    int SumCombatValue(bool bActiveOnly, bool bUnroutedOnly) const;
+    // Every battalion's alive units recompute their morale factor, in list order.
+    void RefreshUnitMorale();
     // Units in play, or with bInPlay clear every unit of each battalion.
     int SumSoldiers(bool bInPlay) const;
     // Active units of each battalion, with bFitOnly only those neither routed nor being taken out.
     int SumUnits(bool bFitOnly) const;
     std::vector<CBattalion*>::const_iterator begin() const { return m_Items.begin(); }
     std::vector<CBattalion*>::const_iterator end() const { return m_Items.end(); }
+    bool IsEmpty() const { return m_Items.empty(); }
+    // Removes every entry of the battalion.
+    void Remove(const CBattalion* pBattalion);
 
 private:
     std::vector<CBattalion*> m_Items;

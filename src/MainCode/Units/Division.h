@@ -25,6 +25,8 @@ public:
     CArmy* m_pArmy = nullptr;
     bool m_bInPlay = true;
     bool m_bRouted = false;
+    // -1 for none; a division in a special state does not act.
+    int m_nSpecialState = -1;
     int m_nMorale = 0;
     CPt2i m_ptPosition;
     CBattList m_Battalions;

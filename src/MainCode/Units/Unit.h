@@ -31,6 +31,8 @@ public:
     bool HasMoved() const { return m_ptLastPosition != m_ptPosition; }
     // The unit's strength: its int times two of its doubles, truncated, at least 14.
     int GetStrength() const;
+    // The morale factor from the morale: ln((morale / 30 + 1) x 0.15) x 0.55 x 0.9 + 0.1, at most 2.
+    void UpdateMoraleFactor();
 
     int m_nArmySlot = 0;
     int m_nUnitType = 0;
@@ -67,4 +69,12 @@ public:
     CAttackableObj* m_pAttackTarget = nullptr;
     // Pass stamp of the battlefield's queries that count each unit once.
     mutable unsigned m_nQueryStamp = 0;
+    // Index in the battalion (0 the leader), renumbered by the battalion; also its formation slot.
+    int m_nIndex = -1;
+    // 0 to 3000.
+    double m_dMorale = 0.0;
+    // From the morale, at most 2.
+    double m_dMoraleFactor = 1.0;
+    // Its behaviour is a combat one.
+    bool m_bEngaged = false;
 };

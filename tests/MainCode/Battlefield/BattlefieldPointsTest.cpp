@@ -10,6 +10,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
 #include "SmallField.h"
 #include "Math/RandStream.h"
 #include "Math/Vector2D.h"
@@ -101,6 +102,22 @@ TEST_F(BattlefieldPointsTest, FreePointTableAnswersForItsClassInOneLookUp)
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_field.FindFreePoint(c.src, c.pUnit, 300, true), c.expected) << c.pszWhy;
+}
+
+TEST_F(BattlefieldPointsTest, BattalionsInACellsObjectListBlockByTheirRectangle)
+{
+    CBattalion battalion;
+    battalion.m_rcConcentration = CRect(310, 310, 360, 360);
+    m_field.GetCell(3, 3)->m_Objects.Add(&battalion);
+    CUnit unit(0, CPt2i(100, 100), COrientation(), 0);
+    const CRect inside(340, 340, 350, 350);
+    const CRect beside(360, 300, 380, 320);
+    EXPECT_TRUE(m_field.IsRectBlocked(inside, nullptr));
+    EXPECT_EQ(m_field.GetBlockingFlags(inside, &unit), 0x8000u);
+    EXPECT_FALSE(m_field.IsRectBlocked(beside, nullptr)) << "rectangles that only touch do not meet";
+    EXPECT_EQ(m_field.GetBlockingFlags(beside, &unit), 0u);
+    battalion.m_rcConcentration = CRect();
+    EXPECT_FALSE(m_field.IsRectBlocked(inside, nullptr)) << "an out-of-play battalion holds no rectangle";
 }
 
 TEST_F(BattlefieldPointsTest, ValidPointsMoveBehindPlacedStructuresOrOntoRings)

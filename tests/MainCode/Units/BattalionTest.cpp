@@ -1,0 +1,172 @@
+// Tests of the battalion's frame step, position and sums, and of the battalion list's passes and sums.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Units/BattFormation.h"
+#include "MainCode/Units/BattList.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
+
+namespace {
+
+// A battalion of the given number with n units standing at (1000 + 10 i, 1000), slots in list order.
+class BattalionTest : public testing::Test {
+protected:
+    void TearDown() override { B3D_SetFrameCounter(0); }
+
+    CBattalion& Make(int nNumber, int nUnits)
+    {
+        m_battalions.push_back(std::make_unique<CBattalion>());
+        CBattalion& battalion = *m_battalions.back();
+        battalion.m_nBattalionNo = nNumber;
+        battalion.m_pDivision = &m_division;
+        for (int i = 0; i < nUnits; ++i) {
+            m_units.push_back(std::make_unique<CUnit>(0, CPt2i(1000 + 10 * i, 1000), COrientation(), 4));
+            m_units.back()->m_nIndex = i;
+            battalion.m_Units.Add(m_units.back().get());
+        }
+        battalion.m_nUnitsInPlay = nUnits;
+        return battalion;
+    }
+    CUnit& UnitOf(const CBattalion& battalion, int i) const { return *battalion.m_Units.GetAt(i); }
+    // Runs frames from..to, both included; the results of the battalion's step.
+    static std::vector<int> Run(CBattalion& battalion, int nFrom, int nTo)
+    {
+        std::vector<int> results;
+        for (int f = nFrom; f <= nTo; ++f) {
+            B3D_SetFrameCounter(f);
+            results.push_back(battalion.Action());
+        }
+        return results;
+    }
+
+    CDivision m_division;
+    std::vector<std::unique_ptr<CUnit>> m_units;
+    std::vector<std::unique_ptr<CBattalion>> m_battalions;
+};
+
+} // namespace
+
+TEST_F(BattalionTest, ActsInItsFrameOfEightAndCountsItsPasses)
+{
+    CBattalion& battalion = Make(2, 7);
+    battalion.m_nHoldPasses = 2;
+    Run(battalion, 0, 1);
+    EXPECT_EQ(battalion.m_nPassCounter, 0) << "not its frame";
+    for (int nPass = 1; nPass <= 6; ++nPass)
+        Run(battalion, 8 * nPass - 6, 8 * nPass - 6); // frames 2, 10, 18 ...
+    EXPECT_EQ(battalion.m_nPassCounter, 1) << "the fifth pass is the slow one and starts the count again";
+    EXPECT_FALSE(battalion.m_bHoldActive) << "two passes of hold, then none";
+    EXPECT_EQ(battalion.m_nHoldPasses, 0);
+    EXPECT_EQ(battalion.m_nZoneThreshold, 2) << "7 units in play";
+
+    CBattalion& small = Make(0, 2);
+    small.m_nHoldPasses = 1;
+    EXPECT_EQ(Run(small, 8, 8), std::vector<int>{1});
+    EXPECT_TRUE(small.m_bHoldActive);
+    EXPECT_EQ(small.m_nZoneThreshold, 1) << "2 units in play";
+}
+
+TEST_F(BattalionTest, MayNotActOutOfPlayInASpecialStateOrWithoutFitUnits)
+{
+    CBattalion& battalion = Make(1, 3);
+    EXPECT_EQ(Run(battalion, 0, 1), (std::vector<int>{1, 1}));
+    battalion.m_bOutOfPlay = true;
+    EXPECT_EQ(Run(battalion, 0, 1), (std::vector<int>{1, 0})) << "only its own frame reports";
+    battalion.m_bOutOfPlay = false;
+    m_division.m_nSpecialState = 3;
+    EXPECT_EQ(Run(battalion, 9, 9), std::vector<int>{0});
+    m_division.m_nSpecialState = -1;
+    for (CUnit* pUnit : battalion.m_Units) pUnit->m_bRouted = true;
+    EXPECT_EQ(Run(battalion, 17, 17), std::vector<int>{0});
+    EXPECT_EQ(battalion.m_nPassCounter, 1) << "only the first pass counted";
+}
+
+TEST_F(BattalionTest, EngagedFromAFifthOfItsActiveUnitsFighting)
+{
+    for (const auto& [nUnits, bEngaged] : {std::pair{5, true}, std::pair{6, false}}) {
+        CBattalion& battalion = Make(0, nUnits);
+        UnitOf(battalion, 0).m_bEngaged = true;
+        Run(battalion, 0, 0);
+        EXPECT_EQ(battalion.m_bEngaged, bEngaged) << "1 of " << nUnits;
+        EXPECT_TRUE(battalion.m_bHasActiveUnits);
+    }
+}
+
+TEST_F(BattalionTest, PositionFollowsTheUnitsOffTheirSlots)
+{
+    CBattFormation formation(1);
+    for (int s = 0; s < CBattFormation::SLOT_COUNT; ++s) formation.SetSlotPosition(s, CPt2i());
+    CBattalion& battalion = Make(3, 3);
+    battalion.m_pFormation = &formation;
+    battalion.m_ptPosition = CPt2i(5, 5);
+    Run(battalion, 0, 0);
+    EXPECT_EQ(battalion.m_ptPosition, CPt2i(5, 5)) << "no action point: the position stays";
+
+    battalion.m_Action.Set(1, CPt2i(1000, 1000), COrientation());
+    battalion.m_bIdle = false;
+    for (int i = 0; i < 3; ++i) UnitOf(battalion, i).m_ptPosition = CPt2i(1010, 990);
+    Run(battalion, 0, 0);
+    EXPECT_EQ(battalion.m_ptPosition, CPt2i(1000, 1000)) << "10 off in both axes pulls nothing";
+    UnitOf(battalion, 0).m_ptPosition = CPt2i(1011, 1000);
+    UnitOf(battalion, 1).m_ptPosition = CPt2i(1011, 1000);
+    Run(battalion, 0, 0);
+    EXPECT_EQ(battalion.m_ptPosition, CPt2i(1007, 1000)) << "the point minus the summed pull over the count";
+    UnitOf(battalion, 1).m_bRouted = true;
+    UnitOf(battalion, 2).m_bBeingRemoved = true;
+    Run(battalion, 0, 0);
+    EXPECT_EQ(battalion.m_ptPosition, CPt2i(1011, 1000)) << "one unit left: its position";
+}
+
+TEST_F(BattalionTest, ValuesAndMoraleOverTheUnitsAndTheList)
+{
+    CBattalion& foot = Make(0, 3);
+    CBattalion& mounted = Make(1, 2);
+    mounted.m_nKind = 3;
+    for (const auto& pUnit : m_units) {
+        pUnit->m_nStrengthBase = 20;
+        pUnit->m_nSecondValue = 7;
+    }
+    UnitOf(foot, 2).m_bRouted = true;
+    UnitOf(foot, 1).m_bActive = false;
+    EXPECT_EQ(foot.GetFightingValue(true), 40);
+    EXPECT_EQ(foot.GetFightingValue(false), 60);
+    EXPECT_EQ(mounted.GetFightingValue(true), 80) << "kind 3 counts double";
+    EXPECT_EQ(foot.GetStrengthValue(true), 14);
+    EXPECT_EQ(mounted.GetStrengthValue(true), 28);
+    EXPECT_EQ(foot.GetCombatValue(true, true), 13) << "(20 + 7) / 2 of the one active unrouted unit";
+    EXPECT_EQ(foot.GetCombatValue(false, false), 40);
+
+    CBattList list;
+    EXPECT_EQ(list.SumFightingValue() + list.SumStrengthValue() + list.SumCombatValue(true, true), 0);
+    list.Add(&foot);
+    list.Add(&mounted);
+    EXPECT_EQ(list.SumFightingValue(), 120);
+    EXPECT_EQ(list.SumStrengthValue(), 42);
+    EXPECT_EQ(list.SumCombatValue(true, false), 27 + 27) << "(40 + 14) / 2 of each battalion's active units";
+
+    UnitOf(foot, 0).m_dMorale = 3000.0;
+    UnitOf(foot, 1).m_dMorale = 0.0;
+    UnitOf(foot, 2).m_bAlive = false;
+    UnitOf(foot, 2).m_dMorale = 3000.0;
+    list.RefreshUnitMorale();
+    EXPECT_NEAR(UnitOf(foot, 0).m_dMoraleFactor, std::log(101 * 0.15) * 0.495 + 0.1, 1e-12);
+    EXPECT_LT(UnitOf(foot, 1).m_dMoraleFactor, 0.0) << "no lower bound";
+    EXPECT_EQ(UnitOf(foot, 2).m_dMoraleFactor, 1.0) << "the dead keep theirs";
+}
+
+TEST_F(BattalionTest, ListRunsEveryBattalionInItsOwnFrame)
+{
+    CBattList list;
+    for (int n = 0; n < 4; ++n) list.Add(&Make(n, 2));
+    for (int f = 0; f < 8; ++f) {
+        B3D_SetFrameCounter(f);
+        EXPECT_TRUE(list.ActionAll());
+    }
+    for (const CBattalion* pBattalion : list) EXPECT_EQ(pBattalion->m_nPassCounter, 1);
+}
