@@ -91,6 +91,8 @@ bool DEMO_WriteBattlefields();
 // The campaign start list and the three mission lists, each holding the demo campaign 0
 // (DemoCampaign.cpp).
 bool DEMO_WriteCampaign();
+// The name lists of the regions the demo castles lie in (DemoEconomy.cpp).
+bool DEMO_WriteRegionNameLists();
 // The demo campaign's move-cost table, flooded over its land grid (DemoEconomy.cpp).
 bool DEMO_WriteMoveCostTable();
 

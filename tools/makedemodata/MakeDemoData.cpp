@@ -43,6 +43,7 @@ const SDemoPart s_parts[] = {
     {"battlefields", DEMO_WriteBattlefields},
     {"formations", DEMO_WriteFormations},
     {"campaign lists", DEMO_WriteCampaign},
+    {"region name lists", DEMO_WriteRegionNameLists},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
 };
