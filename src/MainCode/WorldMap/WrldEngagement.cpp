@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Campaign/WorldArmyList.h"
 #include "Math/RandStream.h"
 
 namespace {
@@ -93,4 +96,37 @@ double CWrldEngagement::GetMovementChange(int nOwnStrength, int nOtherStrength)
 {
     const double dRatio = static_cast<double>(nOtherStrength) / std::max(nOwnStrength, 1);
     return -1.5 - 15.0 * std::max(dRatio, 0.2);
+}
+
+int CWrldEngagement::GetLostStrength(int nStrength, double dLoss)
+{
+    return CAMPAIGN_Trunc(static_cast<double>(nStrength) * dLoss);
+}
+
+double CWrldEngagement::GetFameFactor(double dRatio)
+{
+    if (std::isnan(dRatio)) return 0.0;
+    return std::clamp(dRatio, -MAX_FAME_FACTOR, MAX_FAME_FACTOR);
+}
+
+void CWrldEngagement::ApplyEngagementResult(const CWorldArmyList& attackers, const CWorldArmyList& defenders,
+                                            const SWrldEngagementResult& r)
+{
+    const int nAttackerMorale = GetMoraleChange(r.bAttackerWon, r.dRatio);
+    const int nDefenderMorale = GetMoraleChange(!r.bAttackerWon, r.dInverseRatio);
+    for (CWorldArmy* pArmy : attackers)
+        if (pArmy) pArmy->AddMorale(nAttackerMorale);
+    for (CWorldArmy* pArmy : defenders)
+        if (pArmy) pArmy->AddMorale(nDefenderMorale);
+
+    const int nAttackerLost = GetLostStrength(r.nAttackerStrength, r.dAttackerLoss);
+    const int nDefenderLost = GetLostStrength(r.nDefenderStrength, r.dDefenderLoss);
+    for (CWorldArmy* pArmy : attackers)
+        if (pArmy) pArmy->AwardBattleFame(nAttackerLost, nDefenderLost, GetFameFactor(r.dRatio), r.bAttackerWon);
+    for (CWorldArmy* pArmy : defenders)
+        if (pArmy)
+            pArmy->AwardBattleFame(nDefenderLost, r.nDefenderStrength, GetFameFactor(r.dInverseRatio), !r.bAttackerWon);
+
+    attackers.AddFortifyProgress(GetMovementChange(r.nAttackerStrength, r.nDefenderStrength));
+    defenders.AddFortifyProgress(GetMovementChange(r.nDefenderStrength, r.nAttackerStrength));
 }

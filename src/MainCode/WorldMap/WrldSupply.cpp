@@ -9,6 +9,7 @@
 #include "DataStructures/PathMapInformation.h"
 #include "Engine/DDScene.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/WorldArmyList.h"
@@ -54,6 +55,8 @@ void FillSupplyList(const CCampaignData& campaign, CWorldArmy& army, int64_t nSh
     if (army.m_TempIds.empty()) army.m_TempIds.push_back(0);
 }
 
+bool IsBasedAt(const CWorldArmy* pArmy, const CCastle& castle) { return pArmy && pArmy->m_pBaseCastle == &castle; }
+
 bool IsOfClan(const CCastle& castle, int nClanId) { return nClanId == -1 || castle.GetNationID() == nClanId; }
 
 } // namespace
@@ -78,21 +81,37 @@ int CWrldSupply::GetSupplyLeft(int64_t nShare, double dCost)
 
 void CWrldSupply::ComputeCastleSupply(CCampaignData& campaign, const CCastle& castle)
 {
-    CWorldArmyList armies;
-    for (CWorldArmy* pArmy : campaign.m_ArmyList)
-        if (pArmy && pArmy->m_pBaseCastle == &castle) armies.Add(pArmy);
-    if (armies.empty()) return;
-    const int64_t T = 4 * int64_t(armies.GetTotalStrength(true, true));
+    // The castle's armies are walked twice rather than copied into a list of their own.
+    int n = 0;
+    int nTotal = 0;
+    for (const CWorldArmy* pArmy : campaign.m_ArmyList)
+        if (IsBasedAt(pArmy, castle)) {
+            ++n;
+            nTotal = CAMPAIGN_AddClamped(nTotal, pArmy->GetStrength(true, true));
+        }
+    if (n == 0) return;
+    const int64_t T = 4 * int64_t(nTotal);
     const int nStock = castle.m_Resource.m_nFoodInventory;
-    const int n = static_cast<int>(armies.size());
-    for (CWorldArmy* pArmy : armies)
-        FillSupplyList(campaign, *pArmy, GetSupplyShare(nStock, n, pArmy->GetStrength(true, true), T));
+    for (CWorldArmy* pArmy : campaign.m_ArmyList)
+        if (IsBasedAt(pArmy, castle))
+            FillSupplyList(campaign, *pArmy, GetSupplyShare(nStock, n, pArmy->GetStrength(true, true), T));
 }
 
 void CWrldSupply::ComputeAllCastleSupply(CCampaignData& campaign, int nClanId)
 {
     for (CCastle* pCastle : campaign.m_CastleList)
         if (pCastle && IsOfClan(*pCastle, nClanId)) ComputeCastleSupply(campaign, *pCastle);
+}
+
+void CWrldSupply::ApplyDemoralisedAttrition(CCampaignData& campaign, int nClanId)
+{
+    // Losses may take an army's last person and the army with him.
+    const CWorldArmyList armies(campaign.m_ArmyList);
+    for (CWorldArmy* pArmy : armies) {
+        if (!pArmy || !campaign.m_ArmyList.Contains(pArmy)) continue;
+        if (pArmy->GetMorale() > 0 || (nClanId != -1 && pArmy->GetNationID() != nClanId)) continue;
+        pArmy->ApplyLosses(ATTRITION, 0);
+    }
 }
 
 uint32_t CWrldSupply::GetSupplyLineColour(int s, int u)

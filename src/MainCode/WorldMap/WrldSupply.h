@@ -14,6 +14,7 @@ public:
     static constexpr int SUPPLY_LINE_BASE_ID = 10000;
     static constexpr int SUPPLY_LINE_LAYER = 18433;
     static constexpr uint32_t SUPPLY_LINE_FULL = 0xFF0000;
+    static constexpr double ATTRITION = 0.1;
 
     // An army's share of the castle's stock S among n armies: (S / n) / 4 + strength x S x 3 / T,
     // integer divisions truncating toward zero, T = 4 x the armies' total strength (at least 1).
@@ -30,7 +31,7 @@ public:
     // ComputeCastleSupply for every castle of the clan (every castle for -1).
     static void ComputeAllCastleSupply(CCampaignData& campaign, int nClanId);
     // Armies of the clan (any clan for -1) with morale 0 or below lose a tenth of their supplies and
-    // troops.
+    // troops; when troops were lost the supplies are held to three months of upkeep.
     static void ApplyDemoralisedAttrition(CCampaignData& campaign, int nClanId);
 
     // The colour of a step that s supplies reach, for an army of monthly upkeep u.

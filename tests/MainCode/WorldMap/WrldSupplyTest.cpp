@@ -136,6 +136,30 @@ TEST_F(WrldSupplyTest, AllCastleSupplyTakesOnlyTheClansCastles)
     EXPECT_EQ(Entries(m_pArmy->m_TempIds), std::vector<int>{147});
 }
 
+TEST_F(WrldSupplyTest, DemoralisedArmiesOfTheClanLoseATenth)
+{
+    CPerson* pGeneral = m_pArmy->GetLeader();
+    ASSERT_NE(pGeneral, nullptr);
+    // Three months of upkeep is more than the supplies here.
+    ASSERT_GE(3 * m_pArmy->GetMonthlyUpkeep(), 6);
+    m_pArmy->m_nSupplies = 6;
+    m_pArmy->m_nMorale = 1;
+    CWrldSupply::ApplyDemoralisedAttrition(m_campaign, -1);
+    EXPECT_EQ(m_pArmy->m_nSupplies, 6);
+    EXPECT_EQ(pGeneral->m_nSoldiers, 200);
+
+    m_pArmy->m_nMorale = 0;
+    CWrldSupply::ApplyDemoralisedAttrition(m_campaign, 3);
+    EXPECT_EQ(m_pArmy->m_nSupplies, 6);
+    CWrldSupply::ApplyDemoralisedAttrition(m_campaign, 9);
+    EXPECT_EQ(m_pArmy->m_nSupplies, 5);  // floor(5.4 + 0.5)
+    EXPECT_EQ(pGeneral->m_nSoldiers, 180);
+    // With troops lost the supplies are held to three months of upkeep.
+    m_pArmy->m_nSupplies = 1000000;
+    CWrldSupply::ApplyDemoralisedAttrition(m_campaign, -1);
+    EXPECT_EQ(m_pArmy->m_nSupplies, 3 * m_pArmy->GetMonthlyUpkeep());
+}
+
 TEST(WrldSupplyLineTest, ColourGrowsWithTheSuppliesUpToFull)
 {
     struct Case {
