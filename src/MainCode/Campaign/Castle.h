@@ -362,6 +362,13 @@ private:
     template <typename TFn>
     void ForCastlesWithin(int nLimit, TFn fn) const;
 
+    // The length of route (i, j) walked cell by cell over the land grid.
+    double WalkTradeRoute(int i, int j) const;
+    // Trade route lengths by the other city's index (-1: not walked yet) and the date they were walked on.
+    mutable std::vector<double> m_adTradeRouteLength;
+    mutable int m_nTradeRouteYear = 0;
+    mutable int m_nTradeRouteMonth = -1;
+
     std::vector<CCastle*> m_apWithin900;
     std::vector<CCastle*> m_apWithin1800;
     bool m_bNearbyListsReady = false;

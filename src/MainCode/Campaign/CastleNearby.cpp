@@ -84,10 +84,27 @@ double CCastle::GetTradeRouteLength(const CCastle* pOther) const
 {
     if (!pOther || !m_pCampaign) return 0.0;
     const CWrldInfluenceMap& map = m_pCampaign->m_InfluenceMap;
-    const CPathMapInformation& grid = m_pCampaign->m_LandPathMap;
     const int i = map.GetCityIndex(m_nId);
     const int j = map.GetCityIndex(pOther->m_nId);
     if (i < 0 || j < 0) return 0.0;
+    // A route is walked once per turn: the lengths are kept until the campaign's date moves on.
+    const CDate& month = m_pCampaign->m_CampaignMonth;
+    const size_t nCities = static_cast<size_t>(map.GetCityCount());
+    if (m_adTradeRouteLength.size() != nCities || m_nTradeRouteYear != month.GetYear() ||
+        m_nTradeRouteMonth != month.GetMonth()) {
+        m_adTradeRouteLength.assign(nCities, -1.0);
+        m_nTradeRouteYear = month.GetYear();
+        m_nTradeRouteMonth = month.GetMonth();
+    }
+    double& dKept = m_adTradeRouteLength[static_cast<size_t>(j)];
+    if (dKept < 0) dKept = WalkTradeRoute(i, j);
+    return dKept;
+}
+
+double CCastle::WalkTradeRoute(int i, int j) const
+{
+    const CWrldInfluenceMap& map = m_pCampaign->m_InfluenceMap;
+    const CPathMapInformation& grid = m_pCampaign->m_LandPathMap;
     const int n = map.GetRouteLength(i, j);
     double dLength = 0.0;
     CPt2i previous = grid.WorldToCell(map.GetRoutePoint(i, j, 0));

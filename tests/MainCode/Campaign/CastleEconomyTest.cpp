@@ -398,7 +398,9 @@ TEST_F(CastleEconomyTest, TradeAlongRoutesAndAcrossWar)
     map.SetMoveCostByIndex(2, 2, 1);
     map.ComputeNearestCities();
     a.m_pNation->m_Enemies.Insert(7);
-    EXPECT_DOUBLE_EQ(a.GetTradeRouteLength(&b), dStep + dStep * 1000000);
+    EXPECT_DOUBLE_EQ(a.GetTradeRouteLength(&b), 2 * dStep) << "a route is walked once per turn";
+    m_Data.m_CampaignMonth = CDate(m_Data.m_CampaignMonth.GetYear(), m_Data.m_CampaignMonth.GetMonth() + 3);
+    EXPECT_DOUBLE_EQ(a.GetTradeRouteLength(&b), dStep + dStep * 1000000) << "the next turn";
     EXPECT_EQ(a.GetTradeValue(&b), 0);
 }
 
