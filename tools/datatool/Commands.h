@@ -30,6 +30,9 @@ int DATATOOL_Mesh(int argc, char** argv);
 // Runs seasons of a campaign's economy headless and prints the capitals' gold, the living persons
 // and the draws after each.
 int DATATOOL_Economy(int argc, char** argv);
+// As economy, with the clans' new rulers, turn updates and the calendar's births, coming of age and
+// deaths in each season.
+int DATATOOL_Turns(int argc, char** argv);
 // Reads a formation set (or an army formation list, ".frm") and prints its counts; with a terrain,
 // side and seed also the initial army formation chosen and the draws it took.
 int DATATOOL_Formations(int argc, char** argv);

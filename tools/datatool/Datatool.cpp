@@ -23,6 +23,7 @@ static const DatatoolCommand s_commands[] = {
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},
+    {"turns", "FILE CAMPAIGN_ID SEED N", DATATOOL_Turns},
     {"fileid", "N", DATATOOL_FileId},
     {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "MainCode/Campaign/CastleList.h"
 #include "MainCode/Persons/CastleSiteList.h"
@@ -27,6 +28,7 @@
 #include "MainCode/Campaign/WrldTerrainMapInfo.h"
 
 class CCampaignListener;
+class CCastle;
 class CJob;
 class CNation;
 class CPerson;
@@ -94,6 +96,20 @@ public:
     bool ConvertLinkIDsToRealPointers();
     int GetYear() const { return m_CampaignMonth.GetYear(); }
 
+    // A reign record of the clan's ruler from today, in the campaign's and the ruler's lists.
+    void OpenReignRecord(CNation* pNation);
+
+    // The calendar (CampaignTimeStep.cpp): each month the check, the date, births, coming of age and
+    // deaths of old age, and the check again.
+    void AdvanceMonths(int nCount);
+    void CheckNewborns();
+    void CheckComingOfAge();
+    void CheckNaturalDeaths();
+    // In 10000ths: the monthly chance of a person of the age to die of old age (10000 and more: sure).
+    static long long GetNaturalDeathChance(int nAge);
+    // Repairs what drifted out of line and logs what it leaves (CampaignConsistency.cpp); always true.
+    bool CheckConsistency();
+
     std::map<int, std::unique_ptr<CWorldArmyList>> m_ArmiesByCell;
     CUIntMap m_ReleasedColors;
     CCastleList m_CastleList;
@@ -149,9 +165,14 @@ private:
     bool ReadField(CFile& file, int nField, int nVersion);
     bool ReadOldField(CFile& file, int nField);
     void LinkClan(CNation* pNation);
-    void OpenReignRecord(CNation* pNation);
     void RepairJobFlags();
     void FillRandomOrder();
+    void CheckClans();
+    void CheckPerson(CPerson& person, std::vector<int>& removed);
+    void LetDie(const std::vector<int>& ids, int nCause);
+    void ReleaseFromHousehold(CPerson& person, CCastle* pCastle);
+    void CheckPersonsArmy(CPerson& person, CCastle* pCastle);
+    void CheckSpecialItems();
 
     CCampaignListener* m_pListener = nullptr;
     bool m_bOwnsListener = false;

@@ -89,6 +89,7 @@ std::vector<int> FieldOrder(int v)
 
 bool CCampaignData::Write(CFile& file)
 {
+    CheckConsistency();
     for (int n : {CAMPAIGN_VERSION, m_nCampaignID}) file.WriteValue(static_cast<int32_t>(n));
     m_CastleList.Write(file);
     m_PersonList.Write(file, false);
@@ -246,5 +247,6 @@ bool CCampaignData::Read(CFile& file)
     if (nHighestNation > m_nLastNationID) m_nLastNationID = nHighestNation;
     SetBackPointers();
     if (!ConvertLinkIDsToRealPointers()) return RECORD_Fail(file, "Campaign record", nStart, "broken links");
+    CheckConsistency();
     return true;
 }

@@ -50,8 +50,15 @@ public:
     void SetEconomicMinister(CPerson* pPerson);
     void SetMilitaryMinister(CPerson* pPerson);
     void SetCultureMinister(CPerson* pPerson);
+    // Government and succession (NationGovernment.cpp). Without a capital nobody becomes ruler.
     // Chooses and installs a new ruler after the former one (the post must be empty).
     void MakeNewRuler(int nFormerRulerId, CPersonList candidates);
+    // Governors for the castles without one (only the given castle when not null); needs a ruler.
+    void AI_Check_GovernmentPersonnel(CCastle* pOnly);
+    void CollectOutshoneGovernors(const CPerson* pPerson, CPersonList& out) const;
+    CPerson* PickMarriageCandidate(bool bMenOnly, const CPerson* pPartner) const;
+    // Up to two persons: this clan's candidate (a man or a woman by one draw) and his match in the other.
+    void FindMarriageCandidates(const CNation* pOther, CPersonList& out) const;
     void GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool bOtherClans, bool bChildren,
                         bool bSpouse) const;
     void CollectPersons(CPersonList& out, bool bAvailableOnly, bool bWithUnaffiliated, int nLoyaltyAbove,
@@ -270,4 +277,6 @@ private:
     bool IsRulerOfHighestFamily() const;
     void DriftRelationWith(CNation& other, const std::map<int, int>& ties);
     CPerson* ChooseFallbackRuler(int nFormerRulerId) const;
+    CPerson* ChooseHeir(int nFormerRulerId, const CPersonList& candidates) const;
+    CPerson* CreateRulerInCapital() const;
 };

@@ -1,0 +1,169 @@
+// CCampaignData: the consistency check that repairs clans, castles, persons and items that drifted
+// out of line, and logs what it leaves.
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
+#include "System/Log.h"
+
+namespace {
+constexpr int EXEMPT_COLOUR = 10;
+constexpr int MAX_POPULARITY = 5000;
+const CPt2i NO_POINT(-1000, -1000);
+
+// Person id -> the army holding him, built once per check.
+std::unordered_map<int, CWorldArmy*> IndexArmyMembers(const CWorldArmyList& armies)
+{
+    std::unordered_map<int, CWorldArmy*> members;
+    for (CWorldArmy* pArmy : armies) {
+        if (!pArmy) continue;
+        for (const CPerson* pPerson : pArmy->m_Persons)
+            if (pPerson) members.emplace(pPerson->m_nId, pArmy);
+    }
+    return members;
+}
+
+bool IsInArmyOfCastle(const CCastle& castle, const CPerson* pPerson)
+{
+    for (const CWorldArmy* pArmy : castle.m_ArmiesHome)
+        if (pArmy && pArmy->m_Persons.Contains(pPerson)) return true;
+    return false;
+}
+
+void RestorePolicyWord(int& nWord)
+{
+    if (nWord & 0x10000) nWord = 0x8000;
+}
+} // namespace
+
+bool CCampaignData::CheckConsistency()
+{
+    CheckClans();
+    const std::unordered_map<int, CWorldArmy*> armyMembers = IndexArmyMembers(m_ArmyList);
+    for (CCastle* pCastle : std::vector<CCastle*>(m_CastleList.begin(), m_CastleList.end())) {
+        if (!pCastle) continue;
+        if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
+        for (CPerson* pPerson : std::vector<CPerson*>(pCastle->m_Residents.begin(), pCastle->m_Residents.end()))
+            if (pPerson && pPerson->m_nJob == JOB_GENERAL && !pCastle->m_Generals.Contains(pPerson) &&
+                !armyMembers.count(pPerson->m_nId))
+                pCastle->m_Generals.Add(pPerson);
+        RestorePolicyWord(pCastle->m_nGarrisonPolicy);
+        RestorePolicyWord(pCastle->m_nDefencePolicy);
+        CPerson* pGovernor = pCastle->GetGovernor();
+        if (pGovernor && pGovernor->m_nBaseCastleId != pCastle->m_nId)
+            pCastle->SendPersonTo(pGovernor, pCastle, NO_POINT, true);
+    }
+    std::vector<int> removed;
+    for (CPerson* pPerson : std::vector<CPerson*>(m_PersonList.begin(), m_PersonList.end()))
+        if (pPerson && pPerson->m_bAlive && pPerson->m_nId != m_nPendingDeathID) CheckPerson(*pPerson, removed);
+    LetDie(removed, 0);
+    CheckSpecialItems();
+    m_ArmyList.CheckConsistency();
+    return true;
+}
+
+void CCampaignData::CheckClans()
+{
+    std::map<int, std::string> namesByColour;
+    for (CNation* pNation : m_NationList) {
+        if (!pNation) continue;
+        const std::string& name = pNation->m_strName.GetText();
+        if (pNation->m_nColourId != EXEMPT_COLOUR) {
+            const auto it = namesByColour.find(pNation->m_nColourId);
+            if (it != namesByColour.end())
+                LOG_Write(100, "Both nations %s and %s in campaign %d have been assigned color %d\n",
+                          it->second.c_str(), name.c_str(), m_nCampaignID, pNation->m_nColourId);
+            else
+                namesByColour.emplace(pNation->m_nColourId, name);
+        }
+        pNation->m_ListedPersons.Remove(nullptr, false);
+    }
+}
+
+// Passes 3a to 3i over one living person; persons to remove are collected.
+void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed)
+{
+    const CNation* pNation = m_NationList.FindByID(person.m_nNationId);
+    const int nRulerId = pNation && pNation->m_pRuler ? pNation->m_pRuler->m_nId : -1;
+    if (person.m_nJob == JOB_RULER && person.m_nId != nRulerId)
+        LOG_Write(100,
+                  "cmpgn:%d: person(id:%d, jobid:%d) %s has job flag == ruler, but nation's rulerid == %d "
+                  "(!= person's id)\n",
+                  m_nCampaignID, person.m_nId, person.m_nJob, person.m_szFullName, nRulerId);
+    if (person.m_nSpouseId == 0) person.m_nSpouseId = -1;
+    CCastle* pCastle = person.GetCastle();
+    if ((person.m_nJob & JOB_HOUSEHOLD) && !person.IsChild(true) && person.m_nSpouseId != nRulerId)
+        ReleaseFromHousehold(person, pCastle);
+    if (!person.m_szPortraitFile[0])
+        LOG_Write(100, "Warning: Person id:%d name:%s in campaign:%d has no portrait\n", person.m_nId,
+                  person.m_szFullName, m_nCampaignID);
+    if (person.m_nPopularity > MAX_POPULARITY)
+        LOG_Write(100, "Warning: Person id:%d name:%s in campaign:%d has popularity(%d) > MAX_POPULARITY(%d)\n",
+                  person.m_nId, person.m_szFullName, m_nCampaignID, person.m_nPopularity, MAX_POPULARITY);
+    if (person.m_nJob == JOB_HOUSEHOLD) {
+        if (person.IsAdult() && person.m_nSpouseId != nRulerId && !person.m_bHistorical)
+            removed.push_back(person.m_nId);
+        else if (!person.IsAdult() && person.m_nSpouseId != -1)
+            LOG_Write(100, "Person (id:%d, campaign:%d) %s is a child but has a spouse\n", person.m_nId,
+                      m_nCampaignID, person.m_szFullName);
+    }
+    if (pCastle && !pCastle->m_Residents.Contains(&person)) pCastle->m_Residents.Add(&person);
+    if (person.GetLevel() <= 0) person.SetLevel(1);
+    if (person.GetAvailablePoints() < 0) person.SetAvailablePoints(0);
+    CheckPersonsArmy(person, pCastle);
+}
+
+// An adult still kept as a child of the household: sent to a ruler spouse of another clan, else a general.
+void CCampaignData::ReleaseFromHousehold(CPerson& person, CCastle* pCastle)
+{
+    const CPerson* pSpouse = person.m_nSpouseId == -1 ? nullptr : m_PersonList.FindById(person.m_nSpouseId);
+    if (pSpouse && pSpouse->m_bAlive && pSpouse->IsRuler()) {
+        if (pSpouse->m_nNationId != person.m_nNationId && pCastle && pSpouse->GetCastle())
+            pCastle->SendPersonTo(&person, pSpouse->GetCastle(), NO_POINT, false);
+        return;
+    }
+    person.SetJobFlag(JOB_GENERAL);
+    person.MarkForRefresh();
+    if (pCastle && !pCastle->m_Generals.Contains(&person) && !IsInArmyOfCastle(*pCastle, &person))
+        pCastle->m_Generals.Add(&person);
+}
+
+void CCampaignData::CheckPersonsArmy(CPerson& person, CCastle* pCastle)
+{
+    if (person.m_nWorldArmyId == -1) return;
+    CWorldArmy* pArmy = m_ArmyList.FindByID(person.m_nWorldArmyId);
+    if (!pArmy) {
+        person.m_nWorldArmyId = -1;
+        return;
+    }
+    if (pArmy->m_pBaseCastle == pCastle || !pCastle) return;
+    const int nJob = person.m_nJob;
+    pArmy->RemovePerson(&person, false);
+    pCastle->SendPersonTo(&person, pCastle, pCastle->GetPosition(), true);
+    person.SetJobFlag(nJob);
+    person.MarkForRefresh();
+}
+
+void CCampaignData::CheckSpecialItems()
+{
+    const CNation* pPlayer = m_NationList.FindByID(m_nPlayerNationID);
+    for (CSpecialItem* pItem : m_SpecialItemList) {
+        if (!pItem || pItem->m_nPersonId == -1) continue;
+        CPerson* pOwner = m_PersonList.FindById(pItem->m_nPersonId);
+        if (pOwner) {
+            pItem->m_nCastleId = pOwner->m_nBaseCastleId;
+            pItem->m_nNationId = pOwner->m_nNationId;
+            pOwner->m_nSpecialAbilities |= pItem->m_nEffectFlags;
+        } else {
+            pItem->MoveToCastle(pPlayer ? pPlayer->m_nCapitalId : -1);
+        }
+    }
+}

@@ -1,0 +1,163 @@
+// CCampaignData: the monthly step of the calendar: births, coming of age and deaths of old age.
+#include <unordered_map>
+#include <vector>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignListener.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "Math/RandStream.h"
+#include "System/Log.h"
+
+namespace {
+constexpr int PERSON_ID_LATE_NINJA = 623;
+constexpr int PERSON_ID_FRAIL = 126;
+constexpr int SPECIAL_FLAG_PLAYER_RULER_AGELESS = 0x100;
+
+using PersonIndex = std::unordered_map<int, CPerson*>;
+
+PersonIndex IndexPersons(const CPersonList& persons)
+{
+    PersonIndex index;
+    index.reserve(persons.size());
+    for (CPerson* pPerson : persons)
+        if (pPerson) index.emplace(pPerson->m_nId, pPerson);
+    return index;
+}
+
+CPerson* Find(const PersonIndex& index, int nId)
+{
+    if (nId == -1) return nullptr;
+    const auto it = index.find(nId);
+    return it == index.end() ? nullptr : it->second;
+}
+
+std::vector<CPerson*> Snapshot(const CPersonList& persons)
+{
+    return std::vector<CPerson*>(persons.begin(), persons.end());
+}
+} // namespace
+
+// A death may take others with it (and deletes them): the dying are held by id.
+void CCampaignData::LetDie(const std::vector<int>& ids, int nCause)
+{
+    for (int nId : ids) {
+        CPerson* pPerson = m_PersonList.FindById(nId);
+        if (pPerson && pPerson->m_bAlive) pPerson->Die(nCause, -1, true);
+    }
+}
+
+namespace {
+
+int RulerIdOf(const CCampaignData& campaign, int nNationId)
+{
+    const CNation* pNation = campaign.m_NationList.FindByID(nNationId);
+    return pNation && pNation->m_pRuler ? pNation->m_pRuler->m_nId : -1;
+}
+
+// The ruler and a spouse living in his castle are of an age for a child, and her last child is
+// not of this year.
+bool CanHaveChild(const CPerson& ruler, const PersonIndex& index, const CPersonList& persons)
+{
+    const CPerson* pSpouse = Find(index, ruler.m_nSpouseId);
+    if (!pSpouse || !pSpouse->m_bAlive || pSpouse->m_nBaseCastleId != ruler.m_nBaseCastleId) return false;
+    const CPerson* pWoman = ruler.m_bMale ? pSpouse : &ruler;
+    const CPerson* pMan = ruler.m_bMale ? &ruler : pSpouse;
+    if (pMan->GetAge(PERSON_CURRENT_YEAR) > 70 || pWoman->GetAge(PERSON_CURRENT_YEAR) > 55) return false;
+    for (const CPerson* pPerson : persons)
+        if (pPerson && pPerson->IsChildOf(pWoman->m_nId) && pPerson->GetAge(PERSON_CURRENT_YEAR) == 0) return false;
+    return true;
+}
+} // namespace
+
+long long CCampaignData::GetNaturalDeathChance(int nAge)
+{
+    const long long n = nAge - 55LL;
+    if (n <= 0) return 0;
+    const long long x = n * n * 10000 / 1600;
+    return x * x / 10000;
+}
+
+void CCampaignData::AdvanceMonths(int nCount)
+{
+    for (int n = 0; n < nCount; ++n) {
+        CheckConsistency();
+        m_CampaignMonth.AdvanceMonth();
+        CheckNewborns();
+        CheckComingOfAge();
+        CheckNaturalDeaths();
+        CheckConsistency();
+    }
+}
+
+void CCampaignData::CheckNewborns()
+{
+    if (m_CampaignMonth.GetMonth() != 0) return;
+    const PersonIndex index = IndexPersons(m_PersonList);
+    std::vector<int> removed;
+    for (CPerson* pChild : Snapshot(m_PersonList)) {
+        if (!pChild || !pChild->m_bAlive || pChild->GetAge(PERSON_CURRENT_YEAR) != 0) continue;
+        const CPerson* pFather = Find(index, pChild->m_nFatherId);
+        const CPerson* pMother = pFather ? nullptr : Find(index, pChild->m_nMotherId);
+        const int nRulerId = RulerIdOf(*this, pChild->m_nNationId);
+        const bool bRuling = pChild->IsChildOf(nRulerId) || (pFather && pFather->IsChildOf(nRulerId)) ||
+                             (pMother && pMother->IsChildOf(nRulerId));
+        if (bRuling) {
+            ++pChild->m_nBirthYear;
+            const CPerson* pRuler = Find(index, nRulerId);
+            if (pChild->IsChildOf(nRulerId) && (!pRuler || !CanHaveChild(*pRuler, index, m_PersonList))) continue;
+            --pChild->m_nBirthYear;
+            GetListener()->OnBabyBorn(pChild);
+        } else if (!pFather && !pMother) {
+            GetListener()->OnBabyBorn(pChild);
+        } else {
+            removed.push_back(pChild->m_nId);
+        }
+    }
+    LetDie(removed, 0);
+}
+
+void CCampaignData::CheckComingOfAge()
+{
+    for (CPerson* pPerson : Snapshot(m_PersonList)) {
+        if (!pPerson || !pPerson->m_bAlive || !pPerson->IsAdult() || pPerson->m_nJob != JOB_HOUSEHOLD) continue;
+        if (pPerson->m_nSpouseId == RulerIdOf(*this, pPerson->m_nNationId)) continue;
+        const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
+        if (nAge != 15)
+            LOG_Write(100, "Person id%d has come of age at age %d. Job:%d. Notes:%s\n", pPerson->m_nId, nAge,
+                      pPerson->m_nJob, pPerson->m_szDescription);
+        CCastle* pCastle = pPerson->GetCastle();
+        if (pPerson->m_nId == PERSON_ID_LATE_NINJA) {
+            pPerson->SetJobFlag(JOB_NINJA);
+            const CNation* pNation = m_NationList.FindByID(pPerson->m_nNationId);
+            CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr;
+            if (pCastle && pCapital) pCastle->SendPersonTo(pPerson, pCapital, CPt2i(-1000, -1000), true);
+            pPerson->SetJobFlag(JOB_NINJA);
+            pPerson->m_nInactiveState = 0;
+        } else {
+            if (pPerson->m_nUnitType == -1) pPerson->SetUnitType(0);
+            if (pCastle) pCastle->AppointGeneral(pPerson);
+        }
+        GetListener()->OnPersonComingOfAge(pPerson);
+    }
+}
+
+void CCampaignData::CheckNaturalDeaths()
+{
+    const int nPlayerRulerId = RulerIdOf(*this, m_nPlayerNationID);
+    std::vector<int> dying;
+    for (CPerson* pPerson : Snapshot(m_PersonList)) {
+        if (!pPerson || !pPerson->m_bAlive) continue;
+        const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
+        if (pPerson->m_nId == PERSON_ID_FRAIL && nAge > 40) {
+            if (MATH_RandInt(1, 100, RAND_STREAM_MAIN) < 90) dying.push_back(pPerson->m_nId);
+            continue;
+        }
+        if (pPerson->m_nId == nPlayerRulerId && (m_nSpecialFlags & SPECIAL_FLAG_PLAYER_RULER_AGELESS)) continue;
+        const long long y = GetNaturalDeathChance(nAge);
+        if (nAge - 55 <= 0) continue;
+        if (MATH_RandInt(1, 10000, RAND_STREAM_MAIN) <= y) dying.push_back(pPerson->m_nId);
+    }
+    LetDie(dying, 7);
+}

@@ -1,0 +1,138 @@
+// Tests of the campaign's monthly step (births, coming of age, deaths of old age) and of its
+// consistency check.
+#include <gtest/gtest.h>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
+#include "Math/RandStream.h"
+#include "NationFixture.h"
+
+namespace {
+class CampaignTimeStepTest : public CNationFixture {
+protected:
+    CPerson* AddPerson(int nId, int nClanId, int nBirthYear, int nJob)
+    {
+        CPerson* pPerson = m_Data.CreateNewPerson(nId);
+        pPerson->m_nBirthYear = nBirthYear;
+        pPerson->m_nNationId = nClanId;
+        pPerson->m_nJob = nJob;
+        pPerson->m_nBaseCastleId = CastleOf(nClanId).m_nId;
+        pPerson->m_pCastle = &CastleOf(nClanId);
+        pPerson->m_szPortraitFile[0] = 'p';
+        CastleOf(nClanId).m_Residents.Add(pPerson);
+        return pPerson;
+    }
+};
+
+TEST_F(CampaignTimeStepTest, MortalityTableInSixtyFourBits)
+{
+    const struct {
+        int nAge;
+        long long nChance;
+    } cases[] = {{55, 0}, {58, 0}, {59, 1}, {60, 2}, {70, 197}, {80, 1525}, {90, 5861}, {95, 10000}, {160, 474803}};
+    for (const auto& c : cases) EXPECT_EQ(CCampaignData::GetNaturalDeathChance(c.nAge), c.nChance) << c.nAge;
+    EXPECT_GE(CCampaignData::GetNaturalDeathChance(200), 10000) << "the very old die again";
+    EXPECT_GE(CCampaignData::GetNaturalDeathChance(600), 10000);
+}
+
+TEST_F(CampaignTimeStepTest, OldAgeDrawsOnlyAboveFiftyFiveAndTheAgelessPlayerRulerSurvives)
+{
+    m_Data.m_CampaignMonth = CDate(1550, 5);
+    CPerson* p58 = AddPerson(500, 1, 1550 - 58, JOB_GENERAL);
+    AddPerson(503, 1, 1550 - 55, JOB_GENERAL);
+    AddPerson(501, 1, 1550 - 95, JOB_GENERAL);
+    CPerson* pRuler = AddRuler(2, 502);
+    pRuler->m_nBirthYear = 1550 - 99;
+    m_Data.m_nPlayerNationID = 2;
+    m_Data.m_nSpecialFlags = 0x100;
+    const int nBefore = MATH_GetRandomDrawCount();
+    m_Data.CheckNaturalDeaths();
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore + 2) << "the 58 and the 95-year-old draw";
+    EXPECT_TRUE(p58->m_bAlive);
+    EXPECT_FALSE(m_Data.m_PersonList.FindById(501)) << "the dead leave the campaign";
+    EXPECT_TRUE(pRuler->m_bAlive);
+}
+
+TEST_F(CampaignTimeStepTest, ThreeMonthsFromTheEleventhMonthCrossTheYear)
+{
+    m_Data.m_CampaignMonth = CDate(1550, 10);
+    CPerson* pChild = AddPerson(600, 1, 1551, JOB_HOUSEHOLD);
+    pChild->m_nFatherId = 601; // nobody: born with a notice
+    m_Data.AdvanceMonths(3);
+    EXPECT_EQ(m_Data.m_CampaignMonth.GetYear(), 1551);
+    EXPECT_EQ(m_Data.m_CampaignMonth.GetMonth(), 1);
+    EXPECT_TRUE(pChild->m_bAlive);
+    m_Data.AdvanceMonths(0);
+    EXPECT_EQ(m_Data.m_CampaignMonth.GetMonth(), 1);
+}
+
+TEST_F(CampaignTimeStepTest, ARulersChildWaitsAYearWhenTheRulerCannotHaveOne)
+{
+    m_Data.m_CampaignMonth = CDate(1550, 11);
+    CPerson* pRuler = AddRuler(1, 700); // no spouse: no child now
+    CPerson* pChild = AddPerson(701, 1, 1551, JOB_HOUSEHOLD);
+    pChild->m_nFatherId = pRuler->m_nId;
+    CPerson* pOther = AddPerson(702, 1, 1551, JOB_HOUSEHOLD);
+    pOther->m_nFatherId = 703;
+    AddPerson(703, 1, 1520, JOB_GENERAL);
+    m_Data.AdvanceMonths(1);
+    EXPECT_EQ(pChild->m_nBirthYear, 1552);
+    EXPECT_TRUE(pChild->m_bAlive);
+    EXPECT_FALSE(m_Data.m_PersonList.FindById(702)) << "a newborn of another family with a known father is removed";
+}
+
+TEST_F(CampaignTimeStepTest, ComingOfAgeMakesGeneralsAndLogsLateOnes)
+{
+    m_Data.m_CampaignMonth = CDate(1550, 3);
+    AddRuler(1, 800);
+    CPerson* pSixteen = AddPerson(801, 1, 1534, JOB_HOUSEHOLD);
+    pSixteen->m_nUnitType = -1;
+    CPerson* pChild = AddPerson(802, 1, 1540, JOB_HOUSEHOLD);
+    CPerson* pSpouse = AddPerson(803, 1, 1520, JOB_HOUSEHOLD);
+    pSpouse->m_nSpouseId = 800;
+    m_Data.CheckComingOfAge();
+    EXPECT_EQ(pSixteen->m_nJob, JOB_GENERAL);
+    EXPECT_EQ(pSixteen->m_nUnitType, 0);
+    EXPECT_TRUE(CastleOf(1).m_Generals.Contains(pSixteen));
+    EXPECT_EQ(pChild->m_nJob, JOB_HOUSEHOLD);
+    EXPECT_EQ(pSpouse->m_nJob, JOB_HOUSEHOLD) << "the ruler's spouse stays in the household";
+}
+
+TEST_F(CampaignTimeStepTest, ConsistencyRepairsTheListedCases)
+{
+    m_Data.m_nPlayerNationID = 2;
+    N(1).m_nColourId = 3;
+    N(2).m_nColourId = 3;
+    N(3).m_nColourId = 10;
+    N(6).m_nColourId = 10;
+    N(1).m_ListedPersons.Add(nullptr);
+    CastleOf(1).m_Resource.m_nFoodInventory = -50;
+    CastleOf(1).m_nGarrisonPolicy = 0x10003;
+    AddRuler(1, 900);
+    CPerson* pSpouseless = AddPerson(901, 1, 1520, JOB_GENERAL);
+    pSpouseless->m_nSpouseId = 0;
+    CPerson* pGrownChild = AddPerson(902, 1, 1520, JOB_HOUSEHOLD | JOB_GENERAL);
+    CPerson* pOutside = AddPerson(903, 1, 1520, JOB_GENERAL);
+    CastleOf(1).m_Residents.Remove(pOutside, false);
+    pOutside->m_nWorldArmyId = 77;
+    auto* pItem = new CSpecialItem();
+    pItem->m_nId = 54;
+    pItem->m_nPersonId = 4242;
+    pItem->m_nNationId = 1;
+    m_Data.m_SpecialItemList.Add(pItem);
+    EXPECT_TRUE(m_Data.CheckConsistency());
+    EXPECT_EQ(CastleOf(1).m_Resource.m_nFoodInventory, 0);
+    EXPECT_EQ(CastleOf(1).m_nGarrisonPolicy, 0x8000);
+    EXPECT_TRUE(N(1).m_ListedPersons.empty());
+    EXPECT_EQ(pSpouseless->m_nSpouseId, -1);
+    EXPECT_EQ(pGrownChild->m_nJob, JOB_GENERAL);
+    EXPECT_TRUE(CastleOf(1).m_Generals.Contains(pGrownChild));
+    EXPECT_TRUE(CastleOf(1).m_Residents.Contains(pOutside));
+    EXPECT_EQ(pOutside->m_nWorldArmyId, -1) << "an army id naming nothing";
+    EXPECT_EQ(pItem->m_nCastleId, CastleOf(2).m_nId) << "to the player's capital";
+    EXPECT_EQ(pItem->m_nNationId, -1);
+}
+} // namespace

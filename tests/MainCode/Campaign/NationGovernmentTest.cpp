@@ -1,0 +1,108 @@
+// Tests of the ruler's succession, the governors the computer appoints and the marriage queries.
+#include <gtest/gtest.h>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "Math/RandStream.h"
+#include "NationFixture.h"
+
+namespace {
+class NationGovernmentTest : public CNationFixture {
+protected:
+    CPerson* AddMan(int nId, int nClanId, int nAge, int nPopularity, int nFatherId = -1)
+    {
+        CPerson* pPerson = m_Data.CreateNewPerson(nId);
+        pPerson->m_nBirthYear = 1550 - nAge;
+        pPerson->m_nNationId = nClanId;
+        pPerson->m_nJob = JOB_GENERAL;
+        pPerson->m_bMale = 1;
+        pPerson->m_nPopularity = nPopularity;
+        pPerson->m_nFatherId = nFatherId;
+        pPerson->m_nBaseCastleId = CastleOf(nClanId).m_nId;
+        pPerson->m_pCastle = &CastleOf(nClanId);
+        CastleOf(nClanId).m_Residents.Add(pPerson);
+        return pPerson;
+    }
+};
+
+TEST_F(NationGovernmentTest, SuccessionPrefersTheLastSonUnlessAnotherIsMarkedlyMorePopular)
+{
+    const struct {
+        int anPopularity[3]; // sons aged 40, 30 and 20, listed oldest first
+        int nExpected;
+    } cases[] = {{{100, 100, 100}, 3}, {{125, 100, 100}, 1}, {{119, 100, 100}, 3}, {{100, 100, 80}, 1}};
+    for (const auto& c : cases) {
+        m_Data.Clear(true);
+        SetUp();
+        CPersonList family;
+        for (int n = 0; n < 3; ++n) family.Add(AddMan(n + 1, 1, 40 - 10 * n, c.anPopularity[n], 50));
+        N(1).MakeNewRuler(50, family);
+        ASSERT_TRUE(N(1).m_pRuler);
+        EXPECT_EQ(N(1).m_pRuler->m_nId, c.nExpected) << c.anPopularity[0] << "/" << c.anPopularity[2];
+        EXPECT_EQ(N(1).m_pRuler->m_nJob, JOB_RULER);
+        const CHistory* pReign = N(1).m_pRuler->m_HistoryRefs.FindLatestForSubject(1);
+        ASSERT_TRUE(pReign) << "a reign record is opened";
+        EXPECT_EQ(pReign->m_StartDate.GetMonthsSince(m_Data.m_CampaignMonth), 0);
+    }
+}
+
+TEST_F(NationGovernmentTest, WithoutSonsOneFallbackDrawAndWithoutMenABoundedSearch)
+{
+    AddMan(10, 2, 30, 300);
+    CPerson* pWoman = AddMan(11, 2, 30, 900);
+    pWoman->m_bMale = 0;
+    int nBefore = MATH_GetRandomDrawCount();
+    N(2).MakeNewRuler(99, CPersonList());
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore + 1) << "1..15 with fewer than 15 castles";
+    ASSERT_TRUE(N(2).m_pRuler);
+    EXPECT_EQ(N(2).m_pRuler->m_nId, 10);
+    // Clan 3 has nobody: persons are created in its capital until a man is found, at most 16.
+    N(3).MakeNewRuler(-1, CPersonList());
+    if (N(3).m_pRuler) {
+        EXPECT_TRUE(N(3).m_pRuler->m_bMale);
+        EXPECT_EQ(N(3).m_pRuler->m_nBaseCastleId, CastleOf(3).m_nId);
+    }
+    EXPECT_LE(CastleOf(3).m_Residents.size(), 16u);
+}
+
+TEST_F(NationGovernmentTest, NoRulerWithoutACapitalAndNoGovernorsWithoutARuler)
+{
+    CPerson* pMan = AddMan(20, 1, 30, 300);
+    N(1).m_nCapitalId = 99;
+    N(1).SetRuler(pMan, true);
+    EXPECT_EQ(N(1).m_pRuler, nullptr);
+    EXPECT_EQ(pMan->m_nJob, JOB_GENERAL);
+    const int nBefore = MATH_GetRandomDrawCount();
+    N(6).AI_Check_GovernmentPersonnel(nullptr);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore);
+}
+
+TEST_F(NationGovernmentTest, OneDrawPerCastleWithoutGovernorOtherThanTheCapital)
+{
+    CNation& clan = N(1);
+    for (int nId = 10; nId < 12; ++nId) {
+        auto* pCastle = new CCastle();
+        pCastle->m_nId = nId;
+        pCastle->m_pCampaign = &m_Data;
+        pCastle->m_pNation = &clan;
+        pCastle->m_nNationId = 1;
+        pCastle->m_Resource.m_nPopulation = 1000;
+        clan.m_Castles.Add(pCastle);
+        m_Data.m_CastleList.Add(pCastle);
+    }
+    AddRuler(1, 30);
+    CPerson* pCandidate = AddMan(31, 1, 30, 200);
+    pCandidate->m_nLoyalty = 80;
+    pCandidate->m_bHistorical = 1;
+    const int nBefore = MATH_GetRandomDrawCount();
+    clan.AI_Check_GovernmentPersonnel(nullptr);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore + 2);
+    const int nGoverned = (m_Data.m_CastleList.FindByID(10)->GetGovernor() == pCandidate) +
+                          (m_Data.m_CastleList.FindByID(11)->GetGovernor() == pCandidate);
+    EXPECT_EQ(nGoverned, 1) << "the only candidate governs the first castle";
+    EXPECT_EQ(CastleOf(1).GetGovernor(), nullptr) << "never the capital";
+}
+} // namespace

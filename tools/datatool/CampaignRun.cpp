@@ -1,0 +1,92 @@
+// The seasons that datatool runs over a campaign: its arguments, loading and the line of each season.
+#include "CampaignRun.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Commands.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/RecordCheck.h"
+#include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
+#include "System/File.h"
+
+namespace {
+constexpr const char* MOVE_COST_TABLE = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable0.tbl";
+
+// A whole decimal number within the bounds, nothing else.
+bool ParseNumber(const char* pszText, long long nMin, long long nMax, long long& nValue)
+{
+    if (!pszText || !*pszText) return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    nValue = std::strtoll(pszText, &pEnd, 10);
+    return errno == 0 && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
+}
+
+long long SumCapitalsGold(const CCampaignData& campaign)
+{
+    long long nGold = 0;
+    for (const CNation* pNation : campaign.m_NationList) {
+        const CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr;
+        if (pCapital) nGold += pCapital->m_Resource.m_nGold;
+    }
+    return nGold;
+}
+} // namespace
+
+void DATATOOL_PrintTurn(const CCampaignData& campaign, int nTurn)
+{
+    std::printf("turn=%d date=%d/%d gold=%lld alive=%d draws=%d\n", nTurn, campaign.m_CampaignMonth.GetYear(),
+                campaign.m_CampaignMonth.GetMonth(), SumCapitalsGold(campaign),
+                campaign.m_PersonList.CountAlive(true, false), MATH_GetRandomDrawCount());
+}
+
+namespace {
+// The influence map as the world map sets it up: the land grid, the cost tables read, partitioned.
+bool LoadInfluenceMap(CCampaignData& campaign)
+{
+    CFile file;
+    if (!file.Open(MOVE_COST_TABLE, "rb")) {
+        DATATOOL_Fail("the move-cost table '%s' was not found", MOVE_COST_TABLE);
+        return false;
+    }
+    campaign.m_InfluenceMap.Init(&campaign.m_LandPathMap, &campaign.m_NationList, &campaign.m_CastleList);
+    RECORD_ResetFirstFailure();
+    if (!campaign.m_InfluenceMap.ReadAll(file)) {
+        const std::string& reason = RECORD_GetFirstFailure();
+        DATATOOL_Fail("'%s' is refused: %s", MOVE_COST_TABLE, reason.empty() ? "it does not read" : reason.c_str());
+        return false;
+    }
+    campaign.m_InfluenceMap.ComputeNearestCities();
+    campaign.m_CastleList.BuildNearbyLists();
+    return true;
+}
+} // namespace
+
+int DATATOOL_LoadCampaignRun(const char* pszCommand, int argc, char** argv, SCampaignRun& run)
+{
+    long long nCampaignId = 0;
+    long long nSeed = 0;
+    long long nSeasons = 0;
+    if (argc != 4 || !ParseNumber(argv[1], -2147483647LL - 1, 2147483647LL, nCampaignId) ||
+        !ParseNumber(argv[2], 0, 4294967295LL, nSeed) || !ParseNumber(argv[3], 0, 1000, nSeasons))
+        return DATATOOL_Fail("usage: datatool %s FILE CAMPAIGN_ID SEED(0..4294967295) N(0..1000)", pszCommand);
+    if (!PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);
+    RECORD_ResetFirstFailure();
+    if (!run.list.ReadFile(argv[0], nullptr)) {
+        const std::string& reason = RECORD_GetFirstFailure();
+        return DATATOOL_Fail("'%s' is refused: %s", argv[0], reason.empty() ? "it does not read" : reason.c_str());
+    }
+    run.pCampaign = run.list.FindByID(static_cast<int>(nCampaignId));
+    if (!run.pCampaign) return DATATOOL_Fail("'%s' holds no campaign %lld", argv[0], nCampaignId);
+    if (!LoadInfluenceMap(*run.pCampaign)) return 1;
+    MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(nSeed));
+    run.nSeasons = static_cast<int>(nSeasons);
+    return 0;
+}
