@@ -45,3 +45,7 @@ int DATATOOL_Persons(int argc, char** argv);
 int DATATOOL_Paths(int argc, char** argv);
 // Loads a WAV file and prints its channels, sample rate, bits per sample and length in frames.
 int DATATOOL_Wav(int argc, char** argv);
+// Sets a campaign of the game folder's master list on the world map headless, routes every army to its
+// move target, computes supply and prints the geography's counts and hash; the overlay and the
+// master list saved on request.
+int DATATOOL_World(int argc, char** argv);

@@ -32,6 +32,7 @@ static const DatatoolCommand s_commands[] = {
     {"paths", "MAPFILE SCENFILE", DATATOOL_Paths},
     {"persons", "FILE", DATATOOL_Persons},
     {"wav", "FILE", DATATOOL_Wav},
+    {"world", "GAMEFOLDER CAMPAIGN_ID [--overlay OUT.bmp] [--save-master]", DATATOOL_World},
 };
 
 static int PrintUsage()

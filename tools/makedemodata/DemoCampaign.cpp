@@ -322,5 +322,5 @@ bool DEMO_WriteCampaign()
     if (!WriteList(MASTER_LIST_PATH)) return false;
     for (const char* pszPath : MISSION_LIST_PATHS)
         if (!WriteList(pszPath)) return false;
-    return DEMO_WriteMoveCostTable();
+    return true;
 }

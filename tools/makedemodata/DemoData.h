@@ -93,8 +93,9 @@ bool DEMO_WriteBattlefields();
 bool DEMO_WriteCampaign();
 // The name lists of the regions the demo castles lie in (DemoEconomy.cpp).
 bool DEMO_WriteRegionNameLists();
-// The demo campaign's move-cost table, flooded over its land grid (DemoEconomy.cpp).
-bool DEMO_WriteMoveCostTable();
+// The world map's data, its image sets and the campaign master list of two campaigns with the move-cost
+// tables made by the game's own loader (DemoWorld.cpp).
+bool DEMO_WriteWorld();
 
 // The front end's pictures: campaign popups, mission briefing, confirmation dialog (DemoFrontEnd.cpp).
 bool DEMO_WriteFrontEnd();

@@ -44,6 +44,7 @@ const SDemoPart s_parts[] = {
     {"formations", DEMO_WriteFormations},
     {"campaign lists", DEMO_WriteCampaign},
     {"region name lists", DEMO_WriteRegionNameLists},
+    {"world map", DEMO_WriteWorld},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
 };

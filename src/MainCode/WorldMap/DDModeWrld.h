@@ -1,7 +1,9 @@
 // CDDModeWrld: mode 6, the world map: the running campaign, its geography and state, loading and saving.
 #pragma once
 
+#include <functional>
 #include <list>
+#include <string>
 #include <memory>
 
 #include "DataStructures/ColorConversionDB.h"
@@ -85,6 +87,10 @@ public:
     void LoadImageSets();
     // Rebuilds the clan's four flag image sets and gives the sprites that showed them the new ones.
     void ReloadClanFlagImageSets(const CNation& clan);
+    // Every picture the image sets load (each flag number's flags once, army images once for all
+    // colours), with an id of its set and its cells: for tools that make pictures of the right grids.
+    using ImageSetVisitor = std::function<void(const std::string& path, int nId, int nRows, int nColumns)>;
+    static void ListImageSets(const ImageSetVisitor& visit);
     // The city icon's path of a city index (1 to 37; -1 and any other the default icon).
     static std::string GetCityIconFile(int nCityIndex);
     // Replaces the purples of the set's picture by the colour's entry of the conversion table.

@@ -106,6 +106,15 @@ const SWrldImageSet LAST_SETS[] = {
     {152956, "images\\wrld\\wrld_icon_marshall.bmp", 1, 1, true},
 };
 
+// The army images of colour 0; the ids of colour c are c higher.
+const SWrldImageSet ARMY_SETS[] = {
+    {2740, "wrld_anim_ArmyDotGeneric.bmp", 1, 1, false},
+    {2804, "wrld_anim_CityDotGeneric.bmp", 1, 1, false},
+    {2331, "wrld_icon_ImperialArmySeaSymbolGeneric.bmp", 2, 2, true},
+    {2312, "wrld_icon_ArmySeaSymbolGeneric.bmp", 2, 2, true},
+    {2350, "wrld_icon_NavyShipGeneric.bmp", 1, 44, true},
+};
+
 std::string Formatted(const char* pszFormat, const char* pszText)
 {
     char szPath[256];
@@ -162,6 +171,39 @@ void CDDModeWrld::LoadImageSets()
                true);
 }
 
+void CDDModeWrld::ListImageSets(const ImageSetVisitor& visit)
+{
+    auto visitAll = [&](const auto& sets) {
+        for (const SWrldImageSet& set : sets) visit(set.pszPath, set.nId, set.nRows, set.nColumns);
+    };
+    visitAll(FIRST_SETS);
+    for (int i = 1; i <= CITY_COUNT; ++i) visit(GetCityIconFile(i), i + 3, 1, 5);
+    visit(GetCityIconFile(-1), 3, 1, 5);
+    visitAll(MIDDLE_SETS);
+    for (int nFlag = 0; nFlag <= 62; ++nFlag) {
+        visit(FlagPath("images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", nFlag), FLAG_SET_BASES[0], 1, 2);
+        visit(FlagPath("images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", nFlag), FLAG_SET_BASES[1], 1, 2);
+        visit(FlagPath("images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d-big.bmp", nFlag), 152987 + nFlag, 1, 1);
+    }
+    for (int c = 0; c < COLOUR_COUNT; ++c)
+        visit(Formatted("images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp", GAME_GetColourName(c)), 2407 + c,
+              1, 2);
+    visit("images\\cmn\\cmn_icon_ArmyStatus.bmp", 1176, 10, 5);
+    const char* const pszFolder = "images\\wrld\\ColoredNationImages\\";
+    for (size_t k = 0; k < CULTURE_NAMES.size(); ++k) {
+        const int nId = static_cast<int>(k) * 18;
+        visit(std::string(pszFolder) + Formatted("wrld_icon_ArmySymbol%s.bmp", CULTURE_NAMES[k]), 59 + nId, 9, 2);
+        visit(std::string(pszFolder) + Formatted("wrld_icon_ImperialArmySymbol%s.bmp", CULTURE_NAMES[k]), 1195 + nId, 9,
+              2);
+    }
+    for (const SWrldImageSet& set : ARMY_SETS)
+        visit(std::string(pszFolder) + set.pszPath, set.nId, set.nRows, set.nColumns);
+    visit(FILE_GetFileName(2332), 2405, 1, 1);
+    visit(FILE_GetFileName(2876), 2406, 16, 18);
+    visit(FILE_GetFileName(2955), 2739, 1, 19);
+    visitAll(LAST_SETS);
+}
+
 void CDDModeWrld::LoadArmyImages(int nColour)
 {
     const char* const pszFolder = "images\\wrld\\ColoredNationImages\\";
@@ -173,16 +215,9 @@ void CDDModeWrld::LoadArmyImages(int nColour)
         RecolourPurple(NewSet(army.c_str(), 59 + nColour + 18 * (k - 1), 9, 2, true), nColour);
         RecolourPurple(NewSet(imperial.c_str(), 1195 + nColour + 18 * (k - 1), 9, 2, true), nColour);
     }
-    const SWrldImageSet generic[] = {
-        {2740 + nColour, "wrld_anim_ArmyDotGeneric.bmp", 1, 1, false},
-        {2804 + nColour, "wrld_anim_CityDotGeneric.bmp", 1, 1, false},
-        {2331 + nColour, "wrld_icon_ImperialArmySeaSymbolGeneric.bmp", 2, 2, true},
-        {2312 + nColour, "wrld_icon_ArmySeaSymbolGeneric.bmp", 2, 2, true},
-        {2350 + nColour, "wrld_icon_NavyShipGeneric.bmp", 1, 44, true},
-    };
-    for (const SWrldImageSet& set : generic) {
+    for (const SWrldImageSet& set : ARMY_SETS) {
         const std::string path = std::string(pszFolder) + set.pszPath;
-        RecolourPurple(NewSet(path.c_str(), set.nId, set.nRows, set.nColumns, set.bColourKey), nColour);
+        RecolourPurple(NewSet(path.c_str(), set.nId + nColour, set.nRows, set.nColumns, set.bColourKey), nColour);
     }
 }
 

@@ -159,16 +159,25 @@ private:
     bool PrependReachChain(const CWorldArmy& army, int nCellIndex, CPt2iList& out) const;
     bool FindHighwayPath(CWorldArmy& army, const CPt2i& target);
     bool ReadCityCosts(CWrldInfluenceMap& map, int k, const std::string& path) const;
+    // One flood's state; each thread that floods cities has its own.
+    struct SFloodWork {
+        SFloodWork() : finder(PATHFINDER_LIMIT) {}
+        CPathFinder finder;
+        CUIntMap result;              // the last city's flood
+        std::vector<uint8_t> reached; // the cells that flood reached
+    };
+    // Each city's table from its file or its flood; the floods run on several threads, each city's
+    // table and its routes to the cities after it written by its own thread only.
+    void ComputeAllCityCosts(CWrldInfluenceMap& map, const CPathMapInformation& land, const std::string& tableFormat,
+                             const std::string& imageFormat, int nMaxFiles);
     void ComputeCityCosts(CWrldInfluenceMap& map, const CPathMapInformation& land, int k,
-                          const std::vector<int>& cityAtCell);
+                          const std::vector<int>& cityAtCell, SFloodWork& work) const;
     // The centres from the cell back along the flood's predecessors to the flood's start, which is
     // its own predecessor; false (the path emptied) when the chain breaks off or goes round.
-    bool WalkTradePath(const CPathMapInformation& land, int nCell, CPt2iList& path) const;
+    static bool WalkTradePath(const CPathMapInformation& land, const CUIntMap& flood, int nCell, CPt2iList& path);
 
     CPathFinder m_PathFinder;
     std::vector<CWrldSite> m_Harbours;
-    CUIntMap m_FloodResult;         // the last city's flood
-    std::vector<uint8_t> m_reached; // the cells that flood reached
     std::vector<CPt2i> m_pathCells;  // the cells of the last path whose cost was taken
     CUIntMap m_NearestOpenCellMap;
     ProgressFn m_Progress;

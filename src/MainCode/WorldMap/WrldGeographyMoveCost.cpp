@@ -2,7 +2,9 @@
 #include "MainCode/WorldMap/WrldGeography.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "DataStructures/PathMapInformation.h"
@@ -26,6 +28,8 @@ constexpr int MAX_FLOOD_CELLS = 1 << 18;
 // The file ids 2341 to 2841: the master file and the files of the first 500 cities.
 const char* const MOVE_COST_FILES = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable%d.tbl";
 constexpr int MOVE_COST_FILE_COUNT = 2841 - 2341;
+// Cities flood at once on up to this many threads.
+constexpr int MAX_FLOOD_THREADS = 4;
 
 std::string Numbered(const std::string& format, int n)
 {
@@ -77,32 +81,49 @@ bool CWrldGeography::InitMoveCostTables(CWrldInfluenceMap& map, const CPathMapIn
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Move-cost tables \"%s\" do not fit the map: built again\n", masterPath.c_str());
     }
     file.Close();
-    std::vector<int> cityAtCell(static_cast<size_t>(nCells), -1);
-    for (int k = 0; k < map.GetCityCount(); ++k) {
-        const int nCell = map.GetCellIndex(land.WorldToCell(map.GetCity(k)->GetPosition()));
-        if (nCell >= 0) cityAtCell[static_cast<size_t>(nCell)] = k;
-    }
-    for (int k = 0; k < map.GetCityCount(); ++k) {
-        const std::string cityPath = Numbered(tableFormat, k + 1);
-        const bool bHasFile = k + 1 <= nMaxFiles;
-        if (!bHasFile || !ReadCityCosts(map, k, cityPath)) {
-            ComputeCityCosts(map, land, k, cityAtCell);
-            if (bHasFile) {
-                LOG_Write(LOG_LEVEL_TRACE, "Writing city move costs\n");
-                if (!FILE_WriteAtomically(cityPath.c_str(), [&](CFile& out) {
-                        return map.WriteCityTable(out, k) && map.WriteCityRoutes(out, k);
-                    }))
-                    LOG_Write(LOG_LEVEL_ERROR, "Move-cost table \"%s\" could not be written\n", cityPath.c_str());
-            }
-            LOG_Write(LOG_LEVEL_TRACE, "Done Computing cost table for castle #%d out of %d\n", k, map.GetCityCount());
-        }
-        WriteCostImage(map, k, map.GetCellIndex(land.WorldToCell(map.GetCity(k)->GetPosition())),
-                       Numbered(imageFormat, k));
-    }
+    ComputeAllCityCosts(map, land, tableFormat, imageFormat, nMaxFiles);
     if (!FILE_WriteAtomically(masterPath.c_str(), [&](CFile& out) { return map.WriteAll(out); }))
         LOG_Write(LOG_LEVEL_ERROR, "Move-cost tables \"%s\" could not be written\n", masterPath.c_str());
     map.ComputeNearestCities();
     return true;
+}
+
+void CWrldGeography::ComputeAllCityCosts(CWrldInfluenceMap& map, const CPathMapInformation& land,
+                                         const std::string& tableFormat, const std::string& imageFormat,
+                                         int nMaxFiles)
+{
+    std::vector<int> cityAtCell(static_cast<size_t>(map.GetCellCount()), -1);
+    for (int k = 0; k < map.GetCityCount(); ++k) {
+        const int nCell = map.GetCellIndex(land.WorldToCell(map.GetCity(k)->GetPosition()));
+        if (nCell >= 0) cityAtCell[static_cast<size_t>(nCell)] = k;
+    }
+    // Files are read and written in city order on this thread; only the floods run side by side.
+    std::vector<int> flooded;
+    for (int k = 0; k < map.GetCityCount(); ++k)
+        if (k + 1 > nMaxFiles || !ReadCityCosts(map, k, Numbered(tableFormat, k + 1))) flooded.push_back(k);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        SFloodWork flood;
+        for (size_t n = next++; n < flooded.size(); n = next++)
+            ComputeCityCosts(map, land, flooded[n], cityAtCell, flood);
+    };
+    const int nThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MAX_FLOOD_THREADS);
+    std::vector<std::thread> threads;
+    for (int t = 1; t < std::min<int>(nThreads, static_cast<int>(flooded.size())); ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    for (int k : flooded) {
+        if (k + 1 > nMaxFiles) continue;
+        const std::string cityPath = Numbered(tableFormat, k + 1);
+        LOG_Write(LOG_LEVEL_TRACE, "Writing city move costs\n");
+        if (!FILE_WriteAtomically(cityPath.c_str(), [&](CFile& out) {
+                return map.WriteCityTable(out, k) && map.WriteCityRoutes(out, k);
+            }))
+            LOG_Write(LOG_LEVEL_ERROR, "Move-cost table \"%s\" could not be written\n", cityPath.c_str());
+    }
+    for (int k = 0; k < map.GetCityCount(); ++k)
+        WriteCostImage(map, k, map.GetCellIndex(land.WorldToCell(map.GetCity(k)->GetPosition())),
+                       Numbered(imageFormat, k));
 }
 
 bool CWrldGeography::ReadCityCosts(CWrldInfluenceMap& map, int k, const std::string& path) const
@@ -119,21 +140,21 @@ bool CWrldGeography::ReadCityCosts(CWrldInfluenceMap& map, int k, const std::str
 }
 
 void CWrldGeography::ComputeCityCosts(CWrldInfluenceMap& map, const CPathMapInformation& land, int k,
-                                      const std::vector<int>& cityAtCell)
+                                      const std::vector<int>& cityAtCell, SFloodWork& work) const
 {
     const int nCells = map.GetCellCount();
     const int nColumns = map.GetColumns();
     const CPt2i castle = map.GetCity(k)->GetPosition();
     LOG_Write(LOG_LEVEL_TRACE, "Computing cost table, at castle #%d out of %d\n", k, map.GetCityCount());
     LOG_Write(LOG_LEVEL_TRACE, "Finding paths for castle #%d .. ", k);
-    m_FloodResult.Clear();
-    m_PathFinder.ComputeCosts(castle, FLOOD_LIMIT, m_FloodResult, land);
+    work.result.Clear();
+    work.finder.ComputeCosts(castle, FLOOD_LIMIT, work.result, land);
     LOG_Write(LOG_LEVEL_TRACE, "Done\n");
-    m_reached.assign(static_cast<size_t>(nCells), 0);
-    for (const auto& [nKey, nValue] : m_FloodResult) {
+    work.reached.assign(static_cast<size_t>(nCells), 0);
+    for (const auto& [nKey, nValue] : work.result) {
         const int nCell = static_cast<int>(nKey);
         if (nCell >= nCells) continue;
-        m_reached[static_cast<size_t>(nCell)] = 1;
+        work.reached[static_cast<size_t>(nCell)] = 1;
         map.SetMoveCostByIndex(k, nCell, static_cast<uint16_t>(nValue & COST_MASK));
         const int d = cityAtCell[static_cast<size_t>(nCell)];
         if (d < 0) continue;
@@ -142,10 +163,10 @@ void CWrldGeography::ComputeCityCosts(CWrldInfluenceMap& map, const CPathMapInfo
         LOG_Write(LOG_LEVEL_TRACE, "SrcCastle:%d(%d,%d), DestCastle%d(%d,%d)\n", k, castle.x, castle.y, d, centre.x,
                   centre.y);
         CPt2iList path;
-        if (WalkTradePath(land, nCell, path) && d >= k) map.SetRoute(k, d, &path);
+        if (WalkTradePath(land, work.result, nCell, path) && d >= k) map.SetRoute(k, d, &path);
     }
     for (int c = 0; c < nCells; ++c) {
-        if (m_reached[static_cast<size_t>(c)]) continue;
+        if (work.reached[static_cast<size_t>(c)]) continue;
         int32_t nOpen = -1;
         if (m_NearestOpenCellMap.Lookup(static_cast<uint32_t>(c), nOpen) && nOpen >= 0 && nOpen < nCells) {
             map.SetMoveCostByIndex(k, c, map.GetMoveCostByIndex(k, nOpen));
@@ -158,13 +179,13 @@ void CWrldGeography::ComputeCityCosts(CWrldInfluenceMap& map, const CPathMapInfo
     }
 }
 
-bool CWrldGeography::WalkTradePath(const CPathMapInformation& land, int nCell, CPt2iList& path) const
+bool CWrldGeography::WalkTradePath(const CPathMapInformation& land, const CUIntMap& flood, int nCell, CPt2iList& path)
 {
     path.clear();
     // A chain of predecessors longer than the grid has cells would go round in a circle.
     for (int nSteps = land.GetColumns() * land.GetRows(); nSteps >= 0; --nSteps) {
         int32_t nValue = 0;
-        if (!m_FloodResult.Lookup(static_cast<uint32_t>(nCell), nValue)) break;
+        if (!flood.Lookup(static_cast<uint32_t>(nCell), nValue)) break;
         const CPt2i centre = land.CellIndexToWorld(nCell);
         LOG_Write(LOG_LEVEL_TRACE, "pt(%d, %d)<-", centre.x, centre.y);
         path.push_back(centre);

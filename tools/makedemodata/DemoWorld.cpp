@@ -1,0 +1,315 @@
+// Demo world map: the 345 x 205 cell path map with every colour, terrain and highway maps, the big
+// background, the colour conversion table, the image sets as purple placeholders of their cell grids,
+// the demo campaign's fleet and move targets, a master list of two campaigns and the move-cost tables.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "DataStructures/ColorConversion.h"
+#include "DataStructures/ColorConversionDB.h"
+#include "DataStructures/PathMapInformation.h"
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldClanColors.h"
+#include "MainCode/WorldMap/WrldGeography.h"
+#include "Platform/PathResolver.h"
+#include "System/File.h"
+
+namespace {
+
+constexpr int COLUMNS = 345;
+constexpr int ROWS = 205;
+constexpr int CELL = 15;
+constexpr int PORT_CASTLE_ID = 2;
+
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+const char* const MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
+const char* const PATH_MAP = "data\\wrld\\CampaignLong\\wrld_data_BigLandPathmap15.bmp";
+const char* const HIGHWAY_LAND = "data\\wrld\\CampaignLong\\wrld_data_BigLandHighwaymap15Land.bmp";
+const char* const HIGHWAY_SEA = "data\\wrld\\CampaignLong\\wrld_data_BigLandHighwaymap15Sea.bmp";
+const char* const TERRAIN_SUMMER = "data\\wrld\\CampaignLong\\wrld_data_TerrainMap.bmp";
+const char* const TERRAIN_WINTER = "data\\wrld\\CampaignLong\\wrld_data_TerrainMapWinter.bmp";
+const char* const BACKGROUND = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp";
+const char* const MOVE_COST_FORMAT = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable%d.tbl";
+const char* const COST_IMAGES = "demo_world_cost%d.bmp";
+
+const uint32_t PLAIN = Rgb(25, 123, 48);
+const uint32_t BLACK = Rgb(0, 0, 0);
+const uint32_t SEA_SHADES[5] = {Rgb(0, 84, 166), Rgb(0, 64, 128), Rgb(0, 44, 88), Rgb(0, 37, 73), Rgb(0, 22, 44)};
+
+// A rectangle of cells [x0, x1) x [y0, y1) painted in one colour, in order (later ones on top).
+struct SDemoArea {
+    int x0, y0, x1, y1;
+    uint32_t nColour;
+};
+
+// The sea west of the middle, with harbours on its west shore by the port castle and coast cells of
+// both other colours on its north and south shores; small patches of every other colour, a road, a
+// river and a black blob; a black margin. The patches stay small: every patch of other costs makes
+// the move-cost floods correct more cells.
+const SDemoArea AREAS[] = {
+    {40, 110, 46, 116, Rgb(199, 178, 153)},  {300, 175, 306, 181, Rgb(153, 134, 117)},
+    {260, 70, 266, 76, Rgb(163, 211, 156)},  {160, 135, 166, 141, Rgb(230, 149, 71)},
+    {205, 30, 209, 36, Rgb(117, 76, 36)},    {209, 30, 213, 36, Rgb(89, 89, 89)},
+    {213, 30, 217, 36, Rgb(130, 123, 0)},    {209, 32, 211, 34, Rgb(230, 230, 230)},
+    {230, 100, 231, 110, Rgb(125, 167, 217)}, {150, 120, 160, 121, Rgb(237, 28, 36)},
+    {60, 170, 64, 174, BLACK},
+    {120, 49, 126, 50, Rgb(255, 255, 0)},    {120, 100, 126, 101, Rgb(225, 225, 0)},
+    {97, 56, 98, 65, Rgb(255, 162, 0)},
+};
+constexpr int SEA_X0 = 98, SEA_Y0 = 50, SEA_X1 = 141, SEA_Y1 = 100;
+constexpr int MARGIN = 2;
+
+// Ships sail the lightest blue only: the deeper blues are small patches in the middle of the sea.
+uint32_t SeaShade(int x, int y)
+{
+    const int dx = x - (SEA_X0 + SEA_X1) / 2;
+    const int dy = y - (SEA_Y0 + SEA_Y1) / 2;
+    if (dx < 0 || dx >= 8 || dy < 0 || dy >= 2) return SEA_SHADES[0];
+    return SEA_SHADES[1 + dx / 2];
+}
+
+bool InSea(int x, int y) { return x >= SEA_X0 && x < SEA_X1 && y >= SEA_Y0 && y < SEA_Y1; }
+
+CMyImage MakePathMap()
+{
+    CMyImage map;
+    map.Create(ROWS, COLUMNS, COLUMNS * 3, IMAGE_FORMAT_BGR24);
+    for (int y = 0; y < ROWS; ++y)
+        for (int x = 0; x < COLUMNS; ++x) map.SetPixel(x, y, InSea(x, y) ? SeaShade(x, y) : PLAIN);
+    for (const SDemoArea& area : AREAS)
+        for (int y = area.y0; y < area.y1; ++y)
+            for (int x = area.x0; x < area.x1; ++x) map.SetPixel(x, y, area.nColour);
+    for (int y = 0; y < ROWS; ++y)
+        for (int x = 0; x < COLUMNS; ++x)
+            if (x < MARGIN || y < MARGIN || x >= COLUMNS - MARGIN || y >= ROWS - MARGIN) map.SetPixel(x, y, BLACK);
+    return map;
+}
+
+bool SaveImage(const std::string& path, const CMyImage& image)
+{
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(image.Save(FILE_MapFileName(path).c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+// Terrain types by path colour: sea and black 0, mountains 3, forests 2, the rest 1.
+bool WriteTerrainMaps(const CMyImage& pathMap)
+{
+    const uint32_t summer[4] = {BLACK, Rgb(28, 238, 63), Rgb(226, 28, 238), Rgb(239, 195, 42)};
+    const uint32_t winter[4] = {BLACK, Rgb(149, 184, 22), Rgb(179, 87, 73), Rgb(222, 155, 0)};
+    CMyImage maps[2];
+    for (int n = 0; n < 2; ++n) maps[n].Create(ROWS, COLUMNS, COLUMNS * 3, IMAGE_FORMAT_BGR24);
+    for (int y = 0; y < ROWS; ++y)
+        for (int x = 0; x < COLUMNS; ++x) {
+            const SWrldPathColour* pRow = CWrldGeography::FindPathColour(pathMap.GetPixelColour(x, y));
+            int nType = 1;
+            if (!pRow || pRow->nLandCost == 255 || pRow->nSeaCost == 1 || pRow->nColour == SEA_SHADES[1]) nType = 0;
+            if (pRow && pRow->bMountain) nType = 3;
+            if (pRow && pRow->nColour == Rgb(163, 211, 156)) nType = 2;
+            if (InSea(x, y)) nType = 0;
+            maps[0].SetPixel(x, y, summer[nType]);
+            maps[1].SetPixel(x, y, winter[nType]);
+        }
+    return SaveImage(TERRAIN_SUMMER, maps[0]) && SaveImage(TERRAIN_WINTER, maps[1]);
+}
+
+// Highway vertices: a land vertex every 20 cells where a land army may stand, a sea vertex every 8
+// cells of open sea.
+bool WriteHighwayMaps(const CMyImage& pathMap)
+{
+    CMyImage maps[2];
+    for (int n = 0; n < 2; ++n) {
+        maps[n].Create(ROWS, COLUMNS, COLUMNS * 3, IMAGE_FORMAT_BGR24);
+        for (int y = 0; y < ROWS; ++y) std::memset(maps[n].GetRow(y), 0, static_cast<size_t>(COLUMNS) * 3);
+    }
+    for (int y = 10; y < ROWS; y += 20)
+        for (int x = 10; x < COLUMNS; x += 20) {
+            const SWrldPathColour* pRow = CWrldGeography::FindPathColour(pathMap.GetPixelColour(x, y));
+            if (pRow && pRow->nLandCost < 8 && !InSea(x, y)) maps[0].SetPixel(x, y, Rgb(255, 255, 255));
+        }
+    for (int y = SEA_Y0 + 4; y < SEA_Y1; y += 8)
+        for (int x = SEA_X0 + 4; x < SEA_X1; x += 8) maps[1].SetPixel(x, y, Rgb(255, 255, 255));
+    return SaveImage(HIGHWAY_LAND, maps[0]) && SaveImage(HIGHWAY_SEA, maps[1]);
+}
+
+// The map's colours blown up to one pixel per map unit, a cell's row of pixels copied down its rows.
+bool WriteBackground(const CMyImage& pathMap)
+{
+    CMyImage background;
+    if (FAILED(background.Create(ROWS * CELL, COLUMNS * CELL, COLUMNS * CELL * 3, IMAGE_FORMAT_BGR24)))
+        return DEMO_Fail("cannot make the world background");
+    for (int cy = 0; cy < ROWS; ++cy) {
+        uint8_t* pFirst = background.GetRow(cy * CELL);
+        for (int x = 0; x < COLUMNS * CELL; ++x) {
+            const uint32_t nColour = pathMap.GetPixelColour(x / CELL, cy);
+            pFirst[x * 3] = static_cast<uint8_t>(nColour >> 16);
+            pFirst[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
+            pFirst[x * 3 + 2] = static_cast<uint8_t>(nColour);
+        }
+        for (int r = 1; r < CELL; ++r)
+            std::memcpy(background.GetRow(cy * CELL + r), pFirst, static_cast<size_t>(background.GetPitch()));
+    }
+    return SaveImage(BACKGROUND, background);
+}
+
+// "Purple to <name>" for each colour but purple: the purple and its shade turned into the colour.
+bool WriteColourConversions()
+{
+    const uint32_t colours[18] = {
+        Rgb(200, 30, 30),  Rgb(240, 140, 20), Rgb(240, 220, 40), Rgb(40, 200, 170), Rgb(40, 70, 210),
+        Rgb(150, 41, 204), Rgb(240, 130, 190), Rgb(130, 80, 40),  Rgb(60, 220, 230), Rgb(30, 30, 30),
+        Rgb(245, 245, 245), Rgb(40, 170, 50), Rgb(90, 110, 50),  Rgb(50, 190, 190), Rgb(170, 70, 40),
+        Rgb(140, 170, 120), Rgb(220, 200, 160), Rgb(160, 200, 240)};
+    const int32_t nPurple = CWrldClanColors::SOURCE_PURPLE;
+    const int32_t nShade = (nPurple >> 1) & 0x7F7F7F;
+    CColorConversionDB table;
+    for (int c = 0; c < 18; ++c) {
+        if (c == CWrldClanColors::COLOUR_PURPLE) continue;
+        const int32_t nTo = static_cast<int32_t>(colours[c]);
+        CColorConversion entry;
+        entry.Set("Purple", GAME_GetColourName(c), {nPurple, nShade}, {nTo, (nTo >> 1) & 0x7F7F7F});
+        table.Add(entry);
+    }
+    if (!DEMO_PrepareFile(COLORCONV_FILE_NAME)) return false;
+    CFile file;
+    if (!file.Open(COLORCONV_FILE_NAME, "wb") || !table.Write(file) || !file.Close())
+        return DEMO_Fail("cannot write %s", COLORCONV_FILE_NAME);
+    return true;
+}
+
+// Every image set's picture: purple cells with a black colour key at the top left, the territory
+// sheet in cells of a grid cell and the overlay as large as the map.
+bool WriteImageSets()
+{
+    std::set<std::string> written;
+    bool bOk = true;
+    CDDModeWrld::ListImageSets([&](const std::string& path, int nId, int nRows, int nColumns) {
+        if (!bOk || path.empty() || !written.insert(path).second) return;
+        int nCellWidth = 12, nCellHeight = 12;
+        if (nId == 2406) nCellWidth = nCellHeight = CELL;
+        if (nId == 2405) {
+            nCellWidth = COLUMNS * CELL;
+            nCellHeight = ROWS * CELL;
+        }
+        CMyImage picture;
+        const int nWidth = nCellWidth * nColumns;
+        picture.Create(nCellHeight * nRows, nWidth, nWidth * 3, IMAGE_FORMAT_BGR24);
+        for (int y = 0; y < picture.GetHeight(); ++y) {
+            uint8_t* pRow = picture.GetRow(y);
+            for (int x = 0; x < nWidth; ++x) {
+                const uint32_t nColour = nId == 2405 || (x % nCellWidth == 0 && y % nCellHeight == 0)
+                                             ? 0
+                                             : static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+                pRow[x * 3] = static_cast<uint8_t>(nColour >> 16);
+                pRow[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
+                pRow[x * 3 + 2] = static_cast<uint8_t>(nColour);
+            }
+        }
+        bOk = SaveImage(path, picture);
+    });
+    return bOk;
+}
+
+CPt2i CellCentre(int x, int y) { return CPt2i(x * CELL + CELL / 2, y * CELL + CELL / 2); }
+
+// Every castle stands on a land cell off the coast.
+bool CheckCastles(const CCampaignData& campaign, const CMyImage& pathMap)
+{
+    for (const CCastle* pCastle : campaign.m_CastleList) {
+        const CPt2i cell(pCastle->GetPosition().x / CELL, pCastle->GetPosition().y / CELL);
+        const uint32_t nColour = pathMap.GetPixelColour(cell.x, cell.y);
+        const int nCode = CWrldGeography::GetCellCodeOf(nColour, cell.y, ROWS);
+        if (nCode < 0 || nCode >= 42)
+            return DEMO_Fail("castle %d stands on the cell (%d, %d) of code %d", pCastle->m_nId, cell.x, cell.y, nCode);
+    }
+    return true;
+}
+
+// A fleet in the port castle's harbour, led by the castle's general, and a move target for every army.
+void AddFleetAndTargets(CCampaignData& campaign)
+{
+    for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+        const CCastle* pHome = pArmy->m_pBaseCastle;
+        const CCastle* pGoal = pHome && pHome->GetNation() ? pHome->GetNation()->m_Castles.GetNth(2) : nullptr;
+        pArmy->m_ptTarget = (pGoal ? pGoal->GetPosition() : pArmy->GetPosition()) + CPt2i(30, 30);
+    }
+    // One army marches across the map, over the highways.
+    if (CWorldArmy* pFirst = campaign.m_ArmyList.GetFirst()) pFirst->m_ptTarget = CPt2i(4330, 2530);
+    CCastle* pPort = campaign.m_CastleList.FindByID(PORT_CASTLE_ID);
+    CWorldArmy* pFleet = campaign.CreateNewWorldArmy(-1);
+    pFleet->m_nKind = CWorldArmy::KIND_FLEET;
+    pFleet->m_pBaseCastle = pPort;
+    pFleet->m_Position = pFleet->m_ptDestination = CellCentre(SEA_X0, 60);
+    pFleet->m_ptTarget = CellCentre(125, 90);
+    pFleet->m_nStatus = 5;
+    pFleet->m_bPlaced = 1;
+    pFleet->m_nSupplies = 200;
+    if (CPerson* pGeneral = pPort->m_Generals.GetNth(1)) {
+        pPort->m_Generals.Remove(pGeneral, false);
+        pFleet->AddPerson(pGeneral, true, false);
+    }
+    pPort->m_ArmiesHome.Add(pFleet);
+}
+
+// Flooded over the demo map's land grid by the game's own loader; no cache but the master file stays.
+bool WriteMoveCostTables(CCampaignData& campaign, const CMyImage& pathMap)
+{
+    CWrldGeography geography;
+    CPathMapInformation& land = campaign.m_LandPathMap;
+    CPathMapInformation sea;
+    sea.Init(COLUMNS * CELL, ROWS * CELL, CELL, CELL, 2, true, 16);
+    geography.InitPathfinder(pathMap, land, sea, "demo_world_waypoints.lst");
+    CWrldInfluenceMap& map = campaign.m_InfluenceMap;
+    map.Init(&land, &campaign.m_NationList, &campaign.m_CastleList);
+    if (!DEMO_PrepareFile(MOVE_COST_FORMAT)) return false;
+    const bool bOk = geography.InitMoveCostTables(map, land, FILE_MapFileName(MOVE_COST_FORMAT), COST_IMAGES, 0);
+    PLAT_DeleteFile("demo_world_waypoints.lst");
+    for (int k = 0; k < map.GetCityCount(); ++k) {
+        char szPath[64];
+        std::snprintf(szPath, sizeof szPath, COST_IMAGES, k);
+        PLAT_DeleteFile(szPath);
+    }
+    return bOk || DEMO_Fail("the move-cost tables could not be made");
+}
+
+bool WriteCampaigns(const CMyImage& pathMap)
+{
+    CCampaignDataList list;
+    if (!list.ReadFile(MASTER_LIST_PATH, nullptr) || !list.FindByID(0))
+        return DEMO_Fail("cannot read back %s", MASTER_LIST_PATH);
+    CCampaignData& campaign = *list.FindByID(0);
+    if (!CheckCastles(campaign, pathMap)) return false;
+    AddFleetAndTargets(campaign);
+    if (!list.WriteFile(MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", MASTER_LIST_PATH);
+    // Campaign 1 is campaign 0 read back under the next id.
+    CCampaignDataList copy;
+    if (!copy.ReadFile(MASTER_LIST_PATH, nullptr) || copy.empty()) return DEMO_Fail("cannot read back the list");
+    CCampaignData* pCopy = *copy.begin();
+    copy.Remove(pCopy->m_nCampaignID, false);
+    pCopy->m_nCampaignID = 1;
+    list.Add(pCopy);
+    if (!list.WriteFile(MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", MASTER_LIST_PATH);
+    return WriteMoveCostTables(campaign, pathMap);
+}
+
+} // namespace
+
+bool DEMO_WriteWorld()
+{
+    const CMyImage pathMap = MakePathMap();
+    return SaveImage(PATH_MAP, pathMap) && WriteTerrainMaps(pathMap) && WriteHighwayMaps(pathMap) &&
+           WriteBackground(pathMap) && WriteColourConversions() && WriteImageSets() && WriteCampaigns(pathMap);
+}
