@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataStructures/PathFinder.h"
+#include "MainCode/Battlefield/BattleGround.h"
 #include "MainCode/Battlefield/BattlefieldCell.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "MainCode/Battlefield/TerrainList.h"
@@ -130,6 +131,9 @@ public:
     // Sorts the structures into the category lists (emptied first).
     void FinalizeTerrain();
     CWeatherParams& GetWeatherParams() { return m_WeatherParams; }
+    // Slow ground, crossing points and the path load of moving units.
+    CBattleGround& GetGround() { return m_Ground; }
+    const CBattleGround& GetGround() const { return m_Ground; }
     // Ground height at the point: the height map's (at the point less half the map's size when
     // shifted). With structures: the height of the structure the unit stands on (less its height), raised
     // to any greater height of the structures standing at the point; the map's when none was found.
@@ -288,6 +292,7 @@ private:
     CTerrainList m_Structures;
     std::array<CTerrainList, TERRAIN_LIST_COUNT> m_aCategoryLists;
     CWeatherParams m_WeatherParams;
+    CBattleGround m_Ground;
     CArmy* m_pLocalArmy = nullptr;
     CArmyList m_Armies;
     CDivList m_Divisions;

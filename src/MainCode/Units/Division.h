@@ -1,7 +1,8 @@
-// CDivision: up to four battalions under one commander: the fields that the battlefield and its armies read.
+// CDivision: up to four battalions under one commander: the fields the battlefield, armies, units and lists read.
 #pragma once
 
 #include "MainCode/Units/BattList.h"
+#include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 
 class CArmy;
@@ -15,6 +16,9 @@ public:
     CDivision& operator=(const CDivision&) = delete;
 
     CPt2i GetPosition() const { return m_ptPosition; }
+    COrientation GetFacing() const { return m_Facing; }
+    // The type bit (1, 2, 4, ..., 4096); a division of type 256 takes no orders.
+    int GetType() const { return m_nType; }
     // Units of its battalions.
     int CountUnits() const { return m_Battalions.SumSoldiers(false); }
     void AdjustMorale(int nChange) { m_nMorale += nChange; }
@@ -25,9 +29,22 @@ public:
     CArmy* m_pArmy = nullptr;
     bool m_bInPlay = true;
     bool m_bRouted = false;
-    // -1 for none; a division in a special state does not act.
-    int m_nSpecialState = -1;
+    // Withdrawing to the rear.
+    bool m_bRetreating = false;
+    // Some battalion can still fight.
+    bool m_bActive = true;
     int m_nMorale = 0;
     CPt2i m_ptPosition;
+    COrientation m_Facing;
+    int m_nType = 1;
+    int m_nClass = 0;
+    // -1: none.
+    int m_nSpecialState = -1;
+    // The division keeps its formation (read by the units' engage range).
+    bool m_bFormationFlag = false;
+    int m_nPlanMark = 0;
+    int m_nEngagementLevel = 0;
+    int m_nThinkPriority = 0;
+    int m_nTargetScore = 0x7FFFFFFF;
     CBattList m_Battalions;
 };

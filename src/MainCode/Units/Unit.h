@@ -1,63 +1,240 @@
-// CUnit: one soldier figure on the battlefield: the fields that the battlefield and its structures read.
+// CUnit: one soldier figure on the battlefield: its record, statistics, movement, ratings, morale, searches and orders.
 #pragma once
 
+#include <cstdint>
+
 #include "MainCode/Units/AttackableObj.h"
+#include "MainCode/Units/OrderQueue.h"
+#include "MainCode/Units/UnitAction.h"
 #include "Math/Orientation.h"
+#include "Math/Pt2iList.h"
 #include "Math/Rect.h"
 #include "Math/Vector2D.h"
 
 class CArmy;
 class CBattalion;
+class CBattlefield;
+class CDDSprite;
+class CDivision;
+class CSoundX;
 class CTerrain;
+class CTerrainList;
 
-// Bits of the unit's structure flags byte.
+// Bits of the unit's state flags (m_nStructureFlags).
 constexpr int UNIT_RAISES_LADDER = 0x1;
 constexpr int UNIT_CLIMBING = 0x2;
+constexpr int UNIT_FALLING = 0x8;
+constexpr int UNIT_UPPER_LEVEL = 0x10;
+constexpr int UNIT_ON_STRUCTURE = 0x20;
 // The mounted class bit of the unit's flag word.
 constexpr int UNIT_MOUNTED = 0x10;
 // The rectangle of a unit that is not registered in the battlefield cells.
 constexpr CRect UNIT_UNREGISTERED_RECT{-1000, -1000, -1000, -1000};
+// The elevation that says no shot is possible.
+constexpr int UNIT_NO_ELEVATION = 166;
+// The altitude that says "not yet known".
+constexpr double UNIT_ALTITUDE_UNKNOWN = -5000.0;
+
+// Bits of the cell query that movement reads.
+constexpr int CELL_ALLY = 0x2;
+constexpr int CELL_STRUCTURE_IN_WAY = 0x4000;
+constexpr int CELL_BLOCKED = 0x8000;
+constexpr int CELL_SLOW_GROUND = 0x20000;
+constexpr int CELL_MOUNTED_REFUSED = 0x80;
+constexpr int CELL_NEEDS_PATH = 0x1000000;
+constexpr int CELL_STRUCTURE_ENTRY = 0x4000000;
+constexpr int CELL_CROSSING = 0x8000000;
 
 class CUnit : public CAttackableObj {
 public:
+    static constexpr int TYPE_COUNT = 10;
+    static constexpr int ANIM_PAIRS = 12;
+
+    // A bare figure for the battlefield's own tests: no battalion, no statistics.
     CUnit() = default;
     CUnit(int nArmySlot, const CPt2i& position, const COrientation& facing, int nUnitType);
+    // A figure of a battalion; the position lies within -12000..12000 on both axes.
+    CUnit(int nIndex, CBattlefield* pField, const CPt2i& position, const COrientation& facing, int nUnitType,
+          CBattalion* pBattalion);
+    ~CUnit() override = default;
 
+    int GetAttackPriority() const override;
+    int GetMaxAttackers() const override { return 5; }
+
+    // The least per-tick step (counters, death, the next order on arrival, movement and altitude),
+    // run by the unit pass of every battle frame.
+    void Action();
+
+    // Record and statistics (Unit.cpp).
+    void Reset();
+    void InitStats();
+    void UpdateSkillFactor();
+    void UpdateEnduranceMax();
+    void UpdateEndurance();
+    void ApplyArmyBonus(double dBonus);
+    void UpdateCounters();
+    bool IsArmyGeneral() const { return m_nIndexInBattalion == 0 && m_nBattalionNo == 0 && m_nDivisionNo == 0; }
+    bool IsDivisionCommander() const { return m_nIndexInBattalion == 0 && m_nBattalionNo == 0 && m_nDivisionNo != 0; }
+    bool IsBattalionLeader() const { return m_nIndexInBattalion == 0 && m_nBattalionNo != 0; }
+    bool IsLeader() const { return m_nIndexInBattalion == 0; }
+    bool IsMountedType() const { return m_nUnitType <= 2 || m_nUnitType == 7; }
+    bool IsMissileType() const { return m_nUnitType == 6 || m_nUnitType == 9; }
+    bool IsRifleman() const { return m_nUnitType == 9; }
+    bool CanBraceAgainstCharge() const;
+    bool IsInFastDivision() const;
+    int GetDivisionType() const;
+    int GetDivisionClass() const;
+    int GetCivilization() const;
+    int GetBattalionKind() const;
+    bool IsMissileBattalion() const;
+    int GetDefenceValue() const { return m_nDefence; }
+    int GetAttackValue() const;
+    double GetSpeed() const { return m_vVelocity.GetLength(); }
+    double GetMomentum(bool bLive) const { return bLive ? GetSpeed() * m_dMass : m_nMomentum; }
+    int GetCombinedMorale() const;
+    bool IsCloseToEnemies() const { return m_bCloseToEnemies; }
+    bool SetHoldPair(int nA, int nB);
+    void SetMapMarker(CDDSprite* pMarker) { m_pMapMarker = pMarker; }
+    static int RandInt(int nLo, int nHi);
+    int GetBattleTick() const;
+
+    // Movement, facing and altitude (UnitMovement.cpp, UnitAltitude.cpp).
+    void SetPosition(const CVector2D& position, bool bRegisterInCells, bool bNormalFootprint);
+    bool PlaceOnField(CBattlefield* pField, const CPt2i& position, const COrientation& facing);
+    bool TryMoveTo(const CVector2D& position);
+    void TryMoveAround(const CVector2D& direction, int nAngle, double dLength, CVector2D* pStep, int* pCellFlags);
+    bool Move(double dSpeed, CPt2i aim, bool bForced);
+    void MoveStep();
+    bool TryStepBack(int nLength);
+    void UpdateSpeed(double dFactor);
+    void UpdateAltitude();
+    void UpdateDisplay();
+    bool IsFacing(const COrientation& direction) const;
+    void Turn(bool bClockwise, int nSteps);
+    void SetFacingAngle(float fDegrees) { m_Facing.SetAngle(fDegrees); }
+    void SetArrivalFacing(const COrientation& facing) { m_ArrivalFacing = facing; }
+    void TurnTowardsArrivalFacing(bool bShuffle);
+    bool IsAlignedWithDivision() const;
+    bool IsFacingAwayFrom(const CUnit* pOther) const;
+    bool UsesNormalFootprint() const;
+    // The cell query of the rectangle with the slow-ground bit of the battlefield.
+    int QueryCells(const CRect& rect) const;
+
+    // Combat ratings (UnitRatings.cpp).
+    int GetEngageRange() const;
+    int GetPursuitRange() const;
+    CPt2i GetPositionAhead(int nTicks) const;
+    int GetMissileFlightTicks(const CPt2i& point) const;
+    int GetMissileElevation(const CPt2i& point, const CUnit* pTarget, bool bFlat) const;
+    bool CanShootAt(const CPt2i& point, int nMaxDistance) const;
+    bool HasClearLineTo(const CAttackableObj* pOther) const;
+    bool IsFacingOpposite(const CUnit* pOther) const;
+    int GetMissileProtection() const;
+    int GetActionProtection() const;
+    int GetMeleeHitChance(const CUnit* pTarget) const;
+    int GetMeleeWinChance(const CUnit* pOther, int nDistance) const;
+    int GetReactionChance(const CUnit* pAttacker) const;
+    int GetDisengageChance() const;
+    int GetEvadeChance(const CUnit* pAttacker) const;
+    int GetChargeImpact(const CUnit* pOther, int* pOtherImpact) const;
+    double GetLeaderSkillFactor(double dWeight, int nKind) const;
+    void ScalePressure(double dFactor);
+    bool IsChargeable() const;
+
+    // Morale, fatigue, casualties and death (UnitMorale.cpp).
+    void ChangeMorale(double dDelta);
+    void UpdateMoraleFactor();
+    void UpdateFatigue();
+    void AddFatigue(int nDelta);
+    void BurnStep();
+    void AddBurn(int n) { m_nBurn += n; }
+    bool IsDying() const;
+    bool Die();
+    void CountAsLost();
+    bool LeaveBattlefield();
+    bool ReactToAttack(CUnit* pAttacker);
+
+    // Target search, threats and structures (UnitSearch.cpp).
+    bool IsNearOrderTarget(const CPt2i& point, int nReach) const;
+    bool IsOrderTargetNear() const;
+    bool IsActionPointNearer() const;
+    CUnit* FindMissileTarget(const CUnitList& list) const;
+    CUnit* FindMissileTargetInArc(const CUnitList& list, const COrientation& facing) const;
+    CUnit* ChooseTargetInRect(const CRect& area, const CUnitList& list, bool bIgnoreLine) const;
+    bool IsThreatenedFrom(int nRadius, bool bWide) const;
+    CPt2i FindEscapePoint(int nRadius, const CPt2i& goal, int nDistance) const;
+    CTerrain* FindNearestStructure(int nFlags, int nRadius, CTerrainList* pOut) const;
+    CTerrain* FindStructureWithin(int nRadius) const;
+    CTerrain* FindCastleStructureHere() const;
+    bool CanReachStructure(const CTerrain* pStructure) const;
+    CPt2i GetStructureApproachPoint(const CTerrain* pStructure) const;
+    bool HandleNearbyStructures();
+
+    // Orders, actions and paths (UnitOrders.cpp).
+    void SetAction(uint8_t nAnimFirst, uint8_t nAnimLast, int nMode, const CPt2i& point, bool bReverse);
+    void SetActionType(int nType);
+    void StartNextOrder();
+    bool IsNear(const CPt2i& point, int nDistance, bool bAddReach) const;
+    bool IsAtActionPoint(bool bSkipLevel, bool bCheckFacing) const;
+    void UpdateMeleeReach();
+    bool IsUnavailable() const;
+    void UpdatePath(bool bFlag);
+    bool FollowPath(const COrder& order, const CPt2i& start, COrderQueue& queue, bool bFlag);
+
+    // Billboard animation and map marker (UnitAnimation.cpp).
+    void InitAnimRanges();
+    void AdvanceAnimFrame(int nFirst, int nLast);
+    void AdvanceAnimPair(int nPair) { AdvanceAnimFrame(m_nAnimRanges[2 * nPair], m_nAnimRanges[2 * nPair + 1]); }
+    bool IsAnimFrameInRange(uint8_t nFirst, uint8_t nLast) const
+    {
+        return nFirst <= m_nAnimFrame && m_nAnimFrame <= nLast;
+    }
+    void HideMarkers();
+    void SetMarkerShown(bool bShown) { m_bMarkerShown = bShown; }
+    void UpdateMapMarker();
+    // The battle mode's field-to-screen mapping of the mini-map; without one markers stand at the field point.
+    using MarkerMapping = CPt2i (*)(const CPt2i& fieldPoint);
+    static void SetMarkerMapping(MarkerMapping pfnMapping);
+
+    // The figure as the battlefield's own code knows it.
     COrientation GetOrientation() const { return m_Facing; }
     bool IsMounted() const { return (m_nFlagWord & UNIT_MOUNTED) != 0; }
-    // Active, neither routed nor being taken out.
+    // On the field, not lost and not being taken out.
     bool IsFit() const { return m_bActive && !m_bRouted && !m_bBeingRemoved; }
     // The two position vectors differ: the unit moved since its last step.
     bool HasMoved() const { return m_ptLastPosition != m_ptPosition; }
     // The unit's strength: its int times two of its doubles, truncated, at least 14.
     int GetStrength() const;
-    // The morale factor from the morale: ln((morale / 30 + 1) x 0.15) x 0.55 x 0.9 + 0.1, at most 2.
-    void UpdateMoraleFactor();
 
+    // The fields the battlefield's code reads under its own names.
     int m_nArmySlot = 0;
     int m_nUnitType = 0;
+    // On the field: the unit takes part in the battle.
     bool m_bActive = true;
     bool m_bAlive = true;
+    // Lost: the battalion has counted the unit as a casualty (only its casualty step sets it).
     bool m_bRouted = false;
     bool m_bBeingRemoved = false;
     int m_nFlagWord = 0;
+    // The cell flags of the last move (bit 0x4000000: at a structure entry).
     int m_nOtherFlagWord = 0;
-    // Bits UNIT_RAISES_LADDER and UNIT_CLIMBING.
+    // State bits: UNIT_RAISES_LADDER, UNIT_CLIMBING, UNIT_FALLING, UNIT_UPPER_LEVEL, UNIT_ON_STRUCTURE.
     int m_nStructureFlags = 0;
     int m_anRoleIds[3] = {0, 0, 0};
     CArmy* m_pArmy = nullptr;
     CBattalion* m_pBattalion = nullptr;
-    // The rectangle the unit occupies, relative to its position.
+    // The rectangle placement tries, relative to the position.
     CRect m_rcOccupied{-10, -10, 10, 10};
-    // Where the unit is registered in the battlefield cells.
+    // The absolute rectangle under which the unit is registered in the battlefield cells.
     CRect m_rcRegistered = UNIT_UNREGISTERED_RECT;
-    // The position of the last step; compared with the position to see whether the unit moved.
+    // The previous position in whole units.
     CPt2i m_ptLastPosition;
+    // The unit's altitude.
     double m_dHeight = 0.0;
     // The structure the unit stands on, or null.
     CTerrain* m_pStandingOn = nullptr;
     CVector2D m_vVelocity;
-    // Speed of the last step (the turning of a carried ladder reads it).
+    // Speed of the last step, truncated (the turning of a carried ladder reads it).
     int m_nSpeed = 0;
     COrientation m_Facing;
     int m_nHitPoints = 100;
@@ -69,12 +246,107 @@ public:
     CAttackableObj* m_pAttackTarget = nullptr;
     // Pass stamp of the battlefield's queries that count each unit once.
     mutable unsigned m_nQueryStamp = 0;
-    // Index in the battalion (0 the leader), renumbered by the battalion; also its formation slot.
-    int m_nIndex = -1;
-    // 0 to 3000.
-    double m_dMorale = 0.0;
-    // From the morale, at most 2.
-    double m_dMoraleFactor = 1.0;
-    // Its behaviour is a combat one.
+
+    // The unit's own record.
+    bool m_bMarkerShown = false;
+    double m_dPressure = 0.0001;
+    int m_nReactTicks = 0;
+    bool m_bActNow = false;
+    int m_nLastTurnTick = -1;
+    bool m_bNeedsOrder = true;
+    bool m_bCloseToEnemies = false;
+    int m_nSortKey = 0;
     bool m_bEngaged = false;
+    bool m_bKillCredited = false;
+    CUnitList m_NearbyEnemies;
+    CUnitList m_NearbyFriends;
+    int m_nMeleeCooldown = 0;
+    bool m_bOnSlowGround = false;
+    int m_nPathFailures = 0;
+    int m_nRecentDamage = 0;
+    CRect m_rcFootprint{-3, -3, 3, 3};
+    double m_dSkillFactor = 0.0;
+    int m_nBusyTicks = 0;
+    CVector2D m_vPosition;
+    CVector2D m_vPrevPosition;
+    CVector2D m_vHeading;
+    COrder m_Order{0, PT2I_NONE, -1, COrientation()};
+    int m_nMeleeReach = 0;
+    double m_dGuardMax = 0.0;
+    double m_dGuard = 0.0;
+    // -1: never fit again.
+    int m_nRecoverTicks = 0;
+    COrderQueue m_OrderQueue;
+    CUnitAction m_Action;
+    int m_nBlockedMoves = 0;
+    int m_nBlockedValue = 0;
+    COrientation m_ArrivalFacing;
+    int m_nAnimFrame = 0;
+    int m_nAnimHold = 0;
+    bool m_bRunning = false;
+    uint8_t m_nChosenCount = 0;
+    bool m_bMarked = false;
+    void* m_pNewMissile = nullptr;
+    uint8_t m_nAnimRanges[2 * ANIM_PAIRS] = {};
+    CDDSprite* m_pSprite = nullptr;
+    CDDSprite* m_pMapMarker = nullptr;
+    bool m_bHoldFormation = true;
+    int m_nMomentum = 0;
+    // Moves blocked in a row since the current order began; saturates at 127.
+    int8_t m_nBlockedCount = 0;
+    int8_t m_nEngageRange = 0;
+    double m_dToughFighting = 0.0;
+    double m_dToughStanding = 0.0;
+    double m_dToughMoving = 0.0;
+    int m_nAttack = 0;
+    int m_nMissileAttack = 0;
+    int m_nMissileSpeed = 0;
+    int m_nDefence = 0;
+    int m_nSkill = 50;
+    int m_nEvasion = 50;
+    int m_nFatigue = 0;
+    double m_dMass = 0.0;
+    double m_dBaseSpeed = 0.0;
+    CRect m_rcFootprintWide{-3, -3, 3, 3};
+    double m_dSlope = 0.0;
+    uint8_t m_nSlopeHold = 0;
+    double m_dSpeed = 1.0;
+    double m_dFallSpeed = 0.0;
+    bool m_bMarkerVisible = true;
+    CTerrain* m_pLadder = nullptr;
+    void* m_pGoal = nullptr;
+    CPt2i m_ptGoal;
+    int m_nMaxHitPoints = 200;
+    CSoundX* m_pSound = nullptr;
+    CDivision* m_pDivision = nullptr;
+    int m_nIndex = -1;
+    int m_nBattalionNo = -1;
+    int m_nDivisionNo = -1;
+    int m_nIndexInBattalion = -1;
+    COrientation m_PrevFacing;
+    CBattlefield* m_pBattlefield = nullptr;
+    double m_dMorale = 0.0;
+    double m_dLastAltitude = UNIT_ALTITUDE_UNKNOWN;
+    int m_nBackOffTicks = 0;
+    double m_dMoraleFactor = 1.0;
+    int m_nBurn = -1;
+    int m_nHoldA = 0;
+    int m_nHoldB = 0;
+    bool m_bAltitudeDirty = false;
+    CPt2iList m_PathTrail;
+    // Marker frames shown: the marker's position and visibility as the display last set them.
+    CPt2i m_ptMarker = PT2I_NONE;
+    bool m_bMarkerOnMap = false;
+
+private:
+    bool TryStep(const CVector2D& direction, int nAngle, double dLength, bool bTakeUnblocked, bool& bSawUnblocked,
+                 CVector2D& step);
+    void AdvanceActionPair();
+    void TakeDeathBlows();
+    void PlayOutDeath();
 };
+
+// The three troop-kind tables of the unit definitions that the campaign side uses.
+float UNITS_GetMatchupFactor(int nTroopKind, int nCastleType);
+float UNITS_GetDefaultPersonFactor();
+float UNITS_GetTypeWeight(int nTroopKind);

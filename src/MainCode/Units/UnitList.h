@@ -1,18 +1,28 @@
-// CUnitList: an ordered list of units that refers to them without owning them.
+// CUnitList: a list of units that refers to them without owning them: counts, sums, searches and passes.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "Math/Pt2i.h"
+#include "Math/Rect.h"
+
 class CUnit;
 
 class CUnitList {
 public:
+    CUnitList() = default;
+    virtual ~CUnitList() = default;
+    CUnitList(const CUnitList&) = default;
+    CUnitList& operator=(const CUnitList&) = default;
+
     void Add(CUnit* pUnit) { m_Items.push_back(pUnit); }
     // Removes every entry of the unit.
     void Remove(CUnit* pUnit);
     // Empties the list; the capacity stays, so that lists filled every frame allocate once.
     void Clear() { m_Items.clear(); }
+    // With bDeleteUnits the units are deleted first (for a list that was told it owns them).
+    void Clear(bool bDeleteUnits);
     bool Contains(const CUnit* pUnit) const;
     // With either flag the active units (with bFitOnly only those neither routed nor being taken out),
     // else every unit; class 1 counts only units on foot, 2 only mounted ones, -1 every unit.
@@ -22,6 +32,45 @@ public:
     std::vector<CUnit*>::const_iterator begin() const { return m_Items.begin(); }
     std::vector<CUnit*>::const_iterator end() const { return m_Items.end(); }
 
+    // Before the first unit of a greater sort key; equal keys keep their order.
+    void InsertByKey(CUnit* pUnit);
+    // Appends the other list's units this one does not hold yet.
+    void AddAllUnique(const CUnitList& other);
+    // Units of the layer (-1 every layer; 2 the upper level, 1 the ground); with either flag only alive
+    // ones, with bFitOnly also only those fit and not lost.
+    int Count(bool bFitOnly, bool bAliveOnly, int nLayer) const;
+    int SumAttackValues(bool bSkipLost) const;
+    int SumDefenceValues(bool bSkipLost) const;
+    int GetStrength(bool bAliveOnly, bool bSkipLost) const;
+    // Averages over the units not lost, 0 when none.
+    int GetAverageHitPoints() const;
+    int GetAverageFatigue() const;
+    int GetAverageCombinedMorale() const;
+    double GetAverageMoraleFactor() const;
+    int CountCoolingDown() const;
+    int CountInRect(const CRect& rect) const;
+    // The first unit of the index that qualifies: any with bAny; else one on the field; else an alive one
+    // off the field unless bOnFieldOnly.
+    CUnit* FindByIndex(int nIndex, bool bAny, bool bOnFieldOnly) const;
+    CUnit* FindByIndexInBattalion(int nIndex, bool bAny, bool bOnFieldOnly) const;
+    // The nearest unit on the field with room among its melee attackers (three times the allowance for
+    // the army general, twice for a division commander); the last of equals.
+    CUnit* FindNearestFreeTarget(const CPt2i& from, int nMaxDistance, int nMaxAttackers, bool bNeedClearLine,
+                                 const CRect& area) const;
+
+    // The unit pass of a battle frame: CUnit::Action of every unit in list order.
+    void ActionAll();
+    void ChangeMoraleAll(double dDelta);
+    void UpdateMoraleFactorAll();
+    void SetHoldPairAll(int nA, int nB);
+    void ClearMarkFlag();
+    // Each unit in turn dies on its next step when the percent is above 99 or at least a draw of
+    // 1..100 (one per unit below 100).
+    void KillWithChance(int nPercent);
+
 private:
+    template <typename TValue>
+    int AverageOverKept(TValue value) const;
+
     std::vector<CUnit*> m_Items;
 };

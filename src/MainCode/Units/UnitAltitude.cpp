@@ -1,0 +1,82 @@
+// CUnit: the per-tick step of the unit pass, the altitude step that follows the ground, and the display update.
+#include <cmath>
+
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/TerrainList.h"
+#include "MainCode/Units/Unit.h"
+#include "System/Log.h"
+
+namespace {
+// The trace line of the altitude step, checked against the threshold before any formatting: the step
+// runs for every unit in every frame.
+void TraceAltitude(const char* pszLine)
+{
+    if (LOG_LEVEL_TRACE >= g_nLogThreshold) LOG_Write(LOG_LEVEL_TRACE, "%s", pszLine);
+}
+} // namespace
+
+void CUnit::Action()
+{
+    m_ptLastPosition = m_ptPosition;
+    m_vPrevPosition = m_vPosition;
+    UpdateCounters();
+    if (IsDying()) {
+        Die();
+    } else if (m_bActive && m_bAlive) {
+        if (!m_Action.m_bStarted && !m_OrderQueue.IsEmpty()) {
+            StartNextOrder();
+            SetAction(m_nAnimRanges[2], m_nAnimRanges[3], 1, m_Action.m_ptPosition, false);
+            UpdateSpeed(1.0);
+        }
+        MoveStep();
+    }
+    // The altitude step is part of the simulation, so that slope, slow ground and the level bits never
+    // depend on how often the display draws.
+    UpdateAltitude();
+    m_vHeading = m_vPosition - m_vPrevPosition;
+    m_nSpeed = static_cast<int>(GetSpeed());
+}
+
+void CUnit::UpdateAltitude()
+{
+    TraceAltitude("Unit::UpdateAltitude:Entering\n");
+    const bool bClimbingOrOnLadder = (m_nStructureFlags & (UNIT_CLIMBING | UNIT_FALLING)) != 0 || m_pLadder != nullptr;
+    if (m_pBattlefield == nullptr || (!bClimbingOrOnLadder && m_ptPosition == m_ptLastPosition &&
+                                      m_dLastAltitude != UNIT_ALTITUDE_UNKNOWN && !m_bAltitudeDirty)) {
+        TraceAltitude("Unit::UpdateAltitude:Leaving\n");
+        return;
+    }
+    m_bAltitudeDirty = false;
+    const double dGround = m_pBattlefield->GetAltitude(m_ptPosition, false, true, this);
+    m_dLastAltitude = m_dHeight;
+    double dAltitude = dGround;
+    if ((m_nStructureFlags & UNIT_FALLING) != 0) {
+        m_dFallSpeed -= 0.5886;
+        dAltitude = m_dLastAltitude + m_dFallSpeed;
+        if (dAltitude <= dGround) {
+            dAltitude = dGround - 2.0;
+            m_nStructureFlags &= ~(UNIT_FALLING | UNIT_UPPER_LEVEL | UNIT_ON_STRUCTURE);
+        }
+    } else if (m_pLadder != nullptr && (m_nStructureFlags & UNIT_CLIMBING) != 0) {
+        dAltitude = dGround + 5.0;
+    } else {
+        static CTerrainList s_Standing;
+        s_Standing.Clear();
+        m_pBattlefield->CollectStandingStructuresAt(m_ptPosition, s_Standing, true);
+        m_pStandingOn = s_Standing.GetCount() > 0 ? s_Standing.GetAt(0) : nullptr;
+        if (m_pStandingOn != nullptr) m_nStructureFlags |= UNIT_ON_STRUCTURE;
+        else m_nStructureFlags &= ~(UNIT_ON_STRUCTURE | UNIT_UPPER_LEVEL);
+    }
+    m_dHeight = dAltitude;
+    m_bOnSlowGround = m_pBattlefield->GetGround().IsSlowGround(m_ptPosition);
+    const bool bWholeChanged = std::floor(dAltitude) != std::floor(m_dLastAltitude);
+    if (m_nSlopeHold == 0 || bWholeChanged) m_dSlope = dAltitude - m_dLastAltitude;
+    else --m_nSlopeHold;
+    if (m_dSlope != 0.0 && bWholeChanged) m_nSlopeHold = 24;
+    TraceAltitude("Unit::UpdateAltitude:Leaving\n");
+}
+
+void CUnit::UpdateDisplay()
+{
+    UpdateMapMarker();
+}

@@ -1,0 +1,92 @@
+// CUnit: the billboard frame ranges, the frame step of each tick, and the map marker.
+#include <algorithm>
+#include <cstring>
+
+#include "Engine/DDSprite.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Units/Unit.h"
+
+namespace {
+
+constexpr int PAIR_DYING = 9;
+constexpr int PAIR_FALLING = 10;
+
+// Walking, marching, two more movements, running, three strokes (the last also the shot), idle,
+// dying, falling, climbing.
+constexpr uint8_t DEFAULT_RANGES[2 * CUnit::ANIM_PAIRS] = {1,  10, 1,  10, 10, 1,  11, 20, 11, 20, 21, 30,
+                                                           21, 30, 23, 28, 0,  0,  31, 40, 31, 40, 1,  10};
+// Type 8 has a short image set, frames 0 to 34.
+constexpr uint8_t SHORT_RANGES[2 * CUnit::ANIM_PAIRS] = {1,  10, 1,  10, 10, 1,  11, 20, 11, 20, 21, 30,
+                                                         21, 30, 23, 28, 0,  0,  25, 34, 25, 34, 1,  10};
+
+CUnit::MarkerMapping s_pfnMarkerMapping = nullptr;
+
+} // namespace
+
+void CUnit::SetMarkerMapping(MarkerMapping pfnMapping)
+{
+    s_pfnMarkerMapping = pfnMapping;
+}
+
+void CUnit::InitAnimRanges()
+{
+    if (m_nUnitType < 0 || m_nUnitType >= TYPE_COUNT) return;
+    std::memcpy(m_nAnimRanges, m_nUnitType == 8 ? SHORT_RANGES : DEFAULT_RANGES, sizeof m_nAnimRanges);
+}
+
+void CUnit::AdvanceAnimFrame(int nFirst, int nLast)
+{
+    if (m_nAnimFrame < nFirst || m_nAnimFrame > nLast) m_nAnimFrame = std::min(nFirst, nLast);
+    // A held frame stays without a draw.
+    if (m_nAnimHold > 0) {
+        --m_nAnimHold;
+        return;
+    }
+    const int r = RandInt(1, 100);
+    if ((m_nStructureFlags & UNIT_FALLING) != 0) {
+        const int nFallFirst = m_nAnimRanges[2 * PAIR_FALLING];
+        const int nFallLast = m_nAnimRanges[2 * PAIR_FALLING + 1];
+        const double dGround = m_pBattlefield != nullptr ? m_pBattlefield->GetAltitude(m_ptPosition, false, true, this)
+                                                         : m_dHeight;
+        if (dGround + 3.0 > m_dHeight) {
+            m_nAnimFrame = dGround >= m_dHeight ? nFallLast : nFallLast - 1;
+            return;
+        }
+        if (m_nAnimFrame >= nFallFirst + 7) return;
+    } else {
+        const int nDyingFirst = m_nAnimRanges[2 * PAIR_DYING];
+        const int nDyingLast = m_nAnimRanges[2 * PAIR_DYING + 1];
+        // A hold starts with the current step: the frame stays now and for the rest of the hold.
+        if (m_nAnimFrame > nDyingFirst + 2 && m_nAnimFrame < nDyingLast - 2 && r < 20) {
+            m_nAnimHold = 1;
+            return;
+        }
+        if (r < 3) return;
+    }
+    if (nFirst > nLast) m_nAnimFrame = nLast;
+    else m_nAnimFrame = m_nAnimFrame >= nLast ? nFirst : m_nAnimFrame + 1;
+}
+
+void CUnit::HideMarkers()
+{
+    if (m_pSprite != nullptr) m_pSprite->SetPosition(PT2I_NONE.x, PT2I_NONE.y);
+    if (m_pMapMarker != nullptr) m_pMapMarker->SetVisible(false);
+    m_bMarkerOnMap = false;
+    SetMarkerShown(false);
+}
+
+void CUnit::UpdateMapMarker()
+{
+    if (m_pMapMarker == nullptr) return;
+    const bool bInside = m_pBattlefield != nullptr && m_pBattlefield->GetBounds().Contains(m_ptPosition);
+    if (!bInside || !m_bAlive) {
+        m_pMapMarker->SetVisible(false);
+        m_bMarkerOnMap = false;
+        return;
+    }
+    m_ptMarker = s_pfnMarkerMapping != nullptr ? s_pfnMarkerMapping(m_ptPosition) : m_ptPosition;
+    m_pMapMarker->SetPosition(m_ptMarker.x, m_ptMarker.y);
+    m_pMapMarker->SetVisible(m_bMarkerVisible);
+    m_pMapMarker->SetLayer(m_ptMarker.y + 0x5FFF);
+    m_bMarkerOnMap = m_bMarkerVisible;
+}

@@ -1,0 +1,167 @@
+// Tests of unit movement on a small field: arriving, steering with its draws, turning, speed, ground and crossings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MainCode/Units/UnitFixture.h"
+#include "Math/MathUtil.h"
+
+namespace {
+
+class UnitMovementTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Open ground with a blocked column of path cells at x 1000..1099, rows 0..14.
+        ASSERT_TRUE(TEST_InitSmallField(m_field, [](int x, int y) {
+            return x == 10 && y < 15 ? CPathMapInformation::CELL_BLOCKED : 1;
+        }));
+        m_field.GetBattlefieldInfo().m_PathController.BuildNodes(true, nullptr, nullptr);
+        TEST_ResetBattleClock(7);
+        m_pBattalion = &m_force.AddBattalion(0);
+    }
+
+    CUnit& Add(const CPt2i& at, int nType = 4, float fFacing = 0.0f)
+    {
+        COrientation facing;
+        facing.SetAngle(fFacing);
+        CUnit& unit = m_force.AddUnit(*m_pBattalion, &m_field, at, nType, facing);
+        unit.SetPosition(CVector2D(at), true, true);
+        return unit;
+    }
+
+    void Order(CUnit& unit, const CPt2i& target)
+    {
+        unit.m_Order = COrder(1, target, -1, COrientation(8, 2));
+        unit.UpdatePath(false);
+    }
+
+    SUnitForce m_force;
+    CBattlefield m_field;
+    CBattalion* m_pBattalion = nullptr;
+};
+
+} // namespace
+
+TEST_F(UnitMovementTest, AUnitMarchesToItsTargetTurnsInStepsAndTires)
+{
+    CUnit& unit = Add(CPt2i(200, 500), 4, 0.0f);
+    Order(unit, CPt2i(600, 500));
+    ASSERT_EQ(unit.m_OrderQueue.GetCount(), 1);
+    int nTicks = 0;
+    for (; nTicks < 400 && (unit.m_Action.m_bStarted || !unit.m_OrderQueue.IsEmpty() || nTicks == 0); ++nTicks) {
+        B3D_AdvanceFrameCounter();
+        unit.Action();
+        const float fAngle = unit.m_Facing.GetAngle();
+        EXPECT_EQ(std::fmod(fAngle, 22.5f), 0.0f) << fAngle;
+    }
+    EXPECT_LT(nTicks, 400);
+    EXPECT_TRUE(MATH_IsWithinDistance(unit.GetPosition(), CPt2i(600, 500), unit.m_nMeleeReach + 1));
+    EXPECT_EQ(unit.m_Facing.GetAngle(), 90.0f);
+    EXPECT_GT(unit.m_nFatigue, 50);
+    EXPECT_EQ(unit.m_rcRegistered, unit.GetPosition() + unit.m_rcFootprint);
+}
+
+TEST_F(UnitMovementTest, AWalledTargetGivesWaypointsAroundTheBlockedCells)
+{
+    CUnit& unit = Add(CPt2i(900, 500));
+    Order(unit, CPt2i(1200, 500));
+    ASSERT_GE(unit.m_OrderQueue.GetCount(), 1);
+    for (int i = 0; i < 2000 && (unit.m_Action.m_bStarted || !unit.m_OrderQueue.IsEmpty()); ++i) {
+        B3D_AdvanceFrameCounter();
+        unit.Action();
+        EXPECT_FALSE(m_field.IsRectOnImpassableCell(CRect(unit.GetPosition().x, unit.GetPosition().y,
+                                                          unit.GetPosition().x, unit.GetPosition().y)));
+    }
+    EXPECT_TRUE(MATH_IsWithinDistance(unit.GetPosition(), CPt2i(1200, 500), 20))
+        << unit.GetPosition().x << "," << unit.GetPosition().y << " queue " << unit.m_OrderQueue.GetCount();
+}
+
+TEST_F(UnitMovementTest, FacingTolerancesDifferForMountedAndFoot)
+{
+    CUnit& foot = Add(CPt2i(100, 100), 4, 350.0f);
+    CUnit& rider = Add(CPt2i(300, 100), 7, 350.0f);
+    const COrientation north;
+    COrientation off44;
+    off44.SetAngle(44.0f);
+    EXPECT_TRUE(foot.IsFacing(north));
+    EXPECT_TRUE(rider.IsFacing(north));
+    foot.SetFacingAngle(0.0f);
+    rider.SetFacingAngle(0.0f);
+    EXPECT_TRUE(foot.IsFacing(off44));
+    EXPECT_FALSE(rider.IsFacing(off44));
+    foot.Turn(false, 1);
+    EXPECT_EQ(foot.m_Facing.GetAngle(), 337.5f);
+    EXPECT_EQ(foot.m_PrevFacing.GetAngle(), 0.0f);
+}
+
+TEST_F(UnitMovementTest, SpeedFollowsSlopeGroundFatigueAndTheAccelerationLimit)
+{
+    CUnit& unit = Add(CPt2i(100, 100));
+    unit.m_dSpeed = 3.0;
+    unit.m_dSlope = 1.0;
+    unit.UpdateSpeed(1.05);
+    EXPECT_NEAR(unit.m_dSpeed, 3.4 * 1.05 - 1.0, 1e-9);
+    unit.m_dSpeed = 1.5;
+    unit.UpdateSpeed(1.05);
+    EXPECT_NEAR(unit.m_dSpeed, 2.0, 1e-9);
+    unit.m_dSlope = 0.0;
+    unit.m_bOnSlowGround = true;
+    unit.UpdateSpeed(1.0);
+    EXPECT_DOUBLE_EQ(unit.m_dSpeed, 1.0);
+    unit.m_bOnSlowGround = false;
+    unit.m_nFatigue = 8000;
+    unit.m_dSpeed = 10.0;
+    unit.UpdateSpeed(1.0);
+    EXPECT_NEAR(unit.m_dSpeed, 4.4 / 2.0, 1e-9);
+}
+
+TEST_F(UnitMovementTest, TheAltitudeStepNotesSlowGroundInTheSimulation)
+{
+    m_field.GetGround().AddSlowGround(CRect(0, 0, 400, 400));
+    CUnit& unit = Add(CPt2i(100, 100));
+    unit.Action();
+    EXPECT_TRUE(unit.m_bOnSlowGround);
+    EXPECT_DOUBLE_EQ(unit.m_dLastAltitude, 0.0);
+    unit.UpdateDisplay();
+    EXPECT_TRUE(unit.m_bOnSlowGround);
+}
+
+TEST_F(UnitMovementTest, BlockedMovesSaturateAndKeepTheClimbingBits)
+{
+    CUnit& unit = Add(CPt2i(1050, 500));
+    unit.m_nStructureFlags = UNIT_CLIMBING | UNIT_FALLING;
+    for (int i = 0; i < 300; ++i) EXPECT_FALSE(unit.TryMoveTo(CVector2D(1050, 520)));
+    EXPECT_EQ(unit.m_nBlockedCount, 127);
+    EXPECT_EQ(unit.m_nBlockedMoves, 300);
+    EXPECT_EQ(unit.m_nStructureFlags, UNIT_CLIMBING | UNIT_FALLING);
+    EXPECT_EQ(unit.m_nBlockedValue, 1000);
+}
+
+TEST_F(UnitMovementTest, ACrossingPointLetsUnitsOfOneSidePassThroughEachOther)
+{
+    m_field.GetGround().AddCrossingPoint(CPt2i(500, 500));
+    CUnit& first = Add(CPt2i(500, 500));
+    CUnit& second = Add(CPt2i(520, 500));
+    EXPECT_TRUE(second.TryMoveTo(CVector2D(505, 500)));
+    EXPECT_EQ(second.m_rcFootprintWide, CRect(0, 0, 0, 0));
+    EXPECT_NE(second.m_nOtherFlagWord & CELL_CROSSING, 0);
+    EXPECT_TRUE(second.TryMoveTo(CVector2D(600, 500)));
+    EXPECT_EQ(second.m_rcFootprintWide, CRect(-3, -3, 3, 3));
+    m_field.GetGround().Clear();
+    EXPECT_FALSE(second.TryMoveTo(CVector2D(502, 500)));
+    EXPECT_NE(first.GetPosition(), second.GetPosition());
+}
+
+TEST_F(UnitMovementTest, SteeringDrawsOnlyWhenTheStraightStepFails)
+{
+    CUnit& unit = Add(CPt2i(500, 500));
+    unit.m_Action.m_nType = 6;
+    const int nBefore = MATH_GetRandomDrawCount();
+    EXPECT_TRUE(unit.Move(3.0, CPt2i(600, 500), false));
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore);
+    Add(CPt2i(506, 500));
+    EXPECT_TRUE(unit.Move(3.0, CPt2i(600, 500), false));
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore + 1);
+    EXPECT_GT(std::fabs(unit.m_vVelocity.y), 1.0);
+}
