@@ -1,14 +1,20 @@
 // Benchmarks of the world map's geography: nearest open cells against the plain ring walk, the highway
-// graph and the nearest-vertex table, on generated grids of a fixed seed.
+// graph, the nearest-vertex table and the move-cost tables, on generated grids of a fixed seed.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "DataStructures/Graph.h"
 #include "DataStructures/PathMapInformation.h"
 #include "DataStructures/UIntMap.h"
 #include "Graphics/Image.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/CastleList.h"
+#include "MainCode/Campaign/WrldInfluenceMap.h"
 #include "MainCode/WorldMap/WrldGeography.h"
 #include "MainCode/WorldMap/WrldRingSearch.h"
 
@@ -164,6 +170,67 @@ void BM_NearestVertexTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NearestVertexTable)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+
+// The demo world's size: 345 x 205 cells of plain land with black blobs (a tenth of the cells) and
+// nCities castles on open cells, all of a fixed seed; the tables are flooded into a folder of their own.
+class CMoveCostWorld {
+public:
+    explicit CMoveCostWorld(int nCities)
+    {
+        std::mt19937 random(345205);
+        land.Init(345 * CELL, 205 * CELL, CELL, CELL, 2, true, 16);
+        for (int x = 0; x < 345; ++x)
+            for (int y = 0; y < 205; ++y) land.SetCell(CPt2i(x, y), 2);
+        for (int nBlob = 0; nBlob < 120; ++nBlob) {
+            const int cx = static_cast<int>(random() % 345);
+            const int cy = static_cast<int>(random() % 205);
+            for (int y = cy - 4; y <= cy + 4; ++y)
+                for (int x = cx - 4; x <= cx + 4; ++x)
+                    if (x >= 0 && y >= 0 && x < 345 && y < 205) land.SetCell(CPt2i(x, y), BLACK);
+        }
+        while (static_cast<int>(castles.size()) < nCities) {
+            const CPt2i cell(static_cast<int>(random() % 345), static_cast<int>(random() % 205));
+            if (land.GetCell(cell) == BLACK) continue;
+            auto pCastle = std::make_unique<CCastle>();
+            pCastle->m_nId = static_cast<int>(castles.size()) + 1;
+            pCastle->m_Position = land.CellToWorld(cell);
+            list.Add(pCastle.get());
+            castles.push_back(std::move(pCastle));
+        }
+        geography.BuildNearestOpenCells(land);
+        folder = std::filesystem::temp_directory_path() / ("movecost_bench_" + std::to_string(nCities));
+        std::filesystem::create_directories(folder);
+    }
+    ~CMoveCostWorld() { std::filesystem::remove_all(folder); }
+    CMoveCostWorld(const CMoveCostWorld&) = delete;
+    CMoveCostWorld& operator=(const CMoveCostWorld&) = delete;
+
+    // Floods every city and writes the master file, as a start without caches does.
+    bool Run()
+    {
+        std::filesystem::remove(folder / "table0.tbl");
+        map.Init(&land, nullptr, &list);
+        return geography.InitMoveCostTables(map, land, (folder / "table%d.tbl").string(),
+                                            (folder / "cost%d.bmp").string(), 0);
+    }
+
+    CPathMapInformation land;
+    std::vector<std::unique_ptr<CCastle>> castles;
+    CCastleList list;
+    CWrldInfluenceMap map;
+    CWrldGeography geography;
+    std::filesystem::path folder;
+};
+
+void BM_MoveCostTables(benchmark::State& state)
+{
+    CMoveCostWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        if (!world.Run()) state.SkipWithError("the move-cost tables were not built");
+    state.counters["cities"] = world.map.GetCityCount();
+}
+// The floods run on several threads: the CPU time is the whole process's.
+BENCHMARK(BM_MoveCostTables)->Arg(12)->Arg(37)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
