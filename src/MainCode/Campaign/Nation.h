@@ -50,6 +50,12 @@ public:
     void SetEconomicMinister(CPerson* pPerson);
     void SetMilitaryMinister(CPerson* pPerson);
     void SetCultureMinister(CPerson* pPerson);
+    // The capital (NationCapital.cpp). After the capital's loss: the castles that stay (filled) and
+    // the most populous of them as the new capital, or null when none stays.
+    CCastle* ChooseNewCapitalAfterLoss(CCastleList& stay, CNation* pConqueror);
+    // The court, the treasury and the armies move to the clan's castle; false for another castle.
+    bool MoveCapital(CCastle* pCastle);
+
     // Government and succession (NationGovernment.cpp). Without a capital nobody becomes ruler.
     // Chooses and installs a new ruler after the former one (the post must be empty).
     void MakeNewRuler(int nFormerRulerId, CPersonList candidates);
@@ -279,4 +285,6 @@ private:
     CPerson* ChooseFallbackRuler(int nFormerRulerId) const;
     CPerson* ChooseHeir(int nFormerRulerId, const CPersonList& candidates) const;
     CPerson* CreateRulerInCapital() const;
+    CPersonList BuildCourt(CCastle* pOld, bool bWithNinjas, CPersonList& newGenerals);
+    void SettleAtNewCapital(CCastle& capital, bool bRepairGenerals, const CPersonList& newGenerals);
 };
