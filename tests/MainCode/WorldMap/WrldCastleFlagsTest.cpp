@@ -9,6 +9,7 @@
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignFixture.h"
+#include "System/Log.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ protected:
         m_scene.NewFieldSprite2(NewSet(2, 5), 1 + F::ICON_BASE, 300, 200, 400);
         m_pHarbour = m_scene.NewFieldSprite2(NewSet(3, 19), 7000, 0, 0, 5);
     }
+    // The blank sets' pictures log their failed loads: the log is closed so that the next test's log
+    // opens in that test's own folder.
+    void TearDown() override { LOG_Close(); }
     CDDImageSet* NewSet(int nId, int nColumns) { return m_scene.NewImageSet("", nId, 1, nColumns, nullptr, false); }
     CDDSprite* Sprite(int nBase) const { return m_scene.GetSprite(1 + nBase); }
 
