@@ -50,6 +50,15 @@ public:
     void SetEconomicMinister(CPerson* pPerson);
     void SetMilitaryMinister(CPerson* pPerson);
     void SetCultureMinister(CPerson* pPerson);
+    // Clan-wide consequences of choices on the world map (NationDecisions.cpp).
+    void HalveMorale(int nUnused1, int nUnused2);
+    // The player's clan judges the person: true puts him to death, false keeps him (his army gains
+    // supplies).
+    void ResolvePersonDecision(CPerson* pPerson, bool bChoice);
+    void OffendGovernors(bool bChoice);
+    void ApplyGiftDecision(bool bChoice);
+    void ApplyReligionDecision(bool bChoice);
+
     // The capital (NationCapital.cpp). After the capital's loss: the castles that stay (filled) and
     // the most populous of them as the new capital, or null when none stays.
     CCastle* ChooseNewCapitalAfterLoss(CCastleList& stay, CNation* pConqueror);
