@@ -87,6 +87,22 @@ TEST_F(DDModeWrldTest, ConstructionTakesTheStartRecordOutOfTheHandOver)
     EXPECT_EQ(mode.GetCampaignData(), nullptr);
 }
 
+TEST_F(DDModeWrldTest, StartUpLoadsDataAndImageSetsOrGoesBackToTheMainMenu)
+{
+    CDDModeWrld none(StartWith(5, 4, nullptr));
+    EXPECT_EQ(none.Init(), S_OK);
+    EXPECT_TRUE(none.IsFinished());
+    ASSERT_NE(none.GetTransition(), nullptr);
+    EXPECT_EQ(none.GetTransition()->GetNextMode(), MODE_MAIN_MENU);
+
+    CDDModeWrld back(StartWith(WRLD_START_CONTINUE, 4, SmallCampaign(4)));
+    EXPECT_EQ(back.Init(), S_OK);
+    EXPECT_FALSE(back.IsFinished());
+    ASSERT_NE(back.GetScene(), nullptr);
+    EXPECT_NE(back.GetScene()->GetImageSet(2406), nullptr);
+    EXPECT_EQ(back.GetScene()->GetText(CDDModeWrld::LOADING_TEXT_ID), nullptr);
+}
+
 TEST_F(DDModeWrldTest, FileStartReadsTheCampaignAndBuildsTheGeographyWithTheReadersDrawsOnly)
 {
     for (int nWanted : {-1, 7}) {
