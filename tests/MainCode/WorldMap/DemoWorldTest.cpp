@@ -1,0 +1,53 @@
+// Tests of the demo world on the map: castles inland, the port castle's harbour, every army routed.
+#include <gtest/gtest.h>
+
+#include "Common/DemoDataFolder.h"
+#include "DataStructures/PathMapInformation.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldClanColors.h"
+#include "System/Log.h"
+
+namespace {
+
+class DemoWorldTest : public CDemoDataFolderTest<> {
+protected:
+    void TearDown() override
+    {
+        LOG_Close();
+        CDemoDataFolderTest<>::TearDown();
+    }
+};
+
+TEST_F(DemoWorldTest, CampaignZeroStandsOnTheMapWithItsHarbourFleetAndRoutes)
+{
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nStartKind = WRLD_START_FROM_FILE;
+    pStart->m_nFileId = CDDModeWrld::FILEID_MASTER_LIST;
+    pStart->m_nCampaignId = 1;
+    CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
+    ASSERT_TRUE(mode.InitData());
+    CCampaignData& campaign = *mode.GetCampaignData();
+    EXPECT_EQ(campaign.m_nCampaignID, 1);
+    EXPECT_TRUE(CWrldClanColors::CheckCastleCells(campaign.m_CastleList, campaign.m_LandPathMap,
+                                                  campaign.m_InfluenceMap));
+    const CCastle* pPort = campaign.m_CastleList.FindByID(2);
+    ASSERT_NE(pPort, nullptr);
+    const CWrldSite* pHarbour = mode.GetGeography().FindHarbour(pPort->m_nPortSiteId);
+    ASSERT_NE(pHarbour, nullptr);
+    EXPECT_EQ(pHarbour->m_nCastleId, 2);
+    int nFleets = 0;
+    for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+        EXPECT_TRUE(mode.GetGeography().ReplanArmyPath(*pArmy)) << pArmy->m_nId;
+        EXPECT_FALSE(pArmy->m_Path.empty()) << pArmy->m_nId;
+        if (pArmy->m_nKind != CWorldArmy::KIND_FLEET) continue;
+        ++nFleets;
+        EXPECT_LT(campaign.m_SeaPathMap.GetCell(campaign.m_SeaPathMap.WorldToCell(pArmy->m_ptTarget)),
+                  CPathMapInformation::CELL_BLOCKED_HARD);
+    }
+    EXPECT_EQ(nFleets, 1);
+}
+
+} // namespace
