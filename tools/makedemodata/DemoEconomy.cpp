@@ -1,0 +1,57 @@
+// The name lists of the regions the demo campaign's castles lie in.
+#include <set>
+#include <string>
+
+#include "DemoData.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/RegionNameList.h"
+#include "System/File.h"
+
+namespace {
+const char* const MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
+// Regions whose list is drawn against the one that many regions fall back on.
+const char* const FALLBACK_LIST = "name list greek.txt";
+
+std::string Section(const char* pszTitle, std::initializer_list<const char*> names)
+{
+    std::string text = std::string("[") + pszTitle + "]\r\n-- names --\r\n" + std::to_string(names.size()) + "\r\n";
+    for (const char* pszName : names) text += std::string(pszName) + "\r\n";
+    return text;
+}
+
+// The sections in the order a man's and a woman's names are searched for.
+std::string NameListText()
+{
+    return Section("Personal Name Male", {"Arvid", "Bram", "Corin", "Dorran", "Evander", "Fenn", "Gorik", "Harl"}) +
+           Section("Personal Name Female", {"Ailsa", "Brenna", "Catrin", "Delia", "Elowen", "Fia"}) +
+           Section("Family Name Male", {"Ashworth", "Blackmere", "Coldwell", "Dunholt", "Eastbrook", "Fallon"}) +
+           Section("Family Name Female", {"Ashworth", "Blackmere", "Coldwell", "Dunholt"}) +
+           Section("Other Name Male", {"the Elder", "the Bold", "the Quiet"});
+}
+} // namespace
+
+bool DEMO_WriteRegionNameLists()
+{
+    CCampaignDataList list;
+    if (!list.ReadFile(MASTER_LIST_PATH, nullptr) || !list.FindByID(0))
+        return DEMO_Fail("cannot read back %s", MASTER_LIST_PATH);
+    std::set<std::string> files{FALLBACK_LIST};
+    for (const CCastle* pCastle : list.FindByID(0)->m_CastleList) {
+        uint8_t bRoman = 0;
+        int nCode = 0;
+        const char* pszList = pCastle ? GetRegionNameList(pCastle->m_nRegion, bRoman, nCode) : "";
+        if (pszList[0]) files.insert(pszList);
+    }
+    const std::string text = NameListText();
+    for (const std::string& name : files) {
+        const std::string path = "data\\cmn\\" + name;
+        if (!DEMO_PrepareFile(path)) return false;
+        CFile file;
+        if (!file.Open(path.c_str(), "wb") || !file.Write(text.data(), static_cast<unsigned>(text.size())) ||
+            !file.Close())
+            return DEMO_Fail("cannot write %s", path.c_str());
+    }
+    return true;
+}
