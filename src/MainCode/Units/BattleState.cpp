@@ -1,0 +1,109 @@
+// The battle's state checksum (CRC-32) and the least frame driver: due orders, then the unit pass.
+#include "MainCode/Units/BattleState.h"
+
+#include <array>
+#include <cstring>
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/OrderInformationList.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+constexpr int ROW_WIDTH = 5;
+constexpr int SPACING = 12;
+constexpr int BATTALION_WIDTH = ROW_WIDTH * SPACING + 20;
+
+const std::array<uint32_t, 256>& CrcTable()
+{
+    static const std::array<uint32_t, 256> s_Table = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        return table;
+    }();
+    return s_Table;
+}
+
+template <typename T>
+void Add(uint32_t& uCrc, T value)
+{
+    uCrc = BATTLE_Crc32(uCrc, &value, sizeof value);
+}
+
+} // namespace
+
+uint32_t BATTLE_Crc32(uint32_t uCrc, const void* pData, size_t nBytes)
+{
+    const std::array<uint32_t, 256>& table = CrcTable();
+    const auto* p = static_cast<const uint8_t*>(pData);
+    uCrc = ~uCrc;
+    for (size_t i = 0; i < nBytes; ++i) uCrc = table[(uCrc ^ p[i]) & 0xFF] ^ (uCrc >> 8);
+    return ~uCrc;
+}
+
+uint32_t BATTLE_GetStateChecksum(const CUnitList& units)
+{
+    uint32_t uCrc = 0;
+    for (const CUnit* pUnit : units) {
+        for (int32_t n : {pUnit->m_nArmySlot, pUnit->m_nDivisionNo, pUnit->m_nBattalionNo, pUnit->m_nIndexInBattalion,
+                          pUnit->GetPosition().x, pUnit->GetPosition().y})
+            Add(uCrc, n);
+        for (double d : {pUnit->m_vPosition.x, pUnit->m_vPosition.y, pUnit->m_dMorale}) {
+            uint64_t uBits = 0;
+            std::memcpy(&uBits, &d, sizeof uBits);
+            Add(uCrc, uBits);
+        }
+        for (int32_t n : {pUnit->m_nHitPoints, pUnit->m_nFatigue, pUnit->m_Action.m_nType, pUnit->m_nStructureFlags})
+            Add(uCrc, n);
+    }
+    Add(uCrc, g_MainRandStream.GetState());
+    Add(uCrc, static_cast<int32_t>(MATH_GetRandomDrawCount()));
+    return uCrc;
+}
+
+void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order)
+{
+    int nBattalion = 0;
+    const int nBattalions = division.m_Battalions.Count(false);
+    for (CBattalion* pBattalion : division.m_Battalions) {
+        const int nLeft = (2 * nBattalion - nBattalions + 1) * BATTALION_WIDTH / 2 - (ROW_WIDTH - 1) * SPACING / 2;
+        int nSlot = 0;
+        for (CUnit* pUnit : pBattalion->m_Units) {
+            if (!pUnit->m_bActive || !pUnit->m_bAlive) continue;
+            const CPt2i place(order.m_ptTarget.x + nLeft + (nSlot % ROW_WIDTH) * SPACING,
+                              order.m_ptTarget.y + (nSlot / ROW_WIDTH) * SPACING);
+            ++nSlot;
+            pUnit->m_OrderQueue.Clear(true);
+            pUnit->m_Order = COrder(order.m_nType, place, order.m_nFormationId, order.m_Facing);
+            pUnit->UpdatePath(false);
+        }
+        ++nBattalion;
+    }
+}
+
+int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending)
+{
+    B3D_AdvanceFrameCounter();
+    const int nFrame = B3D_GetFrameCounter();
+    int nHanded = 0;
+    while (pending.GetFirst() != nullptr && pending.GetFirst()->m_nStartFrame <= nFrame) {
+        const std::unique_ptr<COrderInformation> pInfo = pending.PopFront();
+        const CArmy* pArmy = field.GetArmies().FindBySlot(pInfo->m_nArmySlot);
+        if (pArmy == nullptr || pInfo->m_pOrder == nullptr || pInfo->m_pOrder->m_bArmyOrder) continue;
+        if (CDivision* pDivision = pArmy->GetDivisionById(pInfo->m_nDivisionId)) {
+            BATTLE_GiveDivisionOrder(*pDivision, *pInfo->m_pOrder);
+            ++nHanded;
+        }
+    }
+    for (CUnit* pUnit : field.GetUnits()) pUnit->Action();
+    return nHanded;
+}

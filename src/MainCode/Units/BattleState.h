@@ -1,0 +1,25 @@
+// The battle's state checksum and its least headless frame driver, for tests, tools and benchmarks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CBattlefield;
+class COrder;
+class COrderInformationList;
+class CDivision;
+class CUnitList;
+
+// zlib's CRC-32 over, per unit in list order, its ids (army slot, division, battalion, index), position,
+// the bits of its exact position and morale, hit points, fatigue, action type and state flags; then the
+// main stream's state and draw count. Two machines in step agree on it at every frame.
+uint32_t BATTLE_GetStateChecksum(const CUnitList& units);
+// zlib's CRC-32 of a buffer, continuing from a previous value (0 to start).
+uint32_t BATTLE_Crc32(uint32_t uCrc, const void* pData, size_t nBytes);
+// Hands a division order to every fit unit of the division: its place in a block behind the target
+// (battalions side by side, rows of five) as the unit's order, and its path to it.
+void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order);
+// One frame: the frame counter advances; every scheduled order now due goes, in list order, to its
+// division (army orders are the battle mode's and are dropped here); then the unit pass. Returns the
+// number of orders handed on.
+int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending);
