@@ -18,36 +18,26 @@ namespace {
 
 // One step of an army's supply path: four times the grid's cost into an enemy's zone of control,
 // twice that into a city not of the army's clan.
-class CSupplyWalk {
-public:
-    CSupplyWalk(const CCampaignData& campaign, const CWorldArmy& army) : m_campaign(campaign), m_army(army) {}
-
-    double StepCost(const CPt2i& from, const CPt2i& to) const
-    {
-        const CPathMapInformation& grid = *m_army.m_pGrid;
-        const CPt2i toCell = grid.WorldToCell(to);
-        double dCost = grid.GetStepCost(toCell, grid.WorldToCell(from));
-        if (m_army.IsPointThreatened(to)) dCost *= 4.0;
-        const CCastle* pCity = m_campaign.m_InfluenceMap.GetCityAtCell(toCell, false);
-        const bool bOwn = pCity && pCity->GetNationID() == m_army.GetNationID();
-        return bOwn ? dCost : dCost * 2.0;
-    }
-
-private:
-    const CCampaignData& m_campaign;
-    const CWorldArmy& m_army;
-};
+double SupplyStepCost(const CCampaignData& campaign, const CWorldArmy& army, const CPt2i& from, const CPt2i& to)
+{
+    const CPathMapInformation& grid = *army.m_pGrid;
+    const CPt2i toCell = grid.WorldToCell(to);
+    double dCost = grid.GetStepCost(toCell, grid.WorldToCell(from));
+    if (army.IsPointThreatened(to)) dCost *= 4.0;
+    const CCastle* pCity = campaign.m_InfluenceMap.GetCityAtCell(toCell, false);
+    const bool bOwn = pCity && pCity->GetNationID() == army.GetNationID();
+    return bOwn ? dCost : dCost * 2.0;
+}
 
 void FillSupplyList(const CCampaignData& campaign, CWorldArmy& army, int64_t nShare)
 {
     army.m_TempIds.clear();
     if (army.m_pGrid && army.m_PointsB.size() > 1) {
-        const CSupplyWalk walk(campaign, army);
         double dTotal = 0.0;
         auto it = army.m_PointsB.begin();
         CPt2i previous = *it;
         for (++it; it != army.m_PointsB.end(); ++it) {
-            dTotal += walk.StepCost(previous, *it);
+            dTotal += SupplyStepCost(campaign, army, previous, *it);
             army.m_TempIds.push_back(CWrldSupply::GetSupplyLeft(nShare, dTotal));
             previous = *it;
         }
