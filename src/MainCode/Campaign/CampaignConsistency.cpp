@@ -18,19 +18,43 @@ namespace {
 constexpr int EXEMPT_COLOUR = 10;
 constexpr int MAX_POPULARITY = 5000;
 const CPt2i NO_POINT(-1000, -1000);
+} // namespace
 
-// Person id -> the army holding him, built once per check.
-std::unordered_map<int, CWorldArmy*> IndexArmyMembers(const CWorldArmyList& armies)
-{
-    std::unordered_map<int, CWorldArmy*> members;
-    for (CWorldArmy* pArmy : armies) {
-        if (!pArmy) continue;
-        for (const CPerson* pPerson : pArmy->m_Persons)
-            if (pPerson) members.emplace(pPerson->m_nId, pArmy);
+// Look-ups built once per check, so that the pass over the persons stays linear.
+struct CCampaignData::SCheckIndex {
+    std::unordered_map<int, CWorldArmy*> armiesById;
+    std::unordered_map<int, CWorldArmy*> armyOfPerson;
+    std::unordered_map<int, CPerson*> personsById;
+    std::unordered_map<int, const CNation*> nationsById;
+    std::unordered_set<const CPerson*> housed; // persons listed among their own castle's residents
+
+    explicit SCheckIndex(const CCampaignData& campaign)
+    {
+        for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+            if (!pArmy) continue;
+            armiesById.emplace(pArmy->m_nId, pArmy);
+            for (const CPerson* pPerson : pArmy->m_Persons)
+                if (pPerson) armyOfPerson.emplace(pPerson->m_nId, pArmy);
+        }
+        for (CPerson* pPerson : campaign.m_PersonList)
+            if (pPerson) personsById.emplace(pPerson->m_nId, pPerson);
+        for (const CNation* pNation : campaign.m_NationList)
+            if (pNation) nationsById.emplace(pNation->m_nId, pNation);
+        for (const CCastle* pCastle : campaign.m_CastleList)
+            if (pCastle)
+                for (const CPerson* pPerson : pCastle->m_Residents)
+                    if (pPerson && pPerson->GetCastle() == pCastle) housed.insert(pPerson);
     }
-    return members;
-}
 
+    template <typename T>
+    static T Find(const std::unordered_map<int, T>& map, int nId)
+    {
+        const auto it = map.find(nId);
+        return it == map.end() ? nullptr : it->second;
+    }
+};
+
+namespace {
 bool IsInArmyOfCastle(const CCastle& castle, const CPerson* pPerson)
 {
     for (const CWorldArmy* pArmy : castle.m_ArmiesHome)
@@ -47,13 +71,13 @@ void RestorePolicyWord(int& nWord)
 bool CCampaignData::CheckConsistency()
 {
     CheckClans();
-    const std::unordered_map<int, CWorldArmy*> armyMembers = IndexArmyMembers(m_ArmyList);
+    const SCheckIndex index(*this);
     for (CCastle* pCastle : std::vector<CCastle*>(m_CastleList.begin(), m_CastleList.end())) {
         if (!pCastle) continue;
         if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
         for (CPerson* pPerson : std::vector<CPerson*>(pCastle->m_Residents.begin(), pCastle->m_Residents.end()))
             if (pPerson && pPerson->m_nJob == JOB_GENERAL && !pCastle->m_Generals.Contains(pPerson) &&
-                !armyMembers.count(pPerson->m_nId))
+                !index.armyOfPerson.count(pPerson->m_nId))
                 pCastle->m_Generals.Add(pPerson);
         RestorePolicyWord(pCastle->m_nGarrisonPolicy);
         RestorePolicyWord(pCastle->m_nDefencePolicy);
@@ -63,7 +87,7 @@ bool CCampaignData::CheckConsistency()
     }
     std::vector<int> removed;
     for (CPerson* pPerson : std::vector<CPerson*>(m_PersonList.begin(), m_PersonList.end()))
-        if (pPerson && pPerson->m_bAlive && pPerson->m_nId != m_nPendingDeathID) CheckPerson(*pPerson, removed);
+        if (pPerson && pPerson->m_bAlive && pPerson->m_nId != m_nPendingDeathID) CheckPerson(*pPerson, removed, index);
     LetDie(removed, 0);
     CheckSpecialItems();
     m_ArmyList.CheckConsistency();
@@ -89,9 +113,9 @@ void CCampaignData::CheckClans()
 }
 
 // Passes 3a to 3i over one living person; persons to remove are collected.
-void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed)
+void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed, const SCheckIndex& index)
 {
-    const CNation* pNation = m_NationList.FindByID(person.m_nNationId);
+    const CNation* pNation = SCheckIndex::Find(index.nationsById, person.m_nNationId);
     const int nRulerId = pNation && pNation->m_pRuler ? pNation->m_pRuler->m_nId : -1;
     if (person.m_nJob == JOB_RULER && person.m_nId != nRulerId)
         LOG_Write(100,
@@ -101,7 +125,7 @@ void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed)
     if (person.m_nSpouseId == 0) person.m_nSpouseId = -1;
     CCastle* pCastle = person.GetCastle();
     if ((person.m_nJob & JOB_HOUSEHOLD) && !person.IsChild(true) && person.m_nSpouseId != nRulerId)
-        ReleaseFromHousehold(person, pCastle);
+        ReleaseFromHousehold(person, pCastle, SCheckIndex::Find(index.personsById, person.m_nSpouseId));
     if (!person.m_szPortraitFile[0])
         LOG_Write(100, "Warning: Person id:%d name:%s in campaign:%d has no portrait\n", person.m_nId,
                   person.m_szFullName, m_nCampaignID);
@@ -115,16 +139,16 @@ void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed)
             LOG_Write(100, "Person (id:%d, campaign:%d) %s is a child but has a spouse\n", person.m_nId,
                       m_nCampaignID, person.m_szFullName);
     }
-    if (pCastle && !pCastle->m_Residents.Contains(&person)) pCastle->m_Residents.Add(&person);
+    if (pCastle && !index.housed.count(&person) && !pCastle->m_Residents.Contains(&person))
+        pCastle->m_Residents.Add(&person);
     if (person.GetLevel() <= 0) person.SetLevel(1);
     if (person.GetAvailablePoints() < 0) person.SetAvailablePoints(0);
-    CheckPersonsArmy(person, pCastle);
+    CheckPersonsArmy(person, pCastle, SCheckIndex::Find(index.armiesById, person.m_nWorldArmyId));
 }
 
 // An adult still kept as a child of the household: sent to a ruler spouse of another clan, else a general.
-void CCampaignData::ReleaseFromHousehold(CPerson& person, CCastle* pCastle)
+void CCampaignData::ReleaseFromHousehold(CPerson& person, CCastle* pCastle, const CPerson* pSpouse)
 {
-    const CPerson* pSpouse = person.m_nSpouseId == -1 ? nullptr : m_PersonList.FindById(person.m_nSpouseId);
     if (pSpouse && pSpouse->m_bAlive && pSpouse->IsRuler()) {
         if (pSpouse->m_nNationId != person.m_nNationId && pCastle && pSpouse->GetCastle())
             pCastle->SendPersonTo(&person, pSpouse->GetCastle(), NO_POINT, false);
@@ -136,10 +160,9 @@ void CCampaignData::ReleaseFromHousehold(CPerson& person, CCastle* pCastle)
         pCastle->m_Generals.Add(&person);
 }
 
-void CCampaignData::CheckPersonsArmy(CPerson& person, CCastle* pCastle)
+void CCampaignData::CheckPersonsArmy(CPerson& person, CCastle* pCastle, CWorldArmy* pArmy)
 {
     if (person.m_nWorldArmyId == -1) return;
-    CWorldArmy* pArmy = m_ArmyList.FindByID(person.m_nWorldArmyId);
     if (!pArmy) {
         person.m_nWorldArmyId = -1;
         return;

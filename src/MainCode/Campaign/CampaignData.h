@@ -168,10 +168,11 @@ private:
     void RepairJobFlags();
     void FillRandomOrder();
     void CheckClans();
-    void CheckPerson(CPerson& person, std::vector<int>& removed);
+    struct SCheckIndex;
+    void CheckPerson(CPerson& person, std::vector<int>& removed, const SCheckIndex& index);
     void LetDie(const std::vector<int>& ids, int nCause);
-    void ReleaseFromHousehold(CPerson& person, CCastle* pCastle);
-    void CheckPersonsArmy(CPerson& person, CCastle* pCastle);
+    void ReleaseFromHousehold(CPerson& person, CCastle* pCastle, const CPerson* pSpouse);
+    void CheckPersonsArmy(CPerson& person, CCastle* pCastle, CWorldArmy* pArmy);
     void CheckSpecialItems();
 
     CCampaignListener* m_pListener = nullptr;
