@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "Engine/DDCmb.h"
 #include "Engine/LocalTextManager.h"
@@ -107,6 +108,7 @@ void CDlgHeadsCut::BuildRow(const CHistory& record)
     const int r = record.m_nID;
     CDDSprite* pRow = NewSprite2(GetImageSet(ROW_SET_ID), ROW_BASE + r, TABLE_CORNER.x, m_nTableTop, 1);
     if (!pRow) return;
+    m_shownRows.push_back(r);
     const CHistoryHead& head = record.m_Head;
     const int nLayer = 2;
     const std::string tinyPath = GetTinyPortraitPath(head.m_sPortrait.GetText());
@@ -131,29 +133,37 @@ void CDlgHeadsCut::BuildRow(const CHistory& record)
     NewText(FLAG_TEXT_BASE + r, 0, u"", CPt2i(m_anColumnX[3] + 30, m_nTableTop));
 }
 
+void CDlgHeadsCut::ShowRow(int r, int nRow, bool bShown)
+{
+    CDDSprite* pRow = GetSprite(ROW_BASE + r);
+    if (!pRow) return;
+    const int y = GetRect().top + m_nTableTop + nRow * pRow->GetHeight();
+    if (bShown) pRow->SetY(y);
+    pRow->SetVisible(bShown);
+    for (int nText : {NAME_TEXT_BASE, YEAR_TEXT_BASE, TITLE_TEXT_BASE, FLAG_TEXT_BASE}) {
+        CTextBlock* pText = GetText(nText + r);
+        if (!pText) continue;
+        if (bShown) {
+            pText->SetPosition(pText->GetX(), y);
+            pText->RemoveFlags(RENDER_FLAG_HIDDEN);
+        } else {
+            pText->AddFlags(RENDER_FLAG_HIDDEN);
+        }
+    }
+}
+
 void CDlgHeadsCut::PlaceRows()
 {
+    // Only the rows shown before and after are touched, however long the list is.
+    for (int r : m_shownRows) ShowRow(r, 0, false);
+    m_shownRows.clear();
     const int nCount = static_cast<int>(m_heads.size());
     m_nFirstRow = std::clamp(m_nFirstRow, 0, std::max(nCount - ROWS, 0));
-    int i = 0;
-    for (const CHistory* pRecord : m_heads) {
-        const int r = pRecord->m_nID;
-        CDDSprite* pRow = GetSprite(ROW_BASE + r);
-        if (!pRow) continue;
-        const int nRow = i++ - m_nFirstRow;
-        const bool bShown = nRow >= 0 && nRow < ROWS;
-        const int y = GetRect().top + m_nTableTop + nRow * pRow->GetHeight();
-        pRow->SetY(y);
-        pRow->SetVisible(bShown);
-        for (int nText : {NAME_TEXT_BASE, YEAR_TEXT_BASE, TITLE_TEXT_BASE, FLAG_TEXT_BASE}) {
-            CTextBlock* pText = GetText(nText + r);
-            if (!pText) continue;
-            pText->SetPosition(pText->GetX(), y);
-            if (bShown)
-                pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-            else
-                pText->AddFlags(RENDER_FLAG_HIDDEN);
-        }
+    auto it = m_heads.begin();
+    std::advance(it, std::min(m_nFirstRow, nCount));
+    for (int nRow = 0; nRow < ROWS && it != m_heads.end(); ++nRow, ++it) {
+        ShowRow((*it)->m_nID, nRow, true);
+        m_shownRows.push_back((*it)->m_nID);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Engine/DDDialog.h"
 #include "MainCode/Campaign/HistoryList.h"
@@ -65,6 +66,8 @@ private:
     void BuildHeaders();
     void BuildRow(const CHistory& record);
     void PlaceRows();
+    // Shows the record's row in table row nRow, or hides it.
+    void ShowRow(int r, int nRow, bool bShown);
     void OpenWholeDescription();
 
     CHistoryList m_heads;
@@ -74,4 +77,6 @@ private:
     int m_nSelected = -1;
     int m_nTableTop = 0;
     int m_anColumnX[COLUMNS] = {};
+    // The records whose rows are shown (all rows right after building).
+    std::vector<int> m_shownRows;
 };

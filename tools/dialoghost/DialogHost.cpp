@@ -1,0 +1,390 @@
+// dialoghost GAMEFOLDER KIND [NAME=VALUE ...]: one dialog of the kit in the game's window on a data
+// folder, as a bare mode's child placed where its callers place it; prints what its owner would read.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DDraw/Display.h"
+#include "Engine/DDStaticScene.h"
+#include "Engine/LocalTextManager.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/HistoryList.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgFileSelection.h"
+#include "MainCode/Dialogs/DDDlgLoading.h"
+#include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DDDlgRecruitment.h"
+#include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
+#include "MainCode/Dialogs/DDDlgUserInput.h"
+#include "MainCode/Dialogs/DlgHeadsCut.h"
+#include "MainCode/Dialogs/DlgHelp.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "Math/RandStream.h"
+#include "OpenGL/GLRenderer.h"
+#include "Platform/MessageQueue.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int MODE_DIALOG_HOST = 99;
+
+[[noreturn]] void Fail(const std::string& reason)
+{
+    std::printf("dialoghost: %s\n", reason.c_str());
+    std::exit(1);
+}
+
+// The NAME=VALUE arguments of a kind, checked against the names the kind takes.
+class CArguments {
+public:
+    CArguments(const std::string& kind, const std::vector<std::string>& words, std::set<std::string> names)
+    {
+        names.insert("timeout");
+        for (const std::string& word : words) {
+            const size_t nEquals = word.find('=');
+            if (nEquals == std::string::npos) Fail("'" + word + "' is not NAME=VALUE");
+            const std::string name = word.substr(0, nEquals);
+            if (!names.count(name)) Fail(kind + " takes no argument '" + name + "'");
+            m_values[name] = word.substr(nEquals + 1);
+        }
+    }
+    int Int(const std::string& name, int nDefault) const
+    {
+        const auto it = m_values.find(name);
+        if (it == m_values.end()) return nDefault;
+        char* pEnd = nullptr;
+        const long n = std::strtol(it->second.c_str(), &pEnd, 10);
+        if (it->second.empty() || *pEnd || n < -1000000000L || n > 1000000000L)
+            Fail(name + "=" + it->second + " is not a number");
+        return static_cast<int>(n);
+    }
+    std::string Text(const std::string& name, const std::string& sDefault) const
+    {
+        const auto it = m_values.find(name);
+        return it == m_values.end() ? sDefault : it->second;
+    }
+    std::vector<int> List(const std::string& name) const
+    {
+        std::vector<int> values;
+        std::string text = Text(name, "");
+        for (size_t nStart = 0; nStart < text.size();) {
+            size_t nEnd = text.find(',', nStart);
+            if (nEnd == std::string::npos) nEnd = text.size();
+            const std::string item = text.substr(nStart, nEnd - nStart);
+            char* pEnd = nullptr;
+            const long n = std::strtol(item.c_str(), &pEnd, 10);
+            if (item.empty() || *pEnd) Fail(name + "=" + text + " is not a list of numbers");
+            values.push_back(static_cast<int>(n));
+            nStart = nEnd + 1;
+        }
+        return values;
+    }
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+std::string Quoted(const char* pszText)
+{
+    return std::string("\"") + (pszText ? pszText : "") + "\"";
+}
+
+using Describer = std::function<std::string(CDDDialog&)>;
+
+// The bare mode: no scene of its own but a blank background, the dialog as its child, the line printed
+// when the dialog closes or the time runs out.
+class CDialogHostMode : public CDDMode {
+public:
+    CDialogHostMode(std::unique_ptr<CDDDialog> pDialog, Describer describe, uint32_t nTimeout)
+        : m_pStart(std::move(pDialog)), m_describe(std::move(describe)), m_nTimeout(nTimeout)
+    {
+        SetModeID(MODE_DIALOG_HOST);
+        SetEscapeAllowed(false);
+    }
+    ~CDialogHostMode() override { CDialogHostMode::Release(); }
+
+    HRESULT Init() override
+    {
+        SetScene(std::make_unique<CDDStaticScene>());
+        m_nStart = Now();
+        m_nID = m_pStart->GetDialogID();
+        NewDialog(std::move(m_pStart));
+        return S_OK;
+    }
+    // Runs every frame, also while the modal dialog keeps the mode's own frame work from running.
+    void PrepareForRendering() override
+    {
+        if (!m_bDone && m_nTimeout > 0 && Now() - m_nStart >= m_nTimeout && GetDialog())
+            Finish(*GetDialog(), "open");
+        CDDMode::PrepareForRendering();
+    }
+    int HandleDialogClosing(CDDDialog* pDialog) override
+    {
+        if (pDialog && !m_bDone) Finish(*pDialog, "closed");
+        return CDDMode::HandleDialogClosing(pDialog);
+    }
+    void Release() override { ReleaseScene(); }
+
+private:
+    void Finish(CDDDialog& dialog, const char* pszState)
+    {
+        m_bDone = true;
+        const std::string members = m_describe(dialog);
+        std::printf("dialog %d %s%s%s\n", m_nID, pszState, members.empty() ? "" : " ", members.c_str());
+        std::fflush(stdout);
+        PLAT_PostQuitMessage(0);
+    }
+
+    std::unique_ptr<CDDDialog> m_pStart;
+    Describer m_describe;
+    uint32_t m_nTimeout;
+    uint32_t m_nStart = 0;
+    int m_nID = 0;
+    bool m_bDone = false;
+};
+
+struct SHosted {
+    std::unique_ptr<CDDDialog> pDialog;
+    Describer describe;
+};
+
+// What the dialogs keep pointing at while they run.
+struct SHostData {
+    char szBuffer[260] = {};
+    int nBudget = 0;
+    std::unique_ptr<CPerson> pPerson;
+    std::vector<std::unique_ptr<CHistory>> heads;
+    CHistoryList headList;
+};
+SHostData g_data;
+
+int TextIndex(const char* pszKey)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    return pTexts ? pTexts->GetTextIndex(pszKey) : -1;
+}
+
+SHosted MakeConfirm(const CArguments& args)
+{
+    auto pDialog = std::make_unique<CDDDlgConfirm>(
+        CPt2i(213, 171), FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND).c_str(),
+        FILE_GetFileName(CDDDlgConfirm::FILEID_YES).c_str(), FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(),
+        CPt2i(50, 50), CPt2i(430, 273), CPt2i(505, 273),
+        TextIndex("LOCALTEXT_VRS_ESCMENU_CONFIRM_RETURN_TO_MAIN_MENU"), -1, -1, -1, -1, args.Int("buttons", 3), false);
+    return {std::move(pDialog), [](CDDDialog& d) {
+                auto& c = static_cast<CDDDlgConfirm&>(d);
+                return "m_nQuestionTag=" + std::to_string(c.m_nQuestionTag) +
+                       " m_bAnswerYes=" + std::to_string(c.m_bAnswerYes) +
+                       " m_bAnswerButton2=" + std::to_string(c.m_bAnswerButton2) +
+                       " m_bAnswerButton3=" + std::to_string(c.m_bAnswerButton3) +
+                       " m_bAnswerButton4=" + std::to_string(c.m_bAnswerButton4);
+            }};
+}
+
+SHosted MakeInput(const CArguments& args)
+{
+    const int nSize = args.Int("size", 256);
+    if (nSize < 1 || nSize > int(sizeof(g_data.szBuffer))) Fail("size must lie within 1..260");
+    const std::string text = args.Text("text", "");
+    std::snprintf(g_data.szBuffer, sizeof(g_data.szBuffer), "%s", text.c_str());
+    auto pDialog = std::make_unique<CDDDlgUserInput>(
+        CPt2i(213, 171), CPt2i(430, 273), CPt2i(505, 273), CPt2i(50, 50), CPt2i(50, 80), g_data.szBuffer, nSize,
+        "LOCALTEXT_VRS_OPTIONS_SAVE_SLOT_NAME_PROMPT", FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND).c_str(),
+        CDDDlgUserInput::ENTRY_BAR_PICTURE);
+    return {std::move(pDialog), [](CDDDialog& d) {
+                auto& c = static_cast<CDDDlgUserInput&>(d);
+                return "m_bOk=" + std::to_string(c.m_bOk) + " m_szBuffer=" + Quoted(c.m_szBuffer);
+            }};
+}
+
+SHosted MakeOptions(const CArguments& args)
+{
+    const int nCount = args.Int("count", 3);
+    if (nCount < 0 || nCount > 100) Fail("count must lie within 0..100");
+    CIntList texts, disabled;
+    for (int k = 0; k < nCount; ++k) texts.push_back(TextIndex("LOCALTEXT_VRS_CMPGNEND_DLGCONFIRMEXIT_EXIT"));
+    for (int n : args.List("disabled")) disabled.push_back(n);
+    auto pDialog = std::make_unique<CDDDlgMessageWithOptions>(
+        CPt2i(213, 171), "LOCALTEXT_VRS_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN", texts,
+        FILE_GetFileName(3457).c_str(), CPt2i(275, 275), 10, &disabled, args.Int("break", 10), CPt2i(453, 308),
+        CPt2i(533, 308), args.Int("cancel", 1) != 0, args.Int("shift", 195), CPt2i(-1, -1));
+    return {std::move(pDialog), [](CDDDialog& d) {
+                auto& c = static_cast<CDDDlgMessageWithOptions&>(d);
+                return "m_nChosenOption=" + std::to_string(c.m_nChosenOption) +
+                       " m_nQuestionTag=" + std::to_string(c.m_nQuestionTag) + " m_bOk=" + std::to_string(c.m_bOk);
+            }};
+}
+
+SHosted MakeFiles(const CArguments& args)
+{
+    MATH_SeedRandom(0, static_cast<uint32_t>(args.Int("seed", 1)));
+    const std::string folder = args.Text("folder", GAME_GetReplayFolder());
+    auto pDialog = std::make_unique<CDDDlgFileSelection>(
+        CPt2i(150, 200), FRONTEND_GetTextBlock("LOCALTEXT_VRS_TCTC_BATTLE_REPLAY_NAME_PROMPT"), folder.c_str(), "rpd",
+        args.Int("keep", 0) != 0);
+    return {std::move(pDialog), [](CDDDialog& d) {
+                auto& c = static_cast<CDDDlgFileSelection&>(d);
+                return "m_bRandom=" + std::to_string(c.m_bRandom) + " m_bOk=" + std::to_string(c.m_bOk) +
+                       " m_szResult=" + Quoted(c.m_szResult);
+            }};
+}
+
+SHosted MakeLoading(const CArguments& args)
+{
+    const int nRows = args.Int("rows", 1);
+    CTextBlock* pCaption = GAME_GetTextManager() ? GAME_GetTextManager()->GetTextBlock(3599) : nullptr;
+    auto pDialog = std::make_unique<CDDDlgLoading>(CPt2i(0, 0), nRows, pCaption ? pCaption->GetText() : u"",
+                                                   CPt2i(893, 650), 0, 0);
+    for (const std::string& step : {args.Text("progress", "")}) {
+        size_t nStart = 0;
+        while (nStart < step.size()) {
+            size_t nEnd = step.find(',', nStart);
+            if (nEnd == std::string::npos) nEnd = step.size();
+            int nRow = 0, nPercent = 0;
+            if (std::sscanf(step.substr(nStart, nEnd - nStart).c_str(), "%d:%d", &nRow, &nPercent) != 2)
+                Fail("progress takes ROW:PERCENT,...");
+            pDialog->SetProgress(nRow, nPercent);
+            nStart = nEnd + 1;
+        }
+    }
+    return {std::move(pDialog), [](CDDDialog& d) {
+                auto& c = static_cast<CDDDlgLoading&>(d);
+                int nSlots = 0;
+                for (int i = 0; i < CDDDlgLoading::SLOTS_PER_ROW && c.GetRowCount() > 0; ++i)
+                    if (!c.GetSprite(CDDDlgLoading::SlotID(0, i))->IsHidden()) ++nSlots;
+                const CDDSprite* pIcon = c.GetSprite(CDDDlgLoading::ICON_ID);
+                char szZoom[32];
+                std::snprintf(szZoom, sizeof(szZoom), "%.2f", pIcon ? pIcon->GetAlphaFactor() : 0.0);
+                return "slots=" + std::to_string(nSlots) + " zoom=" + szZoom;
+            }};
+}
+
+SHosted MakeHelp(const CArguments& args)
+{
+    return {std::make_unique<CDlgHelp>(args.Int("kind", 0)), [](CDDDialog& d) {
+                auto& c = static_cast<CDlgHelp&>(d);
+                return "page=" + std::to_string(c.GetCurrentPage()) + " pages=" + std::to_string(c.GetPageCount());
+            }};
+}
+
+SHosted MakeRecruit(const CArguments& args)
+{
+    g_data.nBudget = args.Int("budget", 500);
+    g_data.pPerson = std::make_unique<CPerson>(false);
+    g_data.pPerson->m_nUnitType = args.Int("type", 0);
+    g_data.pPerson->SetSoldierCount(args.Int("count", 10));
+    auto pDialog = std::make_unique<CDDDlgRecruitment>("images\\wrld\\dlgRecruit_bkgnd.bmp", CPt2i(213, 455),
+                                                       CPt2i(550, 195), CPt2i(610, 195), g_data.pPerson.get(), false,
+                                                       &g_data.nBudget, 9, args.Int("charge", 0) != 0);
+    return {std::move(pDialog), [](CDDDialog& d) {
+                auto& c = static_cast<CDDDlgRecruitment&>(d);
+                return "m_bOk=" + std::to_string(c.m_bOk) + " type=" + std::to_string(g_data.pPerson->m_nUnitType) +
+                       " count=" + std::to_string(g_data.pPerson->GetSoldierCount()) +
+                       " budget=" + std::to_string(g_data.nBudget);
+            }};
+}
+
+SHosted MakeHeads(const CArguments& args)
+{
+    const int nCount = args.Int("count", 10);
+    if (nCount < 0 || nCount > 1000) Fail("count must lie within 0..1000");
+    for (int i = 0; i < nCount; ++i) {
+        auto pRecord = std::make_unique<CHistory>();
+        pRecord->m_nID = i;
+        const std::string name = "Head " + std::to_string(i + 1);
+        pRecord->m_Head.m_sName = std::u16string(name.begin(), name.end()).c_str();
+        pRecord->m_Head.m_Date = CDate(1560 + (i * 7) % 20, 1 + i % 12);
+        pRecord->m_Head.m_nTitle = i % 9;
+        pRecord->m_Head.m_nBannerID = i % 3;
+        g_data.headList.PushBack(pRecord.get());
+        g_data.heads.push_back(std::move(pRecord));
+    }
+    return {std::make_unique<CDlgHeadsCut>(g_data.headList), [](CDDDialog& d) {
+                auto& c = static_cast<CDlgHeadsCut&>(d);
+                return "first=" + std::to_string(c.GetFirstRow()) + " column=" + std::to_string(c.GetSortColumn());
+            }};
+}
+
+using Maker = SHosted (*)(const CArguments&);
+struct SKind {
+    Maker make;
+    std::set<std::string> names;
+};
+
+SHosted MakeSaveForm(const CArguments&)
+{
+    return {std::make_unique<CDDDlgSaveTaticForm>(CPt2i(213, 171)), [](CDDDialog& d) {
+                return "m_bAnswerYes=" + std::to_string(static_cast<CDDDlgSaveTaticForm&>(d).m_bAnswerYes);
+            }};
+}
+
+const std::map<std::string, SKind>& Kinds()
+{
+    static const std::map<std::string, SKind> s_kinds = {
+        {"confirm", {MakeConfirm, {"buttons"}}},
+        {"saveform", {MakeSaveForm, {}}},
+        {"input", {MakeInput, {"size", "text"}}},
+        {"options", {MakeOptions, {"count", "break", "shift", "disabled", "cancel"}}},
+        {"files", {MakeFiles, {"folder", "keep", "seed"}}},
+        {"loading", {MakeLoading, {"rows", "progress"}}},
+        {"help", {MakeHelp, {"kind"}}},
+        {"recruit", {MakeRecruit, {"budget", "type", "count", "charge"}}},
+        {"heads", {MakeHeads, {"count"}}},
+    };
+    return s_kinds;
+}
+
+// Checks the kind and every argument's name and number before any window opens.
+CArguments CheckArguments(const std::string& kind, const std::vector<std::string>& words)
+{
+    if (kind == "personnel") Fail("the personnel sheet is not built yet");
+    const auto it = Kinds().find(kind);
+    if (it == Kinds().end()) Fail("unknown kind '" + kind + "'");
+    CArguments args(kind, words, it->second.names);
+    for (const std::string& name : it->second.names) {
+        if (name == "disabled") args.List(name);
+        else if (name != "text" && name != "folder" && name != "progress") args.Int(name, 0);
+    }
+    if (args.Int("timeout", 0) < 0) Fail("timeout must not be negative");
+    return args;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) Fail("usage: dialoghost GAMEFOLDER KIND [NAME=VALUE ...]");
+    if (chdir(argv[1]) != 0) Fail(std::string("cannot enter ") + argv[1]);
+    const std::string kind = argv[2];
+    const std::vector<std::string> words(argv + 3, argv + argc);
+    const CArguments args = CheckArguments(kind, words);
+    GAME_SetRendererFactory([](bool bUseOpenGL) -> std::unique_ptr<CRenderer> {
+        if (bUseOpenGL) return std::make_unique<CGLRenderer>();
+        return std::make_unique<CDisplay>();
+    });
+    LOG_Open("result.txt");
+    GAME_LoadFontFileNames();
+    if (FAILED(GAME_CreateRenderer(true, "dialoghost"))) Fail("the window could not be opened");
+    GAME_RegisterMode(MODE_DIALOG_HOST, [&](std::unique_ptr<CModeTransition>) -> std::unique_ptr<CDDMode> {
+        SHosted hosted = Kinds().at(kind).make(args);
+        return std::make_unique<CDialogHostMode>(std::move(hosted.pDialog), std::move(hosted.describe),
+                                                 static_cast<uint32_t>(args.Int("timeout", 0)));
+    });
+    if (FAILED(GAME_Init(std::make_unique<CModeTransition>(), MODE_DIALOG_HOST)))
+        Fail("the host mode did not start");
+    if (!GAME_GetSound()) GAME_InitSound(nullptr);
+    const int nResult = GAME_RunMainLoop();
+    GAME_Release();
+    return nResult;
+}
