@@ -1,9 +1,11 @@
 // Demo campaign: the campaign start list and the three mission lists, each holding campaign 0: four
 // clans (the playable 12, 9 and 22 and an enemy), castles of several kinds with a port, rulers and
 // their families, ministers, governors, generals and ninjas, armies, a job and a war; and twenty
-// small clans (the other ids 0 to 23), each with a capital, a ruler and three generals.
+// small clans (the other ids 0 to 23), each with a capital, a ruler and three generals; relations
+// between all clans, treaties, an old ruler, reign records and the treaty items.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
@@ -15,6 +17,7 @@
 #include "Math/RandStream.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
@@ -102,6 +105,7 @@ public:
         for (const SDemoCastle& castle : s_smallCastles) AddCastle(castle);
         for (const SDemoClan& clan : s_smallClans) AddSmallClanPersons(*m_Campaign.m_NationList.FindByID(clan.nId));
         ShapeEconomy();
+        AddPolitics();
     }
 
 private:
@@ -285,6 +289,92 @@ private:
         b->m_Enemies.Insert(nFirst);
         a->m_RelationValues.Set(static_cast<uint32_t>(nSecond), 5);
         b->m_RelationValues.Set(static_cast<uint32_t>(nFirst), 5);
+    }
+
+    // The clans' politics: families (a daughter married into another clan, a child of age next
+    // year, an unborn child), the four clans' posts filled, an old ruler and a very old retainer,
+    // relations between all clans, treaties, reign records, a gift fund and the treaty items.
+    void AddPolitics()
+    {
+        for (const SDemoClan& demo : s_clans) AddFamilyAndPosts(*m_Campaign.m_NationList.FindByID(demo.nId));
+        MarryIntoClan(12, 9);
+        MarryIntoClan(22, 2);
+        CNation& kesrith = *m_Campaign.m_NationList.FindByID(9);
+        kesrith.m_pRuler->m_nBirthYear = 1460;
+        kesrith.m_nGiftFund = 250;
+        AddPerson(*m_Campaign.m_NationList.FindByID(22)->GetCapital(), JOB_GENERAL, true, 1452, "Orrin");
+        for (CNation* pClan : m_Campaign.m_NationList)
+            for (CNation* pOther : m_Campaign.m_NationList)
+                if (pClan->m_nId < pOther->m_nId && !pClan->IsAtWarWith(pOther)) {
+                    const int nValue = 30 + (pClan->m_nId * 7 + pOther->m_nId * 13) % 50;
+                    pClan->m_RelationValues.Set(static_cast<uint32_t>(pOther->m_nId), nValue);
+                    pOther->m_RelationValues.Set(static_cast<uint32_t>(pClan->m_nId), nValue);
+                }
+        SignTreaty(9, 22, 0, CDate(1547, 6));
+        SignTreaty(12, 22, 2, CDate(1546, 3));
+        SignTreaty(12, 9, 1, CDate(1545, 0));
+        for (CNation* pClan : m_Campaign.m_NationList)
+            if (pClan->m_pRuler) m_Campaign.OpenReignRecord(pClan);
+        for (int nItemId : {54, 55, 56}) {
+            auto* pItem = new CSpecialItem();
+            pItem->m_nId = nItemId;
+            pItem->m_pCampaign = &m_Campaign;
+            pItem->m_nNationId = 22;
+            pItem->m_nCastleId = m_Campaign.m_NationList.FindByID(22)->m_nCapitalId;
+            m_Campaign.m_SpecialItemList.Add(pItem);
+        }
+    }
+
+    void AddFamilyAndPosts(CNation& clan)
+    {
+        CCastle& capital = *clan.GetCapital();
+        CPerson* pRuler = clan.m_pRuler;
+        auto addChild = [&](bool bMale, int nBirthYear, const char* pszGiven) {
+            CPerson* pChild = AddPerson(capital, JOB_HOUSEHOLD, bMale, nBirthYear, pszGiven);
+            pChild->m_nFatherId = pRuler->m_nId;
+            pChild->m_nMotherId = pRuler->m_nSpouseId;
+            return pChild;
+        };
+        addChild(true, 1534, "Bran");
+        if (clan.m_nId == 22) addChild(false, 1549, "Wren");
+        for (CPerson* pPerson : CPersonList(capital.m_Generals))
+            if (pPerson->IsChildOf(pRuler->m_nId)) {
+                capital.m_Generals.Remove(pPerson, false);
+                clan.SetSuccessor(pPerson);
+            }
+        clan.SetEconomicMinister(AddPerson(capital, JOB_ECONOMIC_MINISTER, true, 1511, "Aldo"));
+        clan.SetMilitaryMinister(AddPerson(capital, JOB_MILITARY_MINISTER, true, 1513, "Gerrit"));
+        clan.SetCultureMinister(AddPerson(capital, JOB_CULTURE_MINISTER, false, 1516, "Ilse"));
+    }
+
+    // A grown daughter of one ruler, married to the son of another and living in his clan.
+    void MarryIntoClan(int nFromClan, int nToClan)
+    {
+        CNation& from = *m_Campaign.m_NationList.FindByID(nFromClan);
+        CNation& to = *m_Campaign.m_NationList.FindByID(nToClan);
+        CPerson* pHusband = to.m_pSuccessor;
+        CPerson* pDaughter = AddPerson(*to.GetCapital(), JOB_GENERAL, false, 1529, "Maren");
+        pDaughter->m_nFatherId = from.m_pRuler->m_nId;
+        pDaughter->m_nMotherId = from.m_pRuler->m_nSpouseId;
+        pDaughter->m_Memory.m_FormerNationIds.push_back(nFromClan);
+        pDaughter->m_nSpouseId = pHusband->m_nId;
+        pHusband->m_nSpouseId = pDaughter->m_nId;
+        to.GetCapital()->m_Generals.Add(pDaughter);
+    }
+
+    // Kind 0 military, 1 political, 2 trade; both sides hold it from the date.
+    void SignTreaty(int nFirst, int nSecond, int nKind, const CDate& date)
+    {
+        CNation* a = m_Campaign.m_NationList.FindByID(nFirst);
+        CNation* b = m_Campaign.m_NationList.FindByID(nSecond);
+        for (auto [pClan, pOther] : {std::pair{a, b}, std::pair{b, a}}) {
+            CIntSet& set = nKind == 0 ? pClan->m_MilitaryTreaties
+                                      : (nKind == 1 ? pClan->m_PoliticalTreaties : pClan->m_TradeTreaties);
+            set.Insert(pOther->m_nId);
+            auto& dates = nKind == 0 ? pClan->m_MilitaryTreatyDates
+                                     : (nKind == 1 ? pClan->m_PoliticalTreatyDates : pClan->m_TradeTreatyDates);
+            CNation::GetTreatyDate(dates, pOther->m_nId) = date;
+        }
     }
 
     void AddJob()
