@@ -74,9 +74,13 @@ public:
     void SetGovernorById(int nId);
     int AppointGovernor(CPerson* pPerson, int nPreviousJob, int nNextJob, CCastle* pNextCastle);
     void AppointGeneral(CPerson* pPerson);
-    // Hands the castle with its residents to the new clan; returns the losing clan's new capital
-    // (none so far: the campaign model does not move capitals yet).
+    // The castle passes to the new clan (CastleTransfer.cpp) with its losses, residents and armies; a
+    // fallen capital takes its followers along. Returns the losing clan's new capital, or null.
     CCastle* TransferToNation(CNation* pNewNation, double dLossesFactor, bool bByForce);
+    // The clan of this capital loses its government: its ruler governs here, its officials serve here.
+    void DissolveGovernment();
+    // One of this castle's home armies moves to the target castle with its persons.
+    void MoveArmyTo(CCastle* pTarget, CWorldArmy* pArmy, CCastle* pRefuge);
 
     // Posts and moves (CastlePosts.cpp). The person travels from here (or from the point, or from his
     // army) to the target castle with his wife and children; the ruler's wife gives up her posts. A
@@ -347,6 +351,8 @@ public:
     int m_nNameListIndex = -1;
 
 private:
+    void ApplyConquest(CNation* pOld, CNation* pNewNation, CCastle* pNewCapital);
+    std::vector<int> SettleResidents(CNation* pOld, CNation* pNewNation, bool bByForce);
     double GetBaseProductionRate() const;
     int ClassifyArmy(const CWorldArmy& army, int nRange) const;
     int GetResidentsValue() const;

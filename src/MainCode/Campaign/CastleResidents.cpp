@@ -96,20 +96,6 @@ void CCastle::AppointGeneral(CPerson* pPerson)
     AddPerson(pPerson);
 }
 
-CCastle* CCastle::TransferToNation(CNation* pNewNation, double dLossesFactor, bool bByForce)
-{
-    (void)dLossesFactor;
-    (void)bByForce;
-    if (!pNewNation || pNewNation == m_pNation) return nullptr;
-    if (m_pNation) m_pNation->m_Castles.Remove(this);
-    m_pNation = pNewNation;
-    m_nNationId = pNewNation->m_nId;
-    pNewNation->m_Castles.Add(this);
-    for (CPerson* pResident : CPersonList(m_Residents))
-        if (pResident) pResident->SetNation(m_nNationId);
-    return nullptr;
-}
-
 void CCastle::CollectActivePersons(CPersonList& out) const
 {
     for (CPerson* pPerson : m_Residents)
