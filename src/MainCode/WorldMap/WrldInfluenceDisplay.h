@@ -41,7 +41,11 @@ public:
     STile GetCellTile(int x, int y) const;
 
 private:
-    bool IsBlackOrSea(int nCell) const { return m_cellCodes[static_cast<size_t>(nCell)] >= 54; }
+    bool IsBlackOrSea(int nCell) const
+    {
+        const int nCode = m_cellCodes[static_cast<size_t>(nCell)];
+        return nCode >= 54 && nCode <= 59;
+    }
     // The cell's tile from the prepared owners and codes.
     STile ComputeTile(int x, int y, int nDisplayKind) const;
     bool Draw(CMyImage& overlay, const CMyImage& tiles, const CWrldInfluenceMap& map, const CNationList& clans,
