@@ -101,3 +101,5 @@ bool DEMO_WriteWorld();
 bool DEMO_WriteFrontEnd();
 // The default and database formation sets and profile 1's custom army formation list (DemoFormations.cpp).
 bool DEMO_WriteFormations();
+// The dialog kit's pictures and a few replays.
+bool DEMO_WriteDialogs();

@@ -47,6 +47,7 @@ const SDemoPart s_parts[] = {
     {"world map", DEMO_WriteWorld},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
+    {"dialogs", DEMO_WriteDialogs},
 };
 
 } // namespace

@@ -57,7 +57,7 @@ CDDDlgRecruitment::CDDDlgRecruitment(const char* pszBackgroundPath, const CPt2i&
     CDDImageSet* pThumbSet = NewImageSet("images\\cmn\\cmn_btn_Horizontal_Slider.BMP", 9, 1, 1, true);
     BuildTypeButtons();
     NewText(BUDGET_TEXT_ID, 0, u"", CPt2i(300, 10));
-    NewSprite2(pBarSet, BAR_ID, BAR_POINT.x, BAR_POINT.y, -1);
+    NewSprite2(pBarSet, BAR_ID, BAR_POINT.x, BAR_POINT.y, 1);
     NewSprite2(pThumbSet, THUMB_ID, BAR_POINT.x, THUMB_Y, THUMB_LAYER);
     NewText(COUNT_TEXT_ID, 0, u"", CPt2i(185, 110));
     RefreshTexts();

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# End-to-end: the dialog kit under Xvfb, driven by real input events. In the game: the campaign
+# menu's escape menu asks before it goes to the main menu; 'n' answers no and leaves the escape menu
+# open, whose item asks again; yes goes to the main menu, whose frame ('r') matches the one the shell
+# composes. In the dialog host: a save name typed with refused characters, three help pages leafed
+# and closed, and the recruitment slider dragged and confirmed.
+# Usage: DialogsEndToEnd.sh TORVASK MAKEDEMODATA SHELLTESTS DIALOGHOST
+set -euo pipefail
+
+source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
+
+game=$1 makedemodata=$2 shelltests=$3 host=$4
+
+shot_of() {
+  ls screenshots/screen_"$1"-frame*.bmp >/dev/null 2>&1 && return 0
+  xdotool key r
+  return 1
+}
+try_reach() {
+  local mode=$1 presses=$2
+  for _ in $(seq "$presses"); do
+    shot_of "$mode" && break
+    alive_or_fail "the $mode mode"
+    sleep 0.05
+  done
+  ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || return 1
+  xdotool key r
+  sleep 0.3
+}
+# One main menu frame taken now (screenshots on, then off once it is written in full) matches the
+# composed one.
+menu_matches() {
+  rm -f screenshots/screen_menu-frame*.bmp
+  xdotool key r
+  for _ in $(seq 100); do
+    ls screenshots/screen_menu-frame*.bmp >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  xdotool key r
+  sleep 0.5
+  local shot
+  shot=$(ls screenshots/screen_menu-frame*.bmp 2>/dev/null | head -n 1)
+  [ -n "$shot" ] && cmp -s "$shot" "$work/expected/menu.bmp"
+}
+
+"$makedemodata" "$work/game" >/dev/null
+mkdir -p "$work/expected"
+TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
+  "$shelltests" --gtest_filter='DemoMenuFrameTest.*' >/dev/null || fail "composing the expected frames"
+[ -s "$work/expected/menu.bmp" ] || fail "no expected menu frame"
+
+cd "$work/game"
+xdotool mousemove 900 80
+start_game "$game"
+wait_for "frame of the menu mode" shot_of menu
+xdotool key r
+sleep 1.8
+for attempt in 1 2 3 4; do
+  xdotool mousemove 200 122 click 1
+  try_reach cmenu 100 && break
+  [ "$attempt" -lt 4 ] || fail "no frame of the cmenu mode"
+done
+sleep 4.5
+# The escape menu drops in; its main-menu item opens the question; 'n' closes it with no.
+xdotool key Escape
+sleep 3
+xdotool mousemove 394 419 click 1
+sleep 1.5
+xdotool key n
+sleep 1.5
+# The item asks again (the escape menu is still there); yes slides the menu up to the main menu.
+xdotool mousemove 394 419 click 1
+sleep 1.5
+xdotool mousemove 648 449 click 1
+xdotool mousemove 900 80
+matched=
+for _ in $(seq 30); do
+  alive_or_fail "the main menu after yes"
+  if menu_matches; then matched=1; break; fi
+  sleep 0.5
+done
+[ -n "$matched" ] || fail "no main menu frame after yes matches the composed one"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+# The dialog host: its one line goes to $work/host.txt.
+host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
+start_host() {
+  mkdir -p -m 700 "$work/run"
+  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    exec "$host" "$work/game" "$@" >"$work/host.txt" 2>"$work/stderr.txt") &
+  pid=$!
+  wait_for "dialog host window" host_window
+  xdotool mousemove 900 80
+  sleep 1.5
+}
+host_says() {
+  wait_for_end "in the dialog host"
+  [ "$status" -eq 0 ] || fail "dialog host exit status $status"
+  [ "$(cat "$work/host.txt")" = "$1" ] || fail "the dialog host printed '$(cat "$work/host.txt")', not '$1'"
+}
+
+start_host input timeout=60000
+xdotool type --delay 60 'ab:c?d*'
+xdotool key Return
+host_says 'dialog 10 closed m_bOk=1 m_szBuffer="abcd"'
+
+start_host help kind=0 timeout=60000
+xdotool mousemove 850 745 click 1
+sleep 0.5
+xdotool click 1
+sleep 0.5
+xdotool mousemove 500 300 click 1
+host_says 'dialog 56 closed page=2 pages=3'
+
+start_host recruit budget=500 type=0 count=10 timeout=60000
+xdotool mousemove 443 592 mousedown 1
+for x in 460 500 550 600; do xdotool mousemove "$x" 600; sleep 0.2; done
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove 773 660 click 1
+host_says 'dialog 36 closed m_bOk=1 type=0 count=41 budget=469'
+echo "PASS"

@@ -1,0 +1,123 @@
+// The dialog kit's demo pictures: help pages, the text entry's field, the options, file selection,
+// loading, recruitment and heads-taken pictures (buttons with a transparent corner) and a few replays.
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
+
+namespace {
+
+constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+
+// Cells side by side, each a framed face of its own colour with the key colour in its top-left pixel.
+std::unique_ptr<CMyImage> Cells(int nCellWidth, int nHeight, std::initializer_list<uint32_t> faces, bool bKeyed)
+{
+    const int nWidth = nCellWidth * static_cast<int>(faces.size());
+    auto pImage = std::make_unique<CMyImage>();
+    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24))) return nullptr;
+    int nCell = 0;
+    for (uint32_t nFace : faces) {
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nCellWidth; ++x) {
+                const bool bEdge = x == 0 || y == 0 || x == nCellWidth - 1 || y == nHeight - 1;
+                uint32_t nColour = bEdge ? 0x00101010 : nFace;
+                if (bKeyed && x == 0 && y == 0) nColour = KEY_COLOUR;
+                pImage->SetPixel(nCell * nCellWidth + x, y, nColour);
+            }
+        ++nCell;
+    }
+    return pImage;
+}
+
+bool SaveBmp(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
+{
+    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+bool SaveButton(const std::string& path, int nCellWidth, int nHeight, const char16_t* pszWord = nullptr)
+{
+    auto pCells = Cells(nCellWidth, nHeight, {0x00604830, 0x00A07040}, true);
+    if (pszWord) pCells = DEMO_Worded(std::move(pCells), 2, pszWord, DEMO_SMALL_BUTTON_PEN);
+    return SaveBmp(path, pCells);
+}
+
+bool WriteHelpPages()
+{
+    const struct {
+        const char* pszName;
+        int nPages;
+    } kinds[] = {{"wrld_mode_pg", 3}, {"palace_mode_pg", 1}, {"tctc_mode_pg", 1}, {"bttl_mode_pg", 1}};
+    for (const auto& kind : kinds)
+        for (int n = 1; n <= kind.nPages; ++n) {
+            const std::u16string title = u"Help page " + std::u16string(1, char16_t(u'0' + n));
+            const SDemoLettering words[] = {{{0, 300, 1024, 100}, DEMO_TITLE_PEN, title.c_str()}};
+            const uint32_t nFace = 0x00302010 + 0x00100800 * uint32_t(n);
+            if (!DEMO_SaveJpeg("images\\help\\" + std::string(kind.pszName) + std::to_string(n) + ".jpg",
+                               DEMO_Lettered(Cells(1024, 768, {nFace}, false), words)))
+                return false;
+        }
+    return SaveButton("images\\menu\\menu_btn_ToCLoad.bmp", 112, 36);
+}
+
+bool WriteRecruitment()
+{
+    static const struct {
+        const char* pszName;
+        const char16_t* pszWord;
+    } types[] = {{"HInf", u"Sam"}, {"LInf", u"Ash"}, {"Arc", u"Arc"}, {"Cav", u"Cav"}, {"ACav", u"Rif"}};
+    for (const auto& type : types)
+        if (!SaveButton(std::string("images\\wrld\\dlgRecruit_btn_") + type.pszName + ".bmp", 48, 40, type.pszWord))
+            return false;
+    return SaveBmp("images\\wrld\\dlgRecruit_bkgnd.bmp", Cells(700, 240, {0x00383020}, false)) &&
+           SaveBmp("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", Cells(5 * 79, 8, {0x00808080}, true)) &&
+           SaveBmp("images\\cmn\\cmn_btn_Horizontal_Slider.BMP", Cells(12, 28, {0x00C0C0C0}, true)) &&
+           SaveButton("images\\cmn\\cmn_btn_OkSmall.bmp", 56, 28, u"OK") &&
+           SaveButton("images\\cmn\\cmn_btn_cancelSmall.bmp", 56, 28, u"Cancel");
+}
+
+bool WriteFileSelection()
+{
+    for (int n = 1; n <= 3; ++n) {
+        const std::string path = std::string(GAME_GetReplayFolder()) + "battle0" + std::to_string(n) + ".rpd";
+        if (!DEMO_PrepareFile(path)) return false;
+        std::string real = path;
+        for (char& c : real)
+            if (c == '\\') c = '/';
+        std::ofstream(real, std::ios::binary).put('\0');
+    }
+    return SaveBmp("Images\\cmn\\dlgFileSel_bkgnd.bmp", Cells(720, 330, {0x00302830}, false)) &&
+           SaveButton("Images\\cmn\\dlgFileSel_btn_entrySel.bmp", 400, 22) &&
+           SaveButton("images\\cmn\\cmn_btn_randomReplay.bmp", 72, 28, u"Random") &&
+           SaveButton(FILE_GetFileName(300), 28, 28, u"^") && SaveButton(FILE_GetFileName(299), 28, 28, u"v");
+}
+
+bool WriteHeadsTaken()
+{
+    return SaveBmp("images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", Cells(600, 330, {0x00282838}, false)) &&
+           SaveButton("images\\wrld\\wrld_dlg_content_HeadsCut.bmp", 470, 22) &&
+           SaveButton("images\\cmn\\cmn_btn_100.bmp", 100, 22) && SaveButton("images\\cmn\\cmn_btn_200.bmp", 150, 22) &&
+           SaveButton("images\\cmn\\cmn_btn_620.bmp", 220, 22) &&
+           SaveButton("images\\cmn\\cmn_btn_uparrow.bmp", 22, 22, u"^") &&
+           SaveButton("images\\cmn\\cmn_btn_dnarrow.bmp", 22, 22, u"v") &&
+           SaveButton("images\\cmn\\cmn_btn_more.bmp", 44, 22, u"More");
+}
+
+} // namespace
+
+bool DEMO_WriteDialogs()
+{
+    return WriteHelpPages() && WriteRecruitment() && WriteFileSelection() && WriteHeadsTaken() &&
+           SaveBmp("images\\cmn\\dlgUserInput_EntryBar.bmp", Cells(300, 24, {0x00202020, 0x00303030}, false)) &&
+           SaveButton("Images\\wrld\\wrld_btn_selection_button.BMP", 200, 24) &&
+           DEMO_SaveJpeg("images\\cmn\\dlgloading_bkgnd.jpg", Cells(1024, 768, {0x00101828}, false)) &&
+           DEMO_SaveJpeg("images\\cmn\\dlgloading_icon_bkgnd.jpg", Cells(1024, 768, {0x00304060}, false)) &&
+           SaveBmp("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(4, 12, {0x002020C0}, false));
+}
