@@ -27,6 +27,8 @@ public:
     static constexpr int32_t CASTLE_VERSION = 49;
     static constexpr int IMPROVEMENT_COUNT = 7;
     static constexpr int RESOURCE_KINDS = CCastleResource::KIND_COUNT;
+    // State flag: hostile armies near the castle block it (no production, no tax; the map shows a siege).
+    static constexpr int STATE_BLOCKED = 8;
 
     CCastle();
     CCastle(const CCastle&) = delete;

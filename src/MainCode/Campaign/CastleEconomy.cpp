@@ -13,7 +13,6 @@
 #include "Math/RandStream.h"
 
 namespace {
-constexpr int STATE_BLOCKED = 0x100;
 constexpr int KIND_FOOD = 5;
 // The troop-count index of the home armies' soldiers for production kinds 0 to 4.
 constexpr int ARMY_INDEX_OF_KIND[5] = {1, 0, 2, 3, 6};

@@ -266,9 +266,9 @@ void CCastle::UpdateArmiesMonthly()
     if (m_pCampaign && m_pNation)
         m_pCampaign->m_ArmyList.CollectNearby(enemies, 0x1, m_pNation, CWorldArmy::KIND_LAND, 300, m_Position);
     if (enemies.GetTotalTroops(-1) > GetPopulation() / 10) {
-        m_nStateFlags |= 0x100;
+        m_nStateFlags |= STATE_BLOCKED;
     } else {
-        m_nStateFlags &= ~0x100;
+        m_nStateFlags &= ~STATE_BLOCKED;
         ReinforceArmies();
     }
     ResyncResidentsWithArmies();

@@ -76,7 +76,7 @@ void CWrldCastleFlags::UpdateCityIcons(CDDScrollScene& scene, const CCastleList&
         CDDSprite* pIcon = scene.GetSprite(c + ICON_BASE);
         if (!pIcon) continue;
         ShowColumn(*pIcon, CWrldClanColors::GetCityIconCell(pCastle->GetPopulation()));
-        if (!(pCastle->m_nStateFlags & UNDER_SIEGE)) {
+        if (!(pCastle->m_nStateFlags & CCastle::STATE_BLOCKED)) {
             scene.DeleteSprite(c + SIEGE_UPPER_BASE, true);
             scene.DeleteSprite(c + SIEGE_LOWER_BASE, true);
             continue;

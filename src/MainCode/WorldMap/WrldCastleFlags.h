@@ -26,7 +26,6 @@ public:
     static constexpr int DOT_SET_BASE = 2804;         // + the clan's colour
     static constexpr int SIEGE_UPPER_SET = 152984;
     static constexpr int SIEGE_LOWER_SET = 152985;
-    static constexpr int UNDER_SIEGE = 8;             // of the castle's state flags
     static constexpr int FLAG_LAYER = 18474;          // + the castle's y
     static constexpr int FLAG_BACK_LAYER = 18473;
 

@@ -143,7 +143,7 @@ TEST_F(CastleEconomyTest, FoodTaxAndTheCapitalsGold)
         EXPECT_EQ(capital.m_Resource.m_nGold, c.nGold - c.nMoved);
     }
 
-    other.m_nStateFlags = 0x100;
+    other.m_nStateFlags = CCastle::STATE_BLOCKED;
     EXPECT_DOUBLE_EQ(other.GetProductionRate(3), 0.00001);
     other.m_Resource.m_dFoodProductionRate = 1000.0;
     other.m_Resource.m_nGold = 0;

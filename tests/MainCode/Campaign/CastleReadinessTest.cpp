@@ -169,7 +169,7 @@ TEST_F(CastleReadinessTest, UpkeepSuppliesAndStrengthFill)
 
 TEST_F(CastleReadinessTest, MonthlyArmyStep)
 {
-    m_pOther->m_nStateFlags = 0x100 | 0x1;
+    m_pOther->m_nStateFlags = CCastle::STATE_BLOCKED | 0x1;
     m_pOther->m_nGarrisonPolicy = 0x4000;
     m_pOther->m_Resource.m_nSamuraiInventory = 400;
     m_pOther->UpdateArmiesMonthly();

@@ -107,7 +107,7 @@ TEST_F(WrldCastleFlagsTest, CityIconsShowThePopulationAndTheSiegeMarkersComeAndG
     }
     EXPECT_EQ(Sprite(F::SIEGE_UPPER_BASE), nullptr);
 
-    m_pCastle->m_nStateFlags |= F::UNDER_SIEGE;
+    m_pCastle->m_nStateFlags |= CCastle::STATE_BLOCKED;
     F::UpdateCityIcons(m_scene, m_campaign.m_CastleList);
     CDDSprite* pUpper = Sprite(F::SIEGE_UPPER_BASE);
     CDDSprite* pLower = Sprite(F::SIEGE_LOWER_BASE);
@@ -124,7 +124,7 @@ TEST_F(WrldCastleFlagsTest, CityIconsShowThePopulationAndTheSiegeMarkersComeAndG
     F::UpdateCityIcons(m_scene, m_campaign.m_CastleList);
     EXPECT_EQ(Sprite(F::SIEGE_UPPER_BASE), pUpper);
     EXPECT_EQ(Sprite(F::SIEGE_LOWER_BASE), pLower);
-    m_pCastle->m_nStateFlags &= ~F::UNDER_SIEGE;
+    m_pCastle->m_nStateFlags &= ~CCastle::STATE_BLOCKED;
     F::UpdateCityIcons(m_scene, m_campaign.m_CastleList);
     EXPECT_EQ(Sprite(F::SIEGE_UPPER_BASE), nullptr);
     EXPECT_EQ(Sprite(F::SIEGE_LOWER_BASE), nullptr);
