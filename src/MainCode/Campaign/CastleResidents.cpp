@@ -61,7 +61,7 @@ int CCastle::AppointGovernor(CPerson* pPerson, int nPreviousJob, int nNextJob, C
         }
         if (pGovernor->IsRuler()) {
             if (CCastle* pHome = pGovernor->GetCastle()) pHome->m_Generals.Remove(pGovernor, false);
-            if (m_pNation) m_pNation->m_nCapitalId = m_nId;
+            if (m_pNation) m_pNation->MoveCapital(this);
             SetGovernorById(-1);
         } else {
             pGovernor->LeaveService();
@@ -72,7 +72,7 @@ int CCastle::AppointGovernor(CPerson* pPerson, int nPreviousJob, int nNextJob, C
     CCastle* pHome = pPerson->GetCastle();
     if (pPerson->IsRuler()) {
         if (pHome && pHome != this) pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
-        if (m_pNation) m_pNation->m_nCapitalId = m_nId;
+        if (m_pNation) m_pNation->MoveCapital(this);
         SetGovernorById(-1);
         return 1;
     }
