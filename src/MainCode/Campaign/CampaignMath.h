@@ -21,6 +21,13 @@ inline int CAMPAIGN_AddClamped(int a, int b)
     return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
 }
 
+// a * b with the result held inside the int range.
+inline int CAMPAIGN_MulClamped(int a, int b)
+{
+    const long long n = static_cast<long long>(a) * b;
+    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+}
+
 inline int CAMPAIGN_Clamp(int n, int nMin, int nMax)
 {
     return n < nMin ? nMin : n > nMax ? nMax : n;

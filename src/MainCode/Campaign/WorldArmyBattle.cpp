@@ -81,13 +81,13 @@ bool CWorldArmy::ApplyLosses(double dFraction, int nCause)
 
 void CWorldArmy::AwardBattleFame(int nGain, int nLoss, double dFactor, bool bWon)
 {
-    const int d = (nGain - nLoss) / 25;
+    const int d = static_cast<int>((static_cast<long long>(nGain) - nLoss) / 25);
     const int v = CAMPAIGN_Trunc(d * dFactor);
     int p = 0;
     int q = 0;
     bool bPersonsGain = true;
     if (bWon) {
-        p = std::max(3 * v, 50);
+        p = std::max(CAMPAIGN_MulClamped(3, v), 50);
         q = p / 10;
     } else {
         q = v < 0 ? v / 5 : v / 20;

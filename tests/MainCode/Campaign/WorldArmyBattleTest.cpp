@@ -2,6 +2,8 @@
 // disbanding at the home castle.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 
 #include "MainCode/Campaign/CampaignData.h"
@@ -141,6 +143,19 @@ TEST_F(WorldArmyBattleTest, FameGoesToTheArmyAndToTheCastleOrClanInCharge)
         EXPECT_EQ(m_pGovernor->m_nPopularity - 100, c.nGovernor) << c.nGain << c.bWon << c.dFactor;
         EXPECT_EQ(pMinister->m_nPopularity - 100, c.nMinister) << c.nGain << c.bWon << c.dFactor;
     }
+}
+
+TEST_F(WorldArmyBattleTest, FameFromExtremeStrengthsStaysInsideTheIntRange)
+{
+    // Strengths come from the battle and the campaign file: the largest gain and loss, with a large factor,
+    // give the leader the most fame an int holds instead of overflowing.
+    m_pArmy->m_bServesClan = false;
+    m_pLeader->m_nFame = 0;
+    m_pArmy->AwardBattleFame(INT_MAX, INT_MIN, 1000.0, true);
+    EXPECT_EQ(m_pLeader->m_nFame, INT_MAX);
+    m_pLeader->m_nFame = 0;
+    m_pArmy->AwardBattleFame(INT_MIN, INT_MAX, 1000.0, false);
+    EXPECT_EQ(m_pLeader->m_nFame, 1) << "a heavy defeat still gives at least 1";
 }
 
 TEST_F(WorldArmyBattleTest, ExperienceMovesLeadershipWithinLimitsAndCountsBattles)
