@@ -72,6 +72,12 @@ public:
     void AI_Check_GovernmentPersonnel(CCastle* pOnly);
     void CollectOutshoneGovernors(const CPerson* pPerson, CPersonList& out) const;
     CPerson* PickMarriageCandidate(bool bMenOnly, const CPerson* pPartner) const;
+    // The id is the ruler's or an official's (an empty post counts as -1).
+    bool IsGovernmentMember(int nPersonId) const;
+    // Of the clan's persons (ninjas and the unaffiliated left out), 0.0 without anybody.
+    double GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const;
+    // The n most popular living adults, at most nPerCastle of them from one castle.
+    void GetMostPopularPersons(CPersonList& out, int n, int nPerCastle, bool bWithOfficials, bool bWithRuler) const;
     // Up to two persons: this clan's candidate (a man or a woman by one draw) and his match in the other.
     void FindMarriageCandidates(const CNation* pOther, CPersonList& out) const;
     void GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool bOtherClans, bool bChildren,

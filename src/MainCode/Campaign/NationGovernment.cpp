@@ -1,6 +1,7 @@
 // CNation: the ruler's installation and succession, governors for castles without one, the governors
 // a popular person outshines and the candidates for a marriage between two clans.
 #include <algorithm>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -192,4 +193,59 @@ void CNation::FindMarriageCandidates(const CNation* pOther, CPersonList& out) co
     out.Add(pFirst);
     CPerson* pSecond = pOther ? pOther->PickMarriageCandidate(false, pFirst) : nullptr;
     if (pSecond) out.Add(pSecond);
+}
+
+bool CNation::IsGovernmentMember(int nPersonId) const
+{
+    for (const CPerson* pPerson :
+         {m_pSuccessor, m_pPrimeMinister, m_pEconomicMinister, m_pMilitaryMinister, m_pCultureMinister, m_pRuler})
+        if ((pPerson ? pPerson->m_nId : -1) == nPersonId) return true;
+    return false;
+}
+
+double CNation::GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const
+{
+    CPersonList persons;
+    CollectPersons(persons, false, false, -1, true);
+    long long nTotal = 0;
+    int nCount = 0;
+    for (const CPerson* pPerson : persons) {
+        if ((bAdultsOnly && !pPerson->IsAdult()) || (!bWithRuler && pPerson == m_pRuler) ||
+            (!bWithNinjas && pPerson->m_nJob == JOB_NINJA))
+            continue;
+        nTotal += pPerson->m_nLoyalty;
+        ++nCount;
+    }
+    return nCount ? static_cast<double>(nTotal) / nCount : 0.0;
+}
+
+namespace {
+// Into a pick of at most n, most popular first: a newcomer enters only ahead of someone less popular.
+void InsertByPopularity(std::vector<CPerson*>& pick, CPerson* pPerson, size_t n)
+{
+    const auto it = std::find_if(pick.begin(), pick.end(),
+                                 [pPerson](const CPerson* p) { return p->GetPopularity() < pPerson->GetPopularity(); });
+    if (pick.size() >= n && it == pick.end()) return;
+    pick.insert(it, pPerson);
+    if (pick.size() > n) pick.pop_back();
+}
+} // namespace
+
+void CNation::GetMostPopularPersons(CPersonList& out, int n, int nPerCastle, bool bWithOfficials,
+                                    bool bWithRuler) const
+{
+    if (n <= 0 || nPerCastle <= 0) return;
+    std::vector<CPerson*> best;
+    for (const CCastle* pCastle : m_Castles) {
+        if (!pCastle) continue;
+        std::vector<CPerson*> pick;
+        for (CPerson* pPerson : pCastle->m_Residents) {
+            if (!pPerson || !pPerson->IsAliveAdult()) continue;
+            if (!bWithOfficials && (pPerson->m_nJob & 0x4740)) continue;
+            if (!bWithRuler && pPerson->m_nJob == JOB_RULER) continue;
+            InsertByPopularity(pick, pPerson, static_cast<size_t>(nPerCastle));
+        }
+        for (CPerson* pPerson : pick) InsertByPopularity(best, pPerson, static_cast<size_t>(n));
+    }
+    for (CPerson* pPerson : best) out.Add(pPerson);
 }

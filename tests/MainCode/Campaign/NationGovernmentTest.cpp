@@ -105,4 +105,22 @@ TEST_F(NationGovernmentTest, OneDrawPerCastleWithoutGovernorOtherThanTheCapital)
     EXPECT_EQ(nGoverned, 1) << "the only candidate governs the first castle";
     EXPECT_EQ(CastleOf(1).GetGovernor(), nullptr) << "never the capital";
 }
+TEST_F(NationGovernmentTest, MostPopularPersonsAreLimitedPerCastleAndOverall)
+{
+    AddRuler(1, 100)->m_nPopularity = 5000;
+    for (int n = 0; n < 4; ++n) AddMan(110 + n, 1, 30, 100 + 10 * n);
+    CPersonList out;
+    N(1).GetMostPopularPersons(out, 3, 2, false, false);
+    ASSERT_EQ(out.size(), 2u) << "two from the only castle";
+    EXPECT_EQ(out.GetNth(1)->m_nId, 113);
+    EXPECT_EQ(out.GetNth(2)->m_nId, 112);
+    out.Clear(false);
+    N(1).GetMostPopularPersons(out, 3, 5, false, true);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out.GetNth(1)->m_nId, 100) << "the ruler when asked";
+    EXPECT_TRUE(N(1).IsGovernmentMember(100));
+    EXPECT_TRUE(N(2).IsGovernmentMember(-1)) << "an empty post counts as -1";
+    EXPECT_FALSE(N(1).IsGovernmentMember(110));
+    EXPECT_EQ(N(6).GetAverageLoyalty(true, true, true), 0.0);
+}
 } // namespace
