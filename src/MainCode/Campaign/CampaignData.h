@@ -65,6 +65,11 @@ public:
     // The job goes to the front of the job list.
     CJob* CreateNewJob(CPerson* pPerson, int nMissionType, int nTargetId, int nId);
 
+    // The leader founds a clan (CampaignNewClan.cpp) with the castles that follow him, at war with his
+    // old clan; null when his clan is unknown or no castle follows. An id in use gives the next free.
+    CNation* CreateANewNation(CPerson* pLeader, int nRebelBonus, CCastleList* pCastles, int nUnused,
+                              const char* pszName, int nId);
+
     // Takes the clan out of the campaign (its persons go to their castles' owners) and deletes it.
     void RemoveNation(CNation* pNation, CNation* pConqueror);
     // Takes the army out of its castle, every clan and castle list, the cell index and the campaign,
@@ -168,6 +173,8 @@ private:
     void RepairJobFlags();
     void FillRandomOrder();
     void CheckClans();
+    void ChooseRebelCastles(CPerson& leader, CNation& old, int nRebelBonus, CCastleList& joining);
+    void HandOverRebelCastles(CPerson& leader, CNation& clan, CCastle* pOldCapital, const CCastleList& joining);
     struct SCheckIndex;
     void CheckPerson(CPerson& person, std::vector<int>& removed, const SCheckIndex& index);
     void LetDie(const std::vector<int>& ids, int nCause);
