@@ -21,3 +21,8 @@ float UNITS_GetMatchupFactor(int nTroopKind, int nCastleType)
     if ((nTroopKind == 2 || nTroopKind == 3) && nCastleType == 7) return 3.0f;
     return 1.0f;
 }
+
+float UNITS_GetDefaultPersonFactor()
+{
+    return 50 * 0.01f + 0.5f;
+}

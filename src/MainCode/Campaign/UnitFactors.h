@@ -7,3 +7,5 @@ float UNITS_GetTypeWeight(int nTroopKind);
 // The matchup factor of a troop kind against a castle type (1 to 9): 2 for (1, 1), (2, 3) and
 // (4, 5); 3 for kinds 2 and 3 against type 7; 1 otherwise.
 float UNITS_GetMatchupFactor(int nTroopKind, int nCastleType);
+// The person factor of a unit without a leader: a middling ability of 50, as 50 / 100 + 0.5.
+float UNITS_GetDefaultPersonFactor();

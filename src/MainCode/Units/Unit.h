@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "MainCode/Campaign/UnitFactors.h"
 #include "MainCode/Units/AttackableObj.h"
 #include "MainCode/Units/OrderQueue.h"
 #include "MainCode/Units/UnitAction.h"
@@ -345,8 +346,3 @@ private:
     void TakeDeathBlows();
     void PlayOutDeath();
 };
-
-// The three troop-kind tables of the unit definitions that the campaign side uses.
-float UNITS_GetMatchupFactor(int nTroopKind, int nCastleType);
-float UNITS_GetDefaultPersonFactor();
-float UNITS_GetTypeWeight(int nTroopKind);
