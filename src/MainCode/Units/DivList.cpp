@@ -21,17 +21,6 @@ long long SquaredDistance(const CPt2i& a, const CPt2i& b)
     return dx * dx + dy * dy;
 }
 
-// The leading unit of the division's first battalion still in play that has one on the field.
-CUnit* ActiveLeader(const CDivision& division)
-{
-    for (const CBattalion* pBattalion : division.m_Battalions) {
-        if (pBattalion->m_bOutOfPlay) continue;
-        if (CUnit* pLeader = pBattalion->m_Units.FindByIndexInBattalion(0, false, true))
-            if (!pLeader->m_bRouted) return pLeader;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void CDivList::KeepInRect(const CRect& rect)
@@ -113,6 +102,26 @@ CDivision* CDivList::GetMostEngaged() const
     return pResult;
 }
 
+CDivision* CDivList::GetStrongest() const
+{
+    CDivision* pResult = nullptr;
+    int nBest = -1000;
+    for (CDivision* pDivision : m_Items) {
+        pDivision->RefreshBattalionCounts();
+        if (pDivision->GetBattalionCountSum() > nBest) {
+            nBest = pDivision->GetBattalionCountSum();
+            pResult = pDivision;
+        }
+    }
+    return pResult;
+}
+
+void CDivList::ActionAll() const
+{
+    for (CDivision* pDivision : m_Items)
+        pDivision->Action();
+}
+
 int CDivList::CountUnits() const
 {
     int nCount = 0;
@@ -134,7 +143,7 @@ CUnit* CDivList::CollectLeadersNear(const CPt2i& point, int nRadius, CUnitList& 
 {
     const long long nLimit = static_cast<long long>(nRadius) * nRadius;
     for (const CDivision* pDivision : m_Items) {
-        CUnit* pLeader = ActiveLeader(*pDivision);
+        CUnit* pLeader = pDivision->GetActiveLeaderUnit();
         if (pLeader == nullptr) continue;
         const long long nSquared = SquaredDistance(pLeader->GetPosition(), point);
         if (nSquared > nLimit) continue;

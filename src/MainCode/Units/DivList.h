@@ -43,6 +43,10 @@ public:
                                     int nClass, int nArc) const;
     // The first of the most engaged divisions not routed; none unless some level is above 0.
     CDivision* GetMostEngaged() const;
+    // Refreshes every division's kept counts; the first with the greatest sum of the two.
+    CDivision* GetStrongest() const;
+    // Every division's frame step, in list order.
+    void ActionAll() const;
     int CountUnits() const;
     int CountUnitsOutsideField(const CBattlefield& field) const;
     // Every division's active leader within the radius into the list by squared distance (after equal

@@ -7,6 +7,7 @@
 
 class CArmy;
 class CPerson;
+class CUnit;
 
 class CDivision {
 public:
@@ -22,6 +23,13 @@ public:
     // Units of its battalions.
     int CountUnits() const { return m_Battalions.SumSoldiers(false); }
     void AdjustMorale(int nChange) { m_nMorale += nChange; }
+    // The leading unit of its first battalion still in play whose leader is on the field and not lost.
+    CUnit* GetActiveLeaderUnit() const;
+    // Refreshes the two kept counts: units in play and fit units over its battalions.
+    void RefreshBattalionCounts();
+    int GetBattalionCountSum() const { return m_nUnitsInPlay + m_nFitUnits; }
+    // The per-frame step: its battalions' steps in order.
+    void Action();
 
     // 0 to 24: 0 the general's division, 12 to 19 held back.
     int m_nNumber = 0;
@@ -47,4 +55,7 @@ public:
     int m_nThinkPriority = 0;
     int m_nTargetScore = 0x7FFFFFFF;
     CBattList m_Battalions;
+    // Kept by RefreshBattalionCounts.
+    int m_nUnitsInPlay = 0;
+    int m_nFitUnits = 0;
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
 
@@ -210,6 +212,22 @@ CUnit* CUnitList::FindNearestFreeTarget(const CPt2i& from, int nMaxDistance, int
         pBest = pUnit;
     }
     return pBest;
+}
+
+CUnit* CUnitList::FindQualifiedLeader(bool bByTrait, bool bBySkill, bool bByAbilityC) const
+{
+    CUnit* pResult = nullptr;
+    for (CUnit* pUnit : m_Items) {
+        if (!pUnit->m_bActive || pUnit->m_bRouted || pUnit->m_nIndex != 0 || pUnit->m_pDivision == nullptr) continue;
+        const CPerson* pCommander = pUnit->m_pDivision->m_pCommander;
+        if (pCommander == nullptr || pUnit->m_pDivision->GetActiveLeaderUnit() != pUnit) continue;
+        const int nValue = bByTrait    ? pCommander->m_nAmbition
+                           : bBySkill  ? pCommander->GetUnitTypeSkill(pCommander->m_nUnitType)
+                           : bByAbilityC ? pCommander->m_Abilities.m_nAttribute3
+                                         : pCommander->m_Abilities.m_nAttribute4;
+        if (nValue > 0) pResult = pUnit;
+    }
+    return pResult;
 }
 
 void CUnitList::ActionAll()

@@ -57,6 +57,10 @@ public:
     // the army general, twice for a division commander); the last of equals.
     CUnit* FindNearestFreeTarget(const CPt2i& from, int nMaxDistance, int nMaxAttackers, bool bNeedClearLine,
                                  const CRect& area) const;
+    // The last unit on the field, not lost, of index 0, that leads its division actively and whose division
+    // commander has a positive value in the field chosen: the ambition with bByTrait; else with bBySkill his
+    // skill for his own unit type; else ability C (attribute 3) with bByAbilityC, otherwise D (attribute 4).
+    CUnit* FindQualifiedLeader(bool bByTrait, bool bBySkill, bool bByAbilityC) const;
 
     // The unit pass of a battle frame: CUnit::Action of every unit in list order.
     void ActionAll();
