@@ -50,6 +50,22 @@ public:
     void SetEconomicMinister(CPerson* pPerson);
     void SetMilitaryMinister(CPerson* pPerson);
     void SetCultureMinister(CPerson* pPerson);
+    // The person of the id from the campaign's persons; an unknown id empties the post.
+    void SetSuccessorById(int nPersonId);
+    void SetEconomicMinisterById(int nPersonId);
+    void SetMilitaryMinisterById(int nPersonId);
+    void SetCultureMinisterById(int nPersonId);
+    // Appointments (NationAppointments.cpp): 0 nothing to do, 1 done, else the refusal code of the
+    // link of the chain that failed (successor 64 and 32, prime minister 4 and 2, ministers 8 and 16).
+    int AppointSuccessor(CPerson* pPerson, int nPresentJob, int nNextJob, CCastle* pCastle);
+    int AppointPrimeMinister(CPerson* pPerson, int nPresentJob, int nNextJob, CCastle* pCastle);
+    int AppointMinister(CPerson* pPerson, int nPresentJob, int nPost, int nNextJob, CCastle* pCastle);
+    // -1 not allowed, 0 executed, 1 expelled, 2 the person rebels.
+    int ExecutePerson(CPerson* pPerson, int nUnused);
+    // -1 not allowed, 0 expelled, 1 the person rebels.
+    int ExpelPerson(CPerson* pPerson, int nUnused);
+    // At the capital, while the clan has fewer than three armies; null when none could be raised.
+    CWorldArmy* RaiseClanArmy(int nFlags, int nHomeReserve);
     // Clan-wide consequences of choices on the world map (NationDecisions.cpp).
     void HalveMorale(int nUnused1, int nUnused2);
     // The player's clan judges the person: true puts him to death, false keeps him (his army gains
@@ -290,6 +306,12 @@ private:
     int m_anStoredPostIds[6] = {-1, -1, -1, -1, -1, -1};
 
     void SetPost(CPerson*& pPost, CPerson* pPerson, int nJob);
+    CPerson* GetPostHolder(int nPost) const;
+    void SetPostHolder(int nPost, CPerson* pPerson);
+    int AppointToPost(int nPost, CPerson* pPerson, int nPresentJob, int nNextJob, CCastle* pCastle);
+    int MoveHolderOn(int nPost, CPerson* pHolder, int nNextJob);
+    bool MayPunish(const CPerson* pPerson) const;
+    void LetGoOrRemove(CPerson* pPerson);
     void BreakTreaty(CNation* pPartner, int nKind, bool bTellOthers);
     bool ApplyWarReputation(CNation* pTarget, CNation* pInstigator);
     void ApplyBullyingEffects(CNation* pTarget);
