@@ -92,8 +92,9 @@ void CUnit::StartNextOrder()
             m_Order.m_nType = 0;
         } else if (m_Order.m_nType == 19) {
             m_Order.m_nType = 1;
-            // The battalion's position; its formation slot comes with the battalion's formation keeping.
-            m_Order.SetTarget(m_pBattalion != nullptr ? m_pBattalion->m_ptPosition : m_ptPosition);
+            if (m_pBattalion == nullptr) m_Order.SetTarget(m_ptPosition);
+            else if (m_pBattalion->m_bFormationFlag) m_Order.SetTarget(m_pBattalion->m_ptPosition);
+            else m_Order.SetTarget(m_pBattalion->GetSlotPoint(*this));
         }
         UpdatePath(false);
         return;

@@ -46,6 +46,14 @@ double CBattalion::GetFormationScale() const
     return dScale * (m_nKind >= 0 && m_nKind < KIND_COUNT ? KIND_SCALE[m_nKind] : 1.0);
 }
 
+CPt2i CBattalion::GetSlotPoint(const CUnit& unit) const
+{
+    if (m_pFormation == nullptr || unit.m_nIndex < 0 || unit.m_nIndex >= CBattFormation::SLOT_COUNT)
+        return m_ptPosition;
+    const float fScale = static_cast<float>(GetFormationScale());
+    return m_ptPosition + m_pFormation->GetSlotOffset(unit.m_nIndex, m_Action.m_Facing, fScale);
+}
+
 void CBattalion::RecomputePosition()
 {
     const CPt2i point = m_Action.GetPosition();

@@ -25,6 +25,9 @@ public:
     int Action();
     // 0.9 in division 0, else 1.25 (also without a division), times the kind's factor.
     double GetFormationScale() const;
+    // The unit's slot in its formation, turned by the action's facing, scaled and added to the battalion's
+    // position; the position itself for a unit without a slot.
+    CPt2i GetSlotPoint(const CUnit& unit) const;
     // The units' fighting (attack) and strength (defence) values, with the flag only of units not
     // routed; doubled for kind 3.
     int GetFightingValue(bool bUnroutedOnly) const;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
+#include "MainCode/Units/BattFormation.h"
 #include "MainCode/Units/UnitFixture.h"
 #include "Math/MathUtil.h"
 
@@ -164,4 +166,24 @@ TEST_F(UnitMovementTest, SteeringDrawsOnlyWhenTheStraightStepFails)
     EXPECT_TRUE(unit.Move(3.0, CPt2i(600, 500), false));
     EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore + 1);
     EXPECT_GT(std::fabs(unit.m_vVelocity.y), 1.0);
+}
+
+TEST_F(UnitMovementTest, AClimbOrderLeftShortGoesToTheFormationSlotOrTheBattalion)
+{
+    CBattFormation formation(1);
+    formation.SetSlotPosition(0, CPt2i(80, 0));
+    m_pBattalion->m_pFormation = &formation;
+    m_pBattalion->m_ptPosition = CPt2i(500, 500);
+    m_pBattalion->m_Action.m_Facing.SetAngle(90.0f);
+    CUnit& unit = Add(CPt2i(200, 500));
+    ASSERT_EQ(unit.m_nIndex, 0);
+    // Slot (80, 0) turned a quarter to (0, 80), scaled by 1.25 x 1.25 for a first battalion of kind 0.
+    for (const auto& [bFormationFlag, expected] : {std::pair{false, CPt2i(500, 625)}, {true, CPt2i(500, 500)}}) {
+        m_pBattalion->m_bFormationFlag = bFormationFlag;
+        unit.m_OrderQueue.Clear(true);
+        unit.m_Order = COrder(19, CPt2i(1500, 500), -1, COrientation());
+        unit.StartNextOrder();
+        EXPECT_EQ(unit.m_Order.m_nType, 1);
+        EXPECT_EQ(unit.m_Order.m_ptTarget, expected) << bFormationFlag;
+    }
 }
