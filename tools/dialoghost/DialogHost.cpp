@@ -20,6 +20,7 @@
 #include "MainCode/Dialogs/DDDlgFileSelection.h"
 #include "MainCode/Dialogs/DDDlgLoading.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgRecruitment.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
 #include "MainCode/Dialogs/DDDlgUserInput.h"
@@ -316,6 +317,44 @@ SHosted MakeHeads(const CArguments& args)
             }};
 }
 
+// The demo data's sheet person: 1 has ten heads taken and a long description, 2 neither.
+SHosted MakePersonnel(const CArguments& args)
+{
+    const int nPerson = args.Int("person", 1);
+    if (nPerson != 1 && nPerson != 2) Fail("person must be 1 or 2");
+    const bool bLobby = args.Int("lobby", 0) != 0;
+    g_data.nBudget = args.Int("budget", 2000);
+    g_data.pPerson = std::make_unique<CPerson>(false);
+    CPerson& person = *g_data.pPerson;
+    std::snprintf(person.m_szFamilyName, sizeof(person.m_szFamilyName), "Vorsan");
+    std::snprintf(person.m_szGivenName, sizeof(person.m_szGivenName), "Aldric");
+    std::snprintf(person.m_szFullName, sizeof(person.m_szFullName), "Vorsan Aldric");
+    const std::string portrait = "images\\cmn\\portraits\\cmn_icon_PortraitSheet.bmp";
+    std::snprintf(person.m_szPortraitFile, sizeof(person.m_szPortraitFile), "%s", portrait.c_str());
+    person.m_nLoyalty = 80;
+    person.m_nPoliticalSkill = 55;
+    person.m_Reward.SetBattles(9, 3);
+    if (nPerson == 1) {
+        std::snprintf(person.m_szDescription, sizeof(person.m_szDescription), "LOCALTEXT_VRS_DEMO_SHEET_PERSON_DESC");
+        person.m_Reward.SetDeed(12, 10);
+        for (int i = 0; i < 10; ++i) {
+            auto pRecord = std::make_unique<CHistory>();
+            pRecord->m_nID = i;
+            const std::string name = "Captain " + std::to_string(i + 1);
+            pRecord->m_Head.m_sName = std::u16string(name.begin(), name.end()).c_str();
+            pRecord->m_Head.m_Date = CDate(1561 + i, 1 + i % 12);
+            pRecord->m_Head.m_sPortrait = portrait.c_str();
+            person.m_HistoryRecords.PushBack(pRecord.release());
+        }
+    }
+    auto pDialog = std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, CPt2i(213, 171), &person,
+                                                         nullptr, nullptr, bLobby, bLobby, bLobby, &g_data.nBudget, 9,
+                                                         false, false, false, true);
+    return {std::move(pDialog), [](CDDDialog& d) {
+                return "m_bRecruited=" + std::to_string(static_cast<CDDDlgPersonnelInfo&>(d).m_bRecruited);
+            }};
+}
+
 using Maker = SHosted (*)(const CArguments&);
 struct SKind {
     Maker make;
@@ -341,6 +380,7 @@ const std::map<std::string, SKind>& Kinds()
         {"help", {MakeHelp, {"kind"}}},
         {"recruit", {MakeRecruit, {"budget", "type", "count", "charge"}}},
         {"heads", {MakeHeads, {"count"}}},
+        {"personnel", {MakePersonnel, {"person", "lobby", "budget"}}},
     };
     return s_kinds;
 }
@@ -348,7 +388,6 @@ const std::map<std::string, SKind>& Kinds()
 // Checks the kind and every argument's name and number before any window opens.
 CArguments CheckArguments(const std::string& kind, const std::vector<std::string>& words)
 {
-    if (kind == "personnel") Fail("the personnel sheet is not built yet");
     const auto it = Kinds().find(kind);
     if (it == Kinds().end()) Fail("unknown kind '" + kind + "'");
     CArguments args(kind, words, it->second.names);

@@ -69,6 +69,8 @@ struct SDemoText {
 std::span<const SDemoText> DEMO_GetFrontEndTexts();
 // The names and event messages of the name look-up file (DemoNames.cpp).
 std::span<const SDemoText> DEMO_GetNameTexts();
+// The dialog kit's texts (DemoTextsDialogs.cpp).
+std::span<const SDemoText> DEMO_GetDialogTexts();
 
 // The name look-up file, the portrait set and the portrait icon sets (after the texts).
 bool DEMO_WriteNames();

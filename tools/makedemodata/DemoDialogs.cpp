@@ -1,5 +1,6 @@
 // The dialog kit's demo pictures: help pages, the text entry's field, the options, file selection,
-// loading, recruitment and heads-taken pictures (buttons with a transparent corner) and a few replays.
+// loading, recruitment, heads-taken and person sheet pictures (buttons with a transparent corner), the sheet's
+// demo person's portrait in three sizes, and a few replays.
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+// The person sheet's demo person (the dialog host's 'personnel' kind shows him).
+constexpr const char* DEMO_SHEET_PORTRAIT_STEM = "images\\cmn\\portraits\\cmn_icon_PortraitSheet";
 
 // Cells side by side, each a framed face of its own colour with the key colour in its top-left pixel.
 std::unique_ptr<CMyImage> Cells(int nCellWidth, int nHeight, std::initializer_list<uint32_t> faces, bool bKeyed)
@@ -110,11 +113,35 @@ bool WriteHeadsTaken()
            SaveButton("images\\cmn\\cmn_btn_more.bmp", 44, 22, u"More");
 }
 
+bool WritePersonnelSheet()
+{
+    static const char* const s_symbols[] = {"cavalry", "Linfantry", "Hinfantry", "archer", "rifle",
+                                            "battlefield", "bravery", "flag", "head"};
+    uint32_t nFace = 0x00406080;
+    for (const char* pszSymbol : s_symbols) {
+        const std::string path = std::string("images\\wrld\\wrld_icon_symbol_") + pszSymbol + ".BMP";
+        if (!SaveBmp(path, Cells(18, 18, {nFace}, true))) return false;
+        nFace += 0x00101008;
+    }
+    const struct {
+        const char* pszSuffix;
+        int nWidth, nHeight;
+    } sizes[] = {{"", 64, 80}, {"Mini", 32, 40}, {"Tiny", 16, 20}};
+    for (const auto& size : sizes)
+        if (!SaveBmp(std::string(DEMO_SHEET_PORTRAIT_STEM) + size.pszSuffix + ".bmp",
+                     Cells(size.nWidth, size.nHeight, {0x00507090}, false)))
+            return false;
+    return SaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", Cells(600, 330, {0x00283038}, false)) &&
+           SaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", Cells(600, 330, {0x00283038}, false)) &&
+           SaveButton("images\\cmn\\dlgPersonalInfo_heads_cut_btn.bmp", 44, 22, u"Heads");
+}
+
 } // namespace
 
 bool DEMO_WriteDialogs()
 {
     return WriteHelpPages() && WriteRecruitment() && WriteFileSelection() && WriteHeadsTaken() &&
+           WritePersonnelSheet() &&
            SaveBmp("images\\cmn\\dlgUserInput_EntryBar.bmp", Cells(300, 24, {0x00202020, 0x00303030}, false)) &&
            SaveButton("Images\\wrld\\wrld_btn_selection_button.BMP", 200, 24) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_bkgnd.jpg", Cells(1024, 768, {0x00101828}, false)) &&

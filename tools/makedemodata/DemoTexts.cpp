@@ -23,6 +23,7 @@ using TextTable = std::span<const SDemoText> (*)();
 const TextTable s_tables[] = {
     DEMO_GetFrontEndTexts,
     DEMO_GetNameTexts,
+    DEMO_GetDialogTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.
