@@ -53,6 +53,12 @@ public:
     // It takes part in the battle.
     bool m_bActive = true;
     bool m_bDefeated = false;
+    // The army has met the enemy.
+    bool m_bEngaged = false;
+    // Once set, only the general may survive a fatal blow.
+    bool m_bLeadersMayFall = false;
+    // The last stand has been called, once per battle.
+    bool m_bLastStandCalled = false;
 
 private:
     void CheckForEnd();

@@ -233,6 +233,10 @@ public:
     // A cause 1..12 (or state -1) removes the person: unless he is the player's dead ruler the
     // object no longer exists afterwards.
     void Die(int nCause, int nState, bool bNotify);
+    // The person fell in the battle now fought (as its general or a division's commander); kept for the
+    // battle's outcome only, never stored with the record.
+    void NoteBattleFall() { ++m_nBattleFalls; }
+    int GetBattleFalls() const { return m_nBattleFalls; }
     void GetOwnedSpecialItems(CSpecialItemList& list) const;
     void GetOwnedSpecialItemsOfKind(CSpecialItemList& list, int nKind) const;
     int CountOwnedSpecialItems() const;
@@ -397,6 +401,9 @@ public:
     int m_nAvailablePoints;
     int m_nLevel;
     uint8_t m_bLevelUpPending;
+
+private:
+    int m_nBattleFalls = 0;
 
 private:
     // For ReadNew: fixed ability tables and no draws, members zeroed only.

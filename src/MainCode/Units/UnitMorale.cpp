@@ -69,9 +69,34 @@ bool CUnit::IsDying() const
     return m_nHitPoints <= 0 && (m_bActive || !m_bRouted);
 }
 
+namespace {
+
+// The army's last division still led: one without special state whose first battalion's leader is not lost,
+// while the army fights, its leaders are still protected and more than three divisions stand.
+bool UNIT_IsLastStand(const CArmy& army)
+{
+    if (!army.m_bEngaged || army.m_bLeadersMayFall) return false;
+    int nLed = 0;
+    int nStanding = 0;
+    for (const auto& pDivision : army.GetDivisions()) {
+        if (!pDivision->m_bRouted) ++nStanding;
+        if (pDivision->m_nSpecialState != -1 || pDivision->m_Battalions.IsEmpty()) continue;
+        const CUnit* pLeader = (*pDivision->m_Battalions.begin())->m_Units.FindByIndexInBattalion(0, true, false);
+        if (pLeader != nullptr && !pLeader->m_bRouted) ++nLed;
+    }
+    return nLed == 1 && nStanding > 3;
+}
+
+} // namespace
+
 void CUnit::CountAsLost()
 {
     if (m_bRouted) return;
+    if (m_pArmy != nullptr && UNIT_IsLastStand(*m_pArmy)) {
+        if (m_pBattalion != nullptr) m_pBattalion->m_bLastStand = true;
+        m_pArmy->m_bLeadersMayFall = true;
+        m_pArmy->m_bLastStandCalled = true;
+    }
     HideMarkers();
     if (m_bAlive) {
         int nBattalion = 0;
@@ -169,6 +194,8 @@ bool CUnit::Die()
     m_Facing.SetAngle(static_cast<float>(RandInt(0, 7) * 2 * 22.5));
     m_PrevFacing = m_Facing;
     m_bAlive = false;
+    if ((IsArmyGeneral() || IsDivisionCommander()) && m_pDivision != nullptr && m_pDivision->m_pCommander != nullptr)
+        m_pDivision->m_pCommander->NoteBattleFall();
     ReleaseAttackers();
     return true;
 }

@@ -55,6 +55,8 @@ public:
     double m_dLeadershipFactor = 1.0;
     // The battalion keeps its formation.
     bool m_bFormationFlag = false;
+    // Its army's last division with a leader stands here to the last.
+    bool m_bLastStand = false;
     // Units counted lost, and the morale change those losses brought.
     int m_nLostCount = 0;
     double m_dMoraleChange = 0.0;

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Units/MissileTables.h"
 #include "MainCode/Units/UnitFixture.h"
 #include "Math/RandStream.h"
@@ -280,4 +283,79 @@ TEST(UnitList, CountsAveragesAndTargetsFilterAsAsked)
     EXPECT_EQ(targets.FindNearestFreeTarget(CPt2i(60, 0), 1000, 1, false, CRect()), &alive);
     marshal.m_FirstAttackers.Clear();
     EXPECT_EQ(targets.FindNearestFreeTarget(CPt2i(60, 0), 1000, 1, false, CRect()), &marshal);
+}
+
+namespace {
+
+// An army of five divisions, each with one battalion of a leader and a soldier; the leaders of all but the
+// last division lost.
+struct SLastStandArmy {
+    SUnitForce force;
+    std::vector<CUnit*> leaders;
+    std::vector<CUnit*> soldiers;
+    SLastStandArmy()
+    {
+        for (int d = 0; d < 5; ++d) {
+            if (d > 0) {
+                auto pNew = std::make_unique<CDivision>();
+                pNew->m_nNumber = d + 1;
+                force.pDivision = &force.pArmy->AddDivision(std::move(pNew));
+            }
+            CBattalion& battalion = force.AddBattalion(0);
+            leaders.push_back(&force.AddUnit(battalion, nullptr, CPt2i(), 3));
+            soldiers.push_back(&force.AddUnit(battalion, nullptr, CPt2i(), 4));
+        }
+        for (int d = 0; d < 4; ++d) leaders[d]->m_bRouted = true;
+        force.pArmy->m_bEngaged = true;
+    }
+};
+
+} // namespace
+
+TEST(UnitMorale, TheLastLedDivisionMakesItsStandOnceLeadersMayFall)
+{
+    TEST_ResetBattleClock();
+    const struct {
+        const char* pszCase;
+        void (*change)(SLastStandArmy&);
+        bool bLastStand;
+    } cases[] = {
+        {"one led division of five standing", [](SLastStandArmy&) {}, true},
+        {"not engaged", [](SLastStandArmy& a) { a.force.pArmy->m_bEngaged = false; }, false},
+        {"leaders already may fall", [](SLastStandArmy& a) { a.force.pArmy->m_bLeadersMayFall = true; }, false},
+        {"two led divisions", [](SLastStandArmy& a) { a.leaders[0]->m_bRouted = false; }, false},
+        {"only three standing",
+         [](SLastStandArmy& a) {
+             a.force.pArmy->GetDivisions()[0]->m_bRouted = true;
+             a.force.pArmy->GetDivisions()[1]->m_bRouted = true;
+         },
+         false},
+        {"the led division frozen",
+         [](SLastStandArmy& a) { a.force.pArmy->GetDivisions()[4]->m_nSpecialState = 2; }, false},
+    };
+    for (const auto& c : cases) {
+        SLastStandArmy army;
+        c.change(army);
+        army.soldiers[4]->CountAsLost();
+        EXPECT_EQ(army.force.battalions[4]->m_bLastStand, c.bLastStand) << c.pszCase;
+        EXPECT_EQ(army.force.pArmy->m_bLastStandCalled, c.bLastStand) << c.pszCase;
+        EXPECT_EQ(army.force.pArmy->m_bLeadersMayFall, c.bLastStand || &c == &cases[2]) << c.pszCase;
+    }
+}
+
+TEST(UnitMorale, AFallenGeneralIsNotedOnceWithHisCommanderAndASoldierNever)
+{
+    TEST_ResetBattleClock();
+    CPerson commander(false);
+    SUnitForce general(0, 6, 0);
+    general.pDivision->m_pCommander = &commander;
+    CUnit& leader = Figure(general, 3);
+    CUnit& soldier = Figure(general, 4);
+    soldier.m_nHitPoints = -10;
+    soldier.Die();
+    EXPECT_EQ(commander.GetBattleFalls(), 0);
+    ASSERT_TRUE(leader.IsArmyGeneral());
+    leader.m_nHitPoints = -10;
+    for (int i = 0; i < 5; ++i) leader.Die();
+    EXPECT_EQ(commander.GetBattleFalls(), 1);
 }
