@@ -232,10 +232,28 @@ CPt2i CUnit::GetStructureApproachPoint(const CTerrain* pStructure) const
         offset.SetFromOrientation(m_Facing.GetOpposite(), 32, true);
         return m_ptPosition + offset;
     }
-    // The side of the structure that faces the unit, 16 in front of it.
-    const CRect bounds = Inflated(pStructure->GetShapeBounds(false, 0), 16);
-    return CPt2i(std::clamp(m_ptPosition.x, bounds.left, bounds.right - 1),
-                 std::clamp(m_ptPosition.y, bounds.top, bounds.bottom - 1));
+    // The nearest rectangle of the structure's shape (the first of equals), inflated by 16.
+    long long nBest = -1;
+    CRect nearest;
+    pStructure->ForEachShapeRect([&](const CRect& rc) {
+        const CPt2i closest(std::clamp(m_ptPosition.x, rc.left, rc.right - 1),
+                            std::clamp(m_ptPosition.y, rc.top, rc.bottom - 1));
+        const long long nSquared = SquaredDistance(closest, m_ptPosition);
+        if (nBest < 0 || nSquared < nBest) {
+            nBest = nSquared;
+            nearest = rc;
+        }
+    });
+    if (nBest < 0) return pStructure->GetPosition();
+    const CRect r = Inflated(nearest, 16);
+    CPt2i point(std::clamp(m_ptPosition.x, r.left, r.right - 1), std::clamp(m_ptPosition.y, r.top, r.bottom - 1));
+    // The structure faces along y (north or south) or along x: its front and back lie across that axis, and
+    // the unit comes to the one on its side of the rectangle's middle.
+    if (pStructure->GetOrientation().GetCompass4() % 2 == 0)
+        point.y = 2LL * m_ptPosition.y < static_cast<long long>(r.top) + r.bottom ? r.top : r.bottom - 1;
+    else
+        point.x = 2LL * m_ptPosition.x < static_cast<long long>(r.left) + r.right ? r.left : r.right - 1;
+    return point;
 }
 
 bool CUnit::HandleNearbyStructures()

@@ -2,13 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
+#include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/BattFormation.h"
 #include "MainCode/Units/UnitFixture.h"
 #include "Math/MathUtil.h"
 
 namespace {
+
+COrientation Facing(float fAngle)
+{
+    COrientation facing;
+    facing.SetAngle(fAngle);
+    return facing;
+}
 
 class UnitMovementTest : public testing::Test {
 protected:
@@ -186,4 +195,32 @@ TEST_F(UnitMovementTest, AClimbOrderLeftShortGoesToTheFormationSlotOrTheBattalio
         EXPECT_EQ(unit.m_Order.m_nType, 1);
         EXPECT_EQ(unit.m_Order.m_ptTarget, expected) << bFormationFlag;
     }
+}
+
+TEST_F(UnitMovementTest, AStructureIsApproachedBeforeTheSideOfItsNearestShapeThatFacesTheUnit)
+{
+    CTerrain structure;
+    structure.m_apStates[0] = std::make_unique<CTerrainState>();
+    structure.m_apStates[0]->m_Footprint.push_back(CRect(100, 100, 200, 120));
+    structure.m_apStates[0]->m_Footprint.push_back(CRect(400, 100, 500, 120));
+    const struct {
+        float fStructureFacing;
+        CPt2i unit;
+        CPt2i expected;
+    } cases[] = {
+        // Facing north: the front and back are the long sides of each rectangle, inflated by 16.
+        {0.0f, CPt2i(150, 300), CPt2i(150, 135)},
+        {0.0f, CPt2i(450, 10), CPt2i(450, 84)},
+        {180.0f, CPt2i(700, 105), CPt2i(515, 84)},
+        // Facing east: the short sides.
+        {90.0f, CPt2i(140, 300), CPt2i(84, 135)},
+        {270.0f, CPt2i(460, 50), CPt2i(515, 84)},
+    };
+    for (const auto& c : cases) {
+        structure.SetOrientation(Facing(c.fStructureFacing));
+        CUnit& unit = Add(c.unit);
+        EXPECT_EQ(unit.GetStructureApproachPoint(&structure), c.expected) << c.unit.x << "," << c.unit.y;
+    }
+    CUnit& alone = Add(CPt2i(300, 300), 4, 90.0f);
+    EXPECT_EQ(alone.GetStructureApproachPoint(nullptr), CPt2i(268, 300));
 }
