@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <optional>
 #include <vector>
@@ -12,14 +13,23 @@
 template <typename T, typename TKey, typename TKeyFn>
 void ORDER_StableByKey(std::list<T*>& list, TKeyFn keyFn, bool bDescending)
 {
-    std::vector<std::pair<TKey, T*>> keyed;
-    keyed.reserve(list.size());
-    for (T* p : list) keyed.emplace_back(keyFn(p), p);
-    std::stable_sort(keyed.begin(), keyed.end(), [bDescending](const auto& a, const auto& b) {
-        return bDescending ? b.first < a.first : a.first < b.first;
+    // The keys stay where they were computed; only indices move, and the pointers go back into the
+    // list's own nodes.
+    std::vector<TKey> keys;
+    std::vector<T*> items;
+    keys.reserve(list.size());
+    items.reserve(list.size());
+    for (T* p : list) {
+        keys.push_back(keyFn(p));
+        items.push_back(p);
+    }
+    std::vector<uint32_t> order(items.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys, bDescending](uint32_t a, uint32_t b) {
+        return bDescending ? keys[b] < keys[a] : keys[a] < keys[b];
     });
-    list.clear();
-    for (auto& entry : keyed) list.push_back(entry.second);
+    auto it = list.begin();
+    for (uint32_t i : order) *it++ = items[i];
 }
 
 // The orders whose entries without a key are gathered at one end: ascending puts the keyless at the
