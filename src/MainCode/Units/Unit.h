@@ -182,6 +182,9 @@ public:
     void UpdatePath(bool bFlag);
     bool FollowPath(const COrder& order, const CPt2i& start, COrderQueue& queue, bool bFlag);
 
+    // The ambient sounds of its steps, in the order reported (a charging rider's charge first); their count.
+    int GetFootstepSounds(int anIds[2]) const;
+
     // Billboard animation and map marker (UnitAnimation.cpp).
     void InitAnimRanges();
     void AdvanceAnimFrame(int nFirst, int nLast);

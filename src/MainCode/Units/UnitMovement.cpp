@@ -8,6 +8,7 @@
 #include "MainCode/Units/battalion.h"
 #include "Math/Pt2iList.h"
 #include "Math/RandStream.h"
+#include "Sound/SoundX.h"
 
 namespace {
 
@@ -212,6 +213,11 @@ void CUnit::MoveStep()
             AdvanceActionPair();
             AddFatigue(m_Action.m_nMode);
         }
+        if (m_pSound != nullptr) {
+            int anIds[2];
+            const int nCount = GetFootstepSounds(anIds);
+            for (int i = 0; i < nCount; ++i) m_pSound->AddAmbientEvent(anIds[i], m_ptPosition);
+        }
         return;
     }
     if (m_nHitPoints <= 0) return;
@@ -229,6 +235,21 @@ void CUnit::MoveStep()
         m_ArrivalFacing = m_Action.m_Facing;
         TurnTowardsArrivalFacing(true);
     }
+}
+
+int CUnit::GetFootstepSounds(int anIds[2]) const
+{
+    if (IsMountedType()) {
+        if (m_Action.m_nType != 2) {
+            anIds[0] = 13;
+            return 1;
+        }
+        anIds[0] = 11;
+        anIds[1] = 13;
+        return 2;
+    }
+    anIds[0] = m_nUnitType == 5 ? 12 : 14;
+    return 1;
 }
 
 bool CUnit::TryStepBack(int nLength)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/BattFormation.h"
@@ -223,4 +224,22 @@ TEST_F(UnitMovementTest, AStructureIsApproachedBeforeTheSideOfItsNearestShapeTha
     }
     CUnit& alone = Add(CPt2i(300, 300), 4, 90.0f);
     EXPECT_EQ(alone.GetStructureApproachPoint(nullptr), CPt2i(268, 300));
+}
+
+TEST_F(UnitMovementTest, FootstepsSoundByTypeWithTheChargeFirst)
+{
+    const struct {
+        int nType;
+        int nAction;
+        std::vector<int> expected;
+    } cases[] = {
+        {0, 6, {13}}, {7, 2, {11, 13}}, {2, 2, {11, 13}}, {5, 2, {12}}, {4, 6, {14}}, {3, 2, {14}},
+    };
+    for (const auto& c : cases) {
+        CUnit& unit = Add(CPt2i(300, 300), c.nType);
+        unit.m_Action.m_nType = c.nAction;
+        int anIds[2] = {};
+        const int nCount = unit.GetFootstepSounds(anIds);
+        EXPECT_EQ(std::vector<int>(anIds, anIds + nCount), c.expected) << c.nType << " " << c.nAction;
+    }
 }
