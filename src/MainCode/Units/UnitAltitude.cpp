@@ -2,11 +2,14 @@
 #include <cmath>
 
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Battlefield/TerrainList.h"
 #include "MainCode/Units/Unit.h"
 #include "System/Log.h"
 
 namespace {
+
+constexpr double WALL_UPPER_HEIGHT = 148.0;
 // The trace line of the altitude step, checked against the threshold before any formatting: the step
 // runs for every unit in every frame.
 void TraceAltitude(const char* pszLine)
@@ -64,8 +67,22 @@ void CUnit::UpdateAltitude()
         s_Standing.Clear();
         m_pBattlefield->CollectStandingStructuresAt(m_ptPosition, s_Standing, true);
         m_pStandingOn = s_Standing.GetCount() > 0 ? s_Standing.GetAt(0) : nullptr;
-        if (m_pStandingOn != nullptr) m_nStructureFlags |= UNIT_ON_STRUCTURE;
-        else m_nStructureFlags &= ~(UNIT_ON_STRUCTURE | UNIT_UPPER_LEVEL);
+        s_Standing.Clear();
+        if (m_pStandingOn == nullptr) {
+            m_nStructureFlags &= ~(UNIT_ON_STRUCTURE | UNIT_UPPER_LEVEL);
+        } else if (m_pStandingOn->IsWallLike()) {
+            // A wall has two levels over the ground: its walk on top, 148 up, and its foot. A unit stays up
+            // while it was up and its last altitude lies above half that height.
+            const double dFoot = m_pBattlefield->GetAltitude(m_ptPosition, false, false, this);
+            const bool bUpper = (m_nStructureFlags & UNIT_UPPER_LEVEL) != 0 && m_dLastAltitude > 0.0 &&
+                                m_dLastAltitude >= dFoot + WALL_UPPER_HEIGHT / 2;
+            dAltitude = bUpper ? dFoot + WALL_UPPER_HEIGHT : dFoot;
+            m_nStructureFlags |= UNIT_ON_STRUCTURE;
+            if (!bUpper) m_nStructureFlags &= ~UNIT_UPPER_LEVEL;
+        } else {
+            // Keeps, gates and platforms: the height over the structure, on its one level.
+            m_nStructureFlags = (m_nStructureFlags | UNIT_ON_STRUCTURE) & ~UNIT_UPPER_LEVEL;
+        }
     }
     m_dHeight = dAltitude;
     m_bOnSlowGround = m_pBattlefield->GetGround().IsSlowGround(m_ptPosition);

@@ -243,3 +243,41 @@ TEST_F(UnitMovementTest, FootstepsSoundByTypeWithTheChargeFirst)
         EXPECT_EQ(std::vector<int>(anIds, anIds + nCount), c.expected) << c.nType << " " << c.nAction;
     }
 }
+
+TEST_F(UnitMovementTest, OnAWallAUnitStaysOnTheUpperLevelOnlyWhileItWasUp)
+{
+    const auto place = [this](unsigned nFlags, const CRect& rect) {
+        auto pTerrain = std::make_unique<CTerrain>();
+        pTerrain->m_apStates[0] = std::make_unique<CTerrainState>();
+        pTerrain->m_apStates[0]->m_Footprint.push_back(rect);
+        pTerrain->m_ptPosition = rect.GetCenter();
+        pTerrain->m_nFlags = nFlags;
+        pTerrain->m_ExtensionRects.push_back(rect);
+        m_field.GetStructures().Add(std::move(pTerrain));
+    };
+    place(TERRAIN_WALL_PIECE, CRect(1200, 300, 1300, 400));
+    place(TERRAIN_KEEP, CRect(1500, 300, 1600, 400));
+    m_field.FinalizeTerrain();
+    const struct {
+        CPt2i at;
+        bool bWasUp;
+        double dLastAltitude;
+        double dAltitude;
+        int nBits;
+    } cases[] = {
+        {CPt2i(1250, 350), false, 148.0, 0.0, UNIT_ON_STRUCTURE},
+        {CPt2i(1250, 350), true, 148.0, 148.0, UNIT_ON_STRUCTURE | UNIT_UPPER_LEVEL},
+        {CPt2i(1250, 350), true, 73.0, 0.0, UNIT_ON_STRUCTURE},
+        {CPt2i(1550, 350), true, 148.0, 0.0, UNIT_ON_STRUCTURE},
+        {CPt2i(1550, 600), true, 148.0, 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        CUnit& unit = Add(c.at);
+        unit.m_nStructureFlags = c.bWasUp ? UNIT_UPPER_LEVEL : 0;
+        unit.m_dHeight = c.dLastAltitude;
+        unit.m_bAltitudeDirty = true;
+        unit.UpdateAltitude();
+        EXPECT_DOUBLE_EQ(unit.m_dHeight, c.dAltitude) << c.at.x << " " << c.bWasUp << " " << c.dLastAltitude;
+        EXPECT_EQ(unit.m_nStructureFlags & (UNIT_ON_STRUCTURE | UNIT_UPPER_LEVEL), c.nBits) << c.at.x;
+    }
+}
