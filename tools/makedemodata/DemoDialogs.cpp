@@ -133,7 +133,7 @@ bool WritePersonnelSheet()
             return false;
     return SaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", Cells(600, 330, {0x00283038}, false)) &&
            SaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", Cells(600, 330, {0x00283038}, false)) &&
-           SaveButton("images\\cmn\\dlgPersonalInfo_heads_cut_btn.bmp", 44, 22, u"Heads");
+           SaveButton("images\\cmn\\dlgPersonalInfo_heads_cut_btn.bmp", 60, 22, u"Heads");
 }
 
 } // namespace
