@@ -18,6 +18,26 @@ constexpr uint8_t DEFAULT_RANGES[2 * CUnit::ANIM_PAIRS] = {1,  10, 1,  10, 10, 1
 // Type 8 has a short image set, frames 0 to 34.
 constexpr uint8_t SHORT_RANGES[2 * CUnit::ANIM_PAIRS] = {1,  10, 1,  10, 10, 1,  11, 20, 11, 20, 21, 30,
                                                          21, 30, 23, 28, 0,  0,  25, 34, 25, 34, 1,  10};
+// The foot sets (captain, light and heavy infantry): twelve frames a step, 44 frames.
+constexpr uint8_t FOOT_RANGES[2 * CUnit::ANIM_PAIRS] = {1,  12, 1,  12, 12, 1,  13, 22, 13, 22, 23, 32,
+                                                        23, 32, 25, 30, 0,  0,  33, 44, 33, 44, 1,  12};
+// The archers' set: the foot set with its draw and loose after the fall, frames 45 to 56.
+constexpr uint8_t ARCHER_RANGES[2 * CUnit::ANIM_PAIRS] = {1,  12, 1,  12, 12, 1,  13, 22, 13, 22, 23, 32,
+                                                          23, 32, 45, 56, 0,  0,  33, 44, 33, 44, 1,  12};
+// The riflemen's set: aim, fire and reload, frames 45 to 60.
+constexpr uint8_t RIFLE_RANGES[2 * CUnit::ANIM_PAIRS] = {1,  12, 1,  12, 12, 1,  13, 22, 13, 22, 23, 32,
+                                                         23, 32, 45, 60, 0,  0,  33, 44, 33, 44, 1,  12};
+
+const uint8_t* RangesOfType(int nType)
+{
+    switch (nType) {
+    case 3: case 4: case 5: return FOOT_RANGES;
+    case 6: return ARCHER_RANGES;
+    case 8: return SHORT_RANGES;
+    case 9: return RIFLE_RANGES;
+    default: return DEFAULT_RANGES;
+    }
+}
 
 CUnit::MarkerMapping s_pfnMarkerMapping = nullptr;
 
@@ -31,7 +51,7 @@ void CUnit::SetMarkerMapping(MarkerMapping pfnMapping)
 void CUnit::InitAnimRanges()
 {
     if (m_nUnitType < 0 || m_nUnitType >= TYPE_COUNT) return;
-    std::memcpy(m_nAnimRanges, m_nUnitType == 8 ? SHORT_RANGES : DEFAULT_RANGES, sizeof m_nAnimRanges);
+    std::memcpy(m_nAnimRanges, RangesOfType(m_nUnitType), sizeof m_nAnimRanges);
 }
 
 void CUnit::AdvanceAnimFrame(int nFirst, int nLast)

@@ -1,6 +1,7 @@
 // Tests of the unit record: statistics by type and civilisation, identity, targets, counters, morale and death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -358,4 +359,34 @@ TEST(UnitMorale, AFallenGeneralIsNotedOnceWithHisCommanderAndASoldierNever)
     leader.m_nHitPoints = -10;
     for (int i = 0; i < 5; ++i) leader.Die();
     EXPECT_EQ(commander.GetBattleFalls(), 1);
+}
+
+TEST(UnitAnimation, EachTypeHasItsRowInTheCommonLayout)
+{
+    TEST_ResetBattleClock();
+    SUnitForce force;
+    const struct {
+        int nType;
+        int nShotFirst, nShotLast, nLastFrame;
+    } cases[] = {
+        {0, 23, 28, 40}, {7, 23, 28, 40}, {3, 25, 30, 44}, {5, 25, 30, 44},
+        {6, 45, 56, 56}, {8, 23, 28, 34}, {9, 45, 60, 60},
+    };
+    for (const auto& c : cases) {
+        const CUnit& unit = Figure(force, c.nType);
+        const uint8_t* r = unit.m_nAnimRanges;
+        EXPECT_EQ(r[14], c.nShotFirst) << c.nType;
+        EXPECT_EQ(r[15], c.nShotLast) << c.nType;
+        EXPECT_EQ(*std::max_element(r, r + 2 * CUnit::ANIM_PAIRS), c.nLastFrame) << c.nType;
+        // The back step plays the walk backwards; dying and falling share their frames; the idle pair is still.
+        EXPECT_EQ(r[4], r[1]) << c.nType;
+        EXPECT_EQ(r[5], r[0]) << c.nType;
+        EXPECT_EQ(r[18], r[20]) << c.nType;
+        EXPECT_EQ(r[16], r[17]) << c.nType;
+    }
+    CUnit& other = Figure(force, 4);
+    other.m_nUnitType = 12;
+    other.m_nAnimRanges[0] = 77;
+    other.InitAnimRanges();
+    EXPECT_EQ(other.m_nAnimRanges[0], 77);
 }
