@@ -27,10 +27,8 @@ CCampaignData& Campaign(bool bLarge)
 void BM_ClanTurnUpdates(benchmark::State& state)
 {
     CCampaignData& campaign = Campaign(state.range(0) > BENCH_SMALL_CAMPAIGN.nClans);
-    const CNationList clans = campaign.m_NationList;
-    for (auto _ : state)
-        for (CNation* pNation : clans) pNation->TurnUpdate();
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(clans.size()));
+    for (auto _ : state) campaign.UpdateClanTurns();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(campaign.m_NationList.size()));
 }
 BENCHMARK(BM_ClanTurnUpdates)->Arg(15)->Arg(60)->Unit(benchmark::kMicrosecond);
 

@@ -28,8 +28,7 @@ void RunSeason(CCampaignData& campaign)
         if (pNation && nId != campaign.m_nPlayerNationID && !pNation->m_pRuler)
             pNation->MakeNewRuler(-1, CPersonList());
     }
-    for (int nId : ClanIds(campaign))
-        if (CNation* pNation = campaign.m_NationList.FindByID(nId)) pNation->TurnUpdate();
+    campaign.UpdateClanTurns();
     campaign.AdvanceMonths(3);
     campaign.m_CastleList.UpdateConstruction();
 }

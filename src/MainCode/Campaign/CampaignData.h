@@ -107,6 +107,9 @@ public:
     // The calendar (CampaignTimeStep.cpp): each month the check, the date, births, coming of age and
     // deaths of old age, and the check again.
     void AdvanceMonths(int nCount);
+    // Each clan's turn update in clan-list order (a clan removed meanwhile is skipped), the persons'
+    // family ties indexed once for all of them.
+    void UpdateClanTurns();
     void CheckNewborns();
     void CheckComingOfAge();
     void CheckNaturalDeaths();

@@ -6,6 +6,7 @@
 #include "MainCode/Campaign/CampaignListener.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/FamilyIndex.h"
 #include "MainCode/Persons/Person.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
@@ -77,6 +78,16 @@ long long CCampaignData::GetNaturalDeathChance(int nAge)
     if (n <= 0) return 0;
     const long long x = n * n * 10000 / 1600;
     return x * x / 10000;
+}
+
+void CCampaignData::UpdateClanTurns()
+{
+    std::vector<int> ids;
+    for (const CNation* pNation : m_NationList)
+        if (pNation) ids.push_back(pNation->m_nId);
+    const CFamilyIndex family(m_PersonList);
+    for (int nId : ids)
+        if (CNation* pNation = m_NationList.FindByID(nId)) pNation->TurnUpdate(&family);
 }
 
 void CCampaignData::AdvanceMonths(int nCount)

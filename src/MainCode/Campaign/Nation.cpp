@@ -2,10 +2,12 @@
 #include "MainCode/Campaign/Nation.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
 #include "MainCode/Campaign/Castle.h"
+#include "MainCode/Persons/FamilyIndex.h"
 #include "Math/RandStream.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Persons/Person.h"
@@ -65,24 +67,31 @@ void CNation::SetCultureMinister(CPerson* pPerson)
 }
 
 void CNation::GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool bOtherClans, bool bChildren,
-                             bool bSpouse) const
+                             bool bSpouse, const CFamilyIndex* pIndex) const
 {
     (void)nFlag;
     if (!GetCapital() || !m_pRuler) return;
     if (bWithRuler) out.Add(m_pRuler);
     if (!m_pCampaign) return;
-    for (CPerson* pPerson : m_pCampaign->m_PersonList) {
-        if (!pPerson || pPerson == m_pRuler || !pPerson->m_bAlive || !pPerson->IsCloseRelativeOf(m_pRuler)) continue;
-        if (pPerson->m_nNationId != m_nId && !bOtherClans) continue;
-        if (pPerson->IsChild(true) && !bChildren) continue;
-        if (pPerson->IsRuler()) continue;
-        if (pPerson->m_nId == m_pRuler->m_nSpouseId && !bSpouse) continue;
+    auto consider = [&](CPerson* pPerson) {
+        if (!pPerson || pPerson == m_pRuler || !pPerson->m_bAlive || !pPerson->IsCloseRelativeOf(m_pRuler)) return;
+        if (pPerson->m_nNationId != m_nId && !bOtherClans) return;
+        if (pPerson->IsChild(true) && !bChildren) return;
+        if (pPerson->IsRuler()) return;
+        if (pPerson->m_nId == m_pRuler->m_nSpouseId && !bSpouse) return;
         // Before the first person younger than him, so relatives stand oldest first.
         const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
         const auto it = std::find_if(out.begin(), out.end(),
                                      [nAge](const CPerson* p) { return p && p->GetAge(PERSON_CURRENT_YEAR) < nAge; });
         out.Insert(it, pPerson);
+    };
+    if (!pIndex) {
+        for (CPerson* pPerson : m_pCampaign->m_PersonList) consider(pPerson);
+        return;
     }
+    std::vector<CPerson*> candidates;
+    pIndex->CollectCloseRelativeCandidates(*m_pRuler, candidates);
+    for (CPerson* pPerson : candidates) consider(pPerson);
 }
 
 void CNation::CollectPersons(CPersonList& out, bool bAvailableOnly, bool bWithUnaffiliated, int nLoyaltyAbove,

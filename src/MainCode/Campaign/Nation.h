@@ -18,6 +18,7 @@
 
 class CCampaignData;
 class CCastle;
+class CFamilyIndex;
 class CFile;
 class CJob;
 class CWorldArmy;
@@ -96,8 +97,9 @@ public:
     void GetMostPopularPersons(CPersonList& out, int n, int nPerCastle, bool bWithOfficials, bool bWithRuler) const;
     // Up to two persons: this clan's candidate (a man or a woman by one draw) and his match in the other.
     void FindMarriageCandidates(const CNation* pOther, CPersonList& out) const;
+    // The ruler's close relatives, oldest first; the index, when given, replaces the scan of all persons.
     void GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool bOtherClans, bool bChildren,
-                        bool bSpouse) const;
+                        bool bSpouse, const CFamilyIndex* pIndex = nullptr) const;
     void CollectPersons(CPersonList& out, bool bAvailableOnly, bool bWithUnaffiliated, int nLoyaltyAbove,
                         bool bWithRetainers) const;
     // The clan's persons who would follow the person in a rebellion.
@@ -142,14 +144,15 @@ public:
                               int nRange) const;
 
     // The turn update and gifts (NationTurn.cpp).
-    void TurnUpdate();
+    // The index, when given, spares a pass over all persons (see CCampaignData::UpdateClanTurns).
+    void TurnUpdate(const CFamilyIndex* pIndex = nullptr);
     void UpdateAssessment(CCampaignData& campaign);
     void DriftOfficialsTraits();
     void DistributeGifts(CPersonList recipients);
     void GetOfficials(bool bWithRuler, CPersonList& out) const;
     int CountMarriageTiesWith(const CNation* pOther) const;
     // Clan id (the first clan its spouse served) -> marriage ties, from one pass over the persons.
-    std::map<int, int> CountMarriageTiesWithAll() const;
+    std::map<int, int> CountMarriageTiesWithAll(const CFamilyIndex* pIndex = nullptr) const;
     // Relations (NationRelations.cpp). The stored value towards the clan, 50 when none is stored.
     int GetRelation(const CNation* pOther) const;
     // Both ways, from the value GetRelation reports, kept within 0..100; nothing towards itself.

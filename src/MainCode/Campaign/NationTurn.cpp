@@ -11,6 +11,7 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/FamilyIndex.h"
 #include "MainCode/Persons/Person.h"
 #include "Math/RandStream.h"
 
@@ -26,7 +27,7 @@ int Draw(int nLo, int nHi)
 }
 } // namespace
 
-void CNation::TurnUpdate()
+void CNation::TurnUpdate(const CFamilyIndex* pIndex)
 {
     if (!m_pCampaign) return;
     UpdateAssessment(*m_pCampaign);
@@ -36,7 +37,7 @@ void CNation::TurnUpdate()
     DriftOfficialsTraits();
     if (m_pCampaign->m_CampaignMonth.GetMonth() == 0) m_bEmperorVisited = 0;
     Draw(1, 12);
-    const std::map<int, int> ties = CountMarriageTiesWithAll();
+    const std::map<int, int> ties = CountMarriageTiesWithAll(pIndex);
     const CNationList clans = m_pCampaign->m_NationList;
     for (CNation* pOther : clans)
         if (pOther && pOther != this) DriftRelationWith(*pOther, ties);
@@ -173,20 +174,24 @@ void CNation::GetOfficials(bool bWithRuler, CPersonList& out) const
         if (pPerson) out.Add(pPerson);
 }
 
-std::map<int, int> CNation::CountMarriageTiesWithAll() const
+std::map<int, int> CNation::CountMarriageTiesWithAll(const CFamilyIndex* pIndex) const
 {
     std::map<int, int> ties;
     if (!m_pCampaign) return ties;
     CPersonList family;
-    GetRoyalFamily(true, 0, family, true, false, false);
+    GetRoyalFamily(true, 0, family, true, false, false, pIndex);
     if (family.empty()) return ties;
     std::unordered_map<int, const CPerson*> spouses;
     for (const CPerson* pMember : family)
         if (pMember && pMember->m_nSpouseId != -1) spouses.emplace(pMember->m_nSpouseId, nullptr);
-    for (const CPerson* pPerson : m_pCampaign->m_PersonList) {
-        if (!pPerson) continue;
-        const auto it = spouses.find(pPerson->m_nId);
-        if (it != spouses.end() && !it->second) it->second = pPerson;
+    if (pIndex) {
+        for (auto& entry : spouses) entry.second = pIndex->FindById(entry.first);
+    } else {
+        for (const CPerson* pPerson : m_pCampaign->m_PersonList) {
+            if (!pPerson) continue;
+            const auto it = spouses.find(pPerson->m_nId);
+            if (it != spouses.end() && !it->second) it->second = pPerson;
+        }
     }
     for (const CPerson* pMember : family) {
         if (!pMember || pMember->m_nSpouseId == -1) continue;
