@@ -3,7 +3,8 @@
 # menu's escape menu asks before it goes to the main menu; 'n' answers no and leaves the escape menu
 # open, whose item asks again; yes goes to the main menu, whose frame ('r') matches the one the shell
 # composes. In the dialog host: a save name typed with refused characters, three help pages leafed
-# and closed, and the recruitment slider dragged and confirmed.
+# and closed, the recruitment slider dragged and confirmed, and the lobby's person sheet with its
+# recruitment confirmed.
 # Usage: DialogsEndToEnd.sh TORVASK MAKEDEMODATA SHELLTESTS DIALOGHOST
 set -euo pipefail
 
@@ -121,4 +122,11 @@ xdotool mouseup 1
 sleep 0.3
 xdotool mousemove 773 660 click 1
 host_says 'dialog 36 closed m_bOk=1 type=0 count=41 budget=469'
+# The lobby's person sheet opens the recruitment at once; its OK is what the sheet reports when a
+# press beside its buttons closes it.
+start_host personnel lobby=1 budget=500 timeout=60000
+xdotool mousemove 773 660 click 1
+sleep 0.5
+xdotool mousemove 400 300 click 1
+host_says 'dialog 37 closed m_bRecruited=1'
 echo "PASS"
