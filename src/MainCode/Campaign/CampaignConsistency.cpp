@@ -27,6 +27,7 @@ struct CCampaignData::SCheckIndex {
     std::unordered_map<int, CPerson*> personsById;
     std::unordered_map<int, const CNation*> nationsById;
     std::unordered_set<const CPerson*> housed; // persons listed among their own castle's residents
+    std::vector<CPerson*> persons;              // the campaign's persons in list order
 
     explicit SCheckIndex(const CCampaignData& campaign)
     {
@@ -36,8 +37,11 @@ struct CCampaignData::SCheckIndex {
             for (const CPerson* pPerson : pArmy->m_Persons)
                 if (pPerson) armyOfPerson.emplace(pPerson->m_nId, pArmy);
         }
-        for (CPerson* pPerson : campaign.m_PersonList)
+        persons.reserve(campaign.m_PersonList.size());
+        for (CPerson* pPerson : campaign.m_PersonList) {
+            persons.push_back(pPerson);
             if (pPerson) personsById.emplace(pPerson->m_nId, pPerson);
+        }
         for (const CNation* pNation : campaign.m_NationList)
             if (pNation) nationsById.emplace(pNation->m_nId, pNation);
         for (const CCastle* pCastle : campaign.m_CastleList)
@@ -86,7 +90,9 @@ bool CCampaignData::CheckConsistency()
             pCastle->SendPersonTo(pGovernor, pCastle, NO_POINT, true);
     }
     std::vector<int> removed;
-    for (CPerson* pPerson : std::vector<CPerson*>(m_PersonList.begin(), m_PersonList.end()))
+    // The castles' repairs above move persons but never add or remove one: the index's copy of the
+    // list still holds.
+    for (CPerson* pPerson : index.persons)
         if (pPerson && pPerson->m_bAlive && pPerson->m_nId != m_nPendingDeathID) CheckPerson(*pPerson, removed, index);
     LetDie(removed, 0);
     CheckSpecialItems();
