@@ -13,6 +13,7 @@
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/UnitList.h"
 #include "Math/RandStream.h"
+#include "BenchScenarioRandom.h"
 
 namespace {
 
@@ -21,19 +22,6 @@ constexpr int HEIGHT = 16000;
 constexpr int PATH_CELL = 200;
 constexpr int UNITS = 4000;
 constexpr int CLUSTERS = 20;
-
-// A deterministic generator of the scenario (not the game's streams, which the code under test uses).
-class CScenarioRandom {
-public:
-    int Next(int nRange)
-    {
-        m_uState = m_uState * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((m_uState >> 33) % static_cast<uint64_t>(nRange));
-    }
-
-private:
-    uint64_t m_uState = 12345;
-};
 
 // A 20000 x 16000 map of free ground with its grid of cells.
 void InitMap(CBattlefield& field)
@@ -54,7 +42,7 @@ public:
     CUnitScenario()
     {
         InitMap(m_field);
-        CScenarioRandom random;
+        CScenarioRandom random(12345);
         for (int c = 0; c < CLUSTERS; ++c)
             m_centres.push_back(CPt2i(1000 + random.Next(WIDTH - 2000), 1000 + random.Next(HEIGHT - 2000)));
         for (int i = 0; i < UNITS; ++i)
@@ -145,7 +133,7 @@ void BM_StructureFrame(benchmark::State& state)
     InitMap(field);
     MATH_SeedRandom(RAND_STREAM_MAIN, 1);
     const unsigned anKinds[] = {0x100000, 0x1000, 0x1000000, 0x40000000, 0x2};
-    CScenarioRandom random;
+    CScenarioRandom random(12345);
     const CTerrainRectRecord record;
     for (int i = 0; i < nCount; ++i)
     {

@@ -17,6 +17,7 @@
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
+#include "BenchScenarioRandom.h"
 #include "System/File.h"
 
 namespace {
@@ -27,19 +28,6 @@ constexpr int UNITS_PER_BATTALION = 20;
 constexpr int BATTALIONS_PER_DIVISION = 4;
 // Short enough that no division arrives before its next order on any size of field.
 constexpr int TICKS_PER_ORDER = 100;
-
-// A deterministic generator of the scenario (not the game's streams, which the code under test uses).
-class CScenarioRandom {
-public:
-    int Next(int nRange)
-    {
-        m_uState = m_uState * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((m_uState >> 33) % static_cast<uint64_t>(nRange));
-    }
-
-private:
-    uint64_t m_uState = 4242;
-};
 
 // A square field of free ground for n units at constant density, with a wall across the middle half of
 // every fifth row of path cells; the army's divisions of four battalions of twenty, placed in blocks.
@@ -122,7 +110,7 @@ private:
     std::vector<std::unique_ptr<CUnit>> m_Units;
     CBattlefield m_Field;
     std::vector<CDivision*> m_Divisions;
-    CScenarioRandom m_Random;
+    CScenarioRandom m_Random{4242};
     int m_nSide = 0;
 };
 

@@ -44,5 +44,13 @@ public:
     int32_t y = 0;
 };
 
+// The squared distance between two points, in 64 bits so that no coordinate difference overflows.
+constexpr long long MATH_SquaredDistance(const CPt2i& a, const CPt2i& b)
+{
+    const long long dx = a.x - static_cast<long long>(b.x);
+    const long long dy = a.y - static_cast<long long>(b.y);
+    return dx * dx + dy * dy;
+}
+
 // Stands for "no point" throughout the system.
 inline constexpr CPt2i PT2I_NONE(-1000, -1000);

@@ -120,6 +120,8 @@ public:
     bool UsesNormalFootprint() const;
     // The cell query of the rectangle with the slow-ground bit of the battlefield.
     int QueryCells(const CRect& rect) const;
+    // The level the unit's lines and paths are tested on: 2 on a structure's upper level, else 1.
+    int GetLayer() const { return (m_nStructureFlags & UNIT_UPPER_LEVEL) != 0 ? 2 : 1; }
 
     // Combat ratings (UnitRatings.cpp).
     int GetEngageRange() const;

@@ -9,22 +9,6 @@
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
 
-namespace {
-
-long long SquaredDistance(const CPt2i& a, const CPt2i& b)
-{
-    const long long dx = a.x - static_cast<long long>(b.x);
-    const long long dy = a.y - static_cast<long long>(b.y);
-    return dx * dx + dy * dy;
-}
-
-int Layer(const CUnit& unit)
-{
-    return (unit.m_nStructureFlags & UNIT_UPPER_LEVEL) != 0 ? 2 : 1;
-}
-
-} // namespace
-
 void CUnitList::Remove(CUnit* pUnit)
 {
     m_Items.erase(std::remove(m_Items.begin(), m_Items.end(), pUnit), m_Items.end());
@@ -75,7 +59,7 @@ int CUnitList::Count(bool bFitOnly, bool bAliveOnly, int nLayer) const
 {
     int nCount = 0;
     for (const CUnit* pUnit : m_Items) {
-        if (nLayer != -1 && Layer(*pUnit) != nLayer) continue;
+        if (nLayer != -1 && pUnit->GetLayer() != nLayer) continue;
         if ((bFitOnly || bAliveOnly) && !pUnit->m_bAlive) continue;
         if (bFitOnly && (pUnit->m_nRecoverTicks != 0 || pUnit->m_bRouted)) continue;
         ++nCount;
@@ -202,11 +186,11 @@ CUnit* CUnitList::FindNearestFreeTarget(const CPt2i& from, int nMaxDistance, int
                              : pUnit->IsDivisionCommander() ? 2 * nMaxAttackers : nMaxAttackers;
         if (pUnit->m_FirstAttackers.GetSize() >= nAllowed) continue;
         if (!bAnyArea && !area.Contains(pUnit->GetPosition())) continue;
-        const long long nSquared = SquaredDistance(from, pUnit->GetPosition());
+        const long long nSquared = MATH_SquaredDistance(from, pUnit->GetPosition());
         if (nSquared > nBest) continue;
         // The line test last: it is the dear one, and no draw depends on the order of the tests.
         if (bNeedClearLine && pUnit->m_pBattlefield != nullptr &&
-            pUnit->m_pBattlefield->IsLineBlocked(from, pUnit->GetPosition(), Layer(*pUnit), true))
+            pUnit->m_pBattlefield->IsLineBlocked(from, pUnit->GetPosition(), pUnit->GetLayer(), true))
             continue;
         nBest = nSquared;
         pBest = pUnit;

@@ -19,13 +19,6 @@ bool IsFree(int nFlags)
     return nFlags == 0 || ((nFlags & CELL_CROSSING) != 0 && (nFlags & CELL_ALLY) != 0);
 }
 
-long long SquaredDistance(const CPt2i& a, const CPt2i& b)
-{
-    const long long dx = a.x - static_cast<long long>(b.x);
-    const long long dy = a.y - static_cast<long long>(b.y);
-    return dx * dx + dy * dy;
-}
-
 // The 45-degree sector of a difference in degrees, floored, modulo 8 with its sign kept.
 int Sector45(double dDegrees)
 {
@@ -91,7 +84,7 @@ bool CUnit::TryMoveTo(const CVector2D& position)
     int nFlags = QueryCells(rect);
     if (m_pBattlefield != nullptr) {
         const CPt2i crossing = m_pBattlefield->GetGround().FindNearestCrossingPoint(point);
-        if (crossing == PT2I_NONE || SquaredDistance(crossing, point) > 399) {
+        if (crossing == PT2I_NONE || MATH_SquaredDistance(crossing, point) > 399) {
             const CRect here(m_ptPosition.x, m_ptPosition.y, m_ptPosition.x, m_ptPosition.y);
             if (bWasOnCrossing && !m_pBattlefield->IsRectOnImpassableCell(here))
                 m_rcFootprintWide = CRect(-3, -3, 3, 3);

@@ -8,22 +8,6 @@
 #include "Math/MathUtil.h"
 #include "Math/Pt2iList.h"
 
-namespace {
-
-long long SquaredDistance(const CPt2i& a, const CPt2i& b)
-{
-    const long long dx = a.x - static_cast<long long>(b.x);
-    const long long dy = a.y - static_cast<long long>(b.y);
-    return dx * dx + dy * dy;
-}
-
-int Layer(const CUnit& unit)
-{
-    return (unit.m_nStructureFlags & UNIT_UPPER_LEVEL) != 0 ? 2 : 1;
-}
-
-} // namespace
-
 void CUnit::SetAction(uint8_t nAnimFirst, uint8_t nAnimLast, int nMode, const CPt2i& point, bool bReverse)
 {
     m_Action.m_bStarted = true;
@@ -109,7 +93,7 @@ void CUnit::StartNextOrder()
 bool CUnit::IsNear(const CPt2i& point, int nDistance, bool bAddReach) const
 {
     const long long nLimit = nDistance + static_cast<long long>(bAddReach ? m_nMeleeReach : 0);
-    return SquaredDistance(point, m_ptPosition) < nLimit * nLimit;
+    return MATH_SquaredDistance(point, m_ptPosition) < nLimit * nLimit;
 }
 
 bool CUnit::IsAtActionPoint(bool bSkipLevel, bool bCheckFacing) const
@@ -164,9 +148,9 @@ void CUnit::UpdatePath(bool bFlag)
     if (m_OrderQueue.GetCount() >= 2) {
         const CPt2i first = m_OrderQueue.GetAt(0)->m_ptTarget;
         const CPt2i second = m_OrderQueue.GetAt(1)->m_ptTarget;
-        if (!m_pBattlefield->IsLineBlocked(m_ptPosition, second, Layer(*this), true) &&
+        if (!m_pBattlefield->IsLineBlocked(m_ptPosition, second, GetLayer(), true) &&
             !m_pBattlefield->IsSegmentCrossingStructure(m_ptPosition, second) &&
-            SquaredDistance(m_ptPosition, second) <= SquaredDistance(first, second))
+            MATH_SquaredDistance(m_ptPosition, second) <= MATH_SquaredDistance(first, second))
             m_OrderQueue.PopFront();
     }
     m_nPathFailures = 0;
@@ -175,7 +159,7 @@ void CUnit::UpdatePath(bool bFlag)
 
 bool CUnit::FollowPath(const COrder& order, const CPt2i& start, COrderQueue& queue, bool bFlag)
 {
-    if (!m_pBattlefield->IsLineBlocked(start, order.m_ptTarget, Layer(*this), true)) {
+    if (!m_pBattlefield->IsLineBlocked(start, order.m_ptTarget, GetLayer(), true)) {
         queue.PushBack(new COrder(&order));
         return true;
     }
@@ -183,7 +167,7 @@ bool CUnit::FollowPath(const COrder& order, const CPt2i& start, COrderQueue& que
     static CPt2iList s_Path;
     s_Path.clear();
     const bool bEntry = (m_nOtherFlagWord & CELL_STRUCTURE_ENTRY) != 0;
-    if (!m_pBattlefield->GetUnitPath(start, order.m_ptTarget, s_Path, Layer(*this), nBudget, bEntry, false))
+    if (!m_pBattlefield->GetUnitPath(start, order.m_ptTarget, s_Path, GetLayer(), nBudget, bEntry, false))
         return false;
     CPt2i previous = start;
     COrientation facing = m_Facing;

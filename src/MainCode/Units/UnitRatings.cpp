@@ -22,11 +22,6 @@ double Distance(const CPt2i& a, const CPt2i& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-int Layer(const CUnit& unit)
-{
-    return (unit.m_nStructureFlags & UNIT_UPPER_LEVEL) != 0 ? 2 : 1;
-}
-
 bool HasFormationFlag(const CDivision* pDivision)
 {
     return pDivision != nullptr && pDivision->m_bFormationFlag;
@@ -90,7 +85,7 @@ bool CUnit::CanShootAt(const CPt2i& point, int nMaxDistance) const
 bool CUnit::HasClearLineTo(const CAttackableObj* pOther) const
 {
     return m_pBattlefield == nullptr ||
-           !m_pBattlefield->IsLineBlocked(m_ptPosition, pOther->GetPosition(), Layer(*this), true);
+           !m_pBattlefield->IsLineBlocked(m_ptPosition, pOther->GetPosition(), GetLayer(), true);
 }
 
 bool CUnit::IsFacingOpposite(const CUnit* pOther) const

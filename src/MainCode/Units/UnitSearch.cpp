@@ -13,16 +13,9 @@ namespace {
 
 constexpr unsigned GATE_KIND = 0x300000;
 
-long long SquaredDistance(const CPt2i& a, const CPt2i& b)
-{
-    const long long dx = a.x - static_cast<long long>(b.x);
-    const long long dy = a.y - static_cast<long long>(b.y);
-    return dx * dx + dy * dy;
-}
-
 int FlooredDistance(const CPt2i& a, const CPt2i& b)
 {
-    return static_cast<int>(std::floor(std::sqrt(static_cast<double>(SquaredDistance(a, b)))));
+    return static_cast<int>(std::floor(std::sqrt(static_cast<double>(MATH_SquaredDistance(a, b)))));
 }
 
 CRect Inflated(const CRect& rect, int n)
@@ -49,7 +42,7 @@ bool CUnit::IsNearOrderTarget(const CPt2i& point, int nReach) const
 {
     const CPt2i target = m_Order.m_ptTarget;
     const long long nLimit = FlooredDistance(m_ptPosition, target) + static_cast<long long>(nReach);
-    return SquaredDistance(point, target) < nLimit * nLimit;
+    return MATH_SquaredDistance(point, target) < nLimit * nLimit;
 }
 
 bool CUnit::IsOrderTargetNear() const
@@ -171,7 +164,7 @@ CPt2i CUnit::FindEscapePoint(int nRadius, const CPt2i& goal, int nDistance) cons
         offset.SetFromOrientation(COrientation(8, nSector), nDistance, true);
         const CPt2i point = m_ptPosition + offset;
         if (m_pBattlefield->IsRectOnImpassableCell(CRect(point.x, point.y, point.x, point.y))) continue;
-        const long long nSquared = SquaredDistance(point, goal);
+        const long long nSquared = MATH_SquaredDistance(point, goal);
         if (nBest < 0 || nSquared < nBest) {
             nBest = nSquared;
             best = point;
@@ -196,7 +189,7 @@ CTerrain* CUnit::FindNearestStructure(int nFlags, int nRadius, CTerrainList* pOu
     CTerrain* pBest = nullptr;
     long long nBest = 1000000;
     for (CTerrain* pTerrain : s_Found) {
-        const long long nSquared = SquaredDistance(pTerrain->GetPosition(), m_ptPosition);
+        const long long nSquared = MATH_SquaredDistance(pTerrain->GetPosition(), m_ptPosition);
         if (nSquared < nBest) {
             nBest = nSquared;
             pBest = pTerrain;
@@ -238,7 +231,7 @@ CPt2i CUnit::GetStructureApproachPoint(const CTerrain* pStructure) const
     pStructure->ForEachShapeRect([&](const CRect& rc) {
         const CPt2i closest(std::clamp(m_ptPosition.x, rc.left, rc.right - 1),
                             std::clamp(m_ptPosition.y, rc.top, rc.bottom - 1));
-        const long long nSquared = SquaredDistance(closest, m_ptPosition);
+        const long long nSquared = MATH_SquaredDistance(closest, m_ptPosition);
         if (nBest < 0 || nSquared < nBest) {
             nBest = nSquared;
             nearest = rc;
@@ -268,8 +261,8 @@ bool CUnit::HandleNearbyStructures()
     while (s_Gates.GetCount() > 0) {
         CTerrain* pNearest = nullptr;
         for (CTerrain* pTerrain : s_Gates)
-            if (pNearest == nullptr || SquaredDistance(pTerrain->GetPosition(), m_ptPosition) <
-                                           SquaredDistance(pNearest->GetPosition(), m_ptPosition))
+            if (pNearest == nullptr || MATH_SquaredDistance(pTerrain->GetPosition(), m_ptPosition) <
+                                           MATH_SquaredDistance(pNearest->GetPosition(), m_ptPosition))
                 pNearest = pTerrain;
         s_Gates.Remove(pNearest, false);
         if (!MATH_IsWithinDistance(pNearest->GetPosition(), m_ptPosition, 101)) continue;
