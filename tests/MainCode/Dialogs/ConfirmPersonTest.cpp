@@ -37,13 +37,7 @@ protected:
 TEST_F(ConfirmPersonTest, AnswersByKeyOrReleaseOverAHighlightedButton)
 {
     const int okX = 213 + 405, cancelX = 213 + 485, y = 171 + 305;
-    struct SCase {
-        const char* pszName;
-        std::vector<SDialogMessage> script;
-        bool bClosed;
-        bool bYes;
-    };
-    const SCase cases[] = {
+    const SAnswerCase cases[] = {
         {"Y", {Char(u'Y')}, true, true},
         {"n", {Char(u'n')}, true, false},
         {"OK", {Down(okX, y), Up(okX, y)}, true, true},
@@ -51,7 +45,7 @@ TEST_F(ConfirmPersonTest, AnswersByKeyOrReleaseOverAHighlightedButton)
         {"release over neither", {Down(okX, y), Up(okX - 100, y)}, false, false},
         {"the transparent corner", {Down(okX, y), Up(213 + 400, 171 + 300)}, false, false},
     };
-    for (const SCase& c : cases) {
+    for (const SAnswerCase& c : cases) {
         auto pDialog = Open(false);
         EXPECT_FALSE(Run(*pDialog, c.script)) << c.pszName;
         EXPECT_EQ(pDialog->IsClosing(), c.bClosed) << c.pszName;

@@ -26,6 +26,14 @@ inline SDialogMessage Move(int x, int y) { return {MSG_MOUSEMOVE, x, y, 0}; }
 inline SDialogMessage Char(char16_t c) { return {MSG_CHAR, 0, 0, MSG_WPARAM(c)}; }
 inline SDialogMessage Key(int nKey) { return {MSG_KEYDOWN, 0, 0, MSG_WPARAM(nKey)}; }
 
+// A row of a question's table: a message script, and whether it closes the dialog and answers yes.
+struct SAnswerCase {
+    const char* pszName;
+    std::vector<SDialogMessage> script;
+    bool bClosed;
+    bool bYes;
+};
+
 class CDialogTest : public CShellTest {
 protected:
     // Sends the script; true when any message was passed on to the owner.

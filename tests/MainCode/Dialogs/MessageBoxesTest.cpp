@@ -113,20 +113,14 @@ protected:
 TEST_F(SaveFormationTest, YesAndNoCloseByKeyOrButtonAndAReleaseBesideThemDoesNot)
 {
     const int okX = 100 + 453 + 5, cancelX = 100 + 533 + 5, y = 50 + 308 + 5;
-    struct SCase {
-        const char* pszName;
-        std::vector<SDialogMessage> script;
-        bool bClosed;
-        bool bYes;
-    };
-    const SCase cases[] = {
+    const SAnswerCase cases[] = {
         {"y", {Char(u'y')}, true, true},
         {"N closes with no", {Char(u'N')}, true, false},
         {"OK", {Down(okX, y), Up(okX, y)}, true, true},
         {"cancel", {Down(cancelX, y), Up(cancelX, y)}, true, false},
         {"release beside both", {Down(okX, y), Up(okX - 20, y)}, false, false},
     };
-    for (const SCase& c : cases) {
+    for (const SAnswerCase& c : cases) {
         CDDDlgSaveTaticForm question(CPt2i(100, 50));
         EXPECT_FALSE(Run(question, c.script)) << c.pszName;
         EXPECT_EQ(question.IsClosing(), c.bClosed) << c.pszName;

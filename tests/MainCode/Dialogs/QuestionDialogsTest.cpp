@@ -31,13 +31,7 @@ protected:
 
 TEST_F(ConfirmTest, AnswersByClickOrCharacterAndSwallowsEverything)
 {
-    struct SCase {
-        const char* pszName;
-        std::vector<SDialogMessage> script;
-        bool bClosed;
-        bool bYes;
-    };
-    const SCase cases[] = {
+    const SAnswerCase cases[] = {
         {"Y answers yes", {Char(u'Y')}, true, true},
         {"y answers yes", {Char(u'y')}, true, true},
         {"n answers no", {Char(u'n')}, true, false},
@@ -52,7 +46,7 @@ TEST_F(ConfirmTest, AnswersByClickOrCharacterAndSwallowsEverything)
         {"release without a press", {Up(OK_X + 5, BUTTON_Y + 5)}, false, false},
         {"moves and right presses", {Move(OK_X + 5, BUTTON_Y + 5), {MSG_RBUTTONDOWN, 5, 5, 0}}, false, false},
     };
-    for (const SCase& c : cases) {
+    for (const SAnswerCase& c : cases) {
         auto pConfirm = CDDDlgConfirm::NewSystemQuestion(7);
         EXPECT_FALSE(Run(*pConfirm, c.script)) << c.pszName;
         EXPECT_EQ(pConfirm->IsClosing(), c.bClosed) << c.pszName;
