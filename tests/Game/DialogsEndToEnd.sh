@@ -94,7 +94,8 @@ start_host() {
   pid=$!
   wait_for "dialog host window" host_window
   xdotool mousemove 900 80
-  sleep 1.5
+  # The window shows before the dialog's first frame; a loaded machine needs the margin.
+  sleep 3
 }
 host_says() {
   wait_for_end "in the dialog host"
@@ -109,9 +110,9 @@ host_says 'dialog 10 closed m_bOk=1 m_szBuffer="abcd"'
 
 start_host help kind=0 timeout=60000
 xdotool mousemove 850 745 click 1
-sleep 0.5
+sleep 1
 xdotool click 1
-sleep 0.5
+sleep 1
 xdotool mousemove 500 300 click 1
 host_says 'dialog 56 closed page=2 pages=3'
 
