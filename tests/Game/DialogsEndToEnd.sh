@@ -12,22 +12,6 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 makedemodata=$2 shelltests=$3 host=$4
 
-shot_of() {
-  ls screenshots/screen_"$1"-frame*.bmp >/dev/null 2>&1 && return 0
-  xdotool key r
-  return 1
-}
-try_reach() {
-  local mode=$1 presses=$2
-  for _ in $(seq "$presses"); do
-    shot_of "$mode" && break
-    alive_or_fail "the $mode mode"
-    sleep 0.05
-  done
-  ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || return 1
-  xdotool key r
-  sleep 0.3
-}
 # One main menu frame taken now (screenshots on, then off once it is written in full) matches the
 # composed one.
 menu_matches() {

@@ -92,3 +92,23 @@ wait_for_end() {
   wait "$pid" || status=$?
   pid=
 }
+
+# True when a frame of the mode has been saved; otherwise presses 'r' (screenshots on or off).
+shot_of() {
+  ls screenshots/screen_"$1"-frame*.bmp >/dev/null 2>&1 && return 0
+  xdotool key r
+  return 1
+}
+# 'r' until a frame of the mode is saved (at most $2 presses), then 'r' once more to stop: proves the
+# mode is on screen. Fails (status 1) when no frame came; fails the test when the program ended.
+try_reach() {
+  local mode=$1 presses=$2
+  for _ in $(seq "$presses"); do
+    shot_of "$mode" && break
+    alive_or_fail "the $mode mode"
+    sleep 0.05
+  done
+  ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || return 1
+  xdotool key r
+  sleep 0.3
+}
