@@ -1,6 +1,7 @@
 // CCastleList: an ordered list of castles (the campaign's list owns them, a clan's list borrows).
 #include "MainCode/Campaign/CastleList.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -241,19 +242,24 @@ CWorldArmy* CCastleList::FindNearestArmy(const CPt2i& point, const CWorldArmyLis
                                          const CNation* pNation, int nRelationFlags, int nCastleLimit,
                                          int nPointLimit) const
 {
+    // The cost from the point to an army is the same whichever castle lets the army in, so it is
+    // taken first and the castles are searched only for an army that would become the nearest.
+    const auto firstCastle = std::find_if(m_List.begin(), m_List.end(), [](const CCastle* p) { return p; });
+    if (firstCastle == m_List.end()) return nullptr;
     CWorldArmy* pBest = nullptr;
     int nBest = INT_MAX;
     for (CWorldArmy* pArmy : armies) {
         if (!pArmy || (nKind != -1 && pArmy->m_nKind != nKind)) continue;
+        const CPt2i position = pArmy->GetPosition();
+        const int nCost = (*firstCastle)->GetMoveCostBetween(point, position);
+        if (nCost > nPointLimit || nCost >= nBest) continue;
         if (pArmy->GetNation() && !pArmy->MatchesRelation(pNation, nRelationFlags, nullptr)) continue;
-        for (const CCastle* pCastle : m_List) {
-            if (!pCastle || CCastle::GetMoveCostToPoint(pCastle, pArmy->GetPosition()) > nCastleLimit) continue;
-            const int nCost = pCastle->GetMoveCostBetween(point, pArmy->GetPosition());
-            if (nCost <= nPointLimit && nCost < nBest) {
-                pBest = pArmy;
-                nBest = nCost;
-            }
-        }
+        const bool bNearCastle = std::any_of(m_List.begin(), m_List.end(), [&](const CCastle* pCastle) {
+            return pCastle && CCastle::GetMoveCostToPoint(pCastle, position) <= nCastleLimit;
+        });
+        if (!bNearCastle) continue;
+        pBest = pArmy;
+        nBest = nCost;
     }
     return pBest;
 }

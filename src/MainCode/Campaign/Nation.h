@@ -143,6 +143,16 @@ public:
     bool CollectJoiningArmies(const CPt2i& point, CWorldArmyList& out, bool bMarked, const CNationList& opponents,
                               int nRange) const;
 
+    // Army deployment and army queries (NationDeployment.cpp). The roles are filled anew each turn,
+    // nearest to the capital first; the reach test holds on both axes.
+    void AI_DeployArmies(CCampaignData& campaign);
+    void AI_CommandArmies();
+    void AI_AssignArmyRoles();
+    bool IsArmyWithinReach(const CWorldArmy* pArmy, int nRange, bool bCastles, bool bTerritory, bool bArmies) const;
+    int CountArmiesPursuing(const CWorldArmy* pArmy) const;
+    int GetTroopsInArmies() const;
+    CWorldArmy* FindArmyOfPerson(int nPersonId) const;
+
     // The turn update and gifts (NationTurn.cpp).
     // The index, when given, spares a pass over all persons (see CCampaignData::UpdateClanTurns).
     void TurnUpdate(const CFamilyIndex* pIndex = nullptr);

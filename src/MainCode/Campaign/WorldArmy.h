@@ -12,6 +12,7 @@
 
 class CCampaignData;
 class CCastle;
+class CCastleList;
 class CFile;
 class CNation;
 class CPathMapInformation;
@@ -125,9 +126,18 @@ public:
     void TickFortifyCountdown();
     bool Fortify();
     bool Unfortify();
-    // The army's own decision of the turn. Until the armies' decisions are built it holds the army
-    // where it stands.
+
+    // The army's own decision of the turn (WorldArmyAI.cpp): it only gives orders, the world map
+    // carries them out. A land army without a leader goes home.
     void DecideTurn();
+    bool EngageNearestEnemy(CCastleList* pCastles, int nMaxCost);
+    void OffensiveBehaviour();
+    void DefensiveBehaviour();
+    void ThirdModeBehaviour();
+    void ClanArmyBehaviour();
+    bool DefendCastle(CCastle* pCastle, int nRange, double dFactor);
+    bool DefendFriendlyCastles(CCastleList* pCastles, int nRange, double dFactor);
+    bool MarchToRevoltingCastle(int nLimit);
 
     CCampaignData* m_pCampaign = nullptr;
     CPathMapInformation* m_pGrid = nullptr;
@@ -187,6 +197,17 @@ private:
     void SetCommanderOfAll(int nCommanderId);
     // The leader's leadership factor, 0 without a leader.
     float GetLeaderFactor() const;
+    // Parts of the decision of the turn (WorldArmyAI.cpp).
+    void PursueAtSea();
+    bool ShouldRetreat(const CPerson& leader) const;
+    bool DefendHomeCastles();
+    void RunBehaviour(const CPerson& leader);
+    // Own-clan (F) and hostile (H) strength of the armies within travel cost 300.
+    void SumNearbyStrengths(double& dOwn, double& dHostile) const;
+    bool AvoidsStrongerEnemy(const CPerson& leader);
+    bool StopsBeforeCastle(const CPerson& leader, const CCastle& castle);
+    void CollectWeakTargets(const CCastleList& source, CCastleList& out, bool bAtMost) const;
+    void SendToNearest(const CCastleList& castles);
 
     // The base castle's id as stored, until the link pass.
     int m_nBaseCastleId = -1;

@@ -163,7 +163,3 @@ bool CWorldArmy::Unfortify()
     m_ptDestination = m_ptTarget = m_Position;
     return true;
 }
-
-void CWorldArmy::DecideTurn()
-{
-}
