@@ -60,6 +60,13 @@ public:
     // The last stand has been called, once per battle.
     bool m_bLastStandCalled = false;
 
+    // Sensing (ArmyIntelligence.cpp). Lays out the zones of the battalions in play and the perimeters of the
+    // division of the id (-1: every division), then files every living, unrouted unit of the battlefield
+    // into the lists of the rectangles that hold it, own or enemy, each list in the unit list's order.
+    void UpdateIntelligence(int nDivisionId);
+    // The battlefield weather's visibility, cut to hundredths, as last known; the sensing zones reach with it.
+    double m_dVisibility = 1.0;
+
 private:
     void CheckForEnd();
 

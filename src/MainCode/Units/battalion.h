@@ -1,13 +1,17 @@
 // CBattalion: up to twenty units that act together: the fields and steps that the battlefield and its lists use.
 #pragma once
 
-#include "MainCode/Units/Action.h"
+#include "MainCode/Campaign/Reward.h"
+#include "MainCode/Units/BattalionAction.h"
 #include "MainCode/Units/UnitList.h"
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 #include "Math/Rect.h"
 
 class CBattFormation;
+class CTerrain;
+class CPerson;
+class CBattleResults;
 class CBattlefield;
 class CDivision;
 class CUnit;
@@ -65,7 +69,7 @@ public:
     CBattlefield* m_pBattlefield = nullptr;
     const CBattFormation* m_pFormation = nullptr;
     // What it is doing now: its point (PT2I_NONE for none) and facing place the formation.
-    CAction m_Action;
+    CBattalionAction m_Action;
     // It has carried out all its orders.
     bool m_bIdle = true;
     bool m_bIsStillInTheBattlefield = true;
@@ -78,6 +82,88 @@ public:
     int m_nPassCounter = 0;
     // The rectangle it holds in the battlefield cells' object lists; empty while out of play.
     CRect m_rcConcentration;
+
+    // Areas, slow pass, morale, battle-end figures and sensing zones (BattalionAreas.cpp, BattalionMorale.cpp,
+    // BattalionZones.cpp).
+    static constexpr int ZONE_COUNT = 6;
+    // Bounds of the positions of the units neither routed nor being taken out; inverted without any.
+    CRect GetBattalionOccupiedRect() const;
+    // A square of 15 (kind 2: 20) per fit unit around its centre, cut to the occupied rectangle.
+    CRect GetBattalionConcentrationRect() const;
+    // Mean of the alive units' positions (routed ones only when asked), PT2I_NONE without any.
+    static CPt2i GetMeanPosition(const CUnitList& units, bool bIncludeRouted);
+    CPt2i GetUnitsMeanPosition(bool bIncludeRouted) const { return GetMeanPosition(m_Units, bIncludeRouted); }
+    // The base (the concentration rectangle when all zero) grown to 200 and moved along the heading turned
+    // by the offset: the far rectangle alone, or joined with the once-moved one.
+    CRect GetDirectionalZoneRect(const COrientation& offset, double dScale, bool bReplace, CRect base) const;
+    CRect GetAroundZoneRect(CRect base) const;
+    void SlowPass();
+    void AdjustMoraleOfUnits(int nDelta);
+    void ApplyMoraleOfSurroundings();
+    // The fatigue held within 0 (800 once it has reached 800) and 10000.
+    static void AddFatigue(CUnit& unit, int nAmount);
+    // Three main-stream draws per active unit when the loss is not 0.
+    void ApplyAttrition(double dLoss, double dSpread);
+    // Up to two draws per dead or routed unit that is not its commander's figure.
+    void WriteResults(CBattleResults& tally);
+    void ComputeUnitStats(double dMoraleFactor, double dFatigueFactor);
+    // Attrition's loss of a unit: no hit points, off the field and out of the cells, then routed.
+    void TakeOut(CUnit& unit);
+    // Lays out the six zones (a degenerate base: the concentration rectangle) and empties their lists.
+    void LayOutZones(const CRect& base);
+    // Groups 0 to 5: the enemies of zone g; 6 to 11: the own units of zone g - 6; each left, centre, right.
+    CUnitList m_ZoneUnits[2 * ZONE_COUNT][3];
+    CRect m_ZoneRects[ZONE_COUNT][3];
+    // Enemies around a mounted battalion at its last slow pass.
+    CUnitList m_NearEnemies;
+    double m_dEnemyPressure = 0.0;
+    CReward m_Reward;
+    // May be null; not owned.
+    CPerson* m_pCommander = nullptr;
+
+    // Engagement steps (BattalionEngagement.cpp) and the gate assault (BattalionGates.cpp). Every unit order
+    // goes through GiveOrderToUnit as a passing order.
+    void AttackFront();
+    void AttackLeft();
+    void AttackRight();
+    void AttackRear();
+    void FightAtClose();
+    bool AdvanceOnEnemy();
+    void PushIntoFront();
+    void HoldAt(const CPt2i& point);
+    void RallyOnLeader(CUnit& unit);
+    void TakeEnemyFlags();
+    void AttackEnemyGeneral();
+    void AttackEnemyLeaders();
+    void JoinAttacks();
+    // The battalion's position plus (the rectangle's centre - the position) x scale, rounded.
+    CPt2i FormationPointFor(const CRect& rect, double dScale) const;
+    CRect GetFrontZoneArea() const;
+    CRect GetFarZoneArea() const;
+    // Fills the list with the distinct fit enemies the unrouted units attack; their count over those units.
+    double GetAttackedEnemies(CUnitList& list) const;
+    // The part (0 left, 1 centre, 2 right) of the zone whose enemies outnumber the chosen one's 1.3 times.
+    int ChooseZonePart(int nZone) const;
+    // Sends up to three units to the attack points of a closed gate near the battalion; true when one went.
+    bool AssaultGates();
+    // Helpers of the engagement steps and the gate assault.
+    void AttackZone(int nZone, bool bScatter, int nActionType);
+    // Units may pick any enemy unless the division marches in column or the battalion mans defences.
+    bool MayPickFreely() const;
+    // A passing attack order to the target's position (scattered when asked), facing it.
+    void SendToAttack(CUnit& unit, const CUnit& target, bool bScatter);
+    // With fewer than four fit units a rally on the leader, else back to its slot when it strayed.
+    void RallyOrReturn(CUnit& unit);
+    // The current formation's id; 1 without one.
+    int CurrentFormationId() const;
+    // The order as the only one to carry out, taken again when done, and a hold of the passes.
+    void StartHold(int nOrderType, const CPt2i& point, const COrientation& facing, int nPasses);
+    // Units near the leader sent against him until more than needed are chosen (for the general also
+    // until none is needed any more).
+    void SendAgainstLeader(CUnit& leader, int nNeeded, bool bGeneral);
+    bool AssaultGate(const CTerrain& gate);
+    // Enemy leaders near the battalion, and the enemies its units attack; filled anew by each pass.
+    CUnitList m_LeaderScratch;
 
 private:
     void RecomputePosition();
