@@ -6,6 +6,7 @@
 namespace {
 int g_nCurrentModeId = 0;
 PFN_LOCAL_PERSON_NAME g_pfnLocalPersonName = nullptr;
+PFN_TEXT_INDEX g_pfnTextIndex = nullptr;
 std::string g_strDataPrefix;
 } // namespace
 
@@ -30,6 +31,16 @@ bool CAMPAIGN_GetLocalPersonName(const char* pszName, std::u16string& out)
     if (g_pfnLocalPersonName) return g_pfnLocalPersonName(pszName, out);
     out = STR_ToWideString(pszName);
     return true;
+}
+
+void CAMPAIGN_SetTextIndexLookup(PFN_TEXT_INDEX pfnLookup)
+{
+    g_pfnTextIndex = pfnLookup;
+}
+
+int CAMPAIGN_GetTextIndex(const char* pszKey)
+{
+    return g_pfnTextIndex && pszKey ? g_pfnTextIndex(pszKey) : 0;
 }
 
 void CAMPAIGN_SetDataPrefix(const char* pszPrefix)

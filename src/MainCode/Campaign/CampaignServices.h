@@ -16,6 +16,12 @@ using PFN_LOCAL_PERSON_NAME = bool (*)(const char* pszName, std::u16string& out)
 void CAMPAIGN_SetLocalPersonNameLookup(PFN_LOCAL_PERSON_NAME pfnLookup);
 bool CAMPAIGN_GetLocalPersonName(const char* pszName, std::u16string& out);
 
+// The text block index of a text key (the shell hands in its local text manager's lookup); 0
+// without a lookup, as for a key the texts lack.
+using PFN_TEXT_INDEX = int (*)(const char* pszKey);
+void CAMPAIGN_SetTextIndexLookup(PFN_TEXT_INDEX pfnLookup);
+int CAMPAIGN_GetTextIndex(const char* pszKey);
+
 // The data folder prefix put before data paths ("" until the shell sets one).
 void CAMPAIGN_SetDataPrefix(const char* pszPrefix);
 std::string CAMPAIGN_AddDataPrefix(const char* pszPath);

@@ -8,7 +8,11 @@
 #include "System/Date.h"
 
 class CCampaignData;
+class CCastle;
 class CFile;
+class CPerson;
+class CPt2i;
+class CWorldArmy;
 
 // Mission bits of m_dwMissionType.
 constexpr uint32_t NINJA_ACTION_CASTLE_SPY = 0x001;
@@ -58,6 +62,26 @@ public:
     // army's clan for army missions; -1 without a target.
     int GetTargetNationID() const;
 
+    // The mission carried out at once (NinjaMission*.cpp): chance, result, effect on the target,
+    // defending ninjas, texts, points, and the ninja's death or journey home. The arguments are
+    // not used; the job's own fields decide.
+    void ExecuteMission(int nMissionType, int nTargetId);
+    double CalculateBaseChance(const CIntList& attackers, const CIntList& defenders) const;
+    double CalculateSuccessChance(const CIntList& attackers, const CIntList& defenders) const;
+    uint32_t DetermineResultType(double dChance) const;
+    uint32_t HandleCastleMissionDamage(uint32_t dwResult);
+    uint32_t HandleCastleMissionRumour(uint32_t dwResult);
+    uint32_t HandleCastleMissionAssassination(uint32_t dwResult);
+    uint32_t HandleArmyMissionDelay(uint32_t dwResult);
+    uint32_t HandleArmyMissionFalseNews(uint32_t dwResult);
+    uint32_t HandleArmyMissionBurnSupplies(uint32_t dwResult);
+    uint32_t HandleArmyMissionAssassination(uint32_t dwResult);
+    void KillDefendingNinjas();
+    void BuildListOfDialogues();
+    int GetMissionPoints() const;
+    // Points earned raise the ninja experience; each 100 above 100 give a point of ninja skill.
+    static void AddNinjaExperience(CPerson& ninja, int nPoints);
+
     int m_nID = -1;
     int m_nTargetID;
     double m_dSuccessChance = -1.0;
@@ -78,6 +102,14 @@ public:
     int m_nCost = 0;
 
 private:
+    // Mission helpers: the target by id (null when gone) and the handler of the mission bit.
+    CCastle* FindTargetCastle() const;
+    CWorldArmy* FindTargetArmy() const;
+    uint32_t RunMissionHandler(uint32_t dwResult);
+    void SendNinjaHome(CPerson* pNinja, const CPt2i& ptFrom);
+    // A woman was among the defenders when they were listed (the fallen leave the campaign); not stored.
+    bool m_bFemaleDefender = false;
+
     void ReadOldPersonLists(CFile& file);
     void ReadDroppedStringList(CFile& file);
 };

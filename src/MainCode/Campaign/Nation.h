@@ -216,6 +216,9 @@ public:
     bool IsComputerControlled() const { return m_bComputerLed; }
     bool HoldsTreatyItems() const;
     bool CanAffordMission(int nKindBits) const;
+    // The ninjas of the capital against the first war target (NinjaMissionPlanning.cpp): the job of
+    // the mission aimed at the player's clan, which ends the planning, or null.
+    CJob* AI_HandleNinjaMissions();
     bool IsRulerOfLowFamily() const;
     int RollRulerMood(int nUnused) const;
     static const char* GetTableName(int nId);
