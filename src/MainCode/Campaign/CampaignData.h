@@ -110,6 +110,10 @@ public:
     // Each clan's turn update in clan-list order (a clan removed meanwhile is skipped), the persons'
     // family ties indexed once for all of them.
     void UpdateClanTurns();
+    // The computer's turn of every clan (CampaignComputerTurn.cpp): the clans' turn updates, then clan
+    // by clan its computer-controlled byte, its foreign policy (a war it declares on the player
+    // included) and its AI turn. force lets the computer govern the player's clan too.
+    void RunComputerTurn(bool bForce);
     void CheckNewborns();
     void CheckComingOfAge();
     void CheckNaturalDeaths();

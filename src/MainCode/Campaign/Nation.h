@@ -224,6 +224,21 @@ public:
     static const char* GetTableName(int nId);
     int GetCastleStrength() const { return m_Assessment.GetCastleStrength(); }
 
+    // The computer's turn for the clan (NationAI.cpp, NationForeignPolicy.cpp, NationPolicies.cpp).
+    // force lets the computer govern the player's clan too.
+    void AI_Main(bool bForce);
+    int DiagnoseProblems(CPerson* pRuler, int nPrevious);
+    // 0 nothing for the player; 1, 4 and 7 offers to him (military treaty, peace, marriage); 5 war on him.
+    int AI_SetForeignPolicy(bool bForce, int* pnReason);
+    void AI_SetNationPolicy(CCampaignData& campaign);
+    void AI_SetCastlePolicy(bool bForce);
+    void AI_VisitingEmperor();
+    // Spends the gold whatever the outcome; false without a visit.
+    bool VisitEmperor(int nGold);
+    void SetArmyPolicy(int nCode) { m_nArmyPolicyCode = nCode; }
+    void CancelJointAttack(CNation* pPartner);
+    void SetWarTarget(CNation* pTarget);
+
     // Version 28.
     bool Write(CFile& file);
     // Versions 16 to 28 into a newly constructed clan. Another version, a broken sub-record or a
@@ -313,6 +328,26 @@ public:
     int m_nSecondPopulation = 0;
 
 private:
+    // The steps of the foreign policy (NationForeignPolicy.cpp); a non-zero result ends the operation.
+    struct SForeignPolicyTurn;
+    void RememberStandingEnemies();
+    void FavourClanTwo(CPerson* pRuler);
+    void ChooseFirstWarTarget(CPerson* pRuler);
+    bool SeekJointAttacks(SForeignPolicyTurn& turn);
+    void RefreshAlliances(SForeignPolicyTurn& turn);
+    int FaceDominantClan(SForeignPolicyTurn& turn);
+    int AttackWeakNeighbour(SForeignPolicyTurn& turn, const CNationList& candidates);
+    CNation* FindNearestAlly(const CNationList& allies) const;
+    CNation* FindAllysNearestEnemy(const CNation& ally) const;
+    int DefendAlly(SForeignPolicyTurn& turn);
+    int SeekPeace(SForeignPolicyTurn& turn);
+    int OfferMarriage(SForeignPolicyTurn& turn, CNation* pOther, int nCode, const char* pszLeave);
+    int OfferMilitaryTreaty(SForeignPolicyTurn& turn, CNation* pOther, bool bWithMarriage);
+    int SeekAlliances(SForeignPolicyTurn& turn);
+    int SeekPolicyAlliances(SForeignPolicyTurn& turn, const CNationList& candidates);
+    int ExpandThroughAlly(SForeignPolicyTurn& turn, bool& bDone);
+    int WarOutOfTemper(SForeignPolicyTurn& turn, const CNationList& neighbours);
+
     void ReadTreatyDates(CFile& file, std::map<int, CDate>& dates);
     void WriteTreatyDates(CFile& file, const std::map<int, CDate>& dates) const;
     bool ReadRest(CFile& file, int nVersion);
