@@ -259,6 +259,11 @@ public:
     bool IsSegmentCrossingStructure(const CPt2i& a, const CPt2i& b) { return IsSegmentCrossing(a, b, false); }
     bool IsSegmentCrossingWall(const CPt2i& a, const CPt2i& b) { return IsSegmentCrossing(a, b, true); }
 
+    // Area geometry (BattlefieldAreas.cpp): three wings of the rectangle for the facing's eight-point
+    // sector, in the strips or quadrants ahead of it (the quadrant behind a diagonal facing is not used).
+    static void SplitRectByFacing(const CRect& rect, const COrientation& facing, CRect& left, CRect& centre,
+                                  CRect& right);
+
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }
 

@@ -237,6 +237,9 @@ public:
     // battle's outcome only, never stored with the record.
     void NoteBattleFall() { ++m_nBattleFalls; }
     int GetBattleFalls() const { return m_nBattleFalls; }
+    // Marked while a battle picks captains from a candidate list; never stored.
+    void SetTaken(bool bTaken) { m_bTaken = bTaken; }
+    bool IsTaken() const { return m_bTaken; }
     void GetOwnedSpecialItems(CSpecialItemList& list) const;
     void GetOwnedSpecialItemsOfKind(CSpecialItemList& list, int nKind) const;
     int CountOwnedSpecialItems() const;
@@ -404,6 +407,7 @@ public:
 
 private:
     int m_nBattleFalls = 0;
+    bool m_bTaken = false;
 
 private:
     // For ReadNew: fixed ability tables and no draws, members zeroed only.

@@ -48,6 +48,10 @@ public:
     CPerson* GetRandom() const;
     CPerson* FindHighestMorals() const;
     CPerson* PickBestForUnitType(int nUnitType, int nMinimumSoldiers) const;
+    // Captain picks (PersonListPicks.cpp): the person not yet taken with the highest ability value for the unit
+    // type (a later one wins a tie), marked taken; none when that value is below the minimum.
+    CPerson* PickBestForAbility(int nUnitType, int nMinimum) const;
+    void ClearTakenMarks() const;
 
     // Counts and sums.
     int CountAlive(bool bFilter, bool bActiveOnly) const;
