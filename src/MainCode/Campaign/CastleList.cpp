@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/IdListRecord.h"
@@ -18,6 +19,7 @@
 #include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Campaign/WrldInfluenceMap.h"
 
 namespace {
 // The smallest castle record: its version and the fixed fields before the first text.
@@ -39,6 +41,13 @@ std::optional<double> CriterionValue(const CCastle* pCastle, int nCriterion)
     case CCastleList::CRITERION_VALUE: return pCastle->GetCastleValue();
     default: return std::nullopt;
     }
+}
+// Whether the clan's relation flag towards the other clan shares a bit with the flags. The war bit
+// alone, which the searches for enemies ask, needs only the clan's war set.
+bool PassesRelation(const CNation& clan, const CNation& other, int nFlags)
+{
+    if (nFlags == 1) return clan.IsAtWarWith(&other);
+    return (clan.GetRelationFlag(&other) & nFlags) != 0;
 }
 } // namespace
 
@@ -243,7 +252,7 @@ CWorldArmy* CCastleList::FindNearestArmy(const CPt2i& point, const CWorldArmyLis
                                          int nPointLimit) const
 {
     // The cost from the point to an army is the same whichever castle lets the army in, so it is
-    // taken first and the castles are searched only for an army that would become the nearest.
+    // taken once and the castles are searched only for an army that would become the nearest.
     const auto firstCastle = std::find_if(m_List.begin(), m_List.end(), [](const CCastle* p) { return p; });
     if (firstCastle == m_List.end()) return nullptr;
     CWorldArmy* pBest = nullptr;
@@ -251,17 +260,31 @@ CWorldArmy* CCastleList::FindNearestArmy(const CPt2i& point, const CWorldArmyLis
     for (CWorldArmy* pArmy : armies) {
         if (!pArmy || (nKind != -1 && pArmy->m_nKind != nKind)) continue;
         const CPt2i position = pArmy->GetPosition();
+        const CNation* pOwner = pArmy->GetNation();
+        if (pOwner && !(pNation && PassesRelation(*pNation, *pOwner, nRelationFlags))) continue;
         const int nCost = (*firstCastle)->GetMoveCostBetween(point, position);
         if (nCost > nPointLimit || nCost >= nBest) continue;
-        if (pArmy->GetNation() && !pArmy->MatchesRelation(pNation, nRelationFlags, nullptr)) continue;
-        const bool bNearCastle = std::any_of(m_List.begin(), m_List.end(), [&](const CCastle* pCastle) {
-            return pCastle && CCastle::GetMoveCostToPoint(pCastle, position) <= nCastleLimit;
-        });
-        if (!bNearCastle) continue;
+        if (!HasCastleWithin(position, nCastleLimit)) continue;
         pBest = pArmy;
         nBest = nCost;
     }
     return pBest;
+}
+
+bool CCastleList::HasCastleWithin(const CPt2i& point, int nLimit) const
+{
+    const auto within = [&](const CCastle* pCastle) {
+        return pCastle && CCastle::GetMoveCostToPoint(pCastle, point) <= nLimit;
+    };
+    // The city that owns the point's cell is the likeliest to lie within the limit, so it is tried
+    // first when the list holds it; the answer is the same as that of the whole scan.
+    const CCastle* pFirst = m_List.empty() || !m_List.front() ? nullptr : m_List.front();
+    if (pFirst && pFirst->m_pCampaign) {
+        const CCampaignData& campaign = *pFirst->m_pCampaign;
+        const CCastle* pOwner = campaign.m_InfluenceMap.GetCityAtCell(campaign.m_LandPathMap.WorldToCell(point), false);
+        if (pOwner && within(pOwner) && Contains(pOwner)) return true;
+    }
+    return std::any_of(m_List.begin(), m_List.end(), within);
 }
 
 void CCastleList::CollectByNearbyArmies(CCastleList& out, bool bFriendly, int nHigh, int nLow) const
@@ -328,10 +351,11 @@ CCastle* CCastleList::FindNearestCastle(const CPt2i& point, const CNation* pNati
     int nBest = nLimit;
     for (CCastle* pCastle : m_List) {
         if (!pCastle) continue;
+        if (pNation && (!pCastle->m_pNation || !PassesRelation(*pNation, *pCastle->m_pNation, nRelationFlags)))
+            continue;
         const int nCost = bTravelCost ? CCastle::GetMoveCostToPoint(pCastle, point)
                                       : MATH_GetPointDistance(pCastle->GetPosition(), point);
         if (nCost >= nBest) continue;
-        if (pNation && !pCastle->MatchesRelation(pNation, nRelationFlags, nullptr, nullptr)) continue;
         pBest = pCastle;
         nBest = nCost;
     }

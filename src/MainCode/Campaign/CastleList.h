@@ -66,6 +66,8 @@ public:
     // within the castle limit of it and costs within the point limit; the first of equals.
     CWorldArmy* FindNearestArmy(const CPt2i& point, const CWorldArmyList& armies, int nKind, const CNation* pNation,
                                 int nRelationFlags, int nCastleLimit, int nPointLimit) const;
+    // Some castle of the list lies within the travel cost limit of the point.
+    bool HasCastleWithin(const CPt2i& point, int nLimit) const;
     // Castles whose friendly (or hostile) list's strength lies strictly between low and high.
     void CollectByNearbyArmies(CCastleList& out, bool bFriendly, int nHigh, int nLow) const;
     // Up to n castles under threat: friendly share below 0.75, or friends fewer than population / 100.

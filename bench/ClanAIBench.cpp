@@ -1,0 +1,80 @@
+// Benchmarks of the computer clans' turn: every army's own decision in the large generated campaign,
+// against a straight scan of all armies and castles for the nearest enemy of each army.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <memory>
+
+#include "BenchCampaign.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "Math/RandStream.h"
+
+namespace {
+// A campaign of either size with its travel costs and front lines, made once outside the timing.
+CCampaignData& Campaign(bool bLarge)
+{
+    static std::unique_ptr<CCampaignData> s_pSmall;
+    static std::unique_ptr<CCampaignData> s_pLarge;
+    std::unique_ptr<CCampaignData>& pCampaign = bLarge ? s_pLarge : s_pSmall;
+    if (!pCampaign) {
+        pCampaign = std::make_unique<CCampaignData>(0);
+        BENCH_FillCampaign(*pCampaign, bLarge ? BENCH_LARGE_CAMPAIGN : BENCH_SMALL_CAMPAIGN);
+        BENCH_SetUpTravel(*pCampaign);
+        for (CNation* pClan : pCampaign->m_NationList) pClan->AI_DefineFrontLineAndInnerCities(*pCampaign);
+    }
+    return *pCampaign;
+}
+
+void BM_ArmyDecisions(benchmark::State& state)
+{
+    CCampaignData& campaign = Campaign(true);
+    for (auto _ : state) {
+        MATH_SeedRandom(RAND_STREAM_MAIN, 7);
+        for (CWorldArmy* pArmy : campaign.m_ArmyList) pArmy->DecideTurn();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(campaign.m_ArmyList.size()));
+}
+BENCHMARK(BM_ArmyDecisions)->Unit(benchmark::kMillisecond);
+
+// For each army, a straight scan of every army and every castle for the nearest one at war with it.
+void BM_ReferenceNearestScan(benchmark::State& state)
+{
+    CCampaignData& campaign = Campaign(true);
+    const CCastle* pAny = *campaign.m_CastleList.begin();
+    for (auto _ : state) {
+        for (const CWorldArmy* pArmy : campaign.m_ArmyList) {
+            const CNation* pClan = pArmy->GetNation();
+            const CWorldArmy* pNearestArmy = nullptr;
+            int nArmyCost = INT_MAX;
+            for (const CWorldArmy* pOther : campaign.m_ArmyList) {
+                if (!pClan->IsAtWarWith(pOther->GetNation())) continue;
+                const int nCost = pAny->GetMoveCostBetween(pArmy->GetPosition(), pOther->GetPosition());
+                if (nCost < nArmyCost) {
+                    nArmyCost = nCost;
+                    pNearestArmy = pOther;
+                }
+            }
+            const CCastle* pNearestCastle = nullptr;
+            int nCastleCost = INT_MAX;
+            for (const CCastle* pCastle : campaign.m_CastleList) {
+                if (!pClan->IsAtWarWith(pCastle->GetNation())) continue;
+                const int nCost = CCastle::GetMoveCostToPoint(pCastle, pArmy->GetPosition());
+                if (nCost < nCastleCost) {
+                    nCastleCost = nCost;
+                    pNearestCastle = pCastle;
+                }
+            }
+            benchmark::DoNotOptimize(pNearestArmy);
+            benchmark::DoNotOptimize(pNearestCastle);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(campaign.m_ArmyList.size()));
+}
+BENCHMARK(BM_ReferenceNearestScan)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
