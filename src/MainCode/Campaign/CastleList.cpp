@@ -366,9 +366,10 @@ void CCastleList::CollectWithinTravelCost(CCastleList& out, const CPt2i& point, 
                                           int nRelationFlags) const
 {
     for (CCastle* pCastle : m_List) {
-        if (!pCastle || CCastle::GetMoveCostToPoint(pCastle, point) > nLimit) continue;
-        if (pNation && !pCastle->MatchesRelation(pNation, nRelationFlags, nullptr, nullptr)) continue;
-        out.Add(pCastle);
+        if (!pCastle) continue;
+        if (pNation && (!pCastle->m_pNation || !PassesRelation(*pNation, *pCastle->m_pNation, nRelationFlags)))
+            continue;
+        if (CCastle::GetMoveCostToPoint(pCastle, point) <= nLimit) out.Add(pCastle);
     }
 }
 

@@ -248,3 +248,35 @@ TEST_F(WorldArmyAITest, FleetsChaseTheNearestEnemyFleetElseReturnToBase)
     EXPECT_EQ(pFleet->m_ptDestination, CastleOf(1).GetPosition());
     EXPECT_EQ(pFleet->m_ptTarget, CastleOf(1).GetPosition());
 }
+
+TEST_F(WorldArmyAITest, DefendingWeighsTheThreatBoundAndDrawsFromOneToFive)
+{
+    SetWar(false);
+    CWorldArmy* pArmy = AddArmy(1, CPt2i(30, 30));
+    CPerson* pLeader = AddLeader(pArmy, 0);
+    // Trait factor 1/30: the army acts when 100 / 30 exceeds the draw, on draws 1 to 3.
+    pLeader->m_nTrait2 = pLeader->m_nAmbition = 0;
+    pLeader->m_nTrait3 = 90;
+    struct SCase {
+        int nGarrison;
+        int nLoyalty;
+        bool bDraws;
+    };
+    // The capital's bound is 3 x 1.0, halved below loyalty 50, quartered below 35.
+    const SCase cases[] = {{1, 60, true}, {2, 60, true}, {3, 60, false}, {2, 40, false}, {1, 40, true}, {1, 30, false}};
+    for (const SCase& c : cases) {
+        CastleOf(1).m_Resource.m_nAshigaruInventory = c.nGarrison;
+        pLeader->m_nLoyalty = c.nLoyalty;
+        for (int nSeed = 1; nSeed <= 6; ++nSeed) {
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+            const int r = MATH_RandInt(1, 5, RAND_STREAM_MAIN);
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+            pArmy->m_ptDestination = CPt2i(0, 0);
+            const int nDraws = MATH_GetRandomDrawCount();
+            const bool bActs = c.bDraws && 100.0 / 30 / c.nGarrison > r;
+            EXPECT_EQ(pArmy->DefendCastle(&CastleOf(1), 1, 1.0), bActs) << c.nGarrison << " " << c.nLoyalty;
+            EXPECT_EQ(MATH_GetRandomDrawCount() - nDraws, c.bDraws ? 1 : 0) << c.nGarrison << " " << c.nLoyalty;
+            EXPECT_EQ(pArmy->m_ptDestination, bActs ? pArmy->GetPosition() : CPt2i(0, 0)) << "fortifies at the castle";
+        }
+    }
+}
