@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "BenchCampaign.h"
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -34,7 +35,12 @@ void BM_ArmyDecisions(benchmark::State& state)
     CCampaignData& campaign = Campaign(true);
     for (auto _ : state) {
         MATH_SeedRandom(RAND_STREAM_MAIN, 7);
-        for (CWorldArmy* pArmy : campaign.m_ArmyList) pArmy->DecideTurn();
+        // As in the computer turn, each clan's armies decide within one scope.
+        for (const CNation* pClan : campaign.m_NationList) {
+            const CArmyDecisionScope scope(campaign);
+            for (CWorldArmy* pArmy : campaign.m_ArmyList)
+                if (pArmy->GetNation() == pClan) pArmy->DecideTurn();
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(campaign.m_ArmyList.size()));
 }

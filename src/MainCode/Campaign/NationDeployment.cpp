@@ -2,6 +2,7 @@
 // orders) and the clan's queries about armies.
 #include <cstdlib>
 
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
 #include "MainCode/Campaign/Castle.h"
@@ -58,6 +59,8 @@ void CNation::AI_DeployArmies(CCampaignData& campaign)
 void CNation::AI_CommandArmies()
 {
     AI_AssignArmyRoles();
+    if (!m_pCampaign) return;
+    const CArmyDecisionScope scope(*m_pCampaign);
     for (CWorldArmy* pArmy : CWorldArmyList(m_ArmyList))
         if (pArmy && m_ArmyList.Contains(pArmy) && pArmy->m_bAutomatic) pArmy->DecideTurn();
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <iterator>
 
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/CastleList.h"
@@ -152,15 +153,19 @@ bool CWorldArmy::EngageNearestEnemy(CCastleList* pCastles, int nMaxCost)
     CNation* pClan = GetNation();
     if (!pCastles || pCastles->empty() || !m_pCampaign || !pClan) return false;
     const CCastle* pAny = *pCastles->begin();
-    CWorldArmy* pEnemy =
-        pCastles->FindNearestArmy(m_Position, m_pCampaign->m_ArmyList, m_nKind, pClan, FLAG_WAR, nMaxCost, NO_LIMIT);
-    CCastle* pTarget = pCastles->FindNearestCastle(m_Position, pClan, FLAG_WAR, NO_LIMIT, true);
+    // Within a decision scope the searches start from the clan's enemies alone: the same in the same order.
+    const CWorldArmyList* pEnemies = CArmyDecisionScope::FindArmiesAtWarWith(*pClan);
+    const CWorldArmyList& armies = pEnemies ? *pEnemies : m_pCampaign->m_ArmyList;
+    const CCastleList* pEnemyCastles = CArmyDecisionScope::FindCastlesAtWarWith(*pClan);
+    const CCastleList& targets = pEnemyCastles && pCastles == &m_pCampaign->m_CastleList ? *pEnemyCastles : *pCastles;
+    CWorldArmy* pEnemy = pCastles->FindNearestArmy(m_Position, armies, m_nKind, pClan, FLAG_WAR, nMaxCost, NO_LIMIT);
+    CCastle* pTarget = targets.FindNearestCastle(m_Position, pClan, FLAG_WAR, NO_LIMIT, true);
     const CPerson* pLeader = GetLeader();
-    if (pLeader && pLeader->m_nLeadership > 60 && pTarget && pTarget->GetThreatRatio(2, nullptr, nullptr) > 1.0) {
+    if (pLeader && pLeader->m_nLeadership > 60 && pTarget && CArmyDecisionScope::GetThreatRatio(*pTarget, 2) > 1.0) {
         CCastleList near;
-        pCastles->CollectWithinTravelCost(near, pTarget->GetPosition(), 600, pClan, FLAG_WAR);
+        targets.CollectWithinTravelCost(near, pTarget->GetPosition(), 600, pClan, FLAG_WAR);
         for (CCastle* pCastle : near)
-            if (pCastle->GetThreatRatio(2, nullptr, nullptr) < 0.25) {
+            if (CArmyDecisionScope::GetThreatRatio(*pCastle, 2) < 0.25) {
                 pTarget = pCastle;
                 break;
             }
@@ -347,7 +352,7 @@ bool CWorldArmy::DefendCastle(CCastle* pCastle, int nRange, double dFactor)
         b *= 0.25;
     else if (nLoyalty < 50)
         b *= 0.5;
-    const double q = pCastle->GetThreatRatio(nRange, nullptr, nullptr);
+    const double q = CArmyDecisionScope::GetThreatRatio(*pCastle, nRange);
     if (q < b && c < 10000) {
         const int r = Draw(static_cast<int>(std::min(5.0 * dFactor, 100.0)));
         const double t = pLeader ? pLeader->GetTraitFactor() : 0.0;
@@ -373,7 +378,7 @@ bool CWorldArmy::DefendFriendlyCastles(CCastleList* pCastles, int nRange, double
 {
     const CNation* pClan = GetNation();
     if (!pCastles || !pClan) return false;
-    for (CCastle* pCastle : CCastleList(*pCastles)) {
+    for (CCastle* pCastle : *pCastles) {
         if (!pCastle || !pCastle->m_pNation) continue;
         if (pCastle->m_pNation != pClan && !pClan->IsMilitaryAlly(pCastle->m_pNation)) continue;
         if (CCastle::GetMoveCostToPoint(pCastle, m_Position) > nRange * COST_STEP) continue;
