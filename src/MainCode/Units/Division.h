@@ -2,10 +2,12 @@
 #pragma once
 
 #include "MainCode/Units/BattList.h"
+#include "MainCode/Units/Order.h"
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 
 class CArmy;
+class CDivFormation;
 class CPerson;
 class CUnit;
 
@@ -58,4 +60,13 @@ public:
     // Kept by RefreshBattalionCounts.
     int m_nUnitsInPlay = 0;
     int m_nFitUnits = 0;
+
+    // What its battalions read of it.
+    int GetOrderType() const { return m_CurrentOrder.m_nType; }
+    int GetPathMode() const { return 1; }
+    COrder m_CurrentOrder;
+    bool m_bUrgent = true;
+    bool m_bActionDone = true;
+    bool m_bColumn = false;
+    const CDivFormation* m_pFormation = nullptr;
 };

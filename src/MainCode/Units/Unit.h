@@ -343,6 +343,8 @@ public:
     // Marker frames shown: the marker's position and visibility as the display last set them.
     CPt2i m_ptMarker = PT2I_NONE;
     bool m_bMarkerOnMap = false;
+    // Enemies it has brought down; a routing unit with kills shakes its battalion more.
+    int m_nKills = 0;
 
 private:
     bool TryStep(const CVector2D& direction, int nAngle, double dLength, bool bTakeUnblocked, bool& bSawUnblocked,

@@ -1,13 +1,17 @@
-// CBattalion: the battalion's frame step, its position over its units and its sums over them.
+// CBattalion: construction from a set-up, the frame step, its position over its units, its sums and queries.
 #include "MainCode/Units/battalion.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Units/BattFormation.h"
+#include "MainCode/Units/BattFormationList.h"
+#include "MainCode/Units/BattalionSetup.h"
 #include "MainCode/Units/Division.h"
+#include "MainCode/Units/FormationSet.h"
 #include "MainCode/Units/Unit.h"
 #include "System/Log.h"
 
@@ -18,6 +22,79 @@ constexpr double KIND_SCALE[KIND_COUNT] = {1.25, 1.25, 2.7, 1.0, 5.0, 1.0, 1.0, 
 constexpr int DOUBLED_KIND = 3;
 // How far a unit may stand from its slot before it pulls the battalion's position.
 constexpr int SLOT_SLACK = 10;
+// The unit type of the units after the leader, by kind.
+constexpr int KIND_UNIT_TYPE[KIND_COUNT] = {4, 5, 7, 6, 8, 4, 9, 4};
+// Morale lost by every alive unit when one routs, and by kinds 3 and 6 when it had kills.
+constexpr double ROUT_MORALE = -50.0;
+constexpr double ROUT_MORALE_KILLER_KIND3 = -100.0;
+constexpr double ROUT_MORALE_KILLER_KIND6 = -150.0;
+// The battlefield's edge band in which units count as leaving.
+constexpr int BOUNDS_MARGIN = 150;
+
+int LeaderUnitType(int nBattalionNo, int nDivisionNo, int nDivisionClass)
+{
+    if (nDivisionClass == 6) return 8;
+    if (nBattalionNo == 0) return nDivisionNo == 0 ? 0 : 1;
+    return nDivisionClass == 2 ? 2 : 3;
+}
+
+} // namespace
+
+CBattalion::CBattalion(int nBattalionNo, CBattlefield* pField, const CFormationSet* pFormations,
+                       const CBattalionSetup& setup)
+    : m_nBattalionNo(nBattalionNo), m_ptPosition(setup.m_ptPosition), m_Facing(setup.m_Facing),
+      m_nUnitsInPlay(setup.m_nUnits), m_pDivision(setup.m_pDivision), m_pBattlefield(pField),
+      m_nFullStrength(setup.m_nUnits), m_bOwnsUnits(true)
+{
+    m_pCommander = setup.m_pCommander;
+    m_nKind = setup.m_nKind;
+    if (m_pDivision == nullptr || m_pDivision->m_pArmy == nullptr) {
+        LOG_Write(LOG_LEVEL_ERROR, "[CBattalion] Batt %d has no division or army: no units made\n", nBattalionNo);
+        m_nUnitsInPlay = m_nFullStrength = 0;
+        return;
+    }
+    m_pArmy = m_pDivision->m_pArmy;
+    m_nArmyNo = m_pArmy->m_nSlot;
+    m_nDivisionNo = m_pDivision->m_nNumber;
+    if (pFormations != nullptr) {
+        m_pFormationList = &pFormations->GetBattFormations();
+        m_pFormation = FindFormation(setup.m_nFormationId);
+    }
+    const int nCount = std::clamp(setup.m_nUnits, 0, static_cast<int>(CBattFormation::SLOT_COUNT));
+    if (nCount != setup.m_nUnits)
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "[CBattalion] Army %d Div %d Batt %d: %d units asked, %d made\n", m_nArmyNo,
+                  m_nDivisionNo, nBattalionNo, setup.m_nUnits, nCount);
+    m_nUnitsInPlay = m_nFullStrength = m_nUnitsAlive = nCount;
+    const int nLeaderType = LeaderUnitType(nBattalionNo, m_nDivisionNo, m_pDivision->m_nClass);
+    const int nOtherType = m_nKind >= 0 && m_nKind < KIND_COUNT ? KIND_UNIT_TYPE[m_nKind] : 4;
+    const bool bOnPoint = nCount < 2 || m_nKind == 4 || m_nKind == 7 || m_pFormation == nullptr;
+    const float fScale = static_cast<float>(GetFormationScale());
+    for (int i = 0; i < nCount; ++i) {
+        CPt2i position = m_ptPosition;
+        COrientation facing = m_Facing;
+        if (!bOnPoint) {
+            position = position + m_pFormation->GetSlotOffset(i, m_Facing, fScale);
+            facing = m_Facing + m_pFormation->GetSlotFacing(i);
+        }
+        m_Units.Add(new CUnit(i, pField, position, facing, i == 0 ? nLeaderType : nOtherType, this));
+    }
+}
+
+CBattalion::~CBattalion()
+{
+    for (auto& group : m_ZoneUnits)
+        for (CUnitList& list : group) list.Clear();
+    m_StepQueue.Clear(true);
+    m_IncomingOrders.Clear(true);
+    if (!m_bOwnsUnits) return;
+    for (CUnit* pUnit : m_Units) {
+        if (m_pBattlefield != nullptr) m_pBattlefield->UpdateUnitCells(UNIT_UNREGISTERED_RECT, pUnit);
+        delete pUnit;
+    }
+    m_Units.Clear();
+}
+
+namespace {
 
 } // namespace
 
@@ -36,7 +113,9 @@ int CBattalion::Action()
     m_bHoldActive = m_nHoldPasses >= 1;
     if (m_bHoldActive)
         --m_nHoldPasses;
+    KeepLeaderBehind();
     m_nPassCounter = m_nPassCounter == 4 ? 0 : m_nPassCounter + 1;
+    FollowUpOrders();
     return 1;
 }
 
@@ -145,4 +224,128 @@ void CBattalion::RefreshUnitMorale()
     for (CUnit* pUnit : m_Units)
         if (pUnit->m_bAlive)
             pUnit->UpdateMoraleFactor();
+}
+
+const CBattFormation* CBattalion::FindFormation(int nId) const
+{
+    if (m_pFormationList != nullptr)
+        if (const CBattFormation* pFound = m_pFormationList->FindById(nId)) return pFound;
+    const CBattFormation* pKept = m_pFormation;
+    if (pKept == nullptr && m_pFormationList != nullptr && !m_pFormationList->IsEmpty())
+        pKept = m_pFormationList->Get(0);
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "[CBattalion] Army %d Div %d Batt %d: no battalion formation %d, keeping %d\n",
+              m_nArmyNo, m_nDivisionNo, m_nBattalionNo, nId, pKept != nullptr ? pKept->m_nId : -1);
+    return pKept;
+}
+
+CUnit* CBattalion::GetLeaderUnit(bool bAllowInactive, bool bRequireAlive, bool bAllowRouted) const
+{
+    CUnit* pLeader = m_Units.GetAt(0);
+    if (pLeader == nullptr || (!bAllowInactive && !pLeader->m_bActive) || (bRequireAlive && !pLeader->m_bAlive) ||
+        (!bAllowRouted && pLeader->m_bRouted))
+        return nullptr;
+    return pLeader;
+}
+
+CPt2i CBattalion::GetLeaderPosition() const
+{
+    for (const CUnit* pUnit : m_Units)
+        if (pUnit->m_nIndex == 0 && pUnit->m_bAlive) return pUnit->GetPosition();
+    return PT2I_NONE;
+}
+
+double CBattalion::GetMoraleFactor() const
+{
+    return m_Units.GetAverageMoraleFactor();
+}
+
+int CBattalion::GetMeanMorale() const
+{
+    return m_Units.GetAverageCombinedMorale();
+}
+
+int CBattalion::GetMeanHitPoints() const
+{
+    return m_Units.GetAverageHitPoints();
+}
+
+int CBattalion::GetMeanFatigue() const
+{
+    return m_Units.GetAverageFatigue();
+}
+
+int CBattalion::CountUnitsInBounds() const
+{
+    if (m_pBattlefield == nullptr) return 0;
+    CRect inner = m_pBattlefield->GetBounds();
+    inner.Inflate(-BOUNDS_MARGIN, -BOUNDS_MARGIN);
+    int nCount = 0;
+    for (const CUnit* pUnit : m_Units)
+        if (pUnit->m_bActive && inner.Contains(pUnit->GetPosition())) ++nCount;
+    return nCount;
+}
+
+void CBattalion::AddFarZoneUnitsTo(CUnitList& list) const
+{
+    for (const CUnitList& part : m_ZoneUnits[3])
+        for (CUnit* pUnit : part) list.Add(pUnit);
+}
+
+void CBattalion::GiveOrderToUnitInSlot(int nSlot, COrder* pOrder, bool bStanding, int nHold)
+{
+    CUnit* pUnit = m_Units.FindByIndex(nSlot, false, false);
+    if (pUnit == nullptr || !pUnit->m_bAlive) {
+        delete pOrder;
+        return;
+    }
+    GiveOrderToUnit(*pUnit, pOrder, bStanding, nHold);
+}
+
+void CBattalion::SetSound(int /*nVolume*/)
+{
+    for (CUnit* pUnit : m_Units) pUnit->m_pSound = m_pSoundManager;
+}
+
+bool CBattalion::IsAtRest() const
+{
+    return m_StepQueue.IsEmpty() && m_IncomingOrders.IsEmpty() && !m_bRepeatLastOrder &&
+           MATH_SquaredDistance(m_ptPosition, m_Action.GetPosition()) <= 10000;
+}
+
+void CBattalion::SetPathModeBit()
+{
+    if (m_pBattlefield == nullptr) return;
+    const bool bMode2 = m_pDivision != nullptr && m_pDivision->GetPathMode() == 2;
+    m_nFlags = bMode2 ? (m_nFlags | UNIT_MOUNTED) : (m_nFlags & ~UNIT_MOUNTED);
+    for (CUnit* pUnit : m_Units)
+        pUnit->m_nFlagWord = bMode2 ? (pUnit->m_nFlagWord | UNIT_MOUNTED) : (pUnit->m_nFlagWord & ~UNIT_MOUNTED);
+}
+
+void CBattalion::RenumberSlots()
+{
+    int nInPlay = 0;
+    int nRouted = m_nUnitsInPlay;
+    for (CUnit* pUnit : m_Units) pUnit->m_nIndex = pUnit->m_bRouted ? nRouted++ : nInPlay++;
+}
+
+void CBattalion::OnUnitRouted(CUnit& unit)
+{
+    if (!unit.m_bRouted) {
+        unit.m_bRouted = true;
+        if (m_nUnitsInPlay > 0) --m_nUnitsInPlay;
+        double dChange = ROUT_MORALE;
+        if (unit.m_nKills > 0 && m_nKind == 3) dChange = ROUT_MORALE_KILLER_KIND3;
+        if (unit.m_nKills > 0 && m_nKind == 6) dChange = ROUT_MORALE_KILLER_KIND6;
+        for (CUnit* pUnit : m_Units)
+            if (pUnit->m_bAlive && pUnit != &unit) pUnit->ChangeMorale(dChange);
+        RenumberSlots();
+        if (m_nUnitsInPlay == 0) {
+            for (CUnit* pUnit : m_Units) pUnit->m_bRouted = true;
+        }
+    }
+    m_nUnitsActive = m_Units.GetCount(false, true, -1);
+    m_nUnitsAlive = 0;
+    for (const CUnit* pUnit : m_Units) m_nUnitsAlive += pUnit->m_bAlive ? 1 : 0;
+    m_bHasActiveUnits = m_bHasActiveUnits && m_nUnitsActive > 0;
+    m_bIsStillInTheBattlefield = m_bIsStillInTheBattlefield && m_nUnitsAlive > 0;
 }

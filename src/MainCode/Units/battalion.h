@@ -1,17 +1,25 @@
 // CBattalion: up to twenty units that act together: the fields and steps that the battlefield and its lists use.
 #pragma once
 
+#include <vector>
+
 #include "MainCode/Campaign/Reward.h"
 #include "MainCode/Units/BattalionAction.h"
+#include "MainCode/Units/OrderQueue.h"
 #include "MainCode/Units/UnitList.h"
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 #include "Math/Rect.h"
 
+class CArmy;
 class CBattFormation;
+class CBattFormationList;
+class CBattalionSetup;
+class CFormationSet;
+class CSoundX;
 class CTerrain;
-class CPerson;
 class CBattleResults;
+class CPerson;
 class CBattlefield;
 class CDivision;
 class CUnit;
@@ -19,7 +27,7 @@ class CUnit;
 class CBattalion {
 public:
     CBattalion() = default;
-    virtual ~CBattalion() = default;
+    virtual ~CBattalion();
     CBattalion(const CBattalion&) = delete;
     CBattalion& operator=(const CBattalion&) = delete;
 
@@ -82,6 +90,108 @@ public:
     int m_nPassCounter = 0;
     // The rectangle it holds in the battlefield cells' object lists; empty while out of play.
     CRect m_rcConcentration;
+
+    // Record, construction, queries, orders, steps and situation check (battalion.cpp, BattalionOrders.cpp,
+    // BattalionOrderSteps.cpp, BattalionMovement.cpp, BattalionSituation.cpp).
+    static constexpr int ZONE_PARTS = 3;
+    // Units from the set-up, placed by the formation; the battalion owns them. Needs the set-up's division
+    // and its army.
+    CBattalion(int nBattalionNo, CBattlefield* pField, const CFormationSet* pFormations, const CBattalionSetup& setup);
+    // Kinds 3 and 6 ride; kinds 0 and 1 are foot.
+    bool IsMountedKind() const { return m_nKind == 3 || m_nKind == 6; }
+    bool IsFootKind() const { return m_nKind == 0 || m_nKind == 1; }
+    CPt2i GetPosition() const { return m_ptPosition; }
+    COrientation GetFacing() const { return m_Facing; }
+    CPt2i GetCurrentOrderTarget() const { return m_CurrentOrder.m_ptTarget; }
+    // The first unit when it passes the filters; null for an empty list.
+    CUnit* GetLeaderUnit(bool bAllowInactive, bool bRequireAlive, bool bAllowRouted) const;
+    // The position of slot 0's unit while it is alive, else PT2I_NONE.
+    CPt2i GetLeaderPosition() const;
+    // Means over the unrouted units, 0 without any.
+    double GetMoraleFactor() const;
+    int GetMeanMorale() const;
+    int GetMeanHitPoints() const;
+    int GetMeanFatigue() const;
+    // Active units inside the battlefield's bounds shrunk by 150 on each side.
+    int CountUnitsInBounds() const;
+    // Appends the enemies seen in the far front zone.
+    void AddFarZoneUnitsTo(CUnitList& list) const;
+    void GiveOrderToUnitInSlot(int nSlot, COrder* pOrder, bool bStanding, int nHold);
+    // Every unit takes the battalion's sound manager.
+    void SetSound(int nVolume);
+    bool IsAtRest() const;
+    // Bit 0x10 of the flags (and of every unit's flag word) says the division's path mode is 2.
+    void SetPathModeBit();
+    // Unrouted units take slots 0, 1, 2 ... in list order, routed ones the slots from the units in play on.
+    void RenumberSlots();
+    // A unit routs: the morale blow to the others, the slots and the counts.
+    void OnUnitRouted(CUnit& unit);
+
+    // Orders and movement. Both take ownership of the order (TakeOrder: null goes on with what is queued).
+    void TakeOrder(COrder* pOrder, bool bReplaceQueue);
+    // A locked unit or one being taken out gets nothing.
+    void GiveOrderToUnit(CUnit& unit, COrder* pOrder, bool bStanding, int nHold);
+    void SetTargetReach();
+    // The path from the point to the current order's target is longer than the reach plus the margin.
+    bool IsBeyondReach(const CPt2i& point, int nMargin) const;
+    void PlaceUnitsDirectly(int nBehaviour);
+    void DeployAtDefences(int nBehaviour);
+    void FollowUpOrders();
+    bool IsReadyForNextOrder();
+    void KeepLeaderBehind();
+    // Share of the unrouted units in a fighting behaviour (7, 8 or 10).
+    double GetFightingShare() const;
+    // The direction in which it looks out for enemies.
+    COrientation GetHeading() const;
+    // Splits the order into steps of about 200 on the step queue; false without an order. The queue owns
+    // the order from now on.
+    bool PlanSteps(COrder* pOrder);
+    // The next step from the start and facing: the order itself or a new step.
+    COrder* MakeStep(const CPt2i& start, const COrientation& facing, COrder* pOrder);
+    // The formation of the id; a missing one keeps the current formation, else the list's first (logged).
+    const CBattFormation* FindFormation(int nId) const;
+
+    // Situation check; the zone tests read the zone lists as they stand.
+    void CheckSituation();
+    bool IsEnemyInFront() const { return IsZoneThreat(0); }
+    bool IsEnemyClose() const;
+    bool IsEnemyBehind() const { return IsZoneThreat(2); }
+    bool IsEnemyFarAhead() const { return IsZoneThreat(3); }
+    bool IsEnemyOnLeft() const { return IsZoneThreat(4); }
+    bool IsEnemyOnRight() const { return IsZoneThreat(5); }
+    bool MayEngage() const;
+    bool IsAwayFromTarget() const;
+
+    CSoundX* m_pSoundManager = nullptr;
+    CArmy* m_pArmy = nullptr;
+    int m_nArmyNo = 0;
+    int m_nDivisionNo = 0;
+    // The steps of the order being carried out.
+    COrderQueue m_StepQueue;
+    // Kept by the division's leg check.
+    int m_nIdleCounter = 0;
+    bool m_bStuck = false;
+    // A step sent the units to defence points instead of their slots.
+    bool m_bManningDefences = false;
+    int m_nUnitsAlive = 0;
+    int m_nUnitsActive = 0;
+    bool m_bMayAdvance = true;
+    int m_nTargetReach = 0;
+    // Its concentration point has come within 100 of its order's target.
+    bool m_bTargetReached = false;
+    // The set-up's unit count.
+    int m_nFullStrength = 0;
+    // The current order is taken again when the queues run dry.
+    bool m_bRepeatLastOrder = false;
+    COrder m_CurrentOrder;
+    // The current order before the division's latest.
+    COrder m_LastOrder;
+    COrderQueue m_IncomingOrders;
+    bool m_bAllUnitsLost = false;
+    const CBattFormationList* m_pFormationList = nullptr;
+    int m_nFlags = 0;
+    // Set by the set-up constructor: the units are deleted with the battalion.
+    bool m_bOwnsUnits = false;
 
     // Areas, slow pass, morale, battle-end figures and sensing zones (BattalionAreas.cpp, BattalionMorale.cpp,
     // BattalionZones.cpp).
@@ -168,4 +278,26 @@ public:
 private:
     void RecomputePosition();
     void UpdateStatus();
+    // Zone g counts: enough enemies, not too many own units.
+    bool IsZoneThreat(int nZone) const;
+    bool MayPlaceDirectly() const;
+    void HoldMelee();
+    void DecideFoot();
+    void DecideMounted();
+    void WheelToThreat();
+    // Left, else right, else rear, each when its zone counts.
+    void AttackFlanksOrRear();
+    // Away from the target only a close enemy is met; else a push, a front attack, then the flanks (and
+    // without bFlanksOnly the rear).
+    void HoldOrAttackFront(bool bFlanksOnly);
+    void TakeOrderWhenDry();
+    COrder* LengthenStep(const CPt2i& start, const COrientation& facing, COrder* pStep, COrder* pOrder);
+    void StartFirstStep();
+    void HandOutDefencePlaces(int nBehaviour, const COrientation& facing, const CTerrain* pStructure,
+                              const std::vector<CPt2i>& points, int nStride);
 };
+
+// The 16-point compass index of a facing: the nearest integer to angle / 22.5, modulo 16.
+int BATT_GetCompass16(const COrientation& facing);
+// The facing turned by n x 22.5 degrees, within [0, 360).
+COrientation BATT_TurnBySectors(const COrientation& facing, int nSectors);

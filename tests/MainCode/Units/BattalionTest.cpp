@@ -1,4 +1,4 @@
-// Tests of the battalion's frame step, position and sums, and of the battalion list's passes and sums.
+// Tests of the battalion: its set-up, frame step, position, sums and routing units, and the list's passes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Units/BattFormation.h"
 #include "MainCode/Units/BattList.h"
+#include "MainCode/Units/BattalionFixture.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
@@ -67,6 +68,8 @@ TEST_F(BattalionTest, ActsInItsFrameOfEightAndCountsItsPasses)
 
     CBattalion& small = Make(0, 2);
     small.m_nHoldPasses = 1;
+    // Units still under way: the queues do not run dry, which would end the hold.
+    for (CUnit* pUnit : small.m_Units) pUnit->m_Action.m_bStarted = true;
     EXPECT_EQ(Run(small, 8, 8), std::vector<int>{1});
     EXPECT_TRUE(small.m_bHoldActive);
     EXPECT_EQ(small.m_nZoneThreshold, 1) << "2 units in play";
@@ -169,4 +172,77 @@ TEST_F(BattalionTest, ListRunsEveryBattalionInItsOwnFrame)
         EXPECT_TRUE(list.ActionAll());
     }
     for (const CBattalion* pBattalion : list) EXPECT_EQ(pBattalion->m_nPassCounter, 1);
+}
+
+TEST(BattalionRecord, SetUpMakesItsUnitsByKindAndPlacesThemByTheFormation)
+{
+    struct SCase {
+        int nKind;
+        int nBattalionNo;
+        int nDivisionNo;
+        int nClass;
+        int nLeaderType;
+        int nOtherType;
+        bool bOnPoint;
+    };
+    const SCase cases[] = {
+        {0, 0, 0, 0, 0, 4, false}, {1, 0, 1, 0, 1, 5, false}, {2, 1, 1, 2, 2, 7, false}, {3, 2, 1, 0, 3, 6, false},
+        {4, 3, 1, 6, 8, 8, true},  {5, 1, 1, 0, 3, 4, false}, {6, 1, 1, 0, 3, 9, false}, {7, 1, 1, 0, 3, 4, true},
+    };
+    for (const SCase& c : cases) {
+        SBattalionFixture fixture;
+        fixture.pDivision->m_nNumber = c.nDivisionNo;
+        fixture.pDivision->m_nClass = c.nClass;
+        CBattalion& battalion = fixture.Make(c.nKind, 3, CPt2i(1000, 1000), 1, c.nBattalionNo);
+        ASSERT_EQ(battalion.m_Units.GetSize(), 3);
+        EXPECT_EQ(battalion.m_Units.GetAt(0)->m_nUnitType, c.nLeaderType) << "kind " << c.nKind;
+        EXPECT_EQ(battalion.m_Units.GetAt(2)->m_nUnitType, c.nOtherType) << "kind " << c.nKind;
+        const CPt2i expected = c.bOnPoint ? CPt2i(1000, 1000)
+                                          : CPt2i(1000, 1000) + fixture.formations.GetBattFormations().Get(0)->GetSlotOffset(
+                                                                    2, COrientation(), float(battalion.GetFormationScale()));
+        EXPECT_EQ(battalion.m_Units.GetAt(2)->GetPosition(), expected) << "kind " << c.nKind;
+        EXPECT_EQ(battalion.m_nUnitsAlive + battalion.m_nUnitsInPlay + battalion.m_nFullStrength, 9);
+        EXPECT_EQ(battalion.m_pArmy, fixture.pArmy.get());
+    }
+}
+
+TEST(BattalionRecord, AMissingFormationOrTooManyUnitsAreRefusedSafely)
+{
+    SBattalionFixture fixture;
+    CBattalion& battalion = fixture.Make(0, 25, CPt2i(1000, 1000), 99);
+    EXPECT_EQ(battalion.m_pFormation, fixture.formations.GetBattFormations().Get(0)) << "the list's first";
+    EXPECT_EQ(battalion.m_Units.GetSize(), CBattFormation::SLOT_COUNT);
+    EXPECT_EQ(battalion.m_nFullStrength, CBattFormation::SLOT_COUNT);
+
+    fixture.formations.GetBattFormations().Clear(true);
+    CBattalion& bare = fixture.Make(0, 3, CPt2i(500, 500), 1);
+    EXPECT_EQ(bare.m_pFormation, nullptr);
+    EXPECT_EQ(bare.m_Units.GetAt(2)->GetPosition(), CPt2i(500, 500)) << "no formation: all on the point";
+}
+
+TEST(BattalionRecord, ARoutedUnitShakesTheOthersMoreWhenItHadKills)
+{
+    struct SCase {
+        int nKind;
+        double dRatio;
+    };
+    for (const SCase& c : {SCase{0, 1.0}, SCase{3, 2.0}, SCase{6, 3.0}}) {
+        double adLoss[2] = {};
+        for (int nKills = 0; nKills < 2; ++nKills) {
+            SBattalionFixture fixture;
+            CBattalion& battalion = fixture.Make(c.nKind, 4);
+            for (CUnit* pUnit : battalion.m_Units) pUnit->m_dMorale = 1500.0;
+            CUnit& routed = *battalion.m_Units.GetAt(1);
+            routed.m_nKills = nKills;
+            battalion.OnUnitRouted(routed);
+            battalion.OnUnitRouted(routed);
+            adLoss[nKills] = 1500.0 - battalion.m_Units.GetAt(2)->m_dMorale;
+            EXPECT_EQ(routed.m_dMorale, 1500.0) << "the routed unit itself is spared";
+            EXPECT_EQ(battalion.m_nUnitsInPlay, 3) << "counted once";
+            EXPECT_EQ(routed.m_nIndex, 3) << "routed units after those in play";
+            EXPECT_EQ(battalion.m_Units.GetAt(3)->m_nIndex, 2);
+        }
+        EXPECT_GT(adLoss[0], 0.0);
+        EXPECT_NEAR(adLoss[1] / adLoss[0], c.dRatio, 1e-9) << "kind " << c.nKind;
+    }
 }
