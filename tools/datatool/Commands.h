@@ -33,6 +33,10 @@ int DATATOOL_Economy(int argc, char** argv);
 // As economy, with the clans' new rulers, turn updates and the calendar's births, coming of age and
 // deaths in each season.
 int DATATOOL_Turns(int argc, char** argv);
+// Runs turns of a campaign headless with every clan played by the computer and prints the wars,
+// alliances, jobs, armies, draws and a hash of the campaign after each; saves a turn on request
+// (FILE then read with --resume, the printed stream state as SEED).
+int DATATOOL_ClanAI(int argc, char** argv);
 // Reads a formation set (or an army formation list, ".frm") and prints its counts; with a terrain,
 // side and seed also the initial army formation chosen and the draws it took.
 int DATATOOL_Formations(int argc, char** argv);

@@ -24,6 +24,7 @@ static const DatatoolCommand s_commands[] = {
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},
     {"turns", "FILE CAMPAIGN_ID SEED N", DATATOOL_Turns},
+    {"clan-ai", "FILE CAMPAIGN_ID SEED N [--save-at K OUT] [--resume]", DATATOOL_ClanAI},
     {"fileid", "N", DATATOOL_FileId},
     {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},

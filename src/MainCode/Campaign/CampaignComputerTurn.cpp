@@ -6,6 +6,10 @@
 
 void CCampaignData::RunComputerTurn(bool bForce)
 {
+    // The clans' turn updates measure the armies near their front lines. The lines are not stored, so
+    // they are drawn anew here: a campaign loaded from a save then plays on as the saved one would.
+    for (CNation* pNation : m_NationList)
+        if (pNation) pNation->AI_DefineFrontLineAndInnerCities(*this);
     UpdateClanTurns();
     // A clan's turn may remove another clan from the list: the ids are taken first.
     std::vector<int> ids;

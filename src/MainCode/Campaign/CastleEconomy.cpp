@@ -300,6 +300,8 @@ void CCastle::UpdateConstruction()
                                                               static_cast<long long>(INT_MIN), 1000000LL));
         }
         if (project.m_nProgress < 100) continue;
+        // Built is 100 whenever it was finished, as the link pass sets it for a built project.
+        project.m_nProgress = 100;
         int* pCount = BuildingCountOf(m_Resource, nProject);
         *pCount = CAMPAIGN_AddClamped(*pCount, 1);
         project.m_bUnderConstruction = false;

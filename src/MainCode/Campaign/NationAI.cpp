@@ -172,6 +172,7 @@ void CNation::AI_Main(bool bForce)
         AI_Check_GovernmentPersonnel(nullptr);
         AI_SetNationPolicy(*m_pCampaign);
         m_pMissionOfTurn = nullptr;
+        m_pMissionOfTurn = AI_HandleNinjaMissions();
     }
     m_Assessment.m_nProblemFlags = DiagnoseProblems(GetPersonInCharge(true), m_Assessment.m_nProblemFlags);
     AI_SetCastlePolicy(bForce);

@@ -96,6 +96,9 @@ bool CNation::Write(CFile& file)
     WriteInts(file, {m_nFlagNumber, m_nSecondBannerId, m_nStanceCode});
     m_ArmyList.Write(file, true);
     m_ListedPersons.Write(file, true);
+    // The two ints after the target castles keep the joint attack (partner, target), else a save forgot it.
+    m_anStoredInts2[0] = m_nJointPartnerId;
+    m_anStoredInts2[1] = m_nJointTargetId;
     WriteInts(file, {m_anTargetCastleIds[0], m_anTargetCastleIds[1], m_anStoredInts2[0], m_anStoredInts2[1],
                      m_anStoredInts3[0], m_anStoredInts3[1], m_anStoredInts3[2], m_nOffensiveCountdown,
                      m_nStoredIntE});
@@ -159,6 +162,8 @@ bool CNation::Read(CFile& file)
         ReadInts(file, {&m_anTargetCastleIds[0], &m_anTargetCastleIds[1], &m_anStoredInts2[0], &m_anStoredInts2[1],
                         &m_anStoredInts3[0], &m_anStoredInts3[1], &m_anStoredInts3[2], &m_nOffensiveCountdown,
                         &m_nStoredIntE});
+    m_nJointPartnerId = m_anStoredInts2[0];
+    m_nJointTargetId = m_anStoredInts2[1];
     if (nVersion >= 19) {
         for (int i = 0; i < EMPTY_LIST_PLACES; ++i) {
             CIntList scratch;
