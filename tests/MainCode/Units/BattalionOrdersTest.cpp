@@ -226,3 +226,31 @@ TEST(BattalionOrders, ACastleGarrisonMansTheDefencePointsScatteredAroundThem)
     }
     EXPECT_EQ(battalion.m_Units.GetAt(0)->m_Order.m_ptTarget, CPt2i(1000, 1000)) << "the leader at the point";
 }
+
+TEST(BattalionOrders, AMountedLeaderKeepsBehindHisFirstRider)
+{
+    struct SCase {
+        const char* pszName;
+        int nKind;
+        int nLeaderBusy;
+        int nLeaderRole;
+        bool bMoved;
+    };
+    const SCase cases[] = {{"riders", 3, 0, 0, true},
+                           {"foot", 0, 0, 0, false},
+                           {"leader busy", 6, 5, 0, false},
+                           {"leader with a role", 6, 0, 4, false}};
+    for (const SCase& c : cases) {
+        SBattalionFixture fixture;
+        CBattalion& battalion = fixture.Make(c.nKind, 3, CPt2i(1000, 1000));
+        CUnit& leader = *battalion.m_Units.GetAt(0);
+        const CUnit& first = *battalion.m_Units.GetAt(1);
+        leader.m_Order = MakeOrder(1, CPt2i(1000, 600));
+        leader.m_nBusyTicks = c.nLeaderBusy;
+        leader.m_anRoleIds[0] = c.nLeaderRole;
+        battalion.KeepLeaderBehind();
+        const CPt2i behind = first.GetPosition() + CPt2i(0, 50);
+        EXPECT_EQ(leader.m_Order.m_ptTarget, c.bMoved ? behind : CPt2i(1000, 600)) << c.pszName;
+        EXPECT_EQ(leader.m_nBusyTicks, c.bMoved ? 50 : c.nLeaderBusy) << c.pszName;
+    }
+}
