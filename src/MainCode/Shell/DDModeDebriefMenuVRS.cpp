@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "MainCode/Shell/DPlayManager.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -92,8 +91,7 @@ void FillSide(CEngagementData& engagement, int nSide, const CWorldArmy& army, in
     CPlayer& player = *engagement.m_SidePlayers.GetAt(nSide);
     player.m_nSideIndex = nSide;
     player.m_nControllerKind = nSide == nPlayerSide ? CPlayer::CONTROLLER_HUMAN : CPlayer::CONTROLLER_COMPUTER;
-    // Without a network game the local player is player 1.
-    player.m_nPlayerId = g_pDPlayManager ? static_cast<int32_t>(g_pDPlayManager->GetLocalPlayerID()) : 1;
+    player.m_nPlayerId = PLAYER_GetLocalPlayerId();
     for (int nOther = 0; nOther < CPlayer::SIDE_COUNT; ++nOther) player.SetRelation(nOther, SIDE_RELATIONS[nSide][nOther]);
 }
 

@@ -1,4 +1,4 @@
-// CArmyInfo: the army info record (written as version 5, versions 1 to 5 read) and its player record.
+// CArmyInfo: the army info record (written as version 5, versions 1 to 5 read).
 #include "MainCode/Units/ArmyInfo.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 
 namespace {
 constexpr const char* RECORD_NAME = "Army info";
-constexpr const char* PLAYER_RECORD_NAME = "Player";
 
 void WriteLogged(CFile& file, int nValue, const char* pszFormat)
 {
@@ -74,7 +73,7 @@ bool CArmyInfo::Write(CFile& file)
     file.WriteValue(int32_t(m_Persons.size() + m_PendingPersonIds.size()));
     for (const CPerson* pPerson : m_Persons) file.WriteValue(int32_t(pPerson ? pPerson->m_nId : -1));
     for (int nId : m_PendingPersonIds) file.WriteValue(int32_t(nId));
-    ARMYINFO_WritePlayer(file, m_Player);
+    m_Player.Write(file);
     WriteLogged(file, m_nNationColor, "CArmyInfo::Wrote m_nNationColor = %d\n");
     for (int i = 0; i < GENERAL_COUNT; ++i) {
         LOG_Write(LOG_LEVEL_ERROR, "CArmyInfo::Wrote m_nGeneralIDs[%d] = %d\n", i, m_nGeneralIDs[i]);
@@ -123,7 +122,7 @@ bool CArmyInfo::Read(CFile& file, bool bFromPeer)
     ReadLogged(file, m_eCivilization, nVersion, "CArmyInfo::Read m_eCivilization = %d\n");
     ReadLogged(file, m_nArmyFormationID, nVersion, "CArmyInfo::Read m_nArmyFormationID = %d\n");
     if (!file.Ok() || !RECORD_Need(file, m_Facing.Read(file)) || !m_ptPosition.Read(file) ||
-        !ReadPersons(file, nVersion) || !RECORD_Need(file, ARMYINFO_ReadPlayer(file, m_Player)))
+        !ReadPersons(file, nVersion) || !RECORD_Need(file, m_Player.Read(file)))
         return RECORD_Fail(file, RECORD_NAME, nStart, "facing, place, persons or player do not read");
     ReadLogged(file, m_nNationColor, nVersion, "CArmyInfo::Read m_nNationColor = %d\n");
     for (int i = 0; i < GENERAL_COUNT; ++i) {
@@ -142,38 +141,4 @@ bool CArmyInfo::Read(CFile& file, bool bFromPeer)
     if (RECORD_Finish(file, RECORD_NAME, nStart)) return true;
     m_nVersion = 0;
     return false;
-}
-
-bool ARMYINFO_WritePlayer(CFile& file, const CPlayer& player)
-{
-    file.WriteValue(int32_t(2));
-    file.WriteValue(int32_t(player.m_nSideIndex));
-    file.WriteValue(int32_t(player.m_nControllerKind));
-    file.WriteValue(int32_t(player.m_nPlayerId));
-    for (int i = 0; i < CPlayer::SIDE_COUNT; ++i) file.WriteValue(int32_t(player.GetRelation(i)));
-    file.WriteFormattedWide(player.GetName().c_str());
-    return true;
-}
-
-bool ARMYINFO_ReadPlayer(CFile& file, CPlayer& player)
-{
-    const unsigned nStart = file.GetPosition();
-    int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, PLAYER_RECORD_NAME, nStart, "cut short");
-    if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, PLAYER_RECORD_NAME, nStart, nVersion);
-    int32_t nSide = 0, nKind = 0, nPlayerId = 0, nRelations[CPlayer::SIDE_COUNT] = {};
-    file.ReadValue(nSide);
-    file.ReadValue(nKind);
-    file.ReadValue(nPlayerId);
-    for (int32_t& nRelation : nRelations) file.ReadValue(nRelation);
-    std::u16string name = player.GetName();
-    if (nVersion == 2 && file.Ok() && !file.ReadWideString(name, CPlayer::MAX_NAME))
-        return RECORD_Fail(file, PLAYER_RECORD_NAME, nStart, "name too long or cut short");
-    if (!RECORD_Finish(file, PLAYER_RECORD_NAME, nStart)) return false;
-    player.m_nSideIndex = nSide;
-    player.m_nControllerKind = nKind;
-    player.m_nPlayerId = nPlayerId;
-    for (int i = 0; i < CPlayer::SIDE_COUNT; ++i) player.SetRelation(i, nRelations[i]);
-    player.SetName(name);
-    return true;
 }

@@ -63,8 +63,3 @@ private:
     // Persons made from the whole records of versions 1 to 3, freed with the last record holding them.
     std::vector<std::shared_ptr<CPerson>> m_OwnedPersons;
 };
-
-// The player record inside an army info: version 2 (side, controller kind, player id, the four
-// relations, name); versions 1 (no name) and 2 read.
-bool ARMYINFO_WritePlayer(CFile& file, const CPlayer& player);
-bool ARMYINFO_ReadPlayer(CFile& file, CPlayer& player);
