@@ -164,9 +164,9 @@ int DATATOOL_World(int argc, char** argv)
     if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", argv[0]);
     PLAT_ForgetFolders();
     auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nStartKind = WRLD_START_FROM_FILE;
-    pStart->m_nFileId = CDDModeWrld::FILEID_MASTER_LIST;
-    pStart->m_nCampaignId = static_cast<int>(options.nCampaignId);
+    pStart->m_nType = WRLD_START_FROM_FILE;
+    pStart->m_pPair =
+        std::make_unique<std::pair<int, int>>(static_cast<int>(options.nCampaignId), CDDModeWrld::FILEID_MASTER_LIST);
     CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
     if (!mode.InitData()) {
         LOG_Close();

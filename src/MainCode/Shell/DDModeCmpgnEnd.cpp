@@ -458,8 +458,9 @@ bool CDDModeCmpgnEnd::FinishCampaignEnd(int nNextMode, CPerson* pSuccessor)
         InstallSuccessor(*pNation, *pSuccessor);
         m_candidates.Clear(false);
         auto pStart = std::make_unique<CWrldModeStartInfo>();
-        pStart->m_nStartKind = WRLD_START_CONTINUE;
-        pStart->m_nCampaignId = m_pCampaign->m_nCampaignID;
+        pStart->m_nType = WRLD_START_CONTINUE;
+        pStart->m_nValue = m_pCampaign->m_nCampaignID;
+        pStart->m_pTypeFourValue = std::make_unique<int>(0);
         pStart->m_Campaigns.push_back(std::move(m_pCampaign));
         if (GetTransition()) GetTransition()->SetPayload(std::move(pStart));
         if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->ShowLoadingScreen(true);

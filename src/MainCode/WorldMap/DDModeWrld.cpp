@@ -41,9 +41,7 @@ CDDModeWrld::CDDModeWrld(std::unique_ptr<CModeTransition> pPrevious)
     std::unique_ptr<CWrldModeStartInfo> pStart =
         pPrevious ? pPrevious->TakePayload<CWrldModeStartInfo>() : nullptr;
     if (pStart) {
-        m_StartInfo.m_nStartKind = pStart->m_nStartKind;
-        m_StartInfo.m_nCampaignId = pStart->m_nCampaignId;
-        m_StartInfo.m_nFileId = pStart->m_nFileId;
+        m_StartInfo.CopyFrom(*pStart);
         m_StartInfo.m_Campaigns = std::move(pStart->m_Campaigns);
     }
     // Any other payload goes with the record: nothing may reach it afterwards.

@@ -85,7 +85,7 @@ bool CDDModeWrld::InitData()
             LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeWrld::InitData: the campaign's armies do not check out\n");
     }
     m_pCampaignData->SetListener(this, false);
-    const int nKind = m_StartInfo.m_nStartKind;
+    const int nKind = m_StartInfo.m_nType;
     if (nKind == WRLD_START_NEW || nKind == WRLD_START_FROM_FILE) BuildGeography();
     SetLoadingText("LOCALTEXT_VRS_WRLD_LOADING_TXT_IMGSP");
     if (pScene) pScene->DeleteText(LOADING_TEXT_ID, true);
@@ -94,11 +94,12 @@ bool CDDModeWrld::InitData()
 
 bool CDDModeWrld::TakeCampaign()
 {
-    const int nKind = m_StartInfo.m_nStartKind;
+    const int nKind = m_StartInfo.m_nType;
     if (nKind == WRLD_START_FROM_FILE) {
-        if (LoadCampaignFromFile(m_StartInfo.m_nFileId)) return true;
+        const std::pair<int, int>* pFile = m_StartInfo.m_pPair.get();
+        if (pFile && LoadCampaignFromFile(pFile->second)) return true;
         LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::InitData: campaign %d of file id %d could not be read\n",
-                  m_StartInfo.m_nCampaignId, m_StartInfo.m_nFileId);
+                  pFile ? pFile->first : ALL_CAMPAIGNS, pFile ? pFile->second : -1);
         return false;
     }
     if (nKind < WRLD_START_NEW || nKind > WRLD_START_CONTINUE) {
@@ -121,7 +122,7 @@ bool CDDModeWrld::LoadCampaignFromFile(int nFileId)
 {
     m_pCampaignData.reset();
     const std::string path = FILE_MapFileName(FILE_GetFileName(nFileId));
-    const int nWantedId = m_StartInfo.m_nCampaignId;
+    const int nWantedId = m_StartInfo.m_pPair ? m_StartInfo.m_pPair->first : ALL_CAMPAIGNS;
     const std::set<int> wanted = {nWantedId};
     CCampaignDataList list;
     if (path.empty() || !list.ReadFile(path.c_str(), nWantedId == ALL_CAMPAIGNS ? nullptr : &wanted)) return false;

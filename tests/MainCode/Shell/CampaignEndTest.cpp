@@ -254,8 +254,8 @@ TEST_F(CampaignEndTest, ChosenSuccessorBecomesRulerAndCampaignGoesToWorldMap)
     ASSERT_EQ(Transition()->GetNextMode(), MODE_WORLD_MAP);
     auto* pStart = dynamic_cast<CWrldModeStartInfo*>(Transition()->GetPayload());
     ASSERT_NE(pStart, nullptr);
-    EXPECT_EQ(pStart->m_nStartKind, WRLD_START_CONTINUE);
-    EXPECT_EQ(pStart->m_nCampaignId, CAMPAIGN_ID);
+    EXPECT_EQ(pStart->m_nType, WRLD_START_CONTINUE);
+    EXPECT_EQ(pStart->m_nValue, CAMPAIGN_ID);
     ASSERT_EQ(pStart->m_Campaigns.size(), 1u);
     EXPECT_EQ(pStart->m_Campaigns[0].get(), pRaw);
 }

@@ -70,7 +70,7 @@ protected:
     static std::unique_ptr<CDDModeWrld> Running(int nId)
     {
         auto pStart = std::make_unique<CWrldModeStartInfo>();
-        pStart->m_nStartKind = WRLD_START_CONTINUE;
+        pStart->m_nType = WRLD_START_CONTINUE;
         pStart->m_Campaigns.push_back(SmallCampaign(nId));
         auto pMode = std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
         return pMode->InitData() ? std::move(pMode) : nullptr;

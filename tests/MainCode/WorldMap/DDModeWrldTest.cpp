@@ -31,9 +31,10 @@ const char* const PATH_MAP = "data\\wrld\\CampaignLong\\wrld_data_BigLandPathmap
 std::unique_ptr<CModeTransition> StartWith(int nKind, int nCampaignId, std::unique_ptr<CCampaignData> pCampaign)
 {
     auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nStartKind = nKind;
-    pStart->m_nCampaignId = nCampaignId;
-    pStart->m_nFileId = CDDModeWrld::FILEID_MASTER_LIST;
+    pStart->m_nType = nKind;
+    pStart->m_nValue = nCampaignId;
+    if (nKind == WRLD_START_FROM_FILE)
+        pStart->m_pPair = std::make_unique<std::pair<int, int>>(nCampaignId, CDDModeWrld::FILEID_MASTER_LIST);
     if (pCampaign) pStart->m_Campaigns.push_back(std::move(pCampaign));
     return std::make_unique<CModeTransition>(std::move(pStart));
 }
@@ -79,12 +80,28 @@ TEST_F(DDModeWrldTest, ConstructionTakesTheStartRecordOutOfTheHandOver)
     auto pTransition = StartWith(WRLD_START_CONTINUE, 4, SmallCampaign(4));
     CDDModeWrld mode(std::move(pTransition));
     EXPECT_EQ(mode.GetModeID(), MODE_WORLD_MAP);
-    EXPECT_EQ(mode.GetStartInfo().m_nStartKind, WRLD_START_CONTINUE);
+    EXPECT_EQ(mode.GetStartInfo().m_nType, WRLD_START_CONTINUE);
     EXPECT_EQ(mode.GetStartInfo().m_Campaigns.size(), 1u);
     EXPECT_TRUE(!mode.GetTransition() || !mode.GetTransition()->GetPayload());
     // Never started: released without scene or campaign.
     mode.Release();
     EXPECT_EQ(mode.GetCampaignData(), nullptr);
+}
+
+TEST_F(DDModeWrldTest, ABattleResultHandedOverIsCopiedWithTheCampaign)
+{
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nType = WRLD_START_RETURN;
+    pStart->m_pBattleResult = std::make_unique<CWrldBattleResult>();
+    pStart->m_pBattleResult->m_bFlag = 1;
+    pStart->m_pBattleResult->m_ListA.push_back(300);
+    pStart->m_Campaigns.push_back(SmallCampaign(4));
+    CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
+    const CWrldBattleResult* pResult = mode.GetStartInfo().m_pBattleResult.get();
+    ASSERT_NE(pResult, nullptr);
+    EXPECT_EQ(pResult->m_bFlag, 1);
+    EXPECT_EQ(pResult->m_ListA.front(), 300);
+    EXPECT_EQ(mode.GetStartInfo().m_Campaigns.size(), 1u);
 }
 
 TEST_F(DDModeWrldTest, StartUpLoadsDataAndImageSetsOrGoesBackToTheMainMenu)

@@ -24,9 +24,8 @@ protected:
 TEST_F(DemoWorldTest, CampaignZeroStandsOnTheMapWithItsHarbourFleetAndRoutes)
 {
     auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nStartKind = WRLD_START_FROM_FILE;
-    pStart->m_nFileId = CDDModeWrld::FILEID_MASTER_LIST;
-    pStart->m_nCampaignId = 1;
+    pStart->m_nType = WRLD_START_FROM_FILE;
+    pStart->m_pPair = std::make_unique<std::pair<int, int>>(1, CDDModeWrld::FILEID_MASTER_LIST);
     CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
     ASSERT_TRUE(mode.InitData());
     CCampaignData& campaign = *mode.GetCampaignData();
