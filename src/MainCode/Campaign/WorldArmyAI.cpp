@@ -297,16 +297,17 @@ void CWorldArmy::ClanArmyBehaviour()
     if (!m_pCampaign || !pClan) return;
     CCastle* pCapital = pClan->GetCapital();
     CCastleList capitalOnly;
-    capitalOnly.Add(pCapital);
     const CCastleList* pSource = &m_pCampaign->m_CastleList;
-    if (m_nAIFlags & ROLE_FRONT_LINE_GUARD)
+    if (m_nAIFlags & ROLE_FRONT_LINE_GUARD) {
         pSource = &pClan->m_FrontLineCastles;
-    else if (m_nAIFlags & ROLE_FIELD_ARMY)
+    } else if (m_nAIFlags & ROLE_FIELD_ARMY) {
         pSource = &m_pCampaign->m_CastleList;
-    else if (m_nAIFlags & ROLE_INNER_GUARD)
+    } else if (m_nAIFlags & ROLE_INNER_GUARD) {
         pSource = &pClan->m_InnerCastles;
-    else if (m_nAIFlags & ROLE_CAPITAL_GUARD)
+    } else if (m_nAIFlags & ROLE_CAPITAL_GUARD) {
+        capitalOnly.Add(pCapital);
         pSource = &capitalOnly;
+    }
     CCastleList targets;
     CollectWeakTargets(*pSource, targets, true);
     if (EngageNearestEnemy(&targets, GetRoleRangeFactor(m_nAIFlags) * COST_STEP)) return;

@@ -280,3 +280,30 @@ TEST_F(WorldArmyAITest, DefendingWeighsTheThreatBoundAndDrawsFromOneToFive)
         }
     }
 }
+
+TEST_F(WorldArmyAITest, RulersRetreatBelowHalfStrengthAndGreatLeadersOnlyBelowThreeTenths)
+{
+    SetWar(false);
+    CWorldArmy* pArmy = AddArmy(1, CPt2i(30, 30));
+    CPerson* pLeader = AddLeader(pArmy, 0);
+    pLeader->m_nNationId = 1;
+    pLeader->m_pCastle = &CastleOf(1);
+    pArmy->m_nMorale = 100;
+    enum ELeader { PLAIN, RULER, GREAT };
+    int anSeen[3] = {};
+    for (ELeader kind : {PLAIN, RULER, GREAT}) {
+        N(1).m_pRuler = kind == RULER ? pLeader : nullptr;
+        pLeader->m_nLeadership = kind == GREAT ? 90 : 50;
+        for (int nSoldiers = 0; nSoldiers <= CCastle::GetMaxDivisionSize(0); nSoldiers += 20) {
+            pLeader->m_nSoldiers = nSoldiers;
+            const double f = pArmy->GetStrengthFill();
+            const bool bRetreats = (kind == RULER && f < 0.5) || (kind == GREAT && f < 0.3);
+            pArmy->m_ptDestination = pArmy->m_Position;
+            const int nDraws = MATH_GetRandomDrawCount();
+            pArmy->DecideTurn();
+            EXPECT_EQ(MATH_GetRandomDrawCount() == nDraws, bRetreats) << kind << " " << nSoldiers << " " << f;
+            if (f > 0.3 && f < 0.5) ++anSeen[kind];
+        }
+    }
+    EXPECT_GT(anSeen[RULER], 0) << "a fill between 0.3 and 0.5 was tried";
+}
