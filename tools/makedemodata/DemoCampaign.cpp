@@ -106,6 +106,7 @@ public:
         for (const SDemoClan& clan : s_smallClans) AddSmallClanPersons(*m_Campaign.m_NationList.FindByID(clan.nId));
         ShapeEconomy();
         AddPolitics();
+        DEMO_AddCampaignAI(m_Campaign);
     }
 
 private:

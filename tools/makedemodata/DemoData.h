@@ -71,6 +71,8 @@ std::span<const SDemoText> DEMO_GetFrontEndTexts();
 std::span<const SDemoText> DEMO_GetNameTexts();
 // The dialog kit's texts (DemoTextsDialogs.cpp).
 std::span<const SDemoText> DEMO_GetDialogTexts();
+// The ninja missions' outcome texts (DemoTextsNinja.cpp).
+std::span<const SDemoText> DEMO_GetNinjaMissionTexts();
 
 // The name look-up file, the portrait set and the portrait icon sets (after the texts).
 bool DEMO_WriteNames();
@@ -93,6 +95,9 @@ bool DEMO_WriteBattlefields();
 // The campaign start list and the three mission lists, each holding the demo campaign 0
 // (DemoCampaign.cpp).
 bool DEMO_WriteCampaign();
+// The computer turn's share of the demo campaign, added after its clans and politics (DemoCampaignAI.cpp).
+class CCampaignData;
+void DEMO_AddCampaignAI(CCampaignData& campaign);
 // The name lists of the regions the demo castles lie in (DemoEconomy.cpp).
 bool DEMO_WriteRegionNameLists();
 // The world map's data, its image sets and the campaign master list of two campaigns with the move-cost

@@ -24,6 +24,7 @@ const TextTable s_tables[] = {
     DEMO_GetFrontEndTexts,
     DEMO_GetNameTexts,
     DEMO_GetDialogTexts,
+    DEMO_GetNinjaMissionTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.

@@ -242,6 +242,10 @@ bool CheckCastles(const CCampaignData& campaign, const CMyImage& pathMap)
 void AddFleetAndTargets(CCampaignData& campaign)
 {
     for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+        if (pArmy->m_nKind == CWorldArmy::KIND_FLEET) {
+            pArmy->m_ptTarget = CellCentre(125, 90);
+            continue;
+        }
         const CCastle* pHome = pArmy->m_pBaseCastle;
         const CCastle* pGoal = pHome && pHome->GetNation() ? pHome->GetNation()->m_Castles.GetNth(2) : nullptr;
         pArmy->m_ptTarget = (pGoal ? pGoal->GetPosition() : pArmy->GetPosition()) + CPt2i(30, 30);

@@ -78,14 +78,17 @@ TEST_F(DemoCampaignTest, EveryClanRaisesAnArmyWithPersonsAtItsCapital)
             *pCapital->m_Resource.GetMaxInventoryOfKind(nKind) = 9999;
             *pCapital->m_Resource.GetInventoryOfKind(nKind) = anStores[nKind];
         }
-        CWorldArmy* pArmy = pCapital->RaiseArmy(0, 5, 4, 16, false, 0, false, pClan->m_pRuler->m_nId, 0, false);
+        // A ruler already at the head of an army leaves the new one to a general.
+        const bool bRulerLeads = pCampaign->m_ArmyList.FindByLeader(pClan->m_pRuler->m_nId) != nullptr;
+        const int nLeaderId = bRulerLeads ? -1 : pClan->m_pRuler->m_nId;
+        CWorldArmy* pArmy = pCapital->RaiseArmy(0, 5, 4, 16, false, 0, false, nLeaderId, 0, false);
         ASSERT_NE(pArmy, nullptr) << nClanId;
         EXPECT_FALSE(pArmy->m_Persons.empty()) << nClanId;
         EXPECT_GT(pArmy->GetStrength(true, true), 0) << nClanId;
         EXPECT_GT(pArmy->GetTroopCount(-1), 0) << nClanId;
         EXPECT_EQ(pArmy->GetNationID(), nClanId);
         ASSERT_NE(pArmy->GetLeader(), nullptr) << nClanId;
-        EXPECT_EQ(pArmy->GetLeader(), pClan->m_pRuler) << nClanId;
+        EXPECT_EQ(pArmy->GetLeader() == pClan->m_pRuler, !bRulerLeads) << nClanId;
         EXPECT_EQ(pArmy->m_pBaseCastle, pCapital) << nClanId;
         EXPECT_GE(pArmy->m_pBaseCastle->GetCastleType(), 1) << nClanId;
     }

@@ -383,6 +383,51 @@ TEST_F(CNinjaMissionTest, CastleAssassinationKillsNobodyWhenItFindsNobody)
     EXPECT_TRUE(pRuler->m_bAlive);
 }
 
+TEST_F(CNinjaMissionTest, GoneTargetsOwnerlessCastlesAndMissingNinjasAreHandledSafely)
+{
+    AddDefender(201, 50);
+    auto* pWild = new CCastle(); // a castle of no clan
+    pWild->m_nId = 7;
+    pWild->m_pCampaign = &m_Data;
+    m_Data.m_CastleList.Add(pWild);
+    struct {
+        const char* pszCase;
+        uint32_t dwMission;
+        int nTarget;
+        int nNinja;
+        uint32_t dwResult; // 1: not carried out
+        bool bDraws;
+        size_t nDefenders;
+        size_t nTexts;
+    } const cases[] = {
+        {"castle gone", NINJA_ACTION_CASTLE_SPY, 99, 100, 1, false, 0, 0},
+        {"army gone", NINJA_ACTION_ARMY_DELAY, 99, 100, 1, false, 0, 0},
+        {"castle of no clan: no defenders", NINJA_ACTION_CASTLE_RUMOUR, 7, 100, 0, true, 0, 1},
+        {"ninja unknown: no texts, nobody sent or killed", NINJA_ACTION_CASTLE_SPY, 5, 9999, 0, true, 1, 0},
+        {"capital of clan 2: its ninja defends", NINJA_ACTION_CASTLE_RUMOUR, 2, 100, 0, true, 1, 1},
+    };
+    int nNextDefender = 202;
+    for (const auto& c : cases) {
+        bool bDefended = false;
+        for (const CPerson* p : CastleOf(2).m_Residents) bDefended = bDefended || p->m_nJob == JOB_NINJA;
+        if (!bDefended) AddDefender(nNextDefender++, 50);
+        auto* pJob = new CJob(c.nNinja, c.dwMission, c.nTarget);
+        pJob->m_pCampaignData = &m_Data;
+        m_Data.m_JobList.PushFront(pJob);
+        const int nDraws = Execute(pJob, 21);
+        EXPECT_EQ(nDraws > 0, c.bDraws) << c.pszCase;
+        if (c.dwResult == 1) {
+            EXPECT_EQ(pJob->m_dwResultType, 1u) << c.pszCase;
+            EXPECT_EQ(m_pNinja->m_nOriginCastleId, 0) << c.pszCase << ": the ninja stays where he is";
+        }
+        EXPECT_EQ(pJob->m_DefendingNinjas.size(), c.nDefenders) << c.pszCase;
+        EXPECT_GE(pJob->m_Dialogues.size(), c.nTexts) << c.pszCase;
+        if (c.nTexts == 0) {
+            EXPECT_TRUE(pJob->m_Dialogues.empty()) << c.pszCase;
+        }
+    }
+}
+
 // One mission carried out in full from a fixed seed: the ninja of skill 70 against two defenders
 // (a woman of 45, a man of 30) in clan 2's capital, whose ruler has political skill 40; castle 5 and
 // the army of castle 5 (leader of leadership 40) are the other targets.

@@ -46,7 +46,7 @@ TEST_F(DemoWorldTest, CampaignZeroStandsOnTheMapWithItsHarbourFleetAndRoutes)
         EXPECT_LT(campaign.m_SeaPathMap.GetCell(campaign.m_SeaPathMap.WorldToCell(pArmy->m_ptTarget)),
                   CPathMapInformation::CELL_BLOCKED_HARD);
     }
-    EXPECT_EQ(nFleets, 1);
+    EXPECT_EQ(nFleets, 2) << "the port's fleet and an enemy fleet off its harbour";
 }
 
 } // namespace
