@@ -1,5 +1,6 @@
-// Benchmarks of the computer clans' turn: every army's own decision in the large generated campaign,
-// against a straight scan of all armies and castles for the nearest enemy of each army.
+// Benchmarks of the computer clans' turn: every clan's turn in the small and the large generated
+// campaign, and every army's own decision in the large one against a straight scan of all armies and
+// castles for the nearest enemy of each army.
 #include <benchmark/benchmark.h>
 
 #include <climits>
@@ -45,6 +46,22 @@ void BM_ArmyDecisions(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(campaign.m_ArmyList.size()));
 }
 BENCHMARK(BM_ArmyDecisions)->Unit(benchmark::kMillisecond);
+
+// Every clan's computer turn after the turn updates (foreign policy, policies, ninja missions, army
+// deployment) in the small or the large campaign; the turn updates run outside the timing.
+void BM_ComputerTurn(benchmark::State& state)
+{
+    CCampaignData& campaign = Campaign(state.range(0) != 0);
+    MATH_SeedRandom(RAND_STREAM_MAIN, 11);
+    for (auto _ : state) {
+        state.PauseTiming();
+        campaign.UpdateClanTurns();
+        state.ResumeTiming();
+        campaign.RunClanAITurns(true);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(campaign.m_NationList.size()));
+}
+BENCHMARK(BM_ComputerTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // For each army, a straight scan of every army and every castle for the nearest one at war with it.
 void BM_ReferenceNearestScan(benchmark::State& state)

@@ -11,6 +11,11 @@ void CCampaignData::RunComputerTurn(bool bForce)
     for (CNation* pNation : m_NationList)
         if (pNation) pNation->AI_DefineFrontLineAndInnerCities(*this);
     UpdateClanTurns();
+    RunClanAITurns(bForce);
+}
+
+void CCampaignData::RunClanAITurns(bool bForce)
+{
     // A clan's turn may remove another clan from the list: the ids are taken first.
     std::vector<int> ids;
     for (const CNation* pNation : m_NationList)

@@ -114,6 +114,8 @@ public:
     // by clan its computer-controlled byte, its foreign policy (a war it declares on the player
     // included) and its AI turn. force lets the computer govern the player's clan too.
     void RunComputerTurn(bool bForce);
+    // Its part after the turn updates: clan by clan the computer-controlled byte, foreign policy and AI turn.
+    void RunClanAITurns(bool bForce);
     void CheckNewborns();
     void CheckComingOfAge();
     void CheckNaturalDeaths();

@@ -175,8 +175,8 @@ void CNation::ChooseFirstWarTarget(CPerson* pRuler)
 
 bool CNation::SeekJointAttacks(SForeignPolicyTurn& turn)
 {
-    CNation* pTarget = m_Assessment.m_nFirstWarTarget > 0 ? turn.campaign.m_NationList.FindByID(m_Assessment.m_nFirstWarTarget)
-                                                          : nullptr;
+    const int nTargetId = m_Assessment.m_nFirstWarTarget;
+    CNation* pTarget = nTargetId > 0 ? turn.campaign.m_NationList.FindByID(nTargetId) : nullptr;
     if (!pTarget) return false;
     CNationList partners = turn.allies;
     partners.Sort();

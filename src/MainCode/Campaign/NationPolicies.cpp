@@ -120,7 +120,8 @@ int FormCastleGroups(CNation& clan, CCastleList& offensive, CCastleList& defensi
     const double dTraitFactor = clan.GetLeaderTraitFactor();
     if (clan.m_nOffensiveCountdown <= 0 && !(nPolicy & POLICY_JOINT_ATTACK)) {
         const int nThreshold = CAMPAIGN_Trunc(dTraitFactor * 100);
-        if (campaign.TurnRandom(1, 1000) < nThreshold) clan.m_nOffensiveCountdown = MATH_RandInt(4, 12, RAND_STREAM_MAIN);
+        if (campaign.TurnRandom(1, 1000) < nThreshold)
+            clan.m_nOffensiveCountdown = MATH_RandInt(4, 12, RAND_STREAM_MAIN);
     }
     double x = (nPolicy & POLICY_JOINT_ATTACK) || clan.m_nOffensiveCountdown > 0 ? 4.0 : 2.0;
     double y = 1.0;
@@ -213,7 +214,8 @@ void WriteGroupPolicies(const CNation& clan, const CCastleList& offensive, const
     for (CCastle* pCastle : offensive) {
         ++i;
         pCastle->m_nGarrisonPolicy = 0;
-        const CPerson* pG = pInCharge && (pCastle->m_nPolicyFlags & CASTLE_BY_PERSON_IN_CHARGE) ? pInCharge : clan.m_pRuler;
+        const bool bInCharge = pInCharge && (pCastle->m_nPolicyFlags & CASTLE_BY_PERSON_IN_CHARGE);
+        const CPerson* pG = bInCharge ? pInCharge : clan.m_pRuler;
         const int nBits = pG ? pG->GetBattleTraitFlags() & ~SIZE_BITS : 0;
         pCastle->SetArmyPolicy(nBits + nSizeClass);
         if (nPolicy & POLICY_JOINT_ATTACK)

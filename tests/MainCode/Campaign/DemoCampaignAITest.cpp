@@ -32,9 +32,9 @@ protected:
         if (!list.ReadFile((m_folder + "/data/wrld/wrld_data_CampaignStartMasterList.ste").c_str(), nullptr))
             return nullptr;
         CCampaignData* pCampaign = list.FindByID(0);
+        const std::string costPath = m_folder + "/data/wrld/CampaignLong/wrld_data_MoveCostTable0.tbl";
         CFile costs;
-        if (!pCampaign || !costs.Open((m_folder + "/data/wrld/CampaignLong/wrld_data_MoveCostTable0.tbl").c_str(), "rb"))
-            return nullptr;
+        if (!pCampaign || !costs.Open(costPath.c_str(), "rb")) return nullptr;
         pCampaign->m_InfluenceMap.Init(&pCampaign->m_LandPathMap, &pCampaign->m_NationList, &pCampaign->m_CastleList);
         if (!pCampaign->m_InfluenceMap.ReadAll(costs)) return nullptr;
         pCampaign->m_InfluenceMap.ComputeNearestCities();
