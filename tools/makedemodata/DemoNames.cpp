@@ -176,7 +176,8 @@ bool WritePortraits()
             !WritePortrait(n, 64, 80, GAME_GetBattlePortraitPath(path)))
             return false;
     }
-    return true;
+    // The one portrait of the captains a battle generates for its divisions.
+    return WritePortrait(7, 64, 80, "images\\cmn\\portraits\\cmn_icon_Portrait_Generic_Captain.bmp");
 }
 
 // A grid of 16-pixel cells, each a disc in its own colour on the key colour of pixel (0, 0).
