@@ -359,7 +359,7 @@ int CNation::OfferMilitaryTreaty(SForeignPolicyTurn& turn, CNation* pOther, bool
     *turn.pnReason = 2;
     if (turn.AsksPlayer(pOther)) return Leave(LEAVE_TARGET, 1, m_nId, pOther);
     if (GetChanceOfSigningTreatySuccessfully(pOther, 1, turn.pRuler, 0.0, nullptr) > turn.dThreshold) {
-        const bool bExtend = bWithMarriage && turn.pRuler && turn.pRuler->m_nNationId == 1;
+        const bool bExtend = turn.pRuler && turn.pRuler->m_nNationId == 1;
         pOther->SignMilitaryTreaty(this, *turn.pnReason, -1.0, turn.pRuler, 0.0, bExtend);
         --turn.nActions;
         return 0;
