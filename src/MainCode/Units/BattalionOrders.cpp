@@ -197,7 +197,13 @@ void CBattalion::StartFirstStep()
 bool CBattalion::MayPlaceDirectly() const
 {
     if ((m_pDivision != nullptr && m_pDivision->m_bColumn) || m_nUnitsInPlay <= 3) return false;
-    return true;
+    if (m_pBattlefield == nullptr) return true;
+    const CTerrainList& obstacles = m_pBattlefield->GetCategoryList(TERRAIN_LIST_OBSTACLES);
+    CRect area = GetBattalionConcentrationRect();
+    if (m_nDivisionNo == 0 && m_pArmy != nullptr && m_pArmy->m_bCastleGarrison)
+        return obstacles.CountDefencePointsInRect(area) <= 10;
+    area.Inflate(200, 200);
+    return obstacles.CountDefencePointsInRect(area) <= 3;
 }
 
 void CBattalion::PlaceUnitsDirectly(int nBehaviour)
