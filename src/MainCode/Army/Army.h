@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "Math/Orientation.h"
+
 class CDivision;
 class CDivList;
 
@@ -34,6 +36,7 @@ public:
     const std::vector<std::unique_ptr<CDivision>>& GetDivisions() const { return m_Divisions; }
 
     int m_nSlot = 0;
+    COrientation m_Facing;
     // 1 friendly (the own side or an ally), 3 enemy.
     int m_anRelations[4] = {};
     // The armies in the four slots (this one in its own), not owned.

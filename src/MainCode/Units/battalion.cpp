@@ -113,8 +113,14 @@ int CBattalion::Action()
     m_bHoldActive = m_nHoldPasses >= 1;
     if (m_bHoldActive)
         --m_nHoldPasses;
+    CheckSituation();
     KeepLeaderBehind();
-    m_nPassCounter = m_nPassCounter == 4 ? 0 : m_nPassCounter + 1;
+    if (m_nPassCounter != 4) {
+        ++m_nPassCounter;
+    } else {
+        SlowPass();
+        m_nPassCounter = 0;
+    }
     FollowUpOrders();
     return 1;
 }
