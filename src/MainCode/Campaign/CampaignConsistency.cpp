@@ -1,9 +1,10 @@
 // CCampaignData: the consistency check that repairs clans, castles, persons and items that drifted
 // out of line, and logs what it leaves.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
@@ -20,42 +21,78 @@ constexpr int MAX_POPULARITY = 5000;
 const CPt2i NO_POINT(-1000, -1000);
 } // namespace
 
-// Look-ups built once per check, so that the pass over the persons stays linear.
+// Look-ups built once per check, so that the pass over the persons stays linear. They are sorted
+// vectors rather than hash maps: a check builds them afresh, and the persons are large records, so
+// every pass that reads them or allocates per entry costs cache and page misses.
 struct CCampaignData::SCheckIndex {
-    std::unordered_map<int, CWorldArmy*> armiesById;
-    std::unordered_map<int, CWorldArmy*> armyOfPerson;
-    std::unordered_map<int, CPerson*> personsById;
-    std::unordered_map<int, const CNation*> nationsById;
-    std::unordered_set<const CPerson*> housed; // persons listed among their own castle's residents
-    std::vector<CPerson*> persons;              // the campaign's persons in list order
+    template <typename T>
+    using CById = std::vector<std::pair<int, T>>;
+
+    CById<CWorldArmy*> armiesById;
+    CById<CWorldArmy*> armyOfPerson;
+    CById<const CNation*> nationsById;
+    std::vector<CPerson*> persons;      // the campaign's persons in list order
+    std::vector<const CPerson*> housed; // persons listed among their own castle's residents, by address
 
     explicit SCheckIndex(const CCampaignData& campaign)
     {
         for (CWorldArmy* pArmy : campaign.m_ArmyList) {
             if (!pArmy) continue;
-            armiesById.emplace(pArmy->m_nId, pArmy);
+            armiesById.emplace_back(pArmy->m_nId, pArmy);
             for (const CPerson* pPerson : pArmy->m_Persons)
-                if (pPerson) armyOfPerson.emplace(pPerson->m_nId, pArmy);
+                if (pPerson) armyOfPerson.emplace_back(pPerson->m_nId, pArmy);
         }
-        persons.reserve(campaign.m_PersonList.size());
-        for (CPerson* pPerson : campaign.m_PersonList) {
-            persons.push_back(pPerson);
-            if (pPerson) personsById.emplace(pPerson->m_nId, pPerson);
-        }
+        persons.assign(campaign.m_PersonList.begin(), campaign.m_PersonList.end());
         for (const CNation* pNation : campaign.m_NationList)
-            if (pNation) nationsById.emplace(pNation->m_nId, pNation);
-        for (const CCastle* pCastle : campaign.m_CastleList)
-            if (pCastle)
-                for (const CPerson* pPerson : pCastle->m_Residents)
-                    if (pPerson && pPerson->GetCastle() == pCastle) housed.insert(pPerson);
+            if (pNation) nationsById.emplace_back(pNation->m_nId, pNation);
+        SortById(armiesById);
+        SortById(armyOfPerson);
+        SortById(nationsById);
     }
 
-    template <typename T>
-    static T Find(const std::unordered_map<int, T>& map, int nId)
+    // The residents of the castle that live there; taken for each castle before any repair moves a person.
+    void NoteHoused(const CCastle& castle)
     {
-        const auto it = map.find(nId);
-        return it == map.end() ? nullptr : it->second;
+        for (const CPerson* pPerson : castle.m_Residents)
+            if (pPerson && pPerson->GetCastle() == &castle) housed.push_back(pPerson);
     }
+    void SortHoused() { std::sort(housed.begin(), housed.end(), std::less<const CPerson*>()); }
+    bool IsHoused(const CPerson* pPerson) const
+    {
+        return std::binary_search(housed.begin(), housed.end(), pPerson, std::less<const CPerson*>());
+    }
+
+    // Built on the first question: only an adult still kept in a household asks.
+    CPerson* FindPerson(int nId) const
+    {
+        if (!bPersonsIndexed) {
+            for (CPerson* pPerson : persons)
+                if (pPerson) personsById.emplace_back(pPerson->m_nId, pPerson);
+            SortById(personsById);
+            bPersonsIndexed = true;
+        }
+        return Find(personsById, nId);
+    }
+
+    // Of several entries with the id, the first one listed.
+    template <typename T>
+    static T Find(const CById<T>& entries, int nId)
+    {
+        const auto it = std::lower_bound(entries.begin(), entries.end(), nId,
+                                         [](const std::pair<int, T>& entry, int n) { return entry.first < n; });
+        return it == entries.end() || it->first != nId ? nullptr : it->second;
+    }
+
+private:
+    template <typename T>
+    static void SortById(CById<T>& entries)
+    {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const std::pair<int, T>& a, const std::pair<int, T>& b) { return a.first < b.first; });
+    }
+
+    mutable CById<CPerson*> personsById;
+    mutable bool bPersonsIndexed = false;
 };
 
 namespace {
@@ -75,20 +112,36 @@ void RestorePolicyWord(int& nWord)
 bool CCampaignData::CheckConsistency()
 {
     CheckClans();
-    const SCheckIndex index(*this);
-    for (CCastle* pCastle : std::vector<CCastle*>(m_CastleList.begin(), m_CastleList.end())) {
+    SCheckIndex index(*this);
+    const std::vector<CCastle*> castles(m_CastleList.begin(), m_CastleList.end());
+    // Each castle's housed residents are noted in the castles' pass while that castle's residents are at
+    // hand; before the first repair that moves a person, those of all castles not reached yet.
+    size_t nNoted = 0;
+    auto noteUpTo = [&](size_t nEnd) {
+        for (; nNoted < nEnd; ++nNoted)
+            if (castles[nNoted]) index.NoteHoused(*castles[nNoted]);
+    };
+    std::vector<CPerson*> residents;
+    for (size_t i = 0; i < castles.size(); ++i) {
+        CCastle* pCastle = castles[i];
         if (!pCastle) continue;
+        noteUpTo(i + 1);
         if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
-        for (CPerson* pPerson : std::vector<CPerson*>(pCastle->m_Residents.begin(), pCastle->m_Residents.end()))
+        residents.assign(pCastle->m_Residents.begin(), pCastle->m_Residents.end());
+        for (CPerson* pPerson : residents)
             if (pPerson && pPerson->m_nJob == JOB_GENERAL && !pCastle->m_Generals.Contains(pPerson) &&
-                !index.armyOfPerson.count(pPerson->m_nId))
+                !SCheckIndex::Find(index.armyOfPerson, pPerson->m_nId))
                 pCastle->m_Generals.Add(pPerson);
         RestorePolicyWord(pCastle->m_nGarrisonPolicy);
         RestorePolicyWord(pCastle->m_nDefencePolicy);
         CPerson* pGovernor = pCastle->GetGovernor();
-        if (pGovernor && pGovernor->m_nBaseCastleId != pCastle->m_nId)
+        if (pGovernor && pGovernor->m_nBaseCastleId != pCastle->m_nId) {
+            noteUpTo(castles.size());
             pCastle->SendPersonTo(pGovernor, pCastle, NO_POINT, true);
+        }
     }
+    noteUpTo(castles.size());
+    index.SortHoused();
     std::vector<int> removed;
     // The castles' repairs above move persons but never add or remove one: the index's copy of the
     // list still holds.
@@ -131,7 +184,7 @@ void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed, cons
     if (person.m_nSpouseId == 0) person.m_nSpouseId = -1;
     CCastle* pCastle = person.GetCastle();
     if ((person.m_nJob & JOB_HOUSEHOLD) && !person.IsChild(true) && person.m_nSpouseId != nRulerId)
-        ReleaseFromHousehold(person, pCastle, SCheckIndex::Find(index.personsById, person.m_nSpouseId));
+        ReleaseFromHousehold(person, pCastle, index.FindPerson(person.m_nSpouseId));
     if (!person.m_szPortraitFile[0])
         LOG_Write(100, "Warning: Person id:%d name:%s in campaign:%d has no portrait\n", person.m_nId,
                   person.m_szFullName, m_nCampaignID);
@@ -145,7 +198,7 @@ void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed, cons
             LOG_Write(100, "Person (id:%d, campaign:%d) %s is a child but has a spouse\n", person.m_nId,
                       m_nCampaignID, person.m_szFullName);
     }
-    if (pCastle && !index.housed.count(&person) && !pCastle->m_Residents.Contains(&person))
+    if (pCastle && !index.IsHoused(&person) && !pCastle->m_Residents.Contains(&person))
         pCastle->m_Residents.Add(&person);
     if (person.GetLevel() <= 0) person.SetLevel(1);
     if (person.GetAvailablePoints() < 0) person.SetAvailablePoints(0);

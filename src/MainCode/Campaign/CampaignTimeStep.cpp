@@ -83,11 +83,14 @@ long long CCampaignData::GetNaturalDeathChance(int nAge)
 void CCampaignData::UpdateClanTurns()
 {
     std::vector<int> ids;
-    for (const CNation* pNation : m_NationList)
+    std::vector<CNation::SCastleTotals> totals;
+    for (const CNation* pNation : m_NationList) {
         if (pNation) ids.push_back(pNation->m_nId);
+        totals.push_back(pNation ? pNation->GetCastleTotals() : CNation::SCastleTotals());
+    }
     const CFamilyIndex family(m_PersonList);
     for (int nId : ids)
-        if (CNation* pNation = m_NationList.FindByID(nId)) pNation->TurnUpdate(&family);
+        if (CNation* pNation = m_NationList.FindByID(nId)) pNation->TurnUpdate(&family, &totals);
 }
 
 void CCampaignData::AdvanceMonths(int nCount)

@@ -253,6 +253,9 @@ public:
 
     // Nearby armies, trade and income (CastleNearby.cpp).
     void RefreshNearbyArmies(int nRange);
+    // As RefreshNearbyArmies, over the listed armies only: every army of the owner and of the clans at war
+    // with it, in army-list order (the owner's turn picks them once for all its castles).
+    void RefreshNearbyArmiesAmong(const std::vector<CWorldArmy*>& candidates, int nRange);
     // Friendly over hostile strength; without a hostile army the friendly strength alone.
     double GetThreatRatio(int nRange, int* pnHostile, int* pnFriendly);
     void CollectNearbyArmiesOfClan(int nRelationFlags, CWorldArmyList& out, const CPt2i& point, int nLimit,

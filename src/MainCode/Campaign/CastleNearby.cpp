@@ -1,6 +1,7 @@
 // CCastle: the world armies near a castle and the threat around it, its trade with other castles, its
 // tax and total income, and the problem bits of the advice about it.
 #include <algorithm>
+#include <vector>
 
 #include "DataStructures/PathMapInformation.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -24,23 +25,67 @@ int CCastle::ClassifyArmy(const CWorldArmy& army, int nRange) const
     const CNation* pClan = army.GetNation();
     if (!m_pNation || !pClan) return 0;
     const int f = m_pNation->GetRelationFlag(pClan);
+    // The travel-cost tables are large: only the own clan's and the enemies' armies need a look-up.
+    if (!(f & (FLAG_SELF | FLAG_WAR))) return 0;
     const bool bClose = GetMoveCostToPoint(this, army.GetPosition()) <= nRange * 300;
     if ((f & FLAG_SELF) && bClose && GetMoveCostToPoint(this, army.m_ptDestination) <= 40) return FLAG_SELF;
     if ((f & FLAG_WAR) && bClose) return FLAG_WAR;
     return 0;
 }
 
+namespace {
+// Whether the list holds, in order, exactly the armies of the range that the classification gives the kind.
+template <typename TArmies, typename TClassify>
+bool HoldsArmiesOfKind(const CWorldArmyList& list, const TArmies& armies, int nKind, TClassify classify)
+{
+    auto it = list.begin();
+    for (CWorldArmy* pArmy : armies) {
+        if (!pArmy || classify(*pArmy) != nKind) continue;
+        if (it == list.end() || *it != pArmy) return false;
+        ++it;
+    }
+    return it == list.end();
+}
+
+// Hostile armies into the first list, the own clan's coming ones into the second, in the range's order.
+// A list that already holds them is left alone, so a refresh that finds what it found before allocates
+// nothing; the classification is a pure look-up and may run twice.
+template <typename TArmies, typename TClassify>
+void RefreshArmyLists(CWorldArmyList& hostile, CWorldArmyList& friendly, const TArmies& armies, TClassify classify)
+{
+    const bool bHostileKept = HoldsArmiesOfKind(hostile, armies, FLAG_WAR, classify);
+    const bool bFriendlyKept = HoldsArmiesOfKind(friendly, armies, FLAG_SELF, classify);
+    if (bHostileKept && bFriendlyKept) return;
+    if (!bHostileKept) hostile.Clear(false);
+    if (!bFriendlyKept) friendly.Clear(false);
+    for (CWorldArmy* pArmy : armies) {
+        const int nKind = pArmy ? classify(*pArmy) : 0;
+        if (nKind == FLAG_WAR && !bHostileKept) hostile.Add(pArmy);
+        if (nKind == FLAG_SELF && !bFriendlyKept) friendly.Add(pArmy);
+    }
+}
+} // namespace
+
 void CCastle::RefreshNearbyArmies(int nRange)
 {
-    m_ArmiesB.Clear(false);
-    m_ArmiesC.Clear(false);
-    if (!m_pNation || !m_pCampaign) return;
-    for (CWorldArmy* pArmy : m_pCampaign->m_ArmyList) {
-        if (!pArmy) continue;
-        const int nKind = ClassifyArmy(*pArmy, nRange);
-        if (nKind == FLAG_SELF) m_ArmiesC.Add(pArmy);
-        if (nKind == FLAG_WAR) m_ArmiesB.Add(pArmy);
+    if (!m_pNation || !m_pCampaign) {
+        m_ArmiesB.Clear(false);
+        m_ArmiesC.Clear(false);
+        return;
     }
+    RefreshArmyLists(m_ArmiesB, m_ArmiesC, m_pCampaign->m_ArmyList,
+                     [&](const CWorldArmy& army) { return ClassifyArmy(army, nRange); });
+}
+
+void CCastle::RefreshNearbyArmiesAmong(const std::vector<CWorldArmy*>& candidates, int nRange)
+{
+    if (!m_pNation || !m_pCampaign) {
+        m_ArmiesB.Clear(false);
+        m_ArmiesC.Clear(false);
+        return;
+    }
+    RefreshArmyLists(m_ArmiesB, m_ArmiesC, candidates,
+                     [&](const CWorldArmy& army) { return ClassifyArmy(army, nRange); });
 }
 
 double CCastle::GetThreatRatio(int nRange, int* pnHostile, int* pnFriendly)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "MainCode/Campaign/CastleList.h"
 #include "DataStructures/MyString.h"
@@ -155,8 +156,17 @@ public:
 
     // The turn update and gifts (NationTurn.cpp).
     // The index, when given, spares a pass over all persons (see CCampaignData::UpdateClanTurns).
-    void TurnUpdate(const CFamilyIndex* pIndex = nullptr);
-    void UpdateAssessment(CCampaignData& campaign);
+    // The totals of a clan's castles that every clan's assessment asks of every other clan; taken once
+    // for all clans' turn updates, which change none of them (in clan-list order, each with its clan).
+    struct SCastleTotals {
+        const CNation* pNation = nullptr;
+        int nStrength = 0;
+        int nFoodLimit = 0;
+        int nGovernorStanding = 0;
+    };
+    SCastleTotals GetCastleTotals() const;
+    void TurnUpdate(const CFamilyIndex* pIndex = nullptr, const std::vector<SCastleTotals>* pTotals = nullptr);
+    void UpdateAssessment(CCampaignData& campaign, const std::vector<SCastleTotals>* pTotals = nullptr);
     void DriftOfficialsTraits();
     void DistributeGifts(CPersonList recipients);
     void GetOfficials(bool bWithRuler, CPersonList& out) const;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
@@ -25,12 +26,25 @@ int Draw(int nLo, int nHi)
 {
     return MATH_RandInt(nLo, nHi, RAND_STREAM_MAIN);
 }
+
+// The clan's castles refresh their nearby armies from the clan's candidates; a castle listed with the
+// clan but owned by another scans every army.
+void RefreshNearbyArmiesOfCastles(const CNation& clan, const std::vector<CWorldArmy*>& candidates)
+{
+    for (CCastle* pCastle : clan.m_Castles) {
+        if (!pCastle) continue;
+        if (pCastle->GetNation() == &clan)
+            pCastle->RefreshNearbyArmiesAmong(candidates, 2);
+        else
+            pCastle->RefreshNearbyArmies(2);
+    }
+}
 } // namespace
 
-void CNation::TurnUpdate(const CFamilyIndex* pIndex)
+void CNation::TurnUpdate(const CFamilyIndex* pIndex, const std::vector<SCastleTotals>* pTotals)
 {
     if (!m_pCampaign) return;
-    UpdateAssessment(*m_pCampaign);
+    UpdateAssessment(*m_pCampaign, pTotals);
     CIntList& populations = m_ReignHistory.m_PopulationHistory;
     populations.push_back(GetPopulation());
     while (populations.size() > POPULATION_HISTORY_LENGTH) populations.PopFront();
@@ -69,11 +83,19 @@ void CNation::DriftRelationWith(CNation& other, const std::map<int, int>& ties)
         AdjustRelation(&other, 1, 13);
 }
 
+CNation::SCastleTotals CNation::GetCastleTotals() const
+{
+    return {this, m_Castles.GetTotalStrength(), m_Castles.GetTotalFoodLimitInHundreds(),
+            m_Castles.GetTotalGovernorStanding()};
+}
+
 // Each army near the clan's castles counts once, in the row of its own clan's relation kind.
-void CNation::UpdateAssessment(CCampaignData& campaign)
+void CNation::UpdateAssessment(CCampaignData& campaign, const std::vector<SCastleTotals>* pTotals)
 {
     CNationAssessment& record = m_Assessment;
     record.Reset();
+    // Only the own clan's armies and those of clans at war can be near a castle in its refresh below.
+    std::vector<CWorldArmy*> candidates;
     for (CWorldArmy* pArmy : campaign.m_ArmyList) {
         if (!pArmy) continue;
         record.m_FirstArmies.Add(pArmy);
@@ -82,14 +104,21 @@ void CNation::UpdateAssessment(CCampaignData& campaign)
             record.m_SecondArmies.Add(pArmy);
         else if (pClan && m_MilitaryTreaties.Contains(pClan->m_nId))
             record.m_ThirdArmies.Add(pArmy);
+        if (pClan && (GetRelationFlag(pClan) & (GetRelationFlagOfKind(0) | GetRelationFlagOfKind(5))))
+            candidates.push_back(pArmy);
     }
-    m_Castles.RefreshNearbyArmies();
-    record.m_anCastleStrength[5] = m_Castles.GetTotalStrength();
-    record.m_anFoodLimit[5] = m_Castles.GetTotalFoodLimitInHundreds();
-    record.m_anGovernorPopularity[5] = m_Castles.GetTotalGovernorStanding();
+    RefreshNearbyArmiesOfCastles(*this, candidates);
+    const SCastleTotals own = GetCastleTotals();
+    record.m_anCastleStrength[5] = own.nStrength;
+    record.m_anFoodLimit[5] = own.nFoodLimit;
+    record.m_anGovernorPopularity[5] = own.nGovernorStanding;
+    size_t nPosition = 0;
     for (const CNation* pOther : campaign.m_NationList) {
+        const size_t nAt = nPosition++;
         if (!pOther || pOther == this) continue;
-        const int s = pOther->m_Castles.GetTotalStrength();
+        const bool bTaken = pTotals && nAt < pTotals->size() && (*pTotals)[nAt].pNation == pOther;
+        const SCastleTotals totals = bTaken ? (*pTotals)[nAt] : pOther->GetCastleTotals();
+        const int s = totals.nStrength;
         if (s > record.m_nStrongestStrength) {
             record.m_nStrongestStrength = s;
             record.m_nStrongestNationId = pOther->m_nId;
@@ -100,10 +129,9 @@ void CNation::UpdateAssessment(CCampaignData& campaign)
         }
         const int k = GetRelationKind(pOther);
         record.m_anCastleStrength[k] = CAMPAIGN_AddClamped(record.m_anCastleStrength[k], s);
-        record.m_anFoodLimit[k] =
-            CAMPAIGN_AddClamped(record.m_anFoodLimit[k], pOther->m_Castles.GetTotalFoodLimitInHundreds());
+        record.m_anFoodLimit[k] = CAMPAIGN_AddClamped(record.m_anFoodLimit[k], totals.nFoodLimit);
         record.m_anGovernorPopularity[k] =
-            CAMPAIGN_AddClamped(record.m_anGovernorPopularity[k], pOther->m_Castles.GetTotalGovernorStanding());
+            CAMPAIGN_AddClamped(record.m_anGovernorPopularity[k], totals.nGovernorStanding);
     }
     for (CWorldArmy* pArmy : record.m_FirstArmies) {
         const CNation* pClan = pArmy->GetNation();
