@@ -37,6 +37,7 @@ void CArmy::GetEnemyDivisions(CDivList& out) const
 CDivision& CArmy::AddDivision(std::unique_ptr<CDivision> pDivision)
 {
     pDivision->m_pArmy = this;
+    ++m_nDivisionCount;
     m_Divisions.push_back(std::move(pDivision));
     return *m_Divisions.back();
 }

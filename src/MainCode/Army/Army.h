@@ -1,13 +1,20 @@
-// CArmy: one side of a battle: the fields and steps that the battlefield and its structures use.
+// CArmy: one side of a battle: relations, divisions, division command, morale-event budgets and its frame step.
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Math/Orientation.h"
+#include "Math/Pt2i.h"
+#include "Math/Rect.h"
 
+class CBattlefield;
 class CDivision;
 class CDivList;
+class COrder;
+class CPerson;
+class CUnit;
 
 class CArmy {
 public:
@@ -35,8 +42,58 @@ public:
     CDivision& AddDivision(std::unique_ptr<CDivision> pDivision);
     const std::vector<std::unique_ptr<CDivision>>& GetDivisions() const { return m_Divisions; }
 
-    int m_nSlot = 0;
+    // Division command (ArmyCommand.cpp).
+    // Every division in play takes the change (with bAllDivisions clear only those without a special state).
+    void AdjustMorale(int nChange, bool bAllDivisions);
+    // Deletes the division's incoming orders with bClearIncoming; a division neither routed nor in a special
+    // state nor retreating (256) takes the order, its target moved to free ground; else the order is deleted.
+    // An army not led by a human turns a stand-ground order (128) to a division of class 2 into defence (512).
+    void GiveOrderToDivision(CDivision& division, COrder* pOrder, bool bClearIncoming, bool bClearPending,
+                             bool bUrgent);
+    // Once per division: routed, one division fewer; own divisions in play lose 250, the enemies' gain 125.
+    void OnDivisionLost(CDivision& division);
+    // The leading unit of battalion 0 of division 0, or null.
+    CUnit* GetGeneralUnit(bool bAllowRouted) const;
+    // The general's unit of the first enemy slot that has one.
+    CUnit* GetEnemyGeneralUnit(bool bAllowRouted) const;
+    // The enemy general's position when alive and on the field, else the nearest enemy division's within
+    // 100, else PT2I_NONE.
+    CPt2i GetEnemyObjectivePoint(const CPt2i& from) const;
+    // Sum over the enemy armies of their division counts.
+    int GetEnemyDivisionCount() const;
+    // Over the divisions not routed: sum of units x weighted morale / sum of units; 0 without units.
+    int GetStrengthValue() const;
+    void AddPopupMessage(int nType, const CPerson* pSource) { m_PopupMessages.emplace_back(nType, pSource); }
+
+    // Start values of the three morale-event budgets: a rally in place of a rout (A) for a human-led army,
+    // a regroup after losses (C) and a retreat after losses (D). Each division may use one event in a battle;
+    // the budgets keep such events rare across the whole army: one rally, two regroups, one retreat.
+    static constexpr int DEFAULT_RALLY_BUDGET = 1;
+    static constexpr int DEFAULT_REGROUP_BUDGET = 2;
+    static constexpr int DEFAULT_RETREAT_BUDGET = 1;
+    int m_nRallyBudget = DEFAULT_RALLY_BUDGET;
+    int m_nRegroupBudget = DEFAULT_REGROUP_BUDGET;
+    int m_nRetreatBudget = DEFAULT_RETREAT_BUDGET;
+    int m_nId = 0;
+    int m_nSideValue = 0;
+    CPerson* m_pGeneral = nullptr;
     COrientation m_Facing;
+    CBattlefield* m_pBattlefield = nullptr;
+    // Its player is a human (here or across the network).
+    bool m_bHuman = false;
+    // The current strength over the starting strength, kept by the army's plans.
+    float m_fStrengthRatio = 1.0f;
+    // Divisions not yet lost.
+    int m_nDivisionCount = 0;
+    // The two home areas (a division inside one does not regroup) and the army's area.
+    CRect m_rcHomeAreas[2] = {CRect(-1000, -1000, -1000, -1000), CRect(-1000, -1000, -1000, -1000)};
+    CRect m_rcArea = CRect(-1000, -1000, -1000, -1000);
+    // The current army formation's order type per division slot 0 to 11 (-1 none).
+    int m_anSlotOrderTypes[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Popup messages asked for: type and person (may be null).
+    std::vector<std::pair<int, const CPerson*>> m_PopupMessages;
+
+    int m_nSlot = 0;
     // 1 friendly (the own side or an ally), 3 enemy.
     int m_anRelations[4] = {};
     // The armies in the four slots (this one in its own), not owned.

@@ -70,6 +70,24 @@ uint32_t BATTLE_GetStateChecksum(const CUnitList& units)
     return uCrc;
 }
 
+uint32_t BATTLE_GetStateChecksum(const CBattlefield& field)
+{
+    uint32_t uCrc = BATTLE_GetStateChecksum(field.GetUnits());
+    for (const CBattalion* p : field.GetBattalions())
+        for (int32_t n : {p->m_ptPosition.x, p->m_ptPosition.y, p->m_Action.m_nType, p->m_nFlags, p->GetMeanMorale()})
+            Add(uCrc, n);
+    for (const CDivision* p : field.GetDivisions()) {
+        const int32_t nFlags = (p->m_bRouted ? 0x1 : 0) | (p->m_bInPlay ? 0x2 : 0) | (p->m_bActive ? 0x4 : 0) |
+                               (p->m_bEngaged ? 0x8 : 0) | (p->m_bHandsOff ? 0x10 : 0) | (p->m_bRegrouping ? 0x20 : 0) |
+                               (p->m_bHold ? 0x40 : 0) | (p->m_bActionDone ? 0x80 : 0) |
+                               (p->m_bSpecialOrderUsed ? 0x100 : 0) | (p->m_bSupportSent ? 0x200 : 0);
+        for (int32_t n : {p->m_ptPosition.x, p->m_ptPosition.y, p->m_Action.m_nType, nFlags, p->m_nMorale,
+                          p->m_nSpecialState, p->m_nThreatLevel})
+            Add(uCrc, n);
+    }
+    return uCrc;
+}
+
 void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order)
 {
     int nBattalion = 0;

@@ -14,6 +14,9 @@ class CUnitList;
 // the bits of its exact position and morale, hit points, fatigue, action type and state flags; then the
 // main stream's state and draw count. Two machines in step agree on it at every frame.
 uint32_t BATTLE_GetStateChecksum(const CUnitList& units);
+// The units' checksum continued, in the field's list orders, per battalion with its position, action type,
+// flags and mean morale, then per division with its position, action type, state flags and morale.
+uint32_t BATTLE_GetStateChecksum(const CBattlefield& field);
 // zlib's CRC-32 of a buffer, continuing from a previous value (0 to start).
 uint32_t BATTLE_Crc32(uint32_t uCrc, const void* pData, size_t nBytes);
 // Hands a division order to every fit unit of the division: its place in a block behind the target

@@ -105,7 +105,7 @@ TEST(DivisionLeader, StrongestRefreshesTheCountsAndTakesTheFirstOfEquals)
     EXPECT_EQ(empty.GetStrongest(), &none);
 }
 
-TEST(DivisionLeader, DivisionPassRunsEveryBattalionStepInOrder)
+TEST(DivisionLeader, DivisionPassLeavesTheBattalionStepsToTheBattalionPass)
 {
     TEST_ResetBattleClock();
     SLedForce a;
@@ -118,5 +118,5 @@ TEST(DivisionLeader, DivisionPassRunsEveryBattalionStepInOrder)
         list.ActionAll();
     }
     for (SLedForce* p : {&a, &b})
-        for (const auto& pBattalion : p->force.battalions) EXPECT_EQ(pBattalion->m_nPassCounter, 1);
+        for (const auto& pBattalion : p->force.battalions) EXPECT_EQ(pBattalion->m_nPassCounter, 0);
 }
