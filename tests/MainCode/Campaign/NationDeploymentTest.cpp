@@ -163,7 +163,13 @@ TEST_F(NationDeploymentTest, PursuersTroopsAndArmiesOfPersons)
 
 TEST_F(NationDeploymentTest, DeploymentLetsOnlyAutomaticArmiesDecide)
 {
+    // Without armies of its own the clan's castles still give their home armies their orders.
+    CWorldArmy* pHomeOnly = m_Data.CreateNewWorldArmy(-1);
+    pHomeOnly->m_pBaseCastle = &CastleOf(1);
+    pHomeOnly->m_Position = pHomeOnly->m_ptDestination = CPt2i(500, 300);
+    CastleOf(1).m_ArmiesHome.Add(pHomeOnly);
     N(1).AI_DeployArmies(m_Data);
+    EXPECT_EQ(pHomeOnly->m_ptDestination, CastleOf(1).GetPosition());
     CWorldArmy* pAutomatic = AddArmy(1, CPt2i(400, 300));
     CWorldArmy* pHeld = AddArmy(1, CPt2i(400, 300));
     pHeld->m_bAutomatic = 0;
