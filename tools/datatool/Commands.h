@@ -13,6 +13,9 @@ struct DatatoolCommand {
 // Reads a battlefield file (".ted") and prints its version, terrain id, size, deployment direction,
 // weather and counts.
 int DATATOOL_Battlefield(int argc, char** argv);
+// Runs the demo battle of two least armies on a game folder's battlefield and prints counts, draws and a
+// checksum; with split, prints the battalions (size and kind) that one commander's troops make.
+int DATATOOL_Battalions(int argc, char** argv);
 // Loads a battlefield of a game folder headless with its structures, runs frames of the structures'
 // update and turning, and prints counts, states, gate swings, draws and a checksum of the structures.
 int DATATOOL_Field(int argc, char** argv);

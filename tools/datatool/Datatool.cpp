@@ -19,6 +19,7 @@ int DATATOOL_Fail(const char* pszFormat, ...)
 
 static const DatatoolCommand s_commands[] = {
     {"battlefield", "FILE.ted", DATATOOL_Battlefield},
+    {"battalions", "GAMEFOLDER SEED FRAMES | GAMEFOLDER split TROOPS CLASS", DATATOOL_Battalions},
     {"field", "GAMEFOLDER NAME SEED FRAMES [open] [free X Y DEPTH] [route X1 Y1 X2 Y2]", DATATOOL_Field},
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},

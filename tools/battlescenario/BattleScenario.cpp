@@ -1,0 +1,207 @@
+// The demo battle scenario: loading, the two armies with their commanders made here, the orders and the counts.
+#include "battlescenario/BattleScenario.h"
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Units/BattleState.h"
+#include "MainCode/Units/DivFormationlist.h"
+#include "MainCode/Units/DivSetupInfo.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
+#include "Math/RandStream.h"
+#include "System/File.h"
+
+namespace {
+
+constexpr int ORDER_ATTACK = 2;
+constexpr int ORDER_MOVE = 16;
+constexpr int ORDER_REGROUP = 64;
+constexpr int ORDER_DEFENCE = 512;
+constexpr int MOVE_FRAME = 400;
+constexpr int REGROUP_FRAME = 800;
+constexpr int MOVE_DISTANCE = 2000;
+// The line of both armies runs north to south through this point; divisions stand 900 apart along it.
+constexpr int CENTRE_X = 10000;
+constexpr int FIRST_Y = 6000;
+constexpr int DIVISION_SPACING = 900;
+// The general's division stands in the guard formation, the others in a line.
+constexpr int GENERAL_FORMATION = 11;
+constexpr int LINE_FORMATION = 8;
+
+const std::vector<SScenarioCommander> WEST_COMMANDERS = {{80, 0}, {40, 3}, {60, 2}, {4, 6}};
+const std::vector<SScenarioCommander> EAST_COMMANDERS = {{100, 0}, {50, 1}, {70, 4}, {20, 5}};
+
+bool SameOrder(const COrder& a, const COrder& b)
+{
+    return a.m_nType == b.m_nType && a.m_ptTarget == b.m_ptTarget && a.m_Facing == b.m_Facing;
+}
+
+bool SameAction(const CAction& a, const CAction& b)
+{
+    return a.m_nType == b.m_nType && a.m_ptPosition == b.m_ptPosition && a.m_Facing == b.m_Facing;
+}
+
+} // namespace
+
+CBattleScenario::~CBattleScenario()
+{
+    m_Orders.Clear(true);
+}
+
+std::string CBattleScenario::Load()
+{
+    CFile file;
+    if (!file.Open(FORMATION_FILE, "rb")) return std::string("the formation set '") + FORMATION_FILE + "' does not open";
+    if (!m_Formations.Read(file)) return std::string("the formation set '") + FORMATION_FILE + "' does not read";
+    if (!m_Field.Init(FIELD_NAME)) return std::string("battlefield '") + FIELD_NAME + "' does not load";
+    return {};
+}
+
+CPerson& CBattleScenario::MakeCommander(int nTroops, int nClass)
+{
+    m_Commanders.push_back(std::make_unique<CPerson>(true));
+    CPerson& person = *m_Commanders.back();
+    person.m_nId = 1000 + static_cast<int>(m_Commanders.size());
+    person.m_nSoldiers = nTroops;
+    person.m_nLeadership = 60;
+    person.SetUnitType(nClass);
+    return person;
+}
+
+const CDivision& CBattleScenario::MakeLoneDivision(int nTroops, int nClass)
+{
+    m_pLoneArmy = std::make_unique<CArmy>(0);
+    m_pLoneArmy->m_pBattlefield = &m_Field;
+    CDivSetupInfo setup;
+    setup.m_pArmy = m_pLoneArmy.get();
+    setup.m_pFormation = m_Formations.GetDivFormations().FindById(LINE_FORMATION);
+    setup.m_pCommander = &MakeCommander(nTroops, nClass);
+    setup.m_Facing.SetAngle(90.0f);
+    setup.m_ptPosition = CPt2i(CENTRE_X, FIRST_Y);
+    return m_pLoneArmy->AddDivision(std::make_unique<CDivision>(1, &m_Field, m_Formations, setup, nullptr));
+}
+
+CArmy& CBattleScenario::MakeArmy(int nSlot, int nCivilization, float fFacing,
+                                 const std::vector<SScenarioCommander>& commanders, int nX)
+{
+    auto pArmy = std::make_unique<CArmy>(nSlot);
+    pArmy->m_nId = nSlot;
+    pArmy->m_nCivilization = nCivilization;
+    pArmy->m_nSideValue = 2;
+    pArmy->m_pBattlefield = &m_Field;
+    pArmy->m_Facing.SetAngle(fFacing);
+    for (size_t i = 0; i < commanders.size(); ++i) {
+        CDivSetupInfo setup;
+        const int nNumber = static_cast<int>(i);
+        setup.m_pFormation =
+            m_Formations.GetDivFormations().FindById(nNumber == 0 ? GENERAL_FORMATION : LINE_FORMATION);
+        setup.m_pCommander = &MakeCommander(commanders[i].nTroops, commanders[i].nClass);
+        setup.m_Facing = pArmy->m_Facing;
+        setup.m_ptPosition = CPt2i(nX, FIRST_Y + DIVISION_SPACING * nNumber);
+        setup.m_pArmy = pArmy.get();
+        pArmy->AddDivision(std::make_unique<CDivision>(nNumber, &m_Field, m_Formations, setup, nullptr));
+    }
+    CArmy& army = *pArmy;
+    m_Field.AddArmy(std::move(pArmy));
+    return army;
+}
+
+void CBattleScenario::ScheduleDivisionOrder(int nSlot, const CDivision& division, int nType, const CPt2i& target,
+                                            int nFrame)
+{
+    auto* pOrder = new COrder(nType, target, division.GetFormationId(), division.GetFacing());
+    m_Orders.InsertSorted(new COrderInformation(nSlot, division.m_nNumber, nFrame, pOrder));
+}
+
+void CBattleScenario::Build(uint32_t uSeed)
+{
+    B3D_SetFrameCounter(0);
+    MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+    const int nWest = CENTRE_X - ARMY_DISTANCE / 2;
+    m_apArmies[0] = &MakeArmy(0, 6, 90.0f, WEST_COMMANDERS, nWest);
+    m_apArmies[1] = &MakeArmy(1, 9, 270.0f, EAST_COMMANDERS, nWest + ARMY_DISTANCE);
+    m_apArmies[0]->m_apArmies[1] = m_apArmies[1];
+    m_apArmies[1]->m_apArmies[0] = m_apArmies[0];
+    // The west attacks the east's line straight ahead; the east defends where it stands.
+    for (const auto& pDivision : m_apArmies[0]->GetDivisions())
+        ScheduleDivisionOrder(0, *pDivision, ORDER_ATTACK, pDivision->GetPosition() + CPt2i(ARMY_DISTANCE, 0), 1);
+    for (const auto& pDivision : m_apArmies[1]->GetDivisions())
+        ScheduleDivisionOrder(1, *pDivision, ORDER_DEFENCE, pDivision->GetPosition(), 1);
+    CountChanges();
+    m_nLegs = m_nSteps = m_nUnitOrders = 0;
+}
+
+void CBattleScenario::ScheduleLateOrders(int nNextFrame)
+{
+    // Orders that name where a division stands when they fall due.
+    if (nNextFrame == MOVE_FRAME)
+        if (const CDivision* pDivision = m_apArmies[0]->GetDivisionById(2))
+            ScheduleDivisionOrder(0, *pDivision, ORDER_MOVE, pDivision->GetPosition() + CPt2i(0, -MOVE_DISTANCE),
+                                  MOVE_FRAME);
+    if (nNextFrame == REGROUP_FRAME)
+        if (const CDivision* pDivision = m_apArmies[1]->GetDivisionById(1))
+            ScheduleDivisionOrder(1, *pDivision, ORDER_REGROUP, pDivision->GetPosition(), REGROUP_FRAME);
+}
+
+void CBattleScenario::RunFrame()
+{
+    ScheduleLateOrders(B3D_GetFrameCounter() + 1);
+    BATTLE_RunFrame(m_Field, m_Orders);
+    CountChanges();
+}
+
+void CBattleScenario::CountChanges()
+{
+    m_LastLegs.resize(static_cast<size_t>(m_Field.GetDivisions().GetCount()));
+    m_LastSteps.resize(static_cast<size_t>(m_Field.GetBattalions().Count(false)));
+    m_LastUnitOrders.resize(static_cast<size_t>(m_Field.GetUnits().GetSize()));
+    size_t i = 0;
+    for (const CDivision* pDivision : m_Field.GetDivisions())
+        if (!SameOrder(m_LastLegs[i], pDivision->m_CurrentOrder)) {
+            m_LastLegs[i++] = pDivision->m_CurrentOrder;
+            ++m_nLegs;
+        } else {
+            ++i;
+        }
+    i = 0;
+    for (const CBattalion* pBattalion : m_Field.GetBattalions())
+        if (!SameAction(m_LastSteps[i], pBattalion->m_Action)) {
+            m_LastSteps[i++] = pBattalion->m_Action;
+            ++m_nSteps;
+        } else {
+            ++i;
+        }
+    i = 0;
+    for (const CUnit* pUnit : m_Field.GetUnits())
+        if (!SameOrder(m_LastUnitOrders[i], pUnit->m_Order)) {
+            m_LastUnitOrders[i++] = pUnit->m_Order;
+            ++m_nUnitOrders;
+        } else {
+            ++i;
+        }
+}
+
+int CBattleScenario::CountUnits(int nSlot) const
+{
+    int n = 0;
+    for (const CUnit* pUnit : m_Field.GetUnits())
+        if (pUnit->m_nArmySlot == nSlot) ++n;
+    return n;
+}
+
+int CBattleScenario::CountBattalions(int nSlot) const
+{
+    int n = 0;
+    for (const CBattalion* pBattalion : m_Field.GetBattalions())
+        if (pBattalion->m_pDivision != nullptr && pBattalion->m_pDivision->m_pArmy == m_apArmies[nSlot]) ++n;
+    return n;
+}
+
+int CBattleScenario::CountDivisions(int nSlot, bool bRouted) const
+{
+    int n = 0;
+    for (const CDivision* pDivision : m_Field.GetDivisions())
+        if (pDivision->m_pArmy == m_apArmies[nSlot] && (bRouted ? pDivision->m_bRouted : pDivision->m_bInPlay)) ++n;
+    return n;
+}

@@ -1,0 +1,76 @@
+// The demo battle scenario: two least armies built in code on a game folder's battlefield, and their orders.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Army/Army.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/FormationSet.h"
+#include "MainCode/Units/OrderInformationList.h"
+
+
+// One commander of a side: his troops and unit class.
+struct SScenarioCommander {
+    int nTroops;
+    int nClass;
+};
+
+class CBattleScenario {
+public:
+    // The plain with a short wall and a stream, and the formation set, below the current folder.
+    static constexpr const char* FIELD_NAME = "bttl_data_TerrainData_VRS_Plain7_b";
+    static constexpr const char* FORMATION_FILE = "data/cmn/cmn_data_DefaultFormationLists.fed";
+    // The armies stand this far apart along the east-west axis.
+    static constexpr int ARMY_DISTANCE = 3000;
+
+    CBattleScenario() = default;
+    ~CBattleScenario();
+    CBattleScenario(const CBattleScenario&) = delete;
+    CBattleScenario& operator=(const CBattleScenario&) = delete;
+
+    // Loads the formation set, then the battlefield, from the current folder; empty on success, else why not.
+    std::string Load();
+    // Seeds the main stream, sets the frame counter to 0, builds both armies and schedules the first orders.
+    void Build(uint32_t uSeed);
+    // One frame of the driver; the late orders join the list when they fall due. Counts what changed.
+    void RunFrame();
+    // A division of the class led by a commander of the troops, in an army of its own off the field.
+    const CDivision& MakeLoneDivision(int nTroops, int nClass);
+
+    CBattlefield& GetField() { return m_Field; }
+    const CFormationSet& GetFormations() const { return m_Formations; }
+    // Units and divisions of an army slot (0 or 1): every unit, divisions in play and routed.
+    int CountUnits(int nSlot) const;
+    int CountBattalions(int nSlot) const;
+    int CountDivisions(int nSlot, bool bRouted) const;
+
+    // Seen at frame ends: a division's current order changed (a leg), a battalion's action changed (a step),
+    // a unit's order changed (a unit order).
+    int m_nLegs = 0;
+    int m_nSteps = 0;
+    int m_nUnitOrders = 0;
+
+private:
+    CArmy& MakeArmy(int nSlot, int nCivilization, float fFacing, const std::vector<SScenarioCommander>& commanders,
+                    int nX);
+    CPerson& MakeCommander(int nTroops, int nClass);
+    void ScheduleDivisionOrder(int nSlot, const CDivision& division, int nType, const CPt2i& target, int nFrame);
+    void ScheduleLateOrders(int nNextFrame);
+    void CountChanges();
+
+    CBattlefield m_Field;
+    CFormationSet m_Formations;
+    COrderInformationList m_Orders;
+    std::vector<std::unique_ptr<CPerson>> m_Commanders;
+    std::unique_ptr<CArmy> m_pLoneArmy;
+    CArmy* m_apArmies[2] = {};
+    // What each division, battalion and unit was last seen doing, in the field's list orders.
+    std::vector<COrder> m_LastLegs;
+    std::vector<CAction> m_LastSteps;
+    std::vector<COrder> m_LastUnitOrders;
+};
