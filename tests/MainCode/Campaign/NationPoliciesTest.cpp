@@ -4,6 +4,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
 #include "NationFixture.h"
 
@@ -97,6 +98,34 @@ TEST_F(NationPoliciesTest, OffensiveGarrisonsFollowWarJointAttackAndPolicy)
         EXPECT_EQ(castle.m_nTargetId, c.nTarget) << "flags " << c.nFlags;
         EXPECT_EQ(castle.m_nArmyPolicy & 0xF, 1) << "size class 1 without the stance bits";
         EXPECT_EQ(clan.m_Assessment.m_nFirstWarTarget, c.bAtWar ? 2 : -1);
+    }
+}
+
+TEST_F(NationPoliciesTest, TheSizeClassFollowsTheAverageStrengthOfTheClansOwnLandArmies)
+{
+    // An army led by a person of 400 soldiers is worth between 0 and 2500: 0 < v <= 0.5, size class 7.
+    // A fleet is not counted, and without land armies v is 0: size class 1.
+    struct {
+        int nArmyKind, nSizeClass;
+    } const cases[] = {{-1, 1}, {CWorldArmy::KIND_LAND, 7}, {CWorldArmy::KIND_FLEET, 1}};
+    for (const auto& c : cases) {
+        m_Data.Clear(true);
+        SetUp();
+        if (c.nArmyKind >= 0) {
+            CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
+            pArmy->m_nKind = c.nArmyKind;
+            CPerson* pLeader = m_Data.CreateNewPerson(-1);
+            pLeader->m_nUnitType = 0;
+            pLeader->m_nSoldiers = 400;
+            pArmy->AddPerson(pLeader, true, false);
+            ASSERT_GT(pArmy->GetStrength(true, true), 0);
+            ASSERT_LE(pArmy->GetStrength(true, true), 2500);
+            N(1).m_ArmyList.Add(pArmy);
+        }
+        N(1).m_nPolicyFlags = 0x1000;
+        N(1).AI_SetCastlePolicy(false);
+        EXPECT_EQ(N(1).m_nStanceCode, 2);
+        EXPECT_EQ(N(1).m_nArmyPolicyCode, c.nSizeClass) << "army kind " << c.nArmyKind;
     }
 }
 
