@@ -71,6 +71,22 @@ CNation* OwnerOf(const CCastle* pCastle)
     return pCastle ? pCastle->GetNation() : nullptr;
 }
 
+// The first three of the clans in the stable order by castle strength, strongest first (each goes
+// before the first of a smaller strength), without sorting the whole list.
+void RankByCastleStrength(const CNationList& clans, CNation* (&apRanked)[3])
+{
+    int nRanked = 0;
+    for (CNation* pClan : clans) {
+        const int nStrength = pClan->GetCastleStrength();
+        int i = 0;
+        while (i < nRanked && apRanked[i]->GetCastleStrength() >= nStrength) ++i;
+        if (i >= 3) continue;
+        for (int j = std::min(nRanked, 2); j > i; --j) apRanked[j] = apRanked[j - 1];
+        apRanked[i] = pClan;
+        nRanked = std::min(nRanked + 1, 3);
+    }
+}
+
 // The second-spouse flag of the person record.
 bool IsSecondSpouse(const CPerson* pPerson)
 {
@@ -496,9 +512,7 @@ int CNation::AI_SetForeignPolicy(bool bForce, int* pnReason)
     CNationList weak;
     for (CNation* pOther : neighbours)
         if (GetRelationFlag(pOther) & MASK_HOSTILE_OR_NEUTRAL) weak.Add(pOther);
-    CNationList ranked = campaign.m_NationList;
-    ranked.SortByCastleStrength();
-    std::copy_n(ranked.begin(), std::min<size_t>(3, ranked.size()), turn.apRanked);
+    RankByCastleStrength(campaign.m_NationList, turn.apRanked);
     const int nCastles = GetCastleCount();
     const int nAll = static_cast<int>(campaign.m_CastleList.size());
     const double dShare = nAll > 0 ? static_cast<double>(nCastles) / nAll : 0.0;

@@ -418,9 +418,8 @@ bool CNation::WantsMilitaryTreatyWith(const CNation* pOther) const
     if (m_pRuler && ListsRuler(m_pRuler->m_Memory.m_FavouredIds, pOther->m_pRuler)) return true;
     if ((m_nPolicyFlags & 0xF) == 0xF) return true;
     int nThreshold = 75;
-    CNationList sorted = m_pCampaign->m_NationList;
-    sorted.SortByCastleStrength();
-    const CNation* pFirst = sorted.front();
+    // The first of the strongest, as the front of the list sorted by castle strength.
+    const CNation* pFirst = m_pCampaign->m_NationList.FindStrongest(-1);
     const size_t nAll = m_pCampaign->m_CastleList.size();
     if (pFirst && pFirst != this && pFirst->GetCastleCount() > 0.4 * static_cast<double>(nAll) &&
         IsAtWarWith(pFirst) && pFirst->GetCastleCount() > GetCastleCount())
