@@ -34,7 +34,7 @@ int RunBattle(CBattleScenario& scenario, long nSeed, long nFrames)
                 scenario.CountBattalions(1), scenario.CountDivisions(0, false), scenario.CountDivisions(1, false),
                 scenario.m_nLegs, scenario.m_nSteps, scenario.m_nUnitOrders, scenario.CountDivisions(0, true),
                 scenario.CountDivisions(1, true), MATH_GetRandomDrawCount(),
-                static_cast<unsigned>(BATTLE_GetStateChecksum(scenario.GetField().GetUnits())));
+                static_cast<unsigned>(BATTLE_GetStateChecksum(scenario.GetField())));
     return 0;
 }
 

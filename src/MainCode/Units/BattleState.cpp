@@ -1,4 +1,4 @@
-// The battle's state checksum (CRC-32) and the least frame driver: due orders, then the unit pass.
+// The battle's state checksum (CRC-32) and the least frame driver: due orders, sensing, then the four passes.
 #include "MainCode/Units/BattleState.h"
 
 #include <array>
@@ -108,20 +108,64 @@ void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order)
     }
 }
 
+namespace {
+
+// A division made by hand without a formation list has no order intake and makes no decisions: its units
+// march straight to its orders' targets, and neither it nor its battalions take a pass.
+bool HasOrderIntake(const CDivision* pDivision)
+{
+    return pDivision == nullptr || pDivision->m_pFormationList != nullptr;
+}
+
+// Hands every scheduled order now due, in list order, to its division; returns how many went.
+int HandDueOrders(const CBattlefield& field, COrderInformationList& pending, int nFrame)
+{
+    int nHanded = 0;
+    while (pending.GetFirst() != nullptr && pending.GetFirst()->m_nStartFrame <= nFrame) {
+        const std::unique_ptr<COrderInformation> pInfo = pending.PopFront();
+        CArmy* pArmy = field.GetArmies().FindBySlot(pInfo->m_nArmySlot);
+        if (pArmy == nullptr || pInfo->m_pOrder == nullptr || pInfo->m_pOrder->m_bArmyOrder) continue;
+        CDivision* pDivision = pArmy->GetDivisionById(pInfo->m_nDivisionId);
+        if (pDivision == nullptr) continue;
+        if (!HasOrderIntake(pDivision))
+            BATTLE_GiveDivisionOrder(*pDivision, *pInfo->m_pOrder);
+        else
+            pArmy->GiveOrderToDivision(*pDivision, pInfo->m_pOrder.release(), false, true, true);
+        ++nHanded;
+    }
+    return nHanded;
+}
+
+// Every division of every army at frame 1; later one division per army a frame, in turn, skipping one
+// that is routed, out of play or in a special state.
+void SenseDivisions(const CBattlefield& field, int nFrame)
+{
+    for (CArmy* pArmy : field.GetArmies()) {
+        const auto& divisions = pArmy->GetDivisions();
+        if (divisions.empty()) continue;
+        if (nFrame <= 1) {
+            pArmy->UpdateIntelligence(-1);
+            continue;
+        }
+        const CDivision& division = *divisions[static_cast<size_t>(nFrame - 2) % divisions.size()];
+        if (!division.m_bRouted && division.m_bInPlay && division.m_nSpecialState == -1)
+            pArmy->UpdateIntelligence(division.m_nNumber);
+    }
+}
+
+} // namespace
+
 int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending)
 {
     B3D_AdvanceFrameCounter();
     const int nFrame = B3D_GetFrameCounter();
-    int nHanded = 0;
-    while (pending.GetFirst() != nullptr && pending.GetFirst()->m_nStartFrame <= nFrame) {
-        const std::unique_ptr<COrderInformation> pInfo = pending.PopFront();
-        const CArmy* pArmy = field.GetArmies().FindBySlot(pInfo->m_nArmySlot);
-        if (pArmy == nullptr || pInfo->m_pOrder == nullptr || pInfo->m_pOrder->m_bArmyOrder) continue;
-        if (CDivision* pDivision = pArmy->GetDivisionById(pInfo->m_nDivisionId)) {
-            BATTLE_GiveDivisionOrder(*pDivision, *pInfo->m_pOrder);
-            ++nHanded;
-        }
-    }
+    const int nHanded = HandDueOrders(field, pending, nFrame);
+    SenseDivisions(field, nFrame);
+    for (CArmy* pArmy : field.GetArmies()) pArmy->Action();
+    for (CDivision* pDivision : field.GetDivisions())
+        if (HasOrderIntake(pDivision)) pDivision->Action();
+    for (CBattalion* pBattalion : field.GetBattalions())
+        if (HasOrderIntake(pBattalion->m_pDivision)) pBattalion->Action();
     for (CUnit* pUnit : field.GetUnits()) pUnit->Action();
     return nHanded;
 }

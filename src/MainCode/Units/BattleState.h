@@ -23,6 +23,8 @@ uint32_t BATTLE_Crc32(uint32_t uCrc, const void* pData, size_t nBytes);
 // (battalions side by side, rows of five) as the unit's order, and its path to it.
 void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order);
 // One frame: the frame counter advances; every scheduled order now due goes, in list order, to its
-// division (army orders are the battle mode's and are dropped here); then the unit pass. Returns the
-// number of orders handed on.
+// division through its army (army orders are the battle mode's and are dropped here); the armies sense
+// (every division at frame 1, then one division per army a frame); then the army, division, battalion and
+// unit passes, each in the field's list order. A division made by hand without a formation list, and its
+// battalions, take no pass: its units march to its orders' targets. Returns the number of orders handed on.
 int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending);
