@@ -1,14 +1,22 @@
 // Benchmarks of the battalions: the army's sensing pass against the same pass written plainly (every unit
-// against every rectangle), on two armies that meet in the middle of a field whose area grows with the units.
+// against every rectangle), and the command frame, on two armies that meet in the middle of a field whose area
+// grows with the units.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Units/BattFormation.h"
+#include "MainCode/Units/DivFormation.h"
+#include "MainCode/Units/DivSetupInfo.h"
 #include "MainCode/Units/Division.h"
+#include "MainCode/Units/FormationSet.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
@@ -138,6 +146,103 @@ void BM_ReferenceSensing(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * nUnits);
 }
 BENCHMARK(BM_ReferenceSensing)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The command frame: divisions made by their own constructor (commanders of 80 foot, four battalions of 20)
+// on a square field of free ground at the sensing scenario's density, army 0 west facing east and army 1 east
+// facing west, their front divisions touching in the middle. A frame is the sensing of one division per army,
+// then the division and battalion passes; the units stand.
+class CCommandScenario {
+public:
+    static constexpr int UNITS_PER_DIVISION = 80;
+    static constexpr int DIVISION_PITCH = 560;
+
+    explicit CCommandScenario(int nUnits)
+    {
+        m_nSide = PATH_CELL * static_cast<int>(std::ceil(std::sqrt(double(nUnits) * AREA_PER_UNIT) / PATH_CELL));
+        const int nCells = m_nSide / PATH_CELL;
+        CBattlePathController& map = m_Field.GetBattlefieldInfo().m_PathController;
+        map.Init(m_nSide, m_nSide, PATH_CELL, PATH_CELL, 0, false, 0);
+        for (int x = 0; x < nCells; ++x)
+            for (int y = 0; y < nCells; ++y)
+                map.SetCell(CPt2i(x, y), 1);
+        int nCellSize = 0;
+        CBattlefield::FindCellSize(m_nSide, m_nSide, nCellSize);
+        m_Field.InitCells(m_nSide, m_nSide, nCellSize);
+        for (int nId : {1, 16}) m_Formations.GetBattFormations().Add(std::make_unique<CBattFormation>(nId));
+        m_Formations.GetDivFormations().Add(std::make_unique<CDivFormation>(8));
+        B3D_SetFrameCounter(0);
+        MATH_SeedRandom(RAND_STREAM_MAIN, 77);
+        std::unique_ptr<CArmy> apArmies[2];
+        for (int k = 0; k < 2; ++k) {
+            apArmies[k] = std::make_unique<CArmy>(k);
+            m_apArmies[k] = apArmies[k].get();
+            m_apArmies[k]->m_nId = k;
+            m_apArmies[k]->m_pBattlefield = &m_Field;
+            m_apArmies[k]->m_Facing.SetAngle(k == 0 ? 90.0f : 270.0f);
+        }
+        m_apArmies[0]->m_apArmies[1] = m_apArmies[1];
+        m_apArmies[1]->m_apArmies[0] = m_apArmies[0];
+        for (int k = 0; k < 2; ++k) {
+            MakeDivisions(k, (k == 0 ? nUnits / 2 : nUnits - nUnits / 2) / UNITS_PER_DIVISION);
+            m_Field.AddArmy(std::move(apArmies[k]));
+        }
+    }
+
+    void Frame()
+    {
+        B3D_AdvanceFrameCounter();
+        const int nFrame = B3D_GetFrameCounter();
+        for (CArmy* pArmy : m_apArmies) {
+            const auto& divisions = pArmy->GetDivisions();
+            pArmy->UpdateIntelligence(divisions[static_cast<size_t>(nFrame) % divisions.size()]->m_nNumber);
+        }
+        for (CDivision* pDivision : m_Field.GetDivisions()) pDivision->Action();
+        for (CBattalion* pBattalion : m_Field.GetBattalions()) pBattalion->Action();
+    }
+    int CountUnits() const { return m_Field.GetUnits().GetSize(); }
+
+private:
+    void MakeDivisions(int k, int nDivisions)
+    {
+        const int nColumns = std::max(1, m_nSide / DIVISION_PITCH / 2);
+        for (int d = 0; d < nDivisions; ++d) {
+            m_Commanders.push_back(std::make_unique<CPerson>(true));
+            CPerson& commander = *m_Commanders.back();
+            commander.m_nId = 100 + static_cast<int>(m_Commanders.size());
+            commander.m_nSoldiers = UNITS_PER_DIVISION;
+            commander.SetUnitType(0);
+            // Army 0 fills its columns from the middle westwards, army 1 from the middle eastwards.
+            const int nColumn = d % nColumns;
+            const int nOffset = (nColumn + 1) * DIVISION_PITCH - DIVISION_PITCH / 2;
+            CDivSetupInfo setup;
+            setup.m_pFormation = m_Formations.GetDivFormations().FindById(8);
+            setup.m_pCommander = &commander;
+            setup.m_Facing = m_apArmies[k]->m_Facing;
+            setup.m_ptPosition = CPt2i(k == 0 ? m_nSide / 2 - nOffset : m_nSide / 2 + nOffset,
+                                       (d / nColumns) * DIVISION_PITCH + DIVISION_PITCH / 2);
+            setup.m_pArmy = m_apArmies[k];
+            // Division numbers run 0 to 24; a larger army repeats them, which only staggers more divisions alike.
+            m_apArmies[k]->AddDivision(
+                std::make_unique<CDivision>(d % (CArmy::MAX_DIVISION_ID + 1), &m_Field, m_Formations, setup, nullptr));
+        }
+    }
+
+    std::vector<std::unique_ptr<CPerson>> m_Commanders;
+    CFormationSet m_Formations;
+    CBattlefield m_Field;
+    CArmy* m_apArmies[2] = {};
+    int m_nSide = 0;
+};
+
+void BM_CommandFrame(benchmark::State& state)
+{
+    CCommandScenario scenario(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        scenario.Frame();
+    state.SetItemsProcessed(state.iterations() * scenario.CountUnits());
+    state.counters["units"] = scenario.CountUnits();
+}
+BENCHMARK(BM_CommandFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
