@@ -160,7 +160,10 @@ void CBattalion::TakeOrderWhenDry()
     const int nOrder = m_CurrentOrder.m_nType;
     const int nRest = nOrder == 2048 ? 2048 : ((nOrder & (2 | 131072)) != 0 ? 2 : 8);
     if (m_Action.m_nType == nRest) {
-        m_bIdle = true;
+        if (!m_bIdle) {
+            m_bIdle = true;
+            if (m_pDivision != nullptr) m_pDivision->CheckLegDone();
+        }
     } else {
         m_Action.m_nType = nRest;
         auto pRest = new COrder();

@@ -347,6 +347,7 @@ void CBattalion::OnUnitRouted(CUnit& unit)
         RenumberSlots();
         if (m_nUnitsInPlay == 0) {
             for (CUnit* pUnit : m_Units) pUnit->m_bRouted = true;
+            if (m_pDivision != nullptr) m_pDivision->OnBattalionLost(*this);
         }
     }
     m_nUnitsActive = m_Units.GetCount(false, true, -1);
@@ -354,4 +355,6 @@ void CBattalion::OnUnitRouted(CUnit& unit)
     for (const CUnit* pUnit : m_Units) m_nUnitsAlive += pUnit->m_bAlive ? 1 : 0;
     m_bHasActiveUnits = m_bHasActiveUnits && m_nUnitsActive > 0;
     m_bIsStillInTheBattlefield = m_bIsStillInTheBattlefield && m_nUnitsAlive > 0;
+    if ((!m_bHasActiveUnits || !m_bIsStillInTheBattlefield) && m_pDivision != nullptr)
+        m_pDivision->OnBattalionLost(*this);
 }

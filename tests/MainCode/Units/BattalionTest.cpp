@@ -246,3 +246,16 @@ TEST(BattalionRecord, ARoutedUnitShakesTheOthersMoreWhenItHadKills)
         EXPECT_NEAR(adLoss[1] / adLoss[0], c.dRatio, 1e-9) << "kind " << c.nKind;
     }
 }
+
+TEST(BattalionRecord, TheLastUnitInPlayRoutsTheWholeBattalion)
+{
+    SBattalionFixture fixture;
+    CBattalion& battalion = fixture.Make(0, 2);
+    battalion.OnUnitRouted(*battalion.m_Units.GetAt(0));
+    EXPECT_FALSE(battalion.m_bOutOfPlay);
+    battalion.m_Units.GetAt(1)->m_bAlive = false;
+    battalion.OnUnitRouted(*battalion.m_Units.GetAt(1));
+    EXPECT_EQ(battalion.m_nUnitsInPlay, 0);
+    EXPECT_EQ(battalion.m_nUnitsAlive, 1);
+    EXPECT_TRUE(battalion.m_bOutOfPlay) << "handed to the division as lost";
+}
