@@ -30,6 +30,9 @@ SSensingScratch& Scratch()
     return scratch;
 }
 
+// The division's own perimeter zones that take units: zones 0 to 3.
+constexpr int DIVISION_FILLED_ZONES = 4;
+
 void AddBattalionTargets(CBattalion& battalion, std::vector<SZoneTarget>& targets)
 {
     constexpr int OWN = CBattalion::ZONE_COUNT;
@@ -37,6 +40,14 @@ void AddBattalionTargets(CBattalion& battalion, std::vector<SZoneTarget>& target
         for (int k = 0; k < 3; ++k)
             targets.push_back({battalion.m_ZoneRects[nZone][k], &battalion.m_ZoneUnits[nZone + OWN][k],
                                &battalion.m_ZoneUnits[nZone][k]});
+}
+
+void AddDivisionTargets(CDivision& division, std::vector<SZoneTarget>& targets)
+{
+    for (int nZone = 0; nZone < DIVISION_FILLED_ZONES; ++nZone)
+        for (int k = 0; k < 3; ++k)
+            targets.push_back({division.GetZoneRect(nZone, k), &division.GetZoneList(nZone, k, false),
+                               &division.GetZoneList(nZone, k, true)});
 }
 
 // Files each rectangle under the cells it reaches into: the rectangles of cell n are
@@ -89,6 +100,8 @@ void CArmy::UpdateIntelligence(int nDivisionId)
             pBattalion->LayOutZones(CRect());
             AddBattalionTargets(*pBattalion, scratch.targets);
         }
+        pDivision->SetPerimeters(CRect());
+        AddDivisionTargets(*pDivision, scratch.targets);
     }
     const CBattlefield* pField = nullptr;
     for (const std::unique_ptr<CDivision>& pDivision : m_Divisions)

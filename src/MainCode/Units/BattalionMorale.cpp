@@ -45,13 +45,6 @@ int MoraleValue(const CPerson* pPerson)
     return pPerson ? pPerson->m_nLeadership : 0;
 }
 
-// The army's general: the commander of its division 0.
-const CPerson* ArmyGeneral(const CArmy* pArmy)
-{
-    const CDivision* pDivision = pArmy ? pArmy->GetDivisionById(0) : nullptr;
-    return pDivision ? pDivision->m_pCommander : nullptr;
-}
-
 // The ability that the battle-end tally weighs, 0 without a person.
 int ResultAbility(const CPerson* pPerson)
 {
@@ -133,7 +126,7 @@ void CBattalion::TakeOut(CUnit& unit)
 
 void CBattalion::WriteResults(CBattleResults& tally)
 {
-    const CPerson* pGeneral = ArmyGeneral(m_pArmy);
+    const CPerson* pGeneral = m_pArmy ? m_pArmy->m_pGeneral : nullptr;
     const int v = ResultAbility(pGeneral) / 3 + ResultAbility(m_pDivision ? m_pDivision->m_pCommander : nullptr) +
                   ResultAbility(m_pCommander);
     for (const CUnit* pUnit : m_Units) {
@@ -163,7 +156,7 @@ void CBattalion::ComputeUnitStats(double dMoraleFactor, double dFatigueFactor)
         return;
     CPerson& commander = *m_pCommander;
     CPerson* pLeader = m_pDivision ? m_pDivision->m_pCommander : nullptr;
-    const CPerson* pGeneral = ArmyGeneral(m_pArmy);
+    const CPerson* pGeneral = m_pArmy ? m_pArmy->m_pGeneral : nullptr;
     const int nQ = MoraleValue(pGeneral) + MoraleValue(pLeader);
     const double dQuality = (nQ * 0.005 * 100 * 0.95 + commander.m_Abilities2.m_nCommand * 0.05) * 0.01;
     m_dLeadershipFactor = dQuality > 1.0 ? 1.0 : dQuality <= 0.0 ? 0.001 : dQuality;

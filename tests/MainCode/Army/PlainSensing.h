@@ -35,6 +35,11 @@ inline void TEST_PlainSensing(CArmy& army, const CBattlefield& field, int nDivis
                                      &pBattalion->m_ZoneUnits[z + CBattalion::ZONE_COUNT][k],
                                      &pBattalion->m_ZoneUnits[z][k]});
         }
+        pDivision->SetPerimeters(CRect());
+        for (int z = 0; z < 4; ++z)
+            for (int k = 0; k < 3; ++k)
+                zones.push_back({pDivision->GetZoneRect(z, k), &pDivision->GetZoneList(z, k, false),
+                                 &pDivision->GetZoneList(z, k, true)});
     }
     for (CUnit* pUnit : field.GetUnits()) {
         if (!pUnit->m_bAlive || pUnit->m_bRouted)
