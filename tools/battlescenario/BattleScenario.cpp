@@ -158,8 +158,8 @@ void CBattleScenario::CountChanges()
     m_LastUnitOrders.resize(static_cast<size_t>(m_Field.GetUnits().GetSize()));
     size_t i = 0;
     for (const CDivision* pDivision : m_Field.GetDivisions())
-        if (!SameOrder(m_LastLegs[i], pDivision->m_CurrentOrder)) {
-            m_LastLegs[i++] = pDivision->m_CurrentOrder;
+        if (!SameAction(m_LastLegs[i], pDivision->m_Action)) {
+            m_LastLegs[i++] = pDivision->m_Action;
             ++m_nLegs;
         } else {
             ++i;

@@ -49,7 +49,7 @@ public:
     int CountBattalions(int nSlot) const;
     int CountDivisions(int nSlot, bool bRouted) const;
 
-    // Seen at frame ends: a division's current order changed (a leg), a battalion's action changed (a step),
+    // Seen at frame ends: a division's action changed (a route leg taken), a battalion's action changed (a step),
     // a unit's order changed (a unit order).
     int m_nLegs = 0;
     int m_nSteps = 0;
@@ -70,7 +70,7 @@ private:
     std::unique_ptr<CArmy> m_pLoneArmy;
     CArmy* m_apArmies[2] = {};
     // What each division, battalion and unit was last seen doing, in the field's list orders.
-    std::vector<COrder> m_LastLegs;
+    std::vector<CAction> m_LastLegs;
     std::vector<CAction> m_LastSteps;
     std::vector<COrder> m_LastUnitOrders;
 };
