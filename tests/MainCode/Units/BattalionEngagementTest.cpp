@@ -99,6 +99,12 @@ TEST_F(BattalionEngagementTest, RallyDrawsFourTimesOnlyForUnitsAwayFromTheLeader
     m_battalion.RallyOnLeader(farUnit);
     EXPECT_EQ(MATH_GetRandomDrawCount(), nStart + 4);
     EXPECT_EQ(farUnit.m_nBusyTicks, 80);
+    // Without a living leader there is no one to rally on.
+    m_battalion.m_Units.GetAt(0)->m_bAlive = false;
+    farUnit.m_nBusyTicks = 0;
+    m_battalion.RallyOnLeader(farUnit);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nStart + 4);
+    EXPECT_EQ(farUnit.m_nBusyTicks, 0);
 }
 
 TEST_F(BattalionEngagementTest, HoldStartsOnceAndWaitsItsPasses)
@@ -156,6 +162,11 @@ TEST_F(BattalionEngagementTest, NearnessToTheEnemyGeneralLiftsMorale)
         m_battalion.ApplyMoraleOfSurroundings();
         EXPECT_EQ(unit.m_dMorale > 1000.0, c.bLifted) << c.nDistance;
     }
+    // Without a general or a division to aim at, the enemy offers no objective to be near.
+    m_pGeneral->m_bAlive = false;
+    unit.m_dMorale = 1000.0;
+    m_battalion.ApplyMoraleOfSurroundings();
+    EXPECT_EQ(unit.m_dMorale, 1000.0);
 }
 
 TEST_F(BattalionEngagementTest, MountedSlowPassFeelsEnemiesWithinAThousand)
