@@ -80,6 +80,7 @@ void CBattalion::CheckSituation()
     if (!m_bIsStillInTheBattlefield || m_bOutOfPlay) return;
     PROFILER_StartTimer(CHECK_TIMER, 1);
     TakeEnemyFlags();
+    AttackEnemyGeneral();
     AssaultGates();
     AttackEnemyLeaders();
     JoinAttacks();
