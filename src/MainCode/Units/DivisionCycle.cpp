@@ -148,8 +148,14 @@ void CDivision::UpdateStatus()
     m_nMorale = GetWeightedMorale();
     m_nFatigue = GetWeightedFatigue();
     m_dMoraleFactor = GetWeightedMoraleFactor();
+    const CBattalion* pFirst = m_Battalions.FindByNumber(0, false, true);
+    const CUnit* pLeader = pFirst != nullptr ? pFirst->GetLeaderUnit(false, true, false) : nullptr;
     bool bAny = false;
-    for (const CBattalion* p : m_Battalions) bAny = bAny || p->m_bHasActiveUnits;
+    for (CBattalion* p : m_Battalions) {
+        if (!p->m_bHasActiveUnits) continue;
+        bAny = true;
+        if (pLeader != nullptr && pLeader->m_bActive) p->ApplyMoraleOfSurroundings();
+    }
     m_bActive = bAny;
     m_bEngaged = GetEngagement() > 0.3;
 }

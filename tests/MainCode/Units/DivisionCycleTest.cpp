@@ -161,3 +161,21 @@ TEST(DivisionCycleTest, RegroupPointsLieBehindTheArmyInsideTheField)
     EXPECT_LE(point.x, 1900) << "clamped inside the field";
     EXPECT_GT(point.x, 1800);
 }
+
+TEST(DivisionCycleTest, SurroundingsMoveMoraleOnlyWhileTheFirstLeaderStands)
+{
+    double adMorale[2] = {};
+    for (int nRouted = 0; nRouted < 2; ++nRouted) {
+        SDivisionWorld world;
+        CDivision& division = world.AddDivision(0, 1, 40, 0, CPt2i(1000, 1000));
+        division.m_ptPosition = CPt2i(1000, 1000);
+        CBattalion& first = *division.m_Battalions.FindByNumber(0, false, true);
+        first.m_Units.GetAt(0)->m_bRouted = nRouted == 1;
+        CUnit& unit = *first.m_Units.GetAt(2);
+        unit.m_dMorale = 1500;
+        division.UpdateStatus();
+        adMorale[nRouted] = unit.m_dMorale;
+    }
+    EXPECT_NE(adMorale[0], 1500.0);
+    EXPECT_EQ(adMorale[1], 1500.0);
+}
