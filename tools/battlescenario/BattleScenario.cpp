@@ -3,6 +3,7 @@
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Campaign/RecordCheck.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/DivFormationlist.h"
@@ -51,9 +52,14 @@ CBattleScenario::~CBattleScenario()
 
 std::string CBattleScenario::Load()
 {
+    const std::string set = std::string("the formation set '") + FORMATION_FILE + "'";
     CFile file;
-    if (!file.Open(FORMATION_FILE, "rb")) return std::string("the formation set '") + FORMATION_FILE + "' does not open";
-    if (!m_Formations.Read(file)) return std::string("the formation set '") + FORMATION_FILE + "' does not read";
+    if (!file.Open(FORMATION_FILE, "rb")) return set + " does not open";
+    RECORD_ResetFirstFailure();
+    if (!m_Formations.Read(file)) {
+        const std::string& reason = RECORD_GetFirstFailure();
+        return set + " is refused: " + (reason.empty() ? "it does not read" : reason);
+    }
     if (!m_Field.Init(FIELD_NAME)) return std::string("battlefield '") + FIELD_NAME + "' does not load";
     return {};
 }
