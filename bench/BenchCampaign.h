@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,4 +126,19 @@ inline void BENCH_SetUpTravel(CCampaignData& campaign)
     }
     map.ComputeNearestCities();
     campaign.m_CastleList.BuildNearbyLists();
+}
+
+// The small or the large campaign with its travel set up, made once per program; fnPrepare (when
+// given) runs once on each new campaign, outside every timing.
+inline CCampaignData& BENCH_CampaignOnce(bool bLarge, void (*fnPrepare)(CCampaignData&) = nullptr)
+{
+    static std::unique_ptr<CCampaignData> s_apCampaigns[2];
+    std::unique_ptr<CCampaignData>& pCampaign = s_apCampaigns[bLarge ? 1 : 0];
+    if (!pCampaign) {
+        pCampaign = std::make_unique<CCampaignData>(0);
+        BENCH_FillCampaign(*pCampaign, bLarge ? BENCH_LARGE_CAMPAIGN : BENCH_SMALL_CAMPAIGN);
+        BENCH_SetUpTravel(*pCampaign);
+        if (fnPrepare) fnPrepare(*pCampaign);
+    }
+    return *pCampaign;
 }

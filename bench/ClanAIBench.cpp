@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
-#include <memory>
 
 #include "BenchCampaign.h"
 #include "MainCode/Campaign/ArmyDecisionScope.h"
@@ -19,16 +18,9 @@ namespace {
 // A campaign of either size with its travel costs and front lines, made once outside the timing.
 CCampaignData& Campaign(bool bLarge)
 {
-    static std::unique_ptr<CCampaignData> s_pSmall;
-    static std::unique_ptr<CCampaignData> s_pLarge;
-    std::unique_ptr<CCampaignData>& pCampaign = bLarge ? s_pLarge : s_pSmall;
-    if (!pCampaign) {
-        pCampaign = std::make_unique<CCampaignData>(0);
-        BENCH_FillCampaign(*pCampaign, bLarge ? BENCH_LARGE_CAMPAIGN : BENCH_SMALL_CAMPAIGN);
-        BENCH_SetUpTravel(*pCampaign);
-        for (CNation* pClan : pCampaign->m_NationList) pClan->AI_DefineFrontLineAndInnerCities(*pCampaign);
-    }
-    return *pCampaign;
+    return BENCH_CampaignOnce(bLarge, [](CCampaignData& campaign) {
+        for (CNation* pClan : campaign.m_NationList) pClan->AI_DefineFrontLineAndInnerCities(campaign);
+    });
 }
 
 void BM_ArmyDecisions(benchmark::State& state)

@@ -2,8 +2,6 @@
 // calendar's three months and the consistency check over 1250 and 5000 persons.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "BenchCampaign.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
@@ -11,18 +9,7 @@
 
 namespace {
 // A campaign of either size, with its travel set up, made once.
-CCampaignData& Campaign(bool bLarge)
-{
-    static std::unique_ptr<CCampaignData> s_pSmall;
-    static std::unique_ptr<CCampaignData> s_pLarge;
-    std::unique_ptr<CCampaignData>& pCampaign = bLarge ? s_pLarge : s_pSmall;
-    if (!pCampaign) {
-        pCampaign = std::make_unique<CCampaignData>(0);
-        BENCH_FillCampaign(*pCampaign, bLarge ? BENCH_LARGE_CAMPAIGN : BENCH_SMALL_CAMPAIGN);
-        BENCH_SetUpTravel(*pCampaign);
-    }
-    return *pCampaign;
-}
+CCampaignData& Campaign(bool bLarge) { return BENCH_CampaignOnce(bLarge); }
 
 void BM_ClanTurnUpdates(benchmark::State& state)
 {

@@ -209,26 +209,7 @@ private:
     {
         // Ids 100 to 599 are kept for the roles of the campaign's events.
         if (m_nNextPersonId == 100) m_nNextPersonId = 1000;
-        CPerson* p = m_Campaign.CreateNewPerson(m_nNextPersonId++);
-        const std::string family = castle.GetNation()->m_strName.GetText();
-        STR_CopyToBuffer(p->m_szGivenName, CPerson::TEXT_SIZE, pszGiven);
-        STR_CopyToBuffer(p->m_szFamilyName, CPerson::TEXT_SIZE, family);
-        STR_CopyToBuffer(p->m_szShortName, CPerson::TEXT_SIZE, pszGiven);
-        STR_CopyToBuffer(p->m_szFullName, CPerson::FULL_NAME_SIZE, std::string(pszGiven) + " " + family);
-        char szPortrait[64];
-        std::snprintf(szPortrait, sizeof szPortrait, "images\\cmn\\portraits\\cmn_icon_Portrait%d.bmp",
-                      p->m_nId % 8);
-        STR_CopyToBuffer(p->m_szPortraitFile, CPerson::PORTRAIT_SIZE, szPortrait);
-        p->m_nJob = nJob;
-        p->m_bMale = bMale ? 1 : 0;
-        p->m_nBirthYear = nBirthYear;
-        p->m_nNationId = castle.GetNationID();
-        p->m_nBaseCastleId = castle.m_nId;
-        p->m_nOriginCastleId = castle.m_nId;
-        p->m_pCastle = &castle;
-        p->m_nRegion = castle.m_nRegion;
-        castle.m_Residents.Add(p);
-        return p;
+        return DEMO_AddPerson(m_Campaign, castle, m_nNextPersonId++, nJob, bMale, nBirthYear, pszGiven);
     }
 
     CPerson* AddGeneral(CCastle& castle, int nUnitType, int nSoldiers)
@@ -407,6 +388,31 @@ bool WriteList(const char* pszPath)
 }
 
 } // namespace
+
+CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int nJob, bool bMale, int nBirthYear,
+                        const char* pszGiven)
+{
+    CPerson* p = campaign.CreateNewPerson(nId);
+    const std::string family = castle.GetNation()->m_strName.GetText();
+    STR_CopyToBuffer(p->m_szGivenName, CPerson::TEXT_SIZE, pszGiven);
+    STR_CopyToBuffer(p->m_szFamilyName, CPerson::TEXT_SIZE, family);
+    STR_CopyToBuffer(p->m_szShortName, CPerson::TEXT_SIZE, pszGiven);
+    STR_CopyToBuffer(p->m_szFullName, CPerson::FULL_NAME_SIZE, std::string(pszGiven) + " " + family);
+    char szPortrait[64];
+    std::snprintf(szPortrait, sizeof szPortrait, "images\\cmn\\portraits\\cmn_icon_Portrait%d.bmp",
+                  p->m_nId % 8);
+    STR_CopyToBuffer(p->m_szPortraitFile, CPerson::PORTRAIT_SIZE, szPortrait);
+    p->m_nJob = nJob;
+    p->m_bMale = bMale ? 1 : 0;
+    p->m_nBirthYear = nBirthYear;
+    p->m_nNationId = castle.GetNationID();
+    p->m_nBaseCastleId = castle.m_nId;
+    p->m_nOriginCastleId = castle.m_nId;
+    p->m_pCastle = &castle;
+    p->m_nRegion = castle.m_nRegion;
+    castle.m_Residents.Add(p);
+    return p;
+}
 
 bool DEMO_WriteCampaign()
 {

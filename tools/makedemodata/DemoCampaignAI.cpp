@@ -63,24 +63,7 @@ private:
 
     CPerson* AddPerson(CCastle& castle, int nJob, bool bMale, const char* pszGiven)
     {
-        CPerson* p = m_Campaign.CreateNewPerson(-1);
-        const std::string family = castle.GetNation()->m_strName.GetText();
-        STR_CopyToBuffer(p->m_szGivenName, CPerson::TEXT_SIZE, pszGiven);
-        STR_CopyToBuffer(p->m_szFamilyName, CPerson::TEXT_SIZE, family);
-        STR_CopyToBuffer(p->m_szShortName, CPerson::TEXT_SIZE, pszGiven);
-        STR_CopyToBuffer(p->m_szFullName, CPerson::FULL_NAME_SIZE, std::string(pszGiven) + " " + family);
-        char szPortrait[64];
-        std::snprintf(szPortrait, sizeof szPortrait, "images\\cmn\\portraits\\cmn_icon_Portrait%d.bmp", p->m_nId % 8);
-        STR_CopyToBuffer(p->m_szPortraitFile, CPerson::PORTRAIT_SIZE, szPortrait);
-        p->m_nJob = nJob;
-        p->m_bMale = bMale ? 1 : 0;
-        p->m_nBirthYear = 1522;
-        p->m_nNationId = castle.GetNationID();
-        p->m_nBaseCastleId = p->m_nOriginCastleId = castle.m_nId;
-        p->m_pCastle = &castle;
-        p->m_nRegion = castle.m_nRegion;
-        castle.m_Residents.Add(p);
-        return p;
+        return DEMO_AddPerson(m_Campaign, castle, -1, nJob, bMale, 1522, pszGiven);
     }
 
     void AddNinja(CCastle& capital, int nSkill, bool bMale)

@@ -98,6 +98,12 @@ bool DEMO_WriteCampaign();
 // The computer turn's share of the demo campaign, added after its clans and politics (DemoCampaignAI.cpp).
 class CCampaignData;
 void DEMO_AddCampaignAI(CCampaignData& campaign);
+// A person of the castle's clan living there (the clan's name as family name, a demo portrait), made
+// under the id (-1: the next free one) (DemoCampaign.cpp).
+class CCastle;
+class CPerson;
+CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int nJob, bool bMale, int nBirthYear,
+                        const char* pszGiven);
 // The name lists of the regions the demo castles lie in (DemoEconomy.cpp).
 bool DEMO_WriteRegionNameLists();
 // The world map's data, its image sets and the campaign master list of two campaigns with the move-cost

@@ -6,6 +6,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
 #include "Math/RandStream.h"
 
@@ -51,6 +52,46 @@ protected:
         CastleOf(nClanId).m_Residents.Add(pRuler);
         N(nClanId).m_pRuler = pRuler;
         return pRuler;
+    }
+
+    // A person of the clan born in 1510, living (and based) in the castle.
+    CPerson* AddResident(int nClanId, CCastle& castle, int nId, int nJob)
+    {
+        CPerson* pPerson = m_Data.CreateNewPerson(nId);
+        pPerson->m_nJob = nJob;
+        pPerson->m_nBirthYear = 1510;
+        pPerson->m_nNationId = nClanId;
+        pPerson->m_pCastle = &castle;
+        pPerson->m_nBaseCastleId = castle.m_nId;
+        pPerson->m_nInactiveState = 0;
+        castle.m_Residents.Add(pPerson);
+        return pPerson;
+    }
+
+    // An army of the castle, standing at it, led by the person.
+    CWorldArmy* AddArmy(CCastle& home, CPerson* pLeader)
+    {
+        CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
+        pArmy->m_pBaseCastle = &home;
+        pArmy->m_Position = home.GetPosition();
+        pArmy->AddPerson(pLeader, true, false);
+        home.m_ArmiesHome.Add(pArmy);
+        return pArmy;
+    }
+
+    // Castles 100 + n, ... of the clan beside its capital, each of the population.
+    void AddCastles(int nClanId, int nCount, int nPopulation)
+    {
+        for (int i = 0; i < nCount; ++i) {
+            auto* pCastle = new CCastle();
+            pCastle->m_nId = 100 + static_cast<int>(m_Data.m_CastleList.size());
+            pCastle->m_Position = CastleOf(nClanId).m_Position;
+            pCastle->m_pCampaign = &m_Data;
+            pCastle->m_pNation = &N(nClanId);
+            pCastle->m_Resource.m_nPopulation = nPopulation;
+            N(nClanId).m_Castles.Add(pCastle);
+            m_Data.m_CastleList.Add(pCastle);
+        }
     }
 
     CCampaignData m_Data;

@@ -42,19 +42,6 @@ protected:
         N(a).m_RelationValues.Set(static_cast<uint32_t>(b), nValue);
         N(b).m_RelationValues.Set(static_cast<uint32_t>(a), nValue);
     }
-
-    void AddCastlesTo(int nClanId, int nCount)
-    {
-        for (int i = 0; i < nCount; ++i) {
-            auto* pCastle = new CCastle();
-            pCastle->m_nId = 100 + static_cast<int>(m_Data.m_CastleList.size());
-            pCastle->m_Position = CastleOf(nClanId).m_Position;
-            pCastle->m_pCampaign = &m_Data;
-            pCastle->m_pNation = &N(nClanId);
-            N(nClanId).m_Castles.Add(pCastle);
-            m_Data.m_CastleList.Add(pCastle);
-        }
-    }
 };
 
 TEST_F(NationForeignPolicyTest, ARememberedEnemyRulerIsTheWarTargetAndIsRememberedOnce)
@@ -116,7 +103,7 @@ TEST_F(NationForeignPolicyTest, WarOnTheDominantClanIsAskedOfThePlayerOnlyWithou
         for (int nId : {1, 2, 3, 6}) AddQuietRuler(nId, 500 + nId);
         m_Data.m_nPlayerNationID = 2;
         N(2).m_bComputerLed = false;
-        AddCastlesTo(2, 3);
+        AddCastles(2, 3, 0);
         N(2).m_Assessment.m_anCastleStrength[5] = 5000;
         SetRelation(1, 2, 0);
         int nReason = -1;

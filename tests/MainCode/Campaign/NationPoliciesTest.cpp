@@ -13,21 +13,6 @@ constexpr int OFFENSIVE_MARKER = 0x10000;
 
 class NationPoliciesTest : public CNationFixture {
 protected:
-    // Castles 101, 102, ... for the clan beside its capital.
-    void AddCastles(int nClanId, int nCount)
-    {
-        for (int i = 0; i < nCount; ++i) {
-            auto* pCastle = new CCastle();
-            pCastle->m_nId = 100 + static_cast<int>(m_Data.m_CastleList.size());
-            pCastle->m_Position = CastleOf(nClanId).m_Position;
-            pCastle->m_pCampaign = &m_Data;
-            pCastle->m_pNation = &N(nClanId);
-            pCastle->m_Resource.m_nPopulation = 1000;
-            N(nClanId).m_Castles.Add(pCastle);
-            m_Data.m_CastleList.Add(pCastle);
-        }
-    }
-
     static int CountWithMode(const CNation& clan, int nMode)
     {
         int n = 0;
@@ -63,7 +48,7 @@ TEST_F(NationPoliciesTest, CastlesSplitIntoOffensiveAndDefensiveGroupsByTheWeigh
         m_Data.Clear(true);
         SetUp();
         ASSERT_EQ(m_Data.TurnRandom(1, 1000), 474);
-        AddCastles(c.nClan, c.nCastles - 1);
+        AddCastles(c.nClan, c.nCastles - 1, 1000);
         CNation& clan = N(c.nClan);
         clan.m_nOffensiveCountdown = c.nCountdown;
         clan.m_nPolicyFlags = c.nFlags;

@@ -36,26 +36,10 @@ protected:
 
     CPerson* AddPerson(int nClan, CCastle& castle, int nId, int nJob)
     {
-        CPerson* p = m_Data.CreateNewPerson(nId);
-        p->m_nJob = nJob;
-        p->m_nBirthYear = 1510;
-        p->m_nNationId = nClan;
-        p->m_pCastle = &castle;
-        p->m_nBaseCastleId = castle.m_nId;
-        p->m_nInactiveState = 0;
+        CPerson* p = AddResident(nClan, castle, nId, nJob);
         p->m_nSoldiers = 80;
         p->m_nUnitType = 1;
-        castle.m_Residents.Add(p);
         return p;
-    }
-    CWorldArmy* AddArmy(CCastle& home, CPerson* pLeader)
-    {
-        CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
-        pArmy->m_pBaseCastle = &home;
-        pArmy->m_Position = home.GetPosition();
-        pArmy->AddPerson(pLeader, true, false);
-        home.m_ArmiesHome.Add(pArmy);
-        return pArmy;
     }
     void AddNinjas(int nCount)
     {
