@@ -5,6 +5,7 @@
 #include "DataStructures/StrToIntMap.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/Renderer.h"
+#include "MainCode/Campaign/CampaignServices.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Shell/OptionsInfo.h"
@@ -115,6 +116,12 @@ void GAME_SetTextManager(std::unique_ptr<CLocalTextManager> pTexts, std::unique_
     globals.pTextManager = std::move(pTexts);
     globals.pTextKeyMap = std::move(pKeyMap);
     if (globals.pTextManager) globals.pTextManager->SetTagMap(globals.pTextKeyMap.get());
+    // The campaign's own reports (the ninjas' mission results) name their texts by key.
+    PFN_TEXT_INDEX pfnLookup = [](const char* pszKey) {
+        const CLocalTextManager* pTexts = GAME_GetTextManager();
+        return pTexts ? pTexts->GetTextIndex(pszKey) : 0;
+    };
+    CAMPAIGN_SetTextIndexLookup(globals.pTextManager ? pfnLookup : nullptr);
 }
 
 const char* GAME_GetDataPrefix()

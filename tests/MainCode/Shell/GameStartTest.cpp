@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "DataStructures/StrToIntMap.h"
+#include "Engine/LocalTextManager.h"
+#include "MainCode/Campaign/CampaignServices.h"
 #include "MainCode/Shell/DDModeCredits.h"
 #include "MainCode/Shell/DDModeExit.h"
 #include "Platform/MessageCodes.h"
@@ -41,6 +43,17 @@ TEST(TextKeyMapTest, RecordsAreReadAndALaterKeyWins)
     EXPECT_TRUE(map.Lookup("LOCALTEXT_B", nValue));
     EXPECT_EQ(nValue, 2);
     EXPECT_EQ(map.GetCount(), 2);
+}
+
+TEST(TextKeyMapTest, TheCampaignLooksUpTextKeysInTheGamesTexts)
+{
+    auto pKeys = std::make_unique<CStrToIntMap>();
+    pKeys->Set("LOCALTEXT_VRS_NINJA_MISSION_RESULT_X", 42);
+    GAME_SetTextManager(std::make_unique<CLocalTextManager>(64), std::move(pKeys));
+    EXPECT_EQ(CAMPAIGN_GetTextIndex("LOCALTEXT_VRS_NINJA_MISSION_RESULT_X"), 42);
+    EXPECT_EQ(CAMPAIGN_GetTextIndex("LOCALTEXT_MISSING"), 0);
+    GAME_SetTextManager(nullptr, nullptr);
+    EXPECT_EQ(CAMPAIGN_GetTextIndex("LOCALTEXT_VRS_NINJA_MISSION_RESULT_X"), 0);
 }
 
 TEST(TextKeyMapTest, BrokenFilesLeaveAnEmptyMap)
