@@ -66,6 +66,20 @@ void CNation::SetCultureMinister(CPerson* pPerson)
     SetPost(m_pCultureMinister, pPerson, JOB_CULTURE_MINISTER);
 }
 
+namespace {
+// A close relative of the ruler that the royal family takes in with these switches (the ruler himself
+// aside).
+bool IsRoyalRelative(const CPerson* pPerson, const CPerson& ruler, int nClanId, bool bOtherClans, bool bChildren,
+                     bool bSpouse)
+{
+    if (!pPerson || pPerson == &ruler || !pPerson->m_bAlive || !pPerson->IsCloseRelativeOf(&ruler)) return false;
+    if (pPerson->m_nNationId != nClanId && !bOtherClans) return false;
+    if (pPerson->IsChild(true) && !bChildren) return false;
+    if (pPerson->IsRuler()) return false;
+    return pPerson->m_nId != ruler.m_nSpouseId || bSpouse;
+}
+} // namespace
+
 void CNation::GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool bOtherClans, bool bChildren,
                              bool bSpouse, const CFamilyIndex* pIndex) const
 {
@@ -74,11 +88,7 @@ void CNation::GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool 
     if (bWithRuler) out.Add(m_pRuler);
     if (!m_pCampaign) return;
     auto consider = [&](CPerson* pPerson) {
-        if (!pPerson || pPerson == m_pRuler || !pPerson->m_bAlive || !pPerson->IsCloseRelativeOf(m_pRuler)) return;
-        if (pPerson->m_nNationId != m_nId && !bOtherClans) return;
-        if (pPerson->IsChild(true) && !bChildren) return;
-        if (pPerson->IsRuler()) return;
-        if (pPerson->m_nId == m_pRuler->m_nSpouseId && !bSpouse) return;
+        if (!IsRoyalRelative(pPerson, *m_pRuler, m_nId, bOtherClans, bChildren, bSpouse)) return;
         // Before the first person younger than him, so relatives stand oldest first.
         const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
         const auto it = std::find_if(out.begin(), out.end(),
@@ -92,6 +102,16 @@ void CNation::GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool 
     std::vector<CPerson*> candidates;
     pIndex->CollectCloseRelativeCandidates(*m_pRuler, candidates);
     for (CPerson* pPerson : candidates) consider(pPerson);
+}
+
+bool CNation::IsInRoyalFamily(const CPerson* pPerson, bool bWithRuler, bool bOtherClans, bool bChildren,
+                              bool bSpouse) const
+{
+    if (!pPerson || !GetCapital() || !m_pRuler) return false;
+    if (pPerson == m_pRuler) return bWithRuler;
+    // The scan covers the campaign's persons only.
+    return m_pCampaign && IsRoyalRelative(pPerson, *m_pRuler, m_nId, bOtherClans, bChildren, bSpouse) &&
+           m_pCampaign->m_PersonList.Contains(pPerson);
 }
 
 void CNation::CollectPersons(CPersonList& out, bool bAvailableOnly, bool bWithUnaffiliated, int nLoyaltyAbove,

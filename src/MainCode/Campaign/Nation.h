@@ -101,6 +101,9 @@ public:
     // The ruler's close relatives, oldest first; the index, when given, replaces the scan of all persons.
     void GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool bOtherClans, bool bChildren,
                         bool bSpouse, const CFamilyIndex* pIndex = nullptr) const;
+    // Whether GetRoyalFamily with these switches would list the person, without listing anyone.
+    bool IsInRoyalFamily(const CPerson* pPerson, bool bWithRuler, bool bOtherClans, bool bChildren,
+                         bool bSpouse) const;
     void CollectPersons(CPersonList& out, bool bAvailableOnly, bool bWithUnaffiliated, int nLoyaltyAbove,
                         bool bWithRetainers) const;
     // The clan's persons who would follow the person in a rebellion.

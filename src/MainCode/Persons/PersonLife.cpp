@@ -36,14 +36,13 @@ int CPerson::GetMarriageObstacles(const CPerson* pPartner) const
     int nFlags = 0;
     const CNation* pNation = GetNation();
     if (pPartner && pNation) {
-        CPersonList ownFamily;
-        CPersonList partnerFamily;
-        pNation->GetRoyalFamily(true, 0, ownFamily, false, true, true);
-        if (const CNation* pOther = pPartner->GetNation())
-            pOther->GetRoyalFamily(true, 0, partnerFamily, false, true, true);
-        const bool bOwn = ownFamily.Contains(this);
-        const bool bPartner = partnerFamily.Contains(pPartner);
-        if (bOwn && bPartner && (ownFamily.Contains(pPartner) || partnerFamily.Contains(this))) nFlags |= 2;
+        const CNation* pOther = pPartner->GetNation();
+        auto inFamily = [](const CNation* pClan, const CPerson* pPerson) {
+            return pClan && pClan->IsInRoyalFamily(pPerson, true, false, true, true);
+        };
+        if (inFamily(pNation, this) && inFamily(pOther, pPartner) &&
+            (inFamily(pNation, pPartner) || inFamily(pOther, this)))
+            nFlags |= 2;
     }
     if (pPartner) {
         if ((m_bMale != 0) == (pPartner->m_bMale != 0)) nFlags |= 4;

@@ -9,6 +9,9 @@
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/PersonList.h"
 #include "Math/RandStream.h"
 #include "System/File.h"
 
@@ -87,5 +90,29 @@ TEST_F(DemoCampaignAITest, TwentyTurnsFromTheSameSeedGiveTheSameCampaign)
     }
     EXPECT_FALSE(runs[0].empty());
     EXPECT_TRUE(runs[0] == runs[1]) << "the two runs' campaigns differ";
+}
+
+// The marriage checks ask whether a person belongs to a royal family without listing the family: the
+// answer must be the list's, for every clan, person and switch, also after turns of births and deaths.
+TEST_F(DemoCampaignAITest, TheRoyalFamilyTestAgreesWithTheFamilyList)
+{
+    CCampaignDataList list;
+    CCampaignData* pCampaign = Load(list, 3);
+    ASSERT_NE(pCampaign, nullptr);
+    for (int nTurn = 0; nTurn < 6; ++nTurn) PlayTurn(*pCampaign);
+    int nMembers = 0;
+    for (const CNation* pClan : pCampaign->m_NationList)
+        for (int nSwitches = 0; nSwitches < 16; ++nSwitches) {
+            const bool b[4] = {(nSwitches & 1) != 0, (nSwitches & 2) != 0, (nSwitches & 4) != 0, (nSwitches & 8) != 0};
+            CPersonList family;
+            pClan->GetRoyalFamily(b[0], 0, family, b[1], b[2], b[3]);
+            for (const CPerson* pPerson : pCampaign->m_PersonList) {
+                const bool bListed = family.Contains(pPerson);
+                nMembers += bListed ? 1 : 0;
+                EXPECT_EQ(pClan->IsInRoyalFamily(pPerson, b[0], b[1], b[2], b[3]), bListed)
+                    << "clan " << pClan->m_nId << " person " << pPerson->m_nId << " switches " << nSwitches;
+            }
+        }
+    EXPECT_GT(nMembers, 0);
 }
 } // namespace
