@@ -130,7 +130,9 @@ std::string CDDModeCmpgnEnd::GetSplashPath(bool bVictory, bool bDeceasedRuler, c
 
 std::string CDDModeCmpgnEnd::GetReportBackgroundPath(int nPlayerClanId)
 {
-    const char* pszClan = nPlayerClanId == CLAN_VORSAN ? "Vorsan" : nPlayerClanId == CLAN_KESRITH ? "Kesrith" : "Duvane";
+    const char* pszClan = nPlayerClanId == CLAN_VORSAN    ? "Vorsan"
+                          : nPlayerClanId == CLAN_KESRITH ? "Kesrith"
+                                                          : "Duvane";
     return std::string("images\\cmpgnend\\cmpgnend_report_bkgnd ") + pszClan + ".jpg";
 }
 

@@ -92,7 +92,8 @@ void FillSide(CEngagementData& engagement, int nSide, const CWorldArmy& army, in
     player.m_nSideIndex = nSide;
     player.m_nControllerKind = nSide == nPlayerSide ? CPlayer::CONTROLLER_HUMAN : CPlayer::CONTROLLER_COMPUTER;
     player.m_nPlayerId = PLAYER_GetLocalPlayerId();
-    for (int nOther = 0; nOther < CPlayer::SIDE_COUNT; ++nOther) player.SetRelation(nOther, SIDE_RELATIONS[nSide][nOther]);
+    for (int nOther = 0; nOther < CPlayer::SIDE_COUNT; ++nOther)
+        player.SetRelation(nOther, SIDE_RELATIONS[nSide][nOther]);
 }
 
 } // namespace
@@ -209,7 +210,8 @@ std::unique_ptr<CEngagementData> CDDModeDebriefMenuVRS::HandleEngagementData()
 
     auto pBattlefield = std::make_unique<CBattlefield>();
     if (!pBattlefield->Init(pszTerrain)) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeDebriefMenuVRS: the battlefield \"%s\" could not be loaded\n", pszTerrain);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeDebriefMenuVRS: the battlefield \"%s\" could not be loaded\n",
+                  pszTerrain);
         return nullptr;
     }
     engagement.m_nTerrainID = pBattlefield->GetTerrainId();

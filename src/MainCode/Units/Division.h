@@ -130,7 +130,10 @@ public:
     CDivision* FindClosestEnemyDivision(bool bOnlyClass2, bool bOnlyNumbered) const;
     CDivision* FindNearestEnemyDivision(int nDistance, int nArc, int nClass) const;
     // The zone's enemy (bEnemy) or own list of rectangle k (0 left, 1 centre, 2 right).
-    CUnitList& GetZoneList(int nZone, int k, bool bEnemy) { return m_ZoneUnits[(bEnemy ? 0 : ZONE_RECTS) + 3 * nZone + k]; }
+    CUnitList& GetZoneList(int nZone, int k, bool bEnemy)
+    {
+        return m_ZoneUnits[(bEnemy ? 0 : ZONE_RECTS) + 3 * nZone + k];
+    }
     const CRect& GetZoneRect(int nZone, int k) const { return m_ZoneRects[3 * nZone + k]; }
 
     // Orders and route legs (DivisionOrders.cpp).

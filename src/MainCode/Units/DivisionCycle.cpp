@@ -98,8 +98,10 @@ CPt2i CDivision::ComputePosition() const
         if (!p->m_bIsStillInTheBattlefield || !p->m_bHasActiveUnits) continue;
         if (c != r && (p->m_bOutOfPlay || p->m_bAllUnitsLost)) continue;
         CPt2i slot = m_Action.m_ptPosition;
-        if (pSlots != nullptr && p->m_nBattalionNo >= 0 && p->m_nBattalionNo < MAX_BATTALIONS)
-            slot = slot + pSlots->GetSlotOffset(p->m_nBattalionNo, m_Action.m_Facing, static_cast<float>(GetSlotScale()));
+        if (pSlots != nullptr && p->m_nBattalionNo >= 0 && p->m_nBattalionNo < MAX_BATTALIONS) {
+            const auto fScale = static_cast<float>(GetSlotScale());
+            slot = slot + pSlots->GetSlotOffset(p->m_nBattalionNo, m_Action.m_Facing, fScale);
+        }
         const CPt2i d = slot - p->GetPosition();
         if (!p->m_bIdle && (std::abs(d.x) > 15 || std::abs(d.y) > 15)) {
             sx += d.x;
@@ -109,7 +111,9 @@ CPt2i CDivision::ComputePosition() const
         pOnly = p;
     }
     if (k == 1) return pOnly->GetPosition();
-    if (k >= 2) return CPt2i(m_Action.m_ptPosition.x - static_cast<int>(sx / k), m_Action.m_ptPosition.y - static_cast<int>(sy / k));
+    if (k >= 2)
+        return CPt2i(m_Action.m_ptPosition.x - static_cast<int>(sx / k),
+                     m_Action.m_ptPosition.y - static_cast<int>(sy / k));
     long long mx = 0, my = 0;
     int n = 0;
     for (const CBattalion* p : m_Battalions)
@@ -332,8 +336,8 @@ void CDivision::SendSupport()
         const CPt2i point = b[nSupported]->GetUnitsMeanPosition(false);
         const auto Send = [&](int i) {
             const CPt2i from = b[i]->GetUnitsMeanPosition(i == nSender);
-            GiveBattalionOrder(i, COrder(2, point, m_pFormation->m_SlotBattFormations[i], MATH_GetOrientation(from, point)),
-                               true, true, false, true);
+            const COrder order(2, point, m_pFormation->m_SlotBattFormations[i], MATH_GetOrientation(from, point));
+            GiveBattalionOrder(i, order, true, true, false, true);
         };
         Send(nSender);
         if (b[3] != nullptr && Free(3) && b[3]->m_nKind == 2) Send(3);

@@ -61,7 +61,8 @@ CPt2i CDivision::GetStaggeredOffset(const CBattalion& battalion, const CDivForma
     const CPt2i offset = formation.GetSlotOffset(nSlot, facing, static_cast<float>(GetSlotScale()));
     const int nUnits = battalion.m_nUnitsInPlay;
     if (nUnits > 5 || battalion.m_nKind == 4 || battalion.m_nKind == 7) return offset;
-    const double dLength = std::sqrt(static_cast<double>(offset.x) * offset.x + static_cast<double>(offset.y) * offset.y);
+    const double dLength =
+        std::sqrt(static_cast<double>(offset.x) * offset.x + static_cast<double>(offset.y) * offset.y);
     const int nLength = MATH_Round(dLength);
     if (nLength == 0) return offset;
     const double dNew = static_cast<double>(nLength) * nUnits / 8.0;
@@ -138,7 +139,8 @@ void CDivision::ExecuteOrder(const COrder& order)
             target = order.m_ptTarget + pSlots->GetSlotOffset(i, order.m_Facing, static_cast<float>(GetSlotScale()));
             facing = pSlots->GetSlotFacing(i, order.m_Facing);
         }
-        if (m_pBattlefield != nullptr) target = m_pBattlefield->TurnTargetUntilLineFree(target, order.m_ptTarget, facing);
+        if (m_pBattlefield != nullptr)
+            target = m_pBattlefield->TurnTargetUntilLineFree(target, order.m_ptTarget, facing);
         const int nValue = pSlots != nullptr ? pSlots->m_SlotBattFormations[i] : 1;
         pBattalion->m_LastOrder = pBattalion->m_CurrentOrder;
         pBattalion->m_CurrentOrder = COrder(types.anTypes[i], target, nValue, facing);
@@ -236,7 +238,8 @@ void CDivision::PlaceBattalion(CBattalion& battalion, int nBattalionType, bool b
             facing = pSlots->GetSlotFacing(i, m_Action.m_Facing);
         }
     }
-    if (m_pBattlefield != nullptr) target = m_pBattlefield->TurnTargetUntilLineFree(target, m_Action.m_ptPosition, facing);
+    if (m_pBattlefield != nullptr)
+        target = m_pBattlefield->TurnTargetUntilLineFree(target, m_Action.m_ptPosition, facing);
     GiveBattalionOrder(i, COrder(nBattalionType, target, nValue, facing), true, true, bLast, false);
     battalion.m_bMayAdvance = bMark;
 }
@@ -245,7 +248,8 @@ void CDivision::DeployInColumn(bool bLast)
 {
     const SBattalionTypes types = GetBattalionTypes(m_Action.m_nType, GetOrderType());
     const CPt2i centre =
-        m_pBattlefield != nullptr ? m_pBattlefield->GetFreePointNear(m_Action.m_ptPosition, 10000) : m_Action.m_ptPosition;
+        m_pBattlefield != nullptr ? m_pBattlefield->GetFreePointNear(m_Action.m_ptPosition, 10000)
+                                  : m_Action.m_ptPosition;
     const COrder* pNextLeg = m_PendingLegs.GetFirst();
     const CDivFormation* pSlots = m_Action.m_pFormation != nullptr ? m_Action.m_pFormation : m_pFormation;
     const bool bHuman = m_pArmy == nullptr || m_pArmy->m_bHuman;
@@ -336,8 +340,8 @@ void CDivision::ChangeFormation(bool bUseParent, bool bLongCooldown, int nFormat
             target = m_Action.m_ptPosition;
             facing = m_Action.m_Facing;
         }
-        GiveBattalionOrder(i, COrder(GetChangeOrderType(i, m_Action.m_nType), target, pNew->m_SlotBattFormations[i], facing),
-                           true, true, false, true);
+        const int nType = GetChangeOrderType(i, m_Action.m_nType);
+        GiveBattalionOrder(i, COrder(nType, target, pNew->m_SlotBattFormations[i], facing), true, true, false, true);
     }
     m_nFormationCooldown = 80;
     if (bLongCooldown) m_nLongFormationCooldown = 200;

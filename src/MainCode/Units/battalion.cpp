@@ -106,7 +106,8 @@ int CBattalion::Action()
     if ((m_pDivision && m_pDivision->m_nSpecialState != -1) || m_bOutOfPlay || !m_bIsStillInTheBattlefield)
         return 0;
     if (m_Units.GetCount(true, true, -1) == 0) {
-        LOG_Write(LOG_LEVEL_WARNING, "[CBattalion::Action] m_bIsStillInTheBattlefield is true, but GetCount(true) is zero\n");
+        LOG_Write(LOG_LEVEL_WARNING,
+                  "[CBattalion::Action] m_bIsStillInTheBattlefield is true, but GetCount(true) is zero\n");
         return 0;
     }
     UpdateStatus();

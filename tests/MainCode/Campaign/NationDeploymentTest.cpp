@@ -122,7 +122,8 @@ TEST_F(NationDeploymentTest, ReachHoldsOnBothAxesOverCastlesTerritoryAndArmies)
     const SCase cases[] = {
         {{175, 175}, true, false, false, true},   {{-25, -25}, true, false, false, true},
         {{176, 75}, true, false, false, false},   {{75, 2000}, true, false, false, false},
-        {{2000, 76}, true, false, false, false},  {{75, -1850}, true, false, false, false},  {{525, 375}, false, true, false, true},
+        {{2000, 76}, true, false, false, false},  {{75, -1850}, true, false, false, false},
+        {{525, 375}, false, true, false, true},
         {{375, 375}, false, true, false, false},  {{530, 380}, false, false, true, true},
         {{530, 380}, true, false, false, false},  {{175, 175}, false, true, true, false},
     };

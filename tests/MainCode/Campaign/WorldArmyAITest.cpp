@@ -82,7 +82,8 @@ TEST_F(WorldArmyAITest, EngagingTakesTheCheaperOfTheNearestEnemyArmyAndCastle)
     // Raw costs (times 16 in travel costs): from the army's city to the enemy army's cell, and from
     // the enemy castle's city to the army's cell.
     const SCase cases[] = {
-        {30, 40, 1000, ARMY}, {40, 30, 1000, CASTLE}, {30, 30, 1000, CASTLE}, {30, 40, 400, NONE}, {60, 30, 500, CASTLE},
+        {30, 40, 1000, ARMY}, {40, 30, 1000, CASTLE}, {30, 30, 1000, CASTLE},
+        {30, 40, 400, NONE},  {60, 30, 500, CASTLE},
     };
     CWorldArmy* pArmy = AddArmy(1, CPt2i(30, 30));
     AddLeader(pArmy, 0);
@@ -143,7 +144,9 @@ TEST_F(WorldArmyAITest, AnOutmatchedArmyMostlyFortifiesOrGoesHome)
         pArmy->m_ptDestination = pArmy->m_Position;
         const int nDraws = MATH_GetRandomDrawCount();
         ASSERT_TRUE(pArmy->EngageNearestEnemy(&m_Data.m_CastleList, 600));
-        const CPt2i expected = r <= 10 ? pEnemy->GetPosition() : r2 <= 50 ? pArmy->GetPosition() : CastleOf(1).GetPosition();
+        const CPt2i expected = r <= 10   ? pEnemy->GetPosition()
+                               : r2 <= 50 ? pArmy->GetPosition()
+                                          : CastleOf(1).GetPosition();
         EXPECT_EQ(pArmy->m_ptDestination, expected) << nSeed;
         EXPECT_EQ(pArmy->m_nTargetArmyId, r <= 10 ? pEnemy->m_nId : -1) << nSeed;
         EXPECT_EQ(MATH_GetRandomDrawCount() - nDraws, r <= 10 ? 1 : 2) << nSeed;

@@ -197,9 +197,9 @@ TEST(BattalionRecord, SetUpMakesItsUnitsByKindAndPlacesThemByTheFormation)
         ASSERT_EQ(battalion.m_Units.GetSize(), 3);
         EXPECT_EQ(battalion.m_Units.GetAt(0)->m_nUnitType, c.nLeaderType) << "kind " << c.nKind;
         EXPECT_EQ(battalion.m_Units.GetAt(2)->m_nUnitType, c.nOtherType) << "kind " << c.nKind;
-        const CPt2i expected = c.bOnPoint ? CPt2i(1000, 1000)
-                                          : CPt2i(1000, 1000) + fixture.formations.GetBattFormations().Get(0)->GetSlotOffset(
-                                                                    2, COrientation(), float(battalion.GetFormationScale()));
+        const CBattFormation* pFormation = fixture.formations.GetBattFormations().Get(0);
+        const CPt2i slot = pFormation->GetSlotOffset(2, COrientation(), float(battalion.GetFormationScale()));
+        const CPt2i expected = c.bOnPoint ? CPt2i(1000, 1000) : CPt2i(1000, 1000) + slot;
         EXPECT_EQ(battalion.m_Units.GetAt(2)->GetPosition(), expected) << "kind " << c.nKind;
         EXPECT_EQ(battalion.m_nUnitsAlive + battalion.m_nUnitsInPlay + battalion.m_nFullStrength, 9);
         EXPECT_EQ(battalion.m_pArmy, fixture.pArmy.get());

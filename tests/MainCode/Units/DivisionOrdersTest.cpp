@@ -8,7 +8,8 @@ namespace {
 std::vector<int> LegTypes(const CDivision& division)
 {
     std::vector<int> types;
-    for (int i = 0; i < division.m_PendingLegs.GetCount(); ++i) types.push_back(division.m_PendingLegs.GetAt(i)->m_nType);
+    for (int i = 0; i < division.m_PendingLegs.GetCount(); ++i)
+        types.push_back(division.m_PendingLegs.GetAt(i)->m_nType);
     return types;
 }
 
@@ -43,8 +44,9 @@ TEST(DivisionOrdersTest, OrdersBreakIntoLegsByDistanceFacingAndUrgency)
         ASSERT_GT(division.m_PendingLegs.GetCount(), 0);
         const COrder& last = *division.m_PendingLegs.GetAt(division.m_PendingLegs.GetCount() - 1);
         EXPECT_EQ(last.m_ptTarget, c.target) << c.pszName;
-        if (c.legs.size() == 2)
+        if (c.legs.size() == 2) {
             EXPECT_EQ(division.m_PendingLegs.GetFirst()->m_Facing.GetAngle(), 180.0f) << "a quarter turn first";
+        }
     }
 }
 
