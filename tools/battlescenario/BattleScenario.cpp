@@ -33,16 +33,6 @@ constexpr int LINE_FORMATION = 8;
 const std::vector<SScenarioCommander> WEST_COMMANDERS = {{80, 0}, {40, 3}, {60, 2}, {4, 6}};
 const std::vector<SScenarioCommander> EAST_COMMANDERS = {{100, 0}, {50, 1}, {70, 4}, {20, 5}};
 
-bool SameOrder(const COrder& a, const COrder& b)
-{
-    return a.m_nType == b.m_nType && a.m_ptTarget == b.m_ptTarget && a.m_Facing == b.m_Facing;
-}
-
-bool SameAction(const CAction& a, const CAction& b)
-{
-    return a.m_nType == b.m_nType && a.m_ptPosition == b.m_ptPosition && a.m_Facing == b.m_Facing;
-}
-
 } // namespace
 
 CBattleScenario::~CBattleScenario()
@@ -134,7 +124,7 @@ void CBattleScenario::Build(uint32_t uSeed)
         ScheduleDivisionOrder(0, *pDivision, ORDER_ATTACK, pDivision->GetPosition() + CPt2i(ARMY_DISTANCE, 0), 1);
     for (const auto& pDivision : m_apArmies[1]->GetDivisions())
         ScheduleDivisionOrder(1, *pDivision, ORDER_DEFENCE, pDivision->GetPosition(), 1);
-    CountChanges();
+    BATTLE_GetCommandCounts() = SBattleCommandCounts();
     m_nLegs = m_nSteps = m_nUnitOrders = 0;
 }
 
@@ -154,38 +144,10 @@ void CBattleScenario::RunFrame()
 {
     ScheduleLateOrders(B3D_GetFrameCounter() + 1);
     BATTLE_RunFrame(m_Field, m_Orders);
-    CountChanges();
-}
-
-void CBattleScenario::CountChanges()
-{
-    m_LastLegs.resize(static_cast<size_t>(m_Field.GetDivisions().GetCount()));
-    m_LastSteps.resize(static_cast<size_t>(m_Field.GetBattalions().Count(false)));
-    m_LastUnitOrders.resize(static_cast<size_t>(m_Field.GetUnits().GetSize()));
-    size_t i = 0;
-    for (const CDivision* pDivision : m_Field.GetDivisions())
-        if (!SameAction(m_LastLegs[i], pDivision->m_Action)) {
-            m_LastLegs[i++] = pDivision->m_Action;
-            ++m_nLegs;
-        } else {
-            ++i;
-        }
-    i = 0;
-    for (const CBattalion* pBattalion : m_Field.GetBattalions())
-        if (!SameAction(m_LastSteps[i], pBattalion->m_Action)) {
-            m_LastSteps[i++] = pBattalion->m_Action;
-            ++m_nSteps;
-        } else {
-            ++i;
-        }
-    i = 0;
-    for (const CUnit* pUnit : m_Field.GetUnits())
-        if (!SameOrder(m_LastUnitOrders[i], pUnit->m_Order)) {
-            m_LastUnitOrders[i++] = pUnit->m_Order;
-            ++m_nUnitOrders;
-        } else {
-            ++i;
-        }
+    const SBattleCommandCounts& counts = BATTLE_GetCommandCounts();
+    m_nLegs = counts.nLegs;
+    m_nSteps = counts.nSteps;
+    m_nUnitOrders = counts.nUnitOrders;
 }
 
 int CBattleScenario::CountUnits(int nSlot) const

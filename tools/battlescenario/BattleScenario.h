@@ -37,7 +37,7 @@ public:
     std::string Load();
     // Seeds the main stream, sets the frame counter to 0, builds both armies and schedules the first orders.
     void Build(uint32_t uSeed);
-    // One frame of the driver; the late orders join the list when they fall due. Counts what changed.
+    // One frame of the driver; the late orders join the list when they fall due. Counts what it made.
     void RunFrame();
     // A division of the class led by a commander of the troops, in an army of its own off the field.
     const CDivision& MakeLoneDivision(int nTroops, int nClass);
@@ -49,8 +49,7 @@ public:
     int CountBattalions(int nSlot) const;
     int CountDivisions(int nSlot, bool bRouted) const;
 
-    // Seen at frame ends: a division's action changed (a route leg taken), a battalion's action changed (a step),
-    // a unit's order changed (a unit order).
+    // Made by the frames run since Build: route legs divisions took up, battalion steps, unit orders.
     int m_nLegs = 0;
     int m_nSteps = 0;
     int m_nUnitOrders = 0;
@@ -61,7 +60,6 @@ private:
     CPerson& MakeCommander(int nTroops, int nClass);
     void ScheduleDivisionOrder(int nSlot, const CDivision& division, int nType, const CPt2i& target, int nFrame);
     void ScheduleLateOrders(int nNextFrame);
-    void CountChanges();
 
     CBattlefield m_Field;
     CFormationSet m_Formations;
@@ -69,8 +67,4 @@ private:
     std::vector<std::unique_ptr<CPerson>> m_Commanders;
     std::unique_ptr<CArmy> m_pLoneArmy;
     CArmy* m_apArmies[2] = {};
-    // What each division, battalion and unit was last seen doing, in the field's list orders.
-    std::vector<CAction> m_LastLegs;
-    std::vector<CAction> m_LastSteps;
-    std::vector<COrder> m_LastUnitOrders;
 };

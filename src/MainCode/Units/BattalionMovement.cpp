@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/DivFormation.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
@@ -50,6 +51,7 @@ void CBattalion::GiveOrderToUnit(CUnit& unit, COrder* pOrder, bool bStanding, in
         order->SetTarget(target);
     }
     if (unit.m_bRouted && order->m_nType != ORDER_ROUT) return;
+    ++BATTLE_GetCommandCounts().nUnitOrders;
     if (bStanding) {
         unit.m_Order = *order;
         StartCurrentOrder(unit);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
@@ -61,6 +62,7 @@ bool CBattalion::PlanSteps(COrder* pOrder)
             if (free != PT2I_NONE) pStep->SetTarget(free);
         }
         m_StepQueue.PushBack(pStep);
+        ++BATTLE_GetCommandCounts().nSteps;
         if (pStep == pOrder) return true;
         start = pStep->m_ptTarget;
         facing = pStep->m_Facing;

@@ -169,3 +169,9 @@ int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending)
     for (CUnit* pUnit : field.GetUnits()) pUnit->Action();
     return nHanded;
 }
+
+SBattleCommandCounts& BATTLE_GetCommandCounts()
+{
+    static SBattleCommandCounts s_Counts;
+    return s_Counts;
+}

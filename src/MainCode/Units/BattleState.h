@@ -13,6 +13,14 @@ class CUnitList;
 // zlib's CRC-32 over, per unit in list order, its ids (army slot, division, battalion, index), position,
 // the bits of its exact position and morale, hit points, fatigue, action type and state flags; then the
 // main stream's state and draw count. Two machines in step agree on it at every frame.
+// What the command passes have made since the counts were last reset: route legs that divisions took
+// up, steps that battalions planned and orders handed to units. For tools and tests; no step reads them.
+struct SBattleCommandCounts {
+    int nLegs = 0;
+    int nSteps = 0;
+    int nUnitOrders = 0;
+};
+SBattleCommandCounts& BATTLE_GetCommandCounts();
 uint32_t BATTLE_GetStateChecksum(const CUnitList& units);
 // The units' checksum continued, in the field's list orders, per battalion with its position, action type,
 // flags and mean morale, then per division with its position, action type, state flags and morale.

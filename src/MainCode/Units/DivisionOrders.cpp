@@ -6,6 +6,7 @@
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/DivFormation.h"
 #include "MainCode/Units/DivFormationlist.h"
 #include "MainCode/Units/battalion.h"
@@ -66,6 +67,7 @@ int CDivision::TakeOrder(COrder* pOrder, bool bClearPending, bool bUrgent)
         if (m_Action.m_pFormation == nullptr && m_pFormationList != nullptr && m_pFormationList->GetCount() > 0)
             m_Action.m_pFormation = m_pFormationList->Get(0);
         m_PendingLegs.PopFront();
+        ++BATTLE_GetCommandCounts().nLegs;
         m_bHold = m_Action.m_nType == 512 || m_Action.m_nType == 128;
         ExecuteAction(m_PendingLegs.IsEmpty() && m_IncomingOrders.IsEmpty());
         return 1;

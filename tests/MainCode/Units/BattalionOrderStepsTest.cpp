@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MainCode/Units/BattalionFixture.h"
+#include "MainCode/Units/BattleState.h"
 
 namespace {
 
@@ -81,7 +82,10 @@ TEST(BattalionOrderSteps, LongOrdersWalkInMoveStepsUnlessTheDivisionIsUrgent)
         CBattalion& battalion = fixture.Make(0, 5, CPt2i(0, 0));
         fixture.pDivision->m_bUrgent = c.bUrgent;
         battalion.m_bHoldActive = c.bHold;
+        const int nCountedBefore = BATTLE_GetCommandCounts().nSteps;
         ASSERT_TRUE(battalion.PlanSteps(new COrder(2, CPt2i(0, -5000), 1, COrientation())));
+        EXPECT_EQ(BATTLE_GetCommandCounts().nSteps - nCountedBefore, battalion.m_StepQueue.GetCount())
+            << "every step planned is counted once";
         int nMoves = 0, nOwn = 0;
         for (const SStep& s : Steps(battalion)) (s.nType == 256 ? nMoves : nOwn) += 1;
         EXPECT_EQ(nMoves, c.nMoveSteps) << "urgent " << c.bUrgent << " hold " << c.bHold;
