@@ -1,6 +1,7 @@
 // CPerson: one person of a campaign (ruler, heir, spouse, general, governor, ninja, child or dead).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include <cstdint>
@@ -240,6 +241,11 @@ public:
     // Marked while a battle picks captains from a candidate list; never stored.
     void SetTaken(bool bTaken) { m_bTaken = bTaken; }
     bool IsTaken() const { return m_bTaken; }
+    // The commander's battle counter, cleared at a battle's start and lowered as his division holds; never
+    // below 0 and never stored.
+    void AdjustBattleCounter(int nDelta) { m_nBattleCounter = std::max(0, m_nBattleCounter + nDelta); }
+    void ClearBattleCounter() { m_nBattleCounter = 0; }
+    int GetBattleCounter() const { return m_nBattleCounter; }
     void GetOwnedSpecialItems(CSpecialItemList& list) const;
     void GetOwnedSpecialItemsOfKind(CSpecialItemList& list, int nKind) const;
     int CountOwnedSpecialItems() const;
@@ -408,6 +414,7 @@ public:
 private:
     int m_nBattleFalls = 0;
     bool m_bTaken = false;
+    int m_nBattleCounter = 0;
 
 private:
     // For ReadNew: fixed ability tables and no draws, members zeroed only.

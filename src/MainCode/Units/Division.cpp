@@ -273,12 +273,14 @@ void CDivision::WriteResults(CDivisionBattleResults& results)
 
 void CDivision::ComputeBattalionStats(double dMoraleFactor, double dFatigueFactor)
 {
+    if (m_pCommander != nullptr) m_pCommander->ClearBattleCounter();
     for (CBattalion* pBattalion : m_Battalions) pBattalion->ComputeUnitStats(dMoraleFactor, dFatigueFactor);
 }
 
 void CDivision::Select(bool bOn)
 {
     m_bSelected = bOn;
+    for (CBattalion* pBattalion : m_Battalions) pBattalion->Select(bOn);
 }
 
 void CDivision::RefreshMarkers() {}

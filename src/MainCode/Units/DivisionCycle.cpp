@@ -162,6 +162,9 @@ void CDivision::UpdateStatus()
     }
     m_bActive = bAny;
     m_bEngaged = GetEngagement() > 0.3;
+    if (!m_bRouted && m_pCommander != nullptr && m_pCommander->m_bAlive && m_pCommander->IsAdult() &&
+        m_pCommander->IsActive())
+        m_pCommander->AdjustBattleCounter(-20);
 }
 
 void CDivision::CheckSituation()

@@ -345,6 +345,8 @@ public:
     bool m_bMarkerOnMap = false;
     // Enemies it has brought down; a routing unit with kills shakes its battalion more.
     int m_nKills = 0;
+    // The player has it selected, with its division.
+    bool m_bSelected = false;
 
 private:
     bool TryStep(const CVector2D& direction, int nAngle, double dLength, bool bTakeUnblocked, bool& bSawUnblocked,

@@ -359,3 +359,8 @@ void CBattalion::OnUnitRouted(CUnit& unit)
     if ((!m_bHasActiveUnits || !m_bIsStillInTheBattlefield) && m_pDivision != nullptr)
         m_pDivision->OnBattalionLost(*this);
 }
+
+void CBattalion::Select(bool bSelected)
+{
+    for (CUnit* pUnit : m_Units) pUnit->m_bSelected = bSelected;
+}

@@ -49,6 +49,8 @@ public:
     int GetCombatValue(bool bActiveOnly, bool bUnroutedOnly) const;
     // Every alive unit recomputes its morale factor.
     void RefreshUnitMorale();
+    // Marks every unit selected or not.
+    void Select(bool bSelected);
 
     // 0 to 3 within its division; also its frame slot.
     int m_nBattalionNo = 0;

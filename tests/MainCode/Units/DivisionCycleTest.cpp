@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "DivisionFixture.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Units/BattleState.h"
+#include "MainCode/Units/battalion.h"
 #include "MainCode/Units/Unit.h"
 
 TEST(DivisionCycleTest, DivisionsDecideInTheirSlotOfTwelveAndKeepTheirPlaceWithoutAnAction)
@@ -178,4 +180,40 @@ TEST(DivisionCycleTest, SurroundingsMoveMoraleOnlyWhileTheFirstLeaderStands)
     }
     EXPECT_NE(adMorale[0], 1500.0);
     EXPECT_EQ(adMorale[1], 1500.0);
+}
+
+TEST(DivisionCycleTest, AHoldingDivisionLowersItsCommandersBattleCounterToZero)
+{
+    struct SCase {
+        bool bRouted;
+        bool bCommanderDead;
+        int nStart;
+        int nAfter;
+    };
+    for (const SCase& c : {SCase{false, false, 50, 30}, SCase{false, false, 15, 0}, SCase{true, false, 50, 50},
+                           SCase{false, true, 50, 50}}) {
+        SDivisionWorld world;
+        CDivision& division = world.AddDivision(0, 1, 40, 0, CPt2i(1000, 1000));
+        CPerson& commander = *division.m_pCommander;
+        commander.m_nBirthYear = 0;
+        commander.m_nBirthYear = commander.GetAge(PERSON_CURRENT_YEAR) - 30; // thirty this year
+        commander.m_bAlive = c.bCommanderDead ? 0 : 1;
+        division.m_bRouted = c.bRouted;
+        commander.AdjustBattleCounter(c.nStart);
+        division.UpdateStatus();
+        EXPECT_EQ(commander.GetBattleCounter(), c.nAfter) << "routed " << c.bRouted << " dead " << c.bCommanderDead;
+        division.ComputeBattalionStats(1.0, 0.0);
+        EXPECT_EQ(commander.GetBattleCounter(), 0) << "a battle starts from 0";
+    }
+}
+
+TEST(DivisionCycleTest, SelectingADivisionSelectsEveryUnitOfItsBattalions)
+{
+    SDivisionWorld world;
+    CDivision& division = world.AddDivision(0, 1, 40, 0, CPt2i(1000, 1000));
+    for (const bool bOn : {true, false}) {
+        division.Select(bOn);
+        for (const CBattalion* pBattalion : division.m_Battalions)
+            for (const CUnit* pUnit : pBattalion->m_Units) EXPECT_EQ(pUnit->m_bSelected, bOn);
+    }
 }
