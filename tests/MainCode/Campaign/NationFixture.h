@@ -79,19 +79,26 @@ protected:
         return pArmy;
     }
 
+    // A further castle of the clan (not its capital) at the point, of the population.
+    CCastle* AddCastle(int nClanId, int nId, const CPt2i& position, int nPopulation)
+    {
+        auto* pCastle = new CCastle();
+        pCastle->m_nId = nId;
+        pCastle->m_Position = position;
+        pCastle->m_pCampaign = &m_Data;
+        pCastle->m_pNation = &N(nClanId);
+        pCastle->m_Resource.m_nPopulation = nPopulation;
+        N(nClanId).m_Castles.Add(pCastle);
+        m_Data.m_CastleList.Add(pCastle);
+        return pCastle;
+    }
+
     // Castles 100 + n, ... of the clan beside its capital, each of the population.
     void AddCastles(int nClanId, int nCount, int nPopulation)
     {
-        for (int i = 0; i < nCount; ++i) {
-            auto* pCastle = new CCastle();
-            pCastle->m_nId = 100 + static_cast<int>(m_Data.m_CastleList.size());
-            pCastle->m_Position = CastleOf(nClanId).m_Position;
-            pCastle->m_pCampaign = &m_Data;
-            pCastle->m_pNation = &N(nClanId);
-            pCastle->m_Resource.m_nPopulation = nPopulation;
-            N(nClanId).m_Castles.Add(pCastle);
-            m_Data.m_CastleList.Add(pCastle);
-        }
+        for (int i = 0; i < nCount; ++i)
+            AddCastle(nClanId, 100 + static_cast<int>(m_Data.m_CastleList.size()), CastleOf(nClanId).m_Position,
+                      nPopulation);
     }
 
     CCampaignData m_Data;

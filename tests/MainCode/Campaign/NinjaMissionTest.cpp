@@ -37,14 +37,7 @@ protected:
     void SetUp() override
     {
         CNationFixture::SetUp();
-        m_pOther = new CCastle();
-        m_pOther->m_nId = 5;
-        m_pOther->m_Position = CPt2i(525, 225);
-        m_pOther->m_pCampaign = &m_Data;
-        m_pOther->m_pNation = &N(2);
-        m_pOther->m_Resource.m_nPopulation = 1000;
-        N(2).m_Castles.Add(m_pOther);
-        m_Data.m_CastleList.Add(m_pOther);
+        m_pOther = AddCastle(2, 5, CPt2i(525, 225), 1000);
         m_pNinja = AddPerson(1, CastleOf(1), 100, JOB_NINJA);
         m_pNinja->m_nNinjaSpeciality = 0x2000;
         m_pNinja->m_nCombatSkill = 40;

@@ -16,14 +16,7 @@ protected:
     {
         CNationFixture::SetUp();
         m_Data.m_nPlayerNationID = 6;
-        m_pOther = new CCastle();
-        m_pOther->m_nId = 5;
-        m_pOther->m_Position = CPt2i(525, 225);
-        m_pOther->m_pCampaign = &m_Data;
-        m_pOther->m_pNation = &N(2);
-        m_pOther->m_Resource.m_nPopulation = 1000;
-        N(2).m_Castles.Add(m_pOther);
-        m_Data.m_CastleList.Add(m_pOther);
+        m_pOther = AddCastle(2, 5, CPt2i(525, 225), 1000);
         AddRuler(1, 10);
         AddRuler(2, 20);
         m_pOther->m_pGovernor = AddPerson(2, *m_pOther, 21, JOB_GOVERNOR);
