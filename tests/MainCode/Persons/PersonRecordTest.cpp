@@ -202,7 +202,8 @@ TEST(PersonRecordTest, EmptyWideNameIsOneZeroUnitAndReservedItemsReadBackEmpty)
     read.m_nSteadinessRef = 50; // the junk reference was repaired on reading
     const Bytes rewritten = WriteToBytes(read);
     Bytes canonical = B(65, true).Build();
-    canonical.resize(canonical.size() - 4);
+    ASSERT_GE(canonical.size(), 4u);
+    canonical.erase(canonical.end() - 4, canonical.end());
     EXPECT_EQ(rewritten, canonical);
 }
 
