@@ -35,6 +35,8 @@ TEST(DivisionTest, CaptainsLeadTheLaterBattalionsAndBelongToTheDivision)
     const int nBefore = MATH_GetRandomDrawCount();
     CDivision& division = world.AddDivision(0, 1, 80, 0, CPt2i(1000, 1000));
     const int nDraws = MATH_GetRandomDrawCount() - nBefore;
+    // Three generated captains (their names and person figures, q, r and 17 abilities each) from seed 5.
+    EXPECT_EQ(nDraws, 1319);
     ASSERT_EQ(division.m_Battalions.Count(false), 4);
     EXPECT_EQ(division.m_nInitialTroops, 80);
     EXPECT_EQ(division.m_nBattalionCount, 4);
