@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DataStructures/StrUtil.h"
+#include "Engine/DDDialog.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -66,6 +67,8 @@ void CDDModeWrld::Release()
     m_pSelectedCity = nullptr;
     ReleaseScene();
     m_pCampaignData.reset();
+    m_MessageQueue.clear();
+    m_PlayerTargetMissions.clear();
     if (CSoundX* pSound = GAME_GetSound()) pSound->UnloadAll();
 }
 

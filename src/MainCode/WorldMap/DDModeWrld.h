@@ -22,9 +22,11 @@
 
 class CCampaignData;
 class CCastle;
+class CDDDialog;
 class CDDImageSet;
 class CDDScene;
 class CDDSprite;
+class CJob;
 class CNation;
 class CPerson;
 class CWorldArmy;
@@ -124,6 +126,10 @@ public:
     }
     // The scene the loading texts and image sets go to; the mode's own one when none is given.
     void SetWorkScene(CDDScene* pScene) { m_pWorkScene = pScene; }
+    // Dialogs waiting to be shown, front first (a null entry shows nothing).
+    const std::list<std::unique_ptr<CDDDialog>>& GetMessageQueue() const { return m_MessageQueue; }
+    bool IsQuietMode() const { return m_bQuietMode; }
+    void SetQuietMode(bool bQuiet) { m_bQuietMode = bQuiet; }
 
 private:
     CDDScene* WorkScene() const;
@@ -162,6 +168,10 @@ private:
     int m_nSelectedCityId = -1;
     CCastle* m_pSelectedCity = nullptr;
     bool m_bQuietMode = false;
+    // Owned dialogs waiting to be shown; the per-frame update shows the front one while none is open.
+    std::list<std::unique_ptr<CDDDialog>> m_MessageQueue;
+    // The computer clans' ninja missions aimed at the player's clan this turn (not owned).
+    std::list<CJob*> m_PlayerTargetMissions;
     int m_nArmyPanelTab = 1;
     std::unique_ptr<CIntList> m_pNewArmyPersonIds;
     int m_nHoverSpriteId = -1;
