@@ -107,6 +107,12 @@ public:
     // The millisecond clock of every dialog; the platform's by default, replaced by tests.
     static void SetClock(ClockFunction pfnClock);
 
+    // What the campaign's event code carries in any dialog: the event category that routes an answer
+    // to its handler, whether the dialog is an event question at all, and a text index it may set.
+    int m_nEventCategory = 0;
+    bool m_bEventFlag = false;
+    int m_nEventTextIndex = -1;
+
 protected:
     void InitDialog(const char* pszBackgroundPath, const CPt2i& pos, int nBaseLayer, int nDialogID, bool bFullScreen);
     static uint32_t Now();

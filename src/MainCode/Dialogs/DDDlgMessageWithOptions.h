@@ -50,6 +50,9 @@ public:
 
     int m_nChosenOption = -1;
     int m_nQuestionTag = -1;
+    // Set by the world map's events: which question the box asks and a second number it carries.
+    int m_nMessageId = -1;
+    int m_nSecondInt = -1;
     uint8_t m_bOk = 0;
     CDDCmb* m_pOkButton = nullptr;
     CDDCmb* m_pCancelButton = nullptr;

@@ -66,6 +66,7 @@ void CDDModeWrld::Release()
     m_pEngagingArmy = nullptr;
     m_pSelectedCity = nullptr;
     ReleaseScene();
+    m_pHeadlessDialog.reset();
     m_pCampaignData.reset();
     m_MessageQueue.clear();
     m_PlayerTargetMissions.clear();

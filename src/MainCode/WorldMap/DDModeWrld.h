@@ -23,6 +23,7 @@
 class CCampaignData;
 class CCastle;
 class CDDDialog;
+class CDDDlgConfirm;
 class CDDImageSet;
 class CDDScene;
 class CDDSprite;
@@ -30,6 +31,7 @@ class CJob;
 class CNation;
 class CPerson;
 class CWorldArmy;
+class CWrldDialogSink;
 
 // How the world map is entered (the start record's kind).
 constexpr int WRLD_START_NEW = 1;
@@ -131,6 +133,49 @@ public:
     bool IsQuietMode() const { return m_bQuietMode; }
     void SetQuietMode(bool bQuiet) { m_bQuietMode = bQuiet; }
 
+    // Campaign events: the month-end check, event dialogs shown or queued, the answers' routes
+    // (DDModeWrldEventQueue.cpp).
+    void CheckForEvents();
+    // Shows the dialog at once; while another dialog is open it goes to the back of the queue instead,
+    // so that no event is lost. The key is the text it shows, told to the dialog sink.
+    void ShowEventDialog(std::unique_ptr<CDDDialog> pDialog, const char* pszKey);
+    // Appends the dialog to the back of the message queue (the key as above).
+    void QueueEventDialog(std::unique_ptr<CDDDialog> pDialog, const char* pszKey);
+    // The per-frame step of the queue: while no dialog is open the front entry is shown, or, in quiet
+    // mode, deleted unshown. True when an entry was taken.
+    bool ShowNextQueuedDialog();
+    // The dialog open over the map: the scene's, or without a scene the one the mode holds for the
+    // dialog sink; null when none.
+    CDDDialog* GetOpenDialog() const;
+    // Closes the open dialog: the mode handles its closing, then it is deleted.
+    void CloseOpenDialog();
+    // Told of every event dialog raised (not owned; null for none).
+    void SetDialogSink(CWrldDialogSink* pSink) { m_pDialogSink = pSink; }
+    int HandleDialogClosing(CDDDialog* pDialog) override;
+    // The answer dispatchers: by the box's event category to the handlers of the general questions
+    // and of the clan chains.
+    void HandleEventDlgConfirmClosingAnwerWasYes(CDDDlgConfirm* pBox);
+    void HandleEventDlgConfirmClosingAnwerWasNo(CDDDlgConfirm* pBox);
+    // The local-text index of a text key (-1 without texts).
+    static int GetEventTextIndex(const char* pszKey);
+    // The event checks and answer handlers of the general events, hidden spots, clan chains and
+    // rebellions, each in the file of its concern.
+    void CheckForGeneralEvents();
+    void CheckHiddenMapSpots();
+    void HandleHiddenSpotAnswer(int nSpotBit, int nOption, int nArmyId);
+    void CheckForKesrithClanEvents();
+    void CheckForVorsanClanEvents();
+    void CheckForDuvaneClanEvents();
+    void CheckForRebellions();
+    void HandleEventDlgConfirmClosingGeneralAnwerWasYes(CDDDlgConfirm* pBox);
+    void HandleEventDlgConfirmClosingGeneralAnwerWasNo(CDDDlgConfirm* pBox);
+    void HandleEventDlgConfirmClosingKesrithClanAnwerWasYes(CDDDlgConfirm* pBox);
+    void HandleEventDlgConfirmClosingKesrithClanAnwerWasNo(CDDDlgConfirm* pBox);
+    void HandleEventDlgConfirmClosingVorsanClanAnwerWasYes(CDDDlgConfirm* pBox);
+    void HandleEventDlgConfirmClosingVorsanClanAnwerWasNo(CDDDlgConfirm* pBox);
+    void HandleEventDlgConfirmClosingDuvaneClanAnwerWasYes(CDDDlgConfirm* pBox);
+    void HandleEventDlgConfirmClosingDuvaneClanAnwerWasNo(CDDDlgConfirm* pBox);
+
 private:
     CDDScene* WorkScene() const;
     void SetLoadingText(const char* pszKey);
@@ -172,6 +217,9 @@ private:
     std::list<std::unique_ptr<CDDDialog>> m_MessageQueue;
     // The computer clans' ninja missions aimed at the player's clan this turn (not owned).
     std::list<CJob*> m_PlayerTargetMissions;
+    // Event dialogs: the one open without a scene, and who is told of each raised.
+    std::unique_ptr<CDDDialog> m_pHeadlessDialog;
+    CWrldDialogSink* m_pDialogSink = nullptr;
     int m_nArmyPanelTab = 1;
     std::unique_ptr<CIntList> m_pNewArmyPersonIds;
     int m_nHoverSpriteId = -1;

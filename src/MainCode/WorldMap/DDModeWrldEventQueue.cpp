@@ -1,0 +1,127 @@
+// CDDModeWrld: the month-end event check, event dialogs shown at once or queued, and the routes of the answers.
+#include <memory>
+#include <utility>
+
+#include "Engine/DDDialog.h"
+#include "Engine/LocalTextManager.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldDialogSink.h"
+#include "System/Log.h"
+
+namespace {
+
+// Event categories: whose handlers answer a question.
+constexpr int EVENT_CATEGORY_GENERAL = 1;
+constexpr int EVENT_CATEGORY_KESRITH_CLAN = 2;
+constexpr int EVENT_CATEGORY_VORSAN_CLAN = 4;
+constexpr int EVENT_CATEGORY_DUVANE_CLAN = 8;
+
+} // namespace
+
+void CDDModeWrld::CheckForEvents()
+{
+    LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::CheckForEvents()\n");
+    CheckForGeneralEvents();
+    LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeWrld::CheckForEvents()\n");
+}
+
+int CDDModeWrld::GetEventTextIndex(const char* pszKey)
+{
+    const CLocalTextManager* pTexts = GAME_GetTextManager();
+    return pTexts ? pTexts->GetTextIndex(pszKey) : -1;
+}
+
+void CDDModeWrld::ShowEventDialog(std::unique_ptr<CDDDialog> pDialog, const char* pszKey)
+{
+    if (!pDialog) return;
+    if (GetOpenDialog()) {
+        QueueEventDialog(std::move(pDialog), pszKey);
+        return;
+    }
+    if (m_pDialogSink) m_pDialogSink->OnDialogRaised(*pDialog, pszKey, false);
+    if (GetScene())
+        NewDialog(std::move(pDialog));
+    else
+        m_pHeadlessDialog = std::move(pDialog);
+}
+
+void CDDModeWrld::QueueEventDialog(std::unique_ptr<CDDDialog> pDialog, const char* pszKey)
+{
+    if (!pDialog) return;
+    if (m_pDialogSink) m_pDialogSink->OnDialogRaised(*pDialog, pszKey, true);
+    m_MessageQueue.push_back(std::move(pDialog));
+}
+
+bool CDDModeWrld::ShowNextQueuedDialog()
+{
+    if (GetOpenDialog() || m_MessageQueue.empty()) return false;
+    std::unique_ptr<CDDDialog> pDialog = std::move(m_MessageQueue.front());
+    m_MessageQueue.pop_front();
+    if (m_bQuietMode || !pDialog) return true;
+    if (GetScene())
+        NewDialog(std::move(pDialog));
+    else
+        m_pHeadlessDialog = std::move(pDialog);
+    return true;
+}
+
+CDDDialog* CDDModeWrld::GetOpenDialog() const
+{
+    return m_pHeadlessDialog ? m_pHeadlessDialog.get() : GetDialog();
+}
+
+void CDDModeWrld::CloseOpenDialog()
+{
+    if (!m_pHeadlessDialog) {
+        CloseDialog();
+        return;
+    }
+    std::unique_ptr<CDDDialog> pClosing = std::move(m_pHeadlessDialog);
+    HandleDialogClosing(pClosing.get());
+}
+
+int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog)
+{
+    if (!pDialog) return 0;
+    if (pDialog->GetDialogID() == DIALOG_ID_CONFIRM) {
+        auto* pBox = dynamic_cast<CDDDlgConfirm*>(pDialog);
+        if (pBox && pBox->m_bEventFlag) {
+            if (pBox->m_bAnswerYes)
+                HandleEventDlgConfirmClosingAnwerWasYes(pBox);
+            else
+                HandleEventDlgConfirmClosingAnwerWasNo(pBox);
+        }
+    }
+    return 0;
+}
+
+void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDlgConfirm* pBox)
+{
+    LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
+    switch (pBox ? pBox->m_nEventCategory : 0) {
+    case EVENT_CATEGORY_GENERAL:
+    case EVENT_CATEGORY_VORSAN_CLAN:
+    case EVENT_CATEGORY_KESRITH_CLAN:
+    case EVENT_CATEGORY_DUVANE_CLAN:
+    default:
+        break;
+    }
+    LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
+}
+
+void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDlgConfirm* pBox)
+{
+    LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
+    switch (pBox ? pBox->m_nEventCategory : 0) {
+    case EVENT_CATEGORY_GENERAL:
+    case EVENT_CATEGORY_VORSAN_CLAN:
+    case EVENT_CATEGORY_KESRITH_CLAN:
+    case EVENT_CATEGORY_DUVANE_CLAN:
+    default:
+        break;
+    }
+    LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
+}
