@@ -175,6 +175,21 @@ public:
     int m_AfterBattleTotals[4] = {};
     int m_nCampaignID;
 
+    // The world map's scripted events under their own names: the event words and values of the record.
+    int& m_nGeneralQuestionFlags = m_EventWords[0];
+    int& m_nGeneralEventFlags = m_EventWords[1];
+    int& m_nClanEventFlagsA = m_EventWords[2];
+    int& m_nClanEventFlagsB = m_EventWords[3];
+    // Bit 0x100 (spot 9, asked) also keeps the player's ruler from dying of old age.
+    int& m_nHiddenSpotFlags = m_nSpecialFlags;
+    int& m_nMarchArmyId = m_nEventValue1;
+    int& m_nClanEventYear = m_nEventValue2;
+    int& m_nOkehazamaChance = m_nEventValue3;
+    // Bytes only the answers set and nothing reads; the record has no place for them.
+    uint8_t& m_bTreasureTaken = m_EventFlagsC[0];
+    uint8_t& m_bAdoptionRefused1 = m_EventFlagsC[1];
+    uint8_t& m_bAdoptionRefused2 = m_EventFlagsC[2];
+
 private:
     bool ReadField(CFile& file, int nField, int nVersion);
     bool ReadOldField(CFile& file, int nField);

@@ -178,6 +178,8 @@ public:
     int m_nSupplies = 0;
     CPt2i m_Position;
     int m_nFortifyCountdown = 0;
+    // Month ends the army has stood on a hidden map spot not yet asked (0 to 3); not stored.
+    int m_nSpotTurns = 0;
 
 private:
     const CCastle* GetUpkeepCastle() const;
