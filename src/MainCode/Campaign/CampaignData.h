@@ -189,6 +189,10 @@ public:
     uint8_t& m_bTreasureTaken = m_EventFlagsC[0];
     uint8_t& m_bAdoptionRefused1 = m_EventFlagsC[1];
     uint8_t& m_bAdoptionRefused2 = m_EventFlagsC[2];
+    // The evil-ruler events come switched on or off with the campaign's record; the question at the death
+    // of clan 11's ruler is asked at most once while the map runs.
+    uint8_t& m_bEvilFactorEvents = m_bStoredFlag;
+    uint8_t& m_bDeathQuestionAsked = m_EventFlagsC[3];
 
 private:
     bool ReadField(CFile& file, int nField, int nVersion);
