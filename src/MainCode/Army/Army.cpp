@@ -14,6 +14,7 @@ CArmy::CArmy(int nSlot) : m_nSlot(nSlot)
         m_anRelations[k] = k == nSlot ? RELATION_FRIEND : RELATION_ENEMY;
     if (nSlot >= 0 && nSlot < 4)
         m_apArmies[nSlot] = this;
+    m_Drum.Init(this);
 }
 
 CArmy::~CArmy() = default;

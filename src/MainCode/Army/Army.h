@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "MainCode/Battlefield/MoraleDrum.h"
+#include "MainCode/Battlefield/PopupMessageDataSet.h"
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 #include "Math/Rect.h"
@@ -12,6 +14,7 @@
 class CBattlefield;
 class CDivision;
 class CDivList;
+class CFlag;
 class COrder;
 class CPerson;
 class CUnit;
@@ -63,7 +66,6 @@ public:
     int GetEnemyDivisionCount() const;
     // Over the divisions not routed: sum of units x weighted morale / sum of units; 0 without units.
     int GetStrengthValue() const;
-    void AddPopupMessage(int nType, const CPerson* pSource) { m_PopupMessages.emplace_back(nType, pSource); }
 
     // Start values of the three morale-event budgets: a rally in place of a rout (A) for a human-led army,
     // a regroup after losses (C) and a retreat after losses (D). Each division may use one event in a battle;
@@ -90,8 +92,6 @@ public:
     CRect m_rcArea = CRect(-1000, -1000, -1000, -1000);
     // The current army formation's order type per division slot 0 to 11 (-1 none).
     int m_anSlotOrderTypes[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // Popup messages asked for: type and person (may be null).
-    std::vector<std::pair<int, const CPerson*>> m_PopupMessages;
 
     int m_nSlot = 0;
     // 1 friendly (the own side or an ally), 3 enemy.
@@ -119,6 +119,23 @@ public:
     bool m_bLeadersMayFall = false;
     // The last stand has been called, once per battle.
     bool m_bLastStandCalled = false;
+
+    // Flags, drum, popups and mean morale (ArmyFlags.cpp, ArmyPopups.cpp).
+    // Over the divisions not routed: sum of units x weighted morale / sum of units; 0 without units.
+    int GetAverageMorale() const;
+    // Neither flag has fallen (or is falling).
+    bool AreFlagsStanding() const;
+    // The battlefield's local army (this machine's player's), or null (headless battles, replays).
+    CArmy* GetLocalArmy() const;
+    // Appends a record (type, source, 0, -1, -1, -1) to the army's popup messages.
+    void AddPopupMessage(int nType, const CPerson* pSource);
+    // The two flags; the battlefield's structure list owns them.
+    CFlag* m_pFlag[2] = {nullptr, nullptr};
+    // Set while a flag stands; cleared once when both have fallen.
+    bool m_bHasFlags = true;
+    CMoraleDrum m_Drum;
+    // Popup messages for the player; the set owns its records.
+    CPopupMessageDataSet m_PopupMessages{true};
 
     // Sensing (ArmyIntelligence.cpp). Lays out the zones of the battalions in play and the perimeters of the
     // division of the id (-1: every division), then files every living, unrouted unit of the battlefield

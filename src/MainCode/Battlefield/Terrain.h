@@ -122,8 +122,8 @@ public:
 
     // Only a destructible structure with hit points loses them; the last of them sends it to state 3
     // and releases its attackers; a gate broken by a besieger costs the enemy divisions within the
-    // 300 x 300 square around the attacker 100 morale each.
-    virtual void TakeDamage(int nAmount, CUnit* pAttacker);
+    // 300 x 300 square around the attacker 100 morale each. Returns the hit points left.
+    virtual int TakeDamage(int nAmount, CUnit* pAttacker);
     // Once per battle frame: destroyed-frame count, animation and switching of states, the flags' sway
     // (one main-stream draw) and the update of the structure's kind.
     void Update();

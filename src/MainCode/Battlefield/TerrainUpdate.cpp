@@ -44,14 +44,14 @@ double CTerrain::GetPlatformAltitude() const
     return m_pBattlefield->GetAltitude(m_ptPosition, true, false, nullptr) + m_nHeight + 1000;
 }
 
-void CTerrain::TakeDamage(int nAmount, CUnit* pAttacker)
+int CTerrain::TakeDamage(int nAmount, CUnit* pAttacker)
 {
     if (!m_bDestructible || m_nHitPoints <= 0)
-        return;
+        return m_nHitPoints;
     if (nAmount < m_nHitPoints)
     {
         m_nHitPoints -= nAmount;
-        return;
+        return m_nHitPoints;
     }
     m_nHitPoints = 0;
     if (m_nTargetState != 3)
@@ -59,6 +59,7 @@ void CTerrain::TakeDamage(int nAmount, CUnit* pAttacker)
     ReleaseAttackers();
     if (HasFlag(TERRAIN_GATE) && pAttacker && pAttacker->m_pArmy && pAttacker->m_pArmy->m_bBesieger)
         ShakeDefenders(*pAttacker);
+    return m_nHitPoints;
 }
 
 void CTerrain::ShakeDefenders(const CUnit& attacker)

@@ -17,6 +17,7 @@ class CBattalion;
 class CBattlefield;
 class CDDSprite;
 class CDivision;
+class CProjectile;
 class CSoundX;
 class CTerrain;
 class CTerrainList;
@@ -172,6 +173,13 @@ public:
     bool CanReachStructure(const CTerrain* pStructure) const;
     CPt2i GetStructureApproachPoint(const CTerrain* pStructure) const;
     bool HandleNearbyStructures();
+
+    // Projectile hits (UnitMissileHit.cpp). The hit takes the damage off the hit points, not below 0.
+    void TakeMissileHit(int nDamage, CProjectile* pProjectile);
+    // This unit's army is friendly to the other unit's army slot.
+    bool IsAlliedWith(const CUnit& other) const;
+    // The first role id is not set.
+    bool LacksPrimaryRole() const { return m_anRoleIds[0] == 0; }
 
     // Orders, actions and paths (UnitOrders.cpp).
     void SetAction(uint8_t nAnimFirst, uint8_t nAnimLast, int nMode, const CPt2i& point, bool bReverse);

@@ -48,7 +48,7 @@ TEST(DivisionCycleTest, ABrokenDivisionRalliesOnlyOnABudgetElseRetreats)
         division.CheckSituation();
         if (nBudget > 0) {
             EXPECT_EQ(army.m_PopupMessages.size(), 1u);
-            EXPECT_EQ(army.m_PopupMessages[0].first, 15);
+            EXPECT_EQ(army.m_PopupMessages[0]->m_nType, 15);
             EXPECT_EQ(army.m_nRallyBudget, 0);
             EXPECT_TRUE(division.m_bSpecialOrderUsed);
             EXPECT_NE(division.GetOrderType(), 256);

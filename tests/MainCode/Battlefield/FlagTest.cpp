@@ -1,0 +1,141 @@
+// Tests of the army's battle flags: hits, the fall, the taker's reward, the army's broken morale and the warnings.
+#include <gtest/gtest.h>
+
+#include "MainCode/Battlefield/Flag.h"
+#include "MainCode/Units/DivisionFixture.h"
+#include "MainCode/Units/Unit.h"
+
+namespace {
+
+// Two armies on the open field, each with a division and two flags of 100 hit points; army 0 is the local
+// player's unless told otherwise.
+struct SFlagBattle {
+    SDivisionWorld world;
+    CArmy* apArmies[2] = {};
+    CDivision* apDivisions[2] = {};
+    CFlag* apFlags[2][2] = {};
+
+    explicit SFlagBattle(bool bLocalPlayer = true)
+    {
+        for (int k = 0; k < 2; ++k)
+            apDivisions[k] = &world.AddDivision(k, 1, 40, 3, CPt2i(k == 0 ? 500 : 1500, 1000));
+        world.armies[0]->m_bLocalHuman = bLocalPlayer;
+        for (int k = 0; k < 2; ++k) {
+            apArmies[k] = world.armies[k].get();
+            world.field.AddArmy(std::move(world.armies[k]));
+            for (int i = 0; i < 2; ++i) {
+                auto pFlag = std::make_unique<CFlag>(500, k * 2 + i, CPt2i(300 + 1400 * k, 800 + 400 * i), apArmies[k]);
+                pFlag->m_nHitPoints = 100;
+                apFlags[k][i] = apArmies[k]->m_pFlag[i] = pFlag.get();
+                world.field.GetStructures().Add(std::move(pFlag));
+            }
+        }
+        B3D_SetFrameCounter(10);
+    }
+    CUnit* Attacker(int k) const { return *(*apDivisions[k]->m_Battalions.begin())->m_Units.begin(); }
+};
+
+} // namespace
+
+TEST(FlagTest, BlowsTakeHitPointsAndTheOneReachingZeroFellsTheFlag)
+{
+    struct SCase {
+        int nDamage;
+        std::vector<int> expected;
+    };
+    for (const SCase& c : {SCase{30, {70, 40, 10, 0}}, SCase{100, {0}}, SCase{40, {60, 20, 0}}}) {
+        SFlagBattle battle;
+        CFlag& flag = *battle.apFlags[1][0];
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(flag.TakeDamage(c.nDamage, battle.Attacker(0)), c.expected[i]) << c.nDamage << " blow " << i;
+            EXPECT_EQ(flag.IsStanding(), i + 1 < c.expected.size());
+        }
+        EXPECT_EQ(flag.GetTargetState(), 3);
+        EXPECT_EQ(flag.TakeDamage(c.nDamage, battle.Attacker(0)), 0) << "a fallen flag stays down";
+    }
+}
+
+TEST(FlagTest, TheTakersBattalionIsRewardedAndOnlyTheLastFlagBreaksTheArmy)
+{
+    SFlagBattle battle;
+    CUnit* pTaker = battle.Attacker(0);
+    CBattalion& taker = *pTaker->m_pBattalion;
+    for (CUnit* pUnit : taker.m_Units) pUnit->m_dMorale = 1000.0;
+    const double dMoraleBefore = pTaker->m_dMorale;
+    const int nLoserMorale = battle.apDivisions[1]->m_nMorale;
+
+    battle.apFlags[1][0]->TakeDamage(100, pTaker);
+    EXPECT_GT(pTaker->m_dMorale, dMoraleBefore);
+    EXPECT_EQ(taker.m_Reward.GetFlagCount(), 1);
+    EXPECT_EQ(battle.apDivisions[1]->m_nMorale, nLoserMorale) << "one flag down costs nothing";
+    EXPECT_TRUE(battle.apArmies[1]->m_bHasFlags);
+    EXPECT_FALSE(battle.apArmies[1]->AreFlagsStanding());
+
+    battle.apFlags[1][1]->TakeDamage(100, pTaker);
+    EXPECT_EQ(taker.m_Reward.GetFlagCount(), 2);
+    EXPECT_EQ(battle.apDivisions[1]->m_nMorale, nLoserMorale - CFlag::LAST_FLAG_MORALE_LOSS);
+    EXPECT_FALSE(battle.apArmies[1]->m_bHasFlags);
+    battle.apFlags[1][1]->TakeDamage(100, pTaker);
+    EXPECT_EQ(battle.apDivisions[1]->m_nMorale, nLoserMorale - CFlag::LAST_FLAG_MORALE_LOSS) << "once only";
+}
+
+TEST(FlagTest, TheLocalPlayerIsWarnedOfTheFirstAttackOnceAndOfTheLastFlag)
+{
+    SFlagBattle battle;
+    CArmy& local = *battle.apArmies[0];
+    battle.apFlags[0][0]->TakeDamage(10, battle.Attacker(1));
+    battle.apFlags[0][1]->TakeDamage(10, battle.Attacker(1));
+    ASSERT_EQ(local.m_PopupMessages.size(), 1u) << "one first-attack warning per army";
+    EXPECT_EQ(local.m_PopupMessages[0]->m_nType, 4);
+
+    battle.apFlags[1][0]->TakeDamage(60, battle.Attacker(0));
+    ASSERT_EQ(local.m_PopupMessages.size(), 2u);
+    EXPECT_EQ(local.m_PopupMessages[1]->m_nType, 5);
+    EXPECT_EQ(local.m_PopupMessages[1]->m_pSource, battle.apDivisions[0]->m_pCommander);
+    battle.apFlags[1][0]->TakeDamage(60, battle.Attacker(0));
+    battle.apFlags[1][1]->TakeDamage(100, nullptr);
+    ASSERT_EQ(local.m_PopupMessages.size(), 2u) << "without an attacker the other army's fall is not told";
+
+    battle.apFlags[0][0]->TakeDamage(100, battle.Attacker(1));
+    battle.apFlags[0][1]->TakeDamage(100, battle.Attacker(1));
+    ASSERT_EQ(local.m_PopupMessages.size(), 3u);
+    EXPECT_EQ(local.m_PopupMessages[2]->m_nType, 1);
+    EXPECT_TRUE(battle.apArmies[1]->m_PopupMessages.empty());
+}
+
+TEST(FlagTest, WithoutALocalPlayerFlagsFallAndBreakTheArmyWithoutPopups)
+{
+    SFlagBattle battle(false);
+    ASSERT_EQ(battle.world.field.GetLocalArmy(), nullptr);
+    const int nMorale = battle.apDivisions[0]->m_nMorale;
+    for (CFlag* pFlag : battle.apFlags[0]) pFlag->TakeDamage(100, battle.Attacker(1));
+    EXPECT_EQ(battle.apDivisions[0]->m_nMorale, nMorale - CFlag::LAST_FLAG_MORALE_LOSS);
+    for (CArmy* pArmy : battle.apArmies) EXPECT_TRUE(pArmy->m_PopupMessages.empty());
+}
+
+TEST(FlagTest, AttackLastsAHundredTicksAndIsSustainedWhenHitsComeWithinAHundred)
+{
+    struct SCase {
+        int nFirstHit;
+        int nSecondHit;
+        int nNow;
+        bool bUnderAttack;
+        bool bSustained;
+    };
+    for (const SCase& c : {SCase{10, 110, 210, true, true}, SCase{10, 110, 211, false, false},
+                           SCase{10, 111, 150, true, false}, SCase{10, 20, 120, true, true}}) {
+        SFlagBattle battle;
+        CFlag& flag = *battle.apFlags[1][0];
+        EXPECT_FALSE(flag.IsUnderAttack());
+        B3D_SetFrameCounter(c.nFirstHit);
+        flag.TakeDamage(1, battle.Attacker(0));
+        B3D_SetFrameCounter(c.nSecondHit);
+        flag.TakeDamage(1, battle.Attacker(0));
+        B3D_SetFrameCounter(c.nNow);
+        EXPECT_EQ(flag.IsUnderAttack(), c.bUnderAttack) << c.nSecondHit << " " << c.nNow;
+        EXPECT_EQ(flag.IsUnderSustainedAttack(), c.bSustained) << c.nSecondHit << " " << c.nNow;
+    }
+    SFlagBattle battle;
+    battle.apFlags[1][0]->TakeDamage(100, nullptr);
+    EXPECT_FALSE(battle.apFlags[1][0]->IsUnderAttack()) << "a fallen flag is not under attack";
+}
