@@ -174,6 +174,15 @@ public:
     CPt2i GetStructureApproachPoint(const CTerrain* pStructure) const;
     bool HandleNearbyStructures();
 
+    // Combat resolution (UnitCombat.cpp). The nearest unit of another army within the radius of the point
+    // that is on the field, alive, in sight, on this unit's level (missile units: any level), with room
+    // among its attackers and, unless bIgnoreFacing, ahead within nMaxSectors sixteenths of the facing
+    // relative to the action's facing or within nNearDistance; with bLineTest also with a free line from
+    // the point. Ties keep the earlier unit.
+    CUnit* FindEnemyTarget(const CPt2i& point, int nRadius, bool bLineTest, bool bIgnoreFacing,
+                           const COrientation& facing, int nMaxSectors, int nNearDistance) const;
+    CUnit* FindEnemyTargetAround(const CPt2i& point, int nRadius, bool bLineTest) const;
+
     // Projectile hits (UnitMissileHit.cpp). The hit takes the damage off the hit points, not below 0.
     void TakeMissileHit(int nDamage, CProjectile* pProjectile);
     // This unit's army is friendly to the other unit's army slot.

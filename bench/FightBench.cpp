@@ -1,0 +1,179 @@
+// Benchmarks of the army fight: the search for an enemy to strike against the same search in the written test order.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/BattlefieldCell.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
+#include "Math/MathUtil.h"
+#include "Math/RandStream.h"
+#include "BenchScenarioRandom.h"
+
+namespace {
+
+constexpr int PATH_CELL = 50;
+constexpr int AREA_PER_UNIT = 4000;
+constexpr int UNITS_PER_BATTALION = 20;
+constexpr int QUERIES = 10000;
+
+// Two armies of N/2 units each in battalions of 20, mixed at constant density over a square field of free
+// ground with short walls of blocked path cells scattered over it, as in a melee across a broken line.
+class CMeleeScenario {
+public:
+    explicit CMeleeScenario(int nUnits)
+    {
+        m_nSide = PATH_CELL * static_cast<int>(std::ceil(std::sqrt(double(nUnits) * AREA_PER_UNIT) / PATH_CELL));
+        const int nCells = m_nSide / PATH_CELL;
+        CBattlePathController& map = m_Field.GetBattlefieldInfo().m_PathController;
+        map.Init(m_nSide, m_nSide, PATH_CELL, PATH_CELL, 0, false, 0);
+        for (int x = 0; x < nCells; ++x)
+            for (int y = 0; y < nCells; ++y) {
+                const bool bWall = x % 9 == 4 && y % 7 < 2;
+                map.SetCell(CPt2i(x, y), bWall ? CPathMapInformation::CELL_BLOCKED : 1);
+            }
+        map.BuildNodes(true, nullptr, nullptr);
+        int nCellSize = 0;
+        CBattlefield::FindCellSize(m_nSide, m_nSide, nCellSize);
+        m_Field.InitCells(m_nSide, m_nSide, nCellSize);
+        MATH_SeedRandom(RAND_STREAM_MAIN, 77);
+        B3D_SetFrameCounter(0);
+        for (int nSlot = 0; nSlot < 2; ++nSlot) MakeArmy(nSlot, nUnits / 2);
+        for (const auto& pUnit : m_Units) pUnit->SetPosition(CVector2D(pUnit->GetPosition()), true, true);
+        // Some enemies are already pressed by attackers; some stand on a rise.
+        for (size_t i = 0; i < m_Units.size(); i += 7)
+            for (int k = 0; k < 5; ++k) m_Units[i]->m_FirstAttackers.Add(m_Units[(i + 1) % m_Units.size()].get());
+        for (size_t i = 3; i < m_Units.size(); i += 11) m_Units[i]->m_dHeight = 150.0;
+        for (int q = 0; q < QUERIES; ++q) {
+            CUnit* pUnit = m_Units[static_cast<size_t>(m_Random.Next(nUnits / 2))].get();
+            pUnit->m_Action.m_Facing = COrientation(8, m_Random.Next(8));
+            m_Queries.push_back(pUnit);
+        }
+    }
+
+    const std::vector<CUnit*>& GetQueries() const { return m_Queries; }
+    CBattlefield& GetField() { return m_Field; }
+
+private:
+    void MakeArmy(int nSlot, int nUnits)
+    {
+        auto pArmy = std::make_unique<CArmy>(nSlot);
+        auto pDivision = std::make_unique<CDivision>();
+        pDivision->m_nNumber = 1;
+        CDivision& division = pArmy->AddDivision(std::move(pDivision));
+        for (int b = 0; b * UNITS_PER_BATTALION < nUnits; ++b) {
+            m_Battalions.push_back(std::make_unique<CBattalion>());
+            CBattalion& battalion = *m_Battalions.back();
+            battalion.m_pDivision = &division;
+            battalion.m_nBattalionNo = b + 1;
+            for (int i = 0; i < UNITS_PER_BATTALION; ++i) {
+                const CPt2i at(20 + m_Random.Next(m_nSide - 40), 20 + m_Random.Next(m_nSide - 40));
+                m_Units.push_back(std::make_unique<CUnit>(i, &m_Field, at, COrientation(), 4, &battalion));
+                battalion.m_Units.Add(m_Units.back().get());
+            }
+        }
+        m_Field.AddArmy(std::move(pArmy));
+    }
+
+    // Declared first: the units outlive the field that refers to them.
+    std::vector<std::unique_ptr<CBattalion>> m_Battalions;
+    std::vector<std::unique_ptr<CUnit>> m_Units;
+    CBattlefield m_Field;
+    std::vector<CUnit*> m_Queries;
+    CScenarioRandom m_Random{2701};
+    int m_nSide = 0;
+};
+
+// The search with its tests in the written order: sight first, then level, arc, attackers, radius, the line
+// from the point and the best distance, over a list collected afresh for every query.
+CUnit* ReferenceFindEnemyTarget(const CUnit& self, CBattlefield& field, const CPt2i& point, int nRadius,
+                                bool bLineTest, bool bIgnoreFacing, const COrientation& facing, int nMaxSectors,
+                                int nNearDistance)
+{
+    CUnitList found;
+    unsigned nOthers = 0;
+    for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS; ++k)
+        if (k != self.m_nArmySlot) nOthers |= 1u << k;
+    field.CollectUnitsOfArmiesInRect(CRect(point.x - nRadius, point.y - nRadius, point.x + nRadius, point.y + nRadius),
+                                     found, nOthers);
+    long long nBest = nRadius;
+    CUnit* pResult = nullptr;
+    for (CUnit* pOther : found) {
+        if (!pOther->m_bActive || pOther->m_nHitPoints <= 0 || !self.HasClearLineTo(pOther)) continue;
+        if (!self.IsMissileType() &&
+            std::abs(static_cast<int>(self.m_dHeight) - static_cast<int>(pOther->m_dHeight)) > 100)
+            continue;
+        const long long nDistSq = MATH_SquaredDistance(point, pOther->GetPosition());
+        if (!bIgnoreFacing) {
+            const COrientation rel = MATH_GetOrientation(self.GetPosition(), pOther->GetPosition()) -
+                                     self.m_Action.m_Facing;
+            if (rel.GetSector16Distance(facing) > nMaxSectors &&
+                nDistSq >= static_cast<long long>(nNearDistance) * nNearDistance)
+                continue;
+        }
+        const int nCap = pOther->IsArmyGeneral() ? 10 : (pOther->IsDivisionCommander() ? 7 : 5);
+        if (pOther->m_FirstAttackers.GetSize() >= nCap) continue;
+        if (nDistSq >= static_cast<long long>(nRadius) * nRadius) continue;
+        if (bLineTest && field.IsLineBlocked(point, pOther->GetPosition(), self.GetLayer(), true)) continue;
+        if (nDistSq < nBest * nBest) {
+            pResult = pOther;
+            nBest = MATH_GetPointDistance(point, pOther->GetPosition());
+        }
+    }
+    return pResult;
+}
+
+// The queries alternate a search all around (radius 150) and a charge's search ahead (radius 240, three
+// sixteenths either side).
+CUnit* RunQuery(const CUnit& unit, int q, CBattlefield* pReferenceField)
+{
+    const bool bAround = q % 2 == 0;
+    const int nRadius = bAround ? 150 : 240;
+    if (pReferenceField != nullptr)
+        return ReferenceFindEnemyTarget(unit, *pReferenceField, unit.GetPosition(), nRadius, true, bAround,
+                                        COrientation(), 3, 0);
+    return unit.FindEnemyTarget(unit.GetPosition(), nRadius, true, bAround, COrientation(), 3, 0);
+}
+
+// Both searches find the same targets; the count of queries that found one goes into the counters.
+bool CheckEqualTargets(CMeleeScenario& scenario, int& nFound)
+{
+    nFound = 0;
+    const std::vector<CUnit*>& queries = scenario.GetQueries();
+    for (int q = 0; q < QUERIES; ++q) {
+        CUnit* pFast = RunQuery(*queries[static_cast<size_t>(q)], q, nullptr);
+        if (pFast != RunQuery(*queries[static_cast<size_t>(q)], q, &scenario.GetField())) return false;
+        nFound += pFast != nullptr;
+    }
+    return true;
+}
+
+void RunFindEnemyTarget(benchmark::State& state, bool bReference)
+{
+    CMeleeScenario scenario(10000);
+    int nFound = 0;
+    if (!CheckEqualTargets(scenario, nFound)) state.SkipWithError("the two searches found different targets");
+    CBattlefield* pReferenceField = bReference ? &scenario.GetField() : nullptr;
+    const std::vector<CUnit*>& queries = scenario.GetQueries();
+    for (auto _ : state)
+        for (int q = 0; q < QUERIES; ++q)
+            benchmark::DoNotOptimize(RunQuery(*queries[static_cast<size_t>(q)], q, pReferenceField));
+    state.counters["found"] = nFound;
+    state.SetItemsProcessed(state.iterations() * QUERIES);
+}
+
+void BM_FindEnemyTarget(benchmark::State& state) { RunFindEnemyTarget(state, false); }
+void BM_ReferenceFindEnemyTarget(benchmark::State& state) { RunFindEnemyTarget(state, true); }
+BENCHMARK(BM_FindEnemyTarget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceFindEnemyTarget)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
