@@ -226,6 +226,8 @@ public:
     double GetReligionShare(int nIndex) const;
     int GetMainReligion() const;
     void CollectCastlesByReligion(CCastleList& out, int nIndex, int nThreshold) const;
+    // The campaign's items without owner that are available, whichever clan asks (NationEvents.cpp).
+    void GetItemsForSale(CSpecialItemList& out) const;
     bool IsComputerControlled() const { return m_bComputerLed; }
     bool HoldsTreatyItems() const;
     bool CanAffordMission(int nKindBits) const;

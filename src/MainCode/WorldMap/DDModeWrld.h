@@ -175,6 +175,10 @@ public:
     void HandleEventDlgConfirmClosingVorsanClanAnwerWasNo(CDDDlgConfirm* pBox);
     void HandleEventDlgConfirmClosingDuvaneClanAnwerWasYes(CDDDlgConfirm* pBox);
     void HandleEventDlgConfirmClosingDuvaneClanAnwerWasNo(CDDDlgConfirm* pBox);
+    // The hidden map spots (DDModeWrldHiddenSpots.cpp): queues the question of one spot; the point of
+    // spot 1 to 9 ((-1, -1) for any other).
+    void AskHiddenSpotQuestion(int nSpotBit, CWorldArmy* pArmy);
+    static CPt2i GetHiddenSpotPoint(int nSpot);
 
 private:
     CDDScene* WorkScene() const;

@@ -6,6 +6,7 @@
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldDialogSink.h"
@@ -18,6 +19,8 @@ constexpr int EVENT_CATEGORY_GENERAL = 1;
 constexpr int EVENT_CATEGORY_KESRITH_CLAN = 2;
 constexpr int EVENT_CATEGORY_VORSAN_CLAN = 4;
 constexpr int EVENT_CATEGORY_DUVANE_CLAN = 8;
+// The options box of a hidden map spot's question.
+constexpr int HIDDEN_SPOT_MESSAGE_ID = 68;
 
 } // namespace
 
@@ -25,6 +28,7 @@ void CDDModeWrld::CheckForEvents()
 {
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::CheckForEvents()\n");
     CheckForGeneralEvents();
+    CheckHiddenMapSpots();
     LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeWrld::CheckForEvents()\n");
 }
 
@@ -94,6 +98,12 @@ int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog)
             else
                 HandleEventDlgConfirmClosingAnwerWasNo(pBox);
         }
+    }
+    if (pDialog->GetDialogID() == DIALOG_ID_MESSAGE_WITH_OPTIONS) {
+        auto* pBox = dynamic_cast<CDDDlgMessageWithOptions*>(pDialog);
+        if (pBox && pBox->m_nMessageId == HIDDEN_SPOT_MESSAGE_ID)
+            HandleHiddenSpotAnswer(pBox->m_nSecondInt, pBox->m_bOk ? pBox->m_nChosenOption : -1,
+                                   pBox->m_nEventCategory);
     }
     return 0;
 }
