@@ -29,6 +29,11 @@ void CDDModeWrld::CheckForEvents()
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::CheckForEvents()\n");
     CheckForGeneralEvents();
     CheckHiddenMapSpots();
+    const int nPlayerId = m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
+    if (nPlayerId == 9)
+        CheckForKesrithClanEvents();
+    else if (nPlayerId == 22)
+        CheckForDuvaneClanEvents();
     LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeWrld::CheckForEvents()\n");
 }
 
@@ -113,9 +118,15 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDlgConfirm* pBox)
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
     switch (pBox ? pBox->m_nEventCategory : 0) {
     case EVENT_CATEGORY_GENERAL:
+        break;
     case EVENT_CATEGORY_VORSAN_CLAN:
+        break;
     case EVENT_CATEGORY_KESRITH_CLAN:
+        HandleEventDlgConfirmClosingKesrithClanAnwerWasYes(pBox);
+        break;
     case EVENT_CATEGORY_DUVANE_CLAN:
+        HandleEventDlgConfirmClosingDuvaneClanAnwerWasYes(pBox);
+        break;
     default:
         break;
     }
@@ -127,9 +138,15 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDlgConfirm* pBox)
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
     switch (pBox ? pBox->m_nEventCategory : 0) {
     case EVENT_CATEGORY_GENERAL:
+        break;
     case EVENT_CATEGORY_VORSAN_CLAN:
+        break;
     case EVENT_CATEGORY_KESRITH_CLAN:
+        HandleEventDlgConfirmClosingKesrithClanAnwerWasNo(pBox);
+        break;
     case EVENT_CATEGORY_DUVANE_CLAN:
+        HandleEventDlgConfirmClosingDuvaneClanAnwerWasNo(pBox);
+        break;
     default:
         break;
     }

@@ -40,16 +40,30 @@ void WRLD_AskEventQuestion(CDDModeWrld& mode, int nBackgroundFileId, const char*
     mode.ShowEventDialog(WRLD_NewEventQuestion(nBackgroundFileId, pszKey, nCategory), pszKey);
 }
 
-void WRLD_ShowEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey, int nCategory)
+namespace {
+
+std::unique_ptr<CDDDlgClickableImage> NewNotice(int nBackgroundFileId, const char* pszKey)
 {
     auto pNotice = std::make_unique<CDDDlgClickableImage>(DIALOG_POS, FILE_GetFileName(nBackgroundFileId).c_str(),
                                                           pszKey, TEXT_POS, false);
     pNotice->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(pszKey);
-    if (nCategory != 0) {
-        pNotice->m_nEventCategory = nCategory;
-        pNotice->m_bEventFlag = true;
-    }
+    return pNotice;
+}
+
+} // namespace
+
+void WRLD_ShowEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey, int nCategory,
+                          bool bEventFlag)
+{
+    auto pNotice = NewNotice(nBackgroundFileId, pszKey);
+    pNotice->m_nEventCategory = nCategory;
+    pNotice->m_bEventFlag = bEventFlag;
     mode.ShowEventDialog(std::move(pNotice), pszKey);
+}
+
+void WRLD_QueueEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey)
+{
+    mode.QueueEventDialog(NewNotice(nBackgroundFileId, pszKey), pszKey);
 }
 
 void WRLD_MovePerson(CPerson* pPerson, CCastle* pTarget, bool bKeepJob)

@@ -14,8 +14,11 @@ std::unique_ptr<CDDDlgConfirm> WRLD_NewEventQuestion(int nBackgroundFileId, cons
 // The question above, shown at once (queued while another dialog is open).
 void WRLD_AskEventQuestion(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey, int nCategory);
 // A notice on the picture of the file id with the key's text at (50, 50), shown at once (queued while
-// another dialog is open). A category other than 0 is set with the event flag.
-void WRLD_ShowEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey, int nCategory = 0);
+// another dialog is open), with the event category and flag given.
+void WRLD_ShowEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey, int nCategory = 0,
+                          bool bEventFlag = false);
+// The same notice appended to the back of the message queue.
+void WRLD_QueueEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey);
 // The person's castle sends him to the target (no point, leaving service); with bKeepJob his job is
 // set back afterwards. Nothing without a person, a castle of his or a target.
 void WRLD_MovePerson(CPerson* pPerson, CCastle* pTarget, bool bKeepJob);

@@ -1,0 +1,102 @@
+// Tests of clan 9's event chain: the hostage and his return, the draw thresholds and the warning's tally.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChainEventFixture.h"
+
+namespace {
+
+const std::string Q = "LOCALTEXT_VRS_EVENTS_KESRITH_QUESTION_";
+const std::string A = "LOCALTEXT_VRS_EVENTS_KESRITH_ANSWER_";
+const char* const NAMES[] = {"TAKE_HOSTAGE", "RETURN_HOSTAGE", "GREAT_ARMY_WARNIING", "HEIR_WEDDING_ALLIANCE",
+                             "SISTER_WEDDING_ALLIANCE"};
+
+class KesrithChainTest : public CChainEventTest {
+protected:
+    void SetUp() override
+    {
+        CChainEventTest::SetUp();
+        std::vector<std::string> keys;
+        for (const char* pszName : NAMES)
+            for (const std::string& key : {Q + pszName, A + pszName + "_YES", A + pszName + "_NO"}) keys.push_back(key);
+        UseTexts(keys);
+        for (int nId : {8, 10}) AddClan(nId);
+        Clan(9)->m_pRuler = nullptr;
+        AddRuler(126, 9, 1510);
+        AddRuler(266, 10);
+        AddPerson(526, 10, 1510);
+        AddPerson(242, 10, 1538)->m_nFatherId = 526;
+        Clan(9)->m_Enemies.Insert(10);
+        Clan(10)->m_Enemies.Insert(9);
+        SetDate(1548, 4);
+    }
+};
+
+TEST_F(KesrithChainTest, TheHostageTakenIsLaterSentBackToTheFirstCastleClan10Holds)
+{
+    m_pMode->CheckForKesrithClanEvents();
+    ASSERT_TRUE(Raised(Q + "TAKE_HOSTAGE"));
+    Answer(true);
+    CPerson* pBoy = Person(242);
+    EXPECT_EQ(pBoy->m_nNationId, 9);
+    EXPECT_EQ(pBoy->GetCastle(), Clan(9)->GetCapital());
+    EXPECT_EQ(pBoy->m_nJob, JOB_GENERAL);
+    EXPECT_TRUE(Raised(A + "TAKE_HOSTAGE_YES"));
+
+    for (int nId : {16, 15}) {
+        auto* pCastle = new CCastle();
+        pCastle->m_nId = nId;
+        pCastle->m_pCampaign = &Campaign();
+        pCastle->m_pNation = Clan(10);
+        pCastle->m_nNationId = 10;
+        Clan(10)->m_Castles.Add(pCastle);
+        Campaign().m_CastleList.Add(pCastle);
+    }
+    AddPerson(192, 9, 1530);
+    SetDate(1549, 0);
+    m_Recorder.Clear();
+    m_pMode->CheckForKesrithClanEvents();
+    ASSERT_TRUE(Raised(Q + "RETURN_HOSTAGE"));
+    Answer(true);
+    EXPECT_EQ(Person(242)->GetCastle()->m_nId, 15);
+    EXPECT_EQ(Person(242)->m_nNationId, 10);
+    EXPECT_TRUE(Person(192)->m_Memory.m_FavouredIds.Contains(242));
+    EXPECT_EQ(Campaign().m_nClanEventFlagsB, 0x1 | 0x4);
+}
+
+TEST_F(KesrithChainTest, TheHostageRefusedNeverComesBackAsAQuestion)
+{
+    m_pMode->CheckForKesrithClanEvents();
+    Answer(false);
+    SetDate(1549, 0);
+    m_Recorder.Clear();
+    m_pMode->CheckForKesrithClanEvents();
+    EXPECT_FALSE(Raised(Q + "RETURN_HOSTAGE"));
+}
+
+TEST_F(KesrithChainTest, TheWarningNeedsTheTallyAboveTheDrawAndItsYesDisbandsClan10)
+{
+    Campaign().m_nClanEventFlagsA = 0x1;
+    CWorldArmy* pArmy = Campaign().CreateNewWorldArmy(-1);
+    pArmy->m_pBaseCastle = Clan(10)->GetCapital();
+    pArmy->AddPerson(Person(266), true, false);
+    Clan(10)->GetCapital()->m_ArmiesHome.Add(pArmy);
+    ASSERT_NE(Person(266)->GetWorldArmy(), nullptr);
+    struct SCase {
+        int nTally, nLo, nHi;
+        bool bFires;
+    };
+    for (const SCase& c : {SCase{0, 1, 100, false}, SCase{100, 100, 100, false}, SCase{100, 99, 99, true}}) {
+        Campaign().m_nOkehazamaChance = c.nTally;
+        SeedForDraw(c.nLo, c.nHi);
+        m_pMode->CheckForKesrithClanEvents();
+        EXPECT_EQ(Raised(Q + "GREAT_ARMY_WARNIING"), c.bFires) << c.nTally << " " << c.nLo;
+    }
+    Answer(true);
+    EXPECT_EQ(Person(266), nullptr);
+    EXPECT_FALSE(Campaign().m_ArmyList.ContainsArmyOfClan(10));
+}
+
+} // namespace
