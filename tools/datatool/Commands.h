@@ -50,6 +50,8 @@ int DATATOOL_Orders(int argc, char** argv);
 int DATATOOL_Persons(int argc, char** argv);
 // Routes the scenarios of a grid-benchmark scenario file over its map and prints cost and iterations.
 int DATATOOL_Paths(int argc, char** argv);
+// Prints the start of each band and column of an army's sector grid on a field of a size and facing.
+int DATATOOL_Skirmish(int argc, char** argv);
 // Loads a WAV file and prints its channels, sample rate, bits per sample and length in frames.
 int DATATOOL_Wav(int argc, char** argv);
 // Sets a campaign of the game folder's master list on the world map headless, routes every army to its

@@ -1,23 +1,37 @@
 // CArmy: one side of a battle: relations, divisions, division command, morale-event budgets and its frame step.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "MainCode/Battlefield/MoraleDrum.h"
 #include "MainCode/Battlefield/PopupMessageDataSet.h"
+#include "MainCode/Campaign/Player.h"
+#include "MainCode/Campaign/Reward.h"
+#include "MainCode/Units/ArmyFormationList.h"
+#include "MainCode/Units/BattleConditionFormation.h"
+#include "MainCode/Units/DivList.h"
+#include "MainCode/Units/Order.h"
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 #include "Math/Rect.h"
 
+class CArmyBattleResults;
+class CArmyInfo;
 class CBattlefield;
+class CCampaignData;
+class CDivFormation;
 class CDivision;
 class CDivList;
 class CFlag;
+class CFormationSet;
 class COrder;
 class CPerson;
+class CTerrain;
 class CUnit;
+class CUnitList;
 
 class CArmy {
 public:
@@ -144,8 +158,216 @@ public:
     // The battlefield weather's visibility, cut to hundredths, as last known; the sensing zones reach with it.
     double m_dVisibility = 1.0;
 
+    // Record and construction (ArmySetup.cpp, ArmyReserves.cpp). The army of the slot built from the side's
+    // army info: its formation, its divisions (at most 12, from slot 24 down to 0 in the list) and its sector
+    // grid. The battlefield must be given; the campaign goes to the divisions and may be null.
+    CArmy(int nSlot, CBattlefield* pBattlefield, const CFormationSet& formationSet, CArmyInfo& info,
+          CCampaignData* pCampaign, bool bDefender);
+    // Every member back to its default; draws the temperament (1 to 3), then the AI level (1 to 5).
+    void Init();
+    // Army orders 0 to 2 reach it; they have no effect.
+    void TurnTo(const CPt2i& point, const COrientation& facing);
+    // Where and facing which way reserve division 12 to 24 enters from outside the field; false (and
+    // PT2I_NONE) for another number or a facing off the four compass points.
+    bool GetReserveEntryPoint(int nNumber, CPt2i& point, COrientation& facing) const;
+    CPt2i m_ptFallback = CPt2i(0, 0);
+    CPlayer m_Player;
+    CTerrain* m_pSiegeTarget = nullptr;
+    int m_nFormationChangeCooldown = 0;
+    double m_dObjectiveForceRatio = 0.5;
+    int m_nRetreatResolve = 50;
+    // -1 until first computed.
+    double m_dEngagementLevel = -1.0;
+    double m_dClanMoraleFactor = 1.0;
+    double m_dBattlefieldFactor = 1.0;
+    bool m_bDefender = false;
+    bool m_bAttacker = false;
+    int m_nAILevel = 1;
+    CReward m_Reward;
+    bool m_bRetreatOrdered = false;
+    // Units at battle start.
+    int m_nTotalStrength = 0;
+    int m_bSituationSet = 0;
+    int m_nAIMode = 2;
+    int m_nSituation2 = 0x20000;
+    int m_nInPlacePatience = 0;
+    int m_nSituation = 1;
+    const CArmyFormationList* m_pArmyFormationList = nullptr;
+    int m_nTemperament = 1;
+    int m_nEngageGap = 800;
+    CArmyFormation* m_pFormation = nullptr;
+    COrder m_ArmyOrderA;
+    COrder m_ArmyOrderB;
+    // Copies of the set's army formations (owned), or the formations recorded in battle.
+    CArmyFormationList m_OwnFormationList;
+    int m_nFormationIdBase = -1;
+    int m_nAITick = 0;
+    int m_nPlanCountdown = 0;
+    int m_nNationID = -1;
+    // The formation's reference point: the field's top-left corner plus the army info's start point.
+    CPt2i m_ptOrigin = PT2I_NONE;
+    int m_nRootFormationId = -1;
+    int m_nLastAdvanceDistance = 0;
+    double m_dMoraleBonus = 0.0;
+    int m_nStagePhase = 0;
+    int m_nReserveUnitsOutside = 0;
+    CDivision* m_pPostPlanTarget = nullptr;
+    CDivision* m_pHighZoneTarget = nullptr;
+    CDivision* m_pLowZoneTarget = nullptr;
+    CPt2i m_ptLastShift = CPt2i(0, 0);
+    CPt2i m_ptPosition = PT2I_NONE;
+    CPt2i m_ptFormationShift = CPt2i(0, 0);
+    // Divisions waiting for their sensing; not owned.
+    CDivList m_ThinkQueue;
+    bool m_bGeneralThreatened = false;
+    int m_nInPlaceCalls = 0;
+    bool m_bAdvanced = false;
+    CBattleConditionFormation m_BattleCondition;
+
+    // Sector grid, fronts and wing strength (ArmySectors.cpp, ArmyWings.cpp). Sector (band b, column c) is
+    // entry b x 12 + c: six bands across the front (0 the left flank), twelve columns from the own rear edge
+    // (0) to the enemy's (11).
+    static constexpr int SECTOR_BANDS = 6;
+    static constexpr int SECTOR_COLUMNS = 12;
+    static constexpr int SECTOR_COUNT = SECTOR_BANDS * SECTOR_COLUMNS;
+    static constexpr int ZONE_COUNT = 11;
+    // Lays the grid over the field by the facing; a facing off the four compass points gets an empty grid
+    // (every sector and zone (0, 0, 0, 0)) and a log line.
+    void InitSectors();
+    // Own and hostile attack and defence per sector, each alive unit of the field's cells counted once, in
+    // the sector holding its position.
+    void UpdateSectorStrengths();
+    void EvaluateWings();
+    void UpdateFrontZone();
+    // The grid was laid (a compass facing).
+    bool HasSectorGrid() const { return m_bSectorGrid; }
+    // Where band b (column c) begins in laying order, in field coordinates (x across a north or south front).
+    int GetBandStart(int b) const { return m_anBandStart[b]; }
+    int GetColumnStart(int c) const { return m_anColumnStart[c]; }
+    CRect GetSectorRect(int nBandFrom, int nBandTo, int nColumnFrom, int nColumnTo) const;
+    float GetSectorShare(int nBandFrom, int nBandTo, int nColumnFrom, int nColumnTo) const;
+    CPt2i GetOwnFrontSector(int nBand) const;
+    CPt2i GetEnemyFrontSector(int nBand) const;
+    int GetOwnFrontLine(int nBandFrom, int nBandTo) const;
+    int GetEnemyFrontLine(int nBandFrom, int nBandTo) const;
+    int GetFrontGap() const;
+    bool IsHighFlankStronger(double dFactor) const;
+    bool IsLowFlankStronger(double dFactor) const;
+    bool IsCentreStronger(double dFactor) const;
+    bool IsForwardAreaStronger(double dFactor, int nExtra) const;
+    float GetForwardAreaRatio() const;
+    CPt2i GetFacingRelativeOffset(int a, int b) const;
+    // Queries and division-wide operations (ArmyQueries.cpp, ArmyOrders.cpp).
+    // The general's trait factor while he is alive, an adult and active; else 0.5.
+    double GetGeneralTraitFactor() const;
+    bool IsGeneralFit() const;
+    // The player is a human at this machine.
+    bool IsLocalHuman() const { return m_Player.IsHuman() && m_Player.IsLocalPlayer(); }
+    // Units over the divisions with CDivision::CountUnits' filters: own, every friendly army's, every enemy's.
+    int CountUnits(bool bActive, bool bAlive) const;
+    int CountFriendlyUnits(bool bActive, bool bAlive) const;
+    int CountEnemyUnits(bool bActive, bool bAlive) const;
+    // Every enemy division in play without a special state takes the change.
+    void AdjustEnemyMorale(int nValue);
+    // Exactly one division without a special state has its leading unit standing and not lost.
+    bool HasOneLeaderLeft() const;
+    // Every division neither routed nor in a special state withdraws 10000 straight back (type 256).
+    void OrderRetreat();
+    // Off every division's plan mark 0x4000; the army falls back to AI mode 1.
+    void AbandonPlan();
+    // The division's current order again in the other division formation.
+    void ReissueDivisionOrder(CDivision& division, int nFormationId);
+    // Slots 0 to 3 whose relation is enemy (friendly, the own one included) into the set.
+    template <typename TSet>
+    void CollectEnemySlots(TSet& slots) const { CollectSlots(slots, RELATION_ENEMY); }
+    template <typename TSet>
+    void CollectFriendlySlots(TSet& slots) const { CollectSlots(slots, RELATION_FRIEND); }
+
+    // Battle start and result (ArmyResult.cpp). The divisions' set-up with the morale factor (general's
+    // rating x 0.01 + 0.5) x x, the clan bonus, then the units at the start.
+    void PrepareForBattle(double x);
+    void PrepareDivisionsForBattle(double dMoraleFactor, double dFraction);
+    // The general's clan's army bonus per battalion kind and morale factor b on every unit; nothing without
+    // a general.
+    void ApplyClanBonus(bool bApply);
+    // Division records, the still-standing and defeated marks, the score bonus and factor; then the
+    // commanders' abilities move with the final score.
+    void FillBattleResult(CArmyBattleResults& result);
+    // The score factor of the enemy's over the own starting strength: (sin(g x 9 degrees) + 1) / 2.
+    static double GetResultFactor(double g);
+
+    int m_nTotalEnemyAttack = 0;
+    int m_nTotalEnemyDefence = 0;
+    int m_nTotalOwnAttack = 0;
+    int m_nTotalOwnDefence = 0;
+    CRect m_rcZone[ZONE_COUNT] = {};
+    int m_nFrontColumn[SECTOR_BANDS] = {-1, -1, -1, -1, -1, -1};
+    int m_nAssessmentBase = 0x1000000;
+    float m_fOwnShare = 0.5f;
+    CRect m_rcSector[SECTOR_COUNT] = {};
+    float m_fLowFlankShare = 0.0f;
+    float m_fCentreShare = 0.0f;
+    float m_fHighFlankFrontShare = 0.0f;
+    int m_nGapBands15 = 0;
+    int m_nGapCentre = 0;
+    int m_nGapHighFlank = 0;
+    int m_nFrontGap = 0;
+    int m_nAssessment = 0;
+    // Per sector: -1 before the first count.
+    template <typename T>
+    static constexpr std::array<T, SECTOR_COUNT> SectorsFilledWith(T value)
+    {
+        std::array<T, SECTOR_COUNT> values{};
+        values.fill(value);
+        return values;
+    }
+    std::array<int, SECTOR_COUNT> m_nSectorOwnAttack = SectorsFilledWith(-1);
+    std::array<int, SECTOR_COUNT> m_nSectorOwnDefence = SectorsFilledWith(-1);
+    std::array<int, SECTOR_COUNT> m_nSectorEnemyAttack = SectorsFilledWith(-1);
+    std::array<int, SECTOR_COUNT> m_nSectorEnemyDefence = SectorsFilledWith(-1);
+    std::array<float, SECTOR_COUNT> m_fSectorOwnShare = SectorsFilledWith(-1.0f);
+
 private:
     void CheckForEnd();
 
     std::vector<std::unique_ptr<CDivision>> m_Divisions;
+
+    // Sector grid internals (ArmySectors.cpp).
+    // The clan of the general (his campaign clan, else his record's), -1 without a general.
+    int GetGeneralClanId() const;
+    int GetResultBonus(int a, int b, int c, double r) const;
+    // Construction steps (ArmySetup.cpp).
+    CPt2i ClampToField(const CPt2i& point) const;
+    void TakeRelationsFromPlayer();
+    void CopyArmyFormations();
+    // The army info's formation, else the list's first (its id written back), else a row of its own.
+    void ChooseFormation(CArmyInfo& info);
+    // The division formation of the id, else formation 8, else the list's first (logged).
+    const CDivFormation* FindDivisionFormation(const CFormationSet& formationSet, int nId, int nDivision) const;
+    // Division i of the army info, unless its person id names no person of the info's list.
+    void CreateDivision(int i, const CFormationSet& formationSet, const CArmyInfo& info, CCampaignData* pCampaign);
+    // The army info's start point, kept on the field.
+    CPt2i m_ptStart = CPt2i(0, 0);
+    // The formations the army made: its copies of the set's and a row for an empty list.
+    std::vector<std::unique_ptr<CArmyFormation>> m_OwnedFormations;
+    // Assessment bits of the own and the enemy's rear; the own share's bits (ArmyWings.cpp).
+    int RateRears(double g, double e) const;
+    int RateOwnShare();
+    template <typename TSet>
+    void CollectSlots(TSet& slots, int nRelation) const
+    {
+        for (int k = 0; k < 4; ++k)
+            if (m_anRelations[k] == nRelation) slots.insert(k);
+    }
+    // The sector (b x 12 + c) whose rectangle holds the point, or -1.
+    int FindSector(const CPt2i& position) const;
+    bool m_bSectorGrid = false;
+    // The bands lie across x (north and south facings) or across y; inclusive stretches and laying starts.
+    bool m_bBandsAlongX = true;
+    int m_anBandLow[SECTOR_BANDS] = {};
+    int m_anBandHigh[SECTOR_BANDS] = {};
+    int m_anBandStart[SECTOR_BANDS] = {};
+    int m_anColumnLow[SECTOR_COLUMNS] = {};
+    int m_anColumnHigh[SECTOR_COLUMNS] = {};
+    int m_anColumnStart[SECTOR_COLUMNS] = {};
 };
