@@ -253,6 +253,8 @@ public:
     void SetArmyPolicy(int nCode) { m_nArmyPolicyCode = nCode; }
     void CancelJointAttack(CNation* pPartner);
     void SetWarTarget(CNation* pTarget);
+    // At its ruler's death: every living person of the clan has the training of his second table halved.
+    void HalveSecondTraining();
 
     // Version 28.
     bool Write(CFile& file);

@@ -67,6 +67,9 @@ void CDDModeWrld::Release()
     m_pSelectedCity = nullptr;
     ReleaseScene();
     m_pHeadlessDialog.reset();
+    m_MarkerList.clear();
+    m_PendingEvents.clear();
+    m_pCurrentEvent.reset();
     m_pCampaignData.reset();
     m_MessageQueue.clear();
     m_PlayerTargetMissions.clear();
@@ -100,6 +103,9 @@ HRESULT CDDModeWrld::Init()
     PROFILER_StartTimer("CDDModeWrld::Init-ImageSets", 0);
     LoadImageSets();
     PROFILER_StopTimer("CDDModeWrld::Init-ImageSets");
+    PROFILER_StartTimer("CDDModeWrld::Init-Events", 0);
+    InitEvents();
+    PROFILER_StopTimer("CDDModeWrld::Init-Events");
     return S_OK;
 }
 

@@ -14,6 +14,7 @@
 #include "MainCode/Shell/DDMode.h"
 #include "MainCode/Shell/SaveGameSource.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
+#include "MainCode/WorldMap/EventData.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
 #include "MainCode/WorldMap/WrldGeography.h"
 #include "Math/IntList.h"
@@ -60,10 +61,11 @@ public:
     void Release() override;
     void OnEscMenuClosed(CDDDialog* pEscMenu) override;
 
-    // The campaign's reports; the life-event answers are not part of this mode yet.
-    void OnPersonDied(CPerson*, int) override {}
-    void OnPersonComingOfAge(CPerson*) override {}
-    void OnBabyBorn(CPerson*) override {}
+    // The campaign's reports of life events (DDModeWrldLifeEvents.cpp): death notices, a ruler's death,
+    // coming of age and births of the player's clan.
+    void OnPersonDied(CPerson* pPerson, int nCause) override;
+    void OnPersonComingOfAge(CPerson* pPerson) override;
+    void OnBabyBorn(CPerson* pBaby) override;
     void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
 
     // Takes the campaign by the start kind and, for kinds 1 and 3, builds its geography. False (logged)
@@ -149,6 +151,26 @@ public:
     CDDDialog* GetOpenDialog() const;
     // Closes the open dialog: the mode handles its closing, then it is deleted.
     void CloseOpenDialog();
+    // Builds the death notice: of the player's own clan it waits at the person's city (its event
+    // category holds the city's id), any other goes to the back of the queue.
+    void ShowDeathNotice(CPerson* pPerson, int nCause, bool bOwnClan);
+    // Moves the death notices waiting at the city, in order, to the back of the queue; their count.
+    int ReleaseDeathNotices(int nCityId);
+    const std::list<std::unique_ptr<CDDDialog>>& GetMarkerList() const { return m_MarkerList; }
+    // The event database's path (DDModeWrldEventDatabase.cpp): loads "data\\wrld\\event\\wrld_event_db.edb"
+    // into the campaign's event database (a missing file leaves it empty); takes the next pending event
+    // (dropping one whose subject is gone); fills the placeholder texts from the current event; runs
+    // one numbered action on it.
+    void InitEvents();
+    void TriggerNextEvent();
+    void FillEventPlaceholders();
+    void RunEventAction(int nActionId);
+    std::list<std::unique_ptr<CEventData>>& GetPendingEvents() { return m_PendingEvents; }
+    CEventData* GetCurrentEvent() const { return m_pCurrentEvent.get(); }
+    void SetCurrentEvent(std::unique_ptr<CEventData> pEvent) { m_pCurrentEvent = std::move(pEvent); }
+    // The placeholder texts the event messages are expanded with, by CEventData's slots.
+    const std::u16string& GetEventPlaceholder(int nSlot) const;
+    void SetEventPlaceholder(int nSlot, const std::u16string& text);
     // Told of every event dialog raised (not owned; null for none).
     void SetDialogSink(CWrldDialogSink* pSink) { m_pDialogSink = pSink; }
     int HandleDialogClosing(CDDDialog* pDialog) override;
@@ -182,6 +204,10 @@ public:
 
 private:
     CDDScene* WorkScene() const;
+    void OnRulerDied(CPerson& ruler);
+    int FindEventSubjectClan(const CEventData& event) const;
+    void RunRebelAction(int nPersonId);
+    CPerson* CreateSpouseCandidate(CPerson& person);
     void SetLoadingText(const char* pszKey);
     bool TakeCampaign();
     void BuildGeography();
@@ -221,6 +247,12 @@ private:
     std::list<std::unique_ptr<CDDDialog>> m_MessageQueue;
     // The computer clans' ninja missions aimed at the player's clan this turn (not owned).
     std::list<CJob*> m_PlayerTargetMissions;
+    // Events of the event database waiting, and the one being handled (null when none).
+    std::list<std::unique_ptr<CEventData>> m_PendingEvents;
+    std::unique_ptr<CEventData> m_pCurrentEvent;
+    std::u16string m_EventPlaceholders[CEventData::PLACEHOLDER_COUNT];
+    // Death notices of the player's clan waiting at their cities until the player opens them.
+    std::list<std::unique_ptr<CDDDialog>> m_MarkerList;
     // Event dialogs: the one open without a scene, and who is told of each raised.
     std::unique_ptr<CDDDialog> m_pHeadlessDialog;
     CWrldDialogSink* m_pDialogSink = nullptr;
