@@ -257,6 +257,25 @@ public:
     bool IsForwardAreaStronger(double dFactor, int nExtra) const;
     float GetForwardAreaRatio() const;
     CPt2i GetFacingRelativeOffset(int a, int b) const;
+    // The quadrant of a facing: 0 north, 1 east, 2 south, 3 west; -1 for a facing that is no number.
+    static int FacingQuadrantOf(const COrientation& facing);
+    // |front line over all bands - the anchor's coordinate across it| (y for north and south, x for east
+    // and west); the anchor is the army's first standing flag, else its general (ArmyFlagQueries.cpp).
+    int GetAnchorDistanceToEnemyFront() const;
+    int GetAnchorDistanceToOwnFront() const;
+
+    // Flag queries (ArmyFlagQueries.cpp); PT2I_NONE stands for no point.
+    // With a point the nearer of the flags (lost ones skipped when asked), PT2I_NONE when none qualifies;
+    // without one the first flag not lost, else m_ptFallback.
+    CPt2i GetFlagPosition(const CPt2i& point, bool bSkipLost) const;
+    // The nearest standing flag while the army has flags, else its general's unit, else PT2I_NONE.
+    CPt2i GetAnchorPoint(const CPt2i& point) const;
+    // The enemy flag nearest the point, over the enemies in slot order; the first of equals.
+    CFlag* FindNearestEnemyFlag(const CPt2i& point, bool bSkipLost) const;
+    // The nearest standing flag of the enemies that still have flags, measured from the point (the field's
+    // centre without one); PT2I_NONE when no enemy has a flag standing.
+    CPt2i GetNearestEnemyFlagPosition(const CPt2i& point) const;
+    bool EnemyHasNoFlags() const;
     // Queries and division-wide operations (ArmyQueries.cpp, ArmyOrders.cpp).
     // The general's trait factor while he is alive, an adult and active; else 0.5.
     double GetGeneralTraitFactor() const;
@@ -336,6 +355,7 @@ private:
     // The clan of the general (his campaign clan, else his record's), -1 without a general.
     int GetGeneralClanId() const;
     int GetResultBonus(int a, int b, int c, double r) const;
+    int GetAnchorDistanceToFront(bool bEnemyFront) const;
     // Construction steps (ArmySetup.cpp).
     CPt2i ClampToField(const CPt2i& point) const;
     void TakeRelationsFromPlayer();

@@ -28,12 +28,10 @@ int FacingOctant(const COrientation& facing)
     return k < 0 ? k + 8 : k;
 }
 
-// The quadrant of the facing: 0 north, 1 east, 2 south, 3 west.
 int FacingQuadrant(const COrientation& facing)
 {
-    if (!std::isfinite(facing.GetAngle())) return 1;
-    const int k = static_cast<int>(std::floor(static_cast<double>(facing.GetAngle()) / 90.0)) % 4;
-    return k < 0 ? k + 4 : k;
+    const int k = CArmy::FacingQuadrantOf(facing);
+    return k < 0 ? 1 : k;
 }
 
 bool IsNear(const COrientation& facing, double dAngle)
@@ -89,6 +87,13 @@ bool IsFriendOf(const CUnit& unit, int nSlot)
 int ClampToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
 
 } // namespace
+
+int CArmy::FacingQuadrantOf(const COrientation& facing)
+{
+    if (!std::isfinite(facing.GetAngle())) return -1;
+    const int k = static_cast<int>(std::floor(static_cast<double>(facing.GetAngle()) / 90.0)) % 4;
+    return k < 0 ? k + 4 : k;
+}
 
 void CArmy::InitSectors()
 {
