@@ -183,6 +183,31 @@ public:
                            const COrientation& facing, int nMaxSectors, int nNearDistance) const;
     CUnit* FindEnemyTargetAround(const CPt2i& point, int nRadius, bool bLineTest) const;
 
+    // Pieces of the behaviour step (UnitBehaviours.cpp): the action by animation range number, the action's
+    // flags, holding the first frame of a range, the direct switch of behaviour, the arrival test (near the
+    // action point by the speed, reach added, and facing the arrival facing) and running 33.6 away.
+    void SetAction(int nRange, int nMode, const CPt2i& point, bool bReverse);
+    void SetActionFlags(bool bStarted, bool bFlagA, int nCounter);
+    void HoldFirstFrame(int nRange);
+    void SwitchBehaviour(int nType, bool bEngaged, bool bRunning);
+    bool HasArrived() const;
+    void RunFrom(const CUnit& enemy);
+    // The army's morale bonus plus the unit's morale, truncated.
+    int GetEffectiveMorale() const;
+
+    // Siege behaviours (UnitSiege.cpp): 16 strike a gate, 18 set a ladder against a wall, 19 climb a ladder.
+    void BHVR_AttackGate();
+    void BHVR_PlaceLadder();
+    void BHVR_ClimbLadder();
+
+    // Attack behaviours (UnitAttack.cpp): 1 close in, 3 attack move, 11 skirmish move, 13 advance.
+    void BHVR_Engage();
+    void BHVR_AttackMove();
+    void BHVR_SkirmishMove();
+    void BHVR_Advance();
+    // Switches to hand-to-hand fighting (missile units to their skirmish move), to act at once.
+    void SwitchToMelee();
+
     // Projectile hits (UnitMissileHit.cpp). The hit takes the damage off the hit points, not below 0.
     void TakeMissileHit(int nDamage, CProjectile* pProjectile);
     // This unit's army is friendly to the other unit's army slot.
@@ -366,6 +391,14 @@ public:
     bool m_bSelected = false;
 
 private:
+    // Siege steps (UnitSiege.cpp).
+    bool FindGateToAttack();
+    bool FindLadderSpot(const CPt2i& from, CTerrain*& pWall, CPt2i& spot) const;
+    void MountLadder(CTerrain& ladder, const CPt2i& foot, const CPt2i& top);
+    void LeaveLadderOntoWall(const CTerrain* pWall);
+    // Attack steps (UnitAttack.cpp): arrival or the action; closing in on the action's target (true when done).
+    void ArriveOr(int nRange, int nMode, const CPt2i& point);
+    bool EngageOwnTarget();
     bool TryStep(const CVector2D& direction, int nAngle, double dLength, bool bTakeUnblocked, bool& bSawUnblocked,
                  CVector2D& step);
     void AdvanceActionPair();

@@ -192,6 +192,10 @@ public:
     bool m_bAllUnitsLost = false;
     const CBattFormationList* m_pFormationList = nullptr;
     int m_nFlags = 0;
+    // Gates its units have broken (raised once, by the unit whose blow broke the first).
+    int m_nGatesBroken = 0;
+    // Its units hold their fire and do not close in.
+    bool m_bHoldFire = false;
     // Set by the set-up constructor: the units are deleted with the battalion.
     bool m_bOwnsUnits = false;
 

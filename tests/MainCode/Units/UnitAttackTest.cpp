@@ -1,0 +1,79 @@
+// Tests of the attack behaviours that close in: the distances of closing in, and the advance's and attack
+// move's turn to hand-to-hand fighting.
+#include <gtest/gtest.h>
+
+#include "MainCode/Units/UnitFixture.h"
+
+namespace {
+
+// A soldier of army 0 at (1000, 1000) closing in (behaviour 1) with an engage range of 30, and an enemy of
+// army 1, on the open small field.
+struct SAttackScene {
+    CBattlefield field;
+    SUnitForce own{0};
+    SUnitForce enemy{1};
+    CUnit* pUnit = nullptr;
+    CUnit* pEnemy = nullptr;
+
+    explicit SAttackScene(const CPt2i& enemyAt)
+    {
+        TEST_ResetBattleClock(9);
+        TEST_InitSmallField(field, [](int, int) { return 1; });
+        pUnit = &own.AddUnit(own.AddBattalion(0), &field, CPt2i(1000, 1000), 4);
+        pEnemy = &enemy.AddUnit(enemy.AddBattalion(0), &field, enemyAt, 4);
+        for (CUnit* pPlaced : {pUnit, pEnemy}) pPlaced->SetPosition(CVector2D(pPlaced->GetPosition()), true, true);
+        pUnit->m_nEngageRange = 30;
+        pUnit->m_bHoldFormation = false;
+        pUnit->m_Action.m_nType = 1;
+        pUnit->m_Action.m_ptPosition = CPt2i(1000, 600);
+    }
+};
+
+} // namespace
+
+TEST(UnitAttack, ClosingInFightsWithinTheEngageRangeStepsBackTooCloseSeeksAPlaceOrDropsTheTarget)
+{
+    struct SCase {
+        int nDistance;
+        int nBehaviour;
+        bool bKeepsTarget;
+        bool bBeside;
+    };
+    // Engage range 30, pursuit range 50: melee beyond 20, a step back at 20 or less, a place beside below 80.
+    const SCase cases[] = {{25, 7, true, false}, {15, 1, true, false}, {35, 1, true, true}, {80, 1, false, false}};
+    for (const SCase& c : cases) {
+        SAttackScene scene(CPt2i(1000 + c.nDistance, 1000));
+        CUnit& unit = *scene.pUnit;
+        ASSERT_TRUE(unit.m_Action.SetTarget(&unit, scene.pEnemy, true, false));
+        unit.BHVR_Engage();
+        EXPECT_EQ(unit.m_Action.m_nType, c.nBehaviour) << c.nDistance;
+        EXPECT_EQ(unit.m_Action.m_pTarget == scene.pEnemy, c.bKeepsTarget) << c.nDistance;
+        if (c.bBeside) {
+            EXPECT_NE(unit.m_Action.m_ptAim, scene.pEnemy->GetPosition());
+            EXPECT_EQ(unit.m_Action.m_nMode, 1);
+        }
+    }
+}
+
+TEST(UnitAttack, AnAdvancingUnitFightsAnEnemyWithinReachOnItsWayAndWalksOnWithoutOne)
+{
+    SAttackScene scene(CPt2i(1000, 975));
+    CUnit& unit = *scene.pUnit;
+    unit.m_Action.m_nType = 13;
+    unit.m_Order.SetTarget(CPt2i(1000, 600));
+    unit.m_bCloseToEnemies = true;
+    unit.BHVR_Advance();
+    EXPECT_EQ(unit.m_Action.m_nType, 7);
+    EXPECT_EQ(unit.m_Action.m_pTarget, scene.pEnemy);
+    EXPECT_TRUE(unit.m_bActNow);
+
+    SAttackScene behind(CPt2i(1000, 1025));
+    CUnit& other = *behind.pUnit;
+    other.m_Action.m_nType = 13;
+    other.m_Order.SetTarget(CPt2i(1000, 600));
+    other.m_bCloseToEnemies = true;
+    other.BHVR_Advance();
+    EXPECT_EQ(other.m_Action.m_nType, 13);
+    EXPECT_EQ(other.m_Action.m_ptAim, CPt2i(1000, 600));
+    EXPECT_EQ(other.m_Action.m_nMode, 1);
+}

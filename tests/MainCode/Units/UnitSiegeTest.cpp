@@ -1,0 +1,190 @@
+// Tests of the siege behaviours: blows on a gate, the walk to it, ladders set against a wall and climbed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainState.h"
+#include "MainCode/Units/UnitFixture.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+// A soldier of army 0 on the open small field, and structures placed by the test.
+struct SSiegeScene {
+    CBattlefield field;
+    SUnitForce own{0};
+    CUnit* pUnit = nullptr;
+
+    explicit SSiegeScene(const CPt2i& at, int nType = 4)
+    {
+        TEST_ResetBattleClock(5);
+        TEST_InitSmallField(field, [](int, int) { return 1; });
+        pUnit = &own.AddUnit(own.AddBattalion(0), &field, at, nType);
+        pUnit->SetPosition(CVector2D(at), true, true);
+    }
+
+    CTerrain& AddStructure(unsigned nFlags, const CPt2i& at, const CRect& footprint, float fFacing)
+    {
+        auto pNew = std::make_unique<CTerrain>();
+        for (int s = 0; s < 2; ++s) {
+            pNew->m_apStates[static_cast<size_t>(s)] = std::make_unique<CTerrainState>();
+            pNew->m_apStates[static_cast<size_t>(s)]->m_Footprint.push_back(footprint);
+        }
+        pNew->m_ptPosition = at;
+        pNew->m_nFlags = nFlags;
+        pNew->m_Facing.SetAngle(fFacing);
+        pNew->m_bDestructible = true;
+        pNew->m_nHitPoints = 1000;
+        CTerrain& structure = *pNew;
+        field.GetStructures().Add(std::move(pNew));
+        field.AddStructureToCells(&structure);
+        return structure;
+    }
+};
+
+} // namespace
+
+TEST(UnitSiege, AGateBlowIsFrontalWithinOneCompassPointCountedRoundTheCompass)
+{
+    struct SCase {
+        int nDirectionToGate;
+        int nDamage;
+    };
+    // The gate faces north (compass point 0); the attacker stands so that the gate lies in the direction given.
+    const SCase cases[] = {{0, 50}, {1, 50}, {7, 50}, {2, 5}, {6, 5}, {4, 5}};
+    for (const SCase& c : cases) {
+        const CPt2i gateAt(1000, 1000);
+        CPt2i at;
+        at.SetFromOrientation(COrientation(8, c.nDirectionToGate), -60.0, true);
+        SSiegeScene scene(gateAt + at);
+        CTerrain& gate = scene.AddStructure(0x100000, gateAt, CRect(960, 990, 1040, 1010), 0.0f);
+        CUnit& unit = *scene.pUnit;
+        unit.m_Facing.SetAngle(180.0f);
+        unit.m_pGoal = &gate;
+        unit.m_ptGoal = unit.GetPosition();
+        // A strike range of one frame: the drawn frame always lands.
+        unit.m_nAnimRanges[10] = unit.m_nAnimRanges[11] = static_cast<uint8_t>(unit.m_nAnimFrame);
+        const int nDraws = MATH_GetRandomDrawCount();
+        unit.BHVR_AttackGate();
+        EXPECT_EQ(1000 - gate.m_nHitPoints, c.nDamage) << "direction " << c.nDirectionToGate;
+        EXPECT_EQ(MATH_GetRandomDrawCount() - nDraws, 1);
+        EXPECT_EQ(unit.m_Action.m_nAnimFirst, unit.m_nAnimRanges[10]);
+        EXPECT_TRUE(unit.m_Action.m_bFlagA);
+    }
+}
+
+TEST(UnitSiege, AGateAttackerWalksCloseInWhenNearOrPressedAndStopsAtABrokenGate)
+{
+    struct SCase {
+        int nDistance;
+        bool bCloseToEnemies;
+        int nRange;
+    };
+    const SCase cases[] = {{150, true, 1}, {600, false, 0}, {400, false, 1}, {600, true, 1}};
+    for (const SCase& c : cases) {
+        SSiegeScene scene(CPt2i(1000, 1000 + c.nDistance));
+        CTerrain& gate = scene.AddStructure(0x100000, CPt2i(1000, 1000), CRect(960, 990, 1040, 1010), 0.0f);
+        CUnit& unit = *scene.pUnit;
+        unit.m_pGoal = &gate;
+        unit.m_ptGoal = CPt2i(1000, 1000);
+        unit.m_bCloseToEnemies = c.bCloseToEnemies;
+        unit.BHVR_AttackGate();
+        EXPECT_EQ(unit.m_Action.m_nAnimFirst, unit.m_nAnimRanges[2 * c.nRange]) << c.nDistance;
+        EXPECT_EQ(unit.m_Action.m_ptAim, CPt2i(1000, 1000));
+    }
+    SSiegeScene scene(CPt2i(1000, 1050));
+    CTerrain& gate = scene.AddStructure(0x100000, CPt2i(1000, 1000), CRect(960, 990, 1040, 1010), 0.0f);
+    CUnit& unit = *scene.pUnit;
+    unit.m_OrderQueue.PushBack(new COrder(12, CPt2i(500, 500), -1, COrientation()));
+    gate.m_nTargetState = 3;
+    // A broken gate is still taken as the goal; the next step ends the order.
+    unit.BHVR_AttackGate();
+    EXPECT_EQ(unit.m_pGoal, &gate);
+    EXPECT_FALSE(unit.m_OrderQueue.IsEmpty());
+    unit.BHVR_AttackGate();
+    EXPECT_TRUE(unit.m_OrderQueue.IsEmpty());
+    EXPECT_EQ(unit.m_Action.m_ptPosition, CPt2i(500, 500));
+}
+
+TEST(UnitSiege, AGateAttackerWithoutAGoalTakesTheNearGateAndOneOfItsApproachPoints)
+{
+    SSiegeScene scene(CPt2i(1000, 1080));
+    CTerrain& gate = scene.AddStructure(0x100000, CPt2i(1000, 1000), CRect(960, 990, 1040, 1010), 0.0f);
+    gate.m_AttackPoints.push_back(CPt2i(980, 1040));
+    gate.m_AttackPoints.push_back(CPt2i(1020, 1040));
+    CUnit& unit = *scene.pUnit;
+    const int nDraws = MATH_GetRandomDrawCount();
+    unit.BHVR_AttackGate();
+    EXPECT_EQ(unit.m_pGoal, &gate);
+    EXPECT_TRUE(unit.m_ptGoal == CPt2i(980, 1040) || unit.m_ptGoal == CPt2i(1020, 1040));
+    EXPECT_EQ(MATH_GetRandomDrawCount() - nDraws, 1);
+
+    // More than 100 from every gate's position: the order ends at once.
+    SSiegeScene far(CPt2i(1000, 1150));
+    far.AddStructure(0x100000, CPt2i(1000, 1000), CRect(960, 990, 1040, 1060), 0.0f);
+    far.pUnit->m_OrderQueue.PushBack(new COrder(12, CPt2i(500, 500), -1, COrientation()));
+    far.pUnit->BHVR_AttackGate();
+    EXPECT_EQ(far.pUnit->m_pGoal, nullptr);
+    EXPECT_TRUE(far.pUnit->m_OrderQueue.IsEmpty());
+}
+
+TEST(UnitSiege, ALadderCarrierSetsItsLadderAtTheNearestFreeSpotAndGivesUpWhenNoneIsNear)
+{
+    SSiegeScene scene(CPt2i(1000, 1060));
+    CTerrain& wall = scene.AddStructure(0x4000000, CPt2i(1000, 1000), CRect(900, 990, 1100, 1010), 90.0f);
+    wall.m_aPointLists[0].push_back(CPt2i(1600, 1020));
+    wall.m_aPointLists[0].push_back(CPt2i(1010, 1020));
+    CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1000, 1060), CRect(995, 1055, 1005, 1065), 0.0f);
+    CUnit& unit = *scene.pUnit;
+    unit.m_pLadder = &ladder;
+    unit.m_Action.m_ptPosition = CPt2i(1000, 1040);
+    unit.BHVR_PlaceLadder();
+    EXPECT_EQ(ladder.GetPosition(), CPt2i(1010, 1020));
+    EXPECT_EQ(ladder.GetOrientation().GetAngle(), 90.0f);
+    EXPECT_NE(unit.m_nStructureFlags & UNIT_RAISES_LADDER, 0);
+    EXPECT_TRUE(wall.m_aPointLists[3].Contains(CPt2i(1010, 1020)));
+    // The spot is used: the next step heads for the other spot, which lies too far from the target and the unit.
+    unit.m_OrderQueue.PushBack(new COrder(12, CPt2i(1000, 1040), -1, COrientation()));
+    unit.BHVR_PlaceLadder();
+    EXPECT_TRUE(unit.m_OrderQueue.IsEmpty());
+}
+
+TEST(UnitSiege, ClimbersMountAFreeRaisedLadderOneAtATimeAndStepOntoTheWallAtTheTop)
+{
+    SSiegeScene scene(CPt2i(1000, 1100));
+    scene.AddStructure(0x4000000, CPt2i(1000, 1000), CRect(900, 990, 1100, 1010), 0.0f);
+    // The ladder faces as the wall does (south, away from the field's top): its top leans onto the wall.
+    CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1000, 1100), CRect(995, 1095, 1005, 1105), 180.0f);
+    ladder.m_nCurrentState = ladder.m_nTargetState = 1;
+    ladder.m_apStates[1]->m_fTilt = 30.0f;
+    CUnit& first = *scene.pUnit;
+    CUnit& second = scene.own.AddUnit(*scene.own.battalions[0], &scene.field, CPt2i(1000, 1100), 4);
+    first.m_Action.m_ptPosition = second.m_Action.m_ptPosition = CPt2i(1000, 1100);
+    first.m_dHeight = second.m_dHeight = 0.0;
+
+    first.BHVR_ClimbLadder();
+    EXPECT_NE(first.m_nStructureFlags & UNIT_CLIMBING, 0);
+    EXPECT_EQ(ladder.m_pOperator, &first);
+    EXPECT_EQ(first.m_pLadder, &ladder);
+    EXPECT_EQ(first.m_nRecoverTicks, -1);
+    EXPECT_EQ(first.m_Facing.GetAngle(), 0.0f);
+    // At t = 30 the top lies 164 x sin 30 = 82 from the foot, up the field, and 142 above it.
+    EXPECT_EQ(first.m_Order.m_nType, 19);
+    EXPECT_EQ(first.m_Order.m_ptTarget, CPt2i(1000, 1018));
+
+    second.BHVR_ClimbLadder();
+    EXPECT_EQ(second.m_nStructureFlags & UNIT_CLIMBING, 0);
+    EXPECT_EQ(ladder.m_pOperator, &first);
+
+    first.m_dHeight = 140.0;
+    first.m_OrderQueue.PushBack(new COrder(1, CPt2i(1000, 900), -1, COrientation()));
+    first.BHVR_ClimbLadder();
+    EXPECT_EQ(first.m_nStructureFlags & UNIT_CLIMBING, 0);
+    EXPECT_NE(first.m_nStructureFlags & UNIT_UPPER_LEVEL, 0);
+    EXPECT_EQ(ladder.m_pOperator, nullptr);
+    EXPECT_EQ(first.m_nRecoverTicks, 0);
+    // The orders queued before the top are dropped; the next order leads back to the battalion.
+    for (int i = 0; i < first.m_OrderQueue.GetCount(); ++i)
+        EXPECT_NE(first.m_OrderQueue.GetAt(i)->m_ptTarget, CPt2i(1000, 900));
+}
