@@ -11,6 +11,7 @@
 #include "MainCode/Battlefield/BattlefieldCell.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "MainCode/Battlefield/TerrainList.h"
+#include "MainCode/Battlefield/WeatherObjList.h"
 #include "MainCode/Battlefield/WeatherParams.h"
 #include "MainCode/Army/ArmyList.h"
 #include "MainCode/Units/BattList.h"
@@ -131,6 +132,7 @@ public:
     // Sorts the structures into the category lists (emptied first).
     void FinalizeTerrain();
     CWeatherParams& GetWeatherParams() { return m_WeatherParams; }
+    const CWeatherParams& GetWeatherParams() const { return m_WeatherParams; }
     // Slow ground, crossing points and the path load of moving units.
     CBattleGround& GetGround() { return m_Ground; }
     const CBattleGround& GetGround() const { return m_Ground; }
@@ -264,6 +266,24 @@ public:
     static void SplitRectByFacing(const CRect& rect, const COrientation& facing, CRect& left, CRect& centre,
                                   CRect& right);
 
+    // Frame passes over the weather's effects, the sway list and the units (BattlefieldPasses.cpp).
+    // Fires (kind 10) burn the structures under them, spread downwind and burn the units near them.
+    void UpdateFires();
+    // Oriented effects (kind 11) fade and grow; those of mode 1 move along the first platform's nearest record.
+    void UpdateDriftingObjects();
+    // One main-stream draw per database object of the sway list; a quarter of them lean with the gust.
+    void UpdateSwayByWind();
+    // Fighting units and units of pressed battalions are close to enemies; the others look around every fifth
+    // frame, staggered by their index.
+    void UpdateUnitCloseToEnemiesFlags();
+    // The rectangle spanned by the point and the point moved by 20 times the wind.
+    static CRect GetWindRect(const CPt2i& point, const CPt2i& wind);
+    // The weather's active effects of the kind whose position lies in the rectangle, in list order.
+    void CollectEffectsInRect(const CRect& rect, CWeatherObjList& out, int nKind);
+    // The record nearest to the point, by its rounded distance below the battlefield's height; the first of
+    // equally near ones; null when none is that near.
+    const CPositionedRecord* FindNearestInList(const CPt2i& point, const CPositionedRecordList& records) const;
+
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }
 
@@ -308,6 +328,9 @@ private:
     CUnitList m_NearOthers;
     CTerrainList m_CrossingScratch;
     mutable CTerrainList m_StandingScratch;
+    // Scratch lists of the fire pass.
+    CTerrainList m_FireStructures;
+    CUnitList m_FireUnits;
     // Units append themselves here during the battle.
     CUnitList m_SecondUnits;
     CPathFinder m_PathFinder{500};

@@ -1,10 +1,30 @@
-// CWeatherFadeObj: the fading update.
+// CWeatherFadeObj: the fading update and the drift of kind-5 effects.
 #include "MainCode/Battlefield/WeatherFadeObj.h"
+
+#include <cmath>
+
+#include "MainCode/Battlefield/WeatherGlobals.h"
+#include "Math/RandStream.h"
 
 void CWeatherFadeObj::Update()
 {
     if (m_nKind == 10 || m_nKind == 11) return;
     m_dIntensity *= m_dFadeFactor;
     m_dSize *= m_dGrowthFactor;
+    if (m_nKind == 5) Drift();
     if (m_dIntensity <= m_dEndThreshold) SetActive(false);
+}
+
+// Drifting effects exist only while the display asks for the full weather, so their jitter draws from the
+// effects stream: the main stream, shared by both machines and replays, must not depend on a display option.
+void CWeatherFadeObj::Drift()
+{
+    const CPt2i ptWind = WEATHER_GetGlobals().ptWind;
+    const int nRx = MATH_RandInt(-1, 1, RAND_STREAM_EFFECTS);
+    const int nRy = MATH_RandInt(-1, 1, RAND_STREAM_EFFECTS);
+    const int nDx = static_cast<int>(std::floor(ptWind.x / 7.0 + 0.5)) + nRx;
+    const int nDy = static_cast<int>(std::floor(ptWind.y / 7.0 + 0.5)) + nRy;
+    m_dHeight += m_afVelocity[1];
+    m_ptPosition.x += static_cast<int>(m_afVelocity[0]) + nDx;
+    m_ptPosition.y += static_cast<int>(m_afVelocity[2]) + nDy;
 }

@@ -12,7 +12,8 @@ public:
     {
     }
     // The intensity fades and the size grows; at or below the threshold the object deactivates itself.
-    // Area and oriented effects (kinds 10, 11) are updated by the battlefield instead.
+    // Area and oriented effects (kinds 10, 11) are updated by the battlefield instead. A drifting effect
+    // (kind 5) also moves by its velocity and the wind, with a jitter of at most one unit per axis.
     virtual void Update();
 
     double m_dGrowthFactor = 1.0;
@@ -25,4 +26,7 @@ public:
     int m_nStart = 0;
     int m_nEndValue = 0;
     uint8_t m_nStyle = 0;
+
+private:
+    void Drift();
 };

@@ -7,6 +7,8 @@
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Flag.h"
+#include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/OrderInformationList.h"
 #include "MainCode/Units/Unit.h"
@@ -85,6 +87,33 @@ uint32_t BATTLE_GetStateChecksum(const CBattlefield& field)
                           p->m_nSpecialState, p->m_nThreatLevel})
             Add(uCrc, n);
     }
+    // The weather's current set with its gust, and every structure's hit points and states.
+    const CWeatherParamSet& weather = field.GetWeatherParams().GetCurrentSet();
+    for (int32_t n : {weather.m_ptWind.x, weather.m_ptWind.y, weather.m_ptGust.x, weather.m_ptGust.y,
+                      weather.m_nFirstColour, weather.m_nSecondColour, weather.m_nStartTick})
+        Add(uCrc, n);
+    for (float f : {weather.m_fExtraValue, weather.m_fFogDensity, weather.m_fFogBankShare,
+                    weather.m_fPrecipitationShare, weather.m_fVisibility, weather.m_fPrecipitationDimming})
+        Add(uCrc, f);
+    for (const CTerrain* p : field.GetStructures())
+        for (int32_t n : {p->m_nHitPoints, p->m_nCurrentState, p->m_nTargetState}) Add(uCrc, n);
+    // The flags' attack ticks, the drums' beats and the projectiles in flight.
+    for (const CArmy* pArmy : field.GetArmies()) {
+        for (const CFlag* pFlag : pArmy->m_pFlag)
+            if (pFlag != nullptr)
+                for (int32_t n : {pFlag->m_nLastAttackTick, pFlag->m_nPreviousAttackTick}) Add(uCrc, n);
+        for (int32_t n : {pArmy->m_Drum.GetBeatsUsed(), pArmy->m_Drum.GetLastBeatTick(), pArmy->m_bHasFlags ? 1 : 0})
+            Add(uCrc, n);
+    }
+    for (const auto& pProjectile : field.GetProjectiles()) {
+        const CProjectile& p = *pProjectile;
+        for (int32_t n : {p.m_ptPosition.x, p.m_ptPosition.y, p.m_nTimer, p.m_bActive ? 1 : 0}) Add(uCrc, n);
+        for (double d : {p.m_dHeight, p.m_dVerticalSpeed}) {
+            uint64_t uBits = 0;
+            std::memcpy(&uBits, &d, sizeof uBits);
+            Add(uCrc, uBits);
+        }
+    }
     return uCrc;
 }
 
@@ -153,12 +182,26 @@ void SenseDivisions(const CBattlefield& field, int nFrame)
     }
 }
 
+// The weather step: the weather's update (finished effects handed back and deleted, as the battle mode
+// does once it has taken back their display ids), then the battlefield's fire, drifting and sway passes.
+void RunWeather(CBattlefield& field, bool bFull)
+{
+    CWeatherParams& weather = field.GetWeatherParams();
+    weather.Update(bFull);
+    if (bFull) weather.DeleteFinishedEffects();
+    field.UpdateFires();
+    field.UpdateDriftingObjects();
+    field.UpdateSwayByWind();
+}
+
 } // namespace
 
-int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending)
+int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bFullWeather)
 {
     B3D_AdvanceFrameCounter();
     const int nFrame = B3D_GetFrameCounter();
+    RunWeather(field, bFullWeather);
+    for (CTerrain* pStructure : field.GetStructures()) pStructure->Update();
     const int nHanded = HandDueOrders(field, pending, nFrame);
     SenseDivisions(field, nFrame);
     for (CArmy* pArmy : field.GetArmies()) pArmy->Action();
@@ -166,6 +209,7 @@ int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending)
         if (HasOrderIntake(pDivision)) pDivision->Action();
     for (CBattalion* pBattalion : field.GetBattalions())
         if (HasOrderIntake(pBattalion->m_pDivision)) pBattalion->Action();
+    field.UpdateUnitCloseToEnemiesFlags();
     for (CUnit* pUnit : field.GetUnits()) pUnit->Action();
     return nHanded;
 }

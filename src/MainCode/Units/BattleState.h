@@ -23,16 +23,21 @@ struct SBattleCommandCounts {
 SBattleCommandCounts& BATTLE_GetCommandCounts();
 uint32_t BATTLE_GetStateChecksum(const CUnitList& units);
 // The units' checksum continued, in the field's list orders, per battalion with its position, action type,
-// flags and mean morale, then per division with its position, action type, state flags and morale.
+// flags and mean morale, then per division with its position, action type, state flags and morale; then the
+// weather's current set with its gust and every structure's hit points, current and target state.
+// Then the flags' attack ticks, the drums' beats and every projectile in flight.
 uint32_t BATTLE_GetStateChecksum(const CBattlefield& field);
 // zlib's CRC-32 of a buffer, continuing from a previous value (0 to start).
 uint32_t BATTLE_Crc32(uint32_t uCrc, const void* pData, size_t nBytes);
 // Hands a division order to every fit unit of the division: its place in a block behind the target
 // (battalions side by side, rows of five) as the unit's order, and its path to it.
 void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order);
-// One frame: the frame counter advances; every scheduled order now due goes, in list order, to its
-// division through its army (army orders are the battle mode's and are dropped here); the armies sense
-// (every division at frame 1, then one division per army a frame); then the army, division, battalion and
-// unit passes, each in the field's list order. A division made by hand without a formation list, and its
-// battalions, take no pass: its units march to its orders' targets. Returns the number of orders handed on.
-int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending);
+// One frame: the frame counter advances; the weather updates (particles, fog banks and fading effects only
+// with bFullWeather, the display's fog option, which never changes a main-stream draw) and the battlefield's
+// fire, drifting and sway passes run; every structure updates; every scheduled order now due goes, in list
+// order, to its division through its army (army orders are the battle mode's and are dropped here); the
+// armies sense (every division at frame 1, then one division per army a frame); then the army, division and
+// battalion passes, the units' close-to-enemies flags and the unit pass, each in the field's list order. A
+// division made by hand without a formation list, and its battalions, take no pass: its units march to its
+// orders' targets. Returns the number of orders handed on.
+int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bFullWeather = true);

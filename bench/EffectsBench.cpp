@@ -1,0 +1,201 @@
+// Benchmarks of the battle's effects: the full weather update against the same work on flat arrays, and the
+// units' close-to-enemies pass at two sizes of army on a field of constant density.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/WeatherParams.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+constexpr int DUST_EFFECTS = 200;
+constexpr int WEATHER_WIDTH = 20000;
+constexpr int WEATHER_HEIGHT = 16000;
+
+// Full rain and fog with 200 dust puffs that never end, as in a long battle with the fog option on.
+void BM_WeatherUpdate(benchmark::State& state)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, 1);
+    MATH_SeedRandom(RAND_STREAM_EFFECTS, 2);
+    B3D_SetFrameCounter(0);
+    CWeatherParams weather;
+    CWeatherParamSet start;
+    start.m_ptWind = CPt2i(60, -40);
+    start.m_fFogBankShare = 1.0f;
+    start.m_fPrecipitationShare = 1.0f;
+    weather.Init(CWeatherParams::PRECIPITATION_RAIN, start, CRect(0, 0, WEATHER_WIDTH, WEATHER_HEIGHT));
+    for (int i = 0; i < DUST_EFFECTS; ++i)
+        weather.CreateDustEffect(i, CPt2i(10 * i, 20 * i), 1.0f, 1.0f, 3, 0, 1.0f, 0.5f, 0.1f, false);
+    for (auto _ : state) {
+        B3D_AdvanceFrameCounter();
+        weather.Update(true);
+        weather.DeleteFinishedEffects();
+    }
+    benchmark::DoNotOptimize(weather.GetParticle(0).m_nHeight);
+    B3D_SetFrameCounter(0);
+}
+BENCHMARK(BM_WeatherUpdate);
+
+// The same arithmetic and effects-stream draws on flat arrays: the floor for the weather update.
+struct SFlatWeather {
+    std::array<int, CWeatherParams::PARTICLE_COUNT> anHeight{};
+    std::array<int, CWeatherParams::PARTICLE_COUNT> anX{};
+    std::array<int, CWeatherParams::PARTICLE_COUNT> anY{};
+    std::array<bool, CWeatherParams::FOG_BANK_COUNT> abOut{};
+    std::array<int, CWeatherParams::FOG_BANK_COUNT> anBankX{};
+    std::array<int, CWeatherParams::FOG_BANK_COUNT> anBankY{};
+    std::array<double, DUST_EFFECTS> adIntensity{};
+    std::array<double, DUST_EFFECTS> adSize{};
+    int nLastSpawn = -1000;
+};
+
+void BM_ReferenceParticles(benchmark::State& state)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, 1);
+    MATH_SeedRandom(RAND_STREAM_EFFECTS, 2);
+    auto pFlat = std::make_unique<SFlatWeather>();
+    SFlatWeather& w = *pFlat;
+    for (int i = 0; i < CWeatherParams::PARTICLE_COUNT; ++i) w.anHeight[static_cast<size_t>(i)] = 500 - i % 1000;
+    w.adIntensity.fill(1.0);
+    w.adSize.fill(0.5);
+    const int nWindX = 60;
+    const int nWindY = -40;
+    int nTick = 0;
+    for (auto _ : state) {
+        ++nTick;
+        benchmark::DoNotOptimize(MATH_RandInt(1, 1000, RAND_STREAM_MAIN));
+        for (size_t i = 0; i < w.anHeight.size(); ++i) {
+            if (w.anHeight[i] < -500) {
+                w.anHeight[i] += 1000;
+                w.anX[i] = MATH_RandInt(-500, 500, RAND_STREAM_EFFECTS);
+                w.anY[i] = MATH_RandInt(-500, 500, RAND_STREAM_EFFECTS);
+            } else {
+                w.anHeight[i] -= 50;
+            }
+        }
+        for (size_t i = 0; i < w.abOut.size(); ++i) {
+            if (w.abOut[i]) {
+                if (w.anBankX[i] < -350 || w.anBankX[i] >= WEATHER_WIDTH + 350 || w.anBankY[i] < -350 ||
+                    w.anBankY[i] >= WEATHER_HEIGHT + 350)
+                    w.abOut[i] = false;
+                else {
+                    w.anBankX[i] += nWindX / 10;
+                    w.anBankY[i] += nWindY / 10;
+                }
+            } else if (w.nLastSpawn + 10 < nTick) {
+                MATH_RandInt(0, 3, RAND_STREAM_EFFECTS);
+                w.anBankY[i] = MATH_RandInt(-300, -100, RAND_STREAM_EFFECTS);
+                w.anBankX[i] = MATH_RandInt(-300, WEATHER_WIDTH + 300, RAND_STREAM_EFFECTS);
+                w.nLastSpawn = nTick;
+                w.abOut[i] = true;
+            }
+        }
+        for (size_t i = 0; i < w.adIntensity.size(); ++i) {
+            w.adIntensity[i] *= 1.0;
+            w.adSize[i] *= 1.0;
+            benchmark::DoNotOptimize(w.adIntensity[i] <= 0.1);
+        }
+    }
+    benchmark::DoNotOptimize(w.anHeight[0]);
+}
+BENCHMARK(BM_ReferenceParticles);
+
+constexpr int PATH_CELL = 200;
+constexpr int AREA_PER_UNIT = 4000;
+constexpr int UNITS_PER_BATTALION = 20;
+constexpr int BATTALION_PITCH = 280;
+constexpr int UNIT_SPACING = 30;
+
+// Two armies of n / 2 units in battalion blocks on a square of free ground at constant density, army 0 west of
+// the middle and army 1 east of it, so that the fronts touch. One division per army.
+class CCloseScenario {
+public:
+    explicit CCloseScenario(int nUnits)
+    {
+        m_nSide = PATH_CELL * static_cast<int>(std::ceil(std::sqrt(double(nUnits) * AREA_PER_UNIT) / PATH_CELL));
+        CBattlePathController& map = m_Field.GetBattlefieldInfo().m_PathController;
+        map.Init(m_nSide, m_nSide, PATH_CELL, PATH_CELL, 0, false, 0);
+        for (int x = 0; x < m_nSide / PATH_CELL; ++x)
+            for (int y = 0; y < m_nSide / PATH_CELL; ++y) map.SetCell(CPt2i(x, y), 1);
+        int nCellSize = 0;
+        CBattlefield::FindCellSize(m_nSide, m_nSide, nCellSize);
+        m_Field.InitCells(m_nSide, m_nSide, nCellSize);
+        MATH_SeedRandom(RAND_STREAM_MAIN, 77);
+        CArmy* apArmies[2] = {MakeArmy(0, nUnits / 2), MakeArmy(1, nUnits - nUnits / 2)};
+        apArmies[0]->m_apArmies[1] = apArmies[1];
+        apArmies[1]->m_apArmies[0] = apArmies[0];
+        for (int k = 0; k < 2; ++k) m_Field.AddArmy(std::move(m_apOwned[k]));
+    }
+
+    CBattlefield& Field() { return m_Field; }
+
+private:
+    CArmy* MakeArmy(int nSlot, int nUnits)
+    {
+        m_apOwned[nSlot] = std::make_unique<CArmy>(nSlot);
+        CArmy& army = *m_apOwned[nSlot];
+        for (int k = 0; k < 4; ++k) army.m_anRelations[k] = k == nSlot ? CArmy::RELATION_FRIEND : CArmy::RELATION_ENEMY;
+        COrientation facing;
+        facing.SetAngle(nSlot == 0 ? 90.0f : 270.0f);
+        auto pNew = std::make_unique<CDivision>();
+        pNew->m_Facing = facing;
+        CDivision& division = army.AddDivision(std::move(pNew));
+        const int nColumns = m_nSide / BATTALION_PITCH / 2;
+        for (int b = 0; b * UNITS_PER_BATTALION < nUnits; ++b) {
+            m_Battalions.push_back(std::make_unique<CBattalion>());
+            CBattalion& battalion = *m_Battalions.back();
+            battalion.m_pDivision = &division;
+            battalion.m_pArmy = &army;
+            battalion.m_pBattlefield = &m_Field;
+            battalion.m_Facing = facing;
+            division.m_Battalions.Add(&battalion);
+            const int nColumn = b % nColumns;
+            const int nX = nSlot == 0 ? m_nSide / 2 - (nColumn + 1) * BATTALION_PITCH
+                                      : m_nSide / 2 + nColumn * BATTALION_PITCH;
+            const CPt2i corner(nX + 60, b / nColumns * BATTALION_PITCH + 60);
+            for (int i = 0; i < UNITS_PER_BATTALION; ++i) {
+                const CPt2i at(corner.x + (i % 5) * UNIT_SPACING, corner.y + (i / 5) * UNIT_SPACING);
+                m_Units.push_back(std::make_unique<CUnit>(i, &m_Field, at, facing, 4, &battalion));
+                battalion.m_Units.Add(m_Units.back().get());
+            }
+        }
+        return &army;
+    }
+
+    // Declared first: the units outlive the field that refers to them.
+    std::vector<std::unique_ptr<CBattalion>> m_Battalions;
+    std::vector<std::unique_ptr<CUnit>> m_Units;
+    CBattlefield m_Field;
+    std::unique_ptr<CArmy> m_apOwned[2];
+    int m_nSide = 0;
+};
+
+// Per frame over every unit, a fifth of them looking through the cells: the time per unit should not grow with
+// the army.
+void BM_CloseToEnemies(benchmark::State& state)
+{
+    const int nUnits = static_cast<int>(state.range(0));
+    CCloseScenario scenario(nUnits);
+    B3D_SetFrameCounter(0);
+    for (auto _ : state) {
+        B3D_AdvanceFrameCounter();
+        scenario.Field().UpdateUnitCloseToEnemiesFlags();
+    }
+    state.SetItemsProcessed(state.iterations() * nUnits);
+    B3D_SetFrameCounter(0);
+}
+BENCHMARK(BM_CloseToEnemies)->Arg(1000)->Arg(10000);
+
+} // namespace
+
+BENCHMARK_MAIN();
