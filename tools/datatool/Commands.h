@@ -33,6 +33,9 @@ int DATATOOL_Mesh(int argc, char** argv);
 // Runs seasons of a campaign's economy headless and prints the capitals' gold, the living persons
 // and the draws after each.
 int DATATOOL_Economy(int argc, char** argv);
+// Runs seasons of a campaign's computer steps and scripted events on the world map headless, every
+// dialog answered at once, and prints each season's raised keys, transfers, clans, persons, draws and hash.
+int DATATOOL_Events(int argc, char** argv);
 // As economy, with the clans' new rulers, turn updates and the calendar's births, coming of age and
 // deaths in each season.
 int DATATOOL_Turns(int argc, char** argv);

@@ -24,6 +24,7 @@ static const DatatoolCommand s_commands[] = {
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},
+    {"events", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--player CLAN] [--answer yes|no] [--quiet]", DATATOOL_Events},
     {"turns", "FILE CAMPAIGN_ID SEED N", DATATOOL_Turns},
     {"clan-ai", "FILE CAMPAIGN_ID SEED N [--save-at K OUT] [--resume]", DATATOOL_ClanAI},
     {"fileid", "N", DATATOOL_FileId},

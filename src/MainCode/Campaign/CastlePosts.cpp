@@ -105,6 +105,9 @@ CPerson* CCastle::CreateNinjaVisitor(int nNinjaChance, const char* pszDataFolder
     pPerson->MarkForRefresh();
     if (!pPerson->GenerateRandom(pPerson->m_nId, pszDataFolder, this, m_pCampaign, -1, false, pszText, -1, -1,
                                  nullptr)) {
+        // Placing him made him a resident before his name failed: no castle may keep the deleted person.
+        m_Residents.Remove(pPerson, false);
+        m_Generals.Remove(pPerson, false);
         m_pCampaign->m_ChangedPersons.Remove(pPerson, false);
         m_pCampaign->m_PersonList.Remove(pPerson, true);
         return nullptr;

@@ -24,6 +24,8 @@ public:
     // Appends a declaration of war of one clan on another unless the reason is 36, the target clan is
     // led by the computer, or an event of kind 5 already names the declaring clan.
     bool AddDeclarationOfWar(int nDeclaringId, int nTargetId, bool bTargetComputerLed, int nReason);
+    // Takes the event out of the list and deletes it (the world map once the event has its dialog).
+    void RemoveAndDelete(CNationRelationEvent* pEvent);
 
     size_t size() const { return m_List.size(); }
     bool empty() const { return m_List.empty(); }

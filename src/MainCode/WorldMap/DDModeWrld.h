@@ -146,6 +146,8 @@ public:
     // The per-frame step of the queue: while no dialog is open the front entry is shown, or, in quiet
     // mode, deleted unshown. True when an entry was taken.
     bool ShowNextQueuedDialog();
+    // The per-frame update: the base's, then the queue's step.
+    HRESULT SpecificAction() override;
     // The dialog open over the map: the scene's, or without a scene the one the mode holds for the
     // dialog sink; null when none.
     CDDDialog* GetOpenDialog() const;

@@ -77,6 +77,13 @@ bool CDDModeWrld::ShowNextQueuedDialog()
     return true;
 }
 
+HRESULT CDDModeWrld::SpecificAction()
+{
+    const HRESULT hr = CDDMode::SpecificAction();
+    ShowNextQueuedDialog();
+    return hr;
+}
+
 CDDDialog* CDDModeWrld::GetOpenDialog() const
 {
     return m_pHeadlessDialog ? m_pHeadlessDialog.get() : GetDialog();

@@ -57,6 +57,20 @@ TEST_F(EventQueueTest, QuietModeDeletesOneWaitingDialogPerStepUnshown)
     EXPECT_EQ(m_Recorder.JoinKeys(), "A,B");
 }
 
+TEST_F(EventQueueTest, EachFrameShowsTheFrontDialogWhileNoneIsOpen)
+{
+    m_pMode->QueueEventDialog(Notice(), "A");
+    m_pMode->QueueEventDialog(Notice(), "B");
+    const CDDDialog* pFront = m_pMode->GetMessageQueue().front().get();
+    m_pMode->SpecificAction();
+    EXPECT_EQ(m_pMode->GetOpenDialog(), pFront);
+    m_pMode->SpecificAction();
+    EXPECT_EQ(m_pMode->GetMessageQueue().size(), 1u) << "the next waits while one is open";
+    m_pMode->CloseOpenDialog();
+    m_pMode->SpecificAction();
+    EXPECT_TRUE(m_pMode->GetMessageQueue().empty());
+}
+
 TEST_F(EventQueueTest, OnlyQuestionsWithTheEventFlagReachTheDispatchers)
 {
     struct Case {

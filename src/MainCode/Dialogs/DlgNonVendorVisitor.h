@@ -1,0 +1,17 @@
+// CDlgNonVendorVisitor: a visitor asks to serve the player's clan; a yes lets him in.
+#pragma once
+
+#include "Engine/DDDialog.h"
+
+constexpr int DIALOG_ID_VISITOR = 50;
+
+class CDlgNonVendorVisitor : public CDDDialog {
+public:
+    explicit CDlgNonVendorVisitor(const char* pszBackgroundPath = "")
+        : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_VISITOR, false)
+    {
+    }
+
+    int m_nVisitorId = -1;
+    int m_nGold = -1;
+};

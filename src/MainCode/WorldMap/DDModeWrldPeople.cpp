@@ -1,0 +1,163 @@
+// CDDModeWrld: the monthly steps for persons: wandering visitors, every person's month and July's title promotions.
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DlgNonVendorVisitor.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "Math/RandStream.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int NINJA_FOR_HIRE = 0x2000;
+constexpr int HIRE_GOLD = 250;
+constexpr int FILEID_NOTICE = 3723;
+const CPt2i NO_POINT(-1000, -1000);
+const char* const KEY_VISITOR = "LOCALTEXT_VRS_WRLD_VISITOR_REQUEST";
+const char* const KEY_PROMOTION_PLAYER = "LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_PLAYERS";
+const char* const KEY_PROMOTION_COMPUTER = "LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_AI";
+
+int CountAvailableNinjas(const CCastle* pCastle)
+{
+    int nCount = 0;
+    if (pCastle)
+        for (const CPerson* pPerson : pCastle->m_Residents)
+            if (pPerson && pPerson->m_nJob == JOB_NINJA && pPerson->m_bAlive && pPerson->m_nInactiveState == 0)
+                ++nCount;
+    return nCount;
+}
+
+} // namespace
+
+void CDDModeWrld::AI_MainVisitors()
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CDDModeWrld::AI_MainVisitors():\n");
+    if (m_pCampaignData) {
+        std::vector<int> wanderers;
+        for (const CPerson* pPerson : m_pCampaignData->m_PersonList)
+            if (pPerson && pPerson->IsUnaffiliated()) wanderers.push_back(pPerson->m_nId);
+        for (int nId : wanderers)
+            if (CPerson* pPerson = m_pCampaignData->m_PersonList.FindById(nId)) pPerson->MoveToRandomNearbyCastle();
+        for (CCastle* pCastle : m_pCampaignData->m_CastleList) AI_CheckCastleVisitors(pCastle);
+    }
+    LOG_Write(LOG_LEVEL_TRACE, "Leaving CDDModeWrld::AI_MainVisitors()\n");
+}
+
+void CDDModeWrld::AI_CheckCastleVisitors(CCastle* pCastle)
+{
+    if (!m_pCampaignData || !pCastle) return;
+    CPersonList visitors;
+    pCastle->CollectUnaffiliated(visitors);
+    const int n = static_cast<int>(visitors.size());
+    const int nChance = n > 10 ? 0 : (10 - n) * 10;
+    if (MATH_RandInt(1, 100, RAND_STREAM_MAIN) <= nChance)
+        if (CPerson* pNew = pCastle->CreateNinjaVisitor(0, "data\\cmn", "")) visitors.Add(pNew);
+    const CNation* pOwner = pCastle->GetNation();
+    const int h = CountAvailableNinjas(pOwner ? pOwner->GetCapital() : nullptr);
+    for (CPerson* pVisitor : CPersonList(visitors)) {
+        CNation* pClan = pVisitor ? pVisitor->GetNation() : nullptr;
+        CCastle* pCapital = pClan ? pClan->GetCapital() : nullptr;
+        if (!pCapital || pVisitor->GetCastle() != pCapital) continue;
+        if (MATH_RandInt(1, 1000, RAND_STREAM_MAIN) > (10 - h) * 2) continue;
+        const bool bForHire = (pVisitor->m_nNinjaSpeciality & NINJA_FOR_HIRE) != 0;
+        if (pClan->m_nId == m_pCampaignData->m_nPlayerNationID) {
+            const int nGold = pCapital->m_Resource.m_nGold;
+            if (m_bQuietMode || (bForHire && nGold < HIRE_GOLD)) continue;
+            auto pAsk = std::make_unique<CDlgNonVendorVisitor>();
+            pAsk->m_nVisitorId = pVisitor->m_nId;
+            pAsk->m_nGold = bForHire ? nGold : -1;
+            pAsk->m_nEventTextIndex = GetEventTextIndex(KEY_VISITOR);
+            QueueEventDialog(std::move(pAsk), KEY_VISITOR);
+            continue;
+        }
+        if (!bForHire) continue;
+        const int r = MATH_RandInt(1, 100, RAND_STREAM_MAIN);
+        const CPerson* pGovernor = pCastle->GetGovernor();
+        const int nThreshold = pGovernor ? pGovernor->m_nPoliticalSkill : 30;
+        if (r >= nThreshold || pCapital->m_Resource.m_nGold < HIRE_GOLD) continue;
+        pVisitor->SetJobFlag(JOB_NINJA);
+        if (CCastle* pHome = pVisitor->GetCastle()) pHome->SendPersonTo(pVisitor, pCapital, NO_POINT, false);
+        pVisitor->SetJobFlag(JOB_NINJA);
+        pCapital->m_Resource.m_nGold -= HIRE_GOLD;
+    }
+}
+
+void CDDModeWrld::AI_MainPeople()
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CDDModeWrld::AI_MainPeople():\n");
+    if (!m_pCampaignData) return;
+    CCampaignData& campaign = *m_pCampaignData;
+    const int nYear = campaign.GetYear();
+    std::vector<int> unborn;
+    // Persons by id once for the father test (one lookup each instead of a scan of the list).
+    std::vector<int> ids;
+    for (const CPerson* pPerson : campaign.m_PersonList)
+        if (pPerson) ids.push_back(pPerson->m_nId);
+    std::sort(ids.begin(), ids.end());
+    for (const CPerson* pPerson : campaign.m_PersonList)
+        if (pPerson && pPerson->m_nFatherId != -1 && pPerson->GetAge(nYear) < 0 &&
+            !std::binary_search(ids.begin(), ids.end(), pPerson->m_nFatherId))
+            unborn.push_back(pPerson->m_nId);
+    for (int nId : unborn)
+        if (CPerson* pPerson = campaign.m_PersonList.FindById(nId)) pPerson->Die(7, -1, true);
+    campaign.m_PersonList.RefreshTraitDerivedValues();
+    const int nPlayer = campaign.m_nPlayerNationID;
+    for (CCastle* pCastle : campaign.m_CastleList) {
+        if (!pCastle) continue;
+        pCastle->m_Residents.SortByJobDescending();
+        for (CPerson* pPerson : CPersonList(pCastle->m_Residents)) {
+            if (!pPerson || pPerson->IsChild(true)) continue;
+            pPerson->GainMonthlyPopularity();
+            pPerson->CheckJobSatisfaction();
+            pPerson->DriftLoyaltyTowardSatisfaction();
+            pPerson->RecordMonthInMemory();
+            if (pPerson->m_nNationId != nPlayer || !pPerson->IsNotable()) continue;
+            pPerson->m_nAIMarks &= ~1;
+            if (pPerson->HasPendingGrievance())
+                pPerson->m_nAIMarks |= 2;
+            else
+                pPerson->m_nAIMarks &= ~2;
+        }
+    }
+    for (const CPerson* pPerson : campaign.m_PersonList)
+        if (pPerson && !pPerson->m_bAlive && pPerson->m_nId != campaign.m_nPendingDeathID && !pPerson->m_bHistorical) {
+            const CCastle* pCastle = pPerson->GetCastle();
+            LOG_Write(LOG_LEVEL_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",
+                      pPerson->m_szFullName, pPerson->m_nId, pPerson->m_nJob,
+                      pCastle ? pCastle->GetName().GetText().c_str() : "");
+        }
+    LOG_Write(LOG_LEVEL_TRACE, "Leaving CDDModeWrld::AI_MainPeople()\n");
+}
+
+void CDDModeWrld::AI_MainCheckForEmperorVisit()
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CDDModeWrld::AI_MainCheckForEmperorVisit():\n");
+    if (m_pCampaignData && m_pCampaignData->m_CampaignMonth.GetMonth() == 6) {
+        CCampaignData& campaign = *m_pCampaignData;
+        for (CNation* pClan : campaign.m_NationList) {
+            CPerson* pRuler = pClan ? pClan->m_pRuler : nullptr;
+            if (!pRuler) continue;
+            const int nBest = pRuler->GetBestAvailableIdentity();
+            if (nBest == -1 || campaign.TurnRandom(1, 100) >= 25) continue;
+            pRuler->m_nIdentity = nBest;
+            const bool bPlayer = pClan->m_nId == campaign.m_nPlayerNationID;
+            if (m_bQuietMode || (!bPlayer && nBest < 4)) continue;
+            const char* pszKey = bPlayer ? KEY_PROMOTION_PLAYER : KEY_PROMOTION_COMPUTER;
+            auto pNotice = std::make_unique<CDDDlgClickableImage>(FILEID_NOTICE, CPt2i(213, 171), CPt2i(50, 200),
+                                                                  pRuler, pszKey, CPt2i(50, 50));
+            // The portrait is made; the ruler may die before the notice is shown.
+            pNotice->m_pPerson = nullptr;
+            pNotice->m_nEventTextIndex = GetEventTextIndex(pszKey);
+            QueueEventDialog(std::move(pNotice), pszKey);
+        }
+    }
+    LOG_Write(LOG_LEVEL_TRACE, "Leaving CDDModeWrld::AI_MainCheckForEmperorVisit()\n");
+}

@@ -1,0 +1,151 @@
+// CDDModeWrld: the month's rebellion check (one castle's lord candidate rises at most) and assassinations.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DataStructures/UIntMap.h"
+#include "Engine/Renderer.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DlgRebellion.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "Math/RandStream.h"
+#include "Platform/Cursor.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int DUVANE_CLAN = 22;
+constexpr int DUVANE_FATHER = 495;
+constexpr int DUVANE_BROTHERS_FREE = 0x400;
+const char* const BACKGROUND_RISE = "images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp";
+const char* const BACKGROUND_JOIN_US = "images\\wrld\\dlgEventWithOptions_bkgndRiseNationJoinUs.bmp";
+const char* const BACKGROUND_ASSASSIN = "images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp";
+
+// Clan 22 ruled by a son of person 495: the castle belongs to it and its ruler's father is 495.
+bool IsDuvaneUnderSonOf495(const CCastle& castle)
+{
+    const CNation* pClan = castle.GetNation();
+    return pClan && pClan->m_nId == DUVANE_CLAN && pClan->m_pRuler && pClan->m_pRuler->m_nFatherId == DUVANE_FATHER;
+}
+
+const char* RebellionKey(bool bAlly, bool bAllyIsPlayer, bool bOldIsPlayer)
+{
+    if (bAlly) {
+        if (bAllyIsPlayer) return "LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG_JOIN_US";
+        return bOldIsPlayer ? "LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG_DEFECT_TO_ENEMY"
+                            : "LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG_JOIN";
+    }
+    return bOldIsPlayer ? "LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG_DEFECT_TO_NEW_NATION"
+                        : "LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG";
+}
+
+const char* AssassinationKey(int nResult)
+{
+    if (nResult & 0x1)
+        return (nResult & 0x40) ? "LOCALTEXT_VISITORDLG_ASSASSIN_SUCCESS_BY_CHARM"
+                                : "LOCALTEXT_VISITORDLG_ASSASSIN_SUCCESS_BY_FORCE";
+    return (nResult & 0x4) ? "LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_GUARDS"
+                           : "LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_RULER";
+}
+
+} // namespace
+
+void CDDModeWrld::CheckForRebellions()
+{
+    if (!m_pCampaignData) return;
+    CCampaignData& campaign = *m_pCampaignData;
+    for (CCastle* pCastle : campaign.m_CastleList) {
+        if (!pCastle) continue;
+        CPerson* pLord = pCastle->ChooseBestGovernorCandidate();
+        if (pLord && !pLord->CheckGovernorJob() && MATH_RandInt(1, 100, RAND_STREAM_MAIN) > 20) pLord = nullptr;
+        if (pLord && pLord->IsRuler()) continue;
+        if (pCastle->m_nId == 14 && pCastle->GetNationID() == 10 && GetCurrentDate().GetYear() < 1560) continue;
+        if (!pLord) continue;
+        if (MATH_RandInt(1, 100, RAND_STREAM_MAIN) <= 75) continue;
+        if (IsDuvaneUnderSonOf495(*pCastle) && pLord->m_nFatherId != DUVANE_FATHER &&
+            !(campaign.m_nClanEventFlagsB & DUVANE_BROTHERS_FREE))
+            continue;
+        if (!pLord->WantsToRebel(49, false, false)) continue;
+        Rebel(pCastle, pLord);
+        return;
+    }
+}
+
+void CDDModeWrld::Rebel(CCastle* pCastle, CPerson* pLord)
+{
+    CCampaignData& campaign = *m_pCampaignData;
+    const CNation* pOld = pLord->GetNation();
+    const bool bOldIsPlayer = pOld && pOld->m_nId == campaign.m_nPlayerNationID;
+    const bool bLordSonOf495 = pLord->m_nFatherId == DUVANE_FATHER;
+    const CCastle* pHome = pLord->GetCastle();
+    const std::string strOldName = pOld ? pOld->GetName().GetText() : "";
+    const std::string strCity = pHome ? pHome->GetName().GetText() : "";
+    const int nOldFlag = pOld ? pOld->m_nFlagNumber : -1;
+    const int nOldColour = pOld ? pOld->m_nColourId : -1;
+    const char* pszBackground = BACKGROUND_RISE;
+    const char* pszKey = nullptr;
+    const CNation* pNew = nullptr;
+    CNation* pAlly = pLord->FindRebelAlly();
+    if (pAlly) {
+        if (CCastle* pLordCastle = pLord->GetCastle()) pLordCastle->TransferToNation(pAlly, 0.0, false);
+        if (pLord->m_nLoyalty < 75) pLord->m_nLoyalty = 75;
+        CRenderer* pRenderer = GAME_GetRenderer();
+        if (pRenderer) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
+        UpdateCastleSprites(pLord->GetCastle());
+        UpdateInfluenceMap();
+        if (pRenderer) pRenderer->PopCursor();
+        pNew = pAlly;
+        const bool bAllyIsPlayer = pAlly->m_nId == campaign.m_nPlayerNationID;
+        if (bAllyIsPlayer) pszBackground = BACKGROUND_JOIN_US;
+        pszKey = RebellionKey(true, bAllyIsPlayer, bOldIsPlayer);
+    } else {
+        pNew = CreateNewNationWithRuler(pLord, 0, 0, CMyString(""), -1);
+        pszKey = RebellionKey(false, false, bOldIsPlayer);
+    }
+    auto pMessage = std::make_unique<CDlgRebellion>(pszBackground);
+    pMessage->m_nRebelId = pLord->m_nId;
+    pMessage->m_nOldFlag = nOldFlag;
+    pMessage->m_nOldColour = nOldColour;
+    pMessage->m_strOldClanName = strOldName;
+    pMessage->m_strCityName = strCity;
+    pMessage->m_bJoined = pAlly != nullptr;
+    if (pNew) {
+        pMessage->m_nNewFlag = pNew->m_nFlagNumber;
+        pMessage->m_nNewColour = pNew->m_nColourId;
+        pMessage->m_strNewClanName = pNew->GetName().GetText();
+    }
+    pMessage->m_strMessageKey = pszKey;
+    pMessage->m_nEventTextIndex = GetEventTextIndex(pszKey);
+    QueueEventDialog(std::move(pMessage), pszKey);
+    if (IsDuvaneUnderSonOf495(*pCastle) && bLordSonOf495) campaign.m_nClanEventFlagsB |= DUVANE_BROTHERS_FREE;
+}
+
+void CDDModeWrld::HandleAssassinationAttempt(CPerson* pVisitor)
+{
+    if (!m_pCampaignData || !pVisitor) return;
+    CCampaignData& campaign = *m_pCampaignData;
+    const CNation* pPlayer = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
+    CPerson* pRuler = pPlayer ? pPlayer->m_pRuler : nullptr;
+    if (!pRuler) {
+        LOG_Write(LOG_LEVEL_ERROR, "Handling assassination attempt: the player's clan has no ruler; no attempt\n");
+        return;
+    }
+    CUIntMap outcomes;
+    const int nResult = pVisitor->TryToAssassinateThisPerson(pRuler, &outcomes);
+    LOG_Write(LOG_LEVEL_ERROR, "Handling assassination attempt: finished attempt to assassinate ruler\n");
+    const char* pszKey = AssassinationKey(nResult);
+    LOG_Write(LOG_LEVEL_ERROR, "Handling assassination attempt: killing people who became dead or dimmed\n");
+    for (const auto& [nId, nCause] : outcomes)
+        if (CPerson* pPerson = campaign.m_PersonList.FindById(static_cast<int>(nId))) pPerson->Die(nCause, -1, true);
+    LOG_Write(LOG_LEVEL_ERROR, "Handling assassination attempt: creating result dialog\n");
+    auto pNotice =
+        std::make_unique<CDDDlgClickableImage>(CPt2i(212, 170), BACKGROUND_ASSASSIN, pszKey, CPt2i(50, 50), false);
+    pNotice->m_nEventTextIndex = GetEventTextIndex(pszKey);
+    ShowEventDialog(std::move(pNotice), pszKey);
+}

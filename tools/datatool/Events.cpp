@@ -1,0 +1,197 @@
+// datatool events: seasons of a campaign's computer steps and events on the world map, every dialog answered.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/Shell/WrldModeStartInfo.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldDialogRecorder.h"
+#include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: datatool events GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--player CLAN] [--answer yes|no] [--quiet]";
+constexpr long MAX_SEASONS = 1000;
+constexpr int MONTHS_PER_SEASON = 3;
+// Spot boxes are closed with their first option.
+constexpr int SPOT_OPTION = 1;
+
+struct SEventsOptions {
+    long nCampaignId = -1;
+    long nSeed = 0;
+    long nSeasons = 0;
+    long nPlayer = -1;
+    bool bPlayerGiven = false;
+    bool bYes = false;
+    bool bQuiet = false;
+};
+
+bool ParseLong(const char* pszText, long nMin, long nMax, long& nValue)
+{
+    char* pEnd = nullptr;
+    errno = 0;
+    nValue = std::strtol(pszText, &pEnd, 10);
+    return errno == 0 && *pEnd == '\0' && *pszText && nValue >= nMin && nValue <= nMax;
+}
+
+// False with a reason for an argument that does not parse; SEASONS is checked by the caller.
+bool ParseOptions(int argc, char** argv, SEventsOptions& options, std::string& reason)
+{
+    reason = USAGE;
+    if (argc < 4) return false;
+    if (!ParseLong(argv[1], -1, 2147483647L, options.nCampaignId)) return false;
+    if (!ParseLong(argv[2], 0, 4294967295L, options.nSeed)) return false;
+    if (!ParseLong(argv[3], -2147483647L, 2147483647L, options.nSeasons)) return false;
+    for (int i = 4; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quiet") == 0) {
+            options.bQuiet = true;
+        } else if (std::strcmp(argv[i], "--player") == 0 && i + 1 < argc) {
+            if (!ParseLong(argv[++i], -2147483647L, 2147483647L, options.nPlayer)) return false;
+            options.bPlayerGiven = true;
+        } else if (std::strcmp(argv[i], "--answer") == 0 && i + 1 < argc) {
+            const char* pszAnswer = argv[++i];
+            if (std::strcmp(pszAnswer, "yes") != 0 && std::strcmp(pszAnswer, "no") != 0) return false;
+            options.bYes = std::strcmp(pszAnswer, "yes") == 0;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint64_t HashCampaign(CCampaignData& campaign)
+{
+    CFile file;
+    file.OpenMemoryWrite();
+    campaign.Write(file);
+    uint64_t uHash = 0xcbf29ce484222325ULL;
+    for (uint8_t byte : file.GetMemory()) {
+        uHash ^= byte;
+        uHash *= 0x100000001b3ULL;
+    }
+    return uHash;
+}
+
+std::map<int, int> Owners(const CCampaignData& campaign)
+{
+    std::map<int, int> owners;
+    for (const CCastle* pCastle : campaign.m_CastleList)
+        if (pCastle) owners[pCastle->m_nId] = pCastle->GetNationID();
+    return owners;
+}
+
+int CountChanged(const std::map<int, int>& before, const CCampaignData& campaign)
+{
+    int nChanged = 0;
+    for (const CCastle* pCastle : campaign.m_CastleList) {
+        if (!pCastle) continue;
+        const auto it = before.find(pCastle->m_nId);
+        if (it != before.end() && it->second != pCastle->GetNationID()) ++nChanged;
+    }
+    return nChanged;
+}
+
+int CountAlive(const CCampaignData& campaign)
+{
+    int nAlive = 0;
+    for (const CPerson* pPerson : campaign.m_PersonList)
+        if (pPerson && pPerson->m_bAlive) ++nAlive;
+    return nAlive;
+}
+
+// One season of the computer's steps with the armies unmoved, every dialog answered at once.
+void RunSeason(CDDModeWrld& mode, CWrldDialogRecorder& recorder, const SEventsOptions& options)
+{
+    CCampaignData& campaign = *mode.GetCampaignData();
+    const auto answer = [&]() { recorder.AnswerAll(mode, options.bYes, SPOT_OPTION); };
+    campaign.m_CastleList.UpdateFoodAndTax(-1, 1.0);
+    campaign.m_CastleList.UpdateTurn(-1, 1.0);
+    mode.AI_MainVisitors();
+    answer();
+    mode.AI_MainPeople();
+    answer();
+    mode.AI_MainCastles();
+    answer();
+    mode.AI_MainCheckForEmperorVisit();
+    answer();
+    std::vector<int> clans;
+    for (const CNation* pClan : campaign.m_NationList)
+        if (pClan) clans.push_back(pClan->m_nId);
+    for (int nId : clans) {
+        if (!campaign.m_NationList.FindByID(nId) || mode.IsLeaving()) continue;
+        mode.AI_MainNations(nId);
+        answer();
+        mode.ConsumeArmySupplies(nId);
+        mode.AI_CheckForArmiesInNationsTerritory(campaign.m_NationList.FindByID(nId));
+        answer();
+    }
+    campaign.AdvanceMonths(MONTHS_PER_SEASON);
+    mode.CheckForEvents();
+    answer();
+}
+
+} // namespace
+
+int DATATOOL_Events(int argc, char** argv)
+{
+    SEventsOptions options;
+    std::string reason;
+    if (!ParseOptions(argc, argv, options, reason)) return DATATOOL_Fail("%s", reason.c_str());
+    if (options.nSeasons < 0 || options.nSeasons > MAX_SEASONS)
+        return DATATOOL_Fail("SEASONS %ld is outside 0..%ld", options.nSeasons, MAX_SEASONS);
+    std::error_code error;
+    std::filesystem::current_path(argv[0], error);
+    if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", argv[0]);
+    PLAT_ForgetFolders();
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nType = WRLD_START_FROM_FILE;
+    pStart->m_pPair =
+        std::make_unique<std::pair<int, int>>(static_cast<int>(options.nCampaignId), CDDModeWrld::FILEID_MASTER_LIST);
+    CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
+    if (!mode.InitData()) {
+        LOG_Close();
+        return DATATOOL_Fail("campaign %ld of the master list does not load (result.txt says why)",
+                             options.nCampaignId);
+    }
+    CCampaignData& campaign = *mode.GetCampaignData();
+    if (options.bPlayerGiven) {
+        if (!campaign.m_NationList.FindByID(static_cast<int>(options.nPlayer))) {
+            LOG_Close();
+            return DATATOOL_Fail("clan %ld is not in campaign %ld", options.nPlayer, options.nCampaignId);
+        }
+        campaign.m_nPlayerNationID = static_cast<int>(options.nPlayer);
+    }
+    mode.SetQuietMode(options.bQuiet);
+    CWrldDialogRecorder recorder;
+    mode.SetDialogSink(&recorder);
+    MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(options.nSeed));
+    for (long nSeason = 1; nSeason <= options.nSeasons && !mode.IsLeaving(); ++nSeason) {
+        recorder.Clear();
+        const std::map<int, int> owners = Owners(campaign);
+        RunSeason(mode, recorder, options);
+        std::printf("season=%ld date=%d/%d raised=%s transfers=%d clans=%d alive=%d draws=%d hash=%016llx\n", nSeason,
+                    campaign.m_CampaignMonth.GetYear(), campaign.m_CampaignMonth.GetMonth(),
+                    recorder.JoinKeys().c_str(), CountChanged(owners, campaign),
+                    static_cast<int>(campaign.m_NationList.size()), CountAlive(campaign), MATH_GetRandomDrawCount(),
+                    static_cast<unsigned long long>(HashCampaign(campaign)));
+    }
+    mode.SetDialogSink(nullptr);
+    LOG_Close();
+    return 0;
+}
