@@ -5,8 +5,10 @@
 #include <list>
 #include <string>
 #include <memory>
+#include <vector>
 
 #include "DataStructures/ColorConversionDB.h"
+#include "DataStructures/MyString.h"
 #include "DataStructures/UIntMap.h"
 #include "MainCode/Campaign/CampaignListener.h"
 #include "MainCode/Campaign/WorldArmyList.h"
@@ -135,6 +137,46 @@ public:
     bool IsQuietMode() const { return m_bQuietMode; }
     void SetQuietMode(bool bQuiet) { m_bQuietMode = bQuiet; }
 
+    // The computer's steps for clans, persons and castles, castles changing hands, rebellions and the
+    // month's statistics (DDModeWrldClanAI.cpp, DDModeWrldPeople.cpp, DDModeWrldCityTransfer.cpp,
+    // DDModeWrldCastleAI.cpp, DDModeWrldRebellion.cpp). Messages go to the back of the queue.
+    void AI_MainNations(int nClanId);
+    void AI_CheckForArmiesInNationsTerritory(CNation* pClan);
+    void AI_ShowForeignPolicyOffer(int nCode, CNation* pOffering, CNation* pPlayer, int nReason);
+    void AI_CheckRulerOffspring(CNation* pClan);
+    void AI_MainVisitors();
+    void AI_CheckCastleVisitors(CCastle* pCastle);
+    void AI_MainPeople();
+    void AI_MainCheckForEmperorVisit();
+    void AI_MainCastles();
+    CWorldArmy* RaiseWorldArmy(CCastle* pCastle, int nKind, int nPolicy, int nCount, int nFlags, bool bByClan,
+                               int nTroops, int nSpare1, int nSpare2);
+    void ConsumeArmySupplies(int nClanId);
+    CWorldArmy* GetNextArmyToMove(int nClanId) const;
+    void CheckMoraleBoostAbility(CWorldArmy* pArmy);
+    void CheckDevelopmentAbility(CPerson* pPerson);
+    void CheckTacticAbility(CPerson* pPerson);
+    bool NationHasCastles(int nClanId) const;
+    bool NewArmyHasRulerOrGovernor() const;
+    void LeaveWorldMap(int nNextMode, bool bWon);
+    // The month statistics file "stats\\results_wrld_cities_month%d.xls"; false when it could not be written.
+    bool WriteCityStatistics();
+    void ChangeCityClan(CCastle* pCastle, int nNewClanId, bool bByForce, bool bNoCapitalReport, CPerson* pLeader);
+    void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
+    CNation* CreateNewNationWithRuler(CPerson* pRuler, int nA, int nB, const CMyString& name, int nC);
+    void RefreshClanColors();
+    void RemoveEmptyWorldArmies();
+    void HandleAssassinationAttempt(CPerson* pVisitor);
+    // Display of castles, armies and the territory: nothing without a scene.
+    void UpdateCastleSprites(CCastle* pCastle);
+    void CreateArmySprites(CWorldArmy* pArmy);
+    void DeleteArmySprites(CWorldArmy* pArmy);
+    void UpdateInfluenceMap();
+    // Castles that changed hands in ChangeCityClan since the mode began (tools count them).
+    int GetTransferCount() const { return m_nTransferCount; }
+    // Set once the mode asked for its successor (LeaveWorldMap).
+    bool IsLeaving() const { return m_bLeaving; }
+
     // Campaign events: the month-end check, event dialogs shown or queued, the answers' routes
     // (DDModeWrldEventQueue.cpp).
     void CheckForEvents();
@@ -205,6 +247,23 @@ public:
     static CPt2i GetHiddenSpotPoint(int nSpot);
 
 private:
+    // Parts of ChangeCityClan (DDModeWrldCityTransfer.cpp).
+    void PrepareTransferMessage(const CCastle* pCastle, CNation* pLosing, const CNation* pNew, bool bByForce,
+                                int& nKind, std::unique_ptr<CDDDialog>& pDialog, const char*& pszKey);
+    void RenewAfterTransfer(CCastle* pNewCapital, int nLosingId, int nNewClanId, const std::vector<int>& formerIds);
+    void TreatCapturedCity(CCastle* pCastle, int nNewClanId, int nLeaderId);
+    // The lord rises: joins an enemy of his clan or founds one (DDModeWrldRebellion.cpp).
+    void Rebel(CCastle* pCastle, CPerson* pLord);
+    // Not the player's, or set to be run by the computer (DDModeWrldCastleAI.cpp).
+    bool IsCastleComputerRun(const CCastle& castle) const;
+    // Parts of a clan's step (DDModeWrldClanAI.cpp). QueueRelationEvents gives each relation event
+    // of the player (of the first clan, -1 any) its dialog and takes it out of the campaign's list.
+    void RunClanStep(CNation& clan);
+    void QueueRelationEvents(int nFirstClanId);
+    void ReportBrokenTreaties(CNation& clan, const CNation* pPlayer);
+    void HandOutRewards(CNation& clan);
+    void EndOldJointAttack(CNation& clan);
+    void MakeRulersSpouse(CPerson& ruler, int nChildAge);
     CDDScene* WorkScene() const;
     void OnRulerDied(CPerson& ruler);
     int FindEventSubjectClan(const CEventData& event) const;
@@ -276,5 +335,7 @@ private:
     CWrldGeography m_Geography;
     CDDScene* m_pWorkScene = nullptr;
     bool m_bReleased = false;
+    int m_nTransferCount = 0;   // castles handed over by ChangeCityClan
+    bool m_bLeaving = false;
     int m_nSavedCampaigns = 0;
 };
