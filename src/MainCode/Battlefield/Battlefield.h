@@ -10,6 +10,7 @@
 #include "MainCode/Battlefield/BattleGround.h"
 #include "MainCode/Battlefield/BattlefieldCell.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
+#include "MainCode/Battlefield/ProjectileList.h"
 #include "MainCode/Battlefield/TerrainList.h"
 #include "MainCode/Battlefield/WeatherObjList.h"
 #include "MainCode/Battlefield/WeatherParams.h"
@@ -284,6 +285,12 @@ public:
     // equally near ones; null when none is that near.
     const CPositionedRecord* FindNearestInList(const CPt2i& point, const CPositionedRecordList& records) const;
 
+    // The projectiles in flight; the field steps them once a frame (GetProjectiles().StepAll()).
+    CProjectileList& GetProjectiles() { return m_Projectiles; }
+    const CProjectileList& GetProjectiles() const { return m_Projectiles; }
+    // Takes the projectile into the list, flying over this field.
+    CProjectile& AddProjectile(std::unique_ptr<CProjectile> pProjectile);
+
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }
 
@@ -317,6 +324,7 @@ private:
     CTerrainList m_Structures;
     std::array<CTerrainList, TERRAIN_LIST_COUNT> m_aCategoryLists;
     CWeatherParams m_WeatherParams;
+    CProjectileList m_Projectiles;
     CBattleGround m_Ground;
     CArmy* m_pLocalArmy = nullptr;
     CArmyList m_Armies;

@@ -1,0 +1,35 @@
+// CProjectileList: the battlefield's projectiles in flight, in the order fired; the list owns them.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "MainCode/Battlefield/Projectile.h"
+
+class CProjectileList {
+public:
+    // Room for this many projectiles in flight before the list grows.
+    static constexpr size_t INITIAL_CAPACITY = 512;
+
+    CProjectileList() { m_Projectiles.reserve(INITIAL_CAPACITY); }
+    virtual ~CProjectileList() = default;
+    CProjectileList(const CProjectileList&) = delete;
+    CProjectileList& operator=(const CProjectileList&) = delete;
+
+    CProjectile& Add(std::unique_ptr<CProjectile> pProjectile);
+    // Steps every projectile in list order and deletes those whose step ends them, counting how they ended;
+    // the survivors keep their order. Allocates nothing.
+    void StepAll();
+    // Flights ended since the list was made, by how they ended (CProjectile::EEnding); for tools and tests.
+    int GetEndedCount(CProjectile::EEnding eEnding) const { return m_anEnded[eEnding]; }
+    void Clear() { m_Projectiles.clear(); }
+    size_t size() const { return m_Projectiles.size(); }
+    bool empty() const { return m_Projectiles.empty(); }
+    auto begin() const { return m_Projectiles.begin(); }
+    auto end() const { return m_Projectiles.end(); }
+
+private:
+    std::vector<std::unique_ptr<CProjectile>> m_Projectiles;
+    int m_anEnded[4] = {};
+};
