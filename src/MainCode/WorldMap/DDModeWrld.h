@@ -245,6 +245,8 @@ public:
     // spot 1 to 9 ((-1, -1) for any other).
     void AskHiddenSpotQuestion(int nSpotBit, CWorldArmy* pArmy);
     static CPt2i GetHiddenSpotPoint(int nSpot);
+    // E12 to E22 of the general events, after E11 with the month's draw (DDModeWrldGeneralQuestions.cpp).
+    void CheckGeneralQuestions(int nDraw);
 
 private:
     // Parts of ChangeCityClan (DDModeWrldCityTransfer.cpp).

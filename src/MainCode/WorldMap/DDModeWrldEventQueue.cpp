@@ -32,6 +32,8 @@ void CDDModeWrld::CheckForEvents()
     const int nPlayerId = m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
     if (nPlayerId == 9)
         CheckForKesrithClanEvents();
+    else if (nPlayerId == 12)
+        CheckForVorsanClanEvents();
     else if (nPlayerId == 22)
         CheckForDuvaneClanEvents();
     LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeWrld::CheckForEvents()\n");
@@ -125,8 +127,10 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDlgConfirm* pBox)
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
     switch (pBox ? pBox->m_nEventCategory : 0) {
     case EVENT_CATEGORY_GENERAL:
+        HandleEventDlgConfirmClosingGeneralAnwerWasYes(pBox);
         break;
     case EVENT_CATEGORY_VORSAN_CLAN:
+        HandleEventDlgConfirmClosingVorsanClanAnwerWasYes(pBox);
         break;
     case EVENT_CATEGORY_KESRITH_CLAN:
         HandleEventDlgConfirmClosingKesrithClanAnwerWasYes(pBox);
@@ -145,8 +149,10 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDlgConfirm* pBox)
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
     switch (pBox ? pBox->m_nEventCategory : 0) {
     case EVENT_CATEGORY_GENERAL:
+        HandleEventDlgConfirmClosingGeneralAnwerWasNo(pBox);
         break;
     case EVENT_CATEGORY_VORSAN_CLAN:
+        HandleEventDlgConfirmClosingVorsanClanAnwerWasNo(pBox);
         break;
     case EVENT_CATEGORY_KESRITH_CLAN:
         HandleEventDlgConfirmClosingKesrithClanAnwerWasNo(pBox);

@@ -324,6 +324,7 @@ void CDDModeWrld::CheckForGeneralEvents()
         for (const CPerson* pPerson : listed) state.m_ListedIds.push_back(pPerson->m_nId);
         std::sort(state.m_ListedIds.begin(), state.m_ListedIds.end());
         RunHistoricalEvents(*this, state);
+        CheckGeneralQuestions(state.m_nDraw);
     }
     LOG_Write(EVENT_LOG_LEVEL, "Exiting CDDModeWrld::CheckForGeneralEvents()\n");
 }

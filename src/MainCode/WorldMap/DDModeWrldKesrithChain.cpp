@@ -79,7 +79,10 @@ struct SKesrith {
         if (CNation* pPlayer = Player(); pPlayer && pPlayer->m_pRuler) pPlayer->m_pRuler->AdjustMorals(nDelta);
     }
     bool PlayerAtWarWith(int nId) const { return Player() && Clan(nId) && Player()->IsAtWarWith(Clan(nId)); }
-    void Ask(const SEvent& event) const { WRLD_AskEventQuestion(m_Mode, event.m_nBackground, event.m_pszQuestion, CATEGORY); }
+    void Ask(const SEvent& event) const
+    {
+        WRLD_AskEventQuestion(m_Mode, event.m_nBackground, event.m_pszQuestion, CATEGORY);
+    }
 };
 
 bool MayMarry(const CPerson* a, const CPerson* b) { return a && b && Has(a->GetMarriageObstacles(b), 0x1); }
@@ -188,7 +191,8 @@ void AnswerReturn(const SKesrith& s, bool bYes)
         c.m_nClanEventFlagsB |= B_HOSTAGE_RETURNED;
         CCastle* pTarget = nullptr;
         for (int nId : RETURN_CASTLES)
-            if (CCastle* pCastle = c.m_CastleList.FindByID(nId); !pTarget && pCastle && pCastle->GetNationID() == CLAN_10)
+            if (CCastle* pCastle = c.m_CastleList.FindByID(nId);
+                !pTarget && pCastle && pCastle->GetNationID() == CLAN_10)
                 pTarget = pCastle;
         if (!pTarget && p10) pTarget = p10->GetCapital();
         if (pBoy) {

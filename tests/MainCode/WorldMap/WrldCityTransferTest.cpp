@@ -92,7 +92,12 @@ TEST_F(WrldCityTransferTest, ThePlayerLosingHisLastCastleEndsTheCampaignWithoutM
     m_Recorder.Clear();
     m_pMode->ChangeCityClan(Castle(3), 3, true, false, nullptr);
     EXPECT_TRUE(m_pMode->IsLeaving());
-    EXPECT_TRUE(Keys().empty());
+    // The ruler's death has its own notice; the transfer shows nothing.
+    for (const std::string& key : Keys()) {
+        EXPECT_NE(key, MILITARY);
+        EXPECT_NE(key, CAPTURED);
+        EXPECT_EQ(key.find("CAPITAL_MOVED"), std::string::npos);
+    }
 }
 
 TEST_F(WrldCityTransferTest, AComputerConquerorAsksNoQuestionAboutTheCitysPeople)

@@ -101,9 +101,14 @@ TEST_F(WrldRebellionTest, AnAssassinationWithoutAPlayerRulerIsRefused)
 TEST_F(WrldRebellionTest, AnAssassinationAttemptShowsItsOutcomeAndBuriesTheDead)
 {
     m_pMode->HandleAssassinationAttempt(Person(32));
-    ASSERT_EQ(Keys().size(), 1u);
-    const std::string key = Keys()[0];
-    EXPECT_EQ(key.rfind("LOCALTEXT_VISITORDLG_ASSASSIN_", 0), 0u) << key;
+    // Deaths bring their own notices; the attempt's outcome is shown once.
+    std::string key;
+    for (const std::string& raised : Keys())
+        if (raised.rfind("LOCALTEXT_VISITORDLG_ASSASSIN_", 0) == 0) {
+            EXPECT_TRUE(key.empty()) << raised;
+            key = raised;
+        }
+    ASSERT_FALSE(key.empty());
     const bool bSuccess = key.find("SUCCESS") != std::string::npos;
     // A success kills the ruler; a failure the assassin (a charm success both).
     if (bSuccess) {
