@@ -1,5 +1,6 @@
 // Benchmarks of the battle's effects: the full weather update against the same work on flat arrays, and the
-// units' close-to-enemies pass at two sizes of army on a field of constant density.
+// units' close-to-enemies pass at two sizes of army on a field of constant density, and a volley of
+// projectiles traced through the cells against a scan of every unit.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -10,11 +11,14 @@
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Projectile.h"
+#include "MainCode/Battlefield/ProjectileList.h"
 #include "MainCode/Battlefield/WeatherParams.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
+#include "BenchScenarioRandom.h"
 
 namespace {
 
@@ -195,6 +199,128 @@ void BM_CloseToEnemies(benchmark::State& state)
     B3D_SetFrameCounter(0);
 }
 BENCHMARK(BM_CloseToEnemies)->Arg(1000)->Arg(10000);
+
+
+// 4,000 units in a lattice whose rectangles never overlap, a volley of projectiles fired across them from
+// fixed points, and the volley's hits.
+class CVolleyScenario {
+public:
+    static constexpr int UNITS = 4000;
+    static constexpr int SPACING = 60;
+
+    CVolleyScenario()
+    {
+        CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;
+        map.Init(20000, 16000, 200, 200, 0, false, 0);
+        for (int x = 0; x < 100; ++x)
+            for (int y = 0; y < 80; ++y) map.SetCell(CPt2i(x, y), 1);
+        int nCellSize = 0;
+        CBattlefield::FindCellSize(20000, 16000, nCellSize);
+        m_field.InitCells(16000, 20000, nCellSize);
+        m_field.GetWeatherParams().GetCurrentSet().m_fVisibility = 0.9f;
+        for (int i = 0; i < UNITS; ++i) {
+            const CPt2i at(4000 + (i % 80) * SPACING, 4000 + (i / 80) * SPACING);
+            m_units.push_back(std::make_unique<CUnit>(1, at, COrientation(), 0));
+            m_field.UpdateUnitCells(CRect(at.x - 10, at.y - 10, at.x + 10, at.y + 10), m_units.back().get());
+        }
+        m_shooter.m_nUnitType = 9;
+        m_shooter.m_pBattlefield = &m_field;
+    }
+
+    // The volley's projectiles: shots of speed 90 to 250 at 0 to 30 degrees from points west of the lattice.
+    void Fire(int nCount)
+    {
+        CScenarioRandom random(777);
+        for (int i = 0; i < nCount; ++i) {
+            const CPt2i from(1500 + random.Next(2000), 3500 + random.Next(4000));
+            const CPt2i direction(1000, random.Next(600) - 300);
+            m_field.AddProjectile(std::make_unique<CProjectile>(0, 0.0, 90 + random.Next(160), random.Next(30), 1,
+                                                                direction, from, &m_shooter, nullptr));
+        }
+    }
+
+    CBattlefield m_field;
+    CUnit m_shooter;
+    std::vector<std::unique_ptr<CUnit>> m_units;
+};
+
+CVolleyScenario& Volley()
+{
+    static CVolleyScenario s_scenario;
+    return s_scenario;
+}
+
+// The flight of the field's projectiles to their ends, each step probing the cells every 3 units.
+int FlyVolley(CVolleyScenario& scenario, int nCount)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, 5);
+    scenario.Fire(nCount);
+    CProjectileList& list = scenario.m_field.GetProjectiles();
+    const int nBefore = list.GetEndedCount(CProjectile::HIT_UNIT);
+    while (!list.empty()) list.StepAll();
+    return list.GetEndedCount(CProjectile::HIT_UNIT) - nBefore;
+}
+
+// The first unit whose rectangle holds a probe of the step, every unit tested at every probe.
+const CUnit* ScanStep(const CVolleyScenario& scenario, const CPt2i& from, const CPt2i& to)
+{
+    const double d = std::sqrt(std::pow(static_cast<double>(to.x) - from.x, 2.0) +
+                               std::pow(static_cast<double>(to.y) - from.y, 2.0));
+    if (!(d > 0.0)) return nullptr;
+    const double c = 3.0 / d;
+    const int n = 1.0 / c >= 1.0 ? static_cast<int>(1.0 / c) : 0;
+    for (int i = 1; i <= n; ++i) {
+        const CPt2i probe(static_cast<int>(std::floor(from.x + (i - 1) * (c * (to.x - from.x)) + 0.5)),
+                          static_cast<int>(std::floor(from.y + (i - 1) * (c * (to.y - from.y)) + 0.5)));
+        for (const auto& pUnit : scenario.m_units)
+            if (pUnit->m_rcRegistered.Contains(probe)) return pUnit.get();
+    }
+    return nullptr;
+}
+
+// The same flight, frame by frame in list order with the same arithmetic and draws, each probe testing
+// every unit's rectangle.
+int FlyVolleyByScan(CVolleyScenario& scenario, int nCount)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, 5);
+    scenario.Fire(nCount);
+    std::vector<CProjectile*> flying;
+    for (const auto& pProjectile : scenario.m_field.GetProjectiles()) flying.push_back(pProjectile.get());
+    int nHits = 0;
+    while (!flying.empty()) {
+        size_t nKept = 0;
+        for (CProjectile* p : flying) {
+            const CUnit* pHit = ScanStep(scenario, p->m_ptPosition, p->m_ptPosition + p->m_ptStep);
+            const bool bHit = pHit != nullptr && MATH_RandInt(1, 100, RAND_STREAM_MAIN) < 90;
+            nHits += bHit ? 1 : 0;
+            if (!bHit && p->Update()) flying[nKept++] = p;
+        }
+        flying.resize(nKept);
+    }
+    scenario.m_field.GetProjectiles().Clear();
+    return nHits;
+}
+
+void BM_ProjectileStep(benchmark::State& state)
+{
+    CVolleyScenario& scenario = Volley();
+    const int nCount = static_cast<int>(state.range(0));
+    int nHits = 0;
+    for (auto _ : state) nHits = FlyVolley(scenario, nCount);
+    if (nHits != FlyVolleyByScan(scenario, nCount)) state.SkipWithError("the reference scan's hits differ");
+    state.counters["hits"] = nHits;
+}
+BENCHMARK(BM_ProjectileStep)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceProjectileScan(benchmark::State& state)
+{
+    CVolleyScenario& scenario = Volley();
+    const int nCount = static_cast<int>(state.range(0));
+    int nHits = 0;
+    for (auto _ : state) nHits = FlyVolleyByScan(scenario, nCount);
+    state.counters["hits"] = nHits;
+}
+BENCHMARK(BM_ReferenceProjectileScan)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -19,6 +19,9 @@ int DATATOOL_Battalions(int argc, char** argv);
 // Loads a battlefield of a game folder headless with its structures, runs frames of the structures'
 // update and turning, and prints counts, states, gate swings, draws and a checksum of the structures.
 int DATATOOL_Field(int argc, char** argv);
+// Runs a headless battle of two least armies on a game folder's battlefield with flags, arrows, the drum and
+// the weather and prints counts, draws and the state checksum; with range, the range of an arc.
+int DATATOOL_Effects(int argc, char** argv);
 // Reads a campaign file and prints, per campaign, its id and its counts of clans, castles, persons,
 // armies and jobs.
 int DATATOOL_Campaign(int argc, char** argv);

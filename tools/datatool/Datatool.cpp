@@ -23,6 +23,7 @@ static const DatatoolCommand s_commands[] = {
     {"field", "GAMEFOLDER NAME SEED FRAMES [open] [free X Y DEPTH] [route X1 Y1 X2 Y2]", DATATOOL_Field},
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},
+    {"effects", "GAMEFOLDER NAME SEED FRAMES [lite] | range ELEVATION SPEED TARGET", DATATOOL_Effects},
     {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},
     {"events", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--player CLAN] [--answer yes|no] [--quiet]", DATATOOL_Events},
     {"turns", "FILE CAMPAIGN_ID SEED N", DATATOOL_Turns},

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "DemoData.h"
 #include "MainCode/Battle3D/MeshStructures.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
+#include "MainCode/Battlefield/PositionedRecord.h"
 #include "MainCode/Battlefield/TerrainRectDB.h"
 #include "System/File.h"
 
@@ -95,6 +97,21 @@ bool WriteMesh(const SCastlePiece& piece)
     return true;
 }
 
+// The platform's third positioned-record list: the points along which oriented effects (kind 11) drift.
+void AddDriftRecords(CTerrainObjRecord& platform)
+{
+    int nId = 1;
+    for (const CPt2i& at : {CPt2i(15450, 7900), CPt2i(15600, 8000), CPt2i(15750, 8100)}) {
+        auto pRecord = std::make_unique<CPositionedRecord>();
+        pRecord->m_nId = nId++;
+        pRecord->m_ptPoint = at;
+        pRecord->m_dFirstValue = 0.0;
+        pRecord->m_Orientation.SetAngle(90.0f);
+        pRecord->m_dSecondValue = 0.0;
+        platform.m_aPositionedLists[2].Add(std::move(pRecord));
+    }
+}
+
 } // namespace
 
 bool DEMO_WriteTerrainObjectDB()
@@ -113,6 +130,18 @@ bool DEMO_WriteTerrainObjectDB()
     SetState(hut.m_aStates[4], false, false, 5, 5, 20, CRect(-100, -80, 100, 80));
     CTerrainRectRecord& mill = *db.GetRecord(2);
     SetState(mill.m_aStates[0], true, true, 0, 7, 40, CRect(-60, -60, 60, 60));
+    // The armies' flags: kind 500 of civilisation 6, kind 504 of civilisation 9.
+    db.SetCount(505);
+    for (const auto& [nKind, nCivilization] : {std::pair{500, 6}, std::pair{504, 9}}) {
+        CTerrainRectRecord& flag = *db.GetRecord(nKind);
+        std::snprintf(flag.m_acName.data(), flag.m_acName.size(), "Flag_Civ%d", nCivilization);
+        flag.m_nFirstValue = nCivilization;
+        flag.m_bDestructible = true;
+        flag.m_nHitPoints = 100;
+        SetState(flag.m_aStates[0], false, false, 0, 0, 10, CRect(-10, -10, 10, 10));
+        SetState(flag.m_aStates[3], true, false, 0, 5, 10, CRect(-10, -10, 10, 10));
+        SetState(flag.m_aStates[4], false, false, 5, 5, 0, CRect(-10, -10, 10, 10));
+    }
     const char* const pszPath = "data\\bttl\\bttl_data_TerrainObjDB.tom";
     if (!DEMO_PrepareFile(pszPath))
         return false;
@@ -156,6 +185,7 @@ bool DEMO_AddCastleStructures(CBattlefieldInfo& info)
                                          piece.position.y + d));
         pRecord->m_pMeshInfo = std::make_unique<CTerrainObjMeshInfo>();
         pRecord->m_pMeshInfo->m_MeshName = piece.pszMesh;
+        if (piece.nFlags == 0x20) AddDriftRecords(*pRecord);
         info.m_TerrainObjRecords.Add(std::move(pRecord));
     }
     // Defence points inside the gate's and the keep's rectangles; attack points before the gate.

@@ -4,7 +4,7 @@
 class CBattlefieldInfo;
 
 // "data\\bttl\\bttl_data_TerrainObjDB.tom", version 4: a tree (type 0), a hut (type 1), an animated
-// object (type 2).
+// object (type 2), the flags of civilisations 6 (type 500) and 9 (type 504).
 bool DEMO_WriteTerrainObjectDB();
 // Trees, huts and an animated object on the plain.
 void DEMO_AddFieldObjects(CBattlefieldInfo& info);
