@@ -264,6 +264,10 @@ public:
     int GetAnchorDistanceToEnemyFront() const;
     int GetAnchorDistanceToOwnFront() const;
 
+    // Plants flag 0 or 1 at the point, or (PT2I_NONE) 50 from the general's unit (else the reference point)
+    // at the facing plus 112.5 or 247.5 degrees, on the nearest open spot (drawn); the battlefield's structure
+    // list takes it (ArmyFlagPlacement.cpp). Null for another index or without a battlefield.
+    CFlag* CreateFlag(int nObjectType, int nIndex, const CPt2i& point);
     // Flag queries (ArmyFlagQueries.cpp); PT2I_NONE stands for no point.
     // With a point the nearer of the flags (lost ones skipped when asked), PT2I_NONE when none qualifies;
     // without one the first flag not lost, else m_ptFallback.
@@ -276,6 +280,25 @@ public:
     // centre without one); PT2I_NONE when no enemy has a flag standing.
     CPt2i GetNearestEnemyFlagPosition(const CPt2i& point) const;
     bool EnemyHasNoFlags() const;
+
+    // Target selection (ArmyTargets.cpp). Enemy divisions in list order, with the filters: free (no special
+    // state), alive (a battalion can still fight), not routed. The pickers search the enemies with all three.
+    void GetEnemyDivisions(CDivList& out, bool bFreeOnly, bool bAliveOnly, bool bNotRoutedOnly) const;
+    CDivision* FindClosestEnemyDivision(const CPt2i& point, bool bAliveOnly, bool bNotRoutedOnly, int nMaxDistance,
+                                        int nClassFilter, int nArcDegrees, const COrientation& facing) const;
+    bool IsGeneralDivisionThreatened() const;
+    bool HasEnemyObjectiveInField() const;
+    // The strongest candidates (combat value of the living, unrouted units); the earlier of equals.
+    CDivision* FindStrongestEnemyClass2Division() const;
+    CDivision* FindStrongestEnemyDivisionAtStructure(bool bClass2Only, bool bSkipGeneralNearFlag) const;
+    CDivision* FindEnemyDivisionInRect(const CRect& rect, bool bClass2Only, bool bSkipGeneralNearFlag) const;
+    void CollectEnemyDivisionsInRect(const CRect& rect, CDivList& out, bool bClass2Only,
+                                     bool bSkipGeneralNearFlag) const;
+    // The candidate nearest the rectangle's centre; the earlier of equals.
+    CDivision* FindClosestEnemyDivisionInRect(const CRect& rect, bool bClass2Only, bool bSkipGeneralNearFlag) const;
+    CDivision* FindEnemyInHighFlankZone(bool bZoneOnly, const CRect& limit) const;
+    CDivision* FindEnemyInCentreZone(bool bZoneOnly, const CRect& limit) const;
+    CDivision* FindEnemyInLowFlankZone(bool bZoneOnly, const CRect& limit) const;
     // Queries and division-wide operations (ArmyQueries.cpp, ArmyOrders.cpp).
     // The general's trait factor while he is alive, an adult and active; else 0.5.
     double GetGeneralTraitFactor() const;
@@ -348,6 +371,13 @@ public:
 
 private:
     void CheckForEnd();
+    // Target selection steps (ArmyTargets.cpp): an enemy general's division within the limit of its nearest
+    // flag (measured from the field's centre with bFromCentre); the rectangle pickers' candidate test; a zone
+    // clipped by the limit, then whole fallback zones (-1 none).
+    bool IsGeneralNearOwnFlag(const CDivision& division, int nLimit, bool bFromCentre) const;
+    bool IsRectCandidate(const CDivision& division, const CRect& rect, bool bClass2Only, bool bSkipGeneralNearFlag,
+                         bool bFlagFromCentre) const;
+    CDivision* FindEnemyInZones(int nFirst, const CRect& limit, bool bZoneOnly, int nFallbackA, int nFallbackB) const;
 
     std::vector<std::unique_ptr<CDivision>> m_Divisions;
 

@@ -84,3 +84,37 @@ TEST(ArmyFlagQueriesTest, AnchorDistanceToTheFronts)
     EXPECT_EQ(army.GetAnchorDistanceToOwnFront(), 446);
     EXPECT_EQ(army.GetAnchorDistanceToEnemyFront(), 1276);
 }
+
+TEST(ArmyFlagQueriesTest, FlagsArePlantedBesideTheGeneralOrTheReferencePoint)
+{
+    SDivisionWorld world;
+    CArmy& army = *world.armies[1];
+    army.m_nSlot = 1;
+    army.m_ptOrigin = CPt2i(1000, 1000);
+    army.m_Facing.SetAngle(90.0f);
+    const int nBefore = MATH_GetRandomDrawCount();
+    CFlag* pFirst = army.CreateFlag(504, 0, PT2I_NONE);
+    CFlag* pSecond = army.CreateFlag(504, 1, PT2I_NONE);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    const int nDraws = MATH_GetRandomDrawCount() - nBefore;
+    // East-facing: flag 0 at 202.5 degrees, behind and to the right; flag 1 at 337.5, behind and to the left.
+    EXPECT_EQ(pFirst->GetPosition(), CPt2i(981, 1046));
+    EXPECT_EQ(pSecond->GetPosition(), CPt2i(981, 954));
+    EXPECT_EQ(pFirst->m_nId, 2);
+    EXPECT_EQ(pSecond->m_nId, 3);
+    EXPECT_EQ(army.m_pFlag[0], pFirst);
+    EXPECT_EQ(world.field.GetStructures().GetCount(), 2);
+    // On open ground the spot itself is free: no draw.
+    EXPECT_EQ(nDraws, 0);
+    EXPECT_EQ(army.CreateFlag(504, 2, PT2I_NONE), nullptr);
+
+    // The general's unit is the reference when there is one; a given point is taken as it is.
+    CDivision& division = world.AddDivision(0, 0, 20, 0, CPt2i(500, 1000));
+    CArmy& west = *world.armies[0];
+    const CPt2i general = west.GetGeneralUnit(false)->GetPosition();
+    EXPECT_EQ(division.m_nNumber, 0);
+    west.m_Facing.SetAngle(90.0f);
+    EXPECT_EQ(west.CreateFlag(500, 0, PT2I_NONE)->GetPosition(), general + CPt2i(-19, 46));
+    EXPECT_EQ(west.CreateFlag(500, 1, CPt2i(77, 88))->GetPosition(), CPt2i(77, 88));
+}
