@@ -1,0 +1,130 @@
+// Tests of the computer's steps on the world map: supplies and morale, the morale boost, relation events, statistics.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DlgDeclarationOfWar.h"
+#include "MainCode/Persons/Person.h"
+#include "Platform/PathResolver.h"
+#include "WorldTurnFixture.h"
+
+namespace {
+
+constexpr int MORALE_BOOST = 1 << 29;
+
+class WrldComputerStepsTest : public CWorldTurnFixture {
+protected:
+    // The army of clan 9 (led by person 92) with supplies enough for the month.
+    CWorldArmy& Army()
+    {
+        CWorldArmy& army = **Campaign().m_ArmyList.begin();
+        army.m_nSupplies = 100000;
+        return army;
+    }
+};
+
+TEST_F(WrldComputerStepsTest, HighMoraleFallsOnlyAtItsOwnClansTurn)
+{
+    CWorldArmy& army = Army();
+    Person(92)->m_nLeadership = 45;
+    army.m_nMorale = 90;
+    m_pMode->ConsumeArmySupplies(3);
+    EXPECT_EQ(army.GetMorale(), 90);
+    m_pMode->ConsumeArmySupplies(9);
+    EXPECT_EQ(army.GetMorale(), 78);
+    m_pMode->ConsumeArmySupplies(-1);
+    EXPECT_EQ(army.GetMorale(), 75);
+}
+
+TEST_F(WrldComputerStepsTest, TheMoraleBoostLiftsALowArmyTowards75)
+{
+    struct SCase {
+        int nMorale;
+        int nAfter;
+    };
+    for (const SCase& c : {SCase{44, 75}, SCase{20, 50}, SCase{45, 45}}) {
+        StartMode();
+        m_pMode->SetQuietMode(true);
+        CWorldArmy& army = Army();
+        CPerson* pBooster = Person(92);
+        pBooster->m_nSpecialAbilities |= MORALE_BOOST;
+        pBooster->m_nServiceCounter = 0;
+        army.m_nMorale = c.nMorale;
+        const int nDraws = MATH_GetRandomDrawCount();
+        m_pMode->CheckMoraleBoostAbility(&army);
+        EXPECT_EQ(army.GetMorale(), c.nAfter) << c.nMorale;
+        EXPECT_EQ(pBooster->m_nServiceCounter, c.nAfter == c.nMorale ? 0 : 10);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);   // no notice in quiet mode, so no text drawn
+        EXPECT_TRUE(Keys().empty());
+    }
+}
+
+TEST_F(WrldComputerStepsTest, ThePlayersMoraleBoostIsToldWithOneOfFiveTexts)
+{
+    CWorldArmy& army = Army();
+    Person(92)->m_nSpecialAbilities |= MORALE_BOOST;
+    Person(92)->m_nServiceCounter = 0;
+    army.m_nMorale = 30;
+    const int nDraws = MATH_GetRandomDrawCount();
+    m_pMode->CheckMoraleBoostAbility(&army);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws + 1);
+    ASSERT_EQ(Keys().size(), 1u);
+    EXPECT_EQ(Keys()[0].rfind("LOCALTEXT_VRS_WRLD_SPEC_ABILITY_MORALE_BOOST_", 0), 0u);
+}
+
+TEST_F(WrldComputerStepsTest, ARelationEventThatGotItsDialogLeavesTheCampaignsList)
+{
+    for (bool bQuiet : {true, false}) {
+        StartMode();
+        m_pMode->SetQuietMode(bQuiet);
+        Campaign().m_RelationEvents.AddDeclarationOfWar(3, 9, false, 1);
+        m_pMode->AI_MainNations(3);
+        int nWars = 0;
+        for (const auto& pDialog : m_pMode->GetMessageQueue())
+            if (dynamic_cast<const CDlgDeclarationOfWar*>(pDialog.get())) ++nWars;
+        EXPECT_EQ(nWars, bQuiet ? 0 : 1);
+        // Unshown in quiet mode, the event waits in the list for a turn that can show it.
+        EXPECT_EQ(Campaign().m_RelationEvents.size(), bQuiet ? 1u : 0u);
+    }
+}
+
+TEST_F(WrldComputerStepsTest, TheNextArmyToMoveIsTheFirstOfTheClanNotMovedYet)
+{
+    CWorldArmy& army = Army();
+    EXPECT_EQ(m_pMode->GetNextArmyToMove(3), nullptr);
+    EXPECT_EQ(m_pMode->GetNextArmyToMove(9), &army);
+    army.m_bTurnDone = 1;
+    EXPECT_EQ(m_pMode->GetNextArmyToMove(9), nullptr);
+}
+
+TEST_F(WrldComputerStepsTest, TheMonthStatisticsListEveryCastleUnderItsHeader)
+{
+    ASSERT_TRUE(m_pMode->WriteCityStatistics());
+    const int nMonth = CCampaignData::GetAbsoluteMonth(Campaign().m_CampaignMonth);
+    const std::string name = "stats\\results_wrld_cities_month" + std::to_string(nMonth) + ".xls";
+    std::ifstream in(PLAT_ResolvePath(name.c_str()));
+    ASSERT_TRUE(in);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, name);
+    std::getline(in, line);
+    EXPECT_EQ(line.rfind("Time: ", 0), 0u);
+    std::getline(in, line);
+    EXPECT_EQ(line, "CASTLE NAME:\tCASTLE ID:\tNATIONID:\tRIFLE RESERVE:\tRIFLE IN ARMY:\t");
+    int nRows = 0;
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::string cell;
+        std::getline(cells, cell, '\t');
+        std::getline(cells, cell, '\t');
+        EXPECT_EQ(cell, std::to_string(++nRows));
+    }
+    EXPECT_EQ(nRows, 4);
+}
+
+} // namespace
