@@ -186,6 +186,29 @@ void CheckRulerEvents(CDDModeWrld& mode, int nDraw)
     }
 }
 
+// 12-7: the new clan is founded before the question, so it exists whatever the answer.
+void CheckAllyChoice(CDDModeWrld& mode)
+{
+    CCampaignData& c = *mode.GetCampaignData();
+    const SVorsan s{c};
+    CNation* pPlayer = s.Player();
+    CNation* p11 = s.Clan(CLAN_11);
+    CNation* p22 = s.Clan(CLAN_22);
+    CPerson* pA = s.Person(DUVANE_A);
+    CPerson* pB = s.Person(DUVANE_B);
+    if (Has(c.m_nClanEventFlagsB, B_ALLIES_CHOSEN) || !Has(c.m_nClanEventFlagsB, B_DUVANE_HEIR_ROSE) || !pPlayer ||
+        !p11 || !p22 || !pA || !pB || pA->GetNation() != p22 || pB->GetNation() != p22 || mode.IsQuietMode() ||
+        !pPlayer->HasMilitaryTreatyWith(p11))
+        return;
+    CPerson* pRival = nullptr;
+    if (p22->m_pRuler == pA && pB->MightRebel(100)) pRival = pB;
+    if (p22->m_pRuler == pB && pA->MightRebel(100)) pRival = pA;
+    if (!pRival) return;
+    c.m_nClanEventFlagsB |= B_ALLIES_CHOSEN;
+    mode.CreateNewNationWithRuler(pRival, 0, 0, CMyString(""), -1);
+    WRLD_AskEventQuestion(mode, 10031, CHOOSE_ALLY.m_pszQuestion, CATEGORY);
+}
+
 void AnswerYes(CDDModeWrld& mode, const CDDDlgConfirm& box)
 {
     CCampaignData& c = *mode.GetCampaignData();
@@ -281,6 +304,7 @@ void CDDModeWrld::CheckForVorsanClanEvents()
     if (m_pCampaignData) {
         CheckDoubleAndAlliance(*this);
         CheckRulerEvents(*this, nDraw);
+        CheckAllyChoice(*this);
     }
     LOG_Write(LOG_EVENTS, "Exiting CDDModeWrld::CheckForVorsanClanEvents()\n");
 }
