@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "EffectsWeather.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -32,7 +33,7 @@
 namespace {
 
 const char* const USAGE = "usage: datatool effects GAMEFOLDER NAME SEED FRAMES [lite] | "
-                          "range ELEVATION SPEED TARGET";
+                          "range ELEVATION SPEED TARGET | weather SEED FRAMES";
 
 constexpr int ARMY_DISTANCE = 1200;
 constexpr int UNITS_PER_ARMY = 40;
@@ -275,6 +276,7 @@ std::string CEffectsBattle::Summary(int nFrames) const
 int DATATOOL_Effects(int argc, char** argv)
 {
     if (argc >= 1 && std::strcmp(argv[0], "range") == 0) return RunRange(argc, argv);
+    if (argc >= 1 && std::strcmp(argv[0], "weather") == 0) return DATATOOL_EffectsWeather(argc, argv);
     long nSeed = 0;
     long nFrames = 0;
     const bool bLite = argc == 5 && std::strcmp(argv[4], "lite") == 0;

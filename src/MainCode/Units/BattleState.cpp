@@ -202,6 +202,7 @@ int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bF
     const int nFrame = B3D_GetFrameCounter();
     RunWeather(field, bFullWeather);
     for (CTerrain* pStructure : field.GetStructures()) pStructure->Update();
+    field.GetProjectiles().StepAll();
     const int nHanded = HandDueOrders(field, pending, nFrame);
     SenseDivisions(field, nFrame);
     for (CArmy* pArmy : field.GetArmies()) pArmy->Action();

@@ -34,10 +34,10 @@ uint32_t BATTLE_Crc32(uint32_t uCrc, const void* pData, size_t nBytes);
 void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order);
 // One frame: the frame counter advances; the weather updates (particles, fog banks and fading effects only
 // with bFullWeather, the display's fog option, which never changes a main-stream draw) and the battlefield's
-// fire, drifting and sway passes run; every structure updates; every scheduled order now due goes, in list
-// order, to its division through its army (army orders are the battle mode's and are dropped here); the
-// armies sense (every division at frame 1, then one division per army a frame); then the army, division and
-// battalion passes, the units' close-to-enemies flags and the unit pass, each in the field's list order. A
-// division made by hand without a formation list, and its battalions, take no pass: its units march to its
-// orders' targets. Returns the number of orders handed on.
+// fire, drifting and sway passes run; every structure updates; the projectiles fly in list order (the ended
+// ones dropped); every scheduled order now due goes, in list order, to its division through its army (army
+// orders are the battle mode's and are dropped here); the armies sense (every division at frame 1, then one
+// division per army a frame); then the army, division and battalion passes, the units' close-to-enemies flags
+// and the unit pass, each in the field's list order. A division made by hand without a formation list, and
+// its battalions, take no pass: its units march to its orders' targets. Returns the number of orders handed on.
 int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bFullWeather = true);
