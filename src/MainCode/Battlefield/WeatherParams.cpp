@@ -216,8 +216,10 @@ void CWeatherParams::ActivateParticles(int nEnd)
 void CWeatherParams::UpdateParticles()
 {
     const size_t nActive = static_cast<size_t>(m_nActiveParticles);
-    for (size_t i = 0; i < nActive && i < m_SnowPool.size(); ++i) m_SnowPool[i].Update();
-    for (size_t i = 0; i < nActive && i < m_RainPool.size(); ++i) m_RainPool[i].Update();
+    CSnowObj* const pSnow = m_SnowPool.data();
+    for (size_t i = 0, n = std::min(nActive, m_SnowPool.size()); i < n; ++i) pSnow[i].Update();
+    CRainObj* const pRain = m_RainPool.data();
+    for (size_t i = 0, n = std::min(nActive, m_RainPool.size()); i < n; ++i) pRain[i].Update();
 }
 
 // Effects that are inactive after their update move to the finished list in list order; the active list
