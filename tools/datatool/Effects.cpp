@@ -43,6 +43,8 @@ constexpr int ARROW_SPEED = 90;
 constexpr int ARROW_DAMAGE = 20;
 // Arrows of speed 90 reach about 730: the archers stand as a skirmish line this far ahead of their army.
 constexpr int ARCHER_ADVANCE = 650;
+// Each army's two battalions stand this far north and south of its centre; the archers aim at the northern one.
+constexpr int BATTALION_OFFSET = 120;
 constexpr int FLAG_KINDS[2] = {500, 504};
 constexpr int FLAG_BLOW = 30;
 constexpr int FIRE_INTERVAL = 10;
@@ -159,8 +161,8 @@ void CEffectsBattle::MakeArmy(int nSlot, int nX)
     const int y = m_Field->GetHeight() / 2;
     const int nArchers = nSlot == 0 ? ARCHERS : 0;
     const int nFoot = UNITS_PER_ARMY - nArchers;
-    AddBattalion(division, 0, 0, nFoot / 2, CPt2i(nX, y - 120));
-    AddBattalion(division, 1, 0, nFoot - nFoot / 2, CPt2i(nX, y + 120));
+    AddBattalion(division, 0, 0, nFoot / 2, CPt2i(nX, y - BATTALION_OFFSET));
+    AddBattalion(division, 1, 0, nFoot - nFoot / 2, CPt2i(nX, y + BATTALION_OFFSET));
     if (nArchers > 0) {
         AddBattalion(division, 2, 3, nArchers, CPt2i(nX + ARCHER_ADVANCE, y));
         for (CUnit* pUnit : m_Battalions.back()->m_Units) pUnit->m_nUnitType = ARCHER_TYPE;
@@ -180,7 +182,7 @@ void CEffectsBattle::Build()
     m_apArmies[0]->m_apArmies[1] = m_apArmies[1];
     m_apArmies[1]->m_apArmies[0] = m_apArmies[0];
     m_Field->FinalizeTerrain();
-    m_ptAim = CPt2i(nWest + ARMY_DISTANCE, m_Field->GetHeight() / 2);
+    m_ptAim = CPt2i(nWest + ARMY_DISTANCE, m_Field->GetHeight() / 2 - BATTALION_OFFSET);
     UNIT_AddMissileSpeed(ARROW_SPEED);
     UNIT_BuildMissileTables();
 }
