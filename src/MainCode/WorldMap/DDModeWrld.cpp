@@ -85,8 +85,9 @@ void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy)
 {
     m_ArmyAnimListA.Remove(pArmy);
     m_ArmyAnimListB.Remove(pArmy);
-    if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
     if (m_pEngagingArmy == pArmy) m_pEngagingArmy = nullptr;
+    if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
+    DeleteArmySprites(pArmy);
 }
 
 HRESULT CDDModeWrld::Init()

@@ -222,6 +222,7 @@ void CDDModeWrld::RunRebelAction(int nPersonId)
               "Government Person rebel event triggered, for "
               "person:(name:%s,id:%d,job:%d,monthssincestartoftime:%d)\n",
               pPerson->m_szFullName, pPerson->m_nId, pPerson->m_nJob, nMonths);
+    CreateNewNationWithRuler(pPerson, 0, 0, CMyString(""), -1);
 }
 
 // A spouse for the person: a new person of the opposite sex, of his clan, in one of its castles.

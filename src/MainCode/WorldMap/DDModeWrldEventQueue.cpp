@@ -72,6 +72,7 @@ bool CDDModeWrld::ShowNextQueuedDialog()
     std::unique_ptr<CDDDialog> pDialog = std::move(m_MessageQueue.front());
     m_MessageQueue.pop_front();
     if (m_bQuietMode || !pDialog) return true;
+    UpdateInfluenceMap();
     if (GetScene())
         NewDialog(std::move(pDialog));
     else

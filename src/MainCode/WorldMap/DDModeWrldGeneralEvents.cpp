@@ -139,6 +139,12 @@ void BindClans(CNation& clan, const std::vector<CNation*>& partners)
     for (CNation* pOther : partners) clan.AdjustRelation(pOther, RELATION_STEP, RELATION_CAUSE_EVENT);
 }
 
+void LowerBoth(CNation& first, CNation& second)
+{
+    first.AdjustRelation(&second, -RELATION_STEP, RELATION_CAUSE_EVENT);
+    second.AdjustRelation(&first, -RELATION_STEP, RELATION_CAUSE_EVENT);
+}
+
 // E1: the succession dispute in clan 22 (no dialog).
 void CheckSuccessionDispute(const SWrldGeneralEventState& state)
 {
@@ -167,6 +173,35 @@ void CheckSuccessionDispute(const SWrldGeneralEventState& state)
     CPersonList governors;
     pClan->CollectGovernors(governors);
     for (CPerson* pGovernor : governors) pGovernor->AdjustSatisfaction(-((100 - pGovernor->m_nSteadiness) / 2), 8);
+}
+
+// E2: clan 22's heir wins the civil war and takes clan 15's castles.
+void CheckHeirVictory(CDDModeWrld& mode, const SWrldGeneralEventState& state)
+{
+    CCampaignData& campaign = *state.m_pCampaign;
+    CNation* p22 = state.Clan(CLAN_22);
+    CNation* p15 = state.Clan(CLAN_15);
+    if (HasBit(campaign.m_nGeneralEventFlags, GEF_HEIR_WON) || !p22 || p22->m_nId == state.m_nPlayerId || !p15) return;
+    if (campaign.GetYear() < 1549 || state.m_nDraw < 50) return;
+    campaign.m_nGeneralEventFlags |= GEF_HEIR_WON;
+    // Clan 15 may vanish with its last castle: its castles are held by id, the capital last.
+    std::vector<int> castleIds;
+    for (const CCastle* pCastle : p15->m_Castles)
+        if (pCastle->m_nId != p15->m_nCapitalId) castleIds.push_back(pCastle->m_nId);
+    if (p15->GetCapital()) castleIds.push_back(p15->m_nCapitalId);
+    for (int nId : castleIds)
+        if (CCastle* pCastle = campaign.m_CastleList.FindByID(nId))
+            mode.ChangeCityClan(pCastle, CLAN_22, false, false, nullptr);
+    p22 = state.Clan(CLAN_22);
+    if (!p22) return;
+    CCastle* p29 = campaign.m_CastleList.FindByID(CASTLE_29);
+    if (p29 && p29->GetNationID() == CLAN_22) p22->MoveCapital(p29);
+    CNation* p14 = state.Clan(CLAN_14);
+    if (p14 && !p22->IsMilitaryAlly(p14)) {
+        BindClans(*p14, {p22});
+        BindClans(*p22, {p14});
+    }
+    ShowNotice(mode, FILE_GetFileName(FILEID_HEIR_WON), KEY_HEIR_WON);
 }
 
 // E3: the alliance of clans 10, 11 and 12.
@@ -260,6 +295,33 @@ void CheckDeserter(CDDModeWrld& mode, const SWrldGeneralEventState& state)
     ShowPortraitNotice(mode, FILEID_GENERAL_LEAVING, CPt2i(50, 90), pDeserter, KEY_GENERAL_LEAVING, NOTICE_TEXT_POS);
 }
 
+// E8: a retainer of clan 10 founds clan 61 once clan 10's ruler is gone (no dialog).
+void CheckRetainerFoundsClan(CDDModeWrld& mode, const SWrldGeneralEventState& state)
+{
+    CCampaignData& campaign = *state.m_pCampaign;
+    CNation* p10 = state.Clan(CLAN_10);
+    CPerson* pRetainer = state.Listed(RETAINER_242);
+    if (!p10 || !IsAlive(pRetainer) || !pRetainer->IsAdult() || pRetainer->GetNation() != p10 ||
+        !pRetainer->IsActive())
+        return;
+    bool bHoldsRoadCastle = false;
+    for (int nId : {14, 15, 16}) bHoldsRoadCastle = bHoldsRoadCastle || p10->m_Castles.FindByID(nId);
+    if (!bHoldsRoadCastle && !pRetainer->MightRebel(100)) return;
+    if (IsAlive(state.Listed(RULER_266))) return;
+    // The founding chooses the castles that follow him; castles 14 to 16 are not handed over by name.
+    CNation* pNew = mode.CreateNewNationWithRuler(pRetainer, 0, 0, CMyString(CLAN_61_NAME), CLAN_61);
+    if (!pNew) return;
+    pRetainer->TakeNewFamilyName(true);
+    pRetainer->AdoptAdultGivenName();
+    pRetainer->RestoreFamilyNameKeys(true);
+    CNation* pFounded = campaign.m_NationList.FindByName(CLAN_61_NAME);
+    CNation* p9 = state.Clan(CLAN_9);
+    if (pFounded && p9) {
+        p9->AdjustRelation(pFounded, 100, RELATION_CAUSE_EVENT);
+        pFounded->AdjustRelation(p9, 100, RELATION_CAUSE_EVENT);
+    }
+}
+
 // E9: the battle that ends clan 10's march.
 void CheckMarchBattle(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 {
@@ -273,6 +335,76 @@ void CheckMarchBattle(CDDModeWrld& mode, const SWrldGeneralEventState& state)
         if (CWorldArmy* pArmy = campaign.m_ArmyList.FindByID(nId)) pArmy->Disband(0.05, true, 9);
     if (CPerson* pRuler = state.Person(RULER_266); IsAlive(pRuler)) pRuler->Die(10, -1, true);
     ShowNotice(mode, FILE_GetFileName(FILEID_BATTLE), KEY_BATTLE);
+}
+
+// The march army of E10: person 266's own army, or one raised for him at clan 10's capital.
+CWorldArmy* FindOrRaiseMarchArmy(CDDModeWrld& mode, const SWrldGeneralEventState& state, CNation& clan10)
+{
+    CCampaignData& campaign = *state.m_pCampaign;
+    if (CWorldArmy* pArmy = campaign.m_ArmyList.FindByPerson(RULER_266)) return pArmy;
+    CCastle* pCapital = clan10.GetCapital();
+    if (!pCapital) return nullptr;
+    CWorldArmy* pArmy = mode.RaiseWorldArmy(pCapital, 0, MARCH_ARMY_POLICY, MARCH_ARMY_COUNT, MARCH_ARMY_FLAGS, false,
+                                            0, 0, RULER_266);
+    if (pArmy) pArmy->m_nAIFlags |= MARCH_ARMY_FLAG_BIT;
+    return pArmy;
+}
+
+// E10 before its trigger: clans 10, 12, 11 allied in a ring and person 266 listed.
+bool HasMarchAlliance(const SWrldGeneralEventState& state)
+{
+    const CNation* p10 = state.Clan(CLAN_10);
+    const CNation* p12 = state.Clan(CLAN_12);
+    const CNation* p11 = state.Clan(CLAN_11);
+    return p10 && p12 && state.Clan(CLAN_9) && p11 && state.Listed(RULER_266) && p10->IsMilitaryAlly(p12) &&
+           p12->IsMilitaryAlly(p11) && p11->IsMilitaryAlly(p10);
+}
+
+// E10: the clans on the road to the capital city are set at war with clan 10, without declarations.
+void SetRoadClansAtWar(const SWrldGeneralEventState& state, CNation& clan10)
+{
+    std::vector<int> seen;
+    for (int nCastleId : {17, 16, 15, 14, 12, 13, 6, 5}) {
+        const CCastle* pCastle = state.m_pCampaign->m_CastleList.FindByID(nCastleId);
+        CNation* pOwner = pCastle ? state.Clan(pCastle->GetNationID()) : nullptr;
+        if (!pOwner || pOwner == &clan10 || std::find(seen.begin(), seen.end(), pOwner->m_nId) != seen.end()) continue;
+        seen.push_back(pOwner->m_nId);
+        if (pOwner->m_nId == state.m_nPlayerId || clan10.IsMilitaryAlly(pOwner)) continue;
+        clan10.m_Enemies.Insert(pOwner->m_nId);
+        if (!pOwner->m_MilitaryTreaties.Contains(CLAN_10)) pOwner->m_Enemies.Insert(CLAN_10);
+        LowerBoth(clan10, *pOwner);
+    }
+}
+
+// E10: clan 10 marches on the capital city.
+void CheckMarchOnCapital(CDDModeWrld& mode, const SWrldGeneralEventState& state)
+{
+    CCampaignData& campaign = *state.m_pCampaign;
+    const bool bAlliance = HasMarchAlliance(state);
+    CNation* p10 = state.Clan(CLAN_10);
+    const CCastle* pCapitalCity = campaign.m_CastleList.FindByID(CASTLE_CAPITAL_CITY);
+    CNation* pTarget = pCapitalCity ? state.Clan(pCapitalCity->GetNationID()) : nullptr;
+    if (HasBit(campaign.m_nGeneralEventFlags, GEF_MARCH) || !p10 || !pTarget) return;
+    CPerson* pRuler = state.Listed(RULER_266);
+    if (!IsAlive(pRuler) || !IsRulerOf(pRuler, p10) || p10->GetCastleCount() < 5 || !bAlliance) return;
+    const CNation* p9 = state.Clan(CLAN_9);
+    if (campaign.GetYear() < 1557 && !(p9 && p9->GetCastleCount() >= 3)) return;
+    campaign.m_nGeneralEventFlags |= GEF_MARCH;
+    // A clan that holds the capital city itself marches without a war on itself.
+    if (pTarget != p10) {
+        if (!p10->IsAtWarWith(pTarget)) p10->DeclareWar(pTarget, 25);
+        if (!pTarget->IsAtWarWith(p10)) pTarget->DeclareWar(p10, 24);
+        LowerBoth(*p10, *pTarget);
+    }
+    SetRoadClansAtWar(state, *p10);
+    if (CWorldArmy* pArmy = FindOrRaiseMarchArmy(mode, state, *p10)) {
+        const int nGoal = state.m_nPlayerId == CLAN_9 ? CASTLE_13 : CASTLE_CAPITAL_CITY;
+        CCastle* pGoal = campaign.m_CastleList.FindByID(nGoal);
+        if (pGoal) pArmy->SetDestination(pGoal->GetPosition(), pGoal);
+        campaign.m_nMarchArmyId = pArmy->m_nId;
+    }
+    p10->SetWarTarget(pTarget);
+    ShowNotice(mode, FILE_GetFileName(FILEID_MARCH), KEY_MARCH);
 }
 
 // E11: clan 2 goes to war against a player's clan that became Christian.
@@ -301,11 +433,14 @@ void CheckClan2War(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 void RunHistoricalEvents(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 {
     CheckSuccessionDispute(state);
+    CheckHeirVictory(mode, state);
     CheckAlliance(mode, state);
     CheckFirearms(mode, state);
     CheckEvilRulerSuicide(mode, state);
     CheckDeserter(mode, state);
+    CheckRetainerFoundsClan(mode, state);
     CheckMarchBattle(mode, state);
+    CheckMarchOnCapital(mode, state);
     CheckClan2War(mode, state);
 }
 

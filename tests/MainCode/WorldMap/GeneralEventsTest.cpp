@@ -144,6 +144,39 @@ TEST_F(GeneralEventsTest, SuccessionDisputeRaisesAnHeirAndUnsettlesTheGovernors)
     EXPECT_TRUE(m_Recorder.GetRaised().empty());
 }
 
+TEST_F(GeneralEventsTest, ClanTwentyTwosHeirTakesClanFifteensCastlesAndAlliesWithClanFourteen)
+{
+    AddClan(22, {40});
+    AddClan(15, {41, 29});
+    AddPerson(220, 22, JOB_RULER);
+    AddClan(14, {42});
+    Clan(14)->m_Enemies.Insert(22);
+    Clan(22)->m_Enemies.Insert(14);
+    SeedForDraw([](int r) { return r >= 50; });
+    m_pMode->CheckForGeneralEvents();
+    EXPECT_EQ(Campaign().m_nGeneralEventFlags & 0x80000, 0x80000);
+    EXPECT_EQ(Castle(41)->GetNationID(), 22);
+    EXPECT_EQ(Castle(29)->GetNationID(), 22);
+    EXPECT_EQ(Clan(22)->m_nCapitalId, 29);
+    EXPECT_TRUE(Clan(22)->IsMilitaryAlly(Clan(14)));
+    EXPECT_FALSE(Clan(22)->IsAtWarWith(Clan(14)));
+    EXPECT_EQ(Keys().back(), "LOCALTEXT_VRS_EVENTS_GENERAL_INFO_DUVANE_HEIR_WON");
+}
+
+TEST_F(GeneralEventsTest, RetainerOfClanTenFoundsAClanOnceItsRulerIsGone)
+{
+    AddClan(10, {20, 14, 21});
+    AddPerson(100, 10, JOB_RULER);
+    AddPerson(242, 10, JOB_GOVERNOR, 14);
+    Castle(14)->m_pGovernor = Person(242);
+    m_pMode->CheckForGeneralEvents();
+    const CNation* pFounded = Campaign().m_NationList.FindByName("Sorrel");
+    ASSERT_NE(pFounded, nullptr);
+    EXPECT_EQ(pFounded->m_pRuler, Person(242));
+    EXPECT_EQ(Castle(14)->GetNationID(), pFounded->m_nId);
+    EXPECT_EQ(Clan(9)->GetRelation(pFounded), 100);
+}
+
 TEST_F(GeneralEventsTest, ThreeClansAllyWithOneAnotherOnAHighDraw)
 {
     Campaign().m_CampaignMonth = CDate(1555, 0);
@@ -196,6 +229,18 @@ protected:
     }
 };
 
+TEST_F(MarchEventTest, ClanTenMarchesOnTheCapitalCityAtWarWithTheClansOnItsRoad)
+{
+    m_pMode->CheckForGeneralEvents();
+    EXPECT_EQ(Campaign().m_nGeneralEventFlags & 0x10, 0x10);
+    EXPECT_TRUE(Clan(10)->IsAtWarWith(Clan(14)));
+    EXPECT_TRUE(Clan(14)->IsAtWarWith(Clan(10)));
+    const CWorldArmy* pArmy = Campaign().m_ArmyList.FindByPerson(266);
+    ASSERT_NE(pArmy, nullptr);
+    EXPECT_EQ(Campaign().m_nMarchArmyId, pArmy->m_nId);
+    EXPECT_EQ(Keys(), std::vector<std::string>{"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_TALVERN_RULER_CAMPAIGN_TO_KYOTO"});
+}
+
 TEST_F(MarchEventTest, BattleAtTheMarchsEndDisbandsClanTensArmiesAndKillsItsRuler)
 {
     Campaign().m_nGeneralEventFlags |= 0x10;
@@ -229,7 +274,8 @@ TEST_F(GeneralEventsTest, ReligiousClanWarsOnAChristianPlayerOnce)
     EXPECT_EQ(Campaign().m_nGeneralEventFlags & 0x40000, 0x40000);
     EXPECT_TRUE(Clan(2)->IsAtWarWith(Clan(9)));
     EXPECT_TRUE(Clan(9)->IsAtWarWith(Clan(2)));
-    EXPECT_EQ(Keys(), std::vector<std::string>{"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_IKKO_IKKI"});
+    ASSERT_FALSE(Keys().empty());
+    EXPECT_EQ(Keys().front(), "LOCALTEXT_VRS_EVENTS_GENERAL_INFO_IKKO_IKKI") << "before the questions that follow E11";
 }
 
 } // namespace
