@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int PATH_CELL = 50;
+constexpr int PATH_CELL = 200;
 constexpr int AREA_PER_UNIT = 4000;
 constexpr int UNITS_PER_BATTALION = 20;
 constexpr int QUERIES = 10000;
