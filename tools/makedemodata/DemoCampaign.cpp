@@ -107,6 +107,7 @@ public:
         ShapeEconomy();
         AddPolitics();
         DEMO_AddCampaignAI(m_Campaign);
+        DEMO_AddCampaignEvents(m_Campaign);
     }
 
 private:

@@ -73,6 +73,8 @@ std::span<const SDemoText> DEMO_GetNameTexts();
 std::span<const SDemoText> DEMO_GetDialogTexts();
 // The ninja missions' outcome texts (DemoTextsNinja.cpp).
 std::span<const SDemoText> DEMO_GetNinjaMissionTexts();
+// The texts of the hidden map spots and the clan chains (DemoTextsEvents.cpp).
+std::span<const SDemoText> DEMO_GetEventTexts();
 
 // The name look-up file, the portrait set and the portrait icon sets (after the texts).
 bool DEMO_WriteNames();
@@ -98,6 +100,8 @@ bool DEMO_WriteCampaign();
 // The computer turn's share of the demo campaign, added after its clans and politics (DemoCampaignAI.cpp).
 class CCampaignData;
 void DEMO_AddCampaignAI(CCampaignData& campaign);
+// The scripted events' persons, items, a would-be rebel and an army beside a hidden spot (DemoCampaignEvents.cpp).
+void DEMO_AddCampaignEvents(CCampaignData& campaign);
 // A person of the castle's clan living there (the clan's name as family name, a demo portrait), made
 // under the id (-1: the next free one) (DemoCampaign.cpp).
 class CCastle;

@@ -25,6 +25,7 @@ const TextTable s_tables[] = {
     DEMO_GetNameTexts,
     DEMO_GetDialogTexts,
     DEMO_GetNinjaMissionTexts,
+    DEMO_GetEventTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.
