@@ -1,4 +1,4 @@
-// Benchmarks of the army fight: the search for an enemy to strike against the same search in the written test order.
+// Benchmarks of the army fight: the enemy-target search and the sector counts, each against a plain reference.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -173,6 +173,77 @@ void BM_FindEnemyTarget(benchmark::State& state) { RunFindEnemyTarget(state, fal
 void BM_ReferenceFindEnemyTarget(benchmark::State& state) { RunFindEnemyTarget(state, true); }
 BENCHMARK(BM_FindEnemyTarget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceFindEnemyTarget)->Unit(benchmark::kMillisecond);
+
+// An east-facing army's sector grid over the melee of N units.
+struct SSectorScenario {
+    CMeleeScenario melee;
+    CArmy army{0};
+
+    explicit SSectorScenario(int nUnits) : melee(nUnits)
+    {
+        army.m_pBattlefield = &melee.GetField();
+        army.m_Facing.SetAngle(90.0f);
+        army.InitSectors();
+    }
+};
+
+// Every unit of the field against every sector rectangle: own attack, own defence, hostile attack, defence.
+void ReferenceSectorScan(const CArmy& army, const CBattlefield& field, long long (&sums)[CArmy::SECTOR_COUNT][4])
+{
+    for (auto& sector : sums)
+        for (long long& n : sector) n = 0;
+    for (const CUnit* pUnit : field.GetUnits()) {
+        if (!pUnit->m_bAlive) continue;
+        const CPt2i at = pUnit->GetPosition();
+        for (int s = 0; s < CArmy::SECTOR_COUNT; ++s) {
+            const CRect& rect = army.m_rcSector[s];
+            if (at.x < rect.left || at.x > rect.right || at.y < rect.top || at.y > rect.bottom) continue;
+            const bool bOwn = pUnit->m_pArmy != nullptr ? pUnit->m_pArmy->GetRelation(army.m_nSlot) == 1
+                                                        : pUnit->m_nArmySlot == army.m_nSlot;
+            sums[s][bOwn ? 0 : 2] += pUnit->GetAttackValue();
+            sums[s][bOwn ? 1 : 3] += pUnit->GetDefenceValue();
+        }
+    }
+}
+
+bool HaveEqualSums(SSectorScenario& scenario)
+{
+    long long sums[CArmy::SECTOR_COUNT][4];
+    ReferenceSectorScan(scenario.army, scenario.melee.GetField(), sums);
+    scenario.army.UpdateSectorStrengths();
+    const CArmy& army = scenario.army;
+    for (size_t s = 0; s < CArmy::SECTOR_COUNT; ++s)
+        if (sums[s][0] != army.m_nSectorOwnAttack[s] || sums[s][1] != army.m_nSectorOwnDefence[s] ||
+            sums[s][2] != army.m_nSectorEnemyAttack[s] || sums[s][3] != army.m_nSectorEnemyDefence[s])
+            return false;
+    return true;
+}
+
+void BM_SectorStrengths(benchmark::State& state)
+{
+    SSectorScenario scenario(static_cast<int>(state.range(0)));
+    if (!HaveEqualSums(scenario)) state.SkipWithError("the sector count and the full scan differ");
+    for (auto _ : state) {
+        scenario.army.UpdateSectorStrengths();
+        benchmark::DoNotOptimize(scenario.army.m_nTotalEnemyAttack);
+    }
+    state.counters["ownattack"] = scenario.army.m_nTotalOwnAttack;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReferenceSectorScan(benchmark::State& state)
+{
+    SSectorScenario scenario(static_cast<int>(state.range(0)));
+    if (!HaveEqualSums(scenario)) state.SkipWithError("the sector count and the full scan differ");
+    long long sums[CArmy::SECTOR_COUNT][4];
+    for (auto _ : state) {
+        ReferenceSectorScan(scenario.army, scenario.melee.GetField(), sums);
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SectorStrengths)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceSectorScan)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
