@@ -1,4 +1,4 @@
-// Demo texts of the scripted events: the hidden map spots' riddles and the three clan chains, each key its own block.
+// Demo texts of the scripted events: the hidden spots' riddles, the clan chains, the general questions; a block per key.
 #include <cctype>
 #include <deque>
 #include <iterator>
@@ -83,6 +83,16 @@ void AddChains()
         }
         for (const char* pszName : chain.notices) Add(events + "_INFO_" + pszName, Words(pszName) + ".");
     }
+    const std::string general = "LOCALTEXT_VRS_EVENTS_GENERAL_";
+    for (const char* pszName : {"BECOME_CHRISTIAN", "PROMOTE_CHRISTIAN", "CHANGE_BUDDIST_NAME"}) {
+        Add(general + "QUESTION_" + pszName, Words(pszName) + "?");
+        Add(general + "ANSWER_" + pszName + "_YES", Words(std::string(pszName) + "_YES") + ".");
+        Add(general + "ANSWER_" + pszName + "_NO", Words(std::string(pszName) + "_NO") + ".");
+    }
+    Add(general + "ANSWER_BECOME_CHRISTIAN_YES_CLAN_2_WAR", "The faith is taken; clan 2 declares war.");
+    for (const char* pszName : {"CHRISTIANS_MURDERED", "FREE_TRADE", "HUNGRY_PEASANTS"})
+        Add(general + "QUESTION_" + pszName, Words(pszName) + "?");
+    Add("LOCALTEXT_VRS_DLGCONFIRMDEVABILITY_TARGET_CASTLE", "Castle:");
     Add("LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_TREASURE_FOUND", "A treasure lies in the fallen capital. Take it?");
     Add("LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_TREASURE_FOUND_YES", "The treasure fills the coffers.");
     Add("LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_TREASURE_FOUND_NO", "The treasure is left untouched.");
