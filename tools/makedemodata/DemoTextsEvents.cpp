@@ -1,4 +1,4 @@
-// Demo texts of the scripted events: the hidden spots' riddles, the clan chains, the general questions; a block per key.
+// Demo texts of the scripted events: hidden spots, clan chains and general questions, each key its own block.
 #include <cctype>
 #include <deque>
 #include <iterator>
