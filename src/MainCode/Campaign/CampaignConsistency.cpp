@@ -1,7 +1,8 @@
 // CCampaignData: the consistency check that repairs clans, castles, persons and items that drifted
 // out of line, and logs what it leaves.
 #include <algorithm>
-#include <functional>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,11 +20,14 @@ namespace {
 constexpr int EXEMPT_COLOUR = 10;
 constexpr int MAX_POPULARITY = 5000;
 const CPt2i NO_POINT(-1000, -1000);
+// Each check numbers its marks of the housed persons anew, so no pass has to clear them.
+std::atomic<uint32_t> s_nLastCheck{0};
 } // namespace
 
 // Look-ups built once per check, so that the pass over the persons stays linear. They are sorted
 // vectors rather than hash maps: a check builds them afresh, and the persons are large records, so
-// every pass that reads them or allocates per entry costs cache and page misses.
+// every pass that reads them or allocates per entry costs cache and page misses. Whether a person is
+// listed among his own castle's residents is marked on the person, under the check's own number.
 struct CCampaignData::SCheckIndex {
     template <typename T>
     using CById = std::vector<std::pair<int, T>>;
@@ -31,8 +35,8 @@ struct CCampaignData::SCheckIndex {
     CById<CWorldArmy*> armiesById;
     CById<CWorldArmy*> armyOfPerson;
     CById<const CNation*> nationsById;
-    std::vector<CPerson*> persons;      // the campaign's persons in list order
-    std::vector<const CPerson*> housed; // persons listed among their own castle's residents, by address
+    std::vector<CPerson*> persons; // the campaign's persons in list order
+    uint32_t nCheck = ++s_nLastCheck;
 
     explicit SCheckIndex(const CCampaignData& campaign)
     {
@@ -51,16 +55,12 @@ struct CCampaignData::SCheckIndex {
     }
 
     // The residents of the castle that live there; taken for each castle before any repair moves a person.
-    void NoteHoused(const CCastle& castle)
+    void NoteHoused(const CCastle& castle) const
     {
-        for (const CPerson* pPerson : castle.m_Residents)
-            if (pPerson && pPerson->GetCastle() == &castle) housed.push_back(pPerson);
+        for (CPerson* pPerson : castle.m_Residents)
+            if (pPerson && pPerson->GetCastle() == &castle) pPerson->MarkHoused(nCheck);
     }
-    void SortHoused() { std::sort(housed.begin(), housed.end(), std::less<const CPerson*>()); }
-    bool IsHoused(const CPerson* pPerson) const
-    {
-        return std::binary_search(housed.begin(), housed.end(), pPerson, std::less<const CPerson*>());
-    }
+    bool IsHoused(const CPerson& person) const { return person.IsMarkedHoused(nCheck); }
 
     // Built on the first question: only an adult still kept in a household asks.
     CPerson* FindPerson(int nId) const
@@ -141,7 +141,6 @@ bool CCampaignData::CheckConsistency()
         }
     }
     noteUpTo(castles.size());
-    index.SortHoused();
     std::vector<int> removed;
     // The castles' repairs above move persons but never add or remove one: the index's copy of the
     // list still holds.
@@ -198,11 +197,12 @@ void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed, cons
             LOG_Write(100, "Person (id:%d, campaign:%d) %s is a child but has a spouse\n", person.m_nId,
                       m_nCampaignID, person.m_szFullName);
     }
-    if (pCastle && !index.IsHoused(&person) && !pCastle->m_Residents.Contains(&person))
+    if (pCastle && !index.IsHoused(person) && !pCastle->m_Residents.Contains(&person))
         pCastle->m_Residents.Add(&person);
     if (person.GetLevel() <= 0) person.SetLevel(1);
     if (person.GetAvailablePoints() < 0) person.SetAvailablePoints(0);
-    CheckPersonsArmy(person, pCastle, SCheckIndex::Find(index.armiesById, person.m_nWorldArmyId));
+    if (person.m_nWorldArmyId != -1)
+        CheckPersonsArmy(person, pCastle, SCheckIndex::Find(index.armiesById, person.m_nWorldArmyId));
 }
 
 // An adult still kept as a child of the household: sent to a ruler spouse of another clan, else a general.

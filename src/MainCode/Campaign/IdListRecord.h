@@ -17,8 +17,8 @@ bool CAMPAIGN_ReadListHeader(CFile& file, int& nCount, unsigned nMinEntryBytes, 
 
 // The whole form of a list record: int version 1, the count of records, each record. Null entries
 // are left out.
-template <typename T>
-void CAMPAIGN_WriteRecords(CFile& file, const std::list<T*>& list)
+template <typename T, typename TAlloc>
+void CAMPAIGN_WriteRecords(CFile& file, const std::list<T*, TAlloc>& list)
 {
     int32_t nCount = 0;
     for (const T* pRecord : list)
@@ -31,8 +31,9 @@ void CAMPAIGN_WriteRecords(CFile& file, const std::list<T*>& list)
 
 // The id form of a list record: the ids of the records (null entries left out), then the ids still
 // waiting for their records. getId gives a record's id.
-template <typename T, typename TGetId>
-void CAMPAIGN_WriteRecordIds(CFile& file, const std::list<T*>& list, const std::vector<int>& pendingIds, TGetId getId)
+template <typename T, typename TGetId, typename TAlloc>
+void CAMPAIGN_WriteRecordIds(CFile& file, const std::list<T*, TAlloc>& list, const std::vector<int>& pendingIds,
+                             TGetId getId)
 {
     std::vector<int> ids;
     for (const T* pRecord : list)

@@ -10,8 +10,8 @@
 // Reorders the list by the keys (computed once per element) so that equal keys keep their order:
 // the result of inserting every element, in its old order, before the first entry whose key is
 // greater (ascending) or lower (descending).
-template <typename T, typename TKey, typename TKeyFn>
-void ORDER_StableByKey(std::list<T*>& list, TKeyFn keyFn, bool bDescending)
+template <typename T, typename TKey, typename TKeyFn, typename TAlloc>
+void ORDER_StableByKey(std::list<T*, TAlloc>& list, TKeyFn keyFn, bool bDescending)
 {
     // The keys stay where they were computed; only indices move, and the pointers go back into the
     // list's own nodes.
@@ -38,8 +38,8 @@ void ORDER_StableByKey(std::list<T*>& list, TKeyFn keyFn, bool bDescending)
 // in turn gives when a keyless entry goes to the end (ascending) or the front (descending) and a keyed
 // one goes before the first keyless or greater entry (ascending) or before the first lower keyed
 // entry, else at the end (descending).
-template <typename T, typename TKey, typename TKeyFn>
-void ORDER_KeyedWithKeylessAtEnds(std::list<T*>& list, TKeyFn keyFn, bool bDescending)
+template <typename T, typename TKey, typename TKeyFn, typename TAlloc>
+void ORDER_KeyedWithKeylessAtEnds(std::list<T*, TAlloc>& list, TKeyFn keyFn, bool bDescending)
 {
     std::vector<std::pair<TKey, T*>> keyed;
     std::vector<T*> keyless;
@@ -63,8 +63,8 @@ void ORDER_KeyedWithKeylessAtEnds(std::list<T*>& list, TKeyFn keyFn, bool bDesce
 
 // The grouping orders: an entry for which bFront holds goes to the front (so those end up in reverse
 // of their old order), any other to the end (in order).
-template <typename T, typename TTest>
-void ORDER_FrontOrBack(std::list<T*>& list, TTest isFront)
+template <typename T, typename TTest, typename TAlloc>
+void ORDER_FrontOrBack(std::list<T*, TAlloc>& list, TTest isFront)
 {
     std::vector<T*> front;
     std::vector<T*> back;

@@ -1,6 +1,7 @@
 // CPerson: construction, defaults and the small shared operations of a person.
 #include "MainCode/Persons/Person.h"
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
@@ -14,27 +15,36 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#else
+#include <sys/mman.h>
 #endif
 
 namespace {
 // Persons are made and freed by the thousand (a campaign loaded, a person list from the other
-// player), and each is a block of several kilobytes. Freed blocks are kept for the next persons, up
-// to a bound: a kept block is reused as it is, where a block given back would be returned to the
-// system and its pages faulted in and cleared again when the next list is read. Persons may be read
-// on the network thread, hence the lock.
+// player), and each is a block of several kilobytes. Freed blocks are kept for the next persons: a
+// kept block is reused as it is, where a block given back would be returned to the system and its
+// pages faulted in and cleared again when the next list is read. Persons may be read on the network
+// thread, hence the lock.
+//
+// New blocks are cut from large chunks backed by huge pages where the system grants them: the monthly
+// step and the consistency check read a few fields of every person, and with one small page per
+// person those passes miss the address cache on every person once a campaign holds some thousands.
+// The blocks start on 128-byte boundaries (the fields those passes read share one pair of cache
+// lines) at an odd multiple of 128 bytes apart, so that they spread over all the cache's sets. Under
+// the address sanitizer each person is a heap block of its own, so that overruns are still reported.
 class CPersonBlockCache {
 public:
     void* Take(size_t nBytes)
     {
-        if (nBytes == sizeof(CPerson)) {
-            const std::lock_guard<std::mutex> lock(m_Mutex);
-            if (!m_Blocks.empty()) {
-                void* pBlock = m_Blocks.back();
-                m_Blocks.pop_back();
-                SetKept(pBlock, false);
-                return pBlock;
-            }
+        if (nBytes != sizeof(CPerson)) return ::operator new(nBytes);
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Blocks.empty()) {
+            void* pBlock = m_Blocks.back();
+            m_Blocks.pop_back();
+            SetKept(pBlock, false);
+            return pBlock;
         }
+        if (void* pBlock = CutBlock()) return pBlock;
         return ::operator new(nBytes);
     }
 
@@ -42,7 +52,8 @@ public:
     {
         if (pBlock && nBytes == sizeof(CPerson)) {
             const std::lock_guard<std::mutex> lock(m_Mutex);
-            if (m_Blocks.size() < MAX_KEPT_BLOCKS) {
+            // A block cut from a chunk cannot go back on its own; other blocks are kept up to a bound.
+            if (IsFromChunk(pBlock) || m_Blocks.size() < MAX_KEPT_BLOCKS) {
                 m_Blocks.push_back(pBlock);
                 SetKept(pBlock, true);
                 return;
@@ -53,6 +64,41 @@ public:
 
 private:
     static constexpr size_t MAX_KEPT_BLOCKS = 8192;
+    static constexpr size_t HUGE_PAGE = size_t(2) << 20;
+    static constexpr size_t CHUNK_BYTES = 2 * HUGE_PAGE;
+    static constexpr size_t BLOCK_ALIGNMENT = 128;
+    static constexpr size_t BLOCK_STRIDE =
+        ((sizeof(CPerson) + BLOCK_ALIGNMENT - 1) / BLOCK_ALIGNMENT | 1) * BLOCK_ALIGNMENT;
+
+    void* CutBlock()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return nullptr;
+#else
+        if (m_Chunks.empty() || m_nUsedInLastChunk + BLOCK_STRIDE > CHUNK_BYTES) {
+            // Mapped with a huge page's slack, so that the chunk itself starts on a huge page.
+            void* pMapped = mmap(nullptr, CHUNK_BYTES + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                                 -1, 0);
+            if (pMapped == MAP_FAILED) return nullptr;
+            const auto nStart = (reinterpret_cast<uintptr_t>(pMapped) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+            auto* pChunk = reinterpret_cast<unsigned char*>(nStart);
+            madvise(pChunk, CHUNK_BYTES, MADV_HUGEPAGE);
+            m_Chunks.push_back(pChunk);
+            m_nUsedInLastChunk = 0;
+        }
+        void* pBlock = m_Chunks.back() + m_nUsedInLastChunk;
+        m_nUsedInLastChunk += BLOCK_STRIDE;
+        return pBlock;
+#endif
+    }
+
+    bool IsFromChunk(const void* pBlock) const
+    {
+        const auto* p = static_cast<const unsigned char*>(pBlock);
+        for (const unsigned char* pChunk : m_Chunks)
+            if (p >= pChunk && p < pChunk + CHUNK_BYTES) return true;
+        return false;
+    }
 
     // Under the address sanitizer a kept block is poisoned, so that a use of a deleted person is still
     // reported.
@@ -71,6 +117,8 @@ private:
 
     std::mutex m_Mutex;
     std::vector<void*> m_Blocks;
+    std::vector<unsigned char*> m_Chunks; // never unmapped
+    size_t m_nUsedInLastChunk = 0;
 };
 
 // Never destroyed, so that persons freed by other static objects at exit still find it.

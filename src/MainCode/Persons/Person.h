@@ -246,6 +246,10 @@ public:
     void AdjustBattleCounter(int nDelta) { m_nBattleCounter = std::max(0, m_nBattleCounter + nDelta); }
     void ClearBattleCounter() { m_nBattleCounter = 0; }
     int GetBattleCounter() const { return m_nBattleCounter; }
+    // The consistency check marks each person listed among his own castle's residents with the check's
+    // number; never stored.
+    void MarkHoused(uint32_t nCheck) { m_nHousedCheck = nCheck; }
+    bool IsMarkedHoused(uint32_t nCheck) const { return m_nHousedCheck == nCheck; }
     void GetOwnedSpecialItems(CSpecialItemList& list) const;
     void GetOwnedSpecialItemsOfKind(CSpecialItemList& list, int nKind) const;
     int CountOwnedSpecialItems() const;
@@ -273,7 +277,31 @@ public:
     void SetShortName(const char* pszText);
     void SetOtherName(const char* pszText);
 
-    // Members in declaration order. Byte flags are kept as bytes: a record may hold any value there.
+private:
+    // Read with the fields below, hence kept among them.
+    uint32_t m_nHousedCheck = 0;
+
+public:
+    // The fields every pass over all persons reads (the monthly step, the consistency check, the look-ups
+    // by id and family) come first, so that such a pass touches one place of each large record.
+    CCastle* m_pCastle;
+    CCampaignData* m_pCampaign;
+    int m_nId;
+    int m_nNationId;
+    int m_nJob;
+    int m_nBirthYear;
+    int m_nFatherId;
+    int m_nMotherId;
+    int m_nSpouseId;
+    int m_nBaseCastleId;
+    int m_nWorldArmyId;
+    int m_nPopularity;
+    int m_nLevel;
+    int m_nAvailablePoints;
+    uint8_t m_bAlive;
+    uint8_t m_bHistorical;
+    char m_szPortraitFile[PORTRAIT_SIZE];
+    // The other members in declaration order. Byte flags are kept as bytes: a record may hold any value there.
     int m_nIdentity;
     CMyString m_strSpare1;
     int m_nCauseOfDeath;
@@ -291,7 +319,6 @@ public:
     int m_nTrait7;
     int m_nMorals;
     char m_szSpareText1[TEXT_SIZE];
-    uint8_t m_bHistorical;
     int m_nRegion;
     uint8_t m_bRareFlag;
     int m_nAppearanceYear;
@@ -306,7 +333,6 @@ public:
     int m_nLoyalty;
     int m_nSpare3;
     int m_nFame;
-    int m_nPopularity;
     int m_nServiceCounter;
     int m_nOrderEndurance;
     int m_nLastSpecialOrder;
@@ -317,7 +343,6 @@ public:
     int m_nNameFlags;
     CDate m_dateMarriage;
     CIntList m_SpareIdList;
-    int m_nWorldArmyId;
     int m_nMountedSoldiers;
     int m_nSpare5;
     uint8_t m_bEventFlags[9];
@@ -333,7 +358,6 @@ public:
     CAbilityTable m_BaseAbilities2;
     CAbilityTable m_Abilities;
     char m_szFlagTexture[TEXT_SIZE];
-    char m_szPortraitFile[PORTRAIT_SIZE];
     char m_szFamilyName[TEXT_SIZE];
     char m_szGivenName[TEXT_SIZE];
     char m_szShortName[TEXT_SIZE];
@@ -347,20 +371,16 @@ public:
     CMyString m_strNameKey;
     CMyString m_strSpare3;
     int m_nSteadinessRef;
-    int m_nId;
     int m_bMale;
-    int m_nBirthYear;
     int m_nSpareDraw;
     int m_nDeathYear;
     int m_nHealth;
     int m_nConstitution;
-    uint8_t m_bAlive;
     CAbilityTable m_Abilities2;
     int8_t m_nLeadership;
     int m_nUnitType;
     int m_nLordId;
     int m_nStanding;
-    int m_nJob;
     int m_nBackground;
     int m_nSpareDerived;
     int m_nSpare8;
@@ -380,16 +400,10 @@ public:
     float m_fTrait2Factor;
     int m_nSpecialAbilities;
     int m_nSpecialAbilities2;
-    int m_nFatherId;
-    int m_nMotherId;
-    int m_nSpouseId;
     int m_nFavouriteId;
     int m_nSpare13;
     int m_nOriginCastleId;
-    int m_nBaseCastleId;
-    CCastle* m_pCastle;
     int m_nSpare14;
-    int m_nNationId;
     int m_nSpare15;
     int m_nTraitFlags;
     int m_nArchetypeFlags;
@@ -403,12 +417,9 @@ public:
     CDate m_dateJoinedNation;
     CSpecialItemList m_SpecialItems; // items owned by the campaign; stored as ids
     CJobList m_Jobs;                 // jobs owned by the campaign; stored as ids
-    CCampaignData* m_pCampaign;
     CMyWideString m_wstrName;
     int m_nSpare17;
     int m_nTotalMilitarySkill;
-    int m_nAvailablePoints;
-    int m_nLevel;
     uint8_t m_bLevelUpPending;
 
 private:

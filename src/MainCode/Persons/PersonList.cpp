@@ -294,7 +294,7 @@ void CPersonList::CollectHistoricalOfNation(CPersonList& out, int nNationId, boo
 namespace {
 // Inserts before the first entry whose key is lower than the person's own, else at the end.
 template <typename TKeyFn>
-void InsertDescending(std::list<CPerson*>& list, CPerson* pPerson, TKeyFn keyFn)
+void InsertDescending(CPersonList::CStorage& list, CPerson* pPerson, TKeyFn keyFn)
 {
     const auto nKey = keyFn(pPerson);
     const auto it = std::find_if(list.begin(), list.end(), [&](CPerson* p) { return keyFn(p) < nKey; });

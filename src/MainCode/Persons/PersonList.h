@@ -7,13 +7,17 @@
 #include <map>
 #include <vector>
 
+#include "MainCode/Campaign/ListNodeAllocator.h"
+
 class CFile;
 class CPerson;
 
 class CPersonList {
 public:
-    using iterator = std::list<CPerson*>::iterator;
-    using const_iterator = std::list<CPerson*>::const_iterator;
+    // The nodes come from a shared pool, so that a walk over a list stays within a few pages.
+    using CStorage = std::list<CPerson*, CListNodeAllocator<CPerson*>>;
+    using iterator = CStorage::iterator;
+    using const_iterator = CStorage::const_iterator;
 
     CPersonList() = default;
     CPersonList(const CPersonList& other) : m_List(other.m_List) {}
@@ -161,7 +165,7 @@ public:
 private:
     bool WriteWholeToMemory(std::vector<unsigned char>& bytes) const;
 
-    std::list<CPerson*> m_List;
+    CStorage m_List;
     // Ids read in the id form, after the persons of m_List, until ResolveIds.
     std::vector<int> m_PendingIds;
 };

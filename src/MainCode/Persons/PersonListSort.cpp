@@ -17,10 +17,10 @@
 #include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
-using PersonListImpl = std::list<CPerson*>;
+using PersonListImpl = CPersonList::CStorage;
 
 template <typename TKey, typename TKeyFn>
-void Sort(std::list<CPerson*>& list, TKeyFn keyFn, bool bDescending)
+void Sort(CPersonList::CStorage& list, TKeyFn keyFn, bool bDescending)
 {
     ORDER_StableByKey<CPerson, TKey>(list, [&keyFn](CPerson* p) { return p ? keyFn(p) : TKey(); }, bDescending);
 }
@@ -43,7 +43,7 @@ std::string CastleName(const CPerson* p)
 }
 
 // The persons of the campaign by id (the first of equal ids), built once per sort.
-std::map<int, CPerson*> PersonsById(const std::list<CPerson*>& list)
+std::map<int, CPerson*> PersonsById(const CPersonList::CStorage& list)
 {
     std::map<int, CPerson*> persons;
     for (const CPerson* p : list) {
@@ -59,10 +59,10 @@ std::map<int, CPerson*> PersonsById(const std::list<CPerson*>& list)
 // keyed ones before the first keyed entry that compares after them (the others are passed over), at
 // the end when there is none. An index of the keyed entries finds that entry in O(log n).
 template <typename TCompare>
-void SortByLatestMission(std::list<CPerson*>& list, bool bDescending)
+void SortByLatestMission(CPersonList::CStorage& list, bool bDescending)
 {
-    std::list<CPerson*> sorted;
-    std::multimap<uint32_t, std::list<CPerson*>::iterator, TCompare> keyed;
+    CPersonList::CStorage sorted;
+    std::multimap<uint32_t, CPersonList::CStorage::iterator, TCompare> keyed;
     for (CPerson* p : list) {
         const bool bActive = !p || p->m_nInactiveState <= 0;
         const CJob* pLatest = bActive ? nullptr : p->GetLatestJob();
@@ -165,13 +165,13 @@ namespace {
 // With bLordsOnly only rulers and governors are sorted by castle name; the others follow them
 // (ascending) or precede them in reverse order (descending). A person without a castle has an empty
 // castle name.
-void SortByLocation(std::list<CPerson*>& list, bool bLordsOnly, bool bDescending)
+void SortByLocation(CPersonList::CStorage& list, bool bLordsOnly, bool bDescending)
 {
     if (!bLordsOnly) {
         Sort<std::string>(list, CastleName, bDescending);
         return;
     }
-    std::list<CPerson*> lords;
+    CPersonList::CStorage lords;
     std::vector<CPerson*> others;
     for (CPerson* p : list) {
         const CCastle* pCastle = p ? p->GetCastle() : nullptr;
@@ -210,7 +210,7 @@ void CPersonList::SortByFamily(const CPerson* pPerson, bool bRelativesFirst)
 
 namespace {
 // 0 inactive, 1 serving in a world army of the campaign, 2 the others.
-void SortByStatus(std::list<CPerson*>& list, bool bDescending)
+void SortByStatus(CPersonList::CStorage& list, bool bDescending)
 {
     std::set<int> inArmies;
     for (const CPerson* p : list) {
@@ -399,7 +399,7 @@ void CPersonList::SortByTrait3Ascending()
 }
 
 namespace {
-void SortBySpouseName(std::list<CPerson*>& list, bool bDescending)
+void SortBySpouseName(CPersonList::CStorage& list, bool bDescending)
 {
     const std::map<int, CPerson*> persons = PersonsById(list);
     auto spouseName = [&persons](CPerson* p) -> std::optional<std::u16string> {
