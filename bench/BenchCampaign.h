@@ -128,17 +128,22 @@ inline void BENCH_SetUpTravel(CCampaignData& campaign)
     campaign.m_CastleList.BuildNearbyLists();
 }
 
+// A new small or large campaign with its travel set up; fnPrepare (when given) runs on it.
+inline std::unique_ptr<CCampaignData> BENCH_MakeCampaign(bool bLarge, void (*fnPrepare)(CCampaignData&) = nullptr)
+{
+    auto pCampaign = std::make_unique<CCampaignData>(0);
+    BENCH_FillCampaign(*pCampaign, bLarge ? BENCH_LARGE_CAMPAIGN : BENCH_SMALL_CAMPAIGN);
+    BENCH_SetUpTravel(*pCampaign);
+    if (fnPrepare) fnPrepare(*pCampaign);
+    return pCampaign;
+}
+
 // The small or the large campaign with its travel set up, made once per program; fnPrepare (when
 // given) runs once on each new campaign, outside every timing.
 inline CCampaignData& BENCH_CampaignOnce(bool bLarge, void (*fnPrepare)(CCampaignData&) = nullptr)
 {
     static std::unique_ptr<CCampaignData> s_apCampaigns[2];
     std::unique_ptr<CCampaignData>& pCampaign = s_apCampaigns[bLarge ? 1 : 0];
-    if (!pCampaign) {
-        pCampaign = std::make_unique<CCampaignData>(0);
-        BENCH_FillCampaign(*pCampaign, bLarge ? BENCH_LARGE_CAMPAIGN : BENCH_SMALL_CAMPAIGN);
-        BENCH_SetUpTravel(*pCampaign);
-        if (fnPrepare) fnPrepare(*pCampaign);
-    }
+    if (!pCampaign) pCampaign = BENCH_MakeCampaign(bLarge, fnPrepare);
     return *pCampaign;
 }

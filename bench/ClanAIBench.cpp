@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
+#include <cstdint>
+#include <memory>
 
 #include "BenchCampaign.h"
 #include "MainCode/Campaign/ArmyDecisionScope.h"
@@ -15,12 +17,15 @@
 #include "Math/RandStream.h"
 
 namespace {
+void DrawFrontLines(CCampaignData& campaign)
+{
+    for (CNation* pClan : campaign.m_NationList) pClan->AI_DefineFrontLineAndInnerCities(campaign);
+}
+
 // A campaign of either size with its travel costs and front lines, made once outside the timing.
 CCampaignData& Campaign(bool bLarge)
 {
-    return BENCH_CampaignOnce(bLarge, [](CCampaignData& campaign) {
-        for (CNation* pClan : campaign.m_NationList) pClan->AI_DefineFrontLineAndInnerCities(campaign);
-    });
+    return BENCH_CampaignOnce(bLarge, DrawFrontLines);
 }
 
 void BM_ArmyDecisions(benchmark::State& state)
@@ -40,18 +45,26 @@ void BM_ArmyDecisions(benchmark::State& state)
 BENCHMARK(BM_ArmyDecisions)->Unit(benchmark::kMillisecond);
 
 // Every clan's computer turn after the turn updates (foreign policy, policies, ninja missions, army
-// deployment) in the small or the large campaign; the turn updates run outside the timing.
+// deployment) in the small or the large campaign. A turn changes what the next one plays on (wars and
+// treaties made, armies disbanded), so each one plays on a new campaign of the same seed: the campaign,
+// its turn updates and its end run outside the timing.
 void BM_ComputerTurn(benchmark::State& state)
 {
-    CCampaignData& campaign = Campaign(state.range(0) != 0);
-    MATH_SeedRandom(RAND_STREAM_MAIN, 11);
+    const bool bLarge = state.range(0) != 0;
+    int64_t nClans = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        campaign.UpdateClanTurns();
+        std::unique_ptr<CCampaignData> pCampaign = BENCH_MakeCampaign(bLarge, DrawFrontLines);
+        nClans = static_cast<int64_t>(pCampaign->m_NationList.size());
+        MATH_SeedRandom(RAND_STREAM_MAIN, 11);
+        pCampaign->UpdateClanTurns();
         state.ResumeTiming();
-        campaign.RunClanAITurns(true);
+        pCampaign->RunClanAITurns(true);
+        state.PauseTiming();
+        pCampaign.reset();
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(campaign.m_NationList.size()));
+    state.SetItemsProcessed(state.iterations() * nClans);
 }
 BENCHMARK(BM_ComputerTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

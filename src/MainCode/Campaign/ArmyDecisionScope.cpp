@@ -101,3 +101,12 @@ const CCastleList* CArmyDecisionScope::FindCastlesAtWarWith(const CNation& clan)
         if (pCastle && pCastle->m_pNation && clan.IsAtWarWith(pCastle->m_pNation)) castles.Add(pCastle);
     return &castles;
 }
+
+void CArmyDecisionScope::NoteChange(const CCampaignData& campaign)
+{
+    CArmyDecisionScope* pScope = s_pOpenScope;
+    if (!pScope || pScope->m_pCampaign != &campaign) return;
+    pScope->m_Nearby.clear();
+    pScope->m_ArmiesAtWar.clear();
+    pScope->m_CastlesAtWar.clear();
+}

@@ -1,6 +1,7 @@
 // CArmyDecisionScope: while the armies of a clan take their decisions of the turn, each castle's
-// nearby armies, their strengths and each clan's enemies are found once: no army may be raised, moved or
-// disbanded and no war may start or end while a scope is open, so only the destinations change.
+// nearby armies, their strengths and each clan's enemies are found once. No army may move while a scope
+// is open; an army raised or disbanded or a war begun or ended drops what the scope found, so the lists
+// are found anew from the next question on.
 #pragma once
 
 #include <map>
@@ -30,6 +31,9 @@ public:
     // at war with it, and the campaign's castles of clans at war with it, in list order; else null.
     static const CWorldArmyList* FindArmiesAtWarWith(const CNation& clan);
     static const CCastleList* FindCastlesAtWarWith(const CNation& clan);
+    // An army of the campaign raised or disbanded, or a war of its clans begun or ended: an open scope of
+    // the campaign forgets what it found (lists it handed out before are no longer valid).
+    static void NoteChange(const CCampaignData& campaign);
 
 private:
     // The armies of the castle's clan and of clans at war with it within the range, in list order.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignNullListener.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/History.h"
@@ -115,6 +116,7 @@ CWorldArmy* CCampaignData::CreateNewWorldArmy(int nId)
     pArmy->m_pCampaign = this;
     pArmy->m_nId = nId == -1 ? m_ArmyList.GetMaxId() + 1 : nId;
     m_ArmyList.Add(pArmy);
+    CArmyDecisionScope::NoteChange(*this);
     return pArmy;
 }
 
@@ -148,6 +150,7 @@ void CCampaignData::RemoveNation(CNation* pNation, CNation* pConqueror)
         pPerson->SetNation(pCastle ? pCastle->GetNationID() : -1);
     }
     const int nId = pNation->m_nId;
+    CArmyDecisionScope::NoteChange(*this);
     for (CNation* pOther : m_NationList) {
         if (!pOther) continue;
         pOther->m_Enemies.Remove(nId);
@@ -177,6 +180,7 @@ void CCampaignData::RemoveNation(CNation* pNation, CNation* pConqueror)
 void CCampaignData::DestroyWorldArmy(CWorldArmy* pArmy)
 {
     if (!pArmy) return;
+    CArmyDecisionScope::NoteChange(*this);
     if (m_pListener) m_pListener->OnWorldArmyRemoved(pArmy);
     if (CCastle* pCastle = pArmy->m_pBaseCastle) {
         CNation* pOwner = pCastle->GetNation();

@@ -1,5 +1,6 @@
 // CCastle: the turn's orders of the castle's home armies: the scripted march, recall under threat,
 // the armies' own decisions and the disbanding of those recalled at the castle.
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -24,7 +25,7 @@ void CCastle::UpdateHomeArmies()
         if (!pArmy || !m_ArmiesHome.Contains(pArmy) || !pArmy->m_bAutomatic) continue;
         if (SendOnScriptedMarch(*pArmy)) continue;
         const bool bNoTarget = !m_pCampaign || !m_pCampaign->m_CastleList.FindByID(m_nTargetId);
-        if (bNoTarget && GetThreatRatio(3, nullptr, nullptr) >= RECALL_THREAT) {
+        if (bNoTarget && CArmyDecisionScope::GetThreatRatio(*this, 3) >= RECALL_THREAT) {
             if (pArmy->IsNearCastle(this, RECALL_DISTANCE))
                 marked.Add(pArmy);
             else

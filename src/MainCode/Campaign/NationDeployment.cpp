@@ -49,7 +49,9 @@ bool IsWithinBox(const CPt2i& a, const CPt2i& b, int nRange)
 void CNation::AI_DeployArmies(CCampaignData& campaign)
 {
     LOG_Write(25, "Entering CNation::AI_DeployArmies():\n");
-    (void)campaign;
+    // One scope for the clan's armies and its castles' home armies: a home army disbanded drops what it
+    // found.
+    const CArmyDecisionScope scope(campaign);
     AI_CommandArmies();
     for (CCastle* pCastle : CCastleList(m_Castles))
         if (pCastle && m_Castles.Contains(pCastle)) pCastle->UpdateHomeArmies();

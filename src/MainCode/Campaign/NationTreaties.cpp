@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
 #include "MainCode/Campaign/Castle.h"
@@ -234,6 +235,7 @@ void CNation::DeclareWar(CNation* pTarget, int nReason, CPerson* pPerson, bool* 
     pTarget->EndTreatiesForWar(this);
     m_Enemies.Insert(pTarget->m_nId);
     pTarget->m_Enemies.Insert(m_nId);
+    if (m_pCampaign) CArmyDecisionScope::NoteChange(*m_pCampaign);
     if (m_pCampaign) {
         const CNationList clans = m_pCampaign->m_NationList;
         for (CNation* pBound : clans) {
@@ -281,6 +283,7 @@ bool CNation::MakePeace(CNation* pOther, int nCause, CPerson* pNegotiator, doubl
         return false;
     }
     m_Enemies.Remove(pOther->m_nId);
+    if (m_pCampaign) CArmyDecisionScope::NoteChange(*m_pCampaign);
     AdjustRelation(pOther, 25, 17);
     if (pOther->m_Enemies.Contains(m_nId)) pOther->MakePeace(this, 8, nullptr, 1.0, 0.0);
     m_ReignHistory.m_PeaceList.push_back(pOther->m_nId);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -21,7 +22,45 @@ namespace {
 // The smallest whole army record: version, four flags, two doubles and an int before its lists.
 constexpr unsigned MIN_ARMY_BYTES = 4 + 4 + 16 + 4;
 constexpr int MAX_ARMY_ID = 100000;
+// Shorter lists are scanned.
+constexpr size_t INDEXED_SIZE = 64;
 } // namespace
+
+CWorldArmyList& CWorldArmyList::operator=(const CWorldArmyList& other)
+{
+    if (this != &other) {
+        m_List = other.m_List;
+        m_PendingIds = other.m_PendingIds;
+        m_bIndexed = false;
+    }
+    return *this;
+}
+
+void CWorldArmyList::Remove(const CWorldArmy* pArmy)
+{
+    if (m_List.size() < INDEXED_SIZE) {
+        m_bIndexed = false;
+        m_List.remove(const_cast<CWorldArmy*>(pArmy));
+        return;
+    }
+    if (!m_bIndexed) BuildIndex();
+    auto first = std::lower_bound(m_Index.begin(), m_Index.end(), pArmy, [](const CPosition& entry, const CWorldArmy* p) {
+        return std::less<const CWorldArmy*>()(entry.first, p);
+    });
+    auto last = first;
+    while (last != m_Index.end() && last->first == pArmy) m_List.erase((last++)->second);
+    m_Index.erase(first, last);
+}
+
+void CWorldArmyList::BuildIndex()
+{
+    m_Index.clear();
+    m_Index.reserve(m_List.size());
+    for (auto it = m_List.begin(); it != m_List.end(); ++it) m_Index.emplace_back(*it, it);
+    std::sort(m_Index.begin(), m_Index.end(),
+              [](const CPosition& a, const CPosition& b) { return std::less<const CWorldArmy*>()(a.first, b.first); });
+    m_bIndexed = true;
+}
 
 void CWorldArmyList::Clear(bool bDelete)
 {
@@ -29,10 +68,12 @@ void CWorldArmyList::Clear(bool bDelete)
         for (CWorldArmy* pArmy : m_List) delete pArmy;
     m_List.clear();
     m_PendingIds.clear();
+    m_bIndexed = false;
 }
 
 void CWorldArmyList::AddList(const CWorldArmyList& other)
 {
+    m_bIndexed = false;
     m_List.insert(m_List.end(), other.m_List.begin(), other.m_List.end());
 }
 
@@ -156,7 +197,7 @@ void CWorldArmyList::AddMoraleToAll(double dAmount) const
 bool CWorldArmyList::ApplyLossesToAll(double dFraction, int nCause)
 {
     bool bAny = false;
-    const std::list<CWorldArmy*> armies(m_List);
+    const CStorage armies(m_List);
     for (CWorldArmy* pArmy : armies) {
         // An army destroyed by an earlier army's losses has left the lists it was registered in.
         if (!pArmy || std::find(m_List.begin(), m_List.end(), pArmy) == m_List.end()) continue;
@@ -198,12 +239,14 @@ bool CWorldArmyList::Read(CFile& file, bool bIdsOnly)
         read.push_back(std::make_unique<CWorldArmy>());
         if (!read.back()->Read(file)) return false;
     }
+    m_bIndexed = false;
     for (auto& pArmy : read) m_List.push_back(pArmy.release());
     return true;
 }
 
 void CWorldArmyList::ConvertLinkIDsToRealPointers(const std::map<int, CWorldArmy*>& armies)
 {
+    m_bIndexed = false;
     for (int nId : m_PendingIds) {
         const auto it = armies.find(nId);
         if (it != armies.end() && it->second) m_List.push_back(it->second);
@@ -263,6 +306,7 @@ void CWorldArmyList::InsertByStrength(CWorldArmy* pArmy)
     const auto it = std::find_if(m_List.begin(), m_List.end(), [nStrength](const CWorldArmy* p) {
         return p && p->GetStrength(true, true) < nStrength;
     });
+    m_bIndexed = false;
     m_List.insert(it, pArmy);
 }
 
@@ -273,6 +317,7 @@ void CWorldArmyList::SortByStrength()
     for (CWorldArmy* pArmy : m_List)
         if (pArmy) keyed.emplace_back(pArmy->GetStrength(true, true), pArmy);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    m_bIndexed = false;
     m_List.clear();
     for (const auto& entry : keyed) m_List.push_back(entry.second);
 }

@@ -5,7 +5,10 @@
 
 #include <list>
 #include <map>
+#include <utility>
 #include <vector>
+
+#include "MainCode/Campaign/ListNodeAllocator.h"
 
 class CFile;
 class CNation;
@@ -15,20 +18,31 @@ class CWorldArmy;
 
 class CWorldArmyList {
 public:
-    using const_iterator = std::list<CWorldArmy*>::const_iterator;
+    // The nodes come from a shared pool, so that the walks over the many army lists stay within a few pages.
+    using CStorage = std::list<CWorldArmy*, CListNodeAllocator<CWorldArmy*>>;
+    using const_iterator = CStorage::const_iterator;
 
     CWorldArmyList() = default;
-    CWorldArmyList(const CWorldArmyList& other) = default;
-    CWorldArmyList& operator=(const CWorldArmyList& other) = default;
+    // A copy takes the entries and the waiting ids, never the positions of the other list's entries.
+    CWorldArmyList(const CWorldArmyList& other) : m_List(other.m_List), m_PendingIds(other.m_PendingIds) {}
+    CWorldArmyList& operator=(const CWorldArmyList& other);
     ~CWorldArmyList() = default;
 
     // With bDelete every army is destroyed first. Waiting ids are dropped too.
     void Clear(bool bDelete);
-    void Add(CWorldArmy* pArmy) { m_List.push_back(pArmy); }
-    void AddFront(CWorldArmy* pArmy) { m_List.push_front(pArmy); }
+    void Add(CWorldArmy* pArmy)
+    {
+        m_bIndexed = false;
+        m_List.push_back(pArmy);
+    }
+    void AddFront(CWorldArmy* pArmy)
+    {
+        m_bIndexed = false;
+        m_List.push_front(pArmy);
+    }
     void AddList(const CWorldArmyList& other);
     // Removes every entry holding the army.
-    void Remove(const CWorldArmy* pArmy) { m_List.remove(const_cast<CWorldArmy*>(pArmy)); }
+    void Remove(const CWorldArmy* pArmy);
     bool Contains(const CWorldArmy* pArmy) const;
     bool ContainsArmyOfClan(int nClanId) const;
 
@@ -95,6 +109,15 @@ public:
     const_iterator end() const { return m_List.end(); }
 
 private:
-    std::list<CWorldArmy*> m_List;
+    using CPosition = std::pair<const CWorldArmy*, CStorage::iterator>;
+    void BuildIndex();
+
+    CStorage m_List;
     std::vector<int> m_PendingIds;
+    // A long list's entries by army (ordered by address, for the look-up only), built at the first
+    // removal after any other change: an army disbanded is removed from every clan's assessment lists,
+    // which hold all the campaign's armies, and a scan of each for every army disbanded grows with the
+    // square of the armies.
+    std::vector<CPosition> m_Index;
+    bool m_bIndexed = false;
 };
