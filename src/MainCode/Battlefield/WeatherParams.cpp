@@ -40,9 +40,9 @@ CWeatherParams::CWeatherParams()
     LOG_Write(LOG_LEVEL_ERROR, "Exiting CWeatherParams::CWeatherParams()\n");
 }
 
+// The members free what the weather owns; only the published pointer needs clearing.
 CWeatherParams::~CWeatherParams()
 {
-    Reset();
     if (WEATHER_GetGlobals().pCurrent == this) WEATHER_GetGlobals().pCurrent = nullptr;
 }
 

@@ -122,8 +122,9 @@ TEST_F(UnitMarchTest, TwoHundredUnitsMarchPastTheWallTheSameWayEveryTime)
     EXPECT_GE(first.nArrived, 195) << "of 200";
     EXPECT_EQ(first.nTired, 200);
     EXPECT_EQ(first.nTurned, 200);
-    // Steering sides, shuffles and one draw per animation step, in the order the units take them.
-    EXPECT_EQ(first.nDraws, 277155);
+    // Steering sides, shuffles and one draw per animation step, in the order the units take them, with
+    // the weather's gust each frame.
+    EXPECT_EQ(first.nDraws, 281158);
 
     const SMarchResult second = RunMarch(false);
     const SMarchResult replayed = RunMarch(true);
