@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Commands.h"
@@ -12,9 +13,13 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/RecordCheck.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/Shell/WrldModeStartInfo.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/RandStream.h"
 #include "Platform/PathResolver.h"
 #include "System/File.h"
+#include "System/Log.h"
 
 namespace {
 constexpr const char* MOVE_COST_TABLE = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable0.tbl";
@@ -89,4 +94,39 @@ int DATATOOL_LoadCampaignRun(const char* pszCommand, int argc, char** argv, SCam
     MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(nSeed));
     run.nSeasons = static_cast<int>(nSeasons);
     return 0;
+}
+
+uint64_t DATATOOL_HashCampaign(CCampaignData& campaign)
+{
+    CFile file;
+    file.OpenMemoryWrite();
+    campaign.Write(file);
+    uint64_t uHash = 0xcbf29ce484222325ULL;
+    for (uint8_t byte : file.GetMemory()) {
+        uHash ^= byte;
+        uHash *= 0x100000001b3ULL;
+    }
+    return uHash;
+}
+
+std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long nCampaignId)
+{
+    std::error_code error;
+    std::filesystem::current_path(pszFolder, error);
+    if (error) {
+        DATATOOL_Fail("game folder '%s' cannot be entered", pszFolder);
+        return nullptr;
+    }
+    PLAT_ForgetFolders();
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nType = WRLD_START_FROM_FILE;
+    pStart->m_pPair =
+        std::make_unique<std::pair<int, int>>(static_cast<int>(nCampaignId), CDDModeWrld::FILEID_MASTER_LIST);
+    auto pMode = std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
+    if (!pMode->InitData()) {
+        LOG_Close();
+        DATATOOL_Fail("campaign %ld of the master list does not load (result.txt says why)", nCampaignId);
+        return nullptr;
+    }
+    return pMode;
 }

@@ -1,9 +1,13 @@
 // The seasons that datatool runs over a campaign: its arguments, loading and the line of each season.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "MainCode/Campaign/CampaignDataList.h"
 
 class CCampaignData;
+class CDDModeWrld;
 
 struct SCampaignRun {
     CCampaignDataList list;
@@ -16,3 +20,8 @@ struct SCampaignRun {
 int DATATOOL_LoadCampaignRun(const char* pszCommand, int argc, char** argv, SCampaignRun& run);
 // "turn=K date=YYYY/M gold=G alive=P draws=D".
 void DATATOOL_PrintTurn(const CCampaignData& campaign, int nTurn);
+// FNV-1a over 64 bits of the bytes the campaign's record writes.
+uint64_t DATATOOL_HashCampaign(CCampaignData& campaign);
+// Enters the game folder and sets campaign CAMPAIGN_ID of the master list on the world map, headless;
+// null, the reason printed (and the log closed), when the folder or the campaign does not open.
+std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long nCampaignId);

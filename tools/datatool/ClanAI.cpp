@@ -46,20 +46,6 @@ bool ParseOptions(int argc, char** argv, SClanAIOptions& options)
     return true;
 }
 
-// FNV-1a over 64 bits of the campaign's record.
-uint64_t HashCampaign(CCampaignData& campaign)
-{
-    CFile file;
-    file.OpenMemoryWrite();
-    campaign.Write(file);
-    uint64_t uHash = 0xcbf29ce484222325ULL;
-    for (uint8_t byte : file.GetMemory()) {
-        uHash ^= byte;
-        uHash *= 0x100000001b3ULL;
-    }
-    return uHash;
-}
-
 // Unordered clan pairs where either side holds the other in the set.
 int CountPairs(const CCampaignData& campaign, CIntSet CNation::*pSet)
 {
@@ -77,7 +63,7 @@ void PrintTurn(CCampaignData& campaign, int nTurn)
                 campaign.m_CampaignMonth.GetYear(), campaign.m_CampaignMonth.GetMonth(),
                 CountPairs(campaign, &CNation::m_Enemies), CountPairs(campaign, &CNation::m_MilitaryTreaties),
                 campaign.m_JobList.size(), campaign.m_ArmyList.size(), MATH_GetRandomDrawCount(),
-                HashCampaign(campaign));
+                DATATOOL_HashCampaign(campaign));
 }
 
 void RunTurn(CCampaignData& campaign)

@@ -4,22 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "CampaignRun.h"
 #include "Commands.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
-#include "MainCode/Shell/ModeTransition.h"
-#include "MainCode/Shell/WrldModeStartInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldDialogRecorder.h"
 #include "Math/RandStream.h"
-#include "Platform/PathResolver.h"
 #include "System/File.h"
 #include "System/Log.h"
 
@@ -73,19 +70,6 @@ bool ParseOptions(int argc, char** argv, SEventsOptions& options, std::string& r
         }
     }
     return true;
-}
-
-uint64_t HashCampaign(CCampaignData& campaign)
-{
-    CFile file;
-    file.OpenMemoryWrite();
-    campaign.Write(file);
-    uint64_t uHash = 0xcbf29ce484222325ULL;
-    for (uint8_t byte : file.GetMemory()) {
-        uHash ^= byte;
-        uHash *= 0x100000001b3ULL;
-    }
-    return uHash;
 }
 
 std::map<int, int> Owners(const CCampaignData& campaign)
@@ -155,20 +139,9 @@ int DATATOOL_Events(int argc, char** argv)
     if (!ParseOptions(argc, argv, options, reason)) return DATATOOL_Fail("%s", reason.c_str());
     if (options.nSeasons < 0 || options.nSeasons > MAX_SEASONS)
         return DATATOOL_Fail("SEASONS %ld is outside 0..%ld", options.nSeasons, MAX_SEASONS);
-    std::error_code error;
-    std::filesystem::current_path(argv[0], error);
-    if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", argv[0]);
-    PLAT_ForgetFolders();
-    auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nType = WRLD_START_FROM_FILE;
-    pStart->m_pPair =
-        std::make_unique<std::pair<int, int>>(static_cast<int>(options.nCampaignId), CDDModeWrld::FILEID_MASTER_LIST);
-    CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
-    if (!mode.InitData()) {
-        LOG_Close();
-        return DATATOOL_Fail("campaign %ld of the master list does not load (result.txt says why)",
-                             options.nCampaignId);
-    }
+    const std::unique_ptr<CDDModeWrld> pMode = DATATOOL_OpenWorldMap(argv[0], options.nCampaignId);
+    if (!pMode) return 1;
+    CDDModeWrld& mode = *pMode;
     CCampaignData& campaign = *mode.GetCampaignData();
     if (options.bPlayerGiven) {
         if (!campaign.m_NationList.FindByID(static_cast<int>(options.nPlayer))) {
@@ -189,7 +162,7 @@ int DATATOOL_Events(int argc, char** argv)
                     campaign.m_CampaignMonth.GetYear(), campaign.m_CampaignMonth.GetMonth(),
                     recorder.JoinKeys().c_str(), CountChanged(owners, campaign),
                     static_cast<int>(campaign.m_NationList.size()), CountAlive(campaign), MATH_GetRandomDrawCount(),
-                    static_cast<unsigned long long>(HashCampaign(campaign)));
+                    static_cast<unsigned long long>(DATATOOL_HashCampaign(campaign)));
     }
     mode.SetDialogSink(nullptr);
     LOG_Close();

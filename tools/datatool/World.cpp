@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CampaignRun.h"
 #include "Commands.h"
 #include "DataStructures/Graph.h"
 #include "DataStructures/GraphEdgeList.h"
@@ -21,7 +22,6 @@
 #include "MainCode/WorldMap/WrldInfluenceDisplay.h"
 #include "MainCode/WorldMap/WrldSupply.h"
 #include "Math/Pt2iList.h"
-#include "Platform/PathResolver.h"
 #include "System/Log.h"
 
 namespace {
@@ -159,20 +159,9 @@ int DATATOOL_World(int argc, char** argv)
     if (!ParseOptions(argc, argv, options)) return DATATOOL_Fail("%s", USAGE);
     // The overlay's path is taken before the folder changes.
     if (!options.overlay.empty()) options.overlay = std::filesystem::absolute(options.overlay).string();
-    std::error_code error;
-    std::filesystem::current_path(argv[0], error);
-    if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", argv[0]);
-    PLAT_ForgetFolders();
-    auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nType = WRLD_START_FROM_FILE;
-    pStart->m_pPair =
-        std::make_unique<std::pair<int, int>>(static_cast<int>(options.nCampaignId), CDDModeWrld::FILEID_MASTER_LIST);
-    CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
-    if (!mode.InitData()) {
-        LOG_Close();
-        return DATATOOL_Fail("campaign %ld of the master list does not load (result.txt says why)",
-                             options.nCampaignId);
-    }
+    const std::unique_ptr<CDDModeWrld> pMode = DATATOOL_OpenWorldMap(argv[0], options.nCampaignId);
+    if (!pMode) return 1;
+    CDDModeWrld& mode = *pMode;
     CCampaignData& campaign = *mode.GetCampaignData();
     int nRouted = 0;
     for (CWorldArmy* pArmy : campaign.m_ArmyList)
