@@ -1,6 +1,7 @@
 // The world map over a small campaign in which the event tests place the scenario's clans and persons by id.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,16 @@
 
 class CChainEventTest : public CWorldEventTest {
 protected:
+    // The texts of a chain: each question Q + name with its answers A + name + "_YES" and "_NO".
+    template <size_t N>
+    static void UseChainTexts(const std::string& q, const std::string& a, const char* const (&names)[N])
+    {
+        std::vector<std::string> keys;
+        for (const char* pszName : names)
+            for (const std::string& key : {q + pszName, a + pszName + "_YES", a + pszName + "_NO"}) keys.push_back(key);
+        UseTexts(keys);
+    }
+
     // A clan with a capital (castle id 100 + clan id) of 5000 people and 2000 gold.
     CNation* AddClan(int nId)
     {

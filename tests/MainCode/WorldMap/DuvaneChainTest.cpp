@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         CChainEventTest::SetUp();
-        std::vector<std::string> keys;
-        for (const char* pszName : NAMES)
-            for (const std::string& key : {Q + pszName, A + pszName + "_YES", A + pszName + "_NO"}) keys.push_back(key);
-        UseTexts(keys);
+        UseChainTexts(Q, A, NAMES);
         AddClan(22);
         Campaign().m_nPlayerNationID = 22;
         AddPerson(495, 22, 1490);

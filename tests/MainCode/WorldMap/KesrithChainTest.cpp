@@ -18,10 +18,7 @@ protected:
     void SetUp() override
     {
         CChainEventTest::SetUp();
-        std::vector<std::string> keys;
-        for (const char* pszName : NAMES)
-            for (const std::string& key : {Q + pszName, A + pszName + "_YES", A + pszName + "_NO"}) keys.push_back(key);
-        UseTexts(keys);
+        UseChainTexts(Q, A, NAMES);
         for (int nId : {8, 10}) AddClan(nId);
         Clan(9)->m_pRuler = nullptr;
         AddRuler(126, 9, 1510);

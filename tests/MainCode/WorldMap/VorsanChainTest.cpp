@@ -20,10 +20,7 @@ protected:
     void SetUp() override
     {
         CChainEventTest::SetUp();
-        std::vector<std::string> keys;
-        for (const char* pszName : NAMES)
-            for (const std::string& key : {Q + pszName, A + pszName + "_YES", A + pszName + "_NO"}) keys.push_back(key);
-        UseTexts(keys);
+        UseChainTexts(Q, A, NAMES);
         for (int nId : {10, 11, 12}) AddClan(nId);
         Campaign().m_nPlayerNationID = 12;
         AddRuler(312, 12, 1500);
