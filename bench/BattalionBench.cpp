@@ -21,33 +21,15 @@
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
 #include "../tests/MainCode/Army/PlainSensing.h"
+#include "BenchField.h"
 
 namespace {
 
-constexpr int PATH_CELL = 200;
-constexpr int AREA_PER_UNIT = 4000;
 constexpr int UNITS_PER_BATTALION = 20;
 constexpr int BATTALIONS_PER_DIVISION = 4;
 // Battalion blocks of 5 x 4 units 30 apart, one block per square of this side.
 constexpr int BLOCK_PITCH = 280;
 constexpr int UNIT_SPACING = 30;
-
-// Free ground for n units at constant density: a square of whole path cells, every cell open, and the
-// battlefield's cells; returns the square's side.
-int SetUpOpenField(CBattlefield& field, int nUnits)
-{
-    const int nSide = PATH_CELL * static_cast<int>(std::ceil(std::sqrt(double(nUnits) * AREA_PER_UNIT) / PATH_CELL));
-    const int nCells = nSide / PATH_CELL;
-    CBattlePathController& map = field.GetBattlefieldInfo().m_PathController;
-    map.Init(nSide, nSide, PATH_CELL, PATH_CELL, 0, false, 0);
-    for (int x = 0; x < nCells; ++x)
-        for (int y = 0; y < nCells; ++y)
-            map.SetCell(CPt2i(x, y), 1);
-    int nCellSize = 0;
-    CBattlefield::FindCellSize(nSide, nSide, nCellSize);
-    field.InitCells(nSide, nSide, nCellSize);
-    return nSide;
-}
 
 // Two armies of n / 2 units each on a square field of free ground at constant density: army 0 in the west
 // half facing east, army 1 in the east half facing west, so that their front battalions touch.
@@ -55,7 +37,7 @@ class CContactScenario {
 public:
     explicit CContactScenario(int nUnits)
     {
-        m_nSide = SetUpOpenField(m_Field, nUnits);
+        m_nSide = BENCH_SetUpOpenField(m_Field, nUnits);
         MATH_SeedRandom(RAND_STREAM_MAIN, 77);
         MakeArmy(0, nUnits / 2);
         MakeArmy(1, nUnits - nUnits / 2);
@@ -166,7 +148,7 @@ public:
 
     explicit CCommandScenario(int nUnits)
     {
-        m_nSide = SetUpOpenField(m_Field, nUnits);
+        m_nSide = BENCH_SetUpOpenField(m_Field, nUnits);
         for (int nId : {1, 16}) m_Formations.GetBattFormations().Add(std::make_unique<CBattFormation>(nId));
         m_Formations.GetDivFormations().Add(std::make_unique<CDivFormation>(8));
         B3D_SetFrameCounter(0);

@@ -18,6 +18,7 @@
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
+#include "BenchField.h"
 #include "BenchScenarioRandom.h"
 
 namespace {
@@ -114,8 +115,6 @@ void BM_ReferenceParticles(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceParticles);
 
-constexpr int PATH_CELL = 200;
-constexpr int AREA_PER_UNIT = 4000;
 constexpr int UNITS_PER_BATTALION = 20;
 constexpr int BATTALION_PITCH = 280;
 constexpr int UNIT_SPACING = 30;
@@ -126,14 +125,7 @@ class CCloseScenario {
 public:
     explicit CCloseScenario(int nUnits)
     {
-        m_nSide = PATH_CELL * static_cast<int>(std::ceil(std::sqrt(double(nUnits) * AREA_PER_UNIT) / PATH_CELL));
-        CBattlePathController& map = m_Field.GetBattlefieldInfo().m_PathController;
-        map.Init(m_nSide, m_nSide, PATH_CELL, PATH_CELL, 0, false, 0);
-        for (int x = 0; x < m_nSide / PATH_CELL; ++x)
-            for (int y = 0; y < m_nSide / PATH_CELL; ++y) map.SetCell(CPt2i(x, y), 1);
-        int nCellSize = 0;
-        CBattlefield::FindCellSize(m_nSide, m_nSide, nCellSize);
-        m_Field.InitCells(m_nSide, m_nSide, nCellSize);
+        m_nSide = BENCH_SetUpOpenField(m_Field, nUnits);
         MATH_SeedRandom(RAND_STREAM_MAIN, 77);
         CArmy* apArmies[2] = {MakeArmy(0, nUnits / 2), MakeArmy(1, nUnits - nUnits / 2)};
         apArmies[0]->m_apArmies[1] = apArmies[1];

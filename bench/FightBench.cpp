@@ -15,12 +15,11 @@
 #include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
+#include "BenchField.h"
 #include "BenchScenarioRandom.h"
 
 namespace {
 
-constexpr int PATH_CELL = 200;
-constexpr int AREA_PER_UNIT = 4000;
 constexpr int UNITS_PER_BATTALION = 20;
 constexpr int QUERIES = 10000;
 
@@ -30,19 +29,8 @@ class CMeleeScenario {
 public:
     explicit CMeleeScenario(int nUnits)
     {
-        m_nSide = PATH_CELL * static_cast<int>(std::ceil(std::sqrt(double(nUnits) * AREA_PER_UNIT) / PATH_CELL));
-        const int nCells = m_nSide / PATH_CELL;
-        CBattlePathController& map = m_Field.GetBattlefieldInfo().m_PathController;
-        map.Init(m_nSide, m_nSide, PATH_CELL, PATH_CELL, 0, false, 0);
-        for (int x = 0; x < nCells; ++x)
-            for (int y = 0; y < nCells; ++y) {
-                const bool bWall = x % 9 == 4 && y % 7 < 2;
-                map.SetCell(CPt2i(x, y), bWall ? CPathMapInformation::CELL_BLOCKED : 1);
-            }
-        map.BuildNodes(true, nullptr, nullptr);
-        int nCellSize = 0;
-        CBattlefield::FindCellSize(m_nSide, m_nSide, nCellSize);
-        m_Field.InitCells(m_nSide, m_nSide, nCellSize);
+        m_nSide = BENCH_SetUpSquareField(
+            m_Field, nUnits, [](int x, int y, int) { return x % 9 == 4 && y % 7 < 2; }, true);
         MATH_SeedRandom(RAND_STREAM_MAIN, 77);
         B3D_SetFrameCounter(0);
         for (int nSlot = 0; nSlot < 2; ++nSlot) MakeArmy(nSlot, nUnits / 2);

@@ -17,13 +17,12 @@
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
+#include "BenchField.h"
 #include "BenchScenarioRandom.h"
 #include "System/File.h"
 
 namespace {
 
-constexpr int PATH_CELL = 200;
-constexpr int AREA_PER_UNIT = 4000;
 constexpr int UNITS_PER_BATTALION = 20;
 constexpr int BATTALIONS_PER_DIVISION = 4;
 // Short enough that no division arrives before its next order on any size of field.
@@ -35,19 +34,8 @@ class CMarchScenario {
 public:
     explicit CMarchScenario(int nUnits)
     {
-        m_nSide = PATH_CELL * static_cast<int>(std::ceil(std::sqrt(double(nUnits) * AREA_PER_UNIT) / PATH_CELL));
-        const int nCells = m_nSide / PATH_CELL;
-        CBattlePathController& map = m_Field.GetBattlefieldInfo().m_PathController;
-        map.Init(m_nSide, m_nSide, PATH_CELL, PATH_CELL, 0, false, 0);
-        for (int x = 0; x < nCells; ++x)
-            for (int y = 0; y < nCells; ++y) {
-                const bool bWall = y % 5 == 4 && x >= nCells / 4 && x < nCells * 3 / 4;
-                map.SetCell(CPt2i(x, y), bWall ? CPathMapInformation::CELL_BLOCKED : 1);
-            }
-        map.BuildNodes(true, nullptr, nullptr);
-        int nCellSize = 0;
-        CBattlefield::FindCellSize(m_nSide, m_nSide, nCellSize);
-        m_Field.InitCells(m_nSide, m_nSide, nCellSize);
+        m_nSide = BENCH_SetUpSquareField(
+            m_Field, nUnits, [](int x, int y, int nCells) { return y % 5 == 4 && x >= nCells / 4 && x < nCells * 3 / 4; }, true);
         MATH_SeedRandom(RAND_STREAM_MAIN, 77);
         B3D_SetFrameCounter(0);
         MakeArmy(nUnits);
