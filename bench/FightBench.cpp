@@ -48,6 +48,7 @@ public:
 
     const std::vector<CUnit*>& GetQueries() const { return m_Queries; }
     CBattlefield& GetField() { return m_Field; }
+    const std::vector<std::unique_ptr<CUnit>>& GetUnits() const { return m_Units; }
 
 private:
     void MakeArmy(int nSlot, int nUnits)
@@ -176,11 +177,12 @@ struct SSectorScenario {
 };
 
 // Every unit of the field against every sector rectangle: own attack, own defence, hostile attack, defence.
-void ReferenceSectorScan(const CArmy& army, const CBattlefield& field, long long (&sums)[CArmy::SECTOR_COUNT][4])
+void ReferenceSectorScan(const CArmy& army, const std::vector<std::unique_ptr<CUnit>>& units,
+                         long long (&sums)[CArmy::SECTOR_COUNT][4])
 {
     for (auto& sector : sums)
         for (long long& n : sector) n = 0;
-    for (const CUnit* pUnit : field.GetUnits()) {
+    for (const auto& pUnit : units) {
         if (!pUnit->m_bAlive) continue;
         const CPt2i at = pUnit->GetPosition();
         for (int s = 0; s < CArmy::SECTOR_COUNT; ++s) {
@@ -197,7 +199,7 @@ void ReferenceSectorScan(const CArmy& army, const CBattlefield& field, long long
 bool HaveEqualSums(SSectorScenario& scenario)
 {
     long long sums[CArmy::SECTOR_COUNT][4];
-    ReferenceSectorScan(scenario.army, scenario.melee.GetField(), sums);
+    ReferenceSectorScan(scenario.army, scenario.melee.GetUnits(), sums);
     scenario.army.UpdateSectorStrengths();
     const CArmy& army = scenario.army;
     for (size_t s = 0; s < CArmy::SECTOR_COUNT; ++s)
@@ -225,7 +227,7 @@ void BM_ReferenceSectorScan(benchmark::State& state)
     if (!HaveEqualSums(scenario)) state.SkipWithError("the sector count and the full scan differ");
     long long sums[CArmy::SECTOR_COUNT][4];
     for (auto _ : state) {
-        ReferenceSectorScan(scenario.army, scenario.melee.GetField(), sums);
+        ReferenceSectorScan(scenario.army, scenario.melee.GetUnits(), sums);
         benchmark::DoNotOptimize(sums);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
