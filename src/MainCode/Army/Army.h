@@ -338,6 +338,10 @@ public:
     // The score factor of the enemy's over the own starting strength: (sin(g x 9 degrees) + 1) / 2.
     static double GetResultFactor(double g);
 
+    // The battlefield's factor (its weather's visibility) cut to hundredths and kept; without a battlefield
+    // the value last kept (ArmyDivisionOps.cpp).
+    double GetBattlefieldFactor();
+
     int m_nTotalEnemyAttack = 0;
     int m_nTotalEnemyDefence = 0;
     int m_nTotalOwnAttack = 0;
