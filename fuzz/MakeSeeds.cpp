@@ -74,6 +74,7 @@ void AddDemoFiles(const fs::path& demo)
         {".wav", {"Wav"}},       {".obj", {"Obj"}},            {".mmf", {"MeshList"}},
         {".luf", {"Font"}},      {".ted", {"Battlefield"}},    {".ste", {"CampaignList"}},
         {".opt", {"Options"}},   {".ini", {"InputParams"}},
+        {".edb", {"EventDatabase"}},
     };
     for (const auto& entry : fs::recursive_directory_iterator(demo)) {
         if (!entry.is_regular_file()) continue;

@@ -1,79 +1,92 @@
-// CEventDatabase: the campaign's scripted events, in the least form the campaign record needs: an
-// empty database written and read in its stored layout, so that campaign records carry its place.
+// CEventDatabase: the campaign's scripted events, their stored form and the expansion of their placeholders.
 #include "MainCode/Campaign/EventDatabase.h"
 
-#include <cstdint>
-#include <initializer_list>
+#include <utility>
 
 #include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
 
 namespace {
-constexpr int32_t EVENT_DATABASE_VERSION = 1;
-
-void WriteInts(CFile& file, std::initializer_list<int32_t> values)
-{
-    for (int32_t n : values) file.WriteValue(n);
-}
-
-// Reads version 1, then the given header ints and an empty count.
-bool ReadEmptyPart(CFile& file, int nHeaderInts, const char* pszPart)
-{
-    const unsigned nStart = file.GetPosition();
-    int32_t nVersion = 0;
-    file.ReadValue(nVersion);
-    for (int i = 0; i < nHeaderInts; ++i) {
-        int32_t nDropped = 0;
-        file.ReadValue(nDropped);
-    }
-    int32_t nCount = 0;
-    file.ReadValue(nCount);
-    if (!file.Ok()) return RECORD_Fail(file, pszPart, nStart, "cut short");
-    if (nVersion != 1) return RECORD_FailVersion(file, pszPart, nStart, nVersion);
-    if (nCount != 0) return RECORD_Fail(file, pszPart, nStart, "entries this build does not keep");
-    return true;
-}
-
-void WriteEmptyHolder(CFile& file)
-{
-    // Version, next id, then the names-to-ids, ids-to-names, name and info maps, all empty.
-    WriteInts(file, {1, -1, 1, 0, 1, 0, 1, 0, 1, 0});
-}
-
-bool ReadEmptyHolder(CFile& file)
-{
-    const unsigned nStart = file.GetPosition();
-    int32_t anHeader[2] = {};
-    file.ReadValue(anHeader);
-    if (!file.Ok()) return RECORD_Fail(file, "Event function map", nStart, "cut short");
-    if (anHeader[0] != 1) return RECORD_FailVersion(file, "Event function map", nStart, anHeader[0]);
-    for (const char* pszMap : {"Event names map", "Event ids map", "Event name list", "Event info map"})
-        if (!ReadEmptyPart(file, 0, pszMap)) return false;
-    return true;
-}
+const char* const RECORD_NAME = "Event database";
+const char16_t* const PLACEHOLDER_NAMES[CEventDatabase::PLACEHOLDER_COUNT] = {
+    u"C1", u"C2", u"P1", u"P2", u"N1", u"N2", u"T1", u"T2", u"DBL1", u"DBL2", u"INT1", u"INT2", u"A1", u"A2",
+    u"WSTR1", u"WSTR2", u"WSTR3"};
 } // namespace
+
+void CEventDatabase::Clear(bool bDelete)
+{
+    m_Definitions.Clear(bDelete);
+    m_Instances.Clear(bDelete);
+    m_ActionFns.Clear(bDelete);
+    m_PrecondFns.Clear(bDelete);
+    for (std::u16string& text : m_aPlaceholders) text.clear();
+}
 
 bool CEventDatabase::Write(CFile& file) const
 {
-    file.WriteValue(EVENT_DATABASE_VERSION);
-    WriteInts(file, {1, -1, 0});
-    WriteInts(file, {1, -1, 0});
-    WriteEmptyHolder(file);
-    WriteEmptyHolder(file);
+    file.WriteValue(VERSION);
+    m_Definitions.Write(file);
+    m_Instances.Write(file);
+    m_PrecondFns.Write(file);
+    m_ActionFns.Write(file);
     return file.Ok();
 }
 
 bool CEventDatabase::Read(CFile& file)
 {
+    Clear(true);
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, "Event database", nStart, "cut short");
-    if (nVersion != EVENT_DATABASE_VERSION) return RECORD_FailVersion(file, "Event database", nStart, nVersion);
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+    if (nVersion != VERSION) return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
     return ReadParts(file);
 }
 
 bool CEventDatabase::ReadParts(CFile& file)
 {
-    return ReadEmptyPart(file, 1, "Event definition list") && ReadEmptyPart(file, 1, "Event instance list") &&
-           ReadEmptyHolder(file) && ReadEmptyHolder(file);
+    Clear(true);
+    const unsigned nStart = file.GetPosition();
+    const bool bOk = m_Definitions.Read(file) && m_Instances.Read(file) &&
+                     m_PrecondFns.Read(file, "Event precondition functions") &&
+                     m_ActionFns.Read(file, "Event action functions");
+    if (bOk) return true;
+    Clear(true);
+    return RECORD_Fail(file, RECORD_NAME, nStart, "a part does not read");
+}
+
+std::u16string CEventDatabase::ExpandPlaceholders(std::u16string_view source) const
+{
+    std::u16string result;
+    result.reserve(source.size());
+    size_t nPos = 0;
+    while (nPos < source.size()) {
+        const size_t nOpen = source.find(u'[', nPos);
+        if (nOpen == std::u16string_view::npos) break;
+        const size_t nClose = source.find(u']', nOpen + 1);
+        if (nClose == std::u16string_view::npos) break;
+        result.append(source.substr(nPos, nOpen - nPos));
+        const std::u16string_view tag = source.substr(nOpen + 1, nClose - nOpen - 1);
+        if (tag.size() <= MAX_TAG_LENGTH) result.append(GetPlaceholder(FindPlaceholder(tag)));
+        nPos = nClose + 1;
+    }
+    result.append(source.substr(nPos));
+    return result;
+}
+
+int CEventDatabase::FindPlaceholder(std::u16string_view tag)
+{
+    for (int nSlot = 0; nSlot < PLACEHOLDER_COUNT; ++nSlot)
+        if (tag == PLACEHOLDER_NAMES[nSlot]) return nSlot;
+    return -1;
+}
+
+const std::u16string& CEventDatabase::GetPlaceholder(int nSlot) const
+{
+    static const std::u16string s_empty;
+    return nSlot >= 0 && nSlot < PLACEHOLDER_COUNT ? m_aPlaceholders[nSlot] : s_empty;
+}
+
+void CEventDatabase::SetPlaceholder(int nSlot, std::u16string text)
+{
+    if (nSlot >= 0 && nSlot < PLACEHOLDER_COUNT) m_aPlaceholders[nSlot] = std::move(text);
 }
