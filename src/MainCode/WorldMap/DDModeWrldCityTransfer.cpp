@@ -14,6 +14,7 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DlgCapitalMoved.h"
 #include "MainCode/Dialogs/DlgCapturedCityPersonnel.h"
 #include "MainCode/Dialogs/DlgNationColorChange.h"
@@ -26,6 +27,8 @@
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
+#include "MainCode/WorldMap/WrldEventForms.h"
+#include "MainCode/WorldMap/WrldEventKeys.h"
 #include "MainCode/WorldMap/WrldSupply.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
@@ -55,7 +58,7 @@ const char* const KEY_COLOR_CHANGE = "LOCALTEXT_VRS_WRLD_NATION_COLOR_CHANGE_MSG
 
 // The message a transfer prepares before the castle moves: at most one, queued or dropped afterwards.
 struct SPreparedMessage {
-    enum EKind { NONE, SHOGUN_PLAYER, SHOGUN_COMPUTER, ELIMINATION };
+    enum EKind { NONE, TREASURE, SHOGUN_PLAYER, SHOGUN_COMPUTER, SHELTER_QUESTION, HELP_QUESTION, ELIMINATION };
     int eKind = NONE;
     std::unique_ptr<CDDDialog> pDialog;
     const char* pszKey = "";
@@ -109,6 +112,47 @@ std::vector<int> CastleIds(const CCastleList& castles)
     for (const CCastle* pCastle : castles)
         if (pCastle) ids.push_back(pCastle->m_nId);
     return ids;
+}
+
+// Clan 22's questions when a clan near it falls to another than the player: shelter clan 16's ruler, help a lord
+// of clan 14.
+struct SDuvaneQuestion {
+    int m_nKind;
+    int m_nFileId;
+    const char* m_pszKey;
+};
+constexpr SDuvaneQuestion SHELTER_QUESTION = {SPreparedMessage::SHELTER_QUESTION, WRLD_FILEID_DUVANE_SHELTER_QUESTION,
+                                              WRLD_KEY_DUVANE_SHELTER_QUESTION};
+constexpr SDuvaneQuestion HELP_QUESTION = {SPreparedMessage::HELP_QUESTION, WRLD_FILEID_DUVANE_HELP_QUESTION,
+                                           WRLD_KEY_DUVANE_HELP_QUESTION};
+
+const SDuvaneQuestion* FindDuvaneQuestion(const CCampaignData& campaign, const CNation* pLosing, const CNation* pNew,
+                                          bool bQuiet)
+{
+    const int nPlayer = campaign.m_nPlayerNationID;
+    if (bQuiet || !pLosing || nPlayer != 22 || pNew->m_nId == nPlayer) return nullptr;
+    const CPerson* pRuler = pLosing->m_pRuler;
+    if (!(campaign.m_nClanEventFlagsA & 0x1) && pLosing->m_nId == 16 && pRuler && pRuler->m_nId == 387 &&
+        pRuler->m_nIdentity == 3)
+        return &SHELTER_QUESTION;
+    if (!(campaign.m_nClanEventFlagsA & 0x2) && pLosing->m_nId == 14 && !pLosing->IsAtWarWithId(nPlayer))
+        return &HELP_QUESTION;
+    return nullptr;
+}
+
+// The treasure of clan 10's capital taken by the player as clan 12: asked once, queued at once.
+bool AskForTreasure(CDDModeWrld& mode, const CCastle* pCastle, const CNation* pLosing, const CNation* pNew)
+{
+    CCampaignData& campaign = *mode.GetCampaignData();
+    if (mode.IsQuietMode() || (campaign.m_nGeneralQuestionFlags & 0x2)) return false;
+    if (!pLosing || pLosing->m_nId != 10) return false;
+    if (!campaign.m_NationList.FindByID(12) || campaign.m_nPlayerNationID != 12 || pNew->m_nId != 12) return false;
+    if (pLosing->m_nCapitalId != pCastle->m_nId) return false;
+    campaign.m_nGeneralQuestionFlags |= 0x2;
+    mode.QueueEventDialog(WRLD_NewEventQuestion(WRLD_FILEID_TREASURE_QUESTION, WRLD_KEY_TREASURE_QUESTION,
+                                                WRLD_EVENT_CATEGORY_GENERAL),
+                          WRLD_KEY_TREASURE_QUESTION);
+    return true;
 }
 
 } // namespace
@@ -191,6 +235,8 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int nNewClanId, bool bByForce
     } else if (NationHasCastles(campaign.m_nPlayerNationID) && bRunning) {
         if (prepared.eKind == SPreparedMessage::SHOGUN_PLAYER) campaign.m_nGeneralEventFlags |= 0x8000;
         if (prepared.eKind == SPreparedMessage::SHOGUN_COMPUTER) campaign.m_nGeneralEventFlags |= 0x4000;
+        if (prepared.eKind == SPreparedMessage::SHELTER_QUESTION) campaign.m_nClanEventFlagsA |= 0x1;
+        if (prepared.eKind == SPreparedMessage::HELP_QUESTION) campaign.m_nClanEventFlagsA |= 0x2;
         if (prepared.pDialog && !m_bQuietMode) QueueEventDialog(std::move(prepared.pDialog), prepared.pszKey);
     } else {
         LeaveWorldMap(MODE_CAMPAIGN_END, false);
@@ -206,11 +252,14 @@ void CDDModeWrld::PrepareTransferMessage(const CCastle* pCastle, CNation* pLosin
                                          bool bByForce, int& nKind, std::unique_ptr<CDDDialog>& pDialog,
                                          const char*& pszKey)
 {
-    (void)pCastle;
     CCampaignData& campaign = *m_pCampaignData;
     const int nPlayer = campaign.m_nPlayerNationID;
     const int nLosingId = pLosing ? pLosing->m_nId : -1;
     nKind = SPreparedMessage::NONE;
+    if (AskForTreasure(*this, pCastle, pLosing, pNew)) {
+        nKind = SPreparedMessage::TREASURE;
+        return;
+    }
     if (nLosingId == SHOGUN_CLAN) {
         if (!(campaign.m_nGeneralEventFlags & 0x8000) && pNew->m_nId == nPlayer) {
             if (CNation* pPlayer = campaign.m_NationList.FindByID(nPlayer); pPlayer && pPlayer->m_pRuler)
@@ -223,6 +272,12 @@ void CDDModeWrld::PrepareTransferMessage(const CCastle* pCastle, CNation* pLosin
             pszKey = KEY_SHOGUN_COMPUTER;
             pDialog = NewNotice(FILEID_SHOGUN_COMPUTER, pszKey);
         }
+        return;
+    }
+    if (const SDuvaneQuestion* pQuestion = FindDuvaneQuestion(campaign, pLosing, pNew, m_bQuietMode)) {
+        nKind = pQuestion->m_nKind;
+        pszKey = pQuestion->m_pszKey;
+        pDialog = WRLD_NewEventQuestion(pQuestion->m_nFileId, pszKey, WRLD_EVENT_CATEGORY_DUVANE);
         return;
     }
     const int nColour = ClanColour(pLosing);

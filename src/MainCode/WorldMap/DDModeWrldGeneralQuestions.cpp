@@ -1,5 +1,5 @@
-// CDDModeWrld: the general events' questions about the player's clan (a foreign faith, a monastic name, murdered
-// Christians, free trade, hungry peasants) and the answers to the general questions.
+// CDDModeWrld: the general events' questions and offers to the player's clan (a foreign faith, items, a monastic
+// name, resources, plunder, murdered Christians, free trade, hungry peasants) and the answers to the general questions.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldEventForms.h"
 #include "MainCode/WorldMap/WrldEventKeys.h"
+#include "MainCode/WorldMap/WrldGeneralOffers.h"
 #include "System/Log.h"
 
 namespace {
@@ -168,7 +169,12 @@ void AnswerTreasure(const SGeneral& g, bool bYes)
     }
     g.m_Campaign.m_nGeneralEventFlags |= E_TREASURE;
     g.m_Campaign.m_bTreasureTaken = 1;
-    if (CCastle* pCapital = g.Capital()) pCapital->m_Resource.m_nGold += 3000;
+    if (CCastle* pCapital = g.Capital()) {
+        CCastleResource& store = pCapital->m_Resource;
+        store.m_nGold += 3000;
+        // The rifle reserve is brought back within its capacity.
+        if (store.m_nRifleInventory >= store.m_nRifleMaxInventory) store.m_nRifleInventory = store.m_nRifleMaxInventory;
+    }
     if (g.Ruler()) g.Ruler()->AdjustMorals(-10);
     ShowAnswer(g.m_Mode, 10043, WRLD_KEY_TREASURE_ANSWER_YES);
 }
@@ -252,7 +258,10 @@ void CDDModeWrld::CheckGeneralQuestions(int nDraw)
                                    "the questions that need them are not asked\n");
     CheckConversion(g);
     CheckMissionary(g);
+    WRLD_CheckItemOffers(*this, *pPlayer, nDraw);
     CheckMonasticName(g);
+    WRLD_CheckResourceOffers(*this, *pPlayer, nDraw);
+    WRLD_CheckPlunderingArmy(*this, *pPlayer);
     CheckPlainQuestions(g);
 }
 

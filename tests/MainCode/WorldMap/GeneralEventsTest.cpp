@@ -20,6 +20,8 @@ protected:
     {
         CWorldEventTest::StartMode();
         Campaign().m_nGeneralEventFlags = 0x300;
+        // The player's army is fed, so that no plundering question comes (its draw still falls).
+        for (CWorldArmy* pArmy : Campaign().m_ArmyList) pArmy->m_nSupplies = 1000;
     }
 
     std::vector<std::string> Keys() const
@@ -36,7 +38,8 @@ TEST_F(GeneralEventsTest, NewCampaignHearsOfFirearmsAndTheirFirstUseOneNoticeAft
     MATH_SeedRandom(RAND_STREAM_MAIN, 5);
     const int nDraws = MATH_GetRandomDrawCount();
     m_pMode->CheckForGeneralEvents();
-    EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws + 1) << "one draw serves every event of the month";
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws + 2)
+        << "one draw serves every event of the month; the plundering question draws once for the player's army";
     EXPECT_EQ(Campaign().m_nGeneralEventFlags, 0x300);
     EXPECT_EQ(Keys(), (std::vector<std::string>{RIFLE_INTRODUCTION, RIFLE_FIRST_USED}));
     // The second notice waits for the first instead of replacing it.
@@ -50,6 +53,7 @@ TEST_F(GeneralEventsTest, NewCampaignHearsOfFirearmsAndTheirFirstUseOneNoticeAft
     EXPECT_TRUE(m_Recorder.GetRaised().empty());
 
     Campaign().m_nGeneralEventFlags = 0;
+    Campaign().m_nGeneralQuestionFlags = 0x1;   // the conversion was asked before
     Campaign().m_CampaignMonth = CDate(1548, 0);
     m_pMode->CheckForGeneralEvents();
     EXPECT_EQ(Keys(), std::vector<std::string>{RIFLE_INTRODUCTION}) << "first use waits for 1549";

@@ -79,11 +79,14 @@ TEST_F(GeneralQuestionsTest, TheFirstMurderedChristiansQuestionComesEvenInQuietM
 TEST_F(GeneralQuestionsTest, TheTreasureTakenFillsTheCapitalAndWeighsOnTheRuler)
 {
     const int nGold = m_pCapital->m_Resource.m_nGold;
+    m_pCapital->m_Resource.m_nRifleInventory = 130;
+    m_pCapital->m_Resource.m_nRifleMaxInventory = 100;
     m_pMode->ShowEventDialog(WRLD_NewEventQuestion(WRLD_FILEID_TREASURE_QUESTION, WRLD_KEY_TREASURE_QUESTION,
                                                    WRLD_EVENT_CATEGORY_GENERAL),
                              WRLD_KEY_TREASURE_QUESTION);
     Answer(true);
     EXPECT_EQ(m_pCapital->m_Resource.m_nGold, nGold + 3000);
+    EXPECT_EQ(m_pCapital->m_Resource.m_nRifleInventory, 100);
     EXPECT_EQ(m_pRuler->m_nMorals, 40);
     EXPECT_EQ(Campaign().m_bTreasureTaken, 1);
     EXPECT_TRUE(Raised(WRLD_KEY_TREASURE_ANSWER_YES));

@@ -1,0 +1,15 @@
+// CDlgPlunderQuestion: whether an unfed army of the player's may plunder: the fields the world map sets (the key's
+// text index, and the leader's id in the event category).
+#pragma once
+
+#include "Engine/DDDialog.h"
+
+constexpr int DIALOG_ID_PLUNDER_QUESTION = 117;
+
+class CDlgPlunderQuestion : public CDDDialog {
+public:
+    explicit CDlgPlunderQuestion(const char* pszBackgroundPath = "")
+        : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_PLUNDER_QUESTION, false)
+    {
+    }
+};
