@@ -30,6 +30,7 @@ class CDDDlgConfirm;
 class CDDImageSet;
 class CDDScene;
 class CDDSprite;
+class CEventDefinition;
 class CJob;
 class CNation;
 class CPerson;
@@ -209,10 +210,13 @@ public:
     void TriggerNextEvent();
     void FillEventPlaceholders();
     void RunEventAction(int nActionId);
+    // Prepares the current event's messages by its definition (DDModeWrldEventDatabase.cpp).
+    void ComposeEventMessages(const CEventDefinition& definition);
     std::list<std::unique_ptr<CEventData>>& GetPendingEvents() { return m_PendingEvents; }
     CEventData* GetCurrentEvent() const { return m_pCurrentEvent.get(); }
     void SetCurrentEvent(std::unique_ptr<CEventData> pEvent) { m_pCurrentEvent = std::move(pEvent); }
-    // The placeholder texts the event messages are expanded with, by CEventData's slots.
+    // The placeholder texts the event messages are expanded with, by CEventData's slots: the campaign's
+    // event database holds them.
     const std::u16string& GetEventPlaceholder(int nSlot) const;
     void SetEventPlaceholder(int nSlot, const std::u16string& text);
     // Told of every event dialog raised (not owned; null for none).
@@ -313,7 +317,6 @@ private:
     // Events of the event database waiting, and the one being handled (null when none).
     std::list<std::unique_ptr<CEventData>> m_PendingEvents;
     std::unique_ptr<CEventData> m_pCurrentEvent;
-    std::u16string m_EventPlaceholders[CEventData::PLACEHOLDER_COUNT];
     // Death notices of the player's clan waiting at their cities until the player opens them.
     std::list<std::unique_ptr<CDDDialog>> m_MarkerList;
     // Event dialogs: the one open without a scene, and who is told of each raised.

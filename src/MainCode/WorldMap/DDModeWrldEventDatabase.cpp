@@ -7,6 +7,7 @@
 #include "Engine/TextBlock.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/EventDatabase.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
@@ -77,25 +78,43 @@ std::u16string Format(const char* pszFormat, double dValue, int nValue, bool bDo
 // The clan of an event's subject by its kind; -2 when the subject is not found.
 constexpr int NO_SUBJECT = -2;
 
+static_assert(CEventData::PLACEHOLDER_COUNT == CEventDatabase::PLACEHOLDER_COUNT,
+              "the event's placeholder slots are the database's");
+
+// The event's message of that kind (0 main, 1 to 3 options, 7 mandatory action) with its placeholders
+// expanded; empty without local texts.
+std::u16string EventMessage(const CEventDatabase& database, int nKind, int nEventId)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    if (!pTexts) return std::u16string();
+    return database.ExpandPlaceholders(GAME_GetEventText(nKind, nEventId, *pTexts));
+}
+
 } // namespace
 
 const std::u16string& CDDModeWrld::GetEventPlaceholder(int nSlot) const
 {
     static const std::u16string s_empty;
-    return nSlot >= 0 && nSlot < CEventData::PLACEHOLDER_COUNT ? m_EventPlaceholders[nSlot] : s_empty;
+    return m_pCampaignData ? m_pCampaignData->m_EventDatabase.GetPlaceholder(nSlot) : s_empty;
 }
 
 void CDDModeWrld::SetEventPlaceholder(int nSlot, const std::u16string& text)
 {
-    if (nSlot >= 0 && nSlot < CEventData::PLACEHOLDER_COUNT) m_EventPlaceholders[nSlot] = text;
+    if (m_pCampaignData) m_pCampaignData->m_EventDatabase.SetPlaceholder(nSlot, text);
 }
 
 void CDDModeWrld::InitEvents()
 {
     if (!m_pCampaignData) return;
+    CEventDatabase& database = m_pCampaignData->m_EventDatabase;
     CFile file;
-    if (!file.Open(EVENT_DATABASE_FILE, "rb")) return;
-    m_pCampaignData->m_EventDatabase.Read(file);
+    if (!file.Open(EVENT_DATABASE_FILE, "rb")) {
+        database.Clear(true);
+        LOG_Write(EVENT_LOG_LEVEL, "CDDModeWrld::InitEvents: \"%s\" was not found; no scripted events\n",
+                  EVENT_DATABASE_FILE);
+        return;
+    }
+    database.Read(file);
     file.Close();
 }
 
@@ -128,10 +147,48 @@ void CDDModeWrld::TriggerNextEvent()
         if (m_PendingEvents.empty()) return;
         m_pCurrentEvent = std::move(m_PendingEvents.front());
         m_PendingEvents.pop_front();
-        if (!m_pCampaignData || FindEventSubjectClan(*m_pCurrentEvent) == NO_SUBJECT) continue;
-        // The database of this build holds no event definitions: an event names none that could act.
-        LOG_Write(EVENT_LOG_LEVEL, "CDDModeWrld::TriggerNextEvent - no definition %d in the event database\n",
-                  m_pCurrentEvent->m_nDefinitionId);
+        if (!m_pCampaignData) continue;
+        const CEventDefinition* pDefinition =
+            m_pCampaignData->m_EventDatabase.m_Definitions.FindById(m_pCurrentEvent->m_nDefinitionId);
+        const int nClan = FindEventSubjectClan(*m_pCurrentEvent);
+        if (nClan == NO_SUBJECT) continue;
+        if (!pDefinition) {
+            LOG_Write(EVENT_LOG_LEVEL, "CDDModeWrld::TriggerNextEvent - no definition %d in the event database\n",
+                      m_pCurrentEvent->m_nDefinitionId);
+            continue;
+        }
+        for (int32_t nAction : pDefinition->m_anImmediateActions) {
+            if (nAction == -1) break;
+            RunEventAction(nAction);
+        }
+        // Another clan's event goes on only for definition 1 with messages to prepare.
+        if (nClan != m_pCampaignData->m_nPlayerNationID && (pDefinition->m_nId != 1 || pDefinition->IsSilent()))
+            continue;
+        ComposeEventMessages(*pDefinition);
+        return;
+    }
+}
+
+// The texts are prepared but not shown: text 1 the main or mandatory-action message, text 2 the
+// option texts one per line.
+void CDDModeWrld::ComposeEventMessages(const CEventDefinition& definition)
+{
+    const CEventDatabase& database = m_pCampaignData->m_EventDatabase;
+    CEventData& event = *m_pCurrentEvent;
+    event.m_strText1 = u"";
+    event.m_strText2 = u"";
+    if (definition.HasDialog()) {
+        FillEventPlaceholders();
+        event.m_strText1 = EventMessage(database, 0, definition.m_nId).c_str();
+        std::u16string options;
+        for (int nOption = 1; nOption <= definition.m_nOptionCount; ++nOption) {
+            if (nOption > 1) options += u'\n';
+            options += EventMessage(database, nOption, definition.m_nId);
+        }
+        event.m_strText2 = options.c_str();
+    } else if (definition.HasMandatoryAction() && !definition.IsSilent()) {
+        FillEventPlaceholders();
+        event.m_strText1 = EventMessage(database, 7, definition.m_nId).c_str();
     }
 }
 
@@ -190,11 +247,15 @@ void CDDModeWrld::RunEventAction(int nActionId)
             pCastle->m_Resource.m_nGold += event.m_nInt1;
         break;
     case 7: if (pSubject && !m_bQuietMode) event.m_pCreatedPerson = CreateSpouseCandidate(*pSubject); break;
+    case 8:
+    case 9: break;
     case 10:
         if (pSubject)
             if (CPerson* pChild = pSubject->CreateChild(0)) event.m_pCreatedPerson = pChild;
         break;
-    default: break;
+    default:
+        LOG_Write(EVENT_LOG_LEVEL, "CDDModeWrld::RunEventAction - unknown action %d refused\n", nActionId);
+        break;
     }
 }
 
