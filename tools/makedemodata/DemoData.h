@@ -75,6 +75,18 @@ std::span<const SDemoText> DEMO_GetDialogTexts();
 std::span<const SDemoText> DEMO_GetNinjaMissionTexts();
 // The texts of the hidden map spots and the clan chains (DemoTextsEvents.cpp).
 std::span<const SDemoText> DEMO_GetEventTexts();
+// The event database's messages: the look-up file's kind and event id of each text key, and their
+// texts (DemoTextsEventDb.cpp).
+struct SDemoEventMessage {
+    int nKind;
+    int nEventId;
+    const char* pszKey;
+    const char16_t* pszText;
+};
+std::span<const SDemoEventMessage> DEMO_GetEventDbMessages();
+std::span<const SDemoText> DEMO_GetEventDbTexts();
+// The event database file "data\\wrld\\event\\wrld_event_db.edb" (DemoEventDatabase.cpp).
+bool DEMO_WriteEventDatabase();
 
 // The name look-up file, the portrait set and the portrait icon sets (after the texts).
 bool DEMO_WriteNames();

@@ -117,6 +117,10 @@ bool WriteLookupFile()
         if (!IndexOf(indexes, event.pszKey, nIndex)) return false;
         lookup.AddEvent(event.nKind, event.nNumber, nIndex);
     }
+    for (const SDemoEventMessage& message : DEMO_GetEventDbMessages()) {
+        if (!IndexOf(indexes, message.pszKey, nIndex)) return false;
+        lookup.AddEvent(message.nKind, message.nEventId, nIndex);
+    }
     const std::string path = FILE_GetFileName(FILEID_NAME_LOOKUP);
     const std::string text = lookup.ToText();
     CFile file;

@@ -26,6 +26,7 @@ const TextTable s_tables[] = {
     DEMO_GetDialogTexts,
     DEMO_GetNinjaMissionTexts,
     DEMO_GetEventTexts,
+    DEMO_GetEventDbTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.

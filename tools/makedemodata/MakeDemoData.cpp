@@ -45,6 +45,7 @@ const SDemoPart s_parts[] = {
     {"campaign lists", DEMO_WriteCampaign},
     {"region name lists", DEMO_WriteRegionNameLists},
     {"world map", DEMO_WriteWorld},
+    {"event database", DEMO_WriteEventDatabase},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
     {"dialogs", DEMO_WriteDialogs},
