@@ -61,14 +61,19 @@ CPt2i CFogObj::GetSpawnPoint() const
     }
 }
 
+void CFogObj::Update()
+{
+    UpdateIn(CurrentWidth(), CurrentHeight());
+}
+
 // A bank runs no fade: left with its fade factor of 0 it would end on the update in which it spawned or
 // moved. It stays out at full intensity until its drift carries it beyond the widened area; in still air it
 // stays where it is. The share of banks out is kept by spawning only while fewer are out than it allows.
-void CFogObj::Update()
+void CFogObj::UpdateIn(int nWidth, int nHeight)
 {
     SWeatherGlobals& globals = WEATHER_GetGlobals();
     if (IsActive()) {
-        const CRect outer(-350, -350, CurrentWidth() + 350, CurrentHeight() + 350);
+        const CRect outer(-350, -350, nWidth + 350, nHeight + 350);
         if (!outer.Contains(m_ptPosition))
             SetActive(false);
         else

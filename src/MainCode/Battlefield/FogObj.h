@@ -16,4 +16,6 @@ public:
     // An active bank leaves when outside the area widened by 350, else drifts by a tenth of the wind; an
     // inactive one spawns when fog is allowed and no bank spawned in the last 10 ticks.
     void Update() override;
+    // Update within a weather area of the given width and height (the weather's pass finds them once).
+    void UpdateIn(int nWidth, int nHeight);
 };

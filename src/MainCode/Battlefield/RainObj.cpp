@@ -20,8 +20,7 @@ CRainObj::CRainObj(int nId, const CPt2i& position) : CPrecipitationObj(nId)
     m_ptPosition = position == PT2I_NONE ? RandomSquarePoint() : position;
 }
 
-void CRainObj::Recycle()
+void CRainObj::TakeNewPoint()
 {
-    m_nHeight += 2 * SQUARE_HALF;
     m_ptPosition = RandomSquarePoint();
 }

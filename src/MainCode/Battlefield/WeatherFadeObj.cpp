@@ -1,19 +1,10 @@
-// CWeatherFadeObj: the fading update and the drift of kind-5 effects.
+// CWeatherFadeObj: the drift of kind-5 effects.
 #include "MainCode/Battlefield/WeatherFadeObj.h"
 
 #include <cmath>
 
 #include "MainCode/Battlefield/WeatherGlobals.h"
 #include "Math/RandStream.h"
-
-void CWeatherFadeObj::Update()
-{
-    if (m_nKind == 10 || m_nKind == 11) return;
-    m_dIntensity *= m_dFadeFactor;
-    m_dSize *= m_dGrowthFactor;
-    if (m_nKind == 5) Drift();
-    if (m_dIntensity <= m_dEndThreshold) SetActive(false);
-}
 
 // Drifting effects exist only while the display asks for the full weather, so their jitter draws from the
 // effects stream: the main stream, shared by both machines and replays, must not depend on a display option.

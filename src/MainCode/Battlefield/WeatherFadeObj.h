@@ -14,7 +14,17 @@ public:
     // The intensity fades and the size grows; at or below the threshold the object deactivates itself.
     // Area and oriented effects (kinds 10, 11) are updated by the battlefield instead. A drifting effect
     // (kind 5) also moves by its velocity and the wind, with a jitter of at most one unit per axis.
-    virtual void Update();
+    virtual void Update() { Fade(); }
+    // The body of the base Update, without the virtual call: the weather's effect pass runs it for effects it
+    // made itself, none of whose classes replaces Update.
+    void Fade()
+    {
+        if (m_nKind == 10 || m_nKind == 11) return;
+        m_dIntensity *= m_dFadeFactor;
+        m_dSize *= m_dGrowthFactor;
+        if (m_nKind == 5) Drift();
+        if (m_dIntensity <= m_dEndThreshold) SetActive(false);
+    }
 
     double m_dGrowthFactor = 1.0;
     double m_dSize = 1.0;

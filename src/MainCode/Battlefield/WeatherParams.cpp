@@ -70,6 +70,7 @@ void CWeatherParams::CreateParticles(int nPrecipitationType)
 {
     m_nPrecipitationType = nPrecipitationType;
     m_nActiveParticles = 0;
+    m_bWrapGroupsBuilt = false;
     m_apParticles.clear();
     m_RainPool.clear();
     m_SnowPool.clear();
@@ -79,6 +80,7 @@ void CWeatherParams::CreateParticles(int nPrecipitationType)
         for (int i = 0; i < PARTICLE_COUNT; ++i) m_apParticles.push_back(&m_SnowPool.emplace_back(i, PT2I_NONE));
     } else {
         m_RainPool.reserve(PARTICLE_COUNT);
+        m_anWrapOrder.resize(PARTICLE_COUNT);
         for (int i = 0; i < PARTICLE_COUNT; ++i) m_apParticles.push_back(&m_RainPool.emplace_back(i, PT2I_NONE));
     }
     m_nParticleCount = PARTICLE_COUNT;
@@ -123,6 +125,7 @@ void CWeatherParams::Init(int nPrecipitationType, const CWeatherParamSet& initia
                                                       RAND_STREAM_MAIN));
     }
     m_nActiveParticles = std::max(m_nActiveParticles, nEnd);
+    m_bWrapGroupsBuilt = false;
 }
 
 void CWeatherParams::QueueParameterSet(std::unique_ptr<CWeatherParamSet> pSet)
@@ -201,7 +204,10 @@ void CWeatherParams::Update(bool bFull)
     globals.bFogAllowed = m_nFogBanksOut < static_cast<int>(FOG_BANK_COUNT * m_CurrentSet.m_fFogBankShare);
     globals.ptWind = m_CurrentSet.m_ptWind;
     UpdateParticles();
-    for (CFogObj& bank : m_FogBanks) bank.Update();
+    const CWeatherParams* pCurrent = globals.pCurrent;
+    const int nWidth = pCurrent != nullptr ? pCurrent->GetWidth() : 0;
+    const int nHeight = pCurrent != nullptr ? pCurrent->GetHeight() : 0;
+    for (CFogObj& bank : m_FogBanks) bank.UpdateIn(nWidth, nHeight);
     UpdateEffects();
 }
 
@@ -209,27 +215,78 @@ void CWeatherParams::ActivateParticles(int nEnd)
 {
     for (int i = m_nActiveParticles; i < nEnd; ++i) m_apParticles[static_cast<size_t>(i)]->SetActive(true);
     for (int i = nEnd; i < m_nActiveParticles; ++i) m_apParticles[static_cast<size_t>(i)]->SetActive(false);
+    if (nEnd != m_nActiveParticles) m_bWrapGroupsBuilt = false;
     m_nActiveParticles = nEnd;
 }
 
 // The pools are walked directly: one type per battle, no virtual call per particle.
 void CWeatherParams::UpdateParticles()
 {
-    const size_t nActive = static_cast<size_t>(m_nActiveParticles);
     CSnowObj* const pSnow = m_SnowPool.data();
-    for (size_t i = 0, n = std::min(nActive, m_SnowPool.size()); i < n; ++i) pSnow[i].Update();
+    for (size_t i = 0, n = std::min(static_cast<size_t>(m_nActiveParticles), m_SnowPool.size()); i < n; ++i)
+        pSnow[i].Update();
+    if (!m_RainPool.empty()) UpdateRain();
+}
+
+// The rain of an update in two passes with the draws of stepping each particle in turn: first the particles of
+// this update's group that go back to the top take their new points in id order, then every particle's height
+// moves in one pass without branches (random heights defeat branch prediction, and a pass that noted the
+// wrapped ones would cost as much again).
+void CWeatherParams::UpdateRain()
+{
+    if (!m_bWrapGroupsBuilt) BuildWrapGroups();
     CRainObj* const pRain = m_RainPool.data();
-    for (size_t i = 0, n = std::min(nActive, m_RainPool.size()); i < n; ++i) pRain[i].Update();
+    const int nActive = std::min(m_nActiveParticles, static_cast<int>(m_RainPool.size()));
+    const size_t nPhase = static_cast<size_t>(m_nRainPhase);
+    int nGiven = 0;
+    for (int k = m_anWrapGroupStart[nPhase]; k < m_anWrapGroupStart[nPhase + 1]; ++k) {
+        CRainObj& particle = pRain[m_anWrapOrder[static_cast<size_t>(k)]];
+        if (particle.m_nHeight < -CPrecipitationObj::SQUARE_HALF) {
+            particle.TakeNewPoint();
+            ++nGiven;
+        }
+    }
+    m_nRainPhase = (m_nRainPhase + 1) % CRainObj::PERIOD;
+#ifdef NDEBUG
+    for (int i = 0; i < nActive; ++i) pRain[i].Fall();
+#else
+    // Counting slows the pass markedly, so only checking builds notice a height changed from outside.
+    int nWrapped = 0;
+    for (int i = 0; i < nActive; ++i) nWrapped += pRain[i].Fall() ? 1 : 0;
+    if (nWrapped != nGiven) {
+        LOG_Write(LOG_LEVEL_ERROR, "CWeatherParams::UpdateRain: %d particles went back to the top, %d expected; "
+                                   "a height was changed from outside\n", nWrapped, nGiven);
+        m_bWrapGroupsBuilt = false;
+    }
+#endif
+}
+
+// A counting sort of the active rain particles by the group of their next return to the top.
+void CWeatherParams::BuildWrapGroups()
+{
+    const CRainObj* const pRain = m_RainPool.data();
+    const int nActive = std::min(m_nActiveParticles, static_cast<int>(m_RainPool.size()));
+    auto groupOf = [this](const CRainObj& particle) {
+        return static_cast<size_t>((m_nRainPhase + CRainObj::UpdatesBeforeWrap(particle.m_nHeight)) %
+                                   CRainObj::PERIOD);
+    };
+    m_anWrapGroupStart.fill(0);
+    for (int i = 0; i < nActive; ++i) ++m_anWrapGroupStart[groupOf(pRain[i]) + 1];
+    for (size_t g = 1; g < m_anWrapGroupStart.size(); ++g) m_anWrapGroupStart[g] += m_anWrapGroupStart[g - 1];
+    std::array<int, CRainObj::PERIOD> anNext{};
+    std::copy(m_anWrapGroupStart.begin(), m_anWrapGroupStart.end() - 1, anNext.begin());
+    for (int i = 0; i < nActive; ++i) m_anWrapOrder[static_cast<size_t>(anNext[groupOf(pRain[i])]++)] = i;
+    m_bWrapGroupsBuilt = true;
 }
 
 // Effects that are inactive after their update move to the finished list in list order; the active list
-// closes up in place.
+// closes up in place. Every effect here was made by the Create functions, whose classes keep the base update.
 void CWeatherParams::UpdateEffects()
 {
     size_t nKept = 0;
     for (size_t i = 0; i < m_ActiveEffects.size(); ++i) {
         std::unique_ptr<CWeatherFadeObj>& pEffect = m_ActiveEffects[i];
-        if (pEffect->IsActive()) pEffect->Update();
+        if (pEffect->IsActive()) pEffect->Fade();
         if (!pEffect->IsActive())
             m_FinishedEffects.push_back(std::move(pEffect));
         else if (nKept++ != i)

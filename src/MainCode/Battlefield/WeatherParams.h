@@ -2,6 +2,7 @@
 // particles, fog banks and the fade effects it owns.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,8 @@ public:
 private:
     void ActivateParticles(int nEnd);
     void UpdateParticles();
+    void UpdateRain();
+    void BuildWrapGroups();
     void UpdateEffects();
     CWeatherFadeObj* AddEffect(std::unique_ptr<CWeatherFadeObj> pEffect, const CPt2i& position);
     static void SetDriftValues(CWeatherFadeObj& effect, double dIntensity, double dFadeFactor, double dGrowthFactor,
@@ -102,6 +105,13 @@ private:
     std::vector<CRainObj> m_RainPool;
     std::vector<CSnowObj> m_SnowPool;
     std::vector<CPrecipitationObj*> m_apParticles;
+    // The active rain particles grouped by the update, counted modulo CRainObj::PERIOD, in which they next go
+    // back to the top, ascending ids in each group; group g runs from m_anWrapGroupStart[g] to [g + 1]. Heights
+    // change only in the weather's own updates, so a group, once built, holds until the active share changes.
+    std::vector<int> m_anWrapOrder;
+    std::array<int, CRainObj::PERIOD + 1> m_anWrapGroupStart{};
+    int m_nRainPhase = 0;
+    bool m_bWrapGroupsBuilt = false;
     std::vector<CFogObj> m_FogBanks;
     // The weather owns its effects: active ones are updated, finished ones wait for DeleteFinishedEffects.
     EffectList m_ActiveEffects;

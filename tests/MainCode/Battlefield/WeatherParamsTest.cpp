@@ -2,6 +2,8 @@
 // fade effects the weather owns.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/WeatherParams.h"
 #include "Math/RandStream.h"
@@ -216,6 +218,41 @@ TEST_F(WeatherParamsTest, TheActiveShareOfParticlesFollowsTheCurrentSet)
     m_weather.QueueParameterSet(MakeSet(3, 0.9f));
     m_weather.Update(false);
     EXPECT_EQ(m_weather.GetActiveParticleCount(), 500) << "without the full update the particles stay as they are";
+}
+
+// The weather gives the rain particles that go back to the top their new points before it moves every height:
+// the heights, points and effects-stream draws must be those of stepping each active particle alone in id
+// order, also while the share of active particles grows and shrinks.
+TEST_F(WeatherParamsTest, TheRainPoolFallsAsEachParticleSteppedAloneInIdOrder)
+{
+    CWeatherParamSet initial;
+    initial.m_fPrecipitationShare = 0.5f;
+    m_weather.Init(CWeatherParams::PRECIPITATION_RAIN, initial, CRect(0, 0, 1000, 1000));
+    m_weather.QueueParameterSet(MakeSet(30, 0.8f));
+    m_weather.QueueParameterSet(MakeSet(45, 0.8f));
+    m_weather.QueueParameterSet(MakeSet(60, 0.3f));
+    std::vector<CRainObj> alone;
+    for (int i = 0; i < m_weather.GetParticleCount(); ++i)
+        alone.push_back(static_cast<CRainObj&>(m_weather.GetParticle(i)));
+    const CRandStream effects = g_EffectsRandStream;
+    std::vector<int> activeCounts;
+    for (int nFrame = 1; nFrame <= 80; ++nFrame) {
+        B3D_SetFrameCounter(nFrame);
+        m_weather.Update(true);
+        activeCounts.push_back(m_weather.GetActiveParticleCount());
+    }
+    EXPECT_EQ(activeCounts[39], 2000) << "grown to 0.8";
+    EXPECT_EQ(activeCounts[79], 750) << "down to 0.3";
+    const CRandStream afterPool = g_EffectsRandStream;
+    g_EffectsRandStream = effects;
+    for (const int nActive : activeCounts)
+        for (int i = 0; i < nActive; ++i) alone[static_cast<size_t>(i)].Update();
+    EXPECT_EQ(g_EffectsRandStream.GetState(), afterPool.GetState());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        const CPrecipitationObj& pooled = m_weather.GetParticle(static_cast<int>(i));
+        ASSERT_EQ(pooled.m_nHeight, alone[i].m_nHeight) << i;
+        ASSERT_EQ(pooled.m_ptPosition, alone[i].m_ptPosition) << i;
+    }
 }
 
 // The full update runs particles, fog banks and drifting effects; none of them may touch the main stream.
