@@ -32,6 +32,11 @@ constexpr int LINE_FORMATION = 8;
 
 const std::vector<SScenarioCommander> WEST_COMMANDERS = {{80, 0}, {40, 3}, {60, 2}, {4, 6}};
 const std::vector<SScenarioCommander> EAST_COMMANDERS = {{100, 0}, {50, 1}, {70, 4}, {20, 5}};
+// The army infos' generals serve these clans; the west's has the ability that raises his units' morale.
+constexpr int WEST_CLAN = 22;
+constexpr int EAST_CLAN = 9;
+constexpr int MORALE_ABILITY = 0x40000000;
+constexpr int INFO_ARMY_FORMATION = 1;
 
 } // namespace
 
@@ -40,7 +45,7 @@ CBattleScenario::~CBattleScenario()
     m_Orders.Clear(true);
 }
 
-std::string CBattleScenario::Load()
+std::string CBattleScenario::Load(const char* pszFieldName)
 {
     const std::string set = std::string("the formation set '") + FORMATION_FILE + "'";
     CFile file;
@@ -50,7 +55,7 @@ std::string CBattleScenario::Load()
         const std::string& reason = RECORD_GetFirstFailure();
         return set + " is refused: " + (reason.empty() ? "it does not read" : reason);
     }
-    if (!m_Field.Init(FIELD_NAME)) return std::string("battlefield '") + FIELD_NAME + "' does not load";
+    if (!m_Field.Init(pszFieldName)) return std::string("battlefield '") + pszFieldName + "' does not load";
     return {};
 }
 
@@ -101,6 +106,26 @@ CArmy& CBattleScenario::MakeArmy(int nSlot, int nCivilization, float fFacing,
     CArmy& army = *pArmy;
     m_Field.AddArmy(std::move(pArmy));
     return army;
+}
+
+void CBattleScenario::MakeArmyInfo(int nSlot, const CPt2i& start, CArmyInfo& info)
+{
+    const bool bWest = nSlot == 0;
+    info.m_nArmyFormationID = INFO_ARMY_FORMATION;
+    info.m_Facing.SetAngle(bWest ? 90.0f : 270.0f);
+    info.m_ptPosition = start;
+    info.m_eCivilization = bWest ? 6 : 9;
+    info.m_Player.m_nControllerKind = CPlayer::CONTROLLER_COMPUTER;
+    for (int k = 0; k < 4; ++k)
+        if (k != nSlot) info.m_Player.SetRelation(k, CPlayer::RELATION_ENEMY);
+    const std::vector<SScenarioCommander>& commanders = bWest ? WEST_COMMANDERS : EAST_COMMANDERS;
+    for (size_t i = 0; i < commanders.size(); ++i) {
+        CPerson& person = MakeCommander(commanders[i].nTroops, commanders[i].nClass);
+        person.m_nNationId = bWest ? WEST_CLAN : EAST_CLAN;
+        if (bWest && i == 0) person.m_nSpecialAbilities |= MORALE_ABILITY;
+        info.m_Persons.Add(&person);
+        info.SetGeneralId(static_cast<int>(i), person.m_nId);
+    }
 }
 
 void CBattleScenario::ScheduleDivisionOrder(int nSlot, const CDivision& division, int nType, const CPt2i& target,

@@ -9,6 +9,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Army/Army.h"
+#include "MainCode/Units/ArmyInfo.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/FormationSet.h"
 #include "MainCode/Units/OrderInformationList.h"
@@ -24,6 +25,8 @@ class CBattleScenario {
 public:
     // The plain with a short wall and a stream, and the formation set, below the current folder.
     static constexpr const char* FIELD_NAME = "bttl_data_TerrainData_VRS_Plain7_b";
+    // The castle with a gate in its south wall and a ladder before it.
+    static constexpr const char* CASTLE_NAME = "bttl_data_TerrainData_VRS_CastleMimowa";
     static constexpr const char* FORMATION_FILE = "data/cmn/cmn_data_DefaultFormationLists.fed";
     // The armies stand this far apart along the east-west axis.
     static constexpr int ARMY_DISTANCE = 3000;
@@ -34,7 +37,7 @@ public:
     CBattleScenario& operator=(const CBattleScenario&) = delete;
 
     // Loads the formation set, then the battlefield, from the current folder; empty on success, else why not.
-    std::string Load();
+    std::string Load(const char* pszFieldName = FIELD_NAME);
     // Seeds the main stream, sets the frame counter to 0, builds both armies and schedules the first orders.
     void Build(uint32_t uSeed);
     // One frame of the driver; the late orders join the list when they fall due. Counts what it made.
@@ -43,6 +46,11 @@ public:
     const CDivision& MakeLoneDivision(int nTroops, int nClass);
 
     CBattlefield& GetField() { return m_Field; }
+
+    // The sides as army infos: slot 0 the west's commanders facing 90 under a general of
+    // clan 22 whose ability raises morale, slot 1 the east's facing 270 under one of clan 9; army formation 1,
+    // the start point on the field, each other slot an enemy. The scenario keeps the persons.
+    void MakeArmyInfo(int nSlot, const CPt2i& start, CArmyInfo& info);
     const CFormationSet& GetFormations() const { return m_Formations; }
     // Units and divisions of an army slot (0 or 1): every unit, divisions in play and routed.
     int CountUnits(int nSlot) const;

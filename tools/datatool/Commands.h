@@ -56,7 +56,9 @@ int DATATOOL_Orders(int argc, char** argv);
 int DATATOOL_Persons(int argc, char** argv);
 // Routes the scenarios of a grid-benchmark scenario file over its map and prints cost and iterations.
 int DATATOOL_Paths(int argc, char** argv);
-// Prints the start of each band and column of an army's sector grid on a field of a size and facing.
+// Runs two armies of army infos on the demo field or castle under the built-in or a file's scheduled orders and
+// prints counts, score, draws and the state checksum; with sectors, the start of each band and column of an
+// army's sector grid on a field of a size and facing.
 int DATATOOL_Skirmish(int argc, char** argv);
 // Loads a WAV file and prints its channels, sample rate, bits per sample and length in frames.
 int DATATOOL_Wav(int argc, char** argv);

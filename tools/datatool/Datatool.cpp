@@ -35,7 +35,7 @@ static const DatatoolCommand s_commands[] = {
     {"orders", "FILE [SLOTS]", DATATOOL_Orders},
     {"paths", "MAPFILE SCENFILE", DATATOOL_Paths},
     {"persons", "FILE", DATATOOL_Persons},
-    {"skirmish", "sectors W H FACING", DATATOOL_Skirmish},
+    {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},
     {"wav", "FILE", DATATOOL_Wav},
     {"world", "GAMEFOLDER CAMPAIGN_ID [--overlay OUT.bmp] [--save-master]", DATATOOL_World},
 };

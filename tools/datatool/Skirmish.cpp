@@ -1,18 +1,57 @@
-// datatool skirmish: an army's sector grid on a field of a given size and facing.
+// datatool skirmish: two armies from the demo scenario's army infos fighting on a demo map under a scheduled-order
+// list, printed as one line of counts, score, draws and checksum; and an army's sector grid on a field.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "Commands.h"
 #include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battle3D/MeshStructures.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Flag.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainRectDB.h"
+#include "MainCode/Campaign/RecordCheck.h"
+#include "MainCode/Units/ArmyBattleResults.h"
+#include "MainCode/Units/ArmyInfo.h"
+#include "MainCode/Units/BattleState.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/OrderInformationList.h"
+#include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
+#include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
+#include "System/File.h"
+#include "battlescenario/BattleScenario.h"
 
 namespace {
 
 const char* const USAGE = "usage: datatool skirmish sectors W H FACING";
+const char* const RUN_USAGE = "usage: datatool skirmish GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE]";
+
+// The flag kinds of civilisations 6 and 9 in the terrain object database.
+constexpr int FLAG_KINDS[2] = {500, 504};
+constexpr double MORALE_FACTOR = 0.75;
+constexpr int ORDER_ATTACK = 2;
+constexpr int ORDER_DEFENCE = 512;
+constexpr int ORDER_GATE = 16;
+constexpr int ORDER_LADDER = 18;
+// Frames a unit sent against the castle keeps its order before its battalion may give another.
+constexpr int SIEGE_ORDER_HOLD = 2000;
+// The armies' start points: 3000 apart across the plain; on the castle the attackers south-west of it, the
+// defenders between the keep and the south wall.
+const CPt2i FIELD_STARTS[2] = {CPt2i(8500, 7000), CPt2i(11500, 7000)};
+const CPt2i CASTLE_STARTS[2] = {CPt2i(13500, 9200), CPt2i(16500, 8100)};
+// Ladder spots stand this far out from a wall piece's position, two along each piece.
+constexpr int LADDER_SPOT_OUT = 160;
+constexpr int LADDER_SPOT_ALONG = 150;
 
 bool ParseInt(const char* pszText, long nMin, long nMax, long& nValue)
 {
@@ -50,15 +89,297 @@ int PrintSectors(long W, long H, double dFacing)
     return 0;
 }
 
+struct SSkirmishArgs {
+    const char* pszFolder = nullptr;
+    bool bCastle = false;
+    long nSeed = 0;
+    long nFrames = 0;
+    const char* pszWrite = nullptr;
+    const char* pszRead = nullptr;
+};
+
+bool ParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
+{
+    if (argc != 4 && argc != 6) return false;
+    args.pszFolder = argv[0];
+    args.bCastle = std::strcmp(argv[1], "castle") == 0;
+    if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
+    if (!ParseInt(argv[2], 0, 4294967295L, args.nSeed) || !ParseInt(argv[3], 0, 1000000, args.nFrames)) return false;
+    if (argc == 4) return true;
+    if (std::strcmp(argv[4], "write") == 0) args.pszWrite = argv[5];
+    else if (std::strcmp(argv[4], "read") == 0) args.pszRead = argv[5];
+    return args.pszWrite != nullptr || args.pszRead != nullptr;
+}
+
+// The battle: the demo scenario's field, formations and persons, the two armies the field owns, the orders.
+class CSkirmish {
+public:
+    explicit CSkirmish(bool bCastle) : m_bCastle(bCastle) {}
+    ~CSkirmish() { m_Orders.Clear(true); }
+    CSkirmish(const CSkirmish&) = delete;
+    CSkirmish& operator=(const CSkirmish&) = delete;
+
+    std::string Load();
+    // Reads the orders of a scheduled-order list (writes them); empty on success, else why not, naming the file
+    // as given.
+    std::string ReadOrders(const char* pszPath, const char* pszName);
+    std::string WriteOrders(const char* pszPath, const char* pszName);
+    void SetUp(uint32_t uSeed, bool bScript);
+    void Run(long nFrames);
+    void Print(long nFrames);
+
+private:
+    void AddLadderSpots();
+    CArmy& BuildArmy(int nSlot);
+    void PlantFlags(CArmy& army);
+    void ScheduleScript();
+    void SendAgainstCastle();
+    int CountUnits(int nSlot, bool bAlive, bool bRouted);
+    int CountDivisionsInPlay(int nSlot) const;
+    int CountBrokenGates();
+
+    bool m_bCastle;
+    CBattleScenario m_Scenario;
+    CTerrainRectDB m_Database;
+    COrderInformationList m_Orders;
+    CArmyInfo m_aInfos[2];
+    CArmy* m_apArmies[2] = {};
+};
+
+std::string CSkirmish::Load()
+{
+    CFile file;
+    if (!file.Open(CBattlefield::MapFileName(CBattlefield::TERRAIN_OBJECT_DB_PATH).c_str(), "rb") ||
+        !m_Database.Read(file))
+        return "the terrain object database does not load";
+    for (int nKind : FLAG_KINDS)
+        if (nKind >= m_Database.GetCount())
+            return "the terrain object database has no flag kind " + std::to_string(nKind);
+    return m_Scenario.Load(m_bCastle ? CBattleScenario::CASTLE_NAME : CBattleScenario::FIELD_NAME);
+}
+
+std::string CSkirmish::ReadOrders(const char* pszPath, const char* pszName)
+{
+    CFile file;
+    if (!file.Open(pszPath, "rb"))
+        return std::string("'") + pszName + (PLAT_FileExists(pszPath) ? "' could not be opened" : "' was not found");
+    RECORD_ResetFirstFailure();
+    if (!m_Orders.Read(file)) {
+        const std::string& reason = RECORD_GetFirstFailure();
+        return std::string("'") + pszName + "' is refused: " + (reason.empty() ? "it does not read" : reason);
+    }
+    return {};
+}
+
+std::string CSkirmish::WriteOrders(const char* pszPath, const char* pszName)
+{
+    CFile file;
+    if (!file.Open(pszPath, "wb") || !m_Orders.Write(file) || !file.Close())
+        return std::string("'") + pszName + "' could not be written";
+    return {};
+}
+
+// The demo castle's files give its walls no ladder spots: two before each piece of the north wall.
+void CSkirmish::AddLadderSpots()
+{
+    for (CTerrain* pWall : m_Scenario.GetField().GetStructures()) {
+        if (!pWall->HasFlag(0x14000000)) continue;
+        CPt2i out;
+        out.SetFromOrientation(pWall->GetOrientation(), LADDER_SPOT_OUT, true);
+        COrientation side;
+        side.SetAngle(pWall->GetOrientation().GetAngle() + 90.0f);
+        CPt2i along;
+        along.SetFromOrientation(side, LADDER_SPOT_ALONG, true);
+        for (const CPt2i& spot : {pWall->GetPosition() + out - along, pWall->GetPosition() + out + along})
+            pWall->m_aPointLists[0].push_back(spot);
+    }
+}
+
+CArmy& CSkirmish::BuildArmy(int nSlot)
+{
+    CBattlefield& field = m_Scenario.GetField();
+    m_Scenario.MakeArmyInfo(nSlot, (m_bCastle ? CASTLE_STARTS : FIELD_STARTS)[nSlot], m_aInfos[nSlot]);
+    const bool bDefender = m_bCastle && nSlot == 1;
+    auto pArmy = std::make_unique<CArmy>(nSlot, &field, m_Scenario.GetFormations(), m_aInfos[nSlot], nullptr,
+                                         bDefender);
+    pArmy->m_bAttacker = nSlot == 0;
+    pArmy->m_bCastleGarrison = bDefender;
+    pArmy->m_bBesieger = m_bCastle && nSlot == 0;
+    CArmy& army = *pArmy;
+    field.AddArmy(std::move(pArmy));
+    return army;
+}
+
+void CSkirmish::PlantFlags(CArmy& army)
+{
+    CBattlefield& field = m_Scenario.GetField();
+    const int nKind = FLAG_KINDS[army.m_nSlot];
+    for (int i = 0; i < 2; ++i) {
+        CFlag* pFlag = army.CreateFlag(nKind, i, PT2I_NONE);
+        pFlag->InitStates(*m_Database.GetRecord(nKind), &field);
+        field.AddStructureToCells(pFlag);
+    }
+}
+
+// Frame 1: army 0 attacks army 1's reference point with every division, army 1 defends where it stands.
+void CSkirmish::ScheduleScript()
+{
+    for (int nSlot = 0; nSlot < 2; ++nSlot)
+        for (const auto& pDivision : m_apArmies[nSlot]->GetDivisions()) {
+            const bool bAttack = nSlot == 0;
+            const CPt2i target = bAttack ? m_apArmies[1]->m_ptOrigin : pDivision->GetPosition();
+            auto* pOrder = new COrder(bAttack ? ORDER_ATTACK : ORDER_DEFENCE, target, pDivision->GetFormationId(),
+                                      pDivision->GetFacing());
+            m_Orders.InsertSorted(new COrderInformation(nSlot, pDivision->m_nNumber, 1, pOrder));
+        }
+}
+
+// Army 0's first battalion on foot strikes the gate; its second carries the ladder to the north wall.
+void CSkirmish::SendAgainstCastle()
+{
+    CBattlefield& field = m_Scenario.GetField();
+    const CTerrainList& gates = field.GetCategoryList(TERRAIN_LIST_GATES);
+    const CTerrainList& ladders = field.GetCategoryList(TERRAIN_LIST_LADDERS);
+    CTerrain* pGate = gates.GetCount() > 0 ? gates.GetAt(0) : nullptr;
+    CTerrain* pLadder = ladders.GetCount() > 0 ? ladders.GetAt(0) : nullptr;
+    CPt2i spot = PT2I_NONE;
+    for (const CTerrain* pWall : field.GetStructures())
+        if (spot == PT2I_NONE && pWall->HasFlag(0x14000000) && !pWall->m_aPointLists[0].empty())
+            spot = pWall->m_aPointLists[0].Front();
+    int nSent = 0;
+    for (CBattalion* pBattalion : field.GetBattalions()) {
+        if (nSent == 2 || pBattalion->m_pArmy != m_apArmies[0] || pBattalion->IsMountedKind()) continue;
+        CTerrain* pTarget = nSent == 0 ? pGate : pLadder;
+        if (pTarget == nullptr || (nSent == 1 && spot == PT2I_NONE)) continue;
+        for (CUnit* pUnit : pBattalion->m_Units) {
+            if (nSent == 1) pUnit->m_pLadder = pLadder;
+            const CPt2i target = nSent == 0 ? pGate->GetPosition() : spot;
+            pBattalion->GiveOrderToUnit(*pUnit,
+                                        new COrder(nSent == 0 ? ORDER_GATE : ORDER_LADDER, target, -1,
+                                                   pTarget->GetOrientation().GetOpposite()),
+                                        true, SIEGE_ORDER_HOLD);
+        }
+        ++nSent;
+    }
+}
+
+void CSkirmish::SetUp(uint32_t uSeed, bool bScript)
+{
+    CBattlefield& field = m_Scenario.GetField();
+    B3D_SetFrameCounter(0);
+    MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+    if (m_bCastle) {
+        B3D_PlaceMeshStructures(field, nullptr);
+        field.ValidAllDefensePoints();
+        field.FinalizeTerrain();
+        AddLadderSpots();
+    }
+    for (int nSlot = 0; nSlot < 2; ++nSlot) m_apArmies[nSlot] = &BuildArmy(nSlot);
+    for (CArmy* pArmy : m_apArmies)
+        for (CArmy* pOther : m_apArmies) pArmy->m_apArmies[pOther->m_nSlot] = pOther;
+    for (CArmy* pArmy : m_apArmies) pArmy->PrepareForBattle(MORALE_FACTOR);
+    for (CArmy* pArmy : m_apArmies) {
+        PlantFlags(*pArmy);
+        pArmy->PlaceDivisionsOnField();
+    }
+    if (m_bCastle) {
+        field.FinalizeTerrain();
+        SendAgainstCastle();
+    }
+    if (bScript) ScheduleScript();
+}
+
+void CSkirmish::Run(long nFrames)
+{
+    for (long i = 0; i < nFrames; ++i) BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
+}
+
+int CSkirmish::CountUnits(int nSlot, bool bAlive, bool bRouted)
+{
+    int n = 0;
+    for (const CUnit* pUnit : m_Scenario.GetField().GetUnits())
+        if (pUnit->m_nArmySlot == nSlot && (!bAlive || pUnit->m_bAlive) && (!bRouted || pUnit->m_bRouted)) ++n;
+    return n;
+}
+
+int CSkirmish::CountDivisionsInPlay(int nSlot) const
+{
+    int n = 0;
+    for (const auto& pDivision : m_apArmies[nSlot]->GetDivisions())
+        if (pDivision->m_bInPlay && !pDivision->m_bRouted) ++n;
+    return n;
+}
+
+int CSkirmish::CountBrokenGates()
+{
+    int n = 0;
+    for (const CTerrain* pGate : m_Scenario.GetField().GetCategoryList(TERRAIN_LIST_GATES))
+        if (pGate->GetTargetState() == 3 || pGate->GetTargetState() == 4) ++n;
+    return n;
+}
+
+void CSkirmish::Print(long nFrames)
+{
+    CBattlefield& field = m_Scenario.GetField();
+    const CProjectileList& projectiles = field.GetProjectiles();
+    int nMissiles = static_cast<int>(projectiles.size());
+    for (CProjectile::EEnding e : {CProjectile::HIT_UNIT, CProjectile::HIT_STRUCTURE, CProjectile::GROUND})
+        nMissiles += projectiles.GetEndedCount(e);
+    // The result moves the commanders' abilities, never the checksum's units: take the checksum first.
+    const uint32_t uCrc = BATTLE_GetStateChecksum(field);
+    const int nDraws = MATH_GetRandomDrawCount();
+    int anScores[2] = {};
+    for (int nSlot = 0; nSlot < 2; ++nSlot) {
+        CArmyBattleResults result;
+        m_apArmies[nSlot]->FillBattleResult(result);
+        anScores[nSlot] = result.m_nScore;
+    }
+    std::printf("skirmish %s frames %ld units %d/%d alive %d/%d routed %d/%d divisions %d/%d missiles %d hits %d "
+                "gates %d score %d/%d draws %d crc %08x\n",
+                m_bCastle ? "castle" : "field", nFrames, CountUnits(0, false, false), CountUnits(1, false, false),
+                CountUnits(0, true, false), CountUnits(1, true, false), CountUnits(0, false, true),
+                CountUnits(1, false, true), CountDivisionsInPlay(0), CountDivisionsInPlay(1), nMissiles,
+                projectiles.GetEndedCount(CProjectile::HIT_UNIT), CountBrokenGates(), anScores[0], anScores[1],
+                nDraws, static_cast<unsigned>(uCrc));
+}
+
+int RunSkirmish(const SSkirmishArgs& args)
+{
+    // FILE names a path from where the tool was started, not from the game folder.
+    std::error_code error;
+    std::string readPath;
+    std::string writePath;
+    if (args.pszRead != nullptr) readPath = std::filesystem::absolute(args.pszRead, error).string();
+    if (args.pszWrite != nullptr) writePath = std::filesystem::absolute(args.pszWrite, error).string();
+    if (error) return DATATOOL_Fail("'%s' is no path", args.pszRead != nullptr ? args.pszRead : args.pszWrite);
+    std::filesystem::current_path(args.pszFolder, error);
+    if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", args.pszFolder);
+    CSkirmish skirmish(args.bCastle);
+    std::string reason = skirmish.Load();
+    if (reason.empty() && args.pszRead != nullptr) reason = skirmish.ReadOrders(readPath.c_str(), args.pszRead);
+    if (!reason.empty()) return DATATOOL_Fail("%s", reason.c_str());
+    skirmish.SetUp(static_cast<uint32_t>(args.nSeed), args.pszRead == nullptr);
+    if (args.pszWrite != nullptr) reason = skirmish.WriteOrders(writePath.c_str(), args.pszWrite);
+    if (!reason.empty()) return DATATOOL_Fail("%s", reason.c_str());
+    skirmish.Run(args.nFrames);
+    skirmish.Print(args.nFrames);
+    return 0;
+}
+
 } // namespace
 
 int DATATOOL_Skirmish(int argc, char** argv)
 {
-    long W = 0;
-    long H = 0;
-    double dFacing = 0.0;
-    if (argc != 4 || std::strcmp(argv[0], "sectors") != 0 || !ParseInt(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
-        !ParseInt(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseAngle(argv[3], dFacing))
-        return DATATOOL_Fail("%s", USAGE);
-    return PrintSectors(W, H, dFacing);
+    if (argc >= 1 && std::strcmp(argv[0], "sectors") == 0) {
+        long W = 0;
+        long H = 0;
+        double dFacing = 0.0;
+        if (argc != 4 || !ParseInt(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
+            !ParseInt(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseAngle(argv[3], dFacing))
+            return DATATOOL_Fail("%s", USAGE);
+        return PrintSectors(W, H, dFacing);
+    }
+    SSkirmishArgs args;
+    if (!ParseRunArgs(argc, argv, args)) return DATATOOL_Fail("%s", RUN_USAGE);
+    return RunSkirmish(args);
 }

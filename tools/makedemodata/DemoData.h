@@ -122,6 +122,9 @@ CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int n
                         const char* pszGiven);
 // The name lists of the regions the demo castles lie in (DemoEconomy.cpp).
 bool DEMO_WriteRegionNameLists();
+// The region name lists a battle's captains without a castle draw from, where the campaign left none
+// (DemoCaptainNames.cpp).
+bool DEMO_WriteCaptainNameLists();
 // The world map's data, its image sets and the campaign master list of two campaigns with the move-cost
 // tables made by the game's own loader (DemoWorld.cpp).
 bool DEMO_WriteWorld();

@@ -44,6 +44,7 @@ const SDemoPart s_parts[] = {
     {"formations", DEMO_WriteFormations},
     {"campaign lists", DEMO_WriteCampaign},
     {"region name lists", DEMO_WriteRegionNameLists},
+    {"captains' name lists", DEMO_WriteCaptainNameLists},
     {"world map", DEMO_WriteWorld},
     {"event database", DEMO_WriteEventDatabase},
     {"front end", DEMO_WriteFrontEnd},
