@@ -290,6 +290,12 @@ public:
     const CProjectileList& GetProjectiles() const { return m_Projectiles; }
     // Takes the projectile into the list, flying over this field.
     CProjectile& AddProjectile(std::unique_ptr<CProjectile> pProjectile);
+    // Units that launched a projectile this frame, in launch order, and their projectiles, which wait here
+    // until the frame's end hands them to the projectile list (BattlefieldShooters.cpp).
+    void AddNewMissile(CUnit& shooter, std::unique_ptr<CProjectile> pProjectile);
+    // Every waiting projectile joins the list in launch order; its shooter may shoot again.
+    void TakeOverNewMissiles();
+    const CUnitList& GetShootingUnits() const { return m_ShootingUnits; }
 
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }
@@ -325,6 +331,8 @@ private:
     std::array<CTerrainList, TERRAIN_LIST_COUNT> m_aCategoryLists;
     CWeatherParams m_WeatherParams;
     CProjectileList m_Projectiles;
+    CUnitList m_ShootingUnits;
+    std::vector<std::unique_ptr<CProjectile>> m_NewMissiles;
     CBattleGround m_Ground;
     CArmy* m_pLocalArmy = nullptr;
     CArmyList m_Armies;

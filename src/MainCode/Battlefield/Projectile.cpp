@@ -35,7 +35,7 @@ CPt2i ScaledToLength(const CPt2i& v, double dLength)
 CProjectile::CProjectile(int nValue, double dHeight, double dSpeed, int nElevation, int nDamage,
                          const CPt2i& direction, const CPt2i& start, CUnit* pShooter, CUnit* pSecond)
     : m_pShooter(pShooter), m_pSecondUnit(pSecond), m_nDamage(nDamage), m_dHeight(dHeight), m_nValue(nValue),
-      m_ptPosition(start)
+      m_ptPosition(start), m_nElevation(nElevation)
 {
     const double dRadians = NormalisedDegrees(nElevation) * DEGREES_TO_RADIANS;
     m_dVerticalSpeed = MATH_Sin(dRadians) * SPEED_SCALE * dSpeed;
@@ -104,7 +104,7 @@ bool CProjectile::CheckHit(bool bFriendlyCheck)
     if (r >= nChance) return false;
     if (bFriendlyCheck && m_pShooter != nullptr && m_pShooter->IsAlliedWith(*hit.pUnit) && !MayHitFriend(*hit.pUnit))
         return false;
-    hit.pUnit->TakeMissileHit(m_nDamage, this);
+    hit.pUnit->MissileHit(m_nDamage, this);
     m_bActive = false;
     m_eEnding = HIT_UNIT;
     return true;

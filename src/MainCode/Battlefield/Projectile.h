@@ -61,6 +61,8 @@ public:
     double m_dHeight;
     int m_nValue;
     CPt2i m_ptPosition;
+    // The elevation it was launched at, as given.
+    int m_nElevation;
 
 private:
     // Class of the trace: 1 for a shooter of type 6, 2 for type 9, else 0.

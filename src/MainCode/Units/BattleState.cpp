@@ -212,6 +212,7 @@ int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bF
         if (HasOrderIntake(pBattalion->m_pDivision)) pBattalion->Action();
     field.UpdateUnitCloseToEnemiesFlags();
     for (CUnit* pUnit : field.GetUnits()) pUnit->Action();
+    field.TakeOverNewMissiles();
     return nHanded;
 }
 

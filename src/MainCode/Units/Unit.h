@@ -17,6 +17,8 @@ class CBattalion;
 class CBattlefield;
 class CDDSprite;
 class CDivision;
+class CMyWideString;
+class CPerson;
 class CProjectile;
 class CSoundX;
 class CTerrain;
@@ -208,10 +210,34 @@ public:
     // Switches to hand-to-hand fighting (missile units to their skirmish move), to act at once.
     void SwitchToMelee();
 
-    // Projectile hits (UnitMissileHit.cpp). The hit takes the damage off the hit points, not below 0.
-    void TakeMissileHit(int nDamage, CProjectile* pProjectile);
+    // Hits, blows and missiles (UnitHits.cpp, UnitMelee.cpp, UnitMissiles.cpp). A blow or a charge of the
+    // attacker (never blocked with bNoBlock); true always.
+    bool TakeHit(double dDamage, CUnit* pAttacker, bool bNoBlock);
+    // The projectile that reached this unit: penetration, damage, a leader's escape and the kill's credit.
+    void MissileHit(int nDamage, CProjectile* pProjectile);
+    // One blow at a unit or a structure; true when damage was dealt.
+    bool MeleeStrike(CAttackableObj* pTarget);
+    // One exchange with the action's target; false when the unit cannot fight.
+    bool MeleeExchange();
+    // Turns to the point and shoots when no projectile of its own waits; false when it cannot shoot.
+    bool AimAndFire(const CPt2i& point);
+    // Makes the projectile and hands it to the battlefield, which flies it from the next frame; false for a
+    // unit that does not shoot.
+    bool LaunchMissile(const CPt2i& point);
+    // The shot unit and some of its comrades charge the shooter.
+    void ReactToMissile(CUnit* pShooter);
     // This unit's army is friendly to the other unit's army slot.
     bool IsAlliedWith(const CUnit& other) const;
+    // Fighting behaviours (UnitCharge.cpp, UnitMelee.cpp, UnitShoot.cpp): 2 charge, 7 hand to hand,
+    // 8 shoot, 14 strike an enemy flag.
+    void BHVR_Charge();
+    void BHVR_Melee();
+    void BHVR_Shoot();
+    void BHVR_AttackFlag();
+    // The battle mode's person-name look-up for the history record of a fallen commander; without one the
+    // record's local name stays empty.
+    using LocalNameLookup = void (*)(const CPerson& person, CMyWideString& name);
+    static void SetLocalNameLookup(LocalNameLookup pfnLookup);
     // The first role id is not set.
     bool LacksPrimaryRole() const { return m_anRoleIds[0] == 0; }
 
@@ -334,7 +360,8 @@ public:
     bool m_bRunning = false;
     uint8_t m_nChosenCount = 0;
     bool m_bMarked = false;
-    void* m_pNewMissile = nullptr;
+    // The projectile launched and not yet flying; the battlefield owns it.
+    CProjectile* m_pNewMissile = nullptr;
     uint8_t m_nAnimRanges[2 * ANIM_PAIRS] = {};
     CDDSprite* m_pSprite = nullptr;
     CDDSprite* m_pMapMarker = nullptr;
@@ -404,4 +431,20 @@ private:
     void AdvanceActionPair();
     void TakeDeathBlows();
     void PlayOutDeath();
+    // Combat steps (UnitHits.cpp, UnitMelee.cpp, UnitCharge.cpp, UnitShoot.cpp).
+    void CreditDeathTo(CUnit& attacker);
+    void CreditMissileKillTo(CUnit& shooter);
+    void CountLeaderKill(CUnit& killer);
+    void RecordFallenCommander(const CUnit& attacker) const;
+    bool MayEscapeDeath() const;
+    // The survival value of the battalion's commander (bAbilityRule: the ability's 99); 0 without one.
+    static int GetCommanderSurvival(const CBattalion* pBattalion, bool bAbilityRule);
+    void SetAnimRange(int nRange);
+    int ChooseStrikeRange();
+    bool StrikeWithCharge(CUnit& target, bool bAhead);
+    bool HoldsChargeAfterMiss(const CUnit& target) const;
+    void EndCharge();
+    bool AimAtTarget();
+    bool ShootAtAimPoint();
+    bool WalkToPassablePointNear();
 };

@@ -20,6 +20,7 @@ class CSoundX;
 class CTerrain;
 class CBattleResults;
 class CPerson;
+class CProjectile;
 class CBattlefield;
 class CDivision;
 class CUnit;
@@ -198,6 +199,14 @@ public:
     bool m_bHoldFire = false;
     // Set by the set-up constructor: the units are deleted with the battalion.
     bool m_bOwnsUnits = false;
+    // Missiles that hit its units (BattalionMissileHits.cpp): the shooter's battalion remembered, the hits of
+    // flat shots (elevation below 128) counted.
+    void NoteMissileHit(const CProjectile& projectile);
+    CBattalion* m_pLastShooterBattalion = nullptr;
+    int m_nMissileHits = 0;
+    // Where the player told its shooters to aim (the first preferred); PT2I_NONE when unset.
+    CPt2i m_ptFirstAimPoint = PT2I_NONE;
+    CPt2i m_ptSecondAimPoint = PT2I_NONE;
 
     // Areas, slow pass, morale, battle-end figures and sensing zones (BattalionAreas.cpp, BattalionMorale.cpp,
     // BattalionZones.cpp).

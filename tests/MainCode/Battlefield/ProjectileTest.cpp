@@ -13,6 +13,7 @@
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
 
 namespace {
@@ -35,6 +36,16 @@ protected:
         m_units.push_back(std::make_unique<CUnit>(nSlot, at, COrientation(), nType));
         m_field.UpdateUnitCells(CRect(at.x - 2, at.y - 2, at.x + 2, at.y + 2), m_units.back().get());
         return *m_units.back();
+    }
+
+    // A unit of the target battalion, which counts the flat shots that reach its units; it is falling, so it
+    // does not react: a shot that reaches it makes one draw more, the one whether it gets through.
+    CUnit& AddTarget(const CPt2i& at, int nSlot, int nType)
+    {
+        CUnit& unit = AddUnit(at, nSlot, nType);
+        unit.m_pBattalion = &m_targets;
+        unit.m_nStructureFlags |= UNIT_FALLING;
+        return unit;
     }
 
     // A flat shot east from (100, 500) at height 10 with the damage 25.
@@ -61,6 +72,7 @@ protected:
 
     CBattlefield m_field;
     CArmy m_army{0};
+    CBattalion m_targets;
     std::vector<std::unique_ptr<CUnit>> m_units;
     CUnit* m_pShooter = nullptr;
 };
@@ -130,14 +142,15 @@ TEST_F(ProjectileTest, AUnitMetIsHitBelowTheVisibilityChance)
     };
     for (const SCase& c : {SCase{1.0f, 99, true}, SCase{1.0f, 100, false}, SCase{0.5f, 49, true},
                            SCase{0.5f, 50, false}, SCase{0.04f, 3, true}, SCase{0.04f, 4, false}}) {
-        CUnit& target = AddUnit(CPt2i(130, 500), 1, 0);
+        CUnit& target = AddTarget(CPt2i(130, 500), 1, 0);
+        const int nReached = m_targets.m_nMissileHits;
         m_field.GetWeatherParams().GetCurrentSet().m_fVisibility = c.fVisibility;
         SeedFor({[&](int r) { return r == c.nDraw; }});
         auto pShot = Shot(0, 90);
         EXPECT_EQ(pShot->CheckHit(true), c.bHit) << c.fVisibility << " draw " << c.nDraw;
         EXPECT_EQ(pShot->IsActive(), !c.bHit);
-        EXPECT_EQ(target.m_nHitPoints, c.bHit ? 75 : 100);
-        EXPECT_EQ(MATH_GetRandomDrawCount(), 1);
+        EXPECT_EQ(m_targets.m_nMissileHits - nReached, c.bHit ? 1 : 0);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), c.bHit ? 2 : 1);
         m_field.UpdateUnitCells(UNIT_UNREGISTERED_RECT, &target);
     }
 }
@@ -154,20 +167,21 @@ TEST_F(ProjectileTest, FriendsAreHitOnlyInMeleeAndOnASecondDraw)
     };
     for (const SCase& c : {SCase{7, 1, 0, 50, true, 2}, SCase{7, 1, 0, 49, false, 2}, SCase{3, 1, 0, 90, false, 1},
                            SCase{7, 0, 0, 90, false, 1}, SCase{7, 1, 9, 90, false, 1}}) {
-        CUnit& friendUnit = AddUnit(CPt2i(130, 500), 0, c.nType);
+        CUnit& friendUnit = AddTarget(CPt2i(130, 500), 0, c.nType);
         friendUnit.m_Action.m_nType = c.nAction;
         friendUnit.m_anRoleIds[0] = c.nRole;
         SeedFor({[](int r) { return r < 100; }, [&](int r) { return r == c.nSecondDraw; }});
         auto pShot = Shot(0, 90);
         EXPECT_EQ(pShot->CheckHit(true), c.bHit) << c.nAction << " " << c.nRole << " " << c.nType;
-        EXPECT_EQ(MATH_GetRandomDrawCount(), c.nDraws);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), c.nDraws + (c.bHit ? 1 : 0));
         EXPECT_EQ(pShot->IsActive(), !c.bHit) << "a friend passed over lets the flight go on";
         m_field.UpdateUnitCells(UNIT_UNREGISTERED_RECT, &friendUnit);
     }
-    CUnit& friendUnit = AddUnit(CPt2i(130, 500), 0, 0);
+    AddTarget(CPt2i(130, 500), 0, 0);
+    const int nReached = m_targets.m_nMissileHits;
     SeedFor({[](int r) { return r < 100; }});
     EXPECT_TRUE(Shot(0, 90)->CheckHit(false)) << "without the friendly check anyone is hit";
-    EXPECT_EQ(friendUnit.m_nHitPoints, 75);
+    EXPECT_EQ(m_targets.m_nMissileHits, nReached + 1);
 }
 
 TEST_F(ProjectileTest, AStructureStopsTheFlightUnharmed)
