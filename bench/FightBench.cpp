@@ -10,7 +10,9 @@
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/BattlefieldCell.h"
+#include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/Division.h"
+#include "MainCode/Units/OrderInformationList.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
@@ -234,6 +236,114 @@ void BM_ReferenceSectorScan(benchmark::State& state)
 }
 BENCHMARK(BM_SectorStrengths)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceSectorScan)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Two armies of N/2 units in battalions of 20 facing each other across a front on free ground at constant
+// density: half of all units mixed in a band along the front (each beside enemies) and engaging, a fifth
+// archers holding right behind it on either side, the rest holding in reserve behind them.
+class CFrontScenario {
+public:
+    static constexpr int SPACING = 60;
+    static constexpr int MELEE_UNIT = 4;
+    static constexpr int ARCHER_UNIT = 6;
+    static constexpr int ORDER_HOLD = 0;
+    static constexpr int ORDER_ENGAGE = 1;
+
+    explicit CFrontScenario(int nUnits) : m_nUnits(nUnits)
+    {
+        const int nSide = BENCH_SetUpOpenField(m_Field, nUnits);
+        MATH_SeedRandom(RAND_STREAM_MAIN, 91);
+        B3D_SetFrameCounter(0);
+        LayOut(nSide / SPACING - 1);
+        for (int nSlot = 0; nSlot < 2; ++nSlot) MakeArmy(nSlot);
+        for (const auto& pUnit : m_Units) pUnit->SetPosition(CVector2D(pUnit->GetPosition()), true, true);
+        GiveOrders();
+    }
+
+    CBattlefield& GetField() { return m_Field; }
+    COrderInformationList& GetOrders() { return m_Orders; }
+
+private:
+    enum ERole { RESERVE, ARCHERS, MELEE, ROLES };
+
+    // Column by column from the west: army 0's reserve and archers, the mixed band, army 1's archers and reserve.
+    void LayOut(int nRows)
+    {
+        const int nArchers = m_nUnits / 10;
+        const int nMelee = m_nUnits / 4;
+        const int nReserve = m_nUnits / 2 - nArchers - nMelee;
+        int k = 0;
+        const auto place = [&](int nSlot, ERole eRole) {
+            m_Places[nSlot][eRole].push_back(
+                CPt2i(SPACING / 2 + (k / nRows) * SPACING, SPACING / 2 + (k % nRows) * SPACING));
+            ++k;
+        };
+        for (int i = 0; i < nReserve; ++i) place(0, RESERVE);
+        for (int i = 0; i < nArchers; ++i) place(0, ARCHERS);
+        for (int i = 0; i < 2 * nMelee; ++i) place(i % 2, MELEE);
+        for (int i = 0; i < nArchers; ++i) place(1, ARCHERS);
+        for (int i = 0; i < nReserve; ++i) place(1, RESERVE);
+    }
+
+    void MakeArmy(int nSlot)
+    {
+        auto pArmy = std::make_unique<CArmy>(nSlot);
+        pArmy->m_pBattlefield = &m_Field;
+        pArmy->m_Facing.SetAngle(nSlot == 0 ? 90.0f : 270.0f);
+        auto pDivision = std::make_unique<CDivision>();
+        pDivision->m_nNumber = 1;
+        CDivision& division = pArmy->AddDivision(std::move(pDivision));
+        for (int eRole = 0; eRole < ROLES; ++eRole) {
+            const std::vector<CPt2i>& places = m_Places[nSlot][eRole];
+            for (size_t i = 0; i < places.size(); ++i) {
+                if (i % UNITS_PER_BATTALION == 0) {
+                    m_Battalions.push_back(std::make_unique<CBattalion>());
+                    m_Battalions.back()->m_pDivision = &division;
+                    m_Battalions.back()->m_nBattalionNo = static_cast<int>(m_Battalions.size());
+                    division.m_Battalions.Add(m_Battalions.back().get());
+                }
+                CBattalion& battalion = *m_Battalions.back();
+                m_Units.push_back(std::make_unique<CUnit>(static_cast<int>(i % UNITS_PER_BATTALION), &m_Field,
+                                                          places[i], pArmy->m_Facing,
+                                                          eRole == ARCHERS ? ARCHER_UNIT : MELEE_UNIT, &battalion));
+                battalion.m_Units.Add(m_Units.back().get());
+                m_Roles.push_back(static_cast<ERole>(eRole));
+            }
+        }
+        m_Field.AddArmy(std::move(pArmy));
+    }
+
+    void GiveOrders()
+    {
+        for (size_t i = 0; i < m_Units.size(); ++i) {
+            CUnit& unit = *m_Units[i];
+            const int nType = m_Roles[i] == MELEE ? ORDER_ENGAGE : ORDER_HOLD;
+            unit.m_pBattalion->GiveOrderToUnit(unit, new COrder(nType, unit.GetPosition(), -1, unit.m_Facing),
+                                               true, 0);
+        }
+    }
+
+    int m_nUnits;
+    std::vector<CPt2i> m_Places[2][ROLES];
+    // Declared first: the units outlive the field that refers to them.
+    std::vector<std::unique_ptr<CBattalion>> m_Battalions;
+    std::vector<std::unique_ptr<CUnit>> m_Units;
+    std::vector<ERole> m_Roles;
+    CBattlefield m_Field;
+    COrderInformationList m_Orders;
+};
+
+// One battle frame over the front: the time per unit is the counter to compare across sizes.
+void BM_FightFrame(benchmark::State& state)
+{
+    const int nUnits = static_cast<int>(state.range(0));
+    CFrontScenario scenario(nUnits);
+    for (auto _ : state) BATTLE_RunFrame(scenario.GetField(), scenario.GetOrders(), false);
+    state.counters["per_unit"] =
+        benchmark::Counter(nUnits, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["draws"] = MATH_GetRandomDrawCount();
+    state.SetItemsProcessed(state.iterations() * nUnits);
+}
+BENCHMARK(BM_FightFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
