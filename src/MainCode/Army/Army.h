@@ -29,6 +29,7 @@ class CFlag;
 class CFormationSet;
 class COrder;
 class CPerson;
+class CSoundX;
 class CTerrain;
 class CUnit;
 class CUnitList;
@@ -62,9 +63,10 @@ public:
     // Division command (ArmyCommand.cpp).
     // Every division in play takes the change (with bAllDivisions clear only those without a special state).
     void AdjustMorale(int nChange, bool bAllDivisions);
-    // Deletes the division's incoming orders with bClearIncoming; a division neither routed nor in a special
-    // state nor retreating (256) takes the order, its target moved to free ground; else the order is deleted.
-    // An army not led by a human turns a stand-ground order (128) to a division of class 2 into defence (512).
+    // The entry of every order to a division (ArmyDivisionOrders.cpp). Deletes the division's incoming orders
+    // with bClearIncoming; a division neither routed nor in a special state nor retreating (256) takes the
+    // order, its target moved to free ground; else the order is deleted. An army not led by a human turns a
+    // stand-ground order (128) to a division of class 2 into defence (512).
     void GiveOrderToDivision(CDivision& division, COrder* pOrder, bool bClearIncoming, bool bClearPending,
                              bool bUrgent);
     // Once per division: routed, one division fewer; own divisions in play lose 250, the enemies' gain 125.
@@ -268,9 +270,6 @@ public:
     // at the facing plus 112.5 or 247.5 degrees, on the nearest open spot (drawn); the battlefield's structure
     // list takes it (ArmyFlagPlacement.cpp). Null for another index or without a battlefield.
     CFlag* CreateFlag(int nObjectType, int nIndex, const CPt2i& point);
-    // Battle start (ArmyPlacement.cpp): every division, in list order, moves to the nearest free point within
-    // 10000 of where it stands, its battalions and units with it, each unit onto free ground.
-    void PlaceDivisionsOnField();
     // Flag queries (ArmyFlagQueries.cpp); PT2I_NONE stands for no point.
     // With a point the nearer of the flags (lost ones skipped when asked), PT2I_NONE when none qualifies;
     // without one the first flag not lost, else m_ptFallback.
@@ -344,6 +343,54 @@ public:
     // The battlefield's factor (its weather's visibility) cut to hundredths and kept; without a battlefield
     // the value last kept (ArmyDivisionOps.cpp).
     double GetBattlefieldFactor();
+    // Queues a record (46, commander, 0, -1, -1, text id): a division's commander answers an order.
+    void AddDivisionPopupMessage(int nTextId, const CPerson* pCommander);
+    // The divisions' rectangles, in list order.
+    std::vector<CRect> GetDivisionRects() const;
+    // The nearest division to the point within the radius (and below 10000) that is not division 0, not
+    // routed, at 0.3 of its strength or more, engaged below level 2 and not pushing on (0x1000); the first of
+    // equals.
+    CDivision* FindNearestReadyDivision(const CPt2i& point, int nRadius) const;
+    // Up to n available units of the own division nearest the point within the radius, battalion by
+    // battalion from the nearest, appended to the list.
+    void CollectFriendlyUnits(int n, const CPt2i& point, CUnitList& list, int nRadius) const;
+    // The drum and every division with its battalions take the battle's sound system and the value.
+    void SetSound(CSoundX* pSound, int nValue);
+    // On AI ticks that are multiples of 4: the division charges (mode 1 near, 2 from afar) the point 30 before
+    // the structure's approach point in formation 17, held 500 ticks, the structure assigned to it.
+    void OrderDivisionCharge(CDivision* pDivision, CTerrain* pStructure, int nMode);
+    // On every call: the division posts itself 100 before the structure's approach point in formation 15.
+    void OrderDivisionEngage(CDivision* pDivision, CTerrain* pStructure, int nMode);
+
+    // Division orders of the army's plans (ArmyDivisionOrders.cpp). Facing codes: -2 toward the target,
+    // -3 away from the army's flag point, c the army facing plus c x 45 degrees. The move draws a formation
+    // with bPickFormation (the division's type differing from the order's), then the scatter (dx, then dy);
+    // the target is kept on the field, a far or tired move-near (1) becomes a move (2), a stand (128) in
+    // contact stands where the division is. The division is held for nHoldTicks with the plan flags.
+    void OrderDivisionMove(CDivision* pDivision, int nOrderType, const CPt2i& target, int nPlanFlags,
+                           int nFacingCode, bool bPickFormation, int nHoldTicks, int nScatter);
+    // The following act only on AI ticks that are multiples of 4.
+    void OrderDivisionAgainst(CDivision* pOwn, const CDivision* pTarget, int nOrderType);
+    // Cuts off an enemy in the watch zone on its way to the army's flag: false when either division is
+    // missing or routed or the enemy is outside the watch zone.
+    bool InterceptTowardFlag(CDivision* pOwn, const CDivision* pTarget, int nDistance, int nOrderType,
+                             const CRect& attackZone, const CRect& watchZone, int nFacingCode);
+    // Comes within nDistance of the reference division's position plus the offset; false without either.
+    bool ApproachOffsetPoint(CDivision* pOwn, const CDivision* pReference, int nDistance, int nOrderType,
+                             int nFacingCode, const CPt2i& offset);
+    // Takes position at the point beside the nearest enemy division (side code 0 below, 1 left or above,
+    // others above the point), or nDistance along the army facing turned by nDir8 eighths without one.
+    void MoveDivisionRelativeToEnemy(CDivision* pOwn, int nSideCode, const CPt2i& point, int nDistance, int nDir8,
+                                     int nOrderType, bool bPickFormation);
+    // Attacks from the point toward the nearest enemy division in the sector of the side code (0 to 4)
+    // within nNearDistance. The two ranges play no part: candidates never lie beyond nNearDistance.
+    void AttackWithDivisionRelativeToEnemy(CDivision* pOwn, int nSideCode, const CPt2i& point, int nNearDistance,
+                                           int nAttackRange, int nApproachRange, int nDir8, int nOrderType,
+                                           bool bPickFormation);
+    // Near enemies are met at the point, those within the attack range attacked, farther ones kept 300 off.
+    void SkirmishWithDivisionRelativeToEnemy(CDivision* pOwn, int nSideCode, const CPt2i& point, int nSearchDistance,
+                                             int nAttackRange, int nNearDistance, int nDir8, int nOrderType,
+                                             bool bPickFormation);
 
     int m_nTotalEnemyAttack = 0;
     int m_nTotalEnemyDefence = 0;
@@ -416,6 +463,21 @@ private:
         for (int k = 0; k < 4; ++k)
             if (m_anRelations[k] == nRelation) slots.insert(k);
     }
+    // Division order steps (ArmyDivisionOrders.cpp): the facing of a code, the formation of an order, the
+    // point kept 50 inside the field, the point along the turned army facing, the facing code toward a point
+    // relative to the army facing, the nearest enemy division the test accepts (its rounded distance below
+    // 10000 and every earlier one's), and the side test of the skirmish.
+    COrientation GetOrderFacing(const CDivision& division, const CPt2i& target, int nFacingCode) const;
+    int GetOrderFormationId(const CDivision& division, int nOrderType, bool bPickFormation) const;
+    CPt2i ClampIntoInnerField(const CPt2i& point) const;
+    CPt2i GetPointAlongFacing(const CPt2i& point, int nDistance, int nDir8) const;
+    int GetFacingCodeToward(const CPt2i& from, const CPt2i& to) const;
+    template <typename TAccept>
+    CDivision* FindNearestEnemyDivisionTo(const CPt2i& point, int& nBest, TAccept accept) const;
+    bool IsOnSkirmishSide(int nSideCode, const CPt2i& enemy, const CPt2i& point) const;
+    // Sends the division at the structure (OrderDivisionCharge, OrderDivisionEngage).
+    void OrderDivisionAtStructure(CDivision& division, CTerrain& structure, int nMode, int nBack, int nKeepLimit,
+                                  int nFormationId, bool bFaceAway, int nHoldTicks);
     // The sector (b x 12 + c) whose rectangle holds the point, or -1.
     int FindSector(const CPt2i& position) const;
     bool m_bSectorGrid = false;

@@ -1,10 +1,7 @@
-// CArmy's division command: orders to divisions, morale to every division, lost divisions, objective points.
+// CArmy's division command: morale to every division, lost divisions, the generals and objective points.
 #include "MainCode/Army/Army.h"
 
-#include "MainCode/Battlefield/Battlefield.h"
-#include "MainCode/Units/DivFormationlist.h"
 #include "MainCode/Units/Division.h"
-#include "MainCode/Units/Order.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 
@@ -13,25 +10,6 @@ void CArmy::AdjustMorale(int nChange, bool bAllDivisions)
     for (const auto& pDivision : m_Divisions)
         if (pDivision->m_bInPlay && !pDivision->m_bRouted && (bAllDivisions || pDivision->m_nSpecialState == -1))
             pDivision->AdjustMorale(nChange);
-}
-
-void CArmy::GiveOrderToDivision(CDivision& division, COrder* pOrder, bool bClearIncoming, bool bClearPending,
-                                bool bUrgent)
-{
-    std::unique_ptr<COrder> pOwned(pOrder);
-    if (bClearIncoming) division.m_IncomingOrders.Clear(true);
-    if (pOwned == nullptr) return;
-    if (division.m_bRouted || division.m_nSpecialState != -1 || division.GetOrderType() == 256) return;
-    if (!m_bHuman && pOwned->m_nType == 128 && division.m_nClass == 2) pOwned->m_nType = 512;
-    if (m_pBattlefield != nullptr) pOwned->SetTarget(m_pBattlefield->GetFreePointNear(pOwned->m_ptTarget, 10000));
-    if (division.m_Action.m_nType == -1) {
-        division.m_Action.SetFromOrder(*pOwned);
-        if (division.m_pFormationList != nullptr)
-            if (const CDivFormation* pFormation = division.m_pFormationList->FindById(pOwned->m_nFormationId))
-                division.m_Action.m_pFormation = pFormation;
-        if (division.m_Action.m_pFormation == nullptr) division.m_Action.m_pFormation = division.m_pFormation;
-    }
-    division.TakeOrder(pOwned.release(), bClearPending, bUrgent);
 }
 
 void CArmy::OnDivisionLost(CDivision& division)

@@ -26,6 +26,7 @@ class CFormationSet;
 class CPerson;
 class CPersonList;
 class CSoundX;
+class CTerrain;
 class CUnit;
 
 class CDivision {
@@ -252,6 +253,8 @@ public:
     bool m_bSupportSent = false;
     // Its last action was deployed in columns (broken ground).
     bool m_bColumn = false;
+    // The castle structure its army sent it to charge; not owned.
+    CTerrain* m_pAssignedStructure = nullptr;
 
 private:
     bool IsZoneThreatened(int nZone) const;
