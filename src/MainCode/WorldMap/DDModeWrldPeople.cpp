@@ -1,5 +1,4 @@
 // CDDModeWrld: the monthly steps for persons: wandering visitors, every person's month and July's title promotions.
-#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -97,14 +96,10 @@ void CDDModeWrld::AI_MainPeople()
     CCampaignData& campaign = *m_pCampaignData;
     const int nYear = campaign.GetYear();
     std::vector<int> unborn;
-    // Persons by id once for the father test (one lookup each instead of a scan of the list).
-    std::vector<int> ids;
-    for (const CPerson* pPerson : campaign.m_PersonList)
-        if (pPerson) ids.push_back(pPerson->m_nId);
-    std::sort(ids.begin(), ids.end());
+    // The father test goes through the list's index of persons by id.
     for (const CPerson* pPerson : campaign.m_PersonList)
         if (pPerson && pPerson->m_nFatherId != -1 && pPerson->GetAge(nYear) < 0 &&
-            !std::binary_search(ids.begin(), ids.end(), pPerson->m_nFatherId))
+            !campaign.m_PersonList.FindById(pPerson->m_nFatherId))
             unborn.push_back(pPerson->m_nId);
     for (int nId : unborn)
         if (CPerson* pPerson = campaign.m_PersonList.FindById(nId)) pPerson->Die(7, -1, true);
