@@ -25,6 +25,7 @@
 
 class CCampaignData;
 class CCastle;
+class CCastleList;
 class CDDDialog;
 class CDDDlgConfirm;
 class CDDImageSet;
@@ -157,6 +158,8 @@ public:
     void CheckMoraleBoostAbility(CWorldArmy* pArmy);
     void CheckDevelopmentAbility(CPerson* pPerson);
     void CheckTacticAbility(CPerson* pPerson);
+    // Whether the player's confirmed tactic takes the castle: one draw against its people and strength.
+    bool TacticAbilitySucceeds(CCastle* pCastle);
     bool NationHasCastles(int nClanId) const;
     bool NewArmyHasRulerOrGovernor() const;
     void LeaveWorldMap(int nNextMode, bool bWon);
@@ -164,7 +167,8 @@ public:
     bool WriteCityStatistics();
     void ChangeCityClan(CCastle* pCastle, int nNewClanId, bool bByForce, bool bNoCapitalReport, CPerson* pLeader);
     void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
-    CNation* CreateNewNationWithRuler(CPerson* pRuler, int nA, int nB, const CMyString& name, int nC);
+    // The castles given (or none) follow the new clan beside those the founding chooses.
+    CNation* CreateNewNationWithRuler(CPerson* pRuler, CCastleList* pCastles, int nB, const CMyString& name, int nC);
     void RefreshClanColors();
     void RemoveEmptyWorldArmies();
     void HandleAssassinationAttempt(CPerson* pVisitor);

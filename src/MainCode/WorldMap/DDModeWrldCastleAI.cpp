@@ -225,6 +225,15 @@ void CDDModeWrld::CheckTacticAbility(CPerson* pPerson)
     if (CPerson* pStill = campaign.m_PersonList.FindById(nPersonId)) pStill->m_nServiceCounter += 6;
 }
 
+bool CDDModeWrld::TacticAbilitySucceeds(CCastle* pCastle)
+{
+    if (!pCastle) return false;
+    const double p = pCastle->m_Resource.m_nPopulation;
+    const double r = pCastle->GetThreatRatio(2, nullptr, nullptr);
+    const int nChance = static_cast<int>(50 * ((1 - std::min(1.0, p / 3000)) + r / 3));
+    return MATH_RandInt(1, 100, RAND_STREAM_MAIN) < nChance;
+}
+
 bool CDDModeWrld::NewArmyHasRulerOrGovernor() const
 {
     if (!m_pCampaignData || !m_pNewArmyPersonIds) return false;

@@ -394,7 +394,8 @@ void CDDModeWrld::ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed)
     LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::ProcessNationAnnexation - end\n");
 }
 
-CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, int nA, int nB, const CMyString& name, int nC)
+CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, CCastleList* pCastles, int nB, const CMyString& name,
+                                               int nC)
 {
     if (!m_pCampaignData || !pRuler) return nullptr;
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::Create a new nation with ruler:(name:%s,id:%d,job:%d)\n",
@@ -402,9 +403,7 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, int nA, int nB, 
     const CNation* pOld = pRuler->GetNation();
     const int nOldColour = ClanColour(pOld);
     const int nOldId = pOld ? pOld->m_nId : -1;
-    // The second int stands where the campaign takes the castles that follow (none given: they are chosen).
-    (void)nA;
-    CNation* pNew = m_pCampaignData->CreateANewNation(pRuler, 50, nullptr, nB, name.GetText().c_str(), nC);
+    CNation* pNew = m_pCampaignData->CreateANewNation(pRuler, 50, pCastles, nB, name.GetText().c_str(), nC);
     if (!pNew) return nullptr;
     PushWaitCursor();
     RefreshClanColors();

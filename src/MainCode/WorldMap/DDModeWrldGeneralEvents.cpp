@@ -308,8 +308,10 @@ void CheckRetainerFoundsClan(CDDModeWrld& mode, const SWrldGeneralEventState& st
     for (int nId : {14, 15, 16}) bHoldsRoadCastle = bHoldsRoadCastle || p10->m_Castles.FindByID(nId);
     if (!bHoldsRoadCastle && !pRetainer->MightRebel(100)) return;
     if (IsAlive(state.Listed(RULER_266))) return;
-    // The founding chooses the castles that follow him; castles 14 to 16 are not handed over by name.
-    CNation* pNew = mode.CreateNewNationWithRuler(pRetainer, 0, 0, CMyString(CLAN_61_NAME), CLAN_61);
+    CCastleList roadCastles;
+    for (int nId : {14, 15, 16})
+        if (CCastle* pCastle = p10->m_Castles.FindByID(nId)) roadCastles.Add(pCastle);
+    CNation* pNew = mode.CreateNewNationWithRuler(pRetainer, &roadCastles, 0, CMyString(CLAN_61_NAME), CLAN_61);
     if (!pNew) return;
     pRetainer->TakeNewFamilyName(true);
     pRetainer->AdoptAdultGivenName();

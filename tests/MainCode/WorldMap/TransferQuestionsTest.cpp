@@ -79,7 +79,9 @@ TEST_F(TransferQuestionsTest, ClanTwentyTwoIsAskedAboutClanSixteensRulerAndAClan
         SCOPED_TRACE(c.nRulerId * 10 + c.nIdentity);
         EXPECT_EQ(First(), c.expected);
         EXPECT_EQ(Campaign().m_nClanEventFlagsA, c.nBit);
-        if (c.nBit != 0) EXPECT_EQ(m_Recorder.GetRaised()[0].m_nEventCategory, WRLD_EVENT_CATEGORY_DUVANE);
+        if (c.nBit != 0) {
+            EXPECT_EQ(m_Recorder.GetRaised()[0].m_nEventCategory, WRLD_EVENT_CATEGORY_DUVANE);
+        }
     }
 
     // The player's own conquest asks nothing.

@@ -93,6 +93,32 @@ TEST_F(WrldComputerStepsTest, ARelationEventThatGotItsDialogLeavesTheCampaignsLi
     }
 }
 
+// The chance is 50 x ((1 - min(1, people / 3000)) + strength ratio / 3); castle 1 has no troops (ratio 0).
+TEST_F(WrldComputerStepsTest, AConfirmedTacticSucceedsBelowItsChanceByPeopleAndStrength)
+{
+    struct SCase {
+        int nPopulation;
+        int nLo, nHi;   // the draw's range
+        bool bTaken;
+    } const cases[] = {
+        {0, 1, 49, true}, {0, 50, 100, false}, {1500, 1, 24, true}, {1500, 25, 100, false}, {3000, 1, 100, false},
+    };
+    for (const SCase& c : cases) {
+        Castle(1)->m_Resource.m_nPopulation = c.nPopulation;
+        for (uint32_t nSeed = 1;; ++nSeed) {
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+            const int r = MATH_RandInt(1, 100, RAND_STREAM_MAIN);
+            if (r < c.nLo || r > c.nHi) continue;
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+            break;
+        }
+        EXPECT_EQ(m_pMode->TacticAbilitySucceeds(Castle(1)), c.bTaken) << c.nPopulation << " " << c.nLo;
+        EXPECT_EQ(MATH_GetRandomDrawCount(), 1);
+    }
+    EXPECT_FALSE(m_pMode->TacticAbilitySucceeds(nullptr));
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 1);
+}
+
 TEST_F(WrldComputerStepsTest, TheNextArmyToMoveIsTheFirstOfTheClanNotMovedYet)
 {
     CWorldArmy& army = Army();
