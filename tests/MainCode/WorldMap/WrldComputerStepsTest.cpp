@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -117,6 +118,45 @@ TEST_F(WrldComputerStepsTest, AConfirmedTacticSucceedsBelowItsChanceByPeopleAndS
     }
     EXPECT_FALSE(m_pMode->TacticAbilitySucceeds(nullptr));
     EXPECT_EQ(MATH_GetRandomDrawCount(), 1);
+}
+
+// One seeded draw of the campaign's stream serves every clan of the month; the main stream draws nothing.
+TEST_F(WrldComputerStepsTest, JulyPromotesEveryQualifyingRulerOnOneSharedDrawAndTellsThePlayer)
+{
+    auto seedWithDraw = [this](bool bBelow25) {
+        for (int nSeed = 1;; ++nSeed) {
+            Campaign().m_nRandomSeed = nSeed;
+            if ((Campaign().TurnRandom(1, 100) < 25) == bBelow25) return;
+        }
+    };
+    struct SCase {
+        int nMonth;
+        bool bDrawPasses, bQuiet;
+        int nIdentity3, nIdentity9;
+        bool bNotice;
+    } const cases[] = {
+        {6, true, false, 1, 4, true}, {6, true, true, 1, 4, false}, {6, false, false, 8, 8, false},
+        {5, true, false, 8, 8, false},
+    };
+    for (const SCase& c : cases) {
+        StartMode();
+        Campaign().m_CampaignMonth = CDate(1550, c.nMonth);
+        for (int nClan : {3, 9}) {
+            Clan(nClan)->m_nImperialFavour = 1000000;
+            Clan(nClan)->m_pRuler->m_nIdentity = 8;
+        }
+        seedWithDraw(c.bDrawPasses);
+        m_pMode->SetQuietMode(c.bQuiet);
+        const int nDraws = MATH_GetRandomDrawCount();
+        m_pMode->AI_MainCheckForEmperorVisit();
+        SCOPED_TRACE(c.nMonth * 100 + c.bDrawPasses * 10 + c.bQuiet);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);
+        EXPECT_EQ(Clan(3)->m_pRuler->m_nIdentity, c.nIdentity3);
+        EXPECT_EQ(Clan(9)->m_pRuler->m_nIdentity, c.nIdentity9);
+        EXPECT_EQ(Keys(), c.bNotice ? std::vector<std::string>{"LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_PLAYERS"}
+                                    : std::vector<std::string>{})
+            << "a computer clan's title below 4 is not told";
+    }
 }
 
 TEST_F(WrldComputerStepsTest, TheNextArmyToMoveIsTheFirstOfTheClanNotMovedYet)
