@@ -25,10 +25,12 @@ void CPersonList::Clear(bool bDelete)
         for (CPerson* pPerson : m_List) delete pPerson;
     m_List.clear();
     m_PendingIds.clear();
+    ForgetIdIndex();
 }
 
 void CPersonList::Remove(CPerson* pPerson, bool bDelete)
 {
+    NoteRemoved(pPerson);
     m_List.remove(pPerson);
     if (bDelete) delete pPerson;
 }
@@ -36,11 +38,13 @@ void CPersonList::Remove(CPerson* pPerson, bool bDelete)
 void CPersonList::Append(const CPersonList& other)
 {
     m_List.insert(m_List.end(), other.m_List.begin(), other.m_List.end());
+    ForgetIdIndex();
 }
 
 CPersonList& CPersonList::Assign(const CPersonList& other)
 {
     if (this != &other) m_List = other.m_List;
+    ForgetIdIndex();
     return *this;
 }
 
@@ -49,6 +53,7 @@ CPerson* CPersonList::PopFront()
     if (m_List.empty()) return nullptr;
     CPerson* pPerson = m_List.front();
     m_List.pop_front();
+    ForgetIdIndex();
     return pPerson;
 }
 
@@ -83,6 +88,7 @@ bool CPersonList::Read(CFile& file, bool bIdsOnly)
         }
     }
     for (auto& pPerson : read) m_List.push_back(pPerson.release());
+    ForgetIdIndex();
     return true;
 }
 
@@ -97,17 +103,74 @@ void CPersonList::ResolveIds(const std::map<int, CPerson*>& persons)
         m_List.push_back(it->second);
     }
     m_PendingIds.clear();
+    ForgetIdIndex();
 }
 
 CPerson* CPersonList::FindById(int nId) const
+{
+    if (m_List.size() < INDEXED_SIZE) return ScanForId(nId);
+    if (!m_bIdIndexed) BuildIdIndex();
+    const auto it = std::lower_bound(m_IdIndex.begin(), m_IdIndex.end(), nId,
+                                     [](const CIdEntry& entry, int n) { return entry.first < n; });
+    if (it == m_IdIndex.end() || it->first != nId) return nullptr;
+    return it->second ? it->second : ScanForId(nId);
+}
+
+CPerson* CPersonList::ScanForId(int nId) const
 {
     for (CPerson* pPerson : m_List)
         if (pPerson && pPerson->m_nId == nId) return pPerson;
     return nullptr;
 }
 
+void CPersonList::BuildIdIndex() const
+{
+    m_IdIndex.clear();
+    m_IdIndex.reserve(m_List.size());
+    for (CPerson* pPerson : m_List)
+        if (pPerson) m_IdIndex.emplace_back(pPerson->m_nId, pPerson);
+    std::stable_sort(m_IdIndex.begin(), m_IdIndex.end(),
+                     [](const CIdEntry& a, const CIdEntry& b) { return a.first < b.first; });
+    // One entry per id; an id of two persons is left to a scan, which finds the first in list order.
+    auto out = m_IdIndex.begin();
+    for (auto it = m_IdIndex.begin(); it != m_IdIndex.end();) {
+        auto next = it + 1;
+        bool bShared = false;
+        for (; next != m_IdIndex.end() && next->first == it->first; ++next) bShared |= next->second != it->second;
+        *out++ = CIdEntry(it->first, bShared ? nullptr : it->second);
+        it = next;
+    }
+    m_IdIndex.erase(out, m_IdIndex.end());
+    m_bIdIndexed = true;
+}
+
+void CPersonList::NoteAdded(CPerson* pPerson)
+{
+    if (!m_bIdIndexed || !pPerson) return;
+    const auto it = std::lower_bound(m_IdIndex.begin(), m_IdIndex.end(), pPerson->m_nId,
+                                     [](const CIdEntry& entry, int n) { return entry.first < n; });
+    if (it == m_IdIndex.end() || it->first != pPerson->m_nId)
+        m_IdIndex.emplace(it, pPerson->m_nId, pPerson);
+    else if (it->second != pPerson)
+        it->second = nullptr;
+}
+
+// The entries of the person go; a person listed under another id than he has now leaves the index
+// to be built anew.
+void CPersonList::NoteRemoved(const CPerson* pPerson)
+{
+    if (!m_bIdIndexed || !pPerson) return;
+    const auto it = std::lower_bound(m_IdIndex.begin(), m_IdIndex.end(), pPerson->m_nId,
+                                     [](const CIdEntry& entry, int n) { return entry.first < n; });
+    if (it != m_IdIndex.end() && it->first == pPerson->m_nId && it->second == pPerson)
+        m_IdIndex.erase(it);
+    else if (it == m_IdIndex.end() || it->first != pPerson->m_nId || it->second)
+        ForgetIdIndex();
+}
+
 int CPersonList::GetHighestPersonId(int nNationId) const
 {
+    if (nNationId == -1 && m_bIdIndexed) return m_IdIndex.empty() ? 0 : std::max(0, m_IdIndex.back().first);
     int nHighest = 0;
     for (const CPerson* pPerson : m_List)
         if (pPerson && (nNationId == -1 || pPerson->m_nNationId == nNationId) && pPerson->m_nId > nHighest)
@@ -270,6 +333,7 @@ void CPersonList::CollectTopFollowers(int nLordId, int nMaximum, CPersonList& ou
         if (pPerson && pPerson->m_nLordId == nLordId && pPerson->m_nId != nLordId)
             out.InsertSortedByJobValueDescending(pPerson);
     while (!out.m_List.empty() && static_cast<int>(out.m_List.size()) > nMaximum) out.m_List.pop_back();
+    out.ForgetIdIndex();
 }
 
 void CPersonList::CollectWithLoyaltyAbove(CPersonList& out, bool bActiveOnly, bool bIncludeUnaffiliatedAndNinjas,
@@ -305,32 +369,38 @@ void InsertDescending(CPersonList::CStorage& list, CPerson* pPerson, TKeyFn keyF
 void CPersonList::InsertSortedByJobValueDescending(CPerson* pPerson)
 {
     InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->GetJobValue(0) : 0; });
+    NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByIdDescending(CPerson* pPerson)
 {
     InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->m_nId : 0; });
+    NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByBattleWorthDescending(CPerson* pPerson, int nUnitType)
 {
     InsertDescending(m_List, pPerson,
                      [nUnitType](CPerson* p) { return p ? p->GetBattleWorth(nUnitType, -1) : 0; });
+    NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByAgeDescending(CPerson* pPerson, int nYear)
 {
     InsertDescending(m_List, pPerson, [nYear](const CPerson* p) { return p ? p->GetAge(nYear) : 0; });
+    NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByPopularityDescending(CPerson* pPerson)
 {
     InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->GetPopularity() : 0; });
+    NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByCombatSkillDescending(CPerson* pPerson)
 {
     InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->m_nCombatSkill : 0; });
+    NoteAdded(pPerson);
 }
 
 bool CPersonList::WriteWholeToMemory(std::vector<unsigned char>& bytes) const

@@ -5,6 +5,7 @@
 
 #include <list>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "MainCode/Campaign/ListNodeAllocator.h"
@@ -29,9 +30,22 @@ public:
     void Remove(CPerson* pPerson, bool bDelete);
     void Append(const CPersonList& other);
     CPersonList& Assign(const CPersonList& other);
-    void Add(CPerson* pPerson) { m_List.push_back(pPerson); }
-    void AddFront(CPerson* pPerson) { m_List.push_front(pPerson); }
-    iterator Insert(const_iterator position, CPerson* pPerson) { return m_List.insert(position, pPerson); }
+    void Add(CPerson* pPerson)
+    {
+        m_List.push_back(pPerson);
+        NoteAdded(pPerson);
+    }
+    void AddFront(CPerson* pPerson)
+    {
+        m_List.push_front(pPerson);
+        NoteAdded(pPerson);
+    }
+    iterator Insert(const_iterator position, CPerson* pPerson)
+    {
+        const iterator it = m_List.insert(position, pPerson);
+        NoteAdded(pPerson);
+        return it;
+    }
     CPerson* PopFront();
     bool Contains(const CPerson* pPerson) const;
     // int version 1, int count, then each person's id (bIdsOnly) or whole record.
@@ -46,6 +60,9 @@ public:
     const std::vector<int>& GetPendingIds() const { return m_PendingIds; }
 
     // Lookups and choices.
+    // The first person of the id in list order. A long list (the campaign's persons) answers through
+    // an index of its ids, built at the first look-up after a change other than an addition or a
+    // removal: a person's id must not change while he is listed there.
     CPerson* FindById(int nId) const;
     int GetHighestPersonId(int nNationId) const;
     CPerson* GetNth(int n) const;
@@ -163,9 +180,20 @@ public:
     const_iterator end() const { return m_List.end(); }
 
 private:
+    using CIdEntry = std::pair<int, CPerson*>;
+    static constexpr size_t INDEXED_SIZE = 64;
+
     bool WriteWholeToMemory(std::vector<unsigned char>& bytes) const;
+    void NoteAdded(CPerson* pPerson);
+    void NoteRemoved(const CPerson* pPerson);
+    void ForgetIdIndex() { m_bIdIndexed = false; }
+    void BuildIdIndex() const;
+    CPerson* ScanForId(int nId) const;
 
     CStorage m_List;
     // Ids read in the id form, after the persons of m_List, until ResolveIds.
     std::vector<int> m_PendingIds;
+    // The listed persons by id, ascending; an id listed for two persons holds null (a scan answers it).
+    mutable std::vector<CIdEntry> m_IdIndex;
+    mutable bool m_bIdIndexed = false;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "PersonFixture.h"
 #include "MainCode/Campaign/WorldArmy.h"
 
@@ -229,4 +231,43 @@ TEST_F(PersonListTest, BestPersonForAUnitType)
     // Nobody can lead unit type 1 (no stock): the last person, if he leads enough soldiers.
     EXPECT_EQ(list.PickBestForUnitType(1, 20), b);
     EXPECT_EQ(list.PickBestForUnitType(1, 30), nullptr);
+}
+
+// A list of 100 and more answers by id through its index: every answer must be the plain scan's (the first
+// person of the id in list order), through additions, a shared id, removals and a clearing.
+TEST_F(PersonListTest, LongListFindsPersonsByIdAsAScanDoes)
+{
+    CPersonList list;
+    for (int nId = 1000; nId < 1100; ++nId) list.Add(Add(nId));
+    auto expectAsScan = [&list](const char* pszStep) {
+        for (int nId : {-1, 0, 999, 1000, 1010, 1050, 1099, 1100, 2000}) {
+            const CPerson* pScanned = nullptr;
+            for (const CPerson* p : list)
+                if (p && p->m_nId == nId) {
+                    pScanned = p;
+                    break;
+                }
+            EXPECT_EQ(list.FindById(nId), pScanned) << pszStep << ", id " << nId;
+        }
+    };
+    expectAsScan("built");
+    CPerson* pNew = Add(2000);
+    list.Add(pNew);
+    expectAsScan("added after the first look-up");
+    EXPECT_EQ(list.GetHighestPersonId(-1), 2000);
+    CPerson* pFirst1010 = list.FindById(1010);
+    auto pShared = std::make_unique<CPerson>(true);
+    pShared->m_nId = 1010;
+    list.AddFront(pShared.get());
+    expectAsScan("a second person of id 1010 in front");
+    EXPECT_EQ(list.FindById(1010), pShared.get());
+    list.Remove(pShared.get(), false);
+    expectAsScan("the front one removed");
+    EXPECT_EQ(list.FindById(1010), pFirst1010);
+    list.Remove(list.FindById(1050), false);
+    list.Add(nullptr);
+    expectAsScan("1050 removed, a null added");
+    EXPECT_EQ(list.FindById(1050), nullptr);
+    list.Clear(false);
+    expectAsScan("cleared");
 }
