@@ -47,9 +47,12 @@ void CWorldArmyList::Remove(const CWorldArmy* pArmy)
     auto first = std::lower_bound(m_Index.begin(), m_Index.end(), pArmy, [](const CPosition& entry, const CWorldArmy* p) {
         return std::less<const CWorldArmy*>()(entry.first, p);
     });
-    auto last = first;
-    while (last != m_Index.end() && last->first == pArmy) m_List.erase((last++)->second);
-    m_Index.erase(first, last);
+    // The entries stay in the index, marked gone, so that no removal moves the rest of the index.
+    for (auto it = first; it != m_Index.end() && it->first == pArmy; ++it) {
+        if (it->second == m_List.end()) continue;
+        m_List.erase(it->second);
+        it->second = m_List.end();
+    }
 }
 
 void CWorldArmyList::BuildIndex()

@@ -117,7 +117,7 @@ private:
     // A long list's entries by army (ordered by address, for the look-up only), built at the first
     // removal after any other change: an army disbanded is removed from every clan's assessment lists,
     // which hold all the campaign's armies, and a scan of each for every army disbanded grows with the
-    // square of the armies.
+    // square of the armies. An entry removed since holds the list's end.
     std::vector<CPosition> m_Index;
     bool m_bIndexed = false;
 };
