@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/ClanDistanceScope.h"
 #include "MainCode/Campaign/Nation.h"
 
 void CCampaignData::RunComputerTurn(bool bForce)
@@ -20,6 +21,7 @@ void CCampaignData::RunClanAITurns(bool bForce)
     std::vector<int> ids;
     for (const CNation* pNation : m_NationList)
         if (pNation) ids.push_back(pNation->m_nId);
+    const CClanDistanceScope distances(*this);
     for (int nId : ids) {
         CNation* pNation = m_NationList.FindByID(nId);
         if (!pNation) continue;

@@ -2,6 +2,7 @@
 #include "MainCode/Campaign/CastleList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,7 @@ bool PassesRelation(const CNation& clan, const CNation& other, int nFlags)
 
 bool CCastleList::Read(CFile& file)
 {
+    Touch();
     const unsigned nStart = file.GetPosition();
     int nCount = 0;
     if (!CAMPAIGN_ReadListHeader(file, nCount, MIN_CASTLE_BYTES, "Castle list"))
@@ -78,8 +80,15 @@ bool CCastleList::Write(CFile& file)
     return file.Ok();
 }
 
+uint64_t CCastleList::NextStamp()
+{
+    static std::atomic<uint64_t> s_nLast{0};
+    return ++s_nLast;
+}
+
 void CCastleList::Clear(bool bDelete)
 {
+    Touch();
     if (bDelete)
         for (CCastle* pCastle : m_List) delete pCastle;
     m_List.clear();
@@ -87,11 +96,13 @@ void CCastleList::Clear(bool bDelete)
 
 void CCastleList::Add(CCastle* pCastle)
 {
+    Touch();
     if (pCastle) m_List.push_back(pCastle);
 }
 
 void CCastleList::AddUnique(CCastle* pCastle)
 {
+    Touch();
     if (pCastle && !Contains(pCastle)) m_List.push_back(pCastle);
 }
 
@@ -460,6 +471,7 @@ void CCastleList::CollectCastlesOfNation(int nClanId, CCastleList& out) const
 template <typename TKey>
 void CCastleList::InsertBeforeSmaller(CCastle* pCastle, TKey key)
 {
+    Touch();
     auto it = m_List.begin();
     while (it != m_List.end() && !(*it && key(*it) < key(pCastle))) ++it;
     m_List.insert(it, pCastle);
@@ -479,6 +491,7 @@ void CCastleList::InsertSortedByPopulation(CCastle* pCastle)
 
 void CCastleList::InsertSortedByCriterion(CCastle* pCastle, int nCriterion)
 {
+    Touch();
     if (!pCastle) return;
     if (!CriterionValue(pCastle, nCriterion)) {
         m_List.push_back(pCastle);
@@ -489,6 +502,7 @@ void CCastleList::InsertSortedByCriterion(CCastle* pCastle, int nCriterion)
 
 void CCastleList::SortByCriterion(int nCriterion)
 {
+    Touch();
     const std::list<CCastle*> old = m_List;
     m_List.clear();
     for (CCastle* pCastle : old) InsertSortedByCriterion(pCastle, nCriterion);
@@ -496,6 +510,7 @@ void CCastleList::SortByCriterion(int nCriterion)
 
 void CCastleList::SortByPopulation()
 {
+    Touch();
     const std::list<CCastle*> old = m_List;
     m_List.clear();
     for (CCastle* pCastle : old) InsertSortedByPopulation(pCastle);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include <cstdint>
 #include <list>
 
 class CCastle;
@@ -38,11 +39,19 @@ public:
     void Clear(bool bDelete);
     // Null is ignored.
     void Add(CCastle* pCastle);
-    void AddFront(CCastle* pCastle) { m_List.push_front(pCastle); }
+    void AddFront(CCastle* pCastle)
+    {
+        Touch();
+        m_List.push_front(pCastle);
+    }
     void AddUnique(CCastle* pCastle);
     void AddList(const CCastleList& other);
     // Removes every node holding the castle.
-    void Remove(const CCastle* pCastle) { m_List.remove(const_cast<CCastle*>(pCastle)); }
+    void Remove(const CCastle* pCastle)
+    {
+        Touch();
+        m_List.remove(const_cast<CCastle*>(pCastle));
+    }
     void RemoveCastlesOf(const CCastleList& other);
     bool Contains(const CCastle* pCastle) const;
 
@@ -186,10 +195,17 @@ public:
     bool empty() const { return m_List.empty(); }
     const_iterator begin() const { return m_List.begin(); }
     const_iterator end() const { return m_List.end(); }
+    // Changes whenever the castles listed change (or their order); no two lists' contents share one
+    // stamp unless one list is a copy of the other, so a stamp may key what was worked out from a list.
+    uint64_t GetStamp() const { return m_nStamp; }
 
 private:
+    void Touch() { m_nStamp = NextStamp(); }
+    static uint64_t NextStamp();
+
     template <typename TKey>
     void InsertBeforeSmaller(CCastle* pCastle, TKey key);
 
     std::list<CCastle*> m_List;
+    uint64_t m_nStamp = NextStamp();
 };

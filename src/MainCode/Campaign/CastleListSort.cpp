@@ -91,6 +91,7 @@ bool MustFollow(const SKey& other, const SKey& key, const SOrder& order)
 
 void CCastleList::InsertSortedByOrder(CCastle* pCastle, int nOrder)
 {
+    Touch();
     if (!pCastle || nOrder < 0 || nOrder >= ORDER_COUNT) return;
     const SOrder& order = ORDERS[nOrder];
     const SKey key = KeyOf(*pCastle, order);
@@ -117,6 +118,7 @@ void CCastleList::InsertSortedByOrder(CCastle* pCastle, int nOrder)
 
 void CCastleList::SortByOrder(int nOrder)
 {
+    Touch();
     if (nOrder < 0 || nOrder >= ORDER_COUNT) return;
     const SOrder& order = ORDERS[nOrder];
     std::vector<std::pair<SKey, CCastle*>> keyed;

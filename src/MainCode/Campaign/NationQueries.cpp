@@ -2,6 +2,7 @@
 // governors, armies near the clan's castles and the clan's special items.
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/ClanDistanceScope.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Campaign/WorldArmy.h"
@@ -44,17 +45,9 @@ void CNation::GetNeighbours(CNationList& out, int nMask) const
     if (!m_pCampaign) return;
     for (CNation* pOther : m_pCampaign->m_NationList) {
         if (!pOther || pOther == this || !(pOther->GetRelationFlag(this) & nMask)) continue;
-        bool bNear = false;
-        for (const CCastle* pTheirs : pOther->m_Castles) {
-            if (!pTheirs) continue;
-            for (const CCastle* pMine : m_Castles)
-                if (pMine && CCastle::GetMoveCostToPoint(pMine, pTheirs->GetPosition()) <= FRONT_LINE_COST) {
-                    bNear = true;
-                    break;
-                }
-            if (bNear) break;
-        }
-        if (bNear) out.Add(pOther);
+        // Near when the cost from one of our castles to one of theirs is within the front line's.
+        if (CClanDistanceScope::GetMinCastleDistance(m_pCampaign, pOther->m_Castles, m_Castles) <= FRONT_LINE_COST)
+            out.Add(pOther);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
+#include "MainCode/Campaign/ClanDistanceScope.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
@@ -129,12 +130,8 @@ int CNation::GetRelationKind(const CNation* pOther) const
 
 int CNation::GetMinCastleDistance(const CNation* pOther) const
 {
-    int nBest = INT_MAX;
-    if (!pOther) return nBest;
-    for (const CCastle* pMine : m_Castles)
-        for (const CCastle* pTheirs : pOther->m_Castles)
-            if (pMine && pTheirs) nBest = std::min(nBest, CAMPAIGN_Trunc(pMine->GetMoveCostFrom(pTheirs)));
-    return nBest;
+    if (!pOther) return INT_MAX;
+    return CClanDistanceScope::GetMinCastleDistance(m_pCampaign, m_Castles, pOther->m_Castles);
 }
 
 bool CNation::IsAdjacent(const CNation* pOther) const

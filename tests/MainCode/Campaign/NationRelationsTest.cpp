@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/ClanDistanceScope.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "Math/RandStream.h"
@@ -149,6 +153,39 @@ TEST_F(NationRelationsTest, DistancesAndStrengthBetweenClans)
     EXPECT_FALSE(N(2).IsPreyWithin(&N(1), 99999));
     N(2).m_Assessment.m_anBlendedStrength[5] = 301;
     EXPECT_TRUE(N(2).IsPreyWithin(&N(1), 3201));
+}
+
+// The computer turn keeps each pair of clans' distance while it runs: inside the scope the distances and the
+// neighbours are those found without it, also after a castle changed hands inside the scope.
+TEST_F(NationRelationsTest, DistanceScopeAnswersAsTheCastlesStandNow)
+{
+    for (int nCity = 0; nCity < 4; ++nCity)
+        for (int nCell = 0; nCell < 4; ++nCell)
+            m_Data.m_InfluenceMap.SetMoveCostByIndex(nCity, nCell, static_cast<uint16_t>(40 * std::abs(nCity - nCell) + 10));
+    auto distances = [this] {
+        std::vector<int> found;
+        for (int a : {1, 2, 3, 6}) {
+            for (int b : {1, 2, 3, 6}) found.push_back(N(a).GetMinCastleDistance(&N(b)));
+            CNationList neighbours;
+            N(a).GetNeighbours(neighbours, -1);
+            for (const CNation* p : neighbours) found.push_back(-p->m_nId);
+        }
+        return found;
+    };
+    const std::vector<int> before = distances();
+    ASSERT_EQ(before[1], 16 * 50) << "clan 2's castle one cell from clan 1's";
+    std::vector<int> inScope;
+    {
+        const CClanDistanceScope scope(m_Data);
+        EXPECT_EQ(distances(), before);
+        CCastle& castle = CastleOf(3);
+        N(3).m_Castles.Remove(&castle);
+        N(1).m_Castles.Add(&castle);
+        inScope = distances();
+    }
+    EXPECT_NE(inScope, before);
+    EXPECT_EQ(inScope, distances()) << "clan 3's castle went to clan 1 inside the scope";
+    EXPECT_EQ(N(1).GetMinCastleDistance(&N(3)), INT_MAX) << "clan 3 holds no castle";
 }
 
 TEST_F(NationRelationsTest, WantsToJoinOnlyInItsMonthsAndDrawsForAllies)
