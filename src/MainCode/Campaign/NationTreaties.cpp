@@ -2,6 +2,8 @@
 // political and trade treaties, joint attacks and marriages.
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <vector>
 
 #include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -199,14 +201,20 @@ void CNation::ApplyBullyingEffects(CNation* pTarget)
         if (pNeighbour != this && nRel < 75 && !m_MilitaryTreaties.Contains(pNeighbour->m_nId))
             AdjustRelation(pNeighbour, (nRel - 74) / 4, 15);
     }
-    CNationList raised;
+    // The clans raised so far, kept sorted for the look-ups only.
+    std::vector<const CNation*> raised;
+    auto isRaised = [&raised](const CNation* p) {
+        return std::binary_search(raised.begin(), raised.end(), p, std::less<const CNation*>());
+    };
     for (CNation* pFirst : neighbours) {
         if (!pFirst || pFirst == this) continue;
         for (CNation* pSecond : neighbours) {
-            if (!pSecond || pSecond == pFirst || raised.Contains(pSecond)) continue;
+            if (!pSecond || pSecond == pFirst || isRaised(pSecond)) continue;
             if (pSecond->GetRelation(pFirst) > 15 && !pSecond->m_Enemies.Contains(pFirst->m_nId)) {
                 pSecond->AdjustRelation(pFirst, 15, 15);
-                raised.Add(pFirst);
+                if (!isRaised(pFirst))
+                    raised.insert(std::upper_bound(raised.begin(), raised.end(), pFirst, std::less<const CNation*>()),
+                                  pFirst);
             }
         }
     }
