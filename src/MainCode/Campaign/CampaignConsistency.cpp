@@ -19,6 +19,8 @@
 namespace {
 constexpr int EXEMPT_COLOUR = 10;
 constexpr int MAX_POPULARITY = 5000;
+// How many persons ahead the pass over the persons asks for their records.
+constexpr size_t PREFETCH_AHEAD = 8;
 const CPt2i NO_POINT(-1000, -1000);
 // Each check numbers its marks of the housed persons anew, so no pass has to clear them.
 std::atomic<uint32_t> s_nLastCheck{0};
@@ -144,8 +146,13 @@ bool CCampaignData::CheckConsistency()
     std::vector<int> removed;
     // The castles' repairs above move persons but never add or remove one: the index's copy of the
     // list still holds.
-    for (CPerson* pPerson : index.persons)
+    const std::vector<CPerson*>& persons = index.persons;
+    for (size_t i = 0; i < persons.size(); ++i) {
+        if (i + PREFETCH_AHEAD < persons.size() && persons[i + PREFETCH_AHEAD])
+            persons[i + PREFETCH_AHEAD]->PrefetchFrontFields();
+        CPerson* pPerson = persons[i];
         if (pPerson && pPerson->m_bAlive && pPerson->m_nId != m_nPendingDeathID) CheckPerson(*pPerson, removed, index);
+    }
     LetDie(removed, 0);
     CheckSpecialItems();
     m_ArmyList.CheckConsistency();

@@ -38,6 +38,16 @@ std::vector<CPerson*> Snapshot(const CPersonList& persons)
 {
     return std::vector<CPerson*>(persons.begin(), persons.end());
 }
+
+// A pass over the persons asks for the record a few places ahead of the one it is working on.
+constexpr size_t PREFETCH_AHEAD = 8;
+
+CPerson* TakeAndPrefetch(const std::vector<CPerson*>& persons, size_t i)
+{
+    if (i + PREFETCH_AHEAD < persons.size() && persons[i + PREFETCH_AHEAD])
+        persons[i + PREFETCH_AHEAD]->PrefetchFrontFields();
+    return persons[i];
+}
 } // namespace
 
 // A death may take others with it (and deletes them): the dying are held by id.
@@ -134,7 +144,9 @@ void CCampaignData::CheckNewborns()
 
 void CCampaignData::CheckComingOfAge()
 {
-    for (CPerson* pPerson : Snapshot(m_PersonList)) {
+    const std::vector<CPerson*> persons = Snapshot(m_PersonList);
+    for (size_t i = 0; i < persons.size(); ++i) {
+        CPerson* pPerson = TakeAndPrefetch(persons, i);
         if (!pPerson || !pPerson->m_bAlive || !pPerson->IsAdult() || pPerson->m_nJob != JOB_HOUSEHOLD) continue;
         if (pPerson->m_nSpouseId == RulerIdOf(*this, pPerson->m_nNationId)) continue;
         const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
@@ -161,7 +173,9 @@ void CCampaignData::CheckNaturalDeaths()
 {
     const int nPlayerRulerId = RulerIdOf(*this, m_nPlayerNationID);
     std::vector<int> dying;
-    for (CPerson* pPerson : Snapshot(m_PersonList)) {
+    const std::vector<CPerson*> persons = Snapshot(m_PersonList);
+    for (size_t i = 0; i < persons.size(); ++i) {
+        CPerson* pPerson = TakeAndPrefetch(persons, i);
         if (!pPerson || !pPerson->m_bAlive) continue;
         const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
         if (pPerson->m_nId == PERSON_ID_FRAIL && nAge > 40) {

@@ -96,7 +96,17 @@ void CNation::GetRoyalFamily(bool bWithRuler, int nFlag, CPersonList& out, bool 
         out.Insert(it, pPerson);
     };
     if (!pIndex) {
-        for (CPerson* pPerson : m_pCampaign->m_PersonList) consider(pPerson);
+        // A pass over all persons: each record is asked for a few persons ahead of its turn.
+        const CPersonList& persons = m_pCampaign->m_PersonList;
+        auto ahead = persons.begin();
+        for (int i = 0; i < 8 && ahead != persons.end(); ++i) ++ahead;
+        for (CPerson* pPerson : persons) {
+            if (ahead != persons.end()) {
+                if (*ahead) (*ahead)->PrefetchFrontFields();
+                ++ahead;
+            }
+            consider(pPerson);
+        }
         return;
     }
     std::vector<CPerson*> candidates;

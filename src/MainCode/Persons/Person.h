@@ -250,6 +250,13 @@ public:
     // number; never stored.
     void MarkHoused(uint32_t nCheck) { m_nHousedCheck = nCheck; }
     bool IsMarkedHoused(uint32_t nCheck) const { return m_nHousedCheck == nCheck; }
+    // Asks the processor to fetch the fields a pass over all persons reads (the front of the record), so
+    // that a pass can ask for the persons a few places ahead of the one it is working on.
+    void PrefetchFrontFields() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
     void GetOwnedSpecialItems(CSpecialItemList& list) const;
     void GetOwnedSpecialItemsOfKind(CSpecialItemList& list, int nKind) const;
     int CountOwnedSpecialItems() const;
