@@ -127,6 +127,10 @@ bool CCampaignData::CheckConsistency()
     for (size_t i = 0; i < castles.size(); ++i) {
         CCastle* pCastle = castles[i];
         if (!pCastle) continue;
+        // The residents of a castle two places ahead are asked for while this one is worked on.
+        if (i + 2 < castles.size() && castles[i + 2])
+            for (const CPerson* pAhead : castles[i + 2]->m_Residents)
+                if (pAhead) pAhead->PrefetchFrontFields();
         noteUpTo(i + 1);
         if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
         residents.assign(pCastle->m_Residents.begin(), pCastle->m_Residents.end());
