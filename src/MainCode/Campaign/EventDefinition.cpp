@@ -49,7 +49,8 @@ bool CEventDefinition::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
     if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION) return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
+    if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION)
+        return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
     const bool bFixed = m_nVersion == 1;
     auto text = [&](CMyString& target) { EVENT_ReadText(file, bFixed, OLD_TEXT_BYTES, target); };
     file.ReadValue(m_nId);

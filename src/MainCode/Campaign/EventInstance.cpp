@@ -30,7 +30,8 @@ bool CEventInstance::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
     if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION) return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
+    if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION)
+        return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
     const bool bFixed = m_nVersion == 1;
     file.ReadValue(m_nFirstId);
     file.ReadValue(m_nSecondId);

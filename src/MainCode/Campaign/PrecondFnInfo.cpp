@@ -27,7 +27,8 @@ bool CPrecondFnInfo::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
     if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION) return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
+    if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION)
+        return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
     const bool bFixed = m_nVersion < CURRENT_VERSION;
     file.ReadValue(m_nId);
     file.ReadValue(m_nSecondId);

@@ -149,7 +149,8 @@ TEST(EventDatabaseTest, WrittenDatabaseReadsBackAlikeAndWritesTheSameBytes)
 TEST(EventDatabaseTest, EmptyDatabaseKeepsTheLayoutCampaignRecordsCarry)
 {
     CEventDatabase db;
-    const Bytes expected = CBytes().Int(1).Ints({1, -1, 0}).Ints({1, -1, 0}).Append(EmptyHolder()).Append(EmptyHolder());
+    const Bytes expected =
+        CBytes().Int(1).Ints({1, -1, 0}).Ints({1, -1, 0}).Append(EmptyHolder()).Append(EmptyHolder());
     EXPECT_EQ(ToBytes(db), expected);
 }
 
