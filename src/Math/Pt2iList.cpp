@@ -59,6 +59,21 @@ void CPt2iList::Remove(const CPt2i& pt)
     m_points.remove(pt);
 }
 
+void CPt2iList::PushBackKeepingLast(const CPt2i& pt, size_t nMax)
+{
+    if (nMax == 0) {
+        m_points.clear();
+        return;
+    }
+    if (m_points.size() < nMax) {
+        m_points.push_back(pt);
+        return;
+    }
+    m_points.splice(m_points.end(), m_points, m_points.begin());
+    m_points.back() = pt;
+    while (m_points.size() > nMax) m_points.pop_front();
+}
+
 void CPt2iList::Append(const CPt2iList& other)
 {
     m_points.insert(m_points.end(), other.m_points.begin(), other.m_points.end());

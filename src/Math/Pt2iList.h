@@ -42,6 +42,9 @@ public:
     // Removes every point equal to pt.
     void Remove(const CPt2i& pt);
     void Append(const CPt2iList& other);
+    // Appends pt and drops the first points while more than nMax remain; once full, the dropped first node
+    // carries the new point, so that a list kept at its size allocates nothing.
+    void PushBackKeepingLast(const CPt2i& pt, size_t nMax);
     // Appends the other's points from its last to its first.
     void AppendReversed(const CPt2iList& other);
     void Reverse();

@@ -140,3 +140,25 @@ TEST(Pt2iListTest, BrokenRecordFailsAndKeepsWhatWasHeld)
         EXPECT_EQ(Points(list), (std::vector<CPt2i>{{0, 9}}));
     }
 }
+
+TEST(Pt2iListTest, PushBackKeepingLastKeepsTheNewestPoints)
+{
+    struct SCase {
+        std::vector<CPt2i> before;
+        size_t nMax;
+        std::vector<CPt2i> after;
+    };
+    const SCase cases[] = {
+        {{{1, 1}}, 3, {{1, 1}, {9, 9}}},
+        {{{1, 1}, {2, 2}, {3, 3}}, 3, {{2, 2}, {3, 3}, {9, 9}}},
+        {{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 3, {{4, 4}, {5, 5}, {9, 9}}},
+        {{{1, 1}}, 1, {{9, 9}}},
+        {{{1, 1}}, 0, {}},
+    };
+    for (const SCase& c : cases) {
+        CPt2iList list;
+        for (const CPt2i& pt : c.before) list.push_back(pt);
+        list.PushBackKeepingLast(CPt2i(9, 9), c.nMax);
+        EXPECT_EQ(Points(list), c.after) << c.before.size() << " points, at most " << c.nMax;
+    }
+}

@@ -25,8 +25,8 @@ int Sector8(const COrientation& facing)
     return ((MATH_Round(facing.GetAngle() / 45.0) % 8) + 8) % 8;
 }
 
-// Sets the unit's path to its current order; it starts on the unit's next step unless it cannot start now,
-// in which case it starts once the action under way ends.
+// Sets the unit's path to its current order and starts it at once unless the unit cannot start now, in which
+// case it starts once the action under way ends.
 void StartCurrentOrder(CUnit& unit)
 {
     const bool bStartNow = !unit.IsUnavailable();
@@ -34,7 +34,7 @@ void StartCurrentOrder(CUnit& unit)
     // Without a battlefield there is no path: the order is the one waypoint.
     if (unit.m_pBattlefield == nullptr) unit.m_OrderQueue.PushBack(new COrder(&unit.m_Order));
     else unit.UpdatePath(false);
-    if (bStartNow) unit.m_Action.m_bStarted = false;
+    if (bStartNow) unit.StartNextOrder();
 }
 
 } // namespace

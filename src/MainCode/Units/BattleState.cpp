@@ -132,6 +132,7 @@ void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order)
             pUnit->m_OrderQueue.Clear(true);
             pUnit->m_Order = COrder(order.m_nType, place, order.m_nFormationId, order.m_Facing);
             pUnit->UpdatePath(false);
+            pUnit->StartNextOrder();
         }
         ++nBattalion;
     }

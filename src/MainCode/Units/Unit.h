@@ -27,6 +27,8 @@ class CTerrainList;
 // Bits of the unit's state flags (m_nStructureFlags).
 constexpr int UNIT_RAISES_LADDER = 0x1;
 constexpr int UNIT_CLIMBING = 0x2;
+// Set by the battalion: the unit takes hold of the ladder standing at its action point.
+constexpr int UNIT_TAKES_LADDER = 0x4;
 constexpr int UNIT_FALLING = 0x8;
 constexpr int UNIT_UPPER_LEVEL = 0x10;
 constexpr int UNIT_ON_STRUCTURE = 0x20;
@@ -65,9 +67,24 @@ public:
     int GetAttackPriority() const override;
     int GetMaxAttackers() const override { return 5; }
 
-    // The least per-tick step (counters, death, the next order on arrival, movement and altitude),
-    // run by the unit pass of every battle frame.
+    // The per-tick step run by the unit pass of every battle frame: counters, the behaviour step in the unit's
+    // slot (more often near enemies, every tick when routing, dead or told to act now), movement, altitude and
+    // momentum (UnitStep.cpp).
     void Action();
+    // Per-tick pieces (UnitStep.cpp, UnitRout.cpp): the behaviour of the action type, the twenty-tick update,
+    // the trail of recent positions, the rout check with its one draw and the start of a rout.
+    void RunBehaviour();
+    void UpdateEveryTwentyTicks();
+    void RecordTrail();
+    void CheckRout();
+    void StartRout();
+    // Movement behaviours (UnitMovers.cpp, UnitRout.cpp): 0 hold, 4 run, 5 rout, 6 march, 12 walk.
+    void BHVR_Hold();
+    void BHVR_Run();
+    void BHVR_Rout();
+    void BHVR_March();
+    void BHVR_Walk();
+    static constexpr int TRAIL_LENGTH = 10;
 
     // Record and statistics (Unit.cpp).
     void Reset();
@@ -431,6 +448,14 @@ private:
     void AdvanceActionPair();
     void TakeDeathBlows();
     void PlayOutDeath();
+    // Per-tick steps (UnitStep.cpp, UnitMovers.cpp): the neighbourhood, momentum, the two holds, the ladder
+    // taken at the action point, and arrival or the move on.
+    void CollectNeighbourhood();
+    void UpdateMomentum();
+    void HoldWithMissiles();
+    void HoldOnFoot();
+    bool TakeLadderAtActionPoint();
+    void ArriveOrMove(int nRange, int nMode, bool bReverse);
     // Combat steps (UnitHits.cpp, UnitMelee.cpp, UnitCharge.cpp, UnitShoot.cpp).
     void CreditDeathTo(CUnit& attacker);
     void CreditMissileKillTo(CUnit& shooter);

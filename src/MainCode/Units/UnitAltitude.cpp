@@ -1,4 +1,4 @@
-// CUnit: the per-tick step of the unit pass, the altitude step that follows the ground, and the display update.
+// CUnit: the altitude step that follows the ground, and the display update.
 #include <cmath>
 
 #include "MainCode/Battlefield/Battlefield.h"
@@ -17,28 +17,6 @@ void TraceAltitude(const char* pszLine)
     if (LOG_LEVEL_TRACE >= g_nLogThreshold) LOG_Write(LOG_LEVEL_TRACE, "%s", pszLine);
 }
 } // namespace
-
-void CUnit::Action()
-{
-    m_ptLastPosition = m_ptPosition;
-    m_vPrevPosition = m_vPosition;
-    UpdateCounters();
-    if (IsDying()) {
-        Die();
-    } else if (m_bActive && m_bAlive) {
-        if (!m_Action.m_bStarted && !m_OrderQueue.IsEmpty()) {
-            StartNextOrder();
-            SetAction(m_nAnimRanges[2], m_nAnimRanges[3], 1, m_Action.m_ptPosition, false);
-            UpdateSpeed(1.0);
-        }
-        MoveStep();
-    }
-    // The altitude step is part of the simulation, so that slope, slow ground and the level bits never
-    // depend on how often the display draws.
-    UpdateAltitude();
-    m_vHeading = m_vPosition - m_vPrevPosition;
-    m_nSpeed = static_cast<int>(GetSpeed());
-}
 
 void CUnit::UpdateAltitude()
 {

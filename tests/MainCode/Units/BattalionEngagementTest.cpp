@@ -55,7 +55,7 @@ protected:
     {
         int n = 0;
         for (const CUnit* pUnit : m_battalion.m_Units)
-            n += pUnit->m_OrderQueue.IsEmpty() ? 0 : 1;
+            n += pUnit->m_OrderQueue.IsEmpty() && !pUnit->m_bActNow ? 0 : 1;
         return n;
     }
 

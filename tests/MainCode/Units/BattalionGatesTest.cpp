@@ -64,7 +64,7 @@ protected:
     {
         int n = 0;
         for (const auto& pUnit : m_units)
-            n += pUnit->m_OrderQueue.IsEmpty() ? 0 : 1;
+            n += pUnit->m_OrderQueue.IsEmpty() && !pUnit->m_bActNow ? 0 : 1;
         return n;
     }
 

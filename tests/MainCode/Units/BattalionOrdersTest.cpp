@@ -81,8 +81,10 @@ TEST(BattalionOrders, UnitsTakeStandingAndPassingOrdersUnlessLockedOrRouted)
         unit.m_OrderQueue.Clear(true);
         unit.m_Order = COrder(3, CPt2i(1, 1), 1, COrientation());
         unit.m_nBusyTicks = 0;
+        unit.m_bActNow = false;
         battalion.GiveOrderToUnit(unit, OrderAt(c.nType, CPt2i(1200, 1000)), c.bStanding, 10);
-        EXPECT_EQ(unit.m_OrderQueue.IsEmpty(), !c.bTaken) << c.pszName;
+        // A unit free to start starts the order at once, to act on its next step; another keeps it queued.
+        EXPECT_EQ(unit.m_bActNow || !unit.m_OrderQueue.IsEmpty(), c.bTaken) << c.pszName;
         const bool bStands = c.bTaken && c.bStanding;
         EXPECT_EQ(unit.m_Order.m_ptTarget, bStands ? CPt2i(1200, 1000) : CPt2i(1, 1)) << c.pszName;
         EXPECT_EQ(unit.m_nBusyTicks, bStands ? 10 : 0) << c.pszName;
@@ -99,12 +101,19 @@ TEST(BattalionOrders, AnOrderWalksInStepsUntilTheBattalionRestsInItsFormation)
         fixture.pDivision->m_bUrgent = false;
         battalion.m_CurrentOrder = MakeOrder(2, CPt2i(1000, 900));
         battalion.SetTargetReach();
+        // Steady units: the walk, not a rout, is under test.
+        for (CUnit* pUnit : battalion.m_Units) pUnit->m_dMorale = 3000.0;
         battalion.TakeOrder(OrderAt(2, CPt2i(1000, 900)), true);
         EXPECT_FALSE(battalion.m_bIdle);
         EXPECT_EQ(battalion.m_Action.m_nType, 256) << "600 away: a move step first";
         ASSERT_GT(WalkUntilIdle(battalion, 3000), 0);
         EXPECT_EQ(battalion.m_Action.m_nType, 2) << "the resting type after an attack order";
         EXPECT_TRUE(MATH_IsWithinDistance(battalion.m_ptPosition, CPt2i(1000, 900), 50));
+        // Units take a new order in their own slot of twenty frames: they close up within three slots.
+        for (int n = 0; n < 60; ++n) {
+            B3D_AdvanceFrameCounter();
+            for (CUnit* pUnit : battalion.m_Units) pUnit->Action();
+        }
         for (const CUnit* pUnit : battalion.m_Units)
             EXPECT_TRUE(MATH_IsWithinDistance(pUnit->GetPosition(), battalion.GetSlotPoint(*pUnit), 20));
         if (nRun == 0) {

@@ -113,7 +113,12 @@ TEST_F(BattalionSituation, AHoldingBattalionSendsItsIdleUnitsAtTheCloseEnemy)
     const int nBefore = MATH_GetRandomDrawCount();
     battalion.CheckSituation();
     EXPECT_EQ(MATH_GetRandomDrawCount() - nBefore, 6) << "x and y of the scatter for each of three idle units";
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(battalion.m_Units.GetAt(i)->m_OrderQueue.IsEmpty()) << "unit " << i;
-    EXPECT_TRUE(battalion.m_Units.GetAt(3)->m_OrderQueue.IsEmpty()) << "busy";
+    // A unit sent starts its order at once (to act on its next step) or keeps it queued.
+    const auto Sent = [&](int i) {
+        const CUnit* pUnit = battalion.m_Units.GetAt(i);
+        return !pUnit->m_OrderQueue.IsEmpty() || pUnit->m_bActNow;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Sent(i)) << "unit " << i;
+    EXPECT_FALSE(Sent(3)) << "busy";
     EXPECT_EQ(battalion.m_Action.m_nType, 4) << "the hold goes on";
 }

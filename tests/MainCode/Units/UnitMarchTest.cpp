@@ -120,11 +120,12 @@ TEST_F(UnitMarchTest, TwoHundredUnitsMarchPastTheWallTheSameWayEveryTime)
     ASSERT_EQ(first.checksums.size(), static_cast<size_t>(FRAMES));
     EXPECT_EQ(first.nHanded, DIVISIONS);
     EXPECT_GE(first.nArrived, 195) << "of 200";
-    EXPECT_EQ(first.nTired, 200);
+    // Units that arrived early rest their fatigue off in their twenty-frame updates.
+    EXPECT_GT(first.nTired, 150);
     EXPECT_EQ(first.nTurned, 200);
     // Steering sides, shuffles and one draw per animation step, in the order the units take them, with
     // the weather's gust each frame.
-    EXPECT_EQ(first.nDraws, 281158);
+    EXPECT_EQ(first.nDraws, 282860);
 
     const SMarchResult second = RunMarch(false);
     const SMarchResult replayed = RunMarch(true);

@@ -42,10 +42,11 @@ protected:
         return unit;
     }
 
-    void Order(CUnit& unit, const CPt2i& target)
+    void Order(CUnit& unit, const CPt2i& target, int nType = 1)
     {
-        unit.m_Order = COrder(1, target, -1, COrientation(8, 2));
+        unit.m_Order = COrder(nType, target, -1, COrientation(8, 2));
         unit.UpdatePath(false);
+        unit.StartNextOrder();
     }
 
     SUnitForce m_force;
@@ -58,17 +59,20 @@ protected:
 TEST_F(UnitMovementTest, AUnitMarchesToItsTargetTurnsInStepsAndTires)
 {
     CUnit& unit = Add(CPt2i(200, 500), 4, 0.0f);
-    Order(unit, CPt2i(600, 500));
-    ASSERT_EQ(unit.m_OrderQueue.GetCount(), 1);
+    // Running: its steps tire it by 4 each.
+    Order(unit, CPt2i(600, 500), 4);
+    ASSERT_EQ(unit.m_Action.m_ptPosition, CPt2i(600, 500));
     int nTicks = 0;
-    for (; nTicks < 400 && (unit.m_Action.m_bStarted || !unit.m_OrderQueue.IsEmpty() || nTicks == 0); ++nTicks) {
+    // Arrived within its speed and reach: the behaviour takes the (empty) next order.
+    for (; nTicks < 400 && (unit.m_Action.m_bStarted || unit.m_bActNow || nTicks == 0); ++nTicks) {
         B3D_AdvanceFrameCounter();
         unit.Action();
         const float fAngle = unit.m_Facing.GetAngle();
         EXPECT_EQ(std::fmod(fAngle, 22.5f), 0.0f) << fAngle;
     }
     EXPECT_LT(nTicks, 400);
-    EXPECT_TRUE(MATH_IsWithinDistance(unit.GetPosition(), CPt2i(600, 500), unit.m_nMeleeReach + 1));
+    EXPECT_TRUE(MATH_IsWithinDistance(unit.GetPosition(), CPt2i(600, 500),
+                                      static_cast<int>(unit.m_dSpeed) + unit.m_nMeleeReach));
     EXPECT_EQ(unit.m_Facing.GetAngle(), 90.0f);
     EXPECT_GT(unit.m_nFatigue, 50);
     EXPECT_EQ(unit.m_rcRegistered, unit.GetPosition() + unit.m_rcFootprint);
@@ -79,7 +83,7 @@ TEST_F(UnitMovementTest, AWalledTargetGivesWaypointsAroundTheBlockedCells)
     CUnit& unit = Add(CPt2i(900, 500));
     Order(unit, CPt2i(1200, 500));
     ASSERT_GE(unit.m_OrderQueue.GetCount(), 1);
-    for (int i = 0; i < 2000 && (unit.m_Action.m_bStarted || !unit.m_OrderQueue.IsEmpty()); ++i) {
+    for (int i = 0; i < 2000 && !MATH_IsWithinDistance(unit.GetPosition(), CPt2i(1200, 500), 20); ++i) {
         B3D_AdvanceFrameCounter();
         unit.Action();
         EXPECT_FALSE(m_field.IsRectOnImpassableCell(CRect(unit.GetPosition().x, unit.GetPosition().y,
