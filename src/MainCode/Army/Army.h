@@ -270,6 +270,9 @@ public:
     // at the facing plus 112.5 or 247.5 degrees, on the nearest open spot (drawn); the battlefield's structure
     // list takes it (ArmyFlagPlacement.cpp). Null for another index or without a battlefield.
     CFlag* CreateFlag(int nObjectType, int nIndex, const CPt2i& point);
+    // Battle start (ArmyPlacement.cpp): every division, in list order, moves to the nearest free point within
+    // 10000 of where it stands, its battalions and units with it, each unit onto free ground.
+    void PlaceDivisionsOnField();
     // Flag queries (ArmyFlagQueries.cpp); PT2I_NONE stands for no point.
     // With a point the nearer of the flags (lost ones skipped when asked), PT2I_NONE when none qualifies;
     // without one the first flag not lost, else m_ptFallback.
