@@ -147,3 +147,19 @@ TEST(UnitMovers, AUnitHoldingAtItsPointTakesHoldOfAFreeLadderThereWhenToldTo)
     EXPECT_EQ(unit.m_nStructureFlags & UNIT_TAKES_LADDER, 0);
     EXPECT_EQ(unit.m_Action.m_nType, 3);
 }
+
+TEST(UnitMovers, ARunOrMarchAtItsLastTargetStandsInsteadOfPayingMoraleEveryFrame)
+{
+    for (const int nBehaviour : {4, 6, 12}) {
+        SMoverScene scene(4, CPt2i(1900, 1900));
+        CUnit& unit = *scene.pUnit;
+        unit.m_Order = COrder(nBehaviour, unit.GetPosition(), -1, COrientation());
+        unit.m_Action.m_nType = nBehaviour;
+        unit.m_Action.m_ptPosition = unit.GetPosition();
+        unit.m_ArrivalFacing = unit.m_Facing;
+        if (nBehaviour == 6) unit.BHVR_March();
+        else if (nBehaviour == 4) unit.BHVR_Run();
+        else unit.BHVR_Walk();
+        EXPECT_EQ(unit.m_Action.m_nType, nBehaviour == 12 ? 12 : 0) << nBehaviour;
+    }
+}

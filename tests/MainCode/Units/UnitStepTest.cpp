@@ -193,3 +193,18 @@ TEST(UnitStep, TheNeighbourhoodCountsEachUnitOnceAndScalesThePressureByTheOdds)
         EXPECT_DOUBLE_EQ(unit.m_dPressure, c.dPressure) << c.nEnemies;
     }
 }
+
+TEST(UnitStep, AUnitThatNeverHadAnOrderStaysWhereItIsAtItsUpdate)
+{
+    SStepScene scene;
+    CUnit& unit = *scene.pUnit;
+    unit.m_nIndex = 0;
+    unit.m_bNeedsOrder = true;
+    for (int nTick = 20; nTick <= 60; ++nTick) {
+        B3D_SetFrameCounter(nTick);
+        unit.Action();
+    }
+    EXPECT_EQ(unit.GetPosition(), CPt2i(1000, 1000));
+    EXPECT_TRUE(unit.m_OrderQueue.IsEmpty());
+    EXPECT_EQ(unit.m_nPathFailures, 0);
+}
