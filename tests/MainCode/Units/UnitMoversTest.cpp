@@ -97,7 +97,7 @@ TEST(UnitMovers, AnArcherHoldingShootsAtAnEnemyAheadRunsFromANearOneAndOtherwise
             EXPECT_GT(unit.m_Action.m_ptPosition.y, unit.GetPosition().y) << "away from the enemy";
             EXPECT_EQ(MATH_GetPointDistance(unit.m_Action.m_ptPosition, unit.GetPosition()), 34);
         }
-        if (c.nType == 0) EXPECT_EQ(unit.m_Action.m_ptAim, CPt2i(1000, 400)) << c.enemyAt.y;
+        if (c.nType == 0) { EXPECT_EQ(unit.m_Action.m_ptAim, CPt2i(1000, 400)) << c.enemyAt.y; }
     }
     UNIT_FreeMissileTables();
 }

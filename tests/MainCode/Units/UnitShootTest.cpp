@@ -78,7 +78,7 @@ TEST(UnitShoot, AShooterRunsFromAnEnemyWithinItsEngageRangeAndFifteen)
         SShootScene scene(CPt2i(1000, 1000 - nDistance));
         scene.pUnit->BHVR_Shoot();
         EXPECT_EQ(scene.pUnit->m_Action.m_nType == 4, bRuns) << nDistance;
-        if (bRuns) EXPECT_EQ(scene.pUnit->m_Action.m_ptPosition, CPt2i(1000, 1034));
+        if (bRuns) { EXPECT_EQ(scene.pUnit->m_Action.m_ptPosition, CPt2i(1000, 1034)); }
     }
 }
 
@@ -127,7 +127,7 @@ TEST(UnitShoot, AShooterThatCannotShootStepsToAPassablePointOrHoldsAfterFiveHund
         archer.BHVR_Shoot();
         EXPECT_EQ(archer.m_Action.m_nType, bOpen ? 12 : 0);
         EXPECT_EQ(MATH_GetRandomDrawCount(), bOpen ? 2 : 1000);
-        if (bOpen) EXPECT_LE(MATH_GetPointDistance(archer.m_Action.m_ptPosition, archer.GetPosition()), 29);
+        if (bOpen) { EXPECT_LE(MATH_GetPointDistance(archer.m_Action.m_ptPosition, archer.GetPosition()), 29); }
     }
 }
 

@@ -89,7 +89,7 @@ TEST(UnitStep, TheBehaviourRunsInTheSlotNearEnemiesEveryFifthTickAndAtOnceWhenAs
         const bool bActed = c.bDead ? !unit.m_bAlive : (c.nType == 5 ? unit.m_bRouted : unit.m_Action.m_bStarted);
         EXPECT_EQ(bActed, c.bActs) << "index " << c.nIndex << " tick " << c.nTick << " type " << c.nType;
         EXPECT_EQ(unit.m_Action.m_nCounter == 0, c.bUpdates) << "index " << c.nIndex << " tick " << c.nTick;
-        if (c.bActs) EXPECT_FALSE(unit.m_bActNow) << "index " << c.nIndex << " tick " << c.nTick;
+        if (c.bActs) { EXPECT_FALSE(unit.m_bActNow) << "index " << c.nIndex << " tick " << c.nTick; }
     }
 }
 
