@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "FlagDatabase.h"
 #include "EffectsWeather.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
@@ -28,7 +29,6 @@
 #include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
-#include "System/File.h"
 
 namespace {
 
@@ -45,7 +45,6 @@ constexpr int ARROW_DAMAGE = 20;
 constexpr int ARCHER_ADVANCE = 650;
 // Each army's two battalions stand this far north and south of its centre; the archers aim at the northern one.
 constexpr int BATTALION_OFFSET = 120;
-constexpr int FLAG_KINDS[2] = {500, 504};
 constexpr int FLAG_BLOW = 30;
 constexpr int FIRE_INTERVAL = 10;
 constexpr int DRUM_FRAMES[4] = {50, 66, 67, 68};
@@ -112,13 +111,7 @@ private:
 
 std::string CEffectsBattle::Load(const char* pszName)
 {
-    CFile file;
-    if (!file.Open(CBattlefield::MapFileName(CBattlefield::TERRAIN_OBJECT_DB_PATH).c_str(), "rb") ||
-        !m_Database.Read(file))
-        return "the terrain object database does not load";
-    for (int nKind : FLAG_KINDS)
-        if (nKind >= m_Database.GetCount())
-            return "the terrain object database has no flag kind " + std::to_string(nKind);
+    if (std::string reason = DATATOOL_LoadFlagDatabase(m_Database); !reason.empty()) return reason;
     if (!m_Field->Init(pszName)) return "battlefield '" + std::string(pszName) + "' does not load";
     return {};
 }
@@ -140,8 +133,8 @@ void CEffectsBattle::PlantFlags(CArmy& army, int nX)
     const int nBehind = army.m_nSlot == 0 ? -300 : 300;
     for (int i = 0; i < 2; ++i) {
         const CPt2i at(nX + nBehind, m_Field->GetHeight() / 2 + (i == 0 ? -150 : 150));
-        auto pFlag = std::make_unique<CFlag>(FLAG_KINDS[i], army.m_nSlot * 2 + i, at, &army);
-        pFlag->InitStates(*m_Database.GetRecord(FLAG_KINDS[i]), m_Field.get());
+        auto pFlag = std::make_unique<CFlag>(DATATOOL_FLAG_KINDS[i], army.m_nSlot * 2 + i, at, &army);
+        pFlag->InitStates(*m_Database.GetRecord(DATATOOL_FLAG_KINDS[i]), m_Field.get());
         army.m_pFlag[i] = pFlag.get();
         CTerrain* pTerrain = pFlag.get();
         m_Field->GetStructures().Add(std::move(pFlag));

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "Commands.h"
+#include "FlagDatabase.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battle3D/MeshStructures.h"
@@ -37,7 +38,6 @@ const char* const USAGE = "usage: datatool skirmish sectors W H FACING";
 const char* const RUN_USAGE = "usage: datatool skirmish GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE]";
 
 // The flag kinds of civilisations 6 and 9 in the terrain object database.
-constexpr int FLAG_KINDS[2] = {500, 504};
 constexpr double MORALE_FACTOR = 0.75;
 constexpr int ORDER_ATTACK = 2;
 constexpr int ORDER_DEFENCE = 512;
@@ -148,13 +148,7 @@ private:
 
 std::string CSkirmish::Load()
 {
-    CFile file;
-    if (!file.Open(CBattlefield::MapFileName(CBattlefield::TERRAIN_OBJECT_DB_PATH).c_str(), "rb") ||
-        !m_Database.Read(file))
-        return "the terrain object database does not load";
-    for (int nKind : FLAG_KINDS)
-        if (nKind >= m_Database.GetCount())
-            return "the terrain object database has no flag kind " + std::to_string(nKind);
+    if (std::string reason = DATATOOL_LoadFlagDatabase(m_Database); !reason.empty()) return reason;
     return m_Scenario.Load(m_bCastle ? CBattleScenario::CASTLE_NAME : CBattleScenario::FIELD_NAME);
 }
 
@@ -213,7 +207,7 @@ CArmy& CSkirmish::BuildArmy(int nSlot)
 void CSkirmish::PlantFlags(CArmy& army)
 {
     CBattlefield& field = m_Scenario.GetField();
-    const int nKind = FLAG_KINDS[army.m_nSlot];
+    const int nKind = DATATOOL_FLAG_KINDS[army.m_nSlot];
     for (int i = 0; i < 2; ++i) {
         CFlag* pFlag = army.CreateFlag(nKind, i, PT2I_NONE);
         pFlag->InitStates(*m_Database.GetRecord(nKind), &field);

@@ -3,7 +3,6 @@
 
 #include "DemoData.h"
 #include "Platform/PathResolver.h"
-#include "System/File.h"
 
 namespace {
 
@@ -36,11 +35,7 @@ bool DEMO_WriteCaptainNameLists()
     for (const char* pszList : REGION_LISTS) {
         const std::string path = std::string("data\\cmn\\") + pszList;
         if (PLAT_FileExists(path.c_str())) continue;
-        if (!DEMO_PrepareFile(path)) return false;
-        CFile file;
-        if (!file.Open(path.c_str(), "wb") || !file.Write(text.data(), static_cast<unsigned>(text.size())) ||
-            !file.Close())
-            return DEMO_Fail("cannot write %s", path.c_str());
+        if (!DEMO_WriteTextFile(path, text)) return false;
     }
     return true;
 }

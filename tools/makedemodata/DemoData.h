@@ -11,6 +11,8 @@ class CMyImage;
 
 // Creates the folders of a game path and tells the reason on failure (printed by the caller).
 bool DEMO_PrepareFile(const std::string& path);
+// Writes the text as the file's bytes, its folders created first; false (told) on failure.
+bool DEMO_WriteTextFile(const std::string& path, std::string_view text);
 // Prints "makedemodata: " and the reason to standard error; returns false.
 bool DEMO_Fail(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 

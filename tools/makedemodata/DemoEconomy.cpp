@@ -7,7 +7,6 @@
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/RegionNameList.h"
-#include "System/File.h"
 
 namespace {
 const char* const MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
@@ -47,11 +46,7 @@ bool DEMO_WriteRegionNameLists()
     const std::string text = NameListText();
     for (const std::string& name : files) {
         const std::string path = "data\\cmn\\" + name;
-        if (!DEMO_PrepareFile(path)) return false;
-        CFile file;
-        if (!file.Open(path.c_str(), "wb") || !file.Write(text.data(), static_cast<unsigned>(text.size())) ||
-            !file.Close())
-            return DEMO_Fail("cannot write %s", path.c_str());
+        if (!DEMO_WriteTextFile(path, text)) return false;
     }
     return true;
 }

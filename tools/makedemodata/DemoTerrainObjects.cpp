@@ -85,16 +85,9 @@ std::string BoxObj(int nHalfWidth, int nHalfDepth)
 bool WriteMesh(const SCastlePiece& piece)
 {
     const std::string path = std::string(B3D_MESH_FOLDER) + piece.pszMesh;
-    if (!DEMO_PrepareFile(path))
-        return false;
     const bool bTurned = piece.fFacing == 90.0f || piece.fFacing == 270.0f;
-    const std::string text = BoxObj(bTurned ? piece.nHalfDepth : piece.nHalfWidth,
-                                    bTurned ? piece.nHalfWidth : piece.nHalfDepth);
-    CFile file;
-    if (!file.Open(path.c_str(), "wb") || !file.Write(text.data(), static_cast<unsigned>(text.size())) ||
-        !file.Close())
-        return DEMO_Fail("cannot write %s", path.c_str());
-    return true;
+    return DEMO_WriteTextFile(path, BoxObj(bTurned ? piece.nHalfDepth : piece.nHalfWidth,
+                                           bTurned ? piece.nHalfWidth : piece.nHalfDepth));
 }
 
 // The platform's third positioned-record list: the points along which oriented effects (kind 11) drift.

@@ -6,6 +6,7 @@
 
 #include "DemoData.h"
 #include "Platform/PathResolver.h"
+#include "System/File.h"
 
 bool DEMO_Fail(const char* pszFormat, ...)
 {
@@ -21,6 +22,16 @@ bool DEMO_Fail(const char* pszFormat, ...)
 bool DEMO_PrepareFile(const std::string& path)
 {
     if (!PLAT_CreateFoldersFor(path.c_str())) return DEMO_Fail("cannot create the folders of %s", path.c_str());
+    return true;
+}
+
+bool DEMO_WriteTextFile(const std::string& path, std::string_view text)
+{
+    if (!DEMO_PrepareFile(path)) return false;
+    CFile file;
+    if (!file.Open(path.c_str(), "wb") || !file.Write(text.data(), static_cast<unsigned>(text.size())) ||
+        !file.Close())
+        return DEMO_Fail("cannot write %s", path.c_str());
     return true;
 }
 
