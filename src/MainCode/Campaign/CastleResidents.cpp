@@ -122,28 +122,40 @@ void CCastle::CollectNinjas(CPersonList& out, int nMask) const
             out.Add(pPerson);
 }
 
+namespace {
+
+bool IsGovernorCandidate(const CPerson& person, int nCastleId)
+{
+    if (person.m_nBaseCastleId != nCastleId || person.m_nJob == JOB_NINJA || person.m_nJob == JOB_UNAFFILIATED)
+        return false;
+    return person.IsAliveAdult() && person.m_nInactiveState == 0;
+}
+
+// Between candidates of about the same post value.
+bool IsBetterGovernor(const CPerson& person, const CPerson& best, bool bSteadyRuler)
+{
+    return (person.m_nPopularity > 200 && person.m_nPopularity > best.m_nPopularity * 1.15) ||
+           (bSteadyRuler && person.m_nSteadiness > 90) || person.m_nAmbition < best.m_nAmbition - 10 ||
+           person.m_nPoliticalSkill > best.m_nPoliticalSkill;
+}
+
+} // namespace
+
 CPerson* CCastle::ChooseBestGovernorCandidate() const
 {
     CPerson* pBest = nullptr;
+    int nBestValue = 0;
     const CPerson* pRuler = m_pNation ? m_pNation->m_pRuler : nullptr;
+    const bool bSteadyRuler = pRuler && pRuler->m_nSteadiness > 90;
     for (CPerson* pPerson : m_Residents) {
-        if (!pPerson || pPerson->m_nJob == JOB_NINJA || pPerson->m_nJob == JOB_UNAFFILIATED) continue;
-        if (!pPerson->IsAliveAdult() || pPerson->m_nInactiveState != 0 || pPerson->m_nBaseCastleId != m_nId) continue;
-        if (!pBest) {
-            pBest = pPerson;
-            continue;
-        }
+        if (!pPerson || !IsGovernorCandidate(*pPerson, m_nId)) continue;
         const int nValue = pPerson->GetJobValue(0);
-        const int nBestValue = pBest->GetJobValue(0);
-        bool bReplace = nValue > nBestValue + 10;
-        if (!bReplace && nValue >= nBestValue) {
-            bReplace = (pPerson->m_nPopularity > 200 && pPerson->m_nPopularity > pBest->m_nPopularity * 1.15) ||
-                       (pRuler && pRuler->m_nSteadiness > 90 && pPerson->m_nSteadiness > 90) ||
-                       pPerson->m_nPoliticalSkill > pBest->m_nPoliticalSkill + 10 ||
-                       pPerson->m_nAmbition < pBest->m_nAmbition - 10 ||
-                       pPerson->m_nPoliticalSkill > pBest->m_nPoliticalSkill;
+        const bool bReplace = !pBest || nValue > nBestValue + 10 ||
+                              (nValue >= nBestValue && IsBetterGovernor(*pPerson, *pBest, bSteadyRuler));
+        if (bReplace) {
+            pBest = pPerson;
+            nBestValue = nValue;
         }
-        if (bReplace) pBest = pPerson;
     }
     return pBest;
 }

@@ -1,0 +1,124 @@
+// Tests of the choice of a castle's best lord candidate among its residents.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
+
+namespace {
+
+struct SResident {
+    int nJob = JOB_GENERAL;
+    int nBirthYear = 1510;
+    bool bAlive = true;
+    int nInactive = 0;
+    int nBaseCastle = 1;
+    int nPopularity = 50;
+    int nSteadiness = 50;
+    int nAmbition = 50;
+    int nPolitical = 50;
+};
+
+struct SCandidateCase {
+    const char* pszName;
+    int nRulerSteadiness;
+    std::vector<SResident> residents;
+    int nExpected; // index into residents, -1 for none
+};
+
+// Castle 1 of clan 2; the clan's ruler lives elsewhere, so only the listed residents compete.
+int ChooseIndex(const SCandidateCase& test)
+{
+    CCampaignData campaign;
+    campaign.m_CampaignMonth = CDate(1550, 0);
+    CNation* pClan = campaign.CreateNewNation(2);
+    CPerson* pRuler = campaign.CreateNewPerson(900);
+    pRuler->m_nSteadiness = test.nRulerSteadiness;
+    pClan->m_pRuler = pRuler;
+    auto* pCastle = new CCastle();
+    pCastle->m_nId = 1;
+    pCastle->m_pCampaign = &campaign;
+    pCastle->m_pNation = pClan;
+    pCastle->m_nNationId = 2;
+    pClan->m_Castles.Add(pCastle);
+    campaign.m_CastleList.Add(pCastle);
+    std::vector<CPerson*> persons;
+    for (const SResident& r : test.residents) {
+        CPerson* p = campaign.CreateNewPerson(static_cast<int>(persons.size()) + 1);
+        p->m_nJob = r.nJob;
+        p->m_nBirthYear = r.nBirthYear;
+        p->m_bAlive = r.bAlive;
+        p->m_nInactiveState = r.nInactive;
+        p->m_nNationId = 2;
+        p->m_nBaseCastleId = r.nBaseCastle;
+        p->m_pCastle = pCastle;
+        p->m_nPopularity = r.nPopularity;
+        p->m_nSteadiness = r.nSteadiness;
+        p->m_nAmbition = r.nAmbition;
+        p->m_nPoliticalSkill = r.nPolitical;
+        pCastle->m_Residents.Add(p);
+        persons.push_back(p);
+    }
+    const CPerson* pBest = pCastle->ChooseBestGovernorCandidate();
+    for (size_t i = 0; i < persons.size(); ++i)
+        if (persons[i] == pBest) return static_cast<int>(i);
+    return -1;
+}
+
+TEST(GovernorCandidateTest, ChoosesByPostValueThenByMerit)
+{
+    const SResident plain;
+    SResident governor = plain;
+    governor.nJob = JOB_GOVERNOR;
+    SResident ninja = governor;
+    ninja.nJob = JOB_NINJA;
+    SResident child = governor;
+    child.nBirthYear = 1540;
+    SResident dead = governor;
+    dead.bAlive = false;
+    SResident inactive = governor;
+    inactive.nInactive = 1;
+    SResident visitor = governor;
+    visitor.nBaseCastle = 7;
+    SResident popular = plain;
+    popular.nPopularity = 300;
+    SResident mildlyPopular = plain;
+    mildlyPopular.nPopularity = 56; // above 200 is needed
+    SResident steady = plain;
+    steady.nSteadiness = 95;
+    SResident modest = plain;
+    modest.nAmbition = 39;
+    SResident slightlyModest = plain;
+    slightlyModest.nAmbition = 41;
+    SResident skilled = plain;
+    skilled.nPolitical = 51;
+    SResident culture = plain;
+    culture.nJob = JOB_CULTURE_MINISTER;
+    SResident economy = plain;
+    economy.nJob = JOB_ECONOMIC_MINISTER; // one above the culture minister's post value
+    SResident skilledGovernor = governor;
+    skilledGovernor.nPolitical = 99;
+    const SCandidateCase cases[] = {
+        {"nobody", 50, {}, -1},
+        {"only the unfit", 50, {ninja, child, dead, inactive, visitor}, -1},
+        {"the unfit are passed over", 50, {ninja, child, dead, inactive, visitor, plain}, 5},
+        {"higher post wins", 50, {plain, governor}, 1},
+        {"lower post never replaces", 50, {governor, skilledGovernor, popular}, 1},
+        {"equal merit keeps the first", 50, {plain, plain}, 0},
+        {"popularity above 200", 50, {plain, popular}, 1},
+        {"popularity below 200 does not count", 50, {plain, mildlyPopular}, 0},
+        {"steady under a steady ruler", 95, {plain, steady}, 1},
+        {"steady under an unsteady ruler", 50, {plain, steady}, 0},
+        {"much less ambitious", 50, {plain, modest}, 1},
+        {"slightly less ambitious", 50, {plain, slightlyModest}, 0},
+        {"more political skill", 50, {plain, skilled}, 1},
+        {"the best so far is the one compared", 50, {plain, skilled, plain}, 1},
+        {"a post value within ten needs merit", 50, {culture, economy}, 0},
+    };
+    for (const SCandidateCase& test : cases) EXPECT_EQ(ChooseIndex(test), test.nExpected) << test.pszName;
+}
+
+} // namespace
