@@ -24,6 +24,7 @@
 #include "MainCode/Units/ArmyInfo.h"
 #include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/Division.h"
+#include "MainCode/Units/MissileTables.h"
 #include "MainCode/Units/OrderInformationList.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
@@ -115,7 +116,11 @@ bool ParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
 class CSkirmish {
 public:
     explicit CSkirmish(bool bCastle) : m_bCastle(bCastle) {}
-    ~CSkirmish() { m_Orders.Clear(true); }
+    ~CSkirmish()
+    {
+        m_Orders.Clear(true);
+        UNIT_FreeMissileTables();
+    }
     CSkirmish(const CSkirmish&) = delete;
     CSkirmish& operator=(const CSkirmish&) = delete;
 
@@ -242,7 +247,7 @@ void CSkirmish::SendAgainstCastle()
             spot = pWall->m_aPointLists[0].Front();
     int nSent = 0;
     for (CBattalion* pBattalion : field.GetBattalions()) {
-        if (nSent == 2 || pBattalion->m_pArmy != m_apArmies[0] || pBattalion->IsMountedKind()) continue;
+        if (nSent == 2 || pBattalion->m_pArmy != m_apArmies[0] || !pBattalion->IsFootKind()) continue;
         CTerrain* pTarget = nSent == 0 ? pGate : pLadder;
         if (pTarget == nullptr || (nSent == 1 && spot == PT2I_NONE)) continue;
         for (CUnit* pUnit : pBattalion->m_Units) {
@@ -272,6 +277,8 @@ void CSkirmish::SetUp(uint32_t uSeed, bool bScript)
     for (CArmy* pArmy : m_apArmies)
         for (CArmy* pOther : m_apArmies) pArmy->m_apArmies[pOther->m_nSlot] = pOther;
     for (CArmy* pArmy : m_apArmies) pArmy->PrepareForBattle(MORALE_FACTOR);
+    // The units' stats named the missile speeds in use; without their elevation tables no one could shoot.
+    UNIT_BuildMissileTables();
     for (CArmy* pArmy : m_apArmies) {
         PlantFlags(*pArmy);
         pArmy->PlaceDivisionsOnField();
