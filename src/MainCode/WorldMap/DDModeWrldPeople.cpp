@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -10,6 +11,10 @@
 #include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/TextFit.h"
+#include "MainCode/Shell/TextIds.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
@@ -23,6 +28,12 @@ const CPt2i NO_POINT(-1000, -1000);
 const char* const KEY_VISITOR = "LOCALTEXT_VRS_WRLD_VISITOR_REQUEST";
 const char* const KEY_PROMOTION_PLAYER = "LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_PLAYERS";
 const char* const KEY_PROMOTION_COMPUTER = "LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_AI";
+const char* const KEY_TITLE_OLD = "LOCALTEXT_VRS_WRLD_TITLE_OLD";
+const char* const KEY_TITLE_NEW = "LOCALTEXT_VRS_WRLD_TITLE_NEW";
+constexpr int TITLE_LINES_X = 140;
+constexpr int TITLE_LINES_Y = 205;
+constexpr int TITLE_GAP = 10;
+constexpr int TITLE_FIRST_TEXT_ID = 1;
 
 int CountAvailableNinjas(const CCastle* pCastle)
 {
@@ -32,6 +43,22 @@ int CountAvailableNinjas(const CCastle* pCastle)
             if (pPerson && pPerson->m_nJob == JOB_NINJA && pPerson->m_bAlive && pPerson->m_nInactiveState == 0)
                 ++nCount;
     return nCount;
+}
+
+// The old and the new title under the notice's text, each after its label, the label measured in its own font.
+void AddTitleLines(CDDDlgClickableImage& notice, int nOldTitle, int nNewTitle)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    const std::pair<const char*, int> lines[] = {{KEY_TITLE_OLD, nOldTitle}, {KEY_TITLE_NEW, nNewTitle}};
+    int nId = TITLE_FIRST_TEXT_ID;
+    int y = TITLE_LINES_Y;
+    for (const auto& [pszLabel, nTitle] : lines) {
+        CTextBlock* pLabel = notice.NewText(nId++, FRONTEND_GetTextBlock(pszLabel), CPt2i(TITLE_LINES_X, y));
+        const int nLabelWidth = pLabel ? GAME_GetTextSize(*pLabel, -1).width : 0;
+        const CTextBlock* pTitleText = pTexts ? GAME_GetTitleText(nTitle, *pTexts) : nullptr;
+        CTextBlock* pTitle = notice.NewText(nId++, pTitleText, CPt2i(TITLE_LINES_X + nLabelWidth + TITLE_GAP, y));
+        y += (pTitle ? GAME_GetTextSize(*pTitle, -1).height : 0) + TITLE_GAP;
+    }
 }
 
 } // namespace
@@ -142,12 +169,14 @@ void CDDModeWrld::AI_MainCheckForEmperorVisit()
             if (!pRuler) continue;
             const int nBest = pRuler->GetBestAvailableIdentity();
             if (nBest == -1 || campaign.TurnRandom(1, 100) >= 25) continue;
+            const int nOldTitle = pRuler->m_nIdentity;
             pRuler->m_nIdentity = nBest;
             const bool bPlayer = pClan->m_nId == campaign.m_nPlayerNationID;
             if (m_bQuietMode || (!bPlayer && nBest < 4)) continue;
             const char* pszKey = bPlayer ? KEY_PROMOTION_PLAYER : KEY_PROMOTION_COMPUTER;
             auto pNotice = std::make_unique<CDDDlgClickableImage>(FILEID_NOTICE, CPt2i(213, 171), CPt2i(50, 200),
                                                                   pRuler, pszKey, CPt2i(50, 50));
+            AddTitleLines(*pNotice, nOldTitle, nBest);
             // The portrait is made; the ruler may die before the notice is shown.
             pNotice->m_pPerson = nullptr;
             pNotice->m_nEventTextIndex = GetEventTextIndex(pszKey);
