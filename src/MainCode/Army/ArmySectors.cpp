@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -84,6 +85,36 @@ bool IsFriendOf(const CUnit& unit, int nSlot)
     return unit.m_nArmySlot == nSlot;
 }
 
+// How many units ahead of the counted one its fields are fetched: the units lie scattered in memory, and a
+// count that waits for each in turn spends most of its time waiting.
+constexpr size_t PREFETCH_AHEAD = 16;
+
+void PrefetchCountedFields(const CUnit& unit)
+{
+    __builtin_prefetch(&unit.m_nQueryStamp);
+    __builtin_prefetch(&unit.m_bAlive);
+    __builtin_prefetch(&unit.m_pArmy);
+    __builtin_prefetch(&unit.m_ptPosition);
+    __builtin_prefetch(&unit.m_nAttack);
+    __builtin_prefetch(&unit.m_dMoraleFactor);
+    __builtin_prefetch(&unit.m_dSkillFactor);
+}
+
+// Every unit entry of every cell in cell order (a unit under several cells comes several times), into a list
+// kept between counts so that a count allocates nothing once warm.
+const std::vector<const CUnit*>& CollectRegisteredUnits(CBattlefield& field)
+{
+    static std::vector<const CUnit*> registered;
+    registered.clear();
+    const int nColumns = field.GetColumnCount();
+    const int nRows = field.GetRowCount();
+    for (int i = 0; i < nColumns; ++i)
+        for (int j = 0; j < nRows; ++j)
+            for (const auto& units : field.GetCell(i, j)->m_Units)
+                registered.insert(registered.end(), units.begin(), units.end());
+    return registered;
+}
+
 int ClampToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
 
 } // namespace
@@ -163,22 +194,20 @@ void CArmy::UpdateSectorStrengths()
     // Own attack, own defence, hostile attack, hostile defence per sector.
     long long aSums[SECTOR_COUNT][4] = {};
     if (m_bSectorGrid && m_pBattlefield != nullptr) {
-        CBattlefield& field = *m_pBattlefield;
-        const unsigned nStamp = field.NextQueryStamp();
-        const int nColumns = field.GetColumnCount();
-        const int nRows = field.GetRowCount();
-        for (int i = 0; i < nColumns; ++i)
-            for (int j = 0; j < nRows; ++j)
-                for (const auto& units : field.GetCell(i, j)->m_Units)
-                    for (const CUnit* pUnit : units) {
-                        if (!pUnit->m_bAlive || pUnit->m_nQueryStamp == nStamp) continue;
-                        pUnit->m_nQueryStamp = nStamp;
-                        const int s = FindSector(pUnit->GetPosition());
-                        if (s < 0) continue;
-                        const int nSide = IsFriendOf(*pUnit, m_nSlot) ? 0 : 2;
-                        aSums[s][nSide] += pUnit->GetAttackValue();
-                        aSums[s][nSide + 1] += pUnit->GetDefenceValue();
-                    }
+        const std::vector<const CUnit*>& registered = CollectRegisteredUnits(*m_pBattlefield);
+        const unsigned nStamp = m_pBattlefield->NextQueryStamp();
+        const size_t nCount = registered.size();
+        for (size_t i = 0; i < nCount; ++i) {
+            if (i + PREFETCH_AHEAD < nCount) PrefetchCountedFields(*registered[i + PREFETCH_AHEAD]);
+            const CUnit* pUnit = registered[i];
+            if (pUnit->m_nQueryStamp == nStamp || !pUnit->m_bAlive) continue;
+            pUnit->m_nQueryStamp = nStamp;
+            const int s = FindSector(pUnit->GetPosition());
+            if (s < 0) continue;
+            const int nSide = IsFriendOf(*pUnit, m_nSlot) ? 0 : 2;
+            aSums[s][nSide] += pUnit->GetAttackValue();
+            aSums[s][nSide + 1] += pUnit->GetDefenceValue();
+        }
     }
     long long aTotals[4] = {};
     for (int s = 0; s < SECTOR_COUNT; ++s) {
