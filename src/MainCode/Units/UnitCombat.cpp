@@ -39,22 +39,26 @@ CUnit* CUnit::FindEnemyTarget(const CPt2i& point, int nRadius, bool bLineTest, b
     const long long nNearSq = static_cast<long long>(nNearDistance) * nNearDistance;
     long long nBestSq = nRadiusSq;
     CUnit* pResult = nullptr;
-    // Every test but the two line tests is cheap: they come first, and a line is tested only for a unit
-    // that would become the result. The tests are pure, so the result is the one of any test order.
+    // Every test but the two line tests is cheap: they come first, the distance before the facing's angle, and
+    // a line is tested only for a unit that would become the result. The tests are pure, so the result is the
+    // one of any test order.
     for (CUnit* pOther : found) {
+        const long long nDistSq = MATH_SquaredDistance(point, pOther->m_ptPosition);
+        if (nDistSq >= nRadiusSq || nDistSq >= nBestSq) continue;
         if (!pOther->m_bActive || pOther->m_nHitPoints <= 0) continue;
         if (!IsMissileType() &&
             std::abs(static_cast<int>(m_dHeight) - static_cast<int>(pOther->m_dHeight)) > 100)
             continue;
-        const long long nDistSq = MATH_SquaredDistance(point, pOther->m_ptPosition);
         if (!bIgnoreFacing) {
             const COrientation rel = MATH_GetOrientation(m_ptPosition, pOther->m_ptPosition) - m_Action.m_Facing;
             if (rel.GetSector16Distance(facing) > nMaxSectors && nDistSq >= nNearSq) continue;
         }
         if (pOther->m_FirstAttackers.GetSize() >= GetAttackerCap(*pOther)) continue;
-        if (nDistSq >= nRadiusSq || nDistSq >= nBestSq) continue;
         if (!HasClearLineTo(pOther)) continue;
-        if (bLineTest && m_pBattlefield->IsLineBlocked(point, pOther->m_ptPosition, GetLayer(), true)) continue;
+        // From the unit's own position the second line is the first one again.
+        if (bLineTest && point != m_ptPosition &&
+            m_pBattlefield->IsLineBlocked(point, pOther->m_ptPosition, GetLayer(), true))
+            continue;
         pResult = pOther;
         const long long nBest = MATH_GetPointDistance(point, pOther->m_ptPosition);
         nBestSq = nBest * nBest;
