@@ -284,6 +284,7 @@ int FlyVolleyByScan(CVolleyScenario& scenario, int nCount)
         for (CProjectile* p : flying) {
             const CUnit* pHit = ScanStep(scenario, p->m_ptPosition, p->m_ptPosition + p->m_ptStep);
             const bool bHit = pHit != nullptr && MATH_RandInt(1, 100, RAND_STREAM_MAIN) < 90;
+            if (bHit) const_cast<CUnit*>(pHit)->MissileHit(p->m_nDamage, p);
             nHits += bHit ? 1 : 0;
             if (!bHit && p->Update()) flying[nKept++] = p;
         }
@@ -299,7 +300,11 @@ void BM_ProjectileStep(benchmark::State& state)
     const int nCount = static_cast<int>(state.range(0));
     int nHits = 0;
     for (auto _ : state) nHits = FlyVolley(scenario, nCount);
-    if (nHits != FlyVolleyByScan(scenario, nCount)) state.SkipWithError("the reference scan's hits differ");
+    // A hit wounds its unit, so both flights are compared on fresh lattices.
+    CVolleyScenario stepped;
+    CVolleyScenario scanned;
+    if (FlyVolley(stepped, nCount) != FlyVolleyByScan(scanned, nCount))
+        state.SkipWithError("the reference scan's hits differ");
     state.counters["hits"] = nHits;
 }
 BENCHMARK(BM_ProjectileStep)->Arg(500)->Unit(benchmark::kMillisecond);
