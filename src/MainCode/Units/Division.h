@@ -256,6 +256,28 @@ public:
     // The castle structure its army sent it to charge; not owned.
     CTerrain* m_pAssignedStructure = nullptr;
 
+    // Formation keeping, flag guard and the general's guard (DivisionArmyChecks.cpp).
+    // Fewer than half of its battalions at the start are left.
+    bool HasLostHalfBattalions() const;
+    // Living units over its units at the start (bBattalionBased: battalions left over battalions at the start).
+    double GetRemainingStrength(bool bBattalionBased) const;
+    // The centre of its core rectangle lies in its army's zone 4.
+    bool IsInArmyFieldZone() const;
+    // Neither routed nor in a special state, and inside the field's bounds shrunk by 300.
+    bool IsWellInsideField() const;
+    // No enemy division within 1000 in the 160 degrees ahead.
+    bool HasNoEnemyAhead() const { return FindNearestEnemyDivision(1000, 160, -1) == nullptr; }
+    // It stands in its slot of the army formation.
+    bool m_bInPlace = false;
+    // Kept out of formation orders.
+    bool m_bHalt = false;
+    int m_nUnderAttack = 0;
+    // The general's division has called a division to the flag; the general's guard marks it threatened; its
+    // pressure measure is above 0.3.
+    bool m_bHelpCalled = false;
+    bool m_bThreatMarker = false;
+    bool m_bHardPressed = false;
+
 private:
     bool IsZoneThreatened(int nZone) const;
     void CheckSupport();
