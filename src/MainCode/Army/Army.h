@@ -304,6 +304,16 @@ public:
     CDivision* FindEnemyInHighFlankZone(bool bZoneOnly, const CRect& limit) const;
     CDivision* FindEnemyInCentreZone(bool bZoneOnly, const CRect& limit) const;
     CDivision* FindEnemyInLowFlankZone(bool bZoneOnly, const CRect& limit) const;
+    // Flank target pickers (ArmyFlankPickers.cpp): the first enemy division of the flank's bands in columns 0 to 4
+    // (5 to 11 with bFarColumns), else of the whole bands, else of the near half of the grid, else of the grid.
+    CDivision* FindEnemyDivisionInHighFlank(bool bOnlyClass2, bool bFarColumns) const;
+    CDivision* FindEnemyDivisionInLowFlank(bool bOnlyClass2, bool bFarColumns) const;
+    CDivision* FindEnemyDivisionInCentre(bool bOnlyClass2, bool bFarColumns) const;
+    // Division groups (ArmyGroups.cpp): shares the divisions (the list itself unchanged) out among the enemies
+    // of the low flank, centre and high flank zones clipped by the limit, by the situation's pick sequence, each
+    // pick the division nearest its enemy; the rest go to rest; every group then ordered across the front.
+    void AssignTargetsBySituation(const CDivList& divisions, CDivList& lowGroup, CDivList& centreGroup,
+                                  CDivList& highGroup, CDivList& rest, const CRect& limit) const;
     // Queries and division-wide operations (ArmyQueries.cpp, ArmyOrders.cpp).
     // The general's trait factor while he is alive, an adult and active; else 0.5.
     double GetGeneralTraitFactor() const;
@@ -435,6 +445,8 @@ private:
     bool IsRectCandidate(const CDivision& division, const CRect& rect, bool bClass2Only, bool bSkipGeneralNearFlag,
                          bool bFlagFromCentre) const;
     CDivision* FindEnemyInZones(int nFirst, const CRect& limit, bool bZoneOnly, int nFallbackA, int nFallbackB) const;
+    // The flank pickers' search from the first band of a stretch of two and its whole-band zone.
+    CDivision* FindEnemyDivisionInFlank(int nBand, int nBandZone, bool bOnlyClass2, bool bFarColumns) const;
 
     std::vector<std::unique_ptr<CDivision>> m_Divisions;
 
