@@ -87,6 +87,7 @@ void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy)
     m_ArmyAnimListB.Remove(pArmy);
     if (m_pEngagingArmy == pArmy) m_pEngagingArmy = nullptr;
     if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
+    if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
     DeleteArmySprites(pArmy);
 }
 
@@ -107,6 +108,9 @@ HRESULT CDDModeWrld::Init()
     PROFILER_StartTimer("CDDModeWrld::Init-Events", 0);
     InitEvents();
     PROFILER_StopTimer("CDDModeWrld::Init-Events");
+    PROFILER_StartTimer("CDDModeWrld::Init-Misc", 0);
+    InitMisc();
+    PROFILER_StopTimer("CDDModeWrld::Init-Misc");
     return S_OK;
 }
 

@@ -193,7 +193,7 @@ public:
     // The per-frame step of the queue: while no dialog is open the front entry is shown, or, in quiet
     // mode, deleted unshown. True when an entry was taken.
     bool ShowNextQueuedDialog();
-    // The per-frame update: the base's, then the queue's step.
+    // The per-frame update: the frame step (DDModeWrldFrame.cpp), then the base's.
     HRESULT SpecificAction() override;
     // The dialog open over the map: the scene's, or without a scene the one the mode holds for the
     // dialog sink; null when none.
@@ -256,6 +256,40 @@ public:
     // E12 to E22 of the general events, after E11 with the month's draw (DDModeWrldGeneralQuestions.cpp).
     void CheckGeneralQuestions(int nDraw);
 
+    // The turn engine (DDModeWrldFrame.cpp, DDModeWrldEndTurn.cpp, DDModeWrldArmyMove.cpp,
+    // DDModeWrldEconomyStep.cpp). Time on the map is logical: every frame is FRAME_MS long, so what
+    // happens follows from the campaign alone. Automatic play is the quiet mode.
+    static constexpr int FRAME_MS = 20;
+    // The campaign's part of Init for entry kinds 1 to 4: the opening of the turn.
+    void InitMisc();
+    // The frame step without the base's hover handling; SpecificAction runs it.
+    void RunFrameStep();
+    void AnimateMap();
+    void DriftCloudCover();
+    void ProceddEndTurn();
+    void StartPlayerTurn(bool bResetArmies);
+    void StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn);
+    void StopArmy(CWorldArmy* pArmy);
+    void DisbandArmy(CWorldArmy* pArmy);
+    void AI_MainProductionAndSpending();
+    void AI_MainNationsWantingToJoinOthers();
+    // Whether the player's clan sees the army: its own, or within 500 of one of its castles or armies.
+    bool IsArmySeenByPlayer(const CWorldArmy& army) const;
+    // While set, automatic play stops where the player's turn would end by itself, so that a tool
+    // can look at the campaign between seasons; ProceddEndTurn goes on.
+    void SetHoldAtPlayerTurn(bool bHold) { m_bHoldAtPlayerTurn = bHold; }
+    bool IsHeldAtPlayerTurn() const { return m_bHeldAtPlayerTurn; }
+    bool IsComputerTurnStarted() const { return m_bComputerTurnStarted; }
+    CWorldArmy* GetMovingArmy() const { return m_pMovingArmy; }
+    int GetLogicalTime() const { return m_nLogicalTime; }
+    int GetFrameCounter() const { return m_nFrameCounter; }
+    int GetAnimationTicks() const { return m_nAnimationTicks; }
+    int GetMarkerUpdates() const { return m_nMarkerUpdates; }
+    int GetArmyAnimationFrames() const { return m_nArmyAnimationFrames; }
+    int GetSeasonsEnded() const { return m_nSeasonsEnded; }
+    float GetCloudScale() const { return m_fCloudScale; }
+    const CPt2i& GetViewCentre() const { return m_ptViewCentre; }
+
 private:
     // Parts of ChangeCityClan (DDModeWrldCityTransfer.cpp).
     void PrepareTransferMessage(const CCastle* pCastle, CNation* pLosing, const CNation* pNew, bool bByForce,
@@ -284,6 +318,18 @@ private:
     void BuildGeography();
     void SetUpCastlesAndArmies();
     void LoadArmyImages(int nColour);
+    // Parts of the frame step (DDModeWrldFrame.cpp).
+    void WalkMovingArmy();
+    bool IsPlayersRulerDead() const;
+    // Parts of the end of turn (DDModeWrldEndTurn.cpp).
+    bool TakeNextArmyToWalk();
+    CNation* FindNextClanToPlay() const;
+    void StartClanTurn(int nClanId);
+    void EndSeason();
+    void RunSeasonAbilities();
+    void QueueStrongestClans();
+    void WarnOfOldAge();
+    void OfferClanToPlayer(const CNation& clan, const CNation& player);
     CDDImageSet* NewSet(const char* pszPath, int nId, int nRows, int nColumns, bool bColourKey);
 
     CWorldArmyList m_ArmyAnimListA;
@@ -347,4 +393,21 @@ private:
     int m_nTransferCount = 0;   // castles handed over by ChangeCityClan
     bool m_bLeaving = false;
     int m_nSavedCampaigns = 0;
+    // The turn engine's state.
+    bool m_bComputerTurnStarted = false;
+    bool m_bEndTurnInProgress = true;
+    bool m_bHoldAtPlayerTurn = false;
+    bool m_bHeldAtPlayerTurn = false;
+    CWorldArmy* m_pMovingArmy = nullptr;
+    std::vector<int> m_ClanTurnsTaken;   // clans that had their turn in this computer turn
+    CPt2i m_ptViewCentre;
+    int m_nLogicalTime = 0;
+    int m_nLastArmyStepTime = 0;
+    int m_nLastMarkerTime = 0;
+    int m_nLastArmyAnimTime = 0;
+    int m_nAnimationTicks = 0;
+    int m_nMarkerUpdates = 0;
+    int m_nArmyAnimationFrames = 0;
+    int m_nSeasonsEnded = 0;
+    float m_fCloudScale = 1.0f;
 };

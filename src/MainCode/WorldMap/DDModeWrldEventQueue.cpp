@@ -82,9 +82,8 @@ bool CDDModeWrld::ShowNextQueuedDialog()
 
 HRESULT CDDModeWrld::SpecificAction()
 {
-    const HRESULT hr = CDDMode::SpecificAction();
-    ShowNextQueuedDialog();
-    return hr;
+    RunFrameStep();
+    return CDDMode::SpecificAction();
 }
 
 CDDDialog* CDDModeWrld::GetOpenDialog() const

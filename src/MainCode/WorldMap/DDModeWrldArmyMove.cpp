@@ -1,0 +1,82 @@
+// CDDModeWrld: an army's steps along its path, the end of its move and its disbanding.
+#include <cstdlib>
+
+#include "DataStructures/PathMapInformation.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "System/Log.h"
+
+namespace {
+
+// An army moving on its own keeps this share of its movement points.
+constexpr double KEPT_SHARE = 0.66;
+constexpr int PLAYER_ORDERED = 1;
+constexpr int DISBAND_CAUSE = 9;
+
+} // namespace
+
+void CDDModeWrld::StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn)
+{
+    bFinished = true;
+    bDrawn = false;
+    if (!pArmy || !pArmy->m_pGrid || !m_pCampaignData || pArmy->m_Path.empty()) return;
+    CWorldArmy& army = *pArmy;
+    if (army.m_dFortifyProgress < 1.0 || army.m_bFortified) return;
+    const CPathMapInformation& grid = *army.m_pGrid;
+    const CPt2i next = army.m_Path.Front();
+    const int nFromCell = army.GetCellIndex();
+    const int nToCell = CWorldArmy::GetCellIndexIn(grid, next);
+    const CPt2i from = grid.WorldToCell(army.m_Position);
+    const CPt2i to = grid.WorldToCell(next);
+    // Paths come from saved games: a point off the grid or beyond the next cells ends the move.
+    if (nFromCell < 0 || nToCell < 0 || std::abs(from.x - to.x) > 2 || std::abs(from.y - to.y) > 2) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld::StepArmy: army %d's next path point (%d, %d) is out of reach\n",
+                  army.m_nId, next.x, next.y);
+        return;
+    }
+    const double c = nFromCell == nToCell ? 0.0 : grid.GetStepCost(from, to);
+    const double dPoints = army.m_dFortifyProgress;
+    const double dReserve = army.m_dDelay;
+    if (dPoints - dReserve < c) return;
+    bDrawn = IsArmySeenByPlayer(army);
+    const double dMax = army.m_dFortifyTime;
+    if (army.m_nStoredA != PLAYER_ORDERED && dPoints - c - dReserve < dMax - KEPT_SHARE * dMax) return;
+    army.m_dFortifyProgress = dPoints - c;
+    bFinished = false;
+    army.m_Path.PopFront();
+    army.SetPosition(next);
+    if (nFromCell != nToCell) {
+        m_pCampaignData->RemoveArmyFromCell(pArmy, nFromCell);
+        m_pCampaignData->AddArmyToCell(pArmy, nToCell);
+    }
+}
+
+void CDDModeWrld::StopArmy(CWorldArmy* pArmy)
+{
+    if (!pArmy) return;
+    // The one done byte: an army whose move ended is not taken again this turn.
+    pArmy->m_bTurnDone = 1;
+    pArmy->m_ReachMap.Clear();
+    if (pArmy->m_pGrid && pArmy->m_pGrid->GetColumns() > 0) {
+        m_Geography.GetPathFinder().ComputeCosts(pArmy->m_Position, pArmy->m_dFortifyProgress, pArmy->m_ReachMap,
+                                                 *pArmy->m_pGrid);
+        m_Geography.ComputeSupplyPath(*pArmy);
+    }
+    if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
+}
+
+void CDDModeWrld::DisbandArmy(CWorldArmy* pArmy)
+{
+    if (!pArmy || !m_pCampaignData) return;
+    m_pSelectedArmy = nullptr;
+    if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+    const int nCell = pArmy->GetCellIndex();
+    pArmy->Disband(0.0, false, DISBAND_CAUSE);
+    m_nArmyInfoArmyId = -1;
+    CWorldArmyList left;
+    if (nCell >= 0 && m_pCampaignData->GetArmiesInCell(nCell, left) && !left.empty()) {
+        const CWorldArmy* pShown = left.GetFirst();
+        m_nArmyInfoArmyId = pShown ? pShown->m_nId : -1;
+    }
+}

@@ -1,0 +1,198 @@
+// CDDModeWrld: the end of the player's turn, the computer's turn clan by clan, the season end and
+// the player's turn.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldSupply.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int CLAN_WITHOUT_COLOUR_REFRESH = 22;
+constexpr int ABILITY_TACTIC = 0x100;
+constexpr int OLD_AGE = 45;
+constexpr int FIRST_YEAR = 1548;
+constexpr int STRONGEST_COUNT = 3;
+const char* const OLD_AGE_KEY = "LOCALTEXT_VRS_WRLD_OLDAGE_WARNING";
+const char* const OLD_AGE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
+const char* const STRONGEST_KEY = "LOCALTEXT_VRS_WRLD_STRONGEST_CLANS";
+
+bool HasArmyNotDone(const CCampaignData& campaign, int nClanId)
+{
+    for (const CWorldArmy* pArmy : campaign.m_ArmyList)
+        if (pArmy && pArmy->m_pBaseCastle && pArmy->GetNationID() == nClanId && !pArmy->m_bTurnDone) return true;
+    return false;
+}
+
+} // namespace
+
+void CDDModeWrld::ProceddEndTurn()
+{
+    if (!m_pCampaignData || m_bLeaving) return;
+    CCampaignData& campaign = *m_pCampaignData;
+    m_bEndTurnInProgress = true;
+    m_bHeldAtPlayerTurn = false;
+    m_pSelectedCity = nullptr;
+    m_nSelectedCityId = -1;
+    if (!m_bComputerTurnStarted) {
+        m_pSelectedArmy = nullptr;
+        m_bComputerTurnStarted = true;
+        campaign.m_nCurrentNationID = -1;
+        m_ClanTurnsTaken.clear();
+        LOG_Write(LOG_LEVEL_ERROR, "World Mode::ProceddEndTurn:Entering From AI_Main\n");
+        AI_MainProductionAndSpending();
+        LOG_Write(LOG_LEVEL_ERROR, "World Mode::ProceddEndTurn:Exited From AI_Main\n");
+    }
+    while (!m_bLeaving) {
+        if (TakeNextArmyToWalk()) return;
+        CNation* pCurrent = campaign.m_NationList.FindByID(campaign.m_nCurrentNationID);
+        if (pCurrent) AI_CheckForArmiesInNationsTerritory(pCurrent);
+        CNation* pNext = FindNextClanToPlay();
+        if (!pNext) {
+            EndSeason();
+            return;
+        }
+        campaign.m_nCurrentNationID = pNext->m_nId;
+        m_ClanTurnsTaken.push_back(pNext->m_nId);
+        StartClanTurn(pNext->m_nId);
+        if (!HasArmyNotDone(campaign, pNext->m_nId)) return;
+    }
+}
+
+bool CDDModeWrld::TakeNextArmyToWalk()
+{
+    CCampaignData& campaign = *m_pCampaignData;
+    const int nClanId = campaign.m_nCurrentNationID;
+    if (nClanId == -1) return false;
+    for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+        if (!pArmy || !pArmy->m_pBaseCastle || pArmy->m_bTurnDone || pArmy->GetNationID() != nClanId) continue;
+        if (!pArmy->m_Path.empty()) {
+            m_pMovingArmy = pArmy;
+            return true;
+        }
+        pArmy->m_bTurnDone = 1;
+    }
+    return false;
+}
+
+CNation* CDDModeWrld::FindNextClanToPlay() const
+{
+    const CCampaignData& campaign = *m_pCampaignData;
+    const CNationList& clans = campaign.m_NationList;
+    if (clans.empty()) return nullptr;
+    const int nCurrent = campaign.m_nCurrentNationID;
+    const CNation* pLast = nullptr;
+    for (const CNation* pClan : clans) pLast = pClan;
+    if (pLast && nCurrent == pLast->m_nId) return nullptr;
+    if (nCurrent == -1) return clans.front();
+    if (clans.FindByID(nCurrent)) return clans.GetNextAfter(nCurrent);
+    // The current clan went during its own turn: the first one not yet played follows.
+    for (CNation* pClan : clans)
+        if (pClan && std::find(m_ClanTurnsTaken.begin(), m_ClanTurnsTaken.end(), pClan->m_nId) == m_ClanTurnsTaken.end())
+            return pClan;
+    return nullptr;
+}
+
+void CDDModeWrld::StartClanTurn(int nClanId)
+{
+    CCampaignData& campaign = *m_pCampaignData;
+    AI_MainNations(nClanId);
+    CWrldSupply::ComputeAllCastleSupply(campaign, nClanId);
+    ConsumeArmySupplies(nClanId);
+    CWrldSupply::ApplyDemoralisedAttrition(campaign, nClanId);
+    const bool bPlayers = nClanId == campaign.m_nPlayerNationID;
+    for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+        if (!pArmy || !pArmy->m_pBaseCastle || pArmy->GetNationID() != nClanId) continue;
+        if (!bPlayers) pArmy->TickFortifyCountdown();
+        if (!bPlayers || pArmy->m_bPlaced || m_bQuietMode) m_Geography.ReplanArmyPath(*pArmy);
+        pArmy->m_bTurnDone = 0;
+    }
+}
+
+void CDDModeWrld::EndSeason()
+{
+    CCampaignData& campaign = *m_pCampaignData;
+    m_pSelectedArmy = nullptr;
+    m_bComputerTurnStarted = false;
+    campaign.m_InfluenceMap.ComputeNearestCities();
+    if (campaign.m_nCurrentNationID != CLAN_WITHOUT_COLOUR_REFRESH) RefreshClanColors();
+    WriteCityStatistics();
+    campaign.AdvanceMonths(3);
+    campaign.m_CastleList.UpdateConstruction();
+    RunSeasonAbilities();
+    CheckForEvents();
+    ++m_nSeasonsEnded;
+    StartPlayerTurn(true);
+    if (campaign.m_CampaignMonth.GetMonth() == 0 && !m_bQuietMode) QueueStrongestClans();
+}
+
+void CDDModeWrld::RunSeasonAbilities()
+{
+    CCampaignData& campaign = *m_pCampaignData;
+    std::vector<int> ready;
+    for (CPerson* pPerson : campaign.m_PersonList) {
+        if (!pPerson) continue;
+        if (pPerson->m_nServiceCounter > 0) --pPerson->m_nServiceCounter;
+        if (pPerson->m_nServiceCounter == 0 && (pPerson->GetSpecialAbilityFlags() & ABILITY_TACTIC))
+            ready.push_back(pPerson->m_nId);
+    }
+    for (CPerson* pPerson : campaign.m_PersonList) CheckDevelopmentAbility(pPerson);
+    for (int nId : ready)
+        if (CPerson* pPerson = campaign.m_PersonList.FindById(nId)) CheckTacticAbility(pPerson);
+}
+
+void CDDModeWrld::QueueStrongestClans()
+{
+    CNationList strongest;
+    m_pCampaignData->m_NationList.KeepStrongest(STRONGEST_COUNT, strongest);
+    CIntList names;
+    for (const CNation* pClan : strongest)
+        if (pClan) names.push_back(GetEventTextIndex(pClan->m_strName.GetBuffer()));
+    auto pDialog = std::make_unique<CDDDlgClickableImage>(OLD_AGE_BACKGROUND, CPt2i(213, 171), names, CPt2i(50, 50));
+    pDialog->m_nEventTextIndex = GetEventTextIndex(STRONGEST_KEY);
+    QueueEventDialog(std::move(pDialog), STRONGEST_KEY);
+}
+
+void CDDModeWrld::StartPlayerTurn(bool bResetArmies)
+{
+    if (!m_pCampaignData) return;
+    CCampaignData& campaign = *m_pCampaignData;
+    const int nPlayer = campaign.m_nPlayerNationID;
+    for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+        if (!pArmy || !pArmy->m_pBaseCastle || pArmy->GetNationID() != nPlayer) continue;
+        if (bResetArmies) pArmy->TickFortifyCountdown();
+        pArmy->m_bTurnDone = 0;
+    }
+    campaign.m_nCurrentNationID = nPlayer;
+    if (!m_bQuietMode) WarnOfOldAge();
+    if (!m_bQuietMode) return;
+    if (m_bHoldAtPlayerTurn) {
+        m_bHeldAtPlayerTurn = true;
+        return;
+    }
+    ProceddEndTurn();
+}
+
+void CDDModeWrld::WarnOfOldAge()
+{
+    CCampaignData& campaign = *m_pCampaignData;
+    const CNation* pPlayer = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
+    const CPerson* pHead = pPlayer ? pPlayer->GetPersonInCharge(true) : nullptr;
+    const int nYear = campaign.GetYear();
+    if (!pHead || !pHead->IsAliveAdult() || pHead->m_nInactiveState != 0 || campaign.m_bOldAgeWarningShown ||
+        nYear - FIRST_YEAR <= 2 || pHead->GetAge(nYear) <= OLD_AGE)
+        return;
+    campaign.m_bOldAgeWarningShown = 1;
+    auto pWarning =
+        std::make_unique<CDDDlgClickableImage>(CPt2i(213, 171), OLD_AGE_BACKGROUND, OLD_AGE_KEY, CPt2i(50, 50), false);
+    pWarning->m_nEventTextIndex = GetEventTextIndex(OLD_AGE_KEY);
+    ShowEventDialog(std::move(pWarning), OLD_AGE_KEY);
+}

@@ -1,0 +1,194 @@
+// CDDModeWrld: the frame step on the logical clock, the map's animation grids, the army walk and the
+// campaign's part of Init.
+#include <cmath>
+
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/HistoryList.h"
+#include "MainCode/Campaign/IntSet.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "Math/MathUtil.h"
+#include "Math/RandStream.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int MARKER_INTERVAL_MS = 70;
+constexpr int ARMY_ANIMATION_MS = 150;
+constexpr int FRAME_COUNTER_LIMIT = 8;
+constexpr int SIGHT_RANGE = 500;
+constexpr float CLOUD_SCALE_MIN = 0.005f;
+constexpr float CLOUD_SCALE_MAX = 0.85f;
+
+int64_t SquaredDistance(const CPt2i& a, const CPt2i& b)
+{
+    const int64_t dx = int64_t(a.x) - b.x;
+    const int64_t dy = int64_t(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+bool IsWithinSight(const CPt2i& a, const CPt2i& b)
+{
+    return SquaredDistance(a, b) < int64_t(SIGHT_RANGE) * SIGHT_RANGE;
+}
+
+// A clan never keeps a treaty with a clan it is at war with.
+void DropTreatiesWithEnemies(CNation& clan)
+{
+    for (int nEnemy : clan.m_Enemies) {
+        if (!clan.m_MilitaryTreaties.Contains(nEnemy) && !clan.m_TradeTreaties.Contains(nEnemy) &&
+            !clan.m_PoliticalTreaties.Contains(nEnemy))
+            continue;
+        clan.m_MilitaryTreaties.Remove(nEnemy);
+        clan.m_TradeTreaties.Remove(nEnemy);
+        clan.m_PoliticalTreaties.Remove(nEnemy);
+    }
+}
+
+} // namespace
+
+void CDDModeWrld::InitMisc()
+{
+    if (!m_pCampaignData) return;
+    CCampaignData& campaign = *m_pCampaignData;
+    const CNation* pPlayer = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
+    const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
+    if (pCapital) m_ptViewCentre = pCapital->GetPosition();
+    ShowPointerMarker(false);
+    if (m_StartInfo.m_nType == WRLD_START_NEW) {
+        for (CNation* pClan : campaign.m_NationList) {
+            if (!pClan || !pClan->m_pRuler) continue;
+            CHistory* pRecord = pClan->m_pRuler->m_HistoryRefs.FindLatestForSubject(pClan->m_nId);
+            if (!pRecord) continue;
+            pRecord->m_nCounters[HISTORY_START_STOCK_RATING] = MATH_Round(100.0 * pClan->GetStockRating());
+            pRecord->m_nCounters[HISTORY_START_OUTPUT_RATING] = MATH_Round(100.0 * pClan->GetOutputRating());
+            pRecord->m_nCounters[HISTORY_START_LOYALTY_RATING] = MATH_Round(100.0 * pClan->GetLoyaltyRating());
+            pRecord->m_nCounters[HISTORY_START_POPULATION] = pClan->GetPopulation();
+            pRecord->m_nPersonID = pClan->m_pRuler->m_nId;
+            pRecord->m_nNationID = pClan->m_nId;
+        }
+        StartPlayerTurn(true);
+        return;
+    }
+    const bool bOtherClansTurn = campaign.m_nCurrentNationID != campaign.m_nPlayerNationID;
+    if (bOtherClansTurn || m_bQuietMode) {
+        // A save of the player's own turn goes on as the end of that turn: the computer's economic
+        // step of the turn must not be skipped.
+        m_bComputerTurnStarted = bOtherClansTurn;
+        ProceddEndTurn();
+    } else {
+        StartPlayerTurn(false);
+    }
+}
+
+void CDDModeWrld::RunFrameStep()
+{
+    m_nLogicalTime += FRAME_MS;
+    if (m_pCampaignData) {
+        CCampaignData& campaign = *m_pCampaignData;
+        ++campaign.m_nRandomSeed;
+        for (CNation* pClan : campaign.m_NationList) {
+            if (!pClan) continue;
+            if (!pClan->m_pRuler && pClan->m_nId != campaign.m_nPlayerNationID)
+                pClan->MakeNewRuler(-1, CPersonList());
+            DropTreatiesWithEnemies(*pClan);
+        }
+    }
+    if (!m_bLeaving && m_pCampaignData) {
+        m_pCampaignData->m_ArmyList.CheckConsistency();
+        AnimateMap();
+        if (!m_bLeaving) ShowNextQueuedDialog();
+    }
+    m_nFrameCounter = (m_nFrameCounter + 1) % FRAME_COUNTER_LIMIT;
+}
+
+bool CDDModeWrld::IsPlayersRulerDead() const
+{
+    return m_pCampaignData && m_pCampaignData->m_nPendingDeathID != -1;
+}
+
+bool CDDModeWrld::IsArmySeenByPlayer(const CWorldArmy& army) const
+{
+    if (!m_pCampaignData) return false;
+    const CCampaignData& campaign = *m_pCampaignData;
+    const int nPlayer = campaign.m_nPlayerNationID;
+    if (army.m_pBaseCastle && army.GetNationID() == nPlayer) return true;
+    for (const CCastle* pCastle : campaign.m_CastleList)
+        if (pCastle && pCastle->GetNationID() == nPlayer && IsWithinSight(pCastle->GetPosition(), army.m_Position))
+            return true;
+    for (const CWorldArmy* pOther : campaign.m_ArmyList)
+        if (pOther && pOther->m_pBaseCastle && pOther->GetNationID() == nPlayer &&
+            IsWithinSight(pOther->m_Position, army.m_Position))
+            return true;
+    return false;
+}
+
+void CDDModeWrld::AnimateMap()
+{
+    if (!m_pCampaignData) return;
+    CCampaignData& campaign = *m_pCampaignData;
+    ++m_nAnimationTicks;
+    if (m_nLogicalTime - m_nLastMarkerTime >= MARKER_INTERVAL_MS) {
+        m_nLastMarkerTime = m_nLogicalTime;
+        ++m_nMarkerUpdates;
+    }
+    if (m_nLogicalTime - m_nLastArmyAnimTime >= ARMY_ANIMATION_MS) {
+        m_nLastArmyAnimTime = m_nLogicalTime;
+        ++m_nArmyAnimationFrames;
+    }
+    if (m_nLogicalTime - m_nLastArmyStepTime >= m_nAnimInterval) {
+        m_nLastArmyStepTime += m_nAnimInterval;
+        for (CNation* pClan : campaign.m_NationList)
+            if (pClan && (pClan->m_nRefreshFlags & 1)) {
+                RefreshClanColors();
+                pClan->m_nRefreshFlags &= ~1;
+            }
+        const CDDModeWrld& self = *this;
+        const int nPlayer = campaign.m_nPlayerNationID;
+        bool bOthersLeft = false;
+        for (const CCastle* pCastle : campaign.m_CastleList)
+            if (pCastle && pCastle->GetNationID() != nPlayer) bOthersLeft = true;
+        for (const CWorldArmy* pArmy : campaign.m_ArmyList)
+            if (pArmy && pArmy->m_pBaseCastle && pArmy->GetNationID() != nPlayer) bOthersLeft = true;
+        if (!self.NationHasCastles(nPlayer) || IsPlayersRulerDead() || !bOthersLeft) {
+            LeaveWorldMap(MODE_CAMPAIGN_END, !bOthersLeft && self.NationHasCastles(nPlayer));
+            return;
+        }
+        if (m_pMovingArmy)
+            WalkMovingArmy();
+        else if (m_bComputerTurnStarted)
+            ProceddEndTurn();
+    }
+    DriftCloudCover();
+}
+
+void CDDModeWrld::WalkMovingArmy()
+{
+    CWorldArmy* pArmy = m_pMovingArmy;
+    const bool bShown = IsArmySeenByPlayer(*pArmy);
+    bool bFinished = false;
+    for (;;) {
+        bool bDrawn = false;
+        StepArmy(pArmy, bFinished, bDrawn);
+        if (bFinished) {
+            StopArmy(pArmy);
+            m_pMovingArmy = nullptr;
+            return;
+        }
+        if (bShown || bDrawn) return;
+    }
+}
+
+void CDDModeWrld::DriftCloudCover()
+{
+    if (!m_pCampaignData) return;
+    const int r = MATH_RandInt(1, 100, RAND_STREAM_EFFECTS);
+    m_fCloudScale *= r > static_cast<int>(m_fCloudScale * 100.0f) ? 1.01f : 0.99f;
+    if (m_fCloudScale <= CLOUD_SCALE_MIN) m_fCloudScale = CLOUD_SCALE_MIN;
+    if (m_fCloudScale > CLOUD_SCALE_MAX) m_fCloudScale = CLOUD_SCALE_MAX;
+}

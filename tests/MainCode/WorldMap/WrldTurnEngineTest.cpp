@@ -1,0 +1,202 @@
+// World map turn engine: the frame step on the logical clock, the end of turn and the computer's turn,
+// army steps and the computer's economic step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DataStructures/PathMapInformation.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/WorldMap/WorldTurnFixture.h"
+
+namespace {
+
+constexpr int FRAME_LIMIT = 1000;
+
+class WrldTurnEngineTest : public CWorldTurnFixture {
+protected:
+    // Runs frames until the season has ended; the frames it took, or FRAME_LIMIT.
+    int RunUntilSeasonEnd()
+    {
+        const int nSeasons = m_pMode->GetSeasonsEnded();
+        int nFrames = 0;
+        while (m_pMode->GetSeasonsEnded() == nSeasons && nFrames < FRAME_LIMIT) {
+            m_pMode->SpecificAction();
+            ++nFrames;
+        }
+        return nFrames;
+    }
+
+    // A land grid of open cells 15 wide under the campaign's castles, given to clan 9's army.
+    CWorldArmy& ArmyOnGrid()
+    {
+        CPathMapInformation& grid = Campaign().m_LandPathMap;
+        EXPECT_TRUE(grid.Init(600, 150, 15, 15, 2, true, 16));
+        for (int x = 0; x < grid.GetColumns(); ++x)
+            for (int y = 0; y < grid.GetRows(); ++y) grid.SetCell(CPt2i(x, y), 1);
+        CWorldArmy& army = *Campaign().m_ArmyList.GetFirst();
+        army.m_pGrid = &grid;
+        army.m_Position = grid.CellToWorld(grid.WorldToCell(army.m_Position));
+        Campaign().AddArmyToCell(&army, -1);
+        return army;
+    }
+
+    // Path points one cell apart eastward from the army.
+    static void LayPath(CWorldArmy& army, int nPoints)
+    {
+        army.m_Path.clear();
+        for (int n = 1; n <= nPoints; ++n) army.m_Path.push_back(army.m_Position + CPt2i(15 * n, 0));
+    }
+
+    int StepsTaken(CWorldArmy& army)
+    {
+        int nSteps = 0;
+        for (;;) {
+            bool bFinished = false;
+            bool bDrawn = false;
+            m_pMode->StepArmy(&army, bFinished, bDrawn);
+            if (bFinished) return nSteps;
+            ++nSteps;
+        }
+    }
+};
+
+TEST_F(WrldTurnEngineTest, FramesFollowTheLogicalClockWithoutMainStreamDraws)
+{
+    const int nSeed = Campaign().m_nRandomSeed;
+    const int nDraws = MATH_GetRandomDrawCount();
+    m_pMode->SpecificAction();
+    EXPECT_FLOAT_EQ(m_pMode->GetCloudScale(), 0.85f) << "a new campaign's clouds thin out on the first frame";
+    for (int n = 1; n < 16; ++n) m_pMode->SpecificAction();
+    EXPECT_EQ(m_pMode->GetLogicalTime(), 16 * CDDModeWrld::FRAME_MS);
+    EXPECT_EQ(m_pMode->GetFrameCounter(), 0) << "the counter runs 0 to 7";
+    EXPECT_EQ(m_pMode->GetAnimationTicks(), 16);
+    EXPECT_EQ(m_pMode->GetMarkerUpdates(), 4) << "the 70-ms markers come every fourth frame";
+    EXPECT_EQ(m_pMode->GetArmyAnimationFrames(), 2) << "the 150-ms animations every eighth";
+    EXPECT_EQ(Campaign().m_nRandomSeed, nSeed + 16);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws) << "clouds draw from the effects stream";
+    EXPECT_GE(m_pMode->GetCloudScale(), 0.005f);
+    EXPECT_LE(m_pMode->GetCloudScale(), 0.85f);
+}
+
+TEST_F(WrldTurnEngineTest, FrameStepEndsTreatiesWithEnemiesAndGivesComputerClansARuler)
+{
+    Clan(3)->m_MilitaryTreaties.Insert(9);
+    Clan(3)->m_TradeTreaties.Insert(9);
+    Clan(3)->m_PoliticalTreaties.Insert(4);
+    Clan(3)->m_pRuler = nullptr;
+    Clan(9)->m_pRuler = nullptr;
+    m_pMode->SpecificAction();
+    EXPECT_FALSE(Clan(3)->m_MilitaryTreaties.Contains(9));
+    EXPECT_FALSE(Clan(3)->m_TradeTreaties.Contains(9));
+    EXPECT_TRUE(Clan(3)->m_PoliticalTreaties.Contains(4)) << "a treaty with a clan at peace stays";
+    EXPECT_NE(Clan(3)->m_pRuler, nullptr);
+    EXPECT_EQ(Clan(9)->m_pRuler, nullptr) << "the player's clan gets no ruler from the frame step";
+}
+
+TEST_F(WrldTurnEngineTest, DeadPlayerRulerEndsTheCampaignOnce)
+{
+    Campaign().m_nPendingDeathID = 90;
+    m_pMode->SpecificAction();
+    EXPECT_TRUE(m_pMode->IsLeaving());
+    const int nTicks = m_pMode->GetAnimationTicks();
+    m_pMode->SpecificAction();
+    EXPECT_EQ(m_pMode->GetAnimationTicks(), nTicks) << "no animation after the mode change was asked";
+}
+
+TEST_F(WrldTurnEngineTest, ComputerTurnTakesClansInListOrderAndEndsTheSeason)
+{
+    const int nMonth = Campaign().m_CampaignMonth.GetMonth();
+    m_pMode->ProceddEndTurn();
+    EXPECT_TRUE(m_pMode->IsComputerTurnStarted());
+    EXPECT_EQ(Campaign().m_nCurrentNationID, 3) << "a clan without armies ends the call after its set-up";
+    EXPECT_EQ(RunUntilSeasonEnd(), 1) << "clan 9's army has no path: its clan and the season end in one call";
+    EXPECT_FALSE(m_pMode->IsComputerTurnStarted());
+    EXPECT_EQ(Campaign().m_nCurrentNationID, 9);
+    EXPECT_EQ(Campaign().m_CampaignMonth.GetMonth(), nMonth + 3);
+}
+
+TEST_F(WrldTurnEngineTest, ArmyStoppedShortIsNotTakenAgainSoTheTurnEnds)
+{
+    CWorldArmy& army = ArmyOnGrid();
+    LayPath(army, 3);
+    army.m_dFortifyTime = 15.0;
+    army.m_dFortifyProgress = 5.0;
+    const CPt2i start = army.m_Position;
+    m_pMode->ProceddEndTurn();
+    const int nFrames = RunUntilSeasonEnd();
+    EXPECT_LT(nFrames, 10);
+    EXPECT_EQ(army.m_Position, start) << "an army on its own keeps a third of its points";
+    EXPECT_EQ(army.m_Path.size(), 3u);
+    EXPECT_EQ(m_pMode->GetMovingArmy(), nullptr);
+}
+
+TEST_F(WrldTurnEngineTest, ArmyStepsPayTheirCostAndSelfMovingArmiesKeepAThird)
+{
+    CWorldArmy& army = ArmyOnGrid();
+    const CPathMapInformation& grid = *army.m_pGrid;
+    const double c = grid.GetStepCost(CPt2i(0, 0), CPt2i(1, 0));
+    ASSERT_GT(c, 0.0);
+    struct Case {
+        double dPoints;
+        double dReserve;
+        int nPlayerOrdered;
+        int nExpected;
+    };
+    const int nOwn = static_cast<int>(std::floor((10.0 - 3.4) / c + 1e-9));
+    const int nOrdered = static_cast<int>(std::floor(10.0 / c + 1e-9));
+    const CPt2i start = army.m_Position;
+    const Case cases[] = {
+        {0.5, 0.0, 1, 0},
+        {10.0, 0.0, 0, nOwn},
+        {10.0, 0.0, 1, nOrdered},
+        {10.0, 10.0 - c, 1, 1},
+    };
+    for (const Case& test : cases) {
+        army.m_Position = start;
+        LayPath(army, 12);
+        army.m_dFortifyTime = 10.0;
+        army.m_dFortifyProgress = test.dPoints;
+        army.m_dDelay = test.dReserve;
+        army.m_nStoredA = test.nPlayerOrdered;
+        EXPECT_EQ(StepsTaken(army), test.nExpected) << test.dPoints << " points, ordered " << test.nPlayerOrdered;
+    }
+    army.m_Position = start;
+    army.m_Path.clear();
+    army.m_Path.push_back(army.m_Position + CPt2i(1, 1));
+    army.m_dFortifyProgress = 2.0;
+    army.m_dDelay = 0.0;
+    EXPECT_EQ(StepsTaken(army), 1);
+    EXPECT_DOUBLE_EQ(army.m_dFortifyProgress, 2.0) << "a point in the same cell costs nothing";
+}
+
+TEST_F(WrldTurnEngineTest, EconomicStepShortensAbsencesByThree)
+{
+    Person(30)->m_nInactiveState = 5;
+    Person(31)->m_nInactiveState = 2;
+    Person(32)->m_nInactiveState = -1;
+    m_pMode->SetQuietMode(true);
+    m_pMode->AI_MainProductionAndSpending();
+    EXPECT_EQ(Person(30)->m_nInactiveState, 2);
+    EXPECT_EQ(Person(31)->m_nInactiveState, 0);
+    EXPECT_EQ(Person(32)->m_nInactiveState, -1) << "the dead stay dead";
+}
+
+TEST_F(WrldTurnEngineTest, AutomaticPlayHeldAtThePlayersTurnGoesOnWhenAsked)
+{
+    m_pMode->SetQuietMode(true);
+    m_pMode->SetHoldAtPlayerTurn(true);
+    m_pMode->ProceddEndTurn();
+    EXPECT_EQ(RunUntilSeasonEnd(), 1);
+    EXPECT_TRUE(m_pMode->IsHeldAtPlayerTurn());
+    for (int n = 0; n < 5; ++n) m_pMode->SpecificAction();
+    EXPECT_EQ(m_pMode->GetSeasonsEnded(), 1) << "held: no season runs by itself";
+    m_pMode->ProceddEndTurn();
+    EXPECT_FALSE(m_pMode->IsHeldAtPlayerTurn());
+    EXPECT_EQ(RunUntilSeasonEnd(), 1);
+    EXPECT_EQ(m_pMode->GetSeasonsEnded(), 2);
+}
+
+} // namespace
