@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <utility>
-#include <vector>
 
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/CampaignMath.h"
@@ -30,10 +29,8 @@ void AddToNewest(CIntList& list, int nAmount)
         list.push_back(nAmount);
         return;
     }
-    auto itLast = std::prev(list.end());
-    const int nSum = CAMPAIGN_AddClamped(*itLast, nAmount);
-    list.erase(itLast);
-    list.push_back(nSum);
+    const auto itLast = std::prev(list.end());
+    *itLast = CAMPAIGN_AddClamped(*itLast, nAmount);
 }
 
 void AppendList(CIntList& to, const CIntList& from)
@@ -41,13 +38,12 @@ void AppendList(CIntList& to, const CIntList& from)
     for (int n : from) to.push_back(n);
 }
 
-// The newest nCount entries, newest first.
-std::vector<int> Newest(const CIntList& list, int nCount)
+// Calls fn with each of the newest nCount entries, newest first.
+template <typename TFn>
+void ForNewest(const CIntList& list, int nCount, TFn fn)
 {
-    std::vector<int> values;
-    for (auto it = list.end(); it != list.begin() && static_cast<int>(values.size()) < nCount;)
-        values.push_back(*--it);
-    return values;
+    int nSeen = 0;
+    for (auto it = list.end(); it != list.begin() && nSeen < nCount; ++nSeen) fn(*--it);
 }
 } // namespace
 
@@ -230,8 +226,8 @@ void CPersonMemory::RecordMonth(CCampaignData* pCampaign, CPerson* pPerson)
         Push(m_FavouredGeneralCounts, nFavoured, MONTHS_KEPT);
     }
     for (int i = 0; i <= 8; ++i) {
-        m_SatisfactionByCause[i].push_back(0);
-        m_PopularityByCause[i].push_back(0);
+        Push(m_SatisfactionByCause[i], 0, MONTHS_KEPT);
+        Push(m_PopularityByCause[i], 0, MONTHS_KEPT);
     }
     Push(m_MonthlyComplaintFlags, m_nComplaintFlags, MONTHS_KEPT);
 }
@@ -243,13 +239,13 @@ int CPersonMemory::GetBestRecentJob(int nCount) const
     const int nOwnValue = m_pOwner->GetJobValue(0);
     int nBestJob = 0;
     int nBestValue = -1;
-    for (int nJob : Newest(m_JobHistory, nCount)) {
+    ForNewest(m_JobHistory, nCount, [&](int nJob) {
         const int nValue = m_pOwner->GetJobValue(nJob);
         if (nValue != nOwnValue && nValue > nBestValue) {
             nBestValue = nValue;
             nBestJob = nJob;
         }
-    }
+    });
     return nBestJob;
 }
 
@@ -257,23 +253,24 @@ int CPersonMemory::GetMonthsSinceBestJob() const
 {
     if (!m_pOwner) return 0;
     const int nOwnValue = m_pOwner->GetJobValue(0);
-    const std::vector<int> jobs = Newest(m_JobHistory, static_cast<int>(m_JobHistory.size()));
     int nBestValue = -1;
     int nBestPosition = 0;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        const int nValue = m_pOwner->GetJobValue(jobs[i]);
+    int nPosition = 0;
+    ForNewest(m_JobHistory, static_cast<int>(m_JobHistory.size()), [&](int nJob) {
+        const int nValue = m_pOwner->GetJobValue(nJob);
+        ++nPosition;
         if (nValue != nOwnValue && nValue > nBestValue) {
             nBestValue = nValue;
-            nBestPosition = static_cast<int>(i) + 1;
+            nBestPosition = nPosition;
         }
-    }
+    });
     return nBestPosition;
 }
 
 int CPersonMemory::GetNewComplaintFlags(int nCount) const
 {
     int nFlags = m_nComplaintFlags;
-    for (int nOld : Newest(m_ComplaintHistory, nCount)) nFlags &= ~nOld;
+    ForNewest(m_ComplaintHistory, nCount, [&](int nOld) { nFlags &= ~nOld; });
     return nFlags;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "PersonFixture.h"
 
 namespace {
@@ -73,9 +75,18 @@ TEST_F(PersonMemoryTest, MonthlyHistoriesKeepTheTwelveNewestMonths)
                                   &memory.m_PopularityRatioHistory, &memory.m_MonthlyComplaintFlags})
         EXPECT_EQ(pList->size(), 12u);
     EXPECT_FALSE(memory.m_JobHistory.Contains(JOB_NINJA)) << "the oldest month is gone";
-    // Causes 0..8 get a new bucket each month; their lists are not trimmed by the month's record.
-    EXPECT_EQ(memory.m_SatisfactionByCause[8].size(), 13u);
+    // Causes 0..8 get a new bucket each month and keep the twelve newest, as the histories do.
+    for (int i = 0; i <= 8; ++i) {
+        EXPECT_EQ(memory.m_SatisfactionByCause[i].size(), 12u) << i;
+        EXPECT_EQ(memory.m_PopularityByCause[i].size(), 12u) << i;
+    }
     EXPECT_TRUE(memory.m_SatisfactionByCause[9].empty());
+    memory.AddSatisfactionChange(8, 5);
+    memory.AddSatisfactionChange(8, 7);
+    m_pPerson->RecordMonthInMemory();
+    EXPECT_EQ(memory.m_SatisfactionByCause[8].size(), 12u);
+    EXPECT_EQ(*std::prev(memory.m_SatisfactionByCause[8].end(), 2), 12) << "the month before adds up in place";
+    EXPECT_EQ(memory.m_SatisfactionByCause[8].back(), 0);
 }
 
 TEST_F(PersonMemoryTest, PersonWithoutClanGetsNoMonthlyEntries)
