@@ -23,6 +23,7 @@ class CFamilyIndex;
 class CFile;
 class CJob;
 class CWorldArmy;
+class CWorldArmyList;
 class CNationList;
 class CPerson;
 class CSpecialItemList;
@@ -141,6 +142,9 @@ public:
     void CollectGovernors(CPersonList& out) const;
     // Some front-line, then inner castle lies at a rounded straight distance below nDistance.
     bool IsArmyNearCastles(const CWorldArmy* pArmy, int nDistance) const;
+    // Land armies of the clan and its military allies (none of the excluded clans) whose straight
+    // distance to the point is below the radius, in the campaign's army order (WorldArmyEncounter.cpp).
+    void CollectArmiesNear(const CPt2i& point, CWorldArmyList& out, const CNationList& excluded, int nRadius) const;
     void GetSpecialItems(CSpecialItemList& out) const;
     void GetFreeSpecialItems(CSpecialItemList& out) const;
     bool CollectEnemyArmiesInReach(const CPt2i& point, CWorldArmyList& out, bool bMarked) const;

@@ -15,6 +15,7 @@ class CCastle;
 class CCastleList;
 class CFile;
 class CNation;
+class CNationList;
 class CPathMapInformation;
 class CPerson;
 class CWorldArmyList;
@@ -106,6 +107,12 @@ public:
     // One draw per castle until the believers of a castle near the army rise against it (an army
     // without strength loses nothing); true when they rose.
     bool CheckReligiousUprising(int* pnTroopsLost, double* pdLossRatio, double* pdBattleRatio, bool* pbArmyWins);
+
+    // Meeting enemies (WorldArmyEncounter.cpp), through the campaign's army-cell index: an army of one of
+    // the clans other than this one stands in the position's cell of the army's grid. Nothing without a grid.
+    bool IsBlockedAt(const CPt2i& position, const CNationList& clans) const;
+    // Appends those armies in the cell's order; true when any was found.
+    bool FindEnemiesAt(const CPt2i& position, const CNationList& clans, CWorldArmyList& out) const;
 
     // Orders and geography (WorldArmyMove.cpp).
     // Whether the other clan's relation kind towards the army's clan is among the mask's bits.

@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "DataStructures/ColorConversionDB.h"
@@ -17,7 +18,9 @@
 #include "MainCode/Shell/SaveGameSource.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
 #include "MainCode/WorldMap/EventData.h"
+#include "MainCode/WorldMap/WrldCastleBuckets.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
+#include "MainCode/WorldMap/WrldEngagement.h"
 #include "MainCode/WorldMap/WrldGeography.h"
 #include "Math/IntList.h"
 #include "Math/Pt2i.h"
@@ -27,6 +30,8 @@ class CCampaignData;
 class CCastle;
 class CCastleList;
 class CDDDialog;
+class CDDDlgBattleReport;
+class CDDDlgWrldCommandBttle;
 class CDDDlgConfirm;
 class CDDImageSet;
 class CDDScene;
@@ -34,6 +39,7 @@ class CDDSprite;
 class CEventDefinition;
 class CJob;
 class CNation;
+class CNationList;
 class CPerson;
 class CWorldArmy;
 class CWrldDialogSink;
@@ -138,6 +144,21 @@ public:
     const std::list<std::unique_ptr<CDDDialog>>& GetMessageQueue() const { return m_MessageQueue; }
     bool IsQuietMode() const { return m_bQuietMode; }
     void SetQuietMode(bool bQuiet) { m_bQuietMode = bQuiet; }
+
+    // Engagements (DDModeWrldEngagements.cpp, DDModeWrldFieldEngagements.cpp): two lists of armies settled
+    // by the battle formula or handed to the deployment mode; the consequences and the losers' retreat; an
+    // army's step meeting enemies or a castle at hand. GetEngagementCount: engagements settled so far.
+    bool HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pArmy, bool bResolve,
+                          int nAtCastle, int nCastleId, int nDefenderLeaderId, int nPlayerArmyId, double dDefence);
+    void ApplyEngagementResult(CWorldArmyList& attackers, CWorldArmyList& defenders, bool bAttackersWon);
+    void RetreatArmy(CWorldArmy* pArmy);
+    bool CheckArmyEngagement(CWorldArmy* pArmy);
+    bool CheckCastleEngagement(CWorldArmy* pArmy);
+    bool HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle);
+    int GetEngagementCount() const { return m_nEngagementCount; }
+    // The battle command answered and the battle report closed (DDModeWrldBattleOutcomes.cpp).
+    void HandleBattleCommandClosing(const CDDDlgWrldCommandBttle& dialog);
+    void HandleBattleReportClosing(const CDDDlgBattleReport& report);
 
     // The computer's steps for clans, persons and castles, castles changing hands, rebellions and the
     // month's statistics (DDModeWrldClanAI.cpp, DDModeWrldPeople.cpp, DDModeWrldCityTransfer.cpp,
@@ -291,6 +312,28 @@ public:
     const CPt2i& GetViewCentre() const { return m_ptViewCentre; }
 
 private:
+    // Parts of the engagements (DDModeWrldEngagements.cpp, DDModeWrldFieldEngagements.cpp).
+    void TakeOutDuplicatedArmies(CWorldArmyList& attackers, CWorldArmyList& defenders);
+    void CountMarchBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders);
+    bool ResolveEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, int nCastleId, int nDefenderLeaderId,
+                           double dDefence);
+    bool HandOverToBattle(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pArmy, int nAtCastle,
+                          int nCastleId, int nDefenderLeaderId, int nPlayerArmyId);
+    void ShowBattleReport(CWorldArmyList& own, CWorldArmyList& enemy,
+                          const std::vector<std::pair<int, int>>& troopsBefore, int nCastleId, int nDefenderLeaderId,
+                          const SWrldEngagementResult& result, bool bPlayerAttacks);
+    static std::vector<int> IdsOf(const CWorldArmyList& list);
+    bool FindRetreatCell(const CWorldArmy& army, const CNationList& enemies, CPt2i& best);
+    bool GarrisonSortie(CCastle* pCastle, CWorldArmyList& defenders);
+    bool IsEnemyInCell(const CWorldArmy& army) const;
+    void CollectArmiesById(const std::vector<int>& ids, CWorldArmyList& out) const;
+    void SettleReportedArmy(CWorldArmy* pArmy, bool bLost, int* pnLeaderId);
+    void AskBattleCommand(const CWorldArmyList& attackers, const CWorldArmyList& defenders, CWorldArmy* pArmy,
+                          const CCastle* pCastle, int nDefenderLeaderId);
+    void CountCastleBattle(CWorldArmy* pArmy, CCastle* pCastle, bool bAttackersWon);
+    bool HandleUngarrisonedCastle(CWorldArmy* pArmy, CCastle* pCastle, CWorldArmyList& attackers,
+                                  CWorldArmyList& defenders);
+
     // Parts of ChangeCityClan (DDModeWrldCityTransfer.cpp).
     void PrepareTransferMessage(const CCastle* pCastle, CNation* pLosing, const CNation* pNew, bool bByForce,
                                 int& nKind, std::unique_ptr<CDDDialog>& pDialog, const char*& pszKey);
@@ -332,6 +375,10 @@ private:
     void OfferClanToPlayer(const CNation& clan, const CNation& player);
     CDDImageSet* NewSet(const char* pszPath, int nId, int nRows, int nColumns, bool bColourKey);
 
+    // Engagements: the count settled, the castles by cell for the searches near a point, the retreat's reach.
+    int m_nEngagementCount = 0;
+    CWrldCastleBuckets m_CastleBuckets;
+    CUIntMap m_RetreatReach;
     CWorldArmyList m_ArmyAnimListA;
     CWorldArmyList m_ArmyAnimListB;
     CWrldClanColors m_ClanColors;   // holds the map from clan id to base colour

@@ -5,6 +5,8 @@
 #include "Engine/DDDialog.h"
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Dialogs/DDDlgBattleReport.h"
+#include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -112,6 +114,13 @@ int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog)
             else
                 HandleEventDlgConfirmClosingAnwerWasNo(pBox);
         }
+    }
+    if (pDialog->GetDialogID() == DIALOG_ID_COMMAND_BATTLE) {
+        if (const auto* pCommand = dynamic_cast<const CDDDlgWrldCommandBttle*>(pDialog))
+            HandleBattleCommandClosing(*pCommand);
+    }
+    if (pDialog->GetDialogID() == DIALOG_ID_BATTLE_REPORT) {
+        if (const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(pDialog)) HandleBattleReportClosing(*pReport);
     }
     if (pDialog->GetDialogID() == DIALOG_ID_MESSAGE_WITH_OPTIONS) {
         auto* pBox = dynamic_cast<CDDDlgMessageWithOptions*>(pDialog);
