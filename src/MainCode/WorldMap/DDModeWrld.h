@@ -292,6 +292,11 @@ public:
     void StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn);
     void StopArmy(CWorldArmy* pArmy);
     void DisbandArmy(CWorldArmy* pArmy);
+    // In move mode over the map, the selected army of the player plans its path to the pointer's cell;
+    // over a button its planned path is dropped. Ends in the default handling.
+    MSG_RESULT HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    void SelectArmyForMove(CWorldArmy* pArmy, bool bMoveMode);
+    int GetHoverSpriteId() const { return m_nHoverSpriteId; }
     void AI_MainProductionAndSpending();
     void AI_MainNationsWantingToJoinOthers();
     // Whether the player's clan sees the army: its own, or within 500 of one of its castles or armies.
@@ -325,6 +330,8 @@ private:
     static std::vector<int> IdsOf(const CWorldArmyList& list);
     bool FindRetreatCell(const CWorldArmy& army, const CNationList& enemies, CPt2i& best);
     bool GarrisonSortie(CCastle* pCastle, CWorldArmyList& defenders);
+    // The engagement checks after an army's step: true when the army engaged (its walk ends there).
+    bool HasEngagedAfterStep(CWorldArmy* pArmy);
     bool IsEnemyInCell(const CWorldArmy& army) const;
     void CollectArmiesById(const std::vector<int>& ids, CWorldArmyList& out) const;
     void SettleReportedArmy(CWorldArmy* pArmy, bool bLost, int* pnLeaderId);

@@ -133,6 +133,13 @@ bool CDDModeWrld::CheckArmyEngagement(CWorldArmy* pArmy)
     return true;
 }
 
+bool CDDModeWrld::HasEngagedAfterStep(CWorldArmy* pArmy)
+{
+    if (CheckArmyEngagement(pArmy)) return true;
+    if (!m_pCampaignData || !m_pCampaignData->m_ArmyList.Contains(pArmy)) return true;
+    return pArmy->m_nKind == CWorldArmy::KIND_LAND && CheckCastleEngagement(pArmy);
+}
+
 bool CDDModeWrld::IsEnemyInCell(const CWorldArmy& army) const
 {
     if (!army.m_pGrid) return false;

@@ -175,6 +175,11 @@ void CDDModeWrld::WalkMovingArmy()
     for (;;) {
         bool bDrawn = false;
         StepArmy(pArmy, bFinished, bDrawn);
+        // An engagement stops the army where it stands and ends the walk.
+        if (!bFinished && HasEngagedAfterStep(pArmy)) {
+            m_pMovingArmy = nullptr;
+            return;
+        }
         if (bFinished) {
             StopArmy(pArmy);
             m_pMovingArmy = nullptr;
