@@ -405,6 +405,25 @@ public:
                                              int nAttackRange, int nNearDistance, int nDir8, int nOrderType,
                                              bool bPickFormation);
 
+    // Flags, the general's guard, detachments and retreat (ArmyFlagProtection.cpp, ArmyGeneralGuard.cpp,
+    // ArmyRetreat.cpp, ArmyFlagGuards.cpp). Either flag was hit within the last 100 frames and stands.
+    bool IsFlagUnderAttack() const;
+    // Up to ten units near a flag under attack rally to it (a draw of dy, then dx, each); near a flag not under
+    // attack they intercept the enemy units heading for it.
+    void ProtectFlags();
+    // The general's division leads (root formation 103) or falls back to the flag when pressed; threatened it
+    // takes formation 11, and near flag 0 under pressure it calls the nearest ready division once.
+    void GuardGeneralDivision();
+    // Own over enemy strength in the 400 square about the enemy's objective; 0 without an own division near it.
+    void UpdateObjectiveForceRatio();
+    // True when the army's AI turn ends here: a weak, engaged army whose general is threatened retreats (once).
+    bool CheckRetreat();
+    // The free reserves 12 to 17, and once engaged 20 to 24, move on the detachment target.
+    void CommitDetachments();
+    CPt2i PickDetachmentTarget(const CPt2i& from) const;
+    // One flag guard stands ahead of the flag; two cover its left and right front (11 left, 7 right).
+    void DeployFlagGuards();
+
     int m_nTotalEnemyAttack = 0;
     int m_nTotalEnemyDefence = 0;
     int m_nTotalOwnAttack = 0;
@@ -448,6 +467,18 @@ private:
     // The flank pickers' search from the first band of a stretch of two and its whole-band zone.
     CDivision* FindEnemyDivisionInFlank(int nBand, int nBandZone, bool bOnlyClass2, bool bFarColumns) const;
 
+    // Flag and general steps (ArmyFlagProtection.cpp, ArmyGeneralGuard.cpp, ArmyFlagGuards.cpp).
+    void RallyToFlag(int nIndex, const CFlag& flag);
+    void InterceptAtFlag(int nIndex, const CFlag& flag);
+    void LeadGeneralDivision(CDivision& general);
+    void FallBackToFlag(CDivision& general);
+    void CallHelpToFlag(CDivision& general);
+    // The facing code (eighths from the army facing) of the way from one point to the other.
+    int GetRelativeFacingCode(const CPt2i& from, const CPt2i& to) const;
+    // The flag point, or the general's division's position when it stands within 300 of its nearest flag.
+    CPt2i GetFlagGuardPoint() const;
+    void PlaceSingleFlagGuard(CDivision& guard, const CPt2i& p);
+    void PlaceFlagGuardPair(CDivList& guards, const CPt2i& p, int nReach);
     std::vector<std::unique_ptr<CDivision>> m_Divisions;
 
     // Sector grid internals (ArmySectors.cpp).
