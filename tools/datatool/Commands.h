@@ -56,6 +56,9 @@ int DATATOOL_Orders(int argc, char** argv);
 int DATATOOL_Persons(int argc, char** argv);
 // Routes the scenarios of a grid-benchmark scenario file over its map and prints cost and iterations.
 int DATATOOL_Paths(int argc, char** argv);
+// The arguments of armyai from "entry" on: prints where a reserve division enters a field of the size for an
+// army of the facing, or none.
+int DATATOOL_ArmyAIEntry(int argc, char** argv);
 // Runs two armies of army infos on the demo field or castle under the built-in or a file's scheduled orders and
 // prints counts, score, draws and the state checksum; with sectors, the start of each band and column of an
 // army's sector grid on a field of a size and facing.

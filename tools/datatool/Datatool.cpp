@@ -33,6 +33,7 @@ static const DatatoolCommand s_commands[] = {
     {"image", "IN OUT.bmp", DATATOOL_Image},
     {"mesh", "IN", DATATOOL_Mesh},
     {"orders", "FILE [SLOTS]", DATATOOL_Orders},
+    {"armyai", "entry W H FACING NUMBER", DATATOOL_ArmyAIEntry},
     {"paths", "MAPFILE SCENFILE", DATATOOL_Paths},
     {"persons", "FILE", DATATOOL_Persons},
     {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},

@@ -1,0 +1,57 @@
+// datatool armyai entry W H FACING NUMBER: where reserve division NUMBER of an army facing FACING enters a W x H
+// field, and which way it faces.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Commands.h"
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "Math/MathUtil.h"
+
+namespace {
+
+constexpr const char* ENTRY_USAGE = "usage: datatool armyai entry W H FACING NUMBER";
+
+bool ParseLong(const char* pszText, long nMin, long nMax, long& nValue)
+{
+    char* pEnd = nullptr;
+    nValue = std::strtol(pszText, &pEnd, 10);
+    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
+}
+
+bool ParseDegrees(const char* pszText, double& dValue)
+{
+    char* pEnd = nullptr;
+    dValue = std::strtod(pszText, &pEnd);
+    return pEnd != pszText && *pEnd == '\0' && std::isfinite(dValue) && std::fabs(dValue) <= 36000.0;
+}
+
+} // namespace
+
+int DATATOOL_ArmyAIEntry(int argc, char** argv)
+{
+    long W = 0, H = 0, nNumber = 0;
+    double dFacing = 0.0;
+    if (argc != 5 || std::strcmp(argv[0], "entry") != 0 || !ParseLong(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
+        !ParseLong(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseDegrees(argv[3], dFacing) ||
+        !ParseLong(argv[4], -1000000, 1000000, nNumber))
+        return DATATOOL_Fail("%s", ENTRY_USAGE);
+    // The entry points need only the field's bounds: a grid of about a hundred cells across.
+    CBattlefield field;
+    if (!field.InitCells(int(H), int(W), std::max(1, int(std::max(W, H)) / 100)))
+        return DATATOOL_Fail("a %ld x %ld field is not one the battle can use", W, H);
+    CArmy army(0);
+    army.m_pBattlefield = &field;
+    army.m_Facing.SetAngle(float(dFacing));
+    CPt2i point;
+    COrientation facing;
+    if (!army.GetReserveEntryPoint(int(nNumber), point, facing)) {
+        std::printf("entry none\n");
+        return 0;
+    }
+    std::printf("entry %d %d %d\n", point.x, point.y, MATH_RoundF(facing.GetAngle()));
+    return 0;
+}
