@@ -1,6 +1,8 @@
 // CDlgNonVendorVisitor: a visitor asks to serve the player's clan; a yes lets him in.
 #pragma once
 
+#include <cstdint>
+
 #include "Engine/DDDialog.h"
 
 constexpr int DIALOG_ID_VISITOR = 50;
@@ -14,4 +16,6 @@ public:
 
     int m_nVisitorId = -1;
     int m_nGold = -1;
+    // The answer: let the visitor in.
+    uint8_t m_bAnswerYes = 0;
 };

@@ -32,6 +32,7 @@ class CCastleList;
 class CDDDialog;
 class CDDDlgBattleReport;
 class CDDDlgWrldCommandBttle;
+class CDlgNonVendorVisitor;
 class CDDDlgConfirm;
 class CDDImageSet;
 class CDDScene;
@@ -159,6 +160,9 @@ public:
     // The battle command answered and the battle report closed (DDModeWrldBattleOutcomes.cpp).
     void HandleBattleCommandClosing(const CDDDlgWrldCommandBttle& dialog);
     void HandleBattleReportClosing(const CDDDlgBattleReport& report);
+    // The visitor at court let in as a guest (for 250 gold in the capital) or turned away, on one draw
+    // furious and dead (DDModeWrldVisitorOutcome.cpp).
+    void HandleVisitorClosing(const CDlgNonVendorVisitor& dialog);
 
     // The computer's steps for clans, persons and castles, castles changing hands, rebellions and the
     // month's statistics (DDModeWrldClanAI.cpp, DDModeWrldPeople.cpp, DDModeWrldCityTransfer.cpp,

@@ -7,6 +7,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
 #include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
+#include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -121,6 +122,9 @@ int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog)
     }
     if (pDialog->GetDialogID() == DIALOG_ID_BATTLE_REPORT) {
         if (const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(pDialog)) HandleBattleReportClosing(*pReport);
+    }
+    if (pDialog->GetDialogID() == DIALOG_ID_VISITOR) {
+        if (const auto* pVisitor = dynamic_cast<const CDlgNonVendorVisitor*>(pDialog)) HandleVisitorClosing(*pVisitor);
     }
     if (pDialog->GetDialogID() == DIALOG_ID_MESSAGE_WITH_OPTIONS) {
         auto* pBox = dynamic_cast<CDDDlgMessageWithOptions*>(pDialog);
