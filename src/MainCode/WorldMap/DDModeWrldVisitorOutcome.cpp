@@ -52,7 +52,8 @@ void CDDModeWrld::HandleVisitorClosing(const CDlgNonVendorVisitor& dialog)
                 return;
             }
             pVisitor->SetJobFlag(JOB_GUEST);
-            if (CCastle* pHome = pVisitor->GetCastle()) pHome->SendPersonTo(pVisitor, pCapital, CPt2i(-1000, -1000), true);
+            if (CCastle* pHome = pVisitor->GetCastle())
+                pHome->SendPersonTo(pVisitor, pCapital, CPt2i(-1000, -1000), true);
             pszKey = KEY_GUEST;
             LOG_Write(100, "done handling non-alchemist..\n");
             if (pVisitor->m_nNinjaSpeciality & PAYING_GUEST) pCapital->m_Resource.m_nGold -= GUEST_GOLD;
