@@ -42,27 +42,3 @@ CDivision& CArmy::AddDivision(std::unique_ptr<CDivision> pDivision)
     m_Divisions.push_back(std::move(pDivision));
     return *m_Divisions.back();
 }
-
-bool CArmy::Action()
-{
-    if (m_bActive)
-        CheckForEnd();
-    return true;
-}
-
-void CArmy::CheckForEnd()
-{
-    const auto InPlay = [](const auto& pDivision) { return !pDivision->m_bRouted && pDivision->m_nSpecialState == -1; };
-    if (std::any_of(m_Divisions.begin(), m_Divisions.end(), InPlay))
-        return;
-    m_bDefeated = true;
-    const auto LeaderOnField = [](const auto& pDivision) {
-        if (pDivision->m_nSpecialState != -1)
-            return false;
-        const CBattalion* pFirst = pDivision->m_Battalions.FindByNumber(0, false, true);
-        const CUnit* pLeader = pFirst ? pFirst->m_Units.GetAt(0) : nullptr;
-        return pLeader && pLeader->m_bAlive && pLeader->m_bActive;
-    };
-    if (std::none_of(m_Divisions.begin(), m_Divisions.end(), LeaderOnField))
-        m_bActive = false;
-}

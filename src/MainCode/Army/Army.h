@@ -160,6 +160,65 @@ public:
     // The battlefield weather's visibility, cut to hundredths, as last known; the sensing zones reach with it.
     double m_dVisibility = 1.0;
 
+    // The frame step's clock and the AI's schedule (ArmyAI.cpp, ArmyPosition.cpp).
+    // The game flag word's debugging switches, set by the battle mode: 1 records a human army's formation
+    // from its divisions' positions, 2 puts computer armies into AI mode 0.
+    static inline int s_nGameFlags = 0;
+    // The divisions take their orders from a script (the developer tools' sides): the army has no AI step and
+    // no think queue, and senses its divisions in turn, one a frame, without draws. The battle mode clears it
+    // for every army it builds.
+    bool m_bScriptedOrders = true;
+    void AIMain();
+    // Mode 3 for a defender, 4 for the slot-0 army against a defender in slot 1, else 1 (one draw in ten) or 2.
+    void ChooseAIMode();
+    // Stores the level and draws the temperament; a level of 1 or less leaves only mode 1 outside a castle.
+    void SetAILevel(int nLevel);
+    // The battle plans' routine; until plans exist it leaves the plan and leads as mode 1 does.
+    void RunBattlePlan();
+    void UpdateMoraleBonus();
+    // One beat of the drum; the local player hears how it went.
+    void BeatDrum();
+    // The popup type for a drum beat's answer, or -1 for none.
+    static int GetDrumPopupType(int nBeat);
+    void CalculateEngagementLevel();
+    double GetEngagementLevel();
+    // The army's position from its line divisions' targets and places, stored and returned.
+    CPt2i CalculatePosition();
+
+    // Situation codes and plan roles (ArmySituation.cpp).
+    // The low-flank, centre and high-flank group sizes for n front divisions against the enemy's defence
+    // before the low flank (L), the centre (C) and the high flank (H).
+    struct SGroupSizes {
+        int nLow = 0;
+        int nCentre = 0;
+        int nHigh = 0;
+    };
+    static SGroupSizes GetGroupSizes(int nCode, int n, int L, int C, int H);
+    void UpdateSituation();
+    int ChooseSituation();
+    // Holds (1024) in the opening of a formation of roots 133 and 134, else ChooseSituation.
+    int ChooseSituationForRoot();
+    void ApplySituation(int nCode);
+    int GetHoldBackCount(int nCode, int nDivisions) const;
+    void CollectLineDivisions(CDivList& list, bool bStandingOnly, bool bWithSlots7And11, bool bWithDivision0) const;
+    void CollectReserveDivisions(CDivList& list, bool bStandingOnly, bool bNotHeldOnly, bool bAnyState) const;
+    void CollectRearReserveDivisions(CDivList& list, bool bStandingOnly, bool bNotHeldOnly, bool bAnyState) const;
+    // A reserve division (above 11) has a special state other than -2, -1 and 0x7fffffff.
+    bool HasBusyReserve() const;
+    // Steps of the choice: the shares of the flanks and the centre and the measure x, kept to the course.
+    struct SSituationShares {
+        double dLow = 0.0;
+        double dCentre = 0.0;
+        double dHigh = 0.0;
+        double x = 0.0;
+    };
+    void KeepToCourse(SSituationShares& r) const;
+    static int ChooseAttack(const SSituationShares& r, bool bObjective);
+    void ApplyNonAttackRoles();
+    void HandOutGroups(CDivList& front, const SGroupSizes& sizes) const;
+    void CollectReservesIn(int nFrom, int nTo, CDivList& list, bool bStandingOnly, bool bNotHeldOnly,
+                           bool bAnyState) const;
+
     // Record and construction (ArmySetup.cpp, ArmyReserves.cpp). The army of the slot built from the side's
     // army info: its formation, its divisions (at most 12, from slot 24 down to 0 in the list) and its sector
     // grid. The battlefield must be given; the campaign goes to the divisions and may be null.

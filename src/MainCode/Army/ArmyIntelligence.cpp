@@ -1,4 +1,4 @@
-// CArmy: the sensing pass: zones and perimeters laid out, then every living, unrouted unit filed into them.
+// CArmy: the sensing pass: standing divisions' zones laid out, then every living, unrouted unit filed into them.
 #include <vector>
 
 #include "MainCode/Army/Army.h"
@@ -6,6 +6,7 @@
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
+#include "System/Log.h"
 
 namespace {
 
@@ -89,10 +90,17 @@ void FileUnit(CUnit* pUnit, const CArmy& army, const SZoneTarget& target)
 
 void CArmy::UpdateIntelligence(int nDivisionId)
 {
+    if (nDivisionId != -1) {
+        const CDivision* pChosen = GetDivisionById(nDivisionId);
+        if (pChosen == nullptr || pChosen->m_bRouted) {
+            LOG_Write(LOG_LEVEL_WARNING, "[CArmy::UpdateIntelligence] got invalid nDivID:%d\n", nDivisionId);
+            return;
+        }
+    }
     SSensingScratch& scratch = Scratch();
     scratch.targets.clear();
     for (const std::unique_ptr<CDivision>& pDivision : m_Divisions) {
-        if (nDivisionId != -1 && pDivision->m_nNumber != nDivisionId)
+        if ((nDivisionId != -1 && pDivision->m_nNumber != nDivisionId) || pDivision->m_bRouted)
             continue;
         for (CBattalion* pBattalion : pDivision->m_Battalions) {
             if (pBattalion->m_bOutOfPlay)

@@ -1,4 +1,4 @@
-// The battle's state checksum (CRC-32) and the least frame driver: due orders, sensing, then the four passes.
+// The battle's state checksum (CRC-32) and the least frame driver: due orders, then the four passes.
 #include "MainCode/Units/BattleState.h"
 
 #include <array>
@@ -166,23 +166,6 @@ int HandDueOrders(const CBattlefield& field, COrderInformationList& pending, int
     return nHanded;
 }
 
-// Every division of every army at frame 1; later one division per army a frame, in turn, skipping one
-// that is routed, out of play or in a special state.
-void SenseDivisions(const CBattlefield& field, int nFrame)
-{
-    for (CArmy* pArmy : field.GetArmies()) {
-        const auto& divisions = pArmy->GetDivisions();
-        if (divisions.empty()) continue;
-        if (nFrame <= 1) {
-            pArmy->UpdateIntelligence(-1);
-            continue;
-        }
-        const CDivision& division = *divisions[static_cast<size_t>(nFrame - 2) % divisions.size()];
-        if (!division.m_bRouted && division.m_bInPlay && division.m_nSpecialState == -1)
-            pArmy->UpdateIntelligence(division.m_nNumber);
-    }
-}
-
 // The weather step: the weather's update (finished effects handed back and deleted, as the battle mode
 // does once it has taken back their display ids), then the battlefield's fire, drifting and sway passes.
 void RunWeather(CBattlefield& field, bool bFull)
@@ -205,7 +188,6 @@ int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bF
     for (CTerrain* pStructure : field.GetStructures()) pStructure->Update();
     field.GetProjectiles().StepAll();
     const int nHanded = HandDueOrders(field, pending, nFrame);
-    SenseDivisions(field, nFrame);
     for (CArmy* pArmy : field.GetArmies()) pArmy->Action();
     for (CDivision* pDivision : field.GetDivisions())
         if (HasOrderIntake(pDivision)) pDivision->Action();

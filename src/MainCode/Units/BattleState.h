@@ -36,9 +36,9 @@ void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order);
 // with bFullWeather, the display's fog option, which never changes a main-stream draw) and the battlefield's
 // fire, drifting and sway passes run; every structure updates; the projectiles fly in list order (the ended
 // ones dropped); every scheduled order now due goes, in list order, to its division through its army (army
-// orders are the battle mode's and are dropped here); the armies sense (every division at frame 1, then one
-// division per army a frame); then the army, division and battalion passes, the units' close-to-enemies flags
-// and the unit pass, each in the field's list order; the projectiles launched in it join the flying ones.
+// orders are the battle mode's and are dropped here); then the army pass (each army's frame step with its sensing
+// and AI), the division and battalion passes, the units' close-to-enemies flags and the unit pass, each in
+// the field's list order; the projectiles launched in it join the flying ones.
 // A division made by hand without a formation list, and its battalions, take no pass: its units march to
 // its orders' targets. Returns the number of orders handed on.
 int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bFullWeather = true);
