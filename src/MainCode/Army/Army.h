@@ -31,6 +31,7 @@ class COrder;
 class CPerson;
 class CSoundX;
 class CTerrain;
+class CTerrainList;
 class CUnit;
 class CUnitList;
 
@@ -373,6 +374,16 @@ public:
     // pick the division nearest its enemy; the rest go to rest; every group then ordered across the front.
     void AssignTargetsBySituation(const CDivList& divisions, CDivList& lowGroup, CDivList& centreGroup,
                                   CDivList& highGroup, CDivList& rest, const CRect& limit) const;
+    // Castle modes (ArmyCastleModes.cpp). The besieger (mode 4) meets the enemy in its own half, charges the
+    // structures (each claimed for the call), concentrates once on its siege target and pushes the rest on; the
+    // garrison (mode 3), once engaged, posts divisions at the threatened structures, the quiet ones and the
+    // oriented positions near them, and sends the rest out or against the attackers.
+    void RunSiegeAttack();
+    void RunSiegeDefence();
+    // Post-plan orders (ArmyPostPlan.cpp): divisions 7 and 11, when free (not routed, no flag guard, not held),
+    // take posts by the situation; a lone one is posted (temperament 1), sent at an enemy of the situation's
+    // wing (2), or hunts the remembered enemy division until it routs (3 to 5).
+    void GivePostPlanOrders();
     // Queries and division-wide operations (ArmyQueries.cpp, ArmyOrders.cpp).
     // The general's trait factor while he is alive, an adult and active; else 0.5.
     double GetGeneralTraitFactor() const;
@@ -525,6 +536,31 @@ private:
     CDivision* FindEnemyInZones(int nFirst, const CRect& limit, bool bZoneOnly, int nFallbackA, int nFallbackB) const;
     // The flank pickers' search from the first band of a stretch of two and its whole-band zone.
     CDivision* FindEnemyDivisionInFlank(int nBand, int nBandZone, bool bOnlyClass2, bool bFarColumns) const;
+    // Castle mode steps (ArmyCastleModes.cpp). The battlefield's structures (gates, walls, keeps), null without a
+    // battlefield. A step's candidates that took a task go to leaving; k counts the garrison's posts.
+    const CTerrainList* GetCastleStructures() const;
+    void CollectSiegeCandidates(CDivList& candidates, const CTerrainList& manned);
+    void MeetEnemyInOwnHalf(const CDivList& candidates, CDivList& leaving);
+    // Each structure in turn its closest candidate while v lasts; with nMaxScore (not -1) only a candidate whose
+    // distance to the approach point (its score) is below it.
+    void ChargeStructures(const CTerrainList& structures, CDivList& candidates, int& v, int nMaxScore);
+    void ConcentrateOnSiegeTarget(CDivList& candidates, int n);
+    void PostAt(CDivision& division, CTerrain& structure, CDivList& leaving, int& k);
+    void PostAtNearStructures(const CTerrainList& structures, const CDivList& candidates, CDivList& leaving, int& k,
+                              int nLimit);
+    void PostWithinReach(const CTerrainList& structures, const CDivList& candidates, CDivList& leaving, int& k,
+                         int nLimit, int nReach);
+    void PostAtOrientedPositions(const CDivList& candidates, CDivList& leaving);
+    void SendOutGarrison(const CDivList& candidates);
+    // Post-plan steps (ArmyPostPlan.cpp): formation slot n's point plus the offset (x toward the enemy, y toward
+    // the high flank, both only for an east or west facing); the free special-slot division of the number; the
+    // division is still one of an enemy army's (tested by address, never read); the lone division's three ways.
+    CPt2i GetPostPlanSlotPoint(int nSlot, int x, int y) const;
+    CDivision* FindFreeSpecialDivision(int nNumber) const;
+    bool IsEnemyDivisionInBattle(const CDivision* pDivision) const;
+    void PostLoneDivision(CDivision& division, int nGroup);
+    void AttackInTheWing(CDivision& division, int nGroup);
+    void HuntPostPlanTarget(CDivision& division, bool bAttack);
 
     // Flag and general steps (ArmyFlagProtection.cpp, ArmyGeneralGuard.cpp, ArmyFlagGuards.cpp).
     void RallyToFlag(int nIndex, const CFlag& flag);

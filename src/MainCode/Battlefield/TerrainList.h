@@ -44,6 +44,11 @@ public:
     int GetMaxId() const;
     // Nearest structure without a bit of the mask, closer than 1000; null when none.
     CTerrain* FindNearestWithoutFlags(const CPt2i& point, unsigned nMask) const;
+    // The same search as the castle routines ask for it: the radius they give is not read (1000 holds).
+    CTerrain* FindNearestWithFlags(const CPt2i& point, int /*nRadius*/, unsigned nExcludedMask) const
+    {
+        return FindNearestWithoutFlags(point, nExcludedMask);
+    }
     // Nearest gate without a bit of the excluded mask, closer than the radius; null when none.
     CTerrain* FindNearestOfKindWithin(const CPt2i& point, int nRadius, unsigned nExcludedMask) const;
     // The first structure standing exactly at the point.

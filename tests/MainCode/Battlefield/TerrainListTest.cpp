@@ -80,6 +80,7 @@ TEST_F(TerrainListTest, NearestSearchesKeepTheirLimitsAndKinds)
     CTerrain* pGate2 = Add(4, CPt2i(-600, 0), 0x200000 | TERRAIN_GATE_HELD);
     EXPECT_EQ(m_list.FindNearestWithoutFlags(CPt2i(0, 0), 0), pGate);
     EXPECT_EQ(m_list.FindNearestWithoutFlags(CPt2i(0, 0), TERRAIN_GATE), pWall);
+    EXPECT_EQ(m_list.FindNearestWithFlags(CPt2i(0, 0), 500, TERRAIN_GATE), pWall) << "the radius is not read";
 
     EXPECT_EQ(m_list.FindNearestOfKindWithin(CPt2i(0, 990), 2000, 0), pGate) << "ties keep the first";
     EXPECT_EQ(m_list.FindNearestOfKindWithin(CPt2i(0, 0), 600, 0), nullptr) << "strictly closer than the radius";
