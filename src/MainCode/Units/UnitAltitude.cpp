@@ -5,6 +5,7 @@
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Battlefield/TerrainList.h"
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Units/UnitLadder.h"
 #include "System/Log.h"
 
 namespace {
@@ -39,7 +40,8 @@ void CUnit::UpdateAltitude()
             m_nStructureFlags &= ~(UNIT_FALLING | UNIT_UPPER_LEVEL | UNIT_ON_STRUCTURE);
         }
     } else if (m_pLadder != nullptr && (m_nStructureFlags & UNIT_CLIMBING) != 0) {
-        dAltitude = dGround + 5.0;
+        // On the ladder the climber stands on its rungs: it rises with its way up to the ladder's top.
+        dAltitude = UNIT_GetLadderClimbHeight(m_pBattlefield, *m_pLadder, m_ptPosition) + 5.0;
     } else {
         static CTerrainList s_Standing;
         s_Standing.Clear();

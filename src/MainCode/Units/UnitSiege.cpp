@@ -1,4 +1,5 @@
 // CUnit: the siege behaviours: striking a gate, setting a ladder against a wall and climbing a raised ladder.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "MainCode/Battlefield/TerrainList.h"
 #include "MainCode/Battlefield/TerrainState.h"
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Units/UnitLadder.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
 
@@ -57,6 +59,23 @@ CTerrain* TakeNearestGate(const CTerrainList& gates, const CPt2i& point)
         }
     }
     return pBest;
+}
+
+// A raised ladder: its foot on the ground, its top leaning on the wall, the height the top stands over the foot.
+struct SLadderGeometry {
+    CPt2i foot;
+    CPt2i top;
+    double dRise;
+};
+
+SLadderGeometry GetLadderGeometry(const CTerrain& ladder)
+{
+    const CTerrainState* pRaised = ladder.GetState(1);
+    const double t = (pRaised != nullptr ? pRaised->m_fTilt : 0.0f) * DEG_TO_RAD;
+    SLadderGeometry geometry{ladder.GetPosition(), CPt2i(), MATH_Cos(t) * LADDER_LENGTH};
+    geometry.top = CPt2i(geometry.foot.x, static_cast<int>(geometry.foot.y - MATH_Sin(t) * LADDER_LENGTH));
+    geometry.top.RotateAround(geometry.foot, 180.0 - ladder.GetOrientation().GetAngle(), true);
+    return geometry;
 }
 
 // Eighths between two compass points, the shorter way round.
@@ -177,9 +196,13 @@ void CUnit::MountLadder(CTerrain& ladder, const CPt2i& foot, const CPt2i& top)
     facing.SetAngle(ladder.GetOrientation().GetAngle() - 180.0f);
     SetFacingAngle(facing.GetAngle());
     UpdateSpeed(0.0);
-    if (m_pBattalion != nullptr)
+    if (m_pBattalion != nullptr) {
         m_pBattalion->GiveOrderToUnit(*this, new COrder(19, top, -1, MATH_GetOrientation(m_ptPosition, top)), true,
                                       50);
+        // The climb starts at once: the battalion holds an order back from a unit already on a ladder, and the
+        // climber would stand at the foot for ever.
+        StartNextOrder();
+    }
     m_nRecoverTicks = -1;
 }
 
@@ -199,6 +222,19 @@ void CUnit::LeaveLadderOntoWall(const CTerrain* pWall)
     StartNextOrder();
 }
 
+double UNIT_GetLadderClimbHeight(const CBattlefield* pField, const CTerrain& ladder, const CPt2i& point)
+{
+    const SLadderGeometry geometry = GetLadderGeometry(ladder);
+    const double dGround = pField != nullptr ? pField->GetAltitude(geometry.foot, true, false, nullptr) : 0.0;
+    // How far up the point has come: its way from the foot measured along the ladder's run to the top.
+    const double dx = geometry.top.x - geometry.foot.x;
+    const double dy = geometry.top.y - geometry.foot.y;
+    const double dRun = dx * dx + dy * dy;
+    if (dRun <= 0.0) return dGround;
+    const double dAlong = ((point.x - geometry.foot.x) * dx + (point.y - geometry.foot.y) * dy) / dRun;
+    return dGround + std::clamp(dAlong, 0.0, 1.0) * geometry.dRise;
+}
+
 void CUnit::BHVR_ClimbLadder()
 {
     if (IsMountedType() || m_nHitPoints <= 0 || m_pBattlefield == nullptr) return;
@@ -210,14 +246,13 @@ void CUnit::BHVR_ClimbLadder()
     }
     const CTerrain* pWall = FindNearestOnField(*m_pBattlefield, pLadder->GetPosition(), TERRAIN_WALL_PIECE, -1);
     if (pWall == nullptr) return;
-    const CPt2i foot = pLadder->GetPosition();
-    const double a = pLadder->GetOrientation().GetAngle();
+    const SLadderGeometry geometry = GetLadderGeometry(*pLadder);
+    const CPt2i& foot = geometry.foot;
+    const CPt2i& top = geometry.top;
     const CTerrainState* pRaised = pLadder->GetState(1);
     const double t = (pRaised != nullptr ? pRaised->m_fTilt : 0.0f) * DEG_TO_RAD;
-    CPt2i top(foot.x, static_cast<int>(foot.y - MATH_Sin(t) * LADDER_LENGTH));
-    top.RotateAround(foot, 180.0 - a, true);
     const double dGround = m_pBattlefield->GetAltitude(foot, true, false, nullptr);
-    const int h = static_cast<int>(std::fabs(m_dHeight - (dGround + MATH_Cos(t) * LADDER_LENGTH)));
+    const int h = static_cast<int>(std::fabs(m_dHeight - (dGround + geometry.dRise)));
     const int nReach = std::max(static_cast<int>(MATH_Cos(t) * 16.0), m_nMeleeReach);
     const bool bTaken = pLadder->m_pOperator != nullptr && pLadder->m_pOperator != this;
     const bool bClimbing = (m_nStructureFlags & UNIT_CLIMBING) != 0;

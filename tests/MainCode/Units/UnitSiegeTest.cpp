@@ -1,6 +1,7 @@
 // Tests of the siege behaviours: blows on a gate, the walk to it, ladders set against a wall and climbed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "MainCode/Battlefield/Terrain.h"
@@ -162,6 +163,9 @@ TEST(UnitSiege, ClimbersMountAFreeRaisedLadderOneAtATimeAndStepOntoTheWallAtTheT
     CUnit& second = scene.own.AddUnit(*scene.own.battalions[0], &scene.field, CPt2i(1000, 1100), 4);
     first.m_Action.m_ptPosition = second.m_Action.m_ptPosition = CPt2i(1000, 1100);
     first.m_dHeight = second.m_dHeight = 0.0;
+    // The climb behaviour runs for units whose action is the climb.
+    first.SetActionType(19);
+    second.SetActionType(19);
 
     first.BHVR_ClimbLadder();
     EXPECT_NE(first.m_nStructureFlags & UNIT_CLIMBING, 0);
@@ -187,4 +191,36 @@ TEST(UnitSiege, ClimbersMountAFreeRaisedLadderOneAtATimeAndStepOntoTheWallAtTheT
     // The orders queued before the top are dropped; the next order leads back to the battalion.
     for (int i = 0; i < first.m_OrderQueue.GetCount(); ++i)
         EXPECT_NE(first.m_OrderQueue.GetAt(i)->m_ptTarget, CPt2i(1000, 900));
+}
+
+TEST(UnitSiege, AClimberRisesWithItsWayUpTheLadderAndLeavesItAtTheTop)
+{
+    SSiegeScene scene(CPt2i(1000, 1100));
+    // The wall stands clear of the ladder's top, so that nothing but the climb decides where the climber gets.
+    scene.AddStructure(0x4000000, CPt2i(1000, 980), CRect(900, 970, 1100, 990), 0.0f);
+    CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1000, 1100), CRect(995, 1095, 1005, 1105), 180.0f);
+    ladder.m_nCurrentState = ladder.m_nTargetState = 1;
+    ladder.m_apStates[1]->m_fTilt = 30.0f;
+    CUnit& unit = *scene.pUnit;
+    unit.m_Action.m_ptPosition = CPt2i(1000, 1100);
+    unit.SetActionType(19);
+    unit.m_bActNow = true;
+    // The top lies 82 up the field from the foot and 142 above it; the climber stands 5 over the rung it is on.
+    double dLast = -1.0;
+    double dHighest = 0.0;
+    bool bMounted = false;
+    for (int nTick = 1; nTick <= 400 && (!bMounted || (unit.m_nStructureFlags & UNIT_CLIMBING) != 0); ++nTick) {
+        B3D_SetFrameCounter(nTick);
+        unit.Action();
+        if ((unit.m_nStructureFlags & UNIT_CLIMBING) == 0) continue;
+        bMounted = true;
+        EXPECT_GE(unit.m_dHeight, dLast) << "tick " << nTick;
+        dLast = unit.m_dHeight;
+        dHighest = std::max(dHighest, unit.m_dHeight);
+    }
+    ASSERT_TRUE(bMounted);
+    EXPECT_EQ(unit.m_nStructureFlags & UNIT_CLIMBING, 0) << "the climb ends";
+    EXPECT_GE(dHighest, 142.0 - 14.0) << "within reach of the top";
+    EXPECT_EQ(ladder.m_pOperator, nullptr);
+    EXPECT_EQ(unit.m_nRecoverTicks, 0);
 }
