@@ -46,6 +46,7 @@ int DATATOOL_Turns(int argc, char** argv);
 // alliances, jobs, armies, draws and a hash of the campaign after each; saves a turn on request
 // (FILE then read with --resume, the printed stream state as SEED).
 int DATATOOL_ClanAI(int argc, char** argv);
+int DATATOOL_Autoplay(int argc, char** argv);
 // Reads a formation set (or an army formation list, ".frm") and prints its counts; with a terrain,
 // side and seed also the initial army formation chosen and the draws it took.
 int DATATOOL_Formations(int argc, char** argv);

@@ -28,6 +28,8 @@ static const DatatoolCommand s_commands[] = {
     {"events", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--player CLAN] [--answer yes|no] [--quiet]", DATATOOL_Events},
     {"turns", "FILE CAMPAIGN_ID SEED N", DATATOOL_Turns},
     {"clan-ai", "FILE CAMPAIGN_ID SEED N [--save-at K OUT] [--resume]", DATATOOL_ClanAI},
+    {"autoplay", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT] | GAMEFOLDER --resume SAVE STATE SEASONS",
+     DATATOOL_Autoplay},
     {"fileid", "N", DATATOOL_FileId},
     {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},

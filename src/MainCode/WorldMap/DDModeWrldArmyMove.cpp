@@ -1,10 +1,15 @@
-// CDDModeWrld: an army's steps along its path, the end of its move and its disbanding.
+// CDDModeWrld: an army's steps along its path, the end of its move, its disbanding and the pointer's
+// movement over the map.
 #include <cstdlib>
 
 #include "DataStructures/PathMapInformation.h"
+#include "Engine/DDRenderObject.h"
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "Platform/WindowMessages.h"
 #include "System/Log.h"
 
 namespace {
@@ -79,4 +84,33 @@ void CDDModeWrld::DisbandArmy(CWorldArmy* pArmy)
         const CWorldArmy* pShown = left.GetFirst();
         m_nArmyInfoArmyId = pShown ? pShown->m_nId : -1;
     }
+}
+
+MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam)
+{
+    const CPt2i point(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
+    if (m_nDragSpriteId != -1) return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
+    auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
+    CDDSprite* pSprite = pScene ? pScene->GetSpriteAtPoint(point, false) : nullptr;
+    CWorldArmy* pArmy = m_pSelectedArmy;
+    if (pSprite && pSprite->HasFlags(RENDER_FLAG_BUTTON)) {
+        if (pArmy) pArmy->m_PointsA.clear();
+    } else if (m_bArmyMoveMode && pArmy && pArmy->m_pGrid && pArmy->m_pBaseCastle &&
+               pArmy->GetNationID() == GetPlayerNationID() && !pArmy->m_bAutomatic && !pArmy->m_bFortified) {
+        const CPathMapInformation& grid = *pArmy->m_pGrid;
+        const CPt2i cell = grid.WorldToCell(pScene ? pScene->ScreenToField(point) : point);
+        if (grid.IsCellPassable(cell)) {
+            pArmy->m_PointsA.clear();
+            m_Geography.FindArmyPath(*pArmy, grid.CellToWorld(cell), true);
+        }
+    }
+    const int nHovered = pSprite ? pSprite->GetID() : -1;
+    if (nHovered != m_nHoverSpriteId) m_nHoverSpriteId = nHovered;
+    return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
+}
+
+void CDDModeWrld::SelectArmyForMove(CWorldArmy* pArmy, bool bMoveMode)
+{
+    m_pSelectedArmy = pArmy;
+    m_bArmyMoveMode = bMoveMode;
 }

@@ -95,7 +95,8 @@ bool CDDModeWrld::InitData()
 bool CDDModeWrld::TakeCampaign()
 {
     const int nKind = m_StartInfo.m_nType;
-    if (nKind == WRLD_START_FROM_FILE) {
+    // A loaded campaign comes as the file to read, or already read by the caller (tools).
+    if (nKind == WRLD_START_FROM_FILE && (m_StartInfo.m_pPair || m_StartInfo.m_Campaigns.empty())) {
         const std::pair<int, int>* pFile = m_StartInfo.m_pPair.get();
         if (pFile && LoadCampaignFromFile(pFile->second)) return true;
         LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::InitData: campaign %d of file id %d could not be read\n",

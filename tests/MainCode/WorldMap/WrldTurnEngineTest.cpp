@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "DataStructures/PathMapInformation.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
+#include "Platform/WindowMessages.h"
 #include "MainCode/WorldMap/WorldTurnFixture.h"
 
 namespace {
@@ -170,6 +172,39 @@ TEST_F(WrldTurnEngineTest, ArmyStepsPayTheirCostAndSelfMovingArmiesKeepAThird)
     army.m_dDelay = 0.0;
     EXPECT_EQ(StepsTaken(army), 1);
     EXPECT_DOUBLE_EQ(army.m_dFortifyProgress, 2.0) << "a point in the same cell costs nothing";
+}
+
+TEST_F(WrldTurnEngineTest, PointerInMoveModePlansThePlayersArmyToPassableCellsOnly)
+{
+    CWorldArmy& army = ArmyOnGrid();
+    CPathMapInformation& grid = *army.m_pGrid;
+    grid.SetCell(CPt2i(30, 3), CPathMapInformation::CELL_BLOCKED_HARD);
+    army.m_bAutomatic = 0;
+    const auto pointer = [](int x, int y) { return static_cast<MSG_LPARAM>((y << 16) | x); };
+    const CPt2i target = grid.CellToWorld(CPt2i(29, 3));
+    struct Case {
+        bool bMoveMode;
+        uint8_t bAutomatic;
+        CPt2i point;
+        bool bPlanned;
+    };
+    const Case cases[] = {
+        {true, 0, target + CPt2i(4, -3), true},
+        {true, 0, grid.CellToWorld(CPt2i(30, 3)), false},
+        {false, 0, target, false},
+        {true, 1, target, false},
+    };
+    for (const Case& test : cases) {
+        army.m_PointsA.clear();
+        army.m_PointsA.push_back(CPt2i(1, 1));
+        army.m_bAutomatic = test.bAutomatic;
+        m_pMode->SelectArmyForMove(&army, test.bMoveMode);
+        m_pMode->HandleMouseMove(nullptr, MSG_MOUSEMOVE, 0, pointer(test.point.x, test.point.y));
+        const CPt2i last = army.m_PointsA.empty() ? CPt2i(-1, -1) : *std::prev(army.m_PointsA.end());
+        EXPECT_EQ(last == target, test.bPlanned) << test.point.x << "," << test.point.y;
+        if (!test.bPlanned) EXPECT_EQ(army.m_PointsA.size(), 1u) << "the previous plan stays";
+    }
+    EXPECT_EQ(m_pMode->GetHoverSpriteId(), -1);
 }
 
 TEST_F(WrldTurnEngineTest, EconomicStepShortensAbsencesByThree)

@@ -1,0 +1,213 @@
+// datatool autoplay: the world map plays a campaign by itself, headless, and prints one line per season;
+// saves after a season on request and resumes such a save.
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CampaignRun.h"
+#include "Commands.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/Shell/WrldModeStartInfo.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+namespace {
+
+const char* const USAGE = "usage: datatool autoplay GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT] | "
+                          "datatool autoplay GAMEFOLDER --resume SAVE STATE SEASONS";
+constexpr long long MAX_SEASONS = 1000;
+// A season that takes longer than this many frames is taken for a turn that never ends.
+constexpr int MAX_FRAMES_PER_SEASON = 1000000;
+
+struct SAutoplayOptions {
+    std::string folder;
+    long long nCampaignId = -1;
+    long long nSeed = 0;
+    long long nSeasons = 0;
+    long long nSaveAt = -1;
+    std::string savePath;
+    bool bResume = false;
+    std::string resumePath;
+};
+
+bool ParseNumber(const char* pszText, long long nMin, long long nMax, long long& nValue)
+{
+    if (!pszText || !*pszText) return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    nValue = std::strtoll(pszText, &pEnd, 10);
+    return errno == 0 && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
+}
+
+std::string Absolute(const char* pszPath)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(pszPath, error);
+    return error ? std::string(pszPath) : path.string();
+}
+
+// False, the reason printed, for arguments that do not parse.
+bool ParseOptions(int argc, char** argv, SAutoplayOptions& options)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--resume") == 0) {
+        options.bResume = true;
+        options.resumePath = Absolute(argv[2]);
+        if (!ParseNumber(argv[3], 0, 4294967295LL, options.nSeed) ||
+            !ParseNumber(argv[4], 0, MAX_SEASONS, options.nSeasons))
+            return DATATOOL_Fail("%s", USAGE) == 0;
+    } else if (argc == 4 || argc == 7) {
+        if (!ParseNumber(argv[1], -2147483647LL - 1, 2147483647LL, options.nCampaignId) ||
+            !ParseNumber(argv[2], 0, 4294967295LL, options.nSeed) ||
+            !ParseNumber(argv[3], 0, MAX_SEASONS, options.nSeasons))
+            return DATATOOL_Fail("%s", USAGE) == 0;
+        if (argc == 7) {
+            if (std::strcmp(argv[4], "--save-at") != 0 || !ParseNumber(argv[5], 0, MAX_SEASONS, options.nSaveAt))
+                return DATATOOL_Fail("%s", USAGE) == 0;
+            if (options.nSaveAt > options.nSeasons)
+                return DATATOOL_Fail("--save-at %lld lies after the last season %lld", options.nSaveAt,
+                                     options.nSeasons) == 0;
+            options.savePath = Absolute(argv[6]);
+        }
+    } else {
+        return DATATOOL_Fail("%s", USAGE) == 0;
+    }
+    options.folder = argv[0];
+    return true;
+}
+
+// The campaign of the id read from the file, or null (the reason printed).
+std::unique_ptr<CCampaignData> ReadCampaign(const std::string& path, int nCampaignId)
+{
+    CCampaignDataList list;
+    if (!PLAT_FileExists(path.c_str())) {
+        DATATOOL_Fail("'%s' was not found", path.c_str());
+        return nullptr;
+    }
+    if (!list.ReadFile(path.c_str(), nullptr)) {
+        DATATOOL_Fail("'%s' does not read (result.txt says why)", path.c_str());
+        return nullptr;
+    }
+    CCampaignData* pCampaign = nCampaignId == -1 ? (list.empty() ? nullptr : *list.begin()) : list.FindByID(nCampaignId);
+    if (!pCampaign) {
+        DATATOOL_Fail("'%s' holds no campaign %d", path.c_str(), nCampaignId);
+        return nullptr;
+    }
+    list.Remove(pCampaign->m_nCampaignID, false);
+    return std::unique_ptr<CCampaignData>(pCampaign);
+}
+
+// The world map on the campaign, entered as a new campaign (kind 1) or a loaded one (kind 3), its data
+// and events set up; null, the reason printed, when the folder or the campaign does not open.
+std::unique_ptr<CDDModeWrld> OpenMode(const SAutoplayOptions& options)
+{
+    std::error_code error;
+    std::filesystem::current_path(options.folder, error);
+    if (error) {
+        DATATOOL_Fail("game folder '%s' cannot be entered", options.folder.c_str());
+        return nullptr;
+    }
+    PLAT_ForgetFolders();
+    const std::string path =
+        options.bResume ? options.resumePath : FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST));
+    std::unique_ptr<CCampaignData> pCampaign =
+        ReadCampaign(path, options.bResume ? -1 : static_cast<int>(options.nCampaignId));
+    if (!pCampaign) return nullptr;
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nType = options.bResume ? WRLD_START_FROM_FILE : WRLD_START_NEW;
+    pStart->m_Campaigns.push_back(std::move(pCampaign));
+    auto pMode = std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
+    if (!pMode->InitData()) {
+        DATATOOL_Fail("the world map does not open the campaign (result.txt says why)");
+        return nullptr;
+    }
+    pMode->InitEvents();
+    return pMode;
+}
+
+struct SSeasonCount {
+    int nFrames = 0;
+    int nBattles = 0;
+};
+
+// Frames until the season has ended where the player's turn would end by itself; false when it does not.
+bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count)
+{
+    // A loaded campaign may have begun its season on entering the map.
+    if (mode.IsHeldAtPlayerTurn()) mode.ProceddEndTurn();
+    count.nFrames = 0;
+    while (!mode.IsHeldAtPlayerTurn() && !mode.IsLeaving() && count.nFrames < MAX_FRAMES_PER_SEASON) {
+        mode.SpecificAction();
+        ++count.nFrames;
+    }
+    return mode.IsHeldAtPlayerTurn();
+}
+
+void PrintSeason(CDDModeWrld& mode, long long nSeason, const SSeasonCount& count)
+{
+    CCampaignData& campaign = *mode.GetCampaignData();
+    std::printf("season=%lld date=%d/%d clans=%zu castles=%zu armies=%zu alive=%d battles=%d frames=%d draws=%d "
+                "hash=%016" PRIx64 "\n",
+                nSeason, campaign.m_CampaignMonth.GetYear(), campaign.m_CampaignMonth.GetMonth(),
+                campaign.m_NationList.size(), campaign.m_CastleList.size(), campaign.m_ArmyList.size(),
+                campaign.m_PersonList.CountAlive(true, false), count.nBattles, count.nFrames,
+                MATH_GetRandomDrawCount(), DATATOOL_HashCampaign(campaign));
+}
+
+bool SaveSeason(CDDModeWrld& mode, const std::string& path, long long nSeason)
+{
+    CFile file;
+    if (!file.Open(path.c_str(), "wb") || !mode.SaveCampaign(file) || !file.Close())
+        return DATATOOL_Fail("'%s' could not be written", path.c_str()) == 0;
+    std::printf("saved=%lld stream=%" PRIu32 "\n", nSeason, g_MainRandStream.GetState());
+    return true;
+}
+
+int Play(CDDModeWrld& mode, const SAutoplayOptions& options)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(options.nSeed));
+    mode.SetQuietMode(true);
+    mode.SetHoldAtPlayerTurn(true);
+    mode.InitMisc();
+    if (options.nSaveAt == 0 && !SaveSeason(mode, options.savePath, 0)) return 1;
+    for (long long nSeason = 1; nSeason <= options.nSeasons; ++nSeason) {
+        SSeasonCount count;
+        const bool bEnded = PlaySeason(mode, count);
+        if (mode.IsLeaving()) {
+            std::printf("campaign ended in season %lld\n", nSeason);
+            return 0;
+        }
+        if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
+        PrintSeason(mode, nSeason, count);
+        if (nSeason == options.nSaveAt && !SaveSeason(mode, options.savePath, nSeason)) return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int DATATOOL_Autoplay(int argc, char** argv)
+{
+    SAutoplayOptions options;
+    if (!ParseOptions(argc, argv, options)) return 1;
+    const std::unique_ptr<CDDModeWrld> pMode = OpenMode(options);
+    if (!pMode) {
+        LOG_Close();
+        return 1;
+    }
+    const int nResult = Play(*pMode, options);
+    LOG_Close();
+    return nResult;
+}
