@@ -124,6 +124,7 @@ bool CCampaignData::CheckConsistency()
             if (castles[nNoted]) index.NoteHoused(*castles[nNoted]);
     };
     std::vector<CPerson*> residents;
+    std::vector<const CPerson*> generals;
     for (size_t i = 0; i < castles.size(); ++i) {
         CCastle* pCastle = castles[i];
         if (!pCastle) continue;
@@ -134,10 +135,15 @@ bool CCampaignData::CheckConsistency()
         noteUpTo(i + 1);
         if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
         residents.assign(pCastle->m_Residents.begin(), pCastle->m_Residents.end());
+        // The castle's generals as a plain array, kept in step with the list, to look them up in.
+        generals.assign(pCastle->m_Generals.begin(), pCastle->m_Generals.end());
         for (CPerson* pPerson : residents)
-            if (pPerson && pPerson->m_nJob == JOB_GENERAL && !pCastle->m_Generals.Contains(pPerson) &&
-                !SCheckIndex::Find(index.armyOfPerson, pPerson->m_nId))
+            if (pPerson && pPerson->m_nJob == JOB_GENERAL &&
+                std::find(generals.begin(), generals.end(), pPerson) == generals.end() &&
+                !SCheckIndex::Find(index.armyOfPerson, pPerson->m_nId)) {
                 pCastle->m_Generals.Add(pPerson);
+                generals.push_back(pPerson);
+            }
         RestorePolicyWord(pCastle->m_nGarrisonPolicy);
         RestorePolicyWord(pCastle->m_nDefencePolicy);
         CPerson* pGovernor = pCastle->GetGovernor();

@@ -290,10 +290,12 @@ private:
 
 public:
     // The fields every pass over all persons reads (the monthly step, the consistency check, the look-ups
-    // by id and family) come first, so that such a pass touches one place of each large record.
+    // by id and family, the choice of a castle's lord, the rebellion and loyalty tests) come first and fill
+    // the record's first 128 bytes up to the portrait's first character, so that such a pass touches two
+    // cache lines of each large record.
+    int m_nId;
     CCastle* m_pCastle;
     CCampaignData* m_pCampaign;
-    int m_nId;
     int m_nNationId;
     int m_nJob;
     int m_nBirthYear;
@@ -305,6 +307,17 @@ public:
     int m_nPopularity;
     int m_nLevel;
     int m_nAvailablePoints;
+    int m_nInactiveState;
+    int m_nLoyalty;
+    int m_nSatisfaction;
+    int m_nSteadiness;
+    int m_nAmbition;
+    int m_nPoliticalSkill;
+    int m_nTrait2;
+    int m_nTrait5;
+    int m_bMale;
+    int m_nStanding;
+    int m_nSoldiers;
     uint8_t m_bAlive;
     uint8_t m_bHistorical;
     char m_szPortraitFile[PORTRAIT_SIZE];
@@ -314,14 +327,9 @@ public:
     int m_nCauseOfDeath;
     CHistoryList m_HistoryRefs;    // reign records, owned by the campaign; stored as ids
     CHistoryList m_HistoryRecords; // head records, owned by the person; stored whole
-    int m_nInactiveState;
     CMyString m_strSpare2;
     int m_nReligion;
-    int m_nAmbition;
-    int m_nTrait2;
     int m_nTrait3;
-    int m_nSteadiness;
-    int m_nTrait5;
     int m_nTrait6;
     int m_nTrait7;
     int m_nMorals;
@@ -336,8 +344,6 @@ public:
     int m_nArchetype[4];
     char m_szSpareText3[TEXT_SIZE];
     int m_nSpareScore[3];
-    int m_nSatisfaction;
-    int m_nLoyalty;
     int m_nSpare3;
     int m_nFame;
     int m_nServiceCounter;
@@ -360,7 +366,6 @@ public:
     int m_nSpare7;
     CPersonMemory m_Memory;
     CReward m_Reward;
-    int m_nSoldiers;
     CAbilityTable m_BaseAbilities;
     CAbilityTable m_BaseAbilities2;
     CAbilityTable m_Abilities;
@@ -378,7 +383,6 @@ public:
     CMyString m_strNameKey;
     CMyString m_strSpare3;
     int m_nSteadinessRef;
-    int m_bMale;
     int m_nSpareDraw;
     int m_nDeathYear;
     int m_nHealth;
@@ -387,7 +391,6 @@ public:
     int8_t m_nLeadership;
     int m_nUnitType;
     int m_nLordId;
-    int m_nStanding;
     int m_nBackground;
     int m_nSpareDerived;
     int m_nSpare8;
@@ -398,7 +401,6 @@ public:
     int m_nCombatExperience;
     int m_nSpareSkill1;
     int m_nSpareSkill2;
-    int m_nPoliticalSkill;
     int m_nSpareSkill3;
     int m_nSpecialUnitSkill;
     int m_nSpareSkill4;

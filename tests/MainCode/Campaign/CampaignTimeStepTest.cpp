@@ -2,6 +2,8 @@
 // consistency check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -118,6 +120,9 @@ TEST_F(CampaignTimeStepTest, ConsistencyRepairsTheListedCases)
     CPerson* pOutside = AddPerson(903, 1, 1520, JOB_GENERAL);
     CastleOf(1).m_Residents.Remove(pOutside, false);
     pOutside->m_nWorldArmyId = 77;
+    CPerson* pListed = AddPerson(904, 1, 1520, JOB_GENERAL);
+    CastleOf(1).m_Generals.Add(pListed);
+    CastleOf(1).m_Residents.Add(pSpouseless);
     auto* pItem = new CSpecialItem();
     pItem->m_nId = 54;
     pItem->m_nPersonId = 4242;
@@ -134,5 +139,10 @@ TEST_F(CampaignTimeStepTest, ConsistencyRepairsTheListedCases)
     EXPECT_EQ(pOutside->m_nWorldArmyId, -1) << "an army id naming nothing";
     EXPECT_EQ(pItem->m_nCastleId, CastleOf(2).m_nId) << "to the player's capital";
     EXPECT_EQ(pItem->m_nNationId, -1);
+    EXPECT_TRUE(m_Data.CheckConsistency());
+    const CPersonList& generals = CastleOf(1).m_Generals;
+    for (const CPerson* pGeneral : {pSpouseless, pListed})
+        EXPECT_EQ(std::count(generals.begin(), generals.end(), pGeneral), 1)
+            << pGeneral->m_nId << ": listed once, also when a resident twice and after a second check";
 }
 } // namespace
