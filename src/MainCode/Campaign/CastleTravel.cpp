@@ -11,7 +11,7 @@
 #include "Math/MathUtil.h"
 
 namespace {
-constexpr int COST_FACTOR = 16;
+constexpr int COST_FACTOR = CWrldInfluenceMap::TRAVEL_COST_FACTOR;
 
 int RawCost(const CCampaignData* pCampaign, int nCityIndex, const CPt2i& point)
 {

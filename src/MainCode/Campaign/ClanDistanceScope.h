@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 class CCampaignData;
+class CCastle;
 class CCastleList;
 
 class CClanDistanceScope {
@@ -25,10 +27,20 @@ public:
                                     const CCastleList& theirs);
 
 private:
+    // A castle of a pair's far end: its city index and, for the castles of mine, its cell.
+    struct SEnd {
+        const CCastle* pCastle;
+        int nCity;
+        int nCell;
+    };
+
     static int Compute(const CCastleList& mine, const CCastleList& theirs);
+    static int ComputeByCityCosts(const CCampaignData& campaign, const CCastleList& mine, const CCastleList& theirs,
+                                  std::vector<SEnd>& ends);
 
     const CCampaignData* m_pCampaign;
     bool m_bOpen;
     // Keyed by the stamps of the two lists.
     std::map<std::pair<uint64_t, uint64_t>, int> m_Distances;
+    std::vector<SEnd> m_Ends;
 };

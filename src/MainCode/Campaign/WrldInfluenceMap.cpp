@@ -36,6 +36,7 @@ void CWrldInfluenceMap::Clear()
     m_aSecondPartition.clear();
     m_aNearestCity.clear();
     m_aCost.clear();
+    ForgetCityToCityCosts();
     m_aCellCode.clear();
     m_pGrid = nullptr;
     m_nColumns = m_nRows = m_nCellWidth = m_nCellHeight = 0;
@@ -124,8 +125,10 @@ void CWrldInfluenceMap::SetMoveCost(int nCastleId, const CPt2i& cell, uint16_t n
 
 void CWrldInfluenceMap::SetMoveCostByIndex(int nCityIndex, int nCellIndex, uint16_t nCost)
 {
-    if (IsCityIndex(nCityIndex) && IsCell(nCellIndex))
+    if (IsCityIndex(nCityIndex) && IsCell(nCellIndex)) {
         m_aCost[static_cast<size_t>(nCityIndex)][static_cast<size_t>(nCellIndex)] = nCost;
+        ForgetCityToCityCosts();
+    }
 }
 
 uint16_t CWrldInfluenceMap::GetMoveCostByIndex(int nCityIndex, int nCellIndex) const
@@ -172,6 +175,32 @@ void CWrldInfluenceMap::ComputeNearestCities()
             }
         }
     }
+    KeepCityToCityCosts();
+}
+
+void CWrldInfluenceMap::KeepCityToCityCosts()
+{
+    // Up to 1024 cities (a table of 2 MB).
+    constexpr int MAX_KEPT_CITIES = 1024;
+    ForgetCityToCityCosts();
+    if (m_nCityCount == 0 || m_nCityCount > MAX_KEPT_CITIES) return;
+    const auto nCount = static_cast<size_t>(m_nCityCount);
+    m_aCityCell.resize(nCount);
+    for (size_t j = 0; j < nCount; ++j)
+        m_aCityCell[j] = m_apCity[j] ? WorldToCellIndex(m_apCity[j]->GetPosition()) : -1;
+    m_aCityToCityCost.resize(nCount * nCount);
+    for (size_t i = 0; i < nCount; ++i)
+        for (size_t j = 0; j < nCount; ++j)
+            m_aCityToCityCost[i * nCount + j] = GetMoveCostByIndex(static_cast<int>(i), m_aCityCell[j]);
+    m_bCityCostsKept = true;
+}
+
+bool CWrldInfluenceMap::GetCostToCityCell(int nFromCity, int nToCity, int nCell, uint16_t& nCost) const
+{
+    if (!m_bCityCostsKept || !IsCityIndex(nFromCity) || !IsCityIndex(nToCity)) return false;
+    if (m_aCityCell[static_cast<size_t>(nToCity)] != nCell) return false;
+    nCost = m_aCityToCityCost[static_cast<size_t>(nFromCity) * static_cast<size_t>(m_nCityCount) + nToCity];
+    return true;
 }
 
 int CWrldInfluenceMap::GetNearestCityIndex(int nCellIndex) const
@@ -246,6 +275,7 @@ void CWrldInfluenceMap::ResetCity(int nCityIndex)
 {
     std::vector<uint16_t>& table = m_aCost[static_cast<size_t>(nCityIndex)];
     std::fill(table.begin(), table.end(), NO_COST);
+    ForgetCityToCityCosts();
 }
 
 void CWrldInfluenceMap::ResetRoutesOf(int nCityIndex)

@@ -20,6 +20,8 @@ class CPt2iList;
 class CWrldInfluenceMap {
 public:
     static constexpr uint16_t NO_COST = 0xFFFF;
+    // A castle's travel cost is its table's cost times this.
+    static constexpr int TRAVEL_COST_FACTOR = 16;
     static constexpr int32_t WHOLE_FILE_VERSION = 4;
     static constexpr int32_t CITY_TABLE_VERSION = 2;
     static constexpr int32_t CITY_ROUTES_VERSION = 3;
@@ -63,8 +65,13 @@ public:
     bool IsSeaCell(const CPt2i& cell) const;
     static bool IsSiteCode(int nCode) { return nCode >= 42 && nCode <= 53; }
 
-    // Each cell goes to the city of the smallest cost; the lowest index wins a tie.
+    // Each cell goes to the city of the smallest cost; the lowest index wins a tie. Also keeps the cost from
+    // every city to the cell of every city (see GetCostToCityCell).
     void ComputeNearestCities();
+    // GetMoveCostByIndex (nFromCity, nCell) where nCell is the cell city nToCity stood on when the cities'
+    // costs to each other were last kept; false (and nCost untouched) when they are not kept (a cost was
+    // set or read since, or too many cities) or the cell differs.
+    bool GetCostToCityCell(int nFromCity, int nToCity, int nCell, uint16_t& nCost) const;
     // The cell is first clamped into the grid; null where no city was assigned.
     CCastle* GetCityAtCell(const CPt2i& cell, bool bSecond) const;
     // The nearest city's index for the cell clamped into the grid; -1 where none was assigned.
@@ -124,4 +131,12 @@ private:
     std::vector<CNation*> m_apNation;
     CUIntMap m_CityIndex;
     CUIntMap m_NationIndex;
+
+    // The costs between cities: a small table that the clans' distances read instead of one cost table
+    // per city.
+    void KeepCityToCityCosts();
+    void ForgetCityToCityCosts() { m_bCityCostsKept = false; }
+    std::vector<uint16_t> m_aCityToCityCost; // row: the city from; column: the city to
+    std::vector<int> m_aCityCell;            // the cell of each city when the table was made
+    bool m_bCityCostsKept = false;
 };

@@ -54,6 +54,7 @@ bool CWrldInfluenceMap::WriteAll(CFile& file) const
 bool CWrldInfluenceMap::ReadTableBody(CFile& file, int nCityIndex, int nVersion)
 {
     std::vector<uint16_t>& table = m_aCost[static_cast<size_t>(nCityIndex)];
+    ForgetCityToCityCosts();
     const size_t nCells = table.size();
     const unsigned nOffset = file.GetPosition();
     const size_t nElement = nVersion == 2 ? sizeof(uint16_t) : sizeof(float);

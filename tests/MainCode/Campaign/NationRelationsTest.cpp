@@ -10,6 +10,7 @@
 #include "MainCode/Campaign/ClanDistanceScope.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
+#include "MainCode/Campaign/WrldInfluenceMap.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "Math/RandStream.h"
@@ -186,6 +187,39 @@ TEST_F(NationRelationsTest, DistanceScopeAnswersAsTheCastlesStandNow)
     EXPECT_NE(inScope, before);
     EXPECT_EQ(inScope, distances()) << "clan 3's castle went to clan 1 inside the scope";
     EXPECT_EQ(N(1).GetMinCastleDistance(&N(3)), INT_MAX) << "clan 3 holds no castle";
+}
+
+// Once the map keeps its cities' costs to each other, the scope reads them: its distances stay those of the
+// cost tables after a cost is set and after a castle moved to another cell.
+TEST_F(NationRelationsTest, DistanceScopeReadsTheKeptCityCostsAsTheTablesStand)
+{
+    CWrldInfluenceMap& map = m_Data.m_InfluenceMap;
+    for (int nCity = 0; nCity < 4; ++nCity)
+        for (int nCell = 0; nCell < 4; ++nCell)
+            map.SetMoveCostByIndex(nCity, nCell, static_cast<uint16_t>(40 * std::abs(nCity - nCell) + 10));
+    auto distances = [this] {
+        std::vector<int> found;
+        for (int a : {1, 2, 3, 6})
+            for (int b : {1, 2, 3, 6}) found.push_back(N(a).GetMinCastleDistance(&N(b)));
+        return found;
+    };
+    auto scoped = [&] {
+        const CClanDistanceScope scope(m_Data);
+        return distances();
+    };
+    map.ComputeNearestCities();
+    const std::vector<int> kept = distances();
+    EXPECT_EQ(scoped(), kept);
+    map.SetMoveCostByIndex(1, 0, 1);
+    const std::vector<int> changed = distances();
+    ASSERT_EQ(changed[1], 16) << "clan 2's castle to clan 1's cell now costs 1";
+    EXPECT_EQ(scoped(), changed) << "a cost set after the cities' costs were kept";
+    map.ComputeNearestCities();
+    EXPECT_EQ(scoped(), changed);
+    CastleOf(6).m_Position = CPt2i(375, 75);
+    const std::vector<int> moved = distances();
+    EXPECT_NE(moved, changed);
+    EXPECT_EQ(scoped(), moved) << "clan 6's castle stands on another cell than when the costs were kept";
 }
 
 TEST_F(NationRelationsTest, WantsToJoinOnlyInItsMonthsAndDrawsForAllies)
