@@ -227,3 +227,25 @@ TEST(ArmyCastleModes, TheGarrisonTakesOrientedPositionsFacingAwayFromTheirOrient
         EXPECT_EQ(division.m_CurrentOrder.m_ptTarget, CPt2i(1000, 735));
     }
 }
+
+TEST(ArmyCastleModes, TheGarrisonsRestSallyWithScatterWhenTheForwardAreaIsStrongerElseHoldWhereTheyStand)
+{
+    for (bool bStronger : {true, false}) {
+        SCastleWorld world;
+        CArmy& army = world.defender();
+        army.m_bEngaged = true;
+        // The besieger's general far off gives the sally its objective; no structure takes a post.
+        world.AddDivision(0, 0, 20, 0, CPt2i(300, 1000));
+        CDivision& first = world.AddDivision(1, 1, 20, 0, CPt2i(1500, 800));
+        CDivision& second = world.AddDivision(1, 2, 20, 0, CPt2i(1500, 1200));
+        army.m_nSectorOwnAttack.fill(0);
+        army.m_nSectorEnemyDefence.fill(bStronger ? 0 : 1000000);
+        const int nDraws = SCastleWorld::Draws([&] { army.RunSiegeDefence(); });
+        EXPECT_EQ(nDraws, bStronger ? 4 : 0) << "each sally order scatters (dx, dy)";
+        for (const CDivision* p : {&first, &second}) {
+            ASSERT_NE(p->m_CurrentOrder.m_nType, -1);
+            // The sally heads for the general; the others step 300 back and as far forward again.
+            EXPECT_EQ(p->m_CurrentOrder.m_ptTarget.x < 1000, bStronger) << bStronger;
+        }
+    }
+}
