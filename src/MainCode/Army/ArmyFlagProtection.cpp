@@ -56,7 +56,8 @@ bool CArmy::IsFlagUnderAttack() const
 
 void CArmy::ProtectFlags()
 {
-    if (IsLogged()) LOG_Write(PROTECT_LOG_LEVEL, "ProtectFlags(): checking if units need to be sent to protect flags\n");
+    if (IsLogged())
+        LOG_Write(PROTECT_LOG_LEVEL, "ProtectFlags(): checking if units need to be sent to protect flags\n");
     for (int i = 0; i < 2; ++i) {
         const CFlag* pFlag = m_pFlag[i];
         if (pFlag == nullptr) continue;
@@ -68,7 +69,8 @@ void CArmy::ProtectFlags()
 void CArmy::RallyToFlag(int nIndex, const CFlag& flag)
 {
     if (flag.IsUnderSustainedAttack()) {
-        if (IsLogged()) LOG_Write(PROTECT_LOG_LEVEL, "ProtectFlags(): flag %d has been under attack for a while\n", nIndex);
+        if (IsLogged())
+            LOG_Write(PROTECT_LOG_LEVEL, "ProtectFlags(): flag %d has been under attack for a while\n", nIndex);
         return;
     }
     if (IsLogged()) LOG_Write(PROTECT_LOG_LEVEL, "ProtectFlags(): sending %d units to protect flag\n", PROTECTORS);
@@ -78,8 +80,8 @@ void CArmy::RallyToFlag(int nIndex, const CFlag& flag)
     CollectFriendlyUnits(PROTECTORS, f, friends, PROTECTOR_RADIUS);
     for (CUnit* pUnit : friends) {
         if (IsLogged())
-            LOG_Write(PROTECT_LOG_LEVEL, "ProtectFlags(): sending unit [%d:%d:%d:%d] to protect flag\n", pUnit->m_nIndex,
-                      pUnit->m_nBattalionNo, pUnit->m_nDivisionNo, ArmyIdOf(*pUnit));
+            LOG_Write(PROTECT_LOG_LEVEL, "ProtectFlags(): sending unit [%d:%d:%d:%d] to protect flag\n",
+                      pUnit->m_nIndex, pUnit->m_nBattalionNo, pUnit->m_nDivisionNo, ArmyIdOf(*pUnit));
         const int dy = MATH_RandInt(-SCATTER, SCATTER, RAND_STREAM_MAIN);
         const int dx = MATH_RandInt(-SCATTER, SCATTER, RAND_STREAM_MAIN);
         const CPt2i point = f + CPt2i(dx, dy);
@@ -110,8 +112,9 @@ void CArmy::InterceptAtFlag(int nIndex, const CFlag& flag)
         return;
     }
     if (IsLogged())
-        LOG_Write(PROTECT_LOG_LEVEL, "ProtectFlags(): getting list of %d friendly units to intercept enemy at flag %d\n",
-                  PROTECTORS, nIndex);
+        LOG_Write(PROTECT_LOG_LEVEL,
+                  "ProtectFlags(): getting list of %d friendly units to intercept enemy at flag %d\n", PROTECTORS,
+                  nIndex);
     CUnitList& friends = ProtectScratch(0);
     friends.Clear();
     CollectFriendlyUnits(PROTECTORS, f, friends, PROTECTOR_RADIUS);
