@@ -475,6 +475,34 @@ public:
                                              int nAttackRange, int nNearDistance, int nDir8, int nOrderType,
                                              bool bPickFormation);
 
+    // Formation keeping and advance (ArmyFormationKeeping.cpp). The line divisions (0 to 11) go to the slots of
+    // the formation turned by the army facing, at the origin plus the formation shift (slots 0, 7 and 11 at the
+    // origin); a shift within 100 of the last stable one on the depth axis is kept.
+    void SetFormation(CArmyFormation* pFormation, bool bAllSlots, bool bResetShift);
+    void SetFormationById(int nId, bool bAllSlots);
+    // Enough line divisions stand in their slots (the formation's ratio), or the patience (200 failed checks)
+    // ran out, or more than nPatience calls were made; never while a division is under attack.
+    bool AreDivisionsInPlace(int nPatience);
+    // With bKeepFormation the formation moves by the distance along the facing (0: every division re-forms
+    // where it stands); without it the divisions move as a block by the shift.
+    void Advance(bool bKeepFormation, bool bSkipSpecialSlots, int nDistance, CPt2i shift);
+    void AdvanceInPlace();
+    // The line divisions take the slots of the formation of the id about the point; the army's formation stays.
+    void ReformFromOrder(int nFormationId, const CPt2i& point, const COrientation& facing, bool bAllSlots);
+    // Army orders 13, 15 and 17 are kept as the standing army order, the others as the area order.
+    void StoreArmyOrder(const COrder* pOrder);
+    void CarryOutArmyOrder();
+    // The computer's simple modes and standing steps (ArmyModes.cpp). Mode 0 holds the opening formation (and
+    // changes it once the divisions are in place) until tick 35, contact or frame 5400; mode 1 sends the wing
+    // groups 32, 128 and 64 at the low flank, the centre and the high flank, 400 at a time along their lanes.
+    void RunMode0AI();
+    void RunMode1AI();
+    // Every fit division but the general's and the pushing ones attacks its nearest enemy division.
+    void EngageNearestEnemies();
+    // Divisions near an enemy flag, in the army's field zone or within 1500 push at the enemy's objective.
+    void PushTowardEnemyObjective();
+    // Half the free line divisions attack the enemies of the area about the stored area order's point.
+    void ExecuteAreaOrder();
     // Flags, the general's guard, detachments and retreat (ArmyFlagProtection.cpp, ArmyGeneralGuard.cpp,
     // ArmyRetreat.cpp, ArmyFlagGuards.cpp). Either flag was hit within the last 100 frames and stands.
     bool IsFlagUnderAttack() const;
@@ -562,6 +590,13 @@ private:
     void AttackInTheWing(CDivision& division, int nGroup);
     void HuntPostPlanTarget(CDivision& division, bool bAttack);
 
+    // Formation keeping steps (ArmyFormationKeeping.cpp).
+    bool PassesAdvanceFilter(const CDivision& division, bool bSkipSpecialSlots) const;
+    void TakeMeasuredShift(bool bAlways);
+    void AdvanceAsBlock(bool bSkipSpecialSlots, const CPt2i& shift);
+    // Mode steps (ArmyModes.cpp): mode 0 gives way to the general attack; one division's general attack move.
+    void LeaveOpeningForAttack();
+    void SendInGeneralAttack(CDivision& division, int nGroup, const CPt2i& aim, const CRect& lane);
     // Flag and general steps (ArmyFlagProtection.cpp, ArmyGeneralGuard.cpp, ArmyFlagGuards.cpp).
     void RallyToFlag(int nIndex, const CFlag& flag);
     void InterceptAtFlag(int nIndex, const CFlag& flag);
