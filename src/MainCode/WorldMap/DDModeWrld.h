@@ -301,11 +301,6 @@ public:
     MSG_RESULT HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
     void SelectArmyForMove(CWorldArmy* pArmy, bool bMoveMode);
     int GetHoverSpriteId() const { return m_nHoverSpriteId; }
-    // In move mode over the map, the selected army of the player plans its path to the pointer's cell;
-    // over a button its planned path is dropped. Ends in the default handling.
-    MSG_RESULT HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
-    void SelectArmyForMove(CWorldArmy* pArmy, bool bMoveMode);
-    int GetHoverSpriteId() const { return m_nHoverSpriteId; }
     void AI_MainProductionAndSpending();
     void AI_MainNationsWantingToJoinOthers();
     // Whether the player's clan sees the army: its own, or within 500 of one of its castles or armies.
