@@ -193,7 +193,9 @@ void CArmy::UpdateMoraleBonus()
     if (AreFlagsStanding() && GetGeneralUnit(false) != nullptr)
         dBonus = (m_dClanMoraleFactor + 0.5) * dFull;
     else
-        dBonus = std::min(dFull, (m_dClanMoraleFactor + 0.5) * m_dMoraleBonus * 0.95);
+        // The fade keeps at most the whole bonus times 0.95: with the clan factor's default of 1.0 the plain
+        // (factor + 0.5) x 0.95 would grow the bonus after the loss instead of fading it.
+        dBonus = std::min(dFull, std::min(m_dClanMoraleFactor + 0.5, 1.0) * m_dMoraleBonus * 0.95);
     m_dMoraleBonus = std::min(dBonus, MORALE_BONUS_CAP);
 }
 
