@@ -202,7 +202,9 @@ TEST_F(WrldTurnEngineTest, PointerInMoveModePlansThePlayersArmyToPassableCellsOn
         m_pMode->HandleMouseMove(nullptr, MSG_MOUSEMOVE, 0, pointer(test.point.x, test.point.y));
         const CPt2i last = army.m_PointsA.empty() ? CPt2i(-1, -1) : *std::prev(army.m_PointsA.end());
         EXPECT_EQ(last == target, test.bPlanned) << test.point.x << "," << test.point.y;
-        if (!test.bPlanned) EXPECT_EQ(army.m_PointsA.size(), 1u) << "the previous plan stays";
+        if (!test.bPlanned) {
+            EXPECT_EQ(army.m_PointsA.size(), 1u) << "the previous plan stays";
+        }
     }
     EXPECT_EQ(m_pMode->GetHoverSpriteId(), -1);
 }
