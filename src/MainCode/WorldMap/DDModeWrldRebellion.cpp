@@ -60,13 +60,7 @@ void CDDModeWrld::CheckForRebellions()
 {
     if (!m_pCampaignData) return;
     CCampaignData& campaign = *m_pCampaignData;
-    const std::vector<CCastle*> castles(campaign.m_CastleList.begin(), campaign.m_CastleList.end());
-    for (size_t i = 0; i < castles.size(); ++i) {
-        CCastle* pCastle = castles[i];
-        // The residents of the castle two places ahead are asked for while this one's lord is chosen.
-        if (i + 2 < castles.size() && castles[i + 2])
-            for (const CPerson* pAhead : castles[i + 2]->m_Residents)
-                if (pAhead) pAhead->PrefetchFrontFields();
+    for (CCastle* pCastle : campaign.m_CastleList) {
         if (!pCastle) continue;
         CPerson* pLord = pCastle->ChooseBestGovernorCandidate();
         if (pLord && !pLord->CheckGovernorJob() && MATH_RandInt(1, 100, RAND_STREAM_MAIN) > 20) pLord = nullptr;
