@@ -126,23 +126,43 @@ void CArmy::AIMain()
         UpdateSectorStrengths();
         EvaluateWings();
         UpdateSituation();
+        UpdateObjectiveForceRatio();
         m_nFormationChangeCooldown = 0;
         if (m_Player.IsHuman()) return;
+        Advance(true, true, 0, CPt2i(0, 0));
         m_nEngageGap = MATH_RandInt(1200, 2200, RAND_STREAM_MAIN);
         if ((s_nGameFlags & 2) != 0) m_nAIMode = 0;
         return;
     }
+    if (!m_Player.IsHuman() && m_nAIMode != 0) {
+        GuardGeneralDivision();
+        if ((!m_bDefender && GetFrontGap() < m_nEngageGap) || m_dEngagementLevel > 0.0) DeployFlagGuards();
+    }
+    if (IsFlagUnderAttack()) ProtectFlags();
     if (t % 4 != 0) return;
     if (m_nFormationChangeCooldown > 0) --m_nFormationChangeCooldown;
     UpdateSectorStrengths();
     EvaluateWings();
+    UpdateObjectiveForceRatio();
     if (m_pArmyFormationList != nullptr) m_nRootFormationId = m_pArmyFormationList->GetRootId(m_pFormation);
     if (m_Player.IsHuman()) return;
     if (!m_bEngaged && (m_nRootFormationId == 133 || m_nRootFormationId == 134)) m_nAIMode = 2;
     if (t % 16 == 0) UpdateSituation();
     UpdateFrontZone();
+    if (CheckRetreat()) return;
+    CommitDetachments();
+    if (t % 8 == 0) {
+        CarryOutArmyOrder();
+        ExecuteAreaOrder();
+    }
     if (m_ArmyOrderA.m_nType == -1) {
         switch (m_nAIMode) {
+        case 0:
+            RunMode0AI();
+            break;
+        case 1:
+            RunMode1AI();
+            break;
         case 2:
             RunBattlePlan();
             break;
@@ -150,6 +170,7 @@ void CArmy::AIMain()
             break;
         }
     }
+    PushTowardEnemyObjective();
     const int nBeats = m_Drum.GetBeatsUsed();
     if (m_bEngaged && (nBeats == 0 || (nBeats == 1 && GetAverageMorale() < 2200) ||
                        (nBeats == 2 && GetAverageMorale() < 1600)))
@@ -159,6 +180,7 @@ void CArmy::AIMain()
 void CArmy::RunBattlePlan()
 {
     AbandonPlan();
+    RunMode1AI();
 }
 
 void CArmy::ChooseAIMode()

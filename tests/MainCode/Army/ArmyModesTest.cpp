@@ -176,3 +176,20 @@ TEST(ArmyModesTest, NoAreaOrderOnlyClearsTheAreaMark)
     EXPECT_EQ(own.m_nPlanFlags, 0x20);
     EXPECT_EQ(own.GetOrderType(), -1);
 }
+
+TEST(ArmyModesTest, TheAIStepRunsTheModeRoutineEveryFourthTick)
+{
+    for (int nTick : {3, 4}) {
+        SFormationWorld world;
+        CDivision& own = world.Line(3, CPt2i(1000, 1000));
+        own.m_nPlanFlags = 64;
+        world.army().m_nAIMode = 1;
+        world.army().m_nAITick = nTick;
+        world.army().m_rcSector[59] = CRect(1440, 990, 1460, 1010);
+        world.army().AIMain();
+        EXPECT_EQ(own.GetOrderType(), nTick == 4 ? 2 : -1) << nTick;
+        if (nTick == 4) {
+            EXPECT_EQ(Target(own), CPt2i(1400, 1000));
+        }
+    }
+}
