@@ -83,6 +83,7 @@ void CArmy::RunMode0AI()
         else
             SetFormation(pNext, true, true);
     }
+    GivePostPlanOrders();
 }
 
 void CArmy::LeaveOpeningForAttack()
