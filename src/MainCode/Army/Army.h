@@ -380,6 +380,8 @@ public:
     // oriented positions near them, and sends the rest out or against the attackers.
     void RunSiegeAttack();
     void RunSiegeDefence();
+    // AI modes 3 and 4: situation 2 attacks as mode 1, 4096 engages the nearest enemies, else the siege of the mode.
+    void RunCastleModeAI();
     // Post-plan orders (ArmyPostPlan.cpp): divisions 7 and 11, when free (not routed, no flag guard, not held),
     // take posts by the situation; a lone one is posted (temperament 1), sent at an enemy of the situation's
     // wing (2), or hunts the remembered enemy division until it routs (3 to 5).

@@ -166,6 +166,10 @@ void CArmy::AIMain()
         case 2:
             RunBattlePlan();
             break;
+        case 3:
+        case 4:
+            RunCastleModeAI();
+            break;
         default:
             break;
         }

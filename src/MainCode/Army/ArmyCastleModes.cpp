@@ -291,3 +291,17 @@ void CArmy::SendOutGarrison(const CDivList& candidates)
         else OrderDivisionAgainst(pCandidate, pEnemy, pCandidate->IsLowTypeAndFresh() && d > 200 ? 1 : 2);
     }
 }
+
+void CArmy::RunCastleModeAI()
+{
+    if (m_nSituation == 2) {
+        RunMode1AI();
+        return;
+    }
+    if (m_nSituation == 4096) {
+        EngageNearestEnemies();
+        return;
+    }
+    if (m_nAIMode == 4) RunSiegeAttack();
+    else if (m_nAIMode == 3) RunSiegeDefence();
+}

@@ -249,3 +249,22 @@ TEST(ArmyCastleModes, TheGarrisonsRestSallyWithScatterWhenTheForwardAreaIsStrong
         }
     }
 }
+
+TEST(ArmyCastleModes, TheCastleModeRunsTheSiegeOfItsModeUnlessTheSituationCallsForAttackOrEngagement)
+{
+    const struct {
+        int nMode;
+        int nSituation;
+        bool bCharges;
+    } cases[] = {{4, 1, true}, {4, 4096, false}, {3, 1, false}, {4, 2, false}};
+    for (const auto& c : cases) {
+        SCastleWorld world;
+        CArmy& army = world.attacker();
+        army.m_nAIMode = c.nMode;
+        army.m_nSituation = c.nSituation;
+        CTerrain& gate = world.AddStructure(CPt2i(1000, 1000), CPt2i(950, 1000));
+        CDivision& division = world.AddDivision(0, 1, 20, 0, CPt2i(300, 1000));
+        army.RunCastleModeAI();
+        EXPECT_EQ(division.m_pAssignedStructure == &gate, c.bCharges) << c.nMode << " " << c.nSituation;
+    }
+}
