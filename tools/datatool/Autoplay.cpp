@@ -145,6 +145,7 @@ struct SSeasonCount {
 // Frames until the season has ended where the player's turn would end by itself; false when it does not.
 bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count)
 {
+    const int nEngagementsBefore = mode.GetEngagementCount();
     // A loaded campaign may have begun its season on entering the map.
     if (mode.IsHeldAtPlayerTurn()) mode.ProceddEndTurn();
     count.nFrames = 0;
@@ -152,6 +153,7 @@ bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count)
         mode.SpecificAction();
         ++count.nFrames;
     }
+    count.nBattles = mode.GetEngagementCount() - nEngagementsBefore;
     return mode.IsHeldAtPlayerTurn();
 }
 
