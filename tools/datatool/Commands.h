@@ -60,6 +60,10 @@ int DATATOOL_Paths(int argc, char** argv);
 // The arguments of armyai from "entry" on: prints where a reserve division enters a field of the size for an
 // army of the facing, or none.
 int DATATOOL_ArmyAIEntry(int argc, char** argv);
+// Runs the demo scenario's two armies under the computer's lead on the demo field or castle and prints counts,
+// AI modes, situations, temperaments, active flags, draws and the state checksum; with groups, the group sizes of
+// the situation table; with entry, as DATATOOL_ArmyAIEntry.
+int DATATOOL_ArmyAI(int argc, char** argv);
 // Runs two armies of army infos on the demo field or castle under the built-in or a file's scheduled orders and
 // prints counts, score, draws and the state checksum; with sectors, the start of each band and column of an
 // army's sector grid on a field of a size and facing.

@@ -261,8 +261,12 @@ void CArmy::ApplySituation(int nCode)
     const int H = SumEnemyDefence(*this, 4, 5) + 1;
     const int C = SumEnemyDefence(*this, 2, 3) + 1;
     const CPt2i rear = m_rcZone[0].GetCenter();
-    for (int k = GetHoldBackCount(nCode, front.GetCount()); k > 0 && front.GetCount() > 0; --k)
-        front.TakeOutPreferred(rear)->m_nPlanFlags = 0x101;
+    // No division within reach of the rear's centre and none of 7 and 11: no more are held back.
+    for (int k = GetHoldBackCount(nCode, front.GetCount()); k > 0 && front.GetCount() > 0; --k) {
+        CDivision* pHeld = front.TakeOutPreferred(rear);
+        if (pHeld == nullptr) break;
+        pHeld->m_nPlanFlags = 0x101;
+    }
     const SGroupSizes sizes = GetGroupSizes(nCode, front.GetCount(), L, C, H);
     HandOutGroups(front, sizes);
 }

@@ -147,6 +147,24 @@ TEST(ArmySituation, AttackRolesHoldBackSlotSevenAndGroupAcrossTheFront)
     for (CDivision* p : apLine) EXPECT_EQ(p->m_nPlanFlags, 0x8);
 }
 
+TEST(ArmySituation, NoDivisionNearTheRearIsHeldBackAndAllAreGrouped)
+{
+    SDivisionWorld world;
+    CArmy& army = *world.armies[0];
+    CDivision* apLine[4] = {};
+    for (int n = 0; n < 4; ++n) apLine[n] = &world.AddDivision(0, n + 1, 20, 0, CPt2i(500, 200 + 200 * n));
+    world.AddDivision(1, 1, 20, 0, CPt2i(1500, 500));
+    army.InitSectors();
+    army.UpdateSectorStrengths();
+    army.m_rcZone[0] = CRect(20000, 20000, 20400, 20400);
+    army.m_nAIMode = 2;
+    army.ApplySituation(64);
+    for (CDivision* p : apLine) {
+        const int f = p->m_nPlanFlags & ~0x1000;
+        EXPECT_TRUE(f == 0x20 || f == 0x40 || f == 0x80) << p->m_nNumber << " " << f;
+    }
+}
+
 TEST(ArmySituation, TheUpdateSetsBothCodes)
 {
     SDivisionWorld world;
