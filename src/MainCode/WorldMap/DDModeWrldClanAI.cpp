@@ -339,6 +339,8 @@ void CDDModeWrld::MakeRulersSpouse(CPerson& ruler, int nChildAge)
     pSpouse->SetNation(ruler.m_nNationId);
     pSpouse->SetCastle(ruler.m_nBaseCastleId, false, false);
     pSpouse->SetJobFlag(JOB_HOUSEHOLD);
+    // Household members are no generals: a loaded save drops them from the list, so the turn must too.
+    if (CCastle* pHome = pSpouse->GetCastle()) pHome->m_Generals.Remove(pSpouse, false);
     pSpouse->MarkForRefresh();
     pSpouse->SetSpouseId(ruler.m_nId);
     ruler.SetSpouseId(pSpouse->m_nId);
