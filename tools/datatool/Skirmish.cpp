@@ -28,6 +28,7 @@
 #include "MainCode/Units/OrderInformationList.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
+#include "Math/MathUtil.h"
 #include "Math/RandStream.h"
 #include "Platform/PathResolver.h"
 #include "System/File.h"
@@ -46,6 +47,9 @@ constexpr int ORDER_GATE = 16;
 constexpr int ORDER_LADDER = 18;
 // Frames a unit sent against the castle keeps its order before its battalion may give another.
 constexpr int SIEGE_ORDER_HOLD = 2000;
+// A gate order holds only once the unit stands before the gate: the march re-places the battalion's orders on
+// the way, so its units are sent again each frame they come this close to the gate's position.
+constexpr int GATE_REACH = 400;
 // The armies' start points: 3000 apart across the plain; on the castle the attackers south-west of it, the
 // defenders between the keep and the south wall.
 const CPt2i FIELD_STARTS[2] = {CPt2i(8500, 7000), CPt2i(11500, 7000)};
@@ -139,6 +143,7 @@ private:
     void PlantFlags(CArmy& army);
     void ScheduleScript();
     void SendAgainstCastle();
+    void SendToGate();
     int CountUnits(int nSlot, bool bAlive, bool bRouted);
     int CountDivisionsInPlay(int nSlot) const;
     int CountBrokenGates();
@@ -149,6 +154,7 @@ private:
     COrderInformationList m_Orders;
     CArmyInfo m_aInfos[2];
     CArmy* m_apArmies[2] = {};
+    CBattalion* m_pGateBattalion = nullptr;
 };
 
 std::string CSkirmish::Load()
@@ -258,7 +264,25 @@ void CSkirmish::SendAgainstCastle()
                                                    pTarget->GetOrientation().GetOpposite()),
                                         true, SIEGE_ORDER_HOLD);
         }
+        if (nSent == 0) m_pGateBattalion = pBattalion;
         ++nSent;
+    }
+}
+
+// The gate battalion's units that have come before the gate and are on another order strike it.
+void CSkirmish::SendToGate()
+{
+    const CTerrainList& gates = m_Scenario.GetField().GetCategoryList(TERRAIN_LIST_GATES);
+    if (m_pGateBattalion == nullptr || gates.GetCount() == 0) return;
+    const CTerrain* pGate = gates.GetAt(0);
+    for (CUnit* pUnit : m_pGateBattalion->m_Units) {
+        const COrder* pFirst = pUnit->m_OrderQueue.GetFirst();
+        if (!pUnit->m_bAlive || pUnit->m_bRouted || (pFirst != nullptr && pFirst->m_nType == ORDER_GATE) ||
+            MATH_GetPointDistance(pUnit->m_ptPosition, pGate->GetPosition()) > GATE_REACH)
+            continue;
+        m_pGateBattalion->GiveOrderToUnit(*pUnit, new COrder(ORDER_GATE, pGate->GetPosition(), -1,
+                                                             pGate->GetOrientation().GetOpposite()),
+                                          true, SIEGE_ORDER_HOLD);
     }
 }
 
@@ -292,7 +316,10 @@ void CSkirmish::SetUp(uint32_t uSeed, bool bScript)
 
 void CSkirmish::Run(long nFrames)
 {
-    for (long i = 0; i < nFrames; ++i) BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
+    for (long i = 0; i < nFrames; ++i) {
+        BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
+        if (m_bCastle) SendToGate();
+    }
 }
 
 int CSkirmish::CountUnits(int nSlot, bool bAlive, bool bRouted)

@@ -47,9 +47,10 @@ struct SCastlePiece {
 };
 
 // Walls of path cells 75..90 x 30..43 (200 units each): north wall at y 6000..6200, east at x 17800..18000,
-// west at x 15000..15200, south at y 8400..8600 with the gate gap x 16200..16800.
+// west at x 15000..15200, south at y 8400..8600 with the gate gap x 16200..16800, the gate in its outer half so
+// that a unit before it comes within striking reach of the attack points inside its box.
 const SCastlePiece s_pieces[] = {
-    {0x100000, "MeshObjGate_Demo.obj", {16500, 8500}, 180.0f, 300, 100, 0},
+    {0x100000, "MeshObjGate_Demo.obj", {16500, 8550}, 180.0f, 300, 50, 0},
     {0x4000000, "MeshObjWall_DemoSides.obj", {16000, 6100}, 0.0f, 400, 100, 0},
     {0x8000000, "MeshObjWall_DemoCorner.obj", {15100, 6100}, 0.0f, 100, 100, 0},
     {0x10000000, "MeshObjWall_DemoLong.obj", {17000, 6100}, 0.0f, 400, 100, 0},
@@ -182,9 +183,9 @@ bool DEMO_AddCastleStructures(CBattlefieldInfo& info)
         info.m_TerrainObjRecords.Add(std::move(pRecord));
     }
     // Defence points inside the gate's and the keep's rectangles; attack points before the gate.
-    for (const CPt2i& at : {CPt2i(16400, 8450), CPt2i(16600, 8450), CPt2i(16300, 7300), CPt2i(16700, 7300)})
+    for (const CPt2i& at : {CPt2i(16400, 8550), CPt2i(16600, 8550), CPt2i(16300, 7300), CPt2i(16700, 7300)})
         info.m_PointLists[1].push_back(at);
-    for (const CPt2i& at : {CPt2i(16350, 8550), CPt2i(16650, 8550)})
+    for (const CPt2i& at : {CPt2i(16450, 8590), CPt2i(16550, 8590)})
         info.m_PointLists[2].push_back(at);
     return true;
 }
