@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "FlagDatabase.h"
 #include "MainCode/Army/Army.h"
@@ -41,13 +42,6 @@ const CPt2i CASTLE_STARTS[2] = {CPt2i(13500, 9200), CPt2i(16500, 8100)};
 constexpr int LADDER_SPOT_OUT = 160;
 constexpr int LADDER_SPOT_ALONG = 150;
 
-bool ParseLong(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
-
 struct SRunArgs {
     const char* pszFolder = nullptr;
     bool bCastle = false;
@@ -62,9 +56,9 @@ bool ParseRunArgs(int argc, char** argv, SRunArgs& args)
     args.pszFolder = argv[0];
     args.bCastle = std::strcmp(argv[1], "castle") == 0;
     if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
-    if (!ParseLong(argv[2], 0, 4294967295L, args.nSeed) || !ParseLong(argv[3], 0, 1000000, args.nFrames))
+    if (!DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) || !DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames))
         return false;
-    return argc == 4 || (std::strcmp(argv[4], "mode") == 0 && ParseLong(argv[5], 0, HIGHEST_AI_MODE, args.nMode));
+    return argc == 4 || (std::strcmp(argv[4], "mode") == 0 && DATATOOL_ParseLong(argv[5], 0, HIGHEST_AI_MODE, args.nMode));
 }
 
 // The battle: the demo scenario's field, formations and persons, the two computer-led armies the field owns.
@@ -215,9 +209,9 @@ int RunArmyAI(const SRunArgs& args)
 int PrintGroups(int argc, char** argv)
 {
     long nCode = 0, n = 0, L = 0, C = 0, H = 0;
-    if (argc != 6 || !ParseLong(argv[1], 0, 0x7fffffffL, nCode) || !ParseLong(argv[2], 0, 1000, n) ||
-        !ParseLong(argv[3], -1000000000L, 1000000000L, L) || !ParseLong(argv[4], -1000000000L, 1000000000L, C) ||
-        !ParseLong(argv[5], -1000000000L, 1000000000L, H))
+    if (argc != 6 || !DATATOOL_ParseLong(argv[1], 0, 0x7fffffffL, nCode) || !DATATOOL_ParseLong(argv[2], 0, 1000, n) ||
+        !DATATOOL_ParseLong(argv[3], -1000000000L, 1000000000L, L) || !DATATOOL_ParseLong(argv[4], -1000000000L, 1000000000L, C) ||
+        !DATATOOL_ParseLong(argv[5], -1000000000L, 1000000000L, H))
         return DATATOOL_Fail("%s", GROUPS_USAGE);
     const CArmy::SGroupSizes sizes = CArmy::GetGroupSizes(int(nCode), int(n), int(L), int(C), int(H));
     std::printf("groups %d %d %d\n", sizes.nLow, sizes.nCentre, sizes.nHigh);

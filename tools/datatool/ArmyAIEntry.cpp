@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -14,13 +15,6 @@
 namespace {
 
 constexpr const char* ENTRY_USAGE = "usage: datatool armyai entry W H FACING NUMBER";
-
-bool ParseLong(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
 
 bool ParseDegrees(const char* pszText, double& dValue)
 {
@@ -35,9 +29,9 @@ int DATATOOL_ArmyAIEntry(int argc, char** argv)
 {
     long W = 0, H = 0, nNumber = 0;
     double dFacing = 0.0;
-    if (argc != 5 || std::strcmp(argv[0], "entry") != 0 || !ParseLong(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
-        !ParseLong(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseDegrees(argv[3], dFacing) ||
-        !ParseLong(argv[4], -1000000, 1000000, nNumber))
+    if (argc != 5 || std::strcmp(argv[0], "entry") != 0 || !DATATOOL_ParseLong(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
+        !DATATOOL_ParseLong(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseDegrees(argv[3], dFacing) ||
+        !DATATOOL_ParseLong(argv[4], -1000000, 1000000, nNumber))
         return DATATOOL_Fail("%s", ENTRY_USAGE);
     // The entry points need only the field's bounds: a grid of about a hundred cells across.
     CBattlefield field;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ArgParse.h"
 #include "CampaignRun.h"
 #include "Commands.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -43,15 +44,6 @@ struct SAutoplayOptions {
     std::string resumePath;
 };
 
-bool ParseNumber(const char* pszText, long long nMin, long long nMax, long long& nValue)
-{
-    if (!pszText || !*pszText) return false;
-    char* pEnd = nullptr;
-    errno = 0;
-    nValue = std::strtoll(pszText, &pEnd, 10);
-    return errno == 0 && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
-
 std::string Absolute(const char* pszPath)
 {
     std::error_code error;
@@ -65,16 +57,16 @@ bool ParseOptions(int argc, char** argv, SAutoplayOptions& options)
     if (argc == 5 && std::strcmp(argv[1], "--resume") == 0) {
         options.bResume = true;
         options.resumePath = Absolute(argv[2]);
-        if (!ParseNumber(argv[3], 0, 4294967295LL, options.nSeed) ||
-            !ParseNumber(argv[4], 0, MAX_SEASONS, options.nSeasons))
+        if (!DATATOOL_ParseLongLong(argv[3], 0, 4294967295LL, options.nSeed) ||
+            !DATATOOL_ParseLongLong(argv[4], 0, MAX_SEASONS, options.nSeasons))
             return DATATOOL_Fail("%s", USAGE) == 0;
     } else if (argc == 4 || argc == 7) {
-        if (!ParseNumber(argv[1], -2147483647LL - 1, 2147483647LL, options.nCampaignId) ||
-            !ParseNumber(argv[2], 0, 4294967295LL, options.nSeed) ||
-            !ParseNumber(argv[3], 0, MAX_SEASONS, options.nSeasons))
+        if (!DATATOOL_ParseLongLong(argv[1], -2147483647LL - 1, 2147483647LL, options.nCampaignId) ||
+            !DATATOOL_ParseLongLong(argv[2], 0, 4294967295LL, options.nSeed) ||
+            !DATATOOL_ParseLongLong(argv[3], 0, MAX_SEASONS, options.nSeasons))
             return DATATOOL_Fail("%s", USAGE) == 0;
         if (argc == 7) {
-            if (std::strcmp(argv[4], "--save-at") != 0 || !ParseNumber(argv[5], 0, MAX_SEASONS, options.nSaveAt))
+            if (std::strcmp(argv[4], "--save-at") != 0 || !DATATOOL_ParseLongLong(argv[5], 0, MAX_SEASONS, options.nSaveAt))
                 return DATATOOL_Fail("%s", USAGE) == 0;
             if (options.nSaveAt > options.nSeasons)
                 return DATATOOL_Fail("--save-at %lld lies after the last season %lld", options.nSaveAt,

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/Division.h"
@@ -16,13 +17,6 @@
 namespace {
 
 const char* const USAGE = "usage: datatool battalions GAMEFOLDER SEED FRAMES | GAMEFOLDER split TROOPS CLASS";
-
-bool ParseInt(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
 
 int RunBattle(CBattleScenario& scenario, long nSeed, long nFrames)
 {
@@ -56,8 +50,8 @@ int DATATOOL_Battalions(int argc, char** argv)
     long nFirst = 0;
     long nSecond = 0;
     const bool bSplit = argc == 4 && std::strcmp(argv[1], "split") == 0;
-    if (bSplit ? !ParseInt(argv[2], 0, 100000, nFirst) || !ParseInt(argv[3], 0, 6, nSecond)
-               : argc != 3 || !ParseInt(argv[1], 0, 4294967295L, nFirst) || !ParseInt(argv[2], 0, 1000000, nSecond))
+    if (bSplit ? !DATATOOL_ParseLong(argv[2], 0, 100000, nFirst) || !DATATOOL_ParseLong(argv[3], 0, 6, nSecond)
+               : argc != 3 || !DATATOOL_ParseLong(argv[1], 0, 4294967295L, nFirst) || !DATATOOL_ParseLong(argv[2], 0, 1000000, nSecond))
         return DATATOOL_Fail("%s", USAGE);
     std::error_code error;
     std::filesystem::current_path(argv[0], error);

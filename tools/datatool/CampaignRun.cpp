@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -23,16 +24,6 @@
 
 namespace {
 constexpr const char* MOVE_COST_TABLE = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable0.tbl";
-
-// A whole decimal number within the bounds, nothing else.
-bool ParseNumber(const char* pszText, long long nMin, long long nMax, long long& nValue)
-{
-    if (!pszText || !*pszText) return false;
-    char* pEnd = nullptr;
-    errno = 0;
-    nValue = std::strtoll(pszText, &pEnd, 10);
-    return errno == 0 && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
 
 long long SumCapitalsGold(const CCampaignData& campaign)
 {
@@ -79,8 +70,8 @@ int DATATOOL_LoadCampaignRun(const char* pszCommand, int argc, char** argv, SCam
     long long nCampaignId = 0;
     long long nSeed = 0;
     long long nSeasons = 0;
-    if (argc != 4 || !ParseNumber(argv[1], -2147483647LL - 1, 2147483647LL, nCampaignId) ||
-        !ParseNumber(argv[2], 0, 4294967295LL, nSeed) || !ParseNumber(argv[3], 0, 1000, nSeasons))
+    if (argc != 4 || !DATATOOL_ParseLongLong(argv[1], -2147483647LL - 1, 2147483647LL, nCampaignId) ||
+        !DATATOOL_ParseLongLong(argv[2], 0, 4294967295LL, nSeed) || !DATATOOL_ParseLongLong(argv[3], 0, 1000, nSeasons))
         return DATATOOL_Fail("usage: datatool %s FILE CAMPAIGN_ID SEED(0..4294967295) N(0..1000)", pszCommand);
     if (!PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);
     RECORD_ResetFirstFailure();

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "FlagDatabase.h"
 #include "EffectsWeather.h"
@@ -49,18 +50,11 @@ constexpr int FLAG_BLOW = 30;
 constexpr int FIRE_INTERVAL = 10;
 constexpr int DRUM_FRAMES[4] = {50, 66, 67, 68};
 
-bool ParseInt(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
-
 int RunRange(int argc, char** argv)
 {
     long anValues[3] = {};
-    if (argc != 4 || !ParseInt(argv[1], -360, 3600, anValues[0]) || !ParseInt(argv[2], 1, 10000, anValues[1]) ||
-        !ParseInt(argv[3], -360, 3600, anValues[2]))
+    if (argc != 4 || !DATATOOL_ParseLong(argv[1], -360, 3600, anValues[0]) || !DATATOOL_ParseLong(argv[2], 1, 10000, anValues[1]) ||
+        !DATATOOL_ParseLong(argv[3], -360, 3600, anValues[2]))
         return DATATOOL_Fail("%s", USAGE);
     const long nTarget = ((anValues[2] % 360) + 360) % 360;
     if (nTarget == 90 || nTarget == 270)
@@ -275,7 +269,7 @@ int DATATOOL_Effects(int argc, char** argv)
     long nSeed = 0;
     long nFrames = 0;
     const bool bLite = argc == 5 && std::strcmp(argv[4], "lite") == 0;
-    if ((argc != 4 && !bLite) || !ParseInt(argv[2], 0, 4294967295L, nSeed) || !ParseInt(argv[3], 0, 100000, nFrames))
+    if ((argc != 4 && !bLite) || !DATATOOL_ParseLong(argv[2], 0, 4294967295L, nSeed) || !DATATOOL_ParseLong(argv[3], 0, 100000, nFrames))
         return DATATOOL_Fail("%s", USAGE);
     std::error_code error;
     std::filesystem::current_path(argv[0], error);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/WeatherParams.h"
@@ -14,13 +15,6 @@ namespace {
 const char* const USAGE = "usage: datatool effects weather SEED FRAMES";
 constexpr long MAX_FRAMES = 1000000;
 constexpr int LATER_SET_TICK = 100;
-
-bool ParseLong(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
 
 CWeatherParamSet MakeStartSet()
 {
@@ -41,7 +35,7 @@ int DATATOOL_EffectsWeather(int argc, char** argv)
 {
     long nSeed = 0;
     long nFrames = 0;
-    if (argc != 3 || !ParseLong(argv[1], 0, 0x7fffffffL, nSeed) || !ParseLong(argv[2], 0, MAX_FRAMES, nFrames))
+    if (argc != 3 || !DATATOOL_ParseLong(argv[1], 0, 0x7fffffffL, nSeed) || !DATATOOL_ParseLong(argv[2], 0, MAX_FRAMES, nFrames))
         return DATATOOL_Fail("%s", USAGE);
     MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(nSeed));
     MATH_SeedRandom(RAND_STREAM_EFFECTS, static_cast<uint32_t>(nSeed));

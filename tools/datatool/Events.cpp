@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ArgParse.h"
 #include "CampaignRun.h"
 #include "Commands.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -39,27 +40,19 @@ struct SEventsOptions {
     bool bQuiet = false;
 };
 
-bool ParseLong(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    errno = 0;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return errno == 0 && *pEnd == '\0' && *pszText && nValue >= nMin && nValue <= nMax;
-}
-
 // False with a reason for an argument that does not parse; SEASONS is checked by the caller.
 bool ParseOptions(int argc, char** argv, SEventsOptions& options, std::string& reason)
 {
     reason = USAGE;
     if (argc < 4) return false;
-    if (!ParseLong(argv[1], -1, 2147483647L, options.nCampaignId)) return false;
-    if (!ParseLong(argv[2], 0, 4294967295L, options.nSeed)) return false;
-    if (!ParseLong(argv[3], -2147483647L, 2147483647L, options.nSeasons)) return false;
+    if (!DATATOOL_ParseLong(argv[1], -1, 2147483647L, options.nCampaignId)) return false;
+    if (!DATATOOL_ParseLong(argv[2], 0, 4294967295L, options.nSeed)) return false;
+    if (!DATATOOL_ParseLong(argv[3], -2147483647L, 2147483647L, options.nSeasons)) return false;
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quiet") == 0) {
             options.bQuiet = true;
         } else if (std::strcmp(argv[i], "--player") == 0 && i + 1 < argc) {
-            if (!ParseLong(argv[++i], -2147483647L, 2147483647L, options.nPlayer)) return false;
+            if (!DATATOOL_ParseLong(argv[++i], -2147483647L, 2147483647L, options.nPlayer)) return false;
             options.bPlayerGiven = true;
         } else if (std::strcmp(argv[i], "--answer") == 0 && i + 1 < argc) {
             const char* pszAnswer = argv[++i];

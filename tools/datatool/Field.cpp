@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "Engine3D/Mesh.h"
 #include "Engine3D/MeshObject.h"
@@ -25,13 +26,6 @@ namespace {
 
 const char* const USAGE = "usage: datatool field GAMEFOLDER NAME SEED FRAMES [open] [free X Y DEPTH] "
                           "[route X1 Y1 X2 Y2]";
-
-bool ParseInt(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
 
 // The CRC-32 of zlib (reflected polynomial 0xEDB88320).
 uint32_t Crc32(const std::vector<uint8_t>& bytes)
@@ -69,7 +63,7 @@ bool ParseOptions(int argc, char** argv, int nFirst, SOptions& options)
         {
             options.bFree = true;
             for (int k = 0; k < 3; ++k)
-                if (!ParseInt(argv[i + 1 + k], k < 2 ? -COORD : 0, COORD, options.anFree[k]))
+                if (!DATATOOL_ParseLong(argv[i + 1 + k], k < 2 ? -COORD : 0, COORD, options.anFree[k]))
                     return false;
             i += 4;
         }
@@ -77,7 +71,7 @@ bool ParseOptions(int argc, char** argv, int nFirst, SOptions& options)
         {
             options.bRoute = true;
             for (int k = 0; k < 4; ++k)
-                if (!ParseInt(argv[i + 1 + k], -COORD, COORD, options.anRoute[k]))
+                if (!DATATOOL_ParseLong(argv[i + 1 + k], -COORD, COORD, options.anRoute[k]))
                     return false;
             i += 5;
         }
@@ -154,7 +148,7 @@ int DATATOOL_Field(int argc, char** argv)
     long nSeed = 0;
     long nFrames = 0;
     SOptions options;
-    if (argc < 4 || !ParseInt(argv[2], 0, 4294967295L, nSeed) || !ParseInt(argv[3], 0, 1000000, nFrames) ||
+    if (argc < 4 || !DATATOOL_ParseLong(argv[2], 0, 4294967295L, nSeed) || !DATATOOL_ParseLong(argv[3], 0, 1000000, nFrames) ||
         !ParseOptions(argc, argv, 4, options))
         return DATATOOL_Fail("%s", USAGE);
     std::error_code error;

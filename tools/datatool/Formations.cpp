@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "MainCode/Campaign/RecordCheck.h"
 #include "MainCode/Units/FormationSet.h"
@@ -19,13 +20,6 @@ bool EndsWith(const std::string& text, const char* pszEnd)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-bool ParseInt(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
-
 } // namespace
 
 int DATATOOL_Formations(int argc, char** argv)
@@ -33,9 +27,9 @@ int DATATOOL_Formations(int argc, char** argv)
     const char* pszUsage = "usage: datatool formations FILE [TERRAIN SIDE SEED]";
     if (argc != 1 && argc != 4) return DATATOOL_Fail("%s", pszUsage);
     long nTerrain = 0, nSide = 0, nSeed = 0;
-    if (argc == 4 && (!ParseInt(argv[1], -2147483647L - 1, 2147483647L, nTerrain) ||
-                      !ParseInt(argv[2], -2147483647L - 1, 2147483647L, nSide) ||
-                      !ParseInt(argv[3], 0, 4294967295L, nSeed)))
+    if (argc == 4 && (!DATATOOL_ParseLong(argv[1], -2147483647L - 1, 2147483647L, nTerrain) ||
+                      !DATATOOL_ParseLong(argv[2], -2147483647L - 1, 2147483647L, nSide) ||
+                      !DATATOOL_ParseLong(argv[3], 0, 4294967295L, nSeed)))
         return DATATOOL_Fail("%s (TERRAIN, SIDE and SEED are whole numbers)", pszUsage);
     CFile file;
     if (!file.Open(argv[0], "rb")) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "FlagDatabase.h"
 #include "MainCode/Army/Army.h"
@@ -58,13 +59,6 @@ const CPt2i CASTLE_STARTS[2] = {CPt2i(13500, 9200), CPt2i(16500, 8100)};
 constexpr int LADDER_SPOT_OUT = 160;
 constexpr int LADDER_SPOT_ALONG = 150;
 
-bool ParseInt(const char* pszText, long nMin, long nMax, long& nValue)
-{
-    char* pEnd = nullptr;
-    nValue = std::strtol(pszText, &pEnd, 10);
-    return pEnd != pszText && *pEnd == '\0' && nValue >= nMin && nValue <= nMax;
-}
-
 bool ParseAngle(const char* pszText, double& dValue)
 {
     char* pEnd = nullptr;
@@ -109,7 +103,7 @@ bool ParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
     args.pszFolder = argv[0];
     args.bCastle = std::strcmp(argv[1], "castle") == 0;
     if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
-    if (!ParseInt(argv[2], 0, 4294967295L, args.nSeed) || !ParseInt(argv[3], 0, 1000000, args.nFrames)) return false;
+    if (!DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) || !DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames)) return false;
     if (argc == 4) return true;
     if (std::strcmp(argv[4], "write") == 0) args.pszWrite = argv[5];
     else if (std::strcmp(argv[4], "read") == 0) args.pszRead = argv[5];
@@ -402,8 +396,8 @@ int DATATOOL_Skirmish(int argc, char** argv)
         long W = 0;
         long H = 0;
         double dFacing = 0.0;
-        if (argc != 4 || !ParseInt(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
-            !ParseInt(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseAngle(argv[3], dFacing))
+        if (argc != 4 || !DATATOOL_ParseLong(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
+            !DATATOOL_ParseLong(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseAngle(argv[3], dFacing))
             return DATATOOL_Fail("%s", USAGE);
         return PrintSectors(W, H, dFacing);
     }
