@@ -29,7 +29,8 @@ int DATATOOL_ArmyAIEntry(int argc, char** argv)
 {
     long W = 0, H = 0, nNumber = 0;
     double dFacing = 0.0;
-    if (argc != 5 || std::strcmp(argv[0], "entry") != 0 || !DATATOOL_ParseLong(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
+    if (argc != 5 || std::strcmp(argv[0], "entry") != 0 ||
+        !DATATOOL_ParseLong(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
         !DATATOOL_ParseLong(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseDegrees(argv[3], dFacing) ||
         !DATATOOL_ParseLong(argv[4], -1000000, 1000000, nNumber))
         return DATATOOL_Fail("%s", ENTRY_USAGE);

@@ -66,7 +66,8 @@ bool ParseOptions(int argc, char** argv, SAutoplayOptions& options)
             !DATATOOL_ParseLongLong(argv[3], 0, MAX_SEASONS, options.nSeasons))
             return DATATOOL_Fail("%s", USAGE) == 0;
         if (argc == 7) {
-            if (std::strcmp(argv[4], "--save-at") != 0 || !DATATOOL_ParseLongLong(argv[5], 0, MAX_SEASONS, options.nSaveAt))
+            if (std::strcmp(argv[4], "--save-at") != 0 ||
+                !DATATOOL_ParseLongLong(argv[5], 0, MAX_SEASONS, options.nSaveAt))
                 return DATATOOL_Fail("%s", USAGE) == 0;
             if (options.nSaveAt > options.nSeasons)
                 return DATATOOL_Fail("--save-at %lld lies after the last season %lld", options.nSaveAt,
@@ -92,7 +93,8 @@ std::unique_ptr<CCampaignData> ReadCampaign(const std::string& path, int nCampai
         DATATOOL_Fail("'%s' does not read (result.txt says why)", path.c_str());
         return nullptr;
     }
-    CCampaignData* pCampaign = nCampaignId == -1 ? (list.empty() ? nullptr : *list.begin()) : list.FindByID(nCampaignId);
+    CCampaignData* pCampaign =
+        nCampaignId == -1 ? (list.empty() ? nullptr : *list.begin()) : list.FindByID(nCampaignId);
     if (!pCampaign) {
         DATATOOL_Fail("'%s' holds no campaign %d", path.c_str(), nCampaignId);
         return nullptr;

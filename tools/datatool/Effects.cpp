@@ -53,7 +53,8 @@ constexpr int DRUM_FRAMES[4] = {50, 66, 67, 68};
 int RunRange(int argc, char** argv)
 {
     long anValues[3] = {};
-    if (argc != 4 || !DATATOOL_ParseLong(argv[1], -360, 3600, anValues[0]) || !DATATOOL_ParseLong(argv[2], 1, 10000, anValues[1]) ||
+    if (argc != 4 || !DATATOOL_ParseLong(argv[1], -360, 3600, anValues[0]) ||
+        !DATATOOL_ParseLong(argv[2], 1, 10000, anValues[1]) ||
         !DATATOOL_ParseLong(argv[3], -360, 3600, anValues[2]))
         return DATATOOL_Fail("%s", USAGE);
     const long nTarget = ((anValues[2] % 360) + 360) % 360;
@@ -269,7 +270,8 @@ int DATATOOL_Effects(int argc, char** argv)
     long nSeed = 0;
     long nFrames = 0;
     const bool bLite = argc == 5 && std::strcmp(argv[4], "lite") == 0;
-    if ((argc != 4 && !bLite) || !DATATOOL_ParseLong(argv[2], 0, 4294967295L, nSeed) || !DATATOOL_ParseLong(argv[3], 0, 100000, nFrames))
+    if ((argc != 4 && !bLite) || !DATATOOL_ParseLong(argv[2], 0, 4294967295L, nSeed) ||
+        !DATATOOL_ParseLong(argv[3], 0, 100000, nFrames))
         return DATATOOL_Fail("%s", USAGE);
     std::error_code error;
     std::filesystem::current_path(argv[0], error);

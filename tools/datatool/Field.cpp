@@ -148,7 +148,8 @@ int DATATOOL_Field(int argc, char** argv)
     long nSeed = 0;
     long nFrames = 0;
     SOptions options;
-    if (argc < 4 || !DATATOOL_ParseLong(argv[2], 0, 4294967295L, nSeed) || !DATATOOL_ParseLong(argv[3], 0, 1000000, nFrames) ||
+    if (argc < 4 || !DATATOOL_ParseLong(argv[2], 0, 4294967295L, nSeed) ||
+        !DATATOOL_ParseLong(argv[3], 0, 1000000, nFrames) ||
         !ParseOptions(argc, argv, 4, options))
         return DATATOOL_Fail("%s", USAGE);
     std::error_code error;

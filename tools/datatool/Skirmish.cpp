@@ -12,6 +12,7 @@
 
 #include "ArgParse.h"
 #include "Commands.h"
+#include "DemoSides.h"
 #include "FlagDatabase.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
@@ -41,7 +42,6 @@ const char* const USAGE = "usage: datatool skirmish sectors W H FACING";
 const char* const RUN_USAGE = "usage: datatool skirmish GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE]";
 
 // The flag kinds of civilisations 6 and 9 in the terrain object database.
-constexpr double MORALE_FACTOR = 0.75;
 constexpr int ORDER_ATTACK = 2;
 constexpr int ORDER_DEFENCE = 512;
 constexpr int ORDER_GATE = 16;
@@ -51,13 +51,6 @@ constexpr int SIEGE_ORDER_HOLD = 2000;
 // A gate order holds only once the unit stands before the gate: the march re-places the battalion's orders on
 // the way, so its units are sent again each frame they come this close to the gate's position.
 constexpr int GATE_REACH = 400;
-// The armies' start points: 3000 apart across the plain; on the castle the attackers south-west of it, the
-// defenders between the keep and the south wall.
-const CPt2i FIELD_STARTS[2] = {CPt2i(8500, 7000), CPt2i(11500, 7000)};
-const CPt2i CASTLE_STARTS[2] = {CPt2i(13500, 9200), CPt2i(16500, 8100)};
-// Ladder spots stand this far out from a wall piece's position, two along each piece.
-constexpr int LADDER_SPOT_OUT = 160;
-constexpr int LADDER_SPOT_ALONG = 150;
 
 bool ParseAngle(const char* pszText, double& dValue)
 {
@@ -103,7 +96,8 @@ bool ParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
     args.pszFolder = argv[0];
     args.bCastle = std::strcmp(argv[1], "castle") == 0;
     if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
-    if (!DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) || !DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames)) return false;
+    if (!DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) ||
+        !DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames)) return false;
     if (argc == 4) return true;
     if (std::strcmp(argv[4], "write") == 0) args.pszWrite = argv[5];
     else if (std::strcmp(argv[4], "read") == 0) args.pszRead = argv[5];
@@ -111,18 +105,11 @@ bool ParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
 }
 
 // The battle: the demo scenario's field, formations and persons, the two armies the field owns, the orders.
-class CSkirmish {
+class CSkirmish : public CDemoSides {
 public:
-    explicit CSkirmish(bool bCastle) : m_bCastle(bCastle) {}
-    ~CSkirmish()
-    {
-        m_Orders.Clear(true);
-        UNIT_FreeMissileTables();
-    }
-    CSkirmish(const CSkirmish&) = delete;
-    CSkirmish& operator=(const CSkirmish&) = delete;
+    explicit CSkirmish(bool bCastle) : CDemoSides(bCastle) {}
+    ~CSkirmish() { m_Orders.Clear(true); }
 
-    std::string Load();
     // Reads the orders of a scheduled-order list (writes them); empty on success, else why not, naming the file
     // as given.
     std::string ReadOrders(const char* pszPath, const char* pszName);
@@ -132,30 +119,15 @@ public:
     void Print(long nFrames);
 
 private:
-    void AddLadderSpots();
-    CArmy& BuildArmy(int nSlot);
-    void PlantFlags(CArmy& army);
     void ScheduleScript();
     void SendAgainstCastle();
     void SendToGate();
-    int CountUnits(int nSlot, bool bAlive, bool bRouted);
     int CountDivisionsInPlay(int nSlot) const;
     int CountBrokenGates();
 
-    bool m_bCastle;
-    CBattleScenario m_Scenario;
-    CTerrainRectDB m_Database;
     COrderInformationList m_Orders;
-    CArmyInfo m_aInfos[2];
-    CArmy* m_apArmies[2] = {};
     CBattalion* m_pGateBattalion = nullptr;
 };
-
-std::string CSkirmish::Load()
-{
-    if (std::string reason = DATATOOL_LoadFlagDatabase(m_Database); !reason.empty()) return reason;
-    return m_Scenario.Load(m_bCastle ? CBattleScenario::CASTLE_NAME : CBattleScenario::FIELD_NAME);
-}
 
 std::string CSkirmish::ReadOrders(const char* pszPath, const char* pszName)
 {
@@ -176,48 +148,6 @@ std::string CSkirmish::WriteOrders(const char* pszPath, const char* pszName)
     if (!file.Open(pszPath, "wb") || !m_Orders.Write(file) || !file.Close())
         return std::string("'") + pszName + "' could not be written";
     return {};
-}
-
-// The demo castle's files give its walls no ladder spots: two before each piece of the north wall.
-void CSkirmish::AddLadderSpots()
-{
-    for (CTerrain* pWall : m_Scenario.GetField().GetStructures()) {
-        if (!pWall->HasFlag(0x14000000)) continue;
-        CPt2i out;
-        out.SetFromOrientation(pWall->GetOrientation(), LADDER_SPOT_OUT, true);
-        COrientation side;
-        side.SetAngle(pWall->GetOrientation().GetAngle() + 90.0f);
-        CPt2i along;
-        along.SetFromOrientation(side, LADDER_SPOT_ALONG, true);
-        for (const CPt2i& spot : {pWall->GetPosition() + out - along, pWall->GetPosition() + out + along})
-            pWall->m_aPointLists[0].push_back(spot);
-    }
-}
-
-CArmy& CSkirmish::BuildArmy(int nSlot)
-{
-    CBattlefield& field = m_Scenario.GetField();
-    m_Scenario.MakeArmyInfo(nSlot, (m_bCastle ? CASTLE_STARTS : FIELD_STARTS)[nSlot], m_aInfos[nSlot]);
-    const bool bDefender = m_bCastle && nSlot == 1;
-    auto pArmy = std::make_unique<CArmy>(nSlot, &field, m_Scenario.GetFormations(), m_aInfos[nSlot], nullptr,
-                                         bDefender);
-    pArmy->m_bAttacker = nSlot == 0;
-    pArmy->m_bCastleGarrison = bDefender;
-    pArmy->m_bBesieger = m_bCastle && nSlot == 0;
-    CArmy& army = *pArmy;
-    field.AddArmy(std::move(pArmy));
-    return army;
-}
-
-void CSkirmish::PlantFlags(CArmy& army)
-{
-    CBattlefield& field = m_Scenario.GetField();
-    const int nKind = DATATOOL_FLAG_KINDS[army.m_nSlot];
-    for (int i = 0; i < 2; ++i) {
-        CFlag* pFlag = army.CreateFlag(nKind, i, PT2I_NONE);
-        pFlag->InitStates(*m_Database.GetRecord(nKind), &field);
-        field.AddStructureToCells(pFlag);
-    }
 }
 
 // Frame 1: army 0 attacks army 1's reference point with every division, army 1 defends where it stands.
@@ -282,29 +212,8 @@ void CSkirmish::SendToGate()
 
 void CSkirmish::SetUp(uint32_t uSeed, bool bScript)
 {
-    CBattlefield& field = m_Scenario.GetField();
-    B3D_SetFrameCounter(0);
-    MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
-    if (m_bCastle) {
-        B3D_PlaceMeshStructures(field, nullptr);
-        field.ValidAllDefensePoints();
-        field.FinalizeTerrain();
-        AddLadderSpots();
-    }
-    for (int nSlot = 0; nSlot < 2; ++nSlot) m_apArmies[nSlot] = &BuildArmy(nSlot);
-    for (CArmy* pArmy : m_apArmies)
-        for (CArmy* pOther : m_apArmies) pArmy->m_apArmies[pOther->m_nSlot] = pOther;
-    for (CArmy* pArmy : m_apArmies) pArmy->PrepareForBattle(MORALE_FACTOR);
-    // The units' stats named the missile speeds in use; without their elevation tables no one could shoot.
-    UNIT_BuildMissileTables();
-    for (CArmy* pArmy : m_apArmies) {
-        PlantFlags(*pArmy);
-        pArmy->PlaceDivisionsOnField();
-    }
-    if (m_bCastle) {
-        field.FinalizeTerrain();
-        SendAgainstCastle();
-    }
+    SetUpSides(uSeed, true);
+    if (m_bCastle) SendAgainstCastle();
     if (bScript) ScheduleScript();
 }
 
@@ -314,14 +223,6 @@ void CSkirmish::Run(long nFrames)
         BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
         if (m_bCastle) SendToGate();
     }
-}
-
-int CSkirmish::CountUnits(int nSlot, bool bAlive, bool bRouted)
-{
-    int n = 0;
-    for (const CUnit* pUnit : m_Scenario.GetField().GetUnits())
-        if (pUnit->m_nArmySlot == nSlot && (!bAlive || pUnit->m_bAlive) && (!bRouted || pUnit->m_bRouted)) ++n;
-    return n;
 }
 
 int CSkirmish::CountDivisionsInPlay(int nSlot) const

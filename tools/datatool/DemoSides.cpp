@@ -1,0 +1,114 @@
+// The demo battle's two sides on a demo map, set up as datatool's battle commands run them.
+#include "DemoSides.h"
+
+#include <memory>
+
+#include "FlagDatabase.h"
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battle3D/MeshStructures.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Flag.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Units/MissileTables.h"
+#include "MainCode/Units/Unit.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+constexpr double MORALE_FACTOR = 0.75;
+// The armies' start points: 3000 apart across the plain; on the castle the attackers south-west of it, the
+// defenders between the keep and the south wall.
+const CPt2i FIELD_STARTS[2] = {CPt2i(8500, 7000), CPt2i(11500, 7000)};
+const CPt2i CASTLE_STARTS[2] = {CPt2i(13500, 9200), CPt2i(16500, 8100)};
+// Ladder spots stand this far out from a wall piece's position, two along each piece.
+constexpr int LADDER_SPOT_OUT = 160;
+constexpr int LADDER_SPOT_ALONG = 150;
+
+} // namespace
+
+CDemoSides::~CDemoSides()
+{
+    UNIT_FreeMissileTables();
+}
+
+std::string CDemoSides::Load()
+{
+    if (std::string reason = DATATOOL_LoadFlagDatabase(m_Database); !reason.empty()) return reason;
+    return m_Scenario.Load(m_bCastle ? CBattleScenario::CASTLE_NAME : CBattleScenario::FIELD_NAME);
+}
+
+void CDemoSides::SetUpSides(uint32_t uSeed, bool bScripted)
+{
+    CBattlefield& field = m_Scenario.GetField();
+    B3D_SetFrameCounter(0);
+    MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+    if (m_bCastle) {
+        B3D_PlaceMeshStructures(field, nullptr);
+        field.ValidAllDefensePoints();
+        field.FinalizeTerrain();
+        AddLadderSpots();
+    }
+    for (int nSlot = 0; nSlot < 2; ++nSlot) m_apArmies[nSlot] = &BuildArmy(nSlot, bScripted);
+    for (CArmy* pArmy : m_apArmies)
+        for (CArmy* pOther : m_apArmies) pArmy->m_apArmies[pOther->m_nSlot] = pOther;
+    for (CArmy* pArmy : m_apArmies) pArmy->PrepareForBattle(MORALE_FACTOR);
+    // The units' stats named the missile speeds in use; without their elevation tables no one could shoot.
+    UNIT_BuildMissileTables();
+    for (CArmy* pArmy : m_apArmies) {
+        PlantFlags(*pArmy);
+        pArmy->PlaceDivisionsOnField();
+    }
+    if (m_bCastle) field.FinalizeTerrain();
+}
+
+int CDemoSides::CountUnits(int nSlot, bool bAlive, bool bRouted)
+{
+    int n = 0;
+    for (const CUnit* pUnit : m_Scenario.GetField().GetUnits())
+        if (pUnit->m_nArmySlot == nSlot && (!bAlive || pUnit->m_bAlive) && (!bRouted || pUnit->m_bRouted)) ++n;
+    return n;
+}
+
+// The demo castle's files give its walls no ladder spots: two before each piece of the north wall.
+void CDemoSides::AddLadderSpots()
+{
+    for (CTerrain* pWall : m_Scenario.GetField().GetStructures()) {
+        if (!pWall->HasFlag(0x14000000)) continue;
+        CPt2i out;
+        out.SetFromOrientation(pWall->GetOrientation(), LADDER_SPOT_OUT, true);
+        COrientation side;
+        side.SetAngle(pWall->GetOrientation().GetAngle() + 90.0f);
+        CPt2i along;
+        along.SetFromOrientation(side, LADDER_SPOT_ALONG, true);
+        for (const CPt2i& spot : {pWall->GetPosition() + out - along, pWall->GetPosition() + out + along})
+            pWall->m_aPointLists[0].push_back(spot);
+    }
+}
+
+CArmy& CDemoSides::BuildArmy(int nSlot, bool bScripted)
+{
+    CBattlefield& field = m_Scenario.GetField();
+    m_Scenario.MakeArmyInfo(nSlot, (m_bCastle ? CASTLE_STARTS : FIELD_STARTS)[nSlot], m_aInfos[nSlot]);
+    const bool bDefender = m_bCastle && nSlot == 1;
+    auto pArmy = std::make_unique<CArmy>(nSlot, &field, m_Scenario.GetFormations(), m_aInfos[nSlot], nullptr,
+                                         bDefender);
+    pArmy->m_bAttacker = nSlot == 0;
+    pArmy->m_bCastleGarrison = bDefender;
+    pArmy->m_bBesieger = m_bCastle && nSlot == 0;
+    pArmy->m_bScriptedOrders = bScripted;
+    CArmy& army = *pArmy;
+    field.AddArmy(std::move(pArmy));
+    return army;
+}
+
+void CDemoSides::PlantFlags(CArmy& army)
+{
+    CBattlefield& field = m_Scenario.GetField();
+    const int nKind = DATATOOL_FLAG_KINDS[army.m_nSlot];
+    for (int i = 0; i < 2; ++i) {
+        CFlag* pFlag = army.CreateFlag(nKind, i, PT2I_NONE);
+        pFlag->InitStates(*m_Database.GetRecord(nKind), &field);
+        field.AddStructureToCells(pFlag);
+    }
+}

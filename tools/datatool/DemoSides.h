@@ -1,0 +1,41 @@
+// The demo battle's two sides on a demo map, set up as datatool's battle commands run them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "MainCode/Battlefield/TerrainRectDB.h"
+#include "MainCode/Units/ArmyInfo.h"
+#include "battlescenario/BattleScenario.h"
+
+class CArmy;
+
+class CDemoSides {
+public:
+    CDemoSides(const CDemoSides&) = delete;
+    CDemoSides& operator=(const CDemoSides&) = delete;
+
+    // The flag kinds and the map's scenario; empty on success, else why not.
+    std::string Load();
+
+protected:
+    explicit CDemoSides(bool bCastle) : m_bCastle(bCastle) {}
+    ~CDemoSides();
+
+    // Frame 0, the main stream seeded with uSeed, the castle's structures readied, both armies built (scripted ones
+    // take no AI step), prepared, given their flags and placed on the field.
+    void SetUpSides(uint32_t uSeed, bool bScripted);
+    int CountUnits(int nSlot, bool bAlive, bool bRouted);
+
+    bool m_bCastle;
+    CBattleScenario m_Scenario;
+    CArmy* m_apArmies[2] = {};
+
+private:
+    void AddLadderSpots();
+    CArmy& BuildArmy(int nSlot, bool bScripted);
+    void PlantFlags(CArmy& army);
+
+    CTerrainRectDB m_Database;
+    CArmyInfo m_aInfos[2];
+};
