@@ -83,6 +83,9 @@ public:
     int GetEnemyDivisionCount() const;
     // Over the divisions not routed: sum of units x weighted morale / sum of units; 0 without units.
     int GetStrengthValue() const;
+    // The AI's state added to a running CRC-32 (ArmyChecksum.cpp): clock, mode, situations, temperament, level,
+    // countdowns, formation, think queue, plan flags, in-place counters and remembered targets by id (-1 gone).
+    uint32_t AddToChecksum(uint32_t uCrc) const;
 
     // Start values of the three morale-event budgets: a rally in place of a rout (A) for a human-led army,
     // a regroup after losses (C) and a retreat after losses (D). Each division may use one event in a battle;
@@ -386,6 +389,34 @@ public:
     // take posts by the situation; a lone one is posted (temperament 1), sent at an enemy of the situation's
     // wing (2), or hunts the remembered enemy division until it routs (3 to 5).
     void GivePostPlanOrders();
+    // Wing routines of the battle plans (ArmyWingRoutines.cpp, ArmyHoldingRoutines.cpp): one order for each
+    // division of a wing by the root of the current formation; root 103 walks its stage chain instead.
+    void RunHighFlankWing();
+    void RunLowFlankWing();
+    void RunCentreWing();
+    void HoldHighFlankWing();
+    void HoldLowFlankWing();
+    void HoldCentreWing();
+    // Root-kind plans of roots 7, 10 and 3 (ArmyRootKindPlans.cpp, ArmySlotAttackPlan.cpp, ArmyTargetRingPlan.cpp,
+    // ArmyFlankWheelPlan.cpp): each call picks its targets afresh and orders divisions 1 to 6 and 8 to 10 from
+    // the slots of the current formation. GetSlotPoint: slot n of the formation turned to the facing, at the
+    // origin plus the formation shift.
+    CPt2i GetSlotPoint(int nSlot) const;
+    void RunSlotAttackPlan();
+    void RunTargetRingPlan();
+    void RunFlankWheelPlan();
+    // The ring's five places about P for the facing quadrant (0 north to 3 west), in placement order; false (and
+    // nothing written) for a situation other than 4, 64, 128, 256 and 512.
+    static bool GetRingPlaces(int nSituation, int nQuadrant, const CPt2i& P, CPt2i (&places)[5]);
+    // The wheel's crossing rule for a division at the point, P the target's position: WHEEL_MARCH with the place
+    // Q, WHEEL_CLOSE when the division closes on the target, WHEEL_NO_RULE for a situation other than 64, 128, 256
+    // and 512.
+    static constexpr int WHEEL_NO_RULE = -1;
+    static constexpr int WHEEL_CLOSE = 0;
+    static constexpr int WHEEL_MARCH = 1;
+    static int GetWheelCrossing(int nSituation, int nQuadrant, const CPt2i& P, const CPt2i& at, CPt2i& Q);
+    // The root-kind plans' division groups (main, A, B, C), reused from call to call and emptied by each.
+    CDivList m_RootPlanGroups[4];
     // Queries and division-wide operations (ArmyQueries.cpp, ArmyOrders.cpp).
     // The general's trait factor while he is alive, an adult and active; else 0.5.
     double GetGeneralTraitFactor() const;
@@ -494,6 +525,9 @@ public:
     // Army orders 13, 15 and 17 are kept as the standing army order, the others as the area order.
     void StoreArmyOrder(const COrder* pOrder);
     void CarryOutArmyOrder();
+    // Records the line divisions' layout as a new formation of the own list, following the list's last one
+    // (ArmyFormationRebuild.cpp); false without a battlefield.
+    bool RebuildFormationFromPositions();
     // The computer's simple modes and standing steps (ArmyModes.cpp). Mode 0 holds the opening formation (and
     // changes it once the divisions are in place) until tick 35, contact or frame 5400; mode 1 sends the wing
     // groups 32, 128 and 64 at the low flank, the centre and the high flank, 400 at a time along their lanes.
@@ -523,6 +557,11 @@ public:
     CPt2i PickDetachmentTarget(const CPt2i& from) const;
     // One flag guard stands ahead of the flag; two cover its left and right front (11 left, 7 right).
     void DeployFlagGuards();
+    // The planned formations' battle-plan routine (ArmyFormationPlan*.cpp): force group, flank lists, opening
+    // orders and slot placement by situation; the range-check form (root -824) and the reduced form (-819).
+    void RunFormationBattlePlan();
+    void RunFormationBattlePlanWithRangeCheck();
+    void RunReducedFormationBattlePlan();
 
     int m_nTotalEnemyAttack = 0;
     int m_nTotalEnemyDefence = 0;
@@ -596,6 +635,8 @@ private:
     bool PassesAdvanceFilter(const CDivision& division, bool bSkipSpecialSlots) const;
     void TakeMeasuredShift(bool bAlways);
     void AdvanceAsBlock(bool bSkipSpecialSlots, const CPt2i& shift);
+    // A flank division turned away from the enemy is not recorded into a formation.
+    bool IsLeftOutOfRecording(const CDivision& division) const;
     // Mode steps (ArmyModes.cpp): mode 0 gives way to the general attack; one division's general attack move.
     void LeaveOpeningForAttack();
     void SendInGeneralAttack(CDivision& division, int nGroup, const CPt2i& aim, const CRect& lane);
