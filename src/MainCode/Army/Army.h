@@ -417,6 +417,41 @@ public:
     static int GetWheelCrossing(int nSituation, int nQuadrant, const CPt2i& P, const CPt2i& at, CPt2i& Q);
     // The root-kind plans' division groups (main, A, B, C), reused from call to call and emptied by each.
     CDivList m_RootPlanGroups[4];
+    // Shared steps of the root-kind plans (ArmyRootKindPlans.cpp): the centre, low-flank and high-flank targets.
+    struct SRootPlanTargets {
+        CDivision* pCentre = nullptr;
+        CDivision* pLow = nullptr;
+        CDivision* pHigh = nullptr;
+    };
+    SRootPlanTargets FindRootPlanTargets() const;
+    // Division n of the army; none when it is missing or routed.
+    CDivision* FindPlanDivision(int nNumber) const;
+    // Order type 128 to the point with the plan mark, facing the target, held 100 ticks, scattered by 50.
+    void MarchDivisionTo(CDivision* pDivision, const CPt2i& point);
+    // Type 1 for a low-type, fresh division farther than the limit (-1: no limit) from the point, else 2.
+    static int GetFreshAttackType(const CDivision& division, const CPt2i& point, int nLimit);
+    // Type 1 for a division of class 0, 1 or 2, else 2.
+    static int GetClassAttackType(const CDivision& division);
+    // A group row of the ring and the wheel: the situation, the targets tried in turn, the division numbers of the
+    // main group and groups A, B and C in insert order (0 ends a list), and the two divisions that a thin main
+    // group takes in, each with the group (1 A, 2 B, 3 C) it leaves.
+    struct SRootPlanRow {
+        static constexpr int TARGET_CENTRE = 1;
+        static constexpr int TARGET_LOW = 2;
+        static constexpr int TARGET_HIGH = 3;
+        int nSituation;
+        int anTargets[3];
+        int anGroups[4][6];
+        int anRefill[2];
+        int anRefillFrom[2];
+    };
+    // The ring's and the wheel's first steps: targets, groups by the situation's row, the refill and the gate.
+    // The target with the main group sorted by the facing quadrant, or none when the call ends there.
+    CDivision* FormRootPlanGroups(const SRootPlanRow* pRows, int nRows);
+    void ClearRootPlanGroups();
+    // Gives the division its current order again in the division formation that the current formation assigns
+    // to the slot, when that differs from the division's own.
+    void MatchSlotFormation(CDivision& division, int nSlot);
     // Queries and division-wide operations (ArmyQueries.cpp, ArmyOrders.cpp).
     // The general's trait factor while he is alive, an adult and active; else 0.5.
     double GetGeneralTraitFactor() const;
