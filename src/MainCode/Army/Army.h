@@ -597,6 +597,36 @@ public:
     void RunFormationBattlePlan();
     void RunFormationBattlePlanWithRangeCheck();
     void RunReducedFormationBattlePlan();
+    // Its tables (ArmyFormationPlanTables.cpp). Forms: FORMATION_PLAN_FULL, _RANGE_CHECK, _REDUCED; -1 for an id
+    // without the routine. The lists a situation's block walks, in order (0 for no block), and the step of the
+    // division at an index of one of them (false: no order from the block; a shift of 0 is none).
+    static constexpr int FORMATION_PLAN_FULL = 0;
+    static constexpr int FORMATION_PLAN_RANGE_CHECK = 1;
+    static constexpr int FORMATION_PLAN_REDUCED = 2;
+    static constexpr int FORMATION_PLAN_FORCE = 0;
+    static constexpr int FORMATION_PLAN_CENTRE = 1;
+    static constexpr int FORMATION_PLAN_LOW = 2;
+    static constexpr int FORMATION_PLAN_HIGH = 3;
+    static int GetFormationPlanForm(int nFormationId);
+    static int GetFormationPlanWalk(int nForm, int nSituation, int (&anLists)[4]);
+    static bool GetFormationPlanStep(int nForm, int nSituation, int nList, int nIndex, int& nSlot, int& nOrderType,
+                                     int& nShift);
+    // The range check's reach of a division of the class in an army of the temperament.
+    static int GetFormationPlanReach(int nTemperament, int nClass);
+    // The place of slot n of the current formation at the origin plus the formation shift, moved by the shift
+    // along the facing (east or west only).
+    CPt2i GetFormationPlanPoint(int nSlot, int nShift) const;
+    // Battle-plan routine steps (ArmyFormationPlan*.cpp): the entry's target and force group, the lists and
+    // opening orders, the situation's block, one slot step; the lists (force group, centre, low flank, high
+    // flank, free pool) are emptied at the start and the single exit of a run, and allocate nothing once warm.
+    void RunFormationPlanForm(int nForm);
+    CDivision* ChooseFormationPlanTarget(CRect& planRect);
+    void GatherFormationPlanGroup(CDivision* pTarget, const int* pnNumbers, int nCount);
+    void FillFormationPlanLists(CDivision* pChosen, const CRect& planRect);
+    void GiveFormationPlanOpeningOrders(int nForm, CDivision* pChosen, const CRect& planRect);
+    void RunFormationPlanBlock(int nForm);
+    void PlaceAtFormationSlot(CDivision* pDivision, int nSlot, int nOrderType, int nShift);
+    CDivList m_FormationPlanLists[5];
 
     int m_nTotalEnemyAttack = 0;
     int m_nTotalEnemyDefence = 0;
