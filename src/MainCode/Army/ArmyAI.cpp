@@ -16,6 +16,9 @@ constexpr int AI_PERIOD = 16;
 constexpr int THINK_PRIORITY_MAX = 1000;
 constexpr double MORALE_BONUS_CAP = 3000.0;
 constexpr float UNIT_RATIO_CAP = 20.0f;
+constexpr int GAME_FLAG_RECORD_FORMATION = 1;
+// Frames between two recordings of a human army's formation.
+constexpr int RECORDING_PERIOD = 360;
 
 // The timer stops when the section ends.
 class CSection {
@@ -128,7 +131,10 @@ void CArmy::AIMain()
         UpdateSituation();
         UpdateObjectiveForceRatio();
         m_nFormationChangeCooldown = 0;
-        if (m_Player.IsHuman()) return;
+        if (m_Player.IsHuman()) {
+            if ((s_nGameFlags & GAME_FLAG_RECORD_FORMATION) != 0) RebuildFormationFromPositions();
+            return;
+        }
         Advance(true, true, 0, CPt2i(0, 0));
         m_nEngageGap = MATH_RandInt(1200, 2200, RAND_STREAM_MAIN);
         if ((s_nGameFlags & 2) != 0) m_nAIMode = 0;
@@ -145,7 +151,12 @@ void CArmy::AIMain()
     EvaluateWings();
     UpdateObjectiveForceRatio();
     if (m_pArmyFormationList != nullptr) m_nRootFormationId = m_pArmyFormationList->GetRootId(m_pFormation);
-    if (m_Player.IsHuman()) return;
+    if (m_Player.IsHuman()) {
+        if ((s_nGameFlags & GAME_FLAG_RECORD_FORMATION) != 0 &&
+            B3D_GetFrameCounter() > (m_OwnFormationList.GetCount() + 1) * RECORDING_PERIOD)
+            RebuildFormationFromPositions();
+        return;
+    }
     if (!m_bEngaged && (m_nRootFormationId == 133 || m_nRootFormationId == 134)) m_nAIMode = 2;
     if (t % 16 == 0) UpdateSituation();
     UpdateFrontZone();
