@@ -1,0 +1,150 @@
+// CDDModeBattle3D: construction, the start-up steps of a headless battle, the effect id stacks and release.
+#include "MainCode/Battle3D/DDModeBattle3D.h"
+
+#include <ctime>
+
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
+#include "Math/RandStream.h"
+#include "System/Log.h"
+
+namespace {
+
+int64_t SystemSeconds()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+} // namespace
+
+CDDModeBattle3D::SecondsClock CDDModeBattle3D::s_pfnSecondsClock = SystemSeconds;
+
+void CDDModeBattle3D::CIdStack::Fill(int nFirst, int nCount)
+{
+    m_Ids.resize(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i) m_Ids[static_cast<size_t>(i)] = nFirst + i;
+    m_nCount = nCount;
+}
+
+int CDDModeBattle3D::CIdStack::Take()
+{
+    if (m_nCount <= 0) return -1;
+    --m_nCount;
+    return m_Ids[static_cast<size_t>(m_nCount)];
+}
+
+void CDDModeBattle3D::CIdStack::Give(int nId)
+{
+    // An id given back twice, or one that never came from the stack, would overflow it.
+    if (m_nCount >= GetCapacity()) {
+        LOG_Write(LOG_LEVEL_WARNING, "Effect id %d given back to a full stack\n", nId);
+        return;
+    }
+    m_Ids[static_cast<size_t>(m_nCount)] = nId;
+    ++m_nCount;
+}
+
+CDDModeBattle3D::CDDModeBattle3D(std::unique_ptr<CModeTransition> pPrevious)
+{
+    SetModeID(MODE_BATTLE3D);
+    const CBattleInfo* pInfo = pPrevious ? dynamic_cast<const CBattleInfo*>(pPrevious->GetPayload()) : nullptr;
+    if (pInfo)
+        m_BattleInfo.SetEqualTo(*pInfo);
+    else
+        LOG_Write(LOG_LEVEL_WARNING, "Error: invalid prevmodedata passed in\n");
+    pPrevious.reset();
+    if (const COptionsInfo* pOptions = GAME_GetOptions()) m_bFogOption = pOptions->m_bFog != 0;
+    if (!m_BattleInfo.m_bPlayReplay)
+        for (int nSlot = 0; nSlot < CBattleInfo::SIDE_COUNT; ++nSlot) {
+            const CPlayer& player = m_BattleInfo.m_Sides[nSlot].m_Player;
+            if (player.IsHuman() && player.IsLocalPlayer()) m_nLocalArmySlot = nSlot;
+        }
+    B3D_SetFrameCounter(0);
+    if (const char* pszFolder = GAME_GetReplayFolder()) m_ReplayFolder = pszFolder;
+}
+
+CDDModeBattle3D::~CDDModeBattle3D()
+{
+    Release();
+}
+
+HRESULT CDDModeBattle3D::Init()
+{
+    LOG_Write(LOG_LEVEL_TRACE, "CDDModeBattle3D::Init\n");
+    if (m_BattleInfo.m_bPlayReplay) {
+        if (!ReadReplay()) {
+            SetNextMode(MODE_MAIN_MENU);
+            return S_OK;
+        }
+    } else {
+        InitRandomSeed();
+    }
+    if (!InitBattlefield()) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - no battlefield \"%s\"\n",
+                  m_BattleInfo.m_strBattlefieldName.c_str());
+        SetNextMode(MODE_MAIN_MENU);
+        return S_OK;
+    }
+    InitWeather();
+    InitEffectIds();
+    BeginBattle();
+    return S_OK;
+}
+
+void CDDModeBattle3D::InitRandomSeed()
+{
+    const bool bNetwork = m_BattleInfo.m_nGameKind == 2;
+    const int nSeed = bNetwork ? m_BattleInfo.m_nRandomSeed : static_cast<int>(s_pfnSecondsClock());
+    MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(nSeed));
+    if (m_BattleInfo.m_bRecordReplay) {
+        m_ReplayData.m_nReplaySeed = nSeed;
+        m_ReplayData.m_nLocalSlot = m_nLocalArmySlot;
+    }
+}
+
+bool CDDModeBattle3D::InitBattlefield()
+{
+    if (!m_pBattlefield) {
+        auto pBattlefield = std::make_unique<CBattlefield>();
+        if (!pBattlefield->Init(m_BattleInfo.m_strBattlefieldName.c_str())) return false;
+        m_pBattlefield = std::move(pBattlefield);
+    }
+    return true;
+}
+
+void CDDModeBattle3D::InitEffectIds()
+{
+    m_DustIds.Fill(DUST_ID_FIRST, EFFECT_ID_COUNT);
+    m_SmokeIds.Fill(SMOKE_ID_FIRST, EFFECT_ID_COUNT);
+    m_StructureSmokeIds.Fill(STRUCTURE_SMOKE_ID_FIRST, EFFECT_ID_COUNT);
+    m_ProjectileIds.Fill(PROJECTILE_ID_FIRST, PROJECTILE_ID_COUNT);
+}
+
+void CDDModeBattle3D::BeginBattle()
+{
+    B3D_SetFrameCounter(0);
+}
+
+void CDDModeBattle3D::AdoptBattlefield(std::unique_ptr<CBattlefield> pBattlefield)
+{
+    m_pBattlefield = std::move(pBattlefield);
+}
+
+void CDDModeBattle3D::SetSecondsClock(SecondsClock pfnClock)
+{
+    s_pfnSecondsClock = pfnClock ? pfnClock : SystemSeconds;
+}
+
+void CDDModeBattle3D::Release()
+{
+    m_FireColumns.clear();
+    m_pBattlefield.reset();
+    m_DispatchedOrders.Clear(true);
+    // The campaign that no hand-over took.
+    delete m_BattleInfo.m_pCampaign;
+    m_BattleInfo.m_pCampaign = nullptr;
+    m_ReplayData.m_pCampaign = nullptr;
+}

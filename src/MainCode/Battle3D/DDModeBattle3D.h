@@ -1,0 +1,168 @@
+// CDDModeBattle3D: the battle mode (mode 4): one battle from its description to the hand-over, with its
+// weather, effects and replay; it runs headless when it has no 3D scene.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainCode/Battlefield/WeatherParamSet.h"
+#include "MainCode/Multiplayer/ReplayBttlData.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Units/BattleInfo.h"
+#include "Math/Pt2i.h"
+
+class CBattlefield;
+class CBattleResultInfo;
+class CTerrain;
+class CUnit;
+
+class CDDModeBattle3D : public CDDMode {
+public:
+    // Seconds since the epoch: the seed of a battle that is neither replayed nor networked.
+    using SecondsClock = int64_t (*)();
+
+    // Free ids of short-lived scene objects: taking pops the highest remaining id, an ended effect gives
+    // its id back, and nothing is made while the stack is empty.
+    class CIdStack {
+    public:
+        void Fill(int nFirst, int nCount);
+        // -1 when empty.
+        int Take();
+        void Give(int nId);
+        int GetCount() const { return m_nCount; }
+        int GetCapacity() const { return static_cast<int>(m_Ids.size()); }
+
+    private:
+        std::vector<int> m_Ids;
+        int m_nCount = 0;
+    };
+
+    // A fire column on a burning structure: its instance id, field point and picture frame (0 to 9).
+    struct SFireColumn
+    {
+        int nId;
+        CPt2i ptField;
+        int nFrame;
+    };
+
+    // What the 3D scene takes from the battlefield and the weather: light and fog.
+    struct SSceneLighting
+    {
+        int nFogMode = 2;
+        float afLightDirection[3] = {0.0f, -1.0f, 0.0f};
+        int nLightColour = 0xffffff;
+        int nFogColour = 0xc1c1c1;
+        float fFogStart = 0.0f;
+        float fFogEnd = 0.0f;
+        float fFogDensity = 0.0f;
+    };
+
+    static constexpr int DUST_ID_FIRST = 110597;
+    static constexpr int SMOKE_ID_FIRST = 130598;
+    static constexpr int STRUCTURE_SMOKE_ID_FIRST = 140599;
+    static constexpr int PROJECTILE_ID_FIRST = 150609;
+    static constexpr int EFFECT_ID_COUNT = 10000;
+    static constexpr int PROJECTILE_ID_COUNT = 2500;
+    // Weather kind 5: one of 0 to 4 drawn as the battle starts.
+    static constexpr int WEATHER_RANDOM = 5;
+
+    // Takes the battle description from the previous mode's record (deleted here); a missing record or
+    // payload leaves the empty description.
+    explicit CDDModeBattle3D(std::unique_ptr<CModeTransition> pPrevious);
+    ~CDDModeBattle3D() override;
+
+    // The seed and the replay, the battlefield, the weather, the effect ids and the start of the battle.
+    // A replay that cannot be played starts no battle and asks for the main menu.
+    HRESULT Init() override;
+    void Release() override;
+    // Writes the replay of a recorded battle, runs the replay loop, hands the result over.
+    bool SetNextMode(int nNextMode) override;
+
+    // The weather (DDModeBattle3DWeather.cpp).
+    void InitWeather();
+    // The kind a random weather becomes for the draw w (1 to 100), the campaign's month (-1 without a
+    // campaign) and the ground kind.
+    static int ChooseWeatherKind(int w, int nMonth, int nGroundKind);
+    void ProcessWeather();
+    void CreateDustAndUnitSplashes();
+    void CreateDustForUnit(const CUnit& unit);
+    void CreateDust(const CPt2i& ptField, int nPicture, double dAlpha, double dFade, double dGrowth, double dScale,
+                    double dThreshold);
+    void CreateUnitSplash(const CPt2i& ptField, double dA, double dB, bool bFoot, double dC, double dD);
+    void CreateStructureSmokeAndFire();
+    void CreateStructureSmoke(const CPt2i& ptField, int nPicture, double dAlpha, double dFade, double dGrowth,
+                              double dScale, double dThreshold, const float afVelocity[3]);
+    void CreateFireColumn(const CPt2i& ptField, int nId);
+    // Every fire column one frame on (a rendered frame that processed simulation frames).
+    void AdvanceFireColumns();
+
+    // The replay (DDModeBattle3DReplay.cpp). Reading seeds the main stream; false when the file is refused.
+    bool ReadReplay();
+    bool WriteReplay();
+    // The replay loop's next battle: a replay picked with equal chances; false (no draw) without one.
+    bool StartNextReplayOfLoop();
+
+    // Start-up steps that the headless battle needs now; the scene's, sound's and network's come later.
+    void InitRandomSeed();
+    bool InitBattlefield();
+    void InitEffectIds();
+    void BeginBattle();
+
+    // For tools and tests: a battlefield built elsewhere, the seconds clock, the fog option, the folder
+    // that holds the replays (the game's replay folder by default).
+    void AdoptBattlefield(std::unique_ptr<CBattlefield> pBattlefield);
+    static void SetSecondsClock(SecondsClock pfnClock);
+    void SetFogOption(bool bOn) { m_bFogOption = bOn; }
+    void SetReplayFolder(const std::string& folder) { m_ReplayFolder = folder; }
+
+    CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }
+    int GetWeatherKind() const { return m_nWeatherKind; }
+    const SSceneLighting& GetSceneLighting() const { return m_SceneLighting; }
+    const std::vector<SFireColumn>& GetFireColumns() const { return m_FireColumns; }
+    CIdStack& GetDustIds() { return m_DustIds; }
+    CIdStack& GetSmokeIds() { return m_SmokeIds; }
+    CIdStack& GetStructureSmokeIds() { return m_StructureSmokeIds; }
+    CIdStack& GetProjectileIds() { return m_ProjectileIds; }
+
+    // The core of the battle.
+    std::unique_ptr<CBattlefield> m_pBattlefield;
+    // Owns its campaign (deleted at release unless the hand-over took it).
+    CBattleInfo m_BattleInfo;
+    // Orders waiting for their frame, in the order of (frame, army slot, division).
+    COrderInformationList m_DispatchedOrders;
+    CReplayBttlData m_ReplayData;
+    int m_nLocalArmySlot = -1;
+    int m_nActionsPerRender = 1;
+    bool m_bBattleOver = false;
+    // The battlefield's ground kind (1, 2, 4 or 8: it picks a random weather and the dust) and its fog
+    // density and start: the battlefield file holds none of them, so the battle's set-up hands them in.
+    int m_nGroundKind = 2;
+    float m_fFieldFogDensity = 0.0f;
+    float m_fFieldFogStart = 0.0f;
+
+private:
+    void ApplyBattlefieldLighting();
+    void BuildWeatherTimeline(int nKind);
+    int DrawWeatherKind() const;
+    void ReturnFinishedEffectIds();
+    void SmokeFromStructure(CTerrain& structure);
+    void FireOnStructure(CTerrain& structure);
+    std::string GetReplayPath(const char* pszName) const;
+    std::unique_ptr<CBattleResultInfo> MakeBattleResult();
+
+    static SecondsClock s_pfnSecondsClock;
+
+    // The weather kind of the battle: the description's, or the one drawn for kind 5 (the description
+    // keeps 5, so that a replay draws it again).
+    int m_nWeatherKind = -1;
+    bool m_bFogOption = false;
+    SSceneLighting m_SceneLighting;
+    CIdStack m_DustIds;
+    CIdStack m_SmokeIds;
+    CIdStack m_StructureSmokeIds;
+    CIdStack m_ProjectileIds;
+    std::vector<SFireColumn> m_FireColumns;
+    std::string m_ReplayFolder;
+};
