@@ -177,8 +177,16 @@ public:
     void ChooseAIMode();
     // Stores the level and draws the temperament; a level of 1 or less leaves only mode 1 outside a castle.
     void SetAILevel(int nLevel);
-    // The battle plans' routine; until plans exist it leaves the plan and leads as mode 1 does.
+    // The battle plans (ArmyBattlePlan.cpp): a general attack or too few divisions leave the plan for mode 1; a
+    // staged formation steps on in place; else the root formation leads: the root-kind plans, overlapping fronts,
+    // the dispatcher's advance and the selector of the root id, then the post-plan orders.
     void RunBattlePlan();
+    void SelectPlanForRoot(int nRootId);
+    // The strike-group plan of root -997 and the envelopment plan of root -988 (ArmySpecialPlans.cpp), the plan
+    // for overlapping fronts (ArmyNegativeGapPlan.cpp).
+    void RunStrikeGroupPlan();
+    void RunEnvelopmentPlan();
+    void RunNegativeGapPlan();
     void UpdateMoraleBonus();
     // One beat of the drum; the local player hears how it went.
     void BeatDrum();
@@ -626,6 +634,9 @@ public:
     void GiveFormationPlanOpeningOrders(int nForm, CDivision* pChosen, const CRect& planRect);
     void RunFormationPlanBlock(int nForm);
     void PlaceAtFormationSlot(CDivision* pDivision, int nSlot, int nOrderType, int nShift);
+    // Runs of the routine and the orders its own steps handed out (the tools' counts).
+    int m_nFormationPlanRuns = 0;
+    int m_nFormationPlanOrders = 0;
     CDivList m_FormationPlanLists[5];
 
     int m_nTotalEnemyAttack = 0;

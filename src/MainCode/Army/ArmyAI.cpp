@@ -192,12 +192,6 @@ void CArmy::AIMain()
         BeatDrum();
 }
 
-void CArmy::RunBattlePlan()
-{
-    AbandonPlan();
-    RunMode1AI();
-}
-
 void CArmy::ChooseAIMode()
 {
     if (m_bDefender) {
