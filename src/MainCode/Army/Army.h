@@ -86,6 +86,9 @@ public:
     // The AI's state added to a running CRC-32 (ArmyChecksum.cpp): clock, mode, situations, temperament, level,
     // countdowns, formation, think queue, plan flags, in-place counters and remembered targets by id (-1 gone).
     uint32_t AddToChecksum(uint32_t uCrc) const;
+    // The AI's state added to a running CRC-32 (ArmyChecksum.cpp): clock, mode, situations, temperament, level,
+    // countdowns, formation, think queue, plan flags, in-place counters and remembered targets by id (-1 gone).
+    uint32_t AddToChecksum(uint32_t uCrc) const;
 
     // Start values of the three morale-event budgets: a rally in place of a rout (A) for a human-led army,
     // a regroup after losses (C) and a retreat after losses (D). Each division may use one event in a battle;

@@ -97,13 +97,14 @@ uint32_t BATTLE_GetStateChecksum(const CBattlefield& field)
         Add(uCrc, f);
     for (const CTerrain* p : field.GetStructures())
         for (int32_t n : {p->m_nHitPoints, p->m_nCurrentState, p->m_nTargetState}) Add(uCrc, n);
-    // The flags' attack ticks, the drums' beats and the projectiles in flight.
+    // The flags' attack ticks, the drums' beats, the armies' AI states and the projectiles in flight.
     for (const CArmy* pArmy : field.GetArmies()) {
         for (const CFlag* pFlag : pArmy->m_pFlag)
             if (pFlag != nullptr)
                 for (int32_t n : {pFlag->m_nLastAttackTick, pFlag->m_nPreviousAttackTick}) Add(uCrc, n);
         for (int32_t n : {pArmy->m_Drum.GetBeatsUsed(), pArmy->m_Drum.GetLastBeatTick(), pArmy->m_bHasFlags ? 1 : 0})
             Add(uCrc, n);
+        uCrc = pArmy->AddToChecksum(uCrc);
     }
     for (const auto& pProjectile : field.GetProjectiles()) {
         const CProjectile& p = *pProjectile;
