@@ -74,3 +74,5 @@ int DATATOOL_Wav(int argc, char** argv);
 // move target, computes supply and prints the geography's counts and hash; the overlay and the
 // master list saved on request.
 int DATATOOL_World(int argc, char** argv);
+// The battle plans' choices: with wing, the steps of one call of a wing routine (Plans.h routes the forms).
+int DATATOOL_Plans(int argc, char** argv);

@@ -2,7 +2,6 @@
 // division's formation slot, and the zone intercepts with their remembered targets.
 #include "MainCode/Army/Army.h"
 #include "MainCode/Army/WingSteps.h"
-#include "MainCode/Units/ArmyFormation.h"
 #include "MainCode/Units/Division.h"
 
 namespace {
@@ -13,12 +12,10 @@ constexpr int ORDER_SCATTER = 20;
 constexpr int HIGH_FLANK_ZONE = 5;
 constexpr int LOW_FLANK_ZONE = 7;
 
-// Slot n's place turned to the army's facing, at the origin plus the formation shift, plus the offset (x toward
-// the enemy, y toward the high flank; only for an army facing east or west).
+// Slot n's place plus the offset (x toward the enemy, y toward the high flank; only for an army facing east or west).
 CPt2i GetStepPoint(const CArmy& army, const SWingStep& step)
 {
-    const CPt2i slot = army.m_pFormation->GetSlotOffset(step.nDivision, army.m_Facing, 1.0f);
-    return slot + army.m_ptOrigin + army.m_ptFormationShift + army.GetFacingRelativeOffset(step.y, step.x);
+    return army.GetSlotPoint(step.nDivision) + army.GetFacingRelativeOffset(step.y, step.x);
 }
 
 void GiveStepOrder(CArmy& army, CDivision* pDivision, const SWingStep& s)

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "MainCode/Army/Army.h"
-#include "MainCode/Units/Division.h"
 
 namespace {
 
@@ -531,10 +530,8 @@ void WING_GetSteps(EWingRoutine eRoutine, int nRootId, const SWingState& state, 
 unsigned WING_GetPresentDivisions(const CArmy& army)
 {
     unsigned u = 0;
-    for (const auto& pDivision : army.GetDivisions()) {
-        const int n = pDivision->m_nNumber;
-        if (n >= 0 && n < 32 && !pDivision->m_bRouted && army.GetDivisionById(n) == pDivision.get()) u |= B(n);
-    }
+    for (int n = 0; n <= CArmy::MAX_DIVISION_ID; ++n)
+        if (army.FindPlanDivision(n) != nullptr) u |= B(n);
     return u;
 }
 

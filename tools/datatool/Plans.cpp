@@ -1,0 +1,11 @@
+// datatool plans: routes by its first argument to the form that prints a battle-plan routine's choices.
+#include <cstring>
+
+#include "Commands.h"
+#include "Plans.h"
+
+int DATATOOL_Plans(int argc, char** argv)
+{
+    if (argc >= 1 && std::strcmp(argv[0], "wing") == 0) return DATATOOL_PlansWing(argc, argv);
+    return DATATOOL_Fail("usage: datatool plans wing ROUTINE ROOT [level L] [temper T] [absent N,...]");
+}
