@@ -75,8 +75,9 @@ HRESULT CDDModeBattle3D::Init()
 {
     LOG_Write(LOG_LEVEL_TRACE, "CDDModeBattle3D::Init\n");
     if (m_BattleInfo.m_bPlayReplay) {
+        // Straight to the main menu, even in the replay loop: the loop could pick this replay again.
         if (!ReadReplay()) {
-            SetNextMode(MODE_MAIN_MENU);
+            CDDMode::SetNextMode(MODE_MAIN_MENU);
             return S_OK;
         }
     } else {

@@ -107,7 +107,8 @@ TEST(DDModeBattle3DReplayTest, AReplayThatCannotBePlayedStartsNoBattleAndGoesToT
     for (const char* pszName : {"broken", "missing", "../broken", ""}) {
         SCOPED_TRACE(pszName);
         MATH_SeedRandom(RAND_STREAM_MAIN, 3);
-        auto pMode = replays.MakeMode(SReplayFolder::PlayBack(pszName, false));
+        // In the loop too: the loop would only meet the broken replay again.
+        auto pMode = replays.MakeMode(SReplayFolder::PlayBack(pszName, true));
         EXPECT_EQ(pMode->Init(), S_OK);
         EXPECT_TRUE(pMode->IsFinished());
         EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
