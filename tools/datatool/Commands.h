@@ -74,5 +74,9 @@ int DATATOOL_Wav(int argc, char** argv);
 // move target, computes supply and prints the geography's counts and hash; the overlay and the
 // master list saved on request.
 int DATATOOL_World(int argc, char** argv);
+// The planned formations' battle-plan routine: the slot steps of one run for list sizes (table), a slot's place
+// (slot), the range check's reach (reach); else the demo battle with army 0 planning on a formation (RoutineRun.cpp).
+int DATATOOL_Routine(int argc, char** argv);
+int DATATOOL_RoutineRun(int argc, char** argv);
 // The battle plans' choices: with wing, the steps of one call of a wing routine (Plans.h routes the forms).
 int DATATOOL_Plans(int argc, char** argv);

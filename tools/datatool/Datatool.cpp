@@ -38,6 +38,10 @@ static const DatatoolCommand s_commands[] = {
     {"armyai", "GAMEFOLDER MAP SEED FRAMES [mode M] | entry W H FACING NUMBER | groups CODE N L C H",
      DATATOOL_ArmyAI},
     {"paths", "MAPFILE SCENFILE", DATATOOL_Paths},
+    {"routine",
+     "table FORM SITUATION NC NL NH NF | slot FORM X Y FACING SHIFT | reach TEMPER CLASS DIST | "
+     "GAMEFOLDER MAP SEED FRAMES FORM",
+     DATATOOL_Routine},
     {"plans", "wing ROUTINE ROOT [level L] [temper T] [absent N,...]", DATATOOL_Plans},
     {"persons", "FILE", DATATOOL_Persons},
     {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},

@@ -135,5 +135,8 @@ bool DEMO_WriteWorld();
 bool DEMO_WriteFrontEnd();
 // The default and database formation sets and profile 1's custom army formation list (DemoFormations.cpp).
 bool DEMO_WriteFormations();
+// The planned formations -826 to -801 added to a set's army formations (DemoPlannedFormations.cpp).
+class CArmyFormationList;
+void DEMO_AddPlannedFormations(CArmyFormationList& armies);
 // The dialog kit's pictures and a few replays.
 bool DEMO_WriteDialogs();

@@ -92,6 +92,7 @@ void FillSet(CFormationSet& set)
     pAnyLine->m_nTargetFormationId = -2;
     armies.FindFirstById(103)->AddConditionFormation(pSecondStage);
     armies.FindFirstById(103)->AddConditionFormation(pAnyLine);
+    DEMO_AddPlannedFormations(armies);
 }
 
 template <typename TWrite>

@@ -58,6 +58,7 @@ void CArmy::RunReducedFormationBattlePlan()
 
 void CArmy::RunFormationPlanForm(int nForm)
 {
+    ++m_nFormationPlanRuns;
     for (CDivList& list : m_FormationPlanLists) list.Clear();
     CRect planRect = m_rcZone[WHOLE_FIELD_ZONE];
     CDivision* pChosen = ChooseFormationPlanTarget(planRect);
@@ -137,6 +138,7 @@ void CArmy::GiveFormationPlanOpeningOrders(int nForm, CDivision* pChosen, const 
         for (CDivision* pDivision : group)
             OrderDivisionMove(pDivision, 1, GetEnemyObjectivePoint(pDivision->GetPosition()), PLAN_MARK, FACE_TARGET,
                               false, 50, 50);
+        m_nFormationPlanOrders += group.GetCount();
         return;
     }
     const CDivision* pTarget = pChosen != nullptr ? pChosen : FindClosestEnemyDivisionInRect(planRect, false, false);
@@ -148,6 +150,7 @@ void CArmy::GiveFormationPlanOpeningOrders(int nForm, CDivision* pChosen, const 
             nType = RoundedDistance(pDivision->GetPosition(), pTarget->GetPosition()) < nReach ? 1 : 2;
         }
         OrderDivisionAgainst(pDivision, pTarget, nType);
+        m_nFormationPlanOrders += pTarget->m_bInPlay ? 1 : 0;
     }
 }
 
@@ -172,4 +175,5 @@ void CArmy::PlaceAtFormationSlot(CDivision* pDivision, int nSlot, int nOrderType
 {
     AttackWithDivisionRelativeToEnemy(pDivision, 4, GetFormationPlanPoint(nSlot, nShift), 800, 1200, 1600, 0,
                                       nOrderType, false);
+    ++m_nFormationPlanOrders;
 }
