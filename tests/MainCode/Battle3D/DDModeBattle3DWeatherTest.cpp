@@ -202,11 +202,14 @@ TEST(DDModeBattle3DWeatherTest, TheFogOptionChangesNoDrawOfTheBattlesOwnStream)
         MATH_SeedRandom(RAND_STREAM_EFFECTS, 9);
         battle.pMode->InitWeather();
         const int nEffects = EffectDraws();
+        const int nTimelineDraws = MATH_GetRandomDrawCount();
         for (int nFrame = 0; nFrame < 300; ++nFrame) {
             B3D_SetFrameCounter(nFrame);
             battle.pMode->ProcessWeather();
         }
         anMainDraws[nFog] = MATH_GetRandomDrawCount();
+        // The gust's one draw a frame is the weather step's only draw of the battle's own stream.
+        EXPECT_EQ(anMainDraws[nFog], nTimelineDraws + 300);
         if (nFog == 0) {
             EXPECT_EQ(EffectDraws(), nEffects);
             EXPECT_TRUE(battle.Weather().GetActiveEffects().empty());
@@ -223,6 +226,8 @@ TEST(DDModeBattle3DWeatherTest, TheFogOptionChangesNoDrawOfTheBattlesOwnStream)
         EXPECT_EQ(battle.pMode->GetSceneLighting().nFogColour, 0xc1c1c1);
     }
     EXPECT_EQ(anMainDraws[0], anMainDraws[1]);
+    // Pinned for seed 31, kind 3: the timeline's 181 draws and the 300 gusts.
+    EXPECT_EQ(anMainDraws[0], 481);
 }
 
 TEST(DDModeBattle3DWeatherTest, DamagedStructuresSmokeAndDestroyedOnesSpendTheirFireBudget)
