@@ -111,7 +111,7 @@ void CCampaignData::LinkClan(CNation* pNation)
         }
         if (!pRuler->m_HistoryRefs.FindLatestForSubject(pNation->m_nId)) OpenReignRecord(pNation);
     }
-    pNation->m_Assessment.Reset();
+    // The assessment read with the clan is the one the turn left: kept, so a loaded game plays on alike.
     pNation->m_Assessment.SetCampaignLists(&m_PersonList, &m_NationList, &m_SiteList, &m_CastleList);
 }
 

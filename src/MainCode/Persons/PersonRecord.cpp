@@ -273,7 +273,8 @@ void CPerson::TransferLateItems(TIo& io, int v)
     if (nLast >= 149) {
         io.HistoryWhole(m_HistoryRecords);
         if constexpr (TIo::READING) {
-            if (m_nSteadinessRef < 0 || m_nSteadinessRef > 100) m_nSteadinessRef = m_nSteadiness;
+            // -1 is the reference not taken yet, which the trend takes at its first call: kept as saved.
+            if (m_nSteadinessRef < -1 || m_nSteadinessRef > 100) m_nSteadinessRef = m_nSteadiness;
         }
     }
     if (nLast >= 151) {

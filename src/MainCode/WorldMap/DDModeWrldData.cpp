@@ -202,7 +202,9 @@ void CDDModeWrld::SetUpCastlesAndArmies()
         if (pCastle->GetNationID() != campaign.m_nPlayerNationID) pCastle->m_nPolicyFlags |= CASTLE_FLAG_COMPUTER_CLAN;
     }
     for (CWorldArmy* pArmy : campaign.m_ArmyList) {
-        if (!pArmy) continue;
+        // A saved army comes back with the reach and supply path it had, which its turn may have shrunk;
+        // only an army stored without them gets them here.
+        if (!pArmy || pArmy->m_ReachMap.GetCount() > 0) continue;
         // Fleets too are flooded over the land grid.
         m_Geography.FloodReach(*pArmy, campaign.m_LandPathMap);
         m_Geography.ComputeSupplyPath(*pArmy);

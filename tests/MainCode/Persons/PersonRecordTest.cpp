@@ -169,21 +169,16 @@ TEST(PersonRecordTest, RoundTripKeepsEveryStoredMember)
 // A new person has no steadiness reference yet (-1); reading fills it with his steadiness, as the
 // first trend query would. That int is the only one the first round trip changes; from then on the
 // record reads and writes back unchanged.
-TEST(PersonRecordTest, NewPersonRoundTripFillsOnlyTheUnsetSteadinessReference)
+TEST(PersonRecordTest, NewPersonRoundTripKeepsTheSteadinessReferenceNotTakenYet)
 {
     CPerson person(true);
     person.m_nSteadiness = 37;
+    ASSERT_EQ(person.m_nSteadinessRef, -1);
     const Bytes first = WriteToBytes(person);
     CPerson read(false);
     ASSERT_TRUE(ReadFromBytes(read, first));
-    EXPECT_EQ(read.m_nSteadinessRef, 37);
-    const Bytes second = WriteToBytes(read);
-    ASSERT_EQ(second.size(), first.size());
-    person.m_nSteadinessRef = 37;
-    EXPECT_EQ(WriteToBytes(person), second) << "another member changed on reading";
-    CPerson again(false);
-    ASSERT_TRUE(ReadFromBytes(again, second));
-    EXPECT_EQ(WriteToBytes(again), second);
+    EXPECT_EQ(read.m_nSteadinessRef, -1) << "the trend takes it at its first call, as in the game played on";
+    EXPECT_EQ(WriteToBytes(read), first);
 }
 
 TEST(PersonRecordTest, EmptyWideNameIsOneZeroUnitAndReservedItemsReadBackEmpty)
