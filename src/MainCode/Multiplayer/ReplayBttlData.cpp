@@ -68,7 +68,8 @@ bool CReplayBttlData::ReadBody(CFile& file, unsigned nStart)
     int32_t nLocalSlot = -1;
     file.ReadValue(nSeed);
     if (!file.ReadValue(nLocalSlot)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (nLocalSlot < -1 || nLocalSlot >= SIDE_COUNT) return RECORD_Fail(file, RECORD_NAME, nStart + 8, "bad local slot");
+    if (nLocalSlot < -1 || nLocalSlot >= SIDE_COUNT)
+        return RECORD_Fail(file, RECORD_NAME, nStart + 8, "bad local slot");
     COrderInformationList orders;
     if (!orders.Read(file)) return RECORD_Fail(file, RECORD_NAME, nStart, "the orders do not read");
     if (!CBattleInfo::Read(file, true)) return RECORD_Fail(file, RECORD_NAME, nStart, "the description does not read");
@@ -144,7 +145,8 @@ bool CReplayBttlData::IsNameAccepted(const char* pszName)
     const bool bAccepted = nLength > 0 && nLength <= MAX_NAME_LENGTH && std::strpbrk(pszName, "/\\:") == nullptr &&
                            std::strstr(pszName, "..") == nullptr;
     if (!bAccepted)
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Replay name \"%.*s\" refused (empty, longer than %d, or holding / \\ : or ..)\n",
+        LOG_Write(LOG_LEVEL_BAD_INPUT,
+                  "Replay name \"%.*s\" refused (empty, longer than %d, or holding / \\ : or ..)\n",
                   int(MAX_NAME_LENGTH), pszName ? pszName : "", int(MAX_NAME_LENGTH));
     return bAccepted;
 }
