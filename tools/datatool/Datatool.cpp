@@ -42,7 +42,10 @@ static const DatatoolCommand s_commands[] = {
      "table FORM SITUATION NC NL NH NF | slot FORM X Y FACING SHIFT | reach TEMPER CLASS DIST | "
      "GAMEFOLDER MAP SEED FRAMES FORM",
      DATATOOL_Routine},
-    {"plans", "wing ROUTINE ROOT [level L] [temper T] [absent N,...]", DATATOOL_Plans},
+    {"plans",
+     "wing ROUTINE ROOT [level L] [temper T] [absent N,...] | ring SITUATION FACING PX PY | "
+     "wheel SITUATION FACING PX PY X Y",
+     DATATOOL_Plans},
     {"persons", "FILE", DATATOOL_Persons},
     {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},
     {"wav", "FILE", DATATOOL_Wav},

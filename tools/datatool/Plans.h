@@ -4,3 +4,7 @@
 
 // plans wing ROUTINE ROOT [level L] [temper T] [absent N,...]: the steps of one call of a wing routine.
 int DATATOOL_PlansWing(int argc, char** argv);
+// plans ring SITUATION FACING PX PY and plans wheel SITUATION FACING PX PY X Y: the target ring's places and the
+// flank wheel's crossing rule.
+int DATATOOL_PlansRing(int argc, char** argv);
+int DATATOOL_PlansWheel(int argc, char** argv);
