@@ -2,6 +2,7 @@
 // target with and without the range check, the slot step's plain cases and each situation's whole run.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "FormationWorld.h"
@@ -89,7 +90,8 @@ TEST(ArmyFormationPlan, TheEntryChoosesItsTargetAndGroupBySituation)
         EXPECT_EQ(world.army().ChooseFormationPlanTarget(rect) != nullptr, c.bTarget) << c.nSituation;
         EXPECT_EQ(world.Group().GetCount(), c.nGroup) << c.nSituation;
         const bool bUnited = c.nSituation == 1024 || c.nSituation == 2048;
-        EXPECT_EQ(rect, bUnited ? world.army().m_rcZone[1].GetUnion(world.army().m_rcZone[9]) : world.army().m_rcZone[8]);
+        const CRect& whole = world.army().m_rcZone[8];
+        EXPECT_EQ(rect, bUnited ? world.army().m_rcZone[1].GetUnion(world.army().m_rcZone[9]) : whole);
     }
 }
 
@@ -223,4 +225,36 @@ TEST(ArmyFormationPlan, EachSituationsRunGivesItsOrdersAndDraws)
         EXPECT_EQ(nDraws, c.nDraws) << c.nSituation << " " << c.bNearFlag;
         for (const CDivList& list : world.army().m_FormationPlanLists) EXPECT_EQ(list.GetCount(), 0);
     }
+}
+
+TEST(ArmyFormationPlan, ReducedFormSharesOneFlankPlanAndKeepsTheBlockOf1024)
+{
+    // The orders' targets of one block over the same lists: three centre, two high-flank, three low-flank divisions
+    // and two in the force group.
+    const auto orders = [](int nForm, int nSituation) {
+        SPlanWorld world;
+        world.army().m_nSituation = nSituation;
+        const int anLists[] = {CArmy::FORMATION_PLAN_CENTRE, CArmy::FORMATION_PLAN_CENTRE, CArmy::FORMATION_PLAN_CENTRE,
+                               CArmy::FORMATION_PLAN_HIGH,   CArmy::FORMATION_PLAN_HIGH,   CArmy::FORMATION_PLAN_LOW,
+                               CArmy::FORMATION_PLAN_LOW,    CArmy::FORMATION_PLAN_LOW,    CArmy::FORMATION_PLAN_FORCE,
+                               CArmy::FORMATION_PLAN_FORCE};
+        for (int n = 1; n <= 10; ++n)
+            world.army().m_FormationPlanLists[anLists[n - 1]].Add(&world.Line(n, CPt2i(300, 300 + 120 * n)));
+        world.army().RunFormationPlanBlock(nForm);
+        std::vector<CPt2i> targets;
+        for (int n = 1; n <= 10; ++n)
+            targets.push_back(world.army().GetDivisionById(n)->GetOrderType() == -1
+                                  ? PT2I_NONE
+                                  : SPlanWorld::Target(*world.army().GetDivisionById(n)));
+        return targets;
+    };
+    const auto reduced4 = orders(CArmy::FORMATION_PLAN_REDUCED, 4);
+    EXPECT_EQ(orders(CArmy::FORMATION_PLAN_REDUCED, 512), reduced4);
+    EXPECT_NE(orders(FULL, 4), reduced4);
+    EXPECT_EQ(orders(CArmy::FORMATION_PLAN_REDUCED, 2048), orders(FULL, 1024));
+    EXPECT_EQ(reduced4[8], PT2I_NONE) << "the shared flank plan leaves the force group";
+    // The low-flank list's three go to slots 2, 9 and 5, 800 ahead of each place.
+    SPlanWorld world;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(reduced4[5 + i], world.army().GetFormationPlanPoint(std::array{2, 9, 5}[i], 0) + CPt2i(800, 0));
 }
