@@ -27,7 +27,7 @@ struct SWingWorld : SDivisionWorld {
     {
         army().m_Facing.SetAngle(fFacing);
         army().InitSectors();
-        for (int nId : {-999, -998, -997, -995, -993, -992, -984, 103}) Formation(nId, -1, 0, 0);
+        for (int nId : {-999, -998, -997, -995, -993, -992, -991, -984, 103}) Formation(nId, -1, 0, 0);
         army().m_pArmyFormationList = &list;
         army().m_ptOrigin = CPt2i(1000, 1000) - Ahead(400);
         army().m_nAITick = 8;
@@ -114,9 +114,12 @@ TEST(ArmyWingRoutines, OrderedMovesScatterAndHoldTheDivisionsAndRoutedDivisionsA
     world.AddLine();
     world.Own(6)->m_bRouted = true;
     world.Use(-998);
-    const int nBefore = MATH_GetRandomDrawCount();
+    int nBefore = MATH_GetRandomDrawCount();
+    world.army().OrderDivisionMove(world.Own(1), 2, CPt2i(1000, 1000), 0, 0, false, 0, 0);
+    const int nIntake = MATH_GetRandomDrawCount() - nBefore;
+    nBefore = MATH_GetRandomDrawCount();
     world.army().RunHighFlankWing();
-    EXPECT_GE(MATH_GetRandomDrawCount() - nBefore, 4) << "a scatter of x and y for each of two divisions";
+    EXPECT_EQ(MATH_GetRandomDrawCount() - nBefore, 2 * (nIntake + 2)) << "a scatter of x and y for each of two";
     EXPECT_FALSE(SWingWorld::Ordered(world.Own(6)));
     for (int n : {3, 10}) {
         const CDivision* p = world.Own(n);
@@ -261,4 +264,18 @@ TEST(ArmyWingRoutines, AnEmptyZoneGivesTheFallbackAndAnAbsentDivisionNeitherSear
     other.Enemy(3, other.army().GetSectorRect(4, 4, 1, 1).GetCenter());
     other.army().HoldHighFlankWing();
     EXPECT_EQ(other.army().m_pHighZoneTarget, nullptr);
+}
+
+TEST(ArmyWingRoutines, BothFlanksInOneTickOrderDivision1TwiceTheLowFlankLast)
+{
+    for (float fFacing : {90.0f, 270.0f}) {
+        SWingWorld world(fFacing);
+        world.AddLine();
+        world.Use(-991);
+        world.army().RunHighFlankWing();
+        EXPECT_EQ(SWingWorld::Target(world.Own(1)), world.Aim(1, 500, 300, 200)) << fFacing;
+        world.army().RunLowFlankWing();
+        EXPECT_EQ(SWingWorld::Target(world.Own(1)), world.Aim(1, 500, -300, 200)) << fFacing;
+        EXPECT_EQ(SWingWorld::Target(world.Own(9)), world.Aim(9, 500, 0, 200)) << "the low flank attacks with 9";
+    }
 }
