@@ -367,3 +367,18 @@ TEST(DDModeBattle3DWeatherTest, UnitsRaiseDustByGroundActionTypeAndSpeed)
         EXPECT_EQ(dust.m_nEndValue, 3);
     }
 }
+
+TEST(DDModeBattle3DWeatherTest, AnIdStackHandsOutItsHighestIdAndTakesBackNoMoreThanItHolds)
+{
+    CDDModeBattle3D::CIdStack stack;
+    stack.Fill(100, 3);
+    EXPECT_EQ(stack.Take(), 102);
+    EXPECT_EQ(stack.Take(), 101);
+    stack.Give(102);
+    EXPECT_EQ(stack.Take(), 102);
+    EXPECT_EQ(stack.Take(), 100);
+    EXPECT_EQ(stack.Take(), -1);
+    EXPECT_EQ(stack.GetCount(), 0);
+    for (int nId : {100, 101, 102, 103}) stack.Give(nId);
+    EXPECT_EQ(stack.GetCount(), 3);
+}
