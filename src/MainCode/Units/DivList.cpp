@@ -317,18 +317,28 @@ void CDivList::InsertByY(CDivision* pDivision)
     InsertBefore(pDivision, [&](const CDivision& e) { return e.GetPosition().y >= pDivision->GetPosition().y; });
 }
 
+// The order of inserting each division in turn before the first with an equal or greater key (equals end up in
+// reverse list order), reversed for a descending sort: reversing first and then an insertion sort that keeps
+// equals in place gives it without a second list, so a sort allocates nothing.
+template <typename TKey>
+void CDivList::SortInPlace(TKey key, bool bAscending)
+{
+    std::reverse(m_Items.begin(), m_Items.end());
+    for (size_t i = 1; i < m_Items.size(); ++i) {
+        CDivision* pDivision = m_Items[i];
+        size_t j = i;
+        for (; j > 0 && key(*m_Items[j - 1]) > key(*pDivision); --j) m_Items[j] = m_Items[j - 1];
+        m_Items[j] = pDivision;
+    }
+    if (!bAscending) std::reverse(m_Items.begin(), m_Items.end());
+}
+
 void CDivList::SortByX(bool bAscending)
 {
-    CDivList sorted;
-    for (CDivision* pDivision : m_Items) sorted.InsertByX(pDivision);
-    if (!bAscending) std::reverse(sorted.m_Items.begin(), sorted.m_Items.end());
-    m_Items = std::move(sorted.m_Items);
+    SortInPlace([](const CDivision& d) { return d.GetPosition().x; }, bAscending);
 }
 
 void CDivList::SortByY(bool bAscending)
 {
-    CDivList sorted;
-    for (CDivision* pDivision : m_Items) sorted.InsertByY(pDivision);
-    if (!bAscending) std::reverse(sorted.m_Items.begin(), sorted.m_Items.end());
-    m_Items = std::move(sorted.m_Items);
+    SortInPlace([](const CDivision& d) { return d.GetPosition().y; }, bAscending);
 }

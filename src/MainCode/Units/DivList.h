@@ -86,6 +86,8 @@ public:
 private:
     template <typename TBefore>
     void InsertBefore(CDivision* pDivision, TBefore before);
+    template <typename TKey>
+    void SortInPlace(TKey key, bool bAscending);
     CDivision* TakeOut(CDivision* pDivision);
 
     std::vector<CDivision*> m_Items;

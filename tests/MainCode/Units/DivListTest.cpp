@@ -71,8 +71,10 @@ TEST(DivList, InsertsByDistanceFarthestFirstAndSortsStably)
     EXPECT_EQ(Items(sorted), (std::vector<CDivision*>{b, c, a}));
     sorted.Clear();
     for (CDivision* p : {a, b, c}) sorted.Add(p);
+    const auto pStorage = &*sorted.begin();
     sorted.SortByX(false);
     EXPECT_EQ(Items(sorted), (std::vector<CDivision*>{a, c, b}));
+    EXPECT_EQ(&*sorted.begin(), pStorage) << "sorted in place, nothing allocated";
 }
 
 TEST(DivList, ClosestInArcMeasuresRoundTheCircleAndExcludesTheLimit)
