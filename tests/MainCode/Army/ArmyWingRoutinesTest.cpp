@@ -27,7 +27,7 @@ struct SWingWorld : SDivisionWorld {
     {
         army().m_Facing.SetAngle(fFacing);
         army().InitSectors();
-        for (int nId : {-999, -998, -997, -995, -993, -992, -991, -984, 103}) Formation(nId, -1, 0, 0);
+        for (int nId : {-999, -998, -997, -995, -993, -992, -991, -989, -984, 103}) Formation(nId, -1, 0, 0);
         army().m_pArmyFormationList = &list;
         army().m_ptOrigin = CPt2i(1000, 1000) - Ahead(400);
         army().m_nAITick = 8;
@@ -95,7 +95,8 @@ TEST(ArmyWingRoutines, StepsAimFromTheSlotWithTheOffsetOnlyFacingEastOrWest)
     } cases[] = {{WING_HIGH, -999, 3, 600, 0, 300},       {WING_HIGH, -997, 3, 300, 200, 300},
                  {WING_LOW, -997, 5, 700, -250, 300},     {WING_HOLD_LOW, -999, 2, -300, 0, 300},
                  {WING_HOLD_LOW, -993, 9, -200, 100, 200}, {WING_HOLD_HIGH, -984, 3, -150, 150, 150},
-                 {WING_HOLD_CENTRE, -995, 4, -300, -200, 300}, {WING_CENTRE, -984, 1, 500, 0, 200}};
+                 {WING_HOLD_CENTRE, -995, 4, -300, -200, 300}, {WING_CENTRE, -984, 1, 500, 0, 200},
+                 {WING_HOLD_LOW, -989, 5, -200, 0, 200},       {WING_HOLD_CENTRE, 103, 4, -200, 0, 100}};
     for (float fFacing : FACINGS) {
         for (const auto& c : cases) {
             SWingWorld world(fFacing);
