@@ -86,9 +86,6 @@ public:
     // The AI's state added to a running CRC-32 (ArmyChecksum.cpp): clock, mode, situations, temperament, level,
     // countdowns, formation, think queue, plan flags, in-place counters and remembered targets by id (-1 gone).
     uint32_t AddToChecksum(uint32_t uCrc) const;
-    // The AI's state added to a running CRC-32 (ArmyChecksum.cpp): clock, mode, situations, temperament, level,
-    // countdowns, formation, think queue, plan flags, in-place counters and remembered targets by id (-1 gone).
-    uint32_t AddToChecksum(uint32_t uCrc) const;
 
     // Start values of the three morale-event budgets: a rally in place of a rout (A) for a human-led army,
     // a regroup after losses (C) and a retreat after losses (D). Each division may use one event in a battle;
@@ -190,6 +187,12 @@ public:
     void RunStrikeGroupPlan();
     void RunEnvelopmentPlan();
     void RunNegativeGapPlan();
+    // Tallies for the developer tools: orders the divisions took, the dispatcher's passes, the orders taken in
+    // them and the passes that changed the formation.
+    int m_nOrdersTaken = 0;
+    int m_nPlanPasses = 0;
+    int m_nPlanOrders = 0;
+    int m_nPlanSwitches = 0;
     void UpdateMoraleBonus();
     // One beat of the drum; the local player hears how it went.
     void BeatDrum();

@@ -198,6 +198,33 @@ void LeadByRootFormation(CArmy& army, int nRootId)
     army.SelectPlanForRoot(nRootId);
 }
 
+// One pass of the dispatcher.
+void RunPlanPass(CArmy& army)
+{
+    if (army.m_nSituation == SITUATION_GENERAL_ATTACK) {
+        FallBackToGeneralAttack(army);
+        return;
+    }
+    const CArmyFormationList* pList = army.m_pArmyFormationList;
+    const int nRootId = pList != nullptr ? pList->GetRootId(army.m_pFormation) : -1;
+    const int nStanding = CountStanding(army);
+    if (nStanding < MIN_PLAN_DIVISIONS && !army.m_bDefender &&
+        nStanding < (nRootId == 133 ? MIN_PLAN_DIVISIONS_ROOT_133 : MIN_PLAN_DIVISIONS)) {
+        FallBackToGeneralAttack(army);
+        return;
+    }
+    if (army.m_pArmyFormationList == nullptr || army.m_pFormation == nullptr) {
+        army.GivePostPlanOrders();
+        return;
+    }
+    if (army.m_pFormation->m_nParentId > 0 && army.m_nStagePhase <= 0) {
+        StepStagedFormation(army);
+        return;
+    }
+    LeadByRootFormation(army, nRootId);
+    army.GivePostPlanOrders();
+}
+
 } // namespace
 
 void CArmy::SelectPlanForRoot(int nRootId)
@@ -210,26 +237,10 @@ void CArmy::SelectPlanForRoot(int nRootId)
 
 void CArmy::RunBattlePlan()
 {
-    if (m_nSituation == SITUATION_GENERAL_ATTACK) {
-        FallBackToGeneralAttack(*this);
-        return;
-    }
-    const int nRootId = m_pArmyFormationList != nullptr ? m_pArmyFormationList->GetRootId(m_pFormation) : -1;
-    const int nStanding = CountStanding(*this);
-    if (nStanding < MIN_PLAN_DIVISIONS && !m_bDefender &&
-        nStanding < (nRootId == 133 ? MIN_PLAN_DIVISIONS_ROOT_133 : MIN_PLAN_DIVISIONS)) {
-        FallBackToGeneralAttack(*this);
-        return;
-    }
-    if (m_pArmyFormationList == nullptr || m_pFormation == nullptr) {
-        GivePostPlanOrders();
-        return;
-    }
-    if (m_pFormation->m_nParentId > 0 && m_nStagePhase <= 0) {
-        StepStagedFormation(*this);
-        return;
-    }
-    LeadByRootFormation(*this, nRootId);
-    GivePostPlanOrders();
+    ++m_nPlanPasses;
+    const int nOrders = m_nOrdersTaken;
+    const CArmyFormation* pFormation = m_pFormation;
+    RunPlanPass(*this);
+    m_nPlanOrders += m_nOrdersTaken - nOrders;
+    if (m_pFormation != pFormation) ++m_nPlanSwitches;
 }
-

@@ -87,6 +87,7 @@ void CArmy::GiveOrderToDivision(CDivision& division, COrder* pOrder, bool bClear
         division.m_Action.m_pFormation = division.m_pFormation;
     }
     division.TakeOrder(pOwned.release(), bClearPending, bUrgent);
+    ++m_nOrdersTaken;
 }
 
 COrientation CArmy::GetOrderFacing(const CDivision& division, const CPt2i& target, int nFacingCode) const
