@@ -316,7 +316,7 @@ TEST(ArmyRootKindPlans, TheWheelsGroupAJoinsTheAttackOnceAMainDivisionClosesOnTh
     }
 }
 
-TEST(ArmyRootKindPlans, TheRingAndTheWheelOrderNothingInTheHoldSituationsAndWithoutATarget)
+TEST(ArmyRootKindPlans, TheRingAndTheWheelOrderNothingInTheHoldSituationsAndWithoutATargetAndEngageIn4096)
 {
     for (bool bRing : {true, false}) {
         for (int nSituation : {1, 1024, 2048, 8, 64}) {
@@ -336,6 +336,13 @@ TEST(ArmyRootKindPlans, TheRingAndTheWheelOrderNothingInTheHoldSituationsAndWith
         if (bRing) world.army().RunTargetRingPlan();
         else world.army().RunFlankWheelPlan();
         EXPECT_EQ(world.army().m_nAIMode, 1) << "a general attack leaves the plan";
+        // Engaging what is near orders division 7 too, which the plans themselves never name.
+        SRootPlanWorld near(90.0f);
+        near.Enemy(3, CENTRE_BAND, 5);
+        near.army().m_nSituation = 4096;
+        if (bRing) near.army().RunTargetRingPlan();
+        else near.army().RunFlankWheelPlan();
+        EXPECT_NE(near.Own(7).m_CurrentOrder.m_nType, -1) << bRing;
     }
 }
 
