@@ -63,6 +63,33 @@ void RemoveMissingClans(CNation* pNation, const std::map<int, CNation*>& nations
     prune(pNation->m_PoliticalTreaties, &pNation->m_PoliticalTreatyDates);
     prune(pNation->m_TradeTreaties, &pNation->m_TradeTreatyDates);
 }
+// The residents the castle record lists, in its order, when they live there; the others follow in the
+// person list's order.
+void AddResidentsInStoredOrder(CCastle& castle, const std::map<int, CPerson*>& persons)
+{
+    for (int nId : castle.m_StoredIds) {
+        const auto it = persons.find(nId);
+        CPerson* pPerson = it == persons.end() ? nullptr : it->second;
+        if (pPerson && pPerson->GetCastle() == &castle && !castle.m_Residents.Contains(pPerson))
+            castle.m_Residents.Add(pPerson);
+    }
+}
+
+// The clan's castles in the order its record kept, those it did not name after them in list order.
+void RestoreCastleOrder(CNation& clan)
+{
+    if (clan.m_StoredCastleOrder.size() == 0) return;
+    CCastleList ordered;
+    for (int nId : clan.m_StoredCastleOrder) {
+        CCastle* pCastle = clan.m_Castles.FindByID(nId);
+        if (pCastle && !ordered.Contains(pCastle)) ordered.Add(pCastle);
+    }
+    for (CCastle* pCastle : clan.m_Castles)
+        if (pCastle && !ordered.Contains(pCastle)) ordered.Add(pCastle);
+    clan.m_Castles.Clear(false);
+    clan.m_Castles.AddList(ordered);
+    ordered.Clear(false);
+}
 } // namespace
 
 void CCampaignData::SetBackPointers()
@@ -179,14 +206,19 @@ bool CCampaignData::ConvertLinkIDsToRealPointers()
             if (pPerson && (pPerson->m_nLordId == pArmy->m_nLeaderId || pPerson->m_nId == pArmy->m_nLeaderId))
                 pArmy->m_Persons.InsertSortedByJobValueDescending(pPerson);
     }
+    for (CCastle* pCastle : m_CastleList)
+        if (pCastle) AddResidentsInStoredOrder(*pCastle, maps.persons);
     for (CPerson* pPerson : m_PersonList) {
         if (!pPerson) continue;
         CCastle* pCastle = pPerson->GetCastle();
         if (!pCastle) continue;
         if (pPerson->m_nJob == JOB_NINJA && pPerson->m_nNinjaSpeciality != NINJA_TRAINED)
             pPerson->m_nNinjaSpeciality = 0;
-        pCastle->m_Residents.Add(pPerson);
+        if (pCastle->m_StoredIds.size() == 0 || !pCastle->m_Residents.Contains(pPerson))
+            pCastle->m_Residents.Add(pPerson);
     }
+    for (CNation* pNation : m_NationList)
+        if (pNation) RestoreCastleOrder(*pNation);
     for (CNation* pNation : m_NationList) {
         if (!pNation) continue;
         LinkClan(pNation);

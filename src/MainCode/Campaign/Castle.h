@@ -327,7 +327,7 @@ public:
     int m_nStoredL = 0;
     int m_nArmyPolicy = 25635;
     int m_nTargetId = 0;
-    CIntList m_StoredIds;
+    CIntList m_StoredIds; // the residents' ids in their order, as written; the link pass follows it
     CIntList m_TempIds;
     CCastleResource m_Resource;
     double m_adImprovementValue[IMPROVEMENT_COUNT] = {};
@@ -388,6 +388,7 @@ private:
     void ApplyReadLimits();
     void ReadImprovements(CFile& file);
     void WriteImprovements(CFile& file);
+    void WriteResidentOrder(CFile& file);
     void ReadTail(CFile& file, int nVersion);
     // Places a raised army (or destroys it and gives null when nobody joined it).
     CWorldArmy* FinishRaisedArmy(CWorldArmy* pArmy, int nKind, double dSizeFactor, bool bClanArmy, int nLeaderId,

@@ -42,6 +42,15 @@ void CCastle::WriteImprovements(CFile& file)
     }
 }
 
+void CCastle::WriteResidentOrder(CFile& file)
+{
+    // The turn's draws over the residents follow their order, which the persons' records cannot give back.
+    m_StoredIds.clear();
+    for (const CPerson* pPerson : m_Residents)
+        if (pPerson) m_StoredIds.push_back(pPerson->m_nId);
+    m_StoredIds.Write(file);
+}
+
 bool CCastle::Write(CFile& file)
 {
     m_nVersion = CASTLE_VERSION;
@@ -55,7 +64,7 @@ bool CCastle::Write(CFile& file)
     m_sTextC.Write(file);
     m_sTextB.Write(file);
     m_sName.Write(file);
-    m_StoredIds.Write(file);
+    WriteResidentOrder(file);
     m_Generals.Write(file, true);
     m_Abilities.Write(file);
     m_Resource.Write(file);

@@ -40,6 +40,8 @@ int CCastle::RemoveResident(CPerson* pPerson, bool bKeepJob)
 void CCastle::SetGovernorById(int nId)
 {
     m_pGovernor = nId == -1 || !m_pCampaign ? nullptr : m_pCampaign->m_PersonList.FindById(nId);
+    // The stored id follows, else a castle left without governor saved the id of the one it had.
+    m_nGovernorId = m_pGovernor ? m_pGovernor->m_nId : -1;
     if (!m_pGovernor) return;
     const CPerson* pPrimeMinister = m_pNation ? m_pNation->m_pPrimeMinister : nullptr;
     m_pGovernor->m_nLordId = pPrimeMinister ? pPrimeMinister->m_nId : -1;

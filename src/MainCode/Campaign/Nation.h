@@ -281,6 +281,8 @@ public:
 
     CIntList m_IntListA;
     CIntList m_IntListB;
+    // The clan's castle ids in the order of its list, as read; the link pass restores that order.
+    CIntList m_StoredCastleOrder;
     int m_nId = 0;
     int m_nColourId = -1;
     int m_nPreferredColour = -1;

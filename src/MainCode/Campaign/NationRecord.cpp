@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "MainCode/Campaign/Castle.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
@@ -102,7 +103,12 @@ bool CNation::Write(CFile& file)
     WriteInts(file, {m_anTargetCastleIds[0], m_anTargetCastleIds[1], m_anStoredInts2[0], m_anStoredInts2[1],
                      m_anStoredInts3[0], m_anStoredInts3[1], m_anStoredInts3[2], m_nOffensiveCountdown,
                      m_nStoredIntE});
-    for (int i = 0; i < EMPTY_LIST_PLACES; ++i) CIntList().Write(file);
+    // The first empty list place keeps the order of the clan's castles, which the turn's draws follow.
+    m_StoredCastleOrder.clear();
+    for (const CCastle* pCastle : m_Castles)
+        if (pCastle) m_StoredCastleOrder.push_back(pCastle->m_nId);
+    m_StoredCastleOrder.Write(file);
+    for (int i = 1; i < EMPTY_LIST_PLACES; ++i) CIntList().Write(file);
     m_ReignHistory.Write(file);
     file.WriteValue(static_cast<int32_t>(m_nGiftFund));
     m_IntListD.Write(file);
@@ -164,8 +170,10 @@ bool CNation::Read(CFile& file)
                         &m_nStoredIntE});
     m_nJointPartnerId = m_anStoredInts2[0];
     m_nJointTargetId = m_anStoredInts2[1];
+    m_StoredCastleOrder.clear();
     if (nVersion >= 19) {
-        for (int i = 0; i < EMPTY_LIST_PLACES; ++i) {
+        RECORD_Need(file, m_StoredCastleOrder.Read(file));
+        for (int i = 1; i < EMPTY_LIST_PLACES; ++i) {
             CIntList scratch;
             RECORD_Need(file, scratch.Read(file));
         }

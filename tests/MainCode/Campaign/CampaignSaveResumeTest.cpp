@@ -2,9 +2,13 @@
 // behind must read back the same.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
+#include "CampaignFixture.h"
+#include "MainCode/Persons/Person.h"
 #include "NationFixture.h"
 #include "System/File.h"
 
@@ -43,5 +47,53 @@ TEST_F(CampaignSaveResumeTest, AProjectFinishedLateIsBuiltAtOneHundredAsAfterALo
     EXPECT_EQ(project.m_nProgress, 100) << "twelve months of six";
     EXPECT_FALSE(project.m_bUnderConstruction);
     EXPECT_EQ(castle.m_Resource.m_nImprovementDone3, 1);
+}
+} // namespace
+
+namespace {
+std::vector<int> Ids(const CPersonList& persons)
+{
+    std::vector<int> ids;
+    for (const CPerson* p : persons) ids.push_back(p->m_nId);
+    return ids;
+}
+
+std::vector<int> Ids(const CCastleList& castles)
+{
+    std::vector<int> ids;
+    for (const CCastle* p : castles) ids.push_back(p->m_nId);
+    return ids;
+}
+
+// The turn draws over a castle's residents and a clan's castles in their order, so a loaded campaign must
+// list them as the saved one did. A listed id of a person living elsewhere or of nobody is passed over.
+TEST(CampaignResumeOrderTest, ResidentsAndAClansCastlesComeBackInTheirOrder)
+{
+    CCampaignData campaign(4);
+    FillSmallCampaign(campaign);
+    CCastle& castle = *campaign.m_CastleList.FindByID(2);
+    CPerson* pGovernor = campaign.m_PersonList.FindById(31);
+    CPerson* pGeneral = campaign.m_PersonList.FindById(32);
+    CPerson* pElsewhere = campaign.m_PersonList.FindById(90);
+    CPerson nobody(true);
+    nobody.m_nId = 999;
+    castle.m_Residents.Clear(false);
+    for (CPerson* p : {pGeneral, pElsewhere, &nobody, pGovernor}) castle.m_Residents.Add(p);
+    CNation& clan = *campaign.m_NationList.FindByID(3);
+    clan.m_Castles.Clear(false);
+    for (int nId : {2, 1}) clan.m_Castles.Add(campaign.m_CastleList.FindByID(nId));
+    CFile out;
+    out.OpenMemoryWrite();
+    ASSERT_TRUE(campaign.Write(out));
+    castle.m_Residents.Remove(&nobody, false);
+    const std::vector<uint8_t> bytes = out.GetMemory();
+    CFile in;
+    in.OpenMemory(bytes.data(), bytes.size());
+    CCampaignData read(0);
+    ASSERT_TRUE(read.Read(in));
+    EXPECT_EQ(Ids(read.m_CastleList.FindByID(2)->m_Residents), (std::vector<int>{32, 31}));
+    EXPECT_EQ(Ids(read.m_CastleList.FindByID(3)->m_Residents), (std::vector<int>{90}));
+    EXPECT_EQ(Ids(read.m_NationList.FindByID(3)->m_Castles), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Ids(read.m_NationList.FindByID(9)->m_Castles), (std::vector<int>{3, 4}));
 }
 } // namespace
