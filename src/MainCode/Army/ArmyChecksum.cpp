@@ -38,8 +38,9 @@ int32_t RememberedStructureId(const CArmy& army)
 uint32_t CArmy::AddToChecksum(uint32_t uCrc) const
 {
     for (int32_t n : {m_nAITick, m_nAIMode, m_nSituation, m_nSituation2, m_nTemperament, m_nAILevel, m_nEngageGap,
-                      m_nPlanCountdown, m_nFormationChangeCooldown, m_pFormation != nullptr ? m_pFormation->m_nId : -1,
-                      m_nRootFormationId, m_nInPlaceCalls, m_nInPlacePatience, m_bSituationSet,
+                      m_nPlanCountdown, m_nStagePhase, m_nFormationChangeCooldown,
+                      m_pFormation != nullptr ? m_pFormation->m_nId : -1, m_nRootFormationId, m_nInPlaceCalls,
+                      m_nInPlacePatience, m_bSituationSet,
                       m_bEngaged ? 1 : 0, m_bActive ? 1 : 0, m_bDefeated ? 1 : 0})
         AddInt(uCrc, n);
     // The think queue in its order with each division's priority, then every division's plan flags.

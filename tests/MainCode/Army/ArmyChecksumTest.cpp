@@ -43,6 +43,7 @@ TEST(ArmyChecksum, EveryAIStateItCoversMovesIt)
         [](SChecksumWorld& w) { ++w.army().m_nAILevel; },
         [](SChecksumWorld& w) { w.army().m_nEngageGap = 1500; },
         [](SChecksumWorld& w) { w.army().m_nPlanCountdown = 3; },
+        [](SChecksumWorld& w) { w.army().m_nStagePhase = 1; },
         [](SChecksumWorld& w) { w.army().m_nFormationChangeCooldown = 2; },
         [&](SChecksumWorld& w) { w.army().m_pFormation = &formation; },
         [](SChecksumWorld& w) { w.army().m_nRootFormationId = 133; },
