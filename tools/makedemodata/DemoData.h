@@ -138,5 +138,7 @@ bool DEMO_WriteFormations();
 // The planned formations -826 to -801 added to a set's army formations (DemoPlannedFormations.cpp).
 class CArmyFormationList;
 void DEMO_AddPlannedFormations(CArmyFormationList& armies);
+// The wing formations 102 and -999 to -984 (but -990) and root 103's further stage chains (DemoPlanFormations.cpp).
+void DEMO_AddPlanFormations(CArmyFormationList& armies);
 // The dialog kit's pictures and a few replays.
 bool DEMO_WriteDialogs();

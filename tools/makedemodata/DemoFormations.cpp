@@ -93,6 +93,7 @@ void FillSet(CFormationSet& set)
     armies.FindFirstById(103)->AddConditionFormation(pSecondStage);
     armies.FindFirstById(103)->AddConditionFormation(pAnyLine);
     DEMO_AddPlannedFormations(armies);
+    DEMO_AddPlanFormations(armies);
 }
 
 template <typename TWrite>
