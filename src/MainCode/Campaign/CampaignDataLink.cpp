@@ -2,6 +2,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "MainCode/Campaign/CampaignServices.h"
@@ -89,6 +90,20 @@ void RestoreCastleOrder(CNation& clan)
     clan.m_Castles.Clear(false);
     clan.m_Castles.AddList(ordered);
     ordered.Clear(false);
+}
+
+// The clan's castle list in its stored order and its front-line and inner castles as stored.
+void RestoreCastleLists(CNation& clan, const std::map<int, CCastle*>& castles)
+{
+    RestoreCastleOrder(clan);
+    for (auto [pList, pIds] : {std::pair{&clan.m_FrontLineCastles, &clan.m_StoredFrontLine},
+                               std::pair{&clan.m_InnerCastles, &clan.m_StoredInner}}) {
+        pList->Clear(false);
+        for (int nId : *pIds) {
+            const auto it = castles.find(nId);
+            if (it != castles.end() && !pList->Contains(it->second)) pList->Add(it->second);
+        }
+    }
 }
 } // namespace
 
@@ -218,7 +233,7 @@ bool CCampaignData::ConvertLinkIDsToRealPointers()
             pCastle->m_Residents.Add(pPerson);
     }
     for (CNation* pNation : m_NationList)
-        if (pNation) RestoreCastleOrder(*pNation);
+        if (pNation) RestoreCastleLists(*pNation, maps.castles);
     for (CNation* pNation : m_NationList) {
         if (!pNation) continue;
         LinkClan(pNation);

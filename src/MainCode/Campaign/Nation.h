@@ -281,8 +281,11 @@ public:
 
     CIntList m_IntListA;
     CIntList m_IntListB;
-    // The clan's castle ids in the order of its list, as read; the link pass restores that order.
+    // The clan's castle ids in the order of its list, and those of its front-line and inner castles, as
+    // read; the link pass restores the three lists from them.
     CIntList m_StoredCastleOrder;
+    CIntList m_StoredFrontLine;
+    CIntList m_StoredInner;
     int m_nId = 0;
     int m_nColourId = -1;
     int m_nPreferredColour = -1;

@@ -2,6 +2,7 @@
 #include "MainCode/Campaign/Nation.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Persons/Person.h"
@@ -12,6 +13,8 @@
 namespace {
 constexpr int32_t OLDEST_NATION_VERSION = 16;
 constexpr int EMPTY_LIST_PLACES = 6;
+// The first places that hold castle ids: the clan's castles, its front-line and its inner castles.
+constexpr int STORED_CASTLE_LISTS = 3;
 // A treaty date entry: the partner id and a date record.
 constexpr unsigned TREATY_DATE_BYTES = 4 + 12;
 
@@ -103,12 +106,17 @@ bool CNation::Write(CFile& file)
     WriteInts(file, {m_anTargetCastleIds[0], m_anTargetCastleIds[1], m_anStoredInts2[0], m_anStoredInts2[1],
                      m_anStoredInts3[0], m_anStoredInts3[1], m_anStoredInts3[2], m_nOffensiveCountdown,
                      m_nStoredIntE});
-    // The first empty list place keeps the order of the clan's castles, which the turn's draws follow.
-    m_StoredCastleOrder.clear();
-    for (const CCastle* pCastle : m_Castles)
-        if (pCastle) m_StoredCastleOrder.push_back(pCastle->m_nId);
-    m_StoredCastleOrder.Write(file);
-    for (int i = 1; i < EMPTY_LIST_PLACES; ++i) CIntList().Write(file);
+    // The first three empty list places keep the clan's castles in their order (the turn's draws follow
+    // it) and its front-line and inner castles (the turn reads them before it draws them anew).
+    for (auto [pList, pIds] : {std::pair{&m_Castles, &m_StoredCastleOrder},
+                               std::pair{&m_FrontLineCastles, &m_StoredFrontLine},
+                               std::pair{&m_InnerCastles, &m_StoredInner}}) {
+        pIds->clear();
+        for (const CCastle* pCastle : *pList)
+            if (pCastle) pIds->push_back(pCastle->m_nId);
+        pIds->Write(file);
+    }
+    for (int i = STORED_CASTLE_LISTS; i < EMPTY_LIST_PLACES; ++i) CIntList().Write(file);
     m_ReignHistory.Write(file);
     file.WriteValue(static_cast<int32_t>(m_nGiftFund));
     m_IntListD.Write(file);
@@ -170,10 +178,11 @@ bool CNation::Read(CFile& file)
                         &m_nStoredIntE});
     m_nJointPartnerId = m_anStoredInts2[0];
     m_nJointTargetId = m_anStoredInts2[1];
-    m_StoredCastleOrder.clear();
+    for (CIntList* pIds : {&m_StoredCastleOrder, &m_StoredFrontLine, &m_StoredInner}) pIds->clear();
     if (nVersion >= 19) {
-        RECORD_Need(file, m_StoredCastleOrder.Read(file));
-        for (int i = 1; i < EMPTY_LIST_PLACES; ++i) {
+        for (CIntList* pIds : {&m_StoredCastleOrder, &m_StoredFrontLine, &m_StoredInner})
+            RECORD_Need(file, pIds->Read(file));
+        for (int i = STORED_CASTLE_LISTS; i < EMPTY_LIST_PLACES; ++i) {
             CIntList scratch;
             RECORD_Need(file, scratch.Read(file));
         }

@@ -196,10 +196,15 @@ void CDDModeWrld::BuildGeography()
 void CDDModeWrld::SetUpCastlesAndArmies()
 {
     CCampaignData& campaign = *m_pCampaignData;
+    // A saved game holds the marks as its play left them (a castle taken loses its mark); a campaign
+    // starting from the master list gets them here.
+    const bool bSavedGame = m_StartInfo.m_nType == WRLD_START_FROM_FILE &&
+                            !(m_StartInfo.m_pPair && m_StartInfo.m_pPair->second == FILEID_MASTER_LIST);
     for (CCastle* pCastle : campaign.m_CastleList) {
         if (!pCastle) continue;
         pCastle->m_pWorldGrid = &campaign.m_LandPathMap;
-        if (pCastle->GetNationID() != campaign.m_nPlayerNationID) pCastle->m_nPolicyFlags |= CASTLE_FLAG_COMPUTER_CLAN;
+        if (!bSavedGame && pCastle->GetNationID() != campaign.m_nPlayerNationID)
+            pCastle->m_nPolicyFlags |= CASTLE_FLAG_COMPUTER_CLAN;
     }
     for (CWorldArmy* pArmy : campaign.m_ArmyList) {
         // A saved army comes back with the reach and supply path it had, which its turn may have shrunk;

@@ -65,9 +65,10 @@ std::vector<int> Ids(const CCastleList& castles)
     return ids;
 }
 
-// The turn draws over a castle's residents and a clan's castles in their order, so a loaded campaign must
-// list them as the saved one did. A listed id of a person living elsewhere or of nobody is passed over.
-TEST(CampaignResumeOrderTest, ResidentsAndAClansCastlesComeBackInTheirOrder)
+// The turn draws over a castle's residents and a clan's castles in their order and reads the clan's
+// front-line and inner castles before it draws them anew, so a loaded campaign must list them as the saved
+// one did. A listed id of a person living elsewhere or of nobody is passed over.
+TEST(CampaignResumeOrderTest, ResidentsAndAClansCastleListsComeBackInTheirOrder)
 {
     CCampaignData campaign(4);
     FillSmallCampaign(campaign);
@@ -82,6 +83,8 @@ TEST(CampaignResumeOrderTest, ResidentsAndAClansCastlesComeBackInTheirOrder)
     CNation& clan = *campaign.m_NationList.FindByID(3);
     clan.m_Castles.Clear(false);
     for (int nId : {2, 1}) clan.m_Castles.Add(campaign.m_CastleList.FindByID(nId));
+    clan.m_FrontLineCastles.Add(campaign.m_CastleList.FindByID(2));
+    clan.m_InnerCastles.Add(campaign.m_CastleList.FindByID(1));
     CFile out;
     out.OpenMemoryWrite();
     ASSERT_TRUE(campaign.Write(out));
@@ -95,5 +98,7 @@ TEST(CampaignResumeOrderTest, ResidentsAndAClansCastlesComeBackInTheirOrder)
     EXPECT_EQ(Ids(read.m_CastleList.FindByID(3)->m_Residents), (std::vector<int>{90}));
     EXPECT_EQ(Ids(read.m_NationList.FindByID(3)->m_Castles), (std::vector<int>{2, 1}));
     EXPECT_EQ(Ids(read.m_NationList.FindByID(9)->m_Castles), (std::vector<int>{3, 4}));
+    EXPECT_EQ(Ids(read.m_NationList.FindByID(3)->m_FrontLineCastles), (std::vector<int>{2}));
+    EXPECT_EQ(Ids(read.m_NationList.FindByID(3)->m_InnerCastles), (std::vector<int>{1}));
 }
 } // namespace

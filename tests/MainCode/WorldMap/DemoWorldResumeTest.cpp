@@ -1,5 +1,5 @@
 // Tests that the demo campaign saved between seasons and loaded again is the campaign that was played:
-// every record writes the same bytes, so a resumed game starts where the played one stood.
+// every record writes the same bytes, and the next season goes the same way.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,6 +51,16 @@ void ExpectRecordsAlike(const char* pszWhat, const TList& played, TFind find)
         EXPECT_TRUE(a == b) << pszWhat << " " << pRecord->m_nId << " differs from byte " << FirstDifference(a, b)
                             << " (" << a.size() << " and " << b.size() << " bytes)";
     }
+}
+
+// Every person, clan, army and castle record and the whole campaign, byte for byte.
+void ExpectCampaignsAlike(CCampaignData& played, CCampaignData& loaded)
+{
+    ExpectRecordsAlike("person", played.m_PersonList, [&](int nId) { return loaded.m_PersonList.FindById(nId); });
+    ExpectRecordsAlike("clan", played.m_NationList, [&](int nId) { return loaded.m_NationList.FindByID(nId); });
+    ExpectRecordsAlike("army", played.m_ArmyList, [&](int nId) { return loaded.m_ArmyList.FindByID(nId); });
+    ExpectRecordsAlike("castle", played.m_CastleList, [&](int nId) { return loaded.m_CastleList.FindByID(nId); });
+    EXPECT_TRUE(RecordBytes(played) == RecordBytes(loaded));
 }
 
 class DemoWorldResumeTest : public CDemoDataFolderTest<> {
@@ -105,8 +115,8 @@ protected:
 };
 
 // Six seasons give persons born and raised in play, clans with assessments, armies stopped short
-// with shrunk reach, and castles taken.
-TEST_F(DemoWorldResumeTest, ASeasonLoadedFromItsSaveWritesWhatThePlayedSeasonWrites)
+// with shrunk reach, and castles taken (which lose their computer-run mark).
+TEST_F(DemoWorldResumeTest, ASeasonLoadedFromItsSaveIsThePlayedSeasonAndPlaysOnAlike)
 {
     CCampaignDataList list;
     ASSERT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
@@ -119,16 +129,14 @@ TEST_F(DemoWorldResumeTest, ASeasonLoadedFromItsSaveWritesWhatThePlayedSeasonWri
     ASSERT_NE(pLoaded, nullptr);
     CCampaignData& played = *pPlayed->GetCampaignData();
     CCampaignData& loaded = *pLoaded->GetCampaignData();
-    ExpectRecordsAlike("person", played.m_PersonList, [&](int nId) { return loaded.m_PersonList.FindById(nId); });
-    ExpectRecordsAlike("clan", played.m_NationList, [&](int nId) { return loaded.m_NationList.FindByID(nId); });
-    ExpectRecordsAlike("army", played.m_ArmyList, [&](int nId) { return loaded.m_ArmyList.FindByID(nId); });
-    // Init marks every castle of a computer clan as computer-run, also one taken in play that lost the mark;
-    // nothing reads the mark on a computer clan's castle, so it is left out here.
-    for (CCampaignData* pCampaign : {&played, &loaded})
-        for (CCastle* pCastle : pCampaign->m_CastleList)
-            if (pCastle->GetNationID() != pCampaign->m_nPlayerNationID) pCastle->m_nPolicyFlags &= ~0x100000;
-    ExpectRecordsAlike("castle", played.m_CastleList, [&](int nId) { return loaded.m_CastleList.FindByID(nId); });
-    EXPECT_TRUE(RecordBytes(played) == RecordBytes(loaded));
+    ExpectCampaignsAlike(played, loaded);
+    // The next season from the same stream: what a load lost shows here, as other draws or other lists.
+    const uint32_t uState = g_MainRandStream.GetState();
+    PlaySeason(*pPlayed);
+    MATH_SeedRandom(RAND_STREAM_MAIN, uState);
+    pLoaded->InitMisc();
+    PlaySeason(*pLoaded);
+    ExpectCampaignsAlike(played, loaded);
 }
 
 } // namespace
