@@ -116,7 +116,16 @@ bool CNation::Write(CFile& file)
             if (pCastle) pIds->push_back(pCastle->m_nId);
         pIds->Write(file);
     }
-    for (int i = STORED_CASTLE_LISTS; i < EMPTY_LIST_PLACES; ++i) CIntList().Write(file);
+    // The next place keeps the joint attack's date (year, month), which the clan AI waits twelve months from;
+    // empty while it has never been set.
+    CIntList jointDate;
+    const CDate unset;
+    if (m_JointTargetDate.GetYear() != unset.GetYear() || m_JointTargetDate.GetMonth() != unset.GetMonth()) {
+        jointDate.push_back(m_JointTargetDate.GetYear());
+        jointDate.push_back(m_JointTargetDate.GetMonth());
+    }
+    jointDate.Write(file);
+    for (int i = STORED_CASTLE_LISTS + 1; i < EMPTY_LIST_PLACES; ++i) CIntList().Write(file);
     m_ReignHistory.Write(file);
     file.WriteValue(static_cast<int32_t>(m_nGiftFund));
     m_IntListD.Write(file);
@@ -182,7 +191,11 @@ bool CNation::Read(CFile& file)
     if (nVersion >= 19) {
         for (CIntList* pIds : {&m_StoredCastleOrder, &m_StoredFrontLine, &m_StoredInner})
             RECORD_Need(file, pIds->Read(file));
-        for (int i = STORED_CASTLE_LISTS; i < EMPTY_LIST_PLACES; ++i) {
+        CIntList jointDate;
+        RECORD_Need(file, jointDate.Read(file));
+        // A record from before the date was kept leaves the date as it was.
+        if (jointDate.size() == 2) m_JointTargetDate = CDate(jointDate.front(), jointDate.back());
+        for (int i = STORED_CASTLE_LISTS + 1; i < EMPTY_LIST_PLACES; ++i) {
             CIntList scratch;
             RECORD_Need(file, scratch.Read(file));
         }

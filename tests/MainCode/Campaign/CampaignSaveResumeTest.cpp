@@ -19,10 +19,12 @@ TEST_F(CampaignSaveResumeTest, AJointAttackSurvivesTheClanRecord)
 {
     struct {
         int nPartner, nTarget;
-    } const cases[] = {{2, 3}, {-1, -1}};
+        CDate date;
+    } const cases[] = {{2, 3, CDate(1551, 6)}, {-1, -1, CDate()}, {-1, -1, CDate(1, 3)}};
     for (const auto& c : cases) {
         N(1).m_nJointPartnerId = c.nPartner;
         N(1).m_nJointTargetId = c.nTarget;
+        N(1).m_JointTargetDate = c.date;
         CFile out;
         out.OpenMemoryWrite();
         ASSERT_TRUE(N(1).Write(out));
@@ -33,6 +35,8 @@ TEST_F(CampaignSaveResumeTest, AJointAttackSurvivesTheClanRecord)
         ASSERT_TRUE(read.Read(in));
         EXPECT_EQ(read.m_nJointPartnerId, c.nPartner);
         EXPECT_EQ(read.m_nJointTargetId, c.nTarget);
+        EXPECT_EQ(read.m_JointTargetDate.GetYear(), c.date.GetYear()) << "the clan AI waits twelve months from it";
+        EXPECT_EQ(read.m_JointTargetDate.GetMonth(), c.date.GetMonth());
     }
 }
 

@@ -114,8 +114,8 @@ protected:
     }
 };
 
-// Six seasons give persons born and raised in play, clans with assessments, armies stopped short
-// with shrunk reach, and castles taken (which lose their computer-run mark).
+// Twenty seasons give persons born and raised in play, clans with assessments and joint attacks, armies
+// stopped short with shrunk reach, and castles taken (which lose their computer-run mark).
 TEST_F(DemoWorldResumeTest, ASeasonLoadedFromItsSaveIsThePlayedSeasonAndPlaysOnAlike)
 {
     CCampaignDataList list;
@@ -124,7 +124,7 @@ TEST_F(DemoWorldResumeTest, ASeasonLoadedFromItsSaveIsThePlayedSeasonAndPlaysOnA
     ASSERT_NE(pPlayed, nullptr);
     MATH_SeedRandom(RAND_STREAM_MAIN, 1);
     pPlayed->InitMisc();
-    for (int nSeason = 0; nSeason < 6; ++nSeason) PlaySeason(*pPlayed);
+    for (int nSeason = 0; nSeason < 20; ++nSeason) PlaySeason(*pPlayed);
     std::unique_ptr<CDDModeWrld> pLoaded = SaveAndLoad(*pPlayed);
     ASSERT_NE(pLoaded, nullptr);
     CCampaignData& played = *pPlayed->GetCampaignData();
