@@ -162,7 +162,7 @@ void AdvanceByGap(CArmy& army, int g, int d, int nFar)
 
 // A root formation (or any while the stage phase is above 0): a conditional change of formation, the root-kind
 // plans, overlapping fronts, a short re-forming, or the dispatcher's advance followed by the root's selector.
-void LeadByRootFormation(CArmy& army, int nRootId)
+void LeadByRootFormation(CArmy& army)
 {
     const CArmyFormationList& list = *army.m_pArmyFormationList;
     const int nId = army.m_pFormation->GetID();
@@ -177,6 +177,7 @@ void LeadByRootFormation(CArmy& army, int nRootId)
     const int nNear = army.m_nTemperament == 1 ? 1200 : 800;
     const int nFar = army.m_nTemperament == 1 ? 2400 : 1800;
     const int g = army.m_nFrontGap;
+    const int nRootId = list.GetRootId(army.m_pFormation);
     if (nRootId == 3 || nRootId == 7 || nRootId == 10) {
         if (g > nNear && army.AreDivisionsInPlace(IN_PLACE_PATIENCE)) AdvanceBy(army, d);
         else RunRootKindPlan(army, nRootId);
@@ -206,12 +207,13 @@ void RunPlanPass(CArmy& army)
         return;
     }
     const CArmyFormationList* pList = army.m_pArmyFormationList;
-    const int nRootId = pList != nullptr ? pList->GetRootId(army.m_pFormation) : -1;
     const int nStanding = CountStanding(army);
-    if (nStanding < MIN_PLAN_DIVISIONS && !army.m_bDefender &&
-        nStanding < (nRootId == 133 ? MIN_PLAN_DIVISIONS_ROOT_133 : MIN_PLAN_DIVISIONS)) {
-        FallBackToGeneralAttack(army);
-        return;
+    if (nStanding < MIN_PLAN_DIVISIONS && !army.m_bDefender) {
+        const int nRootId = pList != nullptr ? pList->GetRootId(army.m_pFormation) : -1;
+        if (nStanding < (nRootId == 133 ? MIN_PLAN_DIVISIONS_ROOT_133 : MIN_PLAN_DIVISIONS)) {
+            FallBackToGeneralAttack(army);
+            return;
+        }
     }
     if (army.m_pArmyFormationList == nullptr || army.m_pFormation == nullptr) {
         army.GivePostPlanOrders();
@@ -221,7 +223,7 @@ void RunPlanPass(CArmy& army)
         StepStagedFormation(army);
         return;
     }
-    LeadByRootFormation(army, nRootId);
+    LeadByRootFormation(army);
     army.GivePostPlanOrders();
 }
 
