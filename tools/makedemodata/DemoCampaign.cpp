@@ -108,6 +108,7 @@ public:
         AddPolitics();
         DEMO_AddCampaignAI(m_Campaign);
         DEMO_AddCampaignEvents(m_Campaign);
+        DEMO_AddBattleGenerals(m_Campaign);
     }
 
 private:

@@ -116,6 +116,8 @@ class CCampaignData;
 void DEMO_AddCampaignAI(CCampaignData& campaign);
 // The scripted events' persons, items, a would-be rebel and an army beside a hidden spot (DemoCampaignEvents.cpp).
 void DEMO_AddCampaignEvents(CCampaignData& campaign);
+// Twenty-five generals each for clans 22 and 9, the demo battles' sides, added last (DemoBattleGenerals.cpp).
+void DEMO_AddBattleGenerals(CCampaignData& campaign);
 // A person of the castle's clan living there (the clan's name as family name, a demo portrait), made
 // under the id (-1: the next free one) (DemoCampaign.cpp).
 class CCastle;

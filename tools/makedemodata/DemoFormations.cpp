@@ -65,6 +65,26 @@ std::unique_ptr<CArmyFormation> ArmyFormation(int nId, int nStage = 0, int nPare
     return pFormation;
 }
 
+// The hold families of roots 133 and 134 each step on to a child (123, 124) by a condition that always holds, and
+// army formation 1, the demo battles' own, takes up formation 2 the same way once its divisions stand in place.
+void AddHoldFamilies(CArmyFormationList& armies)
+{
+    const struct {
+        int nFrom;
+        int nTo;
+        int nParent;
+        const char* pszName;
+    } steps[] = {{133, 123, 133, "Hold, then close up"}, {134, 124, 134, "Hold, then widen"}, {1, 2, -1, "Line formed"}};
+    for (const auto& step : steps) {
+        if (step.nParent != -1) armies.Add(ArmyFormation(step.nTo, 0, step.nParent));
+        auto pCondition = std::make_shared<CBattleConditionFormation>();
+        pCondition->SetName(step.pszName);
+        pCondition->m_nValues[7] = -1;
+        pCondition->m_nTargetFormationId = step.nTo;
+        armies.FindFirstById(step.nFrom)->AddConditionFormation(pCondition);
+    }
+}
+
 void FillSet(CFormationSet& set)
 {
     for (int nId : {1, 16}) set.m_BattFormations.Add(BattalionFormation(nId));
@@ -94,6 +114,7 @@ void FillSet(CFormationSet& set)
     armies.FindFirstById(103)->AddConditionFormation(pAnyLine);
     DEMO_AddPlannedFormations(armies);
     DEMO_AddPlanFormations(armies);
+    AddHoldFamilies(armies);
 }
 
 template <typename TWrite>

@@ -65,6 +65,11 @@ const SCastlePiece s_pieces[] = {
     {0x40000000, "MeshObjLadder_Demo.obj", {16000, 9000}, 0.0f, 20, 100, 0},
     {0x1000, "MeshObjFlag_Standing.obj", {16300, 7000}, 0.0f, 10, 10, 0},
     {0x1000000, "MeshObjFlag_Carried.obj", {16700, 7000}, 0.0f, 10, 10, 0},
+    // Garrison posts inside the walls, each facing out over its wall (the castle's second list, oriented).
+    {0x10, "MeshObjPost_North.obj", {15800, 6450}, 0.0f, 40, 40, 0},
+    {0x10, "MeshObjPost_East.obj", {17500, 7400}, 90.0f, 40, 40, 0},
+    {0x10, "MeshObjPost_West.obj", {15500, 6900}, 270.0f, 40, 40, 0},
+    {0x10, "MeshObjPost_South.obj", {17300, 8150}, 180.0f, 40, 40, 0},
 };
 
 // A box mesh of the piece's size around its origin, 100 high.
@@ -184,6 +189,9 @@ bool DEMO_AddCastleStructures(CBattlefieldInfo& info)
     }
     // Defence points inside the gate's and the keep's rectangles; attack points before the gate.
     for (const CPt2i& at : {CPt2i(16400, 8550), CPt2i(16600, 8550), CPt2i(16300, 7300), CPt2i(16700, 7300)})
+        info.m_PointLists[1].push_back(at);
+    // Each post's defence point stands at its wall side.
+    for (const CPt2i& at : {CPt2i(15800, 6420), CPt2i(17530, 7400), CPt2i(15470, 6900), CPt2i(17300, 8180)})
         info.m_PointLists[1].push_back(at);
     for (const CPt2i& at : {CPt2i(16450, 8590), CPt2i(16550, 8590)})
         info.m_PointLists[2].push_back(at);
