@@ -220,6 +220,9 @@ public:
     bool ShowNextQueuedDialog();
     // The per-frame update: the frame step (DDModeWrldFrame.cpp), then the base's.
     HRESULT SpecificAction() override;
+    // The pointer's movement goes to HandleMouseMove, every other message to the mode's default handling.
+    MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
+                                     MSG_LPARAM lParam) override;
     // The dialog open over the map: the scene's, or without a scene the one the mode holds for the
     // dialog sink; null when none.
     CDDDialog* GetOpenDialog() const;

@@ -86,6 +86,13 @@ void CDDModeWrld::DisbandArmy(CWorldArmy* pArmy)
     }
 }
 
+MSG_RESULT CDDModeWrld::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
+                                              MSG_LPARAM lParam)
+{
+    if (nMessage == MSG_MOUSEMOVE) return HandleMouseMove(hWindow, nMessage, wParam, lParam);
+    return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
+}
+
 MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam)
 {
     const CPt2i point(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));

@@ -199,7 +199,8 @@ TEST_F(WrldTurnEngineTest, PointerInMoveModePlansThePlayersArmyToPassableCellsOn
         army.m_PointsA.push_back(CPt2i(1, 1));
         army.m_bAutomatic = test.bAutomatic;
         m_pMode->SelectArmyForMove(&army, test.bMoveMode);
-        m_pMode->HandleMouseMove(nullptr, MSG_MOUSEMOVE, 0, pointer(test.point.x, test.point.y));
+        // Through the mode's message driver, as the window's messages come.
+        m_pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, pointer(test.point.x, test.point.y));
         const CPt2i last = army.m_PointsA.empty() ? CPt2i(-1, -1) : *std::prev(army.m_PointsA.end());
         EXPECT_EQ(last == target, test.bPlanned) << test.point.x << "," << test.point.y;
         if (!test.bPlanned) {
