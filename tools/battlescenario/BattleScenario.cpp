@@ -1,11 +1,16 @@
 // The demo battle scenario: loading, the two armies with their commanders made here, the orders and the counts.
 #include "battlescenario/BattleScenario.h"
 
+#include <iterator>
+#include <set>
+
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/RecordCheck.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Units/BattleState.h"
+#include "MainCode/Units/ArmyFormation.h"
 #include "MainCode/Units/DivFormationlist.h"
 #include "MainCode/Units/DivSetupInfo.h"
 #include "MainCode/Units/Unit.h"
@@ -111,13 +116,7 @@ CArmy& CBattleScenario::MakeArmy(int nSlot, int nCivilization, float fFacing,
 void CBattleScenario::MakeArmyInfo(int nSlot, const CPt2i& start, CArmyInfo& info)
 {
     const bool bWest = nSlot == 0;
-    info.m_nArmyFormationID = INFO_ARMY_FORMATION;
-    info.m_Facing.SetAngle(bWest ? 90.0f : 270.0f);
-    info.m_ptPosition = start;
-    info.m_eCivilization = bWest ? 6 : 9;
-    info.m_Player.m_nControllerKind = CPlayer::CONTROLLER_COMPUTER;
-    for (int k = 0; k < 4; ++k)
-        if (k != nSlot) info.m_Player.SetRelation(k, CPlayer::RELATION_ENEMY);
+    FillSide(nSlot, start, info);
     const std::vector<SScenarioCommander>& commanders = bWest ? WEST_COMMANDERS : EAST_COMMANDERS;
     for (size_t i = 0; i < commanders.size(); ++i) {
         CPerson& person = MakeCommander(commanders[i].nTroops, commanders[i].nClass);
@@ -125,6 +124,65 @@ void CBattleScenario::MakeArmyInfo(int nSlot, const CPt2i& start, CArmyInfo& inf
         if (bWest && i == 0) person.m_nSpecialAbilities |= MORALE_ABILITY;
         info.m_Persons.Add(&person);
         info.SetGeneralId(static_cast<int>(i), person.m_nId);
+    }
+}
+
+void CBattleScenario::FillSide(int nSlot, const CPt2i& start, CArmyInfo& info)
+{
+    const bool bWest = nSlot == 0;
+    info.m_nArmyFormationID = INFO_ARMY_FORMATION;
+    info.m_Facing.SetAngle(bWest ? 90.0f : 270.0f);
+    info.m_ptPosition = start;
+    info.m_eCivilization = bWest ? 6 : 9;
+    info.m_Player.m_nControllerKind = CPlayer::CONTROLLER_COMPUTER;
+    for (int k = 0; k < 4; ++k)
+        if (k != nSlot) info.m_Player.SetRelation(k, CPlayer::RELATION_ENEMY);
+}
+
+std::string CBattleScenario::LoadGenerals()
+{
+    m_pCampaigns = std::make_unique<CCampaignDataList>();
+    const std::set<int> wanted = {0};
+    RECORD_ResetFirstFailure();
+    if (!m_pCampaigns->ReadFile(CAMPAIGN_LIST, &wanted)) {
+        const std::string& reason = RECORD_GetFirstFailure();
+        return std::string("the campaign list '") + CAMPAIGN_LIST + "' is refused: " +
+               (reason.empty() ? "it does not read" : reason);
+    }
+    const CCampaignData* pCampaign = m_pCampaigns->FindByID(0);
+    if (pCampaign == nullptr) return std::string("the campaign list '") + CAMPAIGN_LIST + "' holds no campaign 0";
+    const size_t nWanted = std::size(GROWN_DIVISIONS);
+    for (int nSlot = 0; nSlot < 2; ++nSlot) {
+        const int nClan = nSlot == 0 ? WEST_CLAN : EAST_CLAN;
+        m_aGenerals[nSlot].clear();
+        for (CPerson* pPerson : pCampaign->m_PersonList)
+            if (pPerson->m_nNationId == nClan && pPerson->m_nJob == JOB_GENERAL && m_aGenerals[nSlot].size() < nWanted)
+                m_aGenerals[nSlot].push_back(pPerson);
+        if (m_aGenerals[nSlot].size() < nWanted)
+            return "campaign 0 has " + std::to_string(m_aGenerals[nSlot].size()) + " generals of clan " +
+                   std::to_string(nClan) + ", not " + std::to_string(nWanted);
+    }
+    return {};
+}
+
+void CBattleScenario::MakeGrownArmyInfo(int nSlot, const CPt2i& start, CArmyInfo& info, int nArmyFormation)
+{
+    const bool bWest = nSlot == 0;
+    FillSide(nSlot, start, info);
+    if (bWest && nArmyFormation != -1) info.m_nArmyFormationID = nArmyFormation;
+    info.m_nNationID = bWest ? WEST_CLAN : EAST_CLAN;
+    const std::vector<SScenarioCommander>& rows = bWest ? WEST_COMMANDERS : EAST_COMMANDERS;
+    const std::vector<CPerson*>& generals = m_aGenerals[bWest ? 0 : 1];
+    for (size_t i = 0; i < std::size(GROWN_DIVISIONS) && i < generals.size(); ++i) {
+        // The line divisions take the rows in turn, the reserves rows 0, 1 and 2.
+        const size_t nLine = CArmyFormation::SLOT_COUNT;
+        const SScenarioCommander& row = rows[i < nLine ? i % rows.size() : i - nLine];
+        CPerson& person = *generals[i];
+        person.m_nSoldiers = row.nTroops;
+        person.SetUnitType(row.nClass);
+        if (bWest && i == 0) person.m_nSpecialAbilities |= MORALE_ABILITY;
+        info.m_Persons.Add(&person);
+        info.SetGeneralId(GROWN_DIVISIONS[i], person.m_nId);
     }
 }
 

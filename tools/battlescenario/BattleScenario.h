@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Units/ArmyInfo.h"
@@ -30,6 +31,10 @@ public:
     static constexpr const char* FORMATION_FILE = "data/cmn/cmn_data_DefaultFormationLists.fed";
     // The armies stand this far apart along the east-west axis.
     static constexpr int ARMY_DISTANCE = 3000;
+    // The demo campaign whose clans 22 and 9 give the grown sides their generals.
+    static constexpr const char* CAMPAIGN_LIST = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
+    // The division numbers of a grown side: the twelve slots of the army formation, then three reserves.
+    static constexpr int GROWN_DIVISIONS[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20};
 
     CBattleScenario() = default;
     ~CBattleScenario();
@@ -51,6 +56,13 @@ public:
     // clan 22 whose ability raises morale, slot 1 the east's facing 270 under one of clan 9; army formation 1,
     // the start point on the field, each other slot an enemy. The scenario keeps the persons.
     void MakeArmyInfo(int nSlot, const CPt2i& start, CArmyInfo& info);
+    // The generals of clans 22 and 9 from campaign 0 of the demo campaign list below the current folder, for
+    // the grown sides; empty on success, else why not.
+    std::string LoadGenerals();
+    // A grown side: as MakeArmyInfo, but a division for every number of GROWN_DIVISIONS, led by the clan's
+    // loaded generals in list order and taking the side's commander rows in turn (reserves 12, 13 and 20 rows
+    // 0, 1 and 2). Army 0 takes the army formation nArmyFormation when it is not -1.
+    void MakeGrownArmyInfo(int nSlot, const CPt2i& start, CArmyInfo& info, int nArmyFormation = -1);
     const CFormationSet& GetFormations() const { return m_Formations; }
     // Units and divisions of an army slot (0 or 1): every unit, divisions in play and routed.
     int CountUnits(int nSlot) const;
@@ -66,6 +78,8 @@ private:
     CArmy& MakeArmy(int nSlot, int nCivilization, float fFacing, const std::vector<SScenarioCommander>& commanders,
                     int nX);
     CPerson& MakeCommander(int nTroops, int nClass);
+    // Formation, facing, start, civilisation and the computer player of either kind of side.
+    void FillSide(int nSlot, const CPt2i& start, CArmyInfo& info);
     void ScheduleDivisionOrder(int nSlot, const CDivision& division, int nType, const CPt2i& target, int nFrame);
     void ScheduleLateOrders(int nNextFrame);
 
@@ -74,5 +88,7 @@ private:
     COrderInformationList m_Orders;
     std::vector<std::unique_ptr<CPerson>> m_Commanders;
     std::unique_ptr<CArmy> m_pLoneArmy;
+    std::unique_ptr<CCampaignDataList> m_pCampaigns;
+    std::vector<CPerson*> m_aGenerals[2];
     CArmy* m_apArmies[2] = {};
 };

@@ -59,7 +59,7 @@ bool ParseRunArgs(int argc, char** argv, SRunArgs& args)
 // The battle: the demo scenario's field, formations and persons, the two computer-led armies the field owns.
 class CArmyAIRun : public CDemoSides {
 public:
-    explicit CArmyAIRun(bool bCastle) : CDemoSides(bCastle) {}
+    explicit CArmyAIRun(bool bCastle) : CDemoSides(bCastle, true) {}
 
     void SetUp(uint32_t uSeed, long nMode);
     void Run(long nFrames);

@@ -35,6 +35,8 @@ CDemoSides::~CDemoSides()
 std::string CDemoSides::Load()
 {
     if (std::string reason = DATATOOL_LoadFlagDatabase(m_Database); !reason.empty()) return reason;
+    if (m_bGrown)
+        if (std::string reason = m_Scenario.LoadGenerals(); !reason.empty()) return reason;
     return m_Scenario.Load(m_bCastle ? CBattleScenario::CASTLE_NAME : CBattleScenario::FIELD_NAME);
 }
 
@@ -89,13 +91,18 @@ void CDemoSides::AddLadderSpots()
 CArmy& CDemoSides::BuildArmy(int nSlot, bool bScripted)
 {
     CBattlefield& field = m_Scenario.GetField();
-    m_Scenario.MakeArmyInfo(nSlot, (m_bCastle ? CASTLE_STARTS : FIELD_STARTS)[nSlot], m_aInfos[nSlot]);
+    const CPt2i& start = (m_bCastle ? CASTLE_STARTS : FIELD_STARTS)[nSlot];
+    if (m_bGrown)
+        m_Scenario.MakeGrownArmyInfo(nSlot, start, m_aInfos[nSlot], m_nArmyFormation);
+    else
+        m_Scenario.MakeArmyInfo(nSlot, start, m_aInfos[nSlot]);
     const bool bDefender = m_bCastle && nSlot == 1;
     auto pArmy = std::make_unique<CArmy>(nSlot, &field, m_Scenario.GetFormations(), m_aInfos[nSlot], nullptr,
                                          bDefender);
-    pArmy->m_bAttacker = nSlot == 0;
+    // Only a castle is besieged: on the open field neither army is its attacker.
+    pArmy->m_bAttacker = m_bCastle && nSlot == 0;
     pArmy->m_bCastleGarrison = bDefender;
-    pArmy->m_bBesieger = m_bCastle && nSlot == 0;
+    pArmy->m_bBesieger = pArmy->m_bAttacker;
     pArmy->m_bScriptedOrders = bScripted;
     CArmy& army = *pArmy;
     field.AddArmy(std::move(pArmy));

@@ -15,11 +15,13 @@ public:
     CDemoSides(const CDemoSides&) = delete;
     CDemoSides& operator=(const CDemoSides&) = delete;
 
-    // The flag kinds and the map's scenario; empty on success, else why not.
+    // The flag kinds and the map's scenario, with the grown sides their generals; empty on success, else why not.
     std::string Load();
 
 protected:
-    explicit CDemoSides(bool bCastle) : m_bCastle(bCastle) {}
+    // bGrown: the grown sides of demo generals (twelve line divisions and three reserves each) in place of the
+    // scripted commanders.
+    explicit CDemoSides(bool bCastle, bool bGrown = false) : m_bCastle(bCastle), m_bGrown(bGrown) {}
     ~CDemoSides();
 
     // Frame 0, the main stream seeded with uSeed, the castle's structures readied, both armies built (scripted ones
@@ -28,6 +30,9 @@ protected:
     int CountUnits(int nSlot, bool bAlive, bool bRouted);
 
     bool m_bCastle;
+    bool m_bGrown;
+    // The army formation of army 0 on grown sides; -1 keeps the scenario's own.
+    int m_nArmyFormation = -1;
     CBattleScenario m_Scenario;
     CArmy* m_apArmies[2] = {};
 
