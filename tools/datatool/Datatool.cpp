@@ -44,7 +44,7 @@ static const DatatoolCommand s_commands[] = {
      DATATOOL_Routine},
     {"plans",
      "wing ROUTINE ROOT [level L] [temper T] [absent N,...] | ring SITUATION FACING PX PY | "
-     "wheel SITUATION FACING PX PY X Y",
+     "wheel SITUATION FACING PX PY X Y | GAMEFOLDER MAP SEED FRAMES ROOT",
      DATATOOL_Plans},
     {"persons", "FILE", DATATOOL_Persons},
     {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},

@@ -9,5 +9,5 @@ int DATATOOL_Plans(int argc, char** argv)
     if (argc >= 1 && std::strcmp(argv[0], "wing") == 0) return DATATOOL_PlansWing(argc, argv);
     if (argc >= 1 && std::strcmp(argv[0], "ring") == 0) return DATATOOL_PlansRing(argc, argv);
     if (argc >= 1 && std::strcmp(argv[0], "wheel") == 0) return DATATOOL_PlansWheel(argc, argv);
-    return DATATOOL_Fail("usage: datatool plans wing ROUTINE ROOT [level L] [temper T] [absent N,...]");
+    return DATATOOL_PlansRun(argc, argv);
 }

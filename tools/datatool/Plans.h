@@ -8,3 +8,5 @@ int DATATOOL_PlansWing(int argc, char** argv);
 // flank wheel's crossing rule.
 int DATATOOL_PlansRing(int argc, char** argv);
 int DATATOOL_PlansWheel(int argc, char** argv);
+// plans GAMEFOLDER MAP SEED FRAMES ROOT: the grown demo battle with army 0 on the battle plans of formation ROOT.
+int DATATOOL_PlansRun(int argc, char** argv);
