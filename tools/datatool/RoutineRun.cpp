@@ -11,7 +11,7 @@
 #include "DemoSides.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
-#include "MainCode/Units/ArmyFormationList.h"
+#include "MainCode/Units/ArmyFormation.h"
 #include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/OrderInformationList.h"
 #include "Math/RandStream.h"
@@ -41,10 +41,11 @@ bool ParseRunArgs(int argc, char** argv, SRunArgs& args)
            DATATOOL_ParseLong(argv[4], -1000000, 1000000, args.nForm);
 }
 
-// The demo battle's two computer-led sides, army 0 planning on its formation, army 1 as its mode drew.
+// The demo battle's grown sides (twelve line divisions and three reserves each) under the computer, army 0 taking
+// the formation and planning on it in AI mode 2, army 1 as its mode drew.
 class CRoutineRun : public CDemoSides {
 public:
-    explicit CRoutineRun(bool bCastle) : CDemoSides(bCastle) {}
+    explicit CRoutineRun(bool bCastle) : CDemoSides(bCastle, true) {}
 
     // Empty on success, else why not.
     std::string SetUp(uint32_t uSeed, int nForm);
@@ -57,16 +58,16 @@ private:
 
 std::string CRoutineRun::SetUp(uint32_t uSeed, int nForm)
 {
+    m_nArmyFormation = nForm;
     SetUpSides(uSeed, false);
     for (CArmy* pArmy : m_apArmies) {
         pArmy->ChooseAIMode();
         pArmy->SetAILevel(AI_LEVEL);
     }
     CArmy& army = *m_apArmies[0];
-    if (army.m_pArmyFormationList == nullptr || army.m_pArmyFormationList->FindById(nForm) == nullptr)
+    if (army.m_pFormation == nullptr || army.m_pFormation->m_nId != nForm)
         return "formation " + std::to_string(nForm) + " is not in the demo formation set";
     army.m_nAIMode = PLAN_MODE;
-    army.SetFormationById(nForm, true);
     return "";
 }
 
