@@ -254,7 +254,7 @@ void CArmy::CalculateEngagementLevel()
     for (const auto& pDivision : m_Divisions) {
         if (!IsFree(*pDivision) || pDivision->m_bRouted || !pDivision->m_bInPlay) continue;
         const int w = pDivision->CountUnits();
-        nWeighted += static_cast<long long>(w) * pDivision->m_nEngagementLevel;
+        nWeighted += static_cast<long long>(w) * pDivision->m_nThreatLevel;
         nUnits += w;
     }
     m_dEngagementLevel = nUnits > 0 ? static_cast<double>(nWeighted) / static_cast<double>(nUnits) : 0.0;

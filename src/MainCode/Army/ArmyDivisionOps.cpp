@@ -45,7 +45,7 @@ CDivision* CArmy::FindNearestReadyDivision(const CPt2i& point, int nRadius) cons
     for (const auto& pDivision : m_Divisions) {
         const CDivision& division = *pDivision;
         if (division.m_bRouted || division.m_nNumber == 0 || division.GetStrength(false) < 0.3 ||
-            division.m_nEngagementLevel >= 2 || division.HasTimedPlanMark())
+            division.m_nThreatLevel >= 2 || division.HasTimedPlanMark())
             continue;
         const int d = MATH_GetPointDistance(division.GetCoreRect().GetCenter(), point);
         if (d <= nRadius && d < 10000 && (pNearest == nullptr || d < nBest)) {

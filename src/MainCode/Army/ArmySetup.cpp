@@ -53,6 +53,7 @@ void CArmy::Init()
 {
     LOG_Write(LOG_LEVEL_TRACE, "Entering CArmy::Init()\n");
     m_ptFallback = CPt2i(0, 0);
+    m_Drum.Init(this);
     m_Player.Reset();
     m_pSiegeTarget = nullptr;
     m_bDefeated = false;

@@ -59,7 +59,7 @@ bool CArmy::IsGeneralDivisionThreatened() const
 {
     const CDivision* pOwn = GetDivisionById(0);
     if (pOwn == nullptr || !pOwn->m_bActive || pOwn->m_bRouted) return false;
-    if (pOwn->m_nEngagementLevel >= 2) return true;
+    if (pOwn->m_nThreatLevel >= 2) return true;
     return FindClosestEnemyDivision(pOwn->GetPosition(), true, true, 3000, -1, 360, pOwn->GetFacing()) != nullptr;
 }
 

@@ -95,8 +95,8 @@ CDivision* CDivList::GetMostEngaged() const
     CDivision* pResult = nullptr;
     int nBest = 0;
     for (CDivision* pDivision : m_Items)
-        if (!pDivision->m_bRouted && pDivision->m_nEngagementLevel > nBest) {
-            nBest = pDivision->m_nEngagementLevel;
+        if (!pDivision->m_bRouted && pDivision->m_nThreatLevel > nBest) {
+            nBest = pDivision->m_nThreatLevel;
             pResult = pDivision;
         }
     return pResult;

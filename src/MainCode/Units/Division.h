@@ -200,7 +200,6 @@ public:
     // The division keeps its formation (read by the units' engage range).
     bool m_bFormationFlag = false;
     int m_nPlanMark = 0;
-    int m_nEngagementLevel = 0;
     int m_nThinkPriority = 0;
     int m_nTargetScore = 0x7FFFFFFF;
     // Owned battalions in creation order (numbers 0 to 3).

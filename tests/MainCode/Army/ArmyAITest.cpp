@@ -195,15 +195,15 @@ TEST(ArmyAI, TheEngagementLevelWeighsDivisionsByTheirUnits)
     CArmy& army = world.Army(0);
     EXPECT_DOUBLE_EQ(army.GetEngagementLevel(), 0.0);
     EXPECT_FALSE(army.m_bEngaged);
-    world.apDivisions[0][0]->m_nEngagementLevel = 3;
-    world.apDivisions[0][1]->m_nEngagementLevel = 3;
+    world.apDivisions[0][0]->m_nThreatLevel = 3;
+    world.apDivisions[0][1]->m_nThreatLevel = 3;
     world.apDivisions[0][1]->m_nSpecialState = 5;
     army.CalculateEngagementLevel();
     const double n0 = world.apDivisions[0][0]->CountUnits();
     const double n2 = world.apDivisions[0][2]->CountUnits();
     EXPECT_DOUBLE_EQ(army.GetEngagementLevel(), 3.0 * n0 / (n0 + n2));
     EXPECT_TRUE(army.m_bEngaged);
-    world.apDivisions[0][0]->m_nEngagementLevel = 0;
+    world.apDivisions[0][0]->m_nThreatLevel = 0;
     army.CalculateEngagementLevel();
     EXPECT_TRUE(army.m_bEngaged) << "once engaged, always engaged";
 }

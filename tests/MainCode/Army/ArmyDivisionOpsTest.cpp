@@ -58,7 +58,7 @@ TEST(ArmyDivisionOpsTest, NearestReadyDivision)
         const std::string change = c.pszChange;
         int nRadius = 5000;
         if (change == "routed") first.m_bRouted = true;
-        if (change == "engaged") first.m_nEngagementLevel = 2;
+        if (change == "engaged") first.m_nThreatLevel = 2;
         if (change == "pushing") first.m_nPlanFlags = 0x1000;
         if (change == "weak") first.m_nInitialCombatValue = first.GetCombatValue(true, true) * 4;
         if (change == "radius") nRadius = MATH_GetPointDistance(first.GetCoreRect().GetCenter(), point) - 1;

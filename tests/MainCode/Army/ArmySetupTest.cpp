@@ -165,3 +165,11 @@ TEST(ArmySetupTest, ReserveEntryPointsByFacing)
     EXPECT_FALSE(army.GetReserveEntryPoint(12, point, facing));
     EXPECT_EQ(point, PT2I_NONE);
 }
+
+TEST(ArmySetupTest, AnArmyBuiltFromItsInfoBeatsItsOwnDrum)
+{
+    SArmyInfoWorld world({0, 1});
+    const auto pArmy = world.Build();
+    pArmy->BeatDrum();
+    EXPECT_EQ(pArmy->m_Drum.GetBeatsUsed(), 1);
+}

@@ -38,7 +38,7 @@ TEST(ArmySpecialPlans, StrikeGroupRushesBelow600AndTakesTheBoxHalfOpen)
         const CPt2i p = world.Objective();
         CDivision& first = world.Line(1, CPt2i(p.x - 200, p.y - 100));
         CDivision& second = world.Line(4, CPt2i(p.x + c.nBeyond, p.y + 100));
-        world.pGeneral->m_nEngagementLevel = 1;
+        world.pGeneral->m_nThreatLevel = 1;
         const CPt2i centre = CRect(p.x - 200, p.y - 100, p.x + c.nBeyond, p.y + 100).GetCenter();
         if (c.nFlagDistance > 0) world.PlantFlag(1, 0, centre + CPt2i(0, -c.nFlagDistance));
         EXPECT_EQ(SFormationWorld::Draws([&] { world.army().RunStrikeGroupPlan(); }), c.nDraws) << c.nFlagDistance;
