@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "ArgParse.h"
 #include "Commands.h"
@@ -22,7 +20,6 @@
 #include "MainCode/Units/ArmyInfo.h"
 #include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/MissileTables.h"
-#include "MainCode/Units/OrderInformationList.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
 #include "battlescenario/BattleScenario.h"
@@ -35,23 +32,13 @@ const char* const GROUPS_USAGE = "usage: datatool armyai groups CODE N L C H";
 constexpr int AI_LEVEL = 5;
 constexpr int HIGHEST_AI_MODE = 4;
 
-struct SRunArgs {
-    const char* pszFolder = nullptr;
-    bool bCastle = false;
-    long nSeed = 0;
-    long nFrames = 0;
+struct SRunArgs : SDemoRunArgs {
     long nMode = -1;
 };
 
 bool ParseRunArgs(int argc, char** argv, SRunArgs& args)
 {
-    if (argc != 4 && argc != 6) return false;
-    args.pszFolder = argv[0];
-    args.bCastle = std::strcmp(argv[1], "castle") == 0;
-    if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
-    if (!DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) ||
-        !DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames))
-        return false;
+    if ((argc != 4 && argc != 6) || !DATATOOL_ParseDemoRunArgs(argv, args)) return false;
     return argc == 4 ||
            (std::strcmp(argv[4], "mode") == 0 && DATATOOL_ParseLong(argv[5], 0, HIGHEST_AI_MODE, args.nMode));
 }
@@ -62,27 +49,15 @@ public:
     explicit CArmyAIRun(bool bCastle) : CDemoSides(bCastle, true) {}
 
     void SetUp(uint32_t uSeed, long nMode);
-    void Run(long nFrames);
     void Print(long nFrames);
-
-private:
-    COrderInformationList m_Orders;
 };
 
 // nMode below 0 keeps the modes ChooseAIMode drew.
 void CArmyAIRun::SetUp(uint32_t uSeed, long nMode)
 {
-    SetUpSides(uSeed, false);
-    for (CArmy* pArmy : m_apArmies) {
-        pArmy->ChooseAIMode();
-        pArmy->SetAILevel(AI_LEVEL);
-        if (nMode >= 0) pArmy->m_nAIMode = int(nMode);
-    }
-}
-
-void CArmyAIRun::Run(long nFrames)
-{
-    for (long i = 0; i < nFrames; ++i) BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
+    SetUpComputerSides(uSeed, AI_LEVEL);
+    if (nMode >= 0)
+        for (CArmy* pArmy : m_apArmies) pArmy->m_nAIMode = int(nMode);
 }
 
 void CArmyAIRun::Print(long nFrames)
@@ -101,13 +76,11 @@ void CArmyAIRun::Print(long nFrames)
 
 int RunArmyAI(const SRunArgs& args)
 {
-    std::error_code error;
-    std::filesystem::current_path(args.pszFolder, error);
-    if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", args.pszFolder);
+    if (int rc = DATATOOL_EnterGameFolder(args.pszFolder)) return rc;
     CArmyAIRun run(args.bCastle);
     if (std::string reason = run.Load(); !reason.empty()) return DATATOOL_Fail("%s", reason.c_str());
     run.SetUp(static_cast<uint32_t>(args.nSeed), args.nMode);
-    run.Run(args.nFrames);
+    run.RunFrames(args.nFrames);
     run.Print(args.nFrames);
     return 0;
 }

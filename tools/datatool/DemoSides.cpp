@@ -1,8 +1,13 @@
 // The demo battle's two sides on a demo map, set up as datatool's battle commands run them.
 #include "DemoSides.h"
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "ArgParse.h"
+#include "Commands.h"
 #include "FlagDatabase.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
@@ -10,6 +15,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Flag.h"
 #include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/MissileTables.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
@@ -26,6 +32,22 @@ constexpr int LADDER_SPOT_OUT = 160;
 constexpr int LADDER_SPOT_ALONG = 150;
 
 } // namespace
+
+bool DATATOOL_ParseDemoRunArgs(char** argv, SDemoRunArgs& args)
+{
+    args.pszFolder = argv[0];
+    args.bCastle = std::strcmp(argv[1], "castle") == 0;
+    if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
+    return DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) &&
+           DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames);
+}
+
+int DATATOOL_EnterGameFolder(const char* pszFolder)
+{
+    std::error_code error;
+    std::filesystem::current_path(pszFolder, error);
+    return error ? DATATOOL_Fail("game folder '%s' cannot be entered", pszFolder) : 0;
+}
 
 CDemoSides::~CDemoSides()
 {
@@ -62,6 +84,20 @@ void CDemoSides::SetUpSides(uint32_t uSeed, bool bScripted)
         pArmy->PlaceDivisionsOnField();
     }
     if (m_bCastle) field.FinalizeTerrain();
+}
+
+void CDemoSides::SetUpComputerSides(uint32_t uSeed, int nAILevel)
+{
+    SetUpSides(uSeed, false);
+    for (CArmy* pArmy : m_apArmies) {
+        pArmy->ChooseAIMode();
+        pArmy->SetAILevel(nAILevel);
+    }
+}
+
+void CDemoSides::RunFrames(long nFrames)
+{
+    for (long i = 0; i < nFrames; ++i) BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
 }
 
 int CDemoSides::CountUnits(int nSlot, bool bAlive, bool bRouted)

@@ -6,9 +6,22 @@
 
 #include "MainCode/Battlefield/TerrainRectDB.h"
 #include "MainCode/Units/ArmyInfo.h"
+#include "MainCode/Units/OrderInformationList.h"
 #include "battlescenario/BattleScenario.h"
 
 class CArmy;
+
+// GAMEFOLDER MAP SEED FRAMES of the demo battle commands; MAP `field` or `castle`.
+struct SDemoRunArgs {
+    const char* pszFolder = nullptr;
+    bool bCastle = false;
+    long nSeed = 0;
+    long nFrames = 0;
+};
+// Reads the four arguments from argv[0..3]; false when one is malformed.
+bool DATATOOL_ParseDemoRunArgs(char** argv, SDemoRunArgs& args);
+// Makes the game folder the current one; 0, or datatool's failure code with its line written.
+int DATATOOL_EnterGameFolder(const char* pszFolder);
 
 class CDemoSides {
 public:
@@ -17,6 +30,8 @@ public:
 
     // The flag kinds and the map's scenario, with the grown sides their generals; empty on success, else why not.
     std::string Load();
+    // Frames of the frame driver back to back, fog off.
+    void RunFrames(long nFrames);
 
 protected:
     // bGrown: the grown sides of demo generals (twelve line divisions and three reserves each) in place of the
@@ -28,6 +43,8 @@ protected:
     // take no AI step), prepared, given their flags and placed on the field.
     void SetUpSides(uint32_t uSeed, bool bScripted);
     int CountUnits(int nSlot, bool bAlive, bool bRouted);
+    // The sides set up under the computer: each army's AI mode drawn, then its AI level.
+    void SetUpComputerSides(uint32_t uSeed, int nAILevel);
 
     bool m_bCastle;
     bool m_bGrown;
@@ -35,6 +52,7 @@ protected:
     int m_nArmyFormation = -1;
     CBattleScenario m_Scenario;
     CArmy* m_apArmies[2] = {};
+    COrderInformationList m_Orders;
 
 private:
     void AddLadderSpots();

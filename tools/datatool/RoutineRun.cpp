@@ -1,10 +1,7 @@
 // datatool routine GAMEFOLDER MAP SEED FRAMES FORM: the demo battle with army 0 under the computer in AI mode 2 on the
 // planned formation FORM, printed as the routine's runs and orders, the draws and the battle's checksum.
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "ArgParse.h"
 #include "Commands.h"
@@ -13,7 +10,6 @@
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Units/ArmyFormation.h"
 #include "MainCode/Units/BattleState.h"
-#include "MainCode/Units/OrderInformationList.h"
 #include "Math/RandStream.h"
 
 namespace {
@@ -22,22 +18,13 @@ constexpr const char* RUN_USAGE = "usage: datatool routine GAMEFOLDER MAP SEED F
 constexpr int AI_LEVEL = 5;
 constexpr int PLAN_MODE = 2;
 
-struct SRunArgs {
-    const char* pszFolder = nullptr;
-    bool bCastle = false;
-    long nSeed = 0;
-    long nFrames = 0;
+struct SRunArgs : SDemoRunArgs {
     long nForm = 0;
 };
 
 bool ParseRunArgs(int argc, char** argv, SRunArgs& args)
 {
-    if (argc != 5) return false;
-    args.pszFolder = argv[0];
-    args.bCastle = std::strcmp(argv[1], "castle") == 0;
-    if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
-    return DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) &&
-           DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames) &&
+    return argc == 5 && DATATOOL_ParseDemoRunArgs(argv, args) &&
            DATATOOL_ParseLong(argv[4], -1000000, 1000000, args.nForm);
 }
 
@@ -49,31 +36,18 @@ public:
 
     // Empty on success, else why not.
     std::string SetUp(uint32_t uSeed, int nForm);
-    void Run(long nFrames);
     void Print(int nForm, long nFrames);
-
-private:
-    COrderInformationList m_Orders;
 };
 
 std::string CRoutineRun::SetUp(uint32_t uSeed, int nForm)
 {
     m_nArmyFormation = nForm;
-    SetUpSides(uSeed, false);
-    for (CArmy* pArmy : m_apArmies) {
-        pArmy->ChooseAIMode();
-        pArmy->SetAILevel(AI_LEVEL);
-    }
+    SetUpComputerSides(uSeed, AI_LEVEL);
     CArmy& army = *m_apArmies[0];
     if (army.m_pFormation == nullptr || army.m_pFormation->m_nId != nForm)
         return "formation " + std::to_string(nForm) + " is not in the demo formation set";
     army.m_nAIMode = PLAN_MODE;
     return "";
-}
-
-void CRoutineRun::Run(long nFrames)
-{
-    for (long i = 0; i < nFrames; ++i) BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
 }
 
 void CRoutineRun::Print(int nForm, long nFrames)
@@ -92,14 +66,12 @@ int DATATOOL_RoutineRun(int argc, char** argv)
     if (!ParseRunArgs(argc, argv, args)) return DATATOOL_Fail("%s", RUN_USAGE);
     if (CArmy::GetFormationPlanForm(int(args.nForm)) < 0)
         return DATATOOL_Fail("formation %ld runs no battle-plan routine (-826 to -801 do)", args.nForm);
-    std::error_code error;
-    std::filesystem::current_path(args.pszFolder, error);
-    if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", args.pszFolder);
+    if (int rc = DATATOOL_EnterGameFolder(args.pszFolder)) return rc;
     CRoutineRun run(args.bCastle);
     if (std::string reason = run.Load(); !reason.empty()) return DATATOOL_Fail("%s", reason.c_str());
     if (std::string reason = run.SetUp(static_cast<uint32_t>(args.nSeed), int(args.nForm)); !reason.empty())
         return DATATOOL_Fail("%s", reason.c_str());
-    run.Run(args.nFrames);
+    run.RunFrames(args.nFrames);
     run.Print(int(args.nForm), args.nFrames);
     return 0;
 }
