@@ -26,11 +26,10 @@
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
 #include "../tests/MainCode/Army/PlainSensing.h"
+#include "BenchAllocations.h"
 #include "BenchField.h"
 
 namespace {
-
-std::atomic<long> s_nAllocations{0};
 
 constexpr int ARMIES = 4;
 constexpr int TIMED_FRAMES = 64;
@@ -78,11 +77,11 @@ public:
     {
         B3D_AdvanceFrameCounter();
         m_Field.GetProjectiles().StepAll();
-        const long nBefore = s_nAllocations.load(std::memory_order_relaxed);
+        const long nBefore = BENCH_GetAllocations();
         const auto start = std::chrono::steady_clock::now();
         for (CArmy* pArmy : m_Field.GetArmies()) pArmy->Action();
         const auto stop = std::chrono::steady_clock::now();
-        nAllocations += s_nAllocations.load(std::memory_order_relaxed) - nBefore;
+        nAllocations += BENCH_GetAllocations() - nBefore;
         for (CDivision* pDivision : m_Field.GetDivisions()) pDivision->Action();
         for (CBattalion* pBattalion : m_Field.GetBattalions()) pBattalion->Action();
         m_Field.UpdateUnitCloseToEnemiesFlags();
@@ -217,23 +216,5 @@ BENCHMARK(BM_FirstTickIntelligence)->Arg(8000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceFirstTick)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// Counts every allocation, so that the armies' steps can show what they allocate. The replacements pair malloc
-// with free themselves, which GCC's mismatch check cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t nBytes)
-{
-    s_nAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(nBytes ? nBytes : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -1,13 +1,10 @@
 // Benchmark scenes of the battle plans: an army of 25 divisions facing east in the west half of an open field
 // against one to three enemy armies of 25 facing west in the east half, one above the other, each army's divisions
-// in a grid of five by five; and an allocation counter for the programs that measure a plan's allocations.
+// in a grid of five by five. It counts the allocations (BenchAllocations.h): one file of a program includes it.
 #pragma once
 
-#include <atomic>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "MainCode/Army/Army.h"
@@ -22,27 +19,8 @@
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/FormationSet.h"
 #include "Math/RandStream.h"
+#include "BenchAllocations.h"
 #include "BenchField.h"
-
-// Every allocation of the program, counted by the replaced operator new below; include this header in one file of
-// a benchmark program only.
-inline std::atomic<long> g_nBenchAllocations{0};
-
-// The replacements pair malloc with free themselves, which GCC's mismatch check cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t nSize)
-{
-    g_nBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(nSize != 0 ? nSize : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-inline long BENCH_GetAllocations()
-{
-    return g_nBenchAllocations.load(std::memory_order_relaxed);
-}
 
 class CBenchPlanArmies {
 public:

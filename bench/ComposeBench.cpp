@@ -17,10 +17,9 @@
 #include "Engine/DDStaticScene.h"
 #include "Engine/MemoryRenderer.h"
 #include "Fonts/FontManager.h"
+#include "BenchAllocations.h"
 
 namespace {
-
-std::atomic<long> s_nAllocations{0};
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
@@ -156,7 +155,7 @@ void BM_ComposeFrame(benchmark::State& state)
     CMemoryRenderer& renderer = s_fixture.Renderer();
     scene.PrepareForRendering();
     renderer.Render(&scene);
-    const long nBefore = s_nAllocations.load();
+    const long nBefore = BENCH_GetAllocations();
     for (auto _ : state) {
         scene.PrepareForRendering();
         renderer.Render(&scene);
@@ -164,7 +163,7 @@ void BM_ComposeFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["objects"] = double(scene.GetRenderCount());
-    state.counters["allocs_per_frame"] = double(s_nAllocations.load() - nBefore) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(BENCH_GetAllocations() - nBefore) / double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations()) * SCREEN_WIDTH * SCREEN_HEIGHT * 3);
 }
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
@@ -183,23 +182,5 @@ void BM_CopyFrame(benchmark::State& state)
 BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// Counts every allocation, so that the frame loop can show it allocates nothing. The replacements
-// pair malloc with free themselves, which GCC's mismatch check cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t nBytes)
-{
-    s_nAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(nBytes ? nBytes : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
 
 BENCHMARK_MAIN();
