@@ -51,6 +51,7 @@ int DATATOOL_EnterGameFolder(const char* pszFolder)
 
 CDemoSides::~CDemoSides()
 {
+    m_Orders.Clear(true);
     UNIT_FreeMissileTables();
 }
 

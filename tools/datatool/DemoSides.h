@@ -52,6 +52,7 @@ protected:
     int m_nArmyFormation = -1;
     CBattleScenario m_Scenario;
     CArmy* m_apArmies[2] = {};
+    // The scheduled orders the frames hand on; the sides own them.
     COrderInformationList m_Orders;
 
 private:

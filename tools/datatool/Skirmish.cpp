@@ -108,7 +108,6 @@ bool ParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
 class CSkirmish : public CDemoSides {
 public:
     explicit CSkirmish(bool bCastle) : CDemoSides(bCastle) {}
-    ~CSkirmish() { m_Orders.Clear(true); }
 
     // Reads the orders of a scheduled-order list (writes them); empty on success, else why not, naming the file
     // as given.
@@ -125,7 +124,6 @@ private:
     int CountDivisionsInPlay(int nSlot) const;
     int CountBrokenGates();
 
-    COrderInformationList m_Orders;
     CBattalion* m_pGateBattalion = nullptr;
 };
 
