@@ -42,6 +42,8 @@ constexpr int WEST_CLAN = 22;
 constexpr int EAST_CLAN = 9;
 constexpr int MORALE_ABILITY = 0x40000000;
 constexpr int INFO_ARMY_FORMATION = 1;
+const CPt2i FIELD_STARTS[2] = {CPt2i(8500, 7000), CPt2i(11500, 7000)};
+const CPt2i CASTLE_STARTS[2] = {CPt2i(13500, 9200), CPt2i(16500, 8100)};
 
 } // namespace
 
@@ -184,6 +186,36 @@ void CBattleScenario::MakeGrownArmyInfo(int nSlot, const CPt2i& start, CArmyInfo
         info.m_Persons.Add(&person);
         info.SetGeneralId(GROWN_DIVISIONS[i], person.m_nId);
     }
+}
+
+CPt2i CBattleScenario::GetDemoStart(bool bCastle, int nSlot)
+{
+    return (bCastle ? CASTLE_STARTS : FIELD_STARTS)[nSlot == 0 ? 0 : 1];
+}
+
+std::unique_ptr<CBattleInfo> CBattleScenario::MakeDemoBattleInfo(bool bCastle, std::string& reason)
+{
+    CBattleScenario scenario;
+    reason = scenario.LoadGenerals();
+    if (!reason.empty()) return nullptr;
+    auto pInfo = std::make_unique<CBattleInfo>();
+    pInfo->m_strBattlefieldName = bCastle ? CASTLE_NAME : FIELD_NAME;
+    pInfo->m_nWeather = DEMO_WEATHER;
+    pInfo->m_nGameKind = 0;
+    for (int nSlot = 0; nSlot < 2; ++nSlot) {
+        CArmyInfo& side = pInfo->m_Sides[nSlot];
+        scenario.MakeGrownArmyInfo(nSlot, GetDemoStart(bCastle, nSlot), side);
+        // The grown side's generals, but only in the demo battle's divisions.
+        const std::set<int> kept(std::begin(DEMO_BATTLE_DIVISIONS), std::end(DEMO_BATTLE_DIVISIONS));
+        for (int i = 0; i < CArmyInfo::GENERAL_COUNT; ++i)
+            if (kept.count(i) == 0) side.SetGeneralId(i, -1);
+    }
+    // The campaign leaves the list without being freed: the description's persons live in it.
+    CCampaignData* pCampaign = scenario.m_pCampaigns->FindByID(0);
+    scenario.m_pCampaigns->Remove(0, false);
+    pCampaign->m_CampaignMonth.SetMonth(DEMO_MONTH);
+    pInfo->m_pCampaign = pCampaign;
+    return pInfo;
 }
 
 void CBattleScenario::ScheduleDivisionOrder(int nSlot, const CDivision& division, int nType, const CPt2i& target,

@@ -11,6 +11,7 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Units/ArmyInfo.h"
+#include "MainCode/Units/BattleInfo.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/FormationSet.h"
 #include "MainCode/Units/OrderInformationList.h"
@@ -64,6 +65,21 @@ public:
     // 0, 1 and 2). Army 0 takes the army formation nArmyFormation when it is not -1.
     void MakeGrownArmyInfo(int nSlot, const CPt2i& start, CArmyInfo& info, int nArmyFormation = -1);
     const CFormationSet& GetFormations() const { return m_Formations; }
+    // Where side 0 (west) or 1 (east) of the demo battle starts: 3000 apart across the plain; on the castle the
+    // attackers south-west of it, the defenders between the keep and the south wall.
+    static CPt2i GetDemoStart(bool bCastle, int nSlot);
+    // The line slots and reserves that the demo battle's description fills: the army builds at most twelve
+    // divisions, so three reserves (12, 13 and 20) take the places of line slots 9 to 11.
+    static constexpr int DEMO_BATTLE_DIVISIONS[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 20};
+    static constexpr int DEMO_WEATHER = 5;
+    static constexpr int DEMO_MONTH = 4;
+    // The demo battle's description on the field or the castle, both sides computer-led, from the generals of
+    // the demo campaign below the current folder: slot 0 clan 22 facing east, slot 1 clan 9 facing west (the
+    // castle's defender), slots 2 and 3 empty; weather kind 5, campaign month 4, a battle from the main menu.
+    // The description owns campaign 0 of the list (its m_pCampaign; the battle mode that takes the description
+    // frees it). Null, with why not, when the campaign does not load.
+    static std::unique_ptr<CBattleInfo> MakeDemoBattleInfo(bool bCastle, std::string& reason);
+
     // Units and divisions of an army slot (0 or 1): every unit, divisions in play and routed.
     int CountUnits(int nSlot) const;
     int CountBattalions(int nSlot) const;

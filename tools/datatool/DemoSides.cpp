@@ -23,10 +23,6 @@
 namespace {
 
 constexpr double MORALE_FACTOR = 0.75;
-// The armies' start points: 3000 apart across the plain; on the castle the attackers south-west of it, the
-// defenders between the keep and the south wall.
-const CPt2i FIELD_STARTS[2] = {CPt2i(8500, 7000), CPt2i(11500, 7000)};
-const CPt2i CASTLE_STARTS[2] = {CPt2i(13500, 9200), CPt2i(16500, 8100)};
 // Ladder spots stand this far out from a wall piece's position, two along each piece.
 constexpr int LADDER_SPOT_OUT = 160;
 constexpr int LADDER_SPOT_ALONG = 150;
@@ -128,7 +124,7 @@ void CDemoSides::AddLadderSpots()
 CArmy& CDemoSides::BuildArmy(int nSlot, bool bScripted)
 {
     CBattlefield& field = m_Scenario.GetField();
-    const CPt2i& start = (m_bCastle ? CASTLE_STARTS : FIELD_STARTS)[nSlot];
+    const CPt2i start = CBattleScenario::GetDemoStart(m_bCastle, nSlot);
     if (m_bGrown)
         m_Scenario.MakeGrownArmyInfo(nSlot, start, m_aInfos[nSlot], m_nArmyFormation);
     else
