@@ -58,6 +58,7 @@ void CCampaignData::Clear(bool bDelete)
     for (auto& group : m_Texts)
         for (CMyString& text : group) text = "";
     m_ArmiesByCell.clear();
+    m_SpareArmyCells.clear();
     m_ReleasedColors.Clear();
 }
 
@@ -204,9 +205,18 @@ void CCampaignData::AddArmyToCell(CWorldArmy* pArmy, int nCell)
 {
     if (!pArmy) return;
     if (nCell == -1) nCell = pArmy->GetCellIndex();
-    auto& pList = m_ArmiesByCell[nCell];
-    if (!pList) pList = std::make_unique<CWorldArmyList>();
-    pList->AddFront(pArmy);
+    auto it = m_ArmiesByCell.find(nCell);
+    if (it == m_ArmiesByCell.end()) {
+        if (m_SpareArmyCells.empty()) {
+            it = m_ArmiesByCell.emplace(nCell, std::make_unique<CWorldArmyList>()).first;
+        } else {
+            CArmyCellIndex::node_type entry = std::move(m_SpareArmyCells.back());
+            m_SpareArmyCells.pop_back();
+            entry.key() = nCell;
+            it = m_ArmiesByCell.insert(std::move(entry)).position;
+        }
+    }
+    it->second->AddFront(pArmy);
 }
 
 void CCampaignData::RemoveArmyFromCell(CWorldArmy* pArmy, int nCell)
@@ -216,7 +226,7 @@ void CCampaignData::RemoveArmyFromCell(CWorldArmy* pArmy, int nCell)
     const auto it = m_ArmiesByCell.find(nCell);
     if (it != m_ArmiesByCell.end()) {
         it->second->Remove(pArmy);
-        if (it->second->empty()) m_ArmiesByCell.erase(it);
+        if (it->second->empty()) m_SpareArmyCells.push_back(m_ArmiesByCell.extract(it));
         return;
     }
     for (auto& [nKey, pList] : m_ArmiesByCell) pList->Remove(pArmy);

@@ -124,7 +124,11 @@ public:
     // Repairs what drifted out of line and logs what it leaves (CampaignConsistency.cpp); always true.
     bool CheckConsistency();
 
-    std::map<int, std::unique_ptr<CWorldArmyList>> m_ArmiesByCell;
+    using CArmyCellIndex = std::map<int, std::unique_ptr<CWorldArmyList>>;
+    CArmyCellIndex m_ArmiesByCell;
+    // Entries of cells left empty, with their lists, kept for the next cell an army enters: an army moving
+    // from cell to cell allocates nothing.
+    std::vector<CArmyCellIndex::node_type> m_SpareArmyCells;
     CUIntMap m_ReleasedColors;
     CCastleList m_CastleList;
     CPersonList m_PersonList;
