@@ -11,6 +11,7 @@
 #include "MainCode/Multiplayer/ReplayBttlData.h"
 #include "MainCode/Shell/DDMode.h"
 #include "MainCode/Units/BattleInfo.h"
+#include "MainCode/Units/UnitList.h"
 #include "Math/Pt2i.h"
 
 class CBattlefield;
@@ -165,4 +166,101 @@ private:
     CIdStack m_ProjectileIds;
     std::vector<SFireColumn> m_FireColumns;
     std::string m_ReplayFolder;
+
+    // Volleys, gun smoke and the wandering scene object (DDModeBattle3DVolleys.cpp); orders issued by the
+    // player (DDModeBattle3DPlayerOrders.cpp).
+public:
+    // The scene object that wanders about the field over the troops.
+    static constexpr int WANDERING_OBJECT_ID = 35103;
+
+    // Once per simulation frame: the firing units held at their release frame or launched (the volley
+    // stack, GetProjectileIds, gives each flight its id; with the stack empty the unit holds its release
+    // frame), gun smoke, the frame's shot sound, then every projectile one frame on and the ended ones'
+    // ids given back.
+    void ProcessVolleys();
+    void CreateSmokePuff(const CPt2i& ptField, int nPicture, double dAlpha, double dFade, double dGrowth,
+                         double dScale, double dThreshold, double dHeight);
+    // Once per simulation frame, after the volleys; nothing without the scene object.
+    void UpdateWanderingMarker();
+    // The firing list and the volley stack's count added to a battle checksum.
+    uint32_t AddVolleysToChecksum(uint32_t uCrc) const;
+
+    // A player's order is due two frames ahead (and the frame lead more with a remote player).
+    int GetPlayerOrderStartFrame() const;
+    // A two-player battle with a remote player: orders travel in the frame record of the lockstep exchange.
+    bool HasRemotePlayer() const;
+    // Routes one order of the player: into the outgoing frame record's orders with a remote player, else into
+    // the queue of dispatched orders (sorted); a recorded battle's replay takes a copy when the order goes
+    // straight to the queue (with a remote player the merged frame records are what the replay keeps).
+    void RoutePlayerOrder(std::unique_ptr<COrderInformation> pInfo);
+    // Every entry of a scheduled-order list (its own start frames kept) routed as an order of the player;
+    // the list is left empty. Returns the number routed (entries without an order are dropped).
+    int RoutePlayerOrders(COrderInformationList& orders);
+
+    // An order being prepared by the order buttons, the keys or the mouse: the immediate flag (the regroup and
+    // retreat buttons), the key flag (each division keeps its place and facing), the facing, the formation id
+    // (-1 none) and the target ((-1000, -1000) none).
+    struct CPendingDivisionOrder
+    {
+        bool m_bImmediate = false;
+        bool m_bKey = false;
+        COrientation m_Facing;
+        int m_nFormationId = -1;
+        CPt2i m_ptTarget{-1000, -1000};
+    };
+    struct CPendingLocalArmyOrder
+    {
+        bool m_bImmediate = false;
+        COrientation m_Facing;
+        int m_nFormationId = -1;
+        CPt2i m_ptTarget{-1000, -1000};
+    };
+    static constexpr int ORDER_KIND_FORMATION = 0x10000;
+    // The order kind of the division order buttons 121 to 128; -1 for any other id.
+    static int GetDivisionOrderKind(int nButtonId);
+    // One order per selected division of the local army from the pending division order (a formation change
+    // takes the first division's kind for all); the pending order is then cancelled, selection or not.
+    void IssueDivisionOrders(bool bKeepLayout);
+    // One order for the local army as a whole from the pending army order, then cancelled.
+    void IssueLocalArmyOrder();
+    void CancelDivisionOrder();
+    void CancelLocalArmyOrder();
+
+    // The selected division numbers of the local army, in selection order.
+    std::vector<int> m_SelectedDivisions;
+    CPendingDivisionOrder m_DivisionOrder;
+    int m_nDivisionOrderKind = -1;
+    CPendingLocalArmyOrder m_LocalArmyOrder;
+    int m_nLocalArmyOrderType = -1;
+    bool m_bDivisionPanelPicked = false;
+    // The orders for the next frame record that the lockstep exchange sends, sorted like the queue.
+    COrderInformationList m_OutgoingFrameOrders;
+    // Player indexes of the remote players of a two-player battle (empty headless).
+    std::vector<int> m_RemotePlayerIndexes;
+    // Frames by which a two-player battle schedules its orders ahead.
+    int m_nFrameLead = 5;
+
+private:
+    class C3DScene* Get3DScene() const;
+    // A unit held at its release frame; r is the precipitation level in percent.
+    void HoldVolley(CUnit& unit, int r);
+    // Held: the volley stack is empty and the unit holds its release frame; nothing: the unit had no
+    // projectile waiting.
+    enum EVolley { VOLLEY_LAUNCHED, VOLLEY_HELD, VOLLEY_NOTHING };
+    EVolley LaunchVolley(CUnit& unit);
+    void ReportShotSound(const CUnit& unit);
+    // A new order record of the local army due at the player's start frame.
+    std::unique_ptr<COrderInformation> NewPlayerOrder(int nDivision) const;
+    // The kind to give a division: a formation change gives the division's own kind, which the remaining
+    // selected divisions then get too.
+    int TakeDivisionOrderKind(const class CDivision& division);
+    void IssueImmediateDivisionOrders(const class CArmy& army);
+    void IssueGroupDivisionOrders(const class CArmy& army, bool bKeepLayout);
+
+    // Remembers whether the wandering object walked in its last step, across battles.
+    static bool s_bMarkerWasMoving;
+    // Scratch lists: the units leaving the firing list this frame, the units under the wandering object.
+    CUnitList m_VolleyDone;
+    CUnitList m_MarkerFriends;
+    CUnitList m_MarkerOthers;
 };

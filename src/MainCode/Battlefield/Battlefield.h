@@ -296,6 +296,11 @@ public:
     // Every waiting projectile joins the list in launch order; its shooter may shoot again.
     void TakeOverNewMissiles();
     const CUnitList& GetShootingUnits() const { return m_ShootingUnits; }
+    // The shooter's waiting projectile joins the list (the battle mode's volleys, which hold it until the
+    // release frame of the firing animation); null when the shooter has none waiting.
+    CProjectile* LaunchNewMissile(CUnit& shooter);
+    // The shooter leaves the firing list and may shoot again; a projectile of its that did not fly is deleted.
+    void RemoveShootingUnit(CUnit& shooter);
 
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }

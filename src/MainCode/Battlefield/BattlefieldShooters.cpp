@@ -1,4 +1,7 @@
-// CBattlefield: the projectiles launched in a frame, which fly from the next one.
+// CBattlefield: the projectiles launched in a frame, which fly from the next one (or from the release frame
+// of the shooter's firing animation, under the battle mode's volleys).
+#include <algorithm>
+
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Projectile.h"
 #include "MainCode/Units/Unit.h"
@@ -16,4 +19,25 @@ void CBattlefield::TakeOverNewMissiles()
     m_ShootingUnits.Clear();
     for (std::unique_ptr<CProjectile>& pProjectile : m_NewMissiles) AddProjectile(std::move(pProjectile));
     m_NewMissiles.clear();
+}
+
+CProjectile* CBattlefield::LaunchNewMissile(CUnit& shooter)
+{
+    const auto it = std::find_if(m_NewMissiles.begin(), m_NewMissiles.end(),
+                                 [&](const std::unique_ptr<CProjectile>& p) { return p.get() == shooter.m_pNewMissile; });
+    shooter.m_pNewMissile = nullptr;
+    if (it == m_NewMissiles.end()) return nullptr;
+    std::unique_ptr<CProjectile> pProjectile = std::move(*it);
+    m_NewMissiles.erase(it);
+    return &AddProjectile(std::move(pProjectile));
+}
+
+void CBattlefield::RemoveShootingUnit(CUnit& shooter)
+{
+    m_ShootingUnits.Remove(&shooter);
+    if (shooter.m_pNewMissile == nullptr) return;
+    const auto it = std::find_if(m_NewMissiles.begin(), m_NewMissiles.end(),
+                                 [&](const std::unique_ptr<CProjectile>& p) { return p.get() == shooter.m_pNewMissile; });
+    if (it != m_NewMissiles.end()) m_NewMissiles.erase(it);
+    shooter.m_pNewMissile = nullptr;
 }

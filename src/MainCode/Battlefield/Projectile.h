@@ -63,6 +63,8 @@ public:
     CPt2i m_ptPosition;
     // The elevation it was launched at, as given.
     int m_nElevation;
+    // The id of its scene instance while the battle mode shows it in flight; -1 until launched.
+    int m_nInstanceId = -1;
 
 private:
     // Class of the trace: 1 for a shooter of type 6, 2 for type 9, else 0.

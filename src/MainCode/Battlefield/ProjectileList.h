@@ -20,7 +20,24 @@ public:
     CProjectile& Add(std::unique_ptr<CProjectile> pProjectile);
     // Steps every projectile in list order and deletes those whose step ends them, counting how they ended;
     // the survivors keep their order. Allocates nothing.
-    void StepAll();
+    void StepAll() { StepAll([](const CProjectile&) {}); }
+    // The same, calling onEnded (const CProjectile&) for each ended projectile, in list order, before it
+    // is deleted.
+    template <typename TOnEnded>
+    void StepAll(TOnEnded onEnded)
+    {
+        size_t nKept = 0;
+        for (size_t i = 0; i < m_Projectiles.size(); ++i) {
+            if (!m_Projectiles[i]->Step()) {
+                ++m_anEnded[m_Projectiles[i]->GetEnding()];
+                onEnded(*m_Projectiles[i]);
+                continue;
+            }
+            if (nKept != i) m_Projectiles[nKept] = std::move(m_Projectiles[i]);
+            ++nKept;
+        }
+        m_Projectiles.resize(nKept);
+    }
     // Flights ended since the list was made, by how they ended (CProjectile::EEnding); for tools and tests.
     int GetEndedCount(CProjectile::EEnding eEnding) const { return m_anEnded[eEnding]; }
     void Clear() { m_Projectiles.clear(); }

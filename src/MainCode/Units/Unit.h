@@ -379,6 +379,10 @@ public:
     bool m_bMarked = false;
     // The projectile launched and not yet flying; the battlefield owns it.
     CProjectile* m_pNewMissile = nullptr;
+    // Frames held so far at the release frame of the firing animation (0 while off the firing list), and
+    // how many frames the unit holds it before its projectile leaves.
+    int m_nVolleyDelayCounter = 0;
+    int m_nVolleyDelay = 0;
     uint8_t m_nAnimRanges[2 * ANIM_PAIRS] = {};
     CDDSprite* m_pSprite = nullptr;
     CDDSprite* m_pMapMarker = nullptr;
