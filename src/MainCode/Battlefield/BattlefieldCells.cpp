@@ -104,15 +104,19 @@ void CBattlefield::CollectSolidStructuresInRect(const CRect& rect, CTerrainList&
 
 void CBattlefield::UpdateUnitCells(const CRect& newRect, CUnit* pUnit)
 {
+    // A unit stands in exactly the cells of its registered rectangle: taken out, it has none, so that a later
+    // registration under the same cells puts it back.
+    const bool bWasRegistered = pUnit->m_rcRegistered != UNIT_UNREGISTERED_RECT;
     const SCellRange oldRange = GetCellRange(pUnit->m_rcRegistered);
+    pUnit->m_rcRegistered = newRect;
     if (newRect == UNIT_UNREGISTERED_RECT)
     {
-        ForEachCell(oldRange, [pUnit](CBattlefieldCell& cell) { cell.RemoveUnit(pUnit); });
+        if (bWasRegistered)
+            ForEachCell(oldRange, [pUnit](CBattlefieldCell& cell) { cell.RemoveUnit(pUnit); });
         return;
     }
-    pUnit->m_rcRegistered = newRect;
     const SCellRange newRange = GetCellRange(newRect);
-    if (newRange == oldRange)
+    if (bWasRegistered && newRange == oldRange)
         return;
     ForEachCell(oldRange, [pUnit](CBattlefieldCell& cell) { cell.RemoveUnit(pUnit); });
     ForEachCell(newRange, [pUnit](CBattlefieldCell& cell) { cell.AddUnit(pUnit); });

@@ -206,8 +206,7 @@ bool CBattlefield::TryPlaceUnit(const CRect& rect, const CPt2i& point, CUnit* pU
             return false;
     if (FindFreePoint(point, nullptr, 10000, true) != point)
         return false;
-    ForEachCell(GetCellRange(r), [pUnit](CBattlefieldCell& cell) { cell.AddUnit(pUnit); });
-    pUnit->m_rcRegistered = r;
+    UpdateUnitCells(r, pUnit);
     return true;
 }
 

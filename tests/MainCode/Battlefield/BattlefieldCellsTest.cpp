@@ -1,6 +1,7 @@
 // Tests of the battlefield's cells: cell ranges, unit and structure registration and the area queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -69,11 +70,50 @@ TEST_F(BattlefieldCellsTest, UnitsAreRegisteredPerCellAndCountedOncePerUnitInThe
                     0.5f);
 
     m_field.UpdateUnitCells(UNIT_UNREGISTERED_RECT, &spanning);
-    EXPECT_EQ(spanning.m_rcRegistered, CRect(190, 190, 210, 210)) << "the stored rectangle stays";
+    EXPECT_EQ(spanning.m_rcRegistered, UNIT_UNREGISTERED_RECT) << "taken out, the unit has no cells";
     EXPECT_EQ(m_field.GetCell(1, 1)->CountUnits(-1), 0);
     m_field.UpdateUnitCells(CRect(1010, 10, 1020, 20), &spanning);
     EXPECT_EQ(m_field.GetCell(10, 0)->CountUnits(0), 1);
     EXPECT_EQ(m_field.GetCell(1, 1)->CountUnits(-1), 0);
+}
+
+// The number of entries the unit has over all cells of the grid.
+static int CountEntries(CBattlefield& field, const CUnit& unit)
+{
+    int n = 0;
+    for (int i = 0; i < field.GetColumnCount(); ++i)
+        for (int j = 0; j < field.GetRowCount(); ++j)
+            for (const std::vector<CUnit*>& units : field.GetCell(i, j)->m_Units)
+                n += static_cast<int>(std::count(units.begin(), units.end(), &unit));
+    return n;
+}
+
+TEST_F(BattlefieldCellsTest, AUnitStandsInExactlyTheCellsOfItsRegisteredRectangle)
+{
+    // Each step re-registers the unit (the unregistered mark takes it out); then it must stand once in each cell
+    // its rectangle touches and nowhere else.
+    const struct
+    {
+        CRect rect;
+        int nCells;
+    } aSteps[] = {
+        {CRect(190, 190, 210, 210), 4},
+        {UNIT_UNREGISTERED_RECT, 0},
+        {CRect(190, 190, 210, 210), 4}, // back under the same cells it left
+        {CRect(195, 195, 215, 215), 4},
+        {UNIT_UNREGISTERED_RECT, 0},
+        {UNIT_UNREGISTERED_RECT, 0},
+        {CRect(1010, 10, 1020, 20), 1},
+        {CRect(1010, 10, 1120, 20), 2},
+    };
+    CUnit& unit = AddUnit(0, CRect(500, 500, 520, 520));
+    for (const auto& step : aSteps) {
+        m_field.UpdateUnitCells(step.rect, &unit);
+        EXPECT_EQ(unit.m_rcRegistered, step.rect);
+        EXPECT_EQ(CountEntries(m_field, unit), step.nCells) << step.rect.left << "," << step.rect.top;
+        if (step.nCells > 0)
+            EXPECT_EQ(m_field.GetCell(step.rect.left / 100, step.rect.top / 100)->CountUnits(0), 1);
+    }
 }
 
 TEST_F(BattlefieldCellsTest, EnemyNearAndEnemiesAhead)

@@ -158,6 +158,33 @@ TEST_F(BattlefieldPointsTest, UnitsArePlacedOnlyOnFreeGround)
     EXPECT_TRUE(m_field.TryPlaceUnit(rect, CPt2i(340, 300), &b));
 }
 
+TEST_F(BattlefieldPointsTest, AUnitPlacedAgainStandsOnlyInItsNewCells)
+{
+    CUnit a(0, CPt2i(300, 300), COrientation(), 0);
+    const CRect rect(-10, -10, 10, 10);
+    const auto entries = [&] {
+        int n = 0;
+        for (int i = 0; i < m_field.GetColumnCount(); ++i)
+            for (int j = 0; j < m_field.GetRowCount(); ++j) n += m_field.GetCell(i, j)->CountUnits(0);
+        return n;
+    };
+    const struct
+    {
+        CPt2i point;
+        int nEntries;
+    } aPlacements[] = {
+        {CPt2i(300, 300), 4}, // on the corner of four cells
+        {CPt2i(300, 300), 4}, // the same place again
+        {CPt2i(650, 650), 1},
+        {CPt2i(300, 300), 4},
+    };
+    for (const auto& placement : aPlacements) {
+        ASSERT_TRUE(m_field.TryPlaceUnit(rect, placement.point, &a));
+        EXPECT_EQ(a.m_rcRegistered, rect.Translated(placement.point));
+        EXPECT_EQ(entries(), placement.nEntries) << placement.point.x;
+    }
+}
+
 TEST_F(BattlefieldPointsTest, DefenceAndAttackPoints)
 {
     COrientation east;
