@@ -95,6 +95,7 @@ int CDDDlgClickableImage::SetTextAndBackground(const char* pszBackgroundPath, co
 {
     NewBackground(pszBackgroundPath);
     NewText(TEXT_ID, FRONTEND_GetTextBlock(pszTextKey), TextPoint(ptText));
+    m_strTextKey = pszTextKey ? pszTextKey : "";
     return 0;
 }
 
@@ -136,6 +137,7 @@ void CDDDlgClickableImage::AddPortraitAndText(const CPt2i& ptPortrait, const cha
 {
     AddPortrait(ptPortrait);
     if (!pszTextKey) return;
+    m_strTextKey = pszTextKey;
     CTextBlock* pText = NewText(TEXT_ID, FRONTEND_GetTextBlock(pszTextKey), TextPoint(ptText));
     if (pText && std::strcmp(pszTextKey, MONK_ATTACK_KEY) == 0) {
         const int h = GAME_GetTextSize(*pText, -1).height;
@@ -154,6 +156,7 @@ void CDDDlgClickableImage::AddIconPortraitAndText(const char* pszTextKey, const 
 {
     m_pIconSprite = NewSprite3(m_szIconPath, ICON_ID, ICON_ID, 1, 1, ptIcon.x, ptIcon.y, -1, false);
     AddPortrait(ptPortrait);
+    m_strTextKey = pszTextKey ? pszTextKey : "";
     if (CTextBlock* pText = NewText(TEXT_ID, FRONTEND_GetTextBlock(pszTextKey), TextPoint(ptText)))
         pText->SetLayer(TOP_LAYER);
 }

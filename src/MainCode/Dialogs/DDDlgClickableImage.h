@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Engine/DDDialog.h"
 
@@ -65,6 +66,12 @@ public:
     CPerson* m_pPerson = nullptr;
     CDDSprite* m_pIconSprite = nullptr;
     char m_szIconPath[256] = {};
+    // The key of its main text ("" when given by index), a tag its opener may set to know it again, an
+    // identifier (-1 unless set) and the world army it tells of (-1: none).
+    std::string m_strTextKey;
+    std::string m_strTag;
+    int m_nIdentifier = -1;
+    int m_nArmyId = -1;
 
 private:
     void AddPortrait(const CPt2i& ptPortrait);

@@ -1,9 +1,11 @@
 // CDlgConfirmDevAbility: the question whether a governor develops his castle at a cost: the fields the world map sets.
 #pragma once
 
+#include <cstdint>
+
 #include "Engine/DDDialog.h"
 
-constexpr int DIALOG_ID_CONFIRM_DEV_ABILITY = 107;
+constexpr int DIALOG_ID_CONFIRM_DEV_ABILITY = 62;
 
 class CDlgConfirmDevAbility : public CDDDialog {
 public:
@@ -16,4 +18,6 @@ public:
     int m_nPersonId = -1;
     int m_nCost = 0;
     int m_nGold = 0;
+    // The answer: develop the castle at the cost.
+    uint8_t m_bAnswerYes = 0;
 };

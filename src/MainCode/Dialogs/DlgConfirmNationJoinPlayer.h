@@ -1,9 +1,11 @@
 // CDlgConfirmNationJoinPlayer: a clan's offer to join the player's clan: the fields the world map sets.
 #pragma once
 
+#include <cstdint>
+
 #include "Engine/DDDialog.h"
 
-constexpr int DIALOG_ID_CONFIRM_NATION_JOIN_PLAYER = 118;
+constexpr int DIALOG_ID_CONFIRM_NATION_JOIN_PLAYER = 2;
 
 class CDlgConfirmNationJoinPlayer : public CDDDialog {
 public:
@@ -16,4 +18,6 @@ public:
     int m_nClanId = -1;
     const char* m_pszKey = "";
     int m_nTextIndex = -1;
+    // The answer: the clan is taken in.
+    uint8_t m_bAnswerYes = 0;
 };

@@ -1,9 +1,11 @@
 // CDlgConfirmTacticAbility: the question whether a commander tries to take a castle by a ruse.
 #pragma once
 
+#include <cstdint>
+
 #include "Engine/DDDialog.h"
 
-constexpr int DIALOG_ID_CONFIRM_TACTIC_ABILITY = 108;
+constexpr int DIALOG_ID_CONFIRM_TACTIC_ABILITY = 61;
 
 class CDlgConfirmTacticAbility : public CDDDialog {
 public:
@@ -14,4 +16,6 @@ public:
 
     int m_nCastleId = -1;
     int m_nPersonId = -1;
+    // The answer: try the ruse.
+    uint8_t m_bAnswerYes = 0;
 };

@@ -5,7 +5,7 @@
 
 #include "Engine/DDDialog.h"
 
-constexpr int DIALOG_ID_VISITOR = 50;
+constexpr int DIALOG_ID_VISITOR = 49;
 
 class CDlgNonVendorVisitor : public CDDDialog {
 public:

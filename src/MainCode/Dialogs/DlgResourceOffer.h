@@ -2,12 +2,13 @@
 // map sets.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Engine/DDDialog.h"
 #include "MainCode/Persons/Person.h"
 
-constexpr int DIALOG_ID_RESOURCE_OFFER = 116;
+constexpr int DIALOG_ID_RESOURCE_OFFER = 64;
 
 class CDlgResourceOffer : public CDDDialog {
 public:
@@ -27,4 +28,6 @@ public:
     int m_nKind = -1;
     int m_nCost = 0;
     int m_nAmount = 0;
+    // The answer: pay for the raise.
+    uint8_t m_bAnswerYes = 0;
 };

@@ -1,10 +1,12 @@
 // CDlgSpecialItemOffer: a merchant offers the player's clan a special item at a price: the fields the world map sets.
 #pragma once
 
+#include <cstdint>
+
 #include "Engine/DDDialog.h"
 #include "MainCode/Persons/SpecialItem.h"
 
-constexpr int DIALOG_ID_SPECIAL_ITEM_OFFER = 115;
+constexpr int DIALOG_ID_SPECIAL_ITEM_OFFER = 63;
 
 class CDlgSpecialItemOffer : public CDDDialog {
 public:
@@ -16,4 +18,6 @@ public:
 
     int m_nItemId = -1;
     int m_nPrice = 0;
+    // The answer: buy the item.
+    uint8_t m_bAnswerYes = 0;
 };

@@ -31,6 +31,15 @@ class CCastle;
 class CCastleList;
 class CDDDialog;
 class CDDDlgBattleReport;
+class CDDDlgClickableImage;
+class CDlgAssassinationRequest;
+class CDlgCapturedCityPersonnel;
+class CDlgConfirmDevAbility;
+class CDlgConfirmTacticAbility;
+class CDlgEventWithOptions;
+class CDlgPlunderQuestion;
+class CDlgResourceOffer;
+class CDlgSpecialItemOffer;
 class CDDDlgWrldCommandBttle;
 class CDlgNonVendorVisitor;
 class CDDDlgConfirm;
@@ -163,6 +172,26 @@ public:
     // The visitor at court let in as a guest (for 250 gold in the capital) or turned away, on one draw
     // furious and dead (DDModeWrldVisitorOutcome.cpp).
     void HandleVisitorClosing(const CDlgNonVendorVisitor& dialog);
+    // The other answers (DDModeWrldDialogOutcomes.cpp, DDModeWrldOfferOutcomes.cpp): message boxes, event
+    // options, the assassination request, the fear and development offers, yes/no questions, the
+    // plundering marshal, a captured city's people, the merchant and the raise of a store. What a dialog
+    // names is looked up by id when it closes; when it is gone the answer is passed over with a log line.
+    void HandleMessageBoxClosing(const CDDDlgClickableImage& box);
+    void HandleEventOptionsClosing(const CDlgEventWithOptions& dialog);
+    void HandleAssassinationClosing(const CDlgAssassinationRequest& dialog);
+    void HandleFearRequestClosing(const CDlgConfirmTacticAbility& dialog);
+    void HandleDevelopmentOfferClosing(const CDlgConfirmDevAbility& dialog);
+    void HandleQuestionClosing(CDDDialog& dialog);
+    void HandlePlainQuestion(CDDDlgConfirm& box);
+    void HandlePlunderClosing(const CDlgPlunderQuestion& dialog);
+    void HandleCapturedCityClosing(const CDlgCapturedCityPersonnel& dialog);
+    void HandleMerchantClosing(const CDlgSpecialItemOffer& dialog);
+    void HandleStoreRaiseClosing(const CDlgResourceOffer& dialog);
+    // An event answer's effect on an army (flags 2, 4 or 8, the first that is set); nothing without an army.
+    void ApplyEventArmyEffect(int nFlags, CWorldArmy* pArmy, CPerson* pPerson);
+    // Set while a box of an event's outcome is open: its closing takes the next pending event.
+    bool IsEventBoxShown() const { return m_bEventBoxShown; }
+    void SetEventBoxShown(bool bShown) { m_bEventBoxShown = bShown; }
 
     // The computer's steps for clans, persons and castles, castles changing hands, rebellions and the
     // month's statistics (DDModeWrldClanAI.cpp, DDModeWrldPeople.cpp, DDModeWrldCityTransfer.cpp,
@@ -254,6 +283,7 @@ public:
     // Told of every event dialog raised (not owned; null for none).
     void SetDialogSink(CWrldDialogSink* pSink) { m_pDialogSink = pSink; }
     int HandleDialogClosing(CDDDialog* pDialog) override;
+    void DispatchDialogClosing(CDDDialog& dialog);
     // The answer dispatchers: by the box's event category to the handlers of the general questions
     // and of the clan chains.
     void HandleEventDlgConfirmClosingAnwerWasYes(CDDDlgConfirm* pBox);
@@ -433,6 +463,7 @@ private:
     // Event dialogs: the one open without a scene, and who is told of each raised.
     std::unique_ptr<CDDDialog> m_pHeadlessDialog;
     CWrldDialogSink* m_pDialogSink = nullptr;
+    bool m_bEventBoxShown = false;
     int m_nArmyPanelTab = 1;
     std::unique_ptr<CIntList> m_pNewArmyPersonIds;
     int m_nHoverSpriteId = -1;

@@ -152,6 +152,7 @@ void CDDModeWrld::CheckMoraleBoostAbility(CWorldArmy* pArmy)
                                                                   CPt2i(213, 171), CPt2i(0, 0), CPt2i(50, 200),
                                                                   CPt2i(50, 50), pszKey, pPerson);
             pNotice->m_pPerson = nullptr;
+            pNotice->m_nArmyId = pArmy->m_nId;
             pNotice->m_nEventTextIndex = GetEventTextIndex(pszKey);
             QueueEventDialog(std::move(pNotice), pszKey);
         } else {

@@ -6,10 +6,19 @@
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
-#include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
-#include "MainCode/Dialogs/DlgNonVendorVisitor.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
+#include "MainCode/Dialogs/DlgAssassinationRequest.h"
+#include "MainCode/Dialogs/DlgCapturedCityPersonnel.h"
+#include "MainCode/Dialogs/DlgConfirmDevAbility.h"
+#include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
+#include "MainCode/Dialogs/DlgEventWithOptions.h"
+#include "MainCode/Dialogs/DlgNonVendorVisitor.h"
+#include "MainCode/Dialogs/DlgPlunderQuestion.h"
+#include "MainCode/Dialogs/DlgResourceOffer.h"
+#include "MainCode/Dialogs/DlgSpecialItemOffer.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldDialogSink.h"
@@ -24,6 +33,9 @@ constexpr int EVENT_CATEGORY_VORSAN_CLAN = 4;
 constexpr int EVENT_CATEGORY_DUVANE_CLAN = 8;
 // The options box of a hidden map spot's question.
 constexpr int HIDDEN_SPOT_MESSAGE_ID = 68;
+// The palace and its treaties dialog: their closing redraws the territory.
+constexpr int DIALOG_ID_PALACE = 22;
+constexpr int DIALOG_ID_TREATIES = 52;
 
 } // namespace
 
@@ -107,32 +119,76 @@ void CDDModeWrld::CloseOpenDialog()
 int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog)
 {
     if (!pDialog) return 0;
-    if (pDialog->GetDialogID() == DIALOG_ID_CONFIRM) {
-        auto* pBox = dynamic_cast<CDDDlgConfirm*>(pDialog);
-        if (pBox && pBox->m_bEventFlag) {
-            if (pBox->m_bAnswerYes)
-                HandleEventDlgConfirmClosingAnwerWasYes(pBox);
-            else
-                HandleEventDlgConfirmClosingAnwerWasNo(pBox);
-        }
-    }
-    if (pDialog->GetDialogID() == DIALOG_ID_COMMAND_BATTLE) {
-        if (const auto* pCommand = dynamic_cast<const CDDDlgWrldCommandBttle*>(pDialog))
+    const int nType = pDialog->GetDialogID();
+    LOG_Write(100, "Entering CDDModeWrld::HandleDialogClosing: dialog type %d\n", nType);
+    DispatchDialogClosing(*pDialog);
+    LOG_Write(100, "updating refresh person list ...\n");
+    if (m_pCampaignData && !m_pCampaignData->m_ChangedPersons.empty()) m_pCampaignData->m_ChangedPersons.Clear(false);
+    LOG_Write(100, "done.\n");
+    LOG_Write(100, "Exiting CDDModeWrld::HandleDialogClosing: dialog type %d\n", nType);
+    return 0;
+}
+
+// By the dialog's type, and its class where one type has several (the yes/no questions).
+void CDDModeWrld::DispatchDialogClosing(CDDDialog& dialog)
+{
+    switch (dialog.GetDialogID()) {
+    case DIALOG_ID_CONFIRM:
+        HandleQuestionClosing(dialog);
+        break;
+    case DIALOG_ID_CLICKABLE_IMAGE:
+        if (const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(&dialog)) HandleMessageBoxClosing(*pBox);
+        break;
+    case DIALOG_ID_COMMAND_BATTLE:
+        if (const auto* pCommand = dynamic_cast<const CDDDlgWrldCommandBttle*>(&dialog))
             HandleBattleCommandClosing(*pCommand);
-    }
-    if (pDialog->GetDialogID() == DIALOG_ID_BATTLE_REPORT) {
-        if (const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(pDialog)) HandleBattleReportClosing(*pReport);
-    }
-    if (pDialog->GetDialogID() == DIALOG_ID_VISITOR) {
-        if (const auto* pVisitor = dynamic_cast<const CDlgNonVendorVisitor*>(pDialog)) HandleVisitorClosing(*pVisitor);
-    }
-    if (pDialog->GetDialogID() == DIALOG_ID_MESSAGE_WITH_OPTIONS) {
-        auto* pBox = dynamic_cast<CDDDlgMessageWithOptions*>(pDialog);
-        if (pBox && pBox->m_nMessageId == HIDDEN_SPOT_MESSAGE_ID)
+        break;
+    case DIALOG_ID_BATTLE_REPORT:
+        if (const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(&dialog)) HandleBattleReportClosing(*pReport);
+        break;
+    case DIALOG_ID_MESSAGE_WITH_OPTIONS:
+        if (const auto* pBox = dynamic_cast<const CDDDlgMessageWithOptions*>(&dialog);
+            pBox && pBox->m_nMessageId == HIDDEN_SPOT_MESSAGE_ID)
             HandleHiddenSpotAnswer(pBox->m_nSecondInt, pBox->m_bOk ? pBox->m_nChosenOption : -1,
                                    pBox->m_nEventCategory);
+        break;
+    case DIALOG_ID_EVENT_WITH_OPTIONS:
+        if (const auto* pBox = dynamic_cast<const CDlgEventWithOptions*>(&dialog)) HandleEventOptionsClosing(*pBox);
+        break;
+    case DIALOG_ID_PALACE:
+    case DIALOG_ID_TREATIES:
+        UpdateInfluenceMap();
+        break;
+    case DIALOG_ID_PLUNDER_QUESTION:
+        if (const auto* pQuestion = dynamic_cast<const CDlgPlunderQuestion*>(&dialog)) HandlePlunderClosing(*pQuestion);
+        break;
+    case DIALOG_ID_VISITOR:
+        if (const auto* pVisitor = dynamic_cast<const CDlgNonVendorVisitor*>(&dialog)) HandleVisitorClosing(*pVisitor);
+        break;
+    case DIALOG_ID_ASSASSINATION_REQUEST:
+        if (const auto* pRequest = dynamic_cast<const CDlgAssassinationRequest*>(&dialog))
+            HandleAssassinationClosing(*pRequest);
+        break;
+    case DIALOG_ID_CAPTURED_CITY_PERSONNEL:
+        if (const auto* pQuestion = dynamic_cast<const CDlgCapturedCityPersonnel*>(&dialog))
+            HandleCapturedCityClosing(*pQuestion);
+        break;
+    case DIALOG_ID_CONFIRM_TACTIC_ABILITY:
+        if (const auto* pOffer = dynamic_cast<const CDlgConfirmTacticAbility*>(&dialog)) HandleFearRequestClosing(*pOffer);
+        break;
+    case DIALOG_ID_CONFIRM_DEV_ABILITY:
+        if (const auto* pOffer = dynamic_cast<const CDlgConfirmDevAbility*>(&dialog))
+            HandleDevelopmentOfferClosing(*pOffer);
+        break;
+    case DIALOG_ID_SPECIAL_ITEM_OFFER:
+        if (const auto* pOffer = dynamic_cast<const CDlgSpecialItemOffer*>(&dialog)) HandleMerchantClosing(*pOffer);
+        break;
+    case DIALOG_ID_RESOURCE_OFFER:
+        if (const auto* pOffer = dynamic_cast<const CDlgResourceOffer*>(&dialog)) HandleStoreRaiseClosing(*pOffer);
+        break;
+    default:
+        break;
     }
-    return 0;
 }
 
 void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDlgConfirm* pBox)

@@ -3,7 +3,19 @@
 
 #include "Engine/DDDialog.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgConfirmTreaty.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DlgAssassinationRequest.h"
+#include "MainCode/Dialogs/DlgCapturedCityPersonnel.h"
+#include "MainCode/Dialogs/DlgConfirmDevAbility.h"
+#include "MainCode/Dialogs/DlgConfirmNationJoinPlayer.h"
+#include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
+#include "MainCode/Dialogs/DlgEventWithOptions.h"
+#include "MainCode/Dialogs/DlgMarriageProposal.h"
+#include "MainCode/Dialogs/DlgNonVendorVisitor.h"
+#include "MainCode/Dialogs/DlgPlunderQuestion.h"
+#include "MainCode/Dialogs/DlgResourceOffer.h"
+#include "MainCode/Dialogs/DlgSpecialItemOffer.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 
 namespace {
@@ -11,14 +23,41 @@ namespace {
 // A chain of answers that keeps raising dialogs is cut here.
 constexpr int MAX_DIALOGS_CLOSED = 10000;
 
+// The world map's questions that keep their answer in a yes byte of their own.
+template <typename TDialog>
+bool SetYes(CDDDialog& dialog, bool bYes)
+{
+    auto* pDialog = dynamic_cast<TDialog*>(&dialog);
+    if (pDialog) pDialog->m_bAnswerYes = bYes ? 1 : 0;
+    return pDialog != nullptr;
+}
+
+// And those answered with an option.
+template <typename TDialog>
+bool SetOption(CDDDialog& dialog, int nOption)
+{
+    auto* pDialog = dynamic_cast<TDialog*>(&dialog);
+    if (!pDialog) return false;
+    pDialog->m_nChosenOption = nOption;
+    pDialog->m_bAnswered = nOption > 0 ? 1 : 0;
+    return true;
+}
+
 void SetAnswer(CDDDialog& dialog, bool bYes, int nOption)
 {
-    if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(&dialog)) {
-        pConfirm->m_bAnswerYes = bYes ? 1 : 0;
-    } else if (auto* pOptions = dynamic_cast<CDDDlgMessageWithOptions*>(&dialog)) {
+    if (auto* pOptions = dynamic_cast<CDDDlgMessageWithOptions*>(&dialog)) {
         pOptions->m_nChosenOption = nOption;
         pOptions->m_bOk = nOption > 0 ? 1 : 0;
+        return;
     }
+    if (SetOption<CDlgCapturedCityPersonnel>(dialog, nOption) || SetOption<CDlgEventWithOptions>(dialog, nOption))
+        return;
+    (void)(SetYes<CDDDlgConfirm>(dialog, bYes) || SetYes<CDDDlgConfirmTreaty>(dialog, bYes) ||
+        SetYes<CDlgConfirmNationJoinPlayer>(dialog, bYes) || SetYes<CDlgMarriageProposal>(dialog, bYes) ||
+        SetYes<CDlgNonVendorVisitor>(dialog, bYes) || SetYes<CDlgAssassinationRequest>(dialog, bYes) ||
+        SetYes<CDlgPlunderQuestion>(dialog, bYes) || SetYes<CDlgConfirmTacticAbility>(dialog, bYes) ||
+        SetYes<CDlgConfirmDevAbility>(dialog, bYes) || SetYes<CDlgSpecialItemOffer>(dialog, bYes) ||
+        SetYes<CDlgResourceOffer>(dialog, bYes));
 }
 
 } // namespace

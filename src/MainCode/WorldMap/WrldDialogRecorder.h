@@ -20,9 +20,10 @@ public:
 
     void OnDialogRaised(const CDDDialog& dialog, const char* pszKey, bool bQueued) override;
 
-    // Closes the open dialog and every queued one, in the order the map shows them: a question box
-    // with the answer, an options box with the option (its OK), any other unanswered. Dialogs raised
-    // by the answers are closed too. Returns the number closed.
+    // Closes the open dialog and every queued one, in the order the map shows them: a question (a
+    // yes/no box, an offer, a request) with the answer, a box of options with the option (answered when
+    // above 0), any other unanswered. Dialogs raised by the answers are closed too. Returns the number
+    // closed.
     int AnswerAll(CDDModeWrld& mode, bool bYes, int nOption);
 
     const std::vector<SRaised>& GetRaised() const { return m_Raised; }
