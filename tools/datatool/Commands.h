@@ -13,6 +13,9 @@ struct DatatoolCommand {
 // Reads a battlefield file (".ted") and prints its version, terrain id, size, deployment direction,
 // weather and counts.
 int DATATOOL_Battlefield(int argc, char** argv);
+// Runs the demo battle in the battle mode headless, both armies computer-led (or plays a replay of it back),
+// and prints the winner, frames, survivors, orders executed, draws and the checksum.
+int DATATOOL_Battle(int argc, char** argv);
 // Runs the demo battle of two least armies on a game folder's battlefield and prints counts, draws and a
 // checksum; with split, prints the battalions (size and kind) that one commander's troops make.
 int DATATOOL_Battalions(int argc, char** argv);

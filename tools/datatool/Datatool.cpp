@@ -21,6 +21,10 @@ static const DatatoolCommand s_commands[] = {
     {"battlefield", "FILE.ted", DATATOOL_Battlefield},
     {"battalions", "GAMEFOLDER SEED FRAMES | GAMEFOLDER split TROOPS CLASS", DATATOOL_Battalions},
     {"field", "GAMEFOLDER NAME SEED FRAMES [open] [free X Y DEPTH] [route X1 Y1 X2 Y2]", DATATOOL_Field},
+    {"battle",
+     "GAMEFOLDER MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] [full] | "
+     "GAMEFOLDER replay NAME FRAMES [trace FILE]",
+     DATATOOL_Battle},
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"effects", "GAMEFOLDER NAME SEED FRAMES [lite] | range ELEVATION SPEED TARGET", DATATOOL_Effects},

@@ -144,3 +144,5 @@ void DEMO_AddPlannedFormations(CArmyFormationList& armies);
 void DEMO_AddPlanFormations(CArmyFormationList& armies);
 // The dialog kit's pictures and a few replays.
 bool DEMO_WriteDialogs();
+// The demo battle run headless and recorded as "data\\bttl3d\\replays\\demo.rpd".
+bool DEMO_WriteDemoReplay();

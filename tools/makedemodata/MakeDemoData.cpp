@@ -61,6 +61,7 @@ const SDemoPart s_parts[] = {
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
     {"dialogs", DEMO_WriteDialogs},
+    {"demo battle replay", DEMO_WriteDemoReplay},
 };
 
 } // namespace

@@ -56,7 +56,10 @@ CDDModeBattle3D::CDDModeBattle3D(std::unique_ptr<CModeTransition> pPrevious)
     else
         LOG_Write(LOG_LEVEL_WARNING, "Error: invalid prevmodedata passed in\n");
     pPrevious.reset();
-    if (const COptionsInfo* pOptions = GAME_GetOptions()) m_bFogOption = pOptions->m_bFog != 0;
+    if (const COptionsInfo* pOptions = GAME_GetOptions()) {
+        m_bFogOption = pOptions->m_bFog != 0;
+        m_nTickInterval = pOptions->m_nGameSpeed;
+    }
     if (!m_BattleInfo.m_bPlayReplay)
         for (int nSlot = 0; nSlot < CBattleInfo::SIDE_COUNT; ++nSlot) {
             const CPlayer& player = m_BattleInfo.m_Sides[nSlot].m_Player;

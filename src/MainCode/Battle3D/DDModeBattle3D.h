@@ -15,7 +15,9 @@
 #include "Math/Pt2i.h"
 
 class CBattlefield;
+class CArmy;
 class CBattleResultInfo;
+class COrder;
 class CTerrain;
 class CUnit;
 
@@ -23,6 +25,8 @@ class CDDModeBattle3D : public CDDMode {
 public:
     // Seconds since the epoch: the seed of a battle that is neither replayed nor networked.
     using SecondsClock = int64_t (*)();
+    // The millisecond clock that paces the frames (the platform's by default).
+    using MillisecondClock = uint32_t (*)();
 
     // Free ids of short-lived scene objects: taking pops the highest remaining id, an ended effect gives
     // its id back, and nothing is made while the stack is empty.
@@ -78,6 +82,25 @@ public:
     // A replay that cannot be played starts no battle and asks for the main menu.
     HRESULT Init() override;
     void Release() override;
+    // The frame step (DDModeBattle3DFrame.cpp): paced by the tick interval, m_nActionsPerRender frames a
+    // processed call; the end tests; the hand-over once the battle is over.
+    HRESULT SpecificAction() override;
+    // One simulation frame: the frame counter first, the due orders before any army acts.
+    void ProcessFrame();
+    void UpdateTimerVars();
+    // The end tests, from the local army's view (slot 0's without a local army).
+    bool AreAllEnemiesGone() const;
+    bool AreAllFriendsGone() const;
+    bool AreAllEnemiesBeaten() const;
+    // Every queued order now due, in queue order; an entry for a missing army or division is dropped.
+    void ProcessDispatchedOrders();
+    // One army-level order; the army keeps a copy of the plan orders, the caller deletes the order.
+    void ExecuteArmyOrder(CArmy* pArmy, COrder* pOrder);
+    // A move button's offset turned for an army facing the compass point (0 north, 1 east, 2 south, 3 west).
+    static CPt2i TurnArmyOffset(int nCompass4, const CPt2i& offset);
+    // The battlefield's checksum continued with the frame counter, the queue's size and next frame, the
+    // weather's kind, the firing list and the volley stack's count.
+    uint32_t GetStateChecksum() const;
     // Writes the replay of a recorded battle, runs the replay loop, hands the result over.
     bool SetNextMode(int nNextMode) override;
 
@@ -115,6 +138,7 @@ public:
     // that holds the replays (the game's replay folder by default).
     void AdoptBattlefield(std::unique_ptr<CBattlefield> pBattlefield);
     static void SetSecondsClock(SecondsClock pfnClock);
+    static void SetMillisecondClock(MillisecondClock pfnClock);
     void SetFogOption(bool bOn) { m_bFogOption = bOn; }
     void SetReplayFolder(const std::string& folder) { m_ReplayFolder = folder; }
 
@@ -136,7 +160,12 @@ public:
     CReplayBttlData m_ReplayData;
     int m_nLocalArmySlot = -1;
     int m_nActionsPerRender = 1;
+    // The least time in ms between two processed calls (the options' game speed).
+    int m_nTickInterval = 0;
+    uint32_t m_dwLastProcessTime = 0;
     bool m_bBattleOver = false;
+    // Queue entries executed since the battle began.
+    int m_nExecutedOrders = 0;
     // The battlefield's ground kind (1, 2, 4 or 8: it picks a random weather and the dust) and its fog
     // density and start: the battlefield file holds none of them, so the battle's set-up hands them in.
     int m_nGroundKind = 2;
@@ -153,7 +182,11 @@ private:
     std::string GetReplayPath(const char* pszName) const;
     std::unique_ptr<CBattleResultInfo> MakeBattleResult();
 
+    // The army whose view the end tests take: the local army's slot, or slot 0's.
+    const CArmy* GetViewArmy() const;
+
     static SecondsClock s_pfnSecondsClock;
+    static MillisecondClock s_pfnMillisecondClock;
 
     // The weather kind of the battle: the description's, or the one drawn for kind 5 (the description
     // keeps 5, so that a replay draws it again).

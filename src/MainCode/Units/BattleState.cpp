@@ -141,63 +141,64 @@ void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order)
 
 namespace {
 
-// A division made by hand without a formation list has no order intake and makes no decisions: its units
-// march straight to its orders' targets, and neither it nor its battalions take a pass.
+// A division made by hand without a formation list has no order intake: its units march straight to its
+// orders' targets.
 bool HasOrderIntake(const CDivision* pDivision)
 {
     return pDivision == nullptr || pDivision->m_pFormationList != nullptr;
 }
 
-// Hands every scheduled order now due, in list order, to its division; returns how many went.
-int HandDueOrders(const CBattlefield& field, COrderInformationList& pending, int nFrame)
-{
-    int nHanded = 0;
-    while (pending.GetFirst() != nullptr && pending.GetFirst()->m_nStartFrame <= nFrame) {
-        const std::unique_ptr<COrderInformation> pInfo = pending.PopFront();
-        CArmy* pArmy = field.GetArmies().FindBySlot(pInfo->m_nArmySlot);
-        if (pArmy == nullptr || pInfo->m_pOrder == nullptr || pInfo->m_pOrder->m_bArmyOrder) continue;
-        CDivision* pDivision = pArmy->GetDivisionById(pInfo->m_nDivisionId);
-        if (pDivision == nullptr) continue;
-        if (!HasOrderIntake(pDivision))
-            BATTLE_GiveDivisionOrder(*pDivision, *pInfo->m_pOrder);
-        else
-            pArmy->GiveOrderToDivision(*pDivision, pInfo->m_pOrder.release(), false, true, true);
-        ++nHanded;
-    }
-    return nHanded;
-}
+// The developer tools' frame: their scheduled orders go to the divisions through their armies (army orders
+// are the battle mode's and are dropped), the weather's visible part only with the fog option.
+class CHeadlessSteps : public CBattleFrameSteps {
+public:
+    CHeadlessSteps(COrderInformationList& pending, bool bFullWeather) : m_Pending(pending), m_bFull(bFullWeather) {}
 
-// The weather step: the weather's update (finished effects handed back and deleted, as the battle mode
-// does once it has taken back their display ids), then the battlefield's fire, drifting and sway passes.
-void RunWeather(CBattlefield& field, bool bFull)
-{
-    CWeatherParams& weather = field.GetWeatherParams();
-    weather.Update(bFull);
-    if (bFull) weather.DeleteFinishedEffects();
-    field.UpdateFires();
-    field.UpdateDriftingObjects();
-    field.UpdateSwayByWind();
-}
+    // The weather's update (finished effects handed back and deleted, as the battle mode does once it has
+    // taken back their display ids), then the battlefield's fire, drifting and sway passes.
+    void RunWeather(CBattlefield& field) override
+    {
+        CWeatherParams& weather = field.GetWeatherParams();
+        weather.Update(m_bFull);
+        if (m_bFull) weather.DeleteFinishedEffects();
+        field.UpdateFires();
+        field.UpdateDriftingObjects();
+        field.UpdateSwayByWind();
+    }
+
+    int RunDueOrders(CBattlefield& field) override
+    {
+        int nHanded = 0;
+        const int nFrame = B3D_GetFrameCounter();
+        while (m_Pending.GetFirst() != nullptr && m_Pending.GetFirst()->m_nStartFrame <= nFrame) {
+            const std::unique_ptr<COrderInformation> pInfo = m_Pending.PopFront();
+            CArmy* pArmy = field.GetArmies().FindBySlot(pInfo->m_nArmySlot);
+            if (pArmy == nullptr || pInfo->m_pOrder == nullptr || pInfo->m_pOrder->m_bArmyOrder) continue;
+            CDivision* pDivision = pArmy->GetDivisionById(pInfo->m_nDivisionId);
+            if (pDivision == nullptr) continue;
+            if (!HasOrderIntake(pDivision))
+                BATTLE_GiveDivisionOrder(*pDivision, *pInfo->m_pOrder);
+            else
+                pArmy->GiveOrderToDivision(*pDivision, pInfo->m_pOrder.release(), false, true, true);
+            ++nHanded;
+        }
+        return nHanded;
+    }
+
+    void RunVolleys(CBattlefield& field) override { field.GetProjectiles().StepAll(); }
+    void TakeOverLaunches(CBattlefield& field) override { field.TakeOverNewMissiles(); }
+
+private:
+    COrderInformationList& m_Pending;
+    bool m_bFull;
+};
 
 } // namespace
 
 int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bFullWeather)
 {
-    B3D_AdvanceFrameCounter();
-    const int nFrame = B3D_GetFrameCounter();
-    RunWeather(field, bFullWeather);
-    for (CTerrain* pStructure : field.GetStructures()) pStructure->Update();
-    field.GetProjectiles().StepAll();
-    const int nHanded = HandDueOrders(field, pending, nFrame);
-    for (CArmy* pArmy : field.GetArmies()) pArmy->Action();
-    for (CDivision* pDivision : field.GetDivisions())
-        if (HasOrderIntake(pDivision)) pDivision->Action();
-    for (CBattalion* pBattalion : field.GetBattalions())
-        if (HasOrderIntake(pBattalion->m_pDivision)) pBattalion->Action();
-    field.UpdateUnitCloseToEnemiesFlags();
-    for (CUnit* pUnit : field.GetUnits()) pUnit->Action();
-    field.TakeOverNewMissiles();
-    return nHanded;
+    CHeadlessSteps steps(pending, bFullWeather);
+    return B3D_RunFrame(field, steps);
 }
 
 SBattleCommandCounts& BATTLE_GetCommandCounts()

@@ -32,13 +32,10 @@ uint32_t BATTLE_Crc32(uint32_t uCrc, const void* pData, size_t nBytes);
 // Hands a division order to every fit unit of the division: its place in a block behind the target
 // (battalions side by side, rows of five) as the unit's order, and its path to it.
 void BATTLE_GiveDivisionOrder(CDivision& division, const COrder& order);
-// One frame: the frame counter advances; the weather updates (particles, fog banks and fading effects only
-// with bFullWeather, the display's fog option, which never changes a main-stream draw) and the battlefield's
-// fire, drifting and sway passes run; every structure updates; the projectiles fly in list order (the ended
-// ones dropped); every scheduled order now due goes, in list order, to its division through its army (army
-// orders are the battle mode's and are dropped here); then the army pass (each army's frame step with its sensing
-// and AI), the division and battalion passes, the units' close-to-enemies flags and the unit pass, each in
-// the field's list order; the projectiles launched in it join the flying ones.
-// A division made by hand without a formation list, and its battalions, take no pass: its units march to
-// its orders' targets. Returns the number of orders handed on.
+// One frame of the battle's frame step (B3D_RunFrame) for the developer tools: the weather updates (particles,
+// fog banks and fading effects only with bFullWeather, the display's fog option, which never changes a
+// main-stream draw) and the battlefield's fire, drifting and sway passes run; every scheduled order now due
+// goes, in list order, to its division through its army (army orders are the battle mode's and are dropped
+// here); the projectiles fly in list order (the ended ones dropped); the projectiles launched in the unit
+// pass join the flying ones. Returns the number of orders handed on.
 int BATTLE_RunFrame(CBattlefield& field, COrderInformationList& pending, bool bFullWeather = true);

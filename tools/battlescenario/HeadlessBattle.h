@@ -1,0 +1,44 @@
+// A battle of the battle mode run headless for the developer tools: the seed handed in as the clock's seconds,
+// frames back to back, the hand-over at the end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "MainCode/Battle3D/DDModeBattle3D.h"
+
+class CHeadlessBattle {
+public:
+    // The result line's counts.
+    struct SOutcome {
+        // The slot of the side still standing; -1 while the battle goes on (or when none stands).
+        int nWinner = -1;
+        long nFrames = 0;
+        int anSurvivors[2] = {};
+        int nOrders = 0;
+        int nDraws = 0;
+        uint32_t uCrc = 0;
+    };
+
+    CHeadlessBattle() = default;
+    ~CHeadlessBattle();
+    CHeadlessBattle(const CHeadlessBattle&) = delete;
+    CHeadlessBattle& operator=(const CHeadlessBattle&) = delete;
+
+    // Makes the battle mode of the description (a replay to play back when it says so) with the replays of
+    // the game folder's replay folder, the seed as the clock's seconds and the fog option, and runs its Init.
+    // Empty on success, else why not.
+    std::string Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t uSeed, bool bFog);
+    // One processed call of the frame step (one frame); false, running none, once the battle is over.
+    bool Step();
+    // Hands over (to the after-battle mode, or the main menu after a replay), which writes a recorded replay;
+    // false when the replay could not be written.
+    bool Finish();
+    SOutcome GetOutcome() const;
+    CDDModeBattle3D& GetMode() { return *m_pMode; }
+
+private:
+    std::unique_ptr<CDDModeBattle3D> m_pMode;
+    long m_nFrames = 0;
+};
