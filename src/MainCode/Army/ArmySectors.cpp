@@ -91,27 +91,31 @@ constexpr size_t PREFETCH_AHEAD = 16;
 
 void PrefetchCountedFields(const CUnit& unit)
 {
-    __builtin_prefetch(&unit.m_nQueryStamp);
     __builtin_prefetch(&unit.m_bAlive);
-    __builtin_prefetch(&unit.m_pArmy);
     __builtin_prefetch(&unit.m_ptPosition);
     __builtin_prefetch(&unit.m_nAttack);
     __builtin_prefetch(&unit.m_dMoraleFactor);
     __builtin_prefetch(&unit.m_dSkillFactor);
 }
 
-// Every unit entry of every cell in cell order (a unit under several cells comes several times), into a list
-// kept between counts so that a count allocates nothing once warm.
-const std::vector<const CUnit*>& CollectRegisteredUnits(CBattlefield& field)
+struct SCellEntry {
+    const CUnit* pUnit;
+    int nColumn;
+    int nRow;
+};
+
+// Every unit entry of every cell in cell order (a unit under several cells comes several times) with its cell,
+// into a list kept between counts so that a count allocates nothing once warm.
+const std::vector<SCellEntry>& CollectRegisteredUnits(CBattlefield& field)
 {
-    static std::vector<const CUnit*> registered;
+    static std::vector<SCellEntry> registered;
     registered.clear();
     const int nColumns = field.GetColumnCount();
     const int nRows = field.GetRowCount();
     for (int i = 0; i < nColumns; ++i)
         for (int j = 0; j < nRows; ++j)
             for (const auto& units : field.GetCell(i, j)->m_Units)
-                registered.insert(registered.end(), units.begin(), units.end());
+                for (const CUnit* pUnit : units) registered.push_back({pUnit, i, j});
     return registered;
 }
 
@@ -194,14 +198,18 @@ void CArmy::UpdateSectorStrengths()
     // Own attack, own defence, hostile attack, hostile defence per sector.
     long long aSums[SECTOR_COUNT][4] = {};
     if (m_bSectorGrid && m_pBattlefield != nullptr) {
-        const std::vector<const CUnit*>& registered = CollectRegisteredUnits(*m_pBattlefield);
-        const unsigned nStamp = m_pBattlefield->NextQueryStamp();
+        const std::vector<SCellEntry>& registered = CollectRegisteredUnits(*m_pBattlefield);
+        const int nCellSize = m_pBattlefield->GetCellSize();
         const size_t nCount = registered.size();
         for (size_t i = 0; i < nCount; ++i) {
-            if (i + PREFETCH_AHEAD < nCount) PrefetchCountedFields(*registered[i + PREFETCH_AHEAD]);
-            const CUnit* pUnit = registered[i];
-            if (pUnit->m_nQueryStamp == nStamp || !pUnit->m_bAlive) continue;
-            pUnit->m_nQueryStamp = nStamp;
+            if (i + PREFETCH_AHEAD < nCount) PrefetchCountedFields(*registered[i + PREFETCH_AHEAD].pUnit);
+            const CUnit* pUnit = registered[i].pUnit;
+            // A unit stands in exactly the cells of its registered rectangle: it counts in the first of them
+            // (the cell of the rectangle's clipped top left corner) and nowhere else, so each unit counts once.
+            const CRect& rc = pUnit->m_rcRegistered;
+            if (std::max(rc.left, 0) / nCellSize != registered[i].nColumn ||
+                std::max(rc.top, 0) / nCellSize != registered[i].nRow || !pUnit->m_bAlive)
+                continue;
             const int s = FindSector(pUnit->GetPosition());
             if (s < 0) continue;
             const int nSide = IsFriendOf(*pUnit, m_nSlot) ? 0 : 2;
