@@ -45,6 +45,21 @@ int CIntList::PopFront()
     return n;
 }
 
+void CIntList::PushBackKeeping(int n, size_t nKept)
+{
+    if (nKept == 0) {
+        m_list.clear();
+        return;
+    }
+    while (m_list.size() > nKept) m_list.pop_front();
+    if (m_list.size() < nKept) {
+        m_list.push_back(n);
+        return;
+    }
+    m_list.splice(m_list.end(), m_list, m_list.begin());
+    m_list.back() = n;
+}
+
 bool CIntList::RemoveDuplicates()
 {
     std::vector<int> seen;

@@ -43,6 +43,9 @@ public:
     int GetNext(int nValue) const;
     // Removes and returns the first element; -1 when the list is empty.
     int PopFront();
+    // Appends n, then drops the oldest (first) elements until at most nKept are left. A list already
+    // holding nKept elements moves its first node to the end for n, so a full history allocates nothing.
+    void PushBackKeeping(int n, size_t nKept);
     // Keeps the first of each value; true when anything was removed.
     bool RemoveDuplicates();
     // Ascending and stable.

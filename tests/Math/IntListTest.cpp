@@ -57,6 +57,34 @@ TEST(IntListTest, GetNextPopFrontAndContains)
     EXPECT_EQ(empty.PopFront(), -1);
 }
 
+// The list ends as the last nKept values of the list followed by n, however full it was.
+TEST(IntListTest, PushBackKeepingKeepsTheNewestValues)
+{
+    struct SCase {
+        std::initializer_list<int> before;
+        size_t nKept;
+        std::vector<int> after;
+    };
+    const SCase cases[] = {
+        {{}, 3, {7}},
+        {{1, 2}, 3, {1, 2, 7}},
+        {{1, 2, 3}, 3, {2, 3, 7}},
+        {{1, 2, 3, 4, 5}, 3, {4, 5, 7}},
+        {{1}, 1, {7}},
+        {{1, 2}, 0, {}},
+    };
+    for (const SCase& c : cases) {
+        CIntList list = MakeList(c.before);
+        list.PushBackKeeping(7, c.nKept);
+        EXPECT_EQ(Values(list), c.after) << c.before.size() << " kept " << c.nKept;
+    }
+    CIntList history;
+    for (int n = 1; n <= 30; ++n) history.PushBackKeeping(n, 12);
+    EXPECT_EQ(history.size(), 12u);
+    EXPECT_EQ(history.front(), 19);
+    EXPECT_EQ(history.back(), 30);
+}
+
 TEST(IntListTest, RemoveDuplicatesKeepsFirstOccurrences)
 {
     CIntList list = MakeList({3, 1, 3, 2, 1});

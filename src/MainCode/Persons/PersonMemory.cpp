@@ -17,10 +17,10 @@
 namespace {
 constexpr int32_t MEMORY_VERSION = 9;
 
+// The monthly histories run once a month for every person: a full one reuses its oldest entry.
 void Push(CIntList& list, int nValue, int nKept)
 {
-    list.push_back(nValue);
-    while (static_cast<int>(list.size()) > nKept) list.erase(list.begin());
+    list.PushBackKeeping(nValue, nKept > 0 ? static_cast<size_t>(nKept) : 0);
 }
 
 void AddToNewest(CIntList& list, int nAmount)
