@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "MainCode/Battle3D/StructureTurning.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Battlefield/TerrainState.h"
 #include "MainCode/Units/UnitFixture.h"
@@ -149,6 +150,41 @@ TEST(UnitSiege, ALadderCarrierSetsItsLadderAtTheNearestFreeSpotAndGivesUpWhenNon
     unit.m_OrderQueue.PushBack(new COrder(12, CPt2i(1000, 1040), -1, COrientation()));
     unit.BHVR_PlaceLadder();
     EXPECT_TRUE(unit.m_OrderQueue.IsEmpty());
+}
+
+TEST(UnitSiege, ALadderSetAtItsSpotRisesOnlyUnderTheUnitThatCarriesIt)
+{
+    // The carrier stands at the spot. A ladder lies (tilt 270) until its carrier sets it; raised, it leans at
+    // 17.75. It enters the raised state only once it has turned up, as the battle turns its structures each frame.
+    const struct
+    {
+        bool bCarried;
+        int nRaised;
+    } aCases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : aCases) {
+        SSiegeScene scene(CPt2i(1010, 1030));
+        CTerrain& wall = scene.AddStructure(0x4000000, CPt2i(1000, 1000), CRect(900, 990, 1100, 1010), 0.0f);
+        wall.m_aPointLists[0].push_back(CPt2i(1010, 1020));
+        CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1200, 1200), CRect(1195, 1195, 1205, 1205), 0.0f);
+        ladder.m_nType = TERRAIN_TYPE_MESH;
+        ladder.m_bActive = true;
+        ladder.m_apStates[0]->m_fTilt = 270.0f;
+        ladder.m_apStates[1]->m_fTilt = 17.75f;
+        ladder.m_fTilt = 270.0f;
+        CUnit& carrier = *scene.pUnit;
+        carrier.m_pLadder = &ladder;
+        if (c.bCarried) ladder.SetOperator(&carrier, 0);
+        carrier.m_Action.m_ptPosition = CPt2i(1010, 1020);
+        for (int nFrame = 0; nFrame < 120; ++nFrame) {
+            ladder.Update();
+            B3D_TurnStructure(ladder, scene.field);
+            carrier.BHVR_PlaceLadder();
+        }
+        EXPECT_EQ(ladder.GetPosition(), CPt2i(1010, 1020)) << c.bCarried;
+        EXPECT_EQ(ladder.GetCurrentState(), c.nRaised) << c.bCarried;
+        EXPECT_EQ((carrier.m_nStructureFlags & UNIT_RAISES_LADDER) != 0, !c.bCarried)
+            << "the carrier waits for its ladder to rise";
+    }
 }
 
 TEST(UnitSiege, ClimbersMountAFreeRaisedLadderOneAtATimeAndStepOntoTheWallAtTheTop)
