@@ -218,6 +218,9 @@ public:
     // The firing list and the volley stack's count added to a battle checksum.
     uint32_t AddVolleysToChecksum(uint32_t uCrc) const;
 
+    // For tools and tests: a scene built elsewhere.
+    void AdoptScene(std::unique_ptr<CDDScene> pScene);
+
     // A player's order is due two frames ahead (and the frame lead more with a remote player).
     int GetPlayerOrderStartFrame() const;
     // A two-player battle with a remote player: orders travel in the frame record of the lockstep exchange.

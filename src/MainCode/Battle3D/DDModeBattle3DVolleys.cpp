@@ -92,6 +92,11 @@ uint32_t AddValue(uint32_t uCrc, T value)
 
 bool CDDModeBattle3D::s_bMarkerWasMoving = true;
 
+void CDDModeBattle3D::AdoptScene(std::unique_ptr<CDDScene> pScene)
+{
+    SetScene(std::move(pScene));
+}
+
 C3DScene* CDDModeBattle3D::Get3DScene() const
 {
     return dynamic_cast<C3DScene*>(GetScene());

@@ -1,11 +1,15 @@
 // The battle's volleys: the hold at the release frame and its draws, the launch with its id from the volley
-// stack, broken-off firing, the empty stack, the shot sound's draws, gun smoke, and the firing state in the
-// checksum.
+// stack, broken-off firing, the empty stack, the shot sound's draws, gun smoke, the firing state in the
+// checksum, and the wandering scene object.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "Engine3D/3DScene.h"
+#include "Engine3D/BillboardInst.h"
+#include "Engine3D/MeshObject.h"
+#include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -13,6 +17,7 @@
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Battlefield/WeatherFadeObj.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Units/Division.h"
 #include "MainCode/Units/UnitFixture.h"
 #include "Math/RandStream.h"
 
@@ -283,4 +288,79 @@ TEST(DDModeBattle3DVolleysTest, TheChecksumFollowsTheFiringListAndTheVolleyStack
     battle.pMode->ProcessVolleys();
     EXPECT_NE(battle.pMode->AddVolleysToChecksum(0), uIdle);
     EXPECT_EQ(battle.FiringCount(), 0);
+}
+
+namespace {
+
+// The volley battle with a scene holding the wandering object at the field point, and army 1's division at
+// the other point.
+struct SMarkerBattle : SVolleyBattle {
+    C3DScene* pScene = nullptr;
+    CMeshObject* pObject = nullptr;
+
+    SMarkerBattle(const CPt2i& objectAt, const CPt2i& divisionAt)
+    {
+        auto pNewScene = std::make_unique<C3DScene>();
+        pScene = pNewScene.get();
+        pScene->NewMesh(1);
+        pObject = pScene->NewObject(CDDModeBattle3D::WANDERING_OBJECT_ID, 1, false, false);
+        pObject->m_vPosition = CVec3f(static_cast<float>(objectAt.x), 0.0f, static_cast<float>(objectAt.y));
+        pObject->m_nCurrentFrame = 3;
+        pObject->m_nNextFrame = 3;
+        pObject->m_fFrameWeight = 0.5f;
+        pMode->AdoptScene(std::move(pNewScene));
+        auto pArmy = std::make_unique<CArmy>(1);
+        auto pDivision = std::make_unique<CDivision>();
+        pDivision->m_nNumber = 0;
+        pDivision->m_ptPosition = divisionAt;
+        pDivision->m_bActive = true;
+        pArmy->AddDivision(std::move(pDivision));
+        pField->AddArmy(std::move(pArmy));
+    }
+
+    CPt2i ObjectPoint() const
+    {
+        return CPt2i(static_cast<int>(pObject->m_vPosition.x), static_cast<int>(pObject->m_vPosition.z));
+    }
+};
+
+} // namespace
+
+TEST(DDModeBattle3DVolleysTest, TheWanderingObjectWalksEightTowardTheNearestDivisionStopsNearItAndPlaysOverTroops)
+{
+    {
+        // No scene, or a scene without the object: nothing happens.
+        SVolleyBattle battle;
+        battle.pMode->UpdateWanderingMarker();
+        battle.pMode->AdoptScene(std::make_unique<C3DScene>());
+        battle.pMode->UpdateWanderingMarker();
+    }
+    const struct {
+        CPt2i division;
+        CPt2i after;
+    } walks[] = {{{1000, 1500}, {1000, 1008}}, {{400, 1000}, {992, 1000}}, {{1000, 1006}, {1000, 1000}}};
+    for (const auto& w : walks) {
+        SMarkerBattle battle(CPt2i(1000, 1000), w.division);
+        battle.pMode->UpdateWanderingMarker();
+        EXPECT_EQ(battle.ObjectPoint(), w.after) << w.division.x << " " << w.division.y;
+        EXPECT_EQ(battle.pObject->m_nCurrentFrame, 0);
+        EXPECT_EQ(battle.pObject->m_nNextFrame, 1);
+        EXPECT_EQ(battle.pObject->m_fFrameWeight, 1.0f);
+        EXPECT_FLOAT_EQ(battle.pObject->m_vPosition.y,
+                        static_cast<float>(battle.pField->GetAltitude(w.after, true, false, nullptr) + 200.0));
+    }
+    {
+        // A unit within the watch rectangle: the object stays and runs through its four keyframes.
+        SMarkerBattle battle(CPt2i(1000, 1000), CPt2i(1000, 1500));
+        CUnit& unit = battle.AddShooter(ARCHER, 0);
+        battle.pField->UpdateUnitCells(CRect(1040, 1040, 1050, 1050), &unit);
+        battle.pMode->UpdateWanderingMarker();
+        EXPECT_EQ(battle.ObjectPoint(), CPt2i(1000, 1000));
+        EXPECT_GE(battle.pObject->m_nCurrentFrame, 0);
+        EXPECT_LE(battle.pObject->m_nCurrentFrame, 3);
+        EXPECT_EQ(battle.pObject->m_nNextFrame, (battle.pObject->m_nCurrentFrame + 1) % 4);
+        EXPECT_GT(battle.pObject->m_fFrameWeight, 0.0f);
+        EXPECT_LE(battle.pObject->m_fFrameWeight, 1.0f);
+    }
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 0);
 }
