@@ -364,3 +364,54 @@ TEST(DDModeBattle3DVolleysTest, TheWanderingObjectWalksEightTowardTheNearestDivi
     }
     EXPECT_EQ(MATH_GetRandomDrawCount(), 0);
 }
+
+TEST(DDModeBattle3DVolleysTest, WithAScenePuffsGunSmokeAtTheMuzzleByTheShootersRowAndTheCameraAndShowsTheFlight)
+{
+    const struct {
+        int nRow;
+        float fYaw;
+        CPt2i muzzle;
+        double dHeight;
+    } cases[] = {{1, 0.0f, {525, 600}, 25.0}, {4, 0.0f, {495, 600}, 10.0}, {1, 90.0f, {500, 625}, 25.0}};
+    for (const auto& c : cases) {
+        SVolleyBattle battle;
+        auto pNewScene = std::make_unique<C3DScene>();
+        C3DScene& scene = *pNewScene;
+        for (int nSheet : {7000, 6412, 6413, 6456, 6457, 6458, 6459}) ASSERT_NE(scene.NewBillboard(nSheet, 0, true), nullptr);
+        scene.SetCameraOrientation(COrientation(360, static_cast<int>(c.fYaw)));
+        battle.pMode->AdoptScene(std::move(pNewScene));
+        CUnit& rifleman = battle.AddShooter(RIFLEMAN, 0);
+        rifleman.m_nDivisionNo = 2;
+        rifleman.m_nBattalionNo = 1;
+        rifleman.m_nIndexInBattalion = 3;
+        CBillboardInst* pFigure = scene.NewBillboardInst(183, 7000, false);
+        ASSERT_NE(pFigure, nullptr);
+        pFigure->m_vPosition = CVec3f(500.0f, 0.0f, 600.0f);
+        pFigure->m_nRow = c.nRow;
+        battle.StartFiring(rifleman, 10, 20, 13, 1);
+        const size_t nEffects = battle.pField->GetWeatherParams().GetActiveEffects().size();
+        battle.pMode->ProcessVolleys();
+
+        const CBillboardInst* pFlight = scene.GetBillboardInst(LAST_VOLLEY_ID);
+        ASSERT_NE(pFlight, nullptr);
+        EXPECT_EQ(pFlight->m_pBillboard, scene.GetBillboard(6413));
+        // Flying east.
+        EXPECT_EQ(pFlight->m_nRow, 2);
+        const auto& effects = battle.pField->GetWeatherParams().GetActiveEffects();
+        ASSERT_EQ(effects.size(), nEffects + 1);
+        const CWeatherFadeObj& puff = *effects.back();
+        EXPECT_EQ(puff.m_nKind, 6);
+        EXPECT_EQ(puff.m_ptPosition, c.muzzle) << c.nRow << " " << c.fYaw;
+        EXPECT_EQ(puff.m_dHeight, c.dHeight);
+        const CBillboardInst* pPuff = scene.GetBillboardInst(puff.m_nId);
+        ASSERT_NE(pPuff, nullptr);
+        EXPECT_TRUE(pPuff->m_material.m_bTint);
+        EXPECT_EQ(MATH_GetRandomDrawCount(), 2);
+
+        // The flight ends: its instance leaves the scene and its id the stack.
+        battle.pMode->ProcessVolleys();
+        battle.pMode->ProcessVolleys();
+        EXPECT_EQ(scene.GetBillboardInst(LAST_VOLLEY_ID), nullptr);
+        EXPECT_EQ(battle.FreeVolleyIds(), CDDModeBattle3D::PROJECTILE_ID_COUNT);
+    }
+}
