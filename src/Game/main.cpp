@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DDraw/Display.h"
+#include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "OpenGL/GLRenderer.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
         if (bUseOpenGL) return std::make_unique<CGLRenderer>();
         return std::make_unique<CDisplay>();
     });
+    B3D_RegisterBattleMode();
     const std::vector<std::string> commandLine(argv + (argc > 0 ? 1 : 0), argv + argc);
     return GAME_Main(commandLine);
 }

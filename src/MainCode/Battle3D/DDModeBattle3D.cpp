@@ -93,8 +93,13 @@ HRESULT CDDModeBattle3D::Init()
         return S_OK;
     }
     InitWeather();
+    InitArmyData();
+    InitSound();
+    InitStructureDressing();
     InitEffectIds();
     BeginBattle();
+    PlaceUnitsOnFreePoints();
+    GiveInitialOrders();
     return S_OK;
 }
 

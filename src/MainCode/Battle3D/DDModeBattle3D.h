@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MainCode/Battlefield/PopupMessageDataSet.h"
 #include "MainCode/Battlefield/WeatherParamSet.h"
 #include "MainCode/Multiplayer/ReplayBttlData.h"
 #include "MainCode/Shell/DDMode.h"
@@ -141,6 +142,46 @@ public:
     static void SetMillisecondClock(MillisecondClock pfnClock);
     void SetFogOption(bool bOn) { m_bFogOption = bOn; }
     void SetReplayFolder(const std::string& folder) { m_ReplayFolder = folder; }
+
+    // --- Formation sets, armies and the opening (DDModeBattle3DArmies.cpp, DDModeBattle3DOpening.cpp) ---
+    // The formation files of the battle.
+    static constexpr int FILEID_DEFAULT_FORMATIONS = 3725;
+    static constexpr int FILEID_CURRENT_FORMATIONS = 3726;
+    static constexpr int FILEID_DATABASE_COMPUTER_FORMATIONS = 3728;
+    // Activation values of a division: no special state, held back, no activation.
+    static constexpr int ACTIVATION_NONE = -1;
+    static constexpr int ACTIVATION_HELD_BACK = -2;
+    static constexpr int ACTIVATION_NEVER = 0x7FFFFFFF;
+    // Reads the formation sets (the replay's when one is played back), builds an army for every side that takes
+    // part, links the armies, sets their morale and draws their AI modes. True always.
+    bool InitArmyData();
+    // The three battle sounds' picks (files 7061-7065, 7066-7070, 7071-7075): drawn in every battle, with or
+    // without sound, since they belong to the battle's draws.
+    void InitSound();
+    // The battlefield file's mesh-built structures (no meshes headless), the defence points and the structure
+    // lists, then the emitter points.
+    void InitStructureDressing();
+    // The fortifications' smoke and fire points (drawn), after the battlefield's structures are complete.
+    void InitEmitterPoints();
+    // Every division and unit onto free ground. True always.
+    bool PlaceUnitsOnFreePoints();
+    // Castle flags, the commanders' levels, every division's first order, the units' first orders, then the
+    // reserves.
+    void GiveInitialOrders();
+    void ScheduleReserves();
+    // The army slot whose side counts as friendly: the local army's, else slot 0's.
+    int GetViewSlot() const { return m_nLocalArmySlot >= 0 ? m_nLocalArmySlot : 0; }
+    CFormationSet m_LocalHumanPlayerFormationSet;
+    CFormationSet m_ComputerFormationSet;
+    CFormationSet m_PlayerFormationSets[2];
+    // The file ids of the three battle sounds drawn by InitSound.
+    int m_anBattleSoundFiles[3] = {-1, -1, -1};
+    // Remarks for the local player (the reserves' commanders); owns its records.
+    CPopupMessageDataSet m_PopupMessages{true};
+    // The reserve schedule's base delay and remark value R, kept for the tools.
+    int m_nReserveDelay = 0;
+    int m_nReserveRemarkValue = 0;
+    // --- end of formation sets, armies and the opening ---
 
     CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }
     int GetWeatherKind() const { return m_nWeatherKind; }
@@ -300,3 +341,7 @@ private:
     CUnitList m_MarkerFriends;
     CUnitList m_MarkerOthers;
 };
+
+// Lets the mode factory build the battle mode (mode 4) from a transition that carries a battle description
+// (DDModeBattle3DRegister.cpp).
+void B3D_RegisterBattleMode();

@@ -1,0 +1,196 @@
+// CDDModeBattle3D: the formation sets, the armies built from the battle description, the battle sounds' picks
+// and the fortifications' emitter points.
+#include <cstdint>
+#include <vector>
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Army/ArmyList.h"
+#include "MainCode/Battle3D/DDModeBattle3D.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Battle3D/MeshStructures.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Units/ArmyFormationList.h"
+#include "MainCode/Units/DivFormationlist.h"
+#include "MainCode/Units/MissileTables.h"
+#include "Math/RandStream.h"
+#include "Math/Rect.h"
+#include "Math/RectList.h"
+#include "System/File.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int LOG_LEVEL_BATTLE = 100;
+// Structures with any of these flags get smoke and fire points; gates and these flags in a row, the others
+// scattered over the structure.
+constexpr unsigned EMITTER_FLAGS = 0x13210C2;
+constexpr unsigned GATE_STYLE_FLAGS = 0x300000 | 0x80;
+constexpr unsigned SCATTERED_STYLE_FLAGS = 0x2 | 0x100;
+
+int DrawMain(int nLo, int nHi)
+{
+    return MATH_RandInt(nLo, nHi, RAND_STREAM_MAIN);
+}
+
+// Empties the set and reads the file into it; a file that does not open or read leaves the set empty.
+void ReadFormationFile(int nFileId, CFormationSet& set)
+{
+    set.Clear();
+    CFile file;
+    if (!FILE_OpenFile(&file, nFileId, "rb")) {
+        LOG_Write(LOG_LEVEL_WARNING, "InitArmyData: formation file %d cannot be opened\n", nFileId);
+        return;
+    }
+    if (!set.Read(file)) {
+        LOG_Write(LOG_LEVEL_WARNING, "InitArmyData: formation file %d is refused\n", nFileId);
+        set.Clear();
+    }
+}
+
+// The copy goes through the stored form, so that it is what a replay file holds.
+void CopyFormationSet(CFormationSet& from, CFormationSet& to)
+{
+    to.Clear();
+    const int nSize = from.GetSerializedSize();
+    if (nSize <= 0) return;
+    std::vector<uint8_t> buffer(static_cast<size_t>(nSize));
+    if (!from.WriteToBuffer(buffer.data(), nSize) || !to.ReadFromBuffer(buffer.data(), nSize)) {
+        LOG_Write(LOG_LEVEL_WARNING, "InitArmyData: a formation set could not be copied for the replay\n");
+        to.Clear();
+    }
+}
+
+} // namespace
+
+bool CDDModeBattle3D::InitArmyData()
+{
+    CBattlefield& field = *m_pBattlefield;
+    const bool bPlayback = m_BattleInfo.m_bPlayReplay;
+    const bool bRecord = m_BattleInfo.m_bRecordReplay && !bPlayback;
+    if (!bPlayback) {
+        const bool bLocalSide = m_nLocalArmySlot >= 0 && m_nLocalArmySlot < CBattleInfo::SIDE_COUNT;
+        if (!bLocalSide || m_BattleInfo.m_Sides[m_nLocalArmySlot].m_bShouldUseDefaultArmyFormList) {
+            LOG_Write(LOG_LEVEL_BATTLE, "Entering InitArmyData...read in default formation file into "
+                                        "m_LocalHumanPlayerFormationSet\n");
+            ReadFormationFile(FILEID_DEFAULT_FORMATIONS, m_LocalHumanPlayerFormationSet);
+        } else {
+            LOG_Write(LOG_LEVEL_BATTLE, "Entering InitArmyData...read in local player's cust formation file into "
+                                        "m_LocalHumanPlayerFormationSet\n");
+            ReadFormationFile(FILEID_CURRENT_FORMATIONS, m_LocalHumanPlayerFormationSet);
+        }
+        const int nBefore = m_ComputerFormationSet.GetArmyFormations().GetCount();
+        if ((CArmy::s_nGameFlags & 0x2) != 0) {
+            LOG_Write(LOG_LEVEL_BATTLE,
+                      "Entering InitArmyData...read in database fomation file into computer FormationSet, size of "
+                      "army formation is %d.\n",
+                      nBefore);
+            ReadFormationFile(FILEID_DATABASE_COMPUTER_FORMATIONS, m_ComputerFormationSet);
+        } else {
+            LOG_Write(LOG_LEVEL_BATTLE,
+                      "Entering InitArmyData...read in default fomation file into computer FormationSet, size of "
+                      "army formation is %d.\n",
+                      nBefore);
+            ReadFormationFile(FILEID_DEFAULT_FORMATIONS, m_ComputerFormationSet);
+        }
+    }
+
+    const bool bCastle = field.IsCastleBattlefield();
+    for (int nSlot = 0; nSlot < CBattleInfo::SIDE_COUNT; ++nSlot) {
+        CArmyInfo& side = m_BattleInfo.m_Sides[nSlot];
+        if (side.m_nNationID == -1) continue;
+        const bool bFirstCastleFlag = bCastle && (nSlot == 1 || nSlot == 3);
+        const bool bSecondCastleFlag = bCastle && (nSlot == 0 || nSlot == 2);
+        // Played back, every army takes the set it was recorded with: today's files may differ.
+        CFormationSet* pSet = &m_ComputerFormationSet;
+        if (bPlayback) {
+            pSet = &m_ReplayData.m_FormationSets[static_cast<size_t>(nSlot)];
+        } else if (nSlot == m_nLocalArmySlot) {
+            LOG_Write(LOG_LEVEL_BATTLE, "Before new army creation, m_LocalHumanPlayerFormationSet (army) size is %d",
+                      m_LocalHumanPlayerFormationSet.GetArmyFormations().GetCount());
+            pSet = &m_LocalHumanPlayerFormationSet;
+        } else {
+            LOG_Write(LOG_LEVEL_BATTLE, "Before new army creation, computerFormationSet (army) size is %d",
+                      m_LocalHumanPlayerFormationSet.GetArmyFormations().GetCount());
+        }
+        // A division needs a division formation to stand in: a set without any cannot field an army.
+        if (pSet->GetDivFormations().IsEmpty()) {
+            LOG_Write(LOG_LEVEL_WARNING, "BTTL: army %d has a formation set without division formations; it "
+                                         "takes no part\n",
+                      nSlot);
+            continue;
+        }
+        auto pArmy = std::make_unique<CArmy>(nSlot, &field, *pSet, side, nullptr, bFirstCastleFlag);
+        pArmy->m_bCastleGarrison = bFirstCastleFlag;
+        pArmy->m_bAttacker = bSecondCastleFlag;
+        pArmy->m_bBesieger = bSecondCastleFlag;
+        pArmy->m_bScriptedOrders = false;
+        LOG_Write(LOG_LEVEL_BATTLE, "BTTL: created army %d whose formation list's size is %d\n", nSlot,
+                  pArmy->m_pArmyFormationList != nullptr ? pArmy->m_pArmyFormationList->GetCount() : 0);
+        if (bRecord) CopyFormationSet(*pSet, m_ReplayData.m_FormationSets[static_cast<size_t>(nSlot)]);
+        field.AddArmy(std::move(pArmy));
+    }
+
+    for (CArmy* pArmy : field.GetArmies())
+        for (int k = 0; k < CBattleInfo::SIDE_COUNT; ++k) pArmy->m_apArmies[k] = field.GetArmies().FindBySlot(k);
+    for (CArmy* pArmy : field.GetArmies()) {
+        const int nMorale = m_BattleInfo.m_Sides[pArmy->m_nSlot].m_nMorale;
+        pArmy->PrepareForBattle(nMorale * 0.005 + 0.5);
+        pArmy->ChooseAIMode();
+    }
+    // The units' statistics name the missile speeds in use; their elevation tables follow from them.
+    UNIT_BuildMissileTables();
+    return true;
+}
+
+void CDDModeBattle3D::InitSound()
+{
+    static constexpr int FIRST_FILES[3] = {7061, 7066, 7071};
+    for (int i = 0; i < 3; ++i) m_anBattleSoundFiles[i] = DrawMain(FIRST_FILES[i], FIRST_FILES[i] + 4);
+}
+
+void CDDModeBattle3D::InitStructureDressing()
+{
+    B3D_PlaceMeshStructures(*m_pBattlefield, nullptr);
+    m_pBattlefield->ValidAllDefensePoints();
+    m_pBattlefield->FinalizeTerrain();
+    InitEmitterPoints();
+}
+
+void CDDModeBattle3D::InitEmitterPoints()
+{
+    for (CTerrain* pStructure : m_pBattlefield->GetCategoryList(TERRAIN_LIST_OBSTACLES)) {
+        CTerrain& structure = *pStructure;
+        const auto nFlags = static_cast<unsigned>(structure.m_nFlags);
+        if ((nFlags & EMITTER_FLAGS) == 0) continue;
+        CRectList shape;
+        structure.GetStateShape(shape, structure.GetCurrentState(), 1);
+        if (shape.empty()) continue;
+        CRect r = *shape.begin();
+        r.Deflate(5, 5);
+        structure.m_FirstExtraPoints.clear();
+        structure.m_SecondExtraPoints.clear();
+        if ((nFlags & GATE_STYLE_FLAGS) != 0) {
+            const int k = CArmy::FacingQuadrantOf(structure.GetOrientation());
+            const auto onCentreLine = [&]() {
+                return k == 0 || k == 2 ? CPt2i(DrawMain(r.left, r.right), r.GetCenter().y)
+                                        : CPt2i(r.GetCenter().x, DrawMain(r.top, r.bottom));
+            };
+            const int nSmoke = DrawMain(1, 2);
+            for (int i = 0; i < nSmoke; ++i) structure.m_FirstExtraPoints.push_back(onCentreLine());
+            structure.m_SecondExtraPoints.push_back(onCentreLine());
+        } else if ((nFlags & SCATTERED_STYLE_FLAGS) != 0) {
+            const auto within = [&]() {
+                const int x = DrawMain(r.left, r.right);
+                return CPt2i(x, DrawMain(r.top, r.bottom));
+            };
+            const int nSmoke = DrawMain(1, 3);
+            for (int i = 0; i < nSmoke; ++i) structure.m_FirstExtraPoints.push_back(within());
+            const int nFire = DrawMain(1, 3);
+            for (int i = 0; i < nFire; ++i) structure.m_SecondExtraPoints.push_back(within());
+        }
+        structure.m_nFirstListCount = static_cast<int>(structure.m_FirstExtraPoints.size());
+        structure.m_nSecondListCount = static_cast<int>(structure.m_SecondExtraPoints.size());
+    }
+}
