@@ -18,6 +18,13 @@
 
 namespace {
 
+uint32_t s_uNow = 0;
+
+uint32_t TestClock()
+{
+    return s_uNow;
+}
+
 struct SFrameBattle {
     std::unique_ptr<CDDModeBattle3D> pMode;
 
@@ -137,4 +144,22 @@ TEST(DDModeBattle3DFrameTest, MoveButtonOffsetsTurnWithTheArmysFacing)
         EXPECT_EQ(turned.x, c.turned.x) << c.nCompass;
         EXPECT_EQ(turned.y, c.turned.y) << c.nCompass;
     }
+}
+
+TEST(DDModeBattle3DFrameTest, ACallRunsItsFramesOnlyOnceTheTickIntervalHasPassed)
+{
+    CDDModeBattle3D::SetMillisecondClock(TestClock);
+    SFrameBattle battle;
+    battle.pMode->m_nTickInterval = 150;
+    battle.pMode->m_nActionsPerRender = 3;
+    const struct {
+        uint32_t uNow;
+        int nFrame;
+    } calls[] = {{1000, 3}, {1100, 3}, {1149, 3}, {1150, 6}, {1200, 6}, {1400, 9}};
+    for (const auto& call : calls) {
+        s_uNow = call.uNow;
+        battle.pMode->SpecificAction();
+        EXPECT_EQ(B3D_GetFrameCounter(), call.nFrame) << "at " << call.uNow;
+    }
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
 }
