@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+#include <cstdio>
 
 #include "Common/DemoDataFolder.h"
 #include "MainCode/Army/Army.h"
@@ -19,6 +21,7 @@
 #include "MainCode/Units/ArmyFormationList.h"
 #include "MainCode/Units/Division.h"
 #include "Math/RandStream.h"
+#include "Platform/TempFolder.h"
 #include "battlescenario/BattleScenario.h"
 
 namespace {
@@ -144,6 +147,40 @@ TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbers
         EXPECT_EQ(MATH_GetRandomDrawCount(), nCount);
         EXPECT_EQ(MATH_RandInt(0, 0x7FFFFFFF, RAND_STREAM_MAIN), nNext);
     }
+}
+
+TEST_F(DDModeBattle3DOpeningDemo, APlayedBackBattleBuildsEveryArmyFromTheRecordedSetsWithTheSameStart)
+{
+    CTempFolder replays;
+    std::string reason;
+    std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+    ASSERT_NE(pInfo, nullptr) << reason;
+    std::snprintf(pInfo->m_szReplayName, sizeof pInfo->m_szReplayName, "opening");
+    pInfo->m_bRecordReplay = true;
+    auto pRecorded = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+    pRecorded->SetReplayFolder(replays.Path() + "/");
+    ASSERT_EQ(pRecorded->Init(), S_OK);
+    const int nDraws = MATH_GetRandomDrawCount();
+    std::vector<int> activations;
+    for (const CDivision* pDivision : pRecorded->GetBattlefield()->GetDivisions())
+        activations.push_back(pDivision->m_nSpecialState);
+    ASSERT_TRUE(pRecorded->SetNextMode(MODE_AFTER_BATTLE));
+    pRecorded.reset();
+
+    auto pPlay = std::make_unique<CBattleInfo>();
+    std::snprintf(pPlay->m_szReplayName, sizeof pPlay->m_szReplayName, "opening");
+    pPlay->m_bPlayReplay = true;
+    auto pPlayed = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pPlay)));
+    pPlayed->SetReplayFolder(replays.Path() + "/");
+    ASSERT_EQ(pPlayed->Init(), S_OK);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);
+    const CBattlefield& field = *pPlayed->GetBattlefield();
+    ASSERT_EQ(field.GetArmies().GetCount(), 2);
+    for (const CArmy* pArmy : field.GetArmies())
+        EXPECT_EQ(pArmy->m_pArmyFormationList, &pPlayed->m_ReplayData.m_FormationSets[pArmy->m_nSlot].GetArmyFormations());
+    std::vector<int> played;
+    for (const CDivision* pDivision : field.GetDivisions()) played.push_back(pDivision->m_nSpecialState);
+    EXPECT_EQ(played, activations);
 }
 
 TEST_F(DDModeBattle3DOpeningDemo, ReservesOfTheOpenFieldArriveWithinTheirFirstFrames)
