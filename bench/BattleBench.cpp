@@ -1,0 +1,193 @@
+// Benchmarks of the battle mode's frame step: two sides of two armies each, divisions of four battalions of 20
+// with archers and riflemen among them, their fronts in contact, fog and log off. The frames measured are 64 from
+// frame 600, so that every AI tick, sensing and plan pass falls in them.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "BenchAllocations.h"
+#include "BenchField.h"
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battle3D/DDModeBattle3D.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/Units/ArmyFormation.h"
+#include "MainCode/Units/ArmyFormationList.h"
+#include "MainCode/Units/BattFormation.h"
+#include "MainCode/Units/DivFormation.h"
+#include "MainCode/Units/DivSetupInfo.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/FormationSet.h"
+#include "MainCode/Units/MissileTables.h"
+#include "Math/RandStream.h"
+#include "System/Log.h"
+#include "System/Profiler.h"
+
+namespace {
+
+constexpr int UNITS_PER_DIVISION = 80;
+constexpr int ARMIES = 4;
+constexpr int WARM_UP_FRAMES = 600;
+constexpr int MEASURED_FRAMES = 64;
+// Foot, horse, archers and riflemen in turn.
+constexpr int CLASSES[] = {0, 1, 6, 9};
+// The fronts stand this far apart on either side of the field's middle.
+constexpr int FRONT_GAP = 150;
+
+class CBattleBench {
+public:
+    explicit CBattleBench(int nSoldiersPerSide)
+    {
+        g_nLogThreshold = 101;
+        m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::make_unique<CBattleInfo>()));
+        auto pField = std::make_unique<CBattlefield>();
+        m_nSide = BENCH_SetUpOpenField(*pField, 2 * nSoldiersPerSide);
+        m_pField = pField.get();
+        m_pMode->AdoptBattlefield(std::move(pField));
+        m_pMode->SetFogOption(false);
+        m_pMode->InitEffectIds();
+        m_pMode->BeginBattle();
+        MATH_SeedRandom(RAND_STREAM_MAIN, 1);
+        for (int nId : {1, 16}) m_Formations.GetBattFormations().Add(std::make_unique<CBattFormation>(nId));
+        m_Formations.GetDivFormations().Add(std::make_unique<CDivFormation>(8));
+        auto pFormation = std::make_unique<CArmyFormation>(1);
+        for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i)
+            pFormation->SetSlotPosition(i, CPt2i((i % 2 ? -1 : 1) * ((i + 1) / 2) * 203, i > 6 ? 150 : 0));
+        m_ArmyFormations.Add(std::move(pFormation));
+        const int nDivisions = (nSoldiersPerSide / 2 + UNITS_PER_DIVISION / 2) / UNITS_PER_DIVISION;
+        std::vector<std::unique_ptr<CArmy>> armies;
+        for (int k = 0; k < ARMIES; ++k) {
+            armies.push_back(std::make_unique<CArmy>(k));
+            m_apArmies[k] = armies.back().get();
+        }
+        for (int k = 0; k < ARMIES; ++k) {
+            SetUpArmy(*m_apArmies[k]);
+            MakeDivisions(*m_apArmies[k], nDivisions);
+            m_pField->AddArmy(std::move(armies[static_cast<size_t>(k)]));
+        }
+        for (CArmy* pArmy : m_apArmies) pArmy->PrepareForBattle(0.75);
+        UNIT_BuildMissileTables();
+        for (CArmy* pArmy : m_apArmies) {
+            pArmy->PlaceDivisionsOnField();
+            pArmy->ChooseAIMode();
+            pArmy->SetAILevel(3);
+        }
+        for (int i = 0; i < WARM_UP_FRAMES; ++i) m_pMode->ProcessFrame();
+    }
+    ~CBattleBench()
+    {
+        m_pMode.reset();
+        m_ArmyFormations.Clear(true);
+        UNIT_FreeMissileTables();
+    }
+    CBattleBench(const CBattleBench&) = delete;
+    CBattleBench& operator=(const CBattleBench&) = delete;
+
+    CDDModeBattle3D& Mode() { return *m_pMode; }
+    int CountUnits() const { return static_cast<int>(m_pField->GetUnits().GetSize()); }
+
+private:
+    // Slots 0 and 1 the west side facing east, 2 and 3 the east side facing west, one army above the other.
+    void SetUpArmy(CArmy& army)
+    {
+        const int k = army.m_nSlot;
+        const bool bWest = k < 2;
+        army.m_nId = k;
+        army.m_pBattlefield = m_pField;
+        army.m_Facing.SetAngle(bWest ? 90.0f : 270.0f);
+        for (int j = 0; j < ARMIES; ++j) {
+            army.m_apArmies[j] = m_apArmies[j];
+            army.m_anRelations[j] = (j < 2) == bWest ? 1 : 3;
+        }
+        army.m_Player.m_nControllerKind = CPlayer::CONTROLLER_COMPUTER;
+        army.m_bScriptedOrders = false;
+        army.m_pArmyFormationList = &m_ArmyFormations;
+        army.m_pFormation = m_ArmyFormations.FindFirstById(1);
+        army.m_ptOrigin = CPt2i(m_nSide / 2 + (bWest ? -FRONT_GAP : FRONT_GAP), (k % 2 == 0 ? 1 : 3) * m_nSide / 4);
+        army.InitSectors();
+    }
+
+    // Divisions in rows of five behind the front, the first row in contact.
+    void MakeDivisions(CArmy& army, int nDivisions)
+    {
+        const int nPitch = m_nSide / 24;
+        const int nDirection = army.m_nSlot < 2 ? -1 : 1;
+        for (int d = 0; d < nDivisions; ++d) {
+            m_Commanders.push_back(std::make_unique<CPerson>(true));
+            CPerson& commander = *m_Commanders.back();
+            commander.m_nId = 100 + static_cast<int>(m_Commanders.size());
+            commander.m_nSoldiers = UNITS_PER_DIVISION;
+            commander.SetUnitType(CLASSES[d % 4]);
+            CDivSetupInfo setup;
+            setup.m_pFormation = m_Formations.GetDivFormations().FindById(8);
+            setup.m_pCommander = &commander;
+            setup.m_Facing = army.m_Facing;
+            setup.m_ptPosition = army.m_ptOrigin + CPt2i(nDirection * (d / 5) * nPitch, (d % 5 - 2) * nPitch);
+            setup.m_pArmy = &army;
+            army.AddDivision(std::make_unique<CDivision>(d, m_pField, m_Formations, setup, nullptr));
+        }
+    }
+
+    std::vector<std::unique_ptr<CPerson>> m_Commanders;
+    CFormationSet m_Formations;
+    CArmyFormationList m_ArmyFormations;
+    std::unique_ptr<CDDModeBattle3D> m_pMode;
+    CBattlefield* m_pField = nullptr;
+    CArmy* m_apArmies[ARMIES] = {};
+    int m_nSide = 0;
+};
+
+uint32_t Microseconds()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The whole frame step: the time per frame, and the allocations of the measured frames.
+void BM_BattleFrame(benchmark::State& state)
+{
+    CBattleBench bench(static_cast<int>(state.range(0)));
+    const long nAllocations = BENCH_GetAllocations();
+    for (auto _ : state) bench.Mode().ProcessFrame();
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(BENCH_GetAllocations() - nAllocations) / static_cast<double>(state.iterations());
+    state.counters["units"] = bench.CountUnits();
+}
+
+// One pass of the frames, timed by the frame step's own pass timers on a microsecond clock.
+void RunTimedPass(benchmark::State& state, const char* pszPass)
+{
+    CBattleBench bench(static_cast<int>(state.range(0)));
+    CProfiler* pProfiler = PROFILER_Create();
+    pProfiler->SetClock(Microseconds);
+    for (auto _ : state) {
+        const CProfilerTimer* pTimer = PROFILER_GetTimer(pszPass);
+        const unsigned nBefore = pTimer ? pTimer->GetTotal() : 0;
+        bench.Mode().ProcessFrame();
+        state.SetIterationTime((PROFILER_GetTimer(pszPass)->GetTotal() - nBefore) * 1e-6);
+    }
+    PROFILER_Destroy();
+}
+
+void BM_ArmyPass(benchmark::State& state)
+{
+    RunTimedPass(state, "CDDMB3D::ProcessFrame-ArmyAI");
+}
+
+void BM_UnitPass(benchmark::State& state)
+{
+    RunTimedPass(state, "CDDMB3D::ProcessFrame-UnitAI");
+}
+
+} // namespace
+
+BENCHMARK(BM_BattleFrame)->Arg(1000)->Arg(3000)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArmyPass)->Arg(3000)->Iterations(MEASURED_FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnitPass)->Arg(3000)->Iterations(MEASURED_FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
