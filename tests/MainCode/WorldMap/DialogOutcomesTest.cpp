@@ -20,6 +20,7 @@
 #include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
 #include "MainCode/Dialogs/DlgEventWithOptions.h"
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
+#include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
 #include "MainCode/Dialogs/DlgResourceOffer.h"
 #include "MainCode/Dialogs/DlgSpecialItemOffer.h"
@@ -113,6 +114,11 @@ TEST_F(DialogOutcomesTest, OffersAndQuestionsApplyTheAnswerAndShowItsNotice)
             return p;
         };
     };
+    auto visitor = [](DialogOutcomesTest&) -> std::unique_ptr<CDDDialog> {
+        auto p = std::make_unique<CDlgNonVendorVisitor>();
+        p->m_nVisitorId = 91;
+        return p;
+    };
     auto plain = [](const std::string& name) {
         return [name](DialogOutcomesTest&) { return Question(QUESTION + name); };
     };
@@ -135,6 +141,8 @@ TEST_F(DialogOutcomesTest, OffersAndQuestionsApplyTheAnswerAndShowItsNotice)
         {"feed the peasants", plain("HUNGRY_PEASANTS"), true, 0, {ANSWER + "HUNGRY_PEASANTS_YES"}, 0},
         {"let them starve", plain("HUNGRY_PEASANTS"), false, 0, {ANSWER + "HUNGRY_PEASANTS_NO"}, 0},
         {"a question nobody answers", plain("UNKNOWN"), true, 0, {}, 0},
+        {"a visitor let in", visitor, true, 250, {"LOCALTEXT_VRS_VISITORDLG_REACTION_ACCEPTED_AS_GUEST"}, 250},
+        {"a visitor without the gold", visitor, true, 249, {ANSWER + "SPECIAL_ITEM_MERCHANT_NOT_ENOUGH_GOLD"}, 249},
     };
     for (const Case& c : cases) {
         StartMode();
