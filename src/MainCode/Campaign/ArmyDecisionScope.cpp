@@ -102,6 +102,19 @@ const CCastleList* CArmyDecisionScope::FindCastlesAtWarWith(const CNation& clan)
     return &castles;
 }
 
+CWorldArmy* CArmyDecisionScope::FindArmyOfPerson(const CCampaignData& campaign, int nPersonId)
+{
+    CArmyDecisionScope* pScope = s_pOpenScope;
+    if (!pScope || pScope->m_pCampaign != &campaign) return campaign.m_ArmyList.FindByPerson(nPersonId);
+    const auto it = pScope->m_ArmyOfPerson.find(nPersonId);
+    // A person leaves an army without a note: the army found must still hold the person.
+    if (it != pScope->m_ArmyOfPerson.end() && (!it->second || it->second->m_Persons.FindById(nPersonId)))
+        return it->second;
+    CWorldArmy* pArmy = campaign.m_ArmyList.FindByPerson(nPersonId);
+    pScope->m_ArmyOfPerson[nPersonId] = pArmy;
+    return pArmy;
+}
+
 void CArmyDecisionScope::NoteChange(const CCampaignData& campaign)
 {
     CArmyDecisionScope* pScope = s_pOpenScope;
@@ -109,4 +122,11 @@ void CArmyDecisionScope::NoteChange(const CCampaignData& campaign)
     pScope->m_Nearby.clear();
     pScope->m_ArmiesAtWar.clear();
     pScope->m_CastlesAtWar.clear();
+    pScope->m_ArmyOfPerson.clear();
+}
+
+void CArmyDecisionScope::NotePersonJoined(const CCampaignData* pCampaign)
+{
+    CArmyDecisionScope* pScope = s_pOpenScope;
+    if (pScope && pScope->m_pCampaign == pCampaign) pScope->m_ArmyOfPerson.clear();
 }

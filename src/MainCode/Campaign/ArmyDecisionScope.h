@@ -31,9 +31,15 @@ public:
     // at war with it, and the campaign's castles of clans at war with it, in list order; else null.
     static const CWorldArmyList* FindArmiesAtWarWith(const CNation& clan);
     static const CCastleList* FindCastlesAtWarWith(const CNation& clan);
+    // The first army of the campaign's list holding the person; inside an open scope of the campaign the
+    // list is searched again only after a change or once the army found no longer holds the person.
+    static CWorldArmy* FindArmyOfPerson(const CCampaignData& campaign, int nPersonId);
     // An army of the campaign raised or disbanded, or a war of its clans begun or ended: an open scope of
     // the campaign forgets what it found (lists it handed out before are no longer valid).
     static void NoteChange(const CCampaignData& campaign);
+    // A person of the campaign put into an army: an open scope of the campaign forgets the armies of
+    // persons it found.
+    static void NotePersonJoined(const CCampaignData* pCampaign);
 
 private:
     // The armies of the castle's clan and of clans at war with it within the range, in list order.
@@ -52,4 +58,6 @@ private:
     // Keyed by clan id.
     std::map<int, CWorldArmyList> m_ArmiesAtWar;
     std::map<int, CCastleList> m_CastlesAtWar;
+    // Keyed by person id.
+    std::map<int, CWorldArmy*> m_ArmyOfPerson;
 };

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
 #include "DataStructures/StrUtil.h"
@@ -96,6 +97,7 @@ void CCastle::AddGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson)
 {
     if (!pArmy || !pPerson || !m_Generals.Contains(pPerson)) return;
     m_Generals.Remove(pPerson, false);
+    CArmyDecisionScope::NotePersonJoined(m_pCampaign);
     const CPerson* pLeader = pArmy->GetLeader();
     if (pLeader) {
         pArmy->m_Persons.InsertSortedByJobValueDescending(pPerson);
@@ -112,6 +114,7 @@ void CCastle::MoveGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson, bool bAsLea
 {
     if (!pArmy || !pPerson) return;
     m_Generals.Remove(pPerson, false);
+    CArmyDecisionScope::NotePersonJoined(m_pCampaign);
     if (bAsLeader) {
         pArmy->m_nLeaderId = pPerson->m_nId;
         pArmy->m_Persons.Remove(pPerson, false);

@@ -41,7 +41,7 @@ void CCastle::UpdateHomeArmies()
 bool CCastle::SendOnScriptedMarch(CWorldArmy& army) const
 {
     if (!m_pCampaign) return false;
-    CWorldArmy* pScriptedArmy = m_pCampaign->m_ArmyList.FindByPerson(SCRIPTED_PERSON);
+    CWorldArmy* pScriptedArmy = CArmyDecisionScope::FindArmyOfPerson(*m_pCampaign, SCRIPTED_PERSON);
     const bool bPersonInArmy = m_pCampaign->m_PersonList.FindById(SCRIPTED_PERSON) && pScriptedArmy;
     if (bPersonInArmy) pScriptedArmy->m_nAIFlags |= SCRIPTED_MARCH;
     const CNation* pClan = m_pCampaign->m_NationList.FindByID(SCRIPTED_CLAN);

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
 #include "DataStructures/PathMapInformation.h"
@@ -121,6 +122,7 @@ void CWorldArmy::AddPerson(CPerson* pPerson, bool bAsLeader, bool bSorted)
 {
     if (!pPerson) return;
     pPerson->m_nWorldArmyId = m_nId;
+    CArmyDecisionScope::NotePersonJoined(m_pCampaign);
     if (bAsLeader) {
         m_nLeaderId = pPerson->m_nId;
         pPerson->m_nLordId = -1;

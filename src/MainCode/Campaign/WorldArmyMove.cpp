@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "DataStructures/PathMapInformation.h"
+#include "MainCode/Campaign/ArmyDecisionScope.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/CastleList.h"
@@ -123,7 +124,7 @@ bool CWorldArmy::FindSupplyCastle(int nRange)
     m_pCampaign->m_CastleList.CollectWithinTravelCost(candidates, m_Position, nRange * 300, pClan, 48);
     CCastleList preferred[3];
     for (CCastle* pCastle : candidates) {
-        if (pCastle->GetThreatRatio(2, nullptr, nullptr) < 2.5) continue;
+        if (CArmyDecisionScope::GetThreatRatio(*pCastle, 2) < 2.5) continue;
         const int nFood = pCastle->m_Resource.m_nFoodInventory;
         const bool bDefensive = (pCastle->m_nPolicyFlags & POLICY_DEFENSIVE) != 0;
         if (bDefensive && nFood > 500) preferred[0].Add(pCastle);
