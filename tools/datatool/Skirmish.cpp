@@ -17,6 +17,7 @@
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battle3D/MeshStructures.h"
+#include "MainCode/Battle3D/StructureTurning.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Flag.h"
 #include "MainCode/Battlefield/Terrain.h"
@@ -46,6 +47,7 @@ constexpr int ORDER_ATTACK = 2;
 constexpr int ORDER_DEFENCE = 512;
 constexpr int ORDER_GATE = 16;
 constexpr int ORDER_LADDER = 18;
+constexpr int ORDER_CLIMB = 19;
 // Frames a unit sent against the castle keeps its order before its battalion may give another.
 constexpr int SIEGE_ORDER_HOLD = 2000;
 // A gate order holds only once the unit stands before the gate: the march re-places the battalion's orders on
@@ -121,10 +123,13 @@ private:
     void ScheduleScript();
     void SendAgainstCastle();
     void SendToGate();
+    void SendUpLadders();
+    void TurnStructures();
     int CountDivisionsInPlay(int nSlot) const;
     int CountBrokenGates();
 
     CBattalion* m_pGateBattalion = nullptr;
+    CBattalion* m_pLadderBattalion = nullptr;
 };
 
 std::string CSkirmish::ReadOrders(const char* pszPath, const char* pszName)
@@ -161,7 +166,8 @@ void CSkirmish::ScheduleScript()
         }
 }
 
-// Army 0's first battalion on foot strikes the gate; its second carries the ladder to the north wall.
+// Army 0's first battalion on foot strikes the gate; the first unit of its second takes up the ladder and carries
+// it to the north wall, and the battalion goes with it.
 void CSkirmish::SendAgainstCastle()
 {
     CBattlefield& field = m_Scenario.GetField();
@@ -179,7 +185,11 @@ void CSkirmish::SendAgainstCastle()
         CTerrain* pTarget = nSent == 0 ? pGate : pLadder;
         if (pTarget == nullptr || (nSent == 1 && spot == PT2I_NONE)) continue;
         for (CUnit* pUnit : pBattalion->m_Units) {
-            if (nSent == 1) pUnit->m_pLadder = pLadder;
+            // A ladder rises only under the unit that carries it.
+            if (nSent == 1 && pUnit == pBattalion->m_Units.GetAt(0)) {
+                pUnit->m_pLadder = pLadder;
+                pLadder->SetOperator(pUnit, 0);
+            }
             const CPt2i target = nSent == 0 ? pGate->GetPosition() : spot;
             pBattalion->GiveOrderToUnit(*pUnit,
                                         new COrder(nSent == 0 ? ORDER_GATE : ORDER_LADDER, target, -1,
@@ -187,6 +197,7 @@ void CSkirmish::SendAgainstCastle()
                                         true, SIEGE_ORDER_HOLD);
         }
         if (nSent == 0) m_pGateBattalion = pBattalion;
+        else m_pLadderBattalion = pBattalion;
         ++nSent;
     }
 }
@@ -208,6 +219,34 @@ void CSkirmish::SendToGate()
     }
 }
 
+// Once a ladder stands raised, the ladder battalion's units that are neither on it, on the wall nor sent up climb.
+void CSkirmish::SendUpLadders()
+{
+    if (m_pLadderBattalion == nullptr) return;
+    const CTerrain* pRaised = nullptr;
+    for (const CTerrain* pLadder : m_Scenario.GetField().GetCategoryList(TERRAIN_LIST_LADDERS))
+        if (pRaised == nullptr && pLadder->GetCurrentState() == 1 && pLadder->GetTargetState() == 1) pRaised = pLadder;
+    if (pRaised == nullptr) return;
+    for (CUnit* pUnit : m_pLadderBattalion->m_Units) {
+        const COrder* pFirst = pUnit->m_OrderQueue.GetFirst();
+        if (!pUnit->m_bAlive || pUnit->m_bRouted || pUnit->m_pLadder != nullptr ||
+            (pUnit->m_nStructureFlags & (UNIT_CLIMBING | UNIT_UPPER_LEVEL)) != 0 || pUnit->m_Action.m_nType == ORDER_CLIMB ||
+            (pFirst != nullptr && pFirst->m_nType == ORDER_CLIMB))
+            continue;
+        m_pLadderBattalion->GiveOrderToUnit(*pUnit, new COrder(ORDER_CLIMB, pRaised->GetPosition(), -1,
+                                                               pRaised->GetOrientation()),
+                                            true, SIEGE_ORDER_HOLD);
+    }
+}
+
+// What the battle's display does every frame: gates, ladders and flags turn toward their target state, and only
+// then may they enter it.
+void CSkirmish::TurnStructures()
+{
+    CBattlefield& field = m_Scenario.GetField();
+    for (CTerrain* pStructure : field.GetStructures()) B3D_TurnStructure(*pStructure, field);
+}
+
 void CSkirmish::SetUp(uint32_t uSeed, bool bScript)
 {
     SetUpSides(uSeed, true);
@@ -219,7 +258,11 @@ void CSkirmish::Run(long nFrames)
 {
     for (long i = 0; i < nFrames; ++i) {
         BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
-        if (m_bCastle) SendToGate();
+        TurnStructures();
+        if (m_bCastle) {
+            SendToGate();
+            SendUpLadders();
+        }
     }
 }
 
