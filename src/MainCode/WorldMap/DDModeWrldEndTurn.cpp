@@ -32,6 +32,15 @@ bool HasArmyNotDone(const CCampaignData& campaign, int nClanId)
     return false;
 }
 
+// The log is closed and begun afresh each January of a new decade of the campaign, from 1558 on.
+void RestartLogInANewDecade(const CDate& date)
+{
+    const int nYear = date.GetYear();
+    if (date.GetMonth() != 0 || nYear == FIRST_YEAR || (nYear - FIRST_YEAR) % 10 != 0) return;
+    LOG_Close();
+    LOG_Open("result.txt");
+}
+
 } // namespace
 
 void CDDModeWrld::ProceddEndTurn()
@@ -132,6 +141,7 @@ void CDDModeWrld::EndSeason()
     ++m_nSeasonsEnded;
     StartPlayerTurn(true);
     if (campaign.m_CampaignMonth.GetMonth() == 0 && !m_bQuietMode) QueueStrongestClans();
+    RestartLogInANewDecade(campaign.m_CampaignMonth);
 }
 
 void CDDModeWrld::RunSeasonAbilities()

@@ -50,6 +50,16 @@ void DropTreatiesWithEnemies(CNation& clan)
     }
 }
 
+// On entering the map, when the player's clan's military rating rounds to nothing, every clan assesses
+// the campaign afresh.
+void AssessClansForAPlayerWithoutStrength(CCampaignData& campaign)
+{
+    const CNation* pPlayer = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
+    if (!pPlayer || MATH_Round(100.0 * pPlayer->GetMilitaryRating()) != 0) return;
+    for (CNation* pClan : campaign.m_NationList)
+        if (pClan) pClan->UpdateAssessment(campaign);
+}
+
 } // namespace
 
 void CDDModeWrld::InitMisc()
@@ -73,17 +83,18 @@ void CDDModeWrld::InitMisc()
             pRecord->m_nNationID = pClan->m_nId;
         }
         StartPlayerTurn(true);
-        return;
-    }
-    const bool bOtherClansTurn = campaign.m_nCurrentNationID != campaign.m_nPlayerNationID;
-    if (bOtherClansTurn || m_bQuietMode) {
-        // A save of the player's own turn goes on as the end of that turn: the computer's economic
-        // step of the turn must not be skipped.
-        m_bComputerTurnStarted = bOtherClansTurn;
-        ProceddEndTurn();
     } else {
-        StartPlayerTurn(false);
+        const bool bOtherClansTurn = campaign.m_nCurrentNationID != campaign.m_nPlayerNationID;
+        if (bOtherClansTurn || m_bQuietMode) {
+            // A save of the player's own turn goes on as the end of that turn: the computer's economic
+            // step of the turn must not be skipped.
+            m_bComputerTurnStarted = bOtherClansTurn;
+            ProceddEndTurn();
+        } else {
+            StartPlayerTurn(false);
+        }
     }
+    if (m_pCampaignData) AssessClansForAPlayerWithoutStrength(*m_pCampaignData);
 }
 
 void CDDModeWrld::RunFrameStep()

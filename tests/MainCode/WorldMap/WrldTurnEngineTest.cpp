@@ -2,8 +2,11 @@
 // army steps and the computer's economic step.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
+#include <string>
 
 #include "DataStructures/PathMapInformation.h"
 #include "MainCode/Campaign/Castle.h"
@@ -12,10 +15,34 @@
 #include "MainCode/Persons/Person.h"
 #include "Platform/WindowMessages.h"
 #include "MainCode/WorldMap/WorldTurnFixture.h"
+#include "System/Date.h"
+#include "System/Log.h"
+
+// The sanitizer's allocation hooks; absent from a build without it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
 
 namespace {
 
 constexpr int FRAME_LIMIT = 1000;
+
+std::atomic<bool> g_bCountAllocations{false};
+std::atomic<long> g_nAllocations{0};
+
+void CountAllocation(const volatile void*, std::size_t)
+{
+    if (g_bCountAllocations.load(std::memory_order_relaxed)) g_nAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+void IgnoreFree(const volatile void*) {}
+
+// True when every allocation of the process can be counted from now on.
+bool CanCountAllocations()
+{
+    static const bool s_bInstalled = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                                     __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
+    return s_bInstalled;
+}
 
 class WrldTurnEngineTest : public CWorldTurnFixture {
 protected:
@@ -235,6 +262,80 @@ TEST_F(WrldTurnEngineTest, AutomaticPlayHeldAtThePlayersTurnGoesOnWhenAsked)
     EXPECT_FALSE(m_pMode->IsHeldAtPlayerTurn());
     EXPECT_EQ(RunUntilSeasonEnd(), 1);
     EXPECT_EQ(m_pMode->GetSeasonsEnded(), 2);
+}
+
+TEST_F(WrldTurnEngineTest, LogBeginsAfreshEachJanuaryOfANewDecadeFrom1558)
+{
+    struct Case {
+        int nYear;
+        int nMonth;
+        bool bRestarted;
+    };
+    // The season end advances three months before the log is looked at.
+    const Case cases[] = {
+        {1557, 9, true}, {1567, 9, true}, {1547, 9, false}, {1559, 9, false}, {1558, 0, false}, {1557, 6, false},
+    };
+    for (const Case& test : cases) {
+        StartMode();
+        Campaign().m_CampaignMonth = CDate(test.nYear, test.nMonth);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "written before the season end\n");
+        m_pMode->ProceddEndTurn();
+        ASSERT_LT(RunUntilSeasonEnd(), FRAME_LIMIT);
+        EXPECT_EQ(LogText().find("written before the season end") == std::string::npos, test.bRestarted)
+            << test.nYear << "/" << test.nMonth;
+        LOG_Close();
+    }
+}
+
+TEST_F(WrldTurnEngineTest, EnteringTheMapWithAPlayerOfNoMilitaryRatingAssessesEveryClan)
+{
+    struct Case {
+        int nPlayerStrength;
+        bool bAssessed;
+    };
+    // The rating rounds to 0 up to a castle strength of 500.
+    const Case cases[] = {{0, true}, {500, true}, {501, false}, {20000, false}};
+    for (const Case& test : cases) {
+        StartMode();
+        Campaign().m_nCurrentNationID = Campaign().m_nPlayerNationID;
+        Clan(9)->m_Assessment.m_anCastleStrength[5] = test.nPlayerStrength;
+        Clan(3)->m_Assessment.m_anCastleStrength[5] = -1;
+        m_pMode->InitMisc();
+        EXPECT_EQ(Clan(3)->m_Assessment.GetCastleStrength() != -1, test.bAssessed) << test.nPlayerStrength;
+    }
+}
+
+// What the walk runs for each step of the moving army: the frame, the step and the engagement checks.
+TEST_F(WrldTurnEngineTest, ArmyStepsFromCellToCellAllocateNothing)
+{
+    if (!CanCountAllocations()) GTEST_SKIP() << "allocations are counted through the sanitizer's hooks";
+    CWorldArmy& army = ArmyOnGrid();
+    LayPath(army, 10);
+    army.m_dFortifyTime = army.m_dFortifyProgress = 100.0;
+    army.m_nStoredA = 1;
+    const auto walk = [&]() {
+        m_pMode->SpecificAction();
+        bool bFinished = false;
+        bool bDrawn = false;
+        m_pMode->StepArmy(&army, bFinished, bDrawn);
+        EXPECT_FALSE(bFinished);
+        EXPECT_FALSE(m_pMode->CheckArmyEngagement(&army));
+        EXPECT_FALSE(m_pMode->CheckCastleEngagement(&army));
+    };
+    walk();
+    for (int nStep = 0; nStep < 8; ++nStep) {
+        const int nFrom = army.GetCellIndex();
+        g_nAllocations = 0;
+        g_bCountAllocations = true;
+        walk();
+        g_bCountAllocations = false;
+        EXPECT_EQ(g_nAllocations.load(), 0) << "step " << nStep;
+        EXPECT_NE(army.GetCellIndex(), nFrom);
+        CWorldArmyList entered;
+        EXPECT_TRUE(Campaign().GetArmiesInCell(army.GetCellIndex(), entered) && entered.Contains(&army));
+        CWorldArmyList left;
+        EXPECT_FALSE(Campaign().GetArmiesInCell(nFrom, left)) << "the cell left is out of the index";
+    }
 }
 
 } // namespace
