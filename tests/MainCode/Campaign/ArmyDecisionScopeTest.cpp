@@ -99,3 +99,32 @@ TEST(ArmyDecisionScopeTest, AnInnerScopeLeavesTheOuterOneOpen)
     }
     EXPECT_EQ(CArmyDecisionScope::FindArmiesAtWarWith(*pClan), nullptr);
 }
+
+TEST(ArmyDecisionScopeTest, TheArmyOfAPersonFollowsThePersonWithinTheScope)
+{
+    auto pCampaign = MakeCampaign();
+    CWorldArmy* pFirst = pCampaign->m_ArmyList.GetNth(1);
+    CWorldArmy* pSecond = pCampaign->m_ArmyList.GetNth(2);
+    CPerson* pPerson = pFirst->GetLeader();
+    const int nId = pPerson->m_nId;
+    // A second person keeps the first army standing when the leader leaves it.
+    pFirst->AddPerson(pCampaign->CreateNewPerson(-1), false, false);
+    const CArmyDecisionScope scope(*pCampaign);
+    struct SStep {
+        const char* pszStep;
+        void (*fnChange)(CWorldArmy& first, CWorldArmy& second, CPerson& person);
+        int nExpected; // 1 the first army, 2 the second, 0 none
+    };
+    const SStep steps[] = {
+        {"found", [](CWorldArmy&, CWorldArmy&, CPerson&) {}, 1},
+        {"asked again", [](CWorldArmy&, CWorldArmy&, CPerson&) {}, 1},
+        {"left the army", [](CWorldArmy& first, CWorldArmy&, CPerson& person) { first.RemovePerson(&person, false); }, 0},
+        {"joined another", [](CWorldArmy&, CWorldArmy& second, CPerson& person) { second.AddPerson(&person, false, false); }, 2},
+    };
+    for (const SStep& step : steps) {
+        step.fnChange(*pFirst, *pSecond, *pPerson);
+        CWorldArmy* const apArmies[] = {nullptr, pFirst, pSecond};
+        EXPECT_EQ(CArmyDecisionScope::FindArmyOfPerson(*pCampaign, nId), apArmies[step.nExpected]) << step.pszStep;
+        EXPECT_EQ(pCampaign->m_ArmyList.FindByPerson(nId), apArmies[step.nExpected]) << step.pszStep;
+    }
+}
