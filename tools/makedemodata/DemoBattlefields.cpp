@@ -16,6 +16,7 @@ constexpr int COLUMNS = 100;
 constexpr int ROWS = 80;
 constexpr int CELL = 200;
 constexpr uint8_t FREE = 1;
+const char* const CASTLE_PREFIX = "bttl_data_TerrainData_VRS_Castle";
 
 struct SDemoBattlefield {
     const char* pszName;
@@ -25,17 +26,22 @@ struct SDemoBattlefield {
     std::initializer_list<CRect> obstacles;
 };
 
+// The castle's walls with a gate gap in the south wall.
+const std::initializer_list<CRect> CASTLE_WALLS = {
+    {75, 30, 90, 31}, {75, 31, 76, 42}, {89, 31, 90, 42}, {75, 42, 81, 43}, {84, 42, 90, 43}};
+
 // A river from north to south with two fords; woods and ponds on the plains (the first with a short wall
-// and a stream); a steep hill top; the
-// castle's walls with a gate gap in the south wall.
+// and a stream); a steep hill top; the castles.
 const SDemoBattlefield s_battlefields[] = {
     {"bttl_data_TerrainData_VRS_River1", -1, {{49, 0, 51, 20}, {49, 24, 51, 55}, {49, 59, 51, 80}}},
     {"bttl_data_TerrainData_VRS_Plain7_b", 0, {{30, 25, 35, 28}, {65, 50, 68, 56}, {45, 40, 46, 44}, {10, 65, 30, 66}}},
     {"bttl_data_TerrainData_VRS_Plain1_Winter", 2, {{20, 15, 26, 18}, {75, 60, 79, 64}}},
     {"bttl_data_TerrainData_VRS_Hill4_b", 4, {{60, 35, 70, 42}}},
-    {"bttl_data_TerrainData_VRS_CastleMimowa", 6,
-     {{75, 30, 90, 31}, {75, 31, 76, 42}, {89, 31, 90, 42}, {75, 42, 81, 43}, {84, 42, 90, 43}}},
+    {"bttl_data_TerrainData_VRS_CastleMimowa", 6, CASTLE_WALLS},
     {"bttl_data_TerrainData_VRS_Plain11_b", -1, {{20, 55, 26, 59}}},
+    // The castles of the demo campaign's castle engagements: clan 2's capital and Fenwick.
+    {"bttl_data_TerrainData_VRS_Castle_Genetic2", 6, CASTLE_WALLS},
+    {"bttl_data_TerrainData_VRS_CastleAzuchi", 6, CASTLE_WALLS},
 };
 
 const char* const SKY_NAMES[6] = {"bttl_tex_DemoSkyTop.bmp",   "bttl_tex_DemoSkyBottom.bmp",
@@ -67,7 +73,7 @@ bool WriteBattlefield(const SDemoBattlefield& field)
     info.SetTerrainId(-1, field.pszName);
     const std::string name = field.pszName;
     if (name == "bttl_data_TerrainData_VRS_Plain7_b") DEMO_AddFieldObjects(info);
-    if (name == "bttl_data_TerrainData_VRS_CastleMimowa" && !DEMO_AddCastleStructures(info)) return false;
+    if (name.rfind(CASTLE_PREFIX, 0) == 0 && !DEMO_AddCastleStructures(info)) return false;
     const std::string path = std::string("terrain\\") + field.pszName + ".ted";
     if (!DEMO_PrepareFile(path)) return false;
     CFile file;

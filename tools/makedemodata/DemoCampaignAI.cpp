@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int EMPEROR_CASTLE_ID = 5;
+constexpr int BORDER_CASTLE_ID = 11;
 
 // Clans whose capitals hold a squad of three ninjas.
 const int s_ninjaClans[] = {9, 22, 2, 0, 1};
@@ -56,6 +57,7 @@ public:
         for (const auto& army : s_armyFlags) SetArmyFlags(army.nClanId, army.nAIFlags);
         AddRulersArmy(12, 0x400);
         AddEnemyFleet(2, CPt2i(106 * 15 + 7, 62 * 15 + 7));
+        StageBorderWars();
     }
 
 private:
@@ -175,6 +177,35 @@ private:
         pCaptain->m_nUnitType = 8;
         pCaptain->m_nSoldiers = 2;
         pFleet->AddPerson(pCaptain, true, false);
+    }
+
+    // Clan 2's wars at its castles: its weakened field army stands before Fenwick, whose stores hold no
+    // troops to raise a garrison from, and clan 9's field army a few cells off; the player's field army
+    // stands before clan 2's capital.
+    void StageBorderWars()
+    {
+        CCastle& fenwick = *m_Campaign.m_CastleList.FindByID(BORDER_CASTLE_ID);
+        CCastleResource& r = fenwick.m_Resource;
+        for (int nKind = CCastleResource::KIND_SAMURAI; nKind <= CCastleResource::KIND_RIFLES; ++nKind)
+            *r.GetInventoryOfKind(nKind) = 0;
+        r.m_nType6Inventory = 0;
+        CWorldArmy& beaten = PlaceFieldArmy(2, fenwick.GetPosition() + CPt2i(0, -60));
+        for (CPerson* pPerson : beaten.m_Persons) pPerson->m_nSoldiers = 15;
+        PlaceFieldArmy(9, fenwick.GetPosition() + CPt2i(60, -60));
+        // A bold leader, who does not stop before a castle however strong its garrison.
+        CPerson* pBold = PlaceFieldArmy(12, Clan(2)->GetCapital()->GetPosition() + CPt2i(45, -30)).GetLeader();
+        pBold->m_nTrait2 = 95;
+        pBold->m_nTrait5 = 50;
+    }
+
+    // The clan's first land army, its position, destination and target set to the point.
+    CWorldArmy& PlaceFieldArmy(int nClanId, const CPt2i& position)
+    {
+        CWorldArmy* pArmy = nullptr;
+        for (CWorldArmy* pOther : m_Campaign.m_ArmyList)
+            if (!pArmy && pOther->GetNationID() == nClanId && pOther->m_nKind == CWorldArmy::KIND_LAND) pArmy = pOther;
+        pArmy->m_Position = pArmy->m_ptDestination = pArmy->m_ptTarget = position;
+        return *pArmy;
     }
 
     CCampaignData& m_Campaign;

@@ -25,6 +25,8 @@ TEST_F(DemoBattlefieldsTest, EachBattlefieldOfTheBriefingLoads)
         {"bttl_data_TerrainData_VRS_Hill4_b", 4, false, {65, 38}},
         {"bttl_data_TerrainData_VRS_CastleMimowa", 6, true, {75, 35}},
         {"bttl_data_TerrainData_VRS_Plain11_b", -1, false, {22, 57}},
+        {"bttl_data_TerrainData_VRS_Castle_Genetic2", 6, true, {75, 35}},
+        {"bttl_data_TerrainData_VRS_CastleAzuchi", 6, true, {75, 35}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);

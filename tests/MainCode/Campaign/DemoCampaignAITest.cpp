@@ -18,7 +18,7 @@
 namespace {
 // Every clan's turn update, foreign policy, castle policy countdowns, ninja missions and army decisions
 // of the first turn from seed 1. A change to the demo campaign or to any of them moves the count.
-constexpr int DEMO_TURN_DRAWS = 1854;
+constexpr int DEMO_TURN_DRAWS = 1858;
 
 class DemoCampaignAITest : public ::testing::Test {
 protected:
