@@ -102,6 +102,11 @@ void CReplayBttlData::ResolveGeneralIds()
     for (CArmyInfo& side : m_Sides) side.ResolvePersonIds(persons);
 }
 
+std::unique_ptr<CCampaignData> CReplayBttlData::TakeCampaign()
+{
+    return std::move(m_pReadCampaign);
+}
+
 void CReplayBttlData::ClearRecorded()
 {
     m_Orders.Clear(true);

@@ -51,7 +51,7 @@ public:
     void AddOrder(const COrderInformation& order);
     // The read campaign handed over to the caller (null when none was read); the description keeps the
     // pointer.
-    std::unique_ptr<CCampaignData> TakeCampaign() { return std::move(m_pReadCampaign); }
+    std::unique_ptr<CCampaignData> TakeCampaign();
     // Empties the orders and the formation sets and frees a campaign read and not taken.
     void ClearRecorded();
 
