@@ -1,5 +1,6 @@
 // CBattalion: the casualty step that counts a unit lost, once.
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Units/Division.h"
 #include "MainCode/Units/battalion.h"
 
 void CBattalion::CountCasualty(CUnit& unit)
@@ -12,4 +13,7 @@ void CBattalion::CountCasualty(CUnit& unit)
     int nIndex = 0;
     for (CUnit* pUnit : m_Units)
         if (!pUnit->m_bRouted) pUnit->m_nIndex = nIndex++;
+    // The last unit in play lost (killed or gone without routing first): the division loses the battalion,
+    // as when its last unit routs, so that a division cut down to the last man leaves the battle.
+    if (m_nUnitsInPlay == 0 && m_pDivision != nullptr) m_pDivision->OnBattalionLost(*this);
 }

@@ -259,3 +259,22 @@ TEST(BattalionRecord, TheLastUnitInPlayRoutsTheWholeBattalion)
     EXPECT_EQ(battalion.m_nUnitsAlive, 1);
     EXPECT_TRUE(battalion.m_bOutOfPlay) << "handed to the division as lost";
 }
+
+TEST(BattalionRecord, TheLastUnitLostWithoutRoutingAlsoPutsTheBattalionOutOfPlay)
+{
+    // Killed outright (no rout first), or one routed and the other killed: the battalion leaves play with
+    // its last unit either way, and each unit counts once.
+    for (const bool bFirstRouts : {false, true}) {
+        SBattalionFixture fixture;
+        CBattalion& battalion = fixture.Make(0, 2);
+        CUnit& first = *battalion.m_Units.GetAt(0);
+        if (bFirstRouts) battalion.OnUnitRouted(first);
+        else battalion.CountCasualty(first);
+        battalion.CountCasualty(first);
+        EXPECT_EQ(battalion.m_nUnitsInPlay, 1) << bFirstRouts;
+        EXPECT_FALSE(battalion.m_bOutOfPlay) << bFirstRouts;
+        battalion.CountCasualty(*battalion.m_Units.GetAt(1));
+        EXPECT_EQ(battalion.m_nUnitsInPlay, 0) << bFirstRouts;
+        EXPECT_TRUE(battalion.m_bOutOfPlay) << "handed to the division as lost; first routs " << bFirstRouts;
+    }
+}
