@@ -111,7 +111,12 @@ host_says 'dialog 36 closed m_bOk=1 type=0 count=41 budget=469'
 # press beside its buttons closes it.
 start_host personnel lobby=1 budget=500 timeout=60000
 xdotool mousemove 773 660 click 1
-sleep 0.5
-xdotool mousemove 400 300 click 1
+# The sheet takes the press only once the recruitment has closed, which a loaded machine can delay:
+# the press is given again each second until the host ends.
+for _ in $(seq 20); do
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool mousemove 400 300 click 1
+done
 host_says 'dialog 37 closed m_bRecruited=1'
 echo "PASS"
