@@ -24,6 +24,7 @@
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/FormationSet.h"
 #include "MainCode/Units/MissileTables.h"
+#include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
@@ -34,8 +35,8 @@ constexpr int UNITS_PER_DIVISION = 80;
 constexpr int ARMIES = 4;
 constexpr int WARM_UP_FRAMES = 600;
 constexpr int MEASURED_FRAMES = 64;
-// Foot, horse, archers and riflemen in turn.
-constexpr int CLASSES[] = {0, 1, 6, 9};
+// Division classes in turn: foot (0), horse (2), archers (4) and riflemen (3), each of four battalions of 20.
+constexpr int CLASSES[] = {0, 2, 4, 3};
 // The fronts stand this far apart on either side of the field's middle.
 constexpr int FRONT_GAP = 150;
 
@@ -59,7 +60,8 @@ public:
         for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i)
             pFormation->SetSlotPosition(i, CPt2i((i % 2 ? -1 : 1) * ((i + 1) / 2) * 203, i > 6 ? 150 : 0));
         m_ArmyFormations.Add(std::move(pFormation));
-        const int nDivisions = (nSoldiersPerSide / 2 + UNITS_PER_DIVISION / 2) / UNITS_PER_DIVISION;
+        // Whole divisions only, so that the sizes keep the ratio of their soldiers.
+        const int nDivisions = nSoldiersPerSide / 2 / UNITS_PER_DIVISION;
         std::vector<std::unique_ptr<CArmy>> armies;
         for (int k = 0; k < ARMIES; ++k) {
             armies.push_back(std::make_unique<CArmy>(k));
@@ -90,6 +92,12 @@ public:
 
     CDDModeBattle3D& Mode() { return *m_pMode; }
     int CountUnits() const { return static_cast<int>(m_pField->GetUnits().GetSize()); }
+    int CountAliveUnits() const
+    {
+        int nAlive = 0;
+        for (const CUnit* pUnit : m_pField->GetUnits()) nAlive += pUnit->m_bAlive ? 1 : 0;
+        return nAlive;
+    }
 
 private:
     // Slots 0 and 1 the west side facing east, 2 and 3 the east side facing west, one army above the other.
@@ -157,6 +165,7 @@ void BM_BattleFrame(benchmark::State& state)
     state.counters["allocations_per_frame"] =
         static_cast<double>(BENCH_GetAllocations() - nAllocations) / static_cast<double>(state.iterations());
     state.counters["units"] = bench.CountUnits();
+    state.counters["units_alive"] = bench.CountAliveUnits();
 }
 
 // One pass of the frames, timed by the frame step's own pass timers on a microsecond clock.
