@@ -27,16 +27,6 @@ CPt2i CRect::GetCenter() const
     return CPt2i(static_cast<int>(nX), static_cast<int>(nY));
 }
 
-bool CRect::Contains(const CPt2i& pt) const
-{
-    return left <= pt.x && pt.x < right && top <= pt.y && pt.y < bottom;
-}
-
-bool CRect::ContainsInclusive(const CPt2i& pt) const
-{
-    return left <= pt.x && pt.x <= right && top <= pt.y && pt.y <= bottom;
-}
-
 CPt2i CRect::ClampPoint(const CPt2i& pt) const
 {
     return CPt2i(std::max(left, std::min(pt.x, right)), std::max(top, std::min(pt.y, bottom)));

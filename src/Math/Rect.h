@@ -33,9 +33,12 @@ public:
     CPt2i GetCenter() const;
 
     // Right and bottom edges excluded.
-    bool Contains(const CPt2i& pt) const;
+    bool Contains(const CPt2i& pt) const { return left <= pt.x && pt.x < right && top <= pt.y && pt.y < bottom; }
     // Right and bottom edges included.
-    bool ContainsInclusive(const CPt2i& pt) const;
+    bool ContainsInclusive(const CPt2i& pt) const
+    {
+        return left <= pt.x && pt.x <= right && top <= pt.y && pt.y <= bottom;
+    }
     CPt2i ClampPoint(const CPt2i& pt) const;
     // Keeps the point nMargin inside the edges; the left/top margin wins in a narrow rectangle.
     CPt2i ClampPointInside(const CPt2i& pt, int nMargin) const;
