@@ -2,12 +2,62 @@
 // the trace of a projectile through structures and units.
 #include "MainCode/Battlefield/Battlefield.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
+
+namespace
+{
+
+// The units of one cell whose registered rectangles meet the box of a trace, in the order the cell's own search
+// takes them (slots 0 to 3, each list from its front): the first of them that holds a probe of the trace is the
+// one the cell's search finds. Too many for the room: the cell is searched whole.
+class CTraceCellUnits
+{
+public:
+    void Fill(const CBattlefieldCell& cell, const CRect& box)
+    {
+        m_pCell = &cell;
+        m_nCount = 0;
+        m_bWhole = false;
+        for (const std::vector<CUnit*>& units : cell.m_Units)
+            for (CUnit* pUnit : units)
+            {
+                const CRect& rc = pUnit->m_rcRegistered;
+                if (rc.left > box.right || rc.right <= box.left || rc.top > box.bottom || rc.bottom <= box.top)
+                    continue;
+                if (m_nCount == ROOM)
+                {
+                    m_bWhole = true;
+                    return;
+                }
+                m_apUnits[m_nCount++] = pUnit;
+            }
+    }
+    const CBattlefieldCell* GetCell() const { return m_pCell; }
+    CUnit* FindUnitAt(const CPt2i& point) const
+    {
+        if (m_bWhole)
+            return m_pCell->FindUnitAt(point);
+        for (int i = 0; i < m_nCount; ++i)
+            if (m_apUnits[i]->m_rcRegistered.Contains(point))
+                return m_apUnits[i];
+        return nullptr;
+    }
+
+private:
+    static constexpr int ROOM = 32;
+    const CBattlefieldCell* m_pCell = nullptr;
+    CUnit* m_apUnits[ROOM];
+    int m_nCount = 0;
+    bool m_bWhole = false;
+};
+
+} // namespace
 
 void CBattlefield::CollectStandingStructuresAt(const CPt2i& point, CTerrainList& out, bool bFirstOnly) const
 {
@@ -105,6 +155,10 @@ STraceHit CBattlefield::TraceProjectile(const CPt2i& from, const CPt2i& to, cons
     const double sy = c * (to.y - from.y);
     COrientation flight;
     flight.SetFromPoints(from, to);
+    // Every probe lies within a step of the segment's box (rounding), so the box grown by one holds them all.
+    const CRect box(std::min(from.x, to.x) - 1, std::min(from.y, to.y) - 1, std::max(from.x, to.x) + 1,
+                    std::max(from.y, to.y) + 1);
+    CTraceCellUnits cellUnits;
     for (int i = 1; i <= n; ++i)
     {
         const CPt2i probe(static_cast<int>(std::floor(from.x + (i - 1) * sx + 0.5)),
@@ -128,7 +182,9 @@ STraceHit CBattlefield::TraceProjectile(const CPt2i& from, const CPt2i& to, cons
             else if (bCounts)
                 continue;
         }
-        CUnit* pUnit = pCell->FindUnitAt(probe);
+        if (cellUnits.GetCell() != pCell)
+            cellUnits.Fill(*pCell, box);
+        CUnit* pUnit = cellUnits.FindUnitAt(probe);
         if (pUnit && pUnit != pShooter &&
             (nMode == 2 || std::fabs(GetAltitude(pUnit->GetPosition(), true, false, nullptr) - dHeight) < 300.0))
             return {pUnit, nullptr};
