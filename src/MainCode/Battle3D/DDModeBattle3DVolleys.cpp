@@ -126,10 +126,8 @@ void CDDModeBattle3D::ProcessVolleys()
         m_VolleyDone.Add(&unit);
         bFired = bFired || eVolley == VOLLEY_LAUNCHED;
     }
-    for (CUnit* pUnit : m_VolleyDone) {
-        field.RemoveShootingUnit(*pUnit);
-        pUnit->m_nVolleyDelayCounter = 0;
-    }
+    field.RemoveShootingUnits(m_VolleyDone);
+    for (CUnit* pUnit : m_VolleyDone) pUnit->m_nVolleyDelayCounter = 0;
     if (bFired) ReportShotSound(*m_VolleyDone.GetAt(m_VolleyDone.GetSize() - 1));
 
     C3DScene* pScene = Get3DScene();

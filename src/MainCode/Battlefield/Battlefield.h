@@ -301,6 +301,8 @@ public:
     CProjectile* LaunchNewMissile(CUnit& shooter);
     // The shooter leaves the firing list and may shoot again; a projectile of its that did not fly is deleted.
     void RemoveShootingUnit(CUnit& shooter);
+    // RemoveShootingUnit for each of the shooters in turn, with one walk over the firing list.
+    void RemoveShootingUnits(const CUnitList& shooters);
 
     // A new stamp for a pass that marks units it has seen (CUnit::m_nQueryStamp).
     unsigned NextQueryStamp() { return ++m_nQueryStamp; }

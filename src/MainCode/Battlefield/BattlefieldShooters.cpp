@@ -5,6 +5,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Projectile.h"
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Units/UnitList.h"
 
 void CBattlefield::AddNewMissile(CUnit& shooter, std::unique_ptr<CProjectile> pProjectile)
 {
@@ -40,4 +41,24 @@ void CBattlefield::RemoveShootingUnit(CUnit& shooter)
                                  [&](const std::unique_ptr<CProjectile>& p) { return p.get() == shooter.m_pNewMissile; });
     if (it != m_NewMissiles.end()) m_NewMissiles.erase(it);
     shooter.m_pNewMissile = nullptr;
+}
+
+void CBattlefield::RemoveShootingUnits(const CUnitList& shooters)
+{
+    // The leaving shooters by address, for the walk; kept between calls so that it allocates nothing once warm.
+    static std::vector<const CUnit*> s_Leaving;
+    s_Leaving.clear();
+    for (CUnit* pShooter : shooters) {
+        s_Leaving.push_back(pShooter);
+        if (pShooter->m_pNewMissile == nullptr) continue;
+        const auto it =
+            std::find_if(m_NewMissiles.begin(), m_NewMissiles.end(),
+                         [&](const std::unique_ptr<CProjectile>& p) { return p.get() == pShooter->m_pNewMissile; });
+        if (it != m_NewMissiles.end()) m_NewMissiles.erase(it);
+        pShooter->m_pNewMissile = nullptr;
+    }
+    if (s_Leaving.empty()) return;
+    std::sort(s_Leaving.begin(), s_Leaving.end());
+    m_ShootingUnits.RemoveIf(
+        [](const CUnit* pUnit) { return std::binary_search(s_Leaving.begin(), s_Leaving.end(), pUnit); });
 }

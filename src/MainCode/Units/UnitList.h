@@ -1,6 +1,7 @@
 // CUnitList: a list of units that refers to them without owning them: counts, sums, searches and passes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -19,6 +20,12 @@ public:
     void Add(CUnit* pUnit) { m_Items.push_back(pUnit); }
     // Removes every entry of the unit.
     void Remove(CUnit* pUnit);
+    // Removes every entry for which remove (const CUnit*) holds, in one walk; the others keep their order.
+    template <typename TRemove>
+    void RemoveIf(TRemove remove)
+    {
+        m_Items.erase(std::remove_if(m_Items.begin(), m_Items.end(), remove), m_Items.end());
+    }
     // Empties the list; the capacity stays, so that lists filled every frame allocate once.
     void Clear() { m_Items.clear(); }
     // With bDeleteUnits the units are deleted first (for a list that was told it owns them).
