@@ -16,14 +16,31 @@ constexpr int SHOT_REACH = 10000;
 constexpr int STEP_ASIDE = 20;
 constexpr int MOST_STEP_DRAWS = 500;
 
-// The battalion's enemies as its units see them: those of its far front zone. Kept between calls, so that
-// the search allocates nothing once warm.
-const CUnitList& BattalionEnemies(const CBattalion& battalion)
+// The battalion's zone whose units are its enemies as its units see them: the far front zone.
+constexpr int FAR_FRONT_ZONE = 3;
+
+// CUnitList::FindNearestFreeTarget (any number of attackers, a clear line needed) over the parts of the
+// battalion's far front zone in turn, as if they were one list: the nearest enemy on the field within the reach,
+// the last of equals. The distance is looked at first, as it rules out most; the other tests are plain queries.
+const CUnit* FindCloseEnemy(const CBattalion& battalion, const CPt2i& from, int nReach)
 {
-    static CUnitList s_Enemies;
-    s_Enemies.Clear();
-    battalion.AddFarZoneUnitsTo(s_Enemies);
-    return s_Enemies;
+    long long nBest = static_cast<long long>(nReach) * nReach;
+    const CUnit* pBest = nullptr;
+    for (const CUnitList& part : battalion.m_ZoneUnits[FAR_FRONT_ZONE])
+        for (const CUnit* pUnit : part) {
+            const long long nSquared = MATH_SquaredDistance(from, pUnit->GetPosition());
+            if (nSquared > nBest || !pUnit->m_bActive) continue;
+            const int nAllowed = pUnit->IsArmyGeneral()         ? 3 * ANY_ATTACKERS
+                                 : pUnit->IsDivisionCommander() ? 2 * ANY_ATTACKERS
+                                                                : ANY_ATTACKERS;
+            if (pUnit->m_FirstAttackers.GetSize() >= nAllowed) continue;
+            if (pUnit->m_pBattlefield != nullptr &&
+                pUnit->m_pBattlefield->IsLineBlocked(from, pUnit->GetPosition(), pUnit->GetLayer(), true))
+                continue;
+            nBest = nSquared;
+            pBest = pUnit;
+        }
+    return pBest;
 }
 
 } // namespace
@@ -84,9 +101,7 @@ void CUnit::BHVR_Shoot()
     if (!IsMissileType()) return;
     const int s = m_nEngageRange;
     if (m_pBattalion != nullptr) {
-        const CUnitList& enemies = BattalionEnemies(*m_pBattalion);
-        if (const CUnit* pClose = enemies.FindNearestFreeTarget(m_ptPosition, s + CLOSE_ENEMY_MARGIN, ANY_ATTACKERS,
-                                                                true, CRect())) {
+        if (const CUnit* pClose = FindCloseEnemy(*m_pBattalion, m_ptPosition, s + CLOSE_ENEMY_MARGIN)) {
             RunFrom(*pClose);
             return;
         }
