@@ -150,10 +150,14 @@ CPt2i CUnit::FindEscapePoint(int nRadius, const CPt2i& goal, int nDistance) cons
                        m_ptPosition.y + nRadius);
     m_pBattlefield->CollectUnitsInRect(square, &friends, &others, m_nArmySlot);
     bool abTaken[8] = {};
+    // The collection lists a unit once per cell it touches; its direction is worked out once.
+    const unsigned nStamp = m_pBattlefield->NextQueryStamp();
     for (const CUnitList* pList : {&friends, &others})
-        for (const CUnit* pUnit : *pList)
-            if (pUnit != this && pUnit->m_bAlive && pUnit->m_bActive)
-                abTaken[MATH_GetOrientation(m_ptPosition, pUnit->GetPosition()).GetCompass8() & 7] = true;
+        for (const CUnit* pUnit : *pList) {
+            if (pUnit == this || !pUnit->m_bAlive || !pUnit->m_bActive || pUnit->m_nQueryStamp == nStamp) continue;
+            pUnit->m_nQueryStamp = nStamp;
+            abTaken[MATH_GetOrientation(m_ptPosition, pUnit->GetPosition()).GetCompass8() & 7] = true;
+        }
     friends.Clear();
     others.Clear();
     CPt2i best = m_ptPosition;
