@@ -1,6 +1,8 @@
 // Tests of projectile traces, standing structures, platforms and turning a target until its line is free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "MainCode/Battlefield/Battlefield.h"
@@ -65,6 +67,52 @@ TEST_F(BattlefieldTracesTest, ProbesEveryStepButTheEnd)
     EXPECT_EQ(m_field.TraceProjectile(CPt2i(500, 500), CPt2i(531, 500), nullptr, 400.0, nPassed, 2).pUnit, &last);
     EXPECT_EQ(MATH_GetRandomDrawCount(), 0);
     static_cast<void>(beyond);
+}
+
+TEST_F(BattlefieldTracesTest, CrowdedCellsGiveTheFirstUnitOfTheCellThatHoldsAProbe)
+{
+    // Overlapping units in and around cells of 100: some cells hold more than fifty of them.
+    unsigned nSeed = 12345;
+    const auto next = [&nSeed](int nRange) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<int>((nSeed >> 8) % static_cast<unsigned>(nRange));
+    };
+    for (int i = 0; i < 150; ++i) {
+        const CPt2i at(430 + next(160), 440 + next(140));
+        m_units.push_back(std::make_unique<CUnit>(1, at, COrientation(), 0));
+        const int nHalf = 2 + next(6);
+        m_field.UpdateUnitCells(CRect(at.x - nHalf, at.y - nHalf, at.x + nHalf, at.y + nHalf), m_units.back().get());
+    }
+    // The same probes by hand; all units are of one slot, so a cell lists them in the order they came.
+    const auto firstHit = [&](const CPt2i& from, const CPt2i& to, const CUnit* pShooter) -> const CUnit* {
+        const double d = std::sqrt(std::pow(double(to.x) - from.x, 2.0) + std::pow(double(to.y) - from.y, 2.0));
+        const double c = m_field.GetProjectileTraceStep() / d;
+        for (int i = 1; i <= static_cast<int>(1.0 / c); ++i) {
+            const CPt2i probe(static_cast<int>(std::floor(from.x + (i - 1) * c * (to.x - from.x) + 0.5)),
+                              static_cast<int>(std::floor(from.y + (i - 1) * c * (to.y - from.y) + 0.5)));
+            const auto it = std::find_if(m_units.begin(), m_units.end(),
+                                         [&](const auto& pUnit) { return pUnit->m_rcRegistered.Contains(probe); });
+            // The shooter's own rectangle does not stop the projectile.
+            if (it != m_units.end() && it->get() != pShooter)
+                return it->get();
+        }
+        return nullptr;
+    };
+    int nHits = 0;
+    for (int k = 0; k < 400; ++k) {
+        const CPt2i from(380 + next(260), 380 + next(260));
+        const CPt2i to(from.x + next(121) - 60, from.y + next(121) - 60);
+        if (from == to)
+            continue;
+        const CUnit* pShooter = k % 3 == 0 ? m_units[static_cast<size_t>(next(150))].get() : nullptr;
+        int nPassed = 0;
+        const CUnit* pHit = m_field.TraceProjectile(from, to, pShooter, 0.0, nPassed, 0).pUnit;
+        const CUnit* pExpected = firstHit(from, to, pShooter);
+        EXPECT_EQ(pHit, pExpected) << "from " << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        nHits += pHit != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(nHits, 100);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 0);
 }
 
 TEST_F(BattlefieldTracesTest, StructuresAreHitByTheirChanceWithOneDrawEach)
