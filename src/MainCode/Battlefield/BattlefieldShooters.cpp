@@ -54,7 +54,10 @@ void CBattlefield::RemoveShootingUnits(const CUnitList& shooters)
         const auto it =
             std::find_if(m_NewMissiles.begin(), m_NewMissiles.end(),
                          [&](const std::unique_ptr<CProjectile>& p) { return p.get() == pShooter->m_pNewMissile; });
-        if (it != m_NewMissiles.end()) m_NewMissiles.erase(it);
+        if (it != m_NewMissiles.end()) {
+            m_Projectiles.GiveBack(std::move(*it));
+            m_NewMissiles.erase(it);
+        }
         pShooter->m_pNewMissile = nullptr;
     }
     if (s_Leaving.empty()) return;

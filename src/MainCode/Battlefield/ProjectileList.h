@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "MainCode/Battlefield/Projectile.h"
@@ -18,11 +19,27 @@ public:
     CProjectileList& operator=(const CProjectileList&) = delete;
 
     CProjectile& Add(std::unique_ptr<CProjectile> pProjectile);
-    // Steps every projectile in list order and deletes those whose step ends them, counting how they ended;
-    // the survivors keep their order. Allocates nothing.
+    // A new projectile made as by its constructor; an ended one given back is made over rather than a new one
+    // allocated. It joins no list.
+    template <typename... TArgs>
+    std::unique_ptr<CProjectile> Make(TArgs&&... args)
+    {
+        if (m_Spares.empty()) return std::make_unique<CProjectile>(std::forward<TArgs>(args)...);
+        std::unique_ptr<CProjectile> pProjectile = std::move(m_Spares.back());
+        m_Spares.pop_back();
+        *pProjectile = CProjectile(std::forward<TArgs>(args)...);
+        return pProjectile;
+    }
+    // A projectile that is done with, kept for Make.
+    void GiveBack(std::unique_ptr<CProjectile> pProjectile)
+    {
+        if (pProjectile) m_Spares.push_back(std::move(pProjectile));
+    }
+    // Steps every projectile in list order and gives back those whose step ends them, counting how they ended;
+    // the survivors keep their order. Allocates nothing once as many have ended as ever flew at once.
     void StepAll() { StepAll([](const CProjectile&) {}); }
     // The same, calling onEnded (const CProjectile&) for each ended projectile, in list order, before it
-    // is deleted.
+    // is given back.
     template <typename TOnEnded>
     void StepAll(TOnEnded onEnded)
     {
@@ -31,6 +48,7 @@ public:
             if (!m_Projectiles[i]->Step()) {
                 ++m_anEnded[m_Projectiles[i]->GetEnding()];
                 onEnded(*m_Projectiles[i]);
+                GiveBack(std::move(m_Projectiles[i]));
                 continue;
             }
             if (nKept != i) m_Projectiles[nKept] = std::move(m_Projectiles[i]);
@@ -48,5 +66,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CProjectile>> m_Projectiles;
+    // Ended projectiles kept for Make.
+    std::vector<std::unique_ptr<CProjectile>> m_Spares;
     int m_anEnded[4] = {};
 };

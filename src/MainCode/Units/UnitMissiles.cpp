@@ -55,9 +55,9 @@ bool CUnit::LaunchMissile(const CPt2i& point)
     CPt2i direction(point - m_ptPosition, static_cast<double>(SHOT_LENGTH));
     direction.x += RandInt(-SHOT_JITTER, SHOT_JITTER);
     direction.y += RandInt(-SHOT_JITTER, SHOT_JITTER);
-    auto pProjectile = std::make_unique<CProjectile>(IsRifleman() ? 2 : 1, dHeight + LAUNCH_HEIGHT, m_nMissileSpeed,
-                                                     nElevation, m_nMissileAttack, direction, m_ptPosition, this,
-                                                     nullptr);
+    auto pProjectile = m_pBattlefield->GetProjectiles().Make(IsRifleman() ? 2 : 1, dHeight + LAUNCH_HEIGHT,
+                                                             static_cast<double>(m_nMissileSpeed), nElevation,
+                                                             m_nMissileAttack, direction, m_ptPosition, this, nullptr);
     m_pBattlefield->AddNewMissile(*this, std::move(pProjectile));
     return true;
 }

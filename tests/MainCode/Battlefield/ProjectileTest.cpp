@@ -219,3 +219,28 @@ TEST_F(ProjectileTest, TheFieldStepsItsProjectilesInOrderAndDropsTheEndedOnes)
     EXPECT_EQ(m_field.GetProjectiles().GetEndedCount(CProjectile::GROUND), 3);
     EXPECT_EQ(m_field.GetProjectiles().GetEndedCount(CProjectile::HIT_UNIT), 0);
 }
+
+TEST_F(ProjectileTest, EndedProjectilesAreMadeOverAsNewOnes)
+{
+    CProjectileList& list = m_field.GetProjectiles();
+    const CProjectile* pEnded = &m_field.AddProjectile(Shot(0, 90, -10.0));
+    list.StepAll();
+    ASSERT_TRUE(list.empty());
+    // The ended one is made over: every field as the constructor sets it, none left from its flight.
+    auto pMade = list.Make(2, 40.0, 120.0, 30, 7, CPt2i(0, 100), CPt2i(300, 300), m_pShooter, nullptr);
+    const CProjectile fresh(2, 40.0, 120.0, 30, 7, CPt2i(0, 100), CPt2i(300, 300), m_pShooter, nullptr);
+    EXPECT_EQ(pMade.get(), pEnded);
+    EXPECT_TRUE(pMade->IsActive());
+    EXPECT_EQ(pMade->GetEnding(), CProjectile::FLYING);
+    EXPECT_EQ(pMade->m_nInstanceId, -1);
+    EXPECT_EQ(pMade->GetPosition(), fresh.GetPosition());
+    EXPECT_EQ(pMade->GetStep(), fresh.GetStep());
+    EXPECT_EQ(pMade->GetHeight(), fresh.GetHeight());
+    EXPECT_EQ(pMade->GetVerticalSpeed(), fresh.GetVerticalSpeed());
+    EXPECT_EQ(pMade->m_nValue, 2);
+    EXPECT_EQ(pMade->m_nDamage, 7);
+    // With none to make over, a new one.
+    auto pNew = list.Make(2, 40.0, 120.0, 30, 7, CPt2i(0, 100), CPt2i(300, 300), m_pShooter, nullptr);
+    EXPECT_NE(pNew.get(), pMade.get());
+    EXPECT_EQ(pNew->GetStep(), fresh.GetStep());
+}
