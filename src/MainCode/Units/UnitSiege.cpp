@@ -19,6 +19,8 @@ constexpr double DEG_TO_RAD = 0.017453292519943295;
 // The length of a raised ladder.
 constexpr double LADDER_LENGTH = 164.0;
 constexpr long long NEAREST_LIMIT_SQ = 1000000;
+// The order that sends a unit to set its ladder against a wall.
+constexpr int LADDER_ORDER = 18;
 
 // The gates near a unit; kept between steps so that a step allocates nothing once warm.
 CTerrainList& GateScratch()
@@ -162,8 +164,13 @@ bool CUnit::FindLadderSpot(const CPt2i& from, CTerrain*& pWall, CPt2i& spot) con
 void CUnit::BHVR_PlaceLadder()
 {
     if (m_pLadder != nullptr && m_pLadder->GetCurrentState() == 1) m_nStructureFlags &= ~UNIT_RAISES_LADDER;
+    // The spot is looked for where the ladder order sends the carrier: its queue then holds only the waypoints of
+    // the way there, and a waypoint may pass near another wall, or near none. Without a ladder order under way,
+    // the next order queued tells where the unit is going, or else its action point.
     const COrder* pFirst = m_OrderQueue.GetFirst();
-    const CPt2i target = pFirst != nullptr ? pFirst->m_ptTarget : m_Action.m_ptPosition;
+    const CPt2i target = m_Order.m_nType == LADDER_ORDER ? m_Order.m_ptTarget
+                         : pFirst != nullptr         ? pFirst->m_ptTarget
+                                                     : m_Action.m_ptPosition;
     CTerrain* pWall = nullptr;
     CPt2i spot;
     if (!FindLadderSpot(target, pWall, spot) && !FindLadderSpot(m_ptPosition, pWall, spot)) {
@@ -173,6 +180,15 @@ void CUnit::BHVR_PlaceLadder()
     const bool bClose = m_bCloseToEnemies;
     UpdateSpeed(bClose ? 0.75 : 0.825);
     if (MATH_GetPointDistance(m_ptPosition, spot) > 100) {
+        // The unit walks to its action point: at the end of one leg of its way it takes the next one queued, and
+        // after the last it walks on to the spot itself.
+        if (IsAtActionPoint(true, false)) {
+            if (!m_OrderQueue.IsEmpty()) {
+                StartNextOrder();
+                return;
+            }
+            m_Action.m_ptPosition = spot;
+        }
         SetAction(bClose ? 1 : 0, 0, spot, false);
         return;
     }

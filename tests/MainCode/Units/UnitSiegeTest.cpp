@@ -187,6 +187,57 @@ TEST(UnitSiege, ALadderSetAtItsSpotRisesOnlyUnderTheUnitThatCarriesIt)
     }
 }
 
+TEST(UnitSiege, ALadderCarrierOnItsWaySetsTheLadderAtTheSpotItWasSentToNotNearAWaypoint)
+{
+    // The carrier was sent to the north wall's spot by (1010, 420); its way there passes close by another wall's
+    // free spot, or by the same wall's far spot, and keeps on near it for one more waypoint.
+    const struct
+    {
+        const char* pszName;
+        CPt2i aWaypoints[2];
+        bool bOtherWall;
+    } aCases[] = {{"by another wall", {CPt2i(1620, 1300), CPt2i(1600, 1150)}, true},
+                  {"by the far end", {CPt2i(1500, 500), CPt2i(1300, 600)}, false}};
+    for (const auto& c : aCases) {
+        SSiegeScene scene(CPt2i(1000, 1300));
+        CTerrain& wall = scene.AddStructure(0x4000000, CPt2i(1000, 400), CRect(400, 390, 1600, 410), 0.0f);
+        wall.m_aPointLists[0].push_back(CPt2i(1500, 420));
+        wall.m_aPointLists[0].push_back(CPt2i(1010, 420));
+        if (c.bOtherWall) {
+            CTerrain& other = scene.AddStructure(0x4000000, CPt2i(1700, 1300), CRect(1690, 1200, 1710, 1400), 90.0f);
+            other.m_aPointLists[0].push_back(CPt2i(1670, 1300));
+        }
+        CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1000, 1300), CRect(995, 1295, 1005, 1305), 0.0f);
+        ladder.m_nType = TERRAIN_TYPE_MESH;
+        ladder.m_bActive = true;
+        ladder.m_apStates[0]->m_fTilt = 270.0f;
+        ladder.m_apStates[1]->m_fTilt = 17.75f;
+        ladder.m_fTilt = 270.0f;
+        CUnit& carrier = *scene.pUnit;
+        carrier.m_pLadder = &ladder;
+        ladder.SetOperator(&carrier, 0);
+        // Setting out on the ladder order's way: its waypoints and the order's own target queued, as a path
+        // lays them.
+        const COrientation north(8, 0);
+        carrier.m_Order = COrder(18, CPt2i(1010, 440), -1, north);
+        for (const CPt2i& waypoint : c.aWaypoints) carrier.m_OrderQueue.PushBack(new COrder(18, waypoint, -1, north));
+        carrier.m_OrderQueue.PushBack(new COrder(18, CPt2i(1010, 440), -1, north));
+        carrier.SetActionType(18);
+        carrier.m_Action.m_ptPosition = carrier.GetPosition();
+        carrier.m_bNeedsOrder = false;
+        carrier.m_bActNow = true;
+        for (int nTick = 1; nTick <= 3000 && ladder.GetCurrentState() == 0; ++nTick) {
+            B3D_SetFrameCounter(nTick);
+            ladder.Update();
+            B3D_TurnStructure(ladder, scene.field);
+            carrier.Action();
+        }
+        EXPECT_EQ(ladder.GetPosition(), CPt2i(1010, 420)) << c.pszName;
+        EXPECT_EQ(ladder.GetCurrentState(), 1) << c.pszName;
+        EXPECT_TRUE(wall.m_aPointLists[3].Contains(CPt2i(1010, 420))) << c.pszName;
+    }
+}
+
 TEST(UnitSiege, ClimbersMountAFreeRaisedLadderOneAtATimeAndStepOntoTheWallAtTheTop)
 {
     SSiegeScene scene(CPt2i(1000, 1100));
