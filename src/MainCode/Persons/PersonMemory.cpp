@@ -18,29 +18,30 @@ namespace {
 constexpr int32_t MEMORY_VERSION = 9;
 
 // The monthly histories run once a month for every person: a full one reuses its oldest entry.
-void Push(CIntList& list, int nValue, int nKept)
+template <typename TList>
+void Push(TList& list, int nValue, int nKept)
 {
     list.PushBackKeeping(nValue, nKept > 0 ? static_cast<size_t>(nKept) : 0);
 }
 
-void AddToNewest(CIntList& list, int nAmount)
+void AddToNewest(CMonthlyHistory& history, int nAmount)
 {
-    if (list.empty()) {
-        list.push_back(nAmount);
+    if (history.empty()) {
+        history.push_back(nAmount);
         return;
     }
-    const auto itLast = std::prev(list.end());
-    *itLast = CAMPAIGN_AddClamped(*itLast, nAmount);
+    history.back() = CAMPAIGN_AddClamped(history.back(), nAmount);
 }
 
-void AppendList(CIntList& to, const CIntList& from)
+template <typename TList>
+void AppendList(TList& to, const TList& from)
 {
     for (int n : from) to.push_back(n);
 }
 
 // Calls fn with each of the newest nCount entries, newest first.
-template <typename TFn>
-void ForNewest(const CIntList& list, int nCount, TFn fn)
+template <typename TList, typename TFn>
+void ForNewest(const TList& list, int nCount, TFn fn)
 {
     int nSeen = 0;
     for (auto it = list.end(); it != list.begin() && nSeen < nCount; ++nSeen) fn(*--it);
@@ -51,12 +52,10 @@ bool CPersonMemory::Write(CFile& file) const
 {
     file.WriteValue(MEMORY_VERSION);
     file.WriteValue(m_nSpare);
-    for (const CIntList* p : {&m_JobHistory, &m_PopularityHistory, &m_FavouredIds, &m_DisfavouredIds,
-                              &m_ComplaintHistory, &m_CastleHistory, &m_FavouredGeneralCounts, &m_SpareList1,
-                              &m_CastleStrengthHistory, &m_SpareList2, &m_SpareList3, &m_SpareList4,
-                              &m_PopularityRatioHistory, &m_PopularityByCause[9], &m_PopularityByCause[10],
-                              &m_PopularityByCause[11]})
-        p->Write(file);
+    const auto write = [&file](const auto&... lists) { (lists.Write(file), ...); };
+    write(m_JobHistory, m_PopularityHistory, m_FavouredIds, m_DisfavouredIds, m_ComplaintHistory, m_CastleHistory,
+          m_FavouredGeneralCounts, m_SpareList1, m_CastleStrengthHistory, m_SpareList2, m_SpareList3, m_SpareList4,
+          m_PopularityRatioHistory, m_PopularityByCause[9], m_PopularityByCause[10], m_PopularityByCause[11]);
     file.WriteValue(m_nComplaintFlags);
     file.WriteValue(m_nSpare2);
     m_MonthlyComplaintFlags.Write(file);
@@ -79,8 +78,9 @@ bool CPersonMemory::Read(CFile& file)
         file.SetFailed();
         return false;
     }
-    const auto lists = GetAllLists();
-    if (std::all_of(lists.begin(), lists.end(), [](const CIntList* p) { return p->empty(); })) {
+    bool bEmpty = true;
+    ForEachList([&bEmpty](const auto& list) { bEmpty = bEmpty && list.empty(); });
+    if (bEmpty) {
         // Nothing held to append to (as in a person just made): read in place, without a copy, and
         // on failure give back the few values held.
         const int nSpare = m_nSpare;
@@ -89,7 +89,7 @@ bool CPersonMemory::Read(CFile& file)
         int anTotals[SATISFACTION_CAUSES];
         std::copy(std::begin(m_nSatisfactionTotals), std::end(m_nSatisfactionTotals), anTotals);
         if (ReadVersion(file, nVersion) && file.Ok()) return true;
-        for (CIntList* pList : lists) pList->clear();
+        ForEachList([](auto& list) { list.clear(); });
         m_nSpare = nSpare;
         m_nComplaintFlags = nComplaintFlags;
         m_nSpare2 = nSpare2;
@@ -112,18 +112,19 @@ void CPersonMemory::AppendReadMemory(const CPersonMemory& read, int nVersion)
     m_nSpare = read.m_nSpare;
     for (auto [pTo, pFrom] : {std::pair{&m_JobHistory, &read.m_JobHistory},
                               {&m_PopularityHistory, &read.m_PopularityHistory},
-                              {&m_FavouredIds, &read.m_FavouredIds},
-                              {&m_DisfavouredIds, &read.m_DisfavouredIds},
-                              {&m_ComplaintHistory, &read.m_ComplaintHistory},
                               {&m_MonthlyComplaintFlags, &read.m_MonthlyComplaintFlags},
                               {&m_CastleHistory, &read.m_CastleHistory},
                               {&m_FavouredGeneralCounts, &read.m_FavouredGeneralCounts},
-                              {&m_SpareList1, &read.m_SpareList1},
                               {&m_CastleStrengthHistory, &read.m_CastleStrengthHistory},
+                              {&m_PopularityRatioHistory, &read.m_PopularityRatioHistory}})
+        AppendList(*pTo, *pFrom);
+    for (auto [pTo, pFrom] : {std::pair{&m_FavouredIds, &read.m_FavouredIds},
+                              {&m_DisfavouredIds, &read.m_DisfavouredIds},
+                              {&m_ComplaintHistory, &read.m_ComplaintHistory},
+                              {&m_SpareList1, &read.m_SpareList1},
                               {&m_SpareList2, &read.m_SpareList2},
                               {&m_SpareList3, &read.m_SpareList3},
                               {&m_SpareList4, &read.m_SpareList4},
-                              {&m_PopularityRatioHistory, &read.m_PopularityRatioHistory},
                               {&m_FormerNationIds, &read.m_FormerNationIds}})
         AppendList(*pTo, *pFrom);
     const int nStoredCauses = nVersion >= 8 ? 10 : nVersion >= 4 ? 9 : 0;
@@ -136,23 +137,22 @@ void CPersonMemory::AppendReadMemory(const CPersonMemory& read, int nVersion)
     if (nVersion >= 3) m_nSpare2 = read.m_nSpare2;
 }
 
-std::array<CIntList*, CPersonMemory::LIST_COUNT> CPersonMemory::GetAllLists()
+template <typename TFn>
+void CPersonMemory::ForEachList(TFn fn)
 {
-    std::array<CIntList*, LIST_COUNT> lists{};
-    const std::initializer_list<CIntList*> named = {
-        &m_JobHistory,     &m_PopularityHistory,     &m_FavouredIds,           &m_DisfavouredIds,
-        &m_ComplaintHistory, &m_MonthlyComplaintFlags, &m_CastleHistory,       &m_FavouredGeneralCounts,
-        &m_SpareList1,     &m_CastleStrengthHistory, &m_SpareList2,            &m_SpareList3,
-        &m_SpareList4,     &m_PopularityRatioHistory, &m_FormerNationIds};
-    auto it = std::copy(named.begin(), named.end(), lists.begin());
-    for (CIntList& list : m_SatisfactionByCause) *it++ = &list;
-    for (CIntList& list : m_PopularityByCause) *it++ = &list;
-    return lists;
+    for (CIntList* pList : {&m_FavouredIds, &m_DisfavouredIds, &m_ComplaintHistory, &m_SpareList1, &m_SpareList2,
+                            &m_SpareList3, &m_SpareList4, &m_FormerNationIds})
+        fn(*pList);
+    for (CMonthlyHistory* pHistory : {&m_JobHistory, &m_PopularityHistory, &m_MonthlyComplaintFlags, &m_CastleHistory,
+                                      &m_FavouredGeneralCounts, &m_CastleStrengthHistory, &m_PopularityRatioHistory})
+        fn(*pHistory);
+    for (CMonthlyHistory& history : m_SatisfactionByCause) fn(history);
+    for (CMonthlyHistory& history : m_PopularityByCause) fn(history);
 }
 
 void CPersonMemory::Reset()
 {
-    for (CIntList* pList : GetAllLists()) pList->clear();
+    ForEachList([](auto& list) { list.clear(); });
     m_nSpare = 0;
     for (int& n : m_nSatisfactionTotals) n = 0;
     m_nComplaintFlags = 0;
@@ -162,11 +162,11 @@ void CPersonMemory::Reset()
 bool CPersonMemory::ReadVersion(CFile& file, int nVersion)
 {
     bool bOk = file.ReadValue(m_nSpare);
-    for (CIntList* p : {&m_JobHistory, &m_PopularityHistory, &m_FavouredIds, &m_DisfavouredIds, &m_ComplaintHistory,
-                        &m_CastleHistory, &m_FavouredGeneralCounts, &m_SpareList1, &m_CastleStrengthHistory,
-                        &m_SpareList2, &m_SpareList3, &m_SpareList4, &m_PopularityRatioHistory,
-                        &m_PopularityByCause[9], &m_PopularityByCause[10], &m_PopularityByCause[11]})
-        bOk = bOk && p->Read(file);
+    // In stored order; the first list that fails ends the reading.
+    const auto read = [&file, &bOk](auto&... lists) { ((bOk = bOk && lists.Read(file)), ...); };
+    read(m_JobHistory, m_PopularityHistory, m_FavouredIds, m_DisfavouredIds, m_ComplaintHistory, m_CastleHistory,
+         m_FavouredGeneralCounts, m_SpareList1, m_CastleStrengthHistory, m_SpareList2, m_SpareList3, m_SpareList4,
+         m_PopularityRatioHistory, m_PopularityByCause[9], m_PopularityByCause[10], m_PopularityByCause[11]);
     if (!bOk || nVersion == 1) return bOk;
     file.ReadValue(m_nComplaintFlags);
     if (nVersion == 2) return file.Ok();
@@ -195,10 +195,10 @@ bool CPersonMemory::ReadVersion(CFile& file, int nVersion)
 void CPersonMemory::Clear()
 {
     m_nComplaintFlags = 0;
-    for (CIntList* p : {&m_JobHistory, &m_PopularityHistory, &m_ComplaintHistory, &m_CastleHistory,
-                        &m_FavouredGeneralCounts, &m_SpareList1, &m_CastleStrengthHistory, &m_SpareList2,
-                        &m_SpareList3, &m_SpareList4, &m_PopularityRatioHistory, &m_PopularityByCause[9],
-                        &m_PopularityByCause[10]})
+    for (CIntList* p : {&m_ComplaintHistory, &m_SpareList1, &m_SpareList2, &m_SpareList3, &m_SpareList4}) p->clear();
+    for (CMonthlyHistory* p : {&m_JobHistory, &m_PopularityHistory, &m_CastleHistory, &m_FavouredGeneralCounts,
+                               &m_CastleStrengthHistory, &m_PopularityRatioHistory, &m_PopularityByCause[9],
+                               &m_PopularityByCause[10]})
         p->clear();
 }
 

@@ -1,8 +1,7 @@
 // CPersonMemory: a person's monthly histories, favours, complaints and changes by cause.
 #pragma once
 
-#include <array>
-
+#include "MainCode/Persons/MonthlyHistory.h"
 #include "Math/IntList.h"
 
 class CCampaignData;
@@ -48,33 +47,43 @@ public:
 
     bool operator==(const CPersonMemory& other) const;
 
+    // Asks the processor for the lines of the histories that the month writes, so that the persons' month
+    // can ask for the next person's while it works on one.
+    void PrefetchMonthlyHistories() const
+    {
+        const auto* p = reinterpret_cast<const char*>(&m_JobHistory);
+        const auto* pEnd = reinterpret_cast<const char*>(&m_PopularityByCause[9]);
+        for (; p < pEnd; p += 64) __builtin_prefetch(p);
+        __builtin_prefetch(pEnd - 1);
+    }
+
     int m_nSpare = 0;
-    CIntList m_JobHistory;
-    CIntList m_PopularityHistory;
+    CMonthlyHistory m_JobHistory;
+    CMonthlyHistory m_PopularityHistory;
     CIntList m_FavouredIds;
     CIntList m_DisfavouredIds;
     CIntList m_ComplaintHistory;
-    CIntList m_MonthlyComplaintFlags;
-    CIntList m_CastleHistory;
-    CIntList m_FavouredGeneralCounts;
+    CMonthlyHistory m_MonthlyComplaintFlags;
+    CMonthlyHistory m_CastleHistory;
+    CMonthlyHistory m_FavouredGeneralCounts;
     CIntList m_SpareList1;
-    CIntList m_CastleStrengthHistory;
+    CMonthlyHistory m_CastleStrengthHistory;
     CIntList m_SpareList2;
     CIntList m_SpareList3;
     CIntList m_SpareList4;
-    CIntList m_PopularityRatioHistory;
-    CIntList m_SatisfactionByCause[SATISFACTION_CAUSES];
+    CMonthlyHistory m_PopularityRatioHistory;
+    CMonthlyHistory m_SatisfactionByCause[SATISFACTION_CAUSES];
     int m_nSatisfactionTotals[SATISFACTION_CAUSES] = {};
-    CIntList m_PopularityByCause[POPULARITY_CAUSES];
+    CMonthlyHistory m_PopularityByCause[POPULARITY_CAUSES];
     int m_nComplaintFlags = 0;
     int m_nSpare2 = 0;
     CPerson* m_pOwner = nullptr;
     CIntList m_FormerNationIds;
 
 private:
-    static constexpr int LIST_COUNT = 15 + SATISFACTION_CAUSES + POPULARITY_CAUSES;
-
-    std::array<CIntList*, LIST_COUNT> GetAllLists();
+    // Calls fn with each list and history.
+    template <typename TFn>
+    void ForEachList(TFn fn);
     bool ReadVersion(CFile& file, int nVersion);
     void AppendReadMemory(const CPersonMemory& read, int nVersion);
 };

@@ -45,6 +45,19 @@ int CountAvailableNinjas(const CCastle* pCastle)
     return nCount;
 }
 
+// Asks the processor for all that a person's month reads and writes: the front of the record, the title,
+// fame and deeds behind the popularity, and the histories the month adds to.
+void PrefetchMonth(const CPerson& person)
+{
+    person.PrefetchFrontFields();
+    __builtin_prefetch(&person.m_nIdentity);
+    __builtin_prefetch(&person.m_nFame);
+    const auto* pReward = reinterpret_cast<const char*>(&person.m_Reward);
+    __builtin_prefetch(pReward);
+    __builtin_prefetch(pReward + sizeof(CReward) - 1);
+    person.m_Memory.PrefetchMonthlyHistories();
+}
+
 // The old and the new title under the notice's text, each after its label, the label measured in its own font.
 void AddTitleLines(CDDDlgClickableImage& notice, int nOldTitle, int nNewTitle)
 {
@@ -132,10 +145,26 @@ void CDDModeWrld::AI_MainPeople()
         if (CPerson* pPerson = campaign.m_PersonList.FindById(nId)) pPerson->Die(7, -1, true);
     campaign.m_PersonList.RefreshTraitDerivedValues();
     const int nPlayer = campaign.m_nPlayerNationID;
+    std::vector<CPerson*> residents;
+    // The next castle's residents are asked for (the fields its sort reads) while this castle's are worked
+    // on; the month moves persons but never adds or removes a castle.
+    auto itAhead = campaign.m_CastleList.begin();
+    if (itAhead != campaign.m_CastleList.end()) ++itAhead;
     for (CCastle* pCastle : campaign.m_CastleList) {
+        if (itAhead != campaign.m_CastleList.end()) {
+            if (*itAhead)
+                for (const CPerson* pAhead : (*itAhead)->m_Residents)
+                    if (pAhead) pAhead->PrefetchFrontFields();
+            ++itAhead;
+        }
         if (!pCastle) continue;
         pCastle->m_Residents.SortByJobDescending();
-        for (CPerson* pPerson : CPersonList(pCastle->m_Residents)) {
+        residents.assign(pCastle->m_Residents.begin(), pCastle->m_Residents.end());
+        if (!residents.empty() && residents[0]) PrefetchMonth(*residents[0]);
+        for (size_t i = 0; i < residents.size(); ++i) {
+            // The next resident's record and histories are asked for while this one's month is worked out.
+            if (i + 1 < residents.size() && residents[i + 1]) PrefetchMonth(*residents[i + 1]);
+            CPerson* pPerson = residents[i];
             if (!pPerson || pPerson->IsChild(true)) continue;
             pPerson->GainMonthlyPopularity();
             pPerson->CheckJobSatisfaction();

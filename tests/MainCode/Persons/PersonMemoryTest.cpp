@@ -16,6 +16,13 @@ CIntList List(std::initializer_list<int> values)
     return list;
 }
 
+CMonthlyHistory History(std::initializer_list<int> values)
+{
+    CMonthlyHistory history;
+    for (int n : values) history.push_back(n);
+    return history;
+}
+
 // A list record: version 1, count, values.
 ByteBuilder& AddList(ByteBuilder& builder, std::initializer_list<int> values)
 {
@@ -71,8 +78,8 @@ TEST_F(PersonMemoryTest, MonthlyHistoriesKeepTheTwelveNewestMonths)
         m_pPerson->m_nJob = i == 0 ? JOB_NINJA : JOB_GENERAL;
         m_pPerson->RecordMonthInMemory();
     }
-    for (const CIntList* pList : {&memory.m_JobHistory, &memory.m_PopularityHistory, &memory.m_CastleHistory,
-                                  &memory.m_PopularityRatioHistory, &memory.m_MonthlyComplaintFlags})
+    for (const CMonthlyHistory* pList : {&memory.m_JobHistory, &memory.m_PopularityHistory, &memory.m_CastleHistory,
+                                         &memory.m_PopularityRatioHistory, &memory.m_MonthlyComplaintFlags})
         EXPECT_EQ(pList->size(), 12u);
     EXPECT_FALSE(memory.m_JobHistory.Contains(JOB_NINJA)) << "the oldest month is gone";
     // Causes 0..8 get a new bucket each month and keep the twelve newest, as the histories do.
@@ -141,10 +148,10 @@ TEST_F(PersonMemoryTest, BestRecentJobAndMonthsSinceIt)
     CPersonMemory& memory = m_pPerson->m_Memory;
     m_pPerson->m_nJob = JOB_GENERAL;
     EXPECT_EQ(memory.GetBestRecentJob(3), JOB_GENERAL) << "an empty history gives the present job";
-    memory.m_JobHistory = List({JOB_GENERAL, JOB_GENERAL, JOB_GENERAL});
+    memory.m_JobHistory = History({JOB_GENERAL, JOB_GENERAL, JOB_GENERAL});
     EXPECT_EQ(memory.GetBestRecentJob(3), 0);
     EXPECT_EQ(memory.GetMonthsSinceBestJob(), 0);
-    memory.m_JobHistory = List({JOB_GENERAL, JOB_PRIME_MINISTER, JOB_GENERAL});
+    memory.m_JobHistory = History({JOB_GENERAL, JOB_PRIME_MINISTER, JOB_GENERAL});
     EXPECT_EQ(memory.GetMonthsSinceBestJob(), 2);
     EXPECT_EQ(memory.GetBestRecentJob(3), JOB_PRIME_MINISTER);
     EXPECT_EQ(memory.GetBestRecentJob(1), 0) << "only the newest entry is looked at";
@@ -166,11 +173,11 @@ TEST_F(PersonMemoryTest, RoundTripKeepsStoredCausesAndDropsTheOthers)
 {
     CPersonMemory memory;
     memory.m_nSpare = 3;
-    memory.m_JobHistory = List({1, 64});
+    memory.m_JobHistory = History({1, 64});
     memory.m_FormerNationIds = List({4, 9});
     memory.m_nComplaintFlags = 0x10;
     memory.m_nSpare2 = -2;
-    memory.m_MonthlyComplaintFlags = List({0, 8});
+    memory.m_MonthlyComplaintFlags = History({0, 8});
     for (int nCause : {0, 9, 12}) memory.AddSatisfactionChange(nCause, 5 + nCause);
     for (int nCause : {0, 8, 11}) memory.AddPopularityChange(nCause, 20 + nCause);
     const Bytes bytes = WriteToBytes(memory);
@@ -180,7 +187,7 @@ TEST_F(PersonMemoryTest, RoundTripKeepsStoredCausesAndDropsTheOthers)
     EXPECT_TRUE(read.m_FormerNationIds == memory.m_FormerNationIds);
     EXPECT_EQ(read.m_nSpare2, -2);
     EXPECT_EQ(read.m_nSatisfactionTotals[9], 14);
-    EXPECT_TRUE(read.m_PopularityByCause[11] == List({31}));
+    EXPECT_TRUE(read.m_PopularityByCause[11] == History({31}));
     EXPECT_TRUE(read.m_SatisfactionByCause[12].empty()) << "cause 12 is not stored";
     EXPECT_EQ(read.m_nSatisfactionTotals[12], 0);
     EXPECT_TRUE(read.m_PopularityByCause[8].empty()) << "popularity cause 8 is not stored";
@@ -195,8 +202,8 @@ TEST(PersonMemoryRecordTest, EveryOlderVersionReadsItsItemsAndStopsAtTheNextReco
         unsigned nPosition = 0;
         ASSERT_TRUE(ReadFromBytes(memory, bytes, &nPosition)) << nVersion;
         EXPECT_EQ(nPosition, bytes.size() - 4) << "version " << nVersion << " read out of step";
-        EXPECT_TRUE(memory.m_JobHistory == List({100}));
-        EXPECT_TRUE(memory.m_PopularityByCause[11] == List({115}));
+        EXPECT_TRUE(memory.m_JobHistory == History({100}));
+        EXPECT_TRUE(memory.m_PopularityByCause[11] == History({115}));
         EXPECT_EQ(memory.m_nComplaintFlags, nVersion >= 2 ? 901 : 0) << nVersion;
         EXPECT_EQ(memory.m_MonthlyComplaintFlags.size(), nVersion >= 3 ? 1u : 0u) << nVersion;
         EXPECT_EQ(memory.m_SatisfactionByCause[8].size(), nVersion >= 4 ? 1u : 0u) << nVersion;
@@ -219,11 +226,11 @@ TEST(PersonMemoryRecordTest, ReadingAppendsToHeldListsAndKeepsWhatTheVersionLack
         empty.m_nSatisfactionTotals[9] = 7;
         empty.m_nSatisfactionTotals[12] = 8;
         CPersonMemory holding(empty);
-        holding.m_JobHistory = List({1});
-        holding.m_SatisfactionByCause[12] = List({2});
+        holding.m_JobHistory = History({1});
+        holding.m_SatisfactionByCause[12] = History({2});
         ASSERT_TRUE(ReadFromBytes(empty, bytes)) << nVersion;
         ASSERT_TRUE(ReadFromBytes(holding, bytes)) << nVersion;
-        EXPECT_TRUE(holding.m_JobHistory == List({1, 100})) << nVersion;
+        EXPECT_TRUE(holding.m_JobHistory == History({1, 100})) << nVersion;
         EXPECT_EQ(empty.m_nComplaintFlags, nVersion >= 2 ? 901 : 5) << nVersion;
         EXPECT_EQ(empty.m_nSpare2, nVersion >= 3 ? 902 : 4) << nVersion;
         EXPECT_EQ(empty.m_nSatisfactionTotals[9], nVersion >= 8 ? 919 : 7) << nVersion;
@@ -241,8 +248,8 @@ TEST(PersonMemoryRecordTest, ResetForgetsEverythingButTheOwner)
     memory.m_pOwner = &owner;
     ASSERT_TRUE(ReadFromBytes(memory, OldMemoryRecord(9)));
     memory.m_nSatisfactionTotals[14] = 3;
-    memory.m_SatisfactionByCause[14] = List({3});
-    memory.m_PopularityByCause[8] = List({4});
+    memory.m_SatisfactionByCause[14] = History({3});
+    memory.m_PopularityByCause[8] = History({4});
     memory.m_DisfavouredIds = List({5});
     memory.m_nSpare = 6;
     memory.Reset();
@@ -263,7 +270,7 @@ TEST(PersonMemoryRecordTest, UnknownVersionTruncatedAndCorruptRecordsFailWithout
     for (const Bytes* pBytes : {&unknown, &cut, &badList, &hugeCount}) {
         for (bool bHoldsList : {true, false}) {
             CPersonMemory memory;
-            if (bHoldsList) memory.m_JobHistory = List({7});
+            if (bHoldsList) memory.m_JobHistory = History({7});
             memory.m_nComplaintFlags = 3;
             memory.m_nSatisfactionTotals[2] = 4;
             const CPersonMemory before(memory);
