@@ -54,13 +54,26 @@ const char* AssassinationKey(int nResult)
                            : "LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_RULER";
 }
 
+// Asks the processor for the fields of the castle's residents that the choice of its lord reads.
+void PrefetchResidents(const CCastle* pCastle)
+{
+    if (pCastle)
+        for (const CPerson* pPerson : pCastle->m_Residents)
+            if (pPerson) pPerson->PrefetchFrontFields();
+}
+
 } // namespace
 
 void CDDModeWrld::CheckForRebellions()
 {
     if (!m_pCampaignData) return;
     CCampaignData& campaign = *m_pCampaignData;
+    // The residents of the castle two places ahead are asked for while this castle's lord is chosen; the
+    // list does not change before the check ends.
+    auto itAhead = campaign.m_CastleList.begin();
+    for (int i = 0; i < 2 && itAhead != campaign.m_CastleList.end(); ++i) PrefetchResidents(*itAhead++);
     for (CCastle* pCastle : campaign.m_CastleList) {
+        if (itAhead != campaign.m_CastleList.end()) PrefetchResidents(*itAhead++);
         if (!pCastle) continue;
         CPerson* pLord = pCastle->ChooseBestGovernorCandidate();
         if (pLord && !pLord->CheckGovernorJob() && MATH_RandInt(1, 100, RAND_STREAM_MAIN) > 20) pLord = nullptr;
