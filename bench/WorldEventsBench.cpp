@@ -57,7 +57,8 @@ void BM_RebellionCheck(benchmark::State& state)
 }
 BENCHMARK(BM_RebellionCheck)->Arg(1250)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// A castle other than a capital taken by force from its clan by another, then taken back (two transfers).
+// A castle other than a capital taken by force from its clan by another, and taken back by force at the
+// next iteration: one transfer an iteration, and the castle back with its clan when the timing ends.
 void BM_CityTransfer(benchmark::State& state)
 {
     CDDModeWrld& mode = Mode(true);
@@ -74,11 +75,13 @@ void BM_CityTransfer(benchmark::State& state)
     }
     const int nOwner = pCastle->GetNationID();
     const int nTaker = nOwner % BENCH_LARGE_CAMPAIGN.nClans + 1 == 1 ? 3 : nOwner % BENCH_LARGE_CAMPAIGN.nClans + 1;
+    bool bTaken = false;
     for (auto _ : state) {
-        mode.ChangeCityClan(pCastle, nTaker, true, false, nullptr);
-        mode.ChangeCityClan(pCastle, nOwner, true, false, nullptr);
+        mode.ChangeCityClan(pCastle, bTaken ? nOwner : nTaker, true, false, nullptr);
+        bTaken = !bTaken;
     }
-    state.SetItemsProcessed(state.iterations() * 2);
+    if (bTaken) mode.ChangeCityClan(pCastle, nOwner, true, false, nullptr);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CityTransfer)->Unit(benchmark::kMillisecond);
 
