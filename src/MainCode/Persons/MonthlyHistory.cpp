@@ -71,6 +71,12 @@ void CMonthlyHistory::PushBackKeeping(int n, size_t nKept)
         push_back(n);
         return;
     }
+    if (!m_pMore && m_nSize == HELD && nKept == HELD) {
+        // The month's usual case, a full year in the record: a shift of a known length.
+        std::copy(m_anHeld + 1, m_anHeld + HELD, m_anHeld);
+        m_anHeld[HELD - 1] = n;
+        return;
+    }
     // Full or beyond: the values after the dropped ones move to the front and n follows them.
     const size_t nDropped = m_nSize - nKept + 1;
     int* pValues = Data();
