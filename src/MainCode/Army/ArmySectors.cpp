@@ -85,39 +85,10 @@ bool IsFriendOf(const CUnit& unit, int nSlot)
     return unit.m_nArmySlot == nSlot;
 }
 
-// How many units ahead of the counted one its fields are fetched: the units lie scattered in memory, and a
-// count that waits for each in turn spends most of its time waiting.
-constexpr size_t PREFETCH_AHEAD = 16;
-
-void PrefetchCountedFields(const CUnit& unit)
-{
-    __builtin_prefetch(&unit.m_bAlive);
-    __builtin_prefetch(&unit.m_ptPosition);
-    __builtin_prefetch(&unit.m_nAttack);
-    __builtin_prefetch(&unit.m_dMoraleFactor);
-    __builtin_prefetch(&unit.m_dSkillFactor);
-}
-
-struct SCellEntry {
-    const CUnit* pUnit;
-    int nColumn;
-    int nRow;
-};
-
-// Every unit entry of every cell in cell order (a unit under several cells comes several times) with its cell,
-// into a list kept between counts so that a count allocates nothing once warm.
-const std::vector<SCellEntry>& CollectRegisteredUnits(CBattlefield& field)
-{
-    static std::vector<SCellEntry> registered;
-    registered.clear();
-    const int nColumns = field.GetColumnCount();
-    const int nRows = field.GetRowCount();
-    for (int i = 0; i < nColumns; ++i)
-        for (int j = 0; j < nRows; ++j)
-            for (const auto& units : field.GetCell(i, j)->m_Units)
-                for (const CUnit* pUnit : units) registered.push_back({pUnit, i, j});
-    return registered;
-}
+// How many units ahead of the counted one its fields are fetched: the units lie apart in memory, and a count
+// that waits for each in turn spends most of its time waiting. What the count reads of a unit lies in the one
+// cache line that begins with its position.
+constexpr size_t PREFETCH_AHEAD = 48;
 
 int ClampToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
 
@@ -198,23 +169,18 @@ void CArmy::UpdateSectorStrengths()
     // Own attack, own defence, hostile attack, hostile defence per sector.
     long long aSums[SECTOR_COUNT][4] = {};
     if (m_bSectorGrid && m_pBattlefield != nullptr) {
-        const std::vector<SCellEntry>& registered = CollectRegisteredUnits(*m_pBattlefield);
-        const int nCellSize = m_pBattlefield->GetCellSize();
-        const size_t nCount = registered.size();
+        // Every unit in the cells once, whatever the number of cells under it.
+        const std::vector<CUnit*>& units = m_pBattlefield->GetRegisteredUnits();
+        const size_t nCount = units.size();
         for (size_t i = 0; i < nCount; ++i) {
-            if (i + PREFETCH_AHEAD < nCount) PrefetchCountedFields(*registered[i + PREFETCH_AHEAD].pUnit);
-            const CUnit* pUnit = registered[i].pUnit;
-            // A unit stands in exactly the cells of its registered rectangle: it counts in the first of them
-            // (the cell of the rectangle's clipped top left corner) and nowhere else, so each unit counts once.
-            const CRect& rc = pUnit->m_rcRegistered;
-            if (std::max(rc.left, 0) / nCellSize != registered[i].nColumn ||
-                std::max(rc.top, 0) / nCellSize != registered[i].nRow || !pUnit->m_bAlive)
-                continue;
-            const int s = FindSector(pUnit->GetPosition());
+            if (i + PREFETCH_AHEAD < nCount) __builtin_prefetch(&units[i + PREFETCH_AHEAD]->m_ptPosition);
+            const CUnit& unit = *units[i];
+            if (!unit.m_bAlive) continue;
+            const int s = FindSector(unit.GetPosition());
             if (s < 0) continue;
-            const int nSide = IsFriendOf(*pUnit, m_nSlot) ? 0 : 2;
-            aSums[s][nSide] += pUnit->GetAttackValue();
-            aSums[s][nSide + 1] += pUnit->GetDefenceValue();
+            const int nSide = IsFriendOf(unit, m_nSlot) ? 0 : 2;
+            aSums[s][nSide] += unit.GetAttackValue();
+            aSums[s][nSide + 1] += unit.GetDefenceValue();
         }
     }
     long long aTotals[4] = {};

@@ -104,6 +104,7 @@ void CBattlefield::Reset()
     m_Structures.Clear();
     for (std::vector<CBattlefieldCell>& column : m_Columns)
         for (CBattlefieldCell& cell : column) cell.Clear();
+    m_RegisteredUnits.clear();
 }
 
 bool CBattlefield::Init(const char* pszName)
@@ -231,6 +232,7 @@ bool CBattlefield::InitCells(int nHeight, int nWidth, int nCellSize)
 void CBattlefield::FreeCells()
 {
     m_Columns.clear();
+    m_RegisteredUnits.clear();
     m_nWidth = 0;
     m_nHeight = 0;
     m_nCellSize = 0;

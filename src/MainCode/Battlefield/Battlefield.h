@@ -173,6 +173,9 @@ public:
     // Re-registers the unit under the new rectangle; UNIT_UNREGISTERED_RECT takes it out of its cells
     // and keeps its stored rectangle.
     void UpdateUnitCells(const CRect& newRect, CUnit* pUnit);
+    // Every unit that stands in at least one cell, once, in the order of registration while none leaves
+    // (a leaving unit's place goes to the last one): a contiguous walk over the registered units.
+    const std::vector<CUnit*>& GetRegisteredUnits() const { return m_RegisteredUnits; }
     // Alive units whose registered rectangle meets the rectangle, into the friend list when their army
     // is friendly to the slot, else into the other list; a unit is appended once per cell it touches.
     void CollectUnitsInRect(const CRect& rect, CUnitList* pFriends, CUnitList* pOthers, int nArmySlot);
@@ -331,6 +334,8 @@ private:
     void ForEachCell(const SCellRange& range, TVisit visit);
     // The cell of a point inside the grid, else null.
     CBattlefieldCell* GetCellAt(const CPt2i& point);
+    // Puts the unit into the list of registered units, or takes it out, unless it is already so.
+    void ListRegisteredUnit(CUnit* pUnit, bool bListed);
 
     CBattlefieldInfo m_BattlefieldInfo;
     // Owns the structures of the map.
@@ -368,6 +373,8 @@ private:
     unsigned m_nQueryStamp = 0;
     // Column i holds the cells of x in [i * cell size, (i + 1) * cell size).
     std::vector<std::vector<CBattlefieldCell>> m_Columns;
+    // The units in the cells, each once; CUnit::m_nRegisteredIndex is a unit's place here. Emptied with the cells.
+    std::vector<CUnit*> m_RegisteredUnits;
 };
 
 template <typename TVisit>

@@ -113,13 +113,42 @@ void CBattlefield::UpdateUnitCells(const CRect& newRect, CUnit* pUnit)
     {
         if (bWasRegistered)
             ForEachCell(oldRange, [pUnit](CBattlefieldCell& cell) { cell.RemoveUnit(pUnit); });
+        ListRegisteredUnit(pUnit, false);
         return;
     }
     const SCellRange newRange = GetCellRange(newRect);
     if (bWasRegistered && newRange == oldRange)
         return;
     ForEachCell(oldRange, [pUnit](CBattlefieldCell& cell) { cell.RemoveUnit(pUnit); });
-    ForEachCell(newRange, [pUnit](CBattlefieldCell& cell) { cell.AddUnit(pUnit); });
+    bool bInCells = false;
+    ForEachCell(newRange, [pUnit, &bInCells](CBattlefieldCell& cell) {
+        cell.AddUnit(pUnit);
+        bInCells = true;
+    });
+    // A cell takes only units of the slots 0 to 3.
+    ListRegisteredUnit(pUnit, bInCells && pUnit->m_nArmySlot >= 0 &&
+                                  pUnit->m_nArmySlot < CBattlefieldCell::ARMY_SLOTS);
+}
+
+void CBattlefield::ListRegisteredUnit(CUnit* pUnit, bool bListed)
+{
+    const size_t nIndex = static_cast<size_t>(pUnit->m_nRegisteredIndex);
+    // The unit's place is its own only while the list holds it there: the list may have been emptied since.
+    const bool bWasListed = pUnit->m_nRegisteredIndex >= 0 && nIndex < m_RegisteredUnits.size() &&
+                            m_RegisteredUnits[nIndex] == pUnit;
+    if (bListed == bWasListed)
+        return;
+    if (bListed)
+    {
+        pUnit->m_nRegisteredIndex = static_cast<int>(m_RegisteredUnits.size());
+        m_RegisteredUnits.push_back(pUnit);
+        return;
+    }
+    CUnit* pLast = m_RegisteredUnits.back();
+    m_RegisteredUnits[nIndex] = pLast;
+    pLast->m_nRegisteredIndex = static_cast<int>(nIndex);
+    m_RegisteredUnits.pop_back();
+    pUnit->m_nRegisteredIndex = -1;
 }
 
 void CBattlefield::CollectUnitsInRect(const CRect& rect, CUnitList* pFriends, CUnitList* pOthers, int nArmySlot)

@@ -51,7 +51,7 @@ constexpr int CELL_NEEDS_PATH = 0x1000000;
 constexpr int CELL_STRUCTURE_ENTRY = 0x4000000;
 constexpr int CELL_CROSSING = 0x8000000;
 
-class CUnit : public CAttackableObj {
+class alignas(64) CUnit : public CAttackableObj {
 public:
     static constexpr int TYPE_COUNT = 10;
     static constexpr int ANIM_PAIRS = 12;
@@ -297,27 +297,36 @@ public:
     // The unit's strength: its int times two of its doubles, truncated, at least 14.
     int GetStrength() const;
 
-    // The fields the battlefield's code reads under its own names.
-    int m_nArmySlot = 0;
-    int m_nUnitType = 0;
+    // The fields the battlefield's code reads under its own names. The first of them, down to m_dSkillFactor, are
+    // what the army's sector count reads of every unit (m_nArmySlot only without an army): right after the
+    // position they fill one cache line of a unit, which is aligned to one.
     // On the field: the unit takes part in the battle.
     bool m_bActive = true;
     bool m_bAlive = true;
     // Lost: the battalion has counted the unit as a casualty (only its casualty step sets it).
     bool m_bRouted = false;
     bool m_bBeingRemoved = false;
+    CArmy* m_pArmy = nullptr;
+    int m_nAttack = 0;
+    int m_nDefence = 0;
+    double m_dMoraleFactor = 1.0;
+    double m_dSkillFactor = 0.0;
+    int m_nArmySlot = 0;
+    int m_nUnitType = 0;
     int m_nFlagWord = 0;
     // The cell flags of the last move (bit 0x4000000: at a structure entry).
     int m_nOtherFlagWord = 0;
     // State bits: UNIT_RAISES_LADDER, UNIT_CLIMBING, UNIT_FALLING, UNIT_UPPER_LEVEL, UNIT_ON_STRUCTURE.
     int m_nStructureFlags = 0;
     int m_anRoleIds[3] = {0, 0, 0};
-    CArmy* m_pArmy = nullptr;
     CBattalion* m_pBattalion = nullptr;
     // The rectangle placement tries, relative to the position.
     CRect m_rcOccupied{-10, -10, 10, 10};
     // The absolute rectangle under which the unit is registered in the battlefield cells.
     CRect m_rcRegistered = UNIT_UNREGISTERED_RECT;
+    // Its place in the battlefield's list of registered units (CBattlefield::GetRegisteredUnits); -1 or a
+    // place holding another unit when it is not listed.
+    int m_nRegisteredIndex = -1;
     // The previous position in whole units.
     CPt2i m_ptLastPosition;
     // The unit's altitude.
@@ -356,7 +365,6 @@ public:
     int m_nPathFailures = 0;
     int m_nRecentDamage = 0;
     CRect m_rcFootprint{-3, -3, 3, 3};
-    double m_dSkillFactor = 0.0;
     int m_nBusyTicks = 0;
     CVector2D m_vPosition;
     CVector2D m_vPrevPosition;
@@ -394,10 +402,8 @@ public:
     double m_dToughFighting = 0.0;
     double m_dToughStanding = 0.0;
     double m_dToughMoving = 0.0;
-    int m_nAttack = 0;
     int m_nMissileAttack = 0;
     int m_nMissileSpeed = 0;
-    int m_nDefence = 0;
     int m_nSkill = 50;
     int m_nEvasion = 50;
     int m_nFatigue = 0;
@@ -424,7 +430,6 @@ public:
     double m_dMorale = 0.0;
     double m_dLastAltitude = UNIT_ALTITUDE_UNKNOWN;
     int m_nBackOffTicks = 0;
-    double m_dMoraleFactor = 1.0;
     int m_nBurn = -1;
     int m_nHoldA = 0;
     int m_nHoldB = 0;

@@ -138,6 +138,45 @@ TEST(ArmySectorsTest, CountsEachLivingUnitOnceInTheSectorOfItsPosition)
     EXPECT_EQ(army.GetSectorRect(3, 2, 0, 11), CRect(0, 0, 0, 0));
 }
 
+TEST(ArmySectorsTest, CountsOnlyTheUnitsStandingInTheCells)
+{
+    SSectorWorld world(6000, 3000, 90.0f);
+    CUnit& leaving = world.AddUnit(0, CPt2i(100, 100), 100, 40);
+    CUnit& moving = world.AddUnit(1, CPt2i(5800, 2900), 80, 30);
+    world.AddUnit(0, CPt2i(1000, 1000), 60, 10);
+    world.AddUnit(7, CPt2i(1000, 1000), 70, 10); // no cell takes slot 7
+    const CArmy& army = world.army;
+    // Each step changes the registrations, then counts: the totals and the sectors that must follow.
+    const struct {
+        CUnit* pUnit;
+        CRect rect;
+        int nOwnAttack, nEnemyAttack, nSector, nSectorEnemyAttack;
+    } steps[] = {
+        {nullptr, {}, 160, 80, Sector(5, 11), 80},
+        {&leaving, UNIT_UNREGISTERED_RECT, 60, 80, Sector(0, 0), 0},
+        {&moving, CRect(90, 90, 110, 110), 60, 80, Sector(0, 0), 80},
+        {&leaving, CRect(190, 90, 210, 110), 160, 80, Sector(5, 11), 0},
+        {&moving, UNIT_UNREGISTERED_RECT, 160, 0, Sector(0, 0), 0},
+    };
+    for (const auto& step : steps) {
+        if (step.pUnit != nullptr) {
+            if (step.rect != UNIT_UNREGISTERED_RECT) step.pUnit->m_ptPosition = step.rect.GetCenter();
+            world.field.UpdateUnitCells(step.rect, step.pUnit);
+        }
+        world.army.UpdateSectorStrengths();
+        EXPECT_EQ(army.m_nTotalOwnAttack, step.nOwnAttack) << step.rect.left;
+        EXPECT_EQ(army.m_nTotalEnemyAttack, step.nEnemyAttack) << step.rect.left;
+        EXPECT_EQ(army.m_nSectorEnemyAttack[step.nSector], step.nSectorEnemyAttack) << step.rect.left;
+    }
+    // New cells hold nobody until the units register again.
+    ASSERT_TRUE(world.field.InitCells(3000, 6000, 100));
+    world.army.UpdateSectorStrengths();
+    EXPECT_EQ(army.m_nTotalOwnAttack, 0);
+    world.field.UpdateUnitCells(CRect(290, 90, 310, 110), &leaving);
+    world.army.UpdateSectorStrengths();
+    EXPECT_EQ(army.m_nTotalOwnAttack, 100);
+}
+
 TEST(ArmySectorsTest, FrontLinesAndGapFollowTheFacing)
 {
     const struct {

@@ -116,6 +116,61 @@ TEST_F(BattlefieldCellsTest, AUnitStandsInExactlyTheCellsOfItsRegisteredRectangl
     }
 }
 
+// The list of registered units holds exactly the units standing in some cell, each once, each at its own place.
+static void ExpectRegisteredListMatchesCells(CBattlefield& field, const std::vector<std::unique_ptr<CUnit>>& units,
+                                             const char* pszStep)
+{
+    const std::vector<CUnit*>& listed = field.GetRegisteredUnits();
+    size_t nInCells = 0;
+    for (const auto& pUnit : units) {
+        const bool bInCells = CountEntries(field, *pUnit) > 0;
+        nInCells += bInCells;
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), pUnit.get()), bInCells ? 1 : 0)
+            << pszStep << ", unit at " << pUnit->GetPosition().x;
+        if (bInCells) {
+            EXPECT_EQ(listed[static_cast<size_t>(pUnit->m_nRegisteredIndex)], pUnit.get()) << pszStep;
+        }
+    }
+    EXPECT_EQ(listed.size(), nInCells) << pszStep;
+}
+
+TEST_F(BattlefieldCellsTest, TheRegisteredListFollowsTheCells)
+{
+    AddUnit(0, CRect(190, 190, 210, 210));
+    AddUnit(1, CRect(500, 500, 520, 520));
+    AddUnit(7, CRect(600, 600, 620, 620)); // no cell takes a unit of slot 7
+    AddUnit(2, CRect(700, 700, 720, 720));
+    ExpectRegisteredListMatchesCells(m_field, m_units, "set up");
+    const struct
+    {
+        size_t nUnit;
+        CRect rect;
+        const char* pszStep;
+    } aSteps[] = {
+        {0, UNIT_UNREGISTERED_RECT, "the first listed leaves"},
+        {0, UNIT_UNREGISTERED_RECT, "leaves again"},
+        {3, CRect(900, 900, 1010, 990), "moves under more cells"},
+        {0, CRect(190, 190, 210, 210), "comes back"},
+        {1, CRect(2500, 10, 2600, 20), "off the grid"},
+        {1, CRect(1500, 10, 1600, 20), "back on the grid"},
+        {3, UNIT_UNREGISTERED_RECT, "the last listed leaves"},
+        {2, CRect(610, 610, 630, 630), "slot 7 moves"},
+    };
+    for (const auto& step : aSteps) {
+        m_field.UpdateUnitCells(step.rect, m_units[step.nUnit].get());
+        ExpectRegisteredListMatchesCells(m_field, m_units, step.pszStep);
+    }
+    // New cells hold nobody; a unit registered anew under other cells is listed again.
+    ASSERT_TRUE(m_field.InitCells(1000, 2000, 100));
+    ExpectRegisteredListMatchesCells(m_field, m_units, "new cells");
+    m_field.UpdateUnitCells(CRect(300, 300, 320, 320), m_units[1].get());
+    ExpectRegisteredListMatchesCells(m_field, m_units, "registered in the new cells");
+    m_field.Reset();
+    ExpectRegisteredListMatchesCells(m_field, m_units, "reset");
+    m_field.UpdateUnitCells(CRect(400, 400, 420, 420), m_units[0].get());
+    ExpectRegisteredListMatchesCells(m_field, m_units, "registered after the reset");
+}
+
 TEST_F(BattlefieldCellsTest, EnemyNearAndEnemiesAhead)
 {
     const CArmy army(0);

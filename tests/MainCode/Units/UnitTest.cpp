@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -389,4 +390,24 @@ TEST(UnitAnimation, EachTypeHasItsRowInTheCommonLayout)
     other.m_nAnimRanges[0] = 77;
     other.InitAnimRanges();
     EXPECT_EQ(other.m_nAnimRanges[0], 77);
+}
+
+// The army's sector count reads the position, life, army, attack, defence and the two factors of every unit on
+// the field; they must stay in one cache line of the unit, or the count waits on several per unit.
+TEST(Unit, TheFieldsOfTheSectorCountShareOneCacheLine)
+{
+    const auto pUnit = std::make_unique<CUnit>(0, CPt2i(100, 100), COrientation(), 3);
+    const auto Line = [](const void* p) { return reinterpret_cast<uintptr_t>(p) / 64; };
+    const uintptr_t nLine = Line(&pUnit->m_ptPosition);
+    const struct {
+        const void* p;
+        size_t nSize;
+    } fields[] = {{&pUnit->m_ptPosition, sizeof(CPt2i)},      {&pUnit->m_bAlive, sizeof(bool)},
+                  {&pUnit->m_pArmy, sizeof(CArmy*)},          {&pUnit->m_nAttack, sizeof(int)},
+                  {&pUnit->m_nDefence, sizeof(int)},          {&pUnit->m_dMoraleFactor, sizeof(double)},
+                  {&pUnit->m_dSkillFactor, sizeof(double)}};
+    for (const auto& field : fields) {
+        EXPECT_EQ(Line(field.p), nLine);
+        EXPECT_EQ(Line(static_cast<const char*>(field.p) + field.nSize - 1), nLine);
+    }
 }
