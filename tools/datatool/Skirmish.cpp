@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 
 #include "ArgParse.h"
 #include "Commands.h"
@@ -16,8 +17,6 @@
 #include "FlagDatabase.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
-#include "MainCode/Battle3D/MeshStructures.h"
-#include "MainCode/Battle3D/StructureTurning.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Flag.h"
 #include "MainCode/Battlefield/Terrain.h"
@@ -45,6 +44,7 @@ const char* const RUN_USAGE = "usage: datatool skirmish GAMEFOLDER MAP SEED FRAM
 // The flag kinds of civilisations 6 and 9 in the terrain object database.
 constexpr int ORDER_ATTACK = 2;
 constexpr int ORDER_DEFENCE = 512;
+constexpr int ORDER_WALK = 12;
 constexpr int ORDER_GATE = 16;
 constexpr int ORDER_LADDER = 18;
 constexpr int ORDER_CLIMB = 19;
@@ -123,13 +123,20 @@ private:
     void ScheduleScript();
     void SendAgainstCastle();
     void SendToGate();
+    void KeepToLadder();
     void SendUpLadders();
-    void TurnStructures();
+    const CTerrain* FindRaisedLadder();
+    void CountLadderWork();
     int CountDivisionsInPlay(int nSlot) const;
     int CountBrokenGates();
 
     CBattalion* m_pGateBattalion = nullptr;
     CBattalion* m_pLadderBattalion = nullptr;
+    CUnit* m_pCarrier = nullptr;
+    CPt2i m_ptLadderSpot = PT2I_NONE;
+    // The ladders that have stood raised and the units that have climbed one.
+    std::unordered_set<const CTerrain*> m_RaisedLadders;
+    std::unordered_set<const CUnit*> m_Climbers;
 };
 
 std::string CSkirmish::ReadOrders(const char* pszPath, const char* pszName)
@@ -167,7 +174,7 @@ void CSkirmish::ScheduleScript()
 }
 
 // Army 0's first battalion on foot strikes the gate; the first unit of its second takes up the ladder and carries
-// it to the north wall, and the battalion goes with it.
+// it to the north wall, and the battalion's other units walk there with it.
 void CSkirmish::SendAgainstCastle()
 {
     CBattlefield& field = m_Scenario.GetField();
@@ -186,18 +193,23 @@ void CSkirmish::SendAgainstCastle()
         if (pTarget == nullptr || (nSent == 1 && spot == PT2I_NONE)) continue;
         for (CUnit* pUnit : pBattalion->m_Units) {
             // A ladder rises only under the unit that carries it.
-            if (nSent == 1 && pUnit == pBattalion->m_Units.GetAt(0)) {
+            const bool bCarrier = nSent == 1 && pUnit == pBattalion->m_Units.GetAt(0);
+            if (bCarrier) {
                 pUnit->m_pLadder = pLadder;
                 pLadder->SetOperator(pUnit, 0);
+                m_pCarrier = pUnit;
             }
             const CPt2i target = nSent == 0 ? pGate->GetPosition() : spot;
-            pBattalion->GiveOrderToUnit(*pUnit,
-                                        new COrder(nSent == 0 ? ORDER_GATE : ORDER_LADDER, target, -1,
-                                                   pTarget->GetOrientation().GetOpposite()),
+            const int nType = nSent == 0 ? ORDER_GATE : (bCarrier ? ORDER_LADDER : ORDER_WALK);
+            pBattalion->GiveOrderToUnit(*pUnit, new COrder(nType, target, -1, pTarget->GetOrientation().GetOpposite()),
                                         true, SIEGE_ORDER_HOLD);
         }
-        if (nSent == 0) m_pGateBattalion = pBattalion;
-        else m_pLadderBattalion = pBattalion;
+        if (nSent == 0) {
+            m_pGateBattalion = pBattalion;
+        } else {
+            m_pLadderBattalion = pBattalion;
+            m_ptLadderSpot = spot;
+        }
         ++nSent;
     }
 }
@@ -219,13 +231,39 @@ void CSkirmish::SendToGate()
     }
 }
 
+const CTerrain* CSkirmish::FindRaisedLadder()
+{
+    for (const CTerrain* pLadder : m_Scenario.GetField().GetCategoryList(TERRAIN_LIST_LADDERS))
+        if (pLadder->GetCurrentState() == 1 && pLadder->GetTargetState() == 1) return pLadder;
+    return nullptr;
+}
+
+// Until a ladder stands, the ladder battalion keeps to its errand: the division's march re-places its battalions'
+// orders on the way, so the carrier, while its ladder still lies, and the others found on another order are sent
+// again and start at once rather than after the march step under way.
+void CSkirmish::KeepToLadder()
+{
+    if (m_pLadderBattalion == nullptr || FindRaisedLadder() != nullptr) return;
+    for (CUnit* pUnit : m_pLadderBattalion->m_Units) {
+        if (!pUnit->m_bAlive || pUnit->m_bRouted || pUnit->m_nStructureFlags != 0) continue;
+        const bool bCarrier = pUnit == m_pCarrier;
+        if (bCarrier && (pUnit->m_pLadder == nullptr || pUnit->m_pLadder->GetTargetState() != 0)) continue;
+        const int nType = bCarrier ? ORDER_LADDER : ORDER_WALK;
+        if (pUnit->m_Order.m_nType == nType) continue;
+        // Straight to the spot: the battalion would turn the target toward its own front.
+        pUnit->m_Order = COrder(nType, m_ptLadderSpot, -1, pUnit->m_Facing);
+        pUnit->m_OrderQueue.Clear(true);
+        pUnit->UpdatePath(false);
+        pUnit->StartNextOrder();
+        pUnit->m_nBusyTicks = SIEGE_ORDER_HOLD;
+    }
+}
+
 // Once a ladder stands raised, the ladder battalion's units that are neither on it, on the wall nor sent up climb.
 void CSkirmish::SendUpLadders()
 {
     if (m_pLadderBattalion == nullptr) return;
-    const CTerrain* pRaised = nullptr;
-    for (const CTerrain* pLadder : m_Scenario.GetField().GetCategoryList(TERRAIN_LIST_LADDERS))
-        if (pRaised == nullptr && pLadder->GetCurrentState() == 1 && pLadder->GetTargetState() == 1) pRaised = pLadder;
+    const CTerrain* pRaised = FindRaisedLadder();
     if (pRaised == nullptr) return;
     for (CUnit* pUnit : m_pLadderBattalion->m_Units) {
         const COrder* pFirst = pUnit->m_OrderQueue.GetFirst();
@@ -239,12 +277,13 @@ void CSkirmish::SendUpLadders()
     }
 }
 
-// What the battle's display does every frame: gates, ladders and flags turn toward their target state, and only
-// then may they enter it.
-void CSkirmish::TurnStructures()
+// After each frame: the ladders standing raised and the units on a ladder.
+void CSkirmish::CountLadderWork()
 {
-    CBattlefield& field = m_Scenario.GetField();
-    for (CTerrain* pStructure : field.GetStructures()) B3D_TurnStructure(*pStructure, field);
+    for (const CTerrain* pLadder : m_Scenario.GetField().GetCategoryList(TERRAIN_LIST_LADDERS))
+        if (pLadder->GetCurrentState() == 1) m_RaisedLadders.insert(pLadder);
+    for (const CUnit* pUnit : m_Scenario.GetField().GetUnits())
+        if ((pUnit->m_nStructureFlags & UNIT_CLIMBING) != 0) m_Climbers.insert(pUnit);
 }
 
 void CSkirmish::SetUp(uint32_t uSeed, bool bScript)
@@ -258,9 +297,10 @@ void CSkirmish::Run(long nFrames)
 {
     for (long i = 0; i < nFrames; ++i) {
         BATTLE_RunFrame(m_Scenario.GetField(), m_Orders, false);
-        TurnStructures();
         if (m_bCastle) {
+            CountLadderWork();
             SendToGate();
+            KeepToLadder();
             SendUpLadders();
         }
     }
@@ -299,11 +339,12 @@ void CSkirmish::Print(long nFrames)
         anScores[nSlot] = result.m_nScore;
     }
     std::printf("skirmish %s frames %ld units %d/%d alive %d/%d routed %d/%d divisions %d/%d missiles %d hits %d "
-                "gates %d score %d/%d draws %d crc %08x\n",
+                "gates %d ladders %d climbers %d score %d/%d draws %d crc %08x\n",
                 m_bCastle ? "castle" : "field", nFrames, CountUnits(0, false, false), CountUnits(1, false, false),
                 CountUnits(0, true, false), CountUnits(1, true, false), CountUnits(0, false, true),
                 CountUnits(1, false, true), CountDivisionsInPlay(0), CountDivisionsInPlay(1), nMissiles,
-                projectiles.GetEndedCount(CProjectile::HIT_UNIT), CountBrokenGates(), anScores[0], anScores[1],
+                projectiles.GetEndedCount(CProjectile::HIT_UNIT), CountBrokenGates(),
+                static_cast<int>(m_RaisedLadders.size()), static_cast<int>(m_Climbers.size()), anScores[0], anScores[1],
                 nDraws, static_cast<unsigned>(uCrc));
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/StructureTurning.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Units/Division.h"
@@ -91,5 +92,8 @@ int B3D_RunFrame(CBattlefield& field, CBattleFrameSteps& steps)
     }
     B3D_RunUnitPass(field);
     steps.TakeOverLaunches(field);
+    // Last, once everything has acted on the structures: gates, ladders and flags turn toward their target
+    // states, which they enter only once turned.
+    B3D_TurnStructures(field);
     return nExecuted;
 }

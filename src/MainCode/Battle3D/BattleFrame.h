@@ -25,7 +25,8 @@ public:
 
 // One simulation frame, in this order: the frame counter advances; the weather step; every structure's step;
 // the due orders, before any army acts; the volleys; the army pass; the division and battalion passes; the
-// units' close-to-enemies flags and the unit pass; the launches taken over. Each pass goes in the field's
+// units' close-to-enemies flags and the unit pass; the launches taken over; the structures turned toward their
+// target states. Each pass goes in the field's
 // list order. A division made by hand without a formation list, and its battalions, take no pass. Returns
 // the due orders executed.
 int B3D_RunFrame(CBattlefield& field, CBattleFrameSteps& steps);

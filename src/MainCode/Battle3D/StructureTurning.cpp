@@ -108,10 +108,14 @@ void B3D_TurnStructure(CTerrain& terrain, const CBattlefield& battlefield)
     }
 }
 
+void B3D_TurnStructures(CBattlefield& battlefield)
+{
+    for (CTerrain* pTerrain : battlefield.GetStructures())
+        B3D_TurnStructure(*pTerrain, battlefield);
+}
+
 void B3D_RunStructureFrame(CBattlefield& battlefield)
 {
-    CTerrainList& structures = battlefield.GetStructures();
-    structures.Update();
-    for (CTerrain* pTerrain : structures)
-        B3D_TurnStructure(*pTerrain, battlefield);
+    battlefield.GetStructures().Update();
+    B3D_TurnStructures(battlefield);
 }

@@ -10,6 +10,8 @@ class CTerrain;
 float B3D_TurnAngle(float fPresent, float fTarget, float fStep, int nSnap);
 // The turning of one structure of type 1001 by its kind: flags, gates, self-placing objects, ladders.
 void B3D_TurnStructure(CTerrain& terrain, const CBattlefield& battlefield);
+// The turning of every structure in list order.
+void B3D_TurnStructures(CBattlefield& battlefield);
 // The structures' frame: the structure list's update, then the turning of every structure in list
 // order. It runs in the simulation (never from drawing), so that every machine and replay switches
 // gates, flags and ladders alike.
