@@ -30,8 +30,11 @@ namespace {
 // step and the consistency check read a few fields of every person, and with one small page per
 // person those passes miss the address cache on every person once a campaign holds some thousands.
 // The blocks start on 128-byte boundaries (the fields those passes read share one pair of cache
-// lines) at an odd multiple of 128 bytes apart, so that they spread over all the cache's sets. Under
-// the address sanitizer each person is a heap block of its own, so that overruns are still reported.
+// lines) at an odd multiple of 128 bytes apart, so that they spread over all the cache's sets. Every
+// chunk starts on a huge page, hence at the same cache sets: its first block is placed where it would
+// lie had all blocks cut so far been cut from one run, so that the blocks of all chunks continue the
+// one sequence of sets instead of all chunks crowding the sets of the first blocks. Under the address
+// sanitizer each person is a heap block of its own, so that overruns are still reported.
 class CPersonBlockCache {
 public:
     void* Take(size_t nBytes)
@@ -69,6 +72,8 @@ private:
     static constexpr size_t BLOCK_ALIGNMENT = 128;
     static constexpr size_t BLOCK_STRIDE =
         ((sizeof(CPerson) + BLOCK_ALIGNMENT - 1) / BLOCK_ALIGNMENT | 1) * BLOCK_ALIGNMENT;
+    // The span of addresses over which a cache's sets repeat, at least (a way of the second-level cache).
+    static constexpr size_t SET_SPAN = size_t(256) << 10;
 
     void* CutBlock()
     {
@@ -84,10 +89,11 @@ private:
             auto* pChunk = reinterpret_cast<unsigned char*>(nStart);
             madvise(pChunk, CHUNK_BYTES, MADV_HUGEPAGE);
             m_Chunks.push_back(pChunk);
-            m_nUsedInLastChunk = 0;
+            m_nUsedInLastChunk = m_nBlocksCut * BLOCK_STRIDE % SET_SPAN;
         }
         void* pBlock = m_Chunks.back() + m_nUsedInLastChunk;
         m_nUsedInLastChunk += BLOCK_STRIDE;
+        ++m_nBlocksCut;
         return pBlock;
 #endif
     }
@@ -119,6 +125,7 @@ private:
     std::vector<void*> m_Blocks;
     std::vector<unsigned char*> m_Chunks; // never unmapped
     size_t m_nUsedInLastChunk = 0;
+    size_t m_nBlocksCut = 0;
 };
 
 // Never destroyed, so that persons freed by other static objects at exit still find it.
