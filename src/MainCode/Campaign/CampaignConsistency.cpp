@@ -131,7 +131,7 @@ bool CCampaignData::CheckConsistency()
         // The residents of a castle two places ahead are asked for while this one is worked on.
         if (i + 2 < castles.size() && castles[i + 2])
             for (const CPerson* pAhead : castles[i + 2]->m_Residents)
-                if (pAhead) pAhead->PrefetchFrontFields();
+                if (pAhead) pAhead->PrefetchCheckFields();
         noteUpTo(i + 1);
         if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
         residents.assign(pCastle->m_Residents.begin(), pCastle->m_Residents.end());
@@ -159,7 +159,7 @@ bool CCampaignData::CheckConsistency()
     const std::vector<CPerson*>& persons = index.persons;
     for (size_t i = 0; i < persons.size(); ++i) {
         if (i + PREFETCH_AHEAD < persons.size() && persons[i + PREFETCH_AHEAD])
-            persons[i + PREFETCH_AHEAD]->PrefetchFrontFields();
+            persons[i + PREFETCH_AHEAD]->PrefetchCheckFields();
         CPerson* pPerson = persons[i];
         if (pPerson && pPerson->m_bAlive && pPerson->m_nId != m_nPendingDeathID) CheckPerson(*pPerson, removed, index);
     }

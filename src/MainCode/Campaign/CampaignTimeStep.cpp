@@ -45,7 +45,7 @@ constexpr size_t PREFETCH_AHEAD = 8;
 CPerson* TakeAndPrefetch(const std::vector<CPerson*>& persons, size_t i)
 {
     if (i + PREFETCH_AHEAD < persons.size() && persons[i + PREFETCH_AHEAD])
-        persons[i + PREFETCH_AHEAD]->PrefetchFrontFields();
+        persons[i + PREFETCH_AHEAD]->PrefetchCheckFields();
     return persons[i];
 }
 } // namespace

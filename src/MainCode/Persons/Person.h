@@ -257,6 +257,9 @@ public:
         __builtin_prefetch(this);
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
     }
+    // The same for the second line alone: all that the consistency check and the monthly deaths and
+    // coming of age read.
+    void PrefetchCheckFields() const { __builtin_prefetch(reinterpret_cast<const char*>(this) + 64); }
     void GetOwnedSpecialItems(CSpecialItemList& list) const;
     void GetOwnedSpecialItemsOfKind(CSpecialItemList& list, int nKind) const;
     int CountOwnedSpecialItems() const;
@@ -284,29 +287,14 @@ public:
     void SetShortName(const char* pszText);
     void SetOtherName(const char* pszText);
 
-private:
-    // Read with the fields below, hence kept among them.
-    uint32_t m_nHousedCheck = 0;
-
-public:
-    // The fields every pass over all persons reads (the monthly step, the consistency check, the look-ups
-    // by id and family, the choice of a castle's lord, the rebellion and loyalty tests) come first and fill
-    // the record's first 128 bytes up to the portrait's first character, so that such a pass touches two
-    // cache lines of each large record.
-    int m_nId;
-    CCastle* m_pCastle;
-    CCampaignData* m_pCampaign;
-    int m_nNationId;
-    int m_nJob;
-    int m_nBirthYear;
+    // The fields that passes over many persons read come first and fill the record's first 128 bytes
+    // (two cache lines, as person blocks start on 128-byte boundaries) up to the portrait's first
+    // character. The first line holds the family ids, the home castle and the temper that the choice of a
+    // castle's lord and the rebellion and loyalty tests read; the second holds all that the consistency
+    // check and the monthly deaths and coming of age read, so those passes touch one line per person.
     int m_nFatherId;
     int m_nMotherId;
-    int m_nSpouseId;
     int m_nBaseCastleId;
-    int m_nWorldArmyId;
-    int m_nPopularity;
-    int m_nLevel;
-    int m_nAvailablePoints;
     int m_nInactiveState;
     int m_nLoyalty;
     int m_nSatisfaction;
@@ -317,6 +305,23 @@ public:
     int m_nTrait5;
     int m_bMale;
     int m_nStanding;
+    CCastle* m_pCastle; // the second line starts here
+    CCampaignData* m_pCampaign;
+    int m_nId;
+
+private:
+    // Read with the fields beside it, hence kept among them.
+    uint32_t m_nHousedCheck = 0;
+
+public:
+    int m_nNationId;
+    int m_nJob;
+    int m_nSpouseId;
+    int m_nWorldArmyId;
+    int m_nPopularity;
+    int m_nLevel;
+    int m_nAvailablePoints;
+    int m_nBirthYear;
     int m_nSoldiers;
     uint8_t m_bAlive;
     uint8_t m_bHistorical;

@@ -1,0 +1,72 @@
+// Tests of where person records lie: the fields that the passes over all persons read, and the
+// placing of the records in memory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "MainCode/Persons/Person.h"
+
+namespace {
+
+ptrdiff_t OffsetIn(const CPerson& person, const void* pField)
+{
+    return static_cast<const char*>(pField) - reinterpret_cast<const char*>(&person);
+}
+
+// The consistency check and the monthly deaths and coming of age read only these fields: they share the
+// record's second 64 bytes, so those passes touch one cache line per person.
+TEST(PersonLayoutTest, FieldsOfThePassesOverAllPersonsShareOneLine)
+{
+    const auto pPerson = std::make_unique<CPerson>(false);
+    const CPerson& p = *pPerson;
+    const std::pair<const char*, const void*> fields[] = {
+        {"id", &p.m_nId},
+        {"castle", &p.m_pCastle},
+        {"campaign", &p.m_pCampaign},
+        {"clan", &p.m_nNationId},
+        {"job", &p.m_nJob},
+        {"spouse", &p.m_nSpouseId},
+        {"army", &p.m_nWorldArmyId},
+        {"popularity", &p.m_nPopularity},
+        {"level", &p.m_nLevel},
+        {"points", &p.m_nAvailablePoints},
+        {"birth year", &p.m_nBirthYear},
+        {"soldiers", &p.m_nSoldiers},
+        {"alive", &p.m_bAlive},
+        {"historical", &p.m_bHistorical},
+        {"portrait's first character", &p.m_szPortraitFile[0]},
+    };
+    for (const auto& [pszName, pField] : fields) {
+        const ptrdiff_t nOffset = OffsetIn(p, pField);
+        EXPECT_GE(nOffset, 64) << pszName;
+        EXPECT_LT(nOffset, 128) << pszName;
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Person records are cut from chunks that all start on a huge page. Were each chunk's blocks placed
+// from its start, the records of every chunk would share the cache sets of the first chunk's records
+// (a few hundred sets for any number of persons), and a pass over some thousands of persons would
+// miss the cache on each one. The second lines of 3000 records must fall into every set that the
+// blocks' spacing can reach: with 64-byte lines and 2048 sets (1 MB, 8 ways) and blocks an odd multiple
+// of 128 bytes apart, all 1024 odd sets.
+TEST(PersonLayoutTest, RecordsOfManyPersonsSpreadOverTheCacheSets)
+{
+    constexpr uintptr_t LINE = 64;
+    constexpr uintptr_t SETS = 2048;
+    std::vector<std::unique_ptr<CPerson>> persons;
+    std::set<uintptr_t> sets;
+    for (int i = 0; i < 3000; ++i) {
+        persons.push_back(std::make_unique<CPerson>(false));
+        const auto nAddress = reinterpret_cast<uintptr_t>(persons.back().get()) + LINE;
+        sets.insert(nAddress / LINE % SETS);
+    }
+    EXPECT_GE(sets.size(), SETS / 2);
+}
+#endif
+
+} // namespace
