@@ -50,9 +50,11 @@ constexpr int ORDER_LADDER = 18;
 constexpr int ORDER_CLIMB = 19;
 // Frames a unit sent against the castle keeps its order before its battalion may give another.
 constexpr int SIEGE_ORDER_HOLD = 2000;
-// A gate order holds only once the unit stands before the gate: the march re-places the battalion's orders on
-// the way, so its units are sent again each frame they come this close to the gate's position.
-constexpr int GATE_REACH = 400;
+// How near a gate's middle a unit strikes it; how far before its attack point a unit stops on its way to the
+// gate, and how near a point a unit counts as there.
+constexpr int GATE_STRIKE = 100;
+constexpr int GATE_STAGING = 150;
+constexpr int GATE_STAGING_REACH = 60;
 
 bool ParseAngle(const char* pszText, double& dValue)
 {
@@ -123,6 +125,7 @@ private:
     void ScheduleScript();
     void SendAgainstCastle();
     void SendToGate();
+    void SendStraight(CUnit& unit, int nType, const CPt2i& target, const COrientation& facing);
     void KeepToLadder();
     void SendUpLadders();
     const CTerrain* FindRaisedLadder();
@@ -130,7 +133,7 @@ private:
     int CountDivisionsInPlay(int nSlot) const;
     int CountBrokenGates();
 
-    CBattalion* m_pGateBattalion = nullptr;
+    CBattalion* m_apGateBattalions[2] = {};
     CBattalion* m_pLadderBattalion = nullptr;
     CUnit* m_pCarrier = nullptr;
     CPt2i m_ptLadderSpot = PT2I_NONE;
@@ -173,8 +176,8 @@ void CSkirmish::ScheduleScript()
         }
 }
 
-// Army 0's first battalion on foot strikes the gate; the first unit of its second takes up the ladder and carries
-// it to the north wall, and the battalion's other units walk there with it.
+// Army 0's first and third battalions on foot strike the gate; the first unit of its second takes up the ladder and
+// carries it to the north wall, and the battalion's other units walk there with it.
 void CSkirmish::SendAgainstCastle()
 {
     CBattlefield& field = m_Scenario.GetField();
@@ -188,47 +191,82 @@ void CSkirmish::SendAgainstCastle()
             spot = pWall->m_aPointLists[0].Front();
     int nSent = 0;
     for (CBattalion* pBattalion : field.GetBattalions()) {
-        if (nSent == 2 || pBattalion->m_pArmy != m_apArmies[0] || !pBattalion->IsFootKind()) continue;
-        CTerrain* pTarget = nSent == 0 ? pGate : pLadder;
-        if (pTarget == nullptr || (nSent == 1 && spot == PT2I_NONE)) continue;
+        if (nSent == 3 || pBattalion->m_pArmy != m_apArmies[0] || !pBattalion->IsFootKind()) continue;
+        const bool bLadder = nSent == 1;
+        CTerrain* pTarget = bLadder ? pLadder : pGate;
+        if (pTarget == nullptr || (bLadder && spot == PT2I_NONE)) continue;
         for (CUnit* pUnit : pBattalion->m_Units) {
             // A ladder rises only under the unit that carries it.
-            const bool bCarrier = nSent == 1 && pUnit == pBattalion->m_Units.GetAt(0);
+            const bool bCarrier = bLadder && pUnit == pBattalion->m_Units.GetAt(0);
             if (bCarrier) {
                 pUnit->m_pLadder = pLadder;
                 pLadder->SetOperator(pUnit, 0);
                 m_pCarrier = pUnit;
             }
-            const CPt2i target = nSent == 0 ? pGate->GetPosition() : spot;
-            const int nType = nSent == 0 ? ORDER_GATE : (bCarrier ? ORDER_LADDER : ORDER_WALK);
+            const CPt2i target = bLadder ? spot : pGate->GetPosition();
+            const int nType = bLadder ? (bCarrier ? ORDER_LADDER : ORDER_WALK) : ORDER_GATE;
             pBattalion->GiveOrderToUnit(*pUnit, new COrder(nType, target, -1, pTarget->GetOrientation().GetOpposite()),
                                         true, SIEGE_ORDER_HOLD);
         }
-        if (nSent == 0) {
-            m_pGateBattalion = pBattalion;
-        } else {
+        if (bLadder) {
             m_pLadderBattalion = pBattalion;
             m_ptLadderSpot = spot;
+        } else {
+            m_apGateBattalions[nSent / 2] = pBattalion;
         }
         ++nSent;
     }
 }
 
-// The gate battalion's units that have come before the gate and are on another order strike it.
+// Until the gate is broken, the gate battalions keep to it: the division's march re-places their orders on the way,
+// and a division held back would not take them there. A unit strikes a gate only from within GATE_STRIKE of its
+// middle, and the gate, set across the gap in its wall, stops a unit that walks at it from the side: a unit walks to
+// a point straight before the attack point nearest to it, then up to that point, and strikes once there.
 void CSkirmish::SendToGate()
 {
     const CTerrainList& gates = m_Scenario.GetField().GetCategoryList(TERRAIN_LIST_GATES);
-    if (m_pGateBattalion == nullptr || gates.GetCount() == 0) return;
+    if (gates.GetCount() == 0) return;
     const CTerrain* pGate = gates.GetAt(0);
-    for (CUnit* pUnit : m_pGateBattalion->m_Units) {
-        const COrder* pFirst = pUnit->m_OrderQueue.GetFirst();
-        if (!pUnit->m_bAlive || pUnit->m_bRouted || (pFirst != nullptr && pFirst->m_nType == ORDER_GATE) ||
-            MATH_GetPointDistance(pUnit->m_ptPosition, pGate->GetPosition()) > GATE_REACH)
-            continue;
-        m_pGateBattalion->GiveOrderToUnit(*pUnit, new COrder(ORDER_GATE, pGate->GetPosition(), -1,
-                                                             pGate->GetOrientation().GetOpposite()),
-                                          true, SIEGE_ORDER_HOLD);
+    if (pGate->GetTargetState() == 3 || pGate->GetTargetState() == 4) return;
+    CPt2i ahead;
+    ahead.SetFromOrientation(pGate->GetOrientation(), GATE_STAGING, true);
+    for (CBattalion* pBattalion : m_apGateBattalions) {
+        if (pBattalion == nullptr) continue;
+        for (CUnit* pUnit : pBattalion->m_Units) {
+            const COrder* pFirst = pUnit->m_OrderQueue.GetFirst();
+            if (!pUnit->m_bAlive || pUnit->m_bRouted || pUnit->m_Action.m_nType == ORDER_GATE ||
+                (pFirst != nullptr && pFirst->m_nType == ORDER_GATE))
+                continue;
+            const CPt2i point = pGate->GetNearestAttackPoint(pUnit->m_ptPosition);
+            const CPt2i staging = point + ahead;
+            const COrder& order = pUnit->m_Order;
+            const bool bWalking = order.m_nType == ORDER_WALK;
+            CPt2i target = staging;
+            int nType = ORDER_WALK;
+            if (MATH_GetPointDistance(pUnit->m_ptPosition, pGate->GetPosition()) < GATE_STRIKE) {
+                target = point;
+                nType = ORDER_GATE;
+            } else if (bWalking && MATH_GetPointDistance(order.m_ptTarget, point) <= GATE_STAGING_REACH) {
+                continue;
+            } else if (MATH_GetPointDistance(pUnit->m_ptPosition, staging) <= GATE_STAGING_REACH) {
+                target = point;
+            } else if (bWalking && MATH_GetPointDistance(order.m_ptTarget, staging) <= GATE_STAGING_REACH) {
+                continue;
+            }
+            SendStraight(*pUnit, nType, target, pGate->GetOrientation().GetOpposite());
+        }
     }
+}
+
+// Gives the unit the order and starts it at once, its target as given: the battalion would turn the target toward
+// its own front, and would start the order only after the step under way.
+void CSkirmish::SendStraight(CUnit& unit, int nType, const CPt2i& target, const COrientation& facing)
+{
+    unit.m_Order = COrder(nType, target, -1, facing);
+    unit.m_OrderQueue.Clear(true);
+    unit.UpdatePath(false);
+    unit.StartNextOrder();
+    unit.m_nBusyTicks = SIEGE_ORDER_HOLD;
 }
 
 const CTerrain* CSkirmish::FindRaisedLadder()
@@ -250,12 +288,7 @@ void CSkirmish::KeepToLadder()
         if (bCarrier && (pUnit->m_pLadder == nullptr || pUnit->m_pLadder->GetTargetState() != 0)) continue;
         const int nType = bCarrier ? ORDER_LADDER : ORDER_WALK;
         if (pUnit->m_Order.m_nType == nType) continue;
-        // Straight to the spot: the battalion would turn the target toward its own front.
-        pUnit->m_Order = COrder(nType, m_ptLadderSpot, -1, pUnit->m_Facing);
-        pUnit->m_OrderQueue.Clear(true);
-        pUnit->UpdatePath(false);
-        pUnit->StartNextOrder();
-        pUnit->m_nBusyTicks = SIEGE_ORDER_HOLD;
+        SendStraight(*pUnit, nType, m_ptLadderSpot, pUnit->m_Facing);
     }
 }
 
@@ -271,9 +304,7 @@ void CSkirmish::SendUpLadders()
             (pUnit->m_nStructureFlags & (UNIT_CLIMBING | UNIT_UPPER_LEVEL)) != 0 || pUnit->m_Action.m_nType == ORDER_CLIMB ||
             (pFirst != nullptr && pFirst->m_nType == ORDER_CLIMB))
             continue;
-        m_pLadderBattalion->GiveOrderToUnit(*pUnit, new COrder(ORDER_CLIMB, pRaised->GetPosition(), -1,
-                                                               pRaised->GetOrientation()),
-                                            true, SIEGE_ORDER_HOLD);
+        SendStraight(*pUnit, ORDER_CLIMB, pRaised->GetPosition(), pRaised->GetOrientation());
     }
 }
 

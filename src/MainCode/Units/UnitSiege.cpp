@@ -212,12 +212,16 @@ void CUnit::MountLadder(CTerrain& ladder, const CPt2i& foot, const CPt2i& top)
     facing.SetAngle(ladder.GetOrientation().GetAngle() - 180.0f);
     SetFacingAngle(facing.GetAngle());
     UpdateSpeed(0.0);
-    if (m_pBattalion != nullptr) {
-        m_pBattalion->GiveOrderToUnit(*this, new COrder(19, top, -1, MATH_GetOrientation(m_ptPosition, top)), true,
-                                      50);
-        // The climb starts at once: the battalion holds an order back from a unit already on a ladder, and the
-        // climber would stand at the foot for ever.
+    // The climb is the unit's order at once, to the top itself: the battalion's way of ordering its units would move
+    // the target off the wall to free ground and turn it toward the battalion's front, and would hold the order back
+    // from a unit already on a ladder. The way up is the ladder, straight to its top: no path over the ground's
+    // cells leads there, the top lying on the wall's.
+    if (m_pBattalion != nullptr && m_nRecoverTicks == 0) {
+        m_Order = COrder(19, top, -1, MATH_GetOrientation(m_ptPosition, top));
+        m_OrderQueue.Clear(true);
+        m_OrderQueue.PushBack(new COrder(&m_Order));
         StartNextOrder();
+        m_nBusyTicks = 50;
     }
     m_nRecoverTicks = -1;
 }

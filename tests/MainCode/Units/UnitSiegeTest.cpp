@@ -18,10 +18,13 @@ struct SSiegeScene {
     SUnitForce own{0};
     CUnit* pUnit = nullptr;
 
-    explicit SSiegeScene(const CPt2i& at, int nType = 4)
+    // The path-map cell given (column, row) is blocked, as a wall's cells are on a castle's map.
+    explicit SSiegeScene(const CPt2i& at, int nType = 4, const CPt2i& blockedCell = PT2I_NONE)
     {
         TEST_ResetBattleClock(5);
-        TEST_InitSmallField(field, [](int, int) { return 1; });
+        TEST_InitSmallField(field, [&](int x, int y) {
+            return CPt2i(x, y) == blockedCell ? CPathMapInformation::CELL_BLOCKED : 1;
+        });
         pUnit = &own.AddUnit(own.AddBattalion(0), &field, at, nType);
         pUnit->SetPosition(CVector2D(at), true, true);
     }
@@ -240,44 +243,48 @@ TEST(UnitSiege, ALadderCarrierOnItsWaySetsTheLadderAtTheSpotItWasSentToNotNearAW
 
 TEST(UnitSiege, ClimbersMountAFreeRaisedLadderOneAtATimeAndStepOntoTheWallAtTheTop)
 {
-    SSiegeScene scene(CPt2i(1000, 1100));
-    scene.AddStructure(0x4000000, CPt2i(1000, 1000), CRect(900, 990, 1100, 1010), 0.0f);
-    // The ladder faces as the wall does (south, away from the field's top): its top leans onto the wall.
-    CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1000, 1100), CRect(995, 1095, 1005, 1105), 180.0f);
-    ladder.m_nCurrentState = ladder.m_nTargetState = 1;
-    ladder.m_apStates[1]->m_fTilt = 30.0f;
-    CUnit& first = *scene.pUnit;
-    CUnit& second = scene.own.AddUnit(*scene.own.battalions[0], &scene.field, CPt2i(1000, 1100), 4);
-    first.m_Action.m_ptPosition = second.m_Action.m_ptPosition = CPt2i(1000, 1100);
-    first.m_dHeight = second.m_dHeight = 0.0;
-    // The climb behaviour runs for units whose action is the climb.
-    first.SetActionType(19);
-    second.SetActionType(19);
+    // The climb leads to the ladder's top itself, also where the top's path-map cell is blocked by the wall.
+    for (const CPt2i& blocked : {PT2I_NONE, CPt2i(10, 10)}) {
+        SCOPED_TRACE(blocked == PT2I_NONE ? "open cells" : "the top's cell blocked");
+        SSiegeScene scene(CPt2i(1000, 1100), 4, blocked);
+        scene.AddStructure(0x4000000, CPt2i(1000, 1000), CRect(900, 990, 1100, 1010), 0.0f);
+        // The ladder faces as the wall does (south, away from the field's top): its top leans onto the wall.
+        CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1000, 1100), CRect(995, 1095, 1005, 1105), 180.0f);
+        ladder.m_nCurrentState = ladder.m_nTargetState = 1;
+        ladder.m_apStates[1]->m_fTilt = 30.0f;
+        CUnit& first = *scene.pUnit;
+        CUnit& second = scene.own.AddUnit(*scene.own.battalions[0], &scene.field, CPt2i(1000, 1100), 4);
+        first.m_Action.m_ptPosition = second.m_Action.m_ptPosition = CPt2i(1000, 1100);
+        first.m_dHeight = second.m_dHeight = 0.0;
+        // The climb behaviour runs for units whose action is the climb.
+        first.SetActionType(19);
+        second.SetActionType(19);
 
-    first.BHVR_ClimbLadder();
-    EXPECT_NE(first.m_nStructureFlags & UNIT_CLIMBING, 0);
-    EXPECT_EQ(ladder.m_pOperator, &first);
-    EXPECT_EQ(first.m_pLadder, &ladder);
-    EXPECT_EQ(first.m_nRecoverTicks, -1);
-    EXPECT_EQ(first.m_Facing.GetAngle(), 0.0f);
-    // At t = 30 the top lies 164 x sin 30 = 82 from the foot, up the field, and 142 above it.
-    EXPECT_EQ(first.m_Order.m_nType, 19);
-    EXPECT_EQ(first.m_Order.m_ptTarget, CPt2i(1000, 1018));
+        first.BHVR_ClimbLadder();
+        EXPECT_NE(first.m_nStructureFlags & UNIT_CLIMBING, 0);
+        EXPECT_EQ(ladder.m_pOperator, &first);
+        EXPECT_EQ(first.m_pLadder, &ladder);
+        EXPECT_EQ(first.m_nRecoverTicks, -1);
+        EXPECT_EQ(first.m_Facing.GetAngle(), 0.0f);
+        // At t = 30 the top lies 164 x sin 30 = 82 from the foot, up the field, and 142 above it.
+        EXPECT_EQ(first.m_Order.m_nType, 19);
+        EXPECT_EQ(first.m_Order.m_ptTarget, CPt2i(1000, 1018));
 
-    second.BHVR_ClimbLadder();
-    EXPECT_EQ(second.m_nStructureFlags & UNIT_CLIMBING, 0);
-    EXPECT_EQ(ladder.m_pOperator, &first);
+        second.BHVR_ClimbLadder();
+        EXPECT_EQ(second.m_nStructureFlags & UNIT_CLIMBING, 0);
+        EXPECT_EQ(ladder.m_pOperator, &first);
 
-    first.m_dHeight = 140.0;
-    first.m_OrderQueue.PushBack(new COrder(1, CPt2i(1000, 900), -1, COrientation()));
-    first.BHVR_ClimbLadder();
-    EXPECT_EQ(first.m_nStructureFlags & UNIT_CLIMBING, 0);
-    EXPECT_NE(first.m_nStructureFlags & UNIT_UPPER_LEVEL, 0);
-    EXPECT_EQ(ladder.m_pOperator, nullptr);
-    EXPECT_EQ(first.m_nRecoverTicks, 0);
-    // The orders queued before the top are dropped; the next order leads back to the battalion.
-    for (int i = 0; i < first.m_OrderQueue.GetCount(); ++i)
-        EXPECT_NE(first.m_OrderQueue.GetAt(i)->m_ptTarget, CPt2i(1000, 900));
+        first.m_dHeight = 140.0;
+        first.m_OrderQueue.PushBack(new COrder(1, CPt2i(1000, 900), -1, COrientation()));
+        first.BHVR_ClimbLadder();
+        EXPECT_EQ(first.m_nStructureFlags & UNIT_CLIMBING, 0);
+        EXPECT_NE(first.m_nStructureFlags & UNIT_UPPER_LEVEL, 0);
+        EXPECT_EQ(ladder.m_pOperator, nullptr);
+        EXPECT_EQ(first.m_nRecoverTicks, 0);
+        // The orders queued before the top are dropped; the next order leads back to the battalion.
+        for (int i = 0; i < first.m_OrderQueue.GetCount(); ++i)
+            EXPECT_NE(first.m_OrderQueue.GetAt(i)->m_ptTarget, CPt2i(1000, 900));
+    }
 }
 
 TEST(UnitSiege, AClimberRisesWithItsWayUpTheLadderAndLeavesItAtTheTop)
