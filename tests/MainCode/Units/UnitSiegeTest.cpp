@@ -46,6 +46,18 @@ struct SSiegeScene {
         field.AddStructureToCells(&structure);
         return structure;
     }
+
+    // A ladder lying on the ground (tilt 270) by the given middle, that leans at 17.75 once raised.
+    CTerrain& AddLyingLadder(const CPt2i& at)
+    {
+        CTerrain& ladder = AddStructure(0x40000000, at, CRect(at.x - 5, at.y - 5, at.x + 5, at.y + 5), 0.0f);
+        ladder.m_nType = TERRAIN_TYPE_MESH;
+        ladder.m_bActive = true;
+        ladder.m_apStates[0]->m_fTilt = 270.0f;
+        ladder.m_apStates[1]->m_fTilt = 17.75f;
+        ladder.m_fTilt = 270.0f;
+        return ladder;
+    }
 };
 
 } // namespace
@@ -168,12 +180,7 @@ TEST(UnitSiege, ALadderSetAtItsSpotRisesOnlyUnderTheUnitThatCarriesIt)
         SSiegeScene scene(CPt2i(1010, 1030));
         CTerrain& wall = scene.AddStructure(0x4000000, CPt2i(1000, 1000), CRect(900, 990, 1100, 1010), 0.0f);
         wall.m_aPointLists[0].push_back(CPt2i(1010, 1020));
-        CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1200, 1200), CRect(1195, 1195, 1205, 1205), 0.0f);
-        ladder.m_nType = TERRAIN_TYPE_MESH;
-        ladder.m_bActive = true;
-        ladder.m_apStates[0]->m_fTilt = 270.0f;
-        ladder.m_apStates[1]->m_fTilt = 17.75f;
-        ladder.m_fTilt = 270.0f;
+        CTerrain& ladder = scene.AddLyingLadder(CPt2i(1200, 1200));
         CUnit& carrier = *scene.pUnit;
         carrier.m_pLadder = &ladder;
         if (c.bCarried) ladder.SetOperator(&carrier, 0);
@@ -210,12 +217,7 @@ TEST(UnitSiege, ALadderCarrierOnItsWaySetsTheLadderAtTheSpotItWasSentToNotNearAW
             CTerrain& other = scene.AddStructure(0x4000000, CPt2i(1700, 1300), CRect(1690, 1200, 1710, 1400), 90.0f);
             other.m_aPointLists[0].push_back(CPt2i(1670, 1300));
         }
-        CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1000, 1300), CRect(995, 1295, 1005, 1305), 0.0f);
-        ladder.m_nType = TERRAIN_TYPE_MESH;
-        ladder.m_bActive = true;
-        ladder.m_apStates[0]->m_fTilt = 270.0f;
-        ladder.m_apStates[1]->m_fTilt = 17.75f;
-        ladder.m_fTilt = 270.0f;
+        CTerrain& ladder = scene.AddLyingLadder(CPt2i(1000, 1300));
         CUnit& carrier = *scene.pUnit;
         carrier.m_pLadder = &ladder;
         ladder.SetOperator(&carrier, 0);
