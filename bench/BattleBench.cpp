@@ -35,10 +35,14 @@ constexpr int UNITS_PER_DIVISION = 80;
 constexpr int ARMIES = 4;
 constexpr int WARM_UP_FRAMES = 600;
 constexpr int MEASURED_FRAMES = 64;
-// Division classes in turn: foot (0), horse (2), archers (4) and riflemen (3), each of four battalions of 20.
-constexpr int CLASSES[] = {0, 2, 4, 3};
+// Division classes: foot (0) and horse (2) in the front row, archers (4) and riflemen (3) behind them, each
+// class in every other column; each division of four battalions of 20.
+constexpr int FRONT_CLASSES[] = {0, 2};
+constexpr int REAR_CLASSES[] = {4, 3};
 // The fronts stand this far apart on either side of the field's middle.
 constexpr int FRONT_GAP = 150;
+// Divisions stand this far apart, across and in depth.
+constexpr int DIVISION_PITCH = 250;
 
 class CBattleBench {
 public:
@@ -120,22 +124,26 @@ private:
         army.InitSectors();
     }
 
-    // Divisions in rows of five behind the front, the first row in contact.
+    // Divisions in two rows at a fixed pitch, the front as wide as half the divisions: the first row in contact,
+    // and each size at the same depth, density and mix of classes, so that its battle is at the same stage at
+    // the same frame.
     void MakeDivisions(CArmy& army, int nDivisions)
     {
-        const int nPitch = m_nSide / 24;
+        const int nColumns = (nDivisions + 1) / 2;
         const int nDirection = army.m_nSlot < 2 ? -1 : 1;
         for (int d = 0; d < nDivisions; ++d) {
             m_Commanders.push_back(std::make_unique<CPerson>(true));
             CPerson& commander = *m_Commanders.back();
             commander.m_nId = 100 + static_cast<int>(m_Commanders.size());
             commander.m_nSoldiers = UNITS_PER_DIVISION;
-            commander.SetUnitType(CLASSES[d % 4]);
+            const int nColumn = d % nColumns;
+            commander.SetUnitType(d < nColumns ? FRONT_CLASSES[nColumn % 2] : REAR_CLASSES[nColumn % 2]);
             CDivSetupInfo setup;
             setup.m_pFormation = m_Formations.GetDivFormations().FindById(8);
             setup.m_pCommander = &commander;
             setup.m_Facing = army.m_Facing;
-            setup.m_ptPosition = army.m_ptOrigin + CPt2i(nDirection * (d / 5) * nPitch, (d % 5 - 2) * nPitch);
+            setup.m_ptPosition = army.m_ptOrigin + CPt2i(nDirection * (d / nColumns) * DIVISION_PITCH,
+                                                         (2 * nColumn - (nColumns - 1)) * DIVISION_PITCH / 2);
             setup.m_pArmy = &army;
             army.AddDivision(std::make_unique<CDivision>(d, m_pField, m_Formations, setup, nullptr));
         }

@@ -413,6 +413,7 @@ TEST_F(SoundXTest, CameraHeightScalesTheHighAndLowAmbience)
         EXPECT_EQ(m_sound.GetAmbientVolume(30), c.n28) << c.fHeight;
         EXPECT_EQ(m_sound.GetAmbientVolume(29), c.n29) << c.fHeight;
     }
+    m_sound.AttachCamera(nullptr);
 }
 
 TEST_F(SoundXTest, DistanceToTheNearestEventZoneScalesTheVolume)
@@ -433,6 +434,7 @@ TEST_F(SoundXTest, DistanceToTheNearestEventZoneScalesTheVolume)
     EXPECT_EQ(m_sound.GetAmbientVolume(9), -400);
     eye.y = 5000;
     EXPECT_EQ(m_sound.GetAmbientVolume(9), -2000);
+    m_sound.AttachCamera(nullptr);
 }
 
 TEST_F(SoundXTest, FrameStepLoopsAudibleAmbienceAndKeepsSilentOnesRunning)

@@ -1,4 +1,6 @@
 // CArmy: the sensing pass: standing divisions' zones laid out, then every living, unrouted unit filed into them.
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "MainCode/Army/Army.h"
@@ -18,12 +20,18 @@ struct SZoneTarget {
 };
 
 // Scratch of the pass, kept between passes so that a pass allocates nothing once the battle has warmed up:
-// the rectangles, and per battlefield cell the rectangles that reach into it (offsets into one array).
+// the rectangles, and per battlefield cell the chain of rectangles that reach into it. A cell's chain counts
+// only in the pass whose stamp the cell holds, so that no pass clears or walks every cell of the field.
 struct SSensingScratch {
     std::vector<SZoneTarget> targets;
-    std::vector<size_t> cellStart;
-    std::vector<size_t> cellTargets;
+    unsigned nStamp = 0;
+    std::vector<unsigned> cellStamps;
+    // Per cell the first link of its chain; a link is a rectangle's index and the next link (or NO_LINK).
+    std::vector<uint32_t> cellFirst;
+    std::vector<std::pair<uint32_t, uint32_t>> links;
 };
+
+constexpr uint32_t NO_LINK = UINT32_MAX;
 
 SSensingScratch& Scratch()
 {
@@ -51,39 +59,37 @@ void AddDivisionTargets(CDivision& division, std::vector<SZoneTarget>& targets)
                                &division.GetZoneList(nZone, k, true)});
 }
 
-// Files each rectangle under the cells it reaches into: the rectangles of cell n are
-// cellTargets[cellStart[n]] up to cellTargets[cellStart[n + 1]].
+// Files each rectangle under the cells it reaches into, each cell's chain in the rectangles' order.
 void IndexTargets(const CBattlefield& field, SSensingScratch& scratch)
 {
     const size_t nColumns = static_cast<size_t>(field.GetColumnCount());
     const size_t nCells = nColumns * static_cast<size_t>(field.GetRowCount());
-    std::vector<size_t>& start = scratch.cellStart;
-    start.assign(nCells + 1, 0);
-    auto forEachCell = [&](const CRect& rect, auto visit) {
-        const SCellRange range = field.GetCellRange(rect);
+    if (scratch.cellStamps.size() != nCells || ++scratch.nStamp == 0) {
+        scratch.cellStamps.assign(nCells, 0);
+        scratch.cellFirst.assign(nCells, NO_LINK);
+        scratch.nStamp = 1;
+    }
+    scratch.links.clear();
+    // Last rectangle first, each put in front of its cells' chains.
+    for (size_t t = scratch.targets.size(); t-- > 0;) {
+        const SCellRange range = field.GetCellRange(scratch.targets[t].rect);
         for (int c = range.nFirstColumn; c <= range.nLastColumn; ++c)
-            for (int r = range.nFirstRow; r <= range.nLastRow; ++r)
-                visit(static_cast<size_t>(r) * nColumns + static_cast<size_t>(c));
-    };
-    for (const SZoneTarget& target : scratch.targets)
-        forEachCell(target.rect, [&](size_t nCell) { ++start[nCell + 1]; });
-    for (size_t i = 0; i < nCells; ++i)
-        start[i + 1] += start[i];
-    scratch.cellTargets.resize(start.back());
-    // start[n] runs ahead while filling and is moved back by one cell afterwards.
-    for (size_t t = 0; t < scratch.targets.size(); ++t)
-        forEachCell(scratch.targets[t].rect, [&](size_t nCell) { scratch.cellTargets[start[nCell]++] = t; });
-    for (size_t i = nCells; i > 0; --i)
-        start[i] = start[i - 1];
-    start[0] = 0;
+            for (int r = range.nFirstRow; r <= range.nLastRow; ++r) {
+                const size_t nCell = static_cast<size_t>(r) * nColumns + static_cast<size_t>(c);
+                if (scratch.cellStamps[nCell] != scratch.nStamp) {
+                    scratch.cellStamps[nCell] = scratch.nStamp;
+                    scratch.cellFirst[nCell] = NO_LINK;
+                }
+                scratch.links.emplace_back(static_cast<uint32_t>(t), scratch.cellFirst[nCell]);
+                scratch.cellFirst[nCell] = static_cast<uint32_t>(scratch.links.size() - 1);
+            }
+    }
 }
 
-void FileUnit(CUnit* pUnit, const CArmy& army, const SZoneTarget& target)
+// Into the rectangle's own or enemy list when it holds the point.
+inline void FileUnit(CUnit* pUnit, const CPt2i& at, bool bOwn, const SZoneTarget& target)
 {
-    if (!target.rect.Contains(pUnit->GetPosition()))
-        return;
-    const bool bOwn = army.GetRelation(pUnit->m_nArmySlot) == CArmy::RELATION_FRIEND;
-    (bOwn ? target.pOwn : target.pEnemy)->Add(pUnit);
+    if (target.rect.Contains(at)) (bOwn ? target.pOwn : target.pEnemy)->Add(pUnit);
 }
 
 } // namespace
@@ -111,28 +117,33 @@ void CArmy::UpdateIntelligence(int nDivisionId)
         pDivision->SetPerimeters(CRect());
         AddDivisionTargets(*pDivision, scratch.targets);
     }
-    const CBattlefield* pField = nullptr;
+    CBattlefield* pField = nullptr;
     for (const std::unique_ptr<CDivision>& pDivision : m_Divisions)
         for (const CBattalion* pBattalion : pDivision->m_Battalions)
             pField = pField ? pField : pBattalion->m_pBattlefield;
     if (pField == nullptr || scratch.targets.empty())
         return;
-    const CBattlefield& field = *pField;
+    CBattlefield& field = *pField;
     IndexTargets(field, scratch);
     const int nCellSize = field.GetCellSize();
     const int nColumns = field.GetColumnCount();
     const CRect bounds = field.GetBounds();
-    for (CUnit* pUnit : field.GetUnits()) {
-        if (!pUnit->m_bAlive || pUnit->m_bRouted)
+    // A lost unit is never filed: the walk goes over the units still in play.
+    for (CUnit* pUnit : field.GetUnitsInPlay()) {
+        if (!pUnit->m_bAlive)
             continue;
         const CPt2i at = pUnit->GetPosition();
         if (nCellSize <= 0 || !bounds.Contains(at)) {
+            const bool bOwn = GetRelation(pUnit->m_nArmySlot) == RELATION_FRIEND;
             for (const SZoneTarget& target : scratch.targets)
-                FileUnit(pUnit, *this, target);
+                FileUnit(pUnit, at, bOwn, target);
             continue;
         }
         const size_t nCell = static_cast<size_t>((at.y / nCellSize) * nColumns + at.x / nCellSize);
-        for (size_t i = scratch.cellStart[nCell]; i < scratch.cellStart[nCell + 1]; ++i)
-            FileUnit(pUnit, *this, scratch.targets[scratch.cellTargets[i]]);
+        if (scratch.cellStamps[nCell] != scratch.nStamp)
+            continue;
+        const bool bOwn = GetRelation(pUnit->m_nArmySlot) == RELATION_FRIEND;
+        for (uint32_t i = scratch.cellFirst[nCell]; i != NO_LINK; i = scratch.links[i].second)
+            FileUnit(pUnit, at, bOwn, scratch.targets[scratch.links[i].first]);
     }
 }

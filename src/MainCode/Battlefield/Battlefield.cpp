@@ -98,6 +98,8 @@ void CBattlefield::Reset()
     m_Divisions.Clear();
     m_Battalions.Clear();
     m_Units.Clear();
+    m_UnitsInPlay.clear();
+    m_bUnitsInPlayStale = true;
     m_SecondUnits.Clear();
     m_pLocalArmy = nullptr;
     for (CTerrainList& list : m_aCategoryLists) list.Clear();

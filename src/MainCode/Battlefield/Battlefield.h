@@ -151,6 +151,9 @@ public:
     const CDivList& GetDivisions() const { return m_Divisions; }
     const CBattList& GetBattalions() const { return m_Battalions; }
     const CUnitList& GetUnits() const { return m_Units; }
+    // The units of GetUnits not counted lost, in its order. A lost unit stays lost, so each call drops those
+    // lost since the last one from a list of its own instead of walking every unit again.
+    const std::vector<CUnit*>& GetUnitsInPlay();
     // Some division (0 to 24) of some army is commanded by the person, and the local army's relation to
     // that army's slot is the relation. False without a person or without a local army.
     bool IsPersonCommandingForRelation(const CPerson* pPerson, int nRelation) const;
@@ -351,6 +354,9 @@ private:
     CDivList m_Divisions;
     CBattList m_Battalions;
     CUnitList m_Units;
+    // GetUnitsInPlay's list, rebuilt from m_Units when that has changed since.
+    std::vector<CUnit*> m_UnitsInPlay;
+    bool m_bUnitsInPlayStale = true;
     // Scratch lists of queries, kept so that their passes allocate once.
     CUnitList m_NearFriends;
     CUnitList m_NearOthers;

@@ -22,10 +22,30 @@ void CBattlefield::AddArmy(std::unique_ptr<CArmy> pArmy)
             for (CUnit* pUnit : pBattalion->m_Units)
             {
                 m_Units.Add(pUnit);
+                m_bUnitsInPlayStale = true;
                 PlaceUnit(*pUnit);
             }
         }
     }
+}
+
+const std::vector<CUnit*>& CBattlefield::GetUnitsInPlay()
+{
+    if (m_bUnitsInPlayStale) {
+        m_UnitsInPlay.assign(m_Units.begin(), m_Units.end());
+        m_bUnitsInPlayStale = false;
+    }
+    // The units lie far apart: their lines are fetched a few units ahead.
+    constexpr size_t PREFETCH_AHEAD = 16;
+    const size_t nCount = m_UnitsInPlay.size();
+    size_t nKept = 0;
+    for (size_t n = 0; n < nCount; ++n) {
+        if (n + PREFETCH_AHEAD < nCount) __builtin_prefetch(&m_UnitsInPlay[n + PREFETCH_AHEAD]->m_ptPosition);
+        CUnit* pUnit = m_UnitsInPlay[n];
+        if (!pUnit->m_bRouted) m_UnitsInPlay[nKept++] = pUnit;
+    }
+    m_UnitsInPlay.resize(nKept);
+    return m_UnitsInPlay;
 }
 
 void CBattlefield::PlaceUnit(CUnit& unit)

@@ -145,3 +145,21 @@ TEST_F(BattlefieldArmiesTest, ABrokenGateShakesTheDefendersNearABesieger)
         EXPECT_EQ(near.m_nMorale, c.nMorale) << c.bBesieger << c.bWithUnit;
     }
 }
+
+TEST_F(BattlefieldArmiesTest, UnitsInPlayKeepTheUnitOrderLeaveLostUnitsOutAndTakeInLaterArmies)
+{
+    SForce first = MakeForce(0, {CPt2i(300, 300), CPt2i(340, 300), CPt2i(380, 300)}, CPt2i(340, 300));
+    m_field.AddArmy(std::move(first.pArmy));
+    const auto InPlay = [this] { return m_field.GetUnitsInPlay(); };
+    EXPECT_EQ(InPlay(), (std::vector<CUnit*>{first.units[0].get(), first.units[1].get(), first.units[2].get()}));
+    // Lost is for good; a dead unit not yet counted lost is still in play.
+    first.units[1]->m_bRouted = true;
+    first.units[2]->m_bAlive = false;
+    EXPECT_EQ(InPlay(), (std::vector<CUnit*>{first.units[0].get(), first.units[2].get()}));
+    SForce second = MakeForce(1, {CPt2i(300, 600), CPt2i(340, 600)}, CPt2i(320, 600));
+    second.units[0]->m_bRouted = true;
+    m_field.AddArmy(std::move(second.pArmy));
+    EXPECT_EQ(InPlay(), (std::vector<CUnit*>{first.units[0].get(), first.units[2].get(), second.units[1].get()}));
+    m_field.Reset();
+    EXPECT_TRUE(InPlay().empty());
+}

@@ -111,8 +111,9 @@ TEST_F(BattlefieldCellsTest, AUnitStandsInExactlyTheCellsOfItsRegisteredRectangl
         m_field.UpdateUnitCells(step.rect, &unit);
         EXPECT_EQ(unit.m_rcRegistered, step.rect);
         EXPECT_EQ(CountEntries(m_field, unit), step.nCells) << step.rect.left << "," << step.rect.top;
-        if (step.nCells > 0)
+        if (step.nCells > 0) {
             EXPECT_EQ(m_field.GetCell(step.rect.left / 100, step.rect.top / 100)->CountUnits(0), 1);
+        }
     }
 }
 
