@@ -50,6 +50,7 @@ void ForNewest(const TList& list, int nCount, TFn fn)
 
 bool CPersonMemory::Write(CFile& file) const
 {
+    CatchUpAll();
     file.WriteValue(MEMORY_VERSION);
     file.WriteValue(m_nSpare);
     const auto write = [&file](const auto&... lists) { (lists.Write(file), ...); };
@@ -140,6 +141,7 @@ void CPersonMemory::AppendReadMemory(const CPersonMemory& read, int nVersion)
 template <typename TFn>
 void CPersonMemory::ForEachList(TFn fn)
 {
+    CatchUpAll();
     for (CIntList* pList : {&m_FavouredIds, &m_DisfavouredIds, &m_ComplaintHistory, &m_SpareList1, &m_SpareList2,
                             &m_SpareList3, &m_SpareList4, &m_FormerNationIds})
         fn(*pList);
@@ -225,9 +227,11 @@ void CPersonMemory::RecordMonth(CCampaignData* pCampaign, CPerson* pPerson)
             if (pResident && pResident->m_nJob == 1 && pPerson->IsFavourableTowards(pResident)) ++nFavoured;
         Push(m_FavouredGeneralCounts, nFavoured, MONTHS_KEPT);
     }
-    for (int i = 0; i <= 8; ++i) {
-        Push(m_SatisfactionByCause[i], 0, MONTHS_KEPT);
-        Push(m_PopularityByCause[i], 0, MONTHS_KEPT);
+    // The first causes of both kinds start a new month, owed until their histories are next used.
+    static_assert(MONTHS_KEPT > 0 && MONTHS_KEPT <= UINT8_MAX);
+    for (int i = 0; i < MONTHLY_CAUSES; ++i) {
+        if (m_anSatisfactionZerosOwed[i] < MONTHS_KEPT) ++m_anSatisfactionZerosOwed[i];
+        if (m_anPopularityZerosOwed[i] < MONTHS_KEPT) ++m_anPopularityZerosOwed[i];
     }
     Push(m_MonthlyComplaintFlags, m_nComplaintFlags, MONTHS_KEPT);
 }
@@ -291,17 +295,19 @@ void CPersonMemory::AddSatisfactionChange(int nCause, int nAmount)
 {
     if (nCause < 0 || nCause >= SATISFACTION_CAUSES) return;
     m_nSatisfactionTotals[nCause] = CAMPAIGN_AddClamped(m_nSatisfactionTotals[nCause], nAmount);
-    AddToNewest(m_SatisfactionByCause[nCause], nAmount);
+    AddToNewest(SatisfactionByCause(nCause), nAmount);
 }
 
 void CPersonMemory::AddPopularityChange(int nCause, int nAmount)
 {
     if (nCause < 0 || nCause >= POPULARITY_CAUSES) return;
-    AddToNewest(m_PopularityByCause[nCause], nAmount);
+    AddToNewest(PopularityByCause(nCause), nAmount);
 }
 
 bool CPersonMemory::operator==(const CPersonMemory& other) const
 {
+    CatchUpAll();
+    other.CatchUpAll();
     for (int i = 0; i < SATISFACTION_CAUSES; ++i)
         if (!(m_SatisfactionByCause[i] == other.m_SatisfactionByCause[i]) ||
             m_nSatisfactionTotals[i] != other.m_nSatisfactionTotals[i])
@@ -317,4 +323,19 @@ bool CPersonMemory::operator==(const CPersonMemory& other) const
            m_SpareList3 == other.m_SpareList3 && m_SpareList4 == other.m_SpareList4 &&
            m_PopularityRatioHistory == other.m_PopularityRatioHistory && m_nComplaintFlags == other.m_nComplaintFlags &&
            m_nSpare2 == other.m_nSpare2 && m_FormerNationIds == other.m_FormerNationIds;
+}
+
+CMonthlyHistory& CPersonMemory::CatchUp(CMonthlyHistory& history, uint8_t& nOwed)
+{
+    // A history owed zeros takes them as the month would have given them.
+    for (; nOwed > 0; --nOwed) Push(history, 0, MONTHS_KEPT);
+    return history;
+}
+
+void CPersonMemory::CatchUpAll() const
+{
+    for (int i = 0; i < MONTHLY_CAUSES; ++i) {
+        CatchUp(m_SatisfactionByCause[i], m_anSatisfactionZerosOwed[i]);
+        CatchUp(m_PopularityByCause[i], m_anPopularityZerosOwed[i]);
+    }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "PersonFixture.h"
 
@@ -84,16 +86,56 @@ TEST_F(PersonMemoryTest, MonthlyHistoriesKeepTheTwelveNewestMonths)
     EXPECT_FALSE(memory.m_JobHistory.Contains(JOB_NINJA)) << "the oldest month is gone";
     // Causes 0..8 get a new bucket each month and keep the twelve newest, as the histories do.
     for (int i = 0; i <= 8; ++i) {
-        EXPECT_EQ(memory.m_SatisfactionByCause[i].size(), 12u) << i;
-        EXPECT_EQ(memory.m_PopularityByCause[i].size(), 12u) << i;
+        EXPECT_EQ(memory.SatisfactionByCause(i).size(), 12u) << i;
+        EXPECT_EQ(memory.PopularityByCause(i).size(), 12u) << i;
     }
-    EXPECT_TRUE(memory.m_SatisfactionByCause[9].empty());
+    EXPECT_TRUE(memory.SatisfactionByCause(9).empty());
     memory.AddSatisfactionChange(8, 5);
     memory.AddSatisfactionChange(8, 7);
     m_pPerson->RecordMonthInMemory();
-    EXPECT_EQ(memory.m_SatisfactionByCause[8].size(), 12u);
-    EXPECT_EQ(*std::prev(memory.m_SatisfactionByCause[8].end(), 2), 12) << "the month before adds up in place";
-    EXPECT_EQ(memory.m_SatisfactionByCause[8].back(), 0);
+    EXPECT_EQ(memory.SatisfactionByCause(8).size(), 12u);
+    EXPECT_EQ(*std::prev(memory.SatisfactionByCause(8).end(), 2), 12) << "the month before adds up in place";
+    EXPECT_EQ(memory.SatisfactionByCause(8).back(), 0);
+}
+
+TEST_F(PersonMemoryTest, CauseHistoriesTakeTheMonthsRecordedSinceTheirLastUse)
+{
+    struct SCase {
+        std::vector<int> held; // 14 values: a history read from an older record, which kept every month
+        int nMonths;
+        int nAddBefore; // the month before which satisfaction cause 8 gains 5; -1 for none
+    };
+    const std::vector<int> full = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    for (const SCase& c : {SCase{{}, 1, -1}, SCase{{}, 3, 0}, SCase{{4, 5}, 11, 6}, SCase{{4, 5}, 12, -1},
+                           SCase{full, 1, -1}, SCase{full, 11, -1}, SCase{full, 12, 11}, SCase{full, 13, -1},
+                           SCase{full, 30, 29}, SCase{full, 0, -1}}) {
+        CPersonMemory& memory = m_pPerson->m_Memory;
+        memory.Reset();
+        CMonthlyHistory expected;
+        for (int n : c.held) expected.push_back(n);
+        memory.SatisfactionByCause(8) = expected;
+        memory.PopularityByCause(0) = expected;
+        CMonthlyHistory expectedPopularity = expected;
+        for (int nMonth = 0; nMonth < c.nMonths; ++nMonth) {
+            if (nMonth == c.nAddBefore) {
+                memory.AddSatisfactionChange(8, 5);
+                if (expected.empty())
+                    expected.push_back(5);
+                else
+                    expected.back() += 5;
+            }
+            m_pPerson->RecordMonthInMemory();
+            expected.PushBackKeeping(0, 12);
+            expectedPopularity.PushBackKeeping(0, 12);
+        }
+        const CPersonMemory copy(memory);
+        const std::string label = std::to_string(c.held.size()) + " held, " + std::to_string(c.nMonths) + " months";
+        EXPECT_TRUE(memory.SatisfactionByCause(8) == expected) << label;
+        EXPECT_TRUE(memory.PopularityByCause(0) == expectedPopularity) << label;
+        EXPECT_EQ(memory.SatisfactionByCause(8).size(), expected.size()) << label;
+        EXPECT_EQ(WriteToBytes(copy), WriteToBytes(memory)) << label << ": a copy owes the same months";
+        EXPECT_TRUE(copy == memory) << label;
+    }
 }
 
 TEST_F(PersonMemoryTest, PersonWithoutClanGetsNoMonthlyEntries)
@@ -187,10 +229,10 @@ TEST_F(PersonMemoryTest, RoundTripKeepsStoredCausesAndDropsTheOthers)
     EXPECT_TRUE(read.m_FormerNationIds == memory.m_FormerNationIds);
     EXPECT_EQ(read.m_nSpare2, -2);
     EXPECT_EQ(read.m_nSatisfactionTotals[9], 14);
-    EXPECT_TRUE(read.m_PopularityByCause[11] == History({31}));
-    EXPECT_TRUE(read.m_SatisfactionByCause[12].empty()) << "cause 12 is not stored";
+    EXPECT_TRUE(read.PopularityByCause(11) == History({31}));
+    EXPECT_TRUE(read.SatisfactionByCause(12).empty()) << "cause 12 is not stored";
     EXPECT_EQ(read.m_nSatisfactionTotals[12], 0);
-    EXPECT_TRUE(read.m_PopularityByCause[8].empty()) << "popularity cause 8 is not stored";
+    EXPECT_TRUE(read.PopularityByCause(8).empty()) << "popularity cause 8 is not stored";
     EXPECT_EQ(WriteToBytes(read), bytes);
 }
 
@@ -203,14 +245,14 @@ TEST(PersonMemoryRecordTest, EveryOlderVersionReadsItsItemsAndStopsAtTheNextReco
         ASSERT_TRUE(ReadFromBytes(memory, bytes, &nPosition)) << nVersion;
         EXPECT_EQ(nPosition, bytes.size() - 4) << "version " << nVersion << " read out of step";
         EXPECT_TRUE(memory.m_JobHistory == History({100}));
-        EXPECT_TRUE(memory.m_PopularityByCause[11] == History({115}));
+        EXPECT_TRUE(memory.PopularityByCause(11) == History({115}));
         EXPECT_EQ(memory.m_nComplaintFlags, nVersion >= 2 ? 901 : 0) << nVersion;
         EXPECT_EQ(memory.m_MonthlyComplaintFlags.size(), nVersion >= 3 ? 1u : 0u) << nVersion;
-        EXPECT_EQ(memory.m_SatisfactionByCause[8].size(), nVersion >= 4 ? 1u : 0u) << nVersion;
+        EXPECT_EQ(memory.SatisfactionByCause(8).size(), nVersion >= 4 ? 1u : 0u) << nVersion;
         EXPECT_EQ(memory.m_nSatisfactionTotals[8], nVersion >= 4 ? 918 : 0) << nVersion;
-        EXPECT_EQ(memory.m_SatisfactionByCause[9].size(), nVersion >= 8 ? 1u : 0u)
+        EXPECT_EQ(memory.SatisfactionByCause(9).size(), nVersion >= 8 ? 1u : 0u)
             << "version " << nVersion << ": the extra pair of versions 4 to 6 is dropped";
-        EXPECT_EQ(memory.m_PopularityByCause[7].size(), nVersion >= 5 ? 1u : 0u) << nVersion;
+        EXPECT_EQ(memory.PopularityByCause(7).size(), nVersion >= 5 ? 1u : 0u) << nVersion;
         EXPECT_EQ(memory.m_FormerNationIds.size(), nVersion >= 9 ? 1u : 0u) << nVersion;
     }
 }
@@ -227,7 +269,7 @@ TEST(PersonMemoryRecordTest, ReadingAppendsToHeldListsAndKeepsWhatTheVersionLack
         empty.m_nSatisfactionTotals[12] = 8;
         CPersonMemory holding(empty);
         holding.m_JobHistory = History({1});
-        holding.m_SatisfactionByCause[12] = History({2});
+        holding.SatisfactionByCause(12) = History({2});
         ASSERT_TRUE(ReadFromBytes(empty, bytes)) << nVersion;
         ASSERT_TRUE(ReadFromBytes(holding, bytes)) << nVersion;
         EXPECT_TRUE(holding.m_JobHistory == History({1, 100})) << nVersion;
@@ -236,7 +278,7 @@ TEST(PersonMemoryRecordTest, ReadingAppendsToHeldListsAndKeepsWhatTheVersionLack
         EXPECT_EQ(empty.m_nSatisfactionTotals[9], nVersion >= 8 ? 919 : 7) << nVersion;
         EXPECT_EQ(empty.m_nSatisfactionTotals[12], 8) << nVersion;
         holding.m_JobHistory.PopFront();
-        holding.m_SatisfactionByCause[12].PopFront();
+        holding.SatisfactionByCause(12).PopFront();
         EXPECT_TRUE(holding == empty) << nVersion;
     }
 }
@@ -248,8 +290,8 @@ TEST(PersonMemoryRecordTest, ResetForgetsEverythingButTheOwner)
     memory.m_pOwner = &owner;
     ASSERT_TRUE(ReadFromBytes(memory, OldMemoryRecord(9)));
     memory.m_nSatisfactionTotals[14] = 3;
-    memory.m_SatisfactionByCause[14] = History({3});
-    memory.m_PopularityByCause[8] = History({4});
+    memory.SatisfactionByCause(14) = History({3});
+    memory.PopularityByCause(8) = History({4});
     memory.m_DisfavouredIds = List({5});
     memory.m_nSpare = 6;
     memory.Reset();

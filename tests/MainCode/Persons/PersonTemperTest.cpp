@@ -29,10 +29,10 @@ TEST_F(PersonTemperTest, SatisfactionIsClampedAndRecordedByCause)
     p.m_nSatisfaction = 10;
     p.AdjustSatisfaction(150, 3);
     EXPECT_EQ(p.m_Memory.m_nSatisfactionTotals[3], 100);
-    EXPECT_EQ(p.m_Memory.m_SatisfactionByCause[3].back(), 100);
+    EXPECT_EQ(p.m_Memory.SatisfactionByCause(3).back(), 100);
     EXPECT_EQ(p.m_nSatisfaction, 100);
     p.AdjustSatisfaction(-30, 3);
-    EXPECT_EQ(p.m_Memory.m_SatisfactionByCause[3].back(), 70) << "the newest month adds up";
+    EXPECT_EQ(p.m_Memory.SatisfactionByCause(3).back(), 70) << "the newest month adds up";
     p.AdjustSatisfaction(-500, 20); // a cause outside the buckets changes satisfaction only
     EXPECT_EQ(p.m_nSatisfaction, 1);
     CPerson* pChild = m_Campaign.AddPerson(21, m_pCapital, JOB_HOUSEHOLD, 5);
@@ -205,6 +205,6 @@ TEST_F(PersonTemperTest, MonthlyJobCheckOfADemotedPerson)
     }
     const int nFlags = p.CheckJobSatisfaction();
     EXPECT_NE(nFlags & 8, 0) << "a fall of more than one rank";
-    EXPECT_EQ(p.m_Memory.m_SatisfactionByCause[1].back(), -1) << "(400 - 900) / 4 / 100";
+    EXPECT_EQ(p.m_Memory.SatisfactionByCause(1).back(), -1) << "(400 - 900) / 4 / 100";
     EXPECT_EQ(p.m_Memory.m_nComplaintFlags, nFlags);
 }
