@@ -45,6 +45,9 @@ int CountAvailableNinjas(const CCastle* pCastle)
     return nCount;
 }
 
+// The persons' month asks for the records of the resident this many places on.
+constexpr size_t MONTH_AHEAD = 2;
+
 // Asks the processor for all that a person's month reads and writes: the front of the record, the title,
 // fame and deeds behind the popularity, and the histories the month adds to.
 void PrefetchMonth(const CPerson& person)
@@ -160,10 +163,13 @@ void CDDModeWrld::AI_MainPeople()
         if (!pCastle) continue;
         pCastle->m_Residents.SortByJobDescending();
         residents.assign(pCastle->m_Residents.begin(), pCastle->m_Residents.end());
-        if (!residents.empty() && residents[0]) PrefetchMonth(*residents[0]);
+        for (size_t i = 0; i < MONTH_AHEAD && i < residents.size(); ++i)
+            if (residents[i]) PrefetchMonth(*residents[i]);
         for (size_t i = 0; i < residents.size(); ++i) {
-            // The next resident's record and histories are asked for while this one's month is worked out.
-            if (i + 1 < residents.size() && residents[i + 1]) PrefetchMonth(*residents[i + 1]);
+            // The record and histories of a resident a few places on are asked for while this one's month is
+            // worked out.
+            if (i + MONTH_AHEAD < residents.size() && residents[i + MONTH_AHEAD])
+                PrefetchMonth(*residents[i + MONTH_AHEAD]);
             CPerson* pPerson = residents[i];
             if (!pPerson || pPerson->IsChild(true)) continue;
             pPerson->GainMonthlyPopularity();
