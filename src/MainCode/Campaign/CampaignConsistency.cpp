@@ -45,10 +45,10 @@ struct CCampaignData::SCheckIndex {
         for (CWorldArmy* pArmy : campaign.m_ArmyList) {
             if (!pArmy) continue;
             armiesById.emplace_back(pArmy->m_nId, pArmy);
-            for (const CPerson* pPerson : pArmy->m_Persons)
+            for (const CPerson* pPerson : pArmy->m_Persons.GetFlat())
                 if (pPerson) armyOfPerson.emplace_back(pPerson->m_nId, pArmy);
         }
-        persons.assign(campaign.m_PersonList.begin(), campaign.m_PersonList.end());
+        persons = campaign.m_PersonList.GetFlat();
         for (const CNation* pNation : campaign.m_NationList)
             if (pNation) nationsById.emplace_back(pNation->m_nId, pNation);
         SortById(armiesById);
@@ -59,7 +59,7 @@ struct CCampaignData::SCheckIndex {
     // The residents of the castle that live there; taken for each castle before any repair moves a person.
     void NoteHoused(const CCastle& castle) const
     {
-        for (CPerson* pPerson : castle.m_Residents)
+        for (CPerson* pPerson : castle.m_Residents.GetFlat())
             if (pPerson && pPerson->GetCastle() == &castle) pPerson->MarkHoused(nCheck);
     }
     bool IsHoused(const CPerson& person) const { return person.IsMarkedHoused(nCheck); }
@@ -130,13 +130,14 @@ bool CCampaignData::CheckConsistency()
         if (!pCastle) continue;
         // The residents of a castle two places ahead are asked for while this one is worked on.
         if (i + 2 < castles.size() && castles[i + 2])
-            for (const CPerson* pAhead : castles[i + 2]->m_Residents)
+            for (const CPerson* pAhead : castles[i + 2]->m_Residents.GetFlat())
                 if (pAhead) pAhead->PrefetchCheckFields();
         noteUpTo(i + 1);
         if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
-        residents.assign(pCastle->m_Residents.begin(), pCastle->m_Residents.end());
+        residents = pCastle->m_Residents.GetFlat();
         // The castle's generals as a plain array, kept in step with the list, to look them up in.
-        generals.assign(pCastle->m_Generals.begin(), pCastle->m_Generals.end());
+        const std::vector<CPerson*>& listed = pCastle->m_Generals.GetFlat();
+        generals.assign(listed.begin(), listed.end());
         for (CPerson* pPerson : residents)
             if (pPerson && pPerson->m_nJob == JOB_GENERAL &&
                 std::find(generals.begin(), generals.end(), pPerson) == generals.end() &&

@@ -22,7 +22,7 @@ PersonIndex IndexPersons(const CPersonList& persons)
 {
     PersonIndex index;
     index.reserve(persons.size());
-    for (CPerson* pPerson : persons)
+    for (CPerson* pPerson : persons.GetFlat())
         if (pPerson) index.emplace(pPerson->m_nId, pPerson);
     return index;
 }
@@ -36,7 +36,7 @@ CPerson* Find(const PersonIndex& index, int nId)
 
 std::vector<CPerson*> Snapshot(const CPersonList& persons)
 {
-    return std::vector<CPerson*>(persons.begin(), persons.end());
+    return persons.GetFlat();
 }
 
 // A pass over the persons asks for the record a few places ahead of the one it is working on.
@@ -76,7 +76,7 @@ bool CanHaveChild(const CPerson& ruler, const PersonIndex& index, const CPersonL
     const CPerson* pWoman = ruler.m_bMale ? pSpouse : &ruler;
     const CPerson* pMan = ruler.m_bMale ? &ruler : pSpouse;
     if (pMan->GetAge(PERSON_CURRENT_YEAR) > 70 || pWoman->GetAge(PERSON_CURRENT_YEAR) > 55) return false;
-    for (const CPerson* pPerson : persons)
+    for (const CPerson* pPerson : persons.GetFlat())
         if (pPerson && pPerson->IsChildOf(pWoman->m_nId) && pPerson->GetAge(PERSON_CURRENT_YEAR) == 0) return false;
     return true;
 }

@@ -71,7 +71,7 @@ int CWorldArmy::GetCellIndexIn(const CPathMapInformation& grid, const CPt2i& pos
 int CWorldArmy::GetSoldierTotal() const
 {
     long long nTotal = 0;
-    for (const CPerson* pPerson : m_Persons)
+    for (const CPerson* pPerson : m_Persons.GetFlat())
         if (pPerson) nTotal += pPerson->GetSoldierCount();
     return nTotal > INT_MAX ? INT_MAX : static_cast<int>(nTotal);
 }

@@ -262,7 +262,7 @@ bool CWorldArmyList::CheckConsistency() const
     for (const CWorldArmy* pArmy : m_List) {
         if (!pArmy || pArmy->m_nId < 0 || pArmy->m_nId > MAX_ARMY_ID) return false;
         if (pArmy->GetSoldierTotal() == 0 || !pArmy->GetLeader()) return false;
-        for (const CPerson* pPerson : pArmy->m_Persons) {
+        for (const CPerson* pPerson : pArmy->m_Persons.GetFlat()) {
             if (!pPerson) return false;
             const CCastle* pHome = pPerson->GetCastle();
             if (pHome != pArmy->m_pBaseCastle) {

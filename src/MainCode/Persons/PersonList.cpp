@@ -22,8 +22,8 @@ constexpr unsigned MIN_PERSON_RECORD_BYTES = 256;
 void CPersonList::Clear(bool bDelete)
 {
     if (bDelete)
-        for (CPerson* pPerson : m_List) delete pPerson;
-    m_List.clear();
+        for (CPerson* pPerson : m_Nodes) delete pPerson;
+    Edit().clear();
     m_PendingIds.clear();
     ForgetIdIndex();
 }
@@ -31,43 +31,51 @@ void CPersonList::Clear(bool bDelete)
 void CPersonList::Remove(CPerson* pPerson, bool bDelete)
 {
     NoteRemoved(pPerson);
-    m_List.remove(pPerson);
+    m_Nodes.remove(pPerson);
+    if (m_bFlat) m_Flat.erase(std::remove(m_Flat.begin(), m_Flat.end(), pPerson), m_Flat.end());
     if (bDelete) delete pPerson;
+}
+
+void CPersonList::BuildFlat() const
+{
+    m_Flat.assign(m_Nodes.begin(), m_Nodes.end());
+    m_bFlat = true;
 }
 
 void CPersonList::Append(const CPersonList& other)
 {
-    m_List.insert(m_List.end(), other.m_List.begin(), other.m_List.end());
+    Edit().insert(m_Nodes.end(), other.m_Nodes.begin(), other.m_Nodes.end());
     ForgetIdIndex();
 }
 
 CPersonList& CPersonList::Assign(const CPersonList& other)
 {
-    if (this != &other) m_List = other.m_List;
+    if (this != &other) Edit() = other.m_Nodes;
     ForgetIdIndex();
     return *this;
 }
 
 CPerson* CPersonList::PopFront()
 {
-    if (m_List.empty()) return nullptr;
-    CPerson* pPerson = m_List.front();
-    m_List.pop_front();
+    if (m_Nodes.empty()) return nullptr;
+    CPerson* pPerson = m_Nodes.front();
+    Edit().pop_front();
     ForgetIdIndex();
     return pPerson;
 }
 
 bool CPersonList::Contains(const CPerson* pPerson) const
 {
-    return std::find(m_List.begin(), m_List.end(), pPerson) != m_List.end();
+    if (m_bFlat) return std::find(m_Flat.begin(), m_Flat.end(), pPerson) != m_Flat.end();
+    return std::find(m_Nodes.begin(), m_Nodes.end(), pPerson) != m_Nodes.end();
 }
 
 bool CPersonList::Write(CFile& file, bool bIdsOnly) const
 {
     if (bIdsOnly)
-        CAMPAIGN_WriteRecordIds(file, m_List, m_PendingIds, [](const CPerson& record) { return record.m_nId; });
+        CAMPAIGN_WriteRecordIds(file, m_Nodes, m_PendingIds, [](const CPerson& record) { return record.m_nId; });
     else
-        CAMPAIGN_WriteRecords(file, m_List);
+        CAMPAIGN_WriteRecords(file, m_Nodes);
     return true;
 }
 
@@ -87,7 +95,7 @@ bool CPersonList::Read(CFile& file, bool bIdsOnly)
             return false;
         }
     }
-    for (auto& pPerson : read) m_List.push_back(pPerson.release());
+    for (auto& pPerson : read) Edit().push_back(pPerson.release());
     ForgetIdIndex();
     return true;
 }
@@ -100,7 +108,7 @@ void CPersonList::ResolveIds(const std::map<int, CPerson*>& persons)
             LOG_Write(LOG_LEVEL_BAD_INPUT, "Person list: no person with id %d; the link is dropped\n", nId);
             continue;
         }
-        m_List.push_back(it->second);
+        Edit().push_back(it->second);
     }
     m_PendingIds.clear();
     ForgetIdIndex();
@@ -108,7 +116,7 @@ void CPersonList::ResolveIds(const std::map<int, CPerson*>& persons)
 
 CPerson* CPersonList::FindById(int nId) const
 {
-    if (m_List.size() < INDEXED_SIZE) return ScanForId(nId);
+    if (m_Nodes.size() < INDEXED_SIZE) return ScanForId(nId);
     if (!m_bIdIndexed) BuildIdIndex();
     const auto it = std::lower_bound(m_IdIndex.begin(), m_IdIndex.end(), nId,
                                      [](const CIdEntry& entry, int n) { return entry.first < n; });
@@ -118,16 +126,19 @@ CPerson* CPersonList::FindById(int nId) const
 
 CPerson* CPersonList::ScanForId(int nId) const
 {
-    for (CPerson* pPerson : m_List)
-        if (pPerson && pPerson->m_nId == nId) return pPerson;
-    return nullptr;
+    auto scan = [nId](const auto& persons) -> CPerson* {
+        for (CPerson* pPerson : persons)
+            if (pPerson && pPerson->m_nId == nId) return pPerson;
+        return nullptr;
+    };
+    return m_bFlat ? scan(m_Flat) : scan(m_Nodes);
 }
 
 void CPersonList::BuildIdIndex() const
 {
     m_IdIndex.clear();
-    m_IdIndex.reserve(m_List.size());
-    for (CPerson* pPerson : m_List)
+    m_IdIndex.reserve(m_Nodes.size());
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson) m_IdIndex.emplace_back(pPerson->m_nId, pPerson);
     std::stable_sort(m_IdIndex.begin(), m_IdIndex.end(),
                      [](const CIdEntry& a, const CIdEntry& b) { return a.first < b.first; });
@@ -172,7 +183,7 @@ int CPersonList::GetHighestPersonId(int nNationId) const
 {
     if (nNationId == -1 && m_bIdIndexed) return m_IdIndex.empty() ? 0 : std::max(0, m_IdIndex.back().first);
     int nHighest = 0;
-    for (const CPerson* pPerson : m_List)
+    for (const CPerson* pPerson : m_Nodes)
         if (pPerson && (nNationId == -1 || pPerson->m_nNationId == nNationId) && pPerson->m_nId > nHighest)
             nHighest = pPerson->m_nId;
     return nHighest;
@@ -180,17 +191,17 @@ int CPersonList::GetHighestPersonId(int nNationId) const
 
 CPerson* CPersonList::GetNth(int n) const
 {
-    if (n <= 0 || static_cast<size_t>(n) > m_List.size()) return nullptr;
-    return *std::next(m_List.begin(), n - 1);
+    if (n <= 0 || static_cast<size_t>(n) > m_Nodes.size()) return nullptr;
+    return *std::next(m_Nodes.begin(), n - 1);
 }
 
 CPerson* CPersonList::GetRandom() const
 {
-    if (m_List.empty()) return nullptr;
-    if (m_List.size() == 1) return m_List.front();
+    if (m_Nodes.empty()) return nullptr;
+    if (m_Nodes.size() == 1) return m_Nodes.front();
     // The draw is repeated while it names a person with id -1; a list of such persons only would
     // never end, so it gives none (and draws nothing).
-    const std::vector<CPerson*> persons(m_List.begin(), m_List.end());
+    const std::vector<CPerson*> persons(m_Nodes.begin(), m_Nodes.end());
     if (std::none_of(persons.begin(), persons.end(), [](const CPerson* p) { return p && p->m_nId != -1; }))
         return nullptr;
     for (;;) {
@@ -202,23 +213,23 @@ CPerson* CPersonList::GetRandom() const
 CPerson* CPersonList::FindHighestMorals() const
 {
     CPerson* pBest = nullptr;
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson && (!pBest || pPerson->m_nMorals > pBest->m_nMorals)) pBest = pPerson;
     return pBest;
 }
 
 CPerson* CPersonList::PickBestForUnitType(int nUnitType, int nMinimumSoldiers) const
 {
-    if (m_List.empty()) return nullptr;
+    if (m_Nodes.empty()) return nullptr;
     CPerson* pCandidate = nullptr;
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson && pPerson->CanLeadUnitType(nUnitType, 0.7, 1)) {
             pCandidate = pPerson;
             break;
         }
-    if (!pCandidate) pCandidate = m_List.back();
+    if (!pCandidate) pCandidate = m_Nodes.back();
     if (!pCandidate) return nullptr;
-    for (CPerson* pPerson : m_List) {
+    for (CPerson* pPerson : m_Nodes) {
         if (!pPerson || !pPerson->CanLeadUnitType(nUnitType, 0.7, 1)) continue;
         if (pPerson->GetBattleWorth(nUnitType, 1) >= pCandidate->GetBattleWorth(nUnitType, 1)) pCandidate = pPerson;
     }
@@ -227,9 +238,9 @@ CPerson* CPersonList::PickBestForUnitType(int nUnitType, int nMinimumSoldiers) c
 
 int CPersonList::CountAlive(bool bFilter, bool bActiveOnly) const
 {
-    if (!bFilter) return static_cast<int>(m_List.size());
+    if (!bFilter) return static_cast<int>(m_Nodes.size());
     int nCount = 0;
-    for (const CPerson* pPerson : m_List) {
+    for (const CPerson* pPerson : m_Nodes) {
         if (!pPerson || !pPerson->m_bAlive) continue;
         if (bActiveOnly && !(pPerson->IsAliveAdult() && pPerson->m_nInactiveState == 0)) continue;
         ++nCount;
@@ -240,7 +251,7 @@ int CPersonList::CountAlive(bool bFilter, bool bActiveOnly) const
 int CPersonList::GetTotalBattleWorth() const
 {
     int nTotal = 0;
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson && pPerson->m_bAlive)
             nTotal = CAMPAIGN_AddClamped(nTotal, pPerson->GetBattleWorth(pPerson->m_nUnitType, -1));
     return nTotal;
@@ -249,7 +260,7 @@ int CPersonList::GetTotalBattleWorth() const
 int CPersonList::GetSoldiersOfHighStanding(bool bActiveOnly) const
 {
     int nTotal = 0;
-    for (const CPerson* pPerson : m_List) {
+    for (const CPerson* pPerson : m_Nodes) {
         if (!pPerson || !pPerson->m_bAlive || !pPerson->HasHighStanding()) continue;
         if (bActiveOnly && !(pPerson->IsAliveAdult() && pPerson->m_nInactiveState == 0)) continue;
         nTotal = CAMPAIGN_AddClamped(nTotal, pPerson->m_nSoldiers);
@@ -260,7 +271,7 @@ int CPersonList::GetSoldiersOfHighStanding(bool bActiveOnly) const
 int CPersonList::CountCommanders(int nMinimumSoldiers, bool bAliveOnly) const
 {
     int nCount = 0;
-    for (const CPerson* pPerson : m_List) {
+    for (const CPerson* pPerson : m_Nodes) {
         if (!pPerson || pPerson->GetAge(PERSON_CURRENT_YEAR) <= 14 || pPerson->m_nSoldiers < nMinimumSoldiers) continue;
         if (bAliveOnly && !pPerson->m_bAlive) continue;
         if (pPerson->m_nJob & (JOB_GENERAL | JOB_RULER | JOB_GOVERNOR)) ++nCount;
@@ -284,7 +295,7 @@ void CPersonList::AdjustSatisfactionBelowPopularity(int nAmount, int nThreshold,
 
 void CPersonList::RefreshTraitDerivedValues()
 {
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson) pPerson->RefreshTraitDerivedValues();
 }
 
@@ -299,19 +310,19 @@ bool CPersonList::DamageAll(double dFraction, int nCause)
 
 void CPersonList::CollectByJobMask(int nMask, CPersonList& out) const
 {
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson && (pPerson->m_nJob & nMask)) out.Add(pPerson);
 }
 
 void CPersonList::CollectByAIMarks(int nMask, CPersonList& out) const
 {
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson && (pPerson->m_nAIMarks & nMask)) out.Add(pPerson);
 }
 
 void CPersonList::CollectByUnitType(CPersonList& out, int nUnitType) const
 {
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson && pPerson->m_nUnitType == nUnitType) out.InsertSortedByBattleWorthDescending(pPerson, nUnitType);
 }
 
@@ -319,7 +330,7 @@ void CPersonList::CollectFollowersOf(const CPerson* pLeader, CPersonList& out, i
                                      bool bMiddleStandingOnly) const
 {
     if (!pLeader) return;
-    for (CPerson* pPerson : m_List) {
+    for (CPerson* pPerson : m_Nodes) {
         if (!pPerson || pPerson == pLeader || pPerson->m_nLordId != pLeader->m_nId) continue;
         if (pPerson->GetAge(nYear) < 15 || !pPerson->m_bAlive) continue;
         if (bMiddleStandingOnly && !pPerson->HasMiddleStanding()) continue;
@@ -329,17 +340,17 @@ void CPersonList::CollectFollowersOf(const CPerson* pLeader, CPersonList& out, i
 
 void CPersonList::CollectTopFollowers(int nLordId, int nMaximum, CPersonList& out) const
 {
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson && pPerson->m_nLordId == nLordId && pPerson->m_nId != nLordId)
             out.InsertSortedByJobValueDescending(pPerson);
-    while (!out.m_List.empty() && static_cast<int>(out.m_List.size()) > nMaximum) out.m_List.pop_back();
+    while (!out.Edit().empty() && static_cast<int>(out.Edit().size()) > nMaximum) out.Edit().pop_back();
     out.ForgetIdIndex();
 }
 
 void CPersonList::CollectWithLoyaltyAbove(CPersonList& out, bool bActiveOnly, bool bIncludeUnaffiliatedAndNinjas,
                                           int nMinimum) const
 {
-    for (CPerson* pPerson : m_List) {
+    for (CPerson* pPerson : m_Nodes) {
         if (!pPerson || pPerson->m_nLoyalty <= nMinimum) continue;
         if (bActiveOnly && !(pPerson->IsAliveAdult() && pPerson->m_nInactiveState == 0)) continue;
         if (!bIncludeUnaffiliatedAndNinjas && (pPerson->IsUnaffiliated() || pPerson->m_nJob == JOB_NINJA)) continue;
@@ -349,7 +360,7 @@ void CPersonList::CollectWithLoyaltyAbove(CPersonList& out, bool bActiveOnly, bo
 
 void CPersonList::CollectHistoricalOfNation(CPersonList& out, int nNationId, bool bAdultsOnly) const
 {
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson && pPerson->m_bHistorical && pPerson->m_nNationId == nNationId &&
             (!bAdultsOnly || pPerson->IsAdult()))
             out.Add(pPerson);
@@ -368,38 +379,38 @@ void InsertDescending(CPersonList::CStorage& list, CPerson* pPerson, TKeyFn keyF
 
 void CPersonList::InsertSortedByJobValueDescending(CPerson* pPerson)
 {
-    InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->GetJobValue(0) : 0; });
+    InsertDescending(Edit(), pPerson, [](const CPerson* p) { return p ? p->GetJobValue(0) : 0; });
     NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByIdDescending(CPerson* pPerson)
 {
-    InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->m_nId : 0; });
+    InsertDescending(Edit(), pPerson, [](const CPerson* p) { return p ? p->m_nId : 0; });
     NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByBattleWorthDescending(CPerson* pPerson, int nUnitType)
 {
-    InsertDescending(m_List, pPerson,
+    InsertDescending(Edit(), pPerson,
                      [nUnitType](CPerson* p) { return p ? p->GetBattleWorth(nUnitType, -1) : 0; });
     NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByAgeDescending(CPerson* pPerson, int nYear)
 {
-    InsertDescending(m_List, pPerson, [nYear](const CPerson* p) { return p ? p->GetAge(nYear) : 0; });
+    InsertDescending(Edit(), pPerson, [nYear](const CPerson* p) { return p ? p->GetAge(nYear) : 0; });
     NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByPopularityDescending(CPerson* pPerson)
 {
-    InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->GetPopularity() : 0; });
+    InsertDescending(Edit(), pPerson, [](const CPerson* p) { return p ? p->GetPopularity() : 0; });
     NoteAdded(pPerson);
 }
 
 void CPersonList::InsertSortedByCombatSkillDescending(CPerson* pPerson)
 {
-    InsertDescending(m_List, pPerson, [](const CPerson* p) { return p ? p->m_nCombatSkill : 0; });
+    InsertDescending(Edit(), pPerson, [](const CPerson* p) { return p ? p->m_nCombatSkill : 0; });
     NoteAdded(pPerson);
 }
 

@@ -21,7 +21,7 @@ public:
     using const_iterator = CStorage::const_iterator;
 
     CPersonList() = default;
-    CPersonList(const CPersonList& other) : m_List(other.m_List) {}
+    CPersonList(const CPersonList& other) : m_Nodes(other.m_Nodes) {}
     CPersonList& operator=(const CPersonList& other) { return Assign(other); }
     virtual ~CPersonList() = default;
 
@@ -32,17 +32,18 @@ public:
     CPersonList& Assign(const CPersonList& other);
     void Add(CPerson* pPerson)
     {
-        m_List.push_back(pPerson);
+        m_Nodes.push_back(pPerson);
+        if (m_bFlat) m_Flat.push_back(pPerson);
         NoteAdded(pPerson);
     }
     void AddFront(CPerson* pPerson)
     {
-        m_List.push_front(pPerson);
+        Edit().push_front(pPerson);
         NoteAdded(pPerson);
     }
     iterator Insert(const_iterator position, CPerson* pPerson)
     {
-        const iterator it = m_List.insert(position, pPerson);
+        const iterator it = Edit().insert(position, pPerson);
         NoteAdded(pPerson);
         return it;
     }
@@ -172,12 +173,20 @@ public:
     void SortByFameDescending();
     void SortByOwnBattleWorth(bool bDescending);
 
-    size_t size() const { return m_List.size(); }
-    bool empty() const { return m_List.empty(); }
-    iterator begin() { return m_List.begin(); }
-    iterator end() { return m_List.end(); }
-    const_iterator begin() const { return m_List.begin(); }
-    const_iterator end() const { return m_List.end(); }
+    // The persons in list order as one array: a walk over it reads a few cache lines instead of one
+    // node per person (the nodes of many lists lie interleaved in their pool). Made at the first call
+    // after a change other than an addition at the end or a removal; valid until the next change.
+    const std::vector<CPerson*>& GetFlat() const
+    {
+        if (!m_bFlat) BuildFlat();
+        return m_Flat;
+    }
+
+    size_t size() const { return m_Nodes.size(); }
+    bool empty() const { return m_Nodes.empty(); }
+    // Walks only read: every change goes through the list's own members, which keep the array in step.
+    const_iterator begin() const { return m_Nodes.begin(); }
+    const_iterator end() const { return m_Nodes.end(); }
 
 private:
     using CIdEntry = std::pair<int, CPerson*>;
@@ -187,13 +196,22 @@ private:
     void NoteAdded(CPerson* pPerson);
     void NoteRemoved(const CPerson* pPerson);
     void ForgetIdIndex() { m_bIdIndexed = false; }
+    // The nodes for a change: the flat array is made again at its next use.
+    CStorage& Edit()
+    {
+        m_bFlat = false;
+        return m_Nodes;
+    }
+    void BuildFlat() const;
     void BuildIdIndex() const;
     CPerson* ScanForId(int nId) const;
 
-    CStorage m_List;
-    // Ids read in the id form, after the persons of m_List, until ResolveIds.
+    CStorage m_Nodes; // changed only through Edit (or with the flat array kept in step)
+    // Ids read in the id form, after the persons of m_Nodes, until ResolveIds.
     std::vector<int> m_PendingIds;
     // The listed persons by id, ascending; an id listed for two persons holds null (a scan answers it).
     mutable std::vector<CIdEntry> m_IdIndex;
     mutable bool m_bIdIndexed = false;
+    mutable std::vector<CPerson*> m_Flat;
+    mutable bool m_bFlat = false;
 };

@@ -7,7 +7,7 @@ CPerson* CPersonList::PickBestForAbility(int nUnitType, int nMinimum) const
 {
     CPerson* pBest = nullptr;
     double dBest = 0.0;
-    for (CPerson* pPerson : m_List) {
+    for (CPerson* pPerson : m_Nodes) {
         if (pPerson == nullptr || pPerson->IsTaken()) continue;
         const double dValue = pPerson->GetUnitKindAbilityValue(nUnitType);
         if (pBest == nullptr || dValue >= dBest) {
@@ -22,6 +22,6 @@ CPerson* CPersonList::PickBestForAbility(int nUnitType, int nMinimum) const
 
 void CPersonList::ClearTakenMarks() const
 {
-    for (CPerson* pPerson : m_List)
+    for (CPerson* pPerson : m_Nodes)
         if (pPerson != nullptr) pPerson->SetTaken(false);
 }

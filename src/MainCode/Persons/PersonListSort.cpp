@@ -83,82 +83,82 @@ void SortByLatestMission(CPersonList::CStorage& list, bool bDescending)
 
 void CPersonList::SortByNameAscending()
 {
-    Sort<std::u16string>(m_List, [](CPerson* p) { return p->GetDisplayName(); }, false);
+    Sort<std::u16string>(Edit(), [](CPerson* p) { return p->GetDisplayName(); }, false);
 }
 
 void CPersonList::SortByNameDescending()
 {
-    Sort<std::u16string>(m_List, [](CPerson* p) { return p->GetDisplayName(); }, true);
+    Sort<std::u16string>(Edit(), [](CPerson* p) { return p->GetDisplayName(); }, true);
 }
 
 void CPersonList::SortByJobAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetJobValue(0); }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetJobValue(0); }, false);
 }
 
 void CPersonList::SortByJobDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetJobValue(0); }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetJobValue(0); }, true);
 }
 
 void CPersonList::SortByBackgroundAscending()
 {
-    Sort<uint32_t>(m_List, [](CPerson* p) { return static_cast<uint32_t>(p->m_nBackground); }, false);
+    Sort<uint32_t>(Edit(), [](CPerson* p) { return static_cast<uint32_t>(p->m_nBackground); }, false);
 }
 
 void CPersonList::SortByBackgroundDescending()
 {
-    Sort<uint32_t>(m_List, [](CPerson* p) { return static_cast<uint32_t>(p->m_nBackground); }, true);
+    Sort<uint32_t>(Edit(), [](CPerson* p) { return static_cast<uint32_t>(p->m_nBackground); }, true);
 }
 
 void CPersonList::SortByAgeAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetAge(PERSON_CURRENT_YEAR); }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetAge(PERSON_CURRENT_YEAR); }, false);
 }
 
 void CPersonList::SortByAgeDescending(int nYear)
 {
-    Sort<int>(m_List, [nYear](CPerson* p) { return p->GetAge(nYear); }, true);
+    Sort<int>(Edit(), [nYear](CPerson* p) { return p->GetAge(nYear); }, true);
 }
 
 void CPersonList::SortByPoliticalSkillAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nPoliticalSkill; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nPoliticalSkill; }, false);
 }
 
 void CPersonList::SortByPoliticalSkillDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nPoliticalSkill; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nPoliticalSkill; }, true);
 }
 
 void CPersonList::SortByPopularityAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetPopularity(); }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetPopularity(); }, false);
 }
 
 void CPersonList::SortByPopularityDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetPopularity(); }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetPopularity(); }, true);
 }
 
 void CPersonList::SortByMoralsAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nMorals; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nMorals; }, false);
 }
 
 void CPersonList::SortByMoralsDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nMorals; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nMorals; }, true);
 }
 
 void CPersonList::SortByLoyaltyAscending(bool)
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nLoyalty; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nLoyalty; }, false);
 }
 
 void CPersonList::SortByLoyaltyDescending(bool)
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nLoyalty; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nLoyalty; }, true);
 }
 
 namespace {
@@ -192,17 +192,17 @@ void SortByLocation(CPersonList::CStorage& list, bool bLordsOnly, bool bDescendi
 
 void CPersonList::SortByLocationAscending(bool bLordsOnly)
 {
-    SortByLocation(m_List, bLordsOnly, false);
+    SortByLocation(Edit(), bLordsOnly, false);
 }
 
 void CPersonList::SortByLocationDescending(bool bLordsOnly)
 {
-    SortByLocation(m_List, bLordsOnly, true);
+    SortByLocation(Edit(), bLordsOnly, true);
 }
 
 void CPersonList::SortByFamily(const CPerson* pPerson, bool bRelativesFirst)
 {
-    ORDER_FrontOrBack(m_List, [pPerson, bRelativesFirst](const CPerson* p) {
+    ORDER_FrontOrBack(Edit(), [pPerson, bRelativesFirst](const CPerson* p) {
         const bool bRelative = p && p->IsCloseRelativeOf(pPerson);
         return bRelative == bRelativesFirst;
     });
@@ -230,172 +230,172 @@ void SortByStatus(CPersonList::CStorage& list, bool bDescending)
 
 void CPersonList::SortByStatusAscending()
 {
-    SortByStatus(m_List, false);
+    SortByStatus(Edit(), false);
 }
 
 void CPersonList::SortByStatusDescending()
 {
-    SortByStatus(m_List, true);
+    SortByStatus(Edit(), true);
 }
 
 void CPersonList::SortByKsamSkillAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nSamuraiSkill; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nSamuraiSkill; }, false);
 }
 
 void CPersonList::SortByKsamSkillDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nSamuraiSkill; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nSamuraiSkill; }, true);
 }
 
 void CPersonList::SortByAshiSkillAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nAshigaruSkill; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nAshigaruSkill; }, false);
 }
 
 void CPersonList::SortByAshiSkillDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nAshigaruSkill; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nAshigaruSkill; }, true);
 }
 
 void CPersonList::SortByYumiSkillAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nArcherSkill; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nArcherSkill; }, false);
 }
 
 void CPersonList::SortByYumiSkillDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nArcherSkill; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nArcherSkill; }, true);
 }
 
 void CPersonList::SortByRifleSkillAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nRifleSkill; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nRifleSkill; }, false);
 }
 
 void CPersonList::SortByRifleSkillDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nRifleSkill; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nRifleSkill; }, true);
 }
 
 void CPersonList::SortByKisSkillAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nCavalrySkill; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nCavalrySkill; }, false);
 }
 
 void CPersonList::SortByKisSkillDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Abilities.m_nCavalrySkill; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Abilities.m_nCavalrySkill; }, true);
 }
 
 void CPersonList::SortByLeadershipAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nLeadership; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nLeadership; }, false);
 }
 
 void CPersonList::SortByLeadershipDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nLeadership; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nLeadership; }, true);
 }
 
 void CPersonList::SortByBraveryAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Reward.GetValue(); }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Reward.GetValue(); }, false);
 }
 
 void CPersonList::SortByBraveryDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Reward.GetValue(); }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Reward.GetValue(); }, true);
 }
 
 void CPersonList::SortByBattlesAscending()
 {
-    Sort<int64_t>(m_List, [](CPerson* p) { return int64_t(p->m_Reward.GetBattlesWon()) + p->m_Reward.GetBattlesLost(); }, false);
+    Sort<int64_t>(Edit(), [](CPerson* p) { return int64_t(p->m_Reward.GetBattlesWon()) + p->m_Reward.GetBattlesLost(); }, false);
 }
 
 void CPersonList::SortByBattlesDescending()
 {
-    Sort<int64_t>(m_List, [](CPerson* p) { return int64_t(p->m_Reward.GetBattlesWon()) + p->m_Reward.GetBattlesLost(); }, true);
+    Sort<int64_t>(Edit(), [](CPerson* p) { return int64_t(p->m_Reward.GetBattlesWon()) + p->m_Reward.GetBattlesLost(); }, true);
 }
 
 void CPersonList::SortByFlagsAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Reward.GetFlagCount(); }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Reward.GetFlagCount(); }, false);
 }
 
 void CPersonList::SortByFlagsDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_Reward.GetFlagCount(); }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_Reward.GetFlagCount(); }, true);
 }
 
 void CPersonList::SortByHeadsAscending()
 {
-    Sort<int64_t>(m_List, [](CPerson* p) { return int64_t(p->m_Reward.GetDeed(12)) + p->m_Reward.GetDeed(13); }, false);
+    Sort<int64_t>(Edit(), [](CPerson* p) { return int64_t(p->m_Reward.GetDeed(12)) + p->m_Reward.GetDeed(13); }, false);
 }
 
 void CPersonList::SortByHeadsDescending()
 {
-    Sort<int64_t>(m_List, [](CPerson* p) { return int64_t(p->m_Reward.GetDeed(12)) + p->m_Reward.GetDeed(13); }, true);
+    Sort<int64_t>(Edit(), [](CPerson* p) { return int64_t(p->m_Reward.GetDeed(12)) + p->m_Reward.GetDeed(13); }, true);
 }
 
 void CPersonList::SortWithSpecialAbilitiesFirst()
 {
-    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) != 0; });
+    ORDER_FrontOrBack(Edit(), [](const CPerson* p) { return SpecialCount(p) != 0; });
 }
 
 void CPersonList::SortWithoutSpecialAbilitiesFirst()
 {
-    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) == 0; });
+    ORDER_FrontOrBack(Edit(), [](const CPerson* p) { return SpecialCount(p) == 0; });
 }
 
 void CPersonList::SortWithTwoSpecialAbilitiesFirst()
 {
-    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) == 2; });
+    ORDER_FrontOrBack(Edit(), [](const CPerson* p) { return SpecialCount(p) == 2; });
 }
 
 void CPersonList::SortWithTwoSpecialAbilitiesLast()
 {
-    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) != 2; });
+    ORDER_FrontOrBack(Edit(), [](const CPerson* p) { return SpecialCount(p) != 2; });
 }
 
 void CPersonList::SortWithThreeSpecialAbilitiesFirst()
 {
-    ORDER_FrontOrBack(m_List, [](const CPerson* p) { return SpecialCount(p) >= 3; });
+    ORDER_FrontOrBack(Edit(), [](const CPerson* p) { return SpecialCount(p) >= 3; });
 }
 
 void CPersonList::SortByCombatSkillAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nCombatSkill; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nCombatSkill; }, false);
 }
 
 void CPersonList::SortByCombatSkillDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nCombatSkill; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nCombatSkill; }, true);
 }
 
 void CPersonList::SortByMissionSuccessAscending()
 {
-    Sort<float>(m_List, MissionSuccess, false);
+    Sort<float>(Edit(), MissionSuccess, false);
 }
 
 void CPersonList::SortByMissionSuccessDescending()
 {
-    Sort<float>(m_List, MissionSuccess, true);
+    Sort<float>(Edit(), MissionSuccess, true);
 }
 
 void CPersonList::SortByLatestMissionAscending()
 {
-    SortByLatestMission<std::less<uint32_t>>(m_List, false);
+    SortByLatestMission<std::less<uint32_t>>(Edit(), false);
 }
 
 void CPersonList::SortByLatestMissionDescending()
 {
-    SortByLatestMission<std::greater<uint32_t>>(m_List, true);
+    SortByLatestMission<std::greater<uint32_t>>(Edit(), true);
 }
 
 void CPersonList::SortByTrait3Ascending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nTrait3; }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nTrait3; }, false);
 }
 
 namespace {
@@ -414,35 +414,35 @@ void SortBySpouseName(CPersonList::CStorage& list, bool bDescending)
 
 void CPersonList::SortBySpouseNameAscending()
 {
-    SortBySpouseName(m_List, false);
+    SortBySpouseName(Edit(), false);
 }
 
 void CPersonList::SortBySpouseNameDescending()
 {
-    SortBySpouseName(m_List, true);
+    SortBySpouseName(Edit(), true);
 }
 
 void CPersonList::SortByTotalMilitarySkillAscending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetTotalMilitarySkill(); }, false);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetTotalMilitarySkill(); }, false);
 }
 
 void CPersonList::SortByTotalMilitarySkillDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetTotalMilitarySkill(); }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetTotalMilitarySkill(); }, true);
 }
 
 void CPersonList::SortByYearsSinceJoiningDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetYearsSinceJoining(PERSON_CURRENT_YEAR); }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetYearsSinceJoining(PERSON_CURRENT_YEAR); }, true);
 }
 
 void CPersonList::SortByFameDescending()
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->m_nFame; }, true);
+    Sort<int>(Edit(), [](CPerson* p) { return p->m_nFame; }, true);
 }
 
 void CPersonList::SortByOwnBattleWorth(bool bDescending)
 {
-    Sort<int>(m_List, [](CPerson* p) { return p->GetBattleWorth(p->m_nUnitType, -1); }, bDescending);
+    Sort<int>(Edit(), [](CPerson* p) { return p->GetBattleWorth(p->m_nUnitType, -1); }, bDescending);
 }

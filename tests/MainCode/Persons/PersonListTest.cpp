@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "PersonFixture.h"
 #include "MainCode/Campaign/WorldArmy.h"
@@ -270,4 +273,66 @@ TEST_F(PersonListTest, LongListFindsPersonsByIdAsAScanDoes)
     EXPECT_EQ(list.FindById(1050), nullptr);
     list.Clear(false);
     expectAsScan("cleared");
+}
+
+// The flat array, taken before each change, follows the list through every kind of change, and the
+// scans that read it (Contains, FindById on a short list) answer as the list does.
+TEST_F(PersonListTest, FlatArrayFollowsEveryChange)
+{
+    CPerson* p1 = Add(1, JOB_GENERAL);
+    CPerson* p2 = Add(2, JOB_GOVERNOR);
+    CPerson* p3 = Add(3, JOB_RULER);
+    CPerson* p4 = Add(4, JOB_GENERAL);
+    CPersonList other;
+    other.Add(p4);
+    other.Add(p1);
+    for (CPerson* p : {p2, p3}) p->m_nLordId = 1;
+    using CChange = void (*)(CPersonList&, CPerson* const*, const CPersonList&);
+    const struct {
+        const char* pszName;
+        CChange change;
+    } changes[] = {
+        {"add", [](CPersonList& l, CPerson* const* p, const CPersonList&) { l.Add(p[2]); }},
+        {"add a null", [](CPersonList& l, CPerson* const*, const CPersonList&) { l.Add(nullptr); }},
+        {"add in front", [](CPersonList& l, CPerson* const* p, const CPersonList&) { l.AddFront(p[3]); }},
+        {"insert second",
+         [](CPersonList& l, CPerson* const* p, const CPersonList&) { l.Insert(std::next(l.begin()), p[0]); }},
+        {"remove one listed twice",
+         [](CPersonList& l, CPerson* const* p, const CPersonList&) { l.Remove(p[0], false); }},
+        {"remove one not listed",
+         [](CPersonList& l, CPerson* const* p, const CPersonList&) { l.Remove(p[0], false); }},
+        {"pop the front", [](CPersonList& l, CPerson* const*, const CPersonList&) { l.PopFront(); }},
+        {"sorted insert",
+         [](CPersonList& l, CPerson* const* p, const CPersonList&) { l.InsertSortedByIdDescending(p[3]); }},
+        {"remove the null and sort",
+         [](CPersonList& l, CPerson* const*, const CPersonList&) {
+             l.Remove(nullptr, false);
+             l.SortByJobDescending();
+         }},
+        {"append", [](CPersonList& l, CPerson* const*, const CPersonList& o) { l.Append(o); }},
+        {"keep the top follower",
+         [](CPersonList& l, CPerson* const* p, const CPersonList&) {
+             CPersonList all;
+             all.Add(p[1]);
+             all.Add(p[2]);
+             all.CollectTopFollowers(1, 1, l);
+         }},
+        {"assign", [](CPersonList& l, CPerson* const*, const CPersonList& o) { l.Assign(o); }},
+        {"clear", [](CPersonList& l, CPerson* const*, const CPersonList&) { l.Clear(false); }},
+    };
+    CPerson* const persons[] = {p1, p2, p3, p4};
+    CPersonList list;
+    list.Add(p1);
+    list.Add(p2);
+    for (const auto& c : changes) {
+        (void)list.GetFlat();
+        c.change(list, persons, other);
+        const std::vector<CPerson*> walked(list.begin(), list.end());
+        EXPECT_EQ(list.GetFlat(), walked) << c.pszName;
+        for (CPerson* p : persons) {
+            EXPECT_EQ(list.Contains(p), std::find(walked.begin(), walked.end(), p) != walked.end()) << c.pszName;
+            EXPECT_EQ(list.FindById(p->m_nId), std::find(walked.begin(), walked.end(), p) != walked.end() ? p : nullptr)
+                << c.pszName;
+        }
+    }
 }
