@@ -149,7 +149,7 @@ CPerson* CCastle::ChooseBestGovernorCandidate() const
     int nBestValue = 0;
     const CPerson* pRuler = m_pNation ? m_pNation->m_pRuler : nullptr;
     const bool bSteadyRuler = pRuler && pRuler->m_nSteadiness > 90;
-    for (CPerson* pPerson : m_Residents) {
+    for (CPerson* pPerson : m_Residents.GetFlat()) {
         if (!pPerson || !IsGovernorCandidate(*pPerson, m_nId)) continue;
         const int nValue = pPerson->GetJobValue(0);
         const bool bReplace = !pBest || nValue > nBestValue + 10 ||

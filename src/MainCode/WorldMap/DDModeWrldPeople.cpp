@@ -139,8 +139,8 @@ void CDDModeWrld::AI_MainPeople()
     CCampaignData& campaign = *m_pCampaignData;
     const int nYear = campaign.GetYear();
     std::vector<int> unborn;
-    // The father test goes through the list's index of persons by id.
-    for (const CPerson* pPerson : campaign.m_PersonList)
+    // The father test goes through the list's index of persons by id; the persons are walked in their array.
+    for (const CPerson* pPerson : campaign.m_PersonList.GetFlat())
         if (pPerson && pPerson->m_nFatherId != -1 && pPerson->GetAge(nYear) < 0 &&
             !campaign.m_PersonList.FindById(pPerson->m_nFatherId))
             unborn.push_back(pPerson->m_nId);
@@ -184,7 +184,7 @@ void CDDModeWrld::AI_MainPeople()
                 pPerson->m_nAIMarks &= ~2;
         }
     }
-    for (const CPerson* pPerson : campaign.m_PersonList)
+    for (const CPerson* pPerson : campaign.m_PersonList.GetFlat())
         if (pPerson && !pPerson->m_bAlive && pPerson->m_nId != campaign.m_nPendingDeathID && !pPerson->m_bHistorical) {
             const CCastle* pCastle = pPerson->GetCastle();
             LOG_Write(LOG_LEVEL_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",

@@ -54,11 +54,34 @@ const char* AssassinationKey(int nResult)
                            : "LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_RULER";
 }
 
-// Asks the processor for the fields of the castle's residents that the choice of its lord reads.
+// The check asks for what it will read of the castles ahead in three steps, each on lines asked for
+// before: a castle's residents array and id, then the array's entries, then the fields of the residents
+// that the choice of its lord reads.
+constexpr int CASTLE_RECORD_AHEAD = 6;
+constexpr int RESIDENT_ARRAY_AHEAD = 4;
+constexpr int RESIDENTS_AHEAD = 2;
+
+void PrefetchCastleRecord(const CCastle* pCastle)
+{
+    if (!pCastle) return;
+    __builtin_prefetch(&pCastle->m_Residents);
+    __builtin_prefetch(reinterpret_cast<const char*>(&pCastle->m_Residents + 1) - 1);
+    __builtin_prefetch(&pCastle->m_nId);
+}
+
+void PrefetchResidentArray(const CCastle* pCastle)
+{
+    if (!pCastle) return;
+    const std::vector<CPerson*>& residents = pCastle->m_Residents.GetFlat();
+    if (residents.empty()) return;
+    __builtin_prefetch(residents.data());
+    __builtin_prefetch(residents.data() + residents.size() - 1);
+}
+
 void PrefetchResidents(const CCastle* pCastle)
 {
     if (pCastle)
-        for (const CPerson* pPerson : pCastle->m_Residents)
+        for (const CPerson* pPerson : pCastle->m_Residents.GetFlat())
             if (pPerson) pPerson->PrefetchFrontFields();
 }
 
@@ -68,12 +91,21 @@ void CDDModeWrld::CheckForRebellions()
 {
     if (!m_pCampaignData) return;
     CCampaignData& campaign = *m_pCampaignData;
-    // The residents of the castle two places ahead are asked for while this castle's lord is chosen; the
-    // list does not change before the check ends.
-    auto itAhead = campaign.m_CastleList.begin();
-    for (int i = 0; i < 2 && itAhead != campaign.m_CastleList.end(); ++i) PrefetchResidents(*itAhead++);
+    // What the castles ahead will be read for is asked for while this castle's lord is chosen; the list
+    // does not change before the check ends (a rebellion ends it).
+    const auto itEnd = campaign.m_CastleList.end();
+    auto itRecord = campaign.m_CastleList.begin();
+    auto itArray = itRecord;
+    auto itResidents = itRecord;
+    for (int i = 0; i < CASTLE_RECORD_AHEAD && itRecord != itEnd; ++i) {
+        PrefetchCastleRecord(*itRecord++);
+        if (i >= CASTLE_RECORD_AHEAD - RESIDENT_ARRAY_AHEAD) PrefetchResidentArray(*itArray++);
+        if (i >= CASTLE_RECORD_AHEAD - RESIDENTS_AHEAD) PrefetchResidents(*itResidents++);
+    }
     for (CCastle* pCastle : campaign.m_CastleList) {
-        if (itAhead != campaign.m_CastleList.end()) PrefetchResidents(*itAhead++);
+        if (itRecord != itEnd) PrefetchCastleRecord(*itRecord++);
+        if (itArray != itEnd) PrefetchResidentArray(*itArray++);
+        if (itResidents != itEnd) PrefetchResidents(*itResidents++);
         if (!pCastle) continue;
         CPerson* pLord = pCastle->ChooseBestGovernorCandidate();
         if (pLord && !pLord->CheckGovernorJob() && MATH_RandInt(1, 100, RAND_STREAM_MAIN) > 20) pLord = nullptr;

@@ -121,4 +121,49 @@ TEST(GovernorCandidateTest, ChoosesByPostValueThenByMerit)
     for (const SCandidateCase& test : cases) EXPECT_EQ(ChooseIndex(test), test.nExpected) << test.pszName;
 }
 
+// Between candidates of equal merit the first in the residents' order wins, so the choice must see the order
+// the list has now: after a resident leaves, comes back at the end or is put in front, and after the month's sort.
+TEST(GovernorCandidateTest, FollowsTheResidentsOrderAsItChanges)
+{
+    CCampaignData campaign;
+    campaign.m_CampaignMonth = CDate(1550, 0);
+    CNation* pClan = campaign.CreateNewNation(2);
+    auto* pCastle = new CCastle();
+    pCastle->m_nId = 1;
+    pCastle->m_pCampaign = &campaign;
+    pCastle->m_pNation = pClan;
+    pCastle->m_nNationId = 2;
+    pClan->m_Castles.Add(pCastle);
+    campaign.m_CastleList.Add(pCastle);
+    CPerson* apPersons[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        CPerson* p = campaign.CreateNewPerson(i + 1);
+        p->m_nJob = JOB_GENERAL;
+        p->m_nBirthYear = 1510;
+        p->m_bAlive = true;
+        p->m_nInactiveState = 0;
+        p->m_nNationId = 2;
+        p->m_nBaseCastleId = 1;
+        p->m_pCastle = pCastle;
+        p->m_nPopularity = p->m_nSteadiness = p->m_nAmbition = p->m_nPoliticalSkill = 50;
+        pCastle->m_Residents.Add(p);
+        apPersons[i] = p;
+    }
+    CPersonList& residents = pCastle->m_Residents;
+    EXPECT_EQ(pCastle->ChooseBestGovernorCandidate(), apPersons[0]);
+    residents.Remove(apPersons[0], false);
+    EXPECT_EQ(pCastle->ChooseBestGovernorCandidate(), apPersons[1]) << "the first left";
+    residents.Add(apPersons[0]);
+    EXPECT_EQ(pCastle->ChooseBestGovernorCandidate(), apPersons[1]) << "the first came back last";
+    residents.Remove(apPersons[2], false);
+    residents.AddFront(apPersons[2]);
+    EXPECT_EQ(pCastle->ChooseBestGovernorCandidate(), apPersons[2]) << "the third was put in front";
+    // Post values within ten of each other: the first stays unless the other has more merit.
+    apPersons[0]->m_nJob = JOB_CULTURE_MINISTER;
+    apPersons[2]->m_nJob = JOB_SUCCESSOR;
+    EXPECT_EQ(pCastle->ChooseBestGovernorCandidate(), apPersons[2]);
+    residents.SortByJobDescending();
+    EXPECT_EQ(pCastle->ChooseBestGovernorCandidate(), apPersons[0]) << "the month's sort put the minister first";
+}
+
 } // namespace
