@@ -320,6 +320,8 @@ public:
     void UpdateFrontZone();
     // The grid was laid (a compass facing).
     bool HasSectorGrid() const { return m_bSectorGrid; }
+    // The sector (b x 12 + c) whose rectangle holds the point, or -1.
+    int FindSector(const CPt2i& position) const;
     // Where band b (column c) begins in laying order, in field coordinates (x across a north or south front).
     int GetBandStart(int b) const { return m_anBandStart[b]; }
     int GetColumnStart(int c) const { return m_anColumnStart[c]; }
@@ -779,8 +781,6 @@ private:
     // Sends the division at the structure (OrderDivisionCharge, OrderDivisionEngage).
     void OrderDivisionAtStructure(CDivision& division, CTerrain& structure, int nMode, int nBack, int nKeepLimit,
                                   int nFormationId, bool bFaceAway, int nHoldTicks);
-    // The sector (b x 12 + c) whose rectangle holds the point, or -1.
-    int FindSector(const CPt2i& position) const;
     bool m_bSectorGrid = false;
     // The bands lie across x (north and south facings) or across y; inclusive stretches and laying starts.
     bool m_bBandsAlongX = true;

@@ -65,12 +65,17 @@ void LayOut(const int* pSizes, int nCount, int nExtent, bool bBackward, int nOff
     }
 }
 
-// The stretch holding the value, or -1.
-int FindStretch(int nValue, const int* pLow, const int* pHigh, int nCount)
+// The stretch holding the value, or -1, among stretches laid by LayOut: they neither overlap nor leave their
+// order, so the only one that can hold the value is the last passed in laying order, found without a branch per
+// stretch by counting the low ends at or below the value (ascending forward, descending backward).
+template <int N>
+int FindLaidStretch(int nValue, const int (&low)[N], const int (&high)[N])
 {
-    for (int i = 0; i < nCount; ++i)
-        if (nValue >= pLow[i] && nValue <= pHigh[i]) return i;
-    return -1;
+    int nPassed = 0;
+    for (int i = 0; i < N; ++i)
+        nPassed += low[i] <= nValue ? 1 : 0;
+    const int i = low[0] <= low[N - 1] ? nPassed - 1 : N - nPassed;
+    return i >= 0 && i < N && low[i] <= nValue && nValue <= high[i] ? i : -1;
 }
 
 CRect Bounding(const CRect& a, const CRect& b)
@@ -158,8 +163,8 @@ int CArmy::FindSector(const CPt2i& position) const
 {
     const int nAcross = m_bBandsAlongX ? position.x : position.y;
     const int nDepth = m_bBandsAlongX ? position.y : position.x;
-    const int b = FindStretch(nAcross, m_anBandLow, m_anBandHigh, BANDS);
-    const int c = b < 0 ? -1 : FindStretch(nDepth, m_anColumnLow, m_anColumnHigh, COLUMNS);
+    const int b = FindLaidStretch(nAcross, m_anBandLow, m_anBandHigh);
+    const int c = b < 0 ? -1 : FindLaidStretch(nDepth, m_anColumnLow, m_anColumnHigh);
     return c < 0 ? -1 : Index(b, c);
 }
 

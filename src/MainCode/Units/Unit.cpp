@@ -278,11 +278,6 @@ bool CUnit::IsMissileBattalion() const
     return GetBattalionKind() == 3 || GetBattalionKind() == 6;
 }
 
-int CUnit::GetAttackValue() const
-{
-    return std::max(14, static_cast<int>(m_nAttack * m_dMoraleFactor * m_dSkillFactor));
-}
-
 int CUnit::GetCombinedMorale() const
 {
     return static_cast<int>(m_dMorale);

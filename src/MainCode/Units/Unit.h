@@ -109,7 +109,7 @@ public:
     int GetBattalionKind() const;
     bool IsMissileBattalion() const;
     int GetDefenceValue() const { return m_nDefence; }
-    int GetAttackValue() const;
+    int GetAttackValue() const { return std::max(14, static_cast<int>(m_nAttack * m_dMoraleFactor * m_dSkillFactor)); }
     double GetSpeed() const { return m_vVelocity.GetLength(); }
     double GetMomentum(bool bLive) const { return bLive ? GetSpeed() * m_dMass : m_nMomentum; }
     int GetCombinedMorale() const;

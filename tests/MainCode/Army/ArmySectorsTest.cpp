@@ -105,6 +105,36 @@ TEST(ArmySectorsTest, FacingOffTheCompassPointsGivesAnEmptyGrid)
     EXPECT_EQ(narrow.army.GetBandStart(1), 166);
 }
 
+TEST(ArmySectorsTest, SectorOfAPointIsTheFirstSectorRectangleHoldingIt)
+{
+    // Every facing on wide, narrow and tiny fields (tiny: bands and columns of no width before the last),
+    // points on, beside and between every edge of the grid, and off the field.
+    const struct {
+        int W, H;
+    } fields[] = {{6000, 3000}, {6000, 2999}, {1000, 4000}, {5, 11}};
+    for (const auto& f : fields)
+        for (float fFacing : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            SSectorWorld world(f.W, f.H, fFacing);
+            ASSERT_TRUE(world.army.HasSectorGrid());
+            std::vector<int> xs = {-1, f.W + 1}, ys = {-1, f.H + 1};
+            for (const CRect& rect : world.army.m_rcSector)
+                for (int d : {-1, 0, 1}) {
+                    xs.insert(xs.end(), {rect.left + d, rect.right + d});
+                    ys.insert(ys.end(), {rect.top + d, rect.bottom + d});
+                }
+            for (int x : xs)
+                for (int y : ys) {
+                    int nExpected = -1;
+                    for (int s = 0; s < CArmy::SECTOR_COUNT && nExpected < 0; ++s) {
+                        const CRect& rect = world.army.m_rcSector[s];
+                        if (rect.left <= x && x <= rect.right && rect.top <= y && y <= rect.bottom) nExpected = s;
+                    }
+                    ASSERT_EQ(world.army.FindSector(CPt2i(x, y)), nExpected)
+                        << f.W << "x" << f.H << " facing " << fFacing << " at " << x << "," << y;
+                }
+        }
+}
+
 TEST(ArmySectorsTest, CountsEachLivingUnitOnceInTheSectorOfItsPosition)
 {
     SSectorWorld world(6000, 3000, 90.0f);
