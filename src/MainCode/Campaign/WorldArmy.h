@@ -155,7 +155,6 @@ public:
     uint8_t m_bFlagC = 0;
     uint8_t m_bServesClan = 0;
     int m_nStoredA = 0;
-    int m_nLeaderId = -1;
     uint8_t m_bPlaced = 0;
     uint8_t m_bFortified = 0;
     CPt2iList m_PointsA;
@@ -174,13 +173,16 @@ public:
     int m_nAIFlagsB = 16;
     int m_nTargetArmyId = -1;
     int m_nTargetCastleId = -1;
-    CCastle* m_pBaseCastle = nullptr;
     double m_dRaiseFactor = 0.75;
     uint8_t m_bAutomatic = 1;
     uint8_t m_bFlagE = 0;
     int m_nStoredC = 0;
+    // What the consistency check reads of every army, together with the front of its person list, in
+    // one cache line.
+    alignas(64) int m_nId = -1;
+    int m_nLeaderId = -1;
+    CCastle* m_pBaseCastle = nullptr;
     CPersonList m_Persons;
-    int m_nId = -1;
     int m_nMorale = 60;
     int m_nSupplies = 0;
     CPt2i m_Position;

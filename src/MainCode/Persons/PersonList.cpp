@@ -116,7 +116,7 @@ void CPersonList::ResolveIds(const std::map<int, CPerson*>& persons)
 
 CPerson* CPersonList::FindById(int nId) const
 {
-    if (m_Nodes.size() < INDEXED_SIZE) return ScanForId(nId);
+    if ((m_bFlat ? m_Flat.size() : m_Nodes.size()) < INDEXED_SIZE) return ScanForId(nId);
     if (!m_bIdIndexed) BuildIdIndex();
     const auto it = std::lower_bound(m_IdIndex.begin(), m_IdIndex.end(), nId,
                                      [](const CIdEntry& entry, int n) { return entry.first < n; });

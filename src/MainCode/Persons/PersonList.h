@@ -206,12 +206,13 @@ private:
     void BuildIdIndex() const;
     CPerson* ScanForId(int nId) const;
 
+    // The flat array first: a walk over a list asks for the list's first cache line only.
+    mutable std::vector<CPerson*> m_Flat;
+    mutable bool m_bFlat = false;
+    mutable bool m_bIdIndexed = false;
     CStorage m_Nodes; // changed only through Edit (or with the flat array kept in step)
     // Ids read in the id form, after the persons of m_Nodes, until ResolveIds.
     std::vector<int> m_PendingIds;
     // The listed persons by id, ascending; an id listed for two persons holds null (a scan answers it).
     mutable std::vector<CIdEntry> m_IdIndex;
-    mutable bool m_bIdIndexed = false;
-    mutable std::vector<CPerson*> m_Flat;
-    mutable bool m_bFlat = false;
 };

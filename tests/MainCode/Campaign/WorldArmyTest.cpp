@@ -1,6 +1,10 @@
 // Tests of world armies: the record in all its versions, persons and leaders, and the army list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <utility>
+
 #include "CampaignFixture.h"
 #include "CampaignTestData.h"
 #include "MainCode/Campaign/WorldArmyList.h"
@@ -191,4 +195,24 @@ TEST(WorldArmyListTest, SelectionsByRelationFlagsAndDistance)
     campaign.m_ArmyList.AddMoraleToAll(55.9);
     EXPECT_EQ(pSouthArmy->GetMorale(), 100);
     EXPECT_EQ(campaign.m_ArmyList.GetHighestRankingLeader(), campaign.m_PersonList.FindById(92));
+}
+
+// The consistency check reads of every army its id, leader id, base castle and the flat array of its
+// persons (with the array's made mark just after it): one cache line of the record, on the heap too.
+TEST(WorldArmyTest, FieldsOfTheConsistencyCheckShareOneLine)
+{
+    const auto pArmy = std::make_unique<CWorldArmy>();
+    const CWorldArmy& army = *pArmy;
+    const auto address = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+    const uintptr_t nLine = address(&army.m_nId);
+    EXPECT_EQ(nLine % 64, 0u);
+    const std::pair<const char*, const void*> fields[] = {
+        {"leader id", &army.m_nLeaderId},
+        {"base castle", &army.m_pBaseCastle},
+        {"persons' array", &army.m_Persons.GetFlat()},
+    };
+    for (const auto& [pszName, pField] : fields) {
+        EXPECT_GE(address(pField), nLine) << pszName;
+        EXPECT_LE(address(pField) + 24 + 1, nLine + 64) << pszName;
+    }
 }
