@@ -29,6 +29,19 @@ struct SCandidateCase {
     int nExpected; // index into residents, -1 for none
 };
 
+// Castle 1 of the clan (clan 2), listed by the clan and the campaign.
+CCastle* AddCastle(CCampaignData& campaign, CNation& clan)
+{
+    auto* pCastle = new CCastle();
+    pCastle->m_nId = 1;
+    pCastle->m_pCampaign = &campaign;
+    pCastle->m_pNation = &clan;
+    pCastle->m_nNationId = 2;
+    clan.m_Castles.Add(pCastle);
+    campaign.m_CastleList.Add(pCastle);
+    return pCastle;
+}
+
 // Castle 1 of clan 2; the clan's ruler lives elsewhere, so only the listed residents compete.
 int ChooseIndex(const SCandidateCase& test)
 {
@@ -38,13 +51,7 @@ int ChooseIndex(const SCandidateCase& test)
     CPerson* pRuler = campaign.CreateNewPerson(900);
     pRuler->m_nSteadiness = test.nRulerSteadiness;
     pClan->m_pRuler = pRuler;
-    auto* pCastle = new CCastle();
-    pCastle->m_nId = 1;
-    pCastle->m_pCampaign = &campaign;
-    pCastle->m_pNation = pClan;
-    pCastle->m_nNationId = 2;
-    pClan->m_Castles.Add(pCastle);
-    campaign.m_CastleList.Add(pCastle);
+    CCastle* pCastle = AddCastle(campaign, *pClan);
     std::vector<CPerson*> persons;
     for (const SResident& r : test.residents) {
         CPerson* p = campaign.CreateNewPerson(static_cast<int>(persons.size()) + 1);
@@ -128,13 +135,7 @@ TEST(GovernorCandidateTest, FollowsTheResidentsOrderAsItChanges)
     CCampaignData campaign;
     campaign.m_CampaignMonth = CDate(1550, 0);
     CNation* pClan = campaign.CreateNewNation(2);
-    auto* pCastle = new CCastle();
-    pCastle->m_nId = 1;
-    pCastle->m_pCampaign = &campaign;
-    pCastle->m_pNation = pClan;
-    pCastle->m_nNationId = 2;
-    pClan->m_Castles.Add(pCastle);
-    campaign.m_CastleList.Add(pCastle);
+    CCastle* pCastle = AddCastle(campaign, *pClan);
     CPerson* apPersons[3] = {};
     for (int i = 0; i < 3; ++i) {
         CPerson* p = campaign.CreateNewPerson(i + 1);
