@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 class CCastle;
 class CFile;
@@ -198,6 +199,14 @@ public:
     // Changes whenever the castles listed change (or their order); no two lists' contents share one
     // stamp unless one list is a copy of the other, so a stamp may key what was worked out from a list.
     uint64_t GetStamp() const { return m_nStamp; }
+    // The castles in list order as one array, so that a walk over many castles reads their pointers from a
+    // few lines instead of one scattered list node after another. Made again at the first call after a
+    // change (the stamp tells); valid until the next change.
+    const std::vector<CCastle*>& GetFlat() const
+    {
+        if (m_nFlatStamp != m_nStamp) BuildFlat();
+        return m_Flat;
+    }
 
 private:
     void Touch() { m_nStamp = NextStamp(); }
@@ -206,6 +215,10 @@ private:
     template <typename TKey>
     void InsertBeforeSmaller(CCastle* pCastle, TKey key);
 
+    void BuildFlat() const;
+
     std::list<CCastle*> m_List;
     uint64_t m_nStamp = NextStamp();
+    mutable std::vector<CCastle*> m_Flat;
+    mutable uint64_t m_nFlatStamp = 0; // stamps start at 1
 };

@@ -126,11 +126,16 @@ void CCastle::CollectNinjas(CPersonList& out, int nMask) const
 
 namespace {
 
-bool IsGovernorCandidate(const CPerson& person, int nCastleId)
+// What a candidate must be, read from the record's second line (job, life, age).
+bool HasCandidateJobAndAge(const CPerson& person)
 {
-    if (person.m_nBaseCastleId != nCastleId || person.m_nJob == JOB_NINJA || person.m_nJob == JOB_UNAFFILIATED)
-        return false;
-    return person.IsAliveAdult() && person.m_nInactiveState == 0;
+    return person.m_nJob != JOB_NINJA && person.m_nJob != JOB_UNAFFILIATED && person.IsAliveAdult();
+}
+
+// The rest, read from the first line: based here and present.
+bool IsPresentHere(const CPerson& person, int nCastleId)
+{
+    return person.m_nBaseCastleId == nCastleId && person.m_nInactiveState == 0;
 }
 
 // Between candidates of about the same post value.
@@ -149,9 +154,13 @@ CPerson* CCastle::ChooseBestGovernorCandidate() const
     int nBestValue = 0;
     const CPerson* pRuler = m_pNation ? m_pNation->m_pRuler : nullptr;
     const bool bSteadyRuler = pRuler && pRuler->m_nSteadiness > 90;
+    // A resident whose post is worth less than the best one's cannot replace him: his record's first line
+    // (home castle, presence, temper) is not read, so that the choice reads one line of most residents.
     for (CPerson* pPerson : m_Residents.GetFlat()) {
-        if (!pPerson || !IsGovernorCandidate(*pPerson, m_nId)) continue;
+        if (!pPerson) continue;
         const int nValue = pPerson->GetJobValue(0);
+        if (pBest && nValue < nBestValue) continue;
+        if (!HasCandidateJobAndAge(*pPerson) || !IsPresentHere(*pPerson, m_nId)) continue;
         const bool bReplace = !pBest || nValue > nBestValue + 10 ||
                               (nValue >= nBestValue && IsBetterGovernor(*pPerson, *pBest, bSteadyRuler));
         if (bReplace) {

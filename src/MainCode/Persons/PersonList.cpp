@@ -295,8 +295,19 @@ void CPersonList::AdjustSatisfactionBelowPopularity(int nAmount, int nThreshold,
 
 void CPersonList::RefreshTraitDerivedValues()
 {
-    for (CPerson* pPerson : m_Nodes)
-        if (pPerson) pPerson->RefreshTraitDerivedValues();
+    // The persons a few places on are asked for (the temper in the record's first line, the derived values
+    // far behind it) while one is refreshed; refreshing changes no list.
+    constexpr size_t AHEAD = 8;
+    const std::vector<CPerson*>& persons = GetFlat();
+    for (size_t i = 0; i < persons.size(); ++i) {
+        if (i + AHEAD < persons.size())
+            if (const CPerson* pAhead = persons[i + AHEAD]) {
+                __builtin_prefetch(pAhead);
+                __builtin_prefetch(&pAhead->m_fTrait2Factor, 1);
+                __builtin_prefetch(&pAhead->m_nTraitFlags, 1);
+            }
+        if (persons[i]) persons[i]->RefreshTraitDerivedValues();
+    }
 }
 
 bool CPersonList::DamageAll(double dFraction, int nCause)

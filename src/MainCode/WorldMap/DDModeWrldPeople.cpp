@@ -47,6 +47,8 @@ int CountAvailableNinjas(const CCastle* pCastle)
 
 // The persons' month asks for the records of the resident this many places on.
 constexpr size_t MONTH_AHEAD = 2;
+// The month's passes over all persons ask for the person this many places on.
+constexpr size_t PASS_AHEAD = 8;
 
 // Asks the processor for all that a person's month reads and writes: the front of the record, the title,
 // fame and deeds behind the popularity, and the histories the month adds to.
@@ -139,11 +141,18 @@ void CDDModeWrld::AI_MainPeople()
     CCampaignData& campaign = *m_pCampaignData;
     const int nYear = campaign.GetYear();
     std::vector<int> unborn;
-    // The father test goes through the list's index of persons by id; the persons are walked in their array.
-    for (const CPerson* pPerson : campaign.m_PersonList.GetFlat())
-        if (pPerson && pPerson->m_nFatherId != -1 && pPerson->GetAge(nYear) < 0 &&
-            !campaign.m_PersonList.FindById(pPerson->m_nFatherId))
-            unborn.push_back(pPerson->m_nId);
+    // The father test goes through the list's index of persons by id; the persons are walked in their array,
+    // the family ids (the record's first line) of the persons a few places on asked for ahead.
+    {
+        const std::vector<CPerson*>& persons = campaign.m_PersonList.GetFlat();
+        for (size_t i = 0; i < persons.size(); ++i) {
+            if (i + PASS_AHEAD < persons.size() && persons[i + PASS_AHEAD]) __builtin_prefetch(persons[i + PASS_AHEAD]);
+            const CPerson* pPerson = persons[i];
+            if (pPerson && pPerson->m_nFatherId != -1 && pPerson->GetAge(nYear) < 0 &&
+                !campaign.m_PersonList.FindById(pPerson->m_nFatherId))
+                unborn.push_back(pPerson->m_nId);
+        }
+    }
     for (int nId : unborn)
         if (CPerson* pPerson = campaign.m_PersonList.FindById(nId)) pPerson->Die(7, -1, true);
     campaign.m_PersonList.RefreshTraitDerivedValues();
@@ -184,13 +193,17 @@ void CDDModeWrld::AI_MainPeople()
                 pPerson->m_nAIMarks &= ~2;
         }
     }
-    for (const CPerson* pPerson : campaign.m_PersonList.GetFlat())
+    const std::vector<CPerson*>& persons = campaign.m_PersonList.GetFlat();
+    for (size_t i = 0; i < persons.size(); ++i) {
+        if (i + PASS_AHEAD < persons.size() && persons[i + PASS_AHEAD]) persons[i + PASS_AHEAD]->PrefetchCheckFields();
+        const CPerson* pPerson = persons[i];
         if (pPerson && !pPerson->m_bAlive && pPerson->m_nId != campaign.m_nPendingDeathID && !pPerson->m_bHistorical) {
             const CCastle* pCastle = pPerson->GetCastle();
             LOG_Write(LOG_LEVEL_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",
                       pPerson->m_szFullName, pPerson->m_nId, pPerson->m_nJob,
                       pCastle ? pCastle->GetName().GetText().c_str() : "");
         }
+    }
     LOG_Write(LOG_LEVEL_TRACE, "Leaving CDDModeWrld::AI_MainPeople()\n");
 }
 

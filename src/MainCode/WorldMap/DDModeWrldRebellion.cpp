@@ -78,11 +78,15 @@ void PrefetchResidentArray(const CCastle* pCastle)
     __builtin_prefetch(residents.data() + residents.size() - 1);
 }
 
+// The choice of a lord reads the second line of every resident's record and the first line only of those
+// who could be chosen: the first resident (the residents lie sorted by post after each persons' month).
 void PrefetchResidents(const CCastle* pCastle)
 {
-    if (pCastle)
-        for (const CPerson* pPerson : pCastle->m_Residents.GetFlat())
-            if (pPerson) pPerson->PrefetchFrontFields();
+    if (!pCastle) return;
+    const std::vector<CPerson*>& residents = pCastle->m_Residents.GetFlat();
+    if (!residents.empty() && residents.front()) residents.front()->PrefetchFrontFields();
+    for (const CPerson* pPerson : residents)
+        if (pPerson) pPerson->PrefetchCheckFields();
 }
 
 } // namespace
@@ -92,20 +96,22 @@ void CDDModeWrld::CheckForRebellions()
     if (!m_pCampaignData) return;
     CCampaignData& campaign = *m_pCampaignData;
     // What the castles ahead will be read for is asked for while this castle's lord is chosen; the list
-    // does not change before the check ends (a rebellion ends it).
-    const auto itEnd = campaign.m_CastleList.end();
-    auto itRecord = campaign.m_CastleList.begin();
-    auto itArray = itRecord;
-    auto itResidents = itRecord;
-    for (int i = 0; i < CASTLE_RECORD_AHEAD && itRecord != itEnd; ++i) {
-        PrefetchCastleRecord(*itRecord++);
-        if (i >= CASTLE_RECORD_AHEAD - RESIDENT_ARRAY_AHEAD) PrefetchResidentArray(*itArray++);
-        if (i >= CASTLE_RECORD_AHEAD - RESIDENTS_AHEAD) PrefetchResidents(*itResidents++);
+    // does not change before the check ends (a rebellion ends it), so its array stays valid.
+    const std::vector<CCastle*>& castles = campaign.m_CastleList.GetFlat();
+    const size_t nCastles = castles.size();
+    const auto prefetchAhead = [&castles, nCastles](size_t i) {
+        if (i + CASTLE_RECORD_AHEAD < nCastles) PrefetchCastleRecord(castles[i + CASTLE_RECORD_AHEAD]);
+        if (i + RESIDENT_ARRAY_AHEAD < nCastles) PrefetchResidentArray(castles[i + RESIDENT_ARRAY_AHEAD]);
+        if (i + RESIDENTS_AHEAD < nCastles) PrefetchResidents(castles[i + RESIDENTS_AHEAD]);
+    };
+    for (size_t i = 0; i < CASTLE_RECORD_AHEAD && i < nCastles; ++i) {
+        PrefetchCastleRecord(castles[i]);
+        if (i < RESIDENT_ARRAY_AHEAD) PrefetchResidentArray(castles[i]);
+        if (i < RESIDENTS_AHEAD) PrefetchResidents(castles[i]);
     }
-    for (CCastle* pCastle : campaign.m_CastleList) {
-        if (itRecord != itEnd) PrefetchCastleRecord(*itRecord++);
-        if (itArray != itEnd) PrefetchResidentArray(*itArray++);
-        if (itResidents != itEnd) PrefetchResidents(*itResidents++);
+    for (size_t i = 0; i < nCastles; ++i) {
+        prefetchAhead(i);
+        CCastle* pCastle = castles[i];
         if (!pCastle) continue;
         CPerson* pLord = pCastle->ChooseBestGovernorCandidate();
         if (pLord && !pLord->CheckGovernorJob() && MATH_RandInt(1, 100, RAND_STREAM_MAIN) > 20) pLord = nullptr;

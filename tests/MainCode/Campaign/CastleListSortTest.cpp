@@ -129,3 +129,36 @@ TEST_F(CastleListSortTest, EverySortMatchesInsertionOneByOne)
         EXPECT_EQ(Ids(sorted), Ids(inserted)) << "order " << nOrder;
     }
 }
+
+// The list's array follows every kind of change (additions, removals, sorts, insertions by key, a copy,
+// clearing) and holds the castles in list order.
+TEST_F(CastleListSortTest, ArrayFollowsTheListThroughEveryChange)
+{
+    const auto flatIds = [](const CCastleList& list) {
+        std::vector<int> ids;
+        for (const CCastle* pCastle : list.GetFlat()) ids.push_back(pCastle ? pCastle->m_nId : -1);
+        return ids;
+    };
+    EXPECT_TRUE(m_List.GetFlat().empty());
+    CCastle* apCastles[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        apCastles[i] = Add(10 - i);
+        apCastles[i]->m_Resource.m_nPopulation = 100 * (i % 3);
+        EXPECT_EQ(flatIds(m_List), Ids(m_List)) << "after adding " << 10 - i;
+    }
+    m_List.Remove(apCastles[2]);
+    EXPECT_EQ(flatIds(m_List), Ids(m_List)) << "removal";
+    m_List.AddFront(apCastles[2]);
+    EXPECT_EQ(flatIds(m_List), Ids(m_List)) << "added in front";
+    m_List.SortByPopulation();
+    EXPECT_EQ(flatIds(m_List), Ids(m_List)) << "sorted";
+    m_List.InsertSortedById(apCastles[0]);
+    EXPECT_EQ(flatIds(m_List), Ids(m_List)) << "inserted by id";
+    m_List.SortByOrder(CCastleList::ORDER_NAME_DESCENDING);
+    EXPECT_EQ(flatIds(m_List), Ids(m_List)) << "display order";
+    const CCastleList copy(m_List);
+    EXPECT_EQ(flatIds(copy), Ids(m_List)) << "copy";
+    m_List.Clear(false);
+    EXPECT_TRUE(m_List.GetFlat().empty()) << "cleared";
+    EXPECT_EQ(flatIds(copy), Ids(copy)) << "the copy keeps its castles";
+}

@@ -114,6 +114,8 @@ TEST(GovernorCandidateTest, ChoosesByPostValueThenByMerit)
         {"the unfit are passed over", 50, {ninja, child, dead, inactive, visitor, plain}, 5},
         {"higher post wins", 50, {plain, governor}, 1},
         {"lower post never replaces", 50, {governor, skilledGovernor, popular}, 1},
+        {"unfit residents of higher post after the best", 50, {plain, visitor, inactive, child, dead, ninja}, 0},
+        {"the fit of equal post after an unfit one", 50, {visitor, plain, skilled}, 2},
         {"equal merit keeps the first", 50, {plain, plain}, 0},
         {"popularity above 200", 50, {plain, popular}, 1},
         {"popularity below 200 does not count", 50, {plain, mildlyPopular}, 0},
