@@ -27,6 +27,8 @@ public:
 
     // Counter n (1..14); 0 outside.
     int GetDeed(int n) const { return n >= 1 && n <= DEED_COUNT ? m_nDeeds[n - 1] : 0; }
+    // The deeds in order (DEED_COUNT of them), which the reward's value reads.
+    const int* GetDeeds() const { return m_nDeeds; }
     void SetDeed(int n, int nValue)
     {
         if (n >= 1 && n <= DEED_COUNT) m_nDeeds[n - 1] = nValue;

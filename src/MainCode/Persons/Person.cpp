@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
@@ -34,12 +35,13 @@ namespace {
 // chunk starts on a huge page, hence at the same cache sets: its first block is placed where it would
 // lie had all blocks cut so far been cut from one run, so that the blocks of all chunks continue the
 // one sequence of sets instead of all chunks crowding the sets of the first blocks. Under the address
-// sanitizer each person is a heap block of its own, so that overruns are still reported.
+// sanitizer each person is a heap block of its own, so that overruns are still reported. Every block
+// keeps the record's alignment (its memory starts on a cache line).
 class CPersonBlockCache {
 public:
     void* Take(size_t nBytes)
     {
-        if (nBytes != sizeof(CPerson)) return ::operator new(nBytes);
+        if (nBytes != sizeof(CPerson)) return ::operator new(nBytes, std::align_val_t{alignof(CPerson)});
         const std::lock_guard<std::mutex> lock(m_Mutex);
         if (!m_Blocks.empty()) {
             void* pBlock = m_Blocks.back();
@@ -48,7 +50,7 @@ public:
             return pBlock;
         }
         if (void* pBlock = CutBlock()) return pBlock;
-        return ::operator new(nBytes);
+        return ::operator new(nBytes, std::align_val_t{alignof(CPerson)});
     }
 
     void Give(void* pBlock, size_t nBytes)
@@ -62,7 +64,7 @@ public:
                 return;
             }
         }
-        ::operator delete(pBlock);
+        ::operator delete(pBlock, std::align_val_t{alignof(CPerson)});
     }
 
 private:

@@ -53,6 +53,14 @@ constexpr int PERSON_CURRENT_YEAR = 0x7FFFFFFF;
 // The person whose coming of age follows his own rule (of age at 10, a child below 9).
 constexpr int PERSON_ID_EARLY_ADULT = 72;
 
+// The best lord candidates of castles, for a caller that asks for the same castles' candidates many times
+// while no post changes (the rebellion check): each castle's may be worked out once and kept.
+class CLordCandidates {
+public:
+    virtual ~CLordCandidates() = default;
+    virtual CPerson* For(const CCastle& castle) = 0;
+};
+
 class CPerson {
 public:
     static constexpr int RECORD_VERSION = 65;
@@ -217,7 +225,8 @@ public:
     bool MightRebel(int nThreshold) const { return !WillStayLoyal(nThreshold, true); }
     int GetChancesToJoinRebel(const CPerson* pLeader, int nSpare, int nPartyBonus) const;
     bool DecidesToJoinRebel(const CPerson* pLeader, double dRebelStrength, double dLoyalStrength, int nSpare) const;
-    bool WantsToRebel(int nThreshold, bool bForce, bool bOfficeOnly) const;
+    // The clan's castles' lord candidates come from pCandidates when given (the same choices).
+    bool WantsToRebel(int nThreshold, bool bForce, bool bOfficeOnly, CLordCandidates* pCandidates = nullptr) const;
     bool MightRebelAfterJobChange(int nNewJob, int nOldJob, const CCastle* pCastle, bool bSkipClanCheck,
                                   int nThreshold) const;
     CNation* FindRebelAlly() const;
@@ -326,15 +335,24 @@ public:
     uint8_t m_bAlive;
     uint8_t m_bHistorical;
     char m_szPortraitFile[PORTRAIT_SIZE];
-    // The other members in declaration order. Byte flags are kept as bytes: a record may hold any value there.
+    // What the persons' month reads of every person besides the front and the memory lies together after the
+    // portrait: the title, the trait that scales a gain, fame, the derived temper values and the date of
+    // joining the clan in one line, the reward's deeds in the line after the next (the members between
+    // place the reward so that its deeds start a line).
     int m_nIdentity;
+    int m_nTrait3;
+    int m_nFame;
+    float m_fTrait2Factor;
+    int m_nTraitFlags;
+    CDate m_dateJoinedNation;
     CMyString m_strSpare1;
     int m_nCauseOfDeath;
+    int m_nReligion;
+    CReward m_Reward;
+    // The other members in declaration order. Byte flags are kept as bytes: a record may hold any value there.
     CHistoryList m_HistoryRefs;    // reign records, owned by the campaign; stored as ids
     CHistoryList m_HistoryRecords; // head records, owned by the person; stored whole
     CMyString m_strSpare2;
-    int m_nReligion;
-    int m_nTrait3;
     int m_nTrait6;
     int m_nTrait7;
     int m_nMorals;
@@ -350,7 +368,6 @@ public:
     char m_szSpareText3[TEXT_SIZE];
     int m_nSpareScore[3];
     int m_nSpare3;
-    int m_nFame;
     int m_nServiceCounter;
     int m_nOrderEndurance;
     int m_nLastSpecialOrder;
@@ -369,8 +386,8 @@ public:
     int m_nAIMarks;
     int m_nSpare6;
     int m_nSpare7;
-    CPersonMemory m_Memory;
-    CReward m_Reward;
+    // On a line of its own, so that each monthly history the month adds to is one line.
+    alignas(64) CPersonMemory m_Memory;
     CAbilityTable m_BaseAbilities;
     CAbilityTable m_BaseAbilities2;
     CAbilityTable m_Abilities;
@@ -411,7 +428,6 @@ public:
     int m_nSpareSkill4;
     int m_nSpareSkill5;
     int m_nSpare12;
-    float m_fTrait2Factor;
     int m_nSpecialAbilities;
     int m_nSpecialAbilities2;
     int m_nFavouriteId;
@@ -419,7 +435,6 @@ public:
     int m_nOriginCastleId;
     int m_nSpare14;
     int m_nSpare15;
-    int m_nTraitFlags;
     int m_nArchetypeFlags;
     int m_nNinjaSpeciality;
     uint8_t m_bSpareFlag2;
@@ -428,7 +443,6 @@ public:
     int m_nSpare16;
     double m_dUnitTypeFactors[8];
     int m_nUnitTypeValues[8];
-    CDate m_dateJoinedNation;
     CSpecialItemList m_SpecialItems; // items owned by the campaign; stored as ids
     CJobList m_Jobs;                 // jobs owned by the campaign; stored as ids
     CMyWideString m_wstrName;

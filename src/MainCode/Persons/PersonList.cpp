@@ -295,8 +295,8 @@ void CPersonList::AdjustSatisfactionBelowPopularity(int nAmount, int nThreshold,
 
 void CPersonList::RefreshTraitDerivedValues()
 {
-    // The persons a few places on are asked for (the temper in the record's first line, the derived values
-    // far behind it) while one is refreshed; refreshing changes no list.
+    // The persons a few places on are asked for (the temper in the record's first line, the derived values in
+    // the line of the title) while one is refreshed; refreshing changes no list.
     constexpr size_t AHEAD = 8;
     const std::vector<CPerson*>& persons = GetFlat();
     for (size_t i = 0; i < persons.size(); ++i) {
@@ -304,7 +304,6 @@ void CPersonList::RefreshTraitDerivedValues()
             if (const CPerson* pAhead = persons[i + AHEAD]) {
                 __builtin_prefetch(pAhead);
                 __builtin_prefetch(&pAhead->m_fTrait2Factor, 1);
-                __builtin_prefetch(&pAhead->m_nTraitFlags, 1);
             }
         if (persons[i]) persons[i]->RefreshTraitDerivedValues();
     }

@@ -82,7 +82,7 @@ bool CPerson::DecidesToJoinRebel(const CPerson* pLeader, double dRebelStrength, 
     return nDraw <= c && (m_nTrait5 < 25 || static_cast<long long>(m_nSteadiness) + k > 100);
 }
 
-bool CPerson::WantsToRebel(int nThreshold, bool bForce, bool bOfficeOnly) const
+bool CPerson::WantsToRebel(int nThreshold, bool bForce, bool bOfficeOnly, CLordCandidates* pCandidates) const
 {
     if (!bForce && WillStayLoyal(nThreshold, bOfficeOnly)) return false;
     if (!bForce && m_nTrait5 < 15) return true;
@@ -95,7 +95,8 @@ bool CPerson::WantsToRebel(int nThreshold, bool bForce, bool bOfficeOnly) const
         if (!pCastle) continue;
         bool bJoins = false;
         if (!pCastle->IsCapital()) {
-            const CPerson* pCandidate = pCastle->ChooseBestGovernorCandidate();
+            const CPerson* pCandidate =
+                pCandidates ? pCandidates->For(*pCastle) : pCastle->ChooseBestGovernorCandidate();
             const int m = pCandidate ? pCandidate->GetChancesToJoinRebel(this, 50, 0) : 0;
             bJoins = (t > 85 && m > 40) || (t > 65 && m > 50) || (t > 50 && m > 60) || m > 70;
         }

@@ -50,16 +50,14 @@ constexpr size_t MONTH_AHEAD = 2;
 // The month's passes over all persons ask for the person this many places on.
 constexpr size_t PASS_AHEAD = 8;
 
-// Asks the processor for all that a person's month reads and writes: the front of the record, the title,
-// fame and deeds behind the popularity, and the histories the month adds to.
+// Asks the processor for all that a person's month reads and writes: the front of the record, the line of
+// the title, fame, traits and joining date, the reward's deeds behind the popularity, and the histories the
+// month adds to.
 void PrefetchMonth(const CPerson& person)
 {
     person.PrefetchFrontFields();
     __builtin_prefetch(&person.m_nIdentity);
-    __builtin_prefetch(&person.m_nFame);
-    const auto* pReward = reinterpret_cast<const char*>(&person.m_Reward);
-    __builtin_prefetch(pReward);
-    __builtin_prefetch(pReward + sizeof(CReward) - 1);
+    __builtin_prefetch(person.m_Reward.GetDeeds());
     person.m_Memory.PrefetchMonthlyHistories();
 }
 

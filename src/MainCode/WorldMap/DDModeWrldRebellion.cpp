@@ -1,4 +1,5 @@
 // CDDModeWrld: the month's rebellion check (one castle's lord candidate rises at most) and assassinations.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,6 +90,36 @@ void PrefetchResidents(const CCastle* pCastle)
         if (pPerson) pPerson->PrefetchCheckFields();
 }
 
+// Each castle's best lord candidate, worked out at the first request and kept by castle id until the posts
+// may have changed: a lord that wants to rebel asks for those of all his clan's castles, so a check would
+// otherwise choose them again for every such lord. A castle whose id lies outside the table, or shares its
+// slot with another castle, has its candidate chosen at each request.
+class CCheckCandidates final : public CLordCandidates {
+public:
+    explicit CCheckCandidates(size_t nCastles)
+        : m_Castles(nCastles * 2 + 64, nullptr), m_Candidates(m_Castles.size(), nullptr)
+    {
+    }
+
+    CPerson* For(const CCastle& castle) override
+    {
+        const int nId = castle.m_nId;
+        if (nId < 0 || static_cast<size_t>(nId) >= m_Castles.size()) return castle.ChooseBestGovernorCandidate();
+        const auto nSlot = static_cast<size_t>(nId);
+        if (m_Castles[nSlot] == &castle) return m_Candidates[nSlot];
+        if (m_Castles[nSlot]) return castle.ChooseBestGovernorCandidate();
+        m_Castles[nSlot] = &castle;
+        m_Candidates[nSlot] = castle.ChooseBestGovernorCandidate();
+        return m_Candidates[nSlot];
+    }
+
+    void Forget() { std::fill(m_Castles.begin(), m_Castles.end(), nullptr); }
+
+private:
+    std::vector<const CCastle*> m_Castles;
+    std::vector<CPerson*> m_Candidates;
+};
+
 } // namespace
 
 void CDDModeWrld::CheckForRebellions()
@@ -109,12 +140,21 @@ void CDDModeWrld::CheckForRebellions()
         if (i < RESIDENT_ARRAY_AHEAD) PrefetchResidentArray(castles[i]);
         if (i < RESIDENTS_AHEAD) PrefetchResidents(castles[i]);
     }
+    CCheckCandidates candidates(nCastles);
     for (size_t i = 0; i < nCastles; ++i) {
         prefetchAhead(i);
         CCastle* pCastle = castles[i];
         if (!pCastle) continue;
-        CPerson* pLord = pCastle->ChooseBestGovernorCandidate();
-        if (pLord && !pLord->CheckGovernorJob() && MATH_RandInt(1, 100, RAND_STREAM_MAIN) > 20) pLord = nullptr;
+        CPerson* pLord = candidates.For(*pCastle);
+        if (pLord) {
+            // A lord who is his castle's governor without the post's job is given it, which may change posts:
+            // the candidates are then chosen again.
+            const CCastle* pHome = pLord->GetCastle();
+            const bool bMayAppoint = pHome && pHome->GetGovernor() == pLord && pLord->m_nJob != JOB_GOVERNOR;
+            const bool bGovernor = pLord->CheckGovernorJob();
+            if (bMayAppoint) candidates.Forget();
+            if (!bGovernor && MATH_RandInt(1, 100, RAND_STREAM_MAIN) > 20) pLord = nullptr;
+        }
         if (pLord && pLord->IsRuler()) continue;
         if (pCastle->m_nId == 14 && pCastle->GetNationID() == 10 && GetCurrentDate().GetYear() < 1560) continue;
         if (!pLord) continue;
@@ -122,7 +162,7 @@ void CDDModeWrld::CheckForRebellions()
         if (IsDuvaneUnderSonOf495(*pCastle) && pLord->m_nFatherId != DUVANE_FATHER &&
             !(campaign.m_nClanEventFlagsB & DUVANE_BROTHERS_FREE))
             continue;
-        if (!pLord->WantsToRebel(49, false, false)) continue;
+        if (!pLord->WantsToRebel(49, false, false, &candidates)) continue;
         Rebel(pCastle, pLord);
         return;
     }

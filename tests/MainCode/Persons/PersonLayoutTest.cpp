@@ -47,6 +47,37 @@ TEST(PersonLayoutTest, FieldsOfThePassesOverAllPersonsShareOneLine)
     }
 }
 
+// The persons' month reads these fields of every person besides the front and the memory: the title, the
+// trait, fame, temper values and joining date share one line, the reward's deeds another, and each history
+// the month adds to (and the flags and owed zeros beside them) takes whole lines of the record.
+TEST(PersonLayoutTest, FieldsOfThePersonsMonthLieInFewLines)
+{
+    const auto pPerson = std::make_unique<CPerson>(false);
+    const CPerson& p = *pPerson;
+    const auto lineOf = [&p](const void* pField) { return OffsetIn(p, pField) / 64; };
+    const auto lastLineOf = [&p](const void* pField, size_t nBytes) {
+        return (OffsetIn(p, pField) + static_cast<ptrdiff_t>(nBytes) - 1) / 64;
+    };
+    const std::pair<const char*, const void*> fields[] = {
+        {"title", &p.m_nIdentity},
+        {"trait 3", &p.m_nTrait3},
+        {"fame", &p.m_nFame},
+        {"trait 2 factor", &p.m_fTrait2Factor},
+        {"trait flags", &p.m_nTraitFlags},
+        {"joined", &p.m_dateJoinedNation},
+    };
+    for (const auto& [pszName, pField] : fields) EXPECT_EQ(lineOf(pField), lineOf(&p.m_nIdentity)) << pszName;
+    EXPECT_EQ(lastLineOf(&p.m_dateJoinedNation, sizeof p.m_dateJoinedNation), lineOf(&p.m_nIdentity));
+    const int* pDeeds = p.m_Reward.GetDeeds();
+    EXPECT_EQ(lastLineOf(pDeeds, sizeof(int) * CReward::DEED_COUNT), lineOf(pDeeds)) << "deeds";
+    EXPECT_EQ(OffsetIn(p, &p.m_Memory) % 64, 0) << "memory";
+    const CPersonMemory& m = p.m_Memory;
+    for (const CMonthlyHistory* pHistory : {&m.m_JobHistory, &m.m_PopularityHistory, &m.m_MonthlyComplaintFlags,
+                                            &m.m_CastleHistory, &m.m_FavouredGeneralCounts,
+                                            &m.m_CastleStrengthHistory, &m.m_PopularityRatioHistory})
+        EXPECT_EQ(lastLineOf(pHistory, sizeof *pHistory), lineOf(pHistory));
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 // Person records are cut from chunks that all start on a huge page. Were each chunk's blocks placed
 // from its start, the records of every chunk would share the cache sets of the first chunk's records

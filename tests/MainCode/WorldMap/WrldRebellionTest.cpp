@@ -69,6 +69,39 @@ TEST_F(WrldRebellionTest, AtMostOneCastleRisesInAMonth)
     EXPECT_TRUE(bRose);
 }
 
+// Lord candidates kept by the caller: the answer and its draws are those of candidates chosen anew, and each
+// castle of the clan other than its capital is asked for once.
+TEST_F(WrldRebellionTest, KeptCandidatesGiveTheSameAnswer)
+{
+    class CCountingCandidates final : public CLordCandidates {
+    public:
+        CPerson* For(const CCastle& castle) override
+        {
+            ++m_nAsked;
+            return castle.ChooseBestGovernorCandidate();
+        }
+        int m_nAsked = 0;
+    };
+    MakeRebellious(31);
+    Person(31)->m_nTrait5 = 50; // not rash: the clan's castles are weighed
+    const CPerson* pLord = Person(31);
+    int nCastles = 0;
+    for (const CCastle* pCastle : pLord->GetNation()->m_Castles)
+        if (pCastle && !pCastle->IsCapital()) ++nCastles;
+    for (uint32_t uSeed = 1; uSeed < 20; ++uSeed) {
+        MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+        const int nBefore = MATH_GetRandomDrawCount();
+        const bool bAnew = pLord->WantsToRebel(49, uSeed % 2 == 0, false);
+        const int nDraws = MATH_GetRandomDrawCount() - nBefore;
+        CCountingCandidates candidates;
+        MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+        const int nKeptBefore = MATH_GetRandomDrawCount();
+        EXPECT_EQ(pLord->WantsToRebel(49, uSeed % 2 == 0, false, &candidates), bAnew) << uSeed;
+        EXPECT_EQ(MATH_GetRandomDrawCount() - nKeptBefore, nDraws) << uSeed;
+        EXPECT_EQ(candidates.m_nAsked, nCastles) << uSeed;
+    }
+}
+
 TEST_F(WrldRebellionTest, Castle14OfClan10StaysQuietBefore1560)
 {
     CNation* pClan = Clan(3);
