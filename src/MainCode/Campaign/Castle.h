@@ -309,21 +309,25 @@ public:
     uint8_t m_bInRevolt = 0;
     CAbilityTable m_Abilities;
     CPt2i m_Position{200, 200};
-    CNation* m_pNation = nullptr;
     int m_nPolicyFlags = 0;
     int m_nPolicyFlagsB = 0;
-    int m_nDefencePolicy = 2;
-    int m_nGarrisonPolicy = 0;
     int m_nStoredM = 0;
-    CPersonList m_Generals;
+    // What the consistency check and the choice of a castle's lord read of every castle: the id, the
+    // defence policy, the governor, the owner and the front of the residents' list (its flat array first)
+    // in the first cache line from here, the garrison policy and the front of the generals' list in the
+    // third.
+    alignas(64) int m_nId = 0;
+    int m_nDefencePolicy = 2;
+    CPerson* m_pGovernor = nullptr;
+    CNation* m_pNation = nullptr;
     CPersonList m_Residents;
-    int m_nId = 0;
+    int m_nGarrisonPolicy = 0;
+    CPersonList m_Generals;
     CMyString m_sName{"Unknown Castle"};
     CMyString m_sTextB;
     CMyString m_sTextC;
     uint8_t m_bFlagA = 1;
     uint8_t m_bFlagB = 0;
-    CPerson* m_pGovernor = nullptr;
     int m_nStoredL = 0;
     int m_nArmyPolicy = 25635;
     int m_nTargetId = 0;

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "CampaignTestData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -334,4 +338,30 @@ TEST(CastleListTest, OrdersSelectionAndSums)
     EXPECT_EQ((*std::next(list.begin(), 3))->m_nLoyalty, 30);
     list.Clear(true);
     mixed.Clear(true);
+}
+
+// The consistency check and the choice of a castle's lord read of every castle its id, policies,
+// governor and owner and the fronts of its residents' and generals' lists (each list's flat array with
+// its made mark just after it): two lines, the id's and the generals' front line, on the heap too.
+TEST(CastleTest, FieldsOfTheConsistencyCheckShareTwoLines)
+{
+    const auto pCastle = std::make_unique<CCastle>();
+    const CCastle& castle = *pCastle;
+    const auto address = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+    const uintptr_t nLine = address(&castle.m_nId);
+    EXPECT_EQ(nLine % 64, 0u);
+    const size_t nArrayAndMark = sizeof(std::vector<CPerson*>) + 1;
+    const std::pair<const char*, const void*> firstLine[] = {
+        {"defence policy", &castle.m_nDefencePolicy},
+        {"governor", &castle.m_pGovernor},
+        {"owner", &castle.m_pNation},
+        {"residents' array", &castle.m_Residents.GetFlat()},
+    };
+    for (const auto& [pszName, pField] : firstLine) {
+        EXPECT_GE(address(pField), nLine) << pszName;
+        EXPECT_LE(address(pField) + nArrayAndMark, nLine + 64) << pszName;
+    }
+    const uintptr_t nGenerals = address(&castle.m_Generals.GetFlat());
+    EXPECT_EQ(nGenerals / 64, (nGenerals + nArrayAndMark - 1) / 64) << "the generals' array and mark in one line";
+    EXPECT_EQ(address(&castle.m_nGarrisonPolicy) / 64, nGenerals / 64) << "the garrison policy beside them";
 }
