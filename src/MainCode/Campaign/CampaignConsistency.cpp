@@ -26,34 +26,88 @@ const CPt2i NO_POINT(-1000, -1000);
 std::atomic<uint32_t> s_nLastCheck{0};
 } // namespace
 
-// Look-ups built once per check, so that the pass over the persons stays linear. They are sorted
-// vectors rather than hash maps: a check builds them afresh, and the persons are large records, so
-// every pass that reads them or allocates per entry costs cache and page misses. Whether a person is
+// Entries looked up by id, built once per check; of several entries with the id, the first one listed
+// is found. The campaign numbers its clans, armies and persons from 0 or 1 up, so the ids usually fill
+// a table indexed by id, a few bytes per id, which answers without a search; ids spread wider (or below
+// 0) are kept as pairs sorted by id and searched by halving.
+template <typename T>
+class CIdLookup {
+public:
+    void Add(int nId, T value) { m_Entries.emplace_back(nId, value); }
+    // Values are never T(), which stands for not found. A table is used while the highest id stays
+    // below nTableLimit.
+    void Build(size_t nTableLimit)
+    {
+        if (m_Entries.empty()) return;
+        int nMin = m_Entries.front().first;
+        int nMax = nMin;
+        for (const auto& entry : m_Entries) {
+            nMin = std::min(nMin, entry.first);
+            nMax = std::max(nMax, entry.first);
+        }
+        if (nMin >= 0 && static_cast<size_t>(nMax) < nTableLimit) {
+            m_Table.assign(static_cast<size_t>(nMax) + 1, T());
+            for (const auto& entry : m_Entries) {
+                T& slot = m_Table[static_cast<size_t>(entry.first)];
+                if (slot == T()) slot = entry.second;
+            }
+            m_Entries.clear();
+            m_bTable = true;
+            return;
+        }
+        std::stable_sort(m_Entries.begin(), m_Entries.end(),
+                         [](const CEntry& a, const CEntry& b) { return a.first < b.first; });
+    }
+    T Find(int nId) const
+    {
+        if (m_bTable) return static_cast<size_t>(nId) < m_Table.size() ? m_Table[static_cast<size_t>(nId)] : T();
+        const auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), nId,
+                                         [](const CEntry& entry, int n) { return entry.first < n; });
+        return it == m_Entries.end() || it->first != nId ? T() : it->second;
+    }
+
+private:
+    using CEntry = std::pair<int, T>;
+    std::vector<CEntry> m_Entries;
+    std::vector<T> m_Table;
+    bool m_bTable = false;
+};
+
+// Look-ups built once per check, so that the pass over the persons stays linear. They are tables or
+// sorted vectors rather than hash maps: a check builds them afresh, and the persons are large records,
+// so every pass that reads them or allocates per entry costs cache and page misses. Whether a person is
 // listed among his own castle's residents is marked on the person, under the check's own number.
 struct CCampaignData::SCheckIndex {
-    template <typename T>
-    using CById = std::vector<std::pair<int, T>>;
-
-    CById<CWorldArmy*> armiesById;
-    CById<CWorldArmy*> armyOfPerson;
-    CById<const CNation*> nationsById;
-    std::vector<CPerson*> persons; // the campaign's persons in list order
+    CIdLookup<CWorldArmy*> armiesById;
+    CIdLookup<uint8_t> listedInArmy; // 1 for the id of a person some army lists
+    CIdLookup<const CNation*> nationsById;
+    const CPersonList& personList;
     uint32_t nCheck = ++s_nLastCheck;
 
-    explicit SCheckIndex(const CCampaignData& campaign)
+    explicit SCheckIndex(const CCampaignData& campaign) : personList(campaign.m_PersonList)
     {
+        const std::vector<CPerson*>& persons = campaign.m_PersonList.GetFlat();
+        size_t nArmies = 0;
+        size_t nListed = 0;
         for (CWorldArmy* pArmy : campaign.m_ArmyList) {
             if (!pArmy) continue;
-            armiesById.emplace_back(pArmy->m_nId, pArmy);
+            armiesById.Add(pArmy->m_nId, pArmy);
+            ++nArmies;
             for (const CPerson* pPerson : pArmy->m_Persons.GetFlat())
-                if (pPerson) armyOfPerson.emplace_back(pPerson->m_nId, pArmy);
+                if (pPerson) {
+                    listedInArmy.Add(pPerson->m_nId, 1);
+                    ++nListed;
+                }
         }
-        persons = campaign.m_PersonList.GetFlat();
+        size_t nNations = 0;
         for (const CNation* pNation : campaign.m_NationList)
-            if (pNation) nationsById.emplace_back(pNation->m_nId, pNation);
-        SortById(armiesById);
-        SortById(armyOfPerson);
-        SortById(nationsById);
+            if (pNation) {
+                nationsById.Add(pNation->m_nId, pNation);
+                ++nNations;
+            }
+        armiesById.Build(TableLimit(nArmies));
+        listedInArmy.Build(TableLimit(std::max(nListed, persons.size())));
+        nationsById.Build(TableLimit(nNations));
     }
 
     // The residents of the castle that live there; taken for each castle before any repair moves a person.
@@ -68,36 +122,32 @@ struct CCampaignData::SCheckIndex {
     CPerson* FindPerson(int nId) const
     {
         if (!bPersonsIndexed) {
-            for (CPerson* pPerson : persons)
-                if (pPerson) personsById.emplace_back(pPerson->m_nId, pPerson);
-            SortById(personsById);
+            for (CPerson* pPerson : personList.GetFlat())
+                if (pPerson) personsById.Add(pPerson->m_nId, pPerson);
+            personsById.Build(TableLimit(personList.size()));
             bPersonsIndexed = true;
         }
-        return Find(personsById, nId);
-    }
-
-    // Of several entries with the id, the first one listed.
-    template <typename T>
-    static T Find(const CById<T>& entries, int nId)
-    {
-        const auto it = std::lower_bound(entries.begin(), entries.end(), nId,
-                                         [](const std::pair<int, T>& entry, int n) { return entry.first < n; });
-        return it == entries.end() || it->first != nId ? nullptr : it->second;
+        return personsById.Find(nId);
     }
 
 private:
-    template <typename T>
-    static void SortById(CById<T>& entries)
-    {
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const std::pair<int, T>& a, const std::pair<int, T>& b) { return a.first < b.first; });
-    }
+    // Ids up to twice the count (and a margin) are kept in a table.
+    static size_t TableLimit(size_t nCount) { return 2 * nCount + 1024; }
 
-    mutable CById<CPerson*> personsById;
+    mutable CIdLookup<CPerson*> personsById;
     mutable bool bPersonsIndexed = false;
 };
 
 namespace {
+// Asks for the lines of a castle the castles' pass reads: the id, policies, governor and residents' array,
+// the generals' array and the food store.
+void PrefetchCheckedFields(const CCastle& castle)
+{
+    __builtin_prefetch(&castle.m_nId);
+    __builtin_prefetch(&castle.m_Generals);
+    __builtin_prefetch(&castle.m_Resource.m_nFoodInventory);
+}
+
 bool IsInArmyOfCastle(const CCastle& castle, const CPerson* pPerson)
 {
     for (const CWorldArmy* pArmy : castle.m_ArmiesHome)
@@ -115,7 +165,8 @@ bool CCampaignData::CheckConsistency()
 {
     CheckClans();
     SCheckIndex index(*this);
-    const std::vector<CCastle*> castles(m_CastleList.begin(), m_CastleList.end());
+    // The repairs move persons, never castles: the list's array stays as it is.
+    const std::vector<CCastle*>& castles = m_CastleList.GetFlat();
     // Each castle's housed residents are noted in the castles' pass while that castle's residents are at
     // hand; before the first repair that moves a person, those of all castles not reached yet.
     size_t nNoted = 0;
@@ -123,27 +174,27 @@ bool CCampaignData::CheckConsistency()
         for (; nNoted < nEnd; ++nNoted)
             if (castles[nNoted]) index.NoteHoused(*castles[nNoted]);
     };
-    std::vector<CPerson*> residents;
-    std::vector<const CPerson*> generals;
     for (size_t i = 0; i < castles.size(); ++i) {
         CCastle* pCastle = castles[i];
         if (!pCastle) continue;
-        // The residents of a castle two places ahead are asked for while this one is worked on.
-        if (i + 2 < castles.size() && castles[i + 2])
-            for (const CPerson* pAhead : castles[i + 2]->m_Residents.GetFlat())
+        // Asked for ahead: what the pass reads of the castle four places on, and the residents and the
+        // governor's record of the castle two places on.
+        if (i + 4 < castles.size() && castles[i + 4]) PrefetchCheckedFields(*castles[i + 4]);
+        if (i + 2 < castles.size() && castles[i + 2]) {
+            const CCastle& ahead = *castles[i + 2];
+            for (const CPerson* pAhead : ahead.m_Residents.GetFlat())
                 if (pAhead) pAhead->PrefetchCheckFields();
+            if (const CPerson* pGovernor = ahead.GetGovernor()) __builtin_prefetch(&pGovernor->m_nBaseCastleId);
+        }
         noteUpTo(i + 1);
         if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
-        residents = pCastle->m_Residents.GetFlat();
-        // The castle's generals as a plain array, kept in step with the list, to look them up in.
-        const std::vector<CPerson*>& listed = pCastle->m_Generals.GetFlat();
-        generals.assign(listed.begin(), listed.end());
-        for (CPerson* pPerson : residents)
-            if (pPerson && pPerson->m_nJob == JOB_GENERAL &&
-                std::find(generals.begin(), generals.end(), pPerson) == generals.end() &&
-                !SCheckIndex::Find(index.armyOfPerson, pPerson->m_nId)) {
-                pCastle->m_Generals.Add(pPerson);
-                generals.push_back(pPerson);
+        // Only the castle's generals change in this walk over its residents; an addition keeps the
+        // generals' array in step.
+        for (CPerson* pPerson : pCastle->m_Residents.GetFlat())
+            if (pPerson && pPerson->m_nJob == JOB_GENERAL && !index.listedInArmy.Find(pPerson->m_nId)) {
+                const std::vector<CPerson*>& generals = pCastle->m_Generals.GetFlat();
+                if (std::find(generals.begin(), generals.end(), pPerson) == generals.end())
+                    pCastle->m_Generals.Add(pPerson);
             }
         RestorePolicyWord(pCastle->m_nGarrisonPolicy);
         RestorePolicyWord(pCastle->m_nDefencePolicy);
@@ -155,9 +206,8 @@ bool CCampaignData::CheckConsistency()
     }
     noteUpTo(castles.size());
     std::vector<int> removed;
-    // The castles' repairs above move persons but never add or remove one: the index's copy of the
-    // list still holds.
-    const std::vector<CPerson*>& persons = index.persons;
+    // The repairs move persons but never add or remove one: the list's array stays as it is.
+    const std::vector<CPerson*>& persons = m_PersonList.GetFlat();
     for (size_t i = 0; i < persons.size(); ++i) {
         if (i + PREFETCH_AHEAD < persons.size() && persons[i + PREFETCH_AHEAD])
             persons[i + PREFETCH_AHEAD]->PrefetchCheckFields();
@@ -191,7 +241,7 @@ void CCampaignData::CheckClans()
 // Passes 3a to 3i over one living person; persons to remove are collected.
 void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed, const SCheckIndex& index)
 {
-    const CNation* pNation = SCheckIndex::Find(index.nationsById, person.m_nNationId);
+    const CNation* pNation = index.nationsById.Find(person.m_nNationId);
     const int nRulerId = pNation && pNation->m_pRuler ? pNation->m_pRuler->m_nId : -1;
     if (person.m_nJob == JOB_RULER && person.m_nId != nRulerId)
         LOG_Write(100,
@@ -220,7 +270,7 @@ void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed, cons
     if (person.GetLevel() <= 0) person.SetLevel(1);
     if (person.GetAvailablePoints() < 0) person.SetAvailablePoints(0);
     if (person.m_nWorldArmyId != -1)
-        CheckPersonsArmy(person, pCastle, SCheckIndex::Find(index.armiesById, person.m_nWorldArmyId));
+        CheckPersonsArmy(person, pCastle, index.armiesById.Find(person.m_nWorldArmyId));
 }
 
 // An adult still kept as a child of the household: sent to a ruler spouse of another clan, else a general.

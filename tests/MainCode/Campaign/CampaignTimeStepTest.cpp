@@ -145,4 +145,41 @@ TEST_F(CampaignTimeStepTest, ConsistencyRepairsTheListedCases)
         EXPECT_EQ(std::count(generals.begin(), generals.end(), pGeneral), 1)
             << pGeneral->m_nId << ": listed once, also when a resident twice and after a second check";
 }
+// A person's army is found by its id whether the armies' ids lie close together or far apart (one beyond a
+// million), and of two armies with one id the first listed counts: an army of the person's own castle
+// leaves him be, an army of another castle calls him home (he is marked changed), an id naming no army
+// is dropped.
+struct SArmyIdCase {
+    int nFarId; // an army id far beyond the others, or 0 for none
+    bool bOwnFirst;
+};
+
+class CampaignArmyIdTest : public CampaignTimeStepTest, public testing::WithParamInterface<SArmyIdCase> {};
+
+TEST_P(CampaignArmyIdTest, ConsistencyFindsTheFirstArmyListedWithAPersonsArmyId)
+{
+    const SArmyIdCase& c = GetParam();
+    CCastle& own = CastleOf(1);
+    CCastle& other = CastleOf(2);
+    const int nId = 7;
+    CCastle* const apBases[] = {c.bOwnFirst ? &own : &other, c.bOwnFirst ? &other : &own};
+    for (CCastle* pBase : apBases) m_Data.CreateNewWorldArmy(nId)->m_pBaseCastle = pBase;
+    if (c.nFarId) m_Data.CreateNewWorldArmy(c.nFarId)->m_pBaseCastle = &own;
+    CPerson* pSoldier = AddPerson(500, 1, 1520, JOB_GENERAL);
+    CPerson* pFar = AddPerson(501, 1, 1520, JOB_GENERAL);
+    CPerson* pLost = AddPerson(502, 1, 1520, JOB_GENERAL);
+    pSoldier->m_nWorldArmyId = nId;
+    pFar->m_nWorldArmyId = c.nFarId ? c.nFarId : 8;
+    pLost->m_nWorldArmyId = 9;
+    EXPECT_TRUE(m_Data.CheckConsistency());
+    EXPECT_EQ(pSoldier->m_nWorldArmyId, nId);
+    EXPECT_EQ(m_Data.m_ChangedPersons.Contains(pSoldier), !c.bOwnFirst) << "called home by the first army listed";
+    EXPECT_EQ(pFar->m_nWorldArmyId, c.nFarId ? c.nFarId : -1);
+    EXPECT_EQ(pLost->m_nWorldArmyId, -1);
+    EXPECT_EQ(pSoldier->GetCastle(), &own);
+}
+
+INSTANTIATE_TEST_SUITE_P(NearAndFarIds, CampaignArmyIdTest,
+                         testing::Values(SArmyIdCase{0, true}, SArmyIdCase{0, false}, SArmyIdCase{1000001, true},
+                                         SArmyIdCase{1000001, false}));
 } // namespace
