@@ -1,4 +1,5 @@
 // CCampaignData: the monthly step of the calendar: births, coming of age and deaths of old age.
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -144,11 +145,20 @@ void CCampaignData::CheckNewborns()
 
 void CCampaignData::CheckComingOfAge()
 {
-    const std::vector<CPerson*> persons = Snapshot(m_PersonList);
-    for (size_t i = 0; i < persons.size(); ++i) {
-        CPerson* pPerson = TakeAndPrefetch(persons, i);
+    // The persons as they are when the pass starts: the list's own array until the first person comes of
+    // age (nothing changes before), from there a copy of the persons not reached yet, as what happens to
+    // one may change the list.
+    const std::vector<CPerson*>* pPersons = &m_PersonList.GetFlat();
+    std::vector<CPerson*> rest;
+    for (size_t i = 0; i < pPersons->size(); ++i) {
+        CPerson* pPerson = TakeAndPrefetch(*pPersons, i);
         if (!pPerson || !pPerson->m_bAlive || !pPerson->IsAdult() || pPerson->m_nJob != JOB_HOUSEHOLD) continue;
         if (pPerson->m_nSpouseId == RulerIdOf(*this, pPerson->m_nNationId)) continue;
+        if (pPersons != &rest) {
+            rest.assign(pPersons->begin() + static_cast<std::ptrdiff_t>(i), pPersons->end());
+            pPersons = &rest;
+            i = 0;
+        }
         const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
         if (nAge != 15)
             LOG_Write(100, "Person id%d has come of age at age %d. Job:%d. Notes:%s\n", pPerson->m_nId, nAge,
@@ -173,7 +183,8 @@ void CCampaignData::CheckNaturalDeaths()
 {
     const int nPlayerRulerId = RulerIdOf(*this, m_nPlayerNationID);
     std::vector<int> dying;
-    const std::vector<CPerson*> persons = Snapshot(m_PersonList);
+    // Only draws here: the dying die after the pass, so the list's own array serves.
+    const std::vector<CPerson*>& persons = m_PersonList.GetFlat();
     for (size_t i = 0; i < persons.size(); ++i) {
         CPerson* pPerson = TakeAndPrefetch(persons, i);
         if (!pPerson || !pPerson->m_bAlive) continue;
