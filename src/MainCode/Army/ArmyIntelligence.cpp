@@ -5,6 +5,7 @@
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/UnitsInPlay.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
@@ -21,14 +22,16 @@ struct SZoneTarget {
 
 // Scratch of the pass, kept between passes so that a pass allocates nothing once the battle has warmed up:
 // the rectangles, and per battlefield cell the chain of rectangles that reach into it. A cell's chain counts
-// only in the pass whose stamp the cell holds, so that no pass clears or walks every cell of the field.
+// only when the cell's bit is set in this pass's mask, so that no pass walks every cell of the field: the
+// mask, a bit a cell, is small enough to clear each pass and to stay near at hand while the units are filed.
 struct SSensingScratch {
     std::vector<SZoneTarget> targets;
-    unsigned nStamp = 0;
-    std::vector<unsigned> cellStamps;
+    std::vector<uint64_t> cellMarks;
     // Per cell the first link of its chain; a link is a rectangle's index and the next link (or NO_LINK).
     std::vector<uint32_t> cellFirst;
     std::vector<std::pair<uint32_t, uint32_t>> links;
+
+    bool IsMarked(size_t nCell) const { return (cellMarks[nCell >> 6] >> (nCell & 63)) & 1; }
 };
 
 constexpr uint32_t NO_LINK = UINT32_MAX;
@@ -64,11 +67,9 @@ void IndexTargets(const CBattlefield& field, SSensingScratch& scratch)
 {
     const size_t nColumns = static_cast<size_t>(field.GetColumnCount());
     const size_t nCells = nColumns * static_cast<size_t>(field.GetRowCount());
-    if (scratch.cellStamps.size() != nCells || ++scratch.nStamp == 0) {
-        scratch.cellStamps.assign(nCells, 0);
+    if (scratch.cellFirst.size() != nCells)
         scratch.cellFirst.assign(nCells, NO_LINK);
-        scratch.nStamp = 1;
-    }
+    scratch.cellMarks.assign((nCells + 63) / 64, 0);
     scratch.links.clear();
     // Last rectangle first, each put in front of its cells' chains.
     for (size_t t = scratch.targets.size(); t-- > 0;) {
@@ -76,8 +77,8 @@ void IndexTargets(const CBattlefield& field, SSensingScratch& scratch)
         for (int c = range.nFirstColumn; c <= range.nLastColumn; ++c)
             for (int r = range.nFirstRow; r <= range.nLastRow; ++r) {
                 const size_t nCell = static_cast<size_t>(r) * nColumns + static_cast<size_t>(c);
-                if (scratch.cellStamps[nCell] != scratch.nStamp) {
-                    scratch.cellStamps[nCell] = scratch.nStamp;
+                if (!scratch.IsMarked(nCell)) {
+                    scratch.cellMarks[nCell >> 6] |= uint64_t{1} << (nCell & 63);
                     scratch.cellFirst[nCell] = NO_LINK;
                 }
                 scratch.links.emplace_back(static_cast<uint32_t>(t), scratch.cellFirst[nCell]);
@@ -129,21 +130,21 @@ void CArmy::UpdateIntelligence(int nDivisionId)
     const int nColumns = field.GetColumnCount();
     const CRect bounds = field.GetBounds();
     // A lost unit is never filed: the walk goes over the units still in play.
-    for (CUnit* pUnit : field.GetUnitsInPlay()) {
+    field.ForEachUnitInPlay([&](CUnit* pUnit) {
         if (!pUnit->m_bAlive)
-            continue;
+            return;
         const CPt2i at = pUnit->GetPosition();
         if (nCellSize <= 0 || !bounds.Contains(at)) {
             const bool bOwn = GetRelation(pUnit->m_nArmySlot) == RELATION_FRIEND;
             for (const SZoneTarget& target : scratch.targets)
                 FileUnit(pUnit, at, bOwn, target);
-            continue;
+            return;
         }
         const size_t nCell = static_cast<size_t>((at.y / nCellSize) * nColumns + at.x / nCellSize);
-        if (scratch.cellStamps[nCell] != scratch.nStamp)
-            continue;
+        if (!scratch.IsMarked(nCell))
+            return;
         const bool bOwn = GetRelation(pUnit->m_nArmySlot) == RELATION_FRIEND;
         for (uint32_t i = scratch.cellFirst[nCell]; i != NO_LINK; i = scratch.links[i].second)
             FileUnit(pUnit, at, bOwn, scratch.targets[scratch.links[i].first]);
-    }
+    });
 }

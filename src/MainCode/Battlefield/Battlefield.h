@@ -154,6 +154,10 @@ public:
     // The units of GetUnits not counted lost, in its order. A lost unit stays lost, so each call drops those
     // lost since the last one from a list of its own instead of walking every unit again.
     const std::vector<CUnit*>& GetUnitsInPlay();
+    // The same walk with a visit of each unit still in play, in that order, reading each unit once: the
+    // units lost since the last walk leave the list on the way (UnitsInPlay.h).
+    template <class Visit>
+    void ForEachUnitInPlay(Visit&& visit);
     // Some division (0 to 24) of some army is commanded by the person, and the local army's relation to
     // that army's slot is the relation. False without a person or without a local army.
     bool IsPersonCommandingForRelation(const CPerson* pPerson, int nRelation) const;

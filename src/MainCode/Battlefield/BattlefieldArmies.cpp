@@ -1,5 +1,6 @@
 // CBattlefield: the armies of the battle with their divisions, battalions and units, and their placing.
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/UnitsInPlay.h"
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Units/Division.h"
@@ -31,20 +32,7 @@ void CBattlefield::AddArmy(std::unique_ptr<CArmy> pArmy)
 
 const std::vector<CUnit*>& CBattlefield::GetUnitsInPlay()
 {
-    if (m_bUnitsInPlayStale) {
-        m_UnitsInPlay.assign(m_Units.begin(), m_Units.end());
-        m_bUnitsInPlayStale = false;
-    }
-    // The units lie far apart: their lines are fetched a few units ahead.
-    constexpr size_t PREFETCH_AHEAD = 16;
-    const size_t nCount = m_UnitsInPlay.size();
-    size_t nKept = 0;
-    for (size_t n = 0; n < nCount; ++n) {
-        if (n + PREFETCH_AHEAD < nCount) __builtin_prefetch(&m_UnitsInPlay[n + PREFETCH_AHEAD]->m_ptPosition);
-        CUnit* pUnit = m_UnitsInPlay[n];
-        if (!pUnit->m_bRouted) m_UnitsInPlay[nKept++] = pUnit;
-    }
-    m_UnitsInPlay.resize(nKept);
+    ForEachUnitInPlay([](CUnit*) {});
     return m_UnitsInPlay;
 }
 
