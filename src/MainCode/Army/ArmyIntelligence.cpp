@@ -140,7 +140,7 @@ void CArmy::UpdateIntelligence(int nDivisionId)
                 FileUnit(pUnit, at, bOwn, target);
             return;
         }
-        const size_t nCell = static_cast<size_t>((at.y / nCellSize) * nColumns + at.x / nCellSize);
+        const size_t nCell = static_cast<size_t>(field.GetCellOf(at.y) * nColumns + field.GetCellOf(at.x));
         if (!scratch.IsMarked(nCell))
             return;
         const bool bOwn = GetRelation(pUnit->m_nArmySlot) == RELATION_FRIEND;

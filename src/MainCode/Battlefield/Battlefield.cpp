@@ -225,6 +225,7 @@ bool CBattlefield::InitCells(int nHeight, int nWidth, int nCellSize)
     m_nHeight = nHeight;
     m_nWidth = nWidth;
     m_nCellSize = nCellSize;
+    m_CellDivider = CIntDivider(nCellSize);
     m_rcBounds = CRect(0, 0, nWidth, nHeight);
     m_Columns.resize(size_t(nColumns));
     for (std::vector<CBattlefieldCell>& column : m_Columns) column.resize(size_t(nRows));
@@ -238,6 +239,7 @@ void CBattlefield::FreeCells()
     m_nWidth = 0;
     m_nHeight = 0;
     m_nCellSize = 0;
+    m_CellDivider = CIntDivider();
     m_rcBounds = CRect(0, 0, 0, 0);
 }
 

@@ -18,6 +18,7 @@
 #include "MainCode/Units/BattList.h"
 #include "MainCode/Units/DivList.h"
 #include "MainCode/Units/UnitList.h"
+#include "Math/IntDivider.h"
 #include "Math/Rect.h"
 #include "Math/Orientation.h"
 
@@ -112,6 +113,8 @@ public:
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
     int GetCellSize() const { return m_nCellSize; }
+    // Divides a coordinate of the field by the cell size: the column or row of a point within the bounds.
+    int GetCellOf(int nCoordinate) const { return m_CellDivider.Divide(nCoordinate); }
     int GetColumnCount() const { return static_cast<int>(m_Columns.size()); }
     int GetRowCount() const { return m_Columns.empty() ? 0 : static_cast<int>(m_Columns.front().size()); }
     // The cell of grid column and row, or null outside the grid.
@@ -379,6 +382,7 @@ private:
     int m_nProjectileTraceStep = 3;
     CRect m_rcBounds;
     int m_nCellSize = 0;
+    CIntDivider m_CellDivider;
     // Stamp of the last query that counts each unit once.
     unsigned m_nQueryStamp = 0;
     // Column i holds the cells of x in [i * cell size, (i + 1) * cell size).

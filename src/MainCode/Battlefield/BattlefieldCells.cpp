@@ -32,10 +32,10 @@ SCellRange CBattlefield::GetCellRange(const CRect& rect) const
     SCellRange range;
     if (m_nCellSize <= 0 || m_Columns.empty() || rect == CRect())
         return range;
-    range.nFirstColumn = std::max(rect.left, 0) / m_nCellSize;
-    range.nLastColumn = std::min(rect.right, m_nWidth - 1) / m_nCellSize;
-    range.nFirstRow = std::max(rect.top, 0) / m_nCellSize;
-    range.nLastRow = std::min(rect.bottom, m_nHeight - 1) / m_nCellSize;
+    range.nFirstColumn = GetCellOf(std::max(rect.left, 0));
+    range.nLastColumn = GetCellOf(std::min(rect.right, m_nWidth - 1));
+    range.nFirstRow = GetCellOf(std::max(rect.top, 0));
+    range.nLastRow = GetCellOf(std::min(rect.bottom, m_nHeight - 1));
     range.nLastColumn = std::min(range.nLastColumn, GetColumnCount() - 1);
     range.nLastRow = std::min(range.nLastRow, GetRowCount() - 1);
     return range;
@@ -45,7 +45,7 @@ CBattlefieldCell* CBattlefield::GetCellAt(const CPt2i& point)
 {
     if (m_nCellSize <= 0 || !m_rcBounds.Contains(point))
         return nullptr;
-    return GetCell(point.x / m_nCellSize, point.y / m_nCellSize);
+    return GetCell(GetCellOf(point.x), GetCellOf(point.y));
 }
 
 void CBattlefield::AddStructureToCells(CTerrain* pTerrain)
