@@ -130,12 +130,9 @@ void CArmy::UpdateIntelligence(int nDivisionId)
     const int nColumns = field.GetColumnCount();
     const CRect bounds = field.GetBounds();
     // A lost unit is never filed: the walk goes over the units still in play.
-    field.ForEachUnitInPlay([&](CUnit* pUnit) {
-        if (!pUnit->m_bAlive)
-            return;
-        const CPt2i at = pUnit->GetPosition();
+    field.ForEachLivingUnitInPlay([&](CUnit* pUnit, const CPt2i& at, int nArmySlot) {
         if (nCellSize <= 0 || !bounds.Contains(at)) {
-            const bool bOwn = GetRelation(pUnit->m_nArmySlot) == RELATION_FRIEND;
+            const bool bOwn = GetRelation(nArmySlot) == RELATION_FRIEND;
             for (const SZoneTarget& target : scratch.targets)
                 FileUnit(pUnit, at, bOwn, target);
             return;
@@ -143,7 +140,7 @@ void CArmy::UpdateIntelligence(int nDivisionId)
         const size_t nCell = static_cast<size_t>(field.GetCellOf(at.y) * nColumns + field.GetCellOf(at.x));
         if (!scratch.IsMarked(nCell))
             return;
-        const bool bOwn = GetRelation(pUnit->m_nArmySlot) == RELATION_FRIEND;
+        const bool bOwn = GetRelation(nArmySlot) == RELATION_FRIEND;
         for (uint32_t i = scratch.cellFirst[nCell]; i != NO_LINK; i = scratch.links[i].second)
             FileUnit(pUnit, at, bOwn, scratch.targets[scratch.links[i].first]);
     });

@@ -54,6 +54,7 @@ void B3D_AdvanceFrameCounter()
 void B3D_RunArmyPass(CBattlefield& field)
 {
     CTimedPass timer("CDDMB3D::ProcessFrame-ArmyAI");
+    CArmyPassScope scope(field);
     for (CArmy* pArmy : field.GetArmies()) pArmy->Action();
 }
 

@@ -100,6 +100,7 @@ void CBattlefield::Reset()
     m_Units.Clear();
     m_UnitsInPlay.clear();
     m_bUnitsInPlayStale = true;
+    NoteUnitChange();
     m_SecondUnits.Clear();
     m_pLocalArmy = nullptr;
     for (CTerrainList& list : m_aCategoryLists) list.Clear();

@@ -161,6 +161,13 @@ public:
     // units lost since the last walk leave the list on the way (UnitsInPlay.h).
     template <class Visit>
     void ForEachUnitInPlay(Visit&& visit);
+    // The living units in play with their positions and slots: visit(unit, position, slot), in the same order.
+    // Within the army pass (CArmyPassScope) the armies read a compact copy of those values, taken once and taken
+    // again only after a unit has moved, died, come back or been counted lost; elsewhere the units themselves.
+    template <class Visit>
+    void ForEachLivingUnitInPlay(Visit&& visit);
+    // Every change of a unit's position, life or loss is noted, so that a copy taken before it is not used.
+    void NoteUnitChange() { ++m_nUnitChanges; }
     // Some division (0 to 24) of some army is commanded by the person, and the local army's relation to
     // that army's slot is the relation. False without a person or without a local army.
     bool IsPersonCommandingForRelation(const CPerson* pPerson, int nRelation) const;
@@ -364,6 +371,18 @@ private:
     // GetUnitsInPlay's list, rebuilt from m_Units when that has changed since.
     std::vector<CUnit*> m_UnitsInPlay;
     bool m_bUnitsInPlayStale = true;
+    // ForEachLivingUnitInPlay's copy for the army pass, 24 bytes a unit, and the change count it was taken at.
+    struct SUnitInPlay {
+        CUnit* pUnit;
+        CPt2i position;
+        int nArmySlot;
+    };
+    std::vector<SUnitInPlay> m_LivingUnitsInPlay;
+    unsigned m_nUnitChanges = 0;
+    unsigned m_nLivingCopyChanges = 0;
+    bool m_bLivingCopyValid = false;
+    bool m_bInArmyPass = false;
+    friend class CArmyPassScope;
     // Scratch lists of queries, kept so that their passes allocate once.
     CUnitList m_NearFriends;
     CUnitList m_NearOthers;
@@ -389,6 +408,26 @@ private:
     std::vector<std::vector<CBattlefieldCell>> m_Columns;
     // The units in the cells, each once; CUnit::m_nRegisteredIndex is a unit's place here. Emptied with the cells.
     std::vector<CUnit*> m_RegisteredUnits;
+};
+
+// The army pass of a frame: while it lasts the armies' sensing reads the battlefield's copy of the living units.
+class CArmyPassScope {
+public:
+    explicit CArmyPassScope(CBattlefield& field) : m_Field(field)
+    {
+        m_Field.m_bInArmyPass = true;
+        m_Field.m_bLivingCopyValid = false;
+    }
+    ~CArmyPassScope()
+    {
+        m_Field.m_bInArmyPass = false;
+        m_Field.m_bLivingCopyValid = false;
+    }
+    CArmyPassScope(const CArmyPassScope&) = delete;
+    CArmyPassScope& operator=(const CArmyPassScope&) = delete;
+
+private:
+    CBattlefield& m_Field;
 };
 
 template <typename TVisit>

@@ -24,6 +24,7 @@ void CBattlefield::AddArmy(std::unique_ptr<CArmy> pArmy)
             {
                 m_Units.Add(pUnit);
                 m_bUnitsInPlayStale = true;
+                NoteUnitChange();
                 PlaceUnit(*pUnit);
             }
         }
@@ -49,6 +50,7 @@ void CBattlefield::PlaceUnit(CUnit& unit)
         bPlaced = TryPlaceUnit(unit.m_rcOccupied, position, &unit);
     }
     unit.m_ptPosition = position;
+    NoteUnitChange();
 }
 
 bool CBattlefield::IsPersonCommandingForRelation(const CPerson* pPerson, int nRelation) const

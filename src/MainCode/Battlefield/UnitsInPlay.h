@@ -1,6 +1,8 @@
 // CBattlefield::ForEachUnitInPlay: one walk over the units not counted lost, dropping those lost since the last.
 #pragma once
 
+#include <cassert>
+
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Units/Unit.h"
 
@@ -25,4 +27,28 @@ void CBattlefield::ForEachUnitInPlay(Visit&& visit)
         visit(pUnit);
     }
     m_UnitsInPlay.resize(nKept);
+}
+
+template <class Visit>
+void CBattlefield::ForEachLivingUnitInPlay(Visit&& visit)
+{
+    if (!m_bInArmyPass) {
+        ForEachUnitInPlay([&](CUnit* pUnit) {
+            if (pUnit->m_bAlive) visit(pUnit, pUnit->m_ptPosition, pUnit->m_nArmySlot);
+        });
+        return;
+    }
+    if (!m_bLivingCopyValid || m_nLivingCopyChanges != m_nUnitChanges) {
+        m_LivingUnitsInPlay.clear();
+        ForEachUnitInPlay([&](CUnit* pUnit) {
+            if (pUnit->m_bAlive) m_LivingUnitsInPlay.push_back({pUnit, pUnit->m_ptPosition, pUnit->m_nArmySlot});
+        });
+        m_nLivingCopyChanges = m_nUnitChanges;
+        m_bLivingCopyValid = true;
+    }
+    for (const SUnitInPlay& entry : m_LivingUnitsInPlay) {
+        // Every change of what the copy holds is noted (NoteUnitChange): a unit that differs was changed unnoted.
+        assert(entry.pUnit->m_bAlive && !entry.pUnit->m_bRouted && entry.pUnit->m_ptPosition == entry.position);
+        visit(entry.pUnit, entry.position, entry.nArmySlot);
+    }
 }

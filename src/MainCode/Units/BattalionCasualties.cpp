@@ -8,6 +8,7 @@ void CBattalion::CountCasualty(CUnit& unit)
     // A unit that routed and then died or left the field is one loss, not two.
     if (unit.m_bRouted) return;
     unit.m_bRouted = true;
+    unit.NoteChange();
     if (m_nUnitsInPlay > 0) --m_nUnitsInPlay;
     ++m_nLostCount;
     int nIndex = 0;

@@ -119,6 +119,7 @@ void CBattalion::TakeOut(CUnit& unit)
     unit.m_bEngaged = false;
     unit.m_bActive = false;
     unit.m_bAlive = false;
+    unit.NoteChange();
     if (m_pBattlefield)
         m_pBattlefield->UpdateUnitCells(UNIT_UNREGISTERED_RECT, &unit);
     OnUnitRouted(unit);

@@ -95,6 +95,7 @@ void CUnit::Reset()
     m_bEngaged = false;
     m_bAlive = true;
     m_bRouted = false;
+    NoteChange();
     m_bKillCredited = false;
     m_nMeleeCooldown = 0;
     m_bOnSlowGround = false;

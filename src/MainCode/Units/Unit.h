@@ -292,6 +292,8 @@ public:
     bool IsMounted() const { return (m_nFlagWord & UNIT_MOUNTED) != 0; }
     // On the field, not lost and not being taken out.
     bool IsFit() const { return m_bActive && !m_bRouted && !m_bBeingRemoved; }
+    // Tells the battlefield that the unit's position, life or loss has changed (CBattlefield::NoteUnitChange).
+    void NoteChange() const;
     // The two position vectors differ: the unit moved since its last step.
     bool HasMoved() const { return m_ptLastPosition != m_ptPosition; }
     // The unit's strength: its int times two of its doubles, truncated, at least 14.

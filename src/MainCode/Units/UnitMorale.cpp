@@ -115,7 +115,10 @@ void CUnit::CountAsLost()
         if (m_pDivision != nullptr && nDivision != 0) m_pDivision->AdjustMorale(nDivision);
     }
     if (m_pBattalion != nullptr) m_pBattalion->CountCasualty(*this);
-    else m_bRouted = true;
+    else {
+        m_bRouted = true;
+        NoteChange();
+    }
     m_nRecoverTicks = -1;
 }
 
@@ -148,7 +151,10 @@ void CUnit::PlayOutDeath()
         // A unit already counted lost (it routed first) is not counted again.
         if (!m_bRouted) {
             if (m_pBattalion != nullptr) m_pBattalion->CountCasualty(*this);
-            else m_bRouted = true;
+            else {
+                m_bRouted = true;
+                NoteChange();
+            }
         }
         HideMarkers();
         m_Action.SetTarget(this, nullptr, false, false);
@@ -160,6 +166,7 @@ void CUnit::PlayOutDeath()
     // was taken off stays dead.
     if (m_nHitPoints > 0 && m_bActive) {
         m_bAlive = true;
+        NoteChange();
         return;
     }
     if (!IsAnimFrameInRange(r[2 * PAIR_DYING], r[2 * PAIR_DYING + 1]) &&
@@ -194,6 +201,7 @@ bool CUnit::Die()
     m_Facing.SetAngle(static_cast<float>(RandInt(0, 7) * 2 * 22.5));
     m_PrevFacing = m_Facing;
     m_bAlive = false;
+    NoteChange();
     if ((IsArmyGeneral() || IsDivisionCommander()) && m_pDivision != nullptr && m_pDivision->m_pCommander != nullptr)
         m_pDivision->m_pCommander->NoteBattleFall();
     ReleaseAttackers();
@@ -207,7 +215,10 @@ bool CUnit::LeaveBattlefield()
     m_bActive = false;
     if (!m_bRouted) {
         if (m_pBattalion != nullptr) m_pBattalion->CountCasualty(*this);
-        else m_bRouted = true;
+        else {
+            m_bRouted = true;
+            NoteChange();
+        }
     }
     ReleaseAttackers();
     m_Action.SetTarget(this, nullptr, false, false);

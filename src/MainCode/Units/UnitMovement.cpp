@@ -38,6 +38,12 @@ void CUnit::SetPosition(const CVector2D& position, bool bRegisterInCells, bool b
     }
     m_ptPosition = point;
     m_vPosition = position;
+    NoteChange();
+}
+
+void CUnit::NoteChange() const
+{
+    if (m_pBattlefield != nullptr) m_pBattlefield->NoteUnitChange();
 }
 
 bool CUnit::PlaceOnField(CBattlefield* pField, const CPt2i& position, const COrientation& facing)

@@ -339,6 +339,7 @@ void CBattalion::OnUnitRouted(CUnit& unit)
 {
     if (!unit.m_bRouted) {
         unit.m_bRouted = true;
+        unit.NoteChange();
         if (m_nUnitsInPlay > 0) --m_nUnitsInPlay;
         double dChange = ROUT_MORALE;
         if (unit.m_nKills > 0 && m_nKind == 3) dChange = ROUT_MORALE_KILLER_KIND3;
@@ -347,7 +348,10 @@ void CBattalion::OnUnitRouted(CUnit& unit)
             if (pUnit->m_bAlive && pUnit != &unit) pUnit->ChangeMorale(dChange);
         RenumberSlots();
         if (m_nUnitsInPlay == 0) {
-            for (CUnit* pUnit : m_Units) pUnit->m_bRouted = true;
+            for (CUnit* pUnit : m_Units) {
+                pUnit->m_bRouted = true;
+                pUnit->NoteChange();
+            }
             if (m_pDivision != nullptr) m_pDivision->OnBattalionLost(*this);
         }
     }
