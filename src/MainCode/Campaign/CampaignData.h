@@ -117,7 +117,7 @@ public:
     // Its part after the turn updates: clan by clan the computer-controlled byte, foreign policy and AI turn.
     void RunClanAITurns(bool bForce);
     void CheckNewborns();
-    void CheckComingOfAge();
+    void CheckComingOfAge() { CheckComingOfAge(nullptr); }
     void CheckNaturalDeaths();
     // In 10000ths: the monthly chance of a person of the age to die of old age (10000 and more: sure).
     static long long GetNaturalDeathChance(int nAge);
@@ -207,6 +207,16 @@ private:
     void CheckClans();
     void ChooseRebelCastles(CPerson& leader, CNation& old, int nRebelBonus, CCastleList& joining);
     void HandOverRebelCastles(CPerson& leader, CNation& clan, CCastle* pOldCapital, const CCastleList& joining);
+    // A living person the month's deaths of old age draw for, with his age this month.
+    struct SAgedPerson {
+        int nId;
+        int nAge;
+    };
+    // With pOld, also the persons (in list order) the deaths of old age would draw for as the pass found
+    // them; true when nobody came of age, so that they still stand after the pass.
+    bool CheckComingOfAge(std::vector<SAgedPerson>* pOld);
+    // The draws of the deaths of old age for those persons, in their order; the dying die after them.
+    void LetOldAgeTake(const std::vector<SAgedPerson>& old);
     struct SCheckIndex;
     void CheckPerson(CPerson& person, std::vector<int>& removed, const SCheckIndex& index);
     void LetDie(const std::vector<int>& ids, int nCause);

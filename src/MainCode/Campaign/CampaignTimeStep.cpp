@@ -43,6 +43,12 @@ std::vector<CPerson*> Snapshot(const CPersonList& persons)
 // A pass over the persons asks for the record a few places ahead of the one it is working on.
 constexpr size_t PREFETCH_AHEAD = 8;
 
+// Of the living, only these draw for a death of old age: the frail one past 40, everyone else past 55.
+bool MayDieOfOldAge(int nId, int nAge)
+{
+    return nAge > 55 || (nId == PERSON_ID_FRAIL && nAge > 40);
+}
+
 CPerson* TakeAndPrefetch(const std::vector<CPerson*>& persons, size_t i)
 {
     if (i + PREFETCH_AHEAD < persons.size() && persons[i + PREFETCH_AHEAD])
@@ -106,12 +112,17 @@ void CCampaignData::UpdateClanTurns()
 
 void CCampaignData::AdvanceMonths(int nCount)
 {
+    std::vector<SAgedPerson> old;
     for (int n = 0; n < nCount; ++n) {
         CheckConsistency();
         m_CampaignMonth.AdvanceMonth();
         CheckNewborns();
-        CheckComingOfAge();
-        CheckNaturalDeaths();
+        // The pass of the coming of age also notes who may die of old age; when nobody came of age,
+        // nothing changed in between, and the deaths draw for those noted without a pass of their own.
+        if (CheckComingOfAge(&old))
+            LetOldAgeTake(old);
+        else
+            CheckNaturalDeaths();
         CheckConsistency();
     }
 }
@@ -143,8 +154,9 @@ void CCampaignData::CheckNewborns()
     LetDie(removed, 0);
 }
 
-void CCampaignData::CheckComingOfAge()
+bool CCampaignData::CheckComingOfAge(std::vector<SAgedPerson>* pOld)
 {
+    if (pOld) pOld->clear();
     // The persons as they are when the pass starts: the list's own array until the first person comes of
     // age (nothing changes before), from there a copy of the persons not reached yet, as what happens to
     // one may change the list.
@@ -152,7 +164,12 @@ void CCampaignData::CheckComingOfAge()
     std::vector<CPerson*> rest;
     for (size_t i = 0; i < pPersons->size(); ++i) {
         CPerson* pPerson = TakeAndPrefetch(*pPersons, i);
-        if (!pPerson || !pPerson->m_bAlive || !pPerson->IsAdult() || pPerson->m_nJob != JOB_HOUSEHOLD) continue;
+        if (!pPerson || !pPerson->m_bAlive) continue;
+        if (pOld && pPersons != &rest) {
+            const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
+            if (MayDieOfOldAge(pPerson->m_nId, nAge)) pOld->push_back({pPerson->m_nId, nAge});
+        }
+        if (!pPerson->IsAdult() || pPerson->m_nJob != JOB_HOUSEHOLD) continue;
         if (pPerson->m_nSpouseId == RulerIdOf(*this, pPerson->m_nNationId)) continue;
         if (pPersons != &rest) {
             rest.assign(pPersons->begin() + static_cast<std::ptrdiff_t>(i), pPersons->end());
@@ -177,26 +194,33 @@ void CCampaignData::CheckComingOfAge()
         }
         GetListener()->OnPersonComingOfAge(pPerson);
     }
+    return pPersons != &rest;
 }
 
 void CCampaignData::CheckNaturalDeaths()
 {
+    std::vector<SAgedPerson> old;
+    for (const CPerson* pPerson : m_PersonList.GetFlat())
+        if (pPerson && pPerson->m_bAlive) {
+            const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
+            if (MayDieOfOldAge(pPerson->m_nId, nAge)) old.push_back({pPerson->m_nId, nAge});
+        }
+    LetOldAgeTake(old);
+}
+
+void CCampaignData::LetOldAgeTake(const std::vector<SAgedPerson>& old)
+{
     const int nPlayerRulerId = RulerIdOf(*this, m_nPlayerNationID);
     std::vector<int> dying;
-    // Only draws here: the dying die after the pass, so the list's own array serves.
-    const std::vector<CPerson*>& persons = m_PersonList.GetFlat();
-    for (size_t i = 0; i < persons.size(); ++i) {
-        CPerson* pPerson = TakeAndPrefetch(persons, i);
-        if (!pPerson || !pPerson->m_bAlive) continue;
-        const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
-        if (pPerson->m_nId == PERSON_ID_FRAIL && nAge > 40) {
-            if (MATH_RandInt(1, 100, RAND_STREAM_MAIN) < 90) dying.push_back(pPerson->m_nId);
+    // Only draws here: the dying die after the pass.
+    for (const SAgedPerson& person : old) {
+        if (person.nId == PERSON_ID_FRAIL && person.nAge > 40) {
+            if (MATH_RandInt(1, 100, RAND_STREAM_MAIN) < 90) dying.push_back(person.nId);
             continue;
         }
-        if (pPerson->m_nId == nPlayerRulerId && (m_nSpecialFlags & SPECIAL_FLAG_PLAYER_RULER_AGELESS)) continue;
-        const long long y = GetNaturalDeathChance(nAge);
-        if (nAge - 55 <= 0) continue;
-        if (MATH_RandInt(1, 10000, RAND_STREAM_MAIN) <= y) dying.push_back(pPerson->m_nId);
+        if (person.nId == nPlayerRulerId && (m_nSpecialFlags & SPECIAL_FLAG_PLAYER_RULER_AGELESS)) continue;
+        if (MATH_RandInt(1, 10000, RAND_STREAM_MAIN) <= GetNaturalDeathChance(person.nAge))
+            dying.push_back(person.nId);
     }
     LetDie(dying, 7);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -56,6 +57,66 @@ TEST_F(CampaignTimeStepTest, OldAgeDrawsOnlyAboveFiftyFiveAndTheAgelessPlayerRul
     EXPECT_TRUE(p58->m_bAlive);
     EXPECT_FALSE(m_Data.m_PersonList.FindById(501)) << "the dead leave the campaign";
     EXPECT_TRUE(pRuler->m_bAlive);
+}
+
+// One month of a campaign holding the frail one, the very old, the ageless player ruler and, when asked, a
+// youth of the household who comes of age; the month runs whole or its steps one by one.
+class CMonthOfOldAge : public CampaignTimeStepTest {
+public:
+    void TestBody() override {}
+    struct SOutcome {
+        int nDraws;
+        std::vector<int> living;
+    };
+    SOutcome Run(bool bYouth, bool bWhole)
+    {
+        SetUp();
+        m_Data.m_CampaignMonth = CDate(1550, 5);
+        AddPerson(126, 1, 1550 - 45, JOB_GENERAL); // the frail one
+        for (int nId = 500; nId < 510; ++nId) AddPerson(nId, 1 + nId % 2, 1550 - 90, JOB_GENERAL);
+        AddPerson(510, 2, 1550 - 40, JOB_GENERAL);
+        if (bYouth) AddPerson(511, 1, 1550 - 15, JOB_HOUSEHOLD);
+        AddRuler(1, 513);
+        AddRuler(3, 512)->m_nBirthYear = 1550 - 99;
+        m_Data.m_nPlayerNationID = 3;
+        m_Data.m_nSpecialFlags = 0x100;
+        const int nBefore = MATH_GetRandomDrawCount();
+        if (bWhole) {
+            m_Data.AdvanceMonths(1);
+        } else {
+            m_Data.CheckConsistency();
+            m_Data.m_CampaignMonth.AdvanceMonth();
+            m_Data.CheckNewborns();
+            m_Data.CheckComingOfAge();
+            m_Data.CheckNaturalDeaths();
+            m_Data.CheckConsistency();
+        }
+        SOutcome outcome{MATH_GetRandomDrawCount() - nBefore, {}};
+        for (const CPerson* pPerson : m_Data.m_PersonList) outcome.living.push_back(pPerson->m_nId);
+        return outcome;
+    }
+    int JobOf(int nId) const
+    {
+        const CPerson* pPerson = m_Data.m_PersonList.FindById(nId);
+        return pPerson ? static_cast<int>(pPerson->m_nJob) : -1;
+    }
+};
+
+TEST(CampaignMonthTest, AWholeMonthDrawsTheDeathsOfOldAgeAsItsStepsOneByOne)
+{
+    for (const bool bYouth : {false, true}) {
+        CMonthOfOldAge whole;
+        CMonthOfOldAge steps;
+        const CMonthOfOldAge::SOutcome a = whole.Run(bYouth, true);
+        const CMonthOfOldAge::SOutcome b = steps.Run(bYouth, false);
+        EXPECT_EQ(a.nDraws, b.nDraws) << bYouth;
+        EXPECT_EQ(a.living, b.living) << bYouth;
+        EXPECT_GE(a.nDraws, 11) << "the frail one and the ten of ninety draw";
+        EXPECT_LT(a.living.size(), bYouth ? 15u : 14u) << "some of the old died";
+        EXPECT_NE(std::find(a.living.begin(), a.living.end(), 512), a.living.end()) << "the ageless ruler lives";
+        EXPECT_NE(std::find(a.living.begin(), a.living.end(), 510), a.living.end());
+        EXPECT_EQ(whole.JobOf(511), bYouth ? JOB_GENERAL : -1) << "the youth came of age";
+    }
 }
 
 TEST_F(CampaignTimeStepTest, ThreeMonthsFromTheEleventhMonthCrossTheYear)
