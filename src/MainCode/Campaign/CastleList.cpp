@@ -86,12 +86,6 @@ uint64_t CCastleList::NextStamp()
     return ++s_nLast;
 }
 
-void CCastleList::BuildFlat() const
-{
-    m_Flat.assign(m_List.begin(), m_List.end());
-    m_nFlatStamp = m_nStamp;
-}
-
 void CCastleList::Clear(bool bDelete)
 {
     Touch();

@@ -7,6 +7,8 @@
 #include <list>
 #include <vector>
 
+#include "MainCode/Campaign/FlatCopy.h"
+
 class CCastle;
 class CFile;
 class CNation;
@@ -201,24 +203,21 @@ public:
     uint64_t GetStamp() const { return m_nStamp; }
     // The castles in list order as one array, so that a walk over many castles reads their pointers from a
     // few lines instead of one scattered list node after another. Made again at the first call after a
-    // change (the stamp tells); valid until the next change.
-    const std::vector<CCastle*>& GetFlat() const
-    {
-        if (m_nFlatStamp != m_nStamp) BuildFlat();
-        return m_Flat;
-    }
+    // change (every change touches the list); valid until the next change.
+    const std::vector<CCastle*>& GetFlat() const { return m_Flat.Get(m_List); }
 
 private:
-    void Touch() { m_nStamp = NextStamp(); }
+    void Touch()
+    {
+        m_nStamp = NextStamp();
+        m_Flat.Forget();
+    }
     static uint64_t NextStamp();
 
     template <typename TKey>
     void InsertBeforeSmaller(CCastle* pCastle, TKey key);
 
-    void BuildFlat() const;
-
     std::list<CCastle*> m_List;
     uint64_t m_nStamp = NextStamp();
-    mutable std::vector<CCastle*> m_Flat;
-    mutable uint64_t m_nFlatStamp = 0; // stamps start at 1
+    CFlatCopy<CCastle> m_Flat; // forgotten at every Touch
 };
