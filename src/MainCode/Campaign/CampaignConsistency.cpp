@@ -247,7 +247,7 @@ void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed, cons
         LOG_Write(100,
                   "cmpgn:%d: person(id:%d, jobid:%d) %s has job flag == ruler, but nation's rulerid == %d "
                   "(!= person's id)\n",
-                  m_nCampaignID, person.m_nId, person.m_nJob, person.m_szFullName, nRulerId);
+                  m_nCampaignID, person.m_nId, static_cast<int>(person.m_nJob), person.m_szFullName, nRulerId);
     if (person.m_nSpouseId == 0) person.m_nSpouseId = -1;
     CCastle* pCastle = person.GetCastle();
     if ((person.m_nJob & JOB_HOUSEHOLD) && !person.IsChild(true) && person.m_nSpouseId != nRulerId)

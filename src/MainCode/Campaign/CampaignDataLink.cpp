@@ -148,7 +148,7 @@ void CCampaignData::LinkClan(CNation* pNation)
         if (pRuler->m_nJob != JOB_RULER) {
             LOG_Write(LOG_LEVEL_ERROR,
                       "Person(id%d, campaignid:%d) %s is the ruler but his job id was set to something else (%d)\n",
-                      pRuler->m_nId, m_nCampaignID, pRuler->m_szFullName, pRuler->m_nJob);
+                      pRuler->m_nId, m_nCampaignID, pRuler->m_szFullName, static_cast<int>(pRuler->m_nJob));
             pRuler->SetJobFlag(JOB_RULER);
         }
         if (!pRuler->m_HistoryRefs.FindLatestForSubject(pNation->m_nId)) OpenReignRecord(pNation);

@@ -179,7 +179,7 @@ bool CCampaignData::CheckComingOfAge(std::vector<SAgedPerson>* pOld)
         const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
         if (nAge != 15)
             LOG_Write(100, "Person id%d has come of age at age %d. Job:%d. Notes:%s\n", pPerson->m_nId, nAge,
-                      pPerson->m_nJob, pPerson->m_szDescription);
+                      static_cast<int>(pPerson->m_nJob), pPerson->m_szDescription);
         CCastle* pCastle = pPerson->GetCastle();
         if (pPerson->m_nId == PERSON_ID_LATE_NINJA) {
             pPerson->SetJobFlag(JOB_NINJA);

@@ -1,6 +1,9 @@
 // CCastle: the persons of a castle: residents, generals, the governor post and moves between castles.
 #include "MainCode/Campaign/Castle.h"
 
+#include <cassert>
+#include <vector>
+
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
@@ -154,11 +157,16 @@ CPerson* CCastle::ChooseBestGovernorCandidate() const
     int nBestValue = 0;
     const CPerson* pRuler = m_pNation ? m_pNation->m_pRuler : nullptr;
     const bool bSteadyRuler = pRuler && pRuler->m_nSteadiness > 90;
-    // A resident whose post is worth less than the best one's cannot replace him: his record's first line
-    // (home castle, presence, temper) is not read, so that the choice reads one line of most residents.
-    for (CPerson* pPerson : m_Residents.GetFlat()) {
+    // A resident whose post is worth less than the best one's cannot replace him: his job is read beside him
+    // in the residents' array and his record is not read at all, so that the choice reads the records of
+    // few residents.
+    const std::vector<CPerson*>& residents = m_Residents.GetFlat();
+    const std::vector<int>& jobs = m_Residents.GetFlatJobs();
+    for (size_t i = 0; i < residents.size(); ++i) {
+        CPerson* pPerson = residents[i];
         if (!pPerson) continue;
-        const int nValue = pPerson->GetJobValue(0);
+        assert(jobs[i] == pPerson->m_nJob);
+        const int nValue = CPerson::GetValueOfJob(jobs[i]);
         if (pBest && nValue < nBestValue) continue;
         if (!HasCandidateJobAndAge(*pPerson) || !IsPresentHere(*pPerson, m_nId)) continue;
         const bool bReplace = !pBest || nValue > nBestValue + 10 ||

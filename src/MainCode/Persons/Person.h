@@ -15,6 +15,7 @@
 #include "MainCode/Campaign/HistoryList.h"
 #include "MainCode/Campaign/JobList.h"
 #include "Math/IntList.h"
+#include "MainCode/Persons/PersonJob.h"
 #include "MainCode/Persons/PersonMemory.h"
 #include "MainCode/Campaign/Reward.h"
 #include "MainCode/Persons/SpecialItemList.h"
@@ -93,7 +94,23 @@ public:
     void SetFullDefaults();
 
     // Jobs, ages, family, castle, clan and army (PersonQueries.cpp, PersonFamily.cpp).
-    int GetJobValue(int nJob) const;
+    int GetJobValue(int nJob) const { return GetValueOfJob(nJob == 0 ? static_cast<int>(m_nJob) : nJob); }
+    // What a post is worth (0 for no post or an unknown one).
+    static int GetValueOfJob(int nJob)
+    {
+        switch (nJob) {
+        case JOB_GENERAL: return 400;
+        case JOB_NINJA: return 300;
+        case JOB_RULER: return 1000;
+        case JOB_GOVERNOR: return 500;
+        case JOB_PRIME_MINISTER: return 900;
+        case JOB_ECONOMIC_MINISTER: return 702;
+        case JOB_MILITARY_MINISTER: return 703;
+        case JOB_CULTURE_MINISTER: return 701;
+        case JOB_SUCCESSOR: return 700;
+        default: return 0;
+        }
+    }
     bool IsDemotion(int nNewJob, int nOldJob) const;
     CPerson* GetSuperior() const;
     bool IsJobFlagValid() const;
@@ -324,7 +341,7 @@ private:
 
 public:
     int m_nNationId;
-    int m_nJob;
+    CJobField m_nJob;
     int m_nSpouseId;
     int m_nWorldArmyId;
     int m_nPopularity;

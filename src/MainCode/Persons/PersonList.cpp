@@ -33,6 +33,7 @@ void CPersonList::Remove(CPerson* pPerson, bool bDelete)
     NoteRemoved(pPerson);
     m_Nodes.remove(pPerson);
     if (m_bFlat) m_Flat.erase(std::remove(m_Flat.begin(), m_Flat.end(), pPerson), m_Flat.end());
+    m_bFlatJobs = false;
     if (bDelete) delete pPerson;
 }
 
@@ -40,6 +41,19 @@ void CPersonList::BuildFlat() const
 {
     m_Flat.assign(m_Nodes.begin(), m_Nodes.end());
     m_bFlat = true;
+}
+
+void CPersonList::BuildFlatJobs() const
+{
+    // The stamp before the jobs: a job written meanwhile (on another thread) makes them again at the next call.
+    const uint64_t nStamp = CJobField::GetStamp();
+    if (!m_pFlatJobs) m_pFlatJobs = std::make_unique<SFlatJobs>();
+    std::vector<int>& jobs = m_pFlatJobs->jobs;
+    jobs.clear();
+    jobs.reserve(m_Flat.size());
+    for (const CPerson* pPerson : m_Flat) jobs.push_back(pPerson ? static_cast<int>(pPerson->m_nJob) : 0);
+    m_pFlatJobs->nStamp = nStamp;
+    m_bFlatJobs = true;
 }
 
 void CPersonList::Append(const CPersonList& other)

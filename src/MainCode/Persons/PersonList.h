@@ -2,13 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <list>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "MainCode/Campaign/ListNodeAllocator.h"
+#include "MainCode/Persons/PersonJob.h"
 
 class CFile;
 class CPerson;
@@ -34,6 +37,7 @@ public:
     {
         m_Nodes.push_back(pPerson);
         if (m_bFlat) m_Flat.push_back(pPerson);
+        m_bFlatJobs = false;
         NoteAdded(pPerson);
     }
     void AddFront(CPerson* pPerson)
@@ -181,6 +185,15 @@ public:
         if (!m_bFlat) BuildFlat();
         return m_Flat;
     }
+    // The jobs of the persons of GetFlat, in the same order (0 for an empty entry): a walk that looks at
+    // every person's job reads them here instead of one record per person. Made again at the first call
+    // after a change of the list or of any person's job; valid until the next one.
+    const std::vector<int>& GetFlatJobs() const
+    {
+        if (!m_bFlat) BuildFlat();
+        if (!m_bFlatJobs || m_pFlatJobs->nStamp != CJobField::GetStamp()) BuildFlatJobs();
+        return m_pFlatJobs->jobs;
+    }
 
     size_t size() const { return m_Nodes.size(); }
     bool empty() const { return m_Nodes.empty(); }
@@ -200,9 +213,11 @@ private:
     CStorage& Edit()
     {
         m_bFlat = false;
+        m_bFlatJobs = false;
         return m_Nodes;
     }
     void BuildFlat() const;
+    void BuildFlatJobs() const;
     void BuildIdIndex() const;
     CPerson* ScanForId(int nId) const;
 
@@ -210,9 +225,17 @@ private:
     mutable std::vector<CPerson*> m_Flat;
     mutable bool m_bFlat = false;
     mutable bool m_bIdIndexed = false;
+    mutable bool m_bFlatJobs = false;
     CStorage m_Nodes; // changed only through Edit (or with the flat array kept in step)
     // Ids read in the id form, after the persons of m_Nodes, until ResolveIds.
     std::vector<int> m_PendingIds;
     // The listed persons by id, ascending; an id listed for two persons holds null (a scan answers it).
     mutable std::vector<CIdEntry> m_IdIndex;
+    // The jobs beside the flat array, taken at a value of the jobs' stamp; held apart, made for the lists
+    // asked for them only, so that a list keeps its size (castles place their lists on cache lines).
+    struct SFlatJobs {
+        std::vector<int> jobs;
+        uint64_t nStamp = 0;
+    };
+    mutable std::unique_ptr<SFlatJobs> m_pFlatJobs;
 };

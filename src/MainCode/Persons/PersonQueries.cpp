@@ -13,22 +13,6 @@
 #include "System/Log.h"
 #include "MainCode/Campaign/WorldArmy.h"
 
-int CPerson::GetJobValue(int nJob) const
-{
-    switch (nJob == 0 ? m_nJob : nJob) {
-    case JOB_GENERAL: return 400;
-    case JOB_NINJA: return 300;
-    case JOB_RULER: return 1000;
-    case JOB_GOVERNOR: return 500;
-    case JOB_PRIME_MINISTER: return 900;
-    case JOB_ECONOMIC_MINISTER: return 702;
-    case JOB_MILITARY_MINISTER: return 703;
-    case JOB_CULTURE_MINISTER: return 701;
-    case JOB_SUCCESSOR: return 700;
-    default: return 0;
-    }
-}
-
 bool CPerson::IsDemotion(int nNewJob, int nOldJob) const
 {
     if ((nNewJob & nOldJob) != 0 || (m_nJob & JOB_MASK_GOVERNMENT) == 0) return false;
@@ -69,7 +53,8 @@ bool CPerson::IsJobFlagValid() const
         for (const CWorldArmy* pArmy : pNation->m_ArmyList)
             if (pArmy && pArmy->m_Persons.Contains(this)) return true;
     }
-    LOG_Write(LOG_LEVEL_ERROR, "Person's job flag not valid:(name:%s, id:%d, job:%d)\n", m_szFullName, m_nId, m_nJob);
+    LOG_Write(LOG_LEVEL_ERROR, "Person's job flag not valid:(name:%s, id:%d, job:%d)\n", m_szFullName, m_nId,
+              static_cast<int>(m_nJob));
     return false;
 }
 

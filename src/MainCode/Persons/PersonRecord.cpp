@@ -161,8 +161,11 @@ void CPerson::TransferRecord(TIo& io, int v)
     else
         io.ReservedText();
     io.ReservedText();
-    for (int* p : {&m_nStanding, &m_nJob, &m_nConstitution, &m_nHealth, &m_nSoldiers, &m_nMountedSoldiers})
-        io.Int(*p);
+    io.Int(m_nStanding);
+    int nJob = m_nJob;
+    io.Int(nJob);
+    m_nJob = nJob;
+    for (int* p : {&m_nConstitution, &m_nHealth, &m_nSoldiers, &m_nMountedSoldiers}) io.Int(*p);
     io.ReservedInt();
     io.Int(m_nUnitType);
     io.Byte(m_nLeadership);

@@ -73,7 +73,7 @@ void CPerson::AdjustSatisfaction(int nAmount, int nCause)
             LOG_Write(LOG_LEVEL_ERROR,
                       "CPerson::AdjustSatisfaction(ID:%d, Name:%s, Adj amount:%d, Job: %d, Popularity: %d, "
                       "Ambition: %d, Cause:%d, Ruler:%s, Adjust pop:%d)\n",
-                      m_nId, m_szFullName, a, m_nJob, m_nPopularity, m_nAmbition, nCause, pRuler->m_szFullName, p);
+                      m_nId, m_szFullName, a, static_cast<int>(m_nJob), m_nPopularity, m_nAmbition, nCause, pRuler->m_szFullName, p);
             if (m_nJob != JOB_PRIME_MINISTER && pNation->m_pPrimeMinister) {
                 pNation->m_pPrimeMinister->AdjustPopularity(p, 4, __FILE__, __LINE__);
                 LOG_Write(LOG_LEVEL_ERROR, "Also(PM:%s, adjust pop:%d)\n", pNation->m_pPrimeMinister->m_szFullName, p);

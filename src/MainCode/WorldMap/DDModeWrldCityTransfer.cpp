@@ -399,7 +399,7 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, CCastleList* pCa
 {
     if (!m_pCampaignData || !pRuler) return nullptr;
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeWrld::Create a new nation with ruler:(name:%s,id:%d,job:%d)\n",
-              pRuler->m_szFullName, pRuler->m_nId, pRuler->m_nJob);
+              pRuler->m_szFullName, pRuler->m_nId, static_cast<int>(pRuler->m_nJob));
     const CNation* pOld = pRuler->GetNation();
     const int nOldColour = ClanColour(pOld);
     const int nOldId = pOld ? pOld->m_nId : -1;

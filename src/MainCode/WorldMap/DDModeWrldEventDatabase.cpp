@@ -276,13 +276,13 @@ void CDDModeWrld::RunRebelAction(int nPersonId)
         LOG_Write(EVENT_LOG_LEVEL,
                   "Warning: Government Person rebel event triggered, but person not able to do "
                   "so!(name:%s,id:%d,job:%d,monthssincestartoftime:%d)\n",
-                  pPerson->m_szFullName, pPerson->m_nId, pPerson->m_nJob, nMonths);
+                  pPerson->m_szFullName, pPerson->m_nId, static_cast<int>(pPerson->m_nJob), nMonths);
         return;
     }
     LOG_Write(EVENT_LOG_LEVEL,
               "Government Person rebel event triggered, for "
               "person:(name:%s,id:%d,job:%d,monthssincestartoftime:%d)\n",
-              pPerson->m_szFullName, pPerson->m_nId, pPerson->m_nJob, nMonths);
+              pPerson->m_szFullName, pPerson->m_nId, static_cast<int>(pPerson->m_nJob), nMonths);
     CreateNewNationWithRuler(pPerson, 0, 0, CMyString(""), -1);
 }
 

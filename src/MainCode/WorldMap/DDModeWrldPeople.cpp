@@ -198,7 +198,7 @@ void CDDModeWrld::AI_MainPeople()
         if (pPerson && !pPerson->m_bAlive && pPerson->m_nId != campaign.m_nPendingDeathID && !pPerson->m_bHistorical) {
             const CCastle* pCastle = pPerson->GetCastle();
             LOG_Write(LOG_LEVEL_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",
-                      pPerson->m_szFullName, pPerson->m_nId, pPerson->m_nJob,
+                      pPerson->m_szFullName, pPerson->m_nId, static_cast<int>(pPerson->m_nJob),
                       pCastle ? pCastle->GetName().GetText().c_str() : "");
         }
     }

@@ -56,8 +56,8 @@ const char* AssassinationKey(int nResult)
 }
 
 // The check asks for what it will read of the castles ahead in three steps, each on lines asked for
-// before: a castle's residents array and id, then the array's entries, then the fields of the residents
-// that the choice of its lord reads.
+// before: a castle's record, then its residents' array and their jobs beside it, then the records of the
+// residents that the choice of its lord reads.
 constexpr int CASTLE_RECORD_AHEAD = 6;
 constexpr int RESIDENT_ARRAY_AHEAD = 4;
 constexpr int RESIDENTS_AHEAD = 2;
@@ -75,19 +75,28 @@ void PrefetchResidentArray(const CCastle* pCastle)
     if (!pCastle) return;
     const std::vector<CPerson*>& residents = pCastle->m_Residents.GetFlat();
     if (residents.empty()) return;
+    const std::vector<int>& jobs = pCastle->m_Residents.GetFlatJobs();
     __builtin_prefetch(residents.data());
     __builtin_prefetch(residents.data() + residents.size() - 1);
+    __builtin_prefetch(jobs.data());
+    __builtin_prefetch(jobs.data() + jobs.size() - 1);
 }
 
-// The choice of a lord reads the second line of every resident's record and the first line only of those
-// who could be chosen: the first resident (the residents lie sorted by post after each persons' month).
+// The choice of a lord reads the records only of residents whose post is worth at least as much as every
+// post before theirs (the first resident's, and all of them when the residents lie sorted by post, as
+// after each persons' month, only those of the best post).
 void PrefetchResidents(const CCastle* pCastle)
 {
     if (!pCastle) return;
     const std::vector<CPerson*>& residents = pCastle->m_Residents.GetFlat();
-    if (!residents.empty() && residents.front()) residents.front()->PrefetchFrontFields();
-    for (const CPerson* pPerson : residents)
-        if (pPerson) pPerson->PrefetchCheckFields();
+    const std::vector<int>& jobs = pCastle->m_Residents.GetFlatJobs();
+    int nBestValue = 0;
+    for (size_t i = 0; i < residents.size(); ++i) {
+        const int nValue = CPerson::GetValueOfJob(jobs[i]);
+        if (!residents[i] || nValue < nBestValue) continue;
+        nBestValue = nValue;
+        residents[i]->PrefetchFrontFields();
+    }
 }
 
 // Each castle's best lord candidate, worked out at the first request and kept by castle id until the posts

@@ -20,6 +20,13 @@ std::vector<int> Ids(const CPersonList& list)
     return ids;
 }
 
+std::vector<int> Jobs(const std::vector<CPerson*>& persons)
+{
+    std::vector<int> jobs;
+    for (const CPerson* p : persons) jobs.push_back(p ? static_cast<int>(p->m_nJob) : 0);
+    return jobs;
+}
+
 class PersonListTest : public ::testing::Test {
 protected:
     PersonListTest()
@@ -326,13 +333,52 @@ TEST_F(PersonListTest, FlatArrayFollowsEveryChange)
     list.Add(p2);
     for (const auto& c : changes) {
         (void)list.GetFlat();
+        (void)list.GetFlatJobs();
         c.change(list, persons, other);
         const std::vector<CPerson*> walked(list.begin(), list.end());
         EXPECT_EQ(list.GetFlat(), walked) << c.pszName;
+        EXPECT_EQ(list.GetFlatJobs(), Jobs(walked)) << c.pszName;
         for (CPerson* p : persons) {
             EXPECT_EQ(list.Contains(p), std::find(walked.begin(), walked.end(), p) != walked.end()) << c.pszName;
             EXPECT_EQ(list.FindById(p->m_nId), std::find(walked.begin(), walked.end(), p) != walked.end() ? p : nullptr)
                 << c.pszName;
         }
+    }
+}
+
+// The jobs kept beside the flat array follow every write of a listed person's job, whatever writes it, while
+// the list itself stays as it is; a write that leaves the job as it was keeps them.
+TEST_F(PersonListTest, JobsBesideTheFlatArrayFollowEveryJobWrite)
+{
+    CPerson* p1 = Add(1, JOB_GENERAL);
+    CPerson* p2 = Add(2, JOB_GOVERNOR);
+    CPersonList list;
+    list.Add(p1);
+    list.Add(nullptr);
+    list.Add(p2);
+    CPerson stored(false);
+    stored.m_nId = 1;
+    stored.m_nJob = JOB_PRIME_MINISTER;
+    const Bytes record = WriteToBytes(stored);
+    using CWrite = void (*)(CPerson&, const Bytes&);
+    const struct {
+        const char* pszName;
+        CWrite write;
+        int nJob;
+    } writes[] = {
+        {"assigned", [](CPerson& p, const Bytes&) { p.m_nJob = JOB_RULER; }, JOB_RULER},
+        {"bits set", [](CPerson& p, const Bytes&) { p.m_nJob |= JOB_NINJA; }, JOB_RULER | JOB_NINJA},
+        {"bits cleared", [](CPerson& p, const Bytes&) { p.m_nJob &= JOB_NINJA; }, JOB_NINJA},
+        {"job flag", [](CPerson& p, const Bytes&) { p.SetJobFlag(JOB_SUCCESSOR); }, JOB_SUCCESSOR},
+        {"same job", [](CPerson& p, const Bytes&) { p.m_nJob = JOB_SUCCESSOR; }, JOB_SUCCESSOR},
+        {"record read", [](CPerson& p, const Bytes& b) { ASSERT_TRUE(ReadFromBytes(p, b)); }, JOB_PRIME_MINISTER},
+        {"copied from another", [](CPerson& p, const Bytes&) { p.m_nJob = CJobField(JOB_HOUSEHOLD); }, JOB_HOUSEHOLD},
+    };
+    for (const auto& w : writes) {
+        const std::vector<int> before = list.GetFlatJobs();
+        ASSERT_EQ(before, Jobs(list.GetFlat())) << w.pszName;
+        w.write(*p1, record);
+        EXPECT_EQ(static_cast<int>(p1->m_nJob), w.nJob) << w.pszName;
+        EXPECT_EQ(list.GetFlatJobs(), (std::vector<int>{w.nJob, 0, JOB_GOVERNOR})) << w.pszName;
     }
 }
