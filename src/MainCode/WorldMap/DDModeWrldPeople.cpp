@@ -140,13 +140,15 @@ void CDDModeWrld::AI_MainPeople()
     const int nYear = campaign.GetYear();
     std::vector<int> unborn;
     // The father test goes through the list's index of persons by id; the persons are walked in their array,
-    // the family ids (the record's first line) of the persons a few places on asked for ahead.
+    // the birth year (the record's second line) of the persons a few places on asked for ahead. Only the
+    // unborn have their family ids (the first line) read.
     {
         const std::vector<CPerson*>& persons = campaign.m_PersonList.GetFlat();
         for (size_t i = 0; i < persons.size(); ++i) {
-            if (i + PASS_AHEAD < persons.size() && persons[i + PASS_AHEAD]) __builtin_prefetch(persons[i + PASS_AHEAD]);
+            if (i + PASS_AHEAD < persons.size() && persons[i + PASS_AHEAD])
+                persons[i + PASS_AHEAD]->PrefetchCheckFields();
             const CPerson* pPerson = persons[i];
-            if (pPerson && pPerson->m_nFatherId != -1 && pPerson->GetAge(nYear) < 0 &&
+            if (pPerson && pPerson->GetAge(nYear) < 0 && pPerson->m_nFatherId != -1 &&
                 !campaign.m_PersonList.FindById(pPerson->m_nFatherId))
                 unborn.push_back(pPerson->m_nId);
         }
