@@ -313,6 +313,9 @@ public:
     int m_nDefence = 0;
     double m_dMoraleFactor = 1.0;
     double m_dSkillFactor = 0.0;
+    // From here down to m_nRegisteredIndex: what the step of every unit reads and writes in every frame (flags,
+    // hit points, counters, positions, movement, altitude, facings, animation, action, footprints), in the
+    // seven lines after the position's, so that the unit pass reads eight lines of a unit, not fifteen.
     int m_nArmySlot = 0;
     int m_nUnitType = 0;
     int m_nFlagWord = 0;
@@ -320,71 +323,93 @@ public:
     int m_nOtherFlagWord = 0;
     // State bits: UNIT_RAISES_LADDER, UNIT_CLIMBING, UNIT_FALLING, UNIT_UPPER_LEVEL, UNIT_ON_STRUCTURE.
     int m_nStructureFlags = 0;
-    int m_anRoleIds[3] = {0, 0, 0};
-    CBattalion* m_pBattalion = nullptr;
-    // The rectangle placement tries, relative to the position.
-    CRect m_rcOccupied{-10, -10, 10, 10};
+    int m_nHitPoints = 100;
+    int m_nIndex = -1;
+    bool m_bActNow = false;
+    bool m_bCloseToEnemies = false;
+    bool m_bAltitudeDirty = false;
+    bool m_bOnSlowGround = false;
+    bool m_bRunning = false;
+    bool m_bHoldFormation = true;
+    CDivision* m_pDivision = nullptr;
+    CBattlefield* m_pBattlefield = nullptr;
+    CSoundX* m_pSound = nullptr;
+    int m_nMeleeCooldown = 0;
+    int m_nReactTicks = 0;
+    int m_nBusyTicks = 0;
+    int m_nBurn = -1;
+    int m_nBackOffTicks = 0;
+    // -1: never fit again.
+    int m_nRecoverTicks = 0;
+    int m_nRecentDamage = 0;
+    double m_dGuard = 0.0;
+    double m_dGuardMax = 0.0;
+    // The previous position in whole units.
+    CPt2i m_ptLastPosition;
+    int m_nMomentum = 0;
+    // Speed of the last step, truncated (the turning of a carried ladder reads it).
+    int m_nSpeed = 0;
+    int m_nFatigue = 0;
+    int m_nLastTurnTick = -1;
+    CVector2D m_vPosition;
+    CVector2D m_vPrevPosition;
+    CVector2D m_vHeading;
+    CVector2D m_vVelocity;
+    double m_dSpeed = 1.0;
+    // The unit's altitude.
+    double m_dHeight = 0.0;
+    double m_dLastAltitude = UNIT_ALTITUDE_UNKNOWN;
+    double m_dSlope = 0.0;
+    double m_dFallSpeed = 0.0;
+    CTerrain* m_pLadder = nullptr;
+    // The structure the unit stands on, or null.
+    CTerrain* m_pStandingOn = nullptr;
+    uint8_t m_nSlopeHold = 0;
+    // Moves blocked in a row since the current order began; saturates at 127.
+    int8_t m_nBlockedCount = 0;
+    int8_t m_nEngageRange = 0;
+    COrientation m_Facing;
+    COrientation m_ArrivalFacing;
+    COrientation m_PrevFacing;
+    int m_nMeleeReach = 0;
+    int m_nBlockedValue = 0;
+    int m_nBlockedMoves = 0;
+    int m_nAnimFrame = 0;
+    int m_nAnimHold = 0;
+    uint8_t m_nAnimRanges[2 * ANIM_PAIRS] = {};
+    CUnitAction m_Action;
+    CRect m_rcFootprint{-3, -3, 3, 3};
+    CRect m_rcFootprintWide{-3, -3, 3, 3};
     // The absolute rectangle under which the unit is registered in the battlefield cells.
     CRect m_rcRegistered = UNIT_UNREGISTERED_RECT;
     // Its place in the battlefield's list of registered units (CBattlefield::GetRegisteredUnits); -1 or a
     // place holding another unit when it is not listed.
     int m_nRegisteredIndex = -1;
-    // The previous position in whole units.
-    CPt2i m_ptLastPosition;
-    // The unit's altitude.
-    double m_dHeight = 0.0;
-    // The structure the unit stands on, or null.
-    CTerrain* m_pStandingOn = nullptr;
-    CVector2D m_vVelocity;
-    // Speed of the last step, truncated (the turning of a carried ladder reads it).
-    int m_nSpeed = 0;
-    COrientation m_Facing;
-    int m_nHitPoints = 100;
-    int m_nStrengthBase = 10;
-    double m_dStrengthFactorA = 1.0;
-    double m_dStrengthFactorB = 1.0;
-    int m_nSecondValue = 0;
+    CBattalion* m_pBattalion = nullptr;
     // The object the unit attacks, or null.
     CAttackableObj* m_pAttackTarget = nullptr;
     // Pass stamp of the battlefield's queries that count each unit once.
     mutable unsigned m_nQueryStamp = 0;
+    int m_anRoleIds[3] = {0, 0, 0};
+    // The rectangle placement tries, relative to the position.
+    CRect m_rcOccupied{-10, -10, 10, 10};
+    int m_nStrengthBase = 10;
+    double m_dStrengthFactorA = 1.0;
+    double m_dStrengthFactorB = 1.0;
+    int m_nSecondValue = 0;
 
-    // The unit's own record.
+    // The rest of the unit's record.
     bool m_bMarkerShown = false;
     double m_dPressure = 0.0001;
-    int m_nReactTicks = 0;
-    bool m_bActNow = false;
-    int m_nLastTurnTick = -1;
     bool m_bNeedsOrder = true;
-    bool m_bCloseToEnemies = false;
     int m_nSortKey = 0;
     bool m_bEngaged = false;
     bool m_bKillCredited = false;
     CUnitList m_NearbyEnemies;
     CUnitList m_NearbyFriends;
-    int m_nMeleeCooldown = 0;
-    bool m_bOnSlowGround = false;
     int m_nPathFailures = 0;
-    int m_nRecentDamage = 0;
-    CRect m_rcFootprint{-3, -3, 3, 3};
-    int m_nBusyTicks = 0;
-    CVector2D m_vPosition;
-    CVector2D m_vPrevPosition;
-    CVector2D m_vHeading;
     COrder m_Order{0, PT2I_NONE, -1, COrientation()};
-    int m_nMeleeReach = 0;
-    double m_dGuardMax = 0.0;
-    double m_dGuard = 0.0;
-    // -1: never fit again.
-    int m_nRecoverTicks = 0;
     COrderQueue m_OrderQueue;
-    CUnitAction m_Action;
-    int m_nBlockedMoves = 0;
-    int m_nBlockedValue = 0;
-    COrientation m_ArrivalFacing;
-    int m_nAnimFrame = 0;
-    int m_nAnimHold = 0;
-    bool m_bRunning = false;
     uint8_t m_nChosenCount = 0;
     bool m_bMarked = false;
     // The projectile launched and not yet flying; the battlefield owns it.
@@ -393,14 +418,8 @@ public:
     // how many frames the unit holds it before its projectile leaves.
     int m_nVolleyDelayCounter = 0;
     int m_nVolleyDelay = 0;
-    uint8_t m_nAnimRanges[2 * ANIM_PAIRS] = {};
     CDDSprite* m_pSprite = nullptr;
     CDDSprite* m_pMapMarker = nullptr;
-    bool m_bHoldFormation = true;
-    int m_nMomentum = 0;
-    // Moves blocked in a row since the current order began; saturates at 127.
-    int8_t m_nBlockedCount = 0;
-    int8_t m_nEngageRange = 0;
     double m_dToughFighting = 0.0;
     double m_dToughStanding = 0.0;
     double m_dToughMoving = 0.0;
@@ -408,34 +427,18 @@ public:
     int m_nMissileSpeed = 0;
     int m_nSkill = 50;
     int m_nEvasion = 50;
-    int m_nFatigue = 0;
     double m_dMass = 0.0;
     double m_dBaseSpeed = 0.0;
-    CRect m_rcFootprintWide{-3, -3, 3, 3};
-    double m_dSlope = 0.0;
-    uint8_t m_nSlopeHold = 0;
-    double m_dSpeed = 1.0;
-    double m_dFallSpeed = 0.0;
     bool m_bMarkerVisible = true;
-    CTerrain* m_pLadder = nullptr;
     void* m_pGoal = nullptr;
     CPt2i m_ptGoal;
     int m_nMaxHitPoints = 200;
-    CSoundX* m_pSound = nullptr;
-    CDivision* m_pDivision = nullptr;
-    int m_nIndex = -1;
     int m_nBattalionNo = -1;
     int m_nDivisionNo = -1;
     int m_nIndexInBattalion = -1;
-    COrientation m_PrevFacing;
-    CBattlefield* m_pBattlefield = nullptr;
     double m_dMorale = 0.0;
-    double m_dLastAltitude = UNIT_ALTITUDE_UNKNOWN;
-    int m_nBackOffTicks = 0;
-    int m_nBurn = -1;
     int m_nHoldA = 0;
     int m_nHoldB = 0;
-    bool m_bAltitudeDirty = false;
     CPt2iList m_PathTrail;
     // Marker frames shown: the marker's position and visibility as the display last set them.
     CPt2i m_ptMarker = PT2I_NONE;

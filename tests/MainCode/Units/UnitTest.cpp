@@ -411,3 +411,37 @@ TEST(Unit, TheFieldsOfTheSectorCountShareOneCacheLine)
         EXPECT_EQ(Line(static_cast<const char*>(field.p) + field.nSize - 1), nLine);
     }
 }
+
+TEST(Unit, TheFieldsOfEveryUnitsStepLieInTheSevenLinesAfterThePosition)
+{
+    const auto pUnit = std::make_unique<CUnit>(0, CPt2i(100, 100), COrientation(), 3);
+    const auto Line = [](const void* p) { return reinterpret_cast<uintptr_t>(p) / 64; };
+    const uintptr_t nFirst = Line(&pUnit->m_ptPosition) + 1;
+    const CUnit& u = *pUnit;
+    const struct {
+        const void* p;
+        size_t nSize;
+        const char* pszName;
+    } fields[] = {
+#define UNIT_FIELD(name) {&u.name, sizeof(u.name), #name}
+        UNIT_FIELD(m_nStructureFlags), UNIT_FIELD(m_nHitPoints),     UNIT_FIELD(m_nIndex),
+        UNIT_FIELD(m_bActNow),         UNIT_FIELD(m_bCloseToEnemies), UNIT_FIELD(m_bAltitudeDirty),
+        UNIT_FIELD(m_pDivision),       UNIT_FIELD(m_pBattlefield),   UNIT_FIELD(m_pSound),
+        UNIT_FIELD(m_nMeleeCooldown),  UNIT_FIELD(m_nReactTicks),    UNIT_FIELD(m_nBusyTicks),
+        UNIT_FIELD(m_nBurn),           UNIT_FIELD(m_nBackOffTicks),  UNIT_FIELD(m_nRecoverTicks),
+        UNIT_FIELD(m_nRecentDamage),   UNIT_FIELD(m_dGuard),         UNIT_FIELD(m_dGuardMax),
+        UNIT_FIELD(m_ptLastPosition),  UNIT_FIELD(m_nMomentum),      UNIT_FIELD(m_nSpeed),
+        UNIT_FIELD(m_nFatigue),        UNIT_FIELD(m_vPosition),      UNIT_FIELD(m_vPrevPosition),
+        UNIT_FIELD(m_vHeading),        UNIT_FIELD(m_vVelocity),      UNIT_FIELD(m_dSpeed),
+        UNIT_FIELD(m_dHeight),         UNIT_FIELD(m_dLastAltitude),  UNIT_FIELD(m_pLadder),
+        UNIT_FIELD(m_Facing),          UNIT_FIELD(m_ArrivalFacing),  UNIT_FIELD(m_nMeleeReach),
+        UNIT_FIELD(m_nBlockedValue),   UNIT_FIELD(m_nAnimFrame),     UNIT_FIELD(m_nAnimRanges),
+        UNIT_FIELD(m_Action),          UNIT_FIELD(m_rcFootprint),    UNIT_FIELD(m_rcFootprintWide),
+        UNIT_FIELD(m_rcRegistered),    UNIT_FIELD(m_nRegisteredIndex),
+#undef UNIT_FIELD
+    };
+    for (const auto& field : fields) {
+        EXPECT_GE(Line(field.p), nFirst) << field.pszName;
+        EXPECT_LT(Line(static_cast<const char*>(field.p) + field.nSize - 1), nFirst + 7) << field.pszName;
+    }
+}
