@@ -25,7 +25,7 @@ DistanceSq SquaredDistance(const CPt2i& a, const CPt2i& b)
 }
 
 // Before the first point at least as far from the reference, so the newest of equals comes first.
-void InsertSorted(std::list<CPt2i>& points, const CPt2i& pt, const CPt2i& ptReference)
+void InsertSorted(CPt2iList::PointList& points, const CPt2i& pt, const CPt2i& ptReference)
 {
     const DistanceSq d = SquaredDistance(pt, ptReference);
     const auto it = std::find_if(points.begin(), points.end(), [&](const CPt2i& other) {
@@ -184,7 +184,7 @@ bool CPt2iList::Read(CFile& file)
                   file.GetPath().c_str());
         return false;
     }
-    std::list<CPt2i> read;
+    CPt2iList::PointList read;
     for (int i = 0; i < nCount; ++i) {
         CPt2i pt;
         if (!pt.Read(file)) {

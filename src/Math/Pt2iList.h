@@ -5,14 +5,17 @@
 #include <list>
 
 #include "Math/Pt2i.h"
+#include "System/BlockRecycler.h"
 
 class CFile;
 class CRect;
 
 class CPt2iList {
 public:
-    using iterator = std::list<CPt2i>::iterator;
-    using const_iterator = std::list<CPt2i>::const_iterator;
+    // Paths are made and dropped many times a frame: their nodes come from the recycled blocks.
+    using PointList = std::list<CPt2i, CRecyclingAllocator<CPt2i>>;
+    using iterator = PointList::iterator;
+    using const_iterator = PointList::const_iterator;
 
     CPt2iList() = default;
     CPt2iList(const CPt2iList& other) = default;
@@ -72,6 +75,6 @@ public:
     bool Read(CFile& file);
 
 private:
-    std::list<CPt2i> m_points;
+    PointList m_points;
     CPt2i m_ptReference;
 };

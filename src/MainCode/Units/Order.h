@@ -1,10 +1,12 @@
 // COrder: an order to an army, division, battalion or unit: a target point, a facing, a type and a formation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
+#include "System/BlockRecycler.h"
 
 class CFile;
 
@@ -27,6 +29,20 @@ public:
     // Copies everything but the version.
     COrder& operator=(const COrder& other);
     virtual ~COrder() = default;
+
+    // Orders are made and dropped many times a frame (every unit's path step is one): their memory is recycled.
+    static void* operator new(std::size_t nBytes)
+    {
+        if (nBytes == sizeof(COrder)) return CBlockRecycler<sizeof(COrder), alignof(COrder)>::Take();
+        return ::operator new(nBytes);
+    }
+    static void operator delete(void* p, std::size_t nBytes) noexcept
+    {
+        if (nBytes == sizeof(COrder))
+            CBlockRecycler<sizeof(COrder), alignof(COrder)>::Give(p);
+        else
+            ::operator delete(p);
+    }
 
     // nFormationId is never 0 (the caller's duty).
     bool Set(int nType, const CPt2i& target, int nFormationId, const COrientation& facing);
