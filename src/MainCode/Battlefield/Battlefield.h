@@ -380,7 +380,6 @@ private:
     std::vector<SUnitInPlay> m_LivingUnitsInPlay;
     unsigned m_nUnitChanges = 0;
     unsigned m_nLivingCopyChanges = 0;
-    bool m_bLivingCopyValid = false;
     bool m_bInArmyPass = false;
     friend class CArmyPassScope;
     // Scratch lists of queries, kept so that their passes allocate once.
@@ -413,16 +412,13 @@ private:
 // The army pass of a frame: while it lasts the armies' sensing reads the battlefield's copy of the living units.
 class CArmyPassScope {
 public:
+    // The copy is taken afresh in each pass: between passes units may change unnoted (tests, tools).
     explicit CArmyPassScope(CBattlefield& field) : m_Field(field)
     {
         m_Field.m_bInArmyPass = true;
-        m_Field.m_bLivingCopyValid = false;
+        m_Field.NoteUnitChange();
     }
-    ~CArmyPassScope()
-    {
-        m_Field.m_bInArmyPass = false;
-        m_Field.m_bLivingCopyValid = false;
-    }
+    ~CArmyPassScope() { m_Field.m_bInArmyPass = false; }
     CArmyPassScope(const CArmyPassScope&) = delete;
     CArmyPassScope& operator=(const CArmyPassScope&) = delete;
 

@@ -38,13 +38,12 @@ void CBattlefield::ForEachLivingUnitInPlay(Visit&& visit)
         });
         return;
     }
-    if (!m_bLivingCopyValid || m_nLivingCopyChanges != m_nUnitChanges) {
+    if (m_nLivingCopyChanges != m_nUnitChanges) {
         m_LivingUnitsInPlay.clear();
         ForEachUnitInPlay([&](CUnit* pUnit) {
             if (pUnit->m_bAlive) m_LivingUnitsInPlay.push_back({pUnit, pUnit->m_ptPosition, pUnit->m_nArmySlot});
         });
         m_nLivingCopyChanges = m_nUnitChanges;
-        m_bLivingCopyValid = true;
     }
     for (const SUnitInPlay& entry : m_LivingUnitsInPlay) {
         // Every change of what the copy holds is noted (NoteUnitChange): a unit that differs was changed unnoted.
