@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -16,51 +15,54 @@ template <std::size_t BYTES, std::size_t ALIGNMENT = alignof(std::max_align_t)>
 class CBlockRecycler {
 public:
     static constexpr std::size_t MAX_KEPT_BLOCKS = 1 << 16;
+    static_assert(BYTES >= sizeof(void*) && ALIGNMENT >= alignof(void*), "a kept block holds the next one's address");
 
     static void* Take()
     {
         if (!t_bClosed) {
-            std::vector<void*>& blocks = Kept().m_Blocks;
-            if (!blocks.empty()) {
-                void* pBlock = blocks.back();
-                blocks.pop_back();
+            SKept& kept = Kept();
+            if (void* pBlock = kept.m_pFirst) {
                 Poison(pBlock, false);
+                kept.m_pFirst = *static_cast<void**>(pBlock);
+                --kept.m_nCount;
                 return pBlock;
             }
         }
         return ::operator new(BYTES, std::align_val_t{ALIGNMENT});
     }
 
+    // Keeping a block allocates nothing: the kept blocks are chained through their own memory.
     static void Give(void* pBlock) noexcept
     {
         if (!pBlock) return;
         if (!t_bClosed) {
-            std::vector<void*>& blocks = Kept().m_Blocks;
-            if (blocks.size() < MAX_KEPT_BLOCKS) {
-                try {
-                    blocks.push_back(pBlock);
-                    Poison(pBlock, true);
-                    return;
-                } catch (const std::bad_alloc&) {
-                }
+            SKept& kept = Kept();
+            if (kept.m_nCount < MAX_KEPT_BLOCKS) {
+                *static_cast<void**>(pBlock) = kept.m_pFirst;
+                kept.m_pFirst = pBlock;
+                ++kept.m_nCount;
+                Poison(pBlock, true);
+                return;
             }
         }
         ::operator delete(pBlock, std::align_val_t{ALIGNMENT});
     }
 
     // The blocks this thread keeps now.
-    static std::size_t CountKept() { return t_bClosed ? 0 : Kept().m_Blocks.size(); }
+    static std::size_t CountKept() { return t_bClosed ? 0 : Kept().m_nCount; }
 
 private:
     struct SKept {
-        std::vector<void*> m_Blocks;
+        void* m_pFirst = nullptr;
+        std::size_t m_nCount = 0;
         ~SKept()
         {
             // Blocks given back after this thread's kept blocks are gone (objects owned by static objects) go
             // straight back to the heap.
             t_bClosed = true;
-            for (void* pBlock : m_Blocks) {
+            while (void* pBlock = m_pFirst) {
                 Poison(pBlock, false);
+                m_pFirst = *static_cast<void**>(pBlock);
                 ::operator delete(pBlock, std::align_val_t{ALIGNMENT});
             }
         }
