@@ -33,8 +33,11 @@ void CBattlefieldCell::RemoveStructure(const CTerrain* pTerrain)
 
 void CBattlefieldCell::AddUnit(CUnit* pUnit)
 {
-    if (pUnit->m_nArmySlot >= 0 && pUnit->m_nArmySlot < ARMY_SLOTS)
-        m_Units[pUnit->m_nArmySlot].push_back(pUnit);
+    if (pUnit->m_nArmySlot < 0 || pUnit->m_nArmySlot >= ARMY_SLOTS) return;
+    std::vector<CUnit*>& units = m_Units[pUnit->m_nArmySlot];
+    // Units first entering a cell make room for a few at once: fewer allocations as the fronts move.
+    if (units.capacity() == 0) units.reserve(FIRST_ROOM);
+    units.push_back(pUnit);
 }
 
 void CBattlefieldCell::RemoveUnit(const CUnit* pUnit)

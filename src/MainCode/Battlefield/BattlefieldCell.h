@@ -1,6 +1,7 @@
 // CBattlefieldCell: one square of the battlefield's grid, with the structures and units that touch it.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "MainCode/Units/CellBattList.h"
@@ -13,6 +14,8 @@ class CUnit;
 class CBattlefieldCell {
 public:
     static constexpr int ARMY_SLOTS = 4;
+    // The room an army's list in a cell makes when its first unit enters.
+    static constexpr std::size_t FIRST_ROOM = 4;
 
     CBattlefieldCell() = default;
     virtual ~CBattlefieldCell() = default;

@@ -17,7 +17,14 @@ public:
     CUnitList(const CUnitList&) = default;
     CUnitList& operator=(const CUnitList&) = default;
 
-    void Add(CUnit* pUnit) { m_Items.push_back(pUnit); }
+    // The first entry makes room for a few, so that the lists filled a unit at a time in the frames (a unit's
+    // neighbours and attackers, an army's zones) reach their size in fewer allocations.
+    void Add(CUnit* pUnit)
+    {
+        if (m_Items.capacity() == 0) m_Items.reserve(FIRST_ROOM);
+        m_Items.push_back(pUnit);
+    }
+    static constexpr size_t FIRST_ROOM = 8;
     // Removes every entry of the unit.
     void Remove(CUnit* pUnit);
     // Removes every entry for which remove (const CUnit*) holds, in one walk; the others keep their order.
