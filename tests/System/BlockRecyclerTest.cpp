@@ -1,5 +1,5 @@
-// Tests of the recycled blocks: given-back blocks are taken again, the bound, other threads, and node lists over
-// the recycling allocator.
+// Tests of the recycled blocks: given-back blocks are taken again, the bound, other threads, and node lists and
+// vectors over the recycling allocator.
 #include "System/BlockRecycler.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +100,45 @@ TEST(BlockRecyclerTest, ListNodesAreRecycledAcrossListsAndSplices)
     for (const SNodeValue& value : refilled) EXPECT_TRUE(nodes.count(&value)) << "node " << value.n[0];
     for (const SNodeValue& value : copy) EXPECT_TRUE(nodes.count(&value)) << "copied node " << value.n[0];
     EXPECT_EQ(copy.back().n[0], 109);
+}
+
+TEST(BlockRecyclerTest, VectorsTakeTheArraysOfPowersOfTwoGivenBackBeforeTheHeapIsAsked)
+{
+    // 20-byte elements: arrays of 1, 2, 4, ... elements are blocks of sizes nothing else recycles.
+    struct SElement {
+        int n[5];
+    };
+    using CVector = CRecyclingVector<SElement>;
+    using CFourBlocks = CBlockRecycler<80, 8>;
+
+    // Growing by doubling gives each outgrown array back.
+    const size_t nFourBefore = CFourBlocks::CountKept();
+    CVector grown;
+    for (int i = 0; i < 5; ++i) grown.push_back(SElement{{i}});
+    EXPECT_EQ(grown.capacity(), 8u);
+    EXPECT_EQ(CFourBlocks::CountKept(), nFourBefore + 1);
+    const SElement* pEight = grown.data();
+    grown = CVector();
+    EXPECT_EQ(grown.capacity(), 0u);
+
+    // The next vectors of those sizes take exactly those arrays, and keep their values as vectors do.
+    CVector again;
+    again.reserve(8);
+    EXPECT_EQ(again.data(), pEight);
+    for (int i = 0; i < 8; ++i) again.push_back(SElement{{10 * i}});
+    EXPECT_EQ(again[7].n[0], 70);
+    EXPECT_EQ(again[3].n[0], 30);
+
+    // Other lengths, and arrays beyond 8 KB, are the heap's: nothing kept changes.
+    const size_t nFourKept = CFourBlocks::CountKept();
+    {
+        CVector odd;
+        odd.reserve(3);
+        CVector large;
+        large.reserve(1024);
+        EXPECT_EQ(large.capacity(), 1024u);
+    }
+    EXPECT_EQ(CFourBlocks::CountKept(), nFourKept);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

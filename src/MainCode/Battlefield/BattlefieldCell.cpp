@@ -9,13 +9,13 @@
 void CBattlefieldCell::Clear()
 {
     m_Structures.clear();
-    for (std::vector<CUnit*>& units : m_Units) units.clear();
+    for (CCellUnits& units : m_Units) units.clear();
     m_Objects.Clear();
 }
 
 bool CBattlefieldCell::IsEmpty() const
 {
-    for (const std::vector<CUnit*>& units : m_Units)
+    for (const CCellUnits& units : m_Units)
         if (!units.empty()) return false;
     return m_Structures.empty() && m_Objects.IsEmpty();
 }
@@ -34,7 +34,7 @@ void CBattlefieldCell::RemoveStructure(const CTerrain* pTerrain)
 void CBattlefieldCell::AddUnit(CUnit* pUnit)
 {
     if (pUnit->m_nArmySlot < 0 || pUnit->m_nArmySlot >= ARMY_SLOTS) return;
-    std::vector<CUnit*>& units = m_Units[pUnit->m_nArmySlot];
+    CCellUnits& units = m_Units[pUnit->m_nArmySlot];
     // Units first entering a cell make room for a few at once: fewer allocations as the fronts move.
     if (units.capacity() == 0) units.reserve(FIRST_ROOM);
     units.push_back(pUnit);
@@ -44,8 +44,10 @@ void CBattlefieldCell::RemoveUnit(const CUnit* pUnit)
 {
     if (pUnit->m_nArmySlot < 0 || pUnit->m_nArmySlot >= ARMY_SLOTS)
         return;
-    std::vector<CUnit*>& units = m_Units[pUnit->m_nArmySlot];
+    CCellUnits& units = m_Units[pUnit->m_nArmySlot];
     units.erase(std::remove(units.begin(), units.end(), pUnit), units.end());
+    // An empty list gives its array back for the cells units enter next.
+    if (units.empty()) CCellUnits().swap(units);
 }
 
 int CBattlefieldCell::CountUnits(int nSlot) const
@@ -55,14 +57,14 @@ int CBattlefieldCell::CountUnits(int nSlot) const
     if (nSlot != -1)
         return 0;
     int nCount = 0;
-    for (const std::vector<CUnit*>& units : m_Units)
+    for (const CCellUnits& units : m_Units)
         nCount += static_cast<int>(units.size());
     return nCount;
 }
 
 CUnit* CBattlefieldCell::FindUnitAt(const CPt2i& point) const
 {
-    for (const std::vector<CUnit*>& units : m_Units)
+    for (const CCellUnits& units : m_Units)
         for (CUnit* pUnit : units)
             if (pUnit->m_rcRegistered.Contains(point))
                 return pUnit;

@@ -6,15 +6,20 @@
 
 #include "MainCode/Units/CellBattList.h"
 #include "Math/Pt2i.h"
+#include "System/BlockRecycler.h"
 
 class CTerrain;
 class CUnit;
+
+// An army's units in a cell. The arrays come from the kept blocks and go back there when the last unit leaves, so that
+// fronts moving over the field into cells never entered before take the arrays of the cells they left.
+using CCellUnits = CRecyclingVector<CUnit*>;
 
 // The cell only refers to what is registered in it: it owns and deletes nothing.
 class CBattlefieldCell {
 public:
     static constexpr int ARMY_SLOTS = 4;
-    // The room an army's list in a cell makes when its first unit enters.
+    // The room an army's list in a cell makes when its first unit enters (and again after its last one left).
     static constexpr std::size_t FIRST_ROOM = 4;
 
     CBattlefieldCell() = default;
@@ -42,7 +47,7 @@ public:
     // Each structure whose registered rectangle touches the cell, at most once.
     std::vector<CTerrain*> m_Structures;
     // List k holds the units of army slot k.
-    std::vector<CUnit*> m_Units[ARMY_SLOTS];
+    CCellUnits m_Units[ARMY_SLOTS];
     // Battalions that hold a rectangle here (their concentration rectangle): the queries treat each as it.
     CCellBattList m_Objects;
 };

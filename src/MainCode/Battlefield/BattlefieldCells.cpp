@@ -154,7 +154,7 @@ void CBattlefield::ListRegisteredUnit(CUnit* pUnit, bool bListed)
 void CBattlefield::CollectUnitsInRect(const CRect& rect, CUnitList* pFriends, CUnitList* pOthers, int nArmySlot)
 {
     ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
-        for (const std::vector<CUnit*>& units : cell.m_Units)
+        for (const CCellUnits& units : cell.m_Units)
         {
             if (units.empty())
                 continue;
@@ -219,7 +219,7 @@ float CBattlefield::GetStrengthRatioInRect(int nArmySlot, const CRect& rect, int
     long long aSums[4] = {};
     const unsigned nStamp = NextQueryStamp();
     ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
-        for (const std::vector<CUnit*>& units : cell.m_Units)
+        for (const CCellUnits& units : cell.m_Units)
             for (const CUnit* pUnit : units)
             {
                 if (!pUnit->m_bAlive || pUnit->m_nQueryStamp == nStamp || !Meets(pUnit->m_rcRegistered, rect))

@@ -112,7 +112,7 @@ unsigned CBattlefield::GetBlockingFlags(const CRect& rect, const CUnit* pUnit)
     if (!pUnit)
         return IsRectOnImpassableCell(rect) ? 0x1008000u : 0u;
     ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
-        for (const std::vector<CUnit*>& units : cell.m_Units)
+        for (const CCellUnits& units : cell.m_Units)
             for (const CUnit* pOther : units)
                 if (pOther != pUnit && Meets(pOther->m_rcRegistered, rect))
                     nFlags |= 0x8000u | (pOther->m_nArmySlot == pUnit->m_nArmySlot ? 0x2u : UnitTypeBits(*pOther));

@@ -217,7 +217,7 @@ bool CBattlefield::IsRectBlocked(const CRect& rect, const CUnit* pUnit)
     ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
         if (bBlocked)
             return;
-        for (const std::vector<CUnit*>& units : cell.m_Units)
+        for (const CCellUnits& units : cell.m_Units)
             for (const CUnit* pOther : units)
                 bBlocked = bBlocked || (pOther != pUnit && Meets(pOther->m_rcRegistered, rect));
         for (const CTerrain* pTerrain : cell.m_Structures)

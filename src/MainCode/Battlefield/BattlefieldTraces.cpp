@@ -24,7 +24,7 @@ public:
         m_pCell = &cell;
         m_nCount = 0;
         m_bWhole = false;
-        for (const std::vector<CUnit*>& units : cell.m_Units)
+        for (const CCellUnits& units : cell.m_Units)
             for (CUnit* pUnit : units)
             {
                 const CRect& rc = pUnit->m_rcRegistered;

@@ -6,6 +6,7 @@
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 #include "Math/Rect.h"
+#include "System/BlockRecycler.h"
 
 class CBattlefield;
 class CDivision;
@@ -21,8 +22,8 @@ public:
     // Keeps the divisions whose position lies in the rectangle (right and bottom excluded).
     void KeepInRect(const CRect& rect);
     int GetCount() const { return static_cast<int>(m_Items.size()); }
-    std::vector<CDivision*>::const_iterator begin() const { return m_Items.begin(); }
-    std::vector<CDivision*>::const_iterator end() const { return m_Items.end(); }
+    CRecyclingVector<CDivision*>::const_iterator begin() const { return m_Items.begin(); }
+    CRecyclingVector<CDivision*>::const_iterator end() const { return m_Items.end(); }
 
     // The first division of the number; none when that one is routed (bSkipRouted) or retreating
     // (bSkipRetreating): the search does not go on.
@@ -90,5 +91,6 @@ private:
     void SortInPlace(TKey key, bool bAscending);
     CDivision* TakeOut(CDivision* pDivision);
 
-    std::vector<CDivision*> m_Items;
+    // Lists made and dropped in the frames take their arrays from the kept blocks.
+    CRecyclingVector<CDivision*> m_Items;
 };

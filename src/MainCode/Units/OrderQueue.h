@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MainCode/Units/Order.h"
+#include "System/BlockRecycler.h"
 
 class COrderQueue {
 public:
@@ -35,5 +36,6 @@ public:
     void Clear(bool bDeleteOrders);
 
 private:
-    std::deque<std::unique_ptr<COrder>> m_Orders;
+    // The queue's blocks, taken and given back as orders come and go, come from the kept blocks.
+    std::deque<std::unique_ptr<COrder>, CRecyclingAllocator<std::unique_ptr<COrder>>> m_Orders;
 };

@@ -48,7 +48,7 @@ CUnit* CUnit::FindEnemyTarget(const CPt2i& point, int nRadius, bool bLineTest, b
             if (pCell == nullptr) continue;
             for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS; ++k) {
                 if (k == m_nArmySlot) continue;
-                const std::vector<CUnit*>& units = pCell->m_Units[k];
+                const CCellUnits& units = pCell->m_Units[k];
                 const size_t nCount = units.size();
                 for (size_t n = 0; n < nCount; ++n) {
                     if (n + PREFETCH_AHEAD < nCount) __builtin_prefetch(&units[n + PREFETCH_AHEAD]->m_ptPosition);

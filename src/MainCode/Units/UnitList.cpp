@@ -154,7 +154,7 @@ int CUnitList::CountInRect(const CRect& rect) const
     }));
 }
 
-static CUnit* UNITLIST_FindBy(const std::vector<CUnit*>& items, int CUnit::*pIndex, int nIndex, bool bAny,
+static CUnit* UNITLIST_FindBy(const CRecyclingVector<CUnit*>& items, int CUnit::*pIndex, int nIndex, bool bAny,
                               bool bOnFieldOnly)
 {
     for (CUnit* pUnit : items) {

@@ -7,6 +7,7 @@
 
 #include "Math/Pt2i.h"
 #include "Math/Rect.h"
+#include "System/BlockRecycler.h"
 
 class CUnit;
 
@@ -43,8 +44,8 @@ public:
     int GetCount(bool bFitOnly, bool bActiveOnly, int nClass) const;
     int GetSize() const { return static_cast<int>(m_Items.size()); }
     CUnit* GetAt(int i) const { return i >= 0 && i < GetSize() ? m_Items[static_cast<size_t>(i)] : nullptr; }
-    std::vector<CUnit*>::const_iterator begin() const { return m_Items.begin(); }
-    std::vector<CUnit*>::const_iterator end() const { return m_Items.end(); }
+    CRecyclingVector<CUnit*>::const_iterator begin() const { return m_Items.begin(); }
+    CRecyclingVector<CUnit*>::const_iterator end() const { return m_Items.end(); }
 
     // Before the first unit of a greater sort key; equal keys keep their order.
     void InsertByKey(CUnit* pUnit);
@@ -90,5 +91,6 @@ private:
     template <typename TValue>
     int AverageOverKept(TValue value) const;
 
-    std::vector<CUnit*> m_Items;
+    // Lists made, filled and dropped in the frames take their arrays from the kept blocks.
+    CRecyclingVector<CUnit*> m_Items;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Common/AllocationCount.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
@@ -83,7 +84,7 @@ static int CountEntries(CBattlefield& field, const CUnit& unit)
     int n = 0;
     for (int i = 0; i < field.GetColumnCount(); ++i)
         for (int j = 0; j < field.GetRowCount(); ++j)
-            for (const std::vector<CUnit*>& units : field.GetCell(i, j)->m_Units)
+            for (const CCellUnits& units : field.GetCell(i, j)->m_Units)
                 n += static_cast<int>(std::count(units.begin(), units.end(), &unit));
     return n;
 }
@@ -221,4 +222,33 @@ TEST_F(BattlefieldCellsTest, StructuresMoveBetweenCellsAndAreFound)
     m_field.MoveStructureInCells(oldRects, newRects, &gate);
     EXPECT_TRUE(m_field.GetCell(3, 3)->m_Structures.empty());
     EXPECT_EQ(m_field.GetCell(12, 2)->m_Structures.size(), 1u);
+}
+
+// A front moving over the field: units of two armies step into cells never entered before, a cell at a time, while
+// the cells behind them empty. The arrays of the cells left serve the cells entered, so after the first step (which
+// may need arrays of its own) the steps allocate nothing; the cells hold exactly the units over them throughout.
+TEST_F(BattlefieldCellsTest, UnitsSteppingIntoNewCellsAllocateNothing)
+{
+    if (!TEST_CanCountAllocations()) GTEST_SKIP() << "allocations are counted through the sanitizer's hooks";
+    std::vector<CUnit*> front;
+    for (int i = 0; i < 6; ++i) front.push_back(&AddUnit(i % 2, CRect(20, 100 * i + 20, 60, 100 * i + 60)));
+    // One of them spans two rows of cells, another stands in a crowd of its own army.
+    front.push_back(&AddUnit(0, CRect(20, 180, 60, 220)));
+    for (int i = 0; i < 5; ++i) front.push_back(&AddUnit(1, CRect(25 + i, 325, 55 + i, 355)));
+    for (int nColumn = 1; nColumn < 20; ++nColumn) {
+        const long nAllocations = TEST_CountAllocations([&] {
+            for (CUnit* pUnit : front) {
+                CRect rect = pUnit->m_rcRegistered;
+                rect.left += 100;
+                rect.right += 100;
+                m_field.UpdateUnitCells(rect, pUnit);
+            }
+        });
+        if (nColumn > 1) {
+            EXPECT_EQ(nAllocations, 0) << "column " << nColumn;
+        }
+        EXPECT_EQ(m_field.GetCell(nColumn, 3)->CountUnits(1), 6) << "column " << nColumn;
+        EXPECT_EQ(m_field.GetCell(nColumn, 2)->CountUnits(0), 2) << "column " << nColumn;
+        EXPECT_TRUE(m_field.GetCell(nColumn - 1, 3)->IsEmpty()) << "column " << nColumn;
+    }
 }

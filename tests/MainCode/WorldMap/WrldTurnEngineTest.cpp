@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "Common/AllocationCount.h"
 #include "DataStructures/PathMapInformation.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -18,31 +19,9 @@
 #include "System/Date.h"
 #include "System/Log.h"
 
-// The sanitizer's allocation hooks; absent from a build without it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
-
 namespace {
 
 constexpr int FRAME_LIMIT = 1000;
-
-std::atomic<bool> g_bCountAllocations{false};
-std::atomic<long> g_nAllocations{0};
-
-void CountAllocation(const volatile void*, std::size_t)
-{
-    if (g_bCountAllocations.load(std::memory_order_relaxed)) g_nAllocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-void IgnoreFree(const volatile void*) {}
-
-// True when every allocation of the process can be counted from now on.
-bool CanCountAllocations()
-{
-    static const bool s_bInstalled = __sanitizer_install_malloc_and_free_hooks != nullptr &&
-                                     __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    return s_bInstalled;
-}
 
 class WrldTurnEngineTest : public CWorldTurnFixture {
 protected:
@@ -308,7 +287,7 @@ TEST_F(WrldTurnEngineTest, EnteringTheMapWithAPlayerOfNoMilitaryRatingAssessesEv
 // What the walk runs for each step of the moving army: the frame, the step and the engagement checks.
 TEST_F(WrldTurnEngineTest, ArmyStepsFromCellToCellAllocateNothing)
 {
-    if (!CanCountAllocations()) GTEST_SKIP() << "allocations are counted through the sanitizer's hooks";
+    if (!TEST_CanCountAllocations()) GTEST_SKIP() << "allocations are counted through the sanitizer's hooks";
     CWorldArmy& army = ArmyOnGrid();
     LayPath(army, 10);
     army.m_dFortifyTime = army.m_dFortifyProgress = 100.0;
@@ -325,11 +304,7 @@ TEST_F(WrldTurnEngineTest, ArmyStepsFromCellToCellAllocateNothing)
     walk();
     for (int nStep = 0; nStep < 8; ++nStep) {
         const int nFrom = army.GetCellIndex();
-        g_nAllocations = 0;
-        g_bCountAllocations = true;
-        walk();
-        g_bCountAllocations = false;
-        EXPECT_EQ(g_nAllocations.load(), 0) << "step " << nStep;
+        EXPECT_EQ(TEST_CountAllocations(walk), 0) << "step " << nStep;
         EXPECT_NE(army.GetCellIndex(), nFrom);
         CWorldArmyList entered;
         EXPECT_TRUE(Campaign().GetArmiesInCell(army.GetCellIndex(), entered) && entered.Contains(&army));
