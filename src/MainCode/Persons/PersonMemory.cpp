@@ -56,15 +56,15 @@ bool CPersonMemory::Write(CFile& file) const
     const auto write = [&file](const auto&... lists) { (lists.Write(file), ...); };
     write(m_JobHistory, m_PopularityHistory, m_FavouredIds, m_DisfavouredIds, m_ComplaintHistory, m_CastleHistory,
           m_FavouredGeneralCounts, m_SpareList1, m_CastleStrengthHistory, m_SpareList2, m_SpareList3, m_SpareList4,
-          m_PopularityRatioHistory, m_PopularityByCause[9], m_PopularityByCause[10], m_PopularityByCause[11]);
+          m_PopularityRatioHistory, PopularityHistory(9), PopularityHistory(10), PopularityHistory(11));
     file.WriteValue(m_nComplaintFlags);
     file.WriteValue(m_nSpare2);
     m_MonthlyComplaintFlags.Write(file);
     for (int i = 0; i < 10; ++i) {
-        m_SatisfactionByCause[i].Write(file);
+        SatisfactionHistory(i).Write(file);
         file.WriteValue(m_nSatisfactionTotals[i]);
     }
-    for (int i = 0; i < 8; ++i) m_PopularityByCause[i].Write(file);
+    for (int i = 0; i < 8; ++i) PopularityHistory(i).Write(file);
     m_FormerNationIds.Write(file);
     return file.Ok();
 }
@@ -130,10 +130,10 @@ void CPersonMemory::AppendReadMemory(const CPersonMemory& read, int nVersion)
         AppendList(*pTo, *pFrom);
     const int nStoredCauses = nVersion >= 8 ? 10 : nVersion >= 4 ? 9 : 0;
     for (int i = 0; i < nStoredCauses; ++i) {
-        AppendList(m_SatisfactionByCause[i], read.m_SatisfactionByCause[i]);
+        AppendList(SatisfactionHistory(i), read.SatisfactionHistory(i));
         m_nSatisfactionTotals[i] = read.m_nSatisfactionTotals[i];
     }
-    for (int i = 0; i < POPULARITY_CAUSES; ++i) AppendList(m_PopularityByCause[i], read.m_PopularityByCause[i]);
+    for (int i = 0; i < POPULARITY_CAUSES; ++i) AppendList(PopularityHistory(i), read.PopularityHistory(i));
     if (nVersion >= 2) m_nComplaintFlags = read.m_nComplaintFlags;
     if (nVersion >= 3) m_nSpare2 = read.m_nSpare2;
 }
@@ -148,8 +148,7 @@ void CPersonMemory::ForEachList(TFn fn)
     for (CMonthlyHistory* pHistory : {&m_JobHistory, &m_PopularityHistory, &m_MonthlyComplaintFlags, &m_CastleHistory,
                                       &m_FavouredGeneralCounts, &m_CastleStrengthHistory, &m_PopularityRatioHistory})
         fn(*pHistory);
-    for (CMonthlyHistory& history : m_SatisfactionByCause) fn(history);
-    for (CMonthlyHistory& history : m_PopularityByCause) fn(history);
+    for (CMonthlyHistory& history : m_CauseHistories) fn(history);
 }
 
 void CPersonMemory::Reset()
@@ -168,7 +167,7 @@ bool CPersonMemory::ReadVersion(CFile& file, int nVersion)
     const auto read = [&file, &bOk](auto&... lists) { ((bOk = bOk && lists.Read(file)), ...); };
     read(m_JobHistory, m_PopularityHistory, m_FavouredIds, m_DisfavouredIds, m_ComplaintHistory, m_CastleHistory,
          m_FavouredGeneralCounts, m_SpareList1, m_CastleStrengthHistory, m_SpareList2, m_SpareList3, m_SpareList4,
-         m_PopularityRatioHistory, m_PopularityByCause[9], m_PopularityByCause[10], m_PopularityByCause[11]);
+         m_PopularityRatioHistory, PopularityHistory(9), PopularityHistory(10), PopularityHistory(11));
     if (!bOk || nVersion == 1) return bOk;
     file.ReadValue(m_nComplaintFlags);
     if (nVersion == 2) return file.Ok();
@@ -177,7 +176,7 @@ bool CPersonMemory::ReadVersion(CFile& file, int nVersion)
     if (nVersion == 3) return file.Ok();
     const int nPairs = nVersion == 8 || nVersion == 9 ? 10 : 9;
     for (int i = 0; i < nPairs; ++i) {
-        if (!m_SatisfactionByCause[i].Read(file)) return false;
+        if (!SatisfactionHistory(i).Read(file)) return false;
         file.ReadValue(m_nSatisfactionTotals[i]);
     }
     if (nVersion == 4 || nVersion == 5 || nVersion == 6) {
@@ -189,7 +188,7 @@ bool CPersonMemory::ReadVersion(CFile& file, int nVersion)
     }
     if (nVersion == 4) return file.Ok();
     for (int i = 0; i < 8; ++i)
-        if (!m_PopularityByCause[i].Read(file)) return false;
+        if (!PopularityHistory(i).Read(file)) return false;
     if (nVersion == 9 && !m_FormerNationIds.Read(file)) return false;
     return file.Ok();
 }
@@ -199,8 +198,8 @@ void CPersonMemory::Clear()
     m_nComplaintFlags = 0;
     for (CIntList* p : {&m_ComplaintHistory, &m_SpareList1, &m_SpareList2, &m_SpareList3, &m_SpareList4}) p->clear();
     for (CMonthlyHistory* p : {&m_JobHistory, &m_PopularityHistory, &m_CastleHistory, &m_FavouredGeneralCounts,
-                               &m_CastleStrengthHistory, &m_PopularityRatioHistory, &m_PopularityByCause[9],
-                               &m_PopularityByCause[10]})
+                               &m_CastleStrengthHistory, &m_PopularityRatioHistory, &PopularityHistory(9),
+                               &PopularityHistory(10)})
         p->clear();
 }
 
@@ -309,11 +308,11 @@ bool CPersonMemory::operator==(const CPersonMemory& other) const
     CatchUpAll();
     other.CatchUpAll();
     for (int i = 0; i < SATISFACTION_CAUSES; ++i)
-        if (!(m_SatisfactionByCause[i] == other.m_SatisfactionByCause[i]) ||
+        if (!(SatisfactionHistory(i) == other.SatisfactionHistory(i)) ||
             m_nSatisfactionTotals[i] != other.m_nSatisfactionTotals[i])
             return false;
     for (int i = 0; i < POPULARITY_CAUSES; ++i)
-        if (!(m_PopularityByCause[i] == other.m_PopularityByCause[i])) return false;
+        if (!(PopularityHistory(i) == other.PopularityHistory(i))) return false;
     return m_nSpare == other.m_nSpare && m_JobHistory == other.m_JobHistory &&
            m_PopularityHistory == other.m_PopularityHistory && m_FavouredIds == other.m_FavouredIds &&
            m_DisfavouredIds == other.m_DisfavouredIds && m_ComplaintHistory == other.m_ComplaintHistory &&
@@ -335,7 +334,7 @@ CMonthlyHistory& CPersonMemory::CatchUp(CMonthlyHistory& history, uint8_t& nOwed
 void CPersonMemory::CatchUpAll() const
 {
     for (int i = 0; i < MONTHLY_CAUSES; ++i) {
-        CatchUp(m_SatisfactionByCause[i], m_anSatisfactionZerosOwed[i]);
-        CatchUp(m_PopularityByCause[i], m_anPopularityZerosOwed[i]);
+        CatchUp(SatisfactionHistory(i), m_anSatisfactionZerosOwed[i]);
+        CatchUp(PopularityHistory(i), m_anPopularityZerosOwed[i]);
     }
 }

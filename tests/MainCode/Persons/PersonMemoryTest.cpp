@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PersonFixture.h"
@@ -234,6 +235,49 @@ TEST_F(PersonMemoryTest, RoundTripKeepsStoredCausesAndDropsTheOthers)
     EXPECT_EQ(read.m_nSatisfactionTotals[12], 0);
     EXPECT_TRUE(read.PopularityByCause(8).empty()) << "popularity cause 8 is not stored";
     EXPECT_EQ(WriteToBytes(read), bytes);
+}
+
+// What the persons' month reads and writes of every person's memory (the owner and the complaint flags in the
+// first line, the satisfaction totals in the second, the histories that take a value every month and those of
+// the causes the month adds to) lies in the memory's first twelve lines, each history in a line of its own.
+TEST(PersonMemoryLayoutTest, WhatTheMonthTouchesLiesInTheFirstLines)
+{
+    CPersonMemory memory;
+    const auto* pStart = reinterpret_cast<const char*>(&memory);
+    const auto lineOf = [pStart](const void* p) { return (static_cast<const char*>(p) - pStart) / 64; };
+    const auto lastLineOf = [pStart](const void* p, size_t nBytes) {
+        return (static_cast<const char*>(p) + nBytes - 1 - pStart) / 64;
+    };
+    const struct {
+        const char* pszName;
+        const void* p;
+        size_t nBytes;
+        ptrdiff_t nLine;
+    } fields[] = {
+        {"owner", &memory.m_pOwner, sizeof memory.m_pOwner, 0},
+        {"complaint flags", &memory.m_nComplaintFlags, sizeof memory.m_nComplaintFlags, 0},
+        {"satisfaction totals", &memory.m_nSatisfactionTotals, sizeof memory.m_nSatisfactionTotals, 1},
+    };
+    for (const auto& field : fields) {
+        EXPECT_EQ(lineOf(field.p), field.nLine) << field.pszName;
+        EXPECT_EQ(lastLineOf(field.p, field.nBytes), field.nLine) << field.pszName;
+    }
+    const std::pair<const char*, const CMonthlyHistory*> histories[] = {
+        {"jobs", &memory.m_JobHistory},
+        {"popularity", &memory.m_PopularityHistory},
+        {"monthly complaints", &memory.m_MonthlyComplaintFlags},
+        {"castles", &memory.m_CastleHistory},
+        {"popularity ratio", &memory.m_PopularityRatioHistory},
+        {"favoured generals", &memory.m_FavouredGeneralCounts},
+        {"castle strength", &memory.m_CastleStrengthHistory},
+        {"monthly popularity gain", &memory.PopularityByCause(8)},
+        {"satisfaction of the month's tests", &memory.SatisfactionByCause(8)},
+        {"governor's popularity", &memory.PopularityByCause(2)},
+    };
+    for (const auto& [pszName, pHistory] : histories) {
+        EXPECT_EQ(lineOf(pHistory), lastLineOf(pHistory, sizeof *pHistory)) << pszName;
+        EXPECT_LT(lineOf(pHistory), 12) << pszName;
+    }
 }
 
 TEST(PersonMemoryRecordTest, EveryOlderVersionReadsItsItemsAndStopsAtTheNextRecord)
