@@ -93,9 +93,9 @@ struct CCampaignData::SCheckIndex {
             if (!pArmy) continue;
             armiesById.Add(pArmy->m_nId, pArmy);
             ++nArmies;
-            for (const CPerson* pPerson : pArmy->m_Persons.GetFlat())
-                if (pPerson) {
-                    listedInArmy.Add(pPerson->m_nId, 1);
+            for (const SPersonHot* pHot : pArmy->m_Persons.GetFlatHot())
+                if (pHot) {
+                    listedInArmy.Add(pHot->nId, 1);
                     ++nListed;
                 }
         }
@@ -113,17 +113,19 @@ struct CCampaignData::SCheckIndex {
     // The residents of the castle that live there; taken for each castle before any repair moves a person.
     void NoteHoused(const CCastle& castle) const
     {
-        for (CPerson* pPerson : castle.m_Residents.GetFlat())
-            if (pPerson && pPerson->GetCastle() == &castle) pPerson->MarkHoused(nCheck);
+        for (SPersonHot* pHot : castle.m_Residents.GetFlatHot())
+            if (pHot && pHot->GetCastle() == &castle) pHot->nHousedCheck = nCheck;
     }
-    bool IsHoused(const CPerson& person) const { return person.IsMarkedHoused(nCheck); }
+    bool IsHoused(const SPersonHot& hot) const { return hot.nHousedCheck == nCheck; }
 
     // Built on the first question: only an adult still kept in a household asks.
     CPerson* FindPerson(int nId) const
     {
         if (!bPersonsIndexed) {
-            for (CPerson* pPerson : personList.GetFlat())
-                if (pPerson) personsById.Add(pPerson->m_nId, pPerson);
+            const std::vector<CPerson*>& persons = personList.GetFlat();
+            const std::vector<SPersonHot*>& hot = personList.GetFlatHot();
+            for (size_t i = 0; i < persons.size(); ++i)
+                if (persons[i]) personsById.Add(hot[i]->nId, persons[i]);
             personsById.Build(TableLimit(personList.size()));
             bPersonsIndexed = true;
         }
@@ -163,6 +165,7 @@ void RestorePolicyWord(int& nWord)
 
 bool CCampaignData::CheckConsistency()
 {
+    CPersonHotSlot::ForgetPortraitsAfterWrites();
     CheckClans();
     SCheckIndex index(*this);
     // The repairs move persons, never castles: the list's array stays as it is.
@@ -182,16 +185,20 @@ bool CCampaignData::CheckConsistency()
         if (i + 4 < castles.size() && castles[i + 4]) PrefetchCheckedFields(*castles[i + 4]);
         if (i + 2 < castles.size() && castles[i + 2]) {
             const CCastle& ahead = *castles[i + 2];
-            for (const CPerson* pAhead : ahead.m_Residents.GetFlat())
-                if (pAhead) pAhead->PrefetchCheckFields();
+            for (const SPersonHot* pAhead : ahead.m_Residents.GetFlatHot())
+                if (pAhead) __builtin_prefetch(pAhead);
             if (const CPerson* pGovernor = ahead.GetGovernor()) __builtin_prefetch(&pGovernor->m_nBaseCastleId);
         }
         noteUpTo(i + 1);
         if (pCastle->m_Resource.m_nFoodInventory < 0) pCastle->m_Resource.m_nFoodInventory = 0;
         // Only the castle's generals change in this walk over its residents; an addition keeps the
         // generals' array in step.
-        for (CPerson* pPerson : pCastle->m_Residents.GetFlat())
-            if (pPerson && pPerson->m_nJob == JOB_GENERAL && !index.listedInArmy.Find(pPerson->m_nId)) {
+        const std::vector<CPerson*>& residents = pCastle->m_Residents.GetFlat();
+        const std::vector<SPersonHot*>& residentsHot = pCastle->m_Residents.GetFlatHot();
+        for (size_t r = 0; r < residents.size(); ++r)
+            if (const SPersonHot* pHot = residentsHot[r];
+                pHot && pHot->nJob == JOB_GENERAL && !index.listedInArmy.Find(pHot->nId)) {
+                CPerson* pPerson = residents[r];
                 const std::vector<CPerson*>& generals = pCastle->m_Generals.GetFlat();
                 if (std::find(generals.begin(), generals.end(), pPerson) == generals.end())
                     pCastle->m_Generals.Add(pPerson);
@@ -206,13 +213,14 @@ bool CCampaignData::CheckConsistency()
     }
     noteUpTo(castles.size());
     std::vector<int> removed;
-    // The repairs move persons but never add or remove one: the list's array stays as it is.
+    // The repairs move persons but never add or remove one: the list's arrays stay as they are. The pass
+    // reads the persons' slots, and a record only where it acts on the person.
     const std::vector<CPerson*>& persons = m_PersonList.GetFlat();
+    const std::vector<SPersonHot*>& hot = m_PersonList.GetFlatHot();
     for (size_t i = 0; i < persons.size(); ++i) {
-        if (i + PREFETCH_AHEAD < persons.size() && persons[i + PREFETCH_AHEAD])
-            persons[i + PREFETCH_AHEAD]->PrefetchCheckFields();
-        CPerson* pPerson = persons[i];
-        if (pPerson && pPerson->m_bAlive && pPerson->m_nId != m_nPendingDeathID) CheckPerson(*pPerson, removed, index);
+        if (i + PREFETCH_AHEAD < hot.size() && hot[i + PREFETCH_AHEAD]) __builtin_prefetch(hot[i + PREFETCH_AHEAD]);
+        SPersonHot* pHot = hot[i];
+        if (pHot && pHot->bAlive && pHot->nId != m_nPendingDeathID) CheckPerson(*persons[i], *pHot, removed, index);
     }
     LetDie(removed, 0);
     CheckSpecialItems();
@@ -238,39 +246,58 @@ void CCampaignData::CheckClans()
     }
 }
 
-// Passes 3a to 3i over one living person; persons to remove are collected.
-void CCampaignData::CheckPerson(CPerson& person, std::vector<int>& removed, const SCheckIndex& index)
+// Passes 3a to 3i over one living person; persons to remove are collected. What the passes read is read in
+// the person's slot (the same fields as the record's), the record only for a repair or a log line.
+void CCampaignData::CheckPerson(CPerson& person, SPersonHot& hot, std::vector<int>& removed,
+                                const SCheckIndex& index)
 {
-    const CNation* pNation = index.nationsById.Find(person.m_nNationId);
-    const int nRulerId = pNation && pNation->m_pRuler ? pNation->m_pRuler->m_nId : -1;
-    if (person.m_nJob == JOB_RULER && person.m_nId != nRulerId)
-        LOG_Write(100,
-                  "cmpgn:%d: person(id:%d, jobid:%d) %s has job flag == ruler, but nation's rulerid == %d "
-                  "(!= person's id)\n",
-                  m_nCampaignID, person.m_nId, static_cast<int>(person.m_nJob), person.m_szFullName, nRulerId);
-    if (person.m_nSpouseId == 0) person.m_nSpouseId = -1;
-    CCastle* pCastle = person.GetCastle();
-    if ((person.m_nJob & JOB_HOUSEHOLD) && !person.IsChild(true) && person.m_nSpouseId != nRulerId)
-        ReleaseFromHousehold(person, pCastle, index.FindPerson(person.m_nSpouseId));
-    if (!person.m_szPortraitFile[0])
-        LOG_Write(100, "Warning: Person id:%d name:%s in campaign:%d has no portrait\n", person.m_nId,
-                  person.m_szFullName, m_nCampaignID);
-    if (person.m_nPopularity > MAX_POPULARITY)
-        LOG_Write(100, "Warning: Person id:%d name:%s in campaign:%d has popularity(%d) > MAX_POPULARITY(%d)\n",
-                  person.m_nId, person.m_szFullName, m_nCampaignID, person.m_nPopularity, MAX_POPULARITY);
-    if (person.m_nJob == JOB_HOUSEHOLD) {
-        if (person.IsAdult() && person.m_nSpouseId != nRulerId && !person.m_bHistorical)
-            removed.push_back(person.m_nId);
-        else if (!person.IsAdult() && person.m_nSpouseId != -1)
-            LOG_Write(100, "Person (id:%d, campaign:%d) %s is a child but has a spouse\n", person.m_nId,
-                      m_nCampaignID, person.m_szFullName);
+    // Asked only of rulers and household members, before any repair: the clan's ruler's id.
+    int nRulerId = 0;
+    bool bRulerFound = false;
+    auto rulerId = [&]() {
+        if (!bRulerFound) {
+            const CNation* pNation = index.nationsById.Find(hot.nNationId);
+            nRulerId = pNation && pNation->m_pRuler ? pNation->m_pRuler->m_nId : -1;
+            bRulerFound = true;
+        }
+        return nRulerId;
+    };
+    if (hot.nJob == JOB_RULER) {
+        if (hot.nId != rulerId())
+            LOG_Write(100,
+                      "cmpgn:%d: person(id:%d, jobid:%d) %s has job flag == ruler, but nation's rulerid == %d "
+                      "(!= person's id)\n",
+                      m_nCampaignID, hot.nId, static_cast<int>(hot.nJob), person.m_szFullName, nRulerId);
     }
-    if (pCastle && !index.IsHoused(person) && !pCastle->m_Residents.Contains(&person))
+    if (hot.nSpouseId == 0) hot.nSpouseId = -1;
+    CCastle* pCastle = hot.GetCastle();
+    if ((hot.nJob & JOB_HOUSEHOLD) && !hot.IsChild(true) && hot.nSpouseId != rulerId())
+        ReleaseFromHousehold(person, pCastle, index.FindPerson(hot.nSpouseId));
+    // The record's portrait name is read once after every write of any portrait name.
+    if (hot.nPortrait == SPersonHot::PORTRAIT_UNKNOWN)
+        hot.nPortrait = std::as_const(person).m_szPortraitFile[0] ? SPersonHot::PORTRAIT_NAMED : SPersonHot::PORTRAIT_EMPTY;
+    if (hot.nPortrait == SPersonHot::PORTRAIT_EMPTY)
+        LOG_Write(100, "Warning: Person id:%d name:%s in campaign:%d has no portrait\n", hot.nId,
+                  person.m_szFullName, m_nCampaignID);
+    if (hot.nPopularity > MAX_POPULARITY)
+        LOG_Write(100, "Warning: Person id:%d name:%s in campaign:%d has popularity(%d) > MAX_POPULARITY(%d)\n",
+                  hot.nId, person.m_szFullName, m_nCampaignID, hot.nPopularity, MAX_POPULARITY);
+    if (hot.nJob == JOB_HOUSEHOLD) {
+        if (hot.IsAdult() && hot.nSpouseId != rulerId() && !hot.bHistorical)
+            removed.push_back(hot.nId);
+        else if (!hot.IsAdult() && hot.nSpouseId != -1)
+            LOG_Write(100, "Person (id:%d, campaign:%d) %s is a child but has a spouse\n", hot.nId, m_nCampaignID,
+                      person.m_szFullName);
+    }
+    if (pCastle && !index.IsHoused(hot) && !pCastle->m_Residents.Contains(&person))
         pCastle->m_Residents.Add(&person);
-    if (person.GetLevel() <= 0) person.SetLevel(1);
-    if (person.GetAvailablePoints() < 0) person.SetAvailablePoints(0);
-    if (person.m_nWorldArmyId != -1)
-        CheckPersonsArmy(person, pCastle, index.armiesById.Find(person.m_nWorldArmyId));
+    if (hot.nLevel <= 0) person.SetLevel(1);
+    if (hot.nAvailablePoints < 0) person.SetAvailablePoints(0);
+    if (hot.nWorldArmyId != -1) {
+        // CheckPersonsArmy leaves a person whose army is found and based at his castle as he is.
+        CWorldArmy* pArmy = index.armiesById.Find(hot.nWorldArmyId);
+        if (!pArmy || (pCastle && pArmy->m_pBaseCastle != pCastle)) CheckPersonsArmy(person, pCastle, pArmy);
+    }
 }
 
 // An adult still kept as a child of the household: sent to a ruler spouse of another clan, else a general.

@@ -218,7 +218,7 @@ private:
     // The draws of the deaths of old age for those persons, in their order; the dying die after them.
     void LetOldAgeTake(const std::vector<SAgedPerson>& old);
     struct SCheckIndex;
-    void CheckPerson(CPerson& person, std::vector<int>& removed, const SCheckIndex& index);
+    void CheckPerson(CPerson& person, SPersonHot& hot, std::vector<int>& removed, const SCheckIndex& index);
     void LetDie(const std::vector<int>& ids, int nCause);
     void ReleaseFromHousehold(CPerson& person, CCastle* pCastle, const CPerson* pSpouse);
     void CheckPersonsArmy(CPerson& person, CCastle* pCastle, CWorldArmy* pArmy);

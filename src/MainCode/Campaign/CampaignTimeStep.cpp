@@ -23,8 +23,10 @@ PersonIndex IndexPersons(const CPersonList& persons)
 {
     PersonIndex index;
     index.reserve(persons.size());
-    for (CPerson* pPerson : persons.GetFlat())
-        if (pPerson) index.emplace(pPerson->m_nId, pPerson);
+    const std::vector<CPerson*>& flat = persons.GetFlat();
+    const std::vector<SPersonHot*>& hot = persons.GetFlatHot();
+    for (size_t i = 0; i < flat.size(); ++i)
+        if (flat[i]) index.emplace(hot[i]->nId, flat[i]);
     return index;
 }
 
@@ -49,11 +51,10 @@ bool MayDieOfOldAge(int nId, int nAge)
     return nAge > 55 || (nId == PERSON_ID_FRAIL && nAge > 40);
 }
 
-CPerson* TakeAndPrefetch(const std::vector<CPerson*>& persons, size_t i)
+SPersonHot* TakeAndPrefetch(const std::vector<SPersonHot*>& hot, size_t i)
 {
-    if (i + PREFETCH_AHEAD < persons.size() && persons[i + PREFETCH_AHEAD])
-        persons[i + PREFETCH_AHEAD]->PrefetchCheckFields();
-    return persons[i];
+    if (i + PREFETCH_AHEAD < hot.size() && hot[i + PREFETCH_AHEAD]) __builtin_prefetch(hot[i + PREFETCH_AHEAD]);
+    return hot[i];
 }
 } // namespace
 
@@ -132,8 +133,12 @@ void CCampaignData::CheckNewborns()
     if (m_CampaignMonth.GetMonth() != 0) return;
     const PersonIndex index = IndexPersons(m_PersonList);
     std::vector<int> removed;
-    for (CPerson* pChild : Snapshot(m_PersonList)) {
-        if (!pChild || !pChild->m_bAlive || pChild->GetAge(PERSON_CURRENT_YEAR) != 0) continue;
+    const std::vector<CPerson*> persons = Snapshot(m_PersonList);
+    // The slots of the snapshot's persons, read instead of their records.
+    const std::vector<SPersonHot*> hot = m_PersonList.GetFlatHot();
+    for (size_t i = 0; i < persons.size(); ++i) {
+        CPerson* pChild = persons[i];
+        if (!pChild || !hot[i]->bAlive || hot[i]->GetAge(PERSON_CURRENT_YEAR) != 0) continue;
         const CPerson* pFather = Find(index, pChild->m_nFatherId);
         const CPerson* pMother = pFather ? nullptr : Find(index, pChild->m_nMotherId);
         const int nRulerId = RulerIdOf(*this, pChild->m_nNationId);
@@ -160,22 +165,29 @@ bool CCampaignData::CheckComingOfAge(std::vector<SAgedPerson>* pOld)
     // The persons as they are when the pass starts: the list's own array until the first person comes of
     // age (nothing changes before), from there a copy of the persons not reached yet, as what happens to
     // one may change the list.
+    // The persons' slots are read, and the record only of one who comes of age. The copy holds persons and
+    // their slots alike, as a person's slot is his until he is destroyed.
     const std::vector<CPerson*>* pPersons = &m_PersonList.GetFlat();
+    const std::vector<SPersonHot*>* pHot = &m_PersonList.GetFlatHot();
     std::vector<CPerson*> rest;
+    std::vector<SPersonHot*> restHot;
     for (size_t i = 0; i < pPersons->size(); ++i) {
-        CPerson* pPerson = TakeAndPrefetch(*pPersons, i);
-        if (!pPerson || !pPerson->m_bAlive) continue;
+        const SPersonHot* pPersonHot = TakeAndPrefetch(*pHot, i);
+        if (!pPersonHot || !pPersonHot->bAlive) continue;
         if (pOld && pPersons != &rest) {
-            const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
-            if (MayDieOfOldAge(pPerson->m_nId, nAge)) pOld->push_back({pPerson->m_nId, nAge});
+            const int nAge = pPersonHot->GetAge(PERSON_CURRENT_YEAR);
+            if (MayDieOfOldAge(pPersonHot->nId, nAge)) pOld->push_back({pPersonHot->nId, nAge});
         }
-        if (!pPerson->IsAdult() || pPerson->m_nJob != JOB_HOUSEHOLD) continue;
-        if (pPerson->m_nSpouseId == RulerIdOf(*this, pPerson->m_nNationId)) continue;
+        if (!pPersonHot->IsAdult() || pPersonHot->nJob != JOB_HOUSEHOLD) continue;
+        if (pPersonHot->nSpouseId == RulerIdOf(*this, pPersonHot->nNationId)) continue;
         if (pPersons != &rest) {
             rest.assign(pPersons->begin() + static_cast<std::ptrdiff_t>(i), pPersons->end());
+            restHot.assign(pHot->begin() + static_cast<std::ptrdiff_t>(i), pHot->end());
             pPersons = &rest;
+            pHot = &restHot;
             i = 0;
         }
+        CPerson* pPerson = (*pPersons)[i];
         const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
         if (nAge != 15)
             LOG_Write(100, "Person id%d has come of age at age %d. Job:%d. Notes:%s\n", pPerson->m_nId, nAge,
@@ -200,10 +212,10 @@ bool CCampaignData::CheckComingOfAge(std::vector<SAgedPerson>* pOld)
 void CCampaignData::CheckNaturalDeaths()
 {
     std::vector<SAgedPerson> old;
-    for (const CPerson* pPerson : m_PersonList.GetFlat())
-        if (pPerson && pPerson->m_bAlive) {
-            const int nAge = pPerson->GetAge(PERSON_CURRENT_YEAR);
-            if (MayDieOfOldAge(pPerson->m_nId, nAge)) old.push_back({pPerson->m_nId, nAge});
+    for (const SPersonHot* pHot : m_PersonList.GetFlatHot())
+        if (pHot && pHot->bAlive) {
+            const int nAge = pHot->GetAge(PERSON_CURRENT_YEAR);
+            if (MayDieOfOldAge(pHot->nId, nAge)) old.push_back({pHot->nId, nAge});
         }
     LetOldAgeTake(old);
 }

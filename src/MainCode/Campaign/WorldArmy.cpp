@@ -71,8 +71,8 @@ int CWorldArmy::GetCellIndexIn(const CPathMapInformation& grid, const CPt2i& pos
 int CWorldArmy::GetSoldierTotal() const
 {
     long long nTotal = 0;
-    for (const CPerson* pPerson : m_Persons.GetFlat())
-        if (pPerson) nTotal += pPerson->GetSoldierCount();
+    for (const SPersonHot* pHot : m_Persons.GetFlatHot())
+        if (pHot) nTotal += pHot->nSoldiers;
     return nTotal > INT_MAX ? INT_MAX : static_cast<int>(nTotal);
 }
 

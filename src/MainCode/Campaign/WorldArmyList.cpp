@@ -262,9 +262,13 @@ bool CWorldArmyList::CheckConsistency() const
     for (const CWorldArmy* pArmy : m_List) {
         if (!pArmy || pArmy->m_nId < 0 || pArmy->m_nId > MAX_ARMY_ID) return false;
         if (pArmy->GetSoldierTotal() == 0 || !pArmy->GetLeader()) return false;
-        for (const CPerson* pPerson : pArmy->m_Persons.GetFlat()) {
+        // The persons' slots are read, a record only for the log line.
+        const std::vector<CPerson*>& persons = pArmy->m_Persons.GetFlat();
+        const std::vector<SPersonHot*>& slots = pArmy->m_Persons.GetFlatHot();
+        for (size_t i = 0; i < persons.size(); ++i) {
+            const CPerson* pPerson = persons[i];
             if (!pPerson) return false;
-            const CCastle* pHome = pPerson->GetCastle();
+            const CCastle* pHome = slots[i]->GetCastle();
             if (pHome != pArmy->m_pBaseCastle) {
                 LOG_Write(LOG_LEVEL_ERROR,
                           "Person(id:%d)%s has different base castle(%d) than his/her army's base castle(%d)\n",
@@ -272,7 +276,7 @@ bool CWorldArmyList::CheckConsistency() const
                           pArmy->m_pBaseCastle ? pArmy->m_pBaseCastle->m_nId : -1);
                 return false;
             }
-            if (pArmy->m_Persons.FindById(pPerson->m_nId) != pPerson) return false;
+            if (pArmy->m_Persons.FindById(slots[i]->nId) != pPerson) return false;
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
@@ -27,11 +28,11 @@ namespace {
 // pages faulted in and cleared again when the next list is read. Persons may be read on the network
 // thread, hence the lock.
 //
-// New blocks are cut from large chunks backed by huge pages where the system grants them: the monthly
-// step and the consistency check read a few fields of every person, and with one small page per
-// person those passes miss the address cache on every person once a campaign holds some thousands.
-// The blocks start on 128-byte boundaries (the fields those passes read share one pair of cache
-// lines) at an odd multiple of 128 bytes apart, so that they spread over all the cache's sets. Every
+// New blocks are cut from large chunks backed by huge pages where the system grants them: passes over
+// all persons read a few fields of every record, and with one small page per person those passes miss
+// the address cache on every person once a campaign holds some thousands (the consistency check and the
+// calendar's months read the persons' slots instead, see PersonHot.h). The blocks start on 128-byte
+// boundaries (the record's front lines) at an odd multiple of 128 bytes apart, so that they spread over all the cache's sets. Every
 // chunk starts on a huge page, hence at the same cache sets: its first block is placed where it would
 // lie had all blocks cut so far been cut from one run, so that the blocks of all chunks continue the
 // one sequence of sets instead of all chunks crowding the sets of the first blocks. Under the address
@@ -136,7 +137,107 @@ CPersonBlockCache& PersonBlocks()
     static CPersonBlockCache* s_pCache = new CPersonBlockCache();
     return *s_pCache;
 }
+
+// The persons' slots (PersonHot.h): cut in order from chunks of some hundreds, a slot given back is taken
+// again first. Under the address sanitizer a kept slot is poisoned, so that a use of a destroyed person's
+// slot is still reported.
+class CPersonHotPool {
+public:
+    SPersonHot* Take()
+    {
+        SPersonHot* pSlot = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            if (!m_Free.empty()) {
+                pSlot = m_Free.back();
+                m_Free.pop_back();
+                SetKept(pSlot, false);
+            } else {
+                if (m_nUsedInLastChunk == SLOTS_PER_CHUNK) {
+                    m_Chunks.push_back(static_cast<SPersonHot*>(
+                        ::operator new(SLOTS_PER_CHUNK * sizeof(SPersonHot), std::align_val_t{alignof(SPersonHot)})));
+                    m_nUsedInLastChunk = 0;
+                }
+                pSlot = m_Chunks.back() + m_nUsedInLastChunk++;
+            }
+        }
+        return new (pSlot) SPersonHot();
+    }
+
+    void Give(SPersonHot* pSlot)
+    {
+        static_assert(std::is_trivially_destructible_v<SPersonHot>, "slots are given back without a destructor");
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Free.push_back(pSlot);
+        SetKept(pSlot, true);
+    }
+
+    void ForgetPortraitsAfterWrites()
+    {
+        const uint64_t nStamp = CPortraitFileName::GetStamp();
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        if (nStamp == m_nPortraitStamp) return;
+        for (size_t nChunk = 0; nChunk < m_Chunks.size(); ++nChunk) {
+            const size_t nUsed = nChunk + 1 == m_Chunks.size() ? m_nUsedInLastChunk : SLOTS_PER_CHUNK;
+            for (SPersonHot* pSlot = m_Chunks[nChunk]; pSlot != m_Chunks[nChunk] + nUsed; ++pSlot)
+                if (!IsKept(pSlot)) pSlot->nPortrait = SPersonHot::PORTRAIT_UNKNOWN;
+        }
+        // Taken before the walk: a name written meanwhile makes the marks unknown again at the next call.
+        m_nPortraitStamp = nStamp;
+    }
+
+private:
+    // 64 KB a chunk.
+    static constexpr size_t SLOTS_PER_CHUNK = 1024;
+
+    static void SetKept(SPersonHot* pSlot, bool bKept)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        if (bKept)
+            __asan_poison_memory_region(pSlot, sizeof(SPersonHot));
+        else
+            __asan_unpoison_memory_region(pSlot, sizeof(SPersonHot));
+#else
+        (void)pSlot;
+        (void)bKept;
+#endif
+    }
+    static bool IsKept(const SPersonHot* pSlot)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return __asan_address_is_poisoned(pSlot) != 0;
+#else
+        (void)pSlot;
+        return false;
+#endif
+    }
+
+    std::mutex m_Mutex;
+    std::vector<SPersonHot*> m_Free;
+    std::vector<SPersonHot*> m_Chunks; // never freed
+    size_t m_nUsedInLastChunk = SLOTS_PER_CHUNK;
+    uint64_t m_nPortraitStamp = 0;
+};
+
+// Never destroyed, as the block cache.
+CPersonHotPool& PersonHotSlots()
+{
+    static CPersonHotPool* s_pPool = new CPersonHotPool();
+    return *s_pPool;
+}
 } // namespace
+
+CPersonHotSlot::CPersonHotSlot() : m_pSlot(PersonHotSlots().Take()) {}
+
+CPersonHotSlot::~CPersonHotSlot()
+{
+    PersonHotSlots().Give(m_pSlot);
+}
+
+void CPersonHotSlot::ForgetPortraitsAfterWrites()
+{
+    PersonHotSlots().ForgetPortraitsAfterWrites();
+}
 
 void* CPerson::operator new(size_t nBytes)
 {
@@ -180,10 +281,10 @@ void CPerson::ZeroMembers()
     m_nNameIndex = m_nNameFlags = m_nWorldArmyId = m_nMountedSoldiers = m_nSpare5 = 0;
     std::memset(m_bEventFlags, 0, sizeof m_bEventFlags);
     m_nAIMarks = m_nSpare6 = m_nSpare7 = m_nSoldiers = 0;
-    for (char* p : {m_szFlagTexture, m_szPortraitFile, m_szFamilyName, m_szGivenName, m_szShortName,
-                    m_szOtherName, m_szFullName, m_szSpareText5, m_szSpareText6, m_szSpareText7,
-                    m_szNewFamilyName, m_szAdultGivenName})
+    for (char* p : {m_szFlagTexture, m_szFamilyName, m_szGivenName, m_szShortName, m_szOtherName, m_szFullName,
+                    m_szSpareText5, m_szSpareText6, m_szSpareText7, m_szNewFamilyName, m_szAdultGivenName})
         p[0] = 0;
+    m_szPortraitFile[0] = 0;
     m_nSteadinessRef = m_nId = m_bMale = m_nBirthYear = m_nSpareDraw = m_nDeathYear = 0;
     m_nHealth = m_nConstitution = 0;
     m_nLeadership = 0;
@@ -272,10 +373,10 @@ void CPerson::SetFullDefaults()
     m_Memory.m_pOwner = this;
     m_Reward = CReward();
     m_nSoldiers = 1;
-    for (char* p : {m_szFlagTexture, m_szPortraitFile, m_szFamilyName, m_szGivenName, m_szShortName,
-                    m_szOtherName, m_szFullName, m_szSpareText5, m_szSpareText6, m_szSpareText7,
-                    m_szNewFamilyName, m_szAdultGivenName})
+    for (char* p : {m_szFlagTexture, m_szFamilyName, m_szGivenName, m_szShortName, m_szOtherName, m_szFullName,
+                    m_szSpareText5, m_szSpareText6, m_szSpareText7, m_szNewFamilyName, m_szAdultGivenName})
         p[0] = 0;
+    m_szPortraitFile[0] = 0;
     m_nSteadinessRef = -1;
     m_nId = 0;
     m_bMale = 1;
@@ -346,7 +447,12 @@ int CPerson::GetPopularity() const
     return nValue < 1 ? 1 : nValue;
 }
 
+int SPersonHot::GetCampaignYear() const
+{
+    return pCampaign ? pCampaign->m_CampaignMonth.GetYear() : PERSON_DEFAULT_YEAR;
+}
+
 int CPerson::GetCampaignYear() const
 {
-    return m_pCampaign ? m_pCampaign->m_CampaignMonth.GetYear() : PERSON_DEFAULT_YEAR;
+    return GetHot().GetCampaignYear();
 }

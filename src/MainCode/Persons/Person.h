@@ -15,6 +15,7 @@
 #include "MainCode/Campaign/HistoryList.h"
 #include "MainCode/Campaign/JobList.h"
 #include "Math/IntList.h"
+#include "MainCode/Persons/PersonHot.h"
 #include "MainCode/Persons/PersonJob.h"
 #include "MainCode/Persons/PersonMemory.h"
 #include "MainCode/Campaign/Reward.h"
@@ -68,7 +69,7 @@ public:
     static constexpr int OLDEST_RECORD_VERSION = 27;
     static constexpr size_t TEXT_SIZE = 257;
     static constexpr size_t LONG_TEXT_SIZE = 1025;
-    static constexpr size_t PORTRAIT_SIZE = 520;
+    static constexpr size_t PORTRAIT_SIZE = CPortraitFileName::PORTRAIT_SIZE;
     static constexpr size_t FULL_NAME_SIZE = 771;
     static constexpr size_t WIDE_NAME_UNITS = 771;
 
@@ -272,20 +273,27 @@ public:
     void AdjustBattleCounter(int nDelta) { m_nBattleCounter = std::max(0, m_nBattleCounter + nDelta); }
     void ClearBattleCounter() { m_nBattleCounter = 0; }
     int GetBattleCounter() const { return m_nBattleCounter; }
+    // The person's slot: the fields the passes over all persons read (see PersonHot.h). A pass over a
+    // person list reads them through the list's GetFlatHot, without the record.
+    SPersonHot& GetHot() const { return m_HotSlot.Get(); }
     // The consistency check marks each person listed among his own castle's residents with the check's
     // number; never stored.
-    void MarkHoused(uint32_t nCheck) { m_nHousedCheck = nCheck; }
-    bool IsMarkedHoused(uint32_t nCheck) const { return m_nHousedCheck == nCheck; }
-    // Asks the processor to fetch the fields a pass over all persons reads (the front of the record), so
-    // that a pass can ask for the persons a few places ahead of the one it is working on.
+    void MarkHoused(uint32_t nCheck) { GetHot().nHousedCheck = nCheck; }
+    bool IsMarkedHoused(uint32_t nCheck) const { return GetHot().nHousedCheck == nCheck; }
+    // Asks the processor to fetch the fields a pass over all persons reads (the front of the record and the
+    // references to the slot), so that a pass can ask for the persons a few places ahead of the one it is
+    // working on.
     void PrefetchFrontFields() const
     {
         __builtin_prefetch(this);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+        PrefetchCheckFields();
     }
-    // The same for the second line alone: all that the consistency check and the monthly deaths and
-    // coming of age read.
-    void PrefetchCheckFields() const { __builtin_prefetch(reinterpret_cast<const char*>(this) + 64); }
+    // The same for the lines of the references to the slot alone.
+    void PrefetchCheckFields() const
+    {
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
+    }
     void GetOwnedSpecialItems(CSpecialItemList& list) const;
     void GetOwnedSpecialItemsOfKind(CSpecialItemList& list, int nKind) const;
     int CountOwnedSpecialItems() const;
@@ -313,11 +321,10 @@ public:
     void SetShortName(const char* pszText);
     void SetOtherName(const char* pszText);
 
-    // The fields that passes over many persons read come first and fill the record's first 128 bytes
-    // (two cache lines, as person blocks start on 128-byte boundaries) up to the portrait's first
-    // character. The first line holds the family ids, the home castle and the temper that the choice of a
-    // castle's lord and the rebellion and loyalty tests read; the second holds all that the consistency
-    // check and the monthly deaths and coming of age read, so those passes touch one line per person.
+    // The fields that passes over many persons read come first. The first line holds the family ids, the
+    // home castle and the temper that the choice of a castle's lord and the rebellion and loyalty tests read;
+    // all that the consistency check and the calendar's months read lies in the person's slot (see
+    // PersonHot.h), named here by references bound to it when the person is made.
     int m_nFatherId;
     int m_nMotherId;
     int m_nBaseCastleId;
@@ -331,31 +338,30 @@ public:
     int m_nTrait5;
     int m_bMale;
     int m_nStanding;
-    CCastle* m_pCastle; // the second line starts here
-    CCampaignData* m_pCampaign;
-    int m_nId;
 
 private:
-    // Read with the fields beside it, hence kept among them.
-    uint32_t m_nHousedCheck = 0;
+    CPersonHotSlot m_HotSlot; // the second line starts here
 
 public:
-    int m_nNationId;
-    CJobField m_nJob;
-    int m_nSpouseId;
-    int m_nWorldArmyId;
-    int m_nPopularity;
-    int m_nLevel;
-    int m_nAvailablePoints;
-    int m_nBirthYear;
-    int m_nSoldiers;
-    uint8_t m_bAlive;
-    uint8_t m_bHistorical;
-    char m_szPortraitFile[PORTRAIT_SIZE];
+    CCastle*& m_pCastle = m_HotSlot.Get().pCastle;
+    CCampaignData*& m_pCampaign = m_HotSlot.Get().pCampaign;
+    int& m_nId = m_HotSlot.Get().nId;
+    int& m_nNationId = m_HotSlot.Get().nNationId;
+    CJobField& m_nJob = m_HotSlot.Get().nJob;
+    int& m_nSpouseId = m_HotSlot.Get().nSpouseId;
+    int& m_nWorldArmyId = m_HotSlot.Get().nWorldArmyId;
+    int& m_nPopularity = m_HotSlot.Get().nPopularity;
+    int& m_nLevel = m_HotSlot.Get().nLevel;
+    int& m_nAvailablePoints = m_HotSlot.Get().nAvailablePoints;
+    int& m_nBirthYear = m_HotSlot.Get().nBirthYear;
+    int& m_nSoldiers = m_HotSlot.Get().nSoldiers;
+    uint8_t& m_bAlive = m_HotSlot.Get().bAlive;
+    uint8_t& m_bHistorical = m_HotSlot.Get().bHistorical;
+    CPortraitFileName m_szPortraitFile;
     // What the persons' month reads of every person besides the front and the memory lies together after the
     // portrait: the title, the trait that scales a gain, fame, the derived temper values and the date of
-    // joining the clan in one line, the reward's deeds in the line after the next (the members between
-    // place the reward so that its deeds start a line).
+    // joining the clan in one line, the reward's deeds in one line of their own (the members between place
+    // the reward so that its deeds do not cross a line), the memory right after the reward.
     int m_nIdentity;
     int m_nTrait3;
     int m_nFame;
@@ -365,13 +371,16 @@ public:
     CMyString m_strSpare1;
     int m_nCauseOfDeath;
     int m_nReligion;
+    int m_nTrait6;
+    int m_nTrait7;
     CReward m_Reward;
+    // On a line of its own, so that each monthly history it adds to is one line; right after the reward, so
+    // that what the month reads of a record lies within a few kilobytes.
+    alignas(64) CPersonMemory m_Memory;
     // The other members in declaration order. Byte flags are kept as bytes: a record may hold any value there.
     CHistoryList m_HistoryRefs;    // reign records, owned by the campaign; stored as ids
     CHistoryList m_HistoryRecords; // head records, owned by the person; stored whole
     CMyString m_strSpare2;
-    int m_nTrait6;
-    int m_nTrait7;
     int m_nMorals;
     char m_szSpareText1[TEXT_SIZE];
     int m_nRegion;
@@ -403,8 +412,6 @@ public:
     int m_nAIMarks;
     int m_nSpare6;
     int m_nSpare7;
-    // On a line of its own, so that each monthly history the month adds to is one line.
-    alignas(64) CPersonMemory m_Memory;
     CAbilityTable m_BaseAbilities;
     CAbilityTable m_BaseAbilities2;
     CAbilityTable m_Abilities;

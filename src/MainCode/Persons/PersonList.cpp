@@ -32,28 +32,41 @@ void CPersonList::Remove(CPerson* pPerson, bool bDelete)
 {
     NoteRemoved(pPerson);
     m_Nodes.remove(pPerson);
-    if (m_bFlat) m_Flat.erase(std::remove(m_Flat.begin(), m_Flat.end(), pPerson), m_Flat.end());
+    if (m_bFlatHot) {
+        // The slots of the entries that stay, in step with the flat array's removal below.
+        const std::vector<CPerson*>& flat = m_Flat.Entries();
+        std::vector<SPersonHot*>& hot = m_pSide->hot;
+        size_t nKept = 0;
+        for (size_t i = 0; i < flat.size(); ++i)
+            if (flat[i] != pPerson) hot[nKept++] = hot[i];
+        hot.resize(nKept);
+    }
+    m_Flat.NoteRemoved(pPerson);
     m_bFlatJobs = false;
     if (bDelete) delete pPerson;
-}
-
-void CPersonList::BuildFlat() const
-{
-    m_Flat.assign(m_Nodes.begin(), m_Nodes.end());
-    m_bFlat = true;
 }
 
 void CPersonList::BuildFlatJobs() const
 {
     // The stamp before the jobs: a job written meanwhile (on another thread) makes them again at the next call.
     const uint64_t nStamp = CJobField::GetStamp();
-    if (!m_pFlatJobs) m_pFlatJobs = std::make_unique<SFlatJobs>();
-    std::vector<int>& jobs = m_pFlatJobs->jobs;
+    const std::vector<CPerson*>& flat = m_Flat.Entries();
+    std::vector<int>& jobs = Side().jobs;
     jobs.clear();
-    jobs.reserve(m_Flat.size());
-    for (const CPerson* pPerson : m_Flat) jobs.push_back(pPerson ? static_cast<int>(pPerson->m_nJob) : 0);
-    m_pFlatJobs->nStamp = nStamp;
+    jobs.reserve(flat.size());
+    for (const CPerson* pPerson : flat) jobs.push_back(pPerson ? static_cast<int>(pPerson->m_nJob) : 0);
+    m_pSide->nJobsStamp = nStamp;
     m_bFlatJobs = true;
+}
+
+void CPersonList::BuildFlatHot() const
+{
+    const std::vector<CPerson*>& flat = m_Flat.Entries();
+    std::vector<SPersonHot*>& hot = Side().hot;
+    hot.clear();
+    hot.reserve(flat.size());
+    for (const CPerson* pPerson : flat) hot.push_back(pPerson ? &pPerson->GetHot() : nullptr);
+    m_bFlatHot = true;
 }
 
 void CPersonList::Append(const CPersonList& other)
@@ -80,7 +93,10 @@ CPerson* CPersonList::PopFront()
 
 bool CPersonList::Contains(const CPerson* pPerson) const
 {
-    if (m_bFlat) return std::find(m_Flat.begin(), m_Flat.end(), pPerson) != m_Flat.end();
+    if (m_Flat.IsValid()) {
+        const std::vector<CPerson*>& flat = m_Flat.Entries();
+        return std::find(flat.begin(), flat.end(), pPerson) != flat.end();
+    }
     return std::find(m_Nodes.begin(), m_Nodes.end(), pPerson) != m_Nodes.end();
 }
 
@@ -130,7 +146,7 @@ void CPersonList::ResolveIds(const std::map<int, CPerson*>& persons)
 
 CPerson* CPersonList::FindById(int nId) const
 {
-    if ((m_bFlat ? m_Flat.size() : m_Nodes.size()) < INDEXED_SIZE) return ScanForId(nId);
+    if ((m_Flat.IsValid() ? m_Flat.Entries().size() : m_Nodes.size()) < INDEXED_SIZE) return ScanForId(nId);
     if (!m_bIdIndexed) BuildIdIndex();
     const auto it = std::lower_bound(m_IdIndex.begin(), m_IdIndex.end(), nId,
                                      [](const CIdEntry& entry, int n) { return entry.first < n; });
@@ -140,12 +156,19 @@ CPerson* CPersonList::FindById(int nId) const
 
 CPerson* CPersonList::ScanForId(int nId) const
 {
+    if (m_bFlatHot) {
+        // The ids in the persons' slots, without their records.
+        const std::vector<SPersonHot*>& hot = m_pSide->hot;
+        for (size_t i = 0; i < hot.size(); ++i)
+            if (hot[i] && hot[i]->nId == nId) return m_Flat.Entries()[i];
+        return nullptr;
+    }
     auto scan = [nId](const auto& persons) -> CPerson* {
         for (CPerson* pPerson : persons)
             if (pPerson && pPerson->m_nId == nId) return pPerson;
         return nullptr;
     };
-    return m_bFlat ? scan(m_Flat) : scan(m_Nodes);
+    return m_Flat.IsValid() ? scan(m_Flat.Entries()) : scan(m_Nodes);
 }
 
 void CPersonList::BuildIdIndex() const
@@ -167,6 +190,12 @@ void CPersonList::BuildIdIndex() const
     }
     m_IdIndex.erase(out, m_IdIndex.end());
     m_bIdIndexed = true;
+}
+
+void CPersonList::NoteAddedAtEnd(CPerson* pPerson)
+{
+    if (m_bFlatHot) m_pSide->hot.push_back(pPerson ? &pPerson->GetHot() : nullptr);
+    NoteAdded(pPerson);
 }
 
 void CPersonList::NoteAdded(CPerson* pPerson)

@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "MainCode/Campaign/FlatCopy.h"
 #include "MainCode/Campaign/ListNodeAllocator.h"
 #include "MainCode/Persons/PersonJob.h"
 
 class CFile;
 class CPerson;
+struct SPersonHot;
 
 class CPersonList {
 public:
@@ -36,9 +38,9 @@ public:
     void Add(CPerson* pPerson)
     {
         m_Nodes.push_back(pPerson);
-        if (m_bFlat) m_Flat.push_back(pPerson);
+        m_Flat.NoteAddedAtEnd(pPerson);
         m_bFlatJobs = false;
-        NoteAdded(pPerson);
+        NoteAddedAtEnd(pPerson);
     }
     void AddFront(CPerson* pPerson)
     {
@@ -180,19 +182,24 @@ public:
     // The persons in list order as one array: a walk over it reads a few cache lines instead of one
     // node per person (the nodes of many lists lie interleaved in their pool). Made at the first call
     // after a change other than an addition at the end or a removal; valid until the next change.
-    const std::vector<CPerson*>& GetFlat() const
-    {
-        if (!m_bFlat) BuildFlat();
-        return m_Flat;
-    }
+    const std::vector<CPerson*>& GetFlat() const { return m_Flat.Get(m_Nodes); }
     // The jobs of the persons of GetFlat, in the same order (0 for an empty entry): a walk that looks at
     // every person's job reads them here instead of one record per person. Made again at the first call
     // after a change of the list or of any person's job; valid until the next one.
     const std::vector<int>& GetFlatJobs() const
     {
-        if (!m_bFlat) BuildFlat();
-        if (!m_bFlatJobs || m_pFlatJobs->nStamp != CJobField::GetStamp()) BuildFlatJobs();
-        return m_pFlatJobs->jobs;
+        GetFlat();
+        if (!m_bFlatJobs || m_pSide->nJobsStamp != CJobField::GetStamp()) BuildFlatJobs();
+        return m_pSide->jobs;
+    }
+    // The slots of the persons of GetFlat (PersonHot.h), in the same order (null for an empty entry): a walk
+    // that reads only what the slots hold reads them here instead of one record per person. Made at the
+    // first call after a change other than an addition at the end or a removal; valid until the next change.
+    const std::vector<SPersonHot*>& GetFlatHot() const
+    {
+        GetFlat();
+        if (!m_bFlatHot) BuildFlatHot();
+        return m_pSide->hot;
     }
 
     size_t size() const { return m_Nodes.size(); }
@@ -207,35 +214,45 @@ private:
 
     bool WriteWholeToMemory(std::vector<unsigned char>& bytes) const;
     void NoteAdded(CPerson* pPerson);
+    // As NoteAdded, for an addition at the end: the slots' array follows.
+    void NoteAddedAtEnd(CPerson* pPerson);
     void NoteRemoved(const CPerson* pPerson);
     void ForgetIdIndex() { m_bIdIndexed = false; }
     // The nodes for a change: the flat array is made again at its next use.
     CStorage& Edit()
     {
-        m_bFlat = false;
+        m_Flat.Forget();
         m_bFlatJobs = false;
+        m_bFlatHot = false;
         return m_Nodes;
     }
-    void BuildFlat() const;
     void BuildFlatJobs() const;
+    void BuildFlatHot() const;
     void BuildIdIndex() const;
     CPerson* ScanForId(int nId) const;
 
-    // The flat array first: a walk over a list asks for the list's first cache line only.
-    mutable std::vector<CPerson*> m_Flat;
-    mutable bool m_bFlat = false;
+    // The flat array first: a walk over a list asks for the list's first cache line only. The flags after
+    // it share its last word, so that the list keeps its size (castles place their lists on cache lines).
+    [[no_unique_address]] CFlatCopy<CPerson> m_Flat;
     mutable bool m_bIdIndexed = false;
-    mutable bool m_bFlatJobs = false;
+    mutable bool m_bFlatJobs = false; // m_pSide's jobs in step with the flat array
+    mutable bool m_bFlatHot = false;  // m_pSide's slots in step with the flat array
     CStorage m_Nodes; // changed only through Edit (or with the flat array kept in step)
     // Ids read in the id form, after the persons of m_Nodes, until ResolveIds.
     std::vector<int> m_PendingIds;
     // The listed persons by id, ascending; an id listed for two persons holds null (a scan answers it).
     mutable std::vector<CIdEntry> m_IdIndex;
-    // The jobs beside the flat array, taken at a value of the jobs' stamp; held apart, made for the lists
-    // asked for them only, so that a list keeps its size (castles place their lists on cache lines).
-    struct SFlatJobs {
+    // The jobs beside the flat array, taken at a value of the jobs' stamp, and the persons' slots; held apart,
+    // made for the lists asked for them only, so that a list keeps its size.
+    struct SFlatSide {
         std::vector<int> jobs;
-        uint64_t nStamp = 0;
+        uint64_t nJobsStamp = 0;
+        std::vector<SPersonHot*> hot;
     };
-    mutable std::unique_ptr<SFlatJobs> m_pFlatJobs;
+    SFlatSide& Side() const
+    {
+        if (!m_pSide) m_pSide = std::make_unique<SFlatSide>();
+        return *m_pSide;
+    }
+    mutable std::unique_ptr<SFlatSide> m_pSide;
 };

@@ -117,12 +117,12 @@ std::string CPerson::GetPortraitFileName(bool bChildCheck)
                          CAMPAIGN_AddDataPrefix("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"));
     if (m_pCampaign && bChildCheck && IsChild(true))
         return CAMPAIGN_AddDataPrefix("images\\cmn\\portraits\\cmn_icon_PortraitChild.bmp");
-    std::string path = m_szPortraitFile;
+    std::string path(m_szPortraitFile);
     const size_t nNameStart = path.find_last_of("\\/") == std::string::npos ? 0 : path.find_last_of("\\/") + 1;
     const size_t nTag = FindSizeTag(path.substr(nNameStart), false);
     if (nTag != std::string::npos) {
         path = path.substr(0, nNameStart + nTag) + ".bmp";
         STR_CopyToBuffer(m_szPortraitFile, PORTRAIT_SIZE, path);
     }
-    return m_szPortraitFile;
+    return std::string(m_szPortraitFile);
 }

@@ -177,22 +177,37 @@ bool CPerson::HasPendingGrievance() const
     return m_Memory.m_nComplaintFlags != 0;
 }
 
-int CPerson::GetAge(int nYear) const
+int SPersonHot::GetAge(int nYear) const
 {
     const int nEffectiveYear = nYear == PERSON_CURRENT_YEAR ? GetCampaignYear() : nYear;
-    return CAMPAIGN_AddClamped(nEffectiveYear, m_nBirthYear == INT_MIN ? INT_MAX : -m_nBirthYear);
+    return CAMPAIGN_AddClamped(nEffectiveYear, nBirthYear == INT_MIN ? INT_MAX : -nBirthYear);
+}
+
+bool SPersonHot::IsChild(bool bCountUnborn) const
+{
+    const int nAge = GetAge(PERSON_CURRENT_YEAR);
+    if (nId == PERSON_ID_EARLY_ADULT) return nAge < 9;
+    return nAge < 15 && (bCountUnborn || nAge >= 0);
+}
+
+bool SPersonHot::IsAdult() const
+{
+    return GetAge(PERSON_CURRENT_YEAR) >= (nId == PERSON_ID_EARLY_ADULT ? 10 : 15);
+}
+
+int CPerson::GetAge(int nYear) const
+{
+    return GetHot().GetAge(nYear);
 }
 
 bool CPerson::IsChild(bool bCountUnborn) const
 {
-    const int nAge = GetAge(PERSON_CURRENT_YEAR);
-    if (m_nId == PERSON_ID_EARLY_ADULT) return nAge < 9;
-    return nAge < 15 && (bCountUnborn || nAge >= 0);
+    return GetHot().IsChild(bCountUnborn);
 }
 
 bool CPerson::IsAdult() const
 {
-    return GetAge(PERSON_CURRENT_YEAR) >= (m_nId == PERSON_ID_EARLY_ADULT ? 10 : 15);
+    return GetHot().IsAdult();
 }
 
 bool CPerson::IsAliveAdult() const
@@ -215,7 +230,7 @@ int CPerson::GetYearsSinceJoining(int nYear) const
 
 CCastle* CPerson::GetCastle() const
 {
-    return m_pCampaign ? m_pCastle : nullptr;
+    return GetHot().GetCastle();
 }
 
 bool CPerson::SetCastle(int nCastleId, bool bLoading, bool bFlag)

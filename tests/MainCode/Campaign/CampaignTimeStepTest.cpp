@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
@@ -10,10 +12,14 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
+#include "DataStructures/StrUtil.h"
 #include "Math/RandStream.h"
 #include "NationFixture.h"
+#include "System/Log.h"
 
 namespace {
+std::vector<std::string> s_logged;
+void KeepLogged(int, const char* pszLine) { s_logged.push_back(pszLine); }
 class CampaignTimeStepTest : public CNationFixture {
 protected:
     CPerson* AddPerson(int nId, int nClanId, int nBirthYear, int nJob)
@@ -243,4 +249,36 @@ TEST_P(CampaignArmyIdTest, ConsistencyFindsTheFirstArmyListedWithAPersonsArmyId)
 INSTANTIATE_TEST_SUITE_P(NearAndFarIds, CampaignArmyIdTest,
                          testing::Values(SArmyIdCase{0, true}, SArmyIdCase{0, false}, SArmyIdCase{1000001, true},
                                          SArmyIdCase{1000001, false}));
+// The check reads a person's portrait name in his record once and keeps what it found in his slot until any
+// portrait name is written: its warning follows every kind of write, at the first check after it and after.
+TEST_F(CampaignTimeStepTest, MissingPortraitIsWarnedOfAfterEveryKindOfWrite)
+{
+    CPerson* pPerson = AddPerson(905, 1, 1520, JOB_GENERAL);
+    const struct {
+        const char* pszName;
+        void (*write)(CPerson&);
+        bool bWarned;
+    } writes[] = {
+        {"emptied by index", [](CPerson& p) { p.m_szPortraitFile[0] = 0; }, true},
+        {"named by a copy", [](CPerson& p) { STR_CopyToBuffer(p.m_szPortraitFile, CPerson::PORTRAIT_SIZE, "a.bmp"); },
+         false},
+        {"emptied through a text function", [](CPerson& p) { std::strcpy(p.m_szPortraitFile, ""); }, true},
+        {"named by index", [](CPerson& p) { p.m_szPortraitFile[0] = 'p'; }, false},
+    };
+    LOG_SetProblemWatcher(KeepLogged);
+    for (const auto& w : writes) {
+        w.write(*pPerson);
+        for (int nCheck = 1; nCheck <= 2; ++nCheck) {
+            s_logged.clear();
+            m_Data.CheckConsistency();
+            const bool bWarned = std::any_of(s_logged.begin(), s_logged.end(), [](const std::string& line) {
+                return line.find("id:905 ") != std::string::npos && line.find("has no portrait") != std::string::npos;
+            });
+            EXPECT_EQ(bWarned, w.bWarned) << w.pszName << ", check " << nCheck;
+        }
+    }
+    LOG_SetProblemWatcher(nullptr);
+    s_logged.clear();
+}
+
 } // namespace

@@ -17,34 +17,45 @@ ptrdiff_t OffsetIn(const CPerson& person, const void* pField)
     return static_cast<const char*>(pField) - reinterpret_cast<const char*>(&person);
 }
 
-// The consistency check and the monthly deaths and coming of age read only these fields: they share the
-// record's second 64 bytes, so those passes touch one cache line per person.
-TEST(PersonLayoutTest, FieldsOfThePassesOverAllPersonsShareOneLine)
+// The consistency check and the calendar's months read only these fields of every person: they are the
+// person's slot's, one cache line apart from the record, and a slot taken again holds nothing of the person
+// who had it before.
+TEST(PersonLayoutTest, FieldsOfThePassesOverAllPersonsLieInTheSlot)
 {
-    const auto pPerson = std::make_unique<CPerson>(false);
-    const CPerson& p = *pPerson;
-    const std::pair<const char*, const void*> fields[] = {
-        {"id", &p.m_nId},
-        {"castle", &p.m_pCastle},
-        {"campaign", &p.m_pCampaign},
-        {"clan", &p.m_nNationId},
-        {"job", &p.m_nJob},
-        {"spouse", &p.m_nSpouseId},
-        {"army", &p.m_nWorldArmyId},
-        {"popularity", &p.m_nPopularity},
-        {"level", &p.m_nLevel},
-        {"points", &p.m_nAvailablePoints},
-        {"birth year", &p.m_nBirthYear},
-        {"soldiers", &p.m_nSoldiers},
-        {"alive", &p.m_bAlive},
-        {"historical", &p.m_bHistorical},
-        {"portrait's first character", &p.m_szPortraitFile[0]},
-    };
-    for (const auto& [pszName, pField] : fields) {
-        const ptrdiff_t nOffset = OffsetIn(p, pField);
-        EXPECT_GE(nOffset, 64) << pszName;
-        EXPECT_LT(nOffset, 128) << pszName;
+    auto pPerson = std::make_unique<CPerson>(false);
+    {
+        const CPerson& p = *pPerson;
+        const auto* pSlot = reinterpret_cast<const char*>(&p.GetHot());
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pSlot) % 64, 0u);
+        const std::pair<const char*, const void*> fields[] = {
+            {"id", &p.m_nId},
+            {"castle", &p.m_pCastle},
+            {"campaign", &p.m_pCampaign},
+            {"clan", &p.m_nNationId},
+            {"job", &p.m_nJob},
+            {"spouse", &p.m_nSpouseId},
+            {"army", &p.m_nWorldArmyId},
+            {"popularity", &p.m_nPopularity},
+            {"level", &p.m_nLevel},
+            {"points", &p.m_nAvailablePoints},
+            {"birth year", &p.m_nBirthYear},
+            {"soldiers", &p.m_nSoldiers},
+            {"alive", &p.m_bAlive},
+            {"historical", &p.m_bHistorical},
+        };
+        for (const auto& [pszName, pField] : fields) {
+            EXPECT_GE(static_cast<const char*>(pField), pSlot) << pszName;
+            EXPECT_LT(static_cast<const char*>(pField), pSlot + 64) << pszName;
+        }
     }
+    pPerson->MarkHoused(7);
+    pPerson->GetHot().nPortrait = SPersonHot::PORTRAIT_EMPTY;
+    const SPersonHot* pOld = &pPerson->GetHot();
+    pPerson.reset();
+    pPerson = std::make_unique<CPerson>(false);
+    EXPECT_EQ(&pPerson->GetHot(), pOld) << "a slot given back is taken first";
+    EXPECT_FALSE(pPerson->IsMarkedHoused(7));
+    EXPECT_EQ(pPerson->GetHot().nPortrait, SPersonHot::PORTRAIT_UNKNOWN);
 }
 
 // The persons' month reads these fields of every person besides the front and the memory: the title, the

@@ -27,6 +27,13 @@ std::vector<int> Jobs(const std::vector<CPerson*>& persons)
     return jobs;
 }
 
+std::vector<SPersonHot*> Slots(const std::vector<CPerson*>& persons)
+{
+    std::vector<SPersonHot*> slots;
+    for (const CPerson* p : persons) slots.push_back(p ? &p->GetHot() : nullptr);
+    return slots;
+}
+
 class PersonListTest : public ::testing::Test {
 protected:
     PersonListTest()
@@ -282,8 +289,8 @@ TEST_F(PersonListTest, LongListFindsPersonsByIdAsAScanDoes)
     expectAsScan("cleared");
 }
 
-// The flat array, taken before each change, follows the list through every kind of change, and the
-// scans that read it (Contains, FindById on a short list) answer as the list does.
+// The flat array and the persons' slots beside it, taken before each change, follow the list through every
+// kind of change, and the scans that read them (Contains, FindById on a short list) answer as the list does.
 TEST_F(PersonListTest, FlatArrayFollowsEveryChange)
 {
     CPerson* p1 = Add(1, JOB_GENERAL);
@@ -334,10 +341,12 @@ TEST_F(PersonListTest, FlatArrayFollowsEveryChange)
     for (const auto& c : changes) {
         (void)list.GetFlat();
         (void)list.GetFlatJobs();
+        (void)list.GetFlatHot();
         c.change(list, persons, other);
         const std::vector<CPerson*> walked(list.begin(), list.end());
         EXPECT_EQ(list.GetFlat(), walked) << c.pszName;
         EXPECT_EQ(list.GetFlatJobs(), Jobs(walked)) << c.pszName;
+        EXPECT_EQ(list.GetFlatHot(), Slots(walked)) << c.pszName;
         for (CPerson* p : persons) {
             EXPECT_EQ(list.Contains(p), std::find(walked.begin(), walked.end(), p) != walked.end()) << c.pszName;
             EXPECT_EQ(list.FindById(p->m_nId), std::find(walked.begin(), walked.end(), p) != walked.end() ? p : nullptr)
