@@ -139,18 +139,17 @@ void CDDModeWrld::AI_MainPeople()
     CCampaignData& campaign = *m_pCampaignData;
     const int nYear = campaign.GetYear();
     std::vector<int> unborn;
-    // The father test goes through the list's index of persons by id; the persons are walked in their array,
-    // the birth year (the record's second line) of the persons a few places on asked for ahead. Only the
-    // unborn have their family ids (the first line) read.
+    // The father test goes through the list's index of persons by id; the persons' slots are walked in the list's
+    // order, those a few places on asked for ahead. Only the unborn have their records (family ids) read.
     {
         const std::vector<CPerson*>& persons = campaign.m_PersonList.GetFlat();
+        const std::vector<SPersonHot*>& hot = campaign.m_PersonList.GetFlatHot();
         for (size_t i = 0; i < persons.size(); ++i) {
-            if (i + PASS_AHEAD < persons.size() && persons[i + PASS_AHEAD])
-                persons[i + PASS_AHEAD]->PrefetchCheckFields();
+            if (i + PASS_AHEAD < hot.size() && hot[i + PASS_AHEAD]) __builtin_prefetch(hot[i + PASS_AHEAD]);
             const CPerson* pPerson = persons[i];
-            if (pPerson && pPerson->GetAge(nYear) < 0 && pPerson->m_nFatherId != -1 &&
+            if (pPerson && hot[i]->GetAge(nYear) < 0 && pPerson->m_nFatherId != -1 &&
                 !campaign.m_PersonList.FindById(pPerson->m_nFatherId))
-                unborn.push_back(pPerson->m_nId);
+                unborn.push_back(hot[i]->nId);
         }
     }
     for (int nId : unborn)
@@ -193,11 +192,13 @@ void CDDModeWrld::AI_MainPeople()
                 pPerson->m_nAIMarks &= ~2;
         }
     }
+    // The dead-person check reads the slots, a record only to name a dead person found.
     const std::vector<CPerson*>& persons = campaign.m_PersonList.GetFlat();
+    const std::vector<SPersonHot*>& hot = campaign.m_PersonList.GetFlatHot();
     for (size_t i = 0; i < persons.size(); ++i) {
-        if (i + PASS_AHEAD < persons.size() && persons[i + PASS_AHEAD]) persons[i + PASS_AHEAD]->PrefetchCheckFields();
+        if (i + PASS_AHEAD < hot.size() && hot[i + PASS_AHEAD]) __builtin_prefetch(hot[i + PASS_AHEAD]);
         const CPerson* pPerson = persons[i];
-        if (pPerson && !pPerson->m_bAlive && pPerson->m_nId != campaign.m_nPendingDeathID && !pPerson->m_bHistorical) {
+        if (pPerson && !hot[i]->bAlive && hot[i]->nId != campaign.m_nPendingDeathID && !hot[i]->bHistorical) {
             const CCastle* pCastle = pPerson->GetCastle();
             LOG_Write(LOG_LEVEL_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",
                       pPerson->m_szFullName, pPerson->m_nId, static_cast<int>(pPerson->m_nJob),
