@@ -1,15 +1,16 @@
 // CMultiPlayerInfoList: the network session block that a network game's battle records carry: the
-// session and player names, the host flags, the players and the closed slots, under one lock.
+// game description, the session and player names, the host flags, the address joined, the players
+// and the closed slots, under one lock.
 #pragma once
 
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "MainCode/BattleSetup/RecordBase.h"
+#include "MainCode/Multiplayer/MultiPlayerInfoPtrList.h"
+#include "MainCode/Multiplayer/MultiplayerGameInfo.h"
 #include "Math/IntList.h"
-
-class CMultiPlayerInfo;
+#include "Platform/NetAddress.h"
 
 class CMultiPlayerInfoList : public CRecordBase {
 public:
@@ -21,7 +22,8 @@ public:
     CMultiPlayerInfoList(const CMultiPlayerInfoList&) = delete;
     CMultiPlayerInfoList& operator=(const CMultiPlayerInfoList&) = delete;
 
-    // Empties the texts, the flags and, under the lock, the lists (the block never owns the players).
+    // Empties the texts, the flags, the address and, under the lock, the lists; the game
+    // description stays.
     void Reset()
     {
         m_strSessionName.clear();
@@ -29,23 +31,28 @@ public:
         m_strPort.clear();
         m_bIsHost = false;
         m_bSessionEstablished = false;
+        m_HostAddress = CNetAddress();
         std::lock_guard<std::recursive_mutex> lock(m_csPlayers);
-        m_ComputerPlayers.clear();
-        m_ConnectedPlayers.clear();
+        m_ComputerPlayers.Clear();
+        m_ConnectedPlayers.Clear();
         m_ClosedSlots.clear();
     }
 
-    // Copies the texts and flags, then the lists: taken under the source's lock, assigned under this
-    // block's lock, never both at once (the network thread writes either block). Callers hold no lock.
+    // Copies the description, texts (cut to their lengths), flags and address, then the lists:
+    // taken under the source's lock, assigned under this block's lock, never both at once (the
+    // network thread writes either block). The players are shared: a player that the other block's
+    // owner drops lives on here. Callers hold no lock.
     void SetEqualTo(const CMultiPlayerInfoList& other)
     {
         if (&other == this) return;
-        m_strSessionName = other.m_strSessionName;
-        m_strPlayerName = other.m_strPlayerName;
-        m_strPort = other.m_strPort;
+        m_GameInfo.SetEqualTo(other.m_GameInfo);
+        m_strSessionName = other.m_strSessionName.substr(0, MAX_SESSION_NAME);
+        m_strPlayerName = other.m_strPlayerName.substr(0, MAX_PLAYER_NAME);
+        m_strPort = other.m_strPort.substr(0, MAX_PORT);
         m_bIsHost = other.m_bIsHost;
         m_bSessionEstablished = other.m_bSessionEstablished;
-        std::vector<CMultiPlayerInfo*> computerPlayers, connectedPlayers;
+        m_HostAddress = other.m_HostAddress;
+        CMultiPlayerInfoPtrList computerPlayers, connectedPlayers;
         CIntList closedSlots;
         {
             std::lock_guard<std::recursive_mutex> lock(other.m_csPlayers);
@@ -61,14 +68,17 @@ public:
 
     std::recursive_mutex& GetLock() const { return m_csPlayers; }
 
+    CMultiplayerGameInfo m_GameInfo;
     std::u16string m_strSessionName;
     std::u16string m_strPlayerName;
     std::u16string m_strPort;
     bool m_bIsHost = false;
     bool m_bSessionEstablished = false;
-    // Guarded by the lock; the records belong to the lobby that made them.
-    std::vector<CMultiPlayerInfo*> m_ComputerPlayers;
-    std::vector<CMultiPlayerInfo*> m_ConnectedPlayers;
+    // On a joining player the chosen host's address; empty on the host.
+    CNetAddress m_HostAddress;
+    // Guarded by the lock.
+    CMultiPlayerInfoPtrList m_ComputerPlayers;
+    CMultiPlayerInfoPtrList m_ConnectedPlayers;
     CIntList m_ClosedSlots;
 
 private:

@@ -1,7 +1,7 @@
 // CEnumeratedHost: one host that answered a host search, as a mode keeps it in its host list.
 #pragma once
 
-#include "MainCode/Shell/MultiplayerGameInfo.h"
+#include "MainCode/Multiplayer/MultiplayerGameInfo.h"
 
 #include "Platform/NetAddress.h"
 #include "Platform/NetMessages.h"

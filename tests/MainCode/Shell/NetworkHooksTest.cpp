@@ -3,7 +3,7 @@
 // messages arrive.
 #include "MainCode/Shell/DPlayManager.h"
 #include "MainCode/Shell/GameGlobals.h"
-#include "MainCode/Shell/MultiplayerGameInfo.h"
+#include "MainCode/Multiplayer/MultiplayerGameInfo.h"
 #include "MainCode/Shell/NetworkHooks.h"
 #include "MainCode/Shell/NetworkMode.h"
 

@@ -18,7 +18,17 @@ public:
     static constexpr size_t MAX_BATTLEFIELD_NAME = 259;
     static constexpr size_t MAX_VERSION_TEXT = 63;
 
-    CMultiplayerGameInfo();
+    // Inline: the battle records below this library copy the session block that holds one.
+    CMultiplayerGameInfo() : m_strVersionText(u"0.0") {}
+    // Every field but the version.
+    void SetEqualTo(const CMultiplayerGameInfo& other)
+    {
+        m_strVersionText = other.m_strVersionText;
+        m_strBattlefieldName = other.m_strBattlefieldName;
+        m_nStartingMoney = other.m_nStartingMoney;
+        m_nOptionA = other.m_nOptionA;
+        m_nOptionB = other.m_nOptionB;
+    }
 
     // Writes version 1; false when a write failed.
     bool Write(CFile& file);
@@ -36,15 +46,15 @@ public:
 
     // The host program's version, compared by a searching player with its own.
     CMyWideString m_strVersionText;
-    int32_t m_nVersion;
+    int32_t m_nVersion = -1;
     // The battlefield file's name without ".ted".
     CMyString m_strBattlefieldName;
     // Money each player has to buy generals.
-    int32_t m_nStartingMoney;
+    int32_t m_nStartingMoney = 5000;
     // First game option, 0 to 4.
-    int32_t m_nOptionA;
+    int32_t m_nOptionA = 0;
     // Second game option, 0 or 1.
-    int32_t m_nOptionB;
+    int32_t m_nOptionB = 0;
 
 private:
     std::vector<uint8_t> WriteBytes();

@@ -1,5 +1,5 @@
 // Tests of the network game description record: layout, round trip, cut and corrupted blocks.
-#include "MainCode/Shell/MultiplayerGameInfo.h"
+#include "MainCode/Multiplayer/MultiplayerGameInfo.h"
 
 #include "System/File.h"
 

@@ -1,15 +1,10 @@
 // CMultiplayerGameInfo: the description of a hosted network game that searching players see.
-#include "MainCode/Shell/MultiplayerGameInfo.h"
+#include "MainCode/Multiplayer/MultiplayerGameInfo.h"
 
 #include "System/File.h"
 
 #include <cstring>
 #include <string>
-
-CMultiplayerGameInfo::CMultiplayerGameInfo()
-    : m_strVersionText(u"0.0"), m_nVersion(-1), m_nStartingMoney(5000), m_nOptionA(0), m_nOptionB(0)
-{
-}
 
 bool CMultiplayerGameInfo::Write(CFile& file)
 {
