@@ -2,6 +2,7 @@
 // current mode, and the acknowledgement message.
 #pragma once
 
+#include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Shell/DPlayManager.h"
 
 #include "Platform/Status.h"
@@ -13,9 +14,6 @@ class CNetworkMode;
 
 // The session manager; null while no network mode has started it.
 extern std::unique_ptr<CDPlayManager> g_pDPlayManager;
-
-// The first byte of the acknowledgement message; the second names the type acknowledged.
-constexpr uint8_t NETMSG_ACK = 10;
 
 // Creates the manager and its session with GAME_DirectPlayCallback as the handler. On failure logs
 // "Could not initialize direct play!\n" and returns the code; the manager stays until
