@@ -2,6 +2,7 @@
 #include "Platform/NetAddress.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 
 
 CNetAddress CNetAddress::Broadcast(uint16_t nPort)
@@ -48,4 +49,27 @@ std::string CNetAddress::ToText() const
     address.s_addr = m_nHost;
     inet_ntop(AF_INET, &address, buffer, sizeof buffer);
     return std::string(buffer) + ":" + std::to_string(m_nPort);
+}
+
+bool CNetAddress::SetHostTextOrName(const std::u16string& text)
+{
+    constexpr size_t MAX_HOST_NAME = 253;
+    if (text.empty() || text.size() > MAX_HOST_NAME) return false;
+    std::string narrow;
+    for (char16_t unit : text) {
+        const bool bNameCharacter = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+                                    (unit >= u'0' && unit <= u'9') || unit == u'-' || unit == u'.';
+        if (!bNameCharacter) return false;
+        narrow.push_back(static_cast<char>(unit));
+    }
+    if (SetHostText(narrow.c_str())) return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* pResult = nullptr;
+    if (getaddrinfo(narrow.c_str(), nullptr, &hints, &pResult) != 0 || pResult == nullptr) return false;
+    const auto* pAddress = reinterpret_cast<const sockaddr_in*>(pResult->ai_addr);
+    m_nHost = pAddress->sin_addr.s_addr;
+    freeaddrinfo(pResult);
+    return true;
 }

@@ -17,6 +17,10 @@ public:
     // the address is left as it was.
     bool SetHostText(const char* pszText);
     bool SetHostText(const char16_t* pszText);
+    // A dotted IPv4 address, or a host name looked up (its first IPv4 address). Names are at most
+    // 253 characters of letters, digits, '-' and '.'; false for anything else or a failed look-up,
+    // and the address is left as it was.
+    bool SetHostTextOrName(const std::u16string& text);
     void SetPort(uint16_t nPort) { m_nPort = nPort; }
 
     uint32_t GetHost() const { return m_nHost; }

@@ -3,6 +3,8 @@
 
 #include "System/Log.h"
 
+#include <chrono>
+
 CDPlayManager::CDPlayManager() = default;
 
 CDPlayManager::~CDPlayManager()
@@ -13,7 +15,8 @@ CDPlayManager::~CDPlayManager()
 HRESULT CDPlayManager::InitDirectPlay(NetMessageHandler pfnHandler)
 {
     if (!m_pPeer) m_pPeer = std::make_unique<CNetSession>();
-    const HRESULT hr = m_pPeer->Initialize(nullptr, pfnHandler);
+    m_pfnHandler = pfnHandler;
+    const HRESULT hr = m_pPeer->Initialize(this, Dispatch);
     if (FAILED(hr))
         LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager:InitDirectPlay(), Initialize- Failed Initializing DirectPlay\n");
     return hr;
@@ -23,13 +26,136 @@ HRESULT CDPlayManager::InitDirectPlayObj(NetMessageHandler pfnHandler)
 {
     if (!m_pPeer) return E_FAIL;
     m_pPeer->Close();
-    const HRESULT hr = m_pPeer->Initialize(nullptr, pfnHandler);
+    ForgetConnects();
+    m_pfnHandler = pfnHandler;
+    const HRESULT hr = m_pPeer->Initialize(this, Dispatch);
     if (FAILED(hr)) {
         LOG_Write(LOG_LEVEL_WARNING,
                   "CDPlayManager:InitDirectPlayObj(), Initialize- Failed Initializing DirectPlay\n");
         return hr;
     }
     m_HostAddress = CNetAddress();
+    return hr;
+}
+
+HRESULT CDPlayManager::Dispatch(void* pvContext, uint32_t dwMessageId, void* pMessage)
+{
+    auto* pManager = static_cast<CDPlayManager*>(pvContext);
+    if (dwMessageId == NET_MSGID_CONNECT_COMPLETE && pMessage != nullptr)
+        pManager->NoteConnectComplete(static_cast<const NetMsgConnectComplete*>(pMessage)->m_hResultCode);
+    const NetMessageHandler pfnHandler = pManager->m_pfnHandler;
+    return pfnHandler != nullptr ? pfnHandler(nullptr, dwMessageId, pMessage) : S_OK;
+}
+
+void CDPlayManager::NoteConnectComplete(HRESULT hrResult)
+{
+    std::lock_guard lock(m_ConnectMutex);
+    if (m_nConnectsAnswered >= m_nConnectsStarted) return;
+    if (++m_nConnectsAnswered != m_nConnectsStarted) {
+        LOG_Write(LOG_LEVEL_TRACE, "CDPlayManager: the answer to an earlier join came late and is dropped\n");
+        return;
+    }
+    m_hrConnectResult = hrResult;
+    m_bConnectAnswered = true;
+    m_ConnectEvent.notify_all();
+}
+
+void CDPlayManager::ForgetConnects()
+{
+    std::lock_guard lock(m_ConnectMutex);
+    m_nConnectsStarted = m_nConnectsAnswered = 0;
+    m_bConnectAnswered = false;
+    m_bConnectTimedOut = false;
+    m_hrConnectResult = E_FAIL;
+}
+
+bool CDPlayManager::PortFromText(const std::u16string& text, uint16_t& nPort)
+{
+    if (text.empty()) {
+        nPort = NET_DEFAULT_PORT;
+        return true;
+    }
+    uint32_t nValue = 0;
+    bool bDigits = text.size() <= 5;
+    for (char16_t unit : text) {
+        if (unit < u'0' || unit > u'9') bDigits = false;
+        if (bDigits) nValue = nValue * 10 + static_cast<uint32_t>(unit - u'0');
+    }
+    if (!bDigits || nValue < 1 || nValue > 65535) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDPlayManager: the port is not a number from 1 to 65535\n");
+        return false;
+    }
+    nPort = static_cast<uint16_t>(nValue);
+    return true;
+}
+
+bool CDPlayManager::AddressFromText(const std::u16string& text, uint16_t nPort, CNetAddress& address)
+{
+    CNetAddress found;
+    if (!found.SetHostTextOrName(text)) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager: the host address is neither a dotted address nor a known name\n");
+        return false;
+    }
+    found.SetPort(nPort);
+    address = found;
+    return true;
+}
+
+HRESULT CDPlayManager::HostSession(const NetGuid& guidApplication, const std::u16string& strSessionName,
+                                   const std::u16string& strPlayerName, uint32_t nMaxPlayers,
+                                   const std::vector<uint8_t>& playerData,
+                                   const std::vector<uint8_t>& appReservedData, uint16_t nPort, bool bMigrateHost)
+{
+    if (!m_pPeer) return E_FAIL;
+    if (nMaxPlayers < 1 || nMaxPlayers > MAX_PLAYERS) return E_INVALIDARG;
+    HRESULT hr = m_pPeer->SetPeerInfo(strPlayerName, playerData);
+    if (FAILED(hr)) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager:HostSession(), SetPeerInfo- Failed to set peer info\n");
+        return hr;
+    }
+    NetAppDesc desc;
+    desc.m_dwFlags = bMigrateHost ? NET_SESSION_MIGRATE_HOST : 0;
+    desc.m_guidApplication = guidApplication;
+    desc.m_dwMaxPlayers = nMaxPlayers;
+    desc.m_strSessionName = strSessionName;
+    desc.m_AppReservedData = appReservedData;
+    hr = m_pPeer->Host(desc, nPort);
+    if (FAILED(hr))
+        LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager:HostSession(), Host- Failed hosting: hr == %08X\n",
+                  static_cast<unsigned>(hr));
+    return hr;
+}
+
+HRESULT CDPlayManager::JoinSession(const NetGuid& guidApplication, const CNetAddress& hostAddress,
+                                   const std::u16string& strPlayerName, uint32_t nTimeoutMs,
+                                   const std::vector<uint8_t>& playerData)
+{
+    if (!m_pPeer) return E_FAIL;
+    HRESULT hr = m_pPeer->SetPeerInfo(strPlayerName, playerData);
+    if (FAILED(hr)) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager:JoinSession(), SetPeerInfo- Failed to set peer info\n");
+        return hr;
+    }
+    std::unique_lock lock(m_ConnectMutex);
+    m_bConnectAnswered = false;
+    m_bConnectTimedOut = false;
+    m_hrConnectResult = E_FAIL;
+    hr = m_pPeer->Connect(guidApplication, hostAddress);
+    if (hr != NET_S_PENDING) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager:JoinSession(), ConnectToSession- Failed Connect to Host\n");
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    ++m_nConnectsStarted;
+    const bool bAnswered = m_ConnectEvent.wait_for(lock, std::chrono::milliseconds(nTimeoutMs),
+                                                   [this] { return m_bConnectAnswered; });
+    m_bConnectTimedOut = !bAnswered;
+    const HRESULT hrResult = m_hrConnectResult;
+    lock.unlock();
+    if (FAILED(hrResult)) {
+        m_pPeer->CancelConnect();
+        LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager:JoinSession(), ConnectToSession- Failed Connect to Host\n");
+        return hrResult;
+    }
     return hr;
 }
 
@@ -72,11 +198,22 @@ HRESULT CDPlayManager::SendDirectPlayMessageToThisPlayer(uint32_t nPlayerId, con
     return hr;
 }
 
+HRESULT CDPlayManager::GetPeerInfo(uint32_t nPlayerId, NetPlayerInfo& info) const
+{
+    return m_pPeer ? m_pPeer->GetPlayerInfo(nPlayerId, info) : E_FAIL;
+}
+
+HRESULT CDPlayManager::ReturnBuffer(NetBufferHandle hBuffer)
+{
+    return m_pPeer ? m_pPeer->ReturnBuffer(hBuffer) : E_FAIL;
+}
+
 void CDPlayManager::Close()
 {
     if (m_pPeer) m_pPeer->Close();
     m_pPeer.reset();
     m_HostAddress = CNetAddress();
+    ForgetConnects();
 }
 
 void CDPlayManager::Shutdown()
