@@ -56,6 +56,12 @@ int DATATOOL_Formations(int argc, char** argv);
 // Reads a scheduled-order list for the army slots its sender may command and prints each element's
 // start frame, army slot, division and order type in list order.
 int DATATOOL_Orders(int argc, char** argv);
+// Checks a network message file as a mode takes it from the host or the joiner and prints its
+// type, size and count.
+int DATATOOL_NetMsg(int argc, char** argv);
+// Hosts a lobby-like session that checks and acknowledges what it receives, or joins one and sends
+// files as messages; prints what passed.
+int DATATOOL_NetPeer(int argc, char** argv);
 // Reads a person list file and prints the count and each person's id, name, age and clan.
 int DATATOOL_Persons(int argc, char** argv);
 // Routes the scenarios of a grid-benchmark scenario file over its map and prints cost and iterations.

@@ -50,6 +50,8 @@ static const DatatoolCommand s_commands[] = {
      "wing ROUTINE ROOT [level L] [temper T] [absent N,...] | ring SITUATION FACING PX PY | "
      "wheel SITUATION FACING PX PY X Y | GAMEFOLDER MAP SEED FRAMES ROOT",
      DATATOOL_Plans},
+    {"netmsg", "FILE lobby|deploy|battle host|joiner", DATATOOL_NetMsg},
+    {"netpeer", "host PORT SECONDS | join ADDRESS:PORT FILE...", DATATOOL_NetPeer},
     {"persons", "FILE", DATATOOL_Persons},
     {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},
     {"wav", "FILE", DATATOOL_Wav},
