@@ -1,4 +1,5 @@
 // Fuzz target: one campaign record.
+// libFuzzer: -max_len=1048576
 #include "MainCode/Campaign/CampaignData.h"
 #include "FuzzInput.h"
 

@@ -1,4 +1,5 @@
 // Fuzz target: a campaign file (a list of campaigns), read whole and then for one wanted id.
+// libFuzzer: -max_len=1048576
 #include <set>
 
 #include "MainCode/Campaign/CampaignDataList.h"

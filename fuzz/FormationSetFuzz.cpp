@@ -1,5 +1,7 @@
-// Fuzz target: a formation set (a data file or the other player's block), then what the battle asks of it.
+// Fuzz target: a formation set (a data file or the other player's block), the repair the main menu gives
+// the database set after its read, then what the battle asks of it.
 #include "FuzzInput.h"
+#include "MainCode/Shell/DDModeMenu.h"
 #include "MainCode/Units/FormationSet.h"
 #include "Math/RandStream.h"
 
@@ -9,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     FuzzInput::Open(file, pData, nSize);
     CFormationSet set;
     if (!set.Read(file)) return 0;
+    CDDModeMenu::RepairArmyFormations(set);
     // Every walk over what was read ends, whatever parents and conditions it names.
     MATH_SeedRandom(0, 1);
     const CArmyFormationList& armies = set.m_ArmyFormations;

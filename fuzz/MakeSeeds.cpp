@@ -74,7 +74,7 @@ void AddDemoFiles(const fs::path& demo)
         {".wav", {"Wav"}},       {".obj", {"Obj"}},            {".mmf", {"MeshList"}},
         {".luf", {"Font"}},      {".ted", {"Battlefield"}},    {".ste", {"CampaignList"}},
         {".opt", {"Options"}},   {".ini", {"InputParams"}},
-        {".edb", {"EventDatabase"}},
+        {".edb", {"EventDatabase"}},     {".map", {"TextKeyMap"}}, {".cdb", {"ColorConversion"}},
     };
     for (const auto& entry : fs::recursive_directory_iterator(demo)) {
         if (!entry.is_regular_file()) continue;
@@ -85,6 +85,17 @@ void AddDemoFiles(const fs::path& demo)
         if (name.find("lookup") != std::string::npos) targets = {"NameLookup"};
         if (name.find("textdefs.txt") != std::string::npos) targets = {"LocalText"};
         for (const std::string& target : targets) AddSeed(target, SeedName(path), ReadBytes(path));
+        // A name list's target takes its region (region - 1 in the first byte) before the list.
+        static const char* const s_apszNameLists[9] = {
+            "name list roman.txt",  "name list carthage.txt", "name list persian.txt",
+            "name list egyptian.txt", "name list indian.txt", "name list chinese.txt",
+            "name list huns.txt",   "name list celtic.txt",   "name list japanese.txt"};
+        for (uint8_t nRegion = 0; nRegion < 9; ++nRegion) {
+            if (name != s_apszNameLists[nRegion]) continue;
+            Bytes bytes = ReadBytes(path);
+            bytes.insert(bytes.begin(), nRegion);
+            AddSeed("PersonNames", SeedName(path), std::move(bytes));
+        }
     }
 }
 
@@ -190,8 +201,16 @@ bool WriteSeeds(const fs::path& out, size_t nMaxBytes)
 
 int main(int argc, char** argv)
 {
+    constexpr const char* USAGE = "usage: makefuzzseeds DEMO OUT [MAX_BYTES]";
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: makefuzzseeds DEMO OUT [MAX_BYTES]\n");
+        std::fprintf(stderr, "makefuzzseeds: %d arguments given: 2 or 3 expected\n%s\n", argc - 1, USAGE);
+        return 2;
+    }
+    char* pEnd = nullptr;
+    const unsigned long long nMax = argc == 4 ? std::strtoull(argv[3], &pEnd, 10) : 0;
+    if (argc == 4 && (argv[3][0] < '0' || argv[3][0] > '9' || *pEnd != '\0' || nMax > (1ull << 30))) {
+        std::fprintf(stderr, "makefuzzseeds: MAX_BYTES '%s' is not a whole number of 0 to %llu\n%s\n", argv[3],
+                     1ull << 30, USAGE);
         return 2;
     }
     const fs::path demo = argv[1];
@@ -204,7 +223,7 @@ int main(int argc, char** argv)
     AddCampaignRecords(demo);
     AddMeshRecords(demo);
     AddShellRecords();
-    const size_t nMaxBytes = argc == 4 ? size_t(std::strtoul(argv[3], nullptr, 10)) : 0;
+    const size_t nMaxBytes = size_t(nMax);
     if (!WriteSeeds(argv[2], nMaxBytes)) {
         std::fprintf(stderr, "makefuzzseeds: could not write into '%s'\n", argv[2]);
         return 1;

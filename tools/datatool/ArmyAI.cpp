@@ -38,9 +38,9 @@ struct SRunArgs : SDemoRunArgs {
 
 bool ParseRunArgs(int argc, char** argv, SRunArgs& args)
 {
-    if ((argc != 4 && argc != 6) || !DATATOOL_ParseDemoRunArgs(argv, args)) return false;
+    if (!DATATOOL_ArgCountIs(argc, 4, 6) || !DATATOOL_ParseDemoRunArgs(argv, args)) return false;
     return argc == 4 ||
-           (std::strcmp(argv[4], "mode") == 0 && DATATOOL_ParseLong(argv[5], 0, HIGHEST_AI_MODE, args.nMode));
+           (DATATOOL_ArgWord(argv[4], "mode") && DATATOOL_ArgLong("M", argv[5], 0, HIGHEST_AI_MODE, args.nMode));
 }
 
 // The battle: the demo scenario's field, formations and persons, the two computer-led armies the field owns.
@@ -88,10 +88,10 @@ int RunArmyAI(const SRunArgs& args)
 int PrintGroups(int argc, char** argv)
 {
     long nCode = 0, n = 0, L = 0, C = 0, H = 0;
-    if (argc != 6 || !DATATOOL_ParseLong(argv[1], 0, 0x7fffffffL, nCode) || !DATATOOL_ParseLong(argv[2], 0, 1000, n) ||
-        !DATATOOL_ParseLong(argv[3], -1000000000L, 1000000000L, L) ||
-        !DATATOOL_ParseLong(argv[4], -1000000000L, 1000000000L, C) ||
-        !DATATOOL_ParseLong(argv[5], -1000000000L, 1000000000L, H))
+    if (!DATATOOL_ArgCountIs(argc - 1, 5) || !DATATOOL_ArgLong("CODE", argv[1], 0, 0x7fffffffL, nCode) ||
+        !DATATOOL_ArgLong("N", argv[2], 0, 1000, n) || !DATATOOL_ArgLong("L", argv[3], -1000000000L, 1000000000L, L) ||
+        !DATATOOL_ArgLong("C", argv[4], -1000000000L, 1000000000L, C) ||
+        !DATATOOL_ArgLong("H", argv[5], -1000000000L, 1000000000L, H))
         return DATATOOL_Fail("%s", GROUPS_USAGE);
     const CArmy::SGroupSizes sizes = CArmy::GetGroupSizes(int(nCode), int(n), int(L), int(C), int(H));
     std::printf("groups %d %d %d\n", sizes.nLow, sizes.nCentre, sizes.nHigh);

@@ -16,23 +16,17 @@ namespace {
 
 constexpr const char* ENTRY_USAGE = "usage: datatool armyai entry W H FACING NUMBER";
 
-bool ParseDegrees(const char* pszText, double& dValue)
-{
-    char* pEnd = nullptr;
-    dValue = std::strtod(pszText, &pEnd);
-    return pEnd != pszText && *pEnd == '\0' && std::isfinite(dValue) && std::fabs(dValue) <= 36000.0;
-}
-
 } // namespace
 
 int DATATOOL_ArmyAIEntry(int argc, char** argv)
 {
     long W = 0, H = 0, nNumber = 0;
     double dFacing = 0.0;
-    if (argc != 5 || std::strcmp(argv[0], "entry") != 0 ||
-        !DATATOOL_ParseLong(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
-        !DATATOOL_ParseLong(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseDegrees(argv[3], dFacing) ||
-        !DATATOOL_ParseLong(argv[4], -1000000, 1000000, nNumber))
+    if (!DATATOOL_ArgCountIs(argc - 1, 4) ||
+        !DATATOOL_ArgLong("W", argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
+        !DATATOOL_ArgLong("H", argv[2], 1, CBattlefield::MAX_EXTENT, H) ||
+        !DATATOOL_ArgNumber("FACING", argv[3], -36000.0, 36000.0, false, dFacing) ||
+        !DATATOOL_ArgLong("NUMBER", argv[4], -1000000, 1000000, nNumber))
         return DATATOOL_Fail("%s", ENTRY_USAGE);
     // The entry points need only the field's bounds: a grid of about a hundred cells across.
     CBattlefield field;

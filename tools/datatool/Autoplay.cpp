@@ -57,17 +57,17 @@ bool ParseOptions(int argc, char** argv, SAutoplayOptions& options)
     if (argc == 5 && std::strcmp(argv[1], "--resume") == 0) {
         options.bResume = true;
         options.resumePath = Absolute(argv[2]);
-        if (!DATATOOL_ParseLongLong(argv[3], 0, 4294967295LL, options.nSeed) ||
-            !DATATOOL_ParseLongLong(argv[4], 0, MAX_SEASONS, options.nSeasons))
+        if (!DATATOOL_ArgLongLong("STATE", argv[3], 0, 4294967295LL, options.nSeed) ||
+            !DATATOOL_ArgLongLong("SEASONS", argv[4], 0, MAX_SEASONS, options.nSeasons))
             return DATATOOL_Fail("%s", USAGE) == 0;
     } else if (argc == 4 || argc == 7) {
-        if (!DATATOOL_ParseLongLong(argv[1], -2147483647LL - 1, 2147483647LL, options.nCampaignId) ||
-            !DATATOOL_ParseLongLong(argv[2], 0, 4294967295LL, options.nSeed) ||
-            !DATATOOL_ParseLongLong(argv[3], 0, MAX_SEASONS, options.nSeasons))
+        if (!DATATOOL_ArgLongLong("CAMPAIGN_ID", argv[1], -2147483647LL - 1, 2147483647LL, options.nCampaignId) ||
+            !DATATOOL_ArgLongLong("SEED", argv[2], 0, 4294967295LL, options.nSeed) ||
+            !DATATOOL_ArgLongLong("SEASONS", argv[3], 0, MAX_SEASONS, options.nSeasons))
             return DATATOOL_Fail("%s", USAGE) == 0;
         if (argc == 7) {
-            if (std::strcmp(argv[4], "--save-at") != 0 ||
-                !DATATOOL_ParseLongLong(argv[5], 0, MAX_SEASONS, options.nSaveAt))
+            if (!DATATOOL_ArgWord(argv[4], "--save-at") ||
+                !DATATOOL_ArgLongLong("K", argv[5], 0, MAX_SEASONS, options.nSaveAt))
                 return DATATOOL_Fail("%s", USAGE) == 0;
             if (options.nSaveAt > options.nSeasons)
                 return DATATOOL_Fail("--save-at %lld lies after the last season %lld", options.nSaveAt,
@@ -75,7 +75,7 @@ bool ParseOptions(int argc, char** argv, SAutoplayOptions& options)
             options.savePath = Absolute(argv[6]);
         }
     } else {
-        return DATATOOL_Fail("%s", USAGE) == 0;
+        return DATATOOL_UsageFail(USAGE, "%d arguments given: 4 or 7, or 5 with --resume second", argc) == 0;
     }
     options.folder = argv[0];
     return true;

@@ -49,10 +49,12 @@ int DATATOOL_Battalions(int argc, char** argv)
 {
     long nFirst = 0;
     long nSecond = 0;
-    const bool bSplit = argc == 4 && std::strcmp(argv[1], "split") == 0;
-    if (bSplit ? !DATATOOL_ParseLong(argv[2], 0, 100000, nFirst) || !DATATOOL_ParseLong(argv[3], 0, 6, nSecond)
-               : argc != 3 || !DATATOOL_ParseLong(argv[1], 0, 4294967295L, nFirst) ||
-                   !DATATOOL_ParseLong(argv[2], 0, 1000000, nSecond))
+    const bool bSplit = argc == 4;
+    if (!DATATOOL_ArgCountIs(argc, 3, 4) ||
+        (bSplit ? !DATATOOL_ArgWord(argv[1], "split") || !DATATOOL_ArgLong("TROOPS", argv[2], 0, 100000, nFirst) ||
+                      !DATATOOL_ArgLong("CLASS", argv[3], 0, 6, nSecond)
+                : !DATATOOL_ArgLong("SEED", argv[1], 0, 4294967295L, nFirst) ||
+                      !DATATOOL_ArgLong("FRAMES", argv[2], 0, 1000000, nSecond)))
         return DATATOOL_Fail("%s", USAGE);
     std::error_code error;
     std::filesystem::current_path(argv[0], error);

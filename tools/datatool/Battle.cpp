@@ -38,13 +38,15 @@ struct SBattleArgs {
     bool bFull = false;
 };
 
-// The options after the run's own arguments, each at most once; a replay takes only a trace.
+// The options after the run's own arguments, each at most once; a replay takes only a trace. False with what
+// was wrong told.
 bool ParseOptions(int argc, char** argv, int i, SBattleArgs& args)
 {
     const bool bReplay = args.pszReplay != nullptr;
     while (i < argc) {
         const std::string option = argv[i];
-        if (option == "full" && !bReplay && !args.bFull) {
+        if (option == "full" && args.bFull) return DATATOOL_Fail("'full' is given twice") == 0;
+        if (option == "full" && !bReplay) {
             args.bFull = true;
             ++i;
             continue;
@@ -53,7 +55,12 @@ bool ParseOptions(int argc, char** argv, int i, SBattleArgs& args)
                                  : option == "orders" && !bReplay ? &args.pszOrders
                                  : option == "record" && !bReplay ? &args.pszRecord
                                                                   : nullptr;
-        if (!ppszValue || *ppszValue || i + 1 >= argc) return false;
+        if (!ppszValue) {
+            return DATATOOL_Fail("unknown option '%s': %s", option.c_str(),
+                                 bReplay ? "trace" : "orders, record, trace or full") == 0;
+        }
+        if (*ppszValue) return DATATOOL_Fail("'%s' is given twice", option.c_str()) == 0;
+        if (i + 1 >= argc) return DATATOOL_Fail("'%s' takes a value", option.c_str()) == 0;
         *ppszValue = argv[i + 1];
         i += 2;
     }
@@ -62,11 +69,11 @@ bool ParseOptions(int argc, char** argv, int i, SBattleArgs& args)
 
 bool ParseArgs(int argc, char** argv, SBattleArgs& args)
 {
-    if (argc < 4) return false;
+    if (argc < 4) return DATATOOL_Fail("%d arguments given: 4 or more expected", argc) == 0;
     if (std::strcmp(argv[1], "replay") == 0) {
         args.pszFolder = argv[0];
         args.pszReplay = argv[2];
-        return DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames) && ParseOptions(argc, argv, 4, args);
+        return DATATOOL_ArgLong("FRAMES", argv[3], 0, 1000000, args.nFrames) && ParseOptions(argc, argv, 4, args);
     }
     SDemoRunArgs run;
     if (!DATATOOL_ParseDemoRunArgs(argv, run)) return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
@@ -42,7 +43,7 @@ void Print(const CBattlefieldInfo& info, const std::string& name)
 
 int DATATOOL_Battlefield(int argc, char** argv)
 {
-    if (argc != 1) return DATATOOL_Fail("usage: datatool battlefield FILE.ted");
+    if (!DATATOOL_ArgCountIs(argc, 1)) return DATATOOL_Fail("usage: datatool battlefield FILE.ted");
     CFile file;
     if (!file.Open(argv[0], "rb")) return DATATOOL_Fail("'%s' could not be opened", argv[0]);
     CBattlefieldInfo info;

@@ -3,6 +3,7 @@
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "ArgParse.h"
 #include "Commands.h"
 #include "Platform/PathResolver.h"
 #include "MainCode/Campaign/RecordCheck.h"
@@ -10,7 +11,7 @@
 
 int DATATOOL_Campaign(int argc, char** argv)
 {
-    if (argc != 1) return DATATOOL_Fail("usage: datatool campaign FILE");
+    if (!DATATOOL_ArgCountIs(argc, 1)) return DATATOOL_Fail("usage: datatool campaign FILE");
     CFile file;
     if (!file.Open(argv[0], "rb")) {
         if (!PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);

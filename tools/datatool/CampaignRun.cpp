@@ -49,7 +49,9 @@ bool LoadInfluenceMap(CCampaignData& campaign)
 {
     CFile file;
     if (!file.Open(MOVE_COST_TABLE, "rb")) {
-        DATATOOL_Fail("the move-cost table '%s' was not found", MOVE_COST_TABLE);
+        std::error_code error;
+        DATATOOL_Fail("the move-cost table '%s' of the game folder '%s' was not found", MOVE_COST_TABLE,
+                      std::filesystem::current_path(error).c_str());
         return false;
     }
     campaign.m_InfluenceMap.Init(&campaign.m_LandPathMap, &campaign.m_NationList, &campaign.m_CastleList);
@@ -65,17 +67,56 @@ bool LoadInfluenceMap(CCampaignData& campaign)
 }
 } // namespace
 
+namespace {
+// The game folder of a campaign file: the nearest folder above the file that holds the move-cost table,
+// else the current folder.
+std::filesystem::path FindGameFolder(const std::filesystem::path& file)
+{
+    for (std::filesystem::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (PLAT_FileExists((folder.string() + "/" + MOVE_COST_TABLE).c_str())) return folder;
+        if (folder == folder.root_path()) break;
+    }
+    return std::filesystem::current_path();
+}
+
+// Enters the game folder of the campaign file, so that the move-cost table, the name lists and the log are
+// those of that folder from wherever the tool is called; the file named with the folder's path first.
+bool EnterGameFolder(const char* pszFile, std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(pszFile, error);
+    if (error) return DATATOOL_Fail("'%s' is no path", pszFile) == 0;
+    const std::filesystem::path folder = FindGameFolder(absolute);
+    std::filesystem::current_path(folder, error);
+    if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", folder.c_str()) == 0;
+    PLAT_ForgetFolders();
+    file = absolute.string();
+    return true;
+}
+} // namespace
+
+std::string DATATOOL_AbsolutePath(const char* pszPath)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(pszPath, error);
+    return error ? std::string(pszPath) : absolute.string();
+}
+
 int DATATOOL_LoadCampaignRun(const char* pszCommand, int argc, char** argv, SCampaignRun& run)
 {
     long long nCampaignId = 0;
     long long nSeed = 0;
     long long nSeasons = 0;
-    if (argc != 4 || !DATATOOL_ParseLongLong(argv[1], -2147483647LL - 1, 2147483647LL, nCampaignId) ||
-        !DATATOOL_ParseLongLong(argv[2], 0, 4294967295LL, nSeed) || !DATATOOL_ParseLongLong(argv[3], 0, 1000, nSeasons))
+    if (!DATATOOL_ArgCountIs(argc, 4) ||
+        !DATATOOL_ArgLongLong("CAMPAIGN_ID", argv[1], -2147483647LL - 1, 2147483647LL, nCampaignId) ||
+        !DATATOOL_ArgLongLong("SEED", argv[2], 0, 4294967295LL, nSeed) ||
+        !DATATOOL_ArgLongLong("N", argv[3], 0, 1000, nSeasons))
         return DATATOOL_Fail("usage: datatool %s FILE CAMPAIGN_ID SEED(0..4294967295) N(0..1000)", pszCommand);
     if (!PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);
+    std::string file;
+    if (!EnterGameFolder(argv[0], file)) return 1;
     RECORD_ResetFirstFailure();
-    if (!run.list.ReadFile(argv[0], nullptr)) {
+    if (!run.list.ReadFile(file.c_str(), nullptr)) {
         const std::string& reason = RECORD_GetFirstFailure();
         return DATATOOL_Fail("'%s' is refused: %s", argv[0], reason.empty() ? "it does not read" : reason.c_str());
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "MainCode/Campaign/CampaignDataList.h"
 
@@ -15,9 +16,12 @@ struct SCampaignRun {
     int nSeasons = 0;
 };
 
-// FILE CAMPAIGN_ID SEED N: the campaign read, its influence map set up as the world map does and the
-// main stream seeded; 0, or 1 after the reason was printed.
+// FILE CAMPAIGN_ID SEED N: the game folder of the file entered (the nearest above it with the move-cost
+// table, else the current one), the campaign read, its influence map set up as the world map does and
+// the main stream seeded; 0, or 1 after the reason was printed.
 int DATATOOL_LoadCampaignRun(const char* pszCommand, int argc, char** argv, SCampaignRun& run);
+// The path made absolute (unchanged when it cannot be), for files named before the game folder is entered.
+std::string DATATOOL_AbsolutePath(const char* pszPath);
 // "turn=K date=YYYY/M gold=G alive=P draws=D".
 void DATATOOL_PrintTurn(const CCampaignData& campaign, int nTurn);
 // FNV-1a over 64 bits of the bytes the campaign's record writes.

@@ -9,7 +9,7 @@
 
 int DATATOOL_CheckData(int argc, char** argv)
 {
-    if (argc != 1) return DATATOOL_Fail("check-data takes one data folder");
+    if (argc != 1) return DATATOOL_Fail("check-data takes one data folder, not %d arguments", argc);
     std::error_code error;
     if (!std::filesystem::is_directory(argv[0], error)) return DATATOOL_Fail("%s is not a folder", argv[0]);
     const std::string folder = std::string(argv[0]) + "/";

@@ -37,7 +37,7 @@ bool ParseOptions(int argc, char** argv, SClanAIOptions& options)
             if (*argv[i + 1] == '\0' || *pEnd != '\0' || nTurn < 0 || nTurn > 1000)
                 return DATATOOL_Fail("--save-at needs a turn of 0..1000, not '%s'", argv[i + 1]) == 0;
             options.nSaveAt = static_cast<int>(nTurn);
-            options.savePath = argv[i + 2];
+            options.savePath = DATATOOL_AbsolutePath(argv[i + 2]);
             i += 2;
         } else {
             options.positional.push_back(argv[i]);

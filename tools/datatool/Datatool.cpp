@@ -68,7 +68,10 @@ static int PrintUsage()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) return PrintUsage();
+    if (argc < 2) {
+        DATATOOL_Fail("no subcommand given");
+        return PrintUsage();
+    }
     for (const DatatoolCommand& command : s_commands)
         if (command.pfnRun && std::strcmp(command.pszName, argv[1]) == 0) return command.pfnRun(argc - 2, argv + 2);
     DATATOOL_Fail("unknown subcommand '%s'", argv[1]);

@@ -32,10 +32,8 @@ constexpr int LADDER_SPOT_ALONG = 150;
 bool DATATOOL_ParseDemoRunArgs(char** argv, SDemoRunArgs& args)
 {
     args.pszFolder = argv[0];
-    args.bCastle = std::strcmp(argv[1], "castle") == 0;
-    if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
-    return DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) &&
-           DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames);
+    return DATATOOL_ArgMap(argv[1], args.bCastle) && DATATOOL_ArgLong("SEED", argv[2], 0, 4294967295L, args.nSeed) &&
+           DATATOOL_ArgLong("FRAMES", argv[3], 0, 1000000, args.nFrames);
 }
 
 int DATATOOL_EnterGameFolder(const char* pszFolder)

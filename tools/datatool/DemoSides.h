@@ -18,7 +18,7 @@ struct SDemoRunArgs {
     long nSeed = 0;
     long nFrames = 0;
 };
-// Reads the four arguments from argv[0..3]; false when one is malformed.
+// Reads the four arguments from argv[0..3]; false, what was wrong printed, when one is malformed.
 bool DATATOOL_ParseDemoRunArgs(char** argv, SDemoRunArgs& args);
 // Makes the game folder the current one; 0, or datatool's failure code with its line written.
 int DATATOOL_EnterGameFolder(const char* pszFolder);

@@ -53,9 +53,9 @@ constexpr int DRUM_FRAMES[4] = {50, 66, 67, 68};
 int RunRange(int argc, char** argv)
 {
     long anValues[3] = {};
-    if (argc != 4 || !DATATOOL_ParseLong(argv[1], -360, 3600, anValues[0]) ||
-        !DATATOOL_ParseLong(argv[2], 1, 10000, anValues[1]) ||
-        !DATATOOL_ParseLong(argv[3], -360, 3600, anValues[2]))
+    if (!DATATOOL_ArgCountIs(argc - 1, 3) || !DATATOOL_ArgLong("ELEVATION", argv[1], -360, 3600, anValues[0]) ||
+        !DATATOOL_ArgLong("SPEED", argv[2], 1, 10000, anValues[1]) ||
+        !DATATOOL_ArgLong("TARGET", argv[3], -360, 3600, anValues[2]))
         return DATATOOL_Fail("%s", USAGE);
     const long nTarget = ((anValues[2] % 360) + 360) % 360;
     if (nTarget == 90 || nTarget == 270)
@@ -269,10 +269,11 @@ int DATATOOL_Effects(int argc, char** argv)
     if (argc >= 1 && std::strcmp(argv[0], "weather") == 0) return DATATOOL_EffectsWeather(argc, argv);
     long nSeed = 0;
     long nFrames = 0;
-    const bool bLite = argc == 5 && std::strcmp(argv[4], "lite") == 0;
-    if ((argc != 4 && !bLite) || !DATATOOL_ParseLong(argv[2], 0, 4294967295L, nSeed) ||
-        !DATATOOL_ParseLong(argv[3], 0, 100000, nFrames))
+    if (!DATATOOL_ArgCountIs(argc, 4, 5) || (argc == 5 && !DATATOOL_ArgWord(argv[4], "lite")) ||
+        !DATATOOL_ArgLong("SEED", argv[2], 0, 4294967295L, nSeed) ||
+        !DATATOOL_ArgLong("FRAMES", argv[3], 0, 100000, nFrames))
         return DATATOOL_Fail("%s", USAGE);
+    const bool bLite = argc == 5;
     std::error_code error;
     std::filesystem::current_path(argv[0], error);
     if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", argv[0]);

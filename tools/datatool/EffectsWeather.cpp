@@ -35,8 +35,8 @@ int DATATOOL_EffectsWeather(int argc, char** argv)
 {
     long nSeed = 0;
     long nFrames = 0;
-    if (argc != 3 || !DATATOOL_ParseLong(argv[1], 0, 0x7fffffffL, nSeed) ||
-        !DATATOOL_ParseLong(argv[2], 0, MAX_FRAMES, nFrames))
+    if (!DATATOOL_ArgCountIs(argc - 1, 2) || !DATATOOL_ArgLong("SEED", argv[1], 0, 0x7fffffffL, nSeed) ||
+        !DATATOOL_ArgLong("FRAMES", argv[2], 0, MAX_FRAMES, nFrames))
         return DATATOOL_Fail("%s", USAGE);
     MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(nSeed));
     MATH_SeedRandom(RAND_STREAM_EFFECTS, static_cast<uint32_t>(nSeed));

@@ -40,26 +40,29 @@ struct SEventsOptions {
     bool bQuiet = false;
 };
 
-// False with a reason for an argument that does not parse; SEASONS is checked by the caller.
+// False with what was wrong told (the usage line is the reason); SEASONS is checked by the caller.
 bool ParseOptions(int argc, char** argv, SEventsOptions& options, std::string& reason)
 {
     reason = USAGE;
-    if (argc < 4) return false;
-    if (!DATATOOL_ParseLong(argv[1], -1, 2147483647L, options.nCampaignId)) return false;
-    if (!DATATOOL_ParseLong(argv[2], 0, 4294967295L, options.nSeed)) return false;
-    if (!DATATOOL_ParseLong(argv[3], -2147483647L, 2147483647L, options.nSeasons)) return false;
+    if (argc < 4) return DATATOOL_Fail("%d arguments given: 4 or more expected", argc) == 0;
+    if (!DATATOOL_ArgLong("CAMPAIGN_ID", argv[1], -1, 2147483647L, options.nCampaignId)) return false;
+    if (!DATATOOL_ArgLong("SEED", argv[2], 0, 4294967295L, options.nSeed)) return false;
+    if (!DATATOOL_ArgLong("SEASONS", argv[3], -2147483647L, 2147483647L, options.nSeasons)) return false;
     for (int i = 4; i < argc; ++i) {
+        const bool bValued = std::strcmp(argv[i], "--player") == 0 || std::strcmp(argv[i], "--answer") == 0;
+        if (bValued && i + 1 >= argc) return DATATOOL_Fail("'%s' takes a value", argv[i]) == 0;
         if (std::strcmp(argv[i], "--quiet") == 0) {
             options.bQuiet = true;
-        } else if (std::strcmp(argv[i], "--player") == 0 && i + 1 < argc) {
-            if (!DATATOOL_ParseLong(argv[++i], -2147483647L, 2147483647L, options.nPlayer)) return false;
+        } else if (std::strcmp(argv[i], "--player") == 0) {
+            if (!DATATOOL_ArgLong("CLAN", argv[++i], -2147483647L, 2147483647L, options.nPlayer)) return false;
             options.bPlayerGiven = true;
-        } else if (std::strcmp(argv[i], "--answer") == 0 && i + 1 < argc) {
+        } else if (std::strcmp(argv[i], "--answer") == 0) {
             const char* pszAnswer = argv[++i];
-            if (std::strcmp(pszAnswer, "yes") != 0 && std::strcmp(pszAnswer, "no") != 0) return false;
+            if (std::strcmp(pszAnswer, "yes") != 0 && std::strcmp(pszAnswer, "no") != 0)
+                return DATATOOL_Fail("--answer '%s': yes or no", pszAnswer) == 0;
             options.bYes = std::strcmp(pszAnswer, "yes") == 0;
         } else {
-            return false;
+            return DATATOOL_Fail("unknown option '%s': --player, --answer or --quiet", argv[i]) == 0;
         }
     }
     return true;

@@ -62,21 +62,25 @@ bool ParseOptions(int argc, char** argv, int nFirst, SOptions& options)
         else if (word == "free" && i + 3 < argc)
         {
             options.bFree = true;
+            const char* const apszNames[3] = {"X", "Y", "DEPTH"};
             for (int k = 0; k < 3; ++k)
-                if (!DATATOOL_ParseLong(argv[i + 1 + k], k < 2 ? -COORD : 0, COORD, options.anFree[k]))
+                if (!DATATOOL_ArgLong(apszNames[k], argv[i + 1 + k], k < 2 ? -COORD : 0, COORD, options.anFree[k]))
                     return false;
             i += 4;
         }
         else if (word == "route" && i + 4 < argc)
         {
             options.bRoute = true;
+            const char* const apszNames[4] = {"X1", "Y1", "X2", "Y2"};
             for (int k = 0; k < 4; ++k)
-                if (!DATATOOL_ParseLong(argv[i + 1 + k], -COORD, COORD, options.anRoute[k]))
+                if (!DATATOOL_ArgLong(apszNames[k], argv[i + 1 + k], -COORD, COORD, options.anRoute[k]))
                     return false;
             i += 5;
         }
+        else if (word == "free" || word == "route")
+            return DATATOOL_Fail("'%s' takes %d values", word.c_str(), word == "free" ? 3 : 4) == 0;
         else
-            return false;
+            return DATATOOL_Fail("unknown option '%s': open, free or route", word.c_str()) == 0;
     }
     return true;
 }
@@ -148,8 +152,9 @@ int DATATOOL_Field(int argc, char** argv)
     long nSeed = 0;
     long nFrames = 0;
     SOptions options;
-    if (argc < 4 || !DATATOOL_ParseLong(argv[2], 0, 4294967295L, nSeed) ||
-        !DATATOOL_ParseLong(argv[3], 0, 1000000, nFrames) ||
+    if (argc < 4) return DATATOOL_UsageFail(USAGE, "%d arguments given: 4 or more expected", argc);
+    if (!DATATOOL_ArgLong("SEED", argv[2], 0, 4294967295L, nSeed) ||
+        !DATATOOL_ArgLong("FRAMES", argv[3], 0, 1000000, nFrames) ||
         !ParseOptions(argc, argv, 4, options))
         return DATATOOL_Fail("%s", USAGE);
     std::error_code error;

@@ -19,9 +19,10 @@ static bool ParseFileId(const char* pszText, int& nValue)
 
 int DATATOOL_FileId(int argc, char** argv)
 {
-    if (argc != 1) return DATATOOL_Fail("fileid takes one file id");
+    if (argc != 1) return DATATOOL_Fail("fileid takes one file id, not %d arguments", argc);
     int nFileID = 0;
-    if (!ParseFileId(argv[0], nFileID)) return DATATOOL_Fail("'%s' is not a file id", argv[0]);
+    if (!ParseFileId(argv[0], nFileID))
+        return DATATOOL_Fail("'%s' is not a file id: a whole number of %d to %d", argv[0], INT_MIN, INT_MAX);
     std::printf("%s\n", FILE_GetFileName(nFileID).c_str());
     return 0;
 }

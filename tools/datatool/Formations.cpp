@@ -25,12 +25,12 @@ bool EndsWith(const std::string& text, const char* pszEnd)
 int DATATOOL_Formations(int argc, char** argv)
 {
     const char* pszUsage = "usage: datatool formations FILE [TERRAIN SIDE SEED]";
-    if (argc != 1 && argc != 4) return DATATOOL_Fail("%s", pszUsage);
+    if (!DATATOOL_ArgCountIs(argc, 1, 4)) return DATATOOL_Fail("%s", pszUsage);
     long nTerrain = 0, nSide = 0, nSeed = 0;
-    if (argc == 4 && (!DATATOOL_ParseLong(argv[1], -2147483647L - 1, 2147483647L, nTerrain) ||
-                      !DATATOOL_ParseLong(argv[2], -2147483647L - 1, 2147483647L, nSide) ||
-                      !DATATOOL_ParseLong(argv[3], 0, 4294967295L, nSeed)))
-        return DATATOOL_Fail("%s (TERRAIN, SIDE and SEED are whole numbers)", pszUsage);
+    if (argc == 4 && (!DATATOOL_ArgLong("TERRAIN", argv[1], -2147483647L - 1, 2147483647L, nTerrain) ||
+                      !DATATOOL_ArgLong("SIDE", argv[2], -2147483647L - 1, 2147483647L, nSide) ||
+                      !DATATOOL_ArgLong("SEED", argv[3], 0, 4294967295L, nSeed)))
+        return DATATOOL_Fail("%s", pszUsage);
     CFile file;
     if (!file.Open(argv[0], "rb")) {
         if (!PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);

@@ -1,4 +1,5 @@
 // datatool image: loads a picture with the game's loader and writes it back as a bitmap.
+#include "ArgParse.h"
 #include "Commands.h"
 
 #include "Graphics/Image.h"
@@ -20,7 +21,7 @@ const char* DescribeLoadFailure(HRESULT hr)
 
 int DATATOOL_Image(int argc, char** argv)
 {
-    if (argc != 2) return DATATOOL_Fail("usage: datatool image IN OUT.bmp");
+    if (!DATATOOL_ArgCountIs(argc, 2)) return DATATOOL_Fail("usage: datatool image IN OUT.bmp");
     CMyImage image;
     const HRESULT hrLoad = image.LoadBmp(argv[0]);
     if (FAILED(hrLoad) && !PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "Engine3D/Mesh.h"
 #include "Engine3D/MeshList.h"
@@ -57,7 +58,7 @@ int LoadOwnFormat(const char* pszPath)
 
 int DATATOOL_Mesh(int argc, char** argv)
 {
-    if (argc != 1) return DATATOOL_Fail("usage: datatool mesh IN");
+    if (!DATATOOL_ArgCountIs(argc, 1)) return DATATOOL_Fail("usage: datatool mesh IN");
     const char* pszPath = argv[0];
     if (!PLAT_FileExists(pszPath)) return DATATOOL_Fail("'%s' was not found", pszPath);
     const std::string path(pszPath);

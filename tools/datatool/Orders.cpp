@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "MainCode/Campaign/RecordCheck.h"
 #include "MainCode/Units/OrderInformationList.h"
@@ -25,7 +26,7 @@ static bool DATATOOL_ParseSlots(const char* pszSlots, unsigned& nSlots)
 int DATATOOL_Orders(int argc, char** argv)
 {
     unsigned nSlots = ORDER_ALL_SLOTS;
-    if (argc < 1 || argc > 2) return DATATOOL_Fail("usage: datatool orders FILE [SLOTS]");
+    if (!DATATOOL_ArgCountIs(argc, 1, 2)) return DATATOOL_Fail("usage: datatool orders FILE [SLOTS]");
     if (argc == 2 && !DATATOOL_ParseSlots(argv[1], nSlots))
         return DATATOOL_Fail("'%s' is no set of army slots (digits 0 to 3)", argv[1]);
     CFile file;

@@ -1,4 +1,5 @@
 // datatool paths: routes the scenarios of a grid-benchmark scenario file over its map with CPathFinder.
+#include "ArgParse.h"
 #include "Commands.h"
 
 #include <chrono>
@@ -97,7 +98,7 @@ int LoadScenarios(const char* pszPath, const CPathMapInformation& map, std::vect
 
 int DATATOOL_Paths(int argc, char** argv)
 {
-    if (argc != 2) return DATATOOL_Fail("usage: datatool paths MAPFILE SCENFILE");
+    if (!DATATOOL_ArgCountIs(argc, 2)) return DATATOOL_Fail("usage: datatool paths MAPFILE SCENFILE");
     CPathMapInformation map;
     if (LoadMap(argv[0], map) != 0) return 1;
     std::vector<CScenario> scenarios;

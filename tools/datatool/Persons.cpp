@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ArgParse.h"
 #include "Commands.h"
 #include "DataStructures/StrUtil.h"
 #include "MainCode/Persons/Person.h"
@@ -35,7 +36,7 @@ std::string ToUtf8(const char* pszText)
 
 int DATATOOL_Persons(int argc, char** argv)
 {
-    if (argc != 1) return DATATOOL_Fail("usage: datatool persons FILE");
+    if (!DATATOOL_ArgCountIs(argc, 1)) return DATATOOL_Fail("usage: datatool persons FILE");
     CFile file;
     if (!file.Open(argv[0], "rb")) {
         if (!PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);

@@ -20,11 +20,13 @@ constexpr long COORDINATE_LIMIT = 1000000;
 // The whole-number arguments from index 1 on: the situation, the facing in degrees, then coordinates.
 bool ParseArguments(int argc, char** argv, int nCount, long* pnValues)
 {
-    if (argc != nCount + 1) return false;
-    if (!DATATOOL_ParseLong(argv[1], -2147483647L - 1, 2147483647L, pnValues[0])) return false;
-    if (!DATATOOL_ParseLong(argv[2], -3600, 3600, pnValues[1])) return false;
+    if (!DATATOOL_ArgCountIs(argc - 1, nCount)) return false;
+    if (!DATATOOL_ArgLong("SITUATION", argv[1], -2147483647L - 1, 2147483647L, pnValues[0])) return false;
+    if (!DATATOOL_ArgLong("FACING", argv[2], -3600, 3600, pnValues[1])) return false;
+    const char* const apszNames[4] = {"PX", "PY", "X", "Y"};
     for (int i = 2; i < nCount; ++i)
-        if (!DATATOOL_ParseLong(argv[i + 1], -COORDINATE_LIMIT, COORDINATE_LIMIT, pnValues[i])) return false;
+        if (!DATATOOL_ArgLong(apszNames[i - 2], argv[i + 1], -COORDINATE_LIMIT, COORDINATE_LIMIT, pnValues[i]))
+            return false;
     return true;
 }
 

@@ -23,8 +23,8 @@ struct SPlansRunArgs : SDemoRunArgs {
 
 bool ParseArgs(int argc, char** argv, SPlansRunArgs& args)
 {
-    return argc == 5 && DATATOOL_ParseDemoRunArgs(argv, args) &&
-           DATATOOL_ParseLong(argv[4], -100000, 100000, args.nRoot);
+    return DATATOOL_ArgCountIs(argc, 5) && DATATOOL_ParseDemoRunArgs(argv, args) &&
+           DATATOOL_ArgLong("ROOT", argv[4], -100000, 100000, args.nRoot);
 }
 
 // Both grown sides under the computer; army 0 leads by the battle plans on the given formation.

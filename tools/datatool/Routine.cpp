@@ -17,22 +17,16 @@ constexpr const char* SLOT_USAGE = "usage: datatool routine slot FORM X Y FACING
 constexpr const char* REACH_USAGE = "usage: datatool routine reach TEMPER CLASS DIST";
 constexpr long MAX_COORDINATE = 1000000;
 
-bool ParseDegrees(const char* pszText, double& dValue)
-{
-    char* pEnd = nullptr;
-    dValue = std::strtod(pszText, &pEnd);
-    return pEnd != pszText && *pEnd == '\0' && std::isfinite(dValue) && dValue >= 0.0 && dValue < 360.0;
-}
-
 int RunTable(int argc, char** argv)
 {
     long nId = 0, nSituation = 0;
     long anSizes[4] = {};
-    if (argc != 7 || !DATATOOL_ParseLong(argv[1], -1000000, 1000000, nId) ||
-        !DATATOOL_ParseLong(argv[2], 0, 0x7fffffff, nSituation))
+    if (!DATATOOL_ArgCountIs(argc - 1, 6) || !DATATOOL_ArgLong("FORM", argv[1], -1000000, 1000000, nId) ||
+        !DATATOOL_ArgLong("SITUATION", argv[2], 0, 0x7fffffff, nSituation))
         return DATATOOL_Fail("%s", TABLE_USAGE);
+    const char* const apszSizes[4] = {"NC", "NL", "NH", "NF"};
     for (int i = 0; i < 4; ++i)
-        if (!DATATOOL_ParseLong(argv[3 + i], 0, 25, anSizes[i])) return DATATOOL_Fail("%s", TABLE_USAGE);
+        if (!DATATOOL_ArgLong(apszSizes[i], argv[3 + i], 0, 25, anSizes[i])) return DATATOOL_Fail("%s", TABLE_USAGE);
     const int nForm = CArmy::GetFormationPlanForm(int(nId));
     if (nForm < 0) return DATATOOL_Fail("formation %ld runs no battle-plan routine (-826 to -801 do)", nId);
     // The sizes come as centre, low flank, high flank, force group.
@@ -57,10 +51,11 @@ int RunSlot(int argc, char** argv)
 {
     long nId = 0, x = 0, y = 0, nShift = 0;
     double dFacing = 0.0;
-    if (argc != 6 || !DATATOOL_ParseLong(argv[1], -1000000, 1000000, nId) ||
-        !DATATOOL_ParseLong(argv[2], -MAX_COORDINATE, MAX_COORDINATE, x) ||
-        !DATATOOL_ParseLong(argv[3], -MAX_COORDINATE, MAX_COORDINATE, y) || !ParseDegrees(argv[4], dFacing) ||
-        !DATATOOL_ParseLong(argv[5], -MAX_COORDINATE, MAX_COORDINATE, nShift))
+    if (!DATATOOL_ArgCountIs(argc - 1, 5) || !DATATOOL_ArgLong("FORM", argv[1], -1000000, 1000000, nId) ||
+        !DATATOOL_ArgLong("X", argv[2], -MAX_COORDINATE, MAX_COORDINATE, x) ||
+        !DATATOOL_ArgLong("Y", argv[3], -MAX_COORDINATE, MAX_COORDINATE, y) ||
+        !DATATOOL_ArgNumber("FACING", argv[4], 0.0, 360.0, true, dFacing) ||
+        !DATATOOL_ArgLong("SHIFT", argv[5], -MAX_COORDINATE, MAX_COORDINATE, nShift))
         return DATATOOL_Fail("%s", SLOT_USAGE);
     CArmyFormation formation{static_cast<int>(nId)};
     formation.SetSlotPosition(0, CPt2i(int(x), int(y)));
@@ -76,8 +71,9 @@ int RunSlot(int argc, char** argv)
 int RunReach(int argc, char** argv)
 {
     long nTemperament = 0, nClass = 0, nDistance = 0;
-    if (argc != 4 || !DATATOOL_ParseLong(argv[1], 0, 5, nTemperament) || !DATATOOL_ParseLong(argv[2], 0, 15, nClass) ||
-        !DATATOOL_ParseLong(argv[3], 0, 100000000, nDistance))
+    if (!DATATOOL_ArgCountIs(argc - 1, 3) || !DATATOOL_ArgLong("TEMPER", argv[1], 0, 5, nTemperament) ||
+        !DATATOOL_ArgLong("CLASS", argv[2], 0, 15, nClass) ||
+        !DATATOOL_ArgLong("DIST", argv[3], 0, 100000000, nDistance))
         return DATATOOL_Fail("%s", REACH_USAGE);
     const int nReach = CArmy::GetFormationPlanReach(int(nTemperament), int(nClass));
     std::printf("reach %d type %d\n", nReach, nDistance < nReach ? 1 : 2);

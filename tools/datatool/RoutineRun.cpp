@@ -24,8 +24,8 @@ struct SRunArgs : SDemoRunArgs {
 
 bool ParseRunArgs(int argc, char** argv, SRunArgs& args)
 {
-    return argc == 5 && DATATOOL_ParseDemoRunArgs(argv, args) &&
-           DATATOOL_ParseLong(argv[4], -1000000, 1000000, args.nForm);
+    return DATATOOL_ArgCountIs(argc, 5) && DATATOOL_ParseDemoRunArgs(argv, args) &&
+           DATATOOL_ArgLong("FORM", argv[4], -1000000, 1000000, args.nForm);
 }
 
 // The demo battle's grown sides (twelve line divisions and three reserves each) under the computer, army 0 taking

@@ -56,13 +56,6 @@ constexpr int GATE_STRIKE = 100;
 constexpr int GATE_STAGING = 150;
 constexpr int GATE_STAGING_REACH = 60;
 
-bool ParseAngle(const char* pszText, double& dValue)
-{
-    char* pEnd = nullptr;
-    dValue = std::strtod(pszText, &pEnd);
-    return pEnd != pszText && *pEnd == '\0' && std::isfinite(dValue) && std::fabs(dValue) <= 36000.0;
-}
-
 int PrintSectors(long W, long H, double dFacing)
 {
     // A grid of about a hundred cells across; the sector grid needs only the field's bounds.
@@ -96,16 +89,16 @@ struct SSkirmishArgs {
 
 bool ParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
 {
-    if (argc != 4 && argc != 6) return false;
+    if (!DATATOOL_ArgCountIs(argc, 4, 6)) return false;
     args.pszFolder = argv[0];
-    args.bCastle = std::strcmp(argv[1], "castle") == 0;
-    if (!args.bCastle && std::strcmp(argv[1], "field") != 0) return false;
-    if (!DATATOOL_ParseLong(argv[2], 0, 4294967295L, args.nSeed) ||
-        !DATATOOL_ParseLong(argv[3], 0, 1000000, args.nFrames)) return false;
+    if (!DATATOOL_ArgMap(argv[1], args.bCastle) || !DATATOOL_ArgLong("SEED", argv[2], 0, 4294967295L, args.nSeed) ||
+        !DATATOOL_ArgLong("FRAMES", argv[3], 0, 1000000, args.nFrames))
+        return false;
     if (argc == 4) return true;
     if (std::strcmp(argv[4], "write") == 0) args.pszWrite = argv[5];
     else if (std::strcmp(argv[4], "read") == 0) args.pszRead = argv[5];
-    return args.pszWrite != nullptr || args.pszRead != nullptr;
+    else return DATATOOL_Fail("unknown option '%s': write or read", argv[4]) == 0;
+    return true;
 }
 
 // The battle: the demo scenario's field, formations and persons, the two armies the field owns, the orders.
@@ -410,8 +403,9 @@ int DATATOOL_Skirmish(int argc, char** argv)
         long W = 0;
         long H = 0;
         double dFacing = 0.0;
-        if (argc != 4 || !DATATOOL_ParseLong(argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
-            !DATATOOL_ParseLong(argv[2], 1, CBattlefield::MAX_EXTENT, H) || !ParseAngle(argv[3], dFacing))
+        if (!DATATOOL_ArgCountIs(argc - 1, 3) || !DATATOOL_ArgLong("W", argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
+            !DATATOOL_ArgLong("H", argv[2], 1, CBattlefield::MAX_EXTENT, H) ||
+            !DATATOOL_ArgNumber("FACING", argv[3], -36000.0, 36000.0, false, dFacing))
             return DATATOOL_Fail("%s", USAGE);
         return PrintSectors(W, H, dFacing);
     }

@@ -1,4 +1,5 @@
 // datatool wav: loads a WAV file with the game's reader and prints its format and length.
+#include "ArgParse.h"
 #include "Commands.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 
 int DATATOOL_Wav(int argc, char** argv)
 {
-    if (argc != 1) return DATATOOL_Fail("usage: datatool wav FILE");
+    if (!DATATOOL_ArgCountIs(argc, 1)) return DATATOOL_Fail("usage: datatool wav FILE");
     CWaveReader reader;
     const HRESULT hr = reader.Open(argv[0]);
     if (FAILED(hr) && !PLAT_FileExists(argv[0])) return DATATOOL_Fail("'%s' was not found", argv[0]);

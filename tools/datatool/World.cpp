@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CampaignRun.h"
+#include "ArgParse.h"
 #include "Commands.h"
 #include "DataStructures/Graph.h"
 #include "DataStructures/GraphEdgeList.h"
@@ -51,19 +52,17 @@ struct SWorldOptions {
 
 bool ParseOptions(int argc, char** argv, SWorldOptions& options)
 {
-    if (argc < 2) return false;
-    char* pEnd = nullptr;
-    errno = 0;
-    options.nCampaignId = std::strtol(argv[1], &pEnd, 10);
-    if (errno != 0 || *pEnd != '\0' || !*argv[1] || options.nCampaignId < -1 || options.nCampaignId > 2147483647L)
-        return false;
+    if (argc < 2) return DATATOOL_Fail("%d arguments given: 2 or more expected", argc) == 0;
+    if (!DATATOOL_ArgLong("CAMPAIGN_ID", argv[1], -1, 2147483647L, options.nCampaignId)) return false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--save-master") == 0)
             options.bSaveMaster = true;
         else if (std::strcmp(argv[i], "--overlay") == 0 && i + 1 < argc)
             options.overlay = argv[++i];
+        else if (std::strcmp(argv[i], "--overlay") == 0)
+            return DATATOOL_Fail("--overlay takes a file") == 0;
         else
-            return false;
+            return DATATOOL_Fail("unknown option '%s': --overlay or --save-master", argv[i]) == 0;
     }
     return true;
 }

@@ -46,6 +46,19 @@ constexpr int MODE_DIALOG_HOST = 99;
     std::exit(1);
 }
 
+// "a, b or c".
+std::string Join(const std::set<std::string>& words)
+{
+    std::string text;
+    size_t i = 0;
+    for (const std::string& word : words) {
+        if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+        text += word;
+        ++i;
+    }
+    return text;
+}
+
 // The NAME=VALUE arguments of a kind, checked against the names the kind takes.
 class CArguments {
 public:
@@ -54,9 +67,9 @@ public:
         names.insert("timeout");
         for (const std::string& word : words) {
             const size_t nEquals = word.find('=');
-            if (nEquals == std::string::npos) Fail("'" + word + "' is not NAME=VALUE");
+            if (nEquals == std::string::npos) Fail("'" + word + "' is not NAME=VALUE (NAME: " + Join(names) + ")");
             const std::string name = word.substr(0, nEquals);
-            if (!names.count(name)) Fail(kind + " takes no argument '" + name + "'");
+            if (!names.count(name)) Fail(kind + " takes no argument '" + name + "': " + Join(names));
             m_values[name] = word.substr(nEquals + 1);
         }
     }
@@ -67,7 +80,7 @@ public:
         char* pEnd = nullptr;
         const long n = std::strtol(it->second.c_str(), &pEnd, 10);
         if (it->second.empty() || *pEnd || n < -1000000000L || n > 1000000000L)
-            Fail(name + "=" + it->second + " is not a number");
+            Fail(name + "=" + it->second + " is not a whole number of -1000000000 to 1000000000");
         return static_cast<int>(n);
     }
     std::string Text(const std::string& name, const std::string& sDefault) const
@@ -385,11 +398,27 @@ const std::map<std::string, SKind>& Kinds()
     return s_kinds;
 }
 
+// The kinds, each with the arguments it takes: "confirm (buttons, timeout), ...".
+std::string DescribeKinds()
+{
+    std::string text;
+    for (const auto& [name, kind] : Kinds()) {
+        std::set<std::string> names = kind.names;
+        names.insert("timeout");
+        text += (text.empty() ? "" : ", ") + name + " (" + Join(names) + ")";
+    }
+    return text;
+}
+
 // Checks the kind and every argument's name and number before any window opens.
 CArguments CheckArguments(const std::string& kind, const std::vector<std::string>& words)
 {
     const auto it = Kinds().find(kind);
-    if (it == Kinds().end()) Fail("unknown kind '" + kind + "'");
+    if (it == Kinds().end()) {
+        std::set<std::string> kinds;
+        for (const auto& entry : Kinds()) kinds.insert(entry.first);
+        Fail("unknown kind '" + kind + "': " + Join(kinds));
+    }
     CArguments args(kind, words, it->second.names);
     for (const std::string& name : it->second.names) {
         if (name == "disabled") args.List(name);
@@ -403,7 +432,10 @@ CArguments CheckArguments(const std::string& kind, const std::vector<std::string
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) Fail("usage: dialoghost GAMEFOLDER KIND [NAME=VALUE ...]");
+    if (argc < 3)
+        Fail(std::to_string(argc - 1) + (argc == 2 ? " argument" : " arguments") +
+             " given: a game folder and a kind expected\n"
+             "usage: dialoghost GAMEFOLDER KIND [NAME=VALUE ...]\nKIND (and its NAMEs): " + DescribeKinds());
     if (chdir(argv[1]) != 0) Fail(std::string("cannot enter ") + argv[1]);
     const std::string kind = argv[2];
     const std::vector<std::string> words(argv + 3, argv + argc);

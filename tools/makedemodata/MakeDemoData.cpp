@@ -1,10 +1,16 @@
-// makedemodata GAMEFOLDER: writes the demo data set (fonts, texts, ...) with the game's own writers.
+// makedemodata [--if-stale] GAMEFOLDER: writes the demo data set (fonts, texts, ...) with the game's own
+// writers, and last the stamp that lists what it wrote.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "DemoData.h"
+#include "DemoStamp.h"
 #include "Platform/PathResolver.h"
 #include "System/File.h"
 
@@ -64,26 +70,76 @@ const SDemoPart s_parts[] = {
     {"demo battle replay", DEMO_WriteDemoReplay},
 };
 
+constexpr const char* USAGE = "usage: makedemodata [--if-stale] GAMEFOLDER";
+
+// The folder named on the command line and whether the data is written only when it is stale; false with
+// the reason printed.
+bool ParseArguments(int argc, char** argv, const char*& pszFolder, bool& bIfStale)
+{
+    bIfStale = argc == 3 && std::strcmp(argv[1], "--if-stale") == 0;
+    if (argc == 3 && !bIfStale) {
+        std::fprintf(stderr, "makedemodata: unknown option '%s': --if-stale is the only one\n%s\n", argv[1], USAGE);
+        return false;
+    }
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "makedemodata: %d arguments given: a game folder, with --if-stale before it or not\n%s\n",
+                     argc - 1, USAGE);
+        return false;
+    }
+    pszFolder = argv[argc - 1];
+    if (pszFolder[0] == '-') {
+        std::fprintf(stderr, "makedemodata: '%s' is no game folder (--if-stale is the only option)\n%s\n", pszFolder,
+                     USAGE);
+        return false;
+    }
+    return true;
+}
+
+// True when the folder's data need not be written again (told on standard output).
+bool IsCurrent(const char* pszFolder)
+{
+    std::error_code error;
+    const std::filesystem::path maker = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string reason;
+    if (!error && DEMO_IsUpToDate(pszFolder, maker, reason)) {
+        std::printf("makedemodata: the demo data in %s is current\n", pszFolder);
+        return true;
+    }
+    std::printf("makedemodata: writing the demo data into %s: %s\n", pszFolder,
+                error ? "the maker's own file cannot be found" : reason.c_str());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makedemodata GAMEFOLDER\n");
-        return 2;
-    }
-    if (!PLAT_CreateFolders(argv[1]) || chdir(argv[1]) != 0) {
-        DEMO_Fail("cannot create or enter the folder %s", argv[1]);
+    const char* pszFolder = nullptr;
+    bool bIfStale = false;
+    if (!ParseArguments(argc, argv, pszFolder, bIfStale)) return 2;
+    if (bIfStale && IsCurrent(pszFolder)) return 0;
+    if (!PLAT_CreateFolders(pszFolder) || chdir(pszFolder) != 0) {
+        DEMO_Fail("cannot create or enter the folder %s", pszFolder);
         return 1;
     }
     // Folders cached before the change of folder would name the wrong ones.
     PLAT_ForgetFolders();
+    if (!DEMO_RemoveStamp(".")) {
+        DEMO_Fail("cannot remove the old stamp %s", DEMO_STAMP_NAME);
+        return 1;
+    }
+    // Every file written from here on is listed; a second's slack covers file times coarser than the clock.
+    const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     for (const SDemoPart& part : s_parts) {
         if (!part.pfnWrite()) {
             DEMO_Fail("writing the %s failed", part.pszName);
             return 1;
         }
         std::printf("makedemodata: wrote the %s\n", part.pszName);
+    }
+    if (!DEMO_WriteStamp(".", start)) {
+        DEMO_Fail("cannot write the stamp %s", DEMO_STAMP_NAME);
+        return 1;
     }
     return 0;
 }
