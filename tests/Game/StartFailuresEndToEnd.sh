@@ -108,7 +108,10 @@ for signal in INT TERM; do
   rm -rf "$work/game"
   cp -a "$work/demo" "$work/game"
   start_game "$game" -host
+  # The box's line comes just before the box; a box of the run before may still be listed.
+  wait_for "message box line" grep -Fq "Torvask - Error: Invalid Mode specified" "$work/stderr.txt"
   wait_for "message box" error_box_shown
+  sleep 1
   kill -s "$signal" "$pid"
   E2E_PATIENCE=5 wait_for_end "within 5 s of SIG$signal while a message box was up"
   want=$((128 + $(kill -l "$signal")))
