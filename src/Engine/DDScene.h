@@ -123,7 +123,8 @@ public:
     static CDDSprite* MakeTooltip(CDDSprite* pSprite, const CTextBlock* pTemplate);
     // A text block copied from the template (or empty) at pos, wrapped to its width in its font.
     static std::unique_ptr<CTextBlock> MakeTextBlock(int nID, const CTextBlock* pTemplate, const CPt2i& pos);
-    // The picture at the path, or null when it does not load.
+    // The picture at the path, or null when it does not load (a line on the error stream names the
+    // real path of a picture that was asked for and did not load).
     static std::unique_ptr<CMyImage> LoadPicture(const char* pszPath);
     // The stand-in for a picture that failed to load: 4 x 4 zeroed 32-bit pixels.
     static std::unique_ptr<CMyImage> MakeBlankPicture();

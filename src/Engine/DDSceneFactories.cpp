@@ -7,6 +7,8 @@
 #include "Fonts/GameFont.h"
 #include "Math/Pt2iList.h"
 #include "Math/Size2i.h"
+#include "Platform/ErrorStream.h"
+#include "Platform/PathResolver.h"
 #include "System/File.h"
 #include "System/Log.h"
 
@@ -74,6 +76,9 @@ std::unique_ptr<CMyImage> CDDScene::LoadPicture(const char* pszPath)
 {
     auto pImage = std::make_unique<CMyImage>();
     if (pszPath && SUCCEEDED(pImage->LoadBmp(pszPath))) return pImage;
+    // The screen goes on without it (or ends with its own line): the player hears of it either way.
+    if (pszPath && *pszPath)
+        PLAT_WriteErrorLine("warning: the picture " + PLAT_ResolvePath(pszPath) + " could not be read");
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
@@ -137,6 +138,27 @@ void CRenderer::ReleaseImageBuffer()
         m_bHasImageBuffer = false;
     }
     m_storedPalette.clear();
+}
+
+HRESULT CRenderer::PresentIfChanged(uint32_t nNow)
+{
+    const CMyImage* pBuffer = m_pImageBuffer.get();
+    const bool bInBuffer = IsFrameInImageBuffer() && pBuffer != nullptr && pBuffer->GetPixels() != nullptr;
+    const size_t nBytes = bInBuffer ? size_t(pBuffer->GetPitch()) * size_t(pBuffer->GetHeight()) : 0;
+    if (bInBuffer && !m_bRepaintAsked && m_shownFrame.size() == nBytes && nNow - m_nShownAt < REPAINT_INTERVAL &&
+        std::memcmp(m_shownFrame.data(), pBuffer->GetPixels(), nBytes) == 0) {
+        ++m_nKeptBackFrames;
+        WaitForFrameSlot();
+        return S_OK;
+    }
+    const HRESULT hr = Present();
+    m_shownFrame.clear();
+    if (FAILED(hr)) return hr;
+    m_bRepaintAsked = false;
+    if (!bInBuffer) return hr;
+    m_shownFrame.assign(pBuffer->GetPixels(), pBuffer->GetPixels() + nBytes);
+    m_nShownAt = nNow;
+    return hr;
 }
 
 HRESULT CRenderer::SaveImageBuffer(const char* pszPath)

@@ -50,6 +50,17 @@ public:
     virtual HRESULT SetPalette(const uint32_t* pEntries, bool bStore);
     virtual HRESULT DrawGDIText(const char* pszText, int x, int y, uint32_t nColour);
     virtual HRESULT Present() { return E_FAIL; }
+    // Presents the frame unless it rests: a frame composed in the image buffer alone that equals the
+    // one this call presented last, less than REPAINT_INTERVAL milliseconds (nNow, any millisecond
+    // clock) ago, with no repaint asked for since. A frame kept back only waits for its slot, so the
+    // frames keep their pace.
+    HRESULT PresentIfChanged(uint32_t nNow);
+    // The window's contents were lost or changed (exposed, resized, activated): the next frame is
+    // presented.
+    void AskForRepaint() { m_bRepaintAsked = true; }
+    // The frames PresentIfChanged kept back so far.
+    int GetKeptBackFrames() const { return m_nKeptBackFrames; }
+    static constexpr uint32_t REPAINT_INTERVAL = 1000;
     virtual bool IsHardwareAccelerated() const { return true; }
     // Draws one glyph with its top-left at (x, y); returns the glyph's advance.
     virtual int DrawGlyph(const CGameFont* pFont, int x, int y, char16_t ch);
@@ -130,6 +141,13 @@ public:
     bool ClipScaledToScreen(CRect& dest, CRect& src, bool bMirrored) const;
 
 protected:
+    // True when the frame Present shows is the image buffer and nothing else (no 3D, no cursor drawn
+    // into it by the back end).
+    virtual bool IsFrameInImageBuffer() const { return false; }
+    // Waits for the next frame's slot, as Present would, without presenting.
+    virtual void WaitForFrameSlot() {}
+    // A back end's Present calls this first: what is on the screen is no longer known.
+    void ForgetShownFrame() { m_shownFrame.clear(); }
     // For back ends: makes the image buffer of the screen's size in the display format.
     HRESULT CreateImageBuffer(int nWidth, int nHeight, int nFormat);
     void SetDisplayFormat(int nFormat) { m_nDisplayFormat = nFormat; }
@@ -165,4 +183,9 @@ private:
     int m_nCursor;
     // The wrapped text of the block being drawn; kept so that frames allocate nothing.
     std::vector<char16_t> m_wrapBuffer;
+    // The image buffer's bytes as PresentIfChanged last presented them (empty: not known), and when.
+    std::vector<uint8_t> m_shownFrame;
+    uint32_t m_nShownAt = 0;
+    bool m_bRepaintAsked = false;
+    int m_nKeptBackFrames = 0;
 };

@@ -201,8 +201,14 @@ HRESULT CGLRenderer::Clear(uint32_t)
 
 HRESULT CGLRenderer::Present()
 {
+    ForgetShownFrame();
     const HRESULT hr = DrawFrame();
     return FAILED(hr) ? hr : m_pWindow->SwapBuffers();
+}
+
+void CGLRenderer::WaitForFrameSlot()
+{
+    if (m_pWindow != nullptr) m_pWindow->WaitForFrameSlot();
 }
 
 HRESULT CGLRenderer::DrawFrame()

@@ -143,6 +143,9 @@ public:
     CUIntMap& GetDisplayLists() { return m_displayLists; }
 
 protected:
+    // A 2D frame is the image buffer alone (the pointer is the system's).
+    bool IsFrameInImageBuffer() const override { return m_bImageBufferShown; }
+    void WaitForFrameSlot() override;
     bool HasContext() const;
     // The native 3D pass: meshes, billboards, then the 2D overlay.
     HRESULT Render3DScene(CDDScene* pScene);

@@ -1,4 +1,4 @@
-// Temporary files, file times and file search with wildcards.
+// Temporary files, file times, file search with wildcards and the free room on a disk.
 #include "Platform/FileSystem.h"
 
 #include "Platform/PathResolver.h"
@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,4 +125,13 @@ std::vector<std::string> PLAT_FindFiles(const char* pszPattern)
     closedir(pDir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool PLAT_GetFreeDiskSpace(const char* pszPath, uint64_t& nFreeBytes)
+{
+    if (pszPath == nullptr) return false;
+    struct statvfs info{};
+    if (statvfs(PLAT_ResolvePath(pszPath).c_str(), &info) != 0) return false;
+    nFreeBytes = uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
+    return true;
 }

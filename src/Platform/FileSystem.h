@@ -1,4 +1,4 @@
-// Temporary files, file times and file search with wildcards.
+// Temporary files, file times, file search with wildcards and the free room on a disk.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +24,7 @@ bool PLAT_MatchWildcard(const char* pszPattern, const char* pszName);
 // wildcards ("terrain\\*.ted"); folders are not listed. Sorted by name, so the order never depends
 // on the directory.
 std::vector<std::string> PLAT_FindFiles(const char* pszPattern);
+
+// The bytes an unprivileged program may still write on the file system that holds the game path;
+// false when the path cannot be looked at.
+bool PLAT_GetFreeDiskSpace(const char* pszPath, uint64_t& nFreeBytes);

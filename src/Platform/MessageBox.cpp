@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,38 @@ bool HasDisplay()
     return (pszX != nullptr && *pszX != '\0') || (pszWayland != nullptr && *pszWayland != '\0');
 }
 
+// The box runs its own event loop, in which the quit request that the signal becomes waits unread
+// for the OK button: while a box is up, an interrupt or a termination ends the program at once.
+void EndOnSignal(int nSignal)
+{
+    static const char LINE[] = "Torvask: ended by a signal while a message box was up\n";
+    [[maybe_unused]] const ssize_t nWritten = write(STDERR_FILENO, LINE, sizeof LINE - 1);
+    _exit(128 + nSignal);
+}
+
+class CEndOnSignalWhileUp {
+public:
+    CEndOnSignalWhileUp()
+    {
+        struct sigaction action = {};
+        action.sa_handler = EndOnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_oldInterrupt);
+        sigaction(SIGTERM, &action, &m_oldTerminate);
+    }
+    ~CEndOnSignalWhileUp()
+    {
+        sigaction(SIGINT, &m_oldInterrupt, nullptr);
+        sigaction(SIGTERM, &m_oldTerminate, nullptr);
+    }
+    CEndOnSignalWhileUp(const CEndOnSignalWhileUp&) = delete;
+    CEndOnSignalWhileUp& operator=(const CEndOnSignalWhileUp&) = delete;
+
+private:
+    struct sigaction m_oldInterrupt = {};
+    struct sigaction m_oldTerminate = {};
+};
+
 } // namespace
 
 bool PLAT_MessageBox(const char* pszText, const char* pszCaption)
@@ -36,6 +71,7 @@ bool PLAT_MessageBox(const char* pszText, const char* pszCaption)
     std::fprintf(stderr, "%s: %s\n", pszShownCaption, pszShownText);
     if (PLAT_MessageLogWriter pfnWriter = s_pfnWriter.load()) pfnWriter(pszShownCaption, pszShownText);
     if (!s_bEnabled.load() || !HasDisplay()) return false;
+    const CEndOnSignalWhileUp endOnSignal;
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, pszShownCaption, pszShownText, nullptr) == 0;
 }
 

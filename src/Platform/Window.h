@@ -68,6 +68,8 @@ public:
     // display gives none, frames are held to the display's refresh rate (60 a second when unknown)
     // by sleeping.
     HRESULT SwapBuffers();
+    // Waits as SwapBuffers would, for a frame that is not shown.
+    void WaitForFrameSlot() { m_frameCap.Wait(); }
     // Software windows: shows a top-down 24-bit frame of the window's size (bytes blue, green, red;
     // nPitch bytes per row), held to the refresh rate like SwapBuffers.
     HRESULT PresentPixels(const uint8_t* pPixels, int nPitch);

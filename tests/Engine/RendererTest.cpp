@@ -428,3 +428,57 @@ TEST_F(RendererTest, CursorStack)
 }
 
 } // namespace
+
+namespace {
+
+// A back end whose 2D frames are its image buffer, as the OpenGL one's are.
+class CBufferFrameRenderer : public CMemoryRenderer {
+public:
+    bool m_bInBuffer = true;
+    int m_nWaits = 0;
+
+protected:
+    bool IsFrameInImageBuffer() const override { return m_bInBuffer; }
+    void WaitForFrameSlot() override { ++m_nWaits; }
+};
+
+} // namespace
+
+TEST(RendererPresentTest, AFrameAtRestIsKeptBackUntilItChangesARepaintIsAskedOrASecondHasPassed)
+{
+    CBufferFrameRenderer renderer;
+    ASSERT_EQ(renderer.Init(nullptr, 16, 8, false), S_OK);
+    renderer.Clear(GREY);
+    enum EChange { NONE, PIXEL, REPAINT, NOT_IN_BUFFER };
+    const struct {
+        uint32_t nNow;
+        EChange eChange;
+        bool bPresented;
+    } frames[] = {
+        {0, NONE, true},        // nothing shown yet
+        {16, NONE, false},      // at rest
+        {33, PIXEL, true},      // one pixel changed
+        {50, NONE, false},      //
+        {66, REPAINT, true},    // the window was exposed
+        {1000, NONE, false},    // less than a second since the last one shown
+        {1066, NONE, true},     // a second: shown again
+        {1083, NOT_IN_BUFFER, true}, // a 3D frame is always shown
+        {1100, NONE, true},     // and what the 3D frame covered is shown again
+        {4294967290u, NONE, true}, // long after
+        {1010, NONE, true},     // a second later, across the clock's wrap
+        {1020, NONE, false},
+    };
+    int nPresents = 0;
+    int nKept = 0;
+    for (const auto& f : frames) {
+        renderer.m_bInBuffer = f.eChange != NOT_IN_BUFFER;
+        if (f.eChange == PIXEL) renderer.GetImageBuffer()->SetPixel(3, 2, RED);
+        if (f.eChange == REPAINT) renderer.AskForRepaint();
+        ASSERT_EQ(renderer.PresentIfChanged(f.nNow), S_OK);
+        nPresents += f.bPresented ? 1 : 0;
+        nKept += f.bPresented ? 0 : 1;
+        EXPECT_EQ(renderer.GetPresentCount(), nPresents) << "at " << f.nNow;
+        EXPECT_EQ(renderer.m_nWaits, nKept) << "at " << f.nNow;
+        EXPECT_EQ(renderer.GetKeptBackFrames(), nKept) << "at " << f.nNow;
+    }
+}

@@ -101,8 +101,9 @@ xdotool mousemove 500 300 click 1
 host_says 'dialog 56 closed page=2 pages=3'
 
 start_host recruit budget=500 type=0 count=10 timeout=60000
-xdotool mousemove 443 592 mousedown 1
-for x in 460 500 550 600; do xdotool mousemove "$x" 600; sleep 0.2; done
+# The bar of 130 pixels starts at x 398; 10 units put the thumb at 413, 41 units at 464.
+xdotool mousemove 418 592 mousedown 1
+for x in 430 445 455 464; do xdotool mousemove "$x" 600; sleep 0.2; done
 xdotool mouseup 1
 sleep 0.3
 xdotool mousemove 773 660 click 1

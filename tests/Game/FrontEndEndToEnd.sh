@@ -4,7 +4,8 @@
 # engagement briefing, which builds the opening battle and asks for the deployment mode; this build
 # does not have that mode yet, so the program reports the unknown mode and ends with status 1 once
 # its message box is closed. Had the battle not been built, the briefing would have logged why and
-# gone back to the main menu instead.
+# gone back to the main menu instead. Then again without the first campaign's start list: its OK
+# shows an error box naming the list, and the main menu follows.
 # Usage: FrontEndEndToEnd.sh TORVASK MAKEDEMODATA
 set -euo pipefail
 
@@ -60,4 +61,37 @@ grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 5 is not buil
 if [ -s result.txt ]; then
   grep -v "Invalid Mode specified" result.txt | grep -q . && fail "unexpected lines in the log"
 fi
+echo "ok: the engagement briefing asked for the deployment"
+
+# A campaign that cannot start: back to the main menu with a box naming why.
+cd "$work"
+rm -rf "$work/game"
+"$makedemodata" "$work/game" >/dev/null
+cd "$work/game"
+rm data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste
+xdotool mousemove 900 80
+start_game "$game"
+wait_for "frame of the menu mode" shot_of menu
+xdotool key r
+sleep 1.8
+for attempt in 1 2 3 4; do
+  xdotool mousemove 200 122 click 1
+  try_reach cmenu 100 && break
+  [ "$attempt" -lt 4 ] || fail "no frame of the cmenu mode (second run)"
+done
+sleep 4.5
+rm -f screenshots/screen_menu-frame*.bmp
+for attempt in 1 2 3; do
+  xdotool mousemove 240 620 click 1
+  sleep 2
+  error_box_shown && break
+  [ "$attempt" -lt 3 ] || fail "no error box for the missing start list"
+done
+want="Torvask - Error: The campaign cannot start: its start list data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste could not be read. Back to the main menu."
+grep -Fqx "$want" "$work/stderr.txt" || fail "no line naming the missing start list"
+close_error_boxes
+xdotool mousemove 900 80
+wait_for "frame of the main menu after the box" shot_of menu
+xdotool key r
+echo "ok: $want"
 echo "PASS"

@@ -2,9 +2,11 @@
 # End-to-end: every error that ends the program at start-up says so on the error stream in one line
 # (game paths as the resolver finds them) with a non-zero exit status, whatever the log threshold:
 # a missing "images" folder, a missing or cut main menu background, a command line that is not
-# valid, a first mode that is not built, and no display. Without a sound device the game plays on
-# silently with a warning on the error stream and in the log; its window's title is the name the
-# error box's caption starts with.
+# valid, a first mode that is not built (its error box also in the log, once, and nothing else glued
+# to the line), and no display. "--help" and "-h" show the usage on the output stream and end with 0.
+# SIGINT and SIGTERM end the program at once while an error box is up. Without a sound device the
+# game plays on silently with a warning on the error stream and in the log; its window's title is the
+# name the error box's caption starts with.
 # Usage: StartFailuresEndToEnd.sh TORVASK MAKEDEMODATA
 set -euo pipefail
 
@@ -25,7 +27,6 @@ cases=(
   "no images folder|no_images|1|${start}.*images/menu/Menu_Bkgnd\.bmp.*|"
   "no main menu background|no_background|1|${start}.*images/menu/Menu_Bkgnd\.bmp.*|"
   "cut main menu background|cut_background|1|${start}.*images/menu/menu_bkgnd\.bmp.*|"
-  "--help|none|2|Torvask: the command line '--help' $usage|--help"
   "a stray word|none|2|Torvask: the command line 'foo' $usage|foo"
   "a name without a network option|none|2|Torvask: the command line '-playersName' $usage|-playersName"
 )
@@ -54,6 +55,22 @@ for entry in "${cases[@]}"; do
   check "$name" "$setup" "$want" "$line" $options
 done
 
+# The usage on the output stream, status 0, nothing on the error stream, and no log written.
+for option in --help -h "-host 80 -h"; do
+  rm -rf "$work/game"
+  cp -a "$work/demo" "$work/game"
+  status=0
+  # shellcheck disable=SC2086
+  (cd "$work/game" && rm -f result.txt && timeout 30 "$game" $option >"$work/stdout.txt" 2>"$work/stderr.txt") ||
+    status=$?
+  [ "$status" -eq 0 ] || fail "$option: exit status $status, not 0"
+  grep -q "^usage: torvask " "$work/stdout.txt" || fail "$option: no usage on the output stream"
+  grep -q -- "--help" "$work/stdout.txt" || fail "$option: the usage does not name --help"
+  [ ! -s "$work/stderr.txt" ] || fail "$option: the error stream is not empty"
+  [ ! -e "$work/game/result.txt" ] || fail "$option: a log was written"
+  echo "ok: $option: $(head -1 "$work/stdout.txt")"
+done
+
 # No display: no DISPLAY at all, and one that cannot be opened. The program ends at once.
 for display in "" ":9876"; do
   rm -rf "$work/game"
@@ -68,20 +85,41 @@ for display in "" ":9876"; do
   echo "ok: display '$display': $want"
 done
 
-# A first mode that is not built (network hosting): its message box, then the next frame ends the
-# program.
+# A first mode that is not built (network hosting), without a sound device: its message box, then the
+# next frame ends the program with the mode's error alone; the box's line is in the log once.
 rm -rf "$work/game"
 cp -a "$work/demo" "$work/game"
 xdotool mousemove 900 80
-start_game "$game" -host
+SDL_AUDIODRIVER=no-such-driver start_game "$game" -host
 wait_for "message box" error_box_shown
 close_error_boxes
 wait_for_end "after the message box"
 [ "$status" -eq 1 ] || fail "mode not built: exit status $status, not 1"
-grep -Fqx "Torvask - Error: Invalid Mode specified" "$work/stderr.txt" || fail "mode not built: no message box line"
+[ "$(grep -Fxc "Torvask - Error: Invalid Mode specified" "$work/stderr.txt")" -eq 1 ] ||
+  fail "mode not built: not one message box line on the error stream"
+[ "$(grep -Fxc "Torvask - Error: Invalid Mode specified" "$work/game/result.txt")" -eq 1 ] ||
+  fail "mode not built: not one message box line in the log"
 grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 17 is not built" "$work/stderr.txt" ||
-  fail "mode not built: no line naming the mode on the error stream"
+  fail "mode not built: no line naming the mode alone on the error stream"
 echo "ok: mode not built: $(grep "^Torvask: the frame" "$work/stderr.txt")"
+
+# A signal while the box is up ends the program at once, with 128 + the signal.
+for signal in INT TERM; do
+  rm -rf "$work/game"
+  cp -a "$work/demo" "$work/game"
+  start_game "$game" -host
+  # The box's line comes just before the box; a box of the run before may still be listed.
+  wait_for "message box line" grep -Fq "Torvask - Error: Invalid Mode specified" "$work/stderr.txt"
+  wait_for "message box" error_box_shown
+  sleep 1
+  kill -s "$signal" "$pid"
+  E2E_PATIENCE=5 wait_for_end "within 5 s of SIG$signal while a message box was up"
+  want=$((128 + $(kill -l "$signal")))
+  [ "$status" -eq "$want" ] || fail "SIG$signal during a box: exit status $status, not $want"
+  grep -Fqx "Torvask: ended by a signal while a message box was up" "$work/stderr.txt" ||
+    fail "SIG$signal during a box: no line on the error stream"
+  echo "ok: SIG$signal while a message box is up: exit status $status"
+done
 
 # No sound device: the main menu still comes, with a warning on the error stream and in the log.
 rm -rf "$work/game"

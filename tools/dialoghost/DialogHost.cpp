@@ -345,6 +345,8 @@ SHosted MakePersonnel(const CArguments& args)
     const std::string portrait = "images\\cmn\\portraits\\cmn_icon_PortraitSheet.bmp";
     std::snprintf(person.m_szPortraitFile, sizeof(person.m_szPortraitFile), "%s", portrait.c_str());
     person.m_nLoyalty = 80;
+    // Born 27 years before the year a sheet without a campaign shows.
+    person.m_nBirthYear = PERSON_DEFAULT_YEAR - 27;
     person.m_nPoliticalSkill = 55;
     person.m_Reward.SetBattles(9, 3);
     if (nPerson == 1) {

@@ -80,7 +80,6 @@ bool WriteRecruitment()
         if (!SaveButton(std::string("images\\wrld\\dlgRecruit_btn_") + type.pszName + ".bmp", 48, 40, type.pszWord))
             return false;
     return SaveBmp("images\\wrld\\dlgRecruit_bkgnd.bmp", Cells(700, 240, {0x00383020}, false)) &&
-           SaveBmp("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", Cells(5 * 79, 8, {0x00808080}, true)) &&
            SaveBmp("images\\cmn\\cmn_btn_Horizontal_Slider.BMP", Cells(12, 28, {0x00C0C0C0}, true)) &&
            SaveButton("images\\cmn\\cmn_btn_OkSmall.bmp", 56, 28, u"OK") &&
            SaveButton("images\\cmn\\cmn_btn_cancelSmall.bmp", 56, 28, u"Cancel");

@@ -37,6 +37,8 @@ constexpr SIconSet ICON_SETS[] = {{"images\\cmn\\cmn_icon_GoldRewardStar.bmp", 2
                                   {"images\\cmn\\cmn_icon_bigChild.bmp", 25, 1},
                                   {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 26, 1}};
 constexpr int MAX_STARS = 5;
+// No person lives longer: an age beyond it (a birth year never set gives the year itself) is unknown.
+constexpr int MAX_AGE = 120;
 constexpr int VALUE_FONT = 0;
 constexpr int NAME_FONT = 30;
 constexpr int ROW_HEIGHT = 15;
@@ -146,8 +148,9 @@ void CDDDlgPersonnelInfo::BuildLeftColumn()
     AddRow(3, "LOCALTEXT_VRS_PERSONNEL_INFO_OTHER_NAME", OTHER_NAME_TEXT_ID, CPt2i(LEFT_X, y += ROW_HEIGHT),
            LocalName(person.m_szOtherName, person));
     const int nYear = m_pCampaign ? m_pCampaign->GetYear() : person.GetCampaignYear();
+    const int nAge = person.GetAge(nYear);
     AddRow(16, "LOCALTEXT_VRS_PERSONNEL_INFO_AGE", AGE_TEXT_ID, CPt2i(LEFT_X, y += ROW_HEIGHT),
-           m_bNotCampaignPerson ? u"?" : Number(person.GetAge(nYear)));
+           m_bNotCampaignPerson || nAge < 0 || nAge > MAX_AGE ? u"?" : Number(nAge));
     y += ROW_HEIGHT;
     NewText(18, FRONTEND_GetTextBlock("LOCALTEXT_VRS_PERSONNEL_INFO_JOB"), CPt2i(LEFT_X, y));
     NewText(JOB_TEXT_ID, DLG_GetTextBlock(GAME_GetJobTextIndex(person, m_pCampaign)),

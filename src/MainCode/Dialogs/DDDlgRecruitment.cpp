@@ -99,6 +99,9 @@ void CDDDlgRecruitment::BuildTypeButtons()
         CTextBlock label;
         if (pCostBlock) label.CopyFrom(*pCostBlock);
         label.SetText(text.c_str());
+        // Each label wraps within its button's column, so that neighbours never print over each other.
+        const int nColumn = pButton->GetWidth() + TYPE_BUTTON_GAP - 2;
+        if (label.GetWidth() <= 0 || label.GetWidth() > nColumn) label.SetWidth(nColumn);
         CTextBlock* pLabel =
             NewText(FIRST_COST_TEXT_ID + i, &label, CPt2i(x, TYPE_BUTTONS_Y + pButton->GetHeight() + 8));
         if (!costKind.CanFieldTroopType(TYPE_BUTTONS[i].nDivType)) {

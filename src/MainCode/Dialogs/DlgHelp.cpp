@@ -7,6 +7,8 @@
 #include "Engine/DDCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/TextBlock.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -20,6 +22,17 @@ constexpr const char* PAGE_NAMES[] = {"wrld_mode_pg", "palace_mode_pg", "city_mo
                                       "bttl_mode_pg"};
 const CPt2i HOTKEY_POINT(911, 3);
 const CPt2i PREV_BUTTON_POINT(-11, 728);
+
+// The key's label on the button's cell: a label without a width of its own is as wide as the cell
+// (so that a centred one is centred on it), and its line lies in the cell's middle.
+std::unique_ptr<CTextBlock> ButtonLabel(const char* pszKey, const CDDCmb& button)
+{
+    std::unique_ptr<CTextBlock> pLabel = FRONTEND_MakeLabel(pszKey, 0, CPt2i(0, 0));
+    if (pLabel->GetWidth() <= 0) pLabel->SetWidth(button.GetWidth());
+    const CGameFont* pFont = pLabel->GetFont() >= 0 ? g_FontManager.GetFont(pLabel->GetFont()) : nullptr;
+    if (pFont) pLabel->SetPosition(0, std::max(0, (button.GetHeight() - int(pFont->GetLineHeight())) / 2));
+    return pLabel;
+}
 
 } // namespace
 
@@ -68,13 +81,13 @@ void CDlgHelp::BuildButtons()
     const CDDSprite* pFirst = GetSprite(0);
     const int nPageX = pFirst ? pFirst->GetX() : 0;
     if (CDDCmb* pPrev = NewCmb1(pSet, PREV_BUTTON_ID, PREV_BUTTON_POINT.x, PREV_BUTTON_POINT.y, TOP_LAYER)) {
-        pPrev->SetLabels(FRONTEND_MakeLabel("LOCALTEXT_VRS_HELP_PREV_PG_UP", 0, CPt2i(0, 0)),
-                         FRONTEND_MakeLabel("LOCALTEXT_VRS_HELP_PREV_PG_DN", 0, CPt2i(0, 0)));
+        pPrev->SetLabels(ButtonLabel("LOCALTEXT_VRS_HELP_PREV_PG_UP", *pPrev),
+                         ButtonLabel("LOCALTEXT_VRS_HELP_PREV_PG_DN", *pPrev));
         pPrev->SetVisible(false);
     }
     if (CDDCmb* pNext = NewCmb1(pSet, NEXT_BUTTON_ID, nPageX + NEXT_BUTTON_DX, BUTTON_Y, TOP_LAYER))
-        pNext->SetLabels(FRONTEND_MakeLabel("LOCALTEXT_VRS_HELP_NEXT_PG_UP", 0, CPt2i(0, 0)),
-                         FRONTEND_MakeLabel("LOCALTEXT_VRS_HELP_NEXT_PG_DN", 0, CPt2i(0, 0)));
+        pNext->SetLabels(ButtonLabel("LOCALTEXT_VRS_HELP_NEXT_PG_UP", *pNext),
+                         ButtonLabel("LOCALTEXT_VRS_HELP_NEXT_PG_DN", *pNext));
 }
 
 CDDCmb* CDlgHelp::GetButton(int nID) const

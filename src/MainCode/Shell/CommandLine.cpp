@@ -2,6 +2,7 @@
 #include "MainCode/Shell/CommandLine.h"
 
 #include "DataStructures/StrUtil.h"
+#include "MainCode/Shell/GameExit.h"
 #include "System/Log.h"
 
 namespace {
@@ -69,6 +70,20 @@ bool Invalid(const std::vector<std::string>& words)
 
 } // namespace
 
+bool GAME_IsHelpAsked(const std::vector<std::string>& words)
+{
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "-playersName") ++i;
+        else if (words[i] == "--help" || words[i] == "-h") return true;
+    }
+    return false;
+}
+
+std::string GAME_CommandLineHelp()
+{
+    return std::string(GAME_USAGE) + "\n" + VALID_PARAMETERS + "\t--help, -h (this text)\n";
+}
+
 std::vector<std::string> GAME_SplitCommandLine(const char* pszText)
 {
     std::vector<std::string> words;
@@ -113,6 +128,9 @@ bool GAME_ParseCommandLine(const std::vector<std::string>& words, SCommandLine& 
         } else if (word == "-join") {
             bJoin = true;
             pJoinValue = OptionalValue(words, i);
+        } else if (word == "--help" || word == "-h") {
+            result.bHelp = true;
+            return true;
         } else {
             return Invalid(words);
         }

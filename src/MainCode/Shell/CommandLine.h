@@ -18,6 +18,8 @@ struct SCommandLine {
     std::u16string strPort;
     // "-join": the digits and points at the start of the address, before any ':' or '-'.
     std::u16string strHostAddress;
+    // "--help" or "-h" (not as the name): the program shows its usage and ends.
+    bool bHelp = false;
 };
 
 // Splits a command-line text into its words: blanks separate, double quotes group (and are removed),
@@ -28,5 +30,11 @@ std::vector<std::string> GAME_SplitCommandLine(const char* pszText);
 // "-host [port]", "-join [address][:port]" and "-playersName name" in any order; "-host" wins over
 // "-join"; the word after "-playersName" is always the name. No words: the main menu. A command line
 // with neither "-host" nor "-join", or with a word that is none of these options or their values,
-// is logged at level 200 with the valid options and gives false: the program ends.
+// is logged at level 200 with the valid options and gives false: the program ends. "--help" or "-h"
+// anywhere but as the name gives true with bHelp set and nothing else filled.
 bool GAME_ParseCommandLine(const std::vector<std::string>& words, SCommandLine& result);
+
+// "--help" or "-h" among the words, not as the name: read before anything starts (nothing is logged).
+bool GAME_IsHelpAsked(const std::vector<std::string>& words);
+// The usage and the valid options, as "--help" shows them.
+std::string GAME_CommandLineHelp();

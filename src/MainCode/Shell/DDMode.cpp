@@ -3,18 +3,25 @@
 #include "MainCode/Shell/DDDlgEscMenuVRS.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/DDCmb.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDScene.h"
 #include "Engine/Renderer.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameExit.h"
 #include "OpenGL/GLRenderer.h"
 #include "MainCode/Shell/OptionsInfo.h"
 #include "Platform/Clock.h"
 #include "Platform/Cursor.h"
+#include "Platform/ErrorStream.h"
+#include "Platform/FileSystem.h"
 #include "Platform/KeyState.h"
 #include "Platform/MessageCodes.h"
+#include "Platform/PathResolver.h"
 #include "Sound/SoundX.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
@@ -23,10 +30,12 @@ namespace {
 
 constexpr int TOOLTIP_GAP_BELOW = 25;
 constexpr MSG_WPARAM KEY_T = 0x54;
+constexpr char SCREENSHOT_FOLDER[] = "screenshots";
 
 } // namespace
 
 CDDMode::ClockFunction CDDMode::s_pfnClock = PLAT_GetTickCount;
+CDDMode::FreeSpaceFunction CDDMode::s_pfnFreeSpace = PLAT_GetFreeDiskSpace;
 CDDMode::EscMenuFactory CDDMode::s_pfnEscMenuFactory = [](bool bSavingAllowed, CDDMode* pOwner) -> std::unique_ptr<CDDDialog> {
     return std::make_unique<CDDDlgEscMenuVRS>(bSavingAllowed, pOwner);
 };
@@ -52,6 +61,11 @@ void CDDMode::SetClock(ClockFunction pfnClock)
 uint32_t CDDMode::Now()
 {
     return s_pfnClock();
+}
+
+void CDDMode::SetFreeSpaceFunction(FreeSpaceFunction pfnFreeSpace)
+{
+    s_pfnFreeSpace = pfnFreeSpace ? pfnFreeSpace : PLAT_GetFreeDiskSpace;
 }
 
 void CDDMode::PrepareForRendering()
@@ -154,11 +168,32 @@ HRESULT CDDMode::Action()
 
 void CDDMode::SaveScreenshot()
 {
+    if (m_nRecordedFrames >= MAX_RECORDED_FRAMES) {
+        StopRecording("after " + std::to_string(MAX_RECORDED_FRAMES) + " frames");
+        return;
+    }
+    uint64_t nFree = 0;
+    if (s_pfnFreeSpace(SCREENSHOT_FOLDER, nFree) && nFree < MIN_FREE_BYTES_TO_RECORD) {
+        StopRecording("with less than 1 GB free on the disk of " + PLAT_ResolvePath(SCREENSHOT_FOLDER));
+        return;
+    }
+    ++m_nRecordedFrames;
     char path[260];
     std::snprintf(path, sizeof path, "screenshots\\screen_%s-frame%d.bmp", GetModeName(), m_nScreenshotFrame);
     // A screenshot that cannot be written is skipped; the count goes on.
     GAME_GetRenderer()->SaveImageBuffer(path);
     ++m_nScreenshotFrame;
+}
+
+void CDDMode::StopRecording(const std::string& why)
+{
+    m_bScreenshotsOn = false;
+    const std::string line = "recording stopped by itself " + why + ": 'r' records again";
+    // Said for the player, not a cause of a later failure.
+    std::vector<std::string> problems = GAME_SetProblemsAside();
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "%s\n", line.c_str());
+    GAME_RestoreProblems(std::move(problems));
+    PLAT_WriteErrorLine(line);
 }
 
 void CDDMode::HideSceneTooltip()
@@ -242,7 +277,10 @@ MSG_RESULT CDDMode::HandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_
         break;
     case MSG_CHAR:
         // Typing a name into a text box must not start screenshots.
-        if ((wParam == 'r' || wParam == 'R') && !DialogTakesText()) m_bScreenshotsOn = !m_bScreenshotsOn;
+        if ((wParam == 'r' || wParam == 'R') && !DialogTakesText()) {
+            m_bScreenshotsOn = !m_bScreenshotsOn;
+            m_nRecordedFrames = 0;
+        }
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "DataStructures/StrToIntMap.h"
 #include "Math/Pt2i.h"
@@ -25,11 +26,17 @@ constexpr int DIALOG_ID_ESC_MENU = 57;
 class CDDMode : public CNetworkMode {
 public:
     using ClockFunction = uint32_t (*)();
+    // The bytes free on the disk of a game path; false when unknown.
+    using FreeSpaceFunction = bool (*)(const char* pszPath, uint64_t& nFreeBytes);
     // Makes the ESC menu (saving allowed, owner mode or null); set by the library that has it.
     using EscMenuFactory = std::unique_ptr<CDDDialog> (*)(bool bSavingAllowed, CDDMode* pOwner);
 
     // More than this many milliseconds over a sprite show its tooltip.
     static constexpr uint32_t TOOLTIP_DELAY = 999;
+    // A recording ('r') stops by itself after this many frames (about 100 MB a second are written)
+    // or when less than this room is left on the screenshots' disk.
+    static constexpr int MAX_RECORDED_FRAMES = 600;
+    static constexpr uint64_t MIN_FREE_BYTES_TO_RECORD = uint64_t(1) << 30;
 
     CDDMode();
     // Deletes the dialog, the scene and the transition record with any payload still in it.
@@ -104,6 +111,8 @@ public:
     // The millisecond clock of every mode; the platform's by default, replaced by tests.
     static void SetClock(ClockFunction pfnClock);
     static uint32_t Now();
+    // The platform's free-space query by default (null puts it back), replaced by tests.
+    static void SetFreeSpaceFunction(FreeSpaceFunction pfnFreeSpace);
 
 protected:
     void SetScene(std::unique_ptr<CDDScene> pScene);
@@ -118,11 +127,14 @@ private:
     void PlaceTooltip(CDDSprite* pTooltip);
     void HideSceneTooltip();
     void SaveScreenshot();
+    // Ends the recording with a line in the log and on the error stream naming why.
+    void StopRecording(const std::string& why);
     void HandleEscape();
     // A dialog in the chain open over the scene takes typed text.
     bool DialogTakesText() const;
 
     static ClockFunction s_pfnClock;
+    static FreeSpaceFunction s_pfnFreeSpace;
     static EscMenuFactory s_pfnEscMenuFactory;
 
     CModeVideo m_video;
@@ -142,6 +154,8 @@ private:
     bool m_bTooltipPlaced = false;
     int m_nScreenshotFrame = 0;
     bool m_bScreenshotsOn = false;
+    // Frames saved since 'r' last turned the recording on.
+    int m_nRecordedFrames = 0;
     int m_nModeID = 0;
     bool m_bClosingDialog = false;
     // False while the ESC menu is open.

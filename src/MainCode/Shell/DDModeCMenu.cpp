@@ -8,6 +8,7 @@
 #include "Engine/DDCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/Renderer.h"
+#include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Shell/MissionChoiceInfo.h"
@@ -136,10 +137,13 @@ std::unique_ptr<CMissionChoiceInfo> CDDModeCMenu::MakeMissionChoice()
     const std::string path = std::string(GAME_GetDataPrefix()) + pszPath;
     const std::set<int> wanted = {0};
     CCampaignDataList list;
-    CCampaignData* pCampaign = list.ReadFile(path.c_str(), &wanted) ? list.FindByID(0) : nullptr;
+    const bool bRead = list.ReadFile(path.c_str(), &wanted);
+    CCampaignData* pCampaign = bRead ? list.FindByID(0) : nullptr;
     if (!pCampaign) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Campaign start list \"%s\" holds no campaign 0: back to the main menu\n",
                   path.c_str());
+        FRONTEND_TellCampaignCannotStart("its start list " + path +
+                                         (bRead ? " holds no campaign 0" : " could not be read"));
         return nullptr;
     }
     list.Remove(0, false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/DDCmb.h"
+#include "Engine/DDImageSet.h"
 #include "Engine/DDStaticScene.h"
 #include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -40,15 +41,20 @@ HRESULT CDDModeCMenuVRS::Init()
     m_pReturnButton =
         pScene->NewCmb3(DataPath("images\\cmn\\cmn_btn_Return.bmp").c_str(), 1, RETURN_BUTTON_ID, 923, 721, -1, true);
     if (m_pReturnButton) m_pReturnButton->SetPressed(false);
-    for (int i = 0; i < POPUP_COUNT; ++i) pScene->NewImageSet(DataPath(POPUP_PICTURES[i]).c_str(), i + 2, 1, 1, nullptr, true);
-    pScene->NewImageSet(DataPath("images\\cmn\\cmn_btn_ok.bmp").c_str(), 0, 1, 2, nullptr, true);
+    // The slots are as wide as the widest card: a card that did not load (a small blank stands in for
+    // it) keeps its slot, its title and its OK button, and moves no other card into its place.
     int nWidth = 0;
+    for (int i = 0; i < POPUP_COUNT; ++i) {
+        const std::string path = DataPath(POPUP_PICTURES[i]);
+        if (const CDDImageSet* pSet = pScene->NewImageSet(path.c_str(), i + 2, 1, 1, nullptr, true))
+            nWidth = std::max(nWidth, pSet->GetCellWidth());
+    }
+    pScene->NewImageSet(DataPath("images\\cmn\\cmn_btn_ok.bmp").c_str(), 0, 1, 2, nullptr, true);
     for (int i = 0; i < POPUP_COUNT; ++i) {
         const int x = 7 + i * nWidth;
         const int y = m_bPopupsComingIn ? -m_PopupDelay[i] : 0;
         CDDSprite* pPopup = pScene->NewSprite1(i + 2, FIRST_POPUP_ID + i, x, y, POPUP_LAYER);
         if (!pPopup) continue;
-        nWidth = pPopup->GetWidth();
         pScene->NewSprite1(pPopup, 0, FIRST_OK_ID + i, 218, 608, 1);
         if (CTextBlock* pTitle = pScene->NewText(i, FRONTEND_GetTextBlock(POPUP_TITLES[i]),
                                                  CPt2i(x + TITLE_OFFSET_X, y + TITLE_OFFSET_Y)))

@@ -2,10 +2,13 @@
 #include "MainCode/Shell/DDModeDebriefMenu.h"
 
 #include "Engine/Renderer.h"
+#include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "Platform/Cursor.h"
 #include "System/Log.h"
+
+#include <utility>
 
 CDDModeDebriefMenu::CDDModeDebriefMenu(std::unique_ptr<CModeTransition> pPrevious)
 {
@@ -19,6 +22,12 @@ CDDModeDebriefMenu::CDDModeDebriefMenu(std::unique_ptr<CModeTransition> pPreviou
 
 CDDModeDebriefMenu::~CDDModeDebriefMenu() = default;
 
+std::unique_ptr<CEngagementData> CDDModeDebriefMenu::CannotStart(std::string reason)
+{
+    m_cannotStartReason = std::move(reason);
+    return nullptr;
+}
+
 bool CDDModeDebriefMenu::SetNextMode(int nNextMode)
 {
     if (!IsModeRequestAllowed()) return false;
@@ -30,6 +39,8 @@ bool CDDModeDebriefMenu::SetNextMode(int nNextMode)
             GetTransition()->SetPayload(std::move(pEngagement));
         } else {
             LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeDebriefMenu: no engagement could be built: back to the main menu\n");
+            FRONTEND_TellCampaignCannotStart(m_cannotStartReason.empty() ? "its opening battle could not be built"
+                                                                         : m_cannotStartReason);
             nNextMode = MODE_MAIN_MENU;
         }
     }

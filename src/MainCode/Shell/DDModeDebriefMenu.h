@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "MainCode/Shell/BriefingStartInfo.h"
 #include "MainCode/Shell/DDMode.h"
@@ -15,12 +16,13 @@ public:
     ~CDDModeDebriefMenu() override;
 
     // For the deployment mode the engagement is built first and becomes the payload; when it cannot
-    // be built (logged) the main menu is asked for instead.
+    // be built (logged) the main menu is asked for instead, after an error box naming the reason.
     bool SetNextMode(int nNextMode) override;
     HRESULT Init() override = 0;
     void Release() override {}
 
-    // The opening battle of the briefing's campaign; null (logged) when it cannot be built.
+    // The opening battle of the briefing's campaign; null (logged, the reason kept) when it cannot be
+    // built.
     virtual std::unique_ptr<CEngagementData> HandleEngagementData() = 0;
     virtual const char* GetTerrainName(int nCampaignNumber) = 0;
     virtual int GetEngagementExtra() const { return 0; }
@@ -29,6 +31,15 @@ public:
 
     const CBriefingStartInfo& GetBriefing() const { return m_briefing; }
 
+    // Why the last engagement could not be built (empty: unknown).
+    const std::string& GetCannotStartReason() const { return m_cannotStartReason; }
+
 protected:
+    // Keeps the reason and gives null, for HandleEngagementData's failures.
+    std::unique_ptr<CEngagementData> CannotStart(std::string reason);
+
     CBriefingStartInfo m_briefing;
+
+private:
+    std::string m_cannotStartReason;
 };

@@ -2,6 +2,7 @@
 #include "MainCode/Shell/DDModeDebriefMenuVRS.h"
 
 #include <array>
+#include <string>
 
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -182,7 +183,7 @@ std::unique_ptr<CEngagementData> CDDModeDebriefMenuVRS::HandleEngagementData()
     CCampaignData* pCampaign = m_briefing.m_pCampaign.get();
     if (!pCampaign) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeDebriefMenuVRS: no starting campaign was handed in\n");
-        return nullptr;
+        return CannotStart("no starting campaign was handed to the engagement briefing");
     }
     CCampaignData& campaign = *pCampaign;
     const int n = campaign.m_nStartChoice;
@@ -190,11 +191,12 @@ std::unique_ptr<CEngagementData> CDDModeDebriefMenuVRS::HandleEngagementData()
     const int nPlayerClan = GetPlayerClan(n);
     campaign.m_nPlayerNationID = nPlayerClan;
     const int nSideZeroClan = PickSideZeroClan(n);
-    if (!PrepareCapitals(campaign, n)) return nullptr;
+    if (!PrepareCapitals(campaign, n)) return CannotStart("a clan of its opening battle or its capital is missing");
     CWorldArmy* pPlayerArmy = RaiseClanArmy(campaign, nPlayerClan);
-    if (!pPlayerArmy) return nullptr;
+    if (!pPlayerArmy) return CannotStart("the player's clan " + std::to_string(nPlayerClan) + " could raise no army");
     CWorldArmy* pEnemyArmy = RaiseClanArmy(campaign, PickEnemyClan(n));
-    if (!pEnemyArmy) return nullptr;
+    if (!pEnemyArmy)
+        return CannotStart("the enemy clan " + std::to_string(PickEnemyClan(n)) + " could raise no army");
     const bool bPlayerOnSideZero = nSideZeroClan == nPlayerClan;
     const CWorldArmy* apSides[2] = {bPlayerOnSideZero ? pPlayerArmy : pEnemyArmy,
                                     bPlayerOnSideZero ? pEnemyArmy : pPlayerArmy};
@@ -212,7 +214,7 @@ std::unique_ptr<CEngagementData> CDDModeDebriefMenuVRS::HandleEngagementData()
     if (!pBattlefield->Init(pszTerrain)) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeDebriefMenuVRS: the battlefield \"%s\" could not be loaded\n",
                   pszTerrain);
-        return nullptr;
+        return CannotStart(std::string("its battlefield \"") + pszTerrain + "\" could not be read");
     }
     engagement.m_nTerrainID = pBattlefield->GetTerrainId();
     engagement.m_nWeather = pBattlefield->GetWeather();

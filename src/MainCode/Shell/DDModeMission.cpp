@@ -7,6 +7,7 @@
 
 #include "MainCode/Shell/BriefingStartInfo.h"
 #include "Engine/Renderer.h"
+#include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Campaign/CampaignChoiceInfo.h"
 #include "MainCode/Campaign/CampaignDataList.h"
@@ -48,10 +49,13 @@ std::unique_ptr<CBriefingStartInfo> CDDModeMission::MakeBriefingStart()
     const std::string path = std::string(GAME_GetDataPrefix()) + MASTER_LIST_PATH;
     const std::set<int> wanted = {0};
     CCampaignDataList list;
-    CCampaignData* pCampaign = list.ReadFile(path.c_str(), &wanted) ? list.FindByID(0) : nullptr;
+    const bool bRead = list.ReadFile(path.c_str(), &wanted);
+    CCampaignData* pCampaign = bRead ? list.FindByID(0) : nullptr;
     if (!pCampaign) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Campaign start list \"%s\" holds no campaign 0: back to the main menu\n",
                   path.c_str());
+        FRONTEND_TellCampaignCannotStart("its start list " + path +
+                                         (bRead ? " holds no campaign 0" : " could not be read"));
         return nullptr;
     }
     list.Remove(0, false);

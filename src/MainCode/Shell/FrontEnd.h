@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class CTextBlock;
 class CPt2i;
@@ -13,3 +14,6 @@ void FRONTEND_PlaySound(const char* pszPath, int nSoundID);
 const CTextBlock* FRONTEND_GetTextBlock(const char* pszKey);
 // A copy of the key's block with the id at the position (an empty block without texts).
 std::unique_ptr<CTextBlock> FRONTEND_MakeLabel(const char* pszKey, int nID, const CPt2i& pos);
+// A campaign that cannot start: the error box "The campaign cannot start: <reason>. Back to the main
+// menu." (game paths in the reason as the resolver finds them), also on the error stream and in the log.
+void FRONTEND_TellCampaignCannotStart(const std::string& reason);

@@ -2,9 +2,11 @@
 #include "MainCode/Shell/GameExit.h"
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "Platform/ErrorStream.h"
+#include "Platform/MessageBox.h"
 #include "Platform/PathResolver.h"
 #include "System/Log.h"
 
@@ -17,9 +19,12 @@ constexpr size_t MAX_PROBLEMS = 3;
 // The network thread logs too.
 std::mutex s_problemMutex;
 std::vector<std::string> s_problems;
+// A message box's own log line says what the box says; it is no cause of its own.
+thread_local bool t_bLoggingBox = false;
 
 void KeepProblem(int, const char* pszLine)
 {
+    if (t_bLoggingBox) return;
     const std::lock_guard lock(s_problemMutex);
     if (pszLine != nullptr && s_problems.size() < MAX_PROBLEMS) s_problems.emplace_back(pszLine);
 }
@@ -36,7 +41,32 @@ bool EndsWord(char c)
            c == ',' || c == ';';
 }
 
+// Above the normal threshold, as bad input is, so that whatever a box said is in the log.
+void LogMessageBox(const char* pszCaption, const char* pszText)
+{
+    t_bLoggingBox = true;
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "%s: %s\n", pszCaption, pszText);
+    t_bLoggingBox = false;
+}
+
 } // namespace
+
+void GAME_LogMessageBoxes(bool bOn)
+{
+    PLAT_SetMessageLogWriter(bOn ? LogMessageBox : nullptr);
+}
+
+std::vector<std::string> GAME_SetProblemsAside()
+{
+    const std::lock_guard lock(s_problemMutex);
+    return std::exchange(s_problems, {});
+}
+
+void GAME_RestoreProblems(std::vector<std::string> problems)
+{
+    const std::lock_guard lock(s_problemMutex);
+    s_problems = std::move(problems);
+}
 
 void GAME_WatchProblems(bool bOn)
 {

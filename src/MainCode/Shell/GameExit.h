@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Exit statuses: an error that ends the program, and a command line that is not valid.
 constexpr int GAME_EXIT_FAILURE = 1;
@@ -17,6 +18,13 @@ void GAME_WatchProblems(bool bOn);
 // The kept lines as one text, one space between them.
 std::string GAME_GetProblems();
 void GAME_ClearProblems();
+// Takes the kept lines away (none are kept after) and puts them back: a step whose own lines are no
+// cause of a later failure (sound that plays on silently) runs between the two.
+std::vector<std::string> GAME_SetProblemsAside();
+void GAME_RestoreProblems(std::vector<std::string> problems);
+// Message boxes are written to the log too ("caption: text", above the normal threshold), not kept
+// as problems: the failure they show is kept from its own log line.
+void GAME_LogMessageBoxes(bool bOn);
 
 // The text with each game path in it (a word holding a backslash) replaced by the real path the
 // resolver finds for it.

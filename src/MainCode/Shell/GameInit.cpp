@@ -1,5 +1,6 @@
 // Start-up and release of the shell's objects: renderer, fonts, texts, options and the sound manager.
 #include <string>
+#include <vector>
 
 #include "DataStructures/StrToIntMap.h"
 #include "DataStructures/StrUtil.h"
@@ -9,6 +10,7 @@
 #include "Fonts/FontManager.h"
 #include "Fonts/FontNames.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameExit.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "Math/IntList.h"
@@ -149,7 +151,10 @@ HRESULT GAME_InitSound(void* pWindow)
     SGameGlobals& globals = GAME_Globals();
     globals.pSound = std::make_unique<CSoundX>();
     globals.pSound->SetFileNameFunction([](int nFileID) { return FILE_MapFileName(FILE_GetFileName(nFileID)); });
+    // Without a sound device the game plays on silently: that warning is no cause of a later failure.
+    std::vector<std::string> problems = GAME_SetProblemsAside();
     const HRESULT hr = globals.pSound->Init(pWindow, true);
+    GAME_RestoreProblems(std::move(problems));
     if (FAILED(hr)) {
         LOG_Write(LOG_LEVEL_ERROR, "Could not initialize direct sound!\n");
         return hr;

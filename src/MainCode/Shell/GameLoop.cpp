@@ -10,6 +10,7 @@
 #include "MainCode/Shell/VideoWindow.h"
 #include "MainCode/Multiplayer/HostGameRequest.h"
 #include "MainCode/Multiplayer/JoinGameRequest.h"
+#include "Platform/Clock.h"
 #include "Platform/DisplayConnection.h"
 #include "Platform/ErrorStream.h"
 #include "Platform/MessageCodes.h"
@@ -18,6 +19,8 @@
 #include "Sound/SoundX.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +43,11 @@ void StartTimer(const char* pszLabel)
 void StopTimer(const char* pszLabel)
 {
     if (GAME_IsProfiling()) PROFILER_StopTimer(pszLabel);
+}
+
+void AskForRepaint()
+{
+    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->AskForRepaint();
 }
 
 WINDOW_HANDLE GameWindow()
@@ -161,7 +169,8 @@ HRESULT GAME_DrawScene()
     if (FAILED(hrDraw)) LOG_Write(LOG_LEVEL_WARNING, "Drawing the frame failed: %s\n", ErrorText(hrDraw));
     StopTimer("gamedefs::Rendering");
     StartTimer("gamedefs::Drawing");
-    const HRESULT hr = pRenderer->Present();
+    // A frame at rest is not presented again: a still screen costs the display nothing.
+    const HRESULT hr = pRenderer->PresentIfChanged(PLAT_GetTickCount());
     if (SUCCEEDED(hr)) {
         StopTimer("gamedefs::Drawing");
         return S_OK;
@@ -179,6 +188,11 @@ MSG_RESULT GAME_WindowProc(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM 
         return 0;
     case MSG_SIZE:
         GAME_Globals().bWindowActive = !(wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE);
+        AskForRepaint();
+        break;
+    case MSG_PAINT:
+    case MSG_ACTIVATE:
+        AskForRepaint();
         break;
     case MSG_COMMAND:
         if ((wParam & 0xFFFF) == GAME_COMMAND_EXIT) {
@@ -236,10 +250,15 @@ int GAME_RunMainLoop()
 
 int GAME_Main(const std::vector<std::string>& commandLine)
 {
+    if (GAME_IsHelpAsked(commandLine)) {
+        std::fputs(GAME_CommandLineHelp().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : GAME_EXIT_FAILURE;
+    }
     GAME_SetFlags(GAME_FLAG_RUNNING);
     CInputParams inputParams;
     LOG_Open("result.txt");
     GAME_WatchProblems(true);
+    GAME_LogMessageBoxes(true);
     inputParams.Read(GAME_FILEID_INPUT_PARAMS);
     GAME_LoadFontFileNames();
     // A video takes the sound device while it plays.

@@ -91,6 +91,7 @@ TEST_F(PersonnelInfoTest, RowsShowTheFiguresAndStandInsForWhatIsNotKnown)
 {
     CCampaignData campaign;
     m_person.m_nBaseCastleId = 4711;
+    m_person.m_nBirthYear = campaign.GetYear() - 30;
     auto pSheet = Open(false, &campaign);
     EXPECT_EQ(pSheet->GetDialogID(), DIALOG_ID_PERSONNEL_INFO);
     // Without name entries the name reads "Unknown", shown as "--".
@@ -104,6 +105,17 @@ TEST_F(PersonnelInfoTest, RowsShowTheFiguresAndStandInsForWhatIsNotKnown)
     EXPECT_EQ(Text(*pSheet, CDDDlgPersonnelInfo::BASE_CITY_TEXT_ID), u"?");
     EXPECT_EQ(pSheet->GetText(CDDDlgPersonnelInfo::BASE_CITY_LABEL_ID), nullptr);
     EXPECT_NE(Text(*pSheet, CDDDlgPersonnelInfo::AGE_TEXT_ID), u"?");
+    // The age is the campaign's year less the birth year; a birth year never set (the year itself
+    // would show) or one after the year reads "?".
+    const struct {
+        int nBirthYear;
+        const char16_t* pszAge;
+    } ages[] = {{campaign.GetYear() - 27, u"27"}, {campaign.GetYear(), u"0"}, {0, u"?"}, {campaign.GetYear() + 1, u"?"},
+                {campaign.GetYear() - 120, u"120"}, {campaign.GetYear() - 121, u"?"}};
+    for (const auto& a : ages) {
+        m_person.m_nBirthYear = a.nBirthYear;
+        EXPECT_EQ(Text(*Open(false, &campaign), CDDDlgPersonnelInfo::AGE_TEXT_ID), a.pszAge) << a.nBirthYear;
+    }
 
     auto pSetUp = Open(true);
     EXPECT_EQ(Text(*pSetUp, CDDDlgPersonnelInfo::AGE_TEXT_ID), u"?");

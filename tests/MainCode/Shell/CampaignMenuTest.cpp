@@ -2,6 +2,9 @@
 // escape key and the hand-over to the mission briefing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "Engine/DDScene.h"
 #include "MainCode/Campaign/CampaignChoiceInfo.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -182,15 +185,68 @@ TEST_F(CampaignMenuTest, EscapeMakesThePopupsLeaveFromWhereTheyAre)
     EXPECT_FALSE(m_pMenu->IsFinished());
 }
 
-TEST_F(CampaignMenuTest, StartListWithoutItsCampaignGoesBackToTheMainMenu)
+TEST_F(CampaignMenuTest, StartListWithoutItsCampaignGoesBackToTheMainMenuWithABoxNamingWhy)
 {
-    Start(3);
-    ComeIn();
-    Click(OkButton(1).x, OkButton(1).y);
-    Leave();
-    ASSERT_TRUE(m_pMenu->IsFinished());
-    EXPECT_EQ(NextMode(), MODE_MAIN_MENU);
-    EXPECT_EQ(GAME_GetCurrentMode()->GetTransition()->GetPayload(), nullptr);
+    const struct {
+        int nCampaignInList; // -1: no list
+        const char* pszWhy;
+    } cases[] = {
+        {-1, "data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M2.ste could not be read"},
+        {5, "data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M2.ste holds no campaign 0"},
+    };
+    for (const auto& c : cases) {
+        if (c.nCampaignInList >= 0) {
+            CCampaignDataList list;
+            list.Add(new CCampaignData(c.nCampaignInList));
+            ASSERT_TRUE(PLAT_CreateFolders("data/wrld"));
+            ASSERT_TRUE(list.WriteFile(CDDModeCMenu::GetStartListPath(2)));
+        }
+        Start(3);
+        ComeIn();
+        testing::internal::CaptureStderr();
+        Click(OkButton(1).x, OkButton(1).y);
+        Leave();
+        const std::string shown = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(m_pMenu->IsFinished());
+        EXPECT_EQ(NextMode(), MODE_MAIN_MENU);
+        EXPECT_EQ(GAME_GetCurrentMode()->GetTransition()->GetPayload(), nullptr);
+        EXPECT_EQ(shown, std::string("Torvask - Error: The campaign cannot start: its start list ") + c.pszWhy +
+                             ". Back to the main menu.\n");
+    }
+}
+
+// A card that does not load is named on the error stream; its slot keeps its place, title and OK
+// button, so the other cards stay in theirs and its campaign can still be chosen.
+TEST_F(CampaignMenuTest, ACutCardKeepsItsSlotAndItsCampaign)
+{
+    const char* const cards[] = {"Vorsan", "Kesrith", "Duvane"};
+    for (int nCut = 0; nCut < 3; ++nCut) {
+        SCOPED_TRACE(cards[nCut]);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(WritePicture(std::string("images/menu/Menu_ChampaginPopup") + cards[i] + ".BMP", POPUP_WIDTH,
+                                     POPUP_HEIGHT, 0x00503828));
+        const std::string cut = std::string("images/menu/Menu_ChampaginPopup") + cards[nCut] + ".BMP";
+        std::filesystem::resize_file(cut, 1000);
+        WriteStartList(nCut + 1);
+        testing::internal::CaptureStderr();
+        Start(3);
+        const std::string warned = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(warned, "Torvask: warning: the picture " + cut + " could not be read\n");
+        ComeIn();
+        const CDDScene* pScene = m_pMenu->GetScene();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(pScene->GetSprite(CDDModeCMenu::FIRST_POPUP_ID + i)->GetX(), 7 + i * POPUP_WIDTH) << i;
+            ASSERT_NE(pScene->GetText(i), nullptr) << i;
+            EXPECT_EQ(pScene->GetText(i)->GetX(), 7 + i * POPUP_WIDTH + 30) << i;
+        }
+        Click(OkButton(nCut).x, OkButton(nCut).y);
+        Leave();
+        ASSERT_TRUE(m_pMenu->IsFinished());
+        EXPECT_EQ(NextMode(), MODE_MISSION);
+        auto* pChoice = dynamic_cast<CMissionChoiceInfo*>(GAME_GetCurrentMode()->GetTransition()->GetPayload());
+        ASSERT_NE(pChoice, nullptr);
+        EXPECT_EQ(pChoice->m_nCampaignNumber, nCut + 1);
+    }
 }
 
 TEST_F(CampaignMenuTest, WithoutARecordTheKindStaysUnset)

@@ -100,3 +100,35 @@ TEST(CommandLine, SplitsOnBlanksAndKeepsQuotedWordsWhole)
               (Words{"-join", "1.2.3.4:80", "-playersName", "A b"}));
     EXPECT_EQ(GAME_SplitCommandLine("\"\" x\"y z\"w \"open end"), (Words{"", "xy zw", "open end"}));
 }
+
+TEST(CommandLine, HelpIsAskedAnywhereButAsTheName)
+{
+    // The invalid ones are logged.
+    CTempFolder folder;
+    ASSERT_EQ(LOG_Open((folder / "result.txt").c_str()), S_OK);
+    const struct {
+        const char* pszText;
+        bool bHelp;
+    } cases[] = {
+        {"--help", true},
+        {"-h", true},
+        {"-host 2302 -h", true},
+        {"-join 1.2.3.4 --help -playersName \"Kenji\"", true},
+        {"-playersName \"-h\" -host", false},
+        {"-playersName --help -join", false},
+        {"-help", false},
+        {"--h", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> words = GAME_SplitCommandLine(c.pszText);
+        EXPECT_EQ(GAME_IsHelpAsked(words), c.bHelp) << c.pszText;
+        SCommandLine result;
+        const bool bValid = GAME_ParseCommandLine(words, result);
+        EXPECT_EQ(bValid && result.bHelp, c.bHelp) << c.pszText;
+    }
+    LOG_Close();
+    const std::string help = GAME_CommandLineHelp();
+    EXPECT_EQ(help.rfind("usage: torvask ", 0), 0u) << help;
+    EXPECT_NE(help.find("--help"), std::string::npos) << help;
+}

@@ -1,10 +1,13 @@
-// Every front-end screen on the demo data, reached as a player reaches it and composed in memory: each
-// drawn text stays inside the panel it starts on (the topmost picture under its first point, or the
-// screen) and inside the screen. Runs only when TORVASK_DEMO_DATA names a demo game folder; with
-// TORVASK_FRAME_OUT set, each screen's frame is also written there as a picture.
+// Every front-end screen on the demo data, reached as a player reaches it and composed in memory, and
+// the recruitment dialog, the person sheet and the help pages opened over the main menu: each drawn
+// text stays inside the panel it starts on (the topmost picture under its first point, or the screen;
+// a button's label inside its button) and inside the screen, and prints over no other text; each
+// picture of a dialog that starts on a panel stays inside it. Runs only when TORVASK_DEMO_DATA names a
+// demo game folder; with TORVASK_FRAME_OUT set, each screen's frame is also written there as a picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +25,10 @@
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
+#include "MainCode/Dialogs/DDDlgRecruitment.h"
+#include "MainCode/Dialogs/DlgHelp.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/CampaignEndInfo.h"
 #include "MainCode/Shell/DDMode.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -36,7 +43,6 @@
 #include "DemoGameHost.h"
 
 namespace {
-
 
 struct SBox {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -93,6 +99,12 @@ struct SDrawnText {
     bool bCovered = false; // a picture of the same scene or dialog is drawn over it afterwards
 };
 
+struct SDrawnPicture {
+    int nID;
+    SBox box;
+    SBox panel;
+};
+
 // Walks the draw order of the renderer: the scene's objects, then each dialog of the chain over its
 // background. Pictures are noted as they are drawn, so a text's panel is a picture drawn before it.
 class CTextCollector {
@@ -104,6 +116,7 @@ public:
         if (CDDDialog* pDialog = scene.GetDialog()) Dialog(*pDialog);
     }
     const std::vector<SDrawnText>& Texts() const { return m_texts; }
+    const std::vector<SDrawnPicture>& DialogPictures() const { return m_dialogPictures; }
 
 private:
     static CDDDialog* FindFullScreen(CDDDialog* pDialog)
@@ -120,10 +133,10 @@ private:
             m_pictures.push_back({rect.left, rect.top, rect.right, rect.bottom});
         }
         dialog.BuildRenderList();
-        Objects(dialog.GetRenderList());
+        Objects(dialog.GetRenderList(), true);
         if (CDDDialog* pChild = dialog.GetChild()) Dialog(*pChild);
     }
-    void Objects(const std::vector<CDDRenderObject*>& objects)
+    void Objects(const std::vector<CDDRenderObject*>& objects, bool bInDialog = false)
     {
         const size_t nFirstText = m_texts.size();
         for (const CDDRenderObject* pObject : objects) {
@@ -137,33 +150,41 @@ private:
                                       sprite.GetY() + sprite.GetHeight()};
                 for (size_t i = nFirstText; i < m_texts.size(); ++i)
                     m_texts[i].bCovered = m_texts[i].bCovered || picture.Meets(m_texts[i].box);
+                if (const SBox* pPanel = bInDialog ? PanelUnder(sprite.GetX(), sprite.GetY()) : nullptr)
+                    m_dialogPictures.push_back({sprite.GetID(), picture, *pPanel});
                 m_pictures.push_back(picture);
                 if (const CTextBlock* pLabel = sprite.GetLabel())
-                    Text(*pLabel, sprite.GetX() + pLabel->GetX(), sprite.GetY() + pLabel->GetY());
+                    Text(*pLabel, sprite.GetX() + pLabel->GetX(), sprite.GetY() + pLabel->GetY(), &picture);
             }
         }
     }
-    void Text(const CTextBlock& block, int x, int y)
+    // The topmost picture drawn so far under the point; null when only the screen is.
+    const SBox* PanelUnder(int x, int y) const
+    {
+        for (auto it = m_pictures.rbegin(); it != m_pictures.rend(); ++it)
+            if (it->Holds(x, y)) return &*it;
+        return nullptr;
+    }
+    // A button's label belongs on its button (pButton), whatever point it starts on.
+    void Text(const CTextBlock& block, int x, int y, const SBox* pButton = nullptr)
     {
         const SBox box = TextBox(block, x, y);
         // Texts on a panel parked outside the screen are not seen.
         if (box.right == box.left || !SCREEN.Meets(box)) return;
-        SBox panel = SCREEN;
-        for (auto it = m_pictures.rbegin(); it != m_pictures.rend(); ++it)
-            if (it->Holds(x, y)) {
-                panel = *it;
-                break;
-            }
-        m_texts.push_back({STR_ToNarrowString(block.GetText()), box, panel, false});
+        const SBox* pPanel = pButton ? pButton : PanelUnder(x, y);
+        m_texts.push_back({STR_ToNarrowString(block.GetText()), box, pPanel ? *pPanel : SCREEN, false});
     }
 
     std::vector<SBox> m_pictures;
     std::vector<SDrawnText> m_texts;
+    std::vector<SDrawnPicture> m_dialogPictures;
 };
 
 // SAVING_MENU opens the escape menu with its save item active, as the world map opens it;
 // CAMPAIGN_END hands the first starting campaign, won, to the campaign end, as the world map does.
-enum EAct { WAIT, CLICK, KEY, SAVING_MENU, CAMPAIGN_END };
+// OPEN opens the dialog of a EDialog over the current screen.
+enum EAct { WAIT, CLICK, KEY, SAVING_MENU, CAMPAIGN_END, OPEN };
+enum EDialog { RECRUITMENT, PERSON_SHEET, HELP };
 struct SStep {
     EAct eAct;
     int a = 0; // milliseconds, x, or the key
@@ -212,6 +233,9 @@ const SScreen s_screens[] = {
     {"campaign end report", MODE_CAMPAIGN_END,
      Steps({{{CAMPAIGN_END}, {WAIT, 100}, {CLICK, 10, 10}, {WAIT, 200}, {KEY, VK_ESCAPE}, {WAIT, 200}}})},
     {"mission briefing", MODE_MISSION, Steps({CAMPAIGN_MENU, {{CLICK, 235, 618}, {WAIT, 800}, {WAIT, 1200}}})},
+    {"recruitment", MODE_MAIN_MENU, Steps({{{OPEN, RECRUITMENT}, {WAIT, 100}}})},
+    {"help first page", MODE_MAIN_MENU, Steps({{{OPEN, HELP}, {WAIT, 1200}}})},
+    {"help second page", MODE_MAIN_MENU, Steps({{{OPEN, HELP}, {WAIT, 1200}, {CLICK, 820, 745}, {WAIT, 100}}})},
 };
 
 class DemoFrontEndScreensTest : public testing::TestWithParam<SScreen> {
@@ -233,7 +257,7 @@ protected:
     {
         GAME_WindowProc(nullptr, nMessage, wParam, PLAT_MakePointParam(x, y));
     }
-    static void Act(const SStep& step)
+    void Act(const SStep& step)
     {
         switch (step.eAct) {
         case WAIT:
@@ -256,7 +280,28 @@ protected:
             break;
         case SAVING_MENU: GAME_GetCurrentMode()->NewEscMenu(true); break;
         case CAMPAIGN_END: StartCampaignEnd(); break;
+        case OPEN: GAME_GetCurrentMode()->NewDialog(MakeDialog(EDialog(step.a))); break;
         }
+    }
+    // The dialogs as the world map opens them, for a person of the demo campaign's kind.
+    std::unique_ptr<CDDDialog> MakeDialog(EDialog eDialog)
+    {
+        m_person.m_nUnitType = 0;
+        m_person.SetSoldierCount(10);
+        m_person.m_nBirthYear = PERSON_DEFAULT_YEAR - 27;
+        std::snprintf(m_person.m_szFullName, sizeof(m_person.m_szFullName), "Vorsan Aldric");
+        switch (eDialog) {
+        case RECRUITMENT:
+            return std::make_unique<CDDDlgRecruitment>("images\\wrld\\dlgRecruit_bkgnd.bmp", CPt2i(213, 455),
+                                                       CPt2i(550, 195), CPt2i(610, 195), &m_person, false, &m_nBudget,
+                                                       9, false);
+        case PERSON_SHEET:
+            return std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, CPt2i(213, 171), &m_person,
+                                                         nullptr, nullptr, false, false, false, &m_nBudget, 9, false,
+                                                         false, false, true);
+        case HELP: return std::make_unique<CDlgHelp>(0);
+        }
+        return nullptr;
     }
     static void StartCampaignEnd()
     {
@@ -282,6 +327,9 @@ protected:
 
     CDemoGameHost m_host;
     std::string m_outFolder;
+    // What the dialogs show; the host's Stop closes them first.
+    CPerson m_person{false};
+    int m_nBudget = 2000;
 };
 
 TEST_P(DemoFrontEndScreensTest, EveryTextStaysInItsPanelAndOnTheScreen)
@@ -300,6 +348,24 @@ TEST_P(DemoFrontEndScreensTest, EveryTextStaysInItsPanelAndOnTheScreen)
             << "\"" << text.text << "\" at " << text.box << " leaves its panel " << text.panel;
         EXPECT_FALSE(text.bCovered) << "\"" << text.text << "\" at " << text.box << " is drawn under a picture";
     }
+    // Texts on one panel; lines that share no more than the font's leading (2 pixels) do not print
+    // over each other.
+    const std::vector<SDrawnText>& texts = collector.Texts();
+    const auto printsOver = [](const SBox& a, const SBox& b) {
+        return std::min(a.right, b.right) - std::max(a.left, b.left) > 2 &&
+               std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 2;
+    };
+    const auto samePanel = [](const SBox& a, const SBox& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(samePanel(texts[i].panel, texts[j].panel) && printsOver(texts[i].box, texts[j].box))
+                << "\"" << texts[i].text << "\" at " << texts[i].box << " and \"" << texts[j].text << "\" at "
+                << texts[j].box << " print over each other";
+    for (const SDrawnPicture& picture : collector.DialogPictures())
+        EXPECT_TRUE(picture.panel.Holds(picture.box))
+            << "picture " << picture.nID << " at " << picture.box << " leaves its panel " << picture.panel;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DemoFrontEndScreensTest, testing::ValuesIn(s_screens),

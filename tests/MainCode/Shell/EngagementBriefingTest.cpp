@@ -10,6 +10,7 @@
 #include "MainCode/Shell/BriefingStartInfo.h"
 #include "MainCode/Shell/DDModeDebriefMenuVRS.h"
 #include "Math/RandStream.h"
+#include "Platform/MessageBox.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ int FixedSeconds() { return s_nSeconds; }
 
 class EngagementBriefingTest : public CLogFolderTest {
 protected:
-    EngagementBriefingTest() : CLogFolderTest(0) {}
+    EngagementBriefingTest() : CLogFolderTest(0) { PLAT_EnableMessageBoxes(false); }
+    ~EngagementBriefingTest() override { PLAT_EnableMessageBoxes(true); }
     bool LogContains(const char* pszText) const
     {
         LOG_Close();
@@ -56,7 +58,11 @@ protected:
 TEST_F(EngagementBriefingTest, WithoutAStartingCampaignTheMainMenuFollows)
 {
     bool bHandedOver = true;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(NextModeFor(nullptr, bHandedOver), MODE_MAIN_MENU);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Torvask - Error: The campaign cannot start: no starting campaign was handed to the engagement "
+              "briefing. Back to the main menu.\n");
     EXPECT_FALSE(bHandedOver);
     EXPECT_TRUE(LogContains("Error: invalid prevmodedata passed in"));
     EXPECT_TRUE(LogContains("no starting campaign was handed in"));
@@ -70,7 +76,11 @@ TEST_F(EngagementBriefingTest, AnEnemyClanMissingFromTheCampaignEndsInTheMainMen
         auto pStart = std::make_unique<CBriefingStartInfo>();
         pStart->m_pCampaign = LoneClanCampaign(nCampaignNumber);
         bool bHandedOver = true;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(NextModeFor(std::move(pStart), bHandedOver), MODE_MAIN_MENU) << nCampaignNumber;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Torvask - Error: The campaign cannot start: a clan of its opening battle or its capital is "
+                  "missing. Back to the main menu.\n");
         EXPECT_FALSE(bHandedOver);
     }
     EXPECT_TRUE(LogContains("does not exist in the campaign"));

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "Platform/MessageBox.h"
 #include "Platform/PathResolver.h"
 #include "Platform/TempFolder.h"
 #include "System/Log.h"
@@ -72,6 +74,30 @@ TEST_F(GameExitTest, ProblemsBelowTheThresholdAreKeptFromTheLastClear)
     testing::internal::CaptureStderr();
     EXPECT_EQ(GAME_ExitWithError(GAME_EXIT_FAILURE, "cannot read images\\menu\\menu_bkgnd.bmp.\n"), GAME_EXIT_FAILURE);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Torvask: cannot read Images/Menu/menu_bkgnd.bmp.\n");
+}
+
+TEST_F(GameExitTest, AMessageBoxIsLoggedOnceAndALineSetAsideIsGluedToNoCause)
+{
+    ASSERT_EQ(LOG_Open("result.txt"), S_OK);
+    GAME_WatchProblems(true);
+    GAME_LogMessageBoxes(true);
+    PLAT_EnableMessageBoxes(false);
+    LOG_Write(LOG_LEVEL_ERROR, "Invalid Mode specified: mode 17 is not built\n");
+    testing::internal::CaptureStderr();
+    PLAT_MessageBox("Invalid Mode specified", "Torvask - Error");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Torvask - Error: Invalid Mode specified\n");
+    std::vector<std::string> kept = GAME_SetProblemsAside();
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "No sound device (none): playing on without sound\n");
+    GAME_RestoreProblems(std::move(kept));
+    EXPECT_EQ(GAME_WithProblems("the frame failed"), "the frame failed: Invalid Mode specified: mode 17 is not built");
+    GAME_LogMessageBoxes(false);
+    PLAT_EnableMessageBoxes(true);
+    LOG_Close();
+    std::ifstream in("result.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t nAt = log.find("Torvask - Error: Invalid Mode specified\n");
+    EXPECT_NE(nAt, std::string::npos) << log;
+    EXPECT_EQ(log.find("Torvask - Error", nAt + 1), std::string::npos) << log;
 }
 
 } // namespace

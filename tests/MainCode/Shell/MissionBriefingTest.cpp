@@ -115,6 +115,9 @@ TEST_F(MissionBriefingTest, WithoutACampaignOkReadsTheMasterListAndWithoutOneGoe
     ASSERT_TRUE(m_pMode->IsFinished());
     EXPECT_EQ(Transition()->GetNextMode(), MODE_MAIN_MENU);
     EXPECT_EQ(Transition()->GetPayload(), nullptr);
+    ASSERT_EQ(s_messageBoxes.size(), 1u);
+    EXPECT_EQ(s_messageBoxes[0].rfind("Torvask - Error: The campaign cannot start: its start list ", 0), 0u)
+        << s_messageBoxes[0];
 
     CCampaignDataList list;
     list.Add(new CCampaignData(0));

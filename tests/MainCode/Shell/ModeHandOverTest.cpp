@@ -317,6 +317,50 @@ TEST_F(ModeHandOverTest, ScreenshotsSaveEveryFrameUnderTheModeNameButNotWhileTex
     EXPECT_EQ(Current()->GetScreenshotFrame(), 1);
 }
 
+namespace {
+
+uint64_t s_nFreeBytes = 0;
+bool FakeFreeSpace(const char*, uint64_t& nFreeBytes)
+{
+    nFreeBytes = s_nFreeBytes;
+    return true;
+}
+
+} // namespace
+
+// Without the folder the frames are counted without filling a disk.
+TEST_F(ModeHandOverTest, ARecordingStopsItselfAfter600FramesOrWhenTheDiskFillsUp)
+{
+    const struct {
+        uint64_t nFreeBytes;
+        int nFrames;
+        const char* pszLine;
+    } cases[] = {
+        {uint64_t(1) << 40, 600, "recording stopped by itself after 600 frames: 'r' records again"},
+        {(uint64_t(1) << 30) - 1, 0,
+         "recording stopped by itself with less than 1 GB free on the disk of screenshots: 'r' records again"},
+        {uint64_t(1) << 30, 600, "recording stopped by itself after 600 frames: 'r' records again"},
+    };
+    CDDMode::SetFreeSpaceFunction(FakeFreeSpace);
+    for (const auto& c : cases) {
+        s_nFreeBytes = c.nFreeBytes;
+        ASSERT_EQ(GAME_InitMode(MODE_EXIT, nullptr), S_OK);
+        Send(MSG_CHAR, 'r');
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 700; ++i) ASSERT_EQ(GAME_Action(), S_OK);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Torvask: ") + c.pszLine + "\n");
+        EXPECT_FALSE(Current()->AreScreenshotsOn()) << c.pszLine;
+        EXPECT_EQ(Current()->GetScreenshotFrame(), c.nFrames) << c.pszLine;
+        // Pressed again, it records anew.
+        Send(MSG_CHAR, 'r');
+        EXPECT_TRUE(Current()->AreScreenshotsOn());
+        s_nFreeBytes = uint64_t(1) << 40;
+        ASSERT_EQ(GAME_Action(), S_OK);
+        EXPECT_EQ(Current()->GetScreenshotFrame(), c.nFrames + 1);
+    }
+    CDDMode::SetFreeSpaceFunction(nullptr);
+}
+
 TEST_F(ModeHandOverTest, ModeNamesAndPortraitIndexes)
 {
     const std::pair<int, const char*> names[] = {
