@@ -24,7 +24,6 @@ void CBattlefield::AddArmy(std::unique_ptr<CArmy> pArmy)
             {
                 m_Units.Add(pUnit);
                 m_bUnitsInPlayStale = true;
-                NoteUnitChange();
                 PlaceUnit(*pUnit);
             }
         }

@@ -7,10 +7,8 @@
 
 void CCampaignData::RunComputerTurn(bool bForce)
 {
-    // The clans' turn updates measure the armies near their front lines. The lines are not stored, so
-    // they are drawn anew here: a campaign loaded from a save then plays on as the saved one would.
-    for (CNation* pNation : m_NationList)
-        if (pNation) pNation->AI_DefineFrontLineAndInnerCities(*this);
+    // The clans' turn updates measure the armies near the front lines each clan drew in its last turn
+    // (a save keeps them); each clan draws them anew in its own step.
     UpdateClanTurns();
     RunClanAITurns(bForce);
 }

@@ -42,20 +42,12 @@ std::vector<CPerson*> Snapshot(const CPersonList& persons)
     return persons.GetFlat();
 }
 
-// A pass over the persons asks for the record a few places ahead of the one it is working on.
-constexpr size_t PREFETCH_AHEAD = 8;
-
 // Of the living, only these draw for a death of old age: the frail one past 40, everyone else past 55.
 bool MayDieOfOldAge(int nId, int nAge)
 {
     return nAge > 55 || (nId == PERSON_ID_FRAIL && nAge > 40);
 }
 
-SPersonHot* TakeAndPrefetch(const std::vector<SPersonHot*>& hot, size_t i)
-{
-    if (i + PREFETCH_AHEAD < hot.size() && hot[i + PREFETCH_AHEAD]) __builtin_prefetch(hot[i + PREFETCH_AHEAD]);
-    return hot[i];
-}
 } // namespace
 
 // A death may take others with it (and deletes them): the dying are held by id.
@@ -172,7 +164,7 @@ bool CCampaignData::CheckComingOfAge(std::vector<SAgedPerson>* pOld)
     std::vector<CPerson*> rest;
     std::vector<SPersonHot*> restHot;
     for (size_t i = 0; i < pPersons->size(); ++i) {
-        const SPersonHot* pPersonHot = TakeAndPrefetch(*pHot, i);
+        const SPersonHot* pPersonHot = PERSON_TakeSlot(*pHot, i);
         if (!pPersonHot || !pPersonHot->bAlive) continue;
         if (pOld && pPersons != &rest) {
             const int nAge = pPersonHot->GetAge(PERSON_CURRENT_YEAR);

@@ -157,16 +157,14 @@ CPerson* CCastle::ChooseBestGovernorCandidate() const
     int nBestValue = 0;
     const CPerson* pRuler = m_pNation ? m_pNation->m_pRuler : nullptr;
     const bool bSteadyRuler = pRuler && pRuler->m_nSteadiness > 90;
-    // A resident whose post is worth less than the best one's cannot replace him: his job is read beside him
-    // in the residents' array and his record is not read at all, so that the choice reads the records of
-    // few residents.
+    // A resident whose post is worth less than the best one's cannot replace him: his job is read in his
+    // slot and his record is not read at all, so that the choice reads the records of few residents.
     const std::vector<CPerson*>& residents = m_Residents.GetFlat();
-    const std::vector<int>& jobs = m_Residents.GetFlatJobs();
+    const std::vector<SPersonHot*>& hot = m_Residents.GetFlatHot();
     for (size_t i = 0; i < residents.size(); ++i) {
         CPerson* pPerson = residents[i];
         if (!pPerson) continue;
-        assert(jobs[i] == pPerson->m_nJob);
-        const int nValue = CPerson::GetValueOfJob(jobs[i]);
+        const int nValue = CPerson::GetValueOfJob(hot[i]->nJob);
         if (pBest && nValue < nBestValue) continue;
         if (!HasCandidateJobAndAge(*pPerson) || !IsPresentHere(*pPerson, m_nId)) continue;
         const bool bReplace = !pBest || nValue > nBestValue + 10 ||

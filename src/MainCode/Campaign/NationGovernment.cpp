@@ -41,8 +41,12 @@ void CNation::MakeNewRuler(int nFormerRulerId, CPersonList candidates)
         for (CPerson* pPerson : m_pCampaign->m_PersonList)
             if (pPerson && pPerson->IsChildOf(nFormerRulerId) && pPerson->m_bMale) candidates.Add(pPerson);
     CPerson* pChosen = ChooseHeir(nFormerRulerId, candidates);
-    if (!pChosen) pChosen = ChooseFallbackRuler(nFormerRulerId);
-    if (!pChosen) pChosen = CreateRulerInCapital();
+    if (!pChosen) {
+        pChosen = ChooseFallbackRuler(nFormerRulerId);
+        if (!pChosen) pChosen = CreateRulerInCapital();
+        // A retainer raised to the throne gets a ruler's portrait.
+        if (pChosen && pChosen->IsOrdinaryRetainer()) pChosen->ChoosePortrait(nullptr, false, true);
+    }
     if (!pChosen || !pChosen->IsAliveAdult()) return;
     pChosen->LeaveService();
     if (m_pCampaign) {

@@ -137,6 +137,12 @@ uint16_t CWrldInfluenceMap::GetMoveCostByIndex(int nCityIndex, int nCellIndex) c
     return m_aCost[static_cast<size_t>(nCityIndex)][static_cast<size_t>(nCellIndex)];
 }
 
+std::span<uint16_t> CWrldInfluenceMap::GetCostRow(int nCityIndex)
+{
+    if (!IsCityIndex(nCityIndex)) return {};
+    return m_aCost[static_cast<size_t>(nCityIndex)];
+}
+
 const uint16_t* CWrldInfluenceMap::GetCostTable(int nCityIndex) const
 {
     return IsCityIndex(nCityIndex) ? m_aCost[static_cast<size_t>(nCityIndex)].data() : nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "DataStructures/UIntMap.h"
@@ -58,6 +59,11 @@ public:
     uint16_t GetMoveCostByIndex(int nCityIndex, int nCellIndex) const;
     // The city's whole table (cell index order); null for an index outside the cities.
     const uint16_t* GetCostTable(int nCityIndex) const;
+    // The city's whole table to write, one cell per entry; empty for an index outside the cities.
+    // Floods on several threads each write their own cities' tables through it and touch nothing
+    // else: whoever runs them calls ForgetCityToCityCosts once they are done.
+    std::span<uint16_t> GetCostRow(int nCityIndex);
+    void ForgetCityToCityCosts() { m_bCityCostsKept = false; }
 
     // -1 for a cell outside the grid, where setting changes nothing.
     int GetCellCode(const CPt2i& cell) const;
@@ -135,7 +141,6 @@ private:
     // The costs between cities: a small table that the clans' distances read instead of one cost table
     // per city.
     void KeepCityToCityCosts();
-    void ForgetCityToCityCosts() { m_bCityCostsKept = false; }
     std::vector<uint16_t> m_aCityToCityCost; // row: the city from; column: the city to
     std::vector<int> m_aCityCell;            // the cell of each city when the table was made
     bool m_bCityCostsKept = false;

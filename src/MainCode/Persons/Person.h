@@ -16,7 +16,6 @@
 #include "MainCode/Campaign/JobList.h"
 #include "Math/IntList.h"
 #include "MainCode/Persons/PersonHot.h"
-#include "MainCode/Persons/PersonJob.h"
 #include "MainCode/Persons/PersonMemory.h"
 #include "MainCode/Campaign/Reward.h"
 #include "MainCode/Persons/SpecialItemList.h"
@@ -347,7 +346,7 @@ public:
     CCampaignData*& m_pCampaign = m_HotSlot.Get().pCampaign;
     int& m_nId = m_HotSlot.Get().nId;
     int& m_nNationId = m_HotSlot.Get().nNationId;
-    CJobField& m_nJob = m_HotSlot.Get().nJob;
+    int& m_nJob = m_HotSlot.Get().nJob;
     int& m_nSpouseId = m_HotSlot.Get().nSpouseId;
     int& m_nWorldArmyId = m_HotSlot.Get().nWorldArmyId;
     int& m_nPopularity = m_HotSlot.Get().nPopularity;

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "MainCode/Persons/PersonJob.h"
 
 class CCampaignData;
 class CCastle;
@@ -23,7 +23,7 @@ struct alignas(64) SPersonHot {
     // The number of the last consistency check that found the person among his own castle's residents.
     uint32_t nHousedCheck = 0;
     int nNationId = 0;
-    CJobField nJob;
+    int nJob = 0;
     int nSpouseId = 0;
     int nWorldArmyId = 0;
     int nPopularity = 0;
@@ -49,6 +49,15 @@ struct alignas(64) SPersonHot {
 };
 
 static_assert(sizeof(SPersonHot) == 64, "a person's slot is one cache line");
+
+// A pass over a list's slots (CPersonList::GetFlatHot) takes the slot at i and asks for the one a few
+// places on, so that it arrives while the pass works on this one.
+inline SPersonHot* PERSON_TakeSlot(const std::vector<SPersonHot*>& hot, size_t i)
+{
+    constexpr size_t AHEAD = 8;
+    if (i + AHEAD < hot.size() && hot[i + AHEAD]) __builtin_prefetch(hot[i + AHEAD]);
+    return hot[i];
+}
 
 // A person's portrait file name: a text of PORTRAIT_SIZE characters, read and written as a char array. Every
 // access that may write it (any access through a non-const person) moves one stamp shared by all persons, so

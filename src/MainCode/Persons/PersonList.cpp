@@ -42,21 +42,7 @@ void CPersonList::Remove(CPerson* pPerson, bool bDelete)
         hot.resize(nKept);
     }
     m_Flat.NoteRemoved(pPerson);
-    m_bFlatJobs = false;
     if (bDelete) delete pPerson;
-}
-
-void CPersonList::BuildFlatJobs() const
-{
-    // The stamp before the jobs: a job written meanwhile (on another thread) makes them again at the next call.
-    const uint64_t nStamp = CJobField::GetStamp();
-    const std::vector<CPerson*>& flat = m_Flat.Entries();
-    std::vector<int>& jobs = Side().jobs;
-    jobs.clear();
-    jobs.reserve(flat.size());
-    for (const CPerson* pPerson : flat) jobs.push_back(pPerson ? static_cast<int>(pPerson->m_nJob) : 0);
-    m_pSide->nJobsStamp = nStamp;
-    m_bFlatJobs = true;
 }
 
 void CPersonList::BuildFlatHot() const

@@ -12,7 +12,6 @@
 
 #include "MainCode/Campaign/FlatCopy.h"
 #include "MainCode/Campaign/ListNodeAllocator.h"
-#include "MainCode/Persons/PersonJob.h"
 
 class CFile;
 class CPerson;
@@ -39,7 +38,6 @@ public:
     {
         m_Nodes.push_back(pPerson);
         m_Flat.NoteAddedAtEnd(pPerson);
-        m_bFlatJobs = false;
         NoteAddedAtEnd(pPerson);
     }
     void AddFront(CPerson* pPerson)
@@ -183,15 +181,6 @@ public:
     // node per person (the nodes of many lists lie interleaved in their pool). Made at the first call
     // after a change other than an addition at the end or a removal; valid until the next change.
     const std::vector<CPerson*>& GetFlat() const { return m_Flat.Get(m_Nodes); }
-    // The jobs of the persons of GetFlat, in the same order (0 for an empty entry): a walk that looks at
-    // every person's job reads them here instead of one record per person. Made again at the first call
-    // after a change of the list or of any person's job; valid until the next one.
-    const std::vector<int>& GetFlatJobs() const
-    {
-        GetFlat();
-        if (!m_bFlatJobs || m_pSide->nJobsStamp != CJobField::GetStamp()) BuildFlatJobs();
-        return m_pSide->jobs;
-    }
     // The slots of the persons of GetFlat (PersonHot.h), in the same order (null for an empty entry): a walk
     // that reads only what the slots hold reads them here instead of one record per person. Made at the
     // first call after a change other than an addition at the end or a removal; valid until the next change.
@@ -222,11 +211,9 @@ private:
     CStorage& Edit()
     {
         m_Flat.Forget();
-        m_bFlatJobs = false;
         m_bFlatHot = false;
         return m_Nodes;
     }
-    void BuildFlatJobs() const;
     void BuildFlatHot() const;
     void BuildIdIndex() const;
     CPerson* ScanForId(int nId) const;
@@ -235,18 +222,15 @@ private:
     // it share its last word, so that the list keeps its size (castles place their lists on cache lines).
     [[no_unique_address]] CFlatCopy<CPerson> m_Flat;
     mutable bool m_bIdIndexed = false;
-    mutable bool m_bFlatJobs = false; // m_pSide's jobs in step with the flat array
     mutable bool m_bFlatHot = false;  // m_pSide's slots in step with the flat array
     CStorage m_Nodes; // changed only through Edit (or with the flat array kept in step)
     // Ids read in the id form, after the persons of m_Nodes, until ResolveIds.
     std::vector<int> m_PendingIds;
     // The listed persons by id, ascending; an id listed for two persons holds null (a scan answers it).
     mutable std::vector<CIdEntry> m_IdIndex;
-    // The jobs beside the flat array, taken at a value of the jobs' stamp, and the persons' slots; held apart,
-    // made for the lists asked for them only, so that a list keeps its size.
+    // The persons' slots beside the flat array; held apart, made for the lists asked for them only, so
+    // that a list keeps its size.
     struct SFlatSide {
-        std::vector<int> jobs;
-        uint64_t nJobsStamp = 0;
         std::vector<SPersonHot*> hot;
     };
     SFlatSide& Side() const

@@ -47,8 +47,6 @@ int CountAvailableNinjas(const CCastle* pCastle)
 
 // The persons' month asks for the records of the resident this many places on.
 constexpr size_t MONTH_AHEAD = 2;
-// The month's passes over all persons ask for the person this many places on.
-constexpr size_t PASS_AHEAD = 8;
 
 // Asks the processor for all that a person's month reads and writes: the front of the record, the line of
 // the title, fame, traits and joining date, the reward's deeds behind the popularity, and the histories the
@@ -145,11 +143,11 @@ void CDDModeWrld::AI_MainPeople()
         const std::vector<CPerson*>& persons = campaign.m_PersonList.GetFlat();
         const std::vector<SPersonHot*>& hot = campaign.m_PersonList.GetFlatHot();
         for (size_t i = 0; i < persons.size(); ++i) {
-            if (i + PASS_AHEAD < hot.size() && hot[i + PASS_AHEAD]) __builtin_prefetch(hot[i + PASS_AHEAD]);
+            const SPersonHot* pHot = PERSON_TakeSlot(hot, i);
             const CPerson* pPerson = persons[i];
-            if (pPerson && hot[i]->GetAge(nYear) < 0 && pPerson->m_nFatherId != -1 &&
+            if (pPerson && pHot->GetAge(nYear) < 0 && pPerson->m_nFatherId != -1 &&
                 !campaign.m_PersonList.FindById(pPerson->m_nFatherId))
-                unborn.push_back(hot[i]->nId);
+                unborn.push_back(pHot->nId);
         }
     }
     for (int nId : unborn)
@@ -196,9 +194,9 @@ void CDDModeWrld::AI_MainPeople()
     const std::vector<CPerson*>& persons = campaign.m_PersonList.GetFlat();
     const std::vector<SPersonHot*>& hot = campaign.m_PersonList.GetFlatHot();
     for (size_t i = 0; i < persons.size(); ++i) {
-        if (i + PASS_AHEAD < hot.size() && hot[i + PASS_AHEAD]) __builtin_prefetch(hot[i + PASS_AHEAD]);
+        const SPersonHot* pHot = PERSON_TakeSlot(hot, i);
         const CPerson* pPerson = persons[i];
-        if (pPerson && !hot[i]->bAlive && hot[i]->nId != campaign.m_nPendingDeathID && !hot[i]->bHistorical) {
+        if (pPerson && !pHot->bAlive && pHot->nId != campaign.m_nPendingDeathID && !pHot->bHistorical) {
             const CCastle* pCastle = pPerson->GetCastle();
             LOG_Write(LOG_LEVEL_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",
                       pPerson->m_szFullName, pPerson->m_nId, static_cast<int>(pPerson->m_nJob),

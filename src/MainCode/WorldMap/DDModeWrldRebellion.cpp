@@ -75,11 +75,11 @@ void PrefetchResidentArray(const CCastle* pCastle)
     if (!pCastle) return;
     const std::vector<CPerson*>& residents = pCastle->m_Residents.GetFlat();
     if (residents.empty()) return;
-    const std::vector<int>& jobs = pCastle->m_Residents.GetFlatJobs();
+    const std::vector<SPersonHot*>& hot = pCastle->m_Residents.GetFlatHot();
     __builtin_prefetch(residents.data());
     __builtin_prefetch(residents.data() + residents.size() - 1);
-    __builtin_prefetch(jobs.data());
-    __builtin_prefetch(jobs.data() + jobs.size() - 1);
+    __builtin_prefetch(hot.data());
+    __builtin_prefetch(hot.data() + hot.size() - 1);
 }
 
 // The choice of a lord reads the records only of residents whose post is worth at least as much as every
@@ -89,10 +89,11 @@ void PrefetchResidents(const CCastle* pCastle)
 {
     if (!pCastle) return;
     const std::vector<CPerson*>& residents = pCastle->m_Residents.GetFlat();
-    const std::vector<int>& jobs = pCastle->m_Residents.GetFlatJobs();
+    const std::vector<SPersonHot*>& hot = pCastle->m_Residents.GetFlatHot();
     int nBestValue = 0;
     for (size_t i = 0; i < residents.size(); ++i) {
-        const int nValue = CPerson::GetValueOfJob(jobs[i]);
+        if (!hot[i]) continue;
+        const int nValue = CPerson::GetValueOfJob(hot[i]->nJob);
         if (!residents[i] || nValue < nBestValue) continue;
         nBestValue = nValue;
         residents[i]->PrefetchFrontFields();

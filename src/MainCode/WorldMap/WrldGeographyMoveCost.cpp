@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -112,6 +113,8 @@ void CWrldGeography::ComputeAllCityCosts(CWrldInfluenceMap& map, const CPathMapI
     for (int t = 1; t < std::min<int>(nThreads, static_cast<int>(flooded.size())); ++t) threads.emplace_back(work);
     work();
     for (std::thread& thread : threads) thread.join();
+    // The floods wrote the cost rows directly: the city-to-city costs kept from before are stale.
+    map.ForgetCityToCityCosts();
     for (int k : flooded) {
         if (k + 1 > nMaxFiles) continue;
         const std::string cityPath = Numbered(tableFormat, k + 1);
@@ -150,12 +153,15 @@ void CWrldGeography::ComputeCityCosts(CWrldInfluenceMap& map, const CPathMapInfo
     work.result.Clear();
     work.finder.ComputeCosts(castle, FLOOD_LIMIT, work.result, land);
     LOG_Write(LOG_LEVEL_TRACE, "Done\n");
+    // Only this city's row is written: the other floods write theirs at the same time.
+    const std::span<uint16_t> costs = map.GetCostRow(k);
+    if (costs.size() != static_cast<size_t>(nCells)) return;
     work.reached.assign(static_cast<size_t>(nCells), 0);
     for (const auto& [nKey, nValue] : work.result) {
         const int nCell = static_cast<int>(nKey);
         if (nCell >= nCells) continue;
         work.reached[static_cast<size_t>(nCell)] = 1;
-        map.SetMoveCostByIndex(k, nCell, static_cast<uint16_t>(nValue & COST_MASK));
+        costs[static_cast<size_t>(nCell)] = static_cast<uint16_t>(nValue & COST_MASK);
         const int d = cityAtCell[static_cast<size_t>(nCell)];
         if (d < 0) continue;
         LOG_Write(LOG_LEVEL_TRACE, "Found castle #%d at index %d, saving trade path\n", d, nCell);
@@ -169,13 +175,13 @@ void CWrldGeography::ComputeCityCosts(CWrldInfluenceMap& map, const CPathMapInfo
         if (work.reached[static_cast<size_t>(c)]) continue;
         int32_t nOpen = -1;
         if (m_NearestOpenCellMap.Lookup(static_cast<uint32_t>(c), nOpen) && nOpen >= 0 && nOpen < nCells) {
-            map.SetMoveCostByIndex(k, c, map.GetMoveCostByIndex(k, nOpen));
+            costs[static_cast<size_t>(c)] = costs[static_cast<size_t>(nOpen)];
             continue;
         }
         LOG_Write(LOG_LEVEL_ERROR, "Warning: Non occupied point found in pathfinder with no cost defined\n");
         const CPt2i centre = land.CellToWorld(CPt2i(c % nColumns, c / nColumns));
         const int nDistance = MATH_ApproxDistance(centre.x - castle.x, centre.y - castle.y);
-        map.SetMoveCostByIndex(k, c, static_cast<uint16_t>(std::min(nDistance, 0xFFFF)));
+        costs[static_cast<size_t>(c)] = static_cast<uint16_t>(std::min(nDistance, 0xFFFF));
     }
 }
 

@@ -101,4 +101,23 @@ TEST_F(NationAITest, TheCampaignTurnLeavesOnlyThePlayersClanToHim)
     for (int nId : {1, 2, 3}) EXPECT_TRUE(N(nId).IsComputerControlled()) << nId;
     EXPECT_FALSE(N(6).IsComputerControlled());
 }
+TEST_F(NationAITest, TheTurnUpdateMeasuresArmiesNearTheLinesTheClanHasAtTheTurnsStart)
+{
+    // An army of clan 2, at war with clan 1, stands at clan 1's capital. The turn update counts it
+    // near clan 1 only through the lines clan 1 holds when the turn begins (kept in saves); the
+    // clan's own step of the turn draws them anew afterwards.
+    for (const bool bDrawn : {false, true}) {
+        m_Data.Clear(true);
+        SetUp();
+        for (int nId : {1, 2}) AddRuler(nId, 500 + nId);
+        N(1).m_Enemies.Insert(2);
+        N(2).m_Enemies.Insert(1);
+        CWorldArmy* pArmy = AddArmyNear(1, 400);
+        pArmy->m_pBaseCastle = &CastleOf(2);
+        if (bDrawn) N(1).AI_DefineFrontLineAndInnerCities(m_Data);
+        m_Data.RunComputerTurn(false);
+        EXPECT_EQ(N(1).m_Assessment.m_anArmyStrength[0] > 0, bDrawn) << (bDrawn ? "drawn" : "not drawn");
+        EXPECT_TRUE(N(1).m_FrontLineCastles.Contains(&CastleOf(1))) << "drawn by the clan's step";
+    }
+}
 } // namespace

@@ -1,12 +1,19 @@
 // Tests of the ruler's succession, the governors the computer appoints and the marriage queries.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/History.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
 #include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
 #include "NationFixture.h"
 
 namespace {
@@ -49,21 +56,79 @@ TEST_F(NationGovernmentTest, SuccessionPrefersTheLastSonUnlessAnotherIsMarkedlyM
     }
 }
 
-TEST_F(NationGovernmentTest, WithoutSonsOneFallbackDrawAndWithoutMenABoundedSearch)
+// Runs a test in a folder of its own that holds one ruler's portrait for men of every region.
+class CRulerPortraitFolder {
+public:
+    CRulerPortraitFolder()
+        : m_previous(std::filesystem::current_path()),
+          m_folder(std::filesystem::temp_directory_path() /
+                   ("rulerportraits." + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "." +
+                    std::to_string(reinterpret_cast<uintptr_t>(this))))
+    {
+        for (const char* pszRegion : {"rome", "carthage", "persia", "egypt", "india", "china", "mongolia", "gaul",
+                                      "japan"}) {
+            const std::filesystem::path folder = m_folder / "images/cmn/portraits" / pszRegion / "male/rulerChild";
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "ruler.bmp") << "BM";
+        }
+        std::filesystem::current_path(m_folder);
+        PLAT_ForgetFolders();
+    }
+    ~CRulerPortraitFolder()
+    {
+        std::filesystem::current_path(m_previous);
+        PLAT_ForgetFolders();
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+    CRulerPortraitFolder(const CRulerPortraitFolder&) = delete;
+    CRulerPortraitFolder& operator=(const CRulerPortraitFolder&) = delete;
+
+    static bool HasRulersPortrait(const CPerson& person)
+    {
+        const std::string path(person.m_szPortraitFile);
+        return path.find("\\male\\rulerChild\\ruler.bmp") != std::string::npos;
+    }
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(NationGovernmentTest, WithoutSonsAFallbackDrawAndARetainerRaisedGetsARulersPortrait)
 {
-    AddMan(10, 2, 30, 300);
-    CPerson* pWoman = AddMan(11, 2, 30, 900);
-    pWoman->m_bMale = 0;
-    int nBefore = MATH_GetRandomDrawCount();
-    N(2).MakeNewRuler(99, CPersonList());
-    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore + 1) << "1..15 with fewer than 15 castles";
-    ASSERT_TRUE(N(2).m_pRuler);
-    EXPECT_EQ(N(2).m_pRuler->m_nId, 10);
+    // A man without a known father is an ordinary retainer: besides the fallback's 1..15 draw (fewer
+    // than 15 castles), one draw picks his new portrait; a man of known family keeps his.
+    const CRulerPortraitFolder folder;
+    const struct {
+        int nFatherId;
+        int nDraws;
+        bool bNewPortrait;
+    } cases[] = {{-1, 2, true}, {77, 1, false}};
+    for (const auto& c : cases) {
+        m_Data.Clear(true);
+        SetUp();
+        CPerson* pMan = AddMan(10, 2, 30, 300, c.nFatherId);
+        std::strcpy(pMan->m_szPortraitFile, "images\\kept.bmp");
+        CPerson* pWoman = AddMan(11, 2, 30, 900);
+        pWoman->m_bMale = 0;
+        const int nBefore = MATH_GetRandomDrawCount();
+        N(2).MakeNewRuler(99, CPersonList());
+        EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore + c.nDraws) << c.nFatherId;
+        ASSERT_EQ(N(2).m_pRuler, pMan);
+        EXPECT_EQ(CRulerPortraitFolder::HasRulersPortrait(*pMan), c.bNewPortrait) << pMan->m_szPortraitFile;
+    }
+}
+
+TEST_F(NationGovernmentTest, WithoutMenACreatedRulerIsSoughtBoundedlyAndGetsARulersPortrait)
+{
+    const CRulerPortraitFolder folder;
     // Clan 3 has nobody: persons are created in its capital until a man is found, at most 16.
     N(3).MakeNewRuler(-1, CPersonList());
     if (N(3).m_pRuler) {
         EXPECT_TRUE(N(3).m_pRuler->m_bMale);
         EXPECT_EQ(N(3).m_pRuler->m_nBaseCastleId, CastleOf(3).m_nId);
+        EXPECT_TRUE(CRulerPortraitFolder::HasRulersPortrait(*N(3).m_pRuler)) << N(3).m_pRuler->m_szPortraitFile;
     }
     EXPECT_LE(CastleOf(3).m_Residents.size(), 16u);
 }

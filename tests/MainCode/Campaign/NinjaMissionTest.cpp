@@ -320,7 +320,8 @@ TEST_F(CNinjaMissionTest, CastleAssassinationKillsNobodyWhenItFindsNobody)
         int nDraws;
         const char* pszVictim; // "ruler", "governor", "general" or ""
     } const cases[] = {
-        {"capital, great (the succession draws once)", true, false, false, 2, 2 | JOB_RESULTS_RULER_KILLED, 1, "ruler"},
+        // The succession draws for the fallback ruler and for the retainer's new portrait.
+        {"capital, great (the succession draws twice)", true, false, false, 2, 2 | JOB_RESULTS_RULER_KILLED, 2, "ruler"},
         {"governed castle, great", false, true, false, 2, 2, 0, "governor"},
         {"no governor, great", false, false, true, 2, 2, 1, "general"},
         {"no governor nor candidate, great: the draw names nobody", false, false, false, 2, 16, 1, ""},

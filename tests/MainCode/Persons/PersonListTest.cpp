@@ -27,6 +27,14 @@ std::vector<int> Jobs(const std::vector<CPerson*>& persons)
     return jobs;
 }
 
+// The jobs as the list's slots give them (0 for an empty entry).
+std::vector<int> SlotJobs(const CPersonList& list)
+{
+    std::vector<int> jobs;
+    for (const SPersonHot* pHot : list.GetFlatHot()) jobs.push_back(pHot ? pHot->nJob : 0);
+    return jobs;
+}
+
 std::vector<SPersonHot*> Slots(const std::vector<CPerson*>& persons)
 {
     std::vector<SPersonHot*> slots;
@@ -340,12 +348,10 @@ TEST_F(PersonListTest, FlatArrayFollowsEveryChange)
     list.Add(p2);
     for (const auto& c : changes) {
         (void)list.GetFlat();
-        (void)list.GetFlatJobs();
         (void)list.GetFlatHot();
         c.change(list, persons, other);
         const std::vector<CPerson*> walked(list.begin(), list.end());
         EXPECT_EQ(list.GetFlat(), walked) << c.pszName;
-        EXPECT_EQ(list.GetFlatJobs(), Jobs(walked)) << c.pszName;
         EXPECT_EQ(list.GetFlatHot(), Slots(walked)) << c.pszName;
         for (CPerson* p : persons) {
             EXPECT_EQ(list.Contains(p), std::find(walked.begin(), walked.end(), p) != walked.end()) << c.pszName;
@@ -355,9 +361,9 @@ TEST_F(PersonListTest, FlatArrayFollowsEveryChange)
     }
 }
 
-// The jobs kept beside the flat array follow every write of a listed person's job, whatever writes it, while
-// the list itself stays as it is; a write that leaves the job as it was keeps them.
-TEST_F(PersonListTest, JobsBesideTheFlatArrayFollowEveryJobWrite)
+// The jobs read through the list's slots follow every write of a listed person's job, whatever writes it,
+// while the list itself stays as it is.
+TEST_F(PersonListTest, JobsReadThroughTheSlotsFollowEveryJobWrite)
 {
     CPerson* p1 = Add(1, JOB_GENERAL);
     CPerson* p2 = Add(2, JOB_GOVERNOR);
@@ -381,13 +387,18 @@ TEST_F(PersonListTest, JobsBesideTheFlatArrayFollowEveryJobWrite)
         {"job flag", [](CPerson& p, const Bytes&) { p.SetJobFlag(JOB_SUCCESSOR); }, JOB_SUCCESSOR},
         {"same job", [](CPerson& p, const Bytes&) { p.m_nJob = JOB_SUCCESSOR; }, JOB_SUCCESSOR},
         {"record read", [](CPerson& p, const Bytes& b) { ASSERT_TRUE(ReadFromBytes(p, b)); }, JOB_PRIME_MINISTER},
-        {"copied from another", [](CPerson& p, const Bytes&) { p.m_nJob = CJobField(JOB_HOUSEHOLD); }, JOB_HOUSEHOLD},
+        {"copied from another",
+         [](CPerson& p, const Bytes&) {
+             CPerson other(false);
+             other.m_nJob = JOB_HOUSEHOLD;
+             p.m_nJob = other.m_nJob;
+         },
+         JOB_HOUSEHOLD},
     };
     for (const auto& w : writes) {
-        const std::vector<int> before = list.GetFlatJobs();
-        ASSERT_EQ(before, Jobs(list.GetFlat())) << w.pszName;
+        ASSERT_EQ(SlotJobs(list), Jobs(list.GetFlat())) << w.pszName;
         w.write(*p1, record);
         EXPECT_EQ(static_cast<int>(p1->m_nJob), w.nJob) << w.pszName;
-        EXPECT_EQ(list.GetFlatJobs(), (std::vector<int>{w.nJob, 0, JOB_GOVERNOR})) << w.pszName;
+        EXPECT_EQ(SlotJobs(list), (std::vector<int>{w.nJob, 0, JOB_GOVERNOR})) << w.pszName;
     }
 }
