@@ -1,5 +1,5 @@
 // datatool battlefield: reads a battlefield file (".ted") and prints its version, terrain id, size,
-// deployment direction, weather and the counts of what it holds.
+// deployment direction, weather, ground and fog, and the counts of what it holds.
 #include <cstdio>
 #include <string>
 
@@ -33,6 +33,8 @@ void Print(const CBattlefieldInfo& info, const std::string& name)
     std::printf("size %d x %d, path cells %d x %d, grid cell size %d\n", nWidth, nHeight, controller.GetColumns(),
                 controller.GetRows(), bGrid ? nCellSize : 0);
     std::printf("deploy direction %d, weather %d\n", int(info.m_nDefaultDeployDirection), int(info.m_nWeather));
+    std::printf("ground %d, fog density %g, fog start %g\n", int(info.m_nGroundKind), double(info.m_fFogDensity),
+                double(info.m_fFogStart));
     std::printf("objects %d, structures %d, nodes %d, meshes %d, water boxes %d, detail textures %d\n",
                 info.m_TerrainObjRecords.GetCount(), info.m_Structures.GetCount(),
                 controller.GetGraph().GetVertexCount(), info.m_Meshes.GetCount(), info.m_WaterBoxes.GetCount(),

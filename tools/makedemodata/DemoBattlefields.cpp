@@ -1,6 +1,6 @@
 // The demo battlefield files (".ted") that the engagement briefing names: a path map of 100 x 80 cells
 // of 200 world units (20000 x 16000) with a few obstacles, its node graph, a sky box, the plain's
-// scenery objects, the castle's structures, and the terrain object database.
+// scenery objects, the castle's structures, the ground and the fog, and the terrain object database.
 #include <initializer_list>
 #include <string>
 
@@ -24,6 +24,9 @@ struct SDemoBattlefield {
     int nDeployDirection;
     // Blocked cells, as rectangles of path-map cells (right and bottom excluded).
     std::initializer_list<CRect> obstacles;
+    // The ground kind (1 dry, 2 the usual, 4 and 8 raise no dust) and the fog density (0: none).
+    int nGroundKind = CBattlefieldInfo::DEFAULT_GROUND_KIND;
+    float fFogDensity = 0.0f;
 };
 
 // The castle's walls with a gate gap in the south wall.
@@ -31,13 +34,15 @@ const std::initializer_list<CRect> CASTLE_WALLS = {
     {75, 30, 90, 31}, {75, 31, 76, 42}, {89, 31, 90, 42}, {75, 42, 81, 43}, {84, 42, 90, 43}};
 
 // A river from north to south with two fords; woods and ponds on the plains (the first with a short wall
-// and a stream); a steep hill top; the castles.
+// and a stream, in a fog that shortens sight to 0.8); a steep hill top; the castles, the first on dry
+// ground that never gets rain.
 const SDemoBattlefield s_battlefields[] = {
     {"bttl_data_TerrainData_VRS_River1", -1, {{49, 0, 51, 20}, {49, 24, 51, 55}, {49, 59, 51, 80}}},
-    {"bttl_data_TerrainData_VRS_Plain7_b", 0, {{30, 25, 35, 28}, {65, 50, 68, 56}, {45, 40, 46, 44}, {10, 65, 30, 66}}},
+    {"bttl_data_TerrainData_VRS_Plain7_b", 0, {{30, 25, 35, 28}, {65, 50, 68, 56}, {45, 40, 46, 44}, {10, 65, 30, 66}},
+     CBattlefieldInfo::DEFAULT_GROUND_KIND, 0.00012f},
     {"bttl_data_TerrainData_VRS_Plain1_Winter", 2, {{20, 15, 26, 18}, {75, 60, 79, 64}}},
     {"bttl_data_TerrainData_VRS_Hill4_b", 4, {{60, 35, 70, 42}}},
-    {"bttl_data_TerrainData_VRS_CastleMimowa", 6, CASTLE_WALLS},
+    {"bttl_data_TerrainData_VRS_CastleMimowa", 6, CASTLE_WALLS, 1},
     {"bttl_data_TerrainData_VRS_Plain11_b", -1, {{20, 55, 26, 59}}},
     // The castles of the demo campaign's castle engagements: clan 2's capital and Fenwick.
     {"bttl_data_TerrainData_VRS_Castle_Genetic2", 6, CASTLE_WALLS},
@@ -70,6 +75,8 @@ bool WriteBattlefield(const SDemoBattlefield& field)
     for (int i = 0; i < 6; ++i) info.m_SkyBox.m_names[i] = SKY_NAMES[i];
     info.m_SkyBox.m_nSizeFactor = 2;
     info.m_nDefaultDeployDirection = field.nDeployDirection;
+    info.m_nGroundKind = field.nGroundKind;
+    info.m_fFogDensity = field.fFogDensity;
     info.SetTerrainId(-1, field.pszName);
     const std::string name = field.pszName;
     if (name == "bttl_data_TerrainData_VRS_Plain7_b") DEMO_AddFieldObjects(info);

@@ -161,8 +161,6 @@ public:
     // division of the id (-1: every division), then files every living, unrouted unit of the battlefield
     // into the lists of the rectangles that hold it, own or enemy, each list in the unit list's order.
     void UpdateIntelligence(int nDivisionId);
-    // The battlefield weather's visibility, cut to hundredths, as last known; the sensing zones reach with it.
-    double m_dVisibility = 1.0;
 
     // The frame step's clock and the AI's schedule (ArmyAI.cpp, ArmyPosition.cpp).
     // The game flag word's debugging switches, set by the battle mode: 1 records a human army's formation

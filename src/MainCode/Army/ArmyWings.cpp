@@ -146,9 +146,7 @@ int CArmy::RateOwnShare()
         m_nReserveUnitsOutside = 0;
         if (m_pBattlefield != nullptr)
             for (const auto& pDivision : m_Divisions)
-                if (pDivision->m_nNumber > 11 && pDivision->m_nSpecialState == -1 &&
-                    !m_pBattlefield->GetBounds().Contains(pDivision->GetPosition()))
-                    m_nReserveUnitsOutside += pDivision->CountUnits();
+                m_nReserveUnitsOutside += pDivision->CountReserveUnitsOutside(*m_pBattlefield);
         L += 2.0 * m_nReserveUnitsOutside;
     }
     const double N = (static_cast<double>(m_nTotalEnemyAttack) + m_nTotalEnemyDefence) * 0.5;

@@ -6,8 +6,11 @@
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/NameLookup.h"
 #include "MainCode/Shell/OptionsInfo.h"
+#include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
 
@@ -16,6 +19,16 @@ namespace {
 int64_t SystemSeconds()
 {
     return static_cast<int64_t>(std::time(nullptr));
+}
+
+// The name of a fallen commander in the history record, as the text tables give it; none without texts.
+void LocalPersonName(const CPerson& person, CMyWideString& name)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    if (pTexts == nullptr) return;
+    std::u16string text;
+    GAME_GetLocalPersonName(person.m_szFullName, person, *pTexts, text);
+    name = text.c_str();
 }
 
 } // namespace
@@ -77,6 +90,7 @@ CDDModeBattle3D::~CDDModeBattle3D()
 HRESULT CDDModeBattle3D::Init()
 {
     LOG_Write(LOG_LEVEL_TRACE, "CDDModeBattle3D::Init\n");
+    CUnit::SetLocalNameLookup(LocalPersonName);
     if (m_BattleInfo.m_bPlayReplay) {
         // Straight to the main menu, even in the replay loop: the loop could pick this replay again.
         if (!ReadReplay()) {

@@ -207,11 +207,6 @@ public:
     bool m_bBattleOver = false;
     // Queue entries executed since the battle began.
     int m_nExecutedOrders = 0;
-    // The battlefield's ground kind (1, 2, 4 or 8: it picks a random weather and the dust) and its fog
-    // density and start: the battlefield file holds none of them, so the battle's set-up hands them in.
-    int m_nGroundKind = 2;
-    float m_fFieldFogDensity = 0.0f;
-    float m_fFieldFogStart = 0.0f;
 
 private:
     void ApplyBattlefieldLighting();

@@ -71,7 +71,7 @@ void CDDModeBattle3D::InitWeather()
 int CDDModeBattle3D::DrawWeatherKind() const
 {
     const int nMonth = m_BattleInfo.m_pCampaign ? m_BattleInfo.m_pCampaign->m_CampaignMonth.GetMonth() : -1;
-    return ChooseWeatherKind(DrawMain(1, 100), nMonth, m_nGroundKind);
+    return ChooseWeatherKind(DrawMain(1, 100), nMonth, m_pBattlefield->GetBattlefieldInfo().m_nGroundKind);
 }
 
 int CDDModeBattle3D::ChooseWeatherKind(int w, int nMonth, int nGroundKind)
@@ -94,13 +94,13 @@ void CDDModeBattle3D::ApplyBattlefieldLighting()
     m_SceneLighting.nLightColour = info.m_nFirstColour;
     m_SceneLighting.nFogColour = info.m_nSecondColour;
     m_SceneLighting.fFogEnd = info.m_fFarDistance;
-    m_SceneLighting.fFogStart = m_fFieldFogStart;
-    m_SceneLighting.fFogDensity = m_fFieldFogDensity;
+    m_SceneLighting.fFogStart = info.m_fFogStart;
+    m_SceneLighting.fFogDensity = info.m_fFogDensity;
 }
 
 void CDDModeBattle3D::BuildWeatherTimeline(int nKind)
 {
-    const double dZ = DrawMain(75, 125) * 0.01 * m_fFieldFogDensity;
+    const double dZ = DrawMain(75, 125) * 0.01 * m_pBattlefield->GetBattlefieldInfo().m_fFogDensity;
     const int a = DrawMain(-50, 50);
     const int b = DrawMain(-50, 50);
     CWeatherParamSet start;
@@ -200,8 +200,9 @@ void CDDModeBattle3D::CreateDustForUnit(const CUnit& unit)
     const int nAction = unit.m_Action.m_nType;
     const double v = unit.GetSpeed();
     const bool bChargeDust = nAction == CHARGE_ACTION && RaisesChargeDust(unit);
+    const int nGroundKind = m_pBattlefield->GetBattlefieldInfo().m_nGroundKind;
     int nFirstPicture = 0;
-    if (m_nGroundKind & 0x1) {
+    if (nGroundKind & 0x1) {
         nFirstPicture = 6420;
         if (bChargeDust && GetSpeedSetting(unit) > 40) {
             const double dScale = DrawEffect(1, 4) * 0.015;
@@ -212,7 +213,7 @@ void CDDModeBattle3D::CreateDustForUnit(const CUnit& unit)
             CreateDust(unit.GetPosition(), DrawEffect(nFirstPicture, nFirstPicture + 3), 0.2, 0.95, 1.025, dScale,
                        0.12);
         }
-    } else if (m_nGroundKind & 0x2) {
+    } else if (nGroundKind & 0x2) {
         nFirstPicture = 6428;
         if (bChargeDust && GetSpeedSetting(unit) > 90) {
             const double dScale = DrawEffect(1, 4) * 0.015;

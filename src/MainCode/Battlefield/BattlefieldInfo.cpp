@@ -37,6 +37,7 @@ enum class CBattlefieldInfo::EBlock {
     PointLists3564,
     Materials4,
     Materials6,
+    Ground,           // version 35: the ground kind and the fog's density and start
 };
 
 namespace {
@@ -74,6 +75,7 @@ const char* BlockName(EBlock block)
     case EBlock::PointLists3564: return "point lists 3, 5, 6 and 4";
     case EBlock::Materials4: return "materials";
     case EBlock::Materials6: return "materials";
+    case EBlock::Ground: return "ground and fog";
     }
     return "block";
 }
@@ -122,14 +124,16 @@ std::vector<EBlock> BlocksOfVersion(int nVersion)
         AddBlocksUpTo26(blocks, nVersion);
     else if (nVersion <= 33)
         AddBlocksUpTo33(blocks, nVersion);
-    else
-        // The newest version puts the scenery and lighting first and the big blocks last.
+    else {
+        // Version 34 puts the scenery and lighting first and the big blocks last; 35 adds the ground.
         blocks = {EBlock::Lighting, EBlock::Materials6, EBlock::Scenery, EBlock::SkyBox, EBlock::PointLists127,
                   EBlock::Points, EBlock::Value4, EBlock::Views, EBlock::Structures, EBlock::Value5,
                   EBlock::TerrainId, EBlock::RectLists5, EBlock::GroupPointLists, EBlock::Options,
                   EBlock::PointLists3564, EBlock::Objects, EBlock::DetailTextures, EBlock::WaterBoxes,
                   EBlock::PathController, EBlock::SecondPathController, EBlock::TextMap, EBlock::Meshes,
                   EBlock::AltitudeMap};
+        if (nVersion >= 35) blocks.push_back(EBlock::Ground);
+    }
     return blocks;
 }
 
@@ -204,6 +208,9 @@ void CBattlefieldInfo::Clear()
     m_nFlag1 = 0;
     m_nFlag2 = 1;
     m_nWeather = MAX_WEATHER;
+    m_nGroundKind = DEFAULT_GROUND_KIND;
+    m_fFogDensity = 0.0f;
+    m_fFogStart = 0.0f;
     m_Structures.Clear();
     for (int i = 0; i < VIEW_COUNT; ++i) {
         m_afViewValues[i] = 45.0f;
@@ -288,6 +295,7 @@ bool CBattlefieldInfo::ReadBlock(CFile& file, EBlock block)
     case EBlock::PointLists3564: return ReadPointLists(file, POINT_LISTS_3564, 4);
     case EBlock::Materials4: return ReadMaterials(file, 4);
     case EBlock::Materials6: return ReadMaterials(file, 6);
+    case EBlock::Ground: return ReadGround(file);
     }
     return false;
 }
@@ -328,6 +336,8 @@ bool CBattlefieldInfo::WriteBlock(CFile& file, EBlock block) const
         for (const CMaterial& material : m_Materials)
             if (!material.Write(file)) return false;
         return true;
+    case EBlock::Ground:
+        return file.WriteValue(m_nGroundKind) && file.WriteValue(m_fFogDensity) && file.WriteValue(m_fFogStart);
     default:
         // Blocks of older versions only: never written.
         return false;
@@ -383,6 +393,31 @@ bool CBattlefieldInfo::ReadValue5(CFile& file)
     LOG_Write(LOG_LEVEL_BAD_INPUT, "Battlefield file \"%s\": weather %d is not 0 to %d; %d is used\n",
               file.GetPath().c_str(), int(m_nWeather), MAX_WEATHER, MAX_WEATHER);
     m_nWeather = MAX_WEATHER;
+    return true;
+}
+
+// The ground kind and the fog are plain numbers too: a value the battle cannot use is logged and replaced
+// by the value of the files that store none.
+bool CBattlefieldInfo::ReadGround(CFile& file)
+{
+    if (!file.ReadValue(m_nGroundKind) || !file.ReadValue(m_fFogDensity) || !file.ReadValue(m_fFogStart))
+        return false;
+    const char* pszPath = file.GetPath().c_str();
+    if (m_nGroundKind != 1 && m_nGroundKind != 2 && m_nGroundKind != 4 && m_nGroundKind != 8) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Battlefield file \"%s\": ground kind %d is not 1, 2, 4 or 8; %d is used\n",
+                  pszPath, int(m_nGroundKind), DEFAULT_GROUND_KIND);
+        m_nGroundKind = DEFAULT_GROUND_KIND;
+    }
+    if (!(m_fFogDensity >= 0.0f && m_fFogDensity <= MAX_FOG_DENSITY)) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Battlefield file \"%s\": fog density %g is not 0 to %g; 0 is used\n", pszPath,
+                  double(m_fFogDensity), double(MAX_FOG_DENSITY));
+        m_fFogDensity = 0.0f;
+    }
+    if (!(m_fFogStart >= 0.0f && std::isfinite(m_fFogStart))) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Battlefield file \"%s\": fog start %g is no distance; 0 is used\n", pszPath,
+                  double(m_fFogStart));
+        m_fFogStart = 0.0f;
+    }
     return true;
 }
 

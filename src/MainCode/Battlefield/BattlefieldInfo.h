@@ -24,7 +24,7 @@ class CFile;
 class CBattlefieldInfo {
 public:
     static constexpr int OLDEST_VERSION = 14;
-    static constexpr int VERSION = 34;
+    static constexpr int VERSION = 35;
     // The terrain id of a battlefield name that the name table does not list.
     static constexpr int UNLISTED_TERRAIN_ID = 100;
     static constexpr int VIEW_COUNT = 8;
@@ -32,6 +32,10 @@ public:
     // A deployment direction is -1 (none) or a compass eighth; weather 5 is drawn when the battle starts.
     static constexpr int MAX_DEPLOY_DIRECTION = 7;
     static constexpr int MAX_WEATHER = 5;
+    // The ground kind of files older than version 35; the fog of such files is 0 (no fog).
+    static constexpr int DEFAULT_GROUND_KIND = 2;
+    // Visibility 1 - (density - 0.00002) x 2000 reaches 0 at 0.00052; a denser fog than this is refused.
+    static constexpr float MAX_FOG_DENSITY = 0.001f;
 
     // The blocks of the file; each version stores a sequence of them.
     enum class EBlock;
@@ -42,10 +46,10 @@ public:
     CBattlefieldInfo& operator=(const CBattlefieldInfo&) = delete;
 
     void Clear();
-    // Versions 14 to 34. Stops at the first block that fails (the rest would be read out of step):
+    // Versions 14 to 35. Stops at the first block that fails (the rest would be read out of step):
     // the info is then cleared, the file marked as failed and the block named in the log.
     bool Read(CFile& file);
-    // Version 34.
+    // Version 35.
     bool Write(CFile& file) const;
     // With -1 the id comes from the battlefield's name (UNLISTED_TERRAIN_ID for a name not listed);
     // any other id is stored as given.
@@ -92,6 +96,11 @@ public:
     uint8_t m_nFlag2;
     // 0 to 4, or 5 for weather drawn when the battle starts.
     int32_t m_nWeather;
+    // The ground: 1, 2, 4 or 8 (bits 1 and 2 raise dust; ground 1 never gets a random weather other than
+    // 0); and the battlefield's fog density and start, which the battle's weather starts from.
+    int32_t m_nGroundKind;
+    float m_fFogDensity;
+    float m_fFogStart;
     CTerrainList m_Structures;
     float m_afViewValues[VIEW_COUNT];
     COrientation m_ViewFacings[VIEW_COUNT];
@@ -116,6 +125,7 @@ private:
     void WriteLighting(CFile& file) const;
     bool ReadValue4(CFile& file);
     bool ReadValue5(CFile& file);
+    bool ReadGround(CFile& file);
     bool ReadViews(CFile& file);
     void WriteViews(CFile& file) const;
     bool ReadPointLists(CFile& file, const int* pnLists, int nCount);

@@ -38,6 +38,9 @@ constexpr unsigned TERRAIN_GATE = 0x300000;
 constexpr unsigned TERRAIN_CARRIED_FLAG = 0x1000000;
 constexpr unsigned TERRAIN_FAMILY_2000000 = 0x2000000;
 constexpr unsigned TERRAIN_WALL_PIECE = 0x1C000000;
+// The wall pieces that ladders are set against: the straight, long and short ones, not the corners
+// (0x8000000).
+constexpr unsigned TERRAIN_LADDER_WALL = 0x14000000;
 constexpr unsigned TERRAIN_SELF_PLACING = 0x20000000;
 constexpr unsigned TERRAIN_LADDER = 0x40000000;
 constexpr unsigned TERRAIN_FLAG_OBJECT = TERRAIN_STANDING_FLAG | TERRAIN_CARRIED_FLAG;

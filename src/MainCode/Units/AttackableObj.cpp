@@ -37,11 +37,19 @@ CPt2i CAttackableObj::GetRandomAttackPoint() const
 
 void CAttackableObj::ReleaseAttackers()
 {
+    // Dropping the target through the unit's action takes the unit out of the list; a unit listed
+    // without aiming here (SetTarget never leaves one so) is taken out by hand, so the lists shrink
+    // at every step.
     for (CUnitList* pList : {&m_FirstAttackers, &m_SecondAttackers})
     {
-        for (CUnit* pUnit : *pList)
-            if (pUnit->m_pAttackTarget == this)
-                pUnit->m_pAttackTarget = nullptr;
-        pList->Clear();
+        while (pList->GetSize() > 0)
+        {
+            CUnit* pUnit = pList->GetAt(pList->GetSize() - 1);
+            const int nBefore = pList->GetSize();
+            if (pUnit->m_Action.m_pTarget == this)
+                pUnit->m_Action.SetTarget(pUnit, nullptr, false, false);
+            if (pList->GetSize() == nBefore)
+                pList->Remove(pUnit);
+        }
     }
 }

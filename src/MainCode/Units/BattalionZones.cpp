@@ -76,7 +76,7 @@ bool ChooseRecipe(int nKind, int nOrderType, const SReachFactors& f, SZoneRecipe
 
 SReachFactors GetReachFactors(const CBattalion& battalion)
 {
-    const double dVisibility = battalion.m_pArmy ? battalion.m_pArmy->m_dVisibility : 1.0;
+    const double dVisibility = battalion.m_pArmy ? battalion.m_pArmy->GetBattlefieldFactor() : 1.0;
     SReachFactors f{dVisibility + 0.1, dVisibility + 0.1, dVisibility + 0.1};
     const CDivFormation* pFormation = battalion.m_pDivision ? battalion.m_pDivision->m_pFormation : nullptr;
     if (pFormation == nullptr)

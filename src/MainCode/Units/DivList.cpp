@@ -132,10 +132,7 @@ int CDivList::CountUnits() const
 int CDivList::CountUnitsOutsideField(const CBattlefield& field) const
 {
     int nCount = 0;
-    for (const CDivision* pDivision : m_Items)
-        if (pDivision->m_nNumber > 11 && pDivision->m_nSpecialState == -1 &&
-            !field.GetBounds().Contains(pDivision->GetPosition()))
-            nCount += pDivision->CountUnits();
+    for (const CDivision* pDivision : m_Items) nCount += pDivision->CountReserveUnitsOutside(field);
     return nCount;
 }
 

@@ -161,6 +161,12 @@ int CDivision::CountUnits(bool bActive, bool bAlive) const
     return n;
 }
 
+int CDivision::CountReserveUnitsOutside(const CBattlefield& field) const
+{
+    if (m_nNumber <= 11 || m_nSpecialState != -1 || field.GetBounds().Contains(m_ptPosition)) return 0;
+    return CountUnits(true, false);
+}
+
 double CDivision::GetStrength(bool bUnitsInPlay) const
 {
     if (!bUnitsInPlay)

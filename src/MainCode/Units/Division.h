@@ -73,6 +73,9 @@ public:
     // Units of its battalions (every unit).
     int CountUnits() const { return m_Battalions.SumSoldiers(false); }
     int CountUnits(bool bActive, bool bAlive) const;
+    // A reserve division (numbered above 11, in no special state) still outside the field's bounds counts
+    // its active units, those lost before arrival left out; any other division counts 0.
+    int CountReserveUnitsOutside(const CBattlefield& field) const;
     int GetTotalUnits() const { return m_Battalions.SumSoldiers(true); }
     // The combat value now over the initial one (0 when that is 0); with bUnitsInPlay units in play over
     // listed units.

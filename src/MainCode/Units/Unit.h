@@ -386,8 +386,6 @@ public:
     // place holding another unit when it is not listed.
     int m_nRegisteredIndex = -1;
     CBattalion* m_pBattalion = nullptr;
-    // The object the unit attacks, or null.
-    CAttackableObj* m_pAttackTarget = nullptr;
     // Pass stamp of the battlefield's queries that count each unit once.
     mutable unsigned m_nQueryStamp = 0;
     int m_anRoleIds[3] = {0, 0, 0};

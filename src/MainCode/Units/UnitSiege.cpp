@@ -156,9 +156,9 @@ void CUnit::BHVR_AttackGate()
 
 bool CUnit::FindLadderSpot(const CPt2i& from, CTerrain*& pWall, CPt2i& spot) const
 {
-    pWall = m_pBattlefield != nullptr ? FindNearestOnField(*m_pBattlefield, from, TERRAIN_WALL_PIECE, -1) : nullptr;
+    pWall = m_pBattlefield != nullptr ? FindNearestOnField(*m_pBattlefield, from, TERRAIN_LADDER_WALL, -1) : nullptr;
     return pWall != nullptr && m_pLadder != nullptr &&
-           pWall->FindFreeAttackPoint(from, spot, 500LL * 500, TERRAIN_WALL_PIECE);
+           pWall->FindFreeAttackPoint(from, spot, 500LL * 500, TERRAIN_LADDER_WALL);
 }
 
 void CUnit::BHVR_PlaceLadder()
@@ -216,7 +216,8 @@ void CUnit::MountLadder(CTerrain& ladder, const CPt2i& foot, const CPt2i& top)
     // the target off the wall to free ground and turn it toward the battalion's front, and would hold the order back
     // from a unit already on a ladder. The way up is the ladder, straight to its top: no path over the ground's
     // cells leads there, the top lying on the wall's.
-    if (m_pBattalion != nullptr && m_nRecoverTicks == 0) {
+    // The battalion orders no unit that is raising a ladder or recovering.
+    if (m_pBattalion != nullptr && m_nRecoverTicks == 0 && (m_nStructureFlags & UNIT_RAISES_LADDER) == 0) {
         m_Order = COrder(19, top, -1, MATH_GetOrientation(m_ptPosition, top));
         m_OrderQueue.Clear(true);
         m_OrderQueue.PushBack(new COrder(&m_Order));
@@ -264,7 +265,7 @@ void CUnit::BHVR_ClimbLadder()
         StartNextOrder();
         return;
     }
-    const CTerrain* pWall = FindNearestOnField(*m_pBattlefield, pLadder->GetPosition(), TERRAIN_WALL_PIECE, -1);
+    const CTerrain* pWall = FindNearestOnField(*m_pBattlefield, pLadder->GetPosition(), TERRAIN_LADDER_WALL, -1);
     if (pWall == nullptr) return;
     const SLadderGeometry geometry = GetLadderGeometry(*pLadder);
     const CPt2i& foot = geometry.foot;

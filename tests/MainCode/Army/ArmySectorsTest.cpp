@@ -6,6 +6,8 @@
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Units/DivList.h"
+#include "MainCode/Units/DivisionFixture.h"
 #include "MainCode/Units/Unit.h"
 
 namespace {
@@ -303,6 +305,33 @@ TEST(ArmySectorsTest, WingTestsAndAssessment)
     EXPECT_TRUE(army.IsForwardAreaStronger(19.0, 0));
     EXPECT_FALSE(army.IsForwardAreaStronger(20.0, 0));
     EXPECT_TRUE(army.IsForwardAreaStronger(21.0, 20));
+}
+
+TEST(ArmySectorsTest, ReserveOutsideTheFieldCountsOnlyItsUnitsStillInPlay)
+{
+    SDivisionWorld world;
+    CArmy& army = *world.armies[0];
+    CDivision& reserve = world.AddDivision(0, 12, 200, 0, CPt2i(-500, 1000));
+    world.AddDivision(0, 11, 200, 0, CPt2i(-500, 1400));  // not a reserve's number
+    world.AddDivision(0, 13, 200, 0, CPt2i(1000, 1000));  // arrived
+    CDivision& held = world.AddDivision(0, 14, 200, 0, CPt2i(-500, 600));
+    held.m_nSpecialState = 1;
+    const int nUnits = reserve.CountUnits();
+    ASSERT_GE(nUnits, 4);
+    CDivList divisions;
+    for (const auto& pDivision : army.GetDivisions()) divisions.Add(pDivision.get());
+    army.m_nAILevel = 3;
+
+    // Attrition on the way: each unit lost leaves the count.
+    for (int nLost = 0; nLost <= 3; ++nLost) {
+        if (nLost > 0) {
+            CUnit* pUnit = (*reserve.m_Battalions.begin())->m_Units.GetAt(nLost - 1);
+            ASSERT_TRUE(pUnit->LeaveBattlefield());
+        }
+        army.EvaluateWings();
+        EXPECT_EQ(army.m_nReserveUnitsOutside, nUnits - nLost) << nLost;
+        EXPECT_EQ(divisions.CountUnitsOutsideField(world.field), nUnits - nLost) << nLost;
+    }
 }
 
 TEST(ArmySectorsTest, FacingRelativeOffset)

@@ -15,9 +15,15 @@
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/SmallField.h"
+#include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/Player.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/GameGlobals.h"
+#include "MainCode/Shell/NameLookup.h"
+#include "MainCode/Units/CombatScene.h"
 #include "MainCode/Units/ArmyFormationList.h"
 #include "MainCode/Units/Division.h"
 #include "Math/RandStream.h"
@@ -264,4 +270,41 @@ TEST(DDModeBattle3DOpeningTest, TheModeFactoryBuildsTheBattleModeForMode4)
     EXPECT_EQ(pMode->GetModeID(), MODE_BATTLE3D);
     GAME_DeleteCurrentMode();
     GAME_UnregisterMode(MODE_BATTLE3D);
+}
+
+// The battle's start hands the units the text tables' person names: the record of a commander who falls
+// carries his local name.
+TEST(DDModeBattle3DOpeningTest, AFallenCommandersRecordCarriesHisLocalName)
+{
+    CUnit::SetLocalNameLookup(nullptr);
+    GAME_SetTextManager(std::make_unique<CLocalTextManager>(1), nullptr);
+    CDDModeBattle3D::SetSecondsClock(FixedSeconds);
+    auto pInfo = std::make_unique<CBattleInfo>();
+    pInfo->m_nWeather = 0;
+    auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+    auto pField = std::make_unique<CBattlefield>();
+    ASSERT_TRUE(TEST_InitSmallField(*pField, [](int, int) { return 1; }));
+    pMode->AdoptBattlefield(std::move(pField));
+    ASSERT_EQ(pMode->Init(), S_OK);
+
+    SCombatScene scene(4, 4, CPt2i(1000, 960), 0);
+    CPerson victor(false);
+    CPerson fallen(false);
+    std::snprintf(fallen.m_szFullName, sizeof fallen.m_szFullName, "Brenn Aldo");
+    CCampaignData campaign(-1);
+    victor.m_pCampaign = &campaign;
+    scene.own.pDivision->m_pCommander = &victor;
+    scene.enemy.pDivision->m_pCommander = &fallen;
+    scene.own.pArmy->m_Player.m_nControllerKind = CPlayer::CONTROLLER_HUMAN;
+    scene.own.pArmy->m_Player.m_nPlayerId = PLAYER_GetLocalPlayerId();
+    TEST_MakePlainTarget(*scene.pEnemy, 5);
+    scene.pEnemy->TakeHit(50.0, scene.pUnit, true);
+    ASSERT_EQ(victor.m_HistoryRecords.size(), 1u);
+    std::u16string expected;
+    GAME_GetLocalPersonName(fallen.m_szFullName, fallen, *GAME_GetTextManager(), expected);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ((*victor.m_HistoryRecords.begin())->m_Head.m_sLocalName.GetText(), expected);
+    victor.m_pCampaign = nullptr;
+    GAME_SetTextManager(nullptr, nullptr);
+    CDDModeBattle3D::SetSecondsClock(nullptr);
 }

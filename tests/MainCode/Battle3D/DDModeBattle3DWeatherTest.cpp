@@ -34,10 +34,12 @@ struct SWeatherBattle {
         pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
         auto pField = std::make_unique<CBattlefield>();
         EXPECT_TRUE(TEST_InitSmallField(*pField, [](int, int) { return 1; }));
-        pField->GetBattlefieldInfo().m_fFarDistance = 9000.0f;
+        CBattlefieldInfo& info = pField->GetBattlefieldInfo();
+        info.m_fFarDistance = 9000.0f;
+        info.m_nGroundKind = nGroundKind;
+        info.m_fFogDensity = FIELD_FOG;
+        info.m_fFogStart = 1500.0f;
         pMode->AdoptBattlefield(std::move(pField));
-        pMode->m_nGroundKind = nGroundKind;
-        pMode->m_fFieldFogDensity = FIELD_FOG;
         pMode->InitEffectIds();
         B3D_SetFrameCounter(0);
     }
@@ -187,6 +189,32 @@ TEST(DDModeBattle3DWeatherTest, AKindOutsideTheTableBuildsNoTimelineButLightsThe
     EXPECT_EQ(battle.Weather().GetParticleCount(), 0);
     EXPECT_FLOAT_EQ(battle.pMode->GetSceneLighting().fFogEnd, 9000.0f);
     EXPECT_FLOAT_EQ(battle.pMode->GetSceneLighting().fFogDensity, FIELD_FOG);
+    EXPECT_FLOAT_EQ(battle.pMode->GetSceneLighting().fFogStart, 1500.0f);
+}
+
+// The battlefield's description gives the ground kind that a random weather reads: each ground kind's row
+// of the table, from the first draw of the main stream; ground 1 is dry whatever the season.
+TEST(DDModeBattle3DWeatherTest, ARandomWeatherReadsTheGroundOfTheBattlefieldsDescription)
+{
+    const struct {
+        int nGround, nMonth;
+        unsigned uSeed;
+    } cases[] = {{1, 4, 3}, {1, 1, 3}, {2, 4, 3}, {2, 4, 11}, {4, 1, 3}, {4, 1, 11}, {8, 10, 3}, {8, 10, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ground " << c.nGround << " month " << c.nMonth << " seed " << c.uSeed);
+        MATH_SeedRandom(RAND_STREAM_MAIN, c.uSeed);
+        const int w = MATH_RandInt(1, 100, RAND_STREAM_MAIN);
+        SWeatherBattle battle(CDDModeBattle3D::WEATHER_RANDOM, c.nMonth, c.nGround);
+        MATH_SeedRandom(RAND_STREAM_MAIN, c.uSeed);
+        battle.pMode->InitWeather();
+        const int nKind = battle.pMode->GetWeatherKind();
+        EXPECT_EQ(nKind, CDDModeBattle3D::ChooseWeatherKind(w, c.nMonth, c.nGround)) << "w " << w;
+        if (c.nGround == 1) {
+            EXPECT_EQ(nKind, 0);
+        }
+        EXPECT_EQ(battle.Weather().GetPrecipitationType(),
+                  nKind == 2 ? CWeatherParams::PRECIPITATION_SNOW : CWeatherParams::PRECIPITATION_RAIN);
+    }
 }
 
 TEST(DDModeBattle3DWeatherTest, TheFogOptionChangesNoDrawOfTheBattlesOwnStream)

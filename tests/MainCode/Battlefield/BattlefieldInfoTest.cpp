@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -56,6 +57,9 @@ void Populate(CBattlefieldInfo& info)
     info.m_nFlag1 = 1;
     info.m_nFlag2 = 0;
     info.m_nWeather = 3;
+    info.m_nGroundKind = 1;
+    info.m_fFogDensity = 0.00012f;
+    info.m_fFogStart = 2500.0f;
     info.m_Structures.Add(std::make_unique<CTerrain>(5, 103, COrientation(8, 2), CPt2i(700, 800), CPt2i(-1000, -1000)));
     for (int i = 0; i < CBattlefieldInfo::VIEW_COUNT; ++i) {
         info.m_afViewValues[i] = 30.0f + float(i);
@@ -156,6 +160,7 @@ private:
         else if (block == "P4") nVersion == 29 ? Points({3, 5, 6}) : Points({3, 5, 6, 4});
         else if (block == "M4") Materials(4);
         else if (block == "M6") Materials(6);
+        else if (block == "GRD") Int(i.m_nGroundKind).Float(i.m_fFogDensity).Float(i.m_fFogStart);
         else ADD_FAILURE() << "no block " << block;
     }
 
@@ -188,6 +193,9 @@ TEST_F(BattlefieldInfoTest, ClearedInfoHoldsTheDefaultsTheBattleExpects)
     EXPECT_FALSE(info.m_bLoaded);
     EXPECT_EQ(info.m_nDefaultDeployDirection, -1);
     EXPECT_EQ(info.m_nWeather, 5);
+    EXPECT_EQ(info.m_nGroundKind, 2);
+    EXPECT_EQ(info.m_fFogDensity, 0.0f);
+    EXPECT_EQ(info.m_fFogStart, 0.0f);
     EXPECT_EQ(info.m_nSceneryValue, 2);
     EXPECT_EQ(info.m_ptFirst, CPt2i(-1, -1));
     EXPECT_EQ(info.m_nFirstColour, 0xFFFFFF);
@@ -208,10 +216,13 @@ TEST_F(BattlefieldInfoTest, NewestVersionRoundTripsEveryBlock)
     unsigned nPosition = 0;
     ASSERT_TRUE(ReadInfo(written, read, &nPosition));
     EXPECT_EQ(nPosition, written.size());
-    EXPECT_EQ(read.m_nVersion, 34);
+    EXPECT_EQ(read.m_nVersion, 35);
     EXPECT_TRUE(read.m_bLoaded);
     EXPECT_EQ(read.m_nDefaultDeployDirection, 6);
     EXPECT_EQ(read.m_nWeather, 3);
+    EXPECT_EQ(read.m_nGroundKind, 1);
+    EXPECT_FLOAT_EQ(read.m_fFogDensity, 0.00012f);
+    EXPECT_FLOAT_EQ(read.m_fFogStart, 2500.0f);
     EXPECT_EQ(read.m_TerrainObjRecords.GetCount(), 1);
     EXPECT_EQ(read.m_Structures.GetCount(), 1);
     EXPECT_EQ(read.m_PathController.GetColumns(), 20);
@@ -274,24 +285,37 @@ TEST_F(BattlefieldInfoTest, OlderVersionsReadTheirBlocksInTheirOrder)
         EXPECT_EQ(read.m_GroupPointLists[1].size(), c.nVersion >= 31 ? 1u : 0u);
         EXPECT_FLOAT_EQ(read.m_Materials[3].m_fShininess, c.nVersion >= 32 ? 13.0f : CMaterial().m_fShininess);
         EXPECT_FLOAT_EQ(read.m_Materials[5].m_fShininess, c.nVersion >= 33 ? 15.0f : CMaterial().m_fShininess);
+        EXPECT_EQ(read.m_nGroundKind, 2) << "files without a ground read the usual one, without fog";
+        EXPECT_EQ(read.m_fFogDensity, 0.0f);
     }
 }
 
-TEST_F(BattlefieldInfoTest, NewestVersionPutsSceneryFirstAndBigBlocksLast)
+// Versions 34 and 35 put the scenery first and the big blocks last; 35 ends with the ground and fog, which
+// version 34 reads as the usual ground without fog.
+TEST_F(BattlefieldInfoTest, NewestVersionsPutSceneryFirstAndBigBlocksLast)
 {
-    const Bytes hand = CTedBuilder(m_source).Blocks(
-        34, "LIT M6 SCN SKY P3 PT V4 VIEW STR V5 TID R5 G2 OPT P4 OBJ DTX WAT PC1 PC2 TXT MSH HGT");
-    CBattlefieldInfo read;
-    unsigned nPosition = 0;
-    ASSERT_TRUE(ReadInfo(hand, read, &nPosition));
-    EXPECT_EQ(nPosition, hand.size());
-    m_source.m_nTerrainId = 55;
-    EXPECT_EQ(WriteRecord(read), WriteRecord(m_source));
+    const std::string v34 = "LIT M6 SCN SKY P3 PT V4 VIEW STR V5 TID R5 G2 OPT P4 OBJ DTX WAT PC1 PC2 TXT MSH HGT";
+    for (int nVersion : {34, 35}) {
+        SCOPED_TRACE(nVersion);
+        const Bytes hand = CTedBuilder(m_source).Blocks(nVersion, (nVersion == 35 ? v34 + " GRD" : v34).c_str());
+        CBattlefieldInfo read;
+        unsigned nPosition = 0;
+        ASSERT_TRUE(ReadInfo(hand, read, &nPosition));
+        EXPECT_EQ(nPosition, hand.size());
+        CBattlefieldInfo expected;
+        Populate(expected);
+        expected.m_nTerrainId = 55;
+        if (nVersion == 34) {
+            expected.m_nGroundKind = 2;
+            expected.m_fFogDensity = expected.m_fFogStart = 0.0f;
+        }
+        EXPECT_EQ(WriteRecord(read), WriteRecord(expected));
+    }
 }
 
 TEST_F(BattlefieldInfoTest, UnknownVersionIsRefusedAndLeavesTheInfoCleared)
 {
-    for (int nVersion : {13, 35, -1}) {
+    for (int nVersion : {13, 36, -1}) {
         CBattlefieldInfo info;
         Populate(info);
         EXPECT_FALSE(ReadInfo(CTedBuilder(m_source).Blocks(nVersion, "SCN"), info));
@@ -382,6 +406,47 @@ TEST_F(BattlefieldInfoTest, DirectionOrWeatherOutOfRangeIsLoggedAndReplacedByIts
         EXPECT_EQ(info.m_nWeather, c.nReadWeather);
         EXPECT_EQ(info.m_Structures.GetCount(), source.m_Structures.GetCount());
         EXPECT_NE(LogText().find(c.pszLogged), std::string::npos) << LogText();
+    }
+}
+
+// So are the ground and the fog: a value the battle cannot use reads as that of a file without them.
+TEST_F(BattlefieldInfoTest, GroundOrFogOutOfRangeIsLoggedAndReplacedByItsDefault)
+{
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int nGround;
+        float fDensity, fStart;
+        int nReadGround;
+        float fReadDensity, fReadStart;
+        const char* pszLogged;
+    } cases[] = {
+        {8, 0.001f, 0.0f, 8, 0.001f, 0.0f, nullptr},
+        {3, 0.0001f, 100.0f, 2, 0.0001f, 100.0f, "ground kind 3"},
+        {0, 0.0001f, 100.0f, 2, 0.0001f, 100.0f, "ground kind 0"},
+        {4, -0.0001f, 100.0f, 4, 0.0f, 100.0f, "fog density -0.0001"},
+        {4, 0.002f, 100.0f, 4, 0.0f, 100.0f, "fog density 0.002"},
+        {4, fNan, 100.0f, 4, 0.0f, 100.0f, "fog density nan"},
+        {1, 0.0001f, -5.0f, 1, 0.0001f, 0.0f, "fog start -5"},
+        {1, 0.0001f, std::numeric_limits<float>::infinity(), 1, 0.0001f, 0.0f, "fog start inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nGround);
+        CBattlefieldInfo source;
+        Populate(source);
+        source.m_nGroundKind = c.nGround;
+        source.m_fFogDensity = c.fDensity;
+        source.m_fFogStart = c.fStart;
+        const Bytes bytes = WriteRecord(source);
+        CBattlefieldInfo info;
+        unsigned nPosition = 0;
+        ASSERT_TRUE(ReadInfo(bytes, info, &nPosition));
+        EXPECT_EQ(nPosition, bytes.size());
+        EXPECT_EQ(info.m_nGroundKind, c.nReadGround);
+        EXPECT_FLOAT_EQ(info.m_fFogDensity, c.fReadDensity);
+        EXPECT_FLOAT_EQ(info.m_fFogStart, c.fReadStart);
+        if (c.pszLogged != nullptr) {
+            EXPECT_NE(LogText().find(c.pszLogged), std::string::npos) << LogText();
+        }
     }
 }
 

@@ -150,7 +150,7 @@ TEST_F(BattlefieldTest, NamesThatCouldLeaveTheFolderAreRefused)
 TEST_F(BattlefieldTest, MissingOrBrokenFileLeavesTheBattlefieldResetWithoutAGrid)
 {
     WriteField(std::string("terrain/") + RIVER + ".ted", 100, 80, 200, 200);
-    WriteBytes("terrain/future.ted", CByteBuilder().Int(35).Zeros(64));
+    WriteBytes("terrain/future.ted", CByteBuilder().Int(36).Zeros(64));
     WriteField("terrain/narrow.ted", 9, 80, 10, 200);
     WriteField("terrain/coprime.ted", 10007, 1, 1, 10009);
     WriteField("terrain/tall.ted", 100, 1000, 1, 1000);
@@ -159,7 +159,7 @@ TEST_F(BattlefieldTest, MissingOrBrokenFileLeavesTheBattlefieldResetWithoutAGrid
         const char* pszLogged;
     } cases[] = {
         {"absent", "CBattlefield::Init(absent) - Error: could not load battlefieldinfo (terrain\\absent.ted)!"},
-        {"future", "Error loading battlefieldinfo: version loaded = 35"},
+        {"future", "Error loading battlefieldinfo: version loaded = 36"},
         {"narrow", "CBattlefield::Init(narrow) - Error: a map of 90 x 16000 has no grid"},
         {"coprime", "CBattlefield::Init(coprime) - Error: a map of 10007 x 10009 has no grid"},
         {"tall", "CBattlefield::Init(tall) - Error: a map of 100 x 1000000 has no grid"},

@@ -1,7 +1,11 @@
 // Tests of the army's battle flags: hits, the fall, the taker's reward, the army's broken morale and the warnings.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MainCode/Battlefield/Flag.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainRectRecord.h"
 #include "MainCode/Units/DivisionFixture.h"
 #include "MainCode/Units/Unit.h"
 
@@ -15,10 +19,10 @@ struct SFlagBattle {
     CDivision* apDivisions[2] = {};
     CFlag* apFlags[2][2] = {};
 
-    explicit SFlagBattle(bool bLocalPlayer = true)
+    explicit SFlagBattle(bool bLocalPlayer = true, int nTroops = 40)
     {
         for (int k = 0; k < 2; ++k)
-            apDivisions[k] = &world.AddDivision(k, 1, 40, 3, CPt2i(k == 0 ? 500 : 1500, 1000));
+            apDivisions[k] = &world.AddDivision(k, 1, nTroops, 3, CPt2i(k == 0 ? 500 : 1500, 1000));
         world.armies[0]->m_bLocalHuman = bLocalPlayer;
         for (int k = 0; k < 2; ++k) {
             apArmies[k] = world.armies[k].get();
@@ -33,6 +37,13 @@ struct SFlagBattle {
         B3D_SetFrameCounter(10);
     }
     CUnit* Attacker(int k) const { return *(*apDivisions[k]->m_Battalions.begin())->m_Units.begin(); }
+    std::vector<CUnit*> Units(int k) const
+    {
+        std::vector<CUnit*> units;
+        for (CBattalion* pBattalion : apDivisions[k]->m_Battalions)
+            for (CUnit* pUnit : pBattalion->m_Units) units.push_back(pUnit);
+        return units;
+    }
 };
 
 } // namespace
@@ -138,4 +149,58 @@ TEST(FlagTest, AttackLastsAHundredTicksAndIsSustainedWhenHitsComeWithinAHundred)
     SFlagBattle battle;
     battle.apFlags[1][0]->TakeDamage(100, nullptr);
     EXPECT_FALSE(battle.apFlags[1][0]->IsUnderAttack()) << "a fallen flag is not under attack";
+}
+
+TEST(FlagTest, AUnitKilledAGateBrokenAndAFlagFallenLeaveNoAttackerAimingAtThem)
+{
+    SFlagBattle battle(true, 400);
+    std::vector<CUnit*> attackers = battle.Units(0);
+    ASSERT_GE(attackers.size(), 18u);
+    CUnit& victim = *battle.Attacker(1);
+    auto pGate = std::make_unique<CTerrain>(TERRAIN_TYPE_MESH, 1, COrientation(), CPt2i(1000, 400), PT2I_NONE);
+    pGate->m_nFlags = TERRAIN_GATE;
+    pGate->InitStates(CTerrainRectRecord(), &battle.world.field);
+    pGate->m_bDestructible = true;
+    pGate->m_nHitPoints = 100;
+    CTerrain& gate = *pGate;
+    battle.world.field.GetStructures().Add(std::move(pGate));
+    CFlag& flag = *battle.apFlags[1][0];
+
+    struct SCase {
+        const char* pName;
+        CAttackableObj* pTarget;
+        int nCap;
+    };
+    const SCase cases[] = {{"unit", &victim, 5}, {"gate", &gate, 50}, {"flag", &flag, 50}};
+    // Six attackers on each; at the unit's cap of five the sixth is refused room in the first list and
+    // stands in the second.
+    size_t nNext = 0;
+    for (const SCase& c : cases) {
+        for (int i = 0; i < 6; ++i) {
+            CUnit* pUnit = attackers[nNext++];
+            if (!pUnit->m_Action.SetTarget(pUnit, c.pTarget, true, true)) {
+                ASSERT_TRUE(pUnit->m_Action.SetTarget(pUnit, c.pTarget, false, false)) << c.pName;
+            }
+        }
+        EXPECT_EQ(c.pTarget->m_FirstAttackers.GetSize(), std::min(6, c.nCap)) << c.pName;
+    }
+
+    victim.m_nHitPoints = 0;
+    victim.Action();
+    gate.TakeDamage(100, attackers[0]);
+    flag.TakeDamage(100, attackers[0]);
+    B3D_SetFrameCounter(11);
+    ASSERT_FALSE(victim.m_bAlive);
+    for (const SCase& c : cases) {
+        for (CUnit* pUnit : attackers)
+            EXPECT_NE(pUnit->m_Action.m_pTarget, c.pTarget) << c.pName;
+        EXPECT_EQ(c.pTarget->m_FirstAttackers.GetSize() + c.pTarget->m_SecondAttackers.GetSize(), 0) << c.pName;
+    }
+    // Released, they may take a new target, where the cap counts them all.
+    CUnit& next = *battle.Units(1).back();
+    int nTaken = 0;
+    for (size_t i = 0; i < nNext; ++i)
+        nTaken += attackers[i]->m_Action.SetTarget(attackers[i], &next, true, true) ? 1 : 0;
+    EXPECT_EQ(nTaken, 5);
+    EXPECT_EQ(next.m_FirstAttackers.GetSize(), 5);
 }

@@ -26,14 +26,16 @@ TEST(AttackableObjTest, AttackPointsAndTheirDraws)
 
     CUnit a;
     CUnit b;
-    a.m_pAttackTarget = &obj;
-    b.m_pAttackTarget = &obj;
-    obj.m_FirstAttackers.Add(&a);
-    obj.m_SecondAttackers.Add(&b);
+    CUnit stray;
+    ASSERT_TRUE(a.m_Action.SetTarget(&a, &obj, true, true));
+    ASSERT_TRUE(b.m_Action.SetTarget(&b, &obj, false, true));
+    obj.m_SecondAttackers.Add(&stray);
     obj.ReleaseAttackers();
-    EXPECT_EQ(a.m_pAttackTarget, nullptr);
-    EXPECT_EQ(b.m_pAttackTarget, nullptr);
-    EXPECT_EQ(obj.m_FirstAttackers.GetSize() + obj.m_SecondAttackers.GetSize(), 0);
+    EXPECT_EQ(a.m_Action.m_pTarget, nullptr);
+    EXPECT_EQ(b.m_Action.m_pTarget, nullptr);
+    EXPECT_EQ(obj.m_FirstAttackers.GetSize() + obj.m_SecondAttackers.GetSize(), 0) << "a stray entry goes too";
+    ASSERT_TRUE(a.m_Action.SetTarget(&a, &obj, true, true)) << "a released unit may aim again";
+    EXPECT_EQ(obj.m_FirstAttackers.GetSize(), 1);
 }
 
 TEST(BattListTest, FindsCountsAndTakes)

@@ -79,6 +79,37 @@ TEST_F(BattalionZonesTest, ZonesFollowTheRecipeOfKindOrderAndFormation)
     }
 }
 
+TEST_F(BattalionZonesTest, FogShortensTheZonesThatReachWithTheWeather)
+{
+    struct SFogCase {
+        float fFogDensity;
+        int nKind;
+        int nZone;
+        CRect expected;
+    };
+    // Density 0.00002 is a clear day (visibility 1.0, F = 1.1); 0.0002425 gives visibility 0.555, cut to
+    // 0.55 (F = 0.65).
+    const SFogCase cases[] = {
+        {0.00002f, 0, 3, CRect(1000, 613, 1300, 1000)},
+        {0.0002425f, 0, 3, CRect(1000, 772, 1300, 1000)}, // 200 x 1.6 x 0.65 x 1.1 = 228 ahead
+        {0.00002f, 0, 0, CRect(1000, 758, 1300, 1000)},   // 242 ahead
+        {0.0002425f, 0, 0, CRect(1000, 800, 1300, 1057)}, // 143 ahead, short of the once-moved base
+        {0.0002425f, 3, 3, CRect(1000, -320, 1300, 1000)}, // mounted: 6.0 whatever the weather
+    };
+    CBattlefield field;
+    m_army.m_pBattlefield = &field;
+    for (const SFogCase& c : cases) {
+        CWeatherParamSet& weather = field.GetWeatherParams().GetCurrentSet();
+        weather.m_fFogDensity = c.fFogDensity;
+        weather.ComputeVisibility();
+        m_battalion.m_nKind = c.nKind;
+        m_battalion.m_CurrentOrder.m_nType = 2;
+        m_battalion.LayOutZones(BASE);
+        ExpectZone(c.nZone, c.expected);
+    }
+    m_army.m_pBattlefield = nullptr;
+}
+
 TEST_F(BattalionZonesTest, NarrowBasesGrowAroundAndAhead)
 {
     // 120 x 100 grows by 40 and 50 on each side around the battalion.

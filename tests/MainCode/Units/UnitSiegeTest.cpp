@@ -167,6 +167,28 @@ TEST(UnitSiege, ALadderCarrierSetsItsLadderAtTheNearestFreeSpotAndGivesUpWhenNon
     EXPECT_TRUE(unit.m_OrderQueue.IsEmpty());
 }
 
+TEST(UnitSiege, LaddersGoAgainstStraightAndLongWallPiecesNotCorners)
+{
+    const struct {
+        unsigned nWallFlags;
+        bool bSet;
+    } cases[] = {{0x4000000, true}, {0x10000000, true}, {0x8000000, false}, {0x8000000 | 0x4000000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nWallFlags);
+        SSiegeScene scene(CPt2i(1000, 1060));
+        CTerrain& wall = scene.AddStructure(c.nWallFlags, CPt2i(1000, 1000), CRect(900, 990, 1100, 1010), 90.0f);
+        wall.m_aPointLists[0].push_back(CPt2i(1010, 1020));
+        CTerrain& ladder = scene.AddStructure(0x40000000, CPt2i(1000, 1060), CRect(995, 1055, 1005, 1065), 0.0f);
+        CUnit& unit = *scene.pUnit;
+        unit.m_pLadder = &ladder;
+        unit.m_Action.m_ptPosition = CPt2i(1000, 1040);
+        unit.m_OrderQueue.PushBack(new COrder(12, CPt2i(1000, 1040), -1, COrientation()));
+        unit.BHVR_PlaceLadder();
+        EXPECT_EQ(ladder.GetPosition() == CPt2i(1010, 1020), c.bSet);
+        EXPECT_EQ(unit.m_OrderQueue.IsEmpty(), !c.bSet) << "a carrier without a wall takes its next order";
+    }
+}
+
 TEST(UnitSiege, ALadderSetAtItsSpotRisesOnlyUnderTheUnitThatCarriesIt)
 {
     // The carrier stands at the spot. A ladder lies (tilt 270) until its carrier sets it; raised, it leans at
