@@ -6,6 +6,7 @@
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/RecordCheck.h"
 #include "MainCode/Persons/Person.h"
@@ -200,6 +201,10 @@ std::unique_ptr<CBattleInfo> CBattleScenario::MakeDemoBattleInfo(bool bCastle, s
     if (!reason.empty()) return nullptr;
     auto pInfo = std::make_unique<CBattleInfo>();
     pInfo->m_strBattlefieldName = bCastle ? CASTLE_NAME : FIELD_NAME;
+    // The terrain id an engagement on the map hands over: the one its name gives.
+    CBattlefieldInfo terrain;
+    terrain.SetTerrainId(-1, bCastle ? CASTLE_NAME : FIELD_NAME);
+    pInfo->m_nTerrainId = terrain.m_nTerrainId;
     pInfo->m_nWeather = DEMO_WEATHER;
     pInfo->m_nGameKind = 0;
     for (int nSlot = 0; nSlot < 2; ++nSlot) {

@@ -48,7 +48,8 @@ std::string CHeadlessBattle::Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t 
     m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
     m_pMode->SetFogOption(bFog);
     m_pMode->m_nTickInterval = 0;
-    m_pMode->Init();
+    const HRESULT hr = m_pMode->Init();
+    if (FAILED(hr)) return "the battle did not start: its terrain object database does not load (see the log)";
     if (bReplay && m_pMode->GetTransition()->GetNextMode() == MODE_MAIN_MENU)
         return "replay '" + name + "' is refused (see the log)";
     if (!m_pMode->GetBattlefield()) return "the battle did not start (see the log)";

@@ -15,6 +15,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Flag.h"
 #include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/BattleState.h"
 #include "MainCode/Units/MissileTables.h"
 #include "MainCode/Units/Unit.h"
@@ -63,7 +64,8 @@ void CDemoSides::SetUpSides(uint32_t uSeed, bool bScripted)
     B3D_SetFrameCounter(0);
     MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
     if (m_bCastle) {
-        B3D_PlaceMeshStructures(field, nullptr);
+        CStructureMeshes meshes(GAME_GetDataPrefix());
+        B3D_PlaceMeshStructures(field, meshes.GetLookup());
         field.ValidAllDefensePoints();
         field.FinalizeTerrain();
         AddLadderSpots();

@@ -12,13 +12,11 @@
 
 #include "ArgParse.h"
 #include "Commands.h"
-#include "Engine3D/Mesh.h"
-#include "Engine3D/MeshObject.h"
-#include "Engine3D/ObjLoader.h"
 #include "MainCode/Battle3D/MeshStructures.h"
 #include "MainCode/Battle3D/StructureTurning.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Math/RandStream.h"
 #include "System/File.h"
 
@@ -85,33 +83,6 @@ bool ParseOptions(int argc, char** argv, int nFirst, SOptions& options)
     return true;
 }
 
-// The structures' meshes, loaded once per name and placed at each record's position.
-class CMeshes {
-public:
-    const CMeshObject* Find(const CTerrainObjRecord& record)
-    {
-        if (!record.m_pMeshInfo || record.m_pMeshInfo->m_MeshName.empty())
-            return nullptr;
-        auto pMesh = std::make_unique<CMesh>();
-        const std::string path =
-            CBattlefield::MapFileName(std::string(B3D_MESH_FOLDER) + record.m_pMeshInfo->m_MeshName);
-        CObjLoader loader;
-        if (!loader.LoadObj(pMesh.get(), 0, path.c_str()))
-            return nullptr;
-        auto pObject = std::make_unique<CMeshObject>();
-        pObject->m_pMesh = pMesh.get();
-        pObject->m_vPosition = CVec3f(static_cast<float>(record.m_ptPosition.x), 0.0f,
-                                      static_cast<float>(record.m_ptPosition.y));
-        m_meshes.push_back(std::move(pMesh));
-        m_objects.push_back(std::move(pObject));
-        return m_objects.back().get();
-    }
-
-private:
-    std::vector<std::unique_ptr<CMesh>> m_meshes;
-    std::vector<std::unique_ptr<CMeshObject>> m_objects;
-};
-
 std::string Summary(CBattlefield& field)
 {
     const CTerrainList& structures = field.GetStructures();
@@ -165,8 +136,8 @@ int DATATOOL_Field(int argc, char** argv)
     CBattlefield field;
     if (!field.Init(argv[1]))
         return DATATOOL_Fail("battlefield '%s' does not load", argv[1]);
-    CMeshes meshes;
-    B3D_PlaceMeshStructures(field, [&meshes](const CTerrainObjRecord& record) { return meshes.Find(record); });
+    CStructureMeshes meshes(GAME_GetDataPrefix());
+    B3D_PlaceMeshStructures(field, meshes.GetLookup());
     field.ValidAllDefensePoints();
     field.FinalizeTerrain();
     if (options.bOpen)

@@ -247,6 +247,7 @@ public:
     // Where and facing which way reserve division 12 to 24 enters from outside the field; false (and
     // PT2I_NONE) for another number or a facing off the four compass points.
     bool GetReserveEntryPoint(int nNumber, CPt2i& point, COrientation& facing) const;
+    // The army's flag point: the battle mode sets it to each flag it plants, so it ends at flag 1's.
     CPt2i m_ptFallback = CPt2i(0, 0);
     CPlayer m_Player;
     CTerrain* m_pSiegeTarget = nullptr;

@@ -7,11 +7,13 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/NameLookup.h"
 #include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
+#include "System/File.h"
 #include "System/Log.h"
 
 namespace {
@@ -109,7 +111,9 @@ HRESULT CDDModeBattle3D::Init()
     InitWeather();
     InitArmyData();
     InitSound();
+    if (!LoadTerrainObjectDB()) return E_FAIL;
     InitStructureDressing();
+    InitFlags();
     InitEffectIds();
     BeginBattle();
     PlaceUnitsOnFreePoints();
@@ -135,6 +139,21 @@ bool CDDModeBattle3D::InitBattlefield()
         if (!pBattlefield->Init(m_BattleInfo.m_strBattlefieldName.c_str())) return false;
         m_pBattlefield = std::move(pBattlefield);
     }
+    m_pBattlefield->SetTerrainId(m_BattleInfo.m_nTerrainId);
+    return true;
+}
+
+bool CDDModeBattle3D::LoadTerrainObjectDB()
+{
+    CFile file;
+    if (!FILE_OpenFile(&file, FILEID_TERRAIN_OBJECT_DB, "rb")) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::InitFlags - error opening terrainobjdb\n");
+        return false;
+    }
+    // A database refused part-way keeps the records read before the fault; the flags of later kinds stand
+    // with the records' defaults.
+    if (!m_TerrainRectDB.Read(file))
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::InitFlags - terrainobjdb is refused in part\n");
     return true;
 }
 
@@ -149,6 +168,11 @@ void CDDModeBattle3D::InitEffectIds()
 void CDDModeBattle3D::BeginBattle()
 {
     B3D_SetFrameCounter(0);
+    if (!m_pBattlefield) return;
+    CPt2iList& routePoints = m_pBattlefield->GetRoutePoints();
+    routePoints.clear();
+    m_pBattlefield->GetBattlefieldInfo().m_PathController.GetNearestNodePosition(
+        routePoints, CPt2i(CBattlePathController::ALL_NODES, CBattlePathController::ALL_NODES));
 }
 
 void CDDModeBattle3D::AdoptBattlefield(std::unique_ptr<CBattlefield> pBattlefield)

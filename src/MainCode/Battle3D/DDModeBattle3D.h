@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MainCode/Battlefield/PopupMessageDataSet.h"
+#include "MainCode/Battlefield/TerrainRectDB.h"
 #include "MainCode/Battlefield/WeatherParamSet.h"
 #include "MainCode/Multiplayer/ReplayBttlData.h"
 #include "MainCode/Shell/DDMode.h"
@@ -79,8 +80,9 @@ public:
     explicit CDDModeBattle3D(std::unique_ptr<CModeTransition> pPrevious);
     ~CDDModeBattle3D() override;
 
-    // The seed and the replay, the battlefield, the weather, the effect ids and the start of the battle.
-    // A replay that cannot be played starts no battle and asks for the main menu.
+    // The seed and the replay, the battlefield, the weather, the armies, the terrain object database, the
+    // structures and flags, the effect ids and the start of the battle. A replay that cannot be played starts
+    // no battle and asks for the main menu; E_FAIL when the terrain object database does not load.
     HRESULT Init() override;
     void Release() override;
     // The frame step (DDModeBattle3DFrame.cpp): paced by the tick interval, m_nActionsPerRender frames a
@@ -131,8 +133,13 @@ public:
 
     // Start-up steps that the headless battle needs now; the scene's, sound's and network's come later.
     void InitRandomSeed();
+    // The battlefield (loaded unless one was adopted) takes the description's terrain id.
     bool InitBattlefield();
+    // Reads the terrain object database (file FILEID_TERRAIN_OBJECT_DB) into m_TerrainRectDB; false, with the
+    // error in the log, when it does not open or read.
+    bool LoadTerrainObjectDB();
     void InitEffectIds();
+    // The frame counter from 0, and the battlefield's route points: every node point of its path controller.
     void BeginBattle();
 
     // For tools and tests: a battlefield built elsewhere, the seconds clock, the fog option, the folder
@@ -163,6 +170,13 @@ public:
     void InitStructureDressing();
     // The fortifications' smoke and fire points (drawn), after the battlefield's structures are complete.
     void InitEmitterPoints();
+    // Both flags of every army, in the army list's order: kind by civilisation, the battlefield's flag points
+    // for the army of slot 1, else the army's own place; each takes its kind's database record and enters the
+    // cells. The same with or without a scene, so that a drawn and a headless battle stay one battle.
+    void InitFlags();
+    // The terrain object kind of an army's flag for its civilisation (500 for one outside 1 to 9).
+    static int FlagKindOf(int nCivilization);
+    static constexpr int FILEID_TERRAIN_OBJECT_DB = 3724;
     // Every division and unit onto free ground. True always.
     bool PlaceUnitsOnFreePoints();
     // Castle flags, the commanders' levels, every division's first order, the units' first orders, then the
@@ -181,6 +195,8 @@ public:
     // The reserve schedule's base delay and remark value R, kept for the tools.
     int m_nReserveDelay = 0;
     int m_nReserveRemarkValue = 0;
+    // The terrain object database: the records of the flags' kinds.
+    CTerrainRectDB m_TerrainRectDB;
     // --- end of formation sets, armies and the opening ---
 
     CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }

@@ -9,8 +9,11 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Battle3D/MeshStructures.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Flag.h"
 #include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainRectRecord.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/ArmyFormationList.h"
 #include "MainCode/Units/DivFormationlist.h"
 #include "MainCode/Units/MissileTables.h"
@@ -152,10 +155,44 @@ void CDDModeBattle3D::InitSound()
 
 void CDDModeBattle3D::InitStructureDressing()
 {
-    B3D_PlaceMeshStructures(*m_pBattlefield, nullptr);
+    CStructureMeshes meshes(GAME_GetDataPrefix());
+    B3D_PlaceMeshStructures(*m_pBattlefield, meshes.GetLookup());
     m_pBattlefield->ValidAllDefensePoints();
     m_pBattlefield->FinalizeTerrain();
     InitEmitterPoints();
+}
+
+int CDDModeBattle3D::FlagKindOf(int nCivilization)
+{
+    switch (nCivilization) {
+    case 2: return 501;
+    case 3: return 503;
+    case 4: return 502;
+    case 9: return 504;
+    default: return 500;
+    }
+}
+
+void CDDModeBattle3D::InitFlags()
+{
+    CBattlefield& field = *m_pBattlefield;
+    const CBattlefieldInfo& info = field.GetBattlefieldInfo();
+    const CPt2i flagPoints[2] = {info.m_ptFirst, info.m_ptSecond};
+    for (CArmy* pArmy : field.GetArmies()) {
+        const int nKind = FlagKindOf(pArmy->m_nCivilization);
+        const CTerrainRectRecord* pRecord = m_TerrainRectDB.GetRecord(nKind);
+        if (pRecord == nullptr || nKind >= m_TerrainRectDB.GetCount())
+            LOG_Write(LOG_LEVEL_WARNING, "InitFlags: the terrain object database has no flag kind %d\n", nKind);
+        const CTerrainRectRecord defaults;
+        for (int i = 0; i < 2; ++i) {
+            const bool bFieldPoint = pArmy->m_nSlot == 1 && flagPoints[i] != CPt2i(-1, -1);
+            CFlag* pFlag = pArmy->CreateFlag(nKind, i, bFieldPoint ? flagPoints[i] : PT2I_NONE);
+            if (pFlag == nullptr) continue;
+            pFlag->InitStates(pRecord != nullptr && nKind < m_TerrainRectDB.GetCount() ? *pRecord : defaults, &field);
+            field.AddStructureToCells(pFlag);
+            pArmy->m_ptFallback = pFlag->GetPosition();
+        }
+    }
 }
 
 void CDDModeBattle3D::InitEmitterPoints()

@@ -3,10 +3,15 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
+#include "Engine3D/Mesh.h"
+#include "Engine3D/MeshObject.h"
+#include "Engine3D/ObjLoader.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Battlefield/TerrainRectRecord.h"
+#include "System/Log.h"
 
 namespace {
 
@@ -42,6 +47,55 @@ std::unique_ptr<CTerrain> MakeStructure(const CTerrainObjRecord& record, CBattle
 }
 
 } // namespace
+
+CStructureMeshes::CStructureMeshes(std::string dataPrefix) : m_DataPrefix(std::move(dataPrefix)) {}
+
+CStructureMeshes::~CStructureMeshes() = default;
+
+std::string CStructureMeshes::GetPath(const std::string& meshName) const
+{
+    return m_DataPrefix + B3D_MESH_FOLDER + meshName;
+}
+
+CMesh* CStructureMeshes::Load(const std::string& meshName)
+{
+    const auto found = m_Meshes.find(meshName);
+    if (found != m_Meshes.end())
+        return found->second.get();
+    std::unique_ptr<CMesh> pMesh;
+    // The name comes from the battlefield file: it names a file of the mesh folder, nothing outside it.
+    if (meshName.find_first_of("/\\:") == std::string::npos && meshName.find("..") == std::string::npos)
+    {
+        pMesh = std::make_unique<CMesh>();
+        CObjLoader loader;
+        if (!loader.LoadObj(pMesh.get(), 0, CBattlefield::MapFileName(GetPath(meshName)).c_str()))
+            pMesh.reset();
+    }
+    if (!pMesh)
+        LOG_Write(LOG_LEVEL_WARNING, "Structure mesh %s%s does not load; the structure has no extension\n",
+                  B3D_MESH_FOLDER, meshName.c_str());
+    return (m_Meshes[meshName] = std::move(pMesh)).get();
+}
+
+const CMeshObject* CStructureMeshes::Find(const CTerrainObjRecord& record)
+{
+    if (!record.m_pMeshInfo || record.m_pMeshInfo->m_MeshName.empty())
+        return nullptr;
+    CMesh* pMesh = Load(record.m_pMeshInfo->m_MeshName);
+    if (!pMesh)
+        return nullptr;
+    auto pObject = std::make_unique<CMeshObject>();
+    pObject->m_pMesh = pMesh;
+    pObject->m_vPosition =
+        CVec3f(static_cast<float>(record.m_ptPosition.x), 0.0f, static_cast<float>(record.m_ptPosition.y));
+    m_Objects.push_back(std::move(pObject));
+    return m_Objects.back().get();
+}
+
+B3D_MeshLookup CStructureMeshes::GetLookup()
+{
+    return [this](const CTerrainObjRecord& record) { return Find(record); };
+}
 
 int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh)
 {

@@ -2,16 +2,47 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 class CBattlefield;
+class CMesh;
 class CMeshObject;
 class CTerrainObjRecord;
 
-// The folder of the structures' meshes, passed through the battlefield's file-name hook.
-constexpr const char* B3D_MESH_FOLDER = "data\\bttl\\mesh\\";
+// The folder of the structures' meshes under the data prefix, passed through the battlefield's file-name hook.
+constexpr const char* B3D_MESH_FOLDER = "terrain\\";
 
 // The display mesh of a record, or null when it has none (the structure then gets no extension rectangle).
 using B3D_MeshLookup = std::function<const CMeshObject*(const CTerrainObjRecord& record)>;
+
+// The structures' meshes as the battle and the tools find them: each file loaded once, from the data prefix,
+// B3D_MESH_FOLDER and the record's mesh name through the file-name hook, and one mesh object per record at
+// the record's position. A record without a mesh name, a name with a folder in it, or a file that does not
+// load gives none.
+class CStructureMeshes {
+public:
+    explicit CStructureMeshes(std::string dataPrefix = "");
+    ~CStructureMeshes();
+    CStructureMeshes(const CStructureMeshes&) = delete;
+    CStructureMeshes& operator=(const CStructureMeshes&) = delete;
+
+    const CMeshObject* Find(const CTerrainObjRecord& record);
+    // The look-up B3D_PlaceMeshStructures takes; valid while this object lives.
+    B3D_MeshLookup GetLookup();
+    // The path of a mesh name before the file-name hook.
+    std::string GetPath(const std::string& meshName) const;
+
+private:
+    CMesh* Load(const std::string& meshName);
+
+    std::string m_DataPrefix;
+    // Null for a name whose file did not load, so that it is tried once.
+    std::map<std::string, std::unique_ptr<CMesh>> m_Meshes;
+    std::vector<std::unique_ptr<CMeshObject>> m_Objects;
+};
 
 // Builds a structure for every type-1001 record in list order: structure id = placement id + 100, the
 // record's flags (0x8 added with 0x80000, 0x4 on gates), its height, the built-in states, the mesh's

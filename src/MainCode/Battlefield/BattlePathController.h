@@ -117,7 +117,9 @@ public:
     // MODE_NO_TABLES; out is replaced. False when no route was found or an end had to be added as a
     // node that sees none; out then holds only the legs to and from the entry points used.
     bool GetPath(const CPt2i& from, const CPt2i& to, bool bWorld, CPt2iList& out, int nMode);
-    // Every node's position when a coordinate is -100000, else the nearest node's (not on the point).
+    // A coordinate that asks GetNearestNodePosition for every node.
+    static constexpr int ALL_NODES = -100000;
+    // Every node's position when a coordinate is ALL_NODES, else the nearest node's (not on the point).
     bool GetNearestNodePosition(CPt2iList& out, const CPt2i& point) const;
     void GetNodePairPath(int nFromNode, int nToNode, CIntList& out);
 

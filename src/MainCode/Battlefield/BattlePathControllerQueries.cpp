@@ -8,7 +8,6 @@
 #include "System/Profiler.h"
 
 namespace {
-constexpr int ALL_NODES = -100000;
 constexpr int NEAREST_START = 1000000;
 
 // Stops the profiler timer on every way out.

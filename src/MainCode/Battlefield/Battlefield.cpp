@@ -105,6 +105,7 @@ void CBattlefield::Reset()
     m_pLocalArmy = nullptr;
     for (CTerrainList& list : m_aCategoryLists) list.Clear();
     m_Structures.Clear();
+    m_RoutePoints.clear();
     for (std::vector<CBattlefieldCell>& column : m_Columns)
         for (CBattlefieldCell& cell : column) cell.Clear();
     m_RegisteredUnits.clear();

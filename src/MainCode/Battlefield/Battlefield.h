@@ -127,6 +127,9 @@ public:
     CBattlefieldInfo& GetBattlefieldInfo() { return m_BattlefieldInfo; }
     const CBattlefieldInfo& GetBattlefieldInfo() const { return m_BattlefieldInfo; }
     CTerrainList& GetStructures() { return m_Structures; }
+    // The route points: the battle mode fills them with every node point of the path controller as it begins.
+    CPt2iList& GetRoutePoints() { return m_RoutePoints; }
+    const CPt2iList& GetRoutePoints() const { return m_RoutePoints; }
     const CTerrainList& GetStructures() const { return m_Structures; }
     const CTerrainList& GetCategoryList(ETerrainCategory category) const { return m_aCategoryLists[category]; }
     // Builds a structure for every terrain object record of the battlefield info that is not built from a
@@ -393,6 +396,7 @@ private:
     // Units append themselves here during the battle.
     CUnitList m_SecondUnits;
     CPathFinder m_PathFinder{500};
+    CPt2iList m_RoutePoints;
     // Set by the battle mode after Init; Init stores the id that the battlefield's name gives.
     int m_nTerrainId = -1;
     int m_nHeight = 0;

@@ -321,11 +321,6 @@ bool CBattalion::AdvanceOnEnemy()
     return true;
 }
 
-void CBattalion::TakeEnemyFlags()
-{
-    // The armies carry no battle flags yet, so there is none to take.
-}
-
 void CBattalion::AttackEnemyLeaders()
 {
     if (IsMountedKind() || m_pArmy == nullptr || !IsLeaderAction(m_Action.m_nType) || !MayEngage() ||

@@ -12,6 +12,7 @@
 #include "Math/Rect.h"
 
 class CArmy;
+class CFlag;
 class CBattFormation;
 class CBattFormationList;
 class CBattalionSetup;
@@ -23,6 +24,7 @@ class CPerson;
 class CProjectile;
 class CBattlefield;
 class CDivision;
+class CFlag;
 class CUnit;
 
 class CBattalion {
@@ -257,7 +259,12 @@ public:
     void PushIntoFront();
     void HoldAt(const CPt2i& point);
     void RallyOnLeader(CUnit& unit);
+    // Every standing enemy flag within 600 draws up to three of the nearest units within 100 of it that are
+    // neither routed nor fighting, less those already going for it (BattalionFlags.cpp).
     void TakeEnemyFlags();
+    void SendAgainstFlag(CFlag& flag);
+    // The unit's target is the flag, or it is taking the enemy flag nearest its action point.
+    bool IsGoingForFlag(const CUnit& unit, const CFlag& flag) const;
     void AttackEnemyGeneral();
     void AttackEnemyLeaders();
     void JoinAttacks();

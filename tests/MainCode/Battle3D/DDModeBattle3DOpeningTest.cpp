@@ -3,6 +3,7 @@
 // (TORVASK_DEMO_DATA); the odd descriptions run on the small field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "MainCode/Army/ArmyList.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Flag.h"
 #include "MainCode/Battlefield/SmallField.h"
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -28,6 +30,7 @@
 #include "MainCode/Units/Division.h"
 #include "Math/RandStream.h"
 #include "Platform/TempFolder.h"
+#include "MainCode/Battle3D/TerrainObjectDBFile.h"
 #include "battlescenario/BattleScenario.h"
 
 namespace {
@@ -112,14 +115,16 @@ TEST_F(DDModeBattle3DOpeningDemo, TheDescriptionsSidesBecomeArmiesWithTheirForma
 TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbersEveryTime)
 {
     // Seed 777 (the seconds clock). The phases run one by one count their draws: the weather, the armies with
-    // their AI modes, the three sounds, the emitter points, then placement, the commanders' levels, first
-    // orders and reserves. Init runs them in that order: the same count and the same next number.
+    // their AI modes, the three sounds, the emitter points, the flags' open spots, then placement, the
+    // commanders' levels, first orders and reserves. Init runs them in that order: the same count and the same
+    // next number.
     const struct {
         bool bCastle;
         int nArmies;
         int nEmitterPoints;
+        int nFlags;
         int nOpening;
-    } cases[] = {{false, 25340, 0, 8}, {true, 25338, 25, 516}};
+    } cases[] = {{false, 25340, 0, 0, 8}, {true, 25338, 25, 0, 516}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bCastle ? "castle" : "field");
         std::string reason;
@@ -139,8 +144,11 @@ TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbers
         EXPECT_EQ(drawsSince(), c.nArmies);
         byPhases.InitSound();
         EXPECT_EQ(drawsSince(), 3);
+        ASSERT_TRUE(byPhases.LoadTerrainObjectDB());
         byPhases.InitStructureDressing();
         EXPECT_EQ(drawsSince(), c.nEmitterPoints);
+        byPhases.InitFlags();
+        EXPECT_EQ(drawsSince(), c.nFlags);
         byPhases.InitEffectIds();
         byPhases.BeginBattle();
         byPhases.PlaceUnitsOnFreePoints();
@@ -189,6 +197,38 @@ TEST_F(DDModeBattle3DOpeningDemo, APlayedBackBattleBuildsEveryArmyFromTheRecorde
     EXPECT_EQ(played, activations);
 }
 
+TEST_F(DDModeBattle3DOpeningDemo, EveryArmyPlantsItsTwoFlagsAndTheRoutePointsAreTheNodes)
+{
+    for (const bool bCastle : {false, true}) {
+        SCOPED_TRACE(bCastle ? "castle" : "field");
+        std::unique_ptr<CDDModeBattle3D> pMode = Start(bCastle, false);
+        ASSERT_NE(pMode, nullptr);
+        CBattlefield& field = *pMode->GetBattlefield();
+        for (const CArmy* pArmy : field.GetArmies()) {
+            const int nKind = CDDModeBattle3D::FlagKindOf(pArmy->m_nCivilization);
+            for (int i = 0; i < 2; ++i) {
+                const CFlag* pFlag = pArmy->m_pFlag[i];
+                ASSERT_NE(pFlag, nullptr) << "slot " << pArmy->m_nSlot << " flag " << i;
+                EXPECT_EQ(pFlag->m_nType, nKind);
+                EXPECT_EQ(pFlag->m_nId, pArmy->m_nSlot * 2 + i);
+                EXPECT_EQ(pFlag->m_nHitPoints, pMode->m_TerrainRectDB.GetRecord(nKind)->m_nHitPoints);
+                EXPECT_TRUE(pFlag->IsStanding());
+                EXPECT_TRUE(field.GetStructures().Contains(pFlag));
+                const CPt2i at = pFlag->GetPosition();
+                const CBattlefieldCell* pCell = field.GetCell(at.x / field.GetCellSize(), at.y / field.GetCellSize());
+                ASSERT_NE(pCell, nullptr);
+                EXPECT_NE(std::find(pCell->m_Structures.begin(), pCell->m_Structures.end(), pFlag),
+                          pCell->m_Structures.end())
+                    << "the flag stands in the cells";
+            }
+            EXPECT_EQ(pArmy->m_ptFallback, pArmy->m_pFlag[1]->GetPosition());
+        }
+        const CBattlePathController& map = field.GetBattlefieldInfo().m_PathController;
+        EXPECT_GT(field.GetRoutePoints().size(), 0u);
+        EXPECT_EQ(field.GetRoutePoints().size(), map.GetGraph().GetPositions().size());
+    }
+}
+
 TEST_F(DDModeBattle3DOpeningDemo, ReservesOfTheOpenFieldArriveWithinTheirFirstFrames)
 {
     std::unique_ptr<CDDModeBattle3D> pMode = Start(false, false);
@@ -233,6 +273,9 @@ TEST_F(DDModeBattle3DOpeningDemo, TheCastlesReservesWaitForTheBaseDelay)
 TEST(DDModeBattle3DOpeningTest, OddSidesAreLoggedAndLeftOutWithoutACrash)
 {
     CDDModeBattle3D::SetSecondsClock(FixedSeconds);
+    CTempFolder folder;
+    ASSERT_TRUE(TEST_WriteTerrainObjectDB(folder));
+    folder.EnterFolder();
     auto pInfo = std::make_unique<CBattleInfo>();
     pInfo->m_nWeather = 0;
     // Slot 0: generals no person list holds; slot 2: a clan but no formation file to build from; slot 1 and 3
@@ -254,6 +297,42 @@ TEST(DDModeBattle3DOpeningTest, OddSidesAreLoggedAndLeftOutWithoutACrash)
     for (int i = 0; i < 3; ++i) EXPECT_NE(pMode->m_anBattleSoundFiles[i], -1);
     EXPECT_TRUE(pMode->m_PopupMessages.empty());
     CDDModeBattle3D::SetSecondsClock(nullptr);
+}
+
+TEST(DDModeBattle3DOpeningTest, TheStartReadsTheTerrainObjectDatabaseAndHandsTheTerrainIdOver)
+{
+    CDDModeBattle3D::SetSecondsClock(FixedSeconds);
+    for (const bool bDatabase : {false, true}) {
+        SCOPED_TRACE(bDatabase ? "with the database" : "without it");
+        CTempFolder folder;
+        if (bDatabase) {
+            ASSERT_TRUE(TEST_WriteTerrainObjectDB(folder));
+        }
+        folder.EnterFolder();
+        auto pInfo = std::make_unique<CBattleInfo>();
+        pInfo->m_nWeather = 0;
+        pInfo->m_nTerrainId = 18;
+        auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+        auto pField = std::make_unique<CBattlefield>();
+        ASSERT_TRUE(TEST_InitSmallField(*pField, [](int, int) { return 1; }));
+        pMode->AdoptBattlefield(std::move(pField));
+        EXPECT_EQ(pMode->Init(), bDatabase ? S_OK : E_FAIL);
+        EXPECT_EQ(pMode->GetBattlefield()->GetTerrainId(), 18);
+        EXPECT_TRUE(pMode->GetBattlefield()->IsCastleBattlefield());
+        EXPECT_EQ(pMode->m_TerrainRectDB.GetCount(), bDatabase ? 505 : 0);
+        if (bDatabase) {
+            EXPECT_EQ(pMode->m_TerrainRectDB.GetRecord(503)->m_nHitPoints, 103);
+        }
+    }
+    CDDModeBattle3D::SetSecondsClock(nullptr);
+}
+
+TEST(DDModeBattle3DOpeningTest, AnArmysFlagKindFollowsItsCivilisation)
+{
+    const std::pair<int, int> cases[] = {{1, 500}, {2, 501}, {3, 503}, {4, 502}, {5, 500}, {6, 500},
+                                         {7, 500}, {8, 500}, {9, 504}, {0, 500}, {10, 500}, {-1, 500}};
+    for (const auto& [nCivilization, nKind] : cases)
+        EXPECT_EQ(CDDModeBattle3D::FlagKindOf(nCivilization), nKind) << nCivilization;
 }
 
 TEST(DDModeBattle3DOpeningTest, TheModeFactoryBuildsTheBattleModeForMode4)

@@ -13,6 +13,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "Math/RandStream.h"
 #include "Platform/TempFolder.h"
+#include "MainCode/Battle3D/TerrainObjectDBFile.h"
 
 namespace {
 
@@ -24,7 +25,13 @@ int64_t FixedSeconds()
 struct SReplayFolder {
     CTempFolder folder;
 
-    SReplayFolder() { CDDModeBattle3D::SetSecondsClock(FixedSeconds); }
+    // The folder is the current one, with the terrain object database the start reads.
+    SReplayFolder()
+    {
+        CDDModeBattle3D::SetSecondsClock(FixedSeconds);
+        EXPECT_TRUE(TEST_WriteTerrainObjectDB(folder));
+        folder.EnterFolder();
+    }
     ~SReplayFolder() { CDDModeBattle3D::SetSecondsClock(nullptr); }
 
     // A mode over the small field for the description, reading and writing replays in the folder.

@@ -1,6 +1,8 @@
 // Tests of the army's battle flags: hits, the fall, the taker's reward, the army's broken morale and the warnings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "MainCode/Battlefield/Flag.h"
@@ -8,6 +10,7 @@
 #include "MainCode/Battlefield/TerrainRectRecord.h"
 #include "MainCode/Units/DivisionFixture.h"
 #include "MainCode/Units/Unit.h"
+#include "Math/MathUtil.h"
 
 namespace {
 
@@ -203,4 +206,74 @@ TEST(FlagTest, AUnitKilledAGateBrokenAndAFlagFallenLeaveNoAttackerAimingAtThem)
         nTaken += attackers[i]->m_Action.SetTarget(attackers[i], &next, true, true) ? 1 : 0;
     EXPECT_EQ(nTaken, 5);
     EXPECT_EQ(next.m_FirstAttackers.GetSize(), 5);
+TEST(FlagTest, ABattalionReachingTheUndefendedEnemyFlagsTakesThemAndBreaksTheArmy)
+{
+    // A line division of army 0 in the middle of the field; army 1's division stands far off, so its two flags,
+    // each planted beside a unit at either end of the battalion, are undefended.
+    SDivisionWorld world;
+    world.AddDivision(0, 1, 40, 1, CPt2i(1000, 1000));
+    CDivision& loser = world.AddDivision(1, 1, 40, 1, CPt2i(300, 300));
+    CArmy* apArmies[2] = {world.armies[0].get(), world.armies[1].get()};
+    for (auto& pArmy : world.armies) world.field.AddArmy(std::move(pArmy));
+    CBattalion& takers = **apArmies[0]->GetDivisions().front()->m_Battalions.begin();
+    // The battalion faces east: its line runs north to south.
+    CUnit* pNorth = *takers.m_Units.begin();
+    CUnit* pSouth = pNorth;
+    for (CUnit* pUnit : takers.m_Units) {
+        if (pUnit->GetPosition().y < pNorth->GetPosition().y) pNorth = pUnit;
+        if (pUnit->GetPosition().y > pSouth->GetPosition().y) pSouth = pUnit;
+    }
+    CFlag* apFlags[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CPt2i at = (i == 0 ? pNorth : pSouth)->GetPosition() + CPt2i(0, i == 0 ? -30 : 30);
+        auto pFlag = std::make_unique<CFlag>(500, 2 + i, at, apArmies[1]);
+        pFlag->m_nHitPoints = 30;
+        apFlags[i] = apArmies[1]->m_pFlag[i] = pFlag.get();
+        world.field.GetStructures().Add(std::move(pFlag));
+    }
+    ASSERT_GT(MATH_SquaredDistance(apFlags[0]->GetPosition(), apFlags[1]->GetPosition()), 250LL * 250);
+    // A unit between the flags, beyond reach of both: its morale moves only by the takers' reward.
+    CUnit* pBystander = nullptr;
+    for (CUnit* pUnit : takers.m_Units) {
+        pUnit->m_dMorale = 1000.0;
+        const long long d = std::min(MATH_SquaredDistance(pUnit->GetPosition(), apFlags[0]->GetPosition()),
+                                     MATH_SquaredDistance(pUnit->GetPosition(), apFlags[1]->GetPosition()));
+        if (d > 120LL * 120) pBystander = pUnit;
+    }
+    ASSERT_NE(pBystander, nullptr);
+    const int nLoserMorale = loser.m_nMorale;
+
+    std::vector<double> gains;
+    double dLast = pBystander->m_dMorale;
+    int nMostAtAFlag = 0;
+    for (int nFrame = 1; nFrame <= 3000 && apArmies[1]->m_bHasFlags; ++nFrame) {
+        B3D_SetFrameCounter(nFrame);
+        const bool abStanding[2] = {apFlags[0]->IsStanding(), apFlags[1]->IsStanding()};
+        if (nFrame % 8 == 0) {
+            takers.TakeEnemyFlags();
+            for (const CFlag* pFlag : apFlags) {
+                int nAtFlag = 0;
+                for (const CUnit* pUnit : takers.m_Units) nAtFlag += takers.IsGoingForFlag(*pUnit, *pFlag) ? 1 : 0;
+                nMostAtAFlag = std::max(nMostAtAFlag, nAtFlag);
+            }
+        }
+        for (CUnit* pUnit : takers.m_Units)
+            if (pUnit->m_Action.m_nType == 14) pUnit->Action();
+        for (int i = 0; i < 2; ++i)
+            if (abStanding[i] && !apFlags[i]->IsStanding()) {
+                gains.push_back(pBystander->m_dMorale - dLast);
+                dLast = pBystander->m_dMorale;
+            }
+    }
+    ASSERT_EQ(gains.size(), 2u) << "both flags fall";
+    EXPECT_GE(nMostAtAFlag, 1);
+    EXPECT_LE(nMostAtAFlag, 3) << "at most three units go for a flag";
+    EXPECT_EQ(pBystander->m_Action.m_nType == 14, false);
+    EXPECT_EQ(takers.m_Reward.GetFlagCount(), 2);
+    // Each fall gives every living unit of the takers 300 morale scaled by its leadership (150 to 450).
+    EXPECT_GE(gains[0], 150.0);
+    EXPECT_LE(gains[0], 450.0);
+    EXPECT_DOUBLE_EQ(gains[1], gains[0]);
+    EXPECT_FALSE(apArmies[1]->m_bHasFlags);
+    EXPECT_EQ(loser.m_nMorale, nLoserMorale - CFlag::LAST_FLAG_MORALE_LOSS);
 }

@@ -6,6 +6,7 @@
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Flag.h"
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
@@ -187,3 +188,58 @@ TEST_F(BattalionEngagementTest, MountedSlowPassFeelsEnemiesWithinAThousand)
 }
 
 } // namespace
+
+TEST_F(BattalionEngagementTest, UpToThreeOfTheNearestFreeUnitsWithinAHundredAreSentToAnEnemyFlag)
+{
+    // Units at these distances from army 1's flag at (1500, 1500), the even ones east of it and the odd ones
+    // west; the battalion stands north of it. Marks: 't' already taking the flag, 'r' routed, 'e' fighting,
+    // '.' free. The units sent, by index.
+    struct SCase {
+        const char* pszWhat;
+        std::vector<int> distances;
+        const char* pszMarks;
+        int nBattalionDistance;
+        bool bFallen;
+        std::vector<int> sent;
+    };
+    const SCase cases[] = {
+        {"the three nearest within reach", {99, 150, 60, 30, 80}, ".....", 100, false, {2, 3, 4}},
+        {"99 is within reach, 150 is not", {150, 99}, "..", 100, false, {1}},
+        {"a later unit must be nearer to displace one", {40, 60, 50, 60}, "....", 100, false, {0, 1, 2}},
+        {"a flag beyond 600 of the battalion", {50}, ".", 601, false, {}},
+        {"a flag just within 600 of the battalion", {50}, ".", 599, false, {0}},
+        {"a fallen flag", {50}, ".", 100, true, {}},
+        {"two already taking it: one more", {20, 40, 50, 60}, "tt..", 100, false, {2}},
+        {"three already taking it: none more", {20, 40, 45, 50}, "ttt.", 100, false, {}},
+        {"routed and fighting units stay", {10, 20, 70}, "re.", 100, false, {2}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        CBattalion battalion;
+        Join(m_army, battalion, 2);
+        battalion.m_ptPosition = CPt2i(1500, 1500 - c.nBattalionDistance);
+        CFlag flag(500, 2, CPt2i(1500, 1500), &m_enemy);
+        flag.m_nHitPoints = 100;
+        if (c.bFallen) flag.SetTargetState(3);
+        m_enemy.m_pFlag[0] = &flag;
+        for (size_t i = 0; i < c.distances.size(); ++i) {
+            const int dx = i % 2 == 0 ? c.distances[i] : -c.distances[i];
+            CUnit& unit = *Add(battalion, CPt2i(1500 + dx, 1500));
+            unit.m_bRouted = c.pszMarks[i] == 'r';
+            unit.m_bEngaged = c.pszMarks[i] == 'e';
+            if (c.pszMarks[i] == 't') {
+                unit.m_Action.m_nType = 14;
+                unit.m_Action.m_ptPosition = flag.GetPosition();
+            }
+        }
+        battalion.TakeEnemyFlags();
+        std::vector<int> sent;
+        int i = 0;
+        for (const CUnit* pUnit : battalion.m_Units) {
+            if (c.pszMarks[i] != 't' && pUnit->m_Action.m_nType == 14) sent.push_back(i);
+            ++i;
+        }
+        EXPECT_EQ(sent, c.sent);
+        m_enemy.m_pFlag[0] = nullptr;
+    }
+}
