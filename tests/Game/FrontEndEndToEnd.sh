@@ -5,14 +5,14 @@
 # does not have that mode yet, so the program reports the unknown mode and ends with status 1 once
 # its message box is closed. Had the battle not been built, the briefing would have logged why and
 # gone back to the main menu instead.
-# Usage: FrontEndEndToEnd.sh TORVASK MAKEDEMODATA
+# Usage: FrontEndEndToEnd.sh TORVASK DEMODATA
 set -euo pipefail
 
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
-game=$1 makedemodata=$2
+game=$1 demodata=$2
 
-"$makedemodata" "$work/game" >/dev/null
+mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
 xdotool mousemove 900 80
 start_game "$game"
