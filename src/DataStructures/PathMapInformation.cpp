@@ -2,6 +2,7 @@
 #include "DataStructures/PathMapInformation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,13 @@ constexpr int LINE_BUFFER_CELLS = 2048;
 // A traced line longer than this is taken as blocked (only positions far off the map give one).
 constexpr int64_t MAX_LINE_CELLS = int64_t(1) << 22;
 constexpr int FREE_BAND_MIN_ROWS = 10;
+std::atomic<uint64_t> g_nLastCostGridStamp{0};
 }  // namespace
+
+void CPathMapInformation::StampCostGrid()
+{
+    m_nCostGridStamp = g_nLastCostGridStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 CPathMapInformation::CPathMapInformation()
 {
@@ -44,6 +51,7 @@ void CPathMapInformation::ResetValues()
 void CPathMapInformation::Clear()
 {
     m_costGrid.clear();
+    StampCostGrid();
     m_linkGrids[0].clear();
     m_linkGrids[1].clear();
     m_highTraffic.clear();
@@ -87,6 +95,7 @@ bool CPathMapInformation::Init(int nWorldWidth, int nWorldHeight, int nCellWidth
     m_Bounds = CRect(0, 0, nColumns - 1, nRows - 1);
     const size_t nCells = static_cast<size_t>(nColumns) * static_cast<size_t>(nRows);
     m_costGrid.assign(nCells, CELL_UNSET);
+    StampCostGrid();
     m_linkGrids[0].assign(nCells, CLinkPair());
     m_linkGrids[1].assign(nCells, CLinkPair());
     return true;
@@ -151,7 +160,9 @@ bool CPathMapInformation::IsWorldPosPassable(const CPt2i& position) const
 void CPathMapInformation::SetCell(const CPt2i& cell, uint8_t nValue)
 {
     CPt2i resolved;
-    if (ResolveCell(cell, resolved)) m_costGrid[GridOffset(resolved)] = nValue;
+    if (!ResolveCell(cell, resolved)) return;
+    m_costGrid[GridOffset(resolved)] = nValue;
+    StampCostGrid();
 }
 
 uint8_t CPathMapInformation::GetCell(const CPt2i& cell) const
@@ -389,6 +400,7 @@ bool CPathMapInformation::ReadCostGrid(CFile& file)
         return false;
     }
     m_costGrid.resize(nCells);
+    StampCostGrid();
     return file.Read(m_costGrid.data(), static_cast<unsigned>(nCells));
 }
 

@@ -93,6 +93,8 @@ public:
     bool HasCostGrid() const { return !m_costGrid.empty(); }
     // The cost grid, column by column, or null.
     const uint8_t* GetCostGrid() const { return m_costGrid.empty() ? nullptr : m_costGrid.data(); }
+    // Changes with every write to the cost grid; no two grids of any maps share one (0: never written).
+    uint64_t GetCostGridStamp() const { return m_nCostGridStamp; }
     int GetColumns() const { return m_GridSize.width; }
     int GetRows() const { return m_GridSize.height; }
     const CSize2i& GetGridSize() const { return m_GridSize; }
@@ -148,10 +150,13 @@ private:
     bool ReadTrafficCell(CFile& file, CTrafficCell& cell);
     void WriteHighTraffic(CFile& file) const;
     bool IsTracedLineFree(const CPt2i& a, const CPt2i& b) const;
+    // Marks the cost grid as written.
+    void StampCostGrid();
 
     CSize2i m_CellSize;
     CSize2i m_GridSize;  // columns, rows
     std::vector<uint8_t> m_costGrid;
+    uint64_t m_nCostGridStamp = 0;
     std::vector<CLinkPair> m_linkGrids[2];
     CRectList m_FreeBands;
     CRectList m_SecondRects;

@@ -5,12 +5,12 @@
 # composes. In the dialog host: a save name typed with refused characters, three help pages leafed
 # and closed, the recruitment slider dragged and confirmed, and the lobby's person sheet with its
 # recruitment confirmed.
-# Usage: DialogsEndToEnd.sh TORVASK MAKEDEMODATA SHELLTESTS DIALOGHOST
+# Usage: DialogsEndToEnd.sh TORVASK DEMODATA SHELLTESTS DIALOGHOST
 set -euo pipefail
 
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
-game=$1 makedemodata=$2 shelltests=$3 host=$4
+game=$1 demodata=$2 shelltests=$3 host=$4
 
 # One main menu frame taken now (screenshots on, then off once it is written in full) matches the
 # composed one.
@@ -28,7 +28,7 @@ menu_matches() {
   [ -n "$shot" ] && cmp -s "$shot" "$work/expected/menu.bmp"
 }
 
-"$makedemodata" "$work/game" >/dev/null
+mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 mkdir -p "$work/expected"
 TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
   "$shelltests" --gtest_filter='DemoMenuFrameTest.*' >/dev/null || fail "composing the expected frames"

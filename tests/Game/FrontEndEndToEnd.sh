@@ -6,14 +6,14 @@
 # its message box is closed. Had the battle not been built, the briefing would have logged why and
 # gone back to the main menu instead. Then again without the first campaign's start list: its OK
 # shows an error box naming the list, and the main menu follows.
-# Usage: FrontEndEndToEnd.sh TORVASK MAKEDEMODATA
+# Usage: FrontEndEndToEnd.sh TORVASK DEMODATA
 set -euo pipefail
 
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
-game=$1 makedemodata=$2
+game=$1 demodata=$2
 
-"$makedemodata" "$work/game" >/dev/null
+mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
 xdotool mousemove 900 80
 start_game "$game"
@@ -66,7 +66,7 @@ echo "ok: the engagement briefing asked for the deployment"
 # A campaign that cannot start: back to the main menu with a box naming why.
 cd "$work"
 rm -rf "$work/game"
-"$makedemodata" "$work/game" >/dev/null
+mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
 rm data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste
 xdotool mousemove 900 80

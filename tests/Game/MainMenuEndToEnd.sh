@@ -3,12 +3,12 @@
 # the main menu, whose screenshot ('r') matches the frame the shell composes in memory; the options
 # dialog opens and closes (the options file is written, the menu comes back); exit ends the process
 # with status 0 and an empty log. Prints the time from start to the first menu frame.
-# Usage: MainMenuEndToEnd.sh TORVASK MAKEDEMODATA SHELLTESTS
+# Usage: MainMenuEndToEnd.sh TORVASK DEMODATA SHELLTESTS
 set -euo pipefail
 
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
-game=$1 makedemodata=$2 shelltests=$3
+game=$1 demodata=$2 shelltests=$3
 
 now_ms() { date +%s%3N; }
 count() { ls "$work/game/screenshots" | wc -l; }
@@ -43,7 +43,7 @@ screenshot() {
   echo "$shot"
 }
 
-"$makedemodata" "$work/game" >/dev/null
+mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 mkdir -p "$work/expected"
 TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
   "$shelltests" --gtest_filter='DemoMenuFrameTest.*' >/dev/null || fail "composing the expected frames"

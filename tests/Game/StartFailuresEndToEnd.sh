@@ -7,13 +7,13 @@
 # SIGINT and SIGTERM end the program at once while an error box is up. Without a sound device the
 # game plays on silently with a warning on the error stream and in the log; its window's title is the
 # name the error box's caption starts with.
-# Usage: StartFailuresEndToEnd.sh TORVASK MAKEDEMODATA
+# Usage: StartFailuresEndToEnd.sh TORVASK DEMODATA
 set -euo pipefail
 
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
-game=$1 makedemodata=$2
-"$makedemodata" "$work/demo" >/dev/null
+game=$1 demodata=$2
+mkdir -p "$work/demo" && cp -R "$demodata"/. "$work/demo"
 
 no_images() { mv images images.away; }
 no_background() { rm images/menu/menu_bkgnd.bmp; }

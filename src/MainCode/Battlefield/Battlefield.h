@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataStructures/FreeCellCounts.h"
 #include "DataStructures/PathFinder.h"
 #include "MainCode/Battlefield/BattleGround.h"
 #include "MainCode/Battlefield/BattlefieldCell.h"
@@ -349,6 +350,9 @@ private:
     bool LookUpFreePointTable(const CPt2i& source, int nClass, CPt2i& found) const;
     bool WalkFromOutside(const CPt2i& source, bool bStrict, const CPt2i& src, CPt2i& found) const;
     bool FindFreeOnRing(const CPt2i& centre, int r, bool bStrict, CPt2i& cell) const;
+    // The first ring around a cell of the grid, up to nRings, that holds a free cell, taken from the free-cell
+    // counts over the squares that stay inside the grid; else the first ring past them.
+    int SkipBlockedRings(const CPt2i& centre, int nRings, bool bStrict) const;
     // Calls visit(cell) for every cell of the range.
     template <typename TVisit>
     void ForEachCell(const SCellRange& range, TVisit visit);
@@ -390,6 +394,7 @@ private:
     CUnitList m_NearOthers;
     CTerrainList m_CrossingScratch;
     mutable CTerrainList m_StandingScratch;
+    mutable CFreeCellCounts m_FreeCellCounts;
     // Scratch lists of the fire pass.
     CTerrainList m_FireStructures;
     CUnitList m_FireUnits;

@@ -61,13 +61,41 @@ CPt2i CBattlefield::FindFreePoint(const CPt2i& src, const CUnit* pUnit, int nDep
     }
     // Callers bound the rings through the depth; the grid bounds them too.
     const int nRings = std::min(std::max(nDepth, 0) / map.GetCellSize().width + 1, std::max(X, Y) + 2);
-    for (int r = 1; r <= nRings; ++r)
+    for (int r = SkipBlockedRings(source, nRings, bStrict); r <= nRings; ++r)
     {
         CPt2i cell;
         if (FindFreeOnRing(source, r, bStrict, cell))
             return map.CellToWorld(cell);
     }
     return pUnit ? pUnit->GetPosition() : PT2I_NONE;
+}
+
+// Ring r is the border of the square of radius r; a square inside the grid holds a free cell besides the
+// centre exactly when one of its rings does, so the first such square, found by halving, names the ring.
+// The centre is left out of the counts: a cell outside the bounds may be free by its byte and not as a source.
+int CBattlefield::SkipBlockedRings(const CPt2i& c, int nRings, bool bStrict) const
+{
+    const CBattlePathController& map = m_BattlefieldInfo.m_PathController;
+    if (!map.GetCostGrid() || c.x < 0 || c.y < 0 || c.x >= map.GetColumns() || c.y >= map.GetRows())
+        return 1;
+    const int nInside = std::min({nRings, c.x, c.y, map.GetColumns() - 1 - c.x, map.GetRows() - 1 - c.y});
+    const int nCentre = m_FreeCellCounts.Count(map, bStrict, c.x, c.y, c.x, c.y);
+    const auto HoldsFree = [&](int r) {
+        return m_FreeCellCounts.Count(map, bStrict, c.x - r, c.y - r, c.x + r, c.y + r) > nCentre;
+    };
+    if (nInside < 1 || !HoldsFree(nInside))
+        return std::max(nInside, 0) + 1;
+    int nLow = 1;
+    int nHigh = nInside;
+    while (nLow < nHigh)
+    {
+        const int nMiddle = nLow + (nHigh - nLow) / 2;
+        if (HoldsFree(nMiddle))
+            nHigh = nMiddle;
+        else
+            nLow = nMiddle + 1;
+    }
+    return nLow;
 }
 
 // A table entry without a point sends the search on rather than answering the source point itself,

@@ -50,6 +50,63 @@ TEST_F(BattlefieldPointsTest, FreePointSearchRingsAndLimits)
 
 namespace {
 
+// The ring search cell by cell: rings 1 to depth / 100 + 1 in the order top, right, bottom, left; a cell
+// outside the grid counts as its nearest cell inside.
+CPt2i ReferenceFreePoint(const CBattlePathController& map, const CPt2i& src, int nDepth, bool bStrict)
+{
+    const CPt2i source = map.WorldToCell(src);
+    if (map.IsCellPassable(source, bStrict)) return src;
+    for (int r = 1; r <= nDepth / 100 + 1; ++r) {
+        std::vector<CPt2i> ring;
+        for (int dx = -r; dx <= r - 1; ++dx) ring.emplace_back(dx, -r);
+        for (int dy = -r; dy <= r - 1; ++dy) ring.emplace_back(r, dy);
+        for (int dx = r; dx >= -r + 1; --dx) ring.emplace_back(dx, r);
+        for (int dy = r; dy >= -r + 1; --dy) ring.emplace_back(-r, dy);
+        for (const CPt2i& d : ring)
+            if (map.IsCellPassable(source + d, bStrict)) return map.CellToWorld(source + d);
+    }
+    return PT2I_NONE;
+}
+
+} // namespace
+
+// Fields of scattered free ground, strict and passable bytes mixed: every source cell, near and far from the
+// edges, finds the point of the plain ring search, also after cells change between searches.
+TEST(BattlefieldFreePoints, RingSearchFindsTheFirstFreeCellOfTheRings)
+{
+    const struct {
+        int nFreeInThousand;
+        bool bStrict;
+        int nDepth;
+    } cases[] = {{300, true, 10000}, {60, true, 10000}, {60, false, 10000}, {15, true, 10000},
+                 {15, false, 500},   {3, true, 10000},  {0, true, 10000}};
+    const uint8_t anFreeBytes[] = {1, 250, 251, 7};
+    const uint8_t anBlockedBytes[] = {CPathMapInformation::CELL_BLOCKED, CPathMapInformation::CELL_BLOCKED_HARD};
+    CRandStream stream(99, 3);
+    for (const auto& c : cases) {
+        CBattlefield field;
+        ASSERT_TRUE(TEST_InitSmallField(field, [&](int, int) {
+            return stream.Next() % 1000 < c.nFreeInThousand ? anFreeBytes[stream.Next() % 4]
+                                                            : anBlockedBytes[stream.Next() % 2];
+        }));
+        CBattlePathController& map = field.GetBattlefieldInfo().m_PathController;
+        for (int nRound = 0; nRound < 3; ++nRound) {
+            for (int x = 0; x < 20; ++x)
+                for (int y = 0; y < 20; ++y) {
+                    const CPt2i src(x * 100 + 37, y * 100 + 61);
+                    ASSERT_EQ(field.FindFreePoint(src, nullptr, c.nDepth, c.bStrict),
+                              ReferenceFreePoint(map, src, c.nDepth, c.bStrict))
+                        << "free " << c.nFreeInThousand << " strict " << c.bStrict << " round " << nRound
+                        << " cell " << x << "," << y;
+                }
+            map.SetCell(CPt2i(stream.Next() % 20, stream.Next() % 20), anFreeBytes[nRound]);
+            map.SetCell(CPt2i(stream.Next() % 20, stream.Next() % 20), CPathMapInformation::CELL_BLOCKED);
+        }
+    }
+}
+
+namespace {
+
 // The small field's path map with its two nearest-free-point tables (foot, mounted) holding the given
 // entries, as a battlefield file brings them: written, the entries set in the bytes, read back.
 void SetFreePointTables(CBattlefield& field, const std::vector<std::pair<int, CPt2i>>& entries)
