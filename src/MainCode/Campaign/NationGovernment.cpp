@@ -182,7 +182,7 @@ CPerson* CNation::PickMarriageCandidate(bool bMenOnly, const CPerson* pPartner) 
     GetRoyalFamily(true, 0, family, false, false, true);
     CPersonList kept;
     for (CPerson* pPerson : family)
-        if (pPerson && (!bMenOnly || pPerson->m_bMale) && pPerson->GetMarriageObstacles(pPartner) == 0)
+        if (pPerson && (!bMenOnly || pPerson->m_bMale) && (pPerson->GetMarriageObstacles(pPartner) & 0x1) != 0)
             kept.Add(pPerson);
     kept.SortByTrait3Ascending();
     return kept.PopFront();

@@ -33,6 +33,50 @@ protected:
         CastleOf(nClanId).m_Residents.Add(pPerson);
         return pPerson;
     }
+
+    // A child of the clan's ruler (born 1550 - age, in the capital) of the sex and trait 3.
+    CPerson* AddChild(int nId, int nClanId, bool bMale, int nAge, int nTrait3)
+    {
+        CPerson* pChild = AddMan(nId, nClanId, nAge, 100, N(nClanId).m_pRuler->m_nId);
+        pChild->m_bMale = bMale ? 1 : 0;
+        pChild->m_nTrait3 = nTrait3;
+        pChild->m_nInactiveState = 0;
+        return pChild;
+    }
+
+    // Clan 1: a married ruler of 50 with the sons 11 (trait 3 40) and 12 (20) and the daughter 13 (10), all
+    // unmarried adults; clan 2: a married ruler with the daughter 21 (30) and the son 22 (5).
+    void AddRoyalFamilies()
+    {
+        for (int nClanId : {1, 2}) {
+            CPerson* pRuler = AddRuler(nClanId, nClanId * 100);
+            pRuler->m_bMale = 1;
+            pRuler->m_nInactiveState = 0;
+            CPerson* pWife = AddMan(nClanId * 100 + 1, nClanId, 45, 100);
+            pWife->m_bMale = 0;
+            pWife->m_nJob = JOB_HOUSEHOLD;
+            pRuler->m_nSpouseId = pWife->m_nId;
+            pWife->m_nSpouseId = pRuler->m_nId;
+        }
+        AddChild(11, 1, true, 28, 40);
+        AddChild(12, 1, true, 26, 20);
+        AddChild(13, 1, false, 22, 10);
+        AddChild(21, 2, false, 24, 30);
+        AddChild(22, 2, true, 23, 5);
+    }
+
+    // Seeds the main stream so that its next draw from 1 to 2 gives the value.
+    static void SeedForCoin(int nValue)
+    {
+        for (unsigned nSeed = 1;; ++nSeed) {
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+            if (MATH_RandInt(1, 2, RAND_STREAM_MAIN) != nValue) continue;
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+            return;
+        }
+    }
+
+    static int IdOf(const CPerson* pPerson) { return pPerson ? pPerson->m_nId : -1; }
 };
 
 TEST_F(NationGovernmentTest, SuccessionPrefersTheLastSonUnlessAnotherIsMarkedlyMorePopular)
@@ -187,5 +231,70 @@ TEST_F(NationGovernmentTest, MostPopularPersonsAreLimitedPerCastleAndOverall)
     EXPECT_TRUE(N(2).IsGovernmentMember(-1)) << "an empty post counts as -1";
     EXPECT_FALSE(N(1).IsGovernmentMember(110));
     EXPECT_EQ(N(6).GetAverageLoyalty(true, true, true), 0.0);
+}
+
+TEST_F(NationGovernmentTest, TheMarriageCandidateIsTheFreeFamilyMemberOfLowestTrait3)
+{
+    AddRoyalFamilies();
+    CPerson* pOlder = AddMan(30, 6, 60, 100);
+    pOlder->m_bMale = 0;
+    pOlder->m_nInactiveState = 0;
+    // Married rulers and their wives never count; trait 3 lowest first; a partner's obstacles rule members out.
+    const struct {
+        bool bMenOnly;
+        int nPartnerId;
+        int nExpected;
+    } cases[] = {
+        {true, -1, 12},  {false, -1, 13}, {false, 22, 13}, {true, 21, 12},
+        {false, 21, 12}, {false, 30, -1}, {false, 100, -1},
+    };
+    for (const auto& c : cases) {
+        const CPerson* pPartner = c.nPartnerId == -1 ? nullptr : m_Data.m_PersonList.FindById(c.nPartnerId);
+        EXPECT_EQ(IdOf(N(1).PickMarriageCandidate(c.bMenOnly, pPartner)), c.nExpected)
+            << c.bMenOnly << " " << c.nPartnerId;
+    }
+    // Equal trait 3 keeps the family's order (oldest first).
+    m_Data.m_PersonList.FindById(11)->m_nTrait3 = 20;
+    EXPECT_EQ(IdOf(N(1).PickMarriageCandidate(true, nullptr)), 11);
+    EXPECT_EQ(N(3).PickMarriageCandidate(false, nullptr), nullptr) << "no ruler, no family";
+}
+
+TEST_F(NationGovernmentTest, MarriageCandidatesComeFromOneCoinDrawAndThePartnersFamily)
+{
+    AddRoyalFamilies();
+    // The coin: 1 asks clan 1 for a man first, 2 for anyone; clan 2 answers with its candidate for him or her.
+    const struct {
+        int nCoin;
+        bool bSonsGone;
+        int nFirst;
+        int nSecond;
+    } cases[] = {
+        {1, false, 12, 21},
+        {2, false, 13, 22},
+        {1, true, 13, 22},
+    };
+    for (const auto& c : cases) {
+        if (c.bSonsGone)
+            for (int nId : {11, 12}) m_Data.m_PersonList.FindById(nId)->m_nSpouseId = 999;
+        CPersonList out;
+        SeedForCoin(c.nCoin);
+        const int nBefore = MATH_GetRandomDrawCount();
+        N(1).FindMarriageCandidates(&N(2), out);
+        EXPECT_EQ(MATH_GetRandomDrawCount() - nBefore, 1) << c.nCoin;
+        ASSERT_EQ(out.size(), 2u) << c.nCoin;
+        EXPECT_EQ(out.GetNth(1)->m_nId, c.nFirst) << c.nCoin;
+        EXPECT_EQ(out.GetNth(2)->m_nId, c.nSecond) << c.nCoin;
+    }
+    // Clan 2 has nobody free for clan 1's daughter: she alone; a clan without a family gives nobody.
+    m_Data.m_PersonList.FindById(22)->m_nSpouseId = 999;
+    CPersonList out;
+    N(1).FindMarriageCandidates(&N(2), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.GetNth(1)->m_nId, 13);
+    out.Clear(false);
+    const int nBefore = MATH_GetRandomDrawCount();
+    N(3).FindMarriageCandidates(&N(1), out);
+    EXPECT_EQ(MATH_GetRandomDrawCount() - nBefore, 1);
+    EXPECT_TRUE(out.empty());
 }
 } // namespace
