@@ -206,6 +206,8 @@ TEST(FlagTest, AUnitKilledAGateBrokenAndAFlagFallenLeaveNoAttackerAimingAtThem)
         nTaken += attackers[i]->m_Action.SetTarget(attackers[i], &next, true, true) ? 1 : 0;
     EXPECT_EQ(nTaken, 5);
     EXPECT_EQ(next.m_FirstAttackers.GetSize(), 5);
+}
+
 TEST(FlagTest, ABattalionReachingTheUndefendedEnemyFlagsTakesThemAndBreaksTheArmy)
 {
     // A line division of army 0 in the middle of the field; army 1's division stands far off, so its two flags,
