@@ -19,7 +19,8 @@ stub() {
 }
 stub "$work/project/scripts/install-deps" ':'
 stub "$work/project/scripts/build" ':'
-stub "$work/project/build/bin/makedemodata" 'mkdir -p "$1"'
+stub "$work/project/build/bin/makedemodata" '[ "$1" != --if-stale ] || shift
+mkdir -p "$1" && echo "makedemodata: wrote x" && touch "$1/makedemodata.stamp"'
 stub "$work/project/build/bin/torvask" 'echo "game in $(basename "$PWD") on ${DISPLAY:-no display} with: $*"'
 # xvfb-run: skips its options and runs the command on display :99.
 stub "$work/path/xvfb-run" 'while [ $# -gt 0 ]; do case $1 in -a) shift ;; -s) shift 2 ;; *) break ;; esac; done

@@ -358,6 +358,9 @@ TEST(DDModeBattle3DOpeningTest, AFallenCommandersRecordCarriesHisLocalName)
     CUnit::SetLocalNameLookup(nullptr);
     GAME_SetTextManager(std::make_unique<CLocalTextManager>(1), nullptr);
     CDDModeBattle3D::SetSecondsClock(FixedSeconds);
+    CTempFolder folder;
+    ASSERT_TRUE(TEST_WriteTerrainObjectDB(folder));
+    folder.EnterFolder();
     auto pInfo = std::make_unique<CBattleInfo>();
     pInfo->m_nWeather = 0;
     auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
