@@ -7,24 +7,11 @@
 #include <string>
 
 #include "FuzzInput.h"
+#include "MainCode/Campaign/RegionNameList.h"
 #include "MainCode/Persons/Person.h"
 #include "Math/RandStream.h"
 
 namespace {
-
-// The lists' files by region, as the game names them.
-const char* const s_apszLists[10] = {
-    nullptr,
-    "name list roman.txt",
-    "name list carthage.txt",
-    "name list persian.txt",
-    "name list egyptian.txt",
-    "name list indian.txt",
-    "name list chinese.txt",
-    "name list huns.txt",
-    "name list celtic.txt",
-    "name list japanese.txt",
-};
 
 // A folder of this process for the list's file, made once.
 const std::string& Folder()
@@ -44,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     FuzzInput::QuietLog();
     if (nSize < 1) return 0;
     const int nRegion = 1 + pData[0] % 9;
-    const std::string path = Folder() + "/" + s_apszLists[nRegion];
+    const std::string path = Folder() + "/" + GetPersonRegionNameList(nRegion);
     std::FILE* pFile = std::fopen(path.c_str(), "wb");
     if (!pFile) std::abort();
     const bool bWritten = std::fwrite(pData + 1, 1, nSize - 1, pFile) == nSize - 1;

@@ -1,4 +1,5 @@
-// GetRegionNameList: the name-list file of a castle's region index (0 to 53).
+// GetRegionNameList: the name-list file of a castle's region index (0 to 53); GetPersonRegionNameList:
+// that of a person's region (1 to 9).
 #include "MainCode/Campaign/RegionNameList.h"
 
 #include "Math/RandStream.h"
@@ -53,4 +54,19 @@ const char* GetRegionNameList(int n, uint8_t& bRomanFlag, int& nCultureCode)
         return n == 53 ? "name list japanese.txt" : "name list chinese.txt";
     }
     return GREEK;
+}
+
+const char* GetPersonRegionNameList(int nRegion)
+{
+    static const char* const s_apszLists[10] = {nullptr,
+                                                 "name list roman.txt",
+                                                 "name list carthage.txt",
+                                                 "name list persian.txt",
+                                                 "name list egyptian.txt",
+                                                 "name list indian.txt",
+                                                 "name list chinese.txt",
+                                                 "name list huns.txt",
+                                                 "name list celtic.txt",
+                                                 "name list japanese.txt"};
+    return nRegion >= 1 && nRegion <= 9 ? s_apszLists[nRegion] : nullptr;
 }

@@ -22,17 +22,6 @@ constexpr size_t NAME_LINE_LENGTH = 256;
 // Larger name lists are refused rather than read.
 constexpr unsigned MAX_NAME_LIST_BYTES = 16u << 20;
 
-const char* const s_apszRegionLists[10] = {nullptr,
-                                           "name list roman.txt",
-                                           "name list carthage.txt",
-                                           "name list persian.txt",
-                                           "name list egyptian.txt",
-                                           "name list indian.txt",
-                                           "name list chinese.txt",
-                                           "name list huns.txt",
-                                           "name list celtic.txt",
-                                           "name list japanese.txt"};
-
 const char* const s_apszMonasticNames[8] = {"Jokai", "Senmu", "Taigen", "Kosho", "Mugen", "Eiho", "Donshu", "Rinsai"};
 
 // Names are display data: a name longer than its field is cut to fit.
@@ -109,7 +98,7 @@ bool CPerson::GenerateName(CCastle* pCastle, const char* pszDataFolder, const CP
     const char* pszList = nullptr;
     bool bRoman = false;
     if (pFather && pFather->m_nRegion >= 1 && pFather->m_nRegion <= 9) {
-        pszList = s_apszRegionLists[pFather->m_nRegion];
+        pszList = GetPersonRegionNameList(pFather->m_nRegion);
         m_nNameFlags = pFather->m_nRegion;
         bRoman = pFather->m_nRegion == 1;
     } else if (pCastle) {
@@ -119,7 +108,7 @@ bool CPerson::GenerateName(CCastle* pCastle, const char* pszDataFolder, const CP
         m_nNameFlags = nCode;
         bRoman = std::strcmp(pszList, "name list roman.txt") == 0;
     } else if (nRegion >= 1 && nRegion <= 9) {
-        pszList = s_apszRegionLists[nRegion];
+        pszList = GetPersonRegionNameList(nRegion);
         m_nNameFlags = nRegion;
         bRoman = nRegion == 1;
     }
