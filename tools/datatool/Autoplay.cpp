@@ -1,5 +1,6 @@
-// datatool autoplay: the world map plays a campaign by itself, headless, and prints one line per season;
-// saves after a season on request and resumes such a save.
+// datatool autoplay: the world map plays a campaign by itself, headless, and prints one line per season,
+// going on under a successor when the player's ruler dies; saves after a season on request and resumes
+// such a save.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -16,6 +17,10 @@
 #include "Commands.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/DDModeCmpgnEnd.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
@@ -136,18 +141,18 @@ struct SSeasonCount {
     int nBattles = 0;
 };
 
-// Frames until the season has ended where the player's turn would end by itself; false when it does not.
+// Frames until the season has ended where the player's turn would end by itself, added to the count;
+// false when it does not end (the map left it, or it went on too long).
 bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count)
 {
     const int nEngagementsBefore = mode.GetEngagementCount();
     // A loaded campaign may have begun its season on entering the map.
     if (mode.IsHeldAtPlayerTurn()) mode.ProceddEndTurn();
-    count.nFrames = 0;
     while (!mode.IsHeldAtPlayerTurn() && !mode.IsLeaving() && count.nFrames < MAX_FRAMES_PER_SEASON) {
         mode.SpecificAction();
         ++count.nFrames;
     }
-    count.nBattles = mode.GetEngagementCount() - nEngagementsBefore;
+    count.nBattles += mode.GetEngagementCount() - nEngagementsBefore;
     return mode.IsHeldAtPlayerTurn();
 }
 
@@ -171,23 +176,70 @@ bool SaveSeason(CDDModeWrld& mode, const std::string& path, long long nSeason)
     return true;
 }
 
-int Play(CDDModeWrld& mode, const SAutoplayOptions& options)
+// The world map set to play by itself, the player's turns ending where the player would end them.
+void StartPlaying(CDDModeWrld& mode)
 {
-    MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(options.nSeed));
     mode.SetQuietMode(true);
     mode.SetHoldAtPlayerTurn(true);
     mode.InitMisc();
-    if (options.nSaveAt == 0 && !SaveSeason(mode, options.savePath, 0)) return 1;
+}
+
+// The campaign end that the map has left for, played as a player who takes the first choice offered:
+// the world map that goes on with the campaign under the successor, or null (the reason in pszEnd).
+std::unique_ptr<CDDModeWrld> ContinueAfterEnd(CDDModeWrld& mode, const char*& pszEnd)
+{
+    auto pEnd = std::make_unique<CDDModeCmpgnEnd>(mode.TakeTransition());
+    const CCampaignData* pCampaign = pEnd->GetCampaign();
+    pszEnd = "no successor";
+    if (!pCampaign) return nullptr;
+    const CNation* pPlayer = pCampaign->m_NationList.FindByID(pCampaign->m_nPlayerNationID);
+    if (pEnd->IsVictory()) {
+        pszEnd = "the clan has won";
+        return nullptr;
+    }
+    // A clan without a castle has nowhere to go on from: the map would end its campaign again at once.
+    if (!pPlayer || pPlayer->m_Castles.empty()) {
+        pszEnd = "the clan holds no castle";
+        return nullptr;
+    }
+    pEnd->RecordRulerRatings();
+    if (!pEnd->ContinueWithFirstSuccessor()) return nullptr;
+    auto pMode = std::make_unique<CDDModeWrld>(pEnd->TakeTransition());
+    if (!pMode->InitData()) {
+        pszEnd = "the world map does not take the campaign back";
+        return nullptr;
+    }
+    pMode->InitEvents();
+    StartPlaying(*pMode);
+    return pMode;
+}
+
+int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
+{
+    MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(options.nSeed));
+    StartPlaying(*pMode);
+    if (options.nSaveAt == 0 && !SaveSeason(*pMode, options.savePath, 0)) return 1;
     for (long long nSeason = 1; nSeason <= options.nSeasons; ++nSeason) {
         SSeasonCount count;
-        const bool bEnded = PlaySeason(mode, count);
-        if (mode.IsLeaving()) {
-            std::printf("campaign ended in season %lld\n", nSeason);
-            return 0;
+        bool bEnded = PlaySeason(*pMode, count);
+        // The ruler's death ends the campaign; it goes on under his successor, the season with it.
+        while (pMode->IsLeaving()) {
+            const char* pszEnd = nullptr;
+            std::unique_ptr<CDDModeWrld> pNext = ContinueAfterEnd(*pMode, pszEnd);
+            if (!pNext) {
+                std::printf("campaign ended in season %lld: %s\n", nSeason, pszEnd);
+                return 0;
+            }
+            pMode = std::move(pNext);
+            const CNation* pPlayer = pMode->GetCampaignData()->m_NationList.FindByID(
+                pMode->GetCampaignData()->m_nPlayerNationID);
+            std::printf("successor=%d season=%lld\n", pPlayer && pPlayer->m_pRuler ? pPlayer->m_pRuler->m_nId : -1,
+                        nSeason);
+            bEnded = PlaySeason(*pMode, count);
         }
         if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
-        PrintSeason(mode, nSeason, count);
-        if (nSeason == options.nSaveAt && !SaveSeason(mode, options.savePath, nSeason)) return 1;
+        PrintSeason(*pMode, nSeason, count);
+        if (nSeason == options.nSaveAt && !SaveSeason(*pMode, options.savePath, nSeason)) return 1;
     }
     return 0;
 }
@@ -198,12 +250,12 @@ int DATATOOL_Autoplay(int argc, char** argv)
 {
     SAutoplayOptions options;
     if (!ParseOptions(argc, argv, options)) return 1;
-    const std::unique_ptr<CDDModeWrld> pMode = OpenMode(options);
+    std::unique_ptr<CDDModeWrld> pMode = OpenMode(options);
     if (!pMode) {
         LOG_Close();
         return 1;
     }
-    const int nResult = Play(*pMode, options);
+    const int nResult = Play(pMode, options);
     LOG_Close();
     return nResult;
 }

@@ -359,13 +359,23 @@ void CDDModeCmpgnEnd::ShowExitChoice()
         SetNextMode(MODE_MAIN_MENU);
         return;
     }
-    const CPerson* pSubject = GetSubject();
-    const int nCause = pSubject ? pSubject->m_nCauseOfDeath : 0;
-    if (nCause != DEATH_TAKEN_OVER) CollectCandidates();
-    if (m_candidates.empty())
-        OpenMessageDialog(nCause);
-    else
+    if (OffersSuccessors())
         OpenSuccessorDialog();
+    else
+        OpenMessageDialog(GetSubject() ? GetSubject()->m_nCauseOfDeath : 0);
+}
+
+bool CDDModeCmpgnEnd::OffersSuccessors()
+{
+    const CPerson* pSubject = GetSubject();
+    if (!pSubject || pSubject->m_nCauseOfDeath != DEATH_TAKEN_OVER) CollectCandidates();
+    return !m_candidates.empty();
+}
+
+bool CDDModeCmpgnEnd::ContinueWithFirstSuccessor()
+{
+    if (m_bVictory || !OffersSuccessors()) return false;
+    return FinishCampaignEnd(MODE_WORLD_MAP, m_candidates.GetNth(1));
 }
 
 void CDDModeCmpgnEnd::OpenMessageDialog(int nCauseOfDeath)
@@ -447,13 +457,13 @@ bool CDDModeCmpgnEnd::FinishCampaignEnd(int nNextMode, CPerson* pSuccessor)
             LOG_Write(LOG_LEVEL_WARNING, "Campaign end: no clan or successor to continue with\n");
             return false;
         }
-        CPerson* pOldRuler = GetSubject();
         if (m_pCampaign->m_nPendingDeathID != -1) {
-            if (pOldRuler) DetachAndDelete(*pNation, pOldRuler);
-            pOldRuler = nullptr;
+            if (CPerson* pDeceased = GetSubject()) DetachAndDelete(*pNation, pDeceased);
             m_pCampaign->m_nPendingDeathID = -1;
         }
-        if (pOldRuler) {
+        m_pCampaign->CheckConsistency();
+        // The ruler in office steps down: after a death, the one the succession put on the throne meanwhile.
+        if (CPerson* pOldRuler = pNation->m_pRuler) {
             pOldRuler->LeaveService();
             if (pOldRuler->m_bAlive && pNation->GetCapital()) pNation->GetCapital()->AppointGeneral(pOldRuler);
         }
@@ -463,6 +473,7 @@ bool CDDModeCmpgnEnd::FinishCampaignEnd(int nNextMode, CPerson* pSuccessor)
         pStart->m_nType = WRLD_START_CONTINUE;
         pStart->m_nValue = m_pCampaign->m_nCampaignID;
         pStart->m_pTypeFourValue = std::make_unique<int>(0);
+        m_pCampaign->CheckConsistency();
         pStart->m_Campaigns.push_back(std::move(m_pCampaign));
         if (GetTransition()) GetTransition()->SetPayload(std::move(pStart));
         if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->ShowLoadingScreen(true);

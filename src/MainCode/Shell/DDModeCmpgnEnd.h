@@ -59,6 +59,10 @@ public:
     void ShowExitChoice();
     // Continues on the world map (6, with the successor) or returns to the main menu (13).
     bool FinishCampaignEnd(int nNextMode, CPerson* pSuccessor);
+    // Automatic play: what a player does who takes the first choice offered once the report is shown.
+    // After a defeat with a successor offered, the first one continues the campaign on the world map
+    // (true, the campaign handed on); after a victory, or with nobody offered, nothing happens (false).
+    bool ContinueWithFirstSuccessor();
 
     // The deceased ruler when one is pending, otherwise the player's clan's ruler; null when neither.
     CPerson* GetSubject() const;
@@ -77,6 +81,8 @@ private:
     void SetBackground(const std::string& path);
     // The eligible relatives of the subject's clan, the five most popular, most popular first.
     void CollectCandidates();
+    // After a defeat: the candidates collected unless the clan was taken over; false when nobody is offered.
+    bool OffersSuccessors();
     void OpenMessageDialog(int nCauseOfDeath);
     void OpenSuccessorDialog();
     void InstallSuccessor(CNation& nation, CPerson& successor);

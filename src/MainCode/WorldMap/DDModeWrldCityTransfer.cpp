@@ -21,6 +21,7 @@
 #include "MainCode/Dialogs/DlgNationElimination.h"
 #include "MainCode/Dialogs/DlgNewNation.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/CampaignEndInfo.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "DataStructures/PathMapInformation.h"
@@ -461,5 +462,15 @@ void CDDModeWrld::LeaveWorldMap(int nNextMode, bool bWon)
     if (m_bLeaving) return;
     LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::LeaveWorldMap: mode %d, won %d\n", nNextMode, bWon ? 1 : 0);
     m_bLeaving = true;
+    // The campaign end takes the campaign over: it reports on it and may go on with it under a successor.
+    if (nNextMode == MODE_CAMPAIGN_END && m_pCampaignData && IsModeRequestAllowed() && GetTransition()) {
+        const int nPlayer = m_pCampaignData->m_nPlayerNationID;
+        const bool bNoDeath = m_pCampaignData->m_nPendingDeathID == -1;
+        auto pInfo = std::make_unique<CCampaignEndInfo>();
+        pInfo->m_bVictory = bWon && bNoDeath ? 1 : 0;
+        pInfo->m_nReason = !bWon && bNoDeath && NationHasCastles(nPlayer) ? 1 : 0;
+        pInfo->m_pCampaign = TakeCampaignData();
+        GetTransition()->SetPayload(std::move(pInfo));
+    }
     SetNextMode(nNextMode);
 }

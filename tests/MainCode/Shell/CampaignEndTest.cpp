@@ -285,6 +285,55 @@ TEST_F(CampaignEndTest, SuccessorAtCapitalAfterDeceasedRulerIsRemoved)
     EXPECT_EQ(Transition()->GetNextMode(), MODE_WORLD_MAP);
 }
 
+TEST_F(CampaignEndTest, AfterADeathTheRulerInOfficeStepsDownForTheChosenSuccessor)
+{
+    // The succession put a son on the throne when the ruler died; the player then takes the first
+    // successor offered, his more popular brother. Automatic play takes the same choice.
+    auto pCampaign = MakeCampaign();
+    CPerson* pInterim = AddSon(*pCampaign, 201, 300, 1);
+    CPerson* pChosen = AddSon(*pCampaign, 202, 900, 2);
+    CPerson* pRuler = pCampaign->m_PersonList.FindById(RULER_ID);
+    pRuler->m_nCauseOfDeath = 7;
+    pRuler->m_bAlive = 0;
+    CNation* pClan = pCampaign->m_NationList.FindByID(CLAN);
+    pClan->SetRuler(nullptr, false);
+    pClan->SetRuler(pInterim, true);
+    pCampaign->m_nPendingDeathID = RULER_ID;
+    CCampaignData* pRaw = pCampaign.get();
+    Start(std::move(pCampaign), false);
+    ASSERT_TRUE(m_pMode->ContinueWithFirstSuccessor());
+    EXPECT_EQ(pClan->m_pRuler, pChosen);
+    EXPECT_EQ(pChosen->m_nJob, JOB_RULER);
+    EXPECT_NE(pInterim->m_nJob, JOB_RULER);
+    int nRulers = 0;
+    for (const CPerson* pPerson : pRaw->m_PersonList)
+        if (pPerson && pPerson->m_nJob == JOB_RULER) ++nRulers;
+    EXPECT_EQ(nRulers, 1);
+    EXPECT_EQ(pRaw->m_PersonList.FindById(RULER_ID), nullptr);
+    EXPECT_EQ(Transition()->GetNextMode(), MODE_WORLD_MAP);
+    EXPECT_NE(dynamic_cast<CWrldModeStartInfo*>(Transition()->GetPayload()), nullptr);
+}
+
+TEST_F(CampaignEndTest, AutomaticPlayEndsAfterAVictoryATakeOverOrWithoutAnHeir)
+{
+    const struct {
+        const char* pszCase;
+        bool bVictory;
+        int nCause;
+        bool bSon;
+    } cases[] = {{"victory", true, 0, true}, {"taken over", false, 11, true}, {"no heir", false, 7, false}};
+    for (const auto& c : cases) {
+        auto pCampaign = MakeCampaign();
+        if (c.bSon) AddSon(*pCampaign, 202, 400, 1);
+        pCampaign->m_PersonList.FindById(RULER_ID)->m_nCauseOfDeath = c.nCause;
+        if (!c.bVictory) pCampaign->m_nPendingDeathID = RULER_ID;
+        Start(std::move(pCampaign), c.bVictory);
+        EXPECT_FALSE(m_pMode->ContinueWithFirstSuccessor()) << c.pszCase;
+        EXPECT_NE(m_pMode->GetCampaign(), nullptr) << c.pszCase;
+        EXPECT_NE(Transition()->GetNextMode(), MODE_WORLD_MAP) << c.pszCase;
+    }
+}
+
 TEST_F(CampaignEndTest, ClosingWithoutChoiceKeepsTheReport)
 {
     auto pCampaign = MakeCampaign();

@@ -124,10 +124,12 @@ TEST_F(WrldCityTransferTest, AnnexationHandsTheCapitalOverLastWithoutQuestions)
 
 TEST_F(WrldCityTransferTest, AnnexingThePlayersClanStopsWhenNoCastleChangesHands)
 {
-    // The player's last castle hands nothing over; the loop must end all the same.
+    // The player's last castle hands nothing over; the loop must end all the same. The map then leaves
+    // for the campaign end, which holds the campaign.
+    const CCampaignData& campaign = Campaign();
     m_pMode->ProcessNationAnnexation(Clan(3), Clan(9));
-    EXPECT_EQ(Castle(4)->GetNationID(), 3);
-    EXPECT_EQ(Castle(3)->GetNationID(), 9);
+    EXPECT_EQ(campaign.m_CastleList.FindByID(4)->GetNationID(), 3);
+    EXPECT_EQ(campaign.m_CastleList.FindByID(3)->GetNationID(), 9);
 }
 
 TEST_F(WrldCityTransferTest, EmptyArmiesAreDestroyed)

@@ -14,6 +14,7 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/CampaignEndInfo.h"
 #include "Platform/WindowMessages.h"
 #include "MainCode/WorldMap/WorldTurnFixture.h"
 #include "System/Date.h"
@@ -104,14 +105,41 @@ TEST_F(WrldTurnEngineTest, FrameStepEndsTreatiesWithEnemiesAndGivesComputerClans
     EXPECT_EQ(Clan(9)->m_pRuler, nullptr) << "the player's clan gets no ruler from the frame step";
 }
 
-TEST_F(WrldTurnEngineTest, DeadPlayerRulerEndsTheCampaignOnce)
+TEST_F(WrldTurnEngineTest, DeadPlayerRulerEndsTheCampaignOnceAndHandsItToTheCampaignEnd)
 {
     Campaign().m_nPendingDeathID = 90;
+    const CCampaignData* pCampaign = &Campaign();
     m_pMode->SpecificAction();
     EXPECT_TRUE(m_pMode->IsLeaving());
+    EXPECT_EQ(m_pMode->GetCampaignData(), nullptr);
+    ASSERT_EQ(m_pMode->GetTransition()->GetNextMode(), MODE_CAMPAIGN_END);
+    auto* pInfo = dynamic_cast<CCampaignEndInfo*>(m_pMode->GetTransition()->GetPayload());
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(pInfo->m_pCampaign.get(), pCampaign);
+    EXPECT_EQ(pInfo->m_bVictory, 0);
     const int nTicks = m_pMode->GetAnimationTicks();
     m_pMode->SpecificAction();
     EXPECT_EQ(m_pMode->GetAnimationTicks(), nTicks) << "no animation after the mode change was asked";
+}
+
+TEST_F(WrldTurnEngineTest, TheCampaignEndLearnsAVictoryAndAnEndByThePlayer)
+{
+    const struct {
+        bool bWon;
+        int nPendingDeath;
+        int nVictory;
+        int nReason;
+    } cases[] = {{true, -1, 1, 0}, {true, 90, 0, 0}, {false, -1, 0, 1}, {false, 90, 0, 0}};
+    for (const auto& c : cases) {
+        StartMode();
+        Campaign().m_nPendingDeathID = c.nPendingDeath;
+        m_pMode->LeaveWorldMap(MODE_CAMPAIGN_END, c.bWon);
+        auto* pInfo = dynamic_cast<CCampaignEndInfo*>(m_pMode->GetTransition()->GetPayload());
+        ASSERT_NE(pInfo, nullptr);
+        ASSERT_NE(pInfo->m_pCampaign, nullptr);
+        EXPECT_EQ(pInfo->m_bVictory, c.nVictory) << c.bWon << " " << c.nPendingDeath;
+        EXPECT_EQ(pInfo->m_nReason, c.nReason) << c.bWon << " " << c.nPendingDeath;
+    }
 }
 
 TEST_F(WrldTurnEngineTest, ComputerTurnTakesClansInListOrderAndEndsTheSeason)
