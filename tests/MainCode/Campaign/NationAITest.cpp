@@ -200,6 +200,9 @@ TEST_F(NationAITest, ArmyBalanceComparesCastleArmiesWithTheClansArmies)
         {6, 1, 2, 0x20000, 0x10000}, {6, 3, 1, 0x10000, 0x20000}, {6, 2, 2, 0, 0},
         {6, 4, 5, 0x30000, 0x10000}, {6, 1, 1, 0x30000, 0x30000},
         {6, 0, 1, 0x30000, 0x30000}, {5, 1, 2, 0x30000, 0},
+        // Two armies each side are not equal: the leaders made for them differ, and the castles' two (3691) outweigh
+        // the clan's (3411), so B < A clears 0x10000 while 0x20000 is kept.
+        {6, 2, 2, 0x30000, 0x20000},
     };
     for (const auto& c : cases) {
         m_Data.Clear(true);
