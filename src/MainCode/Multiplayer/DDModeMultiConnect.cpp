@@ -32,7 +32,8 @@ constexpr int FIRST_ENTRY_LABEL = 11;
 constexpr int LAST_ENTRY_SPRITE = CDDModeMultiConnect::FIRST_ENTRY + CDDModeMultiConnect::MAX_GAMES - 1;
 constexpr int ENTRY_SET_BASE = 7;
 constexpr int MINIMAP_SET = 108;
-constexpr int DEFAULT_FONT = 29;
+// The font of texts whose local text block names none.
+constexpr int DEFAULT_FONT = 0;
 // The entry picture's height, for slots placed before the first entry exists.
 constexpr int ENTRY_HEIGHT = 30;
 constexpr int BUTTON_LAYER = 2;
@@ -45,7 +46,7 @@ const CPt2i MINIMAP_POSITION(671, 320);
 const int INFO_TEXTS[] = {113, 114, 115, 116, 117, 118, 119, 120};
 const int CLEARED_TEXTS[] = {113, 114, 115, 116, 117, 119, 120};
 
-int FontOf(const CTextBlock* pBlock) { return pBlock ? pBlock->GetFont() : DEFAULT_FONT; }
+int FontOf(const CTextBlock* pBlock) { return pBlock && pBlock->GetFont() >= 0 ? pBlock->GetFont() : DEFAULT_FONT; }
 
 std::u16string ToU16(const char* pszText)
 {
@@ -124,10 +125,14 @@ void CDDModeMultiConnect::BuildScreen()
     pScene->NewSprite3("images\\multiconnect\\multiconnect_btn_name_entry_box.bmp", 3, NAME_BOX, 1, 2, 378, 62,
                        BUTTON_LAYER, true);
     const int nFont = FontOf(DLG_GetTextBlock(3895));
-    pScene->NewText(TEXT_ADDRESS, nFont, m_strHostAddress.c_str(), CPt2i(188, 141));
-    pScene->NewText(TEXT_PORT, nFont, m_strPort.c_str(), CPt2i(nPortLabelX + 56, 141));
-    pScene->NewText(TEXT_NAME, nFont, m_strPlayerName.c_str(), CPt2i(384, 68));
-    pScene->NewText(TEXT_CARET, nFont, u"_", CPt2i(0, 0));
+    // The boxes' texts and the caret lie over the boxes.
+    const std::pair<int, const std::u16string*> boxTexts[] = {
+        {TEXT_ADDRESS, &m_strHostAddress}, {TEXT_PORT, &m_strPort}, {TEXT_NAME, &m_strPlayerName}};
+    const CPt2i boxTextPositions[] = {CPt2i(188, 141), CPt2i(nPortLabelX + 56, 141), CPt2i(384, 68)};
+    for (int i = 0; i < 3; ++i)
+        if (CTextBlock* pText = pScene->NewText(boxTexts[i].first, nFont, boxTexts[i].second->c_str(), boxTextPositions[i]))
+            pText->SetLayer(BUTTON_LAYER + 1);
+    if (CTextBlock* pCaret = pScene->NewText(TEXT_CARET, nFont, u"_", CPt2i(0, 0))) pCaret->SetLayer(BUTTON_LAYER + 1);
     ShowText(TEXT_CARET, false);
     pScene->NewText(TEXT_MONEY, nFont, u"", CPt2i(816, 240));
     pScene->NewText(TEXT_OPTION_A, nFont, u"", CPt2i(816, 260));
@@ -240,6 +245,7 @@ void CDDModeMultiConnect::RefreshGameList(bool bShowWait, uint32_t nWaitMs)
             pEntry = pScene->NewPushCmb3(ENTRY_IMAGE, ENTRY_SET_BASE + i, nID, pos.x, pos.y, BUTTON_LAYER, true);
             if (!pEntry) continue;
             auto pLabel = CDDScene::MakeTextBlock(FIRST_ENTRY_LABEL + i, DLG_GetTextBlock(3924), CPt2i(8, 4));
+            if (pLabel) pLabel->SetFont(FontOf(DLG_GetTextBlock(3924)));
             pEntry->SetLabels(std::move(pLabel), nullptr);
         }
         const CPt2i pos = GetEntryPosition(i < VISIBLE_ENTRIES ? i : 0);

@@ -24,7 +24,8 @@ namespace {
 
 constexpr int FILEID_SMALL_OK = 215;
 constexpr int FILEID_SMALL_CANCEL = 216;
-constexpr int DEFAULT_FONT = 29;
+// The font of texts whose local text block names none.
+constexpr int DEFAULT_FONT = 0;
 constexpr int BUTTON_LAYER = 2;
 constexpr int VALUE_BOX_SET = 510;
 constexpr int OPTION_A_BOX = 510;
@@ -41,6 +42,14 @@ std::u16string ToU16(const std::string& text)
     std::u16string wide;
     for (char ch : text) wide += char16_t(static_cast<unsigned char>(ch));
     return wide;
+}
+
+int FontOf(const CTextBlock* pBlock) { return pBlock && pBlock->GetFont() >= 0 ? pBlock->GetFont() : DEFAULT_FONT; }
+
+// The boxes' texts and the caret lie over the boxes and the option buttons.
+void OverBox(CTextBlock* pText)
+{
+    if (pText) pText->SetLayer(BUTTON_LAYER + 2);
 }
 
 std::u16string BlockText(int nTextIndex)
@@ -86,8 +95,8 @@ HRESULT CDDModeMultiCreateGame::Init()
     pScene->NewCmb3(FILE_GetFileName(FILEID_SMALL_CANCEL).c_str(), 1, CANCEL_BUTTON, 919, 732, BUTTON_LAYER, true);
     pScene->NewCmb3(FILE_GetFileName(FILEID_SMALL_OK).c_str(), 0, CREATE_BUTTON, 839, 732, BUTTON_LAYER, true);
     pScene->NewImageSet("images\\multisetup\\multisetup_box1.bmp", VALUE_BOX_SET, 1, 1, nullptr, true);
-    const int nFont = DLG_GetTextBlock(3902) ? DLG_GetTextBlock(3902)->GetFont() : DEFAULT_FONT;
-    pScene->NewText(TEXT_CARET, nFont, u"_", CPt2i(0, 0));
+    const int nFont = FontOf(DLG_GetTextBlock(3902));
+    OverBox(pScene->NewText(TEXT_CARET, nFont, u"_", CPt2i(0, 0)));
     ShowText(TEXT_CARET, false);
     m_strSessionName = m_strPlayerName.substr(0, MULTI_MAX_PLAYER_NAME) + u"--" +
                        BlockText(3904).substr(0, MAX_SESSION_SUFFIX);
@@ -98,16 +107,16 @@ HRESULT CDDModeMultiCreateGame::Init()
 void CDDModeMultiCreateGame::BuildRows()
 {
     CDDScene* pScene = GetScene();
-    const int nFont = DLG_GetTextBlock(3902) ? DLG_GetTextBlock(3902)->GetFont() : DEFAULT_FONT;
+    const int nFont = FontOf(DLG_GetTextBlock(3902));
     pScene->NewText(2, DLG_GetTextBlock(3902), CPt2i(62, 80));
     CDDSprite* pSessionBox = pScene->NewSprite3("images\\multiconnect\\multiconnect_btn_ip_entry_box.bmp", 3, SESSION_BOX,
                                                 1, 2, 162, 80, BUTTON_LAYER, true);
-    pScene->NewText(TEXT_SESSION, nFont, m_strSessionName.c_str(), CPt2i(168, 86));
+    OverBox(pScene->NewText(TEXT_SESSION, nFont, m_strSessionName.c_str(), CPt2i(168, 86)));
     const int nPortLabelX = 162 + (pSessionBox ? pSessionBox->GetWidth() : 300) + 20;
     pScene->NewText(0, DLG_GetTextBlock(3899), CPt2i(nPortLabelX, 80));
     pScene->NewSprite3("images\\multiconnect\\multiconnect_btn_port_entry_box.bmp", 2, PORT_BOX, 1, 2, nPortLabelX + 50,
                        80, BUTTON_LAYER, true);
-    pScene->NewText(TEXT_PORT, nFont, m_strPort.c_str(), CPt2i(nPortLabelX + 56, 86));
+    OverBox(pScene->NewText(TEXT_PORT, nFont, m_strPort.c_str(), CPt2i(nPortLabelX + 56, 86)));
     pScene->NewImageSet("images\\multicreategame\\multicreategame_btn_dnarrow.bmp", 5, 1, 3, nullptr, true);
     pScene->NewImageSet("images\\multicreategame\\multicreategame_btn_uparrow.bmp", 6, 1, 3, nullptr, true);
     pScene->NewImageSet("images\\multiconnect\\multiconnect_btn_arrow_right.bmp", 7, 1, 3, nullptr, true);
@@ -116,16 +125,16 @@ void CDDModeMultiCreateGame::BuildRows()
     pScene->NewText(4, DLG_GetTextBlock(3903), CPt2i(62, 507));
     pScene->NewSprite1(2, MONEY_BOX, 192, 507, BUTTON_LAYER);
     m_strMoney = ToU16(std::to_string(m_GameInfo.m_nStartingMoney)).substr(0, MULTI_GetBoxLimit(EMultiBox::MONEY));
-    pScene->NewText(TEXT_MONEY, nFont, m_strMoney.c_str(), CPt2i(198, 513));
+    OverBox(pScene->NewText(TEXT_MONEY, nFont, m_strMoney.c_str(), CPt2i(198, 513)));
     pScene->NewText(6, DLG_GetTextBlock(3908), CPt2i(62, 555));
     pScene->NewPushCmb2(8, OPTION_A_DOWN, 192, 556, BUTTON_LAYER + 1);
     pScene->NewPushCmb2(7, OPTION_A_UP, 314, 556, BUTTON_LAYER + 1);
-    pScene->NewText(TEXT_OPTION_A, nFont, u"", CPt2i(217, 563));
+    OverBox(pScene->NewText(TEXT_OPTION_A, nFont, u"", CPt2i(217, 563)));
     pScene->NewSprite1(VALUE_BOX_SET, OPTION_A_BOX, 192, 555, BUTTON_LAYER);
     pScene->NewText(11, DLG_GetTextBlock(3901), CPt2i(62, 603));
     for (const auto& [nSet, nID, x] : {std::tuple{8, OPTION_B_DOWN, 192}, std::tuple{7, OPTION_B_UP, 314}})
         if (CDDSprite* pButton = pScene->NewPushCmb2(nSet, nID, x, 604, BUTTON_LAYER + 1)) pButton->SetVisible(false);
-    pScene->NewText(TEXT_OPTION_B, nFont, u"", CPt2i(217, 611));
+    OverBox(pScene->NewText(TEXT_OPTION_B, nFont, u"", CPt2i(217, 611)));
     pScene->NewSprite1(VALUE_BOX_SET, OPTION_B_BOX, 192, 603, BUTTON_LAYER);
     ShowOptions();
 }
@@ -134,7 +143,7 @@ void CDDModeMultiCreateGame::BuildBattlefieldList()
 {
     CDDScene* pScene = GetScene();
     pScene->NewText(8, DLG_GetTextBlock(3920), CPt2i(56, 138));
-    const int nFont = DLG_GetTextBlock(3920) ? DLG_GetTextBlock(3920)->GetFont() : DEFAULT_FONT;
+    const int nFont = FontOf(DLG_GetTextBlock(3920));
     pScene->NewText(TEXT_FIELD_NAME, nFont, u"", CPt2i(75, 357));
     for (const auto& [nSet, nID, x] : {std::tuple{6, NEXT_FIELD, 28}, std::tuple{5, PREVIOUS_FIELD, 930}})
         if (CDDSprite* pArrow = pScene->NewPushCmb2(nSet, nID, x, 175, BUTTON_LAYER)) pArrow->SetVisible(false);
