@@ -32,8 +32,6 @@ constexpr int FIRST_ENTRY_LABEL = 11;
 constexpr int LAST_ENTRY_SPRITE = CDDModeMultiConnect::FIRST_ENTRY + CDDModeMultiConnect::MAX_GAMES - 1;
 constexpr int ENTRY_SET_BASE = 7;
 constexpr int MINIMAP_SET = 108;
-// The font of texts whose local text block names none.
-constexpr int DEFAULT_FONT = 0;
 // The entry picture's height, for slots placed before the first entry exists.
 constexpr int ENTRY_HEIGHT = 30;
 constexpr int BUTTON_LAYER = 2;
@@ -45,15 +43,6 @@ const CPt2i MINIMAP_POSITION(671, 320);
 // The information texts shown with a chosen game, and those a cleared game hides.
 const int INFO_TEXTS[] = {113, 114, 115, 116, 117, 118, 119, 120};
 const int CLEARED_TEXTS[] = {113, 114, 115, 116, 117, 119, 120};
-
-int FontOf(const CTextBlock* pBlock) { return pBlock && pBlock->GetFont() >= 0 ? pBlock->GetFont() : DEFAULT_FONT; }
-
-std::u16string ToU16(const char* pszText)
-{
-    std::u16string text;
-    for (const char* p = pszText; *p; ++p) text += char16_t(static_cast<unsigned char>(*p));
-    return text;
-}
 
 } // namespace
 
@@ -124,7 +113,7 @@ void CDDModeMultiConnect::BuildScreen()
                        135, BUTTON_LAYER, true);
     pScene->NewSprite3("images\\multiconnect\\multiconnect_btn_name_entry_box.bmp", 3, NAME_BOX, 1, 2, 378, 62,
                        BUTTON_LAYER, true);
-    const int nFont = FontOf(DLG_GetTextBlock(3895));
+    const int nFont = MULTI_GetFont(DLG_GetTextBlock(3895));
     // The boxes' texts and the caret lie over the boxes.
     const std::pair<int, const std::u16string*> boxTexts[] = {
         {TEXT_ADDRESS, &m_strHostAddress}, {TEXT_PORT, &m_strPort}, {TEXT_NAME, &m_strPlayerName}};
@@ -133,7 +122,7 @@ void CDDModeMultiConnect::BuildScreen()
         if (CTextBlock* pText = pScene->NewText(boxTexts[i].first, nFont, boxTexts[i].second->c_str(), boxTextPositions[i]))
             pText->SetLayer(BUTTON_LAYER + 1);
     if (CTextBlock* pCaret = pScene->NewText(TEXT_CARET, nFont, u"_", CPt2i(0, 0))) pCaret->SetLayer(BUTTON_LAYER + 1);
-    ShowText(TEXT_CARET, false);
+    MULTI_ShowText(GetScene(), TEXT_CARET, false);
     pScene->NewText(TEXT_MONEY, nFont, u"", CPt2i(816, 240));
     pScene->NewText(TEXT_OPTION_A, nFont, u"", CPt2i(816, 260));
     pScene->NewText(TEXT_OPTION_B, nFont, u"", CPt2i(816, 280));
@@ -146,7 +135,7 @@ void CDDModeMultiConnect::BuildScreen()
         pDown->SetVisible(false);
     pScene->NewText(TEXT_LIST_TITLE, DLG_GetTextBlock(3924), CPt2i(53, 210));
     pScene->NewText(TEXT_SEARCHING, DLG_GetTextBlock(3926), CPt2i(73, 245));
-    ShowText(TEXT_SEARCHING, false);
+    MULTI_ShowText(GetScene(), TEXT_SEARCHING, false);
 }
 
 void CDDModeMultiConnect::BuildLabels()
@@ -157,21 +146,6 @@ void CDDModeMultiConnect::BuildLabels()
     } labels[] = {{4, 3895, 72, 135},  {6, 3898, 278, 62},  {118, 3897, 62, 115}, {112, 3893, 636, 210},
                   {114, 3903, 656, 240}, {116, 3908, 656, 260}, {119, 3901, 656, 280}, {113, 3922, 656, 300}};
     for (const auto& label : labels) pScene->NewText(label.nID, DLG_GetTextBlock(label.nTextIndex), CPt2i(label.x, label.y));
-}
-
-void CDDModeMultiConnect::ShowText(int nID, bool bShow)
-{
-    CTextBlock* pText = GetScene() ? GetScene()->GetText(nID) : nullptr;
-    if (!pText) return;
-    if (bShow)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
-}
-
-void CDDModeMultiConnect::SetText(int nID, const std::u16string& text)
-{
-    if (CTextBlock* pText = GetScene() ? GetScene()->GetText(nID) : nullptr) pText->SetText(text.c_str());
 }
 
 void CDDModeMultiConnect::SetJoinEnabled(bool bEnabled)
@@ -207,7 +181,7 @@ void CDDModeMultiConnect::RefreshGameList(bool bShowWait, uint32_t nWaitMs)
     HideList();
     CRenderer* pRenderer = GAME_GetRenderer();
     if (bShowWait) {
-        ShowText(TEXT_SEARCHING, true);
+        MULTI_ShowText(GetScene(), TEXT_SEARCHING, true);
         if (pRenderer) {
             pRenderer->RenderScene(pScene);
             pRenderer->PushCursor(PLAT_CURSOR_WAIT);
@@ -245,13 +219,13 @@ void CDDModeMultiConnect::RefreshGameList(bool bShowWait, uint32_t nWaitMs)
             pEntry = pScene->NewPushCmb3(ENTRY_IMAGE, ENTRY_SET_BASE + i, nID, pos.x, pos.y, BUTTON_LAYER, true);
             if (!pEntry) continue;
             auto pLabel = CDDScene::MakeTextBlock(FIRST_ENTRY_LABEL + i, DLG_GetTextBlock(3924), CPt2i(8, 4));
-            if (pLabel) pLabel->SetFont(FontOf(DLG_GetTextBlock(3924)));
+            if (pLabel) pLabel->SetFont(MULTI_GetFont(DLG_GetTextBlock(3924)));
             pEntry->SetLabels(std::move(pLabel), nullptr);
         }
         const CPt2i pos = GetEntryPosition(i < VISIBLE_ENTRIES ? i : 0);
         pEntry->SetPosition(pos.x, pos.y);
         const std::u16string label =
-            ToU16(std::to_string(i + 1).c_str()) + u". " + m_games[size_t(i)]->m_strSessionName + u"\n";
+            MULTI_Widen(std::to_string(i + 1)) + u". " + m_games[size_t(i)]->m_strSessionName + u"\n";
         if (CTextBlock* pLabel = pEntry->GetNormalLabel()) pLabel->SetText(label.c_str());
         pEntry->SetPressed(false);
         pEntry->SetVisible(i < VISIBLE_ENTRIES);
@@ -260,7 +234,7 @@ void CDDModeMultiConnect::RefreshGameList(bool bShowWait, uint32_t nWaitMs)
     for (int nArrow : {UP_ARROW, DOWN_ARROW})
         if (CDDSprite* pArrow = pScene->GetSprite(nArrow)) pArrow->SetVisible(m_nGameCount > VISIBLE_ENTRIES);
     if (bShowWait) {
-        ShowText(TEXT_SEARCHING, false);
+        MULTI_ShowText(GetScene(), TEXT_SEARCHING, false);
         if (pRenderer) {
             pRenderer->RenderScene(pScene);
             pRenderer->PopCursor();
@@ -279,23 +253,23 @@ void CDDModeMultiConnect::ShowGameInfo()
     CDDScene* pScene = GetScene();
     if (!pGame || !pScene) return;
     const CMultiplayerGameInfo& info = pGame->m_GameInfo;
-    SetText(TEXT_MONEY, ToU16(std::to_string(info.m_nStartingMoney).c_str()));
+    MULTI_SetText(GetScene(), TEXT_MONEY, MULTI_Widen(std::to_string(info.m_nStartingMoney)));
     const CTextBlock* pOptionA = DLG_GetTextBlock(GAME_GetMultiplayerSettingTextIndex(info.m_nOptionA));
     const CTextBlock* pOptionB = DLG_GetTextBlock(info.m_nOptionB == 0 ? 3909 : 3910);
-    SetText(TEXT_OPTION_A, pOptionA && pOptionA->GetText() ? pOptionA->GetText() : u"");
-    SetText(TEXT_OPTION_B, pOptionB && pOptionB->GetText() ? pOptionB->GetText() : u"");
+    MULTI_SetText(GetScene(), TEXT_OPTION_A, pOptionA && pOptionA->GetText() ? pOptionA->GetText() : u"");
+    MULTI_SetText(GetScene(), TEXT_OPTION_B, pOptionB && pOptionB->GetText() ? pOptionB->GetText() : u"");
     pScene->DeleteSprite(MINIMAP, true);
     pScene->DeleteImageSet(MINIMAP_SET, true);
     const std::string path = MULTI_GetMinimapPath(info.m_strBattlefieldName.GetBuffer());
     pScene->NewSprite3(path.c_str(), MINIMAP_SET, MINIMAP, 1, 1, MINIMAP_POSITION.x, MINIMAP_POSITION.y, BUTTON_LAYER,
                        false);
-    for (int nID : INFO_TEXTS) ShowText(nID, true);
+    for (int nID : INFO_TEXTS) MULTI_ShowText(GetScene(), nID, true);
 }
 
 void CDDModeMultiConnect::ClearGameInfo()
 {
     if (CDDSprite* pMinimap = GetScene() ? GetScene()->GetSprite(MINIMAP) : nullptr) pMinimap->SetVisible(false);
-    for (int nID : CLEARED_TEXTS) ShowText(nID, false);
+    for (int nID : CLEARED_TEXTS) MULTI_ShowText(GetScene(), nID, false);
 }
 
 std::u16string* CDDModeMultiConnect::FocusedText(int& nTextID)
@@ -329,10 +303,10 @@ void CDDModeMultiConnect::HandleChar(char16_t ch)
         if (CDDSprite* pBox = GetScene()->GetSprite(m_nFocusedBox)) pBox->SetCol(0);
         m_nFocusedBox = -1;
         m_bCaretOn = false;
-        ShowText(TEXT_CARET, false);
+        MULTI_ShowText(GetScene(), TEXT_CARET, false);
         return;
     }
-    SetText(nTextID, *pText);
+    MULTI_SetText(GetScene(), nTextID, *pText);
     PlaceCaret();
 }
 
@@ -349,13 +323,13 @@ void CDDModeMultiConnect::HandleButtonDown(const CPt2i& pt)
         if (CDDSprite* pBox = pScene->GetSprite(nBox)) pBox->SetCol(0);
     m_nFocusedBox = -1;
     m_bCaretOn = false;
-    ShowText(TEXT_CARET, false);
+    MULTI_ShowText(GetScene(), TEXT_CARET, false);
     const CDDSprite* pHit = pScene->GetSpriteAtPoint(pt, true, nullptr);
     if (pHit && pHit->GetID() >= ADDRESS_BOX && pHit->GetID() <= NAME_BOX) {
         m_nFocusedBox = pHit->GetID();
         pScene->GetSprite(m_nFocusedBox)->SetCol(1);
         PlaceCaret();
-        ShowText(TEXT_CARET, true);
+        MULTI_ShowText(GetScene(), TEXT_CARET, true);
         m_bCaretOn = true;
         m_nCaretTime = 0;
     }
@@ -473,7 +447,7 @@ HRESULT CDDModeMultiConnect::SpecificAction()
 {
     if (m_bCaretOn && Now() - m_nCaretTime >= CARET_BLINK_MS) {
         if (CTextBlock* pCaret = GetScene() ? GetScene()->GetText(TEXT_CARET) : nullptr)
-            ShowText(TEXT_CARET, pCaret->IsHidden());
+            MULTI_ShowText(GetScene(), TEXT_CARET, pCaret->IsHidden());
         m_nCaretTime = Now();
     }
     return CDDMode::SpecificAction();

@@ -92,8 +92,6 @@ private:
     void ClearGameInfo();
     void HideList();
     void SetJoinEnabled(bool bEnabled);
-    void ShowText(int nID, bool bShow);
-    void SetText(int nID, const std::u16string& text);
     std::u16string* FocusedText(int& nTextID);
     void PlaceCaret();
     void HandleChar(char16_t ch);

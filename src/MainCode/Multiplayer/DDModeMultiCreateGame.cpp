@@ -24,27 +24,17 @@ namespace {
 
 constexpr int FILEID_SMALL_OK = 215;
 constexpr int FILEID_SMALL_CANCEL = 216;
-// The font of texts whose local text block names none.
-constexpr int DEFAULT_FONT = 0;
 constexpr int BUTTON_LAYER = 2;
 constexpr int VALUE_BOX_SET = 510;
 constexpr int OPTION_A_BOX = 510;
 constexpr int OPTION_B_BOX = 511;
 constexpr size_t MAX_SESSION_SUFFIX = 38;
 constexpr size_t MAX_BATTLEFIELD_NAME = 255;
+constexpr int OPTION_A_COUNT = CMultiplayerGameInfo::OPTION_A_COUNT;
 const char* const MESSAGE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
 const int ROTATION_BUTTONS[] = {CDDModeMultiCreateGame::NEXT_FIELD,    CDDModeMultiCreateGame::PREVIOUS_FIELD,
                                 CDDModeMultiCreateGame::OPTION_A_DOWN, CDDModeMultiCreateGame::OPTION_A_UP,
                                 CDDModeMultiCreateGame::OPTION_B_DOWN, CDDModeMultiCreateGame::OPTION_B_UP};
-
-std::u16string ToU16(const std::string& text)
-{
-    std::u16string wide;
-    for (char ch : text) wide += char16_t(static_cast<unsigned char>(ch));
-    return wide;
-}
-
-int FontOf(const CTextBlock* pBlock) { return pBlock && pBlock->GetFont() >= 0 ? pBlock->GetFont() : DEFAULT_FONT; }
 
 // The boxes' texts and the caret lie over the boxes and the option buttons.
 void OverBox(CTextBlock* pText)
@@ -95,9 +85,9 @@ HRESULT CDDModeMultiCreateGame::Init()
     pScene->NewCmb3(FILE_GetFileName(FILEID_SMALL_CANCEL).c_str(), 1, CANCEL_BUTTON, 919, 732, BUTTON_LAYER, true);
     pScene->NewCmb3(FILE_GetFileName(FILEID_SMALL_OK).c_str(), 0, CREATE_BUTTON, 839, 732, BUTTON_LAYER, true);
     pScene->NewImageSet("images\\multisetup\\multisetup_box1.bmp", VALUE_BOX_SET, 1, 1, nullptr, true);
-    const int nFont = FontOf(DLG_GetTextBlock(3902));
+    const int nFont = MULTI_GetFont(DLG_GetTextBlock(3902));
     OverBox(pScene->NewText(TEXT_CARET, nFont, u"_", CPt2i(0, 0)));
-    ShowText(TEXT_CARET, false);
+    MULTI_ShowText(GetScene(), TEXT_CARET, false);
     m_strSessionName = m_strPlayerName.substr(0, MULTI_MAX_PLAYER_NAME) + u"--" +
                        BlockText(3904).substr(0, MAX_SESSION_SUFFIX);
     BuildRows();
@@ -107,7 +97,7 @@ HRESULT CDDModeMultiCreateGame::Init()
 void CDDModeMultiCreateGame::BuildRows()
 {
     CDDScene* pScene = GetScene();
-    const int nFont = FontOf(DLG_GetTextBlock(3902));
+    const int nFont = MULTI_GetFont(DLG_GetTextBlock(3902));
     pScene->NewText(2, DLG_GetTextBlock(3902), CPt2i(62, 80));
     CDDSprite* pSessionBox = pScene->NewSprite3("images\\multiconnect\\multiconnect_btn_ip_entry_box.bmp", 3, SESSION_BOX,
                                                 1, 2, 162, 80, BUTTON_LAYER, true);
@@ -124,7 +114,7 @@ void CDDModeMultiCreateGame::BuildRows()
     BuildBattlefieldList();
     pScene->NewText(4, DLG_GetTextBlock(3903), CPt2i(62, 507));
     pScene->NewSprite1(2, MONEY_BOX, 192, 507, BUTTON_LAYER);
-    m_strMoney = ToU16(std::to_string(m_GameInfo.m_nStartingMoney)).substr(0, MULTI_GetBoxLimit(EMultiBox::MONEY));
+    m_strMoney = MULTI_Widen(std::to_string(m_GameInfo.m_nStartingMoney)).substr(0, MULTI_GetBoxLimit(EMultiBox::MONEY));
     OverBox(pScene->NewText(TEXT_MONEY, nFont, m_strMoney.c_str(), CPt2i(198, 513)));
     pScene->NewText(6, DLG_GetTextBlock(3908), CPt2i(62, 555));
     pScene->NewPushCmb2(8, OPTION_A_DOWN, 192, 556, BUTTON_LAYER + 1);
@@ -143,7 +133,7 @@ void CDDModeMultiCreateGame::BuildBattlefieldList()
 {
     CDDScene* pScene = GetScene();
     pScene->NewText(8, DLG_GetTextBlock(3920), CPt2i(56, 138));
-    const int nFont = FontOf(DLG_GetTextBlock(3920));
+    const int nFont = MULTI_GetFont(DLG_GetTextBlock(3920));
     pScene->NewText(TEXT_FIELD_NAME, nFont, u"", CPt2i(75, 357));
     for (const auto& [nSet, nID, x] : {std::tuple{6, NEXT_FIELD, 28}, std::tuple{5, PREVIOUS_FIELD, 930}})
         if (CDDSprite* pArrow = pScene->NewPushCmb2(nSet, nID, x, 175, BUTTON_LAYER)) pArrow->SetVisible(false);
@@ -183,7 +173,7 @@ void CDDModeMultiCreateGame::PlaceBattlefields()
         pField->SetVisible(true);
         x += pField->GetWidth() + SMALL_SLOT_GAP;
     }
-    SetText(TEXT_FIELD_NAME, ToU16(m_fieldNames[size_t(m_nChosenField - FIRST_FIELD)]));
+    MULTI_SetText(GetScene(), TEXT_FIELD_NAME, MULTI_Widen(m_fieldNames[size_t(m_nChosenField - FIRST_FIELD)]));
 }
 
 void CDDModeMultiCreateGame::RotateBattlefields(int nStep)
@@ -194,25 +184,10 @@ void CDDModeMultiCreateGame::RotateBattlefields(int nStep)
     PlaceBattlefields();
 }
 
-void CDDModeMultiCreateGame::ShowText(int nID, bool bShow)
-{
-    CTextBlock* pText = GetScene() ? GetScene()->GetText(nID) : nullptr;
-    if (!pText) return;
-    if (bShow)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
-}
-
-void CDDModeMultiCreateGame::SetText(int nID, const std::u16string& text)
-{
-    if (CTextBlock* pText = GetScene() ? GetScene()->GetText(nID) : nullptr) pText->SetText(text.c_str());
-}
-
 void CDDModeMultiCreateGame::ShowOptions()
 {
-    SetText(TEXT_OPTION_A, BlockText(GAME_GetMultiplayerSettingTextIndex(m_nOptionA)));
-    SetText(TEXT_OPTION_B, BlockText(m_nOptionB == 0 ? 3909 : 3910));
+    MULTI_SetText(GetScene(), TEXT_OPTION_A, BlockText(GAME_GetMultiplayerSettingTextIndex(m_nOptionA)));
+    MULTI_SetText(GetScene(), TEXT_OPTION_B, BlockText(m_nOptionB == 0 ? 3909 : 3910));
 }
 
 std::u16string* CDDModeMultiCreateGame::FocusedText(int& nTextID)
@@ -247,10 +222,10 @@ void CDDModeMultiCreateGame::HandleChar(char16_t ch)
         if (CDDSprite* pBox = GetScene()->GetSprite(m_nFocusedBox)) pBox->SetCol(0);
         m_nFocusedBox = -1;
         m_bCaretOn = false;
-        ShowText(TEXT_CARET, false);
+        MULTI_ShowText(GetScene(), TEXT_CARET, false);
         return;
     }
-    SetText(nTextID, *pText);
+    MULTI_SetText(GetScene(), nTextID, *pText);
     PlaceCaret();
 }
 
@@ -261,13 +236,13 @@ void CDDModeMultiCreateGame::HandleButtonDown(const CPt2i& pt)
         if (CDDSprite* pBox = pScene->GetSprite(nBox)) pBox->SetCol(0);
     m_nFocusedBox = -1;
     m_bCaretOn = false;
-    ShowText(TEXT_CARET, false);
+    MULTI_ShowText(GetScene(), TEXT_CARET, false);
     const CDDSprite* pHit = pScene->GetSpriteAtPoint(pt, true, nullptr);
     if (pHit && (pHit->GetID() == SESSION_BOX || pHit->GetID() == MONEY_BOX || pHit->GetID() == PORT_BOX)) {
         m_nFocusedBox = pHit->GetID();
         pScene->GetSprite(m_nFocusedBox)->SetCol(1);
         PlaceCaret();
-        ShowText(TEXT_CARET, true);
+        MULTI_ShowText(GetScene(), TEXT_CARET, true);
         m_bCaretOn = true;
         m_nCaretTime = Now();
     }
@@ -301,15 +276,16 @@ void CDDModeMultiCreateGame::HandleButtonUp(const CPt2i& pt)
         switch (nID) {
         case NEXT_FIELD: RotateBattlefields(1); break;
         case PREVIOUS_FIELD: RotateBattlefields(-1); break;
-        case OPTION_A_DOWN: m_nOptionA = (m_nOptionA + CMultiplayerGameInfo::OPTION_A_COUNT - 1) % CMultiplayerGameInfo::OPTION_A_COUNT; break;
-        case OPTION_A_UP: m_nOptionA = (m_nOptionA + 1) % CMultiplayerGameInfo::OPTION_A_COUNT; break;
+        case OPTION_A_DOWN: m_nOptionA = (m_nOptionA + OPTION_A_COUNT - 1) % OPTION_A_COUNT; break;
+        case OPTION_A_UP: m_nOptionA = (m_nOptionA + 1) % OPTION_A_COUNT; break;
         default: m_nOptionB = 1 - m_nOptionB; break;
         }
         static_cast<CDDCmb*>(pScene->GetSprite(nID))->SetPressed(false);
     }
     if (bAny) {
         ShowOptions();
-        if (m_nChosenField >= FIRST_FIELD) SetText(TEXT_FIELD_NAME, ToU16(m_fieldNames[size_t(m_nChosenField - FIRST_FIELD)]));
+        if (m_nChosenField >= FIRST_FIELD)
+            MULTI_SetText(GetScene(), TEXT_FIELD_NAME, MULTI_Widen(m_fieldNames[size_t(m_nChosenField - FIRST_FIELD)]));
     }
     if (released(CREATE_BUTTON)) Create();
     if (released(CANCEL_BUTTON)) SetNextMode(MODE_MULTI_CONNECT);
@@ -358,7 +334,7 @@ HRESULT CDDModeMultiCreateGame::SpecificAction()
 {
     if (m_bCaretOn && Now() - m_nCaretTime >= CARET_BLINK_MS) {
         if (CTextBlock* pCaret = GetScene() ? GetScene()->GetText(TEXT_CARET) : nullptr)
-            ShowText(TEXT_CARET, pCaret->IsHidden());
+            MULTI_ShowText(GetScene(), TEXT_CARET, pCaret->IsHidden());
         m_nCaretTime = Now();
     }
     return CDDMode::SpecificAction();

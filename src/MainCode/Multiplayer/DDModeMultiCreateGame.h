@@ -77,8 +77,6 @@ private:
     void BuildBattlefieldList();
     // The chosen battlefield in the large slot, the (at most four) following it in the small slots.
     void PlaceBattlefields();
-    void ShowText(int nID, bool bShow);
-    void SetText(int nID, const std::u16string& text);
     void ShowOptions();
     std::u16string* FocusedText(int& nTextID);
     void PlaceCaret();

@@ -1,6 +1,8 @@
 // The network screens' shared rules: name file, minimap paths, battlefield list and typing.
 #include "MainCode/Multiplayer/DDModeMultiShared.h"
 
+#include "Engine/DDScene.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "Platform/FileSystem.h"
 #include "System/AtomicWrite.h"
@@ -15,6 +17,8 @@ constexpr char16_t KEY_BACKSPACE = 8;
 constexpr char16_t KEY_LINE_FEED = 10;
 constexpr char16_t KEY_RETURN = 13;
 const char* const BATTLEFIELD_SUFFIX = ".ted";
+// The font of texts whose local text block names none.
+constexpr int DEFAULT_FONT = 0;
 
 bool IsDigit(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
 
@@ -121,4 +125,31 @@ EMultiEdit MULTI_TypeInto(std::u16string& strText, char16_t ch, EMultiBox box)
     if (!BoxTakes(box, ch) || strText.size() >= MULTI_GetBoxLimit(box)) return EMultiEdit::IGNORED;
     strText += ch;
     return EMultiEdit::CHANGED;
+}
+
+int MULTI_GetFont(const CTextBlock* pBlock)
+{
+    return pBlock && pBlock->GetFont() >= 0 ? pBlock->GetFont() : DEFAULT_FONT;
+}
+
+std::u16string MULTI_Widen(const std::string& text)
+{
+    std::u16string wide;
+    for (char ch : text) wide += char16_t(static_cast<unsigned char>(ch));
+    return wide;
+}
+
+void MULTI_ShowText(CDDScene* pScene, int nID, bool bShow)
+{
+    CTextBlock* pText = pScene ? pScene->GetText(nID) : nullptr;
+    if (!pText) return;
+    if (bShow)
+        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
+    else
+        pText->AddFlags(RENDER_FLAG_HIDDEN);
+}
+
+void MULTI_SetText(CDDScene* pScene, int nID, const std::u16string& text)
+{
+    if (CTextBlock* pText = pScene ? pScene->GetText(nID) : nullptr) pText->SetText(text.c_str());
 }

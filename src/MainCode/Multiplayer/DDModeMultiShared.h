@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+class CDDScene;
+class CTextBlock;
+
 // The player-name file both network screens share: int32 version 1, then the name as zero-terminated
 // UTF-16 text.
 constexpr const char* MULTI_PLAYER_NAME_FILE = "data\\cmn\\cmn_multiplay_playersName.mpn";
@@ -40,3 +43,10 @@ enum class EMultiEdit { IGNORED, CHANGED, ENDED };
 // names 32 to 126.
 EMultiEdit MULTI_TypeInto(std::u16string& strText, char16_t ch, EMultiBox box);
 size_t MULTI_GetBoxLimit(EMultiBox box);
+
+// The screens' texts: a local text block's font, or the default font when the block names none;
+// an 8-bit text widened; a scene text shown or hidden, or given a text (nothing for a missing one).
+int MULTI_GetFont(const CTextBlock* pBlock);
+std::u16string MULTI_Widen(const std::string& text);
+void MULTI_ShowText(CDDScene* pScene, int nID, bool bShow);
+void MULTI_SetText(CDDScene* pScene, int nID, const std::u16string& text);
