@@ -85,12 +85,21 @@ for display in "" ":9876"; do
   echo "ok: display '$display': $want"
 done
 
-# A first mode that is not built (network hosting), without a sound device: its message box, then the
-# next frame ends the program with the mode's error alone; the box's line is in the log once.
+# A mode that is not built (the lobby, asked for by the create-game screen that "-host" opens), without
+# a sound device: its message box, then the next frame ends the program with the mode's error alone;
+# the box's line is in the log once.
+# The create-game screen of "-host" comes; its Create button asks for the lobby.
+host_and_create() {
+  xdotool mousemove 900 80
+  start_game "$@" -host
+  (cd "$work/game" && wait_for "frame of the create-game screen" shot_of mcreategame)
+  xdotool key r
+  sleep 0.5
+  xdotool mousemove 860 745 click 1
+}
 rm -rf "$work/game"
 cp -a "$work/demo" "$work/game"
-xdotool mousemove 900 80
-SDL_AUDIODRIVER=no-such-driver start_game "$game" -host
+SDL_AUDIODRIVER=no-such-driver host_and_create "$game"
 wait_for "message box" error_box_shown
 close_error_boxes
 wait_for_end "after the message box"
@@ -99,7 +108,7 @@ wait_for_end "after the message box"
   fail "mode not built: not one message box line on the error stream"
 [ "$(grep -Fxc "Torvask - Error: Invalid Mode specified" "$work/game/result.txt")" -eq 1 ] ||
   fail "mode not built: not one message box line in the log"
-grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 17 is not built" "$work/stderr.txt" ||
+grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 18 is not built" "$work/stderr.txt" ||
   fail "mode not built: no line naming the mode alone on the error stream"
 echo "ok: mode not built: $(grep "^Torvask: the frame" "$work/stderr.txt")"
 
@@ -107,7 +116,7 @@ echo "ok: mode not built: $(grep "^Torvask: the frame" "$work/stderr.txt")"
 for signal in INT TERM; do
   rm -rf "$work/game"
   cp -a "$work/demo" "$work/game"
-  start_game "$game" -host
+  host_and_create "$game"
   # The box's line comes just before the box; a box of the run before may still be listed.
   wait_for "message box line" grep -Fq "Torvask - Error: Invalid Mode specified" "$work/stderr.txt"
   wait_for "message box" error_box_shown

@@ -20,6 +20,7 @@
 #include "MainCode/Multiplayer/NetAckSender.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Shell/DPlayManager.h"
+#include "MainCode/Shell/GameVersion.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ int RunHost(SPeerState& peer, const char* pszPort, const char* pszSeconds)
     if (!ParseSeconds(pszSeconds, nSeconds)) return DATATOOL_Fail("seconds '%s' are not 1..%d", pszSeconds, MAX_SECONDS);
     peer.m_bHost = true;
     CMultiplayerGameInfo game;
+    game.m_strVersionText = GAME_VERSION_TEXT;
     game.m_strBattlefieldName = "field";
     game.m_nStartingMoney = 5000;
     std::vector<uint8_t> description(static_cast<size_t>(game.GetWriteSize()));

@@ -87,6 +87,10 @@ struct SDemoEventMessage {
 };
 std::span<const SDemoEventMessage> DEMO_GetEventDbMessages();
 std::span<const SDemoText> DEMO_GetEventDbTexts();
+// The network screens' message texts (DemoNetworkScreens.cpp).
+std::span<const SDemoText> DEMO_GetNetworkScreenTexts();
+// The network screens' pictures and the battlefields' minimaps, after the battlefields (DemoNetworkScreens.cpp).
+bool DEMO_WriteNetworkScreens();
 // The event database file "data\\wrld\\event\\wrld_event_db.edb" (DemoEventDatabase.cpp).
 bool DEMO_WriteEventDatabase();
 

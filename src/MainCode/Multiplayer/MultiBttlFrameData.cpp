@@ -54,7 +54,7 @@ const char* CMultiBttlFrameData::ReadChecked(CFile& file, unsigned nAllowedSlots
     m_nVersion = nVersion;
     m_nFrameNumber = nFrame;
     m_nRandomDrawCount = nDraws;
-    while (std::unique_ptr<COrderInformation> pInfo = orders.PopFront()) m_Orders.InsertSorted(pInfo.release());
+    m_Orders.MergeFrom(orders);
     m_nTicksBetweenFrames = nSpacing;
     m_nRequestedTicksBetweenFrames = nRequested;
     m_nHostValue = nHostValue;
@@ -70,28 +70,84 @@ bool CMultiBttlFrameData::Read(CFile& file, unsigned nAllowedSlots, bool bMerged
     return pszWhy == nullptr;
 }
 
-bool CMultiBttlFrameData::AppendTo(std::vector<uint8_t>& bytes)
-{
-    CFile file;
-    file.OpenMemoryWrite();
-    if (!Write(file)) return false;
-    const std::vector<uint8_t>& written = file.GetMemory();
-    bytes.insert(bytes.end(), written.begin(), written.end());
-    return true;
-}
+// The record's bytes are put down directly, field by field as Write puts them, in one block sized
+// beforehand: a battle writes one record per frame and player.
+namespace {
+
+class CBytePen {
+public:
+    explicit CBytePen(uint8_t* pAt) : m_pAt(pAt) {}
+    template <typename T>
+    void Put(T value)
+    {
+        std::memcpy(m_pAt, &value, sizeof(T));
+        m_pAt += sizeof(T);
+    }
+
+private:
+    uint8_t* m_pAt;
+};
+
+} // namespace
 
 int CMultiBttlFrameData::GetWriteSize()
 {
-    std::vector<uint8_t> bytes;
-    return AppendTo(bytes) ? static_cast<int>(bytes.size()) : 0;
+    size_t nOrders = 0;
+    for (const auto& pInfo : m_Orders) {
+        if (pInfo->m_pOrder == nullptr) return 0;
+        ++nOrders;
+    }
+    return static_cast<int>(EMPTY_RECORD_BYTES + nOrders * COrderInformation::RECORD_BYTES);
+}
+
+void CMultiBttlFrameData::PutBytes(uint8_t* pBuffer, int nOrders)
+{
+    m_nVersion = CURRENT_VERSION;
+    CBytePen pen(pBuffer);
+    pen.Put(int32_t(m_nVersion));
+    pen.Put(m_nFrameNumber);
+    pen.Put(m_nRandomDrawCount);
+    pen.Put(int32_t(COrderInformationList::VERSION));
+    pen.Put(int32_t(nOrders));
+    for (const auto& pInfo : m_Orders) {
+        COrder& order = *pInfo->m_pOrder;
+        pInfo->m_nVersion = COrderInformation::VERSION;
+        order.m_nVersion = COrder::VERSION;
+        pen.Put(int32_t(COrderInformation::VERSION));
+        pen.Put(int32_t(pInfo->m_nArmySlot));
+        pen.Put(int32_t(pInfo->m_nDivisionId));
+        pen.Put(int32_t(pInfo->m_nStartFrame));
+        pen.Put(int32_t(COrder::VERSION));
+        pen.Put(int32_t(2));
+        pen.Put(order.m_Facing.GetAngle());
+        pen.Put(int32_t(order.m_nType));
+        pen.Put(uint8_t(order.m_bArmyOrder ? 1 : 0));
+        pen.Put(int32_t(order.m_nFormationId));
+        pen.Put(order.m_ptTarget.x);
+        pen.Put(order.m_ptTarget.y);
+    }
+    pen.Put(m_nTicksBetweenFrames);
+    pen.Put(m_nRequestedTicksBetweenFrames);
+    pen.Put(m_nHostValue);
+    pen.Put(m_nTick);
+    pen.Put(m_nReserved);
+}
+
+bool CMultiBttlFrameData::AppendTo(std::vector<uint8_t>& bytes)
+{
+    const int nSize = GetWriteSize();
+    if (nSize == 0) return false;
+    const size_t nStart = bytes.size();
+    bytes.resize(nStart + static_cast<size_t>(nSize));
+    PutBytes(bytes.data() + nStart, (nSize - static_cast<int>(EMPTY_RECORD_BYTES)) / static_cast<int>(COrderInformation::RECORD_BYTES));
+    return true;
 }
 
 bool CMultiBttlFrameData::WriteToBuffer(uint8_t* pBuffer, int nBytes)
 {
-    std::vector<uint8_t> bytes;
-    if (pBuffer == nullptr || !AppendTo(bytes) || nBytes < 0 || static_cast<size_t>(nBytes) != bytes.size())
-        return false;
-    std::memcpy(pBuffer, bytes.data(), bytes.size());
+    const int nSize = GetWriteSize();
+    if (pBuffer == nullptr || nSize == 0 || nBytes != nSize) return false;
+    PutBytes(pBuffer, (nSize - static_cast<int>(EMPTY_RECORD_BYTES)) / static_cast<int>(COrderInformation::RECORD_BYTES));
     return true;
 }
 
@@ -113,7 +169,7 @@ bool CMultiBttlFrameData::ReadFromBuffer(const uint8_t* pBuffer, int nBytes, uns
     m_nRandomDrawCount = read.m_nRandomDrawCount;
     m_nTick = read.m_nTick;
     m_Orders.Clear(true);
-    while (std::unique_ptr<COrderInformation> pInfo = read.m_Orders.PopFront()) m_Orders.InsertSorted(pInfo.release());
+    m_Orders.MergeFrom(read.m_Orders);
     m_nTicksBetweenFrames = read.m_nTicksBetweenFrames;
     m_nRequestedTicksBetweenFrames = read.m_nRequestedTicksBetweenFrames;
     m_nHostValue = read.m_nHostValue;

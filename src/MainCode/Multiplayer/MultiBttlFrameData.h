@@ -55,4 +55,8 @@ public:
     int32_t m_nHostValue = 0;
     int32_t m_nReserved = -1;
     int32_t m_nVersion = 0;
+
+private:
+    // The record's bytes into a block of GetWriteSize bytes.
+    void PutBytes(uint8_t* pBuffer, int nOrders);
 };

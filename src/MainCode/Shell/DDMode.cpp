@@ -277,7 +277,7 @@ MSG_RESULT CDDMode::HandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_
         break;
     case MSG_CHAR:
         // Typing a name into a text box must not start screenshots.
-        if ((wParam == 'r' || wParam == 'R') && !DialogTakesText()) {
+        if ((wParam == 'r' || wParam == 'R') && !DialogTakesText() && !ModeTakesText()) {
             m_bScreenshotsOn = !m_bScreenshotsOn;
             m_nRecordedFrames = 0;
         }

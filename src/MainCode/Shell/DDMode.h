@@ -60,6 +60,8 @@ public:
     virtual void OnVideoEnd() {}
     virtual void OnEscMenuClosed(CDDDialog* pEscMenu);
     virtual void OnEscMenuOpened() {}
+    // The mode itself takes typed characters (one of its entry boxes has the focus).
+    virtual bool ModeTakesText() const { return false; }
     virtual void Release() = 0;
 
     // The video of a file id over the mode's screen; a click ends it when skippable. The mode's

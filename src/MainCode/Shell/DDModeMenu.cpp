@@ -12,6 +12,7 @@
 #include "Fonts/GameFont.h"
 #include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameVersion.h"
 #include "MainCode/Campaign/CampaignChoiceInfo.h"
 #include "MainCode/Units/FormationSet.h"
 #include "MainCode/Shell/OptionsInfo.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int KEY_M = 0x4D;
-const char16_t* const VERSION_TEXT = u"v 1.2";
 const char* const HOVER_SOUND = "sound\\cmn\\effects\\cmnl_sfx_ClickInMainMenu.wav";
 
 // The wrapped size of a block's text in its font; nothing without the font.
@@ -160,7 +160,7 @@ void CDDModeMenu::ShowVersionAndLegalNotice()
     CTextBlock* pVersion = pScene->NewText(TEXT_VERSION, nFont, u"", CPt2i(790 + emptySize.width + 5, 690));
     CSize2i versionSize(50, 50);
     if (COptionsInfo* pOptions = GAME_GetOptions()) {
-        pOptions->m_strVersionText = VERSION_TEXT;
+        pOptions->m_strVersionText = GAME_VERSION_TEXT;
         pOptions->SaveToFile(GAME_GetOptionsFileName());
         if (pVersion) {
             pVersion->SetText(pOptions->m_strVersionText.GetBuffer());

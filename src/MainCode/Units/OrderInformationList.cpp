@@ -35,6 +35,14 @@ void COrderInformationList::InsertSorted(COrderInformation* pInfo)
     m_Items.emplace(it, pInfo);
 }
 
+void COrderInformationList::MergeFrom(COrderInformationList& other)
+{
+    if (&other == this) return;
+    m_Items.merge(other.m_Items, [](const std::unique_ptr<COrderInformation>& a, const std::unique_ptr<COrderInformation>& b) {
+        return ORDER_Key(*a) < ORDER_Key(*b);
+    });
+}
+
 bool COrderInformationList::Contains(const COrderInformation* pInfo) const
 {
     for (const std::unique_ptr<COrderInformation>& pItem : m_Items)
@@ -70,8 +78,7 @@ bool COrderInformationList::Read(CFile& file, unsigned nAllowedSlots)
     int nCount = 0;
     if (!file.ReadCount(nCount, COrderInformation::RECORD_BYTES))
         return RECORD_Fail(file, RECORD_NAME, nStart, "count cut short or beyond the file");
-    std::vector<std::unique_ptr<COrderInformation>> read;
-    read.reserve(static_cast<size_t>(nCount));
+    COrderInformationList read;
     for (int i = 0; i < nCount; ++i) {
         const unsigned nAt = file.GetPosition();
         auto pInfo = std::make_unique<COrderInformation>();
@@ -79,8 +86,12 @@ bool COrderInformationList::Read(CFile& file, unsigned nAllowedSlots)
             const std::string record = "order " + std::to_string(i);
             return RECORD_Fail(file, record.c_str(), nAt, pszWhy);
         }
-        read.push_back(std::move(pInfo));
+        read.m_Items.push_back(std::move(pInfo));
     }
-    for (std::unique_ptr<COrderInformation>& pInfo : read) InsertSorted(pInfo.release());
+    // A stable sort keeps orders of an equal key in the order read, as inserting them one by one would.
+    read.m_Items.sort([](const std::unique_ptr<COrderInformation>& a, const std::unique_ptr<COrderInformation>& b) {
+        return ORDER_Key(*a) < ORDER_Key(*b);
+    });
+    MergeFrom(read);
     return true;
 }

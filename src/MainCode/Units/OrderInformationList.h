@@ -21,6 +21,9 @@ public:
     void Clear(bool bDeleteElements);
     // The list owns the element from now on; it goes after every element of an equal key.
     void InsertSorted(COrderInformation* pInfo);
+    // Moves every element of the other (sorted) list in, each after the elements of an equal key
+    // already held, as InsertSorted would, without copying or allocating.
+    void MergeFrom(COrderInformationList& other);
     bool Contains(const COrderInformation* pInfo) const;
     // Takes the first element off the list; null when empty.
     std::unique_ptr<COrderInformation> PopFront();

@@ -144,3 +144,48 @@ TEST(MultiBttlFrameDataList, KeepsFrameOrderAndRefusesDuplicateAndOldFrames)
     while (auto pFrame = list.PopFront()) frames.push_back(pFrame->m_nFrameNumber);
     EXPECT_EQ(frames, (std::vector<int>{5, 7, 9}));
 }
+
+TEST(MultiBttlFrameData, BlockBytesAreTheFileRecordsAndKeepEqualKeysInOrder)
+{
+    CMultiBttlFrameData frame;
+    frame.m_nFrameNumber = 9;
+    frame.m_nRandomDrawCount = -7;
+    frame.m_nTicksBetweenFrames = 250;
+    frame.m_nRequestedTicksBetweenFrames = 120;
+    frame.m_nHostValue = 3;
+    frame.m_nTick = 1234;
+    const struct {
+        int nSlot, nDivision, nStart, nType, nFormation;
+        bool bArmy;
+        CPt2i target;
+        float fAngle;
+    } orders[] = {{1, 7, 9, 2, 8, false, CPt2i(1000, 1200), 0.0f}, {0, 3, 9, 5, -1, true, CPt2i(-40, 7), 2.5f},
+                  {0, 3, 9, 6, 4, false, CPt2i(0, -9000), 301.25f}, {1, 0, 10, 1, 2, true, CPt2i(5, 5), 3.0f}};
+    for (const auto& o : orders) {
+        COrientation facing;
+        facing.SetAngle(o.fAngle);
+        auto* pOrder = new COrder(o.nType, o.target, o.nFormation, facing);
+        pOrder->m_bArmyOrder = o.bArmy;
+        frame.m_Orders.InsertSorted(new COrderInformation(o.nSlot, o.nDivision, o.nStart, pOrder));
+    }
+    CFile file;
+    ASSERT_TRUE(file.OpenMemoryWrite());
+    ASSERT_TRUE(frame.Write(file));
+    const Bytes block = WriteFrame(frame);
+    EXPECT_EQ(block, file.GetMemory());
+    Bytes appended = {0xAA};
+    ASSERT_TRUE(frame.AppendTo(appended));
+    EXPECT_EQ(Bytes(appended.begin() + 1, appended.end()), block);
+
+    // Read back, the two orders of one key stay in the order they were written.
+    CMultiBttlFrameData read;
+    ASSERT_TRUE(ReadFrame(read, block, ORDER_ALL_SLOTS, true));
+    ASSERT_EQ(read.m_Orders.GetCount(), 4);
+    std::vector<int> types;
+    for (const auto& pInfo : read.m_Orders) types.push_back(pInfo->m_pOrder->m_nType);
+    EXPECT_EQ(types, (std::vector<int>{5, 6, 2, 1}));
+    EXPECT_EQ(WriteFrame(read), block);
+    frame.m_Orders.InsertSorted(new COrderInformation(0, 1, 9, nullptr));
+    EXPECT_EQ(frame.GetWriteSize(), 0);
+    EXPECT_FALSE(frame.AppendTo(appended));
+}

@@ -1,0 +1,171 @@
+// The network screens' demo pictures and texts: the connect and create-game backgrounds with their
+// grids and words, entry boxes, buttons and arrows, the list entry, the option box, a minimap for
+// every demo battlefield and the default one, and the screens' message texts.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "Platform/FileSystem.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+constexpr int MINIMAP_SIZE = 120;
+constexpr SDemoPen LABEL_PEN = {"DejaVuSans-Bold.ttf", 14, 0x00C3E1EB, 0x00101010};
+constexpr SDemoPen MINIMAP_PEN = {"DejaVuSans-Bold.ttf", 11, 0x00F0F0F0, 0x00101010};
+
+using PixelFunction = std::function<uint32_t(int x, int y)>;
+
+uint32_t Rgb(int r, int g, int b)
+{
+    const auto clamp = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return clamp(r) | clamp(g) << 8 | clamp(b) << 16;
+}
+
+std::unique_ptr<CMyImage> Draw(int nWidth, int nHeight, const PixelFunction& pixel)
+{
+    auto pImage = std::make_unique<CMyImage>();
+    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24))) return nullptr;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) pImage->SetPixel(x, y, pixel(x, y));
+    return pImage;
+}
+
+bool Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
+{
+    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+// A dark backdrop under a grid of fine lines.
+PixelFunction Grid(uint32_t nFace, int nGrid)
+{
+    return [=](int x, int y) {
+        const int nLine = (x % nGrid == 0 || y % nGrid == 0) ? 24 : 0;
+        const int nShade = y * 30 / SCREEN_HEIGHT;
+        return Rgb(int(nFace & 0xFF) + nLine - nShade, int((nFace >> 8) & 0xFF) + nLine - nShade,
+                   int((nFace >> 16) & 0xFF) + nLine - nShade);
+    };
+}
+
+// Cells side by side, one face per cell, framed, with key-coloured corners.
+PixelFunction Cells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
+{
+    return [=](int x, int y) {
+        const int cx = x % nCellWidth;
+        const int nEdgeX = std::min(cx, nCellWidth - 1 - cx), nEdgeY = std::min(y, nCellHeight - 1 - y);
+        if (nEdgeX + nEdgeY < 2) return KEY_COLOUR;
+        if (nEdgeX == 0 || nEdgeY == 0) return 0x00C8D8E0u;
+        return faces[size_t(x / nCellWidth)];
+    };
+}
+
+bool SaveCells(const std::string& path, int nCellWidth, int nCellHeight, std::vector<uint32_t> faces,
+               std::u16string_view word = {})
+{
+    const int nCells = int(faces.size());
+    auto pImage = Draw(nCellWidth * nCells, nCellHeight, Cells(nCellWidth, nCellHeight, std::move(faces)));
+    if (!word.empty()) pImage = DEMO_Worded(std::move(pImage), nCells, word, DEMO_SMALL_BUTTON_PEN);
+    return Save(path, pImage);
+}
+
+// Words over the connect screen's boxes, list and game information, and over its three buttons
+// (which share one picture).
+const SDemoLettering s_connectWords[] = {
+    {{0, 10, SCREEN_WIDTH, 40}, DEMO_HEADING_PEN, u"Network game"},
+    {{278, 62, 96, 26}, LABEL_PEN, u"Your name"},
+    {{62, 110, 120, 20}, LABEL_PEN, u"Find a host"},
+    {{72, 135, 106, 26}, LABEL_PEN, u"Address"},
+    {{442, 135, 48, 26}, LABEL_PEN, u"Port"},
+    {{53, 210, 160, 28}, LABEL_PEN, u"Games found"},
+    {{636, 210, 180, 28}, LABEL_PEN, u"The chosen game"},
+    {{656, 240, 150, 20}, LABEL_PEN, u"Starting money"},
+    {{656, 260, 150, 20}, LABEL_PEN, u"Option A"},
+    {{656, 280, 150, 20}, LABEL_PEN, u"Option B"},
+    {{656, 300, 150, 20}, LABEL_PEN, u"Battlefield"},
+    {{258, 558, 120, 20}, LABEL_PEN, u"Search"},
+    {{360, 623, 120, 20}, LABEL_PEN, u"Join"},
+    {{490, 623, 120, 20}, LABEL_PEN, u"Host"},
+};
+
+const SDemoLettering s_createWords[] = {
+    {{0, 10, SCREEN_WIDTH, 40}, DEMO_HEADING_PEN, u"Host a network game"},
+    {{62, 80, 98, 26}, LABEL_PEN, u"Session"},
+    {{582, 80, 48, 26}, LABEL_PEN, u"Port"},
+    {{56, 138, 160, 26}, LABEL_PEN, u"Battlefield"},
+    {{62, 507, 126, 26}, LABEL_PEN, u"Money"},
+    {{62, 555, 126, 26}, LABEL_PEN, u"Option A"},
+    {{62, 603, 126, 26}, LABEL_PEN, u"Option B"},
+};
+
+// A minimap: a field of the battlefield's own tint with the end of its name written across it.
+bool SaveMinimap(const std::string& name, int nIndex, std::u16string label = {})
+{
+    const uint32_t nFace = Rgb(40 + 20 * (nIndex % 5), 90 + 15 * (nIndex % 4), 40 + 25 * (nIndex % 3));
+    auto pImage = Draw(MINIMAP_SIZE, MINIMAP_SIZE, [=](int x, int y) {
+        const bool bFrame = x < 2 || y < 2 || x >= MINIMAP_SIZE - 2 || y >= MINIMAP_SIZE - 2;
+        const bool bGrid = x % 20 == 0 || y % 20 == 0;
+        return bFrame ? 0x00C8D8E0u : bGrid ? nFace + 0x00101010u : nFace;
+    });
+    const size_t nVrs = name.find("VRS_");
+    const std::string shortName = nVrs != std::string::npos ? name.substr(nVrs + 4) : name.substr(name.rfind('_') + 1);
+    if (label.empty()) label.assign(shortName.begin(), shortName.end());
+    const SDemoLettering lettering[] = {{{4, 44, MINIMAP_SIZE - 8, 32}, MINIMAP_PEN, label.c_str()}};
+    return Save("Images\\bttl\\mapdata\\" + name + "Minimap.bmp", DEMO_Lettered(std::move(pImage), lettering));
+}
+
+const SDemoText s_networkTexts[] = {
+    {"LOCALTEXT_MULTICONNECT_NO_DP", 260, 0, "Default", nullptr, u"The network cannot be used on this computer."},
+    {"LOCALTEXT_MULTICONNECT_ENTER_PLAYER_NAME", 260, 0, "Default", nullptr, u"Type your name first."},
+};
+
+} // namespace
+
+std::span<const SDemoText> DEMO_GetNetworkScreenTexts()
+{
+    return s_networkTexts;
+}
+
+bool DEMO_WriteNetworkScreens()
+{
+    if (!DEMO_SaveJpeg("images\\multiconnect\\multiconnect_bkgnd.jpg",
+                       DEMO_Lettered(Draw(SCREEN_WIDTH, SCREEN_HEIGHT, Grid(0x00302018, 32)), s_connectWords)) ||
+        !DEMO_SaveJpeg("images\\multicreategame\\multicreategame_bkgnd.jpg",
+                       DEMO_Lettered(Draw(SCREEN_WIDTH, SCREEN_HEIGHT, Grid(0x00183020, 32)), s_createWords)))
+        return false;
+    const uint32_t nBox = 0x00282828, nFocus = 0x00404860;
+    const uint32_t nFace = 0x00604020, nHover = 0x00805830, nPressed = 0x00402810;
+    const std::string connect = "images\\multiconnect\\multiconnect_btn_", create = "images\\multicreategame\\";
+    const bool bWidgets =
+        SaveCells(connect + "players_name_entry_box.bmp", 240, 26, {nBox, nFocus}) &&
+        SaveCells(connect + "port_entry_box.bmp", 100, 26, {nBox, nFocus}) &&
+        SaveCells(connect + "name_entry_box.bmp", 200, 26, {nBox, nFocus}) &&
+        SaveCells(connect + "ip_entry_box.bmp", 400, 26, {nBox, nFocus}) &&
+        SaveCells(connect + "HostJoin.bmp", 120, 32, {nFace, nHover, nPressed}) &&
+        SaveCells(connect + "uparrow.bmp", 32, 32, {nFace, nHover}, u"\u25B2") &&
+        SaveCells(connect + "dnarrow.bmp", 32, 32, {nFace, nHover}, u"\u25BC") &&
+        SaveCells(connect + "gameList_entry.bmp", 420, 28, {nBox, 0x00383838, nFocus}) &&
+        SaveCells(connect + "arrow_left.bmp", 24, 24, {nFace, nHover, nPressed}, u"\u25C0") &&
+        SaveCells(connect + "arrow_right.bmp", 24, 24, {nFace, nHover, nPressed}, u"\u25B6") &&
+        SaveCells(create + "multicreategame_btn_uparrow.bmp", 32, 60, {nFace, nHover, nPressed}, u"\u25C0") &&
+        SaveCells(create + "multicreategame_btn_dnarrow.bmp", 32, 60, {nFace, nHover, nPressed}, u"\u25B6") &&
+        SaveCells("images\\multisetup\\multisetup_box1.bmp", 146, 26, {nBox}) &&
+        Save("images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp",
+             Draw(600, 200, [](int x, int y) {
+                 return x < 3 || y < 3 || x >= 597 || y >= 197 ? 0x00B0C8D8u : 0x00203040u;
+             }));
+    if (!bWidgets || !SaveMinimap("bttl_data_TerrainDataDefault", 0, u"default")) return false;
+    int nIndex = 1;
+    for (const std::string& file : PLAT_FindFiles("terrain\\*.ted"))
+        if (!SaveMinimap(file.substr(0, file.size() - 4), nIndex++)) return false;
+    return true;
+}
