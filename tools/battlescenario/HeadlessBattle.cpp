@@ -79,6 +79,12 @@ bool CHeadlessBattle::Finish()
     return bHanded && (!bRecord || PLAT_FileExists(path.c_str()));
 }
 
+std::unique_ptr<CBattleResultInfo> CHeadlessBattle::FinishToAfterBattle()
+{
+    if (!m_pMode->SetNextMode(MODE_AFTER_BATTLE)) return nullptr;
+    return m_pMode->GetTransition()->TakePayload<CBattleResultInfo>();
+}
+
 CHeadlessBattle::SOutcome CHeadlessBattle::GetOutcome() const
 {
     SOutcome outcome;

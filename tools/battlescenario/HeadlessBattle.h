@@ -35,6 +35,9 @@ public:
     // Hands over (to the after-battle mode, or the main menu after a replay), which writes a recorded replay;
     // false when the replay could not be written.
     bool Finish();
+    // Hands the battle (a replay too) over to the after-battle mode and returns its result, with the
+    // campaign it owns; null when the hand-over was refused.
+    std::unique_ptr<CBattleResultInfo> FinishToAfterBattle();
     SOutcome GetOutcome() const;
     CDDModeBattle3D& GetMode() { return *m_pMode; }
 

@@ -1,5 +1,6 @@
 // datatool: checks and converts game data with the game's own readers, one subcommand per data kind.
 #include "Commands.h"
+#include "DeployAfterBattle.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -25,6 +26,7 @@ static const DatatoolCommand s_commands[] = {
      "GAMEFOLDER MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] [full] | "
      "GAMEFOLDER replay NAME FRAMES [trace FILE]",
      DATATOOL_Battle},
+    {"deploy", "GAMEFOLDER replay NAME [bmp OUT]", DATATOOL_DeployAfterBattle},
     {"campaign", "FILE", DATATOOL_Campaign},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"effects", "GAMEFOLDER NAME SEED FRAMES [lite] | range ELEVATION SPEED TARGET", DATATOOL_Effects},

@@ -146,3 +146,6 @@ void DEMO_AddPlanFormations(CArmyFormationList& armies);
 bool DEMO_WriteDialogs();
 // The demo battle run headless and recorded as "data\\bttl3d\\replays\\demo.rpd".
 bool DEMO_WriteDemoReplay();
+
+// The after-battle screen's pictures and music (DemoAfterBattle.cpp).
+bool DEMO_WriteAfterBattle();

@@ -67,6 +67,7 @@ const SDemoPart s_parts[] = {
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
     {"dialogs", DEMO_WriteDialogs},
+    {"after-battle screen", DEMO_WriteAfterBattle},
     {"demo battle replay", DEMO_WriteDemoReplay},
 };
 

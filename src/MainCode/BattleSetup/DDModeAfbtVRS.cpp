@@ -41,7 +41,9 @@ constexpr int SOUND_VICTORY = 35;
 constexpr int SOUND_DEFEAT = 36;
 constexpr int TOTALS_LINE_GAP = 15;
 constexpr int TOTALS_NUMBER_GAP = 190;
-constexpr int ROW_TEXT_TOP = 70;
+// The row's numbers start below the portrait and its name.
+constexpr int ROW_TEXT_TOP = 16;
+constexpr int PORTRAIT_HEIGHT = 80;
 constexpr int ROW_TEXT_GAP = 13;
 const CPt2i OK_AT(900, 725);
 const CPt2i STARS_AT(40, 650);
@@ -189,17 +191,20 @@ void CDDModeAfbtVRS::BuildPage(int nPage)
     const CArmyBattleResults* pResult = GetPageResult(nPage);
     const CIntList* pDivisions = GetPageDivisions(nPage);
     if (!pResult || !pDivisions) return;
+    // Division numbers need not follow each other: the followers take the places in number order.
     const int nCount = static_cast<int>(pDivisions->size());
-    for (int n = 0; n < DIVISION_COUNT; ++n)
-        if (pResult->m_pDivisions[n]) BuildDivision(nPage, n, nCount);
+    int nPlace = 0;
+    for (int n = 0; n < DIVISION_COUNT; ++n) {
+        if (!pResult->m_pDivisions[n]) continue;
+        BuildDivision(nPage, n, GetDivisionPortraitPosition(n == 0 ? 0 : ++nPlace, nCount));
+    }
 }
 
-void CDDModeAfbtVRS::BuildDivision(int nPage, int n, int nCount)
+void CDDModeAfbtVRS::BuildDivision(int nPage, int n, const CPt2i& at)
 {
     CDDScene* pScene = GetScene();
     const int p = nPage - PAGE_LOCAL;
     const CDivisionBattleResults& division = *GetPageResult(nPage)->m_pDivisions[n];
-    const CPt2i at = GetDivisionPortraitPosition(n, nCount);
     CPerson* pGeneral = nullptr;
     if (const CPersonList* pGenerals = GetPageGenerals(nPage)) {
         const int nId = GetPageGeneralIDs(nPage)[n];
@@ -214,7 +219,7 @@ void CDDModeAfbtVRS::BuildDivision(int nPage, int n, int nCount)
         const std::u16string name = pGeneral->GetDisplayName();
         if (pSet)
             pPortrait = pScene->NewPortraitSprite(pSet, nID, name.c_str(), FONT_PORTRAIT, at.x, at.y, LAYER_PORTRAITS,
-                                                  CPt2i(0, 66));
+                                                  CPt2i(0, PORTRAIT_HEIGHT + 2));
     }
     if (pPortrait) {
         m_PageSprites[p].Append(pPortrait);
@@ -223,10 +228,11 @@ void CDDModeAfbtVRS::BuildDivision(int nPage, int n, int nCount)
     if (division.m_bLeaderKilled) {
         CDDSprite* pMarker = pScene->NewSprite3(FILE_GetFileName(132).c_str(), SET_LOST_MARKER,
                                                 FIRST_LOST_MARKER_ID + p * DIVISION_COUNT + n, 1, 1, at.x - 5, at.y,
-                                                LAYER_MARKERS, false);
+                                                LAYER_MARKERS, true);
         if (pMarker) m_PageSprites[p].Append(pMarker);
     }
-    if (nPage == PAGE_LOCAL || nPage == PAGE_ENEMY) BuildRowTexts(nPage, n, division, at);
+    const int nRowTop = at.y + (pPortrait ? pPortrait->GetHeight() + ROW_TEXT_TOP : PORTRAIT_HEIGHT + ROW_TEXT_TOP);
+    if (nPage == PAGE_LOCAL || nPage == PAGE_ENEMY) BuildRowTexts(nPage, n, division, CPt2i(at.x, nRowTop));
     BuildDetailPanel(nPage, n, division);
 }
 
@@ -240,7 +246,7 @@ void CDDModeAfbtVRS::BuildRowTexts(int nPage, int n, const CDivisionBattleResult
                              division.m_nDead + division.m_nLost};
     for (int k = 0; k < 4; ++k) {
         const int nID = RowTextID(nPage, n, k);
-        pScene->NewText(nID, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(at.x, at.y + ROW_TEXT_TOP + k * ROW_TEXT_GAP));
+        pScene->NewText(nID, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(at.x, at.y + k * ROW_TEXT_GAP));
         m_DivRowTexts[p][n].push_back(nID);
     }
     if (CCampaignData* pCampaign = m_Result.m_pCampaign) {

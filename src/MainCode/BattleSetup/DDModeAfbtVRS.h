@@ -34,7 +34,7 @@ private:
     void BuildTabs();
     void BuildTotals(int nPage, const CPt2i& flag);
     void BuildPage(int nPage);
-    void BuildDivision(int nPage, int n, int nCount);
+    void BuildDivision(int nPage, int n, const CPt2i& at);
     void BuildDetailPanel(int nPage, int n, const CDivisionBattleResults& division);
     void BuildRowTexts(int nPage, int n, const CDivisionBattleResults& division, const CPt2i& at);
     void BuildStars();
