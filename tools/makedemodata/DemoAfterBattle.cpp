@@ -3,7 +3,9 @@
 // two music tracks.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,7 +132,16 @@ bool WriteTrack(const std::string& path, double dFrequency)
     return true;
 }
 
+const SDemoText s_afterBattleTexts[] = {
+    {"LOCALTEXT_VRS_AFBT_CONFIRM_REWARD", 300, 0, "Default", nullptr, u"Promote this general by one title rank?"},
+};
+
 } // namespace
+
+std::span<const SDemoText> DEMO_GetAfterBattleTexts()
+{
+    return {std::begin(s_afterBattleTexts), std::end(s_afterBattleTexts)};
+}
 
 bool DEMO_WriteAfterBattle()
 {

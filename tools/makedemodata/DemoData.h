@@ -147,5 +147,6 @@ bool DEMO_WriteDialogs();
 // The demo battle run headless and recorded as "data\\bttl3d\\replays\\demo.rpd".
 bool DEMO_WriteDemoReplay();
 
-// The after-battle screen's pictures and music (DemoAfterBattle.cpp).
+// The after-battle screen's pictures and music, and its texts (DemoAfterBattle.cpp).
 bool DEMO_WriteAfterBattle();
+std::span<const SDemoText> DEMO_GetAfterBattleTexts();

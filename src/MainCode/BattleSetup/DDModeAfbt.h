@@ -90,6 +90,8 @@ protected:
     virtual void ShowPage(int nPage, bool bShow) = 0;
     virtual void ShowDivisionDetail(int nPage, int nDivision, bool bShow) = 0;
     virtual void ShowPersonInfo(CPerson* pPerson);
+    // The portrait's title-rank star, family icon and skill grade as child sprites.
+    virtual void UpdatePortraitIcons(CDDSprite* pPortrait, CPerson& person) = 0;
 
     // Counts the battle as won or lost in every general's career record.
     void CountBattleForGenerals();

@@ -21,7 +21,6 @@ constexpr int FILEID_REWARD_BACKGROUND = 3457;
 constexpr int FILEID_YES = 215;
 constexpr int FILEID_NO = 216;
 constexpr int FILEID_EXCEED_REWARD = 140;
-constexpr int TEXT_CONFIRM_REWARD = 2847;
 constexpr int TEXT_EXCEED_REWARD = 2704;
 const CPt2i DIALOG_AT(213, 171);
 
@@ -230,7 +229,7 @@ void CDDModeAfbt::DropStar(const CPt2i& pt)
             auto pDialog = std::make_unique<CDDDlgConfirm>(
                 DIALOG_AT, FILE_GetFileName(FILEID_REWARD_BACKGROUND).c_str(), FILE_GetFileName(FILEID_YES).c_str(),
                 FILE_GetFileName(FILEID_NO).c_str(), CPt2i(50, 50), CPt2i(430, 273), CPt2i(505, 273),
-                TEXT_CONFIRM_REWARD, -1, -1, -1, -1, 0, false);
+                REWARD_DIALOG_KEY, false, 0, false);
             CLocalTextManager* pTexts = GAME_GetTextManager();
             pDialog->m_nQuestionTag = pTexts ? pTexts->GetTextIndex(REWARD_DIALOG_KEY) : -1;
             m_pRewardPerson = pPerson;
@@ -253,6 +252,7 @@ int CDDModeAfbt::HandleDialogClosing(CDDDialog* pDialog)
     auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pDialog);
     if (!pConfirm || !m_pRewardPerson || m_nDraggedStarID == -1) return 0;
     if (pConfirm->m_bAnswerYes && Promote(*m_pRewardPerson)) {
+        if (m_pRewardPortrait) UpdatePortraitIcons(m_pRewardPortrait, *m_pRewardPerson);
         if (CDDSprite* pStar = m_Stars.FindByID(m_nDraggedStarID)) {
             pStar->AddFlags(RENDER_FLAG_HIDDEN);
             m_Stars.Remove(pStar);

@@ -18,6 +18,7 @@
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/Portraits.h"
 #include "Platform/MessageCodes.h"
 #include "Sound/SoundX.h"
 #include "System/Log.h"
@@ -34,6 +35,10 @@ constexpr int LAYER_PANEL = 250;
 constexpr int SET_LOST_MARKER = 524;
 constexpr int SET_REWARD_STAR = 530;
 constexpr int SET_SPOILS = 539;
+constexpr int SET_SKILL_GRADES = 531;
+constexpr int SET_TITLE_STARS = 532;
+constexpr int FIRST_FAMILY_SET = 535;
+constexpr int FIRST_ICON_SPRITE = 30000;
 constexpr int FIRST_PORTRAIT_SET = 6000;
 constexpr int FIRST_PANEL_SET = 7000;
 constexpr int FIRST_PANEL_SPRITE = 9000;
@@ -119,6 +124,7 @@ HRESULT CDDModeAfbtVRS::Init()
     pStatic->NewPushCmb3(FILE_GetFileName(FILEID_OK).c_str(), FILEID_OK, OK_BUTTON_ID, OK_AT.x, OK_AT.y, LAYER_TABS, false);
     m_bHasAlly = m_Result.m_nAllyCommanderIDs[0] != -1;
     m_bHasSecondEnemy = m_Result.m_nEnemyCommanderIDs[1] != -1;
+    LoadIconSets();
     BuildTabs();
     BuildDivisionPages();
     PlayMusic();
@@ -222,6 +228,7 @@ void CDDModeAfbtVRS::BuildDivision(int nPage, int n, const CPt2i& at)
                                                   CPt2i(0, PORTRAIT_HEIGHT + 2));
     }
     if (pPortrait) {
+        UpdatePortraitIcons(pPortrait, *pGeneral);
         m_PageSprites[p].Append(pPortrait);
         if (nPage == PAGE_LOCAL) m_LocalPortraits.Append(pPortrait);
     }
@@ -281,6 +288,41 @@ void CDDModeAfbtVRS::BuildDetailPanel(int nPage, int n, const CDivisionBattleRes
             CTextBlock* pText = pScene->NewText(nID, FONT_NUMBERS, text.c_str(), CPt2i(k == 0 ? 380 : 525, at.y + 75));
             SetHidden(pText, true);
             m_DetailTexts[p][n].push_back(nID);
+        }
+    }
+}
+
+void CDDModeAfbtVRS::LoadIconSets()
+{
+    CDDScene* pScene = GetScene();
+    pScene->NewImageSet("images\\cmn\\cmn_icon_JobType.bmp", 533, 1, 15, nullptr, true);
+    pScene->NewImageSet("images\\cmn\\cmn_icon_DivType.bmp", SET_SKILL_GRADES, 5, 5, nullptr, true);
+    pScene->NewImageSet("images\\cmn\\cmn_icon_GoldRewardStar.bmp", SET_TITLE_STARS, 1, 5, nullptr, true);
+    pScene->NewImageSet("images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 534, 5, 20, nullptr, true);
+    const char* const apszFamily[] = {"bigRuler", "bigSpouse", "bigChild", "bigOtherRoyalFamilyMember"};
+    for (int n = 0; n < 4; ++n)
+        pScene->NewImageSet(("images\\cmn\\cmn_icon_" + std::string(apszFamily[n]) + ".bmp").c_str(),
+                            FIRST_FAMILY_SET + n, 1, 1, nullptr, true);
+}
+
+void CDDModeAfbtVRS::UpdatePortraitIcons(CDDSprite* pPortrait, CPerson& person)
+{
+    CDDScene* pScene = GetScene();
+    if (!pScene || !pPortrait) return;
+    const SPortraitPerson shown = GAME_GetPortraitPerson(person);
+    const int nBase = FIRST_ICON_SPRITE + pPortrait->GetID() * 3;
+    CDDSprite* pStars = pScene->GetSprite(nBase);
+    if (!pStars && shown.nRewardStars > 0)
+        pStars = pScene->NewSprite2(pPortrait, pScene->GetImageSet(SET_TITLE_STARS), nBase, 5, 53, 1);
+    if (pStars) pStars->SetCol(std::clamp(shown.nRewardStars, 1, MAX_TITLE_RANK) - 1);
+    if (shown.nFamilyIcon != -1 && !pScene->GetSprite(nBase + 1))
+        pScene->NewSprite2(pPortrait, pScene->GetImageSet(FIRST_FAMILY_SET + shown.nFamilyIcon - PORTRAIT_ICON_RULER),
+                           nBase + 1, 2, 2, 1);
+    if (shown.nUnitType != -1 && shown.bShowsGrade && !pScene->GetSprite(nBase + 2)) {
+        const CPt2i cell = GAME_GetSkillIconCell(shown.nUnitType, shown.nUnitTypeSkill);
+        if (CDDSprite* pGrade = pScene->NewSprite2(pPortrait, pScene->GetImageSet(SET_SKILL_GRADES), nBase + 2, -10, -23, 1)) {
+            pGrade->SetCol(cell.x);
+            pGrade->SetRow(cell.y);
         }
     }
 }

@@ -29,8 +29,10 @@ protected:
     void BuildDivisionPages() override;
     void ShowPage(int nPage, bool bShow) override;
     void ShowDivisionDetail(int nPage, int nDivision, bool bShow) override;
+    void UpdatePortraitIcons(CDDSprite* pPortrait, CPerson& person) override;
 
 private:
+    void LoadIconSets();
     void BuildTabs();
     void BuildTotals(int nPage, const CPt2i& flag);
     void BuildPage(int nPage);
