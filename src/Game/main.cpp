@@ -5,6 +5,7 @@
 
 #include "DDraw/Display.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
+#include "MainCode/BattleSetup/DDModeTctcVRS.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "OpenGL/GLRenderer.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
         return std::make_unique<CDisplay>();
     });
     B3D_RegisterBattleMode();
+    TCTC_RegisterDeploymentMode();
     const std::vector<std::string> commandLine(argv + (argc > 0 ? 1 : 0), argv + argc);
     return GAME_Main(commandLine);
 }
