@@ -146,3 +146,5 @@ void DEMO_AddPlanFormations(CArmyFormationList& armies);
 bool DEMO_WriteDialogs();
 // The demo battle run headless and recorded as "data\\bttl3d\\replays\\demo.rpd".
 bool DEMO_WriteDemoReplay();
+// The formation database grown and the custom army formations of campaign 3's player (DemoDeployment.cpp).
+bool DEMO_WriteDeployment();
