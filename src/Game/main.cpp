@@ -6,6 +6,7 @@
 #include "DDraw/Display.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/BattleSetup/DDModeAfbt.h"
+#include "MainCode/BattleSetup/DDModeTctcVRS.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "OpenGL/GLRenderer.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         return std::make_unique<CDisplay>();
     });
     B3D_RegisterBattleMode();
+    TCTC_RegisterDeploymentMode();
     // The after-battle mode.
     AFBT_RegisterAfterBattleMode();
     const std::vector<std::string> commandLine(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -1,6 +1,5 @@
 // datatool: checks and converts game data with the game's own readers, one subcommand per data kind.
 #include "Commands.h"
-#include "DeployAfterBattle.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,8 +25,10 @@ static const DatatoolCommand s_commands[] = {
      "GAMEFOLDER MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] [full] | "
      "GAMEFOLDER replay NAME FRAMES [trace FILE]",
      DATATOOL_Battle},
-    {"deploy", "GAMEFOLDER replay NAME [bmp OUT]", DATATOOL_DeployAfterBattle},
     {"campaign", "FILE", DATATOOL_Campaign},
+    {"deploy", "GAMEFOLDER CAMPAIGN SEED [auto] [all] [record NAME] [battle FRAMES] | GAMEFOLDER replay NAME [bmp OUT] "
+               "| anchor W H DIR FACING NOTSIDE1 TERRAIN",
+     DATATOOL_Deploy},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"effects", "GAMEFOLDER NAME SEED FRAMES [lite] | range ELEVATION SPEED TARGET", DATATOOL_Effects},
     {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},

@@ -26,10 +26,10 @@ namespace {
 constexpr long MAX_REPLAY_FRAMES = 200000;
 constexpr size_t MAX_REPLAY_NAME = 259;
 
-// Mode 7 over the memory renderer, from the result: its first frame into the file when one is named,
-// then OK. Empty on success, else why not.
-std::string RunAfterBattle(std::unique_ptr<CBattleResultInfo> pResult, long nFrames, const std::string& bmpPath,
-                           std::string& suffix)
+} // namespace
+
+std::string DATATOOL_RunAfterBattle(std::unique_ptr<CBattleResultInfo> pResult, long nFrames,
+                                    const std::string& bmpPath, std::string& suffix)
 {
     PLAT_EnableMessageBoxes(false);
     auto pRenderer = std::make_unique<CMemoryRenderer>();
@@ -51,8 +51,6 @@ std::string RunAfterBattle(std::unique_ptr<CBattleResultInfo> pResult, long nFra
     GAME_Release();
     return reason;
 }
-
-} // namespace
 
 std::string DATATOOL_AfterBattleSuffix(CDDModeAfbt& mode, long nFrames)
 {
@@ -88,7 +86,7 @@ int DATATOOL_DeployReplay(const char* pszFolder, const char* pszName, const char
         if (!pResult) return DATATOOL_Fail("the replay's battle was not handed over");
     }
     std::string suffix;
-    const std::string reason = RunAfterBattle(std::move(pResult), nFrames, bmpPath, suffix);
+    const std::string reason = DATATOOL_RunAfterBattle(std::move(pResult), nFrames, bmpPath, suffix);
     if (!reason.empty()) return DATATOOL_Fail("%s", reason.c_str());
     std::printf("deploy replay %s%s\n", pszName, suffix.c_str());
     return 0;

@@ -59,6 +59,7 @@ const SDemoPart s_parts[] = {
     {"3D battlefield", DEMO_Write3D},
     {"battlefields", DEMO_WriteBattlefields},
     {"formations", DEMO_WriteFormations},
+    {"deployment", DEMO_WriteDeployment},
     {"campaign lists", DEMO_WriteCampaign},
     {"region name lists", DEMO_WriteRegionNameLists},
     {"captains' name lists", DEMO_WriteCaptainNameLists},
