@@ -48,3 +48,16 @@ function(torvask_tests lib)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TORVASK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# torvask_mode_library(NAME FROM LIB FILES glob...): a mode's screen files leave the model library LIB for a
+# library of their own above the shell, which the game registers.
+function(torvask_mode_library name)
+  cmake_parse_arguments(ARG "" "FROM" "FILES" ${ARGN})
+  file(GLOB _mode_sources CONFIGURE_DEPENDS ${ARG_FILES})
+  get_target_property(_model_sources ${ARG_FROM} SOURCES)
+  list(REMOVE_ITEM _model_sources ${_mode_sources})
+  set_property(TARGET ${ARG_FROM} PROPERTY SOURCES ${_model_sources})
+  add_library(${name} STATIC ${_mode_sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Shell BattleSetup BattleModel CampaignModel)
+endfunction()

@@ -5,6 +5,8 @@
 
 #include "DDraw/Display.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
+#include "MainCode/BattleSetup/DDModeAfbt.h"
+#include "MainCode/BattleSetup/DDModeTctcVRS.h"
 #include "MainCode/Multiplayer/DDModeMultiRegister.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "OpenGL/GLRenderer.h"
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
         return std::make_unique<CDisplay>();
     });
     B3D_RegisterBattleMode();
+    TCTC_RegisterDeploymentMode();
+    AFBT_RegisterAfterBattleMode();
     MULTI_RegisterModes();
     const std::vector<std::string> commandLine(argv + (argc > 0 ? 1 : 0), argv + argc);
     return GAME_Main(commandLine);

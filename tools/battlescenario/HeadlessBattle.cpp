@@ -64,7 +64,7 @@ bool CHeadlessBattle::Step()
     return true;
 }
 
-bool CHeadlessBattle::Finish()
+bool CHeadlessBattle::Finish(std::unique_ptr<CBattleResultInfo>* ppResult)
 {
     const bool bReplay = m_pMode->m_BattleInfo.m_bPlayReplay;
     const bool bRecord = m_pMode->m_BattleInfo.m_bRecordReplay && !bReplay;
@@ -73,10 +73,17 @@ bool CHeadlessBattle::Finish()
                                            GAME_GetReplayFolder(), m_pMode->m_BattleInfo.m_szReplayName).c_str())
                                      : std::string();
     const bool bHanded = m_pMode->SetNextMode(bReplay ? MODE_MAIN_MENU : MODE_AFTER_BATTLE);
-    // No after-battle mode takes the result here: its campaign goes with it.
-    if (std::unique_ptr<CBattleResultInfo> pResult = m_pMode->GetTransition()->TakePayload<CBattleResultInfo>())
-        delete pResult->m_pCampaign;
+    // Without a caller to take it, no after-battle mode takes the result: its campaign goes with it.
+    std::unique_ptr<CBattleResultInfo> pResult = m_pMode->GetTransition()->TakePayload<CBattleResultInfo>();
+    if (ppResult) *ppResult = std::move(pResult);
+    else if (pResult) delete pResult->m_pCampaign;
     return bHanded && (!bRecord || PLAT_FileExists(path.c_str()));
+}
+
+std::unique_ptr<CBattleResultInfo> CHeadlessBattle::FinishToAfterBattle()
+{
+    if (!m_pMode->SetNextMode(MODE_AFTER_BATTLE)) return nullptr;
+    return m_pMode->GetTransition()->TakePayload<CBattleResultInfo>();
 }
 
 CHeadlessBattle::SOutcome CHeadlessBattle::GetOutcome() const

@@ -33,8 +33,14 @@ public:
     // One processed call of the frame step (one frame); false, running none, once the battle is over.
     bool Step();
     // Hands over (to the after-battle mode, or the main menu after a replay), which writes a recorded replay;
-    // false when the replay could not be written.
-    bool Finish();
+    // false when the replay could not be written. The battle's result, with its campaign, goes to the caller
+    // when asked for, else it is deleted.
+    bool Finish(std::unique_ptr<CBattleResultInfo>* ppResult = nullptr);
+    // Deletes the battle mode (as a mode change does before the next mode starts).
+    void Close() { m_pMode.reset(); }
+    // Hands the battle (a replay too) over to the after-battle mode and returns its result, with the
+    // campaign it owns; null when the hand-over was refused.
+    std::unique_ptr<CBattleResultInfo> FinishToAfterBattle();
     SOutcome GetOutcome() const;
     CDDModeBattle3D& GetMode() { return *m_pMode; }
 

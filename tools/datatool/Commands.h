@@ -25,6 +25,11 @@ int DATATOOL_Field(int argc, char** argv);
 // Runs a headless battle of two least armies on a game folder's battlefield with flags, arrows, the drum and
 // the weather and prints counts, draws and the state checksum; with range, the range of an arc.
 int DATATOOL_Effects(int argc, char** argv);
+// Opens a starting campaign's opening battle in the deployment mode headless (automatic filling, automatic
+// deployment of every side, a recording on request), hands it over and prints the sides' formations, generals
+// and detachments, the draws and the description's CRC-32; with battle, runs the battle too. With anchor,
+// prints where an army stands on a field.
+int DATATOOL_Deploy(int argc, char** argv);
 // Reads a campaign file and prints, per campaign, its id and its counts of clans, castles, persons,
 // armies and jobs.
 int DATATOOL_Campaign(int argc, char** argv);

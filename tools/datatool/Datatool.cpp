@@ -26,6 +26,9 @@ static const DatatoolCommand s_commands[] = {
      "GAMEFOLDER replay NAME FRAMES [trace FILE]",
      DATATOOL_Battle},
     {"campaign", "FILE", DATATOOL_Campaign},
+    {"deploy", "GAMEFOLDER CAMPAIGN SEED [auto] [all] [record NAME] [battle FRAMES] | GAMEFOLDER replay NAME [bmp OUT] "
+               "| anchor W H DIR FACING NOTSIDE1 TERRAIN",
+     DATATOOL_Deploy},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"effects", "GAMEFOLDER NAME SEED FRAMES [lite] | range ELEVATION SPEED TARGET", DATATOOL_Effects},
     {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},

@@ -150,3 +150,9 @@ void DEMO_AddPlanFormations(CArmyFormationList& armies);
 bool DEMO_WriteDialogs();
 // The demo battle run headless and recorded as "data\\bttl3d\\replays\\demo.rpd".
 bool DEMO_WriteDemoReplay();
+// The formation database grown and the custom army formations of campaign 3's player (DemoDeployment.cpp).
+bool DEMO_WriteDeployment();
+
+// The after-battle screen's pictures and music, and its texts (DemoAfterBattle.cpp).
+bool DEMO_WriteAfterBattle();
+std::span<const SDemoText> DEMO_GetAfterBattleTexts();

@@ -28,6 +28,7 @@ const TextTable s_tables[] = {
     DEMO_GetEventTexts,
     DEMO_GetEventDbTexts,
     DEMO_GetNetworkScreenTexts,
+    DEMO_GetAfterBattleTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.

@@ -60,6 +60,7 @@ const SDemoPart s_parts[] = {
     {"battlefields", DEMO_WriteBattlefields},
     {"network screens", DEMO_WriteNetworkScreens},
     {"formations", DEMO_WriteFormations},
+    {"deployment", DEMO_WriteDeployment},
     {"campaign lists", DEMO_WriteCampaign},
     {"region name lists", DEMO_WriteRegionNameLists},
     {"captains' name lists", DEMO_WriteCaptainNameLists},
@@ -68,6 +69,7 @@ const SDemoPart s_parts[] = {
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
     {"dialogs", DEMO_WriteDialogs},
+    {"after-battle screen", DEMO_WriteAfterBattle},
     {"demo battle replay", DEMO_WriteDemoReplay},
 };
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/BattleSetup/DeployedBattleInfo.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Persons/Person.h"
@@ -66,9 +67,12 @@ CDDModeBattle3D::CDDModeBattle3D(std::unique_ptr<CModeTransition> pPrevious)
 {
     SetModeID(MODE_BATTLE3D);
     const CBattleInfo* pInfo = pPrevious ? dynamic_cast<const CBattleInfo*>(pPrevious->GetPayload()) : nullptr;
-    if (pInfo)
+    if (pInfo) {
         m_BattleInfo.SetEqualTo(*pInfo);
-    else
+        // The deployment hands over the battlefield its engagement loaded, and the persons it read.
+        m_pHandOver = pPrevious->TakePayload<CDeployedBattleInfo>();
+        if (m_pHandOver) m_pBattlefield = m_pHandOver->TakeBattlefield();
+    } else
         LOG_Write(LOG_LEVEL_WARNING, "Error: invalid prevmodedata passed in\n");
     pPrevious.reset();
     if (const COptionsInfo* pOptions = GAME_GetOptions()) {

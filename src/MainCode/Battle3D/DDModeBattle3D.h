@@ -2,6 +2,8 @@
 // weather, effects and replay; it runs headless when it has no 3D scene.
 #pragma once
 
+class CDeployedBattleInfo;
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -212,6 +214,8 @@ public:
     std::unique_ptr<CBattlefield> m_pBattlefield;
     // Owns its campaign (deleted at release unless the hand-over took it).
     CBattleInfo m_BattleInfo;
+    // The deployment's hand-over, kept while the battle runs: it owns the persons read for the battle.
+    std::unique_ptr<CDeployedBattleInfo> m_pHandOver;
     // Orders waiting for their frame, in the order of (frame, army slot, division).
     COrderInformationList m_DispatchedOrders;
     CReplayBttlData m_ReplayData;

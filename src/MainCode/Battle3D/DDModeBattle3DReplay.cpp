@@ -137,9 +137,10 @@ std::unique_ptr<CBattleResultInfo> CDDModeBattle3D::MakeBattleResult()
     result.m_nCastleRef = m_BattleInfo.m_nValues8To11[2];
     result.m_nEngagementExtra = m_BattleInfo.m_nValues8To11[3];
     if (!pLocal) return pResult;
-    auto fillArmy = [](const CArmy& army, int& nCommander, int (&anGenerals)[CBattleResultInfo::DIVISION_COUNT],
-                       CIntList& divisions) {
+    auto fillArmy = [&result](const CArmy& army, int& nCommander,
+                              int (&anGenerals)[CBattleResultInfo::DIVISION_COUNT], CIntList& divisions) {
         for (const auto& pDivision : army.GetDivisions()) {
+            for (auto& pCaptain : pDivision->TakeCaptains()) result.m_Captains.push_back(std::move(pCaptain));
             const int nNumber = pDivision->m_nNumber;
             const int nPerson = pDivision->m_pCommander ? pDivision->m_pCommander->m_nId : -1;
             if (nNumber == 0) nCommander = nPerson;

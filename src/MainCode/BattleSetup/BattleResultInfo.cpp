@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "MainCode/Persons/Person.h"
+
 CBattleResultInfo::CBattleResultInfo()
 {
     std::fill(std::begin(m_nLocalDivGeneralIDs), std::end(m_nLocalDivGeneralIDs), -1);
@@ -12,6 +14,8 @@ CBattleResultInfo::CBattleResultInfo()
         std::fill(std::begin(m_nEnemyDivGeneralIDs[k]), std::end(m_nEnemyDivGeneralIDs[k]), -1);
     }
 }
+
+CBattleResultInfo::~CBattleResultInfo() = default;
 
 void RESULTS_TakeOverArmyResults(CArmyBattleResults& to, CArmyBattleResults& from)
 {
@@ -69,4 +73,6 @@ void CBattleResultInfo::SetEqualTo(CBattleResultInfo& other)
     m_pCampaign = other.m_pCampaign;
     m_StrengthBefore = other.m_StrengthBefore;
     m_TroopsBefore = other.m_TroopsBefore;
+    for (auto& pCaptain : other.m_Captains) m_Captains.push_back(std::move(pCaptain));
+    other.m_Captains.clear();
 }

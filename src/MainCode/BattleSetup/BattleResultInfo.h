@@ -1,6 +1,9 @@
 // CBattleResultInfo: the outcome of a fought battle, seen from the local side, handed to the after-battle mode.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "DataStructures/UIntMap.h"
 #include "MainCode/BattleSetup/RecordBase.h"
 #include "MainCode/Multiplayer/MultiPlayerInfoList.h"
@@ -18,7 +21,7 @@ public:
     // Every general id -1; the other fields as below.
     CBattleResultInfo();
     // The campaign is not deleted here: whoever took it over deletes it.
-    ~CBattleResultInfo() override = default;
+    ~CBattleResultInfo() override;
     CBattleResultInfo(const CBattleResultInfo&) = delete;
     CBattleResultInfo& operator=(const CBattleResultInfo&) = delete;
 
@@ -58,6 +61,10 @@ public:
     CMultiPlayerInfoList m_Players;
     // Owned, but not deleted by the destructor (see above).
     CCampaignData* m_pCampaign = nullptr;
+    // The captains the battle generated for battalions 1 to 3 of every division of every army: the
+    // battalion tallies point to them, so they leave the divisions with the tallies and are owned here
+    // (moved over by SetEqualTo).
+    std::vector<std::unique_ptr<CPerson>> m_Captains;
 };
 
 // Copies an army tally field by field and takes over its division tallies.

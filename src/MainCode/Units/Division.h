@@ -280,6 +280,9 @@ public:
     bool m_bThreatMarker = false;
     bool m_bHardPressed = false;
 
+    // Hands over the captains it generated (the battle's tallies keep pointing to them).
+    std::vector<std::unique_ptr<CPerson>> TakeCaptains();
+
 private:
     bool IsZoneThreatened(int nZone) const;
     void CheckSupport();

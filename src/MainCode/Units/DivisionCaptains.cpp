@@ -47,6 +47,13 @@ void DeriveAbilities(CPerson& captain, const CPerson& commander, double dFactor)
 
 } // namespace
 
+std::vector<std::unique_ptr<CPerson>> CDivision::TakeCaptains()
+{
+    std::vector<std::unique_ptr<CPerson>> captains = std::move(m_Captains);
+    m_Captains.clear();
+    return captains;
+}
+
 void CDivision::CreateCaptains(CCampaignData* pCampaign, CPersonList& candidates)
 {
     if (m_pCommander == nullptr) return;

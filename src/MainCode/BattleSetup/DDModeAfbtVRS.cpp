@@ -1,0 +1,405 @@
+// CDDModeAfbtVRS: builds the after-battle screen and its statistics pages.
+#include "MainCode/BattleSetup/DDModeAfbtVRS.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "Engine/DDPushCmb.h"
+#include "Engine/DDSprite.h"
+#include "Engine/DDStaticScene.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
+#include "MainCode/BattleSetup/EngagementData.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/Portraits.h"
+#include "Platform/MessageCodes.h"
+#include "Sound/SoundX.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int FONT_NUMBERS = 28;
+constexpr int FONT_PORTRAIT = 30;
+constexpr int LAYER_TABS = 200;
+constexpr int LAYER_PORTRAITS = 200;
+constexpr int LAYER_MARKERS = 300;
+constexpr int LAYER_STARS = 301;
+constexpr int LAYER_PANEL = 250;
+constexpr int SET_LOST_MARKER = 524;
+constexpr int SET_REWARD_STAR = 530;
+constexpr int SET_SPOILS = 539;
+constexpr int SET_SKILL_GRADES = 531;
+constexpr int SET_TITLE_STARS = 532;
+constexpr int FIRST_FAMILY_SET = 535;
+constexpr int FIRST_ICON_SPRITE = 30000;
+constexpr int FIRST_PORTRAIT_SET = 6000;
+constexpr int FIRST_PANEL_SET = 7000;
+constexpr int FIRST_PANEL_SPRITE = 9000;
+constexpr int SOUND_VICTORY = 35;
+constexpr int SOUND_DEFEAT = 36;
+constexpr int TOTALS_LINE_GAP = 15;
+constexpr int TOTALS_NUMBER_GAP = 190;
+// The row's numbers start below the portrait and its name.
+constexpr int ROW_TEXT_TOP = 16;
+constexpr int PORTRAIT_HEIGHT = 80;
+constexpr int ROW_TEXT_GAP = 13;
+const CPt2i OK_AT(900, 725);
+const CPt2i STARS_AT(40, 650);
+const CPt2i SPOILS_AT(40, 130);
+const CPt2i LOCAL_FLAG_AT(50, 52);
+const CPt2i ENEMY_FLAG_AT(700, 0);
+const CPt2i ALLY_FLAG_AT(50, 0);
+const CPt2i SECOND_ENEMY_FLAG_AT(700, 52);
+// Labels of the totals lines: all units, killed, missing, score.
+constexpr int TOTALS_LABELS[4] = {2678, 2675, 2676, 2846};
+
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+std::u16string Number(int nValue)
+{
+    char szText[24];
+    std::snprintf(szText, sizeof szText, "%5d", nValue);
+    return Widen(szText);
+}
+
+const CTextBlock* TextBlock(int nIndex)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    return pTexts ? pTexts->GetTextBlock(nIndex) : nullptr;
+}
+
+void SetHidden(CDDRenderObject* pObject, bool bHidden)
+{
+    if (!pObject) return;
+    if (bHidden) pObject->AddFlags(RENDER_FLAG_HIDDEN);
+    else pObject->RemoveFlags(RENDER_FLAG_HIDDEN);
+}
+
+CPt2i FlagAnchor(int nPage)
+{
+    switch (nPage) {
+    case CDDModeAfbt::PAGE_ALLY: return ALLY_FLAG_AT;
+    case CDDModeAfbt::PAGE_ENEMY: return ENEMY_FLAG_AT;
+    case CDDModeAfbt::PAGE_SECOND_ENEMY: return SECOND_ENEMY_FLAG_AT;
+    default: return LOCAL_FLAG_AT;
+    }
+}
+
+} // namespace
+
+CPt2i CDDModeAfbtVRS::GetDivisionPortraitPosition(int n, int c)
+{
+    if (n <= 0) return CPt2i(TREE_CENTRE_X, 52);
+    const int nFollowers = std::max(c - 1, 1);
+    const int nFirstRow = std::min(nFollowers, ROW_PLACES);
+    const bool bFirstRow = n <= ROW_PLACES;
+    const int nInRow = bFirstRow ? nFirstRow : std::max(nFollowers - ROW_PLACES, 1);
+    const int nPlace = bFirstRow ? n - 1 : n - 1 - ROW_PLACES;
+    const int x = TREE_CENTRE_X + (nInRow % 2 == 0 ? 38 : 0) - (nInRow / 2) * PLACE_GAP + nPlace * PLACE_GAP;
+    return CPt2i(x, bFirstRow ? ROW_Y : SECOND_ROW_Y);
+}
+
+HRESULT CDDModeAfbtVRS::Init()
+{
+    if (m_Result.m_pCampaign) m_Result.m_pCampaign->CheckConsistency();
+    auto pScene = std::make_unique<CDDStaticScene>();
+    CDDStaticScene* pStatic = pScene.get();
+    SetScene(std::move(pScene));
+    const int nBackground = m_Result.m_bVictory ? FILEID_BKGND_VICTORY : FILEID_BKGND_DEFEAT;
+    if (!pStatic->NewBackground(FILE_GetFileName(nBackground).c_str())) {
+        LOG_Write(LOG_LEVEL_ERROR, "CDDModeAfbtVRS::Init: no background \"%s\"\n", FILE_GetFileName(nBackground).c_str());
+        return E_FAIL;
+    }
+    ApplyResultsToPersons();
+    pStatic->NewPushCmb3(FILE_GetFileName(FILEID_OK).c_str(), FILEID_OK, OK_BUTTON_ID, OK_AT.x, OK_AT.y, LAYER_TABS, false);
+    m_bHasAlly = m_Result.m_nAllyCommanderIDs[0] != -1;
+    m_bHasSecondEnemy = m_Result.m_nEnemyCommanderIDs[1] != -1;
+    LoadIconSets();
+    BuildTabs();
+    BuildDivisionPages();
+    PlayMusic();
+    BuildStars();
+    if (m_Result.m_pCampaign) {
+        if (m_Result.m_nEngagementKind == CEngagementData::KIND_MULTIPLAYER) DistributeFallenItems();
+        BuildSpoilsIcons();
+    }
+    m_nCurrentPage = PAGE_LOCAL;
+    for (int nPage = PAGE_LOCAL; nPage <= PAGE_SECOND_ENEMY; ++nPage) ShowPage(nPage, nPage == PAGE_LOCAL);
+    ShowTotals(PAGE_ENEMY, true);
+    return S_OK;
+}
+
+int CDDModeAfbtVRS::GetFlagNumber(int nCommanderID) const
+{
+    const CCampaignData* pCampaign = m_Result.m_pCampaign;
+    if (!pCampaign || nCommanderID == -1) return 0;
+    const CPerson* pCommander = pCampaign->m_PersonList.FindById(nCommanderID);
+    const CNation* pNation = pCommander ? pCampaign->m_NationList.FindByID(pCommander->m_nNationId) : nullptr;
+    return pNation && pNation->m_nSecondBannerId >= 0 ? pNation->m_nSecondBannerId : 0;
+}
+
+void CDDModeAfbtVRS::BuildTabs()
+{
+    CDDScene* pScene = GetScene();
+    const int anCommanders[PAGE_COUNT] = {m_Result.m_nLocalCommanderID, m_Result.m_nAllyCommanderIDs[0],
+                                          m_Result.m_nEnemyCommanderIDs[0], m_Result.m_nEnemyCommanderIDs[1]};
+    for (int nPage = PAGE_LOCAL; nPage <= PAGE_SECOND_ENEMY; ++nPage) {
+        if (!HasPage(nPage)) continue;
+        char szPath[160];
+        std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
+                      GetFlagNumber(anCommanders[nPage - PAGE_LOCAL]));
+        const CPt2i at = FlagAnchor(nPage);
+        const int nID = FIRST_TAB_ID + nPage - PAGE_LOCAL;
+        CDDPushCmb* pTab = pScene->NewPushCmb3(szPath, 540 + nPage, nID, at.x, at.y, LAYER_TABS, false);
+        if (pTab && nPage == PAGE_LOCAL) pTab->SetPressed(true);
+        BuildTotals(nPage, CPt2i(at.x + (pTab ? pTab->GetWidth() : 0), at.y));
+    }
+}
+
+void CDDModeAfbtVRS::BuildTotals(int nPage, const CPt2i& flag)
+{
+    CDDScene* pScene = GetScene();
+    const CArmyBattleResults* pResult = GetPageResult(nPage);
+    if (!pResult) return;
+    const int nBase = 2 + (nPage - PAGE_LOCAL) * 10;
+    const int anValues[4] = {pResult->m_nDead + pResult->m_nLost + pResult->m_nReturned, pResult->m_nDead,
+                             pResult->m_nLost, pResult->m_nScore};
+    for (int k = 0; k < 4; ++k) {
+        const int y = flag.y + k * TOTALS_LINE_GAP;
+        const int nIndent = k == 1 || k == 2 ? 10 : 0;
+        if (const CTextBlock* pLabel = TextBlock(TOTALS_LABELS[k])) {
+            pScene->NewText(nBase + k, pLabel, CPt2i(flag.x + 10 + nIndent, y));
+            m_TotalTexts[nPage - PAGE_LOCAL].push_back(nBase + k);
+        }
+        pScene->NewText(nBase + 5 + k, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(flag.x + TOTALS_NUMBER_GAP, y));
+        m_TotalTexts[nPage - PAGE_LOCAL].push_back(nBase + 5 + k);
+    }
+}
+
+void CDDModeAfbtVRS::BuildDivisionPages()
+{
+    for (int nPage = PAGE_LOCAL; nPage <= PAGE_SECOND_ENEMY; ++nPage)
+        if (HasPage(nPage)) BuildPage(nPage);
+}
+
+void CDDModeAfbtVRS::BuildPage(int nPage)
+{
+    const CArmyBattleResults* pResult = GetPageResult(nPage);
+    const CIntList* pDivisions = GetPageDivisions(nPage);
+    if (!pResult || !pDivisions) return;
+    // Division numbers need not follow each other: the followers take the places in number order.
+    const int nCount = static_cast<int>(pDivisions->size());
+    int nPlace = 0;
+    for (int n = 0; n < DIVISION_COUNT; ++n) {
+        if (!pResult->m_pDivisions[n]) continue;
+        BuildDivision(nPage, n, GetDivisionPortraitPosition(n == 0 ? 0 : ++nPlace, nCount));
+    }
+}
+
+void CDDModeAfbtVRS::BuildDivision(int nPage, int n, const CPt2i& at)
+{
+    CDDScene* pScene = GetScene();
+    const int p = nPage - PAGE_LOCAL;
+    const CDivisionBattleResults& division = *GetPageResult(nPage)->m_pDivisions[n];
+    CPerson* pGeneral = nullptr;
+    if (const CPersonList* pGenerals = GetPageGenerals(nPage)) {
+        const int nId = GetPageGeneralIDs(nPage)[n];
+        for (CPerson* pPerson : *pGenerals)
+            if (pPerson && pPerson->m_nId == nId) pGeneral = pPerson;
+    }
+    const int nID = PortraitID(nPage, n);
+    CDDSprite* pPortrait = nullptr;
+    if (pGeneral) {
+        const std::string portrait = pGeneral->GetPortraitFileName(false);
+        CDDImageSet* pSet = pScene->NewImageSet(portrait.c_str(), FIRST_PORTRAIT_SET + nID, 1, 1, nullptr, false);
+        const std::u16string name = pGeneral->GetDisplayName();
+        if (pSet)
+            pPortrait = pScene->NewPortraitSprite(pSet, nID, name.c_str(), FONT_PORTRAIT, at.x, at.y, LAYER_PORTRAITS,
+                                                  CPt2i(0, PORTRAIT_HEIGHT + 2));
+    }
+    if (pPortrait) {
+        UpdatePortraitIcons(pPortrait, *pGeneral);
+        m_PageSprites[p].Append(pPortrait);
+        if (nPage == PAGE_LOCAL) m_LocalPortraits.Append(pPortrait);
+    }
+    if (division.m_bLeaderKilled) {
+        CDDSprite* pMarker = pScene->NewSprite3(FILE_GetFileName(132).c_str(), SET_LOST_MARKER,
+                                                FIRST_LOST_MARKER_ID + p * DIVISION_COUNT + n, 1, 1, at.x - 5, at.y,
+                                                LAYER_MARKERS, true);
+        if (pMarker) m_PageSprites[p].Append(pMarker);
+    }
+    const int nRowTop = at.y + (pPortrait ? pPortrait->GetHeight() + ROW_TEXT_TOP : PORTRAIT_HEIGHT + ROW_TEXT_TOP);
+    if (nPage == PAGE_LOCAL || nPage == PAGE_ENEMY) BuildRowTexts(nPage, n, division, CPt2i(at.x, nRowTop));
+    BuildDetailPanel(nPage, n, division);
+}
+
+void CDDModeAfbtVRS::BuildRowTexts(int nPage, int n, const CDivisionBattleResults& division, const CPt2i& at)
+{
+    CDDScene* pScene = GetScene();
+    const int p = nPage - PAGE_LOCAL;
+    const CReward& reward = division.m_Reward;
+    // The deeds the reward weighs by 300 (flags), and by 100 and 1000 (heads).
+    const int anValues[4] = {division.m_nScore, reward.GetDeed(9), reward.GetDeed(12) + reward.GetDeed(13),
+                             division.m_nDead + division.m_nLost};
+    for (int k = 0; k < 4; ++k) {
+        const int nID = RowTextID(nPage, n, k);
+        pScene->NewText(nID, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(at.x, at.y + k * ROW_TEXT_GAP));
+        m_DivRowTexts[p][n].push_back(nID);
+    }
+    if (CCampaignData* pCampaign = m_Result.m_pCampaign) {
+        pCampaign->m_AfterBattleTotals[0] += division.m_nDead;
+        pCampaign->m_AfterBattleTotals[1] += anValues[2];
+    }
+}
+
+void CDDModeAfbtVRS::BuildDetailPanel(int nPage, int n, const CDivisionBattleResults& division)
+{
+    CDDScene* pScene = GetScene();
+    const int p = nPage - PAGE_LOCAL;
+    const int nBase = FIRST_PANEL_SPRITE + (p * DIVISION_COUNT + n) * 8;
+    for (int j = 0; j < CDivisionBattleResults::BATTALION_COUNT; ++j) {
+        const CBattleResults* pBattalion = division.m_pBattalions[j].get();
+        if (!pBattalion) continue;
+        const CPt2i at = j == 0 ? CPt2i(232, 382) : CPt2i(298, 382 + 94 * j);
+        if (CPerson* pLeader = pBattalion->m_pLeader) {
+            const std::string portrait = pLeader->GetPortraitFileName(false);
+            CDDImageSet* pSet = pScene->NewImageSet(portrait.c_str(), FIRST_PANEL_SET + nBase + j, 1, 1, nullptr, false);
+            if (CDDSprite* pSprite = pSet ? pScene->NewSprite2(pSet, nBase + j, at.x, at.y, LAYER_PANEL) : nullptr) {
+                SetHidden(pSprite, true);
+                m_DivRowSprites[p][n].Append(pSprite);
+            }
+        }
+        const int anValues[2] = {pBattalion->m_nDead, pBattalion->m_nLost};
+        for (int k = 0; k < 2; ++k) {
+            const CTextBlock* pLabel = TextBlock(k == 0 ? 2675 : 2676);
+            std::u16string text = pLabel && pLabel->GetText() ? pLabel->GetText() : u"";
+            text += Number(anValues[k]);
+            const int nID = 20000 + (nBase + j) * 2 + k;
+            CTextBlock* pText = pScene->NewText(nID, FONT_NUMBERS, text.c_str(), CPt2i(k == 0 ? 380 : 525, at.y + 75));
+            SetHidden(pText, true);
+            m_DetailTexts[p][n].push_back(nID);
+        }
+    }
+}
+
+void CDDModeAfbtVRS::LoadIconSets()
+{
+    CDDScene* pScene = GetScene();
+    pScene->NewImageSet("images\\cmn\\cmn_icon_JobType.bmp", 533, 1, 15, nullptr, true);
+    pScene->NewImageSet("images\\cmn\\cmn_icon_DivType.bmp", SET_SKILL_GRADES, 5, 5, nullptr, true);
+    pScene->NewImageSet("images\\cmn\\cmn_icon_GoldRewardStar.bmp", SET_TITLE_STARS, 1, 5, nullptr, true);
+    pScene->NewImageSet("images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 534, 5, 20, nullptr, true);
+    const char* const apszFamily[] = {"bigRuler", "bigSpouse", "bigChild", "bigOtherRoyalFamilyMember"};
+    for (int n = 0; n < 4; ++n)
+        pScene->NewImageSet(("images\\cmn\\cmn_icon_" + std::string(apszFamily[n]) + ".bmp").c_str(),
+                            FIRST_FAMILY_SET + n, 1, 1, nullptr, true);
+}
+
+void CDDModeAfbtVRS::UpdatePortraitIcons(CDDSprite* pPortrait, CPerson& person)
+{
+    CDDScene* pScene = GetScene();
+    if (!pScene || !pPortrait) return;
+    const SPortraitPerson shown = GAME_GetPortraitPerson(person);
+    const int nBase = FIRST_ICON_SPRITE + pPortrait->GetID() * 3;
+    CDDSprite* pStars = pScene->GetSprite(nBase);
+    if (!pStars && shown.nRewardStars > 0)
+        pStars = pScene->NewSprite2(pPortrait, pScene->GetImageSet(SET_TITLE_STARS), nBase, 5, 53, 1);
+    if (pStars) pStars->SetCol(std::clamp(shown.nRewardStars, 1, MAX_TITLE_RANK) - 1);
+    if (shown.nFamilyIcon != -1 && !pScene->GetSprite(nBase + 1))
+        pScene->NewSprite2(pPortrait, pScene->GetImageSet(FIRST_FAMILY_SET + shown.nFamilyIcon - PORTRAIT_ICON_RULER),
+                           nBase + 1, 2, 2, 1);
+    if (shown.nUnitType != -1 && shown.bShowsGrade && !pScene->GetSprite(nBase + 2)) {
+        const CPt2i cell = GAME_GetSkillIconCell(shown.nUnitType, shown.nUnitTypeSkill);
+        if (CDDSprite* pGrade = pScene->NewSprite2(pPortrait, pScene->GetImageSet(SET_SKILL_GRADES), nBase + 2, -10, -23, 1)) {
+            pGrade->SetCol(cell.x);
+            pGrade->SetRow(cell.y);
+        }
+    }
+}
+
+void CDDModeAfbtVRS::BuildStars()
+{
+    m_nRewardStars = CountRewardStars(m_Result.m_LocalResult.m_nScore);
+    CDDScene* pScene = GetScene();
+    int x = STARS_AT.x;
+    for (int nStar = 0; nStar < m_nRewardStars; ++nStar) {
+        CDDPushCmb* pStar = pScene->NewPushCmb3(FILE_GetFileName(FILEID_REWARD_STAR).c_str(), SET_REWARD_STAR,
+                                                FIRST_STAR_ID + nStar, x, STARS_AT.y + 40, LAYER_STARS, false);
+        if (!pStar) break;
+        m_Stars.Append(pStar);
+        x = pStar->GetX() + pStar->GetWidth() + 5;
+    }
+}
+
+void CDDModeAfbtVRS::BuildSpoilsIcons()
+{
+    CDDScene* pScene = GetScene();
+    int nIcon = 0;
+    int x = SPOILS_AT.x;
+    for (CSpecialItem* pItem : m_Spoils) {
+        const char* pszPicture = pItem ? pItem->GetImageFileName() : nullptr;
+        if (!pszPicture) continue;
+        std::string stem = pszPicture;
+        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".bmp") == 0) stem.resize(stem.size() - 4);
+        char szPath[300];
+        std::snprintf(szPath, sizeof szPath, "%sMini.bmp", stem.c_str());
+        CDDSprite* pIcon =
+            pScene->NewPushCmb3(szPath, SET_SPOILS + nIcon, FIRST_SPOILS_ID + nIcon, x, SPOILS_AT.y + 20, LAYER_STARS, false);
+        ++nIcon;
+        if (!pIcon) continue;
+        m_SpoilsIcons.Append(pIcon);
+        x = pIcon->GetX() + pIcon->GetWidth() + 5;
+    }
+}
+
+void CDDModeAfbtVRS::PlayMusic()
+{
+    CSoundX* pSound = GAME_GetSound();
+    if (!pSound) return;
+    pSound->UnloadAll();
+    const int nId = m_Result.m_bVictory ? SOUND_VICTORY : SOUND_DEFEAT;
+    const char* pszTrack = m_Result.m_bVictory ? "sound\\bttl\\music\\bttl_bkgnd_track6.wav"
+                                               : "sound\\bttl\\music\\bttl_bkgnd_track7.wav";
+    if (pSound->NewSound(GAME_AddDataPrefix(pszTrack), nId)) pSound->Play(nId, true, 10000, 10000);
+}
+
+void CDDModeAfbtVRS::ShowRowTexts(int nPage, bool bShow)
+{
+    const int p = nPage - PAGE_LOCAL;
+    for (int n = 0; n < DIVISION_COUNT; ++n)
+        for (int nID : m_DivRowTexts[p][n]) SetHidden(GetScene()->GetText(nID), !bShow);
+}
+
+void CDDModeAfbtVRS::ShowTotals(int nPage, bool bShow)
+{
+    for (int nID : m_TotalTexts[nPage - PAGE_LOCAL]) SetHidden(GetScene()->GetText(nID), !bShow);
+}
+
+void CDDModeAfbtVRS::ShowPage(int nPage, bool bShow)
+{
+    if (!GetScene() || nPage < PAGE_LOCAL || nPage > PAGE_SECOND_ENEMY) return;
+    for (CDDSprite* pSprite : m_PageSprites[nPage - PAGE_LOCAL]) SetHidden(pSprite, !bShow);
+    ShowRowTexts(nPage, bShow);
+    // The local and first hostile totals stay in sight; the others go with their page.
+    if (nPage == PAGE_ALLY || nPage == PAGE_SECOND_ENEMY) ShowTotals(nPage, bShow);
+    if (!bShow && GetHoverDivision(nPage) != -1) ShowDivisionDetail(nPage, GetHoverDivision(nPage), false);
+}
+
+void CDDModeAfbtVRS::ShowDivisionDetail(int nPage, int nDivision, bool bShow)
+{
+    if (!GetScene() || nDivision < 0 || nDivision >= DIVISION_COUNT) return;
+    const int p = nPage - PAGE_LOCAL;
+    for (CDDSprite* pSprite : m_DivRowSprites[p][nDivision]) SetHidden(pSprite, !bShow);
+    for (int nID : m_DetailTexts[p][nDivision]) SetHidden(GetScene()->GetText(nID), !bShow);
+    m_nHoverDiv[p] = bShow ? nDivision : -1;
+}

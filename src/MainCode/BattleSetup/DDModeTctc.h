@@ -1,0 +1,207 @@
+// CDDModeTctc: the deployment mode's data, rules and hand-over: division slots and the formation map,
+// automatic deployment, the player's commands, army formation choice and custom formations.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainCode/BattleSetup/EngagementData.h"
+#include "MainCode/BattleSetup/TctcSlot.h"
+#include "MainCode/Persons/PersonList.h"
+#include "MainCode/Shell/DDMode.h"
+#include "MainCode/Units/ArmyFormation.h"
+#include "MainCode/Units/FormationSet.h"
+#include "Math/Pt2i.h"
+
+class CBattleInfo;
+class CBattlefield;
+class CCampaignData;
+
+class CDDModeTctc : public CDDMode {
+public:
+    static constexpr int SLOT_COUNT = 20;
+    static constexpr int FORMATION_SLOT_COUNT = 12;
+    static constexpr int DIVISION_COUNT = 16;
+    static constexpr int FIRST_DETACHMENT_SLOT = 12;
+    static constexpr int MAX_DETACHMENTS = 3;
+    static constexpr int FILEID_DEFAULT_FORMATIONS = 3725;
+    static constexpr int FILEID_CURRENT_FORMATIONS = 3726;
+    static constexpr int FILEID_FORMATION_DATABASE = 3727;
+    static constexpr int FILEID_DATABASE_PICK = 3728;
+    // Game flag values: the battle's end records into the database; the database is still to be asked.
+    static constexpr uint32_t GAME_FLAG_RECORD_DATABASE = 0x1;
+    static constexpr uint32_t GAME_FLAG_CONSULT_DATABASE = 0x2;
+    static constexpr int MAX_DATABASE_FORMATIONS = 5000;
+    static constexpr int CUSTOM_ID_STEP = 501;
+    static constexpr int DEFAULT_DATABASE_HIGHEST_ID = 10500;
+    // The map of the field on the screen: its top-left corner and width in pixels; markers' size.
+    static constexpr int MAP_LEFT = 33;
+    static constexpr int MAP_TOP = 187;
+    static constexpr int MAP_WIDTH = 300;
+    static constexpr int MARKER_SIZE = 24;
+    static constexpr const char* RIVER_BATTLEFIELD = "bttl_data_TerrainData_VRS_River1";
+
+    // What a battlefield lets a side deploy; no battlefield file holds it, so every field has these.
+    struct SDeploymentLimits {
+        int nMaxGenerals = 16;
+        bool bLeftStrike = true;
+        bool bLeftDelay = true;
+        bool bRightStrike = true;
+        bool bRightDelay = true;
+    };
+    // Which button raised the save question.
+    enum class EQuestionSource { NONE, START, NEXT_FORMATION, PREV_FORMATION };
+
+    explicit CDDModeTctc(std::unique_ptr<CModeTransition> pPrevious);
+    ~CDDModeTctc() override;
+
+    bool SetNextMode(int nNextMode) override;
+    HRESULT SpecificAction() override;
+    MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
+                                     MSG_LPARAM lParam) override;
+    void Release() override;
+    virtual void LoadDeploymentData() = 0;
+
+    // Where the centre of a side's army stands; (-1000, -1000) for a facing and direction that do not pair.
+    CPt2i GetArmyAnchor(int nDeployDir, const COrientation& facing, bool bNotSide1) const;
+    static CPt2i ComputeArmyAnchor(int nWidth, int nHeight, int nTerrainId, bool bCastleMap, int nDeployDir,
+                                   const COrientation& facing, bool bNotSide1);
+    // -1 keeps the current formation; then every formation slot's marker and the unit preview move.
+    void LayOutFormation(int nFormationId);
+    std::string GetFormationDescriptionKey(int nFormationId) const;
+    void PlaceDivision(int nDivision, int nSlot);
+    // The division standing in the slot goes back to the pointer.
+    void TakeOutOfSlot(int nSlot);
+    void RaiseSlotUnderPoint(const CPt2i& point);
+    int FindDropSlot(const CPt2i& point) const;
+    // Takes the division from the list to the pointer; false when it cannot be picked.
+    bool PickFromList(int nDivision);
+    // Drops the dragged division on the slot under the point; the refusal's text key, or null.
+    const char* DropDraggedDivision(const CPt2i& point);
+    // The automatic deployment button: empty slots in order, from the list, no rule but the limit.
+    void AutoFillSlots();
+    int CountPlacedDivisions() const;
+    int GetMaxDivisions(int nSide) const;
+    bool IsLeftStrikeAllowed(int nSide) const;
+    bool IsLeftDelayAllowed(int nSide) const;
+    bool IsRightStrikeAllowed(int nSide) const;
+    bool IsRightDelayAllowed(int nSide) const;
+    // The handles' operations on a formation slot (none on a castle map).
+    bool HasSlotHandles() const;
+    void RotateSlot(int nSlot);
+    void MoveSlot(int nSlot, const CPt2i& fieldOffset);
+    void StepSlotDivFormation(int nSlot, bool bNext);
+
+    // Automatic deployment.
+    void AutoDeploySide(int nSide, CBattleInfo* pInfo);
+    int ChooseArmyFormation(int nTerrainId, CPerson* pLord, int nCivilization, int nSide);
+    CArmyFormation* PickDatabaseFormation(const CArmyFormationList& offered, const COrientation& facing) const;
+    void AssignGenerals(int nSide, CBattleInfo* pInfo);
+    static int GetCivilizationMask(int nCivilization);
+
+    // The hand-over.
+    void FillBattleInfoFromEngagement(CBattleInfo* pInfo);
+    void DeploySides(CBattleInfo* pInfo);
+    void DeployLocalSide(CBattleInfo* pInfo);
+    void FillPersonLists(CBattleInfo* pInfo);
+
+    // Army formations.
+    void LoadFormations();
+    void StepArmyFormation(bool bNext);
+    // The save question raised by a button (START, NEXT_FORMATION or PREV_FORMATION) and its answer.
+    void RaiseSaveQuestion(EQuestionSource source);
+    void AnswerSaveQuestion(bool bYes);
+    void DeleteCurrentCustomFormation();
+    bool IsDeleteButtonEnabled() const;
+    std::string GetCustomFileName() const;
+
+    // The replay name: at most REPLAY_NAME_MAX characters, accepted as a replay file name.
+    static constexpr size_t REPLAY_NAME_MAX = 259;
+    bool SetReplayName(const std::string& name);
+    const std::string& GetReplayName() const { return m_strReplayName; }
+    void SetAutoDeployAll(bool bOn) { m_bAutoDeployAll = bOn; }
+    bool IsAutoDeployAll() const { return m_bAutoDeployAll; }
+
+    const CEngagementData& GetEngagement() const { return m_Engagement; }
+    CBattlefield* GetBattlefield() const { return m_pBattlefield; }
+    int GetLocalSide() const { return m_nLocalSide; }
+    int GetNumGenerals() const { return m_nNumGenerals; }
+    const CTctcSlot& GetSlot(int nSlot) const { return m_Slots[nSlot]; }
+    const CTctcDivision& GetDivision(int nDivision) const { return m_Divisions[nDivision]; }
+    int GetDraggedDivision() const { return m_nDraggedDivision; }
+    int GetDetachmentCount() const { return m_nDetachmentCount; }
+    const CArmyFormation& GetCurrentFormation() const { return m_CurrentFormation; }
+    CFormationSet& GetFormationSet() { return m_FormationSet; }
+    const CArmyFormationList& GetCustomFormations() const { return m_CustomFormations; }
+    bool IsFormationChanged() const { return m_bFormationChanged; }
+    bool IsUsingDefaultFormationLists() const { return m_bUsingDefaultFormationLists; }
+    const std::string& GetLastMessageKey() const { return m_strLastMessageKey; }
+    void SetDeploymentLimits(bool bNorthFacing, const SDeploymentLimits& limits) { m_Limits[bNorthFacing ? 0 : 1] = limits; }
+
+protected:
+    // The message box of a text key; the screen shows it, the key is kept.
+    virtual void ShowMessage(const char* pszKey);
+    // The campaign's persons (every side's army) or the person-list file; the local side; the slots; the
+    // divisions of the lord and his followers; the formations.
+    void LoadDeploymentDataCore();
+    void StartBattle();
+    void ReleaseButtonsOnQuestion();
+    const SDeploymentLimits& GetLimits(int nSide) const;
+    CPerson* FindLord(int nSide, const CBattleInfo* pInfo) const;
+    void SetMarker(int nSlot, const CPt2i& fieldPoint);
+    CPt2i FieldToScreen(const CPt2i& field) const;
+    double GetMapScale() const;
+    void ReturnToList(int nDivision);
+    // The custom formations' file: read into the set, written back.
+    void ReadCustomFormations();
+    bool WriteCustomFormations() const;
+    std::unique_ptr<CArmyFormation> MakeDerivedFormation() const;
+    void ReloadDefaultSet();
+    void ClearFormationSet();
+    CArmyFormation* FindOffered(int nFromId, bool bNext, int nTerrainId, int nSide) const;
+    bool WriteFormationFile(int nFileId, CFormationSet& set, const char* pszWhat) const;
+    bool ReadFormationFile(int nFileId, CFormationSet& set) const;
+    void WriteDatabasePick(CArmyFormation* pPicked);
+    // The formation database, read from its file once per screen.
+    CFormationSet& GetDatabase();
+    static void CopyFormation(CArmyFormation& target, const CArmyFormation& source);
+
+    CEngagementData m_Engagement;
+    CBattlefield* m_pBattlefield = nullptr;
+    // A battlefield the mode loaded itself (the engagement named none); handed to the battle.
+    std::unique_ptr<CBattlefield> m_pOwnedBattlefield;
+    std::unique_ptr<CCampaignData> m_pOwnedCampaign;
+    int m_nLocalSide = 0;
+    CPersonList m_Persons;
+    CPersonList m_HandedPersons;
+    // Persons read from a person-list file (a battle between two players), freed with the mode.
+    bool m_bOwnsPersons = false;
+    int m_nNumGenerals = 0;
+
+    CTctcSlot m_Slots[SLOT_COUNT];
+    CTctcDivision m_Divisions[DIVISION_COUNT];
+    CArmyFormation m_CurrentFormation{0};
+    CFormationSet m_FormationSet;
+    CFormationSet m_DatabaseSet;
+    bool m_bDatabaseRead = false;
+    // The database's battalion and division lists completed from the screen's set hold its formations.
+    bool m_bDatabaseBorrowsBatt = false;
+    bool m_bDatabaseBorrowsDiv = false;
+    int m_nDraggedDivision = -1;
+    int m_nDetachmentCount = 0;
+    bool m_bFormationChanged = false;
+    SDeploymentLimits m_Limits[2];
+
+    std::string m_strReplayName;
+    bool m_bAutoDeployAll = false;
+    EQuestionSource m_QuestionSource = EQuestionSource::NONE;
+    std::string m_strLastMessageKey;
+
+    std::vector<int> m_DefaultFormationIds;
+    int m_nHighestDefaultFormationId = 0;
+    // The custom formations, owned here; the set's army list holds the same objects.
+    CArmyFormationList m_CustomFormations;
+    int m_nProfile = 1;
+    bool m_bUsingDefaultFormationLists = true;
+};

@@ -1,0 +1,274 @@
+// CDDModeTctc: automatic deployment of a side: its army formation (from the screen's set or from the
+// formation database), where it stands, its stance, its detachments and the generals of its formation slots.
+// Every draw is on the main stream, in the order written here.
+#include "MainCode/BattleSetup/DDModeTctc.h"
+
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Units/BattleInfo.h"
+#include "Math/RandStream.h"
+#include "System/Log.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int UNIT_CAVALRY = 2;
+constexpr int UNIT_RIFLE = 3;
+constexpr int UNIT_ARCHER = 4;
+
+int MainDraw(int nLo, int nHi)
+{
+    return MATH_RandInt(nLo, nHi, RAND_STREAM_MAIN);
+}
+
+bool WithinFacing(const COrientation& a, const COrientation& b)
+{
+    double d = std::fmod(static_cast<double>(a.GetAngle()) - b.GetAngle(), 360.0);
+    if (d < 0) d += 360.0;
+    return d <= 11.25 || d >= 348.75;
+}
+
+int StanceOf(int u)
+{
+    if (u < 20) return 1024;
+    if (u < 30) return 256;
+    if (u < 40) return 512;
+    if (u < 50) return 4;
+    if (u < 60) return 64;
+    if (u < 65) return 128;
+    if (u < 70) return 8;
+    if (u < 80) return 16;
+    if (u < 90) return 32;
+    return 2;
+}
+
+void BudgetsOf(int nStance, int& nStrike, int& nDelay)
+{
+    switch (nStance) {
+    case 1024:
+    case 256:
+    case 512: nStrike = 2, nDelay = 0; break;
+    case 128:
+    case 64: nStrike = 2, nDelay = 1; break;
+    case 32: nStrike = 6, nDelay = 2; break;
+    case 16:
+    case 8: nStrike = 3, nDelay = 1; break;
+    case 4: nStrike = 0, nDelay = 2; break;
+    default: nStrike = 0, nDelay = 0; break;
+    }
+}
+
+void CollectType(const CPersonList& from, int nUnitType, CPersonList& out)
+{
+    for (CPerson* pPerson : from)
+        if (pPerson->m_nUnitType == nUnitType) out.Add(pPerson);
+}
+
+} // namespace
+
+int CDDModeTctc::GetCivilizationMask(int nCivilization)
+{
+    static const int s_Masks[] = {1, 2, 8, 16, 32, 64, 128, 256, 512};
+    if (nCivilization < 1 || nCivilization > 9) return 1;
+    return s_Masks[nCivilization - 1];
+}
+
+CPerson* CDDModeTctc::FindLord(int nSide, const CBattleInfo* pInfo) const
+{
+    const int nLordId = m_Engagement.m_nLordIDs[nSide];
+    if (CPerson* pLord = m_Persons.FindById(nLordId)) return pLord;
+    return pInfo ? pInfo->m_Sides[nSide].m_Persons.FindById(nLordId) : nullptr;
+}
+
+void CDDModeTctc::AutoDeploySide(int nSide, CBattleInfo* pInfo)
+{
+    CArmyInfo& side = pInfo->m_Sides[nSide];
+    CPerson* pLord = FindLord(nSide, pInfo);
+    if (!pLord) LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeTctc: the lord of side %d is no person here\n", nSide);
+    side.m_nArmyFormationID = ChooseArmyFormation(pInfo->m_nTerrainId, pLord, side.m_eCivilization, nSide);
+    side.m_Facing = m_Engagement.m_Facings[nSide];
+    side.m_ptPosition = GetArmyAnchor(m_Engagement.m_nDeployDirs[nSide], side.m_Facing, nSide != 1);
+    side.m_nLordID = m_Engagement.m_nLordIDs[nSide];
+    side.m_nFormationIdBase = GetDatabase().GetArmyFormations().GetMaxId();
+    AssignGenerals(nSide, pInfo);
+}
+
+int CDDModeTctc::ChooseArmyFormation(int nTerrainId, CPerson*, int nCivilization, int nSide)
+{
+    CArmyFormationList usable;
+    m_FormationSet.GetArmyFormations().CopyByUsageMask(GetCivilizationMask(nCivilization), usable);
+    const CArmyFormation* pChosen = usable.ChooseInitialFormation(nTerrainId, false, 0, nSide);
+    return pChosen ? pChosen->m_nId : -1;
+}
+
+CArmyFormation* CDDModeTctc::PickDatabaseFormation(const CArmyFormationList& offered, const COrientation& facing) const
+{
+    if (offered.IsEmpty()) return nullptr;
+    const int nTerrainId = m_pBattlefield ? m_pBattlefield->GetTerrainId() : m_Engagement.m_nTerrainID;
+    CArmyFormationList matching;
+    for (CArmyFormation* pFormation : offered)
+        if (pFormation->m_nRecordedTerrain == nTerrainId && WithinFacing(pFormation->m_RecordedFacing, facing))
+            matching.Add(pFormation);
+    const int n = matching.GetCount();
+    if (n == 0) return nullptr;
+    const int t = std::max(25, 100 / n);
+    if (MainDraw(1, 100) >= t) return nullptr;
+    return matching.PickRandom(false, false);
+}
+
+CFormationSet& CDDModeTctc::GetDatabase()
+{
+    if (!m_bDatabaseRead) {
+        m_bDatabaseRead = true;
+        ReadFormationFile(FILEID_FORMATION_DATABASE, m_DatabaseSet);
+    }
+    return m_DatabaseSet;
+}
+
+void CDDModeTctc::WriteDatabasePick(CArmyFormation* pPicked)
+{
+    CFormationSet pick;
+    std::vector<int> added;
+    for (CArmyFormation* pFormation = pPicked; pFormation;) {
+        pick.GetArmyFormations().Add(pFormation);
+        added.push_back(pFormation->m_nId);
+        if (pFormation->m_IntValues.empty()) break;
+        const int nNext = pFormation->m_IntValues.front();
+        // A chain that comes back to a formation already taken ends there.
+        if (std::find(added.begin(), added.end(), nNext) != added.end()) break;
+        pFormation = m_DatabaseSet.GetArmyFormations().FindFirstById(nNext);
+    }
+    for (CBattFormation* pFormation : m_DatabaseSet.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
+    for (CDivFormation* pFormation : m_DatabaseSet.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
+    WriteFormationFile(FILEID_DATABASE_PICK, pick, "database pick");
+    pick.GetArmyFormations().Clear(false);
+    pick.GetDivFormations().Clear(false);
+    pick.GetBattFormations().Clear(false);
+}
+
+void CDDModeTctc::AssignGenerals(int nSide, CBattleInfo* pInfo)
+{
+    CArmyInfo& side = pInfo->m_Sides[nSide];
+    CArmyFormation* pFormation = nullptr;
+    if (GAME_GetFlags() & GAME_FLAG_CONSULT_DATABASE) {
+        CFormationSet& database = GetDatabase();
+        bool bCompleted = false;
+        if (database.GetBattFormations().IsEmpty()) {
+            for (CBattFormation* p : m_FormationSet.GetBattFormations()) database.GetBattFormations().Add(p);
+            m_bDatabaseBorrowsBatt = bCompleted = true;
+        }
+        if (database.GetDivFormations().IsEmpty()) {
+            for (CDivFormation* p : m_FormationSet.GetDivFormations()) database.GetDivFormations().Add(p);
+            m_bDatabaseBorrowsDiv = bCompleted = true;
+        }
+        if (bCompleted) WriteFormationFile(FILEID_FORMATION_DATABASE, database, "formation database");
+        if (database.GetArmyFormations().GetCount() > MAX_DATABASE_FORMATIONS)
+            GAME_SetFlags(GAME_GetFlags() & ~GAME_FLAG_RECORD_DATABASE);
+        CArmyFormationList offered;
+        database.GetArmyFormations().CopyAvailableFormations(offered);
+        pFormation = PickDatabaseFormation(offered, side.m_Facing);
+        if (pFormation) {
+            WriteDatabasePick(pFormation);
+        } else {
+            GAME_SetFlags(GAME_GetFlags() & ~GAME_FLAG_CONSULT_DATABASE);
+        }
+    }
+    if (!pFormation) pFormation = m_FormationSet.GetArmyFormations().FindFirstById(side.m_nArmyFormationID);
+
+    CPerson* pLord = FindLord(nSide, pInfo);
+    if (!pLord) return;
+    side.SetGeneralId(0, pLord->m_nId);
+    CPersonList generals;
+    m_Persons.CollectFollowersOf(pLord, generals, pLord->GetCampaignYear(), false);
+    if (generals.empty() && pInfo) pInfo->m_Sides[nSide].m_Persons.CollectFollowersOf(pLord, generals, pLord->GetCampaignYear(), false);
+    generals.SortByOwnBattleWorth(true);
+
+    const int u = MainDraw(1, std::max(1, static_cast<int>(pLord->GetTraitFactor() * 100)));
+    const bool bRiver = pInfo->m_strBattlefieldName == RIVER_BATTLEFIELD;
+    const int nStance = bRiver ? 8 : StanceOf(u);
+    int H = 0;
+    int E = 0;
+    BudgetsOf(nStance, H, E);
+    if (bRiver) E = 0;
+
+    int n = 0;
+    const int w = MainDraw(1, 100);
+    if (w < pLord->m_nLeadership) {
+        MainDraw(1, 100);
+        const int x = MainDraw(1, 100);
+        if (x < H * 40) {
+            CPersonList rifles;
+            CPersonList cavalry;
+            CollectType(generals, UNIT_RIFLE, rifles);
+            CollectType(generals, UNIT_CAVALRY, cavalry);
+            CPersonList& picked = rifles.size() >= 4 ? (MainDraw(1, 100) > 70 ? rifles : cavalry) : cavalry;
+            generals.SortByOwnBattleWorth(true);
+            const int z = MainDraw(1, 100);
+            static const int s_Orders[4][6] = {
+                {12, 13, 14, 15, 16, 17}, {15, 16, 17, 12, 13, 14}, {12, 15, 13, 16, 14, 17}, {15, 12, 16, 13, 17, 14}};
+            const int* pOrder = s_Orders[z > 60 ? 0 : z > 20 ? 1 : z > 10 ? 2 : 3];
+            for (int i = 0; i < 6; ++i) {
+                const int nSlot = pOrder[i];
+                const bool bAllowed = nSlot <= 14 ? IsLeftStrikeAllowed(nSide) : IsRightStrikeAllowed(nSide);
+                if (!bAllowed || picked.empty() || H <= 0 || (i > 0 && n >= MAX_DETACHMENTS)) continue;
+                CPerson* pGeneral = picked.PopFront();
+                generals.Remove(pGeneral, false);
+                side.SetGeneralId(nSlot, pGeneral->m_nId);
+                --H;
+                ++n;
+            }
+        } else {
+            const int v = MainDraw(1, 100);
+            if (v < E * 40) {
+                const bool bLeftFirst = MainDraw(0, 1) == 1;
+                const int nSlots[2] = {bLeftFirst ? 18 : 19, bLeftFirst ? 19 : 18};
+                for (int i = 0; i < 2; ++i) {
+                    const bool bAllowed = nSlots[i] == 18 ? IsLeftDelayAllowed(nSide) : IsRightDelayAllowed(nSide);
+                    if (!bAllowed || generals.empty() || E <= 0 || (i > 0 && n >= MAX_DETACHMENTS)) continue;
+                    side.SetGeneralId(nSlots[i], generals.PopFront()->m_nId);
+                    if (i == 0) --E;
+                    ++n;
+                }
+            }
+        }
+    }
+    if (!pFormation) return;
+
+    const int nInitialK = std::min(static_cast<int>(generals.size()), GetMaxDivisions(nSide) - n);
+    int k = nInitialK;
+    int o = 1;
+    for (int nPass = 0; nPass < 100 && k > 0 && !generals.empty() && o <= nInitialK; ++nPass) {
+        const int nSlot = pFormation->FindSlotByMarker(static_cast<uint8_t>(o));
+        if (nSlot <= 0) {
+            ++o;
+            continue;
+        }
+        CPerson* pChosen = nullptr;
+        for (int nKind : pFormation->m_nSlotCommanderKinds[nSlot]) {
+            CPersonList ofType;
+            if (nKind == UNIT_RIFLE || nKind == UNIT_ARCHER) {
+                CollectType(generals, UNIT_RIFLE, ofType);
+                if (ofType.empty()) CollectType(generals, UNIT_ARCHER, ofType);
+            } else {
+                CollectType(generals, nKind, ofType);
+            }
+            if (!ofType.empty()) {
+                pChosen = *ofType.begin();
+                break;
+            }
+        }
+        if (!pChosen) continue;
+        generals.Remove(pChosen, false);
+        side.SetGeneralId(nSlot, pChosen->m_nId);
+        ++o;
+        --k;
+    }
+    for (o = 1; o <= nInitialK && !generals.empty(); ++o) {
+        const int nSlot = pFormation->FindSlotByMarker(static_cast<uint8_t>(o));
+        if (nSlot < 0 || side.m_nGeneralIDs[nSlot] != -1) continue;
+        side.SetGeneralId(nSlot, generals.PopFront()->m_nId);
+    }
+}

@@ -1,0 +1,269 @@
+// Tests of the deployment mode: where an army stands, the generals loaded, the drop rules, the automatic
+// filling, the hand-over to the battle and leaving without a battle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "MainCode/BattleSetup/Deployment/DeploymentFixture.h"
+#include "MainCode/Units/DivFormation.h"
+#include "MainCode/Units/BattFormation.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+COrientation Facing(float fDegrees)
+{
+    COrientation facing;
+    facing.SetAngle(fDegrees);
+    return facing;
+}
+
+} // namespace
+
+TEST(DeploymentAnchorTest, ArmyStandsAQuarterInFromItsEdge)
+{
+    constexpr int X = 10000;
+    constexpr int Y = 8000;
+    const int b = X / 2 - 2400;
+    struct SCase {
+        float fFacing;
+        int nDir;
+        int nTerrain;
+        bool bCastle;
+        bool bNotSide1;
+        CPt2i expected;
+    };
+    const SCase cases[] = {
+        {90.0f, 6, 5, false, true, CPt2i(b, Y / 2)},
+        {90.0f, 0, 5, false, true, CPt2i(X / 2, Y / 2)},
+        {90.0f, 4, 5, false, true, CPt2i(X / 2, Y / 2)},
+        {0.0f, 4, 5, false, true, CPt2i(X / 2, Y - b)},
+        {180.0f, 0, 5, false, true, CPt2i(X / 2, b)},
+        // Terrain 10's castle: a side other than side 1 stands 1500 further north; side 1 does not.
+        {180.0f, 0, 10, true, true, CPt2i(X / 2, b - 1500)},
+        {180.0f, 0, 10, true, false, CPt2i(X / 2, b)},
+        {180.0f, 0, 2, true, true, CPt2i(X / 2, b + 500)},
+        // Pairs the table lacks, and a facing between the compass points.
+        {0.0f, 0, 5, false, true, CPt2i(-1000, -1000)},
+        {45.0f, 4, 5, false, true, CPt2i(-1000, -1000)},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.fFacing << " dir " << c.nDir << " terrain " << c.nTerrain);
+        EXPECT_EQ(CDDModeTctc::ComputeArmyAnchor(X, Y, c.nTerrain, c.bCastle, c.nDir, Facing(c.fFacing), c.bNotSide1),
+                  c.expected);
+    }
+}
+
+TEST_F(CDeploymentTest, AnOddFacingPutsTheArmyAtTheFieldsCentre)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    EXPECT_EQ(mode.GetArmyAnchor(4, Facing(45.0f), true), CPt2i(WIDTH / 2, HEIGHT / 2));
+    EXPECT_EQ(mode.GetArmyAnchor(4, Facing(0.0f), true), CPt2i(WIDTH / 2, HEIGHT - 2600));
+}
+
+TEST_F(CDeploymentTest, LordAtHeadquartersAndAtMostFifteenFollowers)
+{
+    CDDModeTctcVRS& mode = OpenDefault(17);
+    EXPECT_EQ(mode.GetEngagement().m_pBattlefield, m_pField);
+    EXPECT_EQ(mode.GetLocalSide(), 0);
+    EXPECT_EQ(mode.GetNumGenerals(), 16);
+    ASSERT_NE(mode.GetDivision(0).m_pPerson, nullptr);
+    EXPECT_EQ(mode.GetDivision(0).m_pPerson->m_nId, LORD);
+    for (int i = 1; i < CDDModeTctc::DIVISION_COUNT; ++i) {
+        ASSERT_NE(mode.GetDivision(i).m_pPerson, nullptr);
+        EXPECT_EQ(mode.GetDivision(i).m_pPerson->m_nId, LORD + i);
+    }
+    EXPECT_EQ(mode.GetSlot(0).m_nDivision, 0);
+    EXPECT_EQ(mode.GetDivision(0).m_nState, CTctcDivision::STATE_PLACED_BASE);
+    EXPECT_EQ(mode.CountPlacedDivisions(), 1);
+}
+
+TEST_F(CDeploymentTest, DropRulesRefuseInOrder)
+{
+    struct SCase {
+        const char* pszName;
+        int nGeneral;
+        int nSlot;
+        CDDModeTctc::SDeploymentLimits limits;
+        int nPrefilled; // detachment slots 12, 13, ... filled first
+        const char* pszRefusal;
+        bool bPlaced;
+    };
+    CDDModeTctc::SDeploymentLimits noLeft;
+    noLeft.bLeftStrike = noLeft.bLeftDelay = false;
+    CDDModeTctc::SDeploymentLimits two;
+    two.nMaxGenerals = 2;
+    const CDDModeTctc::SDeploymentLimits all;
+    const SCase cases[] = {
+        {"placed", 1, 3, all, 0, nullptr, true},
+        {"strike detachment", 1, 12, all, 0, nullptr, true},
+        {"not the lord at headquarters", 1, 0, all, 0, nullptr, false},
+        {"fourth detachment", 1, 19, all, 3, "LOCALTEXT_VRS_TCTC_NO_MORE_THAN_3_DETACHMENT", false},
+        {"left strike forbidden", 1, 13, noLeft, 0, "LOCALTEXT_VRS_TCTC_LEFT_STRIKE_DETACH_NOT_ALLOWED", false},
+        {"left delay forbidden", 1, 18, noLeft, 0, "LOCALTEXT_VRS_TCTC_LEFT_DELAY_DETACH_NOT_ALLOWED", false},
+        {"limit reached", 2, 4, two, 1, "LOCALTEXT_VRS_TCTC_NO_MORE_THAN_MAXGEN_DETACHMENT", false},
+        {"nowhere", 1, -1, all, 0, nullptr, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CDDModeTctcVRS& mode = OpenDefault();
+        mode.SetDeploymentLimits(true, c.limits);
+        for (int i = 0; i < c.nPrefilled; ++i) {
+            ASSERT_TRUE(mode.PickFromList(5 - i));
+            ASSERT_EQ(mode.DropDraggedDivision(SlotPoint(12 + i)), nullptr);
+        }
+        ASSERT_TRUE(mode.PickFromList(c.nGeneral));
+        const CPt2i point = c.nSlot == -1 ? CPt2i(1000, 5) : SlotPoint(c.nSlot);
+        const char* pszRefusal = mode.DropDraggedDivision(point);
+        EXPECT_STREQ(pszRefusal, c.pszRefusal);
+        EXPECT_EQ(mode.GetDraggedDivision(), -1);
+        if (c.bPlaced) {
+            EXPECT_EQ(mode.GetSlot(c.nSlot).m_nDivision, c.nGeneral);
+        } else {
+            EXPECT_EQ(mode.GetDivision(c.nGeneral).m_nState, CTctcDivision::STATE_LIST);
+        }
+        EXPECT_EQ(mode.GetDetachmentCount(), c.nPrefilled + (c.bPlaced && c.nSlot >= 12 ? 1 : 0));
+    }
+}
+
+TEST_F(CDeploymentTest, TheLordIsRefusedNowhereButTheMarshalMessageNamesAnyOtherAtHeadquarters)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    ASSERT_TRUE(mode.PickFromList(2));
+    EXPECT_EQ(mode.DropDraggedDivision(SlotPoint(12)), nullptr);
+    // Take the lord out, then try a follower at headquarters.
+    mode.TakeOutOfSlot(0);
+    ASSERT_EQ(mode.DropDraggedDivision(CPt2i(1000, 5)), nullptr);
+    ASSERT_TRUE(mode.PickFromList(1));
+    EXPECT_STREQ(mode.DropDraggedDivision(SlotPoint(0)), "LOCALTEXT_VRS_TCTC_MARSHAL_MUST_BE_HQ");
+    EXPECT_EQ(mode.GetLastMessageKey(), "LOCALTEXT_VRS_TCTC_MARSHAL_MUST_BE_HQ");
+    ASSERT_TRUE(mode.PickFromList(0));
+    EXPECT_EQ(mode.DropDraggedDivision(SlotPoint(0)), nullptr);
+    EXPECT_EQ(mode.GetSlot(0).m_nDivision, 0);
+}
+
+TEST_F(CDeploymentTest, AutomaticFillingStopsAtTheLimit)
+{
+    CDDModeTctcVRS& mode = OpenDefault(8);
+    CDDModeTctc::SDeploymentLimits limits;
+    limits.nMaxGenerals = 6;
+    mode.SetDeploymentLimits(true, limits);
+    mode.AutoFillSlots();
+    EXPECT_EQ(mode.CountPlacedDivisions(), 6);
+    for (int nSlot = 0; nSlot < 6; ++nSlot) EXPECT_EQ(mode.GetSlot(nSlot).m_nDivision, nSlot);
+    EXPECT_EQ(mode.GetDivision(6).m_nState, CTctcDivision::STATE_LIST);
+}
+
+TEST_F(CDeploymentTest, StartHandsTheBattleWithTheEngagementsBattlefield)
+{
+    WritePersons(3, 8, 9);
+    WriteFormationFiles();
+    CDDModeTctcVRS& mode = Open(MakeEngagement());
+    ASSERT_TRUE(mode.PickFromList(1));
+    ASSERT_EQ(mode.DropDraggedDivision(SlotPoint(12)), nullptr);
+    ASSERT_TRUE(mode.SetReplayName("e2e"));
+    MATH_SeedRandom(RAND_STREAM_MAIN, 7);
+    ASSERT_TRUE(mode.SetNextMode(MODE_BATTLE3D));
+    auto* pInfo = dynamic_cast<CDeployedBattleInfo*>(mode.GetTransition()->GetPayload());
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(pInfo->GetBattlefield(), m_pField);
+    EXPECT_EQ(mode.GetBattlefield(), nullptr);
+    const CArmyInfo& local = pInfo->m_Sides[0];
+    for (int i = 0; i < CArmyInfo::GENERAL_COUNT; ++i)
+        EXPECT_EQ(local.m_nGeneralIDs[i], i == 0 ? LORD : i == 12 ? LORD + 1 : -1) << "slot " << i;
+    ASSERT_EQ(local.m_Persons.size(), 2u);
+    // Unit type 9 is none the battle knows.
+    EXPECT_EQ(local.m_Persons.FindById(LORD + 1)->m_nUnitType, 0);
+    EXPECT_STREQ(pInfo->m_szReplayName, "e2e");
+    // The persons read for this battle go with it.
+    EXPECT_EQ(pInfo->GetKeptPersonCount(), 11u);
+    EXPECT_TRUE(pInfo->m_bRecordReplay);
+    EXPECT_EQ(pInfo->m_nValue5, 3732);
+    EXPECT_EQ(pInfo->m_Sides[1].m_nGeneralIDs[0], ENEMY_LORD);
+    EXPECT_EQ(pInfo->m_Sides[1].m_nLordID, ENEMY_LORD);
+    EXPECT_EQ(pInfo->m_Sides[1].m_ptPosition, CPt2i(WIDTH / 2, WIDTH / 2 - 2400));
+}
+
+TEST_F(CDeploymentTest, ReplayNamesFromThePlayerAreChecked)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    const struct {
+        std::string name;
+        bool bAccepted;
+    } cases[] = {{"battle one", true}, {std::string(251, 'a'), true}, {std::string(260, 'a'), false},
+                 {"../up", false}, {"a/b", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
+        EXPECT_EQ(mode.SetReplayName(c.name), c.bAccepted);
+    }
+}
+
+TEST_F(CDeploymentTest, AutomaticDeploymentDrawsAFixedCount)
+{
+    // Every general once, at most three detachments, the lord at headquarters; the main stream's draws
+    // pinned for one seed (formation pick, stance, detachment tries, no database).
+    CDDModeTctcVRS& mode = OpenDefault(5, 12);
+    CBattleInfo info;
+    mode.FillBattleInfoFromEngagement(&info);
+    MATH_SeedRandom(RAND_STREAM_MAIN, 1234);
+    mode.AutoDeploySide(1, &info);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 6);
+    const CArmyInfo& side = info.m_Sides[1];
+    EXPECT_EQ(side.m_nGeneralIDs[0], ENEMY_LORD);
+    std::vector<int> ids;
+    int nDetachments = 0;
+    for (int i = 0; i < CArmyInfo::GENERAL_COUNT; ++i) {
+        if (side.m_nGeneralIDs[i] == -1) continue;
+        ids.push_back(side.m_nGeneralIDs[i]);
+        if (i >= 12) ++nDetachments;
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    EXPECT_EQ(ids.size(), 13u);
+    EXPECT_LE(nDetachments, 3);
+    EXPECT_EQ(GAME_GetFlags() & CDDModeTctc::GAME_FLAG_CONSULT_DATABASE, 0u);
+}
+
+TEST_F(CDeploymentTest, TheDatabaseFormationIsTakenWithItsFollowUpsOnce)
+{
+    // Database formation 700 for this terrain and facing, whose follow-ups run 700 -> 701 -> 700.
+    CFormationSet database;
+    for (int nId : {700, 701}) {
+        auto pFormation = std::make_unique<CArmyFormation>(nId);
+        pFormation->m_nRecordedTerrain = 5;
+        pFormation->m_RecordedFacing = Facing(180.0f);
+        pFormation->m_nStage = nId == 700 ? 0 : 1;
+        pFormation->m_IntValues.push_back(nId == 700 ? 701 : 700);
+        database.GetArmyFormations().Add(std::move(pFormation));
+    }
+    ASSERT_TRUE(WriteFile(CDDModeTctc::FILEID_FORMATION_DATABASE, [&](CFile& file) { return database.Write(file); }));
+    CDDModeTctcVRS& mode = OpenDefault(5, 4);
+    CBattleInfo info;
+    mode.FillBattleInfoFromEngagement(&info);
+    MATH_SeedRandom(RAND_STREAM_MAIN, 99);
+    mode.AutoDeploySide(1, &info);
+    EXPECT_NE(GAME_GetFlags() & CDDModeTctc::GAME_FLAG_CONSULT_DATABASE, 0u);
+    EXPECT_EQ(info.m_Sides[1].m_nFormationIdBase, 701);
+    CFile file;
+    ASSERT_TRUE(FILE_OpenFile(&file, CDDModeTctc::FILEID_DATABASE_PICK, "rb"));
+    CFormationSet pick;
+    ASSERT_TRUE(pick.Read(file));
+    ASSERT_EQ(pick.GetArmyFormations().GetCount(), 2);
+    EXPECT_EQ(pick.GetArmyFormations().Get(0)->m_nId, 700);
+    EXPECT_EQ(pick.GetArmyFormations().Get(1)->m_nId, 701);
+    // The empty database lists were completed from the screen's set and written back.
+    CFile again;
+    ASSERT_TRUE(FILE_OpenFile(&again, CDDModeTctc::FILEID_FORMATION_DATABASE, "rb"));
+    CFormationSet completed;
+    ASSERT_TRUE(completed.Read(again));
+    EXPECT_EQ(completed.GetDivFormations().GetCount(), 1);
+    EXPECT_EQ(completed.GetBattFormations().GetCount(), 1);
+}
+
+TEST_F(CDeploymentTest, LeavingWithoutABattleKeepsNothingHandedOver)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    EXPECT_TRUE(mode.SetNextMode(MODE_MAIN_MENU));
+    EXPECT_EQ(mode.GetTransition()->GetPayload(), nullptr);
+    EXPECT_NE(mode.GetBattlefield(), nullptr);
+}
