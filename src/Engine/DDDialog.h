@@ -116,6 +116,8 @@ public:
 protected:
     void InitDialog(const char* pszBackgroundPath, const CPt2i& pos, int nBaseLayer, int nDialogID, bool bFullScreen);
     static uint32_t Now();
+    // For a dialog built on another's layout that answers to an id of its own.
+    void SetDialogID(int nDialogID) { m_nDialogID = nDialogID; }
 
 private:
     void UpdateTooltip();

@@ -136,6 +136,9 @@ bool DEMO_WriteCaptainNameLists();
 // The world map's data, its image sets and the campaign master list of two campaigns with the move-cost
 // tables made by the game's own loader (DemoWorld.cpp).
 bool DEMO_WriteWorld();
+// The world map panels' pictures, the tiny and mini portraits, and their texts (DemoWorldPanels.cpp).
+bool DEMO_WriteWorldPanels();
+std::span<const SDemoText> DEMO_GetWorldPanelTexts();
 
 // The front end's pictures: campaign popups, mission briefing, confirmation dialog (DemoFrontEnd.cpp).
 bool DEMO_WriteFrontEnd();

@@ -29,6 +29,7 @@ const TextTable s_tables[] = {
     DEMO_GetEventDbTexts,
     DEMO_GetNetworkScreenTexts,
     DEMO_GetAfterBattleTexts,
+    DEMO_GetWorldPanelTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.

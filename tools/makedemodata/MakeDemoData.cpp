@@ -65,6 +65,7 @@ const SDemoPart s_parts[] = {
     {"region name lists", DEMO_WriteRegionNameLists},
     {"captains' name lists", DEMO_WriteCaptainNameLists},
     {"world map", DEMO_WriteWorld},
+    {"world map panels", DEMO_WriteWorldPanels},
     {"event database", DEMO_WriteEventDatabase},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},

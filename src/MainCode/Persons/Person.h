@@ -174,6 +174,21 @@ public:
     // m_nPopularity + the reward value / 10 + the identity's popularity; at least 1.
     int GetPopularity() const;
 
+    // Talk texts (PersonTalk.cpp): local text block indices, -1 for no text. The spouse line draws once
+    // (1 to 5) and the personal line once (1 to 12) from the main stream; nothing else draws.
+    // nContext: 1 the clan in general, 2 the clan (sub-topics 0x20 people, 0x40 income, 0x80 armies,
+    // 0x800 the court), 4 the castle, 0x200 personal talk.
+    int GetQuestionTalkText(int nWord, int nContext);
+    // The hint of topic 1 to 14; any other topic sends back to work.
+    static int GetStrategyTalkText(int nTopic);
+    // The complaint's text; the flag it names (or the word) goes to the memory as a complaint of kind 6.
+    int GetComplaintText(int nWord);
+    // The problem bit of the word the person talks about in the context (0 for none).
+    int PickTalkProblemFlag(int nWord, int nContext) const;
+    // The first set bit of the word in the complaint order; 0 for an empty word.
+    static int PickFirstProblemFlag(int nWord);
+    bool IsSpouseOfClanRuler() const;
+
     // Skills and military worth (PersonSkills.cpp).
     int GetUnitTypeSkill(int nUnitType) const;
     void RaiseAshigaruSkill(int nAmount);
@@ -479,6 +494,8 @@ private:
     int m_nBattleCounter = 0;
 
 private:
+    const char* GetPersonalTalkKey() const;
+    const char* GetClanQuestionKey(int nWord, int nContext) const;
     // For ReadNew: fixed ability tables and no draws, members zeroed only.
     explicit CPerson(SWithoutDraws);
     void ZeroMembers();

@@ -1,6 +1,7 @@
 // CDDModeWrld: mode 6, the world map: the running campaign, its geography and state, loading and saving.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <list>
 #include <string>
@@ -353,6 +354,84 @@ public:
     float GetCloudScale() const { return m_fCloudScale; }
     const CPt2i& GetViewCentre() const { return m_ptViewCentre; }
 
+    // ---- What the map shows of persons, armies and cities (WrldPortraits.cpp, WrldArmySprites.cpp,
+    // WrldArmyPanel.cpp, WrldCityPanel.cpp, WrldCityStatus.cpp). Nothing without a scene. ----
+    static constexpr int MAX_PERSON_ID = 50000;   // sprite families keyed by a person id end here
+    static constexpr int MAX_ARMY_ID = 10000;     // and by an army id here
+    // Portraits: the person a portrait sprite id shows (-1 for another id); the tiny and mini portrait
+    // sets (loaded on first use; -1 for no person or an id out of range); the title, family and troop
+    // marks; the person sheet; the right button; the selected city's portrait; complaints.
+    static int GetPortraitPersonId(int nSpriteId);
+    int GetMiniPortraitSet(CPerson* pPerson);
+    int GetTinyPortraitSet(CPerson* pPerson);
+    void DecoratePortrait(CDDSprite* pPortrait, CPerson* pPerson);
+    void ShowPersonalInfo(CPerson* pPerson);
+    MSG_RESULT OnRightButtonDown(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    void ShowCityPortrait(CCastle* pCity);
+    int GetCityPortraitSpriteId() const { return m_nCityPortraitSpriteId; }
+    // A city that is not the player's gets no complaint (logged).
+    bool ShowFirstComplaint(int nCityId);
+    bool ShowComplaintNotice(CPerson* pPerson, int nProblem);
+    // Army sprites: placed and set up after every move, selection change, turn or engagement; the heading
+    // in degrees or null. An army id above MAX_ARMY_ID gets no sprites (logged).
+    void UpdateArmySprites(CWorldArmy* pArmy, const int* pnHeading);
+    void SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath, bool bShowMoveRadius,
+                    bool bShowDefenseRadius, bool bUpdateSupply);
+    CWorldArmy* GetSelectedArmy() const { return m_pSelectedArmy; }
+    bool IsArmyOfSelectedCityVisible(const CWorldArmy* pArmy) const;
+    void InitArmyInfoPanel();
+    void ShowArmyLeaderPortrait(CWorldArmy* pArmy);
+    int CountOfficeCandidates(const CCastle* pCastle) const;
+    // The status indicator's cell (x = column by morale, y = row by strength) of an army.
+    static CPt2i GetStatusIndicatorCell(const CWorldArmy& army);
+    // Rows by tenths of the full strength (0 full, 1 from 0.9, ... 8 from 0.2, 9 below), columns by
+    // morale (4 from 80, 3 from 60, 2 from 40, 1 from 20, 0 below).
+    static CPt2i GetStatusIndicatorCell(int nStrength, int nFullStrength, int nMorale);
+    // The army info panel: values, clan, leader, generals, and its slide every frame.
+    void ShowArmyValues(CWorldArmy* pArmy);
+    void ShowArmyClan(CWorldArmy* pArmy);
+    void ShowArmyClanSprites(bool bVisible);
+    void ShowArmyLeader(CWorldArmy* pArmy, bool bVisible);
+    void ShowArmyGenerals(CWorldArmy* pArmy, bool bVisible);
+    void UpdateArmyInfoPanel();
+    void SetArmyInfoPanelUp(bool bUp, int nArmyId);
+    // City panels: frames, buttons, the status area's sprites, the management panel's contents.
+    void BuildCityPanelFrame();
+    void SetCityStatusFrame(CCastle* pCity);
+    static const char* GetCityStatusFramePicture(int nCityId);
+    void LoadUnitSymbols();
+    void LoadTinyUnitSymbols();
+    void BuildCityStatusArea();
+    void BuildReligionIcons();
+    void OpenCityPanel();
+    void BuildCityManagementPanel(CCastle* pCity);
+    void BuildCityManagementSeparators();
+    void ShowAshigaruRow(CCastle* pCity);
+    void ShowSamuraiRow(CCastle* pCity);
+    void ShowArcherRow(CCastle* pCity);
+    void ShowCavalryRow(CCastle* pCity);
+    void ShowRifleRow(CCastle* pCity);
+    void ShowSuppliesRow(CCastle* pCity);
+    void ClearCityManagementLabels();
+    void ClearCityManagementValues();
+    // The city status area, the panel buttons, the city panel's slide and the turn emblem.
+    void ShowCityStatus(CCastle* pCity);
+    void ShowUnscoutedCityStatus(CCastle* pCity);
+    void SetCityStatusArea(CCastle* pCity);
+    void ShowCityClanFlag(CCastle* pCity);
+    void CloseCityPanel();
+    void UpdateCityPanel();
+    void SetTurnClan(int nClanId);
+    void CreateTurnEmblem(CNation* pClan);
+    void SetSelectedCity(CCastle* pCity);
+    // For tools: the texts of a sprite's label ("-" without a sprite or label) and of the status area
+    // (92065 to 92078) and army values (92139 to 92142) joined by "|"; a sprite's cell as "R,C" ("-"
+    // without the sprite).
+    std::string GetSpriteLabelText(int nSpriteId) const;
+    std::string DescribeCityStatus() const;
+    std::string DescribeArmyValues() const;
+    std::string DescribeSpriteCell(int nSpriteId) const;
+
 private:
     // Parts of the engagements (DDModeWrldEngagements.cpp, DDModeWrldFieldEngagements.cpp).
     void TakeOutDuplicatedArmies(CWorldArmyList& attackers, CWorldArmyList& defenders);
@@ -502,4 +581,28 @@ private:
     int m_nArmyAnimationFrames = 0;
     int m_nSeasonsEnded = 0;
     float m_fCloudScale = 1.0f;
+    // The map's panels.
+    bool m_bArmyInfoPanelUp = false;
+    bool m_bArmyInfoPanelClearing = false;
+    bool m_bCityPanelOpen = false;
+    bool m_bCityPanelSliding = false;
+    bool m_bCityPanelPending = false;
+    bool m_bCityPanelDirty = false;
+    bool m_bArmyPanelOpen = false;
+    bool m_bArmyPanelSliding = false;
+    bool m_bArmyPanelPending = false;
+    uint32_t m_nArmyPanelToggleTime = 0;
+    uint32_t m_nCityPanelToggleTime = 0;
+    int m_nTurnClanId = -1;
+    // Per army id: the last steps of the selection pair and of the army indicator (logical ms).
+    std::vector<std::array<int, 2>> m_ArmyStepTimes;
+    void PlaceArmySprites(CWorldArmy& army, const int* pnHeading, int nRelation);
+    void StepArmyAnimations(CWorldArmy& army, int nRelation);
+    void ShowPersonPortrait(int nSpriteId, CPerson* pPerson, CDDSprite* pParent, int x, int y, bool bTiny);
+    void ShowUnitRow(CCastle* pCity, int nRow);
+    CDDSprite* SetLabelText(int nSpriteId, const std::u16string& text);
+    CDDSprite* NewValueLabel(CDDSprite* pParent, int nSpriteId, int nSetId, int x, int y, int nFont);
+    void OpenMapDialog(std::unique_ptr<CDDDialog> pDialog);
+    // Hides the sprites with ids from the first up to, not including, the end.
+    void HideSpriteRange(int nFirst, int nEnd);
 };

@@ -90,6 +90,7 @@ MSG_RESULT CDDModeWrld::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nM
                                               MSG_LPARAM lParam)
 {
     if (nMessage == MSG_MOUSEMOVE) return HandleMouseMove(hWindow, nMessage, wParam, lParam);
+    if (nMessage == MSG_RBUTTONDOWN) return OnRightButtonDown(hWindow, nMessage, wParam, lParam);
     return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
 }
 

@@ -166,11 +166,6 @@ void CDDModeWrld::UpdateCastleSprites(CCastle* pCastle)
                                           [this](const CNation& clan) { ReloadClanFlagImageSets(clan); });
 }
 
-// The army sprites come with the army panels; without them there is nothing to create or delete.
-void CDDModeWrld::CreateArmySprites(CWorldArmy*) {}
-
-void CDDModeWrld::DeleteArmySprites(CWorldArmy*) {}
-
 void CDDModeWrld::UpdateInfluenceMap() {}
 
 void CDDModeWrld::RemoveEmptyWorldArmies()

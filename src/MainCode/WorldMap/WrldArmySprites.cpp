@@ -1,0 +1,365 @@
+// The sprites of the world armies: icon, boat or ship, status indicator, mini-map dot, cell count,
+// computer-control marker, selection and event animations; selecting an army.
+#include "MainCode/WorldMap/DDModeWrld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/DDImageSet.h"
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/UnitFactors.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/Person.h"
+#include "Math/MathUtil.h"
+#include "System/Log.h"
+
+namespace {
+
+// Sprite id bases (army id + base).
+constexpr int DOT_BASE = 70195;
+constexpr int COUNT_BASE = 50191;
+constexpr int AI_MARK_BASE = 60192;
+constexpr int ICON_BASE = 154;
+constexpr int INDICATOR_BASE = 10155;
+constexpr int BOAT_BASE = 20156;
+constexpr int BOAT_INDICATOR_BASE = 30157;
+constexpr int SHIP_BASE = 40158;
+constexpr int MORALE_UP_UPPER_BASE = 1392297;
+constexpr int MORALE_UP_LOWER_BASE = 1402298;
+constexpr int MONK_UPPER_BASE = 1412299;
+constexpr int MONK_LOWER_BASE = 1422300;
+constexpr int DELAY_BASE = 1432339;
+constexpr int SELECT_UPPER_BASE = 1442340;
+constexpr int SELECT_LOWER_BASE = 1452341;
+constexpr int SELECT_STRIDE = 20002;
+constexpr int ARMY_INDICATOR_BASE = 1522349;
+
+// Image sets.
+constexpr int STATUS_SET = 1176;
+constexpr int COUNT_SET = 2369;
+constexpr int AI_MARK_SET = 2370;
+constexpr int MORALE_UP_UPPER_SET = 152967;
+constexpr int MORALE_UP_LOWER_SET = 152968;
+constexpr int MONK_UPPER_SET = 153051;
+constexpr int MONK_LOWER_SET = 153052;
+constexpr int SELECT_UPPER_SET = 152971;
+constexpr int SELECT_LOWER_SET = 152972;
+constexpr int DELAY_SET = 152970;
+constexpr int ARMY_INDICATOR_SET = 153059;
+constexpr int DOT_SET_BASE = 2740;
+constexpr int SHIP_SET_BASE = 2350;
+constexpr int IMPERIAL_BOAT_SET_BASE = 2331;
+constexpr int BOAT_SET_BASE = 2312;
+constexpr int IMPERIAL_SYMBOL_SET_BASE = 1177;
+constexpr int ORDINARY_SYMBOL_OFFSET = 1136;
+
+constexpr int ICON_LAYER_BASE = 18483;
+constexpr int DOT_LAYER = 25375;
+constexpr int COUNT_LAYER = 25162;
+constexpr int CYCLE_BUTTON = 70193;
+constexpr int CYCLE_BACK_BUTTON = 70194;
+constexpr int STEP_MS = 150;
+const CPt2i OFF_FIELD(-1000, -1000);
+
+bool IsSeaCode(int nCode) { return nCode >= 55 && nCode <= 59; }
+bool IsCoastCode(int nCode) { return nCode >= 42 && nCode <= 53; }
+
+void Show(CDDSprite* pSprite, bool bVisible)
+{
+    if (pSprite) pSprite->SetVisible(bVisible);
+}
+
+} // namespace
+
+CPt2i CDDModeWrld::GetStatusIndicatorCell(const CWorldArmy& army)
+{
+    // A land army is full at 3000; a fleet at sixteen of the largest ship divisions.
+    const int nFull = army.m_nKind == CWorldArmy::KIND_LAND
+                          ? 3000
+                          : static_cast<int>(std::lround(UNITS_GetTypeWeight(8) * CCastle::GetMaxDivisionSize(8) * 16.0));
+    return GetStatusIndicatorCell(army.GetStrength(false, false), nFull, army.GetMorale());
+}
+
+CPt2i CDDModeWrld::GetStatusIndicatorCell(int nStrength, int nFullStrength, int nMorale)
+{
+    const long long nTenths = nFullStrength > 0 ? static_cast<long long>(std::max(nStrength, 0)) * 10 / nFullStrength : 0;
+    const int nRow = nTenths >= 10 ? 0 : nTenths < 2 ? 9 : 10 - static_cast<int>(nTenths);
+    const int nColumn = nMorale >= 80 ? 4 : nMorale >= 60 ? 3 : nMorale >= 40 ? 2 : nMorale >= 20 ? 1 : 0;
+    return CPt2i(nColumn, nRow);
+}
+
+void CDDModeWrld::CreateArmySprites(CWorldArmy* pArmy)
+{
+    auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
+    if (!pScene || !pArmy) return;
+    const int n = pArmy->m_nId;
+    if (n < 0 || n > MAX_ARMY_ID) {
+        LOG_Write(LOG_LEVEL_WARNING, "World map: army id %d out of range, no sprites\n", n);
+        return;
+    }
+    const int i = GetClanColorIndex(pArmy->GetNationID());
+    if (!pScene->GetSprite(n + DOT_BASE)) pScene->NewScreenSprite1(nullptr, i + DOT_SET_BASE, n + DOT_BASE,
+                                                                   OFF_FIELD.x, OFF_FIELD.y, DOT_LAYER);
+    for (const auto& [nBase, nSet] : {std::pair{COUNT_BASE, COUNT_SET}, std::pair{AI_MARK_BASE, AI_MARK_SET}})
+        if (!pScene->GetSprite(n + nBase))
+            Show(pScene->NewFieldSprite1(nSet, n + nBase, OFF_FIELD.x, OFF_FIELD.y, COUNT_LAYER), false);
+    const CPt2i pos = pArmy->GetPosition();
+    const int nLayer = pos.y + ICON_LAYER_BASE;
+    if (pArmy->m_nKind != CWorldArmy::KIND_LAND) {
+        if (CDDSprite* pShip = pScene->NewFieldSprite1(i + SHIP_SET_BASE, n + SHIP_BASE, pos.x, pos.y, nLayer))
+            pScene->NewFieldSprite1(pShip, STATUS_SET, n + INDICATOR_BASE, 15, 40, 0);
+        return;
+    }
+    const CCastle* pBase = pArmy->m_pBaseCastle;
+    const int k = std::max(pBase ? pBase->GetCastleType() : 1, 1);
+    const int nSymbol = i + IMPERIAL_SYMBOL_SET_BASE + 18 * k - (pArmy->m_bServesClan ? 0 : ORDINARY_SYMBOL_OFFSET);
+    if (CDDSprite* pIcon = pScene->NewFieldSprite1(nSymbol, n + ICON_BASE, pos.x, pos.y, nLayer))
+        pScene->NewFieldSprite1(pIcon, STATUS_SET, n + INDICATOR_BASE, 16, 50, 1);
+    const int nBoatSet = i + (pArmy->m_bServesClan ? IMPERIAL_BOAT_SET_BASE : BOAT_SET_BASE);
+    CDDSprite* pBoat = pScene->NewFieldSprite1(nBoatSet, n + BOAT_BASE, pos.x, pos.y, nLayer);
+    if (!pBoat) return;
+    pBoat->SetVisible(false);
+    CDDSprite* pBoatIndicator = pScene->NewFieldSprite1(pBoat, STATUS_SET, n + BOAT_INDICATOR_BASE, 16, 50, 1);
+    if (pBoatIndicator) {
+        pBoatIndicator->SetKeepsOwnVisibility(true);
+        pBoatIndicator->SetVisible(false);
+    }
+    struct SAnim {
+        int nBase;
+        int nSet;
+        int nLayerOffset;
+    };
+    const SAnim anims[] = {{MORALE_UP_UPPER_BASE, MORALE_UP_UPPER_SET, -1}, {MORALE_UP_LOWER_BASE, MORALE_UP_LOWER_SET, 1},
+                           {MONK_UPPER_BASE, MONK_UPPER_SET, -1},         {MONK_LOWER_BASE, MONK_LOWER_SET, 1},
+                           {DELAY_BASE, DELAY_SET, 2}};
+    for (const SAnim& anim : anims)
+        Show(pScene->NewFieldSprite1(anim.nSet, n + anim.nBase, OFF_FIELD.x, OFF_FIELD.y, nLayer + anim.nLayerOffset),
+             false);
+    for (int j = 0; j < 4; ++j) {
+        Show(pScene->NewFieldSprite1(SELECT_UPPER_SET + 2 * j, n + SELECT_UPPER_BASE + SELECT_STRIDE * j,
+                                     OFF_FIELD.x, OFF_FIELD.y, nLayer - 1),
+             false);
+        Show(pScene->NewFieldSprite1(SELECT_LOWER_SET + 2 * j, n + SELECT_LOWER_BASE + SELECT_STRIDE * j,
+                                     OFF_FIELD.x, OFF_FIELD.y, nLayer + 1),
+             false);
+    }
+    if (!pScene->GetSprite(n + ARMY_INDICATOR_BASE))
+        Show(pScene->NewFieldSprite1(ARMY_INDICATOR_SET, n + ARMY_INDICATOR_BASE, OFF_FIELD.x, OFF_FIELD.y, nLayer + 1),
+             false);
+    if (m_ArmyStepTimes.empty()) m_ArmyStepTimes.assign(MAX_ARMY_ID + 1, {0, 0});
+    m_ArmyStepTimes[static_cast<size_t>(n)] = {0, 0};
+}
+
+void CDDModeWrld::DeleteArmySprites(CWorldArmy* pArmy)
+{
+    CDDScene* pScene = WorkScene();
+    if (!pScene || !pArmy || pArmy->m_nId < 0 || pArmy->m_nId > MAX_ARMY_ID) return;
+    const int n = pArmy->m_nId;
+    // The indicators go with their icons.
+    for (int nBase : {ICON_BASE, BOAT_BASE, SHIP_BASE, DOT_BASE, COUNT_BASE,
+                      AI_MARK_BASE, MORALE_UP_UPPER_BASE, MORALE_UP_LOWER_BASE, MONK_UPPER_BASE, MONK_LOWER_BASE,
+                      DELAY_BASE, ARMY_INDICATOR_BASE})
+        pScene->DeleteSprite(n + nBase, true);
+    for (int j = 0; j < 4; ++j)
+        for (int nBase : {SELECT_UPPER_BASE, SELECT_LOWER_BASE}) pScene->DeleteSprite(n + nBase + SELECT_STRIDE * j, true);
+    if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
+}
+
+bool CDDModeWrld::IsArmyOfSelectedCityVisible(const CWorldArmy* pArmy) const
+{
+    if (!pArmy || !pArmy->m_pBaseCastle || pArmy->m_pBaseCastle->m_nId != m_nSelectedCityId) return false;
+    const CCastle& castle = *pArmy->m_pBaseCastle;
+    const CNation* pPlayer = m_pCampaignData ? m_pCampaignData->m_NationList.FindByID(GetPlayerNationID()) : nullptr;
+    return castle.m_nNationId == GetPlayerNationID() || (pPlayer && castle.HasSpyFromNation(pPlayer));
+}
+
+void CDDModeWrld::UpdateArmySprites(CWorldArmy* pArmy, const int* pnHeading)
+{
+    auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
+    if (!pScene || !pArmy || !m_pCampaignData) return;
+    const int n = pArmy->m_nId;
+    if (n < 0 || n > MAX_ARMY_ID) {
+        LOG_Write(LOG_LEVEL_WARNING, "World map: army id %d out of range, no sprites\n", n);
+        return;
+    }
+    const CNation* pPlayer = m_pCampaignData->m_NationList.FindByID(GetPlayerNationID());
+    const CNation* pClan = pArmy->GetNation();
+    int nRelation = 2;
+    if (pArmy->GetNationID() == GetPlayerNationID())
+        nRelation = 0;
+    else if (pPlayer && pClan && pPlayer->IsMilitaryAlly(pClan))
+        nRelation = 1;
+    else if (pPlayer && pClan && pPlayer->IsAtWarWith(pClan))
+        nRelation = 3;
+    if (!pScene->GetSprite(n + COUNT_BASE)) {
+        if (pArmy->m_pGrid) m_Geography.FloodReach(*pArmy, *pArmy->m_pGrid);
+        m_Geography.ComputeSupplyPath(*pArmy);
+        CreateArmySprites(pArmy);
+        if (!pScene->GetSprite(n + COUNT_BASE)) return;
+    }
+    PlaceArmySprites(*pArmy, pnHeading, nRelation);
+    StepArmyAnimations(*pArmy, nRelation);
+}
+
+void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, const int* pnHeading, int nRelation)
+{
+    auto* pScene = static_cast<CDDScrollScene*>(WorkScene());
+    const int n = army.m_nId;
+    const CPt2i pos = army.GetPosition();
+    // The cell's list, read in place: the refresh allocates nothing.
+    const auto itCell = m_pCampaignData->m_ArmiesByCell.find(army.GetCellIndex());
+    const CWorldArmyList* pCell = itCell != m_pCampaignData->m_ArmiesByCell.end() ? itCell->second.get() : nullptr;
+    const int nCount = pCell ? static_cast<int>(pCell->size()) : 0;
+    const bool bFirst = !pCell || pCell->empty() || pCell->GetFirst() == &army;
+    if (CDDSprite* pCount = pScene->GetSprite(n + COUNT_BASE)) {
+        pCount->SetPosition(pos.x + 12, pos.y + 20, true);
+        pCount->SetCol(std::clamp(nCount - 2, 0, 9));
+        pCount->SetVisible(nCount > 1 && bFirst);
+    }
+    if (CDDSprite* pMark = pScene->GetSprite(n + AI_MARK_BASE)) {
+        pMark->SetPosition(pos.x + 30, pos.y + 15, true);
+        const bool bShown = army.m_bAutomatic && army.GetNationID() == GetPlayerNationID();
+        pMark->SetVisible(bShown);
+        if (bShown) pMark->SetCol(0);
+    }
+    const bool bFleet = army.m_nKind != CWorldArmy::KIND_LAND;
+    CDDSprite* pIcon = pScene->GetSprite(n + (bFleet ? SHIP_BASE : ICON_BASE));
+    if (!bFleet) {
+        CDDSprite* pLand = pIcon;
+        CDDSprite* pBoat = pScene->GetSprite(n + BOAT_BASE);
+        const CPt2i cell = m_pCampaignData->m_LandPathMap.WorldToCell(pos);
+        const int nCode = m_pCampaignData->m_InfluenceMap.GetCellCode(cell);
+        const bool bBoatShowing = pBoat && !pBoat->IsHidden();
+        const bool bOnSea = IsSeaCode(nCode) || (IsCoastCode(nCode) && bBoatShowing);
+        pIcon = bOnSea ? pBoat : pLand;
+        Show(bOnSea ? pLand : pBoat, false);
+        if (CDDSprite* pOther = pScene->GetSprite(n + (bOnSea ? INDICATOR_BASE : BOAT_INDICATOR_BASE)))
+            pOther->SetVisible(false);
+        if (pIcon && pIcon == pLand) {
+            if (pnHeading) pIcon->SetRow(((static_cast<int>(std::lround(*pnHeading / 45.0)) % 8) + 8) % 8);
+            if (army.m_bFortified) pIcon->SetRow(8);
+        }
+    } else if (pIcon) {
+        pIcon->SetRow(0);
+        const int nColumns = pIcon->GetImageSet() ? std::max(pIcon->GetImageSet()->GetColumns(), 1) : 1;
+        pIcon->SetCol(m_pSelectedArmy == &army ? 0 : (pIcon->GetCol() + 1) % nColumns);
+    }
+    if (pIcon) {
+        pIcon->SetPosition(pos.x, pos.y, true);
+        pIcon->SetLayer(pos.y + ICON_LAYER_BASE);
+        pIcon->SetVisible(bFirst);
+        const int nIndicator = n + (bFleet || pIcon->GetID() == n + ICON_BASE ? INDICATOR_BASE : BOAT_INDICATOR_BASE);
+        if (CDDSprite* pStatus = pScene->GetSprite(nIndicator)) {
+            const CPt2i statusCell = GetStatusIndicatorCell(army);
+            pStatus->SetCol(statusCell.x);
+            pStatus->SetRow(statusCell.y);
+            pStatus->SetVisible(bFirst);
+        }
+    }
+    if (CDDSprite* pDot = pScene->GetSprite(n + DOT_BASE)) {
+        const CPt2i mini = pScene->MiniMapToScreen(pScene->FieldToMiniMap(pos));
+        pDot->SetPosition(mini.x, mini.y, true);
+        if (!bFleet) {
+            if (!IsArmyOfSelectedCityVisible(&army))
+                pDot->SetVisible(true);
+            else if (m_nFrameCounter == 7)
+                pDot->SetVisible(pDot->IsHidden());
+        }
+    }
+    (void)nRelation;
+}
+
+void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, int nRelation)
+{
+    if (army.m_nKind != CWorldArmy::KIND_LAND) return;
+    auto* pScene = static_cast<CDDScrollScene*>(WorkScene());
+    const int n = army.m_nId;
+    const CPt2i pos = army.GetPosition();
+    for (int nBase : {MORALE_UP_UPPER_BASE, MORALE_UP_LOWER_BASE, MONK_UPPER_BASE, MONK_LOWER_BASE,
+                      SELECT_UPPER_BASE + SELECT_STRIDE * nRelation, SELECT_LOWER_BASE + SELECT_STRIDE * nRelation})
+        if (CDDSprite* pSprite = pScene->GetSprite(n + nBase)) pSprite->SetPosition(pos.x + 8, pos.y - 2, true);
+    for (int nBase : {DELAY_BASE, ARMY_INDICATOR_BASE})
+        if (CDDSprite* pSprite = pScene->GetSprite(n + nBase)) pSprite->SetPosition(pos.x + 8, pos.y - 40, true);
+    if (m_ArmyStepTimes.empty()) m_ArmyStepTimes.assign(MAX_ARMY_ID + 1, {0, 0});
+    auto& times = m_ArmyStepTimes[static_cast<size_t>(n)];
+    CDDSprite* apSelect[2] = {pScene->GetSprite(n + SELECT_UPPER_BASE + SELECT_STRIDE * nRelation),
+                              pScene->GetSprite(n + SELECT_LOWER_BASE + SELECT_STRIDE * nRelation)};
+    const bool bSelected = m_pSelectedArmy == &army;
+    const bool bStep = bSelected && m_nLogicalTime - times[0] >= STEP_MS;
+    if (bStep) times[0] = m_nLogicalTime;
+    if (!bSelected) {
+        times[0] = 0;
+        if (CDDSprite* pIcon = pScene->GetSprite(n + ICON_BASE)) pIcon->SetCol(0);
+    }
+    for (CDDSprite* pSelect : apSelect) {
+        if (!pSelect) continue;
+        if (bStep) {
+            const int nColumns = pSelect->GetImageSet() ? std::max(pSelect->GetImageSet()->GetColumns(), 1) : 1;
+            pSelect->SetCol((pSelect->GetCol() + 1) % nColumns);
+        }
+        pSelect->SetVisible(bSelected);
+    }
+    // The pairs of the other relations stay hidden (a clan's relation to the player may have changed).
+    for (int j = 0; j < 4; ++j)
+        if (j != nRelation)
+            for (int nBase : {SELECT_UPPER_BASE, SELECT_LOWER_BASE}) Show(pScene->GetSprite(n + nBase + SELECT_STRIDE * j), false);
+    CDDSprite* pIndicator = pScene->GetSprite(n + ARMY_INDICATOR_BASE);
+    if (!pIndicator) return;
+    if (!IsArmyOfSelectedCityVisible(&army)) {
+        pIndicator->SetVisible(false);
+        return;
+    }
+    pIndicator->SetVisible(true);
+    if (m_nLogicalTime - times[1] >= STEP_MS) {
+        times[1] = m_nLogicalTime;
+        const int nColumns = pIndicator->GetImageSet() ? std::max(pIndicator->GetImageSet()->GetColumns(), 1) : 1;
+        pIndicator->SetCol((pIndicator->GetCol() + 1) % nColumns);
+    }
+}
+
+void CDDModeWrld::SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath, bool bShowMoveRadius,
+                             bool bShowDefenseRadius, bool bUpdateSupply)
+{
+    (void)bShowPath;
+    (void)bShowMoveRadius;
+    (void)bShowDefenseRadius;
+    (void)bUpdateSupply;
+    if (CWorldArmy* pOld = m_pSelectedArmy) {
+        m_pSelectedArmy = nullptr;
+        UpdateArmySprites(pOld, nullptr);
+        pOld->m_PointsA.clear();
+        HideRangeMarkers();
+        HideRouteMarkers();
+        m_bArmyMoveMode = false;
+    }
+    CDDScene* pScene = WorkScene();
+    if (pScene)
+        for (int nId : {CYCLE_BUTTON, CYCLE_BACK_BUTTON}) Show(pScene->GetSprite(nId), false);
+    if (!pArmy || !m_pCampaignData) return;
+    m_pSelectedArmy = pArmy;
+    UpdateArmySprites(pArmy, nullptr);
+    m_nTargetId = pArmy->m_nId;
+    const int nCell = pArmy->GetCellIndex();
+    const auto it = m_pCampaignData->m_ArmiesByCell.find(nCell);
+    if (it != m_pCampaignData->m_ArmiesByCell.end() && it->second->size() > 1) {
+        if (pScene)
+            for (int nId : {CYCLE_BUTTON, CYCLE_BACK_BUTTON}) Show(pScene->GetSprite(nId), true);
+        m_pCampaignData->CycleArmiesInCell(nCell, pArmy, false);
+        for (CWorldArmy* pOther : *it->second) UpdateArmySprites(pOther, nullptr);
+    }
+    if (bCentreView)
+        if (auto* pScroll = dynamic_cast<CDDScrollScene*>(pScene)) pScroll->CenterOn(pArmy->GetPosition());
+}
+
+int CDDModeWrld::CountOfficeCandidates(const CCastle* pCastle) const
+{
+    if (!pCastle) return 0;
+    int nCount = 0;
+    for (const CPerson* pPerson : pCastle->m_Residents)
+        if (pPerson && pPerson->CanHoldOffice()) ++nCount;
+    return nCount;
+}

@@ -1,0 +1,145 @@
+// Demo pictures of the world map's panels (each with the grid its image set reads), the tiny portraits
+// of the demo portraits, and the panels' and talk texts.
+#include <iterator>
+#include <string>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Shell/FileDefs.h"
+
+namespace {
+
+constexpr int DEMO_PORTRAIT_COUNT = 8;
+constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+
+struct SPanelPicture {
+    const char* pszPath;
+    int nCellWidth;
+    int nCellHeight;
+    int nRows;
+    int nColumns;
+    uint32_t nFace;
+};
+
+const SPanelPicture s_pictures[] = {
+    {"images\\wrld\\wrld_icon_armyinterface1.bmp", 614, 169, 1, 1, 0x00304050},
+    {"images\\options\\options_btn_MenuItem_small.bmp", 60, 16, 1, 2, 0x00203040},
+    {"images\\wrld\\wrld_icon_symbol_units.BMP", 20, 20, 1, 1, 0x00406080},
+    {"images\\wrld\\wrld_icon_symbol_moral.BMP", 20, 20, 1, 1, 0x00408060},
+    {"images\\wrld\\wrld_icon_symbol_supply.BMP", 20, 20, 1, 1, 0x00806040},
+    {"images\\wrld\\wrld_icon_symbol_Hinfantry.BMP", 20, 20, 1, 1, 0x00604080},
+    {"images\\wrld\\wrld_icon_symbol_Linfantry.BMP", 20, 20, 1, 1, 0x00804060},
+    {"images\\wrld\\wrld_icon_symbol_archer.BMP", 20, 20, 1, 1, 0x00608040},
+    {"images\\wrld\\wrld_icon_symbol_rifle.BMP", 20, 20, 1, 1, 0x00404080},
+    {"images\\wrld\\wrld_icon_symbol_cavalry.BMP", 20, 20, 1, 1, 0x00804040},
+    {"images\\wrld\\wrld_icon_symbol_Hinfantry_tiny.BMP", 12, 12, 1, 1, 0x00604080},
+    {"images\\wrld\\wrld_icon_symbol_Linfantry_tiny.BMP", 12, 12, 1, 1, 0x00804060},
+    {"images\\wrld\\wrld_icon_symbol_archer_tiny.BMP", 12, 12, 1, 1, 0x00608040},
+    {"images\\wrld\\wrld_icon_symbol_rifle_tiny.BMP", 12, 12, 1, 1, 0x00404080},
+    {"images\\wrld\\wrld_icon_symbol_cavalry_tiny.BMP", 12, 12, 1, 1, 0x00804040},
+    {"images\\wrld\\wrld_icon_city_religion_christian.bmp", 24, 18, 1, 1, 0x00A0A0F0},
+    {"images\\wrld\\wrld_icon_city_religion_ikkoshu_buddhism.bmp", 24, 18, 1, 1, 0x0060C0F0},
+    {"images\\wrld\\wrld_icon_city_religion_shintoism.bmp", 24, 18, 1, 1, 0x00F0C060},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame_citymanagement.bmp", 614, 230, 1, 1, 0x00283848},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame.bmp", 614, 169, 1, 1, 0x00385868},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame_Genetic1.BMP", 614, 169, 1, 1, 0x00386858},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame_Genetic2.BMP", 614, 169, 1, 1, 0x00586838},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame_Kishiwada.BMP", 614, 169, 1, 1, 0x00485868},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame_Azuchi.BMP", 614, 169, 1, 1, 0x00684858},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame_Nagoya.BMP", 614, 169, 1, 1, 0x00586848},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame_Kiyosu.BMP", 614, 169, 1, 1, 0x00485848},
+    {"images\\wrld\\wrld_icon_CityStatusAreaFrame_Odawara.BMP", 614, 169, 1, 1, 0x00584868},
+    {"images\\wrld\\wrld_btn_city_attack.bmp", 40, 24, 1, 2, 0x002040A0},
+    {"images\\wrld\\wrld_btn_city_defense.bmp", 40, 24, 1, 2, 0x00A04020},
+    {"images\\wrld\\wrld_btn_city_manualcontrol.bmp", 40, 24, 1, 2, 0x0040A020},
+    {"images\\wrld\\wrld_btn_City_Management.bmp", 50, 24, 1, 2, 0x00505080},
+    {"images\\wrld\\wrld_btn_Army_Management.bmp", 50, 24, 1, 2, 0x00508050},
+    {"images\\wrld\\wrld_btn_ArmyMenuMove.bmp", 40, 30, 1, 2, 0x00604830},
+    {"images\\wrld\\wrld_btn_ArmyMenuHold.bmp", 40, 30, 1, 2, 0x00604830},
+    {"images\\wrld\\wrld_btn_ArmyMenuReturnHome.bmp", 40, 30, 1, 2, 0x00604830},
+    {"images\\wrld\\wrld_btn_ArmyMenuDisband.bmp", 40, 30, 1, 2, 0x00604830},
+    {"images\\wrld\\wrld_btn_ArmyMenuMoveArea.bmp", 40, 30, 1, 2, 0x00486030},
+    {"images\\wrld\\wrld_btn_ArmyMenuAttackArea.bmp", 40, 30, 1, 2, 0x00486030},
+    {"images\\wrld\\wrld_btn_ArmyMenuShowSupply.bmp", 40, 30, 1, 2, 0x00486030},
+    {"images\\wrld\\wrld_btn_ArmyMenuShowPath.bmp", 40, 30, 1, 2, 0x00486030},
+    {"images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", 40, 30, 1, 2, 0x00304860},
+    {"images\\wrld\\wrld_btn_ArmyMenuRefill.bmp", 40, 30, 1, 2, 0x00304860},
+    {"images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp", 40, 30, 1, 2, 0x00304860},
+    {"images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp", 40, 30, 1, 2, 0x00304860},
+};
+
+// Cells of one face with a dark edge; pixel (0, 0) holds the key colour.
+bool SaveCells(const std::string& path, int nCellWidth, int nCellHeight, int nRows, int nColumns, uint32_t nFace)
+{
+    const int nWidth = nCellWidth * nColumns;
+    const int nHeight = nCellHeight * nRows;
+    CMyImage image;
+    if (FAILED(image.Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24)))
+        return DEMO_Fail("cannot make a picture for %s", path.c_str());
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) {
+            const int cx = x % nCellWidth;
+            const int cy = y % nCellHeight;
+            const bool bEdge = cx == 0 || cy == 0 || cx == nCellWidth - 1 || cy == nCellHeight - 1;
+            const uint32_t nShade = static_cast<uint32_t>((x / nCellWidth) * 0x101010);
+            image.SetPixel(x, y, bEdge ? 0x00101010 : nFace + nShade);
+        }
+    image.SetPixel(0, 0, KEY_COLOUR);
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(image.Save(FILE_MapFileName(path).c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+const SDemoText s_panelTexts[] = {
+    {"LOCALTEXT_VRS_WRLD_ARMYMENU_MONTHTAG", 0, 0, "Default", nullptr, u"months"},
+    {"LOCALTEXT_VRS_CITY_INFO_NATION_LABEL", 0, 0, "Default", nullptr, u"Clan"},
+    {"LOCALTEXT_VRS_CITY_INFO_GOVERNOR_LABEL", 0, 0, "Default", nullptr, u"Governor"},
+    {"LOCALTEXT_VRS_CITY_INFO_GOLD_LABEL", 0, 0, "Default", nullptr, u"Gold"},
+    {"LOCALTEXT_VRS_CITY_INFO_GENERALS_LABEL", 0, 0, "Default", nullptr, u"Generals"},
+    {"LOCALTEXT_VRS_CITY_INFO_ARMIES_LABEL", 0, 0, "Default", nullptr, u"Armies"},
+    {"LOCALTEXT_VRS_CITY_INFO_SUPPLIES_LABEL", 0, 0, "Default", nullptr, u"Supplies"},
+    {"LOCALTEXT_VRS_CITY_INFO_ASHIGARU_LABEL", 0, 0, "Default", nullptr, u"Spearmen"},
+    {"LOCALTEXT_VRS_CITY_INFO_KSAMURAI_LABEL", 0, 0, "Default", nullptr, u"Swordsmen"},
+    {"LOCALTEXT_VRS_CITY_INFO_YUMI_LABEL", 0, 0, "Default", nullptr, u"Archers"},
+    {"LOCALTEXT_VRS_CITY_INFO_TEPPO_LABEL", 0, 0, "Default", nullptr, u"Musketeers"},
+    {"LOCALTEXT_VRS_CITY_INFO_KISHI_LABEL", 0, 0, "Default", nullptr, u"Riders"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_ASHIGARU_LABEL", 0, 0, "Default", nullptr, u"Spearmen"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_KSAMURAI_LABEL", 0, 0, "Default", nullptr, u"Swordsmen"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_YUMI_LABEL", 0, 0, "Default", nullptr, u"Archers"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_KISHI_LABEL", 0, 0, "Default", nullptr, u"Riders"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_TEPPO_LABEL", 0, 0, "Default", nullptr, u"Musketeers"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_ARMY_LABEL", 0, 0, "Default", nullptr, u"Army"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_RESERVE_ARMY_LABEL", 0, 0, "Default", nullptr, u"Reserve"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_MAX_ARMY_LABEL", 0, 0, "Default", nullptr, u"Limit"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_RECRUIT_RATE_LABEL", 0, 0, "Default", nullptr, u"Recruits"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_MODIFIER_LABEL", 0, 0, "Default", nullptr, u"Bonus"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_SUPPLIES_LABEL", 0, 0, "Default", nullptr, u"Supplies"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_MAX_SUPPLIES_LABEL", 0, 0, "Default", nullptr, u"Limit"},
+    {"LOCALTEXT_VRS_CITY_MANAGEMENT_PRODUCTION_RATE_LABEL", 0, 0, "Default", nullptr, u"Harvest"},
+    {"LOCALTEXT_VRS_CMN_TALK_C_GENETIC_COMPLAIN", 320, 0, "Default", nullptr, u"I am not content, my lord."},
+    {"LOCALTEXT_VRS_CMN_TALK_C_NOT_ENOUGH_REWARD", 320, 0, "Default", nullptr,
+     u"My service has gone unrewarded for too long."},
+    {"LOCALTEXT_CMN_TALK_C_WEAK_RULER", 320, 0, "Default", nullptr, u"The people whisper that our ruler is weak."},
+};
+
+} // namespace
+
+std::span<const SDemoText> DEMO_GetWorldPanelTexts()
+{
+    return {std::begin(s_panelTexts), std::end(s_panelTexts)};
+}
+
+bool DEMO_WriteWorldPanels()
+{
+    for (const SPanelPicture& picture : s_pictures)
+        if (!SaveCells(picture.pszPath, picture.nCellWidth, picture.nCellHeight, picture.nRows, picture.nColumns,
+                       picture.nFace))
+            return false;
+    // The tiny portraits (two 16 x 20 cells) beside each demo portrait; the mini ones are the names' part.
+    for (int n = 0; n < DEMO_PORTRAIT_COUNT; ++n) {
+        const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);
+        const uint32_t nFace = 0x00405060 + static_cast<uint32_t>(n) * 0x00080808;
+        if (!SaveCells(path.substr(0, path.size() - 4) + "Tiny.bmp", 16, 20, 1, 2, nFace)) return false;
+    }
+    return true;
+}
