@@ -14,6 +14,7 @@
 #include "ArgParse.h"
 #include "CampaignRun.h"
 #include "Commands.h"
+#include "WorldScreenRun.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -137,13 +138,15 @@ struct SSeasonCount {
 };
 
 // Frames until the season has ended where the player's turn would end by itself; false when it does not.
-bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count)
+// On screen (bCloseDialogs) a dialog the turn opens is closed unanswered before the next frame.
+bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count, bool bCloseDialogs = false)
 {
     const int nEngagementsBefore = mode.GetEngagementCount();
     // A loaded campaign may have begun its season on entering the map.
     if (mode.IsHeldAtPlayerTurn()) mode.ProceddEndTurn();
     count.nFrames = 0;
     while (!mode.IsHeldAtPlayerTurn() && !mode.IsLeaving() && count.nFrames < MAX_FRAMES_PER_SEASON) {
+        while (bCloseDialogs && mode.GetOpenDialog()) mode.CloseOpenDialog();
         mode.SpecificAction();
         ++count.nFrames;
     }
@@ -193,6 +196,25 @@ int Play(CDDModeWrld& mode, const SAutoplayOptions& options)
 }
 
 } // namespace
+
+int DATATOOL_PlayAutomaticSeasons(CDDModeWrld& mode, long long nSeasons)
+{
+    mode.SetQuietMode(true);
+    mode.SetHoldAtPlayerTurn(true);
+    // The player's turn under way on screen ends as automatic play ends it.
+    if (!mode.IsComputerTurnStarted()) mode.ProceddEndTurn();
+    for (long long nSeason = 1; nSeason <= nSeasons; ++nSeason) {
+        SSeasonCount count;
+        const bool bEnded = PlaySeason(mode, count, true);
+        if (mode.IsLeaving()) {
+            std::printf("campaign ended in season %lld\n", nSeason);
+            return 0;
+        }
+        if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
+        PrintSeason(mode, nSeason, count);
+    }
+    return 0;
+}
 
 int DATATOOL_Autoplay(int argc, char** argv)
 {

@@ -27,6 +27,7 @@ const TextTable s_tables[] = {
     DEMO_GetNinjaMissionTexts,
     DEMO_GetEventTexts,
     DEMO_GetEventDbTexts,
+    DEMO_GetWorldScreenTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.

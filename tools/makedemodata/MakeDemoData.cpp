@@ -63,6 +63,7 @@ const SDemoPart s_parts[] = {
     {"region name lists", DEMO_WriteRegionNameLists},
     {"captains' name lists", DEMO_WriteCaptainNameLists},
     {"world map", DEMO_WriteWorld},
+    {"world map on screen", DEMO_WriteWorldScreen},
     {"event database", DEMO_WriteEventDatabase},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
