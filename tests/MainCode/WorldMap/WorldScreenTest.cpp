@@ -2,12 +2,16 @@
 // clock, clouds and seasons, and the game left as headless play makes it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "Common/DemoDataFolder.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
+#include "MainCode/Dialogs/DDDlgBattleReport.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/Castle.h"
@@ -18,22 +22,30 @@
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
 #include "System/Log.h"
 
 namespace {
 
 constexpr int SCREEN_CAMPAIGN = 1;
 
-std::unique_ptr<CDDModeWrld> NewMode()
+std::unique_ptr<CCampaignData> ReadScreenCampaign()
 {
     CCampaignDataList list;
     EXPECT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
     CCampaignData* pCampaign = list.FindByID(SCREEN_CAMPAIGN);
+    if (pCampaign) list.Remove(pCampaign->m_nCampaignID, false);
+    return std::unique_ptr<CCampaignData>(pCampaign);
+}
+
+std::unique_ptr<CDDModeWrld> NewMode(std::unique_ptr<CCampaignData> pCampaign = ReadScreenCampaign(),
+                                     std::unique_ptr<CWrldBattleResult> pResult = nullptr)
+{
     if (!pCampaign) return nullptr;
-    list.Remove(pCampaign->m_nCampaignID, false);
     auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nType = WRLD_START_NEW;
-    pStart->m_Campaigns.emplace_back(pCampaign);
+    pStart->m_nType = pResult ? WRLD_START_RETURN : WRLD_START_NEW;
+    pStart->m_pBattleResult = std::move(pResult);
+    pStart->m_Campaigns.push_back(std::move(pCampaign));
     return std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
 }
 
@@ -237,6 +249,47 @@ TEST_F(WorldScreenTest, CloudsDriftOffTheMapAndSeasonsReloadTheTerrainOnlyWhenTh
         for (int nId = 1392281; nId <= 1392284; ++nId)
             EXPECT_EQ(!Scene().GetSprite(nId)->IsHidden(), nId == m.nShown) << "month " << m.nMonth << " " << nId;
     }
+}
+
+TEST(WorldScreenReturnTest, BackFromABattleReportsItWithNoLossForASideThatStartedWithNothing)
+{
+    const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
+    if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(pszFolder);
+    PLAT_ForgetFolders();
+    std::unique_ptr<CCampaignData> pCampaign = ReadScreenCampaign();
+    ASSERT_NE(pCampaign, nullptr);
+    const CCampaignData& campaign = *pCampaign;
+    const CWorldArmy* pOwn = nullptr;
+    const CWorldArmy* pOther = nullptr;
+    for (const CWorldArmy* pArmy : campaign.m_ArmyList) {
+        if (!pArmy->GetLeader()) continue;
+        if (pArmy->GetNationID() == campaign.m_nPlayerNationID && !pOwn) pOwn = pArmy;
+        if (pArmy->GetNationID() != campaign.m_nPlayerNationID && !pOther) pOther = pArmy;
+    }
+    ASSERT_TRUE(pOwn && pOther);
+    auto pResult = std::make_unique<CWrldBattleResult>();
+    pResult->m_nValueA = pOwn->GetLeader()->m_nId;
+    pResult->m_ListA.push_back(pOwn->GetLeader()->m_nId);
+    pResult->m_ListB.push_back(pOther->GetLeader()->m_nId);
+    pResult->m_MapB.Set(static_cast<uint32_t>(pOwn->m_nId), pOwn->GetSoldierTotal() + 40);
+    pResult->m_nValueD = -1;
+    const int nOwnId = pOwn->m_nId;
+    std::unique_ptr<CDDModeWrld> pMode = NewMode(std::move(pCampaign), std::move(pResult));
+    CDDModeWrld& mode = *pMode;
+    ASSERT_EQ(mode.Init(), S_OK);
+    const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(mode.GetDialog());
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(pReport->m_nBackgroundFileId, 10096 + 2 + 1) << "a defence whose fourth value is -1";
+    EXPECT_EQ(pReport->m_dPlayerLoss, 0.0) << "no strength at the start: no loss";
+    int32_t nLost = 0;
+    EXPECT_TRUE(pReport->m_TroopsLost.Lookup(static_cast<uint32_t>(nOwnId), nLost));
+    EXPECT_EQ(nLost, 40);
+    pMode.reset();
+    LOG_Close();
+    std::filesystem::current_path(previous);
+    PLAT_ForgetFolders();
 }
 
 } // namespace
