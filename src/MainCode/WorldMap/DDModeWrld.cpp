@@ -75,8 +75,9 @@ void CDDModeWrld::Release()
     m_MessageQueue.clear();
     m_PlayerTargetMissions.clear();
     if (m_bScreenStarted) {
-        CDDDialog::SetClock(nullptr);
-        CDDMode::SetClock(nullptr);
+        // The clock the map found goes back to the modes and dialogs after it.
+        CDDDialog::SetClock(m_pfnPreviousClock);
+        CDDMode::SetClock(m_pfnPreviousClock);
     }
     if (CSoundX* pSound = GAME_GetSound()) pSound->UnloadAll();
 }
@@ -104,6 +105,7 @@ HRESULT CDDModeWrld::Init()
     PROFILER_StopTimer("CDDModeWrld::Init-Bkgnd&Minimap");
     if (!bBackground) return E_FAIL;
     m_bScreenStarted = true;
+    m_pfnPreviousClock = CDDMode::GetClock();
     CDDDialog::SetClock(GetFrameClock);
     CDDMode::SetClock(GetFrameClock);
     m_nLogicalTime = static_cast<int>(GetFrameClock());

@@ -614,6 +614,7 @@ private:
     // The map on screen.
     bool m_bScreenStarted = false;
     bool m_bFrameShown = true;
+    ClockFunction m_pfnPreviousClock = nullptr;
     CPt2i m_Wind{700, 0};
     int m_nTerrainReloads = 0;
     int m_nLastSeason = -1;
