@@ -15,6 +15,7 @@
 #include "ArgParse.h"
 #include "CampaignRun.h"
 #include "Commands.h"
+#include "WorldScreenRun.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/Nation.h"
@@ -142,13 +143,15 @@ struct SSeasonCount {
 };
 
 // Frames until the season has ended where the player's turn would end by itself, added to the count;
-// false when it does not end (the map left it, or it went on too long).
-bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count)
+// false when it does not end (the map left it, or it went on too long). On screen (bCloseDialogs) a
+// dialog the turn opens is closed unanswered before the next frame.
+bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count, bool bCloseDialogs = false)
 {
     const int nEngagementsBefore = mode.GetEngagementCount();
     // A loaded campaign may have begun its season on entering the map.
     if (mode.IsHeldAtPlayerTurn()) mode.ProceddEndTurn();
     while (!mode.IsHeldAtPlayerTurn() && !mode.IsLeaving() && count.nFrames < MAX_FRAMES_PER_SEASON) {
+        while (bCloseDialogs && mode.GetOpenDialog()) mode.CloseOpenDialog();
         mode.SpecificAction();
         ++count.nFrames;
     }
@@ -245,6 +248,25 @@ int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
 }
 
 } // namespace
+
+int DATATOOL_PlayAutomaticSeasons(CDDModeWrld& mode, long long nSeasons)
+{
+    mode.SetQuietMode(true);
+    mode.SetHoldAtPlayerTurn(true);
+    // The player's turn under way on screen ends as automatic play ends it.
+    if (!mode.IsComputerTurnStarted()) mode.ProceddEndTurn();
+    for (long long nSeason = 1; nSeason <= nSeasons; ++nSeason) {
+        SSeasonCount count;
+        const bool bEnded = PlaySeason(mode, count, true);
+        if (mode.IsLeaving()) {
+            std::printf("campaign ended in season %lld\n", nSeason);
+            return 0;
+        }
+        if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
+        PrintSeason(mode, nSeason, count);
+    }
+    return 0;
+}
 
 int DATATOOL_Autoplay(int argc, char** argv)
 {

@@ -37,6 +37,10 @@ static const DatatoolCommand s_commands[] = {
     {"clan-ai", "FILE CAMPAIGN_ID SEED N [--save-at K OUT] [--resume]", DATATOOL_ClanAI},
     {"autoplay", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT] | GAMEFOLDER --resume SAVE STATE SEASONS",
      DATATOOL_Autoplay},
+    {"worldscreen",
+     "GAMEFOLDER (CAMPAIGN_ID SEED | --load SAVE STATE) FRAMES [--city K] [--city-panel] [--army A] "
+     "[--overlay KIND] [--seasons S] [--bmp OUT]",
+     DATATOOL_WorldScreen},
     {"fileid", "N", DATATOOL_FileId},
     {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},

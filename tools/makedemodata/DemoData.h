@@ -140,6 +140,15 @@ bool DEMO_WriteWorld();
 bool DEMO_WriteWorldPanels();
 std::span<const SDemoText> DEMO_GetWorldPanelTexts();
 
+// The world map on screen (DemoWorldScreen.cpp): the minimap, its frame, the buttons and pictures the
+// sprite set-up loads and the music; campaign 1's armies met at the capital, its complaint, alarm and
+// burning city; the texts the screen shows.
+bool DEMO_WriteWorldScreen();
+void DEMO_ShapeScreenCampaign(CCampaignData& campaign);
+std::span<const SDemoText> DEMO_GetWorldScreenTexts();
+// A short mono tone that fades out, as a WAV file under a game path (DemoShell.cpp).
+bool DEMO_WriteTone(const std::string& path, double dFrequency, int nMilliseconds);
+
 // The front end's pictures: campaign popups, mission briefing, confirmation dialog (DemoFrontEnd.cpp).
 bool DEMO_WriteFrontEnd();
 // The default and database formation sets and profile 1's custom army formation list (DemoFormations.cpp).

@@ -188,3 +188,8 @@ bool DEMO_WriteShell()
     if (!PLAT_CreateFolders("screenshots")) return DEMO_Fail("cannot create the folder screenshots");
     return WritePictures() && WriteSounds() && WriteInputParameters() && WriteOptions();
 }
+
+bool DEMO_WriteTone(const std::string& path, double dFrequency, int nMilliseconds)
+{
+    return WriteTone(path, dFrequency, nMilliseconds);
+}

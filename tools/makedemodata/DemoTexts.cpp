@@ -30,6 +30,7 @@ const TextTable s_tables[] = {
     DEMO_GetNetworkScreenTexts,
     DEMO_GetAfterBattleTexts,
     DEMO_GetWorldPanelTexts,
+    DEMO_GetWorldScreenTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.

@@ -304,6 +304,7 @@ bool WriteCampaigns(const CMyImage& pathMap)
     CCampaignData* pCopy = *copy.begin();
     copy.Remove(pCopy->m_nCampaignID, false);
     pCopy->m_nCampaignID = 1;
+    DEMO_ShapeScreenCampaign(*pCopy);
     list.Add(pCopy);
     if (!list.WriteFile(MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", MASTER_LIST_PATH);
     return WriteMoveCostTables(campaign, pathMap);

@@ -66,6 +66,7 @@ const SDemoPart s_parts[] = {
     {"captains' name lists", DEMO_WriteCaptainNameLists},
     {"world map", DEMO_WriteWorld},
     {"world map panels", DEMO_WriteWorldPanels},
+    {"world map on screen", DEMO_WriteWorldScreen},
     {"event database", DEMO_WriteEventDatabase},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},

@@ -112,6 +112,8 @@ public:
 
     // The millisecond clock of every mode; the platform's by default, replaced by tests.
     static void SetClock(ClockFunction pfnClock);
+    // The clock set (the platform's when none was).
+    static ClockFunction GetClock() { return s_pfnClock; }
     static uint32_t Now();
     // The platform's free-space query by default (null puts it back), replaced by tests.
     static void SetFreeSpaceFunction(FreeSpaceFunction pfnFreeSpace);

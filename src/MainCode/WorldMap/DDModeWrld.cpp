@@ -65,6 +65,7 @@ void CDDModeWrld::Release()
     m_pSelectedArmy = nullptr;
     m_pEngagingArmy = nullptr;
     m_pSelectedCity = nullptr;
+    ForgetCloudSprites();
     ReleaseScene();
     m_pHeadlessDialog.reset();
     m_MarkerList.clear();
@@ -73,6 +74,11 @@ void CDDModeWrld::Release()
     m_pCampaignData.reset();
     m_MessageQueue.clear();
     m_PlayerTargetMissions.clear();
+    if (m_bScreenStarted) {
+        // The clock the map found goes back to the modes and dialogs after it.
+        CDDDialog::SetClock(m_pfnPreviousClock);
+        CDDMode::SetClock(m_pfnPreviousClock);
+    }
     if (CSoundX* pSound = GAME_GetSound()) pSound->UnloadAll();
 }
 
@@ -94,24 +100,52 @@ void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy)
 HRESULT CDDModeWrld::Init()
 {
     SetScene(std::make_unique<CDDScrollScene>());
+    PROFILER_StartTimer("CDDModeWrld::Init-Bkgnd&Minimap", 0);
+    const bool bBackground = InitBackgroundAndMinimap();
+    PROFILER_StopTimer("CDDModeWrld::Init-Bkgnd&Minimap");
+    if (!bBackground) return E_FAIL;
+    m_bScreenStarted = true;
+    m_pfnPreviousClock = CDDMode::GetClock();
+    CDDDialog::SetClock(GetFrameClock);
+    CDDMode::SetClock(GetFrameClock);
+    m_nLogicalTime = static_cast<int>(GetFrameClock());
+    m_nLastArmyStepTime = m_nLastMarkerTime = m_nLastArmyAnimTime = m_nLogicalTime;
     PROFILER_StartTimer("CDDModeWrld::Init-Data", 0);
     const bool bData = InitData();
     PROFILER_StopTimer("CDDModeWrld::Init-Data");
-    if (!bData) {
-        LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::Init: no campaign to show; back to the main menu\n");
+    if (!bData || !HasPlayerCapital()) {
+        LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::Init: %s; back to the main menu\n",
+                  bData ? "the player's clan has no capital" : "no campaign to show");
         SetNextMode(MODE_MAIN_MENU);
         return S_OK;
     }
+    SelectCity(m_pCampaignData->m_NationList.FindByID(GetPlayerNationID())->m_nCapitalId);
     PROFILER_StartTimer("CDDModeWrld::Init-ImageSets", 0);
     LoadImageSets();
+    StartClouds();
     PROFILER_StopTimer("CDDModeWrld::Init-ImageSets");
+    PROFILER_StartTimer("CDDModeWrld::Init-Sprites", 0);
+    InitSprites();
+    PROFILER_StopTimer("CDDModeWrld::Init-Sprites");
+    PROFILER_StartTimer("CDDModeWrld::Init-Sound", 0);
+    StartMusic();
+    PROFILER_StopTimer("CDDModeWrld::Init-Sound");
     PROFILER_StartTimer("CDDModeWrld::Init-Events", 0);
     InitEvents();
     PROFILER_StopTimer("CDDModeWrld::Init-Events");
     PROFILER_StartTimer("CDDModeWrld::Init-Misc", 0);
     InitMisc();
+    if (auto* pScroll = dynamic_cast<CDDScrollScene*>(GetScene())) pScroll->CenterOn(m_ptViewCentre);
+    UpdateDateDisplay();
     PROFILER_StopTimer("CDDModeWrld::Init-Misc");
     return S_OK;
+}
+
+bool CDDModeWrld::HasPlayerCapital() const
+{
+    const CNation* pPlayer =
+        m_pCampaignData ? m_pCampaignData->m_NationList.FindByID(m_pCampaignData->m_nPlayerNationID) : nullptr;
+    return pPlayer && pPlayer->GetCapital();
 }
 
 std::unique_ptr<CCampaignData> CDDModeWrld::TakeCampaignData()

@@ -46,6 +46,8 @@ class CDlgNonVendorVisitor;
 class CDDDlgConfirm;
 class CDDImageSet;
 class CDDScene;
+class CDDScrollScene;
+class CWrldAnimatedObj;
 class CDDSprite;
 class CEventDefinition;
 class CJob;
@@ -356,8 +358,6 @@ public:
 
     // ---- What the map shows of persons, armies and cities (WrldPortraits.cpp, WrldArmySprites.cpp,
     // WrldArmyPanel.cpp, WrldCityPanel.cpp, WrldCityStatus.cpp). Nothing without a scene. ----
-    static constexpr int MAX_PERSON_ID = 50000;   // sprite families keyed by a person id end here
-    static constexpr int MAX_ARMY_ID = 10000;     // and by an army id here
     // Portraits: the person a portrait sprite id shows (-1 for another id); the tiny and mini portrait
     // sets (loaded on first use; -1 for no person or an id out of range); the title, family and troop
     // marks; the person sheet; the right button; the selected city's portrait; complaints.
@@ -432,6 +432,101 @@ public:
     std::string DescribeArmyValues() const;
     std::string DescribeSpriteCell(int nSpriteId) const;
 
+    // The map on screen: the start-up's display phases, its sprites, markers, clouds, seasons and music
+    // (DDModeWrldScreen.cpp, DDModeWrldScreenSprites.cpp, DDModeWrldMarkers.cpp, DDModeWrldClouds.cpp).
+    // Nothing of it runs without a scene: headless runs stay as the campaign alone makes them.
+    static constexpr const char* BACKGROUND_FILE = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp";
+    static constexpr int STATUS_AREA_ID = 81739;
+    static constexpr int STATUS_FLAG_FIRST = 81742;
+    static constexpr int STATUS_FRAME_ID = 82037;
+    // The ports' sprites take a range of their own (above every other family of the map).
+    static constexpr int PORT_SPRITE_FIRST = 1393000;
+    static constexpr int PORT_SPRITE_COUNT = 1000;
+    static constexpr int CLOUD_SPRITE_FIRST = 1392229;
+    static constexpr int CLOUD_SPRITE_COUNT = 50;
+    static constexpr int SEASON_SPRITE_FIRST = 1392281;   // autumn, winter, spring, summer
+    static constexpr int SELECTION_RING_FIRST = 1392285;
+    static constexpr int ARMY_DELAY_BASE = 1432339;
+    static constexpr int MUSIC_SOUND_ID = 34;
+    // The city families: sprite id = city index (0 to 37) + base.
+    static constexpr int CITY_FIRE_BASE = 81806;
+    static constexpr int CITY_ALARM_BASE = 81844;
+    static constexpr int CITY_MINI_ALARM_BASE = 81882;
+    static constexpr int CITY_STATUS_BASE = 81920;
+    static constexpr int CITY_PRODUCTION_BASE = 81958;
+    static constexpr int CITY_ARMY_STATUS_BASE = 81996;
+    static constexpr int CITY_NAME_BASE = 40;
+    static constexpr int MAX_CITY_INDEX = 37;
+    // Persons and armies beyond these ids get no sprite.
+    static constexpr int MAX_PERSON_ID = 50000;
+    static constexpr int MAX_ARMY_ID = 10000;
+    // Image set ids of the minimap and its frame.
+    static constexpr int MINIMAP_SET_ID = 1;
+    static constexpr int MINIMAP_FRAME_SET_ID = 2;
+    static constexpr int MINIMAP_FRAME_SPRITE_ID = 1;
+
+    // The start-up's phases on screen; false when the background does not load (its path logged).
+    bool InitBackgroundAndMinimap();
+    bool HasPlayerCapital() const;
+    void InitSprites();
+    // The pictures the sprite set-up loads itself (buttons, status frame, person list icons).
+    static void ListScreenPictures(const ImageSetVisitor& visit);
+    int StartMusic();
+    // The city index's sprite of a family, or null (an index outside 0 to 37 logged).
+    CDDSprite* GetCitySprite(int nCityIndex, int nBase) const;
+    // The sprite under the point; the pointer marker never catches it.
+    CDDSprite* GetSpriteAtPoint(const CPt2i& pt);
+    // The back-from-a-battle start: the battle's result read, losses, morale, then the report or, in
+    // automatic play, the morale boost.
+    void ReturnFromBattle();
+    // The first help of a new campaign, once for the player (the options file written at once).
+    void QueueFirstHelp();
+    // The display's share of the frame step: every 20 ms step, city marks and army delays.
+    void RefreshCityMarks();
+    // The clock the map and its dialogs read: FRAME_MS per frame shown.
+    static uint32_t GetFrameClock();
+    // Every frame shown moves the frame clock on by FRAME_MS, also while a modal dialog holds the step.
+    HRESULT Draw() override;
+    // The frame step's reading of the frame clock.
+    int TickFrameClock();
+    bool IsScreenStarted() const { return m_bScreenStarted; }
+    // The city of the id becomes the selected one (none for an id the campaign lacks).
+    void SelectCity(int nCityId);
+    // The army of the id becomes the selected one and shows its movement radius.
+    void SelectArmy(int nArmyId);
+
+    // Markers and overlays (DDModeWrldMarkers.cpp).
+    static int GetOverlayLevel(const CCastle& city, int nKind, int nPlayerClanId);
+    void OnOverlayButton(CDDSprite* pButton);
+    void ShowCityOverlays(int nKind);
+    void ShowCityOverlay(CCastle* pCity, int nKind);
+    void StepCityFire(CCastle* pCity);
+    void UpdateCityAlarm(CCastle* pCity);
+    void UpdateCitySelectionRing();
+    void StepArmyDelay(CWorldArmy* pArmy);
+    // Sprites of the pools used (at most the pool's size).
+    int ShowMovementRadius(CWorldArmy* pArmy);
+    int ShowDefenseRadius(CWorldArmy* pArmy);
+    CDDSprite* GetArmyShipSprite(CWorldArmy* pArmy) const;
+    bool IsAnyOtherClanPresent(int nClanId) const;
+    // The army's planned path as dots of the route pool; ClearPathLines hides them.
+    void ShowPlannedPath(CWorldArmy* pArmy);
+    void ClearPathLines();
+    int GetCityOverlayType() const { return m_nCityOverlayType; }
+
+    // Clouds, seasons and the date (DDModeWrldClouds.cpp).
+    static const char* GetCloudImageFile(int nImageSetId);
+    static int GetCloudImageSetId(const char* pszPath);
+    void StartClouds();
+    void SpawnClouds(int nCount);
+    void UpdateClouds();
+    void UpdateDateDisplay();
+    // Stream 1 restarted from the campaign's seed.
+    void ReseedEffects() const;
+    int GetTerrainReloads() const { return m_nTerrainReloads; }
+    const CPt2i& GetWind() const { return m_Wind; }
+    void SetCloudScale(float fScale) { m_fCloudScale = fScale; }
+
 private:
     // Parts of the engagements (DDModeWrldEngagements.cpp, DDModeWrldFieldEngagements.cpp).
     void TakeOutDuplicatedArmies(CWorldArmyList& attackers, CWorldArmyList& defenders);
@@ -486,6 +581,8 @@ private:
     void LoadArmyImages(int nColour);
     // Parts of the frame step (DDModeWrldFrame.cpp).
     void WalkMovingArmy();
+    // On screen, one 60-pixel step of the view toward the walking army; true once it has caught up.
+    bool BringViewToArmy(const CWorldArmy& army);
     bool IsPlayersRulerDead() const;
     // Parts of the end of turn (DDModeWrldEndTurn.cpp).
     bool TakeNextArmyToWalk();
@@ -497,6 +594,16 @@ private:
     void WarnOfOldAge();
     void OfferClanToPlayer(const CNation& clan, const CNation& player);
     CDDImageSet* NewSet(const char* pszPath, int nId, int nRows, int nColumns, bool bColourKey);
+    // Parts of the sprite set-up (DDModeWrldScreenSprites.cpp).
+    void CreateCitySprites(CCastle& city);
+    void InitButtons(CDDScrollScene& scene);
+    void InitStatusFrame(CDDScrollScene& scene);
+    void InitMarkerPools(CDDScrollScene& scene);
+    void InitPortSprites(CDDScrollScene& scene);
+    void PlaceMarker(int nId, const CPt2i& point, int nColumn);
+    int GetCloudLayer() const;
+    // The clouds' sprites go with the scene; the campaign keeps the clouds.
+    void ForgetCloudSprites();
 
     // Engagements: the count settled, the castles by cell for the searches near a point, the retreat's reach.
     int m_nEngagementCount = 0;
@@ -605,4 +712,15 @@ private:
     void OpenMapDialog(std::unique_ptr<CDDDialog> pDialog);
     // Hides the sprites with ids from the first up to, not including, the end.
     void HideSpriteRange(int nFirst, int nEnd);
+
+    // The map on screen.
+    bool m_bScreenStarted = false;
+    bool m_bFrameShown = true;
+    ClockFunction m_pfnPreviousClock = nullptr;
+    CPt2i m_Wind{700, 0};
+    int m_nTerrainReloads = 0;
+    int m_nLastSeason = -1;
+    int m_nLastAnimTime = 0;
+    std::vector<int> m_ArmyDelayTimes;   // by army id: the delay animation's last step
+    std::vector<CWrldAnimatedObj*> m_RemovedClouds;   // kept to spare the frame an allocation
 };

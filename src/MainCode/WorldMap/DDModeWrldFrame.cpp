@@ -1,7 +1,9 @@
 // CDDModeWrld: the frame step on the logical clock, the map's animation grids, the army walk and the
 // campaign's part of Init.
 #include <cmath>
+#include <cstdlib>
 
+#include "Engine/DDScrollScene.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/History.h"
@@ -22,6 +24,7 @@ constexpr int MARKER_INTERVAL_MS = 70;
 constexpr int ARMY_ANIMATION_MS = 150;
 constexpr int FRAME_COUNTER_LIMIT = 8;
 constexpr int SIGHT_RANGE = 500;
+constexpr int VIEW_STEP = 60;
 constexpr float CLOUD_SCALE_MIN = 0.005f;
 constexpr float CLOUD_SCALE_MAX = 0.85f;
 
@@ -71,6 +74,7 @@ void CDDModeWrld::InitMisc()
     if (pCapital) m_ptViewCentre = pCapital->GetPosition();
     ShowPointerMarker(false);
     if (m_StartInfo.m_nType == WRLD_START_NEW) {
+        QueueFirstHelp();
         for (CNation* pClan : campaign.m_NationList) {
             if (!pClan || !pClan->m_pRuler) continue;
             CHistory* pRecord = pClan->m_pRuler->m_HistoryRefs.FindLatestForSubject(pClan->m_nId);
@@ -84,6 +88,7 @@ void CDDModeWrld::InitMisc()
         }
         StartPlayerTurn(true);
     } else {
+        if (m_StartInfo.m_nType == WRLD_START_RETURN) ReturnFromBattle();
         const bool bOtherClansTurn = campaign.m_nCurrentNationID != campaign.m_nPlayerNationID;
         if (bOtherClansTurn || m_bQuietMode) {
             // A save of the player's own turn goes on as the end of that turn: the computer's economic
@@ -99,7 +104,13 @@ void CDDModeWrld::InitMisc()
 
 void CDDModeWrld::RunFrameStep()
 {
-    m_nLogicalTime += FRAME_MS;
+    // On screen the timers read the frame clock (frames shown); headless every step is one frame.
+    m_nLogicalTime = m_bScreenStarted ? TickFrameClock() : m_nLogicalTime + FRAME_MS;
+    // A shown walk first brings the view to the army: those frames only move the view, so that looking
+    // changes nothing of the game.
+    if (m_bScreenStarted && m_pMovingArmy && !m_bLeaving && IsArmySeenByPlayer(*m_pMovingArmy) &&
+        !BringViewToArmy(*m_pMovingArmy))
+        return;
     if (m_pCampaignData) {
         CCampaignData& campaign = *m_pCampaignData;
         ++campaign.m_nRandomSeed;
@@ -147,6 +158,7 @@ void CDDModeWrld::AnimateMap()
     if (m_nLogicalTime - m_nLastMarkerTime >= MARKER_INTERVAL_MS) {
         m_nLastMarkerTime = m_nLogicalTime;
         ++m_nMarkerUpdates;
+        UpdateCitySelectionRing();
     }
     if (m_nLogicalTime - m_nLastArmyAnimTime >= ARMY_ANIMATION_MS) {
         m_nLastArmyAnimTime = m_nLogicalTime;
@@ -154,6 +166,7 @@ void CDDModeWrld::AnimateMap()
     }
     if (m_nLogicalTime - m_nLastArmyStepTime >= m_nAnimInterval) {
         m_nLastArmyStepTime += m_nAnimInterval;
+        RefreshCityMarks();
         for (CNation* pClan : campaign.m_NationList)
             if (pClan && (pClan->m_nRefreshFlags & 1)) {
                 RefreshClanColors();
@@ -175,7 +188,13 @@ void CDDModeWrld::AnimateMap()
         else if (m_bComputerTurnStarted)
             ProceddEndTurn();
     }
+    if (!m_bScreenStarted) {
+        DriftCloudCover();
+        return;
+    }
+    ReseedEffects();
     DriftCloudCover();
+    UpdateClouds();
 }
 
 void CDDModeWrld::WalkMovingArmy()
@@ -198,6 +217,25 @@ void CDDModeWrld::WalkMovingArmy()
         }
         if (bShown || bDrawn) return;
     }
+}
+
+bool CDDModeWrld::BringViewToArmy(const CWorldArmy& army)
+{
+    auto* pScene = m_bScreenStarted ? dynamic_cast<CDDScrollScene*>(GetScene()) : nullptr;
+    if (!pScene) return true;   // without a screen the view counts as caught up
+    const CRect& view = pScene->GetView();
+    const CPt2i centre = view.GetCenter();
+    const CPt2i at = army.m_Position;
+    const auto near = [](int nCentre, int nAt, int nLow, int nHigh, int nLimit) {
+        const bool bInside = nAt >= nLow && nAt < nHigh;
+        return std::abs(nAt - nCentre) <= VIEW_STEP || (bInside && (nLow <= 0 || nHigh >= nLimit));
+    };
+    const bool bNearX = near(centre.x, at.x, view.left, view.right, m_nMapWidth);
+    const bool bNearY = near(centre.y, at.y, view.top, view.bottom, m_nMapHeight);
+    if (bNearX && bNearY) return true;
+    pScene->Scroll(bNearX ? 0 : (at.x > centre.x ? VIEW_STEP : -VIEW_STEP),
+                   bNearY ? 0 : (at.y > centre.y ? VIEW_STEP : -VIEW_STEP));
+    return false;
 }
 
 void CDDModeWrld::DriftCloudCover()

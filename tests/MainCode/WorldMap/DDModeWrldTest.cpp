@@ -106,6 +106,14 @@ TEST_F(DDModeWrldTest, ABattleResultHandedOverIsCopiedWithTheCampaign)
 
 TEST_F(DDModeWrldTest, StartUpLoadsDataAndImageSetsOrGoesBackToTheMainMenu)
 {
+    CDDModeWrld blind(StartWith(WRLD_START_CONTINUE, 4, SmallCampaign(4)));
+    EXPECT_EQ(blind.Init(), E_FAIL) << "no background: nothing else is built";
+    EXPECT_EQ(blind.GetCampaignData(), nullptr);
+    CMyImage background;
+    background.Create(300, 400, 400 * 3, IMAGE_FORMAT_BGR24);
+    ASSERT_TRUE(PLAT_CreateFoldersFor(CDDModeWrld::BACKGROUND_FILE));
+    ASSERT_GE(background.Save(FILE_MapFileName(CDDModeWrld::BACKGROUND_FILE).c_str()), 0);
+
     CDDModeWrld none(StartWith(5, 4, nullptr));
     EXPECT_EQ(none.Init(), S_OK);
     EXPECT_TRUE(none.IsFinished());
@@ -118,6 +126,8 @@ TEST_F(DDModeWrldTest, StartUpLoadsDataAndImageSetsOrGoesBackToTheMainMenu)
     ASSERT_NE(back.GetScene(), nullptr);
     EXPECT_NE(back.GetScene()->GetImageSet(2406), nullptr);
     EXPECT_EQ(back.GetScene()->GetText(CDDModeWrld::LOADING_TEXT_ID), nullptr);
+    EXPECT_EQ(back.GetMapWidth(), 400) << "the map's size is the background's";
+    EXPECT_EQ(back.GetMapHeight(), 300);
 }
 
 TEST_F(DDModeWrldTest, FileStartReadsTheCampaignAndBuildsTheGeographyWithTheReadersDrawsOnly)

@@ -1,0 +1,295 @@
+// Tests of the world map on screen in memory: start-up sprites and ids, overlay levels, pools, the frame
+// clock, clouds and seasons, and the game left as headless play makes it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "Common/DemoDataFolder.h"
+#include "Engine/DDDialog.h"
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Dialogs/DDDlgBattleReport.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Campaign/WrldAnimatedObj.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int SCREEN_CAMPAIGN = 1;
+
+std::unique_ptr<CCampaignData> ReadScreenCampaign()
+{
+    CCampaignDataList list;
+    EXPECT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
+    CCampaignData* pCampaign = list.FindByID(SCREEN_CAMPAIGN);
+    if (pCampaign) list.Remove(pCampaign->m_nCampaignID, false);
+    return std::unique_ptr<CCampaignData>(pCampaign);
+}
+
+std::unique_ptr<CDDModeWrld> NewMode(std::unique_ptr<CCampaignData> pCampaign = ReadScreenCampaign(),
+                                     std::unique_ptr<CWrldBattleResult> pResult = nullptr)
+{
+    if (!pCampaign) return nullptr;
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nType = pResult ? WRLD_START_RETURN : WRLD_START_NEW;
+    pStart->m_pBattleResult = std::move(pResult);
+    pStart->m_Campaigns.push_back(std::move(pCampaign));
+    return std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
+}
+
+class WorldScreenTest : public CDemoDataFolderTest<> {
+protected:
+    void SetUp() override
+    {
+        CDemoDataFolderTest<>::SetUp();
+        if (IsSkipped()) return;
+        MATH_SeedRandom(RAND_STREAM_MAIN, 7);
+        m_pMode = NewMode();
+        ASSERT_NE(m_pMode, nullptr);
+        ASSERT_EQ(m_pMode->Init(), S_OK);
+        ASSERT_FALSE(m_pMode->IsFinished());
+    }
+    void TearDown() override
+    {
+        m_pMode.reset();
+        LOG_Close();
+        CDemoDataFolderTest<>::TearDown();
+    }
+    CDDScene& Scene() const { return *m_pMode->GetScene(); }
+    void ShowFrames(int nFrames) const
+    {
+        for (int n = 0; n < nFrames; ++n) {
+            m_pMode->Action();
+            m_pMode->Draw();
+        }
+    }
+
+    std::unique_ptr<CDDModeWrld> m_pMode;
+};
+
+TEST_F(WorldScreenTest, StartUpBuildsTheMapsSpritesUnderTheirIds)
+{
+    const auto* pScroll = dynamic_cast<const CDDScrollScene*>(&Scene());
+    ASSERT_NE(pScroll, nullptr);
+    EXPECT_EQ(m_pMode->GetMapWidth(), pScroll->GetField().GetWidth());
+    EXPECT_EQ(m_pMode->GetMapHeight(), pScroll->GetField().GetHeight());
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    for (const CCastle* pCity : campaign.m_CastleList) {
+        const CDDSprite* pIcon = Scene().GetSprite(pCity->m_nId + 2);
+        ASSERT_NE(pIcon, nullptr) << pCity->m_nId;
+        const int n = pCity->GetPopulation();
+        EXPECT_EQ(pIcon->GetCol(), n < 25000 ? 0 : n < 50000 ? 1 : n < 80000 ? 2 : n < 150000 ? 3 : 4);
+        for (int nBase : {CDDModeWrld::CITY_FIRE_BASE, CDDModeWrld::CITY_ALARM_BASE, CDDModeWrld::CITY_STATUS_BASE})
+            EXPECT_NE(Scene().GetSprite(pCity->m_nId + nBase), nullptr) << pCity->m_nId << " + " << nBase;
+    }
+    // The pointer marker is hidden; the pools end where their ranges end; ports keep their own range.
+    ASSERT_NE(Scene().GetSprite(CDDModeWrld::POINTER_MARKER_ID), nullptr);
+    EXPECT_TRUE(Scene().GetSprite(CDDModeWrld::POINTER_MARKER_ID)->IsHidden());
+    EXPECT_NE(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST + CDDModeWrld::RANGE_MARKER_COUNT - 1), nullptr);
+    EXPECT_NE(Scene().GetSprite(CDDModeWrld::ROUTE_MARKER_FIRST + CDDModeWrld::ROUTE_MARKER_COUNT - 1), nullptr);
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::ROUTE_MARKER_FIRST + CDDModeWrld::ROUTE_MARKER_COUNT), nullptr);
+    const size_t nPorts = m_pMode->GetGeography().GetHarbours().size();
+    EXPECT_GT(nPorts, 3u);
+    EXPECT_NE(Scene().GetSprite(CDDModeWrld::PORT_SPRITE_FIRST + static_cast<int>(nPorts) - 1), nullptr);
+    for (int nId = 81737; nId < 81742; ++nId) EXPECT_EQ(Scene().GetSprite(nId), nullptr) << "panel id " << nId;
+    // Only the player's flag shows in the status area.
+    for (const CNation* pClan : campaign.m_NationList) {
+        const CDDSprite* pFlag = Scene().GetSprite(CDDModeWrld::STATUS_FLAG_FIRST + pClan->m_nId);
+        ASSERT_NE(pFlag, nullptr);
+        EXPECT_EQ(!pFlag->IsHidden(), pClan->m_nId == campaign.m_nPlayerNationID) << pClan->m_nId;
+    }
+    EXPECT_EQ(campaign.m_AnimatedObjects.size(), 50u) << "a new campaign starts with 50 clouds";
+    EXPECT_EQ(m_pMode->GetCitySprite(38, CDDModeWrld::CITY_FIRE_BASE), nullptr);
+    EXPECT_EQ(m_pMode->GetCitySprite(-1, CDDModeWrld::CITY_FIRE_BASE), nullptr);
+}
+
+TEST_F(WorldScreenTest, OverlayLevelsFollowTheCitysFiguresAndPolicy)
+{
+    CCastle city;
+    const int nPlayer = 12;
+    struct SCase {
+        int nKind, nSupplies, nGold, nFlags, nLevel;
+    };
+    const SCase cases[] = {
+        {0, 2999, 0, 0, 6}, {0, 499, 0, 0, 1}, {0, 0, 0, 0, 1},   {0, -600, 0, 0, 0},  {2, 0, 1000, 0, 3},
+        {2, 0, 99999, 0, 6}, {1, 0, 0, 0x80000, 1}, {1, 0, 0, 1, 3}, {1, 0, 0, 2, 4},    {1, 0, 0, 4, 5},
+        {1, 0, 0, 0, 6},     {4, 0, 0, 0, -1},
+    };
+    for (const SCase& c : cases) {
+        city.m_Resource.m_nFoodInventory = c.nSupplies;
+        city.m_Resource.m_nGold = c.nGold;
+        city.m_nPolicyFlags = c.nFlags;
+        EXPECT_EQ(CDDModeWrld::GetOverlayLevel(city, c.nKind, nPlayer), c.nLevel)
+            << "kind " << c.nKind << " supplies " << c.nSupplies << " gold " << c.nGold << " flags " << c.nFlags;
+    }
+    // The player's own city without the special bits shows level 0 of the government bar.
+    CCastle* pOwn = m_pMode->GetCampaignData()->m_CastleList.FindByID(1);
+    ASSERT_NE(pOwn, nullptr);
+    pOwn->m_nPolicyFlags = 1;
+    EXPECT_EQ(CDDModeWrld::GetOverlayLevel(*pOwn, 1, pOwn->GetNationID()), 0);
+    // A city the player's clan does not know shows no bar; the pressed button released hides every bar.
+    CDDSprite* pButton = Scene().GetSprite(50179);
+    ASSERT_NE(pButton, nullptr);
+    m_pMode->OnOverlayButton(pButton);
+    EXPECT_EQ(m_pMode->GetCityOverlayType(), 0);
+    const CNation* pPlayer = m_pMode->GetCampaignData()->m_NationList.FindByID(12);
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList)
+        EXPECT_EQ(!Scene().GetSprite(pCity->m_nId + CDDModeWrld::CITY_STATUS_BASE)->IsHidden(),
+                  pCity->IsKnownToNation(pPlayer))
+            << pCity->m_nId;
+    m_pMode->OnOverlayButton(pButton);
+    EXPECT_EQ(m_pMode->GetCityOverlayType(), 4);
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList)
+        EXPECT_TRUE(Scene().GetSprite(pCity->m_nId + CDDModeWrld::CITY_STATUS_BASE)->IsHidden()) << pCity->m_nId;
+}
+
+TEST_F(WorldScreenTest, RadiusPoolsStopAtTheirEnds)
+{
+    CWorldArmy* pArmy = m_pMode->GetCampaignData()->m_ArmyList.GetFirst();
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_ReachMap.Clear();
+    for (uint32_t nCell = 0; nCell < 1200; ++nCell) pArmy->m_ReachMap.Set(nCell + 1000, 1);
+    pArmy->m_dFortifyProgress = 5.0;
+    pArmy->m_bFortified = 0;
+    EXPECT_EQ(m_pMode->ShowMovementRadius(pArmy), CDDModeWrld::RANGE_MARKER_COUNT);
+    EXPECT_EQ(m_pMode->ShowDefenseRadius(pArmy), CDDModeWrld::ROUTE_MARKER_COUNT);
+    pArmy->m_bFortified = 1;
+    EXPECT_EQ(m_pMode->ShowMovementRadius(pArmy), 0);
+    EXPECT_FALSE(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->IsHidden()) << "a fortified army changes no pool";
+    EXPECT_EQ(m_pMode->ShowDefenseRadius(nullptr), 0);
+}
+
+TEST_F(WorldScreenTest, EveryTimerReadsOneClockOfFramesShownAlsoUnderAModalDialog)
+{
+    const uint32_t nStart = CDDModeWrld::GetFrameClock();
+    ShowFrames(10);
+    EXPECT_EQ(CDDModeWrld::GetFrameClock() - nStart, 10u * CDDModeWrld::FRAME_MS);
+    EXPECT_EQ(static_cast<uint32_t>(m_pMode->GetLogicalTime()) + CDDModeWrld::FRAME_MS, CDDModeWrld::GetFrameClock())
+        << "the step reads the clock before its frame is shown";
+    EXPECT_EQ(CDDMode::Now(), CDDModeWrld::GetFrameClock());
+    const int nTicks = m_pMode->GetAnimationTicks();
+    auto pModal = std::make_unique<CDDDialog>(CPt2i(0, 0), 990, false);
+    pModal->SetModal(true);
+    m_pMode->NewDialog(std::move(pModal));
+    ShowFrames(5);
+    EXPECT_EQ(m_pMode->GetAnimationTicks(), nTicks) << "the modal dialog holds the step";
+    EXPECT_EQ(CDDModeWrld::GetFrameClock() - nStart, 15u * CDDModeWrld::FRAME_MS) << "but not the clock";
+}
+
+TEST_F(WorldScreenTest, LookingChangesNoGameTheMainStreamMatchesHeadlessPlay)
+{
+    // The player's turn ends and the season plays to the player's next turn, on screen and headless.
+    const auto playTurn = [](CDDModeWrld& mode, bool bShow) {
+        mode.SetQuietMode(true);
+        mode.SetHoldAtPlayerTurn(true);
+        mode.ProceddEndTurn();
+        for (int n = 0; n < 20000 && !mode.IsHeldAtPlayerTurn(); ++n) {
+            while (mode.GetOpenDialog()) mode.CloseOpenDialog();
+            mode.Action();
+            if (bShow) mode.Draw();
+        }
+        EXPECT_TRUE(mode.IsHeldAtPlayerTurn());
+    };
+    ShowFrames(5);
+    playTurn(*m_pMode, true);
+    const int nOnScreen = MATH_GetRandomDrawCount();
+    const uint32_t nState = g_MainRandStream.GetState();
+    MATH_SeedRandom(RAND_STREAM_MAIN, 7);
+    std::unique_ptr<CDDModeWrld> pHeadless = NewMode();
+    ASSERT_TRUE(pHeadless->InitData());
+    pHeadless->InitEvents();
+    pHeadless->InitMisc();
+    for (int n = 0; n < 5; ++n) pHeadless->SpecificAction();
+    playTurn(*pHeadless, false);
+    EXPECT_GT(nOnScreen, 1000);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nOnScreen);
+    EXPECT_EQ(g_MainRandStream.GetState(), nState);
+    EXPECT_EQ(pHeadless->GetCampaignData()->m_AnimatedObjects.size(), 0u) << "no clouds without a screen";
+}
+
+TEST_F(WorldScreenTest, CloudsDriftOffTheMapAndSeasonsReloadTheTerrainOnlyWhenTheySwitch)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWrldAnimatedObj* pFirst = *campaign.m_AnimatedObjects.begin();
+    ASSERT_NE(pFirst->m_pSprite, nullptr);
+    pFirst->m_fX = -static_cast<float>(pFirst->m_pSprite->GetWidth()) - 5.0f;
+    m_pMode->UpdateClouds();
+    for (const CWrldAnimatedObj* pCloud : campaign.m_AnimatedObjects) EXPECT_NE(pCloud, pFirst);
+    EXPECT_LE(campaign.m_AnimatedObjects.size(), 50u);
+    m_pMode->SetCloudScale(0.004f);
+    m_pMode->DriftCloudCover();
+    EXPECT_FLOAT_EQ(m_pMode->GetCloudScale(), 0.005f);
+    m_pMode->UpdateClouds();
+    EXPECT_EQ(campaign.m_AnimatedObjects.size(), 0u) << "clouds too small to see go and none come";
+    m_pMode->SetCloudScale(0.86f);
+    m_pMode->DriftCloudCover();
+    EXPECT_LE(m_pMode->GetCloudScale(), 0.85f);
+
+    const int nBefore = m_pMode->GetTerrainReloads();
+    struct SMonth {
+        int nMonth, nReloads, nShown;
+    };
+    const SMonth months[] = {{0, 0, 1392282}, {3, 1, 1392283}, {6, 1, 1392284}, {9, 1, 1392281}, {0, 2, 1392282}};
+    for (const SMonth& m : months) {
+        campaign.m_CampaignMonth.SetMonth(m.nMonth);
+        m_pMode->UpdateDateDisplay();
+        EXPECT_EQ(m_pMode->GetTerrainReloads() - nBefore, m.nReloads) << "month " << m.nMonth;
+        for (int nId = 1392281; nId <= 1392284; ++nId)
+            EXPECT_EQ(!Scene().GetSprite(nId)->IsHidden(), nId == m.nShown) << "month " << m.nMonth << " " << nId;
+    }
+}
+
+TEST(WorldScreenReturnTest, BackFromABattleReportsItWithNoLossForASideThatStartedWithNothing)
+{
+    const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
+    if (!pszFolder) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(pszFolder);
+    PLAT_ForgetFolders();
+    std::unique_ptr<CCampaignData> pCampaign = ReadScreenCampaign();
+    ASSERT_NE(pCampaign, nullptr);
+    const CCampaignData& campaign = *pCampaign;
+    const CWorldArmy* pOwn = nullptr;
+    const CWorldArmy* pOther = nullptr;
+    for (const CWorldArmy* pArmy : campaign.m_ArmyList) {
+        if (!pArmy->GetLeader()) continue;
+        if (pArmy->GetNationID() == campaign.m_nPlayerNationID && !pOwn) pOwn = pArmy;
+        if (pArmy->GetNationID() != campaign.m_nPlayerNationID && !pOther) pOther = pArmy;
+    }
+    ASSERT_TRUE(pOwn && pOther);
+    auto pResult = std::make_unique<CWrldBattleResult>();
+    pResult->m_nValueA = pOwn->GetLeader()->m_nId;
+    pResult->m_ListA.push_back(pOwn->GetLeader()->m_nId);
+    pResult->m_ListB.push_back(pOther->GetLeader()->m_nId);
+    pResult->m_MapB.Set(static_cast<uint32_t>(pOwn->m_nId), pOwn->GetSoldierTotal() + 40);
+    pResult->m_nValueD = -1;
+    const int nOwnId = pOwn->m_nId;
+    std::unique_ptr<CDDModeWrld> pMode = NewMode(std::move(pCampaign), std::move(pResult));
+    CDDModeWrld& mode = *pMode;
+    ASSERT_EQ(mode.Init(), S_OK);
+    const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(mode.GetDialog());
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(pReport->m_nBackgroundFileId, 10096 + 2 + 1) << "a defence whose fourth value is -1";
+    EXPECT_EQ(pReport->m_dPlayerLoss, 0.0) << "no strength at the start: no loss";
+    int32_t nLost = 0;
+    EXPECT_TRUE(pReport->m_TroopsLost.Lookup(static_cast<uint32_t>(nOwnId), nLost));
+    EXPECT_EQ(nLost, 40);
+    pMode.reset();
+    LOG_Close();
+    std::filesystem::current_path(previous);
+    PLAT_ForgetFolders();
+}
+
+} // namespace

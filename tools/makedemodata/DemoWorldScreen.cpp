@@ -1,0 +1,174 @@
+// The world map on screen: campaign 1's share (armies met at the capital, a complaint, alarm marks, a
+// burning city), the minimap and its frame, the screen's buttons and pictures, music and texts.
+#include <cmath>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldClanColors.h"
+
+namespace {
+
+constexpr int PLAYER_CLAN = 12;
+constexpr int CAPITAL_ID = 1;          // Harrow
+constexpr int BURNING_CITY_ID = 2;     // Dunmere
+constexpr int MINIMAP_WIDTH = 252, MINIMAP_HEIGHT = 150;
+constexpr int FRAME_WIDTH = 400, FRAME_HEIGHT = 169;
+
+const char* const MINIMAP_FILE = "images\\wrld\\CampaignLong\\wrld_icon_MiniMap.bmp";
+const char* const MINIMAP_FRAME_FILE = "images\\wrld\\CampaignLong\\wrld_icon_MiniMapFrame.bmp";
+const char* const MUSIC_FILES[] = {"sound\\cmn\\music\\track3.wav", "sound\\cmn\\music\\track5.wav",
+                                   "sound\\cmn\\music\\BBeast2.wav", "sound\\cmn\\music\\BRak@2.wav"};
+const double MUSIC_PITCHES[] = {262.0, 294.0, 330.0, 349.0};
+
+const SDemoText s_texts[] = {
+    {"LOCALTEXT_VRS_TOOLTIP_ZOOMIN_MAX", 0, 0, "Default", nullptr, u"Zoom in all the way"},
+    {"LOCALTEXT_VRS_TOOLTIP_ZOOMIN_GRAD", 0, 0, "Default", nullptr, u"Zoom in"},
+    {"LOCALTEXT_VRS_TOOLTIP_ZOOM_CENTRE", 0, 0, "Default", nullptr, u"Middle zoom"},
+    {"LOCALTEXT_VRS_TOOLTIP_ZOOMOUT_GRAD", 0, 0, "Default", nullptr, u"Zoom out"},
+    {"LOCALTEXT_VRS_TOOLTIP_ZOOMOUT_MAX", 0, 0, "Default", nullptr, u"Zoom out all the way"},
+    {"LOCALTEXT_VRS_TOOLTIP_INFLUENCE_MAP", 0, 0, "Default", nullptr, u"Territories"},
+    {"LOCALTEXT_VRS_TOOLTIP_TREATY_MAP", 0, 0, "Default", nullptr, u"Treaties"},
+    {"LOCALTEXT_VRS_TOOLTIP_WRLD_GOVERNMENT", 0, 0, "Default", nullptr, u"Government of the cities"},
+    {"LOCALTEXT_VRS_TOOLTIP_WRLD_ARMY", 0, 0, "Default", nullptr, u"Strength of the cities"},
+    {"LOCALTEXT_VRS_TOOLTIP_WRLD_SUPPLIES", 0, 0, "Default", nullptr, u"Supplies of the cities"},
+    {"LOCALTEXT_VRS_TOOLTIP_WRLD_SHOW_NINJA", 0, 0, "Default", nullptr, u"Spies"},
+    {"LOCALTEXT_VRS_TOOLTIP_END_TURN", 0, 0, "Default", nullptr, u"End the turn"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_MODE", 0, 0, "Default", nullptr, u"Palace"},
+    {"LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN", 0, 0, "Default", nullptr, u"Others move"},
+    {"LOCALTEXT_VRS_WRLD_GAMEMENU_PLAYERS_TURN", 0, 0, "Default", nullptr, u"Your turn"},
+};
+
+bool SavePicture(const std::string& path, const CMyImage& image)
+{
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(image.Save(FILE_MapFileName(path).c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+// A picture of cells, each a face of its own shade with a dark border (the colour key black at the
+// top-left pixel of each cell).
+CMyImage CellPicture(int nRows, int nColumns, int nCellWidth, int nCellHeight, uint32_t nFace)
+{
+    CMyImage picture;
+    const int nWidth = nCellWidth * nColumns;
+    picture.Create(nCellHeight * nRows, nWidth, nWidth * 3, IMAGE_FORMAT_BGR24);
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        uint8_t* pRow = picture.GetRow(y);
+        for (int x = 0; x < nWidth; ++x) {
+            const int cx = x % nCellWidth, cy = y % nCellHeight;
+            const bool bBorder = cx == 0 || cy == 0 || cx == nCellWidth - 1 || cy == nCellHeight - 1;
+            const uint32_t nShade = (x / nCellWidth + y / nCellHeight) * 0x101010;
+            const uint32_t nColour = (cx == 0 && cy == 0) ? 0 : bBorder ? 0x202020 : nFace + nShade;
+            pRow[x * 3] = static_cast<uint8_t>(nColour >> 16);
+            pRow[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
+            pRow[x * 3 + 2] = static_cast<uint8_t>(nColour);
+        }
+    }
+    return picture;
+}
+
+// The background shrunk to the minimap's size, one pixel of every block.
+bool WriteMinimap()
+{
+    CMyImage background;
+    if (FAILED(background.LoadBmp(FILE_MapFileName(CDDModeWrld::BACKGROUND_FILE).c_str())))
+        return DEMO_Fail("cannot read back the world background");
+    CMyImage mini;
+    mini.Create(MINIMAP_HEIGHT, MINIMAP_WIDTH, MINIMAP_WIDTH * 3, IMAGE_FORMAT_BGR24);
+    for (int y = 0; y < MINIMAP_HEIGHT; ++y)
+        for (int x = 0; x < MINIMAP_WIDTH; ++x)
+            mini.SetPixel(x, y,
+                          background.GetPixelColour(x * background.GetWidth() / MINIMAP_WIDTH,
+                                                    y * background.GetHeight() / MINIMAP_HEIGHT));
+    // The frame: a brown border around a black (see-through) window where the minimap shows.
+    CMyImage frame;
+    frame.Create(FRAME_HEIGHT, FRAME_WIDTH, FRAME_WIDTH * 3, IMAGE_FORMAT_BGR24);
+    for (int y = 0; y < FRAME_HEIGHT; ++y)
+        for (int x = 0; x < FRAME_WIDTH; ++x) {
+            const bool bWindow = x >= 47 && x < 47 + MINIMAP_WIDTH && y >= 13 && y < 13 + MINIMAP_HEIGHT;
+            frame.SetPixel(x, y, bWindow || (x == 0 && y == 0) ? 0 : 0x00305070);
+        }
+    return SavePicture(MINIMAP_FILE, mini) && SavePicture(MINIMAP_FRAME_FILE, frame);
+}
+
+bool WriteScreenPictures()
+{
+    std::set<std::string> written;
+    bool bOk = true;
+    CDDModeWrld::ListScreenPictures([&](const std::string& path, int nId, int nRows, int nColumns) {
+        if (!bOk || !written.insert(path).second) return;
+        const bool bFrame = nId == 2879;
+        const int nCellWidth = bFrame ? 240 : 28, nCellHeight = bFrame ? 60 : 28;
+        bOk = SavePicture(path, CellPicture(nRows, nColumns, nCellWidth, nCellHeight, 0x00406080 + nId % 7 * 0x0C0C00));
+    });
+    return bOk;
+}
+
+bool WriteMusic()
+{
+    for (size_t i = 0; i < std::size(MUSIC_FILES); ++i)
+        if (!DEMO_WriteTone(MUSIC_FILES[i], MUSIC_PITCHES[i], 1500)) return false;
+    return true;
+}
+
+CWorldArmy* NewArmyAt(CCampaignData& campaign, CCastle& home, const CPt2i& position, CPerson* pLeader)
+{
+    CWorldArmy* pArmy = campaign.CreateNewWorldArmy(-1);
+    pArmy->m_pBaseCastle = &home;
+    pArmy->m_Position = pArmy->m_ptDestination = pArmy->m_ptTarget = position;
+    pArmy->m_nStatus = 5;
+    pArmy->m_bPlaced = 1;
+    pArmy->m_nSupplies = 300;
+    if (pLeader) {
+        home.m_Residents.Remove(pLeader, false);
+        home.m_Generals.Remove(pLeader, false);
+        pArmy->AddPerson(pLeader, true, false);
+    }
+    home.m_ArmiesHome.Add(pArmy);
+    return pArmy;
+}
+
+} // namespace
+
+std::span<const SDemoText> DEMO_GetWorldScreenTexts()
+{
+    return s_texts;
+}
+
+void DEMO_ShapeScreenCampaign(CCampaignData& campaign)
+{
+    CCastle* pCapital = campaign.m_CastleList.FindByID(CAPITAL_ID);
+    if (!pCapital) return;
+    // Three armies on one cell beside the capital, each led by one of its people.
+    const CPt2i camp = pCapital->GetPosition() + CPt2i(20, 20);
+    for (int n = 0; n < 3; ++n) {
+        CPerson* pLeader = nullptr;
+        for (CPerson* pPerson : pCapital->m_Residents)
+            if (pPerson && pPerson->m_nId != pCapital->GetNation()->m_pRuler->m_nId && !pPerson->GetWorldArmy()) {
+                pLeader = pPerson;
+                break;
+            }
+        NewArmyAt(campaign, *pCapital, camp, pLeader);
+    }
+    // A complaint (mark 1) and an alarm (mark 2) among the capital's people.
+    int nMarked = 0;
+    for (CPerson* pPerson : pCapital->m_Residents)
+        if (pPerson && !pPerson->GetWorldArmy() && nMarked < 2) pPerson->m_nAIMarks |= nMarked++ == 0 ? 1 : 2;
+    if (CCastle* pBurning = campaign.m_CastleList.FindByID(BURNING_CITY_ID)) pBurning->m_bFlagB = 1;
+}
+
+bool DEMO_WriteWorldScreen()
+{
+    return WriteMinimap() && WriteScreenPictures() && WriteMusic();
+}
