@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Math/MathUtil.h"
 #include "Math/Pt2i.h"
@@ -168,37 +169,47 @@ bool COrientation::Write(CFile& file) const
 
 bool COrientation::Read(CFile& file)
 {
-    int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) {
+    unsigned char record[RECORD_BYTES];
+    if (!file.Read(record, 4)) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": cut short before its version",
                   file.GetPath().c_str());
         return false;
     }
+    int32_t nVersion = 0;
+    std::memcpy(&nVersion, record, sizeof nVersion);
+    if ((nVersion == 1 || nVersion == 2) && !file.Read(record + 4, 4)) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": cut short", file.GetPath().c_str());
+        return false;
+    }
+    return SetFromRecord(record, file.GetPath().c_str());
+}
+
+bool COrientation::SetFromRecord(const unsigned char* pRecord, const char* pszPath)
+{
+    int32_t nVersion = 0;
+    std::memcpy(&nVersion, pRecord, sizeof nVersion);
     if (nVersion == 1) {
         int32_t nSector = 0;
-        if (!file.ReadValue(nSector)) {
-            LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": cut short", file.GetPath().c_str());
-            return false;
-        }
+        std::memcpy(&nSector, pRecord + 4, sizeof nSector);
         SetAngle(static_cast<float>(nSector * 22.5));
         return true;
     }
     if (nVersion == 2) {
         float fAngle = 0.0f;
-        if (!file.ReadValue(fAngle)) {
-            LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": cut short", file.GetPath().c_str());
-            return false;
-        }
+        std::memcpy(&fAngle, pRecord + 4, sizeof fAngle);
         if (!std::isfinite(fAngle)) {
-            LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": the angle is not a number",
-                      file.GetPath().c_str());
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": the angle is not a number", pszPath);
             return false;
         }
-        SetAngle(fAngle);
+        // Stored angles lie in [0, 360) already; only others need the normalisation (which also turns a
+        // negative zero into zero).
+        if (fAngle >= 0.0f && fAngle < 360.0f)
+            m_fAngle = fAngle == 0.0f ? 0.0f : fAngle;
+        else
+            SetAngle(fAngle);
         return true;
     }
-    LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": unknown version %d", file.GetPath().c_str(),
-              nVersion);
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": unknown version %d", pszPath, nVersion);
     return false;
 }
 

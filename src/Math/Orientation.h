@@ -46,6 +46,12 @@ public:
     bool Write(CFile& file) const;
     // False (and unchanged) on another version, a record cut short or an angle that is no number.
     bool Read(CFile& file);
+    // The same from the record's RECORD_BYTES already read (version, then the sector or the angle);
+    // the path names the file in the log line of a bad record.
+    bool SetFromRecord(const unsigned char* pRecord, const char* pszPath);
+
+    // Both versions take a 4-byte version and a 4-byte value.
+    static constexpr unsigned RECORD_BYTES = 8;
 
 private:
     float m_fAngle = 0.0f;

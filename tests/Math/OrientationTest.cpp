@@ -152,11 +152,13 @@ TEST(OrientationTest, OlderRecordsAreRead)
         // A version-2 angle outside the circle (as older writers could leave) is normalised.
         {ByteBuilder().Int(2).Float(360.0f), 0.0f},
         {ByteBuilder().Int(2).Float(-90.0f), 270.0f},
+        {ByteBuilder().Int(2).Float(-0.0f), 0.0f},
     };
     for (const Case& c : cases) {
         COrientation o = At(1.0f);
         EXPECT_TRUE(ReadRecord(o, c.bytes));
         EXPECT_EQ(o.GetAngle(), c.fAngle);
+        EXPECT_FALSE(std::signbit(o.GetAngle())) << "no negative zero";
     }
 }
 

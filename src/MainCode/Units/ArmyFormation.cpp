@@ -12,24 +12,8 @@ namespace {
 constexpr const char* RECORD_NAME = "Army formation";
 constexpr int VERSION = 13;
 
-struct SSlot {
-    CPt2i position;
-    COrientation facing;
-    int32_t nDivFormation = 0;
-    int32_t nOrderType = 0;
-    uint8_t nMarker = 0;
-    int32_t nCommanderKinds[CArmyFormation::COMMANDER_KIND_COUNT] = {};
-};
-
-bool ReadSlot(CFile& file, SSlot& slot)
-{
-    if (!FORMATION_ReadPoint(file, slot.position) || !RECORD_Need(file, slot.facing.Read(file))) return false;
-    file.ReadValue(slot.nDivFormation);
-    file.ReadValue(slot.nOrderType);
-    file.ReadValue(slot.nMarker);
-    for (int32_t& nKind : slot.nCommanderKinds) file.ReadValue(nKind);
-    return file.Ok();
-}
+// Position, facing, division formation, order type, marker and commander kinds.
+constexpr size_t SLOT_BYTES = 8 + COrientation::RECORD_BYTES + 4 + 4 + 1 + 4 * CArmyFormation::COMMANDER_KIND_COUNT;
 } // namespace
 
 CArmyFormation::CArmyFormation(int nId) : CFormation(0)
@@ -116,23 +100,34 @@ bool CArmyFormation::Read(CFile& file)
     int32_t nVersion = 0;
     if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
     if (nVersion < 11 || nVersion > VERSION) return RECORD_FailVersion(file, RECORD_NAME, nVersionAt, nVersion);
-    SSlot slots[SLOT_COUNT];
-    for (SSlot& slot : slots)
-        if (!ReadSlot(file, slot)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot cut short or broken");
-    int32_t nSource = 0, nTerrain = m_nRecordedTerrain;
-    COrientation recordedFacing = m_RecordedFacing;
-    file.ReadValue(nSource);
-    if (nVersion >= 12 && !RECORD_Need(file, file.Ok() && recordedFacing.Read(file)))
-        return RECORD_Fail(file, RECORD_NAME, nVersionAt, "recorded facing does not read");
-    if (nVersion >= 13) file.ReadValue(nTerrain);
-    if (!RECORD_Finish(file, RECORD_NAME, nVersionAt)) return false;
+    uint8_t bytes[SLOT_COUNT * SLOT_BYTES];
+    if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
+    // The facings are checked before any slot changes.
+    COrientation facings[SLOT_COUNT];
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        m_SlotPositions[i] = slots[i].position;
-        m_SlotFacings[i] = slots[i].facing;
-        m_SlotDivFormations[i] = slots[i].nDivFormation;
-        m_SlotOrderTypes[i] = slots[i].nOrderType;
-        m_nSlotMarkers[i] = slots[i].nMarker;
-        std::copy(std::begin(slots[i].nCommanderKinds), std::end(slots[i].nCommanderKinds), m_nSlotCommanderKinds[i]);
+        CFormationFields fields(bytes + i * SLOT_BYTES + 8);
+        if (!RECORD_Need(file, fields.TakeOrientation(facings[i], file)))
+            return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken");
+    }
+    // The source formation, the recorded facing (from version 12) and terrain (from version 13).
+    uint8_t tail[4 + COrientation::RECORD_BYTES + 4];
+    const size_t nTail = 4 + (nVersion >= 12 ? COrientation::RECORD_BYTES : 0) + (nVersion >= 13 ? 4 : 0);
+    COrientation recordedFacing = m_RecordedFacing;
+    if (!file.Read(tail, static_cast<unsigned>(nTail))) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
+    CFormationFields tailFields(tail);
+    const int32_t nSource = tailFields.Take<int32_t>();
+    if (nVersion >= 12 && !RECORD_Need(file, tailFields.TakeOrientation(recordedFacing, file)))
+        return RECORD_Fail(file, RECORD_NAME, nVersionAt, "recorded facing does not read");
+    const int32_t nTerrain = nVersion >= 13 ? tailFields.Take<int32_t>() : m_nRecordedTerrain;
+    CFormationFields fields(bytes);
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        m_SlotPositions[i] = fields.TakePoint();
+        m_SlotFacings[i] = facings[i];
+        fields.Skip(COrientation::RECORD_BYTES);
+        m_SlotDivFormations[i] = fields.Take<int32_t>();
+        m_SlotOrderTypes[i] = fields.Take<int32_t>();
+        m_nSlotMarkers[i] = fields.Take<uint8_t>();
+        for (int& nKind : m_nSlotCommanderKinds[i]) nKind = fields.Take<int32_t>();
     }
     m_nSourceFormationId = nSource;
     m_RecordedFacing = recordedFacing;

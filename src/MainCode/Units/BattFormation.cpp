@@ -56,18 +56,24 @@ bool CBattFormation::Read(CFile& file)
     int32_t nVersion = 0;
     if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
     if (nVersion != VERSION) return RECORD_FailVersion(file, RECORD_NAME, nVersionAt, nVersion);
-    CPt2i positions[SLOT_COUNT];
+    // Each slot's position and facing, then the width and depth.
+    constexpr size_t SLOT_BYTES = 8 + COrientation::RECORD_BYTES;
+    uint8_t bytes[SLOT_COUNT * SLOT_BYTES + 8];
+    if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
+    // The facings are checked before any slot changes.
     COrientation facings[SLOT_COUNT];
-    for (int i = 0; i < SLOT_COUNT; ++i)
-        if (!FORMATION_ReadPoint(file, positions[i]) || !RECORD_Need(file, facings[i].Read(file)))
-            return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot cut short or broken");
-    int32_t nWidth = 0, nDepth = 0;
-    file.ReadValue(nWidth);
-    file.ReadValue(nDepth);
-    if (!RECORD_Finish(file, RECORD_NAME, nVersionAt)) return false;
-    std::copy(std::begin(positions), std::end(positions), m_SlotPositions);
-    std::copy(std::begin(facings), std::end(facings), m_SlotFacings);
-    m_nWidth = nWidth;
-    m_nDepth = nDepth;
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        CFormationFields fields(bytes + i * SLOT_BYTES + 8);
+        if (!RECORD_Need(file, fields.TakeOrientation(facings[i], file)))
+            return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken");
+    }
+    CFormationFields fields(bytes);
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        m_SlotPositions[i] = fields.TakePoint();
+        m_SlotFacings[i] = facings[i];
+        fields.Skip(COrientation::RECORD_BYTES);
+    }
+    m_nWidth = fields.Take<int32_t>();
+    m_nDepth = fields.Take<int32_t>();
     return true;
 }

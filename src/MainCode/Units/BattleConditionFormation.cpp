@@ -37,20 +37,19 @@ bool CBattleConditionFormation::Read(CFile& file)
     if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
     if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
     char szName[NAME_SIZE];
-    int32_t nId = 0, nValues[VALUE_COUNT] = {}, nTarget = 0, nExtra = 0;
+    int32_t nId = 0, nValues[VALUE_COUNT] = {}, nTargetAndExtra[2] = {};
     file.ReadValue(nId);
     if (nVersion == 1 && !file.ReadString(szName, sizeof szName))
         return RECORD_Fail(file, RECORD_NAME, nStart, "name too long or cut short");
-    for (int32_t& nValue : nValues) file.ReadValue(nValue);
+    file.ReadValue(nValues);
     if (nVersion == 2 && !file.ReadString(szName, sizeof szName))
         return RECORD_Fail(file, RECORD_NAME, nStart, "name too long or cut short");
-    file.ReadValue(nTarget);
-    file.ReadValue(nExtra);
+    file.ReadValue(nTargetAndExtra);
     if (!RECORD_Finish(file, RECORD_NAME, nStart)) return false;
     std::memcpy(m_szName, szName, sizeof m_szName);
     m_nId = nId;
     std::copy(std::begin(nValues), std::end(nValues), m_nValues);
-    m_nTargetFormationId = nTarget;
-    m_nExtraValue = nExtra;
+    m_nTargetFormationId = nTargetAndExtra[0];
+    m_nExtraValue = nTargetAndExtra[1];
     return true;
 }

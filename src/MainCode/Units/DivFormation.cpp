@@ -42,17 +42,23 @@ bool CDivFormation::Read(CFile& file)
         LOG_Write(LOG_LEVEL_WARNING, "Unkown div formation format used\n");
         return RECORD_FailVersion(file, RECORD_NAME, nVersionAt, nVersion);
     }
-    CPt2i positions[SLOT_COUNT];
+    // Each slot's position, facing and battalion formation.
+    constexpr size_t SLOT_BYTES = 8 + COrientation::RECORD_BYTES + 4;
+    uint8_t bytes[SLOT_COUNT * SLOT_BYTES];
+    if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
+    // The facings are checked before any slot changes.
     COrientation facings[SLOT_COUNT];
-    int32_t nBattFormations[SLOT_COUNT] = {};
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        if (!FORMATION_ReadPoint(file, positions[i]) || !RECORD_Need(file, facings[i].Read(file)))
-            return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot cut short or broken");
-        file.ReadValue(nBattFormations[i]);
+        CFormationFields fields(bytes + i * SLOT_BYTES + 8);
+        if (!RECORD_Need(file, fields.TakeOrientation(facings[i], file)))
+            return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken");
     }
-    if (!RECORD_Finish(file, RECORD_NAME, nVersionAt)) return false;
-    std::copy(std::begin(positions), std::end(positions), m_SlotPositions);
-    std::copy(std::begin(facings), std::end(facings), m_SlotFacings);
-    std::copy(std::begin(nBattFormations), std::end(nBattFormations), m_SlotBattFormations);
+    CFormationFields fields(bytes);
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        m_SlotPositions[i] = fields.TakePoint();
+        m_SlotFacings[i] = facings[i];
+        fields.Skip(COrientation::RECORD_BYTES);
+        m_SlotBattFormations[i] = fields.Take<int32_t>();
+    }
     return true;
 }

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "MainCode/Units/BattleConditionFormationList.h"
 #include "Math/IntList.h"
+#include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 #include "System/File.h"
 
@@ -60,14 +62,37 @@ public:
     int m_nParentId = -1;
 };
 
-// A slot position (x, y), read in line: formation files hold many of them.
-inline bool FORMATION_ReadPoint(CFile& file, CPt2i& pt)
-{
-    int32_t xy[2];
-    if (!file.ReadValue(xy)) return false;
-    pt = CPt2i(xy[0], xy[1]);
-    return true;
-}
+// Fields taken one after another from record bytes read in one block, each in its stored form: formation
+// files hold many slots, which are read slot block by slot block rather than field by field.
+class CFormationFields {
+public:
+    explicit CFormationFields(const uint8_t* pBytes) : m_pBytes(pBytes) {}
+
+    template <typename T>
+    T Take()
+    {
+        T value;
+        std::memcpy(&value, m_pBytes, sizeof value);
+        m_pBytes += sizeof value;
+        return value;
+    }
+    CPt2i TakePoint()
+    {
+        const int32_t x = Take<int32_t>();
+        return CPt2i(x, Take<int32_t>());
+    }
+    void Skip(size_t nBytes) { m_pBytes += nBytes; }
+    // An orientation record; false (logged, the facing unchanged) as its reader.
+    bool TakeOrientation(COrientation& facing, const CFile& file)
+    {
+        const uint8_t* pRecord = m_pBytes;
+        m_pBytes += COrientation::RECORD_BYTES;
+        return facing.SetFromRecord(pRecord, file.GetPath().c_str());
+    }
+
+private:
+    const uint8_t* m_pBytes;
+};
 
 // The sine and cosine of the facing that turned slots last: the slots of one formation are turned by
 // one facing after another.
