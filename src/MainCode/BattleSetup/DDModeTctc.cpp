@@ -77,9 +77,8 @@ void CDDModeTctc::LoadDeploymentDataCore()
     for (int nSlot = 0; nSlot < SLOT_COUNT; ++nSlot) m_Slots[nSlot].m_nSlot = nSlot;
     const int nLordId = m_Engagement.m_nLordIDs[m_nLocalSide];
     m_Divisions[0].m_pPerson = m_Persons.FindById(nLordId);
-    std::vector<CPerson*> followers;
-    for (CPerson* pPerson : m_Persons)
-        if (pPerson && pPerson->m_nLordId == nLordId && pPerson->m_nId != nLordId) followers.push_back(pPerson);
+    CPersonList followers;
+    m_Persons.CollectSubordinatesOf(nLordId, DIVISION_COUNT, followers);
     // Division records 1 to 15 hold the followers: the sixteenth stays behind.
     int nFollowers = 0;
     for (CPerson* pFollower : followers) {

@@ -184,7 +184,7 @@ void CDDModeTctc::AssignGenerals(int nSide, CBattleInfo* pInfo)
     CPersonList generals;
     m_Persons.CollectFollowersOf(pLord, generals, pLord->GetCampaignYear(), false);
     if (generals.empty() && pInfo) pInfo->m_Sides[nSide].m_Persons.CollectFollowersOf(pLord, generals, pLord->GetCampaignYear(), false);
-    generals.SortByOwnBattleWorth(true);
+    generals.SortByTroopStrength(true);
 
     const int u = MainDraw(1, std::max(1, static_cast<int>(pLord->GetTraitFactor() * 100)));
     const bool bRiver = pInfo->m_strBattlefieldName == RIVER_BATTLEFIELD;
@@ -205,7 +205,7 @@ void CDDModeTctc::AssignGenerals(int nSide, CBattleInfo* pInfo)
             CollectType(generals, UNIT_RIFLE, rifles);
             CollectType(generals, UNIT_CAVALRY, cavalry);
             CPersonList& picked = rifles.size() >= 4 ? (MainDraw(1, 100) > 70 ? rifles : cavalry) : cavalry;
-            generals.SortByOwnBattleWorth(true);
+            generals.SortByTroopStrength(true);
             const int z = MainDraw(1, 100);
             static const int s_Orders[4][6] = {
                 {12, 13, 14, 15, 16, 17}, {15, 16, 17, 12, 13, 14}, {12, 15, 13, 16, 14, 17}, {15, 12, 16, 13, 17, 14}};

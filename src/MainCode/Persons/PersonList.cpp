@@ -386,6 +386,14 @@ void CPersonList::CollectTopFollowers(int nLordId, int nMaximum, CPersonList& ou
     out.ForgetIdIndex();
 }
 
+void CPersonList::CollectSubordinatesOf(int nLordId, int nMaximum, CPersonList& out) const
+{
+    for (CPerson* pPerson : m_Nodes)
+        if (pPerson && pPerson->m_nLordId == nLordId && pPerson->m_nId != nLordId) out.Add(pPerson);
+    while (!out.Edit().empty() && static_cast<int>(out.Edit().size()) > std::max(0, nMaximum)) out.Edit().pop_back();
+    out.ForgetIdIndex();
+}
+
 void CPersonList::CollectWithLoyaltyAbove(CPersonList& out, bool bActiveOnly, bool bIncludeUnaffiliatedAndNinjas,
                                           int nMinimum) const
 {

@@ -98,6 +98,9 @@ public:
     void CollectByUnitType(CPersonList& out, int nUnitType) const;
     void CollectFollowersOf(const CPerson* pLeader, CPersonList& out, int nYear, bool bMiddleStandingOnly) const;
     void CollectTopFollowers(int nLordId, int nMaximum, CPersonList& out) const;
+    // Appends every person whose lord is the id (the lord excluded) in list order, then keeps at most
+    // nMaximum of out's entries, dropping from the end.
+    void CollectSubordinatesOf(int nLordId, int nMaximum, CPersonList& out) const;
     void CollectWithLoyaltyAbove(CPersonList& out, bool bActiveOnly, bool bIncludeUnaffiliatedAndNinjas,
                                  int nMinimum) const;
     void CollectHistoricalOfNation(CPersonList& out, int nNationId, bool bAdultsOnly) const;
@@ -176,6 +179,8 @@ public:
     void SortByYearsSinceJoiningDescending();
     void SortByFameDescending();
     void SortByOwnBattleWorth(bool bDescending);
+    // By each person's troop strength for his own unit type.
+    void SortByTroopStrength(bool bDescending) { SortByOwnBattleWorth(bDescending); }
 
     // The persons in list order as one array: a walk over it reads a few cache lines instead of one
     // node per person (the nodes of many lists lie interleaved in their pool). Made at the first call

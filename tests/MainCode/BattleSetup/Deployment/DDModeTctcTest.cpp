@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "MainCode/BattleSetup/Deployment/DeploymentFixture.h"
+#include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Units/DivFormation.h"
 #include "MainCode/Units/BattFormation.h"
 #include "Math/RandStream.h"
@@ -182,6 +183,9 @@ TEST_F(CDeploymentTest, StartHandsTheBattleWithTheEngagementsBattlefield)
     EXPECT_EQ(pInfo->m_Sides[1].m_nGeneralIDs[0], ENEMY_LORD);
     EXPECT_EQ(pInfo->m_Sides[1].m_nLordID, ENEMY_LORD);
     EXPECT_EQ(pInfo->m_Sides[1].m_ptPosition, CPt2i(WIDTH / 2, WIDTH / 2 - 2400));
+    // The battle takes the battlefield over instead of loading it again.
+    CDDModeBattle3D battle(mode.TakeTransition());
+    EXPECT_EQ(battle.GetBattlefield(), m_pField);
 }
 
 TEST_F(CDeploymentTest, ReplayNamesFromThePlayerAreChecked)
