@@ -45,23 +45,19 @@ for attempt in 1 2 3; do
   [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
 done
 sleep 1.5
-# OK on the panel: it rises, the engagement briefing builds the battle and asks for the deployment.
+# OK on the panel: it rises, the engagement briefing builds the battle and hands it to the deployment.
 xdotool mousemove 420 715 click 1
-wait_for "deployment request (Invalid Mode specified)" grep -q "Invalid Mode specified" "$work/stderr.txt"
+for attempt in 1 2 3; do
+  try_reach tctc 200 && break
+  [ "$attempt" -lt 3 ] || fail "no frame of the deployment mode"
+done
 # The escape menu and the return did not lead elsewhere: no main menu frame was taken after the campaign menu.
 ls screenshots/screen_debrief-frame*.bmp >/dev/null 2>&1 && fail "an engagement briefing screen exists"
-# The message box waits for its button; Return on it lets the next frame end the program, with
-# status 1 and the cause on the error stream.
-wait_for "message box" error_box_shown
-close_error_boxes
-wait_for_end "after the message box"
-[ "$status" -eq 1 ] || fail "exit status $status after the unknown mode, not 1"
-grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 5 is not built" "$work/stderr.txt" ||
-  fail "no line naming the unknown mode on the error stream"
-if [ -s result.txt ]; then
-  grep -v "Invalid Mode specified" result.txt | grep -q . && fail "unexpected lines in the log"
-fi
-echo "ok: the engagement briefing asked for the deployment"
+grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"
+# A signal ends the program at once.
+kill -TERM "$pid"
+wait_for_end "after SIGTERM"
+echo "ok: the engagement briefing handed its battle to the deployment"
 
 # A campaign that cannot start: back to the main menu with a box naming why.
 cd "$work"
