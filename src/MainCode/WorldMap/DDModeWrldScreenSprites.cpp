@@ -165,8 +165,6 @@ void CDDModeWrld::InitSprites()
     for (CCastle* pCity : campaign.m_CastleList)
         if (pCity) CreateCitySprites(*pCity);
     for (int j = 0; j < 6; ++j) Hidden(scene.NewFieldSprite1(2870 + j, SELECTION_RING_FIRST + j, -1000, -1000, -1));
-    for (CWorldArmy* pArmy : campaign.m_ArmyList)
-        if (pArmy) CreateArmySprites(pArmy);
     InitButtons(scene);
     InitStatusFrame(scene);
     InitMarkerPools(scene);
@@ -174,6 +172,11 @@ void CDDModeWrld::InitSprites()
     for (const SScreenPicture& p : PERSON_LIST_SETS)
         if (!scene.NewImageSet(p.pszPath, p.nSetId, p.nRows, p.nColumns, nullptr, p.bColourKey))
             LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld::InitSprites: \"%s\" does not load\n", p.pszPath);
+    // The panels and the armies' sprites, built and placed with the selected city known.
+    InitArmyInfoPanel();
+    BuildCityPanelFrame();
+    BuildCityStatusArea();
+    for (CWorldArmy* pArmy : campaign.m_ArmyList) UpdateArmySprites(pArmy, nullptr);
 }
 
 void CDDModeWrld::InitButtons(CDDScrollScene& scene)

@@ -103,7 +103,20 @@ TEST_F(WorldScreenTest, StartUpBuildsTheMapsSpritesUnderTheirIds)
     const size_t nPorts = m_pMode->GetGeography().GetHarbours().size();
     EXPECT_GT(nPorts, 3u);
     EXPECT_NE(Scene().GetSprite(CDDModeWrld::PORT_SPRITE_FIRST + static_cast<int>(nPorts) - 1), nullptr);
-    for (int nId = 81737; nId < 81742; ++nId) EXPECT_EQ(Scene().GetSprite(nId), nullptr) << "panel id " << nId;
+    // The panels are built (the status area with its city name label) and the armies placed: the first
+    // of the three armies sharing a cell shows their count.
+    for (int nId : {81738, 81739, 81740}) EXPECT_NE(Scene().GetSprite(nId), nullptr) << "panel id " << nId;
+    EXPECT_NE(m_pMode->GetSpriteLabelText(1392280), "-");
+    int nShared = 0;
+    for (const auto& [nCell, pArmies] : campaign.m_ArmiesByCell) {
+        if (pArmies->size() != 3) continue;
+        ++nShared;
+        const CDDSprite* pCount = Scene().GetSprite(pArmies->GetFirst()->m_nId + 50191);
+        ASSERT_NE(pCount, nullptr);
+        EXPECT_FALSE(pCount->IsHidden());
+        EXPECT_EQ(pCount->GetCol(), 1);
+    }
+    EXPECT_EQ(nShared, 1);
     // Only the player's flag shows in the status area.
     for (const CNation* pClan : campaign.m_NationList) {
         const CDDSprite* pFlag = Scene().GetSprite(CDDModeWrld::STATUS_FLAG_FIRST + pClan->m_nId);
