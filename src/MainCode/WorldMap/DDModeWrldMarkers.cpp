@@ -341,13 +341,11 @@ void CDDModeWrld::RefreshCityMarks()
 
 void CDDModeWrld::SelectCity(int nCityId)
 {
-    m_pSelectedCity = m_pCampaignData ? m_pCampaignData->m_CastleList.FindByID(nCityId) : nullptr;
-    m_nSelectedCityId = m_pSelectedCity ? nCityId : -1;
-    UpdateCitySelectionRing();
+    SetSelectedCity(m_pCampaignData ? m_pCampaignData->m_CastleList.FindByID(nCityId) : nullptr);
 }
 
 void CDDModeWrld::SelectArmy(int nArmyId)
 {
-    m_pSelectedArmy = m_pCampaignData ? m_pCampaignData->m_ArmyList.FindByID(nArmyId) : nullptr;
-    ShowMovementRadius(m_pSelectedArmy);
+    SelectArmy(m_pCampaignData ? m_pCampaignData->m_ArmyList.FindByID(nArmyId) : nullptr, false, false, true, false,
+               false);
 }

@@ -57,6 +57,7 @@ void CDDModeWrld::SetSelectedCity(CCastle* pCity)
 {
     m_pSelectedCity = pCity;
     m_nSelectedCityId = pCity ? pCity->m_nId : -1;
+    UpdateCitySelectionRing();
 }
 
 void CDDModeWrld::ShowCityStatus(CCastle* pCity)

@@ -158,7 +158,7 @@ MSG_RESULT CDDModeWrld::OnRightButtonDown(WINDOW_HANDLE hWindow, uint32_t nMessa
 {
     const CPt2i point(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
     CDDScene* pScene = WorkScene();
-    CDDSprite* pSprite = pScene ? pScene->GetSpriteAtPoint(point, false, nullptr) : nullptr;
+    CDDSprite* pSprite = GetSpriteAtPoint(point);
     if (!m_bArmyPanelOpen && m_bArmyInfoPanelUp && m_bArmyMoveMode) {
         m_bArmyMoveMode = false;
         if (CDDSprite* pMove = pScene ? pScene->GetSprite(ARMY_MOVE_BUTTON) : nullptr) pMove->SetCol(0);

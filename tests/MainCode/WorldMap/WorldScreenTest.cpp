@@ -184,6 +184,41 @@ TEST_F(WorldScreenTest, RadiusPoolsStopAtTheirEnds)
     EXPECT_EQ(m_pMode->ShowDefenseRadius(nullptr), 0);
 }
 
+// Selecting by id and by object is one selection: the army by id shows its movement radius and the old
+// selection's markers go with the next; the city by id or by object moves the ring, an unknown id clears it.
+TEST_F(WorldScreenTest, SelectionByIdAndByObjectIsOneSelection)
+{
+    CWorldArmy* pArmy = m_pMode->GetCampaignData()->m_ArmyList.GetFirst();
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_ReachMap.Clear();
+    for (uint32_t nCell = 0; nCell < 3; ++nCell) pArmy->m_ReachMap.Set(nCell + 1000, 1);
+    pArmy->m_dFortifyProgress = 5.0;
+    pArmy->m_bFortified = 0;
+    const auto rangeShown = [&] { return !Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->IsHidden(); };
+    m_pMode->SelectArmy(pArmy->m_nId);
+    EXPECT_EQ(m_pMode->GetSelectedArmy(), pArmy);
+    EXPECT_TRUE(rangeShown());
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    EXPECT_FALSE(rangeShown()) << "reselecting without the radius clears the old one";
+    m_pMode->SelectArmy(CDDModeWrld::MAX_ARMY_ID);
+    EXPECT_EQ(m_pMode->GetSelectedArmy(), nullptr);
+
+    const auto shownRings = [&] {
+        int nShown = 0;
+        for (int j = 0; j < 6; ++j) nShown += !Scene().GetSprite(CDDModeWrld::SELECTION_RING_FIRST + j)->IsHidden();
+        return nShown;
+    };
+    CCastle* pCity = *m_pMode->GetCampaignData()->m_CastleList.begin();
+    m_pMode->SelectCity(-5);
+    EXPECT_EQ(shownRings(), 0);
+    m_pMode->SetSelectedCity(pCity);
+    EXPECT_EQ(shownRings(), 1);
+    m_pMode->SelectCity(-5);
+    EXPECT_EQ(shownRings(), 0);
+    m_pMode->SelectCity(pCity->m_nId);
+    EXPECT_EQ(shownRings(), 1);
+}
+
 TEST_F(WorldScreenTest, EveryTimerReadsOneClockOfFramesShownAlsoUnderAModalDialog)
 {
     const uint32_t nStart = CDDModeWrld::GetFrameClock();
