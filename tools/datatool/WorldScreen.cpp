@@ -89,28 +89,6 @@ bool ParseOptions(int argc, char** argv, SWorldScreenOptions& options)
     return ParseOptional(argc, argv, i + 1, options);
 }
 
-// The campaign of the id (-1: the file's first) read from the file, or null (the reason printed).
-std::unique_ptr<CCampaignData> ReadCampaign(const std::string& path, int nCampaignId)
-{
-    CCampaignDataList list;
-    if (!PLAT_FileExists(path.c_str())) {
-        DATATOOL_Fail("'%s' was not found", path.c_str());
-        return nullptr;
-    }
-    if (!list.ReadFile(path.c_str(), nullptr)) {
-        DATATOOL_Fail("'%s' does not read (result.txt says why)", path.c_str());
-        return nullptr;
-    }
-    CCampaignData* pCampaign =
-        nCampaignId == -1 ? (list.empty() ? nullptr : *list.begin()) : list.FindByID(nCampaignId);
-    if (!pCampaign) {
-        DATATOOL_Fail("'%s' holds no campaign %d", path.c_str(), nCampaignId);
-        return nullptr;
-    }
-    list.Remove(pCampaign->m_nCampaignID, false);
-    return std::unique_ptr<CCampaignData>(pCampaign);
-}
-
 uint64_t HashFile(const std::string& path)
 {
     uint64_t uHash = 0xcbf29ce484222325ULL;
@@ -170,7 +148,7 @@ bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
     const std::string path =
         options.bLoad ? options.loadPath : FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST));
     std::unique_ptr<CCampaignData> pCampaign =
-        ReadCampaign(path, options.bLoad ? -1 : static_cast<int>(options.nCampaignId));
+        DATATOOL_ReadCampaign(path, options.bLoad ? -1 : static_cast<int>(options.nCampaignId));
     if (!pCampaign) return false;
     auto pStart = std::make_unique<CWrldModeStartInfo>();
     pStart->m_nType = options.bLoad ? WRLD_START_FROM_FILE : WRLD_START_NEW;

@@ -220,12 +220,9 @@ void CDDModeWrld::InitStatusFrame(CDDScrollScene& scene)
     const int seasonSets[4][2] = {{1392282, 152964}, {1392283, 152965}, {1392284, 152966}, {1392281, 152963}};
     for (const auto& season : seasonSets)
         Hidden(scene.NewScreenSprite1(nullptr, season[1], season[0], 17, 17, BUTTON_LAYER));
-    for (const CNation* pClan : m_pCampaignData->m_NationList) {
-        if (!pClan) continue;
-        CDDSprite* pFlag = scene.NewScreenSprite1(nullptr, 2509 + pClan->m_nId, STATUS_FLAG_FIRST + pClan->m_nId, 213,
-                                                  26, BUTTON_LAYER);
-        if (pFlag) pFlag->SetVisible(pClan->m_nId == GetPlayerNationID());
-    }
+    // The turn emblems: the player's shows.
+    SetTurnClan(GetPlayerNationID());
+    for (CNation* pClan : m_pCampaignData->m_NationList) CreateTurnEmblem(pClan);
 }
 
 void CDDModeWrld::InitMarkerPools(CDDScrollScene& scene)
