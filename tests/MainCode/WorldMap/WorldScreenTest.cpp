@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Common/DemoDataFolder.h"
+#include "DataStructures/PathMapInformation.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
@@ -182,6 +183,37 @@ TEST_F(WorldScreenTest, RadiusPoolsStopAtTheirEnds)
     EXPECT_EQ(m_pMode->ShowMovementRadius(pArmy), 0);
     EXPECT_FALSE(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->IsHidden()) << "a fortified army changes no pool";
     EXPECT_EQ(m_pMode->ShowDefenseRadius(nullptr), 0);
+}
+
+// A point of the reach that an enemy reaches is marked as threatened (column 0); the same point is not once
+// the clans are at peace.
+TEST_F(WorldScreenTest, MovementRadiusMarksThePointsEnemiesReach)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWorldArmy* pOwn = nullptr;
+    CWorldArmy* pEnemy = nullptr;
+    for (CWorldArmy* p : campaign.m_ArmyList)
+        if (p->m_nKind == CWorldArmy::KIND_LAND) (p->GetNationID() == campaign.m_nPlayerNationID ? pOwn : pEnemy) = p;
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_NE(pEnemy, nullptr);
+    ASSERT_NE(pEnemy->m_pGrid, nullptr);
+    const CPathMapInformation& grid = campaign.m_LandPathMap;
+    const auto nCell = static_cast<uint32_t>(grid.GetCellIndex(grid.WorldToCell(pEnemy->m_Position)));
+    pEnemy->m_ReachMap.Clear();
+    pEnemy->m_ReachMap.Set(nCell, 1);
+    pEnemy->m_bFortified = 0;
+    pOwn->m_ReachMap.Clear();
+    pOwn->m_ReachMap.Set(nCell, 1);
+    pOwn->m_dFortifyProgress = 5.0;
+    pOwn->m_bFortified = 0;
+    CNation* pEnemyClan = campaign.m_NationList.FindByID(pEnemy->GetNationID());
+    ASSERT_NE(pEnemyClan, nullptr);
+    pEnemyClan->m_Enemies.Insert(campaign.m_nPlayerNationID);
+    ASSERT_EQ(m_pMode->ShowMovementRadius(pOwn), 1);
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->GetCol(), 0);
+    pEnemyClan->m_Enemies.Remove(campaign.m_nPlayerNationID);
+    ASSERT_EQ(m_pMode->ShowMovementRadius(pOwn), 1);
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->GetCol(), 9);
 }
 
 // Selecting by id and by object is one selection: the army by id shows its movement radius and the old
