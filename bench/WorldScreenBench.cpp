@@ -1,6 +1,7 @@
 // Benchmarks of the world map on screen in memory over the demo map (TORVASK_DEMO_DATA names its folder):
 // the start-up from a save and one frame with its composition, with 200 and 800 armies more; the
-// movement radius with 200 enemy armies against placing the same sprites without them.
+// sprites of every army with 100 and 1000 armies more; the movement radius with 200 enemy armies against
+// placing the same sprites without them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -139,6 +140,19 @@ void BM_WorldFrame(benchmark::State& state)
     LOG_Close();
 }
 BENCHMARK(BM_WorldFrame)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// Every army's sprites placed once, with state.range(0) armies more on the map.
+void BM_UpdateArmySprites(benchmark::State& state)
+{
+    if (!EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    std::unique_ptr<CDDModeWrld> pMode = StartFromSave(WriteSave(static_cast<int>(state.range(0))));
+    if (!pMode) return state.SkipWithError("the world map does not start");
+    CCampaignData& campaign = *pMode->GetCampaignData();
+    for (auto _ : state)
+        for (CWorldArmy* pArmy : campaign.m_ArmyList) pMode->UpdateArmySprites(pArmy, nullptr);
+    LOG_Close();
+}
+BENCHMARK(BM_UpdateArmySprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The selected army's reach: 1000 cells within its range around it, enemies (state.range(0)) about.
 void RadiusBench(benchmark::State& state, int nEnemies)

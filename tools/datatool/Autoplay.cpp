@@ -87,28 +87,6 @@ bool ParseOptions(int argc, char** argv, SAutoplayOptions& options)
     return true;
 }
 
-// The campaign of the id read from the file, or null (the reason printed).
-std::unique_ptr<CCampaignData> ReadCampaign(const std::string& path, int nCampaignId)
-{
-    CCampaignDataList list;
-    if (!PLAT_FileExists(path.c_str())) {
-        DATATOOL_Fail("'%s' was not found", path.c_str());
-        return nullptr;
-    }
-    if (!list.ReadFile(path.c_str(), nullptr)) {
-        DATATOOL_Fail("'%s' does not read (result.txt says why)", path.c_str());
-        return nullptr;
-    }
-    CCampaignData* pCampaign =
-        nCampaignId == -1 ? (list.empty() ? nullptr : *list.begin()) : list.FindByID(nCampaignId);
-    if (!pCampaign) {
-        DATATOOL_Fail("'%s' holds no campaign %d", path.c_str(), nCampaignId);
-        return nullptr;
-    }
-    list.Remove(pCampaign->m_nCampaignID, false);
-    return std::unique_ptr<CCampaignData>(pCampaign);
-}
-
 // The world map on the campaign, entered as a new campaign (kind 1) or a loaded one (kind 3), its data
 // and events set up; null, the reason printed, when the folder or the campaign does not open.
 std::unique_ptr<CDDModeWrld> OpenMode(const SAutoplayOptions& options)
@@ -123,7 +101,7 @@ std::unique_ptr<CDDModeWrld> OpenMode(const SAutoplayOptions& options)
     const std::string path =
         options.bResume ? options.resumePath : FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST));
     std::unique_ptr<CCampaignData> pCampaign =
-        ReadCampaign(path, options.bResume ? -1 : static_cast<int>(options.nCampaignId));
+        DATATOOL_ReadCampaign(path, options.bResume ? -1 : static_cast<int>(options.nCampaignId));
     if (!pCampaign) return nullptr;
     auto pStart = std::make_unique<CWrldModeStartInfo>();
     pStart->m_nType = options.bResume ? WRLD_START_FROM_FILE : WRLD_START_NEW;

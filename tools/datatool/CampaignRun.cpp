@@ -162,3 +162,24 @@ std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long n
     }
     return pMode;
 }
+
+std::unique_ptr<CCampaignData> DATATOOL_ReadCampaign(const std::string& path, int nCampaignId)
+{
+    CCampaignDataList list;
+    if (!PLAT_FileExists(path.c_str())) {
+        DATATOOL_Fail("'%s' was not found", path.c_str());
+        return nullptr;
+    }
+    if (!list.ReadFile(path.c_str(), nullptr)) {
+        DATATOOL_Fail("'%s' does not read (result.txt says why)", path.c_str());
+        return nullptr;
+    }
+    CCampaignData* pCampaign =
+        nCampaignId == -1 ? (list.empty() ? nullptr : *list.begin()) : list.FindByID(nCampaignId);
+    if (!pCampaign) {
+        DATATOOL_Fail("'%s' holds no campaign %d", path.c_str(), nCampaignId);
+        return nullptr;
+    }
+    list.Remove(pCampaign->m_nCampaignID, false);
+    return std::unique_ptr<CCampaignData>(pCampaign);
+}

@@ -20,6 +20,8 @@ struct SCampaignRun {
 // table, else the current one), the campaign read, its influence map set up as the world map does and
 // the main stream seeded; 0, or 1 after the reason was printed.
 int DATATOOL_LoadCampaignRun(const char* pszCommand, int argc, char** argv, SCampaignRun& run);
+// The campaign of the id (-1: the file's first) taken out of the campaign file, or null (the reason printed).
+std::unique_ptr<CCampaignData> DATATOOL_ReadCampaign(const std::string& path, int nCampaignId);
 // The path made absolute (unchanged when it cannot be), for files named before the game folder is entered.
 std::string DATATOOL_AbsolutePath(const char* pszPath);
 // "turn=K date=YYYY/M gold=G alive=P draws=D".

@@ -18,6 +18,9 @@
 #include "Engine/MemoryRenderer.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/WrldAnimatedObjList.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -86,28 +89,6 @@ bool ParseOptions(int argc, char** argv, SWorldScreenOptions& options)
     return ParseOptional(argc, argv, i + 1, options);
 }
 
-// The campaign of the id (-1: the file's first) read from the file, or null (the reason printed).
-std::unique_ptr<CCampaignData> ReadCampaign(const std::string& path, int nCampaignId)
-{
-    CCampaignDataList list;
-    if (!PLAT_FileExists(path.c_str())) {
-        DATATOOL_Fail("'%s' was not found", path.c_str());
-        return nullptr;
-    }
-    if (!list.ReadFile(path.c_str(), nullptr)) {
-        DATATOOL_Fail("'%s' does not read (result.txt says why)", path.c_str());
-        return nullptr;
-    }
-    CCampaignData* pCampaign =
-        nCampaignId == -1 ? (list.empty() ? nullptr : *list.begin()) : list.FindByID(nCampaignId);
-    if (!pCampaign) {
-        DATATOOL_Fail("'%s' holds no campaign %d", path.c_str(), nCampaignId);
-        return nullptr;
-    }
-    list.Remove(pCampaign->m_nCampaignID, false);
-    return std::unique_ptr<CCampaignData>(pCampaign);
-}
-
 uint64_t HashFile(const std::string& path)
 {
     uint64_t uHash = 0xcbf29ce484222325ULL;
@@ -123,11 +104,39 @@ uint64_t HashFile(const std::string& path)
 
 } // namespace
 
-// The panels' fields (city, status, army, strength, values, indicator, bar): the panels are not shown
-// yet, so every field is absent.
-std::string DATATOOL_DescribeWorldPanels(CDDModeWrld&, const SWorldScreenOptions&)
+// The panels' fields: the city's status area (its id and the area's texts) and the army's strength,
+// info panel values and status indicator cell (row,column); "-" for what was not asked for or does
+// not exist. The army panel has no strength bar: "bar" stays "-".
+std::string DATATOOL_DescribeWorldPanels(CDDModeWrld& mode, const SWorldScreenOptions& options)
 {
-    return "city=- status=- army=- strength=- values=- indicator=- bar=-";
+    std::string city = "-", status = "-", army = "-", strength = "-", values = "-", indicator = "-";
+    CCampaignData* pCampaign = mode.GetCampaignData();
+    CCastle* pCity =
+        pCampaign && options.nCity >= 0 ? pCampaign->m_CastleList.FindByID(static_cast<int>(options.nCity)) : nullptr;
+    if (pCity) {
+        city = std::to_string(pCity->m_nId);
+        mode.SetSelectedCity(pCity);
+        mode.SetCityStatusFrame(pCity);
+        mode.BuildCityStatusArea();
+        if (pCity->IsKnownToNation(pCampaign->m_NationList.FindByID(mode.GetPlayerNationID())))
+            mode.ShowCityStatus(pCity);
+        else
+            mode.ShowUnscoutedCityStatus(pCity);
+        status = mode.DescribeCityStatus();
+    }
+    CWorldArmy* pArmy =
+        pCampaign && options.nArmy >= 0 ? pCampaign->m_ArmyList.FindByID(static_cast<int>(options.nArmy)) : nullptr;
+    if (pArmy) {
+        army = std::to_string(pArmy->m_nId);
+        strength = std::to_string(pArmy->GetStrength(false, false));
+        mode.InitArmyInfoPanel();
+        mode.ShowArmyValues(pArmy);
+        values = mode.DescribeArmyValues();
+        const CPt2i cell = CDDModeWrld::GetStatusIndicatorCell(*pArmy);
+        indicator = std::to_string(cell.y) + "," + std::to_string(cell.x);
+    }
+    return "city=" + city + " status=" + status + " army=" + army + " strength=" + strength + " values=" + values +
+           " indicator=" + indicator + " bar=-";
 }
 
 bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
@@ -139,7 +148,7 @@ bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
     const std::string path =
         options.bLoad ? options.loadPath : FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST));
     std::unique_ptr<CCampaignData> pCampaign =
-        ReadCampaign(path, options.bLoad ? -1 : static_cast<int>(options.nCampaignId));
+        DATATOOL_ReadCampaign(path, options.bLoad ? -1 : static_cast<int>(options.nCampaignId));
     if (!pCampaign) return false;
     auto pStart = std::make_unique<CWrldModeStartInfo>();
     pStart->m_nType = options.bLoad ? WRLD_START_FROM_FILE : WRLD_START_NEW;

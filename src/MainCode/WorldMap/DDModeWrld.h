@@ -436,6 +436,7 @@ public:
     // (DDModeWrldScreen.cpp, DDModeWrldScreenSprites.cpp, DDModeWrldMarkers.cpp, DDModeWrldClouds.cpp).
     // Nothing of it runs without a scene: headless runs stay as the campaign alone makes them.
     static constexpr const char* BACKGROUND_FILE = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp";
+    static constexpr int MANAGEMENT_PANEL_ID = 81738;
     static constexpr int STATUS_AREA_ID = 81739;
     static constexpr int STATUS_FLAG_FIRST = 81742;
     static constexpr int STATUS_FRAME_ID = 82037;

@@ -99,7 +99,7 @@ MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage
     const CPt2i point(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
     if (m_nDragSpriteId != -1) return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
     auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
-    CDDSprite* pSprite = pScene ? pScene->GetSpriteAtPoint(point, false) : nullptr;
+    CDDSprite* pSprite = GetSpriteAtPoint(point);
     CWorldArmy* pArmy = m_pSelectedArmy;
     if (pSprite && pSprite->HasFlags(RENDER_FLAG_BUTTON)) {
         if (pArmy) pArmy->m_PointsA.clear();

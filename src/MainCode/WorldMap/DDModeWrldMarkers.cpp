@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "DataStructures/PathMapInformation.h"
 #include "Engine/DDDialog.h"
@@ -56,6 +57,23 @@ bool HasOwnCastleNear(const CCastleList& castles, int nClanId, const CPt2i& poin
         if (dx * dx + dy * dy <= int64_t(OWN_CASTLE_REACH) * OWN_CASTLE_REACH) return true;
     }
     return false;
+}
+
+// The armies that may threaten a point of the army's reach: its clan's enemies on the same kind of cell
+// (land or sea). Sorted out once, so that each point asks only their reach.
+std::vector<const CWorldArmy*> PossibleThreats(const CWorldArmy& army, const CWorldArmyList& armies)
+{
+    std::vector<const CWorldArmy*> threats;
+    const CNation* pClan = army.GetNation();
+    if (!pClan) return threats;
+    const bool bMarked = army.IsOnMarkedCell();
+    for (const CWorldArmy* pOther : armies) {
+        if (!pOther || pOther == &army) continue;
+        const CNation* pOtherClan = pOther->GetNation();
+        if (pOtherClan && pOtherClan->m_Enemies.Contains(pClan->m_nId) && pOther->IsOnMarkedCell() == bMarked)
+            threats.push_back(pOther);
+    }
+    return threats;
 }
 
 int StepLevel(int nAmount)
@@ -257,13 +275,15 @@ int CDDModeWrld::ShowMovementRadius(CWorldArmy* pArmy)
     CCampaignData& campaign = *m_pCampaignData;
     const CPathMapInformation& grid = campaign.m_LandPathMap;
     const double dRange = pArmy->m_dFortifyProgress;   // the army's movement range
+    const std::vector<const CWorldArmy*> threats = PossibleThreats(*pArmy, campaign.m_ArmyList);
     int nUsed = 0;
     for (const auto& [nCell, nCost] : pArmy->m_ReachMap) {
         if (nUsed >= RANGE_MARKER_COUNT) break;
         if (nCost > dRange) continue;
         const CPt2i point = grid.CellIndexToWorld(static_cast<int>(nCell));
         int nColumn = 9;
-        if (pArmy->IsPointThreatened(point))
+        if (std::any_of(threats.begin(), threats.end(),
+                        [&point](const CWorldArmy* pOther) { return pOther->IsWithinReach(point); }))
             nColumn = 0;
         else if (pArmy->m_nKind != CWorldArmy::KIND_FLEET) {
             const int nCode = grid.GetCell(grid.WorldToCell(point));
@@ -341,13 +361,11 @@ void CDDModeWrld::RefreshCityMarks()
 
 void CDDModeWrld::SelectCity(int nCityId)
 {
-    m_pSelectedCity = m_pCampaignData ? m_pCampaignData->m_CastleList.FindByID(nCityId) : nullptr;
-    m_nSelectedCityId = m_pSelectedCity ? nCityId : -1;
-    UpdateCitySelectionRing();
+    SetSelectedCity(m_pCampaignData ? m_pCampaignData->m_CastleList.FindByID(nCityId) : nullptr);
 }
 
 void CDDModeWrld::SelectArmy(int nArmyId)
 {
-    m_pSelectedArmy = m_pCampaignData ? m_pCampaignData->m_ArmyList.FindByID(nArmyId) : nullptr;
-    ShowMovementRadius(m_pSelectedArmy);
+    SelectArmy(m_pCampaignData ? m_pCampaignData->m_ArmyList.FindByID(nArmyId) : nullptr, false, false, true, false,
+               false);
 }

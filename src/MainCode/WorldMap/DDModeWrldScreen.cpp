@@ -149,12 +149,12 @@ int CDDModeWrld::StartMusic()
 
 CDDSprite* CDDModeWrld::GetSpriteAtPoint(const CPt2i& pt)
 {
-    auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
+    CDDScene* pScene = WorkScene();
     if (!pScene) return nullptr;
     CDDSprite* pMarker = pScene->GetSprite(POINTER_MARKER_ID);
     const bool bVisible = pMarker && !pMarker->IsHidden();
     if (pMarker) pMarker->SetVisible(false);
-    CDDSprite* pFound = pScene->GetSpriteAtPoint(pt, false);
+    CDDSprite* pFound = pScene->GetSpriteAtPoint(pt, false, nullptr);
     if (pMarker) pMarker->SetVisible(bVisible);
     return pFound;
 }

@@ -165,8 +165,6 @@ void CDDModeWrld::InitSprites()
     for (CCastle* pCity : campaign.m_CastleList)
         if (pCity) CreateCitySprites(*pCity);
     for (int j = 0; j < 6; ++j) Hidden(scene.NewFieldSprite1(2870 + j, SELECTION_RING_FIRST + j, -1000, -1000, -1));
-    for (CWorldArmy* pArmy : campaign.m_ArmyList)
-        if (pArmy) CreateArmySprites(pArmy);
     InitButtons(scene);
     InitStatusFrame(scene);
     InitMarkerPools(scene);
@@ -174,6 +172,11 @@ void CDDModeWrld::InitSprites()
     for (const SScreenPicture& p : PERSON_LIST_SETS)
         if (!scene.NewImageSet(p.pszPath, p.nSetId, p.nRows, p.nColumns, nullptr, p.bColourKey))
             LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld::InitSprites: \"%s\" does not load\n", p.pszPath);
+    // The panels and the armies' sprites, built and placed with the selected city known.
+    InitArmyInfoPanel();
+    BuildCityPanelFrame();
+    BuildCityStatusArea();
+    for (CWorldArmy* pArmy : campaign.m_ArmyList) UpdateArmySprites(pArmy, nullptr);
 }
 
 void CDDModeWrld::InitButtons(CDDScrollScene& scene)
@@ -217,12 +220,9 @@ void CDDModeWrld::InitStatusFrame(CDDScrollScene& scene)
     const int seasonSets[4][2] = {{1392282, 152964}, {1392283, 152965}, {1392284, 152966}, {1392281, 152963}};
     for (const auto& season : seasonSets)
         Hidden(scene.NewScreenSprite1(nullptr, season[1], season[0], 17, 17, BUTTON_LAYER));
-    for (const CNation* pClan : m_pCampaignData->m_NationList) {
-        if (!pClan) continue;
-        CDDSprite* pFlag = scene.NewScreenSprite1(nullptr, 2509 + pClan->m_nId, STATUS_FLAG_FIRST + pClan->m_nId, 213,
-                                                  26, BUTTON_LAYER);
-        if (pFlag) pFlag->SetVisible(pClan->m_nId == GetPlayerNationID());
-    }
+    // The turn emblems: the player's shows.
+    SetTurnClan(GetPlayerNationID());
+    for (CNation* pClan : m_pCampaignData->m_NationList) CreateTurnEmblem(pClan);
 }
 
 void CDDModeWrld::InitMarkerPools(CDDScrollScene& scene)

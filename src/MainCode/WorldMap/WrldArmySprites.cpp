@@ -324,9 +324,6 @@ void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, int nRelation)
 void CDDModeWrld::SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath, bool bShowMoveRadius,
                              bool bShowDefenseRadius, bool bUpdateSupply)
 {
-    (void)bShowPath;
-    (void)bShowMoveRadius;
-    (void)bShowDefenseRadius;
     (void)bUpdateSupply;
     if (CWorldArmy* pOld = m_pSelectedArmy) {
         m_pSelectedArmy = nullptr;
@@ -343,6 +340,11 @@ void CDDModeWrld::SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath
     m_pSelectedArmy = pArmy;
     UpdateArmySprites(pArmy, nullptr);
     m_nTargetId = pArmy->m_nId;
+    if (!pArmy->m_bFortified) {
+        if (bShowPath) ShowPlannedPath(pArmy);
+        if (bShowMoveRadius) ShowMovementRadius(pArmy);
+        if (bShowDefenseRadius) ShowDefenseRadius(pArmy);
+    }
     const int nCell = pArmy->GetCellIndex();
     const auto it = m_pCampaignData->m_ArmiesByCell.find(nCell);
     if (it != m_pCampaignData->m_ArmiesByCell.end() && it->second->size() > 1) {

@@ -18,8 +18,8 @@ using namespace WrldPanelTexts;
 
 namespace {
 
-constexpr int MANAGEMENT_PANEL = 81738;
-constexpr int STATUS_FRAME = 81739;
+constexpr int MANAGEMENT_PANEL = CDDModeWrld::MANAGEMENT_PANEL_ID;
+constexpr int STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
 constexpr int MANAGEMENT_SET = 2823;
 constexpr int STATUS_FRAME_SET = 2827;
 constexpr int LABEL_SET = 2884;

@@ -16,8 +16,8 @@ using namespace WrldPanelTexts;
 
 namespace {
 
-constexpr int MANAGEMENT_PANEL = 81738;
-constexpr int STATUS_FRAME = 81739;
+constexpr int MANAGEMENT_PANEL = CDDModeWrld::MANAGEMENT_PANEL_ID;
+constexpr int STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
 constexpr int RAISE_CITY = 82046;
 constexpr int LOWER_CITY = 82047;
 constexpr int RAISE_ARMY = 82048;
@@ -26,8 +26,6 @@ constexpr int FIRST_STATUS_LABEL = 92065;
 constexpr int LAST_STATUS_LABEL = 92078;
 constexpr int CLAN_FLAG = 1532433;
 constexpr int CLAN_FLAG_SET_BASE = 152987;
-constexpr int TURN_EMBLEM_BASE = 81742;
-constexpr int GAME_STATUS_FRAME = 82037;
 constexpr int SCREEN_HEIGHT = 768;
 constexpr int SLIDE_STEP = 30;
 
@@ -57,6 +55,7 @@ void CDDModeWrld::SetSelectedCity(CCastle* pCity)
 {
     m_pSelectedCity = pCity;
     m_nSelectedCityId = pCity ? pCity->m_nId : -1;
+    UpdateCitySelectionRing();
 }
 
 void CDDModeWrld::ShowCityStatus(CCastle* pCity)
@@ -195,21 +194,21 @@ void CDDModeWrld::UpdateCityPanel()
 void CDDModeWrld::SetTurnClan(int nClanId)
 {
     CDDScene* pScene = WorkScene();
-    if (pScene && m_nTurnClanId != -1) Show(*pScene, m_nTurnClanId + TURN_EMBLEM_BASE, false);
+    if (pScene && m_nTurnClanId != -1) Show(*pScene, m_nTurnClanId + STATUS_FLAG_FIRST, false);
     m_nTurnClanId = nClanId;
-    if (pScene && nClanId != -1) Show(*pScene, nClanId + TURN_EMBLEM_BASE, true);
+    if (pScene && nClanId != -1) Show(*pScene, nClanId + STATUS_FLAG_FIRST, true);
 }
 
 void CDDModeWrld::CreateTurnEmblem(CNation* pClan)
 {
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
     if (!pScene || !pClan) return;
-    const int nId = pClan->m_nId + TURN_EMBLEM_BASE;
+    const int nId = pClan->m_nId + STATUS_FLAG_FIRST;
     CDDSprite* pEmblem = pScene->GetSprite(nId);
     if (pEmblem) {
         pEmblem->SetImageSet(pScene->GetImageSet(2675 + pClan->m_nId));
     } else {
-        CDDSprite* pFrame = pScene->GetSprite(GAME_STATUS_FRAME);
+        CDDSprite* pFrame = pScene->GetSprite(STATUS_FRAME_ID);
         pEmblem = pScene->NewScreenSprite1(pFrame, 2509 + pClan->m_nId, nId, 213, 26, 1);
         if (!pEmblem) return;
         pEmblem->SetKeepsOwnVisibility(true);

@@ -29,7 +29,7 @@ constexpr int MINI_SET_BASE = 52908;
 constexpr std::array<int, 7> PORTRAIT_BASES = {142183, 192184, 242185, 292186, 342187, 392188, 442189};
 constexpr int GOVERNOR_PORTRAIT_BASE = 392188;
 constexpr int RULER_PORTRAIT_BASE = 442189;
-constexpr int CITY_STATUS_FRAME = 81739;
+constexpr int CITY_STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
 
 constexpr int TITLE_MARK_BASE = 992215;
 constexpr int SPOUSE_MARK_BASE = 1192219;
@@ -158,7 +158,7 @@ MSG_RESULT CDDModeWrld::OnRightButtonDown(WINDOW_HANDLE hWindow, uint32_t nMessa
 {
     const CPt2i point(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
     CDDScene* pScene = WorkScene();
-    CDDSprite* pSprite = pScene ? pScene->GetSpriteAtPoint(point, false, nullptr) : nullptr;
+    CDDSprite* pSprite = GetSpriteAtPoint(point);
     if (!m_bArmyPanelOpen && m_bArmyInfoPanelUp && m_bArmyMoveMode) {
         m_bArmyMoveMode = false;
         if (CDDSprite* pMove = pScene ? pScene->GetSprite(ARMY_MOVE_BUTTON) : nullptr) pMove->SetCol(0);

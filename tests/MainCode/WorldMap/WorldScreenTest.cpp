@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Common/DemoDataFolder.h"
+#include "DataStructures/PathMapInformation.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
@@ -103,7 +104,20 @@ TEST_F(WorldScreenTest, StartUpBuildsTheMapsSpritesUnderTheirIds)
     const size_t nPorts = m_pMode->GetGeography().GetHarbours().size();
     EXPECT_GT(nPorts, 3u);
     EXPECT_NE(Scene().GetSprite(CDDModeWrld::PORT_SPRITE_FIRST + static_cast<int>(nPorts) - 1), nullptr);
-    for (int nId = 81737; nId < 81742; ++nId) EXPECT_EQ(Scene().GetSprite(nId), nullptr) << "panel id " << nId;
+    // The panels are built (the status area with its city name label) and the armies placed: the first
+    // of the three armies sharing a cell shows their count.
+    for (int nId : {81738, 81739, 81740}) EXPECT_NE(Scene().GetSprite(nId), nullptr) << "panel id " << nId;
+    EXPECT_NE(m_pMode->GetSpriteLabelText(1392280), "-");
+    int nShared = 0;
+    for (const auto& [nCell, pArmies] : campaign.m_ArmiesByCell) {
+        if (pArmies->size() != 3) continue;
+        ++nShared;
+        const CDDSprite* pCount = Scene().GetSprite(pArmies->GetFirst()->m_nId + 50191);
+        ASSERT_NE(pCount, nullptr);
+        EXPECT_FALSE(pCount->IsHidden());
+        EXPECT_EQ(pCount->GetCol(), 1);
+    }
+    EXPECT_EQ(nShared, 1);
     // Only the player's flag shows in the status area.
     for (const CNation* pClan : campaign.m_NationList) {
         const CDDSprite* pFlag = Scene().GetSprite(CDDModeWrld::STATUS_FLAG_FIRST + pClan->m_nId);
@@ -169,6 +183,72 @@ TEST_F(WorldScreenTest, RadiusPoolsStopAtTheirEnds)
     EXPECT_EQ(m_pMode->ShowMovementRadius(pArmy), 0);
     EXPECT_FALSE(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->IsHidden()) << "a fortified army changes no pool";
     EXPECT_EQ(m_pMode->ShowDefenseRadius(nullptr), 0);
+}
+
+// A point of the reach that an enemy reaches is marked as threatened (column 0); the same point is not once
+// the clans are at peace.
+TEST_F(WorldScreenTest, MovementRadiusMarksThePointsEnemiesReach)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWorldArmy* pOwn = nullptr;
+    CWorldArmy* pEnemy = nullptr;
+    for (CWorldArmy* p : campaign.m_ArmyList)
+        if (p->m_nKind == CWorldArmy::KIND_LAND) (p->GetNationID() == campaign.m_nPlayerNationID ? pOwn : pEnemy) = p;
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_NE(pEnemy, nullptr);
+    ASSERT_NE(pEnemy->m_pGrid, nullptr);
+    const CPathMapInformation& grid = campaign.m_LandPathMap;
+    const auto nCell = static_cast<uint32_t>(grid.GetCellIndex(grid.WorldToCell(pEnemy->m_Position)));
+    pEnemy->m_ReachMap.Clear();
+    pEnemy->m_ReachMap.Set(nCell, 1);
+    pEnemy->m_bFortified = 0;
+    pOwn->m_ReachMap.Clear();
+    pOwn->m_ReachMap.Set(nCell, 1);
+    pOwn->m_dFortifyProgress = 5.0;
+    pOwn->m_bFortified = 0;
+    CNation* pEnemyClan = campaign.m_NationList.FindByID(pEnemy->GetNationID());
+    ASSERT_NE(pEnemyClan, nullptr);
+    pEnemyClan->m_Enemies.Insert(campaign.m_nPlayerNationID);
+    ASSERT_EQ(m_pMode->ShowMovementRadius(pOwn), 1);
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->GetCol(), 0);
+    pEnemyClan->m_Enemies.Remove(campaign.m_nPlayerNationID);
+    ASSERT_EQ(m_pMode->ShowMovementRadius(pOwn), 1);
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->GetCol(), 9);
+}
+
+// Selecting by id and by object is one selection: the army by id shows its movement radius and the old
+// selection's markers go with the next; the city by id or by object moves the ring, an unknown id clears it.
+TEST_F(WorldScreenTest, SelectionByIdAndByObjectIsOneSelection)
+{
+    CWorldArmy* pArmy = m_pMode->GetCampaignData()->m_ArmyList.GetFirst();
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_ReachMap.Clear();
+    for (uint32_t nCell = 0; nCell < 3; ++nCell) pArmy->m_ReachMap.Set(nCell + 1000, 1);
+    pArmy->m_dFortifyProgress = 5.0;
+    pArmy->m_bFortified = 0;
+    const auto rangeShown = [&] { return !Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->IsHidden(); };
+    m_pMode->SelectArmy(pArmy->m_nId);
+    EXPECT_EQ(m_pMode->GetSelectedArmy(), pArmy);
+    EXPECT_TRUE(rangeShown());
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    EXPECT_FALSE(rangeShown()) << "reselecting without the radius clears the old one";
+    m_pMode->SelectArmy(CDDModeWrld::MAX_ARMY_ID);
+    EXPECT_EQ(m_pMode->GetSelectedArmy(), nullptr);
+
+    const auto shownRings = [&] {
+        int nShown = 0;
+        for (int j = 0; j < 6; ++j) nShown += !Scene().GetSprite(CDDModeWrld::SELECTION_RING_FIRST + j)->IsHidden();
+        return nShown;
+    };
+    CCastle* pCity = *m_pMode->GetCampaignData()->m_CastleList.begin();
+    m_pMode->SelectCity(-5);
+    EXPECT_EQ(shownRings(), 0);
+    m_pMode->SetSelectedCity(pCity);
+    EXPECT_EQ(shownRings(), 1);
+    m_pMode->SelectCity(-5);
+    EXPECT_EQ(shownRings(), 0);
+    m_pMode->SelectCity(pCity->m_nId);
+    EXPECT_EQ(shownRings(), 1);
 }
 
 TEST_F(WorldScreenTest, EveryTimerReadsOneClockOfFramesShownAlsoUnderAModalDialog)
