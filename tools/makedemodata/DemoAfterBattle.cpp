@@ -49,14 +49,6 @@ std::unique_ptr<CMyImage> Cross(int nSize, uint32_t nColour)
     return pImage;
 }
 
-bool SaveBmp(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
-{
-    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
-    if (!DEMO_PrepareFile(path)) return false;
-    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
-    return true;
-}
-
 bool WriteBackgrounds()
 {
     const struct {
@@ -78,21 +70,21 @@ bool WriteIcons()
     for (int n = 0; n < 8; ++n) {
         const std::string single = FILE_GetFileName(123 + n);
         const std::string ten = single.substr(0, single.size() - 4) + "10.bmp";
-        if (!SaveBmp(single, Filled(12, 12, UNIT_COLOURS[n], 0x00F0F0F0)) ||
-            !SaveBmp(ten, Filled(24, 12, UNIT_COLOURS[n], 0x00FFFFFF)))
+        if (!DEMO_Save(single, Filled(12, 12, UNIT_COLOURS[n], 0x00F0F0F0)) ||
+            !DEMO_Save(ten, Filled(24, 12, UNIT_COLOURS[n], 0x00FFFFFF)))
             return false;
     }
     const uint32_t nGold = 0x0040C0F0;
-    return SaveBmp(FILE_GetFileName(131), Cross(12, 0x000000E0)) && SaveBmp(FILE_GetFileName(132), Cross(64, 0x000000E0)) &&
-           SaveBmp(FILE_GetFileName(133), Cross(12, 0x00303030)) &&
-           SaveBmp(FILE_GetFileName(134), DEMO_Worded(Filled(160, 24, 0x00304050, 0x00101010), 2, u"Marshal",
+    return DEMO_Save(FILE_GetFileName(131), Cross(12, 0x000000E0)) && DEMO_Save(FILE_GetFileName(132), Cross(64, 0x000000E0)) &&
+           DEMO_Save(FILE_GetFileName(133), Cross(12, 0x00303030)) &&
+           DEMO_Save(FILE_GetFileName(134), DEMO_Worded(Filled(160, 24, 0x00304050, 0x00101010), 2, u"Marshal",
                                                       DEMO_SMALL_BUTTON_PEN)) &&
-           SaveBmp(FILE_GetFileName(135), Filled(2, 300, 0x00C0C0C0, 0x00C0C0C0)) &&
-           SaveBmp(FILE_GetFileName(136), Filled(900, 2, 0x00C0C0C0, 0x00C0C0C0)) &&
-           SaveBmp(FILE_GetFileName(137), Filled(40, 2, 0x00C0C0C0, 0x00C0C0C0)) &&
-           SaveBmp(FILE_GetFileName(138), Filled(64, 32, nGold, 0x00208090)) &&
-           SaveBmp(FILE_GetFileName(139), Filled(16, 16, nGold, 0x00208090)) &&
-           SaveBmp(FILE_GetFileName(140), Filled(300, 120, 0x00403028, 0x00A08060));
+           DEMO_Save(FILE_GetFileName(135), Filled(2, 300, 0x00C0C0C0, 0x00C0C0C0)) &&
+           DEMO_Save(FILE_GetFileName(136), Filled(900, 2, 0x00C0C0C0, 0x00C0C0C0)) &&
+           DEMO_Save(FILE_GetFileName(137), Filled(40, 2, 0x00C0C0C0, 0x00C0C0C0)) &&
+           DEMO_Save(FILE_GetFileName(138), Filled(64, 32, nGold, 0x00208090)) &&
+           DEMO_Save(FILE_GetFileName(139), Filled(16, 16, nGold, 0x00208090)) &&
+           DEMO_Save(FILE_GetFileName(140), Filled(300, 120, 0x00403028, 0x00A08060));
 }
 
 void AppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t nValue, int nBytes)

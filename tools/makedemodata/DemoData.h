@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -100,6 +101,14 @@ bool DEMO_WriteNames();
 bool DEMO_WritePictures();
 // Writes a 24-bit picture as a JPEG file under a game path.
 bool DEMO_SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pImage);
+// Pictures drawn pixel by pixel (DemoPictures.cpp): a colour word of r, g, b (each clamped to 0..255); a
+// picture of the format (24-bit BGR by default) from a colour per pixel (null when it cannot be made); a
+// picture written as its path's kind (a failure named).
+using DemoPixelFunction = std::function<uint32_t(int x, int y)>;
+uint32_t DEMO_Rgb(int r, int g, int b);
+std::unique_ptr<CMyImage> DEMO_Draw(int nWidth, int nHeight, int nFormat, const DemoPixelFunction& pixel);
+std::unique_ptr<CMyImage> DEMO_Draw(int nWidth, int nHeight, const DemoPixelFunction& pixel);
+bool DEMO_Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage);
 // The shell's own files: the options and save dialogs' pictures, the farewell picture, the front end's
 // sounds, the input parameters, the default options and the screenshot folder (DemoShell.cpp).
 bool DEMO_WriteShell();

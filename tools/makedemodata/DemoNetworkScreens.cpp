@@ -21,30 +21,7 @@ constexpr int MINIMAP_SIZE = 120;
 constexpr SDemoPen LABEL_PEN = {"DejaVuSans-Bold.ttf", 14, 0x00C3E1EB, 0x00101010};
 constexpr SDemoPen MINIMAP_PEN = {"DejaVuSans-Bold.ttf", 11, 0x00F0F0F0, 0x00101010};
 
-using PixelFunction = std::function<uint32_t(int x, int y)>;
-
-uint32_t Rgb(int r, int g, int b)
-{
-    const auto clamp = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return clamp(r) | clamp(g) << 8 | clamp(b) << 16;
-}
-
-std::unique_ptr<CMyImage> Draw(int nWidth, int nHeight, const PixelFunction& pixel)
-{
-    auto pImage = std::make_unique<CMyImage>();
-    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24))) return nullptr;
-    for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x) pImage->SetPixel(x, y, pixel(x, y));
-    return pImage;
-}
-
-bool Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
-{
-    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
-    if (!DEMO_PrepareFile(path)) return false;
-    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
-    return true;
-}
+using PixelFunction = DemoPixelFunction;
 
 // A dark backdrop under a grid of fine lines.
 PixelFunction Grid(uint32_t nFace, int nGrid)
@@ -52,7 +29,7 @@ PixelFunction Grid(uint32_t nFace, int nGrid)
     return [=](int x, int y) {
         const int nLine = (x % nGrid == 0 || y % nGrid == 0) ? 24 : 0;
         const int nShade = y * 30 / SCREEN_HEIGHT;
-        return Rgb(int(nFace & 0xFF) + nLine - nShade, int((nFace >> 8) & 0xFF) + nLine - nShade,
+        return DEMO_Rgb(int(nFace & 0xFF) + nLine - nShade, int((nFace >> 8) & 0xFF) + nLine - nShade,
                    int((nFace >> 16) & 0xFF) + nLine - nShade);
     };
 }
@@ -73,9 +50,9 @@ bool SaveCells(const std::string& path, int nCellWidth, int nCellHeight, std::ve
                std::u16string_view word = {})
 {
     const int nCells = int(faces.size());
-    auto pImage = Draw(nCellWidth * nCells, nCellHeight, Cells(nCellWidth, nCellHeight, std::move(faces)));
+    auto pImage = DEMO_Draw(nCellWidth * nCells, nCellHeight, Cells(nCellWidth, nCellHeight, std::move(faces)));
     if (!word.empty()) pImage = DEMO_Worded(std::move(pImage), nCells, word, DEMO_SMALL_BUTTON_PEN);
-    return Save(path, pImage);
+    return DEMO_Save(path, pImage);
 }
 
 // Words over the connect screen's boxes, list and game information, and over its three buttons
@@ -110,8 +87,8 @@ const SDemoLettering s_createWords[] = {
 // A minimap: a field of the battlefield's own tint with the end of its name written across it.
 bool SaveMinimap(const std::string& name, int nIndex, std::u16string label = {})
 {
-    const uint32_t nFace = Rgb(40 + 20 * (nIndex % 5), 90 + 15 * (nIndex % 4), 40 + 25 * (nIndex % 3));
-    auto pImage = Draw(MINIMAP_SIZE, MINIMAP_SIZE, [=](int x, int y) {
+    const uint32_t nFace = DEMO_Rgb(40 + 20 * (nIndex % 5), 90 + 15 * (nIndex % 4), 40 + 25 * (nIndex % 3));
+    auto pImage = DEMO_Draw(MINIMAP_SIZE, MINIMAP_SIZE, [=](int x, int y) {
         const bool bFrame = x < 2 || y < 2 || x >= MINIMAP_SIZE - 2 || y >= MINIMAP_SIZE - 2;
         const bool bGrid = x % 20 == 0 || y % 20 == 0;
         return bFrame ? 0x00C8D8E0u : bGrid ? nFace + 0x00101010u : nFace;
@@ -120,7 +97,7 @@ bool SaveMinimap(const std::string& name, int nIndex, std::u16string label = {})
     const std::string shortName = nVrs != std::string::npos ? name.substr(nVrs + 4) : name.substr(name.rfind('_') + 1);
     if (label.empty()) label.assign(shortName.begin(), shortName.end());
     const SDemoLettering lettering[] = {{{4, 44, MINIMAP_SIZE - 8, 32}, MINIMAP_PEN, label.c_str()}};
-    return Save("Images\\bttl\\mapdata\\" + name + "Minimap.bmp", DEMO_Lettered(std::move(pImage), lettering));
+    return DEMO_Save("Images\\bttl\\mapdata\\" + name + "Minimap.bmp", DEMO_Lettered(std::move(pImage), lettering));
 }
 
 const SDemoText s_networkTexts[] = {
@@ -138,9 +115,9 @@ std::span<const SDemoText> DEMO_GetNetworkScreenTexts()
 bool DEMO_WriteNetworkScreens()
 {
     if (!DEMO_SaveJpeg("images\\multiconnect\\multiconnect_bkgnd.jpg",
-                       DEMO_Lettered(Draw(SCREEN_WIDTH, SCREEN_HEIGHT, Grid(0x00302018, 32)), s_connectWords)) ||
+                       DEMO_Lettered(DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, Grid(0x00302018, 32)), s_connectWords)) ||
         !DEMO_SaveJpeg("images\\multicreategame\\multicreategame_bkgnd.jpg",
-                       DEMO_Lettered(Draw(SCREEN_WIDTH, SCREEN_HEIGHT, Grid(0x00183020, 32)), s_createWords)))
+                       DEMO_Lettered(DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, Grid(0x00183020, 32)), s_createWords)))
         return false;
     const uint32_t nBox = 0x00282828, nFocus = 0x00404860;
     const uint32_t nFace = 0x00604020, nHover = 0x00805830, nPressed = 0x00402810;
@@ -159,8 +136,8 @@ bool DEMO_WriteNetworkScreens()
         SaveCells(create + "multicreategame_btn_uparrow.bmp", 32, 60, {nFace, nHover, nPressed}, u"\u25C0") &&
         SaveCells(create + "multicreategame_btn_dnarrow.bmp", 32, 60, {nFace, nHover, nPressed}, u"\u25B6") &&
         SaveCells("images\\multisetup\\multisetup_box1.bmp", 146, 26, {nBox}) &&
-        Save("images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp",
-             Draw(600, 200, [](int x, int y) {
+        DEMO_Save("images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp",
+             DEMO_Draw(600, 200, [](int x, int y) {
                  return x < 3 || y < 3 || x >= 597 || y >= 197 ? 0x00B0C8D8u : 0x00203040u;
              }));
     if (!bWidgets || !SaveMinimap("bttl_data_TerrainDataDefault", 0, u"default")) return false;

@@ -30,31 +30,7 @@ constexpr int FILEID_MENU_ITEM = 230;
 constexpr int FILEID_SMENU_BACKGROUND = 236;
 constexpr int FILEID_CAMPAIGN_END_BACKGROUND = 10001;
 
-using PixelFunction = std::function<uint32_t(int x, int y)>;
-
-uint32_t Rgb(int r, int g, int b)
-{
-    const auto clamp = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return clamp(r) | clamp(g) << 8 | clamp(b) << 16;
-}
-
-std::unique_ptr<CMyImage> Draw(int nWidth, int nHeight, int nFormat, const PixelFunction& pixel)
-{
-    auto pImage = std::make_unique<CMyImage>();
-    const int nBytes = nFormat == IMAGE_FORMAT_BGRA32 ? 4 : 3;
-    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * nBytes + 3) / 4 * 4, nFormat))) return nullptr;
-    for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x) pImage->SetPixel(x, y, pixel(x, y));
-    return pImage;
-}
-
-bool Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
-{
-    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
-    if (!DEMO_PrepareFile(path)) return false;
-    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
-    return true;
-}
+using PixelFunction = DemoPixelFunction;
 
 bool SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
 {
@@ -105,7 +81,7 @@ PixelFunction Backdrop(uint32_t nFrom, uint32_t nTo, int nGrid)
             return int(((a >> nShift) & 0xFF) * (256 - t) + ((b >> nShift) & 0xFF) * t) / 256;
         };
         const int nLine = (x % nGrid == 0 || y % nGrid == 0) ? 18 : 0;
-        return Rgb(mix(nFrom, nTo, 0) + nLine, mix(nFrom, nTo, 8) + nLine, mix(nFrom, nTo, 16) + nLine);
+        return DEMO_Rgb(mix(nFrom, nTo, 0) + nLine, mix(nFrom, nTo, 8) + nLine, mix(nFrom, nTo, 16) + nLine);
     };
 }
 
@@ -116,7 +92,7 @@ PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
         const bool bFrame = x < 2 || y < 2 || x >= nWidth - 2 || y >= nHeight - 2;
         const int nShade = y * 40 / nHeight;
         return bFrame ? 0x00C8D8E0u
-                      : Rgb(int(nFace & 0xFF) - nShade, int((nFace >> 8) & 0xFF) - nShade,
+                      : DEMO_Rgb(int(nFace & 0xFF) - nShade, int((nFace >> 8) & 0xFF) - nShade,
                             int((nFace >> 16) & 0xFF) - nShade);
     };
 }
@@ -132,7 +108,7 @@ PixelFunction ButtonCells(int nCellWidth, int nCellHeight, std::vector<uint32_t>
         if (nEdgeX == 0 || nEdgeY == 0 || nEdgeX + nEdgeY == 3) return 0x00202020u;
         const uint32_t nFace = faces[size_t(nCell)];
         const int nLight = (nCellHeight / 2 - y) * 2;
-        return Rgb(int(nFace & 0xFF) + nLight, int((nFace >> 8) & 0xFF) + nLight, int((nFace >> 16) & 0xFF) + nLight);
+        return DEMO_Rgb(int(nFace & 0xFF) + nLight, int((nFace >> 8) & 0xFF) + nLight, int((nFace >> 16) & 0xFF) + nLight);
     };
 }
 
@@ -177,28 +153,57 @@ bool DEMO_WritePictures()
     const PixelFunction okCells = ButtonCells(80, 32, {0x00306030, 0x0040A040});
     const PixelFunction okSmallCells = AlphaButtonCells(56, 28, {0x00308030, 0x0050C050});
     const PixelFunction cancelSmallCells = AlphaButtonCells(56, 28, {0x00303080, 0x005050C0});
-    return Save(FILE_GetFileName(FILEID_MENU_BACKGROUND),
-                Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00402010, 0x00A06030, 32))) &&
-           Save("images\\menu\\Menu_Main.bmp",
-                DEMO_Lettered(Draw(560, 400, IMAGE_FORMAT_BGR24, Panel(560, 400, 0x00503828)), s_menuTitle)) &&
-           Save(FILE_GetFileName(FILEID_MENU_ITEM),
-                Draw(600, 40, IMAGE_FORMAT_BGR24, ButtonCells(300, 40, {0x00704830, 0x00A07040}))) &&
-           Save("images\\cmn\\cmn_btn_ok.bmp", DEMO_Worded(Draw(160, 32, IMAGE_FORMAT_BGR24, okCells), 2, u"OK")) &&
-           Save(WithExtension(FILE_GetFileName(FILEID_OK_SMALL), ".mif"),
-                DEMO_Worded(Draw(112, 28, IMAGE_FORMAT_BGRA32, okSmallCells), 2, u"OK", DEMO_SMALL_BUTTON_PEN)) &&
-           Save(WithExtension(FILE_GetFileName(FILEID_CANCEL_SMALL), ".mif"),
-                DEMO_Worded(Draw(112, 28, IMAGE_FORMAT_BGRA32, cancelSmallCells), 2, u"Cancel",
+    return DEMO_Save(FILE_GetFileName(FILEID_MENU_BACKGROUND),
+                DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00402010, 0x00A06030, 32))) &&
+           DEMO_Save("images\\menu\\Menu_Main.bmp",
+                DEMO_Lettered(DEMO_Draw(560, 400, IMAGE_FORMAT_BGR24, Panel(560, 400, 0x00503828)), s_menuTitle)) &&
+           DEMO_Save(FILE_GetFileName(FILEID_MENU_ITEM),
+                DEMO_Draw(600, 40, IMAGE_FORMAT_BGR24, ButtonCells(300, 40, {0x00704830, 0x00A07040}))) &&
+           DEMO_Save("images\\cmn\\cmn_btn_ok.bmp", DEMO_Worded(DEMO_Draw(160, 32, IMAGE_FORMAT_BGR24, okCells), 2, u"OK")) &&
+           DEMO_Save(WithExtension(FILE_GetFileName(FILEID_OK_SMALL), ".mif"),
+                DEMO_Worded(DEMO_Draw(112, 28, IMAGE_FORMAT_BGRA32, okSmallCells), 2, u"OK", DEMO_SMALL_BUTTON_PEN)) &&
+           DEMO_Save(WithExtension(FILE_GetFileName(FILEID_CANCEL_SMALL), ".mif"),
+                DEMO_Worded(DEMO_Draw(112, 28, IMAGE_FORMAT_BGRA32, cancelSmallCells), 2, u"Cancel",
                             DEMO_SMALL_BUTTON_PEN)) &&
            SaveJpeg(FILE_GetFileName(FILEID_CREDITS_BACKGROUND),
-                    DEMO_Lettered(Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24,
+                    DEMO_Lettered(DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24,
                                        Backdrop(0x00100808, 0x00605040, 64)),
                                   s_credits)) &&
            SaveJpeg(FILE_GetFileName(FILEID_SMENU_BACKGROUND),
-                    Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00203020, 0x0060A060, 48))) &&
+                    DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00203020, 0x0060A060, 48))) &&
            SaveJpeg("images\\cmpgnend\\cmpgnend_bkgnd.jpg",
-                    Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40))) &&
-           Save(FILE_GetFileName(FILEID_CAMPAIGN_END_BACKGROUND),
-                Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40)));
+                    DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40))) &&
+           DEMO_Save(FILE_GetFileName(FILEID_CAMPAIGN_END_BACKGROUND),
+                DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40)));
+}
+
+uint32_t DEMO_Rgb(int r, int g, int b)
+{
+    const auto clamp = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return clamp(r) | clamp(g) << 8 | clamp(b) << 16;
+}
+
+std::unique_ptr<CMyImage> DEMO_Draw(int nWidth, int nHeight, int nFormat, const DemoPixelFunction& pixel)
+{
+    auto pImage = std::make_unique<CMyImage>();
+    const int nBytes = nFormat == IMAGE_FORMAT_BGRA32 ? 4 : 3;
+    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * nBytes + 3) / 4 * 4, nFormat))) return nullptr;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) pImage->SetPixel(x, y, pixel(x, y));
+    return pImage;
+}
+
+std::unique_ptr<CMyImage> DEMO_Draw(int nWidth, int nHeight, const DemoPixelFunction& pixel)
+{
+    return DEMO_Draw(nWidth, nHeight, IMAGE_FORMAT_BGR24, pixel);
+}
+
+bool DEMO_Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
+{
+    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
+    if (!DEMO_PrepareFile(path)) return false;
+    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
 }
 
 bool DEMO_SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pImage)

@@ -21,30 +21,7 @@ namespace {
 constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
 constexpr int SAMPLE_RATE = 22050;
 
-using PixelFunction = std::function<uint32_t(int x, int y)>;
-
-uint32_t Rgb(int r, int g, int b)
-{
-    const auto clamp = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
-    return clamp(r) | clamp(g) << 8 | clamp(b) << 16;
-}
-
-std::unique_ptr<CMyImage> Draw(int nWidth, int nHeight, const PixelFunction& pixel)
-{
-    auto pImage = std::make_unique<CMyImage>();
-    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24))) return nullptr;
-    for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x) pImage->SetPixel(x, y, pixel(x, y));
-    return pImage;
-}
-
-bool Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
-{
-    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
-    if (!DEMO_PrepareFile(path)) return false;
-    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
-    return true;
-}
+using PixelFunction = DemoPixelFunction;
 
 // A framed panel whose face darkens downwards.
 PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
@@ -52,7 +29,7 @@ PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
     return [=](int x, int y) {
         if (x < 3 || y < 3 || x >= nWidth - 3 || y >= nHeight - 3) return 0x00B0C8D8u;
         const int nShade = y * 48 / nHeight;
-        return Rgb(int(nFace & 0xFF) - nShade, int((nFace >> 8) & 0xFF) - nShade, int((nFace >> 16) & 0xFF) - nShade);
+        return DEMO_Rgb(int(nFace & 0xFF) - nShade, int((nFace >> 8) & 0xFF) - nShade, int((nFace >> 16) & 0xFF) - nShade);
     };
 }
 
@@ -83,7 +60,7 @@ uint32_t Farewell(int x, int y)
 {
     const double r = std::hypot(x - 512.0, y - 384.0);
     const int nRing = int(r) / 24 % 2 ? 8 : 0;
-    return Rgb(30 + nRing + y / 16, 20 + nRing, 44 + nRing + x / 24);
+    return DEMO_Rgb(30 + nRing + y / 16, 20 + nRing, 44 + nRing + x / 24);
 }
 
 const SDemoLettering s_farewell[] = {
@@ -96,20 +73,20 @@ const SDemoLettering s_farewell[] = {
 
 bool WritePictures()
 {
-    return Save("images\\options\\options_PopUp.bmp", Draw(416, 680, Panel(416, 680, 0x00403830))) &&
-           Save("images\\options\\options_btn_MenuItem.bmp",
-                Draw(400, 40, Cells(200, 40, {0x00605040, 0x00907050}))) &&
-           Save("images\\cmn\\cmn_btn_Return.bmp",
-                DEMO_Worded(Draw(180, 32, Cells(90, 32, {0x00505080, 0x007070C0})), 2, u"Back")) &&
-           Save("images\\cmn\\cmn_btn_delete_save.bmp",
-                DEMO_Worded(Draw(180, 32, Cells(90, 32, {0x00404060, 0x006060A0})), 2, u"Delete")) &&
-           Save("Images\\options\\options_save_slots.bmp", Draw(640, 90, Cells(320, 90, {0x00504438, 0x00706050}))) &&
-           Save("images\\cmn\\cmn_btn_cancel.bmp",
-                DEMO_Worded(Draw(160, 32, Cells(80, 32, {0x00303070, 0x004040B0})), 2, u"Cancel")) &&
-           Save("Images\\cmn\\dlgoptions_btn_checkbox.bmp", Draw(48, 24, CheckBox)) &&
-           Save("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", Draw(130, 8, Cells(130, 8, {0x00A0A0A0}))) &&
-           Save("images\\cmn\\cmn_Horizontal_Slider.BMP", Draw(16, 26, Cells(16, 26, {0x0030C0E0}))) &&
-           DEMO_SaveJpeg("New_Project_Promotion.JPG", DEMO_Lettered(Draw(1024, 768, Farewell), s_farewell));
+    return DEMO_Save("images\\options\\options_PopUp.bmp", DEMO_Draw(416, 680, Panel(416, 680, 0x00403830))) &&
+           DEMO_Save("images\\options\\options_btn_MenuItem.bmp",
+                DEMO_Draw(400, 40, Cells(200, 40, {0x00605040, 0x00907050}))) &&
+           DEMO_Save("images\\cmn\\cmn_btn_Return.bmp",
+                DEMO_Worded(DEMO_Draw(180, 32, Cells(90, 32, {0x00505080, 0x007070C0})), 2, u"Back")) &&
+           DEMO_Save("images\\cmn\\cmn_btn_delete_save.bmp",
+                DEMO_Worded(DEMO_Draw(180, 32, Cells(90, 32, {0x00404060, 0x006060A0})), 2, u"Delete")) &&
+           DEMO_Save("Images\\options\\options_save_slots.bmp", DEMO_Draw(640, 90, Cells(320, 90, {0x00504438, 0x00706050}))) &&
+           DEMO_Save("images\\cmn\\cmn_btn_cancel.bmp",
+                DEMO_Worded(DEMO_Draw(160, 32, Cells(80, 32, {0x00303070, 0x004040B0})), 2, u"Cancel")) &&
+           DEMO_Save("Images\\cmn\\dlgoptions_btn_checkbox.bmp", DEMO_Draw(48, 24, CheckBox)) &&
+           DEMO_Save("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", DEMO_Draw(130, 8, Cells(130, 8, {0x00A0A0A0}))) &&
+           DEMO_Save("images\\cmn\\cmn_Horizontal_Slider.BMP", DEMO_Draw(16, 26, Cells(16, 26, {0x0030C0E0}))) &&
+           DEMO_SaveJpeg("New_Project_Promotion.JPG", DEMO_Lettered(DEMO_Draw(1024, 768, Farewell), s_farewell));
 }
 
 void AppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t nValue, int nBytes)
