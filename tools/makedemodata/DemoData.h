@@ -112,6 +112,8 @@ bool DEMO_Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
 // The shell's own files: the options and save dialogs' pictures, the farewell picture, the front end's
 // sounds, the input parameters, the default options and the screenshot folder (DemoShell.cpp).
 bool DEMO_WriteShell();
+// The backgrounds of the world map's event notices and questions (DemoEventBoxes.cpp).
+bool DEMO_WriteEventBoxes();
 // The two campaign-ending videos (DemoVideos.cpp).
 bool DEMO_WriteVideos();
 // The campaign end's splash and report pictures and its dialogs' backgrounds (DemoCampaignEnd.cpp).

@@ -68,6 +68,7 @@ const SDemoPart s_parts[] = {
     {"world map panels", DEMO_WriteWorldPanels},
     {"world map on screen", DEMO_WriteWorldScreen},
     {"event database", DEMO_WriteEventDatabase},
+    {"event boxes", DEMO_WriteEventBoxes},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
     {"dialogs", DEMO_WriteDialogs},
