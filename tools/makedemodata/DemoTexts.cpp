@@ -36,7 +36,7 @@ const TextTable s_tables[] = {
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
-// them filled with empty ones, so that no keyed text moves.
+// them filled with unused ones, so that no keyed text moves.
 using IndexedTable = std::span<const SDemoIndexedText> (*)();
 const IndexedTable s_indexedTables[] = {
     DEMO_GetAfterBattleIndexedTexts,
@@ -92,7 +92,7 @@ std::vector<SDemoText> CollectTexts(std::deque<std::string>& fillerKeys, bool& b
             bOk = DEMO_Fail("text block %d is taken by a keyed text (%zu of them)", nIndex, texts.size());
         while (static_cast<int>(texts.size()) < nIndex) {
             fillerKeys.push_back(FILLER_KEY + std::to_string(texts.size()));
-            texts.push_back({fillerKeys.back().c_str(), 0, 0, nullptr, nullptr, u""});
+            texts.push_back({fillerKeys.back().c_str(), 0, 0, "Default", nullptr, u"(unused)"});
         }
         texts.push_back(text);
     }
