@@ -67,6 +67,12 @@ struct SDemoText {
     const char16_t* pszText;
 };
 
+// A text that the screens ask for by its block index: it stands at that index in the file.
+struct SDemoIndexedText {
+    int nIndex;
+    SDemoText text;
+};
+
 // The texts of each subsystem, one function per source file (DemoTexts*.cpp); DEMO_WriteTexts
 // writes them all in the order of its list.
 std::span<const SDemoText> DEMO_GetFrontEndTexts();
@@ -179,3 +185,4 @@ bool DEMO_WriteDeployment();
 // The after-battle screen's pictures and music, and its texts (DemoAfterBattle.cpp).
 bool DEMO_WriteAfterBattle();
 std::span<const SDemoText> DEMO_GetAfterBattleTexts();
+std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts();

@@ -17,6 +17,7 @@
 class CBattleInfo;
 class CBattlefield;
 class CCampaignData;
+struct STctcDatabaseIndex;
 
 class CDDModeTctc : public CDDMode {
 public:
@@ -165,6 +166,12 @@ protected:
     void WriteDatabasePick(CArmyFormation* pPicked);
     // The formation database, read from its file once per screen.
     CFormationSet& GetDatabase();
+    // What the automatic deployment needs of the database without keeping every formation: read once.
+    const STctcDatabaseIndex& GetDatabaseIndex();
+    // The automatic deployment's consultation of the database: the picked formation (null for none),
+    // which owned holds when it came from the index.
+    CArmyFormation* ConsultDatabase(const COrientation& facing, std::vector<std::unique_ptr<CArmyFormation>>& owned);
+    CArmyFormation* ConsultDatabaseIndex(const COrientation& facing, std::vector<std::unique_ptr<CArmyFormation>>& owned);
     static void CopyFormation(CArmyFormation& target, const CArmyFormation& source);
 
     CEngagementData m_Engagement;
@@ -185,6 +192,7 @@ protected:
     CFormationSet m_FormationSet;
     CFormationSet m_DatabaseSet;
     bool m_bDatabaseRead = false;
+    std::shared_ptr<STctcDatabaseIndex> m_pDatabaseIndex;
     // The database's battalion and division lists completed from the screen's set hold its formations.
     bool m_bDatabaseBorrowsBatt = false;
     bool m_bDatabaseBorrowsDiv = false;
