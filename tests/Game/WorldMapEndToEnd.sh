@@ -3,6 +3,7 @@
 # campaign 1 with seed 7: frames 0, 1 and 60 equal those datatool worldscreen composes in memory; a
 # click closes the first help; a right click on the ruler's portrait opens his person sheet, a click
 # beside its buttons closes it; closing the window ends the host with status 0 and its closing line.
+# A season of automatic play in the host ends it by itself with the season's line composed in memory.
 # A game folder without the background picture is refused with the picture's path on the error stream.
 # Usage: WorldMapEndToEnd.sh WORLDHOST DATATOOL DEMODATA
 set -euo pipefail
@@ -93,6 +94,21 @@ wait_for_end "after its window was closed"
 [ "$status" -eq 0 ] || fail "worldhost ended with status $status after its window was closed"
 grep -Eq '^exit frames=[0-9]+ date=1548/0 armies=([0-9]+:[0-9]+,[0-9]+:[0-9]+;)*[0-9]+:[0-9]+,[0-9]+:[0-9]+ hash=[0-9a-f]{16}$' \
   "$work/host.txt" || fail "no closing line: $(cat "$work/host.txt")"
+
+# Automatic play on screen: the host ends by itself after the season, whose line is the one the map
+# composed in memory prints.
+fresh "$work/composed"
+expected=$(cd "$work/composed" && "$datatool" worldscreen . 1 7 0 --seasons 1 | tail -n 1) ||
+  fail "a season of automatic play in memory"
+cd "$work"
+fresh "$work/game"
+cd "$work/game"
+(XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+  exec "$host" . --new 1 7 --autoplay 1 >"$work/host.txt" 2>"$work/stderr.txt") &
+pid=$!
+E2E_PATIENCE=$((E2E_PATIENCE * 4)) wait_for_end "after its season of automatic play"
+[ "$status" -eq 0 ] || fail "worldhost ended automatic play with status $status"
+grep -qxF "$expected" "$work/host.txt" || fail "the season's line on screen is not '$expected': $(cat "$work/host.txt")"
 
 # Without the background picture the host ends at once, naming the picture.
 fresh "$work/nobackground"
