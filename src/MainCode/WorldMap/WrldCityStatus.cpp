@@ -66,7 +66,8 @@ void CDDModeWrld::ShowCityStatus(CCastle* pCity)
     const bool bCapital = pCity->IsCapital();
     const CPerson* pHead = bCapital ? (pClan ? pClan->m_pRuler : nullptr) : pCity->GetGovernor();
     SetLabelText(92066, pHead ? PersonName(*pHead) : std::u16string(u"??"));
-    if (bCapital) SetLabelText(92067, Number("%d", pCity->m_Resource.m_nGold));
+    // Only a capital keeps the clan's gold: another city's area shows none, not the last capital's.
+    SetLabelText(92067, bCapital ? Number("%d", pCity->m_Resource.m_nGold) : std::u16string());
     int nGenerals = 0;
     for (const CPerson* pPerson : pCity->m_Residents)
         if (pPerson && pPerson->m_nJob == JOB_GENERAL) ++nGenerals;
