@@ -15,6 +15,7 @@
 #include "CampaignRun.h"
 #include "Commands.h"
 #include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "Engine/MemoryRenderer.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
@@ -104,17 +105,20 @@ uint64_t HashFile(const std::string& path)
 
 } // namespace
 
-// The panels' fields: the city's status area (its id and the area's texts) and the army's strength,
-// info panel values and status indicator cell (row,column); "-" for what was not asked for or does
-// not exist. The army panel has no strength bar: "bar" stays "-".
+// The panels' fields: the city's status area (its id and the area's texts) and overlay bar cell
+// (row,column, while shown), the army's strength, info panel values and status indicator cell
+// (row,column); "-" for what was not asked for or does not exist.
 std::string DATATOOL_DescribeWorldPanels(CDDModeWrld& mode, const SWorldScreenOptions& options)
 {
-    std::string city = "-", status = "-", army = "-", strength = "-", values = "-", indicator = "-";
+    std::string city = "-", status = "-", army = "-", strength = "-", values = "-", indicator = "-", bar = "-";
     CCampaignData* pCampaign = mode.GetCampaignData();
     CCastle* pCity =
         pCampaign && options.nCity >= 0 ? pCampaign->m_CastleList.FindByID(static_cast<int>(options.nCity)) : nullptr;
     if (pCity) {
         city = std::to_string(pCity->m_nId);
+        const CDDScene* pScene = mode.GetScene();
+        const CDDSprite* pBar = pScene ? pScene->GetSprite(CDDModeWrld::CITY_STATUS_BASE + pCity->m_nId) : nullptr;
+        if (pBar && !pBar->IsHidden()) bar = mode.DescribeSpriteCell(pBar->GetID());
         mode.SetSelectedCity(pCity);
         mode.SetCityStatusFrame(pCity);
         mode.BuildCityStatusArea();
@@ -136,7 +140,7 @@ std::string DATATOOL_DescribeWorldPanels(CDDModeWrld& mode, const SWorldScreenOp
         indicator = std::to_string(cell.y) + "," + std::to_string(cell.x);
     }
     return "city=" + city + " status=" + status + " army=" + army + " strength=" + strength + " values=" + values +
-           " indicator=" + indicator + " bar=-";
+           " indicator=" + indicator + " bar=" + bar;
 }
 
 bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
@@ -171,6 +175,7 @@ bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
     if (!pMode || pMode->IsFinished())
         return DATATOOL_Fail("the world map does not open the campaign (result.txt says why)") == 0;
     if (options.nCity >= 0) pMode->SelectCity(static_cast<int>(options.nCity));
+    if (options.bCityPanel) pMode->OpenCityPanel();
     if (options.nArmy >= 0) pMode->SelectArmy(static_cast<int>(options.nArmy));
     if (options.nOverlay >= 0) pMode->ShowCityOverlays(static_cast<int>(options.nOverlay));
     return true;
