@@ -11,6 +11,7 @@
 #include "CampaignRun.h"
 #include "Commands.h"
 #include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "Engine/MemoryRenderer.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -83,17 +84,20 @@ bool ParseOptions(int argc, char** argv, SWorldScreenOptions& options)
 
 } // namespace
 
-// The panels' fields: the city's status area (its id and the area's texts) and the army's strength,
-// info panel values and status indicator cell (row,column); "-" for what was not asked for or does
-// not exist. The army panel has no strength bar: "bar" stays "-".
+// The panels' fields: the city's status area (its id and the area's texts) and overlay bar cell
+// (row,column, while shown), the army's strength, info panel values and status indicator cell
+// (row,column); "-" for what was not asked for or does not exist.
 std::string DATATOOL_DescribeWorldPanels(CDDModeWrld& mode, const SWorldScreenOptions& options)
 {
-    std::string city = "-", status = "-", army = "-", strength = "-", values = "-", indicator = "-";
+    std::string city = "-", status = "-", army = "-", strength = "-", values = "-", indicator = "-", bar = "-";
     CCampaignData* pCampaign = mode.GetCampaignData();
     CCastle* pCity =
         pCampaign && options.nCity >= 0 ? pCampaign->m_CastleList.FindByID(static_cast<int>(options.nCity)) : nullptr;
     if (pCity) {
         city = std::to_string(pCity->m_nId);
+        const CDDScene* pScene = mode.GetScene();
+        const CDDSprite* pBar = pScene ? pScene->GetSprite(CDDModeWrld::CITY_STATUS_BASE + pCity->m_nId) : nullptr;
+        if (pBar && !pBar->IsHidden()) bar = mode.DescribeSpriteCell(pBar->GetID());
         mode.SetSelectedCity(pCity);
         mode.SetCityStatusFrame(pCity);
         mode.BuildCityStatusArea();
@@ -115,7 +119,7 @@ std::string DATATOOL_DescribeWorldPanels(CDDModeWrld& mode, const SWorldScreenOp
         indicator = std::to_string(cell.y) + "," + std::to_string(cell.x);
     }
     return "city=" + city + " status=" + status + " army=" + army + " strength=" + strength + " values=" + values +
-           " indicator=" + indicator + " bar=-";
+           " indicator=" + indicator + " bar=" + bar;
 }
 
 bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
@@ -132,6 +136,7 @@ bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
     CDDModeWrld* pMode = WORLDRUN_Start(std::move(pStart), options.start.nSeed, {}, reason);
     if (!pMode) return DATATOOL_Fail("%s", reason.c_str()) == 0;
     if (options.nCity >= 0) pMode->SelectCity(static_cast<int>(options.nCity));
+    if (options.bCityPanel) pMode->OpenCityPanel();
     if (options.nArmy >= 0) pMode->SelectArmy(static_cast<int>(options.nArmy));
     if (options.nOverlay >= 0) pMode->ShowCityOverlays(static_cast<int>(options.nOverlay));
     return true;

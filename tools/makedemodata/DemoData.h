@@ -78,6 +78,8 @@ struct SDemoIndexedText {
 std::span<const SDemoText> DEMO_GetFrontEndTexts();
 // The names and event messages of the name look-up file (DemoNames.cpp).
 std::span<const SDemoText> DEMO_GetNameTexts();
+// The small clans' and the remaining cities' names, last in the text file.
+std::span<const SDemoText> DEMO_GetMoreNameTexts();
 // The dialog kit's texts (DemoTextsDialogs.cpp).
 std::span<const SDemoText> DEMO_GetDialogTexts();
 // The ninja missions' outcome texts (DemoTextsNinja.cpp).

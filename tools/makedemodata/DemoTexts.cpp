@@ -33,6 +33,7 @@ const TextTable s_tables[] = {
     DEMO_GetAfterBattleTexts,
     DEMO_GetWorldPanelTexts,
     DEMO_GetWorldScreenTexts,
+    DEMO_GetMoreNameTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
