@@ -177,3 +177,7 @@ bool DEMO_WriteDeployment();
 // The after-battle screen's pictures and music, and its texts (DemoAfterBattle.cpp).
 bool DEMO_WriteAfterBattle();
 std::span<const SDemoText> DEMO_GetAfterBattleTexts();
+
+// The deployment screen's pictures, a map picture per demo battlefield, and its texts (DemoTctc.cpp).
+bool DEMO_WriteTctcScreen();
+std::span<const SDemoText> DEMO_GetTctcTexts();

@@ -31,6 +31,7 @@ const TextTable s_tables[] = {
     DEMO_GetAfterBattleTexts,
     DEMO_GetWorldPanelTexts,
     DEMO_GetWorldScreenTexts,
+    DEMO_GetTctcTexts,
 };
 
 // Block 0 is what a screen gets for a key that the map does not know.

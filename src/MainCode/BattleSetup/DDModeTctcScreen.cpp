@@ -353,6 +353,7 @@ void CDDModeTctcVRS::InitPreviewAndHandles()
     for (int n = 0; n < PREVIEW_DOT_COUNT; ++n)
         if (CDDSprite* pDot = scene.NewSprite1(SET_UNIT_DOT, FIRST_PREVIEW_DOT_ID + n, 0, 0, -1)) {
             pDot->SetCol(0);
+            pDot->SetVisible(false);
             pDot->SetNoHitTest(true);
         }
     const struct {

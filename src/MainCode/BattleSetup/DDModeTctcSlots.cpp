@@ -128,7 +128,11 @@ void CDDModeTctc::SetPreviewColumn(int nSlot, int nColumn)
 {
     for (int j = 0; j < CDivFormation::SLOT_COUNT; ++j)
         for (int u = 0; u < CBattFormation::SLOT_COUNT; ++u)
-            if (CDDSprite* pDot = GetPreviewDot(nSlot, j, u)) pDot->SetCol(nColumn);
+            if (CDDSprite* pDot = GetPreviewDot(nSlot, j, u)) {
+                // Column 0 is no dot at all.
+                pDot->SetCol(nColumn);
+                pDot->SetVisible(nColumn != 0);
+            }
 }
 
 void CDDModeTctc::CentreSprite(CDDSprite* pSprite, const CPt2i& centre, int nLayer)
