@@ -1,10 +1,13 @@
 // The deployment screen on the demo data over the memory renderer, from the start the briefing gives campaign
 // 3's opening battle with a seed: its frame shows the pictures (the field's map, the markers, the buttons).
 // With TORVASK_FRAME_OUT and TORVASK_TCTC_SEEDS ("12 13 ...") set, the frame of each seed, with the first-time
-// help closed and the pointer at rest, is written there as tctc-SEED.bmp for the end-to-end run.
+// help closed and the pointer at rest, is written there as tctc-SEED.bmp for the end-to-end run, with the
+// points it clicks in tctc-SEED.txt ("NAME X Y" lines: the centres of slots 0 to 2 and of general 1's
+// portrait).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -122,8 +125,18 @@ TEST_F(DemoDeploymentScreenTest, WritesTheFrameOfEachSeed)
     if (!pszOut || !pszSeeds) GTEST_SKIP() << "TORVASK_FRAME_OUT and TORVASK_TCTC_SEEDS are not set";
     std::istringstream seeds(pszSeeds);
     for (int nSeed = 0; seeds >> nSeed;) {
-        ASSERT_NE(Open(3, nSeed), nullptr) << nSeed;
-        const std::string path = std::string(pszOut) + "/tctc-" + std::to_string(nSeed) + ".bmp";
-        ASSERT_EQ(m_host.Renderer().SaveImageBuffer(path.c_str()), S_OK) << path;
+        CDDModeTctcVRS* pMode = Open(3, nSeed);
+        ASSERT_NE(pMode, nullptr) << nSeed;
+        const std::string stem = std::string(pszOut) + "/tctc-" + std::to_string(nSeed);
+        ASSERT_EQ(m_host.Renderer().SaveImageBuffer((stem + ".bmp").c_str()), S_OK) << stem;
+        std::ofstream points(stem + ".txt");
+        for (int nSlot = 0; nSlot < 3; ++nSlot) {
+            const CRect& rc = pMode->GetSlot(nSlot).m_rcMarker;
+            points << "slot" << nSlot << ' ' << (rc.left + rc.right) / 2 << ' ' << (rc.top + rc.bottom) / 2 << '\n';
+        }
+        const CDDSprite* pPortrait = pMode->GetScene()->GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1);
+        ASSERT_NE(pPortrait, nullptr);
+        points << "general1 " << pPortrait->GetX() + pPortrait->GetWidth() / 2 << ' '
+               << pPortrait->GetY() + pPortrait->GetHeight() / 2 << '\n';
     }
 }
