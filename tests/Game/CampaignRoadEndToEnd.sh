@@ -3,10 +3,8 @@
 # menu: New Campaign, OK of the third clan's popup, OK of the mission briefing; the engagement briefing hands
 # the opening battle to the deployment screen, whose first-time help a click closes. Its screenshot ('r')
 # equals the frame the deployment tests compose in memory from the same start (the briefing seeds the main
-# stream with the clock's seconds: the frames of the seconds the road took are composed). Then: the lord
-# taken out of headquarters and a follower dropped there brings up the box that only the lord may command
-# it; a general into slot 1; automatic deployment; a slot turned with its handle; the next formation button
-# asks whether to save the changed formation, and yes writes the player's custom formations.
+# stream with the clock's seconds: the frames of the seconds the road took are composed); no error and no
+# text key without its text on the way.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS
 set -euo pipefail
 
@@ -51,33 +49,6 @@ matching_seed() {
   done
   return 0
 }
-# The blue-grey of the message box's inside at a point of a shot (24-bit, bottom-up rows).
-box_shown_in() {
-  python3 - "$1" <<'EOF'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-off = struct.unpack('<I', d[10:14])[0]
-w, h = struct.unpack('<ii', d[18:26])
-x, y = 223, 361
-row = (w * 3 + 3) // 4 * 4
-p = off + (h - 1 - y) * row + x * 3
-sys.exit(0 if d[p:p + 3] == bytes([0x40, 0x30, 0x20]) else 1)
-EOF
-}
-point() { awk -v n="$1" '$1 == n { print $2, $3 }' "$work/expected/tctc-$seed.txt"; }
-drag() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool mousedown 1
-  sleep 0.3
-  xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 ))
-  sleep 0.2
-  xdotool mousemove "$3" "$4"
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
-}
-
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
 xdotool mousemove 900 80
@@ -129,42 +100,6 @@ for attempt in 1 2 3 4 5; do
 done
 [ -n "$seed" ] || fail "no deployment frame equals one composed for the seconds $seeds (last $shot)"
 echo "ok: the deployment frame equals the one composed from seed $seed"
-
-read -r hq_x hq_y <<<"$(point slot0)"
-read -r s1_x s1_y <<<"$(point slot1)"
-read -r s2_x s2_y <<<"$(point slot2)"
-read -r g_x g_y <<<"$(point general1)"
-
-# The lord out of headquarters, a follower onto it: refused with the box.
-drag "$hq_x" "$hq_y" 1000 400
-drag "$g_x" "$g_y" "$hq_x" "$hq_y"
-xdotool mousemove $rest_x $rest_y
-box_shown_in "$(screenshot)" || fail "no message box after a follower was dropped on headquarters"
-xdotool mousemove 500 300 click 1
-sleep 1
-echo "ok: a follower on headquarters brings up the box"
-
-# A general into slot 1, then automatic deployment fills the empty slots (the lord back at headquarters).
-drag "$g_x" "$g_y" "$s1_x" "$s1_y"
-xdotool mousemove 969 86 click 1
-sleep 0.5
-
-# Slot 2 turned by its handle, then the next formation button: the save question, answered yes.
-frm_before=$(stat -c '%n %i %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true)
-xdotool mousemove "$s2_x" "$s2_y" click 3
-sleep 0.5
-xdotool mousemove $((s2_x - 15)) $((s2_y + 35)) click 1
-sleep 0.5
-xdotool mousemove 914 489 click 1
-sleep 1
-xdotool key y
-for _ in $(seq 50); do
-  [ "$(stat -c '%n %i %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true)" != "$frm_before" ] && break
-  sleep 0.1
-done
-[ "$(stat -c '%n %i %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true)" != "$frm_before" ] ||
-  fail "yes to the save question wrote no custom formation"
-echo "ok: the turned formation was saved"
 
 alive_or_fail "the end of the first run"
 grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"

@@ -116,15 +116,18 @@ void CDDModeTctcVRS::OnLeftDown(const CPt2i& point)
     }
     if (m_nHandleSlot != -1 && HandleSlotHandlesPress(point)) return;
     if (m_nHandleSlot == -1) {
+        // The division on top at the point: its map sprite, else the one standing in the marker on top (a
+        // tooltip or a marker may cover the small sprite).
         const CDDSprite* pHit = GetScene()->GetSpriteAtPoint(point, true, nullptr);
-        const int nHit = pHit ? pHit->GetID() : -1;
-        for (int i = 0; i < SLOT_COUNT; ++i)
-            if (nHit >= FIRST_MAP_SPRITE_ID && nHit < FIRST_MAP_SPRITE_ID + DIVISION_COUNT && m_Slots[i].m_nDivision != -1 &&
-                m_Slots[i].m_pOccupant == pHit) {
-                TakeOutOfSlot(i);
-                DragTo(point);
-                return;
-            }
+        int nSlot = -1;
+        for (int i = 0; i < SLOT_COUNT && pHit; ++i)
+            if (m_Slots[i].m_nDivision != -1 && m_Slots[i].m_pOccupant == pHit) nSlot = i;
+        if (nSlot == -1) nSlot = FindDropSlot(point);
+        if (nSlot != -1 && m_Slots[nSlot].m_nDivision != -1) {
+            TakeOutOfSlot(nSlot);
+            DragTo(point);
+            return;
+        }
     }
     if (!IsFormationChanged()) return;
     if (m_nPressedButton == NEXT_FORMATION_BUTTON_ID) OpenSaveQuestion(EQuestionSource::NEXT_FORMATION);
