@@ -33,10 +33,11 @@ for attempt in 1 2 3; do
 done
 sleep 1.5
 # OK on the panel: it rises, the engagement briefing builds the battle and hands it to the deployment.
-xdotool mousemove 420 715 click 1
-for attempt in 1 2 3; do
-  try_reach tctc 200 && break
-  [ "$attempt" -lt 3 ] || fail "no frame of the deployment mode"
+# A click that came while the panel still moved is given again.
+for attempt in 1 2 3 4; do
+  xdotool mousemove 420 715 click 1
+  try_reach tctc 100 && break
+  [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
 done
 # The escape menu and the return did not lead elsewhere: no main menu frame was taken after the campaign menu.
 ls screenshots/screen_debrief-frame*.bmp >/dev/null 2>&1 && fail "an engagement briefing screen exists"

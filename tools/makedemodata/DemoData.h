@@ -188,3 +188,7 @@ bool DEMO_WriteDeployment();
 bool DEMO_WriteAfterBattle();
 std::span<const SDemoText> DEMO_GetAfterBattleTexts();
 std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts();
+
+// The deployment screen's pictures, a map picture per demo battlefield, and its texts (DemoTctc.cpp).
+bool DEMO_WriteTctcScreen();
+std::span<const SDemoText> DEMO_GetTctcTexts();

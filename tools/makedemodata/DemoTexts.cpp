@@ -34,6 +34,7 @@ const TextTable s_tables[] = {
     DEMO_GetWorldPanelTexts,
     DEMO_GetWorldScreenTexts,
     DEMO_GetMoreNameTexts,
+    DEMO_GetTctcTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

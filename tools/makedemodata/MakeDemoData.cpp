@@ -73,6 +73,7 @@ const SDemoPart s_parts[] = {
     {"campaign end", DEMO_WriteCampaignEnd},
     {"dialogs", DEMO_WriteDialogs},
     {"after-battle screen", DEMO_WriteAfterBattle},
+    {"deployment screen", DEMO_WriteTctcScreen},
     {"demo battle replay", DEMO_WriteDemoReplay},
 };
 
