@@ -51,17 +51,7 @@ matching_seed() {
 }
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
-xdotool mousemove 900 80
-start_game "$game"
-wait_for "frame of the menu mode" shot_of menu
-xdotool key r
-sleep 1.8
-for attempt in 1 2 3 4; do
-  xdotool mousemove 200 122 click 1
-  try_reach cmenu 100 && break
-  [ "$attempt" -lt 4 ] || fail "no frame of the cmenu mode"
-done
-sleep 4.5
+reach_campaign_menu "$game"
 # OK on the third clan's popup.
 for attempt in 1 2 3; do
   xdotool mousemove 900 620 click 1
