@@ -16,8 +16,8 @@ using namespace WrldPanelTexts;
 
 namespace {
 
-constexpr int MANAGEMENT_PANEL = CDDModeWrld::MANAGEMENT_PANEL_ID;
-constexpr int STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
+constexpr int CITY_STATUS_MANAGEMENT_PANEL = CDDModeWrld::MANAGEMENT_PANEL_ID;
+constexpr int CITY_STATUS_STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
 constexpr int RAISE_CITY = 82046;
 constexpr int LOWER_CITY = 82047;
 constexpr int RAISE_ARMY = 82048;
@@ -26,17 +26,17 @@ constexpr int FIRST_STATUS_LABEL = 92065;
 constexpr int LAST_STATUS_LABEL = 92078;
 constexpr int CLAN_FLAG = 1532433;
 constexpr int CLAN_FLAG_SET_BASE = 152987;
-constexpr int SCREEN_HEIGHT = 768;
-constexpr int SLIDE_STEP = 30;
+constexpr int CITY_STATUS_SCREEN_HEIGHT = 768;
+constexpr int CITY_STATUS_SLIDE_STEP = 30;
 
-std::u16string Number(const char* pszFormat, int nValue)
+std::u16string CityStatusNumber(const char* pszFormat, int nValue)
 {
     char szText[32];
     std::snprintf(szText, sizeof szText, pszFormat, nValue);
     return Ascii(szText);
 }
 
-void Show(CDDScene& scene, int nId, bool bVisible)
+void CityStatusShow(CDDScene& scene, int nId, bool bVisible)
 {
     if (CDDSprite* pSprite = scene.GetSprite(nId)) pSprite->SetVisible(bVisible);
 }
@@ -66,27 +66,27 @@ void CDDModeWrld::ShowCityStatus(CCastle* pCity)
     const bool bCapital = pCity->IsCapital();
     const CPerson* pHead = bCapital ? (pClan ? pClan->m_pRuler : nullptr) : pCity->GetGovernor();
     SetLabelText(92066, pHead ? PersonName(*pHead) : std::u16string(u"??"));
-    if (bCapital) SetLabelText(92067, Number("%d", pCity->m_Resource.m_nGold));
+    if (bCapital) SetLabelText(92067, CityStatusNumber("%d", pCity->m_Resource.m_nGold));
     int nGenerals = 0;
     for (const CPerson* pPerson : pCity->m_Residents)
         if (pPerson && pPerson->m_nJob == JOB_GENERAL) ++nGenerals;
-    SetLabelText(92068, Number("%d", nGenerals));
+    SetLabelText(92068, CityStatusNumber("%d", nGenerals));
     int nArmies = 0;
     for (const CWorldArmy* pArmy : m_pCampaignData->m_ArmyList)
         if (pArmy && pArmy->m_pBaseCastle == pCity) ++nArmies;
-    SetLabelText(92069, Number("%d", nArmies));
+    SetLabelText(92069, CityStatusNumber("%d", nArmies));
     const CCastleResource& stock = pCity->m_Resource;
     const std::pair<int, int> values[] = {{92070, stock.m_nFoodInventory},     {92071, stock.m_nAshigaruInventory},
                                           {92072, stock.m_nSamuraiInventory},  {92073, stock.m_nArcherInventory},
                                           {92074, stock.m_nRifleInventory},    {92075, stock.m_nCavalryInventory}};
-    for (const auto& [nId, nValue] : values) SetLabelText(nId, Number("%d", nValue));
+    for (const auto& [nId, nValue] : values) SetLabelText(nId, CityStatusNumber("%d", nValue));
     const std::pair<int, int> shares[] = {{92076, 2}, {92077, 0}, {92078, 1}};
     for (const auto& [nId, nIndex] : shares)
-        SetLabelText(nId, Number("%d%%", MATH_Round(pCity->m_adReligionShare[nIndex] * 100.0)));
+        SetLabelText(nId, CityStatusNumber("%d%%", MATH_Round(pCity->m_adReligionShare[nIndex] * 100.0)));
     CDDScene& scene = *WorkScene();
     const std::pair<int, int> icons[] = {{92051, 153054}, {92052, 153056}, {92053, 153055}};
     for (const auto& [nId, nSet] : icons)
-        if (scene.GetImageSet(nSet)) Show(scene, nId, true);
+        if (scene.GetImageSet(nSet)) CityStatusShow(scene, nId, true);
 }
 
 void CDDModeWrld::ShowUnscoutedCityStatus(CCastle* pCity)
@@ -102,31 +102,31 @@ void CDDModeWrld::SetCityStatusArea(CCastle* pCity)
     if (!pScene) return;
     if (pCity) {
         m_bPlayerCitySelected = true;
-        Show(*pScene, LOWER_CITY, m_bCityPanelOpen);
-        Show(*pScene, RAISE_CITY, !m_bCityPanelOpen);
-        Show(*pScene, LOWER_ARMY, m_bArmyPanelOpen);
-        Show(*pScene, RAISE_ARMY, !m_bArmyPanelOpen);
+        CityStatusShow(*pScene, LOWER_CITY, m_bCityPanelOpen);
+        CityStatusShow(*pScene, RAISE_CITY, !m_bCityPanelOpen);
+        CityStatusShow(*pScene, LOWER_ARMY, m_bArmyPanelOpen);
+        CityStatusShow(*pScene, RAISE_ARMY, !m_bArmyPanelOpen);
     } else {
         m_bPlayerCitySelected = false;
-        for (int nId : {RAISE_CITY, LOWER_CITY, RAISE_ARMY, LOWER_ARMY}) Show(*pScene, nId, false);
+        for (int nId : {RAISE_CITY, LOWER_CITY, RAISE_ARMY, LOWER_ARMY}) CityStatusShow(*pScene, nId, false);
     }
     const bool bShown = pCity != nullptr;
-    for (int nId : {92054, 92055, 92057, 92058, 92065, 92066, 92051, 92052, 92053}) Show(*pScene, nId, bShown);
-    for (int nId = 92059; nId <= 92064; ++nId) Show(*pScene, nId, bShown);
-    for (int nId = 92068; nId <= 92078; ++nId) Show(*pScene, nId, bShown);
-    for (int nId = 1532427; nId <= 1532431; ++nId) Show(*pScene, nId, bShown);
+    for (int nId : {92054, 92055, 92057, 92058, 92065, 92066, 92051, 92052, 92053}) CityStatusShow(*pScene, nId, bShown);
+    for (int nId = 92059; nId <= 92064; ++nId) CityStatusShow(*pScene, nId, bShown);
+    for (int nId = 92068; nId <= 92078; ++nId) CityStatusShow(*pScene, nId, bShown);
+    for (int nId = 1532427; nId <= 1532431; ++nId) CityStatusShow(*pScene, nId, bShown);
     const bool bCapital = pCity && pCity->IsCapital();
-    Show(*pScene, 92056, bCapital);
-    Show(*pScene, 92067, bCapital);
+    CityStatusShow(*pScene, 92056, bCapital);
+    CityStatusShow(*pScene, 92067, bCapital);
 }
 
 void CDDModeWrld::ShowCityClanFlag(CCastle* pCity)
 {
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
-    CDDSprite* pFrame = pScene ? pScene->GetSprite(STATUS_FRAME) : nullptr;
+    CDDSprite* pFrame = pScene ? pScene->GetSprite(CITY_STATUS_STATUS_FRAME) : nullptr;
     if (!pFrame) return;
     if (!pCity) {
-        Show(*pScene, CLAN_FLAG, false);
+        CityStatusShow(*pScene, CLAN_FLAG, false);
         return;
     }
     const CNation* pClan = pCity->GetNation();
@@ -146,26 +146,26 @@ void CDDModeWrld::CloseCityPanel()
     if (!m_bCityPanelOpen || m_bCityPanelSliding || m_bArmyPanelSliding || !m_pSelectedCity) return;
     m_nCityPanelToggleTime = static_cast<uint32_t>(m_nLogicalTime);
     m_bCityPanelOpen = false;
-    if (CDDScene* pScene = WorkScene()) Show(*pScene, RAISE_CITY, false);
+    if (CDDScene* pScene = WorkScene()) CityStatusShow(*pScene, RAISE_CITY, false);
     m_bCityPanelDirty = true;
 }
 
 void CDDModeWrld::UpdateCityPanel()
 {
     CDDScene* pScene = WorkScene();
-    CDDSprite* pPanel = pScene ? pScene->GetSprite(MANAGEMENT_PANEL) : nullptr;
+    CDDSprite* pPanel = pScene ? pScene->GetSprite(CITY_STATUS_MANAGEMENT_PANEL) : nullptr;
     if (!pPanel) return;
     const int y = pPanel->GetY();
-    const int nUp = SCREEN_HEIGHT - pPanel->GetHeight();
-    if (!m_bCityPanelOpen && y > SCREEN_HEIGHT - 1) {
-        Show(*pScene, RAISE_CITY,
+    const int nUp = CITY_STATUS_SCREEN_HEIGHT - pPanel->GetHeight();
+    if (!m_bCityPanelOpen && y > CITY_STATUS_SCREEN_HEIGHT - 1) {
+        CityStatusShow(*pScene, RAISE_CITY,
              m_bPlayerCitySelected && m_pSelectedCity && m_pSelectedCity->m_nNationId == GetPlayerNationID());
-        Show(*pScene, LOWER_CITY, false);
+        CityStatusShow(*pScene, LOWER_CITY, false);
         if (m_bArmyPanelPending) {
             m_nArmyPanelToggleTime = static_cast<uint32_t>(m_nLogicalTime);
             m_bArmyPanelOpen = true;
             m_bCityPanelOpen = false;
-            Show(*pScene, LOWER_ARMY, false);
+            CityStatusShow(*pScene, LOWER_ARMY, false);
             m_bArmyPanelPending = false;
         }
         if (m_bCityPanelDirty) {
@@ -178,25 +178,25 @@ void CDDModeWrld::UpdateCityPanel()
     }
     if (m_bCityPanelOpen && y <= nUp) {
         if (!m_bArmyPanelOpen) {
-            Show(*pScene, LOWER_CITY, true);
-            Show(*pScene, RAISE_CITY, false);
+            CityStatusShow(*pScene, LOWER_CITY, true);
+            CityStatusShow(*pScene, RAISE_CITY, false);
         }
         m_bCityPanelSliding = false;
         return;
     }
     m_bCityPanelSliding = true;
-    const int nTarget = m_bCityPanelOpen ? nUp : SCREEN_HEIGHT;
-    const int nNext = nTarget < y ? std::max(y - SLIDE_STEP, nTarget) : std::min(y + SLIDE_STEP, nTarget);
+    const int nTarget = m_bCityPanelOpen ? nUp : CITY_STATUS_SCREEN_HEIGHT;
+    const int nNext = nTarget < y ? std::max(y - CITY_STATUS_SLIDE_STEP, nTarget) : std::min(y + CITY_STATUS_SLIDE_STEP, nTarget);
     pPanel->SetY(nNext);
-    if (CDDSprite* pStatus = pScene->GetSprite(STATUS_FRAME)) pStatus->SetY(nNext - pStatus->GetHeight());
+    if (CDDSprite* pStatus = pScene->GetSprite(CITY_STATUS_STATUS_FRAME)) pStatus->SetY(nNext - pStatus->GetHeight());
 }
 
 void CDDModeWrld::SetTurnClan(int nClanId)
 {
     CDDScene* pScene = WorkScene();
-    if (pScene && m_nTurnClanId != -1) Show(*pScene, m_nTurnClanId + STATUS_FLAG_FIRST, false);
+    if (pScene && m_nTurnClanId != -1) CityStatusShow(*pScene, m_nTurnClanId + STATUS_FLAG_FIRST, false);
     m_nTurnClanId = nClanId;
-    if (pScene && nClanId != -1) Show(*pScene, nClanId + STATUS_FLAG_FIRST, true);
+    if (pScene && nClanId != -1) CityStatusShow(*pScene, nClanId + STATUS_FLAG_FIRST, true);
 }
 
 void CDDModeWrld::CreateTurnEmblem(CNation* pClan)
