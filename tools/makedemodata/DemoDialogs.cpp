@@ -37,7 +37,7 @@ std::unique_ptr<CMyImage> Cells(int nCellWidth, int nHeight, std::initializer_li
     return pImage;
 }
 
-bool SaveBmp(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
+bool DialogsSaveBmp(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
 {
     if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
     if (!DEMO_PrepareFile(path)) return false;
@@ -49,7 +49,7 @@ bool SaveButton(const std::string& path, int nCellWidth, int nHeight, const char
 {
     auto pCells = Cells(nCellWidth, nHeight, {0x00604830, 0x00A07040}, true);
     if (pszWord) pCells = DEMO_Worded(std::move(pCells), 2, pszWord, DEMO_SMALL_BUTTON_PEN);
-    return SaveBmp(path, pCells);
+    return DialogsSaveBmp(path, pCells);
 }
 
 bool WriteHelpPages()
@@ -79,8 +79,8 @@ bool WriteRecruitment()
     for (const auto& type : types)
         if (!SaveButton(std::string("images\\wrld\\dlgRecruit_btn_") + type.pszName + ".bmp", 48, 40, type.pszWord))
             return false;
-    return SaveBmp("images\\wrld\\dlgRecruit_bkgnd.bmp", Cells(700, 240, {0x00383020}, false)) &&
-           SaveBmp("images\\cmn\\cmn_btn_Horizontal_Slider.BMP", Cells(12, 28, {0x00C0C0C0}, true)) &&
+    return DialogsSaveBmp("images\\wrld\\dlgRecruit_bkgnd.bmp", Cells(700, 240, {0x00383020}, false)) &&
+           DialogsSaveBmp("images\\cmn\\cmn_btn_Horizontal_Slider.BMP", Cells(12, 28, {0x00C0C0C0}, true)) &&
            SaveButton("images\\cmn\\cmn_btn_OkSmall.bmp", 56, 28, u"OK") &&
            SaveButton("images\\cmn\\cmn_btn_cancelSmall.bmp", 56, 28, u"Cancel");
 }
@@ -95,7 +95,7 @@ bool WriteFileSelection()
             if (c == '\\') c = '/';
         std::ofstream(real, std::ios::binary).put('\0');
     }
-    return SaveBmp("Images\\cmn\\dlgFileSel_bkgnd.bmp", Cells(720, 330, {0x00302830}, false)) &&
+    return DialogsSaveBmp("Images\\cmn\\dlgFileSel_bkgnd.bmp", Cells(720, 330, {0x00302830}, false)) &&
            SaveButton("Images\\cmn\\dlgFileSel_btn_entrySel.bmp", 400, 22) &&
            SaveButton("images\\cmn\\cmn_btn_randomReplay.bmp", 72, 28, u"Random") &&
            SaveButton(FILE_GetFileName(300), 28, 28, u"^") && SaveButton(FILE_GetFileName(299), 28, 28, u"v");
@@ -103,7 +103,7 @@ bool WriteFileSelection()
 
 bool WriteHeadsTaken()
 {
-    return SaveBmp("images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", Cells(600, 330, {0x00282838}, false)) &&
+    return DialogsSaveBmp("images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", Cells(600, 330, {0x00282838}, false)) &&
            SaveButton("images\\wrld\\wrld_dlg_content_HeadsCut.bmp", 470, 22) &&
            SaveButton("images\\cmn\\cmn_btn_100.bmp", 100, 22) && SaveButton("images\\cmn\\cmn_btn_200.bmp", 150, 22) &&
            SaveButton("images\\cmn\\cmn_btn_620.bmp", 220, 22) &&
@@ -119,7 +119,7 @@ bool WritePersonnelSheet()
     uint32_t nFace = 0x00406080;
     for (const char* pszSymbol : s_symbols) {
         const std::string path = std::string("images\\wrld\\wrld_icon_symbol_") + pszSymbol + ".BMP";
-        if (!SaveBmp(path, Cells(18, 18, {nFace}, true))) return false;
+        if (!DialogsSaveBmp(path, Cells(18, 18, {nFace}, true))) return false;
         nFace += 0x00101008;
     }
     const struct {
@@ -127,11 +127,11 @@ bool WritePersonnelSheet()
         int nWidth, nHeight;
     } sizes[] = {{"", 64, 80}, {"Mini", 32, 40}, {"Tiny", 16, 20}};
     for (const auto& size : sizes)
-        if (!SaveBmp(std::string(DEMO_SHEET_PORTRAIT_STEM) + size.pszSuffix + ".bmp",
+        if (!DialogsSaveBmp(std::string(DEMO_SHEET_PORTRAIT_STEM) + size.pszSuffix + ".bmp",
                      Cells(size.nWidth, size.nHeight, {0x00507090}, false)))
             return false;
-    return SaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", Cells(600, 330, {0x00283038}, false)) &&
-           SaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", Cells(600, 330, {0x00283038}, false)) &&
+    return DialogsSaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", Cells(600, 330, {0x00283038}, false)) &&
+           DialogsSaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", Cells(600, 330, {0x00283038}, false)) &&
            SaveButton("images\\cmn\\dlgPersonalInfo_heads_cut_btn.bmp", 60, 22, u"Heads");
 }
 
@@ -141,9 +141,9 @@ bool DEMO_WriteDialogs()
 {
     return WriteHelpPages() && WriteRecruitment() && WriteFileSelection() && WriteHeadsTaken() &&
            WritePersonnelSheet() &&
-           SaveBmp("images\\cmn\\dlgUserInput_EntryBar.bmp", Cells(300, 24, {0x00202020, 0x00303030}, false)) &&
+           DialogsSaveBmp("images\\cmn\\dlgUserInput_EntryBar.bmp", Cells(300, 24, {0x00202020, 0x00303030}, false)) &&
            SaveButton("Images\\wrld\\wrld_btn_selection_button.BMP", 200, 24) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_bkgnd.jpg", Cells(1024, 768, {0x00101828}, false)) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_icon_bkgnd.jpg", Cells(1024, 768, {0x00304060}, false)) &&
-           SaveBmp("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(4, 12, {0x002020C0}, false));
+           DialogsSaveBmp("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(4, 12, {0x002020C0}, false));
 }
