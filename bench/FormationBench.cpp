@@ -2,6 +2,7 @@
 // the same file) and of battalion slot offsets for 4,000 units (against the same turn written plainly).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -87,7 +88,11 @@ private:
 
 CBenchSet& BenchSet()
 {
+    // The heap freed by one read is kept for the next, as the yardstick keeps its block: handed back
+    // to the system after each read, the figure would be the page faults of a heap regrown each time.
+    static const bool bKeepHeap = mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
     static CBenchSet set;
+    (void)bKeepHeap;
     return set;
 }
 

@@ -120,9 +120,12 @@ HRESULT EchoHostHandler(void*, uint32_t dwId, void* pMessage)
 HRESULT EchoJoinHandler(void*, uint32_t dwId, void*)
 {
     if (dwId == NET_MSGID_RECEIVE) {
-        std::lock_guard lock(g_EchoMutex);
-        ++g_nEchoes;
-        g_EchoEvent.notify_all();
+        {
+            std::lock_guard lock(g_EchoMutex);
+            ++g_nEchoes;
+        }
+        // Woken after the lock is let go: a waiter woken under it would at once wait again for the lock.
+        g_EchoEvent.notify_one();
     }
     return S_OK;
 }

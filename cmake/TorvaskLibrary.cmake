@@ -26,8 +26,8 @@ function(torvask_library name)
 endfunction()
 
 # torvask_tests(LIB [DIR folder-under-tests] [NAME program] [EXTRA_LIBS lib...])
-# Builds tests/<DIR>/*.cpp into the program <NAME> (default <LIB>Tests) and registers every test
-# case with CTest.
+# Builds tests/<DIR>/*.cpp into the program <NAME> (default <LIB>Tests) and registers each of its test
+# suites with CTest.
 function(torvask_tests lib)
   cmake_parse_arguments(ARG "" "DIR;NAME" "EXTRA_LIBS" ${ARGN})
   if(NOT ARG_DIR)
@@ -43,10 +43,19 @@ function(torvask_tests lib)
   add_executable(${ARG_NAME} ${_sources})
   target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${lib} ${ARG_EXTRA_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${ARG_NAME}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TORVASK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # One CTest test per suite, listed when the program links.
+  set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_suites.cmake)
+  add_custom_command(TARGET ${ARG_NAME} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${ARG_NAME}> -D CTEST_FILE=${_suites}
+            -D WORKING_DIR=${CMAKE_BINARY_DIR} -D SOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/TorvaskSuites.cmake
+    BYPRODUCTS ${_suites}
+    VERBATIM)
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_include.cmake)
+  file(WRITE ${_include}
+    "if(EXISTS [=[${_suites}]=])\n  include([=[${_suites}]=])\nelse()\n"
+    "  add_test([=[${ARG_NAME}_NOT_BUILT]=] [=[${ARG_NAME}_NOT_BUILT]=])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 # torvask_mode_library(NAME FROM LIB FILES glob...): a mode's screen files leave the model library LIB for a

@@ -204,11 +204,15 @@ HRESULT CMyImage::EncodeBmp(std::vector<uint8_t>& out) const
     for (int nFileRow = 0; nFileRow < m_nHeight; ++nFileRow) {
         const uint8_t* p = GetRow(m_nHeight - 1 - nFileRow);
         const size_t nStart = out.size();
+        if (nSrcBytes * 8 == nBits) {
+            // Stored as the file holds it: the row in one copy.
+            out.insert(out.end(), p, p + size_t(m_nWidth) * size_t(nSrcBytes));
+            out.resize(nStart + nRowBytes, 0);
+            continue;
+        }
         for (int x = 0; x < m_nWidth; ++x, p += nSrcBytes) {
             if (bPalette) {
                 out.push_back(p[0]);
-            } else if (nSrcBytes >= 3) {
-                out.insert(out.end(), p, p + nSrcBytes);
             } else {
                 const uint32_t v = U16(p);
                 const bool b565 = m_nFormat == IMAGE_FORMAT_RGB565;

@@ -281,12 +281,15 @@ void CNetSession::HandleDataAtHost(ENetPeer* pPeer, ENetPacket* pPacket, const C
     // The sender is the connection's player, whatever the packet claims.
     const uint8_t* pData = pPacket->data + NET_DATA_HEADER_SIZE;
     const size_t nSize = pPacket->dataLength - NET_DATA_HEADER_SIZE;
-    const std::vector<uint8_t> forward = NET_EncodeData({nSender, header.m_nTo}, pData, nSize);
+    // Made only when another joined player is to receive it: with two players nothing is passed on.
+    std::vector<uint8_t> forward;
     for (const auto& [nId, player] : m_Players) {
         if (player.m_pPeer == nullptr || nId == nSender) continue;
-        if (header.m_nTo == NET_ID_ALL_PLAYERS || header.m_nTo == nId) SendPacketLocked(player.m_pPeer, forward);
+        if (header.m_nTo != NET_ID_ALL_PLAYERS && header.m_nTo != nId) continue;
+        if (forward.empty()) forward = NET_EncodeData({nSender, header.m_nTo}, pData, nSize);
+        SendPacketLocked(player.m_pPeer, forward);
     }
-    enet_host_flush(m_pHost);
+    if (!forward.empty()) enet_host_flush(m_pHost);
     const bool bForMe = header.m_nTo == NET_ID_ALL_PLAYERS || header.m_nTo == m_nLocalId;
     lock.unlock();
     if (bForMe)

@@ -35,17 +35,7 @@ TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
 [ -s "$work/expected/menu.bmp" ] || fail "no expected menu frame"
 
 cd "$work/game"
-xdotool mousemove 900 80
-start_game "$game"
-wait_for "frame of the menu mode" shot_of menu
-xdotool key r
-sleep 1.8
-for attempt in 1 2 3 4; do
-  xdotool mousemove 200 122 click 1
-  try_reach cmenu 100 && break
-  [ "$attempt" -lt 4 ] || fail "no frame of the cmenu mode"
-done
-sleep 4.5
+reach_campaign_menu "$game"
 # The escape menu drops in; its main-menu item opens the question; 'n' closes it with no.
 xdotool key Escape
 sleep 3

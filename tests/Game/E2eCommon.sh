@@ -2,7 +2,8 @@
 # Re-runs the script under Xvfb (no window manager: the keyboard focus follows the pointer), sets the
 # sanitizer suppressions, makes the work folder $work and the cleanup that ends the game ($pid) and
 # removes $work (TORVASK_E2E_KEEP=1 keeps it, with its screenshots, for a look), and defines fail,
-# start_game and the waits that tell a slow machine from a program that has ended.
+# start_game, the waits that tell a slow machine from a program that has ended, and the road to the
+# campaign menu.
 
 if [ -z "${TORVASK_E2E_INNER:-}" ]; then
   for tool in xvfb-run xdotool; do
@@ -111,4 +112,23 @@ try_reach() {
   ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || return 1
   xdotool key r
   sleep 0.3
+}
+
+# From $work/game: starts the game (the program and its options) with the pointer off the menu,
+# waits for the main menu, clicks New Campaign once the menu's panel has slid in (again when the
+# click came too early) until a frame of the campaign menu is saved, and waits while its popups
+# drop in.
+reach_campaign_menu() {
+  xdotool mousemove 900 80
+  start_game "$@"
+  wait_for "frame of the menu mode" shot_of menu
+  xdotool key r
+  sleep 1.8
+  local attempt
+  for attempt in 1 2 3 4; do
+    xdotool mousemove 200 122 click 1
+    try_reach cmenu 100 && break
+    [ "$attempt" -lt 4 ] || fail "no frame of the cmenu mode after $attempt clicks on New Campaign"
+  done
+  sleep 4.5
 }

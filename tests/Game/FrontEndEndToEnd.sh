@@ -15,22 +15,9 @@ game=$1 demodata=$2
 
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
-xdotool mousemove 900 80
-start_game "$game"
-# Start-up may take long on a slow machine: waited for while the program runs.
-wait_for "frame of the menu mode" shot_of menu
-xdotool key r
-sleep 0.3
-
-# New campaign (once the menu's panel has slid in; given again if it came too early): the panel
-# slides out, the campaign menu's popups drop in over three seconds.
-sleep 1.5
-for attempt in 1 2 3 4; do
-  xdotool mousemove 200 122 click 1
-  try_reach cmenu 100 && break
-  [ "$attempt" -lt 4 ] || fail "no frame of the cmenu mode"
-done
-sleep 4.5
+# Start-up may take long on a slow machine: waited for while the program runs. New campaign: the
+# menu's panel slides out, the campaign menu's popups drop in over three seconds.
+reach_campaign_menu "$game"
 # Escape: the popups rise, the escape menu drops in; its return button closes it and the popups
 # come back. On a loaded machine frames come late, so the waits are generous.
 xdotool key Escape
@@ -46,10 +33,11 @@ for attempt in 1 2 3; do
 done
 sleep 1.5
 # OK on the panel: it rises, the engagement briefing builds the battle and hands it to the deployment.
-xdotool mousemove 420 715 click 1
-for attempt in 1 2 3; do
-  try_reach tctc 200 && break
-  [ "$attempt" -lt 3 ] || fail "no frame of the deployment mode"
+# A click that came while the panel still moved is given again.
+for attempt in 1 2 3 4; do
+  xdotool mousemove 420 715 click 1
+  try_reach tctc 100 && break
+  [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
 done
 # The escape menu and the return did not lead elsewhere: no main menu frame was taken after the campaign menu.
 ls screenshots/screen_debrief-frame*.bmp >/dev/null 2>&1 && fail "an engagement briefing screen exists"
@@ -65,17 +53,7 @@ rm -rf "$work/game"
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
 rm data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste
-xdotool mousemove 900 80
-start_game "$game"
-wait_for "frame of the menu mode" shot_of menu
-xdotool key r
-sleep 1.8
-for attempt in 1 2 3 4; do
-  xdotool mousemove 200 122 click 1
-  try_reach cmenu 100 && break
-  [ "$attempt" -lt 4 ] || fail "no frame of the cmenu mode (second run)"
-done
-sleep 4.5
+reach_campaign_menu "$game"
 rm -f screenshots/screen_menu-frame*.bmp
 for attempt in 1 2 3; do
   xdotool mousemove 240 620 click 1

@@ -30,6 +30,7 @@
 #include "Platform/PathResolver.h"
 #include "System/File.h"
 #include "System/Log.h"
+#include "worldrun/WorldRun.h"
 
 namespace {
 
@@ -139,13 +140,7 @@ bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count, bool bCloseDialogs = fal
 
 void PrintSeason(CDDModeWrld& mode, long long nSeason, const SSeasonCount& count)
 {
-    CCampaignData& campaign = *mode.GetCampaignData();
-    std::printf("season=%lld date=%d/%d clans=%zu castles=%zu armies=%zu alive=%d battles=%d frames=%d draws=%d "
-                "hash=%016" PRIx64 "\n",
-                nSeason, campaign.m_CampaignMonth.GetYear(), campaign.m_CampaignMonth.GetMonth(),
-                campaign.m_NationList.size(), campaign.m_CastleList.size(), campaign.m_ArmyList.size(),
-                campaign.m_PersonList.CountAlive(true, false), count.nBattles, count.nFrames,
-                MATH_GetRandomDrawCount(), DATATOOL_HashCampaign(campaign));
+    std::printf("%s\n", WORLDRUN_SeasonLine(mode, nSeason, count.nBattles, count.nFrames).c_str());
 }
 
 bool SaveSeason(CDDModeWrld& mode, const std::string& path, long long nSeason)
@@ -229,10 +224,7 @@ int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
 
 int DATATOOL_PlayAutomaticSeasons(CDDModeWrld& mode, long long nSeasons)
 {
-    mode.SetQuietMode(true);
-    mode.SetHoldAtPlayerTurn(true);
-    // The player's turn under way on screen ends as automatic play ends it.
-    if (!mode.IsComputerTurnStarted()) mode.ProceddEndTurn();
+    WORLDRUN_BeginAutomaticPlay(mode);
     for (long long nSeason = 1; nSeason <= nSeasons; ++nSeason) {
         SSeasonCount count;
         const bool bEnded = PlaySeason(mode, count, true);

@@ -21,6 +21,7 @@
 #include "Platform/PathResolver.h"
 #include "System/File.h"
 #include "System/Log.h"
+#include "worldrun/WorldRun.h"
 
 namespace {
 constexpr const char* MOVE_COST_TABLE = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable0.tbl";
@@ -130,15 +131,7 @@ int DATATOOL_LoadCampaignRun(const char* pszCommand, int argc, char** argv, SCam
 
 uint64_t DATATOOL_HashCampaign(CCampaignData& campaign)
 {
-    CFile file;
-    file.OpenMemoryWrite();
-    campaign.Write(file);
-    uint64_t uHash = 0xcbf29ce484222325ULL;
-    for (uint8_t byte : file.GetMemory()) {
-        uHash ^= byte;
-        uHash *= 0x100000001b3ULL;
-    }
-    return uHash;
+    return WORLDRUN_HashCampaign(campaign);
 }
 
 std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long nCampaignId)
@@ -165,21 +158,8 @@ std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long n
 
 std::unique_ptr<CCampaignData> DATATOOL_ReadCampaign(const std::string& path, int nCampaignId)
 {
-    CCampaignDataList list;
-    if (!PLAT_FileExists(path.c_str())) {
-        DATATOOL_Fail("'%s' was not found", path.c_str());
-        return nullptr;
-    }
-    if (!list.ReadFile(path.c_str(), nullptr)) {
-        DATATOOL_Fail("'%s' does not read (result.txt says why)", path.c_str());
-        return nullptr;
-    }
-    CCampaignData* pCampaign =
-        nCampaignId == -1 ? (list.empty() ? nullptr : *list.begin()) : list.FindByID(nCampaignId);
-    if (!pCampaign) {
-        DATATOOL_Fail("'%s' holds no campaign %d", path.c_str(), nCampaignId);
-        return nullptr;
-    }
-    list.Remove(pCampaign->m_nCampaignID, false);
-    return std::unique_ptr<CCampaignData>(pCampaign);
+    std::string reason;
+    std::unique_ptr<CCampaignData> pCampaign = WORLDRUN_ReadCampaign(path, nCampaignId, reason);
+    if (!pCampaign) DATATOOL_Fail("%s", reason.c_str());
+    return pCampaign;
 }

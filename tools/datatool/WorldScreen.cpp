@@ -4,33 +4,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <unistd.h>
 
 #include "ArgParse.h"
 #include "CampaignRun.h"
 #include "Commands.h"
 #include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "Engine/MemoryRenderer.h"
 #include "MainCode/Campaign/CampaignData.h"
-#include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/WrldAnimatedObjList.h"
-#include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
-#include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/IntList.h"
 #include "Math/RandStream.h"
-#include "Platform/PathResolver.h"
-#include "System/File.h"
 #include "System/Log.h"
 #include "WorldScreenRun.h"
 
@@ -71,17 +63,18 @@ bool ParseOptional(int argc, char** argv, int i, SWorldScreenOptions& options)
 bool WorldScreenParseOptions(int argc, char** argv, SWorldScreenOptions& options)
 {
     if (argc < 4) return DATATOOL_UsageFail(WORLD_SCREEN_USAGE, "%d arguments given: 4 or more expected", argc) == 0;
-    options.folder = argv[0];
+    SWorldStart& start = options.start;
+    start.folder = argv[0];
     int i = 1;
     if (std::strcmp(argv[1], "--load") == 0) {
         if (argc < 5) return DATATOOL_UsageFail(WORLD_SCREEN_USAGE, "--load takes a save and its stream state") == 0;
-        options.bLoad = true;
-        options.loadPath = DATATOOL_AbsolutePath(argv[2]);
-        if (!DATATOOL_ArgLongLong("STATE", argv[3], 0, 4294967295LL, options.nSeed)) return false;
+        start.bLoad = true;
+        start.loadPath = DATATOOL_AbsolutePath(argv[2]);
+        if (!DATATOOL_ArgLongLong("STATE", argv[3], 0, 4294967295LL, start.nSeed)) return false;
         i = 4;
     } else {
-        if (!DATATOOL_ArgLongLong("CAMPAIGN_ID", argv[1], -1, 2147483647LL, options.nCampaignId) ||
-            !DATATOOL_ArgLongLong("SEED", argv[2], 0, 4294967295LL, options.nSeed))
+        if (!DATATOOL_ArgLongLong("CAMPAIGN_ID", argv[1], -1, 2147483647LL, start.nCampaignId) ||
+            !DATATOOL_ArgLongLong("SEED", argv[2], 0, 4294967295LL, start.nSeed))
             return false;
         i = 3;
     }
@@ -89,32 +82,22 @@ bool WorldScreenParseOptions(int argc, char** argv, SWorldScreenOptions& options
     return ParseOptional(argc, argv, i + 1, options);
 }
 
-uint64_t HashFile(const std::string& path)
-{
-    uint64_t uHash = 0xcbf29ce484222325ULL;
-    FILE* pFile = std::fopen(path.c_str(), "rb");
-    if (!pFile) return 0;
-    for (int c = std::fgetc(pFile); c != EOF; c = std::fgetc(pFile)) {
-        uHash ^= static_cast<uint8_t>(c);
-        uHash *= 0x100000001b3ULL;
-    }
-    std::fclose(pFile);
-    return uHash;
-}
-
 } // namespace
 
-// The panels' fields: the city's status area (its id and the area's texts) and the army's strength,
-// info panel values and status indicator cell (row,column); "-" for what was not asked for or does
-// not exist. The army panel has no strength bar: "bar" stays "-".
+// The panels' fields: the city's status area (its id and the area's texts) and overlay bar cell
+// (row,column, while shown), the army's strength, info panel values and status indicator cell
+// (row,column); "-" for what was not asked for or does not exist.
 std::string DATATOOL_DescribeWorldPanels(CDDModeWrld& mode, const SWorldScreenOptions& options)
 {
-    std::string city = "-", status = "-", army = "-", strength = "-", values = "-", indicator = "-";
+    std::string city = "-", status = "-", army = "-", strength = "-", values = "-", indicator = "-", bar = "-";
     CCampaignData* pCampaign = mode.GetCampaignData();
     CCastle* pCity =
         pCampaign && options.nCity >= 0 ? pCampaign->m_CastleList.FindByID(static_cast<int>(options.nCity)) : nullptr;
     if (pCity) {
         city = std::to_string(pCity->m_nId);
+        const CDDScene* pScene = mode.GetScene();
+        const CDDSprite* pBar = pScene ? pScene->GetSprite(CDDModeWrld::CITY_STATUS_BASE + pCity->m_nId) : nullptr;
+        if (pBar && !pBar->IsHidden()) bar = mode.DescribeSpriteCell(pBar->GetID());
         mode.SetSelectedCity(pCity);
         mode.SetCityStatusFrame(pCity);
         mode.BuildCityStatusArea();
@@ -136,41 +119,24 @@ std::string DATATOOL_DescribeWorldPanels(CDDModeWrld& mode, const SWorldScreenOp
         indicator = std::to_string(cell.y) + "," + std::to_string(cell.x);
     }
     return "city=" + city + " status=" + status + " army=" + army + " strength=" + strength + " values=" + values +
-           " indicator=" + indicator + " bar=-";
+           " indicator=" + indicator + " bar=" + bar;
 }
 
 bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
 {
-    std::error_code error;
-    std::filesystem::current_path(options.folder, error);
-    if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", options.folder.c_str()) == 0;
-    PLAT_ForgetFolders();
-    const std::string path =
-        options.bLoad ? options.loadPath : FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST));
-    std::unique_ptr<CCampaignData> pCampaign =
-        DATATOOL_ReadCampaign(path, options.bLoad ? -1 : static_cast<int>(options.nCampaignId));
-    if (!pCampaign) return false;
-    auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nType = options.bLoad ? WRLD_START_FROM_FILE : WRLD_START_NEW;
-    pStart->m_Campaigns.push_back(std::move(pCampaign));
+    std::string reason;
+    std::unique_ptr<CWrldModeStartInfo> pStart = WORLDRUN_ReadStart(options.start, reason);
+    if (!pStart) return DATATOOL_Fail("%s", reason.c_str()) == 0;
     auto pRenderer = std::make_unique<CMemoryRenderer>();
     CIntList depths;
     depths.push_back(24);
     if (FAILED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)))
         return DATATOOL_Fail("the renderer in memory does not start") == 0;
     GAME_SetRenderer(std::move(pRenderer));
-    GAME_LoadFontFileNames();
-    GAME_RegisterMode(MODE_WORLD_MAP, [](std::unique_ptr<CModeTransition> pTransition) -> std::unique_ptr<CDDMode> {
-        return std::make_unique<CDDModeWrld>(std::move(pTransition));
-    });
-    MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(options.nSeed));
-    if (FAILED(GAME_Init(std::make_unique<CModeTransition>(std::move(pStart)), MODE_WORLD_MAP)))
-        return DATATOOL_Fail("the world map does not start: the background '%s' does not load",
-                             CDDModeWrld::BACKGROUND_FILE) == 0;
-    auto* pMode = dynamic_cast<CDDModeWrld*>(GAME_GetCurrentMode());
-    if (!pMode || pMode->IsFinished())
-        return DATATOOL_Fail("the world map does not open the campaign (result.txt says why)") == 0;
+    CDDModeWrld* pMode = WORLDRUN_Start(std::move(pStart), options.start.nSeed, {}, reason);
+    if (!pMode) return DATATOOL_Fail("%s", reason.c_str()) == 0;
     if (options.nCity >= 0) pMode->SelectCity(static_cast<int>(options.nCity));
+    if (options.bCityPanel) pMode->OpenCityPanel();
     if (options.nArmy >= 0) pMode->SelectArmy(static_cast<int>(options.nArmy));
     if (options.nOverlay >= 0) pMode->ShowCityOverlays(static_cast<int>(options.nOverlay));
     return true;
@@ -196,19 +162,13 @@ int DATATOOL_WorldScreen(int argc, char** argv)
     for (long long n = 0; n < options.nFrames; ++n) DATATOOL_ShowWorldFrame(mode);
     const int nDraws = MATH_GetRandomDrawCount();
     const bool bKeepBmp = !options.bmpPath.empty();
-    const std::string bmp = bKeepBmp ? options.bmpPath
-                                     : (std::filesystem::temp_directory_path() /
-                                        ("worldscreen-" + std::to_string(static_cast<long long>(getpid())) + ".bmp"))
-                                           .string();
-    CRenderer* pRenderer = GAME_GetRenderer();
-    if (!pRenderer || FAILED(pRenderer->SaveImageBuffer(bmp.c_str()))) {
+    uint64_t uHash = 0;
+    if (bKeepBmp ? !WORLDRUN_SaveFrame(options.bmpPath) : !WORLDRUN_HashFrame(uHash)) {
         GAME_Release();
         LOG_Close();
-        return DATATOOL_Fail("'%s' could not be written", bmp.c_str());
+        return DATATOOL_Fail("'%s' could not be written", bKeepBmp ? options.bmpPath.c_str() : "the frame's picture");
     }
-    const uint64_t uHash = HashFile(bmp);
-    std::error_code removeError;
-    if (!bKeepBmp) std::filesystem::remove(bmp, removeError);
+    if (bKeepBmp) uHash = WORLDRUN_HashFile(options.bmpPath);
     const CCampaignData* pCampaign = mode.GetCampaignData();
     std::printf("screen frames=%lld clouds=%zu scale=%.4f draws=%d %s hash=%016" PRIx64 "\n", options.nFrames,
                 pCampaign ? pCampaign->m_AnimatedObjects.size() : size_t(0), static_cast<double>(mode.GetCloudScale()),

@@ -3,14 +3,12 @@
 
 #include <string>
 
+#include "worldrun/WorldRun.h"
+
 class CDDModeWrld;
 
 struct SWorldScreenOptions {
-    std::string folder;
-    bool bLoad = false;
-    std::string loadPath;
-    long long nCampaignId = -1;
-    long long nSeed = 0;
+    SWorldStart start;
     long long nFrames = 0;
     long long nCity = -1;
     bool bCityPanel = false;

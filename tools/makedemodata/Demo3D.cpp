@@ -3,7 +3,6 @@
 // shrink data, sky box textures and settings, a water box and a decal.
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,25 +28,6 @@ constexpr int TERRAIN_VERTICES = 9;  // per side
 std::string Path(const char* pszName)
 {
     return std::string(FOLDER) + pszName;
-}
-
-uint32_t Rgb(int r, int g, int b)
-{
-    const auto clamp = [](int v) { return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return clamp(r) | clamp(g) << 8 | clamp(b) << 16;
-}
-
-bool SavePicture(const std::string& path, int nWidth, int nHeight, int nFormat,
-                 const std::function<uint32_t(int, int)>& pixel)
-{
-    CMyImage image;
-    const int nBytes = nFormat == IMAGE_FORMAT_BGRA32 ? 4 : 3;
-    if (FAILED(image.Create(nHeight, nWidth, (nWidth * nBytes + 3) / 4 * 4, nFormat))) return DEMO_Fail("cannot draw %s", path.c_str());
-    for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x) image.SetPixel(x, y, pixel(x, y));
-    if (!DEMO_PrepareFile(path)) return false;
-    if (FAILED(image.Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
-    return true;
 }
 
 // Writes a record through the file class.
@@ -210,12 +190,12 @@ bool WriteMeshes(const CAltitudeMap3D& map)
 bool WriteTextures()
 {
     auto noise = [](int x, int y) { return int((x * 73856093u ^ y * 19349663u) % 23u); };
-    return SavePicture(Path("bttl_tex_DemoGrass.bmp"), 64, 64, IMAGE_FORMAT_BGR24,
-                       [&](int x, int y) { return Rgb(60 + noise(x, y), 120 + noise(y, x), 40); }) &&
-           SavePicture(Path("bttl_tex_DemoStone.bmp"), 64, 64, IMAGE_FORMAT_BGR24,
-                       [&](int x, int y) { return Rgb(120 + noise(x, y), 115 + noise(x, y), 105); }) &&
-           SavePicture(Path("bttl_tex_DemoWater.bmp"), 32, 32, IMAGE_FORMAT_BGR24,
-                       [](int x, int y) { return Rgb(30, 70 + (x + y) % 8 * 4, 150); });
+    const auto grass = [&](int x, int y) { return DEMO_Rgb(60 + noise(x, y), 120 + noise(y, x), 40); };
+    const auto stone = [&](int x, int y) { return DEMO_Rgb(120 + noise(x, y), 115 + noise(x, y), 105); };
+    const auto water = [](int x, int y) { return DEMO_Rgb(30, 70 + (x + y) % 8 * 4, 150); };
+    return DEMO_Save(Path("bttl_tex_DemoGrass.bmp"), DEMO_Draw(64, 64, IMAGE_FORMAT_BGR24, grass)) &&
+           DEMO_Save(Path("bttl_tex_DemoStone.bmp"), DEMO_Draw(64, 64, IMAGE_FORMAT_BGR24, stone)) &&
+           DEMO_Save(Path("bttl_tex_DemoWater.bmp"), DEMO_Draw(32, 32, IMAGE_FORMAT_BGR24, water));
 }
 
 bool WriteSky()
@@ -227,11 +207,11 @@ bool WriteSky()
     for (int i = 0; i < 6; ++i) {
         const bool bTop = i == 0, bBottom = i == 1;
         const auto pixel = [bTop, bBottom](int, int y) {
-            if (bTop) return Rgb(90, 150, 230);
-            if (bBottom) return Rgb(70, 110, 50);
-            return Rgb(130 + y, 190 + y / 2, 240);  // lighter towards the horizon
+            if (bTop) return DEMO_Rgb(90, 150, 230);
+            if (bBottom) return DEMO_Rgb(70, 110, 50);
+            return DEMO_Rgb(130 + y, 190 + y / 2, 240);  // lighter towards the horizon
         };
-        if (!SavePicture(Path("sky\\") + s_names[i], 32, 32, IMAGE_FORMAT_BGR24, pixel)) return false;
+        if (!DEMO_Save(Path("sky\\") + s_names[i], DEMO_Draw(32, 32, IMAGE_FORMAT_BGR24, pixel))) return false;
         sky.m_names[i] = s_names[i];
     }
     sky.m_nSizeFactor = 2;
@@ -278,9 +258,10 @@ bool WriteBillboardSheet()
         if (!figure.Contains(inCell)) return 0;
         const bool bHead = inCell.y < 9;
         const int nShade = (x / 32 + y / 32) * 40;
-        return 0xff000000u | (bHead ? Rgb(230, 190, 150) : Rgb(150 + nShade, 40, 40));
+        return 0xff000000u | (bHead ? DEMO_Rgb(230, 190, 150) : DEMO_Rgb(150 + nShade, 40, 40));
     };
-    return SavePicture("images\\bttl\\units\\bttl_anim_DemoSoldier.mif", 64, 64, IMAGE_FORMAT_BGRA32, pixel) &&
+    return DEMO_Save("images\\bttl\\units\\bttl_anim_DemoSoldier.mif",
+                     DEMO_Draw(64, 64, IMAGE_FORMAT_BGRA32, pixel)) &&
            SaveRecord("data\\bttl\\unit sets\\bttl_data_DemoSoldier.isd", cells);
 }
 
@@ -290,8 +271,12 @@ bool DEMO_Write3D()
 {
     CAltitudeMap3D map;
     if (!MakeAltitudeMap(map)) return DEMO_Fail("cannot make the demo height picture");
-    if (!SavePicture(Path("bttl_data_DemoHeights.bmp"), HEIGHT_PIXELS, HEIGHT_PIXELS, IMAGE_FORMAT_BGR24,
-                     [](int x, int y) { return Rgb(HeightValue(x, y), HeightValue(x, y), HeightValue(x, y)); }))
+    const auto height = [](int x, int y) {
+        const int v = HeightValue(x, y);
+        return DEMO_Rgb(v, v, v);
+    };
+    if (!DEMO_Save(Path("bttl_data_DemoHeights.bmp"),
+                   DEMO_Draw(HEIGHT_PIXELS, HEIGHT_PIXELS, IMAGE_FORMAT_BGR24, height)))
         return false;
     return SaveRecord(Path("bttl_data_DemoHeights.alt"), map) && WriteMeshes(map) && WriteTextures() && WriteSky() &&
            WriteWaterAndDecal() && WriteBillboardSheet();

@@ -34,15 +34,16 @@ std::unique_ptr<CMyImage> Filled(int nWidth, int nHeight, uint32_t nColour, uint
     return pImage;
 }
 
-// A cross of the colour on black (black is the colour key).
+// A cross of the colour on black (black, the corner pixel, is the colour key: the cross keeps off the
+// outermost pixels).
 std::unique_ptr<CMyImage> Cross(int nSize, uint32_t nColour)
 {
     std::unique_ptr<CMyImage> pImage = Filled(nSize, nSize, 0, 0);
     if (!pImage) return nullptr;
-    for (int i = 0; i < nSize; ++i)
+    for (int i = 1; i < nSize - 1; ++i)
         for (int d = -1; d <= 1; ++d) {
             const int a = i + d;
-            if (a < 0 || a >= nSize) continue;
+            if (a < 1 || a >= nSize - 1) continue;
             pImage->SetPixel(a, i, nColour);
             pImage->SetPixel(nSize - 1 - a, i, nColour);
         }
@@ -128,11 +129,32 @@ const SDemoText s_afterBattleTexts[] = {
     {"LOCALTEXT_VRS_AFBT_CONFIRM_REWARD", 300, 0, "Default", nullptr, u"Promote this general by one title rank?"},
 };
 
+// The totals' labels and the armies' captions, the detail panel's labels, the spoils' caption and the
+// message of a general at the highest title rank, at the blocks the screen reads.
+const SDemoIndexedText s_afterBattleIndexedTexts[] = {
+    {2675, {"LOCALTEXT_VRS_AFBT_KILLED", 0, 0, "Default", nullptr, u"Killed"}},
+    {2676, {"LOCALTEXT_VRS_AFBT_MISSING", 0, 0, "Default", nullptr, u"Missing"}},
+    {2677, {"LOCALTEXT_VRS_AFBT_LOCAL_ARMY", 0, 0, "Default", nullptr, u"Your army"}},
+    {2678, {"LOCALTEXT_VRS_AFBT_ALL_UNITS", 0, 0, "Default", nullptr, u"All units"}},
+    {2704, {"LOCALTEXT_VRS_AFBT_EXCEED_REWARD", 260, 0, "Default", nullptr,
+            u"This general holds the highest title rank already."}},
+    {2846, {"LOCALTEXT_VRS_AFBT_SCORE", 0, 0, "Default", nullptr, u"Score"}},
+    {3756, {"LOCALTEXT_VRS_AFBT_SPOILS", 0, 0, "Default", nullptr, u"Spoils of war"}},
+    {3773, {"LOCALTEXT_VRS_AFBT_ALLIED_ARMY", 0, 0, "Default", nullptr, u"Allied army"}},
+    {3774, {"LOCALTEXT_VRS_AFBT_ENEMY_ARMY", 0, 0, "Default", nullptr, u"Enemy army"}},
+    {3775, {"LOCALTEXT_VRS_AFBT_SECOND_ENEMY_ARMY", 0, 0, "Default", nullptr, u"Second enemy army"}},
+};
+
 } // namespace
 
 std::span<const SDemoText> DEMO_GetAfterBattleTexts()
 {
     return {std::begin(s_afterBattleTexts), std::end(s_afterBattleTexts)};
+}
+
+std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts()
+{
+    return {std::begin(s_afterBattleIndexedTexts), std::end(s_afterBattleIndexedTexts)};
 }
 
 bool DEMO_WriteAfterBattle()

@@ -17,26 +17,15 @@ constexpr int CAMPAIGN_END_SCREEN_HEIGHT = 768;
 // A vertical blend from the top colour to the bottom one.
 std::unique_ptr<CMyImage> Gradient(int nWidth, int nHeight, uint32_t nTop, uint32_t nBottom)
 {
-    auto pImage = std::make_unique<CMyImage>();
-    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24))) return nullptr;
-    for (int y = 0; y < nHeight; ++y) {
+    return DEMO_Draw(nWidth, nHeight, [=](int, int y) {
         uint32_t nColour = 0;
         for (int nShift : {0, 8, 16}) {
             const int nFrom = int((nTop >> nShift) & 0xFF);
             const int nTo = int((nBottom >> nShift) & 0xFF);
             nColour |= uint32_t(nFrom + (nTo - nFrom) * y / nHeight) << nShift;
         }
-        for (int x = 0; x < nWidth; ++x) pImage->SetPixel(x, y, nColour);
-    }
-    return pImage;
-}
-
-bool SaveBmp(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
-{
-    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
-    if (!DEMO_PrepareFile(path)) return false;
-    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
-    return true;
+        return nColour;
+    });
 }
 
 } // namespace
@@ -67,7 +56,7 @@ bool DEMO_WriteCampaignEnd()
         if (!DEMO_SaveJpeg(CDDModeCmpgnEnd::GetReportBackgroundPath(r.nClan),
                            Gradient(CAMPAIGN_END_SCREEN_WIDTH, CAMPAIGN_END_SCREEN_HEIGHT, r.nTop, 0x00101010)))
             return false;
-    return SaveBmp(FILE_GetFileName(CDDModeCmpgnEnd::FILEID_MESSAGE_BACKGROUND),
-                   Gradient(600, 360, 0x00503828, 0x00281810)) &&
-           SaveBmp("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp", Gradient(600, 360, 0x00384858, 0x00182028));
+    return DEMO_Save(FILE_GetFileName(CDDModeCmpgnEnd::FILEID_MESSAGE_BACKGROUND),
+                     Gradient(600, 360, 0x00503828, 0x00281810)) &&
+           DEMO_Save("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp", Gradient(600, 360, 0x00384858, 0x00182028));
 }

@@ -67,11 +67,19 @@ struct SDemoText {
     const char16_t* pszText;
 };
 
+// A text that the screens ask for by its block index: it stands at that index in the file.
+struct SDemoIndexedText {
+    int nIndex;
+    SDemoText text;
+};
+
 // The texts of each subsystem, one function per source file (DemoTexts*.cpp); DEMO_WriteTexts
 // writes them all in the order of its list.
 std::span<const SDemoText> DEMO_GetFrontEndTexts();
 // The names and event messages of the name look-up file (DemoNames.cpp).
 std::span<const SDemoText> DEMO_GetNameTexts();
+// The small clans' and the remaining cities' names, last in the text file.
+std::span<const SDemoText> DEMO_GetMoreNameTexts();
 // The dialog kit's texts (DemoTextsDialogs.cpp).
 std::span<const SDemoText> DEMO_GetDialogTexts();
 // The ninja missions' outcome texts (DemoTextsNinja.cpp).
@@ -112,6 +120,8 @@ bool DEMO_Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
 // The shell's own files: the options and save dialogs' pictures, the farewell picture, the front end's
 // sounds, the input parameters, the default options and the screenshot folder (DemoShell.cpp).
 bool DEMO_WriteShell();
+// The backgrounds of the world map's event notices and questions (DemoEventBoxes.cpp).
+bool DEMO_WriteEventBoxes();
 // The two campaign-ending videos (DemoVideos.cpp).
 bool DEMO_WriteVideos();
 // The campaign end's splash and report pictures and its dialogs' backgrounds (DemoCampaignEnd.cpp).
@@ -177,3 +187,8 @@ bool DEMO_WriteDeployment();
 // The after-battle screen's pictures and music, and its texts (DemoAfterBattle.cpp).
 bool DEMO_WriteAfterBattle();
 std::span<const SDemoText> DEMO_GetAfterBattleTexts();
+std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts();
+
+// The deployment screen's pictures, a map picture per demo battlefield, and its texts (DemoTctc.cpp).
+bool DEMO_WriteTctcScreen();
+std::span<const SDemoText> DEMO_GetTctcTexts();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DemoData.h"
 #include "Graphics/Image.h"
@@ -20,36 +21,20 @@ constexpr const char* DEMO_SHEET_PORTRAIT_STEM = "images\\cmn\\portraits\\cmn_ic
 // Cells side by side, each a framed face of its own colour with the key colour in its top-left pixel.
 std::unique_ptr<CMyImage> Cells(int nCellWidth, int nHeight, std::initializer_list<uint32_t> faces, bool bKeyed)
 {
-    const int nWidth = nCellWidth * static_cast<int>(faces.size());
-    auto pImage = std::make_unique<CMyImage>();
-    if (FAILED(pImage->Create(nHeight, nWidth, (nWidth * 3 + 3) / 4 * 4, IMAGE_FORMAT_BGR24))) return nullptr;
-    int nCell = 0;
-    for (uint32_t nFace : faces) {
-        for (int y = 0; y < nHeight; ++y)
-            for (int x = 0; x < nCellWidth; ++x) {
-                const bool bEdge = x == 0 || y == 0 || x == nCellWidth - 1 || y == nHeight - 1;
-                uint32_t nColour = bEdge ? 0x00101010 : nFace;
-                if (bKeyed && x == 0 && y == 0) nColour = KEY_COLOUR;
-                pImage->SetPixel(nCell * nCellWidth + x, y, nColour);
-            }
-        ++nCell;
-    }
-    return pImage;
-}
-
-bool DialogsSaveBmp(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
-{
-    if (!pImage) return DEMO_Fail("cannot draw %s", path.c_str());
-    if (!DEMO_PrepareFile(path)) return false;
-    if (FAILED(pImage->Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
-    return true;
+    const std::vector<uint32_t> colours(faces);
+    return DEMO_Draw(nCellWidth * static_cast<int>(colours.size()), nHeight, [=](int x, int y) {
+        const int cx = x % nCellWidth;
+        if (bKeyed && cx == 0 && y == 0) return KEY_COLOUR;
+        const bool bEdge = cx == 0 || y == 0 || cx == nCellWidth - 1 || y == nHeight - 1;
+        return bEdge ? 0x00101010u : colours[size_t(x / nCellWidth)];
+    });
 }
 
 bool SaveButton(const std::string& path, int nCellWidth, int nHeight, const char16_t* pszWord = nullptr)
 {
     auto pCells = Cells(nCellWidth, nHeight, {0x00604830, 0x00A07040}, true);
     if (pszWord) pCells = DEMO_Worded(std::move(pCells), 2, pszWord, DEMO_SMALL_BUTTON_PEN);
-    return DialogsSaveBmp(path, pCells);
+    return DEMO_Save(path, pCells);
 }
 
 bool WriteHelpPages()
@@ -79,8 +64,8 @@ bool WriteRecruitment()
     for (const auto& type : types)
         if (!SaveButton(std::string("images\\wrld\\dlgRecruit_btn_") + type.pszName + ".bmp", 48, 40, type.pszWord))
             return false;
-    return DialogsSaveBmp("images\\wrld\\dlgRecruit_bkgnd.bmp", Cells(700, 240, {0x00383020}, false)) &&
-           DialogsSaveBmp("images\\cmn\\cmn_btn_Horizontal_Slider.BMP", Cells(12, 28, {0x00C0C0C0}, true)) &&
+    return DEMO_Save("images\\wrld\\dlgRecruit_bkgnd.bmp", Cells(700, 240, {0x00383020}, false)) &&
+           DEMO_Save("images\\cmn\\cmn_btn_Horizontal_Slider.BMP", Cells(12, 28, {0x00C0C0C0}, true)) &&
            SaveButton("images\\cmn\\cmn_btn_OkSmall.bmp", 56, 28, u"OK") &&
            SaveButton("images\\cmn\\cmn_btn_cancelSmall.bmp", 56, 28, u"Cancel");
 }
@@ -95,7 +80,7 @@ bool WriteFileSelection()
             if (c == '\\') c = '/';
         std::ofstream(real, std::ios::binary).put('\0');
     }
-    return DialogsSaveBmp("Images\\cmn\\dlgFileSel_bkgnd.bmp", Cells(720, 330, {0x00302830}, false)) &&
+    return DEMO_Save("Images\\cmn\\dlgFileSel_bkgnd.bmp", Cells(720, 330, {0x00302830}, false)) &&
            SaveButton("Images\\cmn\\dlgFileSel_btn_entrySel.bmp", 400, 22) &&
            SaveButton("images\\cmn\\cmn_btn_randomReplay.bmp", 72, 28, u"Random") &&
            SaveButton(FILE_GetFileName(300), 28, 28, u"^") && SaveButton(FILE_GetFileName(299), 28, 28, u"v");
@@ -103,7 +88,7 @@ bool WriteFileSelection()
 
 bool WriteHeadsTaken()
 {
-    return DialogsSaveBmp("images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", Cells(600, 330, {0x00282838}, false)) &&
+    return DEMO_Save("images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", Cells(600, 330, {0x00282838}, false)) &&
            SaveButton("images\\wrld\\wrld_dlg_content_HeadsCut.bmp", 470, 22) &&
            SaveButton("images\\cmn\\cmn_btn_100.bmp", 100, 22) && SaveButton("images\\cmn\\cmn_btn_200.bmp", 150, 22) &&
            SaveButton("images\\cmn\\cmn_btn_620.bmp", 220, 22) &&
@@ -119,7 +104,7 @@ bool WritePersonnelSheet()
     uint32_t nFace = 0x00406080;
     for (const char* pszSymbol : s_symbols) {
         const std::string path = std::string("images\\wrld\\wrld_icon_symbol_") + pszSymbol + ".BMP";
-        if (!DialogsSaveBmp(path, Cells(18, 18, {nFace}, true))) return false;
+        if (!DEMO_Save(path, Cells(18, 18, {nFace}, true))) return false;
         nFace += 0x00101008;
     }
     const struct {
@@ -127,11 +112,11 @@ bool WritePersonnelSheet()
         int nWidth, nHeight;
     } sizes[] = {{"", 64, 80}, {"Mini", 32, 40}, {"Tiny", 16, 20}};
     for (const auto& size : sizes)
-        if (!DialogsSaveBmp(std::string(DEMO_SHEET_PORTRAIT_STEM) + size.pszSuffix + ".bmp",
-                     Cells(size.nWidth, size.nHeight, {0x00507090}, false)))
+        if (!DEMO_Save(std::string(DEMO_SHEET_PORTRAIT_STEM) + size.pszSuffix + ".bmp",
+                       Cells(size.nWidth, size.nHeight, {0x00507090}, false)))
             return false;
-    return DialogsSaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", Cells(600, 330, {0x00283038}, false)) &&
-           DialogsSaveBmp("images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", Cells(600, 330, {0x00283038}, false)) &&
+    return DEMO_Save("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", Cells(600, 330, {0x00283038}, false)) &&
+           DEMO_Save("images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", Cells(600, 330, {0x00283038}, false)) &&
            SaveButton("images\\cmn\\dlgPersonalInfo_heads_cut_btn.bmp", 60, 22, u"Heads");
 }
 
@@ -141,9 +126,9 @@ bool DEMO_WriteDialogs()
 {
     return WriteHelpPages() && WriteRecruitment() && WriteFileSelection() && WriteHeadsTaken() &&
            WritePersonnelSheet() &&
-           DialogsSaveBmp("images\\cmn\\dlgUserInput_EntryBar.bmp", Cells(300, 24, {0x00202020, 0x00303030}, false)) &&
+           DEMO_Save("images\\cmn\\dlgUserInput_EntryBar.bmp", Cells(300, 24, {0x00202020, 0x00303030}, false)) &&
            SaveButton("Images\\wrld\\wrld_btn_selection_button.BMP", 200, 24) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_bkgnd.jpg", Cells(1024, 768, {0x00101828}, false)) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_icon_bkgnd.jpg", Cells(1024, 768, {0x00304060}, false)) &&
-           DialogsSaveBmp("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(4, 12, {0x002020C0}, false));
+           DEMO_Save("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(4, 12, {0x002020C0}, false));
 }

@@ -57,6 +57,76 @@ const SDemoName s_names[] = {
     {CNameLookupFile::SECTION_SPECIALITEM, "Sea Charter", "LOCALTEXT_DEMO_ITEM_SEA_CHARTER", u"Sea Charter"},
 };
 
+// The small clans (their names serve their rulers as both name parts) and the cities without a name
+// above. Their texts come last in the text file, so the texts before them keep their indexes.
+const SDemoName s_moreNames[] = {
+    {CNameLookupFile::SECTION_NATION, "Aberoth", "LOCALTEXT_DEMO_NATION_ABEROTH", u"Aberoth"},
+    {CNameLookupFile::SECTION_NATION, "Bellmark", "LOCALTEXT_DEMO_NATION_BELLMARK", u"Bellmark"},
+    {CNameLookupFile::SECTION_NATION, "Corriven", "LOCALTEXT_DEMO_NATION_CORRIVEN", u"Corriven"},
+    {CNameLookupFile::SECTION_NATION, "Dessaly", "LOCALTEXT_DEMO_NATION_DESSALY", u"Dessaly"},
+    {CNameLookupFile::SECTION_NATION, "Elmroth", "LOCALTEXT_DEMO_NATION_ELMROTH", u"Elmroth"},
+    {CNameLookupFile::SECTION_NATION, "Farrowby", "LOCALTEXT_DEMO_NATION_FARROWBY", u"Farrowby"},
+    {CNameLookupFile::SECTION_NATION, "Gantrel", "LOCALTEXT_DEMO_NATION_GANTREL", u"Gantrel"},
+    {CNameLookupFile::SECTION_NATION, "Hollisk", "LOCALTEXT_DEMO_NATION_HOLLISK", u"Hollisk"},
+    {CNameLookupFile::SECTION_NATION, "Istravel", "LOCALTEXT_DEMO_NATION_ISTRAVEL", u"Istravel"},
+    {CNameLookupFile::SECTION_NATION, "Jorvane", "LOCALTEXT_DEMO_NATION_JORVANE", u"Jorvane"},
+    {CNameLookupFile::SECTION_NATION, "Kellith", "LOCALTEXT_DEMO_NATION_KELLITH", u"Kellith"},
+    {CNameLookupFile::SECTION_NATION, "Lorrance", "LOCALTEXT_DEMO_NATION_LORRANCE", u"Lorrance"},
+    {CNameLookupFile::SECTION_NATION, "Mendrake", "LOCALTEXT_DEMO_NATION_MENDRAKE", u"Mendrake"},
+    {CNameLookupFile::SECTION_NATION, "Norrast", "LOCALTEXT_DEMO_NATION_NORRAST", u"Norrast"},
+    {CNameLookupFile::SECTION_NATION, "Ostreval", "LOCALTEXT_DEMO_NATION_OSTREVAL", u"Ostreval"},
+    {CNameLookupFile::SECTION_NATION, "Pellmoor", "LOCALTEXT_DEMO_NATION_PELLMOOR", u"Pellmoor"},
+    {CNameLookupFile::SECTION_NATION, "Quillan", "LOCALTEXT_DEMO_NATION_QUILLAN", u"Quillan"},
+    {CNameLookupFile::SECTION_NATION, "Rudderow", "LOCALTEXT_DEMO_NATION_RUDDEROW", u"Rudderow"},
+    {CNameLookupFile::SECTION_NATION, "Sallowen", "LOCALTEXT_DEMO_NATION_SALLOWEN", u"Sallowen"},
+    {CNameLookupFile::SECTION_NATION, "Thistrel", "LOCALTEXT_DEMO_NATION_THISTREL", u"Thistrel"},
+    {CNameLookupFile::SECTION_PERSON, "Aberoth", "LOCALTEXT_DEMO_PERSON_ABEROTH", u"Aberoth"},
+    {CNameLookupFile::SECTION_PERSON, "Bellmark", "LOCALTEXT_DEMO_PERSON_BELLMARK", u"Bellmark"},
+    {CNameLookupFile::SECTION_PERSON, "Corriven", "LOCALTEXT_DEMO_PERSON_CORRIVEN", u"Corriven"},
+    {CNameLookupFile::SECTION_PERSON, "Dessaly", "LOCALTEXT_DEMO_PERSON_DESSALY", u"Dessaly"},
+    {CNameLookupFile::SECTION_PERSON, "Elmroth", "LOCALTEXT_DEMO_PERSON_ELMROTH", u"Elmroth"},
+    {CNameLookupFile::SECTION_PERSON, "Farrowby", "LOCALTEXT_DEMO_PERSON_FARROWBY", u"Farrowby"},
+    {CNameLookupFile::SECTION_PERSON, "Gantrel", "LOCALTEXT_DEMO_PERSON_GANTREL", u"Gantrel"},
+    {CNameLookupFile::SECTION_PERSON, "Hollisk", "LOCALTEXT_DEMO_PERSON_HOLLISK", u"Hollisk"},
+    {CNameLookupFile::SECTION_PERSON, "Istravel", "LOCALTEXT_DEMO_PERSON_ISTRAVEL", u"Istravel"},
+    {CNameLookupFile::SECTION_PERSON, "Jorvane", "LOCALTEXT_DEMO_PERSON_JORVANE", u"Jorvane"},
+    {CNameLookupFile::SECTION_PERSON, "Kellith", "LOCALTEXT_DEMO_PERSON_KELLITH", u"Kellith"},
+    {CNameLookupFile::SECTION_PERSON, "Lorrance", "LOCALTEXT_DEMO_PERSON_LORRANCE", u"Lorrance"},
+    {CNameLookupFile::SECTION_PERSON, "Mendrake", "LOCALTEXT_DEMO_PERSON_MENDRAKE", u"Mendrake"},
+    {CNameLookupFile::SECTION_PERSON, "Norrast", "LOCALTEXT_DEMO_PERSON_NORRAST", u"Norrast"},
+    {CNameLookupFile::SECTION_PERSON, "Ostreval", "LOCALTEXT_DEMO_PERSON_OSTREVAL", u"Ostreval"},
+    {CNameLookupFile::SECTION_PERSON, "Pellmoor", "LOCALTEXT_DEMO_PERSON_PELLMOOR", u"Pellmoor"},
+    {CNameLookupFile::SECTION_PERSON, "Quillan", "LOCALTEXT_DEMO_PERSON_QUILLAN", u"Quillan"},
+    {CNameLookupFile::SECTION_PERSON, "Rudderow", "LOCALTEXT_DEMO_PERSON_RUDDEROW", u"Rudderow"},
+    {CNameLookupFile::SECTION_PERSON, "Sallowen", "LOCALTEXT_DEMO_PERSON_SALLOWEN", u"Sallowen"},
+    {CNameLookupFile::SECTION_PERSON, "Thistrel", "LOCALTEXT_DEMO_PERSON_THISTREL", u"Thistrel"},
+    {CNameLookupFile::SECTION_CITY, "Greywater", "LOCALTEXT_DEMO_CITY_GREYWATER", u"Greywater"},
+    {CNameLookupFile::SECTION_CITY, "Morrow", "LOCALTEXT_DEMO_CITY_MORROW", u"Morrow"},
+    {CNameLookupFile::SECTION_CITY, "Tallis", "LOCALTEXT_DEMO_CITY_TALLIS", u"Tallis"},
+    {CNameLookupFile::SECTION_CITY, "Fenwick", "LOCALTEXT_DEMO_CITY_FENWICK", u"Fenwick"},
+    {CNameLookupFile::SECTION_CITY, "Wildmarch", "LOCALTEXT_DEMO_CITY_WILDMARCH", u"Wildmarch"},
+    {CNameLookupFile::SECTION_CITY, "Amberlea", "LOCALTEXT_DEMO_CITY_AMBERLEA", u"Amberlea"},
+    {CNameLookupFile::SECTION_CITY, "Birchcombe", "LOCALTEXT_DEMO_CITY_BIRCHCOMBE", u"Birchcombe"},
+    {CNameLookupFile::SECTION_CITY, "Cragmere", "LOCALTEXT_DEMO_CITY_CRAGMERE", u"Cragmere"},
+    {CNameLookupFile::SECTION_CITY, "Dawnholt", "LOCALTEXT_DEMO_CITY_DAWNHOLT", u"Dawnholt"},
+    {CNameLookupFile::SECTION_CITY, "Elderwick", "LOCALTEXT_DEMO_CITY_ELDERWICK", u"Elderwick"},
+    {CNameLookupFile::SECTION_CITY, "Foxhollow", "LOCALTEXT_DEMO_CITY_FOXHOLLOW", u"Foxhollow"},
+    {CNameLookupFile::SECTION_CITY, "Glenbarrow", "LOCALTEXT_DEMO_CITY_GLENBARROW", u"Glenbarrow"},
+    {CNameLookupFile::SECTION_CITY, "Hazelmoor", "LOCALTEXT_DEMO_CITY_HAZELMOOR", u"Hazelmoor"},
+    {CNameLookupFile::SECTION_CITY, "Ivystone", "LOCALTEXT_DEMO_CITY_IVYSTONE", u"Ivystone"},
+    {CNameLookupFile::SECTION_CITY, "Juniper Hill", "LOCALTEXT_DEMO_CITY_JUNIPER_HILL", u"Juniper Hill"},
+    {CNameLookupFile::SECTION_CITY, "Kettlebrook", "LOCALTEXT_DEMO_CITY_KETTLEBROOK", u"Kettlebrook"},
+    {CNameLookupFile::SECTION_CITY, "Larkspire", "LOCALTEXT_DEMO_CITY_LARKSPIRE", u"Larkspire"},
+    {CNameLookupFile::SECTION_CITY, "Millstead", "LOCALTEXT_DEMO_CITY_MILLSTEAD", u"Millstead"},
+    {CNameLookupFile::SECTION_CITY, "Netherby", "LOCALTEXT_DEMO_CITY_NETHERBY", u"Netherby"},
+    {CNameLookupFile::SECTION_CITY, "Oakenshaw", "LOCALTEXT_DEMO_CITY_OAKENSHAW", u"Oakenshaw"},
+    {CNameLookupFile::SECTION_CITY, "Pinewatch", "LOCALTEXT_DEMO_CITY_PINEWATCH", u"Pinewatch"},
+    {CNameLookupFile::SECTION_CITY, "Quarrydale", "LOCALTEXT_DEMO_CITY_QUARRYDALE", u"Quarrydale"},
+    {CNameLookupFile::SECTION_CITY, "Rookhaven", "LOCALTEXT_DEMO_CITY_ROOKHAVEN", u"Rookhaven"},
+    {CNameLookupFile::SECTION_CITY, "Stonebridge", "LOCALTEXT_DEMO_CITY_STONEBRIDGE", u"Stonebridge"},
+    {CNameLookupFile::SECTION_CITY, "Thornfield", "LOCALTEXT_DEMO_CITY_THORNFIELD", u"Thornfield"},
+};
+
 struct SDemoEvent {
     int nKind;
     int nNumber;
@@ -109,10 +179,12 @@ bool NamesWriteLookupFile()
     CNameLookupFile lookup;
     lookup.SetVersion(CNameLookupFile::CURRENT_VERSION);
     int nIndex = 0;
-    for (const SDemoName& name : s_names) {
-        if (!IndexOf(indexes, name.pszKey, nIndex)) return false;
-        lookup.AddName(name.eSection, name.pszName, nIndex);
-    }
+    const std::span<const SDemoName> tables[] = {s_names, s_moreNames};
+    for (std::span<const SDemoName> names : tables)
+        for (const SDemoName& name : names) {
+            if (!IndexOf(indexes, name.pszKey, nIndex)) return false;
+            lookup.AddName(name.eSection, name.pszName, nIndex);
+        }
     for (const SDemoEvent& event : s_events) {
         if (!IndexOf(indexes, event.pszKey, nIndex)) return false;
         lookup.AddEvent(event.nKind, event.nNumber, nIndex);
@@ -211,6 +283,16 @@ std::span<const SDemoText> DEMO_GetNameTexts()
             texts.push_back({name.pszKey, 0, 0, "Default", nullptr, name.pszText});
         for (const SDemoEvent& event : s_events)
             texts.push_back({event.pszKey, 400, 0, "Default", nullptr, event.pszText});
+        return texts;
+    }();
+    return s_texts;
+}
+
+std::span<const SDemoText> DEMO_GetMoreNameTexts()
+{
+    static const std::vector<SDemoText> s_texts = [] {
+        std::vector<SDemoText> texts;
+        for (const SDemoName& name : s_moreNames) texts.push_back({name.pszKey, 0, 0, "Default", nullptr, name.pszText});
         return texts;
     }();
     return s_texts;

@@ -1,6 +1,8 @@
 // Demo local text file (UTF-16LE) and the text-key map that gives each text key its block index.
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,7 +33,17 @@ const TextTable s_tables[] = {
     DEMO_GetAfterBattleTexts,
     DEMO_GetWorldPanelTexts,
     DEMO_GetWorldScreenTexts,
+    DEMO_GetMoreNameTexts,
+    DEMO_GetTctcTexts,
 };
+
+// The texts asked for by block index; they stand after every keyed text, the blocks up to each of
+// them filled with unused ones, so that no keyed text moves.
+using IndexedTable = std::span<const SDemoIndexedText> (*)();
+const IndexedTable s_indexedTables[] = {
+    DEMO_GetAfterBattleIndexedTexts,
+};
+constexpr const char* FILLER_KEY = "LOCALTEXT_DEMO_FILLER_";
 
 // Block 0 is what a screen gets for a key that the map does not know.
 const SDemoText s_fallbackBlock = {"LOCALTEXT_MISSING", 0, 0, "Default", nullptr, u"(missing text)"};
@@ -66,12 +78,25 @@ bool CheckText(const SDemoText& text, std::set<std::string>& keys)
     return true;
 }
 
-std::vector<SDemoText> CollectTexts()
+std::vector<SDemoText> CollectTexts(std::deque<std::string>& fillerKeys, bool& bOk)
 {
     std::vector<SDemoText> texts{s_fallbackBlock};
     for (TextTable table : s_tables) {
         const std::span<const SDemoText> part = table();
         texts.insert(texts.end(), part.begin(), part.end());
+    }
+    std::map<int, SDemoText> indexed;
+    for (IndexedTable table : s_indexedTables)
+        for (const SDemoIndexedText& entry : table())
+            if (!indexed.emplace(entry.nIndex, entry.text).second) bOk = DEMO_Fail("text block %d is listed twice", entry.nIndex);
+    for (const auto& [nIndex, text] : indexed) {
+        if (nIndex < static_cast<int>(texts.size()))
+            bOk = DEMO_Fail("text block %d is taken by a keyed text (%zu of them)", nIndex, texts.size());
+        while (static_cast<int>(texts.size()) < nIndex) {
+            fillerKeys.push_back(FILLER_KEY + std::to_string(texts.size()));
+            texts.push_back({fillerKeys.back().c_str(), 0, 0, "Default", nullptr, u"(unused)"});
+        }
+        texts.push_back(text);
     }
     return texts;
 }
@@ -125,7 +150,10 @@ bool WriteTextKeyMap(const std::vector<SDemoText>& texts)
 
 bool DEMO_WriteTexts()
 {
-    const std::vector<SDemoText> texts = CollectTexts();
+    std::deque<std::string> fillerKeys;
+    bool bOk = true;
+    const std::vector<SDemoText> texts = CollectTexts(fillerKeys, bOk);
+    if (!bOk) return false;
     std::set<std::string> keys;
     for (const SDemoText& text : texts)
         if (!CheckText(text, keys)) return false;

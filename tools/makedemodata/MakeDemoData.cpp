@@ -68,10 +68,12 @@ const SDemoPart s_parts[] = {
     {"world map panels", DEMO_WriteWorldPanels},
     {"world map on screen", DEMO_WriteWorldScreen},
     {"event database", DEMO_WriteEventDatabase},
+    {"event boxes", DEMO_WriteEventBoxes},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
     {"dialogs", DEMO_WriteDialogs},
     {"after-battle screen", DEMO_WriteAfterBattle},
+    {"deployment screen", DEMO_WriteTctcScreen},
     {"demo battle replay", DEMO_WriteDemoReplay},
 };
 

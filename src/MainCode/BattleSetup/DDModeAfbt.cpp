@@ -7,6 +7,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+// Above every level: the log keeps nothing but what is always written.
+constexpr int LOG_THRESHOLD_OFF = 101;
 constexpr const char* MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
 
 void CountBattle(const CPersonList& generals, bool bWon)
@@ -45,6 +48,11 @@ CDDModeAfbt::CDDModeAfbt(std::unique_ptr<CModeTransition> pPrevious)
             delete m_Result.m_pCampaign;
             m_Result.m_pCampaign = pFresh;
         }
+    } else if (CCampaignData* pCampaign = m_Result.m_pCampaign) {
+        NoteBattleInCampaign(*pCampaign, m_Result.m_bVictory);
+    } else {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeAfbt: a battle of kind %d came without its campaign\n",
+                  m_Result.m_nEngagementKind);
     }
     CountBattleForGenerals();
 }
@@ -55,6 +63,12 @@ CDDModeAfbt::~CDDModeAfbt()
         delete m_Result.m_pCampaign;
         m_Result.m_pCampaign = nullptr;
     }
+}
+
+void CDDModeAfbt::NoteBattleInCampaign(CCampaignData& campaign, bool bWon)
+{
+    campaign.m_bExtraFlag = bWon ? 1 : 0;
+    campaign.m_nExtraValue1 = campaign.m_nExtraValue2;
 }
 
 CCampaignData* CDDModeAfbt::LoadCampaignFromMasterList(int nCampaignID)
@@ -156,6 +170,7 @@ bool CDDModeAfbt::SetNextMode(int nNextMode)
         }
         pStart->m_Campaigns.emplace_back(m_Result.m_pCampaign);
         m_Result.m_pCampaign = nullptr;
+        g_nLogThreshold = GAME_IsDebugPrintOn(GAME_DEBUG_PRINT_WORLD) ? LOG_LEVEL_TRACE : LOG_THRESHOLD_OFF;
         GetTransition()->SetPayload(std::move(pStart));
     }
     return CDDMode::SetNextMode(nNextMode);

@@ -73,6 +73,9 @@ public:
     void DistributeFallenItems();
     // The general of a local division, when alive and promotable; null otherwise.
     CPerson* GetLocalGeneral(int nDivision) const;
+    // The campaign remembers the battle: its last-battle-won flag (m_bExtraFlag), and the battle's
+    // mission index (m_nExtraValue2) becomes the current one (m_nExtraValue1, -1 for none).
+    static void NoteBattleInCampaign(CCampaignData& campaign, bool bWon);
     // Raises a general's title rank by one, up to the highest: false when he was at it already.
     static bool Promote(CPerson& person);
 
@@ -83,6 +86,7 @@ public:
     int GetCurrentPage() const { return m_nCurrentPage; }
     const CSpecialItemList& GetSpoils() const { return m_Spoils; }
     int GetHoverDivision(int nPage) const { return m_nHoverDiv[nPage - PAGE_LOCAL]; }
+    int GetHighlightID() const { return m_nHighlightID; }
 
 protected:
     // The screen's parts that the screen class supplies.

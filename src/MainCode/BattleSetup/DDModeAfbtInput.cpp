@@ -34,6 +34,14 @@ bool IsHighlightOwner(int nID)
     return (nID >= 7 && nID <= 515) || (nID >= CDDModeAfbt::FIRST_LOST_MARKER_ID && nID <= CDDModeAfbt::LAST_LOST_MARKER_ID);
 }
 
+// Only the children that keep their own visibility are a highlight; the portrait's icons stay.
+void LightGroup(CDDSprite* pOwner, bool bLit)
+{
+    if (!pOwner) return;
+    for (CDDSprite* pChild : pOwner->GetChildren())
+        if (pChild->GetKeepsOwnVisibility()) pChild->SetVisible(bLit && !pOwner->IsHidden());
+}
+
 } // namespace
 
 const CArmyBattleResults* CDDModeAfbt::GetPageResult(int nPage) const
@@ -154,10 +162,8 @@ void CDDModeAfbt::OnMouseMove(const CPt2i& pt)
         const int nOwner = m_HighlightGroups.Lookup(static_cast<uint32_t>(nID), nMapped) ? nMapped : nID;
         return GetScene()->GetSprite(nOwner);
     };
-    if (m_nHighlightID != -1)
-        if (CDDSprite* pOld = group(m_nHighlightID)) pOld->SetChildrenVisible(false);
-    if (nUnder != -1)
-        if (CDDSprite* pNew = group(nUnder)) pNew->SetChildrenVisible(true);
+    if (m_nHighlightID != -1) LightGroup(group(m_nHighlightID), false);
+    if (nUnder != -1) LightGroup(group(nUnder), true);
     m_nHighlightID = nUnder;
 }
 

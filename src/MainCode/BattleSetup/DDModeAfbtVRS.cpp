@@ -41,7 +41,6 @@ constexpr int FIRST_FAMILY_SET = 535;
 constexpr int FIRST_ICON_SPRITE = 30000;
 constexpr int FIRST_PORTRAIT_SET = 6000;
 constexpr int FIRST_PANEL_SET = 7000;
-constexpr int FIRST_PANEL_SPRITE = 9000;
 constexpr int SOUND_VICTORY = 35;
 constexpr int SOUND_DEFEAT = 36;
 constexpr int TOTALS_LINE_GAP = 15;
@@ -49,6 +48,7 @@ constexpr int TOTALS_NUMBER_GAP = 190;
 // The row's numbers start below the portrait and its name.
 constexpr int ROW_TEXT_TOP = 16;
 constexpr int PORTRAIT_HEIGHT = 80;
+constexpr int PORTRAIT_WIDTH = 64;
 constexpr int ROW_TEXT_GAP = 13;
 const CPt2i OK_AT(900, 725);
 const CPt2i STARS_AT(40, 650);
@@ -59,6 +59,11 @@ const CPt2i ALLY_FLAG_AT(50, 0);
 const CPt2i SECOND_ENEMY_FLAG_AT(700, 52);
 // Labels of the totals lines: all units, killed, missing, score.
 constexpr int TOTALS_LABELS[4] = {2678, 2675, 2676, 2846};
+// The lines' text ids from the army's first one (the numbers 5 further on).
+constexpr int TOTALS_TEXT_OFFSETS[4] = {0, 1, 2, 4};
+// The spoils' caption.
+constexpr int TEXT_SPOILS = 1850;
+constexpr int TEXT_BLOCK_SPOILS = 3756;
 
 std::u16string Widen(const std::string& text)
 {
@@ -69,6 +74,13 @@ std::u16string Number(int nValue)
 {
     char szText[24];
     std::snprintf(szText, sizeof szText, "%5d", nValue);
+    return Widen(szText);
+}
+
+std::u16string Number7(int nValue)
+{
+    char szText[24];
+    std::snprintf(szText, sizeof szText, "%7d", nValue);
     return Widen(szText);
 }
 
@@ -125,6 +137,7 @@ HRESULT CDDModeAfbtVRS::Init()
     m_bHasAlly = m_Result.m_nAllyCommanderIDs[0] != -1;
     m_bHasSecondEnemy = m_Result.m_nEnemyCommanderIDs[1] != -1;
     LoadIconSets();
+    LoadPageSets();
     BuildTabs();
     BuildDivisionPages();
     PlayMusic();
@@ -136,6 +149,7 @@ HRESULT CDDModeAfbtVRS::Init()
     m_nCurrentPage = PAGE_LOCAL;
     for (int nPage = PAGE_LOCAL; nPage <= PAGE_SECOND_ENEMY; ++nPage) ShowPage(nPage, nPage == PAGE_LOCAL);
     ShowTotals(PAGE_ENEMY, true);
+    BuildDebugCaptions();
     return S_OK;
 }
 
@@ -163,6 +177,7 @@ void CDDModeAfbtVRS::BuildTabs()
         CDDPushCmb* pTab = pScene->NewPushCmb3(szPath, 540 + nPage, nID, at.x, at.y, LAYER_TABS, false);
         if (pTab && nPage == PAGE_LOCAL) pTab->SetPressed(true);
         BuildTotals(nPage, CPt2i(at.x + (pTab ? pTab->GetWidth() : 0), at.y));
+        BuildCaption(nPage, CPt2i(at.x, at.y + 4 * TOTALS_LINE_GAP));
     }
 }
 
@@ -177,12 +192,13 @@ void CDDModeAfbtVRS::BuildTotals(int nPage, const CPt2i& flag)
     for (int k = 0; k < 4; ++k) {
         const int y = flag.y + k * TOTALS_LINE_GAP;
         const int nIndent = k == 1 || k == 2 ? 10 : 0;
+        const int nID = nBase + TOTALS_TEXT_OFFSETS[k];
         if (const CTextBlock* pLabel = TextBlock(TOTALS_LABELS[k])) {
-            pScene->NewText(nBase + k, pLabel, CPt2i(flag.x + 10 + nIndent, y));
-            m_TotalTexts[nPage - PAGE_LOCAL].push_back(nBase + k);
+            pScene->NewText(nID, pLabel, CPt2i(flag.x + 10 + nIndent, y));
+            m_TotalTexts[nPage - PAGE_LOCAL].push_back(nID);
         }
-        pScene->NewText(nBase + 5 + k, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(flag.x + TOTALS_NUMBER_GAP, y));
-        m_TotalTexts[nPage - PAGE_LOCAL].push_back(nBase + 5 + k);
+        pScene->NewText(nID + 5, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(flag.x + TOTALS_NUMBER_GAP, y));
+        m_TotalTexts[nPage - PAGE_LOCAL].push_back(nID + 5);
     }
 }
 
@@ -197,16 +213,22 @@ void CDDModeAfbtVRS::BuildPage(int nPage)
     const CArmyBattleResults* pResult = GetPageResult(nPage);
     const CIntList* pDivisions = GetPageDivisions(nPage);
     if (!pResult || !pDivisions) return;
+    BuildFrameLines(nPage);
     // Division numbers need not follow each other: the followers take the places in number order.
     const int nCount = static_cast<int>(pDivisions->size());
+    int nFollowers = 0;
+    for (int n = 1; n < DIVISION_COUNT; ++n)
+        if (pResult->m_pDivisions[n]) ++nFollowers;
     int nPlace = 0;
     for (int n = 0; n < DIVISION_COUNT; ++n) {
         if (!pResult->m_pDivisions[n]) continue;
-        BuildDivision(nPage, n, GetDivisionPortraitPosition(n == 0 ? 0 : ++nPlace, nCount));
+        if (n > 0) ++nPlace;
+        BuildDivision(nPage, n, n == 0 ? 0 : nPlace, std::min(nFollowers, std::max(nCount - 1, 1)),
+                      GetDivisionPortraitPosition(n == 0 ? 0 : nPlace, nCount));
     }
 }
 
-void CDDModeAfbtVRS::BuildDivision(int nPage, int n, const CPt2i& at)
+void CDDModeAfbtVRS::BuildDivision(int nPage, int n, int nPlace, int nFollowers, const CPt2i& at)
 {
     CDDScene* pScene = GetScene();
     const int p = nPage - PAGE_LOCAL;
@@ -229,14 +251,18 @@ void CDDModeAfbtVRS::BuildDivision(int nPage, int n, const CPt2i& at)
     }
     if (pPortrait) {
         UpdatePortraitIcons(pPortrait, *pGeneral);
+        BuildHighlightFrame(pPortrait, nID);
         m_PageSprites[p].Append(pPortrait);
         if (nPage == PAGE_LOCAL) m_LocalPortraits.Append(pPortrait);
     }
+    BuildTreeLines(nPage, nPlace, nFollowers, at, pPortrait ? pPortrait->GetWidth() : PORTRAIT_WIDTH);
     if (division.m_bLeaderKilled) {
-        CDDSprite* pMarker = pScene->NewSprite3(FILE_GetFileName(132).c_str(), SET_LOST_MARKER,
-                                                FIRST_LOST_MARKER_ID + p * DIVISION_COUNT + n, 1, 1, at.x - 5, at.y,
-                                                LAYER_MARKERS, true);
+        const int nMarkerID = FIRST_LOST_MARKER_ID + p * DIVISION_COUNT + n;
+        CDDSprite* pMarker = pScene->NewSprite3(FILE_GetFileName(132).c_str(), SET_LOST_MARKER, nMarkerID, 1, 1,
+                                                at.x - 5, at.y, LAYER_MARKERS, true);
         if (pMarker) m_PageSprites[p].Append(pMarker);
+        // The cross lights its general's portrait.
+        m_HighlightGroups.Set(static_cast<uint32_t>(nMarkerID), nID);
     }
     const int nRowTop = at.y + (pPortrait ? pPortrait->GetHeight() + ROW_TEXT_TOP : PORTRAIT_HEIGHT + ROW_TEXT_TOP);
     if (nPage == PAGE_LOCAL || nPage == PAGE_ENEMY) BuildRowTexts(nPage, n, division, CPt2i(at.x, nRowTop));
@@ -266,28 +292,33 @@ void CDDModeAfbtVRS::BuildDetailPanel(int nPage, int n, const CDivisionBattleRes
 {
     CDDScene* pScene = GetScene();
     const int p = nPage - PAGE_LOCAL;
-    const int nBase = FIRST_PANEL_SPRITE + (p * DIVISION_COUNT + n) * 8;
+    const int nDivisionPortrait = PortraitID(nPage, n);
     for (int j = 0; j < CDivisionBattleResults::BATTALION_COUNT; ++j) {
         const CBattleResults* pBattalion = division.m_pBattalions[j].get();
         if (!pBattalion) continue;
         const CPt2i at = j == 0 ? CPt2i(232, 382) : CPt2i(298, 382 + 94 * j);
+        const int nID = PanelPortraitID(nPage, n, j);
         if (CPerson* pLeader = pBattalion->m_pLeader) {
             const std::string portrait = pLeader->GetPortraitFileName(false);
-            CDDImageSet* pSet = pScene->NewImageSet(portrait.c_str(), FIRST_PANEL_SET + nBase + j, 1, 1, nullptr, false);
-            if (CDDSprite* pSprite = pSet ? pScene->NewSprite2(pSet, nBase + j, at.x, at.y, LAYER_PANEL) : nullptr) {
-                SetHidden(pSprite, true);
+            CDDImageSet* pSet = pScene->NewImageSet(portrait.c_str(), FIRST_PANEL_SET + nID, 1, 1, nullptr, false);
+            if (CDDSprite* pSprite = pSet ? pScene->NewSprite2(pSet, nID, at.x, at.y, LAYER_PANEL) : nullptr) {
+                pSprite->SetVisible(false);
                 m_DivRowSprites[p][n].Append(pSprite);
+                // The panel's portraits light the division's portrait.
+                m_HighlightGroups.Set(static_cast<uint32_t>(nID), nDivisionPortrait);
             }
         }
+        BuildUnitIcons(nPage, n, j, *pBattalion, at);
         const int anValues[2] = {pBattalion->m_nDead, pBattalion->m_nLost};
         for (int k = 0; k < 2; ++k) {
             const CTextBlock* pLabel = TextBlock(k == 0 ? 2675 : 2676);
             std::u16string text = pLabel && pLabel->GetText() ? pLabel->GetText() : u"";
-            text += Number(anValues[k]);
-            const int nID = 20000 + (nBase + j) * 2 + k;
-            CTextBlock* pText = pScene->NewText(nID, FONT_NUMBERS, text.c_str(), CPt2i(k == 0 ? 380 : 525, at.y + 75));
+            text += Number7(anValues[k]);
+            const int nTextID = 20000 + ((p * DIVISION_COUNT + n) * 4 + j) * 2 + k;
+            CTextBlock* pText = pScene->NewText(nTextID, pLabel ? pLabel->GetFont() : FONT_NUMBERS, text.c_str(),
+                                                CPt2i(k == 0 ? 380 : 525, at.y + 75));
             SetHidden(pText, true);
-            m_DetailTexts[p][n].push_back(nID);
+            m_DetailTexts[p][n].push_back(nTextID);
         }
     }
 }
@@ -344,6 +375,8 @@ void CDDModeAfbtVRS::BuildStars()
 void CDDModeAfbtVRS::BuildSpoilsIcons()
 {
     CDDScene* pScene = GetScene();
+    if (m_Spoils.empty()) return;
+    if (const CTextBlock* pCaption = TextBlock(TEXT_BLOCK_SPOILS)) pScene->NewText(TEXT_SPOILS, pCaption, SPOILS_AT);
     int nIcon = 0;
     int x = SPOILS_AT.x;
     for (CSpecialItem* pItem : m_Spoils) {
@@ -388,7 +421,7 @@ void CDDModeAfbtVRS::ShowTotals(int nPage, bool bShow)
 void CDDModeAfbtVRS::ShowPage(int nPage, bool bShow)
 {
     if (!GetScene() || nPage < PAGE_LOCAL || nPage > PAGE_SECOND_ENEMY) return;
-    for (CDDSprite* pSprite : m_PageSprites[nPage - PAGE_LOCAL]) SetHidden(pSprite, !bShow);
+    for (CDDSprite* pSprite : m_PageSprites[nPage - PAGE_LOCAL]) pSprite->SetVisible(bShow);
     ShowRowTexts(nPage, bShow);
     // The local and first hostile totals stay in sight; the others go with their page.
     if (nPage == PAGE_ALLY || nPage == PAGE_SECOND_ENEMY) ShowTotals(nPage, bShow);
@@ -399,7 +432,7 @@ void CDDModeAfbtVRS::ShowDivisionDetail(int nPage, int nDivision, bool bShow)
 {
     if (!GetScene() || nDivision < 0 || nDivision >= DIVISION_COUNT) return;
     const int p = nPage - PAGE_LOCAL;
-    for (CDDSprite* pSprite : m_DivRowSprites[p][nDivision]) SetHidden(pSprite, !bShow);
+    for (CDDSprite* pSprite : m_DivRowSprites[p][nDivision]) pSprite->SetVisible(bShow);
     for (int nID : m_DetailTexts[p][nDivision]) SetHidden(GetScene()->GetText(nID), !bShow);
     m_nHoverDiv[p] = bShow ? nDivision : -1;
 }

@@ -14,9 +14,12 @@
 #include "MainCode/Units/FormationSet.h"
 #include "Math/Pt2i.h"
 
+class CDDSprite;
+
 class CBattleInfo;
 class CBattlefield;
 class CCampaignData;
+struct STctcDatabaseIndex;
 
 class CDDModeTctc : public CDDMode {
 public:
@@ -40,6 +43,21 @@ public:
     static constexpr int MAP_TOP = 187;
     static constexpr int MAP_WIDTH = 300;
     static constexpr int MARKER_SIZE = 24;
+    static constexpr int LIST_PAGE_SIZE = 12;
+    // Sprite ids the mode moves: the markers of slots 0 to 11 and of 12 to 19, the generals' small sprites and
+    // list portraits, the unit preview dots, the slot handles, the buttons.
+    static constexpr int FIRST_FORMATION_MARKER_ID = 90;
+    static constexpr int FIRST_DETACHMENT_MARKER_ID = 102;
+    static constexpr int FIRST_MAP_SPRITE_ID = 72;
+    static constexpr int FIRST_LIST_ICON_ID = 4120;
+    static constexpr int FIRST_PREVIEW_DOT_ID = 115;
+    static constexpr int PREVIEW_DOTS_PER_SLOT = 80;
+    static constexpr int PREVIEW_DOT_COUNT = FORMATION_SLOT_COUNT * PREVIEW_DOTS_PER_SLOT;
+    static constexpr int MOVE_HANDLE_ID = 111;
+    static constexpr int ROTATE_HANDLE_ID = 112;
+    static constexpr int PREV_DIV_FORMATION_HANDLE_ID = 113;
+    static constexpr int NEXT_DIV_FORMATION_HANDLE_ID = 114;
+    static constexpr int DRAG_LAYER = 5000;
     static constexpr const char* RIVER_BATTLEFIELD = "bttl_data_TerrainData_VRS_River1";
 
     // What a battlefield lets a side deploy; no battlefield file holds it, so every field has these.
@@ -139,9 +157,34 @@ public:
     const std::string& GetLastMessageKey() const { return m_strLastMessageKey; }
     void SetDeploymentLimits(bool bNorthFacing, const SDeploymentLimits& limits) { m_Limits[bNorthFacing ? 0 : 1] = limits; }
 
+    // The unit preview dot of a formation slot, battalion place and unit place; null without a screen.
+    CDDSprite* GetPreviewDot(int nSlot, int nBattalion, int nUnit) const;
+    int GetGeneralPageStart() const { return m_nGeneralPageStart; }
+    // Every list portrait hidden; with bShow those of the page's generals still in the list shown.
+    void ShowGeneralPage(bool bShow);
+    // Turns the page of generals by one page forward or back; false when there is no such page.
+    bool TurnGeneralPage(bool bForward);
+    // The slot handles at a formation slot's marker, and hidden again.
+    void ShowSlotHandles(int nSlot);
+    void HideSlotHandles();
+    int GetHandleSlot() const { return m_nHandleSlot; }
+    // The dragged division's map sprite follows the pointer.
+    void DragTo(const CPt2i& point);
+
 protected:
     // The message box of a text key; the screen shows it, the key is kept.
     virtual void ShowMessage(const char* pszKey);
+    // The screen's sprite of an id; null without a screen.
+    CDDSprite* FindSprite(int nId) const;
+    static void CentreSprite(CDDSprite* pSprite, const CPt2i& centre, int nLayer);
+    void PlaceMarkerAt(int nSlot, const CPt2i& centre);
+    // The slot's marker at its layer, its occupant centred on it one layer above.
+    void ApplySlotLayer(int nSlot);
+    // The unit preview: every dot of a formation slot placed where its unit would stand, and the dots of a
+    // placed division's units shown (column 1) against the empty places (column 2); column 0 hides them.
+    void LayOutPreview(int nSlot, const CPt2i& anchor, const COrientation& facing);
+    void ShowPlacedUnits(int nSlot);
+    void SetPreviewColumn(int nSlot, int nColumn);
     // The campaign's persons (every side's army) or the person-list file; the local side; the slots; the
     // divisions of the lord and his followers; the formations.
     void LoadDeploymentDataCore();
@@ -165,6 +208,12 @@ protected:
     void WriteDatabasePick(CArmyFormation* pPicked);
     // The formation database, read from its file once per screen.
     CFormationSet& GetDatabase();
+    // What the automatic deployment needs of the database without keeping every formation: read once.
+    const STctcDatabaseIndex& GetDatabaseIndex();
+    // The automatic deployment's consultation of the database: the picked formation (null for none),
+    // which owned holds when it came from the index.
+    CArmyFormation* ConsultDatabase(const COrientation& facing, std::vector<std::unique_ptr<CArmyFormation>>& owned);
+    CArmyFormation* ConsultDatabaseIndex(const COrientation& facing, std::vector<std::unique_ptr<CArmyFormation>>& owned);
     static void CopyFormation(CArmyFormation& target, const CArmyFormation& source);
 
     CEngagementData m_Engagement;
@@ -185,11 +234,19 @@ protected:
     CFormationSet m_FormationSet;
     CFormationSet m_DatabaseSet;
     bool m_bDatabaseRead = false;
+    std::shared_ptr<STctcDatabaseIndex> m_pDatabaseIndex;
     // The database's battalion and division lists completed from the screen's set hold its formations.
     bool m_bDatabaseBorrowsBatt = false;
     bool m_bDatabaseBorrowsDiv = false;
     int m_nDraggedDivision = -1;
     int m_nDetachmentCount = 0;
+    // The map picture's size on the screen (the default width until the screen has loaded it).
+    int m_nMapWidth = MAP_WIDTH;
+    int m_nMapHeight = 0;
+    int m_nGeneralPageStart = -1;
+    // The formation slot the handles serve (-1: hidden) and whether that slot follows the pointer.
+    int m_nHandleSlot = -1;
+    bool m_bMovingSlot = false;
     bool m_bFormationChanged = false;
     SDeploymentLimits m_Limits[2];
 

@@ -5,13 +5,42 @@
 
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/BattleInfo.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+// The database as the automatic deployment reads it: per army formation what the pick looks at and where
+// the formation stands in the file, and the battalion and division formations whole. A database of
+// thousands of formations is then never held in memory at once: only the pick and its follow-ups are read.
+struct STctcDatabaseIndex {
+    struct SEntry {
+        int nId = 0;
+        unsigned nOffset = 0;
+        bool bAvailable = false;
+        int nRecordedTerrain = 0;
+        COrientation recordedFacing;
+        bool bHasNext = false;
+        int nNext = 0;
+    };
+    std::vector<SEntry> entries;
+    CFormationSet lists;
+    int nMaxId = 0;
+
+    const SEntry* FindFirstById(int nId) const
+    {
+        for (const SEntry& entry : entries)
+            if (entry.nId == nId) return &entry;
+        return nullptr;
+    }
+};
 
 namespace {
 
@@ -92,7 +121,8 @@ void CDDModeTctc::AutoDeploySide(int nSide, CBattleInfo* pInfo)
     side.m_Facing = m_Engagement.m_Facings[nSide];
     side.m_ptPosition = GetArmyAnchor(m_Engagement.m_nDeployDirs[nSide], side.m_Facing, nSide != 1);
     side.m_nLordID = m_Engagement.m_nLordIDs[nSide];
-    side.m_nFormationIdBase = GetDatabase().GetArmyFormations().GetMaxId();
+    side.m_nFormationIdBase =
+        m_bDatabaseRead ? GetDatabase().GetArmyFormations().GetMaxId() : GetDatabaseIndex().nMaxId;
     AssignGenerals(nSide, pInfo);
 }
 
@@ -149,32 +179,133 @@ void CDDModeTctc::WriteDatabasePick(CArmyFormation* pPicked)
     pick.GetBattFormations().Clear(false);
 }
 
+const STctcDatabaseIndex& CDDModeTctc::GetDatabaseIndex()
+{
+    if (m_pDatabaseIndex) return *m_pDatabaseIndex;
+    m_pDatabaseIndex = std::make_shared<STctcDatabaseIndex>();
+    STctcDatabaseIndex& index = *m_pDatabaseIndex;
+    CFile file;
+    if (!FILE_OpenFile(&file, FILEID_FORMATION_DATABASE, "rb")) return index;
+    int32_t nVersion = 0;
+    int32_t nListVersion = 0;
+    int nCount = 0;
+    bool bRead = file.ReadValue(nVersion) && nVersion == 1 && index.lists.GetBattFormations().Read(file) &&
+                 index.lists.GetDivFormations().Read(file) && file.ReadValue(nListVersion) && nListVersion == 2 &&
+                 file.ReadCount(nCount, CFormationList::MIN_FORMATION_BYTES);
+    index.entries.reserve(bRead ? static_cast<size_t>(nCount) : 0);
+    for (int i = 0; bRead && i < nCount; ++i) {
+        STctcDatabaseIndex::SEntry entry;
+        entry.nOffset = file.GetPosition();
+        CArmyFormation formation(0);
+        bRead = formation.Read(file) && file.Ok();
+        entry.nId = formation.m_nId;
+        entry.bAvailable = formation.IsAvailable();
+        entry.nRecordedTerrain = formation.m_nRecordedTerrain;
+        entry.recordedFacing = formation.m_RecordedFacing;
+        entry.bHasNext = !formation.m_IntValues.empty();
+        entry.nNext = entry.bHasNext ? formation.m_IntValues.front() : 0;
+        index.nMaxId = std::max(index.nMaxId, entry.nId);
+        index.entries.push_back(entry);
+    }
+    if (!bRead) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeTctc: the formation file \"%s\" is refused\n",
+                  FILE_GetFileName(FILEID_FORMATION_DATABASE).c_str());
+        m_pDatabaseIndex = std::make_shared<STctcDatabaseIndex>();
+    }
+    return *m_pDatabaseIndex;
+}
+
+CArmyFormation* CDDModeTctc::ConsultDatabaseIndex(const COrientation& facing,
+                                                  std::vector<std::unique_ptr<CArmyFormation>>& owned)
+{
+    const STctcDatabaseIndex& index = GetDatabaseIndex();
+    if (static_cast<int>(index.entries.size()) > MAX_DATABASE_FORMATIONS)
+        GAME_SetFlags(GAME_GetFlags() & ~GAME_FLAG_RECORD_DATABASE);
+    // The same draws as PickDatabaseFormation and CArmyFormationList::PickRandom over the offered ones.
+    const int nTerrainId = m_pBattlefield ? m_pBattlefield->GetTerrainId() : m_Engagement.m_nTerrainID;
+    std::vector<const STctcDatabaseIndex::SEntry*> matching;
+    for (const STctcDatabaseIndex::SEntry& entry : index.entries)
+        if (entry.bAvailable && entry.nRecordedTerrain == nTerrainId && WithinFacing(entry.recordedFacing, facing))
+            matching.push_back(&entry);
+    const int n = static_cast<int>(matching.size());
+    if (n == 0) return nullptr;
+    const int t = std::max(25, 100 / n);
+    if (MainDraw(1, 100) >= t) return nullptr;
+    const STctcDatabaseIndex::SEntry* pPicked = matching.front();
+    if (n > 1) {
+        if (std::none_of(matching.begin(), matching.end(), [](const auto* p) { return p->nId != -1; })) return nullptr;
+        do {
+            pPicked = matching[static_cast<size_t>(MATH_RandInt(0, n - 1, RAND_STREAM_MAIN))];
+        } while (pPicked->nId == -1);
+    }
+    // The pick and its chain of follow-ups, read from the file; a chain coming back to a formation taken ends.
+    CFile file;
+    if (!FILE_OpenFile(&file, FILEID_FORMATION_DATABASE, "rb")) return nullptr;
+    std::vector<int> added;
+    for (const STctcDatabaseIndex::SEntry* pEntry = pPicked; pEntry;) {
+        auto pFormation = std::make_unique<CArmyFormation>(0);
+        if (file.Seek(pEntry->nOffset) != pEntry->nOffset || !pFormation->Read(file)) {
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeTctc: the formation file \"%s\" changed while it was read\n",
+                      FILE_GetFileName(FILEID_FORMATION_DATABASE).c_str());
+            owned.clear();
+            return nullptr;
+        }
+        owned.push_back(std::move(pFormation));
+        added.push_back(pEntry->nId);
+        if (!pEntry->bHasNext || std::find(added.begin(), added.end(), pEntry->nNext) != added.end()) break;
+        pEntry = index.FindFirstById(pEntry->nNext);
+    }
+    CFormationSet pick;
+    for (auto& pFormation : owned) pick.GetArmyFormations().Add(pFormation.get());
+    for (CBattFormation* pFormation : index.lists.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
+    for (CDivFormation* pFormation : index.lists.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
+    WriteFormationFile(FILEID_DATABASE_PICK, pick, "database pick");
+    pick.GetArmyFormations().Clear(false);
+    pick.GetDivFormations().Clear(false);
+    pick.GetBattFormations().Clear(false);
+    return owned.front().get();
+}
+
+CArmyFormation* CDDModeTctc::ConsultDatabase(const COrientation& facing,
+                                             std::vector<std::unique_ptr<CArmyFormation>>& owned)
+{
+    // Without the whole database in memory unless it must be completed (and so written) or is held already.
+    if (!m_bDatabaseRead) {
+        const STctcDatabaseIndex& index = GetDatabaseIndex();
+        if (!index.lists.GetBattFormations().IsEmpty() && !index.lists.GetDivFormations().IsEmpty())
+            return ConsultDatabaseIndex(facing, owned);
+    }
+    CFormationSet& database = GetDatabase();
+    bool bCompleted = false;
+    if (database.GetBattFormations().IsEmpty()) {
+        for (CBattFormation* p : m_FormationSet.GetBattFormations()) database.GetBattFormations().Add(p);
+        m_bDatabaseBorrowsBatt = bCompleted = true;
+    }
+    if (database.GetDivFormations().IsEmpty()) {
+        for (CDivFormation* p : m_FormationSet.GetDivFormations()) database.GetDivFormations().Add(p);
+        m_bDatabaseBorrowsDiv = bCompleted = true;
+    }
+    if (bCompleted) {
+        WriteFormationFile(FILEID_FORMATION_DATABASE, database, "formation database");
+        m_pDatabaseIndex.reset();
+    }
+    if (database.GetArmyFormations().GetCount() > MAX_DATABASE_FORMATIONS)
+        GAME_SetFlags(GAME_GetFlags() & ~GAME_FLAG_RECORD_DATABASE);
+    CArmyFormationList offered;
+    database.GetArmyFormations().CopyAvailableFormations(offered);
+    CArmyFormation* pFormation = PickDatabaseFormation(offered, facing);
+    if (pFormation) WriteDatabasePick(pFormation);
+    return pFormation;
+}
+
 void CDDModeTctc::AssignGenerals(int nSide, CBattleInfo* pInfo)
 {
     CArmyInfo& side = pInfo->m_Sides[nSide];
     CArmyFormation* pFormation = nullptr;
+    std::vector<std::unique_ptr<CArmyFormation>> picked;
     if (GAME_GetFlags() & GAME_FLAG_CONSULT_DATABASE) {
-        CFormationSet& database = GetDatabase();
-        bool bCompleted = false;
-        if (database.GetBattFormations().IsEmpty()) {
-            for (CBattFormation* p : m_FormationSet.GetBattFormations()) database.GetBattFormations().Add(p);
-            m_bDatabaseBorrowsBatt = bCompleted = true;
-        }
-        if (database.GetDivFormations().IsEmpty()) {
-            for (CDivFormation* p : m_FormationSet.GetDivFormations()) database.GetDivFormations().Add(p);
-            m_bDatabaseBorrowsDiv = bCompleted = true;
-        }
-        if (bCompleted) WriteFormationFile(FILEID_FORMATION_DATABASE, database, "formation database");
-        if (database.GetArmyFormations().GetCount() > MAX_DATABASE_FORMATIONS)
-            GAME_SetFlags(GAME_GetFlags() & ~GAME_FLAG_RECORD_DATABASE);
-        CArmyFormationList offered;
-        database.GetArmyFormations().CopyAvailableFormations(offered);
-        pFormation = PickDatabaseFormation(offered, side.m_Facing);
-        if (pFormation) {
-            WriteDatabasePick(pFormation);
-        } else {
-            GAME_SetFlags(GAME_GetFlags() & ~GAME_FLAG_CONSULT_DATABASE);
-        }
+        pFormation = ConsultDatabase(side.m_Facing, picked);
+        if (!pFormation) GAME_SetFlags(GAME_GetFlags() & ~GAME_FLAG_CONSULT_DATABASE);
     }
     if (!pFormation) pFormation = m_FormationSet.GetArmyFormations().FindFirstById(side.m_nArmyFormationID);
 

@@ -2,8 +2,12 @@
 // slot and taking him out, the drop rules and the automatic filling, and the slot handles.
 #include "MainCode/BattleSetup/DDModeTctc.h"
 
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Units/BattFormation.h"
+#include "MainCode/Units/DivFormation.h"
 #include "MainCode/Units/DivFormationlist.h"
 #include "Platform/WindowMessages.h"
 #include "System/Log.h"
@@ -104,7 +108,38 @@ CPt2i CDDModeTctc::GetArmyAnchor(int nDeployDir, const COrientation& facing, boo
 double CDDModeTctc::GetMapScale() const
 {
     const int X = m_pBattlefield ? m_pBattlefield->GetWidth() : 0;
-    return X > 0 ? static_cast<double>(MAP_WIDTH) / X : 0.0;
+    return X > 0 ? static_cast<double>(m_nMapWidth) / X : 0.0;
+}
+
+CDDSprite* CDDModeTctc::FindSprite(int nId) const
+{
+    return GetScene() ? GetScene()->GetSprite(nId) : nullptr;
+}
+
+CDDSprite* CDDModeTctc::GetPreviewDot(int nSlot, int nBattalion, int nUnit) const
+{
+    if (nSlot < 0 || nSlot >= FORMATION_SLOT_COUNT || nBattalion < 0 || nBattalion >= CDivFormation::SLOT_COUNT ||
+        nUnit < 0 || nUnit >= CBattFormation::SLOT_COUNT)
+        return nullptr;
+    return FindSprite(FIRST_PREVIEW_DOT_ID + nSlot * PREVIEW_DOTS_PER_SLOT + nBattalion * CBattFormation::SLOT_COUNT + nUnit);
+}
+
+void CDDModeTctc::SetPreviewColumn(int nSlot, int nColumn)
+{
+    for (int j = 0; j < CDivFormation::SLOT_COUNT; ++j)
+        for (int u = 0; u < CBattFormation::SLOT_COUNT; ++u)
+            if (CDDSprite* pDot = GetPreviewDot(nSlot, j, u)) {
+                // Column 0 is no dot at all.
+                pDot->SetCol(nColumn);
+                pDot->SetVisible(nColumn != 0);
+            }
+}
+
+void CDDModeTctc::CentreSprite(CDDSprite* pSprite, const CPt2i& centre, int nLayer)
+{
+    if (!pSprite) return;
+    pSprite->SetPosition(centre.x, centre.y, true);
+    pSprite->SetLayer(nLayer);
 }
 
 CPt2i CDDModeTctc::FieldToScreen(const CPt2i& field) const
@@ -115,11 +150,31 @@ CPt2i CDDModeTctc::FieldToScreen(const CPt2i& field) const
 
 void CDDModeTctc::SetMarker(int nSlot, const CPt2i& fieldPoint)
 {
-    const CPt2i centre = FieldToScreen(fieldPoint);
+    PlaceMarkerAt(nSlot, FieldToScreen(fieldPoint));
+}
+
+void CDDModeTctc::PlaceMarkerAt(int nSlot, const CPt2i& centre)
+{
     CTctcSlot& slot = m_Slots[nSlot];
-    slot.m_rcMarker = CRect(centre.x - MARKER_SIZE / 2, centre.y - MARKER_SIZE / 2, centre.x + MARKER_SIZE / 2,
-                            centre.y + MARKER_SIZE / 2);
-    slot.m_nLayer = slot.m_rcMarker.top + 1000;
+    if (slot.m_pMarker) {
+        slot.m_pMarker->SetPosition(centre.x, centre.y, true);
+        slot.m_rcMarker = slot.m_pMarker->GetRect();
+    } else {
+        slot.m_rcMarker = CRect(centre.x - MARKER_SIZE / 2, centre.y - MARKER_SIZE / 2, centre.x + MARKER_SIZE / 2,
+                                centre.y + MARKER_SIZE / 2);
+    }
+    slot.m_nLayer = centre.y + 1000;
+    ApplySlotLayer(nSlot);
+    if (slot.m_pMarker && slot.m_pMarker->GetTooltip())
+        slot.m_pMarker->GetTooltip()->SetPosition(slot.m_rcMarker.left - 30, slot.m_rcMarker.top - 25);
+}
+
+void CDDModeTctc::ApplySlotLayer(int nSlot)
+{
+    CTctcSlot& slot = m_Slots[nSlot];
+    if (slot.m_pMarker) slot.m_pMarker->SetLayer(slot.m_nLayer);
+    const CRect& rc = slot.m_rcMarker;
+    CentreSprite(slot.m_pOccupant, CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2), slot.m_nLayer + 1);
 }
 
 void CDDModeTctc::CopyFormation(CArmyFormation& target, const CArmyFormation& source)
@@ -148,8 +203,12 @@ void CDDModeTctc::LayOutFormation(int nFormationId)
     const int s = m_nLocalSide;
     const COrientation facing = m_Engagement.m_Facings[s];
     const CPt2i anchor = GetArmyAnchor(m_Engagement.m_nDeployDirs[s], facing, s != 1);
-    for (int i = 0; i < FORMATION_SLOT_COUNT; ++i) SetMarker(i, anchor + m_CurrentFormation.GetSlotOffset(i, facing, 1.0f));
-    // The detachment markers stand beside the map, left strikes and delay on the left, right ones on the right.
+    for (int i = 0; i < FORMATION_SLOT_COUNT; ++i) {
+        SetMarker(i, anchor + m_CurrentFormation.GetSlotOffset(i, facing, 1.0f));
+        LayOutPreview(i, anchor, facing);
+    }
+    if (m_Slots[FIRST_DETACHMENT_SLOT].m_pMarker) return;
+    // Without a screen the detachment markers stand beside the map, left strikes and delay on the left.
     for (int i = FIRST_DETACHMENT_SLOT; i < SLOT_COUNT; ++i) {
         const bool bLeft = (i >= 12 && i <= 14) || i == 18;
         const int nRow = i == 18 || i == 19 ? 3 : (i - 12) % 3;
@@ -163,9 +222,17 @@ void CDDModeTctc::LayOutFormation(int nFormationId)
 void CDDModeTctc::PlaceDivision(int nDivision, int nSlot)
 {
     if (nDivision < 0 || nDivision >= DIVISION_COUNT || nSlot < 0 || nSlot >= SLOT_COUNT) return;
-    m_Divisions[nDivision].m_nState = nSlot + CTctcDivision::STATE_PLACED_BASE;
+    CTctcDivision& division = m_Divisions[nDivision];
+    division.m_nState = nSlot + CTctcDivision::STATE_PLACED_BASE;
     m_Slots[nSlot].m_nDivision = nDivision;
-    m_Slots[nSlot].m_pOccupant = m_Divisions[nDivision].m_pMapSprite;
+    m_Slots[nSlot].m_pOccupant = division.m_pMapSprite;
+    if (division.m_pMapSprite) {
+        division.m_pMapSprite->SetVisible(true);
+        division.m_pMapSprite->SetDisabled(false);
+    }
+    if (division.m_pListIcon) division.m_pListIcon->SetVisible(false);
+    ApplySlotLayer(nSlot);
+    if (nSlot < FORMATION_SLOT_COUNT) ShowPlacedUnits(nSlot);
 }
 
 void CDDModeTctc::TakeOutOfSlot(int nSlot)
@@ -174,9 +241,11 @@ void CDDModeTctc::TakeOutOfSlot(int nSlot)
     if (slot.m_nDivision == -1) return;
     m_nDraggedDivision = slot.m_nDivision;
     m_Divisions[slot.m_nDivision].m_nState = CTctcDivision::STATE_DRAGGED;
+    if (CDDSprite* pSprite = m_Divisions[slot.m_nDivision].m_pMapSprite) pSprite->SetLayer(DRAG_LAYER);
     slot.m_nDivision = -1;
     slot.m_pOccupant = nullptr;
     if (IsDetachmentSlot(nSlot)) --m_nDetachmentCount;
+    else SetPreviewColumn(nSlot, 0);
 }
 
 bool CDDModeTctc::PickFromList(int nDivision)
@@ -186,7 +255,18 @@ bool CDDModeTctc::PickFromList(int nDivision)
     if (!division.m_pPerson || division.m_nState != CTctcDivision::STATE_LIST) return false;
     division.m_nState = CTctcDivision::STATE_DRAGGED;
     m_nDraggedDivision = nDivision;
+    if (division.m_pListIcon) division.m_pListIcon->SetVisible(false);
+    if (division.m_pMapSprite) {
+        division.m_pMapSprite->SetLayer(DRAG_LAYER);
+        division.m_pMapSprite->SetVisible(true);
+    }
     return true;
+}
+
+void CDDModeTctc::DragTo(const CPt2i& point)
+{
+    if (m_nDraggedDivision == -1) return;
+    CentreSprite(m_Divisions[m_nDraggedDivision].m_pMapSprite, point + CPt2i(0, 12), DRAG_LAYER);
 }
 
 void CDDModeTctc::RaiseSlotUnderPoint(const CPt2i& point)
@@ -195,7 +275,9 @@ void CDDModeTctc::RaiseSlotUnderPoint(const CPt2i& point)
     long long nBestDistance = LLONG_MAX;
     for (int i = 0; i < SLOT_COUNT; ++i) {
         CTctcSlot& slot = m_Slots[i];
-        slot.m_nLayer = slot.m_rcMarker.top + 1000;
+        if (slot.m_pMarker && slot.m_pMarker->IsHidden()) continue;
+        slot.m_nLayer = (slot.m_rcMarker.top + slot.m_rcMarker.bottom) / 2 + 1000;
+        ApplySlotLayer(i);
         if (!slot.m_rcMarker.ContainsInclusive(point)) continue;
         const double dx = point.x - (slot.m_rcMarker.left + slot.m_rcMarker.right) / 2.0;
         const double dy = point.y - (slot.m_rcMarker.top + slot.m_rcMarker.bottom) / 2.0;
@@ -205,7 +287,9 @@ void CDDModeTctc::RaiseSlotUnderPoint(const CPt2i& point)
             nBest = i;
         }
     }
-    if (nBest != -1) m_Slots[nBest].m_nLayer += 1000;
+    if (nBest == -1) return;
+    m_Slots[nBest].m_nLayer += 1000;
+    ApplySlotLayer(nBest);
 }
 
 int CDDModeTctc::FindDropSlot(const CPt2i& point) const
@@ -259,7 +343,10 @@ bool CDDModeTctc::IsRightDelayAllowed(int nSide) const
 
 void CDDModeTctc::ReturnToList(int nDivision)
 {
-    m_Divisions[nDivision].m_nState = CTctcDivision::STATE_LIST;
+    CTctcDivision& division = m_Divisions[nDivision];
+    division.m_nState = CTctcDivision::STATE_LIST;
+    if (division.m_pMapSprite) division.m_pMapSprite->SetVisible(false);
+    ShowGeneralPage(true);
 }
 
 const char* CDDModeTctc::DropDraggedDivision(const CPt2i& point)

@@ -1,9 +1,31 @@
-// CDDModeTctcVRS: the deployment screen's start: the data, the formation laid out, the lord at headquarters;
-// and the mode factory's constructor for mode 5.
+// CDDModeTctcVRS: the deployment screen's start (the data, the scene, the formation laid out, the first-time
+// help, the lord at headquarters), the player's mouse and keys, the dialogs' answers; and the mode factory's
+// constructor for mode 5.
 #include "MainCode/BattleSetup/DDModeTctcVRS.h"
 
+#include "Engine/DDPushCmb.h"
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
+#include "MainCode/Dialogs/DlgHelp.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "Platform/MessageCodes.h"
+#include "Platform/WindowMessages.h"
 #include "System/Log.h"
+
+namespace {
+
+const CPt2i DIALOG_AT(213, 171);
+const CPt2i MESSAGE_TEXT_AT(50, 50);
+
+void SetPressed(CDDSprite* pSprite, bool bPressed)
+{
+    if (auto* pButton = dynamic_cast<CDDPushCmb*>(pSprite)) pButton->SetPressed(bPressed);
+}
+
+} // namespace
 
 CDDModeTctcVRS::CDDModeTctcVRS(std::unique_ptr<CModeTransition> pPrevious) : CDDModeTctc(std::move(pPrevious)) {}
 
@@ -18,10 +40,211 @@ HRESULT CDDModeTctcVRS::Init()
 {
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeTctcVRS::Init()\n");
     LoadDeploymentData();
+    InitScene();
+    InitImageSets();
+    InitSprites();
     LayOutFormation(m_CurrentFormation.m_nId);
+    OpenFirstHelp();
     if (m_Divisions[0].m_pPerson) PlaceDivision(0, 0);
     LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeTctc::Init()\n");
     return S_OK;
+}
+
+HRESULT CDDModeTctcVRS::SpecificAction()
+{
+    ShowFormationIcon();
+    if (CDDSprite* pDelete = FindSprite(DELETE_BUTTON_ID)) pDelete->SetDisabled(!IsDeleteButtonEnabled());
+    return CDDModeTctc::SpecificAction();
+}
+
+void CDDModeTctcVRS::ShowMessage(const char* pszKey)
+{
+    CDDModeTctc::ShowMessage(pszKey);
+    if (GetScene())
+        NewDialog(std::make_unique<CDDDlgClickableImage>(MESSAGE_BACKGROUND, DIALOG_AT, CPt2i(-1, -1), nullptr, pszKey,
+                                                         MESSAGE_TEXT_AT));
+}
+
+bool CDDModeTctcVRS::IsUnder(int nSpriteId, const CPt2i& point, bool bIgnoreTransparency) const
+{
+    const CDDSprite* pSprite = FindSprite(nSpriteId);
+    return pSprite && !pSprite->IsHidden() && pSprite->ContainsPoint(point, bIgnoreTransparency);
+}
+
+MSG_RESULT CDDModeTctcVRS::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
+                                                 MSG_LPARAM lParam)
+{
+    if (!GetScene()) return CDDModeTctc::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
+    const CPt2i point(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+    switch (nMessage) {
+    case MSG_LBUTTONDOWN: OnLeftDown(point); break;
+    case MSG_LBUTTONUP: OnLeftUp(point); break;
+    case MSG_RBUTTONDOWN: OnRightDown(point); break;
+    case MSG_MOUSEMOVE: OnMouseMove(point); break;
+    case MSG_KEYDOWN:
+        if (wParam == VK_F1) NewDialog(std::make_unique<CDlgHelp>(3));
+        break;
+    case MSG_CHAR: return CDDModeTctc::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
+    default: break;
+    }
+    return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
+}
+
+void CDDModeTctcVRS::OnLeftDown(const CPt2i& point)
+{
+    static const int s_buttons[] = {RECORD_BUTTON_ID, NEXT_FORMATION_BUTTON_ID, PREV_FORMATION_BUTTON_ID,
+                                    START_BUTTON_ID,  QUIT_BUTTON_ID,           AUTO_DEPLOY_BUTTON_ID,
+                                    NEXT_PAGE_BUTTON_ID, PREV_PAGE_BUTTON_ID,   DELETE_BUTTON_ID};
+    m_nPressedButton = -1;
+    for (int nId : s_buttons) {
+        if (!IsUnder(nId, point, true)) continue;
+        if (nId == DELETE_BUTTON_ID && !IsDeleteButtonEnabled()) continue;
+        SetPressed(FindSprite(nId), true);
+        m_nPressedButton = nId;
+        break;
+    }
+    ReleaseButtonsAwayFrom(point);
+    bool bPicked = false;
+    for (int j = 0; j < DIVISION_COUNT && !bPicked; ++j) {
+        const CTctcDivision& division = m_Divisions[j];
+        if (division.m_pListIcon && !division.m_pListIcon->IsHidden() && division.m_pListIcon->ContainsPoint(point, false))
+            bPicked = PickFromList(j);
+    }
+    if (bPicked) {
+        DragTo(point);
+        return;
+    }
+    if (m_nHandleSlot != -1 && HandleSlotHandlesPress(point)) return;
+    if (m_nHandleSlot == -1) {
+        // The division on top at the point: its map sprite, else the one standing in the marker on top (a
+        // tooltip or a marker may cover the small sprite).
+        const CDDSprite* pHit = GetScene()->GetSpriteAtPoint(point, true, nullptr);
+        int nSlot = -1;
+        for (int i = 0; i < SLOT_COUNT && pHit; ++i)
+            if (m_Slots[i].m_nDivision != -1 && m_Slots[i].m_pOccupant == pHit) nSlot = i;
+        if (nSlot == -1) nSlot = FindDropSlot(point);
+        if (nSlot != -1 && m_Slots[nSlot].m_nDivision != -1) {
+            TakeOutOfSlot(nSlot);
+            DragTo(point);
+            return;
+        }
+    }
+    if (!IsFormationChanged()) return;
+    if (m_nPressedButton == NEXT_FORMATION_BUTTON_ID) OpenSaveQuestion(EQuestionSource::NEXT_FORMATION);
+    else if (m_nPressedButton == PREV_FORMATION_BUTTON_ID) OpenSaveQuestion(EQuestionSource::PREV_FORMATION);
+    else if (m_nPressedButton == START_BUTTON_ID) OpenSaveQuestion(EQuestionSource::START);
+}
+
+bool CDDModeTctcVRS::HandleSlotHandlesPress(const CPt2i& point)
+{
+    const int t = m_nHandleSlot;
+    if (IsUnder(ROTATE_HANDLE_ID, point, true)) RotateSlot(t);
+    else if (IsUnder(MOVE_HANDLE_ID, point, true)) m_bMovingSlot = true;
+    else if (IsUnder(PREV_DIV_FORMATION_HANDLE_ID, point, true)) StepSlotDivFormation(t, false);
+    else if (IsUnder(NEXT_DIV_FORMATION_HANDLE_ID, point, true)) StepSlotDivFormation(t, true);
+    else {
+        HideSlotHandles();
+        return false;
+    }
+    ShowSlotHandles(t);
+    return true;
+}
+
+void CDDModeTctcVRS::OpenSaveQuestion(EQuestionSource source)
+{
+    RaiseSaveQuestion(source);
+    NewDialog(std::make_unique<CDDDlgSaveTaticForm>(DIALOG_AT));
+}
+
+void CDDModeTctcVRS::ReleaseButtonsAwayFrom(const CPt2i& point)
+{
+    for (int nId : {NEXT_PAGE_BUTTON_ID, PREV_PAGE_BUTTON_ID, NEXT_FORMATION_BUTTON_ID, PREV_FORMATION_BUTTON_ID,
+                    START_BUTTON_ID, QUIT_BUTTON_ID, AUTO_DEPLOY_BUTTON_ID, DELETE_BUTTON_ID})
+        if (!IsUnder(nId, point, false)) SetPressed(FindSprite(nId), false);
+    if (!IsUnder(RECORD_BUTTON_ID, point, false)) SetPressed(FindSprite(RECORD_BUTTON_ID), !GetReplayName().empty());
+}
+
+void CDDModeTctcVRS::OnLeftUp(const CPt2i& point)
+{
+    const int nPressed = m_nPressedButton;
+    m_nPressedButton = -1;
+    m_bMovingSlot = false;
+    if (GetDraggedDivision() != -1) {
+        DropDraggedDivision(point);
+        ReleaseButtonsAwayFrom(point);
+        return;
+    }
+    if (nPressed == -1 || !IsUnder(nPressed, point, true)) {
+        ReleaseButtonsAwayFrom(point);
+        return;
+    }
+    if (nPressed != RECORD_BUTTON_ID) SetPressed(FindSprite(nPressed), false);
+    switch (nPressed) {
+    case NEXT_PAGE_BUTTON_ID:
+    case PREV_PAGE_BUTTON_ID: TurnGeneralPage(nPressed == NEXT_PAGE_BUTTON_ID); break;
+    case NEXT_FORMATION_BUTTON_ID:
+    case PREV_FORMATION_BUTTON_ID:
+        if (!IsDialogOpen()) StepArmyFormation(nPressed == NEXT_FORMATION_BUTTON_ID);
+        break;
+    case START_BUTTON_ID:
+        if (!IsDialogOpen()) Start();
+        break;
+    case AUTO_DEPLOY_BUTTON_ID: AutoFillSlots(); break;
+    case DELETE_BUTTON_ID: DeleteCurrentCustomFormation(); break;
+    case QUIT_BUTTON_ID:
+        if (GetTransition()) GetTransition()->SetPayload(nullptr);
+        break;
+    case RECORD_BUTTON_ID: SetPressed(FindSprite(RECORD_BUTTON_ID), !GetReplayName().empty()); break;
+    default: break;
+    }
+}
+
+void CDDModeTctcVRS::Start()
+{
+    if (m_Slots[0].m_nDivision == -1) {
+        ShowMessage("LOCALTEXT_VRS_TCTC_MARSHAL_MUST_BE_HQ");
+        return;
+    }
+    SetNextMode(MODE_BATTLE3D);
+}
+
+void CDDModeTctcVRS::OnRightDown(const CPt2i& point)
+{
+    int nSlot = -1;
+    for (int i = 0; i < FORMATION_SLOT_COUNT; ++i)
+        if (m_Slots[i].m_rcMarker.Contains(point)) nSlot = i;
+    if (nSlot != -1) ShowSlotHandles(nSlot);
+}
+
+void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
+{
+    RaiseSlotUnderPoint(point);
+    DragTo(point);
+    if (m_bMovingSlot && m_nHandleSlot != -1) {
+        const double dToField = m_nMapWidth > 0 && m_pBattlefield ? double(m_pBattlefield->GetWidth()) / m_nMapWidth : 0.0;
+        const int s = m_nLocalSide;
+        const CPt2i anchor = GetArmyAnchor(m_Engagement.m_nDeployDirs[s], m_Engagement.m_Facings[s], s != 1);
+        const CPt2i field(static_cast<int>((point.x - MAP_LEFT) * dToField), static_cast<int>((point.y - MAP_TOP) * dToField));
+        const int t = m_nHandleSlot;
+        MoveSlot(t, field - anchor);
+        ShowSlotHandles(t);
+    }
+}
+
+int CDDModeTctcVRS::HandleDialogClosing(CDDDialog* pDialog)
+{
+    if (auto* pQuestion = dynamic_cast<CDDDlgSaveTaticForm*>(pDialog)) {
+        const bool bStart = m_QuestionSource == EQuestionSource::START;
+        AnswerSaveQuestion(pQuestion->m_bAnswerYes != 0);
+        m_QuestionSource = EQuestionSource::NONE;
+        SetPressed(FindSprite(NEXT_FORMATION_BUTTON_ID), false);
+        SetPressed(FindSprite(PREV_FORMATION_BUTTON_ID), false);
+        if (bStart) {
+            SetPressed(FindSprite(START_BUTTON_ID), false);
+            Start();
+        }
+    }
+    return CDDModeTctc::HandleDialogClosing(pDialog);
 }
 
 void TCTC_RegisterDeploymentMode()

@@ -47,6 +47,11 @@ constexpr int VALUE_OFFSET = 125;
 constexpr int RIGHT_X = 312;
 const CPt2i PORTRAIT_POS(14, 26);
 
+// The right column's rows from the top: each label's line is clear of the icons or values under it.
+constexpr int UNIT_LABEL_Y = 100;
+constexpr int UNIT_ICON_Y = 118;
+constexpr int SKILL_LABEL_Y = 143;
+constexpr int SKILL_VALUE_Y = 160;
 constexpr int UNIT_ICON_X[] = {314, 371, 428, 485, 540};
 constexpr int UNIT_VALUE_X[] = {334, 391, 448, 505, 558};
 constexpr int UNIT_TYPES[] = {2, 0, 1, 4, 3};
@@ -199,11 +204,11 @@ void CDDDlgPersonnelInfo::BuildRightColumn()
            Number(person.m_nLeadership));
     AddRow(116, "LOCALTEXT_VRS_PERSONNEL_INFO_COMBAT_SKILL", COMBAT_TEXT_ID, CPt2i(RIGHT_X, 26 + 2 * ROW_HEIGHT),
            Number(person.GetCombatSkill()));
-    NewText(120, FRONTEND_GetTextBlock("LOCALTEXT_VRS_PERSONNEL_INFO_UNIT_SKILL"), CPt2i(RIGHT_X, 100));
-    NewText(121, FRONTEND_GetTextBlock("LOCALTEXT_VRS_PERSONNEL_INFO_SKILL"), CPt2i(RIGHT_X, 151));
+    NewText(120, FRONTEND_GetTextBlock("LOCALTEXT_VRS_PERSONNEL_INFO_UNIT_SKILL"), CPt2i(RIGHT_X, UNIT_LABEL_Y));
+    NewText(121, FRONTEND_GetTextBlock("LOCALTEXT_VRS_PERSONNEL_INFO_SKILL"), CPt2i(RIGHT_X, SKILL_LABEL_Y));
     int anSkills[5] = {};
     for (int i = 0; i < 5; ++i) anSkills[i] = person.GetUnitTypeSkill(UNIT_TYPES[i]);
-    BuildIconRow(FIRST_UNIT_ICON_ID, FIRST_UNIT_SKILL_TEXT_ID, 115, 164, 5, UNIT_ICON_X, UNIT_VALUE_X,
+    BuildIconRow(FIRST_UNIT_ICON_ID, FIRST_UNIT_SKILL_TEXT_ID, UNIT_ICON_Y, SKILL_VALUE_Y, 5, UNIT_ICON_X, UNIT_VALUE_X,
                  UNIT_PICTURES, UNIT_TOOLTIPS, anSkills);
     NewText(127, FRONTEND_GetTextBlock("LOCALTEXT_VRS_PERSONNEL_INFO_BTTL_PERFORMANCE"), CPt2i(RIGHT_X, 225));
     const CReward& reward = person.m_Reward;

@@ -47,34 +47,18 @@ const int CLEARED_TEXTS[] = {113, 114, 115, 116, 117, 119, 120};
 } // namespace
 
 CDDModeMultiConnect::CDDModeMultiConnect(std::unique_ptr<CModeTransition> pPrevious)
+    : CDDModeMultiScreen(MODE_MULTI_CONNECT, TEXT_CARET)
 {
-    if (pPrevious) {
-        if (auto pRequest = pPrevious->TakePayload<CJoinGameRequest>()) {
-            m_strPlayerName = pRequest->m_strPlayerName.substr(0, CJoinGameRequest::MAX_NAME);
-            m_strHostAddress = pRequest->m_strHostAddress.substr(0, CJoinGameRequest::MAX_ADDRESS);
-            m_strPort = pRequest->m_strPort.substr(0, CJoinGameRequest::MAX_PORT);
-        }
-        pPrevious.reset();
+    if (auto pRequest = TakeRequest<CJoinGameRequest>(pPrevious)) {
+        m_strPlayerName = pRequest->m_strPlayerName.substr(0, CJoinGameRequest::MAX_NAME);
+        m_strHostAddress = pRequest->m_strHostAddress.substr(0, CJoinGameRequest::MAX_ADDRESS);
+        m_strPort = pRequest->m_strPort.substr(0, CJoinGameRequest::MAX_PORT);
     }
-    SetModeID(MODE_MULTI_CONNECT);
-}
-
-CDDModeMultiConnect::~CDDModeMultiConnect()
-{
-    ReleaseScene();
-}
-
-void CDDModeMultiConnect::Release()
-{
-    ReleaseScene();
 }
 
 HRESULT CDDModeMultiConnect::Init()
 {
-    auto pOwnedScene = std::make_unique<CDDStaticScene>();
-    CDDStaticScene* pScene = pOwnedScene.get();
-    SetScene(std::move(pOwnedScene));
-    if (!pScene->NewBackground("images\\multiconnect\\multiconnect_bkgnd.jpg")) return E_FAIL;
+    if (!NewScene("images\\multiconnect\\multiconnect_bkgnd.jpg")) return E_FAIL;
     if (m_strPlayerName.empty()) MULTI_ReadPlayerNameFile(m_strPlayerName);
     BuildScreen();
     if (!g_pDPlayManager) {
@@ -282,16 +266,6 @@ std::u16string* CDDModeMultiConnect::FocusedText(int& nTextID)
     }
 }
 
-void CDDModeMultiConnect::PlaceCaret()
-{
-    int nTextID = 0;
-    const std::u16string* pText = FocusedText(nTextID);
-    CTextBlock* pCaret = GetScene() ? GetScene()->GetText(TEXT_CARET) : nullptr;
-    CTextBlock* pBlock = GetScene() ? GetScene()->GetText(nTextID) : nullptr;
-    if (!pText || !pCaret || !pBlock) return;
-    pCaret->SetPosition(pBlock->GetX() + DLG_TextWidth(pBlock->GetFont(), pText->c_str()), pBlock->GetY());
-}
-
 void CDDModeMultiConnect::HandleChar(char16_t ch)
 {
     static constexpr EMultiBox BOXES[] = {EMultiBox::ADDRESS, EMultiBox::PORT, EMultiBox::PLAYER_NAME};
@@ -300,10 +274,7 @@ void CDDModeMultiConnect::HandleChar(char16_t ch)
     if (!pText) return;
     const EMultiEdit edit = MULTI_TypeInto(*pText, ch, BOXES[m_nFocusedBox - ADDRESS_BOX]);
     if (edit == EMultiEdit::ENDED) {
-        if (CDDSprite* pBox = GetScene()->GetSprite(m_nFocusedBox)) pBox->SetCol(0);
-        m_nFocusedBox = -1;
-        m_bCaretOn = false;
-        MULTI_ShowText(GetScene(), TEXT_CARET, false);
+        EndEditing();
         return;
     }
     MULTI_SetText(GetScene(), nTextID, *pText);
@@ -443,22 +414,6 @@ MSG_RESULT CDDModeMultiConnect::SpecificHandleMessage(WINDOW_HANDLE hWindow, uin
     return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
 }
 
-HRESULT CDDModeMultiConnect::SpecificAction()
-{
-    if (m_bCaretOn && Now() - m_nCaretTime >= CARET_BLINK_MS) {
-        if (CTextBlock* pCaret = GetScene() ? GetScene()->GetText(TEXT_CARET) : nullptr)
-            MULTI_ShowText(GetScene(), TEXT_CARET, pCaret->IsHidden());
-        m_nCaretTime = Now();
-    }
-    return CDDMode::SpecificAction();
-}
-
-int CDDModeMultiConnect::HandleDialogClosing(CDDDialog* pDialog)
-{
-    if (pDialog && pDialog->GetDialogID() == DIALOG_ID_CLICKABLE_IMAGE && !g_pDPlayManager) SetNextMode(MODE_MAIN_MENU);
-    return 0;
-}
-
 bool CDDModeMultiConnect::FillSessionBlock(CMultiPlayerInfoList& block) const
 {
     const SMultiListedGame* pGame = GetChosenGame();
@@ -473,9 +428,11 @@ bool CDDModeMultiConnect::FillSessionBlock(CMultiPlayerInfoList& block) const
 bool CDDModeMultiConnect::SetNextMode(int nNextMode)
 {
     if (!IsModeRequestAllowed() || !GetTransition()) return false;
+    CMultiPlayerInfoList* pHandedBlock = nullptr;
     if (nNextMode == MODE_MULTI_SETUP) {
         auto pBlock = std::make_unique<CMultiPlayerInfoList>();
         if (!FillSessionBlock(*pBlock)) return false;
+        pHandedBlock = pBlock.get();
         GetTransition()->SetPayload(std::move(pBlock));
     } else if (nNextMode == MODE_MULTI_CREATE_GAME) {
         auto pRequest = std::make_unique<CHostGameRequest>();
@@ -483,5 +440,7 @@ bool CDDModeMultiConnect::SetNextMode(int nNextMode)
         GetTransition()->SetPayload(std::move(pRequest));
     }
     MULTI_WritePlayerNameFile(m_strPlayerName);
-    return CDDMode::SetNextMode(nNextMode);
+    if (!CDDMode::SetNextMode(nNextMode)) return false;
+    if (pHandedBlock) ShowWaitCursorUntilLobby(*pHandedBlock);
+    return true;
 }

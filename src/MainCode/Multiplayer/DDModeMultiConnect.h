@@ -2,8 +2,7 @@
 // port, the search for hosted games, the chosen game's description; Join, Host or back.
 #pragma once
 
-#include "MainCode/Shell/DDMode.h"
-
+#include "MainCode/Multiplayer/DDModeMultiScreen.h"
 #include "MainCode/Multiplayer/MultiplayerGameInfo.h"
 #include "Platform/NetAddress.h"
 
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class CDDDialog;
 class CMultiPlayerInfoList;
 
 // A game of the list as the search found it.
@@ -22,7 +20,7 @@ struct SMultiListedGame {
     std::u16string m_strSessionName;
 };
 
-class CDDModeMultiConnect : public CDDMode {
+class CDDModeMultiConnect : public CDDModeMultiScreen {
 public:
     // Sprite ids.
     static constexpr int BACK_BUTTON = 0;
@@ -49,20 +47,14 @@ public:
     static constexpr int VISIBLE_ENTRIES = 6;
     static constexpr int MAX_GAMES = 100;
     static constexpr uint32_t SEARCH_MS = 10000;
-    static constexpr uint32_t CARET_BLINK_MS = 500;
 
     // Takes the command line's request (name, address, port) when one is handed over.
     explicit CDDModeMultiConnect(std::unique_ptr<CModeTransition> pPrevious);
-    ~CDDModeMultiConnect() override;
 
     HRESULT Init() override;
     bool SetNextMode(int nNextMode) override;
-    HRESULT SpecificAction() override;
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                      MSG_LPARAM lParam) override;
-    int HandleDialogClosing(CDDDialog* pDialog) override;
-    bool ModeTakesText() const override { return m_nFocusedBox != -1; }
-    void Release() override;
 
     // Searches for nWaitMs (the screen drawn once first when bShowWait), then lists the answering
     // games; no game is chosen afterwards.
@@ -79,7 +71,6 @@ public:
     }
     int GetFirstVisible() const { return m_nFirstVisible; }
     int GetChosenEntry() const { return m_nChosenEntry; }
-    int GetFocusedBox() const { return m_nFocusedBox; }
     bool IsDirectPlayMissing() const { return m_bNoDirectPlay; }
     const std::u16string& GetPlayerName() const { return m_strPlayerName; }
     const std::u16string& GetHostAddress() const { return m_strHostAddress; }
@@ -92,8 +83,7 @@ private:
     void ClearGameInfo();
     void HideList();
     void SetJoinEnabled(bool bEnabled);
-    std::u16string* FocusedText(int& nTextID);
-    void PlaceCaret();
+    std::u16string* FocusedText(int& nTextID) override;
     void HandleChar(char16_t ch);
     void HandleButtonDown(const CPt2i& pt);
     void ChooseEntryAt(const CPt2i& pt);
@@ -111,9 +101,6 @@ private:
     int m_nFirstVisible = -1;
     int m_nChosenEntry = -1;
     bool m_bNoDirectPlay = false;
-    int m_nFocusedBox = -1;
-    uint32_t m_nCaretTime = 0;
-    bool m_bCaretOn = false;
     // Buttons pressed by the last button-down.
     std::set<int> m_pressed;
 };

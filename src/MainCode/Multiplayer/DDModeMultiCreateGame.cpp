@@ -51,33 +51,18 @@ std::u16string BlockText(int nTextIndex)
 } // namespace
 
 CDDModeMultiCreateGame::CDDModeMultiCreateGame(std::unique_ptr<CModeTransition> pPrevious)
+    : CDDModeMultiScreen(MODE_MULTI_CREATE_GAME, TEXT_CARET)
 {
-    if (pPrevious) {
-        if (auto pRequest = pPrevious->TakePayload<CHostGameRequest>()) {
-            m_strPlayerName = pRequest->m_strPlayerName.substr(0, CHostGameRequest::MAX_NAME);
-            m_strPort = pRequest->m_strPort.substr(0, CHostGameRequest::MAX_PORT);
-        }
-        pPrevious.reset();
+    if (auto pRequest = TakeRequest<CHostGameRequest>(pPrevious)) {
+        m_strPlayerName = pRequest->m_strPlayerName.substr(0, CHostGameRequest::MAX_NAME);
+        m_strPort = pRequest->m_strPort.substr(0, CHostGameRequest::MAX_PORT);
     }
-    SetModeID(MODE_MULTI_CREATE_GAME);
-}
-
-CDDModeMultiCreateGame::~CDDModeMultiCreateGame()
-{
-    ReleaseScene();
-}
-
-void CDDModeMultiCreateGame::Release()
-{
-    ReleaseScene();
 }
 
 HRESULT CDDModeMultiCreateGame::Init()
 {
-    auto pOwnedScene = std::make_unique<CDDStaticScene>();
-    CDDStaticScene* pScene = pOwnedScene.get();
-    SetScene(std::move(pOwnedScene));
-    if (!pScene->NewBackground("images\\multicreategame\\multicreategame_bkgnd.jpg")) return E_FAIL;
+    CDDStaticScene* pScene = NewScene("images\\multicreategame\\multicreategame_bkgnd.jpg");
+    if (!pScene) return E_FAIL;
     if (!m_strPlayerName.empty())
         MULTI_WritePlayerNameFile(m_strPlayerName);
     else
@@ -200,16 +185,6 @@ std::u16string* CDDModeMultiCreateGame::FocusedText(int& nTextID)
     }
 }
 
-void CDDModeMultiCreateGame::PlaceCaret()
-{
-    int nTextID = 0;
-    const std::u16string* pText = FocusedText(nTextID);
-    CTextBlock* pCaret = GetScene() ? GetScene()->GetText(TEXT_CARET) : nullptr;
-    CTextBlock* pBlock = GetScene() ? GetScene()->GetText(nTextID) : nullptr;
-    if (!pText || !pCaret || !pBlock) return;
-    pCaret->SetPosition(pBlock->GetX() + DLG_TextWidth(pBlock->GetFont(), pText->c_str()), pBlock->GetY());
-}
-
 void CDDModeMultiCreateGame::HandleChar(char16_t ch)
 {
     int nTextID = 0;
@@ -219,10 +194,7 @@ void CDDModeMultiCreateGame::HandleChar(char16_t ch)
                           : m_nFocusedBox == PORT_BOX  ? EMultiBox::PORT
                                                        : EMultiBox::MONEY;
     if (MULTI_TypeInto(*pText, ch, box) == EMultiEdit::ENDED) {
-        if (CDDSprite* pBox = GetScene()->GetSprite(m_nFocusedBox)) pBox->SetCol(0);
-        m_nFocusedBox = -1;
-        m_bCaretOn = false;
-        MULTI_ShowText(GetScene(), TEXT_CARET, false);
+        EndEditing();
         return;
     }
     MULTI_SetText(GetScene(), nTextID, *pText);
@@ -330,22 +302,6 @@ MSG_RESULT CDDModeMultiCreateGame::SpecificHandleMessage(WINDOW_HANDLE hWindow, 
     return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
 }
 
-HRESULT CDDModeMultiCreateGame::SpecificAction()
-{
-    if (m_bCaretOn && Now() - m_nCaretTime >= CARET_BLINK_MS) {
-        if (CTextBlock* pCaret = GetScene() ? GetScene()->GetText(TEXT_CARET) : nullptr)
-            MULTI_ShowText(GetScene(), TEXT_CARET, pCaret->IsHidden());
-        m_nCaretTime = Now();
-    }
-    return CDDMode::SpecificAction();
-}
-
-int CDDModeMultiCreateGame::HandleDialogClosing(CDDDialog* pDialog)
-{
-    if (pDialog && pDialog->GetDialogID() == DIALOG_ID_CLICKABLE_IMAGE && !g_pDPlayManager) SetNextMode(MODE_MAIN_MENU);
-    return 0;
-}
-
 void CDDModeMultiCreateGame::FillSessionBlock(CMultiPlayerInfoList& block) const
 {
     block.m_GameInfo.SetEqualTo(m_GameInfo);
@@ -359,10 +315,14 @@ void CDDModeMultiCreateGame::FillSessionBlock(CMultiPlayerInfoList& block) const
 bool CDDModeMultiCreateGame::SetNextMode(int nNextMode)
 {
     if (!IsModeRequestAllowed() || !GetTransition()) return false;
+    CMultiPlayerInfoList* pHandedBlock = nullptr;
     if (nNextMode == MODE_MULTI_SETUP) {
         auto pBlock = std::make_unique<CMultiPlayerInfoList>();
         FillSessionBlock(*pBlock);
+        pHandedBlock = pBlock.get();
         GetTransition()->SetPayload(std::move(pBlock));
     }
-    return CDDMode::SetNextMode(nNextMode);
+    if (!CDDMode::SetNextMode(nNextMode)) return false;
+    if (pHandedBlock) ShowWaitCursorUntilLobby(*pHandedBlock);
+    return true;
 }

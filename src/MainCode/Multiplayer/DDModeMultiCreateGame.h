@@ -2,17 +2,16 @@
 // battlefield, starting money and option; Create hands it to the lobby, Cancel goes back.
 #pragma once
 
+#include "MainCode/Multiplayer/DDModeMultiScreen.h"
 #include "MainCode/Multiplayer/MultiplayerGameInfo.h"
-#include "MainCode/Shell/DDMode.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-class CDDDialog;
 class CMultiPlayerInfoList;
 
-class CDDModeMultiCreateGame : public CDDMode {
+class CDDModeMultiCreateGame : public CDDModeMultiScreen {
 public:
     // Sprite ids.
     static constexpr int CREATE_BUTTON = 0;
@@ -42,20 +41,14 @@ public:
     static constexpr int SMALL_SLOTS_X = 250;
     static constexpr int SMALL_SLOT_GAP = 40;
     static constexpr int SMALL_SLOTS = 4;
-    static constexpr uint32_t CARET_BLINK_MS = 500;
 
     // Takes the connect screen's or the command line's request (name, port) when one is handed over.
     explicit CDDModeMultiCreateGame(std::unique_ptr<CModeTransition> pPrevious);
-    ~CDDModeMultiCreateGame() override;
 
     HRESULT Init() override;
     bool SetNextMode(int nNextMode) override;
-    HRESULT SpecificAction() override;
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                      MSG_LPARAM lParam) override;
-    int HandleDialogClosing(CDDDialog* pDialog) override;
-    bool ModeTakesText() const override { return m_nFocusedBox != -1; }
-    void Release() override;
 
     // The host's block for the lobby: the game described here with this program's version.
     void FillSessionBlock(CMultiPlayerInfoList& block) const;
@@ -67,7 +60,6 @@ public:
     int GetLastBattlefield() const { return m_nLastField; }
     int GetOptionA() const { return m_nOptionA; }
     int GetOptionB() const { return m_nOptionB; }
-    int GetFocusedBox() const { return m_nFocusedBox; }
     const std::u16string& GetSessionName() const { return m_strSessionName; }
     const std::u16string& GetMoneyText() const { return m_strMoney; }
     const CMultiplayerGameInfo& GetGameInfo() const { return m_GameInfo; }
@@ -78,8 +70,7 @@ private:
     // The chosen battlefield in the large slot, the (at most four) following it in the small slots.
     void PlaceBattlefields();
     void ShowOptions();
-    std::u16string* FocusedText(int& nTextID);
-    void PlaceCaret();
+    std::u16string* FocusedText(int& nTextID) override;
     void HandleChar(char16_t ch);
     void HandleButtonDown(const CPt2i& pt);
     void HandleButtonUp(const CPt2i& pt);
@@ -95,8 +86,5 @@ private:
     int m_nLastField = -1;
     int m_nOptionA = 0;
     int m_nOptionB = 1;
-    int m_nFocusedBox = -1;
-    uint32_t m_nCaretTime = 0;
-    bool m_bCaretOn = false;
     std::set<int> m_pressed;
 };

@@ -40,11 +40,26 @@ bool MULTI_ReadPlayerNameFile(std::u16string& strName)
 {
     strName.clear();
     CFile file;
-    if (!file.Open(MULTI_PLAYER_NAME_FILE, "rb")) return false;
+    return file.Open(MULTI_PLAYER_NAME_FILE, "rb") && MULTI_ReadPlayerNameFile(file, strName);
+}
+
+bool MULTI_ReadPlayerNameFile(CFile& file, std::u16string& strName)
+{
+    strName.clear();
     int32_t nVersion = 0;
     std::u16string name;
-    if (!file.ReadValue(nVersion) || nVersion != MULTI_PLAYER_NAME_FILE_VERSION || !file.ReadWideString(name))
+    const char* pszWhy = nullptr;
+    if (!file.ReadValue(nVersion))
+        pszWhy = "cut short before its version";
+    else if (nVersion != MULTI_PLAYER_NAME_FILE_VERSION)
+        pszWhy = "of another version";
+    else if (!file.ReadWideString(name))
+        pszWhy = "holding no whole name";
+    if (pszWhy != nullptr) {
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Player name file \"%s\" %s: no name is taken from it\n", MULTI_PLAYER_NAME_FILE,
+                  pszWhy);
         return false;
+    }
     strName = name.substr(0, MULTI_MAX_PLAYER_NAME);
     return true;
 }

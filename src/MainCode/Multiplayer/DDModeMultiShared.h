@@ -7,6 +7,7 @@
 #include <vector>
 
 class CDDScene;
+class CFile;
 class CTextBlock;
 
 // The player-name file both network screens share: int32 version 1, then the name as zero-terminated
@@ -22,6 +23,8 @@ constexpr size_t MULTI_MAX_BATTLEFIELDS = 500;
 // The name of the file (at most 10 characters); false, the name empty, for a missing file, a cut one
 // or another version.
 bool MULTI_ReadPlayerNameFile(std::u16string& strName);
+// The same from a file opened for reading.
+bool MULTI_ReadPlayerNameFile(CFile& file, std::u16string& strName);
 // Replaces the file in one step; a failure is logged and the old file stays.
 bool MULTI_WritePlayerNameFile(const std::u16string& strName);
 

@@ -3,8 +3,10 @@
 // and the closed slots, under one lock.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "MainCode/BattleSetup/RecordBase.h"
 #include "MainCode/Multiplayer/MultiPlayerInfoPtrList.h"
@@ -19,8 +21,24 @@ public:
     static constexpr size_t MAX_PORT = 9;
 
     CMultiPlayerInfoList() { Reset(); }
+    ~CMultiPlayerInfoList() override { PopWaitCursor(); }
     CMultiPlayerInfoList(const CMultiPlayerInfoList&) = delete;
     CMultiPlayerInfoList& operator=(const CMultiPlayerInfoList&) = delete;
+
+    // The wait cursor a network screen shows from its hand-over until the lobby gives the player a
+    // slot: the screen hands its pop over with the block, and it runs once, through PopWaitCursor or,
+    // when nobody popped it (the hand-over failed), as the block is deleted. Main thread only; neither
+    // Reset nor SetEqualTo touches it.
+    void HoldWaitCursor(std::function<void()> fnPop)
+    {
+        PopWaitCursor();
+        m_fnPopWaitCursor = std::move(fnPop);
+    }
+    void PopWaitCursor()
+    {
+        if (std::function<void()> fnPop = std::exchange(m_fnPopWaitCursor, nullptr)) fnPop();
+    }
+    bool HoldsWaitCursor() const { return static_cast<bool>(m_fnPopWaitCursor); }
 
     // Empties the texts, the flags, the address and, under the lock, the lists; the game
     // description stays.
@@ -83,4 +101,5 @@ public:
 
 private:
     mutable std::recursive_mutex m_csPlayers;
+    std::function<void()> m_fnPopWaitCursor;
 };

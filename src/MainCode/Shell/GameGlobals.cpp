@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/DebugPrint.h"
 #include "DataStructures/StrToIntMap.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/Renderer.h"
@@ -88,6 +89,20 @@ bool GAME_IsProfiling()
 void GAME_SetProfiling(bool bProfiling)
 {
     GAME_Globals().bProfiling = bProfiling;
+}
+
+namespace {
+bool s_abDebugPrint[2] = {false, false};
+} // namespace
+
+bool GAME_IsDebugPrintOn(int nSwitch)
+{
+    return nSwitch >= 0 && nSwitch < 2 && s_abDebugPrint[nSwitch];
+}
+
+void GAME_SetDebugPrint(int nSwitch, bool bOn)
+{
+    if (nSwitch >= 0 && nSwitch < 2) s_abDebugPrint[nSwitch] = bOn;
 }
 
 bool GAME_IsWindowActive()

@@ -70,7 +70,7 @@ void CArmyFormation::SetEqualTo(const CArmyFormation& other)
         std::copy(std::begin(other.m_nSlotCommanderKinds[i]), std::end(other.m_nSlotCommanderKinds[i]),
                   m_nSlotCommanderKinds[i]);
     }
-    const CIntList followUps = other.m_IntValues;
+    const CFollowUpIds followUps = other.m_IntValues;
     for (int nId : followUps) m_IntValues.push_back(nId);
 }
 
@@ -102,13 +102,6 @@ bool CArmyFormation::Read(CFile& file)
     if (nVersion < 11 || nVersion > VERSION) return RECORD_FailVersion(file, RECORD_NAME, nVersionAt, nVersion);
     uint8_t bytes[SLOT_COUNT * SLOT_BYTES];
     if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
-    // The facings are checked before any slot changes.
-    COrientation facings[SLOT_COUNT];
-    for (int i = 0; i < SLOT_COUNT; ++i) {
-        CFormationFields fields(bytes + i * SLOT_BYTES + 8);
-        if (!RECORD_Need(file, fields.TakeOrientation(facings[i], file)))
-            return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken");
-    }
     // The source formation, the recorded facing (from version 12) and terrain (from version 13).
     uint8_t tail[4 + COrientation::RECORD_BYTES + 4];
     const size_t nTail = 4 + (nVersion >= 12 ? COrientation::RECORD_BYTES : 0) + (nVersion >= 13 ? 4 : 0);
@@ -119,16 +112,14 @@ bool CArmyFormation::Read(CFile& file)
     if (nVersion >= 12 && !RECORD_Need(file, tailFields.TakeOrientation(recordedFacing, file)))
         return RECORD_Fail(file, RECORD_NAME, nVersionAt, "recorded facing does not read");
     const int32_t nTerrain = nVersion >= 13 ? tailFields.Take<int32_t>() : m_nRecordedTerrain;
-    CFormationFields fields(bytes);
-    for (int i = 0; i < SLOT_COUNT; ++i) {
-        m_SlotPositions[i] = fields.TakePoint();
-        m_SlotFacings[i] = facings[i];
-        fields.Skip(COrientation::RECORD_BYTES);
+    auto takeRest = [this](int i, CFormationFields& fields) {
         m_SlotDivFormations[i] = fields.Take<int32_t>();
         m_SlotOrderTypes[i] = fields.Take<int32_t>();
         m_nSlotMarkers[i] = fields.Take<uint8_t>();
         for (int& nKind : m_nSlotCommanderKinds[i]) nKind = fields.Take<int32_t>();
-    }
+    };
+    if (!RECORD_Need(file, CFormationFields::TakeSlots(bytes, SLOT_BYTES, file, m_SlotPositions, m_SlotFacings, takeRest)))
+        return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken");
     m_nSourceFormationId = nSource;
     m_RecordedFacing = recordedFacing;
     m_nRecordedTerrain = nTerrain;

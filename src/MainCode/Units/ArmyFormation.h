@@ -19,6 +19,7 @@ public:
 
     // Slot i on one line across the facing: x = 0, -100, 100, -200, ... -600.
     explicit CArmyFormation(int nId);
+    explicit CArmyFormation(SFormationToRead toRead) : CFormation(toRead) { m_fInPlaceRatio = 1.0f; }
 
     bool Write(CFile& file) const override;
     // Versions 11 to 13; what an older version lacks keeps its value.

@@ -17,7 +17,6 @@ CBattFormation::CBattFormation(int nId) : CFormation(nId)
 {
     m_SlotPositions[0] = CPt2i(0, -30);
     for (int i = 1; i < SLOT_COUNT; ++i) m_SlotPositions[i] = CPt2i((i % 2 ? -1 : 1) * (i / 2) * 30, 30);
-    ComputeSize();
     SetNumberedName(nId);
 }
 
@@ -60,19 +59,10 @@ bool CBattFormation::Read(CFile& file)
     constexpr size_t SLOT_BYTES = 8 + COrientation::RECORD_BYTES;
     uint8_t bytes[SLOT_COUNT * SLOT_BYTES + 8];
     if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "cut short");
-    // The facings are checked before any slot changes.
-    COrientation facings[SLOT_COUNT];
-    for (int i = 0; i < SLOT_COUNT; ++i) {
-        CFormationFields fields(bytes + i * SLOT_BYTES + 8);
-        if (!RECORD_Need(file, fields.TakeOrientation(facings[i], file)))
-            return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken");
-    }
-    CFormationFields fields(bytes);
-    for (int i = 0; i < SLOT_COUNT; ++i) {
-        m_SlotPositions[i] = fields.TakePoint();
-        m_SlotFacings[i] = facings[i];
-        fields.Skip(COrientation::RECORD_BYTES);
-    }
+    if (!RECORD_Need(file, CFormationFields::TakeSlots(bytes, SLOT_BYTES, file, m_SlotPositions, m_SlotFacings,
+                                                       [](int, CFormationFields&) {})))
+        return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken");
+    CFormationFields fields(bytes + SLOT_COUNT * SLOT_BYTES);
     m_nWidth = fields.Take<int32_t>();
     m_nDepth = fields.Take<int32_t>();
     return true;

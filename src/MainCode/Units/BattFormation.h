@@ -11,6 +11,7 @@ public:
 
     // Slot 0 (the leader) at (0, -30), slots 1 to 19 in one row behind it at y = 30.
     explicit CBattFormation(int nId);
+    explicit CBattFormation(SFormationToRead toRead) : CFormation(toRead) {}
 
     bool Write(CFile& file) const override;
     // Version 5; the width and depth are taken as stored.

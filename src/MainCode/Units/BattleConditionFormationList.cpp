@@ -31,16 +31,12 @@ bool CBattleConditionFormationList::Read(CFile& file)
     }
     int nCount = 0;
     if (!file.ReadCount(nCount, MIN_RECORD_BYTES)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "bad count");
-    std::vector<Pointer> read;
-    read.reserve(static_cast<size_t>(nCount));
-    for (int i = 0; i < nCount; ++i) {
-        auto pCondition = std::make_shared<CBattleConditionFormation>();
-        if (!pCondition->Read(file)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "a condition does not read");
-        read.push_back(std::move(pCondition));
-    }
-    if (m_Conditions.empty())
-        m_Conditions.swap(read);
-    else
-        m_Conditions.insert(m_Conditions.end(), read.begin(), read.end());
+    if (nCount == 0) return true;
+    const std::shared_ptr<CBattleConditionFormation[]> pBlock =
+        std::make_shared<CBattleConditionFormation[]>(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i)
+        if (!pBlock[i].Read(file)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "a condition does not read");
+    m_Conditions.reserve(m_Conditions.size() + static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i) m_Conditions.push_back(Pointer(pBlock, &pBlock[i]));
     return true;
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "MainCode/Units/BattleConditionFormation.h"
+#include "MainCode/Units/InPlaceList.h"
 
 class CFile;
 
@@ -24,10 +24,10 @@ public:
 
     // Version 1, count, each condition.
     bool Write(CFile& file) const;
-    // Appends the stored conditions; an unknown version, a bad count or a condition that does not
-    // read adds nothing and is a failed read.
+    // Appends the stored conditions, made in one block that each of them keeps alive; an unknown
+    // version, a bad count or a condition that does not read adds nothing and is a failed read.
     bool Read(CFile& file);
 
 private:
-    std::vector<Pointer> m_Conditions;
+    CInPlaceList<Pointer, 4> m_Conditions;
 };

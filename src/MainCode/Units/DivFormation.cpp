@@ -46,19 +46,9 @@ bool CDivFormation::Read(CFile& file)
     constexpr size_t SLOT_BYTES = 8 + COrientation::RECORD_BYTES + 4;
     uint8_t bytes[SLOT_COUNT * SLOT_BYTES];
     if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, DIV_FORMATION_RECORD_NAME, nVersionAt, "cut short");
-    // The facings are checked before any slot changes.
-    COrientation facings[SLOT_COUNT];
-    for (int i = 0; i < SLOT_COUNT; ++i) {
-        CFormationFields fields(bytes + i * SLOT_BYTES + 8);
-        if (!RECORD_Need(file, fields.TakeOrientation(facings[i], file)))
-            return RECORD_Fail(file, DIV_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken");
-    }
-    CFormationFields fields(bytes);
-    for (int i = 0; i < SLOT_COUNT; ++i) {
-        m_SlotPositions[i] = fields.TakePoint();
-        m_SlotFacings[i] = facings[i];
-        fields.Skip(COrientation::RECORD_BYTES);
-        m_SlotBattFormations[i] = fields.Take<int32_t>();
-    }
+    if (!RECORD_Need(file, CFormationFields::TakeSlots(
+                               bytes, SLOT_BYTES, file, m_SlotPositions, m_SlotFacings,
+                               [this](int i, CFormationFields& fields) { m_SlotBattFormations[i] = fields.Take<int32_t>(); })))
+        return RECORD_Fail(file, DIV_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken");
     return true;
 }

@@ -13,6 +13,7 @@ public:
 
     // Slots on one line across the facing: x = 0, -100, 100, -200.
     explicit CDivFormation(int nId);
+    explicit CDivFormation(SFormationToRead toRead) : CFormation(toRead) {}
 
     bool Write(CFile& file) const override;
     // Version 3.

@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "MainCode/Units/BattleConditionFormationList.h"
-#include "Math/IntList.h"
+#include "MainCode/Units/FollowUpIds.h"
 #include "Math/Orientation.h"
 #include "Math/Pt2i.h"
 #include "System/File.h"
+
+// Builds a formation whose record is read next: what every read sets (name, slots) is left to the record.
+struct SFormationToRead {};
 
 class CFormation {
 public:
@@ -17,6 +20,7 @@ public:
     static constexpr int ATTR_LIST_SIZE = 7;
 
     explicit CFormation(int nId);
+    explicit CFormation(SFormationToRead) : m_nId(0) {}
     virtual ~CFormation() = default;
     CFormation(const CFormation&) = delete;
     CFormation& operator=(const CFormation&) = delete;
@@ -53,7 +57,7 @@ public:
     // 0 opens a chain of formations under one root, 1 to 4 are its later stages.
     int8_t m_nStage = 0;
     // Follow-up ids.
-    CIntList m_IntValues;
+    CFollowUpIds m_IntValues;
     int m_nAttrList[ATTR_LIST_SIZE] = {0, 0, 0, -1, -1, -1, -1};
     CBattleConditionFormationList m_ConditionFormations;
     int m_nLastConditionIndex = -1;
@@ -88,6 +92,28 @@ public:
         const uint8_t* pRecord = m_pBytes;
         m_pBytes += COrientation::RECORD_BYTES;
         return facing.SetFromRecord(pRecord, file.GetPath().c_str());
+    }
+
+    // The slot block of a formation record: N slots of nStride bytes, each opening with its position and
+    // facing. Every facing is checked first: false (logged, no slot changed) on a broken one. Then each
+    // slot's position and facing are stored and fnRest(slot, fields) takes the slot's further fields.
+    template <int N, typename TRest>
+    static bool TakeSlots(const uint8_t* pBytes, size_t nStride, const CFile& file, CPt2i (&positions)[N],
+                          COrientation (&facings)[N], TRest fnRest)
+    {
+        COrientation read[N];
+        for (int i = 0; i < N; ++i) {
+            CFormationFields fields(pBytes + i * nStride + 8);
+            if (!fields.TakeOrientation(read[i], file)) return false;
+        }
+        for (int i = 0; i < N; ++i) {
+            CFormationFields fields(pBytes + i * nStride);
+            positions[i] = fields.TakePoint();
+            facings[i] = read[i];
+            fields.Skip(COrientation::RECORD_BYTES);
+            fnRest(i, fields);
+        }
+        return true;
     }
 
 private:

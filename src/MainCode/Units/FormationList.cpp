@@ -26,7 +26,7 @@ bool CTypedFormationList<T>::ReadList(CFile& file, const char* pszRecord, const 
     std::vector<std::unique_ptr<T>> read;
     read.reserve(static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i) {
-        auto pFormation = std::make_unique<T>(0);
+        auto pFormation = std::make_unique<T>(SFormationToRead());
         if (!pFormation->Read(file) || !file.Ok()) {
             const std::string reason = "formation " + std::to_string(i + 1) + " of " + std::to_string(nCount) +
                                        " does not read";

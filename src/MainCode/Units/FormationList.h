@@ -93,7 +93,7 @@ public:
 
 protected:
     // Reads a version-2 list record: version, count, then each formation, read into a formation
-    // built with id 0. A wrong version, a bad count or a formation that does not read adds nothing.
+    // built with id 0 (its name and slots left to the record). A wrong version, a bad count or a formation that does not read adds nothing.
     // A wrong version is also logged as the class's own error line when a class name is given.
     bool ReadList(CFile& file, const char* pszRecord, const char* pszClass, int nLevel);
     bool WriteList(CFile& file) const;

@@ -2,8 +2,46 @@
 #include "MainCode/Units/Order.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "System/File.h"
+
+namespace {
+
+// An order from a whole record in memory, as COrder::Read takes it field by field; the order keeps its
+// values on failure.
+bool ORDER_SetFromRecord(COrder& order, const unsigned char* pRecord, CFile& file)
+{
+    int32_t nVersion = 0;
+    std::memcpy(&nVersion, pRecord, sizeof nVersion);
+    COrientation facing;
+    if (nVersion != COrder::VERSION) {
+        order.m_nVersion = 0;
+        file.SetFailed();
+        return false;
+    }
+    if (!facing.SetFromRecord(pRecord + 4, file.GetPath().c_str())) {
+        file.SetFailed();
+        return false;
+    }
+    static_assert(4 + COrientation::RECORD_BYTES + 4 + 1 + 4 + 8 == COrder::RECORD_BYTES);
+    const unsigned char* pAt = pRecord + 4 + COrientation::RECORD_BYTES;
+    int32_t nType = 0, nFormationId = 0, nX = 0, nY = 0;
+    std::memcpy(&nType, pAt, 4);
+    const uint8_t nArmyOrder = pAt[4];
+    std::memcpy(&nFormationId, pAt + 5, 4);
+    std::memcpy(&nX, pAt + 9, 4);
+    std::memcpy(&nY, pAt + 13, 4);
+    order.m_Facing = facing;
+    order.m_nType = nType;
+    order.m_bArmyOrder = nArmyOrder != 0;
+    order.m_nFormationId = nFormationId;
+    order.m_ptTarget = CPt2i(nX, nY);
+    order.m_nVersion = COrder::VERSION;
+    return true;
+}
+
+} // namespace
 
 COrder& COrder::operator=(const COrder& other)
 {
@@ -52,6 +90,16 @@ bool COrder::Write(CFile& file)
 
 bool COrder::Read(CFile& file)
 {
+    // A whole record of this version is taken in two reads and read from memory; a cut one field by
+    // field below. Another version is left after its version either way.
+    if (file.GetBytesLeft() >= RECORD_BYTES) {
+        unsigned char record[RECORD_BYTES];
+        int32_t nVersion = 0;
+        if (!file.Read(record, 4)) return false;
+        std::memcpy(&nVersion, record, sizeof nVersion);
+        if (nVersion == VERSION && !file.Read(record + 4, RECORD_BYTES - 4)) return false;
+        return ORDER_SetFromRecord(*this, record, file);
+    }
     int32_t nVersion = 0;
     if (!file.ReadValue(nVersion) || nVersion != VERSION) {
         m_nVersion = 0;

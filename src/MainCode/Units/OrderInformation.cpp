@@ -33,8 +33,7 @@ static bool ORDER_IsInRange(const CPt2i& point)
 const char* COrderInformation::ReadChecked(CFile& file, unsigned nAllowedSlots)
 {
     int32_t anValues[4] = {};
-    for (int32_t& nValue : anValues)
-        if (!file.ReadValue(nValue)) return "cut short";
+    if (!file.Read(anValues, sizeof anValues)) return "cut short";
     if (anValues[0] != VERSION) {
         file.SetFailed();
         return "unknown version";

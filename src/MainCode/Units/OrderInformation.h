@@ -1,9 +1,11 @@
 // COrderInformation: a scheduled order: an order with the army slot, the division and the battle frame it is due.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "MainCode/Units/Order.h"
+#include "System/BlockRecycler.h"
 
 class CFile;
 
@@ -25,6 +27,21 @@ public:
     }
     COrderInformation(const COrderInformation&) = delete;
     COrderInformation& operator=(const COrderInformation&) = delete;
+
+    // A network battle reads every player's scheduled orders each frame: their memory is recycled.
+    static void* operator new(std::size_t nBytes)
+    {
+        if (nBytes == sizeof(COrderInformation))
+            return CBlockRecycler<sizeof(COrderInformation), alignof(COrderInformation)>::Take();
+        return ::operator new(nBytes);
+    }
+    static void operator delete(void* p, std::size_t nBytes) noexcept
+    {
+        if (nBytes == sizeof(COrderInformation))
+            CBlockRecycler<sizeof(COrderInformation), alignof(COrderInformation)>::Give(p);
+        else
+            ::operator delete(p);
+    }
 
     // Slot, division and frame; the other's order copied into this one's (made first when missing).
     void CopyFrom(const COrderInformation& other);

@@ -1,6 +1,7 @@
 // COrderInformationList: sorted insertion, popping and the stored list of scheduled orders.
 #include "MainCode/Units/OrderInformationList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -89,9 +90,11 @@ bool COrderInformationList::Read(CFile& file, unsigned nAllowedSlots)
         read.m_Items.push_back(std::move(pInfo));
     }
     // A stable sort keeps orders of an equal key in the order read, as inserting them one by one would.
-    read.m_Items.sort([](const std::unique_ptr<COrderInformation>& a, const std::unique_ptr<COrderInformation>& b) {
+    // A written list comes sorted already: one pass finds that.
+    const auto keyLess = [](const std::unique_ptr<COrderInformation>& a, const std::unique_ptr<COrderInformation>& b) {
         return ORDER_Key(*a) < ORDER_Key(*b);
-    });
+    };
+    if (!std::is_sorted(read.m_Items.begin(), read.m_Items.end(), keyLess)) read.m_Items.sort(keyLess);
     MergeFrom(read);
     return true;
 }

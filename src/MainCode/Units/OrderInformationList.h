@@ -5,12 +5,15 @@
 #include <memory>
 
 #include "MainCode/Units/OrderInformation.h"
+#include "System/BlockRecycler.h"
 
 class CFile;
 
 class COrderInformationList {
 public:
     static constexpr int VERSION = 1;
+    // The nodes come from recycled blocks: a battle's lists are filled and emptied every frame.
+    using CItems = std::list<std::unique_ptr<COrderInformation>, CRecyclingAllocator<std::unique_ptr<COrderInformation>>>;
 
     COrderInformationList() = default;
     virtual ~COrderInformationList() = default;
@@ -29,8 +32,8 @@ public:
     std::unique_ptr<COrderInformation> PopFront();
     const COrderInformation* GetFirst() const { return m_Items.empty() ? nullptr : m_Items.front().get(); }
     int GetCount() const { return static_cast<int>(m_Items.size()); }
-    std::list<std::unique_ptr<COrderInformation>>::const_iterator begin() const { return m_Items.begin(); }
-    std::list<std::unique_ptr<COrderInformation>>::const_iterator end() const { return m_Items.end(); }
+    CItems::const_iterator begin() const { return m_Items.begin(); }
+    CItems::const_iterator end() const { return m_Items.end(); }
 
     // Version, count and the elements that hold an order.
     bool Write(CFile& file);
@@ -40,5 +43,5 @@ public:
     bool Read(CFile& file, unsigned nAllowedSlots = ORDER_ALL_SLOTS);
 
 private:
-    std::list<std::unique_ptr<COrderInformation>> m_Items;
+    CItems m_Items;
 };

@@ -100,6 +100,7 @@ void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy)
 HRESULT CDDModeWrld::Init()
 {
     SetScene(std::make_unique<CDDScrollScene>());
+    ForgetArmySprites();
     PROFILER_StartTimer("CDDModeWrld::Init-Bkgnd&Minimap", 0);
     const bool bBackground = InitBackgroundAndMinimap();
     PROFILER_StopTimer("CDDModeWrld::Init-Bkgnd&Minimap");

@@ -152,7 +152,11 @@ public:
         m_nMapHeight = nHeight;
     }
     // The scene the loading texts and image sets go to; the mode's own one when none is given.
-    void SetWorkScene(CDDScene* pScene) { m_pWorkScene = pScene; }
+    void SetWorkScene(CDDScene* pScene)
+    {
+        m_pWorkScene = pScene;
+        ForgetArmySprites();
+    }
     // Dialogs waiting to be shown, front first (a null entry shows nothing).
     const std::list<std::unique_ptr<CDDDialog>>& GetMessageQueue() const { return m_MessageQueue; }
     bool IsQuietMode() const { return m_bQuietMode; }
@@ -702,10 +706,31 @@ private:
     uint32_t m_nArmyPanelToggleTime = 0;
     uint32_t m_nCityPanelToggleTime = 0;
     int m_nTurnClanId = -1;
-    // Per army id: the last steps of the selection pair and of the army indicator (logical ms).
-    std::vector<std::array<int, 2>> m_ArmyStepTimes;
-    void PlaceArmySprites(CWorldArmy& army, const int* pnHeading, int nRelation);
-    void StepArmyAnimations(CWorldArmy& army, int nRelation);
+    // Per army id: its sprites (null where it has none) as taken from the scene named, so the 20-ms
+    // refresh reaches them without a look-up, and the last steps of the selection pair and of the army
+    // indicator (logical ms). Emptied when the army's sprites are deleted or the work scene changes.
+    struct SArmySprites {
+        const CDDScene* pScene = nullptr;
+        CDDSprite* pDot = nullptr;
+        CDDSprite* pCount = nullptr;
+        CDDSprite* pAiMark = nullptr;
+        CDDSprite* pIcon = nullptr;
+        CDDSprite* pIndicator = nullptr;
+        CDDSprite* pBoat = nullptr;
+        CDDSprite* pBoatIndicator = nullptr;
+        CDDSprite* pShip = nullptr;
+        CDDSprite* apMarks[4] = {};   // morale-up upper and lower, monk upper and lower
+        CDDSprite* pDelay = nullptr;
+        CDDSprite* apSelect[4][2] = {};   // by relation: upper, lower
+        CDDSprite* pArmyIndicator = nullptr;
+        std::array<int, 2> anStepTimes = {0, 0};
+    };
+    std::vector<SArmySprites> m_ArmySprites;
+    // The army's record for the scene, taken from the scene when it was taken from another one (or none).
+    SArmySprites& GetArmySprites(int nArmyId, CDDScene& scene);
+    void ForgetArmySprites();
+    void PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, const int* pnHeading);
+    void StepArmyAnimations(CWorldArmy& army, SArmySprites& sprites, int nRelation);
     void ShowPersonPortrait(int nSpriteId, CPerson* pPerson, CDDSprite* pParent, int x, int y, bool bTiny);
     void ShowUnitRow(CCastle* pCity, int nRow);
     CDDSprite* SetLabelText(int nSpriteId, const std::u16string& text);

@@ -192,6 +192,9 @@ void CDDModeWrld::AnimateMap()
         DriftCloudCover();
         return;
     }
+    // The bottom panels slide every frame.
+    UpdateCityPanel();
+    UpdateArmyInfoPanel();
     ReseedEffects();
     DriftCloudCover();
     UpdateClouds();

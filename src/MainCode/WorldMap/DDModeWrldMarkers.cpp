@@ -38,7 +38,8 @@ struct SOverlayButton {
 };
 const SOverlayButton OVERLAY_BUTTONS[] = {{50179, 0}, {50180, 1}, {50181, 3}};
 
-// The city's fire flag and supplies as the campaign keeps them.
+// The city's fire flag (the castle's second stored flag, clear in a new castle; the first is set) and
+// its supplies (the stores' food, resource kind 5, whose limit and production the supplies row shows).
 bool IsBurning(const CCastle& city)
 {
     return city.m_bFlagB != 0;

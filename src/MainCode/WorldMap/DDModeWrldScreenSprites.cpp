@@ -175,7 +175,13 @@ void CDDModeWrld::InitSprites()
     // The panels and the armies' sprites, built and placed with the selected city known.
     InitArmyInfoPanel();
     BuildCityPanelFrame();
+    if (m_pSelectedCity) SetCityStatusFrame(m_pSelectedCity);
     BuildCityStatusArea();
+    // The capital's status area with its ruler's portrait is what the player first sees of his clan.
+    if (m_pSelectedCity) {
+        ShowCityStatus(m_pSelectedCity);
+        ShowCityPortrait(m_pSelectedCity);
+    }
     for (CWorldArmy* pArmy : campaign.m_ArmyList) UpdateArmySprites(pArmy, nullptr);
 }
 

@@ -100,8 +100,10 @@ std::string CDDModeWrld::GetSpriteLabelText(int nSpriteId) const
     CDDScene* pScene = WorkScene();
     const CDDSprite* pSprite = pScene ? pScene->GetSprite(nSpriteId) : nullptr;
     if (!pSprite || !pSprite->GetLabel() || !pSprite->GetLabel()->GetText()) return "-";
+    // One line: a wrapped label's line breaks read as spaces.
     std::string out;
-    for (const char16_t* p = pSprite->GetLabel()->GetText(); *p; ++p) out += *p < 0x80 ? static_cast<char>(*p) : '?';
+    for (const char16_t* p = pSprite->GetLabel()->GetText(); *p; ++p)
+        out += *p == u'\n' ? ' ' : *p < 0x80 ? static_cast<char>(*p) : '?';
     return out;
 }
 

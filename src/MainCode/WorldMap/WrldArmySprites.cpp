@@ -14,6 +14,7 @@
 #include "MainCode/Campaign/UnitFactors.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/WorldMap/WrldSupply.h"
 #include "Math/MathUtil.h"
 #include "System/Log.h"
 
@@ -101,6 +102,10 @@ void CDDModeWrld::CreateArmySprites(CWorldArmy* pArmy)
         LOG_Write(LOG_LEVEL_WARNING, "World map: army id %d out of range, no sprites\n", n);
         return;
     }
+    // The record is taken again from the scene with the new sprites at its next use.
+    SArmySprites& sprites = GetArmySprites(n, *pScene);
+    sprites.pScene = nullptr;
+    sprites.anStepTimes = {0, 0};
     const int i = GetClanColorIndex(pArmy->GetNationID());
     if (!pScene->GetSprite(n + DOT_BASE)) pScene->NewScreenSprite1(nullptr, i + DOT_SET_BASE, n + DOT_BASE,
                                                                    OFF_FIELD.x, OFF_FIELD.y, DOT_LAYER);
@@ -150,8 +155,38 @@ void CDDModeWrld::CreateArmySprites(CWorldArmy* pArmy)
     if (!pScene->GetSprite(n + ARMY_INDICATOR_BASE))
         Show(pScene->NewFieldSprite1(ARMY_INDICATOR_SET, n + ARMY_INDICATOR_BASE, OFF_FIELD.x, OFF_FIELD.y, nLayer + 1),
              false);
-    if (m_ArmyStepTimes.empty()) m_ArmyStepTimes.assign(MAX_ARMY_ID + 1, {0, 0});
-    m_ArmyStepTimes[static_cast<size_t>(n)] = {0, 0};
+}
+
+CDDModeWrld::SArmySprites& CDDModeWrld::GetArmySprites(int nArmyId, CDDScene& scene)
+{
+    const auto i = static_cast<size_t>(nArmyId);
+    if (i >= m_ArmySprites.size()) m_ArmySprites.resize(i + 1);
+    SArmySprites& sprites = m_ArmySprites[i];
+    if (sprites.pScene == &scene) return sprites;
+    const int n = nArmyId;
+    sprites.pScene = &scene;
+    sprites.pDot = scene.GetSprite(n + DOT_BASE);
+    sprites.pCount = scene.GetSprite(n + COUNT_BASE);
+    sprites.pAiMark = scene.GetSprite(n + AI_MARK_BASE);
+    sprites.pIcon = scene.GetSprite(n + ICON_BASE);
+    sprites.pIndicator = scene.GetSprite(n + INDICATOR_BASE);
+    sprites.pBoat = scene.GetSprite(n + BOAT_BASE);
+    sprites.pBoatIndicator = scene.GetSprite(n + BOAT_INDICATOR_BASE);
+    sprites.pShip = scene.GetSprite(n + SHIP_BASE);
+    const int anMarkBases[] = {MORALE_UP_UPPER_BASE, MORALE_UP_LOWER_BASE, MONK_UPPER_BASE, MONK_LOWER_BASE};
+    for (size_t k = 0; k < 4; ++k) sprites.apMarks[k] = scene.GetSprite(n + anMarkBases[k]);
+    sprites.pDelay = scene.GetSprite(n + DELAY_BASE);
+    for (int j = 0; j < 4; ++j) {
+        sprites.apSelect[j][0] = scene.GetSprite(n + SELECT_UPPER_BASE + SELECT_STRIDE * j);
+        sprites.apSelect[j][1] = scene.GetSprite(n + SELECT_LOWER_BASE + SELECT_STRIDE * j);
+    }
+    sprites.pArmyIndicator = scene.GetSprite(n + ARMY_INDICATOR_BASE);
+    return sprites;
+}
+
+void CDDModeWrld::ForgetArmySprites()
+{
+    for (SArmySprites& sprites : m_ArmySprites) sprites.pScene = nullptr;
 }
 
 void CDDModeWrld::DeleteArmySprites(CWorldArmy* pArmy)
@@ -166,6 +201,7 @@ void CDDModeWrld::DeleteArmySprites(CWorldArmy* pArmy)
         pScene->DeleteSprite(n + nBase, true);
     for (int j = 0; j < 4; ++j)
         for (int nBase : {SELECT_UPPER_BASE, SELECT_LOWER_BASE}) pScene->DeleteSprite(n + nBase + SELECT_STRIDE * j, true);
+    if (static_cast<size_t>(n) < m_ArmySprites.size()) m_ArmySprites[static_cast<size_t>(n)].pScene = nullptr;
     if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
 }
 
@@ -195,50 +231,49 @@ void CDDModeWrld::UpdateArmySprites(CWorldArmy* pArmy, const int* pnHeading)
         nRelation = 1;
     else if (pPlayer && pClan && pPlayer->IsAtWarWith(pClan))
         nRelation = 3;
-    if (!pScene->GetSprite(n + COUNT_BASE)) {
+    if (!GetArmySprites(n, *pScene).pCount) {
         if (pArmy->m_pGrid) m_Geography.FloodReach(*pArmy, *pArmy->m_pGrid);
         m_Geography.ComputeSupplyPath(*pArmy);
         CreateArmySprites(pArmy);
-        if (!pScene->GetSprite(n + COUNT_BASE)) return;
+        if (!GetArmySprites(n, *pScene).pCount) return;
     }
-    PlaceArmySprites(*pArmy, pnHeading, nRelation);
-    StepArmyAnimations(*pArmy, nRelation);
+    SArmySprites& sprites = GetArmySprites(n, *pScene);
+    PlaceArmySprites(*pArmy, sprites, pnHeading);
+    StepArmyAnimations(*pArmy, sprites, nRelation);
 }
 
-void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, const int* pnHeading, int nRelation)
+void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, const int* pnHeading)
 {
     auto* pScene = static_cast<CDDScrollScene*>(WorkScene());
-    const int n = army.m_nId;
     const CPt2i pos = army.GetPosition();
     // The cell's list, read in place: the refresh allocates nothing.
     const auto itCell = m_pCampaignData->m_ArmiesByCell.find(army.GetCellIndex());
     const CWorldArmyList* pCell = itCell != m_pCampaignData->m_ArmiesByCell.end() ? itCell->second.get() : nullptr;
     const int nCount = pCell ? static_cast<int>(pCell->size()) : 0;
     const bool bFirst = !pCell || pCell->empty() || pCell->GetFirst() == &army;
-    if (CDDSprite* pCount = pScene->GetSprite(n + COUNT_BASE)) {
+    if (CDDSprite* pCount = sprites.pCount) {
         pCount->SetPosition(pos.x + 12, pos.y + 20, true);
         pCount->SetCol(std::clamp(nCount - 2, 0, 9));
         pCount->SetVisible(nCount > 1 && bFirst);
     }
-    if (CDDSprite* pMark = pScene->GetSprite(n + AI_MARK_BASE)) {
+    if (CDDSprite* pMark = sprites.pAiMark) {
         pMark->SetPosition(pos.x + 30, pos.y + 15, true);
         const bool bShown = army.m_bAutomatic && army.GetNationID() == GetPlayerNationID();
         pMark->SetVisible(bShown);
         if (bShown) pMark->SetCol(0);
     }
     const bool bFleet = army.m_nKind != CWorldArmy::KIND_LAND;
-    CDDSprite* pIcon = pScene->GetSprite(n + (bFleet ? SHIP_BASE : ICON_BASE));
+    CDDSprite* pIcon = bFleet ? sprites.pShip : sprites.pIcon;
     if (!bFleet) {
         CDDSprite* pLand = pIcon;
-        CDDSprite* pBoat = pScene->GetSprite(n + BOAT_BASE);
+        CDDSprite* pBoat = sprites.pBoat;
         const CPt2i cell = m_pCampaignData->m_LandPathMap.WorldToCell(pos);
         const int nCode = m_pCampaignData->m_InfluenceMap.GetCellCode(cell);
         const bool bBoatShowing = pBoat && !pBoat->IsHidden();
         const bool bOnSea = IsSeaCode(nCode) || (IsCoastCode(nCode) && bBoatShowing);
         pIcon = bOnSea ? pBoat : pLand;
         Show(bOnSea ? pLand : pBoat, false);
-        if (CDDSprite* pOther = pScene->GetSprite(n + (bOnSea ? INDICATOR_BASE : BOAT_INDICATOR_BASE)))
-            pOther->SetVisible(false);
+        Show(bOnSea ? sprites.pIndicator : sprites.pBoatIndicator, false);
         if (pIcon && pIcon == pLand) {
             if (pnHeading) pIcon->SetRow(((static_cast<int>(std::lround(*pnHeading / 45.0)) % 8) + 8) % 8);
             if (army.m_bFortified) pIcon->SetRow(8);
@@ -252,15 +287,14 @@ void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, const int* pnHeading, int n
         pIcon->SetPosition(pos.x, pos.y, true);
         pIcon->SetLayer(pos.y + ICON_LAYER_BASE);
         pIcon->SetVisible(bFirst);
-        const int nIndicator = n + (bFleet || pIcon->GetID() == n + ICON_BASE ? INDICATOR_BASE : BOAT_INDICATOR_BASE);
-        if (CDDSprite* pStatus = pScene->GetSprite(nIndicator)) {
+        if (CDDSprite* pStatus = bFleet || pIcon == sprites.pIcon ? sprites.pIndicator : sprites.pBoatIndicator) {
             const CPt2i statusCell = GetStatusIndicatorCell(army);
             pStatus->SetCol(statusCell.x);
             pStatus->SetRow(statusCell.y);
             pStatus->SetVisible(bFirst);
         }
     }
-    if (CDDSprite* pDot = pScene->GetSprite(n + DOT_BASE)) {
+    if (CDDSprite* pDot = sprites.pDot) {
         const CPt2i mini = pScene->MiniMapToScreen(pScene->FieldToMiniMap(pos));
         pDot->SetPosition(mini.x, mini.y, true);
         if (!bFleet) {
@@ -270,32 +304,28 @@ void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, const int* pnHeading, int n
                 pDot->SetVisible(pDot->IsHidden());
         }
     }
-    (void)nRelation;
 }
 
-void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, int nRelation)
+void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, SArmySprites& sprites, int nRelation)
 {
     if (army.m_nKind != CWorldArmy::KIND_LAND) return;
-    auto* pScene = static_cast<CDDScrollScene*>(WorkScene());
-    const int n = army.m_nId;
     const CPt2i pos = army.GetPosition();
-    for (int nBase : {MORALE_UP_UPPER_BASE, MORALE_UP_LOWER_BASE, MONK_UPPER_BASE, MONK_LOWER_BASE,
-                      SELECT_UPPER_BASE + SELECT_STRIDE * nRelation, SELECT_LOWER_BASE + SELECT_STRIDE * nRelation})
-        if (CDDSprite* pSprite = pScene->GetSprite(n + nBase)) pSprite->SetPosition(pos.x + 8, pos.y - 2, true);
-    for (int nBase : {DELAY_BASE, ARMY_INDICATOR_BASE})
-        if (CDDSprite* pSprite = pScene->GetSprite(n + nBase)) pSprite->SetPosition(pos.x + 8, pos.y - 40, true);
-    if (m_ArmyStepTimes.empty()) m_ArmyStepTimes.assign(MAX_ARMY_ID + 1, {0, 0});
-    auto& times = m_ArmyStepTimes[static_cast<size_t>(n)];
-    CDDSprite* apSelect[2] = {pScene->GetSprite(n + SELECT_UPPER_BASE + SELECT_STRIDE * nRelation),
-                              pScene->GetSprite(n + SELECT_LOWER_BASE + SELECT_STRIDE * nRelation)};
+    CDDSprite* const* apSelect = sprites.apSelect[nRelation];
+    for (CDDSprite* pSprite : {sprites.apMarks[0], sprites.apMarks[1], sprites.apMarks[2], sprites.apMarks[3],
+                               apSelect[0], apSelect[1]})
+        if (pSprite) pSprite->SetPosition(pos.x + 8, pos.y - 2, true);
+    for (CDDSprite* pSprite : {sprites.pDelay, sprites.pArmyIndicator})
+        if (pSprite) pSprite->SetPosition(pos.x + 8, pos.y - 40, true);
+    auto& times = sprites.anStepTimes;
     const bool bSelected = m_pSelectedArmy == &army;
     const bool bStep = bSelected && m_nLogicalTime - times[0] >= STEP_MS;
     if (bStep) times[0] = m_nLogicalTime;
     if (!bSelected) {
         times[0] = 0;
-        if (CDDSprite* pIcon = pScene->GetSprite(n + ICON_BASE)) pIcon->SetCol(0);
+        if (sprites.pIcon) sprites.pIcon->SetCol(0);
     }
-    for (CDDSprite* pSelect : apSelect) {
+    for (int k = 0; k < 2; ++k) {
+        CDDSprite* pSelect = apSelect[k];
         if (!pSelect) continue;
         if (bStep) {
             const int nColumns = pSelect->GetImageSet() ? std::max(pSelect->GetImageSet()->GetColumns(), 1) : 1;
@@ -306,8 +336,8 @@ void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, int nRelation)
     // The pairs of the other relations stay hidden (a clan's relation to the player may have changed).
     for (int j = 0; j < 4; ++j)
         if (j != nRelation)
-            for (int nBase : {SELECT_UPPER_BASE, SELECT_LOWER_BASE}) Show(pScene->GetSprite(n + nBase + SELECT_STRIDE * j), false);
-    CDDSprite* pIndicator = pScene->GetSprite(n + ARMY_INDICATOR_BASE);
+            for (CDDSprite* pSelect : sprites.apSelect[j]) Show(pSelect, false);
+    CDDSprite* pIndicator = sprites.pArmyIndicator;
     if (!pIndicator) return;
     if (!IsArmyOfSelectedCityVisible(&army)) {
         pIndicator->SetVisible(false);
@@ -324,7 +354,7 @@ void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, int nRelation)
 void CDDModeWrld::SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath, bool bShowMoveRadius,
                              bool bShowDefenseRadius, bool bUpdateSupply)
 {
-    (void)bUpdateSupply;
+    CDDScene* pScene = WorkScene();
     if (CWorldArmy* pOld = m_pSelectedArmy) {
         m_pSelectedArmy = nullptr;
         UpdateArmySprites(pOld, nullptr);
@@ -332,16 +362,20 @@ void CDDModeWrld::SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath
         HideRangeMarkers();
         HideRouteMarkers();
         m_bArmyMoveMode = false;
+        if (pScene) CWrldSupply::ShowSupplyLine(*pScene, nullptr, m_bShowSupplyLine, m_nPathDotCount2);
     }
-    CDDScene* pScene = WorkScene();
     if (pScene)
         for (int nId : {CYCLE_BUTTON, CYCLE_BACK_BUTTON}) Show(pScene->GetSprite(nId), false);
     if (!pArmy || !m_pCampaignData) return;
     m_pSelectedArmy = pArmy;
     UpdateArmySprites(pArmy, nullptr);
     m_nTargetId = pArmy->m_nId;
+    if (!pArmy->m_bFortified && bShowPath) ShowPlannedPath(pArmy);
+    if (bUpdateSupply && pArmy->m_pBaseCastle) {
+        CWrldSupply::ComputeCastleSupply(*m_pCampaignData, *pArmy->m_pBaseCastle);
+        if (pScene) CWrldSupply::ShowSupplyLine(*pScene, pArmy, m_bShowSupplyLine, m_nPathDotCount2);
+    }
     if (!pArmy->m_bFortified) {
-        if (bShowPath) ShowPlannedPath(pArmy);
         if (bShowMoveRadius) ShowMovementRadius(pArmy);
         if (bShowDefenseRadius) ShowDefenseRadius(pArmy);
     }

@@ -2,8 +2,6 @@
 // panel buttons, and the management panel's rows for a city.
 #include "MainCode/WorldMap/DDModeWrld.h"
 
-#include <cstdio>
-
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
@@ -109,15 +107,8 @@ constexpr SStatusRow STATUS_ROWS[] = {
     {92063, "LOCALTEXT_VRS_CITY_INFO_TEPPO_LABEL", 405, 117, 92074, 543, 1532430, 152950},
 };
 
-std::u16string CityPanelFormat(const char* pszFormat, int nValue)
-{
-    char szText[32];
-    std::snprintf(szText, sizeof szText, pszFormat, nValue);
-    return Ascii(szText);
-}
-
 // A production or modifier figure: "+5", and "-5" (not "+-5") for a negative one.
-std::u16string Signed(int nValue) { return CityPanelFormat(nValue < 0 ? "%d" : "+%d", nValue); }
+std::u16string Signed(int nValue) { return NumberText(nValue < 0 ? "%d" : "+%d", nValue); }
 
 } // namespace
 
@@ -373,9 +364,9 @@ void CDDModeWrld::ShowUnitRow(CCastle* pCity, int nRow)
     const int* pReserve = pCity->m_Resource.GetInventoryOfKind(row.nResourceKind);
     const int* pLimit = pCity->m_Resource.GetMaxInventoryOfKind(row.nResourceKind);
     const auto [p, m] = ProductionOf(*pCity, row.nResourceKind);
-    const std::pair<int, std::u16string> cells[] = {{176, CityPanelFormat("%d", nTroops)},
-                                                    {245, CityPanelFormat("%d", pReserve ? *pReserve : 0)},
-                                                    {326, CityPanelFormat("%d", pLimit ? *pLimit : 0)},
+    const std::pair<int, std::u16string> cells[] = {{176, NumberText("%d", nTroops)},
+                                                    {245, NumberText("%d", pReserve ? *pReserve : 0)},
+                                                    {326, NumberText("%d", pLimit ? *pLimit : 0)},
                                                     {407, Signed(p)},
                                                     {500, Signed(m)}};
     const int offsets[] = {0, 1, 2, 5, 6};
@@ -391,8 +382,9 @@ void CDDModeWrld::ShowSuppliesRow(CCastle* pCity)
     CDDSprite* pPanel = pScene ? pScene->GetSprite(MANAGEMENT_PANEL) : nullptr;
     if (!pPanel || !pCity) return;
     const auto [p, m] = ProductionOf(*pCity, CCastleResource::KIND_FOOD);
-    const std::tuple<int, int, std::u16string> cells[] = {{92133, 181, CityPanelFormat("%d", pCity->m_Resource.m_nFoodInventory)},
-                                                          {92134, 292, CityPanelFormat("%d", pCity->m_Resource.m_nFoodMaxInventory)},
+    const CCastleResource& stock = pCity->m_Resource;
+    const std::tuple<int, int, std::u16string> cells[] = {{92133, 181, NumberText("%d", stock.m_nFoodInventory)},
+                                                          {92134, 292, NumberText("%d", stock.m_nFoodMaxInventory)},
                                                           {92136, 407, Signed(p)},
                                                           {92137, 500, Signed(m)}};
     for (const auto& [nId, x, text] : cells) {

@@ -2,13 +2,13 @@
 #include "MainCode/WorldMap/DDModeWrld.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Shell/TextFit.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "Math/MathUtil.h"
 
@@ -28,13 +28,8 @@ constexpr int CLAN_FLAG = 1532433;
 constexpr int CLAN_FLAG_SET_BASE = 152987;
 constexpr int CITY_STATUS_SCREEN_HEIGHT = 768;
 constexpr int CITY_STATUS_SLIDE_STEP = 30;
-
-std::u16string CityStatusNumber(const char* pszFormat, int nValue)
-{
-    char szText[32];
-    std::snprintf(szText, sizeof szText, pszFormat, nValue);
-    return Ascii(szText);
-}
+constexpr int HEAD_NAME_WIDTH = 96;
+constexpr int ELLIPSIS_DOTS = 3;
 
 void CityStatusShow(CDDScene& scene, int nId, bool bVisible)
 {
@@ -65,24 +60,28 @@ void CDDModeWrld::ShowCityStatus(CCastle* pCity)
     SetLabelText(92065, ClanName(pClan));
     const bool bCapital = pCity->IsCapital();
     const CPerson* pHead = bCapital ? (pClan ? pClan->m_pRuler : nullptr) : pCity->GetGovernor();
-    SetLabelText(92066, pHead ? PersonName(*pHead) : std::u16string(u"??"));
-    if (bCapital) SetLabelText(92067, CityStatusNumber("%d", pCity->m_Resource.m_nGold));
+    CDDSprite* pHeadLabel = SetLabelText(92066, pHead ? PersonName(*pHead) : std::u16string(u"??"));
+    // The name is wrapped to the column and a word wider than the column cut with an ellipsis.
+    if (pHead && pHeadLabel && pHeadLabel->GetLabel())
+        GAME_FitTextWithEllipsis(*pHeadLabel->GetLabel(), HEAD_NAME_WIDTH, -1, ELLIPSIS_DOTS);
+    // Only a capital keeps the clan's gold: another city's area shows none, not the last capital's.
+    SetLabelText(92067, bCapital ? NumberText("%d", pCity->m_Resource.m_nGold) : std::u16string());
     int nGenerals = 0;
     for (const CPerson* pPerson : pCity->m_Residents)
         if (pPerson && pPerson->m_nJob == JOB_GENERAL) ++nGenerals;
-    SetLabelText(92068, CityStatusNumber("%d", nGenerals));
+    SetLabelText(92068, NumberText("%d", nGenerals));
     int nArmies = 0;
     for (const CWorldArmy* pArmy : m_pCampaignData->m_ArmyList)
         if (pArmy && pArmy->m_pBaseCastle == pCity) ++nArmies;
-    SetLabelText(92069, CityStatusNumber("%d", nArmies));
+    SetLabelText(92069, NumberText("%d", nArmies));
     const CCastleResource& stock = pCity->m_Resource;
     const std::pair<int, int> values[] = {{92070, stock.m_nFoodInventory},     {92071, stock.m_nAshigaruInventory},
                                           {92072, stock.m_nSamuraiInventory},  {92073, stock.m_nArcherInventory},
                                           {92074, stock.m_nRifleInventory},    {92075, stock.m_nCavalryInventory}};
-    for (const auto& [nId, nValue] : values) SetLabelText(nId, CityStatusNumber("%d", nValue));
+    for (const auto& [nId, nValue] : values) SetLabelText(nId, NumberText("%d", nValue));
     const std::pair<int, int> shares[] = {{92076, 2}, {92077, 0}, {92078, 1}};
     for (const auto& [nId, nIndex] : shares)
-        SetLabelText(nId, CityStatusNumber("%d%%", MATH_Round(pCity->m_adReligionShare[nIndex] * 100.0)));
+        SetLabelText(nId, NumberText("%d%%", MATH_Round(pCity->m_adReligionShare[nIndex] * 100.0)));
     CDDScene& scene = *WorkScene();
     const std::pair<int, int> icons[] = {{92051, 153054}, {92052, 153056}, {92053, 153055}};
     for (const auto& [nId, nSet] : icons)

@@ -2,6 +2,7 @@
 // label sprites that own their text block.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,14 @@ inline std::u16string BlockText(const CTextBlock* pBlock)
 }
 
 inline std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// A figure printed with a format of one int ("%d", "+%d", "%d%%") as a label's text.
+inline std::u16string NumberText(const char* pszFormat, int nValue)
+{
+    char szText[32];
+    std::snprintf(szText, sizeof szText, pszFormat, nValue);
+    return Ascii(szText);
+}
 
 // The key's text; empty without local texts.
 inline std::u16string KeyText(const char* pszKey)

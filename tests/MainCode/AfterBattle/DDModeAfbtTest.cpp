@@ -12,10 +12,13 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
+#include "MainCode/Shell/DebugPrint.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/RandStream.h"
 #include "System/File.h"
+#include "System/Log.h"
 
 namespace {
 
@@ -44,19 +47,33 @@ TEST(DDModeAfbtTest, OkLeadsOnByTheEngagementKindAndHandsTheCampaignOnlyToTheWor
         int nKind;
         int nNextMode;
         int nStartType; // -1: no payload
+        bool bVictory;
+        bool bWorldDebug;
     };
     const SCase cases[] = {
-        {CEngagementData::KIND_MAIN_MENU, MODE_MAIN_MENU, -1},
-        {CEngagementData::KIND_CAMPAIGN, MODE_WORLD_MAP, WRLD_START_RETURN},
-        {CEngagementData::KIND_MULTIPLAYER, MODE_MULTI_CONNECT, -1},
+        {CEngagementData::KIND_MAIN_MENU, MODE_MAIN_MENU, -1, true, false},
+        {CEngagementData::KIND_CAMPAIGN, MODE_WORLD_MAP, WRLD_START_RETURN, false, true},
+        {CEngagementData::KIND_CAMPAIGN, MODE_WORLD_MAP, WRLD_START_RETURN, true, false},
+        {CEngagementData::KIND_MULTIPLAYER, MODE_MULTI_CONNECT, -1, true, true},
         // The opening battle of a new campaign: the world map starts that campaign, which comes along.
-        {CEngagementData::KIND_BRIEFING, MODE_WORLD_MAP, WRLD_START_NEW},
+        {CEngagementData::KIND_BRIEFING, MODE_WORLD_MAP, WRLD_START_NEW, true, true},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.nKind);
+        SCOPED_TRACE(testing::Message() << c.nKind << " won " << c.bVictory << " debug " << c.bWorldDebug);
         auto* pCampaign = new CCampaignData;
         pCampaign->m_nCampaignID = 3;
-        auto pMode = MakeMode(MakeResult(c.nKind, pCampaign));
+        pCampaign->m_nExtraValue2 = 4;
+        pCampaign->m_bExtraFlag = c.bVictory ? 0 : 1;
+        auto pResult = MakeResult(c.nKind, pCampaign);
+        pResult->m_bVictory = c.bVictory;
+        GAME_SetDebugPrint(GAME_DEBUG_PRINT_WORLD, c.bWorldDebug);
+        g_nLogThreshold = 50;
+        auto pMode = MakeMode(std::move(pResult));
+        // Every kind but the two-player battle notes the battle in its campaign: won or lost, and the
+        // battle's mission index as the current one.
+        const bool bNoted = c.nKind != CEngagementData::KIND_MULTIPLAYER;
+        EXPECT_EQ(pCampaign->m_bExtraFlag, bNoted ? c.bVictory : !c.bVictory);
+        EXPECT_EQ(pCampaign->m_nExtraValue1, bNoted ? 4 : -1);
         ASSERT_TRUE(pMode->Continue());
         EXPECT_FALSE(pMode->Continue());
         EXPECT_EQ(pMode->GetTransition()->GetNextMode(), c.nNextMode);
@@ -65,6 +82,7 @@ TEST(DDModeAfbtTest, OkLeadsOnByTheEngagementKindAndHandsTheCampaignOnlyToTheWor
             EXPECT_EQ(pMode->GetTransition()->GetPayload(), nullptr);
             // Kept until the release, which deletes it (the sanitizer's leak check watches).
             EXPECT_NE(pMode->GetCampaign(), nullptr);
+            EXPECT_EQ(g_nLogThreshold, 50);
         } else {
             ASSERT_NE(pStart, nullptr);
             EXPECT_EQ(pStart->m_nType, c.nStartType);
@@ -75,9 +93,13 @@ TEST(DDModeAfbtTest, OkLeadsOnByTheEngagementKindAndHandsTheCampaignOnlyToTheWor
                 EXPECT_EQ(pStart->m_nValue, 3);
             }
             EXPECT_EQ(pMode->GetCampaign(), nullptr);
+            // The world map logs its trace lines only under its debug switch.
+            EXPECT_EQ(g_nLogThreshold, c.bWorldDebug ? LOG_LEVEL_TRACE : 101);
         }
         pMode->Release();
     }
+    GAME_SetDebugPrint(GAME_DEBUG_PRINT_WORLD, false);
+    g_nLogThreshold = 101;
 }
 
 TEST(DDModeAfbtTest, TheWorldMapsResultHoldsEveryValueAndEachCommanderOnce)
@@ -119,6 +141,15 @@ TEST(DDModeAfbtTest, RewardStarsComeFromEachFullFiveThousandPointsUpToFive)
 {
     const int anCases[][2] = {{-6000, 0}, {0, 0}, {4999, 0}, {5000, 1}, {14999, 2}, {30000, 5}, {1000000, 5}};
     for (const auto& c : anCases) EXPECT_EQ(CDDModeAfbt::CountRewardStars(c[0]), c[1]) << c[0];
+}
+
+TEST(DDModeAfbtTest, AUnitPictureCarriesTheCrossOfMostOfItsUnits)
+{
+    // Units counted killed first, then missing, then back: {first, end, killed, missing, cross}.
+    const int anCases[][5] = {{0, 1, 1, 0, 1},  {1, 2, 1, 1, 2},  {2, 3, 1, 1, 0},  {0, 10, 0, 5, 2},
+                              {0, 10, 4, 0, 0}, {0, 10, 3, 3, 1}, {10, 20, 12, 3, 2}, {20, 30, 12, 3, 0}};
+    for (const auto& c : anCases)
+        EXPECT_EQ(CDDModeAfbtVRS::UnitIconCross(c[0], c[1], c[2], c[3]), c[4]) << c[0] << "-" << c[1] << " " << c[2] << "/" << c[3];
 }
 
 TEST(DDModeAfbtTest, APromotionRaisesTheTitleRankOnceAndStopsAtTheHighest)

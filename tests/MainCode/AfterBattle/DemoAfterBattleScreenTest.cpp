@@ -1,5 +1,6 @@
-// The after-battle screen on the demo data over the memory renderer: the pages behind their tabs, a reward
-// star dropped on a general's portrait, the person sheet on a right click, and OK.
+// The after-battle screen on the demo data over the memory renderer: the pages behind their tabs, the drawn
+// frame, command tree, unit pictures, captions and highlights, a reward star dropped on a general's portrait,
+// the person sheet on a right click, and OK.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,13 +8,16 @@
 
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Graphics/Image.h"
 #include "MainCode/BattleSetup/DDModeAfbtVRS.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Shell/DemoGameHost.h"
+#include "MainCode/Units/BattleState.h"
 
 namespace {
 
@@ -67,6 +71,52 @@ protected:
     }
 
     static CPt2i Inside(const CDDSprite* pSprite) { return CPt2i(pSprite->GetX() + 5, pSprite->GetY() + 5); }
+
+    // A won battle of a commander and two followers (the second one lost) against one hostile division;
+    // the commander's division had two battalions: 12 killed, 3 missing and 25 back; 7 back.
+    CDDModeAfbt* StartTreeScreen()
+    {
+        auto* pCampaign = new CCampaignData;
+        auto pResult = std::make_unique<CBattleResultInfo>();
+        pResult->m_nEngagementKind = CEngagementData::KIND_MAIN_MENU;
+        pResult->m_bVictory = true;
+        pResult->m_pCampaign = pCampaign;
+        pResult->m_nLocalCommanderID = 1;
+        pResult->m_nEnemyCommanderIDs[0] = 9;
+        for (int n = 0; n < 3; ++n) {
+            pResult->m_LocalGenerals.Add(pCampaign->CreateNewPerson(1 + n));
+            pResult->m_nLocalDivGeneralIDs[n] = 1 + n;
+            pResult->m_LocalDivs.push_back(n);
+            pResult->m_LocalResult.m_pDivisions[n] = std::make_unique<CDivisionBattleResults>();
+        }
+        pResult->m_LocalResult.m_pDivisions[2]->m_bLeaderKilled = true;
+        const int anUnits[2][4] = {{12, 3, 25, 1}, {0, 0, 7, 2}};
+        for (int j = 0; j < 2; ++j) {
+            auto pBattalion = std::make_unique<CBattleResults>();
+            pBattalion->m_nDead = anUnits[j][0];
+            pBattalion->m_nLost = anUnits[j][1];
+            pBattalion->m_nReturned = anUnits[j][2];
+            pBattalion->m_nUnitKind = anUnits[j][3];
+            pResult->m_LocalResult.m_pDivisions[0]->m_pBattalions[j] = std::move(pBattalion);
+        }
+        pResult->m_EnemyGenerals[0].Add(pCampaign->CreateNewPerson(9));
+        pResult->m_nEnemyDivGeneralIDs[0][0] = 9;
+        pResult->m_EnemyDivs[0].push_back(0);
+        pResult->m_EnemyResults[0].m_pDivisions[0] = std::make_unique<CDivisionBattleResults>();
+        if (GAME_InitMode(MODE_AFTER_BATTLE, std::make_unique<CModeTransition>(std::move(pResult))) != S_OK)
+            return nullptr;
+        return dynamic_cast<CDDModeAfbt*>(GAME_GetCurrentMode());
+    }
+
+    static bool Shown(const CDDRenderObject* pObject) { return pObject && !pObject->IsHidden(); }
+
+    // The CRC-32 of the frame drawn now.
+    uint32_t FrameCrc() const
+    {
+        EXPECT_EQ(GAME_DrawScene(), S_OK);
+        const CMyImage& frame = *m_host.Renderer().GetImageBuffer();
+        return BATTLE_Crc32(0, frame.GetPixels(), size_t(frame.GetPitch()) * frame.GetHeight());
+    }
 
     CDemoGameHost m_host;
 };
@@ -137,4 +187,105 @@ TEST_F(DemoAfterBattleScreenTest, AStarDroppedOnAGeneralPromotesHimOnceAndOkLead
     Click(*pMode, MSG_LBUTTONDOWN, MSG_LBUTTONUP, Inside(scene.GetSprite(CDDModeAfbt::OK_BUTTON_ID)));
     EXPECT_TRUE(pMode->IsFinished());
     EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
+}
+
+TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighlights)
+{
+    using VRS = CDDModeAfbtVRS;
+    CDDModeAfbt* pMode = StartTreeScreen();
+    ASSERT_NE(pMode, nullptr);
+    CDDScene& scene = *pMode->GetScene();
+    const int nLocal = CDDModeAfbt::PAGE_LOCAL;
+    // The local page's frame is shown, the hostile page's hidden.
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(Shown(scene.GetSprite(VRS::FIRST_FRAME_LINE_ID + k))) << k;
+        EXPECT_FALSE(Shown(scene.GetSprite(VRS::FIRST_FRAME_LINE_ID + 8 + k))) << k;
+    }
+    // The tree: the commander's line down; each follower's line up and the bar towards his neighbour only.
+    struct SLine {
+        int nPlace, k;
+        bool bDrawn;
+    };
+    for (const SLine& line : {SLine{0, 0, true}, SLine{1, 0, true}, SLine{1, 1, false}, SLine{1, 2, true},
+                              SLine{2, 0, true}, SLine{2, 1, true}, SLine{2, 2, false}})
+        EXPECT_EQ(Shown(scene.GetSprite(VRS::FIRST_TREE_LINE_ID + line.nPlace * 4 + line.k)), line.bDrawn)
+            << line.nPlace << "/" << line.k;
+    // The armies' captions and the totals' labels from their text blocks; no ally, no caption of his.
+    ASSERT_TRUE(Shown(scene.GetText(46)) && Shown(scene.GetText(48)));
+    EXPECT_EQ(std::u16string(scene.GetText(46)->GetText()), u"Your army");
+    EXPECT_EQ(std::u16string(scene.GetText(2)->GetText()), u"All units");
+    EXPECT_EQ(std::u16string(scene.GetText(6)->GetText()), u"Score");
+    EXPECT_EQ(scene.GetText(47), nullptr);
+    // Without the debug switches their captions stay hidden.
+    EXPECT_FALSE(Shown(scene.GetText(VRS::TEXT_WORLD_DEBUG)));
+    EXPECT_FALSE(Shown(scene.GetText(VRS::TEXT_BATTLE_DEBUG)));
+
+    // The frame line is drawn in its picture's colour.
+    const uint32_t nFirstFrame = FrameCrc();
+    const CMyImage& frame = *m_host.Renderer().GetImageBuffer();
+    EXPECT_EQ(frame.GetPixelColour(300, 170) & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_NE(frame.GetPixelColour(300, 160) & 0xFFFFFF, 0xC0C0C0u);
+    // The whole first frame, pinned: a moved drawing changes it.
+    EXPECT_EQ(nFirstFrame, 0x1d9efb19u) << std::hex << nFirstFrame;
+
+    // Hovering the commander: his highlight frame lights, his division's unit pictures show: four groups
+    // of ten (all killed: the red cross; 2 killed and 3 missing: the black one; then two back) and seven
+    // single horsemen.
+    CDDSprite* pCommander = scene.GetSprite(CDDModeAfbt::PortraitID(nLocal, 0));
+    ASSERT_NE(pCommander, nullptr);
+    const int nFrameSide = VRS::FIRST_HIGHLIGHT_ID;
+    EXPECT_FALSE(Shown(scene.GetSprite(nFrameSide)));
+    pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(Inside(pCommander).x, Inside(pCommander).y));
+    EXPECT_TRUE(Shown(scene.GetSprite(nFrameSide)));
+    EXPECT_EQ(pMode->GetHoverDivision(nLocal), 0);
+    const int anCross[4] = {1, 2, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const int nID = VRS::UnitIconID(nLocal, 0, 0, k);
+        EXPECT_TRUE(Shown(scene.GetSprite(nID))) << k;
+        CDDSprite* pCross = scene.GetSprite(nID + 1);
+        EXPECT_EQ(pCross != nullptr, anCross[k] != 0) << k;
+    }
+    EXPECT_EQ(scene.GetSprite(VRS::UnitIconID(nLocal, 0, 0, 4)), nullptr);
+    for (int k = 0; k < 7; ++k) EXPECT_TRUE(Shown(scene.GetSprite(VRS::UnitIconID(nLocal, 0, 1, k)))) << k;
+    EXPECT_EQ(scene.GetSprite(VRS::UnitIconID(nLocal, 0, 1, 7)), nullptr);
+    EXPECT_NE(FrameCrc(), nFirstFrame);
+
+    // Off the portrait: the highlight and the panel go, the portrait's own icons stay.
+    pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(1000, 740));
+    EXPECT_FALSE(Shown(scene.GetSprite(nFrameSide)));
+    EXPECT_FALSE(Shown(scene.GetSprite(VRS::UnitIconID(nLocal, 0, 0, 0))));
+    for (CDDSprite* pChild : pCommander->GetChildren()) {
+        if (!pChild->GetKeepsOwnVisibility()) {
+            EXPECT_TRUE(Shown(pChild)) << pChild->GetID();
+        }
+    }
+    EXPECT_EQ(FrameCrc(), nFirstFrame);
+
+    // The lost general's cross lights his portrait.
+    CDDSprite* pCross = scene.GetSprite(CDDModeAfbt::FIRST_LOST_MARKER_ID + 2);
+    ASSERT_TRUE(Shown(pCross));
+    pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(pCross->GetX() + 2, pCross->GetY() + 40));
+    EXPECT_EQ(pMode->GetHighlightID(), CDDModeAfbt::FIRST_LOST_MARKER_ID + 2);
+    EXPECT_TRUE(Shown(scene.GetSprite(nFrameSide + (CDDModeAfbt::PortraitID(nLocal, 2) - CDDModeAfbt::FIRST_PORTRAIT_ID) * 4)));
+
+    // The hostile page: its frame shows, the local one and the local highlight go.
+    Click(*pMode, MSG_LBUTTONDOWN, MSG_LBUTTONUP, Inside(scene.GetSprite(CDDModeAfbt::FIRST_TAB_ID + 2)));
+    EXPECT_FALSE(Shown(scene.GetSprite(VRS::FIRST_FRAME_LINE_ID)));
+    EXPECT_TRUE(Shown(scene.GetSprite(VRS::FIRST_FRAME_LINE_ID + 8)));
+    EXPECT_FALSE(Shown(scene.GetSprite(VRS::FIRST_TREE_LINE_ID)));
+}
+
+TEST_F(DemoAfterBattleScreenTest, TheDebugCaptionsFollowTheirSwitches)
+{
+    for (int nSwitch : {GAME_DEBUG_PRINT_WORLD, GAME_DEBUG_PRINT_BATTLE}) {
+        SCOPED_TRACE(nSwitch);
+        GAME_SetDebugPrint(nSwitch, true);
+        CPerson* pFollower = nullptr;
+        CDDModeAfbt* pMode = StartScreen(pFollower);
+        ASSERT_NE(pMode, nullptr);
+        const CDDScene& scene = *pMode->GetScene();
+        EXPECT_EQ(Shown(scene.GetText(CDDModeAfbtVRS::TEXT_WORLD_DEBUG)), nSwitch == GAME_DEBUG_PRINT_WORLD);
+        EXPECT_EQ(Shown(scene.GetText(CDDModeAfbtVRS::TEXT_BATTLE_DEBUG)), nSwitch == GAME_DEBUG_PRINT_BATTLE);
+        GAME_SetDebugPrint(nSwitch, false);
+    }
 }

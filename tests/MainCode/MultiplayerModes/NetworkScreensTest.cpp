@@ -24,6 +24,7 @@
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Shell/NetworkHooks.h"
 #include "MainCode/Shell/ShellFixture.h"
+#include "Platform/Cursor.h"
 #include "Platform/MessageCodes.h"
 #include "System/File.h"
 #include "System/Log.h"
@@ -112,6 +113,41 @@ TEST(NetworkScreenRules, TypedCharactersFollowEachBoxsRules)
         std::u16string text = c.before;
         EXPECT_EQ(MULTI_TypeInto(text, c.ch, c.box), c.edit) << int(c.box) << " " << int(c.ch);
         EXPECT_EQ(text, c.after) << int(c.box) << " " << int(c.ch);
+    }
+}
+
+TEST(NetworkScreenRules, NameFileReaderTakesOnlyAWholeVersionOneName)
+{
+    const auto bytes = [](std::initializer_list<int> values) {
+        std::vector<uint8_t> out;
+        for (int nValue : values) out.push_back(uint8_t(nValue));
+        return out;
+    };
+    const struct {
+        const char* pszCase;
+        std::vector<uint8_t> file;
+        bool bRead;
+        std::u16string name;
+    } cases[] = {
+        {"empty", {}, false, u""},
+        {"version cut", bytes({1, 0}), false, u""},
+        {"no name", bytes({1, 0, 0, 0}), false, u""},
+        {"name cut inside a character", bytes({1, 0, 0, 0, 'B', 0, 'o'}), false, u""},
+        {"name without its end", bytes({1, 0, 0, 0, 'B', 0, 'o', 0}), false, u""},
+        {"version 2", bytes({2, 0, 0, 0, 'B', 0, 0, 0}), false, u""},
+        {"version -1", bytes({255, 255, 255, 255, 'B', 0, 0, 0}), false, u""},
+        {"empty name", bytes({1, 0, 0, 0, 0, 0}), true, u""},
+        {"Bob", bytes({1, 0, 0, 0, 'B', 0, 'o', 0, 'b', 0, 0, 0}), true, u"Bob"},
+        {"twelve characters", bytes({1, 0, 0, 0, 'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 0, 'f', 0, 'g', 0, 'h', 0, 'i', 0,
+                                     'j', 0, 'k', 0, 'l', 0, 0, 0}),
+         true, u"abcdefghij"},
+    };
+    for (const auto& c : cases) {
+        CFile file;
+        ASSERT_TRUE(file.OpenMemory(c.file.data(), c.file.size()) || c.file.empty()) << c.pszCase;
+        std::u16string name = u"x";
+        EXPECT_EQ(MULTI_ReadPlayerNameFile(file, name), c.bRead) << c.pszCase;
+        EXPECT_EQ(name, c.name) << c.pszCase;
     }
 }
 
@@ -451,4 +487,44 @@ TEST_F(NetworkScreensTest, FiveBattlefieldsShowNoArrowsAndAnEmptyFolderChoosesNo
     const auto* pBlock = dynamic_cast<CMultiPlayerInfoList*>(pMode->GetTransition()->GetPayload());
     ASSERT_NE(pBlock, nullptr);
     EXPECT_EQ(std::string(pBlock->m_GameInfo.m_strBattlefieldName.GetBuffer()), "");
+}
+
+TEST_F(NetworkScreensTest, TheHandOversWaitCursorIsPoppedOnceByTheLobbyOrWhenNoLobbyTakesTheBlock)
+{
+    const int nBefore = m_pRenderer->GetCursorName();
+    ASSERT_NE(nBefore, PLAT_CURSOR_WAIT);
+    // Create asks for the lobby, which is not built: the cursor comes back with the block's end.
+    WriteBattlefields(1);
+    CDDModeMultiCreateGame* pCreate = StartCreateGame();
+    ClickSprite(pCreate->GetScene(), CDDModeMultiCreateGame::CREATE_BUTTON);
+    ASSERT_TRUE(pCreate->IsFinished());
+    EXPECT_EQ(m_pRenderer->GetCursorName(), PLAT_CURSOR_WAIT);
+    GAME_ChangeModes(NextMode());
+    EXPECT_EQ(GAME_GetCurrentMode(), nullptr);
+    EXPECT_EQ(m_pRenderer->GetCursorName(), nBefore);
+
+    // Join: the lobby's part takes the block and pops the cursor; the block's end pops nothing more.
+    CDDModeMultiConnect* pConnect = StartConnect(HostGame(u"v 1.2"));
+    pConnect->RefreshGameList(false, 1500);
+    ClickSprite(pConnect->GetScene(), CDDModeMultiConnect::FIRST_ENTRY);
+    ClickSprite(pConnect->GetScene(), CDDModeMultiConnect::JOIN_BUTTON);
+    ASSERT_TRUE(pConnect->IsFinished());
+    EXPECT_EQ(m_pRenderer->GetCursorName(), PLAT_CURSOR_WAIT);
+    std::unique_ptr<CModeTransition> pTransition = pConnect->TakeTransition();
+    GAME_DeleteCurrentMode();
+    std::unique_ptr<CMultiPlayerInfoList> pBlock = pTransition->TakePayload<CMultiPlayerInfoList>();
+    ASSERT_NE(pBlock, nullptr);
+    EXPECT_EQ(m_pRenderer->GetCursorName(), PLAT_CURSOR_WAIT);
+    pBlock->PopWaitCursor();
+    EXPECT_EQ(m_pRenderer->GetCursorName(), nBefore);
+    m_pRenderer->PushCursor(PLAT_CURSOR_WAIT);
+    pBlock.reset();
+    EXPECT_EQ(m_pRenderer->GetCursorName(), PLAT_CURSOR_WAIT);
+    m_pRenderer->PopCursor();
+
+    // Leaving for another screen shows no wait cursor.
+    StartConnect(2351);
+    ClickSprite(GAME_GetCurrentMode()->GetScene(), CDDModeMultiConnect::HOST_BUTTON);
+    ASSERT_EQ(NextMode(), MODE_MULTI_CREATE_GAME);
+    EXPECT_EQ(m_pRenderer->GetCursorName(), nBefore);
 }

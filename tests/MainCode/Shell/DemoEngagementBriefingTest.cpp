@@ -1,14 +1,19 @@
 // The engagement briefing on the demo campaign (the demo data folder named by TORVASK_DEMO_DATA,
 // written by makedemodata): the opening battle of each starting campaign, its clans, map, sides and
-// directions, and its determinism. Skipped without the variable.
+// directions, and its determinism; a battlefield file that cannot be read sends the player back to
+// the main menu with a box naming it. Skipped without the variable.
 #include <gtest/gtest.h>
 
 #include "Common/DemoDataFolder.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
 #include "MainCode/BattleSetup/EngagementData.h"
+#include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -19,6 +24,8 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "Math/Orientation.h"
 #include "Math/RandStream.h"
+#include "Platform/MessageBox.h"
+#include "Platform/PathResolver.h"
 
 namespace {
 
@@ -208,6 +215,46 @@ TEST_F(DemoEngagementBriefingTest, ARiverMapWithoutAnEdgeOfItsOwnDrawsSouthOrNor
         edges.insert(built.pEngagement->m_nDeployDirs[1]);
     }
     EXPECT_EQ(edges, (std::set<int>{0, 4}));
+}
+
+TEST_F(DemoEngagementBriefingTest, AnUnreadableBattlefieldSendsThePlayerBackToTheMainMenuWithABox)
+{
+    // Seconds 13 pick the plain map for campaign 1 (as above).
+    const char* const pszMap = "bttl_data_TerrainData_VRS_Plain11_b";
+    const std::string path = PLAT_ResolvePath(CBattlefield::GetFilePath(pszMap).c_str());
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 64u);
+    struct SCase {
+        const char* pszWhat;
+        long long nKeep; // bytes kept; -1 removes the file
+    };
+    const SCase aCases[] = {{"missing", -1}, {"empty", 0}, {"cut after its header", 16},
+                            {"cut in half", (long long)bytes.size() / 2}};
+    PLAT_EnableMessageBoxes(false);
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::filesystem::remove(path);
+        if (c.nKeep >= 0) std::ofstream(path, std::ios::binary).write(bytes.data(), c.nKeep);
+        PLAT_ForgetFolders();
+        testing::internal::CaptureStderr();
+        SBuilt built = Build(1, 500, 13);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("Torvask - Error: The campaign cannot start: its battlefield \"") + pszMap +
+                      "\" could not be read. Back to the main menu.\n");
+        EXPECT_EQ(built.nNextMode, MODE_MAIN_MENU);
+        EXPECT_EQ(built.pEngagement, nullptr);
+    }
+    PLAT_EnableMessageBoxes(true);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    PLAT_ForgetFolders();
+    SBuilt built = Build(1, 500, 13);
+    EXPECT_EQ(built.nNextMode, MODE_DEPLOYMENT);
+    EXPECT_NE(built.pEngagement, nullptr);
 }
 
 } // namespace

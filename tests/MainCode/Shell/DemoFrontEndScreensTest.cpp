@@ -209,6 +209,9 @@ struct SScreen {
     std::vector<SStep> steps;
     // The screen carries its words in its picture and shows no texts.
     bool bPictureOnly = false;
+    // A line of the screen: the text that starts it and the value that follows it on its row.
+    const char* pszLabel = nullptr;
+    const char* pszValue = nullptr;
 };
 
 void PrintTo(const SScreen& screen, std::ostream* pOut)
@@ -234,6 +237,8 @@ const SScreen s_screens[] = {
      Steps({{{CAMPAIGN_END}, {WAIT, 100}, {CLICK, 10, 10}, {WAIT, 200}, {KEY, VK_ESCAPE}, {WAIT, 200}}})},
     {"mission briefing", MODE_MISSION, Steps({CAMPAIGN_MENU, {{CLICK, 235, 618}, {WAIT, 800}, {WAIT, 1200}}})},
     {"recruitment", MODE_MAIN_MENU, Steps({{{OPEN, RECRUITMENT}, {WAIT, 100}}})},
+    // The person was born 27 years before the year a person without a campaign lives in.
+    {"person sheet", MODE_MAIN_MENU, Steps({{{OPEN, PERSON_SHEET}, {WAIT, 100}}}), false, "Age", "27"},
     {"help first page", MODE_MAIN_MENU, Steps({{{OPEN, HELP}, {WAIT, 1200}}})},
     {"help second page", MODE_MAIN_MENU, Steps({{{OPEN, HELP}, {WAIT, 1200}, {CLICK, 820, 745}, {WAIT, 100}}})},
 };
@@ -363,6 +368,20 @@ TEST_P(DemoFrontEndScreensTest, EveryTextStaysInItsPanelAndOnTheScreen)
             EXPECT_FALSE(samePanel(texts[i].panel, texts[j].panel) && printsOver(texts[i].box, texts[j].box))
                 << "\"" << texts[i].text << "\" at " << texts[i].box << " and \"" << texts[j].text << "\" at "
                 << texts[j].box << " print over each other";
+    if (screen.pszLabel) {
+        const auto label = std::find_if(texts.begin(), texts.end(), [&](const SDrawnText& text) {
+            return text.text.rfind(screen.pszLabel, 0) == 0;
+        });
+        ASSERT_NE(label, texts.end()) << "no \"" << screen.pszLabel << "\"";
+        // The nearest text to the right of the label on its row.
+        const SDrawnText* pValue = nullptr;
+        for (const SDrawnText& text : texts)
+            if (text.box.top == label->box.top && text.box.left >= label->box.right &&
+                (!pValue || text.box.left < pValue->box.left))
+                pValue = &text;
+        ASSERT_NE(pValue, nullptr) << "nothing follows \"" << label->text << "\" on its row";
+        EXPECT_EQ(pValue->text, screen.pszValue) << "after \"" << label->text << "\"";
+    }
     for (const SDrawnPicture& picture : collector.DialogPictures())
         EXPECT_TRUE(picture.panel.Holds(picture.box))
             << "picture " << picture.nID << " at " << picture.box << " leaves its panel " << picture.panel;

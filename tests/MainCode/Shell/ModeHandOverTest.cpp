@@ -328,18 +328,22 @@ bool FakeFreeSpace(const char*, uint64_t& nFreeBytes)
 
 } // namespace
 
-// Without the folder the frames are counted without filling a disk.
+// Without the folder the frames are counted without filling a disk. At exactly 1 GB free the
+// recording goes on; a few frames show that without running to the frame limit again.
 TEST_F(ModeHandOverTest, ARecordingStopsItselfAfter600FramesOrWhenTheDiskFillsUp)
 {
+    const std::string sFrames = "recording stopped by itself after 600 frames: 'r' records again";
     const struct {
         uint64_t nFreeBytes;
+        int nSteps;
         int nFrames;
-        const char* pszLine;
+        bool bStillOn;
+        std::string sLine;
     } cases[] = {
-        {uint64_t(1) << 40, 600, "recording stopped by itself after 600 frames: 'r' records again"},
-        {(uint64_t(1) << 30) - 1, 0,
+        {uint64_t(1) << 40, 610, 600, false, sFrames},
+        {(uint64_t(1) << 30) - 1, 10, 0, false,
          "recording stopped by itself with less than 1 GB free on the disk of screenshots: 'r' records again"},
-        {uint64_t(1) << 30, 600, "recording stopped by itself after 600 frames: 'r' records again"},
+        {uint64_t(1) << 30, 10, 10, true, ""},
     };
     CDDMode::SetFreeSpaceFunction(FakeFreeSpace);
     for (const auto& c : cases) {
@@ -347,10 +351,14 @@ TEST_F(ModeHandOverTest, ARecordingStopsItselfAfter600FramesOrWhenTheDiskFillsUp
         ASSERT_EQ(GAME_InitMode(MODE_EXIT, nullptr), S_OK);
         Send(MSG_CHAR, 'r');
         testing::internal::CaptureStderr();
-        for (int i = 0; i < 700; ++i) ASSERT_EQ(GAME_Action(), S_OK);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Torvask: ") + c.pszLine + "\n");
-        EXPECT_FALSE(Current()->AreScreenshotsOn()) << c.pszLine;
-        EXPECT_EQ(Current()->GetScreenshotFrame(), c.nFrames) << c.pszLine;
+        for (int i = 0; i < c.nSteps; ++i) ASSERT_EQ(GAME_Action(), S_OK);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.sLine.empty() ? "" : "Torvask: " + c.sLine + "\n");
+        EXPECT_EQ(Current()->AreScreenshotsOn(), c.bStillOn) << c.nFreeBytes;
+        EXPECT_EQ(Current()->GetScreenshotFrame(), c.nFrames) << c.nFreeBytes;
+        if (c.bStillOn) {
+            Send(MSG_CHAR, 'r');
+            continue;
+        }
         // Pressed again, it records anew.
         Send(MSG_CHAR, 'r');
         EXPECT_TRUE(Current()->AreScreenshotsOn());

@@ -1,6 +1,9 @@
 // Tests of the battalion, division and army formation records, their lists and the formation set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -292,4 +295,39 @@ TEST(FormationSetTest, MutatedSetsReadSafelyAndEveryWalkOverThemEnds)
     }
     EXPECT_GT(nAccepted, 0);
     EXPECT_LT(nAccepted, 3000);
+}
+
+namespace {
+
+// A formation record (its slots of nStride bytes each, then nTailBytes) with the angle of one slot's
+// facing made no number: the read fails and no slot of the formation read into changes.
+template <typename T>
+void ExpectBrokenSlotFacingChangesNoSlot(size_t nTailBytes, size_t nStride, int nSlot)
+{
+    T source(5);
+    for (int i = 0; i < T::SLOT_COUNT; ++i) source.SetSlotPosition(i, CPt2i(i, -i));
+    Bytes bytes = WriteRecord(source);
+    const size_t nAngleAt = bytes.size() - nTailBytes - size_t(T::SLOT_COUNT - nSlot) * nStride + 8 + 4;
+    const float fNan = std::nanf("");
+    std::memcpy(&bytes[nAngleAt], &fNan, sizeof fNan);
+    T read(9);
+    read.SetSlotPosition(nSlot, CPt2i(77, 77));
+    const Bytes before = WriteRecord(read);
+    EXPECT_FALSE(TEST_CheckedRead(bytes, [&](CFile& f) { return read.Read(f); })) << nSlot;
+    const Bytes after = WriteRecord(read);
+    // Only the base record may have changed: the slot block and what follows are as they were.
+    const size_t nSlotBytes = nTailBytes + size_t(T::SLOT_COUNT) * nStride;
+    EXPECT_TRUE(std::equal(before.end() - long(nSlotBytes), before.end(), after.end() - long(nSlotBytes))) << nSlot;
+}
+
+} // namespace
+
+TEST(FormationSetTest, BrokenSlotFacingFailsTheReadBeforeAnySlotChanges)
+{
+    for (int nSlot : {0, 3, CDivFormation::SLOT_COUNT - 1})
+        ExpectBrokenSlotFacingChangesNoSlot<CDivFormation>(0, 20, nSlot);
+    for (int nSlot : {0, 7, CBattFormation::SLOT_COUNT - 1})
+        ExpectBrokenSlotFacingChangesNoSlot<CBattFormation>(8, 16, nSlot);
+    for (int nSlot : {0, 5, CArmyFormation::SLOT_COUNT - 1})
+        ExpectBrokenSlotFacingChangesNoSlot<CArmyFormation>(16, 41, nSlot);
 }

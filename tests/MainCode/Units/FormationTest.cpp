@@ -9,6 +9,7 @@
 #include "MainCode/Units/BattleConditionFormationList.h"
 #include "MainCode/Units/Formation.h"
 #include "MainCode/Units/FormationTestData.h"
+#include "Math/IntList.h"
 
 namespace {
 
@@ -195,4 +196,74 @@ TEST(FormationTest, SlotTurnMatchesAPlainRotationWithRoundingAndScaling)
     EXPECT_EQ(FORMATION_TurnAndScale(2147483647, 0, 0.0f, 4.0f), CPt2i(2147483647, 0));
     EXPECT_EQ(FORMATION_TurnAndScale(-2147483647 - 1, 5, 180.0f, 1e30f), CPt2i(2147483647, -2147483647 - 1));
     EXPECT_EQ(FORMATION_TurnAndScale(10, 0, std::nanf(""), 1.0f), CPt2i(10, 0));
+}
+
+TEST(FormationTest, FollowUpIdsAppendAcrossTheirInPlaceRoomAndKeepTheIntListRecord)
+{
+    struct SCase {
+        int nHeld;
+        int nStored;
+    };
+    // Below, at and past the ids held in place, by adding and by reading.
+    const SCase cases[] = {{0, 0}, {0, 3}, {0, 4}, {0, 5}, {2, 2}, {3, 2}, {4, 1}, {5, 4}, {9, 0}, {0, 12}};
+    for (const SCase& c : cases) {
+        CFollowUpIds ids;
+        CIntList expected;
+        for (int i = 0; i < c.nHeld; ++i) {
+            ids.push_back(100 + i);
+            expected.push_back(100 + i);
+        }
+        CFormationBytes stored;
+        stored.Int(1).Int(c.nStored);
+        for (int i = 0; i < c.nStored; ++i) {
+            stored.Int(-i);
+            expected.push_back(-i);
+        }
+        ASSERT_TRUE(TEST_CheckedRead(stored, [&](CFile& f) { return ids.Read(f); })) << c.nHeld << "+" << c.nStored;
+        EXPECT_EQ(WriteRecord(ids), WriteRecord(expected)) << c.nHeld << "+" << c.nStored;
+        EXPECT_EQ(ids.size(), expected.size());
+        EXPECT_EQ(ids.Contains(-1), c.nStored > 1);
+        CFollowUpIds copy = ids;
+        EXPECT_TRUE(copy == ids);
+        copy.clear();
+        copy.push_back(7);
+        EXPECT_EQ(copy.front(), 7);
+        EXPECT_EQ(copy.size(), 1u);
+    }
+
+    CFollowUpIds held;
+    for (int i = 0; i < 3; ++i) held.push_back(i);
+    const Bytes heldBytes = WriteRecord(held);
+    const Bytes broken[] = {
+        CFormationBytes().Int(2).Int(0),
+        CFormationBytes().Int(1).Int(-1),
+        CFormationBytes().Int(1).Int(3).Ints({1, 2}),
+        CFormationBytes().Int(1).Int(9).Ints({1, 2, 3, 4, 5, 6, 7, 8}),
+    };
+    for (const Bytes& bytes : broken) {
+        EXPECT_FALSE(TEST_CheckedRead(bytes, [&](CFile& f) { return held.Read(f); }));
+        EXPECT_EQ(WriteRecord(held), heldBytes);
+    }
+}
+
+TEST(FormationTest, ConditionsReadTogetherOutliveTheirListAndFollowThoseHeld)
+{
+    auto pList = std::make_unique<CBattleConditionFormationList>();
+    for (int i = 0; i < 3; ++i) {
+        auto pCondition = std::make_shared<CBattleConditionFormation>();
+        pCondition->m_nId = 50 + i;
+        pList->Add(pCondition);
+    }
+    CFormationBytes stored;
+    stored.Int(1).Int(3);
+    for (int i = 0; i < 3; ++i) stored.Condition(2, i, i, 10 + i);
+    ASSERT_TRUE(TEST_CheckedRead(stored, [&](CFile& f) { return pList->Read(f); }));
+    ASSERT_EQ(pList->size(), 6u);
+    const int expected[] = {50, 51, 52, 0, 1, 2};
+    int n = 0;
+    for (const auto& pCondition : *pList) EXPECT_EQ(pCondition->m_nId, expected[n++]);
+    const CBattleConditionFormationList::Pointer pKept = *(pList->begin() + 4);
+    pList.reset();
+    EXPECT_EQ(pKept->m_nTargetFormationId, 11);
+    EXPECT_STREQ(pKept->GetName(), "c");
 }

@@ -3,15 +3,34 @@
 // management panel's figures and the city panel's slide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
+#include "DataStructures/StrUtil.h"
+#include "Fonts/FontFixture.h"
+#include "Fonts/FontManager.h"
 #include "Graphics/Image.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/NameLookupFile.h"
+#include "Platform/PathResolver.h"
 #include "Math/MathUtil.h"
 #include "WorldEventFixture.h"
 
 namespace {
+
+// The map's scene with its lines in view.
+class CPanelScene : public CDDScrollScene {
+public:
+    using CDDScene::GetLines;
+};
 
 class WrldPanelsTest : public CWorldEventTest {
 protected:
@@ -51,7 +70,7 @@ protected:
         return pArmy;
     }
 
-    CDDScrollScene m_Scene;
+    CPanelScene m_Scene;
 };
 
 TEST_F(WrldPanelsTest, PortraitIdsBelongToTheirFamilies)
@@ -144,6 +163,59 @@ TEST_F(WrldPanelsTest, ArmiesOnOneCellShowTheFirstWithTheCount)
     EXPECT_EQ(Sprite(pFar->m_nId + 70195), nullptr);
 }
 
+// The refresh keeps each army's sprites: it must reach the new ones after they were deleted and made
+// again, and those of the scene it works on.
+TEST_F(WrldPanelsTest, ArmySpritesAreReachedAfterTheirRenewalAndOnTheWorkScene)
+{
+    m_pMode->LoadImageSets();
+    CWorldArmy* pArmy = Campaign().m_ArmyList.GetFirst();
+    Campaign().AddArmyToCell(pArmy, -1);
+    m_pMode->UpdateArmySprites(pArmy, nullptr);
+    ASSERT_TRUE(Shown(pArmy->m_nId + 154));
+    Sprite(pArmy->m_nId + 154)->SetVisible(false);
+    m_pMode->DeleteArmySprites(pArmy);
+    ASSERT_EQ(Sprite(pArmy->m_nId + 154), nullptr);
+    m_pMode->UpdateArmySprites(pArmy, nullptr);
+    m_pMode->UpdateArmySprites(pArmy, nullptr);
+    ASSERT_NE(Sprite(pArmy->m_nId + 154), nullptr);
+    EXPECT_TRUE(Shown(pArmy->m_nId + 154));
+
+    CDDScrollScene other;
+    m_pMode->SetWorkScene(&other);
+    m_pMode->LoadImageSets();
+    m_pMode->UpdateArmySprites(pArmy, nullptr);
+    ASSERT_NE(other.GetSprite(pArmy->m_nId + 154), nullptr);
+    EXPECT_FALSE(other.GetSprite(pArmy->m_nId + 154)->IsHidden());
+    m_pMode->SetWorkScene(&m_Scene);
+    Sprite(pArmy->m_nId + 154)->SetVisible(false);
+    m_pMode->UpdateArmySprites(pArmy, nullptr);
+    EXPECT_TRUE(Shown(pArmy->m_nId + 154));
+}
+
+// Selecting with the supply update recomputes the supplies of the army's castle and draws its line;
+// leaving the army clears the line.
+TEST_F(WrldPanelsTest, SelectionWithTheSupplyUpdateDrawsTheSupplyLine)
+{
+    m_pMode->LoadImageSets();
+    CWorldArmy* pArmy = Campaign().m_ArmyList.GetFirst();
+    ASSERT_NE(pArmy->m_pBaseCastle, nullptr);
+    pArmy->m_PointsB.clear();
+    // The first selection makes the army's sprites and with them its supply path.
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    pArmy->m_PointsB.clear();
+    for (int x : {0, 10, 20}) pArmy->m_PointsB.push_back(pArmy->GetPosition() + CPt2i(x, 0));
+    pArmy->m_TempIds.clear();
+    pArmy->m_TempIds.push_back(-7);
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    EXPECT_EQ(pArmy->m_TempIds.front(), -7);
+    EXPECT_TRUE(m_Scene.GetLines().empty());
+    m_pMode->SelectArmy(pArmy, false, false, false, false, true);
+    EXPECT_NE(pArmy->m_TempIds.front(), -7);
+    EXPECT_EQ(m_Scene.GetLines().size(), 2u);
+    m_pMode->SelectArmy(nullptr, false, false, false, false, false);
+    EXPECT_TRUE(m_Scene.GetLines().empty());
+}
+
 TEST_F(WrldPanelsTest, StatusIndicatorCellsByStrengthAndMorale)
 {
     struct SCase {
@@ -218,6 +290,71 @@ TEST_F(WrldPanelsTest, CityStatusAreaWritesFiguresSharesAndQuestionMarks)
     }
     m_pMode->SetCityStatusArea(nullptr);
     for (int nId : {92066, 82046, 82047, 82048, 82049}) EXPECT_FALSE(Shown(nId)) << nId;
+}
+
+// The governor's name in the status area (font 28) is wrapped to its 96-pixel column; a word wider
+// than the column is cut with dots where it no longer fits, and what follows it goes; a short name
+// stays whole.
+TEST_F(WrldPanelsTest, GovernorsNameIsWrappedAndCutToItsColumn)
+{
+    CTempFolder fonts;
+    std::vector<STestGlyph> glyphs = TestGlyphs();
+    glyphs.push_back({u'.', 3, 12});
+    ASSERT_TRUE(WriteTestFont(fonts, glyphs));
+    // Font 28 is the test font for this test only.
+    struct SFontSwap {
+        std::string picture, lookup;
+        explicit SFontSwap(const CTempFolder& folder)
+        {
+            g_FontManager.GetPicturePaths().Lookup(28, picture);
+            g_FontManager.GetLookupPaths().Lookup(28, lookup);
+            g_FontManager.ClearFonts();
+            g_FontManager.GetPicturePaths().Set(28, (folder / "font.bmp").c_str());
+            g_FontManager.GetLookupPaths().Set(28, (folder / "font.luf").c_str());
+        }
+        ~SFontSwap()
+        {
+            g_FontManager.ClearFonts();
+            g_FontManager.GetPicturePaths().Set(28, picture.c_str());
+            g_FontManager.GetLookupPaths().Set(28, lookup.c_str());
+        }
+    } swap(fonts);
+    UseTexts({"LOCALTEXT_TEST_LONG", "LOCALTEXT_TEST_SHORT"});
+    GAME_GetTextManager()->GetTextBlock(1)->SetText(u"AAAAAAAAAAAAAAAA AAAAAAAAAAAAAAAA"); // 112 pixels a word
+    GAME_GetTextManager()->GetTextBlock(2)->SetText(u"ab");
+    CNameLookupFile lookup;
+    lookup.SetVersion(CNameLookupFile::CURRENT_VERSION);
+    lookup.AddName(CNameLookupFile::SECTION_PERSON, "Long", 1);
+    lookup.AddName(CNameLookupFile::SECTION_PERSON, "Short", 2);
+    std::string name = FILE_GetFileName(FILEID_NAME_LOOKUP);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::filesystem::path path = name;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << lookup.ToText();
+    PLAT_ForgetFolders();
+
+    m_pMode->BuildCityPanelFrame();
+    m_pMode->BuildCityStatusArea();
+    CCastle* pCity = Castle(4);
+    CPerson* pGovernor = pCity->GetGovernor();
+    ASSERT_NE(pGovernor, nullptr);
+    ASSERT_FALSE(pCity->IsCapital());
+    struct SCase {
+        const char* pszFamily;
+        const char* pszGiven;
+        std::u16string expected;
+    };
+    const SCase cases[] = {{"Short", "Short", u"ab ab"},
+                           {"Long", "Short", u"AAAAAAAAAA..."},
+                           {"Short", "Long", u"ab\nAAAAAAAAAA..."}};
+    for (const SCase& c : cases) {
+        STR_CopyToBuffer(pGovernor->m_szFamilyName, CPerson::TEXT_SIZE, c.pszFamily);
+        STR_CopyToBuffer(pGovernor->m_szGivenName, CPerson::TEXT_SIZE, c.pszGiven);
+        m_pMode->ShowCityStatus(pCity);
+        const CTextBlock* pLabel = Sprite(92066)->GetLabel();
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_EQ(std::u16string(pLabel->GetText()), c.expected) << c.pszFamily << " " << c.pszGiven;
+    }
 }
 
 TEST_F(WrldPanelsTest, ManagementPanelPrintsNegativeProductionWithItsOwnSign)

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "MainCode/BattleSetup/Deployment/DeploymentFixture.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
@@ -262,6 +266,72 @@ TEST_F(CDeploymentTest, TheDatabaseFormationIsTakenWithItsFollowUpsOnce)
     ASSERT_TRUE(completed.Read(again));
     EXPECT_EQ(completed.GetDivFormations().GetCount(), 1);
     EXPECT_EQ(completed.GetBattFormations().GetCount(), 1);
+}
+
+TEST_F(CDeploymentTest, AFullDatabaseIsConsultedWithoutHoldingItAndPicksAlike)
+{
+    // The same database formations with the lists of battalion and division formations (read through its
+    // index, never whole) and without them (completed, read whole): for every seed the same draws, pick
+    // (or none) and generals.
+    struct SRun {
+        int nDraws = 0;
+        int nIdBase = 0;
+        std::vector<int> picked;
+        std::vector<int> generals;
+        bool operator==(const SRun&) const = default;
+    };
+    const std::string pickPath = FILE_MapFileName(FILE_GetFileName(CDDModeTctc::FILEID_DATABASE_PICK));
+    int nPicks = 0;
+    for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
+        SRun runs[2];
+        for (int nComplete = 0; nComplete < 2; ++nComplete) {
+            SCOPED_TRACE(testing::Message() << "seed " << nSeed << " complete " << nComplete);
+            CFormationSet database;
+            for (int nId : {690, 700, 701, 702, 703}) {
+                auto pFormation = std::make_unique<CArmyFormation>(nId);
+                pFormation->m_nRecordedTerrain = nId == 690 ? 7 : 5;
+                pFormation->m_RecordedFacing = Facing(180.0f);
+                pFormation->m_nStage = nId == 701 ? 1 : 0;
+                pFormation->m_IntValues.push_back(nId == 701 ? 700 : 701);
+                database.GetArmyFormations().Add(std::move(pFormation));
+            }
+            if (nComplete) {
+                database.GetDivFormations().Add(std::make_unique<CDivFormation>(1));
+                database.GetBattFormations().Add(std::make_unique<CBattFormation>(1));
+            }
+            ASSERT_TRUE(
+                WriteFile(CDDModeTctc::FILEID_FORMATION_DATABASE, [&](CFile& file) { return database.Write(file); }));
+            std::error_code error;
+            std::filesystem::remove(pickPath, error);
+            GAME_SetFlags(GAME_GetFlags() | CDDModeTctc::GAME_FLAG_CONSULT_DATABASE);
+            CDDModeTctcVRS& mode = OpenDefault(5, 4);
+            CBattleInfo info;
+            mode.FillBattleInfoFromEngagement(&info);
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+            mode.AutoDeploySide(1, &info);
+            SRun& run = runs[nComplete];
+            run.nDraws = MATH_GetRandomDrawCount();
+            run.nIdBase = info.m_Sides[1].m_nFormationIdBase;
+            run.generals.assign(std::begin(info.m_Sides[1].m_nGeneralIDs), std::end(info.m_Sides[1].m_nGeneralIDs));
+            CFile file;
+            if (!FILE_OpenFile(&file, CDDModeTctc::FILEID_DATABASE_PICK, "rb")) continue;
+            CFormationSet pick;
+            ASSERT_TRUE(pick.Read(file));
+            for (const CArmyFormation* pFormation : pick.GetArmyFormations()) run.picked.push_back(pFormation->m_nId);
+            EXPECT_EQ(pick.GetDivFormations().GetCount(), 1);
+        }
+        EXPECT_EQ(runs[1].nIdBase, 703);
+        EXPECT_TRUE(runs[0] == runs[1]) << "seed " << nSeed;
+        if (!runs[1].picked.empty()) {
+            ++nPicks;
+            // A pick and its follow-ups through 701, ending where the chain comes back.
+            std::vector<int> sorted = runs[1].picked;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+            EXPECT_TRUE(std::binary_search(sorted.begin(), sorted.end(), 701));
+        }
+    }
+    EXPECT_GT(nPicks, 1);
 }
 
 TEST_F(CDeploymentTest, LeavingWithoutABattleKeepsNothingHandedOver)

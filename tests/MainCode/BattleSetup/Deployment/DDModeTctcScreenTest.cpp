@@ -1,0 +1,140 @@
+// The deployment screen driven by the mouse: refusals and the save question as dialog boxes the player
+// answers, the unit preview of a placed division, the pages of generals and the map picture's name.
+#include <gtest/gtest.h>
+
+#include "DeploymentFixture.h"
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
+#include "MainCode/Dialogs/DlgHelp.h"
+#include "MainCode/Units/BattFormation.h"
+#include "MainCode/Units/DivFormation.h"
+
+namespace {
+
+void Click(CDDMode& mode, const CPt2i& at)
+{
+    mode.HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(at.x, at.y));
+    mode.HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(at.x, at.y));
+    mode.HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(at.x, at.y));
+}
+
+CPt2i Inside(const CDDSprite* pSprite)
+{
+    return CPt2i(pSprite->GetX() + 1, pSprite->GetY() + 1);
+}
+
+int CountDots(const CDDModeTctc& mode, int nSlot, int nColumn)
+{
+    int nCount = 0;
+    for (int j = 0; j < CDivFormation::SLOT_COUNT; ++j)
+        for (int u = 0; u < CBattFormation::SLOT_COUNT; ++u)
+            if (const CDDSprite* pDot = mode.GetPreviewDot(nSlot, j, u); pDot && pDot->GetCol() == nColumn) ++nCount;
+    return nCount;
+}
+
+} // namespace
+
+TEST_F(CDeploymentTest, TheFirstVisitShowsTheHelpAndARefusalIsABoxNamingItsText)
+{
+    // The portraits are picked where they are opaque.
+    ASSERT_TRUE(WritePicture(FILE_MapFileName("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"), 64, 80, 0x00506070));
+    CDDModeTctcVRS& mode = OpenDefault();
+    EXPECT_NE(dynamic_cast<CDlgHelp*>(mode.GetDialog()), nullptr);
+    mode.CloseDialog();
+    // The lord taken out of headquarters to the list, then a follower dragged from the list onto it.
+    const CPt2i hq = SlotPoint(0);
+    mode.HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(hq.x, hq.y));
+    ASSERT_EQ(mode.GetDraggedDivision(), 0);
+    mode.HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(1000, 400));
+    EXPECT_EQ(mode.GetSlot(0).m_nDivision, -1);
+    const CDDSprite* pPortrait = mode.GetScene()->GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1);
+    ASSERT_NE(pPortrait, nullptr);
+    const CPt2i from = Inside(pPortrait);
+    mode.HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(from.x, from.y));
+    EXPECT_EQ(mode.GetDraggedDivision(), 1);
+    EXPECT_TRUE(pPortrait->IsHidden());
+    mode.HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(hq.x, hq.y));
+    mode.HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(hq.x, hq.y));
+    const auto* pBox = dynamic_cast<CDDDlgClickableImage*>(mode.GetDialog());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->m_strTextKey, "LOCALTEXT_VRS_TCTC_MARSHAL_MUST_BE_HQ");
+    EXPECT_FALSE(pPortrait->IsHidden());
+    EXPECT_TRUE(mode.GetScene()->GetSprite(CDDModeTctc::FIRST_MAP_SPRITE_ID + 1)->IsHidden());
+}
+
+TEST_F(CDeploymentTest, TheSaveQuestionAnsweredYesStoresTheTurnedFormationAndStepsOn)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    mode.LayOutFormation(2);
+    // The handles at slot 4, then its rotate handle.
+    const CPt2i slot = SlotPoint(4);
+    mode.HandleMessage(nullptr, MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(slot.x, slot.y));
+    ASSERT_EQ(mode.GetHandleSlot(), 4);
+    Click(mode, Inside(mode.GetScene()->GetSprite(CDDModeTctc::ROTATE_HANDLE_ID)));
+    EXPECT_TRUE(mode.IsFormationChanged());
+    Click(mode, Inside(mode.GetScene()->GetSprite(CDDModeTctcVRS::NEXT_FORMATION_BUTTON_ID)));
+    auto* pQuestion = dynamic_cast<CDDDlgSaveTaticForm*>(mode.GetDialog());
+    ASSERT_NE(pQuestion, nullptr);
+    pQuestion->m_bAnswerYes = 1;
+    mode.CloseDialog();
+    EXPECT_EQ(mode.GetCustomFormations().GetCount(), 1);
+    EXPECT_FALSE(mode.IsFormationChanged());
+    EXPECT_EQ(mode.GetCurrentFormation().m_nId, 3);
+}
+
+TEST_F(CDeploymentTest, APlacedDivisionShowsItsUnitsOnThePreviewAndTakenOutClearsIt)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    // The lord's slot shows his units; a slot never filled shows nothing.
+    EXPECT_GT(CountDots(mode, 0, 1), 0);
+    EXPECT_EQ(CountDots(mode, 0, 0), 0);
+    EXPECT_EQ(CountDots(mode, 0, 1) + CountDots(mode, 0, 2), CDDModeTctc::PREVIEW_DOTS_PER_SLOT);
+    EXPECT_EQ(CountDots(mode, 3, 0), CDDModeTctc::PREVIEW_DOTS_PER_SLOT);
+    ASSERT_TRUE(mode.PickFromList(2));
+    ASSERT_EQ(mode.DropDraggedDivision(SlotPoint(3)), nullptr);
+    EXPECT_GT(CountDots(mode, 3, 1), 0);
+    mode.TakeOutOfSlot(3);
+    EXPECT_EQ(CountDots(mode, 3, 0), CDDModeTctc::PREVIEW_DOTS_PER_SLOT);
+}
+
+TEST_F(CDeploymentTest, ThirteenGeneralsTakeTwoPages)
+{
+    struct SCase {
+        int nFollowers;
+        bool bPageButtons;
+    };
+    for (const SCase c : {SCase{11, false}, SCase{12, true}}) {
+        SCOPED_TRACE(c.nFollowers);
+        CDDModeTctcVRS& mode = OpenDefault(c.nFollowers);
+        CDDScene& scene = *mode.GetScene();
+        EXPECT_EQ(!scene.GetSprite(CDDModeTctcVRS::NEXT_PAGE_BUTTON_ID)->IsHidden(), c.bPageButtons);
+        EXPECT_EQ(mode.TurnGeneralPage(true), c.bPageButtons);
+        if (c.bPageButtons) {
+            EXPECT_EQ(mode.GetGeneralPageStart(), 12);
+            EXPECT_FALSE(scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 12)->IsHidden());
+            EXPECT_TRUE(scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1)->IsHidden());
+            EXPECT_TRUE(mode.TurnGeneralPage(false));
+            EXPECT_TRUE(scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 12)->IsHidden());
+        }
+        m_pMode.reset();
+    }
+}
+
+TEST_F(CDeploymentTest, TheMapPictureIsTheFieldsOnlyForAValidNameThatHasOne)
+{
+    ASSERT_TRUE(WritePicture(FILE_MapFileName("images\\tctc\\tctc_bttl_data_TerrainData_Own.bmp"), 60, 48, 0x00405060));
+    const struct {
+        const char* pszName;
+        const char* pszPicture;
+    } cases[] = {
+        {"bttl_data_TerrainData_Own", "images\\tctc\\tctc_bttl_data_TerrainData_Own.bmp"},
+        {"bttl_data_TerrainData_None", CDDModeTctcVRS::DEFAULT_MAP_PICTURE},
+        {"..\\..\\bttl_data_TerrainData_Own", CDDModeTctcVRS::DEFAULT_MAP_PICTURE},
+        {"", CDDModeTctcVRS::DEFAULT_MAP_PICTURE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CDDModeTctcVRS::GetMapPicture(c.pszName), c.pszPicture) << c.pszName;
+}

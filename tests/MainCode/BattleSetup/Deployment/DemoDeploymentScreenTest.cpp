@@ -1,0 +1,142 @@
+// The deployment screen on the demo data over the memory renderer, from the start the briefing gives campaign
+// 3's opening battle with a seed: its frame shows the pictures (the field's map, the markers, the buttons).
+// With TORVASK_FRAME_OUT and TORVASK_TCTC_SEEDS ("12 13 ...") set, the frame of each seed, with the first-time
+// help closed and the pointer at rest, is written there as tctc-SEED.bmp for the end-to-end run, with the
+// points it clicks in tctc-SEED.txt ("NAME X Y" lines: the centres of slots 0 to 2 and of general 1's
+// portrait).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
+#include "Graphics/Image.h"
+#include "MainCode/BattleSetup/DDModeTctcVRS.h"
+#include "MainCode/BattleSetup/EngagementData.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Shell/BriefingStartInfo.h"
+#include "MainCode/Shell/DDModeDebriefMenuVRS.h"
+#include "MainCode/Shell/DDModeMission.h"
+#include "MainCode/Shell/DemoGameHost.h"
+#include "Math/RandStream.h"
+
+namespace {
+
+// Where the pointer rests while a frame is taken: on the background, on no sprite.
+const CPt2i REST_POINT(640, 740);
+
+int s_nSeconds = 0;
+int Seconds()
+{
+    return s_nSeconds;
+}
+
+class DemoDeploymentScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pszData = std::getenv("TORVASK_DEMO_DATA");
+        if (!m_pszData) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
+        m_host.Start(m_pszData, {24});
+        TCTC_RegisterDeploymentMode();
+    }
+    void TearDown() override { m_host.Stop(); }
+
+    // The opening battle of the campaign as the briefing builds it with the seed, opened in the deployment
+    // mode with its first-time help closed as the player's click closes it.
+    CDDModeTctcVRS* Open(int nCampaign, int nSeed)
+    {
+        auto pStart = std::make_unique<CBriefingStartInfo>();
+        const std::string path = std::string(GAME_GetDataPrefix()) + CDDModeMission::MASTER_LIST_PATH;
+        const std::set<int> wanted = {0};
+        CCampaignDataList list;
+        if (!list.ReadFile(path.c_str(), &wanted) || !list.FindByID(0)) return nullptr;
+        pStart->m_pCampaign.reset(list.FindByID(0));
+        list.Remove(0, false);
+        pStart->m_pCampaign->m_nStartChoice = nCampaign;
+        s_nSeconds = nSeed;
+        CDDModeDebriefMenuVRS::SetSecondsFunction(Seconds);
+        std::unique_ptr<CEngagementData> pEngagement;
+        {
+            CDDModeDebriefMenuVRS briefing(std::make_unique<CModeTransition>(std::move(pStart)));
+            if (briefing.GetTransition()) pEngagement = briefing.GetTransition()->TakePayload<CEngagementData>();
+        }
+        CDDModeDebriefMenuVRS::SetSecondsFunction(nullptr);
+        if (!pEngagement || GAME_InitMode(MODE_DEPLOYMENT, std::make_unique<CModeTransition>(std::move(pEngagement))) != S_OK)
+            return nullptr;
+        auto* pMode = dynamic_cast<CDDModeTctcVRS*>(GAME_GetCurrentMode());
+        if (pMode && pMode->IsDialogOpen()) pMode->CloseDialog();
+        GAME_WindowProc(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(REST_POINT.x, REST_POINT.y));
+        CDemoGameHost::s_nNow += 40;
+        EXPECT_EQ(GAME_Action(), S_OK);
+        EXPECT_EQ(GAME_DrawScene(), S_OK);
+        return pMode;
+    }
+
+    const char* m_pszData = nullptr;
+    CDemoGameHost m_host;
+};
+
+} // namespace
+
+TEST_F(DemoDeploymentScreenTest, TheFrameShowsTheFieldsMapTheMarkersAndTheButtons)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    CDDScene& scene = *pMode->GetScene();
+    const CMyImage& frame = *m_host.Renderer().GetImageBuffer();
+    CMyImage map;
+    ASSERT_TRUE(SUCCEEDED(map.LoadBmp(PLAT_ResolvePath("images\\tctc\\tctc_bttl_data_TerrainData_VRS_River1.bmp").c_str())));
+    // The map picture stands at its corner at its own size; every pixel of a bare spot is the picture's.
+    const CDDSprite* pMap = scene.GetSprite(CDDModeTctcVRS::MAP_SPRITE_ID);
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(CPt2i(pMap->GetX(), pMap->GetY()), CPt2i(CDDModeTctc::MAP_LEFT, CDDModeTctc::MAP_TOP));
+    EXPECT_EQ(pMap->GetWidth(), map.GetWidth());
+    for (const CPt2i at : {CPt2i(3, 3), CPt2i(61, 121), CPt2i(map.GetWidth() - 4, 7)})
+        EXPECT_EQ(frame.GetPixelColour(CDDModeTctc::MAP_LEFT + at.x, CDDModeTctc::MAP_TOP + at.y),
+                  map.GetPixelColour(at.x, at.y))
+            << at.x << "," << at.y;
+    // The headquarters marker is its ring picture, sized as the picture; the lord's small sprite in it.
+    const CTctcSlot& hq = pMode->GetSlot(0);
+    ASSERT_NE(hq.m_pMarker, nullptr);
+    EXPECT_EQ(hq.m_rcMarker.right - hq.m_rcMarker.left, 26);
+    EXPECT_NE(hq.m_pOccupant, nullptr);
+    // The start button and a detachment arrow drawn from their pictures.
+    for (int nId : {CDDModeTctcVRS::START_BUTTON_ID, 10}) {
+        const CDDSprite* pSprite = scene.GetSprite(nId);
+        ASSERT_NE(pSprite, nullptr) << nId;
+        EXPECT_FALSE(pSprite->IsHidden()) << nId;
+        EXPECT_GT(pSprite->GetWidth(), 4) << nId;
+    }
+    // The formation's slots show their unit preview dots.
+    EXPECT_FALSE(scene.GetSprite(CDDModeTctc::FIRST_PREVIEW_DOT_ID)->IsHidden());
+}
+
+TEST_F(DemoDeploymentScreenTest, WritesTheFrameOfEachSeed)
+{
+    const char* pszOut = std::getenv("TORVASK_FRAME_OUT");
+    const char* pszSeeds = std::getenv("TORVASK_TCTC_SEEDS");
+    if (!pszOut || !pszSeeds) GTEST_SKIP() << "TORVASK_FRAME_OUT and TORVASK_TCTC_SEEDS are not set";
+    std::istringstream seeds(pszSeeds);
+    for (int nSeed = 0; seeds >> nSeed;) {
+        CDDModeTctcVRS* pMode = Open(3, nSeed);
+        ASSERT_NE(pMode, nullptr) << nSeed;
+        const std::string stem = std::string(pszOut) + "/tctc-" + std::to_string(nSeed);
+        ASSERT_EQ(m_host.Renderer().SaveImageBuffer((stem + ".bmp").c_str()), S_OK) << stem;
+        std::ofstream points(stem + ".txt");
+        for (int nSlot = 0; nSlot < 3; ++nSlot) {
+            const CRect& rc = pMode->GetSlot(nSlot).m_rcMarker;
+            points << "slot" << nSlot << ' ' << (rc.left + rc.right) / 2 << ' ' << (rc.top + rc.bottom) / 2 << '\n';
+        }
+        const CDDSprite* pPortrait = pMode->GetScene()->GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1);
+        ASSERT_NE(pPortrait, nullptr);
+        points << "general1 " << pPortrait->GetX() + pPortrait->GetWidth() / 2 << ' '
+               << pPortrait->GetY() + pPortrait->GetHeight() / 2 << '\n';
+    }
+}
