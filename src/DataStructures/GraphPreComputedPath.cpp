@@ -7,7 +7,7 @@
 #include "System/Log.h"
 
 namespace {
-constexpr int32_t TABLE_VERSION = 2;
+constexpr int32_t GRAPH_PRE_COMPUTED_PATH_TABLE_VERSION = 2;
 constexpr int32_t TABLE_VERSION_NO_FLAG = 1;
 // A cost and an empty int list record (version and count).
 constexpr uint64_t MIN_ENTRY_BYTES = 8 + 4 + 4;
@@ -32,7 +32,7 @@ void CGraphPreComputedPath::Clear()
 
 bool CGraphPreComputedPath::Write(CFile& file) const
 {
-    file.WriteValue(TABLE_VERSION);
+    file.WriteValue(GRAPH_PRE_COMPUTED_PATH_TABLE_VERSION);
     file.WriteValue(static_cast<int32_t>(m_nSize));
     const uint8_t bPresent = IsPresent() ? 1 : 0;
     file.WriteValue(bPresent);
@@ -53,7 +53,7 @@ bool CGraphPreComputedPath::Read(CFile& file)
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Path table: record cut short before its version\n");
         return false;
     }
-    if (nVersion != TABLE_VERSION && nVersion != TABLE_VERSION_NO_FLAG) {
+    if (nVersion != GRAPH_PRE_COMPUTED_PATH_TABLE_VERSION && nVersion != TABLE_VERSION_NO_FLAG) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Path table: unknown version %d\n", nVersion);
         file.SetFailed();
         return false;
@@ -62,7 +62,7 @@ bool CGraphPreComputedPath::Read(CFile& file)
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Path table: record cut short before its size\n");
         return false;
     }
-    if (nVersion == TABLE_VERSION) {
+    if (nVersion == GRAPH_PRE_COMPUTED_PATH_TABLE_VERSION) {
         uint8_t bPresent = 0;
         if (!file.ReadValue(bPresent) || bPresent > 1) {
             LOG_Write(LOG_LEVEL_BAD_INPUT, "Path table: missing or bad present flag\n");

@@ -6,8 +6,8 @@
 #include "System/Log.h"
 
 namespace {
-constexpr int32_t TABLE_VERSION = 2;
-constexpr int32_t TABLE_VERSION_NO_FLAG = 1;
+constexpr int32_t NEARBY_VERTEX_TABLE_TABLE_VERSION = 2;
+constexpr int32_t NEARBY_VERTEX_TABLE_TABLE_VERSION_NO_FLAG = 1;
 }
 
 void CNearbyVertexTable::Init(const CPathMapInformation* pMap)
@@ -47,7 +47,7 @@ void CNearbyVertexTable::SetVertex(int nCellIndex, int nVertexId)
 
 bool CNearbyVertexTable::Write(CFile& file) const
 {
-    file.WriteValue(TABLE_VERSION);
+    file.WriteValue(NEARBY_VERTEX_TABLE_TABLE_VERSION);
     const uint8_t bBound = IsBound() ? 1 : 0;
     file.WriteValue(bBound);
     if (!bBound) return true;
@@ -63,12 +63,12 @@ bool CNearbyVertexTable::Read(CFile& file)
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Nearby vertex table: record cut short before its version\n");
         return false;
     }
-    if (nVersion != TABLE_VERSION && nVersion != TABLE_VERSION_NO_FLAG) {
+    if (nVersion != NEARBY_VERTEX_TABLE_TABLE_VERSION && nVersion != NEARBY_VERTEX_TABLE_TABLE_VERSION_NO_FLAG) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Nearby vertex table: unknown version %d\n", nVersion);
         file.SetFailed();
         return false;
     }
-    if (nVersion == TABLE_VERSION) {
+    if (nVersion == NEARBY_VERTEX_TABLE_TABLE_VERSION) {
         uint8_t bPresent = 0;
         if (!file.ReadValue(bPresent) || bPresent > 1) {
             LOG_Write(LOG_LEVEL_BAD_INPUT, "Nearby vertex table: missing or bad table flag\n");

@@ -9,7 +9,7 @@
 namespace {
 
 // |b - a| kept inside the int range.
-int Span(int a, int b)
+int DDRectangleSpan(int a, int b)
 {
     return static_cast<int>(std::min<int64_t>(std::llabs(int64_t(b) - a), INT_MAX));
 }
@@ -32,6 +32,6 @@ void CDDRectangle::SetRect(const CRect& rect)
 {
     m_rect = rect;
     SetPosition(rect.left, rect.top);
-    SetWidth(Span(rect.left, rect.right));
-    SetHeight(Span(rect.bottom, rect.top));
+    SetWidth(DDRectangleSpan(rect.left, rect.right));
+    SetHeight(DDRectangleSpan(rect.bottom, rect.top));
 }

@@ -50,7 +50,7 @@ int TruncProduct(double v)
     return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
-bool IsLineEnd(char16_t ch)
+bool RendererTextIsLineEnd(char16_t ch)
 {
     return ch == u'\n' || ch == u'\r';
 }
@@ -97,7 +97,7 @@ HRESULT CRenderer::DrawTextLines(const CGameFont* pFont, const CTextBlock* pBloc
         if (nAlignment == TEXT_ALIGN_CENTRE) x += (pBlock->GetWidth() - nLineWidth) / 2;
         if (nAlignment == TEXT_ALIGN_RIGHT) x += pBlock->GetWidth() - nLineWidth;
         for (; p != pEnd; ++p)
-            if (!IsLineEnd(*p)) x += DrawGlyph(pFont, x, y, *p);
+            if (!RendererTextIsLineEnd(*p)) x += DrawGlyph(pFont, x, y, *p);
         if (!*p) break;
         ++p;
         y += nLineHeight;

@@ -10,16 +10,9 @@
 #include "Engine/AltitudeMap.h"
 #include "Engine/DDPolygon.h"
 #include "Engine/Renderer.h"
+#include "Math/Degrees.h"
 #include "Math/Mat3f.h"
 #include "Math/MathUtil.h"
-
-namespace {
-
-// Degrees to radians in single precision, as the camera takes its angles.
-constexpr float DEG_TO_RAD = 0.017453292f;
-constexpr double DEG_TO_RAD_DOUBLE = 0.017453292519943295;
-
-} // namespace
 
 C3DScrollScene::C3DScrollScene(CRenderer* pRenderer)
     : C3DScene(SCENE_TYPE_3D_SCROLL), m_pRenderer(pRenderer)
@@ -69,7 +62,7 @@ CRect C3DScrollScene::GetCameraBounds() const
 void C3DScrollScene::RefreshCamera()
 {
     const float H = GetCameraHeight(m_cameraPosition, m_nZoom);
-    const float a = -(m_heading.GetAngle() * DEG_TO_RAD), b = m_fPitch * DEG_TO_RAD;
+    const float a = -(m_heading.GetAngle() * MATH_DEG_TO_RAD_F), b = m_fPitch * MATH_DEG_TO_RAD_F;
     const float r = -H * std::cos(b) / std::sin(b);
     m_camera.m_vEye = CVec3f(float(m_cameraPosition.x), H, float(m_cameraPosition.y));
     // The look-at point lies at height 0 in front of the camera; up is perpendicular to the view.
@@ -99,8 +92,8 @@ void C3DScrollScene::ZoomBy(int nDelta)
 void C3DScrollScene::SetZoom(int nZoom, bool bKeepView)
 {
     if (bKeepView) {
-        const float b = float(nZoom - m_nZoom) * m_fHeightPerZoomStep / std::tan(m_fPitch * DEG_TO_RAD);
-        const float a = -(m_heading.GetAngle() * DEG_TO_RAD);
+        const float b = float(nZoom - m_nZoom) * m_fHeightPerZoomStep / std::tan(m_fPitch * MATH_DEG_TO_RAD_F);
+        const float a = -(m_heading.GetAngle() * MATH_DEG_TO_RAD_F);
         CPt2i pt(m_cameraPosition.x + MATH_RoundF(-(b * std::sin(a))), m_cameraPosition.y + MATH_RoundF(-(b * std::cos(a))));
         m_cameraPosition = GetCameraBounds().ClampPoint(pt);
     }
@@ -112,7 +105,7 @@ void C3DScrollScene::SetZoom(int nZoom, bool bKeepView)
 void C3DScrollScene::Scroll(const CPt2i& delta, bool bRotated)
 {
     CPt2i d = delta;
-    if (bRotated) d.Rotate(-(double(m_heading.GetAngle()) * DEG_TO_RAD_DOUBLE), true);
+    if (bRotated) d.Rotate(-(double(m_heading.GetAngle()) * MATH_DEG_TO_RAD), true);
     const CRect bounds = GetCameraBounds();
     // Taken in 64 bits: a large delta must not wrap around before it is held inside the bounds.
     const int64_t x = int64_t(m_cameraPosition.x) + d.x, y = int64_t(m_cameraPosition.y) + d.y;
@@ -129,9 +122,9 @@ void C3DScrollScene::Scroll(const CPt2i& delta, bool bRotated)
 void C3DScrollScene::CentreOnPoint(const CPt2i& target)
 {
     const CVec3f G(float(target.x), GetAltitudeAt(target), float(target.y));
-    const float fPitch = m_fPitch * DEG_TO_RAD;
+    const float fPitch = m_fPitch * MATH_DEG_TO_RAD_F;
     CMat3f turn;
-    turn.FromEulerAnglesXYZ(0.0f, -(m_heading.GetAngle() * DEG_TO_RAD), 0.0f);
+    turn.FromEulerAnglesXYZ(0.0f, -(m_heading.GetAngle() * MATH_DEG_TO_RAD_F), 0.0f);
     // The direction from the target back towards the camera.
     const CVec3f d = turn * CVec3f(0.0f, std::sin(fPitch), std::cos(fPitch));
     float fBest = std::numeric_limits<float>::max();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Engine3D/DetailTextureObj.h"
+#include "Math/Degrees.h"
 #include "Math/Geometry.h"
 #include "Math/Mat2f.h"
 #include "Math/OBox2f.h"
@@ -15,8 +16,6 @@
 #include "Engine3D/WaterBox.h"
 
 namespace {
-
-constexpr float DEG_TO_RAD = 0.017453292f;
 
 CFace MakeFace(CMesh* pMesh, int a, int b, int c, int ta, int tb, int tc)
 {
@@ -138,8 +137,8 @@ void C3DScrollScene::BuildWaterMesh(const CWaterBox* pBox, CMeshObject* pObject)
     ClearKeepingTexture(mesh);
     const float L = pBox->m_area.left, R = pBox->m_area.right, T = pBox->m_area.top, B = pBox->m_area.bottom;
     const float h = pBox->m_fHeight;
-    const float v = std::fabs(T - B) * 0.5f * std::sin(pBox->m_fTiltX * DEG_TO_RAD);
-    const float w = std::fabs(R - L) * 0.5f * std::sin(pBox->m_fTiltZ * DEG_TO_RAD);
+    const float v = std::fabs(T - B) * 0.5f * std::sin(pBox->m_fTiltX * MATH_DEG_TO_RAD_F);
+    const float w = std::fabs(R - L) * 0.5f * std::sin(pBox->m_fTiltZ * MATH_DEG_TO_RAD_F);
     mesh.InitFrames(1);
     mesh.SetVertexCount(4);
     mesh.SetNormalCount(1);
@@ -163,7 +162,7 @@ void C3DScrollScene::BuildDecalMesh(const CDetailTextureObj* pDecal, CMeshObject
     ClearKeepingTexture(mesh);
     // The decal's rectangle; its angle is in degrees.
     CMat2f turn;
-    turn.FromAngle(float(pDecal->m_dAngle) * DEG_TO_RAD);
+    turn.FromAngle(float(pDecal->m_dAngle) * MATH_DEG_TO_RAD_F);
     const COBox2f box(CVec2f(float(pDecal->m_centre.x), float(pDecal->m_centre.y)), turn * CVec2f(1.0f, 0.0f),
                       turn * CVec2f(0.0f, 1.0f), float(pDecal->m_size.width) * 0.5f, float(pDecal->m_size.height) * 0.5f);
     CVec2f c[4];

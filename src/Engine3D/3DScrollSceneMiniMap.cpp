@@ -10,6 +10,7 @@
 #include "Engine/DDPolygon.h"
 #include "Engine/DDSprite.h"
 #include "Engine/Renderer.h"
+#include "Math/Degrees.h"
 #include "Math/Geometry.h"
 #include "Math/MathUtil.h"
 #include "Math/Pt2iList.h"
@@ -17,8 +18,6 @@
 #include "System/Log.h"
 
 namespace {
-
-constexpr double DEG_TO_RAD_DOUBLE = 0.017453292519943295;
 
 CPt2iList MakePoints(std::initializer_list<CPt2i> points)
 {
@@ -87,7 +86,7 @@ CPt2i C3DScrollScene::ScreenToMiniMap(const CPt2i& screenPt, bool bRotated) cons
     if (!bRotated) return screenPt - m_miniMapRect.GetTopLeft();
     const CPt2i centre = m_miniMapRect.GetCenter();
     CPt2i d = screenPt - centre;
-    d.Rotate(-(double(m_heading.GetAngle()) * DEG_TO_RAD_DOUBLE), true);
+    d.Rotate(-(double(m_heading.GetAngle()) * MATH_DEG_TO_RAD), true);
     return centre + d - m_miniMapRect.GetTopLeft();
 }
 
@@ -106,7 +105,7 @@ void C3DScrollScene::RefreshMiniMapView()
     const CPt2i c = MiniMapToScreen(FieldToMiniMap(m_cameraPosition));
     const float s = float(100 - m_nZoom) * 0.005f + 0.75f;
     CPt2i p1(MATH_RoundF(8.0f * s), MATH_RoundF(-12.5f * s)), p2(MATH_RoundF(-8.0f * s), MATH_RoundF(-12.5f * s));
-    const double dHeading = double(m_heading.GetAngle()) * DEG_TO_RAD_DOUBLE;
+    const double dHeading = double(m_heading.GetAngle()) * MATH_DEG_TO_RAD;
     p1.Rotate(dHeading, false);
     p2.Rotate(dHeading, false);
     const int nLayer = m_pViewPolygon->GetLayer();

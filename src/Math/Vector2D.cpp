@@ -1,4 +1,5 @@
 // CVector2D: the double-precision 2D vector of lengths, directions and rotations.
+#include "Math/Degrees.h"
 #include "Math/Vector2D.h"
 
 #include <cassert>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr double VECTOR_LIMIT = 100000.0;
-constexpr double DEG_TO_RAD = 0.017453292519943295;
 constexpr double TWO_PI = 6.283185307179586;
 
 // Brings a whole-degree turn into 0..360 the way the table rotation expects it.
@@ -116,7 +116,7 @@ void CVector2D::Rotate(double dAngle, bool bRadians)
         RotateDegrees(static_cast<int>(dAngle));
         return;
     }
-    const double a = bRadians ? dAngle : dAngle * DEG_TO_RAD;
+    const double a = bRadians ? dAngle : dAngle * MATH_DEG_TO_RAD;
     const double dCos = MATH_Cos(a);
     const double dSin = MATH_Sin(a);
     const double dX = x * dCos - y * dSin;

@@ -1,5 +1,6 @@
 // CGLRenderer: the native pass of 3D scenes: projection and camera, lights and fog, the mesh
 // objects in draw order with display lists and frame blending, and the billboards.
+#include "Math/Degrees.h"
 #include "OpenGL/GLRenderer.h"
 
 #include <GL/gl.h>
@@ -22,7 +23,6 @@ namespace {
 constexpr GLenum TEXTURE_MAX_ANISOTROPY = 0x84FE;
 constexpr GLenum MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
 constexpr double RADIANS_TO_DEGREES = 360.0 / (2.0 * 3.14159265358979323846);
-constexpr double DEG_TO_RAD = 0.017453292519943295;
 
 // Material colours to GL: (red, green, blue) of the int 0x00BBGGRR over 255.
 void ColourOf(int nColour, float fScale, float fAlpha, float out[4])
@@ -283,7 +283,7 @@ void CGLRenderer::DrawBillboard(const CBillboardInst& instance, float fHeading)
     glPushMatrix();
     float a = 0.0f, b = 0.0f, c = 0.0f;
     instance.m_qRotation.ToRotationMatrix().ToEulerAnglesXYZ(a, b, c);
-    b -= float(double(fHeading) * DEG_TO_RAD);
+    b -= float(double(fHeading) * MATH_DEG_TO_RAD);
     glTranslatef(instance.m_vPosition.x, instance.m_vPosition.y, instance.m_vPosition.z);
     if (instance.m_nAxisFlags & 1) glRotatef(float(a * RADIANS_TO_DEGREES), 1.0f, 0.0f, 0.0f);
     if (instance.m_nAxisFlags & 2) glRotatef(float(b * RADIANS_TO_DEGREES), 0.0f, 1.0f, 0.0f);

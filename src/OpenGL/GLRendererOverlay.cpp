@@ -1,6 +1,7 @@
 // CGLRenderer: the 2D overlay of a 3D frame in an orthographic projection: sprites as textured
 // quads (mini-map pictures turned with the view), texts as pixels, shapes as lines, the selection
 // rectangle, the mini-map's view triangle and the dialogs.
+#include "Math/Degrees.h"
 #include "OpenGL/GLRenderer.h"
 
 #include <GL/gl.h>
@@ -22,8 +23,6 @@
 #include "System/Profiler.h"
 
 namespace {
-
-constexpr double DEG_TO_RAD = 0.017453292519943295;
 
 void SetColour(uint32_t nColour)
 {

@@ -97,7 +97,7 @@ std::optional<std::string> FindEntry(const std::string& absFolder, const std::st
     return std::nullopt;
 }
 
-std::string Join(const std::string& folder, const std::string& name)
+std::string PathResolverJoin(const std::string& folder, const std::string& name)
 {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
@@ -119,7 +119,7 @@ std::string FolderKey(const std::string& realPath)
 {
     const std::string folder = PLAT_FolderOf(realPath);
     if (!folder.empty() && folder.front() == '/') return folder;
-    return Join(CurrentFolder(), folder);
+    return PathResolverJoin(CurrentFolder(), folder);
 }
 
 std::vector<std::string> SplitComponents(std::string_view path)
@@ -176,8 +176,8 @@ std::string PLAT_ResolvePath(const char* pszPath, bool bRefresh)
                 bFound = false;
             }
         }
-        key = Join(key, real);
-        out = Join(out, real);
+        key = PathResolverJoin(key, real);
+        out = PathResolverJoin(out, real);
     }
     if (bTrailing && !out.empty() && out.back() != '/') out += '/';
     return out;
@@ -215,7 +215,7 @@ bool PLAT_CreateFolders(const char* pszFolderPath)
     if (resolved.empty()) return false;
     std::string prefix = resolved.front() == '/' ? "/" : "";
     for (const std::string& name : SplitComponents(resolved)) {
-        prefix = Join(prefix, name);
+        prefix = PathResolverJoin(prefix, name);
         if (name == "." || name == "..") continue;
         if (mkdir(prefix.c_str(), 0777) == 0) {
             PLAT_NoteFileCreated(prefix);

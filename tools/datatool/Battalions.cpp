@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool battalions GAMEFOLDER SEED FRAMES | GAMEFOLDER split TROOPS CLASS";
+const char* const BATTALIONS_USAGE = "usage: datatool battalions GAMEFOLDER SEED FRAMES | GAMEFOLDER split TROOPS CLASS";
 
 int RunBattle(CBattleScenario& scenario, long nSeed, long nFrames)
 {
@@ -55,7 +55,7 @@ int DATATOOL_Battalions(int argc, char** argv)
                       !DATATOOL_ArgLong("CLASS", argv[3], 0, 6, nSecond)
                 : !DATATOOL_ArgLong("SEED", argv[1], 0, 4294967295L, nFirst) ||
                       !DATATOOL_ArgLong("FRAMES", argv[2], 0, 1000000, nSecond)))
-        return DATATOOL_Fail("%s", USAGE);
+        return DATATOOL_Fail("%s", BATTALIONS_USAGE);
     std::error_code error;
     std::filesystem::current_path(argv[0], error);
     if (error) return DATATOOL_Fail("game folder '%s' cannot be entered", argv[0]);

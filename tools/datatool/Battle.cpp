@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool battle GAMEFOLDER MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] "
+const char* const BATTLE_USAGE = "usage: datatool battle GAMEFOLDER MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] "
                           "[full] | GAMEFOLDER replay NAME FRAMES [trace FILE]";
 
 struct SBattleArgs {
@@ -40,7 +40,7 @@ struct SBattleArgs {
 
 // The options after the run's own arguments, each at most once; a replay takes only a trace. False with what
 // was wrong told.
-bool ParseOptions(int argc, char** argv, int i, SBattleArgs& args)
+bool BattleParseOptions(int argc, char** argv, int i, SBattleArgs& args)
 {
     const bool bReplay = args.pszReplay != nullptr;
     while (i < argc) {
@@ -73,7 +73,7 @@ bool ParseArgs(int argc, char** argv, SBattleArgs& args)
     if (std::strcmp(argv[1], "replay") == 0) {
         args.pszFolder = argv[0];
         args.pszReplay = argv[2];
-        return DATATOOL_ArgLong("FRAMES", argv[3], 0, 1000000, args.nFrames) && ParseOptions(argc, argv, 4, args);
+        return DATATOOL_ArgLong("FRAMES", argv[3], 0, 1000000, args.nFrames) && BattleParseOptions(argc, argv, 4, args);
     }
     SDemoRunArgs run;
     if (!DATATOOL_ParseDemoRunArgs(argv, run)) return false;
@@ -81,7 +81,7 @@ bool ParseArgs(int argc, char** argv, SBattleArgs& args)
     args.bCastle = run.bCastle;
     args.nSeed = run.nSeed;
     args.nFrames = run.nFrames;
-    return ParseOptions(argc, argv, 4, args);
+    return BattleParseOptions(argc, argv, 4, args);
 }
 
 std::string ReadOrders(const std::string& path, const char* pszName, COrderInformationList& orders)
@@ -122,7 +122,7 @@ std::unique_ptr<CBattleInfo> MakeDescription(const SBattleArgs& args, std::strin
     return pInfo;
 }
 
-int RunBattle(const SBattleArgs& args)
+int BattleRunBattle(const SBattleArgs& args)
 {
     // FILE names a path from where the tool was started, not from the game folder.
     std::error_code error;
@@ -166,6 +166,6 @@ int RunBattle(const SBattleArgs& args)
 int DATATOOL_Battle(int argc, char** argv)
 {
     SBattleArgs args;
-    if (!ParseArgs(argc, argv, args)) return DATATOOL_Fail("%s", USAGE);
-    return RunBattle(args);
+    if (!ParseArgs(argc, argv, args)) return DATATOOL_Fail("%s", BATTLE_USAGE);
+    return BattleRunBattle(args);
 }

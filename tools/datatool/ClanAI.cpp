@@ -25,7 +25,7 @@ struct SClanAIOptions {
 };
 
 // Takes the options out of the arguments; false (reason printed) for a malformed one.
-bool ParseOptions(int argc, char** argv, SClanAIOptions& options)
+bool ClanAIParseOptions(int argc, char** argv, SClanAIOptions& options)
 {
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--resume") == 0) {
@@ -79,7 +79,7 @@ void RunTurn(CCampaignData& campaign)
 int DATATOOL_ClanAI(int argc, char** argv)
 {
     SClanAIOptions options;
-    if (!ParseOptions(argc, argv, options)) return 1;
+    if (!ClanAIParseOptions(argc, argv, options)) return 1;
     SCampaignRun run;
     const int nArgs = static_cast<int>(options.positional.size());
     if (DATATOOL_LoadCampaignRun("clan-ai", nArgs, options.positional.data(), run) != 0) return 1;

@@ -33,7 +33,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool deploy GAMEFOLDER CAMPAIGN SEED [auto] [all] [record NAME] [battle FRAMES] "
+const char* const DEPLOY_USAGE = "usage: datatool deploy GAMEFOLDER CAMPAIGN SEED [auto] [all] [record NAME] [battle FRAMES] "
                           "| anchor W H DIR FACING NOTSIDE1 TERRAIN";
 
 struct SDeployArgs {
@@ -52,9 +52,9 @@ int SeedSeconds()
     return s_nSeconds;
 }
 
-bool ParseArgs(int argc, char** argv, SDeployArgs& args)
+bool DeployParseArgs(int argc, char** argv, SDeployArgs& args)
 {
-    if (argc < 3) return DATATOOL_Fail("%d arguments given: 3 or more expected; %s", argc, USAGE) == 0;
+    if (argc < 3) return DATATOOL_Fail("%d arguments given: 3 or more expected; %s", argc, DEPLOY_USAGE) == 0;
     args.pszFolder = argv[0];
     if (!DATATOOL_ArgLong("CAMPAIGN", argv[1], 1, 3, args.nCampaign) ||
         !DATATOOL_ArgLong("SEED", argv[2], 1, 2147483647L, args.nSeed))
@@ -70,7 +70,7 @@ bool ParseArgs(int argc, char** argv, SDeployArgs& args)
         } else if (option == "battle" && args.nBattleFrames < 0 && i + 1 < argc) {
             if (!DATATOOL_ArgLong("FRAMES", argv[++i], 1, 1000000, args.nBattleFrames)) return false;
         } else {
-            return DATATOOL_Fail("option '%s' is unknown, given twice or lacks its value; %s", option.c_str(), USAGE) == 0;
+            return DATATOOL_Fail("option '%s' is unknown, given twice or lacks its value; %s", option.c_str(), DEPLOY_USAGE) == 0;
         }
     }
     return true;
@@ -206,6 +206,6 @@ int DATATOOL_Deploy(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "replay") == 0) return DATATOOL_DeployAfterBattle(argc, argv);
     if (argc >= 1 && std::strcmp(argv[0], "anchor") == 0) return RunAnchor(argc, argv);
     SDeployArgs args;
-    if (!ParseArgs(argc, argv, args)) return 1;
+    if (!DeployParseArgs(argc, argv, args)) return 1;
     return RunDeploy(args);
 }

@@ -33,7 +33,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool effects GAMEFOLDER NAME SEED FRAMES [lite] | "
+const char* const EFFECTS_USAGE = "usage: datatool effects GAMEFOLDER NAME SEED FRAMES [lite] | "
                           "range ELEVATION SPEED TARGET | weather SEED FRAMES";
 
 constexpr int ARMY_DISTANCE = 1200;
@@ -56,7 +56,7 @@ int RunRange(int argc, char** argv)
     if (!DATATOOL_ArgCountIs(argc - 1, 3) || !DATATOOL_ArgLong("ELEVATION", argv[1], -360, 3600, anValues[0]) ||
         !DATATOOL_ArgLong("SPEED", argv[2], 1, 10000, anValues[1]) ||
         !DATATOOL_ArgLong("TARGET", argv[3], -360, 3600, anValues[2]))
-        return DATATOOL_Fail("%s", USAGE);
+        return DATATOOL_Fail("%s", EFFECTS_USAGE);
     const long nTarget = ((anValues[2] % 360) + 360) % 360;
     if (nTarget == 90 || nTarget == 270)
         return DATATOOL_Fail("a target line of %ld degrees is vertical: no arc meets it", anValues[2]);
@@ -272,7 +272,7 @@ int DATATOOL_Effects(int argc, char** argv)
     if (!DATATOOL_ArgCountIs(argc, 4, 5) || (argc == 5 && !DATATOOL_ArgWord(argv[4], "lite")) ||
         !DATATOOL_ArgLong("SEED", argv[2], 0, 4294967295L, nSeed) ||
         !DATATOOL_ArgLong("FRAMES", argv[3], 0, 100000, nFrames))
-        return DATATOOL_Fail("%s", USAGE);
+        return DATATOOL_Fail("%s", EFFECTS_USAGE);
     const bool bLite = argc == 5;
     std::error_code error;
     std::filesystem::current_path(argv[0], error);

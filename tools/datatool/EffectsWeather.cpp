@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool effects weather SEED FRAMES";
+const char* const EFFECTS_WEATHER_USAGE = "usage: datatool effects weather SEED FRAMES";
 constexpr long MAX_FRAMES = 1000000;
 constexpr int LATER_SET_TICK = 100;
 
@@ -37,7 +37,7 @@ int DATATOOL_EffectsWeather(int argc, char** argv)
     long nFrames = 0;
     if (!DATATOOL_ArgCountIs(argc - 1, 2) || !DATATOOL_ArgLong("SEED", argv[1], 0, 0x7fffffffL, nSeed) ||
         !DATATOOL_ArgLong("FRAMES", argv[2], 0, MAX_FRAMES, nFrames))
-        return DATATOOL_Fail("%s", USAGE);
+        return DATATOOL_Fail("%s", EFFECTS_WEATHER_USAGE);
     MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(nSeed));
     MATH_SeedRandom(RAND_STREAM_EFFECTS, static_cast<uint32_t>(nSeed));
     B3D_SetFrameCounter(0);

@@ -23,9 +23,9 @@
 
 namespace {
 
-const char* const USAGE =
+const char* const EVENTS_USAGE =
     "usage: datatool events GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--player CLAN] [--answer yes|no] [--quiet]";
-constexpr long MAX_SEASONS = 1000;
+constexpr long EVENTS_MAX_SEASONS = 1000;
 constexpr int MONTHS_PER_SEASON = 3;
 // Spot boxes are closed with their first option.
 constexpr int SPOT_OPTION = 1;
@@ -41,9 +41,9 @@ struct SEventsOptions {
 };
 
 // False with what was wrong told (the usage line is the reason); SEASONS is checked by the caller.
-bool ParseOptions(int argc, char** argv, SEventsOptions& options, std::string& reason)
+bool EventsParseOptions(int argc, char** argv, SEventsOptions& options, std::string& reason)
 {
-    reason = USAGE;
+    reason = EVENTS_USAGE;
     if (argc < 4) return DATATOOL_Fail("%d arguments given: 4 or more expected", argc) == 0;
     if (!DATATOOL_ArgLong("CAMPAIGN_ID", argv[1], -1, 2147483647L, options.nCampaignId)) return false;
     if (!DATATOOL_ArgLong("SEED", argv[2], 0, 4294967295L, options.nSeed)) return false;
@@ -132,9 +132,9 @@ int DATATOOL_Events(int argc, char** argv)
 {
     SEventsOptions options;
     std::string reason;
-    if (!ParseOptions(argc, argv, options, reason)) return DATATOOL_Fail("%s", reason.c_str());
-    if (options.nSeasons < 0 || options.nSeasons > MAX_SEASONS)
-        return DATATOOL_Fail("SEASONS %ld is outside 0..%ld", options.nSeasons, MAX_SEASONS);
+    if (!EventsParseOptions(argc, argv, options, reason)) return DATATOOL_Fail("%s", reason.c_str());
+    if (options.nSeasons < 0 || options.nSeasons > EVENTS_MAX_SEASONS)
+        return DATATOOL_Fail("SEASONS %ld is outside 0..%ld", options.nSeasons, EVENTS_MAX_SEASONS);
     const std::unique_ptr<CDDModeWrld> pMode = DATATOOL_OpenWorldMap(argv[0], options.nCampaignId);
     if (!pMode) return 1;
     CDDModeWrld& mode = *pMode;

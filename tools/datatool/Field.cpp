@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool field GAMEFOLDER NAME SEED FRAMES [open] [free X Y DEPTH] "
+const char* const FIELD_USAGE = "usage: datatool field GAMEFOLDER NAME SEED FRAMES [open] [free X Y DEPTH] "
                           "[route X1 Y1 X2 Y2]";
 
 // The CRC-32 of zlib (reflected polynomial 0xEDB88320).
@@ -46,7 +46,7 @@ struct SOptions {
     long anRoute[4] = {};
 };
 
-bool ParseOptions(int argc, char** argv, int nFirst, SOptions& options)
+bool FieldParseOptions(int argc, char** argv, int nFirst, SOptions& options)
 {
     constexpr long COORD = 10000000;
     for (int i = nFirst; i < argc;)
@@ -123,11 +123,11 @@ int DATATOOL_Field(int argc, char** argv)
     long nSeed = 0;
     long nFrames = 0;
     SOptions options;
-    if (argc < 4) return DATATOOL_UsageFail(USAGE, "%d arguments given: 4 or more expected", argc);
+    if (argc < 4) return DATATOOL_UsageFail(FIELD_USAGE, "%d arguments given: 4 or more expected", argc);
     if (!DATATOOL_ArgLong("SEED", argv[2], 0, 4294967295L, nSeed) ||
         !DATATOOL_ArgLong("FRAMES", argv[3], 0, 1000000, nFrames) ||
-        !ParseOptions(argc, argv, 4, options))
-        return DATATOOL_Fail("%s", USAGE);
+        !FieldParseOptions(argc, argv, 4, options))
+        return DATATOOL_Fail("%s", FIELD_USAGE);
     std::error_code error;
     std::filesystem::current_path(argv[0], error);
     if (error)

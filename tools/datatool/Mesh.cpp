@@ -15,7 +15,7 @@
 
 namespace {
 
-bool EndsWith(const std::string& text, const char* pszEnd)
+bool MeshEndsWith(const std::string& text, const char* pszEnd)
 {
     const size_t n = std::strlen(pszEnd);
     return text.size() >= n && text.compare(text.size() - n, n, pszEnd) == 0;
@@ -62,8 +62,8 @@ int DATATOOL_Mesh(int argc, char** argv)
     const char* pszPath = argv[0];
     if (!PLAT_FileExists(pszPath)) return DATATOOL_Fail("'%s' was not found", pszPath);
     const std::string path(pszPath);
-    if (EndsWith(path, "mmf")) return LoadOwnFormat(pszPath);
-    if (!EndsWith(path, "obj")) return DATATOOL_Fail("'%s' is neither a .obj nor a .mmf mesh", pszPath);
+    if (MeshEndsWith(path, "mmf")) return LoadOwnFormat(pszPath);
+    if (!MeshEndsWith(path, "obj")) return DATATOOL_Fail("'%s' is neither a .obj nor a .mmf mesh", pszPath);
     CMesh mesh;
     CObjLoader loader;
     if (!loader.LoadObj(&mesh, 0, pszPath)) return DATATOOL_Fail("'%s': %s", pszPath, loader.GetError().c_str());

@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr int AI_LEVEL = 5;
+constexpr int PLANS_RUN_AI_LEVEL = 5;
 constexpr int PLANS_MODE = 2;
 
 struct SPlansRunArgs : SDemoRunArgs {
     long nRoot = 0;
 };
 
-bool ParseArgs(int argc, char** argv, SPlansRunArgs& args)
+bool PlansRunParseArgs(int argc, char** argv, SPlansRunArgs& args)
 {
     return DATATOOL_ArgCountIs(argc, 5) && DATATOOL_ParseDemoRunArgs(argv, args) &&
            DATATOOL_ArgLong("ROOT", argv[4], -100000, 100000, args.nRoot);
@@ -38,7 +38,7 @@ public:
     }
     void SetUp(uint32_t uSeed)
     {
-        SetUpComputerSides(uSeed, AI_LEVEL);
+        SetUpComputerSides(uSeed, PLANS_RUN_AI_LEVEL);
         m_apArmies[0]->m_nAIMode = PLANS_MODE;
     }
     void Print(long nFrames)
@@ -56,7 +56,7 @@ public:
 int DATATOOL_PlansRun(int argc, char** argv)
 {
     SPlansRunArgs args;
-    if (!ParseArgs(argc, argv, args)) return DATATOOL_Fail("usage: datatool plans GAMEFOLDER MAP SEED FRAMES ROOT");
+    if (!PlansRunParseArgs(argc, argv, args)) return DATATOOL_Fail("usage: datatool plans GAMEFOLDER MAP SEED FRAMES ROOT");
     if (int rc = DATATOOL_EnterGameFolder(args.pszFolder)) return rc;
     CPlansRun run(args.bCastle, int(args.nRoot));
     if (std::string reason = run.Load(); !reason.empty()) return DATATOOL_Fail("%s", reason.c_str());

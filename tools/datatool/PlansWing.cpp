@@ -35,7 +35,7 @@ bool ParseAbsent(const char* pszText, unsigned& uPresent)
 }
 
 // The optional keyword arguments from index 3 on, each at most once; false with what was wrong told.
-bool ParseOptions(int argc, char** argv, SWingState& state)
+bool PlansWingParseOptions(int argc, char** argv, SWingState& state)
 {
     bool bLevel = false, bTemper = false, bAbsent = false;
     for (int i = 3; i < argc; i += 2) {
@@ -72,7 +72,7 @@ int DATATOOL_PlansWing(int argc, char** argv)
     long nRoot = 0;
     SWingState state;
     state.uPresent = ALL_DIVISIONS;
-    if (!DATATOOL_ArgLong("ROOT", argv[2], -1000000, 1000000, nRoot) || !ParseOptions(argc, argv, state))
+    if (!DATATOOL_ArgLong("ROOT", argv[2], -1000000, 1000000, nRoot) || !PlansWingParseOptions(argc, argv, state))
         return DATATOOL_Fail("%s", WING_USAGE);
     SWingSteps steps;
     WING_GetSteps(static_cast<EWingRoutine>(nRoutine), int(nRoot), state, steps);

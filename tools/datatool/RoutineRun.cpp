@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr const char* RUN_USAGE = "usage: datatool routine GAMEFOLDER MAP SEED FRAMES FORM";
-constexpr int AI_LEVEL = 5;
+constexpr const char* ROUTINE_RUN_RUN_USAGE = "usage: datatool routine GAMEFOLDER MAP SEED FRAMES FORM";
+constexpr int ROUTINE_RUN_AI_LEVEL = 5;
 constexpr int PLAN_MODE = 2;
 
-struct SRunArgs : SDemoRunArgs {
+struct SRoutineRunRunArgs : SDemoRunArgs {
     long nForm = 0;
 };
 
-bool ParseRunArgs(int argc, char** argv, SRunArgs& args)
+bool RoutineRunParseRunArgs(int argc, char** argv, SRoutineRunRunArgs& args)
 {
     return DATATOOL_ArgCountIs(argc, 5) && DATATOOL_ParseDemoRunArgs(argv, args) &&
            DATATOOL_ArgLong("FORM", argv[4], -1000000, 1000000, args.nForm);
@@ -42,7 +42,7 @@ public:
 std::string CRoutineRun::SetUp(uint32_t uSeed, int nForm)
 {
     m_nArmyFormation = nForm;
-    SetUpComputerSides(uSeed, AI_LEVEL);
+    SetUpComputerSides(uSeed, ROUTINE_RUN_AI_LEVEL);
     CArmy& army = *m_apArmies[0];
     if (army.m_pFormation == nullptr || army.m_pFormation->m_nId != nForm)
         return "formation " + std::to_string(nForm) + " is not in the demo formation set";
@@ -62,8 +62,8 @@ void CRoutineRun::Print(int nForm, long nFrames)
 
 int DATATOOL_RoutineRun(int argc, char** argv)
 {
-    SRunArgs args;
-    if (!ParseRunArgs(argc, argv, args)) return DATATOOL_Fail("%s", RUN_USAGE);
+    SRoutineRunRunArgs args;
+    if (!RoutineRunParseRunArgs(argc, argv, args)) return DATATOOL_Fail("%s", ROUTINE_RUN_RUN_USAGE);
     if (CArmy::GetFormationPlanForm(int(args.nForm)) < 0)
         return DATATOOL_Fail("formation %ld runs no battle-plan routine (-826 to -801 do)", args.nForm);
     if (int rc = DATATOOL_EnterGameFolder(args.pszFolder)) return rc;

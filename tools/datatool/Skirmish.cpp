@@ -38,8 +38,8 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool skirmish sectors W H FACING";
-const char* const RUN_USAGE = "usage: datatool skirmish GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE]";
+const char* const SKIRMISH_USAGE = "usage: datatool skirmish sectors W H FACING";
+const char* const SKIRMISH_RUN_USAGE = "usage: datatool skirmish GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE]";
 
 // The flag kinds of civilisations 6 and 9 in the terrain object database.
 constexpr int ORDER_ATTACK = 2;
@@ -87,7 +87,7 @@ struct SSkirmishArgs {
     const char* pszRead = nullptr;
 };
 
-bool ParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
+bool SkirmishParseRunArgs(int argc, char** argv, SSkirmishArgs& args)
 {
     if (!DATATOOL_ArgCountIs(argc, 4, 6)) return false;
     args.pszFolder = argv[0];
@@ -406,10 +406,10 @@ int DATATOOL_Skirmish(int argc, char** argv)
         if (!DATATOOL_ArgCountIs(argc - 1, 3) || !DATATOOL_ArgLong("W", argv[1], 1, CBattlefield::MAX_EXTENT, W) ||
             !DATATOOL_ArgLong("H", argv[2], 1, CBattlefield::MAX_EXTENT, H) ||
             !DATATOOL_ArgNumber("FACING", argv[3], -36000.0, 36000.0, false, dFacing))
-            return DATATOOL_Fail("%s", USAGE);
+            return DATATOOL_Fail("%s", SKIRMISH_USAGE);
         return PrintSectors(W, H, dFacing);
     }
     SSkirmishArgs args;
-    if (!ParseRunArgs(argc, argv, args)) return DATATOOL_Fail("%s", RUN_USAGE);
+    if (!SkirmishParseRunArgs(argc, argv, args)) return DATATOOL_Fail("%s", SKIRMISH_RUN_USAGE);
     return RunSkirmish(args);
 }

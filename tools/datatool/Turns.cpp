@@ -19,7 +19,7 @@ std::vector<int> ClanIds(const CCampaignData& campaign)
     return ids;
 }
 
-void RunSeason(CCampaignData& campaign)
+void TurnsRunSeason(CCampaignData& campaign)
 {
     campaign.m_CastleList.UpdateFoodAndTax(-1, 1.0);
     campaign.m_CastleList.UpdateTurn(-1, 1.0);
@@ -40,7 +40,7 @@ int DATATOOL_Turns(int argc, char** argv)
     if (DATATOOL_LoadCampaignRun("turns", argc, argv, run) != 0) return 1;
     DATATOOL_PrintTurn(*run.pCampaign, 0);
     for (int nTurn = 1; nTurn <= run.nSeasons; ++nTurn) {
-        RunSeason(*run.pCampaign);
+        TurnsRunSeason(*run.pCampaign);
         DATATOOL_PrintTurn(*run.pCampaign, nTurn);
     }
     return 0;

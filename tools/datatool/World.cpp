@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool world GAMEFOLDER CAMPAIGN_ID [--overlay OUT.bmp] [--save-master]";
+const char* const WORLD_USAGE = "usage: datatool world GAMEFOLDER CAMPAIGN_ID [--overlay OUT.bmp] [--save-master]";
 
 // FNV-1a over 64 bits; values go in as their little-endian bytes.
 class CFnvHash {
@@ -50,7 +50,7 @@ struct SWorldOptions {
     bool bSaveMaster = false;
 };
 
-bool ParseOptions(int argc, char** argv, SWorldOptions& options)
+bool WorldParseOptions(int argc, char** argv, SWorldOptions& options)
 {
     if (argc < 2) return DATATOOL_Fail("%d arguments given: 2 or more expected", argc) == 0;
     if (!DATATOOL_ArgLong("CAMPAIGN_ID", argv[1], -1, 2147483647L, options.nCampaignId)) return false;
@@ -93,7 +93,7 @@ int CountDetached(const CPathMapInformation& grid)
     return nDetached;
 }
 
-std::string Summary(CDDModeWrld& mode, int nRouted)
+std::string WorldSummary(CDDModeWrld& mode, int nRouted)
 {
     CCampaignData& campaign = *mode.GetCampaignData();
     CPathMapInformation& land = campaign.m_LandPathMap;
@@ -155,7 +155,7 @@ bool SaveOverlay(const CCampaignData& campaign, const std::string& path)
 int DATATOOL_World(int argc, char** argv)
 {
     SWorldOptions options;
-    if (!ParseOptions(argc, argv, options)) return DATATOOL_Fail("%s", USAGE);
+    if (!WorldParseOptions(argc, argv, options)) return DATATOOL_Fail("%s", WORLD_USAGE);
     // The overlay's path is taken before the folder changes.
     if (!options.overlay.empty()) options.overlay = std::filesystem::absolute(options.overlay).string();
     const std::unique_ptr<CDDModeWrld> pMode = DATATOOL_OpenWorldMap(argv[0], options.nCampaignId);
@@ -167,7 +167,7 @@ int DATATOOL_World(int argc, char** argv)
         if (mode.GetGeography().ReplanArmyPath(*pArmy)) ++nRouted;
     for (CWorldArmy* pArmy : campaign.m_ArmyList) mode.GetGeography().ComputeSupplyPath(*pArmy);
     CWrldSupply::ComputeAllCastleSupply(campaign, -1);
-    std::string line = Summary(mode, nRouted);
+    std::string line = WorldSummary(mode, nRouted);
     if (!options.overlay.empty() && !SaveOverlay(campaign, options.overlay)) {
         LOG_Close();
         return DATATOOL_Fail("the overlay '%s' could not be drawn or written", options.overlay.c_str());

@@ -28,10 +28,10 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool worldscreen GAMEFOLDER (CAMPAIGN_ID SEED | --load SAVE STATE) FRAMES "
+const char* const WORLD_SCREEN_USAGE = "usage: datatool worldscreen GAMEFOLDER (CAMPAIGN_ID SEED | --load SAVE STATE) FRAMES "
                           "[--city K] [--city-panel] [--army A] [--overlay KIND] [--seasons S] [--bmp OUT]";
-constexpr long long MAX_FRAMES = 1000000;
-constexpr long long MAX_SEASONS = 1000;
+constexpr long long WORLD_SCREEN_MAX_FRAMES = 1000000;
+constexpr long long WORLD_SCREEN_MAX_SEASONS = 1000;
 
 bool ParseOptional(int argc, char** argv, int i, SWorldScreenOptions& options)
 {
@@ -50,7 +50,7 @@ bool ParseOptional(int argc, char** argv, int i, SWorldScreenOptions& options)
         } else if (word == "--overlay") {
             if (!DATATOOL_ArgLongLong("KIND", pszValue, 0, 4, options.nOverlay)) return false;
         } else if (word == "--seasons") {
-            if (!DATATOOL_ArgLongLong("S", pszValue, 0, MAX_SEASONS, options.nSeasons)) return false;
+            if (!DATATOOL_ArgLongLong("S", pszValue, 0, WORLD_SCREEN_MAX_SEASONS, options.nSeasons)) return false;
         } else if (word == "--bmp") {
             options.bmpPath = DATATOOL_AbsolutePath(pszValue);
         } else {
@@ -60,14 +60,14 @@ bool ParseOptional(int argc, char** argv, int i, SWorldScreenOptions& options)
     return true;
 }
 
-bool ParseOptions(int argc, char** argv, SWorldScreenOptions& options)
+bool WorldScreenParseOptions(int argc, char** argv, SWorldScreenOptions& options)
 {
-    if (argc < 4) return DATATOOL_UsageFail(USAGE, "%d arguments given: 4 or more expected", argc) == 0;
+    if (argc < 4) return DATATOOL_UsageFail(WORLD_SCREEN_USAGE, "%d arguments given: 4 or more expected", argc) == 0;
     SWorldStart& start = options.start;
     start.folder = argv[0];
     int i = 1;
     if (std::strcmp(argv[1], "--load") == 0) {
-        if (argc < 5) return DATATOOL_UsageFail(USAGE, "--load takes a save and its stream state") == 0;
+        if (argc < 5) return DATATOOL_UsageFail(WORLD_SCREEN_USAGE, "--load takes a save and its stream state") == 0;
         start.bLoad = true;
         start.loadPath = DATATOOL_AbsolutePath(argv[2]);
         if (!DATATOOL_ArgLongLong("STATE", argv[3], 0, 4294967295LL, start.nSeed)) return false;
@@ -78,7 +78,7 @@ bool ParseOptions(int argc, char** argv, SWorldScreenOptions& options)
             return false;
         i = 3;
     }
-    if (!DATATOOL_ArgLongLong("FRAMES", argv[i], 0, MAX_FRAMES, options.nFrames)) return false;
+    if (!DATATOOL_ArgLongLong("FRAMES", argv[i], 0, WORLD_SCREEN_MAX_FRAMES, options.nFrames)) return false;
     return ParseOptional(argc, argv, i + 1, options);
 }
 
@@ -152,7 +152,7 @@ bool DATATOOL_ShowWorldFrame(CDDModeWrld& mode)
 int DATATOOL_WorldScreen(int argc, char** argv)
 {
     SWorldScreenOptions options;
-    if (!ParseOptions(argc, argv, options)) return 1;
+    if (!WorldScreenParseOptions(argc, argv, options)) return 1;
     if (!DATATOOL_StartWorldScreen(options)) {
         GAME_Release();
         LOG_Close();

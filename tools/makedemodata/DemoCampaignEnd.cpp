@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
+constexpr int CAMPAIGN_END_SCREEN_WIDTH = 1024;
+constexpr int CAMPAIGN_END_SCREEN_HEIGHT = 768;
 
 // A vertical blend from the top colour to the bottom one.
 std::unique_ptr<CMyImage> Gradient(int nWidth, int nHeight, uint32_t nTop, uint32_t nBottom)
@@ -42,10 +42,10 @@ bool DEMO_WriteCampaignEnd()
                     {"deadbynatural", 0x00302020, 0x00806050, u"The Ruler Is Dead"},
                     {"deadbybattle", 0x00100830, 0x002020A0, u"The Ruler Fell in Battle"}};
     for (const auto& s : splashes) {
-        const SDemoLettering words[] = {{{0, 280, SCREEN_WIDTH, 100}, DEMO_TITLE_PEN, s.pszWords},
-                                        {{0, 700, SCREEN_WIDTH, 30}, DEMO_HINT_PEN, u"Click to go on."}};
+        const SDemoLettering words[] = {{{0, 280, CAMPAIGN_END_SCREEN_WIDTH, 100}, DEMO_TITLE_PEN, s.pszWords},
+                                        {{0, 700, CAMPAIGN_END_SCREEN_WIDTH, 30}, DEMO_HINT_PEN, u"Click to go on."}};
         if (!DEMO_SaveJpeg(splash + s.pszName + ".jpg",
-                           DEMO_Lettered(Gradient(SCREEN_WIDTH, SCREEN_HEIGHT, s.nTop, s.nBottom), words)))
+                           DEMO_Lettered(Gradient(CAMPAIGN_END_SCREEN_WIDTH, CAMPAIGN_END_SCREEN_HEIGHT, s.nTop, s.nBottom), words)))
             return false;
     }
     const struct {
@@ -54,7 +54,7 @@ bool DEMO_WriteCampaignEnd()
     } reports[] = {{12, 0x00284870}, {9, 0x00306038}, {22, 0x00602830}};
     for (const auto& r : reports)
         if (!DEMO_SaveJpeg(CDDModeCmpgnEnd::GetReportBackgroundPath(r.nClan),
-                           Gradient(SCREEN_WIDTH, SCREEN_HEIGHT, r.nTop, 0x00101010)))
+                           Gradient(CAMPAIGN_END_SCREEN_WIDTH, CAMPAIGN_END_SCREEN_HEIGHT, r.nTop, 0x00101010)))
             return false;
     return DEMO_Save(FILE_GetFileName(CDDModeCmpgnEnd::FILEID_MESSAGE_BACKGROUND),
                      Gradient(600, 360, 0x00503828, 0x00281810)) &&

@@ -9,11 +9,11 @@
 #include "MainCode/Campaign/RegionNameList.h"
 
 namespace {
-const char* const MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
+const char* const ECONOMY_MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
 // Regions whose list is drawn against the one that many regions fall back on.
 const char* const FALLBACK_LIST = "name list greek.txt";
 
-std::string Section(const char* pszTitle, std::initializer_list<const char*> names)
+std::string EconomySection(const char* pszTitle, std::initializer_list<const char*> names)
 {
     std::string text = std::string("[") + pszTitle + "]\r\n-- names --\r\n" + std::to_string(names.size()) + "\r\n";
     for (const char* pszName : names) text += std::string(pszName) + "\r\n";
@@ -23,19 +23,19 @@ std::string Section(const char* pszTitle, std::initializer_list<const char*> nam
 // The sections in the order a man's and a woman's names are searched for.
 std::string NameListText()
 {
-    return Section("Personal Name Male", {"Arvid", "Bram", "Corin", "Dorran", "Evander", "Fenn", "Gorik", "Harl"}) +
-           Section("Personal Name Female", {"Ailsa", "Brenna", "Catrin", "Delia", "Elowen", "Fia"}) +
-           Section("Family Name Male", {"Ashworth", "Blackmere", "Coldwell", "Dunholt", "Eastbrook", "Fallon"}) +
-           Section("Family Name Female", {"Ashworth", "Blackmere", "Coldwell", "Dunholt"}) +
-           Section("Other Name Male", {"the Elder", "the Bold", "the Quiet"});
+    return EconomySection("Personal Name Male", {"Arvid", "Bram", "Corin", "Dorran", "Evander", "Fenn", "Gorik", "Harl"}) +
+           EconomySection("Personal Name Female", {"Ailsa", "Brenna", "Catrin", "Delia", "Elowen", "Fia"}) +
+           EconomySection("Family Name Male", {"Ashworth", "Blackmere", "Coldwell", "Dunholt", "Eastbrook", "Fallon"}) +
+           EconomySection("Family Name Female", {"Ashworth", "Blackmere", "Coldwell", "Dunholt"}) +
+           EconomySection("Other Name Male", {"the Elder", "the Bold", "the Quiet"});
 }
 } // namespace
 
 bool DEMO_WriteRegionNameLists()
 {
     CCampaignDataList list;
-    if (!list.ReadFile(MASTER_LIST_PATH, nullptr) || !list.FindByID(0))
-        return DEMO_Fail("cannot read back %s", MASTER_LIST_PATH);
+    if (!list.ReadFile(ECONOMY_MASTER_LIST_PATH, nullptr) || !list.FindByID(0))
+        return DEMO_Fail("cannot read back %s", ECONOMY_MASTER_LIST_PATH);
     std::set<std::string> files{FALLBACK_LIST};
     for (const CCastle* pCastle : list.FindByID(0)->m_CastleList) {
         uint8_t bRoman = 0;

@@ -234,9 +234,9 @@ bool DEMO_WriteFonts()
 namespace {
 
 // One FreeType face at one size for the life of a scope.
-class CFace {
+class CFontFace {
 public:
-    CFace(const char* pszFace, int nPixelSize) : m_path(std::string(DEJAVU_FOLDER) + pszFace)
+    CFontFace(const char* pszFace, int nPixelSize) : m_path(std::string(DEJAVU_FOLDER) + pszFace)
     {
         if (FT_Init_FreeType(&m_library) != 0) return;
         if (FT_New_Face(m_library, m_path.c_str(), 0, &m_face) != 0) {
@@ -245,13 +245,13 @@ public:
         }
         FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(nPixelSize));
     }
-    ~CFace()
+    ~CFontFace()
     {
         if (m_face) FT_Done_Face(m_face);
         if (m_library) FT_Done_FreeType(m_library);
     }
-    CFace(const CFace&) = delete;
-    CFace& operator=(const CFace&) = delete;
+    CFontFace(const CFontFace&) = delete;
+    CFontFace& operator=(const CFontFace&) = delete;
 
     FT_Face Get() const { return m_face; }
     const std::string& Path() const { return m_path; }
@@ -285,7 +285,7 @@ void Blend(CMyImage& image, int x, int y, uint32_t nColour, unsigned nCoverage)
     image.SetPixel(x, y, nNew);
 }
 
-void DrawLine(CMyImage& image, const CFace& face, int x, int nBaseline, std::u16string_view line, uint32_t nColour)
+void DrawLine(CMyImage& image, const CFontFace& face, int x, int nBaseline, std::u16string_view line, uint32_t nColour)
 {
     FT_Face pFace = face.Get();
     for (char16_t ch : line) {
@@ -314,7 +314,7 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text)
 
 bool DEMO_DrawText(CMyImage& image, const SDemoBox& box, const SDemoPen& pen, std::u16string_view text)
 {
-    const CFace face(pen.pszFace, pen.nPixelSize);
+    const CFontFace face(pen.pszFace, pen.nPixelSize);
     if (!face.Get()) return DEMO_Fail("cannot open the font %s", face.Path().c_str());
     const std::vector<std::u16string_view> lines = SplitLines(text);
     const int nHeight = face.LineHeight() * int(lines.size());

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int FILEID_DEFAULT_FORMATIONS = 3725;
-constexpr int FILEID_DATABASE_FORMATIONS = 3727;
+constexpr int FORMATIONS_FILEID_DEFAULT_FORMATIONS = 3725;
+constexpr int FORMATIONS_FILEID_DATABASE_FORMATIONS = 3727;
 // Profile 1's custom army formations of civilisation 6.
-constexpr int FILEID_CUSTOM_FORMATIONS = 12;
+constexpr int FORMATIONS_FILEID_CUSTOM_FORMATIONS = 12;
 constexpr int CUSTOM_SOURCE_ID = 7;
 constexpr int CUSTOM_ID_OFFSET = 501;
 
@@ -118,7 +118,7 @@ void FillSet(CFormationSet& set)
 }
 
 template <typename TWrite>
-bool WriteFile(int nFileId, TWrite write)
+bool FormationsWriteFile(int nFileId, TWrite write)
 {
     const std::string path = FILE_GetFileName(nFileId);
     if (!DEMO_PrepareFile(path)) return false;
@@ -143,9 +143,9 @@ bool DEMO_WriteFormations()
     pCustom->m_nSourceFormationId = CUSTOM_SOURCE_ID;
     pCustom->SetSlotPosition(0, CPt2i(0, -200));
     custom.Add(std::move(pCustom));
-    const bool bWritten = WriteFile(FILEID_DEFAULT_FORMATIONS, [&set](CFile& f) { return set.Write(f); }) &&
-                          WriteFile(FILEID_DATABASE_FORMATIONS, [&set](CFile& f) { return set.Write(f); }) &&
-                          WriteFile(FILEID_CUSTOM_FORMATIONS, [&custom](CFile& f) { return custom.Write(f); });
+    const bool bWritten = FormationsWriteFile(FORMATIONS_FILEID_DEFAULT_FORMATIONS, [&set](CFile& f) { return set.Write(f); }) &&
+                          FormationsWriteFile(FORMATIONS_FILEID_DATABASE_FORMATIONS, [&set](CFile& f) { return set.Write(f); }) &&
+                          FormationsWriteFile(FORMATIONS_FILEID_CUSTOM_FORMATIONS, [&custom](CFile& f) { return custom.Write(f); });
     custom.Clear(true);
     return bWritten;
 }

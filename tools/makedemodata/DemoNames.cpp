@@ -20,9 +20,9 @@ namespace {
 const char* const TEXT_KEY_MAP_PATH = "data\\cmn\\cmn_data_EnglishTextDefs.map";
 
 constexpr int DEMO_PORTRAIT_COUNT = 8;
-constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+constexpr uint32_t NAMES_KEY_COLOUR = 0x00FF00FF;
 
-constexpr uint32_t RGB(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t NAMES_RGB(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
 
 struct SDemoName {
     CNameLookupFile::ESection eSection;
@@ -172,7 +172,7 @@ bool IndexOf(const std::map<std::string, int>& indexes, const char* pszKey, int&
     return true;
 }
 
-bool WriteLookupFile()
+bool NamesWriteLookupFile()
 {
     std::map<std::string, int> indexes;
     if (!ReadTextKeyMap(indexes)) return false;
@@ -202,7 +202,7 @@ bool WriteLookupFile()
     return true;
 }
 
-bool SavePicture(const CMyImage& picture, const std::string& path)
+bool NamesSavePicture(const CMyImage& picture, const std::string& path)
 {
     if (!DEMO_PrepareFile(path)) return false;
     if (FAILED(picture.Save(path.c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
@@ -230,17 +230,17 @@ void FillEllipse(CMyImage& picture, int x, int y, int nWidth, int nHeight, uint3
 // A head and shoulders on a background that differs from portrait to portrait.
 bool WritePortrait(int nPortrait, int nWidth, int nHeight, const std::string& path)
 {
-    static const uint32_t s_backgrounds[] = {RGB(120, 40, 40), RGB(40, 80, 120), RGB(60, 110, 60),
-                                             RGB(110, 90, 40), RGB(80, 50, 110), RGB(40, 100, 100),
-                                             RGB(120, 70, 90), RGB(70, 70, 70)};
+    static const uint32_t s_backgrounds[] = {NAMES_RGB(120, 40, 40), NAMES_RGB(40, 80, 120), NAMES_RGB(60, 110, 60),
+                                             NAMES_RGB(110, 90, 40), NAMES_RGB(80, 50, 110), NAMES_RGB(40, 100, 100),
+                                             NAMES_RGB(120, 70, 90), NAMES_RGB(70, 70, 70)};
     CMyImage picture;
     if (!CreatePicture(picture, nWidth, nHeight)) return DEMO_Fail("cannot make a picture for %s", path.c_str());
     const uint32_t nBackground = s_backgrounds[nPortrait % std::size(s_backgrounds)];
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x) picture.SetPixel(x, y, nBackground);
-    FillEllipse(picture, nWidth / 8, nHeight * 5 / 8, nWidth * 3 / 4, nHeight * 3 / 4, RGB(60, 50, 40));
-    FillEllipse(picture, nWidth * 5 / 16, nHeight / 6, nWidth * 3 / 8, nHeight * 7 / 16, RGB(225, 190, 150));
-    return SavePicture(picture, path);
+    FillEllipse(picture, nWidth / 8, nHeight * 5 / 8, nWidth * 3 / 4, nHeight * 3 / 4, NAMES_RGB(60, 50, 40));
+    FillEllipse(picture, nWidth * 5 / 16, nHeight / 6, nWidth * 3 / 8, nHeight * 7 / 16, NAMES_RGB(225, 190, 150));
+    return NamesSavePicture(picture, path);
 }
 
 bool WritePortraits()
@@ -264,13 +264,13 @@ bool WriteIconSet(const SPortraitIconSet& set)
     if (!CreatePicture(picture, set.nColumns * CELL, set.nRows * CELL))
         return DEMO_Fail("cannot make a picture for %s", set.pszPath);
     for (int y = 0; y < set.nRows * CELL; ++y)
-        for (int x = 0; x < set.nColumns * CELL; ++x) picture.SetPixel(x, y, KEY_COLOUR);
+        for (int x = 0; x < set.nColumns * CELL; ++x) picture.SetPixel(x, y, NAMES_KEY_COLOUR);
     for (int nRow = 0; nRow < set.nRows; ++nRow)
         for (int nColumn = 0; nColumn < set.nColumns; ++nColumn) {
-            const uint32_t nColour = RGB(200 - 8 * (nRow % 20), 120 + 25 * (nColumn % 5), 40 + 10 * (nRow % 16));
+            const uint32_t nColour = NAMES_RGB(200 - 8 * (nRow % 20), 120 + 25 * (nColumn % 5), 40 + 10 * (nRow % 16));
             FillEllipse(picture, nColumn * CELL + 2, nRow * CELL + 2, CELL - 4, CELL - 4, nColour);
         }
-    return SavePicture(picture, set.pszPath);
+    return NamesSavePicture(picture, set.pszPath);
 }
 
 } // namespace
@@ -300,7 +300,7 @@ std::span<const SDemoText> DEMO_GetMoreNameTexts()
 
 bool DEMO_WriteNames()
 {
-    if (!WriteLookupFile() || !WritePortraits()) return false;
+    if (!NamesWriteLookupFile() || !WritePortraits()) return false;
     for (const SPortraitIconSet& set : GAME_GetPortraitIconSets())
         if (!WriteIconSet(set)) return false;
     return true;

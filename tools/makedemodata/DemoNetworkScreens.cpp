@@ -14,33 +14,33 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
-constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+constexpr int NETWORK_SCREENS_SCREEN_WIDTH = 1024;
+constexpr int NETWORK_SCREENS_SCREEN_HEIGHT = 768;
+constexpr uint32_t NETWORK_SCREENS_KEY_COLOUR = 0x00FF00FF;
 constexpr int MINIMAP_SIZE = 120;
 constexpr SDemoPen LABEL_PEN = {"DejaVuSans-Bold.ttf", 14, 0x00C3E1EB, 0x00101010};
 constexpr SDemoPen MINIMAP_PEN = {"DejaVuSans-Bold.ttf", 11, 0x00F0F0F0, 0x00101010};
 
-using PixelFunction = DemoPixelFunction;
+using NetworkScreensPixelFunction = DemoPixelFunction;
 
 // A dark backdrop under a grid of fine lines.
-PixelFunction Grid(uint32_t nFace, int nGrid)
+NetworkScreensPixelFunction Grid(uint32_t nFace, int nGrid)
 {
     return [=](int x, int y) {
         const int nLine = (x % nGrid == 0 || y % nGrid == 0) ? 24 : 0;
-        const int nShade = y * 30 / SCREEN_HEIGHT;
+        const int nShade = y * 30 / NETWORK_SCREENS_SCREEN_HEIGHT;
         return DEMO_Rgb(int(nFace & 0xFF) + nLine - nShade, int((nFace >> 8) & 0xFF) + nLine - nShade,
                    int((nFace >> 16) & 0xFF) + nLine - nShade);
     };
 }
 
 // Cells side by side, one face per cell, framed, with key-coloured corners.
-PixelFunction Cells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
+NetworkScreensPixelFunction NetworkScreensCells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
 {
     return [=](int x, int y) {
         const int cx = x % nCellWidth;
         const int nEdgeX = std::min(cx, nCellWidth - 1 - cx), nEdgeY = std::min(y, nCellHeight - 1 - y);
-        if (nEdgeX + nEdgeY < 2) return KEY_COLOUR;
+        if (nEdgeX + nEdgeY < 2) return NETWORK_SCREENS_KEY_COLOUR;
         if (nEdgeX == 0 || nEdgeY == 0) return 0x00C8D8E0u;
         return faces[size_t(x / nCellWidth)];
     };
@@ -50,7 +50,7 @@ bool SaveCells(const std::string& path, int nCellWidth, int nCellHeight, std::ve
                std::u16string_view word = {})
 {
     const int nCells = int(faces.size());
-    auto pImage = DEMO_Draw(nCellWidth * nCells, nCellHeight, Cells(nCellWidth, nCellHeight, std::move(faces)));
+    auto pImage = DEMO_Draw(nCellWidth * nCells, nCellHeight, NetworkScreensCells(nCellWidth, nCellHeight, std::move(faces)));
     if (!word.empty()) pImage = DEMO_Worded(std::move(pImage), nCells, word, DEMO_SMALL_BUTTON_PEN);
     return DEMO_Save(path, pImage);
 }
@@ -58,7 +58,7 @@ bool SaveCells(const std::string& path, int nCellWidth, int nCellHeight, std::ve
 // Words over the connect screen's boxes, list and game information, and over its three buttons
 // (which share one picture).
 const SDemoLettering s_connectWords[] = {
-    {{0, 10, SCREEN_WIDTH, 40}, DEMO_HEADING_PEN, u"Network game"},
+    {{0, 10, NETWORK_SCREENS_SCREEN_WIDTH, 40}, DEMO_HEADING_PEN, u"Network game"},
     {{278, 62, 96, 26}, LABEL_PEN, u"Your name"},
     {{62, 110, 120, 20}, LABEL_PEN, u"Find a host"},
     {{72, 135, 106, 26}, LABEL_PEN, u"Address"},
@@ -75,7 +75,7 @@ const SDemoLettering s_connectWords[] = {
 };
 
 const SDemoLettering s_createWords[] = {
-    {{0, 10, SCREEN_WIDTH, 40}, DEMO_HEADING_PEN, u"Host a network game"},
+    {{0, 10, NETWORK_SCREENS_SCREEN_WIDTH, 40}, DEMO_HEADING_PEN, u"Host a network game"},
     {{62, 80, 98, 26}, LABEL_PEN, u"Session"},
     {{582, 80, 48, 26}, LABEL_PEN, u"Port"},
     {{56, 138, 160, 26}, LABEL_PEN, u"Battlefield"},
@@ -115,9 +115,9 @@ std::span<const SDemoText> DEMO_GetNetworkScreenTexts()
 bool DEMO_WriteNetworkScreens()
 {
     if (!DEMO_SaveJpeg("images\\multiconnect\\multiconnect_bkgnd.jpg",
-                       DEMO_Lettered(DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, Grid(0x00302018, 32)), s_connectWords)) ||
+                       DEMO_Lettered(DEMO_Draw(NETWORK_SCREENS_SCREEN_WIDTH, NETWORK_SCREENS_SCREEN_HEIGHT, Grid(0x00302018, 32)), s_connectWords)) ||
         !DEMO_SaveJpeg("images\\multicreategame\\multicreategame_bkgnd.jpg",
-                       DEMO_Lettered(DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, Grid(0x00183020, 32)), s_createWords)))
+                       DEMO_Lettered(DEMO_Draw(NETWORK_SCREENS_SCREEN_WIDTH, NETWORK_SCREENS_SCREEN_HEIGHT, Grid(0x00183020, 32)), s_createWords)))
         return false;
     const uint32_t nBox = 0x00282828, nFocus = 0x00404860;
     const uint32_t nFace = 0x00604020, nHover = 0x00805830, nPressed = 0x00402810;

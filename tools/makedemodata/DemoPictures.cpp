@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
-constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+constexpr int PICTURES_SCREEN_WIDTH = 1024;
+constexpr int PICTURES_SCREEN_HEIGHT = 768;
+constexpr uint32_t PICTURES_KEY_COLOUR = 0x00FF00FF;
 constexpr int JPEG_QUALITY = 85;
 
 constexpr int FILEID_OK_SMALL = 215;
@@ -30,7 +30,7 @@ constexpr int FILEID_MENU_ITEM = 230;
 constexpr int FILEID_SMENU_BACKGROUND = 236;
 constexpr int FILEID_CAMPAIGN_END_BACKGROUND = 10001;
 
-using PixelFunction = DemoPixelFunction;
+using PicturesPixelFunction = DemoPixelFunction;
 
 bool SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
 {
@@ -73,10 +73,10 @@ bool SaveJpeg(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
 }
 
 // A full-screen backdrop: a diagonal gradient between two colours under a faint grid.
-PixelFunction Backdrop(uint32_t nFrom, uint32_t nTo, int nGrid)
+PicturesPixelFunction Backdrop(uint32_t nFrom, uint32_t nTo, int nGrid)
 {
     return [=](int x, int y) {
-        const int t = (x + y) * 256 / (SCREEN_WIDTH + SCREEN_HEIGHT);
+        const int t = (x + y) * 256 / (PICTURES_SCREEN_WIDTH + PICTURES_SCREEN_HEIGHT);
         const auto mix = [t](uint32_t a, uint32_t b, int nShift) {
             return int(((a >> nShift) & 0xFF) * (256 - t) + ((b >> nShift) & 0xFF) * t) / 256;
         };
@@ -86,7 +86,7 @@ PixelFunction Backdrop(uint32_t nFrom, uint32_t nTo, int nGrid)
 }
 
 // A panel with a two-pixel light frame around a darker face.
-PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
+PicturesPixelFunction PicturesPanel(int nWidth, int nHeight, uint32_t nFace)
 {
     return [=](int x, int y) {
         const bool bFrame = x < 2 || y < 2 || x >= nWidth - 2 || y >= nHeight - 2;
@@ -99,12 +99,12 @@ PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
 
 // A row of button cells of one size, one face colour per cell; corners in the key colour so that
 // the buttons look rounded when the set uses the colour key.
-PixelFunction ButtonCells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
+PicturesPixelFunction ButtonCells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
 {
     return [=](int x, int y) {
         const int cx = x % nCellWidth, nCell = x / nCellWidth;
         const int nEdgeX = std::min(cx, nCellWidth - 1 - cx), nEdgeY = std::min(y, nCellHeight - 1 - y);
-        if (nEdgeX + nEdgeY < 3) return KEY_COLOUR;
+        if (nEdgeX + nEdgeY < 3) return PICTURES_KEY_COLOUR;
         if (nEdgeX == 0 || nEdgeY == 0 || nEdgeX + nEdgeY == 3) return 0x00202020u;
         const uint32_t nFace = faces[size_t(nCell)];
         const int nLight = (nCellHeight / 2 - y) * 2;
@@ -113,7 +113,7 @@ PixelFunction ButtonCells(int nCellWidth, int nCellHeight, std::vector<uint32_t>
 }
 
 // 32-bit button cells whose alpha fades out over the outer three pixels.
-PixelFunction AlphaButtonCells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
+PicturesPixelFunction AlphaButtonCells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
 {
     return [=](int x, int y) {
         const int cx = x % nCellWidth;
@@ -127,16 +127,16 @@ PixelFunction AlphaButtonCells(int nCellWidth, int nCellHeight, std::vector<uint
 const SDemoLettering s_menuTitle[] = {{{112, 8, 300, 88}, DEMO_TITLE_PEN, u"Torvask"}};
 
 const SDemoLettering s_credits[] = {
-    {{0, 60, SCREEN_WIDTH, 90}, DEMO_TITLE_PEN, u"Torvask"},
-    {{0, 150, SCREEN_WIDTH, 44}, DEMO_SUBTITLE_PEN, u"Credits"},
-    {{0, 240, SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Made with"},
-    {{0, 275, SCREEN_WIDTH, 70}, DEMO_LINE_PEN,
+    {{0, 60, PICTURES_SCREEN_WIDTH, 90}, DEMO_TITLE_PEN, u"Torvask"},
+    {{0, 150, PICTURES_SCREEN_WIDTH, 44}, DEMO_SUBTITLE_PEN, u"Credits"},
+    {{0, 240, PICTURES_SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Made with"},
+    {{0, 275, PICTURES_SCREEN_WIDTH, 70}, DEMO_LINE_PEN,
      u"CMake \u00B7 SDL2 \u00B7 Mesa \u00B7 ENet\nFFmpeg \u00B7 libjpeg \u00B7 FreeType"},
-    {{0, 380, SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Lettering"},
-    {{0, 415, SCREEN_WIDTH, 36}, DEMO_LINE_PEN, u"The DejaVu fonts"},
-    {{0, 490, SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Demo pictures, sounds, films and texts"},
-    {{0, 525, SCREEN_WIDTH, 36}, DEMO_LINE_PEN, u"Drawn by the project's own demo data maker"},
-    {{0, 700, SCREEN_WIDTH, 30}, DEMO_HINT_PEN, u"Press any key or click to return to the main menu."},
+    {{0, 380, PICTURES_SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Lettering"},
+    {{0, 415, PICTURES_SCREEN_WIDTH, 36}, DEMO_LINE_PEN, u"The DejaVu fonts"},
+    {{0, 490, PICTURES_SCREEN_WIDTH, 30}, DEMO_HEADING_PEN, u"Demo pictures, sounds, films and texts"},
+    {{0, 525, PICTURES_SCREEN_WIDTH, 36}, DEMO_LINE_PEN, u"Drawn by the project's own demo data maker"},
+    {{0, 700, PICTURES_SCREEN_WIDTH, 30}, DEMO_HINT_PEN, u"Press any key or click to return to the main menu."},
 };
 
 std::string WithExtension(std::string path, const char* pszExtension)
@@ -150,13 +150,13 @@ std::string WithExtension(std::string path, const char* pszExtension)
 
 bool DEMO_WritePictures()
 {
-    const PixelFunction okCells = ButtonCells(80, 32, {0x00306030, 0x0040A040});
-    const PixelFunction okSmallCells = AlphaButtonCells(56, 28, {0x00308030, 0x0050C050});
-    const PixelFunction cancelSmallCells = AlphaButtonCells(56, 28, {0x00303080, 0x005050C0});
+    const PicturesPixelFunction okCells = ButtonCells(80, 32, {0x00306030, 0x0040A040});
+    const PicturesPixelFunction okSmallCells = AlphaButtonCells(56, 28, {0x00308030, 0x0050C050});
+    const PicturesPixelFunction cancelSmallCells = AlphaButtonCells(56, 28, {0x00303080, 0x005050C0});
     return DEMO_Save(FILE_GetFileName(FILEID_MENU_BACKGROUND),
-                DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00402010, 0x00A06030, 32))) &&
+                DEMO_Draw(PICTURES_SCREEN_WIDTH, PICTURES_SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00402010, 0x00A06030, 32))) &&
            DEMO_Save("images\\menu\\Menu_Main.bmp",
-                DEMO_Lettered(DEMO_Draw(560, 400, IMAGE_FORMAT_BGR24, Panel(560, 400, 0x00503828)), s_menuTitle)) &&
+                DEMO_Lettered(DEMO_Draw(560, 400, IMAGE_FORMAT_BGR24, PicturesPanel(560, 400, 0x00503828)), s_menuTitle)) &&
            DEMO_Save(FILE_GetFileName(FILEID_MENU_ITEM),
                 DEMO_Draw(600, 40, IMAGE_FORMAT_BGR24, ButtonCells(300, 40, {0x00704830, 0x00A07040}))) &&
            DEMO_Save("images\\cmn\\cmn_btn_ok.bmp", DEMO_Worded(DEMO_Draw(160, 32, IMAGE_FORMAT_BGR24, okCells), 2, u"OK")) &&
@@ -166,15 +166,15 @@ bool DEMO_WritePictures()
                 DEMO_Worded(DEMO_Draw(112, 28, IMAGE_FORMAT_BGRA32, cancelSmallCells), 2, u"Cancel",
                             DEMO_SMALL_BUTTON_PEN)) &&
            SaveJpeg(FILE_GetFileName(FILEID_CREDITS_BACKGROUND),
-                    DEMO_Lettered(DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24,
+                    DEMO_Lettered(DEMO_Draw(PICTURES_SCREEN_WIDTH, PICTURES_SCREEN_HEIGHT, IMAGE_FORMAT_BGR24,
                                        Backdrop(0x00100808, 0x00605040, 64)),
                                   s_credits)) &&
            SaveJpeg(FILE_GetFileName(FILEID_SMENU_BACKGROUND),
-                    DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00203020, 0x0060A060, 48))) &&
+                    DEMO_Draw(PICTURES_SCREEN_WIDTH, PICTURES_SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00203020, 0x0060A060, 48))) &&
            SaveJpeg("images\\cmpgnend\\cmpgnend_bkgnd.jpg",
-                    DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40))) &&
+                    DEMO_Draw(PICTURES_SCREEN_WIDTH, PICTURES_SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40))) &&
            DEMO_Save(FILE_GetFileName(FILEID_CAMPAIGN_END_BACKGROUND),
-                DEMO_Draw(SCREEN_WIDTH, SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40)));
+                DEMO_Draw(PICTURES_SCREEN_WIDTH, PICTURES_SCREEN_HEIGHT, IMAGE_FORMAT_BGR24, Backdrop(0x00080818, 0x00304080, 40)));
 }
 
 uint32_t DEMO_Rgb(int r, int g, int b)

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int FIRST_PLANNED_ID = -826;
 constexpr int LAST_PLANNED_ID = -801;
-constexpr int GENERAL_DIVISION_FORMATION = 11;
-constexpr int LINE_DIVISION_FORMATION = 8;
+constexpr int PLANNED_FORMATIONS_GENERAL_DIVISION_FORMATION = 11;
+constexpr int PLANNED_FORMATIONS_LINE_DIVISION_FORMATION = 8;
 
 // Formation 1's line (slot i at 100 x ((i + 1) / 2), alternating sides), its wings a little back by the id, every
 // third slot nudged by 1 to 3 across the front.
@@ -24,7 +24,7 @@ std::unique_ptr<CArmyFormation> PlannedFormation(int nId)
         const int nNudge = i % 3 == 1 ? 1 + (-nId + i) % 3 : 0;
         const int nDepth = i >= 7 ? 100 + 10 * (-nId % 5) : 0;
         pFormation->SetSlotPosition(i, CPt2i(line.x + (line.x < 0 ? -nNudge : nNudge), nDepth));
-        pFormation->m_SlotDivFormations[i] = i == 0 ? GENERAL_DIVISION_FORMATION : LINE_DIVISION_FORMATION;
+        pFormation->m_SlotDivFormations[i] = i == 0 ? PLANNED_FORMATIONS_GENERAL_DIVISION_FORMATION : PLANNED_FORMATIONS_LINE_DIVISION_FORMATION;
         pFormation->m_nSlotMarkers[i] = uint8_t(i + 1);
         for (int k = 0; k < CArmyFormation::COMMANDER_KIND_COUNT; ++k) pFormation->m_nSlotCommanderKinds[i][k] = k;
     }

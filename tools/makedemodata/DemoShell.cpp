@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
-constexpr int SAMPLE_RATE = 22050;
+constexpr uint32_t SHELL_KEY_COLOUR = 0x00FF00FF;
+constexpr int SHELL_SAMPLE_RATE = 22050;
 
-using PixelFunction = DemoPixelFunction;
+using ShellPixelFunction = DemoPixelFunction;
 
 // A framed panel whose face darkens downwards.
-PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
+ShellPixelFunction ShellPanel(int nWidth, int nHeight, uint32_t nFace)
 {
     return [=](int x, int y) {
         if (x < 3 || y < 3 || x >= nWidth - 3 || y >= nHeight - 3) return 0x00B0C8D8u;
@@ -34,12 +34,12 @@ PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
 }
 
 // A row of cells, one face colour each, with cut corners in the key colour.
-PixelFunction Cells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
+ShellPixelFunction ShellCells(int nCellWidth, int nCellHeight, std::vector<uint32_t> faces)
 {
     return [=](int x, int y) {
         const int cx = x % nCellWidth;
         const int nEdgeX = std::min(cx, nCellWidth - 1 - cx), nEdgeY = std::min(y, nCellHeight - 1 - y);
-        if (nEdgeX + nEdgeY < 2) return KEY_COLOUR;
+        if (nEdgeX + nEdgeY < 2) return SHELL_KEY_COLOUR;
         if (nEdgeX == 0 || nEdgeY == 0) return 0x00181818u;
         return faces[size_t(x / nCellWidth)];
     };
@@ -50,7 +50,7 @@ uint32_t CheckBox(int x, int y)
 {
     const int cx = x % 24;
     // Cut corners in the key colour, which the picture's first pixel sets, so the frame stays seen.
-    if ((cx == 0 || cx == 23) && (y == 0 || y == 23)) return KEY_COLOUR;
+    if ((cx == 0 || cx == 23) && (y == 0 || y == 23)) return SHELL_KEY_COLOUR;
     if (cx < 2 || y < 2 || cx > 21 || y > 21) return 0x00D0D0D0u;
     const bool bMark = x >= 24 && cx > 5 && cx < 18 && (std::abs(cx - y) < 2 || std::abs(cx + y - 23) < 2);
     return bMark ? 0x0040E0F0u : 0x00302820u;
@@ -73,23 +73,23 @@ const SDemoLettering s_farewell[] = {
 
 bool WritePictures()
 {
-    return DEMO_Save("images\\options\\options_PopUp.bmp", DEMO_Draw(416, 680, Panel(416, 680, 0x00403830))) &&
+    return DEMO_Save("images\\options\\options_PopUp.bmp", DEMO_Draw(416, 680, ShellPanel(416, 680, 0x00403830))) &&
            DEMO_Save("images\\options\\options_btn_MenuItem.bmp",
-                DEMO_Draw(400, 40, Cells(200, 40, {0x00605040, 0x00907050}))) &&
+                DEMO_Draw(400, 40, ShellCells(200, 40, {0x00605040, 0x00907050}))) &&
            DEMO_Save("images\\cmn\\cmn_btn_Return.bmp",
-                DEMO_Worded(DEMO_Draw(180, 32, Cells(90, 32, {0x00505080, 0x007070C0})), 2, u"Back")) &&
+                DEMO_Worded(DEMO_Draw(180, 32, ShellCells(90, 32, {0x00505080, 0x007070C0})), 2, u"Back")) &&
            DEMO_Save("images\\cmn\\cmn_btn_delete_save.bmp",
-                DEMO_Worded(DEMO_Draw(180, 32, Cells(90, 32, {0x00404060, 0x006060A0})), 2, u"Delete")) &&
-           DEMO_Save("Images\\options\\options_save_slots.bmp", DEMO_Draw(640, 90, Cells(320, 90, {0x00504438, 0x00706050}))) &&
+                DEMO_Worded(DEMO_Draw(180, 32, ShellCells(90, 32, {0x00404060, 0x006060A0})), 2, u"Delete")) &&
+           DEMO_Save("Images\\options\\options_save_slots.bmp", DEMO_Draw(640, 90, ShellCells(320, 90, {0x00504438, 0x00706050}))) &&
            DEMO_Save("images\\cmn\\cmn_btn_cancel.bmp",
-                DEMO_Worded(DEMO_Draw(160, 32, Cells(80, 32, {0x00303070, 0x004040B0})), 2, u"Cancel")) &&
+                DEMO_Worded(DEMO_Draw(160, 32, ShellCells(80, 32, {0x00303070, 0x004040B0})), 2, u"Cancel")) &&
            DEMO_Save("Images\\cmn\\dlgoptions_btn_checkbox.bmp", DEMO_Draw(48, 24, CheckBox)) &&
-           DEMO_Save("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", DEMO_Draw(130, 8, Cells(130, 8, {0x00A0A0A0}))) &&
-           DEMO_Save("images\\cmn\\cmn_Horizontal_Slider.BMP", DEMO_Draw(16, 26, Cells(16, 26, {0x0030C0E0}))) &&
+           DEMO_Save("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", DEMO_Draw(130, 8, ShellCells(130, 8, {0x00A0A0A0}))) &&
+           DEMO_Save("images\\cmn\\cmn_Horizontal_Slider.BMP", DEMO_Draw(16, 26, ShellCells(16, 26, {0x0030C0E0}))) &&
            DEMO_SaveJpeg("New_Project_Promotion.JPG", DEMO_Lettered(DEMO_Draw(1024, 768, Farewell), s_farewell));
 }
 
-void AppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t nValue, int nBytes)
+void ShellAppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t nValue, int nBytes)
 {
     for (int i = 0; i < nBytes; ++i) bytes.push_back(uint8_t(nValue >> (8 * i)));
 }
@@ -97,27 +97,27 @@ void AppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t nValue, int nBytes
 // A short mono 16-bit tone at 22050 Hz that fades out.
 bool WriteTone(const std::string& path, double dFrequency, int nMilliseconds)
 {
-    const int nSamples = SAMPLE_RATE * nMilliseconds / 1000;
+    const int nSamples = SHELL_SAMPLE_RATE * nMilliseconds / 1000;
     std::vector<uint8_t> bytes;
     const uint32_t nDataBytes = uint32_t(nSamples) * 2;
     const auto tag = [&bytes](const char* pszTag) { bytes.insert(bytes.end(), pszTag, pszTag + 4); };
     tag("RIFF");
-    AppendLittleEndian(bytes, 36 + nDataBytes, 4);
+    ShellAppendLittleEndian(bytes, 36 + nDataBytes, 4);
     tag("WAVE");
     tag("fmt ");
-    AppendLittleEndian(bytes, 16, 4);
-    AppendLittleEndian(bytes, 1, 2); // PCM
-    AppendLittleEndian(bytes, 1, 2); // mono
-    AppendLittleEndian(bytes, SAMPLE_RATE, 4);
-    AppendLittleEndian(bytes, SAMPLE_RATE * 2, 4);
-    AppendLittleEndian(bytes, 2, 2);
-    AppendLittleEndian(bytes, 16, 2);
+    ShellAppendLittleEndian(bytes, 16, 4);
+    ShellAppendLittleEndian(bytes, 1, 2); // PCM
+    ShellAppendLittleEndian(bytes, 1, 2); // mono
+    ShellAppendLittleEndian(bytes, SHELL_SAMPLE_RATE, 4);
+    ShellAppendLittleEndian(bytes, SHELL_SAMPLE_RATE * 2, 4);
+    ShellAppendLittleEndian(bytes, 2, 2);
+    ShellAppendLittleEndian(bytes, 16, 2);
     tag("data");
-    AppendLittleEndian(bytes, nDataBytes, 4);
+    ShellAppendLittleEndian(bytes, nDataBytes, 4);
     for (int i = 0; i < nSamples; ++i) {
         const double dFade = 1.0 - double(i) / nSamples;
-        const double dValue = std::sin(2.0 * 3.14159265358979 * dFrequency * i / SAMPLE_RATE) * dFade * 8000.0;
-        AppendLittleEndian(bytes, uint32_t(uint16_t(int16_t(std::lround(dValue)))), 2);
+        const double dValue = std::sin(2.0 * 3.14159265358979 * dFrequency * i / SHELL_SAMPLE_RATE) * dFade * 8000.0;
+        ShellAppendLittleEndian(bytes, uint32_t(uint16_t(int16_t(std::lround(dValue)))), 2);
     }
     if (!DEMO_PrepareFile(path)) return false;
     CFile file;

@@ -15,7 +15,7 @@
 namespace {
 
 const char* const LOCAL_TEXT_PATH = "data\\cmn\\fonts\\cmn_data_EnglishTextDefs.txt";
-const char* const TEXT_KEY_MAP_PATH = "data\\cmn\\cmn_data_EnglishTextDefs.map";
+const char* const TEXTS_TEXT_KEY_MAP_PATH = "data\\cmn\\cmn_data_EnglishTextDefs.map";
 const char* const KEY_PREFIX = "LOCALTEXT_";
 constexpr size_t MAX_KEY_LINE = 1023;
 constexpr size_t MAX_TEXT = 4095;
@@ -133,16 +133,16 @@ bool WriteLocalText(const std::vector<SDemoText>& texts)
 
 bool WriteTextKeyMap(const std::vector<SDemoText>& texts)
 {
-    if (!DEMO_PrepareFile(TEXT_KEY_MAP_PATH)) return false;
+    if (!DEMO_PrepareFile(TEXTS_TEXT_KEY_MAP_PATH)) return false;
     CFile file;
-    if (!file.Open(TEXT_KEY_MAP_PATH, "wb")) return DEMO_Fail("cannot create %s", TEXT_KEY_MAP_PATH);
+    if (!file.Open(TEXTS_TEXT_KEY_MAP_PATH, "wb")) return DEMO_Fail("cannot create %s", TEXTS_TEXT_KEY_MAP_PATH);
     file.WriteValue<int32_t>(static_cast<int32_t>(texts.size()));
     for (size_t i = 0; i < texts.size(); ++i) {
         file.WriteFormatted(texts[i].pszKey);
         file.WriteValue<int32_t>(static_cast<int32_t>(i));
     }
     const bool bWritten = file.Ok();
-    if (!file.Close() || !bWritten) return DEMO_Fail("cannot write %s", TEXT_KEY_MAP_PATH);
+    if (!file.Close() || !bWritten) return DEMO_Fail("cannot write %s", TEXTS_TEXT_KEY_MAP_PATH);
     return true;
 }
 

@@ -28,14 +28,14 @@
 
 namespace {
 
-constexpr int COLUMNS = 345;
-constexpr int ROWS = 205;
-constexpr int CELL = 15;
+constexpr int WORLD_COLUMNS = 345;
+constexpr int WORLD_ROWS = 205;
+constexpr int WORLD_CELL = 15;
 constexpr int PORT_CASTLE_ID = 2;
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t WorldRgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
 
-const char* const MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
+const char* const WORLD_MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
 const char* const PATH_MAP = "data\\wrld\\CampaignLong\\wrld_data_BigLandPathmap15.bmp";
 const char* const HIGHWAY_LAND = "data\\wrld\\CampaignLong\\wrld_data_BigLandHighwaymap15Land.bmp";
 const char* const HIGHWAY_SEA = "data\\wrld\\CampaignLong\\wrld_data_BigLandHighwaymap15Sea.bmp";
@@ -45,9 +45,9 @@ const char* const BACKGROUND = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp";
 const char* const MOVE_COST_FORMAT = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable%d.tbl";
 const char* const COST_IMAGES = "demo_world_cost%d.bmp";
 
-const uint32_t PLAIN = Rgb(25, 123, 48);
-const uint32_t BLACK = Rgb(0, 0, 0);
-const uint32_t SEA_SHADES[5] = {Rgb(0, 84, 166), Rgb(0, 64, 128), Rgb(0, 44, 88), Rgb(0, 37, 73), Rgb(0, 22, 44)};
+const uint32_t PLAIN = WorldRgb(25, 123, 48);
+const uint32_t BLACK = WorldRgb(0, 0, 0);
+const uint32_t SEA_SHADES[5] = {WorldRgb(0, 84, 166), WorldRgb(0, 64, 128), WorldRgb(0, 44, 88), WorldRgb(0, 37, 73), WorldRgb(0, 22, 44)};
 
 // A rectangle of cells [x0, x1) x [y0, y1) painted in one colour, in order (later ones on top).
 struct SDemoArea {
@@ -60,14 +60,14 @@ struct SDemoArea {
 // river and a black blob; a black margin. The patches stay small: every patch of other costs makes
 // the move-cost floods correct more cells.
 const SDemoArea AREAS[] = {
-    {40, 110, 46, 116, Rgb(199, 178, 153)},  {300, 175, 306, 181, Rgb(153, 134, 117)},
-    {260, 70, 266, 76, Rgb(163, 211, 156)},  {160, 135, 166, 141, Rgb(230, 149, 71)},
-    {205, 30, 209, 36, Rgb(117, 76, 36)},    {209, 30, 213, 36, Rgb(89, 89, 89)},
-    {213, 30, 217, 36, Rgb(130, 123, 0)},    {209, 32, 211, 34, Rgb(230, 230, 230)},
-    {230, 100, 231, 110, Rgb(125, 167, 217)}, {150, 120, 160, 121, Rgb(237, 28, 36)},
+    {40, 110, 46, 116, WorldRgb(199, 178, 153)},  {300, 175, 306, 181, WorldRgb(153, 134, 117)},
+    {260, 70, 266, 76, WorldRgb(163, 211, 156)},  {160, 135, 166, 141, WorldRgb(230, 149, 71)},
+    {205, 30, 209, 36, WorldRgb(117, 76, 36)},    {209, 30, 213, 36, WorldRgb(89, 89, 89)},
+    {213, 30, 217, 36, WorldRgb(130, 123, 0)},    {209, 32, 211, 34, WorldRgb(230, 230, 230)},
+    {230, 100, 231, 110, WorldRgb(125, 167, 217)}, {150, 120, 160, 121, WorldRgb(237, 28, 36)},
     {60, 170, 64, 174, BLACK},
-    {120, 49, 126, 50, Rgb(255, 255, 0)},    {120, 100, 126, 101, Rgb(225, 225, 0)},
-    {97, 56, 98, 65, Rgb(255, 162, 0)},
+    {120, 49, 126, 50, WorldRgb(255, 255, 0)},    {120, 100, 126, 101, WorldRgb(225, 225, 0)},
+    {97, 56, 98, 65, WorldRgb(255, 162, 0)},
 };
 constexpr int SEA_X0 = 98, SEA_Y0 = 50, SEA_X1 = 141, SEA_Y1 = 100;
 constexpr int MARGIN = 2;
@@ -83,18 +83,18 @@ uint32_t SeaShade(int x, int y)
 
 bool InSea(int x, int y) { return x >= SEA_X0 && x < SEA_X1 && y >= SEA_Y0 && y < SEA_Y1; }
 
-CMyImage MakePathMap()
+CMyImage WorldMakePathMap()
 {
     CMyImage map;
-    map.Create(ROWS, COLUMNS, COLUMNS * 3, IMAGE_FORMAT_BGR24);
-    for (int y = 0; y < ROWS; ++y)
-        for (int x = 0; x < COLUMNS; ++x) map.SetPixel(x, y, InSea(x, y) ? SeaShade(x, y) : PLAIN);
+    map.Create(WORLD_ROWS, WORLD_COLUMNS, WORLD_COLUMNS * 3, IMAGE_FORMAT_BGR24);
+    for (int y = 0; y < WORLD_ROWS; ++y)
+        for (int x = 0; x < WORLD_COLUMNS; ++x) map.SetPixel(x, y, InSea(x, y) ? SeaShade(x, y) : PLAIN);
     for (const SDemoArea& area : AREAS)
         for (int y = area.y0; y < area.y1; ++y)
             for (int x = area.x0; x < area.x1; ++x) map.SetPixel(x, y, area.nColour);
-    for (int y = 0; y < ROWS; ++y)
-        for (int x = 0; x < COLUMNS; ++x)
-            if (x < MARGIN || y < MARGIN || x >= COLUMNS - MARGIN || y >= ROWS - MARGIN) map.SetPixel(x, y, BLACK);
+    for (int y = 0; y < WORLD_ROWS; ++y)
+        for (int x = 0; x < WORLD_COLUMNS; ++x)
+            if (x < MARGIN || y < MARGIN || x >= WORLD_COLUMNS - MARGIN || y >= WORLD_ROWS - MARGIN) map.SetPixel(x, y, BLACK);
     return map;
 }
 
@@ -108,17 +108,17 @@ bool SaveImage(const std::string& path, const CMyImage& image)
 // Terrain types by path colour: sea and black 0, mountains 3, forests 2, the rest 1.
 bool WriteTerrainMaps(const CMyImage& pathMap)
 {
-    const uint32_t summer[4] = {BLACK, Rgb(28, 238, 63), Rgb(226, 28, 238), Rgb(239, 195, 42)};
-    const uint32_t winter[4] = {BLACK, Rgb(149, 184, 22), Rgb(179, 87, 73), Rgb(222, 155, 0)};
+    const uint32_t summer[4] = {BLACK, WorldRgb(28, 238, 63), WorldRgb(226, 28, 238), WorldRgb(239, 195, 42)};
+    const uint32_t winter[4] = {BLACK, WorldRgb(149, 184, 22), WorldRgb(179, 87, 73), WorldRgb(222, 155, 0)};
     CMyImage maps[2];
-    for (int n = 0; n < 2; ++n) maps[n].Create(ROWS, COLUMNS, COLUMNS * 3, IMAGE_FORMAT_BGR24);
-    for (int y = 0; y < ROWS; ++y)
-        for (int x = 0; x < COLUMNS; ++x) {
+    for (int n = 0; n < 2; ++n) maps[n].Create(WORLD_ROWS, WORLD_COLUMNS, WORLD_COLUMNS * 3, IMAGE_FORMAT_BGR24);
+    for (int y = 0; y < WORLD_ROWS; ++y)
+        for (int x = 0; x < WORLD_COLUMNS; ++x) {
             const SWrldPathColour* pRow = CWrldGeography::FindPathColour(pathMap.GetPixelColour(x, y));
             int nType = 1;
             if (!pRow || pRow->nLandCost == 255 || pRow->nSeaCost == 1 || pRow->nColour == SEA_SHADES[1]) nType = 0;
             if (pRow && pRow->bMountain) nType = 3;
-            if (pRow && pRow->nColour == Rgb(163, 211, 156)) nType = 2;
+            if (pRow && pRow->nColour == WorldRgb(163, 211, 156)) nType = 2;
             if (InSea(x, y)) nType = 0;
             maps[0].SetPixel(x, y, summer[nType]);
             maps[1].SetPixel(x, y, winter[nType]);
@@ -132,16 +132,16 @@ bool WriteHighwayMaps(const CMyImage& pathMap)
 {
     CMyImage maps[2];
     for (int n = 0; n < 2; ++n) {
-        maps[n].Create(ROWS, COLUMNS, COLUMNS * 3, IMAGE_FORMAT_BGR24);
-        for (int y = 0; y < ROWS; ++y) std::memset(maps[n].GetRow(y), 0, static_cast<size_t>(COLUMNS) * 3);
+        maps[n].Create(WORLD_ROWS, WORLD_COLUMNS, WORLD_COLUMNS * 3, IMAGE_FORMAT_BGR24);
+        for (int y = 0; y < WORLD_ROWS; ++y) std::memset(maps[n].GetRow(y), 0, static_cast<size_t>(WORLD_COLUMNS) * 3);
     }
-    for (int y = 10; y < ROWS; y += 20)
-        for (int x = 10; x < COLUMNS; x += 20) {
+    for (int y = 10; y < WORLD_ROWS; y += 20)
+        for (int x = 10; x < WORLD_COLUMNS; x += 20) {
             const SWrldPathColour* pRow = CWrldGeography::FindPathColour(pathMap.GetPixelColour(x, y));
-            if (pRow && pRow->nLandCost < 8 && !InSea(x, y)) maps[0].SetPixel(x, y, Rgb(255, 255, 255));
+            if (pRow && pRow->nLandCost < 8 && !InSea(x, y)) maps[0].SetPixel(x, y, WorldRgb(255, 255, 255));
         }
     for (int y = SEA_Y0 + 4; y < SEA_Y1; y += 8)
-        for (int x = SEA_X0 + 4; x < SEA_X1; x += 8) maps[1].SetPixel(x, y, Rgb(255, 255, 255));
+        for (int x = SEA_X0 + 4; x < SEA_X1; x += 8) maps[1].SetPixel(x, y, WorldRgb(255, 255, 255));
     return SaveImage(HIGHWAY_LAND, maps[0]) && SaveImage(HIGHWAY_SEA, maps[1]);
 }
 
@@ -149,18 +149,18 @@ bool WriteHighwayMaps(const CMyImage& pathMap)
 bool WriteBackground(const CMyImage& pathMap)
 {
     CMyImage background;
-    if (FAILED(background.Create(ROWS * CELL, COLUMNS * CELL, COLUMNS * CELL * 3, IMAGE_FORMAT_BGR24)))
+    if (FAILED(background.Create(WORLD_ROWS * WORLD_CELL, WORLD_COLUMNS * WORLD_CELL, WORLD_COLUMNS * WORLD_CELL * 3, IMAGE_FORMAT_BGR24)))
         return DEMO_Fail("cannot make the world background");
-    for (int cy = 0; cy < ROWS; ++cy) {
-        uint8_t* pFirst = background.GetRow(cy * CELL);
-        for (int x = 0; x < COLUMNS * CELL; ++x) {
-            const uint32_t nColour = pathMap.GetPixelColour(x / CELL, cy);
+    for (int cy = 0; cy < WORLD_ROWS; ++cy) {
+        uint8_t* pFirst = background.GetRow(cy * WORLD_CELL);
+        for (int x = 0; x < WORLD_COLUMNS * WORLD_CELL; ++x) {
+            const uint32_t nColour = pathMap.GetPixelColour(x / WORLD_CELL, cy);
             pFirst[x * 3] = static_cast<uint8_t>(nColour >> 16);
             pFirst[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
             pFirst[x * 3 + 2] = static_cast<uint8_t>(nColour);
         }
-        for (int r = 1; r < CELL; ++r)
-            std::memcpy(background.GetRow(cy * CELL + r), pFirst, static_cast<size_t>(background.GetPitch()));
+        for (int r = 1; r < WORLD_CELL; ++r)
+            std::memcpy(background.GetRow(cy * WORLD_CELL + r), pFirst, static_cast<size_t>(background.GetPitch()));
     }
     return SaveImage(BACKGROUND, background);
 }
@@ -169,10 +169,10 @@ bool WriteBackground(const CMyImage& pathMap)
 bool WriteColourConversions()
 {
     const uint32_t colours[18] = {
-        Rgb(200, 30, 30),  Rgb(240, 140, 20), Rgb(240, 220, 40), Rgb(40, 200, 170), Rgb(40, 70, 210),
-        Rgb(150, 41, 204), Rgb(240, 130, 190), Rgb(130, 80, 40),  Rgb(60, 220, 230), Rgb(30, 30, 30),
-        Rgb(245, 245, 245), Rgb(40, 170, 50), Rgb(90, 110, 50),  Rgb(50, 190, 190), Rgb(170, 70, 40),
-        Rgb(140, 170, 120), Rgb(220, 200, 160), Rgb(160, 200, 240)};
+        WorldRgb(200, 30, 30),  WorldRgb(240, 140, 20), WorldRgb(240, 220, 40), WorldRgb(40, 200, 170), WorldRgb(40, 70, 210),
+        WorldRgb(150, 41, 204), WorldRgb(240, 130, 190), WorldRgb(130, 80, 40),  WorldRgb(60, 220, 230), WorldRgb(30, 30, 30),
+        WorldRgb(245, 245, 245), WorldRgb(40, 170, 50), WorldRgb(90, 110, 50),  WorldRgb(50, 190, 190), WorldRgb(170, 70, 40),
+        WorldRgb(140, 170, 120), WorldRgb(220, 200, 160), WorldRgb(160, 200, 240)};
     const int32_t nPurple = CWrldClanColors::SOURCE_PURPLE;
     const int32_t nShade = (nPurple >> 1) & 0x7F7F7F;
     CColorConversionDB table;
@@ -199,10 +199,10 @@ bool WriteImageSets()
     CDDModeWrld::ListImageSets([&](const std::string& path, int nId, int nRows, int nColumns) {
         if (!bOk || path.empty() || !written.insert(path).second) return;
         int nCellWidth = 12, nCellHeight = 12;
-        if (nId == 2406) nCellWidth = nCellHeight = CELL;
+        if (nId == 2406) nCellWidth = nCellHeight = WORLD_CELL;
         if (nId == 2405) {
-            nCellWidth = COLUMNS * CELL;
-            nCellHeight = ROWS * CELL;
+            nCellWidth = WORLD_COLUMNS * WORLD_CELL;
+            nCellHeight = WORLD_ROWS * WORLD_CELL;
         }
         CMyImage picture;
         const int nWidth = nCellWidth * nColumns;
@@ -223,15 +223,15 @@ bool WriteImageSets()
     return bOk;
 }
 
-CPt2i CellCentre(int x, int y) { return CPt2i(x * CELL + CELL / 2, y * CELL + CELL / 2); }
+CPt2i CellCentre(int x, int y) { return CPt2i(x * WORLD_CELL + WORLD_CELL / 2, y * WORLD_CELL + WORLD_CELL / 2); }
 
 // Every castle stands on a land cell off the coast.
 bool CheckCastles(const CCampaignData& campaign, const CMyImage& pathMap)
 {
     for (const CCastle* pCastle : campaign.m_CastleList) {
-        const CPt2i cell(pCastle->GetPosition().x / CELL, pCastle->GetPosition().y / CELL);
+        const CPt2i cell(pCastle->GetPosition().x / WORLD_CELL, pCastle->GetPosition().y / WORLD_CELL);
         const uint32_t nColour = pathMap.GetPixelColour(cell.x, cell.y);
-        const int nCode = CWrldGeography::GetCellCodeOf(nColour, cell.y, ROWS);
+        const int nCode = CWrldGeography::GetCellCodeOf(nColour, cell.y, WORLD_ROWS);
         if (nCode < 0 || nCode >= 42)
             return DEMO_Fail("castle %d stands on the cell (%d, %d) of code %d", pCastle->m_nId, cell.x, cell.y, nCode);
     }
@@ -274,7 +274,7 @@ bool WriteMoveCostTables(CCampaignData& campaign, const CMyImage& pathMap)
     CWrldGeography geography;
     CPathMapInformation& land = campaign.m_LandPathMap;
     CPathMapInformation sea;
-    sea.Init(COLUMNS * CELL, ROWS * CELL, CELL, CELL, 2, true, 16);
+    sea.Init(WORLD_COLUMNS * WORLD_CELL, WORLD_ROWS * WORLD_CELL, WORLD_CELL, WORLD_CELL, 2, true, 16);
     geography.InitPathfinder(pathMap, land, sea, "demo_world_waypoints.lst");
     CWrldInfluenceMap& map = campaign.m_InfluenceMap;
     map.Init(&land, &campaign.m_NationList, &campaign.m_CastleList);
@@ -292,21 +292,21 @@ bool WriteMoveCostTables(CCampaignData& campaign, const CMyImage& pathMap)
 bool WriteCampaigns(const CMyImage& pathMap)
 {
     CCampaignDataList list;
-    if (!list.ReadFile(MASTER_LIST_PATH, nullptr) || !list.FindByID(0))
-        return DEMO_Fail("cannot read back %s", MASTER_LIST_PATH);
+    if (!list.ReadFile(WORLD_MASTER_LIST_PATH, nullptr) || !list.FindByID(0))
+        return DEMO_Fail("cannot read back %s", WORLD_MASTER_LIST_PATH);
     CCampaignData& campaign = *list.FindByID(0);
     if (!CheckCastles(campaign, pathMap)) return false;
     AddFleetAndTargets(campaign);
-    if (!list.WriteFile(MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", MASTER_LIST_PATH);
+    if (!list.WriteFile(WORLD_MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", WORLD_MASTER_LIST_PATH);
     // Campaign 1 is campaign 0 read back under the next id.
     CCampaignDataList copy;
-    if (!copy.ReadFile(MASTER_LIST_PATH, nullptr) || copy.empty()) return DEMO_Fail("cannot read back the list");
+    if (!copy.ReadFile(WORLD_MASTER_LIST_PATH, nullptr) || copy.empty()) return DEMO_Fail("cannot read back the list");
     CCampaignData* pCopy = *copy.begin();
     copy.Remove(pCopy->m_nCampaignID, false);
     pCopy->m_nCampaignID = 1;
     DEMO_ShapeScreenCampaign(*pCopy);
     list.Add(pCopy);
-    if (!list.WriteFile(MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", MASTER_LIST_PATH);
+    if (!list.WriteFile(WORLD_MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", WORLD_MASTER_LIST_PATH);
     return WriteMoveCostTables(campaign, pathMap);
 }
 
@@ -314,7 +314,7 @@ bool WriteCampaigns(const CMyImage& pathMap)
 
 bool DEMO_WriteWorld()
 {
-    const CMyImage pathMap = MakePathMap();
+    const CMyImage pathMap = WorldMakePathMap();
     return SaveImage(PATH_MAP, pathMap) && WriteTerrainMaps(pathMap) && WriteHighwayMaps(pathMap) &&
            WriteBackground(pathMap) && WriteColourConversions() && WriteImageSets() && WriteCampaigns(pathMap);
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int DEMO_PORTRAIT_COUNT = 8;
-constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
+constexpr int WORLD_PANELS_DEMO_PORTRAIT_COUNT = 8;
+constexpr uint32_t WORLD_PANELS_KEY_COLOUR = 0x00FF00FF;
 
 struct SPanelPicture {
     const char* pszPath;
@@ -69,7 +69,7 @@ const SPanelPicture s_pictures[] = {
 };
 
 // Cells of one face with a dark edge; pixel (0, 0) holds the key colour.
-bool SaveCells(const std::string& path, int nCellWidth, int nCellHeight, int nRows, int nColumns, uint32_t nFace)
+bool WorldPanelsSaveCells(const std::string& path, int nCellWidth, int nCellHeight, int nRows, int nColumns, uint32_t nFace)
 {
     const int nWidth = nCellWidth * nColumns;
     const int nHeight = nCellHeight * nRows;
@@ -84,7 +84,7 @@ bool SaveCells(const std::string& path, int nCellWidth, int nCellHeight, int nRo
             const uint32_t nShade = static_cast<uint32_t>((x / nCellWidth) * 0x101010);
             image.SetPixel(x, y, bEdge ? 0x00101010 : nFace + nShade);
         }
-    image.SetPixel(0, 0, KEY_COLOUR);
+    image.SetPixel(0, 0, WORLD_PANELS_KEY_COLOUR);
     if (!DEMO_PrepareFile(path)) return false;
     if (FAILED(image.Save(FILE_MapFileName(path).c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
     return true;
@@ -132,14 +132,14 @@ std::span<const SDemoText> DEMO_GetWorldPanelTexts()
 bool DEMO_WriteWorldPanels()
 {
     for (const SPanelPicture& picture : s_pictures)
-        if (!SaveCells(picture.pszPath, picture.nCellWidth, picture.nCellHeight, picture.nRows, picture.nColumns,
+        if (!WorldPanelsSaveCells(picture.pszPath, picture.nCellWidth, picture.nCellHeight, picture.nRows, picture.nColumns,
                        picture.nFace))
             return false;
     // The tiny portraits (two 16 x 20 cells) beside each demo portrait; the mini ones are the names' part.
-    for (int n = 0; n < DEMO_PORTRAIT_COUNT; ++n) {
+    for (int n = 0; n < WORLD_PANELS_DEMO_PORTRAIT_COUNT; ++n) {
         const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);
         const uint32_t nFace = 0x00405060 + static_cast<uint32_t>(n) * 0x00080808;
-        if (!SaveCells(path.substr(0, path.size() - 4) + "Tiny.bmp", 16, 20, 1, 2, nFace)) return false;
+        if (!WorldPanelsSaveCells(path.substr(0, path.size() - 4) + "Tiny.bmp", 16, 20, 1, 2, nFace)) return false;
     }
     return true;
 }

@@ -31,7 +31,7 @@ const char* const MUSIC_FILES[] = {"sound\\cmn\\music\\track3.wav", "sound\\cmn\
                                    "sound\\cmn\\music\\BBeast2.wav", "sound\\cmn\\music\\BRak@2.wav"};
 const double MUSIC_PITCHES[] = {262.0, 294.0, 330.0, 349.0};
 
-const SDemoText s_texts[] = {
+const SDemoText s_worldScreenTexts[] = {
     {"LOCALTEXT_VRS_TOOLTIP_ZOOMIN_MAX", 0, 0, "Default", nullptr, u"Zoom in all the way"},
     {"LOCALTEXT_VRS_TOOLTIP_ZOOMIN_GRAD", 0, 0, "Default", nullptr, u"Zoom in"},
     {"LOCALTEXT_VRS_TOOLTIP_ZOOM_CENTRE", 0, 0, "Default", nullptr, u"Middle zoom"},
@@ -49,7 +49,7 @@ const SDemoText s_texts[] = {
     {"LOCALTEXT_VRS_WRLD_GAMEMENU_PLAYERS_TURN", 0, 0, "Default", nullptr, u"Your turn"},
 };
 
-bool SavePicture(const std::string& path, const CMyImage& image)
+bool WorldScreenSavePicture(const std::string& path, const CMyImage& image)
 {
     if (!DEMO_PrepareFile(path)) return false;
     if (FAILED(image.Save(FILE_MapFileName(path).c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
@@ -99,7 +99,7 @@ bool WriteMinimap()
             const bool bWindow = x >= 47 && x < 47 + MINIMAP_WIDTH && y >= 13 && y < 13 + MINIMAP_HEIGHT;
             frame.SetPixel(x, y, bWindow || (x == 0 && y == 0) ? 0 : 0x00305070);
         }
-    return SavePicture(MINIMAP_FILE, mini) && SavePicture(MINIMAP_FRAME_FILE, frame);
+    return WorldScreenSavePicture(MINIMAP_FILE, mini) && WorldScreenSavePicture(MINIMAP_FRAME_FILE, frame);
 }
 
 bool WriteScreenPictures()
@@ -110,7 +110,7 @@ bool WriteScreenPictures()
         if (!bOk || !written.insert(path).second) return;
         const bool bFrame = nId == 2879;
         const int nCellWidth = bFrame ? 240 : 28, nCellHeight = bFrame ? 60 : 28;
-        bOk = SavePicture(path, CellPicture(nRows, nColumns, nCellWidth, nCellHeight, 0x00406080 + nId % 7 * 0x0C0C00));
+        bOk = WorldScreenSavePicture(path, CellPicture(nRows, nColumns, nCellWidth, nCellHeight, 0x00406080 + nId % 7 * 0x0C0C00));
     });
     return bOk;
 }
@@ -143,7 +143,7 @@ CWorldArmy* NewArmyAt(CCampaignData& campaign, CCastle& home, const CPt2i& posit
 
 std::span<const SDemoText> DEMO_GetWorldScreenTexts()
 {
-    return s_texts;
+    return s_worldScreenTexts;
 }
 
 void DEMO_ShapeScreenCampaign(CCampaignData& campaign)

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr int ORDER_MOVE_NEAR = 1;
-constexpr int ORDER_MOVE = 2;
-constexpr int ORDER_STAND = 128;
+constexpr int ARMY_DIVISION_ORDERS_ORDER_MOVE_NEAR = 1;
+constexpr int ARMY_DIVISION_ORDERS_ORDER_MOVE = 2;
+constexpr int ARMY_DIVISION_ORDERS_ORDER_STAND = 128;
 constexpr int ORDER_RETREAT = 256;
 constexpr int ORDER_DEFEND = 512;
-constexpr int PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_DIVISION_ORDERS_PLAN_ATTACK_MARK = 0x4000;
 constexpr int FACE_TARGET = -2;
 constexpr int FACE_AWAY_FROM_FLAG = -3;
 constexpr int FIELD_MARGIN = 200;
@@ -49,7 +49,7 @@ CPt2i ScaledRounded(const CPt2i& v, double dLength)
     return scaled;
 }
 
-double Distance(const CPt2i& a, const CPt2i& b) { return std::sqrt(static_cast<double>(MATH_SquaredDistance(a, b))); }
+double ArmyDivisionOrdersDistance(const CPt2i& a, const CPt2i& b) { return std::sqrt(static_cast<double>(MATH_SquaredDistance(a, b))); }
 
 // A coordinate below 0 goes to the margin, one beyond the extent less the margin to that; the rest stay.
 int ClampCoordinate(int n, int nExtent)
@@ -79,7 +79,7 @@ void CArmy::GiveOrderToDivision(CDivision& division, COrder* pOrder, bool bClear
     if (division.m_bRouted || division.m_nSpecialState != -1 || division.GetType() == ORDER_RETREAT ||
         division.GetOrderType() == ORDER_RETREAT)
         return;
-    if (!m_bHuman && pOwned->m_nType == ORDER_STAND && division.m_nClass == 2) pOwned->m_nType = ORDER_DEFEND;
+    if (!m_bHuman && pOwned->m_nType == ARMY_DIVISION_ORDERS_ORDER_STAND && division.m_nClass == 2) pOwned->m_nType = ORDER_DEFEND;
     if (m_pBattlefield != nullptr)
         pOwned->SetTarget(m_pBattlefield->GetFreePointNear(pOwned->m_ptTarget, SEARCH_LIMIT));
     if (division.m_Action.m_nType == -1) {
@@ -128,10 +128,10 @@ void CArmy::OrderDivisionMove(CDivision* pDivision, int nOrderType, const CPt2i&
                       ClampCoordinate(point.y, m_pBattlefield->GetHeight()));
     int nType = nOrderType;
     const long long nNear = 1200LL * 1200;
-    if (nType == ORDER_MOVE_NEAR &&
+    if (nType == ARMY_DIVISION_ORDERS_ORDER_MOVE_NEAR &&
         !(division.IsLowTypeAndFresh() && MATH_SquaredDistance(point, division.GetPosition()) < nNear))
-        nType = ORDER_MOVE;
-    if (nType == ORDER_STAND && (division.IsThreatenedNearFront() || division.IsThreatenedInContact()))
+        nType = ARMY_DIVISION_ORDERS_ORDER_MOVE;
+    if (nType == ARMY_DIVISION_ORDERS_ORDER_STAND && (division.IsThreatenedNearFront() || division.IsThreatenedInContact()))
         point = division.GetPosition();
     GiveOrderToDivision(division, std::make_unique<COrder>(nType, point, nFormationId, facing).release(), true, true,
                         false);
@@ -144,7 +144,7 @@ void CArmy::OrderDivisionMove(CDivision* pDivision, int nOrderType, const CPt2i&
 void CArmy::OrderDivisionAgainst(CDivision* pOwn, const CDivision* pTarget, int nOrderType)
 {
     if (pOwn == nullptr || pTarget == nullptr || m_nAITick % 4 != 0 || !pTarget->m_bInPlay) return;
-    OrderDivisionMove(pOwn, nOrderType, pTarget->GetPosition(), PLAN_ATTACK_MARK, FACE_TARGET, false, 100, 0);
+    OrderDivisionMove(pOwn, nOrderType, pTarget->GetPosition(), ARMY_DIVISION_ORDERS_PLAN_ATTACK_MARK, FACE_TARGET, false, 100, 0);
 }
 
 bool CArmy::InterceptTowardFlag(CDivision* pOwn, const CDivision* pTarget, int nDistance, int nOrderType,
@@ -160,12 +160,12 @@ bool CArmy::InterceptTowardFlag(CDivision* pOwn, const CDivision* pTarget, int n
     const bool bFlag = f != PT2I_NONE;
     if (attackZone.Contains(t) || MATH_SquaredDistance(o, t) < 150LL * 150 ||
         (bFlag && m_bHasFlags && MATH_SquaredDistance(f, t) < 300LL * 300)) {
-        OrderDivisionMove(pOwn, nOrderType, t, PLAN_ATTACK_MARK, FACE_TARGET, false, 100, 0);
+        OrderDivisionMove(pOwn, nOrderType, t, ARMY_DIVISION_ORDERS_PLAN_ATTACK_MARK, FACE_TARGET, false, 100, 0);
         return true;
     }
-    if (bFlag && Distance(o, t) > nDistance + 100) {
-        const CPt2i point = f + ScaledRounded(t - f, Distance(t, f) - nDistance);
-        OrderDivisionMove(pOwn, ORDER_STAND, point, PLAN_ATTACK_MARK, nFacingCode, false, 50, 0);
+    if (bFlag && ArmyDivisionOrdersDistance(o, t) > nDistance + 100) {
+        const CPt2i point = f + ScaledRounded(t - f, ArmyDivisionOrdersDistance(t, f) - nDistance);
+        OrderDivisionMove(pOwn, ARMY_DIVISION_ORDERS_ORDER_STAND, point, ARMY_DIVISION_ORDERS_PLAN_ATTACK_MARK, nFacingCode, false, 50, 0);
     }
     return true;
 }
@@ -178,7 +178,7 @@ bool CArmy::ApproachOffsetPoint(CDivision* pOwn, const CDivision* pReference, in
     const CPt2i o = pOwn->GetPosition();
     const int d = MATH_GetPointDistance(o, g);
     const CPt2i point = d < nDistance + 100 ? o : o + ScaledRounded(g - o, d - nDistance);
-    OrderDivisionMove(pOwn, nOrderType, point, PLAN_ATTACK_MARK, nFacingCode, false, 50, 0);
+    OrderDivisionMove(pOwn, nOrderType, point, ARMY_DIVISION_ORDERS_PLAN_ATTACK_MARK, nFacingCode, false, 50, 0);
     return true;
 }
 
@@ -247,7 +247,7 @@ void CArmy::MoveDivisionRelativeToEnemy(CDivision* pOwn, int nSideCode, const CP
     } else {
         target = GetPointAlongFacing(p, nDistance, nDir8);
     }
-    OrderDivisionMove(pOwn, nOrderType, target, PLAN_ATTACK_MARK, nFacingCode, bPickFormation, 50, 0);
+    OrderDivisionMove(pOwn, nOrderType, target, ARMY_DIVISION_ORDERS_PLAN_ATTACK_MARK, nFacingCode, bPickFormation, 50, 0);
 }
 
 void CArmy::AttackWithDivisionRelativeToEnemy(CDivision* pOwn, int nSideCode, const CPt2i& point, int nNearDistance,
@@ -278,7 +278,7 @@ void CArmy::AttackWithDivisionRelativeToEnemy(CDivision* pOwn, int nSideCode, co
     } else {
         target = GetPointAlongFacing(p, nNearDistance, nDir8);
     }
-    OrderDivisionMove(pOwn, nOrderType, target, PLAN_ATTACK_MARK, FACE_TARGET, bPickFormation, 50, 0);
+    OrderDivisionMove(pOwn, nOrderType, target, ARMY_DIVISION_ORDERS_PLAN_ATTACK_MARK, FACE_TARGET, bPickFormation, 50, 0);
 }
 
 bool CArmy::IsOnSkirmishSide(int nSideCode, const CPt2i& enemy, const CPt2i& point) const
@@ -317,5 +317,5 @@ void CArmy::SkirmishWithDivisionRelativeToEnemy(CDivision* pOwn, int nSideCode, 
     } else {
         target = GetPointAlongFacing(p, nNearDistance, nDir8);
     }
-    OrderDivisionMove(pOwn, nOrderType, target, PLAN_ATTACK_MARK, nFacingCode, bPickFormation, 50, 0);
+    OrderDivisionMove(pOwn, nOrderType, target, ARMY_DIVISION_ORDERS_PLAN_ATTACK_MARK, nFacingCode, bPickFormation, 50, 0);
 }

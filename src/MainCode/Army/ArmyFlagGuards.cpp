@@ -11,23 +11,23 @@
 namespace {
 
 constexpr int PLAN_GUARD = 0x1;
-constexpr int PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_FLAG_GUARDS_PLAN_ATTACK_MARK = 0x4000;
 constexpr int GUARD_PLAN_FLAGS = 0x101;
 constexpr int GUARD_HOLD = 200;
-constexpr int SEARCH_LIMIT = 10000;
+constexpr int ARMY_FLAG_GUARDS_SEARCH_LIMIT = 10000;
 constexpr int GENERAL_NEAR_FLAG = 300;
 constexpr int SINGLE_NEAR = 400;
 constexpr int SINGLE_REACH = 2000;
 constexpr int PAIR_REACH = 3000;
 
-CPt2i ScaledFloored(const CPt2i& v, double dLength)
+CPt2i ArmyFlagGuardsScaledFloored(const CPt2i& v, double dLength)
 {
     CVector2D scaled(v);
     scaled.SetLength(dLength);
     return CPt2i(static_cast<int>(std::floor(scaled.x)), static_cast<int>(std::floor(scaled.y)));
 }
 
-CPt2i ScaledRounded(const CPt2i& v, double dLength) { return CPt2i(v, dLength); }
+CPt2i ArmyFlagGuardsScaledRounded(const CPt2i& v, double dLength) { return CPt2i(v, dLength); }
 
 // The lists of one deployment; kept between calls so that they allocate nothing once warm.
 CDivList& GuardScratch(int k)
@@ -75,7 +75,7 @@ void CArmy::DeployFlagGuards()
     guards.Clear();
     for (const auto& pDivision : m_Divisions)
         if (!pDivision->m_bRouted && (pDivision->m_nPlanFlags & PLAN_GUARD) != 0 &&
-            (pDivision->m_nPlanFlags & PLAN_ATTACK_MARK) == 0)
+            (pDivision->m_nPlanFlags & ARMY_FLAG_GUARDS_PLAN_ATTACK_MARK) == 0)
             guards.Add(pDivision.get());
     const CPt2i p = GetFlagGuardPoint();
     const int nReach = m_nTemperament > 2 ? 800 : 600;
@@ -85,16 +85,16 @@ void CArmy::DeployFlagGuards()
 
 void CArmy::PlaceSingleFlagGuard(CDivision& guard, const CPt2i& p)
 {
-    const CDivision* pEnemy = FindClosestEnemyDivision(p, false, false, SEARCH_LIMIT, -1, 360, m_Facing);
+    const CDivision* pEnemy = FindClosestEnemyDivision(p, false, false, ARMY_FLAG_GUARDS_SEARCH_LIMIT, -1, 360, m_Facing);
     const int k = MATH_GetPointDistance(guard.GetPosition(), p);
     CPt2i target;
     int nCode = 0;
     const int d = pEnemy != nullptr ? MATH_GetPointDistance(pEnemy->GetPosition(), p) : 0;
     if (pEnemy != nullptr && d < SINGLE_NEAR) {
-        target = d < k ? p : p + ScaledFloored(pEnemy->GetPosition() - p, k - d);
+        target = d < k ? p : p + ArmyFlagGuardsScaledFloored(pEnemy->GetPosition() - p, k - d);
         nCode = GetRelativeFacingCode(p, pEnemy->GetPosition());
     } else if (pEnemy != nullptr && MATH_GetPointDistance(guard.GetPosition(), pEnemy->GetPosition()) < SINGLE_REACH) {
-        target = p + ScaledRounded(pEnemy->GetPosition() - p, SINGLE_NEAR);
+        target = p + ArmyFlagGuardsScaledRounded(pEnemy->GetPosition() - p, SINGLE_NEAR);
         nCode = GetRelativeFacingCode(p, pEnemy->GetPosition());
     } else {
         CPt2i ahead;
@@ -120,10 +120,10 @@ void CArmy::PlaceFlagGuardPair(CDivList& guards, const CPt2i& p, int nReach)
         const CPt2i t = p + side;
         // Division 11 keeps the left front and 7 the right; either is taken out so it guards one side only.
         CDivision* pGuard = guards.TakeOutByNumber(s == 0 ? 11 : 7);
-        if (pGuard == nullptr) pGuard = guards.TakeOutClosest(t, SEARCH_LIMIT);
+        if (pGuard == nullptr) pGuard = guards.TakeOutClosest(t, ARMY_FLAG_GUARDS_SEARCH_LIMIT);
         if (pGuard == nullptr) continue;
         const CDivision* pEnemy = nullptr;
-        int d = SEARCH_LIMIT;
+        int d = ARMY_FLAG_GUARDS_SEARCH_LIMIT;
         for (const CDivision* pCandidate : enemies) {
             if (pCandidate->m_bRouted) continue;
             const int e = MATH_GetPointDistance(pCandidate->GetPosition(), p);
@@ -135,8 +135,8 @@ void CArmy::PlaceFlagGuardPair(CDivList& guards, const CPt2i& p, int nReach)
         CPt2i target = t;
         int nCode = nSideAngle / 45;
         if (pEnemy != nullptr && d < PAIR_REACH) {
-            target = d < nReach ? (d < k ? p : p + ScaledRounded(pEnemy->GetPosition() - p, k - d))
-                                : p + ScaledRounded(pEnemy->GetPosition() - p, nReach);
+            target = d < nReach ? (d < k ? p : p + ArmyFlagGuardsScaledRounded(pEnemy->GetPosition() - p, k - d))
+                                : p + ArmyFlagGuardsScaledRounded(pEnemy->GetPosition() - p, nReach);
             nCode = GetRelativeFacingCode(p, pEnemy->GetPosition());
         }
         OrderDivisionMove(pGuard, pGuard->IsClassEligible() ? 128 : 512, target, GUARD_PLAN_FLAGS, nCode, false,

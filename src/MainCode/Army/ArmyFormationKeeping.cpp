@@ -15,11 +15,11 @@ namespace {
 constexpr int LINE_DIVISIONS = 12;
 constexpr int SHIFT_DEAD_BAND = 100;
 constexpr int MOVE_MARGIN = 250;
-constexpr int IN_PLACE_PATIENCE = 200;
+constexpr int ARMY_FORMATION_KEEPING_IN_PLACE_PATIENCE = 200;
 constexpr float DEFAULT_IN_PLACE_RATIO = 0.9f;
 constexpr int PLAN_HELD = 0x1 | 0x100;
-constexpr int PLAN_GUARD = 0x1;
-constexpr int PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_FORMATION_KEEPING_PLAN_GUARD = 0x1;
+constexpr int ARMY_FORMATION_KEEPING_PLAN_ATTACK_MARK = 0x4000;
 constexpr int PLAN_AREA_SPARED = 0x8000;
 constexpr int TYPE_NO_ORDERS = 64;
 
@@ -95,7 +95,7 @@ bool CArmy::AreDivisionsInPlace(int nPatience)
         const CDivision& division = *pDivision;
         if (division.m_nUnderAttack > 0) return false;
         if (division.m_nNumber < 0 || division.m_nNumber >= LINE_DIVISIONS) continue;
-        if ((division.m_nPlanFlags & PLAN_GUARD) != 0 || division.m_bHandsOff || division.HasLostHalfBattalions() ||
+        if ((division.m_nPlanFlags & ARMY_FORMATION_KEEPING_PLAN_GUARD) != 0 || division.m_bHandsOff || division.HasLostHalfBattalions() ||
             division.m_bRouted || !division.m_bActionDone || division.m_bHold)
             continue;
         ++n;
@@ -105,7 +105,7 @@ bool CArmy::AreDivisionsInPlace(int nPatience)
         const float fRatio = m_pFormation != nullptr ? m_pFormation->m_fInPlaceRatio : DEFAULT_IN_PLACE_RATIO;
         // A patience of 0 (its start value) lets the first check pass.
         if (static_cast<float>(k) / static_cast<float>(n) >= fRatio || m_nInPlacePatience <= 0) {
-            m_nInPlacePatience = IN_PLACE_PATIENCE;
+            m_nInPlacePatience = ARMY_FORMATION_KEEPING_IN_PLACE_PATIENCE;
             m_nInPlaceCalls = 0;
             return true;
         }
@@ -123,7 +123,7 @@ bool CArmy::PassesAdvanceFilter(const CDivision& division, bool bSkipSpecialSlot
     const int n = division.m_nNumber;
     return n >= 0 && n < LINE_DIVISIONS && !(bSkipSpecialSlots && IsSpecialSlot(n)) && !division.m_bHandsOff &&
            division.m_bActionDone && !division.m_bRouted && !division.m_bHalt && division.GetType() != TYPE_NO_ORDERS &&
-           (division.m_nPlanFlags & PLAN_ATTACK_MARK) == 0;
+           (division.m_nPlanFlags & ARMY_FORMATION_KEEPING_PLAN_ATTACK_MARK) == 0;
 }
 
 void CArmy::Advance(bool bKeepFormation, bool bSkipSpecialSlots, int nDistance, CPt2i shift)

@@ -17,7 +17,7 @@ constexpr int WHOLE_FIELD_ZONE = 8;
 constexpr int OWN_HALF_ZONE = 1;
 constexpr int FRONT_ZONE = 9;
 constexpr int PLAN_MARK = 0x4000;
-constexpr int FACE_TARGET = -2;
+constexpr int ARMY_FORMATION_PLAN_FACE_TARGET = -2;
 constexpr int CLOSE_DISTANCE = 800;
 constexpr int TOP_UP_DISTANCE = 10000;
 
@@ -136,7 +136,7 @@ void CArmy::GiveFormationPlanOpeningOrders(int nForm, CDivision* pChosen, const 
     box.bottom = group.GetLast()->GetPosition().y;
     if (RoundedDistance(box.GetCenter(), GetNearestEnemyFlagPosition(PT2I_NONE)) < CLOSE_DISTANCE) {
         for (CDivision* pDivision : group)
-            OrderDivisionMove(pDivision, 1, GetEnemyObjectivePoint(pDivision->GetPosition()), PLAN_MARK, FACE_TARGET,
+            OrderDivisionMove(pDivision, 1, GetEnemyObjectivePoint(pDivision->GetPosition()), PLAN_MARK, ARMY_FORMATION_PLAN_FACE_TARGET,
                               false, 50, 50);
         m_nFormationPlanOrders += group.GetCount();
         return;

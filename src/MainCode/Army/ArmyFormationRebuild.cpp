@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int LINE_DIVISIONS = 12;
+constexpr int ARMY_FORMATION_REBUILD_LINE_DIVISIONS = 12;
 constexpr float FIELD_SCALE = 1.6f;
 constexpr float CASTLE_SCALE = 1.0f;
 constexpr float RECORDED_IN_PLACE_RATIO = 0.8f;
@@ -81,10 +81,10 @@ bool CArmy::RebuildFormationFromPositions()
     pNew->m_fInPlaceRatio = RECORDED_IN_PLACE_RATIO;
 
     const CRect bounds = m_pBattlefield->GetBounds();
-    bool abFilled[LINE_DIVISIONS] = {};
+    bool abFilled[ARMY_FORMATION_REBUILD_LINE_DIVISIONS] = {};
     CPt2i sum(0, 0);
     int nFilled = 0;
-    for (int n = 0; n < LINE_DIVISIONS; ++n) {
+    for (int n = 0; n < ARMY_FORMATION_REBUILD_LINE_DIVISIONS; ++n) {
         pNew->SetSlotPosition(n, CPt2i(0, 0));
         const CDivision* pDivision = GetDivisionById(n);
         if (pDivision == nullptr) continue;
@@ -99,7 +99,7 @@ bool CArmy::RebuildFormationFromPositions()
         ++nFilled;
     }
     const CPt2i centre = nFilled > 0 ? CPt2i(sum.x / nFilled, sum.y / nFilled) : CPt2i(0, 0);
-    for (int n = 1; n < LINE_DIVISIONS; ++n) {
+    for (int n = 1; n < ARMY_FORMATION_REBUILD_LINE_DIVISIONS; ++n) {
         if (abFilled[n]) continue;
         const int x = MATH_RandInt(centre.x - FILL_WIDTH / 2, centre.x + FILL_WIDTH / 2, RAND_STREAM_MAIN);
         const int y = MATH_RandInt(centre.y - FILL_DEPTH / 2, centre.y + FILL_DEPTH / 2, RAND_STREAM_MAIN);

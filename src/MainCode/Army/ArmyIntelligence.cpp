@@ -36,7 +36,7 @@ struct SSensingScratch {
 
 constexpr uint32_t NO_LINK = UINT32_MAX;
 
-SSensingScratch& Scratch()
+SSensingScratch& ArmyIntelligenceScratch()
 {
     static SSensingScratch scratch;
     return scratch;
@@ -104,7 +104,7 @@ void CArmy::UpdateIntelligence(int nDivisionId)
             return;
         }
     }
-    SSensingScratch& scratch = Scratch();
+    SSensingScratch& scratch = ArmyIntelligenceScratch();
     scratch.targets.clear();
     for (const std::unique_ptr<CDivision>& pDivision : m_Divisions) {
         if ((nDivisionId != -1 && pDivision->m_nNumber != nDivisionId) || pDivision->m_bRouted)

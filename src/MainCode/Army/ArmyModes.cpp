@@ -22,11 +22,11 @@ constexpr int GROUP_CENTRE = 128;
 constexpr int GROUP_HIGH = 64;
 constexpr int STEP_LENGTH = 400;
 constexpr int PLAN_PUSH = 0x1000;
-constexpr int PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_MODES_PLAN_ATTACK_MARK = 0x4000;
 constexpr int PLAN_AREA_ORDER = 0x10000;
 constexpr int PLAN_AREA_EXCLUDED = 0x8101;
-constexpr int FACE_TARGET = -2;
-constexpr int SEARCH_LIMIT = 10000;
+constexpr int ARMY_MODES_FACE_TARGET = -2;
+constexpr int ARMY_MODES_SEARCH_LIMIT = 10000;
 constexpr int AREA_HALF = 500;
 constexpr int AREA_ATTACK_TYPE = 512;
 
@@ -115,7 +115,7 @@ void CArmy::SendInGeneralAttack(CDivision& division, int nGroup, const CPt2i& ai
     int nFacingCode = 0;
     if (m_rcZone[3].Contains(p)) {
         target = GetEnemyObjectivePoint(p);
-        nFacingCode = FACE_TARGET;
+        nFacingCode = ARMY_MODES_FACE_TARGET;
     } else if (nGroup == 0) {
         if (const CDivision* pNearest = division.FindClosestEnemyDivision(false, false))
             target = pNearest->GetPosition();
@@ -144,7 +144,7 @@ void CArmy::EngageNearestEnemies()
         CDivision& division = *pDivision;
         if (!IsFit(division) || division.m_nNumber == 0 || (division.m_nPlanFlags & PLAN_PUSH) != 0) continue;
         const CDivision* pEnemy =
-            FindClosestEnemyDivision(division.GetPosition(), false, false, SEARCH_LIMIT, -1, 360, m_Facing);
+            FindClosestEnemyDivision(division.GetPosition(), false, false, ARMY_MODES_SEARCH_LIMIT, -1, 360, m_Facing);
         if (pEnemy != nullptr) OrderDivisionAgainst(&division, pEnemy, 2);
     }
 }
@@ -166,7 +166,7 @@ void CArmy::PushTowardEnemyObjective()
             if (!division.IsInArmyFieldZone() && d >= 1500) continue;
             nType = d < 900 ? 1 : 2;
         }
-        OrderDivisionMove(&division, nType, objective, division.m_nPlanFlags | PLAN_PUSH, FACE_TARGET, false, 200, 0);
+        OrderDivisionMove(&division, nType, objective, division.m_nPlanFlags | PLAN_PUSH, ARMY_MODES_FACE_TARGET, false, 200, 0);
         division.m_nPlanTimer = 150;
     }
 }
@@ -194,16 +194,16 @@ void CArmy::ExecuteAreaOrder()
             if (MATH_GetPointDistance(pDivision->GetPosition(), flag) >= 600) continue;
             const CPt2i objective = GetEnemyObjectivePoint(pDivision->GetPosition());
             if (objective == PT2I_NONE) continue;
-            OrderDivisionMove(pDivision, 1, objective, PLAN_ATTACK_MARK, FACE_TARGET, false, 50, 50);
+            OrderDivisionMove(pDivision, 1, objective, ARMY_MODES_PLAN_ATTACK_MARK, ARMY_MODES_FACE_TARGET, false, 50, 50);
             --nQuota;
         }
     const int nDir8 = m_ArmyOrderB.m_Facing.GetCompass8();
     while (own.GetCount() > 0 && nQuota > 0) {
         CDivision* pDivision = own.PopFront(true);
-        if ((pDivision->m_nPlanFlags & PLAN_ATTACK_MARK) != 0) continue;
+        if ((pDivision->m_nPlanFlags & ARMY_MODES_PLAN_ATTACK_MARK) != 0) continue;
         --nQuota;
         const CDivision* pEnemy =
-            enemies.FindClosestInArc(pDivision->GetPosition(), true, true, SEARCH_LIMIT, -1, 360, m_Facing);
+            enemies.FindClosestInArc(pDivision->GetPosition(), true, true, ARMY_MODES_SEARCH_LIMIT, -1, 360, m_Facing);
         if (pEnemy != nullptr) {
             OrderDivisionAgainst(pDivision, pEnemy, AREA_ATTACK_TYPE);
             continue;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int PLAN_ATTACK_MARK = 0x4000;
-constexpr int FACE_TARGET = -2;
+constexpr int ARMY_NEGATIVE_GAP_PLAN_PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_NEGATIVE_GAP_PLAN_FACE_TARGET = -2;
 constexpr int RUSH_DISTANCE = 1000;
 constexpr int JOIN_DISTANCE = 10000;
 constexpr int EMPTY_BOX_HALF = 200;
@@ -119,7 +119,7 @@ void RushAtObjectives(CArmy& army, const CDivList& group)
     for (CDivision* pDivision : group) {
         const CPt2i objective = army.GetEnemyObjectivePoint(pDivision->GetPosition());
         if (objective == PT2I_NONE) continue;
-        army.OrderDivisionMove(pDivision, 1, objective, PLAN_ATTACK_MARK, FACE_TARGET, false, 50, 50);
+        army.OrderDivisionMove(pDivision, 1, objective, ARMY_NEGATIVE_GAP_PLAN_PLAN_ATTACK_MARK, ARMY_NEGATIVE_GAP_PLAN_FACE_TARGET, false, 50, 50);
     }
 }
 

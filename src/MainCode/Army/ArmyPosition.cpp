@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int FIELD_MARGIN = 750;
+constexpr int ARMY_POSITION_FIELD_MARGIN = 750;
 
 // Tier 1: moving into the formation and not held; tier 2: not held; tier 3: any line division.
 bool PassesTier(const CDivision& division, int nTier)
@@ -54,7 +54,7 @@ CPt2i CArmy::CalculatePosition()
     }
     if (m_pBattlefield != nullptr) {
         CRect inner = m_pBattlefield->GetBounds();
-        inner.Deflate(FIELD_MARGIN, FIELD_MARGIN);
+        inner.Deflate(ARMY_POSITION_FIELD_MARGIN, ARMY_POSITION_FIELD_MARGIN);
         m_ptPosition = inner.ClampPoint(m_ptPosition);
     }
     return m_ptPosition;

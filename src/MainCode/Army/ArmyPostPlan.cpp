@@ -9,8 +9,8 @@
 namespace {
 
 constexpr int PLAN_FLAG_GUARD = 0x1;
-constexpr int PLAN_HELD = 0x100;
-constexpr int PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_POST_PLAN_PLAN_HELD = 0x100;
+constexpr int ARMY_POST_PLAN_PLAN_ATTACK_MARK = 0x4000;
 
 // The situation's wing: the high-side test comes first, so 2 and 32 (in both masks) take the high side.
 enum ESituationGroup { GROUP_HIGH, GROUP_LOW, GROUP_CENTRE, GROUP_NO_ATTACK };
@@ -55,7 +55,7 @@ CPt2i CArmy::GetPostPlanSlotPoint(int nSlot, int x, int y) const
 CDivision* CArmy::FindFreeSpecialDivision(int nNumber) const
 {
     CDivision* pDivision = GetDivisionById(nNumber);
-    if (pDivision == nullptr || pDivision->m_bRouted || (pDivision->m_nPlanFlags & (PLAN_FLAG_GUARD | PLAN_HELD)) != 0)
+    if (pDivision == nullptr || pDivision->m_bRouted || (pDivision->m_nPlanFlags & (PLAN_FLAG_GUARD | ARMY_POST_PLAN_PLAN_HELD)) != 0)
         return nullptr;
     return pDivision;
 }
@@ -100,7 +100,7 @@ void CArmy::GivePostPlanOrders()
 
 void CArmy::PostLoneDivision(CDivision& division, int nGroup)
 {
-    division.m_nPlanFlags &= ~PLAN_ATTACK_MARK;
+    division.m_nPlanFlags &= ~ARMY_POST_PLAN_PLAN_ATTACK_MARK;
     const SSlotPost& post = LONE_POSTS[nGroup];
     MoveDivisionRelativeToEnemy(&division, post.nSideCode, GetPostPlanSlotPoint(post.nSlot, post.x, post.y),
                                 post.nDistance, 0, post.nOrderType, false);
@@ -108,7 +108,7 @@ void CArmy::PostLoneDivision(CDivision& division, int nGroup)
 
 void CArmy::AttackInTheWing(CDivision& division, int nGroup)
 {
-    division.m_nPlanFlags &= ~PLAN_ATTACK_MARK;
+    division.m_nPlanFlags &= ~ARMY_POST_PLAN_PLAN_ATTACK_MARK;
     if (nGroup == GROUP_NO_ATTACK) {
         MoveDivisionRelativeToEnemy(&division, 1, GetPostPlanSlotPoint(0, 0, 0), 1000, 0, 1, false);
         return;
@@ -139,10 +139,10 @@ void CArmy::HuntPostPlanTarget(CDivision& division, bool bAttack)
     if (pTarget == nullptr) return;
     if (pTarget->m_bRouted) {
         m_pPostPlanTarget = nullptr;
-        division.m_nPlanFlags &= ~PLAN_ATTACK_MARK;
+        division.m_nPlanFlags &= ~ARMY_POST_PLAN_PLAN_ATTACK_MARK;
         return;
     }
-    division.m_nPlanFlags &= PLAN_ATTACK_MARK;
+    division.m_nPlanFlags &= ARMY_POST_PLAN_PLAN_ATTACK_MARK;
     if (bAttack) {
         const int d = MATH_GetPointDistance(division.GetPosition(), pTarget->GetPosition());
         OrderDivisionAgainst(&division, pTarget, d < 1000 ? 1 : 2);

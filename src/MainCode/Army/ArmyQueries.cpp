@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int ORDER_RETREAT = 256;
+constexpr int ARMY_QUERIES_ORDER_RETREAT = 256;
 constexpr int RETREAT_DISTANCE = 10000;
-constexpr int PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_QUERIES_PLAN_ATTACK_MARK = 0x4000;
 
 } // namespace
 
@@ -81,7 +81,7 @@ void CArmy::OrderRetreat()
         division.m_bFormationFlag = false;
         CPt2i offset;
         offset.SetFromOrientation(back, RETREAT_DISTANCE, true);
-        auto pOrder = std::make_unique<COrder>(ORDER_RETREAT, division.GetPosition() + offset,
+        auto pOrder = std::make_unique<COrder>(ARMY_QUERIES_ORDER_RETREAT, division.GetPosition() + offset,
                                                division.GetFormationId(), back);
         GiveOrderToDivision(division, pOrder.release(), true, true, false);
     }
@@ -91,7 +91,7 @@ void CArmy::OrderRetreat()
 void CArmy::AbandonPlan()
 {
     for (const auto& pDivision : m_Divisions)
-        pDivision->m_nPlanFlags &= ~PLAN_ATTACK_MARK;
+        pDivision->m_nPlanFlags &= ~ARMY_QUERIES_PLAN_ATTACK_MARK;
     m_nAIMode = 1;
 }
 

@@ -11,6 +11,7 @@
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
+#include "Math/Degrees.h"
 #include "Math/MathUtil.h"
 
 namespace {
@@ -36,7 +37,6 @@ double KindBonus(const SClanBonus& row, int nKind)
 
 // The battle that ends by this frame counts as quick.
 constexpr int QUICK_BATTLE_FRAMES = 8640;
-constexpr double DEGREES_TO_RADIANS = 3.14159265358979323846 / 180.0;
 
 } // namespace
 
@@ -105,7 +105,7 @@ int CArmy::GetResultBonus(int a, int b, int c, double r) const
 double CArmy::GetResultFactor(double g)
 {
     g = std::clamp(g, 0.1, 10.0);
-    return (MATH_Sin(g * 0.1 * 90.0 * DEGREES_TO_RADIANS) + 1.0) * 0.5;
+    return (MATH_Sin(g * 0.1 * 90.0 * MATH_DEG_TO_RAD) + 1.0) * 0.5;
 }
 
 void CArmy::FillBattleResult(CArmyBattleResults& result)

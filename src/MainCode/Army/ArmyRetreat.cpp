@@ -11,10 +11,10 @@
 namespace {
 
 constexpr int OBJECTIVE_HALF = 200;
-constexpr int SEARCH_LIMIT = 10000;
+constexpr int ARMY_RETREAT_SEARCH_LIMIT = 10000;
 constexpr int RETREAT_EARLIEST_FRAME = 4320;
 constexpr int SIEGE_PATIENCE_FRAME = 5400;
-constexpr int PLAN_PUSH = 0x1000;
+constexpr int ARMY_RETREAT_PLAN_PUSH = 0x1000;
 constexpr int PLAN_DETACHMENT = 0x800;
 
 // Lists of one measurement; kept between calls so that they allocate nothing once warm.
@@ -30,7 +30,7 @@ CUnitList& UnitScratch(int k)
     return lists[k];
 }
 
-bool IsFree(const CDivision& division)
+bool ArmyRetreatIsFree(const CDivision& division)
 {
     return !division.m_bRouted && division.m_bActive && division.m_nSpecialState == -1;
 }
@@ -50,7 +50,7 @@ void CArmy::UpdateObjectiveForceRatio()
     bool bNear = false;
     for (const auto& pDivision : m_Divisions)
         bNear = bNear || (pDivision->m_bActive && !pDivision->m_bRouted &&
-                          MATH_SquaredDistance(pDivision->GetPosition(), o) < 1LL * SEARCH_LIMIT * SEARCH_LIMIT);
+                          MATH_SquaredDistance(pDivision->GetPosition(), o) < 1LL * ARMY_RETREAT_SEARCH_LIMIT * ARMY_RETREAT_SEARCH_LIMIT);
     if (!bNear) return;
     CUnitList& friends = UnitScratch(0);
     CUnitList& others = UnitScratch(1);
@@ -80,9 +80,9 @@ void CArmy::CommitDetachments()
     for (int n = 12; n <= 24; ++n) {
         if (n == 18 || n == 19 || (n >= 20 && !m_bEngaged)) continue;
         CDivision* pDivision = GetDivisionById(n);
-        if (pDivision == nullptr || !IsFree(*pDivision)) continue;
+        if (pDivision == nullptr || !ArmyRetreatIsFree(*pDivision)) continue;
         const CPt2i target = PickDetachmentTarget(pDivision->GetPosition());
-        if (target == PT2I_NONE || (pDivision->m_nPlanFlags & PLAN_PUSH) != 0) continue;
+        if (target == PT2I_NONE || (pDivision->m_nPlanFlags & ARMY_RETREAT_PLAN_PUSH) != 0) continue;
         OrderDivisionMove(pDivision, 2, target, PLAN_DETACHMENT, -2, false, 100, 0);
     }
 }

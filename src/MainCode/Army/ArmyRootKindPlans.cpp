@@ -7,8 +7,8 @@
 namespace {
 
 constexpr int ORDER_MARCH = 128;
-constexpr int PLAN_ATTACK_MARK = 0x4000;
-constexpr int FACE_TARGET = -2;
+constexpr int ARMY_ROOT_KIND_PLANS_PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_ROOT_KIND_PLANS_FACE_TARGET = -2;
 constexpr int MAIN_GROUP = 0;
 
 CDivision* PickTarget(const CArmy::SRootPlanTargets& targets, const int (&anKinds)[3])
@@ -45,7 +45,7 @@ CDivision* CArmy::FindPlanDivision(int nNumber) const
 
 void CArmy::MarchDivisionTo(CDivision* pDivision, const CPt2i& point)
 {
-    OrderDivisionMove(pDivision, ORDER_MARCH, point, PLAN_ATTACK_MARK, FACE_TARGET, false, 100, 50);
+    OrderDivisionMove(pDivision, ORDER_MARCH, point, ARMY_ROOT_KIND_PLANS_PLAN_ATTACK_MARK, ARMY_ROOT_KIND_PLANS_FACE_TARGET, false, 100, 50);
 }
 
 int CArmy::GetFreshAttackType(const CDivision& division, const CPt2i& point, int nLimit)

@@ -16,7 +16,7 @@ constexpr int BANDS = CArmy::SECTOR_BANDS;
 constexpr int COLUMNS = CArmy::SECTOR_COLUMNS;
 // Below this field height the six bands are equal; from it on the centre bands are 750 each.
 constexpr int WIDE_LAYOUT_HEIGHT = 3000;
-constexpr int CENTRE_BAND = 750;
+constexpr int ARMY_SECTORS_CENTRE_BAND = 750;
 constexpr int FRONT_STRENGTH = 200;
 
 int Index(int nBand, int nColumn) { return nBand * COLUMNS + nColumn; }
@@ -127,13 +127,13 @@ void CArmy::InitSectors()
     const int L = bAcrossX ? W : H;
     const int D = bAcrossX ? H : W;
     int anBandSize[BANDS];
-    const int nFlank = (L - 2 * CENTRE_BAND) / 2 / 2;
+    const int nFlank = (L - 2 * ARMY_SECTORS_CENTRE_BAND) / 2 / 2;
     // A field too narrow across the front for the wide layout's flanks gets six equal bands.
     if (H < WIDE_LAYOUT_HEIGHT || nFlank < 1) {
         std::fill(std::begin(anBandSize), std::end(anBandSize), L / BANDS);
     } else {
         anBandSize[0] = anBandSize[1] = anBandSize[4] = anBandSize[5] = nFlank;
-        anBandSize[2] = anBandSize[3] = CENTRE_BAND;
+        anBandSize[2] = anBandSize[3] = ARMY_SECTORS_CENTRE_BAND;
     }
     int anColumnSize[COLUMNS];
     std::fill(std::begin(anColumnSize), std::end(anColumnSize), D / COLUMNS);

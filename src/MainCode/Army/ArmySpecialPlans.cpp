@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int PLAN_ATTACK_MARK = 0x4000;
-constexpr int FACE_TARGET = -2;
-constexpr int FACE_AWAY_FROM_FLAG = -3;
+constexpr int ARMY_SPECIAL_PLANS_PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_SPECIAL_PLANS_FACE_TARGET = -2;
+constexpr int ARMY_SPECIAL_PLANS_FACE_AWAY_FROM_FLAG = -3;
 constexpr int STRIKE_RUSH_DISTANCE = 600;
 constexpr int ENGAGED_SEARCH = 500;
 constexpr int PLACEMENT_SEARCH = 10000;
@@ -57,18 +57,18 @@ void AddPresent(const CArmy& army, CDivList& list, const int (&anNumbers)[N])
     }
 }
 
-bool IsNearEnemyFlag(const CArmy& army, const CRect& box, int nLimit)
+bool ArmySpecialPlansIsNearEnemyFlag(const CArmy& army, const CRect& box, int nLimit)
 {
     const CPt2i flag = army.GetNearestEnemyFlagPosition(PT2I_NONE);
     return flag != PT2I_NONE && MATH_GetPointDistance(box.GetCenter(), flag) < nLimit;
 }
 
-void RushAtObjectives(CArmy& army, const CDivList& group)
+void ArmySpecialPlansRushAtObjectives(CArmy& army, const CDivList& group)
 {
     for (CDivision* pDivision : group) {
         const CPt2i objective = army.GetEnemyObjectivePoint(pDivision->GetPosition());
         if (objective == PT2I_NONE) continue;
-        army.OrderDivisionMove(pDivision, 1, objective, PLAN_ATTACK_MARK, FACE_TARGET, false, 50, 50);
+        army.OrderDivisionMove(pDivision, 1, objective, ARMY_SPECIAL_PLANS_PLAN_ATTACK_MARK, ARMY_SPECIAL_PLANS_FACE_TARGET, false, 50, 50);
     }
 }
 
@@ -130,7 +130,7 @@ void SendFlankDivisions(CArmy& army, const CRect& r)
                                            : army.FindEnemyInHighFlankZone(true, bounds);
         if (pEnemy != nullptr) {
             army.InterceptTowardFlag(pDivision, pEnemy, 350, 512, army.m_rcZone[ZONE_OWN_HALF], r,
-                                     FACE_AWAY_FROM_FLAG);
+                                     ARMY_SPECIAL_PLANS_FACE_AWAY_FROM_FLAG);
             continue;
         }
         const CPt2i objective = army.GetEnemyObjectivePoint(pDivision->GetPosition());
@@ -193,7 +193,7 @@ void CloseOnTarget(CArmy& army, CDivision& division, CDivision& target, const CP
     const double d = MATH_GetDistance(division.GetPosition().x, division.GetPosition().y, target.GetPosition().x,
                                       target.GetPosition().y);
     if (d >= MARCH_DISTANCE) {
-        army.OrderDivisionMove(&division, 128, point, PLAN_ATTACK_MARK, FACE_TARGET, false, 100, 50);
+        army.OrderDivisionMove(&division, 128, point, ARMY_SPECIAL_PLANS_PLAN_ATTACK_MARK, ARMY_SPECIAL_PLANS_FACE_TARGET, false, 100, 50);
         return;
     }
     const int nType = division.IsLowTypeAndFresh() && d > FRESH_ATTACK_DISTANCE ? 1 : 2;
@@ -254,8 +254,8 @@ void CArmy::RunStrikeGroupPlan()
     GetEnemyDivisions(lists.enemies, true, true, true);
     const CRect box = GetGroupBox(lists.main, lists.scratch);
     const CPt2i p = pTarget != nullptr ? pTarget->GetPosition() : GetEnemyObjectivePoint(PT2I_NONE);
-    if (IsNearEnemyFlag(*this, box, STRIKE_RUSH_DISTANCE)) {
-        RushAtObjectives(*this, lists.main);
+    if (ArmySpecialPlansIsNearEnemyFlag(*this, box, STRIKE_RUSH_DISTANCE)) {
+        ArmySpecialPlansRushAtObjectives(*this, lists.main);
     } else if (box.Contains(p)) {
         AttackAll(*this, lists.main, pTarget);
     } else if (const CDivision* pEngaged = lists.enemies.GetMostEngaged()) {

@@ -13,7 +13,7 @@
 namespace {
 
 // The enemy divisions of one query; kept between queries so that they allocate nothing once warm.
-CDivList& EnemyScratch()
+CDivList& ArmyTargetsEnemyScratch()
 {
     static CDivList list;
     return list;
@@ -49,7 +49,7 @@ void CArmy::GetEnemyDivisions(CDivList& out, bool bFreeOnly, bool bAliveOnly, bo
 CDivision* CArmy::FindClosestEnemyDivision(const CPt2i& point, bool bAliveOnly, bool bNotRoutedOnly, int nMaxDistance,
                                            int nClassFilter, int nArcDegrees, const COrientation& facing) const
 {
-    CDivList& enemies = EnemyScratch();
+    CDivList& enemies = ArmyTargetsEnemyScratch();
     enemies.Clear();
     GetEnemyDivisions(enemies, true, true, true);
     return enemies.FindClosestInArc(point, bAliveOnly, bNotRoutedOnly, nMaxDistance, nClassFilter, nArcDegrees, facing);
@@ -73,7 +73,7 @@ bool CArmy::HasEnemyObjectiveInField() const
 
 CDivision* CArmy::FindStrongestEnemyClass2Division() const
 {
-    CDivList& enemies = EnemyScratch();
+    CDivList& enemies = ArmyTargetsEnemyScratch();
     enemies.Clear();
     GetEnemyDivisions(enemies, true, true, true);
     const CRect rear = GetSectorRect(0, 5, 0, 4);
@@ -96,7 +96,7 @@ bool CArmy::IsGeneralNearOwnFlag(const CDivision& division, int nLimit, bool bFr
 
 CDivision* CArmy::FindStrongestEnemyDivisionAtStructure(bool bClass2Only, bool bSkipGeneralNearFlag) const
 {
-    CDivList& enemies = EnemyScratch();
+    CDivList& enemies = ArmyTargetsEnemyScratch();
     enemies.Clear();
     GetEnemyDivisions(enemies, true, true, true);
     CDivision* pBest = nullptr;
@@ -122,7 +122,7 @@ bool CArmy::IsRectCandidate(const CDivision& division, const CRect& rect, bool b
 
 CDivision* CArmy::FindEnemyDivisionInRect(const CRect& rect, bool bClass2Only, bool bSkipGeneralNearFlag) const
 {
-    CDivList& enemies = EnemyScratch();
+    CDivList& enemies = ArmyTargetsEnemyScratch();
     enemies.Clear();
     GetEnemyDivisions(enemies, true, true, true);
     CDivision* pBest = nullptr;
@@ -136,7 +136,7 @@ CDivision* CArmy::FindEnemyDivisionInRect(const CRect& rect, bool bClass2Only, b
 void CArmy::CollectEnemyDivisionsInRect(const CRect& rect, CDivList& out, bool bClass2Only,
                                         bool bSkipGeneralNearFlag) const
 {
-    CDivList& enemies = EnemyScratch();
+    CDivList& enemies = ArmyTargetsEnemyScratch();
     enemies.Clear();
     GetEnemyDivisions(enemies, true, true, true);
     for (CDivision* pDivision : enemies)
@@ -145,7 +145,7 @@ void CArmy::CollectEnemyDivisionsInRect(const CRect& rect, CDivList& out, bool b
 
 CDivision* CArmy::FindClosestEnemyDivisionInRect(const CRect& rect, bool bClass2Only, bool bSkipGeneralNearFlag) const
 {
-    CDivList& enemies = EnemyScratch();
+    CDivList& enemies = ArmyTargetsEnemyScratch();
     enemies.Clear();
     GetEnemyDivisions(enemies, true, true, true);
     const CPt2i centre = rect.GetCenter();

@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr int PLAN_ATTACK_MARK = 0x4000;
+constexpr int ARMY_WING_ORDERS_PLAN_ATTACK_MARK = 0x4000;
 constexpr int ORDER_HOLD_TICKS = 500;
 constexpr int ORDER_SCATTER = 20;
-constexpr int HIGH_FLANK_ZONE = 5;
-constexpr int LOW_FLANK_ZONE = 7;
+constexpr int ARMY_WING_ORDERS_HIGH_FLANK_ZONE = 5;
+constexpr int ARMY_WING_ORDERS_LOW_FLANK_ZONE = 7;
 
 // Slot n's place plus the offset (x toward the enemy, y toward the high flank; only for an army facing east or west).
 CPt2i GetStepPoint(const CArmy& army, const SWingStep& step)
@@ -35,7 +35,7 @@ void GiveStepOrder(CArmy& army, CDivision* pDivision, const SWingStep& s)
                                                  s.bPickFormation);
         break;
     case WING_ORDER:
-        army.OrderDivisionMove(pDivision, s.nOrderType, p, PLAN_ATTACK_MARK, 0, s.bPickFormation, ORDER_HOLD_TICKS,
+        army.OrderDivisionMove(pDivision, s.nOrderType, p, ARMY_WING_ORDERS_PLAN_ATTACK_MARK, 0, s.bPickFormation, ORDER_HOLD_TICKS,
                                ORDER_SCATTER);
         break;
     default: break;
@@ -50,7 +50,7 @@ bool Intercept(CArmy& army, CDivision* pDivision, const SWingStep& s)
     CDivision*& pTarget = bHigh ? army.m_pHighZoneTarget : army.m_pLowZoneTarget;
     if (pTarget != nullptr && (pTarget->m_bRouted || !pTarget->m_bInPlay)) pTarget = nullptr;
     if (pTarget == nullptr)
-        pTarget = army.FindClosestEnemyDivisionInRect(army.m_rcZone[bHigh ? HIGH_FLANK_ZONE : LOW_FLANK_ZONE], false,
+        pTarget = army.FindClosestEnemyDivisionInRect(army.m_rcZone[bHigh ? ARMY_WING_ORDERS_HIGH_FLANK_ZONE : ARMY_WING_ORDERS_LOW_FLANK_ZONE], false,
                                                       true);
     if (pTarget == nullptr) return false;
     const int nBandFrom = bHigh ? 3 : 0;

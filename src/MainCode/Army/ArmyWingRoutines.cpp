@@ -14,7 +14,7 @@ constexpr int LOW_CHAIN = 0x10000;
 constexpr int CENTRE_CHAIN = 0x1000;
 constexpr int STAGE_PATIENCE = 100;
 constexpr int ATTACK_PATIENCE = 30;
-constexpr int STAGE_ADVANCE = 200;
+constexpr int ARMY_WING_ROUTINES_STAGE_ADVANCE = 200;
 
 int GetRoot(const CArmy& army)
 {
@@ -22,7 +22,7 @@ int GetRoot(const CArmy& army)
     return army.m_pArmyFormationList->GetRootId(army.m_pFormation);
 }
 
-void AdvanceStage(CArmy& army) { army.Advance(true, true, STAGE_ADVANCE, CPt2i(0, 0)); }
+void AdvanceStage(CArmy& army) { army.Advance(true, true, ARMY_WING_ROUTINES_STAGE_ADVANCE, CPt2i(0, 0)); }
 
 // A formation without the chain's bit sends the plan back to the chain's root (the pointer alone) and phase 1.
 void KeepToChain(CArmy& army, int nChain)

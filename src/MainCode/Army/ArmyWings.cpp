@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int COLUMNS = CArmy::SECTOR_COLUMNS;
+constexpr int ARMY_WINGS_COLUMNS = CArmy::SECTOR_COLUMNS;
 
 // The depth weight of column c.
 float Weight(int c) { return 0.1f * static_cast<float>(c) + 1.0f; }
@@ -34,12 +34,12 @@ struct SWingBits {
 
 namespace {
 
-SBlockSums SumBlock(const CArmy& army, int nBandFrom, int nBandTo, int nColumnFrom, int nColumnTo)
+SBlockSums ArmyWingsSumBlock(const CArmy& army, int nBandFrom, int nBandTo, int nColumnFrom, int nColumnTo)
 {
     SBlockSums sums;
     for (int b = nBandFrom; b <= nBandTo; ++b)
         for (int c = nColumnFrom; c <= nColumnTo; ++c) {
-            const size_t s = static_cast<size_t>(b * COLUMNS + c);
+            const size_t s = static_cast<size_t>(b * ARMY_WINGS_COLUMNS + c);
             sums.nA += Weighted(army.m_nSectorOwnAttack[s], c);
             sums.nB += army.m_nSectorOwnDefence[s];
             sums.nC += Weighted(army.m_nSectorEnemyAttack[s], c);
@@ -55,7 +55,7 @@ long long SumWeighted(int nBandFrom, int nBandTo, int nColumnFrom, int nColumnTo
     long long n = 0;
     for (int b = nBandFrom; b <= nBandTo; ++b)
         for (int c = nColumnFrom; c <= nColumnTo; ++c)
-            n += Weighted(pick(static_cast<size_t>(b * COLUMNS + c)), c);
+            n += Weighted(pick(static_cast<size_t>(b * ARMY_WINGS_COLUMNS + c)), c);
     return n;
 }
 
@@ -63,14 +63,14 @@ long long SumWeighted(int nBandFrom, int nBandTo, int nColumnFrom, int nColumnTo
 bool IsWingStronger(const CArmy& army, int nBandFrom, int nBandTo, double dFactor, int nSituationMask)
 {
     if (dFactor <= 0.0) return (army.m_nSituation & nSituationMask) != 0;
-    const SBlockSums sums = SumBlock(army, nBandFrom, nBandTo, 2, 9);
+    const SBlockSums sums = ArmyWingsSumBlock(army, nBandFrom, nBandTo, 2, 9);
     return static_cast<double>(sums.nA) / static_cast<double>(sums.nD + 1) > dFactor;
 }
 
 int RateWing(const CArmy& army, int nBandFrom, int nBandTo, double g, double e, const SWingBits& bits,
              bool bIntegerRearShare)
 {
-    const SBlockSums s = SumBlock(army, nBandFrom, nBandTo, 2, 9);
+    const SBlockSums s = ArmyWingsSumBlock(army, nBandFrom, nBandTo, 2, 9);
     if (static_cast<double>(s.nA + s.nB) / e < 0.05 * g && static_cast<double>(s.nC + s.nD) / e < 0.07 * g)
         return bits.nEmpty;
     const float h = static_cast<float>(g * static_cast<double>(s.nA) / static_cast<double>(s.nD + 1));
@@ -106,13 +106,13 @@ bool CArmy::IsCentreStronger(double dFactor) const { return IsWingStronger(*this
 
 bool CArmy::IsForwardAreaStronger(double dFactor, int nExtra) const
 {
-    const SBlockSums sums = SumBlock(*this, 0, SECTOR_BANDS - 1, 9, 11);
+    const SBlockSums sums = ArmyWingsSumBlock(*this, 0, SECTOR_BANDS - 1, 9, 11);
     return static_cast<double>(sums.nA + nExtra) / static_cast<double>(sums.nD + 1) > dFactor;
 }
 
 float CArmy::GetForwardAreaRatio() const
 {
-    const SBlockSums sums = SumBlock(*this, 0, SECTOR_BANDS - 1, 9, 11);
+    const SBlockSums sums = ArmyWingsSumBlock(*this, 0, SECTOR_BANDS - 1, 9, 11);
     if (sums.nD <= 0) return 99.0f;
     return static_cast<float>(static_cast<double>(sums.nA) / static_cast<double>(sums.nD));
 }
@@ -120,7 +120,7 @@ float CArmy::GetForwardAreaRatio() const
 int CArmy::RateRears(double g, double e) const
 {
     int nBits = 0;
-    const SBlockSums own = SumBlock(*this, 0, SECTOR_BANDS - 1, 0, 1);
+    const SBlockSums own = ArmyWingsSumBlock(*this, 0, SECTOR_BANDS - 1, 0, 1);
     const double dOwnRear = static_cast<double>(own.nA + own.nB);
     const double dHostileInOwnRear = static_cast<double>(own.nC + own.nD);
     if (g * dOwnRear / e > 0.02 && dHostileInOwnRear / e < 0.07 * g) {
@@ -129,7 +129,7 @@ int CArmy::RateRears(double g, double e) const
         const double r = g * static_cast<double>(own.nA) / static_cast<double>(own.nD + 1);
         nBits |= r > 0.8 ? 0x200 : r > 0.3 ? 0x600 : 0xE00;
     }
-    const SBlockSums far = SumBlock(*this, 0, SECTOR_BANDS - 1, 10, 11);
+    const SBlockSums far = ArmyWingsSumBlock(*this, 0, SECTOR_BANDS - 1, 10, 11);
     if (static_cast<double>(far.nA + far.nB) / e < 0.02 * g && g * static_cast<double>(far.nC + far.nD) / e > 0.02) {
         nBits |= 0x40000;
     } else {

@@ -82,7 +82,7 @@ constexpr SWingStep Skirmish(int n, int x, int y, int s, int a, int b, int c, in
 }
 // The ordered moves of root -998: plan flags 0x4000, the army's facing, held 500, scattered by 20.
 constexpr SWingStep Order(int n, int x, int y, int t, int p) { return {n, x, y, WING_ORDER, 0, {}, 0, t, p != 0}; }
-constexpr SWingStep Intercept(int n, EWingOperation e, int t) { return {n, 0, 0, e, 0, {300, 0, 0}, 0, t, false}; }
+constexpr SWingStep WingStepsIntercept(int n, EWingOperation e, int t) { return {n, 0, 0, e, 0, {300, 0, 0}, 0, t, false}; }
 
 constexpr SWingRow Fallback(int nRoot, SWingStep step, SWhen when) { return {nRoot, step, when, true}; }
 
@@ -232,7 +232,7 @@ constexpr SWingRow HOLD_LOW_ROWS[] = {
     {-996, Move(9, -150, 300, 0, 200, 7, 512, 0)},
     {-995, Move(2, -200, 0, 1, 200, 0, 512, 0), L1},
     {-995, Move(5, -200, -200, 1, 200, 0, 512, 0), L1},
-    {-995, Intercept(6, WING_INTERCEPT_HIGH, 512), L2},
+    {-995, WingStepsIntercept(6, WING_INTERCEPT_HIGH, 512), L2},
     Fallback(-995, Move(6, -300, -200, 1, 300, 7, 512, 0), L2),
     {-995, Move(2, -200, 0, 1, 200, 0, 512, 0), L2},
     {-995, Move(9, -200, 200, 1, 200, 0, 512, 0)},
@@ -245,7 +245,7 @@ constexpr SWingRow HOLD_LOW_ROWS[] = {
     {-993, Move(9, -200, 100, 0, 200, 0, 2, 0)},
     {-992, Move(5, -300, 200, 0, 300, 1, 512, 0), L1},
     {-992, Move(9, -300, 100, 0, 300, 1, 2, 0), L1},
-    {-992, Intercept(5, WING_INTERCEPT_LOW, 2), L2},
+    {-992, WingStepsIntercept(5, WING_INTERCEPT_LOW, 2), L2},
     Fallback(-992, Move(5, -300, -200, 0, 300, 7, 512, 0), L2),
     {-992, Move(9, -300, -100, 0, 300, 7, 2, 0), L2},
     {-991, Move(2, -800, 0, 1, 300, 0, 2, 0)},
@@ -283,7 +283,7 @@ constexpr SWingRow HOLD_HIGH_ROWS[] = {
     {-995, Move(3, -200, 0, 1, 200, 0, 512, 0), L1},
     {-995, Move(6, -200, -200, 1, 200, 0, 512, 0), L1},
     {-995, Move(10, -200, 200, 1, 200, 0, 512, 0), L1},
-    {-995, Intercept(6, WING_INTERCEPT_HIGH, 512), L2},
+    {-995, WingStepsIntercept(6, WING_INTERCEPT_HIGH, 512), L2},
     Fallback(-995, Move(6, -300, -200, 1, 300, 7, 512, 0), L2),
     {-995, Move(3, -200, 0, 1, 200, 0, 512, 0), L2},
     {-995, Move(10, -300, -100, 1, 300, 7, 2, 0), L2},
@@ -292,7 +292,7 @@ constexpr SWingRow HOLD_HIGH_ROWS[] = {
     {-993, Move(10, -150, -100, 2, 200, 1, 2, 0)},
     {-992, Attack(6, -300, -200, 0, 300, 500, 1000, 7, 512, 0), L1},
     {-992, Attack(10, -300, -100, 0, 300, 500, 1000, 7, 2, 0), L1},
-    {-992, Intercept(6, WING_INTERCEPT_HIGH, 2), L2},
+    {-992, WingStepsIntercept(6, WING_INTERCEPT_HIGH, 2), L2},
     Fallback(-992, Move(6, -300, -200, 0, 300, 7, 512, 0), L2),
     {-992, Move(10, -300, -100, 0, 300, 7, 2, 0), L2},
     {-987, Move(3, -300, 0, 1, 300, 0, 128, 0)},
@@ -420,7 +420,7 @@ SWhen Mirror(const SWhen& when)
     return m;
 }
 
-bool Holds(const SWhen& when, const SWingState& state)
+bool WingStepsHolds(const SWhen& when, const SWingState& state)
 {
     const unsigned u = state.uPresent;
     if (when.eLevel == LEVEL_1_OR_LESS && state.nAILevel > 1) return false;
@@ -441,7 +441,7 @@ bool Holds(const SWhen& when, const SWingState& state)
 bool IsPresent(const SWingState& state, int n) { return n >= 0 && n < 32 && (state.uPresent & B(n)) != 0; }
 
 template <size_t N>
-int Resolve(int nRoot, const SAlias (&aliases)[N])
+int WingStepsResolve(int nRoot, const SAlias (&aliases)[N])
 {
     for (const SAlias& a : aliases)
         if (a.nRoot == nRoot) return a.nSameAs;
@@ -458,7 +458,7 @@ void Collect(const TRows& rows, int nRoot, const SWingState& state, SWingSteps& 
         if (source.nRoot != nRoot) continue;
         const SWingRow row = eachRow(source, nIndex++);
         const bool bSkip =
-            row.bFallback ? !bKeepFallback : (!Holds(row.when, state) || !IsPresent(state, row.step.nDivision));
+            row.bFallback ? !bKeepFallback : (!WingStepsHolds(row.when, state) || !IsPresent(state, row.step.nDivision));
         if (bSkip) {
             bKeepFallback = false;
             continue;
@@ -477,7 +477,7 @@ void CollectPlain(const TRows& rows, int nRoot, const SWingState& state, SWingSt
 
 void CollectLowFlank(int nRoot, const SWingState& state, SWingSteps& steps)
 {
-    Collect(HIGH_ROWS, Resolve(nRoot, HIGH_ALIASES), state, steps, [nRoot](const SWingRow& row, int nIndex) {
+    Collect(HIGH_ROWS, WingStepsResolve(nRoot, HIGH_ALIASES), state, steps, [nRoot](const SWingRow& row, int nIndex) {
         SWingRow low{row.nRoot, Mirror(row.step), Mirror(row.when), row.bFallback};
         for (const SException& e : LOW_EXCEPTIONS)
             if (e.nRoot == nRoot && e.nIndex == nIndex) low.step = e.step;
@@ -514,16 +514,16 @@ void WING_GetSteps(EWingRoutine eRoutine, int nRootId, const SWingState& state, 
     switch (eRoutine) {
     case WING_HIGH:
         if (nRootId == 103) CollectPlain(STAGED_ATTACK_HIGH, nRootId, state, steps);
-        else CollectPlain(HIGH_ROWS, Resolve(nRootId, HIGH_ALIASES), state, steps);
+        else CollectPlain(HIGH_ROWS, WingStepsResolve(nRootId, HIGH_ALIASES), state, steps);
         break;
     case WING_LOW:
         if (nRootId == 103) CollectPlain(STAGED_ATTACK_LOW, nRootId, state, steps);
         else CollectLowFlank(nRootId, state, steps);
         break;
-    case WING_CENTRE: CollectPlain(CENTRE_ROWS, Resolve(nRootId, CENTRE_ALIASES), state, steps); break;
+    case WING_CENTRE: CollectPlain(CENTRE_ROWS, WingStepsResolve(nRootId, CENTRE_ALIASES), state, steps); break;
     case WING_HOLD_HIGH: CollectHoldingHighFlank(nRootId, state, steps); break;
     case WING_HOLD_LOW: CollectPlain(HOLD_LOW_ROWS, nRootId, state, steps); break;
-    case WING_HOLD_CENTRE: CollectPlain(HOLD_CENTRE_ROWS, Resolve(nRootId, HOLD_CENTRE_ALIASES), state, steps); break;
+    case WING_HOLD_CENTRE: CollectPlain(HOLD_CENTRE_ROWS, WingStepsResolve(nRootId, HOLD_CENTRE_ALIASES), state, steps); break;
     }
 }
 

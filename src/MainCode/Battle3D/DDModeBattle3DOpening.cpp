@@ -38,7 +38,7 @@ constexpr int SPEAKER_REMARK = 36;
 constexpr int SPEAKER_COUNTER_RAISE = 10;
 constexpr const char* RIVER_BATTLEFIELD = "bttl_data_TerrainData_VRS_River1";
 
-int DrawMain(int nLo, int nHi)
+int OpeningDrawMain(int nLo, int nHi)
 {
     return MATH_RandInt(nLo, nHi, RAND_STREAM_MAIN);
 }
@@ -127,12 +127,12 @@ void CDDModeBattle3D::ScheduleReserves()
     // description's kind 0, so that it waits for no opponent).
     const int nGameKind = m_BattleInfo.m_bPlayReplay ? m_ReplayData.m_nGameKind : m_BattleInfo.m_nGameKind;
     const bool bNetwork = nGameKind == 2;
-    const int r = DrawMain(1, 100);
+    const int r = OpeningDrawMain(1, 100);
     int D = 0;
     if (field.IsCastleBattlefield())
         D = r <= 5 ? 500 : r <= 10 ? 8000 : r <= 30 ? 1500 : 4000;
     else if (m_BattleInfo.m_strBattlefieldName == RIVER_BATTLEFIELD)
-        D = DrawMain(500, 700);
+        D = OpeningDrawMain(500, 700);
     m_nReserveDelay = D;
 
     for (CDivision* pDivision : field.GetDivisions())
@@ -224,11 +224,11 @@ void CDDModeBattle3D::ScheduleReserves()
         }
         const double m = wings[1 - nSide][1 - nWing].dLeaderMultiplier;
         const int nBase = MATH_Round(D * m);
-        int nValue = nBase + DrawMain(-nSpread, nSpread);
+        int nValue = nBase + OpeningDrawMain(-nSpread, nSpread);
         const bool bSpeaker = !bNetwork && isLocal(*pDivision) && apSpeakers[nWing] != nullptr &&
                               anSpeakerDivisions[nWing] == nNumber;
         if (bSpeaker) {
-            while (nValue == ACTIVATION_HELD_BACK) nValue = nBase + DrawMain(-100, 100);
+            while (nValue == ACTIVATION_HELD_BACK) nValue = nBase + OpeningDrawMain(-100, 100);
             apSpeakers[nWing]->m_nServiceCounter += SPEAKER_COUNTER_RAISE;
             m_PopupMessages.Add(new CPopupMessageData(SPEAKER_REMARK, apSpeakers[nWing], 0, nValue, -1, -1));
         }
@@ -240,7 +240,7 @@ void CDDModeBattle3D::ScheduleReserves()
         }
     }
 
-    const int R = bNetwork ? DrawMain(D / 2, 3 * D / 4) : DrawMain(D / 3, D / 2);
+    const int R = bNetwork ? OpeningDrawMain(D / 2, 3 * D / 4) : OpeningDrawMain(D / 3, D / 2);
     m_nReserveRemarkValue = R;
     const auto arrival = [](const SWing& wing) { return wing.nEarliest == INT_MAX ? INT_MAX : wing.nEarliest + 5; };
     for (int f = 0; f < 2; ++f) {

@@ -48,7 +48,7 @@ struct SMuzzle
 constexpr SMuzzle MUZZLES[8] = {{5, 30.0},  {25, 25.0}, {15, 20.0},  {10, 15.0},
                                 {-5, 10.0}, {10, 15.0}, {-15, 20.0}, {-10, 25.0}};
 
-int DrawMain(int nLo, int nHi)
+int VolleysDrawMain(int nLo, int nHi)
 {
     return MATH_RandInt(nLo, nHi, RAND_STREAM_MAIN);
 }
@@ -143,7 +143,7 @@ void CDDModeBattle3D::HoldVolley(CUnit& unit, int r)
     // The animation step brings the unit back to its release frame.
     --unit.m_nAnimFrame;
     // A held rifleman draws in every held frame, before its counter is looked at.
-    if (unit.m_nUnitType == RIFLEMAN && DrawMain(HOLD_DRAW_LOW, HOLD_DRAW_HIGH) < r &&
+    if (unit.m_nUnitType == RIFLEMAN && VolleysDrawMain(HOLD_DRAW_LOW, HOLD_DRAW_HIGH) < r &&
         unit.m_nVolleyDelayCounter > 0) {
         --unit.m_nVolleyDelayCounter;
         return;
@@ -179,8 +179,8 @@ CDDModeBattle3D::EVolley CDDModeBattle3D::LaunchVolley(CUnit& unit)
     unit.m_nVolleyDelayCounter = 0;
     if (!bRifleman) return VOLLEY_LAUNCHED;
 
-    const double dScale = DrawMain(5, 30) * 0.001 + 0.012;
-    const int nPicture = DrawMain(FIRST_SMOKE_PICTURE, LAST_SMOKE_PICTURE);
+    const double dScale = VolleysDrawMain(5, 30) * 0.001 + 0.012;
+    const int nPicture = VolleysDrawMain(FIRST_SMOKE_PICTURE, LAST_SMOKE_PICTURE);
     const CBillboardInst* pShooter = pScene != nullptr ? pScene->GetBillboardInst(UnitKey(unit)) : nullptr;
     if (pShooter == nullptr) return VOLLEY_LAUNCHED;
     const CPt2i corner = FieldCorner(*pScene);
@@ -202,13 +202,13 @@ void CDDModeBattle3D::ReportShotSound(const CUnit& unit)
         if (n == 1) {
             nSound = 2;
         } else {
-            const int d = DrawMain(1, 20);
+            const int d = VolleysDrawMain(1, 20);
             nSound = d < 5 ? 1 : d < 10 ? 2 : d < 15 ? 3 : 4;
         }
     } else if (n == 1) {
         nSound = 5;
     } else {
-        const int d = DrawMain(1, 20);
+        const int d = VolleysDrawMain(1, 20);
         nSound = d < 5 ? 6 : d < 10 ? 5 : d < 15 ? 8 : 7;
     }
     if (CSoundX* pSound = GAME_GetSound()) pSound->AddAmbientEvent(nSound, unit.GetPosition());

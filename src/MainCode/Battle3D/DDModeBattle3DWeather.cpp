@@ -28,7 +28,7 @@ constexpr unsigned SMOKING_STRUCTURE_FLAGS = 0x3000C2;
 constexpr int FIRE_COLUMN_FRAMES = 10;
 constexpr int FIRE_ID_BASE = 30622;
 
-int DrawMain(int nLo, int nHi)
+int WeatherDrawMain(int nLo, int nHi)
 {
     return MATH_RandInt(nLo, nHi, RAND_STREAM_MAIN);
 }
@@ -71,7 +71,7 @@ void CDDModeBattle3D::InitWeather()
 int CDDModeBattle3D::DrawWeatherKind() const
 {
     const int nMonth = m_BattleInfo.m_pCampaign ? m_BattleInfo.m_pCampaign->m_CampaignMonth.GetMonth() : -1;
-    return ChooseWeatherKind(DrawMain(1, 100), nMonth, m_pBattlefield->GetBattlefieldInfo().m_nGroundKind);
+    return ChooseWeatherKind(WeatherDrawMain(1, 100), nMonth, m_pBattlefield->GetBattlefieldInfo().m_nGroundKind);
 }
 
 int CDDModeBattle3D::ChooseWeatherKind(int w, int nMonth, int nGroundKind)
@@ -100,9 +100,9 @@ void CDDModeBattle3D::ApplyBattlefieldLighting()
 
 void CDDModeBattle3D::BuildWeatherTimeline(int nKind)
 {
-    const double dZ = DrawMain(75, 125) * 0.01 * m_pBattlefield->GetBattlefieldInfo().m_fFogDensity;
-    const int a = DrawMain(-50, 50);
-    const int b = DrawMain(-50, 50);
+    const double dZ = WeatherDrawMain(75, 125) * 0.01 * m_pBattlefield->GetBattlefieldInfo().m_fFogDensity;
+    const int a = WeatherDrawMain(-50, 50);
+    const int b = WeatherDrawMain(-50, 50);
     CWeatherParamSet start;
     start.m_nFirstColour = m_pBattlefield->GetBattlefieldInfo().m_nFirstColour;
     start.m_fFogBankShare = 0.0f;
@@ -117,31 +117,31 @@ void CDDModeBattle3D::BuildWeatherTimeline(int nKind)
     auto pKey = std::make_unique<CWeatherParamSet>();
     pKey->m_nFirstColour = start.m_nFirstColour;
     pKey->m_fFogBankShare = start.m_fFogBankShare;
-    pKey->m_fFogDensity = static_cast<float>(DrawMain(75, 125) * 0.01 * dZ);
+    pKey->m_fFogDensity = static_cast<float>(WeatherDrawMain(75, 125) * 0.01 * dZ);
     if (nKind == WEATHER_SNOW) pKey->m_fPrecipitationShare = 0.8f;
-    if (nKind == WEATHER_RAIN) pKey->m_fPrecipitationShare = DrawMain(1, 100) < 50 ? 0.8f : 0.0f;
-    pKey->m_nStartTick = DrawMain(100, 500) + start.m_nStartTick;
+    if (nKind == WEATHER_RAIN) pKey->m_fPrecipitationShare = WeatherDrawMain(1, 100) < 50 ? 0.8f : 0.0f;
+    pKey->m_nStartTick = WeatherDrawMain(100, 500) + start.m_nStartTick;
     pKey->m_ptWind = start.m_ptWind;
     pKey->ComputeVisibility();
     pKey->ComputeDimming(nKind);
     CWeatherParamSet previous = *pKey;
     weather.QueueParameterSet(std::move(pKey));
 
-    const int n = DrawMain(1, 100);
+    const int n = WeatherDrawMain(1, 100);
     bool bSwitched = false;
     for (int i = 0; i < n; ++i) {
         auto pNext = std::make_unique<CWeatherParamSet>();
         pNext->m_nFirstColour = previous.m_nFirstColour;
         pNext->m_fFogBankShare = previous.m_fFogBankShare;
         pNext->m_fFogDensity =
-            static_cast<float>(std::clamp(DrawMain(75, 125) * 0.01 * previous.m_fFogDensity, 0.75 * dZ, 10.0 * dZ));
+            static_cast<float>(std::clamp(WeatherDrawMain(75, 125) * 0.01 * previous.m_fFogDensity, 0.75 * dZ, 10.0 * dZ));
         pNext->m_fPrecipitationShare = previous.m_fPrecipitationShare;
-        if (nKind == WEATHER_RAIN && !bSwitched && DrawMain(1, 100) <= 10) {
+        if (nKind == WEATHER_RAIN && !bSwitched && WeatherDrawMain(1, 100) <= 10) {
             pNext->m_fPrecipitationShare = previous.m_fPrecipitationShare > 0.0f ? 0.0f : 0.8f;
             bSwitched = true;
         }
         pNext->m_fExtraValue = previous.m_fExtraValue;
-        pNext->m_nStartTick = previous.m_nStartTick + DrawMain(10, 500);
+        pNext->m_nStartTick = previous.m_nStartTick + WeatherDrawMain(10, 500);
         pNext->m_ptWind = previous.m_ptWind;
         pNext->ComputeVisibility();
         pNext->ComputeDimming(nKind);

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Meets(const CRect& a, const CRect& b)
+bool BattlefieldDefenceMeets(const CRect& a, const CRect& b)
 {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -114,11 +114,11 @@ unsigned CBattlefield::GetBlockingFlags(const CRect& rect, const CUnit* pUnit)
     ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
         for (const CCellUnits& units : cell.m_Units)
             for (const CUnit* pOther : units)
-                if (pOther != pUnit && Meets(pOther->m_rcRegistered, rect))
+                if (pOther != pUnit && BattlefieldDefenceMeets(pOther->m_rcRegistered, rect))
                     nFlags |= 0x8000u | (pOther->m_nArmySlot == pUnit->m_nArmySlot ? 0x2u : UnitTypeBits(*pOther));
         for (const CTerrain* pTerrain : cell.m_Structures)
             pTerrain->ForEachShapeRect([&](const CRect& rc) {
-                if (!Meets(rc, rect))
+                if (!BattlefieldDefenceMeets(rc, rect))
                     return;
                 nFlags |= 0x1;
                 if (pTerrain->HasFlag(TERRAIN_GATE) && !pUnit->IsMounted())
@@ -129,7 +129,7 @@ unsigned CBattlefield::GetBlockingFlags(const CRect& rect, const CUnit* pUnit)
                 if (pTerrain->HasFlag(TERRAIN_DATABASE_OBJECT)) nFlags |= 0x20000u;
             });
         for (const CBattalion* pObject : cell.m_Objects)
-            if (Meets(pObject->m_rcConcentration, rect)) nFlags |= 0x8000u;
+            if (BattlefieldDefenceMeets(pObject->m_rcConcentration, rect)) nFlags |= 0x8000u;
     });
     const bool bMayBeBlockedByGround = pUnit->IsMounted() || (pUnit->m_nOtherFlagWord & 0x4000000) == 0;
     if ((nFlags & 0x8000u) == 0 && bMayBeBlockedByGround && IsRectOnImpassableCell(rect))

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Meets(const CRect& a, const CRect& b)
+bool BattlefieldPointsMeets(const CRect& a, const CRect& b)
 {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -247,17 +247,17 @@ bool CBattlefield::IsRectBlocked(const CRect& rect, const CUnit* pUnit)
             return;
         for (const CCellUnits& units : cell.m_Units)
             for (const CUnit* pOther : units)
-                bBlocked = bBlocked || (pOther != pUnit && Meets(pOther->m_rcRegistered, rect));
+                bBlocked = bBlocked || (pOther != pUnit && BattlefieldPointsMeets(pOther->m_rcRegistered, rect));
         for (const CTerrain* pTerrain : cell.m_Structures)
         {
             if (nKind == 1)
                 bBlocked = bBlocked || pTerrain->ShapeMeets(rect);
             else if (const CTerrainState* pOpen = pTerrain->GetState(1))
                 for (const CRect& rc : pOpen->m_Footprint)
-                    bBlocked = bBlocked || Meets(rc, rect);
+                    bBlocked = bBlocked || BattlefieldPointsMeets(rc, rect);
         }
         for (const CBattalion* pObject : cell.m_Objects)
-            bBlocked = bBlocked || Meets(pObject->m_rcConcentration, rect);
+            bBlocked = bBlocked || BattlefieldPointsMeets(pObject->m_rcConcentration, rect);
     });
     return bBlocked || IsRectOnImpassableCell(rect);
 }

@@ -5,12 +5,12 @@
 
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Units/Unit.h"
+#include "Math/Degrees.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
 
 namespace {
 
-constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 constexpr int STEP_FACTOR = 5;
 // A friend in melee is hit only when a second draw reaches this.
 constexpr int FRIEND_HIT_DRAW = 50;
@@ -37,7 +37,7 @@ CProjectile::CProjectile(int nValue, double dHeight, double dSpeed, int nElevati
     : m_pShooter(pShooter), m_pSecondUnit(pSecond), m_nDamage(nDamage), m_dHeight(dHeight), m_nValue(nValue),
       m_ptPosition(start), m_nElevation(nElevation)
 {
-    const double dRadians = NormalisedDegrees(nElevation) * DEGREES_TO_RADIANS;
+    const double dRadians = NormalisedDegrees(nElevation) * MATH_DEG_TO_RAD;
     m_dVerticalSpeed = MATH_Sin(dRadians) * SPEED_SCALE * dSpeed;
     m_dHorizontalSpeed = MATH_Cos(dRadians) * SPEED_SCALE * dSpeed;
     m_ptStep = ScaledToLength(direction, m_dHorizontalSpeed * STEP_FACTOR);
@@ -125,8 +125,8 @@ int CProjectile::ComputeRange(int nElevation, int nSpeed, int nTargetElevation)
 {
     const int nTarget = NormalisedDegrees(nTargetElevation);
     if (nTarget == 90 || nTarget == 270) return 0;
-    const double dElevation = NormalisedDegrees(nElevation) * DEGREES_TO_RADIANS;
-    const double dTarget = nTarget * DEGREES_TO_RADIANS;
+    const double dElevation = NormalisedDegrees(nElevation) * MATH_DEG_TO_RAD;
+    const double dTarget = nTarget * MATH_DEG_TO_RAD;
     const auto t = static_cast<float>(MATH_Cos(dElevation) * nSpeed * SPEED_SCALE * STEP_FACTOR);
     auto u = static_cast<float>(MATH_Sin(dElevation) * nSpeed * SPEED_SCALE);
     const auto k = static_cast<float>(MATH_Sin(dTarget) / MATH_Cos(dTarget));

@@ -13,7 +13,7 @@
 
 namespace {
 
-double Normalise(double dAngle)
+double TerrainKindsNormalise(double dAngle)
 {
     dAngle = std::fmod(dAngle, 360.0);
     return dAngle < 0.0 ? dAngle + 360.0 : dAngle;
@@ -68,8 +68,8 @@ double CTerrain::GetOpenness(bool bOpen) const
     }
     const CTerrainState* pCurrent = GetState(m_nCurrentState);
     const CTerrainState* pTarget = GetState(m_nTargetState);
-    const double b = Normalise(pCurrent ? pCurrent->m_fSwing : -1.0);
-    const double c = Normalise(pTarget ? pTarget->m_fSwing : -1.0);
+    const double b = TerrainKindsNormalise(pCurrent ? pCurrent->m_fSwing : -1.0);
+    const double c = TerrainKindsNormalise(pTarget ? pTarget->m_fSwing : -1.0);
     double dRange = std::fabs(c - b);
     if (dRange > 180.0)
         dRange = 360.0 - dRange;
@@ -107,7 +107,7 @@ double CTerrain::TurnStep(int nSpeed, double dTarget, double dCurrent)
 {
     if (dTarget == dCurrent || nSpeed == 0)
         return 0.0;
-    double d = Normalise(dTarget - dCurrent);
+    double d = TerrainKindsNormalise(dTarget - dCurrent);
     if (d > 180.0)
         d -= 360.0;
     return d * 2.0 / 3.0 * std::min(nSpeed, 164) / 164.0;
@@ -250,7 +250,7 @@ void CTerrain::CarryLadder(CUnit& unit)
         {
             const int D = static_cast<int>(unit.m_vVelocity.GetOrientation(8).GetAngle());
             const int H = D < 180 ? D + 180 : D - 180;
-            const float fAngle = static_cast<float>(Normalise(m_fSwing + TurnStep(unit.m_nSpeed, H, m_fSwing)));
+            const float fAngle = static_cast<float>(TerrainKindsNormalise(m_fSwing + TurnStep(unit.m_nSpeed, H, m_fSwing)));
             m_Facing.SetAngle(fAngle);
             m_fSwing = fAngle;
             SetStateSwing(m_nTargetState, fAngle);

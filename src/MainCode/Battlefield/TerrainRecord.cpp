@@ -25,7 +25,7 @@ bool IsUsableAngle(float f)
     return std::isfinite(f) && std::fabs(f) < 1.0e9f;
 }
 
-bool IsKnownType(int nType)
+bool TerrainRecordIsKnownType(int nType)
 {
     return nType == -1 || nType == TERRAIN_TYPE_MESH || (nType >= 0 && nType < 1000);
 }
@@ -135,7 +135,7 @@ bool CTerrain::CheckRead(CFile& file)
                               m_nTargetState);
     if (m_nArmySlot < -1 || m_nArmySlot > 3)
         return E3D_FailRecord(file, "Structure record", "army slot %d outside -1..3", m_nArmySlot);
-    if (!IsKnownType(m_nType)) return E3D_FailRecord(file, "Structure record", "unknown type %d", m_nType);
+    if (!TerrainRecordIsKnownType(m_nType)) return E3D_FailRecord(file, "Structure record", "unknown type %d", m_nType);
     if (!IsUsableAngle(m_fTilt) || !IsUsableAngle(m_fSwing) || !IsUsableAngle(m_fRoll))
         return E3D_FailRecord(file, "Structure record", "a display angle is no usable number");
     return true;

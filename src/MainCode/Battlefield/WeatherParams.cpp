@@ -13,7 +13,7 @@ namespace {
 // Effects are few compared with the particles; this room is kept across battles.
 constexpr size_t EFFECT_ROOM = 256;
 
-int StepToward(int nGust, int nWind)
+int WeatherParamsStepToward(int nGust, int nWind)
 {
     if (nWind > 0) return std::min(nGust + 1, nWind);
     if (nWind < 0) return std::max(nGust - 1, nWind);
@@ -188,7 +188,7 @@ void CWeatherParams::UpdateWind()
     const int nLength = static_cast<int>(std::sqrt(dx * dx + dy * dy));
     CPt2i& ptGust = m_CurrentSet.m_ptGust;
     if (r < std::min(nLength, 75))
-        ptGust = CPt2i(StepToward(ptGust.x, ptWind.x), StepToward(ptGust.y, ptWind.y));
+        ptGust = CPt2i(WeatherParamsStepToward(ptGust.x, ptWind.x), WeatherParamsStepToward(ptGust.y, ptWind.y));
     else
         ptGust = CPt2i(StepToZero(ptGust.x), StepToZero(ptGust.y));
 }

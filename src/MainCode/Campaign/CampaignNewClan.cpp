@@ -12,7 +12,7 @@
 #include "System/Log.h"
 
 namespace {
-const CPt2i NO_POINT(-1000, -1000);
+const CPt2i CAMPAIGN_NEW_CLAN_NO_POINT(-1000, -1000);
 
 CPerson* GetSpokesman(const CCastle& castle)
 {
@@ -93,7 +93,7 @@ CNation* CCampaignData::CreateANewNation(CPerson* pLeader, int nRebelBonus, CCas
     if (nId != -1) pNew->m_nFlagNumber = pNew->m_nSecondBannerId = pNew->m_nId;
     pNew->m_nCapitalId = pNewCapital->m_nId;
     pLeader->LeaveService();
-    if (CCastle* pHome = pLeader->GetCastle()) pHome->SendPersonTo(pLeader, pNewCapital, NO_POINT, true);
+    if (CCastle* pHome = pLeader->GetCastle()) pHome->SendPersonTo(pLeader, pNewCapital, CAMPAIGN_NEW_CLAN_NO_POINT, true);
     pNew->m_Castles.Add(pNewCapital);
     pNew->SetRuler(pLeader, true);
     pNew->m_Castles.Remove(pNewCapital);

@@ -12,20 +12,20 @@
 #include "Math/RandStream.h"
 
 namespace {
-constexpr int NINJA_TRAINED = 0x2000;
+constexpr int CASTLE_POSTS_NINJA_TRAINED = 0x2000;
 constexpr int SPY_DELAY_DAYS = 12;
 constexpr int SPY_MEMORY_MONTHS = 12;
 constexpr int SATISFACTION_CAUSE_CONQUEST = 8;
-const CPt2i NO_POINT(-1000, -1000);
+const CPt2i CASTLE_POSTS_NO_POINT(-1000, -1000);
 
 bool IsNoPoint(const CPt2i& point)
 {
-    return point.x == NO_POINT.x && point.y == NO_POINT.y;
+    return point.x == CASTLE_POSTS_NO_POINT.x && point.y == CASTLE_POSTS_NO_POINT.y;
 }
 
 bool IsTrainedNinja(const CPerson& person)
 {
-    return (person.m_nNinjaSpeciality & NINJA_TRAINED) && person.m_nJob == JOB_NINJA;
+    return (person.m_nNinjaSpeciality & CASTLE_POSTS_NINJA_TRAINED) && person.m_nJob == JOB_NINJA;
 }
 
 bool IsSpyJobOfMonth(const CJob* pJob, const CDate& month)
@@ -81,7 +81,7 @@ void CCastle::TakeFamilyAlong(const CPerson& person, CCastle* pTarget, const CPt
     if (person.m_bMale && pSpouse && pSpouse != &person && (pSpouse->m_nJob & JOB_HOUSEHOLD) &&
         pSpouse->m_nBaseCastleId != pTarget->m_nId) {
         const int nJob = pSpouse->m_nJob;
-        SendPersonTo(pSpouse, pTarget, NO_POINT, false);
+        SendPersonTo(pSpouse, pTarget, CASTLE_POSTS_NO_POINT, false);
         pSpouse->SetJobFlag(nJob);
     }
     for (CPerson* pChild : CPersonList(m_Residents)) {
@@ -117,7 +117,7 @@ CPerson* CCastle::CreateNinjaVisitor(int nNinjaChance, const char* pszDataFolder
     if (!m_Residents.Contains(pPerson)) m_Residents.Add(pPerson);
     pPerson->m_bRareFlag = MATH_RandInt(1, 100, RAND_STREAM_MAIN) > 25 ? 1 : 0;
     pPerson->LeaveService();
-    pPerson->m_nNinjaSpeciality = NINJA_TRAINED;
+    pPerson->m_nNinjaSpeciality = CASTLE_POSTS_NINJA_TRAINED;
     pPerson->m_nCombatSkill = CAMPAIGN_Clamp(MATH_RandInt(65, 90, RAND_STREAM_MAIN), 0, 100);
     pPerson->ChooseGuestPortrait(pszDataFolder);
     AddPerson(pPerson);

@@ -12,7 +12,7 @@
 #include "Math/RandStream.h"
 
 namespace {
-const CPt2i NO_POINT(-1000, -1000);
+const CPt2i CASTLE_TRANSFER_NO_POINT(-1000, -1000);
 constexpr int MAX_HOME_ARMIES = 3;
 constexpr int ARMY_REFUGE_COST = 900;
 constexpr int JOB_MASK_COURT = 0x4750;
@@ -150,7 +150,7 @@ std::vector<int> CCastle::SettleResidents(CNation* pOld, CNation* pNewNation, bo
         else if (pPerson->m_nJob & JOB_MASK_COURT)
             doomed.push_back(pPerson->m_nId);
         else
-            SendPersonTo(pPerson, pRefuge, NO_POINT, true);
+            SendPersonTo(pPerson, pRefuge, CASTLE_TRANSFER_NO_POINT, true);
     }
     return doomed;
 }

@@ -7,7 +7,7 @@
 #include "System/File.h"
 
 namespace {
-const char* const RECORD_NAME = "Event database";
+const char* const EVENT_DATABASE_RECORD_NAME = "Event database";
 const char16_t* const PLACEHOLDER_NAMES[CEventDatabase::PLACEHOLDER_COUNT] = {
     u"C1", u"C2", u"P1", u"P2", u"N1", u"N2", u"T1", u"T2", u"DBL1", u"DBL2", u"INT1", u"INT2", u"A1", u"A2",
     u"WSTR1", u"WSTR2", u"WSTR3"};
@@ -37,8 +37,8 @@ bool CEventDatabase::Read(CFile& file)
     Clear(true);
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (nVersion != VERSION) return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, EVENT_DATABASE_RECORD_NAME, nStart, "cut short");
+    if (nVersion != VERSION) return RECORD_FailVersion(file, EVENT_DATABASE_RECORD_NAME, nStart, nVersion);
     return ReadParts(file);
 }
 
@@ -51,7 +51,7 @@ bool CEventDatabase::ReadParts(CFile& file)
                      m_ActionFns.Read(file, "Event action functions");
     if (bOk) return true;
     Clear(true);
-    return RECORD_Fail(file, RECORD_NAME, nStart, "a part does not read");
+    return RECORD_Fail(file, EVENT_DATABASE_RECORD_NAME, nStart, "a part does not read");
 }
 
 std::u16string CEventDatabase::ExpandPlaceholders(std::u16string_view source) const

@@ -6,14 +6,14 @@
 #include "System/File.h"
 
 namespace {
-const char* const RECORD_NAME = "Event definition";
+const char* const EVENT_DEFINITION_RECORD_NAME = "Event definition";
 
-void WriteInts(CFile& file, const int32_t* pValues, int nCount)
+void EventDefinitionWriteInts(CFile& file, const int32_t* pValues, int nCount)
 {
     for (int i = 0; i < nCount; ++i) file.WriteValue(pValues[i]);
 }
 
-void ReadInts(CFile& file, int32_t* pValues, int nCount)
+void EventDefinitionReadInts(CFile& file, int32_t* pValues, int nCount)
 {
     for (int i = 0; i < nCount; ++i) file.ReadValue(pValues[i]);
 }
@@ -31,14 +31,14 @@ bool CEventDefinition::Write(CFile& file)
     file.WriteValue(m_nId);
     file.WriteValue(m_nSecondId);
     m_strName.Write(file);
-    WriteInts(file, m_anValues, VALUE_COUNT);
-    WriteInts(file, m_anImmediateActions, ACTION_COUNT);
+    EventDefinitionWriteInts(file, m_anValues, VALUE_COUNT);
+    EventDefinitionWriteInts(file, m_anImmediateActions, ACTION_COUNT);
     file.WriteValue(m_nOptionCount);
-    for (const auto& actions : m_anOptionActions) WriteInts(file, actions, ACTION_COUNT);
+    for (const auto& actions : m_anOptionActions) EventDefinitionWriteInts(file, actions, ACTION_COUNT);
     m_strText1.Write(file);
     for (const CMyString& text : m_astrTexts) text.Write(file);
     for (const CMyString& text : m_astrOptionResults) text.Write(file);
-    WriteInts(file, m_anKinds, KIND_COUNT);
+    EventDefinitionWriteInts(file, m_anKinds, KIND_COUNT);
     for (const CMyString& text : m_astrFurtherTexts) text.Write(file);
     file.WriteValue(m_bHasDialog);
     m_strMandatoryAction.Write(file);
@@ -48,26 +48,26 @@ bool CEventDefinition::Write(CFile& file)
 bool CEventDefinition::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
-    if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+    if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, EVENT_DEFINITION_RECORD_NAME, nStart, "cut short");
     if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION)
-        return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
+        return RECORD_FailVersion(file, EVENT_DEFINITION_RECORD_NAME, nStart, m_nVersion);
     const bool bFixed = m_nVersion == 1;
     auto text = [&](CMyString& target) { EVENT_ReadText(file, bFixed, OLD_TEXT_BYTES, target); };
     file.ReadValue(m_nId);
     file.ReadValue(m_nSecondId);
     text(m_strName);
-    ReadInts(file, m_anValues, VALUE_COUNT);
-    ReadInts(file, m_anImmediateActions, ACTION_COUNT);
+    EventDefinitionReadInts(file, m_anValues, VALUE_COUNT);
+    EventDefinitionReadInts(file, m_anImmediateActions, ACTION_COUNT);
     file.ReadValue(m_nOptionCount);
     if (file.Ok() && (m_nOptionCount < 0 || m_nOptionCount > MAX_OPTIONS))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "option count outside 0 to 3");
-    for (auto& actions : m_anOptionActions) ReadInts(file, actions, ACTION_COUNT);
+        return RECORD_Fail(file, EVENT_DEFINITION_RECORD_NAME, nStart, "option count outside 0 to 3");
+    for (auto& actions : m_anOptionActions) EventDefinitionReadInts(file, actions, ACTION_COUNT);
     text(m_strText1);
     for (CMyString& target : m_astrTexts) text(target);
     for (CMyString& target : m_astrOptionResults) text(target);
-    ReadInts(file, m_anKinds, KIND_COUNT);
+    EventDefinitionReadInts(file, m_anKinds, KIND_COUNT);
     for (CMyString& target : m_astrFurtherTexts) text(target);
     file.ReadValue(m_bHasDialog);
     text(m_strMandatoryAction);
-    return RECORD_Finish(file, RECORD_NAME, nStart);
+    return RECORD_Finish(file, EVENT_DEFINITION_RECORD_NAME, nStart);
 }

@@ -8,7 +8,7 @@
 #include "System/File.h"
 
 namespace {
-const char* const RECORD_NAME = "Event instance";
+const char* const EVENT_INSTANCE_RECORD_NAME = "Event instance";
 } // namespace
 
 bool CEventInstance::Write(CFile& file)
@@ -29,9 +29,9 @@ bool CEventInstance::Write(CFile& file)
 bool CEventInstance::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
-    if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+    if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, EVENT_INSTANCE_RECORD_NAME, nStart, "cut short");
     if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION)
-        return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
+        return RECORD_FailVersion(file, EVENT_INSTANCE_RECORD_NAME, nStart, m_nVersion);
     const bool bFixed = m_nVersion == 1;
     file.ReadValue(m_nFirstId);
     file.ReadValue(m_nSecondId);
@@ -43,5 +43,5 @@ bool CEventInstance::Read(CFile& file)
     file.ReadValue(m_abSecondBlock);
     file.ReadValue(m_abThirdBlock);
     for (int32_t* pValue : {&m_nValueB, &m_nValueC, &m_nValueD, &m_nValueE, &m_nValueF}) file.ReadValue(*pValue);
-    return RECORD_Finish(file, RECORD_NAME, nStart);
+    return RECORD_Finish(file, EVENT_INSTANCE_RECORD_NAME, nStart);
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr int GOVERNMENT_JOBS = 0x4740;
 constexpr int APPOINTED = 1;
 constexpr int MAX_CLAN_ARMIES = 3;
-const CPt2i NO_POINT(-1000, -1000);
+const CPt2i NATION_APPOINTMENTS_NO_POINT(-1000, -1000);
 
 struct SPostRule {
     int nPost;
@@ -100,7 +100,7 @@ int CNation::AppointToPost(int nPost, CPerson* pPerson, int nPresentJob, int nNe
     }
     if (pPerson) {
         CCastle* pHome = pPerson->GetCastle();
-        if (pCapital && pHome && pHome != pCapital) pHome->SendPersonTo(pPerson, pCapital, NO_POINT, true);
+        if (pCapital && pHome && pHome != pCapital) pHome->SendPersonTo(pPerson, pCapital, NATION_APPOINTMENTS_NO_POINT, true);
         pPerson->LeaveService();
         SetPostHolder(nPost, pPerson);
     }

@@ -11,10 +11,10 @@
 #include "System/Log.h"
 
 namespace {
-const CPt2i NO_POINT(-1000, -1000);
+const CPt2i NATION_CAPITAL_NO_POINT(-1000, -1000);
 
 // The person who answers for the castle in a rebellion: its governor, else its best candidate.
-CPerson* GetSpokesman(const CCastle& castle)
+CPerson* NationCapitalGetSpokesman(const CCastle& castle)
 {
     return castle.GetGovernor() ? castle.GetGovernor() : castle.ChooseBestGovernorCandidate();
 }
@@ -42,7 +42,7 @@ CCastle* CNation::ChooseNewCapitalAfterLoss(CCastleList& stay, CNation* pConquer
             inclined.Add(pCastle);
             continue;
         }
-        const CPerson* pSpokesman = GetSpokesman(*pCastle);
+        const CPerson* pSpokesman = NationCapitalGetSpokesman(*pCastle);
         const int nBonus = pCastle->GetGovernor() ? 1 : 0;
         if (!pSpokesman || MATH_RandInt(1, 100, RAND_STREAM_MAIN) <=
                                pSpokesman->GetChancesToJoinRebel(pLeader, 50, nBonus))
@@ -55,7 +55,7 @@ CCastle* CNation::ChooseNewCapitalAfterLoss(CCastleList& stay, CNation* pConquer
     CCastleList defecting;
     for (CCastle* pCastle : inclined) {
         if (pCastle == pOld && pCastle->GetGovernor()) continue;
-        const CPerson* pSpokesman = GetSpokesman(*pCastle);
+        const CPerson* pSpokesman = NationCapitalGetSpokesman(*pCastle);
         if (!pSpokesman || pSpokesman->DecidesToJoinRebel(pLeader, dRebel, dLoyal, 50)) defecting.Add(pCastle);
     }
     stay.Clear(false);
@@ -93,7 +93,7 @@ bool CNation::MoveCapital(CCastle* pCastle)
     const CPersonList court = BuildCourt(pOld, true, newGenerals);
     for (CPerson* pMember : court) {
         LetArmyOfCastleGo(pMember->GetCastle(), pMember);
-        if (CCastle* pFrom = pOld ? pOld : pMember->GetCastle()) pFrom->SendPersonTo(pMember, pCastle, NO_POINT, false);
+        if (CCastle* pFrom = pOld ? pOld : pMember->GetCastle()) pFrom->SendPersonTo(pMember, pCastle, NATION_CAPITAL_NO_POINT, false);
         if (!pCastle->CanFieldTroopType(pMember->m_nUnitType)) pMember->SetUnitType(0);
     }
     SettleAtNewCapital(*pCastle, false, newGenerals);

@@ -14,7 +14,7 @@ namespace {
 // Looking for a man among newly created persons ends after this many: the post then stays empty
 // until the next turn.
 constexpr int MAX_CREATED_FOR_RULER = 16;
-const CPt2i NO_POINT(-1000, -1000);
+const CPt2i NATION_GOVERNMENT_NO_POINT(-1000, -1000);
 } // namespace
 
 void CNation::SetRuler(CPerson* pPerson, bool bOpenHistory)
@@ -57,7 +57,7 @@ void CNation::MakeNewRuler(int nFormerRulerId, CPersonList candidates)
     CCastle* pHome = pChosen->GetCastle();
     if (pCapital && pHome && pHome != pCapital) {
         const int nJob = pChosen->m_nJob;
-        pHome->SendPersonTo(pChosen, pCapital, NO_POINT, true);
+        pHome->SendPersonTo(pChosen, pCapital, NATION_GOVERNMENT_NO_POINT, true);
         pChosen->SetJobFlag(nJob);
         pChosen->MarkForRefresh();
     }

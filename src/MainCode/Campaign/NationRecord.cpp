@@ -18,12 +18,12 @@ constexpr int STORED_CASTLE_LISTS = 3;
 // A treaty date entry: the partner id and a date record.
 constexpr unsigned TREATY_DATE_BYTES = 4 + 12;
 
-void WriteInts(CFile& file, std::initializer_list<int> values)
+void NationRecordWriteInts(CFile& file, std::initializer_list<int> values)
 {
     for (int n : values) file.WriteValue(static_cast<int32_t>(n));
 }
 
-void ReadInts(CFile& file, std::initializer_list<int*> values)
+void NationRecordReadInts(CFile& file, std::initializer_list<int*> values)
 {
     for (int* p : values) file.ReadValue(*p);
 }
@@ -75,7 +75,7 @@ void CNation::ReadTreatyDates(CFile& file, std::map<int, CDate>& dates)
 bool CNation::Write(CFile& file)
 {
     m_nVersion = NATION_VERSION;
-    WriteInts(file, {NATION_VERSION, m_nId});
+    NationRecordWriteInts(file, {NATION_VERSION, m_nId});
     m_IntListA.Write(file);
     m_IntListB.Write(file);
     for (const CPerson* pPost : {m_pRuler, m_pSuccessor, m_pPrimeMinister, m_pEconomicMinister, m_pMilitaryMinister,
@@ -86,24 +86,24 @@ bool CNation::Write(CFile& file)
     m_TradeTreaties.Write(file);
     m_MilitaryTreaties.Write(file);
     m_PoliticalTreaties.Write(file);
-    WriteInts(file, {m_nPolicyFlags, m_nStoredIntC});
+    NationRecordWriteInts(file, {m_nPolicyFlags, m_nStoredIntC});
     file.WriteValue(m_dTaxRate);
-    WriteInts(file, {m_nRefreshFlags, m_nArmyPolicyCode, m_nTaxIncomeTotal});
+    NationRecordWriteInts(file, {m_nRefreshFlags, m_nArmyPolicyCode, m_nTaxIncomeTotal});
     for (int n : m_anStoredInts) file.WriteValue(static_cast<int32_t>(n));
-    for (int i = 0; i < 3; ++i) WriteInts(file, {m_nPreferredColour, m_nCapitalId});
+    for (int i = 0; i < 3; ++i) NationRecordWriteInts(file, {m_nPreferredColour, m_nCapitalId});
     m_Assessment.Write(file);
     m_Enemies.Write(file);
     m_IntListC.Write(file);
     m_RelationEvents.Write(file);
     m_RelationValues.Write(file);
     m_SecondMap.Write(file);
-    WriteInts(file, {m_nFlagNumber, m_nSecondBannerId, m_nStanceCode});
+    NationRecordWriteInts(file, {m_nFlagNumber, m_nSecondBannerId, m_nStanceCode});
     m_ArmyList.Write(file, true);
     m_ListedPersons.Write(file, true);
     // The two ints after the target castles keep the joint attack (partner, target), else a save forgot it.
     m_anStoredInts2[0] = m_nJointPartnerId;
     m_anStoredInts2[1] = m_nJointTargetId;
-    WriteInts(file, {m_anTargetCastleIds[0], m_anTargetCastleIds[1], m_anStoredInts2[0], m_anStoredInts2[1],
+    NationRecordWriteInts(file, {m_anTargetCastleIds[0], m_anTargetCastleIds[1], m_anStoredInts2[0], m_anStoredInts2[1],
                      m_anStoredInts3[0], m_anStoredInts3[1], m_anStoredInts3[2], m_nOffensiveCountdown,
                      m_nStoredIntE});
     // The first three empty list places keep the clan's castles in their order (the turn's draws follow
@@ -137,7 +137,7 @@ bool CNation::Write(CFile& file)
     m_BrokenPoliticalTreaties.Write(file);
     m_BrokenTradeTreaties.Write(file);
     file.WriteValue(m_bEmperorVisited);
-    WriteInts(file, {m_nImperialFavour, m_nTreasuryTally});
+    NationRecordWriteInts(file, {m_nImperialFavour, m_nTreasuryTally});
     file.WriteValue(m_bAcceptsMarriage);
     return file.Ok();
 }
@@ -156,33 +156,33 @@ bool CNation::Read(CFile& file)
     file.ReadValue(m_nId);
     RECORD_Need(file, m_IntListA.Read(file));
     RECORD_Need(file, m_IntListB.Read(file));
-    ReadInts(file, {&m_anStoredPostIds[0], &m_anStoredPostIds[1]});
+    NationRecordReadInts(file, {&m_anStoredPostIds[0], &m_anStoredPostIds[1]});
     if (nVersion <= 21) SkipInts(file, 1);
-    ReadInts(file, {&m_anStoredPostIds[2], &m_anStoredPostIds[3], &m_anStoredPostIds[4], &m_anStoredPostIds[5],
+    NationRecordReadInts(file, {&m_anStoredPostIds[2], &m_anStoredPostIds[3], &m_anStoredPostIds[4], &m_anStoredPostIds[5],
                     &m_nColourId});
     for (CMyString* p : {&m_strName, &m_sPeopleName, &m_sPeopleAdjective, &m_sSecondText})
         RECORD_Need(file, p->Read(file));
     for (CIntSet* p : {&m_TradeTreaties, &m_MilitaryTreaties, &m_PoliticalTreaties}) RECORD_Need(file, p->Read(file));
-    ReadInts(file, {&m_nPolicyFlags, &m_nStoredIntC});
+    NationRecordReadInts(file, {&m_nPolicyFlags, &m_nStoredIntC});
     file.ReadValue(m_dTaxRate);
     if (nVersion <= 22) SkipInts(file, 7);
-    ReadInts(file, {&m_nRefreshFlags, &m_nArmyPolicyCode, &m_nTaxIncomeTotal});
+    NationRecordReadInts(file, {&m_nRefreshFlags, &m_nArmyPolicyCode, &m_nTaxIncomeTotal});
     for (int& n : m_anStoredInts) file.ReadValue(n);
     // The pair is stored three times; the last one is kept.
-    for (int i = 0; i < 3; ++i) ReadInts(file, {&m_nPreferredColour, &m_nCapitalId});
+    for (int i = 0; i < 3; ++i) NationRecordReadInts(file, {&m_nPreferredColour, &m_nCapitalId});
     RECORD_Need(file, m_Assessment.Read(file));
     RECORD_Need(file, m_Enemies.Read(file));
     RECORD_Need(file, m_IntListC.Read(file));
     RECORD_Need(file, m_RelationEvents.Read(file));
     RECORD_Need(file, m_RelationValues.Read(file));
     RECORD_Need(file, m_SecondMap.Read(file));
-    ReadInts(file, {&m_nFlagNumber, &m_nSecondBannerId});
+    NationRecordReadInts(file, {&m_nFlagNumber, &m_nSecondBannerId});
     if (nVersion <= 22) SkipInts(file, 3);
     file.ReadValue(m_nStanceCode);
     RECORD_Need(file, m_ArmyList.Read(file, true));
     if (nVersion >= 17) RECORD_Need(file, m_ListedPersons.Read(file, true));
     if (nVersion >= 18)
-        ReadInts(file, {&m_anTargetCastleIds[0], &m_anTargetCastleIds[1], &m_anStoredInts2[0], &m_anStoredInts2[1],
+        NationRecordReadInts(file, {&m_anTargetCastleIds[0], &m_anTargetCastleIds[1], &m_anStoredInts2[0], &m_anStoredInts2[1],
                         &m_anStoredInts3[0], &m_anStoredInts3[1], &m_anStoredInts3[2], &m_nOffensiveCountdown,
                         &m_nStoredIntE});
     m_nJointPartnerId = m_anStoredInts2[0];

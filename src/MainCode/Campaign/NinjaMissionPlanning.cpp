@@ -11,7 +11,7 @@
 #include "System/Log.h"
 
 namespace {
-constexpr int NINJA_TRAINED_FLAG = 0x2000;
+constexpr int NINJA_MISSION_PLANNING_NINJA_TRAINED_FLAG = 0x2000;
 
 // What one ninja's try found: a target and the mission against it, or that the ninja goes back to
 // the end of the squad.
@@ -140,7 +140,7 @@ CJob* CNation::AI_HandleNinjaMissions()
     CPersonList squad;
     if (pCapital) {
         CPersonList ninjas;
-        pCapital->CollectNinjas(ninjas, NINJA_TRAINED_FLAG);
+        pCapital->CollectNinjas(ninjas, NINJA_MISSION_PLANNING_NINJA_TRAINED_FLAG);
         for (CPerson* pNinja : ninjas)
             if (pNinja->m_nInactiveState == 0) squad.Add(pNinja);
     }

@@ -5,7 +5,7 @@
 #include "System/File.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Player";
+constexpr const char* PLAYER_RECORD_NAME = "Player";
 
 int32_t s_nLocalPlayerId = 1;
 } // namespace
@@ -70,8 +70,8 @@ bool CPlayer::Read(CFile& file)
     const unsigned nStart = file.GetPosition();
     m_nVersion = 0;
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, PLAYER_RECORD_NAME, nStart, "cut short");
+    if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, PLAYER_RECORD_NAME, nStart, nVersion);
     // Read whole before anything is stored, so that a failed read changes nothing but the version.
     CPlayer read;
     read.m_strName = m_strName;
@@ -80,8 +80,8 @@ bool CPlayer::Read(CFile& file)
     file.ReadValue(read.m_nPlayerId);
     for (int32_t& nRelation : read.m_anRelations) file.ReadValue(nRelation);
     if (nVersion == 2 && file.Ok() && !file.ReadWideString(read.m_strName, MAX_NAME))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "name longer than 11 characters or cut short");
-    if (!RECORD_Finish(file, RECORD_NAME, nStart)) return false;
+        return RECORD_Fail(file, PLAYER_RECORD_NAME, nStart, "name longer than 11 characters or cut short");
+    if (!RECORD_Finish(file, PLAYER_RECORD_NAME, nStart)) return false;
     Copy(read);
     m_nVersion = nVersion;
     return true;

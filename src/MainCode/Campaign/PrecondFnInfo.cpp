@@ -9,7 +9,7 @@
 #include "System/File.h"
 
 namespace {
-const char* const RECORD_NAME = "Event precondition function";
+const char* const PRECOND_FN_INFO_RECORD_NAME = "Event precondition function";
 } // namespace
 
 bool CPrecondFnInfo::Write(CFile& file)
@@ -26,9 +26,9 @@ bool CPrecondFnInfo::Write(CFile& file)
 bool CPrecondFnInfo::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
-    if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+    if (!file.ReadValue(m_nVersion)) return RECORD_Fail(file, PRECOND_FN_INFO_RECORD_NAME, nStart, "cut short");
     if (m_nVersion < 1 || m_nVersion > CURRENT_VERSION)
-        return RECORD_FailVersion(file, RECORD_NAME, nStart, m_nVersion);
+        return RECORD_FailVersion(file, PRECOND_FN_INFO_RECORD_NAME, nStart, m_nVersion);
     const bool bFixed = m_nVersion < CURRENT_VERSION;
     file.ReadValue(m_nId);
     file.ReadValue(m_nSecondId);
@@ -38,5 +38,5 @@ bool CPrecondFnInfo::Read(CFile& file)
     const int nFlagsB = m_nVersion == 1 ? OLD_FLAGS_B : FLAGS_B;
     std::fill(std::begin(m_abFlagsB), std::end(m_abFlagsB), 0);
     file.Read(m_abFlagsB, static_cast<unsigned>(nFlagsB));
-    return RECORD_Finish(file, RECORD_NAME, nStart);
+    return RECORD_Finish(file, PRECOND_FN_INFO_RECORD_NAME, nStart);
 }

@@ -15,14 +15,14 @@
 #include "Math/RandStream.h"
 
 namespace {
-constexpr int FLAG_WAR = 0x1;
+constexpr int WORLD_ARMY_AI_FLAG_WAR = 0x1;
 constexpr int FLAG_ALLY = 0x10;
 constexpr int FLAG_OWN = 0x20;
 constexpr int FLAG_OWN_OR_ALLY = 48;
 constexpr int FLAG_OWN_OR_WAR = 0x21;
-constexpr int ROLE_CAPITAL_GUARD = 0x1;
-constexpr int ROLE_FRONT_LINE_GUARD = 0x2;
-constexpr int ROLE_FIELD_ARMY = 0xC;
+constexpr int WORLD_ARMY_AI_ROLE_CAPITAL_GUARD = 0x1;
+constexpr int WORLD_ARMY_AI_ROLE_FRONT_LINE_GUARD = 0x2;
+constexpr int WORLD_ARMY_AI_ROLE_FIELD_ARMY = 0xC;
 constexpr int ROLE_INNER_GUARD = 0x4000;
 constexpr int AI_OFFENSIVE = 0x400;
 constexpr int POLICY_OFFENSIVE = 0x1;
@@ -31,7 +31,7 @@ constexpr int POLICY_THIRD_MODE = 0x4;
 constexpr int COST_STEP = 300;
 constexpr int NO_LIMIT = INT_MAX;
 
-int Draw(int nHi)
+int WorldArmyAIDraw(int nHi)
 {
     return MATH_RandInt(1, nHi, RAND_STREAM_MAIN);
 }
@@ -39,10 +39,10 @@ int Draw(int nHi)
 // The range factor of the army's role: how many steps of 300 its targets may lie away.
 int GetRoleRangeFactor(int nAIFlags)
 {
-    if (nAIFlags & ROLE_FRONT_LINE_GUARD) return 4;
-    if (nAIFlags & ROLE_FIELD_ARMY) return 5000;
+    if (nAIFlags & WORLD_ARMY_AI_ROLE_FRONT_LINE_GUARD) return 4;
+    if (nAIFlags & WORLD_ARMY_AI_ROLE_FIELD_ARMY) return 5000;
     if (nAIFlags & ROLE_INNER_GUARD) return 6;
-    if (nAIFlags & ROLE_CAPITAL_GUARD) return 1;
+    if (nAIFlags & WORLD_ARMY_AI_ROLE_CAPITAL_GUARD) return 1;
     return 12;
 }
 
@@ -73,7 +73,7 @@ void CWorldArmy::DecideTurn()
         if (!FindSupplyCastle(3)) GoHome();
         return;
     }
-    if (Draw(100) > 50 && DefendHomeCastles()) return;
+    if (WorldArmyAIDraw(100) > 50 && DefendHomeCastles()) return;
     RunBehaviour(*pLeader);
 }
 
@@ -117,7 +117,7 @@ void CWorldArmy::RunBehaviour(const CPerson& leader)
         choice = {25, 0.25, DEFENSIVE};
     else if (nMode & POLICY_THIRD_MODE)
         choice = {25, 0.25, THIRD_MODE};
-    if (Draw(100) > choice.nThreshold) m_dDelay = (1.0 - leader.GetTraitFactor()) * m_dFortifyTime * choice.c;
+    if (WorldArmyAIDraw(100) > choice.nThreshold) m_dDelay = (1.0 - leader.GetTraitFactor()) * m_dFortifyTime * choice.c;
     switch (choice.behaviour) {
     case OFFENSIVE: OffensiveBehaviour(); break;
     case DEFENSIVE: DefensiveBehaviour(); break;
@@ -130,11 +130,11 @@ void CWorldArmy::PursueAtSea()
 {
     const CNation* pClan = GetNation();
     const CWorldArmyList& all = m_pCampaign->m_ArmyList;
-    CWorldArmy* pTarget = all.FindNearestArmy(m_Position, FLAG_WAR, pClan, KIND_FLEET);
+    CWorldArmy* pTarget = all.FindNearestArmy(m_Position, WORLD_ARMY_AI_FLAG_WAR, pClan, KIND_FLEET);
     if (!pTarget) {
         CWorldArmyList atSea;
         all.CollectAtSea(atSea);
-        for (int nFlags : {FLAG_WAR, FLAG_OWN, FLAG_ALLY}) {
+        for (int nFlags : {WORLD_ARMY_AI_FLAG_WAR, FLAG_OWN, FLAG_ALLY}) {
             pTarget = atSea.FindNearestArmy(m_Position, nFlags, pClan, KIND_LAND);
             if (pTarget) break;
         }
@@ -158,12 +158,12 @@ bool CWorldArmy::EngageNearestEnemy(CCastleList* pCastles, int nMaxCost)
     const CWorldArmyList& armies = pEnemies ? *pEnemies : m_pCampaign->m_ArmyList;
     const CCastleList* pEnemyCastles = CArmyDecisionScope::FindCastlesAtWarWith(*pClan);
     const CCastleList& targets = pEnemyCastles && pCastles == &m_pCampaign->m_CastleList ? *pEnemyCastles : *pCastles;
-    CWorldArmy* pEnemy = pCastles->FindNearestArmy(m_Position, armies, m_nKind, pClan, FLAG_WAR, nMaxCost, NO_LIMIT);
-    CCastle* pTarget = targets.FindNearestCastle(m_Position, pClan, FLAG_WAR, NO_LIMIT, true);
+    CWorldArmy* pEnemy = pCastles->FindNearestArmy(m_Position, armies, m_nKind, pClan, WORLD_ARMY_AI_FLAG_WAR, nMaxCost, NO_LIMIT);
+    CCastle* pTarget = targets.FindNearestCastle(m_Position, pClan, WORLD_ARMY_AI_FLAG_WAR, NO_LIMIT, true);
     const CPerson* pLeader = GetLeader();
     if (pLeader && pLeader->m_nLeadership > 60 && pTarget && CArmyDecisionScope::GetThreatRatio(*pTarget, 2) > 1.0) {
         CCastleList near;
-        targets.CollectWithinTravelCost(near, pTarget->GetPosition(), 600, pClan, FLAG_WAR);
+        targets.CollectWithinTravelCost(near, pTarget->GetPosition(), 600, pClan, WORLD_ARMY_AI_FLAG_WAR);
         for (CCastle* pCastle : near)
             if (CArmyDecisionScope::GetThreatRatio(*pCastle, 2) < 0.25) {
                 pTarget = pCastle;
@@ -204,8 +204,8 @@ bool CWorldArmy::AvoidsStrongerEnemy(const CPerson& leader)
     if (leader.m_nLeadership > 75) dBravery = leader.m_nLeadership * dBravery * 0.013333333333333334;
     if (f / (h + 1) >= dBravery || IsOnMarkedCell()) return false;
     // One time in ten the army pursues all the same.
-    if (Draw(100) <= 10) return false;
-    if (Draw(100) <= 50)
+    if (WorldArmyAIDraw(100) <= 10) return false;
+    if (WorldArmyAIDraw(100) <= 50)
         Fortify();
     else
         GoHome();
@@ -222,7 +222,7 @@ bool CWorldArmy::StopsBeforeCastle(const CPerson& leader, const CCastle& castle)
     // An empty garrison deters nobody.
     const int g = castle.GetGarrisonCount(0);
     const bool bOutmatched = (g > 0 && f < 0.75 * g) || f / (h + 1) < 0.75;
-    if (Draw(100) <= 20 || !bOutmatched) return false;
+    if (WorldArmyAIDraw(100) <= 20 || !bOutmatched) return false;
     Fortify();
     return true;
 }
@@ -266,7 +266,7 @@ void CWorldArmy::OffensiveBehaviour()
     CCastleList targets;
     CollectWeakTargets(source, targets, false);
     if (targets.empty()) {
-        targets.Add(source.FindNearestCastle(m_Position, pClan, FLAG_WAR, NO_LIMIT, true));
+        targets.Add(source.FindNearestCastle(m_Position, pClan, WORLD_ARMY_AI_FLAG_WAR, NO_LIMIT, true));
         if (targets.empty()) {
             GoHome();
             return;
@@ -298,13 +298,13 @@ void CWorldArmy::ClanArmyBehaviour()
     CCastle* pCapital = pClan->GetCapital();
     CCastleList capitalOnly;
     const CCastleList* pSource = &m_pCampaign->m_CastleList;
-    if (m_nAIFlags & ROLE_FRONT_LINE_GUARD) {
+    if (m_nAIFlags & WORLD_ARMY_AI_ROLE_FRONT_LINE_GUARD) {
         pSource = &pClan->m_FrontLineCastles;
-    } else if (m_nAIFlags & ROLE_FIELD_ARMY) {
+    } else if (m_nAIFlags & WORLD_ARMY_AI_ROLE_FIELD_ARMY) {
         pSource = &m_pCampaign->m_CastleList;
     } else if (m_nAIFlags & ROLE_INNER_GUARD) {
         pSource = &pClan->m_InnerCastles;
-    } else if (m_nAIFlags & ROLE_CAPITAL_GUARD) {
+    } else if (m_nAIFlags & WORLD_ARMY_AI_ROLE_CAPITAL_GUARD) {
         capitalOnly.Add(pCapital);
         pSource = &capitalOnly;
     }
@@ -326,9 +326,9 @@ void CWorldArmy::ClanArmyBehaviour()
         if (pNearest) SetDestination(pNearest->GetPosition(), pNearest);
         return;
     }
-    if (m_nAIFlags & ROLE_FRONT_LINE_GUARD) {
+    if (m_nAIFlags & WORLD_ARMY_AI_ROLE_FRONT_LINE_GUARD) {
         SendToNearest(targets);
-    } else if (m_nAIFlags & ROLE_FIELD_ARMY) {
+    } else if (m_nAIFlags & WORLD_ARMY_AI_ROLE_FIELD_ARMY) {
         GoHome();
     } else if (m_nAIFlags & ROLE_INNER_GUARD) {
         CCastleList populous(pClan->m_Castles);
@@ -336,7 +336,7 @@ void CWorldArmy::ClanArmyBehaviour()
         const size_t nKeep = pClan->m_Castles.size() / 5;
         while (populous.size() > nKeep) populous.Remove(*std::prev(populous.end()));
         SendToNearest(populous);
-    } else if ((m_nAIFlags & ROLE_CAPITAL_GUARD) && pCapital) {
+    } else if ((m_nAIFlags & WORLD_ARMY_AI_ROLE_CAPITAL_GUARD) && pCapital) {
         SetDestination(pCapital->GetPosition(), pCapital);
     }
 }
@@ -355,7 +355,7 @@ bool CWorldArmy::DefendCastle(CCastle* pCastle, int nRange, double dFactor)
         b *= 0.5;
     const double q = CArmyDecisionScope::GetThreatRatio(*pCastle, nRange);
     if (q < b && c < 10000) {
-        const int r = Draw(static_cast<int>(std::min(5.0 * dFactor, 100.0)));
+        const int r = WorldArmyAIDraw(static_cast<int>(std::min(5.0 * dFactor, 100.0)));
         const double t = pLeader ? pLeader->GetTraitFactor() : 0.0;
         // t x 100 / q > r, without dividing by a threat ratio of 0.
         if (t * 100.0 > r * q) {

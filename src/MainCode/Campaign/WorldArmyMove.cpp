@@ -12,7 +12,7 @@
 #include "MainCode/Campaign/WrldInfluenceMap.h"
 
 namespace {
-constexpr int POLICY_DEFENSIVE = 0x2;
+constexpr int WORLD_ARMY_MOVE_POLICY_DEFENSIVE = 0x2;
 } // namespace
 
 bool CWorldArmy::MatchesRelation(const CNation* pOther, int nMask, int* pnOut) const
@@ -126,7 +126,7 @@ bool CWorldArmy::FindSupplyCastle(int nRange)
     for (CCastle* pCastle : candidates) {
         if (CArmyDecisionScope::GetThreatRatio(*pCastle, 2) < 2.5) continue;
         const int nFood = pCastle->m_Resource.m_nFoodInventory;
-        const bool bDefensive = (pCastle->m_nPolicyFlags & POLICY_DEFENSIVE) != 0;
+        const bool bDefensive = (pCastle->m_nPolicyFlags & WORLD_ARMY_MOVE_POLICY_DEFENSIVE) != 0;
         if (bDefensive && nFood > 500) preferred[0].Add(pCastle);
         if (bDefensive && nFood > 200) preferred[1].Add(pCastle);
         if (nFood > 200) preferred[2].Add(pCastle);

@@ -18,7 +18,7 @@ const CPt2i DEFAULT_OK(275, 510);
 const CPt2i DEFAULT_OPTION_OFFSET(20, 275);
 const CPt2i DEFAULT_MESSAGE(50, 50);
 constexpr int CANCEL_GAP = 15;
-const CPt2i LABEL_OFFSET(35, 1);
+const CPt2i MESSAGE_WITH_OPTIONS_LABEL_OFFSET(35, 1);
 
 } // namespace
 
@@ -104,8 +104,8 @@ void CDDDlgMessageWithOptions::AddOption(int nOption, CDDImageSet* pSet, const C
     CDDCmb* pButton = NewCmb1(pSet, OptionSpriteID(nOption), x, y, -1);
     m_nOptionCount = nOption;
     if (!pButton) return;
-    pButton->SetLabels(CDDScene::MakeTextBlock(nOption + NORMAL_LABEL_OFFSET, pText, LABEL_OFFSET),
-                       CDDScene::MakeTextBlock(nOption, pText, LABEL_OFFSET));
+    pButton->SetLabels(CDDScene::MakeTextBlock(nOption + NORMAL_LABEL_OFFSET, pText, MESSAGE_WITH_OPTIONS_LABEL_OFFSET),
+                       CDDScene::MakeTextBlock(nOption, pText, MESSAGE_WITH_OPTIONS_LABEL_OFFSET));
     pButton->SetHover(false);
     if (m_lstDisabledOptions.Contains(nOption)) {
         pButton->SetDisabled(true);

@@ -25,18 +25,18 @@
 
 namespace {
 
-struct SIconSet {
+struct SPersonnelInfoIconSet {
     const char* pszPath;
     int nID, nColumns;
 };
-constexpr SIconSet ICON_SETS[] = {{"images\\cmn\\cmn_icon_GoldRewardStar.bmp", 21, 5},
+constexpr SPersonnelInfoIconSet PERSONNEL_INFO_ICON_SETS[] = {{"images\\cmn\\cmn_icon_GoldRewardStar.bmp", 21, 5},
                                   {"images\\cmn\\cmn_icon_JobType.bmp", 22, 15},
                                   {"images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 27, 5},
                                   {"images\\cmn\\cmn_icon_bigRuler.bmp", 23, 1},
                                   {"images\\cmn\\cmn_icon_bigSpouse.bmp", 24, 1},
                                   {"images\\cmn\\cmn_icon_bigChild.bmp", 25, 1},
                                   {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 26, 1}};
-constexpr int MAX_STARS = 5;
+constexpr int PERSONNEL_INFO_MAX_STARS = 5;
 // No person lives longer: an age beyond it (a birth year never set gives the year itself) is unknown.
 constexpr int MAX_AGE = 120;
 constexpr int VALUE_FONT = 0;
@@ -110,7 +110,7 @@ void CDDDlgPersonnelInfo::BuildSheet(const char* pszBackgroundPath)
         LOG_Write(LOG_LEVEL_ERROR, "CDDDlgPersonnelInfo: no person to show\n");
         return;
     }
-    for (const SIconSet& set : ICON_SETS) NewImageSet(set.pszPath, set.nID, 1, set.nColumns, true);
+    for (const SPersonnelInfoIconSet& set : PERSONNEL_INFO_ICON_SETS) NewImageSet(set.pszPath, set.nID, 1, set.nColumns, true);
     BuildPortrait();
     BuildLeftColumn();
     BuildRightColumn();
@@ -128,7 +128,7 @@ void CDDDlgPersonnelInfo::BuildPortrait()
     const int nRank = m_pPerson->m_Reward.GetTitleRank();
     if (nRank >= 1)
         if (CDDSprite* pStars = NewSprite2(pPortrait, GetImageSet(STARS_SET_ID), STARS_SET_ID, 5, 53, 1))
-            pStars->SetCol(std::min(nRank, MAX_STARS) - 1);
+            pStars->SetCol(std::min(nRank, PERSONNEL_INFO_MAX_STARS) - 1);
     if (m_bNotCampaignPerson || !m_bShowStatusIcon) return;
     const int nIcon = GAME_GetPortraitPerson(*m_pPerson).nFamilyIcon;
     if (nIcon == -1) return;

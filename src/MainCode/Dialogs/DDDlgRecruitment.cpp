@@ -33,7 +33,7 @@ constexpr int TYPE_BUTTON_GAP = 20;
 const CPt2i BAR_POINT(185, 142);
 constexpr int THUMB_Y = 132;
 
-std::u16string Number(const char* pszFormat, int n)
+std::u16string RecruitmentNumber(const char* pszFormat, int n)
 {
     char sz[32];
     std::snprintf(sz, sizeof(sz), pszFormat, n);
@@ -95,7 +95,7 @@ void CDDDlgRecruitment::BuildTypeButtons()
         const int nCost = GetUnitCost(TYPE_BUTTONS[i].nDivType);
         std::u16string text = pCostBlock && pCostBlock->GetText() ? pCostBlock->GetText() : u"";
         const size_t nAt = text.find(u"%d");
-        text = nAt == std::u16string::npos ? text + Number(" %d", nCost) : text.replace(nAt, 2, Number("%d", nCost));
+        text = nAt == std::u16string::npos ? text + RecruitmentNumber(" %d", nCost) : text.replace(nAt, 2, RecruitmentNumber("%d", nCost));
         CTextBlock label;
         if (pCostBlock) label.CopyFrom(*pCostBlock);
         label.SetText(text.c_str());
@@ -115,8 +115,8 @@ void CDDDlgRecruitment::BuildTypeButtons()
 
 void CDDDlgRecruitment::RefreshTexts()
 {
-    if (CTextBlock* pBudget = GetText(BUDGET_TEXT_ID)) pBudget->SetText(Number("%9d", m_nBudgetLeft).c_str());
-    if (CTextBlock* pCount = GetText(COUNT_TEXT_ID)) pCount->SetText(Number("%d", m_nUnitCount).c_str());
+    if (CTextBlock* pBudget = GetText(BUDGET_TEXT_ID)) pBudget->SetText(RecruitmentNumber("%9d", m_nBudgetLeft).c_str());
+    if (CTextBlock* pCount = GetText(COUNT_TEXT_ID)) pCount->SetText(RecruitmentNumber("%d", m_nUnitCount).c_str());
 }
 
 int CDDDlgRecruitment::ThumbPlaceFor(int nCount) const

@@ -6,12 +6,12 @@
 
 namespace {
 const CPt2i NOTICE_POS(213, 171);
-const CPt2i PORTRAIT_POS(50, 70);
+const CPt2i DLG_COMING_OF_AGE_PORTRAIT_POS(50, 70);
 const CPt2i TEXT_POS(50, 20);
 } // namespace
 
 CDlgComingOfAge::CDlgComingOfAge(CPerson* pPerson)
-    : CDDDlgClickableImage(BACKGROUND, NOTICE_POS, PORTRAIT_POS, pPerson, pPerson ? ChooseKey(*pPerson) : KEY_GENERIC,
+    : CDDDlgClickableImage(BACKGROUND, NOTICE_POS, DLG_COMING_OF_AGE_PORTRAIT_POS, pPerson, pPerson ? ChooseKey(*pPerson) : KEY_GENERIC,
                            TEXT_POS)
 {
     m_pPerson = nullptr;

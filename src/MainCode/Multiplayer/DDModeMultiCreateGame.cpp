@@ -23,15 +23,15 @@
 namespace {
 
 constexpr int FILEID_SMALL_OK = 215;
-constexpr int FILEID_SMALL_CANCEL = 216;
-constexpr int BUTTON_LAYER = 2;
+constexpr int CREATE_GAME_FILEID_SMALL_CANCEL = 216;
+constexpr int CREATE_GAME_BUTTON_LAYER = 2;
 constexpr int VALUE_BOX_SET = 510;
 constexpr int OPTION_A_BOX = 510;
 constexpr int OPTION_B_BOX = 511;
 constexpr size_t MAX_SESSION_SUFFIX = 38;
 constexpr size_t MAX_BATTLEFIELD_NAME = 255;
 constexpr int OPTION_A_COUNT = CMultiplayerGameInfo::OPTION_A_COUNT;
-const char* const MESSAGE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
+const char* const CREATE_GAME_MESSAGE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
 const int ROTATION_BUTTONS[] = {CDDModeMultiCreateGame::NEXT_FIELD,    CDDModeMultiCreateGame::PREVIOUS_FIELD,
                                 CDDModeMultiCreateGame::OPTION_A_DOWN, CDDModeMultiCreateGame::OPTION_A_UP,
                                 CDDModeMultiCreateGame::OPTION_B_DOWN, CDDModeMultiCreateGame::OPTION_B_UP};
@@ -39,7 +39,7 @@ const int ROTATION_BUTTONS[] = {CDDModeMultiCreateGame::NEXT_FIELD,    CDDModeMu
 // The boxes' texts and the caret lie over the boxes and the option buttons.
 void OverBox(CTextBlock* pText)
 {
-    if (pText) pText->SetLayer(BUTTON_LAYER + 2);
+    if (pText) pText->SetLayer(CREATE_GAME_BUTTON_LAYER + 2);
 }
 
 std::u16string BlockText(int nTextIndex)
@@ -67,8 +67,8 @@ HRESULT CDDModeMultiCreateGame::Init()
         MULTI_WritePlayerNameFile(m_strPlayerName);
     else
         MULTI_ReadPlayerNameFile(m_strPlayerName);
-    pScene->NewCmb3(FILE_GetFileName(FILEID_SMALL_CANCEL).c_str(), 1, CANCEL_BUTTON, 919, 732, BUTTON_LAYER, true);
-    pScene->NewCmb3(FILE_GetFileName(FILEID_SMALL_OK).c_str(), 0, CREATE_BUTTON, 839, 732, BUTTON_LAYER, true);
+    pScene->NewCmb3(FILE_GetFileName(CREATE_GAME_FILEID_SMALL_CANCEL).c_str(), 1, CANCEL_BUTTON, 919, 732, CREATE_GAME_BUTTON_LAYER, true);
+    pScene->NewCmb3(FILE_GetFileName(FILEID_SMALL_OK).c_str(), 0, CREATE_BUTTON, 839, 732, CREATE_GAME_BUTTON_LAYER, true);
     pScene->NewImageSet("images\\multisetup\\multisetup_box1.bmp", VALUE_BOX_SET, 1, 1, nullptr, true);
     const int nFont = MULTI_GetFont(DLG_GetTextBlock(3902));
     OverBox(pScene->NewText(TEXT_CARET, nFont, u"_", CPt2i(0, 0)));
@@ -85,12 +85,12 @@ void CDDModeMultiCreateGame::BuildRows()
     const int nFont = MULTI_GetFont(DLG_GetTextBlock(3902));
     pScene->NewText(2, DLG_GetTextBlock(3902), CPt2i(62, 80));
     CDDSprite* pSessionBox = pScene->NewSprite3("images\\multiconnect\\multiconnect_btn_ip_entry_box.bmp", 3, SESSION_BOX,
-                                                1, 2, 162, 80, BUTTON_LAYER, true);
+                                                1, 2, 162, 80, CREATE_GAME_BUTTON_LAYER, true);
     OverBox(pScene->NewText(TEXT_SESSION, nFont, m_strSessionName.c_str(), CPt2i(168, 86)));
     const int nPortLabelX = 162 + (pSessionBox ? pSessionBox->GetWidth() : 300) + 20;
     pScene->NewText(0, DLG_GetTextBlock(3899), CPt2i(nPortLabelX, 80));
     pScene->NewSprite3("images\\multiconnect\\multiconnect_btn_port_entry_box.bmp", 2, PORT_BOX, 1, 2, nPortLabelX + 50,
-                       80, BUTTON_LAYER, true);
+                       80, CREATE_GAME_BUTTON_LAYER, true);
     OverBox(pScene->NewText(TEXT_PORT, nFont, m_strPort.c_str(), CPt2i(nPortLabelX + 56, 86)));
     pScene->NewImageSet("images\\multicreategame\\multicreategame_btn_dnarrow.bmp", 5, 1, 3, nullptr, true);
     pScene->NewImageSet("images\\multicreategame\\multicreategame_btn_uparrow.bmp", 6, 1, 3, nullptr, true);
@@ -98,19 +98,19 @@ void CDDModeMultiCreateGame::BuildRows()
     pScene->NewImageSet("images\\multiconnect\\multiconnect_btn_arrow_left.bmp", 8, 1, 3, nullptr, true);
     BuildBattlefieldList();
     pScene->NewText(4, DLG_GetTextBlock(3903), CPt2i(62, 507));
-    pScene->NewSprite1(2, MONEY_BOX, 192, 507, BUTTON_LAYER);
+    pScene->NewSprite1(2, MONEY_BOX, 192, 507, CREATE_GAME_BUTTON_LAYER);
     m_strMoney = MULTI_Widen(std::to_string(m_GameInfo.m_nStartingMoney)).substr(0, MULTI_GetBoxLimit(EMultiBox::MONEY));
     OverBox(pScene->NewText(TEXT_MONEY, nFont, m_strMoney.c_str(), CPt2i(198, 513)));
     pScene->NewText(6, DLG_GetTextBlock(3908), CPt2i(62, 555));
-    pScene->NewPushCmb2(8, OPTION_A_DOWN, 192, 556, BUTTON_LAYER + 1);
-    pScene->NewPushCmb2(7, OPTION_A_UP, 314, 556, BUTTON_LAYER + 1);
+    pScene->NewPushCmb2(8, OPTION_A_DOWN, 192, 556, CREATE_GAME_BUTTON_LAYER + 1);
+    pScene->NewPushCmb2(7, OPTION_A_UP, 314, 556, CREATE_GAME_BUTTON_LAYER + 1);
     OverBox(pScene->NewText(TEXT_OPTION_A, nFont, u"", CPt2i(217, 563)));
-    pScene->NewSprite1(VALUE_BOX_SET, OPTION_A_BOX, 192, 555, BUTTON_LAYER);
+    pScene->NewSprite1(VALUE_BOX_SET, OPTION_A_BOX, 192, 555, CREATE_GAME_BUTTON_LAYER);
     pScene->NewText(11, DLG_GetTextBlock(3901), CPt2i(62, 603));
     for (const auto& [nSet, nID, x] : {std::tuple{8, OPTION_B_DOWN, 192}, std::tuple{7, OPTION_B_UP, 314}})
-        if (CDDSprite* pButton = pScene->NewPushCmb2(nSet, nID, x, 604, BUTTON_LAYER + 1)) pButton->SetVisible(false);
+        if (CDDSprite* pButton = pScene->NewPushCmb2(nSet, nID, x, 604, CREATE_GAME_BUTTON_LAYER + 1)) pButton->SetVisible(false);
     OverBox(pScene->NewText(TEXT_OPTION_B, nFont, u"", CPt2i(217, 611)));
-    pScene->NewSprite1(VALUE_BOX_SET, OPTION_B_BOX, 192, 603, BUTTON_LAYER);
+    pScene->NewSprite1(VALUE_BOX_SET, OPTION_B_BOX, 192, 603, CREATE_GAME_BUTTON_LAYER);
     ShowOptions();
 }
 
@@ -121,12 +121,12 @@ void CDDModeMultiCreateGame::BuildBattlefieldList()
     const int nFont = MULTI_GetFont(DLG_GetTextBlock(3920));
     pScene->NewText(TEXT_FIELD_NAME, nFont, u"", CPt2i(75, 357));
     for (const auto& [nSet, nID, x] : {std::tuple{6, NEXT_FIELD, 28}, std::tuple{5, PREVIOUS_FIELD, 930}})
-        if (CDDSprite* pArrow = pScene->NewPushCmb2(nSet, nID, x, 175, BUTTON_LAYER)) pArrow->SetVisible(false);
+        if (CDDSprite* pArrow = pScene->NewPushCmb2(nSet, nID, x, 175, CREATE_GAME_BUTTON_LAYER)) pArrow->SetVisible(false);
     m_fieldNames = MULTI_ListBattlefields(GAME_GetTerrainFolder());
     for (size_t i = 0; i < m_fieldNames.size(); ++i) {
         const int nID = FIRST_FIELD + int(i);
         const std::string path = MULTI_GetMinimapPath(m_fieldNames[i].c_str());
-        pScene->NewSprite3(path.c_str(), nID, nID, 1, 1, SMALL_SLOTS_X, SLOTS_Y, BUTTON_LAYER, false);
+        pScene->NewSprite3(path.c_str(), nID, nID, 1, 1, SMALL_SLOTS_X, SLOTS_Y, CREATE_GAME_BUTTON_LAYER, false);
         m_nLastField = nID;
     }
     if (m_fieldNames.empty()) return;
@@ -271,7 +271,7 @@ void CDDModeMultiCreateGame::Create()
     if (!g_pDPlayManager && FAILED(GAME_InitDirectPlay())) {
         GAME_FreeDirectPlay();
         LOG_Write(LOG_LEVEL_WARNING, "CDDModeMultiSetup: DirectPlay init failed.\n");
-        NewDialog(std::make_unique<CDDDlgClickableImage>(CPt2i(213, 171), MESSAGE_BACKGROUND,
+        NewDialog(std::make_unique<CDDDlgClickableImage>(CPt2i(213, 171), CREATE_GAME_MESSAGE_BACKGROUND,
                                                          "LOCALTEXT_MULTICONNECT_NO_DP", CPt2i(50, 50), false));
         return;
     }

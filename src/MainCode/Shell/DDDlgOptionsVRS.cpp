@@ -26,7 +26,7 @@ const char* const VIDEO_TEXTS[] = {"LOCALTEXT_VRS_VIDEOMENU_TRILINEAR_FILTERING"
                                    "LOCALTEXT_VRS_VIDEOMENU_TEXTURE_COMPRESSION"};
 const char* const GAMEPLAY_TEXTS[] = {"LOCALTEXT_VRS_GAMEPLAYMENU_SCROLL_SPEED", "LOCALTEXT_VRS_GAMEPLAYMENU_GAME_SPEED"};
 const char* const CHECKBOX_PICTURE = "Images\\cmn\\dlgoptions_btn_checkbox.bmp";
-const char* const ARRIVAL_SOUND_FILE = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
+const char* const OPTIONS_VRS_ARRIVAL_SOUND_FILE = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
 
 // Image set ids.
 constexpr int SET_PANEL = 0;
@@ -405,7 +405,7 @@ void CDDDlgOptionsVRS::UpdateAnimation()
     if (m_bSlidingIn) {
         nNewY = bMoving ? Y - SLIDE_DISTANCE + int(t) : Y;
         if (nNewY == Y && !m_bArrivalSoundPlayed) {
-            FRONTEND_PlaySound(ARRIVAL_SOUND_FILE, ARRIVAL_SOUND);
+            FRONTEND_PlaySound(OPTIONS_VRS_ARRIVAL_SOUND_FILE, ARRIVAL_SOUND);
             m_bArrivalSoundPlayed = true;
         }
     } else {

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const ARRIVAL_SOUND_FILE = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
+const char* const SAVE_GAME_VRS_ARRIVAL_SOUND_FILE = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
 constexpr int MENU_ITEM_SET = 4;
 constexpr int FLAG_BACKGROUND_SET = 5;
 constexpr int COLOUR_COUNT = 18;
@@ -316,7 +316,7 @@ void CDDDlgSaveGameVRS::UpdateAnimation()
     else
         nNewY = t <= uint32_t(SLIDE_DISTANCE - 1) ? nRest - int(t) : nRest - pPanel->GetHeight();
     if (nNewY == nRest && !m_bArrivalSoundPlayed) {
-        FRONTEND_PlaySound(ARRIVAL_SOUND_FILE, ARRIVAL_SOUND);
+        FRONTEND_PlaySound(SAVE_GAME_VRS_ARRIVAL_SOUND_FILE, ARRIVAL_SOUND);
         m_bArrivalSoundPlayed = true;
     }
     pPanel->SetY(nNewY);

@@ -40,7 +40,7 @@ constexpr int PORTRAIT_FONT = 30;
 constexpr int VALUE_GAP = 10;
 constexpr int ROW_GAP = 5;
 
-std::u16string Widen(const char* psz)
+std::u16string CmpgnEndWiden(const char* psz)
 {
     std::u16string text;
     for (; *psz; ++psz) text.push_back(static_cast<unsigned char>(*psz));
@@ -51,14 +51,14 @@ std::u16string Format(const char* pszFormat, int nValue)
 {
     char szText[32];
     std::snprintf(szText, sizeof szText, pszFormat, nValue);
-    return Widen(szText);
+    return CmpgnEndWiden(szText);
 }
 
 std::u16string FormatPair(int nFirst, int nSecond)
 {
     char szText[32];
     std::snprintf(szText, sizeof szText, "%3d / %3d", nFirst, nSecond);
-    return Widen(szText);
+    return CmpgnEndWiden(szText);
 }
 
 int TextHeight(CTextBlock* pText)

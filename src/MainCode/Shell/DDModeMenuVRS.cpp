@@ -13,15 +13,15 @@
 
 namespace {
 
-const char* const ITEM_LABELS[CDDModeMenu::ITEM_COUNT][2] = {
+const char* const MENU_VRS_ITEM_LABELS[CDDModeMenu::ITEM_COUNT][2] = {
     {"LOCALTEXT_VRS_MENU_NEWCAMPAIGN_UP", "LOCALTEXT_VRS_MENU_NEWCAMPAIGN_DN"},
     {"LOCALTEXT_VRS_MENU_OPTIONS_UP", "LOCALTEXT_VRS_MENU_OPTIONS_DN"},
     {"LOCALTEXT_VRS_MENU_CREDITS_UP", "LOCALTEXT_VRS_MENU_CREDITS_DN"},
     {"LOCALTEXT_VRS_MENU_EXIT_UP", "LOCALTEXT_VRS_MENU_EXIT_DN"},
 };
-const char* const ARRIVAL_SOUND = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
+const char* const MENU_VRS_ARRIVAL_SOUND = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
 
-std::string DataPath(const char* pszPath)
+std::string MenuVRSDataPath(const char* pszPath)
 {
     return std::string(GAME_GetDataPrefix()) + pszPath;
 }
@@ -34,18 +34,18 @@ HRESULT CDDModeMenuVRS::Init()
     auto pOwnedScene = std::make_unique<CDDStaticScene>();
     CDDStaticScene* pScene = pOwnedScene.get();
     SetScene(std::move(pOwnedScene));
-    if (!pScene->NewBackground(DataPath("images\\menu\\Menu_Bkgnd.bmp").c_str())) return E_FAIL;
-    pScene->NewImageSet(DataPath("images\\menu\\Menu_btn_menuItem.bmp").c_str(), 1, 1, 2, nullptr, true);
-    pScene->NewImageSet(DataPath("images\\cmn\\cmn_btn_ok.bmp").c_str(), 0, 1, 2, nullptr, true);
+    if (!pScene->NewBackground(MenuVRSDataPath("images\\menu\\Menu_Bkgnd.bmp").c_str())) return E_FAIL;
+    pScene->NewImageSet(MenuVRSDataPath("images\\menu\\Menu_btn_menuItem.bmp").c_str(), 1, 1, 2, nullptr, true);
+    pScene->NewImageSet(MenuVRSDataPath("images\\cmn\\cmn_btn_ok.bmp").c_str(), 0, 1, 2, nullptr, true);
     const int nPanelX = m_bPanelComingIn ? HOME_X - SLIDE_LENGTH : HOME_X;
     CDDSprite* pPanel =
-        pScene->NewSprite3(DataPath("images\\menu\\Menu_Main.bmp").c_str(), 2, PANEL_ID, 1, 1, nPanelX, PANEL_Y, -1, true);
+        pScene->NewSprite3(MenuVRSDataPath("images\\menu\\Menu_Main.bmp").c_str(), 2, PANEL_ID, 1, 1, nPanelX, PANEL_Y, -1, true);
     const int nItemLayer = (pPanel ? pPanel->GetLayer() : PANEL_Y) + 1;
     for (int i = 0; i < ITEM_COUNT; ++i) {
         CDDCmb* pItem = pScene->NewCmb2(1, i, nPanelX + ITEM_OFFSET_X, PANEL_Y + 100 + 70 * i, nItemLayer);
         if (!pItem) continue;
-        pItem->SetLabels(FRONTEND_MakeLabel(ITEM_LABELS[i][0], i + 5, CPt2i(0, 5)),
-                         FRONTEND_MakeLabel(ITEM_LABELS[i][1], i, CPt2i(0, 5)));
+        pItem->SetLabels(FRONTEND_MakeLabel(MENU_VRS_ITEM_LABELS[i][0], i + 5, CPt2i(0, 5)),
+                         FRONTEND_MakeLabel(MENU_VRS_ITEM_LABELS[i][1], i, CPt2i(0, 5)));
         pItem->SetPressed(false);
     }
     if (g_pDPlayManager) GAME_ReinitDirectPlay();
@@ -86,7 +86,7 @@ void CDDModeMenuVRS::ProcessMenuChoice()
     if (m_bPanelComingIn) {
         nNewX = bSliding ? HOME_X + int(nElapsed) - SLIDE_LENGTH : HOME_X;
         if (nNewX == HOME_X && !m_bSlideSoundPlayed) {
-            FRONTEND_PlaySound(ARRIVAL_SOUND, SOUND_ARRIVAL);
+            FRONTEND_PlaySound(MENU_VRS_ARRIVAL_SOUND, SOUND_ARRIVAL);
             m_bSlideSoundPlayed = true;
         }
     } else {

@@ -14,11 +14,11 @@
 
 namespace {
 
-const char* const ARRIVAL_SOUND = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
+const char* const MISSION_VRS_ARRIVAL_SOUND = "sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav";
 const char* const GAME_START_SOUND = "sound\\cmn\\effects\\cmnl_sfx_GameStart.wav";
 constexpr int PANEL_LAYER = 10;
 
-std::string DataPath(const char* pszPath)
+std::string MissionVRSDataPath(const char* pszPath)
 {
     return std::string(GAME_GetDataPrefix()) + pszPath;
 }
@@ -55,9 +55,9 @@ HRESULT CDDModeMissionVRS::Init()
     CDDStaticScene* pScene = pOwnedScene.get();
     SetScene(std::move(pOwnedScene));
     if (!pScene->NewBackground(GetBackgroundPath())) return E_FAIL;
-    pScene->NewImageSet(DataPath("images\\cmn\\cmn_btn_ok.bmp").c_str(), 1, 1, 2, nullptr, true);
-    pScene->NewImageSet(DataPath("images\\cmn\\cmn_btn_Return.bmp").c_str(), 2, 1, 2, nullptr, true);
-    CDDSprite* pPanel = pScene->NewSprite3(DataPath("images\\mission\\mission_menu.bmp").c_str(), 4, PANEL_ID, 1, 1, 0,
+    pScene->NewImageSet(MissionVRSDataPath("images\\cmn\\cmn_btn_ok.bmp").c_str(), 1, 1, 2, nullptr, true);
+    pScene->NewImageSet(MissionVRSDataPath("images\\cmn\\cmn_btn_Return.bmp").c_str(), 2, 1, 2, nullptr, true);
+    CDDSprite* pPanel = pScene->NewSprite3(MissionVRSDataPath("images\\mission\\mission_menu.bmp").c_str(), 4, PANEL_ID, 1, 1, 0,
                                            m_bPanelComingIn ? -SLIDE_LENGTH : 0, PANEL_LAYER, true);
     if (pPanel) {
         pScene->NewSprite1(pPanel, 1, OK_BUTTON_ID, 407, 701, 1);
@@ -90,7 +90,7 @@ void CDDModeMissionVRS::AnimatePanel()
     else // a panel still dropping in rises from where it is rather than jumping down first
         nNewY = std::min(nY, bMoving ? -int(nElapsed) : -pPanel->GetHeight());
     if (nNewY == 0 && !m_bSlideSoundPlayed) {
-        FRONTEND_PlaySound(ARRIVAL_SOUND, SOUND_ARRIVAL);
+        FRONTEND_PlaySound(MISSION_VRS_ARRIVAL_SOUND, SOUND_ARRIVAL);
         m_bSlideSoundPlayed = true;
     }
     pPanel->SetY(nNewY);

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int COLOUR_COUNT = 18;
-const char* const s_colourNames[COLOUR_COUNT] = {
+constexpr int FILE_DEFS_COLOUR_COUNT = 18;
+const char* const s_colourNames[FILE_DEFS_COLOUR_COUNT] = {
     "red",  "orange", "yellow", "green_cyan", "blue",       "purple",    "pink",        "brown", "cyan",
     "black", "white", "green",  "army_green", "turquoise", "rusty_red", "faded_green", "beige", "pale_blue",
 };
@@ -131,7 +131,7 @@ std::string FILE_MapFileName(std::string path) { return path; }
 
 const char* GAME_GetColourName(int nColour)
 {
-    return nColour >= 0 && nColour < COLOUR_COUNT ? s_colourNames[nColour] : "";
+    return nColour >= 0 && nColour < FILE_DEFS_COLOUR_COUNT ? s_colourNames[nColour] : "";
 }
 
 int GAME_GetCurrentProfile() { return 1; }

@@ -22,7 +22,7 @@ CNameLookupFile ReadLookupFile()
 
 std::string_view NameOf(const char* pszName) { return pszName ? pszName : ""; }
 
-std::u16string BlockText(CLocalTextManager& texts, int nIndex)
+std::u16string NameLookupBlockText(CLocalTextManager& texts, int nIndex)
 {
     const CTextBlock* pBlock = texts.GetTextBlock(nIndex);
     return pBlock && pBlock->GetText() ? std::u16string(pBlock->GetText()) : std::u16string();
@@ -67,7 +67,7 @@ void GAME_GetLocalPersonName(const char* pszName, const SPersonNames& person, CL
     }
     if (NameOf(pszName) != person.full) {
         if (const auto index = file.FindName(CNameLookupFile::SECTION_PERSON, NameOf(pszName)))
-            output += BlockText(texts, *index);
+            output += NameLookupBlockText(texts, *index);
         else
             output = UNKNOWN_TEXT;
         return;
@@ -83,7 +83,7 @@ void GAME_GetLocalPersonName(const char* pszName, const SPersonNames& person, CL
         output = UNKNOWN_TEXT;
         return;
     }
-    output += BlockText(texts, pFirst->second) + u" " + BlockText(texts, pSecond->second);
+    output += NameLookupBlockText(texts, pFirst->second) + u" " + NameLookupBlockText(texts, pSecond->second);
 }
 
 void GAME_GetLocalPersonName(const char* pszName, const CPerson& person, CLocalTextManager& texts,
@@ -101,5 +101,5 @@ std::u16string GAME_GetEventText(int nKind, int nEventNumber, CLocalTextManager&
         return UNKNOWN_TEXT;
     }
     const auto index = file.FindEvent(nKind, nEventNumber);
-    return index ? BlockText(texts, *index) : std::u16string(UNKNOWN_TEXT);
+    return index ? NameLookupBlockText(texts, *index) : std::u16string(UNKNOWN_TEXT);
 }

@@ -24,7 +24,7 @@ const SPortraitIconSet s_iconSets[] = {
     {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 1, 1, true},
 };
 
-constexpr int PORTRAIT_FONT = 30;
+constexpr int PORTRAITS_PORTRAIT_FONT = 30;
 // In the ninja speciality word: the grade icon is not shown.
 constexpr int HIDES_GRADE_FLAG = 0x2000;
 const CPt2i PORTRAIT_LABEL_OFFSET(4, 63);
@@ -114,7 +114,7 @@ CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, const SPortraitPerson
     const std::string picture = PortraitPicture(person.portraitFileName);
     CDDSprite* pPortrait =
         dialog.NewPortraitSprite3(picture.c_str(), person.displayName.c_str(), nPortraitSetID, nPortraitSpriteID,
-                                  PORTRAIT_FONT, 1, 1, pos.x, pos.y, -1, false, PORTRAIT_LABEL_OFFSET);
+                                  PORTRAITS_PORTRAIT_FONT, 1, 1, pos.x, pos.y, -1, false, PORTRAIT_LABEL_OFFSET);
     if (!pPortrait) return nullptr;
     if (person.nRewardStars > 0) {
         if (CDDSprite* pStars =

@@ -11,7 +11,7 @@
 #include "System/Log.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Army info";
+constexpr const char* ARMY_INFO_RECORD_NAME = "Army info";
 
 void WriteLogged(CFile& file, int nValue, const char* pszFormat)
 {
@@ -110,12 +110,12 @@ bool CArmyInfo::Read(CFile& file, bool bFromPeer)
     int32_t nVersion = 0;
     if (!file.ReadValue(nVersion)) {
         m_nVersion = 0;
-        return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+        return RECORD_Fail(file, ARMY_INFO_RECORD_NAME, nStart, "cut short");
     }
     m_nVersion = nVersion;
     if (nVersion < 1 || nVersion > VERSION || (bFromPeer && nVersion != VERSION)) {
         m_nVersion = 0;
-        return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+        return RECORD_FailVersion(file, ARMY_INFO_RECORD_NAME, nStart, nVersion);
     }
     ReadLogged(file, m_nNationID, nVersion, "CArmyInfo::Read m_nNationID = %d\n");
     ReadLogged(file, m_nLordID, nVersion, "CArmyInfo::Read m_nLordID = %d\n");
@@ -123,7 +123,7 @@ bool CArmyInfo::Read(CFile& file, bool bFromPeer)
     ReadLogged(file, m_nArmyFormationID, nVersion, "CArmyInfo::Read m_nArmyFormationID = %d\n");
     if (!file.Ok() || !RECORD_Need(file, m_Facing.Read(file)) || !m_ptPosition.Read(file) ||
         !ReadPersons(file, nVersion) || !RECORD_Need(file, m_Player.Read(file)))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "facing, place, persons or player do not read");
+        return RECORD_Fail(file, ARMY_INFO_RECORD_NAME, nStart, "facing, place, persons or player do not read");
     ReadLogged(file, m_nNationColor, nVersion, "CArmyInfo::Read m_nNationColor = %d\n");
     for (int i = 0; i < GENERAL_COUNT; ++i) {
         int32_t nId = 0;
@@ -138,7 +138,7 @@ bool CArmyInfo::Read(CFile& file, bool bFromPeer)
     if (nVersion >= 2) ReadLogged(file, mm_nNationFlagID, nVersion, "CArmyInfo::Read mm_nNationFlagID = %d\n");
     if (nVersion >= 3) ReadLogged(file, m_nMorale, nVersion, "CArmyInfo::Read m_nMorale = %d\n");
     if (nVersion >= 5) ReadLogged(file, m_nFormationIdBase, 1, "");
-    if (RECORD_Finish(file, RECORD_NAME, nStart)) return true;
+    if (RECORD_Finish(file, ARMY_INFO_RECORD_NAME, nStart)) return true;
     m_nVersion = 0;
     return false;
 }

@@ -9,8 +9,8 @@
 #include "System/File.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Battalion formation";
-constexpr int VERSION = 5;
+constexpr const char* BATT_FORMATION_RECORD_NAME = "Battalion formation";
+constexpr int BATT_FORMATION_VERSION = 5;
 } // namespace
 
 CBattFormation::CBattFormation(int nId) : CFormation(nId)
@@ -37,7 +37,7 @@ void CBattFormation::ComputeSize()
 bool CBattFormation::Write(CFile& file) const
 {
     CFormation::Write(file);
-    file.WriteValue(int32_t(VERSION));
+    file.WriteValue(int32_t(BATT_FORMATION_VERSION));
     for (int i = 0; i < SLOT_COUNT; ++i) {
         m_SlotPositions[i].Write(file);
         m_SlotFacings[i].Write(file);
@@ -50,18 +50,18 @@ bool CBattFormation::Write(CFile& file) const
 bool CBattFormation::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
-    if (!CFormation::Read(file)) return RECORD_Fail(file, RECORD_NAME, nStart, "base record does not read");
+    if (!CFormation::Read(file)) return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nStart, "base record does not read");
     const unsigned nVersionAt = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
-    if (nVersion != VERSION) return RECORD_FailVersion(file, RECORD_NAME, nVersionAt, nVersion);
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "cut short");
+    if (nVersion != BATT_FORMATION_VERSION) return RECORD_FailVersion(file, BATT_FORMATION_RECORD_NAME, nVersionAt, nVersion);
     // Each slot's position and facing, then the width and depth.
     constexpr size_t SLOT_BYTES = 8 + COrientation::RECORD_BYTES;
     uint8_t bytes[SLOT_COUNT * SLOT_BYTES + 8];
-    if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
+    if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "cut short");
     if (!RECORD_Need(file, CFormationFields::TakeSlots(bytes, SLOT_BYTES, file, m_SlotPositions, m_SlotFacings,
                                                        [](int, CFormationFields&) {})))
-        return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken");
+        return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken");
     CFormationFields fields(bytes + SLOT_COUNT * SLOT_BYTES);
     m_nWidth = fields.Take<int32_t>();
     m_nDepth = fields.Take<int32_t>();

@@ -19,7 +19,7 @@ constexpr int ORDER_TO_SLOT = 11;
 constexpr int ORDER_RALLY = 13;
 constexpr int BATTALION_PUSH = 4;
 constexpr int BATTALION_HOLD = 32;
-constexpr int SCATTER = 100;
+constexpr int BATTALION_ENGAGEMENT_SCATTER = 100;
 // How far a unit may stand from its slot before the close fight calls it back.
 constexpr int FORMATION_SLACK = 60;
 constexpr int RALLY_NEAR = 120;
@@ -39,8 +39,8 @@ int RandMain(int nLo, int nHi)
 // Draws x, then y.
 CPt2i Scatter(const CPt2i& point)
 {
-    const int dx = RandMain(-SCATTER, SCATTER);
-    const int dy = RandMain(-SCATTER, SCATTER);
+    const int dx = RandMain(-BATTALION_ENGAGEMENT_SCATTER, BATTALION_ENGAGEMENT_SCATTER);
+    const int dy = RandMain(-BATTALION_ENGAGEMENT_SCATTER, BATTALION_ENGAGEMENT_SCATTER);
     return CPt2i(point.x + dx, point.y + dy);
 }
 

@@ -16,7 +16,7 @@ constexpr int ORDER_APPROACH = 0x20000;
 constexpr int ORDER_MOVE_STEP = 256;
 constexpr int ORDER_AS_IS = 4096;
 constexpr int ORDER_STRAIGHT = 4;
-constexpr int STEP_LENGTH = 200;
+constexpr int BATTALION_ORDER_STEPS_STEP_LENGTH = 200;
 constexpr int SHORT_LEG = 300;
 constexpr int LONG_LEG = 600;
 constexpr int LENGTHEN_STEP = 25;
@@ -74,7 +74,7 @@ COrder* CBattalion::MakeStep(const CPt2i& start, const COrientation& facing, COr
     const CPt2i target = pOrder->m_ptTarget;
     if (pOrder->m_nType == ORDER_APPROACH) {
         if (MATH_SquaredDistance(start, target) < static_cast<long long>(SHORT_LEG) * SHORT_LEG) return pOrder;
-        const CPt2i point = Towards(target, start, STEP_LENGTH);
+        const CPt2i point = Towards(target, start, BATTALION_ORDER_STEPS_STEP_LENGTH);
         return new COrder(ORDER_MOVE_STEP, point, pOrder->m_nFormationId, MATH_GetOrientation(start, point));
     }
     if (pOrder->m_nType == ORDER_AS_IS) return pOrder;
@@ -95,7 +95,7 @@ COrder* CBattalion::MakeStep(const CPt2i& start, const COrientation& facing, COr
         if (!IsAboutFace(turn)) return pOrder;
         pStep = new COrder(pOrder->m_nType, waypoint, pOrder->m_nFormationId, HalfTurn(facing, turn));
     } else if (nDistance < LONG_LEG || (m_pDivision != nullptr && m_pDivision->m_bUrgent && !m_bHoldActive)) {
-        CPt2i point = Towards(start, waypoint, STEP_LENGTH);
+        CPt2i point = Towards(start, waypoint, BATTALION_ORDER_STEPS_STEP_LENGTH);
         if (m_pBattlefield != nullptr) {
             const CPt2i free = m_pBattlefield->GetFreePointNear(point, 10000);
             if (free != PT2I_NONE) point = free;
@@ -107,7 +107,7 @@ COrder* CBattalion::MakeStep(const CPt2i& start, const COrientation& facing, COr
         const COrientation moveTurn = direction - facing;
         pStep = IsAboutFace(moveTurn)
                     ? new COrder(ORDER_MOVE_STEP, start, pOrder->m_nFormationId, HalfTurn(facing, moveTurn))
-                    : new COrder(ORDER_MOVE_STEP, Towards(start, waypoint, STEP_LENGTH), pOrder->m_nFormationId,
+                    : new COrder(ORDER_MOVE_STEP, Towards(start, waypoint, BATTALION_ORDER_STEPS_STEP_LENGTH), pOrder->m_nFormationId,
                                  direction);
     }
     return LengthenStep(start, facing, pStep, pOrder);

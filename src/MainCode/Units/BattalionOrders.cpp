@@ -34,7 +34,7 @@ bool IsUnitDone(const CUnit& unit)
     return !unit.m_Action.m_bStarted && unit.m_OrderQueue.IsEmpty();
 }
 
-int RandMain(int nLo, int nHi)
+int BattalionOrdersRandMain(int nLo, int nHi)
 {
     return MATH_RandInt(nLo, nHi, RAND_STREAM_MAIN);
 }
@@ -46,15 +46,15 @@ CPt2i ScatterDefencePoint(const CPt2i& point, const COrientation& facing, const 
     int dx = 0;
     int dy = 0;
     if (pStructure != nullptr && !pStructure->HasFlag(SCATTER_BY_COMPASS)) {
-        dx = RandMain(-5, 5);
-        dy = RandMain(-5, 5);
+        dx = BattalionOrdersRandMain(-5, 5);
+        dy = BattalionOrdersRandMain(-5, 5);
         return CPt2i(point.x + dx, point.y + dy);
     }
     switch (facing.GetCompass4()) {
-    case 0: dx = RandMain(-25, 25); dy = RandMain(0, 20); break;
-    case 1: dx = RandMain(-20, 0); dy = RandMain(-25, 25); break;
-    case 2: dx = RandMain(-25, 25); dy = RandMain(-20, 0); break;
-    default: dx = RandMain(0, 20); dy = RandMain(-25, 25); break;
+    case 0: dx = BattalionOrdersRandMain(-25, 25); dy = BattalionOrdersRandMain(0, 20); break;
+    case 1: dx = BattalionOrdersRandMain(-20, 0); dy = BattalionOrdersRandMain(-25, 25); break;
+    case 2: dx = BattalionOrdersRandMain(-25, 25); dy = BattalionOrdersRandMain(-20, 0); break;
+    default: dx = BattalionOrdersRandMain(0, 20); dy = BattalionOrdersRandMain(-25, 25); break;
     }
     return CPt2i(point.x + dx, point.y + dy);
 }

@@ -28,12 +28,12 @@ int CountZone(const CUnitList (&parts)[CBattalion::ZONE_PARTS])
 }
 
 // It has carried out its order: no waypoint left and no action under way.
-bool IsUnitDone(const CUnit& unit)
+bool BattalionSituationIsUnitDone(const CUnit& unit)
 {
     return !unit.m_Action.m_bStarted && unit.m_OrderQueue.IsEmpty();
 }
 
-bool IsNear(const COrientation& facing, double dDegrees)
+bool BattalionSituationIsNear(const COrientation& facing, double dDegrees)
 {
     return std::fabs(facing.GetAngle() - dDegrees) <= 11.25;
 }
@@ -222,8 +222,8 @@ void CBattalion::WheelToThreat()
     const COrientation facing = m_pArmy != nullptr ? m_pArmy->m_Facing : COrientation();
     const int nHeight = m_pBattlefield != nullptr ? m_pBattlefield->GetHeight() : 0;
     const int nWidth = m_pBattlefield != nullptr ? m_pBattlefield->GetWidth() : 0;
-    const bool bEast = IsNear(facing, 90.0);
-    if (bEast || IsNear(facing, 270.0)) {
+    const bool bEast = BattalionSituationIsNear(facing, 90.0);
+    if (bEast || BattalionSituationIsNear(facing, 270.0)) {
         const int nShift = bEast ? -WHEEL_SHIFT : WHEEL_SHIFT;
         if (point.y < WHEEL_MARGIN_Y) {
             point.x += nShift;
@@ -245,7 +245,7 @@ void CBattalion::HoldMelee()
     const int j = ChooseZonePart(1);
     const bool bFree = MayPickFreely();
     for (CUnit* pUnit : m_Units) {
-        if (pUnit->m_nBusyTicks > 0 || !IsUnitDone(*pUnit)) continue;
+        if (pUnit->m_nBusyTicks > 0 || !BattalionSituationIsUnitDone(*pUnit)) continue;
         const CUnit* pTarget = pUnit->ChooseTargetInRect(m_ZoneRects[1][j], m_ZoneUnits[1][j], bFree);
         if (pTarget != nullptr) SendToAttack(*pUnit, *pTarget, true);
         else RallyOrReturn(*pUnit);

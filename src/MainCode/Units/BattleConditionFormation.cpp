@@ -9,7 +9,7 @@
 #include "System/File.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Battle condition";
+constexpr const char* BATTLE_CONDITION_FORMATION_RECORD_NAME = "Battle condition";
 } // namespace
 
 bool CBattleConditionFormation::Write(CFile& file) const
@@ -34,18 +34,18 @@ bool CBattleConditionFormation::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "cut short");
+    if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, nVersion);
     char szName[NAME_SIZE];
     int32_t nId = 0, nValues[VALUE_COUNT] = {}, nTargetAndExtra[2] = {};
     file.ReadValue(nId);
     if (nVersion == 1 && !file.ReadString(szName, sizeof szName))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "name too long or cut short");
+        return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "name too long or cut short");
     file.ReadValue(nValues);
     if (nVersion == 2 && !file.ReadString(szName, sizeof szName))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "name too long or cut short");
+        return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "name too long or cut short");
     file.ReadValue(nTargetAndExtra);
-    if (!RECORD_Finish(file, RECORD_NAME, nStart)) return false;
+    if (!RECORD_Finish(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart)) return false;
     std::memcpy(m_szName, szName, sizeof m_szName);
     m_nId = nId;
     std::copy(std::begin(nValues), std::end(nValues), m_nValues);

@@ -8,7 +8,7 @@
 #include "System/Log.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Battle condition list";
+constexpr const char* BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME = "Battle condition list";
 } // namespace
 
 bool CBattleConditionFormationList::Write(CFile& file) const
@@ -24,18 +24,18 @@ bool CBattleConditionFormationList::Read(CFile& file)
     LOG_Write(LOG_LEVEL_TRACE, "Entering CBattleConditionFormationList::Read\n");
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "cut short");
     if (nVersion != 1) {
         LOG_Write(LOG_LEVEL_ERROR, "Error in CBattleConditionFormationList::Read - unknown version (%d)\n", nVersion);
-        return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+        return RECORD_FailVersion(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, nVersion);
     }
     int nCount = 0;
-    if (!file.ReadCount(nCount, MIN_RECORD_BYTES)) return RECORD_Fail(file, RECORD_NAME, nStart, "bad count");
+    if (!file.ReadCount(nCount, MIN_RECORD_BYTES)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "bad count");
     if (nCount == 0) return true;
     const std::shared_ptr<CBattleConditionFormation[]> pBlock =
         std::make_shared<CBattleConditionFormation[]>(static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i)
-        if (!pBlock[i].Read(file)) return RECORD_Fail(file, RECORD_NAME, nStart, "a condition does not read");
+        if (!pBlock[i].Read(file)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "a condition does not read");
     m_Conditions.reserve(m_Conditions.size() + static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i) m_Conditions.push_back(Pointer(pBlock, &pBlock[i]));
     return true;

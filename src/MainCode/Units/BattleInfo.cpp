@@ -12,7 +12,7 @@
 #include "System/Log.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Battle description";
+constexpr const char* BATTLE_INFO_RECORD_NAME = "Battle description";
 } // namespace
 
 bool CBattleInfo::Write(CFile& file)
@@ -38,25 +38,25 @@ bool CBattleInfo::Read(CFile& file, bool bFromPeer)
     int32_t nVersion = 0;
     const bool bVersionRead = file.ReadValue(nVersion);
     m_nVersion = 0;
-    if (!bVersionRead) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+    if (!bVersionRead) return RECORD_Fail(file, BATTLE_INFO_RECORD_NAME, nStart, "cut short");
     if (nVersion < 4 || nVersion > VERSION || (bFromPeer && nVersion != VERSION))
-        return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+        return RECORD_FailVersion(file, BATTLE_INFO_RECORD_NAME, nStart, nVersion);
     CBattleInfo read;
     if (!file.ReadString(read.m_strBattlefieldName, CBattlefield::MAX_NAME_LENGTH) ||
         (!read.m_strBattlefieldName.empty() && !CBattlefield::IsValidName(read.m_strBattlefieldName.c_str())))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "battlefield name refused");
+        return RECORD_Fail(file, BATTLE_INFO_RECORD_NAME, nStart, "battlefield name refused");
     for (int* pValue : {&read.m_nTerrainId, &read.m_nWeather, &read.m_nValue3, &read.m_nGameKind, &read.m_nValue5})
         file.ReadValue(*pValue);
     for (int i : {0, 2, 1, 3}) file.ReadValue(read.m_nValues8To11[i]);
-    if (!file.Ok()) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+    if (!file.Ok()) return RECORD_Fail(file, BATTLE_INFO_RECORD_NAME, nStart, "cut short");
     for (CArmyInfo& side : read.m_Sides)
-        if (!side.Read(file, bFromPeer)) return RECORD_Fail(file, RECORD_NAME, nStart, "a side does not read");
+        if (!side.Read(file, bFromPeer)) return RECORD_Fail(file, BATTLE_INFO_RECORD_NAME, nStart, "a side does not read");
     file.ReadValue(read.m_nRandomSeed);
     file.ReadValue(read.m_nValue7);
     if (nVersion >= 5 && file.Ok() && !RECORD_Need(file, read.m_MapA.Read(file) && read.m_MapB.Read(file)))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "maps do not read");
+        return RECORD_Fail(file, BATTLE_INFO_RECORD_NAME, nStart, "maps do not read");
     if (nVersion >= 6) file.ReadValue(read.m_nValue12);
-    if (!RECORD_Finish(file, RECORD_NAME, nStart)) return false;
+    if (!RECORD_Finish(file, BATTLE_INFO_RECORD_NAME, nStart)) return false;
 
     m_strBattlefieldName = read.m_strBattlefieldName;
     m_nTerrainId = read.m_nTerrainId;

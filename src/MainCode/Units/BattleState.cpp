@@ -143,7 +143,7 @@ namespace {
 
 // A division made by hand without a formation list has no order intake: its units march straight to its
 // orders' targets.
-bool HasOrderIntake(const CDivision* pDivision)
+bool BattleStateHasOrderIntake(const CDivision* pDivision)
 {
     return pDivision == nullptr || pDivision->m_pFormationList != nullptr;
 }
@@ -176,7 +176,7 @@ public:
             if (pArmy == nullptr || pInfo->m_pOrder == nullptr || pInfo->m_pOrder->m_bArmyOrder) continue;
             CDivision* pDivision = pArmy->GetDivisionById(pInfo->m_nDivisionId);
             if (pDivision == nullptr) continue;
-            if (!HasOrderIntake(pDivision))
+            if (!BattleStateHasOrderIntake(pDivision))
                 BATTLE_GiveDivisionOrder(*pDivision, *pInfo->m_pOrder);
             else
                 pArmy->GiveOrderToDivision(*pDivision, pInfo->m_pOrder.release(), false, true, true);

@@ -14,7 +14,7 @@
 namespace {
 
 // In 64 bits: two coordinates 46341 apart already overflow a 32-bit square.
-long long SquaredDistance(const CPt2i& a, const CPt2i& b)
+long long DivListSquaredDistance(const CPt2i& a, const CPt2i& b)
 {
     const long long dx = a.x - static_cast<long long>(b.x);
     const long long dy = a.y - static_cast<long long>(b.y);
@@ -75,7 +75,7 @@ CDivision* CDivList::FindClosestInArc(const CPt2i& point, bool bActiveOnly, bool
             nDifference = std::min(nDifference, 360 - nDifference);
             if (nDifference > nArc / 2) continue;
         }
-        const long long nSquared = SquaredDistance(point, pDivision->GetPosition());
+        const long long nSquared = DivListSquaredDistance(point, pDivision->GetPosition());
         if (nSquared < nBest) {
             nBest = nSquared;
             pResult = pDivision;
@@ -142,7 +142,7 @@ CUnit* CDivList::CollectLeadersNear(const CPt2i& point, int nRadius, CUnitList& 
     for (const CDivision* pDivision : m_Items) {
         CUnit* pLeader = pDivision->GetActiveLeaderUnit();
         if (pLeader == nullptr) continue;
-        const long long nSquared = SquaredDistance(pLeader->GetPosition(), point);
+        const long long nSquared = DivListSquaredDistance(pLeader->GetPosition(), point);
         if (nSquared > nLimit) continue;
         pLeader->m_nSortKey = static_cast<int>(std::min<long long>(nSquared, 0x7FFFFFFF));
         out.InsertByKey(pLeader);
@@ -255,7 +255,7 @@ CDivision* CDivList::TakeOutPreferred(const CPt2i& point)
     for (CDivision* pDivision : m_Items) {
         if (pDivision->m_nNumber == 7) p7 = pDivision;
         if (pDivision->m_nNumber == 11) p11 = pDivision;
-        const long long nSquared = SquaredDistance(point, pDivision->GetPosition());
+        const long long nSquared = DivListSquaredDistance(point, pDivision->GetPosition());
         if (nSquared < nBest) {
             nBest = nSquared;
             pNearest = pDivision;
@@ -300,8 +300,8 @@ void CDivList::InsertByTargetScore(CDivision* pDivision)
 void CDivList::InsertByDistance(CDivision* pDivision, const CPt2i& point)
 {
     if (pDivision == nullptr) return;
-    const long long nOwn = SquaredDistance(pDivision->GetPosition(), point);
-    InsertBefore(pDivision, [&](const CDivision& e) { return SquaredDistance(e.GetPosition(), point) < nOwn; });
+    const long long nOwn = DivListSquaredDistance(pDivision->GetPosition(), point);
+    InsertBefore(pDivision, [&](const CDivision& e) { return DivListSquaredDistance(e.GetPosition(), point) < nOwn; });
 }
 
 void CDivList::InsertByX(CDivision* pDivision)

@@ -38,12 +38,12 @@ SCommanderValues ReadCommander(const CPerson* pCommander)
     return v;
 }
 
-int RandMain(int nLow, int nHigh)
+int DivisionCycleRandMain(int nLow, int nHigh)
 {
     return MATH_RandInt(nLow, nHigh, RAND_STREAM_MAIN);
 }
 
-bool IsNear(float fAngle, float fTarget)
+bool DivisionCycleIsNear(float fAngle, float fTarget)
 {
     float d = std::abs(fAngle - fTarget);
     if (d > 180.0f) d = 360.0f - d;
@@ -181,7 +181,7 @@ void CDivision::CheckSituation()
     CArmy* pArmy = m_pArmy;
     if (s < 0.3 / f || m < 1200) {
         const int g = pLeader != nullptr ? 1500 - 5 * v.nT4 : 1200;
-        if (m_nHitPoints < RandMain(0, 300) && m < RandMain(0, g) && RandMain(1, 100) <= 30) {
+        if (m_nHitPoints < DivisionCycleRandMain(0, 300) && m < DivisionCycleRandMain(0, g) && DivisionCycleRandMain(1, 100) <= 30) {
             const bool bRally = pArmy != nullptr && pArmy->m_bHuman && m_nNumber != 0 && pArmy->m_nRallyBudget > 0 &&
                                 !m_bSpecialOrderUsed && pLeader != nullptr && v.bBonusFlag;
             if (!bRally) {
@@ -198,7 +198,7 @@ void CDivision::CheckSituation()
     const int nEnemy = pArmy != nullptr ? pArmy->GetEnemyDivisionCount() : 0;
     const int t = GetOrderType();
     if (s < (85 - v.nV1) * 0.01 / f && 2 * nOwn < 3 * nEnemy && t != 1 && t != 64 && t != 128 &&
-        m + 500 < RandMain(0, 1500)) {
+        m + 500 < DivisionCycleRandMain(0, 1500)) {
         Regroup(nullptr);
         return;
     }
@@ -207,17 +207,17 @@ void CDivision::CheckSituation()
         CounterAttack(&target);
     }
     if (!m_bSpecialOrderUsed && m_nNumber != 0 && s < 0.7 && GetStrength(true) < 0.7 && pLeader != nullptr &&
-        pArmy != nullptr && v.nT4 < RandMain(0, 90)) {
+        pArmy != nullptr && v.nT4 < DivisionCycleRandMain(0, 90)) {
         int k = -static_cast<int>(s * 100 - 80);
         if (pArmy->m_fStrengthRatio < 0.25f) k -= static_cast<int>(pArmy->m_fStrengthRatio * 100 - 25);
-        if (v.nP < 80 && pArmy->m_nRetreatBudget > 0 && v.nV2 < RandMain(1, 80) && RandMain(1, 100) < k) {
+        if (v.nP < 80 && pArmy->m_nRetreatBudget > 0 && v.nV2 < DivisionCycleRandMain(1, 80) && DivisionCycleRandMain(1, 100) < k) {
             if (pArmy->m_bLocalHuman) pArmy->AddPopupMessage(13, m_pCommander);
             m_bSpecialOrderUsed = true;
             --pArmy->m_nRetreatBudget;
             Retreat();
             return;
         }
-        if (pArmy->m_nRegroupBudget > 0 && RandMain(1, 100) < k) {
+        if (pArmy->m_nRegroupBudget > 0 && DivisionCycleRandMain(1, 100) < k) {
             if (pArmy->m_bLocalHuman) pArmy->AddPopupMessage(12, m_pCommander);
             m_bSpecialOrderUsed = true;
             --pArmy->m_nRegroupBudget;
@@ -379,9 +379,9 @@ bool CDivision::FindRegroupPoint(CPt2i& point) const
     if (m_pBattlefield == nullptr || m_pArmy == nullptr) return false;
     const float a = m_pArmy->m_Facing.GetAngle();
     CPt2i o[4];
-    if (IsNear(a, 90.0f)) o[0] = {-400, 0}, o[1] = {-800, 0}, o[2] = {-300, -300}, o[3] = {-300, 300};
-    else if (IsNear(a, 270.0f)) o[0] = {400, 0}, o[1] = {800, 0}, o[2] = {300, 300}, o[3] = {300, -300};
-    else if (IsNear(a, 0.0f)) o[0] = {0, 400}, o[1] = {0, 800}, o[2] = {-300, 300}, o[3] = {300, 300};
+    if (DivisionCycleIsNear(a, 90.0f)) o[0] = {-400, 0}, o[1] = {-800, 0}, o[2] = {-300, -300}, o[3] = {-300, 300};
+    else if (DivisionCycleIsNear(a, 270.0f)) o[0] = {400, 0}, o[1] = {800, 0}, o[2] = {300, 300}, o[3] = {300, -300};
+    else if (DivisionCycleIsNear(a, 0.0f)) o[0] = {0, 400}, o[1] = {0, 800}, o[2] = {-300, 300}, o[3] = {300, 300};
     else o[0] = {0, -400}, o[1] = {0, -800}, o[2] = {300, -300}, o[3] = {-300, -300};
     const CRect square(m_ptPosition.x - 200, m_ptPosition.y - 200, m_ptPosition.x + 200, m_ptPosition.y + 200);
     const auto Enemies = [&](const CPt2i& d, int* pOwn) {
@@ -421,8 +421,8 @@ void CDivision::Withdraw(bool bReissue, double dScale)
     if (m_pArmy == nullptr) return;
     CPt2i target = GetProjectedRect(180, dScale, true, CRect()).GetCenter();
     const float a = m_pArmy->m_Facing.GetAngle();
-    if (IsNear(a, 90.0f)) target.x = std::max(target.x, 450);
-    else if (IsNear(a, 270.0f) && m_pBattlefield != nullptr)
+    if (DivisionCycleIsNear(a, 90.0f)) target.x = std::max(target.x, 450);
+    else if (DivisionCycleIsNear(a, 270.0f) && m_pBattlefield != nullptr)
         target.x = std::min(target.x, m_pBattlefield->GetWidth() - 450);
     m_pArmy->GiveOrderToDivision(*this, new COrder(16, target, GetFormationId(), m_Facing), true, true, false);
     m_bReissue = bReissue;

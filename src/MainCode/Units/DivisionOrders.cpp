@@ -17,15 +17,15 @@ namespace {
 
 // A plan never holds more legs than this; a route that would need more ends with the order itself.
 constexpr int MAX_LEGS = 200;
-constexpr int MAX_LENGTHENINGS = 25;
+constexpr int DIVISION_ORDERS_MAX_LENGTHENINGS = 25;
 
-bool IsAboutFace(float fDifference)
+bool DivisionOrdersIsAboutFace(float fDifference)
 {
     return std::fabs(fDifference - 180.0f) <= 11.25f;
 }
 
 // The facing turned by half the difference in 16-point steps (a half turn of an about-face is a quarter turn).
-COrientation HalfTurn(const COrientation& facing, float fDifference)
+COrientation DivisionOrdersHalfTurn(const COrientation& facing, float fDifference)
 {
     const int nSector = MATH_RoundF(fDifference / 22.5f) % 16;
     COrientation turned;
@@ -153,18 +153,18 @@ COrder* CDivision::MakeManoeuvreLeg(const CPt2i& start, const COrientation& faci
     std::unique_ptr<COrder> pNew;
     if (d < 600) {
         const float j = Difference(pLeg->m_Facing, facing);
-        if (!IsAboutFace(j)) return pLeg;
-        pNew = std::make_unique<COrder>(pLeg->m_nType, w, pLeg->m_nFormationId, HalfTurn(facing, j));
+        if (!DivisionOrdersIsAboutFace(j)) return pLeg;
+        pNew = std::make_unique<COrder>(pLeg->m_nType, w, pLeg->m_nFormationId, DivisionOrdersHalfTurn(facing, j));
     } else if (d < 1200 || m_bUrgent) {
         const float j = Difference(pLeg->m_Facing, facing);
         const CPt2i step = start + CPt2i(w - start, 200.0);
         pNew = std::make_unique<COrder>(pLeg->m_nType, step, pLeg->m_nFormationId,
-                                        IsAboutFace(j) ? HalfTurn(facing, j) : pLeg->m_Facing);
+                                        DivisionOrdersIsAboutFace(j) ? DivisionOrdersHalfTurn(facing, j) : pLeg->m_Facing);
     } else {
         const COrientation toward = MATH_GetOrientation(start, w);
         const float j = Difference(toward, facing);
-        if (IsAboutFace(j))
-            pNew = std::make_unique<COrder>(16, start, pLeg->m_nFormationId, HalfTurn(facing, j));
+        if (DivisionOrdersIsAboutFace(j))
+            pNew = std::make_unique<COrder>(16, start, pLeg->m_nFormationId, DivisionOrdersHalfTurn(facing, j));
         else
             pNew = std::make_unique<COrder>(16, start + CPt2i(w - start, 200.0), pLeg->m_nFormationId, toward);
     }
@@ -172,7 +172,7 @@ COrder* CDivision::MakeManoeuvreLeg(const CPt2i& start, const COrientation& faci
     if (pNew->m_Facing.GetCompass16() != facing.GetCompass16() || pNew->m_ptTarget != start) return pNew.release();
     const CPt2i along = pLeg->m_ptTarget - start;
     const long long nLegDistance = MATH_SquaredDistance(start, pLeg->m_ptTarget);
-    for (int k = 1; k <= MAX_LENGTHENINGS; ++k) {
+    for (int k = 1; k <= DIVISION_ORDERS_MAX_LENGTHENINGS; ++k) {
         const CPt2i target = m_pBattlefield->GetFreePointNear(start + CPt2i(along, 25.0 * k), 10000);
         if (MATH_SquaredDistance(target, pLeg->m_ptTarget) < 2500 ||
             MATH_SquaredDistance(start, target) > nLegDistance)
@@ -182,7 +182,7 @@ COrder* CDivision::MakeManoeuvreLeg(const CPt2i& start, const COrientation& faci
             return pNew.release();
         }
     }
-    LOG_Write(50, "CDivision::MakeManoeuvreLeg - no step after %d tries, the leg itself taken\n", MAX_LENGTHENINGS);
+    LOG_Write(50, "CDivision::MakeManoeuvreLeg - no step after %d tries, the leg itself taken\n", DIVISION_ORDERS_MAX_LENGTHENINGS);
     return pLeg;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr CRect NO_RECT(-1000, -1000, -1000, -1000);
 
-bool IsAllZero(const CRect& rect)
+bool DivisionPerimetersIsAllZero(const CRect& rect)
 {
     return rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
 }
@@ -72,7 +72,7 @@ CRect CDivision::GetProjectedRect(int nOffset, double dScale, bool bProjectedOnl
 {
     COrientation direction = GetFacingToTarget();
     direction.SetAngle(direction.GetAngle() + static_cast<float>(nOffset));
-    CRect rect = IsAllZero(given) ? GetCoreRect() : given;
+    CRect rect = DivisionPerimetersIsAllZero(given) ? GetCoreRect() : given;
     const int m = m_Battalions.Count(true) > 1 ? 600 : 250;
     if (rect.GetWidth() < m) rect.Inflate((m - rect.GetWidth()) / 2, 0);
     if (rect.GetHeight() < m) rect.Inflate(0, (m - rect.GetHeight()) / 2);
@@ -90,7 +90,7 @@ CRect CDivision::GetProjectedRect(int nOffset, double dScale, bool bProjectedOnl
 
 CRect CDivision::GetContactRect(const CRect& given) const
 {
-    CRect rect = IsAllZero(given) ? GetCoreRect() : given;
+    CRect rect = DivisionPerimetersIsAllZero(given) ? GetCoreRect() : given;
     if (rect.GetWidth() < 150) rect.Inflate((200 - rect.GetWidth()) / 2, 0);
     if (rect.GetHeight() < 150) rect.Inflate(0, (200 - rect.GetHeight()) / 2);
     return rect;

@@ -12,8 +12,8 @@
 #include "System/Log.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Formation";
-constexpr int VERSION = 12;
+constexpr const char* FORMATION_RECORD_NAME = "Formation";
+constexpr int FORMATION_VERSION = 12;
 } // namespace
 
 CFormation::CFormation(int nId) : m_nId(nId)
@@ -38,7 +38,7 @@ void CFormation::SetNumberedName(int nId)
 
 bool CFormation::Write(CFile& file) const
 {
-    file.WriteValue(int32_t(VERSION));
+    file.WriteValue(int32_t(FORMATION_VERSION));
     file.WriteValue(int32_t(m_nId));
     file.WriteFormatted(static_cast<const char*>(m_szName));
     file.WriteValue(m_nStage);
@@ -60,14 +60,14 @@ bool CFormation::Read(CFile& file)
     LOG_Write(LOG_LEVEL_TRACE, "Entering CFormation::Read()\n");
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (nVersion < 7 || nVersion > VERSION) {
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, FORMATION_RECORD_NAME, nStart, "cut short");
+    if (nVersion < 7 || nVersion > FORMATION_VERSION) {
         LOG_Write(LOG_LEVEL_WARNING, "CFormation::Read - invalid format (%d).\n", nVersion);
-        return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+        return RECORD_FailVersion(file, FORMATION_RECORD_NAME, nStart, nVersion);
     }
     file.ReadValue(m_nId);
     if (!file.ReadString(m_szName, sizeof m_szName))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "name too long or cut short");
+        return RECORD_Fail(file, FORMATION_RECORD_NAME, nStart, "name too long or cut short");
     // Stage, in-place ratio, flags, usage masks 2 and 3, parent.
     uint8_t head[sizeof m_nStage + sizeof m_fInPlaceRatio + 4 * sizeof(int32_t)];
     if (file.Read(head, sizeof head)) {
@@ -80,23 +80,23 @@ bool CFormation::Read(CFile& file)
         m_nParentId = fields.Take<int32_t>();
     }
     if (!RECORD_Need(file, file.Ok() && m_IntValues.Read(file)))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "follow-up ids do not read");
+        return RECORD_Fail(file, FORMATION_RECORD_NAME, nStart, "follow-up ids do not read");
     // Usage mask 1 (from version 8), a value only version 9 holds, the attribute list (version 12).
     uint8_t tail[sizeof(int32_t) * (2 + ATTR_LIST_SIZE)];
     const unsigned nTail =
-        (nVersion >= 8 ? 4 : 0) + (nVersion == 9 ? 4 : 0) + (nVersion == VERSION ? 4 * ATTR_LIST_SIZE : 0);
+        (nVersion >= 8 ? 4 : 0) + (nVersion == 9 ? 4 : 0) + (nVersion == FORMATION_VERSION ? 4 * ATTR_LIST_SIZE : 0);
     if (nTail > 0 && file.Read(tail, nTail)) {
         CFormationFields fields(tail);
         if (nVersion >= 8) m_nAttr1 = fields.Take<int32_t>();
-        if (nVersion == VERSION)
+        if (nVersion == FORMATION_VERSION)
             for (int& nValue : m_nAttrList) nValue = fields.Take<int32_t>();
     }
-    if (nVersion == VERSION) {
+    if (nVersion == FORMATION_VERSION) {
         if (!file.Ok() || !m_ConditionFormations.Read(file))
-            return RECORD_Fail(file, RECORD_NAME, nStart, "battle conditions do not read");
+            return RECORD_Fail(file, FORMATION_RECORD_NAME, nStart, "battle conditions do not read");
         file.ReadValue(m_nLastConditionIndex);
     }
-    return RECORD_Finish(file, RECORD_NAME, nStart);
+    return RECORD_Finish(file, FORMATION_RECORD_NAME, nStart);
 }
 
 void CFormation::AddConditionFormation(const CBattleConditionFormationList::Pointer& pCondition)

@@ -10,7 +10,7 @@
 #include "System/Log.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Formation set";
+constexpr const char* FORMATION_SET_RECORD_NAME = "Formation set";
 } // namespace
 
 void CFormationSet::Clear()
@@ -33,14 +33,14 @@ bool CFormationSet::Read(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, FORMATION_SET_RECORD_NAME, nStart, "cut short");
     if (nVersion != 1) {
         LOG_Write(LOG_LEVEL_WARNING, "CFormationSet::Read() - invalid version %d", nVersion);
-        return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+        return RECORD_FailVersion(file, FORMATION_SET_RECORD_NAME, nStart, nVersion);
     }
     CFormationSet read;
     if (!read.m_BattFormations.Read(file) || !read.m_DivFormations.Read(file) || !read.m_ArmyFormations.Read(file))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "a formation list does not read");
+        return RECORD_Fail(file, FORMATION_SET_RECORD_NAME, nStart, "a formation list does not read");
     m_BattFormations.Swap(read.m_BattFormations);
     m_DivFormations.Swap(read.m_DivFormations);
     m_ArmyFormations.Swap(read.m_ArmyFormations);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Math/Degrees.h"
 #include "Math/MathUtil.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr int NO_SHOT = 166;
 // 166 does not fit a signed byte: the table holds this in its place.
 constexpr int8_t NO_SHOT_ENTRY = INT8_MIN;
 constexpr int MIN_ANGLE = -45;
-constexpr double DEGREES_TO_RADIANS = 3.14159265358979323846 / 180.0;
 // Ranges beyond this give an excess above the limit for every distance of the table.
 constexpr double RANGE_CAP = 5000.0;
 constexpr int MAX_FLIGHT_STEPS = 100000;
@@ -70,8 +70,8 @@ int UNIT_GetMissileSpeedCount()
 
 int UNIT_ComputeProjectileRange(int nElevation, int nSpeed, int nSlope)
 {
-    const double dElevation = nElevation * DEGREES_TO_RADIANS;
-    const double dSlope = nSlope * DEGREES_TO_RADIANS;
+    const double dElevation = nElevation * MATH_DEG_TO_RAD;
+    const double dSlope = nSlope * MATH_DEG_TO_RAD;
     const double dStepX = 5.0 * nSpeed * MATH_Cos(dElevation) * 0.1;
     const double dSlopeRise = MATH_Sin(dSlope) / MATH_Cos(dSlope);
     double dVy = nSpeed * MATH_Sin(dElevation) * 0.1;

@@ -11,7 +11,7 @@
 #include "System/File.h"
 
 namespace {
-constexpr const char* RECORD_NAME = "Scheduled order list";
+constexpr const char* ORDER_INFORMATION_LIST_RECORD_NAME = "Scheduled order list";
 
 std::tuple<int, int, int> ORDER_Key(const COrderInformation& info)
 {
@@ -74,11 +74,11 @@ bool COrderInformationList::Read(CFile& file, unsigned nAllowedSlots)
 {
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
-    if (nVersion != VERSION) return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
+    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, ORDER_INFORMATION_LIST_RECORD_NAME, nStart, "cut short");
+    if (nVersion != VERSION) return RECORD_FailVersion(file, ORDER_INFORMATION_LIST_RECORD_NAME, nStart, nVersion);
     int nCount = 0;
     if (!file.ReadCount(nCount, COrderInformation::RECORD_BYTES))
-        return RECORD_Fail(file, RECORD_NAME, nStart, "count cut short or beyond the file");
+        return RECORD_Fail(file, ORDER_INFORMATION_LIST_RECORD_NAME, nStart, "count cut short or beyond the file");
     COrderInformationList read;
     for (int i = 0; i < nCount; ++i) {
         const unsigned nAt = file.GetPosition();

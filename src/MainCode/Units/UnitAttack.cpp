@@ -6,7 +6,7 @@
 
 namespace {
 
-bool IsWithin(const CPt2i& a, const CPt2i& b, int nDistance)
+bool UnitAttackIsWithin(const CPt2i& a, const CPt2i& b, int nDistance)
 {
     return MATH_GetPointDistance(a, b) <= nDistance;
 }
@@ -90,7 +90,7 @@ void CUnit::BHVR_Engage()
     if (CUnit* pFound = FindEnemyTargetAround(m_ptPosition, 150, true)) {
         m_Action.SetTarget(this, pFound, true, false);
         SetAction(1, 1, pFound->FindEscapePoint(50, m_ptPosition, 50), false);
-        if (IsWithin(m_ptPosition, pFound->GetPosition(), m_nEngageRange)) {
+        if (UnitAttackIsWithin(m_ptPosition, pFound->GetPosition(), m_nEngageRange)) {
             SwitchToMelee();
             return;
         }
@@ -109,7 +109,7 @@ void CUnit::BHVR_AttackMove()
     if (IsNear(point, s + 30, true)) {
         if (m_bCloseToEnemies) {
             if (CUnit* pFound = FindEnemyTarget(point, GetEngageRange(), true, false, COrientation(), 1, s + 5)) {
-                const bool bNear = IsWithin(m_ptPosition, pFound->GetPosition(), s);
+                const bool bNear = UnitAttackIsWithin(m_ptPosition, pFound->GetPosition(), s);
                 const bool bMounted = IsMissileType() || IsMountedType();
                 if (bMounted ? IsThreatenedFrom(s + 50, true) || bNear : IsThreatenedFrom(s + 80, false)) {
                     m_Action.m_ptPosition = pFound->GetPosition();
@@ -175,7 +175,7 @@ void CUnit::BHVR_Advance()
     const int s = m_nEngageRange;
     CUnit* pFound = FindEnemyTargetAround(m_ptPosition, s + 20, true);
     if (pFound != nullptr && IsNearOrderTarget(pFound->GetPosition(), 0)) {
-        if (IsWithin(m_ptPosition, pFound->GetPosition(), s)) {
+        if (UnitAttackIsWithin(m_ptPosition, pFound->GetPosition(), s)) {
             if (m_Action.SetTarget(this, pFound, true, false)) SwitchToMelee();
             return;
         }

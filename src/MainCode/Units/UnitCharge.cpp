@@ -14,7 +14,7 @@ namespace {
 constexpr int CHARGE_RANGE_PAIR = 3;
 constexpr int CHARGE_FATIGUE_FLOOR = 7000;
 constexpr int CHARGE_END_CHANCE = 45;
-constexpr int FLAG_REACH = 50;
+constexpr int UNIT_CHARGE_FLAG_REACH = 50;
 
 // Divisions of these types charge at what lies ahead; the others at what is near.
 bool ChargesAhead(int nDivisionType)
@@ -116,7 +116,7 @@ void CUnit::BHVR_AttackFlag()
         return;
     }
     UpdateSpeed(0.75);
-    if (MATH_GetPointDistance(m_ptPosition, pFlag->GetPosition()) > FLAG_REACH) {
+    if (MATH_GetPointDistance(m_ptPosition, pFlag->GetPosition()) > UNIT_CHARGE_FLAG_REACH) {
         SetAction(1, 0, pFlag->GetPosition(), false);
         return;
     }

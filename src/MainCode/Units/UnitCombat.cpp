@@ -18,13 +18,13 @@ int GetAttackerCap(const CUnit& unit)
 }
 
 // The two rectangles share some area (the battlefield's own test of a registered rectangle against a query).
-bool Meets(const CRect& a, const CRect& b)
+bool UnitCombatMeets(const CRect& a, const CRect& b)
 {
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
 // How many entries ahead of the one tested a unit's position is fetched: the units lie scattered in memory.
-constexpr size_t PREFETCH_AHEAD = 8;
+constexpr size_t UNIT_COMBAT_PREFETCH_AHEAD = 8;
 
 } // namespace
 
@@ -51,11 +51,11 @@ CUnit* CUnit::FindEnemyTarget(const CPt2i& point, int nRadius, bool bLineTest, b
                 const CCellUnits& units = pCell->m_Units[k];
                 const size_t nCount = units.size();
                 for (size_t n = 0; n < nCount; ++n) {
-                    if (n + PREFETCH_AHEAD < nCount) __builtin_prefetch(&units[n + PREFETCH_AHEAD]->m_ptPosition);
+                    if (n + UNIT_COMBAT_PREFETCH_AHEAD < nCount) __builtin_prefetch(&units[n + UNIT_COMBAT_PREFETCH_AHEAD]->m_ptPosition);
                     CUnit* pOther = units[n];
                     const long long nDistSq = MATH_SquaredDistance(point, pOther->m_ptPosition);
                     if (nDistSq >= nRadiusSq || nDistSq >= nBestSq) continue;
-                    if (!pOther->m_bAlive || !Meets(pOther->m_rcRegistered, square)) continue;
+                    if (!pOther->m_bAlive || !UnitCombatMeets(pOther->m_rcRegistered, square)) continue;
                     if (!pOther->m_bActive || pOther->m_nHitPoints <= 0) continue;
                     if (!IsMissileType() &&
                         std::abs(static_cast<int>(m_dHeight) - static_cast<int>(pOther->m_dHeight)) > 100)

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int PAIR_DYING = 9;
-constexpr int PAIR_FALLING = 10;
+constexpr int UNIT_MORALE_PAIR_DYING = 9;
+constexpr int UNIT_MORALE_PAIR_FALLING = 10;
 
 double LeadershipFactor(const CBattalion* pBattalion)
 {
@@ -143,7 +143,7 @@ void CUnit::TakeDeathBlows()
 void CUnit::PlayOutDeath()
 {
     const uint8_t* r = m_nAnimRanges;
-    const bool bLastFrame = m_nAnimFrame == r[2 * PAIR_DYING + 1] || m_nAnimFrame == r[2 * PAIR_FALLING + 1];
+    const bool bLastFrame = m_nAnimFrame == r[2 * UNIT_MORALE_PAIR_DYING + 1] || m_nAnimFrame == r[2 * UNIT_MORALE_PAIR_FALLING + 1];
     if (bLastFrame && m_bActive) {
         m_nRecoverTicks = -1;
         m_bEngaged = false;
@@ -169,11 +169,11 @@ void CUnit::PlayOutDeath()
         NoteChange();
         return;
     }
-    if (!IsAnimFrameInRange(r[2 * PAIR_DYING], r[2 * PAIR_DYING + 1]) &&
-        !IsAnimFrameInRange(r[2 * PAIR_FALLING], r[2 * PAIR_FALLING + 1])) {
-        m_nAnimFrame = r[2 * PAIR_DYING + 1];
-        m_Action.m_nAnimFirst = r[2 * PAIR_DYING];
-        m_Action.m_nAnimLast = r[2 * PAIR_DYING + 1];
+    if (!IsAnimFrameInRange(r[2 * UNIT_MORALE_PAIR_DYING], r[2 * UNIT_MORALE_PAIR_DYING + 1]) &&
+        !IsAnimFrameInRange(r[2 * UNIT_MORALE_PAIR_FALLING], r[2 * UNIT_MORALE_PAIR_FALLING + 1])) {
+        m_nAnimFrame = r[2 * UNIT_MORALE_PAIR_DYING + 1];
+        m_Action.m_nAnimFirst = r[2 * UNIT_MORALE_PAIR_DYING];
+        m_Action.m_nAnimLast = r[2 * UNIT_MORALE_PAIR_DYING + 1];
     }
 }
 
@@ -184,10 +184,10 @@ bool CUnit::Die()
         PlayOutDeath();
         return true;
     }
-    int nPair = PAIR_DYING;
+    int nPair = UNIT_MORALE_PAIR_DYING;
     if ((m_nStructureFlags & UNIT_CLIMBING) != 0) {
         m_nStructureFlags = (m_nStructureFlags & ~UNIT_CLIMBING) | UNIT_FALLING;
-        nPair = PAIR_FALLING;
+        nPair = UNIT_MORALE_PAIR_FALLING;
         CPt2i direction;
         direction.SetFromOrientation(COrientation(8, RandInt(0, 7)), 100.0, true);
         CVector2D velocity(direction);

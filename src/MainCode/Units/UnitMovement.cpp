@@ -14,7 +14,7 @@ namespace {
 
 constexpr int8_t MAX_BLOCKED_COUNT = 127;
 
-bool IsFree(int nFlags)
+bool UnitMovementIsFree(int nFlags)
 {
     return nFlags == 0 || ((nFlags & CELL_CROSSING) != 0 && (nFlags & CELL_ALLY) != 0);
 }
@@ -124,7 +124,7 @@ bool CUnit::TryStep(const CVector2D& direction, int nAngle, double dLength, bool
     int nFlags = 0;
     TryMoveAround(direction, nAngle, dLength, &step, &nFlags);
     if ((nFlags & CELL_BLOCKED) == 0) bSawUnblocked = true;
-    if (!(bTakeUnblocked ? (nFlags & CELL_BLOCKED) == 0 : IsFree(nFlags))) return false;
+    if (!(bTakeUnblocked ? (nFlags & CELL_BLOCKED) == 0 : UnitMovementIsFree(nFlags))) return false;
     m_vVelocity = step;
     return true;
 }
@@ -149,7 +149,7 @@ bool CUnit::Move(double dSpeed, CPt2i aim, bool bForced)
     CVector2D step;
     int nFlags = 0;
     TryMoveAround(direction, 0, dSpeed, &step, &nFlags);
-    if (IsFree(nFlags) || bForced) {
+    if (UnitMovementIsFree(nFlags) || bForced) {
         m_vVelocity = step;
         return true;
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int LOW_MORALE = 350;
+constexpr int UNIT_MOVERS_LOW_MORALE = 350;
 constexpr int BACK_OFF_TICKS = 80;
 constexpr int BACK_OFF_WINDOW = 8;
 constexpr int ANY_ATTACKERS = 10000;
@@ -61,7 +61,7 @@ void CUnit::BHVR_Walk()
 void CUnit::BHVR_Hold()
 {
     ChangeMorale(0.0);
-    if (GetEffectiveMorale() < LOW_MORALE) ChangeMorale(2.0);
+    if (GetEffectiveMorale() < UNIT_MOVERS_LOW_MORALE) ChangeMorale(2.0);
     if (!IsMoverType(m_nUnitType)) return;
     if (IsMissileType()) HoldWithMissiles();
     else HoldOnFoot();

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double RADIANS_TO_DEGREES = 180.0 / 3.14159265358979323846;
 
-double Distance(const CPt2i& a, const CPt2i& b)
+double UnitRatingsDistance(const CPt2i& a, const CPt2i& b)
 {
     const double dx = a.x - static_cast<double>(b.x);
     const double dy = a.y - static_cast<double>(b.y);
@@ -59,12 +59,12 @@ CPt2i CUnit::GetPositionAhead(int nTicks) const
 int CUnit::GetMissileFlightTicks(const CPt2i& point) const
 {
     if (m_nMissileSpeed <= 0) return 0;
-    return MATH_Round(Distance(m_ptPosition, point) * 7.0 / 350.0 / (m_nMissileSpeed / 90.0));
+    return MATH_Round(UnitRatingsDistance(m_ptPosition, point) * 7.0 / 350.0 / (m_nMissileSpeed / 90.0));
 }
 
 int CUnit::GetMissileElevation(const CPt2i& point, const CUnit* pTarget, bool bFlat) const
 {
-    const double dDistance = Distance(m_ptPosition, point);
+    const double dDistance = UnitRatingsDistance(m_ptPosition, point);
     if (dDistance < 1.0) return UNIT_NO_ELEVATION;
     double dTargetHeight = 0.0;
     if (pTarget != nullptr) dTargetHeight = pTarget->m_dHeight;
@@ -78,7 +78,7 @@ int CUnit::GetMissileElevation(const CPt2i& point, const CUnit* pTarget, bool bF
 
 bool CUnit::CanShootAt(const CPt2i& point, int nMaxDistance) const
 {
-    return IsMissileType() && MATH_Round(Distance(m_ptPosition, point)) <= nMaxDistance &&
+    return IsMissileType() && MATH_Round(UnitRatingsDistance(m_ptPosition, point)) <= nMaxDistance &&
            GetMissileElevation(point, nullptr, false) != UNIT_NO_ELEVATION;
 }
 

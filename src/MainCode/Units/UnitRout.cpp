@@ -17,7 +17,7 @@ constexpr int FIRST_DEVIATION = 45;
 constexpr int WIDER_DEVIATION = 8;
 constexpr int DEVIATION_STEP = 5;
 constexpr int LAST_DEVIATION = 63;
-constexpr int FIELD_MARGIN = 10;
+constexpr int UNIT_ROUT_FIELD_MARGIN = 10;
 constexpr int TRAPPED_BLOCKS = 100;
 constexpr int REPATH_CHANCE = 5;
 
@@ -113,8 +113,8 @@ void CUnit::BHVR_Rout()
     if (m_nUnitType < 0 || m_nUnitType >= TYPE_COUNT) return;
     if (m_pBattlefield != nullptr) {
         const CRect& rc = m_rcRegistered;
-        if (rc.left < -FIELD_MARGIN || rc.top < -FIELD_MARGIN || rc.right >= m_pBattlefield->GetWidth() + FIELD_MARGIN ||
-            rc.bottom >= m_pBattlefield->GetHeight() + FIELD_MARGIN) {
+        if (rc.left < -UNIT_ROUT_FIELD_MARGIN || rc.top < -UNIT_ROUT_FIELD_MARGIN || rc.right >= m_pBattlefield->GetWidth() + UNIT_ROUT_FIELD_MARGIN ||
+            rc.bottom >= m_pBattlefield->GetHeight() + UNIT_ROUT_FIELD_MARGIN) {
             LeaveBattlefield();
             return;
         }

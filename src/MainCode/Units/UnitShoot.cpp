@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int CLOSE_ENEMY_MARGIN = 15;
-constexpr int ANY_ATTACKERS = 10000;
+constexpr int UNIT_SHOOT_ANY_ATTACKERS = 10000;
 constexpr int FAST_DIVISION_LEASH = 200;
 constexpr int SHOT_REACH = 10000;
 constexpr int STEP_ASIDE = 20;
@@ -30,9 +30,9 @@ const CUnit* FindCloseEnemy(const CBattalion& battalion, const CPt2i& from, int 
         for (const CUnit* pUnit : part) {
             const long long nSquared = MATH_SquaredDistance(from, pUnit->GetPosition());
             if (nSquared > nBest || !pUnit->m_bActive) continue;
-            const int nAllowed = pUnit->IsArmyGeneral()         ? 3 * ANY_ATTACKERS
-                                 : pUnit->IsDivisionCommander() ? 2 * ANY_ATTACKERS
-                                                                : ANY_ATTACKERS;
+            const int nAllowed = pUnit->IsArmyGeneral()         ? 3 * UNIT_SHOOT_ANY_ATTACKERS
+                                 : pUnit->IsDivisionCommander() ? 2 * UNIT_SHOOT_ANY_ATTACKERS
+                                                                : UNIT_SHOOT_ANY_ATTACKERS;
             if (pUnit->m_FirstAttackers.GetSize() >= nAllowed) continue;
             if (pUnit->m_pBattlefield != nullptr &&
                 pUnit->m_pBattlefield->IsLineBlocked(from, pUnit->GetPosition(), pUnit->GetLayer(), true))

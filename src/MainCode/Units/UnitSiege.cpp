@@ -11,11 +11,11 @@
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/UnitLadder.h"
 #include "MainCode/Units/battalion.h"
+#include "Math/Degrees.h"
 #include "Math/MathUtil.h"
 
 namespace {
 
-constexpr double DEG_TO_RAD = 0.017453292519943295;
 // The length of a raised ladder.
 constexpr double LADDER_LENGTH = 164.0;
 constexpr long long NEAREST_LIMIT_SQ = 1000000;
@@ -73,7 +73,7 @@ struct SLadderGeometry {
 SLadderGeometry GetLadderGeometry(const CTerrain& ladder)
 {
     const CTerrainState* pRaised = ladder.GetState(1);
-    const double t = (pRaised != nullptr ? pRaised->m_fTilt : 0.0f) * DEG_TO_RAD;
+    const double t = (pRaised != nullptr ? pRaised->m_fTilt : 0.0f) * MATH_DEG_TO_RAD;
     SLadderGeometry geometry{ladder.GetPosition(), CPt2i(), MATH_Cos(t) * LADDER_LENGTH};
     geometry.top = CPt2i(geometry.foot.x, static_cast<int>(geometry.foot.y - MATH_Sin(t) * LADDER_LENGTH));
     geometry.top.RotateAround(geometry.foot, 180.0 - ladder.GetOrientation().GetAngle(), true);
@@ -271,7 +271,7 @@ void CUnit::BHVR_ClimbLadder()
     const CPt2i& foot = geometry.foot;
     const CPt2i& top = geometry.top;
     const CTerrainState* pRaised = pLadder->GetState(1);
-    const double t = (pRaised != nullptr ? pRaised->m_fTilt : 0.0f) * DEG_TO_RAD;
+    const double t = (pRaised != nullptr ? pRaised->m_fTilt : 0.0f) * MATH_DEG_TO_RAD;
     const double dGround = m_pBattlefield->GetAltitude(foot, true, false, nullptr);
     const int h = static_cast<int>(std::fabs(m_dHeight - (dGround + geometry.dRise)));
     const int nReach = std::max(static_cast<int>(MATH_Cos(t) * 16.0), m_nMeleeReach);

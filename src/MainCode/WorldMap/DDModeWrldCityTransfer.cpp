@@ -43,7 +43,7 @@ constexpr int GOVERNMENT_POSTS = 16 | 32 | 64 | 256 | 512 | 1024 | 0x4000;
 constexpr int FILEID_SHOGUN_PLAYER = 10092;
 constexpr int FILEID_SHOGUN_COMPUTER = 10093;
 const CPt2i DIALOG_POS(213, 171);
-const CPt2i TEXT_POS(50, 50);
+const CPt2i CITY_TRANSFER_TEXT_POS(50, 50);
 
 const char* const KEY_SHOGUN_PLAYER = "LOCALTEXT_VRS_EVENTS_GENERAL_INFO_PLAYER_KILL_SHOGUN_AND_BECOME_SHOGUN";
 const char* const KEY_SHOGUN_COMPUTER = "LOCALTEXT_VRS_EVENTS_GENERAL_INFO_AI_KILL_SHOGUN_AND_BECOME_SHOGUN";
@@ -73,7 +73,7 @@ int ClanColour(const CNation* pClan)
 std::unique_ptr<CDDDialog> NewNotice(int nBackgroundFileId, const char* pszKey)
 {
     auto pNotice = std::make_unique<CDDDlgClickableImage>(DIALOG_POS, FILE_GetFileName(nBackgroundFileId).c_str(),
-                                                          pszKey, TEXT_POS, false);
+                                                          pszKey, CITY_TRANSFER_TEXT_POS, false);
     pNotice->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(pszKey);
     return pNotice;
 }

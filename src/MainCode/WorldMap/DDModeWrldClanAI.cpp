@@ -33,8 +33,8 @@ constexpr int FOREIGN_POLICY_MARRIAGE = 7;
 constexpr int TERRITORY_RELATION_LIMIT = 20;
 constexpr int WAR_REASON_TERRITORY = 26;
 constexpr int REWARD_POINTS_EACH = 100;
-const CPt2i NOTICE_POS(213, 171);
-const CPt2i TEXT_POS(50, 50);
+const CPt2i CLAN_AI_NOTICE_POS(213, 171);
+const CPt2i CLAN_AI_TEXT_POS(50, 50);
 const char* const NOTICE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
 const char* const KEY_WAR = "LOCALTEXT_VRS_WRLD_DECLARATION_OF_WAR";
 const char* const KEY_BREAK_TREATY = "LOCALTEXT_VRS_WRLD_BREAK_TREATY";
@@ -52,7 +52,7 @@ const char* const KEYS_TREATY[] = {"", "LOCALTEXT_VRS_WRLD_MILITARY_TREATY_OFFER
 // A notice whose lines are text indices: clan names and keys' texts.
 std::unique_ptr<CDDDialog> NewLinesNotice(const CIntList& lines, const char* pszKey)
 {
-    auto pNotice = std::make_unique<CDDDlgClickableImage>(NOTICE_BACKGROUND, NOTICE_POS, lines, TEXT_POS);
+    auto pNotice = std::make_unique<CDDDlgClickableImage>(NOTICE_BACKGROUND, CLAN_AI_NOTICE_POS, lines, CLAN_AI_TEXT_POS);
     pNotice->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(pszKey);
     return pNotice;
 }
@@ -247,8 +247,8 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation* pClan)
             if (bPlayer && !m_bQuietMode) {
                 QueueRelationEvents(-1);
                 if (bUpset) {
-                    auto pNotice = std::make_unique<CDDDlgClickableImage>(NOTICE_POS, NOTICE_BACKGROUND,
-                                                                          KEY_WAR_AND_UPSET, TEXT_POS, false);
+                    auto pNotice = std::make_unique<CDDDlgClickableImage>(CLAN_AI_NOTICE_POS, NOTICE_BACKGROUND,
+                                                                          KEY_WAR_AND_UPSET, CLAN_AI_TEXT_POS, false);
                     pNotice->m_nEventTextIndex = GetEventTextIndex(KEY_WAR_AND_UPSET);
                     QueueEventDialog(std::move(pNotice), KEY_WAR_AND_UPSET);
                 }

@@ -29,7 +29,7 @@ constexpr int LOG_DIALOGS = 100;
 constexpr int PROBLEMS_BOX = 38;
 constexpr const char* KEY_MORALE_BOOST = "LOCALTEXT_VRS_WRLD_SPEC_ABILITY_MORALE_BOOST";
 constexpr const char* TAG_MARRIAGE = "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_MARRIAGE_SUCCESSFUL";
-constexpr const char* NOTICE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
+constexpr const char* DIALOG_OUTCOMES_NOTICE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
 constexpr const char* BUBBLE = "images\\wrld\\dlgEventWithOptions_DialogRight.bmp";
 constexpr const char* KEY_DEVELOPED = "LOCALTEXT_VRS_WRLD_SPEC_ABILITY_DEVELOPMENT_PERFORMED";
 constexpr const char* KEY_TAKEN_BY_FEAR = "LOCALTEXT_VRS_DLGCASTLETAKENTACTIC_SURRENDER";
@@ -55,7 +55,7 @@ void LogGone(const char* pszWhat, int nId)
 // A box with the person's portrait beside the bubble and the key's text, as the ability notices show it.
 std::unique_ptr<CDDDlgClickableImage> NewPersonNotice(const char* pszKey, CPerson* pPerson)
 {
-    auto pNotice = std::make_unique<CDDDlgClickableImage>(NOTICE_BACKGROUND, BUBBLE, CPt2i(213, 171), CPt2i(0, 0),
+    auto pNotice = std::make_unique<CDDDlgClickableImage>(DIALOG_OUTCOMES_NOTICE_BACKGROUND, BUBBLE, CPt2i(213, 171), CPt2i(0, 0),
                                                           CPt2i(50, 200), CPt2i(50, 50), pszKey, pPerson);
     // The box may wait in the queue: it keeps no pointer to the person.
     pNotice->m_pPerson = nullptr;
@@ -119,7 +119,7 @@ void CDDModeWrld::HandleEventOptionsClosing(const CDlgEventWithOptions& dialog)
     std::u16string message;
     if (CLocalTextManager* pTexts = GAME_GetTextManager())
         message = m_pCampaignData->m_EventDatabase.ExpandPlaceholders(GAME_GetEventText(nKind, nDefinitionId, *pTexts));
-    auto pBox = std::make_unique<CDDDlgClickableImage>(NOTICE_BACKGROUND, CPt2i(213, 171));
+    auto pBox = std::make_unique<CDDDlgClickableImage>(DIALOG_OUTCOMES_NOTICE_BACKGROUND, CPt2i(213, 171));
     pBox->NewText(CDDDlgClickableImage::TEXT_ID, 0, message.c_str(), CPt2i(50, 50));
     m_bEventBoxShown = true;
     const std::string key = nKind == MESSAGE_KIND_MANDATORY ? pDefinition->m_strMandatoryAction.GetBuffer()

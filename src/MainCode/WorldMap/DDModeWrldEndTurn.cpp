@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int CLAN_WITHOUT_COLOUR_REFRESH = 22;
-constexpr int ABILITY_TACTIC = 0x100;
+constexpr int END_TURN_ABILITY_TACTIC = 0x100;
 constexpr int OLD_AGE = 45;
 constexpr int FIRST_YEAR = 1548;
 constexpr int STRONGEST_COUNT = 3;
@@ -151,7 +151,7 @@ void CDDModeWrld::RunSeasonAbilities()
     for (CPerson* pPerson : campaign.m_PersonList) {
         if (!pPerson) continue;
         if (pPerson->m_nServiceCounter > 0) --pPerson->m_nServiceCounter;
-        if (pPerson->m_nServiceCounter == 0 && (pPerson->GetSpecialAbilityFlags() & ABILITY_TACTIC))
+        if (pPerson->m_nServiceCounter == 0 && (pPerson->GetSpecialAbilityFlags() & END_TURN_ABILITY_TACTIC))
             ready.push_back(pPerson->m_nId);
     }
     for (CPerson* pPerson : campaign.m_PersonList) CheckDevelopmentAbility(pPerson);

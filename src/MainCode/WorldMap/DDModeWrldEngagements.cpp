@@ -28,8 +28,8 @@ constexpr int CLAN_2 = 2;
 constexpr int CLAN_9 = 9;
 constexpr int CLAN_10 = 10;
 constexpr int MARCH_FLAG = 0x10;
-constexpr int GARRISON_ARMY = 0x10000;
-constexpr int RETREAT_TROOPS = 320;
+constexpr int ENGAGEMENTS_GARRISON_ARMY = 0x10000;
+constexpr int ENGAGEMENTS_RETREAT_TROOPS = 320;
 constexpr int RETREAT_CASTLE_RADIUS = 40;
 constexpr int HOSTILE_CASTLE_FLAGS = 0x4f;
 constexpr int DEATH_CAUSE_BATTLE = 9;
@@ -37,7 +37,7 @@ constexpr int DEATH_CAUSE_CUT_OFF = 10;
 
 int TroopsOf(const CWorldArmyList& list) { return list.GetTotalTroops(-1); }
 
-bool IsGarrisonArmy(const CWorldArmy& army) { return (army.m_nAIFlags & GARRISON_ARMY) != 0; }
+bool IsGarrisonArmy(const CWorldArmy& army) { return (army.m_nAIFlags & ENGAGEMENTS_GARRISON_ARMY) != 0; }
 
 // The clan a side fights for: its leader's, else its first army's.
 const CNation* SideClan(const CPerson* pLeader, const CWorldArmyList& side, const CCampaignData& campaign)
@@ -308,7 +308,7 @@ void CDDModeWrld::ApplyEngagementResult(CWorldArmyList& attackers, CWorldArmyLis
     for (int nId : loserIds) {
         CWorldArmy* pArmy = campaign.m_ArmyList.FindByID(nId);
         if (!pArmy) continue;
-        if (IsGarrisonArmy(*pArmy) || pArmy->GetSoldierTotal() < RETREAT_TROOPS)
+        if (IsGarrisonArmy(*pArmy) || pArmy->GetSoldierTotal() < ENGAGEMENTS_RETREAT_TROOPS)
             pArmy->Disband(0.0, false, DEATH_CAUSE_BATTLE);
         else
             RetreatArmy(pArmy);

@@ -26,53 +26,53 @@ constexpr int EVENT_LOG_LEVEL = 100;
 const char* const EVENT_DATABASE_FILE = "data\\wrld\\event\\wrld_event_db.edb";
 constexpr size_t MAX_CITY_NAME = 512;
 
-std::u16string Widen(const char* pszText)
+std::u16string EventDatabaseWiden(const char* pszText)
 {
     std::u16string text;
     for (const char* p = pszText; p && *p; ++p) text.push_back(static_cast<unsigned char>(*p));
     return text;
 }
 
-std::u16string BlockText(CLocalTextManager& texts, int nIndex)
+std::u16string EventDatabaseBlockText(CLocalTextManager& texts, int nIndex)
 {
     const CTextBlock* pBlock = texts.GetTextBlock(nIndex);
     return pBlock && pBlock->GetText() ? std::u16string(pBlock->GetText()) : std::u16string();
 }
 
 // A person's shown name by his short name; his stored name without local texts.
-std::u16string PersonName(CPerson& person)
+std::u16string EventDatabasePersonName(CPerson& person)
 {
     CLocalTextManager* pTexts = GAME_GetTextManager();
-    if (!pTexts) return Widen(person.m_szShortName);
+    if (!pTexts) return EventDatabaseWiden(person.m_szShortName);
     std::u16string name;
     GAME_GetLocalPersonName(person.m_szShortName, person, *pTexts, name);
     return name;
 }
 
-std::u16string CityName(const CCastle& castle)
+std::u16string EventDatabaseCityName(const CCastle& castle)
 {
     CLocalTextManager* pTexts = GAME_GetTextManager();
     const CMyString name = castle.GetName();
-    if (!pTexts) return Widen(name.GetBuffer());
-    return BlockText(*pTexts, GAME_GetCityNameTextIndex(name.GetBuffer(), *pTexts));
+    if (!pTexts) return EventDatabaseWiden(name.GetBuffer());
+    return EventDatabaseBlockText(*pTexts, GAME_GetCityNameTextIndex(name.GetBuffer(), *pTexts));
 }
 
-std::u16string ClanName(const CNation& clan)
+std::u16string EventDatabaseClanName(const CNation& clan)
 {
     CLocalTextManager* pTexts = GAME_GetTextManager();
     const CMyString name = clan.GetName();
-    if (!pTexts) return Widen(name.GetBuffer());
-    return BlockText(*pTexts, GAME_GetNameTextIndex(name.GetBuffer()));
+    if (!pTexts) return EventDatabaseWiden(name.GetBuffer());
+    return EventDatabaseBlockText(*pTexts, GAME_GetNameTextIndex(name.GetBuffer()));
 }
 
-std::u16string Format(const char* pszFormat, double dValue, int nValue, bool bDouble)
+std::u16string EventDatabaseFormat(const char* pszFormat, double dValue, int nValue, bool bDouble)
 {
     char szText[64];
     if (bDouble)
         std::snprintf(szText, sizeof szText, pszFormat, dValue);
     else
         std::snprintf(szText, sizeof szText, pszFormat, nValue);
-    return Widen(szText);
+    return EventDatabaseWiden(szText);
 }
 
 // The clan of an event's subject by its kind; -2 when the subject is not found.
@@ -203,23 +203,23 @@ void CDDModeWrld::FillEventPlaceholders()
     } numbers[] = {{CEventData::PH_T1, event.m_nT1}, {CEventData::PH_T2, event.m_nT2},
                    {CEventData::PH_INT1, event.m_nInt1}, {CEventData::PH_INT2, event.m_nInt2}};
     for (const auto& number : numbers)
-        if (number.nValue != -1) SetEventPlaceholder(number.nSlot, Format("%d", 0.0, number.nValue, false));
+        if (number.nValue != -1) SetEventPlaceholder(number.nSlot, EventDatabaseFormat("%d", 0.0, number.nValue, false));
     for (auto [nSlot, nId] : {std::pair{CEventData::PH_P1, event.m_nP1}, std::pair{CEventData::PH_P2, event.m_nP2}})
         if (CPerson* pPerson = nId != -1 ? campaign.m_PersonList.FindById(nId) : nullptr)
-            SetEventPlaceholder(nSlot, PersonName(*pPerson));
+            SetEventPlaceholder(nSlot, EventDatabasePersonName(*pPerson));
     for (auto [nSlot, nId] : {std::pair{CEventData::PH_C1, event.m_nC1}, std::pair{CEventData::PH_C2, event.m_nC2}})
         if (const CCastle* pCastle = nId != -1 ? campaign.m_CastleList.FindByID(nId) : nullptr)
-            SetEventPlaceholder(nSlot, CityName(*pCastle));
+            SetEventPlaceholder(nSlot, EventDatabaseCityName(*pCastle));
     for (auto [nSlot, nId] : {std::pair{CEventData::PH_N1, event.m_nN1}, std::pair{CEventData::PH_N2, event.m_nN2}})
         if (const CNation* pClan = nId != -1 ? campaign.m_NationList.FindByID(nId) : nullptr)
-            SetEventPlaceholder(nSlot, ClanName(*pClan));
+            SetEventPlaceholder(nSlot, EventDatabaseClanName(*pClan));
     for (auto [nSlot, dValue] :
          {std::pair{CEventData::PH_DBL1, event.m_dDbl1}, std::pair{CEventData::PH_DBL2, event.m_dDbl2}})
-        if (dValue != 0.0) SetEventPlaceholder(nSlot, Format("%f", dValue, 0, true));
+        if (dValue != 0.0) SetEventPlaceholder(nSlot, EventDatabaseFormat("%f", dValue, 0, true));
     for (auto [nSlot, nId] : {std::pair{CEventData::PH_A1, event.m_nA1}, std::pair{CEventData::PH_A2, event.m_nA2}}) {
         const CWorldArmy* pArmy = nId != -1 ? campaign.m_ArmyList.FindByID(nId) : nullptr;
         CPerson* pLeader = pArmy ? pArmy->GetLeader() : nullptr;
-        if (pLeader) SetEventPlaceholder(nSlot, PersonName(*pLeader).substr(0, 255));
+        if (pLeader) SetEventPlaceholder(nSlot, EventDatabasePersonName(*pLeader).substr(0, 255));
     }
 }
 
@@ -232,7 +232,7 @@ void CDDModeWrld::RunEventAction(int nActionId)
     switch (nActionId) {
     case 0:
         if (const CCastle* pCastle = campaign.m_CastleList.FindByID(event.m_nSubjectId); pCastle && pCastle->m_bFlagA) {
-            std::u16string name = CityName(*pCastle).substr(0, MAX_CITY_NAME);
+            std::u16string name = EventDatabaseCityName(*pCastle).substr(0, MAX_CITY_NAME);
             if (!name.empty() && name.back() == u'\n') name.pop_back();
             SetEventPlaceholder(CEventData::PH_C1, name);
         }

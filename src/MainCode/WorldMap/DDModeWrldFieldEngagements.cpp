@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int GARRISON_ARMY = 0x10000;
+constexpr int FIELD_ENGAGEMENTS_GARRISON_ARMY = 0x10000;
 constexpr int SORTIE_RADIUS = 50;
 constexpr int CASTLE_RADIUS = 40;
 constexpr int DEFENDERS_RADIUS = 80;
@@ -25,9 +25,9 @@ constexpr int MONK_BOX_FILE_ID = 10104;
 constexpr const char* COMMAND_KEY = "LOCALTEXT_VRS_WRLD_COMMAND_BTTLE";
 // The castle tallies of a clan's reign record, per castle: battles there that took it, battles there the
 // clan lost (a failed attack or the castle lost), and defences that held.
-constexpr int TALLY_TAKEN = 0;
-constexpr int TALLY_LOST = 1;
-constexpr int TALLY_DEFENDED = 2;
+constexpr int FIELD_ENGAGEMENTS_TALLY_TAKEN = 0;
+constexpr int FIELD_ENGAGEMENTS_TALLY_LOST = 1;
+constexpr int FIELD_ENGAGEMENTS_TALLY_DEFENDED = 2;
 
 int LeaderIdOf(const CWorldArmy* pArmy)
 {
@@ -65,7 +65,7 @@ bool CDDModeWrld::GarrisonSortie(CCastle* pCastle, CWorldArmyList& defenders)
     for (int n = 0; n < 2; ++n) {
         CWorldArmy* pArmy = RaiseWorldArmy(pCastle, CWorldArmy::KIND_LAND, nPolicy, 4, 16, false, 0, 1, -1);
         if (!pArmy) break;
-        pArmy->m_nAIFlags |= GARRISON_ARMY;
+        pArmy->m_nAIFlags |= FIELD_ENGAGEMENTS_GARRISON_ARMY;
         defenders.Add(pArmy);
         made.push_back(pArmy);
     }
@@ -181,8 +181,8 @@ void CDDModeWrld::CountCastleBattle(CWorldArmy* pArmy, CCastle* pCastle, bool bA
     if (!campaign.m_ArmyList.Contains(pArmy) || !campaign.m_CastleList.Contains(pCastle)) return;
     const int nAttacker = pArmy->GetNationID();
     const int nOwner = pCastle->GetNationID();
-    CountCastleTally(campaign, nAttacker, pCastle->m_nId, bAttackersWon ? TALLY_TAKEN : TALLY_LOST);
-    CountCastleTally(campaign, nOwner, pCastle->m_nId, bAttackersWon ? TALLY_LOST : TALLY_DEFENDED);
+    CountCastleTally(campaign, nAttacker, pCastle->m_nId, bAttackersWon ? FIELD_ENGAGEMENTS_TALLY_TAKEN : FIELD_ENGAGEMENTS_TALLY_LOST);
+    CountCastleTally(campaign, nOwner, pCastle->m_nId, bAttackersWon ? FIELD_ENGAGEMENTS_TALLY_LOST : FIELD_ENGAGEMENTS_TALLY_DEFENDED);
     if (bAttackersWon) ChangeCityClan(pCastle, nAttacker, true, false, pArmy->GetLeader());
 }
 

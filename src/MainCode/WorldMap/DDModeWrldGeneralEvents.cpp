@@ -20,20 +20,20 @@
 
 namespace {
 
-constexpr int EVENT_LOG_LEVEL = 100;
+constexpr int GENERAL_EVENTS_EVENT_LOG_LEVEL = 100;
 constexpr int CATEGORY_GENERAL = 1;
-const CPt2i DIALOG_POS(213, 171);
+const CPt2i GENERAL_EVENTS_DIALOG_POS(213, 171);
 const CPt2i NOTICE_TEXT_POS(50, 50);
 
 // Scenario clans, persons and castles the events name.
-constexpr int CLAN_2 = 2;
-constexpr int CLAN_9 = 9;
-constexpr int CLAN_10 = 10;
-constexpr int CLAN_11 = 11;
-constexpr int CLAN_12 = 12;
-constexpr int CLAN_14 = 14;
+constexpr int GENERAL_EVENTS_CLAN_2 = 2;
+constexpr int GENERAL_EVENTS_CLAN_9 = 9;
+constexpr int GENERAL_EVENTS_CLAN_10 = 10;
+constexpr int GENERAL_EVENTS_CLAN_11 = 11;
+constexpr int GENERAL_EVENTS_CLAN_12 = 12;
+constexpr int GENERAL_EVENTS_CLAN_14 = 14;
 constexpr int CLAN_15 = 15;
-constexpr int CLAN_22 = 22;
+constexpr int GENERAL_EVENTS_CLAN_22 = 22;
 constexpr int CLAN_61 = 61;
 constexpr int FATHER_OF_CLAN_22_RULER = 495;
 constexpr int HEIR_A = 293;
@@ -105,7 +105,7 @@ void ShowNotice(CDDModeWrld& mode, const std::string& background, const char* ps
 {
     if (mode.IsQuietMode()) return;
     auto pNotice =
-        std::make_unique<CDDDlgClickableImage>(DIALOG_POS, background.c_str(), pszKey, NOTICE_TEXT_POS, false);
+        std::make_unique<CDDDlgClickableImage>(GENERAL_EVENTS_DIALOG_POS, background.c_str(), pszKey, NOTICE_TEXT_POS, false);
     MarkGeneral(*pNotice, pszKey);
     mode.ShowEventDialog(std::move(pNotice), pszKey);
 }
@@ -115,7 +115,7 @@ void ShowPortraitNotice(CDDModeWrld& mode, int nFileId, const CPt2i& ptPortrait,
                         const char* pszKey, const CPt2i& ptText)
 {
     if (mode.IsQuietMode()) return;
-    auto pNotice = std::make_unique<CDDDlgClickableImage>(nFileId, DIALOG_POS, ptPortrait, pPerson, pszKey, ptText);
+    auto pNotice = std::make_unique<CDDDlgClickableImage>(nFileId, GENERAL_EVENTS_DIALOG_POS, ptPortrait, pPerson, pszKey, ptText);
     pNotice->m_pPerson = nullptr;
     MarkGeneral(*pNotice, pszKey);
     mode.ShowEventDialog(std::move(pNotice), pszKey);
@@ -149,7 +149,7 @@ void LowerBoth(CNation& first, CNation& second)
 void CheckSuccessionDispute(const SWrldGeneralEventState& state)
 {
     CCampaignData& campaign = *state.m_pCampaign;
-    CNation* pClan = state.Clan(CLAN_22);
+    CNation* pClan = state.Clan(GENERAL_EVENTS_CLAN_22);
     if (HasBit(campaign.m_nClanEventFlagsB, CEF_B_SUCCESSION_DISPUTE) || !pClan || pClan->m_nId == state.m_nPlayerId)
         return;
     if (!pClan->m_pRuler || pClan->m_pRuler->m_nFatherId != FATHER_OF_CLAN_22_RULER) return;
@@ -179,7 +179,7 @@ void CheckSuccessionDispute(const SWrldGeneralEventState& state)
 void CheckHeirVictory(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 {
     CCampaignData& campaign = *state.m_pCampaign;
-    CNation* p22 = state.Clan(CLAN_22);
+    CNation* p22 = state.Clan(GENERAL_EVENTS_CLAN_22);
     CNation* p15 = state.Clan(CLAN_15);
     if (HasBit(campaign.m_nGeneralEventFlags, GEF_HEIR_WON) || !p22 || p22->m_nId == state.m_nPlayerId || !p15) return;
     if (campaign.GetYear() < 1549 || state.m_nDraw < 50) return;
@@ -191,12 +191,12 @@ void CheckHeirVictory(CDDModeWrld& mode, const SWrldGeneralEventState& state)
     if (p15->GetCapital()) castleIds.push_back(p15->m_nCapitalId);
     for (int nId : castleIds)
         if (CCastle* pCastle = campaign.m_CastleList.FindByID(nId))
-            mode.ChangeCityClan(pCastle, CLAN_22, false, false, nullptr);
-    p22 = state.Clan(CLAN_22);
+            mode.ChangeCityClan(pCastle, GENERAL_EVENTS_CLAN_22, false, false, nullptr);
+    p22 = state.Clan(GENERAL_EVENTS_CLAN_22);
     if (!p22) return;
     CCastle* p29 = campaign.m_CastleList.FindByID(CASTLE_29);
-    if (p29 && p29->GetNationID() == CLAN_22) p22->MoveCapital(p29);
-    CNation* p14 = state.Clan(CLAN_14);
+    if (p29 && p29->GetNationID() == GENERAL_EVENTS_CLAN_22) p22->MoveCapital(p29);
+    CNation* p14 = state.Clan(GENERAL_EVENTS_CLAN_14);
     if (p14 && !p22->IsMilitaryAlly(p14)) {
         BindClans(*p14, {p22});
         BindClans(*p22, {p14});
@@ -208,11 +208,11 @@ void CheckHeirVictory(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 void CheckAlliance(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 {
     CCampaignData& campaign = *state.m_pCampaign;
-    CNation* p12 = state.Clan(CLAN_12);
-    CNation* p11 = state.Clan(CLAN_11);
-    CNation* p10 = state.Clan(CLAN_10);
+    CNation* p12 = state.Clan(GENERAL_EVENTS_CLAN_12);
+    CNation* p11 = state.Clan(GENERAL_EVENTS_CLAN_11);
+    CNation* p10 = state.Clan(GENERAL_EVENTS_CLAN_10);
     if (HasBit(campaign.m_nGeneralEventFlags, GEF_ALLIANCE) || !p12 || !p11 || !p10) return;
-    if (state.m_nPlayerId == CLAN_12) return;
+    if (state.m_nPlayerId == GENERAL_EVENTS_CLAN_12) return;
     if (p12->IsMilitaryAlly(p11) && p12->IsMilitaryAlly(p10) && p10->IsMilitaryAlly(p11)) return;
     if (p10->GetCastleCount() < 2 || p11->GetCastleCount() < 2) return;
     const int nYear = campaign.GetYear();
@@ -299,7 +299,7 @@ void CheckDeserter(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 void CheckRetainerFoundsClan(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 {
     CCampaignData& campaign = *state.m_pCampaign;
-    CNation* p10 = state.Clan(CLAN_10);
+    CNation* p10 = state.Clan(GENERAL_EVENTS_CLAN_10);
     CPerson* pRetainer = state.Listed(RETAINER_242);
     if (!p10 || !IsAlive(pRetainer) || !pRetainer->IsAdult() || pRetainer->GetNation() != p10 ||
         !pRetainer->IsActive())
@@ -317,7 +317,7 @@ void CheckRetainerFoundsClan(CDDModeWrld& mode, const SWrldGeneralEventState& st
     pRetainer->AdoptAdultGivenName();
     pRetainer->RestoreFamilyNameKeys(true);
     CNation* pFounded = campaign.m_NationList.FindByName(CLAN_61_NAME);
-    CNation* p9 = state.Clan(CLAN_9);
+    CNation* p9 = state.Clan(GENERAL_EVENTS_CLAN_9);
     if (pFounded && p9) {
         p9->AdjustRelation(pFounded, 100, RELATION_CAUSE_EVENT);
         pFounded->AdjustRelation(p9, 100, RELATION_CAUSE_EVENT);
@@ -328,9 +328,9 @@ void CheckRetainerFoundsClan(CDDModeWrld& mode, const SWrldGeneralEventState& st
 void CheckMarchBattle(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 {
     CCampaignData& campaign = *state.m_pCampaign;
-    CNation* p10 = state.Clan(CLAN_10);
+    CNation* p10 = state.Clan(GENERAL_EVENTS_CLAN_10);
     if (!p10 || !state.Listed(RULER_266) || !campaign.m_ArmyList.FindByID(campaign.m_nMarchArmyId)) return;
-    if (state.m_nPlayerId == CLAN_9 || campaign.m_nOkehazamaChance <= state.m_nDraw) return;
+    if (state.m_nPlayerId == GENERAL_EVENTS_CLAN_9 || campaign.m_nOkehazamaChance <= state.m_nDraw) return;
     std::vector<int> armyIds;
     for (const CWorldArmy* pArmy : p10->m_ArmyList) armyIds.push_back(pArmy->m_nId);
     for (int nId : armyIds)
@@ -355,10 +355,10 @@ CWorldArmy* FindOrRaiseMarchArmy(CDDModeWrld& mode, const SWrldGeneralEventState
 // E10 before its trigger: clans 10, 12, 11 allied in a ring and person 266 listed.
 bool HasMarchAlliance(const SWrldGeneralEventState& state)
 {
-    const CNation* p10 = state.Clan(CLAN_10);
-    const CNation* p12 = state.Clan(CLAN_12);
-    const CNation* p11 = state.Clan(CLAN_11);
-    return p10 && p12 && state.Clan(CLAN_9) && p11 && state.Listed(RULER_266) && p10->IsMilitaryAlly(p12) &&
+    const CNation* p10 = state.Clan(GENERAL_EVENTS_CLAN_10);
+    const CNation* p12 = state.Clan(GENERAL_EVENTS_CLAN_12);
+    const CNation* p11 = state.Clan(GENERAL_EVENTS_CLAN_11);
+    return p10 && p12 && state.Clan(GENERAL_EVENTS_CLAN_9) && p11 && state.Listed(RULER_266) && p10->IsMilitaryAlly(p12) &&
            p12->IsMilitaryAlly(p11) && p11->IsMilitaryAlly(p10);
 }
 
@@ -373,7 +373,7 @@ void SetRoadClansAtWar(const SWrldGeneralEventState& state, CNation& clan10)
         seen.push_back(pOwner->m_nId);
         if (pOwner->m_nId == state.m_nPlayerId || clan10.IsMilitaryAlly(pOwner)) continue;
         clan10.m_Enemies.Insert(pOwner->m_nId);
-        if (!pOwner->m_MilitaryTreaties.Contains(CLAN_10)) pOwner->m_Enemies.Insert(CLAN_10);
+        if (!pOwner->m_MilitaryTreaties.Contains(GENERAL_EVENTS_CLAN_10)) pOwner->m_Enemies.Insert(GENERAL_EVENTS_CLAN_10);
         LowerBoth(clan10, *pOwner);
     }
 }
@@ -383,13 +383,13 @@ void CheckMarchOnCapital(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 {
     CCampaignData& campaign = *state.m_pCampaign;
     const bool bAlliance = HasMarchAlliance(state);
-    CNation* p10 = state.Clan(CLAN_10);
+    CNation* p10 = state.Clan(GENERAL_EVENTS_CLAN_10);
     const CCastle* pCapitalCity = campaign.m_CastleList.FindByID(CASTLE_CAPITAL_CITY);
     CNation* pTarget = pCapitalCity ? state.Clan(pCapitalCity->GetNationID()) : nullptr;
     if (HasBit(campaign.m_nGeneralEventFlags, GEF_MARCH) || !p10 || !pTarget) return;
     CPerson* pRuler = state.Listed(RULER_266);
     if (!IsAlive(pRuler) || !IsRulerOf(pRuler, p10) || p10->GetCastleCount() < 5 || !bAlliance) return;
-    const CNation* p9 = state.Clan(CLAN_9);
+    const CNation* p9 = state.Clan(GENERAL_EVENTS_CLAN_9);
     if (campaign.GetYear() < 1557 && !(p9 && p9->GetCastleCount() >= 3)) return;
     campaign.m_nGeneralEventFlags |= GEF_MARCH;
     // A clan that holds the capital city itself marches without a war on itself.
@@ -400,7 +400,7 @@ void CheckMarchOnCapital(CDDModeWrld& mode, const SWrldGeneralEventState& state)
     }
     SetRoadClansAtWar(state, *p10);
     if (CWorldArmy* pArmy = FindOrRaiseMarchArmy(mode, state, *p10)) {
-        const int nGoal = state.m_nPlayerId == CLAN_9 ? CASTLE_13 : CASTLE_CAPITAL_CITY;
+        const int nGoal = state.m_nPlayerId == GENERAL_EVENTS_CLAN_9 ? CASTLE_13 : CASTLE_CAPITAL_CITY;
         CCastle* pGoal = campaign.m_CastleList.FindByID(nGoal);
         if (pGoal) pArmy->SetDestination(pGoal->GetPosition(), pGoal);
         campaign.m_nMarchArmyId = pArmy->m_nId;
@@ -417,9 +417,9 @@ void CheckClan2War(CDDModeWrld& mode, const SWrldGeneralEventState& state)
     if (HasBit(campaign.m_nGeneralEventFlags, GEF_CLAN_2_WAR) || !HasBit(campaign.m_nGeneralEventFlags, GEF_CHRISTIAN))
         return;
     if (!pPlayer || !pPlayer->m_pRuler || pPlayer->m_pRuler->m_nReligion != RELIGION_CHRISTIAN) return;
-    if (pPlayer->IsAtWarWithId(CLAN_2)) return;
+    if (pPlayer->IsAtWarWithId(GENERAL_EVENTS_CLAN_2)) return;
     campaign.m_nGeneralEventFlags |= GEF_CLAN_2_WAR;
-    CNation* p2 = state.Clan(CLAN_2);
+    CNation* p2 = state.Clan(GENERAL_EVENTS_CLAN_2);
     if (!p2 || p2 == pPlayer) return;
     if (!p2->IsAtWarWithId(pPlayer->m_nId)) {
         p2->DeclareWar(pPlayer, 23);
@@ -450,7 +450,7 @@ void RunHistoricalEvents(CDDModeWrld& mode, const SWrldGeneralEventState& state)
 
 void CDDModeWrld::CheckForGeneralEvents()
 {
-    LOG_Write(EVENT_LOG_LEVEL, "Entering CDDModeWrld::CheckForGeneralEvents()\n");
+    LOG_Write(GENERAL_EVENTS_EVENT_LOG_LEVEL, "Entering CDDModeWrld::CheckForGeneralEvents()\n");
     if (m_pCampaignData) {
         SWrldGeneralEventState state;
         state.m_pCampaign = m_pCampaignData.get();
@@ -463,6 +463,6 @@ void CDDModeWrld::CheckForGeneralEvents()
         RunHistoricalEvents(*this, state);
         CheckGeneralQuestions(state.m_nDraw);
     }
-    LOG_Write(EVENT_LOG_LEVEL, "Exiting CDDModeWrld::CheckForGeneralEvents()\n");
+    LOG_Write(GENERAL_EVENTS_EVENT_LOG_LEVEL, "Exiting CDDModeWrld::CheckForGeneralEvents()\n");
 }
 

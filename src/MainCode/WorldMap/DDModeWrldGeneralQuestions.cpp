@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int LOG_EVENTS = 100;
-constexpr int CATEGORY = WRLD_EVENT_CATEGORY_GENERAL;
+constexpr int GENERAL_QUESTIONS_LOG_EVENTS = 100;
+constexpr int GENERAL_QUESTIONS_CATEGORY = WRLD_EVENT_CATEGORY_GENERAL;
 constexpr int CHRISTIANITY = 2;
-constexpr int CLAN_2 = 2;
+constexpr int GENERAL_QUESTIONS_CLAN_2 = 2;
 
 // m_nGeneralQuestionFlags.
 constexpr int Q_CONVERSION = 0x1;
@@ -46,7 +46,7 @@ const std::string KEY_FREE_TRADE = QUESTION + "FREE_TRADE";
 const std::string KEY_HUNGRY = QUESTION + "HUNGRY_PEASANTS";
 const char* const KEY_TARGET_CASTLE = "LOCALTEXT_VRS_DLGCONFIRMDEVABILITY_TARGET_CASTLE";
 
-bool Has(int nWord, int nBit) { return (nWord & nBit) != 0; }
+bool GeneralQuestionsHas(int nWord, int nBit) { return (nWord & nBit) != 0; }
 
 struct SGeneral {
     CDDModeWrld& m_Mode;
@@ -72,11 +72,11 @@ void CheckConversion(const SGeneral& g)
 {
     CCampaignData& c = g.m_Campaign;
     const CCastle* pCapital = g.Capital();
-    if (Has(c.m_nGeneralQuestionFlags, Q_CONVERSION) || Has(c.m_nGeneralEventFlags, E_MONASTIC)) return;
+    if (GeneralQuestionsHas(c.m_nGeneralQuestionFlags, Q_CONVERSION) || GeneralQuestionsHas(c.m_nGeneralEventFlags, E_MONASTIC)) return;
     if (!g.Ruler() || g.Ruler()->m_nReligion == CHRISTIANITY || !pCapital) return;
     if (pCapital->m_adReligionShare[CHRISTIANITY] < 0.09 || g.m_nDraw >= 10 || g.Quiet()) return;
     c.m_nGeneralQuestionFlags |= Q_CONVERSION;
-    WRLD_AskEventQuestion(g.m_Mode, 10010, KEY_CONVERSION.c_str(), CATEGORY);
+    WRLD_AskEventQuestion(g.m_Mode, 10010, KEY_CONVERSION.c_str(), GENERAL_QUESTIONS_CATEGORY);
 }
 
 // E13: a missionary (can repeat). A clan without any faith is never blocked but its chance is 0.
@@ -87,17 +87,17 @@ void CheckMissionary(const SGeneral& g)
     const int nEvents = g.m_Campaign.m_nGeneralEventFlags;
     bool bBlocked = false;
     int nChance = static_cast<int>(s * 100);
-    if (nMain == CHRISTIANITY || Has(nEvents, E_CHRISTIAN)) {
+    if (nMain == CHRISTIANITY || GeneralQuestionsHas(nEvents, E_CHRISTIAN)) {
         bBlocked = s >= 0.25;
         nChance = std::min(10, static_cast<int>(s * 0.41 * 100));
-    } else if (nMain == 1 || Has(nEvents, E_MONASTIC)) {
+    } else if (nMain == 1 || GeneralQuestionsHas(nEvents, E_MONASTIC)) {
         bBlocked = true;
     } else if (nMain == 0) {
         bBlocked = s >= 0.1;
         nChance = std::min(10, static_cast<int>(s * 0.41 * 100));
     }
     if (g.m_nDraw < nChance && !bBlocked && !g.Quiet())
-        WRLD_AskEventQuestion(g.m_Mode, 10012, KEY_MISSIONARY.c_str(), CATEGORY);
+        WRLD_AskEventQuestion(g.m_Mode, 10012, KEY_MISSIONARY.c_str(), GENERAL_QUESTIONS_CATEGORY);
 }
 
 // E17: a monastic name for a ruler of at least 35.
@@ -107,17 +107,17 @@ void CheckMonasticName(const SGeneral& g)
     const int nYear = c.GetYear();
     const int nClan = g.m_Player.m_nId;
     const bool bTime = ((nClan == 12 || nClan == 22) && nYear >= 1551) || (nClan == 9 && nYear >= 1570);
-    if (Has(c.m_nGeneralQuestionFlags, Q_MONASTIC) || Has(c.m_nGeneralEventFlags, E_MONASTIC) || !bTime) return;
+    if (GeneralQuestionsHas(c.m_nGeneralQuestionFlags, Q_MONASTIC) || GeneralQuestionsHas(c.m_nGeneralEventFlags, E_MONASTIC) || !bTime) return;
     if (!g.Ruler() || g.Ruler()->GetAge(PERSON_CURRENT_YEAR) < 35 || g.m_nDraw >= 5 || g.Quiet()) return;
     c.m_nGeneralQuestionFlags |= Q_MONASTIC;
-    WRLD_AskEventQuestion(g.m_Mode, 10016, KEY_MONASTIC.c_str(), CATEGORY);
+    WRLD_AskEventQuestion(g.m_Mode, 10016, KEY_MONASTIC.c_str(), GENERAL_QUESTIONS_CATEGORY);
 }
 
 // E20 to E22. The first question about murdered Christians comes even in quiet mode.
 void CheckPlainQuestions(const SGeneral& g)
 {
     CCampaignData& c = g.m_Campaign;
-    const bool bAskedBefore = Has(c.m_nGeneralQuestionFlags, Q_MURDERED);
+    const bool bAskedBefore = GeneralQuestionsHas(c.m_nGeneralQuestionFlags, Q_MURDERED);
     CCastleList christian;
     g.m_Player.CollectCastlesByReligion(christian, CHRISTIANITY, 5);
     if ((!bAskedBefore || (g.m_nDraw < 5 && !g.Quiet())) && !christian.empty()) {
@@ -125,7 +125,7 @@ void CheckPlainQuestions(const SGeneral& g)
         c.m_nGeneralQuestionFlags |= Q_MURDERED;
     }
     const int nCastles = g.m_Player.GetCastleCount();
-    if (!Has(c.m_nGeneralQuestionFlags, Q_FREE_TRADE) && !g.Quiet() && nCastles >= 10) {
+    if (!GeneralQuestionsHas(c.m_nGeneralQuestionFlags, Q_FREE_TRADE) && !g.Quiet() && nCastles >= 10) {
         c.m_nGeneralQuestionFlags |= Q_FREE_TRADE;
         AskPlainQuestion(g.m_Mode, 10040, KEY_FREE_TRADE);
     }
@@ -147,7 +147,7 @@ void AnswerConversion(const SGeneral& g, bool bYes)
     }
     g.m_Campaign.m_nGeneralEventFlags |= E_CHRISTIAN;
     if (g.Ruler()) g.Ruler()->m_nReligion = CHRISTIANITY;
-    CNation* p2 = g.Clan(CLAN_2);
+    CNation* p2 = g.Clan(GENERAL_QUESTIONS_CLAN_2);
     bool bNewWar = false;
     if (p2 && p2 != &g.m_Player) {
         if (!p2->IsAtWarWith(&g.m_Player)) {
@@ -219,14 +219,14 @@ void AnswerMonasticName(const SGeneral& g, bool bYes)
         pRuler->TakeMonasticName(nullptr);
         pRuler->m_nMorals += 20;
     }
-    if (CNation* p2 = g.Clan(CLAN_2); p2 && p2 != &g.m_Player) {
+    if (CNation* p2 = g.Clan(GENERAL_QUESTIONS_CLAN_2); p2 && p2 != &g.m_Player) {
         p2->AdjustRelation(&g.m_Player, 50, 1);
         g.m_Player.AdjustRelation(p2, 50, 1);
     }
     ShowAnswer(g.m_Mode, 10046, ANSWER + "CHANGE_BUDDIST_NAME_YES");
 }
 
-void Answer(const SGeneral& g, const CDDDlgConfirm& box, bool bYes)
+void GeneralQuestionsAnswer(const SGeneral& g, const CDDDlgConfirm& box, bool bYes)
 {
     if (WRLD_BoxAsks(box, KEY_CONVERSION.c_str()))
         AnswerConversion(g, bYes);
@@ -267,18 +267,18 @@ void CDDModeWrld::CheckGeneralQuestions(int nDraw)
 
 void CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasYes(CDDDlgConfirm* pBox)
 {
-    LOG_Write(LOG_EVENTS, "Entering CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasYes()\n");
+    LOG_Write(GENERAL_QUESTIONS_LOG_EVENTS, "Entering CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasYes()\n");
     CNation* pPlayer = FindPlayer(m_pCampaignData.get(), "HandleEventDlgConfirmClosingGeneralAnwerWasYes");
     if (pPlayer && pBox)
-        Answer(SGeneral{*this, *m_pCampaignData, *pPlayer, 0}, *pBox, true);
-    LOG_Write(LOG_EVENTS, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasYes()\n");
+        GeneralQuestionsAnswer(SGeneral{*this, *m_pCampaignData, *pPlayer, 0}, *pBox, true);
+    LOG_Write(GENERAL_QUESTIONS_LOG_EVENTS, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasYes()\n");
 }
 
 void CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasNo(CDDDlgConfirm* pBox)
 {
-    LOG_Write(LOG_EVENTS, "Entering CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasNo()\n");
+    LOG_Write(GENERAL_QUESTIONS_LOG_EVENTS, "Entering CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasNo()\n");
     CNation* pPlayer = FindPlayer(m_pCampaignData.get(), "HandleEventDlgConfirmClosingGeneralAnwerWasNo");
     if (pPlayer && pBox)
-        Answer(SGeneral{*this, *m_pCampaignData, *pPlayer, 0}, *pBox, false);
-    LOG_Write(LOG_EVENTS, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasNo()\n");
+        GeneralQuestionsAnswer(SGeneral{*this, *m_pCampaignData, *pPlayer, 0}, *pBox, false);
+    LOG_Write(GENERAL_QUESTIONS_LOG_EVENTS, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingGeneralAnwerWasNo()\n");
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int COLOUR_COUNT = 18;
+constexpr int IMAGE_SETS_COLOUR_COUNT = 18;
 constexpr int CITY_COUNT = 37;
 constexpr int FLAG_SET_BASES[4] = {2426, 2509, 2592, 2675};
 
@@ -155,13 +155,13 @@ void CDDModeWrld::LoadImageSets()
     if (m_pCampaignData)
         for (const CNation* pClan : m_pCampaignData->m_NationList)
             if (pClan) ReloadClanFlagImageSets(*pClan);
-    for (int c = 0; c < COLOUR_COUNT; ++c) {
+    for (int c = 0; c < IMAGE_SETS_COLOUR_COUNT; ++c) {
         const std::string path =
             Formatted("images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp", GAME_GetColourName(c));
         for (int nBase : {2407, 2490, 2573, 2656}) NewSet(path.c_str(), nBase + c, 1, 2, false);
     }
     NewSet("images\\cmn\\cmn_icon_ArmyStatus.bmp", 1176, 10, 5, true);
-    for (int c = 0; c < COLOUR_COUNT; ++c) LoadArmyImages(c);
+    for (int c = 0; c < IMAGE_SETS_COLOUR_COUNT; ++c) LoadArmyImages(c);
     NewSet(FILE_GetFileName(2332).c_str(), 2405, 1, 1, false);
     NewSet(FILE_GetFileName(2876).c_str(), 2406, 16, 18, false);
     NewSet(FILE_GetFileName(2955).c_str(), 2739, 1, 19, true);
@@ -185,7 +185,7 @@ void CDDModeWrld::ListImageSets(const ImageSetVisitor& visit)
         visit(FlagPath("images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", nFlag), FLAG_SET_BASES[1], 1, 2);
         visit(FlagPath("images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d-big.bmp", nFlag), 152987 + nFlag, 1, 1);
     }
-    for (int c = 0; c < COLOUR_COUNT; ++c)
+    for (int c = 0; c < IMAGE_SETS_COLOUR_COUNT; ++c)
         visit(Formatted("images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp", GAME_GetColourName(c)), 2407 + c,
               1, 2);
     visit("images\\cmn\\cmn_icon_ArmyStatus.bmp", 1176, 10, 5);

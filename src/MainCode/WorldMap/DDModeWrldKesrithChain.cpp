@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr int LOG_EVENTS = 100;
-constexpr int CATEGORY = WRLD_EVENT_CATEGORY_KESRITH;
+constexpr int KESRITH_CHAIN_LOG_EVENTS = 100;
+constexpr int KESRITH_CHAIN_CATEGORY = WRLD_EVENT_CATEGORY_KESRITH;
 constexpr int CLAN_6 = 6;
 constexpr int CLAN_8 = 8;
-constexpr int CLAN_9 = 9;
-constexpr int CLAN_10 = 10;
+constexpr int KESRITH_CHAIN_CLAN_9 = 9;
+constexpr int KESRITH_CHAIN_CLAN_10 = 10;
 constexpr int OLD_RULER = 126;
 constexpr int HEIR = 192;
 constexpr int SISTER = 525;
@@ -45,7 +45,7 @@ constexpr int B_WAITED = 0x10;
 constexpr int B_HEIR_WED = 0x20;
 constexpr int B_SISTER_WED = 0x40;
 
-struct SEvent {
+struct SKesrithChainEvent {
     int m_nBackground;
     const char* m_pszQuestion;
     const char* m_pszYes;
@@ -57,14 +57,14 @@ struct SEvent {
 #define KESRITH_EVENT(name) \
     "LOCALTEXT_VRS_EVENTS_KESRITH_QUESTION_" name, "LOCALTEXT_VRS_EVENTS_KESRITH_ANSWER_" name "_YES", \
         "LOCALTEXT_VRS_EVENTS_KESRITH_ANSWER_" name "_NO"
-const SEvent TAKE_HOSTAGE = {10018, KESRITH_EVENT("TAKE_HOSTAGE"), 10066, 10072};
-const SEvent RETURN_HOSTAGE = {10019, KESRITH_EVENT("RETURN_HOSTAGE"), 10067, 10073};
-const SEvent GREAT_ARMY = {10021, KESRITH_EVENT("GREAT_ARMY_WARNIING"), 10069, 10075};
-const SEvent HEIR_WEDDING = {10022, KESRITH_EVENT("HEIR_WEDDING_ALLIANCE"), 10070, 10076};
-const SEvent SISTER_WEDDING = {10023, KESRITH_EVENT("SISTER_WEDDING_ALLIANCE"), 10071, 10077};
+const SKesrithChainEvent TAKE_HOSTAGE = {10018, KESRITH_EVENT("TAKE_HOSTAGE"), 10066, 10072};
+const SKesrithChainEvent RETURN_HOSTAGE = {10019, KESRITH_EVENT("RETURN_HOSTAGE"), 10067, 10073};
+const SKesrithChainEvent GREAT_ARMY = {10021, KESRITH_EVENT("GREAT_ARMY_WARNIING"), 10069, 10075};
+const SKesrithChainEvent HEIR_WEDDING = {10022, KESRITH_EVENT("HEIR_WEDDING_ALLIANCE"), 10070, 10076};
+const SKesrithChainEvent SISTER_WEDDING = {10023, KESRITH_EVENT("SISTER_WEDDING_ALLIANCE"), 10071, 10077};
 #undef KESRITH_EVENT
 
-bool Has(int nWord, int nBit) { return (nWord & nBit) != 0; }
+bool KesrithChainHas(int nWord, int nBit) { return (nWord & nBit) != 0; }
 bool Alive(const CPerson* p) { return p && p->m_bAlive; }
 
 struct SKesrith {
@@ -79,13 +79,13 @@ struct SKesrith {
         if (CNation* pPlayer = Player(); pPlayer && pPlayer->m_pRuler) pPlayer->m_pRuler->AdjustMorals(nDelta);
     }
     bool PlayerAtWarWith(int nId) const { return Player() && Clan(nId) && Player()->IsAtWarWith(Clan(nId)); }
-    void Ask(const SEvent& event) const
+    void Ask(const SKesrithChainEvent& event) const
     {
-        WRLD_AskEventQuestion(m_Mode, event.m_nBackground, event.m_pszQuestion, CATEGORY);
+        WRLD_AskEventQuestion(m_Mode, event.m_nBackground, event.m_pszQuestion, KESRITH_CHAIN_CATEGORY);
     }
 };
 
-bool MayMarry(const CPerson* a, const CPerson* b) { return a && b && Has(a->GetMarriageObstacles(b), 0x1); }
+bool MayMarry(const CPerson* a, const CPerson* b) { return a && b && KesrithChainHas(a->GetMarriageObstacles(b), 0x1); }
 
 void Favour(CPerson* a, CPerson* b)
 {
@@ -94,7 +94,7 @@ void Favour(CPerson* a, CPerson* b)
     b->m_Memory.m_FavouredIds.push_back(a->m_nId);
 }
 
-void BothWays(CNation* a, CNation* b, int nChange, int nCode)
+void KesrithChainBothWays(CNation* a, CNation* b, int nChange, int nCode)
 {
     if (!a || !b) return;
     a->AdjustRelation(b, nChange, nCode);
@@ -115,15 +115,15 @@ void CheckHostage(const SKesrith& s)
     const int nYear = c.GetYear();
     const CPerson* pBoy = s.Person(HOSTAGE);
     const bool bFamily = Alive(s.Person(OLD_RULER)) && Alive(pBoy) && Alive(s.Person(HOSTAGE_FATHER)) &&
-                         pBoy->m_nFatherId == HOSTAGE_FATHER && s.PlayerAtWarWith(CLAN_10) &&
+                         pBoy->m_nFatherId == HOSTAGE_FATHER && s.PlayerAtWarWith(KESRITH_CHAIN_CLAN_10) &&
                          s.PlayerRuledBy(OLD_RULER) && !s.m_Mode.IsQuietMode();
-    if (!Has(c.m_nClanEventFlagsA, A_HOSTAGE) && nYear >= 1548 && nYear <= 1550 && bFamily) {
+    if (!KesrithChainHas(c.m_nClanEventFlagsA, A_HOSTAGE) && nYear >= 1548 && nYear <= 1550 && bFamily) {
         c.m_nClanEventFlagsA |= A_HOSTAGE;
         s.Ask(TAKE_HOSTAGE);
     }
     const CCastle* pCapital = s.Player() ? s.Player()->GetCapital() : nullptr;
-    if (!Has(c.m_nClanEventFlagsA, A_RETURN) && Has(c.m_nClanEventFlagsB, B_HOSTAGE_TAKEN) &&
-        !Has(c.m_nClanEventFlagsB, B_HOSTAGE_KILLED) && nYear >= 1549 && nYear <= 1556 && bFamily && pCapital &&
+    if (!KesrithChainHas(c.m_nClanEventFlagsA, A_RETURN) && KesrithChainHas(c.m_nClanEventFlagsB, B_HOSTAGE_TAKEN) &&
+        !KesrithChainHas(c.m_nClanEventFlagsB, B_HOSTAGE_KILLED) && nYear >= 1549 && nYear <= 1556 && bFamily && pCapital &&
         pBoy->m_nBaseCastleId == pCapital->m_nId) {
         c.m_nClanEventFlagsA |= A_RETURN;
         s.Ask(RETURN_HOSTAGE);
@@ -136,14 +136,14 @@ void CheckWarningAndWeddings(const SKesrith& s, int nDraw)
     CCampaignData& c = s.m_Campaign;
     const bool bQuiet = s.m_Mode.IsQuietMode();
     const CPerson* p266 = s.Person(RULER_10);
-    if (p266 && p266->GetWorldArmy() && !Has(c.m_nClanEventFlagsA, A_WARNING) && c.m_nOkehazamaChance > nDraw &&
+    if (p266 && p266->GetWorldArmy() && !KesrithChainHas(c.m_nClanEventFlagsA, A_WARNING) && c.m_nOkehazamaChance > nDraw &&
         !bQuiet) {
         c.m_nClanEventFlagsA |= A_WARNING;
         s.Ask(GREAT_ARMY);
     }
     CNation* pPlayer = s.Player();
     CNation* p8 = s.Clan(CLAN_8);
-    if (!Has(c.m_nClanEventFlagsA, A_HEIR_WEDDING) && c.GetYear() >= 1553 && p8 && pPlayer &&
+    if (!KesrithChainHas(c.m_nClanEventFlagsA, A_HEIR_WEDDING) && c.GetYear() >= 1553 && p8 && pPlayer &&
         MayMarry(s.Person(HEIR), s.Person(DAUGHTER_8)) && Alive(s.Person(OLD_RULER)) && Alive(s.Person(RULER_8)) &&
         !pPlayer->IsMilitaryAlly(p8) && s.PlayerRuledBy(OLD_RULER) && p8->m_pRuler &&
         p8->m_pRuler->m_nId == RULER_8 && nDraw >= 30 && !bQuiet) {
@@ -151,7 +151,7 @@ void CheckWarningAndWeddings(const SKesrith& s, int nDraw)
         s.Ask(HEIR_WEDDING);
     }
     CNation* p6 = s.Clan(CLAN_6);
-    if (!Has(c.m_nClanEventFlagsA, A_SISTER_WEDDING) && c.GetYear() >= 1564 && p6 && pPlayer &&
+    if (!KesrithChainHas(c.m_nClanEventFlagsA, A_SISTER_WEDDING) && c.GetYear() >= 1564 && p6 && pPlayer &&
         MayMarry(s.Person(LORD_6), s.Person(SISTER)) && (pPlayer->IsValidWarTarget(p6) || pPlayer->IsAtWarWith(p6)) &&
         nDraw >= 30 && !bQuiet) {
         c.m_nClanEventFlagsA |= A_SISTER_WEDDING;
@@ -162,7 +162,7 @@ void CheckWarningAndWeddings(const SKesrith& s, int nDraw)
 // The residents of clan 9's castles that the warning's answers train, neither out of service nor ninjas.
 void TrainClan9(const SKesrith& s, int nDelta)
 {
-    CNation* p9 = s.Clan(CLAN_9);
+    CNation* p9 = s.Clan(KESRITH_CHAIN_CLAN_9);
     if (!p9) return;
     CPersonList residents;
     p9->CollectPersons(residents, false, false, -1, true);
@@ -174,9 +174,9 @@ void AnswerHostage(const SKesrith& s, bool bYes)
     if (bYes) {
         s.m_Campaign.m_nClanEventFlagsB |= B_HOSTAGE_TAKEN;
         CPerson* pBoy = s.Person(HOSTAGE);
-        if (pBoy && s.Clan(CLAN_9)) {
-            WRLD_MovePerson(pBoy, s.Clan(CLAN_9)->GetCapital(), true);
-            pBoy->SetNation(CLAN_9);
+        if (pBoy && s.Clan(KESRITH_CHAIN_CLAN_9)) {
+            WRLD_MovePerson(pBoy, s.Clan(KESRITH_CHAIN_CLAN_9)->GetCapital(), true);
+            pBoy->SetNation(KESRITH_CHAIN_CLAN_9);
         }
     }
     s.AdjustRulerMorals(bYes ? -5 : 5);
@@ -185,26 +185,26 @@ void AnswerHostage(const SKesrith& s, bool bYes)
 void AnswerReturn(const SKesrith& s, bool bYes)
 {
     CCampaignData& c = s.m_Campaign;
-    CNation* p10 = s.Clan(CLAN_10);
+    CNation* p10 = s.Clan(KESRITH_CHAIN_CLAN_10);
     CPerson* pBoy = s.Person(HOSTAGE);
     if (bYes) {
         c.m_nClanEventFlagsB |= B_HOSTAGE_RETURNED;
         CCastle* pTarget = nullptr;
         for (int nId : RETURN_CASTLES)
             if (CCastle* pCastle = c.m_CastleList.FindByID(nId);
-                !pTarget && pCastle && pCastle->GetNationID() == CLAN_10)
+                !pTarget && pCastle && pCastle->GetNationID() == KESRITH_CHAIN_CLAN_10)
                 pTarget = pCastle;
         if (!pTarget && p10) pTarget = p10->GetCapital();
         if (pBoy) {
             WRLD_MovePerson(pBoy, pTarget, true);
-            pBoy->SetNation(CLAN_10);
+            pBoy->SetNation(KESRITH_CHAIN_CLAN_10);
         }
         Favour(s.Person(HEIR), pBoy);
         s.AdjustRulerMorals(-15);
         return;
     }
     c.m_nClanEventFlagsB |= B_HOSTAGE_KILLED;
-    CNation* p9 = s.Clan(CLAN_9);
+    CNation* p9 = s.Clan(KESRITH_CHAIN_CLAN_9);
     if (p10 && p9 && !p10->IsAtWarWith(p9)) p10->DeclareWar(p9, 22);
     if (pBoy) pBoy->Die(10, -1, true);
     s.AdjustRulerMorals(15);
@@ -218,10 +218,10 @@ void AnswerWarning(const SKesrith& s, bool bYes)
         return;
     }
     TrainClan9(s, 20);
-    if (!s.Clan(CLAN_10)) return;
+    if (!s.Clan(KESRITH_CHAIN_CLAN_10)) return;
     std::vector<int> armyIds;
     for (const CWorldArmy* pArmy : s.m_Campaign.m_ArmyList)
-        if (pArmy && pArmy->GetNationID() == CLAN_10) armyIds.push_back(pArmy->m_nId);
+        if (pArmy && pArmy->GetNationID() == KESRITH_CHAIN_CLAN_10) armyIds.push_back(pArmy->m_nId);
     for (int nId : armyIds)
         if (CWorldArmy* pArmy = s.m_Campaign.m_ArmyList.FindByID(nId)) pArmy->Disband(0.05, true, 9);
     if (CPerson* p266 = s.Person(RULER_10)) p266->Die(10, -1, true);
@@ -230,7 +230,7 @@ void AnswerWarning(const SKesrith& s, bool bYes)
 void AnswerHeirWedding(const SKesrith& s, bool bYes)
 {
     if (!bYes) {
-        BothWays(s.Clan(CLAN_8), s.Clan(CLAN_9), -50, 8);
+        KesrithChainBothWays(s.Clan(CLAN_8), s.Clan(KESRITH_CHAIN_CLAN_9), -50, 8);
         return;
     }
     s.m_Campaign.m_nClanEventFlagsB |= B_HEIR_WED;
@@ -239,29 +239,29 @@ void AnswerHeirWedding(const SKesrith& s, bool bYes)
     CPerson::Marry(pHeir, s.Person(DAUGHTER_8));
     Favour(pHeir, pFather);
     if (pHeir && pFather) SignBoth(pHeir->GetNation(), pFather->GetNation());
-    BothWays(s.Clan(CLAN_9), s.Clan(CLAN_8), 50, 1);
+    KesrithChainBothWays(s.Clan(KESRITH_CHAIN_CLAN_9), s.Clan(CLAN_8), 50, 1);
 }
 
 void AnswerSisterWedding(const SKesrith& s, bool bYes)
 {
     CPerson* pLoyalist = s.Person(LOYALIST);
     if (!bYes) {
-        BothWays(s.Clan(CLAN_6), s.Clan(CLAN_9), -50, 8);
+        KesrithChainBothWays(s.Clan(CLAN_6), s.Clan(KESRITH_CHAIN_CLAN_9), -50, 8);
         if (pLoyalist) pLoyalist->AdjustLoyalty(100);
         return;
     }
     s.m_Campaign.m_nClanEventFlagsB |= B_SISTER_WED;
     SignBoth(s.Player(), s.Clan(CLAN_6));
-    BothWays(s.Clan(CLAN_6), s.Player(), 50, 1);
+    KesrithChainBothWays(s.Clan(CLAN_6), s.Player(), 50, 1);
     Favour(s.Person(HEIR), s.Person(LORD_6));
     CPerson::Marry(s.Person(LORD_6), s.Person(SISTER));
     if (pLoyalist) pLoyalist->AdjustLoyalty(-30);
 }
 
-void Answer(const SKesrith& s, const CDDDlgConfirm& box, bool bYes)
+void KesrithChainAnswer(const SKesrith& s, const CDDDlgConfirm& box, bool bYes)
 {
     using FAnswer = void (*)(const SKesrith&, bool);
-    const std::pair<const SEvent*, FAnswer> branches[] = {{&TAKE_HOSTAGE, AnswerHostage},
+    const std::pair<const SKesrithChainEvent*, FAnswer> branches[] = {{&TAKE_HOSTAGE, AnswerHostage},
                                                           {&RETURN_HOSTAGE, AnswerReturn},
                                                           {&GREAT_ARMY, AnswerWarning},
                                                           {&HEIR_WEDDING, AnswerHeirWedding},
@@ -279,26 +279,26 @@ void Answer(const SKesrith& s, const CDDDlgConfirm& box, bool bYes)
 
 void CDDModeWrld::CheckForKesrithClanEvents()
 {
-    LOG_Write(LOG_EVENTS, "Entering CDDModeWrld::CheckForKesrithClanEvents()\n");
+    LOG_Write(KESRITH_CHAIN_LOG_EVENTS, "Entering CDDModeWrld::CheckForKesrithClanEvents()\n");
     const int nDraw = MATH_RandInt(1, 100, RAND_STREAM_MAIN);
     if (m_pCampaignData) {
         const SKesrith s{*this, *m_pCampaignData};
         CheckHostage(s);
         CheckWarningAndWeddings(s, nDraw);
     }
-    LOG_Write(LOG_EVENTS, "Exiting CDDModeWrld::CheckForKesrithClanEvents()\n");
+    LOG_Write(KESRITH_CHAIN_LOG_EVENTS, "Exiting CDDModeWrld::CheckForKesrithClanEvents()\n");
 }
 
 void CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasYes(CDDDlgConfirm* pBox)
 {
-    LOG_Write(LOG_EVENTS, "Entering CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasYes()\n");
-    if (pBox && m_pCampaignData) Answer(SKesrith{*this, *m_pCampaignData}, *pBox, true);
-    LOG_Write(LOG_EVENTS, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasYes()\n");
+    LOG_Write(KESRITH_CHAIN_LOG_EVENTS, "Entering CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasYes()\n");
+    if (pBox && m_pCampaignData) KesrithChainAnswer(SKesrith{*this, *m_pCampaignData}, *pBox, true);
+    LOG_Write(KESRITH_CHAIN_LOG_EVENTS, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasYes()\n");
 }
 
 void CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasNo(CDDDlgConfirm* pBox)
 {
-    LOG_Write(LOG_EVENTS, "Entering CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasNo()\n");
-    if (pBox && m_pCampaignData) Answer(SKesrith{*this, *m_pCampaignData}, *pBox, false);
-    LOG_Write(LOG_EVENTS, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasNo()\n");
+    LOG_Write(KESRITH_CHAIN_LOG_EVENTS, "Entering CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasNo()\n");
+    if (pBox && m_pCampaignData) KesrithChainAnswer(SKesrith{*this, *m_pCampaignData}, *pBox, false);
+    LOG_Write(KESRITH_CHAIN_LOG_EVENTS, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingKesrithClanAnwerWasNo()\n");
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-const CPt2i DIALOG_POS(213, 171);
+const CPt2i LIFE_EVENTS_DIALOG_POS(213, 171);
 const char* const DEATH_BACKGROUND = "images\\wrld\\dlgEventWithOptions_bkgndDead.bmp";
 const char* const BIRTH_BACKGROUND = "images\\wrld\\dlgEventWithOptions_bkgndBabyBorn.bmp";
 const char* const BIRTH_KEY = "LOCALTEXT_EVENT_MESS_ETYPE_ID_4_MANATORY_ACT_TEXT";
@@ -34,12 +34,12 @@ const char* const SICKNESS_QUESTION_KEY = "LOCALTEXT_VRS_EVENTS_VORSAN_QUESTION_
 constexpr int FILEID_SICKNESS_BACKGROUND = 3457;
 constexpr int FILEID_YES = 215;
 constexpr int FILEID_NO = 216;
-constexpr int CLAN_11 = 11;
-constexpr int CLAN_12 = 12;
-constexpr int RULER_312 = 312;
+constexpr int LIFE_EVENTS_CLAN_11 = 11;
+constexpr int LIFE_EVENTS_CLAN_12 = 12;
+constexpr int LIFE_EVENTS_RULER_312 = 312;
 constexpr int CAUSE_REMOVED = 0;
 constexpr int DEATH_TEXT_WIDTH = 400;
-constexpr int FLAG_BACKGROUND_SET = 10;
+constexpr int LIFE_EVENTS_FLAG_BACKGROUND_SET = 10;
 constexpr int FLAG_SET = 11;
 constexpr int FLAG_BACKGROUND_SPRITE = 100;
 constexpr int FLAG_SPRITE = 101;
@@ -62,17 +62,17 @@ const char* CauseKey(int nCause)
     }
 }
 
-std::u16string BlockText(const CTextBlock* pBlock)
+std::u16string LifeEventsBlockText(const CTextBlock* pBlock)
 {
     return pBlock && pBlock->GetText() ? std::u16string(pBlock->GetText()) : std::u16string();
 }
 
 std::u16string Label(const char* pszKey)
 {
-    return BlockText(DLG_GetTextBlock(CDDModeWrld::GetEventTextIndex(pszKey)));
+    return LifeEventsBlockText(DLG_GetTextBlock(CDDModeWrld::GetEventTextIndex(pszKey)));
 }
 
-std::u16string Number(int n)
+std::u16string LifeEventsNumber(int n)
 {
     std::u16string text;
     for (char c : std::to_string(n)) text.push_back(static_cast<char16_t>(c));
@@ -89,11 +89,11 @@ CTextBlock* AddDeathTexts(CDDDlgClickableImage& notice, CPerson& person, int nCa
     std::u16string name;
     GAME_GetLocalPersonName(person.m_szFullName, person, texts, name);
     const std::u16string city =
-        pCastle ? BlockText(texts.GetTextBlock(GAME_GetCityNameTextIndex(pCastle->GetName().GetBuffer(), texts)))
+        pCastle ? LifeEventsBlockText(texts.GetTextBlock(GAME_GetCityNameTextIndex(pCastle->GetName().GetBuffer(), texts)))
                 : std::u16string();
     const std::u16string clan =
-        pClan ? BlockText(texts.GetTextBlock(GAME_GetNameTextIndex(pClan->m_strName.GetBuffer()))) : std::u16string();
-    const std::u16string job = BlockText(texts.GetTextBlock(GAME_GetJobTextIndex(person, person.m_pCampaign)));
+        pClan ? LifeEventsBlockText(texts.GetTextBlock(GAME_GetNameTextIndex(pClan->m_strName.GetBuffer()))) : std::u16string();
+    const std::u16string job = LifeEventsBlockText(texts.GetTextBlock(GAME_GetJobTextIndex(person, person.m_pCampaign)));
     const int nYear = person.m_pCampaign ? person.m_pCampaign->GetYear() : 1548;
     const int nRulerId = RulerIdOf(pClan);
     struct SLine {
@@ -111,7 +111,7 @@ CTextBlock* AddDeathTexts(CDDDlgClickableImage& notice, CPerson& person, int nCa
         {10, CPt2i(57, 40), "LOCALTEXT_VRS_WRLD_DEATH_DLG_NAME",
          Label("LOCALTEXT_VRS_WRLD_DEATH_DLG_NAME") + u"\n" + name},
         {12, CPt2i(57, 76), "LOCALTEXT_VRS_WRLD_DEATH_DLG_AGE",
-         Label("LOCALTEXT_VRS_WRLD_DEATH_DLG_AGE") + u" " + Number(person.GetAge(nYear))},
+         Label("LOCALTEXT_VRS_WRLD_DEATH_DLG_AGE") + u" " + LifeEventsNumber(person.GetAge(nYear))},
         {13, CPt2i(57, 96), "LOCALTEXT_VRS_WRLD_DEATH_DLG_CITY",
          Label("LOCALTEXT_VRS_WRLD_DEATH_DLG_CITY") + u" " + city},
         {14, CPt2i(57, 116), "LOCALTEXT_VRS_WRLD_DEATH_DLG_NATION",
@@ -142,7 +142,7 @@ void AddFlagAndPortrait(CDDDlgClickableImage& notice, CPerson& person, CTextBloc
         char szPath[128];
         std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
                       GAME_GetColourName(pClan->m_nColourId));
-        notice.NewSprite3(szPath, FLAG_BACKGROUND_SET, FLAG_BACKGROUND_SPRITE, 1, 2, base.x + 70, base.y, -1, false);
+        notice.NewSprite3(szPath, LIFE_EVENTS_FLAG_BACKGROUND_SET, FLAG_BACKGROUND_SPRITE, 1, 2, base.x + 70, base.y, -1, false);
         std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
                       pClan->m_nFlagNumber < 0 ? NO_FLAG_NUMBER : pClan->m_nFlagNumber);
         notice.NewSprite3(szPath, FLAG_SET, FLAG_SPRITE, 1, 2, base.x + 70, base.y, -1, false);
@@ -159,7 +159,7 @@ void AddFlagAndPortrait(CDDDlgClickableImage& notice, CPerson& person, CTextBloc
 void CDDModeWrld::ShowDeathNotice(CPerson* pPerson, int nCause, bool bOwnClan)
 {
     if (!pPerson) return;
-    auto pNotice = std::make_unique<CDDDlgClickableImage>(DEATH_BACKGROUND, DIALOG_POS);
+    auto pNotice = std::make_unique<CDDDlgClickableImage>(DEATH_BACKGROUND, LIFE_EVENTS_DIALOG_POS);
     if (CLocalTextManager* pTexts = GAME_GetTextManager()) {
         CTextBlock* pCause = AddDeathTexts(*pNotice, *pPerson, nCause, *pTexts);
         AddFlagAndPortrait(*pNotice, *pPerson, pCause);
@@ -207,13 +207,13 @@ void CDDModeWrld::OnRulerDied(CPerson& ruler)
 {
     if (CNation* pClan = ruler.GetNation()) pClan->HalveSecondTraining();
     if (!m_pCampaignData || m_pCampaignData->m_bDeathQuestionAsked) return;
-    const CNation* p12 = m_pCampaignData->m_NationList.FindByID(CLAN_12);
-    const CNation* p11 = m_pCampaignData->m_NationList.FindByID(CLAN_11);
-    if (!p12 || !p11 || !m_pCampaignData->m_PersonList.FindById(RULER_312)) return;
-    if (ruler.m_nId != RULER_312 || ruler.m_nNationId != p11->m_nId || !p12->IsAtWarWithId(p11->m_nId)) return;
+    const CNation* p12 = m_pCampaignData->m_NationList.FindByID(LIFE_EVENTS_CLAN_12);
+    const CNation* p11 = m_pCampaignData->m_NationList.FindByID(LIFE_EVENTS_CLAN_11);
+    if (!p12 || !p11 || !m_pCampaignData->m_PersonList.FindById(LIFE_EVENTS_RULER_312)) return;
+    if (ruler.m_nId != LIFE_EVENTS_RULER_312 || ruler.m_nNationId != p11->m_nId || !p12->IsAtWarWithId(p11->m_nId)) return;
     m_pCampaignData->m_bDeathQuestionAsked = 1;
     auto pQuestion = std::make_unique<CDDDlgConfirm>(
-        DIALOG_POS, FILE_GetFileName(FILEID_SICKNESS_BACKGROUND).c_str(), FILE_GetFileName(FILEID_YES).c_str(),
+        LIFE_EVENTS_DIALOG_POS, FILE_GetFileName(FILEID_SICKNESS_BACKGROUND).c_str(), FILE_GetFileName(FILEID_YES).c_str(),
         FILE_GetFileName(FILEID_NO).c_str(), CPt2i(50, 50), CPt2i(453, 308), CPt2i(533, 308), SICKNESS_QUESTION_KEY,
         false, 3, false);
     pQuestion->m_nTextIndex = GetEventTextIndex(SICKNESS_QUESTION_KEY);
@@ -246,7 +246,7 @@ void CDDModeWrld::OnBabyBorn(CPerson* pBaby)
         return;
     }
     if (!pBaby->IsChildOf(pClan->m_pRuler->m_nId)) return;
-    auto pNotice = std::make_unique<CDDDlgClickableImage>(BIRTH_BACKGROUND, DIALOG_POS, CPt2i(250, 150), pBaby,
+    auto pNotice = std::make_unique<CDDDlgClickableImage>(BIRTH_BACKGROUND, LIFE_EVENTS_DIALOG_POS, CPt2i(250, 150), pBaby,
                                                           BIRTH_KEY, CPt2i(50, 20));
     pNotice->m_pPerson = nullptr;
     QueueEventDialog(std::move(pNotice), BIRTH_KEY);

@@ -30,27 +30,27 @@
 
 namespace {
 
-constexpr int LOG_DIALOGS = 100;
-constexpr const char* KEY_SURRENDER = "LOCALTEXT_VRS_WRLD_NATION_JOIN_PLAYERS_SURRENDER";
-constexpr const char* KEY_PEACEFULLY = "LOCALTEXT_VRS_WRLD_NATION_JOIN_PLAYERS_PEACEFULLY";
+constexpr int OFFER_OUTCOMES_LOG_DIALOGS = 100;
+constexpr const char* OFFER_OUTCOMES_KEY_SURRENDER = "LOCALTEXT_VRS_WRLD_NATION_JOIN_PLAYERS_SURRENDER";
+constexpr const char* OFFER_OUTCOMES_KEY_PEACEFULLY = "LOCALTEXT_VRS_WRLD_NATION_JOIN_PLAYERS_PEACEFULLY";
 constexpr const char* KEY_MILITARY = "LOCALTEXT_VRS_WRLD_MILITARY_TREATY_OFFER";
 constexpr const char* KEY_MILITARY_SHOGUN = "LOCALTEXT_VRS_WRLD_MILITARY_TREATY_OFFER_SHOUGON";
 constexpr const char* KEY_POLITICAL = "LOCALTEXT_VRS_WRLD_POLITICAL_TREATY_OFFER";
 constexpr const char* KEY_TRADE = "LOCALTEXT_VRS_WRLD_TRADE_TREATY_OFFER";
 constexpr const char* KEY_PEACE = "LOCALTEXT_VRS_WRLD_PEACE_TREATY_OFFER";
 constexpr const char* KEY_DISBAND = "LOCALTEXT_VRS_WRLD_CONFIRM_DISBAND_ARMY";
-const std::string QUESTION = "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_";
-const std::string ANSWER = "LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_";
+const std::string OFFER_OUTCOMES_QUESTION = "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_";
+const std::string OFFER_OUTCOMES_ANSWER = "LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_";
 const std::string MARRIAGE = "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_";
-constexpr const char* NOTICE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
+constexpr const char* OFFER_OUTCOMES_NOTICE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
 constexpr const char* BIG_BUBBLE = "images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp";
 constexpr int FILEID_MERCHANT_ANSWER = 3723;
-constexpr int RELATION_AT_WAR = 0x1;
+constexpr int OFFER_OUTCOMES_RELATION_AT_WAR = 0x1;
 constexpr int RELATION_ALLIED = 0x10;
-constexpr int DEATH_CAUSE_CAPTURED = 10;
+constexpr int OFFER_OUTCOMES_DEATH_CAUSE_CAPTURED = 10;
 constexpr int SATISFACTION_CAUSE_CAPTURED = 8;
 // The posts of a captured city's government (ruler, governor, ministers, successor).
-constexpr int GOVERNMENT_POSTS = 0x4770;
+constexpr int OFFER_OUTCOMES_GOVERNMENT_POSTS = 0x4770;
 
 // A plain question with its notice file ids for yes and no.
 struct SPlainQuestion {
@@ -61,9 +61,9 @@ struct SPlainQuestion {
 const SPlainQuestion PLAIN_QUESTIONS[] = {
     {"CHRISTIANS_MURDERED", 10107, 10108}, {"FREE_TRADE", 10109, 10110}, {"HUNGRY_PEASANTS", 10111, 10112}};
 
-void LogGone(const char* pszWhat, int nId)
+void OfferOutcomesLogGone(const char* pszWhat, int nId)
 {
-    LOG_Write(LOG_DIALOGS, "CDDModeWrld::HandleDialogClosing - %s %d no longer exists, passed over\n", pszWhat, nId);
+    LOG_Write(OFFER_OUTCOMES_LOG_DIALOGS, "CDDModeWrld::HandleDialogClosing - %s %d no longer exists, passed over\n", pszWhat, nId);
 }
 
 void RememberRefusal(CNation& clan, const CNation& refusing)
@@ -74,7 +74,7 @@ void RememberRefusal(CNation& clan, const CNation& refusing)
 // The box the palace's marriage page shows: the lines at (50, 50), its tag known again when it closes.
 void ShowMarriageBox(CDDModeWrld& mode, const CStringList& lines)
 {
-    auto pBox = std::make_unique<CDDDlgClickableImage>(NOTICE_BACKGROUND, CPt2i(213, 171), lines, CPt2i(50, 50));
+    auto pBox = std::make_unique<CDDDlgClickableImage>(OFFER_OUTCOMES_NOTICE_BACKGROUND, CPt2i(213, 171), lines, CPt2i(50, 50));
     pBox->m_strTag = MARRIAGE + "MARRIAGE_SUCCESSFUL";
     char szFirst[256] = {};
     lines.GetAt(0, szFirst, sizeof szFirst);
@@ -89,7 +89,7 @@ void AcceptMarriage(CDDModeWrld& mode, CPerson& first, CPerson& second, CNation&
     CStringList lines;
     lines.AddString((MARRIAGE + "MARRIAGE_SUCCESSFUL").c_str());
     lines.AddString((MARRIAGE + "FRIENDLINESS_INCREASED").c_str());
-    if (nFlag & RELATION_AT_WAR) {
+    if (nFlag & OFFER_OUTCOMES_RELATION_AT_WAR) {
         lines.AddString((MARRIAGE + "PEACE_OFFER_ACCEPTED").c_str());
         a.MakePeace(&b, 3, nullptr, 1.0, 0);
     } else if (nFlag & RELATION_ALLIED) {
@@ -125,15 +125,15 @@ void CDDModeWrld::HandleQuestionClosing(CDDDialog& dialog)
     CCampaignData& campaign = *m_pCampaignData;
     if (const auto* pJoin = dynamic_cast<const CDlgConfirmNationJoinPlayer*>(&dialog)) {
         const std::string key = pJoin->m_pszKey ? pJoin->m_pszKey : "";
-        if (!pJoin->m_bAnswerYes || (key != KEY_SURRENDER && key != KEY_PEACEFULLY)) return;
+        if (!pJoin->m_bAnswerYes || (key != OFFER_OUTCOMES_KEY_SURRENDER && key != OFFER_OUTCOMES_KEY_PEACEFULLY)) return;
         CNation* pPlayer = campaign.m_NationList.FindByID(GetPlayerNationID());
         CNation* pClan = campaign.m_NationList.FindByID(pJoin->m_nClanId);
-        if (!pPlayer || !pClan) return LogGone("clan", pClan ? GetPlayerNationID() : pJoin->m_nClanId);
+        if (!pPlayer || !pClan) return OfferOutcomesLogGone("clan", pClan ? GetPlayerNationID() : pJoin->m_nClanId);
         ProcessNationAnnexation(pPlayer, pClan);
     } else if (const auto* pTreaty = dynamic_cast<const CDDDlgConfirmTreaty*>(&dialog)) {
         CNation* pFirst = campaign.m_NationList.FindByID(pTreaty->m_nOfferingClanId);
         CNation* pSecond = campaign.m_NationList.FindByID(pTreaty->m_nPlayerClanId);
-        if (!pFirst || !pSecond) return LogGone("clan", pFirst ? pTreaty->m_nPlayerClanId : pTreaty->m_nOfferingClanId);
+        if (!pFirst || !pSecond) return OfferOutcomesLogGone("clan", pFirst ? pTreaty->m_nPlayerClanId : pTreaty->m_nOfferingClanId);
         CPerson* pEnvoy = campaign.m_PersonList.FindById(pTreaty->m_nPrimeMinisterId);
         const std::string& key = pTreaty->m_strMessageKey;
         if (!pTreaty->m_bAnswerYes) {
@@ -156,7 +156,7 @@ void CDDModeWrld::HandleQuestionClosing(CDDDialog& dialog)
         CPerson* pSecond = campaign.m_PersonList.FindById(pProposal->m_nWomanId);
         CNation* pA = pFirst ? pFirst->GetNation() : nullptr;
         CNation* pB = pSecond ? pSecond->GetNation() : nullptr;
-        if (!pA || !pB) return LogGone("person or clan of person", pA ? pProposal->m_nWomanId : pProposal->m_nManId);
+        if (!pA || !pB) return OfferOutcomesLogGone("person or clan of person", pA ? pProposal->m_nWomanId : pProposal->m_nManId);
         if (pProposal->m_bAnswerYes)
             AcceptMarriage(*this, *pFirst, *pSecond, *pA, *pB);
         else
@@ -174,8 +174,8 @@ void CDDModeWrld::HandlePlainQuestion(CDDDlgConfirm& box)
         return;
     }
     for (const SPlainQuestion& question : PLAIN_QUESTIONS) {
-        if (!WRLD_BoxAsks(box, (QUESTION + question.m_pszName).c_str())) continue;
-        const std::string key = ANSWER + question.m_pszName + (bYes ? "_YES" : "_NO");
+        if (!WRLD_BoxAsks(box, (OFFER_OUTCOMES_QUESTION + question.m_pszName).c_str())) continue;
+        const std::string key = OFFER_OUTCOMES_ANSWER + question.m_pszName + (bYes ? "_YES" : "_NO");
         WRLD_ShowEventNotice(*this, bYes ? question.m_nYesFile : question.m_nNoFile, key.c_str());
         return;
     }
@@ -191,14 +191,14 @@ void CDDModeWrld::HandlePlunderClosing(const CDlgPlunderQuestion& dialog)
     if (!m_pCampaignData) return;
     const int nMarshalId = dialog.m_nEventCategory;
     const CPerson* pMarshal = m_pCampaignData->m_PersonList.FindById(nMarshalId);
-    if (!pMarshal) return LogGone("marshal", nMarshalId);
+    if (!pMarshal) return OfferOutcomesLogGone("marshal", nMarshalId);
     if (pMarshal->IsRuler()) {
-        LOG_Write(LOG_DIALOGS, "CDDModeWrld::HandleDialogClosing - marshal %d is the clan's ruler, passed over\n",
+        LOG_Write(OFFER_OUTCOMES_LOG_DIALOGS, "CDDModeWrld::HandleDialogClosing - marshal %d is the clan's ruler, passed over\n",
                   nMarshalId);
         return;
     }
     const bool bYes = dialog.m_bAnswerYes != 0;
-    const std::string key = ANSWER + (bYes ? "PLUNDERING_ARMY_YES" : "PLUNDERING_ARMY_NO");
+    const std::string key = OFFER_OUTCOMES_ANSWER + (bYes ? "PLUNDERING_ARMY_YES" : "PLUNDERING_ARMY_NO");
     WRLD_ShowEventNotice(*this, bYes ? 10105 : 10106, key.c_str());
 }
 
@@ -207,7 +207,7 @@ void CDDModeWrld::HandleCapturedCityClosing(const CDlgCapturedCityPersonnel& dia
     if (!m_pCampaignData || !dialog.m_bAnswered) return;
     CCampaignData& campaign = *m_pCampaignData;
     CCastle* pCastle = campaign.m_CastleList.FindByID(dialog.m_nCastleId);
-    if (!pCastle) return LogGone("castle", dialog.m_nCastleId);
+    if (!pCastle) return OfferOutcomesLogGone("castle", dialog.m_nCastleId);
     const int nOption = dialog.m_nChosenOption;
     if (nOption < 1 || nOption > 3) return;
     // A death may take a spouse of the household with it: the walk holds ids, never pointers.
@@ -217,9 +217,9 @@ void CDDModeWrld::HandleCapturedCityClosing(const CDlgCapturedCityPersonnel& dia
     for (int nId : residents) {
         CPerson* pPerson = campaign.m_PersonList.FindById(nId);
         if (!pPerson || !pPerson->m_bAlive || pPerson->GetCastle() != pCastle) continue;
-        const bool bPost = (pPerson->m_nJob & GOVERNMENT_POSTS) != 0;
+        const bool bPost = (pPerson->m_nJob & OFFER_OUTCOMES_GOVERNMENT_POSTS) != 0;
         if (nOption == 1 || (nOption == 2 && bPost)) {
-            pPerson->Die(DEATH_CAUSE_CAPTURED, -1, true);
+            pPerson->Die(OFFER_OUTCOMES_DEATH_CAUSE_CAPTURED, -1, true);
             continue;
         }
         if (nOption == 3 && bPost && (pPerson->m_nJob & JOB_RULER))
@@ -242,7 +242,7 @@ void CDDModeWrld::HandleCapturedCityClosing(const CDlgCapturedCityPersonnel& dia
 void CDDModeWrld::HandleMerchantClosing(const CDlgSpecialItemOffer& dialog)
 {
     if (!m_pCampaignData) return;
-    const std::string no = ANSWER + "SPECIAL_ITEM_MERCHANT_NO";
+    const std::string no = OFFER_OUTCOMES_ANSWER + "SPECIAL_ITEM_MERCHANT_NO";
     if (!dialog.m_bAnswerYes) {
         WRLD_ShowEventNotice(*this, FILEID_MERCHANT_ANSWER, no.c_str());
         return;
@@ -250,7 +250,7 @@ void CDDModeWrld::HandleMerchantClosing(const CDlgSpecialItemOffer& dialog)
     CNation* pPlayer = m_pCampaignData->m_NationList.FindByID(GetPlayerNationID());
     CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
     if (!pCapital || pCapital->m_Resource.m_nGold < dialog.m_nPrice) {
-        const std::string key = ANSWER + "SPECIAL_ITEM_MERCHANT_NOT_ENOUGH_GOLD";
+        const std::string key = OFFER_OUTCOMES_ANSWER + "SPECIAL_ITEM_MERCHANT_NOT_ENOUGH_GOLD";
         WRLD_ShowEventNotice(*this, FILEID_MERCHANT_ANSWER, key.c_str());
         return;
     }
@@ -260,9 +260,9 @@ void CDDModeWrld::HandleMerchantClosing(const CDlgSpecialItemOffer& dialog)
         pCapital->m_Resource.m_nGold = nLeft < 0 ? 0 : nLeft;
         pItem->m_bAvailable = 1;
     } else {
-        LogGone("special item", dialog.m_nItemId);
+        OfferOutcomesLogGone("special item", dialog.m_nItemId);
     }
-    const std::string yes = ANSWER + "SPECIAL_ITEM_MERCHANT_YES";
+    const std::string yes = OFFER_OUTCOMES_ANSWER + "SPECIAL_ITEM_MERCHANT_YES";
     WRLD_ShowEventNotice(*this, FILEID_MERCHANT_ANSWER, yes.c_str());
 }
 
@@ -272,9 +272,9 @@ void CDDModeWrld::HandleStoreRaiseClosing(const CDlgResourceOffer& dialog)
 {
     if (!m_pCampaignData) return;
     CPerson* pPerson = m_pCampaignData->m_PersonList.FindById(dialog.m_nPersonId);
-    if (!pPerson) return LogGone("person", dialog.m_nPersonId);
+    if (!pPerson) return OfferOutcomesLogGone("person", dialog.m_nPersonId);
     const bool bRuler = pPerson->IsRuler();
-    std::string key = ANSWER + "RAISE_MAX_INVENTORY_";
+    std::string key = OFFER_OUTCOMES_ANSWER + "RAISE_MAX_INVENTORY_";
     if (!dialog.m_bAnswerYes) {
         key += bRuler ? "NO_RULER" : "NO";
     } else {
@@ -290,11 +290,11 @@ void CDDModeWrld::HandleStoreRaiseClosing(const CDlgResourceOffer& dialog)
             if (pnCapacity)
                 *pnCapacity = CAMPAIGN_AddClamped(*pnCapacity, dialog.m_nAmount);
             else
-                LOG_Write(LOG_DIALOGS, "CDDModeWrld::HandleDialogClosing - no store of kind %d at person %d's "
+                LOG_Write(OFFER_OUTCOMES_LOG_DIALOGS, "CDDModeWrld::HandleDialogClosing - no store of kind %d at person %d's "
                                        "castle, nothing raised\n", dialog.m_nKind, pPerson->m_nId);
         }
     }
-    auto pNotice = std::make_unique<CDDDlgClickableImage>(NOTICE_BACKGROUND, BIG_BUBBLE, CPt2i(213, 171), CPt2i(0, 0),
+    auto pNotice = std::make_unique<CDDDlgClickableImage>(OFFER_OUTCOMES_NOTICE_BACKGROUND, BIG_BUBBLE, CPt2i(213, 171), CPt2i(0, 0),
                                                           CPt2i(30, 180), CPt2i(165, 50), key.c_str(), pPerson);
     pNotice->m_pPerson = nullptr;
     pNotice->m_nEventTextIndex = GetEventTextIndex(key.c_str());

@@ -19,7 +19,7 @@ constexpr int PAYING_GUEST = 0x2000;
 constexpr int GUEST_GOLD = 250;
 constexpr int JOB_GUEST = 8;
 constexpr const char* BACKGROUND = "images\\wrld\\dlgEventWithOptions_bkgndGuestConversation.bmp";
-constexpr const char* BUBBLE = "images\\wrld\\dlgEventWithOptions_DialogRight.bmp";
+constexpr const char* VISITOR_OUTCOME_BUBBLE = "images\\wrld\\dlgEventWithOptions_DialogRight.bmp";
 constexpr const char* NOT_ENOUGH_GOLD_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
 constexpr const char* KEY_GUEST = "LOCALTEXT_VRS_VISITORDLG_REACTION_ACCEPTED_AS_GUEST";
 constexpr const char* KEY_FURIOUS = "LOCALTEXT_VRS_VISITORDLG_REACTION_TURNED_AWAY_FURIOUS";
@@ -66,7 +66,7 @@ void CDDModeWrld::HandleVisitorClosing(const CDlgNonVendorVisitor& dialog)
     }
     LOG_Write(100, "popping up visitor reaction dlg...\n");
     CPerson* pShown = m_pCampaignData->m_PersonList.FindById(dialog.m_nVisitorId);
-    ShowEventDialog(std::make_unique<CDDDlgClickableImage>(BACKGROUND, BUBBLE, CPt2i(213, 171), CPt2i(128, 40),
+    ShowEventDialog(std::make_unique<CDDDlgClickableImage>(BACKGROUND, VISITOR_OUTCOME_BUBBLE, CPt2i(213, 171), CPt2i(128, 40),
                                                            CPt2i(57, 40), CPt2i(163, 40), pszKey, pShown),
                     pszKey ? pszKey : BACKGROUND);
 }

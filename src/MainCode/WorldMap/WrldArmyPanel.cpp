@@ -28,8 +28,8 @@ constexpr int TROOPS_LABEL = 92139;
 constexpr int MORALE_LABEL = 92140;
 constexpr int SUPPLIES_LABEL = 92141;
 constexpr int HOME_LABEL = 92142;
-constexpr int VALUE_FONT = 28;
-constexpr int NAME_FONT = 30;
+constexpr int ARMY_PANEL_VALUE_FONT = 28;
+constexpr int ARMY_PANEL_NAME_FONT = 30;
 constexpr int CLAN_COLOUR_SPRITE = 1342221;
 constexpr int CLAN_EMBLEM_SPRITE = 1342222;
 constexpr int CLAN_COLOUR_SET_BASE = 2656;
@@ -131,7 +131,7 @@ void CDDModeWrld::InitArmyInfoPanel()
     NewSet(LABEL_PICTURE, LABEL_SET, 1, 2, true);
     const std::pair<int, CPt2i> values[] = {{TROOPS_LABEL, {160, 79}}, {MORALE_LABEL, {237, 79}},
                                             {SUPPLIES_LABEL, {318, 79}}, {HOME_LABEL, {160, 22}}};
-    for (const auto& [nId, pos] : values) NewValueLabel(pPanel, nId, LABEL_SET, pos.x, pos.y, VALUE_FONT);
+    for (const auto& [nId, pos] : values) NewValueLabel(pPanel, nId, LABEL_SET, pos.x, pos.y, ARMY_PANEL_VALUE_FONT);
     struct SIcon {
         int nId;
         int nSetId;
@@ -197,7 +197,7 @@ void CDDModeWrld::ShowArmyLeaderPortrait(CWorldArmy* pArmy)
                                    true);
         pPortrait = pScene->NewScreenSprite2(pPanel, pSet, nId, 46, 21, 1);
         if (!pPortrait) return;
-        GiveOwnLabel(*pScene, pPortrait, nId, NAME_FONT);
+        GiveOwnLabel(*pScene, pPortrait, nId, ARMY_PANEL_NAME_FONT);
         if (pPortrait->GetLabel()) pPortrait->GetLabel()->SetText(pLeader->GetDisplayName().c_str());
         pPortrait->SetKeepsOwnVisibility(true);
     }

@@ -17,12 +17,12 @@ using namespace WrldPanelTexts;
 namespace {
 
 constexpr int MANAGEMENT_PANEL = CDDModeWrld::MANAGEMENT_PANEL_ID;
-constexpr int STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
+constexpr int CITY_PANEL_STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
 constexpr int MANAGEMENT_SET = 2823;
 constexpr int STATUS_FRAME_SET = 2827;
-constexpr int LABEL_SET = 2884;
+constexpr int CITY_PANEL_LABEL_SET = 2884;
 constexpr int SMALL_LABEL_SET = 2885;
-constexpr int VALUE_FONT = 28;
+constexpr int CITY_PANEL_VALUE_FONT = 28;
 constexpr int CITY_NAME_LABEL = 1392280;
 
 constexpr int FRAME_GENERIC1[] = {1, 3, 8, 10, 15, 17, 20, 21, 23, 25, 27, 29, 31, 33, 35, 37};
@@ -141,8 +141,8 @@ void CDDModeWrld::SetCityStatusFrame(CCastle* pCity)
     } else {
         LOG_Write(LOG_LEVEL_WARNING, "World map: city %d has no status frame picture\n", pCity->m_nId);
     }
-    CDDSprite* pFrame = pScene->GetSprite(STATUS_FRAME);
-    if (!pFrame) pFrame = pScene->NewScreenSprite2(nullptr, pSet, STATUS_FRAME, 410, 599, -1);
+    CDDSprite* pFrame = pScene->GetSprite(CITY_PANEL_STATUS_FRAME);
+    if (!pFrame) pFrame = pScene->NewScreenSprite2(nullptr, pSet, CITY_PANEL_STATUS_FRAME, 410, 599, -1);
     if (pFrame && pSet) pFrame->SetImageSet(pSet);
 }
 
@@ -162,7 +162,7 @@ void CDDModeWrld::BuildCityPanelFrame()
     if (!pScene) return;
     SetCityStatusFrame(nullptr);
     LoadUnitSymbols();
-    const CDDSprite* pStatus = pScene->GetSprite(STATUS_FRAME);
+    const CDDSprite* pStatus = pScene->GetSprite(CITY_PANEL_STATUS_FRAME);
     const int nStatusLayer = pStatus ? pStatus->GetLayer() : -1;
     CDDSprite* pPanel = pScene->GetSprite(MANAGEMENT_PANEL);
     if (!pPanel)
@@ -207,7 +207,7 @@ void CDDModeWrld::BuildCityPanelFrame()
 void CDDModeWrld::BuildReligionIcons()
 {
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
-    CDDSprite* pFrame = pScene ? pScene->GetSprite(STATUS_FRAME) : nullptr;
+    CDDSprite* pFrame = pScene ? pScene->GetSprite(CITY_PANEL_STATUS_FRAME) : nullptr;
     if (!pFrame) return;
     struct SIcon {
         int nId;
@@ -234,27 +234,27 @@ void CDDModeWrld::BuildReligionIcons()
             pIcon->SetKeepsOwnVisibility(true);
             pIcon->SetVisible(false);
         }
-        NewValueLabel(pFrame, icon.nValue, LABEL_SET, 73, icon.y, VALUE_FONT);
+        NewValueLabel(pFrame, icon.nValue, CITY_PANEL_LABEL_SET, 73, icon.y, CITY_PANEL_VALUE_FONT);
     }
 }
 
 void CDDModeWrld::BuildCityStatusArea()
 {
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
-    CDDSprite* pFrame = pScene ? pScene->GetSprite(STATUS_FRAME) : nullptr;
+    CDDSprite* pFrame = pScene ? pScene->GetSprite(CITY_PANEL_STATUS_FRAME) : nullptr;
     if (!pFrame) return;
-    NewSet("images\\options\\options_btn_MenuItem.bmp", LABEL_SET, 1, 2, true);
+    NewSet("images\\options\\options_btn_MenuItem.bmp", CITY_PANEL_LABEL_SET, 1, 2, true);
     BuildReligionIcons();
     LoadTinyUnitSymbols();
-    NewValueLabel(pFrame, CITY_NAME_LABEL, LABEL_SET, 154, 22, 0);
+    NewValueLabel(pFrame, CITY_NAME_LABEL, CITY_PANEL_LABEL_SET, 154, 22, 0);
     if (m_pSelectedCity) SetLabelText(CITY_NAME_LABEL, CityName(*m_pSelectedCity));
     for (const SStatusRow& row : STATUS_ROWS) {
         if (!pScene->GetSprite(row.nCaption)) {
-            CDDSprite* pCaption = NewValueLabel(pFrame, row.nCaption, LABEL_SET, row.x, row.y, VALUE_FONT);
+            CDDSprite* pCaption = NewValueLabel(pFrame, row.nCaption, CITY_PANEL_LABEL_SET, row.x, row.y, CITY_PANEL_VALUE_FONT);
             SetLabelText(row.nCaption, KeyText(row.pszKey));
             if (pCaption) pCaption->SetKeepsOwnVisibility(true);
         }
-        if (CDDSprite* pValue = NewValueLabel(pFrame, row.nValue, LABEL_SET, row.nValueX, row.y, VALUE_FONT))
+        if (CDDSprite* pValue = NewValueLabel(pFrame, row.nValue, CITY_PANEL_LABEL_SET, row.nValueX, row.y, CITY_PANEL_VALUE_FONT))
             pValue->SetKeepsOwnVisibility(true);
         if (row.nSymbol != -1 && !pScene->GetSprite(row.nSymbol))
             if (CDDSprite* pSymbol = pScene->NewScreenSprite1(pFrame, row.nSymbolSet, row.nSymbol, 380, row.y, 1))
@@ -288,7 +288,7 @@ void CDDModeWrld::BuildCityManagementSeparators()
     CDDSprite* pPanel = pScene ? pScene->GetSprite(MANAGEMENT_PANEL) : nullptr;
     if (!pPanel) return;
     auto separator = [&](int nId, int x, int y) {
-        NewValueLabel(pPanel, nId, LABEL_SET, x, y, VALUE_FONT);
+        NewValueLabel(pPanel, nId, CITY_PANEL_LABEL_SET, x, y, CITY_PANEL_VALUE_FONT);
         SetLabelText(nId, u"/");
     };
     for (int r = 0; r < 5; ++r) {
@@ -304,14 +304,14 @@ void CDDModeWrld::BuildCityManagementPanel(CCastle* pCity)
     CDDSprite* pPanel = pScene ? pScene->GetSprite(MANAGEMENT_PANEL) : nullptr;
     if (!pPanel || !pCity) return;
     NewSet("images\\options\\options_btn_MenuItem_small.bmp", SMALL_LABEL_SET, 1, 2, true);
-    NewSet("images\\options\\options_btn_MenuItem.bmp", LABEL_SET, 1, 2, true);
+    NewSet("images\\options\\options_btn_MenuItem.bmp", CITY_PANEL_LABEL_SET, 1, 2, true);
     for (int r = 0; r < 5; ++r) {
-        CDDSprite* pCaption = NewValueLabel(pPanel, 92080 + r, SMALL_LABEL_SET, 47, 32 + 20 * r, VALUE_FONT);
+        CDDSprite* pCaption = NewValueLabel(pPanel, 92080 + r, SMALL_LABEL_SET, 47, 32 + 20 * r, CITY_PANEL_VALUE_FONT);
         SetLabelText(92080 + r, KeyText(UNIT_ROWS[r].pszKey));
         AddTooltip(*pScene, pCaption, UNIT_ROWS[r].pszTooltip);
     }
     for (const SCaption& caption : MANAGEMENT_CAPTIONS) {
-        NewValueLabel(pPanel, caption.nId, SMALL_LABEL_SET, caption.x, caption.y, VALUE_FONT);
+        NewValueLabel(pPanel, caption.nId, SMALL_LABEL_SET, caption.x, caption.y, CITY_PANEL_VALUE_FONT);
         SetLabelText(caption.nId, caption.pszKey ? KeyText(caption.pszKey) : std::u16string(u"/"));
     }
     BuildCityManagementSeparators();
@@ -371,7 +371,7 @@ void CDDModeWrld::ShowUnitRow(CCastle* pCity, int nRow)
                                                     {500, Signed(m)}};
     const int offsets[] = {0, 1, 2, 5, 6};
     for (int i = 0; i < 5; ++i) {
-        NewValueLabel(pPanel, b + offsets[i], LABEL_SET, cells[i].first, y, VALUE_FONT);
+        NewValueLabel(pPanel, b + offsets[i], CITY_PANEL_LABEL_SET, cells[i].first, y, CITY_PANEL_VALUE_FONT);
         SetLabelText(b + offsets[i], cells[i].second);
     }
 }
@@ -388,7 +388,7 @@ void CDDModeWrld::ShowSuppliesRow(CCastle* pCity)
                                                           {92136, 407, Signed(p)},
                                                           {92137, 500, Signed(m)}};
     for (const auto& [nId, x, text] : cells) {
-        NewValueLabel(pPanel, nId, LABEL_SET, x, 168, VALUE_FONT);
+        NewValueLabel(pPanel, nId, CITY_PANEL_LABEL_SET, x, 168, CITY_PANEL_VALUE_FONT);
         SetLabelText(nId, text);
     }
 }

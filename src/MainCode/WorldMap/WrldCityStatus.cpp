@@ -16,8 +16,8 @@ using namespace WrldPanelTexts;
 
 namespace {
 
-constexpr int MANAGEMENT_PANEL = CDDModeWrld::MANAGEMENT_PANEL_ID;
-constexpr int STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
+constexpr int CITY_STATUS_MANAGEMENT_PANEL = CDDModeWrld::MANAGEMENT_PANEL_ID;
+constexpr int CITY_STATUS_STATUS_FRAME = CDDModeWrld::STATUS_AREA_ID;
 constexpr int RAISE_CITY = 82046;
 constexpr int LOWER_CITY = 82047;
 constexpr int RAISE_ARMY = 82048;
@@ -26,12 +26,12 @@ constexpr int FIRST_STATUS_LABEL = 92065;
 constexpr int LAST_STATUS_LABEL = 92078;
 constexpr int CLAN_FLAG = 1532433;
 constexpr int CLAN_FLAG_SET_BASE = 152987;
-constexpr int SCREEN_HEIGHT = 768;
-constexpr int SLIDE_STEP = 30;
+constexpr int CITY_STATUS_SCREEN_HEIGHT = 768;
+constexpr int CITY_STATUS_SLIDE_STEP = 30;
 constexpr int HEAD_NAME_WIDTH = 96;
 constexpr int ELLIPSIS_DOTS = 3;
 
-void Show(CDDScene& scene, int nId, bool bVisible)
+void CityStatusShow(CDDScene& scene, int nId, bool bVisible)
 {
     if (CDDSprite* pSprite = scene.GetSprite(nId)) pSprite->SetVisible(bVisible);
 }
@@ -85,7 +85,7 @@ void CDDModeWrld::ShowCityStatus(CCastle* pCity)
     CDDScene& scene = *WorkScene();
     const std::pair<int, int> icons[] = {{92051, 153054}, {92052, 153056}, {92053, 153055}};
     for (const auto& [nId, nSet] : icons)
-        if (scene.GetImageSet(nSet)) Show(scene, nId, true);
+        if (scene.GetImageSet(nSet)) CityStatusShow(scene, nId, true);
 }
 
 void CDDModeWrld::ShowUnscoutedCityStatus(CCastle* pCity)
@@ -101,31 +101,31 @@ void CDDModeWrld::SetCityStatusArea(CCastle* pCity)
     if (!pScene) return;
     if (pCity) {
         m_bPlayerCitySelected = true;
-        Show(*pScene, LOWER_CITY, m_bCityPanelOpen);
-        Show(*pScene, RAISE_CITY, !m_bCityPanelOpen);
-        Show(*pScene, LOWER_ARMY, m_bArmyPanelOpen);
-        Show(*pScene, RAISE_ARMY, !m_bArmyPanelOpen);
+        CityStatusShow(*pScene, LOWER_CITY, m_bCityPanelOpen);
+        CityStatusShow(*pScene, RAISE_CITY, !m_bCityPanelOpen);
+        CityStatusShow(*pScene, LOWER_ARMY, m_bArmyPanelOpen);
+        CityStatusShow(*pScene, RAISE_ARMY, !m_bArmyPanelOpen);
     } else {
         m_bPlayerCitySelected = false;
-        for (int nId : {RAISE_CITY, LOWER_CITY, RAISE_ARMY, LOWER_ARMY}) Show(*pScene, nId, false);
+        for (int nId : {RAISE_CITY, LOWER_CITY, RAISE_ARMY, LOWER_ARMY}) CityStatusShow(*pScene, nId, false);
     }
     const bool bShown = pCity != nullptr;
-    for (int nId : {92054, 92055, 92057, 92058, 92065, 92066, 92051, 92052, 92053}) Show(*pScene, nId, bShown);
-    for (int nId = 92059; nId <= 92064; ++nId) Show(*pScene, nId, bShown);
-    for (int nId = 92068; nId <= 92078; ++nId) Show(*pScene, nId, bShown);
-    for (int nId = 1532427; nId <= 1532431; ++nId) Show(*pScene, nId, bShown);
+    for (int nId : {92054, 92055, 92057, 92058, 92065, 92066, 92051, 92052, 92053}) CityStatusShow(*pScene, nId, bShown);
+    for (int nId = 92059; nId <= 92064; ++nId) CityStatusShow(*pScene, nId, bShown);
+    for (int nId = 92068; nId <= 92078; ++nId) CityStatusShow(*pScene, nId, bShown);
+    for (int nId = 1532427; nId <= 1532431; ++nId) CityStatusShow(*pScene, nId, bShown);
     const bool bCapital = pCity && pCity->IsCapital();
-    Show(*pScene, 92056, bCapital);
-    Show(*pScene, 92067, bCapital);
+    CityStatusShow(*pScene, 92056, bCapital);
+    CityStatusShow(*pScene, 92067, bCapital);
 }
 
 void CDDModeWrld::ShowCityClanFlag(CCastle* pCity)
 {
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
-    CDDSprite* pFrame = pScene ? pScene->GetSprite(STATUS_FRAME) : nullptr;
+    CDDSprite* pFrame = pScene ? pScene->GetSprite(CITY_STATUS_STATUS_FRAME) : nullptr;
     if (!pFrame) return;
     if (!pCity) {
-        Show(*pScene, CLAN_FLAG, false);
+        CityStatusShow(*pScene, CLAN_FLAG, false);
         return;
     }
     const CNation* pClan = pCity->GetNation();
@@ -145,26 +145,26 @@ void CDDModeWrld::CloseCityPanel()
     if (!m_bCityPanelOpen || m_bCityPanelSliding || m_bArmyPanelSliding || !m_pSelectedCity) return;
     m_nCityPanelToggleTime = static_cast<uint32_t>(m_nLogicalTime);
     m_bCityPanelOpen = false;
-    if (CDDScene* pScene = WorkScene()) Show(*pScene, RAISE_CITY, false);
+    if (CDDScene* pScene = WorkScene()) CityStatusShow(*pScene, RAISE_CITY, false);
     m_bCityPanelDirty = true;
 }
 
 void CDDModeWrld::UpdateCityPanel()
 {
     CDDScene* pScene = WorkScene();
-    CDDSprite* pPanel = pScene ? pScene->GetSprite(MANAGEMENT_PANEL) : nullptr;
+    CDDSprite* pPanel = pScene ? pScene->GetSprite(CITY_STATUS_MANAGEMENT_PANEL) : nullptr;
     if (!pPanel) return;
     const int y = pPanel->GetY();
-    const int nUp = SCREEN_HEIGHT - pPanel->GetHeight();
-    if (!m_bCityPanelOpen && y > SCREEN_HEIGHT - 1) {
-        Show(*pScene, RAISE_CITY,
+    const int nUp = CITY_STATUS_SCREEN_HEIGHT - pPanel->GetHeight();
+    if (!m_bCityPanelOpen && y > CITY_STATUS_SCREEN_HEIGHT - 1) {
+        CityStatusShow(*pScene, RAISE_CITY,
              m_bPlayerCitySelected && m_pSelectedCity && m_pSelectedCity->m_nNationId == GetPlayerNationID());
-        Show(*pScene, LOWER_CITY, false);
+        CityStatusShow(*pScene, LOWER_CITY, false);
         if (m_bArmyPanelPending) {
             m_nArmyPanelToggleTime = static_cast<uint32_t>(m_nLogicalTime);
             m_bArmyPanelOpen = true;
             m_bCityPanelOpen = false;
-            Show(*pScene, LOWER_ARMY, false);
+            CityStatusShow(*pScene, LOWER_ARMY, false);
             m_bArmyPanelPending = false;
         }
         if (m_bCityPanelDirty) {
@@ -177,25 +177,25 @@ void CDDModeWrld::UpdateCityPanel()
     }
     if (m_bCityPanelOpen && y <= nUp) {
         if (!m_bArmyPanelOpen) {
-            Show(*pScene, LOWER_CITY, true);
-            Show(*pScene, RAISE_CITY, false);
+            CityStatusShow(*pScene, LOWER_CITY, true);
+            CityStatusShow(*pScene, RAISE_CITY, false);
         }
         m_bCityPanelSliding = false;
         return;
     }
     m_bCityPanelSliding = true;
-    const int nTarget = m_bCityPanelOpen ? nUp : SCREEN_HEIGHT;
-    const int nNext = nTarget < y ? std::max(y - SLIDE_STEP, nTarget) : std::min(y + SLIDE_STEP, nTarget);
+    const int nTarget = m_bCityPanelOpen ? nUp : CITY_STATUS_SCREEN_HEIGHT;
+    const int nNext = nTarget < y ? std::max(y - CITY_STATUS_SLIDE_STEP, nTarget) : std::min(y + CITY_STATUS_SLIDE_STEP, nTarget);
     pPanel->SetY(nNext);
-    if (CDDSprite* pStatus = pScene->GetSprite(STATUS_FRAME)) pStatus->SetY(nNext - pStatus->GetHeight());
+    if (CDDSprite* pStatus = pScene->GetSprite(CITY_STATUS_STATUS_FRAME)) pStatus->SetY(nNext - pStatus->GetHeight());
 }
 
 void CDDModeWrld::SetTurnClan(int nClanId)
 {
     CDDScene* pScene = WorkScene();
-    if (pScene && m_nTurnClanId != -1) Show(*pScene, m_nTurnClanId + STATUS_FLAG_FIRST, false);
+    if (pScene && m_nTurnClanId != -1) CityStatusShow(*pScene, m_nTurnClanId + STATUS_FLAG_FIRST, false);
     m_nTurnClanId = nClanId;
-    if (pScene && nClanId != -1) Show(*pScene, nClanId + STATUS_FLAG_FIRST, true);
+    if (pScene && nClanId != -1) CityStatusShow(*pScene, nClanId + STATUS_FLAG_FIRST, true);
 }
 
 void CDDModeWrld::CreateTurnEmblem(CNation* pClan)

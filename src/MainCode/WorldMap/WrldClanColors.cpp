@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr int COLOUR_COUNT = 18;
+constexpr int CLAN_COLORS_COLOUR_COUNT = 18;
 
 } // namespace
 
 int CWrldClanColors::ColorIndexOf(int nColourId)
 {
-    return nColourId >= 0 && nColourId < COLOUR_COUNT ? nColourId : COLOUR_WHITE;
+    return nColourId >= 0 && nColourId < CLAN_COLORS_COLOUR_COUNT ? nColourId : COLOUR_WHITE;
 }
 
 int CWrldClanColors::GetClanColorIndex(const CNationList& clans, int nClanId)

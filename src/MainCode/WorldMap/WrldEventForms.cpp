@@ -13,8 +13,8 @@
 
 namespace {
 
-const CPt2i DIALOG_POS(213, 171);
-const CPt2i TEXT_POS(50, 50);
+const CPt2i EVENT_FORMS_DIALOG_POS(213, 171);
+const CPt2i EVENT_FORMS_TEXT_POS(50, 50);
 const CPt2i YES_POS(453, 308);
 const CPt2i NO_POS(533, 308);
 constexpr int FILEID_YES_BUTTON = 215;
@@ -26,8 +26,8 @@ constexpr int BOTH_BUTTONS = 3;
 std::unique_ptr<CDDDlgConfirm> WRLD_NewEventQuestion(int nBackgroundFileId, const char* pszKey, int nCategory)
 {
     auto pBox = std::make_unique<CDDDlgConfirm>(
-        DIALOG_POS, FILE_GetFileName(nBackgroundFileId).c_str(), FILE_GetFileName(FILEID_YES_BUTTON).c_str(),
-        FILE_GetFileName(FILEID_NO_BUTTON).c_str(), TEXT_POS, YES_POS, NO_POS, pszKey, false, BOTH_BUTTONS, false);
+        EVENT_FORMS_DIALOG_POS, FILE_GetFileName(nBackgroundFileId).c_str(), FILE_GetFileName(FILEID_YES_BUTTON).c_str(),
+        FILE_GetFileName(FILEID_NO_BUTTON).c_str(), EVENT_FORMS_TEXT_POS, YES_POS, NO_POS, pszKey, false, BOTH_BUTTONS, false);
     pBox->m_nTextIndex = CDDModeWrld::GetEventTextIndex(pszKey);
     pBox->m_nEventTextIndex = pBox->m_nTextIndex;
     pBox->m_nEventCategory = nCategory;
@@ -42,10 +42,10 @@ void WRLD_AskEventQuestion(CDDModeWrld& mode, int nBackgroundFileId, const char*
 
 namespace {
 
-std::unique_ptr<CDDDlgClickableImage> NewNotice(int nBackgroundFileId, const char* pszKey)
+std::unique_ptr<CDDDlgClickableImage> EventFormsNewNotice(int nBackgroundFileId, const char* pszKey)
 {
-    auto pNotice = std::make_unique<CDDDlgClickableImage>(DIALOG_POS, FILE_GetFileName(nBackgroundFileId).c_str(),
-                                                          pszKey, TEXT_POS, false);
+    auto pNotice = std::make_unique<CDDDlgClickableImage>(EVENT_FORMS_DIALOG_POS, FILE_GetFileName(nBackgroundFileId).c_str(),
+                                                          pszKey, EVENT_FORMS_TEXT_POS, false);
     pNotice->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(pszKey);
     return pNotice;
 }
@@ -55,7 +55,7 @@ std::unique_ptr<CDDDlgClickableImage> NewNotice(int nBackgroundFileId, const cha
 void WRLD_ShowEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey, int nCategory,
                           bool bEventFlag)
 {
-    auto pNotice = NewNotice(nBackgroundFileId, pszKey);
+    auto pNotice = EventFormsNewNotice(nBackgroundFileId, pszKey);
     pNotice->m_nEventCategory = nCategory;
     pNotice->m_bEventFlag = bEventFlag;
     mode.ShowEventDialog(std::move(pNotice), pszKey);
@@ -63,7 +63,7 @@ void WRLD_ShowEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* 
 
 void WRLD_QueueEventNotice(CDDModeWrld& mode, int nBackgroundFileId, const char* pszKey)
 {
-    mode.QueueEventDialog(NewNotice(nBackgroundFileId, pszKey), pszKey);
+    mode.QueueEventDialog(EventFormsNewNotice(nBackgroundFileId, pszKey), pszKey);
 }
 
 void WRLD_MovePerson(CPerson* pPerson, CCastle* pTarget, bool bKeepJob)

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int LOG_EVENTS = 100;
+constexpr int GENERAL_OFFERS_LOG_EVENTS = 100;
 // Items a clan must hold before a merchant comes; the quotient is an integer one.
 constexpr int ITEMS_FOR_MERCHANT = 43;
 constexpr int MAX_UNHELD_ITEMS = 5;
@@ -113,7 +113,7 @@ void CheckCitizenGift(const SOffers& o)
     const CSpecialItemList forSale = o.ItemsForSale(o.m_Player);
     CSpecialItem* pItem = o.GiveRandomItem(forSale);
     if (!pItem) return;
-    LOG_Write(LOG_EVENTS, "CDDModeWrld: a citizen gives item %d to clan %d\n", pItem->m_nId, o.m_Player.m_nId);
+    LOG_Write(GENERAL_OFFERS_LOG_EVENTS, "CDDModeWrld: a citizen gives item %d to clan %d\n", pItem->m_nId, o.m_Player.m_nId);
     if (o.m_Mode.IsQuietMode()) return;
     auto pNotice = std::make_unique<CDlgSpecialItemNotice>(10014, pItem);
     pNotice->NewText(CDDDlgClickableImage::TEXT_ID, FRONTEND_GetTextBlock(KEY_CITIZEN_GIFT), CPt2i(165, 50));
@@ -148,7 +148,7 @@ void CheckDaughterGift(const SOffers& o)
     const CSpecialItemList forSale = o.ItemsForSale(*pHerClan);
     CSpecialItem* pItem = o.GiveRandomItem(forSale);
     if (!pItem) return;
-    LOG_Write(LOG_EVENTS, "CDDModeWrld: person %d gives item %d to clan %d\n", pDaughter->m_nId, pItem->m_nId,
+    LOG_Write(GENERAL_OFFERS_LOG_EVENTS, "CDDModeWrld: person %d gives item %d to clan %d\n", pDaughter->m_nId, pItem->m_nId,
               o.m_Player.m_nId);
     if (o.m_Mode.IsQuietMode()) return;
     auto pNotice = std::make_unique<CDlgSpecialItemNotice>(10015, pItem, pDaughter, KEY_DAUGHTER_GIFT);

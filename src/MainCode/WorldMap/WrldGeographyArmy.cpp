@@ -19,7 +19,7 @@ constexpr double NOT_FOUND = std::numeric_limits<double>::infinity();
 
 bool IsHarbourOfCastle(int nCode) { return nCode >= 50 && nCode <= 53; }
 
-int64_t SquaredDistance(const CPt2i& a, const CPt2i& b)
+int64_t GeographyArmySquaredDistance(const CPt2i& a, const CPt2i& b)
 {
     const int64_t dx = int64_t(a.x) - b.x;
     const int64_t dy = int64_t(a.y) - b.y;
@@ -50,7 +50,7 @@ void CWrldGeography::AssignHarbours(CCastleList& castles)
         int64_t nBest = std::numeric_limits<int64_t>::max();
         for (CCastle* pCastle : castles) {
             if (!pCastle) continue;
-            const int64_t nDistance = SquaredDistance(pCastle->GetPosition(), harbour.m_Position);
+            const int64_t nDistance = GeographyArmySquaredDistance(pCastle->GetPosition(), harbour.m_Position);
             if (nDistance < nBest) {
                 nBest = nDistance;
                 pNearest = pCastle;

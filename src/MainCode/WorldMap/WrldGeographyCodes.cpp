@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int FILEID_PATH_MAP = 2333;
+constexpr int GEOGRAPHY_CODES_FILEID_PATH_MAP = 2333;
 constexpr int CODE_ROAD = 15;
 constexpr int CODE_LIGHT_BLUE = 29;
 constexpr int FIRST_TAGGED_CODE = 14;
@@ -53,7 +53,7 @@ int FindRegion(const CWrldInfluenceMap& map, int x, int y)
 void CWrldGeography::InitInfMapTerrainTypes(CWrldInfluenceMap& map) const
 {
     CMyImage pathMap;
-    pathMap.LoadBmp(FILE_MapFileName(FILE_GetFileName(FILEID_PATH_MAP)).c_str());
+    pathMap.LoadBmp(FILE_MapFileName(FILE_GetFileName(GEOGRAPHY_CODES_FILEID_PATH_MAP)).c_str());
     InitInfMapTerrainTypes(pathMap, map);
 }
 

@@ -25,7 +25,7 @@ constexpr uint8_t PIXEL_BLOCKED = 29;
 constexpr uint8_t PIXEL_JOINED = 156;
 constexpr uint8_t PIXEL_DETACHED = 9;
 
-int64_t SquaredDistance(const CPt2i& a, const CPt2i& b)
+int64_t GeographyHighwaySquaredDistance(const CPt2i& a, const CPt2i& b)
 {
     const int64_t dx = int64_t(a.x) - b.x;
     const int64_t dy = int64_t(a.y) - b.y;
@@ -59,7 +59,7 @@ public:
         for (int y = std::max(0, by - 1); y <= std::min(m_nRows - 1, by + 1); ++y)
             for (int x = std::max(0, bx - 1); x <= std::min(m_nColumns - 1, bx + 1); ++x)
                 for (const SEntry& entry : m_buckets[Index(x, y)]) {
-                    const int64_t nDistance = SquaredDistance(entry.pos, point);
+                    const int64_t nDistance = GeographyHighwaySquaredDistance(entry.pos, point);
                     if (nDistance < RADIUS_SQUARED) out.push_back({nDistance, -entry.nId});
                 }
         std::sort(out.begin(), out.end());

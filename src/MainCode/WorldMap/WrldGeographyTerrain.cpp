@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t GeographyTerrainRgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
 
 const char* const SUMMER_MAP = "data\\wrld\\CampaignLong\\wrld_data_TerrainMap.bmp";
 const char* const WINTER_MAP = "data\\wrld\\CampaignLong\\wrld_data_TerrainMapWinter.bmp";
@@ -21,9 +21,9 @@ struct STerrainColour {
 };
 
 const std::array<STerrainColour, 4> SUMMER_COLOURS = {
-    {{Rgb(0, 0, 0), 0}, {Rgb(28, 238, 63), 1}, {Rgb(226, 28, 238), 2}, {Rgb(239, 195, 42), 3}}};
+    {{GeographyTerrainRgb(0, 0, 0), 0}, {GeographyTerrainRgb(28, 238, 63), 1}, {GeographyTerrainRgb(226, 28, 238), 2}, {GeographyTerrainRgb(239, 195, 42), 3}}};
 const std::array<STerrainColour, 4> WINTER_COLOURS = {
-    {{Rgb(0, 0, 0), 0}, {Rgb(149, 184, 22), 4}, {Rgb(179, 87, 73), 5}, {Rgb(222, 155, 0), 6}}};
+    {{GeographyTerrainRgb(0, 0, 0), 0}, {GeographyTerrainRgb(149, 184, 22), 4}, {GeographyTerrainRgb(179, 87, 73), 5}, {GeographyTerrainRgb(222, 155, 0), 6}}};
 
 bool IsWinterMonth(int nMonth) { return nMonth >= 0 && nMonth <= 2; }
 

@@ -43,7 +43,7 @@ constexpr int OTHER_FAMILY_MARK_SET = 152933;
 constexpr int TROOP_MARK_SET = 152926;
 
 constexpr int ARMY_MOVE_BUTTON = 50159;
-const CPt2i DIALOG_POS(213, 171);
+const CPt2i PORTRAITS_DIALOG_POS(213, 171);
 
 bool IsPersonIdInRange(int nId) { return nId >= 0 && nId <= CDDModeWrld::MAX_PERSON_ID; }
 
@@ -148,7 +148,7 @@ void CDDModeWrld::OpenMapDialog(std::unique_ptr<CDDDialog> pDialog)
 void CDDModeWrld::ShowPersonalInfo(CPerson* pPerson)
 {
     if (!pPerson) return;
-    OpenMapDialog(std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, DIALOG_POS, pPerson,
+    OpenMapDialog(std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, PORTRAITS_DIALOG_POS, pPerson,
                                                         m_pCampaignData.get(), this, false, false, false, nullptr, 0,
                                                         false, false, false, false));
 }
@@ -255,6 +255,6 @@ bool CDDModeWrld::ShowComplaintNotice(CPerson* pPerson, int nProblem)
 {
     if (!pPerson) return false;
     const int nText = pPerson->GetComplaintText(nProblem);
-    if (!m_bQuietMode) OpenMapDialog(std::make_unique<CDlgComplaintNotice>(DIALOG_POS, pPerson, nText, this));
+    if (!m_bQuietMode) OpenMapDialog(std::make_unique<CDlgComplaintNotice>(PORTRAITS_DIALOG_POS, pPerson, nText, this));
     return true;
 }
