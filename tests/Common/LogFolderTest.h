@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_folder.Path().empty());
+        // A log that an earlier test of the program left open writes into that test's folder.
+        LOG_Close();
         m_dir = m_folder.Path();
         m_folder.EnterFolder();
         m_nOldThreshold = g_nLogThreshold;
