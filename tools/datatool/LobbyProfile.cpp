@@ -18,22 +18,22 @@ namespace {
 
 constexpr const char* PROFILE_USAGE = "usage: datatool lobby profile FILE [SLOT]";
 // A slot's generals have the ids slot x 50000 + n; the lobby holds 12 of them at most.
-constexpr int32_t LOBBY_ID_RANGE = 50000;
-constexpr size_t LOBBY_MAX_GENERALS = 12;
+constexpr int32_t PROFILE_ID_RANGE = 50000;
+constexpr size_t PROFILE_MAX_GENERALS = 12;
 
-int32_t Rebased(int32_t nId, int nSlot)
+int32_t ProfileRebasedId(int32_t nId, int nSlot)
 {
-    return nSlot < 0 ? nId : nSlot * LOBBY_ID_RANGE + nId % LOBBY_ID_RANGE;
+    return nSlot < 0 ? nId : nSlot * PROFILE_ID_RANGE + nId % PROFILE_ID_RANGE;
 }
 
 // A value, or "-" for the -1 that stands for none.
-std::string ValueOrNone(int32_t nValue)
+std::string ProfileValueOrNone(int32_t nValue)
 {
     return nValue == -1 ? std::string("-") : std::to_string(nValue);
 }
 
 // Why the game's reader refused the file, found by reading it again part by part.
-int ExplainRefusal(const char* pszPath)
+int ExplainProfileRefusal(const char* pszPath)
 {
     CFile file;
     if (!file.Open(pszPath, "rb")) return DATATOOL_Fail("'%s' could not be opened", pszPath);
@@ -60,15 +60,15 @@ int ExplainRefusal(const char* pszPath)
     if (nListVersion != 1 || nCount < 0)
         return DATATOOL_Fail("'%s' is corrupted: its opponents' clans have the version %d and the count %d", pszPath,
                              int(nListVersion), int(nCount));
-    return DATATOOL_Fail("'%s' is cut short: its %d opponents' clans need %lld bytes, %u are left", pszPath, int(nCount),
-                         4LL * nCount, file.GetBytesLeft());
+    return DATATOOL_Fail("'%s' is cut short: its %d opponents' clans need %lld bytes, %u are left", pszPath,
+                         int(nCount), 4LL * nCount, file.GetBytesLeft());
 }
 
 // The army as the lobby takes it onto a slot: at most 12 generals of ids 0 or more that stay apart once
 // rebased; a reason when not.
-bool CheckArmy(const CMultiSetupPlayerProfile& profile, int nSlot, std::string& reason)
+bool CheckProfileArmy(const CMultiSetupPlayerProfile& profile, int nSlot, std::string& reason)
 {
-    if (profile.m_Army.size() > LOBBY_MAX_GENERALS) {
+    if (profile.m_Army.size() > PROFILE_MAX_GENERALS) {
         reason = "holds " + std::to_string(profile.m_Army.size()) + " generals, 12 at most";
         return false;
     }
@@ -79,7 +79,7 @@ bool CheckArmy(const CMultiSetupPlayerProfile& profile, int nSlot, std::string& 
             reason = "holds a general of the id " + std::to_string(nId);
             return false;
         }
-        const auto [it, bNew] = rebased.emplace(Rebased(nId, nSlot), nId);
+        const auto [it, bNew] = rebased.emplace(ProfileRebasedId(nId, nSlot), nId);
         if (!bNew && nSlot < 0) {
             reason = "holds two generals of the id " + std::to_string(nId);
             return false;
@@ -93,24 +93,25 @@ bool CheckArmy(const CMultiSetupPlayerProfile& profile, int nSlot, std::string& 
     return true;
 }
 
-void PrintProfile(const CMultiSetupPlayerProfile& profile, int nSlot)
+void PrintLobbyProfile(const CMultiSetupPlayerProfile& profile, int nSlot)
 {
     std::string ids = "-";
     if (!profile.m_Army.empty()) {
         int32_t nLow = INT32_MAX, nHigh = INT32_MIN;
         for (const CPerson* pPerson : profile.m_Army) {
-            nLow = std::min(nLow, Rebased(pPerson->m_nId, nSlot));
-            nHigh = std::max(nHigh, Rebased(pPerson->m_nId, nSlot));
+            nLow = std::min(nLow, ProfileRebasedId(pPerson->m_nId, nSlot));
+            nHigh = std::max(nHigh, ProfileRebasedId(pPerson->m_nId, nSlot));
         }
         ids = std::to_string(nLow) + "-" + std::to_string(nHigh);
     }
-    const int32_t nCommander = profile.m_nCommander < 0 ? -1 : Rebased(profile.m_nCommander, nSlot);
+    const int32_t nCommander = profile.m_nCommander < 0 ? -1 : ProfileRebasedId(profile.m_nCommander, nSlot);
     std::printf("profile version=%d generals=%zu ids=%s money=%s bonus=%d pending=%d wins=%d losses=%d commander=%s "
                 "clan=%s team=%s colour=%s opponents=%zu\n",
-                int(profile.m_nVersion), profile.m_Army.size(), ids.c_str(), ValueOrNone(profile.m_nMoney).c_str(),
+                int(profile.m_nVersion), profile.m_Army.size(), ids.c_str(),
+                ProfileValueOrNone(profile.m_nMoney).c_str(),
                 int(profile.m_nBonusGold), int(profile.m_bBonusPending), int(profile.m_nWins), int(profile.m_nLosses),
-                ValueOrNone(nCommander).c_str(), ValueOrNone(profile.m_nClan).c_str(),
-                ValueOrNone(profile.m_nTeam).c_str(), ValueOrNone(profile.m_nColour).c_str(),
+                ProfileValueOrNone(nCommander).c_str(), ProfileValueOrNone(profile.m_nClan).c_str(),
+                ProfileValueOrNone(profile.m_nTeam).c_str(), ProfileValueOrNone(profile.m_nColour).c_str(),
                 profile.m_OpponentClans.size());
 }
 
@@ -126,11 +127,12 @@ int RunLobbyProfile(int argc, char** argv)
     CFile file;
     if (!file.Open(pszPath, "rb")) return DATATOOL_Fail("'%s' could not be opened", pszPath);
     CMultiSetupPlayerProfile profile;
-    if (!profile.Read(file)) return ExplainRefusal(pszPath);
+    if (!profile.Read(file)) return ExplainProfileRefusal(pszPath);
     const unsigned nLeft = file.GetBytesLeft();
     if (nLeft != 0) return DATATOOL_Fail("'%s' holds %u bytes after the player profile", pszPath, nLeft);
     std::string reason;
-    if (!CheckArmy(profile, int(nSlot), reason)) return DATATOOL_Fail("'%s' is corrupted: it %s", pszPath, reason.c_str());
-    PrintProfile(profile, int(nSlot));
+    if (!CheckProfileArmy(profile, int(nSlot), reason))
+        return DATATOOL_Fail("'%s' is corrupted: it %s", pszPath, reason.c_str());
+    PrintLobbyProfile(profile, int(nSlot));
     return 0;
 }

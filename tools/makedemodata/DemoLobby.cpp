@@ -79,7 +79,8 @@ bool SaveGeneralSlot(const std::string& path, int nWidth, int nHeight, std::vect
     const DemoPixelFunction cells = LobbyCells(nWidth, nHeight, {0x00302820, 0x00605030});
     return DEMO_Save(path, DEMO_Draw(nWidth * 2, nHeight, [=](int x, int y) {
         const int cx = x % nWidth;
-        const bool bColumn = y > 2 && y < nHeight - 3 && std::find(columnEnds.begin(), columnEnds.end(), cx) != columnEnds.end();
+        const bool bColumn =
+            y > 2 && y < nHeight - 3 && std::find(columnEnds.begin(), columnEnds.end(), cx) != columnEnds.end();
         return bColumn ? 0x00706050u : cells(x, y);
     }));
 }
@@ -112,11 +113,13 @@ bool SaveReadyIcon(const std::string& path, uint32_t nColour, std::u16string_vie
 // under the head where the picture is large enough.
 bool SaveRandomPortrait(int nPortrait, int nWidth, int nHeight, int nCells, const std::string& path)
 {
-    const uint32_t nBackground = DEMO_Rgb(40 + 18 * (nPortrait % 5), 60 + 14 * (nPortrait % 4), 90 - 9 * (nPortrait % 6));
+    const uint32_t nBackground =
+        DEMO_Rgb(40 + 18 * (nPortrait % 5), 60 + 14 * (nPortrait % 4), 90 - 9 * (nPortrait % 6));
     const int nCellWidth = nWidth / nCells;
     auto pImage = DEMO_Draw(nWidth, nHeight, [=](int x, int y) {
         const int cx = x % nCellWidth;
-        const double dHeadX = (cx - nCellWidth * 0.5) / (nCellWidth * 0.2), dHeadY = (y - nHeight * 0.35) / (nHeight * 0.2);
+        const double dHeadX = (cx - nCellWidth * 0.5) / (nCellWidth * 0.2);
+        const double dHeadY = (y - nHeight * 0.35) / (nHeight * 0.2);
         const double dBodyX = (cx - nCellWidth * 0.5) / (nCellWidth * 0.4), dBodyY = (y - nHeight) / (nHeight * 0.4);
         if (dHeadX * dHeadX + dHeadY * dHeadY <= 1.0) return DEMO_Rgb(225, 190, 150);
         if (dBodyX * dBodyX + dBodyY * dBodyY <= 1.0) return DEMO_Rgb(60, 50, 40);
@@ -137,7 +140,8 @@ bool WriteRandomPortraits()
     for (int n = FIRST_RANDOM_ONLY_PORTRAIT; n <= LAST_RANDOM_PORTRAIT; ++n) {
         const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);
         const std::string stem = path.substr(0, path.size() - 4);
-        if (!SaveRandomPortrait(n, 64, 80, 1, path) || !SaveRandomPortrait(n, 64, 80, 1, GAME_GetBattlePortraitPath(path)) ||
+        if (!SaveRandomPortrait(n, 64, 80, 1, path) ||
+            !SaveRandomPortrait(n, 64, 80, 1, GAME_GetBattlePortraitPath(path)) ||
             !SaveRandomPortrait(n, 32, 40, 1, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
             !SaveRandomPortrait(n, 32, 20, 2, stem + "Tiny.bmp"))
             return false;
@@ -223,7 +227,7 @@ std::span<const SDemoIndexedText> DEMO_GetLobbyIndexedTexts()
 bool DEMO_WriteLobby()
 {
     const std::vector<SLobbyPanel> screenPanels = {
-        {679, 85, 122, 122}, {675, 382, 315, 196}, {50, 424, 470, 132}};
+        {679, 85, 122, 122}, {675, 382, 315, 196}, {50, 424, 466, 132}};
     const std::vector<SLobbyPanel> dialogPanels = {{25, 70, 616, 240}};
     const uint32_t nFace = 0x00604020, nPressed = 0x00402810, nBox = 0x00282828, nFocus = 0x00404860;
     const std::string setup = "images\\multisetup\\", world = "images\\wrld\\";
@@ -246,8 +250,10 @@ bool DEMO_WriteLobby()
            SaveLobbyCells("images\\cmn\\cmn_btn_152.bmp", 76, 20, {nFace, nPressed}) &&
            SaveLobbyCells(world + "wld_btn_arrowUp.bmp", 24, 24, {nFace, nPressed}, u"\u25B2") &&
            SaveLobbyCells(world + "wld_btn_arrowDown.bmp", 24, 24, {nFace, nPressed}, u"\u25BC") &&
-           SaveLobbyCells(world + "dlgCityMain_btn_ArmyReFill.bmp", 36, 36, {nFace, nPressed}, u"Fill", LOBBY_TINY_PEN) &&
-           SaveLobbyCells(world + "dlgCityMain_btn_ArmyDisband.bmp", 36, 36, {nFace, nPressed}, u"Drop", LOBBY_TINY_PEN) &&
+           SaveLobbyCells(world + "dlgCityMain_btn_ArmyReFill.bmp", 36, 36, {nFace, nPressed}, u"Fill",
+                          LOBBY_TINY_PEN) &&
+           SaveLobbyCells(world + "dlgCityMain_btn_ArmyDisband.bmp", 36, 36, {nFace, nPressed}, u"Drop",
+                          LOBBY_TINY_PEN) &&
            SaveLobbyCells(world + "dlgCityMain_btn_PortraitHolder_NewGeneral.bmp", 130, 56, {nFace, nPressed}) &&
            SaveLobbyCells(world + "dlgCityMain_icon_PortraitHolder.bmp", 64, 56, {0x00383030}) &&
            WriteRandomPortraits();
