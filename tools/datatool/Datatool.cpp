@@ -59,6 +59,7 @@ static const DatatoolCommand s_commands[] = {
      DATATOOL_Plans},
     {"netmsg", "FILE lobby|deploy|battle host|joiner", DATATOOL_NetMsg},
     {"netpeer", "host PORT SECONDS | join ADDRESS:PORT FILE...", DATATOOL_NetPeer},
+    {"lobby", "profile FILE [SLOT]", DATATOOL_Lobby},
     {"persons", "FILE", DATATOOL_Persons},
     {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},
     {"wav", "FILE", DATATOOL_Wav},
