@@ -9,7 +9,8 @@
 # only the lord may command it (a modal box: no frame is recorded while it is up) and a click closes it; a
 # general into slot 1; automatic deployment; a slot turned with its handle; the next formation button asks
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
-# key without its text on the way.
+# key without its text on the way. A second run takes the road again to the deployment screen, where Start
+# with the lord alone enters the battle mode.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS
 set -euo pipefail
 
@@ -99,25 +100,37 @@ frames_held() {
 }
 frm_state() { stat -c '%n %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true; }
 
+# From the start of the game to the deployment screen: New Campaign, OK on the third clan's popup, OK on the
+# mission panel. Sets $first and $last, the seconds between which the briefing ran.
+reach_deployment() {
+  local attempt
+  reach_campaign_menu "$game"
+  for attempt in 1 2 3; do
+    xdotool mousemove 900 620 click 1
+    try_reach mission 120 && break
+    [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
+  done
+  sleep 1.5
+  # Again when the click came while the panel still moved.
+  first=$(date +%s)
+  for attempt in 1 2 3 4; do
+    xdotool mousemove 420 715 click 1
+    try_reach tctc 100 && break
+    [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
+  done
+  last=$(date +%s)
+  recording_off
+}
+no_error_on_the_way() {
+  alive_or_fail "the end of the $1 run"
+  grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"
+  grep -q "not found!" result.txt 2>/dev/null && fail "a text key without text: $(grep "not found!" result.txt | head -3)"
+  return 0
+}
+
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
-reach_campaign_menu "$game"
-# OK on the third clan's popup.
-for attempt in 1 2 3; do
-  xdotool mousemove 900 620 click 1
-  try_reach mission 120 && break
-  [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
-done
-sleep 1.5
-# OK on the mission panel (again when it came while the panel still moved).
-first=$(date +%s)
-for attempt in 1 2 3 4; do
-  xdotool mousemove 420 715 click 1
-  try_reach tctc 100 && break
-  [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
-done
-last=$(date +%s)
-recording_off
+reach_deployment
 
 # The frames of every second the briefing may have taken as its seed.
 seeds=$(for t in $(seq $((first - 1)) "$last"); do echo $((10#$(date -d "@$t" +%S))); done | sort -un | tr '\n' ' ')
@@ -174,9 +187,18 @@ done
 [ "$(frm_state)" != "$frm_before" ] || fail "yes to the save question wrote no custom formation"
 step_frame 6 "the save question answered yes: the custom formations written"
 
-alive_or_fail "the end of the first run"
-grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"
-grep -q "not found!" result.txt 2>/dev/null && fail "a text key without text: $(grep "not found!" result.txt | head -3)"
+no_error_on_the_way first
+kill -TERM "$pid"
+wait_for_end "after SIGTERM"
+
+# Second run, in the same folder (the help seen, the custom formations kept): the road to the deployment
+# again, then Start with the lord alone at headquarters hands the battle to the battle mode.
+rm -f screenshots/*.bmp
+reach_deployment
+click_at 947 729
+try_reach bttl3D 200 || fail "no frame of the battle mode after Start"
+echo "ok: Start with the lord alone: the battle mode"
+no_error_on_the_way second
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"
 echo "PASS"
