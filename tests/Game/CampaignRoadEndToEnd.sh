@@ -3,8 +3,14 @@
 # menu: New Campaign, OK of the third clan's popup, OK of the mission briefing; the engagement briefing hands
 # the opening battle to the deployment screen, whose first-time help a click closes. Its screenshot ('r')
 # equals the frame the deployment tests compose in memory from the same start (the briefing seeds the main
-# stream with the clock's seconds: the frames of the seconds the road took are composed); no error and no
-# text key without its text on the way.
+# stream with the clock's seconds: the frames of the seconds the road took are composed). Then the player's
+# drags and clicks, each step's frame equal to the one the same test composes by sending the same messages
+# from the matched seed: the lord taken out of headquarters; a follower dropped there brings up the box that
+# only the lord may command it (a modal box: no frame is recorded while it is up) and a click closes it; a
+# general into slot 1; automatic deployment; a slot turned with its handle; the next formation button asks
+# whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
+# key without its text on the way. A second run takes the road again to the deployment screen, where Start
+# with the lord alone enters the battle mode.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS
 set -euo pipefail
 
@@ -49,25 +55,82 @@ matching_seed() {
   done
   return 0
 }
+# A point the composing test wrote for the road: "X Y".
+point() { awk -v n="$1" '$1 == n { print $2, $3 }' "$work/road/road.txt"; }
+# A drag with the left button as a hand makes it: press, a move halfway, a move to the end, release; then the
+# pointer at rest.
+drag() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
+  sleep 0.1
+  xdotool mousemove "$3" "$4"
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+  xdotool mousemove $rest_x $rest_y
+  sleep 0.3
+}
+# A click (button $3, left by default) at the point.
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click "${3:-1}"
+  sleep 0.4
+}
+# The frame now equals the composed frame of step $1; $2 says what the step did.
+step_frame() {
+  local shot
+  xdotool mousemove $rest_x $rest_y
+  sleep 0.3
+  shot=$(screenshot)
+  cmp -s "$shot" "$work/road/road-$1.bmp" || fail "the frame after $2 is not the composed one ($shot)"
+  echo "ok: $2"
+}
+# True while a modal box holds the mode: with recording on, no frame is saved for a second and a half.
+frames_held() {
+  local before
+  recording_off
+  before=$(tctc_count)
+  xdotool key r
+  sleep 1.5
+  [ "$(tctc_count)" -eq "$before" ]
+}
+frm_state() { stat -c '%n %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true; }
+
+# From the start of the game to the deployment screen: New Campaign, OK on the third clan's popup, OK on the
+# mission panel. Sets $first and $last, the seconds between which the briefing ran.
+reach_deployment() {
+  local attempt
+  reach_campaign_menu "$game"
+  for attempt in 1 2 3; do
+    xdotool mousemove 900 620 click 1
+    try_reach mission 120 && break
+    [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
+  done
+  sleep 1.5
+  # Again when the click came while the panel still moved.
+  first=$(date +%s)
+  for attempt in 1 2 3 4; do
+    xdotool mousemove 420 715 click 1
+    try_reach tctc 100 && break
+    [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
+  done
+  last=$(date +%s)
+  recording_off
+}
+no_error_on_the_way() {
+  alive_or_fail "the end of the $1 run"
+  grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"
+  grep -q "not found!" result.txt 2>/dev/null && fail "a text key without text: $(grep "not found!" result.txt | head -3)"
+  return 0
+}
+
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
-reach_campaign_menu "$game"
-# OK on the third clan's popup.
-for attempt in 1 2 3; do
-  xdotool mousemove 900 620 click 1
-  try_reach mission 120 && break
-  [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
-done
-sleep 1.5
-# OK on the mission panel (again when it came while the panel still moved).
-first=$(date +%s)
-for attempt in 1 2 3 4; do
-  xdotool mousemove 420 715 click 1
-  try_reach tctc 100 && break
-  [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
-done
-last=$(date +%s)
-recording_off
+reach_deployment
 
 # The frames of every second the briefing may have taken as its seed.
 seeds=$(for t in $(seq $((first - 1)) "$last"); do echo $((10#$(date -d "@$t" +%S))); done | sort -un | tr '\n' ' ')
@@ -91,9 +154,51 @@ done
 [ -n "$seed" ] || fail "no deployment frame equals one composed for the seconds $seeds (last $shot)"
 echo "ok: the deployment frame equals the one composed from seed $seed"
 
-alive_or_fail "the end of the first run"
-grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"
-grep -q "not found!" result.txt 2>/dev/null && fail "a text key without text: $(grep "not found!" result.txt | head -3)"
+# The road's steps composed from that seed, in a fresh copy of the data.
+rm -rf "$work/composed" && mkdir -p "$work/road" "$work/composed" && cp -R "$demodata"/. "$work/composed"
+TORVASK_DEMO_DATA="$work/composed" TORVASK_FRAME_OUT="$work/road" TORVASK_TCTC_SEEDS="$seeds" TORVASK_TCTC_ROAD_SEED="$seed" \
+  "$modetests" --gtest_filter='DemoDeploymentScreenTest.WritesTheFramesOfTheRoadsSteps' >/dev/null 2>&1 ||
+  fail "composing the road's steps from seed $seed"
+read -r hq_x hq_y <<<"$(point slot0)"
+read -r s1_x s1_y <<<"$(point slot1)"
+read -r s2_x s2_y <<<"$(point slot2)"
+read -r g_x g_y <<<"$(point general1)"
+
+drag "$hq_x" "$hq_y" $(point away)
+step_frame 1 "the lord taken out of headquarters"
+drag "$g_x" "$g_y" "$hq_x" "$hq_y"
+frames_held || fail "no box held the screen after a follower was dropped on headquarters"
+click_at $(point box)
+step_frame 2 "a follower dropped on headquarters: the box, closed by a click"
+drag "$g_x" "$g_y" "$s1_x" "$s1_y"
+step_frame 3 "a general into slot 1"
+click_at $(point auto)
+step_frame 4 "automatic deployment"
+click_at "$s2_x" "$s2_y" 3
+click_at $(point rotate)
+step_frame 5 "a slot turned by its handle"
+frm_before=$(frm_state)
+click_at $(point next)
+xdotool key y
+for _ in $(seq 50); do
+  [ "$(frm_state)" != "$frm_before" ] && break
+  sleep 0.1
+done
+[ "$(frm_state)" != "$frm_before" ] || fail "yes to the save question wrote no custom formation"
+step_frame 6 "the save question answered yes: the custom formations written"
+
+no_error_on_the_way first
+kill -TERM "$pid"
+wait_for_end "after SIGTERM"
+
+# Second run, in the same folder (the help seen, the custom formations kept): the road to the deployment
+# again, then Start with the lord alone at headquarters hands the battle to the battle mode.
+rm -f screenshots/*.bmp
+reach_deployment
+click_at 947 729
+try_reach bttl3D 200 || fail "no frame of the battle mode after Start"
+echo "ok: Start with the lord alone: the battle mode"
+no_error_on_the_way second
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"
 echo "PASS"

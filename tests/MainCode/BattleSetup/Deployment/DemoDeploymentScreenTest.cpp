@@ -3,7 +3,9 @@
 // With TORVASK_FRAME_OUT and TORVASK_TCTC_SEEDS ("12 13 ...") set, the frame of each seed, with the first-time
 // help closed and the pointer at rest, is written there as tctc-SEED.bmp for the end-to-end run, with the
 // points it clicks in tctc-SEED.txt ("NAME X Y" lines: the centres of slots 0 to 2 and of general 1's
-// portrait).
+// portrait). With TORVASK_TCTC_ROAD_SEED set too, the road's steps on the screen of that seed, played as the same
+// mouse and key messages the end-to-end run sends, each step's frame written as road-STEP.bmp, with the points
+// it presses in road.txt.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,11 +22,14 @@
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
 #include "MainCode/Shell/BriefingStartInfo.h"
 #include "MainCode/Shell/DDModeDebriefMenuVRS.h"
 #include "MainCode/Shell/DDModeMission.h"
 #include "MainCode/Shell/DemoGameHost.h"
 #include "Math/RandStream.h"
+#include "Platform/MessageCodes.h"
 
 namespace {
 
@@ -77,6 +82,49 @@ protected:
         EXPECT_EQ(GAME_Action(), S_OK);
         EXPECT_EQ(GAME_DrawScene(), S_OK);
         return pMode;
+    }
+
+    // One frame of the game's loop: the mode's step, then its drawing.
+    static void Frame()
+    {
+        CDemoGameHost::s_nNow += 40;
+        EXPECT_EQ(GAME_Action(), S_OK);
+        EXPECT_EQ(GAME_DrawScene(), S_OK);
+    }
+    static void Send(uint32_t nMessage, const CPt2i& at, MSG_WPARAM wParam = 0)
+    {
+        GAME_WindowProc(nullptr, nMessage, wParam, PLAT_MakePointParam(at.x, at.y));
+    }
+    // The pointer back at rest, a few frames.
+    static void Rest()
+    {
+        Send(MSG_MOUSEMOVE, REST_POINT);
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+    // The messages a drag with the left button sends: a press, a move halfway and to the end, a release.
+    static void Drag(const CPt2i& from, const CPt2i& to)
+    {
+        Send(MSG_MOUSEMOVE, from);
+        Frame();
+        Send(MSG_LBUTTONDOWN, from, MK_LBUTTON);
+        Frame();
+        Send(MSG_MOUSEMOVE, CPt2i((from.x + to.x) / 2, (from.y + to.y) / 2), MK_LBUTTON);
+        Send(MSG_MOUSEMOVE, to, MK_LBUTTON);
+        Frame();
+        Send(MSG_LBUTTONUP, to);
+        Rest();
+    }
+    static void Click(const CPt2i& at, bool bRight = false)
+    {
+        Send(MSG_MOUSEMOVE, at);
+        Frame();
+        Send(bRight ? MSG_RBUTTONDOWN : MSG_LBUTTONDOWN, at, bRight ? MK_RBUTTON : MK_LBUTTON);
+        Send(bRight ? MSG_RBUTTONUP : MSG_LBUTTONUP, at);
+        Frame();
+    }
+    static CPt2i Centre(const CDDSprite* pSprite)
+    {
+        return CPt2i(pSprite->GetX() + pSprite->GetWidth() / 2, pSprite->GetY() + pSprite->GetHeight() / 2);
     }
 
     const char* m_pszData = nullptr;
@@ -139,4 +187,87 @@ TEST_F(DemoDeploymentScreenTest, WritesTheFrameOfEachSeed)
         points << "general1 " << pPortrait->GetX() + pPortrait->GetWidth() / 2 << ' '
                << pPortrait->GetY() + pPortrait->GetHeight() / 2 << '\n';
     }
+}
+
+TEST_F(DemoDeploymentScreenTest, WritesTheFramesOfTheRoadsSteps)
+{
+    const char* pszOut = std::getenv("TORVASK_FRAME_OUT");
+    const char* pszSeeds = std::getenv("TORVASK_TCTC_SEEDS");
+    const char* pszSeed = std::getenv("TORVASK_TCTC_ROAD_SEED");
+    if (!pszOut || !pszSeeds || !pszSeed)
+        GTEST_SKIP() << "TORVASK_FRAME_OUT, TORVASK_TCTC_SEEDS and TORVASK_TCTC_ROAD_SEED are not set";
+    // The screens of the seeds before it are opened first, in order, as the frames of each seed were composed:
+    // what the main stream holds when the briefing starts depends on them.
+    const int nRoadSeed = std::atoi(pszSeed);
+    std::istringstream seeds(pszSeeds);
+    CDDModeTctcVRS* pMode = nullptr;
+    for (int nSeed = 0; !pMode && seeds >> nSeed;) {
+        CDDModeTctcVRS* pOpened = Open(3, nSeed);
+        ASSERT_NE(pOpened, nullptr) << nSeed;
+        if (nSeed == nRoadSeed) pMode = pOpened;
+    }
+    ASSERT_NE(pMode, nullptr) << "seed " << nRoadSeed << " is not among " << pszSeeds;
+    CDDScene& scene = *pMode->GetScene();
+    auto slot = [&](int nSlot) {
+        const CRect& rc = pMode->GetSlot(nSlot).m_rcMarker;
+        return CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    };
+    const CPt2i away(1000, 400);
+    const CPt2i boxClick(500, 300);
+    const CPt2i general1 = Centre(scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1));
+    const CPt2i autoButton = Centre(scene.GetSprite(CDDModeTctcVRS::AUTO_DEPLOY_BUTTON_ID));
+    const CPt2i nextButton = Centre(scene.GetSprite(CDDModeTctcVRS::NEXT_FORMATION_BUTTON_ID));
+    int nStep = 0;
+    auto write = [&] {
+        const std::string path = std::string(pszOut) + "/road-" + std::to_string(++nStep) + ".bmp";
+        ASSERT_EQ(m_host.Renderer().SaveImageBuffer(path.c_str()), S_OK) << path;
+    };
+    // 1: the lord out of headquarters, back to the list.
+    Drag(slot(0), away);
+    EXPECT_EQ(pMode->GetSlot(0).m_nDivision, -1);
+    write();
+    // 2: a follower onto headquarters: the box saying only the lord commands there, closed by a click.
+    Drag(general1, slot(0));
+    const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(pMode->GetDialog());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->m_strTextKey, "LOCALTEXT_VRS_TCTC_MARSHAL_MUST_BE_HQ");
+    Click(boxClick);
+    Rest();
+    EXPECT_EQ(pMode->GetDialog(), nullptr);
+    write();
+    // 3: that follower into slot 1.
+    Drag(general1, slot(1));
+    EXPECT_EQ(pMode->GetSlot(1).m_nDivision, 1);
+    write();
+    // 4: automatic deployment places every general, the lord at headquarters.
+    Click(autoButton);
+    Rest();
+    EXPECT_EQ(pMode->CountPlacedDivisions(), pMode->GetNumGenerals());
+    EXPECT_EQ(pMode->GetSlot(0).m_nDivision, 0);
+    write();
+    // 5: slot 2 turned by its handle.
+    Click(slot(2), true);
+    ASSERT_NE(pMode->GetHandleSlot(), -1);
+    const int nTurned = pMode->GetHandleSlot();
+    const CPt2i rotate = Centre(scene.GetSprite(CDDModeTctc::ROTATE_HANDLE_ID));
+    Click(rotate);
+    Rest();
+    EXPECT_TRUE(pMode->IsFormationChanged());
+    write();
+    // 6: the next formation asks whether to keep the turned one: yes stores it.
+    const int nCustom = pMode->GetCustomFormations().GetCount();
+    Click(nextButton);
+    ASSERT_NE(dynamic_cast<CDDDlgSaveTaticForm*>(pMode->GetDialog()), nullptr);
+    GAME_WindowProc(nullptr, MSG_KEYDOWN, 'Y', 1);
+    GAME_WindowProc(nullptr, MSG_CHAR, 'y', 1);
+    Rest();
+    EXPECT_EQ(pMode->GetDialog(), nullptr);
+    EXPECT_EQ(pMode->GetCustomFormations().GetCount(), nCustom + 1);
+    write();
+    std::ofstream points(std::string(pszOut) + "/road.txt");
+    for (int nSlot = 0; nSlot < 3; ++nSlot) points << "slot" << nSlot << ' ' << slot(nSlot).x << ' ' << slot(nSlot).y << '\n';
+    const std::pair<const char*, CPt2i> named[] = {{"away", away},   {"box", boxClick},   {"general1", general1},
+                                                   {"auto", autoButton}, {"rotate", rotate}, {"next", nextButton}};
+    for (const auto& [pszName, at] : named) points << pszName << ' ' << at.x << ' ' << at.y << '\n';
+    points << "turned " << nTurned << '\n';
 }
