@@ -12,6 +12,9 @@
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
+#include "Fonts/FontFixture.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "MainCode/Shell/DebugPrint.h"
 
@@ -222,4 +225,46 @@ TEST_F(CDeploymentTest, TheDebugTextsShowWhileTheirSwitchesAreOn)
     }
     EXPECT_EQ(std::u16string(mode.GetScene()->GetText(CDDModeTctcVRS::WORLD_DEBUG_TEXT_ID)->GetText()),
               u"Printing World Mode Debug Info to file");
+}
+
+TEST_F(CDeploymentTest, TheChatLineFitsTheLogsWidthAndTheLogStartsAfreshWhenTooHigh)
+{
+    // Glyphs 'a' and 'b' 5 pixels wide, lines 12 high.
+    ASSERT_TRUE(WriteTestFont(m_folder));
+    g_FontManager.GetPicturePaths().Set(0, (m_folder / "font.bmp").c_str());
+    g_FontManager.GetLookupPaths().Set(0, (m_folder / "font.luf").c_str());
+    const CGameFont* pFont = g_FontManager.GetFont(0);
+    ASSERT_NE(pFont, nullptr);
+    WritePersons(5, 8);
+    WriteFormationFiles();
+    ASSERT_TRUE(WritePicture(FILE_MapFileName("images\\tctc\\tctc_btn_multiplayChatEntryBox.bmp"), 312, 20, 0x00202020));
+    auto pEngagement = MakeEngagement();
+    pEngagement->m_nEngagementKind = CEngagementData::KIND_MULTIPLAYER;
+    pEngagement->m_Players.m_strPlayerName = u"AB";
+    CDDModeTctcVRS& mode = Open(std::move(pEngagement));
+    if (mode.IsDialogOpen()) mode.CloseDialog();
+    auto width = [&](const std::u16string& text) {
+        CSize2i size;
+        return pFont->MeasureText(size, text.c_str(), 0).width;
+    };
+    // The line stops growing where the line as the log shows it would pass 140 pixels.
+    Type(mode, std::u16string(40, u'a'));
+    const std::u16string line = mode.GetChatLine();
+    ASSERT_GT(line.size(), 10u);
+    ASSERT_LT(line.size(), 40u);
+    EXPECT_LE(width(pFont->WrapText((u"AB:\n\"" + line + u"\"\n").c_str(), 140)), 140);
+    EXPECT_GT(width(pFont->WrapText((u"AB:\n\"" + line + u"a\"\n").c_str(), 140)), 140);
+    // The shown part is the line's end and stays left of the entry box's right edge less 15.
+    const CTextBlock* pShown = mode.GetScene()->GetText(CDDModeTctcVRS::CHAT_LINE_TEXT_ID);
+    const std::u16string shown = pShown->GetText();
+    EXPECT_EQ(line.substr(line.size() - shown.size()), shown);
+    EXPECT_LT(pShown->GetX() + width(shown), 681 + 156 - 15);
+    const CTextBlock* pCaret = mode.GetScene()->GetText(CDDModeTctcVRS::CHAT_CARET_TEXT_ID);
+    EXPECT_EQ(pCaret->GetX(), pShown->GetX() + width(shown));
+    // Three said lines stand in the log (84 pixels high); the fourth would pass 100 and stands alone.
+    Type(mode, u"\rb\raa\r");
+    EXPECT_EQ(mode.GetChatLog(), u"AB:\n\"" + line + u"\"\nAB:\n\"b\"\nAB:\n\"aa\"\n");
+    Type(mode, u"bb\r");
+    EXPECT_EQ(mode.GetChatLog(), u"AB:\n\"bb\"\n");
+    g_FontManager.ClearFonts();
 }
