@@ -130,6 +130,9 @@ void CDDModeTctcVRS::ShowChatLine()
         ++m_nChatFirstShown;
         shown.erase(0, 1);
     }
+    // After a backspace the line's start comes back into view as far as it fits.
+    while (m_nChatFirstShown > 0 && pLine->GetX() + LastLineWidth(m_ChatLine.substr(m_nChatFirstShown - 1)) < nLimit)
+        shown = m_ChatLine.substr(--m_nChatFirstShown);
     pLine->SetText(shown.c_str());
     pLine->RemoveFlags(RENDER_FLAG_HIDDEN);
     if (CTextBlock* pCaret = pScene->GetText(CHAT_CARET_TEXT_ID)) {

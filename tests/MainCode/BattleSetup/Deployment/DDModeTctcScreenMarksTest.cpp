@@ -237,7 +237,7 @@ TEST_F(CDeploymentTest, TheChatLineFitsTheLogsWidthAndTheLogStartsAfreshWhenTooH
     ASSERT_NE(pFont, nullptr);
     WritePersons(5, 8);
     WriteFormationFiles();
-    ASSERT_TRUE(WritePicture(FILE_MapFileName("images\\tctc\\tctc_btn_multiplayChatEntryBox.bmp"), 312, 20, 0x00202020));
+    ASSERT_TRUE(WritePicture(FILE_MapFileName("images\\tctc\\tctc_btn_multiplayChatEntryBox.bmp"), 200, 20, 0x00202020));
     auto pEngagement = MakeEngagement();
     pEngagement->m_nEngagementKind = CEngagementData::KIND_MULTIPLAYER;
     pEngagement->m_Players.m_strPlayerName = u"AB";
@@ -257,10 +257,16 @@ TEST_F(CDeploymentTest, TheChatLineFitsTheLogsWidthAndTheLogStartsAfreshWhenTooH
     // The shown part is the line's end and stays left of the entry box's right edge less 15.
     const CTextBlock* pShown = mode.GetScene()->GetText(CDDModeTctcVRS::CHAT_LINE_TEXT_ID);
     const std::u16string shown = pShown->GetText();
+    EXPECT_LT(shown.size(), line.size()) << "the line's start scrolled out";
     EXPECT_EQ(line.substr(line.size() - shown.size()), shown);
-    EXPECT_LT(pShown->GetX() + width(shown), 681 + 156 - 15);
+    EXPECT_LT(pShown->GetX() + width(shown), 681 + 100 - 15);
     const CTextBlock* pCaret = mode.GetScene()->GetText(CDDModeTctcVRS::CHAT_CARET_TEXT_ID);
     EXPECT_EQ(pCaret->GetX(), pShown->GetX() + width(shown));
+    // Backspaced to three characters, the whole line is in view again.
+    Type(mode, std::u16string(line.size() - 3, u'\b'));
+    EXPECT_EQ(std::u16string(pShown->GetText()), u"aaa");
+    Type(mode, std::u16string(line.size() - 3, u'a'));
+    ASSERT_EQ(mode.GetChatLine(), line);
     // Three said lines stand in the log (84 pixels high); the fourth would pass 100 and stands alone.
     Type(mode, u"\rb\raa\r");
     EXPECT_EQ(mode.GetChatLog(), u"AB:\n\"" + line + u"\"\nAB:\n\"b\"\nAB:\n\"aa\"\n");
