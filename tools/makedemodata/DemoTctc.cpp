@@ -1,6 +1,7 @@
 // The deployment screen's demo pictures and texts: the background, the buttons, the detachment arrows and
 // delay marks, the slot markers and handles, the unit preview dot, the army formation icons, a map picture
-// of each demo battlefield and the default one, and the screen's tooltips and messages.
+// of each demo battlefield and the default one, the strength frame and bar, the chat boxes, and the
+// screen's tooltips and messages.
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -169,6 +170,32 @@ bool WriteMaps()
     return true;
 }
 
+// The strength frame under a portrait, the strength bar's cells (row 0 full, the last row empty) and the
+// chat boxes of a battle between two players.
+bool WriteStrengthAndChat()
+{
+    constexpr int BAR_WIDTH = 60, BAR_HEIGHT = 4, BAR_ROWS = 20, BAR_COLUMNS = 5;
+    const uint32_t nFull = DEMO_Rgb(90, 210, 90), nEmpty = DEMO_Rgb(40, 40, 40);
+    return DEMO_Save("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthPortraitFrame.bmp",
+                     DEMO_Draw(64, 6, [](int x, int y) {
+                         return x < 2 || x >= 62 || y >= 4 ? 0x00C0B080u : 0x00181818u;
+                     })) &&
+           DEMO_Save("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp",
+                     DEMO_Draw(BAR_WIDTH * BAR_COLUMNS, BAR_HEIGHT * BAR_ROWS, [=](int x, int y) {
+                         const int nFilled = BAR_WIDTH * (BAR_ROWS - 1 - y / BAR_HEIGHT) / (BAR_ROWS - 1);
+                         return x % BAR_WIDTH < nFilled ? nFull : nEmpty;
+                     })) &&
+           DEMO_Save("Images\\tctc\\tctc_multiplayChatBox.bmp", DEMO_Draw(160, 120, [](int x, int y) {
+               const bool bFrame = x < 2 || y < 2 || x >= 158 || y >= 118;
+               return x == 0 && y == 0 ? KEY : bFrame ? 0x00A0C0D0u : 0x00202830u;
+           })) &&
+           DEMO_Save("images\\tctc\\tctc_btn_multiplayChatEntryBox.bmp", DEMO_Draw(2 * 156, 20, [](int x, int y) {
+               const int cx = x % 156;
+               const bool bFrame = cx < 1 || y < 1 || cx >= 155 || y >= 19;
+               return x == 0 && y == 0 ? KEY : bFrame ? 0x00A0C0D0u : x < 156 ? 0x00101418u : 0x00182028u;
+           }));
+}
+
 const SDemoText s_tctcTexts[] = {
     {"LOCALTEXT_VRS_TOOLTIP_TCTC_RECORD_BATTLE", 200, 0, "Default", nullptr, u"Record the battle"},
     {"LOCALTEXT_VRS_TOOLTIP_TCTC_NEXT_GENERAL_PAGE", 200, 0, "Default", nullptr, u"More generals"},
@@ -209,5 +236,6 @@ std::span<const SDemoText> DEMO_GetTctcTexts()
 
 bool DEMO_WriteTctcScreen()
 {
-    return WriteBackground() && WriteButtons() && WriteMarks() && WriteFormationIcons() && WriteMaps();
+    return WriteBackground() && WriteButtons() && WriteMarks() && WriteFormationIcons() && WriteMaps() &&
+           WriteStrengthAndChat();
 }

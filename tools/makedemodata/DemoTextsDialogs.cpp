@@ -11,7 +11,7 @@ const SDemoText s_dialogTexts[] = {
     {"LOCALTEXT_ZN_BUTTON_LABEL_CANCEL", 0, 0, "Default", "CENTRE", u"Cancel"},
     {"LOCALTEXT_VRS_TCTC_SAVE_TACTIC_FORM_QUESTION", 320, 0, "Default", nullptr,
      u"Save this formation for later battles?"},
-    {"LOCALTEXT_VRS_TCTC_BATTLE_REPLAY_NAME_PROMPT", 320, 0, "Default", nullptr, u"Choose a battle to replay."},
+    {"LOCALTEXT_VRS_TCTC_BATTLE_REPLAY_NAME_PROMPT", 320, 0, "Default", nullptr, u"Replay name:"},
     {"LOCALTEXT_VRS_BTTL_LOADING", 300, 0, "Default", nullptr, u"Loading the battle..."},
     {"LOCALTEXT_VRS_HELP_HOTKEY", 110, 0, "Default", nullptr, u"F1: help"},
     {"LOCALTEXT_VRS_HELP_NEXT_PG_UP", 0, 0, "Default", "CENTRE", u"Next"},

@@ -8,6 +8,7 @@
 
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/BattleSetup/TctcSlot.h"
+#include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/PersonList.h"
 #include "MainCode/Shell/DDMode.h"
 #include "MainCode/Units/ArmyFormation.h"
@@ -60,14 +61,8 @@ public:
     static constexpr int DRAG_LAYER = 5000;
     static constexpr const char* RIVER_BATTLEFIELD = "bttl_data_TerrainData_VRS_River1";
 
-    // What a battlefield lets a side deploy; no battlefield file holds it, so every field has these.
-    struct SDeploymentLimits {
-        int nMaxGenerals = 16;
-        bool bLeftStrike = true;
-        bool bLeftDelay = true;
-        bool bRightStrike = true;
-        bool bRightDelay = true;
-    };
+    // What the battlefield lets a side deploy.
+    using SDeploymentLimits = ::SDeploymentLimits;
     // Which button raised the save question.
     enum class EQuestionSource { NONE, START, NEXT_FORMATION, PREV_FORMATION };
 
@@ -155,7 +150,8 @@ public:
     bool IsFormationChanged() const { return m_bFormationChanged; }
     bool IsUsingDefaultFormationLists() const { return m_bUsingDefaultFormationLists; }
     const std::string& GetLastMessageKey() const { return m_strLastMessageKey; }
-    void SetDeploymentLimits(bool bNorthFacing, const SDeploymentLimits& limits) { m_Limits[bNorthFacing ? 0 : 1] = limits; }
+    // The battlefield's limits (none without a battlefield).
+    void SetDeploymentLimits(bool bNorthFacing, const SDeploymentLimits& limits);
 
     // The unit preview dot of a formation slot, battalion place and unit place; null without a screen.
     CDDSprite* GetPreviewDot(int nSlot, int nBattalion, int nUnit) const;
@@ -170,6 +166,19 @@ public:
     int GetHandleSlot() const { return m_nHandleSlot; }
     // The dragged division's map sprite follows the pointer.
     void DragTo(const CPt2i& point);
+    // A division's small sprite as it hangs on the pointer or rests in a slot: shrunk to DRAGGED_ZOOM and
+    // faded, its marks at their own size and not faded.
+    static constexpr float DRAGGED_ZOOM = 0.4f;
+    static void ShowAsDragged(CDDSprite* pSprite);
+    // Draws the sprite at the zoom about its centre (1 is its picture's size).
+    static void SetSpriteZoom(CDDSprite* pSprite, float fZoom);
+    // The marks on a small sprite (null: on every small sprite) shown or hidden.
+    void ShowDivisionLabels(bool bShow, CDDSprite* pSprite);
+    // The general's reward stars as a mark on his small sprite.
+    void ShowRewardStars(CDDSprite* pSprite, int j, const CPerson& person);
+    // The pointer over the map: the small sprite under it drawn at its size on top with its marks, every
+    // other standing division drawn as dragged on its marker.
+    void HoverMap(const CPt2i& point);
 
 protected:
     // The message box of a text key; the screen shows it, the key is kept.
@@ -248,7 +257,6 @@ protected:
     int m_nHandleSlot = -1;
     bool m_bMovingSlot = false;
     bool m_bFormationChanged = false;
-    SDeploymentLimits m_Limits[2];
 
     std::string m_strReplayName;
     bool m_bAutoDeployAll = false;

@@ -94,12 +94,20 @@ const SImageSet s_imageSets[] = {
     {2135, "images\\tctc\\tctc_btn_Next_General_Arrow.bmp", -1, 1, 2, false},
     {2136, "images\\tctc\\tctc_btn_Prev_General_Arrow.bmp", -1, 1, 2, false},
     {SET_UNIT_DOT, nullptr, 302, 1, 3, false},
+    {2107, "images\\cmn\\cmn_icon_JobType.bmp", -1, 1, 15, false},
+    {2108, "images\\cmn\\cmn_icon_MiniJobType.bmp", -1, 1, 15, false},
     {SET_SKILL_GRADES, "images\\cmn\\cmn_icon_DivType.bmp", -1, 5, 5, true},
     {SET_GOLD_STARS, "images\\cmn\\cmn_icon_GoldRewardStar.bmp", -1, 5, 1, true},
+    {2110, "images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", -1, 5, 1, true},
+    {2111, "images\\cmn\\cmn_icon_bigPortraitStatus.bmp", -1, 20, 5, true},
     {FIRST_FAMILY_SET, "images\\cmn\\cmn_icon_bigRuler.bmp", -1, 1, 1, true},
     {FIRST_FAMILY_SET + 1, "images\\cmn\\cmn_icon_bigSpouse.bmp", -1, 1, 1, true},
     {FIRST_FAMILY_SET + 2, "images\\cmn\\cmn_icon_bigChild.bmp", -1, 1, 1, true},
     {FIRST_FAMILY_SET + 3, "images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", -1, 1, 1, true},
+    {2117, "images\\cmn\\cmn_icon_miniRuler.bmp", -1, 1, 1, true},
+    {2118, "images\\cmn\\cmn_icon_miniSpouse.bmp", -1, 1, 1, true},
+    {2119, "images\\cmn\\cmn_icon_miniChild.bmp", -1, 1, 1, true},
+    {2120, "images\\cmn\\cmn_icon_miniOtherRoyalFamilyMember.bmp", -1, 1, 1, true},
 };
 
 // The army formations' icons, 2121 to 2134 in id order.
@@ -182,6 +190,8 @@ void CDDModeTctcVRS::InitImageSets()
         const std::string path = std::string("images\\tctc\\tctc_icon_Army_Formation_") + s_formationIcons[n] + ".bmp";
         scene.NewImageSet(path.c_str(), 2121 + n, 1, 1, nullptr, false);
     }
+    scene.NewImageSet("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthPortraitFrame.bmp", 2137, 1, 1, nullptr, false);
+    scene.NewImageSet("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp", 2138, 20, 5, nullptr, false);
 }
 
 void CDDModeTctcVRS::InitSprites()
@@ -203,11 +213,13 @@ void CDDModeTctcVRS::InitSprites()
         pCustom->SetVisible(false);
     scene.NewSprite1(2134, SPECIAL_FORMATION_ICON_ID, ICON_AT.x, ICON_AT.y, TOP_LAYER);
     ShowFormationIcon();
+    if (IsNetworkBattle()) InitChat();
     InitDetachmentMarkers();
     InitButtons();
     InitFormationMarkers();
     InitGeneralSprites();
     InitPreviewAndHandles();
+    InitDebugTexts();
 }
 
 void CDDModeTctcVRS::ShowFormationIcon()
@@ -322,6 +334,7 @@ void CDDModeTctcVRS::InitGeneralSprites()
         }
         division.m_pMapSprite = scene.NewSprite1(FIRST_MINI_SET + k, FIRST_MAP_SPRITE_ID + j, 0, 0, -1);
         if (division.m_pMapSprite) {
+            ShowRewardStars(division.m_pMapSprite, j, *division.m_pPerson);
             division.m_pMapSprite->SetVisible(false);
             division.m_pMapSprite->SetDisabled(true);
         }
@@ -339,6 +352,7 @@ void CDDModeTctcVRS::DrawGeneralIcon(CDDSprite* pPortrait, int j, CPerson& perso
             pStars->SetRow(std::min(shown.nRewardStars - 1, 4));
     if (m_Engagement.m_nEngagementKind != CEngagementData::KIND_MULTIPLAYER && shown.nFamilyIcon != -1)
         scene.NewSprite1(pPortrait, FIRST_FAMILY_SET + shown.nFamilyIcon - PORTRAIT_ICON_RULER, FIRST_FAMILY_ID + j, 2, 2, 1);
+    DrawStrength(pPortrait, j, person);
     if (shown.nUnitType != -1 && shown.bShowsGrade)
         if (CDDSprite* pGrade = scene.NewSprite1(pPortrait, SET_SKILL_GRADES, FIRST_GRADE_ID + j, -10, -23, 1)) {
             const CPt2i cell = GAME_GetSkillIconCell(shown.nUnitType, shown.nUnitTypeSkill);

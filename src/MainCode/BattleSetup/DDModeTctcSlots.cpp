@@ -311,9 +311,14 @@ int CDDModeTctc::CountPlacedDivisions() const
 
 const CDDModeTctc::SDeploymentLimits& CDDModeTctc::GetLimits(int nSide) const
 {
+    static const SDeploymentLimits s_noField;
     const float fAngle = nSide >= 0 && nSide < CEngagementData::SIDE_COUNT ? m_Engagement.m_Facings[nSide].GetAngle() : 0.0f;
-    const bool bNorth = fAngle <= 11.25f || fAngle >= 348.75f;
-    return m_Limits[bNorth ? 0 : 1];
+    return m_pBattlefield ? m_pBattlefield->GetDeploymentLimits(fAngle) : s_noField;
+}
+
+void CDDModeTctc::SetDeploymentLimits(bool bNorthFacing, const SDeploymentLimits& limits)
+{
+    if (m_pBattlefield) m_pBattlefield->SetDeploymentLimits(bNorthFacing, limits);
 }
 
 int CDDModeTctc::GetMaxDivisions(int nSide) const

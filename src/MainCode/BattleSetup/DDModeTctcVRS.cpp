@@ -6,9 +6,11 @@
 #include "Engine/DDPushCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
+#include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "MainCode/Dialogs/DlgHelp.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "Platform/MessageCodes.h"
@@ -46,6 +48,7 @@ HRESULT CDDModeTctcVRS::Init()
     LayOutFormation(m_CurrentFormation.m_nId);
     OpenFirstHelp();
     if (m_Divisions[0].m_pPerson) PlaceDivision(0, 0);
+    HoverMap(GetMousePosition());
     LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeTctc::Init()\n");
     return S_OK;
 }
@@ -53,6 +56,8 @@ HRESULT CDDModeTctcVRS::Init()
 HRESULT CDDModeTctcVRS::SpecificAction()
 {
     ShowFormationIcon();
+    ShowDebugTexts();
+    if (IsNetworkBattle()) BlinkChatCaret();
     if (CDDSprite* pDelete = FindSprite(DELETE_BUTTON_ID)) pDelete->SetDisabled(!IsDeleteButtonEnabled());
     return CDDModeTctc::SpecificAction();
 }
@@ -84,7 +89,12 @@ MSG_RESULT CDDModeTctcVRS::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t
     case MSG_KEYDOWN:
         if (wParam == VK_F1) NewDialog(std::make_unique<CDlgHelp>(3));
         break;
-    case MSG_CHAR: return CDDModeTctc::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
+    case MSG_CHAR:
+        if (IsNetworkBattle()) {
+            TypeChat(static_cast<char16_t>(wParam));
+            break;
+        }
+        return CDDModeTctc::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
     default: break;
     }
     return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
@@ -96,6 +106,8 @@ void CDDModeTctcVRS::OnLeftDown(const CPt2i& point)
                                     START_BUTTON_ID,  QUIT_BUTTON_ID,           AUTO_DEPLOY_BUTTON_ID,
                                     NEXT_PAGE_BUTTON_ID, PREV_PAGE_BUTTON_ID,   DELETE_BUTTON_ID};
     m_nPressedButton = -1;
+    if (IsNetworkBattle())
+        if (CTextBlock* pCaret = GetScene()->GetText(CHAT_CARET_TEXT_ID)) pCaret->AddFlags(RENDER_FLAG_HIDDEN);
     for (int nId : s_buttons) {
         if (!IsUnder(nId, point, true)) continue;
         if (nId == DELETE_BUTTON_ID && !IsDeleteButtonEnabled()) continue;
@@ -104,6 +116,8 @@ void CDDModeTctcVRS::OnLeftDown(const CPt2i& point)
         break;
     }
     ReleaseButtonsAwayFrom(point);
+    // Every click on the record button starts a new name.
+    if (m_nPressedButton == RECORD_BUTTON_ID) SetReplayName("");
     bool bPicked = false;
     for (int j = 0; j < DIVISION_COUNT && !bPicked; ++j) {
         const CTctcDivision& division = m_Divisions[j];
@@ -111,6 +125,7 @@ void CDDModeTctcVRS::OnLeftDown(const CPt2i& point)
             bPicked = PickFromList(j);
     }
     if (bPicked) {
+        ShowAsDragged(m_Divisions[GetDraggedDivision()].m_pMapSprite);
         DragTo(point);
         return;
     }
@@ -194,7 +209,9 @@ void CDDModeTctcVRS::OnLeftUp(const CPt2i& point)
     case QUIT_BUTTON_ID:
         if (GetTransition()) GetTransition()->SetPayload(nullptr);
         break;
-    case RECORD_BUTTON_ID: SetPressed(FindSprite(RECORD_BUTTON_ID), !GetReplayName().empty()); break;
+    case RECORD_BUTTON_ID:
+        if (!IsDialogOpen()) OpenReplayPrompt();
+        break;
     default: break;
     }
 }
@@ -219,7 +236,10 @@ void CDDModeTctcVRS::OnRightDown(const CPt2i& point)
 void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
 {
     RaiseSlotUnderPoint(point);
-    DragTo(point);
+    if (GetDraggedDivision() != -1) {
+        ShowAsDragged(m_Divisions[GetDraggedDivision()].m_pMapSprite);
+        DragTo(point);
+    }
     if (m_bMovingSlot && m_nHandleSlot != -1) {
         const double dToField = m_nMapWidth > 0 && m_pBattlefield ? double(m_pBattlefield->GetWidth()) / m_nMapWidth : 0.0;
         const int s = m_nLocalSide;
@@ -228,11 +248,14 @@ void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
         const int t = m_nHandleSlot;
         MoveSlot(t, field - anchor);
         ShowSlotHandles(t);
+        return;
     }
+    HoverMap(point);
 }
 
 int CDDModeTctcVRS::HandleDialogClosing(CDDDialog* pDialog)
 {
+    if (auto* pPrompt = dynamic_cast<CDDDlgUserInput*>(pDialog)) AnswerReplayPrompt(pPrompt->m_bOk != 0);
     if (auto* pQuestion = dynamic_cast<CDDDlgSaveTaticForm*>(pDialog)) {
         const bool bStart = m_QuestionSource == EQuestionSource::START;
         AnswerSaveQuestion(pQuestion->m_bAnswerYes != 0);

@@ -41,6 +41,32 @@ public:
     static CPt2i GetGeneralIconPosition(int i, int nPortraitWidth);
     // The image set of a formation's icon.
     static int GetFormationIconImageSet(int nFormationId);
+    // The strength bar's row for a general: full (row 0) at the most troops his kind of division holds.
+    static int GetStrengthRow(const CPerson& person, int nRows);
+
+    // Texts and sprites the screen adds.
+    static constexpr int WORLD_DEBUG_TEXT_ID = 6;
+    static constexpr int BATTLE_DEBUG_TEXT_ID = 7;
+    static constexpr int CHAT_LOG_TEXT_ID = 0;
+    static constexpr int CHAT_LINE_TEXT_ID = 2;
+    static constexpr int CHAT_CARET_TEXT_ID = 3;
+    static constexpr int CHAT_BOX_ID = 54122;
+    static constexpr int CHAT_ENTRY_BOX_ID = 54123;
+    static constexpr int FIRST_STRENGTH_FRAME_ID = 505308;
+    static constexpr int FIRST_STRENGTH_BAR_ID = 455305;
+    static constexpr int FIRST_MINI_STAR_ID = 204171;
+    static constexpr size_t CHAT_LINE_MAX = 50;
+    static constexpr size_t CHAT_LOG_MAX = 149;
+    static constexpr int CHAT_WIDTH = 140;
+    static constexpr int CHAT_LOG_HEIGHT = 101;
+    static constexpr const char* REPLAY_PROMPT_KEY = "LOCALTEXT_VRS_TCTC_BATTLE_REPLAY_NAME_PROMPT";
+
+    // A battle between two players: the chat boxes are shown and typed characters go to the chat line.
+    bool IsNetworkBattle() const;
+    const std::u16string& GetChatLine() const { return m_ChatLine; }
+    const std::u16string& GetChatLog() const { return m_ChatLog; }
+    // The line last ended with the return key, for the network exchange to send.
+    const std::u16string& GetLastChat() const { return m_LastChat; }
 
 protected:
     void ShowMessage(const char* pszKey) override;
@@ -70,12 +96,34 @@ private:
     void Start();
     bool IsUnder(int nSpriteId, const CPt2i& point, bool bIgnoreTransparency) const;
 
+    // The marks, the debug texts (DDModeTctcScreenMarks.cpp); the chat and the replay name prompt
+    // (DDModeTctcScreenChat.cpp).
+    void DrawStrength(CDDSprite* pPortrait, int j, const CPerson& person);
+    void InitDebugTexts();
+    void ShowDebugTexts();
+    void InitChat();
+    void BlinkChatCaret();
+    void TypeChat(char16_t c);
+    void EndChatLine();
+    // The log with the line added under the name; alone when the log would grow too high.
+    std::u16string AddToChatLog(const std::u16string& name, const std::u16string& line) const;
+    void ShowChatLine();
+    void OpenReplayPrompt();
+    void AnswerReplayPrompt(bool bOk);
+
     int m_nPressedButton = -1;
     int m_nHoveredSpriteId = -1;
     // The formation whose icon and description are shown, and whether it was shown as changed.
     int m_nShownFormation = -2;
     bool m_bShownChanged = false;
     std::string m_strMapPicture;
+    std::u16string m_ChatLine;
+    std::u16string m_ChatLog;
+    std::u16string m_LastChat;
+    // The first character of the chat line that still fits its box.
+    size_t m_nChatFirstShown = 0;
+    uint32_t m_nCaretBlinkTime = 0;
+    char m_szReplayPrompt[REPLAY_NAME_MAX + 1] = {};
 };
 
 // Registers mode 5 with the mode factory.

@@ -61,6 +61,17 @@ struct STraceHit
     CTerrain* pStructure = nullptr;
 };
 
+// What a side may deploy on a field: the most generals and which detachments. No battlefield file holds
+// them, so every field starts with these.
+struct SDeploymentLimits
+{
+    int nMaxGenerals = 16;
+    bool bLeftStrike = true;
+    bool bLeftDelay = true;
+    bool bRightStrike = true;
+    bool bRightDelay = true;
+};
+
 class CBattlefield {
 public:
     // The terrain object database, passed through the file-name hook.
@@ -125,6 +136,10 @@ public:
     int GetDefaultDeployDirection() const { return m_BattlefieldInfo.m_nDefaultDeployDirection; }
     // 0 to 4, or 5 when the weather is drawn as the battle starts.
     int GetWeather() const { return m_BattlefieldInfo.m_nWeather; }
+    // A side facing north (within 11.25 degrees) has limits of its own; every other facing shares the second.
+    static bool IsNorthFacing(float fAngle) { return fAngle <= 11.25f || fAngle >= 348.75f; }
+    const SDeploymentLimits& GetDeploymentLimits(float fFacing) const { return m_DeploymentLimits[IsNorthFacing(fFacing) ? 0 : 1]; }
+    void SetDeploymentLimits(bool bNorthFacing, const SDeploymentLimits& limits) { m_DeploymentLimits[bNorthFacing ? 0 : 1] = limits; }
     CBattlefieldInfo& GetBattlefieldInfo() { return m_BattlefieldInfo; }
     const CBattlefieldInfo& GetBattlefieldInfo() const { return m_BattlefieldInfo; }
     CTerrainList& GetStructures() { return m_Structures; }
@@ -416,6 +431,7 @@ private:
     std::vector<std::vector<CBattlefieldCell>> m_Columns;
     // The units in the cells, each once; CUnit::m_nRegisteredIndex is a unit's place here. Emptied with the cells.
     std::vector<CUnit*> m_RegisteredUnits;
+    SDeploymentLimits m_DeploymentLimits[2];
 };
 
 // The army pass of a frame: while it lasts the armies' sensing reads the battlefield's copy of the living units.

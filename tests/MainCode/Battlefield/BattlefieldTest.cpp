@@ -235,3 +235,27 @@ TEST_F(BattlefieldTest, ResetEmptiesTheCellsButKeepsTheGrid)
     EXPECT_EQ(field.GetColumnCount(), 100);
     EXPECT_EQ(field.GetBattlefieldInfo().m_nVersion, -1);
 }
+
+TEST_F(BattlefieldTest, DeploymentLimitsFollowTheSidesFacingAndOutliveALoad)
+{
+    WriteField("terrain/limits.ted", 10, 10, 10, 10);
+    CBattlefield field;
+    // Every field starts with 16 generals and every detachment, for both facings.
+    for (const float fFacing : {0.0f, 180.0f}) {
+        const SDeploymentLimits& limits = field.GetDeploymentLimits(fFacing);
+        EXPECT_EQ(limits.nMaxGenerals, 16);
+        EXPECT_TRUE(limits.bLeftStrike && limits.bLeftDelay && limits.bRightStrike && limits.bRightDelay);
+    }
+    SDeploymentLimits north;
+    north.nMaxGenerals = 5;
+    north.bRightDelay = false;
+    field.SetDeploymentLimits(true, north);
+    ASSERT_TRUE(field.Init("limits"));
+    const struct {
+        float fFacing;
+        int nMaxGenerals;
+    } cases[] = {{0.0f, 5}, {11.25f, 5}, {11.5f, 16}, {90.0f, 16}, {348.5f, 16}, {348.75f, 5}, {359.9f, 5}};
+    for (const auto& c : cases) EXPECT_EQ(field.GetDeploymentLimits(c.fFacing).nMaxGenerals, c.nMaxGenerals) << c.fFacing;
+    EXPECT_FALSE(field.GetDeploymentLimits(0.0f).bRightDelay);
+    EXPECT_TRUE(field.GetDeploymentLimits(180.0f).bRightDelay);
+}

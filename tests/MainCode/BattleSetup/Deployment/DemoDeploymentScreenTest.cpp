@@ -8,6 +8,7 @@
 // it presses in road.txt.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Graphics/Image.h"
@@ -164,6 +166,41 @@ TEST_F(DemoDeploymentScreenTest, TheFrameShowsTheFieldsMapTheMarkersAndTheButton
     }
     // The formation's slots show their unit preview dots.
     EXPECT_FALSE(scene.GetSprite(CDDModeTctc::FIRST_PREVIEW_DOT_ID)->IsHidden());
+}
+
+TEST_F(DemoDeploymentScreenTest, TheLordsStrengthFrameAndEveryMarkAndChatPictureAreTheDemoPictures)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    CDDScene& scene = *pMode->GetScene();
+    const CMyImage& frame = *m_host.Renderer().GetImageBuffer();
+    // The frame under the first follower's portrait is drawn where the bar does not cover it (the lord's
+    // portrait left the list for headquarters).
+    const CDDSprite* pFrame = scene.GetSprite(CDDModeTctcVRS::FIRST_STRENGTH_FRAME_ID + 1);
+    ASSERT_NE(pFrame, nullptr);
+    CMyImage picture;
+    ASSERT_TRUE(SUCCEEDED(picture.LoadBmp(
+        PLAT_ResolvePath("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthPortraitFrame.bmp").c_str())));
+    const CPt2i edge(0, picture.GetHeight() - 1);
+    EXPECT_EQ(frame.GetPixelColour(pFrame->GetX() + edge.x, pFrame->GetY() + edge.y), picture.GetPixelColour(edge.x, edge.y));
+    // The follower's bar shows his strength; the lord's small sprite rests shrunk in headquarters.
+    const CDDSprite* pBar = scene.GetSprite(CDDModeTctcVRS::FIRST_STRENGTH_BAR_ID + 1);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_FALSE(pBar->IsHidden());
+    EXPECT_EQ(pBar->GetRow(), CDDModeTctcVRS::GetStrengthRow(*pMode->GetDivision(1).m_pPerson, 20));
+    const CDDSprite* pLord = scene.GetSprite(CDDModeTctc::FIRST_MAP_SPRITE_ID);
+    EXPECT_EQ(pLord->GetWidth(),
+              static_cast<int>(std::lround(pLord->GetImageSet()->GetCellWidth() * CDDModeTctc::DRAGGED_ZOOM)));
+    // Every mark's picture loads at its cell grid (a missing one would be the 4 x 4 stand-in).
+    for (int nId : {2107, 2108, 2109, 2110, 2111, 2117, 2118, 2119, 2120, 2137, 2138}) {
+        const CDDImageSet* pSet = scene.GetImageSet(nId);
+        ASSERT_NE(pSet, nullptr) << nId;
+        EXPECT_GT(pSet->GetImage()->GetWidth() * pSet->GetImage()->GetHeight(), 16) << nId;
+    }
+    for (const char* pszChat : {"Images\\tctc\\tctc_multiplayChatBox.bmp", "images\\tctc\\tctc_btn_multiplayChatEntryBox.bmp"}) {
+        CMyImage chat;
+        EXPECT_TRUE(SUCCEEDED(chat.LoadBmp(PLAT_ResolvePath(pszChat).c_str()))) << pszChat;
+    }
 }
 
 TEST_F(DemoDeploymentScreenTest, WritesTheFrameOfEachSeed)
