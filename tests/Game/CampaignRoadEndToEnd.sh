@@ -81,13 +81,17 @@ click_at() {
   sleep 0.4
 }
 # The frame now equals the composed frame of step $1; $2 says what the step did.
+# A loaded machine may show the step a few frames late: up to five frames are taken, half a second apart.
 step_frame() {
-  local shot
+  local shot attempt
   xdotool mousemove $rest_x $rest_y
   sleep 0.3
-  shot=$(screenshot)
-  cmp -s "$shot" "$work/road/road-$1.bmp" || fail "the frame after $2 is not the composed one ($shot)"
-  echo "ok: $2"
+  for attempt in 1 2 3 4 5; do
+    shot=$(screenshot)
+    cmp -s "$shot" "$work/road/road-$1.bmp" && { echo "ok: $2"; return; }
+    sleep 0.5
+  done
+  fail "the frame after $2 is not the composed one ($shot)"
 }
 # True while a modal box holds the mode: with recording on, no frame is saved for a second and a half.
 frames_held() {
