@@ -16,7 +16,7 @@ constexpr const char* FORMATION_RECORD_NAME = "Formation";
 constexpr int FORMATION_VERSION = 12;
 } // namespace
 
-CFormation::CFormation(int nId) : m_nId(nId)
+CFormation::CFormation(int nId) : m_szName{}, m_nId(nId)
 {
     SetName("Unnamed Formation");
 }
