@@ -42,8 +42,10 @@ bool CBattleConditionFormation::ReadNew(CFile& file)
 {
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "cut short");
-    if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, nVersion);
+    if (!file.ReadValue(nVersion))
+        return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "cut short");
+    if (nVersion != 1 && nVersion != 2)
+        return RECORD_FailVersion(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, nVersion);
     // Version 1 holds the name before the values, version 2 after them.
     const bool bNameFirst = nVersion == 1;
     file.ReadValue(m_nId);

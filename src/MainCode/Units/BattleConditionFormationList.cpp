@@ -98,8 +98,8 @@ bool CBattleConditionFormationList::Read(CFile& file)
     for (int i = 0; i < nCount; ++i)
         if (!pRead[i].ReadNew(file)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "a condition does not read");
     m_Conditions.reserve(m_Conditions.size() + static_cast<size_t>(nCount));
-    // The last pointer takes the first one's hold.
-    for (int i = 1; i < nCount; ++i) m_Conditions.push_back(Pointer(pFirst, pRead + i));
-    m_Conditions.push_back(std::move(pFirst));
+    // The last pointer takes over the first one's hold.
+    for (int i = 0; i + 1 < nCount; ++i) m_Conditions.push_back(Pointer(pFirst, pRead + i));
+    m_Conditions.push_back(Pointer(std::move(pFirst), pRead + nCount - 1));
     return true;
 }

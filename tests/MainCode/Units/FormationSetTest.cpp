@@ -356,7 +356,8 @@ TEST(FormationSetTest, SetReadPartByPartHandsEachArmyFormationWithTheOffsetOfIts
         EXPECT_EQ(handed[i].record, WriteRecord(*source.m_ArmyFormations.Get(int(i)))) << i;
         // Each record is read again where its offset says, as the formation database's index reads it.
         ASSERT_LE(handed[i].nOffset + handed[i].record.size(), bytes.size()) << i;
-        const Bytes at(bytes.begin() + handed[i].nOffset, bytes.begin() + long(handed[i].nOffset + handed[i].record.size()));
+        const auto first = bytes.begin() + handed[i].nOffset;
+        const Bytes at(first, first + long(handed[i].record.size()));
         EXPECT_EQ(at, handed[i].record) << i;
     }
 
