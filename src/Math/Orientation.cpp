@@ -184,7 +184,7 @@ bool COrientation::Read(CFile& file)
     return SetFromRecord(record, file.GetPath().c_str());
 }
 
-bool COrientation::SetFromRecord(const unsigned char* pRecord, const char* pszPath)
+bool COrientation::SetFromOtherRecord(const unsigned char* pRecord, const char* pszPath)
 {
     int32_t nVersion = 0;
     std::memcpy(&nVersion, pRecord, sizeof nVersion);
@@ -201,12 +201,8 @@ bool COrientation::SetFromRecord(const unsigned char* pRecord, const char* pszPa
             LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": the angle is not a number", pszPath);
             return false;
         }
-        // Stored angles lie in [0, 360) already; only others need the normalisation (which also turns a
-        // negative zero into zero).
-        if (fAngle >= 0.0f && fAngle < 360.0f)
-            m_fAngle = fAngle == 0.0f ? 0.0f : fAngle;
-        else
-            SetAngle(fAngle);
+        // An angle in [0, 360) is taken where the record is decoded; this one needs the normalisation.
+        SetAngle(fAngle);
         return true;
     }
     LOG_Write(LOG_LEVEL_BAD_INPUT, "Orientation record in \"%s\": unknown version %d", pszPath, nVersion);

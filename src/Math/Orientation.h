@@ -1,6 +1,9 @@
 // COrientation: a compass heading in degrees clockwise from north (north is -y).
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 class CFile;
 class CPt2i;
 
@@ -48,12 +51,26 @@ public:
     bool Read(CFile& file);
     // The same from the record's RECORD_BYTES already read (version, then the sector or the angle);
     // the path names the file in the log line of a bad record.
-    bool SetFromRecord(const unsigned char* pRecord, const char* pszPath);
+    bool SetFromRecord(const unsigned char* pRecord, const char* pszPath)
+    {
+        // Formation files hold many headings, nearly all stored angles in [0, 360): those are taken
+        // here (adding zero turns a negative zero into zero); every other record goes the long way.
+        int32_t nVersion = 0;
+        float fAngle = 0.0f;
+        std::memcpy(&nVersion, pRecord, sizeof nVersion);
+        std::memcpy(&fAngle, pRecord + 4, sizeof fAngle);
+        if (nVersion != 2 || !(fAngle >= 0.0f && fAngle < 360.0f)) return SetFromOtherRecord(pRecord, pszPath);
+        m_fAngle = fAngle + 0.0f;
+        return true;
+    }
 
     // Both versions take a 4-byte version and a 4-byte value.
     static constexpr unsigned RECORD_BYTES = 8;
 
 private:
+    // Version 1, a version-2 angle outside [0, 360) or no number, or a broken record.
+    bool SetFromOtherRecord(const unsigned char* pRecord, const char* pszPath);
+
     float m_fAngle = 0.0f;
 };
 

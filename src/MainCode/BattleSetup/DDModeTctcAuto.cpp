@@ -186,27 +186,20 @@ const STctcDatabaseIndex& CDDModeTctc::GetDatabaseIndex()
     STctcDatabaseIndex& index = *m_pDatabaseIndex;
     CFile file;
     if (!FILE_OpenFile(&file, FILEID_FORMATION_DATABASE, "rb")) return index;
-    int32_t nVersion = 0;
-    int32_t nListVersion = 0;
-    int nCount = 0;
-    bool bRead = file.ReadValue(nVersion) && nVersion == 1 && index.lists.GetBattFormations().Read(file) &&
-                 index.lists.GetDivFormations().Read(file) && file.ReadValue(nListVersion) && nListVersion == 2 &&
-                 file.ReadCount(nCount, CFormationList::MIN_FORMATION_BYTES);
-    index.entries.reserve(bRead ? static_cast<size_t>(nCount) : 0);
-    for (int i = 0; bRead && i < nCount; ++i) {
-        STctcDatabaseIndex::SEntry entry;
-        entry.nOffset = file.GetPosition();
-        CArmyFormation formation(0);
-        bRead = formation.Read(file) && file.Ok();
-        entry.nId = formation.m_nId;
-        entry.bAvailable = formation.IsAvailable();
-        entry.nRecordedTerrain = formation.m_nRecordedTerrain;
-        entry.recordedFacing = formation.m_RecordedFacing;
-        entry.bHasNext = !formation.m_IntValues.empty();
-        entry.nNext = entry.bHasNext ? formation.m_IntValues.front() : 0;
-        index.nMaxId = std::max(index.nMaxId, entry.nId);
-        index.entries.push_back(entry);
-    }
+    // The battalion and division lists are kept; of each army formation only what the consultation asks.
+    const bool bRead = CFormationSet::ReadEach(
+        file, index.lists, [&index](std::unique_ptr<CArmyFormation> pFormation, unsigned nOffset) {
+            STctcDatabaseIndex::SEntry entry;
+            entry.nOffset = nOffset;
+            entry.nId = pFormation->m_nId;
+            entry.bAvailable = pFormation->IsAvailable();
+            entry.nRecordedTerrain = pFormation->m_nRecordedTerrain;
+            entry.recordedFacing = pFormation->m_RecordedFacing;
+            entry.bHasNext = !pFormation->m_IntValues.empty();
+            entry.nNext = entry.bHasNext ? pFormation->m_IntValues.front() : 0;
+            index.nMaxId = std::max(index.nMaxId, entry.nId);
+            index.entries.push_back(entry);
+        });
     if (!bRead) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeTctc: the formation file \"%s\" is refused\n",
                   FILE_GetFileName(FILEID_FORMATION_DATABASE).c_str());

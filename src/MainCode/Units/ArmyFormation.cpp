@@ -105,7 +105,7 @@ bool CArmyFormation::Read(CFile& file)
     // The source formation, the recorded facing (from version 12) and terrain (from version 13).
     uint8_t tail[4 + COrientation::RECORD_BYTES + 4];
     const size_t nTail = 4 + (nVersion >= 12 ? COrientation::RECORD_BYTES : 0) + (nVersion >= 13 ? 4 : 0);
-    COrientation recordedFacing = m_RecordedFacing;
+    COrientation recordedFacing;
     if (!file.Read(tail, static_cast<unsigned>(nTail))) return RECORD_Fail(file, RECORD_NAME, nVersionAt, "cut short");
     CFormationFields tailFields(tail);
     const int32_t nSource = tailFields.Take<int32_t>();
@@ -121,7 +121,7 @@ bool CArmyFormation::Read(CFile& file)
     if (!RECORD_Need(file, CFormationFields::TakeSlots(bytes, SLOT_BYTES, file, m_SlotPositions, m_SlotFacings, takeRest)))
         return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken");
     m_nSourceFormationId = nSource;
-    m_RecordedFacing = recordedFacing;
+    if (nVersion >= 12) m_RecordedFacing = recordedFacing;
     m_nRecordedTerrain = nTerrain;
     return true;
 }

@@ -6,10 +6,21 @@
 
 #include "System/Log.h"
 
+namespace {
+constexpr const char* ARMY_LIST_RECORD_NAME = "Army formation list";
+constexpr const char* ARMY_LIST_CLASS_NAME = "CArmyFormationList";
+} // namespace
+
 bool CArmyFormationList::Read(CFile& file)
 {
     LOG_Write(LOG_LEVEL_TRACE, "Entering CArmyFormationList::Read\n");
-    return ReadList(file, "Army formation list", "CArmyFormationList", LOG_LEVEL_ERROR);
+    return ReadList(file, ARMY_LIST_RECORD_NAME, ARMY_LIST_CLASS_NAME, LOG_LEVEL_ERROR);
+}
+
+bool CArmyFormationList::ReadEach(CFile& file, const Taker& fnTake)
+{
+    LOG_Write(LOG_LEVEL_TRACE, "Entering CArmyFormationList::Read\n");
+    return ReadEachFormation(file, ARMY_LIST_RECORD_NAME, ARMY_LIST_CLASS_NAME, LOG_LEVEL_ERROR, fnTake);
 }
 
 CArmyFormation* CArmyFormationList::FindById(int nId) const

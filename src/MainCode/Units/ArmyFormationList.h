@@ -16,6 +16,9 @@ public:
     bool Write(CFile& file) const { return WriteList(file); }
     // Appends the stored formations; nothing is added when any part does not read.
     bool Read(CFile& file);
+    // Hands each stored formation to fnTake with the offset its record starts at; false at the first
+    // part that does not read.
+    static bool ReadEach(CFile& file, const Taker& fnTake);
 
     // Id -2 is a random numbered formation (drawn); else the first formation with the id, or null.
     CArmyFormation* FindById(int nId) const;

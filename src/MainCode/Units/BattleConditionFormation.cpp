@@ -32,24 +32,29 @@ void CBattleConditionFormation::SetName(const char* pszName)
 
 bool CBattleConditionFormation::Read(CFile& file)
 {
+    CBattleConditionFormation read{SConditionToRead()};
+    if (!read.ReadNew(file)) return false;
+    *this = read;
+    return true;
+}
+
+bool CBattleConditionFormation::ReadNew(CFile& file)
+{
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
-    if (!file.ReadValue(nVersion)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "cut short");
-    if (nVersion != 1 && nVersion != 2) return RECORD_FailVersion(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, nVersion);
-    char szName[NAME_SIZE];
-    int32_t nId = 0, nValues[VALUE_COUNT] = {}, nTargetAndExtra[2] = {};
-    file.ReadValue(nId);
-    if (nVersion == 1 && !file.ReadString(szName, sizeof szName))
+    if (!file.ReadValue(nVersion))
+        return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "cut short");
+    if (nVersion != 1 && nVersion != 2)
+        return RECORD_FailVersion(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, nVersion);
+    // Version 1 holds the name before the values, version 2 after them.
+    const bool bNameFirst = nVersion == 1;
+    file.ReadValue(m_nId);
+    if (bNameFirst && !file.ReadString(m_szName, sizeof m_szName))
         return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "name too long or cut short");
-    file.ReadValue(nValues);
-    if (nVersion == 2 && !file.ReadString(szName, sizeof szName))
+    file.ReadValue(m_nValues);
+    if (!bNameFirst && !file.ReadString(m_szName, sizeof m_szName))
         return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart, "name too long or cut short");
-    file.ReadValue(nTargetAndExtra);
-    if (!RECORD_Finish(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart)) return false;
-    std::memcpy(m_szName, szName, sizeof m_szName);
-    m_nId = nId;
-    std::copy(std::begin(nValues), std::end(nValues), m_nValues);
-    m_nTargetFormationId = nTargetAndExtra[0];
-    m_nExtraValue = nTargetAndExtra[1];
-    return true;
+    file.ReadValue(m_nTargetFormationId);
+    file.ReadValue(m_nExtraValue);
+    return RECORD_Finish(file, BATTLE_CONDITION_FORMATION_RECORD_NAME, nStart);
 }

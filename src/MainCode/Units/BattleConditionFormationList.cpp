@@ -2,6 +2,8 @@
 #include "MainCode/Units/BattleConditionFormationList.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
@@ -9,7 +11,66 @@
 
 namespace {
 constexpr const char* BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME = "Battle condition list";
+
+// Builds the conditions of a block for their read (a block made with it holds conditions whose names
+// are left to the record).
+template <typename T>
+struct SToReadAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = SToReadAllocator<U>;
+    };
+    SToReadAllocator() = default;
+    template <typename U>
+    explicit SToReadAllocator(const SToReadAllocator<U>&)
+    {
+    }
+    void construct(CBattleConditionFormation* p)
+    {
+        ::new (static_cast<void*>(p)) CBattleConditionFormation(SConditionToRead());
+    }
+    template <typename U, typename... TArgs>
+    void construct(U* p, TArgs&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<TArgs>(args)...);
+    }
+};
+
+std::shared_ptr<CBattleConditionFormation[]> MakeBlock(int nCount)
+{
+    return std::allocate_shared<CBattleConditionFormation[]>(SToReadAllocator<CBattleConditionFormation>(),
+                                                             static_cast<size_t>(nCount));
+}
+
+thread_local CConditionBlocks* t_pConditionBlocks = nullptr;
 } // namespace
+
+CConditionBlocks::CConditionBlocks() : m_pOuter(t_pConditionBlocks)
+{
+    t_pConditionBlocks = this;
+}
+
+CConditionBlocks::~CConditionBlocks()
+{
+    t_pConditionBlocks = m_pOuter;
+}
+
+CBattleConditionFormationList::Pointer CConditionBlocks::Take(int nCount)
+{
+    CConditionBlocks* pBlocks = t_pConditionBlocks;
+    if (!pBlocks || nCount > BLOCK_CONDITIONS) {
+        std::shared_ptr<CBattleConditionFormation[]> pBlock = MakeBlock(nCount);
+        CBattleConditionFormation* pFirst = pBlock.get();
+        return CBattleConditionFormationList::Pointer(std::move(pBlock), pFirst);
+    }
+    if (pBlocks->m_nUsed + nCount > BLOCK_CONDITIONS) {
+        pBlocks->m_pBlock = MakeBlock(BLOCK_CONDITIONS);
+        pBlocks->m_nUsed = 0;
+    }
+    CBattleConditionFormation* pFirst = pBlocks->m_pBlock.get() + pBlocks->m_nUsed;
+    pBlocks->m_nUsed += nCount;
+    return CBattleConditionFormationList::Pointer(pBlocks->m_pBlock, pFirst);
+}
 
 bool CBattleConditionFormationList::Write(CFile& file) const
 {
@@ -32,11 +93,13 @@ bool CBattleConditionFormationList::Read(CFile& file)
     int nCount = 0;
     if (!file.ReadCount(nCount, MIN_RECORD_BYTES)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "bad count");
     if (nCount == 0) return true;
-    const std::shared_ptr<CBattleConditionFormation[]> pBlock =
-        std::make_shared<CBattleConditionFormation[]>(static_cast<size_t>(nCount));
+    Pointer pFirst = CConditionBlocks::Take(nCount);
+    CBattleConditionFormation* pRead = pFirst.get();
     for (int i = 0; i < nCount; ++i)
-        if (!pBlock[i].Read(file)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "a condition does not read");
+        if (!pRead[i].ReadNew(file)) return RECORD_Fail(file, BATTLE_CONDITION_FORMATION_LIST_RECORD_NAME, nStart, "a condition does not read");
     m_Conditions.reserve(m_Conditions.size() + static_cast<size_t>(nCount));
-    for (int i = 0; i < nCount; ++i) m_Conditions.push_back(Pointer(pBlock, &pBlock[i]));
+    // The last pointer takes over the first one's hold.
+    for (int i = 0; i + 1 < nCount; ++i) m_Conditions.push_back(Pointer(pFirst, pRead + i));
+    m_Conditions.push_back(Pointer(std::move(pFirst), pRead + nCount - 1));
     return true;
 }

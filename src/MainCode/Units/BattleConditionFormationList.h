@@ -31,3 +31,25 @@ public:
 private:
     CInPlaceList<Pointer, 4> m_Conditions;
 };
+
+// While one lives, the condition lists read on its thread take their conditions from blocks it shares
+// out, so the lists of a whole formation list cost one allocation a block rather than one each. A block
+// is freed with the last condition held in it. Without one, each list makes a block of its own.
+class CConditionBlocks {
+public:
+    static constexpr int BLOCK_CONDITIONS = 32;
+
+    CConditionBlocks();
+    ~CConditionBlocks();
+    CConditionBlocks(const CConditionBlocks&) = delete;
+    CConditionBlocks& operator=(const CConditionBlocks&) = delete;
+
+    // The first of nCount (at least 1) conditions in a row, built for their read; the pointer holds
+    // their block.
+    static CBattleConditionFormationList::Pointer Take(int nCount);
+
+private:
+    std::shared_ptr<CBattleConditionFormation[]> m_pBlock;
+    int m_nUsed = BLOCK_CONDITIONS;
+    CConditionBlocks* m_pOuter;
+};

@@ -16,7 +16,7 @@ constexpr const char* FORMATION_RECORD_NAME = "Formation";
 constexpr int FORMATION_VERSION = 12;
 } // namespace
 
-CFormation::CFormation(int nId) : m_nId(nId)
+CFormation::CFormation(int nId) : m_szName{}, m_nId(nId)
 {
     SetName("Unnamed Formation");
 }
@@ -68,30 +68,23 @@ bool CFormation::Read(CFile& file)
     file.ReadValue(m_nId);
     if (!file.ReadString(m_szName, sizeof m_szName))
         return RECORD_Fail(file, FORMATION_RECORD_NAME, nStart, "name too long or cut short");
-    // Stage, in-place ratio, flags, usage masks 2 and 3, parent.
-    uint8_t head[sizeof m_nStage + sizeof m_fInPlaceRatio + 4 * sizeof(int32_t)];
-    if (file.Read(head, sizeof head)) {
-        CFormationFields fields(head);
-        m_nStage = fields.Take<int8_t>();
-        m_fInPlaceRatio = fields.Take<float>();
-        m_nFlags = fields.Take<int32_t>();
-        m_nAttr2 = fields.Take<int32_t>();
-        m_nAttr3 = fields.Take<int32_t>();
-        m_nParentId = fields.Take<int32_t>();
-    }
+    // Stage, in-place ratio, flags, usage masks 2 and 3, parent, each straight from the file's buffer.
+    file.ReadValue(m_nStage);
+    file.ReadValue(m_fInPlaceRatio);
+    file.ReadValue(m_nFlags);
+    file.ReadValue(m_nAttr2);
+    file.ReadValue(m_nAttr3);
+    file.ReadValue(m_nParentId);
     if (!RECORD_Need(file, file.Ok() && m_IntValues.Read(file)))
         return RECORD_Fail(file, FORMATION_RECORD_NAME, nStart, "follow-up ids do not read");
     // Usage mask 1 (from version 8), a value only version 9 holds, the attribute list (version 12).
-    uint8_t tail[sizeof(int32_t) * (2 + ATTR_LIST_SIZE)];
-    const unsigned nTail =
-        (nVersion >= 8 ? 4 : 0) + (nVersion == 9 ? 4 : 0) + (nVersion == FORMATION_VERSION ? 4 * ATTR_LIST_SIZE : 0);
-    if (nTail > 0 && file.Read(tail, nTail)) {
-        CFormationFields fields(tail);
-        if (nVersion >= 8) m_nAttr1 = fields.Take<int32_t>();
-        if (nVersion == FORMATION_VERSION)
-            for (int& nValue : m_nAttrList) nValue = fields.Take<int32_t>();
+    if (nVersion >= 8) file.ReadValue(m_nAttr1);
+    if (nVersion == 9) {
+        int32_t nUnused = 0;
+        file.ReadValue(nUnused);
     }
     if (nVersion == FORMATION_VERSION) {
+        file.ReadValue(m_nAttrList);
         if (!file.Ok() || !m_ConditionFormations.Read(file))
             return RECORD_Fail(file, FORMATION_RECORD_NAME, nStart, "battle conditions do not read");
         file.ReadValue(m_nLastConditionIndex);

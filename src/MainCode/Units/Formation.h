@@ -44,7 +44,8 @@ public:
     const char* GetName() const { return m_szName; }
     int GetID() const { return m_nId; }
 
-    char m_szName[NAME_SIZE] = {};
+    // Left unset in a formation built for its read.
+    char m_szName[NAME_SIZE];
     // Condition mask: for army formations the second situation codes the formation answers.
     int m_nFlags = 0;
     // Usage mask.

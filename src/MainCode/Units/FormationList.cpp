@@ -12,7 +12,8 @@
 #include "System/Log.h"
 
 template <class T>
-bool CTypedFormationList<T>::ReadList(CFile& file, const char* pszRecord, const char* pszClass, int nLevel)
+bool CTypedFormationList<T>::ReadEachFormation(CFile& file, const char* pszRecord, const char* pszClass, int nLevel,
+                                               const Taker& fnTake)
 {
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
@@ -23,20 +24,30 @@ bool CTypedFormationList<T>::ReadList(CFile& file, const char* pszRecord, const 
     }
     int nCount = 0;
     if (!file.ReadCount(nCount, MIN_FORMATION_BYTES)) return RECORD_Fail(file, pszRecord, nStart, "bad count");
-    std::vector<std::unique_ptr<T>> read;
-    read.reserve(static_cast<size_t>(nCount));
+    CConditionBlocks conditionBlocks;
     for (int i = 0; i < nCount; ++i) {
+        const unsigned nOffset = file.GetPosition();
         auto pFormation = std::make_unique<T>(SFormationToRead());
         if (!pFormation->Read(file) || !file.Ok()) {
             const std::string reason = "formation " + std::to_string(i + 1) + " of " + std::to_string(nCount) +
                                        " does not read";
             return RECORD_Fail(file, pszRecord, nStart, reason.c_str());
         }
-        read.push_back(std::move(pFormation));
+        fnTake(std::move(pFormation), nOffset);
     }
-    m_Formations.reserve(m_Formations.size() + read.size());
-    for (auto& pFormation : read) m_Formations.push_back(pFormation.release());
     return true;
+}
+
+template <class T>
+bool CTypedFormationList<T>::ReadList(CFile& file, const char* pszRecord, const char* pszClass, int nLevel)
+{
+    const size_t nHeld = m_Formations.size();
+    if (ReadEachFormation(file, pszRecord, pszClass, nLevel,
+                          [this](std::unique_ptr<T> pFormation, unsigned) { Add(std::move(pFormation)); }))
+        return true;
+    for (size_t i = nHeld; i < m_Formations.size(); ++i) delete m_Formations[i];
+    m_Formations.resize(nHeld);
+    return false;
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -91,10 +92,17 @@ public:
         return nullptr;
     }
 
+    // Takes a formation just read and the file offset its record starts at.
+    using Taker = std::function<void(std::unique_ptr<T> pFormation, unsigned nOffset)>;
+
 protected:
     // Reads a version-2 list record: version, count, then each formation, read into a formation
-    // built with id 0 (its name and slots left to the record). A wrong version, a bad count or a formation that does not read adds nothing.
-    // A wrong version is also logged as the class's own error line when a class name is given.
+    // built with id 0 (its name and slots left to the record) and handed to fnTake. False at a wrong
+    // version, a bad count or the first formation that does not read (those before it were handed
+    // over). A wrong version is also logged as the class's own error line when a class name is given.
+    static bool ReadEachFormation(CFile& file, const char* pszRecord, const char* pszClass, int nLevel,
+                                  const Taker& fnTake);
+    // The same appended to the list; a failed read adds nothing.
     bool ReadList(CFile& file, const char* pszRecord, const char* pszClass, int nLevel);
     bool WriteList(CFile& file) const;
 };

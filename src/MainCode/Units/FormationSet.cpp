@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "MainCode/Campaign/RecordCheck.h"
@@ -31,6 +33,20 @@ bool CFormationSet::Write(CFile& file)
 
 bool CFormationSet::Read(CFile& file)
 {
+    CFormationSet read;
+    CArmyFormationList& armies = read.m_ArmyFormations;
+    if (!ReadEach(file, read, [&armies](std::unique_ptr<CArmyFormation> pFormation, unsigned) {
+            armies.Add(std::move(pFormation));
+        }))
+        return false;
+    m_BattFormations.Swap(read.m_BattFormations);
+    m_DivFormations.Swap(read.m_DivFormations);
+    m_ArmyFormations.Swap(read.m_ArmyFormations);
+    return true;
+}
+
+bool CFormationSet::ReadEach(CFile& file, CFormationSet& lists, const CArmyFormationList::Taker& fnArmy)
+{
     const unsigned nStart = file.GetPosition();
     int32_t nVersion = 0;
     if (!file.ReadValue(nVersion)) return RECORD_Fail(file, FORMATION_SET_RECORD_NAME, nStart, "cut short");
@@ -38,12 +54,9 @@ bool CFormationSet::Read(CFile& file)
         LOG_Write(LOG_LEVEL_WARNING, "CFormationSet::Read() - invalid version %d", nVersion);
         return RECORD_FailVersion(file, FORMATION_SET_RECORD_NAME, nStart, nVersion);
     }
-    CFormationSet read;
-    if (!read.m_BattFormations.Read(file) || !read.m_DivFormations.Read(file) || !read.m_ArmyFormations.Read(file))
+    if (!lists.m_BattFormations.Read(file) || !lists.m_DivFormations.Read(file) ||
+        !CArmyFormationList::ReadEach(file, fnArmy))
         return RECORD_Fail(file, FORMATION_SET_RECORD_NAME, nStart, "a formation list does not read");
-    m_BattFormations.Swap(read.m_BattFormations);
-    m_DivFormations.Swap(read.m_DivFormations);
-    m_ArmyFormations.Swap(read.m_ArmyFormations);
     return true;
 }
 

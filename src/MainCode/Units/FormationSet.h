@@ -22,6 +22,10 @@ public:
     // Replaces the content with the stored set. A wrong version or a list that does not read is a
     // failed read that leaves the set as it was.
     bool Read(CFile& file);
+    // The stored set part by part: the battalion and division lists appended to those of lists, then
+    // each army formation handed to fnArmy with the offset its record starts at. False (logged as a
+    // failed read of the set) at the first part that does not read.
+    static bool ReadEach(CFile& file, CFormationSet& lists, const CArmyFormationList::Taker& fnArmy);
     // Deletes every formation (battalion, then division, then army list).
     void Clear();
 

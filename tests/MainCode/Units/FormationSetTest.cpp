@@ -331,3 +331,39 @@ TEST(FormationSetTest, BrokenSlotFacingFailsTheReadBeforeAnySlotChanges)
     for (int nSlot : {0, 5, CArmyFormation::SLOT_COUNT - 1})
         ExpectBrokenSlotFacingChangesNoSlot<CArmyFormation>(16, 41, nSlot);
 }
+
+TEST(FormationSetTest, SetReadPartByPartHandsEachArmyFormationWithTheOffsetOfItsRecord)
+{
+    CFormationSet source;
+    FillSet(source);
+    source.m_ArmyFormations.Add(std::make_unique<CArmyFormation>(30));
+    const Bytes bytes = WriteSet(source);
+    struct SHanded {
+        Bytes record;
+        unsigned nOffset;
+    };
+    std::vector<SHanded> handed;
+    CFormationSet lists;
+    auto take = [&handed](std::unique_ptr<CArmyFormation> pFormation, unsigned nOffset) {
+        handed.push_back({WriteRecord(*pFormation), nOffset});
+    };
+    ASSERT_TRUE(TEST_CheckedRead(bytes, [&](CFile& f) { return CFormationSet::ReadEach(f, lists, take); }));
+    EXPECT_EQ(lists.m_BattFormations.GetCount(), 2);
+    EXPECT_EQ(lists.m_DivFormations.GetCount(), 2);
+    EXPECT_TRUE(lists.m_ArmyFormations.IsEmpty());
+    ASSERT_EQ(handed.size(), 3u);
+    for (size_t i = 0; i < handed.size(); ++i) {
+        EXPECT_EQ(handed[i].record, WriteRecord(*source.m_ArmyFormations.Get(int(i)))) << i;
+        // Each record is read again where its offset says, as the formation database's index reads it.
+        ASSERT_LE(handed[i].nOffset + handed[i].record.size(), bytes.size()) << i;
+        const auto first = bytes.begin() + handed[i].nOffset;
+        const Bytes at(first, first + long(handed[i].record.size()));
+        EXPECT_EQ(at, handed[i].record) << i;
+    }
+
+    // Cut short in the last army formation: the ones before it were handed, the read fails.
+    handed.clear();
+    const Bytes cut(bytes.begin(), bytes.end() - 1);
+    EXPECT_FALSE(TEST_CheckedRead(cut, [&](CFile& f) { return CFormationSet::ReadEach(f, lists, take); }));
+    EXPECT_EQ(handed.size(), 2u);
+}

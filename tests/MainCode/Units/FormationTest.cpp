@@ -267,3 +267,27 @@ TEST(FormationTest, ConditionsReadTogetherOutliveTheirListAndFollowThoseHeld)
     EXPECT_EQ(pKept->m_nTargetFormationId, 11);
     EXPECT_STREQ(pKept->GetName(), "c");
 }
+
+TEST(FormationTest, ConditionsReadUnderSharedBlocksOutliveTheirListsAlike)
+{
+    // Lists of 3, 40 (more than a block) and 30 (past the first block's end) conditions, read while
+    // shared blocks are handed out; one condition of each list kept, every list gone.
+    std::vector<CBattleConditionFormationList::Pointer> kept;
+    {
+        CConditionBlocks blocks;
+        for (int nCount : {3, 40, 30}) {
+            CFormationBytes stored;
+            stored.Int(1).Int(nCount);
+            for (int i = 0; i < nCount; ++i) stored.Condition(2, i, i, 100 * nCount + i);
+            CBattleConditionFormationList list;
+            ASSERT_TRUE(TEST_CheckedRead(stored, [&](CFile& f) { return list.Read(f); }));
+            ASSERT_EQ(list.size(), size_t(nCount));
+            kept.push_back(*(list.begin() + nCount - 1));
+        }
+    }
+    const int expected[] = {302, 4039, 3029};
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i]->m_nTargetFormationId, expected[i]) << i;
+        EXPECT_STREQ(kept[i]->GetName(), "c") << i;
+    }
+}
