@@ -43,6 +43,7 @@ function(torvask_tests lib)
   add_executable(${ARG_NAME} ${_sources})
   target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${lib} ${ARG_EXTRA_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY TORVASK_TEST_PROGRAMS ${ARG_NAME})
   # One CTest test per suite, listed when the program links.
   set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_suites.cmake)
   add_custom_command(TARGET ${ARG_NAME} POST_BUILD
