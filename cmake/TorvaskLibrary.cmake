@@ -52,10 +52,18 @@ function(torvask_tests lib)
             -P ${CMAKE_SOURCE_DIR}/cmake/TorvaskSuites.cmake
     BYPRODUCTS ${_suites}
     VERBATIM)
+  # With TORVASK_TESTS_BY_PROGRAM=1 in CTest's environment (scripts/test), the whole program is one test
+  # instead: one start of a sanitizer program, not one a suite.
   set(_include ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_include.cmake)
+  set(_program ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${ARG_NAME})
   file(WRITE ${_include}
-    "if(EXISTS [=[${_suites}]=])\n  include([=[${_suites}]=])\nelse()\n"
-    "  add_test([=[${ARG_NAME}_NOT_BUILT]=] [=[${ARG_NAME}_NOT_BUILT]=])\nendif()\n")
+    "if(NOT EXISTS [=[${_suites}]=])\n"
+    "  add_test([=[${ARG_NAME}_NOT_BUILT]=] [=[${ARG_NAME}_NOT_BUILT]=])\n"
+    "elseif(\"\$ENV{TORVASK_TESTS_BY_PROGRAM}\" STREQUAL \"1\")\n"
+    "  add_test([=[${ARG_NAME}]=] [=[${_program}]=])\n"
+    "  set_tests_properties([=[${ARG_NAME}]=] PROPERTIES WORKING_DIRECTORY [=[${CMAKE_BINARY_DIR}]=] "
+    "ENVIRONMENT [=[TORVASK_SOURCE_DIR=${CMAKE_SOURCE_DIR}]=])\n"
+    "else()\n  include([=[${_suites}]=])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
