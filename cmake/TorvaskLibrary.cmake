@@ -43,6 +43,7 @@ function(torvask_tests lib)
   add_executable(${ARG_NAME} ${_sources})
   target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${lib} ${ARG_EXTRA_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY TORVASK_TEST_PROGRAMS ${ARG_NAME})
   # One CTest test per suite, listed when the program links.
   set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_suites.cmake)
   add_custom_command(TARGET ${ARG_NAME} POST_BUILD
@@ -51,10 +52,18 @@ function(torvask_tests lib)
             -P ${CMAKE_SOURCE_DIR}/cmake/TorvaskSuites.cmake
     BYPRODUCTS ${_suites}
     VERBATIM)
+  # With TORVASK_TESTS_BY_PROGRAM=1 in CTest's environment (scripts/test), the whole program is one test
+  # instead: one start of a sanitizer program, not one a suite.
   set(_include ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_include.cmake)
+  set(_program ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${ARG_NAME})
   file(WRITE ${_include}
-    "if(EXISTS [=[${_suites}]=])\n  include([=[${_suites}]=])\nelse()\n"
-    "  add_test([=[${ARG_NAME}_NOT_BUILT]=] [=[${ARG_NAME}_NOT_BUILT]=])\nendif()\n")
+    "if(NOT EXISTS [=[${_suites}]=])\n"
+    "  add_test([=[${ARG_NAME}_NOT_BUILT]=] [=[${ARG_NAME}_NOT_BUILT]=])\n"
+    "elseif(\"\$ENV{TORVASK_TESTS_BY_PROGRAM}\" STREQUAL \"1\")\n"
+    "  add_test([=[${ARG_NAME}]=] [=[${_program}]=])\n"
+    "  set_tests_properties([=[${ARG_NAME}]=] PROPERTIES WORKING_DIRECTORY [=[${CMAKE_BINARY_DIR}]=] "
+    "ENVIRONMENT [=[TORVASK_SOURCE_DIR=${CMAKE_SOURCE_DIR}]=])\n"
+    "else()\n  include([=[${_suites}]=])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 

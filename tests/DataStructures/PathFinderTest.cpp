@@ -38,7 +38,7 @@ std::vector<CPt2i> Cells(const CPathNode* pNode)
     return cells;
 }
 
-std::vector<CPt2i> Points(const CPt2iList& list)
+std::vector<CPt2i> RoutePoints(const CPt2iList& list)
 {
     return std::vector<CPt2i>(list.begin(), list.end());
 }
@@ -242,14 +242,14 @@ TEST(PathFinderRoute, RouteIsAppendedFromTheStartSideToTheExactEnd)
     CPt2iList out;
     out.push_back(CPt2i(-1, -1));
     ASSERT_TRUE(finder.FindRoute(CPt2i(5, 5), CPt2i(27, 13), out, 500, false, map));
-    EXPECT_EQ(Points(out), (std::vector<CPt2i>{CPt2i(-1, -1), CPt2i(15, 15), CPt2i(27, 13)}));
+    EXPECT_EQ(RoutePoints(out), (std::vector<CPt2i>{CPt2i(-1, -1), CPt2i(15, 15), CPt2i(27, 13)}));
     // A second leg goes after the first.
     ASSERT_TRUE(finder.FindRoute(CPt2i(27, 13), CPt2i(1, 2), out, 500, false, map));
-    EXPECT_EQ(Points(out), (std::vector<CPt2i>{CPt2i(-1, -1), CPt2i(15, 15), CPt2i(27, 13), CPt2i(15, 5), CPt2i(1, 2)}));
+    EXPECT_EQ(RoutePoints(out), (std::vector<CPt2i>{CPt2i(-1, -1), CPt2i(15, 15), CPt2i(27, 13), CPt2i(15, 5), CPt2i(1, 2)}));
 
     CPt2iList same;
     ASSERT_TRUE(finder.FindRoute(CPt2i(5, 5), CPt2i(8, 9), same, 500, true, map));
-    EXPECT_EQ(Points(same), (std::vector<CPt2i>{CPt2i(8, 9)}));
+    EXPECT_EQ(RoutePoints(same), (std::vector<CPt2i>{CPt2i(8, 9)}));
     EXPECT_EQ(finder.GetQueryCount(), 3);
 }
 
@@ -260,10 +260,10 @@ TEST(PathFinderRoute, TurnsOnlyKeepsTheCellsWhereTheDirectionChanges)
     CPathFinder finder(500);
     CPt2iList all;
     ASSERT_TRUE(finder.FindRoute(CPt2i(5, 5), CPt2i(35, 35), all, 500, false, map));
-    EXPECT_EQ(Points(all), (std::vector<CPt2i>{CPt2i(15, 5), CPt2i(25, 5), CPt2i(35, 15), CPt2i(35, 25), CPt2i(35, 35)}));
+    EXPECT_EQ(RoutePoints(all), (std::vector<CPt2i>{CPt2i(15, 5), CPt2i(25, 5), CPt2i(35, 15), CPt2i(35, 25), CPt2i(35, 35)}));
     CPt2iList turns;
     ASSERT_TRUE(finder.FindRoute(CPt2i(5, 5), CPt2i(35, 35), turns, 500, true, map));
-    EXPECT_EQ(Points(turns), (std::vector<CPt2i>{CPt2i(25, 5), CPt2i(35, 15), CPt2i(35, 35)}));
+    EXPECT_EQ(RoutePoints(turns), (std::vector<CPt2i>{CPt2i(25, 5), CPt2i(35, 15), CPt2i(35, 35)}));
 }
 
 TEST(PathFinderRoute, RefusedQueriesLeaveTheListAndCountTheirTime)
@@ -279,7 +279,7 @@ TEST(PathFinderRoute, RefusedQueriesLeaveTheListAndCountTheirTime)
     EXPECT_FALSE(finder.FindRoute(CPt2i(5, 5), CPt2i(500, 5), out, 500, false, map)); // end off the map
     map.SetCell(CPt2i(2, 2), 253);
     EXPECT_FALSE(finder.FindRoute(CPt2i(5, 5), CPt2i(25, 25), out, 500, false, map)); // walled off
-    EXPECT_EQ(Points(out), (std::vector<CPt2i>{CPt2i(1, 1)}));
+    EXPECT_EQ(RoutePoints(out), (std::vector<CPt2i>{CPt2i(1, 1)}));
     EXPECT_EQ(finder.GetQueryCount(), 4);
     EXPECT_GE(finder.GetTotalQueryTime(), finder.GetLongestQuery());
 }

@@ -12,18 +12,18 @@ namespace {
 CPt2i Target(const CDivision& division) { return division.m_CurrentOrder.m_ptTarget; }
 
 // Army 0 with flag 0 at (300, 800) hit at frame 1000 and before that at the given frame; the frame is 1010.
-struct SFlagWorld : SFormationWorld {
+struct SRetreatFlagWorld : SFormationWorld {
     CFlag& flag;
 
-    explicit SFlagWorld(int nPreviousHit) : flag(PlantFlag(0, 0, CPt2i(300, 800)))
+    explicit SRetreatFlagWorld(int nPreviousHit) : flag(PlantFlag(0, 0, CPt2i(300, 800)))
     {
         flag.m_nLastAttackTick = 1000;
         flag.m_nPreviousAttackTick = nPreviousHit;
         B3D_SetFrameCounter(1010);
     }
-    ~SFlagWorld() { B3D_SetFrameCounter(0); }
-    SFlagWorld(const SFlagWorld&) = delete;
-    SFlagWorld& operator=(const SFlagWorld&) = delete;
+    ~SRetreatFlagWorld() { B3D_SetFrameCounter(0); }
+    SRetreatFlagWorld(const SRetreatFlagWorld&) = delete;
+    SRetreatFlagWorld& operator=(const SRetreatFlagWorld&) = delete;
 };
 
 // Units of the division whose order is a move-near to within the box about the point.
@@ -42,7 +42,7 @@ int CountSentNear(const CDivision& division, const CPt2i& point, int nBox)
 
 TEST(ArmyFlagsAndRetreatTest, FlagUnderAttackRalliesTenUnitsWithTwoDrawsEach)
 {
-    SFlagWorld world(700);
+    SRetreatFlagWorld world(700);
     CDivision& own = world.Line(1, CPt2i(400, 800));
     EXPECT_TRUE(world.army().IsFlagUnderAttack());
     // The first unit's point takes dy from the first draw, dx from the second.
@@ -60,7 +60,7 @@ TEST(ArmyFlagsAndRetreatTest, FlagUnderAttackRalliesTenUnitsWithTwoDrawsEach)
 
 TEST(ArmyFlagsAndRetreatTest, FlagUnderSustainedAttackSendsNobody)
 {
-    SFlagWorld world(950);
+    SRetreatFlagWorld world(950);
     CDivision& own = world.Line(1, CPt2i(400, 800));
     EXPECT_EQ(SFormationWorld::Draws([&] { world.army().ProtectFlags(); }), 0);
     EXPECT_EQ(CountSentNear(own, CPt2i(300, 800), 100), 0);
@@ -69,7 +69,7 @@ TEST(ArmyFlagsAndRetreatTest, FlagUnderSustainedAttackSendsNobody)
 TEST(ArmyFlagsAndRetreatTest, UnitsInterceptOnlyEnemiesHeadingForTheFlag)
 {
     for (bool bHeading : {false, true}) {
-        SFlagWorld world(700);
+        SRetreatFlagWorld world(700);
         world.flag.m_nLastAttackTick = CFlag::NO_ATTACK_TICK;
         CDivision& own = world.Line(1, CPt2i(400, 800));
         CDivision& enemy = world.AddDivision(1, 1, 20, 1, CPt2i(320, 800));

@@ -7,7 +7,7 @@
 
 namespace {
 
-CPt2i Target(const CDivision& division) { return division.m_CurrentOrder.m_ptTarget; }
+CPt2i OrderTarget(const CDivision& division) { return division.m_CurrentOrder.m_ptTarget; }
 
 } // namespace
 
@@ -25,7 +25,7 @@ TEST(ArmyFormationKeepingTest, ShiftWithinTheDeadBandKeepsTheLastStableShift)
         world.army().SetFormation(world.list.FindById(1), true, false);
         EXPECT_EQ(world.army().m_ptFormationShift, CPt2i(c.nShift, 0)) << c.nAt;
         EXPECT_EQ(world.army().m_ptLastShift, CPt2i(c.nShift, 0)) << c.nAt;
-        EXPECT_EQ(Target(own), CPt2i(900 + c.nShift, 1000)) << c.nAt;
+        EXPECT_EQ(OrderTarget(own), CPt2i(900 + c.nShift, 1000)) << c.nAt;
         EXPECT_TRUE(own.m_bFormationFlag);
         EXPECT_EQ(world.army().m_nFormationChangeCooldown, 5);
     }
@@ -40,8 +40,8 @@ TEST(ArmyFormationKeepingTest, SpecialSlotsStayAtTheOriginWhenTheFormationShifts
     CArmyFormation* pFormation = world.list.FindById(2);
     world.army().SetFormation(pFormation, true, true);
     const COrientation& east = world.army().m_Facing;
-    EXPECT_EQ(Target(three), pFormation->GetSlotOffset(3, east, 1.0f) + CPt2i(900, 1150));
-    EXPECT_EQ(Target(seven), pFormation->GetSlotOffset(7, east, 1.0f) + CPt2i(900, 1000));
+    EXPECT_EQ(OrderTarget(three), pFormation->GetSlotOffset(3, east, 1.0f) + CPt2i(900, 1150));
+    EXPECT_EQ(OrderTarget(seven), pFormation->GetSlotOffset(7, east, 1.0f) + CPt2i(900, 1000));
     EXPECT_EQ(world.army().m_pFormation, pFormation);
     // A null formation changes nothing.
     world.army().SetFormation(nullptr, true, true);
@@ -101,7 +101,7 @@ TEST(ArmyFormationKeepingTest, AdvanceMovesTheFormationAlongEachFacing)
         world.army().m_ptOrigin = CPt2i(1000, 1000);
         CDivision& own = world.Line(3, CPt2i(1000, 1000));
         world.army().Advance(true, true, 300, CPt2i(0, 0));
-        EXPECT_EQ(Target(own), c.target) << c.fFacing;
+        EXPECT_EQ(OrderTarget(own), c.target) << c.fFacing;
         EXPECT_EQ(world.army().m_nLastAdvanceDistance, 300);
         EXPECT_EQ(MATH_RoundF(own.m_CurrentOrder.m_Facing.GetAngle()), MATH_RoundF(c.fFacing));
     }
@@ -113,7 +113,7 @@ TEST(ArmyFormationKeepingTest, AdvanceOfDistanceZeroReformsInPlaceAndIgnoresTheS
     CDivision& own = world.Line(3, CPt2i(1100, 900));
     CDivision& general = world.Line(0, CPt2i(600, 1000));
     world.army().Advance(true, true, 0, CPt2i(500, 0));
-    EXPECT_EQ(Target(own), CPt2i(1100, 900));
+    EXPECT_EQ(OrderTarget(own), CPt2i(1100, 900));
     EXPECT_EQ(own.m_CurrentOrder.m_nFormationId, 8);
     EXPECT_EQ(general.GetOrderType(), -1);
     // A frozen formation takes no formation move.
@@ -131,7 +131,7 @@ TEST(ArmyFormationKeepingTest, BlockMoveShiftsEachDivisionAndTurnsMoveNearIntoMo
     CDivision& edge = world.Line(4, CPt2i(1000, 1750));
     own.m_nType = 1;
     world.army().Advance(false, true, 0, CPt2i(200, 100));
-    EXPECT_EQ(Target(own), CPt2i(1200, 1100));
+    EXPECT_EQ(OrderTarget(own), CPt2i(1200, 1100));
     EXPECT_EQ(own.GetOrderType(), 2);
     EXPECT_EQ(edge.GetOrderType(), -1);
     // An enemy division close ahead keeps the move-near.
@@ -140,7 +140,7 @@ TEST(ArmyFormationKeepingTest, BlockMoveShiftsEachDivisionAndTurnsMoveNearIntoMo
     facing.m_nType = 1;
     near.AddDivision(1, 2, 20, 1, CPt2i(1600, 1000));
     near.army().Advance(false, true, 0, CPt2i(1200, 0));
-    EXPECT_EQ(Target(facing), CPt2i(1750, 1000));
+    EXPECT_EQ(OrderTarget(facing), CPt2i(1750, 1000));
     EXPECT_EQ(facing.GetOrderType(), 1);
 }
 
@@ -155,7 +155,7 @@ TEST(ArmyFormationKeepingTest, ReformFromOrderUsesTheFormationOfTheIdAboutThePoi
     EXPECT_EQ(three.GetOrderType(), -1);
     world.army().ReformFromOrder(2, CPt2i(1000, 600), south, false);
     const CArmyFormation* pFormation = world.list.FindById(2);
-    EXPECT_EQ(Target(three), pFormation->GetSlotOffset(3, south, 1.0f) + CPt2i(1000, 600));
+    EXPECT_EQ(OrderTarget(three), pFormation->GetSlotOffset(3, south, 1.0f) + CPt2i(1000, 600));
     EXPECT_EQ(MATH_RoundF(three.m_CurrentOrder.m_Facing.GetAngle()), 180);
     EXPECT_EQ(seven.GetOrderType(), -1);
     EXPECT_EQ(world.army().m_pFormation, world.list.FindById(1));

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int FULL = CArmy::FORMATION_PLAN_FULL;
-constexpr int RANGE = CArmy::FORMATION_PLAN_RANGE_CHECK;
+constexpr int PLAN_FULL = CArmy::FORMATION_PLAN_FULL;
+constexpr int PLAN_RANGE = CArmy::FORMATION_PLAN_RANGE_CHECK;
 
 // Army 0 facing east with formation 2 (slot n stored at (20 x n, 0)), its grid laid, on AI tick 8.
 struct SPlanWorld : SFormationWorld {
@@ -125,7 +125,7 @@ TEST(ArmyFormationPlan, TheGroupRushesTheObjectiveOnlyWhenItsBoxCentreIsCloseToT
         for (const CPt2i at : {CPt2i(600, 900), CPt2i(400, 1000), CPt2i(500, 1100)})
             world.Group().Add(&world.Line(world.Group().GetCount() + 1, at));
         const int nDraws =
-            SFormationWorld::Draws([&] { world.army().GiveFormationPlanOpeningOrders(FULL, &target, CRect()); });
+            SFormationWorld::Draws([&] { world.army().GiveFormationPlanOpeningOrders(PLAN_FULL, &target, CRect()); });
         EXPECT_EQ(nDraws, c.bClose ? 6 : 0);
         EXPECT_EQ(world.Group().GetCount(), c.bClose ? 3 : 0) << "a close group stays for the block";
         for (int n = 1; n <= 3; ++n) {
@@ -147,7 +147,7 @@ TEST(ArmyFormationPlan, AnAttackTargetOutOfPlayEmptiesTheGroupWithoutOrders)
     CDivision& target = world.AddDivision(1, 1, 20, 1, CPt2i(1500, 1000));
     target.m_bInPlay = false;
     world.Group().Add(&world.Line(2, CPt2i(500, 1000)));
-    world.army().GiveFormationPlanOpeningOrders(FULL, &target, CRect());
+    world.army().GiveFormationPlanOpeningOrders(PLAN_FULL, &target, CRect());
     EXPECT_EQ(world.Group().GetCount(), 0);
     EXPECT_EQ(world.army().GetDivisionById(2)->GetOrderType(), -1);
 }
@@ -156,8 +156,8 @@ TEST(ArmyFormationPlan, RangeCheckSendsAMoveNearOnlyStrictlyWithinTheReach)
 {
     const struct {
         int nForm, nTemperament, nClass, nDistance, nType;
-    } cases[] = {{RANGE, 3, 1, 799, 1}, {RANGE, 3, 1, 800, 2},  {RANGE, 3, 2, 1199, 1}, {RANGE, 3, 2, 1200, 2},
-                 {RANGE, 3, 2, 1000, 1}, {RANGE, 2, 2, 1000, 2}, {RANGE, 5, 1, 1000, 2}, {FULL, 3, 1, 500, 2}};
+    } cases[] = {{PLAN_RANGE, 3, 1, 799, 1}, {PLAN_RANGE, 3, 1, 800, 2},  {PLAN_RANGE, 3, 2, 1199, 1}, {PLAN_RANGE, 3, 2, 1200, 2},
+                 {PLAN_RANGE, 3, 2, 1000, 1}, {PLAN_RANGE, 2, 2, 1000, 2}, {PLAN_RANGE, 5, 1, 1000, 2}, {PLAN_FULL, 3, 1, 500, 2}};
     for (const auto& c : cases) {
         SPlanWorld world;
         world.army().m_nTemperament = c.nTemperament;
@@ -250,8 +250,8 @@ TEST(ArmyFormationPlan, ReducedFormSharesOneFlankPlanAndKeepsTheBlockOf1024)
     };
     const auto reduced4 = orders(CArmy::FORMATION_PLAN_REDUCED, 4);
     EXPECT_EQ(orders(CArmy::FORMATION_PLAN_REDUCED, 512), reduced4);
-    EXPECT_NE(orders(FULL, 4), reduced4);
-    EXPECT_EQ(orders(CArmy::FORMATION_PLAN_REDUCED, 2048), orders(FULL, 1024));
+    EXPECT_NE(orders(PLAN_FULL, 4), reduced4);
+    EXPECT_EQ(orders(CArmy::FORMATION_PLAN_REDUCED, 2048), orders(PLAN_FULL, 1024));
     EXPECT_EQ(reduced4[8], PT2I_NONE) << "the shared flank plan leaves the force group";
     // The low-flank list's three go to slots 2, 9 and 5, 800 ahead of each place.
     SPlanWorld world;

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct SCase {
+struct SWingCase {
     EWingRoutine eRoutine;
     int nRoot;
     int nLevel;
@@ -18,7 +18,7 @@ struct SCase {
     const char* pszSteps;
 };
 
-std::string Steps(const SCase& c)
+std::string Steps(const SWingCase& c)
 {
     SWingState state;
     state.nAILevel = c.nLevel;
@@ -32,9 +32,9 @@ std::string Steps(const SCase& c)
     return s;
 }
 
-void ExpectCases(std::initializer_list<SCase> cases)
+void ExpectWingCases(std::initializer_list<SWingCase> cases)
 {
-    for (const SCase& c : cases)
+    for (const SWingCase& c : cases)
         EXPECT_EQ(Steps(c), c.pszSteps) << WING_GetRoutineName(c.eRoutine) << " " << c.nRoot << " level " << c.nLevel
                                         << " temperament " << c.nTemperament;
 }
@@ -43,7 +43,7 @@ void ExpectCases(std::initializer_list<SCase> cases)
 
 TEST(WingSteps, FlanksPushForwardByTheHighTableAndItsMirrorWithTheExceptions)
 {
-    ExpectCases({
+    ExpectWingCases({
         {WING_HIGH, -999, 1, 1, {}, "3:move:600,0:1:300:0:2:1 6:move:600,0:1:300:0:2:1 10:move:600,0:1:300:0:2:1"},
         {WING_HIGH, -999, 1, 1, {3, 6}, "10:move:600,0:1:300:0:2:1"},
         {WING_HIGH, -985, 1, 1, {},
@@ -90,7 +90,7 @@ TEST(WingSteps, FlanksPushForwardByTheHighTableAndItsMirrorWithTheExceptions)
 
 TEST(WingSteps, TheCentrePushesForwardByItsOwnTable)
 {
-    ExpectCases({
+    ExpectWingCases({
         {WING_CENTRE, -988, 1, 1, {}, "4:move:800,0:1:200:0:2:0 8:move:800,0:1:200:0:2:0"},
         {WING_CENTRE, -989, 1, 1, {}, "1:move:600,0:1:300:0:2:1 4:move:600,0:1:300:0:2:1 8:move:600,0:1:300:0:2:1"},
         {WING_CENTRE, -985, 1, 1, {4}, "1:move:500,0:1:200:0:2:0 8:move:500,0:1:200:0:2:0"},
@@ -107,7 +107,7 @@ TEST(WingSteps, TheCentrePushesForwardByItsOwnTable)
 
 TEST(WingSteps, FlanksHoldBackByTheLowTableItsMirrorAndTheHighFlanksOwnRows)
 {
-    ExpectCases({
+    ExpectWingCases({
         {WING_HOLD_HIGH, -996, 1, 1, {},
          "3:move:-400,500:0:400:7:128:0 6:move:-300,400:0:300:7:512:0 10:move:-150,-300:2:200:1:512:0"},
         {WING_HOLD_HIGH, -998, 1, 1, {}, "6:move:-200,0:2:200:2:512:0 10:move:-300,0:2:300:2:2:0"},
@@ -147,7 +147,7 @@ TEST(WingSteps, FlanksHoldBackByTheLowTableItsMirrorAndTheHighFlanksOwnRows)
 
 TEST(WingSteps, TheCentreHoldsBackByWhichNeighboursArePresentAndRoot103Attacks)
 {
-    ExpectCases({
+    ExpectWingCases({
         {WING_HOLD_CENTRE, -996, 1, 1, {1, 8}, "4:move:-400,0:1:400:0:512:0"},
         {WING_HOLD_CENTRE, -996, 1, 1, {1}, "8:move:-400,0:1:400:0:512:0"},
         {WING_HOLD_CENTRE, -993, 1, 1, {}, "8:move:-200,0:0:200:0:512:0 4:move:-200,0:2:200:0:512:0"},

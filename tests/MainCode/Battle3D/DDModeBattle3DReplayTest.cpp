@@ -17,7 +17,7 @@
 
 namespace {
 
-int64_t FixedSeconds()
+int64_t ReplayFixedSeconds()
 {
     return 4242;
 }
@@ -28,7 +28,7 @@ struct SReplayFolder {
     // The folder is the current one, with the terrain object database the start reads.
     SReplayFolder()
     {
-        CDDModeBattle3D::SetSecondsClock(FixedSeconds);
+        CDDModeBattle3D::SetSecondsClock(ReplayFixedSeconds);
         EXPECT_TRUE(TEST_WriteTerrainObjectDB(folder));
         folder.EnterFolder();
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-CIntList List(std::initializer_list<int> values)
+CIntList IdList(std::initializer_list<int> values)
 {
     CIntList list;
     for (int n : values) list.push_back(n);
@@ -181,9 +181,9 @@ TEST_F(PersonMemoryTest, DisfavouredIdsAreUniqueAndTheFiveNewest)
 {
     CPersonMemory& memory = m_pPerson->m_Memory;
     for (int nId : {1, 2, 3, 4, 5, 3}) memory.AddDisfavouredId(nId);
-    EXPECT_TRUE(memory.m_DisfavouredIds == List({1, 2, 3, 4, 5}));
+    EXPECT_TRUE(memory.m_DisfavouredIds == IdList({1, 2, 3, 4, 5}));
     memory.AddDisfavouredId(6);
-    EXPECT_TRUE(memory.m_DisfavouredIds == List({2, 3, 4, 5, 6}));
+    EXPECT_TRUE(memory.m_DisfavouredIds == IdList({2, 3, 4, 5, 6}));
 }
 
 TEST_F(PersonMemoryTest, BestRecentJobAndMonthsSinceIt)
@@ -217,7 +217,7 @@ TEST_F(PersonMemoryTest, RoundTripKeepsStoredCausesAndDropsTheOthers)
     CPersonMemory memory;
     memory.m_nSpare = 3;
     memory.m_JobHistory = History({1, 64});
-    memory.m_FormerNationIds = List({4, 9});
+    memory.m_FormerNationIds = IdList({4, 9});
     memory.m_nComplaintFlags = 0x10;
     memory.m_nSpare2 = -2;
     memory.m_MonthlyComplaintFlags = History({0, 8});
@@ -336,7 +336,7 @@ TEST(PersonMemoryRecordTest, ResetForgetsEverythingButTheOwner)
     memory.m_nSatisfactionTotals[14] = 3;
     memory.SatisfactionByCause(14) = History({3});
     memory.PopularityByCause(8) = History({4});
-    memory.m_DisfavouredIds = List({5});
+    memory.m_DisfavouredIds = IdList({5});
     memory.m_nSpare = 6;
     memory.Reset();
     EXPECT_TRUE(memory == CPersonMemory());

@@ -15,7 +15,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put32(Bytes& bytes, int32_t value)
+void PutSlot32(Bytes& bytes, int32_t value)
 {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(uint32_t(value) >> (8 * i)));
 }
@@ -35,20 +35,20 @@ void PutWide(Bytes& bytes, const std::u16string& text)
     bytes.insert(bytes.end(), {0, 0});
 }
 
-Bytes HandBuilt(int32_t nVersion, const std::string& flag = "images\\cmn\\nationflags\\cmn_btn_NationFlag012.bmp",
+Bytes HandBuiltSlot(int32_t nVersion, const std::string& flag = "images\\cmn\\nationflags\\cmn_btn_NationFlag012.bmp",
                 const std::string& portrait = "prt_leaderMini.bmp")
 {
     Bytes bytes;
-    Put32(bytes, nVersion);
+    PutSlot32(bytes, nVersion);
     for (const std::string& text : {std::string("Spring war"), std::string("03/07/26"), std::string("14:05:09"), flag, portrait}) {
         PutText(bytes, text);
     }
     for (const std::u16string& text : {std::u16string(u"BCE 250, Spring"), std::u16string(u"Vorsan"), std::u16string(u"Aldo")}) {
         PutWide(bytes, text);
     }
-    Put32(bytes, 7);
-    Put32(bytes, 12);
-    Put32(bytes, 4031);
+    PutSlot32(bytes, 7);
+    PutSlot32(bytes, 12);
+    PutSlot32(bytes, 4031);
     return bytes;
 }
 
@@ -98,7 +98,7 @@ TEST(SavedGameSlotInfo, EmptyRecordIs27BytesAndRoundTrips)
 
 TEST(SavedGameSlotInfo, HandBuiltRecordReadsAndWritesBackTheSameBytes)
 {
-    const Bytes bytes = HandBuilt(1);
+    const Bytes bytes = HandBuiltSlot(1);
     CSavedGameSlotInfo info;
     ASSERT_TRUE(ReadBytes(info, bytes));
     EXPECT_EQ(info.m_strSlotName.GetText(), "Spring war");
@@ -113,21 +113,21 @@ TEST(SavedGameSlotInfo, HandBuiltRecordReadsAndWritesBackTheSameBytes)
 
 TEST(SavedGameSlotInfo, BrokenRecordsAreFailedReadsThatLeaveTheRecordReset)
 {
-    const Bytes good = HandBuilt(1);
+    const Bytes good = HandBuiltSlot(1);
     const struct {
         const char* pszName;
         Bytes bytes;
         int nVersionAfter;
     } cases[] = {
         {"empty", {}, -1},
-        {"version 2", HandBuilt(2), 2},
+        {"version 2", HandBuiltSlot(2), 2},
         {"cut in a text", Bytes(good.begin(), good.begin() + 12), -1},
         {"cut in the wide texts", Bytes(good.begin(), good.end() - 20), -1},
         {"cut in the ids", Bytes(good.begin(), good.end() - 1), -1},
-        {"flag path climbs out", HandBuilt(1, "images\\..\\..\\..\\etc\\passwd"), -1},
-        {"flag path absolute", HandBuilt(1, "/etc/passwd"), -1},
-        {"flag path with a drive", HandBuilt(1, "C:\\windows\\x.bmp"), -1},
-        {"portrait with a folder", HandBuilt(1, "images\\a.bmp", "..\\..\\secretMini.bmp"), -1},
+        {"flag path climbs out", HandBuiltSlot(1, "images\\..\\..\\..\\etc\\passwd"), -1},
+        {"flag path absolute", HandBuiltSlot(1, "/etc/passwd"), -1},
+        {"flag path with a drive", HandBuiltSlot(1, "C:\\windows\\x.bmp"), -1},
+        {"portrait with a folder", HandBuiltSlot(1, "images\\a.bmp", "..\\..\\secretMini.bmp"), -1},
     };
     for (const auto& c : cases) {
         CSavedGameSlotInfo info;
@@ -150,7 +150,7 @@ TEST(SavedGameSlotFile, BrokenOrHostileFileIsAnEmptySlotWithALogLine)
 {
     CTempFolder folder;
     ASSERT_EQ(LOG_Open((folder / "result.txt").c_str()), S_OK);
-    const Bytes hostile = HandBuilt(1, "..\\..\\outside.bmp");
+    const Bytes hostile = HandBuiltSlot(1, "..\\..\\outside.bmp");
     folder.MakeFile("slot.slt", std::string(hostile.begin(), hostile.end()));
     CSavedGameSlotInfo info;
     EXPECT_FALSE(info.LoadFromFile((folder / "slot.slt").c_str()));

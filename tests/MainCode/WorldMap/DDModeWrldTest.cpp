@@ -25,7 +25,7 @@ namespace {
 
 using namespace WorldMapFixture;
 
-const char* const MASTER_LIST = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
+const char* const WRLD_MASTER_LIST = "data\\wrld\\wrld_data_CampaignStartMasterList.ste";
 const char* const PATH_MAP = "data\\wrld\\CampaignLong\\wrld_data_BigLandPathmap15.bmp";
 
 std::unique_ptr<CModeTransition> StartWith(int nKind, int nCampaignId, std::unique_ptr<CCampaignData> pCampaign)
@@ -39,7 +39,7 @@ std::unique_ptr<CModeTransition> StartWith(int nKind, int nCampaignId, std::uniq
     return std::make_unique<CModeTransition>(std::move(pStart));
 }
 
-std::unique_ptr<CCampaignData> SmallCampaign(int nId)
+std::unique_ptr<CCampaignData> SmallWrldCampaign(int nId)
 {
     auto pCampaign = std::make_unique<CCampaignData>(nId);
     FillSmallCampaign(*pCampaign);
@@ -70,14 +70,14 @@ protected:
     static void WriteMasterList(std::initializer_list<int> ids)
     {
         CCampaignDataList list;
-        for (int nId : ids) list.Add(SmallCampaign(nId).release());
-        ASSERT_TRUE(list.WriteFile(FILE_MapFileName(MASTER_LIST).c_str()));
+        for (int nId : ids) list.Add(SmallWrldCampaign(nId).release());
+        ASSERT_TRUE(list.WriteFile(FILE_MapFileName(WRLD_MASTER_LIST).c_str()));
     }
 };
 
 TEST_F(DDModeWrldTest, ConstructionTakesTheStartRecordOutOfTheHandOver)
 {
-    auto pTransition = StartWith(WRLD_START_CONTINUE, 4, SmallCampaign(4));
+    auto pTransition = StartWith(WRLD_START_CONTINUE, 4, SmallWrldCampaign(4));
     CDDModeWrld mode(std::move(pTransition));
     EXPECT_EQ(mode.GetModeID(), MODE_WORLD_MAP);
     EXPECT_EQ(mode.GetStartInfo().m_nType, WRLD_START_CONTINUE);
@@ -95,7 +95,7 @@ TEST_F(DDModeWrldTest, ABattleResultHandedOverIsCopiedWithTheCampaign)
     pStart->m_pBattleResult = std::make_unique<CWrldBattleResult>();
     pStart->m_pBattleResult->m_bFlag = 1;
     pStart->m_pBattleResult->m_ListA.push_back(300);
-    pStart->m_Campaigns.push_back(SmallCampaign(4));
+    pStart->m_Campaigns.push_back(SmallWrldCampaign(4));
     CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
     const CWrldBattleResult* pResult = mode.GetStartInfo().m_pBattleResult.get();
     ASSERT_NE(pResult, nullptr);
@@ -106,7 +106,7 @@ TEST_F(DDModeWrldTest, ABattleResultHandedOverIsCopiedWithTheCampaign)
 
 TEST_F(DDModeWrldTest, StartUpLoadsDataAndImageSetsOrGoesBackToTheMainMenu)
 {
-    CDDModeWrld blind(StartWith(WRLD_START_CONTINUE, 4, SmallCampaign(4)));
+    CDDModeWrld blind(StartWith(WRLD_START_CONTINUE, 4, SmallWrldCampaign(4)));
     EXPECT_EQ(blind.Init(), E_FAIL) << "no background: nothing else is built";
     EXPECT_EQ(blind.GetCampaignData(), nullptr);
     CMyImage background;
@@ -120,7 +120,7 @@ TEST_F(DDModeWrldTest, StartUpLoadsDataAndImageSetsOrGoesBackToTheMainMenu)
     ASSERT_NE(none.GetTransition(), nullptr);
     EXPECT_EQ(none.GetTransition()->GetNextMode(), MODE_MAIN_MENU);
 
-    CDDModeWrld back(StartWith(WRLD_START_CONTINUE, 4, SmallCampaign(4)));
+    CDDModeWrld back(StartWith(WRLD_START_CONTINUE, 4, SmallWrldCampaign(4)));
     EXPECT_EQ(back.Init(), S_OK);
     EXPECT_FALSE(back.IsFinished());
     ASSERT_NE(back.GetScene(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(DDModeWrldTest, FileStartReadsTheCampaignAndBuildsTheGeographyWithTheRead
         {
             CCampaignDataList plain;
             const std::set<int> wanted = {nWanted};
-            ASSERT_TRUE(plain.ReadFile(FILE_MapFileName(MASTER_LIST).c_str(), nWanted == -1 ? nullptr : &wanted));
+            ASSERT_TRUE(plain.ReadFile(FILE_MapFileName(WRLD_MASTER_LIST).c_str(), nWanted == -1 ? nullptr : &wanted));
         }
         const int nReadDraws = MATH_GetRandomDrawCount();
         MATH_SeedRandom(RAND_STREAM_MAIN, 99);
@@ -181,7 +181,7 @@ TEST_F(DDModeWrldTest, NoCampaignFailsTheStartWithALogLine)
         {5, 4, true, "unknown start kind 5"},
     };
     for (const Case& c : cases) {
-        CDDModeWrld mode(StartWith(c.nKind, c.nCampaignId, c.bCampaign ? SmallCampaign(4) : nullptr));
+        CDDModeWrld mode(StartWith(c.nKind, c.nCampaignId, c.bCampaign ? SmallWrldCampaign(4) : nullptr));
         EXPECT_FALSE(mode.InitData()) << c.nKind;
         EXPECT_EQ(mode.GetCampaignData(), nullptr);
         EXPECT_NE(LogText().find(c.pszLine), std::string::npos) << c.pszLine;
@@ -193,13 +193,13 @@ TEST_F(DDModeWrldTest, NoCampaignFailsTheStartWithALogLine)
 
 TEST_F(DDModeWrldTest, ReturningCampaignKeepsItsGeographyAndNewOneMarksThePlayersClan)
 {
-    CDDModeWrld back(StartWith(WRLD_START_CONTINUE, 4, SmallCampaign(4)));
+    CDDModeWrld back(StartWith(WRLD_START_CONTINUE, 4, SmallWrldCampaign(4)));
     ASSERT_TRUE(back.InitData());
     EXPECT_FALSE(std::filesystem::exists(m_dir / "data/wrld/CampaignLong/wrld_data_MountainWaypoints.lst"));
     EXPECT_TRUE(back.GetGeography().GetHarbours().empty());
     EXPECT_TRUE(back.GetCampaignData()->m_NationList.FindByID(9)->IsComputerControlled());
 
-    CDDModeWrld fresh(StartWith(WRLD_START_NEW, 4, SmallCampaign(4)));
+    CDDModeWrld fresh(StartWith(WRLD_START_NEW, 4, SmallWrldCampaign(4)));
     ASSERT_TRUE(fresh.InitData());
     EXPECT_FALSE(fresh.GetCampaignData()->m_NationList.FindByID(9)->IsComputerControlled());
     EXPECT_TRUE(fresh.GetCampaignData()->m_NationList.FindByID(3)->IsComputerControlled());
@@ -221,7 +221,7 @@ TEST_F(DDModeWrldTest, StatsFolderLosesOnlyTheMonthTables)
 
 TEST_F(DDModeWrldTest, ClanColourLookupsOfTheRunningCampaign)
 {
-    CDDModeWrld mode(StartWith(WRLD_START_CONTINUE, 4, SmallCampaign(4)));
+    CDDModeWrld mode(StartWith(WRLD_START_CONTINUE, 4, SmallWrldCampaign(4)));
     EXPECT_EQ(mode.GetClanColorIndex(9), CWrldClanColors::COLOUR_WHITE);
     ASSERT_TRUE(mode.InitData());
     EXPECT_EQ(mode.GetClanColorIndex(3), 1);
@@ -250,7 +250,7 @@ TEST_F(DDModeWrldTest, ImageSetsHaveTheirIdsCellsAndClanColours)
         CFile file;
         ASSERT_TRUE(file.Open(COLORCONV_FILE_NAME, "wb") && table.Write(file) && file.Close());
     }
-    auto pCampaign = SmallCampaign(4);
+    auto pCampaign = SmallWrldCampaign(4);
     pCampaign->m_NationList.FindByID(3)->m_nFlagNumber = -1;
     CDDModeWrld mode(StartWith(WRLD_START_CONTINUE, 4, std::move(pCampaign)));
     CDDScrollScene scene;

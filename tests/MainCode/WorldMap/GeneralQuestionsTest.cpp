@@ -11,8 +11,8 @@
 
 namespace {
 
-const std::string Q = "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_";
-const std::string A = "LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_";
+const std::string GENERAL_Q = "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_";
+const std::string GENERAL_A = "LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_";
 
 class GeneralQuestionsTest : public CChainEventTest {
 protected:
@@ -21,7 +21,7 @@ protected:
         CChainEventTest::SetUp();
         std::vector<std::string> keys = {WRLD_KEY_TREASURE_QUESTION};
         for (const char* pszName : {"BECOME_CHRISTIAN", "PROMOTE_CHRISTIAN", "CHANGE_BUDDIST_NAME"})
-            keys.push_back(Q + pszName);
+            keys.push_back(GENERAL_Q + pszName);
         UseTexts(keys);
         m_pCapital = Clan(9)->GetCapital();
         m_pRuler = Clan(9)->m_pRuler;
@@ -37,13 +37,13 @@ TEST_F(GeneralQuestionsTest, TheConversionIsAskedOnceBelowTheDrawOfTenWithChrist
 {
     m_pCapital->m_adReligionShare[2] = 0.09;
     m_pMode->CheckGeneralQuestions(10);
-    EXPECT_FALSE(Raised(Q + "BECOME_CHRISTIAN"));
+    EXPECT_FALSE(Raised(GENERAL_Q + "BECOME_CHRISTIAN"));
     m_pMode->SetQuietMode(true);
     m_pMode->CheckGeneralQuestions(9);
-    EXPECT_FALSE(Raised(Q + "BECOME_CHRISTIAN"));
+    EXPECT_FALSE(Raised(GENERAL_Q + "BECOME_CHRISTIAN"));
     m_pMode->SetQuietMode(false);
     m_pMode->CheckGeneralQuestions(9);
-    ASSERT_TRUE(Raised(Q + "BECOME_CHRISTIAN"));
+    ASSERT_TRUE(Raised(GENERAL_Q + "BECOME_CHRISTIAN"));
     EXPECT_EQ(Campaign().m_nGeneralQuestionFlags & 0x1, 0x1);
 
     AddClan(2);
@@ -51,10 +51,10 @@ TEST_F(GeneralQuestionsTest, TheConversionIsAskedOnceBelowTheDrawOfTenWithChrist
     EXPECT_EQ(m_pRuler->m_nReligion, 2);
     EXPECT_TRUE(Clan(2)->IsAtWarWith(Clan(9)));
     EXPECT_TRUE(Clan(9)->IsAtWarWith(Clan(2)));
-    EXPECT_TRUE(Raised(A + "BECOME_CHRISTIAN_YES_CLAN_2_WAR"));
+    EXPECT_TRUE(Raised(GENERAL_A + "BECOME_CHRISTIAN_YES_CLAN_2_WAR"));
     m_Recorder.Clear();
     m_pMode->CheckGeneralQuestions(1);
-    EXPECT_FALSE(Raised(Q + "BECOME_CHRISTIAN"));
+    EXPECT_FALSE(Raised(GENERAL_Q + "BECOME_CHRISTIAN"));
 }
 
 TEST_F(GeneralQuestionsTest, TheFirstMurderedChristiansQuestionComesEvenInQuietModeLaterOnesNeedTheDraw)
@@ -62,18 +62,18 @@ TEST_F(GeneralQuestionsTest, TheFirstMurderedChristiansQuestionComesEvenInQuietM
     m_pMode->SetQuietMode(true);
     m_pCapital->m_adReligionShare[2] = 0.9;
     m_pMode->CheckGeneralQuestions(50);
-    EXPECT_FALSE(Raised(Q + "CHRISTIANS_MURDERED")) << "a share of 0.9 is below 5";
+    EXPECT_FALSE(Raised(GENERAL_Q + "CHRISTIANS_MURDERED")) << "a share of 0.9 is below 5";
     m_pCapital->m_adReligionShare[2] = 5.0;
     m_pMode->CheckGeneralQuestions(50);
-    EXPECT_TRUE(Raised(Q + "CHRISTIANS_MURDERED"));
+    EXPECT_TRUE(Raised(GENERAL_Q + "CHRISTIANS_MURDERED"));
     EXPECT_EQ(m_Recorder.GetRaised().back().m_nEventCategory, 0);
     EXPECT_FALSE(m_Recorder.GetRaised().back().m_bEventFlag);
     m_Recorder.Clear();
     m_pMode->CheckGeneralQuestions(4);
-    EXPECT_FALSE(Raised(Q + "CHRISTIANS_MURDERED"));
+    EXPECT_FALSE(Raised(GENERAL_Q + "CHRISTIANS_MURDERED"));
     m_pMode->SetQuietMode(false);
     m_pMode->CheckGeneralQuestions(4);
-    EXPECT_TRUE(Raised(Q + "CHRISTIANS_MURDERED"));
+    EXPECT_TRUE(Raised(GENERAL_Q + "CHRISTIANS_MURDERED"));
 }
 
 TEST_F(GeneralQuestionsTest, TheTreasureTakenFillsTheCapitalAndWeighsOnTheRuler)

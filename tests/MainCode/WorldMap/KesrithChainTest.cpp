@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::string Q = "LOCALTEXT_VRS_EVENTS_KESRITH_QUESTION_";
-const std::string A = "LOCALTEXT_VRS_EVENTS_KESRITH_ANSWER_";
+const std::string KESRITH_Q = "LOCALTEXT_VRS_EVENTS_KESRITH_QUESTION_";
+const std::string KESRITH_A = "LOCALTEXT_VRS_EVENTS_KESRITH_ANSWER_";
 const char* const NAMES[] = {"TAKE_HOSTAGE", "RETURN_HOSTAGE", "GREAT_ARMY_WARNIING", "HEIR_WEDDING_ALLIANCE",
                              "SISTER_WEDDING_ALLIANCE"};
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         CChainEventTest::SetUp();
-        UseChainTexts(Q, A, NAMES);
+        UseChainTexts(KESRITH_Q, KESRITH_A, NAMES);
         for (int nId : {8, 10}) AddClan(nId);
         Clan(9)->m_pRuler = nullptr;
         AddRuler(126, 9, 1510);
@@ -34,13 +34,13 @@ protected:
 TEST_F(KesrithChainTest, TheHostageTakenIsLaterSentBackToTheFirstCastleClan10Holds)
 {
     m_pMode->CheckForKesrithClanEvents();
-    ASSERT_TRUE(Raised(Q + "TAKE_HOSTAGE"));
+    ASSERT_TRUE(Raised(KESRITH_Q + "TAKE_HOSTAGE"));
     Answer(true);
     CPerson* pBoy = Person(242);
     EXPECT_EQ(pBoy->m_nNationId, 9);
     EXPECT_EQ(pBoy->GetCastle(), Clan(9)->GetCapital());
     EXPECT_EQ(pBoy->m_nJob, JOB_GENERAL);
-    EXPECT_TRUE(Raised(A + "TAKE_HOSTAGE_YES"));
+    EXPECT_TRUE(Raised(KESRITH_A + "TAKE_HOSTAGE_YES"));
 
     for (int nId : {16, 15}) {
         auto* pCastle = new CCastle();
@@ -55,7 +55,7 @@ TEST_F(KesrithChainTest, TheHostageTakenIsLaterSentBackToTheFirstCastleClan10Hol
     SetDate(1549, 0);
     m_Recorder.Clear();
     m_pMode->CheckForKesrithClanEvents();
-    ASSERT_TRUE(Raised(Q + "RETURN_HOSTAGE"));
+    ASSERT_TRUE(Raised(KESRITH_Q + "RETURN_HOSTAGE"));
     Answer(true);
     EXPECT_EQ(Person(242)->GetCastle()->m_nId, 15);
     EXPECT_EQ(Person(242)->m_nNationId, 10);
@@ -70,7 +70,7 @@ TEST_F(KesrithChainTest, TheHostageRefusedNeverComesBackAsAQuestion)
     SetDate(1549, 0);
     m_Recorder.Clear();
     m_pMode->CheckForKesrithClanEvents();
-    EXPECT_FALSE(Raised(Q + "RETURN_HOSTAGE"));
+    EXPECT_FALSE(Raised(KESRITH_Q + "RETURN_HOSTAGE"));
 }
 
 TEST_F(KesrithChainTest, TheWarningNeedsTheTallyAboveTheDrawAndItsYesDisbandsClan10)
@@ -89,7 +89,7 @@ TEST_F(KesrithChainTest, TheWarningNeedsTheTallyAboveTheDrawAndItsYesDisbandsCla
         Campaign().m_nOkehazamaChance = c.nTally;
         SeedForDraw(c.nLo, c.nHi);
         m_pMode->CheckForKesrithClanEvents();
-        EXPECT_EQ(Raised(Q + "GREAT_ARMY_WARNIING"), c.bFires) << c.nTally << " " << c.nLo;
+        EXPECT_EQ(Raised(KESRITH_Q + "GREAT_ARMY_WARNIING"), c.bFires) << c.nTally << " " << c.nLo;
     }
     Answer(true);
     EXPECT_EQ(Person(266), nullptr);
