@@ -2,12 +2,19 @@
 #include "MainCode/Multiplayer/DDModeMultiSetup.h"
 
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Multiplayer/NetMessageCatalogue.h"
+#include "System/File.h"
 
 void CDDModeMultiSetup::BuildArmyPanel() {}
 
-bool CDDModeMultiSetup::SendGenerals(int)
+bool CDDModeMultiSetup::SendGenerals(int nSlot)
 {
-    return false;
+    std::lock_guard<std::recursive_mutex> lock(m_csArmies);
+    CFile file;
+    file.OpenMemoryWrite();
+    file.WriteValue(NETMSG_GENERALS);
+    if (!m_Army.Write(file, false)) return false;
+    return SendLobbyMessage(nSlot, file.GetMemory());
 }
 
 CPerson* CDDModeMultiSetup::CopyGeneral(const CPerson&)
@@ -35,8 +42,15 @@ CPerson* CDDModeMultiSetup::GetGeneralInHolder(int) const
     return nullptr;
 }
 
-int CDDModeMultiSetup::GetCommanderOfSlot(int)
+int CDDModeMultiSetup::GetCommanderOfSlot(int nSlot)
 {
+    if (nSlot == GetLocalSlot()) return m_nCommanderId;
+    if (nSlot < 0 || nSlot >= SLOT_COUNT) return -1;
+    std::lock_guard<std::recursive_mutex> lock(m_csArmies);
+    const CPersonList& army = m_ReceivedArmies[nSlot];
+    if (army.size() == 1) return (*army.begin())->m_nId;
+    for (const CPerson* pPerson : army)
+        if (pPerson->m_nLordId != -1) return pPerson->m_nLordId;
     return -1;
 }
 
@@ -57,9 +71,9 @@ void CDDModeMultiSetup::FillComputerArmy(int, CPersonList&) {}
 
 void CDDModeMultiSetup::FillPool() {}
 
-int CDDModeMultiSetup::GetGeneralPrice(const CPerson&)
+int CDDModeMultiSetup::GetGeneralPrice(const CPerson& general)
 {
-    return 0;
+    return const_cast<CPerson&>(general).GetTotalMilitarySkill();
 }
 
 bool CDDModeMultiSetup::HandleArmyButtonDown(const CPt2i&)
