@@ -21,6 +21,7 @@
 #include "Engine/DDSprite.h"
 #include "Fonts/FontFixture.h"
 #include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Multiplayer/DDModeMultiRegister.h"
@@ -548,4 +549,91 @@ TEST(LobbyHandOver, AttackDirectionIsTheCastlesOwnElseSouth)
         field.GetBattlefieldInfo().m_nDefaultDeployDirection = c.nCastleDirection;
         EXPECT_EQ(Lobby::GetAttackDirection(field, c.pszName), c.d) << c.pszName << " " << c.nTerrainId;
     }
+}
+
+namespace {
+
+// The test font with the quote and the colon of the chat's lines.
+std::vector<STestGlyph> ChatGlyphs()
+{
+    std::vector<STestGlyph> glyphs = TestGlyphs();
+    glyphs.push_back({u'"', 3, 12});
+    glyphs.push_back({u':', 2, 12});
+    return glyphs;
+}
+
+class LobbyChatTest : public LobbyTest {
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        ASSERT_TRUE(WriteTestFont(m_folder, ChatGlyphs()));
+        g_FontManager.GetPicturePaths().Set(0, (m_folder / "font.bmp").c_str());
+        g_FontManager.GetLookupPaths().Set(0, (m_folder / "font.luf").c_str());
+    }
+    static void Type(const std::u16string& text)
+    {
+        for (char16_t ch : text) GAME_WindowProc(nullptr, MSG_CHAR, ch, 0);
+    }
+    static std::vector<uint8_t> ChatOf(const std::u16string& line) { return Lobby::MakeChatMessage(line); }
+};
+
+} // namespace
+
+TEST(LobbyChatRules, ACharacterIsTypedOnlyWhileTheLastLineOfTheCheckFitsTheWindow)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(WriteTestFont(folder, ChatGlyphs()));
+    CGameFont font;
+    ASSERT_EQ(font.Load(0, (folder / "font.bmp").c_str(), (folder / "font.luf").c_str()), S_OK);
+    // The check's last line is '"' (3) + the entry + the character + '"' (3).
+    const struct {
+        std::u16string entry;
+        char16_t ch;
+        bool bFits;
+    } cases[] = {
+        {std::u16string(29, u'W'), u'W', true},
+        {std::u16string(30, u'W'), u'W', false},
+        {std::u16string(30, u'W'), u' ', true},
+        {u"ab " + std::u16string(28, u'W'), u'W', true},
+        {std::u16string(120, u'a') , u'a', false},
+        {std::u16string(40, u'W') , u'a', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Lobby::ChatCharFits(font, u"A", c.entry, c.ch), c.bFits) << c.entry.size() << " " << int(c.ch);
+}
+
+TEST_F(LobbyChatTest, TypedLinesGoToBothWindowsAndReceivedLinesAreNeverFormats)
+{
+    Lobby* pHost = StartHost();
+    ASSERT_TRUE(Pump([&] { return pHost->GetLocalSlot() == 0; }));
+    JoinBarePeer();
+    ASSERT_TRUE(Pump([&] { return PlayerOfSlot(pHost, 1) != nullptr && !pHost->GetChatWindowText().empty(); }));
+    const std::u16string joined = pHost->GetChatWindowText();
+    EXPECT_EQ(joined, u"Eve \n");
+    Type(u"ab r");
+    EXPECT_FALSE(pHost->AreScreenshotsOn());
+    EXPECT_EQ(pHost->GetChatEntry(), u"ab r");
+    Type(u"\r");
+    EXPECT_EQ(pHost->GetChatEntry(), u"");
+    EXPECT_EQ(pHost->GetChatWindowText(), joined + u"Ann:\n\"ab r\"\n");
+    ASSERT_TRUE(Pump([&] { return PeerGot(ChatOf(u"ab r")); }));
+    Type(u"\r");
+    SendFromPeer(ChatOf(u"%ls%n"));
+    ASSERT_TRUE(Pump([&] { return PeerGot({NETMSG_ACK, NETMSG_CHAT}); }));
+    EXPECT_EQ(pHost->GetChatWindowText(), joined + u"Ann:\n\"ab r\"\nEve:\n\"%ls%n\"\n");
+    int nChats = 0;
+    for (const auto& message : s_PeerReceived) nChats += !message.empty() && message[0] == NETMSG_CHAT;
+    EXPECT_EQ(nChats, 1) << "Enter on an empty line sends nothing";
+
+    for (int i = 0; i < 3; ++i) {
+        for (int n = 0; n < 400 && pHost->GetChatEntry().size() < 200; ++n) Type(n % 3 == 2 ? u" " : u"ab");
+        ASSERT_EQ(pHost->GetChatEntry().size(), 200u);
+        Type(u"a");
+        EXPECT_EQ(pHost->GetChatEntry().size(), 200u) << "the 201st character";
+        Type(u"\r");
+    }
+    EXPECT_EQ(pHost->GetChatWindowText().find(u"Ann:"), 0u);
+    EXPECT_EQ(pHost->GetChatWindowText().find(u"Eve"), std::u16string::npos)
+        << "a window that would be higher than 196 pixels shows the newest line alone";
 }
