@@ -13,6 +13,7 @@
 #include "MainCode/Shell/ModeTransition.h"
 #include "Math/IntList.h"
 #include "Math/Pt2i.h"
+#include "Platform/NetMessages.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,8 +28,10 @@ class CCampaignData;
 class CCampaignDataList;
 class CDDDialog;
 class CDDDlgPersonnelInfo;
+class CDPlayManager;
 class CDDSprite;
 class CEngagementData;
+class CGameFont;
 class CNation;
 class CPerson;
 
@@ -164,6 +167,29 @@ public:
     void LeaveLobby();
     // The failure box of a failed host or join, on the first window message.
     void ShowFailure();
+    // The lobby takes window messages: it has a slot, no failure, no start under way.
+    bool TakesInput();
+    // The session manager: the shell's, or one a test hands in with its handler.
+    CDPlayManager* GetDPlay() const;
+    void UseSessionManager(CDPlayManager* pManager, NetMessageHandler pfnHandler);
+    HRESULT ReinitSession();
+    static void PopCursorOnce(bool& bPushed);
+    // The wait cursor the previous mode showed, popped once.
+    void PopHandedWaitCursor();
+    void ReadColourConversions();
+    // Entered again after a battle: the block's lists become the lobby's.
+    void TakeEstablishedLists();
+    // False (the failure flag set) when hosting or joining failed.
+    bool JoinOrHost();
+    void ReadCampaign();
+    void BuildScreen();
+    void ShowStartButton(bool bShow);
+    void ShowMoneyText();
+    void EmptyPlayerLists();
+    // A player left while the start was under way: the session is left and the lobby ends.
+    void EndAfterPlayerLeft();
+    void HandleButtonDown(const CPt2i& pt);
+    void HandleButtonUp(const CPt2i& pt);
 
     // ---- The army of generals ----
 
@@ -273,6 +299,32 @@ public:
     // The local player's slot; -1 while it has none.
     int GetLocalSlot();
     bool IsHost() const;
+    HRESULT OnCreatePlayer(NetMsgCreatePlayer& message);
+    void OnDestroyPlayer(uint32_t nPlayerId);
+    HRESULT OnIndicateConnect();
+    // Acknowledgements are taken at once; every other message is queued for the game thread.
+    void OnReceive(const NetMsgReceive& message);
+    // The sender's slot when it is 0 or 1, else -1.
+    int SenderSlot(const CMultiPlayerInfo& sender);
+    void QueueNotice(const std::u16string& strName, int nTextIndex);
+    // The colours of every connected and computer player.
+    void RebuildUsedColours();
+    void Acknowledge(uint32_t nSenderId, uint8_t nType);
+    void ReceiveComputerPlayers(const SLobbyMessage& message, const uint8_t* pBody, int nBody);
+    void ReceiveHumanPlayers(const SLobbyMessage& message, const uint8_t* pBody, int nBody);
+    // A joiner takes the host's records of the others, and only its slot (and a first colour) of its own.
+    void TakeHostsPlayers(const CMultiPlayerInfoPtrList& received);
+    // From a joiner only its own record's team, ready, clan and a free colour; never a slot.
+    void TakeSendersOwnRecord(CMultiPlayerInfo& sender, const CMultiPlayerInfoPtrList& received);
+    void ReceiveClosedSlots(const SLobbyMessage& message, const uint8_t* pBody, int nBody);
+    // Only generals of the sender's own id range are taken.
+    void ReceiveGenerals(const SLobbyMessage& message, int nSlot, const uint8_t* pBody, int nBody);
+    void ReceiveStart(const SLobbyMessage& message);
+    void ReceiveChat(const SLobbyMessage& message, const uint8_t* pBody, int nUnits);
+    void PushStartCursor();
+    bool HasOtherHuman();
+    // A tracked message to the player of a slot or to all (-1); nothing while no other human is in.
+    bool SendLobbyMessage(int nSlot, const std::vector<uint8_t>& message);
 
     // ---- The chat ----
 
@@ -286,6 +338,22 @@ public:
     void BlinkChatCursor();
     // Type 13 with the line to all.
     bool SendChatLine();
+    // The last line sent, again to the player of a slot.
+    bool SendChatLineTo(int nSlot);
+    // A player left during the start: the window shows only that notice.
+    void ShowOnlyNotice(const std::u16string& strName, int nTextIndex);
+    // The window's text set, wrapped and, when it is higher than the window, replaced by the entry alone.
+    void SetChatWindowText(const std::u16string& strText, const std::u16string& strEntryAlone);
+    static std::u16string FormatChatLine(const std::u16string& strName, const std::u16string& strLine);
+    static std::u16string FormatChatNotice(const std::u16string& strName, int nTextIndex);
+    // The typing check: the entry with one more character, after the local name, wrapped to the
+    // window's width, still has a last line no wider than the window.
+    static bool ChatCharFits(const CGameFont& font, const std::u16string& strName, const std::u16string& strEntry,
+                             char16_t ch);
+    // Type 13: the line's first 200 characters, zero-padded to 201 units.
+    static std::vector<uint8_t> MakeChatMessage(const std::u16string& strLine);
+    const CGameFont* GetChatFont() const;
+    std::u16string GetLocalName();
     const std::u16string& GetChatWindowText() const { return m_strChatWindow; }
     const std::u16string& GetChatEntry() const { return m_strChatEntry; }
 
@@ -299,6 +367,14 @@ public:
     // The attack direction of a battlefield and the sides' directions and facings.
     static int GetAttackDirection(const CBattlefield& battlefield, const std::string& strName);
     static SLobbySideSetup GetSideSetup(int nAttackDirection);
+    // The battlefield of the game description, loaded; null (logged) for a refused name or a load
+    // that failed.
+    std::unique_ptr<CBattlefield> LoadBattlefield(std::string& strName);
+    void FillBattleSetup(CEngagementData& setup, const CBattlefield& battlefield, const std::string& strName);
+    // "lobby hand-over players=N battlefield=NAME side0=CLAN/SLOT/COLOUR/COMMANDER/DIR/FACING side1=..."
+    static std::string DescribeHandOver(const CEngagementData& setup);
+    // The start is given up: both sides stay in the lobby, the message shown.
+    void StayAfterFailedHandOver(const char* pszTextKey);
 
     // ---- State for the frame step, the tests and the tools ----
 
@@ -318,14 +394,14 @@ public:
     // The block handed over, kept for its wait cursor (popped once the local player has a slot).
     std::unique_ptr<CMultiPlayerInfoList> m_pHandedBlock;
     CDDSprite* m_pBackButton = nullptr;
-    bool m_bHostFailed = false;
-    bool m_bJoinFailed = false;
+    std::atomic<bool> m_bHostFailed{false};
+    std::atomic<bool> m_bJoinFailed{false};
     bool m_bReinitFailed = false;
     CDDSprite* m_pDraggedPortrait = nullptr;
     CPersonList m_Army;
     CPersonList m_ReceivedArmies[SLOT_COUNT];
     int m_nCommanderId = -1;
-    bool m_bStartAccepted = false;
+    std::atomic<bool> m_bStartAccepted{false};
     CPt2i m_DragOrigin{-1, -1};
     // Acknowledgements of types 0, 1, 2, 3, 12 and 13 per slot.
     CNetAckSender m_AckState;
@@ -357,6 +433,7 @@ public:
     std::u16string m_strChatWindow;
     uint32_t m_nLastBlinkTick = 0;
     bool m_bChatCursorOn = false;
+    int m_nChatFont = 0;
     // The first character of the entry line shown (a long line scrolls).
     size_t m_nChatEntryFirstShown = 0;
     CUIntMap m_CostOfGeneral;
@@ -373,9 +450,16 @@ public:
     CUIntMap m_SoldiersPaid;
     // The money when the person sheet opened.
     int m_nMoneyBeforeSheet = 0;
+    // The row arrow or army button pressed, until the release.
+    int m_nPanelPressedSprite = -1;
     bool m_bProfileLoaded = false;
     // The start button and its label are the host's.
     std::atomic<bool> m_bShowStartButton{false};
     // A host migration made this side the host; the frame step shows the start button.
     std::atomic<bool> m_bBecameHost{false};
+    // The host's game description arrived; the frame step shows the money and preview again.
+    std::atomic<bool> m_bGameInfoChanged{false};
+    bool m_bFailureShown = false;
+    CDPlayManager* m_pDPlayOverride = nullptr;
+    NetMessageHandler m_pfnOverrideHandler = nullptr;
 };

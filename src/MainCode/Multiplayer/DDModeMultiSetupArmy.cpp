@@ -19,10 +19,8 @@
 #include "MainCode/Dialogs/DlgHeadsCut.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Persons/Person.h"
-#include "MainCode/Shell/DPlayManager.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/FrontEnd.h"
-#include "MainCode/Shell/NetworkHooks.h"
 #include "MainCode/Shell/Portraits.h"
 #include "System/File.h"
 #include "System/Log.h"
@@ -110,19 +108,12 @@ std::vector<uint8_t> CDDModeMultiSetup::BuildGeneralsMessage(const CPersonList& 
 bool CDDModeMultiSetup::SendGenerals(int nSlot)
 {
     std::lock_guard<std::recursive_mutex> armies(m_csArmies);
-    if (nSlot < -1 || nSlot >= SLOT_COUNT) return false;
-    {
-        std::lock_guard<std::recursive_mutex> players(m_csPlayers);
-        if (m_ConnectedPlayers.GetCount() < 2) return false;
-    }
     const std::vector<uint8_t> message = BuildGeneralsMessage(m_Army);
     if (message.empty()) {
         LOG_Write(LOG_LEVEL_ERROR, "lobby: the army could not be written for sending\n");
         return false;
     }
-    uint32_t nPlayerId = 0;
-    if (nSlot != -1 && !GetPlayerIdOfSlot(nSlot, nPlayerId)) return false;
-    return m_AckState.Send(g_pDPlayManager.get(), nSlot, nPlayerId, message);
+    return SendLobbyMessage(nSlot, message);
 }
 
 CPerson* CDDModeMultiSetup::CopyGeneral(const CPerson& source)

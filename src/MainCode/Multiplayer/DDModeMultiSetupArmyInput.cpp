@@ -45,7 +45,7 @@ bool CDDModeMultiSetup::HandleArmyButtonDown(const CPt2i& pt)
     if (!pHit) return false;
     if (IsArmyButton(pHit->GetID())) {
         static_cast<CDDCmb*>(pHit)->SetHover(true);
-        m_nPressedSprite = pHit->GetID();
+        m_nPanelPressedSprite = pHit->GetID();
         return true;
     }
     // The unit icon lies on its portrait: a press on it takes the portrait.
@@ -72,9 +72,9 @@ bool CDDModeMultiSetup::HandleArmyButtonUp(const CPt2i& pt)
         DropPortrait(pt);
         return true;
     }
-    const int nPressed = m_nPressedSprite;
+    const int nPressed = m_nPanelPressedSprite;
     if (!IsArmyButton(nPressed)) return false;
-    m_nPressedSprite = -1;
+    m_nPanelPressedSprite = -1;
     auto* pButton = static_cast<CDDCmb*>(pScene->GetSprite(nPressed));
     if (pButton) pButton->SetHover(false);
     if (!pButton || pScene->GetSpriteAtPoint(pt, false, nullptr) != pButton || IsLocalPlayerReady()) return true;

@@ -318,18 +318,18 @@ bool CDDModeMultiSetup::HandleRowsButtonDown(const CPt2i& pt)
     bool bRight = false;
     if (!ArrowOfSprite(nID, nRow, nKind, bRight) || !m_pLocalPlayer || m_pLocalPlayer->m_bReady) return false;
     static_cast<CDDCmb*>(pHit)->SetHover(true);
-    m_nPressedSprite = nID;
+    m_nPanelPressedSprite = nID;
     return true;
 }
 
 bool CDDModeMultiSetup::HandleRowsButtonUp(const CPt2i& pt)
 {
     CDDScene* pScene = GetScene();
-    const int nPressed = m_nPressedSprite;
+    const int nPressed = m_nPanelPressedSprite;
     int nRow = 0, nKind = 0;
     bool bRight = false;
     if (!pScene || !ArrowOfSprite(nPressed, nRow, nKind, bRight)) return false;
-    m_nPressedSprite = -1;
+    m_nPanelPressedSprite = -1;
     auto* pArrow = static_cast<CDDCmb*>(pScene->GetSprite(nPressed));
     if (pArrow) pArrow->SetHover(false);
     CDDSprite* pHit = pScene->GetSpriteAtPoint(pt, false, nullptr);
