@@ -443,9 +443,9 @@ public:
     std::unique_ptr<CCampaignDataList> m_pCampaigns;
     CPersonList m_Pool;
     std::unique_ptr<CMultiSetupPlayerProfile> m_pPlayerProfile;
-    // Every general the lobby made or took from the profile, kept until the lobby ends (the army
-    // lists only point at them).
-    std::vector<std::unique_ptr<CPerson>> m_OwnedGenerals;
+    // The army owns its generals; dismissed ones are kept here until the lobby ends, so that nothing
+    // that still points at one (a sheet, a message being written) is left dangling.
+    std::vector<std::unique_ptr<CPerson>> m_DismissedGenerals;
     // Person id -> what the soldiers bought in this lobby cost: the most dismissing soldiers gives back.
     CUIntMap m_SoldiersPaid;
     // The money when the person sheet opened.

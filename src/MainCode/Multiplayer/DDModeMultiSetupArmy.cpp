@@ -136,8 +136,7 @@ CPerson* CDDModeMultiSetup::CopyGeneral(const CPerson& source)
     pCopy->SetJobFlag(JOB_GENERAL);
     CDDDlgMultisetupAvailableGenerals::SetCopiedFrom(*pCopy, source.m_nId);
     pCopy->StoreBaseAbilities();
-    m_OwnedGenerals.push_back(std::move(pCopy));
-    return m_OwnedGenerals.back().get();
+    return pCopy.release();
 }
 
 void CDDModeMultiSetup::SetCommander(int nCommanderId)
@@ -154,6 +153,7 @@ void CDDModeMultiSetup::RemoveGeneral(CPerson* pGeneral)
         std::lock_guard<std::recursive_mutex> armies(m_csArmies);
         if (!m_Army.Contains(pGeneral)) return;
         m_Army.Remove(pGeneral, false);
+        m_DismissedGenerals.emplace_back(pGeneral);
         m_nMoney += ArmyLookup(m_CostOfGeneral, pGeneral->m_nId, 0);
         m_CostOfGeneral.Remove(static_cast<uint32_t>(pGeneral->m_nId));
         m_SoldiersPaid.Remove(static_cast<uint32_t>(pGeneral->m_nId));
@@ -198,6 +198,7 @@ void CDDModeMultiSetup::DisbandArmy()
                 pScene->DeleteImageSet(IMAGES_FIRST_PORTRAIT + GetPortraitIndex(tiny.c_str()), true);
             }
             if (nHolder != -1) m_FreeHolders.push_back(nHolder);
+            m_DismissedGenerals.emplace_back(pGeneral);
         }
         m_HolderOfGeneral.Clear();
         SortFreeHolders();

@@ -92,10 +92,15 @@ void CDDModeMultiSetup::DropPortrait(const CPt2i& pt)
     CDDScene* pScene = GetScene();
     CDDSprite* pDragged = m_pDraggedPortrait;
     m_pDraggedPortrait = nullptr;
+    // Ranges of ids left out of the hit test: the dragged portrait and what it carries.
     CIntList excluded;
     excluded.push_back(pDragged->GetID());
-    for (const CDDSprite* pChild : pDragged->GetChildren())
-        if (pChild) excluded.push_back(pChild->GetID());
+    excluded.push_back(pDragged->GetID());
+    for (const CDDSprite* pChild : pDragged->GetChildren()) {
+        if (!pChild) continue;
+        excluded.push_back(pChild->GetID());
+        excluded.push_back(pChild->GetID());
+    }
     CDDSprite* pUnder = pScene->GetSpriteAtPoint(pt, false, &excluded);
     if (pUnder && pUnder->GetID() >= FIRST_UNIT_ICON) pUnder = pUnder->GetParent();
     CPerson* pRemoved = nullptr;

@@ -43,7 +43,6 @@ void CDDModeMultiSetup::LoadPlayerProfile()
                 delete pGeneral;
                 continue;
             }
-            m_OwnedGenerals.emplace_back(pGeneral);
             m_Army.Add(pGeneral);
         }
         profile.m_Army.Clear(false);
