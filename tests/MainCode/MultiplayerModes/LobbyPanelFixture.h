@@ -26,6 +26,9 @@ public:
         for (int c = 0; c < COLOUR_COUNT; ++c)
             GetScene()->NewImageSet("images\\multisetup\\multisetup_icon_CivColorGeneric.bmp", IMAGES_FIRST_COLOUR + c,
                                     1, 1, nullptr, false);
+        GetScene()->NewImageSet("images\\multisetup\\multisetup_icon_ready.bmp", IMAGES_READY, 1, 1, nullptr, true);
+        GetScene()->NewImageSet("images\\multisetup\\multisetup_icon_NotReady.bmp", IMAGES_NOT_READY, 1, 1, nullptr,
+                                true);
         GetScene()->NewCmb3("images\\multiconnect\\multiconnect_btn_HostJoin.bmp", 0, READY_BUTTON, 730, 732, 1, true);
         GetScene()->NewText(TEXT_MONEY, 0, u"", CPt2i(220, 400));
         BuildPlayerRows();
@@ -45,6 +48,7 @@ protected:
         ASSERT_TRUE(WritePicture("images/wrld/dlgCityMain_icon_PortraitHolder.bmp", 60, 80, 0x00404040));
         ASSERT_TRUE(WritePicture("images/cmn/portraits/cmn_icon_Portrait0Tiny.bmp", 60, 80, 0x00806040));
         ASSERT_TRUE(WriteButtonPicture("images/wrld/dlgCityMain_btn_PortraitHolder_NewGeneral.bmp", 40, 40, 0x00505050));
+        ASSERT_TRUE(WriteButtonPicture("images/multiconnect/multiconnect_btn_HostJoin.bmp", 60, 30, 0x00505050));
         for (const char* pszArrow : {"multiconnect_btn_arrow_right", "multiconnect_btn_arrow_left"})
             ASSERT_TRUE(WriteButtonPicture(std::string("images/multiconnect/") + pszArrow + ".bmp", 20, 20, 0x00505050));
         m_campaign = std::make_unique<CCampaignData>(1);
