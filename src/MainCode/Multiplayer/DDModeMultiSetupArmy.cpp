@@ -99,10 +99,8 @@ std::vector<uint8_t> CDDModeMultiSetup::BuildGeneralsMessage(const CPersonList& 
 {
     CFile file;
     file.OpenMemoryWrite();
-    if (!army.Write(file, false)) return {};
-    std::vector<uint8_t> message(1, NETMSG_GENERALS);
-    message.insert(message.end(), file.GetMemory().begin(), file.GetMemory().end());
-    return message;
+    if (!file.WriteValue(NETMSG_GENERALS) || !army.Write(file, false)) return {};
+    return file.GetMemory();
 }
 
 bool CDDModeMultiSetup::SendGenerals(int nSlot)

@@ -64,6 +64,12 @@ TEST_F(LobbyPanelTest, HiredGeneralsTakeTheSlotsIdsAndTheFirstCommandsFromHolder
         EXPECT_EQ(pPortrait->GetX(), 57 + 65);
         // Every change of the army goes to the other player.
         EXPECT_NE(m_pLobby->m_AckState.GetLastSent(NETMSG_GENERALS, 1 - nSlot), CNetAckSender::NEVER_SENT);
+        // The army as sent passes the receiver's check with both generals.
+        const std::vector<uint8_t> message = CLobby::BuildGeneralsMessage(m_pLobby->m_Army);
+        const SNetMsgCheck check =
+            NETMSG_Check(message.data(), message.size(), ENetMode::Lobby, ENetRole::Joiner, nSlot, -1);
+        EXPECT_EQ(check.m_eResult, ENetCheck::Accepted) << (check.m_pszReason ? check.m_pszReason : "");
+        EXPECT_EQ(check.m_nCount, 2);
         // A person who is not in the pool adds nothing.
         m_pLobby->HireGeneral(9 + nSlot * 10);
         EXPECT_EQ(m_pLobby->m_Army.size(), 2u);
