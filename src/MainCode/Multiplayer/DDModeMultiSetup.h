@@ -27,6 +27,7 @@ class CBattlefield;
 class CCampaignData;
 class CCampaignDataList;
 class CDDDialog;
+class CDDDlgPersonnelInfo;
 class CDPlayManager;
 class CDDSprite;
 class CEngagementData;
@@ -99,6 +100,8 @@ public:
     static constexpr int COLOUR_COUNT = 18;
     static constexpr int MAX_GENERALS = 12;
     static constexpr int SLOT_ID_RANGE = 50000;
+    // The soldiers of each computer player's general.
+    static constexpr int COMPUTER_SOLDIERS = 80;
     // Clans of the first campaign that players lead.
     static constexpr int CLAN_A = 12;
     static constexpr int CLAN_B = 9;
@@ -221,6 +224,31 @@ public:
     void HandleArmyMouseMove(const CPt2i& pt);
     bool HandleArmyRightClick(const CPt2i& pt);
     bool HandleArmyDialogClosing(CDDDialog* pDialog);
+    // Type 3's bytes: the type, then the army with whole person records; empty when it cannot be written.
+    static std::vector<uint8_t> BuildGeneralsMessage(const CPersonList& army);
+    // The holder sprite of a general of the army; -1 when it has none.
+    int GetHolderOf(const CPerson& general) const;
+    // The commander's superior is -1, every other general's the commander.
+    void SetCommander(int nCommanderId);
+    void SortFreeHolders();
+    // The first free holder and the portrait on it.
+    void PlaceGeneral(CPerson* pGeneral);
+    // Twelve generals, or no holder free: nothing more is hired.
+    bool IsArmyFull() const;
+    // The available generals of the local clan (button 30), refused with a full army.
+    void OpenAvailableGenerals();
+    // A general of the pool chosen in the list: copied, paid, shown on his sheet and sent.
+    void HireGeneral(int nPersonId);
+    // The sheet closed: what its recruitment charged, the price, a new general's holder.
+    void CloseSheet(CDDDlgPersonnelInfo& sheet);
+    // The money spent on soldiers of the army's unit types (button 100102).
+    void RefillArmy();
+    void ShowBonus(int nBonus);
+    // The general a portrait sprite shows; null for any other sprite.
+    CPerson* GeneralOfSprite(const CDDSprite* pSprite) const;
+    bool IsLocalPlayerReady() const;
+    // A dragged portrait let go: the commander swapped, the general dismissed, or the portrait back.
+    void DropPortrait(const CPt2i& pt);
 
     // ---- The player rows and settings ----
 
@@ -241,6 +269,12 @@ public:
     bool HandleRowsButtonDown(const CPt2i& pt);
     bool HandleRowsButtonUp(const CPt2i& pt);
     bool HandleRowsDialogClosing(CDDDialog* pDialog);
+    // The host's status arrow of a slot without a human: open, closed, computer.
+    void ChangeSlotStatus(int nSlot, bool bRight);
+    // A clan (1), team (2) or colour (3) arrow of a row.
+    void ChangeRowSetting(int nRow, int nKind, bool bRight);
+    // The question before a clan change disbands the army.
+    void OpenClanQuestion(bool bRight);
 
     // ---- The network session and the start ----
 
@@ -409,6 +443,15 @@ public:
     std::unique_ptr<CCampaignDataList> m_pCampaigns;
     CPersonList m_Pool;
     std::unique_ptr<CMultiSetupPlayerProfile> m_pPlayerProfile;
+    // The army owns its generals; dismissed ones are kept here until the lobby ends, so that nothing
+    // that still points at one (a sheet, a message being written) is left dangling.
+    std::vector<std::unique_ptr<CPerson>> m_DismissedGenerals;
+    // Person id -> what the soldiers bought in this lobby cost: the most dismissing soldiers gives back.
+    CUIntMap m_SoldiersPaid;
+    // The money when the person sheet opened.
+    int m_nMoneyBeforeSheet = 0;
+    // The row arrow or army button pressed, until the release.
+    int m_nPanelPressedSprite = -1;
     bool m_bProfileLoaded = false;
     // The start button and its label are the host's.
     std::atomic<bool> m_bShowStartButton{false};
