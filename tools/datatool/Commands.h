@@ -69,6 +69,9 @@ int DATATOOL_NetMsg(int argc, char** argv);
 // Hosts a lobby-like session that checks and acknowledges what it receives, or joins one and sends
 // files as messages; prints what passed.
 int DATATOOL_NetPeer(int argc, char** argv);
+// Reads a saved player profile and prints its army's ids rebased to a slot, its money, bonus, results, clan,
+// team, colour and opponents; refuses a missing, cut or corrupted file.
+int RunLobbyProfile(int argc, char** argv);
 // Reads a person list file and prints the count and each person's id, name, age and clan.
 int DATATOOL_Persons(int argc, char** argv);
 // Routes the scenarios of a grid-benchmark scenario file over its map and prints cost and iterations.

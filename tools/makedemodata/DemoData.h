@@ -192,3 +192,9 @@ std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts();
 // The deployment screen's pictures, a map picture per demo battlefield, and its texts (DemoTctc.cpp).
 bool DEMO_WriteTctcScreen();
 std::span<const SDemoText> DEMO_GetTctcTexts();
+
+// The lobby's and its available generals' dialog's pictures, portraits 8 to 12 for random generals, and
+// their texts (DemoLobby.cpp).
+bool DEMO_WriteLobby();
+std::span<const SDemoText> DEMO_GetLobbyTexts();
+std::span<const SDemoIndexedText> DEMO_GetLobbyIndexedTexts();

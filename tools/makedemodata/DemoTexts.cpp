@@ -35,6 +35,7 @@ const TextTable s_tables[] = {
     DEMO_GetWorldScreenTexts,
     DEMO_GetMoreNameTexts,
     DEMO_GetTctcTexts,
+    DEMO_GetLobbyTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
@@ -42,6 +43,7 @@ const TextTable s_tables[] = {
 using IndexedTable = std::span<const SDemoIndexedText> (*)();
 const IndexedTable s_indexedTables[] = {
     DEMO_GetAfterBattleIndexedTexts,
+    DEMO_GetLobbyIndexedTexts,
 };
 constexpr const char* FILLER_KEY = "LOCALTEXT_DEMO_FILLER_";
 

@@ -75,6 +75,7 @@ const SDemoPart s_parts[] = {
     {"after-battle screen", DEMO_WriteAfterBattle},
     {"deployment screen", DEMO_WriteTctcScreen},
     {"demo battle replay", DEMO_WriteDemoReplay},
+    {"lobby", DEMO_WriteLobby},
 };
 
 constexpr const char* USAGE = "usage: makedemodata [--if-stale] GAMEFOLDER";
