@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int SETUP_BUTTON_LAYER = 2;
+// The lobby's milestones are written whatever the log's threshold.
+constexpr int SETUP_LOG_LEVEL = 120;
 constexpr int SETUP_FILEID_SMALL_CANCEL = 216;
 const CPt2i SETUP_MESSAGE_POSITION(212, 170);
 constexpr const char* SETUP_MESSAGE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
@@ -193,6 +195,7 @@ bool CDDModeMultiSetup::JoinOrHost()
             m_bHostFailed = true;
             return false;
         }
+        LOG_Write(SETUP_LOG_LEVEL, "lobby hosting port=%u\n", unsigned(nPort));
         return true;
     }
     if (!pDPlay || FAILED(pDPlay->JoinSession(GAME_APPLICATION_GUID, m_SessionInfo.m_HostAddress,
@@ -201,6 +204,7 @@ bool CDDModeMultiSetup::JoinOrHost()
         m_bJoinFailed = true;
         return false;
     }
+    LOG_Write(SETUP_LOG_LEVEL, "lobby joined %s\n", m_SessionInfo.m_HostAddress.ToText().c_str());
     return true;
 }
 
@@ -341,7 +345,9 @@ HRESULT CDDModeMultiSetup::SpecificAction()
     if (!m_bProfileLoaded && bHasSlot) {
         LoadPlayerProfile();
         m_bProfileLoaded = true;
+        LOG_Write(SETUP_LOG_LEVEL, "lobby player slot=%d\n", GetLocalSlot());
     }
+    LogReadyChange();
     if (m_bBroadcastPlayers.exchange(false)) {
         SendHumanPlayers(-1);
         SendComputerPlayers(-1);
@@ -359,6 +365,23 @@ HRESULT CDDModeMultiSetup::SpecificAction()
     m_bPlayerLeft = false;
     if (bComplete) SetNextMode(MODE_DEPLOYMENT);
     return CDDMode::SpecificAction();
+}
+
+void CDDModeMultiSetup::LogReadyChange()
+{
+    int nReady = -1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_csPlayers);
+        if (m_pLocalPlayer) nReady = m_pLocalPlayer->m_bReady;
+    }
+    if (nReady < 0 || nReady == m_nLoggedReady) return;
+    m_nLoggedReady = nReady;
+    size_t nGenerals = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_csArmies);
+        nGenerals = m_Army.size();
+    }
+    LOG_Write(SETUP_LOG_LEVEL, "lobby ready=%d generals=%zu money=%d\n", nReady, nGenerals, m_nMoney);
 }
 
 void CDDModeMultiSetup::EmptyPlayerLists()

@@ -186,6 +186,8 @@ public:
     void ShowStartButton(bool bShow);
     void ShowMoneyText();
     void EmptyPlayerLists();
+    // "lobby ready=R generals=G money=M" when the local ready state changed.
+    void LogReadyChange();
     // A player left while the start was under way: the session is left and the lobby ends.
     void EndAfterPlayerLeft();
     void HandleButtonDown(const CPt2i& pt);
@@ -460,6 +462,7 @@ public:
     // The host's game description arrived; the frame step shows the money and preview again.
     std::atomic<bool> m_bGameInfoChanged{false};
     bool m_bFailureShown = false;
+    int m_nLoggedReady = 0;
     CDPlayManager* m_pDPlayOverride = nullptr;
     NetMessageHandler m_pfnOverrideHandler = nullptr;
 };
