@@ -78,9 +78,11 @@ hire_and_ready() {
       on "$display" mousemove 400 300 click 1
     done
     on "$display" mousemove 790 748 click 1
-    sleep 1
-    side_log "$side" | grep -q "lobby ready=1 generals=[1-9]" && return 0
-    side_log "$side" | grep -q "lobby ready=1" && on "$display" mousemove 790 748 click 1
+    for _ in $(seq 30); do
+      [ "$(side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1)" != "" ] || { sleep 0.1; continue; }
+      side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1 | grep -q "ready=1 generals=[1-9]" && return 0
+      sleep 0.1
+    done
     on "$display" mousemove 400 300 click 1
   done
   side_fail "the $side did not hire a general and get ready"
@@ -104,6 +106,9 @@ run_lobby() {
   on "$display2" mousemove 400 655 click 1
   await_line joiner "lobby joined $address"
   await_line joiner "lobby player slot=1"
+  # The joiner's team arrow: the two players on two teams.
+  on "$display2" mousemove 470 128 click 1
+  sleep 0.5
   hire_and_ready host "$display1"
   hire_and_ready joiner "$display2"
   local started=$SECONDS

@@ -225,7 +225,9 @@ void CDDModeMultiSetup::BuildScreen()
     CDDScene* pScene = GetScene();
     m_pBackButton = pScene->NewCmb3(FILE_GetFileName(SETUP_FILEID_SMALL_CANCEL).c_str(), 0, BACK_BUTTON, 919, 737,
                                     SETUP_BUTTON_LAYER, true);
-    CDDCmb* pReady = pScene->NewCmb3(SETUP_HOST_JOIN_BUTTON, 1, READY_BUTTON, 730, 732, SETUP_BUTTON_LAYER, true);
+    // The picture's cells: not ready (face), ready, pressed.
+    CDDCmb* pReady = pScene->NewCmb1(pScene->NewImageSet(SETUP_HOST_JOIN_BUTTON, 1, 1, 3, nullptr, true), READY_BUTTON,
+                                     730, 732, SETUP_BUTTON_LAYER);
     if (pReady) pReady->SetLabels(DLG_MakeLabel(3907, TEXT_READY, CPt2i(10, 6)), nullptr);
     pScene->NewImageSet("images\\multisetup\\multisetup_icon_ready.bmp", IMAGES_READY, 1, 1, nullptr, true);
     pScene->NewImageSet("images\\multisetup\\multisetup_icon_NotReady.bmp", IMAGES_NOT_READY, 1, 1, nullptr, true);

@@ -62,7 +62,7 @@ bool CDDModeMultiSetup::WriteBattlePersonFile(const char* pszPath)
     const std::string path = FILE_MapFileName(pszPath);
     const bool bWritten = FILE_WriteAtomically(path.c_str(), [&all](CFile& file) { return all.Write(file, false); });
     all.Clear(false);
-    if (!bWritten) LOG_Write(LOG_LEVEL_ERROR, "CDDModeMultiSetup: the battle's person file %s was not written\n", path.c_str());
+    if (!bWritten) LOG_Write(HANDOVER_LOG_LEVEL, "CDDModeMultiSetup: the battle's person file %s was not written\n", path.c_str());
     return bWritten;
 }
 
@@ -78,7 +78,7 @@ std::unique_ptr<CBattlefield> CDDModeMultiSetup::LoadBattlefield(std::string& st
     }
     auto pBattlefield = std::make_unique<CBattlefield>();
     if (!pBattlefield->Init(strName.c_str())) {
-        LOG_Write(LOG_LEVEL_ERROR, "CDDModeMultiSetup: battlefield %s did not load\n", strName.c_str());
+        LOG_Write(HANDOVER_LOG_LEVEL, "CDDModeMultiSetup: battlefield %s did not load\n", strName.c_str());
         return nullptr;
     }
     return pBattlefield;

@@ -15,6 +15,8 @@
 namespace {
 
 using PlayerPtr = std::shared_ptr<CMultiPlayerInfo>;
+// The start's milestones are written whatever the log's threshold.
+constexpr int NET_MILESTONE_LOG_LEVEL = 120;
 
 PlayerPtr FindPlayerById(const CMultiPlayerInfoPtrList& list, int32_t nPlayerId)
 {
@@ -392,6 +394,7 @@ void CDDModeMultiSetup::ReceiveStart(const SLobbyMessage& message)
     if (GetLocalSlot() < 0) return;
     Acknowledge(message.m_nSenderId, NETMSG_START);
     if (CheckTeams()) {
+        LOG_Write(NET_MILESTONE_LOG_LEVEL, "lobby start refused: the teams\n");
         m_bStartAccepted = false;
         return;
     }
@@ -510,6 +513,7 @@ void CDDModeMultiSetup::StartGame()
         std::lock_guard<std::recursive_mutex> lock(m_csPlayers);
         for (const PlayerPtr& pPlayer : m_ConnectedPlayers)
             if (!pPlayer->m_bReady) {
+                LOG_Write(NET_MILESTONE_LOG_LEVEL, "lobby start refused: not everyone is ready\n");
                 OpenMessageBox("LOCALTEXT_MULTISETUP_NOT_EVERYONE_IS_READY");
                 return;
             }
@@ -520,9 +524,11 @@ void CDDModeMultiSetup::StartGame()
     }
     SendStart();
     if (CheckTeams()) {
+        LOG_Write(NET_MILESTONE_LOG_LEVEL, "lobby start refused: the teams\n");
         m_bStartAccepted = false;
         return;
     }
+    LOG_Write(NET_MILESTONE_LOG_LEVEL, "lobby start\n");
     m_bStartAccepted = true;
     {
         std::lock_guard<std::recursive_mutex> lock(m_csArmies);
