@@ -154,6 +154,7 @@ protected:
         ASSERT_TRUE(WritePicture("images/multisetup/multisetup_icon_CivColorGeneric.bmp", 8, 8, 0x00800080));
         ASSERT_TRUE(WritePicture("images/multisetup/multisetup_btn_ChatMessEntry_box.bmp", 2 * 330, 24, 0x00101010));
         ASSERT_TRUE(PLAT_CreateFolders("data/cmn"));
+        std::lock_guard<std::mutex> lock(s_PeerMutex);
         s_PeerReceived.clear();
     }
     void TearDown() override
@@ -250,6 +251,13 @@ protected:
     {
         ASSERT_EQ(m_Peer.SendDirectPlayMessageToAllPlayers(message.data(), uint32_t(message.size())), S_OK);
     }
+    static size_t PeerCount(uint8_t nType)
+    {
+        std::lock_guard<std::mutex> lock(s_PeerMutex);
+        size_t n = 0;
+        for (const auto& received : s_PeerReceived) n += !received.empty() && received[0] == nType;
+        return n;
+    }
     bool PeerGot(const std::vector<uint8_t>& message)
     {
         std::lock_guard<std::mutex> lock(s_PeerMutex);
@@ -310,7 +318,7 @@ TEST_F(LobbyTest, AJoinerChangesOnlyItsOwnRecordAndSendsNothingOnlyTheHostMay)
     host.SetEqualTo(*PlayerOfSlot(pHost, 0));
     host.m_nTeam = 1;
     host.m_nColour = 5;
-    const size_t nTaken = s_PeerReceived.size();
+    const size_t nTaken = PeerCount(NETMSG_ACK);
     SendFromPeer(PlayersMessage(NETMSG_HUMAN_PLAYERS, {&own, &host}));
     ASSERT_TRUE(Pump([&] { return PlayerOfSlot(pHost, 1)->m_bReady == 1; }));
     const auto pPeerRecord = PlayerOfSlot(pHost, 1);
@@ -320,7 +328,7 @@ TEST_F(LobbyTest, AJoinerChangesOnlyItsOwnRecordAndSendsNothingOnlyTheHostMay)
     EXPECT_EQ(pPeerRecord->m_nClan, 9);
     EXPECT_EQ(PlayerOfSlot(pHost, 0)->m_nTeam, 0);
     EXPECT_EQ(PlayerOfSlot(pHost, 0)->m_nColour, 0);
-    EXPECT_GT(s_PeerReceived.size(), nTaken);
+    EXPECT_TRUE(Pump([&] { return PeerCount(NETMSG_ACK) > nTaken; })) << "its players are acknowledged";
 
     own.m_nColour = 7;
     own.m_nSlot = 1;
@@ -622,9 +630,7 @@ TEST_F(LobbyChatTest, TypedLinesGoToBothWindowsAndReceivedLinesAreNeverFormats)
     SendFromPeer(ChatOf(u"%ls%n"));
     ASSERT_TRUE(Pump([&] { return PeerGot({NETMSG_ACK, NETMSG_CHAT}); }));
     EXPECT_EQ(pHost->GetChatWindowText(), joined + u"Ann:\n\"ab r\"\nEve:\n\"%ls%n\"\n");
-    int nChats = 0;
-    for (const auto& message : s_PeerReceived) nChats += !message.empty() && message[0] == NETMSG_CHAT;
-    EXPECT_EQ(nChats, 1) << "Enter on an empty line sends nothing";
+    EXPECT_EQ(PeerCount(NETMSG_CHAT), 1u) << "Enter on an empty line sends nothing";
 
     for (int i = 0; i < 3; ++i) {
         for (int n = 0; n < 400 && pHost->GetChatEntry().size() < 200; ++n) Type(n % 3 == 2 ? u" " : u"ab");
@@ -636,4 +642,31 @@ TEST_F(LobbyChatTest, TypedLinesGoToBothWindowsAndReceivedLinesAreNeverFormats)
     EXPECT_EQ(pHost->GetChatWindowText().find(u"Ann:"), 0u);
     EXPECT_EQ(pHost->GetChatWindowText().find(u"Eve"), std::u16string::npos)
         << "a window that would be higher than 196 pixels shows the newest line alone";
+}
+
+TEST_F(LobbyTest, EachColourSwatchIsThePurplePictureRecolouredByItsNamedConversion)
+{
+    CColorConversion toBlue;
+    toBlue.Set("Purple", "blue", {0x00800080}, {0x000000FF});
+    CColorConversion toPaleBlue;
+    toPaleBlue.Set("purple", "PALE_BLUE", {0x00800080}, {0x00A0C0FF});
+    CColorConversionDB conversions;
+    conversions.Add(toBlue);
+    conversions.Add(toPaleBlue);
+    CFile file;
+    ASSERT_TRUE(file.Open("data/cmn/cmn_data_PurpleToAll18.cdb", "wb"));
+    ASSERT_TRUE(conversions.Write(file));
+    ASSERT_TRUE(file.Close());
+    Lobby* pLobby = StartHost();
+    ASSERT_NE(pLobby, nullptr);
+    const auto swatch = [&](int c) {
+        const CDDImageSet* pSet = pLobby->GetScene()->GetImageSet(Lobby::IMAGES_FIRST_COLOUR + c);
+        return pSet && pSet->GetImage() ? pSet->GetImage()->GetPixelColour(3, 3) : 0xFFFFFFFFu;
+    };
+    EXPECT_EQ(swatch(4), 0x000000FFu);
+    EXPECT_EQ(swatch(17), 0x00A0C0FFu);
+    EXPECT_EQ(swatch(0), 0x00800080u) << "without its conversion a swatch stays purple";
+    EXPECT_FALSE(pLobby->RecolourImageSet(0));
+    EXPECT_TRUE(pLobby->RecolourImageSet(4));
+    for (int c : {-1, 18, 1000}) EXPECT_FALSE(pLobby->RecolourImageSet(c)) << c;
 }
