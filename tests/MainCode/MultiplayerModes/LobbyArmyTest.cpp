@@ -21,6 +21,8 @@ namespace {
 
 using CLobby = CDDModeMultiSetup;
 
+// Main-stream draws of one hired general (his copy is read as a new person).
+constexpr int HIRE_DRAWS = 320;
 // Main-stream draws of twelve random computer generals.
 constexpr int COMPUTER_ARMY_DRAWS = 3798;
 
@@ -46,7 +48,10 @@ TEST_F(LobbyPanelTest, HiredGeneralsTakeTheSlotsIdsAndTheFirstCommandsFromHolder
         AddCampaignPerson(9 + nSlot * 10, CLobby::CLAN_B, 1);
         Open(nSlot, nSlot == 0, true);
         EXPECT_EQ(m_pLobby->m_Pool.size(), size_t(2 + 2 * nSlot)) << "the pool holds the local clan's generals";
+        MATH_SeedRandom(0, 7);
+        const int nDraws = MATH_GetRandomDrawCount();
         CPerson* pFirst = Hire(7 + nSlot * 10);
+        EXPECT_EQ(MATH_GetRandomDrawCount() - nDraws, HIRE_DRAWS) << "the copy is read as a new person";
         CPerson* pSecond = Hire(8 + nSlot * 10);
         ASSERT_TRUE(pFirst && pSecond);
         const int nBase = nSlot * CLobby::SLOT_ID_RANGE;
