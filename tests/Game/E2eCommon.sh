@@ -15,16 +15,37 @@ if [ -z "${TORVASK_E2E_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$@"
 fi
 
+# A second X server for a second game process (second_display sets $display2); ended by the cleanup.
+display2=
+display2_pid=
+second_display() {
+  local n
+  for n in $(seq $((100 + $$ % 300)) 499); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  display2_pid=$!
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  [ -e "/tmp/.X11-unix/X$n" ] || { echo "FAIL: the second X server did not start"; exit 1; }
+  display2=":$n"
+}
+# Game processes started besides $pid; the cleanup ends them too.
+extra_pids=()
+
 # In the sanitizer build: what system libraries keep is not ours.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$1")/.." && pwd)/sanitizer-suppressions.txt}
 work=$(mktemp -d)
 pid=
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
+  local p
+  for p in $pid "${extra_pids[@]}"; do
+    if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then
+      kill "$p"
+      for _ in $(seq 30); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+      kill -9 "$p" 2>/dev/null || true
+    fi
+  done
+  if [ -n "$display2_pid" ]; then kill "$display2_pid" 2>/dev/null || true; fi
   if [ -n "${TORVASK_E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT INT TERM

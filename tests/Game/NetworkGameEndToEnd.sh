@@ -2,9 +2,9 @@
 # End-to-end: the network screens on the demo data under Xvfb, driven by real input events, with a
 # `datatool netpeer host` on 127.0.0.1. Ctrl+Shift+M opens the connect screen; a name, 127.0.0.1 and
 # the host's port are typed; Search finds the host; the chosen game's row and money match the frame
-# composed in memory ('r' with no box focused); Join asks for mode 18, which this build does not have.
+# composed in memory ('r' with no box focused); Join enters the lobby, which joins the host.
 # Then again: Host opens the create-game screen, the second battlefield is chosen (matching its
-# composed frame) and Create asks for mode 18.
+# composed frame) and Create enters the lobby, which hosts.
 # Usage: NetworkGameEndToEnd.sh TORVASK DEMODATA DATATOOL MULTIPLAYERMODESTESTS
 set -euo pipefail
 
@@ -54,15 +54,11 @@ to_connect_screen() {
   xdotool mousemove 900 400 click 1
   sleep 0.3
 }
-# Closes the unknown mode's message box and checks that the program ends with it.
-expect_mode_18() {
-  wait_for "request of mode 18" grep -q "Invalid Mode specified" "$work/stderr.txt"
-  wait_for "message box" error_box_shown
-  close_error_boxes
-  wait_for_end "after the message box"
-  [ "$status" -eq 1 ] || fail "exit status $status after the unknown mode, not 1"
-  grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 18 is not built" "$work/stderr.txt" ||
-    fail "no line naming mode 18 on the error stream"
+# The lobby's log line (the second argument, a fixed text), then the game is ended for the next run.
+expect_lobby() {
+  wait_for "lobby line '$1'" grep -Fq "$1" "$work/game/result.txt"
+  kill "$pid"
+  wait_for_end "after it was told to end"
 }
 
 "$datatool" netpeer host "$port" 300 >"$work/netpeer.txt" 2>&1 &
@@ -88,9 +84,10 @@ shot=$(screenshot mconn)
 cmp -s "$shot" "$work/expected/mconn.bmp" || fail "the connect screen $shot differs from the composed one"
 echo "ok: Search found the netpeer host; its row and money are shown"
 xdotool mousemove 400 655 click 1
-expect_mode_18
-echo "ok: Join asked for mode 18"
+expect_lobby "lobby joined 127.0.0.1:$port"
+echo "ok: Join entered the lobby, which joined the netpeer host"
 
+kill "$peer" 2>/dev/null || true
 to_connect_screen
 xdotool mousemove 520 655 click 1
 try_reach mcreategame 100 || fail "no frame of the create-game screen"
@@ -101,5 +98,5 @@ shot=$(screenshot mcreategame)
 cmp -s "$shot" "$work/expected/mcreategame.bmp" || fail "the create-game screen $shot differs from the composed one"
 echo "ok: the second battlefield is chosen"
 xdotool mousemove 860 745 click 1
-expect_mode_18
-echo "ok: Create asked for mode 18"
+expect_lobby "lobby hosting port="
+echo "ok: Create entered the lobby, which hosts"

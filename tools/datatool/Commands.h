@@ -69,8 +69,6 @@ int DATATOOL_NetMsg(int argc, char** argv);
 // Hosts a lobby-like session that checks and acknowledges what it receives, or joins one and sends
 // files as messages; prints what passed.
 int DATATOOL_NetPeer(int argc, char** argv);
-// The lobby's tools: "profile" reads a saved player profile (LobbyProfile.cpp).
-int DATATOOL_Lobby(int argc, char** argv);
 // Reads a saved player profile and prints its army's ids rebased to a slot, its money, bonus, results, clan,
 // team, colour and opponents; refuses a missing, cut or corrupted file.
 int RunLobbyProfile(int argc, char** argv);

@@ -1,5 +1,6 @@
 // datatool: checks and converts game data with the game's own readers, one subcommand per data kind.
 #include "Commands.h"
+#include "Lobby.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -57,9 +58,9 @@ static const DatatoolCommand s_commands[] = {
      "wing ROUTINE ROOT [level L] [temper T] [absent N,...] | ring SITUATION FACING PX PY | "
      "wheel SITUATION FACING PX PY X Y | GAMEFOLDER MAP SEED FRAMES ROOT",
      DATATOOL_Plans},
+    {"lobby", "setup GAMEFOLDER BATTLEFIELD | profile FILE [SLOT]", RunLobby},
     {"netmsg", "FILE lobby|deploy|battle host|joiner", DATATOOL_NetMsg},
     {"netpeer", "host PORT SECONDS | join ADDRESS:PORT FILE...", DATATOOL_NetPeer},
-    {"lobby", "profile FILE [SLOT]", DATATOOL_Lobby},
     {"persons", "FILE", DATATOOL_Persons},
     {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},
     {"wav", "FILE", DATATOOL_Wav},

@@ -20,6 +20,7 @@
 #include "MainCode/Dialogs/DDDlgFileSelection.h"
 #include "MainCode/Dialogs/DDDlgLoading.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DDDlgMultisetupAvailableGenerals.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgRecruitment.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
@@ -180,6 +181,9 @@ struct SHostData {
     std::unique_ptr<CPerson> pPerson;
     std::vector<std::unique_ptr<CHistory>> heads;
     CHistoryList headList;
+    std::vector<std::unique_ptr<CPerson>> generals;
+    CPersonList allGenerals;
+    CPersonList takenGenerals;
 };
 SHostData g_data;
 
@@ -370,6 +374,49 @@ SHosted MakePersonnel(const CArguments& args)
             }};
 }
 
+// Generals 1..count with skills that differ by column (costs 15 to 149), the first `taken` of them
+// already in the army.
+SHosted MakeGenerals(const CArguments& args)
+{
+    const int nCount = args.Int("count", 20);
+    const int nTaken = args.Int("taken", 0);
+    if (nCount < 0 || nCount > 1000) Fail("count must lie within 0..1000");
+    if (nTaken < 0 || nTaken > nCount) Fail("taken must lie within 0..count");
+    for (int i = 1; i <= nCount; ++i) {
+        auto pGeneral = std::make_unique<CPerson>(false);
+        pGeneral->m_nId = i;
+        const std::string name = "General " + std::to_string(i);
+        pGeneral->m_wstrName = std::u16string(name.begin(), name.end()).c_str();
+        std::snprintf(pGeneral->m_szPortraitFile, sizeof(pGeneral->m_szPortraitFile), "%s",
+                      "images\\cmn\\portraits\\cmn_icon_PortraitSheet.bmp");
+        CAbilityTable& skills = pGeneral->m_Abilities;
+        skills.m_nAshigaruSkill = static_cast<int8_t>(1 + (i * 7) % 20);
+        skills.m_nSamuraiSkill = static_cast<int8_t>(1 + (i * 11) % 20);
+        skills.m_nArcherSkill = static_cast<int8_t>(1 + (i * 13) % 20);
+        skills.m_nCavalrySkill = static_cast<int8_t>(1 + (i * 17) % 20);
+        skills.m_nRifleSkill = static_cast<int8_t>(1 + (i * 19) % 20);
+        pGeneral->m_nLeadership = static_cast<int8_t>(10 + (i * 3) % 50);
+        pGeneral->SetTotalMilitarySkill(-1);
+        g_data.allGenerals.Add(pGeneral.get());
+        g_data.generals.push_back(std::move(pGeneral));
+    }
+    for (int i = 0; i < nTaken; ++i) {
+        auto pCopy = std::make_unique<CPerson>(false);
+        pCopy->m_nId = 50000 + i;
+        CDDDlgMultisetupAvailableGenerals::SetCopiedFrom(*pCopy, i + 1);
+        g_data.takenGenerals.Add(pCopy.get());
+        g_data.generals.push_back(std::move(pCopy));
+    }
+    auto pDialog = std::make_unique<CDDDlgMultisetupAvailableGenerals>(g_data.allGenerals, g_data.takenGenerals,
+                                                                       nullptr, args.Int("budget", 100));
+    return {std::move(pDialog), [](CDDDialog& d) {
+                auto& c = static_cast<CDDDlgMultisetupAvailableGenerals&>(d);
+                return "m_bAnswerYes=" + std::to_string(c.m_bAnswerYes) +
+                       " m_nSelectedGeneral=" + std::to_string(c.m_nSelectedGeneral) +
+                       " first=" + std::to_string(c.GetFirstRow()) + " sort=" + std::to_string(c.GetSortType());
+            }};
+}
+
 using Maker = SHosted (*)(const CArguments&);
 struct SKind {
     Maker make;
@@ -395,6 +442,7 @@ const std::map<std::string, SKind>& Kinds()
         {"help", {MakeHelp, {"kind"}}},
         {"recruit", {MakeRecruit, {"budget", "type", "count", "charge"}}},
         {"heads", {MakeHeads, {"count"}}},
+        {"generals", {MakeGenerals, {"count", "budget", "taken"}}},
         {"personnel", {MakePersonnel, {"person", "lobby", "budget"}}},
     };
     return s_kinds;

@@ -377,6 +377,7 @@ const char* CDDMode::GetModeName(int nModeID)
     case MODE_CAMPAIGN_END: return "cmpgnend";
     case MODE_MULTI_CONNECT: return "mconn";
     case MODE_MULTI_CREATE_GAME: return "mcreategame";
+    case MODE_MULTI_SETUP: return "msetup";
     case MODE_MISSION: return "mission";
     case MODE_ENGAGEMENT_BRIEFING: return "debrief";
     default: return "UnknownMode";

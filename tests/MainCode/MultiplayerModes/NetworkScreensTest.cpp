@@ -493,14 +493,16 @@ TEST_F(NetworkScreensTest, TheHandOversWaitCursorIsPoppedOnceByTheLobbyOrWhenNoL
 {
     const int nBefore = m_pRenderer->GetCursorName();
     ASSERT_NE(nBefore, PLAT_CURSOR_WAIT);
-    // Create asks for the lobby, which is not built: the cursor comes back with the block's end.
+    // Create hands the block to the lobby, whose screen cannot be made here: the cursor comes back
+    // with the block's end, when the lobby ends.
     WriteBattlefields(1);
     CDDModeMultiCreateGame* pCreate = StartCreateGame();
     ClickSprite(pCreate->GetScene(), CDDModeMultiCreateGame::CREATE_BUTTON);
     ASSERT_TRUE(pCreate->IsFinished());
     EXPECT_EQ(m_pRenderer->GetCursorName(), PLAT_CURSOR_WAIT);
     GAME_ChangeModes(NextMode());
-    EXPECT_EQ(GAME_GetCurrentMode(), nullptr);
+    EXPECT_EQ(GAME_GetCurrentModeID(), MODE_MULTI_SETUP);
+    GAME_DeleteCurrentMode();
     EXPECT_EQ(m_pRenderer->GetCursorName(), nBefore);
 
     // Join: the lobby's part takes the block and pops the cursor; the block's end pops nothing more.

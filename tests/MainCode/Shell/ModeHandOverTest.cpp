@@ -374,7 +374,7 @@ TEST_F(ModeHandOverTest, ModeNamesAndPortraitIndexes)
     const std::pair<int, const char*> names[] = {
         {4, "bttl3D"},    {5, "tctc"},      {6, "wrld"},     {7, "afbt"},         {10, "credits"},
         {11, "cmenu"},    {13, "menu"},     {14, "UnknownMode"}, {15, "cmpgnend"}, {16, "mconn"},
-        {17, "mcreategame"}, {18, "UnknownMode"}, {20, "mission"}, {22, "debrief"}, {0, "UnknownMode"}};
+        {17, "mcreategame"}, {18, "msetup"}, {20, "mission"}, {22, "debrief"}, {0, "UnknownMode"}};
     for (const auto& [nID, pszName] : names) EXPECT_STREQ(CDDMode::GetModeName(nID), pszName) << nID;
 
     ASSERT_EQ(GAME_InitMode(MODE_A, nullptr), S_OK);
