@@ -192,3 +192,5 @@ std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts();
 // The deployment screen's pictures, a map picture per demo battlefield, and its texts (DemoTctc.cpp).
 bool DEMO_WriteTctcScreen();
 std::span<const SDemoText> DEMO_GetTctcTexts();
+// The historical persons' given names and the emperor's city, after every other text.
+std::span<const SDemoText> DEMO_GetRoleNameTexts();

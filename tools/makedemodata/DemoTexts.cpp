@@ -35,6 +35,7 @@ const TextTable s_tables[] = {
     DEMO_GetWorldScreenTexts,
     DEMO_GetMoreNameTexts,
     DEMO_GetTctcTexts,
+    DEMO_GetRoleNameTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
