@@ -130,6 +130,12 @@ void CDDSprite::SetDisabled(bool bDisabled)
     for (CDDSprite* pChild : m_children) pChild->SetDisabled(bDisabled);
 }
 
+void CDDSprite::SetZoom(float fZoom)
+{
+    m_fZoom = fZoom;
+    for (CDDSprite* pChild : m_children) pChild->SetZoom(fZoom);
+}
+
 void CDDSprite::SetAlphaFactor(float fFactor)
 {
     CDDRenderObject::SetAlphaFactor(fFactor);

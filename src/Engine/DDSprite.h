@@ -52,6 +52,10 @@ public:
     bool IsDisabled() const { return HasFlags(RENDER_FLAG_DISABLED); }
     // The sprite, its direct children and a disabled label.
     void SetAlphaFactor(float fFactor);
+    // The drawing scale of the sprite and its children: the picture is drawn from the sprite's top-left
+    // at its size times the zoom (the position, the size and the hit test are the unscaled ones).
+    void SetZoom(float fZoom);
+    float GetZoom() const { return m_fZoom; }
 
     // (dx, dy) relative to the sprite's top-left, tested on the cell pixel unscaled.
     bool PtIsTransparent(int dx, int dy) const;
@@ -100,4 +104,5 @@ private:
     int m_nTooltipEnabled = 1;
     CDDSprite* m_pParent = nullptr;
     int m_nVisibilitySwitchable = 1;
+    float m_fZoom = 1.0f;
 };

@@ -177,7 +177,7 @@ HRESULT CRenderer::RenderSprite(CDDSprite* pSprite)
     const bool bMirrored = pSprite->HasFlags(RENDER_FLAG_MIRRORED);
     HRESULT hr = S_OK;
     if (pSprite->GetWidth() != pSet->GetCellWidth() || pSprite->GetHeight() != pSet->GetCellHeight() || bMirrored ||
-        pSprite->HasSourceRect()) {
+        pSprite->HasSourceRect() || pSprite->GetZoom() != 1.0f) {
         hr = RenderSp2(pSprite, CRect(), 1.0);
     } else {
         int x = pSprite->GetX(), y = pSprite->GetY();
@@ -197,14 +197,18 @@ HRESULT CRenderer::RenderSp2(CDDSprite* pSprite, const CRect& view, double dZoom
     if (!pSet || FAILED(pSet->GetSourceRect(pSprite->GetRow(), pSprite->GetCol(), cell))) return E_FAIL;
     const double dX = double(pSprite->GetX()) - view.left, dY = double(pSprite->GetY()) - view.top;
     const int nLeft = RoundToInt(dZoom * dX), nTop = RoundToInt(dZoom * dY);
-    const auto size = [dZoom](int n) { return std::max(1, RoundToInt(dZoom * n)); };
+    // The sprite's own zoom scales its picture from its top-left.
+    const double dScale = dZoom * pSprite->GetZoom();
+    const auto size = [dScale](int n) { return std::max(1, RoundToInt(dScale * n)); };
     CRect dest(nLeft, nTop, nLeft + size(pSprite->GetWidth()), nTop + size(pSprite->GetHeight()));
     CRect src = cell;
     const CRect crop = pSprite->GetSourceRect();
     CImageShrinkData* pShrink = pSet->GetShrinkData();
     if (pSprite->HasSourceRect() && !pShrink) {
         src = crop.Translated(cell.GetTopLeft()).GetIntersection(cell);
-        const int nCropLeft = RoundToInt(dZoom * (dX + crop.left)), nCropTop = RoundToInt(dZoom * (dY + crop.top));
+        const double dOwn = pSprite->GetZoom();
+        const int nCropLeft = RoundToInt(dZoom * (dX + dOwn * crop.left));
+        const int nCropTop = RoundToInt(dZoom * (dY + dOwn * crop.top));
         dest = CRect(nCropLeft, nCropTop, nCropLeft + size(crop.GetWidth()), nCropTop + size(crop.GetHeight()));
     }
     if (pShrink)

@@ -174,6 +174,46 @@ TEST_F(RendererTest, ScaledSpriteStretchesItsCell)
     EXPECT_EQ(Pixel(2, 3), GREY);
 }
 
+// A sprite's own zoom draws its cell smaller from its top-left, on the screen and on a zoomed field alike;
+// its children take the zoom; a zoom of 1 draws as before.
+TEST_F(RendererTest, ASpritesOwnZoomScalesItsPictureFromItsTopLeft)
+{
+    CDDStaticScene scene;
+    CDDImageSet* pSet = AddSet(Picture({{RED, RED, GREEN, GREEN}, {RED, RED, GREEN, GREEN}}), 1, 1, false, false);
+    CDDSprite* pSprite = scene.NewSprite2(pSet, 1, 2, 1, 0);
+    CDDSprite* pChild = scene.NewSprite2(pSprite, pSet, 2, 0, 0, 0);
+    pSprite->SetZoom(0.5f);
+    EXPECT_EQ(pChild->GetZoom(), 0.5f);
+    pChild->SetVisible(false);
+    scene.PrepareForRendering();
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(2, 1), RED);
+    EXPECT_EQ(Pixel(3, 1), GREEN);
+    EXPECT_EQ(Pixel(4, 1), GREY);
+    EXPECT_EQ(Pixel(2, 2), GREY);
+    EXPECT_EQ(pSprite->GetWidth(), 4) << "the size stays the cell's";
+
+    pSprite->SetZoom(1.0f);
+    m_renderer.Clear(GREY);
+    m_renderer.Render(&scene);
+    EXPECT_EQ(Pixel(5, 2), GREEN);
+    EXPECT_EQ(Pixel(6, 1), GREY);
+
+    CSceneFiles files;
+    CDDScrollScene field;
+    ASSERT_NE(field.NewBackground(files.SaveFilled("f.bmp", 32, 16, IMAGE_FORMAT_BGR24, 0).c_str(),
+                                  CRect(0, 0, 16, 8), 48, IMAGE_FORMAT_BGR24),
+              nullptr);
+    field.SetZoom(-3);
+    CDDImageSet* pWide = AddSet(Picture({{RED, RED, RED, RED, GREEN, GREEN, GREEN, GREEN}}), 1, 1, false, false);
+    field.NewFieldSprite2(pWide, 1, 10, 4, -1)->SetZoom(0.5f);
+    field.PrepareForRendering();
+    m_renderer.Render(&field);
+    EXPECT_EQ(Pixel(5, 2), RED);
+    EXPECT_EQ(Pixel(6, 2), GREEN);
+    EXPECT_EQ(Pixel(7, 2), 0u);
+}
+
 TEST_F(RendererTest, LaterObjectsAreOnTop)
 {
     CDDStaticScene scene;

@@ -198,3 +198,6 @@ std::span<const SDemoText> DEMO_GetTctcTexts();
 bool DEMO_WriteLobby();
 std::span<const SDemoText> DEMO_GetLobbyTexts();
 std::span<const SDemoIndexedText> DEMO_GetLobbyIndexedTexts();
+
+// The historical persons' given names and the emperor's city, after every other text.
+std::span<const SDemoText> DEMO_GetRoleNameTexts();

@@ -127,6 +127,32 @@ const SDemoName s_moreNames[] = {
     {CNameLookupFile::SECTION_CITY, "Thornfield", "LOCALTEXT_DEMO_CITY_THORNFIELD", u"Thornfield"},
 };
 
+// The given names of the campaign's historical persons and the emperor's city. Their texts come after every
+// other text, so that no text before them moves.
+const SDemoName s_roleNames[] = {
+    {CNameLookupFile::SECTION_PERSON, "Oswin", "LOCALTEXT_DEMO_PERSON_OSWIN", u"Oswin"},
+    {CNameLookupFile::SECTION_PERSON, "Aldous", "LOCALTEXT_DEMO_PERSON_ALDOUS", u"Aldous"},
+    {CNameLookupFile::SECTION_PERSON, "Corwen", "LOCALTEXT_DEMO_PERSON_CORWEN", u"Corwen"},
+    {CNameLookupFile::SECTION_PERSON, "Tavish", "LOCALTEXT_DEMO_PERSON_TAVISH", u"Tavish"},
+    {CNameLookupFile::SECTION_PERSON, "Elspeth", "LOCALTEXT_DEMO_PERSON_ELSPETH", u"Elspeth"},
+    {CNameLookupFile::SECTION_PERSON, "Brannoc", "LOCALTEXT_DEMO_PERSON_BRANNOC", u"Brannoc"},
+    {CNameLookupFile::SECTION_PERSON, "Tamsin", "LOCALTEXT_DEMO_PERSON_TAMSIN", u"Tamsin"},
+    {CNameLookupFile::SECTION_PERSON, "Hadrel", "LOCALTEXT_DEMO_PERSON_HADREL", u"Hadrel"},
+    {CNameLookupFile::SECTION_PERSON, "Lucan", "LOCALTEXT_DEMO_PERSON_LUCAN", u"Lucan"},
+    {CNameLookupFile::SECTION_PERSON, "Isolde", "LOCALTEXT_DEMO_PERSON_ISOLDE", u"Isolde"},
+    {CNameLookupFile::SECTION_PERSON, "Merrick", "LOCALTEXT_DEMO_PERSON_MERRICK", u"Merrick"},
+    {CNameLookupFile::SECTION_PERSON, "Gawen", "LOCALTEXT_DEMO_PERSON_GAWEN", u"Gawen"},
+    {CNameLookupFile::SECTION_PERSON, "Rowan", "LOCALTEXT_DEMO_PERSON_ROWAN", u"Rowan"},
+    {CNameLookupFile::SECTION_PERSON, "Maelis", "LOCALTEXT_DEMO_PERSON_MAELIS", u"Maelis"},
+    {CNameLookupFile::SECTION_PERSON, "Kester", "LOCALTEXT_DEMO_PERSON_KESTER", u"Kester"},
+    {CNameLookupFile::SECTION_PERSON, "Dunmore", "LOCALTEXT_DEMO_PERSON_DUNMORE", u"Dunmore"},
+    {CNameLookupFile::SECTION_PERSON, "Alric", "LOCALTEXT_DEMO_PERSON_ALRIC", u"Alric"},
+    {CNameLookupFile::SECTION_PERSON, "Evander", "LOCALTEXT_DEMO_PERSON_EVANDER", u"Evander"},
+    {CNameLookupFile::SECTION_PERSON, "Halden", "LOCALTEXT_DEMO_PERSON_HALDEN", u"Halden"},
+    {CNameLookupFile::SECTION_PERSON, "Gideon", "LOCALTEXT_DEMO_PERSON_GIDEON", u"Gideon"},
+    {CNameLookupFile::SECTION_CITY, "Imperial Seat", "LOCALTEXT_DEMO_CITY_IMPERIAL_SEAT", u"Imperial Seat"},
+};
+
 struct SDemoEvent {
     int nKind;
     int nNumber;
@@ -179,7 +205,7 @@ bool NamesWriteLookupFile()
     CNameLookupFile lookup;
     lookup.SetVersion(CNameLookupFile::CURRENT_VERSION);
     int nIndex = 0;
-    const std::span<const SDemoName> tables[] = {s_names, s_moreNames};
+    const std::span<const SDemoName> tables[] = {s_names, s_moreNames, s_roleNames};
     for (std::span<const SDemoName> names : tables)
         for (const SDemoName& name : names) {
             if (!IndexOf(indexes, name.pszKey, nIndex)) return false;
@@ -304,4 +330,14 @@ bool DEMO_WriteNames()
     for (const SPortraitIconSet& set : GAME_GetPortraitIconSets())
         if (!WriteIconSet(set)) return false;
     return true;
+}
+
+std::span<const SDemoText> DEMO_GetRoleNameTexts()
+{
+    static const std::vector<SDemoText> s_texts = [] {
+        std::vector<SDemoText> texts;
+        for (const SDemoName& name : s_roleNames) texts.push_back({name.pszKey, 0, 0, "Default", nullptr, name.pszText});
+        return texts;
+    }();
+    return s_texts;
 }

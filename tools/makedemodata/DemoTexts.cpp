@@ -36,6 +36,7 @@ const TextTable s_tables[] = {
     DEMO_GetMoreNameTexts,
     DEMO_GetTctcTexts,
     DEMO_GetLobbyTexts,
+    DEMO_GetRoleNameTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

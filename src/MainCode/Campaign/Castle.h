@@ -267,6 +267,14 @@ public:
     int GetTotalIncome();
     // The adviser's problem bits 0x10 to 0x800 (0x40 untouched) set or cleared in the flag word.
     int GetProblemFlags(const CPerson* pAdviser, int nFlags);
+    // What an adviser weighs (CastleNearby.cpp). Tax tolerance: the government part of the loyalty (1 while
+    // the clan's and the local tax together stay within 0.15, less as they rise). A security army: own or
+    // allied armies stand near. A building (1 market, 3 arena, 4 library) can be built while its project
+    // is unstarted; its budget is below the share of its target when its working level is.
+    double GetTaxTolerance() const { return GetLoyaltyGovernment(); }
+    bool HasSecurityArmy() const { return GetNearbyAlliedStrength() > 0; }
+    bool CanBuild(int nProject) const;
+    bool IsBudgetBelow(int nProject, double dShareOfTarget) const;
 
     // Travel (CastleTravel.cpp): costs are 16 x the influence map's cost from a castle's city to the
     // point's cell; without a campaign or a table the cost is that of an unreachable cell.

@@ -235,3 +235,15 @@ int CCastle::GetProblemFlags(const CPerson* pAdviser, int nFlags)
     setBit(0x800, m_dLoyaltyFaith < 0.5 && m_nLoyalty < 50);
     return nFlags;
 }
+
+bool CCastle::CanBuild(int nProject) const
+{
+    return IsProjectUnstarted(nProject);
+}
+
+bool CCastle::IsBudgetBelow(int nProject, double dShareOfTarget) const
+{
+    if (nProject < 0 || nProject >= IMPROVEMENT_COUNT) return false;
+    const CCastleImprovement& project = m_aImprovements[nProject];
+    return project.m_nCurLevel < dShareOfTarget * project.m_nCurMaxLevel;
+}

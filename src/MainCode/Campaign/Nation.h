@@ -223,6 +223,9 @@ public:
     double GetMilitaryRating() const;
     double GetLeaderTraitFactor() const;
     double GetGovernmentRating(int nKind) const;
+    // The minister's political skill x 0.01 (0 without him): kind 4 the culture, 5 the economic minister;
+    // another kind rates 0.
+    double GetRating(int nKind) const;
     int GetNationalTaxIncome(int nUnused, double dFactor) const;
     // At least 3000; 3000 when the other has no capital or both blended strengths are 0.
     int GetGoldDemand(const CNation* pOther) const;

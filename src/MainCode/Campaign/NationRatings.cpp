@@ -104,6 +104,13 @@ double CNation::GetGovernmentRating(int nKind) const
     return ((r + f) * 0.25 + m * 0.5) * 0.9 + 0.1;
 }
 
+double CNation::GetRating(int nKind) const
+{
+    if (nKind == 4) return SkillOf(m_pCultureMinister);
+    if (nKind == 5) return SkillOf(m_pEconomicMinister);
+    return 0.0;
+}
+
 int CNation::GetNationalTaxIncome(int nUnused, double dFactor) const
 {
     (void)nUnused;

@@ -179,8 +179,16 @@ public:
     // nContext: 1 the clan in general, 2 the clan (sub-topics 0x20 people, 0x40 income, 0x80 armies,
     // 0x800 the court), 4 the castle, 0x200 personal talk.
     int GetQuestionTalkText(int nWord, int nContext);
+    // The advice on the word's problem (PersonAdvice.cpp): none without a clan, from a child (under 15;
+    // person 72 under 9) or from the ruler's spouse. Context 2 the clan's problems, 4 the castle's (an
+    // empty word takes the castle's own problem the person would raise); no advice for them falls back on
+    // the campaign's next strategy hint. Nothing draws.
+    int GetAnswerTalkText(int nWord, int nContext);
     // The hint of topic 1 to 14; any other topic sends back to work.
     static int GetStrategyTalkText(int nTopic);
+    // The hint of the first topic the campaign still holds (taken off its list); the neutral answer when
+    // it holds none.
+    int TakeStrategyTalkText();
     // The complaint's text; the flag it names (or the word) goes to the memory as a complaint of kind 6.
     int GetComplaintText(int nWord);
     // The problem bit of the word the person talks about in the context (0 for none).
@@ -496,6 +504,10 @@ private:
 private:
     const char* GetPersonalTalkKey() const;
     const char* GetClanQuestionKey(int nWord, int nContext) const;
+    // Null where the strategy hint answers.
+    const char* GetClanAdviceKey(int nWord, int nContext) const;
+    const char* GetUnpopularRulerAdviceKey(const CNation& clan) const;
+    const char* GetCastleAdviceKey(const CCastle& castle, int nWord) const;
     // For ReadNew: fixed ability tables and no draws, members zeroed only.
     explicit CPerson(SWithoutDraws);
     void ZeroMembers();

@@ -22,6 +22,7 @@
 #include "MainCode/WorldMap/WrldCastleBuckets.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
 #include "MainCode/WorldMap/WrldEngagement.h"
+#include "MainCode/WorldMap/WrldEngagementAnim.h"
 #include "MainCode/WorldMap/WrldGeography.h"
 #include "Math/IntList.h"
 #include "Math/Pt2i.h"
@@ -72,6 +73,9 @@ public:
     static constexpr int RANGE_MARKER_COUNT = 1000;
     static constexpr int ROUTE_MARKER_FIRST = 81236;
     static constexpr int ROUTE_MARKER_COUNT = 500;
+    // The drawing scales of the pointer marker and of the route and reach markers.
+    static constexpr float OVERLAY_ZOOM = 0.25f;
+    static constexpr float MARKER_ZOOM = 0.4f;
     static constexpr int LOADING_TEXT_ID = 0;
 
     // Takes the start record out of the hand-over (the transition keeps no payload afterwards).
@@ -379,6 +383,9 @@ public:
     // Army sprites: placed and set up after every move, selection change, turn or engagement; the heading
     // in degrees or null. An army id above MAX_ARMY_ID gets no sprites (logged).
     void UpdateArmySprites(CWorldArmy* pArmy, const int* pnHeading);
+    // The frame step's 20-ms refresh: every army's sprites in list order, then its two engagement
+    // animations (each stepping at most every 150 ms).
+    void RefreshArmySprites();
     void SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath, bool bShowMoveRadius,
                     bool bShowDefenseRadius, bool bUpdateSupply);
     CWorldArmy* GetSelectedArmy() const { return m_pSelectedArmy; }
@@ -616,6 +623,7 @@ private:
     CUIntMap m_RetreatReach;
     CWorldArmyList m_ArmyAnimListA;
     CWorldArmyList m_ArmyAnimListB;
+    CWrldEngagementAnim m_EngagementAnim;
     CWrldClanColors m_ClanColors;   // holds the map from clan id to base colour
     CColorConversionDB m_ColorConversionDB;
     CWrldModeStartInfo m_StartInfo;

@@ -129,7 +129,9 @@ void CDDModeWrld::StartClouds()
         const int nId = m_CloudIds.PopFront();
         pCloud->m_pSprite =
             pScene->NewFieldSprite2(pSet, nId, Trunc(pCloud->m_fX), Trunc(pCloud->m_fY), GetCloudLayer() - 1);
-        if (pCloud->m_pSprite) pCloud->m_pSprite->SetDisabled(true);
+        if (!pCloud->m_pSprite) continue;
+        pCloud->m_pSprite->SetDisabled(true);
+        pCloud->m_pSprite->SetZoom(pCloud->m_fZoom);
     }
 }
 
@@ -169,6 +171,7 @@ void CDDModeWrld::SpawnClouds(int nCount)
         if (!pCloud->m_pSprite) continue;
         pCloud->m_pSprite->SetPosition(Trunc(pCloud->m_fX), Trunc(pCloud->m_fY));
         pCloud->m_pSprite->SetDisabled(true);
+        pCloud->m_pSprite->SetZoom(m_fCloudScale);
     }
 }
 
@@ -199,6 +202,7 @@ void CDDModeWrld::UpdateClouds()
         pSprite->SetPosition(Trunc(pCloud->m_fX), Trunc(pCloud->m_fY));
         const bool bOutside = !pSprite->GetRect().IntersectsWith(map);
         if (bOutside) pCloud->m_bOutOfView = 1;
+        pSprite->SetZoom(m_fCloudScale);
         pCloud->m_fZoom = m_fCloudScale;
         if (bOutside || pCloud->m_fZoom < CLOUD_SCALE_VISIBLE) m_RemovedClouds.push_back(pCloud);
     }

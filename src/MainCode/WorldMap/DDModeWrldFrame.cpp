@@ -172,6 +172,7 @@ void CDDModeWrld::AnimateMap()
                 RefreshClanColors();
                 pClan->m_nRefreshFlags &= ~1;
             }
+        RefreshArmySprites();
         const CDDModeWrld& self = *this;
         const int nPlayer = campaign.m_nPlayerNationID;
         bool bOthersLeft = false;

@@ -3,6 +3,7 @@
 #include "MainCode/WorldMap/DDModeWrld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -265,7 +266,9 @@ void CDDModeWrld::PlaceMarker(int nId, const CPt2i& point, int nColumn)
 {
     CDDSprite* pMarker = GetScene()->GetSprite(nId);
     if (!pMarker) return;
-    pMarker->SetPosition(point.x - pMarker->GetWidth() / 2, point.y - pMarker->GetHeight() / 2);
+    // Centred by the size it is drawn at.
+    const auto half = [pMarker](int n) { return static_cast<int>(std::lround(n * pMarker->GetZoom())) / 2; };
+    pMarker->SetPosition(point.x - half(pMarker->GetWidth()), point.y - half(pMarker->GetHeight()));
     pMarker->SetCol(nColumn);
     pMarker->SetVisible(true);
 }

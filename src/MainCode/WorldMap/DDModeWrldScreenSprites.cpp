@@ -233,14 +233,17 @@ void CDDModeWrld::InitStatusFrame(CDDScrollScene& scene)
 
 void CDDModeWrld::InitMarkerPools(CDDScrollScene& scene)
 {
-    if (CDDSprite* pOverlay = scene.NewFieldSprite1(2405, POINTER_MARKER_ID, 0, 0, SCROLL_FIELD_LAYER_BASE))
+    if (CDDSprite* pOverlay = scene.NewFieldSprite1(2405, POINTER_MARKER_ID, 0, 0, SCROLL_FIELD_LAYER_BASE)) {
         pOverlay->SetDisabled(true);
+        pOverlay->SetZoom(OVERLAY_ZOOM);
+    }
     const CDDImageSet* pSet = scene.GetImageSet(2406);
     const auto newMarker = [&](int nId, int nColumn) {
         CDDSprite* pMarker = Hidden(scene.NewFieldSprite1(2406, nId, -1000, -1000, MARKER_LAYER));
         if (!pMarker || !pSet) return;
         pMarker->SetCol(nColumn);
         pMarker->SetDisabled(true);
+        pMarker->SetZoom(MARKER_ZOOM);
     };
     for (int n = 0; n < RANGE_MARKER_COUNT; ++n) newMarker(RANGE_MARKER_FIRST + n, 0);
     for (int n = 0; n < ROUTE_MARKER_COUNT; ++n) newMarker(ROUTE_MARKER_FIRST + n, 2);

@@ -74,6 +74,13 @@ void Show(CDDSprite* pSprite, bool bVisible)
     if (pSprite) pSprite->SetVisible(bVisible);
 }
 
+// The next column of the sprite's picture, round to the first.
+void NextArmyColumn(CDDSprite& sprite)
+{
+    const int nColumns = sprite.GetImageSet() ? std::max(sprite.GetImageSet()->GetColumns(), 1) : 1;
+    sprite.SetCol((sprite.GetCol() + 1) % nColumns);
+}
+
 } // namespace
 
 CPt2i CDDModeWrld::GetStatusIndicatorCell(const CWorldArmy& army)
@@ -202,6 +209,7 @@ void CDDModeWrld::DeleteArmySprites(CWorldArmy* pArmy)
     for (int j = 0; j < 4; ++j)
         for (int nBase : {SELECT_UPPER_BASE, SELECT_LOWER_BASE}) pScene->DeleteSprite(n + nBase + SELECT_STRIDE * j, true);
     if (static_cast<size_t>(n) < m_ArmySprites.size()) m_ArmySprites[static_cast<size_t>(n)].pScene = nullptr;
+    m_EngagementAnim.ForgetArmy(n);
     if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
 }
 
@@ -240,6 +248,20 @@ void CDDModeWrld::UpdateArmySprites(CWorldArmy* pArmy, const int* pnHeading)
     SArmySprites& sprites = GetArmySprites(n, *pScene);
     PlaceArmySprites(*pArmy, sprites, pnHeading);
     StepArmyAnimations(*pArmy, sprites, nRelation);
+}
+
+void CDDModeWrld::RefreshArmySprites()
+{
+    CDDScene* pScene = WorkScene();
+    if (!m_bScreenStarted || !pScene || !m_pCampaignData) return;
+    const auto nNow = static_cast<uint32_t>(m_nLogicalTime);
+    for (CWorldArmy* pArmy : m_pCampaignData->m_ArmyList) {
+        if (!pArmy) continue;
+        UpdateArmySprites(pArmy, nullptr);
+        if (!m_ArmyAnimListA.empty())
+            m_EngagementAnim.StepArmyAnimA(*pScene, m_ArmyAnimListA, m_bStopArmyAnims, *pArmy, nNow);
+        if (!m_ArmyAnimListB.empty()) m_EngagementAnim.StepArmyAnimB(*pScene, m_ArmyAnimListB, *pArmy, nNow);
+    }
 }
 
 void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, const int* pnHeading)
@@ -309,45 +331,48 @@ void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, cons
 void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, SArmySprites& sprites, int nRelation)
 {
     if (army.m_nKind != CWorldArmy::KIND_LAND) return;
+    // Only the sprites that show are placed and stepped: the marks while the army's animations run, the
+    // delay while it waits, the selection pair while it is selected, the indicator while its city is;
+    // so the refresh of many armies touches few sprites.
     const CPt2i pos = army.GetPosition();
-    CDDSprite* const* apSelect = sprites.apSelect[nRelation];
-    for (CDDSprite* pSprite : {sprites.apMarks[0], sprites.apMarks[1], sprites.apMarks[2], sprites.apMarks[3],
-                               apSelect[0], apSelect[1]})
-        if (pSprite) pSprite->SetPosition(pos.x + 8, pos.y - 2, true);
-    for (CDDSprite* pSprite : {sprites.pDelay, sprites.pArmyIndicator})
-        if (pSprite) pSprite->SetPosition(pos.x + 8, pos.y - 40, true);
+    if (m_ArmyAnimListA.Contains(&army) || m_ArmyAnimListB.Contains(&army))
+        for (CDDSprite* pMark : sprites.apMarks)
+            if (pMark) pMark->SetPosition(pos.x + 8, pos.y - 2, true);
+    if (sprites.pDelay && army.m_dDelay >= 1.0) sprites.pDelay->SetPosition(pos.x + 8, pos.y - 40, true);
+    // A step time of 0 stands for pairs that are all hidden; a shown one is at least 1.
     auto& times = sprites.anStepTimes;
-    const bool bSelected = m_pSelectedArmy == &army;
-    const bool bStep = bSelected && m_nLogicalTime - times[0] >= STEP_MS;
-    if (bStep) times[0] = m_nLogicalTime;
-    if (!bSelected) {
+    if (m_pSelectedArmy == &army) {
+        const bool bStep = m_nLogicalTime - times[0] >= STEP_MS || times[0] == 0;
+        if (bStep) times[0] = std::max(m_nLogicalTime, 1);
+        for (CDDSprite* pSelect : sprites.apSelect[nRelation]) {
+            if (!pSelect) continue;
+            pSelect->SetPosition(pos.x + 8, pos.y - 2, true);
+            if (bStep) NextArmyColumn(*pSelect);
+            pSelect->SetVisible(true);
+        }
+        // The pairs of the other relations stay hidden (a clan's relation to the player may have changed).
+        for (int j = 0; j < 4; ++j)
+            if (j != nRelation)
+                for (CDDSprite* pSelect : sprites.apSelect[j]) Show(pSelect, false);
+    } else {
+        if (times[0] != 0)
+            for (auto& pair : sprites.apSelect)
+                for (CDDSprite* pSelect : pair) Show(pSelect, false);
         times[0] = 0;
         if (sprites.pIcon) sprites.pIcon->SetCol(0);
     }
-    for (int k = 0; k < 2; ++k) {
-        CDDSprite* pSelect = apSelect[k];
-        if (!pSelect) continue;
-        if (bStep) {
-            const int nColumns = pSelect->GetImageSet() ? std::max(pSelect->GetImageSet()->GetColumns(), 1) : 1;
-            pSelect->SetCol((pSelect->GetCol() + 1) % nColumns);
-        }
-        pSelect->SetVisible(bSelected);
-    }
-    // The pairs of the other relations stay hidden (a clan's relation to the player may have changed).
-    for (int j = 0; j < 4; ++j)
-        if (j != nRelation)
-            for (CDDSprite* pSelect : sprites.apSelect[j]) Show(pSelect, false);
     CDDSprite* pIndicator = sprites.pArmyIndicator;
     if (!pIndicator) return;
     if (!IsArmyOfSelectedCityVisible(&army)) {
-        pIndicator->SetVisible(false);
+        if (times[1] != 0) pIndicator->SetVisible(false);
+        times[1] = 0;
         return;
     }
+    pIndicator->SetPosition(pos.x + 8, pos.y - 40, true);
     pIndicator->SetVisible(true);
-    if (m_nLogicalTime - times[1] >= STEP_MS) {
-        times[1] = m_nLogicalTime;
-        const int nColumns = pIndicator->GetImageSet() ? std::max(pIndicator->GetImageSet()->GetColumns(), 1) : 1;
-        pIndicator->SetCol((pIndicator->GetCol() + 1) % nColumns);
+    if (m_nLogicalTime - times[1] >= STEP_MS || times[1] == 0) {
+        times[1] = std::max(m_nLogicalTime, 1);
+        NextArmyColumn(*pIndicator);
     }
 }
 

@@ -11,10 +11,16 @@
 #include "DataStructures/StrToIntMap.h"
 #include "Engine/LocalTextManager.h"
 #include "Graphics/Image.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/NameLookup.h"
 #include "MainCode/Shell/NameLookupFile.h"
 #include "MainCode/Shell/Portraits.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
 #include "Platform/PathResolver.h"
 #include "System/File.h"
 
@@ -72,6 +78,41 @@ TEST_F(DemoNamesTest, LookUpFileNamesTheTextsOfItsNamesAndEvents)
     for (int nKind = 0; nKind < CNameLookupFile::EVENT_KIND_COUNT; ++nKind)
         EXPECT_NE(GAME_GetEventText(nKind, 1, m_texts), u"Unknown") << nKind;
     EXPECT_EQ(GAME_GetEventText(4, 1, m_texts), u"The market thrives.");
+}
+
+// Every clan, its ruler and every city of every campaign of the master list shows a name of its own: none
+// falls back on the unknown clan's, city's or person's text.
+TEST_F(DemoNamesTest, EveryClanRulerAndCityOfTheCampaignsHasAName)
+{
+    CCampaignDataList list;
+    ASSERT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
+    ASSERT_GE(list.size(), 2u);
+    int32_t nUnknownCity = -1;
+    ASSERT_TRUE(m_keys.Lookup("LOCALTEXT_VRS_CASTLENAME_UNKNOWN", nUnknownCity));
+    const std::u16string unknownCity = TextOf(nUnknownCity);
+    int nClans = 0;
+    int nCities = 0;
+    for (CCampaignData* pCampaign : list) {
+        for (const CNation* pClan : pCampaign->m_NationList) {
+            const std::string name = pClan->GetName().GetText();
+            const std::u16string text = TextOf(GAME_GetNameTextIndex(name.c_str()));
+            EXPECT_TRUE(!text.empty() && text != u"(none)" && text != TextOf(3823)) << "clan " << name;
+            if (const CPerson* pRuler = pClan->m_pRuler) {
+                std::u16string ruler;
+                GAME_GetLocalPersonName(pRuler->m_szFullName, *pRuler, m_texts, ruler);
+                EXPECT_NE(ruler, u"Unknown") << "ruler " << pRuler->m_szFullName << " of " << name;
+            }
+            ++nClans;
+        }
+        for (const CCastle* pCity : pCampaign->m_CastleList) {
+            const std::string name = pCity->GetName().GetText();
+            const std::u16string text = TextOf(GAME_GetCityNameTextIndex(name.c_str(), m_texts));
+            EXPECT_TRUE(!text.empty() && text != u"(none)" && text != unknownCity) << "city " << name;
+            ++nCities;
+        }
+    }
+    EXPECT_GE(nClans, 2 * 20);
+    EXPECT_GE(nCities, 2 * 25);
 }
 
 TEST_F(DemoNamesTest, PortraitsInThreeSizesAndTheIconSetsLoad)

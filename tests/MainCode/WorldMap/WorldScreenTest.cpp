@@ -2,13 +2,16 @@
 // clock, clouds and seasons, and the game left as headless play makes it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "Common/DemoDataFolder.h"
 #include "DataStructures/PathMapInformation.h"
 #include "Engine/DDDialog.h"
+#include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
@@ -251,6 +254,44 @@ TEST_F(WorldScreenTest, SelectionByIdAndByObjectIsOneSelection)
     EXPECT_EQ(shownRings(), 1);
 }
 
+// The frame step refreshes every army's sprites on its 20-ms grid: an army moved in the model shows its
+// icon moved after the next step, not on a frame drawn before it; the selected army's selection pair
+// steps a column once every 150 ms of frames (every 8th frame of 20 ms).
+TEST_F(WorldScreenTest, ArmySpritesFollowTheModelOnTheFrameStepsTimers)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWorldArmy* pArmy = nullptr;
+    for (CWorldArmy* p : campaign.m_ArmyList)
+        if (p->m_nKind == CWorldArmy::KIND_LAND && p->GetNationID() == campaign.m_nPlayerNationID) pArmy = p;
+    ASSERT_NE(pArmy, nullptr);
+    const CDDSprite* pIcon = Scene().GetSprite(pArmy->m_nId + 154);
+    ASSERT_NE(pIcon, nullptr);
+    const int x0 = pIcon->GetX();
+    const int y0 = pIcon->GetY();
+    pArmy->m_Position = pArmy->m_Position + CPt2i(6, -4);
+    m_pMode->Draw();
+    EXPECT_EQ(pIcon->GetX(), x0) << "no step ran";
+    m_pMode->Action();
+    EXPECT_EQ(pIcon->GetX(), x0 + 6);
+    EXPECT_EQ(pIcon->GetY(), y0 - 4);
+
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    const CDDSprite* pSelect = Scene().GetSprite(pArmy->m_nId + 1442340);   // the player's upper selection sprite
+    ASSERT_NE(pSelect, nullptr);
+    ASSERT_GT(pSelect->GetImageSet()->GetColumns(), 2);
+    std::vector<int> steps;
+    int nCol = pSelect->GetCol();
+    for (int nFrame = 1; nFrame <= 24; ++nFrame) {
+        ShowFrames(1);
+        if (pSelect->GetCol() != nCol) steps.push_back(nFrame);
+        nCol = pSelect->GetCol();
+        EXPECT_FALSE(pSelect->IsHidden());
+    }
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[1] - steps[0], 8);
+    EXPECT_EQ(steps[2] - steps[1], 8);
+}
+
 TEST_F(WorldScreenTest, EveryTimerReadsOneClockOfFramesShownAlsoUnderAModalDialog)
 {
     const uint32_t nStart = CDDModeWrld::GetFrameClock();
@@ -297,6 +338,37 @@ TEST_F(WorldScreenTest, LookingChangesNoGameTheMainStreamMatchesHeadlessPlay)
     EXPECT_EQ(MATH_GetRandomDrawCount(), nOnScreen);
     EXPECT_EQ(g_MainRandStream.GetState(), nState);
     EXPECT_EQ(pHeadless->GetCampaignData()->m_AnimatedObjects.size(), 0u) << "no clouds without a screen";
+}
+
+// The clouds are drawn at the cloud scale as it drifts, the pointer marker at a quarter and the radius
+// markers at 0.4 of their size, each centred on its point by the size it is drawn at.
+TEST_F(WorldScreenTest, CloudsAndMarkersAreDrawnAtTheirScale)
+{
+    ShowFrames(3);
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    ASSERT_GT(campaign.m_AnimatedObjects.size(), 0u);
+    EXPECT_LT(m_pMode->GetCloudScale(), 1.0f);
+    for (const CWrldAnimatedObj* pCloud : campaign.m_AnimatedObjects) {
+        ASSERT_NE(pCloud->m_pSprite, nullptr);
+        EXPECT_EQ(pCloud->m_pSprite->GetZoom(), m_pMode->GetCloudScale());
+        EXPECT_EQ(pCloud->m_fZoom, m_pMode->GetCloudScale());
+    }
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::POINTER_MARKER_ID)->GetZoom(), CDDModeWrld::OVERLAY_ZOOM);
+    CWorldArmy* pArmy = campaign.m_ArmyList.GetFirst();
+    ASSERT_NE(pArmy, nullptr);
+    const CPathMapInformation& grid = campaign.m_LandPathMap;
+    const auto nCell = static_cast<uint32_t>(grid.GetCellIndex(grid.WorldToCell(pArmy->m_Position)));
+    pArmy->m_ReachMap.Clear();
+    pArmy->m_ReachMap.Set(nCell, 1);
+    pArmy->m_dFortifyProgress = 5.0;
+    pArmy->m_bFortified = 0;
+    ASSERT_EQ(m_pMode->ShowMovementRadius(pArmy), 1);
+    const CDDSprite* pMarker = Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST);
+    EXPECT_EQ(pMarker->GetZoom(), CDDModeWrld::MARKER_ZOOM);
+    const CPt2i centre = grid.CellIndexToWorld(static_cast<int>(nCell));
+    const int nDrawnWidth = static_cast<int>(std::lround(pMarker->GetWidth() * CDDModeWrld::MARKER_ZOOM));
+    EXPECT_EQ(pMarker->GetX() + nDrawnWidth / 2, centre.x);
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::ROUTE_MARKER_FIRST)->GetZoom(), CDDModeWrld::MARKER_ZOOM);
 }
 
 TEST_F(WorldScreenTest, CloudsDriftOffTheMapAndSeasonsReloadTheTerrainOnlyWhenTheySwitch)
