@@ -9,8 +9,8 @@
 # only the lord may command it (a modal box: no frame is recorded while it is up) and a click closes it; a
 # general into slot 1; automatic deployment; a slot turned with its handle; the next formation button asks
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
-# key without its text on the way. A second run takes the road again to the deployment screen, where Start
-# with the lord alone enters the battle mode.
+# key without its text on the way. A second run takes the road again to the deployment screen, names the
+# recording "e2e" and with Start the lord alone enters the battle mode, whose frames follow the fight.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS
 set -euo pipefail
 
@@ -196,12 +196,26 @@ kill -TERM "$pid"
 wait_for_end "after SIGTERM"
 
 # Second run, in the same folder (the help seen, the custom formations kept): the road to the deployment
-# again, then Start with the lord alone at headquarters hands the battle to the battle mode.
+# again; the record button's prompt takes the replay's name "e2e" (Enter is its OK); Start with the lord
+# alone at headquarters hands the battle to the battle mode, whose frames keep coming while it is fought.
 rm -f screenshots/*.bmp
 reach_deployment
+click_at 847 729
+frames_held || fail "no prompt held the screen after a click on the record button"
+xdotool type --delay 100 e2e
+sleep 0.3
+xdotool key Return
+sleep 0.5
 click_at 947 729
 try_reach bttl3D 200 || fail "no frame of the battle mode after Start"
-echo "ok: Start with the lord alone: the battle mode"
+echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode"
+bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
+before=$(bttl_count)
+xdotool key r
+sleep 5
+xdotool key r
+[ "$(bttl_count)" -gt $((before + 1)) ] || fail "the battle mode saved no frames while it was fought"
+echo "ok: the battle fought: $(($(bttl_count) - before)) frames in 5 s"
 no_error_on_the_way second
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"

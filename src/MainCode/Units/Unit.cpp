@@ -146,8 +146,10 @@ void CUnit::Reset()
 
 void CUnit::InitStats()
 {
-    // Every member gets a value, so that a figure of another civilisation or of type 8 is a harmless
-    // one rather than one of undefined strength; only civilisations 6 and 9 get the type table.
+    // Every member gets a value, so that a figure of an unknown civilisation or of type 8 is a harmless
+    // one rather than one of undefined strength. Every civilisation a side can have (1 to 9) gets the type
+    // table: without its engage range and attack a figure never comes to blows, and a battle between the
+    // campaign's clans would never end.
     m_nEngageRange = 0;
     m_dToughFighting = m_dToughStanding = m_dToughMoving = 1.0;
     m_nAttack = m_nMissileAttack = m_nDefence = 0;
@@ -162,7 +164,7 @@ void CUnit::InitStats()
     m_dFallSpeed = 0.0;
     m_dMoraleFactor = 1.0;
     const int nCivilization = GetCivilization();
-    if ((nCivilization == 6 || nCivilization == 9) && m_nUnitType >= 0 && m_nUnitType < TYPE_COUNT) {
+    if (nCivilization >= 1 && nCivilization <= 9 && m_nUnitType >= 0 && m_nUnitType < TYPE_COUNT) {
         const SUnitStats& row = UNIT_STATS[m_nUnitType];
         m_nMissileSpeed = static_cast<int>(row.nMissileSpeed * 1.5);
         UNIT_AddMissileSpeed(m_nMissileSpeed);

@@ -22,7 +22,7 @@ CUnit& Figure(SUnitForce& force, int nType, int nBattalionKind = 0)
 
 } // namespace
 
-TEST(Unit, StatisticsFollowTheTypeTableForCivilisationSix)
+TEST(Unit, StatisticsFollowTheTypeTableForEveryCivilisationOfASide)
 {
     struct SRow {
         int nType, nEngage, nAttack, nMissileSpeed, nDefence, nHitPoints;
@@ -34,9 +34,12 @@ TEST(Unit, StatisticsFollowTheTypeTableForCivilisationSix)
         {7, 66, 105, 135, 120, 240, 3000, 6.12, 0.8},  {9, 38, 35, 270, 2, 200, 1500, 3.4, 0.05},
     };
     TEST_ResetBattleClock();
+    // The campaign's clans field every civilisation: a side of civilisation 1 or 7 fights with the same
+    // figures as one of 6 or 9 (with none, its figures never came to blows).
+    for (const int nCivilization : {1, 3, 6, 7, 9})
     for (const SRow& row : rows) {
-        SCOPED_TRACE(row.nType);
-        SUnitForce force;
+        SCOPED_TRACE(testing::Message() << "civilisation " << nCivilization << " type " << row.nType);
+        SUnitForce force(0, nCivilization);
         const CUnit& unit = Figure(force, row.nType);
         EXPECT_EQ(unit.m_nEngageRange, row.nEngage);
         EXPECT_EQ(unit.m_nAttack, row.nAttack);
@@ -52,10 +55,10 @@ TEST(Unit, StatisticsFollowTheTypeTableForCivilisationSix)
     EXPECT_EQ(UNIT_GetMissileSpeedCount(), 3);
 }
 
-TEST(Unit, OtherCivilisationsAndTypeEightGetHarmlessValuesRatherThanNone)
+TEST(Unit, UnknownCivilisationsAndTypeEightGetHarmlessValuesRatherThanNone)
 {
     TEST_ResetBattleClock();
-    SUnitForce other(0, 3);
+    SUnitForce other(0, 10);
     const CUnit& plain = Figure(other, 5);
     EXPECT_EQ(plain.m_nHitPoints, 200);
     EXPECT_EQ(plain.m_nAttack, 0);
