@@ -25,13 +25,6 @@ void Move(CDDMode& mode, const CPt2i& at)
     mode.HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(at.x, at.y));
 }
 
-void Click(CDDMode& mode, const CPt2i& at)
-{
-    Move(mode, at);
-    mode.HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(at.x, at.y));
-    mode.HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(at.x, at.y));
-}
-
 void Type(CDDMode& mode, const std::u16string& keys)
 {
     for (char16_t c : keys) mode.HandleMessage(nullptr, MSG_CHAR, c, 0);
@@ -141,7 +134,7 @@ TEST_F(CDeploymentTest, EveryClickOnTheRecordButtonAsksANameAndOnlyAFileNameIsKe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTyped);
-        Click(mode, at);
+        ClickMode(mode, at);
         auto* pPrompt = dynamic_cast<CDDDlgUserInput*>(mode.GetDialog());
         ASSERT_NE(pPrompt, nullptr);
         EXPECT_STREQ(pPrompt->m_szBuffer, "") << "each prompt starts empty";

@@ -13,13 +13,6 @@
 
 namespace {
 
-void Click(CDDMode& mode, const CPt2i& at)
-{
-    mode.HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(at.x, at.y));
-    mode.HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(at.x, at.y));
-    mode.HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(at.x, at.y));
-}
-
 CPt2i Inside(const CDDSprite* pSprite)
 {
     return CPt2i(pSprite->GetX() + 1, pSprite->GetY() + 1);
@@ -73,9 +66,9 @@ TEST_F(CDeploymentTest, TheSaveQuestionAnsweredYesStoresTheTurnedFormationAndSte
     const CPt2i slot = SlotPoint(4);
     mode.HandleMessage(nullptr, MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(slot.x, slot.y));
     ASSERT_EQ(mode.GetHandleSlot(), 4);
-    Click(mode, Inside(mode.GetScene()->GetSprite(CDDModeTctc::ROTATE_HANDLE_ID)));
+    ClickMode(mode, Inside(mode.GetScene()->GetSprite(CDDModeTctc::ROTATE_HANDLE_ID)));
     EXPECT_TRUE(mode.IsFormationChanged());
-    Click(mode, Inside(mode.GetScene()->GetSprite(CDDModeTctcVRS::NEXT_FORMATION_BUTTON_ID)));
+    ClickMode(mode, Inside(mode.GetScene()->GetSprite(CDDModeTctcVRS::NEXT_FORMATION_BUTTON_ID)));
     auto* pQuestion = dynamic_cast<CDDDlgSaveTaticForm*>(mode.GetDialog());
     ASSERT_NE(pQuestion, nullptr);
     pQuestion->m_bAnswerYes = 1;

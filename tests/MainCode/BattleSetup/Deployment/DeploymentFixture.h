@@ -19,6 +19,14 @@
 #include "Platform/PathResolver.h"
 #include "System/File.h"
 
+// A left click on the mode at a point, the pointer moved there first.
+inline void ClickMode(CDDMode& mode, const CPt2i& at)
+{
+    mode.HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(at.x, at.y));
+    mode.HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(at.x, at.y));
+    mode.HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(at.x, at.y));
+}
+
 class CDeploymentTest : public CShellTest {
 protected:
     static constexpr int WIDTH = 10000;
