@@ -2,8 +2,8 @@
 # End-to-end: every error that ends the program at start-up says so on the error stream in one line
 # (game paths as the resolver finds them) with a non-zero exit status, whatever the log threshold:
 # a missing "images" folder, a missing or cut main menu background, a command line that is not
-# valid, a first mode that is not built (its error box also in the log, once, and nothing else glued
-# to the line), and no display. "--help" and "-h" show the usage on the output stream and end with 0.
+# valid, and no display. An error box (a campaign that cannot start) has its line on the error stream
+# and in the log, once. "--help" and "-h" show the usage on the output stream and end with 0.
 # SIGINT and SIGTERM end the program at once while an error box is up. Without a sound device the
 # game plays on silently with a warning on the error stream and in the log; its window's title is the
 # name the error box's caption starts with.
@@ -85,41 +85,38 @@ for display in "" ":9876"; do
   echo "ok: display '$display': $want"
 done
 
-# A mode that is not built (the lobby, asked for by the create-game screen that "-host" opens), without
-# a sound device: its message box, then the next frame ends the program with the mode's error alone;
-# the box's line is in the log once.
-# The create-game screen of "-host" comes; its Create button asks for the lobby.
-host_and_create() {
-  xdotool mousemove 900 80
-  start_game "$@" -host
-  (cd "$work/game" && wait_for "frame of the create-game screen" shot_of mcreategame)
-  xdotool key r
-  sleep 0.5
-  xdotool mousemove 860 745 click 1
+# An error box: a campaign that cannot start (its start list removed) says so in a box, whose line is on
+# the error stream and in the log once; closed, the main menu comes back.
+campaign_box() {
+  cd "$work"
+  rm -rf "$work/game"
+  cp -a "$work/demo" "$work/game"
+  cd "$work/game"
+  rm data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste
+  reach_campaign_menu "$@"
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove 240 620 click 1
+    sleep 2
+    error_box_shown && return 0
+  done
+  fail "no error box for the missing start list"
 }
-rm -rf "$work/game"
-cp -a "$work/demo" "$work/game"
-SDL_AUDIODRIVER=no-such-driver host_and_create "$game"
-wait_for "message box" error_box_shown
+box_line="Torvask - Error: The campaign cannot start: its start list data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste could not be read. Back to the main menu."
+SDL_AUDIODRIVER=no-such-driver campaign_box "$game"
+[ "$(grep -Fxc "$box_line" "$work/stderr.txt")" -eq 1 ] || fail "error box: not one box line on the error stream"
+[ "$(grep -Fxc "$box_line" "$work/game/result.txt")" -eq 1 ] || fail "error box: not one box line in the log"
 close_error_boxes
-wait_for_end "after the message box"
-[ "$status" -eq 1 ] || fail "mode not built: exit status $status, not 1"
-[ "$(grep -Fxc "Torvask - Error: Invalid Mode specified" "$work/stderr.txt")" -eq 1 ] ||
-  fail "mode not built: not one message box line on the error stream"
-[ "$(grep -Fxc "Torvask - Error: Invalid Mode specified" "$work/game/result.txt")" -eq 1 ] ||
-  fail "mode not built: not one message box line in the log"
-grep -Fqx "Torvask: the frame failed: Invalid Mode specified: mode 18 is not built" "$work/stderr.txt" ||
-  fail "mode not built: no line naming the mode alone on the error stream"
-echo "ok: mode not built: $(grep "^Torvask: the frame" "$work/stderr.txt")"
+xdotool mousemove 900 80
+rm -f screenshots/screen_menu-frame*.bmp
+wait_for "frame of the main menu after the box" shot_of menu
+kill -TERM "$pid"
+wait_for_end "after SIGTERM"
+echo "ok: error box: $box_line"
 
 # A signal while the box is up ends the program at once, with 128 + the signal.
 for signal in INT TERM; do
-  rm -rf "$work/game"
-  cp -a "$work/demo" "$work/game"
-  host_and_create "$game"
-  # The box's line comes just before the box; a box of the run before may still be listed.
-  wait_for "message box line" grep -Fq "Torvask - Error: Invalid Mode specified" "$work/stderr.txt"
-  wait_for "message box" error_box_shown
+  campaign_box "$game"
   sleep 1
   kill -s "$signal" "$pid"
   E2E_PATIENCE=5 wait_for_end "within 5 s of SIG$signal while a message box was up"
@@ -129,6 +126,7 @@ for signal in INT TERM; do
     fail "SIG$signal during a box: no line on the error stream"
   echo "ok: SIG$signal while a message box is up: exit status $status"
 done
+cd "$work"
 
 # No sound device: the main menu still comes, with a warning on the error stream and in the log.
 rm -rf "$work/game"
