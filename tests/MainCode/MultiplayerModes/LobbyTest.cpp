@@ -3,7 +3,6 @@
 // migration, re-entry after a battle, failures; the hand-over's directions; the chat.
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,39 +32,12 @@
 #include "MainCode/Shell/ShellFixture.h"
 #include "Math/RandStream.h"
 #include "Platform/MessageCodes.h"
+#include "GreyJpeg.h"
 #include "System/File.h"
 
 namespace {
 
 using Lobby = CDDModeMultiSetup;
-
-bool WriteLobbyJpeg(const std::string& path, int nWidth, int nHeight)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* pBuffer = nullptr;
-    unsigned long nSize = 0;
-    jpeg_mem_dest(&info, &pBuffer, &nSize);
-    info.image_width = JDIMENSION(nWidth);
-    info.image_height = JDIMENSION(nHeight);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(nWidth) * 3, 90);
-    for (int y = 0; y < nHeight; ++y) {
-        JSAMPROW pRow = row.data();
-        jpeg_write_scanlines(&info, &pRow, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const bool bOk = PLAT_CreateFoldersFor(path.c_str()) &&
-                     std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(pBuffer), std::streamsize(nSize));
-    std::free(pBuffer);
-    return bOk;
-}
 
 // The lobby that is not the shell's current mode receives through its own session manager.
 Lobby* s_pSecondLobby = nullptr;
@@ -147,7 +119,7 @@ protected:
         // An earlier test's release leaves the flag that drops every network message.
         GAME_Globals().bReleasing = false;
         MULTI_RegisterModes();
-        ASSERT_TRUE(WriteLobbyJpeg("images/multisetup/multisetup_bkgnd.jpg", 32, 24));
+        ASSERT_TRUE(WriteGreyJpeg("images/multisetup/multisetup_bkgnd.jpg", 32, 24));
         ASSERT_TRUE(WritePicture("images/multiconnect/multiconnect_btn_HostJoin.bmp", 2 * 90, 30, 0x00604020));
         ASSERT_TRUE(WritePicture("images/wrld/wrld_btn_cancel_small.bmp", 2 * 60, 30, 0x00206040));
         ASSERT_TRUE(WritePicture("images/wrld/dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp", 300, 200, 0x00202020));

@@ -3,7 +3,6 @@
 // open session it leaves; the create-game screen's battlefield row, options and hand-over.
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "MainCode/Shell/ShellFixture.h"
 #include "Platform/Cursor.h"
 #include "Platform/MessageCodes.h"
+#include "GreyJpeg.h"
 #include "System/File.h"
 #include "System/Log.h"
 
@@ -33,35 +33,6 @@ namespace {
 
 constexpr uint32_t KEY_BACKSPACE = 8;
 constexpr uint32_t KEY_RETURN = 13;
-
-// A grey JPEG picture under a game path.
-bool WriteJpeg(const std::string& path, int nWidth, int nHeight)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* pBuffer = nullptr;
-    unsigned long nSize = 0;
-    jpeg_mem_dest(&info, &pBuffer, &nSize);
-    info.image_width = JDIMENSION(nWidth);
-    info.image_height = JDIMENSION(nHeight);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(nWidth) * 3, 90);
-    for (int y = 0; y < nHeight; ++y) {
-        JSAMPROW pRow = row.data();
-        jpeg_write_scanlines(&info, &pRow, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const bool bOk = PLAT_CreateFoldersFor(path.c_str()) &&
-                     std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(pBuffer), std::streamsize(nSize));
-    std::free(pBuffer);
-    return bOk;
-}
 
 bool WriteNameFile(int32_t nVersion, const std::u16string& name)
 {
@@ -219,8 +190,8 @@ protected:
     {
         CShellTest::SetUp();
         MULTI_RegisterModes();
-        ASSERT_TRUE(WriteJpeg("images/multiconnect/multiconnect_bkgnd.jpg", 32, 24));
-        ASSERT_TRUE(WriteJpeg("images/multicreategame/multicreategame_bkgnd.jpg", 32, 24));
+        ASSERT_TRUE(WriteGreyJpeg("images/multiconnect/multiconnect_bkgnd.jpg", 32, 24));
+        ASSERT_TRUE(WriteGreyJpeg("images/multicreategame/multicreategame_bkgnd.jpg", 32, 24));
         for (const char* pszBox : {"players_name_entry_box", "port_entry_box", "name_entry_box", "ip_entry_box"})
             ASSERT_TRUE(WritePicture(std::string("images/multiconnect/multiconnect_btn_") + pszBox + ".bmp", 240, 24,
                                      0x00305070));
