@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end: two game processes on the demo data meet in the lobby on 127.0.0.1, each under its own
-# X server, driven by xdotool. The host starts with "-host PORT" and creates the game; the joiner starts
-# with "-join 127.0.0.1:PORT", searches, chooses the game and joins. Each hires one general (available
+# X server, driven by xdotool. The host goes the player's way: Ctrl+Shift+M on the main menu, a name,
+# Host, the port typed on the create-game screen (a port of this run's own, so that no other test's host
+# on the default port is met), Create; the joiner starts with "-join 127.0.0.1:PORT", searches, chooses
+# the game and joins. Each hires one general (available
 # generals, OK, the person sheet's soldiers and OK) and sets ready; the host starts. Both log the same
 # "lobby hand-over" line and write the same battle person file. Again with the joiner through udprelay
 # (5 % loss, 150 ms): the start completes within 90 s. Then a hostile client (datatool netpeer join)
@@ -49,19 +51,21 @@ await_line() {
     sleep 0.1
   done
 }
-# 'r' until a frame of the mode is saved on that side, then 'r' again.
-await_frame() {
-  local side=$1 display=$2 mode=$3
+# 'r' until a frame of the mode is saved on that side (at most $4 presses), then 'r' again; status 1
+# when none came.
+try_frame() {
+  local side=$1 display=$2 mode=$3 presses=${4:-200}
   on "$display" mousemove 900 80
-  for _ in $(seq 200); do
+  for _ in $(seq "$presses"); do
     ls "$work/$side/game/screenshots/screen_$mode-frame"*.bmp >/dev/null 2>&1 && break
     on "$display" key r
     sleep 0.3
   done
-  ls "$work/$side/game/screenshots/screen_$mode-frame"*.bmp >/dev/null 2>&1 || side_fail "no frame of $mode on the $side"
+  ls "$work/$side/game/screenshots/screen_$mode-frame"*.bmp >/dev/null 2>&1 || return 1
   on "$display" key r
   sleep 0.5
 }
+await_frame() { try_frame "$@" || side_fail "no frame of $3 on the $1"; }
 # One general hired from the available generals, its soldiers bought, its sheet closed; then ready.
 hire_and_ready() {
   local side=$1 display=$2 attempt
@@ -88,13 +92,37 @@ hire_and_ready() {
   side_fail "the $side did not hire a general and get ready"
 }
 
+# The host from the main menu: Ctrl+Shift+M, the name, Host, the port on the create-game screen, Create.
+start_host() {
+  local attempt
+  start_side host "$display1"
+  await_frame host "$display1" menu
+  sleep 2
+  for attempt in 1 2 3; do
+    on "$display1" key ctrl+shift+m
+    try_frame host "$display1" mconn 60 && break
+    [ "$attempt" -lt 3 ] || side_fail "no connect screen on the host after Ctrl+Shift+M"
+  done
+  on "$display1" mousemove 400 70 click 1
+  sleep 0.3
+  on "$display1" type --delay 80 Ann
+  on "$display1" mousemove 900 400 click 1
+  sleep 0.3
+  on "$display1" mousemove 520 655 click 1
+  await_frame host "$display1" mcreategame
+  on "$display1" mousemove 680 93 click 1
+  sleep 0.3
+  on "$display1" type --delay 80 "$port"
+  on "$display1" mousemove 900 400 click 1
+  sleep 0.3
+  on "$display1" mousemove 860 745 click 1
+}
+
 # A run: host and joiner (through the address given) meet, hire, get ready; the host starts. Sets
 # $hand_over to the hand-over line.
 run_lobby() {
   local address=$1 patience=$2
-  start_side host "$display1" -host "$port" -playersName Ann
-  await_frame host "$display1" mcreategame
-  on "$display1" mousemove 860 745 click 1
+  start_host
   await_line host "lobby hosting port=$port"
   await_line host "lobby player slot=0"
   start_side joiner "$display2" -join "$address" -playersName Bob
@@ -150,9 +178,8 @@ run_lobby "127.0.0.1:$relayport" 90
 echo "ok: through udprelay the start completed within 90 s"
 
 # A hostile client joins a lobby host and sends malformed and forbidden messages; all are dropped.
-start_side host "$display1" -host "$port" -playersName Ann
-await_frame host "$display1" mcreategame
-on "$display1" mousemove 860 745 click 1
+start_host
+await_line host "lobby hosting port=$port"
 await_line host "lobby player slot=0"
 "$datatool" netpeer join "127.0.0.1:$port" "$msgs/three-players.msg" "$msgs/huge-count.msg" \
   "$msgs/oversized-chat.msg" "$msgs/players.msg" "$msgs/start.msg" "$msgs/type14.msg" >"$work/netpeer.txt" 2>&1 ||

@@ -1,9 +1,7 @@
 // CDDDlgMultisetupAvailableGenerals: the lobby's hiring list, a sortable table of the generals not yet taken.
 #include "MainCode/Dialogs/DDDlgMultisetupAvailableGenerals.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -69,6 +67,7 @@ CDDDlgMultisetupAvailableGenerals::CDDDlgMultisetupAvailableGenerals(const CPers
         }
         m_lstAvailable.Add(pGeneral);
     }
+    m_rows.SetTop(GENERALS_FIRST_ROW_Y);
     BuildHeaders();
     NewCmb3("images\\wrld\\wld_btn_arrowUp.bmp", SCROLL_UP_ID, SCROLL_UP_ID, 56, 330, -1, true);
     NewCmb3("images\\wrld\\wld_btn_arrowDown.bmp", SCROLL_DOWN_ID, SCROLL_DOWN_ID, 175, 330, -1, true);
@@ -137,8 +136,7 @@ void CDDDlgMultisetupAvailableGenerals::BuildRow(CPerson& general)
     CDDSprite* pSlot = NewSprite2(GetImageSet(GENERALS_SLOT_SET), ROW_BASE + nId, GENERALS_TABLE_CORNER.x,
                                   GENERALS_FIRST_ROW_Y, GENERALS_ROW_LAYER);
     if (!pSlot) return;
-    m_nSlotHeight = pSlot->GetHeight();
-    m_shownRows.push_back(nId);
+    m_rows.AddShown(nId);
     const std::string tinyPath = CDlgHeadsCut::GetTinyPortraitPath(general.GetPortraitFileName(false));
     CDDSprite* pTiny = NewSprite3(pSlot, tinyPath.c_str(), TINY_SET_BASE + nId, TINY_SPRITE_BASE + nId, 1, 1, 3, 0,
                                   1, false);
@@ -157,38 +155,19 @@ void CDDDlgMultisetupAvailableGenerals::BuildRow(CPerson& general)
     }
 }
 
-void CDDDlgMultisetupAvailableGenerals::ShowRow(int nPersonId, int nRow, bool bShown)
+CDlgTableRows::SRowIds CDDDlgMultisetupAvailableGenerals::RowIdsOf(int nPersonId)
 {
-    CDDSprite* pSlot = GetSprite(ROW_BASE + nPersonId);
-    if (!pSlot) return;
-    const int y = GetRect().top + GENERALS_FIRST_ROW_Y + nRow * pSlot->GetHeight();
-    if (bShown) pSlot->SetY(y);
-    pSlot->SetVisible(bShown);
-    for (int c = 0; c < COLUMNS; ++c) {
-        CTextBlock* pText = GetText(TextID(c, nPersonId));
-        if (!pText) continue;
-        if (bShown) {
-            pText->SetPosition(pText->GetX(), y);
-            pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-        } else {
-            pText->AddFlags(RENDER_FLAG_HIDDEN);
-        }
-    }
+    CDlgTableRows::SRowIds ids;
+    ids.nSprite = ROW_BASE + nPersonId;
+    for (int c = 0; c < COLUMNS; ++c) ids.texts[static_cast<size_t>(c)] = TextID(c, nPersonId);
+    ids.nTexts = COLUMNS;
+    return ids;
 }
 
 void CDDDlgMultisetupAvailableGenerals::PlaceRows()
 {
-    // Only the rows shown before and after are touched, however long the list is.
-    for (int nId : m_shownRows) ShowRow(nId, 0, false);
-    m_shownRows.clear();
-    const int nCount = static_cast<int>(m_lstAvailable.size());
-    m_nFirstRow = std::clamp(m_nFirstRow, 0, std::max(nCount - ROWS, 0));
-    auto it = m_lstAvailable.begin();
-    std::advance(it, std::min(m_nFirstRow, nCount));
-    for (int nRow = 0; nRow < ROWS && it != m_lstAvailable.end(); ++nRow, ++it) {
-        ShowRow((*it)->m_nId, nRow, true);
-        m_shownRows.push_back((*it)->m_nId);
-    }
+    m_rows.Place(*this, m_nFirstRow, m_lstAvailable.begin(), static_cast<int>(m_lstAvailable.size()),
+                 [](const CPerson* pGeneral) { return pGeneral->m_nId; });
 }
 
 void CDDDlgMultisetupAvailableGenerals::Scroll(int nBy)

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Persons/PersonList.h"
 
 class CNation;
@@ -71,12 +71,11 @@ public:
 private:
     void BuildHeaders();
     void BuildRow(CPerson& general);
-    void ShowRow(int nPersonId, int nRow, bool bShown);
+    static CDlgTableRows::SRowIds RowIdsOf(int nPersonId);
     void PlaceRows();
     void ReleaseButtons();
 
     int m_anColumnX[COLUMNS] = {};
-    int m_nSlotHeight = 0;
     int m_nHeldArrow = -1;
-    std::vector<int> m_shownRows;
+    CDlgTableRows m_rows{ROWS, &RowIdsOf};
 };

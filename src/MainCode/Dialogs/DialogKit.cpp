@@ -1,7 +1,8 @@
-// Helpers of the campaign dialogs: text blocks by index, labels, button states and hits.
+// Helpers of the campaign dialogs: text blocks by index, labels, button states and hits, table rows.
 #include "MainCode/Dialogs/DialogKit.h"
 
 #include "Engine/DDCmb.h"
+#include "Engine/DDDialog.h"
 #include "Engine/DDScene.h"
 #include "Engine/LocalTextManager.h"
 #include "Fonts/FontManager.h"
@@ -44,4 +45,24 @@ int DLG_TextWidth(int nFont, const char16_t* pszText)
     const CGameFont* pFont = g_FontManager.GetFont(nFont);
     CSize2i size;
     return pFont && pszText ? pFont->MeasureText(size, pszText, 1).width : 0;
+}
+
+void CDlgTableRows::ShowRow(CDDDialog& dialog, int nKey, int nRow, bool bShown) const
+{
+    const SRowIds ids = m_rowIdsOf(nKey);
+    CDDSprite* pRow = dialog.GetSprite(ids.nSprite);
+    if (!pRow) return;
+    const int y = dialog.GetRect().top + m_nTop + nRow * pRow->GetHeight();
+    if (bShown) pRow->SetY(y);
+    pRow->SetVisible(bShown);
+    for (int i = 0; i < ids.nTexts && i < MAX_TEXTS; ++i) {
+        CTextBlock* pText = dialog.GetText(ids.texts[static_cast<size_t>(i)]);
+        if (!pText) continue;
+        if (bShown) {
+            pText->SetPosition(pText->GetX(), y);
+            pText->RemoveFlags(RENDER_FLAG_HIDDEN);
+        } else {
+            pText->AddFlags(RENDER_FLAG_HIDDEN);
+        }
+    }
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "Engine/DDCmb.h"
 #include "Engine/LocalTextManager.h"
@@ -101,6 +100,7 @@ void CDlgHeadsCut::BuildHeaders()
         nHeight = std::max(nHeight, pHeader->GetHeight());
     }
     m_nTableTop = TABLE_CORNER.y + nHeight;
+    m_rows.SetTop(m_nTableTop);
 }
 
 void CDlgHeadsCut::BuildRow(const CHistory& record)
@@ -108,7 +108,7 @@ void CDlgHeadsCut::BuildRow(const CHistory& record)
     const int r = record.m_nID;
     CDDSprite* pRow = NewSprite2(GetImageSet(ROW_SET_ID), ROW_BASE + r, TABLE_CORNER.x, m_nTableTop, 1);
     if (!pRow) return;
-    m_shownRows.push_back(r);
+    m_rows.AddShown(r);
     const CHistoryHead& head = record.m_Head;
     const int nLayer = 2;
     const std::string tinyPath = GetTinyPortraitPath(head.m_sPortrait.GetText());
@@ -133,38 +133,19 @@ void CDlgHeadsCut::BuildRow(const CHistory& record)
     NewText(FLAG_TEXT_BASE + r, 0, u"", CPt2i(m_anColumnX[3] + 30, m_nTableTop));
 }
 
-void CDlgHeadsCut::ShowRow(int r, int nRow, bool bShown)
+CDlgTableRows::SRowIds CDlgHeadsCut::RowIdsOf(int r)
 {
-    CDDSprite* pRow = GetSprite(ROW_BASE + r);
-    if (!pRow) return;
-    const int y = GetRect().top + m_nTableTop + nRow * pRow->GetHeight();
-    if (bShown) pRow->SetY(y);
-    pRow->SetVisible(bShown);
-    for (int nText : {NAME_TEXT_BASE, YEAR_TEXT_BASE, TITLE_TEXT_BASE, FLAG_TEXT_BASE}) {
-        CTextBlock* pText = GetText(nText + r);
-        if (!pText) continue;
-        if (bShown) {
-            pText->SetPosition(pText->GetX(), y);
-            pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-        } else {
-            pText->AddFlags(RENDER_FLAG_HIDDEN);
-        }
-    }
+    CDlgTableRows::SRowIds ids;
+    ids.nSprite = ROW_BASE + r;
+    ids.texts = {NAME_TEXT_BASE + r, YEAR_TEXT_BASE + r, TITLE_TEXT_BASE + r, FLAG_TEXT_BASE + r};
+    ids.nTexts = 4;
+    return ids;
 }
 
 void CDlgHeadsCut::PlaceRows()
 {
-    // Only the rows shown before and after are touched, however long the list is.
-    for (int r : m_shownRows) ShowRow(r, 0, false);
-    m_shownRows.clear();
-    const int nCount = static_cast<int>(m_heads.size());
-    m_nFirstRow = std::clamp(m_nFirstRow, 0, std::max(nCount - ROWS, 0));
-    auto it = m_heads.begin();
-    std::advance(it, std::min(m_nFirstRow, nCount));
-    for (int nRow = 0; nRow < ROWS && it != m_heads.end(); ++nRow, ++it) {
-        ShowRow((*it)->m_nID, nRow, true);
-        m_shownRows.push_back((*it)->m_nID);
-    }
+    m_rows.Place(*this, m_nFirstRow, m_heads.begin(), static_cast<int>(m_heads.size()),
+                 [](const CHistory* pRecord) { return pRecord->m_nID; });
 }
 
 void CDlgHeadsCut::Scroll(int nBy)

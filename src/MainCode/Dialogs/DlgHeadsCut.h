@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "Engine/DDDialog.h"
 #include "MainCode/Campaign/HistoryList.h"
+#include "MainCode/Dialogs/DialogKit.h"
 
 class CHistory;
 
@@ -65,9 +65,8 @@ private:
     void BuildButtons();
     void BuildHeaders();
     void BuildRow(const CHistory& record);
+    static CDlgTableRows::SRowIds RowIdsOf(int r);
     void PlaceRows();
-    // Shows the record's row in table row nRow, or hides it.
-    void ShowRow(int r, int nRow, bool bShown);
     void OpenWholeDescription();
 
     CHistoryList m_heads;
@@ -77,6 +76,5 @@ private:
     int m_nSelected = -1;
     int m_nTableTop = 0;
     int m_anColumnX[COLUMNS] = {};
-    // The records whose rows are shown (all rows right after building).
-    std::vector<int> m_shownRows;
+    CDlgTableRows m_rows{ROWS, &RowIdsOf};
 };

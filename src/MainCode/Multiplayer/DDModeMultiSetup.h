@@ -223,6 +223,7 @@ public:
     // Input of the army panel; true when the event was the panel's.
     bool HandleArmyButtonDown(const CPt2i& pt);
     bool HandleArmyButtonUp(const CPt2i& pt);
+    // Moves a dragged portrait and follows the pointer over the portraits (their highlight children).
     void HandleArmyMouseMove(const CPt2i& pt);
     bool HandleArmyRightClick(const CPt2i& pt);
     bool HandleArmyDialogClosing(CDDDialog* pDialog);
@@ -251,6 +252,11 @@ public:
     bool IsLocalPlayerReady() const;
     // A dragged portrait let go: the commander swapped, the general dismissed, or the portrait back.
     void DropPortrait(const CPt2i& pt);
+    // The portrait under the point (a sprite it carries counts as the portrait); null when none.
+    CDDSprite* PortraitAtPoint(const CPt2i& pt);
+    // The highlight children (those that keep their own visibility) of the sprite shown or hidden, when
+    // it is a portrait of the army.
+    void ShowHighlightChildren(int nSpriteID, bool bShow);
 
     // ---- The player rows and settings ----
 
@@ -349,7 +355,8 @@ public:
     static std::u16string FormatChatLine(const std::u16string& strName, const std::u16string& strLine);
     static std::u16string FormatChatNotice(const std::u16string& strName, int nTextIndex);
     // The typing check: the entry with one more character, after the local name, wrapped to the
-    // window's width, still has a last line no wider than the window.
+    // window's width, still has a last line no wider than the window (a space counts as the break it
+    // makes, so a space at the edge is taken).
     static bool ChatCharFits(const CGameFont& font, const std::u16string& strName, const std::u16string& strEntry,
                              char16_t ch);
     // Type 13: the line's first 200 characters, zero-padded to 201 units.

@@ -1,5 +1,5 @@
-// The lobby's army panel input: its buttons, dragging portraits (commander, dismissal), the sheet and
-// the hiring list closing.
+// The lobby's army panel input: its buttons, dragging portraits (commander, dismissal), hovering them,
+// the sheet and the hiring list closing.
 #include "MainCode/Multiplayer/DDModeMultiSetup.h"
 
 #include "Engine/DDCmb.h"
@@ -62,6 +62,37 @@ bool CDDModeMultiSetup::HandleArmyButtonDown(const CPt2i& pt)
 void CDDModeMultiSetup::HandleArmyMouseMove(const CPt2i& pt)
 {
     if (m_pDraggedPortrait) m_pDraggedPortrait->SetPosition(pt.x, pt.y, true);
+    CDDScene* pScene = GetScene();
+    if (!pScene) return;
+    CDDSprite* pPortrait = PortraitAtPoint(pt);
+    const CDDSprite* pHit = pPortrait ? pPortrait : pScene->GetSpriteAtPoint(pt, false, nullptr);
+    const int nHovered = pHit ? pHit->GetID() : -1;
+    if (nHovered == m_nHoveredSprite) return;
+    ShowHighlightChildren(m_nHoveredSprite, false);
+    if (pPortrait) ShowHighlightChildren(nHovered, true);
+    m_nHoveredSprite = nHovered;
+}
+
+CDDSprite* CDDModeMultiSetup::PortraitAtPoint(const CPt2i& pt)
+{
+    CDDScene* pScene = GetScene();
+    if (!pScene) return nullptr;
+    std::lock_guard<std::recursive_mutex> armies(m_csArmies);
+    for (CDDSprite* pSprite = pScene->GetSpriteAtPoint(pt, false, nullptr); pSprite; pSprite = pSprite->GetParent())
+        if (GeneralOfSprite(pSprite)) return pSprite;
+    return nullptr;
+}
+
+void CDDModeMultiSetup::ShowHighlightChildren(int nSpriteID, bool bShow)
+{
+    CDDScene* pScene = GetScene();
+    CDDSprite* pSprite = pScene && nSpriteID != -1 ? pScene->GetSprite(nSpriteID) : nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> armies(m_csArmies);
+        if (!GeneralOfSprite(pSprite)) return;
+    }
+    for (CDDSprite* pChild : pSprite->GetChildren())
+        if (pChild && pChild->GetKeepsOwnVisibility()) pChild->SetVisible(bShow);
 }
 
 bool CDDModeMultiSetup::HandleArmyButtonUp(const CPt2i& pt)

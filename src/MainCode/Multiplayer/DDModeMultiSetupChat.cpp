@@ -47,7 +47,10 @@ std::u16string CDDModeMultiSetup::FormatChatNotice(const std::u16string& strName
 bool CDDModeMultiSetup::ChatCharFits(const CGameFont& font, const std::u16string& strName,
                                      const std::u16string& strEntry, char16_t ch)
 {
-    const std::u16string check = strName + u":\n\"" + strEntry + ch + u"\"\n";
+    // A space ends the word before it and is where the line breaks at the window's edge: it is measured
+    // as that break, never as part of a word that cannot be broken.
+    const std::u16string typed = ch == u' ' ? std::u16string() : std::u16string(1, ch);
+    const std::u16string check = strName + u":\n\"" + strEntry + typed + u"\"\n";
     const std::u16string wrapped = CutTo(font.WrapText(check.c_str(), CHAT_WINDOW_WIDTH), CHAT_WINDOW_UNITS - 1);
     return LastLineWidth(font, wrapped) <= CHAT_WINDOW_WIDTH;
 }

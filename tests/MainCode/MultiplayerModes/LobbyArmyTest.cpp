@@ -1,5 +1,5 @@
 // Tests of the lobby's army: ids of the slot's range and the commander on holder 31, the thirteenth
-// general refused, dismissal closing the gap, dragging portraits, disband's starting money, soldiers
+// general refused, dismissal closing the gap, dragging and hovering portraits, disband's starting money, soldiers
 // refunded only as far as the lobby charged them, the saved profile rebased to another slot, and the
 // computer armies with their draws.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "Math/RandStream.h"
+#include "Platform/WindowMessages.h"
 #include "LobbyPanelFixture.h"
 
 namespace {
@@ -157,6 +158,59 @@ TEST_F(LobbyPanelTest, DraggingSwapsOnlyWithTheCommanderAndDismissesOnTheHireBut
         EXPECT_EQ(m_pLobby->m_nCommanderId, c.nCommander) << c.pszName;
         EXPECT_EQ(m_pLobby->m_pDraggedPortrait, nullptr);
     }
+}
+
+TEST_F(LobbyPanelTest, HoveringAPortraitShowsOnlyItsHighlightChildren)
+{
+    for (int i = 0; i < 2; ++i) AddCampaignPerson(i, CLobby::CLAN_A, 5);
+    Open(0, true);
+    CPerson* apHired[2] = {Hire(0), Hire(1)};
+    ASSERT_TRUE(apHired[0] && apHired[1]);
+    CDDScene* pScene = m_pLobby->GetScene();
+    // Each portrait carries a highlight child, over the whole portrait, and a plain child.
+    CDDSprite* apHighlight[2] = {};
+    CDDSprite* apPlain[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        CDDSprite* pPortrait = pScene->GetSprite(CLobby::FIRST_PORTRAIT + i);
+        ASSERT_NE(pPortrait, nullptr);
+        const int nSet = pPortrait->GetImageSet()->GetID();
+        apHighlight[i] = pScene->NewSprite1(pPortrait, nSet, 900 + i, 0, 0, 2);
+        apPlain[i] = pScene->NewSprite1(pPortrait, nSet, 910 + i, 0, 70, 1);
+        ASSERT_TRUE(apHighlight[i] && apPlain[i]);
+        apHighlight[i]->SetKeepsOwnVisibility(true);
+        apHighlight[i]->SetVisible(false);
+        pPortrait->SetVisible(true);
+    }
+    ASSERT_TRUE(apHighlight[0]->IsHidden() && apHighlight[1]->IsHidden()) << "showing a portrait leaves them hidden";
+    struct SMove {
+        const char* pszWhere;
+        CPt2i pt;
+        bool bFirst, bSecond; // the highlight children shown afterwards
+    };
+    const std::vector<SMove> moves = {
+        {"over the first portrait", HolderPoint(0), true, false},
+        {"over its highlight child", HolderPoint(0) + CPt2i(5, 5), true, false},
+        {"over the second portrait", HolderPoint(1), false, true},
+        {"off the portraits", CPt2i(900, 300), false, false},
+        {"over the second's plain child", HolderPoint(1) + CPt2i(0, 35), false, true},
+        {"over the hire button", CPt2i(519 + 20, 449 + 20), false, false},
+        {"back over the first", HolderPoint(0), true, false},
+    };
+    const int nDraws = MATH_GetRandomDrawCount();
+    for (const SMove& move : moves) {
+        m_pLobby->SpecificHandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(move.pt.x, move.pt.y));
+        EXPECT_EQ(!apHighlight[0]->IsHidden(), move.bFirst) << move.pszWhere;
+        EXPECT_EQ(!apHighlight[1]->IsHidden(), move.bSecond) << move.pszWhere;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(apPlain[i]->IsHidden()) << move.pszWhere << ": a plain child stays shown";
+            EXPECT_FALSE(pScene->GetSprite(CLobby::FIRST_PORTRAIT + i)->IsHidden()) << move.pszWhere;
+        }
+    }
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws) << "hovering draws nothing";
+    // The hovered general dismissed: the pointer leaving his holder touches no sprite of his.
+    m_pLobby->RemoveGeneral(apHired[0]);
+    m_pLobby->SpecificHandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(900, 300));
+    EXPECT_EQ(m_pLobby->m_nHoveredSprite, -1);
 }
 
 TEST_F(LobbyPanelTest, ReadyPlayersDragNothingButStillSeeTheSheet)

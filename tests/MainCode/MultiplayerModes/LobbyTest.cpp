@@ -575,6 +575,10 @@ TEST(LobbyChatRules, ACharacterIsTypedOnlyWhileTheLastLineOfTheCheckFitsTheWindo
         {std::u16string(29, u'W'), u'W', true},
         {std::u16string(30, u'W'), u'W', false},
         {std::u16string(30, u'W'), u' ', true},
+        // A space where the line is one space short of the edge: the line breaks there, and the next word
+        // starts the next line.
+        {std::u16string(29, u'W') + u"BC", u' ', true},
+        {std::u16string(29, u'W') + u"BC ", u'a', true},
         {u"ab " + std::u16string(28, u'W'), u'W', true},
         {std::u16string(120, u'a') , u'a', false},
         {std::u16string(40, u'W') , u'a', false},
