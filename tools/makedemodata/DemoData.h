@@ -205,6 +205,9 @@ std::span<const SDemoIndexedText> DEMO_GetLobbyIndexedTexts();
 bool DEMO_WriteArmyManagement();
 std::span<const SDemoText> DEMO_GetArmyManagementTexts();
 bool DEMO_IsArmyManagementPicture(const std::string& path);
+// Campaign 1's capital with three armies, the persons the panel lists and a distant army, after the world
+// screen's share (DemoArmyPanelCampaign.cpp).
+void DEMO_ShapeArmyPanelCampaign(CCampaignData& campaign);
 
 // The historical persons' given names and the emperor's city, after every other text.
 std::span<const SDemoText> DEMO_GetRoleNameTexts();

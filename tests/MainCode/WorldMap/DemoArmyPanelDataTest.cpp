@@ -1,17 +1,26 @@
 // The army management panel's demo data, read with the game's own readers from the folder TORVASK_DEMO_DATA
 // names: every picture the panel, the create-army panel, the division editor and the map's clicks load, cut
-// into their cells and laid out on the 1024 x 768 screen; every text key they ask for.
+// into their cells and laid out on the 1024 x 768 screen; every text key they ask for; campaign 1's capital
+// with its three armies, its persons free to join one, its guest, its absent general and its distant army.
 #include <gtest/gtest.h>
 
 #include "Common/DemoDataFolder.h"
 
+#include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 #include <string>
 
 #include "DataStructures/StrToIntMap.h"
 #include "Engine/LocalTextManager.h"
 #include "Graphics/Image.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "System/File.h"
@@ -19,6 +28,10 @@
 namespace {
 
 constexpr int NOTICE_PICTURE_ID = 3723;
+constexpr int SCREENS_CAMPAIGN_ID = 1;
+constexpr int GUEST_JOB = 8;
+// The refusal flags of a person who may not join an army.
+constexpr int REFUSED_GUEST = 2, REFUSED_NOT_ACTIVE = 4, REFUSED_TOO_YOUNG = 8, REFUSED_NOT_IN_CITY = 16;
 
 // A picture, its cells (one row of columns) and the size of one cell.
 struct SPanelPicture {
@@ -222,6 +235,59 @@ TEST_F(DemoArmyPanelDataTest, EveryTextKeyResolves)
     for (const char* pszName : HEADER_LABELS) expectText(std::string("LOCALTEXT_VRS_ARMY_MANAGEMENT_") + pszName);
     for (const char* pszName : HEADER_TOOLTIPS)
         expectText(std::string("LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_") + pszName);
+}
+
+// Campaign 1's capital is the player's, under manual control, with three armies (one of them more than 40
+// from home), at least 17 persons the panel lists and an army would take, a guest of 14 the panel lists
+// (refused as a guest and too young, nothing else), and an absent general it lists as away.
+TEST_F(DemoArmyPanelDataTest, TheScreensCampaignsCapitalHoldsThePanelsPersonsAndArmies)
+{
+    CCampaignDataList list;
+    const std::set<int> wanted = {SCREENS_CAMPAIGN_ID};
+    ASSERT_TRUE(list.ReadFile("data\\wrld\\wrld_data_CampaignStartMasterList.ste", &wanted));
+    CCampaignData* pCampaign = list.FindByID(SCREENS_CAMPAIGN_ID);
+    ASSERT_NE(pCampaign, nullptr);
+    CCastle* pHarrow = nullptr;
+    for (CCastle* pCastle : pCampaign->m_CastleList)
+        if (pCastle->GetName().GetText() == "Harrow") pHarrow = pCastle;
+    ASSERT_NE(pHarrow, nullptr);
+    const CNation* pPlayer = pCampaign->m_NationList.FindByID(pCampaign->m_nPlayerNationID);
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_EQ(pHarrow->GetNationID(), pCampaign->m_nPlayerNationID);
+    EXPECT_EQ(pPlayer->m_nCapitalId, pHarrow->m_nId);
+    EXPECT_TRUE(pHarrow->HasNoPolicyMode()) << "under manual control";
+
+    std::vector<const CWorldArmy*> armies;
+    for (const CWorldArmy* pArmy : pCampaign->m_ArmyList)
+        if (pArmy->m_pBaseCastle == pHarrow) armies.push_back(pArmy);
+    EXPECT_EQ(armies.size(), 3u);
+    EXPECT_EQ(pHarrow->m_ArmiesHome.size(), 3u);
+    int nFar = 0;
+    for (const CWorldArmy* pArmy : armies) {
+        EXPECT_NE(pArmy->GetLeader(), nullptr) << pArmy->m_nId;
+        const CPt2i d = pArmy->GetPosition() - pHarrow->GetPosition();
+        if (std::hypot(d.x, d.y) > 40.0) ++nFar;
+    }
+    EXPECT_EQ(nFar, 1) << "one of them stands far from home";
+
+    const int nYear = pCampaign->GetYear();
+    int nFree = 0, nGuests = 0, nAway = 0;
+    for (const CPerson* pPerson : pHarrow->m_Residents) {
+        if (!pPerson->CanHoldOffice()) continue;
+        const int nFlags = pPerson->GetAvailabilityFlags(nYear);
+        if (nFlags == 1) ++nFree;
+        if (pPerson->m_nJob == GUEST_JOB && pPerson->GetAge(nYear) == 14) {
+            ++nGuests;
+            EXPECT_EQ(nFlags, REFUSED_GUEST | REFUSED_TOO_YOUNG) << pPerson->m_nId;
+        }
+        if (pPerson->m_nInactiveState > 0 && pPerson->GetAge(nYear) >= 15 && pPerson->m_nJob == JOB_GENERAL) {
+            ++nAway;
+            EXPECT_EQ(nFlags, REFUSED_NOT_ACTIVE | REFUSED_NOT_IN_CITY) << pPerson->m_nId;
+        }
+    }
+    EXPECT_GE(nFree, 17);
+    EXPECT_EQ(nGuests, 1);
+    EXPECT_GE(nAway, 1);
 }
 
 } // namespace
