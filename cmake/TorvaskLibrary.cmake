@@ -79,3 +79,17 @@ function(torvask_mode_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Shell BattleSetup BattleModel CampaignModel)
 endfunction()
+
+# torvask_test_costs(TEST SECONDS [TEST SECONDS...]): the COST of each test of this folder that exists (ctest
+# starts the costliest first when it has no timings of its own).
+function(torvask_test_costs)
+  set(_args ${ARGN})
+  list(LENGTH _args _n)
+  while(_n GREATER 1)
+    list(POP_FRONT _args _test _seconds)
+    if(TEST ${_test})
+      set_tests_properties(${_test} PROPERTIES COST ${_seconds})
+    endif()
+    list(LENGTH _args _n)
+  endwhile()
+endfunction()
