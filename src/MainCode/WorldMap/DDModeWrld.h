@@ -263,6 +263,66 @@ public:
     // The pointer's movement goes to HandleMouseMove, every other message to the mode's default handling.
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                      MSG_LPARAM lParam) override;
+    // World map input: keys, wheel, characters, clicks and edge scrolling (WrldInput*.cpp).
+    // Keys and the wheel: key down, key up and wheel end in the default handling.
+    void OnKeyDown(int nKey);
+    void OnKeyUp(int nKey);
+    void OnWheel(MSG_WPARAM wParam);
+    MSG_RESULT OnCharKey(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    // Press and release of the left button: buttons, the minimap, cities, armies and the map itself.
+    MSG_RESULT HandleLeftButtonDown(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    MSG_RESULT HandleLeftButtonUp(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    // Scrolls the view by 30 pixels while the pointer rests on a screen edge, at most every 20 ms.
+    void EdgeScroll();
+    // No bottom panel raised or moving: the map's own keys and buttons act.
+    bool IsMapInputFree() const;
+    // The army management panel raised and neither panel moving.
+    bool IsArmyListActive() const;
+    bool IsCtrlDown() const { return m_bCtrlDown; }
+    bool IsShiftDown() const { return m_bShiftDown; }
+    bool AreCityStatusIconsShown() const { return m_bCityStatusIcons; }
+    bool IsArmyMoveMode() const { return m_bArmyMoveMode; }
+    int GetSelectedCityId() const { return m_nSelectedCityId; }
+    int GetShownArmyId() const { return m_nArmyInfoArmyId; }
+    int GetInfluenceDisplay() const { return m_nInfluenceDisplay; }
+    const CPersonList& GetListedPersons() const { return m_PersonList; }
+    int GetArmyPanelTab() const { return m_nArmyPanelTab; }
+    const CIntList& GetNewArmyPersonIds() const { return *m_pNewArmyPersonIds; }
+    int GetMarshalId() const { return m_nMarshalId; }
+    bool IsCityPanelOpen() const { return m_bCityPanelOpen; }
+    bool IsArmyPanelOpen() const { return m_bArmyPanelOpen; }
+    bool IsArmyInfoPanelUp() const { return m_bArmyInfoPanelUp; }
+    // The scene's zoom (1 without a scroll scene).
+    double GetZoom() const;
+    // The city index, the army id or the person id a sprite id stands for, checked against its family's
+    // range and the campaign: -1 (logged) when the family's object is gone.
+    int DecodeCitySprite(int nSpriteId) const;
+    int DecodeArmySprite(int nSpriteId) const;
+    // PENDING: the panel's and the composition's operations until their branches come in.
+    bool IsArmyPanelActive() const;
+    bool IsCityPanelActive() const;
+    bool IsNoPanelActive() const;
+    void OpenArmyManagementPanel();
+    void CloseArmyManagementPanel();
+    void ScrollArmyManagementList(int nTop);
+    void RefreshArmyManagementPanel();
+    void NextArmyPanelTab();
+    void PreviousArmyPanelTab();
+    void OnArmyManagementHeaderClick(const CPt2i& point);
+    void OnDivisionSliderDrag(int x);
+    void EditInfoPanelArmy(CWorldArmy* pArmy);
+    void SelectExistingArmy(CDDSprite* pEntry);
+    void OnCreateArmyModeButton();
+    void OnUnitTypeButton(int nType);
+    void OnPersonRowClick(CPerson* pPerson);
+    void OnCompositionPortraitClick(CPerson* pPerson);
+    void OnAssignMarshalButton();
+    void OnCreateArmyOk();
+    void OnCreateArmyCancel();
+    int GetPersonListTop() const { return m_nPersonListTop; }
+    bool IsCreateArmyMode() const { return m_bCreateArmyMode; }
+    int m_nPersonListTop = 0;
+    bool m_bCreateArmyMode = false;
     // The dialog open over the map: the scene's, or without a scene the one the mode holds for the
     // dialog sink; null when none.
     CDDDialog* GetOpenDialog() const;
@@ -616,6 +676,46 @@ private:
     int GetCloudLayer() const;
     // The clouds' sprites go with the scene; the campaign keeps the clouds.
     void ForgetCloudSprites();
+    // Parts of the input (WrldInput*.cpp).
+    void ZoomBy(double dStep);
+    void ZoomToPreset(double dPreset);
+    void StepPersonList(int nDelta, int nArrowId);
+    void EndTurnFromInput();
+    CDDSprite* InputSprite(int nId) const;
+    int SpriteColumn(int nId) const;
+    void SetSpriteColumn(int nId, int nColumn);
+    bool IsInputButton(const CDDSprite& sprite) const;
+    bool PressArmyInfoButton(int nId);
+    void PressFortify(CWorldArmy& army);
+    void PressDisplayToggle(int nId, CWorldArmy& army);
+    void PressMapButton(CDDSprite& sprite, const CPt2i& point);
+    void PressToggleButton(int nId);
+    void PressCityButtons(int nId);
+    void PressPolicy(int nId);
+    void PressNinja();
+    void PressCityArmyEntry(int nId);
+    void PressCompositionSprite(int nId);
+    void ReleaseCompositionButton(int nId);
+    // The person a sprite of the family stands for: null (logged) when gone.
+    CPerson* DecodePersonSprite(int nSpriteId, int nBase) const;
+    void ClickMap(CDDSprite* pSprite);
+    void ClickCity(int nCityId);
+    void ClickCityAlarm(int nCityId);
+    void ClickArmy(CWorldArmy* pArmy);
+    void ShowArmyInPanel(CWorldArmy* pArmy);
+    void HideShownArmy();
+    void CommitPlannedMove(CWorldArmy& army);
+    bool ReleaseButton(int nId, const CPt2i& point);
+    void RunReleaseCommand(int nId);
+    void SendArmyHome(CWorldArmy& army);
+    void RotateArmiesOnCell(bool bForward);
+    // Input state: Ctrl and Shift held, the city status icons shown.
+    bool m_bCtrlDown = false;
+    bool m_bShiftDown = false;
+    bool m_bCityStatusIcons = false;
+    int m_nLastScrollTime = 0;
+    // The pointer as the map's messages last placed it (the screen's middle before any).
+    CPt2i m_ptPointer{512, 512};
 
     // Engagements: the count settled, the castles by cell for the searches near a point, the retreat's reach.
     int m_nEngagementCount = 0;

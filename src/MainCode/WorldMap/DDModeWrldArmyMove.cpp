@@ -89,9 +89,34 @@ void CDDModeWrld::DisbandArmy(CWorldArmy* pArmy)
 MSG_RESULT CDDModeWrld::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                               MSG_LPARAM lParam)
 {
-    if (nMessage == MSG_MOUSEMOVE) return HandleMouseMove(hWindow, nMessage, wParam, lParam);
-    if (nMessage == MSG_RBUTTONDOWN) return OnRightButtonDown(hWindow, nMessage, wParam, lParam);
-    return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
+    LOG_Write(LOG_LEVEL_TRACE, "CDDModeWrld::HandleMessage\n");
+    switch (nMessage) {
+    case MSG_KEYDOWN:
+        OnKeyDown(static_cast<int>(wParam & 0xFF));
+        break;
+    case MSG_KEYUP:
+        OnKeyUp(static_cast<int>(wParam & 0xFF));
+        break;
+    case MSG_CHAR:
+        return OnCharKey(hWindow, nMessage, wParam, lParam);
+    case MSG_MOUSEMOVE:
+        m_ptPointer = CPt2i(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+        return HandleMouseMove(hWindow, nMessage, wParam, lParam);
+    case MSG_LBUTTONDOWN:
+        m_ptPointer = CPt2i(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+        return HandleLeftButtonDown(hWindow, nMessage, wParam, lParam);
+    case MSG_LBUTTONUP:
+        m_ptPointer = CPt2i(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+        return HandleLeftButtonUp(hWindow, nMessage, wParam, lParam);
+    case MSG_RBUTTONDOWN:
+        return OnRightButtonDown(hWindow, nMessage, wParam, lParam);
+    case MSG_MOUSEWHEEL:
+        OnWheel(wParam);
+        break;
+    default:
+        break;
+    }
+    return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
 }
 
 MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam)
