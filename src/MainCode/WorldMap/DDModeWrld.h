@@ -526,6 +526,39 @@ public:
     void ClearPathLines();
     int GetCityOverlayType() const { return m_nCityOverlayType; }
 
+    // Army composition, marshal and existing armies.
+    // Presses in the army management panel (WrldArmyComposition*.cpp): a person row (92180 + person id),
+    // a composition portrait (192184 + person id), a unit-type button (792197 + type), the create-army
+    // panel. An id outside its family, or naming a person the campaign no longer holds, does nothing
+    // (logged).
+    void OnPersonRowPress(int nSpriteId);
+    void OnCompositionPortraitPress(int nSpriteId);
+    void OnUnitTypePress(int nSpriteId);
+    void OnCreateArmyModePress();
+    // A city army icon (82050 + army id) pressed, once the press has flipped it and released the others:
+    // the army's residents become the composition, its leader the marshal (released: the army is let go).
+    void SelectExistingArmy(int nSpriteId);
+    // Of the composition portraits only the one of the id shows pressed, and its person the details.
+    void HighlightPortrait(int nSpriteId);
+    // The person becomes the marshal, with both badges; none asks for one.
+    void AssignMarshal(CPerson* pPerson);
+    // Releases over the marshal, OK and cancel buttons (only while the army management panel is up).
+    void OnMarshalRelease();
+    void OnArmyOkRelease();
+    void OnArmyCancelRelease();
+    // The join test in the campaign's year: 0 when the person may join an army, else the refusal flags
+    // (2 guest, 4 not active, 8 too young, 16 not in the city).
+    int GetJoinRefusalFlags(const CPerson& person) const;
+    // The refusal box's text keys, top to bottom: the general line, then one per flag in flag order.
+    static std::vector<const char*> GetJoinRefusalKeys(int nFlags);
+    // Soldiers a general of the unit type takes from the city: its stock + 1, at most the largest division.
+    static int GetGeneralSoldiers(const CCastle& city, int nUnitType);
+    // The person gets the soldiers from the selected city's stock of his type (as far as it has them);
+    // his first soldier is his own.
+    void GiveGeneralSoldiers(CPerson* pPerson, int nSoldiers);
+    // Every soldier of the person but one goes back to the selected city's stock of his type.
+    void ReturnSoldiersButOne(CPerson* pPerson);
+
     // Clouds, seasons and the date (DDModeWrldClouds.cpp).
     static const char* GetCloudImageFile(int nImageSetId);
     static int GetCloudImageSetId(const char* pszPath);
