@@ -443,6 +443,140 @@ public:
     std::string DescribeArmyValues() const;
     std::string DescribeSpriteCell(int nSpriteId) const;
 
+    // Army management panel, division editor, city army icons.
+    // The panel (WrldArmyManagement.cpp, WrldArmyManagementRows.cpp): frame, tabs, headers, the list
+    // of the selected city's office holders in rows of three tabs, its sorts, scroll and slide.
+    static constexpr int ARMY_PANEL_FRAME_ID = 81741;
+    static constexpr int ARMY_PANEL_ROW_BASE = 92180;
+    static constexpr int ARMY_PANEL_VISIBLE_ROWS = 12;
+    static constexpr int ARMY_ICON_BASE = 82050;
+    static constexpr int CREATE_ARMY_PANEL_ID = 1342222;
+    static constexpr int DIVISION_BOX_ID = 792196;
+    static constexpr int DIVISION_SLIDER_BAR_ID = 792207;
+    static constexpr int DIVISION_SLIDER_KNOB_ID = 792209;
+    static constexpr int MARSHAL_MARKER_ID = 1392228;
+    static constexpr int NEW_ARMY_PORTRAIT_BASE = 192184;
+    static constexpr int EDITOR_PORTRAIT_BASE = 292186;
+    static constexpr int SORT_TYPE_COUNT = 28;
+    void BuildArmyManagementPanel();
+    void BuildArmyManagementTabs();
+    void AddArmyManagementHeaderLabels();
+    void FillArmyManagementList(CCastle* pCity);
+    void BuildRowTab1(CCastle* pCity, CPerson* pPerson, int nRowY);
+    void BuildRowTab2(CCastle* pCity, CPerson* pPerson, int nRowY);
+    void BuildRowTab3(CCastle* pCity, CPerson* pPerson, int nRowY);
+    void BuildRowStatus(int nTab, CPerson* pPerson);
+    void ScrollArmyManagementList(int nTop);
+    void PlaceRow(CPerson* pPerson, int y);
+    void RefreshArmyManagementPanel();
+    void UpdateRowStatus(CPerson* pPerson, bool bVisible);
+    void ShowRowTexts1(bool bVisible);
+    void ShowRowTexts2(bool bVisible);
+    void ShowRowTexts3(bool bVisible);
+    void NextArmyPanelTab();
+    void PreviousArmyPanelTab();
+    void DeleteRowTexts1(CPerson* pPerson);
+    void DeleteRowTexts2(CPerson* pPerson);
+    void DeleteRowTexts3(CPerson* pPerson);
+    void OnArmyManagementHeaderClick(const CPt2i& pt);
+    void SortArmyManagementList(int nType);
+    void OpenArmyManagementPanel();
+    void CloseArmyManagementPanel();
+    void UpdateArmyManagementPanel();
+    bool IsNoPanelActive() const;
+    bool IsCityPanelActive() const;
+    bool IsArmyPanelActive() const;
+    // Whether a person can be picked now (not in an army, not away); the rows of others are dimmed.
+    bool IsPersonAvailable(const CPerson& person) const;
+    // The sort type of a header id (-1 for another id), and a sort type's direction flag.
+    static int GetHeaderSortType(int nHeaderId);
+    bool GetSortFlag(int nType) const;
+    // The create-army panel and the division editor (WrldDivisionEditor.cpp).
+    void BuildCreateArmyPanel();
+    void BuildDivisionEditor();
+    static int GetDivisionTypeButtonId(int nKind);
+    void SetCreateArmyMode(bool bOn);
+    void UpdateDivisionSizeLabel();
+    void AdjustCityTroops(CCastle* pCity, int nKind, int nDelta);
+    bool ClampToSlider(const CPt2i& pt, CPt2i* pOut, int nSpriteId);
+    void OnDivisionSliderDrag(int nSpriteId);
+    void SetDivisionSize(CPerson* pPerson, int nWanted);
+    void ShowDivisionEditor(CPerson* pPerson);
+    void ShowNewArmyPortraits(bool bVisible);
+    bool IsChosenArmyAtCity(CCastle* pCity);
+    void ResetDivisionEditor();
+    // The army info panel's army edited in the management panel, and the city's army icons on its
+    // frame (WrldArmyManagementEdit.cpp).
+    void EditInfoPanelArmy();
+    void ShowCityArmyIcons(CCastle* pCity, bool bVisible);
+    // State of the panel and the editor, for the input handlers and tools.
+    bool IsArmyPanelOpen() const { return m_bArmyPanelOpen; }
+    bool IsCreateArmyMode() const { return m_bCreateArmyMode; }
+    bool IsPersonListFilled() const { return m_bPersonListFilled; }
+    int GetPersonListTop() const { return m_nPersonListTop; }
+    void SetPersonListTop(int nTop) { m_nPersonListTop = nTop; }
+    int GetArmyPanelTab() const { return m_nArmyPanelTab; }
+    int GetPersonSortType() const { return m_nPersonSortType; }
+    const CPersonList& GetPanelPersons() const { return m_PersonList; }
+    const CIntList& GetNewArmyPersonIds() const { return *m_pNewArmyPersonIds; }
+    int GetMarshalId() const { return m_nMarshalId; }
+    bool IsEditingCityArmy() const { return m_bEditingCityArmy; }
+    bool IsCityArmyChosen() const { return m_bCityArmyChosen; }
+    CPerson* GetDivisionPerson() const { return m_pDivisionPerson; }
+    int GetDivisionType() const { return m_nDivisionType; }
+    int GetDivisionSize() const { return m_nDivisionSize; }
+    int GetDivisionSizeLimit() const { return m_nDivisionSizeLimit; }
+    int GetRowStatusLookups() const { return m_nRowStatusLookups; }
+
+private:
+    // The army of each person id that an army lists (-1: none) and the existing army ids, built
+    // once per refresh of the panel (the vectors keep their room between refreshes).
+    void BuildPersonArmyLookup();
+    int FindListingArmy(int nPersonId) const;
+    bool ArmyExists(int nArmyId) const;
+    bool& SortFlag(int nType);
+    // The sort direction flags, one per sort type.
+    bool m_bSortMoralsUp = false;
+    bool m_bSortAgeUp = false;
+    bool m_bSortBackgroundUp = false;
+    bool m_bSortNoneUp = false;
+    bool m_bSortFamilyUp = false;
+    bool m_bSortKsamUp = false;
+    bool m_bSortAshiUp = false;
+    bool m_bSortYumiUp = false;
+    bool m_bSortRifleUp = false;
+    bool m_bSortKisUp = false;
+    bool m_bSortNameUp = false;
+    bool m_bSortLocationUp = false;
+    bool m_bSortJobUp = false;
+    bool m_bSortPoliticalUp = false;
+    bool m_bSortInfluenceUp = false;
+    bool m_bSortLoyaltyUp = false;
+    bool m_bSortStatusUp = false;
+    bool m_bSortLeadershipUp = false;
+    bool m_bSortBraveryUp = false;
+    bool m_bSortBattlesUp = false;
+    bool m_bSortFlagsUp = false;
+    bool m_bSortHeadsUp = false;
+    bool m_bSortSpecial1Up = false;
+    bool m_bSortSpecial2Up = false;
+    bool m_bSortSpecial3Up = false;
+    bool m_bSortMissionSuccessUp = false;
+    bool m_bSortLatestMissionUp = false;
+    bool m_bSortCombatSkillUp = false;
+    bool m_bPersonListFilled = false;
+    int m_nPersonListTop = 0;
+    bool m_bCreateArmyMode = false;
+    bool m_bEditingCityArmy = false;
+    bool m_bCityArmyChosen = false;
+    CPerson* m_pDivisionPerson = nullptr;
+    int m_nDivisionType = 0;
+    std::vector<int> m_PersonArmyLookup;
+    std::vector<char> m_ArmyExistsLookup;
+    int m_nRowStatusLookups = 0;
+
+public:
+
     // The map on screen: the start-up's display phases, its sprites, markers, clouds, seasons and music
     // (DDModeWrldScreen.cpp, DDModeWrldScreenSprites.cpp, DDModeWrldMarkers.cpp, DDModeWrldClouds.cpp).
     // Nothing of it runs without a scene: headless runs stay as the campaign alone makes them.
