@@ -693,6 +693,31 @@ public:
     // Every soldier of the person but one goes back to the selected city's stock of his type.
     void ReturnSoldiersButOne(CPerson* pPerson);
 
+private:
+    // Parts of the composition: the person of a sprite id of the family (null, logged, for an id outside
+    // it or a person the campaign no longer holds); a sprite's pressed state (column 1) and visibility
+    // (a missing sprite is skipped); the unit-type buttons; the person in the unit-type box; a person
+    // leaving the composition; the last pressed portrait's person (-1 none); the boxes of refusals and
+    // messages; the badges; the changes an OK makes.
+    CPerson* FindSpritePerson(int nSpriteId, int nBase, int nEnd, const char* pszWhat) const;
+    bool IsSpritePressed(int nSpriteId) const;
+    void SetSpritePressed(int nSpriteId, bool bPressed);
+    void ShowSpriteIfAny(int nSpriteId, bool bVisible);
+    void ShowUnitTypeButtons(int nUnitType);
+    void ShowInUnitTypeBox(CPerson* pPerson);
+    void LeaveComposition(CPerson& person);
+    int FindLastPressedPortrait() const;
+    bool IsRowPressed(const CPerson& person) const;
+    void ReleaseOtherRows(int nPersonId);
+    void OpenCompositionMessage(const char* pszKey);
+    void OpenJoinRefusal(int nFlags);
+    void PlaceBadge(int nBadgeId, int nParentId, int x, int y);
+    void ApplyToExistingArmy(CWorldArmy& army, CPerson& marshal);
+    CWorldArmy* RaiseComposedArmy(CPerson& marshal);
+    bool IsComposedPersonGone() const;
+
+public:
+
     // Clouds, seasons and the date (DDModeWrldClouds.cpp).
     static const char* GetCloudImageFile(int nImageSetId);
     static int GetCloudImageSetId(const char* pszPath);

@@ -19,6 +19,8 @@ constexpr int CREATE_ARMY_MODE_ID = 1342222;
 constexpr int OK_BUTTON_ID = 792204;
 constexpr int CANCEL_BUTTON_ID = 792205;
 constexpr int MARSHAL_BUTTON_ID = 792206;
+// The picture of the composition's message boxes.
+constexpr int MESSAGE_PICTURE = 3723;
 
 // An army holds at most 16 generals; a city keeps at most 4 armies; an army within 40 of its city is at hand.
 constexpr int MAX_GENERALS = 16;
