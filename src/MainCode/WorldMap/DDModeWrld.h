@@ -720,6 +720,64 @@ public:
     void ClearPathLines();
     int GetCityOverlayType() const { return m_nCityOverlayType; }
 
+    // Army composition, marshal and existing armies.
+    // Presses in the army management panel (WrldArmyComposition*.cpp): a person row (92180 + person id),
+    // a composition portrait (192184 + person id), a unit-type button (792197 + type), the create-army
+    // panel. An id outside its family, or naming a person the campaign no longer holds, does nothing
+    // (logged).
+    void OnPersonRowPress(int nSpriteId);
+    void OnCompositionPortraitPress(int nSpriteId);
+    void OnUnitTypePress(int nSpriteId);
+    void OnCreateArmyModePress();
+    // A city army icon (82050 + army id) pressed, once the press has flipped it and released the others:
+    // the army's residents become the composition, its leader the marshal (released: the army is let go).
+    void SelectExistingArmy(int nSpriteId);
+    // Of the composition portraits only the one of the id shows pressed, and its person the details.
+    void HighlightPortrait(int nSpriteId);
+    // The person becomes the marshal, with both badges; none asks for one.
+    void AssignMarshal(CPerson* pPerson);
+    // Releases over the marshal, OK and cancel buttons (only while the army management panel is up).
+    void OnMarshalRelease();
+    void OnArmyOkRelease();
+    void OnArmyCancelRelease();
+    // The join test in the campaign's year: 0 when the person may join an army, else the refusal flags
+    // (2 guest, 4 not active, 8 too young, 16 not in the city).
+    int GetJoinRefusalFlags(const CPerson& person) const;
+    // The refusal box's text keys, top to bottom: the general line, then one per flag in flag order.
+    static std::vector<const char*> GetJoinRefusalKeys(int nFlags);
+    // Soldiers a general of the unit type takes from the city: its stock + 1, at most the largest division.
+    static int GetGeneralSoldiers(const CCastle& city, int nUnitType);
+    // The person gets the soldiers from the selected city's stock of his type (as far as it has them);
+    // his first soldier is his own.
+    void GiveGeneralSoldiers(CPerson* pPerson, int nSoldiers);
+    // Every soldier of the person but one goes back to the selected city's stock of his type.
+    void ReturnSoldiersButOne(CPerson* pPerson);
+
+private:
+    // Parts of the composition: the person of a sprite id of the family (null, logged, for an id outside
+    // it or a person the campaign no longer holds); a sprite's pressed state (column 1) and visibility
+    // (a missing sprite is skipped); the unit-type buttons; the person in the unit-type box; a person
+    // leaving the composition; the last pressed portrait's person (-1 none); the boxes of refusals and
+    // messages; the badges; the changes an OK makes.
+    CPerson* FindSpritePerson(int nSpriteId, int nBase, int nEnd, const char* pszWhat) const;
+    bool IsSpritePressed(int nSpriteId) const;
+    void SetSpritePressed(int nSpriteId, bool bPressed);
+    void ShowSpriteIfAny(int nSpriteId, bool bVisible);
+    void ShowUnitTypeButtons(int nUnitType);
+    void ShowInUnitTypeBox(CPerson* pPerson);
+    void LeaveComposition(CPerson& person);
+    int FindLastPressedPortrait() const;
+    bool IsRowPressed(const CPerson& person) const;
+    void ReleaseOtherRows(int nPersonId);
+    void OpenCompositionMessage(const char* pszKey);
+    void OpenJoinRefusal(int nFlags);
+    void PlaceBadge(int nBadgeId, int nParentId, int x, int y);
+    void ApplyToExistingArmy(CWorldArmy& army, CPerson& marshal);
+    CWorldArmy* RaiseComposedArmy(CPerson& marshal);
+    bool IsComposedPersonGone() const;
+
+public:
+
     // Clouds, seasons and the date (DDModeWrldClouds.cpp).
     static const char* GetCloudImageFile(int nImageSetId);
     static int GetCloudImageSetId(const char* pszPath);
