@@ -159,7 +159,7 @@ std::string Join(const std::vector<std::string>& parts)
 std::string DescribeInput(CDDModeWrld& mode, const CKeyRecorder& keys)
 {
     CCampaignData& campaign = *mode.GetCampaignData();
-    const CPersonList& listed = mode.GetListedPersons();
+    const CPersonList& listed = mode.GetPanelPersons();
     std::vector<std::string> rows, composition, armies;
     const int nTop = mode.GetPersonListTop();
     int nRow = 0;

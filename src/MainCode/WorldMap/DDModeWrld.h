@@ -285,12 +285,7 @@ public:
     int GetSelectedCityId() const { return m_nSelectedCityId; }
     int GetShownArmyId() const { return m_nArmyInfoArmyId; }
     int GetInfluenceDisplay() const { return m_nInfluenceDisplay; }
-    const CPersonList& GetListedPersons() const { return m_PersonList; }
-    int GetArmyPanelTab() const { return m_nArmyPanelTab; }
-    const CIntList& GetNewArmyPersonIds() const { return *m_pNewArmyPersonIds; }
-    int GetMarshalId() const { return m_nMarshalId; }
     bool IsCityPanelOpen() const { return m_bCityPanelOpen; }
-    bool IsArmyPanelOpen() const { return m_bArmyPanelOpen; }
     bool IsArmyInfoPanelUp() const { return m_bArmyInfoPanelUp; }
     // The scene's zoom (1 without a scroll scene).
     double GetZoom() const;
@@ -298,31 +293,6 @@ public:
     // range and the campaign: -1 (logged) when the family's object is gone.
     int DecodeCitySprite(int nSpriteId) const;
     int DecodeArmySprite(int nSpriteId) const;
-    // PENDING: the panel's and the composition's operations until their branches come in.
-    bool IsArmyPanelActive() const;
-    bool IsCityPanelActive() const;
-    bool IsNoPanelActive() const;
-    void OpenArmyManagementPanel();
-    void CloseArmyManagementPanel();
-    void ScrollArmyManagementList(int nTop);
-    void RefreshArmyManagementPanel();
-    void NextArmyPanelTab();
-    void PreviousArmyPanelTab();
-    void OnArmyManagementHeaderClick(const CPt2i& point);
-    void OnDivisionSliderDrag(int x);
-    void EditInfoPanelArmy(CWorldArmy* pArmy);
-    void SelectExistingArmy(CDDSprite* pEntry);
-    void OnCreateArmyModeButton();
-    void OnUnitTypeButton(int nType);
-    void OnPersonRowClick(CPerson* pPerson);
-    void OnCompositionPortraitClick(CPerson* pPerson);
-    void OnAssignMarshalButton();
-    void OnCreateArmyOk();
-    void OnCreateArmyCancel();
-    int GetPersonListTop() const { return m_nPersonListTop; }
-    bool IsCreateArmyMode() const { return m_bCreateArmyMode; }
-    int m_nPersonListTop = 0;
-    bool m_bCreateArmyMode = false;
     // The dialog open over the map: the scene's, or without a scene the one the mode holds for the
     // dialog sink; null when none.
     CDDDialog* GetOpenDialog() const;
@@ -888,8 +858,6 @@ private:
     void PressCityArmyEntry(int nId);
     void PressCompositionSprite(int nId);
     void ReleaseCompositionButton(int nId);
-    // The person a sprite of the family stands for: null (logged) when gone.
-    CPerson* DecodePersonSprite(int nSpriteId, int nBase) const;
     void ClickMap(CDDSprite* pSprite);
     void ClickCity(int nCityId);
     void ClickCityAlarm(int nCityId);

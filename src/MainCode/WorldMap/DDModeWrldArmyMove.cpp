@@ -122,7 +122,10 @@ MSG_RESULT CDDModeWrld::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nM
 MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam)
 {
     const CPt2i point(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
-    if (m_nDragSpriteId != -1) return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
+    if (m_nDragSpriteId != -1) {
+        if (IsChosenArmyAtCity(m_pSelectedCity)) OnDivisionSliderDrag(m_nDragSpriteId);
+        return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
+    }
     auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
     CDDSprite* pSprite = GetSpriteAtPoint(point);
     CWorldArmy* pArmy = m_pSelectedArmy;

@@ -81,7 +81,7 @@ MSG_RESULT CDDModeWrld::HandleLeftButtonDown(WINDOW_HANDLE hWindow, uint32_t nMe
         if (CDDSprite* pKnob = InputSprite(SLIDER_KNOB)) {
             const int x = std::clamp(point.x, pTrack->GetX(), pTrack->GetX() + pTrack->GetWidth());
             pKnob->SetX(x - KNOB_OFFSET);
-            OnDivisionSliderDrag(pKnob->GetX());
+            OnDivisionSliderDrag(SLIDER_KNOB);
             if (pKnob->ContainsPoint(point, true)) m_nDragSpriteId = SLIDER_KNOB;
         }
     }
@@ -291,5 +291,5 @@ void CDDModeWrld::PressCityArmyEntry(int nId)
     for (const CWorldArmy* pOther : m_pCampaignData->m_ArmyList)
         if (pOther && pOther != pArmy) SetSpriteColumn(CITY_ARMY_ENTRY + pOther->m_nId, 0);
     SetSpriteColumn(nId, bPressed ? 1 : 0);
-    SelectExistingArmy(InputSprite(nId));
+    SelectExistingArmy(nId);
 }

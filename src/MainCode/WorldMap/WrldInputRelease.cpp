@@ -89,7 +89,7 @@ void CDDModeWrld::RunReleaseCommand(int nId)
         if (m_pSelectedArmy) SendArmyHome(*m_pSelectedArmy);
         break;
     case REFILL:
-        if (m_pSelectedArmy) EditInfoPanelArmy(m_pSelectedArmy);
+        if (m_pSelectedArmy) EditInfoPanelArmy();
         break;
     case 50174:
         if (bFree) EndTurnFromInput();
