@@ -260,7 +260,8 @@ public:
     bool ShowNextQueuedDialog();
     // The per-frame update: the frame step (DDModeWrldFrame.cpp), then the base's.
     HRESULT SpecificAction() override;
-    // The pointer's movement goes to HandleMouseMove, every other message to the mode's default handling.
+    // The map's message handler: keys, wheel, characters and the mouse's buttons and movement; what it does
+    // not take ends in the default handling.
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                      MSG_LPARAM lParam) override;
     // World map input: keys, wheel, characters, clicks and edge scrolling (WrldInput*.cpp).
