@@ -138,7 +138,7 @@ void CDDModeWrld::SelectExistingArmy(int nSpriteId)
 
 void CDDModeWrld::OnMarshalRelease()
 {
-    if (!m_bArmyPanelOpen || !m_pCampaignData) return;
+    if (!m_pCampaignData) return;
     if (NewArmyHasRulerOrGovernor()) {
         bool bRuler = false;
         for (int nId : *m_pNewArmyPersonIds) {
@@ -166,7 +166,7 @@ bool CDDModeWrld::IsComposedPersonGone() const
 
 void CDDModeWrld::OnArmyOkRelease()
 {
-    if (!m_bArmyPanelOpen || !m_pCampaignData || !m_pSelectedCity) return;
+    if (!m_pCampaignData || !m_pSelectedCity) return;
     CPerson* pMarshal = m_nMarshalId == -1 ? nullptr : m_pCampaignData->m_PersonList.FindById(m_nMarshalId);
     if (!pMarshal || !m_bEditingCityArmy || !m_pNewArmyPersonIds->Contains(m_nMarshalId)) {
         OpenCompositionMessage(KEY_ASSIGN_MARSHAL);
@@ -251,7 +251,7 @@ CWorldArmy* CDDModeWrld::RaiseComposedArmy(CPerson& marshal)
 
 void CDDModeWrld::OnArmyCancelRelease()
 {
-    if (!m_bArmyPanelOpen || !m_pCampaignData) return;
+    if (!m_pCampaignData) return;
     SetCreateArmyMode(false);
     m_bCreateArmyMode = false;
     m_bCityArmyChosen = false;
