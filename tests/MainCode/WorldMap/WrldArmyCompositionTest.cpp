@@ -17,7 +17,7 @@
 #include "Math/RandStream.h"
 #include "WorldEventFixture.h"
 
-using namespace WrldComposition;
+namespace WC = WrldComposition;
 
 namespace {
 
@@ -37,11 +37,10 @@ protected:
         m_pMode->SetWorkScene(m_pScene.get());
         m_pMode->SetSelectedCity(Castle(CITY));
         NewPictureSet(TWO_CELL_SET, 2);
-        NewPictureSet(BADGE_SET_ID, 1);
-        for (int nId : {CREATE_ARMY_MODE_ID, OK_BUTTON_ID, CANCEL_BUTTON_ID, MARSHAL_BUTTON_ID, UNIT_TYPE_BUTTON_FIRST,
-                        UNIT_TYPE_BUTTON_FIRST + 1, UNIT_TYPE_BUTTON_FIRST + 2, UNIT_TYPE_BUTTON_FIRST + 3,
-                        UNIT_TYPE_BUTTON_FIRST + 4})
+        NewPictureSet(WC::BADGE_SET_ID, 1);
+        for (int nId : {WC::CREATE_ARMY_MODE_ID, WC::OK_BUTTON_ID, WC::CANCEL_BUTTON_ID, WC::MARSHAL_BUTTON_ID})
             NewSprite(nId);
+        for (int t = 0; t < WC::UNIT_TYPE_COUNT; ++t) NewSprite(WC::UNIT_TYPE_BUTTON_FIRST + t);
         AddSprites(RULER);
     }
     void TearDown() override
@@ -63,7 +62,7 @@ protected:
     // The person's row, composition portrait and entry, as the panel makes them.
     void AddSprites(int nPersonId)
     {
-        for (int nBase : {PERSON_ROW_BASE, PORTRAIT_BASE, ENTRY_BASE}) NewSprite(nBase + nPersonId);
+        for (int nBase : {WC::PERSON_ROW_BASE, WC::PORTRAIT_BASE, WC::ENTRY_BASE}) NewSprite(nBase + nPersonId);
     }
     // A general of the capital, 40 years old, of the unit type with the soldiers.
     CPerson* General(int nId, int nUnitType = 0, int nSoldiers = 1)
@@ -86,7 +85,7 @@ protected:
             bFirst = false;
         }
         Castle(CITY)->m_ArmiesHome.Add(pArmy);
-        NewSprite(CITY_ARMY_ICON_BASE + pArmy->m_nId);
+        NewSprite(WC::CITY_ARMY_ICON_BASE + pArmy->m_nId);
         return pArmy;
     }
     int& Stock(int nUnitType) { return *Castle(CITY)->m_Resource.GetInventoryOfUnitType(nUnitType); }
@@ -96,13 +95,13 @@ protected:
         const CIntList& ids = m_pMode->GetNewArmyPersonIds();
         return {ids.begin(), ids.end()};
     }
-    void Row(int nPersonId) { m_pMode->OnPersonRowPress(PERSON_ROW_BASE + nPersonId); }
-    void Portrait(int nPersonId) { m_pMode->OnCompositionPortraitPress(PORTRAIT_BASE + nPersonId); }
+    void Row(int nPersonId) { m_pMode->OnPersonRowPress(WC::PERSON_ROW_BASE + nPersonId); }
+    void Portrait(int nPersonId) { m_pMode->OnCompositionPortraitPress(WC::PORTRAIT_BASE + nPersonId); }
     // The existing army's icon pressed, as the press handler flips it before handing it over.
     void ChooseArmy(const CWorldArmy& army)
     {
-        m_pScene->GetSprite(CITY_ARMY_ICON_BASE + army.m_nId)->SetCol(1);
-        m_pMode->SelectExistingArmy(CITY_ARMY_ICON_BASE + army.m_nId);
+        m_pScene->GetSprite(WC::CITY_ARMY_ICON_BASE + army.m_nId)->SetCol(1);
+        m_pMode->SelectExistingArmy(WC::CITY_ARMY_ICON_BASE + army.m_nId);
     }
     std::string Keys() const { return m_Recorder.JoinKeys(); }
 
@@ -118,7 +117,7 @@ TEST_F(WrldArmyCompositionTest, SixteenGeneralsJoinTheSeventeenthIsRefused)
     EXPECT_EQ(Keys(), "-");
     Row(116);
     EXPECT_EQ(Composition().size(), 16u);
-    EXPECT_FALSE(Pressed(PERSON_ROW_BASE + 116));
+    EXPECT_FALSE(Pressed(WC::PERSON_ROW_BASE + 116));
     EXPECT_EQ(Keys(), KEY + "TOO_MANY_GENERALS_FOR_ARMY");
 }
 
@@ -197,12 +196,12 @@ TEST_F(WrldArmyCompositionTest, AUnitTypeChangeReturnsAllSoldiersButOneAndTakesT
     Row(100);
     ASSERT_EQ(pGeneral->GetSoldierCount(), 80);
     ASSERT_EQ(m_pMode->GetDivisionPerson(), pGeneral);   // the new general is shown in the box
-    m_pMode->OnUnitTypePress(UNIT_TYPE_BUTTON_FIRST + 2);
+    m_pMode->OnUnitTypePress(WC::UNIT_TYPE_BUTTON_FIRST + 2);
     EXPECT_EQ(Stock(0), 100);
     EXPECT_EQ(pGeneral->m_nUnitType, 2);
     EXPECT_EQ(pGeneral->GetSoldierCount(), 40);
     EXPECT_EQ(Stock(2), 461);
-    for (int t = 0; t < UNIT_TYPE_COUNT; ++t) EXPECT_EQ(Pressed(UNIT_TYPE_BUTTON_FIRST + t), t == 2) << t;
+    for (int t = 0; t < WC::UNIT_TYPE_COUNT; ++t) EXPECT_EQ(Pressed(WC::UNIT_TYPE_BUTTON_FIRST + t), t == 2) << t;
 }
 
 TEST_F(WrldArmyCompositionTest, TheRulerBecomesMarshalWithoutAsking)
@@ -212,10 +211,10 @@ TEST_F(WrldArmyCompositionTest, TheRulerBecomesMarshalWithoutAsking)
     EXPECT_EQ(m_pMode->GetMarshalId(), RULER);
     EXPECT_TRUE(m_pMode->IsEditingCityArmy());
     EXPECT_EQ(Keys(), "-");
-    const CDDSprite* pBadge = m_pScene->GetSprite(PORTRAIT_BADGE_ID);
+    const CDDSprite* pBadge = m_pScene->GetSprite(WC::PORTRAIT_BADGE_ID);
     ASSERT_NE(pBadge, nullptr);
-    EXPECT_EQ(pBadge->GetParent(), m_pScene->GetSprite(PORTRAIT_BASE + RULER));
-    EXPECT_NE(m_pScene->GetSprite(ENTRY_BADGE_BASE + RULER), nullptr);
+    EXPECT_EQ(pBadge->GetParent(), m_pScene->GetSprite(WC::PORTRAIT_BASE + RULER));
+    EXPECT_NE(m_pScene->GetSprite(WC::ENTRY_BADGE_BASE + RULER), nullptr);
 }
 
 TEST_F(WrldArmyCompositionTest, OutsideCreateModeAClickSelectsExactlyOnePerson)
@@ -224,11 +223,11 @@ TEST_F(WrldArmyCompositionTest, OutsideCreateModeAClickSelectsExactlyOnePerson)
     General(103)->m_nJob = JOB_NINJA;
     for (int nId : {100, 101, 102}) Row(nId);
     EXPECT_EQ(Composition(), std::vector<int>({102}));
-    for (int nId : {100, 101, 102}) EXPECT_EQ(Pressed(PERSON_ROW_BASE + nId), nId == 102) << nId;
+    for (int nId : {100, 101, 102}) EXPECT_EQ(Pressed(WC::PERSON_ROW_BASE + nId), nId == 102) << nId;
     Row(103);   // a guest is selected but joins no composition, without a box
     EXPECT_TRUE(Composition().empty());
-    EXPECT_TRUE(Pressed(PERSON_ROW_BASE + 103));
-    EXPECT_FALSE(Pressed(PERSON_ROW_BASE + 102));
+    EXPECT_TRUE(Pressed(WC::PERSON_ROW_BASE + 103));
+    EXPECT_FALSE(Pressed(WC::PERSON_ROW_BASE + 102));
     EXPECT_EQ(Keys(), "-");
 }
 
@@ -366,6 +365,22 @@ TEST_F(WrldArmyCompositionTest, AWalkingRecruitStaysInTheArmyOnOk)
     EXPECT_EQ(pArmy->m_nLeaderId, 100);
 }
 
+TEST_F(WrldArmyCompositionTest, AMemberTakenOutOfTheChosenArmysCompositionMayComeBack)
+{
+    CWorldArmy* pArmy = Army({General(100), General(101)});
+    ChooseArmy(*pArmy);
+    m_pMode->OnCreateArmyModePress();
+    Portrait(101);
+    Portrait(101);
+    ASSERT_EQ(Composition(), std::vector<int>({100}));
+    Row(101);
+    EXPECT_EQ(Composition(), std::vector<int>({100, 101}));
+    EXPECT_EQ(Keys(), "-");
+    m_pMode->OnArmyOkRelease();
+    EXPECT_EQ(pArmy->m_Persons.size(), 2u);
+    EXPECT_EQ(pArmy->m_nLeaderId, 100);
+}
+
 TEST_F(WrldArmyCompositionTest, AnExistingArmyWhoseMembersAllLeaveIsDisbanded)
 {
     CWorldArmy* pArmy = Army({General(100), General(101)}, 300);
@@ -384,8 +399,8 @@ TEST_F(WrldArmyCompositionTest, AnExistingArmyWhoseMembersAllLeaveIsDisbanded)
     EXPECT_EQ(Campaign().m_ArmyList.FindByID(nArmyId), nullptr);
     for (int nId : {100, 101, 102}) EXPECT_EQ(Person(nId)->m_nWorldArmyId, -1) << nId;
     EXPECT_EQ(pRecruit->m_nInactiveState, 0);
-    EXPECT_TRUE(m_pScene->GetSprite(CITY_ARMY_ICON_BASE + nArmyId) == nullptr ||
-                m_pScene->GetSprite(CITY_ARMY_ICON_BASE + nArmyId)->IsHidden());
+    EXPECT_TRUE(m_pScene->GetSprite(WC::CITY_ARMY_ICON_BASE + nArmyId) == nullptr ||
+                m_pScene->GetSprite(WC::CITY_ARMY_ICON_BASE + nArmyId)->IsHidden());
 }
 
 TEST_F(WrldArmyCompositionTest, IdsNamingNothingDoNothingAndAreLogged)
@@ -399,12 +414,12 @@ TEST_F(WrldArmyCompositionTest, IdsNamingNothingDoNothingAndAreLogged)
         const char* pszLine;
     };
     const SCase cases[] = {
-        {[](CDDModeWrld& m) { m.OnPersonRowPress(PERSON_ROW_BASE + 4242); }, "names person 4242 who no longer exists"},
-        {[](CDDModeWrld& m) { m.OnPersonRowPress(PERSON_ROW_BASE - 1); }, "person row 92179 is no person's"},
-        {[](CDDModeWrld& m) { m.OnCompositionPortraitPress(PORTRAIT_BASE + 4242); }, "names person 4242"},
-        {[](CDDModeWrld& m) { m.OnCompositionPortraitPress(PORTRAIT_BASE + RULER); }, "is not in the composition"},
-        {[](CDDModeWrld& m) { m.OnUnitTypePress(UNIT_TYPE_BUTTON_FIRST + 5); }, "unit-type button 792202 passed over"},
-        {[](CDDModeWrld& m) { m.SelectExistingArmy(CITY_ARMY_ICON_BASE + 4242); }, "icon 86292 names no army"},
+        {[](CDDModeWrld& m) { m.OnPersonRowPress(WC::PERSON_ROW_BASE + 4242); }, "person 4242 who no longer exists"},
+        {[](CDDModeWrld& m) { m.OnPersonRowPress(WC::PERSON_ROW_BASE - 1); }, "person row 92179 is no person's"},
+        {[](CDDModeWrld& m) { m.OnCompositionPortraitPress(WC::PORTRAIT_BASE + 4242); }, "names person 4242"},
+        {[](CDDModeWrld& m) { m.OnCompositionPortraitPress(WC::PORTRAIT_BASE + RULER); }, "is not in the composition"},
+        {[](CDDModeWrld& m) { m.OnUnitTypePress(WC::UNIT_TYPE_BUTTON_FIRST + 5); }, "button 792202 passed over"},
+        {[](CDDModeWrld& m) { m.SelectExistingArmy(WC::CITY_ARMY_ICON_BASE + 4242); }, "icon 86292 names no army"},
     };
     const int nDraws = MATH_GetRandomDrawCount();
     for (const SCase& c : cases) {
@@ -416,7 +431,7 @@ TEST_F(WrldArmyCompositionTest, IdsNamingNothingDoNothingAndAreLogged)
     Castle(CITY)->m_Residents.Remove(pGone, false);
     Campaign().m_ChangedPersons.Remove(pGone, false);
     Campaign().m_PersonList.Remove(pGone, true);
-    m_pMode->OnUnitTypePress(UNIT_TYPE_BUTTON_FIRST + 1);
+    m_pMode->OnUnitTypePress(WC::UNIT_TYPE_BUTTON_FIRST + 1);
     EXPECT_NE(LogText().find("without a person in the box"), std::string::npos);
     EXPECT_EQ(Composition(), before);
     EXPECT_EQ(Keys(), "-");
@@ -432,14 +447,14 @@ TEST_F(WrldArmyCompositionTest, ComposingRaisingAndCancellingDrawNothing)
     m_pMode->OnCreateArmyModePress();
     for (int nId : {100, 101, 102, 101}) Row(nId);
     Portrait(100);
-    m_pMode->OnUnitTypePress(UNIT_TYPE_BUTTON_FIRST + 1);
+    m_pMode->OnUnitTypePress(WC::UNIT_TYPE_BUTTON_FIRST + 1);
     m_pMode->OnMarshalRelease();
     m_pMode->OnArmyCancelRelease();
     EXPECT_TRUE(Composition().empty());
     EXPECT_EQ(m_pMode->GetMarshalId(), -1);
     EXPECT_FALSE(m_pMode->IsCreateArmyMode());
-    EXPECT_EQ(m_pScene->GetSprite(PORTRAIT_BADGE_ID), nullptr);
-    for (int nId : {100, 101, 102}) EXPECT_FALSE(Pressed(PERSON_ROW_BASE + nId)) << nId;
+    EXPECT_EQ(m_pScene->GetSprite(WC::PORTRAIT_BADGE_ID), nullptr);
+    for (int nId : {100, 101, 102}) EXPECT_FALSE(Pressed(WC::PERSON_ROW_BASE + nId)) << nId;
     m_pMode->OnCreateArmyModePress();
     Row(RULER);
     Row(100);
