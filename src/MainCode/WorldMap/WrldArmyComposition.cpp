@@ -16,7 +16,7 @@
 #include "MainCode/WorldMap/WrldArmyComposition.h"
 #include "System/Log.h"
 
-using namespace WrldComposition;
+namespace WC = WrldComposition;
 
 namespace {
 
@@ -39,14 +39,19 @@ constexpr SRefusal REFUSALS[] = {
 
 bool IsUnitType(int nUnitType)
 {
-    return nUnitType >= 0 && nUnitType < UNIT_TYPE_COUNT;
+    return nUnitType >= 0 && nUnitType < WC::UNIT_TYPE_COUNT;
 }
 
 } // namespace
 
 int CDDModeWrld::GetJoinRefusalFlags(const CPerson& person) const
 {
-    return person.GetAvailabilityFlags(person.GetCampaignYear()) & REFUSAL_FLAGS;
+    int nFlags = person.GetAvailabilityFlags(person.GetCampaignYear()) & REFUSAL_FLAGS;
+    // A present member of the existing army being changed may come back into its composition.
+    const CWorldArmy* pChosen =
+        m_bCityArmyChosen && m_pCampaignData ? m_pCampaignData->m_ArmyList.FindByID(m_nArmyInfoArmyId) : nullptr;
+    if (pChosen && person.m_nInactiveState == 0 && pChosen->m_Persons.Contains(&person)) nFlags &= ~16;
+    return nFlags;
 }
 
 std::vector<const char*> CDDModeWrld::GetJoinRefusalKeys(int nFlags)
@@ -115,7 +120,7 @@ void CDDModeWrld::ShowSpriteIfAny(int nSpriteId, bool bVisible)
 
 void CDDModeWrld::ShowUnitTypeButtons(int nUnitType)
 {
-    for (int t = 0; t < UNIT_TYPE_COUNT; ++t) SetSpritePressed(UNIT_TYPE_BUTTON_FIRST + t, t == nUnitType);
+    for (int t = 0; t < WC::UNIT_TYPE_COUNT; ++t) SetSpritePressed(WC::UNIT_TYPE_BUTTON_FIRST + t, t == nUnitType);
 }
 
 void CDDModeWrld::ShowInUnitTypeBox(CPerson* pPerson)
@@ -132,7 +137,8 @@ void CDDModeWrld::ShowInUnitTypeBox(CPerson* pPerson)
 bool CDDModeWrld::IsRowPressed(const CPerson& person) const
 {
     const CDDScene* pScene = WorkScene();
-    if (pScene && pScene->GetSprite(PERSON_ROW_BASE + person.m_nId)) return IsSpritePressed(PERSON_ROW_BASE + person.m_nId);
+    const int nRowId = WC::PERSON_ROW_BASE + person.m_nId;
+    if (pScene && pScene->GetSprite(nRowId)) return IsSpritePressed(nRowId);
     return m_pNewArmyPersonIds->Contains(person.m_nId);
 }
 
@@ -141,16 +147,16 @@ void CDDModeWrld::ReleaseOtherRows(int nPersonId)
     const CDDScene* pScene = WorkScene();
     if (!pScene) return;
     for (const auto& [nId, pSprite] : pScene->GetSprites()) {
-        if (nId >= PERSON_ROW_END) break;
-        if (nId >= PERSON_ROW_BASE && nId != PERSON_ROW_BASE + nPersonId) pSprite->SetCol(0);
+        if (nId >= WC::PERSON_ROW_END) break;
+        if (nId >= WC::PERSON_ROW_BASE && nId != WC::PERSON_ROW_BASE + nPersonId) pSprite->SetCol(0);
     }
 }
 
 void CDDModeWrld::LeaveComposition(CPerson& person)
 {
-    SetSpritePressed(PERSON_ROW_BASE + person.m_nId, false);
-    ShowSpriteIfAny(ENTRY_BASE + person.m_nId, false);
-    ShowSpriteIfAny(PORTRAIT_BASE + person.m_nId, false);
+    SetSpritePressed(WC::PERSON_ROW_BASE + person.m_nId, false);
+    ShowSpriteIfAny(WC::ENTRY_BASE + person.m_nId, false);
+    ShowSpriteIfAny(WC::PORTRAIT_BASE + person.m_nId, false);
     m_pNewArmyPersonIds->remove(person.m_nId);
     ReturnSoldiersButOne(&person);
     if (m_nMarshalId == person.m_nId) {
@@ -164,13 +170,13 @@ int CDDModeWrld::FindLastPressedPortrait() const
 {
     int nLast = -1;
     for (int nId : *m_pNewArmyPersonIds)
-        if (IsSpritePressed(PORTRAIT_BASE + nId)) nLast = nId;
+        if (IsSpritePressed(WC::PORTRAIT_BASE + nId)) nLast = nId;
     return nLast;
 }
 
 void CDDModeWrld::OpenCompositionMessage(const char* pszKey)
 {
-    auto pBox = std::make_unique<CDDDlgClickableImage>(MESSAGE_PICTURE, CPt2i(213, 171), CPt2i(0, 0),
+    auto pBox = std::make_unique<CDDDlgClickableImage>(WC::MESSAGE_PICTURE, CPt2i(213, 171), CPt2i(0, 0),
                                                        nullptr, pszKey, CPt2i(50, 50));
     ShowEventDialog(std::move(pBox), pszKey);
 }
@@ -191,7 +197,7 @@ void CDDModeWrld::OpenJoinRefusal(int nFlags)
 
 void CDDModeWrld::OnPersonRowPress(int nSpriteId)
 {
-    CPerson* pPerson = FindSpritePerson(nSpriteId, PERSON_ROW_BASE, PERSON_ROW_END, "person row");
+    CPerson* pPerson = FindSpritePerson(nSpriteId, WC::PERSON_ROW_BASE, WC::PERSON_ROW_END, "person row");
     if (!pPerson || !m_pSelectedCity) return;
     CPerson& person = *pPerson;
     const int nId = person.m_nId;
@@ -210,13 +216,13 @@ void CDDModeWrld::OnPersonRowPress(int nSpriteId)
     if (m_bCreateArmyMode) {
         if (IsRowPressed(person)) {
             LeaveComposition(person);
-        } else if (static_cast<int>(composition.size()) >= MAX_GENERALS) {
+        } else if (static_cast<int>(composition.size()) >= WC::MAX_GENERALS) {
             OpenCompositionMessage(KEY_TOO_MANY);
         } else if (const int nFlags = GetJoinRefusalFlags(person)) {
             OpenJoinRefusal(nFlags);
         } else {
-            SetSpritePressed(PERSON_ROW_BASE + nId, true);
-            if (!composition.empty()) ShowSpriteIfAny(ENTRY_BASE + composition.front(), false);
+            SetSpritePressed(WC::PERSON_ROW_BASE + nId, true);
+            if (!composition.empty()) ShowSpriteIfAny(WC::ENTRY_BASE + composition.front(), false);
             GiveGeneralSoldiers(&person, GetGeneralSoldiers(*m_pSelectedCity, person.m_nUnitType));
             composition.push_back(nId);
             bAdded = true;
@@ -225,7 +231,7 @@ void CDDModeWrld::OnPersonRowPress(int nSpriteId)
         }
     } else {
         ReleaseOtherRows(nId);
-        SetSpritePressed(PERSON_ROW_BASE + nId, true);
+        SetSpritePressed(WC::PERSON_ROW_BASE + nId, true);
         composition.clear();
         if (GetJoinRefusalFlags(person) == 0) composition.push_back(nId);
     }
@@ -234,14 +240,14 @@ void CDDModeWrld::OnPersonRowPress(int nSpriteId)
     if (m_bCreateArmyMode) {
         ShowNewArmyPortraits(true);
         const int nHighlight = bAdded ? nId : composition.Contains(nPressedBefore) ? nPressedBefore : -1;
-        HighlightPortrait(nHighlight == -1 ? -1 : PORTRAIT_BASE + nHighlight);
+        HighlightPortrait(nHighlight == -1 ? -1 : WC::PORTRAIT_BASE + nHighlight);
     }
     ShowCityStatus(m_pSelectedCity);
 }
 
 void CDDModeWrld::OnCompositionPortraitPress(int nSpriteId)
 {
-    CPerson* pPerson = FindSpritePerson(nSpriteId, PORTRAIT_BASE, PORTRAIT_END, "composition portrait");
+    CPerson* pPerson = FindSpritePerson(nSpriteId, WC::PORTRAIT_BASE, WC::PORTRAIT_END, "composition portrait");
     if (!pPerson) return;
     if (!m_pNewArmyPersonIds->Contains(pPerson->m_nId)) {
         LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld: person %d is not in the composition, portrait passed over\n",
@@ -261,7 +267,7 @@ void CDDModeWrld::OnCompositionPortraitPress(int nSpriteId)
 
 void CDDModeWrld::OnUnitTypePress(int nSpriteId)
 {
-    const int nType = nSpriteId - UNIT_TYPE_BUTTON_FIRST;
+    const int nType = nSpriteId - WC::UNIT_TYPE_BUTTON_FIRST;
     if (!IsUnitType(nType) || !m_pCampaignData || !m_pSelectedCity) {
         LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld: unit-type button %d passed over\n", nSpriteId);
         return;
@@ -287,11 +293,11 @@ void CDDModeWrld::OnUnitTypePress(int nSpriteId)
 void CDDModeWrld::OnCreateArmyModePress()
 {
     if (!m_pCampaignData || !m_pSelectedCity) return;
-    const bool bWasPressed = IsSpritePressed(CREATE_ARMY_MODE_ID) || m_bCreateArmyMode;
+    const bool bWasPressed = IsSpritePressed(WC::CREATE_ARMY_MODE_ID) || m_bCreateArmyMode;
     SetCreateArmyMode(true);
     m_bCreateArmyMode = true;
     ShowNewArmyPortraits(true);
-    for (int nId : {MARSHAL_BUTTON_ID, OK_BUTTON_ID, CANCEL_BUTTON_ID}) ShowSpriteIfAny(nId, true);
+    for (int nId : {WC::MARSHAL_BUTTON_ID, WC::OK_BUTTON_ID, WC::CANCEL_BUTTON_ID}) ShowSpriteIfAny(nId, true);
     if (!bWasPressed) {
         for (int nId : CIntList(*m_pNewArmyPersonIds)) {
             CPerson* pPerson = m_pCampaignData->m_PersonList.FindById(nId);
@@ -300,5 +306,5 @@ void CDDModeWrld::OnCreateArmyModePress()
             GiveGeneralSoldiers(pPerson, GetGeneralSoldiers(*m_pSelectedCity, pPerson->m_nUnitType));
         }
     }
-    SetSpritePressed(CREATE_ARMY_MODE_ID, true);
+    SetSpritePressed(WC::CREATE_ARMY_MODE_ID, true);
 }

@@ -15,7 +15,7 @@
 #include "Math/MathUtil.h"
 #include "System/Log.h"
 
-using namespace WrldComposition;
+namespace WC = WrldComposition;
 
 namespace {
 
@@ -62,7 +62,7 @@ void CDDModeWrld::PlaceBadge(int nBadgeId, int nParentId, int x, int y)
     if (!pScene) return;
     DeleteChild(*pScene, nBadgeId);
     CDDSprite* pParent = pScene->GetSprite(nParentId);
-    CDDImageSet* pSet = pScene->GetImageSet(BADGE_SET_ID);
+    CDDImageSet* pSet = pScene->GetImageSet(WC::BADGE_SET_ID);
     if (!pParent || !pSet) return;
     if (CDDSprite* pBadge = pScene->NewScreenSprite2(pParent, pSet, nBadgeId, x, y, 1)) pBadge->SetVisible(true);
 }
@@ -71,12 +71,12 @@ void CDDModeWrld::HighlightPortrait(int nSpriteId)
 {
     if (const CDDScene* pScene = WorkScene()) {
         for (const auto& [nId, pSprite] : pScene->GetSprites()) {
-            if (nId >= PORTRAIT_END) break;
-            if (nId >= PORTRAIT_BASE) pSprite->SetCol(nId == nSpriteId ? 1 : 0);
+            if (nId >= WC::PORTRAIT_END) break;
+            if (nId >= WC::PORTRAIT_BASE) pSprite->SetCol(nId == nSpriteId ? 1 : 0);
         }
     }
-    if (nSpriteId < PORTRAIT_BASE || nSpriteId >= PORTRAIT_END || !m_pCampaignData) return;
-    if (CPerson* pPerson = m_pCampaignData->m_PersonList.FindById(nSpriteId - PORTRAIT_BASE))
+    if (nSpriteId < WC::PORTRAIT_BASE || nSpriteId >= WC::PORTRAIT_END || !m_pCampaignData) return;
+    if (CPerson* pPerson = m_pCampaignData->m_PersonList.FindById(nSpriteId - WC::PORTRAIT_BASE))
         ShowInUnitTypeBox(pPerson);
 }
 
@@ -88,17 +88,17 @@ void CDDModeWrld::AssignMarshal(CPerson* pPerson)
     }
     const int nId = pPerson->m_nId;
     const CDDScene* pScene = WorkScene();
-    if (pScene && !pScene->GetSprite(ENTRY_BASE + nId)) ShowInUnitTypeBox(pPerson);
-    PlaceBadge(ENTRY_BADGE_BASE + nId, ENTRY_BASE + nId, 56, 71);
-    if (pScene && !pScene->GetSprite(PORTRAIT_BASE + nId)) ShowNewArmyPortraits(true);
-    PlaceBadge(PORTRAIT_BADGE_ID, PORTRAIT_BASE + nId, 20, 20);
+    if (pScene && !pScene->GetSprite(WC::ENTRY_BASE + nId)) ShowInUnitTypeBox(pPerson);
+    PlaceBadge(WC::ENTRY_BADGE_BASE + nId, WC::ENTRY_BASE + nId, 56, 71);
+    if (pScene && !pScene->GetSprite(WC::PORTRAIT_BASE + nId)) ShowNewArmyPortraits(true);
+    PlaceBadge(WC::PORTRAIT_BADGE_ID, WC::PORTRAIT_BASE + nId, 20, 20);
     m_nMarshalId = nId;
     m_bEditingCityArmy = true;
 }
 
 void CDDModeWrld::SelectExistingArmy(int nSpriteId)
 {
-    const int nArmyId = nSpriteId - CITY_ARMY_ICON_BASE;
+    const int nArmyId = nSpriteId - WC::CITY_ARMY_ICON_BASE;
     CWorldArmy* pArmy = nArmyId >= 0 && nArmyId <= MAX_ARMY_ID && m_pCampaignData
                             ? m_pCampaignData->m_ArmyList.FindByID(nArmyId)
                             : nullptr;
@@ -110,8 +110,8 @@ void CDDModeWrld::SelectExistingArmy(int nSpriteId)
     m_nArmyInfoArmyId = nArmyId;
     m_nPanelPersonCount = CountOfficeCandidates(&base);
     for (int nId : *m_pNewArmyPersonIds) {
-        ShowSpriteIfAny(PORTRAIT_BASE + nId, false);
-        ShowSpriteIfAny(ENTRY_BASE + nId, false);
+        ShowSpriteIfAny(WC::PORTRAIT_BASE + nId, false);
+        ShowSpriteIfAny(WC::ENTRY_BASE + nId, false);
     }
     m_pNewArmyPersonIds->clear();
     if (!IsSpritePressed(nSpriteId)) {
@@ -129,8 +129,8 @@ void CDDModeWrld::SelectExistingArmy(int nSpriteId)
     ShowInUnitTypeBox(pMarshal);
     ShowNewArmyPortraits(true);
     if (pMarshal) {
-        PlaceBadge(PORTRAIT_BADGE_ID, PORTRAIT_BASE + pMarshal->m_nId, 20, 20);
-        SetSpritePressed(PORTRAIT_BASE + pMarshal->m_nId, true);
+        PlaceBadge(WC::PORTRAIT_BADGE_ID, WC::PORTRAIT_BASE + pMarshal->m_nId, 20, 20);
+        SetSpritePressed(WC::PORTRAIT_BASE + pMarshal->m_nId, true);
     }
     m_bEditingCityArmy = true;
     m_bCityArmyChosen = true;
@@ -138,7 +138,7 @@ void CDDModeWrld::SelectExistingArmy(int nSpriteId)
 
 void CDDModeWrld::OnMarshalRelease()
 {
-    if (!m_bArmyPanelOpen || !m_pCampaignData) return;
+    if (!m_pCampaignData) return;
     if (NewArmyHasRulerOrGovernor()) {
         bool bRuler = false;
         for (int nId : *m_pNewArmyPersonIds) {
@@ -166,7 +166,7 @@ bool CDDModeWrld::IsComposedPersonGone() const
 
 void CDDModeWrld::OnArmyOkRelease()
 {
-    if (!m_bArmyPanelOpen || !m_pCampaignData || !m_pSelectedCity) return;
+    if (!m_pCampaignData || !m_pSelectedCity) return;
     CPerson* pMarshal = m_nMarshalId == -1 ? nullptr : m_pCampaignData->m_PersonList.FindById(m_nMarshalId);
     if (!pMarshal || !m_bEditingCityArmy || !m_pNewArmyPersonIds->Contains(m_nMarshalId)) {
         OpenCompositionMessage(KEY_ASSIGN_MARSHAL);
@@ -181,7 +181,7 @@ void CDDModeWrld::OnArmyOkRelease()
         }
         ApplyToExistingArmy(*pArmy, *pMarshal);
     } else {
-        if (static_cast<int>(m_pSelectedCity->m_ArmiesHome.size()) >= MAX_CITY_ARMIES) {
+        if (static_cast<int>(m_pSelectedCity->m_ArmiesHome.size()) >= WC::MAX_CITY_ARMIES) {
             OpenCompositionMessage(KEY_NO_MORE_ARMIES);
             return;
         }
@@ -195,7 +195,7 @@ void CDDModeWrld::OnArmyOkRelease()
 void CDDModeWrld::ApplyToExistingArmy(CWorldArmy& army, CPerson& marshal)
 {
     CCastle& city = *m_pSelectedCity;
-    const bool bAtHand = army.IsNearCastle(&city, NEAR_CITY_DISTANCE);
+    const bool bAtHand = army.IsNearCastle(&city, WC::NEAR_CITY_DISTANCE);
     for (int nId : *m_pNewArmyPersonIds) {
         CPerson* pPerson = m_pCampaignData->m_PersonList.FindById(nId);
         if (!pPerson || army.m_Persons.Contains(pPerson)) continue;
@@ -221,7 +221,7 @@ void CDDModeWrld::ApplyToExistingArmy(CWorldArmy& army, CPerson& marshal)
     const bool bLiving = std::any_of(army.m_Persons.begin(), army.m_Persons.end(),
                                      [](const CPerson* pPerson) { return pPerson && pPerson->m_bAlive; });
     if (!bLiving) {
-        ShowSpriteIfAny(CITY_ARMY_ICON_BASE + army.m_nId, false);
+        ShowSpriteIfAny(WC::CITY_ARMY_ICON_BASE + army.m_nId, false);
         DisbandArmy(&army);
     }
 }
@@ -251,29 +251,29 @@ CWorldArmy* CDDModeWrld::RaiseComposedArmy(CPerson& marshal)
 
 void CDDModeWrld::OnArmyCancelRelease()
 {
-    if (!m_bArmyPanelOpen || !m_pCampaignData) return;
+    if (!m_pCampaignData) return;
     SetCreateArmyMode(false);
     m_bCreateArmyMode = false;
     m_bCityArmyChosen = false;
-    for (int nId : {MARSHAL_BUTTON_ID, OK_BUTTON_ID, CANCEL_BUTTON_ID}) ShowSpriteIfAny(nId, false);
-    SetSpritePressed(CREATE_ARMY_MODE_ID, false);
+    for (int nId : {WC::MARSHAL_BUTTON_ID, WC::OK_BUTTON_ID, WC::CANCEL_BUTTON_ID}) ShowSpriteIfAny(nId, false);
+    SetSpritePressed(WC::CREATE_ARMY_MODE_ID, false);
     for (int nId : *m_pNewArmyPersonIds) {
-        ShowSpriteIfAny(PORTRAIT_BASE + nId, false);
-        ShowSpriteIfAny(ENTRY_BASE + nId, false);
+        ShowSpriteIfAny(WC::PORTRAIT_BASE + nId, false);
+        ShowSpriteIfAny(WC::ENTRY_BASE + nId, false);
     }
     if (m_pSelectedCity)
         for (const CPerson* pPerson : m_pSelectedCity->m_Residents)
-            if (pPerson) SetSpritePressed(PERSON_ROW_BASE + pPerson->m_nId, false);
+            if (pPerson) SetSpritePressed(WC::PERSON_ROW_BASE + pPerson->m_nId, false);
     m_pNewArmyPersonIds->clear();
     ShowNewArmyPortraits(true);
     ShowInUnitTypeBox(nullptr);
     if (CDDScene* pScene = WorkScene()) {
-        if (m_nMarshalId != -1) DeleteChild(*pScene, ENTRY_BADGE_BASE + m_nMarshalId);
-        DeleteChild(*pScene, PORTRAIT_BADGE_ID);
+        if (m_nMarshalId != -1) DeleteChild(*pScene, WC::ENTRY_BADGE_BASE + m_nMarshalId);
+        DeleteChild(*pScene, WC::PORTRAIT_BADGE_ID);
     }
     if (m_pSelectedCity)
         for (const CWorldArmy* pArmy : m_pSelectedCity->m_ArmiesHome)
-            if (pArmy) SetSpritePressed(CITY_ARMY_ICON_BASE + pArmy->m_nId, false);
+            if (pArmy) SetSpritePressed(WC::CITY_ARMY_ICON_BASE + pArmy->m_nId, false);
     m_nMarshalId = -1;
     m_bEditingCityArmy = false;
 }
