@@ -85,7 +85,10 @@ MSG_RESULT CDDModeWrld::HandleLeftButtonDown(WINDOW_HANDLE hWindow, uint32_t nMe
             if (pKnob->ContainsPoint(point, true)) m_nDragSpriteId = SLIDER_KNOB;
         }
     }
-    if (!pSprite || !IsInputButton(*pSprite)) {
+    auto* pScroll = dynamic_cast<CDDScrollScene*>(GetScene());
+    // The minimap counts as a button, its frame and dots included.
+    const bool bOnMiniMap = pScroll && pScroll->HasMiniMap() && pScroll->GetMiniMapRect().Contains(point);
+    if (!bOnMiniMap && (!pSprite || !IsInputButton(*pSprite))) {
         ClickMap(pSprite);
         return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
     }
@@ -93,7 +96,7 @@ MSG_RESULT CDDModeWrld::HandleLeftButtonDown(WINDOW_HANDLE hWindow, uint32_t nMe
         m_pSelectedArmy->m_PointsA.clear();
         ClearPathLines();
     }
-    const int nId = pSprite->GetID();
+    const int nId = pSprite ? pSprite->GetID() : -1;
     if (InFamily(nId, STATUS_FLAG_FIRST, CITY_ALARM_BASE - STATUS_FLAG_FIRST - 1) && !m_bArmyPanelOpen) {
         const CNation* pClan = m_pSelectedCity ? m_pSelectedCity->GetNation() : nullptr;
         const CCastle* pCapital = pClan ? pClan->GetCapital() : nullptr;
@@ -104,12 +107,11 @@ MSG_RESULT CDDModeWrld::HandleLeftButtonDown(WINDOW_HANDLE hWindow, uint32_t nMe
         }
     }
     if (m_bArmyInfoPanelUp && PressArmyInfoButton(nId)) return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
-    auto* pScroll = dynamic_cast<CDDScrollScene*>(GetScene());
-    if (pScroll && pScroll->HasMiniMap() && pScroll->GetMiniMapRect().Contains(point)) {
+    if (bOnMiniMap) {
         if (IsMapInputFree()) pScroll->CenterOnMiniMapPoint(pScroll->ScreenToMiniMap(point));
         return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
     }
-    if (!pSprite->IsHidden()) PressMapButton(*pSprite, point);
+    if (pSprite && !pSprite->IsHidden()) PressMapButton(*pSprite, point);
     return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
 }
 
