@@ -129,7 +129,7 @@ MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage
     auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
     CDDSprite* pSprite = GetSpriteAtPoint(point);
     CWorldArmy* pArmy = m_pSelectedArmy;
-    if (pSprite && pSprite->HasFlags(RENDER_FLAG_BUTTON)) {
+    if (pSprite && IsInputButton(*pSprite)) {
         if (pArmy) pArmy->m_PointsA.clear();
     } else if (m_bArmyMoveMode && pArmy && pArmy->m_pGrid && pArmy->m_pBaseCastle &&
                pArmy->GetNationID() == GetPlayerNationID() && !pArmy->m_bAutomatic && !pArmy->m_bFortified) {

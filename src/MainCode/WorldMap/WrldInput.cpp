@@ -15,16 +15,16 @@
 
 namespace {
 
-constexpr double ZOOM_STEP = 0.05;
-constexpr double ZOOM_MAX = -2.0, ZOOM_MIN = -3.0, ZOOM_MIDDLE = -1.0;
-constexpr int WHEEL_NOTCH = 120;
-constexpr int LIST_PAGE = 12;
-constexpr int ARROW_UP = 142181, ARROW_DOWN = 142182;
-constexpr int KEY_E = 0x45, KEY_F = 0x46, NUMPAD_5 = 0x65, NUMPAD_6 = 0x66;
-constexpr int EDGE_STEP = 30;
-constexpr int SCREEN_RIGHT = 1023, SCREEN_BOTTOM = 767;
+constexpr double INPUT_KEYS_ZOOM_STEP = 0.05;
+constexpr double INPUT_KEYS_ZOOM_MAX = -2.0, INPUT_KEYS_ZOOM_MIN = -3.0, INPUT_KEYS_ZOOM_MIDDLE = -1.0;
+constexpr int INPUT_KEYS_WHEEL_NOTCH = 120;
+constexpr int INPUT_KEYS_LIST_PAGE = 12;
+constexpr int INPUT_KEYS_ARROW_UP = 142181, INPUT_KEYS_ARROW_DOWN = 142182;
+constexpr int INPUT_KEYS_KEY_E = 0x45, INPUT_KEYS_KEY_F = 0x46, INPUT_KEYS_NUMPAD_5 = 0x65, INPUT_KEYS_NUMPAD_6 = 0x66;
+constexpr int INPUT_KEYS_EDGE_STEP = 30;
+constexpr int INPUT_KEYS_SCREEN_RIGHT = 1023, INPUT_KEYS_SCREEN_BOTTOM = 767;
 // The army sprite families: id = army id + base.
-constexpr int ARMY_SPRITE_BASES[] = {154, 20156, 40158};
+constexpr int INPUT_KEYS_ARMY_SPRITE_BASES[] = {154, 20156, 40158};
 
 } // namespace
 
@@ -40,28 +40,28 @@ void CDDModeWrld::OnKeyDown(int nKey)
     case VK_SHIFT:
         m_bShiftDown = true;
         return;
-    case KEY_F:
-    case NUMPAD_6:
+    case INPUT_KEYS_KEY_F:
+    case INPUT_KEYS_NUMPAD_6:
         if (m_bCtrlDown && WorkScene() && m_pCampaignData)
             CWrldCastleFlags::ToggleCityFlags(*WorkScene(), m_pCampaignData->m_CastleList);
         return;
-    case KEY_E:
-    case NUMPAD_5:
+    case INPUT_KEYS_KEY_E:
+    case INPUT_KEYS_NUMPAD_5:
         if (m_bCtrlDown) m_bCityStatusIcons = !m_bCityStatusIcons;
         return;
     case VK_ADD:
         if (m_bCtrlDown)
-            ZoomToPreset(ZOOM_MAX);
+            ZoomToPreset(INPUT_KEYS_ZOOM_MAX);
         else if (m_bShiftDown)
-            ZoomToPreset(ZOOM_MIDDLE);
+            ZoomToPreset(INPUT_KEYS_ZOOM_MIDDLE);
         else
-            ZoomBy(ZOOM_STEP);
+            ZoomBy(INPUT_KEYS_ZOOM_STEP);
         return;
     case VK_SUBTRACT:
         if (m_bCtrlDown)
-            ZoomToPreset(ZOOM_MIN);
+            ZoomToPreset(INPUT_KEYS_ZOOM_MIN);
         else
-            ZoomBy(-ZOOM_STEP);
+            ZoomBy(-INPUT_KEYS_ZOOM_STEP);
         return;
     case VK_RETURN:
         if (IsMapInputFree()) EndTurnFromInput();
@@ -72,16 +72,16 @@ void CDDModeWrld::OnKeyDown(int nKey)
     if (!IsArmyListActive()) return;
     switch (nKey) {
     case VK_UP:
-        StepPersonList(-1, ARROW_UP);
+        StepPersonList(-1, INPUT_KEYS_ARROW_UP);
         break;
     case VK_DOWN:
-        StepPersonList(1, ARROW_DOWN);
+        StepPersonList(1, INPUT_KEYS_ARROW_DOWN);
         break;
     case VK_PRIOR:
-        StepPersonList(-LIST_PAGE, ARROW_UP);
+        StepPersonList(-INPUT_KEYS_LIST_PAGE, INPUT_KEYS_ARROW_UP);
         break;
     case VK_NEXT:
-        StepPersonList(LIST_PAGE, ARROW_DOWN);
+        StepPersonList(INPUT_KEYS_LIST_PAGE, INPUT_KEYS_ARROW_DOWN);
         break;
     case VK_RIGHT:
         NextArmyPanelTab();
@@ -99,8 +99,8 @@ void CDDModeWrld::OnKeyUp(int nKey)
     if (nKey == VK_CONTROL) m_bCtrlDown = false;
     if (nKey == VK_SHIFT) m_bShiftDown = false;
     if (!IsArmyListActive()) return;
-    if (nKey == VK_UP || nKey == VK_PRIOR) SetSpriteColumn(ARROW_UP, 0);
-    if (nKey == VK_DOWN || nKey == VK_NEXT) SetSpriteColumn(ARROW_DOWN, 0);
+    if (nKey == VK_UP || nKey == VK_PRIOR) SetSpriteColumn(INPUT_KEYS_ARROW_UP, 0);
+    if (nKey == VK_DOWN || nKey == VK_NEXT) SetSpriteColumn(INPUT_KEYS_ARROW_DOWN, 0);
 }
 
 void CDDModeWrld::OnWheel(MSG_WPARAM wParam)
@@ -108,8 +108,8 @@ void CDDModeWrld::OnWheel(MSG_WPARAM wParam)
     if (m_bArmyPanelOpen || m_bCityPanelOpen) return;
     const int nDelta = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
     // Whole notches only, the remainder dropped toward zero.
-    const int nNotches = nDelta / WHEEL_NOTCH;
-    if (nNotches != 0) ZoomBy(nNotches * ZOOM_STEP);
+    const int nNotches = nDelta / INPUT_KEYS_WHEEL_NOTCH;
+    if (nNotches != 0) ZoomBy(nNotches * INPUT_KEYS_ZOOM_STEP);
 }
 
 MSG_RESULT CDDModeWrld::OnCharKey(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam)
@@ -163,8 +163,8 @@ void CDDModeWrld::EdgeScroll()
         return;
     m_nLastScrollTime = m_nLogicalTime;
     const CPt2i& pointer = m_ptPointer;
-    const int dy = pointer.y <= 1 ? -EDGE_STEP : pointer.y >= SCREEN_BOTTOM ? EDGE_STEP : 0;
-    const int dx = pointer.x <= 1 ? -EDGE_STEP : pointer.x >= SCREEN_RIGHT ? EDGE_STEP : 0;
+    const int dy = pointer.y <= 1 ? -INPUT_KEYS_EDGE_STEP : pointer.y >= INPUT_KEYS_SCREEN_BOTTOM ? INPUT_KEYS_EDGE_STEP : 0;
+    const int dx = pointer.x <= 1 ? -INPUT_KEYS_EDGE_STEP : pointer.x >= INPUT_KEYS_SCREEN_RIGHT ? INPUT_KEYS_EDGE_STEP : 0;
     auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
     if ((dx == 0 && dy == 0) || !pScene) return;
     pScene->Scroll(dx, dy);
@@ -246,7 +246,7 @@ int CDDModeWrld::DecodeCitySprite(int nSpriteId) const
 
 int CDDModeWrld::DecodeArmySprite(int nSpriteId) const
 {
-    for (int nBase : ARMY_SPRITE_BASES) {
+    for (int nBase : INPUT_KEYS_ARMY_SPRITE_BASES) {
         if (nSpriteId < nBase || nSpriteId > nBase + MAX_ARMY_ID) continue;
         const int nArmy = nSpriteId - nBase;
         if (m_pCampaignData && m_pCampaignData->m_ArmyList.FindByID(nArmy)) return nArmy;

@@ -22,29 +22,28 @@ using namespace WrldPanelTexts;
 
 namespace {
 
-constexpr int MOVE = 50159, DISBAND = 50161, GO_HOME = 50162, FORTIFY = 50163, REFILL = 50169;
-constexpr int MOVE_RADIUS = 50164, DEFENCE_RADIUS = 50165, SUPPLY_LINE = 50166, CURRENT_PATH = 50167,
-              ARMY_CONTROL = 50168;
-constexpr int ARMY_BUTTONS[] = {MOVE, GO_HOME, FORTIFY, MOVE_RADIUS, DEFENCE_RADIUS, SUPPLY_LINE, CURRENT_PATH,
-                                ARMY_CONTROL, REFILL, DISBAND};
-constexpr int CYCLE_BACK = 70193, CYCLE_FORWARD = 70194;
-constexpr int RAISE_CITY = 82046, LOWER_CITY = 82047, RAISE_ARMY = 82048, LOWER_ARMY = 82049;
-constexpr int POLICY_FIRST = 82042;
-constexpr int CITY_CLAN_FLAG = 1532433, CITY_NAME = 1392280;
-constexpr int RULER_PORTRAIT_BASE = 442189, GOVERNOR_PORTRAIT_BASE = 392188;
-constexpr int CLAN_PLATE = 50170, CLAN_FLAG = 50171;
-constexpr int MARSHAL_BADGE_BASE = 1342227, MARSHAL_BADGE_SET = 152956, LEADER_PORTRAIT_BASE = 342187;
-constexpr int NEAR_BASE = 40;
-constexpr int ALARM_WAITING_ROW = 2;
-constexpr int DISBAND_PICTURE = 3723;
-constexpr const char* KEY_DISBAND = "LOCALTEXT_VRS_WRLD_CONFIRM_DISBAND_ARMY";
-constexpr double ZOOM_STEP = 0.05;
+constexpr int INPUT_RELEASE_MOVE = 50159, INPUT_RELEASE_DISBAND = 50161, INPUT_RELEASE_GO_HOME = 50162, INPUT_RELEASE_FORTIFY = 50163, INPUT_RELEASE_REFILL = 50169;
+constexpr int INPUT_RELEASE_MOVE_RADIUS = 50164, INPUT_RELEASE_DEFENCE_RADIUS = 50165, INPUT_RELEASE_SUPPLY_LINE = 50166, INPUT_RELEASE_CURRENT_PATH = 50167,
+              INPUT_RELEASE_ARMY_CONTROL = 50168;
+constexpr int INPUT_RELEASE_ARMY_BUTTONS[] = {INPUT_RELEASE_MOVE, INPUT_RELEASE_GO_HOME, INPUT_RELEASE_FORTIFY, INPUT_RELEASE_MOVE_RADIUS, INPUT_RELEASE_DEFENCE_RADIUS, INPUT_RELEASE_SUPPLY_LINE, INPUT_RELEASE_CURRENT_PATH,
+                                INPUT_RELEASE_ARMY_CONTROL, INPUT_RELEASE_REFILL, INPUT_RELEASE_DISBAND};
+constexpr int INPUT_RELEASE_CYCLE_BACK = 70193, INPUT_RELEASE_CYCLE_FORWARD = 70194;
+constexpr int INPUT_RELEASE_RAISE_CITY = 82046, INPUT_RELEASE_LOWER_CITY = 82047, INPUT_RELEASE_RAISE_ARMY = 82048, INPUT_RELEASE_LOWER_ARMY = 82049;
+constexpr int INPUT_RELEASE_POLICY_FIRST = 82042;
+constexpr int INPUT_RELEASE_CITY_NAME = 1392280;
+constexpr int INPUT_RELEASE_CLAN_PLATE = 50170, INPUT_RELEASE_CLAN_FLAG = 50171;
+constexpr int INPUT_RELEASE_MARSHAL_BADGE_BASE = 1342227, INPUT_RELEASE_MARSHAL_BADGE_SET = 152956, INPUT_RELEASE_LEADER_PORTRAIT_BASE = 342187;
+constexpr int INPUT_RELEASE_NEAR_BASE = 40;
+constexpr int INPUT_RELEASE_ALARM_WAITING_ROW = 2;
+constexpr int INPUT_RELEASE_DISBAND_PICTURE = 3723;
+constexpr const char* INPUT_RELEASE_KEY_DISBAND = "LOCALTEXT_VRS_WRLD_CONFIRM_DISBAND_ARMY";
+constexpr double INPUT_RELEASE_ZOOM_STEP = 0.05;
 
 // The release list, in the order the buttons are looked at.
-constexpr int RELEASE_ORDER[] = {50186, 50187, 50188, 50189, 50190, 50174, 50175, 50176, 50168,
+constexpr int INPUT_RELEASE_RELEASE_ORDER[] = {50186, 50187, 50188, 50189, 50190, 50174, 50175, 50176, 50168,
                                  50161, 50162, 50169, 70193, 70194, 82046, 82047, 82048, 82049};
-constexpr int HEADER_RANGES[][2] = {{92144, 92152}, {92154, 92161}, {92163, 92173}};
-constexpr int RELEASE_TAIL[] = {142181, 142182, 792206, 792204, 792205};
+constexpr int INPUT_RELEASE_HEADER_RANGES[][2] = {{92144, 92152}, {92154, 92161}, {92163, 92173}};
+constexpr int INPUT_RELEASE_RELEASE_TAIL[] = {142181, 142182, 792206, 792204, 792205};
 
 } // namespace
 
@@ -52,10 +51,10 @@ MSG_RESULT CDDModeWrld::HandleLeftButtonUp(WINDOW_HANDLE hWindow, uint32_t nMess
                                            MSG_LPARAM lParam)
 {
     const CPt2i point(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
-    for (int nId : RELEASE_ORDER) ReleaseButton(nId, point);
-    for (const auto& range : HEADER_RANGES)
+    for (int nId : INPUT_RELEASE_RELEASE_ORDER) ReleaseButton(nId, point);
+    for (const auto& range : INPUT_RELEASE_HEADER_RANGES)
         for (int nId = range[0]; nId <= range[1]; ++nId) ReleaseButton(nId, point);
-    for (int nId : RELEASE_TAIL) ReleaseButton(nId, point);
+    for (int nId : INPUT_RELEASE_RELEASE_TAIL) ReleaseButton(nId, point);
     m_nDragSpriteId = -1;
     return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
 }
@@ -78,17 +77,17 @@ void CDDModeWrld::RunReleaseCommand(int nId)
     const bool bFree = IsMapInputFree();
     auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
     switch (nId) {
-    case DISBAND: {
+    case INPUT_RELEASE_DISBAND: {
         if (!m_pSelectedArmy) break;
-        auto pQuestion = WRLD_NewEventQuestion(DISBAND_PICTURE, KEY_DISBAND, 0);
+        auto pQuestion = WRLD_NewEventQuestion(INPUT_RELEASE_DISBAND_PICTURE, INPUT_RELEASE_KEY_DISBAND, 0);
         pQuestion->m_bEventFlag = false;
-        ShowEventDialog(std::move(pQuestion), KEY_DISBAND);
+        ShowEventDialog(std::move(pQuestion), INPUT_RELEASE_KEY_DISBAND);
         break;
     }
-    case GO_HOME:
+    case INPUT_RELEASE_GO_HOME:
         if (m_pSelectedArmy) SendArmyHome(*m_pSelectedArmy);
         break;
-    case REFILL:
+    case INPUT_RELEASE_REFILL:
         if (m_pSelectedArmy) EditInfoPanelArmy();
         break;
     case 50174:
@@ -107,22 +106,22 @@ void CDDModeWrld::RunReleaseCommand(int nId)
         break;
     case 50187:
     case 50189:
-        if (bFree) ZoomBy(nId == 50187 ? ZOOM_STEP : -ZOOM_STEP);
+        if (bFree) ZoomBy(nId == 50187 ? INPUT_RELEASE_ZOOM_STEP : -INPUT_RELEASE_ZOOM_STEP);
         break;
-    case CYCLE_BACK:
-    case CYCLE_FORWARD:
-        RotateArmiesOnCell(nId == CYCLE_FORWARD);
+    case INPUT_RELEASE_CYCLE_BACK:
+    case INPUT_RELEASE_CYCLE_FORWARD:
+        RotateArmiesOnCell(nId == INPUT_RELEASE_CYCLE_FORWARD);
         break;
-    case RAISE_CITY:
+    case INPUT_RELEASE_RAISE_CITY:
         OpenCityPanel();
         break;
-    case LOWER_CITY:
+    case INPUT_RELEASE_LOWER_CITY:
         CloseCityPanel();
         break;
-    case RAISE_ARMY:
+    case INPUT_RELEASE_RAISE_ARMY:
         OpenArmyManagementPanel();
         break;
-    case LOWER_ARMY:
+    case INPUT_RELEASE_LOWER_ARMY:
         CloseArmyManagementPanel();
         break;
     case 142181:
@@ -143,10 +142,10 @@ void CDDModeWrld::SendArmyHome(CWorldArmy& army)
     if (army.m_bFortified) {
         army.m_bFortified = 0;
         army.m_dFortifyProgress = 0.0;
-        if (SpriteColumn(DEFENCE_RADIUS) == 1) ShowDefenseRadius(&army);
+        if (SpriteColumn(INPUT_RELEASE_DEFENCE_RADIUS) == 1) ShowDefenseRadius(&army);
     }
     if (army.m_dFortifyProgress > 0.0 && !army.m_Path.empty()) m_pMovingArmy = &army;
-    SetSpriteColumn(FORTIFY, 0);
+    SetSpriteColumn(INPUT_RELEASE_FORTIFY, 0);
 }
 
 void CDDModeWrld::RotateArmiesOnCell(bool bForward)
@@ -177,7 +176,7 @@ void CDDModeWrld::ClickMap(CDDSprite* pSprite)
     SetCityStatusFrame(nullptr);
     SetCityStatusArea(nullptr);
     ShowCityClanFlag(nullptr);
-    if (CDDSprite* pName = InputSprite(CITY_NAME)) pName->SetVisible(false);
+    if (CDDSprite* pName = InputSprite(INPUT_RELEASE_CITY_NAME)) pName->SetVisible(false);
     const int nId = pSprite ? pSprite->GetID() : -1;
     if (!pSprite || m_bArmyPanelOpen) {
         if (m_pSelectedArmy) {
@@ -204,7 +203,7 @@ void CDDModeWrld::CommitPlannedMove(CWorldArmy& army)
     army.m_PointsA.clear();
     if (!army.m_Path.empty()) army.m_ptTarget = *std::prev(army.m_Path.end());
     if (army.m_dFortifyProgress > 0.0 && !army.m_Path.empty()) m_pMovingArmy = &army;
-    SetSpriteColumn(MOVE, 0);
+    SetSpriteColumn(INPUT_RELEASE_MOVE, 0);
     m_bArmyMoveMode = false;
 }
 
@@ -216,7 +215,7 @@ void CDDModeWrld::ClickCityAlarm(int nCityId)
         return;
     }
     const CDDSprite* pMark = InputSprite(CITY_ALARM_BASE + nCityId);
-    if (pMark && pMark->GetRow() == ALARM_WAITING_ROW) {
+    if (pMark && pMark->GetRow() == INPUT_RELEASE_ALARM_WAITING_ROW) {
         ReleaseDeathNotices(nCityId);
         return;
     }
@@ -244,21 +243,21 @@ void CDDModeWrld::ClickCity(int nCityId)
         ShowUnscoutedCityStatus(pCity);
     m_bPlayerCitySelected = bOwn && bManual;
     if (bOwn) {
-        if (CDDSprite* p = InputSprite(RAISE_CITY)) p->SetVisible(true);
-        if (CDDSprite* p = InputSprite(LOWER_CITY)) p->SetVisible(false);
+        if (CDDSprite* p = InputSprite(INPUT_RELEASE_RAISE_CITY)) p->SetVisible(true);
+        if (CDDSprite* p = InputSprite(INPUT_RELEASE_LOWER_CITY)) p->SetVisible(false);
         if (bManual) {
-            if (CDDSprite* p = InputSprite(RAISE_ARMY)) p->SetVisible(true);
-            if (CDDSprite* p = InputSprite(LOWER_ARMY)) p->SetVisible(false);
+            if (CDDSprite* p = InputSprite(INPUT_RELEASE_RAISE_ARMY)) p->SetVisible(true);
+            if (CDDSprite* p = InputSprite(INPUT_RELEASE_LOWER_ARMY)) p->SetVisible(false);
         }
     } else {
-        for (int nButton : {RAISE_CITY, LOWER_CITY, RAISE_ARMY, LOWER_ARMY})
+        for (int nButton : {INPUT_RELEASE_RAISE_CITY, INPUT_RELEASE_LOWER_CITY, INPUT_RELEASE_RAISE_ARMY, INPUT_RELEASE_LOWER_ARMY})
             if (CDDSprite* p = InputSprite(nButton)) p->SetVisible(false);
     }
     ShowCityPortrait(pCity);
     ShowCityClanFlag(pCity);
-    if (CDDSprite* pName = SetLabelText(CITY_NAME, CityName(*pCity))) pName->SetVisible(true);
+    if (CDDSprite* pName = SetLabelText(INPUT_RELEASE_CITY_NAME, CityName(*pCity))) pName->SetVisible(true);
     const int nPolicy = pCity->m_nPolicyFlags & 1 ? 0 : pCity->m_nPolicyFlags & 2 ? 1 : 2;
-    for (int i = 0; i < 3; ++i) SetSpriteColumn(POLICY_FIRST + i, i == nPolicy ? 1 : 0);
+    for (int i = 0; i < 3; ++i) SetSpriteColumn(INPUT_RELEASE_POLICY_FIRST + i, i == nPolicy ? 1 : 0);
 }
 
 void CDDModeWrld::HideShownArmy()
@@ -268,7 +267,7 @@ void CDDModeWrld::HideShownArmy()
     ShowArmyLeader(pShown, false);
     ShowArmyGenerals(pShown, false);
     ShowArmyClanSprites(false);
-    for (int nId : {CLAN_PLATE, CLAN_FLAG})
+    for (int nId : {INPUT_RELEASE_CLAN_PLATE, INPUT_RELEASE_CLAN_FLAG})
         if (CDDSprite* p = InputSprite(nId)) p->SetVisible(false);
 }
 
@@ -278,18 +277,18 @@ void CDDModeWrld::ClickArmy(CWorldArmy* pArmy)
     HideShownArmy();
     const bool bCommanded = pArmy->GetNationID() == GetPlayerNationID() && !pArmy->m_bAutomatic;
     const bool bFree = !pArmy->m_bFortified;
-    SelectArmy(pArmy, true, bCommanded && bFree && SpriteColumn(CURRENT_PATH) == 1,
-               bCommanded && bFree && SpriteColumn(MOVE_RADIUS) == 1, bCommanded && SpriteColumn(DEFENCE_RADIUS) == 1,
-               bCommanded && SpriteColumn(SUPPLY_LINE) == 1);
-    SetSpriteColumn(FORTIFY, pArmy->m_bFortified ? 1 : 0);
-    SetSpriteColumn(MOVE, pArmy->m_bFortified ? 0 : 1);
+    SelectArmy(pArmy, true, bCommanded && bFree && SpriteColumn(INPUT_RELEASE_CURRENT_PATH) == 1,
+               bCommanded && bFree && SpriteColumn(INPUT_RELEASE_MOVE_RADIUS) == 1, bCommanded && SpriteColumn(INPUT_RELEASE_DEFENCE_RADIUS) == 1,
+               bCommanded && SpriteColumn(INPUT_RELEASE_SUPPLY_LINE) == 1);
+    SetSpriteColumn(INPUT_RELEASE_FORTIFY, pArmy->m_bFortified ? 1 : 0);
+    SetSpriteColumn(INPUT_RELEASE_MOVE, pArmy->m_bFortified ? 0 : 1);
     m_bArmyMoveMode = true;
     SetArmyInfoPanelUp(true, pArmy->m_nId);
     m_bArmyInfoPanelClearing = false;
     ShowArmyInPanel(pArmy);
     if (m_bCityPanelOpen) {
         CloseCityPanel();
-        if (CDDSprite* p = InputSprite(RAISE_CITY)) p->SetVisible(false);
+        if (CDDSprite* p = InputSprite(INPUT_RELEASE_RAISE_CITY)) p->SetVisible(false);
     }
     m_nArmyInfoArmyId = pArmy->m_nId;
 }
@@ -299,16 +298,16 @@ void CDDModeWrld::ShowArmyInPanel(CWorldArmy* pArmy)
     ShowArmyLeaderPortrait(pArmy);
     const bool bOwn = pArmy->GetNationID() == GetPlayerNationID();
     if (bOwn) ShowArmyGenerals(pArmy, true);
-    const bool bNearHome = pArmy->m_pBaseCastle && pArmy->IsNearCastle(pArmy->m_pBaseCastle, NEAR_BASE);
-    for (int nId : ARMY_BUTTONS)
-        if (CDDSprite* p = InputSprite(nId)) p->SetVisible(bOwn && ((nId != REFILL && nId != DISBAND) || bNearHome));
+    const bool bNearHome = pArmy->m_pBaseCastle && pArmy->IsNearCastle(pArmy->m_pBaseCastle, INPUT_RELEASE_NEAR_BASE);
+    for (int nId : INPUT_RELEASE_ARMY_BUTTONS)
+        if (CDDSprite* p = InputSprite(nId)) p->SetVisible(bOwn && ((nId != INPUT_RELEASE_REFILL && nId != INPUT_RELEASE_DISBAND) || bNearHome));
     ShowArmyValues(pArmy);
     ShowArmyClan(pArmy);
     ShowArmyClanSprites(true);
     const CPerson* pLeader = pArmy->GetLeader();
     CDDScene* pScene = WorkScene();
     if (!pLeader || !pScene || pLeader->m_nId < 0 || pLeader->m_nId > MAX_PERSON_ID) return;
-    CDDSprite* pPortrait = pScene->GetSprite(pLeader->m_nId + LEADER_PORTRAIT_BASE);
-    if (pPortrait && !pScene->GetSprite(pLeader->m_nId + MARSHAL_BADGE_BASE))
-        pScene->NewSprite1(pPortrait, MARSHAL_BADGE_SET, pLeader->m_nId + MARSHAL_BADGE_BASE, 56, 71, 1);
+    CDDSprite* pPortrait = pScene->GetSprite(pLeader->m_nId + INPUT_RELEASE_LEADER_PORTRAIT_BASE);
+    if (pPortrait && !pScene->GetSprite(pLeader->m_nId + INPUT_RELEASE_MARSHAL_BADGE_BASE))
+        pScene->NewSprite1(pPortrait, INPUT_RELEASE_MARSHAL_BADGE_SET, pLeader->m_nId + INPUT_RELEASE_MARSHAL_BADGE_BASE, 56, 71, 1);
 }

@@ -3,6 +3,7 @@
 // minimap overlays, map clicks and the sprite ids decoded from clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -207,9 +208,20 @@ TEST_F(WrldInputTest, ArmyListKeysScrollWithinTheListAndWrapTheTabs)
         int nTop;
         int nTab;
     };
-    const SCase cases[] = {{VK_UP, 0, 1},          {VK_DOWN, 1, 1},        {VK_NEXT, n - 12, 1}, {VK_NEXT, n - 12, 1},
-                           {VK_PRIOR, n - 24 > 0 ? n - 24 : 0, 1},        {VK_RIGHT, -1, 2},    {VK_RIGHT, -1, 3},
-                           {VK_RIGHT, -1, 1},      {VK_LEFT, -1, 3}};
+    // Up at the first row stays there; Page Down stops at the last full page, whatever the list's length.
+    const int nLast = n - 12;
+    const SCase cases[] = {{VK_UP, 0, 1},
+                           {VK_DOWN, 1, 1},
+                           {VK_NEXT, std::min(13, nLast), 1},
+                           {VK_NEXT, std::min(25, nLast), 1},
+                           {VK_NEXT, nLast, 1},
+                           {VK_NEXT, nLast, 1},
+                           {VK_DOWN, nLast, 1},
+                           {VK_PRIOR, nLast - 12 > 0 ? nLast - 12 : 0, 1},
+                           {VK_RIGHT, -1, 2},
+                           {VK_RIGHT, -1, 3},
+                           {VK_RIGHT, -1, 1},
+                           {VK_LEFT, -1, 3}};
     for (const SCase& c : cases) {
         Key(c.nKey);
         if (c.nTop >= 0) {
