@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/RandStream.h"
 #include "Platform/MessageCodes.h"
+#include "Platform/PathResolver.h"
 #include "Platform/WindowMessages.h"
 #include "System/Log.h"
 
@@ -380,6 +383,67 @@ TEST_F(WrldInputTest, ACitysMarkReleasesTheDeathNoticesWaitingThere)
     Click(CentreOf(nMark));
     EXPECT_TRUE(m_pMode->GetMarkerList().empty());
     EXPECT_EQ(m_pMode->GetMessageQueue().size(), nQueued + 2);
+}
+
+TEST_F(WrldInputTest, ThePointerOnAScreenEdgeScrollsTheViewEachFrame)
+{
+    struct SCase {
+        int x, y;
+        int dx, dy;
+    };
+    const SCase cases[] = {{0, 0, -30, -30}, {1022, 400, 0, 0}, {1023, 400, 30, 0},
+                           {512, 767, 0, 30}, {512, 1, 0, -30},  {2, 766, 0, 0}};
+    const CPt2i middle(m_pMode->GetMapWidth() / 2, m_pMode->GetMapHeight() / 2);
+    // The first frame only starts the frame clock.
+    m_pMode->Action();
+    for (const SCase& c : cases) {
+        Scene().CenterOn(middle);
+        Send(MSG_MOUSEMOVE, 0, PLAT_MakePointParam(c.x, c.y));
+        const CPt2i before = Scene().GetView().GetTopLeft();
+        m_pMode->Action();
+        EXPECT_EQ(Scene().GetView().GetTopLeft(), before + CPt2i(c.dx, c.dy)) << c.x << "," << c.y;
+    }
+    // Not while a bottom panel is up.
+    m_pMode->OpenCityPanel();
+    Scene().CenterOn(middle);
+    Send(MSG_MOUSEMOVE, 0, PLAT_MakePointParam(0, 0));
+    const CPt2i before = Scene().GetView().GetTopLeft();
+    m_pMode->Action();
+    EXPECT_EQ(Scene().GetView().GetTopLeft(), before);
+}
+
+TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitals)
+{
+    // 'S' writes the master list: the folder's copy is put back for the tests that read it after this one.
+    const std::string masterList = PLAT_ResolvePath(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST).c_str());
+    std::ifstream in(masterList, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    struct SRestore {
+        const std::string& path;
+        const std::string& bytes;
+        ~SRestore() { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+    } restore{masterList, bytes};
+    const auto plateShown = [this] { return !Scene().GetSprite(1 + CDDModeWrld::CITY_NAME_BASE)->IsHidden(); };
+    ASSERT_NE(Scene().GetSprite(1 + CDDModeWrld::CITY_NAME_BASE), nullptr);
+    const bool bShown = plateShown();
+    struct SCase {
+        char c;
+        bool bPlates, bQuiet;
+        int nSaved;
+    };
+    const SCase cases[] = {{'t', !bShown, false, 0}, {'T', bShown, false, 0}, {'s', bShown, false, 0},
+                           {'q', bShown, true, 0},   {'Q', bShown, false, 0}, {'S', !bShown, false, 1}};
+    for (const SCase& c : cases) {
+        Send(MSG_CHAR, static_cast<MSG_WPARAM>(c.c));
+        EXPECT_EQ(plateShown(), c.bPlates) << c.c;
+        EXPECT_EQ(m_pMode->IsQuietMode(), c.bQuiet) << c.c;
+        EXPECT_EQ(m_pMode->GetSavedCampaignCount() > 0, c.nSaved > 0) << c.c;
+        // Only the save draws: reading back the master list's other campaigns makes their persons.
+        if (c.c != 'S') {
+            EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws) << c.c;
+        }
+    }
 }
 
 } // namespace
