@@ -32,9 +32,9 @@
 namespace {
 
 constexpr int INPUT_CAMPAIGN = 1;
-constexpr int END_TURN = 50174, PALACE = 50175, ZOOM_IN = 50187, ZOOM_MAX = 50186;
-constexpr int INFLUENCE = 50178, TREATY = 50185;
-constexpr int FORTIFY = 50163, MOVE = 50159;
+constexpr int INPUT_TEST_END_TURN = 50174, INPUT_TEST_PALACE = 50175, INPUT_TEST_ZOOM_IN = 50187, INPUT_TEST_ZOOM_MAX = 50186;
+constexpr int INPUT_TEST_INFLUENCE = 50178, INPUT_TEST_TREATY = 50185;
+constexpr int INPUT_TEST_FORTIFY = 50163, INPUT_TEST_MOVE = 50159;
 
 std::unique_ptr<CDDModeWrld> NewInputMode()
 {
@@ -240,33 +240,33 @@ TEST_F(WrldInputTest, ArmyListKeysScrollWithinTheListAndWrapTheTabs)
 
 TEST_F(WrldInputTest, AReleaseAwayFromThePressedButtonRunsNothing)
 {
-    const CPt2i endTurn = CentreOf(END_TURN);
+    const CPt2i endTurn = CentreOf(INPUT_TEST_END_TURN);
     Press(endTurn);
-    EXPECT_EQ(Column(END_TURN), 1);
+    EXPECT_EQ(Column(INPUT_TEST_END_TURN), 1);
     Release(CPt2i(900, 80));
-    EXPECT_EQ(Column(END_TURN), 0);
+    EXPECT_EQ(Column(INPUT_TEST_END_TURN), 0);
     EXPECT_FALSE(m_pMode->IsComputerTurnStarted());
     Scene().SetZoom(0.8);
-    Press(CentreOf(ZOOM_IN));
+    Press(CentreOf(INPUT_TEST_ZOOM_IN));
     Release(CPt2i(900, 80));
     EXPECT_NEAR(m_pMode->GetZoom(), 0.8, 1e-9);
-    Click(CentreOf(ZOOM_IN));
+    Click(CentreOf(INPUT_TEST_ZOOM_IN));
     EXPECT_NEAR(m_pMode->GetZoom(), 0.85, 1e-9) << "pressed and released over the button";
-    EXPECT_EQ(Column(ZOOM_IN), 0);
+    EXPECT_EQ(Column(INPUT_TEST_ZOOM_IN), 0);
 }
 
 TEST_F(WrldInputTest, MapButtonsDoNothingWhileAPanelIsUp)
 {
     m_pMode->OpenCityPanel();
     Scene().SetZoom(0.8);
-    for (int nId : {END_TURN, PALACE, ZOOM_IN, ZOOM_MAX}) {
+    for (int nId : {INPUT_TEST_END_TURN, INPUT_TEST_PALACE, INPUT_TEST_ZOOM_IN, INPUT_TEST_ZOOM_MAX}) {
         Click(CentreOf(nId));
         EXPECT_EQ(Column(nId), 0) << nId;
     }
     EXPECT_FALSE(m_pMode->IsComputerTurnStarted());
     EXPECT_NEAR(m_pMode->GetZoom(), 0.8, 1e-9);
-    Click(CentreOf(INFLUENCE));
-    EXPECT_EQ(Column(INFLUENCE), 0);
+    Click(CentreOf(INPUT_TEST_INFLUENCE));
+    EXPECT_EQ(Column(INPUT_TEST_INFLUENCE), 0);
 }
 
 TEST_F(WrldInputTest, TheInfluenceAndTreatyMapsExcludeEachOther)
@@ -275,11 +275,11 @@ TEST_F(WrldInputTest, TheInfluenceAndTreatyMapsExcludeEachOther)
         int nButton;
         int nInfluence, nTreaty, nDisplay;
     };
-    const SCase cases[] = {{INFLUENCE, 1, 0, 1}, {TREATY, 0, 1, 2}, {INFLUENCE, 1, 0, 1}, {INFLUENCE, 0, 0, 1}};
+    const SCase cases[] = {{INPUT_TEST_INFLUENCE, 1, 0, 1}, {INPUT_TEST_TREATY, 0, 1, 2}, {INPUT_TEST_INFLUENCE, 1, 0, 1}, {INPUT_TEST_INFLUENCE, 0, 0, 1}};
     for (const SCase& c : cases) {
         Click(CentreOf(c.nButton));
-        EXPECT_EQ(Column(INFLUENCE), c.nInfluence) << c.nButton;
-        EXPECT_EQ(Column(TREATY), c.nTreaty) << c.nButton;
+        EXPECT_EQ(Column(INPUT_TEST_INFLUENCE), c.nInfluence) << c.nButton;
+        EXPECT_EQ(Column(INPUT_TEST_TREATY), c.nTreaty) << c.nButton;
         EXPECT_EQ(m_pMode->GetInfluenceDisplay(), c.nDisplay) << c.nButton;
     }
 }
@@ -292,22 +292,22 @@ TEST_F(WrldInputTest, FortifyAfterMovingQueuesTheMessageAndChangesNothing)
     m_pMode->SetArmyInfoPanelUp(true, pArmy->m_nId);
     for (int n = 0; n < 20; ++n) m_pMode->Action();
     while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
-    ASSERT_FALSE(Scene().GetSprite(FORTIFY)->IsHidden());
+    ASSERT_FALSE(Scene().GetSprite(INPUT_TEST_FORTIFY)->IsHidden());
     pArmy->m_bFortified = 0;
     pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime - 1.0;
     const size_t nQueued = m_pMode->GetMessageQueue().size();
-    Click(CentreOf(FORTIFY));
+    Click(CentreOf(INPUT_TEST_FORTIFY));
     EXPECT_EQ(m_pMode->GetMessageQueue().size(), nQueued + 1);
     EXPECT_EQ(pArmy->m_bFortified, 0);
     EXPECT_DOUBLE_EQ(pArmy->m_dFortifyProgress, pArmy->m_dFortifyTime - 1.0);
-    EXPECT_EQ(Column(FORTIFY), 0);
+    EXPECT_EQ(Column(INPUT_TEST_FORTIFY), 0);
     // Not moved yet: fortified, its points spent, move mode left.
     pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
-    Click(CentreOf(FORTIFY));
+    Click(CentreOf(INPUT_TEST_FORTIFY));
     EXPECT_EQ(pArmy->m_bFortified, 1);
     EXPECT_DOUBLE_EQ(pArmy->m_dFortifyProgress, 0.0);
-    EXPECT_EQ(Column(FORTIFY), 1);
-    EXPECT_EQ(Column(MOVE), 0);
+    EXPECT_EQ(Column(INPUT_TEST_FORTIFY), 1);
+    EXPECT_EQ(Column(INPUT_TEST_MOVE), 0);
     EXPECT_FALSE(m_pMode->IsArmyMoveMode());
 }
 
