@@ -528,6 +528,8 @@ public:
     int GetDivisionSize() const { return m_nDivisionSize; }
     int GetDivisionSizeLimit() const { return m_nDivisionSizeLimit; }
     int GetRowStatusLookups() const { return m_nRowStatusLookups; }
+    void SetDragSpriteId(int nId) { m_nDragSpriteId = nId; }
+    void SetCityArmyChosen(bool bChosen) { m_bCityArmyChosen = bChosen; }
 
 private:
     // The army of each person id that an army lists (-1: none) and the existing army ids, built

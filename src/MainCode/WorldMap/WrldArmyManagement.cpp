@@ -77,8 +77,8 @@ void CDDModeWrld::BuildArmyManagementPanel()
     if (!pScene || pScene->GetSprite(ARMY_PANEL_FRAME_ID)) return;
     const CDDSprite* pMiniMapFrame = pScene->GetSprite(MINIMAP_FRAME_SPRITE_ID);
     const int nLayer = pMiniMapFrame ? pMiniMapFrame->GetLayer() - 5 : 0;
-    CDDSprite* pFrame = pScene->NewScreenSprite3(nullptr, PANEL_FRAME_PICTURE, PANEL_FRAME_SET, ARMY_PANEL_FRAME_ID,
-                                                 1, 1, 410, PANEL_SCREEN_HEIGHT + 1, nLayer, true);
+    CDDSprite* pFrame = pScene->NewScreenSprite2(nullptr, NewSet(PANEL_FRAME_PICTURE, PANEL_FRAME_SET, 1, 1, true),
+                                                 ARMY_PANEL_FRAME_ID, 410, PANEL_SCREEN_HEIGHT + 1, nLayer);
     if (!pFrame) return;
     BuildArmyManagementTabs();
     CDDImageSet* pUp = NewSet("images\\wrld\\wld_btn_arrowUp.bmp", 2904, 1, 2, true);
@@ -111,8 +111,8 @@ void CDDModeWrld::BuildArmyManagementTabs()
         x += pTab->GetWidth() + 8;
         nTabHeight = pTab->GetHeight();
     }
-    pScene->NewScreenSprite3(pFrame, BACKGROUND_PICTURE, BACKGROUND_SET, LIST_BACKGROUND_ID, 1, 1, 11, nTabHeight + 13,
-                             1, true);
+    pScene->NewScreenSprite2(pFrame, NewSet(BACKGROUND_PICTURE, BACKGROUND_SET, 1, 1, true), LIST_BACKGROUND_ID, 11,
+                             nTabHeight + 13, 1);
     CDDSprite* pBackground = pScene->GetSprite(LIST_BACKGROUND_ID);
     for (size_t i = 0; i < std::size(HEADER_IMAGES); ++i) {
         char szPath[64];

@@ -100,11 +100,11 @@ void CDDModeWrld::BuildDivisionEditor()
         if (CDDSprite* pButton = pScene->NewScreenSprite2(pBox, pKindSet, KIND_BUTTON_FIRST + k, places[k].x,
                                                           places[k].y, 1))
             pButton->SetCol(k == m_nDivisionType ? 1 : 0);
-    CDDSprite* pBar = pScene->NewScreenSprite3(pBox, "images\\cmn\\cmn_sliding_bar_short.BMP", 152924,
-                                               DIVISION_SLIDER_BAR_ID, 1, 1, 180, 72, 1, true);
+    CDDSprite* pBar = pScene->NewScreenSprite2(pBox, NewSet("images\\cmn\\cmn_sliding_bar_short.BMP", 152924, 1, 1, true),
+                                               DIVISION_SLIDER_BAR_ID, 180, 72, 1);
     if (pBar)
-        pScene->NewScreenSprite3(pBar, "images\\cmn\\cmn_gold_slider.BMP", 152925, DIVISION_SLIDER_KNOB_ID, 1, 1, 10,
-                                 -7, 1, true);
+        pScene->NewScreenSprite2(pBar, NewSet("images\\cmn\\cmn_gold_slider.BMP", 152925, 1, 1, true),
+                                 DIVISION_SLIDER_KNOB_ID, 10, -7, 1);
     const int nStock = m_pSelectedCity ? m_pSelectedCity->GetTroopCountForDivType(m_nDivisionType) : 0;
     m_nDivisionSizeLimit = std::min(nStock + 1, CCastle::GetMaxDivisionSize(m_nDivisionType));
     pScene->NewText(BOX_LABEL_TEXT, BOX_LABEL_FONT, u"", CPt2i(pBox->GetX() + 275, pBox->GetY() + 67));
