@@ -170,9 +170,9 @@ void CDDModeWrld::BuildRowTab(int nTab, CCastle*, CPerson* pPerson, int nRowY)
             if (const CCastle* pHome = pPerson->GetCastle()) value = CityName(*pHome);
             bFit = true;
             break;
-        case COLUMN_LOYALTY: value = pPerson->IsRuler() ? u"--" : NumberValue(pPerson->m_nLoyalty); break;
+        case COLUMN_LOYALTY: value = pPerson->IsRuler() ? std::u16string(2, u'-') : NumberValue(pPerson->m_nLoyalty); break;
         case COLUMN_FAMILY:
-            value = pRuler && (pPerson == pRuler || pPerson->IsCloseRelativeOf(pRuler)) ? u"X" : u"";
+            if (pRuler && (pPerson == pRuler || pPerson->IsCloseRelativeOf(pRuler))) value.push_back(u'X');
             break;
         case COLUMN_NUMBER: {
             const CReward& reward = pPerson->m_Reward;

@@ -29,11 +29,11 @@ constexpr int BOX_LABEL_FONT = 20;
 constexpr int EDITOR_PORTRAIT_SET_BASE = 102909;
 constexpr int EDITOR_NAME_FONT = 30;
 constexpr int ARMY_ICON_SET = 2906;
-constexpr int TEMP_FIRST = 1342227;
-constexpr int TEMP_END = 1392227;
+constexpr int EDITOR_TEMP_FIRST = 1342227;
+constexpr int EDITOR_TEMP_END = 1392227;
 constexpr int NEW_ARMY_ROW_Y = 328;
 constexpr int NEW_ARMY_LAYER = 1000;
-constexpr int ROW_PORTRAIT_BASE = 142183;
+constexpr int EDITOR_ROW_PORTRAIT_BASE = 142183;
 constexpr int KNOB_OFFSET = 9;
 
 bool IsKind(int nKind) { return nKind >= 0 && nKind < KIND_COUNT; }
@@ -321,8 +321,8 @@ void CDDModeWrld::ResetDivisionEditor()
     if (!pScene) return;
     std::vector<int> ids;
     for (const auto& [nId, pSprite] : pScene->GetSprites()) {
-        if (nId >= TEMP_END) break;
-        if (nId >= TEMP_FIRST) ids.push_back(nId);
+        if (nId >= EDITOR_TEMP_END) break;
+        if (nId >= EDITOR_TEMP_FIRST) ids.push_back(nId);
     }
     ids.push_back(MARSHAL_MARKER_ID);
     for (int nId : ids) DeleteChildSprite(*pScene, nId);
@@ -331,7 +331,7 @@ void CDDModeWrld::ResetDivisionEditor()
         DeleteRowTexts1(pPerson);
         DeleteRowTexts2(pPerson);
         DeleteRowTexts3(pPerson);
-        for (int nBase : {ROW_PORTRAIT_BASE, NEW_ARMY_PORTRAIT_BASE, ARMY_PANEL_ROW_BASE, EDITOR_PORTRAIT_BASE})
+        for (int nBase : {EDITOR_ROW_PORTRAIT_BASE, NEW_ARMY_PORTRAIT_BASE, ARMY_PANEL_ROW_BASE, EDITOR_PORTRAIT_BASE})
             DeleteChildSprite(*pScene, pPerson->m_nId + nBase);
     };
     for (CPerson* pPerson : m_PersonList) clear(pPerson);

@@ -502,3 +502,38 @@ TEST_F(WrldArmyManagementTest, CityArmyIconsLineUpAndChooseTheArmyAtTheCity)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WrldArmyManagementTest, EachBottomPanelWaitsForTheOtherToGoDown)
+{
+    BuildPanel();
+    m_pMode->BuildCityPanelFrame();
+    AddGenerals(3);
+    SelectCity(4);
+    auto frames = [&] {
+        for (int i = 0; i < 60; ++i) {
+            m_pMode->UpdateCityPanel();
+            m_pMode->UpdateArmyManagementPanel();
+        }
+    };
+    m_pMode->OpenCityPanel();
+    frames();
+    ASSERT_TRUE(m_pMode->IsCityPanelActive());
+    m_pMode->OpenArmyManagementPanel();
+    EXPECT_FALSE(m_pMode->IsArmyPanelOpen()) << "not before the city panel is down";
+    frames();
+    EXPECT_TRUE(m_pMode->IsArmyPanelActive());
+    EXPECT_FALSE(m_pMode->IsCityPanelActive());
+    EXPECT_TRUE(m_pMode->IsPersonListFilled());
+    EXPECT_EQ(Sprite(81741)->GetY(), 768 - Sprite(81741)->GetHeight());
+
+    m_pMode->OpenCityPanel();
+    frames();
+    EXPECT_TRUE(m_pMode->IsCityPanelActive());
+    EXPECT_FALSE(m_pMode->IsArmyPanelOpen());
+    EXPECT_FALSE(m_pMode->IsPersonListFilled()) << "the army panel went down and was reset";
+    EXPECT_EQ(Sprite(81741)->GetY(), 768);
+}
+
+} // namespace
