@@ -67,7 +67,7 @@ CPerson* NewGeneral(CCampaignData& campaign, int nId, CCastle& city, int nSeed)
     pPerson->m_nNationId = city.GetNationID();
     pPerson->m_nBaseCastleId = city.m_nId;
     pPerson->m_pCastle = &city;
-    pPerson->m_nJob = nSeed % 3 == 0 ? JOB_GENERAL : 2;
+    pPerson->m_nJob = JOB_GENERAL;
     pPerson->m_nBirthYear = 1500 + nSeed % 30;
     pPerson->m_nSoldiers = 10 + nSeed % 40;
     pPerson->m_nPoliticalSkill = nSeed * 7 % 100;

@@ -595,6 +595,14 @@ private:
     void BuildRowTab(int nTab, CCastle* pCity, CPerson* pPerson, int nRowY);
     CDDSprite* GetListBackground() const;
     int GetDivisionStep() const;
+    // The order of the cached rows follows a sort of the list without new look-ups.
+    void ReorderRowCache();
+    void ApplyRowStatus(const CPerson& person, CDDSprite* const* apIcons, CTextBlock* pCount, int x, int y,
+                        bool bVisible);
+    std::vector<int> m_RowOfPerson;   // by person id: his index in m_PanelRows, -1 for none
+    std::vector<SPanelRow> m_PanelRowsScratch;
+    std::vector<int> m_LookupPersonIds;   // the entries the person-to-army look-up set, cleared on rebuild
+    std::vector<int> m_LookupArmyIds;
     void PlaceDivisionKnob();
 
 public:

@@ -167,11 +167,17 @@ void CDDModeWrld::RefreshArmyManagementPanel()
     const CNation* pPlayer = m_pCampaignData ? m_pCampaignData->m_NationList.FindByID(GetPlayerNationID()) : nullptr;
     if (!m_pSelectedCity->IsKnownToNation(pPlayer)) return;
     BuildPersonArmyLookup();
+    // The status column through the cached rows: the same as UpdateRowStatus for each listed person.
+    const SHeader* pStatus = FindStatusHeader(m_nArmyPanelTab);
+    const CDDSprite* pStatusHeader = pStatus ? pScene->GetSprite(pStatus->nId) : nullptr;
+    const int nCountSlot = pStatus ? RowTextSlot(pStatus->nTextBase) : -1;
     for (size_t i = 0; i < m_PanelRows.size(); ++i) {
+        SPanelRow& row = m_PanelRows[i];
         const int nPos = static_cast<int>(i);
         const bool bVisible = nPos >= m_nPersonListTop && nPos < m_nPersonListTop + ARMY_PANEL_VISIBLE_ROWS;
-        if (m_PanelRows[i].pRow) m_PanelRows[i].pRow->SetVisible(bVisible);
-        UpdateRowStatus(m_PanelRows[i].pPerson, bVisible);
+        if (row.pRow) row.pRow->SetVisible(bVisible);
+        ApplyRowStatus(*row.pPerson, row.apStatusIcons, nCountSlot >= 0 ? row.apTexts[nCountSlot] : nullptr,
+                       pStatusHeader ? pStatusHeader->GetX() : 0, row.pRow ? row.pRow->GetY() : 0, bVisible);
     }
 }
 
@@ -239,7 +245,7 @@ void CDDModeWrld::SortArmyManagementList(int nType)
         break;
     }
     m_nPersonSortType = nType;
-    RebuildRowCache();
+    ReorderRowCache();
     RefreshArmyManagementPanel();
 }
 
