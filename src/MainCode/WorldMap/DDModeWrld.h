@@ -603,6 +603,11 @@ private:
     std::vector<SPanelRow> m_PanelRowsScratch;
     std::vector<int> m_LookupPersonIds;   // the entries the person-to-army look-up set, cleared on rebuild
     std::vector<int> m_LookupArmyIds;
+    // The persons whose rows the last refresh showed; every other row and its texts are hidden. Unknown
+    // (false) after a fill or a call that shows rows by itself: the next refresh goes through every row.
+    std::vector<CPerson*> m_ShownRowPersons;
+    bool m_bShownRowsKnown = false;
+    void RefreshRow(SPanelRow& row, bool bVisible, int nStatusX, int nCountSlot);
     void PlaceDivisionKnob();
 
 public:

@@ -1,6 +1,7 @@
 // CDDModeWrld: the army management panel: frame, tabs, headers, sorts, opening, closing and slide.
 #include "MainCode/WorldMap/DDModeWrld.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -161,24 +162,63 @@ void CDDModeWrld::RefreshArmyManagementPanel()
     ScrollArmyManagementList(m_nPersonListTop);
     for (const SHeader& header : HEADERS) ShowPanelSprite(*pScene, header.nId, header.nTab == m_nArmyPanelTab);
     if (!m_pSelectedCity) return;
-    ShowRowTexts1(m_nArmyPanelTab == 1);
-    ShowRowTexts2(m_nArmyPanelTab == 2);
-    ShowRowTexts3(m_nArmyPanelTab == 3);
     const CNation* pPlayer = m_pCampaignData ? m_pCampaignData->m_NationList.FindByID(GetPlayerNationID()) : nullptr;
-    if (!m_pSelectedCity->IsKnownToNation(pPlayer)) return;
+    if (!m_pSelectedCity->IsKnownToNation(pPlayer)) {
+        ShowRowTexts1(m_nArmyPanelTab == 1);
+        ShowRowTexts2(m_nArmyPanelTab == 2);
+        ShowRowTexts3(m_nArmyPanelTab == 3);
+        return;
+    }
     BuildPersonArmyLookup();
-    // The status column through the cached rows: the same as UpdateRowStatus for each listed person.
+    // Each row's texts of the three tabs, its sprite and its status column, as ShowRowTexts1 to 3 and
+    // UpdateRowStatus give them; rows that were hidden and stay out of the page are left as they are.
     const SHeader* pStatus = FindStatusHeader(m_nArmyPanelTab);
     const CDDSprite* pStatusHeader = pStatus ? pScene->GetSprite(pStatus->nId) : nullptr;
+    const int nStatusX = pStatusHeader ? pStatusHeader->GetX() : 0;
     const int nCountSlot = pStatus ? RowTextSlot(pStatus->nTextBase) : -1;
-    for (size_t i = 0; i < m_PanelRows.size(); ++i) {
-        SPanelRow& row = m_PanelRows[i];
-        const int nPos = static_cast<int>(i);
-        const bool bVisible = nPos >= m_nPersonListTop && nPos < m_nPersonListTop + ARMY_PANEL_VISIBLE_ROWS;
-        if (row.pRow) row.pRow->SetVisible(bVisible);
-        ApplyRowStatus(*row.pPerson, row.apStatusIcons, nCountSlot >= 0 ? row.apTexts[nCountSlot] : nullptr,
-                       pStatusHeader ? pStatusHeader->GetX() : 0, row.pRow ? row.pRow->GetY() : 0, bVisible);
+    const int nEnd = std::min(static_cast<int>(m_PanelRows.size()), m_nPersonListTop + ARMY_PANEL_VISIBLE_ROWS);
+    if (!m_bShownRowsKnown) {
+        for (size_t i = 0; i < m_PanelRows.size(); ++i) {
+            const int nPos = static_cast<int>(i);
+            RefreshRow(m_PanelRows[i], nPos >= m_nPersonListTop && nPos < nEnd, nStatusX, nCountSlot);
+        }
+    } else {
+        for (CPerson* pPerson : m_ShownRowPersons) {
+            const int nPos = m_RowOfPerson[pPerson->m_nId];
+            if (nPos < 0 || static_cast<size_t>(nPos) >= m_PanelRows.size() || m_PanelRows[nPos].pPerson != pPerson)
+                continue;
+            if (nPos < m_nPersonListTop || nPos >= nEnd)
+                RefreshRow(m_PanelRows[nPos], false, nStatusX, nCountSlot);
+        }
+        for (int nPos = std::max(m_nPersonListTop, 0); nPos < nEnd; ++nPos)
+            RefreshRow(m_PanelRows[nPos], true, nStatusX, nCountSlot);
     }
+    m_ShownRowPersons.clear();
+    for (int nPos = std::max(m_nPersonListTop, 0); nPos < nEnd; ++nPos) m_ShownRowPersons.push_back(m_PanelRows[nPos].pPerson);
+    m_bShownRowsKnown = true;
+}
+
+void CDDModeWrld::RefreshRow(SPanelRow& row, bool bVisible, int nStatusX, int nCountSlot)
+{
+    for (int nSlot = 0, t = 1; t <= 3; ++t)
+        for (int k = 0; k < ROW_TEXTS_OF_TAB[t - 1]; ++k, ++nSlot) {
+            CTextBlock* pText = row.apTexts[nSlot];
+            if (!pText || RowTextSlot(FindStatusHeader(t)->nTextBase) == nSlot) continue;
+            if (bVisible && t == m_nArmyPanelTab)
+                pText->RemoveFlags(RENDER_FLAG_HIDDEN);
+            else
+                pText->AddFlags(RENDER_FLAG_HIDDEN);
+        }
+    for (CDDSprite* pSpecial : row.apSpecials)
+        if (pSpecial) pSpecial->SetVisible(bVisible && m_nArmyPanelTab == 3);
+    // The other tabs' status counts show nothing.
+    for (int t = 1; t <= 3; ++t) {
+        const int nSlot = RowTextSlot(FindStatusHeader(t)->nTextBase);
+        if (nSlot != nCountSlot && row.apTexts[nSlot]) row.apTexts[nSlot]->AddFlags(RENDER_FLAG_HIDDEN);
+    }
+    if (row.pRow) row.pRow->SetVisible(bVisible);
+    ApplyRowStatus(*row.pPerson, row.apStatusIcons, nCountSlot >= 0 ? row.apTexts[nCountSlot] : nullptr, nStatusX,
+                   row.pRow ? row.pRow->GetY() : 0, bVisible);
 }
 
 void CDDModeWrld::NextArmyPanelTab()

@@ -264,6 +264,7 @@ void CDDModeWrld::BuildRowStatus(int nTab, CPerson* pPerson)
 void CDDModeWrld::RebuildRowCache()
 {
     m_PanelRows.clear();
+    m_bShownRowsKnown = false;
     CDDScene* pScene = WorkScene();
     if (!pScene) return;
     m_PanelRows.reserve(m_PersonList.size());
@@ -348,6 +349,7 @@ void CDDModeWrld::MoveRowTexts(int dy)
 
 void CDDModeWrld::UpdateRowStatus(CPerson* pPerson, bool bVisible)
 {
+    m_bShownRowsKnown = false;
     CDDScene* pScene = WorkScene();
     const SHeader* pStatus = FindStatusHeader(m_nArmyPanelTab);
     if (!pScene || !pPerson || !pStatus || !IsRowPersonId(pPerson->m_nId)) return;
@@ -387,6 +389,7 @@ void CDDModeWrld::ApplyRowStatus(const CPerson& person, CDDSprite* const* apIcon
 
 void CDDModeWrld::ShowRowTexts(int nTab, bool bVisible)
 {
+    m_bShownRowsKnown = false;
     int nFirst = 0;
     for (int t = 1; t < nTab; ++t) nFirst += ROW_TEXTS_OF_TAB[t - 1];
     // The tab's last text is its status count, which the status column shows.
@@ -420,6 +423,8 @@ void CDDModeWrld::DeleteRowTexts(int nTab, CPerson* pPerson)
     if (!pScene || !pPerson) return;
     // The cached pointers would outlive the texts.
     m_PanelRows.clear();
+    m_ShownRowPersons.clear();
+    m_bShownRowsKnown = false;
     for (int k = 0; k < ROW_TEXTS_OF_TAB[nTab - 1]; ++k)
         pScene->DeleteText(pPerson->m_nId + ROW_TEXT_FIRST[nTab - 1] + k * ROW_TEXT_STEP, true);
 }

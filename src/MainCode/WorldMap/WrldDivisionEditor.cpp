@@ -338,6 +338,8 @@ void CDDModeWrld::ResetDivisionEditor()
     if (m_pSelectedCity)
         for (CPerson* pResident : m_pSelectedCity->m_Residents) clear(pResident);
     m_PanelRows.clear();
+    m_ShownRowPersons.clear();
+    m_bShownRowsKnown = false;
     m_pNewArmyPersonIds->clear();
     for (int k = 0; k < KIND_COUNT; ++k)
         if (CDDSprite* pButton = pScene->GetSprite(KIND_BUTTON_FIRST + k)) pButton->SetCol(k == 0 ? 1 : 0);

@@ -537,3 +537,45 @@ TEST_F(WrldArmyManagementTest, EachBottomPanelWaitsForTheOtherToGoDown)
 }
 
 } // namespace
+
+namespace {
+
+// After any run of sorts, scrolls and tab changes exactly the page's rows show, with their texts of the
+// current tab only.
+TEST_F(WrldArmyManagementTest, RefreshesShowExactlyThePagesRowsAndTheirTabsTexts)
+{
+    BuildPanel();
+    AddGenerals(30);
+    for (int i = 0; i < 30; ++i) Person(200 + i)->m_nMorals = (i * 7) % 30;
+    SelectCity(4);
+    m_pMode->FillArmyManagementList(Castle(4));
+    m_pMode->RefreshArmyManagementPanel();
+    const std::function<void()> steps[] = {
+        [&] { m_pMode->SortArmyManagementList(7); },
+        [&] { m_pMode->SetPersonListTop(13); m_pMode->ScrollArmyManagementList(13); m_pMode->RefreshArmyManagementPanel(); },
+        [&] { m_pMode->NextArmyPanelTab(); },
+        [&] { m_pMode->SortArmyManagementList(0); },
+        [&] { m_pMode->NextArmyPanelTab(); },
+        [&] { m_pMode->SetPersonListTop(5); m_pMode->ScrollArmyManagementList(5); m_pMode->RefreshArmyManagementPanel(); },
+        [&] { m_pMode->ShowRowTexts2(true); m_pMode->RefreshArmyManagementPanel(); },
+        [&] { m_pMode->SortArmyManagementList(4); },
+    };
+    const int bases[3][2] = {{142, 350149}, {450152, 700157}, {850161, 1100166}};   // each tab's name and a value
+    int nStep = 0;
+    for (const auto& step : steps) {
+        step();
+        ++nStep;
+        const std::vector<int> ids = ListedIds();
+        const int nTop = m_pMode->GetPersonListTop();
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const bool bPage = static_cast<int>(i) >= nTop && static_cast<int>(i) < nTop + 12;
+            ASSERT_EQ(Shown(ids[i] + ROW_BASE), bPage) << "step " << nStep << " row " << i;
+            for (int t = 0; t < 3; ++t)
+                for (int nBase : bases[t])
+                    ASSERT_EQ(!Text(ids[i] + nBase)->IsHidden(), bPage && t + 1 == m_pMode->GetArmyPanelTab())
+                        << "step " << nStep << " row " << i << " text " << nBase;
+        }
+    }
+}
+
+} // namespace
