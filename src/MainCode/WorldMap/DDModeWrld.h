@@ -608,6 +608,10 @@ private:
     std::vector<CPerson*> m_ShownRowPersons;
     bool m_bShownRowsKnown = false;
     void RefreshRow(SPanelRow& row, bool bVisible, int nStatusX, int nCountSlot);
+    // The cached rows stay in the order of the fill; a sort reorders these two instead.
+    std::vector<int> m_RowOrder;        // list position -> index in m_PanelRows
+    std::vector<int> m_PositionOfRow;   // index in m_PanelRows -> list position
+    SPanelRow& RowAt(int nPosition) { return m_PanelRows[m_RowOrder[nPosition]]; }
     void PlaceDivisionKnob();
 
 public:

@@ -175,26 +175,26 @@ void CDDModeWrld::RefreshArmyManagementPanel()
     const SHeader* pStatus = FindStatusHeader(m_nArmyPanelTab);
     const CDDSprite* pStatusHeader = pStatus ? pScene->GetSprite(pStatus->nId) : nullptr;
     const int nStatusX = pStatusHeader ? pStatusHeader->GetX() : 0;
-    const int nCountSlot = pStatus ? RowTextSlot(pStatus->nTextBase) : -1;
+    const int nCountSlot = COUNT_SLOT_OF_TAB[m_nArmyPanelTab - 1];
     const int nEnd = std::min(static_cast<int>(m_PanelRows.size()), m_nPersonListTop + ARMY_PANEL_VISIBLE_ROWS);
     if (!m_bShownRowsKnown) {
         for (size_t i = 0; i < m_PanelRows.size(); ++i) {
-            const int nPos = static_cast<int>(i);
+            const int nPos = m_PositionOfRow[i];
             RefreshRow(m_PanelRows[i], nPos >= m_nPersonListTop && nPos < nEnd, nStatusX, nCountSlot);
         }
     } else {
         for (CPerson* pPerson : m_ShownRowPersons) {
-            const int nPos = m_RowOfPerson[pPerson->m_nId];
-            if (nPos < 0 || static_cast<size_t>(nPos) >= m_PanelRows.size() || m_PanelRows[nPos].pPerson != pPerson)
+            const int nIndex = m_RowOfPerson[pPerson->m_nId];
+            if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_PanelRows.size() || m_PanelRows[nIndex].pPerson != pPerson)
                 continue;
-            if (nPos < m_nPersonListTop || nPos >= nEnd)
-                RefreshRow(m_PanelRows[nPos], false, nStatusX, nCountSlot);
+            const int nPos = m_PositionOfRow[nIndex];
+            if (nPos < m_nPersonListTop || nPos >= nEnd) RefreshRow(m_PanelRows[nIndex], false, nStatusX, nCountSlot);
         }
         for (int nPos = std::max(m_nPersonListTop, 0); nPos < nEnd; ++nPos)
-            RefreshRow(m_PanelRows[nPos], true, nStatusX, nCountSlot);
+            RefreshRow(RowAt(nPos), true, nStatusX, nCountSlot);
     }
     m_ShownRowPersons.clear();
-    for (int nPos = std::max(m_nPersonListTop, 0); nPos < nEnd; ++nPos) m_ShownRowPersons.push_back(m_PanelRows[nPos].pPerson);
+    for (int nPos = std::max(m_nPersonListTop, 0); nPos < nEnd; ++nPos) m_ShownRowPersons.push_back(RowAt(nPos).pPerson);
     m_bShownRowsKnown = true;
 }
 
@@ -203,7 +203,7 @@ void CDDModeWrld::RefreshRow(SPanelRow& row, bool bVisible, int nStatusX, int nC
     for (int nSlot = 0, t = 1; t <= 3; ++t)
         for (int k = 0; k < ROW_TEXTS_OF_TAB[t - 1]; ++k, ++nSlot) {
             CTextBlock* pText = row.apTexts[nSlot];
-            if (!pText || RowTextSlot(FindStatusHeader(t)->nTextBase) == nSlot) continue;
+            if (!pText || COUNT_SLOT_OF_TAB[t - 1] == nSlot) continue;
             if (bVisible && t == m_nArmyPanelTab)
                 pText->RemoveFlags(RENDER_FLAG_HIDDEN);
             else
@@ -213,7 +213,7 @@ void CDDModeWrld::RefreshRow(SPanelRow& row, bool bVisible, int nStatusX, int nC
         if (pSpecial) pSpecial->SetVisible(bVisible && m_nArmyPanelTab == 3);
     // The other tabs' status counts show nothing.
     for (int t = 1; t <= 3; ++t) {
-        const int nSlot = RowTextSlot(FindStatusHeader(t)->nTextBase);
+        const int nSlot = COUNT_SLOT_OF_TAB[t - 1];
         if (nSlot != nCountSlot && row.apTexts[nSlot]) row.apTexts[nSlot]->AddFlags(RENDER_FLAG_HIDDEN);
     }
     if (row.pRow) row.pRow->SetVisible(bVisible);

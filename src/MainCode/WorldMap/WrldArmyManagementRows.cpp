@@ -102,6 +102,8 @@ void CDDModeWrld::FillArmyManagementList(CCastle* pCity)
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
     m_PersonList.Clear(false);
     m_PanelRows.clear();
+    m_RowOrder.clear();
+    m_PositionOfRow.clear();
     if (pCity)
         for (CPerson* pPerson : pCity->m_Residents)
             if (pPerson && pPerson->CanHoldOffice()) m_PersonList.Add(pPerson);
@@ -264,6 +266,8 @@ void CDDModeWrld::BuildRowStatus(int nTab, CPerson* pPerson)
 void CDDModeWrld::RebuildRowCache()
 {
     m_PanelRows.clear();
+    m_RowOrder.clear();
+    m_PositionOfRow.clear();
     m_bShownRowsKnown = false;
     CDDScene* pScene = WorkScene();
     if (!pScene) return;
@@ -284,21 +288,24 @@ void CDDModeWrld::RebuildRowCache()
         m_PanelRows.push_back(row);
     }
     if (m_RowOfPerson.empty()) m_RowOfPerson.assign(MAX_PERSON_ID + 1, -1);
-    for (size_t i = 0; i < m_PanelRows.size(); ++i) m_RowOfPerson[m_PanelRows[i].pPerson->m_nId] = static_cast<int>(i);
+    for (size_t i = 0; i < m_PanelRows.size(); ++i) {
+        m_RowOfPerson[m_PanelRows[i].pPerson->m_nId] = static_cast<int>(i);
+        m_RowOrder.push_back(static_cast<int>(i));
+        m_PositionOfRow.push_back(static_cast<int>(i));
+    }
 }
 
 void CDDModeWrld::ReorderRowCache()
 {
     if (m_PanelRows.size() != m_PersonList.size() || m_RowOfPerson.empty()) return RebuildRowCache();
-    m_PanelRowsScratch.clear();
+    int nPos = 0;
     for (const CPerson* pPerson : m_PersonList) {
         const int nIndex = pPerson && IsRowPersonId(pPerson->m_nId) ? m_RowOfPerson[pPerson->m_nId] : -1;
         if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_PanelRows.size() || m_PanelRows[nIndex].pPerson != pPerson)
             return RebuildRowCache();
-        m_PanelRowsScratch.push_back(m_PanelRows[nIndex]);
+        m_RowOrder[nPos] = nIndex;
+        m_PositionOfRow[nIndex] = nPos++;
     }
-    m_PanelRows.swap(m_PanelRowsScratch);
-    for (size_t i = 0; i < m_PanelRows.size(); ++i) m_RowOfPerson[m_PanelRows[i].pPerson->m_nId] = static_cast<int>(i);
 }
 
 void CDDModeWrld::ScrollArmyManagementList(int nTop)
@@ -315,7 +322,7 @@ void CDDModeWrld::ScrollArmyManagementList(int nTop)
         const size_t nPos = static_cast<size_t>(m_nPersonListTop + k);
         if (nPos >= m_PanelRows.size()) break;
         // PlaceRow through the cached row.
-        SPanelRow& row = m_PanelRows[nPos];
+        SPanelRow& row = RowAt(static_cast<int>(nPos));
         const int y = pBackground->GetY() + 28 + k * nRowHeight;
         const int dy = row.pRow ? y - row.pRow->GetY() : 0;
         if (dy == 0) continue;
@@ -394,9 +401,9 @@ void CDDModeWrld::ShowRowTexts(int nTab, bool bVisible)
     for (int t = 1; t < nTab; ++t) nFirst += ROW_TEXTS_OF_TAB[t - 1];
     // The tab's last text is its status count, which the status column shows.
     const int nEnd = nFirst + ROW_TEXTS_OF_TAB[nTab - 1];
-    const int nCountSlot = RowTextSlot(FindStatusHeader(nTab)->nTextBase);
+    const int nCountSlot = COUNT_SLOT_OF_TAB[nTab - 1];
     for (size_t i = 0; i < m_PanelRows.size(); ++i) {
-        const int nPos = static_cast<int>(i);
+        const int nPos = m_PositionOfRow[i];
         const bool bShown =
             bVisible && nPos >= m_nPersonListTop && nPos < m_nPersonListTop + ARMY_PANEL_VISIBLE_ROWS;
         for (int nSlot = nFirst; nSlot < nEnd; ++nSlot) {
@@ -423,6 +430,8 @@ void CDDModeWrld::DeleteRowTexts(int nTab, CPerson* pPerson)
     if (!pScene || !pPerson) return;
     // The cached pointers would outlive the texts.
     m_PanelRows.clear();
+    m_RowOrder.clear();
+    m_PositionOfRow.clear();
     m_ShownRowPersons.clear();
     m_bShownRowsKnown = false;
     for (int k = 0; k < ROW_TEXTS_OF_TAB[nTab - 1]; ++k)

@@ -338,6 +338,8 @@ void CDDModeWrld::ResetDivisionEditor()
     if (m_pSelectedCity)
         for (CPerson* pResident : m_pSelectedCity->m_Residents) clear(pResident);
     m_PanelRows.clear();
+    m_RowOrder.clear();
+    m_PositionOfRow.clear();
     m_ShownRowPersons.clear();
     m_bShownRowsKnown = false;
     m_pNewArmyPersonIds->clear();
