@@ -559,6 +559,8 @@ public:
     int GetDivisionSize() const { return m_nDivisionSize; }
     int GetDivisionSizeLimit() const { return m_nDivisionSizeLimit; }
     int GetRowStatusLookups() const { return m_nRowStatusLookups; }
+    void SetDragSpriteId(int nId) { m_nDragSpriteId = nId; }
+    void SetCityArmyChosen(bool bChosen) { m_bCityArmyChosen = bChosen; }
 
 private:
     // The army of each person id that an army lists (-1: none) and the existing army ids, built
@@ -624,6 +626,23 @@ private:
     void BuildRowTab(int nTab, CCastle* pCity, CPerson* pPerson, int nRowY);
     CDDSprite* GetListBackground() const;
     int GetDivisionStep() const;
+    // The order of the cached rows follows a sort of the list without new look-ups.
+    void ReorderRowCache();
+    void ApplyRowStatus(const CPerson& person, CDDSprite* const* apIcons, CTextBlock* pCount, int x, int y,
+                        bool bVisible);
+    std::vector<int> m_RowOfPerson;   // by person id: his index in m_PanelRows, -1 for none
+    std::vector<SPanelRow> m_PanelRowsScratch;
+    std::vector<int> m_LookupPersonIds;   // the entries the person-to-army look-up set, cleared on rebuild
+    std::vector<int> m_LookupArmyIds;
+    // The persons whose rows the last refresh showed; every other row and its texts are hidden. Unknown
+    // (false) after a fill or a call that shows rows by itself: the next refresh goes through every row.
+    std::vector<CPerson*> m_ShownRowPersons;
+    bool m_bShownRowsKnown = false;
+    void RefreshRow(SPanelRow& row, bool bVisible, int nStatusX, int nCountSlot);
+    // The cached rows stay in the order of the fill; a sort reorders these two instead.
+    std::vector<int> m_RowOrder;        // list position -> index in m_PanelRows
+    std::vector<int> m_PositionOfRow;   // index in m_PanelRows -> list position
+    SPanelRow& RowAt(int nPosition) { return m_PanelRows[m_RowOrder[nPosition]]; }
     void PlaceDivisionKnob();
 
 public:

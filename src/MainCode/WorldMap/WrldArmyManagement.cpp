@@ -1,6 +1,7 @@
 // CDDModeWrld: the army management panel: frame, tabs, headers, sorts, opening, closing and slide.
 #include "MainCode/WorldMap/DDModeWrld.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -77,8 +78,8 @@ void CDDModeWrld::BuildArmyManagementPanel()
     if (!pScene || pScene->GetSprite(ARMY_PANEL_FRAME_ID)) return;
     const CDDSprite* pMiniMapFrame = pScene->GetSprite(MINIMAP_FRAME_SPRITE_ID);
     const int nLayer = pMiniMapFrame ? pMiniMapFrame->GetLayer() - 5 : 0;
-    CDDSprite* pFrame = pScene->NewScreenSprite3(nullptr, PANEL_FRAME_PICTURE, PANEL_FRAME_SET, ARMY_PANEL_FRAME_ID,
-                                                 1, 1, 410, PANEL_SCREEN_HEIGHT + 1, nLayer, true);
+    CDDSprite* pFrame = pScene->NewScreenSprite2(nullptr, NewSet(PANEL_FRAME_PICTURE, PANEL_FRAME_SET, 1, 1, true),
+                                                 ARMY_PANEL_FRAME_ID, 410, PANEL_SCREEN_HEIGHT + 1, nLayer);
     if (!pFrame) return;
     BuildArmyManagementTabs();
     CDDImageSet* pUp = NewSet("images\\wrld\\wld_btn_arrowUp.bmp", 2904, 1, 2, true);
@@ -111,8 +112,8 @@ void CDDModeWrld::BuildArmyManagementTabs()
         x += pTab->GetWidth() + 8;
         nTabHeight = pTab->GetHeight();
     }
-    pScene->NewScreenSprite3(pFrame, BACKGROUND_PICTURE, BACKGROUND_SET, LIST_BACKGROUND_ID, 1, 1, 11, nTabHeight + 13,
-                             1, true);
+    pScene->NewScreenSprite2(pFrame, NewSet(BACKGROUND_PICTURE, BACKGROUND_SET, 1, 1, true), LIST_BACKGROUND_ID, 11,
+                             nTabHeight + 13, 1);
     CDDSprite* pBackground = pScene->GetSprite(LIST_BACKGROUND_ID);
     for (size_t i = 0; i < std::size(HEADER_IMAGES); ++i) {
         char szPath[64];
@@ -161,18 +162,63 @@ void CDDModeWrld::RefreshArmyManagementPanel()
     ScrollArmyManagementList(m_nPersonListTop);
     for (const SHeader& header : HEADERS) ShowPanelSprite(*pScene, header.nId, header.nTab == m_nArmyPanelTab);
     if (!m_pSelectedCity) return;
-    ShowRowTexts1(m_nArmyPanelTab == 1);
-    ShowRowTexts2(m_nArmyPanelTab == 2);
-    ShowRowTexts3(m_nArmyPanelTab == 3);
     const CNation* pPlayer = m_pCampaignData ? m_pCampaignData->m_NationList.FindByID(GetPlayerNationID()) : nullptr;
-    if (!m_pSelectedCity->IsKnownToNation(pPlayer)) return;
-    BuildPersonArmyLookup();
-    for (size_t i = 0; i < m_PanelRows.size(); ++i) {
-        const int nPos = static_cast<int>(i);
-        const bool bVisible = nPos >= m_nPersonListTop && nPos < m_nPersonListTop + ARMY_PANEL_VISIBLE_ROWS;
-        if (m_PanelRows[i].pRow) m_PanelRows[i].pRow->SetVisible(bVisible);
-        UpdateRowStatus(m_PanelRows[i].pPerson, bVisible);
+    if (!m_pSelectedCity->IsKnownToNation(pPlayer)) {
+        ShowRowTexts1(m_nArmyPanelTab == 1);
+        ShowRowTexts2(m_nArmyPanelTab == 2);
+        ShowRowTexts3(m_nArmyPanelTab == 3);
+        return;
     }
+    BuildPersonArmyLookup();
+    // Each row's texts of the three tabs, its sprite and its status column, as ShowRowTexts1 to 3 and
+    // UpdateRowStatus give them; rows that were hidden and stay out of the page are left as they are.
+    const SHeader* pStatus = FindStatusHeader(m_nArmyPanelTab);
+    const CDDSprite* pStatusHeader = pStatus ? pScene->GetSprite(pStatus->nId) : nullptr;
+    const int nStatusX = pStatusHeader ? pStatusHeader->GetX() : 0;
+    const int nCountSlot = COUNT_SLOT_OF_TAB[m_nArmyPanelTab - 1];
+    const int nEnd = std::min(static_cast<int>(m_PanelRows.size()), m_nPersonListTop + ARMY_PANEL_VISIBLE_ROWS);
+    if (!m_bShownRowsKnown) {
+        for (size_t i = 0; i < m_PanelRows.size(); ++i) {
+            const int nPos = m_PositionOfRow[i];
+            RefreshRow(m_PanelRows[i], nPos >= m_nPersonListTop && nPos < nEnd, nStatusX, nCountSlot);
+        }
+    } else {
+        for (CPerson* pPerson : m_ShownRowPersons) {
+            const int nIndex = m_RowOfPerson[pPerson->m_nId];
+            if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_PanelRows.size() || m_PanelRows[nIndex].pPerson != pPerson)
+                continue;
+            const int nPos = m_PositionOfRow[nIndex];
+            if (nPos < m_nPersonListTop || nPos >= nEnd) RefreshRow(m_PanelRows[nIndex], false, nStatusX, nCountSlot);
+        }
+        for (int nPos = std::max(m_nPersonListTop, 0); nPos < nEnd; ++nPos)
+            RefreshRow(RowAt(nPos), true, nStatusX, nCountSlot);
+    }
+    m_ShownRowPersons.clear();
+    for (int nPos = std::max(m_nPersonListTop, 0); nPos < nEnd; ++nPos) m_ShownRowPersons.push_back(RowAt(nPos).pPerson);
+    m_bShownRowsKnown = true;
+}
+
+void CDDModeWrld::RefreshRow(SPanelRow& row, bool bVisible, int nStatusX, int nCountSlot)
+{
+    for (int nSlot = 0, t = 1; t <= 3; ++t)
+        for (int k = 0; k < ROW_TEXTS_OF_TAB[t - 1]; ++k, ++nSlot) {
+            CTextBlock* pText = row.apTexts[nSlot];
+            if (!pText || COUNT_SLOT_OF_TAB[t - 1] == nSlot) continue;
+            if (bVisible && t == m_nArmyPanelTab)
+                pText->RemoveFlags(RENDER_FLAG_HIDDEN);
+            else
+                pText->AddFlags(RENDER_FLAG_HIDDEN);
+        }
+    for (CDDSprite* pSpecial : row.apSpecials)
+        if (pSpecial) pSpecial->SetVisible(bVisible && m_nArmyPanelTab == 3);
+    // The other tabs' status counts show nothing.
+    for (int t = 1; t <= 3; ++t) {
+        const int nSlot = COUNT_SLOT_OF_TAB[t - 1];
+        if (nSlot != nCountSlot && row.apTexts[nSlot]) row.apTexts[nSlot]->AddFlags(RENDER_FLAG_HIDDEN);
+    }
+    if (row.pRow) row.pRow->SetVisible(bVisible);
+    ApplyRowStatus(*row.pPerson, row.apStatusIcons, nCountSlot >= 0 ? row.apTexts[nCountSlot] : nullptr, nStatusX,
+                   row.pRow ? row.pRow->GetY() : 0, bVisible);
 }
 
 void CDDModeWrld::NextArmyPanelTab()
@@ -239,7 +285,7 @@ void CDDModeWrld::SortArmyManagementList(int nType)
         break;
     }
     m_nPersonSortType = nType;
-    RebuildRowCache();
+    ReorderRowCache();
     RefreshArmyManagementPanel();
 }
 

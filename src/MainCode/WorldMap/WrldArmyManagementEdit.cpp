@@ -49,13 +49,13 @@ void CDDModeWrld::EditInfoPanelArmy()
             if (pResident->m_nId == pArmy->m_nLeaderId) m_nMarshalId = pResident->m_nId;
         }
     ShowNewArmyPortraits(true);
-    if (CDDScene* pScene = WorkScene()) {
+    if (auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene())) {
         if (CDDSprite* pMarker = pScene->GetSprite(MARSHAL_MARKER_ID)) {
             if (CDDSprite* pParent = pMarker->GetParent()) pParent->GetChildren().Remove(pMarker);
             pScene->DeleteSprite(MARSHAL_MARKER_ID, true);
         }
         CDDSprite* pPortrait = m_nMarshalId >= 0 ? pScene->GetSprite(m_nMarshalId + NEW_ARMY_PORTRAIT_BASE) : nullptr;
-        if (pPortrait && pScene->NewSprite1(pPortrait, MARSHAL_MARKER_SET, MARSHAL_MARKER_ID, 20, 20, 1)) {
+        if (pPortrait && pScene->NewScreenSprite1(pPortrait, MARSHAL_MARKER_SET, MARSHAL_MARKER_ID, 20, 20, 1)) {
             const CDDImageSet* pSet = pPortrait->GetImageSet();
             if (pSet && pSet->GetColumns() > 1) pPortrait->SetCol(1);
         }

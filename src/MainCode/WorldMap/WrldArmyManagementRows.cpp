@@ -62,15 +62,24 @@ bool CDDModeWrld::IsPersonAvailable(const CPerson& person) const
 void CDDModeWrld::BuildPersonArmyLookup()
 {
     ++m_nRowStatusLookups;
-    m_PersonArmyLookup.assign(MAX_PERSON_ID + 1, -1);
-    m_ArmyExistsLookup.assign(MAX_ARMY_ID + 1, 0);
+    if (m_PersonArmyLookup.empty()) m_PersonArmyLookup.assign(MAX_PERSON_ID + 1, -1);
+    if (m_ArmyExistsLookup.empty()) m_ArmyExistsLookup.assign(MAX_ARMY_ID + 1, 0);
+    for (int nId : m_LookupPersonIds) m_PersonArmyLookup[nId] = -1;
+    for (int nId : m_LookupArmyIds) m_ArmyExistsLookup[nId] = 0;
+    m_LookupPersonIds.clear();
+    m_LookupArmyIds.clear();
     if (!m_pCampaignData) return;
     for (const CWorldArmy* pArmy : m_pCampaignData->m_ArmyList) {
         if (!pArmy) continue;
-        if (pArmy->m_nId >= 0 && pArmy->m_nId <= MAX_ARMY_ID) m_ArmyExistsLookup[pArmy->m_nId] = 1;
+        if (pArmy->m_nId >= 0 && pArmy->m_nId <= MAX_ARMY_ID) {
+            m_ArmyExistsLookup[pArmy->m_nId] = 1;
+            m_LookupArmyIds.push_back(pArmy->m_nId);
+        }
         for (const CPerson* pPerson : pArmy->m_Persons)
-            if (pPerson && IsRowPersonId(pPerson->m_nId) && m_PersonArmyLookup[pPerson->m_nId] < 0)
+            if (pPerson && IsRowPersonId(pPerson->m_nId) && m_PersonArmyLookup[pPerson->m_nId] < 0) {
                 m_PersonArmyLookup[pPerson->m_nId] = pArmy->m_nId;
+                m_LookupPersonIds.push_back(pPerson->m_nId);
+            }
     }
 }
 
@@ -93,6 +102,8 @@ void CDDModeWrld::FillArmyManagementList(CCastle* pCity)
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
     m_PersonList.Clear(false);
     m_PanelRows.clear();
+    m_RowOrder.clear();
+    m_PositionOfRow.clear();
     if (pCity)
         for (CPerson* pPerson : pCity->m_Residents)
             if (pPerson && pPerson->CanHoldOffice()) m_PersonList.Add(pPerson);
@@ -170,9 +181,9 @@ void CDDModeWrld::BuildRowTab(int nTab, CCastle*, CPerson* pPerson, int nRowY)
             if (const CCastle* pHome = pPerson->GetCastle()) value = CityName(*pHome);
             bFit = true;
             break;
-        case COLUMN_LOYALTY: value = pPerson->IsRuler() ? u"--" : NumberValue(pPerson->m_nLoyalty); break;
+        case COLUMN_LOYALTY: value = pPerson->IsRuler() ? std::u16string(2, u'-') : NumberValue(pPerson->m_nLoyalty); break;
         case COLUMN_FAMILY:
-            value = pRuler && (pPerson == pRuler || pPerson->IsCloseRelativeOf(pRuler)) ? u"X" : u"";
+            if (pRuler && (pPerson == pRuler || pPerson->IsCloseRelativeOf(pRuler))) value.push_back(u'X');
             break;
         case COLUMN_NUMBER: {
             const CReward& reward = pPerson->m_Reward;
@@ -255,6 +266,9 @@ void CDDModeWrld::BuildRowStatus(int nTab, CPerson* pPerson)
 void CDDModeWrld::RebuildRowCache()
 {
     m_PanelRows.clear();
+    m_RowOrder.clear();
+    m_PositionOfRow.clear();
+    m_bShownRowsKnown = false;
     CDDScene* pScene = WorkScene();
     if (!pScene) return;
     m_PanelRows.reserve(m_PersonList.size());
@@ -273,6 +287,25 @@ void CDDModeWrld::RebuildRowCache()
         }
         m_PanelRows.push_back(row);
     }
+    if (m_RowOfPerson.empty()) m_RowOfPerson.assign(MAX_PERSON_ID + 1, -1);
+    for (size_t i = 0; i < m_PanelRows.size(); ++i) {
+        m_RowOfPerson[m_PanelRows[i].pPerson->m_nId] = static_cast<int>(i);
+        m_RowOrder.push_back(static_cast<int>(i));
+        m_PositionOfRow.push_back(static_cast<int>(i));
+    }
+}
+
+void CDDModeWrld::ReorderRowCache()
+{
+    if (m_PanelRows.size() != m_PersonList.size() || m_RowOfPerson.empty()) return RebuildRowCache();
+    int nPos = 0;
+    for (const CPerson* pPerson : m_PersonList) {
+        const int nIndex = pPerson && IsRowPersonId(pPerson->m_nId) ? m_RowOfPerson[pPerson->m_nId] : -1;
+        if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_PanelRows.size() || m_PanelRows[nIndex].pPerson != pPerson)
+            return RebuildRowCache();
+        m_RowOrder[nPos] = nIndex;
+        m_PositionOfRow[nIndex] = nPos++;
+    }
 }
 
 void CDDModeWrld::ScrollArmyManagementList(int nTop)
@@ -288,7 +321,14 @@ void CDDModeWrld::ScrollArmyManagementList(int nTop)
     for (int k = 0; k < ARMY_PANEL_VISIBLE_ROWS; ++k) {
         const size_t nPos = static_cast<size_t>(m_nPersonListTop + k);
         if (nPos >= m_PanelRows.size()) break;
-        PlaceRow(m_PanelRows[nPos].pPerson, pBackground->GetY() + 28 + k * nRowHeight);
+        // PlaceRow through the cached row.
+        SPanelRow& row = RowAt(static_cast<int>(nPos));
+        const int y = pBackground->GetY() + 28 + k * nRowHeight;
+        const int dy = row.pRow ? y - row.pRow->GetY() : 0;
+        if (dy == 0) continue;
+        row.pRow->SetY(y);
+        for (CTextBlock* pText : row.apTexts)
+            if (pText) pText->SetPosition(pText->GetX(), pText->GetY() + dy);
     }
 }
 
@@ -316,24 +356,28 @@ void CDDModeWrld::MoveRowTexts(int dy)
 
 void CDDModeWrld::UpdateRowStatus(CPerson* pPerson, bool bVisible)
 {
+    m_bShownRowsKnown = false;
     CDDScene* pScene = WorkScene();
     const SHeader* pStatus = FindStatusHeader(m_nArmyPanelTab);
     if (!pScene || !pPerson || !pStatus || !IsRowPersonId(pPerson->m_nId)) return;
     const int P = pPerson->m_nId;
     CDDSprite* apIcons[3];
-    for (int i = 0; i < 3; ++i) {
-        apIcons[i] = pScene->GetSprite(P + STATUS_ICON_BASES[i]);
-        if (apIcons[i]) apIcons[i]->SetVisible(false);
-    }
-    CTextBlock* pCount = pScene->GetText(P + pStatus->nTextBase);
+    for (int i = 0; i < 3; ++i) apIcons[i] = pScene->GetSprite(P + STATUS_ICON_BASES[i]);
     const CDDSprite* pHeader = pScene->GetSprite(pStatus->nId);
     const CDDSprite* pRow = pScene->GetSprite(P + ARMY_PANEL_ROW_BASE);
-    const int x = pHeader ? pHeader->GetX() : 0;
-    const int y = pRow ? pRow->GetY() : 0;
-    const int nListing = FindListingArmy(P);
-    const bool bAway = (pPerson->m_nWorldArmyId >= 0 && ArmyExists(pPerson->m_nWorldArmyId) &&
-                        nListing != pPerson->m_nWorldArmyId) ||
-                       (pPerson->m_nInactiveState >= 1 && pPerson->GetAge(GetCurrentDate().GetYear()) >= 15);
+    ApplyRowStatus(*pPerson, apIcons, pScene->GetText(P + pStatus->nTextBase), pHeader ? pHeader->GetX() : 0,
+                   pRow ? pRow->GetY() : 0, bVisible);
+}
+
+void CDDModeWrld::ApplyRowStatus(const CPerson& person, CDDSprite* const* apIcons, CTextBlock* pCount, int x, int y,
+                                 bool bVisible)
+{
+    for (int i = 0; i < 3; ++i)
+        if (apIcons[i]) apIcons[i]->SetVisible(false);
+    const int nListing = FindListingArmy(person.m_nId);
+    const bool bAway = (person.m_nWorldArmyId >= 0 && ArmyExists(person.m_nWorldArmyId) &&
+                        nListing != person.m_nWorldArmyId) ||
+                       (person.m_nInactiveState >= 1 && person.GetAge(GetCurrentDate().GetYear()) >= 15);
     const int nShown = bAway ? 0 : nListing >= 0 ? 2 : 1;
     if (CDDSprite* pIcon = apIcons[nShown]) {
         pIcon->SetPosition(x, y);
@@ -341,7 +385,7 @@ void CDDModeWrld::UpdateRowStatus(CPerson* pPerson, bool bVisible)
     }
     if (!pCount) return;
     if (bAway) {
-        pCount->SetText(NumberValue(MATH_Round(pPerson->m_nInactiveState / 3.0)).c_str());
+        pCount->SetText(NumberValue(MATH_Round(person.m_nInactiveState / 3.0)).c_str());
         pCount->SetPosition(x + 15, y);
     }
     if (bAway && bVisible)
@@ -352,13 +396,14 @@ void CDDModeWrld::UpdateRowStatus(CPerson* pPerson, bool bVisible)
 
 void CDDModeWrld::ShowRowTexts(int nTab, bool bVisible)
 {
+    m_bShownRowsKnown = false;
     int nFirst = 0;
     for (int t = 1; t < nTab; ++t) nFirst += ROW_TEXTS_OF_TAB[t - 1];
     // The tab's last text is its status count, which the status column shows.
     const int nEnd = nFirst + ROW_TEXTS_OF_TAB[nTab - 1];
-    const int nCountSlot = RowTextSlot(FindStatusHeader(nTab)->nTextBase);
+    const int nCountSlot = COUNT_SLOT_OF_TAB[nTab - 1];
     for (size_t i = 0; i < m_PanelRows.size(); ++i) {
-        const int nPos = static_cast<int>(i);
+        const int nPos = m_PositionOfRow[i];
         const bool bShown =
             bVisible && nPos >= m_nPersonListTop && nPos < m_nPersonListTop + ARMY_PANEL_VISIBLE_ROWS;
         for (int nSlot = nFirst; nSlot < nEnd; ++nSlot) {
@@ -385,6 +430,10 @@ void CDDModeWrld::DeleteRowTexts(int nTab, CPerson* pPerson)
     if (!pScene || !pPerson) return;
     // The cached pointers would outlive the texts.
     m_PanelRows.clear();
+    m_RowOrder.clear();
+    m_PositionOfRow.clear();
+    m_ShownRowPersons.clear();
+    m_bShownRowsKnown = false;
     for (int k = 0; k < ROW_TEXTS_OF_TAB[nTab - 1]; ++k)
         pScene->DeleteText(pPerson->m_nId + ROW_TEXT_FIRST[nTab - 1] + k * ROW_TEXT_STEP, true);
 }

@@ -91,6 +91,8 @@ constexpr int ROW_TEXT_COUNT = 25;
 constexpr int ROW_TEXT_STEP = 50001;
 constexpr int ROW_TEXT_FIRST[3] = {142, 450152, 850161};
 constexpr int ROW_TEXTS_OF_TAB[3] = {9, 8, 8};
+// The slot of each tab's status count among the 25 (its base 400150, 750158, 1150167).
+constexpr int COUNT_SLOT_OF_TAB[3] = {8, 15, 23};
 
 inline const SHeader* FindHeader(int nHeaderId)
 {

@@ -29,11 +29,11 @@ constexpr int BOX_LABEL_FONT = 20;
 constexpr int EDITOR_PORTRAIT_SET_BASE = 102909;
 constexpr int EDITOR_NAME_FONT = 30;
 constexpr int ARMY_ICON_SET = 2906;
-constexpr int TEMP_FIRST = 1342227;
-constexpr int TEMP_END = 1392227;
+constexpr int EDITOR_TEMP_FIRST = 1342227;
+constexpr int EDITOR_TEMP_END = 1392227;
 constexpr int NEW_ARMY_ROW_Y = 328;
 constexpr int NEW_ARMY_LAYER = 1000;
-constexpr int ROW_PORTRAIT_BASE = 142183;
+constexpr int EDITOR_ROW_PORTRAIT_BASE = 142183;
 constexpr int KNOB_OFFSET = 9;
 
 bool IsKind(int nKind) { return nKind >= 0 && nKind < KIND_COUNT; }
@@ -100,11 +100,11 @@ void CDDModeWrld::BuildDivisionEditor()
         if (CDDSprite* pButton = pScene->NewScreenSprite2(pBox, pKindSet, KIND_BUTTON_FIRST + k, places[k].x,
                                                           places[k].y, 1))
             pButton->SetCol(k == m_nDivisionType ? 1 : 0);
-    CDDSprite* pBar = pScene->NewScreenSprite3(pBox, "images\\cmn\\cmn_sliding_bar_short.BMP", 152924,
-                                               DIVISION_SLIDER_BAR_ID, 1, 1, 180, 72, 1, true);
+    CDDSprite* pBar = pScene->NewScreenSprite2(pBox, NewSet("images\\cmn\\cmn_sliding_bar_short.BMP", 152924, 1, 1, true),
+                                               DIVISION_SLIDER_BAR_ID, 180, 72, 1);
     if (pBar)
-        pScene->NewScreenSprite3(pBar, "images\\cmn\\cmn_gold_slider.BMP", 152925, DIVISION_SLIDER_KNOB_ID, 1, 1, 10,
-                                 -7, 1, true);
+        pScene->NewScreenSprite2(pBar, NewSet("images\\cmn\\cmn_gold_slider.BMP", 152925, 1, 1, true),
+                                 DIVISION_SLIDER_KNOB_ID, 10, -7, 1);
     const int nStock = m_pSelectedCity ? m_pSelectedCity->GetTroopCountForDivType(m_nDivisionType) : 0;
     m_nDivisionSizeLimit = std::min(nStock + 1, CCastle::GetMaxDivisionSize(m_nDivisionType));
     pScene->NewText(BOX_LABEL_TEXT, BOX_LABEL_FONT, u"", CPt2i(pBox->GetX() + 275, pBox->GetY() + 67));
@@ -321,8 +321,8 @@ void CDDModeWrld::ResetDivisionEditor()
     if (!pScene) return;
     std::vector<int> ids;
     for (const auto& [nId, pSprite] : pScene->GetSprites()) {
-        if (nId >= TEMP_END) break;
-        if (nId >= TEMP_FIRST) ids.push_back(nId);
+        if (nId >= EDITOR_TEMP_END) break;
+        if (nId >= EDITOR_TEMP_FIRST) ids.push_back(nId);
     }
     ids.push_back(MARSHAL_MARKER_ID);
     for (int nId : ids) DeleteChildSprite(*pScene, nId);
@@ -331,13 +331,17 @@ void CDDModeWrld::ResetDivisionEditor()
         DeleteRowTexts1(pPerson);
         DeleteRowTexts2(pPerson);
         DeleteRowTexts3(pPerson);
-        for (int nBase : {ROW_PORTRAIT_BASE, NEW_ARMY_PORTRAIT_BASE, ARMY_PANEL_ROW_BASE, EDITOR_PORTRAIT_BASE})
+        for (int nBase : {EDITOR_ROW_PORTRAIT_BASE, NEW_ARMY_PORTRAIT_BASE, ARMY_PANEL_ROW_BASE, EDITOR_PORTRAIT_BASE})
             DeleteChildSprite(*pScene, pPerson->m_nId + nBase);
     };
     for (CPerson* pPerson : m_PersonList) clear(pPerson);
     if (m_pSelectedCity)
         for (CPerson* pResident : m_pSelectedCity->m_Residents) clear(pResident);
     m_PanelRows.clear();
+    m_RowOrder.clear();
+    m_PositionOfRow.clear();
+    m_ShownRowPersons.clear();
+    m_bShownRowsKnown = false;
     m_pNewArmyPersonIds->clear();
     for (int k = 0; k < KIND_COUNT; ++k)
         if (CDDSprite* pButton = pScene->GetSprite(KIND_BUTTON_FIRST + k)) pButton->SetCol(k == 0 ? 1 : 0);
