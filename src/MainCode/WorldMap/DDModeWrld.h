@@ -50,6 +50,7 @@ class CDDScene;
 class CDDScrollScene;
 class CWrldAnimatedObj;
 class CDDSprite;
+class CTextBlock;
 class CEventDefinition;
 class CJob;
 class CNation;
@@ -574,6 +575,31 @@ private:
     std::vector<int> m_PersonArmyLookup;
     std::vector<char> m_ArmyExistsLookup;
     int m_nRowStatusLookups = 0;
+    // The listed persons' row sprites, texts and icons in list order, looked up once per fill or sort
+    // so that the slide and the refresh reach them without the scene's maps.
+    struct SPanelRow {
+        CPerson* pPerson = nullptr;
+        CDDSprite* pRow = nullptr;
+        CTextBlock* apTexts[25] = {};
+        CDDSprite* apStatusIcons[3] = {};
+        CDDSprite* apSpecials[3] = {};
+    };
+    std::vector<SPanelRow> m_PanelRows;
+    void RebuildRowCache();
+    void ArmyPanelDown(CDDScene& scene, bool bManaged);
+    CPerson* GetPlayerRuler() const;
+    void ShowRowTexts(int nTab, bool bVisible);
+    void DeleteRowTexts(int nTab, CPerson* pPerson);
+    void BuildRowTab(int nTab, CCastle* pCity, CPerson* pPerson, int nRowY);
+    CDDSprite* GetListBackground() const;
+    int GetDivisionStep() const;
+    void PlaceDivisionKnob();
+
+public:
+    // Moves the listed persons' row texts (all three tabs) by dy.
+    void MoveRowTexts(int dy);
+
+private:
 
 public:
 

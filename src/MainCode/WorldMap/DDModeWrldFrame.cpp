@@ -195,6 +195,7 @@ void CDDModeWrld::AnimateMap()
     }
     // The bottom panels slide every frame.
     UpdateCityPanel();
+    UpdateArmyManagementPanel();
     UpdateArmyInfoPanel();
     ReseedEffects();
     DriftCloudCover();
