@@ -365,13 +365,12 @@ TEST_F(WrldArmyCompositionTest, AWalkingRecruitStaysInTheArmyOnOk)
     EXPECT_EQ(pArmy->m_nLeaderId, 100);
 }
 
-TEST_F(WrldArmyCompositionTest, AMemberTakenOutOfTheChosenArmysCompositionMayComeBack)
+TEST_F(WrldArmyCompositionTest, AMemberOfTheChosenArmyLeavesItsCompositionByHisRowAndMayComeBack)
 {
     CWorldArmy* pArmy = Army({General(100), General(101)});
     ChooseArmy(*pArmy);
     m_pMode->OnCreateArmyModePress();
-    Portrait(101);
-    Portrait(101);
+    Row(101);   // in the composition: his row takes him out
     ASSERT_EQ(Composition(), std::vector<int>({100}));
     Row(101);
     EXPECT_EQ(Composition(), std::vector<int>({100, 101}));
