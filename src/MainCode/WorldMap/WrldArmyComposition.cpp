@@ -214,7 +214,8 @@ void CDDModeWrld::OnPersonRowPress(int nSpriteId)
     const int nPressedBefore = FindLastPressedPortrait();
     bool bAdded = false;
     if (m_bCreateArmyMode) {
-        if (IsRowPressed(person)) {
+        // A member of a chosen army stands in the composition with his row not yet pressed.
+        if (IsRowPressed(person) || composition.Contains(nId)) {
             LeaveComposition(person);
         } else if (static_cast<int>(composition.size()) >= WC::MAX_GENERALS) {
             OpenCompositionMessage(KEY_TOO_MANY);

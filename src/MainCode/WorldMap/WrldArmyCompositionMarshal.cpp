@@ -187,6 +187,8 @@ void CDDModeWrld::OnArmyOkRelease()
         }
         RaiseComposedArmy(*pMarshal);
     }
+    // Both panels go down (the army management panel slides from here).
+    CloseArmyManagementPanel();
     m_bArmyPanelOpen = false;
     m_bCityPanelOpen = false;
     m_bCityArmyChosen = false;

@@ -21,10 +21,10 @@ namespace WC = WrldComposition;
 
 namespace {
 
-constexpr int CITY = 3;   // the player's capital, where ruler 90 lives
-constexpr int RULER = 90;
-constexpr int TWO_CELL_SET = 900001;
-const std::string KEY = "LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_";
+constexpr int COMPOSING_CITY = 3;   // the player's capital, where ruler 90 lives
+constexpr int COMPOSING_RULER = 90;
+constexpr int COMPOSING_TWO_CELL_SET = 900001;
+const std::string POPUP_PREFIX = "LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_";
 
 class WrldArmyCompositionTest : public CWorldEventTest {
 protected:
@@ -35,13 +35,13 @@ protected:
         m_pScene = std::make_unique<CDDScrollScene>();
         CWorldEventTest::StartMode();
         m_pMode->SetWorkScene(m_pScene.get());
-        m_pMode->SetSelectedCity(Castle(CITY));
-        NewPictureSet(TWO_CELL_SET, 2);
+        m_pMode->SetSelectedCity(Castle(COMPOSING_CITY));
+        NewPictureSet(COMPOSING_TWO_CELL_SET, 2);
         NewPictureSet(WC::BADGE_SET_ID, 1);
         for (int nId : {WC::CREATE_ARMY_MODE_ID, WC::OK_BUTTON_ID, WC::CANCEL_BUTTON_ID, WC::MARSHAL_BUTTON_ID})
             NewSprite(nId);
         for (int t = 0; t < WC::UNIT_TYPE_COUNT; ++t) NewSprite(WC::UNIT_TYPE_BUTTON_FIRST + t);
-        AddSprites(RULER);
+        AddSprites(COMPOSING_RULER);
     }
     void TearDown() override
     {
@@ -57,7 +57,7 @@ protected:
     }
     CDDSprite* NewSprite(int nId)
     {
-        return m_pScene->NewScreenSprite2(nullptr, m_pScene->GetImageSet(TWO_CELL_SET), nId, 0, 0, 1);
+        return m_pScene->NewScreenSprite2(nullptr, m_pScene->GetImageSet(COMPOSING_TWO_CELL_SET), nId, 0, 0, 1);
     }
     // The person's row, composition portrait and entry, as the panel makes them.
     void AddSprites(int nPersonId)
@@ -67,7 +67,7 @@ protected:
     // A general of the capital, 40 years old, of the unit type with the soldiers.
     CPerson* General(int nId, int nUnitType = 0, int nSoldiers = 1)
     {
-        CPerson* pPerson = AddPerson(nId, 9, JOB_GENERAL, CITY);
+        CPerson* pPerson = AddPerson(nId, 9, JOB_GENERAL, COMPOSING_CITY);
         pPerson->SetUnitType(nUnitType);
         pPerson->SetSoldierCount(nSoldiers);
         AddSprites(nId);
@@ -77,18 +77,18 @@ protected:
     CWorldArmy* Army(std::initializer_list<CPerson*> persons, int nOffset = 0)
     {
         CWorldArmy* pArmy = Campaign().CreateNewWorldArmy(-1);
-        pArmy->m_pBaseCastle = Castle(CITY);
-        pArmy->m_Position = Castle(CITY)->GetPosition() + CPt2i(nOffset, 0);
+        pArmy->m_pBaseCastle = Castle(COMPOSING_CITY);
+        pArmy->m_Position = Castle(COMPOSING_CITY)->GetPosition() + CPt2i(nOffset, 0);
         bool bFirst = true;
         for (CPerson* pPerson : persons) {
             pArmy->AddPerson(pPerson, bFirst, false);
             bFirst = false;
         }
-        Castle(CITY)->m_ArmiesHome.Add(pArmy);
+        Castle(COMPOSING_CITY)->m_ArmiesHome.Add(pArmy);
         NewSprite(WC::CITY_ARMY_ICON_BASE + pArmy->m_nId);
         return pArmy;
     }
-    int& Stock(int nUnitType) { return *Castle(CITY)->m_Resource.GetInventoryOfUnitType(nUnitType); }
+    int& Stock(int nUnitType) { return *Castle(COMPOSING_CITY)->m_Resource.GetInventoryOfUnitType(nUnitType); }
     bool Pressed(int nId) const { return m_pScene->GetSprite(nId) && m_pScene->GetSprite(nId)->GetCol() == 1; }
     std::vector<int> Composition() const
     {
@@ -118,12 +118,12 @@ TEST_F(WrldArmyCompositionTest, SixteenGeneralsJoinTheSeventeenthIsRefused)
     Row(116);
     EXPECT_EQ(Composition().size(), 16u);
     EXPECT_FALSE(Pressed(WC::PERSON_ROW_BASE + 116));
-    EXPECT_EQ(Keys(), KEY + "TOO_MANY_GENERALS_FOR_ARMY");
+    EXPECT_EQ(Keys(), POPUP_PREFIX + "TOO_MANY_GENERALS_FOR_ARMY");
 }
 
 TEST_F(WrldArmyCompositionTest, RefusedPersonsGetOneBoxWithTheirReasonsInTableOrder)
 {
-    const std::string cannot = KEY + "PERSON_CANNOT_JOIN_ARMY";
+    const std::string cannot = POPUP_PREFIX + "PERSON_CANNOT_JOIN_ARMY";
     struct SCase {
         const char* pszName;
         std::function<int()> setUp;   // the person pressed
@@ -207,14 +207,14 @@ TEST_F(WrldArmyCompositionTest, AUnitTypeChangeReturnsAllSoldiersButOneAndTakesT
 TEST_F(WrldArmyCompositionTest, TheRulerBecomesMarshalWithoutAsking)
 {
     m_pMode->OnCreateArmyModePress();
-    Row(RULER);
-    EXPECT_EQ(m_pMode->GetMarshalId(), RULER);
+    Row(COMPOSING_RULER);
+    EXPECT_EQ(m_pMode->GetMarshalId(), COMPOSING_RULER);
     EXPECT_TRUE(m_pMode->IsEditingCityArmy());
     EXPECT_EQ(Keys(), "-");
     const CDDSprite* pBadge = m_pScene->GetSprite(WC::PORTRAIT_BADGE_ID);
     ASSERT_NE(pBadge, nullptr);
-    EXPECT_EQ(pBadge->GetParent(), m_pScene->GetSprite(WC::PORTRAIT_BASE + RULER));
-    EXPECT_NE(m_pScene->GetSprite(WC::ENTRY_BADGE_BASE + RULER), nullptr);
+    EXPECT_EQ(pBadge->GetParent(), m_pScene->GetSprite(WC::PORTRAIT_BASE + COMPOSING_RULER));
+    EXPECT_NE(m_pScene->GetSprite(WC::ENTRY_BADGE_BASE + COMPOSING_RULER), nullptr);
 }
 
 TEST_F(WrldArmyCompositionTest, OutsideCreateModeAClickSelectsExactlyOnePerson)
@@ -235,12 +235,12 @@ TEST_F(WrldArmyCompositionTest, AssignMarshalWithTheRulerInTheCompositionOnlyTel
 {
     General(100);
     m_pMode->OnCreateArmyModePress();
-    Row(RULER);
+    Row(COMPOSING_RULER);
     Row(100);
     Portrait(100);
     m_pMode->OnMarshalRelease();
-    EXPECT_EQ(Keys(), KEY + "RULER_MUST_BE_MARSHALL");
-    EXPECT_EQ(m_pMode->GetMarshalId(), RULER);
+    EXPECT_EQ(Keys(), POPUP_PREFIX + "RULER_MUST_BE_MARSHALL");
+    EXPECT_EQ(m_pMode->GetMarshalId(), COMPOSING_RULER);
 }
 
 TEST_F(WrldArmyCompositionTest, OkWithoutAChosenMarshalAsksForOneAndKeepsTheComposition)
@@ -259,7 +259,7 @@ TEST_F(WrldArmyCompositionTest, OkWithoutAChosenMarshalAsksForOneAndKeepsTheComp
         if (c.bCandidate) Portrait(100);
         const size_t nArmies = Campaign().m_ArmyList.size();
         m_pMode->OnArmyOkRelease();
-        EXPECT_EQ(Keys(), KEY + "ASSIGN_MARSHALL") << c.pszName;
+        EXPECT_EQ(Keys(), POPUP_PREFIX + "ASSIGN_MARSHALL") << c.pszName;
         EXPECT_EQ(Composition(), std::vector<int>({100, 101})) << c.pszName;
         EXPECT_EQ(Campaign().m_ArmyList.size(), nArmies) << c.pszName;
     }
@@ -273,8 +273,8 @@ TEST_F(WrldArmyCompositionTest, ACityOfFourArmiesRefusesAFifthWithThreeTheMarsha
         General(100, 1, 1);
         General(101, 0, 1);
         Stock(0) = Stock(1) = 500;
-        Castle(CITY)->m_Resource.m_nFoodInventory = 100000;
-        Castle(CITY)->m_nDefencePolicy = 0x10005;
+        Castle(COMPOSING_CITY)->m_Resource.m_nFoodInventory = 100000;
+        Castle(COMPOSING_CITY)->m_nDefencePolicy = 0x10005;
         m_pMode->OnCreateArmyModePress();
         Row(100);
         Row(101);   // the portrait of the one added last shows pressed
@@ -286,20 +286,20 @@ TEST_F(WrldArmyCompositionTest, ACityOfFourArmiesRefusesAFifthWithThreeTheMarsha
         if (nArmies == 4) {
             EXPECT_EQ(Keys(), "LOCALTEXT_VRS_ARMY_MANAGEMENT_CANNOT_CREATE_ANYMORE_ARMIES");
             EXPECT_EQ(pArmy, nullptr);
-            EXPECT_EQ(Castle(CITY)->m_ArmiesHome.size(), 4u);
+            EXPECT_EQ(Castle(COMPOSING_CITY)->m_ArmiesHome.size(), 4u);
             continue;
         }
         ASSERT_NE(pArmy, nullptr);
         EXPECT_EQ(Keys(), "-");
         EXPECT_EQ(pArmy->m_nLeaderId, 101);
         EXPECT_EQ(pArmy->m_Persons.size(), 2u);
-        EXPECT_EQ(pArmy->m_pBaseCastle, Castle(CITY));
-        EXPECT_EQ(Castle(CITY)->m_ArmiesHome.size(), 4u);
+        EXPECT_EQ(pArmy->m_pBaseCastle, Castle(COMPOSING_CITY));
+        EXPECT_EQ(Castle(COMPOSING_CITY)->m_ArmiesHome.size(), 4u);
         EXPECT_EQ(pArmy->m_dRaiseFactor, 1.0);
         EXPECT_EQ(pArmy->m_nAIFlags, 5);
         EXPECT_EQ(pArmy->m_bAutomatic, 0);
         EXPECT_EQ(pArmy->m_nSupplies, CAMPAIGN_Trunc(pArmy->GetMonthlyUpkeep() * 3.0));
-        EXPECT_EQ(Castle(CITY)->m_Resource.m_nFoodInventory, 100000 - pArmy->m_nSupplies);
+        EXPECT_EQ(Castle(COMPOSING_CITY)->m_Resource.m_nFoodInventory, 100000 - pArmy->m_nSupplies);
     }
 }
 
@@ -308,16 +308,16 @@ TEST_F(WrldArmyCompositionTest, ANewArmyOfACityUnderAnAutomaticPolicyIsTheComput
     const std::pair<int, int> cases[] = {{0, 0}, {0x3, 0}, {0x80000, 1}, {0x100001, 1}, {0x180002, 1}};
     for (const auto& [nPolicy, nAutomatic] : cases) {
         StartMode();
-        Castle(CITY)->m_nPolicyFlags = nPolicy;
+        Castle(COMPOSING_CITY)->m_nPolicyFlags = nPolicy;
         General(100);
         m_pMode->OnCreateArmyModePress();
-        Row(RULER);
+        Row(COMPOSING_RULER);
         Row(100);
         const int nNextId = Campaign().m_ArmyList.GetMaxId() + 1;
         m_pMode->OnArmyOkRelease();
         const CWorldArmy* pArmy = Campaign().m_ArmyList.FindByID(nNextId);
         ASSERT_NE(pArmy, nullptr) << nPolicy;
-        EXPECT_EQ(pArmy->m_nLeaderId, RULER);
+        EXPECT_EQ(pArmy->m_nLeaderId, COMPOSING_RULER);
         EXPECT_EQ(pArmy->m_bAutomatic, nAutomatic) << nPolicy;
     }
 }
@@ -336,7 +336,7 @@ TEST_F(WrldArmyCompositionTest, ARecruitOfADistantArmyWalksToItANearOneTakesHimA
         m_pMode->OnArmyOkRelease();
         EXPECT_EQ(Keys(), "-");
         EXPECT_EQ(pRecruit->m_nWorldArmyId, pArmy->m_nId) << nOffset;
-        const CCastle* pCity = Castle(CITY);
+        const CCastle* pCity = Castle(COMPOSING_CITY);
         if (nOffset == 10) {
             EXPECT_TRUE(pArmy->m_Persons.Contains(pRecruit));
             EXPECT_EQ(pRecruit->m_nInactiveState, 0);
@@ -365,13 +365,12 @@ TEST_F(WrldArmyCompositionTest, AWalkingRecruitStaysInTheArmyOnOk)
     EXPECT_EQ(pArmy->m_nLeaderId, 100);
 }
 
-TEST_F(WrldArmyCompositionTest, AMemberTakenOutOfTheChosenArmysCompositionMayComeBack)
+TEST_F(WrldArmyCompositionTest, AMemberOfTheChosenArmyLeavesItsCompositionByHisRowAndMayComeBack)
 {
     CWorldArmy* pArmy = Army({General(100), General(101)});
     ChooseArmy(*pArmy);
     m_pMode->OnCreateArmyModePress();
-    Portrait(101);
-    Portrait(101);
+    Row(101);   // in the composition: his row takes him out
     ASSERT_EQ(Composition(), std::vector<int>({100}));
     Row(101);
     EXPECT_EQ(Composition(), std::vector<int>({100, 101}));
@@ -417,7 +416,8 @@ TEST_F(WrldArmyCompositionTest, IdsNamingNothingDoNothingAndAreLogged)
         {[](CDDModeWrld& m) { m.OnPersonRowPress(WC::PERSON_ROW_BASE + 4242); }, "person 4242 who no longer exists"},
         {[](CDDModeWrld& m) { m.OnPersonRowPress(WC::PERSON_ROW_BASE - 1); }, "person row 92179 is no person's"},
         {[](CDDModeWrld& m) { m.OnCompositionPortraitPress(WC::PORTRAIT_BASE + 4242); }, "names person 4242"},
-        {[](CDDModeWrld& m) { m.OnCompositionPortraitPress(WC::PORTRAIT_BASE + RULER); }, "is not in the composition"},
+        {[](CDDModeWrld& m) { m.OnCompositionPortraitPress(WC::PORTRAIT_BASE + COMPOSING_RULER); },
+         "is not in the composition"},
         {[](CDDModeWrld& m) { m.OnUnitTypePress(WC::UNIT_TYPE_BUTTON_FIRST + 5); }, "button 792202 passed over"},
         {[](CDDModeWrld& m) { m.SelectExistingArmy(WC::CITY_ARMY_ICON_BASE + 4242); }, "icon 86292 names no army"},
     };
@@ -428,7 +428,7 @@ TEST_F(WrldArmyCompositionTest, IdsNamingNothingDoNothingAndAreLogged)
     }
     // The person in the box is gone.
     CPerson* pGone = Person(100);
-    Castle(CITY)->m_Residents.Remove(pGone, false);
+    Castle(COMPOSING_CITY)->m_Residents.Remove(pGone, false);
     Campaign().m_ChangedPersons.Remove(pGone, false);
     Campaign().m_PersonList.Remove(pGone, true);
     m_pMode->OnUnitTypePress(WC::UNIT_TYPE_BUTTON_FIRST + 1);
@@ -442,7 +442,7 @@ TEST_F(WrldArmyCompositionTest, ComposingRaisingAndCancellingDrawNothing)
 {
     for (int nId : {100, 101, 102}) General(nId);
     Stock(0) = Stock(1) = 300;
-    Castle(CITY)->m_Resource.m_nFoodInventory = 1000;
+    Castle(COMPOSING_CITY)->m_Resource.m_nFoodInventory = 1000;
     const int nDraws = MATH_GetRandomDrawCount();
     m_pMode->OnCreateArmyModePress();
     for (int nId : {100, 101, 102, 101}) Row(nId);
@@ -456,10 +456,10 @@ TEST_F(WrldArmyCompositionTest, ComposingRaisingAndCancellingDrawNothing)
     EXPECT_EQ(m_pScene->GetSprite(WC::PORTRAIT_BADGE_ID), nullptr);
     for (int nId : {100, 101, 102}) EXPECT_FALSE(Pressed(WC::PERSON_ROW_BASE + nId)) << nId;
     m_pMode->OnCreateArmyModePress();
-    Row(RULER);
+    Row(COMPOSING_RULER);
     Row(100);
     m_pMode->OnArmyOkRelease();
-    EXPECT_EQ(Person(RULER)->GetCommandedArmy()->m_Persons.size(), 2u);
+    EXPECT_EQ(Person(COMPOSING_RULER)->GetCommandedArmy()->m_Persons.size(), 2u);
     EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);
 }
 
