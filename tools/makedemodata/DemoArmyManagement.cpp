@@ -1,12 +1,11 @@
 // The army management panel's demo pictures and texts: the frame that slides up beside the other bottom
 // panels, its tabs, list background, column headers, person row and status icons, the create-army panel
-// with its marshal button, the division editor with its kind buttons and slider, the city's army icon, and
+// with its marshal button, the division editor box and its slider, the city's army icon, and
 // the labels, tooltips and messages of the panel, the composition and the map's clicks.
 #include <algorithm>
 #include <iterator>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "DemoData.h"
 #include "Graphics/Image.h"
