@@ -2,7 +2,9 @@
 # End-to-end: the world map in worldhost under Xvfb, driven by real input events. The screens'
 # campaign 1 with seed 7: frames 0, 1 and 60 equal those datatool worldscreen composes in memory; a
 # click closes the first help; a right click on the ruler's portrait opens his person sheet, a click
-# beside its buttons closes it; closing the window ends the host with status 0 and its closing line.
+# beside its buttons closes it; an army is raised in the army management panel and another one walks,
+# as the same presses do in memory (datatool worldinput); closing the window ends the host with status 0
+# and its closing line.
 # A season of automatic play in the host ends it by itself with the season's line composed in memory.
 # A game folder without the background picture is refused with the picture's path on the error stream.
 # Usage: WorldMapEndToEnd.sh WORLDHOST DATATOOL DEMODATA
@@ -87,6 +89,33 @@ wait_for "the person sheet" host_said "dialog 37 opened"
 # The sheet closes on a click beside its buttons (ESC does nothing while a dialog is open).
 xdotool mousemove 400 300 click 1
 wait_for "the person sheet's closing" host_said "dialog 37 closed"
+# The army management panel by its key: the AGE header, tab 2, create-army mode, two rows, the marshal
+# and OK raise an army at the capital; the minimap brings army 1 into view, a click selects it, the
+# army control button puts it under the player's orders and a click on the map sends it to a point in
+# its reach, where warrior monks meet it. The same presses in memory give the same capital's armies
+# and the same meeting.
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
+xdotool key a
+wait_for "the army management panel" host_said "panel army"
+for point in "657 283" "609 253" "711 588" "717 383" "717 403" "843 609" "884 609"; do click $point; done
+wait_for "the army management panel lowered" host_said "panel -"
+click 136 727
+click 530 319
+wait_for "the army info panel" host_said "info up"
+click 827 693
+click 570 306
+wait_for "the monks on the army's way" host_said "dialog 3 opened"
+xdotool mousemove 400 300 click 1
+wait_for "the monks' notice closing" host_said "dialog 3 closed"
+fresh "$work/composed"
+presses=$(cd "$work/composed" && "$datatool" worldinput . 1 7 frames:60 click:500,300 frames:1 rclick:768,687 \
+  frames:1 click:400,300 frames:1 char:a frames:20 click:657,283 click:609,253 click:711,588 click:717,383 \
+  click:717,403 click:843,609 click:884,609 frames:20 click:136,727 click:530,319 frames:15 click:827,693 \
+  click:570,306 frames:200 click:400,300 frames:1 2>/dev/null) || fail "the same presses in memory"
+grep -q '^click:884,609 .* armies=1:2,9:1,10:1,12:2 ' <<<"$presses" ||
+  fail "the army was not raised in memory: $(grep '^click:884,609' <<<"$presses")"
+grep -q '^frames:200 .* dialog=3:LOCALTEXT_VRS_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK ' <<<"$presses" ||
+  fail "the army's walk in memory met no monks: $(grep '^frames:200' <<<"$presses")"
 window=$(host_window)
 [ -n "$window" ] || fail "no window named worldhost"
 close_window "$window" || fail "the window could not be asked to close"
@@ -94,6 +123,15 @@ wait_for_end "after its window was closed"
 [ "$status" -eq 0 ] || fail "worldhost ended with status $status after its window was closed"
 grep -Eq '^exit frames=[0-9]+ date=1548/0 armies=([0-9]+:[0-9]+,[0-9]+:[0-9]+;)*[0-9]+:[0-9]+,[0-9]+:[0-9]+ hash=[0-9a-f]{16}$' \
   "$work/host.txt" || fail "no closing line: $(cat "$work/host.txt")"
+# The army raised in memory (the capital's new army id) stands in the window's campaign too, its two
+# generals' strength with it.
+exit_armies=$(sed -n 's/^exit .* armies=\([^ ]*\) .*/\1/p' "$work/host.txt")
+before=$(grep '^click:843,609' <<<"$presses" | sed 's/.* armies=\([^ ]*\) .*/\1/')
+after=$(grep '^click:884,609' <<<"$presses" | sed 's/.* armies=\([^ ]*\) .*/\1/')
+raised=${after#"$before",}
+[ "$raised" != "$after" ] && [ -n "$raised" ] || fail "no army raised in memory: $before -> $after"
+grep -Eq "(^|;)${raised%%:*}:[0-9]+,[0-9]+:[1-9][0-9]*(;|$)" <<<"$exit_armies" ||
+  fail "army ${raised%%:*} raised in memory is not in the window's: $exit_armies"
 
 # Automatic play on screen: the host ends by itself after the season, whose line is the one the map
 # composed in memory prints.

@@ -57,6 +57,9 @@ int DATATOOL_ClanAI(int argc, char** argv);
 int DATATOOL_Autoplay(int argc, char** argv);
 // Starts the world map on screen in memory, runs frames and prints one line with a hash of the last frame.
 int DATATOOL_WorldScreen(int argc, char** argv);
+// Starts the world map as worldscreen does and plays input events through its message handling: one
+// line of the map's state after each event.
+int DATATOOL_WorldInput(int argc, char** argv);
 // Reads a formation set (or an army formation list, ".frm") and prints its counts; with a terrain,
 // side and seed also the initial army formation chosen and the draws it took.
 int DATATOOL_Formations(int argc, char** argv);

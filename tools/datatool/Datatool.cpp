@@ -42,6 +42,7 @@ static const DatatoolCommand s_commands[] = {
      "GAMEFOLDER (CAMPAIGN_ID SEED | --load SAVE STATE) FRAMES [--city K] [--city-panel] [--army A] "
      "[--overlay KIND] [--seasons S] [--bmp OUT]",
      DATATOOL_WorldScreen},
+    {"worldinput", "GAMEFOLDER CAMPAIGN_ID SEED EVENT...", DATATOOL_WorldInput},
     {"fileid", "N", DATATOOL_FileId},
     {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},

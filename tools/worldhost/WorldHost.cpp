@@ -1,7 +1,7 @@
 // worldhost GAMEFOLDER (--new CAMPAIGN_ID SEED | --load SAVE STATE) [--shot-at N OUT.bmp]... [--autoplay SEASONS]:
 // the world map in the game's window and loop, started as datatool worldscreen starts it; prints the
-// dialogs opened and closed over it, automatic play's season lines and, at the end, the frames, the
-// date, the armies and the last frame's hash.
+// dialogs opened and closed over it, the bottom panels coming to rest, automatic play's season lines and,
+// at the end, the frames, the date, the armies and the last frame's hash.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -14,6 +14,8 @@
 
 #include "DDraw/Display.h"
 #include "Engine/DDDialog.h"
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -31,6 +33,7 @@ const char* const USAGE = "usage: worldhost GAMEFOLDER (--new CAMPAIGN_ID SEED |
                           "[--shot-at N OUT.bmp]... [--autoplay SEASONS]";
 constexpr long long MAX_FRAME = 1000000;
 constexpr long long MAX_SEASONS = 1000;
+constexpr int ARMY_INFO_PANEL_ID = 81740;
 
 [[noreturn]] void Fail(const std::string& reason, bool bUsage = false)
 {
@@ -128,6 +131,7 @@ public:
         ++m_nFrames;
         WriteShots();
         AnnounceDialog();
+        AnnouncePanels();
         if (m_plan.nSeasons > 0 && !m_bQuitting) StepAutomaticPlay();
         // Leaving the map ends the host: no other mode is there to go to.
         if (IsFinished()) Quit(0);
@@ -177,6 +181,22 @@ private:
         if (!pOpen || pOpen == m_pAnnounced) return;
         Print(*pOpen, "opened");
         m_pAnnounced = pOpen;
+    }
+    // The bottom panels once they have come to rest: "panel city|army|-" and "info up|down" (the army
+    // info panel), each when it changes, so that a driver knows when the buttons stand still.
+    void AnnouncePanels()
+    {
+        if (!IsMapInputFree() && !IsArmyListActive() && !IsCityPanelActive()) return;
+        const std::string panel = IsArmyListActive() ? "army" : IsCityPanelActive() ? "city" : "-";
+        const CDDSprite* pInfo = GetScene() ? GetScene()->GetSprite(ARMY_INFO_PANEL_ID) : nullptr;
+        std::string info = m_info;
+        if (pInfo && pInfo->GetY() + pInfo->GetHeight() <= GAME_SCREEN_HEIGHT) info = "up";
+        if (pInfo && pInfo->GetY() >= GAME_SCREEN_HEIGHT) info = "down";
+        if (panel != m_panel) std::printf("panel %s\n", panel.c_str());
+        if (info != m_info && !m_info.empty()) std::printf("info %s\n", info.c_str());
+        m_panel = panel;
+        m_info = info;
+        std::fflush(stdout);
     }
     // One that opened and closed between two frames is told opened before closed.
     void Closed(CDDDialog* pDialog)
@@ -249,6 +269,8 @@ private:
     bool m_bQuitting = false;
     long long m_nFrames = 0;
     const CDDDialog* m_pAnnounced = nullptr;
+    std::string m_panel = "-";
+    std::string m_info;
     long long m_nSeason = 1;
     int m_nSeasonFrames = 0;
     int m_nEngagementsBefore = 0;

@@ -108,6 +108,8 @@ public:
     bool AreScreenshotsOn() const { return m_bScreenshotsOn; }
     int GetScreenshotFrame() const { return m_nScreenshotFrame; }
     const CPt2i& GetMousePosition() const { return m_ptMouse; }
+    // Where the pointer was before its last move.
+    const CPt2i& GetPreviousMousePosition() const { return m_ptPreviousMouse; }
     bool IsSceneActive() const { return m_bSceneActive; }
 
     // The millisecond clock of every mode; the platform's by default, replaced by tests.

@@ -50,6 +50,7 @@ class CDDScene;
 class CDDScrollScene;
 class CWrldAnimatedObj;
 class CDDSprite;
+class CTextBlock;
 class CEventDefinition;
 class CJob;
 class CNation;
@@ -260,9 +261,40 @@ public:
     bool ShowNextQueuedDialog();
     // The per-frame update: the frame step (DDModeWrldFrame.cpp), then the base's.
     HRESULT SpecificAction() override;
-    // The pointer's movement goes to HandleMouseMove, every other message to the mode's default handling.
+    // The map's message handler: keys, wheel, characters and the mouse's buttons and movement; what it does
+    // not take ends in the default handling.
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                      MSG_LPARAM lParam) override;
+    // World map input: keys, wheel, characters, clicks and edge scrolling (WrldInput*.cpp).
+    // Keys and the wheel: key down, key up and wheel end in the default handling.
+    void OnKeyDown(int nKey);
+    void OnKeyUp(int nKey);
+    void OnWheel(MSG_WPARAM wParam);
+    MSG_RESULT OnCharKey(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    // Press and release of the left button: buttons, the minimap, cities, armies and the map itself.
+    MSG_RESULT HandleLeftButtonDown(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    MSG_RESULT HandleLeftButtonUp(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    // Scrolls the view by 30 pixels while the pointer rests on a screen edge, at most every 20 ms.
+    void EdgeScroll();
+    // No bottom panel raised or moving: the map's own keys and buttons act.
+    bool IsMapInputFree() const;
+    // The army management panel raised and neither panel moving.
+    bool IsArmyListActive() const;
+    bool IsCtrlDown() const { return m_bCtrlDown; }
+    bool IsShiftDown() const { return m_bShiftDown; }
+    bool AreCityStatusIconsShown() const { return m_bCityStatusIcons; }
+    bool IsArmyMoveMode() const { return m_bArmyMoveMode; }
+    int GetSelectedCityId() const { return m_nSelectedCityId; }
+    int GetShownArmyId() const { return m_nArmyInfoArmyId; }
+    int GetInfluenceDisplay() const { return m_nInfluenceDisplay; }
+    bool IsCityPanelOpen() const { return m_bCityPanelOpen; }
+    bool IsArmyInfoPanelUp() const { return m_bArmyInfoPanelUp; }
+    // The scene's zoom (1 without a scroll scene).
+    double GetZoom() const;
+    // The city index, the army id or the person id a sprite id stands for, checked against its family's
+    // range and the campaign: -1 (logged) when the family's object is gone.
+    int DecodeCitySprite(int nSpriteId) const;
+    int DecodeArmySprite(int nSpriteId) const;
     // The dialog open over the map: the scene's, or without a scene the one the mode holds for the
     // dialog sink; null when none.
     CDDDialog* GetOpenDialog() const;
@@ -443,6 +475,184 @@ public:
     std::string DescribeArmyValues() const;
     std::string DescribeSpriteCell(int nSpriteId) const;
 
+    // Army management panel, division editor, city army icons.
+    // The panel (WrldArmyManagement.cpp, WrldArmyManagementRows.cpp): frame, tabs, headers, the list
+    // of the selected city's office holders in rows of three tabs, its sorts, scroll and slide.
+    static constexpr int ARMY_PANEL_FRAME_ID = 81741;
+    static constexpr int ARMY_PANEL_ROW_BASE = 92180;
+    static constexpr int ARMY_PANEL_VISIBLE_ROWS = 12;
+    static constexpr int ARMY_ICON_BASE = 82050;
+    static constexpr int CREATE_ARMY_PANEL_ID = 1342222;
+    static constexpr int DIVISION_BOX_ID = 792196;
+    static constexpr int DIVISION_SLIDER_BAR_ID = 792207;
+    static constexpr int DIVISION_SLIDER_KNOB_ID = 792209;
+    static constexpr int MARSHAL_MARKER_ID = 1392228;
+    static constexpr int NEW_ARMY_PORTRAIT_BASE = 192184;
+    static constexpr int EDITOR_PORTRAIT_BASE = 292186;
+    static constexpr int SORT_TYPE_COUNT = 28;
+    void BuildArmyManagementPanel();
+    void BuildArmyManagementTabs();
+    void AddArmyManagementHeaderLabels();
+    void FillArmyManagementList(CCastle* pCity);
+    void BuildRowTab1(CCastle* pCity, CPerson* pPerson, int nRowY);
+    void BuildRowTab2(CCastle* pCity, CPerson* pPerson, int nRowY);
+    void BuildRowTab3(CCastle* pCity, CPerson* pPerson, int nRowY);
+    void BuildRowStatus(int nTab, CPerson* pPerson);
+    void ScrollArmyManagementList(int nTop);
+    void PlaceRow(CPerson* pPerson, int y);
+    void RefreshArmyManagementPanel();
+    void UpdateRowStatus(CPerson* pPerson, bool bVisible);
+    void ShowRowTexts1(bool bVisible);
+    void ShowRowTexts2(bool bVisible);
+    void ShowRowTexts3(bool bVisible);
+    void NextArmyPanelTab();
+    void PreviousArmyPanelTab();
+    void DeleteRowTexts1(CPerson* pPerson);
+    void DeleteRowTexts2(CPerson* pPerson);
+    void DeleteRowTexts3(CPerson* pPerson);
+    void OnArmyManagementHeaderClick(const CPt2i& pt);
+    void SortArmyManagementList(int nType);
+    void OpenArmyManagementPanel();
+    void CloseArmyManagementPanel();
+    void UpdateArmyManagementPanel();
+    bool IsNoPanelActive() const;
+    bool IsCityPanelActive() const;
+    bool IsArmyPanelActive() const;
+    // Whether a person can be picked now (not in an army, not away); the rows of others are dimmed.
+    bool IsPersonAvailable(const CPerson& person) const;
+    // The sort type of a header id (-1 for another id), and a sort type's direction flag.
+    static int GetHeaderSortType(int nHeaderId);
+    bool GetSortFlag(int nType) const;
+    // The create-army panel and the division editor (WrldDivisionEditor.cpp).
+    void BuildCreateArmyPanel();
+    void BuildDivisionEditor();
+    static int GetDivisionTypeButtonId(int nKind);
+    void SetCreateArmyMode(bool bOn);
+    void UpdateDivisionSizeLabel();
+    void AdjustCityTroops(CCastle* pCity, int nKind, int nDelta);
+    bool ClampToSlider(const CPt2i& pt, CPt2i* pOut, int nSpriteId);
+    void OnDivisionSliderDrag(int nSpriteId);
+    void SetDivisionSize(CPerson* pPerson, int nWanted);
+    void ShowDivisionEditor(CPerson* pPerson);
+    void ShowNewArmyPortraits(bool bVisible);
+    bool IsChosenArmyAtCity(CCastle* pCity);
+    void ResetDivisionEditor();
+    // The army info panel's army edited in the management panel, and the city's army icons on its
+    // frame (WrldArmyManagementEdit.cpp).
+    void EditInfoPanelArmy();
+    void ShowCityArmyIcons(CCastle* pCity, bool bVisible);
+    // State of the panel and the editor, for the input handlers and tools.
+    bool IsArmyPanelOpen() const { return m_bArmyPanelOpen; }
+    bool IsCreateArmyMode() const { return m_bCreateArmyMode; }
+    bool IsPersonListFilled() const { return m_bPersonListFilled; }
+    int GetPersonListTop() const { return m_nPersonListTop; }
+    void SetPersonListTop(int nTop) { m_nPersonListTop = nTop; }
+    int GetArmyPanelTab() const { return m_nArmyPanelTab; }
+    int GetPersonSortType() const { return m_nPersonSortType; }
+    const CPersonList& GetPanelPersons() const { return m_PersonList; }
+    const CIntList& GetNewArmyPersonIds() const { return *m_pNewArmyPersonIds; }
+    int GetMarshalId() const { return m_nMarshalId; }
+    bool IsEditingCityArmy() const { return m_bEditingCityArmy; }
+    bool IsCityArmyChosen() const { return m_bCityArmyChosen; }
+    CPerson* GetDivisionPerson() const { return m_pDivisionPerson; }
+    int GetDivisionType() const { return m_nDivisionType; }
+    int GetDivisionSize() const { return m_nDivisionSize; }
+    int GetDivisionSizeLimit() const { return m_nDivisionSizeLimit; }
+    int GetRowStatusLookups() const { return m_nRowStatusLookups; }
+    void SetDragSpriteId(int nId) { m_nDragSpriteId = nId; }
+    void SetCityArmyChosen(bool bChosen) { m_bCityArmyChosen = bChosen; }
+
+private:
+    // The army of each person id that an army lists (-1: none) and the existing army ids, built
+    // once per refresh of the panel (the vectors keep their room between refreshes).
+    void BuildPersonArmyLookup();
+    int FindListingArmy(int nPersonId) const;
+    bool ArmyExists(int nArmyId) const;
+    bool& SortFlag(int nType);
+    // The sort direction flags, one per sort type.
+    bool m_bSortMoralsUp = false;
+    bool m_bSortAgeUp = false;
+    bool m_bSortBackgroundUp = false;
+    bool m_bSortNoneUp = false;
+    bool m_bSortFamilyUp = false;
+    bool m_bSortKsamUp = false;
+    bool m_bSortAshiUp = false;
+    bool m_bSortYumiUp = false;
+    bool m_bSortRifleUp = false;
+    bool m_bSortKisUp = false;
+    bool m_bSortNameUp = false;
+    bool m_bSortLocationUp = false;
+    bool m_bSortJobUp = false;
+    bool m_bSortPoliticalUp = false;
+    bool m_bSortInfluenceUp = false;
+    bool m_bSortLoyaltyUp = false;
+    bool m_bSortStatusUp = false;
+    bool m_bSortLeadershipUp = false;
+    bool m_bSortBraveryUp = false;
+    bool m_bSortBattlesUp = false;
+    bool m_bSortFlagsUp = false;
+    bool m_bSortHeadsUp = false;
+    bool m_bSortSpecial1Up = false;
+    bool m_bSortSpecial2Up = false;
+    bool m_bSortSpecial3Up = false;
+    bool m_bSortMissionSuccessUp = false;
+    bool m_bSortLatestMissionUp = false;
+    bool m_bSortCombatSkillUp = false;
+    bool m_bPersonListFilled = false;
+    int m_nPersonListTop = 0;
+    bool m_bCreateArmyMode = false;
+    bool m_bEditingCityArmy = false;
+    bool m_bCityArmyChosen = false;
+    CPerson* m_pDivisionPerson = nullptr;
+    int m_nDivisionType = 0;
+    std::vector<int> m_PersonArmyLookup;
+    std::vector<char> m_ArmyExistsLookup;
+    int m_nRowStatusLookups = 0;
+    // The listed persons' row sprites, texts and icons in list order, looked up once per fill or sort
+    // so that the slide and the refresh reach them without the scene's maps.
+    struct SPanelRow {
+        CPerson* pPerson = nullptr;
+        CDDSprite* pRow = nullptr;
+        CTextBlock* apTexts[25] = {};
+        CDDSprite* apStatusIcons[3] = {};
+        CDDSprite* apSpecials[3] = {};
+    };
+    std::vector<SPanelRow> m_PanelRows;
+    void RebuildRowCache();
+    void ArmyPanelDown(CDDScene& scene, bool bManaged);
+    CPerson* GetPlayerRuler() const;
+    void ShowRowTexts(int nTab, bool bVisible);
+    void DeleteRowTexts(int nTab, CPerson* pPerson);
+    void BuildRowTab(int nTab, CCastle* pCity, CPerson* pPerson, int nRowY);
+    CDDSprite* GetListBackground() const;
+    int GetDivisionStep() const;
+    // The order of the cached rows follows a sort of the list without new look-ups.
+    void ReorderRowCache();
+    void ApplyRowStatus(const CPerson& person, CDDSprite* const* apIcons, CTextBlock* pCount, int x, int y,
+                        bool bVisible);
+    std::vector<int> m_RowOfPerson;   // by person id: his index in m_PanelRows, -1 for none
+    std::vector<SPanelRow> m_PanelRowsScratch;
+    std::vector<int> m_LookupPersonIds;   // the entries the person-to-army look-up set, cleared on rebuild
+    std::vector<int> m_LookupArmyIds;
+    // The persons whose rows the last refresh showed; every other row and its texts are hidden. Unknown
+    // (false) after a fill or a call that shows rows by itself: the next refresh goes through every row.
+    std::vector<CPerson*> m_ShownRowPersons;
+    bool m_bShownRowsKnown = false;
+    void RefreshRow(SPanelRow& row, bool bVisible, int nStatusX, int nCountSlot);
+    // The cached rows stay in the order of the fill; a sort reorders these two instead.
+    std::vector<int> m_RowOrder;        // list position -> index in m_PanelRows
+    std::vector<int> m_PositionOfRow;   // index in m_PanelRows -> list position
+    SPanelRow& RowAt(int nPosition) { return m_PanelRows[m_RowOrder[nPosition]]; }
+    void PlaceDivisionKnob();
+
+public:
+    // Moves the listed persons' row texts (all three tabs) by dy.
+    void MoveRowTexts(int dy);
+
+private:
+
+public:
+
     // The map on screen: the start-up's display phases, its sprites, markers, clouds, seasons and music
     // (DDModeWrldScreen.cpp, DDModeWrldScreenSprites.cpp, DDModeWrldMarkers.cpp, DDModeWrldClouds.cpp).
     // Nothing of it runs without a scene: headless runs stay as the campaign alone makes them.
@@ -525,6 +735,64 @@ public:
     void ShowPlannedPath(CWorldArmy* pArmy);
     void ClearPathLines();
     int GetCityOverlayType() const { return m_nCityOverlayType; }
+
+    // Army composition, marshal and existing armies.
+    // Presses in the army management panel (WrldArmyComposition*.cpp): a person row (92180 + person id),
+    // a composition portrait (192184 + person id), a unit-type button (792197 + type), the create-army
+    // panel. An id outside its family, or naming a person the campaign no longer holds, does nothing
+    // (logged).
+    void OnPersonRowPress(int nSpriteId);
+    void OnCompositionPortraitPress(int nSpriteId);
+    void OnUnitTypePress(int nSpriteId);
+    void OnCreateArmyModePress();
+    // A city army icon (82050 + army id) pressed, once the press has flipped it and released the others:
+    // the army's residents become the composition, its leader the marshal (released: the army is let go).
+    void SelectExistingArmy(int nSpriteId);
+    // Of the composition portraits only the one of the id shows pressed, and its person the details.
+    void HighlightPortrait(int nSpriteId);
+    // The person becomes the marshal, with both badges; none asks for one.
+    void AssignMarshal(CPerson* pPerson);
+    // Releases over the marshal, OK and cancel buttons (only while the army management panel is up).
+    void OnMarshalRelease();
+    void OnArmyOkRelease();
+    void OnArmyCancelRelease();
+    // The join test in the campaign's year: 0 when the person may join an army, else the refusal flags
+    // (2 guest, 4 not active, 8 too young, 16 not in the city).
+    int GetJoinRefusalFlags(const CPerson& person) const;
+    // The refusal box's text keys, top to bottom: the general line, then one per flag in flag order.
+    static std::vector<const char*> GetJoinRefusalKeys(int nFlags);
+    // Soldiers a general of the unit type takes from the city: its stock + 1, at most the largest division.
+    static int GetGeneralSoldiers(const CCastle& city, int nUnitType);
+    // The person gets the soldiers from the selected city's stock of his type (as far as it has them);
+    // his first soldier is his own.
+    void GiveGeneralSoldiers(CPerson* pPerson, int nSoldiers);
+    // Every soldier of the person but one goes back to the selected city's stock of his type.
+    void ReturnSoldiersButOne(CPerson* pPerson);
+
+private:
+    // Parts of the composition: the person of a sprite id of the family (null, logged, for an id outside
+    // it or a person the campaign no longer holds); a sprite's pressed state (column 1) and visibility
+    // (a missing sprite is skipped); the unit-type buttons; the person in the unit-type box; a person
+    // leaving the composition; the last pressed portrait's person (-1 none); the boxes of refusals and
+    // messages; the badges; the changes an OK makes.
+    CPerson* FindSpritePerson(int nSpriteId, int nBase, int nEnd, const char* pszWhat) const;
+    bool IsSpritePressed(int nSpriteId) const;
+    void SetSpritePressed(int nSpriteId, bool bPressed);
+    void ShowSpriteIfAny(int nSpriteId, bool bVisible);
+    void ShowUnitTypeButtons(int nUnitType);
+    void ShowInUnitTypeBox(CPerson* pPerson);
+    void LeaveComposition(CPerson& person);
+    int FindLastPressedPortrait() const;
+    bool IsRowPressed(const CPerson& person) const;
+    void ReleaseOtherRows(int nPersonId);
+    void OpenCompositionMessage(const char* pszKey);
+    void OpenJoinRefusal(int nFlags);
+    void PlaceBadge(int nBadgeId, int nParentId, int x, int y);
+    void ApplyToExistingArmy(CWorldArmy& army, CPerson& marshal);
+    CWorldArmy* RaiseComposedArmy(CPerson& marshal);
+    bool IsComposedPersonGone() const;
+
+public:
 
     // Clouds, seasons and the date (DDModeWrldClouds.cpp).
     static const char* GetCloudImageFile(int nImageSetId);
@@ -616,6 +884,44 @@ private:
     int GetCloudLayer() const;
     // The clouds' sprites go with the scene; the campaign keeps the clouds.
     void ForgetCloudSprites();
+    // Parts of the input (WrldInput*.cpp).
+    void ZoomBy(double dStep);
+    void ZoomToPreset(double dPreset);
+    void StepPersonList(int nDelta, int nArrowId);
+    void EndTurnFromInput();
+    CDDSprite* InputSprite(int nId) const;
+    int SpriteColumn(int nId) const;
+    void SetSpriteColumn(int nId, int nColumn);
+    bool IsInputButton(const CDDSprite& sprite) const;
+    bool PressArmyInfoButton(int nId);
+    void PressFortify(CWorldArmy& army);
+    void PressDisplayToggle(int nId, CWorldArmy& army);
+    void PressMapButton(CDDSprite& sprite, const CPt2i& point);
+    void PressToggleButton(int nId);
+    void PressCityButtons(int nId);
+    void PressPolicy(int nId);
+    void PressNinja();
+    void PressCityArmyEntry(int nId);
+    void PressCompositionSprite(int nId);
+    void ReleaseCompositionButton(int nId);
+    void ClickMap(CDDSprite* pSprite);
+    void ClickCity(int nCityId);
+    void ClickCityAlarm(int nCityId);
+    void ClickArmy(CWorldArmy* pArmy);
+    void ShowArmyInPanel(CWorldArmy* pArmy);
+    void HideShownArmy();
+    void CommitPlannedMove(CWorldArmy& army);
+    bool ReleaseButton(int nId, const CPt2i& point);
+    void RunReleaseCommand(int nId);
+    void SendArmyHome(CWorldArmy& army);
+    void RotateArmiesOnCell(bool bForward);
+    // Input state: Ctrl and Shift held, the city status icons shown.
+    bool m_bCtrlDown = false;
+    bool m_bShiftDown = false;
+    bool m_bCityStatusIcons = false;
+    int m_nLastScrollTime = 0;
+    // The pointer as the map's messages last placed it (the screen's middle before any).
+    CPt2i m_ptPointer{512, 512};
 
     // Engagements: the count settled, the castles by cell for the searches near a point, the retreat's reach.
     int m_nEngagementCount = 0;

@@ -89,19 +89,47 @@ void CDDModeWrld::DisbandArmy(CWorldArmy* pArmy)
 MSG_RESULT CDDModeWrld::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                               MSG_LPARAM lParam)
 {
-    if (nMessage == MSG_MOUSEMOVE) return HandleMouseMove(hWindow, nMessage, wParam, lParam);
-    if (nMessage == MSG_RBUTTONDOWN) return OnRightButtonDown(hWindow, nMessage, wParam, lParam);
-    return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
+    LOG_Write(LOG_LEVEL_TRACE, "CDDModeWrld::HandleMessage\n");
+    switch (nMessage) {
+    case MSG_KEYDOWN:
+        OnKeyDown(static_cast<int>(wParam & 0xFF));
+        break;
+    case MSG_KEYUP:
+        OnKeyUp(static_cast<int>(wParam & 0xFF));
+        break;
+    case MSG_CHAR:
+        return OnCharKey(hWindow, nMessage, wParam, lParam);
+    case MSG_MOUSEMOVE:
+        m_ptPointer = CPt2i(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+        return HandleMouseMove(hWindow, nMessage, wParam, lParam);
+    case MSG_LBUTTONDOWN:
+        m_ptPointer = CPt2i(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+        return HandleLeftButtonDown(hWindow, nMessage, wParam, lParam);
+    case MSG_LBUTTONUP:
+        m_ptPointer = CPt2i(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+        return HandleLeftButtonUp(hWindow, nMessage, wParam, lParam);
+    case MSG_RBUTTONDOWN:
+        return OnRightButtonDown(hWindow, nMessage, wParam, lParam);
+    case MSG_MOUSEWHEEL:
+        OnWheel(wParam);
+        break;
+    default:
+        break;
+    }
+    return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
 }
 
 MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam)
 {
     const CPt2i point(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
-    if (m_nDragSpriteId != -1) return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
+    if (m_nDragSpriteId != -1) {
+        if (IsChosenArmyAtCity(m_pSelectedCity)) OnDivisionSliderDrag(m_nDragSpriteId);
+        return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
+    }
     auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
     CDDSprite* pSprite = GetSpriteAtPoint(point);
     CWorldArmy* pArmy = m_pSelectedArmy;
-    if (pSprite && pSprite->HasFlags(RENDER_FLAG_BUTTON)) {
+    if (pSprite && IsInputButton(*pSprite)) {
         if (pArmy) pArmy->m_PointsA.clear();
     } else if (m_bArmyMoveMode && pArmy && pArmy->m_pGrid && pArmy->m_pBaseCastle &&
                pArmy->GetNationID() == GetPlayerNationID() && !pArmy->m_bAutomatic && !pArmy->m_bFortified) {

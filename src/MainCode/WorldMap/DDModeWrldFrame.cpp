@@ -123,6 +123,7 @@ void CDDModeWrld::RunFrameStep()
     }
     if (!m_bLeaving && m_pCampaignData) {
         m_pCampaignData->m_ArmyList.CheckConsistency();
+        if (m_bScreenStarted) EdgeScroll();
         AnimateMap();
         if (!m_bLeaving) ShowNextQueuedDialog();
     }
@@ -195,6 +196,7 @@ void CDDModeWrld::AnimateMap()
     }
     // The bottom panels slide every frame.
     UpdateCityPanel();
+    UpdateArmyManagementPanel();
     UpdateArmyInfoPanel();
     ReseedEffects();
     DriftCloudCover();

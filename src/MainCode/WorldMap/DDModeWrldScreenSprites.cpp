@@ -177,6 +177,7 @@ void CDDModeWrld::InitSprites()
     BuildCityPanelFrame();
     if (m_pSelectedCity) SetCityStatusFrame(m_pSelectedCity);
     BuildCityStatusArea();
+    BuildArmyManagementPanel();
     // The capital's status area with its ruler's portrait is what the player first sees of his clan.
     if (m_pSelectedCity) {
         ShowCityStatus(m_pSelectedCity);

@@ -31,7 +31,7 @@ constexpr int HOME_LABEL = 92142;
 constexpr int ARMY_PANEL_VALUE_FONT = 28;
 constexpr int ARMY_PANEL_NAME_FONT = 30;
 constexpr int CLAN_COLOUR_SPRITE = 1342221;
-constexpr int CLAN_EMBLEM_SPRITE = 1342222;
+constexpr int CLAN_EMBLEM_SPRITE = 1342226;
 constexpr int CLAN_COLOUR_SET_BASE = 2656;
 constexpr int CLAN_EMBLEM_SET_BASE = 2675;
 constexpr int TEMP_FIRST = 1342227;
@@ -53,7 +53,7 @@ struct SPanelButton {
 };
 
 // The cycle-forward button (70193) follows the cycle-back button; the four sets without a file id take
-// the free ids 2886 to 2889.
+// the free ids 152945, 152946, 152952 and 152953.
 constexpr SPanelButton BUTTONS[] = {
     {1, 1, 50159, 2856, "images\\wrld\\wrld_btn_ArmyMenuMove.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_MOVE", true},
     {1, 2, 50163, 2857, "images\\wrld\\wrld_btn_ArmyMenuHold.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_FORTIFY", true},
@@ -66,12 +66,12 @@ constexpr SPanelButton BUTTONS[] = {
     {2, 3, 50166, 2862, "images\\wrld\\wrld_btn_ArmyMenuShowSupply.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_SUPPLY_LINE",
      true},
     {2, 4, 50167, 2863, "images\\wrld\\wrld_btn_ArmyMenuShowPath.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_CURR_PATH", true},
-    {3, 1, 50168, 2886, "images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_ARMY_CTRL",
+    {3, 1, 50168, 152945, "images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_ARMY_CTRL",
      true},
-    {3, 2, 50169, 2887, "images\\wrld\\wrld_btn_ArmyMenuRefill.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_REFILL", true},
-    {3, 3, 70194, 2888, "images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp",
+    {3, 2, 50169, 152946, "images\\wrld\\wrld_btn_ArmyMenuRefill.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_REFILL", true},
+    {3, 3, 70194, 152952, "images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp",
      "LOCALTEXT_VRS_TOOLTIP_WRLD_ARMY_CYCLE_BACK", false},
-    {3, 4, 70193, 2889, "images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_ARMY_CYCLE",
+    {3, 4, 70193, 152953, "images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp", "LOCALTEXT_VRS_TOOLTIP_WRLD_ARMY_CYCLE",
      false},
 };
 
@@ -158,7 +158,7 @@ void CDDModeWrld::InitArmyInfoPanel()
             nHeight = pSet->GetCellHeight();
         }
         int x = 397 + (button.nPlace - 1) * nWidth;
-        if (button.nId == 70193) x = nCycleBackX + (pScene->GetImageSet(2888) ? pScene->GetImageSet(2888)->GetCellWidth() : nWidth);
+        if (button.nId == 70193) x = nCycleBackX + (pScene->GetImageSet(152952) ? pScene->GetImageSet(152952)->GetCellWidth() : nWidth);
         if (button.nId == 70194) nCycleBackX = x;
         CDDSprite* pButton = pScene->NewScreenSprite2(pPanel, pSet, button.nId, x, 19 + (button.nRow - 1) * nHeight, 1);
         AddTooltip(*pScene, pButton, button.pszTooltip);

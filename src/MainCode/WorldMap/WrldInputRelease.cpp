@@ -1,0 +1,313 @@
+// World map input: the left button's release (the buttons' commands) and the clicks on the map itself:
+// a planned move committed, a city, a city's waiting notices, an army, or nothing.
+#include "MainCode/WorldMap/DDModeWrld.h"
+
+#include <iterator>
+#include <memory>
+
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/WorldMap/WrldEventForms.h"
+#include "MainCode/WorldMap/WrldPanelTexts.h"
+#include "Platform/WindowMessages.h"
+#include "System/Log.h"
+
+using namespace WrldPanelTexts;
+
+namespace {
+
+constexpr int INPUT_RELEASE_MOVE = 50159, INPUT_RELEASE_DISBAND = 50161, INPUT_RELEASE_GO_HOME = 50162, INPUT_RELEASE_FORTIFY = 50163, INPUT_RELEASE_REFILL = 50169;
+constexpr int INPUT_RELEASE_MOVE_RADIUS = 50164, INPUT_RELEASE_DEFENCE_RADIUS = 50165, INPUT_RELEASE_SUPPLY_LINE = 50166, INPUT_RELEASE_CURRENT_PATH = 50167,
+              INPUT_RELEASE_ARMY_CONTROL = 50168;
+constexpr int INPUT_RELEASE_ARMY_BUTTONS[] = {INPUT_RELEASE_MOVE, INPUT_RELEASE_GO_HOME, INPUT_RELEASE_FORTIFY, INPUT_RELEASE_MOVE_RADIUS, INPUT_RELEASE_DEFENCE_RADIUS, INPUT_RELEASE_SUPPLY_LINE, INPUT_RELEASE_CURRENT_PATH,
+                                INPUT_RELEASE_ARMY_CONTROL, INPUT_RELEASE_REFILL, INPUT_RELEASE_DISBAND};
+constexpr int INPUT_RELEASE_CYCLE_BACK = 70193, INPUT_RELEASE_CYCLE_FORWARD = 70194;
+constexpr int INPUT_RELEASE_RAISE_CITY = 82046, INPUT_RELEASE_LOWER_CITY = 82047, INPUT_RELEASE_RAISE_ARMY = 82048, INPUT_RELEASE_LOWER_ARMY = 82049;
+constexpr int INPUT_RELEASE_POLICY_FIRST = 82042;
+constexpr int INPUT_RELEASE_CITY_NAME = 1392280;
+constexpr int INPUT_RELEASE_CLAN_PLATE = 50170, INPUT_RELEASE_CLAN_FLAG = 50171;
+constexpr int INPUT_RELEASE_MARSHAL_BADGE_BASE = 1342227, INPUT_RELEASE_MARSHAL_BADGE_SET = 152956, INPUT_RELEASE_LEADER_PORTRAIT_BASE = 342187;
+constexpr int INPUT_RELEASE_NEAR_BASE = 40;
+constexpr int INPUT_RELEASE_ALARM_WAITING_ROW = 2;
+constexpr int INPUT_RELEASE_DISBAND_PICTURE = 3723;
+constexpr const char* INPUT_RELEASE_KEY_DISBAND = "LOCALTEXT_VRS_WRLD_CONFIRM_DISBAND_ARMY";
+constexpr double INPUT_RELEASE_ZOOM_STEP = 0.05;
+
+// The release list, in the order the buttons are looked at.
+constexpr int INPUT_RELEASE_RELEASE_ORDER[] = {50186, 50187, 50188, 50189, 50190, 50174, 50175, 50176, 50168,
+                                 50161, 50162, 50169, 70193, 70194, 82046, 82047, 82048, 82049};
+constexpr int INPUT_RELEASE_HEADER_RANGES[][2] = {{92144, 92152}, {92154, 92161}, {92163, 92173}};
+constexpr int INPUT_RELEASE_RELEASE_TAIL[] = {142181, 142182, 792206, 792204, 792205};
+
+} // namespace
+
+MSG_RESULT CDDModeWrld::HandleLeftButtonUp(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
+                                           MSG_LPARAM lParam)
+{
+    const CPt2i point(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
+    for (int nId : INPUT_RELEASE_RELEASE_ORDER) ReleaseButton(nId, point);
+    for (const auto& range : INPUT_RELEASE_HEADER_RANGES)
+        for (int nId = range[0]; nId <= range[1]; ++nId) ReleaseButton(nId, point);
+    for (int nId : INPUT_RELEASE_RELEASE_TAIL) ReleaseButton(nId, point);
+    m_nDragSpriteId = -1;
+    return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
+}
+
+bool CDDModeWrld::ReleaseButton(int nId, const CPt2i& point)
+{
+    CDDSprite* pButton = InputSprite(nId);
+    if (!pButton || pButton->GetCol() != 1) return false;
+    OnArmyManagementHeaderClick(point);
+    // The command runs only while the pointer is still over the button pressed.
+    pButton = InputSprite(nId);
+    if (!pButton) return false;
+    if (pButton->ContainsPoint(point, true)) RunReleaseCommand(nId);
+    if (CDDSprite* pStill = InputSprite(nId)) pStill->SetCol(0);
+    return true;
+}
+
+void CDDModeWrld::RunReleaseCommand(int nId)
+{
+    const bool bFree = IsMapInputFree();
+    auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
+    switch (nId) {
+    case INPUT_RELEASE_DISBAND: {
+        if (!m_pSelectedArmy) break;
+        auto pQuestion = WRLD_NewEventQuestion(INPUT_RELEASE_DISBAND_PICTURE, INPUT_RELEASE_KEY_DISBAND, 0);
+        pQuestion->m_bEventFlag = false;
+        ShowEventDialog(std::move(pQuestion), INPUT_RELEASE_KEY_DISBAND);
+        break;
+    }
+    case INPUT_RELEASE_GO_HOME:
+        if (m_pSelectedArmy) SendArmyHome(*m_pSelectedArmy);
+        break;
+    case INPUT_RELEASE_REFILL:
+        if (m_pSelectedArmy) EditInfoPanelArmy();
+        break;
+    case 50174:
+        if (bFree) EndTurnFromInput();
+        break;
+    case 50175:
+        if (bFree) LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld: the palace is not open to visits\n");
+        break;
+    case 50176:
+        NewEscMenu(true);
+        break;
+    case 50186:
+    case 50188:
+    case 50190:
+        if (bFree && pScene) pScene->SetZoom(nId == 50186 ? -2.0 : nId == 50188 ? -1.0 : -3.0);
+        break;
+    case 50187:
+    case 50189:
+        if (bFree) ZoomBy(nId == 50187 ? INPUT_RELEASE_ZOOM_STEP : -INPUT_RELEASE_ZOOM_STEP);
+        break;
+    case INPUT_RELEASE_CYCLE_BACK:
+    case INPUT_RELEASE_CYCLE_FORWARD:
+        RotateArmiesOnCell(nId == INPUT_RELEASE_CYCLE_FORWARD);
+        break;
+    case INPUT_RELEASE_RAISE_CITY:
+        OpenCityPanel();
+        break;
+    case INPUT_RELEASE_LOWER_CITY:
+        CloseCityPanel();
+        break;
+    case INPUT_RELEASE_RAISE_ARMY:
+        OpenArmyManagementPanel();
+        break;
+    case INPUT_RELEASE_LOWER_ARMY:
+        CloseArmyManagementPanel();
+        break;
+    case 142181:
+    case 142182:
+        StepPersonList(nId == 142181 ? -1 : 1, nId);
+        break;
+    default:
+        ReleaseCompositionButton(nId);
+        break;
+    }
+}
+
+void CDDModeWrld::SendArmyHome(CWorldArmy& army)
+{
+    if (army.m_pBaseCastle && m_Geography.FindArmyPath(army, army.m_pBaseCastle->GetPosition(), false) &&
+        !army.m_Path.empty())
+        army.m_ptTarget = *std::prev(army.m_Path.end());
+    if (army.m_bFortified) {
+        army.m_bFortified = 0;
+        army.m_dFortifyProgress = 0.0;
+        if (SpriteColumn(INPUT_RELEASE_DEFENCE_RADIUS) == 1) ShowDefenseRadius(&army);
+    }
+    if (army.m_dFortifyProgress > 0.0 && !army.m_Path.empty()) m_pMovingArmy = &army;
+    SetSpriteColumn(INPUT_RELEASE_FORTIFY, 0);
+}
+
+void CDDModeWrld::RotateArmiesOnCell(bool bForward)
+{
+    CWorldArmy* pShown = m_pSelectedArmy;
+    CWorldArmyList here;
+    if (!pShown || !m_pCampaignData || !m_pCampaignData->GetArmiesInCell(pShown->GetCellIndex(), here) ||
+        here.size() < 2)
+        return;
+    std::vector<CWorldArmy*> armies(here.begin(), here.end());
+    size_t i = 0;
+    while (i < armies.size() && armies[i] != pShown) ++i;
+    if (i == armies.size()) return;
+    const size_t nNext = bForward ? (i + 1) % armies.size() : (i + armies.size() - 1) % armies.size();
+    ClickArmy(armies[nNext]);
+}
+
+void CDDModeWrld::ClickMap(CDDSprite* pSprite)
+{
+    CWorldArmy* pSelected = m_pSelectedArmy;
+    if (m_bArmyMoveMode && pSelected && pSelected->m_pBaseCastle && pSelected->GetNationID() == GetPlayerNationID()) {
+        CommitPlannedMove(*pSelected);
+        return;
+    }
+    if (!IsMapInputFree()) return;
+    m_nSelectedCityId = -1;
+    UpdateCitySelectionRing();
+    SetCityStatusFrame(nullptr);
+    SetCityStatusArea(nullptr);
+    ShowCityClanFlag(nullptr);
+    if (CDDSprite* pName = InputSprite(INPUT_RELEASE_CITY_NAME)) pName->SetVisible(false);
+    const int nId = pSprite ? pSprite->GetID() : -1;
+    if (!pSprite || m_bArmyPanelOpen) {
+        if (m_pSelectedArmy) {
+            ClearPathLines();
+            SelectArmy(nullptr, false, false, false, false, false);
+            SetArmyInfoPanelUp(false, -1);
+        }
+        return;
+    }
+    if (nId >= CITY_ALARM_BASE && nId <= CITY_ALARM_BASE + MAX_CITY_INDEX) {
+        ClickCityAlarm(nId - CITY_ALARM_BASE);
+        return;
+    }
+    if (const int nCity = DecodeCitySprite(nId); nCity >= 0) {
+        ClickCity(nCity);
+        return;
+    }
+    if (const int nArmy = DecodeArmySprite(nId); nArmy >= 0) ClickArmy(m_pCampaignData->m_ArmyList.FindByID(nArmy));
+}
+
+void CDDModeWrld::CommitPlannedMove(CWorldArmy& army)
+{
+    army.m_Path = army.m_PointsA;
+    army.m_PointsA.clear();
+    if (!army.m_Path.empty()) army.m_ptTarget = *std::prev(army.m_Path.end());
+    if (army.m_dFortifyProgress > 0.0 && !army.m_Path.empty()) m_pMovingArmy = &army;
+    SetSpriteColumn(INPUT_RELEASE_MOVE, 0);
+    m_bArmyMoveMode = false;
+}
+
+void CDDModeWrld::ClickCityAlarm(int nCityId)
+{
+    CCastle* pCity = m_pCampaignData ? m_pCampaignData->m_CastleList.FindByID(nCityId) : nullptr;
+    if (!pCity) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld: the mark of city %d, which is gone: nothing done\n", nCityId);
+        return;
+    }
+    const CDDSprite* pMark = InputSprite(CITY_ALARM_BASE + nCityId);
+    if (pMark && pMark->GetRow() == INPUT_RELEASE_ALARM_WAITING_ROW) {
+        ReleaseDeathNotices(nCityId);
+        return;
+    }
+    ShowFirstComplaint(nCityId);
+}
+
+void CDDModeWrld::ClickCity(int nCityId)
+{
+    CCastle* pCity = m_pCampaignData->m_CastleList.FindByID(nCityId);
+    if (!pCity) return;
+    ShowCityPortrait(nullptr);
+    SelectArmy(nullptr, false, false, false, false, false);
+    SetArmyInfoPanelUp(false, -1);
+    SetSelectedCity(pCity);
+    m_nPanelPersonCount = CountOfficeCandidates(pCity);
+    SetCityStatusFrame(pCity);
+    SetCityStatusArea(pCity);
+    const int nPlayer = GetPlayerNationID();
+    const bool bOwn = pCity->GetNationID() == nPlayer;
+    const bool bManual = pCity->HasNoPolicyMode();
+    const CNation* pPlayer = m_pCampaignData->m_NationList.FindByID(nPlayer);
+    if (bOwn || pCity->IsKnownToNation(pPlayer))
+        ShowCityStatus(pCity);
+    else
+        ShowUnscoutedCityStatus(pCity);
+    m_bPlayerCitySelected = bOwn && bManual;
+    if (bOwn) {
+        if (CDDSprite* p = InputSprite(INPUT_RELEASE_RAISE_CITY)) p->SetVisible(true);
+        if (CDDSprite* p = InputSprite(INPUT_RELEASE_LOWER_CITY)) p->SetVisible(false);
+        if (bManual) {
+            if (CDDSprite* p = InputSprite(INPUT_RELEASE_RAISE_ARMY)) p->SetVisible(true);
+            if (CDDSprite* p = InputSprite(INPUT_RELEASE_LOWER_ARMY)) p->SetVisible(false);
+        }
+    } else {
+        for (int nButton : {INPUT_RELEASE_RAISE_CITY, INPUT_RELEASE_LOWER_CITY, INPUT_RELEASE_RAISE_ARMY, INPUT_RELEASE_LOWER_ARMY})
+            if (CDDSprite* p = InputSprite(nButton)) p->SetVisible(false);
+    }
+    ShowCityPortrait(pCity);
+    ShowCityClanFlag(pCity);
+    if (CDDSprite* pName = SetLabelText(INPUT_RELEASE_CITY_NAME, CityName(*pCity))) pName->SetVisible(true);
+    const int nPolicy = pCity->m_nPolicyFlags & 1 ? 0 : pCity->m_nPolicyFlags & 2 ? 1 : 2;
+    for (int i = 0; i < 3; ++i) SetSpriteColumn(INPUT_RELEASE_POLICY_FIRST + i, i == nPolicy ? 1 : 0);
+}
+
+void CDDModeWrld::HideShownArmy()
+{
+    CWorldArmy* pShown = m_pCampaignData ? m_pCampaignData->m_ArmyList.FindByID(m_nArmyInfoArmyId) : nullptr;
+    if (!pShown) return;
+    ShowArmyLeader(pShown, false);
+    ShowArmyGenerals(pShown, false);
+    ShowArmyClanSprites(false);
+    for (int nId : {INPUT_RELEASE_CLAN_PLATE, INPUT_RELEASE_CLAN_FLAG})
+        if (CDDSprite* p = InputSprite(nId)) p->SetVisible(false);
+}
+
+void CDDModeWrld::ClickArmy(CWorldArmy* pArmy)
+{
+    if (!pArmy) return;
+    HideShownArmy();
+    const bool bCommanded = pArmy->GetNationID() == GetPlayerNationID() && !pArmy->m_bAutomatic;
+    const bool bFree = !pArmy->m_bFortified;
+    SelectArmy(pArmy, true, bCommanded && bFree && SpriteColumn(INPUT_RELEASE_CURRENT_PATH) == 1,
+               bCommanded && bFree && SpriteColumn(INPUT_RELEASE_MOVE_RADIUS) == 1, bCommanded && SpriteColumn(INPUT_RELEASE_DEFENCE_RADIUS) == 1,
+               bCommanded && SpriteColumn(INPUT_RELEASE_SUPPLY_LINE) == 1);
+    SetSpriteColumn(INPUT_RELEASE_FORTIFY, pArmy->m_bFortified ? 1 : 0);
+    SetSpriteColumn(INPUT_RELEASE_MOVE, pArmy->m_bFortified ? 0 : 1);
+    m_bArmyMoveMode = true;
+    SetArmyInfoPanelUp(true, pArmy->m_nId);
+    m_bArmyInfoPanelClearing = false;
+    ShowArmyInPanel(pArmy);
+    if (m_bCityPanelOpen) {
+        CloseCityPanel();
+        if (CDDSprite* p = InputSprite(INPUT_RELEASE_RAISE_CITY)) p->SetVisible(false);
+    }
+    m_nArmyInfoArmyId = pArmy->m_nId;
+}
+
+void CDDModeWrld::ShowArmyInPanel(CWorldArmy* pArmy)
+{
+    ShowArmyLeaderPortrait(pArmy);
+    const bool bOwn = pArmy->GetNationID() == GetPlayerNationID();
+    if (bOwn) ShowArmyGenerals(pArmy, true);
+    const bool bNearHome = pArmy->m_pBaseCastle && pArmy->IsNearCastle(pArmy->m_pBaseCastle, INPUT_RELEASE_NEAR_BASE);
+    for (int nId : INPUT_RELEASE_ARMY_BUTTONS)
+        if (CDDSprite* p = InputSprite(nId)) p->SetVisible(bOwn && ((nId != INPUT_RELEASE_REFILL && nId != INPUT_RELEASE_DISBAND) || bNearHome));
+    ShowArmyValues(pArmy);
+    ShowArmyClan(pArmy);
+    ShowArmyClanSprites(true);
+    const CPerson* pLeader = pArmy->GetLeader();
+    CDDScene* pScene = WorkScene();
+    if (!pLeader || !pScene || pLeader->m_nId < 0 || pLeader->m_nId > MAX_PERSON_ID) return;
+    CDDSprite* pPortrait = pScene->GetSprite(pLeader->m_nId + INPUT_RELEASE_LEADER_PORTRAIT_BASE);
+    if (pPortrait && !pScene->GetSprite(pLeader->m_nId + INPUT_RELEASE_MARSHAL_BADGE_BASE))
+        pScene->NewSprite1(pPortrait, INPUT_RELEASE_MARSHAL_BADGE_SET, pLeader->m_nId + INPUT_RELEASE_MARSHAL_BADGE_BASE, 56, 71, 1);
+}

@@ -1,0 +1,129 @@
+// Composing and raising an army in the army management panel of the demo map on screen: the panel's own
+// rows and portraits, the guest's refusal box, the new army and the fifth one refused.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Common/DemoDataFolder.h"
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldArmyComposition.h"
+#include "Math/RandStream.h"
+#include "System/Log.h"
+
+namespace WC = WrldComposition;
+
+namespace {
+
+constexpr int COMPOSITION_CAMPAIGN = 1;
+constexpr int COMPOSITION_GUEST = 72;
+
+std::unique_ptr<CDDModeWrld> NewCompositionMode()
+{
+    CCampaignDataList list;
+    EXPECT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
+    CCampaignData* pCampaign = list.FindByID(COMPOSITION_CAMPAIGN);
+    if (!pCampaign) return nullptr;
+    list.Remove(pCampaign->m_nCampaignID, false);
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nType = WRLD_START_NEW;
+    pStart->m_Campaigns.push_back(std::unique_ptr<CCampaignData>(pCampaign));
+    return std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
+}
+
+class WrldArmyCompositionDemoTest : public CDemoDataFolderTest<> {
+protected:
+    void SetUp() override
+    {
+        CDemoDataFolderTest<>::SetUp();
+        if (IsSkipped()) return;
+        MATH_SeedRandom(RAND_STREAM_MAIN, 7);
+        m_pMode = NewCompositionMode();
+        ASSERT_NE(m_pMode, nullptr);
+        ASSERT_EQ(m_pMode->Init(), S_OK);
+        ASSERT_FALSE(m_pMode->IsFinished());
+    }
+    void TearDown() override
+    {
+        m_pMode.reset();
+        LOG_Close();
+        CDemoDataFolderTest<>::TearDown();
+    }
+    void ShowFrames(int nFrames) const
+    {
+        for (int n = 0; n < nFrames; ++n) {
+            m_pMode->Action();
+            m_pMode->Draw();
+        }
+    }
+    // The listed persons of the capital who may join an army now and hold no post that makes them marshal,
+    // in list order.
+    std::vector<CPerson*> FreeListedPersons() const
+    {
+        std::vector<CPerson*> free;
+        for (CPerson* pPerson : m_pMode->GetPanelPersons())
+            if (pPerson && m_pMode->GetScene()->GetSprite(WC::PERSON_ROW_BASE + pPerson->m_nId) &&
+                !pPerson->IsArmyCommander() && m_pMode->GetJoinRefusalFlags(*pPerson) == 0 && !pPerson->IsRuler() &&
+                !pPerson->CheckGovernorJob())
+                free.push_back(pPerson);
+        return free;
+    }
+    std::string OpenBoxKeys() const
+    {
+        const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(m_pMode->GetOpenDialog());
+        return pBox ? pBox->m_strTextKey : "-";
+    }
+
+    std::unique_ptr<CDDModeWrld> m_pMode;
+};
+
+TEST_F(WrldArmyCompositionDemoTest, TheCapitalRaisesAFourthArmyOfTwoListedGeneralsAndRefusesAFifth)
+{
+    CCastle* pCapital = m_pMode->GetCampaignData()->m_CastleList.FindByID(1);
+    ASSERT_NE(pCapital, nullptr);
+    m_pMode->SetSelectedCity(pCapital);
+    m_pMode->OpenArmyManagementPanel();
+    ShowFrames(60);
+    ASSERT_TRUE(m_pMode->IsPersonListFilled());
+    ASSERT_EQ(pCapital->m_ArmiesHome.size(), 3u);
+    const std::vector<CPerson*> free = FreeListedPersons();
+    ASSERT_GE(free.size(), 2u);
+    const int nDraws = MATH_GetRandomDrawCount();
+
+    m_pMode->OnCreateArmyModePress();
+    m_pMode->OnPersonRowPress(WC::PERSON_ROW_BASE + COMPOSITION_GUEST);
+    const std::string cannot = "LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY";
+    EXPECT_EQ(OpenBoxKeys(), cannot + "|" + cannot + "_IS_GUEST|" + cannot + "_NOT_OLD_ENOUGH");
+    m_pMode->CloseOpenDialog();
+    for (CPerson* pPerson : {free[0], free[1]}) m_pMode->OnPersonRowPress(WC::PERSON_ROW_BASE + pPerson->m_nId);
+    EXPECT_TRUE(m_pMode->GetScene()->GetSprite(WC::PERSON_ROW_BASE + free[1]->m_nId)->GetCol() == 1);
+    EXPECT_EQ(m_pMode->GetScene()->GetSprite(WC::PORTRAIT_BASE + free[1]->m_nId)->GetCol(), 1);
+    m_pMode->OnMarshalRelease();
+    ASSERT_EQ(m_pMode->GetMarshalId(), free[1]->m_nId);
+    ASSERT_NE(m_pMode->GetScene()->GetSprite(WC::PORTRAIT_BADGE_ID), nullptr);
+    m_pMode->OnArmyOkRelease();
+    ASSERT_EQ(pCapital->m_ArmiesHome.size(), 4u);
+    const CWorldArmy* pArmy = free[1]->GetCommandedArmy();
+    ASSERT_NE(pArmy, nullptr);
+    EXPECT_TRUE(pArmy->m_Persons.Contains(free[0]));
+    EXPECT_EQ(pArmy->m_pBaseCastle, pCapital);
+    EXPECT_EQ(pArmy->m_bAutomatic, 0);
+    EXPECT_EQ(OpenBoxKeys(), "-");
+
+    m_pMode->OnArmyOkRelease();
+    EXPECT_EQ(OpenBoxKeys(), "LOCALTEXT_VRS_ARMY_MANAGEMENT_CANNOT_CREATE_ANYMORE_ARMIES");
+    EXPECT_EQ(pCapital->m_ArmiesHome.size(), 4u);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+// Tests of the world map's input on the screens' campaign in memory: tables of fake messages through the
+// map's handler for the wheel, the key table, the buttons' press and release, the army info panel, the
+// minimap overlays, map clicks and the sprite ids decoded from clicks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "Common/DemoDataFolder.h"
+#include "Engine/DDDialog.h"
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DlgHelp.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/WorldMap/DDModeWrld.h"
+#include "Math/RandStream.h"
+#include "Platform/MessageCodes.h"
+#include "Platform/PathResolver.h"
+#include "Platform/WindowMessages.h"
+#include "System/Log.h"
+
+namespace {
+
+constexpr int INPUT_CAMPAIGN = 1;
+constexpr int INPUT_TEST_END_TURN = 50174, INPUT_TEST_PALACE = 50175, INPUT_TEST_ZOOM_IN = 50187, INPUT_TEST_ZOOM_MAX = 50186;
+constexpr int INPUT_TEST_INFLUENCE = 50178, INPUT_TEST_TREATY = 50185;
+constexpr int INPUT_TEST_FORTIFY = 50163, INPUT_TEST_MOVE = 50159;
+
+std::unique_ptr<CDDModeWrld> NewInputMode()
+{
+    CCampaignDataList list;
+    EXPECT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
+    CCampaignData* pCampaign = list.FindByID(INPUT_CAMPAIGN);
+    if (!pCampaign) return nullptr;
+    list.Remove(pCampaign->m_nCampaignID, false);
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nType = WRLD_START_NEW;
+    pStart->m_Campaigns.push_back(std::unique_ptr<CCampaignData>(pCampaign));
+    return std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
+}
+
+class WrldInputTest : public CDemoDataFolderTest<> {
+protected:
+    void SetUp() override
+    {
+        CDemoDataFolderTest<>::SetUp();
+        if (IsSkipped()) return;
+        MATH_SeedRandom(RAND_STREAM_MAIN, 7);
+        m_pMode = NewInputMode();
+        ASSERT_NE(m_pMode, nullptr);
+        ASSERT_EQ(m_pMode->Init(), S_OK);
+        m_nDraws = MATH_GetRandomDrawCount();
+    }
+    void TearDown() override
+    {
+        m_pMode.reset();
+        LOG_Close();
+        CDemoDataFolderTest<>::TearDown();
+    }
+    CDDScrollScene& Scene() const { return *dynamic_cast<CDDScrollScene*>(m_pMode->GetScene()); }
+    void Send(uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam = 0) const
+    {
+        m_pMode->SpecificHandleMessage(nullptr, nMessage, wParam, lParam);
+    }
+    void Key(int nKey) const
+    {
+        Send(MSG_KEYDOWN, static_cast<MSG_WPARAM>(nKey));
+        Send(MSG_KEYUP, static_cast<MSG_WPARAM>(nKey));
+    }
+    void Wheel(int nDelta) const { Send(MSG_MOUSEWHEEL, static_cast<MSG_WPARAM>(uint16_t(int16_t(nDelta))) << 16); }
+    // The sprite's centre on the screen (a field sprite's through the view).
+    CPt2i CentreOf(int nId) const
+    {
+        const CDDSprite* pSprite = Scene().GetSprite(nId);
+        EXPECT_NE(pSprite, nullptr) << nId;
+        if (!pSprite) return CPt2i(-1, -1);
+        CPt2i at(pSprite->GetX() + pSprite->GetWidth() / 2, pSprite->GetY() + pSprite->GetHeight() / 2);
+        if (!pSprite->HasFlags(RENDER_FLAG_FIELD)) return at;
+        const CRect& view = Scene().GetView();
+        const CRect& area = Scene().GetScreenArea();
+        return CPt2i(area.left + (at.x - view.left) * area.GetWidth() / view.GetWidth(),
+                     area.top + (at.y - view.top) * area.GetHeight() / view.GetHeight());
+    }
+    void Press(const CPt2i& at) const { Send(MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(at.x, at.y)); }
+    void Release(const CPt2i& at) const { Send(MSG_LBUTTONUP, 0, PLAT_MakePointParam(at.x, at.y)); }
+    void Click(const CPt2i& at) const
+    {
+        Press(at);
+        Release(at);
+    }
+    int Column(int nId) const { return Scene().GetSprite(nId) ? Scene().GetSprite(nId)->GetCol() : -1; }
+    // A player's army that may walk (its base castle known, not on the computer's orders).
+    CWorldArmy* PlayersArmy() const
+    {
+        CCampaignData& campaign = *m_pMode->GetCampaignData();
+        for (CWorldArmy* pArmy : campaign.m_ArmyList)
+            if (pArmy->m_pBaseCastle && pArmy->GetNationID() == campaign.m_nPlayerNationID) return pArmy;
+        return nullptr;
+    }
+    void HideClouds() const
+    {
+        for (int n = 0; n < CDDModeWrld::CLOUD_SPRITE_COUNT; ++n)
+            if (CDDSprite* pCloud = Scene().GetSprite(CDDModeWrld::CLOUD_SPRITE_FIRST + n)) pCloud->SetVisible(false);
+    }
+
+    std::unique_ptr<CDDModeWrld> m_pMode;
+    int m_nDraws = 0;
+};
+
+TEST_F(WrldInputTest, TheWheelZoomsByWholeNotchesUnlessAPanelIsRaised)
+{
+    struct SCase {
+        int nDelta;
+        double dStep;
+    };
+    const SCase cases[] = {{120, 0.05}, {240, 0.10}, {100, 0.0}, {-120, -0.05}, {-100, 0.0}, {-250, -0.10}};
+    for (const SCase& c : cases) {
+        Scene().SetZoom(0.8);
+        Wheel(c.nDelta);
+        EXPECT_NEAR(m_pMode->GetZoom(), 0.8 + c.dStep, 1e-9) << "delta " << c.nDelta;
+    }
+    // A raised panel stops the wheel, not the numeric pad.
+    m_pMode->OpenCityPanel();
+    Scene().SetZoom(0.8);
+    Wheel(120);
+    EXPECT_NEAR(m_pMode->GetZoom(), 0.8, 1e-9);
+    Key(VK_ADD);
+    EXPECT_NEAR(m_pMode->GetZoom(), 0.85, 1e-9);
+    Key(VK_SUBTRACT);
+    Key(VK_SUBTRACT);
+    EXPECT_NEAR(m_pMode->GetZoom(), 0.75, 1e-9);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws) << "input draws nothing";
+}
+
+TEST_F(WrldInputTest, ZoomKeysTakeCtrlBeforeShift)
+{
+    CDDScrollScene& scene = Scene();
+    const double dMiddle = (scene.GetLargestZoom() + scene.GetSmallestZoom()) / 2.0;
+    struct SCase {
+        bool bCtrl, bShift;
+        int nKey;
+        double dExpected;
+    };
+    const SCase cases[] = {{true, true, VK_ADD, scene.GetLargestZoom()},   {false, true, VK_ADD, dMiddle},
+                           {false, false, VK_ADD, 0.85},                   {true, false, VK_SUBTRACT, scene.GetSmallestZoom()},
+                           {false, true, VK_SUBTRACT, 0.75},               {true, false, VK_ADD, scene.GetLargestZoom()}};
+    for (const SCase& c : cases) {
+        scene.SetZoom(0.8);
+        if (c.bCtrl) Send(MSG_KEYDOWN, VK_CONTROL);
+        if (c.bShift) Send(MSG_KEYDOWN, VK_SHIFT);
+        Key(c.nKey);
+        if (c.bCtrl) Send(MSG_KEYUP, VK_CONTROL);
+        if (c.bShift) Send(MSG_KEYUP, VK_SHIFT);
+        EXPECT_NEAR(m_pMode->GetZoom(), c.dExpected, 1e-9) << c.bCtrl << c.bShift << " key " << c.nKey;
+        EXPECT_FALSE(m_pMode->IsCtrlDown());
+        EXPECT_FALSE(m_pMode->IsShiftDown());
+    }
+}
+
+TEST_F(WrldInputTest, ReturnEndsTheTurnOnlyWhileTheMapInputIsFree)
+{
+    m_pMode->OpenCityPanel();
+    Key(VK_RETURN);
+    EXPECT_FALSE(m_pMode->IsComputerTurnStarted()) << "panel raised";
+    for (int n = 0; n < 20; ++n) m_pMode->Action();
+    m_pMode->CloseCityPanel();
+    m_pMode->Action();
+    ASSERT_FALSE(m_pMode->IsMapInputFree()) << "the panel slides down";
+    Key(VK_RETURN);
+    EXPECT_FALSE(m_pMode->IsComputerTurnStarted()) << "panel moving";
+    for (int n = 0; n < 20 && !m_pMode->IsMapInputFree(); ++n) m_pMode->Action();
+    ASSERT_TRUE(m_pMode->IsMapInputFree());
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    Key(VK_RETURN);
+    EXPECT_TRUE(m_pMode->IsComputerTurnStarted());
+}
+
+TEST_F(WrldInputTest, F1QueuesTheHelpBehindAnOpenDialog)
+{
+    m_pMode->Action();
+    if (!m_pMode->GetOpenDialog())
+        m_pMode->ShowEventDialog(std::make_unique<CDDDlgClickableImage>(3723, CPt2i(213, 171)), "");
+    const CDDDialog* pOpen = m_pMode->GetOpenDialog();
+    ASSERT_NE(pOpen, nullptr);
+    const size_t nQueued = m_pMode->GetMessageQueue().size();
+    Key(VK_F1);
+    EXPECT_EQ(m_pMode->GetOpenDialog(), pOpen);
+    ASSERT_EQ(m_pMode->GetMessageQueue().size(), nQueued + 1);
+    EXPECT_NE(dynamic_cast<const CDlgHelp*>(m_pMode->GetMessageQueue().back().get()), nullptr);
+}
+
+TEST_F(WrldInputTest, ArmyListKeysScrollWithinTheListAndWrapTheTabs)
+{
+    m_pMode->OpenArmyManagementPanel();
+    for (int n = 0; n < 30 && !m_pMode->IsArmyListActive(); ++n) m_pMode->Action();
+    ASSERT_TRUE(m_pMode->IsArmyListActive());
+    const int n = static_cast<int>(m_pMode->GetPanelPersons().size());
+    ASSERT_GT(n, 12) << "the capital lists more than a page";
+    struct SCase {
+        int nKey;
+        int nTop;
+        int nTab;
+    };
+    // Up at the first row stays there; Page Down stops at the last full page, whatever the list's length.
+    const int nLast = n - 12;
+    const SCase cases[] = {{VK_UP, 0, 1},
+                           {VK_DOWN, 1, 1},
+                           {VK_NEXT, std::min(13, nLast), 1},
+                           {VK_NEXT, std::min(25, nLast), 1},
+                           {VK_NEXT, nLast, 1},
+                           {VK_NEXT, nLast, 1},
+                           {VK_DOWN, nLast, 1},
+                           {VK_PRIOR, nLast - 12 > 0 ? nLast - 12 : 0, 1},
+                           {VK_RIGHT, -1, 2},
+                           {VK_RIGHT, -1, 3},
+                           {VK_RIGHT, -1, 1},
+                           {VK_LEFT, -1, 3}};
+    for (const SCase& c : cases) {
+        Key(c.nKey);
+        if (c.nTop >= 0) {
+            EXPECT_EQ(m_pMode->GetPersonListTop(), c.nTop) << "key " << c.nKey;
+        }
+        EXPECT_EQ(m_pMode->GetArmyPanelTab(), c.nTab) << "key " << c.nKey;
+    }
+    Send(MSG_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(Column(142182), 1) << "the arrow shows pressed while the key is down";
+    Send(MSG_KEYUP, VK_DOWN);
+    EXPECT_EQ(Column(142182), 0);
+}
+
+TEST_F(WrldInputTest, AReleaseAwayFromThePressedButtonRunsNothing)
+{
+    const CPt2i endTurn = CentreOf(INPUT_TEST_END_TURN);
+    Press(endTurn);
+    EXPECT_EQ(Column(INPUT_TEST_END_TURN), 1);
+    Release(CPt2i(900, 80));
+    EXPECT_EQ(Column(INPUT_TEST_END_TURN), 0);
+    EXPECT_FALSE(m_pMode->IsComputerTurnStarted());
+    Scene().SetZoom(0.8);
+    Press(CentreOf(INPUT_TEST_ZOOM_IN));
+    Release(CPt2i(900, 80));
+    EXPECT_NEAR(m_pMode->GetZoom(), 0.8, 1e-9);
+    Click(CentreOf(INPUT_TEST_ZOOM_IN));
+    EXPECT_NEAR(m_pMode->GetZoom(), 0.85, 1e-9) << "pressed and released over the button";
+    EXPECT_EQ(Column(INPUT_TEST_ZOOM_IN), 0);
+}
+
+TEST_F(WrldInputTest, MapButtonsDoNothingWhileAPanelIsUp)
+{
+    m_pMode->OpenCityPanel();
+    Scene().SetZoom(0.8);
+    for (int nId : {INPUT_TEST_END_TURN, INPUT_TEST_PALACE, INPUT_TEST_ZOOM_IN, INPUT_TEST_ZOOM_MAX}) {
+        Click(CentreOf(nId));
+        EXPECT_EQ(Column(nId), 0) << nId;
+    }
+    EXPECT_FALSE(m_pMode->IsComputerTurnStarted());
+    EXPECT_NEAR(m_pMode->GetZoom(), 0.8, 1e-9);
+    Click(CentreOf(INPUT_TEST_INFLUENCE));
+    EXPECT_EQ(Column(INPUT_TEST_INFLUENCE), 0);
+}
+
+TEST_F(WrldInputTest, TheInfluenceAndTreatyMapsExcludeEachOther)
+{
+    struct SCase {
+        int nButton;
+        int nInfluence, nTreaty, nDisplay;
+    };
+    const SCase cases[] = {{INPUT_TEST_INFLUENCE, 1, 0, 1}, {INPUT_TEST_TREATY, 0, 1, 2}, {INPUT_TEST_INFLUENCE, 1, 0, 1}, {INPUT_TEST_INFLUENCE, 0, 0, 1}};
+    for (const SCase& c : cases) {
+        Click(CentreOf(c.nButton));
+        EXPECT_EQ(Column(INPUT_TEST_INFLUENCE), c.nInfluence) << c.nButton;
+        EXPECT_EQ(Column(INPUT_TEST_TREATY), c.nTreaty) << c.nButton;
+        EXPECT_EQ(m_pMode->GetInfluenceDisplay(), c.nDisplay) << c.nButton;
+    }
+}
+
+TEST_F(WrldInputTest, FortifyAfterMovingQueuesTheMessageAndChangesNothing)
+{
+    CWorldArmy* pArmy = PlayersArmy();
+    ASSERT_NE(pArmy, nullptr);
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    m_pMode->SetArmyInfoPanelUp(true, pArmy->m_nId);
+    for (int n = 0; n < 20; ++n) m_pMode->Action();
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    ASSERT_FALSE(Scene().GetSprite(INPUT_TEST_FORTIFY)->IsHidden());
+    pArmy->m_bFortified = 0;
+    pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime - 1.0;
+    const size_t nQueued = m_pMode->GetMessageQueue().size();
+    Click(CentreOf(INPUT_TEST_FORTIFY));
+    EXPECT_EQ(m_pMode->GetMessageQueue().size(), nQueued + 1);
+    EXPECT_EQ(pArmy->m_bFortified, 0);
+    EXPECT_DOUBLE_EQ(pArmy->m_dFortifyProgress, pArmy->m_dFortifyTime - 1.0);
+    EXPECT_EQ(Column(INPUT_TEST_FORTIFY), 0);
+    // Not moved yet: fortified, its points spent, move mode left.
+    pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
+    Click(CentreOf(INPUT_TEST_FORTIFY));
+    EXPECT_EQ(pArmy->m_bFortified, 1);
+    EXPECT_DOUBLE_EQ(pArmy->m_dFortifyProgress, 0.0);
+    EXPECT_EQ(Column(INPUT_TEST_FORTIFY), 1);
+    EXPECT_EQ(Column(INPUT_TEST_MOVE), 0);
+    EXPECT_FALSE(m_pMode->IsArmyMoveMode());
+}
+
+TEST_F(WrldInputTest, AClickOnTheMapInMoveModeCommitsThePlannedPath)
+{
+    CWorldArmy* pArmy = PlayersArmy();
+    ASSERT_NE(pArmy, nullptr);
+    HideClouds();
+    const CPt2i target = pArmy->m_Position + CPt2i(60, 0);
+    struct SCase {
+        double dPoints;
+        bool bWalks;
+    };
+    for (const SCase c : {SCase{0.0, false}, SCase{pArmy->m_dFortifyTime, true}}) {
+        pArmy->m_dFortifyProgress = c.dPoints;
+        pArmy->m_Path.clear();
+        m_pMode->SelectArmyForMove(pArmy, true);
+        ASSERT_TRUE(m_pMode->GetGeography().FindArmyPath(*pArmy, target, true));
+        const size_t nPlanned = pArmy->m_PointsA.size();
+        ASSERT_GT(nPlanned, 0u);
+        Click(CPt2i(600, 300));
+        EXPECT_EQ(pArmy->m_Path.size(), nPlanned) << c.dPoints;
+        EXPECT_TRUE(pArmy->m_PointsA.empty());
+        EXPECT_EQ(m_pMode->GetMovingArmy() == pArmy, c.bWalks) << c.dPoints;
+        EXPECT_FALSE(m_pMode->IsArmyMoveMode());
+    }
+    EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws);
+}
+
+TEST_F(WrldInputTest, SpriteIdsDecodeOnlyToObjectsTheCampaignHolds)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    const int nArmy = campaign.m_ArmyList.GetFirst()->m_nId;
+    const int nCity = (*campaign.m_CastleList.begin())->m_nId;
+    struct SCase {
+        int nSpriteId;
+        int nCity, nArmy;
+    };
+    const SCase cases[] = {{nArmy + 154, -1, nArmy},
+                           {nArmy + 20156, -1, nArmy},
+                           {nArmy + 40158, -1, nArmy},
+                           {9999 + 154, -1, -1},
+                           {nCity + 2, nCity, -1},
+                           {nCity + 81920, nCity, -1},
+                           {37 + 78, -1, -1},
+                           {50000, -1, -1}};
+    for (const SCase& c : cases) {
+        EXPECT_EQ(m_pMode->DecodeCitySprite(c.nSpriteId), c.nCity) << c.nSpriteId;
+        EXPECT_EQ(m_pMode->DecodeArmySprite(c.nSpriteId), c.nArmy) << c.nSpriteId;
+    }
+}
+
+TEST_F(WrldInputTest, ACitysMarkReleasesTheDeathNoticesWaitingThere)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CCastle* pCapital = campaign.m_CastleList.FindByID(m_pMode->GetSelectedCityId());
+    ASSERT_NE(pCapital, nullptr);
+    CPerson* pPerson = nullptr;
+    for (CPerson* p : pCapital->m_Residents)
+        if (p && p->GetCastle() == pCapital) pPerson = p;
+    ASSERT_NE(pPerson, nullptr);
+    m_pMode->ShowDeathNotice(pPerson, 0, true);
+    m_pMode->ShowDeathNotice(pPerson, 0, true);
+    ASSERT_EQ(m_pMode->GetMarkerList().size(), 2u);
+    for (CPerson* p : pCapital->m_Residents)
+        if (p) p->m_nAIMarks &= ~3;
+    m_pMode->UpdateCityAlarm(pCapital);
+    const int nMark = CDDModeWrld::CITY_ALARM_BASE + pCapital->m_nId;
+    ASSERT_EQ(Scene().GetSprite(nMark)->GetRow(), 2);
+    HideClouds();
+    Scene().CenterOn(pCapital->GetPosition());
+    const size_t nQueued = m_pMode->GetMessageQueue().size();
+    Click(CentreOf(nMark));
+    EXPECT_TRUE(m_pMode->GetMarkerList().empty());
+    EXPECT_EQ(m_pMode->GetMessageQueue().size(), nQueued + 2);
+}
+
+TEST_F(WrldInputTest, ThePointerOnAScreenEdgeScrollsTheViewEachFrame)
+{
+    struct SCase {
+        int x, y;
+        int dx, dy;
+    };
+    const SCase cases[] = {{0, 0, -30, -30}, {1022, 400, 0, 0}, {1023, 400, 30, 0},
+                           {512, 767, 0, 30}, {512, 1, 0, -30},  {2, 766, 0, 0}};
+    const CPt2i middle(m_pMode->GetMapWidth() / 2, m_pMode->GetMapHeight() / 2);
+    // The first frame only starts the frame clock.
+    m_pMode->Action();
+    for (const SCase& c : cases) {
+        Scene().CenterOn(middle);
+        Send(MSG_MOUSEMOVE, 0, PLAT_MakePointParam(c.x, c.y));
+        const CPt2i before = Scene().GetView().GetTopLeft();
+        m_pMode->Action();
+        EXPECT_EQ(Scene().GetView().GetTopLeft(), before + CPt2i(c.dx, c.dy)) << c.x << "," << c.y;
+    }
+    // Not while a bottom panel is up.
+    m_pMode->OpenCityPanel();
+    Scene().CenterOn(middle);
+    Send(MSG_MOUSEMOVE, 0, PLAT_MakePointParam(0, 0));
+    const CPt2i before = Scene().GetView().GetTopLeft();
+    m_pMode->Action();
+    EXPECT_EQ(Scene().GetView().GetTopLeft(), before);
+}
+
+TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitals)
+{
+    // 'S' writes the master list: the folder's copy is put back for the tests that read it after this one.
+    const std::string masterList = PLAT_ResolvePath(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST).c_str());
+    std::ifstream in(masterList, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    struct SRestore {
+        const std::string& path;
+        const std::string& bytes;
+        ~SRestore() { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+    } restore{masterList, bytes};
+    const auto plateShown = [this] { return !Scene().GetSprite(1 + CDDModeWrld::CITY_NAME_BASE)->IsHidden(); };
+    ASSERT_NE(Scene().GetSprite(1 + CDDModeWrld::CITY_NAME_BASE), nullptr);
+    const bool bShown = plateShown();
+    struct SCase {
+        char c;
+        bool bPlates, bQuiet;
+        int nSaved;
+    };
+    const SCase cases[] = {{'t', !bShown, false, 0}, {'T', bShown, false, 0}, {'s', bShown, false, 0},
+                           {'q', bShown, true, 0},   {'Q', bShown, false, 0}, {'S', !bShown, false, 1}};
+    for (const SCase& c : cases) {
+        Send(MSG_CHAR, static_cast<MSG_WPARAM>(c.c));
+        EXPECT_EQ(plateShown(), c.bPlates) << c.c;
+        EXPECT_EQ(m_pMode->IsQuietMode(), c.bQuiet) << c.c;
+        EXPECT_EQ(m_pMode->GetSavedCampaignCount() > 0, c.nSaved > 0) << c.c;
+        // Only the save draws: reading back the master list's other campaigns makes their persons.
+        if (c.c != 'S') {
+            EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws) << c.c;
+        }
+    }
+}
+
+} // namespace
