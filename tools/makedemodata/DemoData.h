@@ -199,5 +199,15 @@ bool DEMO_WriteLobby();
 std::span<const SDemoText> DEMO_GetLobbyTexts();
 std::span<const SDemoIndexedText> DEMO_GetLobbyIndexedTexts();
 
+// The army management panel's pictures (the frame, tabs, list, headers, rows, status icons, create-army
+// panel, division editor and army icon) and its, the composition's and the map clicks' texts
+// (DemoArmyManagement.cpp); whether a path is one of its pictures (the world screen leaves those to it).
+bool DEMO_WriteArmyManagement();
+std::span<const SDemoText> DEMO_GetArmyManagementTexts();
+bool DEMO_IsArmyManagementPicture(const std::string& path);
+// Campaign 1's capital with three armies, the persons the panel lists and a distant army, after the world
+// screen's share (DemoArmyPanelCampaign.cpp).
+void DEMO_ShapeArmyPanelCampaign(CCampaignData& campaign);
+
 // The historical persons' given names and the emperor's city, after every other text.
 std::span<const SDemoText> DEMO_GetRoleNameTexts();

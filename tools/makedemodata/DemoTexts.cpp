@@ -37,6 +37,7 @@ const TextTable s_tables[] = {
     DEMO_GetTctcTexts,
     DEMO_GetLobbyTexts,
     DEMO_GetRoleNameTexts,
+    DEMO_GetArmyManagementTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

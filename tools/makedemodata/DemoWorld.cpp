@@ -305,6 +305,7 @@ bool WriteCampaigns(const CMyImage& pathMap)
     copy.Remove(pCopy->m_nCampaignID, false);
     pCopy->m_nCampaignID = 1;
     DEMO_ShapeScreenCampaign(*pCopy);
+    DEMO_ShapeArmyPanelCampaign(*pCopy);
     list.Add(pCopy);
     if (!list.WriteFile(WORLD_MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", WORLD_MASTER_LIST_PATH);
     return WriteMoveCostTables(campaign, pathMap);

@@ -107,7 +107,7 @@ bool WriteScreenPictures()
     std::set<std::string> written;
     bool bOk = true;
     CDDModeWrld::ListScreenPictures([&](const std::string& path, int nId, int nRows, int nColumns) {
-        if (!bOk || !written.insert(path).second) return;
+        if (!bOk || DEMO_IsArmyManagementPicture(path) || !written.insert(path).second) return;
         const bool bFrame = nId == 2879;
         const int nCellWidth = bFrame ? 240 : 28, nCellHeight = bFrame ? 60 : 28;
         bOk = WorldScreenSavePicture(path, CellPicture(nRows, nColumns, nCellWidth, nCellHeight, 0x00406080 + nId % 7 * 0x0C0C00));

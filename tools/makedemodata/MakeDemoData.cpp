@@ -67,6 +67,7 @@ const SDemoPart s_parts[] = {
     {"world map", DEMO_WriteWorld},
     {"world map panels", DEMO_WriteWorldPanels},
     {"world map on screen", DEMO_WriteWorldScreen},
+    {"army management panel", DEMO_WriteArmyManagement},
     {"event database", DEMO_WriteEventDatabase},
     {"event boxes", DEMO_WriteEventBoxes},
     {"front end", DEMO_WriteFrontEnd},

@@ -1,0 +1,184 @@
+// The army management panel's demo pictures and texts: the frame that slides up beside the other bottom
+// panels, its tabs, list background, column headers, person row and status icons, the create-army panel
+// with its marshal button, the division editor box and its slider, the city's army icon, and
+// the labels, tooltips and messages of the panel, the composition and the map's clicks.
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <string>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+
+namespace {
+
+constexpr uint32_t ARMY_PANEL_KEY_COLOUR = 0x00FF00FF;
+constexpr uint32_t ARMY_PANEL_EDGE_COLOUR = 0x00202830;
+constexpr int HEADER_HEIGHT = 20;
+constexpr uint32_t HEADER_FACE = 0x00486070;
+constexpr int NOTICE_WIDTH = 470;
+
+// A picture of cells side by side: the first cell's face, each further cell a shade lighter (a pressed or
+// chosen look), a dark edge and a key-coloured corner in every cell; a word drawn into each cell when given.
+struct SArmyPanelPicture {
+    const char* pszPath;
+    int nCellWidth;
+    int nCellHeight;
+    int nCells;
+    uint32_t nFace;
+    const char16_t* pszWord;
+};
+
+// The frame (614 x 540) stands at x 410 and slides up by its height to y 228: the tabs at (11, 13), the list
+// background at (11, 37) with twelve 20-pixel rows from its y 28 under the 20-pixel headers at its y 8, the
+// scroll arrows at y 310, the create-army panel at (11, 323) with the marshal, OK and cancel buttons at x 410,
+// 435 and 507, the city's army icons from (423, 398) and the division editor at (12, 428) below them, wide
+// enough for the kind buttons (the dialogs' 200-pixel option button) at x 286.
+const SArmyPanelPicture ARMY_PANEL_PICTURES[] = {
+    {"images\\wrld\\Wrld_icon_create_army_interface.BMP", 614, 540, 1, 0x00283848, nullptr},
+    {"images\\wrld\\dlgArmyManagement_tab_top.BMP", 120, 24, 2, 0x00586878, nullptr},
+    {"images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP", 596, 272, 1, 0x00384858, nullptr},
+    {"images\\cmn\\cmn_info_slot.bmp", 585, 20, 2, 0x00303C48, nullptr},
+    {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", 14, 14, 1, 0x002060C0, nullptr},
+    {"images\\wrld\\dlgPalace_icon_inCity.bmp", 14, 14, 1, 0x0040B040, nullptr},
+    {"images\\wrld\\dlgPalace_icon_inArmy.bmp", 14, 14, 1, 0x00B04040, nullptr},
+    {"images\\wrld\\wrld_icon_personSpecialAblEscFrmBttl.bmp", 32, 14, 1, 0x00806020, nullptr},
+    {"images\\wrld\\wrld_icon_personSpecialAblDev.bmp", 32, 14, 1, 0x00208060, nullptr},
+    {"images\\wrld\\wrld_icon_personSpecialAblTctc.bmp", 32, 14, 1, 0x00602080, nullptr},
+    {"images\\wrld\\wrld_icon_personSpecialAblScout.bmp", 32, 14, 1, 0x00808020, nullptr},
+    {"images\\wrld\\wrld_icon_personSpecialAblMorale.bmp", 32, 14, 1, 0x00208080, nullptr},
+    {"images\\wrld\\wrld_icon_personSpecialAblFear.bmp", 32, 14, 1, 0x00802080, nullptr},
+    {"images\\wrld\\wrld_icon_Army_create_panel.BMP", 580, 74, 2, 0x00304050, nullptr},
+    {"images\\wrld\\wrld_btn_marshall.BMP", 24, 28, 2, 0x00206090, u"M"},
+    {"images\\wrld\\dlg_Army_selection.bmp", 490, 100, 1, 0x00404840, nullptr},
+    {"images\\cmn\\cmn_sliding_bar_short.BMP", 80, 10, 1, 0x00606060, nullptr},
+    {"images\\cmn\\cmn_gold_slider.BMP", 18, 24, 1, 0x0030B0D0, nullptr},
+    {"images\\wrld\\wrld_icon_army_icon.BMP", 32, 24, 2, 0x00405070, nullptr},
+};
+
+// The column headers' pictures "images\\cmn\\cmn_btn_N.bmp": two cells of N / 2 x 20. Those of 104, 152 and
+// 264 are the lobby's.
+const int HEADER_WIDTHS[] = {62, 64, 74, 78, 82, 84, 106, 108, 110, 160, 172, 224};
+
+DemoPixelFunction ArmyPanelCells(int nCellWidth, int nCellHeight, uint32_t nFace)
+{
+    return [=](int x, int y) {
+        const int nCell = x / nCellWidth;
+        const int cx = x % nCellWidth;
+        if (cx == 0 && y == 0) return ARMY_PANEL_KEY_COLOUR;
+        if (cx == 0 || y == 0 || cx == nCellWidth - 1 || y == nCellHeight - 1) return ARMY_PANEL_EDGE_COLOUR;
+        const int nLight = nCell * 40;
+        return DEMO_Rgb(int(nFace & 0xFF) + nLight, int((nFace >> 8) & 0xFF) + nLight,
+                        int((nFace >> 16) & 0xFF) + nLight);
+    };
+}
+
+bool SaveArmyPanelPicture(const SArmyPanelPicture& picture)
+{
+    auto pImage = DEMO_Draw(picture.nCellWidth * picture.nCells, picture.nCellHeight,
+                            ArmyPanelCells(picture.nCellWidth, picture.nCellHeight, picture.nFace));
+    if (picture.pszWord) pImage = DEMO_Worded(std::move(pImage), picture.nCells, picture.pszWord, DEMO_SMALL_BUTTON_PEN);
+    return DEMO_Save(picture.pszPath, pImage);
+}
+
+const SDemoText s_armyManagementTexts[] = {
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB1_TITLE", 110, 0, "Default", "CENTRE", u"Persons"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB2_TITLE", 110, 0, "Default", "CENTRE", u"Troops"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB3_TITLE", 110, 0, "Default", "CENTRE", u"Service"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_JOB", 80, 0, "Default", "CENTRE", u"Job"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_AGE", 41, 0, "Default", "CENTRE", u"Age"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POLITICAL_SKILL", 41, 0, "Default", "CENTRE", u"Pol"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_INFLUENCE", 55, 0, "Default", "CENTRE", u"Infl"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_MORALS", 41, 0, "Default", "CENTRE", u"Mor"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_LOYALTY", 42, 0, "Default", "CENTRE", u"Loy"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_LOCATION", 112, 0, "Default", "CENTRE", u"Location"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_STATUS", 41, 0, "Default", "CENTRE", u"Stat"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_FAMILY", 32, 0, "Default", "CENTRE", u"Fam"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_BRAVERY", 52, 0, "Default", "CENTRE", u"Brav"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_BATTLES", 52, 0, "Default", "CENTRE", u"Batt"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_FLAGS", 53, 0, "Default", "CENTRE", u"Flags"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_HEADS", 53, 0, "Default", "CENTRE", u"Heads"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_SPECIAL_SKILL1", 39, 0, "Default", "CENTRE", u"Sp1"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_SPECIAL_SKILL2", 39, 0, "Default", "CENTRE", u"Sp2"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_SPECIAL_SKILL3", 39, 0, "Default", "CENTRE", u"Sp3"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_NAME", 0, 0, "Default", nullptr, u"Name"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_JOB", 0, 0, "Default", nullptr, u"Office held"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_AGE", 0, 0, "Default", nullptr, u"Age in years"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_POLITICAL_SKILL", 0, 0, "Default", nullptr, u"Political skill"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_POPULARITY", 0, 0, "Default", nullptr, u"Popularity"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_MORALS", 0, 0, "Default", nullptr, u"Morals"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LOYALTY", 0, 0, "Default", nullptr, u"Loyalty to the clan"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LOCATION", 0, 0, "Default", nullptr, u"City where the person is"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_STATUS", 0, 0, "Default", nullptr, u"Away, available or in an army"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_ASHI_SKILL", 0, 0, "Default", nullptr, u"Skill with foot soldiers"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KSAM_SKILL", 0, 0, "Default", nullptr, u"Skill with samurai"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_YUMI_SKILL", 0, 0, "Default", nullptr, u"Skill with archers"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KIS_SKILL", 0, 0, "Default", nullptr, u"Skill with cavalry"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_RIFLE_SKILL", 0, 0, "Default", nullptr, u"Skill with rifles"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_FAMILY", 0, 0, "Default", nullptr, u"The ruler and his close family"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LEADERSHIP", 0, 0, "Default", nullptr, u"Leadership"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_BRAVERY", 0, 0, "Default", nullptr, u"Bravery"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_BATTLES", 0, 0, "Default", nullptr, u"Battles fought"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_FLAGS", 0, 0, "Default", nullptr, u"Enemy flags taken"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_HEADS", 0, 0, "Default", nullptr, u"Enemy heads taken"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_SPECIAL_SKILLS1", 0, 0, "Default", nullptr, u"Special abilities"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_SPECIAL_SKILLS2", 0, 0, "Default", nullptr, u"Two special abilities"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_SPECIAL_SKILLS3", 0, 0, "Default", nullptr, u"Three special abilities"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_MODE", 0, 0, "Default", nullptr,
+     u"Raise a new army from the persons of this city"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_ASSIGN_MARSHALL", 0, 0, "Default", nullptr,
+     u"Make the chosen general the marshal"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_OK", 0, 0, "Default", nullptr, u"Raise the army"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_CREATE_ARMY_CANCEL", 0, 0, "Default", nullptr, u"Give up this army"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_TOO_MANY_GENERALS_FOR_ARMY", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"An army cannot hold more than sixteen generals."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"This person cannot join the army:"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_IS_GUEST", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"- a guest of the clan does not fight for it."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_ACTIVE", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"- the person is not fit for service now."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_OLD_ENOUGH", NOTICE_WIDTH, 0, "Default",
+     nullptr, u"- the person is younger than fifteen."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY_NOT_IN_CITY", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"- the person is not in the city."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_SELECT_A_MARSHALL_TO_ASSIGN", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"Choose a general's portrait first, then make him marshal."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_RULER_MUST_BE_MARSHALL", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"The ruler leads any army he marches with: he must be its marshal."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_GOVERNOR_MUST_BE_MARSHALL", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"A governor leads any army he marches with: he must be its marshal."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_POP_UP_ASSIGN_MARSHALL", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"Every army needs a marshal. Choose one before you raise it."},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_CANNOT_CREATE_ANYMORE_ARMIES", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"This city already keeps four armies and cannot raise another."},
+    {"LOCALTEXT_VRS_WRLD_FORTIFIED_AFTER_HAVING_MOVED_ALREADY", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"This army has already moved this turn: it can fortify next turn."},
+    {"LOCALTEXT_VRS_WRLD_CONFIRM_DISBAND_ARMY", NOTICE_WIDTH, 0, "Default", nullptr,
+     u"Disband this army? Its generals return to their city."},
+};
+
+} // namespace
+
+std::span<const SDemoText> DEMO_GetArmyManagementTexts()
+{
+    return {std::begin(s_armyManagementTexts), std::end(s_armyManagementTexts)};
+}
+
+bool DEMO_IsArmyManagementPicture(const std::string& path)
+{
+    return std::any_of(std::begin(ARMY_PANEL_PICTURES), std::end(ARMY_PANEL_PICTURES),
+                       [&](const SArmyPanelPicture& picture) { return path == picture.pszPath; });
+}
+
+bool DEMO_WriteArmyManagement()
+{
+    for (const SArmyPanelPicture& picture : ARMY_PANEL_PICTURES)
+        if (!SaveArmyPanelPicture(picture)) return false;
+    for (int nWidth : HEADER_WIDTHS) {
+        const std::string path = "images\\cmn\\cmn_btn_" + std::to_string(nWidth) + ".bmp";
+        if (!DEMO_Save(path, DEMO_Draw(nWidth, HEADER_HEIGHT, ArmyPanelCells(nWidth / 2, HEADER_HEIGHT, HEADER_FACE))))
+            return false;
+    }
+    return true;
+}
