@@ -376,7 +376,9 @@ void CDDModeWrld::UpdateArmyManagementPanel()
     }
     m_bArmyPanelSliding = true;
     const int nFirstId = m_pNewArmyPersonIds->empty() ? -1 : m_pNewArmyPersonIds->front();
-    ShowDivisionEditor(nFirstId >= 0 && m_pCampaignData ? m_pCampaignData->m_PersonList.FindById(nFirstId) : nullptr);
+    CPerson* pFirst = nFirstId >= 0 && m_pCampaignData ? m_pCampaignData->m_PersonList.FindById(nFirstId) : nullptr;
+    // The editor already showing him stays as it is: its texts are not written anew every frame.
+    if (!pFirst || pFirst != m_pDivisionPerson) ShowDivisionEditor(pFirst);
     if (!m_bPersonListFilled && m_pSelectedCity) {
         const CNation* pPlayer =
             m_pCampaignData ? m_pCampaignData->m_NationList.FindByID(GetPlayerNationID()) : nullptr;

@@ -349,6 +349,8 @@ void CDDModeWrld::ResetDivisionEditor()
     const int nStock = m_pSelectedCity ? m_pSelectedCity->GetTroopCountForDivType(0) : 0;
     m_nDivisionSizeLimit = std::min(nStock + 1, CCastle::GetMaxDivisionSize(0));
     m_nDivisionSize = 1;
+    // His editor portrait is gone: the next showing builds it again.
+    m_pDivisionPerson = nullptr;
     ShowCityArmyIcons(m_pSelectedCity, false);
     m_bPersonListFilled = false;
 }

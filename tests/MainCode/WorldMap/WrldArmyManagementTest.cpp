@@ -321,6 +321,7 @@ TEST_F(WrldArmyManagementTest, PanelSlidesUpWithItsTextsAndClosingResetsTheEdito
     EXPECT_EQ(Sprite(792197)->GetCol(), 1);
     EXPECT_EQ(m_pMode->GetDivisionSize(), 1);
     EXPECT_EQ(m_pMode->GetDivisionType(), 0);
+    EXPECT_EQ(m_pMode->GetDivisionPerson(), nullptr);
 }
 
 TEST_F(WrldArmyManagementTest, SliderStepsByTheBarWidthAndRefusesSizesOutOfReach)
@@ -575,6 +576,34 @@ TEST_F(WrldArmyManagementTest, RefreshesShowExactlyThePagesRowsAndTheirTabsTexts
                     ASSERT_EQ(!Text(ids[i] + nBase)->IsHidden(), bPage && t + 1 == m_pMode->GetArmyPanelTab())
                         << "step " << nStep << " row " << i << " text " << nBase;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WrldArmyManagementTest, TheEditedArmysFirstPersonFillsTheEditorEachTimeThePanelRises)
+{
+    BuildPanel();
+    AddGenerals(2);
+    for (int nId : {200, 201}) NewPicture(nId + 52908, 20, 40, 2);
+    CWorldArmy* pArmy = NewArmy(4);
+    pArmy->AddPerson(Person(201), true, false);
+    pArmy->AddPerson(Person(200), false, false);
+    CDDSprite* pFrame = Sprite(81741);
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        m_pMode->SetArmyInfoPanelUp(true, pArmy->m_nId);
+        m_pMode->EditInfoPanelArmy();
+        for (int i = 0; i < 40; ++i) m_pMode->UpdateArmyManagementPanel();
+        EXPECT_TRUE(m_pMode->IsArmyPanelActive()) << nRound;
+        EXPECT_EQ(m_pMode->GetDivisionPerson(), Person(201)) << nRound;
+        EXPECT_TRUE(Shown(792196)) << nRound;
+        EXPECT_TRUE(Shown(201 + 292186)) << nRound;
+        m_pMode->CloseArmyManagementPanel();
+        for (int i = 0; i < 40; ++i) m_pMode->UpdateArmyManagementPanel();
+        EXPECT_EQ(pFrame->GetY(), 768);
+        EXPECT_EQ(Sprite(201 + 292186), nullptr) << "the editor's portrait goes with the reset";
     }
 }
 
