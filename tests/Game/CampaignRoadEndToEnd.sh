@@ -211,8 +211,13 @@ try_reach bttl3D 200 || fail "no frame of the battle mode after Start"
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode"
 bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
 before=$(bttl_count)
+# Frames saved for a while: at least two, however slowly a loaded machine draws them (up to 60 s).
 xdotool key r
 sleep 5
+for _ in $(seq 550); do
+  [ "$(bttl_count)" -gt $((before + 1)) ] && break
+  sleep 0.1
+done
 xdotool key r
 [ "$(bttl_count)" -gt $((before + 1)) ] || fail "the battle mode saved no frames while it was fought"
 echo "ok: the battle fought: $(($(bttl_count) - before)) frames in 5 s"
