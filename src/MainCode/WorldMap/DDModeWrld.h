@@ -24,6 +24,7 @@
 #include "MainCode/WorldMap/WrldEngagement.h"
 #include "MainCode/WorldMap/WrldEngagementAnim.h"
 #include "MainCode/WorldMap/WrldGeography.h"
+#include "MainCode/WorldMap/WrldInfluenceDisplay.h"
 #include "Math/IntList.h"
 #include "Math/Pt2i.h"
 #include "Math/Size2i.h"
@@ -242,6 +243,8 @@ public:
     void UpdateCastleSprites(CCastle* pCastle);
     void CreateArmySprites(CWorldArmy* pArmy);
     void DeleteArmySprites(CWorldArmy* pArmy);
+    // Redraws the territory overlay (picture set 2405) in the minimap's kind, only while the influence
+    // or the treaty button is pressed.
     void UpdateInfluenceMap();
     // Castles that changed hands in ChangeCityClan since the mode began (tools count them).
     int GetTransferCount() const { return m_nTransferCount; }
@@ -447,6 +450,8 @@ public:
     void BuildCityStatusArea();
     void BuildReligionIcons();
     void OpenCityPanel();
+    // Selects one of the player's cities and raises its management panel; other cities are refused.
+    void OpenCityManagement(int nCityIndex);
     void BuildCityManagementPanel(CCastle* pCity);
     void BuildCityManagementSeparators();
     void ShowAshigaruRow(CCastle* pCity);
@@ -935,6 +940,7 @@ private:
     CWrldModeStartInfo m_StartInfo;
     bool m_bRevealAll = false;
     int m_nInfluenceDisplay = 1;
+    CWrldInfluenceDisplay m_InfluenceDisplay;
     int m_nCityOverlayType = 4;
     bool m_bStopArmyAnims = true;
     int m_nPersonSortType = 2;

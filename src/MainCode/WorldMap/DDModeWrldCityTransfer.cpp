@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Engine/DDDialog.h"
+#include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "Engine/Renderer.h"
 #include "Platform/Cursor.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -37,6 +39,9 @@
 namespace {
 
 constexpr int SHOGUN_CLAN = 4;
+// The overlay's two buttons (either pressed draws it), its picture and its tile sheet.
+constexpr int TRANSFER_INFLUENCE_BUTTON = 50178, TRANSFER_TREATY_BUTTON = 50185;
+constexpr int TRANSFER_OVERLAY_SET = 2405, TRANSFER_TILE_SET = 2406;
 constexpr int DEATH_CAUSE_CAPTURED = 10;
 constexpr int SATISFACTION_REASON_CAPTURED = 8;
 constexpr int GOVERNMENT_POSTS = 16 | 32 | 64 | 256 | 512 | 1024 | 0x4000;
@@ -166,7 +171,25 @@ void CDDModeWrld::UpdateCastleSprites(CCastle* pCastle)
                                           [this](const CNation& clan) { ReloadClanFlagImageSets(clan); });
 }
 
-void CDDModeWrld::UpdateInfluenceMap() {}
+void CDDModeWrld::UpdateInfluenceMap()
+{
+    CDDScene* pScene = WorkScene();
+    if (!pScene || !m_pCampaignData) return;
+    const CDDSprite* pInfluence = pScene->GetSprite(TRANSFER_INFLUENCE_BUTTON);
+    const CDDSprite* pTreaty = pScene->GetSprite(TRANSFER_TREATY_BUTTON);
+    if (!(pInfluence && pInfluence->GetCol() == 1) && !(pTreaty && pTreaty->GetCol() == 1)) return;
+    const CDDImageSet* pOverlay = pScene->GetImageSet(TRANSFER_OVERLAY_SET);
+    const CDDImageSet* pTiles = pScene->GetImageSet(TRANSFER_TILE_SET);
+    if (!pOverlay || !pOverlay->GetImage() || !pTiles || !pTiles->GetImage()) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld::UpdateInfluenceMap - the overlay pictures are not loaded\n");
+        return;
+    }
+    CRenderer* pRenderer = GAME_GetRenderer();
+    if (pRenderer) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
+    m_InfluenceDisplay.UpdateInfluenceMap(*pOverlay->GetImage(), *pTiles->GetImage(), m_pCampaignData->m_InfluenceMap,
+                                          m_pCampaignData->m_NationList, GetPlayerNationID(), m_nInfluenceDisplay);
+    if (pRenderer) pRenderer->PopCursor();
+}
 
 void CDDModeWrld::RemoveEmptyWorldArmies()
 {

@@ -282,6 +282,30 @@ void CDDModeWrld::OpenCityPanel()
     }
 }
 
+void CDDModeWrld::OpenCityManagement(int nCityIndex)
+{
+    CCastle* pCity = m_pCampaignData ? m_pCampaignData->m_CastleList.FindByID(nCityIndex) : nullptr;
+    if (!pCity || pCity->GetNationID() != GetPlayerNationID()) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld::OpenCityManagement: city %d is not the player's: nothing opened\n",
+                  nCityIndex);
+        return;
+    }
+    if (m_nSelectedCityId != pCity->m_nId || m_pSelectedCity != pCity) {
+        SetSelectedCity(pCity);
+        m_nPanelPersonCount = CountOfficeCandidates(pCity);
+        SetCityStatusFrame(pCity);
+        SetCityStatusArea(pCity);
+        ShowCityStatus(pCity);
+    }
+    if (m_bCityPanelOpen && !m_bCityPanelSliding) {
+        ClearCityManagementLabels();
+        ClearCityManagementValues();
+        BuildCityManagementPanel(pCity);
+        return;
+    }
+    OpenCityPanel();
+}
+
 void CDDModeWrld::BuildCityManagementSeparators()
 {
     CDDScene* pScene = WorkScene();

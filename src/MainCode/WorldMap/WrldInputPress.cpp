@@ -251,6 +251,7 @@ void CDDModeWrld::PressToggleButton(int nId)
         m_nInfluenceDisplay = nId == INPUT_PRESS_INFLUENCE_MAP ? 1 : 2;
         UpdateInfluenceMap();
     }
+    ShowPointerMarker(bOn);
 }
 
 void CDDModeWrld::PressNinja()

@@ -219,7 +219,7 @@ void CDDModeWrld::ClickCityAlarm(int nCityId)
         ReleaseDeathNotices(nCityId);
         return;
     }
-    ShowFirstComplaint(nCityId);
+    OpenCityManagement(nCityId);
 }
 
 void CDDModeWrld::ClickCity(int nCityId)
@@ -237,6 +237,7 @@ void CDDModeWrld::ClickCity(int nCityId)
     const bool bOwn = pCity->GetNationID() == nPlayer;
     const bool bManual = pCity->HasNoPolicyMode();
     const CNation* pPlayer = m_pCampaignData->m_NationList.FindByID(nPlayer);
+    if (bOwn && bManual && !pCity->m_bFlagB) OpenCityManagement(nCityId);
     if (bOwn || pCity->IsKnownToNation(pPlayer))
         ShowCityStatus(pCity);
     else

@@ -8,9 +8,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Common/DemoDataFolder.h"
 #include "Engine/DDDialog.h"
+#include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -19,6 +21,10 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgHelp.h"
+#include "Graphics/Image.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WrldInfluenceMap.h"
+#include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
@@ -444,6 +450,115 @@ TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitals)
             EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws) << c.c;
         }
     }
+}
+
+TEST_F(WrldInputTest, TheOverlayIsRedrawnOnlyWhileItsButtonIsPressed)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    const CDDImageSet* pSet = Scene().GetImageSet(2405);
+    const CDDImageSet* pTiles = Scene().GetImageSet(2406);
+    ASSERT_TRUE(pSet && pSet->GetImage() && pSet->GetImage()->GetPixels() && pTiles && pTiles->GetImage());
+    // Every tile of the sheet a colour of its own: its column and its border bits.
+    CMyImage& tiles = *pTiles->GetImage();
+    const int nTileWidth = tiles.GetWidth() / 18, nTileHeight = tiles.GetHeight() / 16;
+    ASSERT_GT(nTileWidth * nTileHeight, 0);
+    for (int y = 0; y < tiles.GetHeight(); ++y)
+        for (int x = 0; x < tiles.GetWidth(); ++x)
+            tiles.SetPixel(x, y, static_cast<uint32_t>((x / nTileWidth) << 16 | (y / nTileHeight) << 8 | 7));
+    const CMyImage& overlay = *pSet->GetImage();
+    const auto pixels = [&overlay] {
+        const uint8_t* p = overlay.GetPixels();
+        return std::vector<uint8_t>(p, p + static_cast<size_t>(overlay.GetPitch()) * overlay.GetHeight());
+    };
+    // Another clan's city that holds land.
+    const CWrldInfluenceMap& map = campaign.m_InfluenceMap;
+    CCastle* pCity = nullptr;
+    for (int nCell = 0; nCell < map.GetCellCount() && !pCity; ++nCell)
+        if (CCastle* p = map.GetCity(map.GetNearestCityIndex(nCell)); p && p->GetNationID() != campaign.m_nPlayerNationID)
+            pCity = p;
+    ASSERT_NE(pCity, nullptr);
+    CNation* pPlayer = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
+    ASSERT_NE(pPlayer, nullptr);
+    const auto redraw = [this] {
+        const int nDraws = MATH_GetRandomDrawCount();
+        m_pMode->UpdateInfluenceMap();
+        EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);
+    };
+    const std::vector<uint8_t> loaded = pixels();
+    redraw();
+    EXPECT_EQ(pixels(), loaded);
+
+    Click(CentreOf(INPUT_TEST_INFLUENCE));
+    EXPECT_FALSE(Scene().GetSprite(CDDModeWrld::POINTER_MARKER_ID)->IsHidden());
+    const std::vector<uint8_t> drawn = pixels();
+    EXPECT_NE(drawn, loaded);
+    pCity->TransferToNation(pPlayer, 0.0, false);
+    redraw();
+    const std::vector<uint8_t> moved = pixels();
+    EXPECT_NE(moved, drawn);
+    // The treaty map colours by the player's relations, not by the clans' own colours.
+    Click(CentreOf(INPUT_TEST_TREATY));
+    EXPECT_NE(pixels(), moved);
+    Click(CentreOf(INPUT_TEST_TREATY));
+    EXPECT_TRUE(Scene().GetSprite(CDDModeWrld::POINTER_MARKER_ID)->IsHidden());
+    const std::vector<uint8_t> off = pixels();
+    CNation* pOther = nullptr;
+    for (CNation* p : campaign.m_NationList)
+        if (p && p != pPlayer) pOther = p;
+    ASSERT_NE(pOther, nullptr);
+    pCity->TransferToNation(pOther, 0.0, false);
+    redraw();
+    EXPECT_EQ(pixels(), off);
+}
+
+TEST_F(WrldInputTest, ACityClickOpensTheManagementOfThePlayersOwnManualCitiesOnly)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CCastle* pOwn = campaign.m_CastleList.FindByID(m_pMode->GetSelectedCityId());
+    CCastle* pOther = nullptr;
+    for (CCastle* p : campaign.m_CastleList)
+        if (p && p->GetNationID() != campaign.m_nPlayerNationID) pOther = p;
+    ASSERT_TRUE(pOwn && pOther);
+    HideClouds();
+    struct SCase {
+        const char* pszName;
+        CCastle* pCity;
+        int nPolicy;
+        uint8_t byHalted;
+        bool bOpens;
+    };
+    const SCase cases[] = {{"own manual", pOwn, 0, 0, true},
+                           {"own halted", pOwn, 0, 1, false},
+                           {"own aggressive", pOwn, 0x100001, 0, false},
+                           {"own defensive", pOwn, 0x100002, 0, false},
+                           {"other clan", pOther, 0, 0, false}};
+    for (const SCase& c : cases) {
+        m_pMode->CloseCityPanel();
+        ASSERT_FALSE(m_pMode->IsCityPanelOpen());
+        c.pCity->m_nPolicyFlags = c.nPolicy;
+        c.pCity->m_bFlagB = c.byHalted;
+        Scene().CenterOn(c.pCity->GetPosition());
+        const int nIcon = c.pCity->m_nId + CWrldCastleFlags::ICON_BASE;
+        ASSERT_EQ(m_pMode->DecodeCitySprite(m_pMode->GetSpriteAtPoint(CentreOf(nIcon))->GetID()), c.pCity->m_nId);
+        Click(CentreOf(nIcon));
+        EXPECT_EQ(m_pMode->GetSelectedCityId(), c.pCity->m_nId) << c.pszName;
+        EXPECT_EQ(m_pMode->IsCityPanelOpen(), c.bOpens) << c.pszName;
+        EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws) << c.pszName;
+    }
+    pOwn->m_nPolicyFlags = 0;
+    pOwn->m_bFlagB = 0;
+
+    // The city's mark opens its management too when no dialog waits there.
+    m_pMode->CloseCityPanel();
+    const int nMark = CDDModeWrld::CITY_ALARM_BASE + pOwn->m_nId;
+    ASSERT_NE(Scene().GetSprite(nMark), nullptr);
+    Scene().GetSprite(nMark)->SetRow(0);
+    Scene().GetSprite(nMark)->SetVisible(true);
+    Scene().CenterOn(pOwn->GetPosition());
+    Click(CentreOf(nMark));
+    EXPECT_TRUE(m_pMode->IsCityPanelOpen());
+    EXPECT_EQ(m_pMode->GetSelectedCityId(), pOwn->m_nId);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws);
 }
 
 } // namespace
