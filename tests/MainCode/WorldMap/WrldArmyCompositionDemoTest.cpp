@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "DemoWorldModeFixture.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -28,37 +29,8 @@ namespace {
 constexpr int COMPOSITION_CAMPAIGN = 1;
 constexpr int COMPOSITION_GUEST = 72;
 
-std::unique_ptr<CDDModeWrld> NewCompositionMode()
-{
-    CCampaignDataList list;
-    EXPECT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
-    CCampaignData* pCampaign = list.FindByID(COMPOSITION_CAMPAIGN);
-    if (!pCampaign) return nullptr;
-    list.Remove(pCampaign->m_nCampaignID, false);
-    auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nType = WRLD_START_NEW;
-    pStart->m_Campaigns.push_back(std::unique_ptr<CCampaignData>(pCampaign));
-    return std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
-}
-
-class WrldArmyCompositionDemoTest : public CDemoDataFolderTest<> {
+class WrldArmyCompositionDemoTest : public CDemoWorldModeTest<COMPOSITION_CAMPAIGN> {
 protected:
-    void SetUp() override
-    {
-        CDemoDataFolderTest<>::SetUp();
-        if (IsSkipped()) return;
-        MATH_SeedRandom(RAND_STREAM_MAIN, 7);
-        m_pMode = NewCompositionMode();
-        ASSERT_NE(m_pMode, nullptr);
-        ASSERT_EQ(m_pMode->Init(), S_OK);
-        ASSERT_FALSE(m_pMode->IsFinished());
-    }
-    void TearDown() override
-    {
-        m_pMode.reset();
-        LOG_Close();
-        CDemoDataFolderTest<>::TearDown();
-    }
     void ShowFrames(int nFrames) const
     {
         for (int n = 0; n < nFrames; ++n) {
@@ -83,8 +55,6 @@ protected:
         const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(m_pMode->GetOpenDialog());
         return pBox ? pBox->m_strTextKey : "-";
     }
-
-    std::unique_ptr<CDDModeWrld> m_pMode;
 };
 
 TEST_F(WrldArmyCompositionDemoTest, TheCapitalRaisesAFourthArmyOfTwoListedGeneralsAndRefusesAFifth)

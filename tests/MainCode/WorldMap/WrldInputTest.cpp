@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "DemoWorldModeFixture.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
@@ -42,37 +43,8 @@ constexpr int INPUT_TEST_END_TURN = 50174, INPUT_TEST_PALACE = 50175, INPUT_TEST
 constexpr int INPUT_TEST_INFLUENCE = 50178, INPUT_TEST_TREATY = 50185;
 constexpr int INPUT_TEST_FORTIFY = 50163, INPUT_TEST_MOVE = 50159;
 
-std::unique_ptr<CDDModeWrld> NewInputMode()
-{
-    CCampaignDataList list;
-    EXPECT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
-    CCampaignData* pCampaign = list.FindByID(INPUT_CAMPAIGN);
-    if (!pCampaign) return nullptr;
-    list.Remove(pCampaign->m_nCampaignID, false);
-    auto pStart = std::make_unique<CWrldModeStartInfo>();
-    pStart->m_nType = WRLD_START_NEW;
-    pStart->m_Campaigns.push_back(std::unique_ptr<CCampaignData>(pCampaign));
-    return std::make_unique<CDDModeWrld>(std::make_unique<CModeTransition>(std::move(pStart)));
-}
-
-class WrldInputTest : public CDemoDataFolderTest<> {
+class WrldInputTest : public CDemoWorldModeTest<INPUT_CAMPAIGN> {
 protected:
-    void SetUp() override
-    {
-        CDemoDataFolderTest<>::SetUp();
-        if (IsSkipped()) return;
-        MATH_SeedRandom(RAND_STREAM_MAIN, 7);
-        m_pMode = NewInputMode();
-        ASSERT_NE(m_pMode, nullptr);
-        ASSERT_EQ(m_pMode->Init(), S_OK);
-        m_nDraws = MATH_GetRandomDrawCount();
-    }
-    void TearDown() override
-    {
-        m_pMode.reset();
-        LOG_Close();
-        CDemoDataFolderTest<>::TearDown();
-    }
     CDDScrollScene& Scene() const { return *dynamic_cast<CDDScrollScene*>(m_pMode->GetScene()); }
     void Send(uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam = 0) const
     {
@@ -118,9 +90,6 @@ protected:
         for (int n = 0; n < CDDModeWrld::CLOUD_SPRITE_COUNT; ++n)
             if (CDDSprite* pCloud = Scene().GetSprite(CDDModeWrld::CLOUD_SPRITE_FIRST + n)) pCloud->SetVisible(false);
     }
-
-    std::unique_ptr<CDDModeWrld> m_pMode;
-    int m_nDraws = 0;
 };
 
 TEST_F(WrldInputTest, TheWheelZoomsByWholeNotchesUnlessAPanelIsRaised)
