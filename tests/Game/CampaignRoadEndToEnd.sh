@@ -210,6 +210,11 @@ click_at 947 729
 try_reach bttl3D 200 || fail "no frame of the battle mode after Start"
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode"
 bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
+# The presses that found the mode may still be queued on a loaded machine: recording is off once no
+# frame comes for two seconds.
+bttl_count_now=$(bttl_count)
+sleep 2
+if [ "$(bttl_count)" -gt "$bttl_count_now" ]; then xdotool key r; sleep 2; fi
 before=$(bttl_count)
 # Frames saved for a while: at least two, however slowly a loaded machine draws them (up to 60 s).
 xdotool key r
@@ -220,7 +225,7 @@ for _ in $(seq 550); do
 done
 xdotool key r
 [ "$(bttl_count)" -gt $((before + 1)) ] || fail "the battle mode saved no frames while it was fought"
-echo "ok: the battle fought: $(($(bttl_count) - before)) frames in 5 s"
+echo "ok: the battle fought: $(($(bttl_count) - before)) frames saved"
 no_error_on_the_way second
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"
