@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDemoFolder.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/MemoryRenderer.h"
@@ -42,24 +43,6 @@ constexpr int PANEL_ARMIES = 200;
 constexpr int GENERALS_PER_ARMY = 4;
 constexpr int FIRST_RESIDENT_ID = 30000;
 constexpr int FIRST_GENERAL_ID = 40000;
-
-bool EnterPanelDemoFolder()
-{
-    static const bool bEntered = [] {
-        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
-        std::error_code error;
-        if (!pszFolder) return false;
-        std::filesystem::current_path(pszFolder, error);
-        if (error) return false;
-        auto pRenderer = std::make_unique<CMemoryRenderer>();
-        CIntList depths;
-        depths.push_back(24);
-        pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true);
-        GAME_SetRenderer(std::move(pRenderer));
-        return true;
-    }();
-    return bEntered;
-}
 
 CPerson* NewGeneral(CCampaignData& campaign, int nId, CCastle& city, int nSeed)
 {
@@ -120,7 +103,7 @@ std::unique_ptr<CDDModeWrld> StartPanelMap(int nResidents)
 // One frame of the panel sliding up; the frame and the texts go back down untimed.
 void BM_ArmyPanelSlide(benchmark::State& state)
 {
-    if (!EnterPanelDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     std::unique_ptr<CDDModeWrld> pMode = StartPanelMap(static_cast<int>(state.range(0)));
     if (!pMode) return state.SkipWithError("the world map does not start");
     pMode->OpenArmyManagementPanel();
@@ -151,7 +134,7 @@ BENCHMARK(BM_ArmyPanelSlide)->Arg(500)->Unit(benchmark::kMicrosecond);
 void BM_MoveRowTexts(benchmark::State& state)
 {
     using namespace WrldArmyManagementTable;
-    if (!EnterPanelDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     std::unique_ptr<CDDModeWrld> pMode = StartPanelMap(static_cast<int>(state.range(0)));
     if (!pMode) return state.SkipWithError("the world map does not start");
     CDDScene& scene = *pMode->GetScene();
@@ -172,7 +155,7 @@ BENCHMARK(BM_MoveRowTexts)->Arg(500)->Unit(benchmark::kMicrosecond);
 void BM_HeaderSort(benchmark::State& state)
 {
     using namespace WrldArmyManagementTable;
-    if (!EnterPanelDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     std::unique_ptr<CDDModeWrld> pMode = StartPanelMap(static_cast<int>(state.range(0)));
     if (!pMode) return state.SkipWithError("the world map does not start");
     for (auto _ : state)
@@ -185,7 +168,7 @@ BENCHMARK(BM_HeaderSort)->Arg(500)->Unit(benchmark::kMicrosecond);
 void BM_StableSortReference(benchmark::State& state)
 {
     using namespace WrldArmyManagementTable;
-    if (!EnterPanelDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     std::unique_ptr<CDDModeWrld> pMode = StartPanelMap(static_cast<int>(state.range(0)));
     if (!pMode) return state.SkipWithError("the world map does not start");
     std::vector<CPerson*> persons(pMode->GetPanelPersons().begin(), pMode->GetPanelPersons().end());

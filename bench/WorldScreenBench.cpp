@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchDemoFolder.h"
 #include "Engine/DDScene.h"
 #include "Engine/MemoryRenderer.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -30,24 +31,6 @@ namespace {
 constexpr int SCREEN_CAMPAIGN = 1;
 constexpr int REACH_CELLS = 1000;
 constexpr int ENEMY_ARMIES = 200;
-
-bool EnterDemoFolder()
-{
-    static const bool bEntered = [] {
-        const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
-        std::error_code error;
-        if (!pszFolder) return false;
-        std::filesystem::current_path(pszFolder, error);
-        if (error) return false;
-        auto pRenderer = std::make_unique<CMemoryRenderer>();
-        CIntList depths;
-        depths.push_back(24);
-        pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true);
-        GAME_SetRenderer(std::move(pRenderer));
-        return true;
-    }();
-    return bEntered;
-}
 
 std::unique_ptr<CCampaignData> ReadScreenCampaign()
 {
@@ -116,7 +99,7 @@ std::unique_ptr<CDDModeWrld> StartFromSave(const std::string& save)
 
 void BM_WorldInit(benchmark::State& state)
 {
-    if (!EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     const std::string save = WriteSave(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::unique_ptr<CDDModeWrld> pMode = StartFromSave(save);
@@ -129,7 +112,7 @@ BENCHMARK(BM_WorldInit)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 void BM_WorldFrame(benchmark::State& state)
 {
-    if (!EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     std::unique_ptr<CDDModeWrld> pMode = StartFromSave(WriteSave(static_cast<int>(state.range(0))));
     if (!pMode) return state.SkipWithError("the world map does not start");
     for (auto _ : state) {
@@ -144,7 +127,7 @@ BENCHMARK(BM_WorldFrame)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 // Every army's sprites placed once, with state.range(0) armies more on the map.
 void BM_UpdateArmySprites(benchmark::State& state)
 {
-    if (!EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     std::unique_ptr<CDDModeWrld> pMode = StartFromSave(WriteSave(static_cast<int>(state.range(0))));
     if (!pMode) return state.SkipWithError("the world map does not start");
     CCampaignData& campaign = *pMode->GetCampaignData();
@@ -157,7 +140,7 @@ BENCHMARK(BM_UpdateArmySprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMicroseco
 // The selected army's reach: 1000 cells within its range around it, enemies (state.range(0)) about.
 void RadiusBench(benchmark::State& state, int nEnemies)
 {
-    if (!EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
+    if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     std::unique_ptr<CDDModeWrld> pMode = StartFromSave(WriteSave(0));
     if (!pMode) return state.SkipWithError("the world map does not start");
     CCampaignData& campaign = *pMode->GetCampaignData();
