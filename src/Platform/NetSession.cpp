@@ -182,6 +182,8 @@ HRESULT CNetSession::Send(uint32_t nPlayerId, const uint8_t* pData, size_t nSize
     if (nSize > NET_MAX_MESSAGE) return NET_E_SENDTOOLARGE;
     std::lock_guard lock(m_Mutex);
     if (m_eRole != ERole::Hosting && m_eRole != ERole::Joined) return NET_E_NOCONNECTION;
+    // A joiner whose link to the host is being torn down has no peer left to send to.
+    if (m_eRole == ERole::Joined && m_pHostPeer == nullptr) return NET_E_NOCONNECTION;
     if (nPlayerId != NET_ID_ALL_PLAYERS && (nPlayerId == m_nLocalId || !m_Players.contains(nPlayerId)))
         return NET_E_INVALIDPLAYER;
     const std::vector<uint8_t> packet = NET_EncodeData({m_nLocalId, nPlayerId}, pData, nSize);
