@@ -16,6 +16,7 @@
 #include "Math/RandStream.h"
 #include "System/File.h"
 #include "System/Log.h"
+#include "System/Profiler.h"
 
 namespace {
 
@@ -106,22 +107,44 @@ HRESULT CDDModeBattle3D::Init()
     } else {
         InitRandomSeed();
     }
+    CreateScene();
+    OpenLoadingDialog();
     if (!InitBattlefield()) {
         LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - no battlefield \"%s\"\n",
                   m_BattleInfo.m_strBattlefieldName.c_str());
         SetNextMode(MODE_MAIN_MENU);
         return S_OK;
     }
+    SetLoadingProgress(5);
     InitWeather();
+    SetLoadingProgress(10);
     InitArmyData();
+    SetLoadingProgress(15);
     InitSound();
+    SetLoadingProgress(20);
+    PlayLoadingMusic();
     if (!LoadTerrainObjectDB()) return E_FAIL;
+    MoveSceneStructuresToField();
+    if (GetScrollScene() != nullptr) {
+        PROFILER_StartTimer("CDDMB3D::Init-Scene(Total)", 0);
+        // A scene without its minimap goes on: the battle is played without it.
+        if (!InitScene()) LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - the scene is incomplete\n");
+        PROFILER_StopTimer("CDDMB3D::Init-Scene(Total)");
+        InitImageSets();
+        InitSprites();
+    }
+    InitEffectIds();
     InitStructureDressing();
     InitFlags();
-    InitEffectIds();
+    InitCamps();
     BeginBattle();
+    SetLoadingProgress(90);
     PlaceUnitsOnFreePoints();
     GiveInitialOrders();
+    SetLoadingProgress(95);
+    CreateReserveMarkers();
+    SetLoadingProgress(100);
+    FinishLoading();
     return S_OK;
 }
 

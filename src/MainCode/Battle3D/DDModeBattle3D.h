@@ -201,6 +201,60 @@ public:
     CTerrainRectDB m_TerrainRectDB;
     // --- end of formation sets, armies and the opening ---
 
+    // --- The battle on screen. Init builds the scene (a C3DScrollScene on the game's renderer, or one adopted by a
+    // tool) between the terrain object database and the structures; headless (no scene) every step below that
+    // draws is skipped, while what the simulation holds is made alike. ---
+    // The scene as the battle's scroll scene; null headless.
+    class C3DScrollScene* GetScrollScene() const;
+    // The scene on the game's renderer, unless one was adopted; none without a renderer.
+    void CreateScene();
+    // The passes of a rendered frame that processed simulation frames, after them: unit billboards, division
+    // markers, structure frames, dressing objects, projectiles, weather instances, fire columns; then the
+    // weather sound, the portraits and their icons, the battle music. They write instances, scene objects and
+    // sprites only; every draw they make comes from stream 1.
+    void RunDrawPasses();
+
+    // --- Scene construction, order panels, portrait icons, loading and end boxes (DDModeBattle3DScene*.cpp) ---
+    // The terrain, sky, HUD sprites, order panels, portraits and minimap; false when the minimap cannot be made.
+    bool InitScene();
+    // The loading box and its progress bar (percent), the scene drawn at once; nothing headless.
+    void OpenLoadingDialog();
+    void SetLoadingProgress(int nPercent);
+    // The loading box closed, the cursor shown, the battle help on the first battle.
+    void FinishLoading();
+    // The minimap markers of the reserves that arrive later.
+    void CreateReserveMarkers();
+    // The portraits of the local army's divisions and their status icons, once per processed frame.
+    void RefreshPanelPortraits();
+    // --- end of scene construction ---
+
+    // --- Image sets, billboards, field instances and their per-frame placement (DDModeBattle3DBillboards*.cpp) ---
+    // The recoloured image sets, every billboard of the battle, the dressing textures and terrain icons.
+    bool InitImageSets();
+    // The instances of structures, units, highlights, division markers and weather particles; the minimap dots
+    // and the end button.
+    bool InitSprites();
+    // Structures whose stored position is a scene point (flag 0x40) moved onto the field; made alike with or
+    // without a scene (the field corner from the terrain tiles' bounds).
+    void MoveSceneStructuresToField();
+    void UpdateUnitBillboard(CUnit& unit);
+    void PlaceDivisionMarkers(class CDivision& division);
+    void SetStructureFrames();
+    void PlaceProjectileInstances();
+    void PlaceWeatherInstances();
+    // --- end of image sets and billboards ---
+
+    // --- Dressing objects, camps and the battle's sound (DDModeBattle3DDressing*.cpp, DDModeBattle3DSound.cpp) ---
+    // Every army outside a castle gets its camp behind division 0; made alike with or without a scene.
+    void InitCamps();
+    void AnimateDressingObjects();
+    // The loading music (sound 31), looped while the battle loads; stopped and unloaded by FinishLoading.
+    void PlayLoadingMusic();
+    void StopLoadingMusic();
+    void UpdateWeatherSound();
+    void StartBattleMusic();
+    // --- end of dressing objects and sound ---
+
     CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }
     int GetWeatherKind() const { return m_nWeatherKind; }
     const SSceneLighting& GetSceneLighting() const { return m_SceneLighting; }

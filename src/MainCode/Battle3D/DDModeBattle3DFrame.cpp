@@ -90,7 +90,8 @@ HRESULT CDDModeBattle3D::SpecificAction()
         PROFILER_StartTimer("CDDMB3D::ProcessFrameTotal", 0);
         for (int i = 0; i < m_nActionsPerRender; ++i) ProcessFrame();
         PROFILER_StopTimer("CDDMB3D::ProcessFrameTotal");
-        AdvanceFireColumns();
+        if (GetScrollScene() != nullptr) RunDrawPasses();
+        else AdvanceFireColumns();
         m_dwLastProcessTime = s_pfnMillisecondClock();
     }
     return CDDMode::SpecificAction();
