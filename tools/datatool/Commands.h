@@ -10,6 +10,12 @@ struct DatatoolCommand {
     int (*pfnRun)(int argc, char** argv);
 };
 
+// The battle of `battle` with its scene built without a renderer and the rendered frame's passes after every
+// frame (Scene.cpp); its billboard, sheet and row forms print the tables of the battle's pictures.
+int DATATOOL_Scene(int argc, char** argv);
+// The tables of the battle's pictures: "billboard FILEID", "sheet CIV TYPE COLOUR CLAN", "row ROWS FACING
+// CAMERA" (SceneTables.cpp); argv[0] is the form's name.
+int DATATOOL_SceneTables(int argc, char** argv);
 // Reads a battlefield file (".ted") and prints its version, terrain id, size, deployment direction,
 // weather and counts.
 int DATATOOL_Battlefield(int argc, char** argv);

@@ -22,6 +22,10 @@ static const DatatoolCommand s_commands[] = {
     {"battlefield", "FILE.ted", DATATOOL_Battlefield},
     {"battalions", "GAMEFOLDER SEED FRAMES | GAMEFOLDER split TROOPS CLASS", DATATOOL_Battalions},
     {"field", "GAMEFOLDER NAME SEED FRAMES [open] [free X Y DEPTH] [route X1 Y1 X2 Y2]", DATATOOL_Field},
+    {"scene",
+     "GAMEFOLDER MAP SEED FRAMES [trace FILE] | GAMEFOLDER replay NAME FRAMES [trace FILE] | billboard FILEID | "
+     "sheet CIV TYPE COLOUR CLAN | row ROWS FACING CAMERA",
+     DATATOOL_Scene},
     {"battle",
      "GAMEFOLDER MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] [full] | "
      "GAMEFOLDER replay NAME FRAMES [trace FILE]",
