@@ -213,6 +213,12 @@ public:
     // weather sound, the portraits and their icons, the battle music. They write instances, scene objects and
     // sprites only; every draw they make comes from stream 1.
     void RunDrawPasses();
+    // The lighting of the battlefield's dressing: its first material lights what stands on the field, its second
+    // the shadows laid on the ground.
+    const class CMaterial& GetLightingMaterial(bool bShadow) const;
+    // Copies the colours and shininess (the lighting) and keeps the tint flag, the filters, the wrap and the
+    // texture of the destination.
+    static void CopyMaterialLighting(class CMaterial& dest, const class CMaterial& source);
 
     // --- Scene construction, order panels, portrait icons, loading and end boxes (DDModeBattle3DScene*.cpp) ---
     // The terrain, sky, HUD sprites, order panels, portraits and minimap; false when the minimap cannot be made.

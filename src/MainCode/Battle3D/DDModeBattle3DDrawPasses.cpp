@@ -2,6 +2,7 @@
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
 #include "Engine3D/3DScrollScene.h"
+#include "Engine3D/Material.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -14,6 +15,25 @@
 C3DScrollScene* CDDModeBattle3D::GetScrollScene() const
 {
     return dynamic_cast<C3DScrollScene*>(GetScene());
+}
+
+const CMaterial& CDDModeBattle3D::GetLightingMaterial(bool bShadow) const
+{
+    static const CMaterial s_Default;
+    if (!m_pBattlefield) return s_Default;
+    return m_pBattlefield->GetBattlefieldInfo().m_Materials[bShadow ? 1 : 0];
+}
+
+void CDDModeBattle3D::CopyMaterialLighting(CMaterial& dest, const CMaterial& source)
+{
+    const bool bTint = dest.m_bTint;
+    const int nMag = dest.m_nMagFilter, nMin = dest.m_nMinFilter, nWrap = dest.m_nWrap, nTexture = dest.m_nTextureId;
+    dest = source;
+    dest.m_bTint = bTint;
+    dest.m_nMagFilter = nMag;
+    dest.m_nMinFilter = nMin;
+    dest.m_nWrap = nWrap;
+    dest.m_nTextureId = nTexture;
 }
 
 void CDDModeBattle3D::CreateScene()
