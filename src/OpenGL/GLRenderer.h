@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,10 @@ public:
     double GetFieldOfView() const override { return m_dFieldOfView; }
     // Milliseconds spent drawing the last 3D scene.
     int GetFrameTime() const { return m_nFrameTime; }
+    // The draws (begin/end pairs, array draws and display-list calls) of the last 3D frame, and of
+    // those the billboards' (one per texture and drawing state, whatever the number of instances).
+    int GetDrawCallCount() const { return m_nDrawCalls; }
+    int GetBillboardDrawCallCount() const { return m_nBillboardDrawCalls; }
 
     // The window (null before Init or after Close) and its handle for the message layer.
     CPlatWindow* GetWindow() const { return m_pWindow.get(); }
@@ -186,7 +191,11 @@ private:
     void SetFog(const C3DScene& scene);
     void DrawMeshObject(const CMeshObject& object);
     void SetTextureParameters(int nMagFilter, int nMinFilter, int nWrap);
-    void DrawBillboard(const CBillboardInst& instance, float fHeading);
+    // The visible billboards in batches (GLRendererBillboards.cpp): grouped by sort group, texture
+    // and drawing state, each group's quads placed on the CPU and drawn at once.
+    void DrawBillboards(std::span<CBillboardInst* const> instances, float fHeading);
+    void BatchBillboards(std::span<CBillboardInst* const> instances, float fHeading);
+    void DrawBillboardBatch(const CBillboardInst& first, size_t nFirstVertex, size_t nVertexCount);
     void RenderOrthoInnerLoop(C3DScene& scene);
     void RenderObject(CDDRenderObject* pObject, const CDDDialog* pDialog);
     void DrawTextBlockDirect(CTextBlock* pBlock);
@@ -213,4 +222,26 @@ private:
     std::map<uint32_t, uint64_t> m_displayListRevisions;
     CUIntMap m_textureNames;
     uint32_t m_nBoundTexture = 0;
+    int m_nDrawCalls = 0;
+    int m_nBillboardDrawCalls = 0;
+
+    // The billboards' batches, reused frame after frame.
+    struct SBillboardEntry {
+        int nGroup;
+        int nTile;
+        uint32_t nState;  // hash of the drawing state
+        uint32_t nOrder;  // place in the scene's sort
+        const CBillboardInst* pInstance;
+    };
+    struct SBillboardVertex {
+        float u, v, nx, ny, nz, x, y, z;
+    };
+    struct SBillboardBatch {
+        const CBillboardInst* pFirst;
+        size_t nFirstVertex;
+        size_t nVertexCount;
+    };
+    std::vector<SBillboardEntry> m_billboardEntries;
+    std::vector<SBillboardVertex> m_billboardVertices;
+    std::vector<SBillboardBatch> m_billboardBatches;
 };

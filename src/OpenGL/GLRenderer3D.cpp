@@ -242,6 +242,7 @@ void CGLRenderer::DrawMeshObject(const CMeshObject& object)
         // A mesh of one material is drawn with the object's own, so that blinking shows.
         SetMaterial(materials.size() == 1 ? object.m_material : material);
         const bool bTexCoords = bTextured && mesh.GetTexCoordCount() > 0;
+        ++m_nDrawCalls;
         if (bBlended) {
             DrawGroupBlended(mesh, group, *pCurrent, *pNext, object.m_fFrameWeight, bTexCoords);
         } else if (object.m_bSorted && m_bDisplayListsOn && groups.size() == 1) {
@@ -275,72 +276,6 @@ void CGLRenderer::DrawMeshObject(const CMeshObject& object)
     glPopMatrix();
 }
 
-void CGLRenderer::DrawBillboard(const CBillboardInst& instance, float fHeading)
-{
-    const CBillboard* pSheet = instance.m_pBillboard;
-    const int nCell = pSheet != nullptr ? pSheet->GetCellIndex(instance.m_nColumn, instance.m_nRow) : -1;
-    if (nCell < 0) return;
-    glPushMatrix();
-    float a = 0.0f, b = 0.0f, c = 0.0f;
-    instance.m_qRotation.ToRotationMatrix().ToEulerAnglesXYZ(a, b, c);
-    b -= float(double(fHeading) * MATH_DEG_TO_RAD);
-    glTranslatef(instance.m_vPosition.x, instance.m_vPosition.y, instance.m_vPosition.z);
-    if (instance.m_nAxisFlags & 1) glRotatef(float(a * RADIANS_TO_DEGREES), 1.0f, 0.0f, 0.0f);
-    if (instance.m_nAxisFlags & 2) glRotatef(float(b * RADIANS_TO_DEGREES), 0.0f, 1.0f, 0.0f);
-    if (instance.m_nAxisFlags & 4) glRotatef(float(c * RADIANS_TO_DEGREES), 0.0f, 0.0f, 1.0f);
-    if (instance.m_fScale != 1.0f) {
-        glScalef(instance.m_fScale, instance.m_fScale, instance.m_fScale);
-        glEnable(GL_NORMALIZE);
-    } else if (instance.m_fWidthFactor != 1.0f || instance.m_fHeightFactor != 1.0f) {
-        glScalef(instance.m_fWidthFactor, instance.m_fHeightFactor, 1.0f);
-        glEnable(GL_NORMALIZE);
-    }
-    glEnable(GL_TEXTURE_2D);
-    uint32_t nName = 0;
-    if (GetTextureName(instance.GetTileIndex(), nName)) BindTexture(nName);
-    else LOG_Write(LOG_LEVEL_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
-    const CMaterial& material = instance.m_material;
-    SetTextureParameters(material.m_nMagFilter, material.m_nMinFilter, material.m_nWrap);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-
-    CRect tile = pSheet->GetTileRect(nCell);
-    CFloatRect uv = pSheet->GetTextureRect(nCell);
-    if (instance.m_bMirror) {
-        std::swap(uv.left, uv.right);
-        tile = CRect(-tile.right, tile.top, -tile.left, tile.bottom);
-    }
-    const float left = float(tile.left + pSheet->m_offset.x), right = float(tile.right + pSheet->m_offset.x);
-    const float top = float(tile.top + pSheet->m_offset.y), bottom = float(tile.bottom + pSheet->m_offset.y);
-
-    glMaterialf(GL_FRONT, GL_SHININESS, material.m_fShininess);
-    if (material.m_bTint) {
-        CMaterial tinted = material;
-        for (int i = 0; i < 4; ++i) {
-            tinted.m_afSpecular[i] *= material.m_afColourFactor[i];
-            tinted.m_afDiffuse[i] *= material.m_afColourFactor[i];
-            tinted.m_afAmbient[i] *= material.m_afColourFactor[i];
-            tinted.m_afEmission[i] *= material.m_afColourFactor[i];
-        }
-        SetMaterial(tinted);
-    } else {
-        SetMaterial(material);
-    }
-    glBegin(GL_TRIANGLE_STRIP);
-    glNormal3f(0.0f, 0.0f, -1.0f);
-    glTexCoord2f(uv.left, uv.bottom);
-    glVertex3f(left, top, 0.0f);
-    glTexCoord2f(uv.right, uv.bottom);
-    glVertex3f(right, top, 0.0f);
-    glTexCoord2f(uv.left, uv.top);
-    glVertex3f(left, bottom, 0.0f);
-    glTexCoord2f(uv.right, uv.top);
-    glVertex3f(right, bottom, 0.0f);
-    glEnd();
-    glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_NORMALIZE);
-}
-
 HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
 {
     auto* p3D = dynamic_cast<C3DScene*>(pScene);
@@ -353,6 +288,8 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     C3DScene& scene = *p3D;
     PROFILER_StartTimer("CGLRenderer::Render - Total", 0);
     const uint32_t nStart = PLAT_GetTickCount();
+    m_nDrawCalls = 0;
+    m_nBillboardDrawCalls = 0;
     const bool bScroll = scene.GetSceneType() == SCENE_TYPE_3D_SCROLL;
     const double dAspect = double(GetWidth()) / double(GetHeight() > 0 ? GetHeight() : 1);
 
@@ -400,21 +337,19 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     PROFILER_StartTimer("CGLRenderer::Render-BillboardsTotal", 0);
     PROFILER_StartTimer("CGLRenderer::Render-BillboardsSorting", 0);
     scene.BuildVisibleInstanceList(frustum);
-    if (m_bBillboardSortByHeading) {
-        scene.SortVisibleBillboardsByHeading();
-    } else {
-        glDepthMask(GL_TRUE);
-        scene.SortVisibleBillboards();
-        glAlphaFunc(GL_GREATER, 0.25f);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    // Alpha-tested and depth-written, so that the batches may come in any order; sorted by heading,
+    // each batch draws its instances back to front (their soft edges blend over those behind).
+    if (m_bBillboardSortByHeading) scene.SortVisibleBillboardsByHeading();
+    else scene.SortVisibleBillboards();
+    glDepthMask(GL_TRUE);
+    glAlphaFunc(GL_GREATER, 0.25f);
     PROFILER_StopTimer("CGLRenderer::Render-BillboardsSorting");
     if (m_bLightingOn) SetLights(scene, true);
     const float fHeading = bScroll ? scene.GetCameraOrientation().GetAngle() : 0.0f;
-    for (CBillboardInst* pInstance : scene.GetVisibleInstances()) DrawBillboard(*pInstance, fHeading);
+    DrawBillboards(scene.GetVisibleInstances(), fHeading);
     PROFILER_StopTimer("CGLRenderer::Render-BillboardsTotal");
 
-    if (!m_bBillboardSortByHeading) glDepthMask(GL_FALSE);
+    glDepthMask(GL_FALSE);
     for (GLenum nCap : {GL_BLEND, GL_LIGHT0, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_DEPTH_TEST}) glDisable(nCap);
 
     PROFILER_StartTimer("CGLRenderer::Render - Ortho", 0);

@@ -58,6 +58,7 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
         glVertex2f(r.right, float(nHeight) - r.bottom);
         glVertex2f(r.left, float(nHeight) - r.bottom);
         glEnd();
+        ++m_nDrawCalls;
     }
 
     glEnable(GL_BLEND);
@@ -91,6 +92,7 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
             glVertex2f(float(pt.x), float(-pt.y));
         }
         glEnd();
+        ++m_nDrawCalls;
         glPopMatrix();
         glDisable(GL_BLEND);
     }
@@ -128,6 +130,7 @@ void CGLRenderer::DrawLineObject(const CDDLine* pLine)
     glVertex2i(pLine->GetStart().x, nHeight - pLine->GetStart().y);
     glVertex2i(pLine->GetEnd().x, nHeight - pLine->GetEnd().y);
     glEnd();
+    ++m_nDrawCalls;
 }
 
 void CGLRenderer::DrawRectObject(const CDDRectangle* pRect)
@@ -143,6 +146,7 @@ void CGLRenderer::DrawRectObject(const CDDRectangle* pRect)
         glVertex2i(corners[i + 1].x, nHeight - corners[i + 1].y);
     }
     glEnd();
+    ++m_nDrawCalls;
 }
 
 void CGLRenderer::DrawPolygonObject(const CDDPolygon* pPolygon)
@@ -160,6 +164,7 @@ void CGLRenderer::DrawPolygonObject(const CDDPolygon* pPolygon)
         glVertex2i(b.x, nHeight - b.y);
     }
     glEnd();
+    ++m_nDrawCalls;
 }
 
 void CGLRenderer::DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, float fAngle, const CPt2i& origin)
@@ -206,6 +211,7 @@ void CGLRenderer::DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, f
     glTexCoord2f(u1, v0);
     glVertex2f(x1, y1);
     glEnd();
+    ++m_nDrawCalls;
     if (bTurned) {
         glPopMatrix();
         return;
@@ -241,6 +247,7 @@ void CGLRenderer::DrawDialogBackground(CDDDialog* pDialog)
     glTexCoord2f(1.0f, 0.0f);
     glVertex2i(r.right, nHeight - r.top);
     glEnd();
+    ++m_nDrawCalls;
 }
 
 // A dialog over a 3D frame: its background, its objects, then its child. A full-screen dialog of

@@ -1,6 +1,7 @@
 // Tests of the native 3D pass on an X display (Xvfb with Mesa): coarse facts of a read-back frame
 // of a small scene (sky above, ground at the view's centre, each material group in its colour, a
-// billboard, the overlay's sprite), display lists across frames, and the pass's helpers.
+// billboard, the overlay's sprite), display lists across frames, the billboards' batches (their draws
+// and where their quads land), and the pass's helpers.
 #include "GLFixture.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "Engine3D/3DScrollScene.h"
 #include "Engine3D/CameraProjection.h"
 #include "Engine3D/SkyBoxInfo.h"
+#include "Math/Degrees.h"
 #include "Platform/TempFolder.h"
 
 namespace {
@@ -83,8 +85,47 @@ protected:
         return ReadBack();
     }
 
+    // A sheet of one 8 x 8 picture per tile: the left half red, the right half white.
+    CBillboard* NewTwoColourSheet(int nId, int nFirstTile, int nColumns)
+    {
+        CMyImage picture;
+        EXPECT_EQ(picture.Create(8, 8 * nColumns, 32 * nColumns, IMAGE_FORMAT_BGRA32), S_OK);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8 * nColumns; ++x) picture.SetPixel(x, y, x % 8 < 4 ? 0xff0000ffu : 0xffffffffu);
+        CBillboard* pSheet = m_pScene->NewBillboard(nId, nFirstTile, nColumns == 1);
+        EXPECT_TRUE(pSheet->BuildGrid(nColumns, 1, picture));
+        EXPECT_TRUE(m_pRenderer->CreateBillboardTextures(pSheet, picture));
+        return pSheet;
+    }
+
     std::unique_ptr<C3DScrollScene> m_pScene;
 };
+
+bool IsRed(uint32_t c) { return Red(c) > 150 && Green(c) < 80 && Blue(c) < 80; }
+bool IsWhite(uint32_t c) { return Red(c) > 150 && Green(c) > 150 && Blue(c) > 150; }
+
+// Where the matrix stack puts a point of an instance's quad: translation, the turns of its axis
+// flags (the y turn less the camera's heading), then its scale or width and height factors.
+CVec3f PlacedByMatrices(const CBillboardInst& instance, float fHeading, float x, float y)
+{
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    instance.m_qRotation.ToRotationMatrix().ToEulerAnglesXYZ(a, b, c);
+    b -= float(double(fHeading) * MATH_DEG_TO_RAD);
+    const float toDegrees = float(180.0 / 3.14159265358979323846);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(instance.m_vPosition.x, instance.m_vPosition.y, instance.m_vPosition.z);
+    if (instance.m_nAxisFlags & 1) glRotatef(a * toDegrees, 1.0f, 0.0f, 0.0f);
+    if (instance.m_nAxisFlags & 2) glRotatef(b * toDegrees, 0.0f, 1.0f, 0.0f);
+    if (instance.m_nAxisFlags & 4) glRotatef(c * toDegrees, 0.0f, 0.0f, 1.0f);
+    if (instance.m_fScale != 1.0f) glScalef(instance.m_fScale, instance.m_fScale, instance.m_fScale);
+    else glScalef(instance.m_fWidthFactor, instance.m_fHeightFactor, 1.0f);
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glPopMatrix();
+    return CVec3f(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], m[2] * x + m[6] * y + m[14]);
+}
 
 } // namespace
 
@@ -152,6 +193,98 @@ TEST_F(GLRenderer3D, BillboardAndOverlaySprite)
     EXPECT_GT(Red(sprite), 200) << "the overlay's sprite at its place, " << std::hex << sprite;
     EXPECT_GT(Green(sprite), 200);
     EXPECT_LT(Blue(sprite), 60);
+}
+
+// A mirrored, a stretched and a turned instance, with the sheet's anchor moved and the camera turned:
+// the pixels inside each quad show the picture's half that the matrix stack would put there, and
+// those beside it show none.
+TEST_F(GLRenderer3D, BatchedQuadsLandWhereTheMatricesPutThem)
+{
+    CBillboard* pSheet = NewTwoColourSheet(1, 500, 1);
+    pSheet->m_offset = CPt2i(-2, -1);
+    m_pScene->SetHeading(COrientation(360, 20));
+    CBillboardInst* pInstance = m_pScene->NewBillboardInst(1, 1, false);
+    const CVec3f lookAt = m_pScene->GetCamera().m_vLookAt;
+    CQuatf turned;
+    turned.FromAngleAxis(0.6f, CVec3f(0.0f, 0.0f, 1.0f));
+    struct SCase {
+        const char* pszName;
+        bool bMirror;
+        float fScale, fWidth, fHeight;
+        int nAxisFlags;
+        CQuatf rotation;
+    };
+    const SCase cases[] = {
+        {"mirrored", true, 30.0f, 1.0f, 1.0f, 2, CQuatf()},
+        {"stretched", false, 1.0f, 45.0f, 20.0f, 2, CQuatf()},
+        {"turned", false, 30.0f, 1.0f, 1.0f, 6, turned},
+    };
+    const CCameraProjection projection(m_pScene->GetCamera(), 45.0, 1024, 768);
+    for (const SCase& test : cases) {
+        pInstance->m_bMirror = test.bMirror;
+        pInstance->m_fScale = test.fScale;
+        pInstance->m_fWidthFactor = test.fWidth;
+        pInstance->m_fHeightFactor = test.fHeight;
+        pInstance->m_nAxisFlags = test.nAxisFlags;
+        pInstance->m_qRotation = test.rotation;
+        pInstance->m_vPosition = lookAt + CVec3f(30.0f, 40.0f, 0.0f);
+        const std::vector<uint8_t> frame = RenderAndRead();
+        const float fHeading = m_pScene->GetCameraOrientation().GetAngle();
+        CRect tile = pSheet->GetTileRect(0);
+        CFloatRect uv = pSheet->GetTextureRect(0);
+        if (test.bMirror) {
+            std::swap(uv.left, uv.right);
+            tile = CRect(-tile.right, tile.top, -tile.left, tile.bottom);
+        }
+        const float left = float(tile.left + pSheet->m_offset.x), right = float(tile.right + pSheet->m_offset.x);
+        const float top = float(tile.top + pSheet->m_offset.y), bottom = float(tile.bottom + pSheet->m_offset.y);
+        for (float fx : {-0.4f, 0.2f, 0.8f, 1.4f})
+            for (float fy : {0.25f, 0.75f}) {
+                const CVec3f point = PlacedByMatrices(*pInstance, fHeading, left + fx * (right - left), top + fy * (bottom - top));
+                double x = 0, y = 0, dDepth = 0;
+                ASSERT_TRUE(projection.Project(point, x, y, dDepth));
+                const uint32_t pixel = PixelAt(frame, int(x), int(y));
+                const bool bInside = fx > 0.0f && fx < 1.0f;
+                const bool bRedHalf = uv.left + fx * (uv.right - uv.left) < 0.5f * (uv.left + uv.right);
+                const std::string where = std::string(test.pszName) + " at (" + std::to_string(fx) + ", " + std::to_string(fy) + ")";
+                if (!bInside) {
+                    EXPECT_FALSE(IsRed(pixel) || IsWhite(pixel)) << where << ": beside the quad, " << std::hex << pixel;
+                } else if (bRedHalf) {
+                    EXPECT_TRUE(IsRed(pixel)) << where << ": the picture's red half, " << std::hex << pixel;
+                } else {
+                    EXPECT_TRUE(IsWhite(pixel)) << where << ": the picture's white half, " << std::hex << pixel;
+                }
+            }
+    }
+}
+
+// Instances of two sheets (three tiles) in two drawing states (plain and lit up): one draw per
+// tile and state, however many instances; the frame's other draws do not grow either.
+TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
+{
+    NewTwoColourSheet(1, 500, 2);
+    NewTwoColourSheet(2, 600, 1);
+    const CVec3f lookAt = m_pScene->GetCamera().m_vLookAt;
+    int nId = 1, nOtherDraws = -1;
+    for (int nCount : {6, 600}) {
+        for (; nId <= nCount; ++nId) {
+            const int nKind = (nId - 1) % 6;
+            CBillboardInst* p = m_pScene->NewBillboardInst(nId, nKind < 4 ? 1 : 2, false);
+            ASSERT_NE(p, nullptr);
+            p->m_nColumn = (nKind / 2) % 2;
+            if (nKind % 2 == 1) SetRgb(p->m_material.m_afEmission, 0.5f, 0.5f, 0.0f);
+            p->m_fScale = 4.0f;
+            p->m_vPosition = lookAt + CVec3f(float((nId * 37) % 400 - 200), 10.0f, float((nId * 53) % 200 - 100));
+        }
+        RenderAndRead();
+        EXPECT_EQ(m_pRenderer->GetBillboardDrawCallCount(), 6) << nCount << " instances";
+        const int nOthers = m_pRenderer->GetDrawCallCount() - m_pRenderer->GetBillboardDrawCallCount();
+        EXPECT_GT(nOthers, 0) << "the ground and the sky count too";
+        if (nOtherDraws >= 0) {
+            EXPECT_EQ(nOthers, nOtherDraws);
+        }
+        nOtherDraws = nOthers;
+    }
 }
 
 TEST_F(GLRenderer3D, UnprojectAgreesWithTheSceneAndFiltersHaveTheirCodes)

@@ -1,0 +1,195 @@
+// CGLRenderer: the billboards of a 3D frame in batches: the visible instances grouped by sort group,
+// texture tile and drawing state, every quad's corners placed on the CPU, one array draw a group.
+#include "OpenGL/GLRenderer.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Engine3D/Billboard.h"
+#include "Engine3D/BillboardInst.h"
+#include "Math/Degrees.h"
+#include "System/Log.h"
+
+namespace {
+
+// The rotation a glRotatef of the angle (radians) about the axis (0 x, 1 y, 2 z) multiplies by.
+void BillboardAxisRotation(int nAxis, float fAngle, float r[3][3])
+{
+    const float c = std::cos(fAngle), s = std::sin(fAngle);
+    const int i = (nAxis + 1) % 3, j = (nAxis + 2) % 3;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) r[row][col] = row == col ? 1.0f : 0.0f;
+    r[i][i] = c;
+    r[i][j] = -s;
+    r[j][i] = s;
+    r[j][j] = c;
+}
+
+void BillboardMultiply(float a[3][3], const float b[3][3])
+{
+    float out[3][3];
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) out[row][col] = a[row][0] * b[0][col] + a[row][1] * b[1][col] + a[row][2] * b[2][col];
+    std::memcpy(a, out, sizeof(out));
+}
+
+// The colours a billboard is lit with: with the tint, each multiplied by the colour factor.
+CMaterial BillboardDrawnMaterial(const CMaterial& material)
+{
+    CMaterial drawn = material;
+    if (!material.m_bTint) return drawn;
+    for (int i = 0; i < 4; ++i) {
+        drawn.m_afSpecular[i] *= material.m_afColourFactor[i];
+        drawn.m_afDiffuse[i] *= material.m_afColourFactor[i];
+        drawn.m_afAmbient[i] *= material.m_afColourFactor[i];
+        drawn.m_afEmission[i] *= material.m_afColourFactor[i];
+    }
+    return drawn;
+}
+
+// Whether two instances' materials draw alike: colours, tint, shininess, filters and wrap.
+bool BillboardSameState(const CMaterial& a, const CMaterial& b)
+{
+    const auto same = [](const float* x, const float* y) { return std::memcmp(x, y, 4 * sizeof(float)) == 0; };
+    return a.m_bTint == b.m_bTint && same(a.m_afAmbient, b.m_afAmbient) && same(a.m_afDiffuse, b.m_afDiffuse) &&
+           same(a.m_afSpecular, b.m_afSpecular) && same(a.m_afEmission, b.m_afEmission) &&
+           (!a.m_bTint || same(a.m_afColourFactor, b.m_afColourFactor)) && a.m_fShininess == b.m_fShininess &&
+           a.m_nMagFilter == b.m_nMagFilter && a.m_nMinFilter == b.m_nMinFilter && a.m_nWrap == b.m_nWrap;
+}
+
+// A hash of what BillboardSameState compares (FNV-1a): equal states hash alike.
+uint32_t BillboardStateHash(const CMaterial& m)
+{
+    uint32_t h = 2166136261u;
+    const auto add = [&h](const void* p, size_t n) {
+        const auto* pBytes = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ pBytes[i]) * 16777619u;
+    };
+    add(&m.m_bTint, sizeof(m.m_bTint));
+    add(m.m_afAmbient, sizeof(m.m_afAmbient));
+    add(m.m_afDiffuse, sizeof(m.m_afDiffuse));
+    add(m.m_afSpecular, sizeof(m.m_afSpecular));
+    add(m.m_afEmission, sizeof(m.m_afEmission));
+    if (m.m_bTint) add(m.m_afColourFactor, sizeof(m.m_afColourFactor));
+    add(&m.m_fShininess, sizeof(m.m_fShininess));
+    const int codes[3] = {m.m_nMagFilter, m.m_nMinFilter, m.m_nWrap};
+    add(codes, sizeof(codes));
+    return h;
+}
+
+void BillboardSetMaterial(const CMaterial& material)
+{
+    glMaterialfv(GL_FRONT, GL_SPECULAR, material.m_afSpecular);
+    glMaterialf(GL_FRONT, GL_SHININESS, material.m_fShininess);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, material.m_afDiffuse);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, material.m_afAmbient);
+    glMaterialfv(GL_FRONT, GL_EMISSION, material.m_afEmission);
+}
+
+} // namespace
+
+// Each quad is placed as the matrix stack would: translation, the turns about x, y and z (with the
+// camera's heading taken from the y turn), the scale (or the width and height factors), applied to
+// the tile's rectangle moved by the sheet's anchor and mirrored when asked.
+void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, float fHeading)
+{
+    m_billboardEntries.clear();
+    uint32_t nOrder = 0;
+    for (const CBillboardInst* p : instances) {
+        if (p->m_pBillboard == nullptr || p->m_pBillboard->GetCellIndex(p->m_nColumn, p->m_nRow) < 0) continue;
+        m_billboardEntries.push_back({p->m_nGroup, p->GetTileIndex(), BillboardStateHash(p->m_material), nOrder++, p});
+    }
+    std::sort(m_billboardEntries.begin(), m_billboardEntries.end(), [](const SBillboardEntry& a, const SBillboardEntry& b) {
+        if (a.nGroup != b.nGroup) return a.nGroup < b.nGroup;
+        if (a.nTile != b.nTile) return a.nTile < b.nTile;
+        if (a.nState != b.nState) return a.nState < b.nState;
+        return a.nOrder < b.nOrder;
+    });
+
+    m_billboardVertices.resize(m_billboardEntries.size() * 4);
+    m_billboardBatches.clear();
+    const float fHeadingRadians = float(double(fHeading) * MATH_DEG_TO_RAD);
+    SBillboardVertex* pVertex = m_billboardVertices.data();
+    for (size_t n = 0; n < m_billboardEntries.size(); ++n) {
+        const SBillboardEntry& entry = m_billboardEntries[n];
+        const CBillboardInst& instance = *entry.pInstance;
+        const SBillboardBatch* pLast = m_billboardBatches.empty() ? nullptr : &m_billboardBatches.back();
+        const bool bJoins = pLast != nullptr && pLast->pFirst->m_nGroup == entry.nGroup &&
+                            pLast->pFirst->GetTileIndex() == entry.nTile &&
+                            BillboardSameState(pLast->pFirst->m_material, instance.m_material);
+        if (bJoins) m_billboardBatches.back().nVertexCount += 4;
+        else m_billboardBatches.push_back({&instance, n * 4, 4});
+
+        float a = 0.0f, b = 0.0f, c = 0.0f;
+        const CQuatf& q = instance.m_qRotation;
+        if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) q.ToRotationMatrix().ToEulerAnglesXYZ(a, b, c);
+        b -= fHeadingRadians;
+        float r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, turn[3][3];
+        const float angles[3] = {a, b, c};
+        for (int nAxis = 0; nAxis < 3; ++nAxis) {
+            if ((instance.m_nAxisFlags & (1 << nAxis)) == 0) continue;
+            BillboardAxisRotation(nAxis, angles[nAxis], turn);
+            BillboardMultiply(r, turn);
+        }
+        float sx = 1.0f, sy = 1.0f;
+        if (instance.m_fScale != 1.0f) {
+            sx = sy = instance.m_fScale;
+        } else {
+            sx = instance.m_fWidthFactor;
+            sy = instance.m_fHeightFactor;
+        }
+
+        const CBillboard& sheet = *instance.m_pBillboard;
+        const int nCell = sheet.GetCellIndex(instance.m_nColumn, instance.m_nRow);
+        CRect tile = sheet.GetTileRect(nCell);
+        CFloatRect uv = sheet.GetTextureRect(nCell);
+        if (instance.m_bMirror) {
+            std::swap(uv.left, uv.right);
+            tile = CRect(-tile.right, tile.top, -tile.left, tile.bottom);
+        }
+        const float left = float(tile.left + sheet.m_offset.x) * sx, right = float(tile.right + sheet.m_offset.x) * sx;
+        const float top = float(tile.top + sheet.m_offset.y) * sy, bottom = float(tile.bottom + sheet.m_offset.y) * sy;
+        // The normal (0, 0, -1) turned with the quad; the scale leaves its direction.
+        const float nx = -r[0][2], ny = -r[1][2], nz = -r[2][2];
+        const CVec3f& pos = instance.m_vPosition;
+        const float corners[4][4] = {{left, top, uv.left, uv.bottom},
+                                     {right, top, uv.right, uv.bottom},
+                                     {right, bottom, uv.right, uv.top},
+                                     {left, bottom, uv.left, uv.top}};
+        for (const auto& corner : corners) {
+            const float x = corner[0], y = corner[1];
+            *pVertex++ = {corner[2], corner[3], nx, ny, nz, pos.x + r[0][0] * x + r[0][1] * y,
+                          pos.y + r[1][0] * x + r[1][1] * y, pos.z + r[2][0] * x + r[2][1] * y};
+        }
+    }
+}
+
+void CGLRenderer::DrawBillboardBatch(const CBillboardInst& first, size_t nFirstVertex, size_t nVertexCount)
+{
+    uint32_t nName = 0;
+    if (GetTextureName(first.GetTileIndex(), nName)) BindTexture(nName);
+    else LOG_Write(LOG_LEVEL_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
+    const CMaterial& material = first.m_material;
+    SetTextureParameters(material.m_nMagFilter, material.m_nMinFilter, material.m_nWrap);
+    BillboardSetMaterial(BillboardDrawnMaterial(material));
+    glDrawArrays(GL_QUADS, GLint(nFirstVertex), GLsizei(nVertexCount));
+    ++m_nDrawCalls;
+    ++m_nBillboardDrawCalls;
+}
+
+void CGLRenderer::DrawBillboards(std::span<CBillboardInst* const> instances, float fHeading)
+{
+    BatchBillboards(instances, fHeading);
+    if (m_billboardBatches.empty()) return;
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, m_billboardVertices.data());
+    for (const SBillboardBatch& batch : m_billboardBatches) DrawBillboardBatch(*batch.pFirst, batch.nFirstVertex, batch.nVertexCount);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+}
