@@ -37,7 +37,8 @@ CHeadlessBattle::~CHeadlessBattle()
     CDDModeBattle3D::SetMillisecondClock(nullptr);
 }
 
-std::string CHeadlessBattle::Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t uSeed, bool bFog)
+std::string CHeadlessBattle::Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t uSeed, bool bFog,
+                                   std::unique_ptr<CDDScene> pScene)
 {
     s_nSeedSeconds = static_cast<int64_t>(uSeed);
     s_uMilliseconds = 0;
@@ -48,6 +49,7 @@ std::string CHeadlessBattle::Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t 
     m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
     m_pMode->SetFogOption(bFog);
     m_pMode->m_nTickInterval = 0;
+    if (pScene) m_pMode->AdoptScene(std::move(pScene));
     const HRESULT hr = m_pMode->Init();
     if (FAILED(hr)) return "the battle did not start: its terrain object database does not load (see the log)";
     if (bReplay && m_pMode->GetTransition()->GetNextMode() == MODE_MAIN_MENU)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/DDScene.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
 class CHeadlessBattle {
@@ -27,9 +28,10 @@ public:
     CHeadlessBattle& operator=(const CHeadlessBattle&) = delete;
 
     // Makes the battle mode of the description (a replay to play back when it says so) with the replays of
-    // the game folder's replay folder, the seed as the clock's seconds and the fog option, and runs its Init.
-    // Empty on success, else why not.
-    std::string Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t uSeed, bool bFog);
+    // the game folder's replay folder, the seed as the clock's seconds and the fog option, adopts the scene when
+    // one is given, and runs its Init. Empty on success, else why not.
+    std::string Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t uSeed, bool bFog,
+                      std::unique_ptr<CDDScene> pScene = nullptr);
     // One processed call of the frame step (one frame); false, running none, once the battle is over.
     bool Step();
     // Hands over (to the after-battle mode, or the main menu after a replay), which writes a recorded replay;
