@@ -121,6 +121,8 @@ public:
     void SetFullSizeTextures(bool bFull) { m_bFullSizeTextures = bFull; }
     void SetFogOn(bool bOn) { m_bFogOn = bOn; }
     void SetAnisotropicOn(bool bOn) { m_bAnisotropicOn = bOn; }
+    // Billboards sorted by the camera's heading: each batch draws its instances back to front; off, in the
+    // scene's texture order.
     void SetBillboardSortByHeading(bool bOn) { m_bBillboardSortByHeading = bOn; }
     void SetDisplayListsOn(bool bOn) { m_bDisplayListsOn = bOn; }
     void SetLightingOn(bool bOn) { m_bLightingOn = bOn; }

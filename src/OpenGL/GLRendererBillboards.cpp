@@ -97,6 +97,7 @@ void BillboardSetMaterial(const CMaterial& material)
 void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, float fHeading)
 {
     m_billboardEntries.clear();
+    m_billboardEntries.reserve(instances.size());
     uint32_t nOrder = 0;
     for (const CBillboardInst* p : instances) {
         if (p->m_pBillboard == nullptr || p->m_pBillboard->GetCellIndex(p->m_nColumn, p->m_nRow) < 0) continue;

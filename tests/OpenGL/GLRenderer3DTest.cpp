@@ -276,8 +276,11 @@ TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
             p->m_fScale = 4.0f;
             p->m_vPosition = lookAt + CVec3f(float((nId * 37) % 400 - 200), 10.0f, float((nId * 53) % 200 - 100));
         }
-        RenderAndRead();
-        EXPECT_EQ(m_pRenderer->GetBillboardDrawCallCount(), 6) << nCount << " instances";
+        for (bool bByHeading : {true, false}) {
+            m_pRenderer->SetBillboardSortByHeading(bByHeading);
+            RenderAndRead();
+            EXPECT_EQ(m_pRenderer->GetBillboardDrawCallCount(), 6) << nCount << " instances, sorted by heading " << bByHeading;
+        }
         const int nOthers = m_pRenderer->GetDrawCallCount() - m_pRenderer->GetBillboardDrawCallCount();
         EXPECT_GT(nOthers, 0) << "the ground and the sky count too";
         if (nOtherDraws >= 0) {
