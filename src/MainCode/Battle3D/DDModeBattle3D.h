@@ -325,8 +325,11 @@ public:
     std::shared_ptr<class CStructureMeshes> m_pDressingMeshes;
     // GetHeightAbovePlatform's list, kept so that a drawn frame allocates nothing.
     std::shared_ptr<class CTerrainList> m_pPlatformStructures;
+    // The sound manager no longer hears from the scene's camera, which goes with the mode.
+    void ReleaseSound();
     bool m_bBattleMusicStarted = false;
     bool m_bLoadingMusicPlaying = false;
+    bool m_bSoundCameraAttached = false;
     // --- end of dressing objects and sound ---
 
     CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }

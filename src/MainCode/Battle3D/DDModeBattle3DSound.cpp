@@ -103,7 +103,15 @@ void CDDModeBattle3D::StopLoadingMusic()
     if (C3DScrollScene* pScene = GetScrollScene()) {
         pSound->AttachCamera(&pScene->GetCamera().m_vEye);
         pSound->SetFieldOrigin(GetFieldCorner());
+        m_bSoundCameraAttached = true;
     }
+}
+
+void CDDModeBattle3D::ReleaseSound()
+{
+    CSoundX* pSound = GAME_GetSound();
+    if (pSound != nullptr && m_bSoundCameraAttached) pSound->AttachCamera(nullptr);
+    m_bSoundCameraAttached = false;
 }
 
 void CDDModeBattle3D::UpdateWeatherSound()
