@@ -38,39 +38,39 @@
 
 namespace {
 
-constexpr float DEGREES_TO_RADIANS = 0.017453292f;
-constexpr float BELOW_GROUND = -50000.0f;
-constexpr const char* DEFAULT_FAMILY_NAME = "Vorsan";
-constexpr const char* ARMY_FLAG_MESHES[2][2] = {
+constexpr float DRESSING_DEGREES_TO_RADIANS = 0.017453292f;
+constexpr float DRESSING_BELOW_GROUND = -50000.0f;
+constexpr const char* DRESSING_DEFAULT_FAMILY = "Vorsan";
+constexpr const char* DRESSING_ARMY_FLAG_MESHES[2][2] = {
     {"MeshObjFlag_BigFlag1_00.obj", "MeshObjFlag_BigFlag1a_00.obj"},
     {"MeshObjFlag_BigFlag1b_00.obj", "MeshObjFlag_BigFlag1c_00.obj"}};
-constexpr int FLAG_FRAMES = 5;
+constexpr int DRESSING_FLAG_FRAMES = 5;
 
 // A name from data or a person that becomes part of a file name: no folder, drive or parent in it.
-bool IsPlainFileName(const std::string& name)
+bool IsPlainDressingName(const std::string& name)
 {
     return name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
 }
 
 // The rotation of a dressing object's present angles: roll about z, the swing about y, the tilt about x.
-CQuatf EulerRotation(const CTerrain& structure)
+CQuatf DressingEulerRotation(const CTerrain& structure)
 {
-    const CMat3f matrix = MATH_GetRotationMatrixZYX(structure.m_fTilt * DEGREES_TO_RADIANS,
-                                                    (360.0f - structure.m_fSwing) * DEGREES_TO_RADIANS,
-                                                    structure.m_fRoll * DEGREES_TO_RADIANS);
+    const CMat3f matrix = MATH_GetRotationMatrixZYX(structure.m_fTilt * DRESSING_DEGREES_TO_RADIANS,
+                                                    (360.0f - structure.m_fSwing) * DRESSING_DEGREES_TO_RADIANS,
+                                                    structure.m_fRoll * DRESSING_DEGREES_TO_RADIANS);
     CQuatf rotation;
     rotation.FromRotationMatrix(matrix);
     return rotation;
 }
 
-CQuatf AxisRotation(float fDegrees, const CVec3f& axis)
+CQuatf DressingAxisRotation(float fDegrees, const CVec3f& axis)
 {
     CQuatf rotation;
-    rotation.FromAngleAxis(fDegrees * DEGREES_TO_RADIANS, axis);
+    rotation.FromAngleAxis(fDegrees * DRESSING_DEGREES_TO_RADIANS, axis);
     return rotation;
 }
 
-void SetFrames(CMeshObject& object, int nCurrent, int nNext, float fBlend)
+void SetDressingFrames(CMeshObject& object, int nCurrent, int nNext, float fBlend)
 {
     object.m_nCurrentFrame = nCurrent;
     object.m_nNextFrame = nNext;
@@ -95,7 +95,7 @@ int CDDModeBattle3D::GetDressingTexture(const std::string& textureName)
         return -1;
     }
     const std::string folder = std::string(GAME_GetDataPrefix()) + B3D_MESH_FOLDER;
-    const bool bPlain = IsPlainFileName(textureName);
+    const bool bPlain = IsPlainDressingName(textureName);
     if (!bPlain)
         LOG_Write(LOG_LEVEL_WARNING, "Dressing texture \"%s\" names a folder; the default picture is used\n",
                   textureName.c_str());
@@ -151,7 +151,7 @@ CMeshObject* CDDModeBattle3D::LoadTerrainObject(CTerrainObjRecord& record, bool 
     pObject->m_material = materials[0];
     pObject->m_keptMaterial = materials[0];
     CMat3f matrix;
-    matrix.FromEulerAnglesXYZ(0.0f, -record.m_Facing.GetAngle() * DEGREES_TO_RADIANS, 0.0f);
+    matrix.FromEulerAnglesXYZ(0.0f, -record.m_Facing.GetAngle() * DRESSING_DEGREES_TO_RADIANS, 0.0f);
     pObject->m_qRotation.FromRotationMatrix(matrix);
     pObject->m_qRotation2 = pObject->m_qRotation;
     return pObject;
@@ -201,16 +201,16 @@ std::string CDDModeBattle3D::GetFlagFamilyName(const CArmy& army) const
     const CDivision* pFirst = army.GetDivisionById(0);
     const CPerson* pCommander = pFirst != nullptr ? pFirst->m_pCommander : nullptr;
     const CNation* pClan = pCommander != nullptr ? pCommander->GetNation() : nullptr;
-    std::string name = DEFAULT_FAMILY_NAME;
+    std::string name = DRESSING_DEFAULT_FAMILY;
     if (pClan != nullptr) {
         if (const CPerson* pHead = pClan->GetPersonInCharge(true)) name = pHead->m_szFamilyName;
     } else if (pCommander != nullptr && m_BattleInfo.m_nGameKind == 2) {
         name = CNation::GetTableName(m_BattleInfo.m_Sides[0].m_nNationID);
     }
-    if (!IsPlainFileName(name)) {
+    if (!IsPlainDressingName(name)) {
         LOG_Write(LOG_LEVEL_WARNING, "Flag family name \"%s\" names a folder; the flag shows \"%s\"\n", name.c_str(),
-                  DEFAULT_FAMILY_NAME);
-        name = DEFAULT_FAMILY_NAME;
+                  DRESSING_DEFAULT_FAMILY);
+        name = DRESSING_DEFAULT_FAMILY;
     }
     return name;
 }
@@ -228,14 +228,14 @@ int CDDModeBattle3D::GetFlagColour(int nArmySlot) const
 void CDDModeBattle3D::DressArmyFlags(CArmy& army)
 {
     const std::string family = GetFlagFamilyName(army);
-    const auto& meshes = ARMY_FLAG_MESHES[army.m_nSlot == 0 ? 0 : 1];
+    const auto& meshes = DRESSING_ARMY_FLAG_MESHES[army.m_nSlot == 0 ? 0 : 1];
     for (int i = 0; i < 2; ++i) {
         CFlag* pFlag = army.m_pFlag[i];
         if (pFlag == nullptr) continue;
         SDressingSpec spec;
         spec.meshName = meshes[i];
         spec.textureName = "MeshTex_FlagBig1_" + family + (i == 0 ? "1.bmp" : "2.bmp");
-        spec.nFrameCount = FLAG_FRAMES;
+        spec.nFrameCount = DRESSING_FLAG_FRAMES;
         spec.nFlags = pFlag->m_nFlags;
         spec.nArmySlot = pFlag->m_nArmySlot;
         spec.bSeparateMesh = true;
@@ -269,7 +269,7 @@ void CDDModeBattle3D::InitCommanderFlags(CArmy& army)
             SDressingSpec spec;
             spec.meshName = bGeneral ? "MeshObjFlag_BigFlag1_00.obj" : "MeshObjFlag_General_A00.obj";
             spec.textureName = pCommander->BuildFlagTextureNames(!bGeneral, nColour);
-            spec.nFrameCount = FLAG_FRAMES;
+            spec.nFrameCount = DRESSING_FLAG_FRAMES;
             spec.nFlags = TERRAIN_CARRIED_FLAG;
             spec.nArmySlot = army.m_nSlot;
             spec.pBearer = pLeader;
@@ -304,7 +304,7 @@ void CDDModeBattle3D::InitCastleFlags(CArmy& army)
             SDressingSpec spec;
             spec.meshName = list.pszMesh;
             spec.textureName = "MeshTex_FlagBig1_" + colour + "_" + name + "1.bmp";
-            spec.nFrameCount = FLAG_FRAMES;
+            spec.nFrameCount = DRESSING_FLAG_FRAMES;
             spec.nFlags = TERRAIN_CARRIED_FLAG;
             spec.nArmySlot = 1;
             spec.bSeparateMesh = true;
@@ -375,30 +375,30 @@ void CDDModeBattle3D::AnimateDressingObject(SDressingObject& dressing, const CRe
     if (structure.IsFlagObject()) {
         if (structure.HasFlag(TERRAIN_CARRIED_FLAG) && structure.m_pOperator != nullptr) {
             if (!bounds.Contains(structure.m_pOperator->GetPosition())) {
-                object.m_vPosition.y = BELOW_GROUND;
+                object.m_vPosition.y = DRESSING_BELOW_GROUND;
                 return;
             }
             placeOnField(ground());
         }
         SDressingFrames frames{object.m_nCurrentFrame, object.m_nNextFrame, object.m_fFrameWeight};
         B3D_AnimateFlagFrames(structure, fPhase, frames);
-        SetFrames(object, frames.nCurrentFrame, frames.nNextFrame, frames.fBlend);
-        if (structure.GetCurrentState() != 4) object.m_qRotation = EulerRotation(structure);
+        SetDressingFrames(object, frames.nCurrentFrame, frames.nNextFrame, frames.fBlend);
+        if (structure.GetCurrentState() != 4) object.m_qRotation = DressingEulerRotation(structure);
     } else if (structure.HasFlag(TERRAIN_GATE)) {
-        SetFrames(object, structure.m_nAnimFrame, structure.GetNextFrame(), fPhase);
-        object.m_qRotation = AxisRotation(-structure.m_fSwing, CVec3f(0.0f, 1.0f, 0.0f));
+        SetDressingFrames(object, structure.m_nAnimFrame, structure.GetNextFrame(), fPhase);
+        object.m_qRotation = DressingAxisRotation(-structure.m_fSwing, CVec3f(0.0f, 1.0f, 0.0f));
     } else if (structure.HasFlag(TERRAIN_SELF_PLACING)) {
         placeOnField(ground() + static_cast<float>(structure.m_nHeight));
-        SetFrames(object, structure.m_nAnimFrame, structure.GetNextFrame(), fPhase);
+        SetDressingFrames(object, structure.m_nAnimFrame, structure.GetNextFrame(), fPhase);
         // The angle that moved last sets the rotation alone; angles that stand still leave it.
         const float afNow[3] = {structure.m_fTilt, structure.m_fRoll, structure.m_fSwing};
         const CVec3f axes[3] = {CVec3f(1.0f, 0.0f, 0.0f), CVec3f(0.0f, 0.0f, 1.0f), CVec3f(0.0f, 1.0f, 0.0f)};
         for (int i = 0; i < 3; ++i)
-            if (afNow[i] != dressing.afAngles[i]) object.m_qRotation = AxisRotation(afNow[i], axes[i]);
+            if (afNow[i] != dressing.afAngles[i]) object.m_qRotation = DressingAxisRotation(afNow[i], axes[i]);
         for (int i = 0; i < 3; ++i) dressing.afAngles[i] = afNow[i];
     } else if (structure.HasFlag(TERRAIN_LADDER)) {
         if (!bounds.Contains(at)) {
-            object.m_vPosition.y = BELOW_GROUND;
+            object.m_vPosition.y = DRESSING_BELOW_GROUND;
             return;
         }
         const int nTarget = structure.GetTargetState();
@@ -410,8 +410,8 @@ void CDDModeBattle3D::AnimateDressingObject(SDressingObject& dressing, const CRe
             const double d = GetHeightAbovePlatform(at, h);
             placeOnField(d < 0.0 ? static_cast<float>(h - d) : h);
         }
-        SetFrames(object, 0, 0, fPhase);
-        if (nTarget <= 2) object.m_qRotation = EulerRotation(structure);
+        SetDressingFrames(object, 0, 0, fPhase);
+        if (nTarget <= 2) object.m_qRotation = DressingEulerRotation(structure);
     }
 }
 

@@ -17,20 +17,20 @@
 namespace {
 
 // Sound id and file id of the battle's fixed sounds, in the order they are loaded.
-constexpr int BATTLE_SOUNDS[][2] = {
+constexpr int BATTLE_SOUND_TABLE[][2] = {
     {5, 7038},  {6, 7037},  {7, 7040},  {8, 7039},  {1, 7041},  {2, 7042},  {3, 7043},  {4, 7044},
     {9, 7045},  {10, 7046}, {11, 7047}, {12, 7048}, {13, 7049}, {14, 7050}, {0, 7051},  {20, 7053},
     {21, 7054}, {22, 7055}, {23, 7056}, {24, 7057}, {25, 7058}, {26, 7059}, {27, 7060}};
 // The wind, rain and snow loops: one of five files each.
 constexpr int WEATHER_SOUND_IDS[3] = {28, 29, 30};
 constexpr int WEATHER_FIRST_FILES[3] = {7061, 7066, 7071};
-constexpr int LOADING_MUSIC_ID = 31;
-constexpr int FIRST_MUSIC_ID = 38;
-constexpr int MUSIC_TRACKS = 15;
-constexpr int ZONE_SIZE = 500;
-constexpr int ZONE_SAMPLE_STEP = 16;
+constexpr int LOADING_MUSIC_SOUND_ID = 31;
+constexpr int FIRST_BATTLE_MUSIC_ID = 38;
+constexpr int BATTLE_MUSIC_TRACKS = 15;
+constexpr int SOUND_ZONE_SIZE = 500;
+constexpr int SOUND_ZONE_SAMPLE_STEP = 16;
 // A division order's kind and the battle cry that acknowledges it.
-constexpr int ORDER_CRIES[][2] = {{0x10, 27}, {1, 21},    {2, 23},   {0x80, 24},
+constexpr int ORDER_BATTLE_CRIES[][2] = {{0x10, 27}, {1, 21},    {2, 23},   {0x80, 24},
                                   {0x200, 25}, {0x40, 22}, {0x100, 26}, {0x10000, 20}};
 
 } // namespace
@@ -49,7 +49,7 @@ void CDDModeBattle3D::InitSound()
     if (pSound != nullptr) {
         pSound->UnloadAll();
         for (CArmy* pArmy : m_pBattlefield->GetArmies()) pArmy->SetSound(pSound, SOUNDX_FULL_LEVEL);
-        for (const auto& sound : BATTLE_SOUNDS) pSound->NewSoundFromFileId(sound[1], sound[0]);
+        for (const auto& sound : BATTLE_SOUND_TABLE) pSound->NewSoundFromFileId(sound[1], sound[0]);
     }
     // The three picks belong to the battle's draws: made alike with or without a sound manager.
     for (int i = 0; i < 3; ++i) {
@@ -69,14 +69,14 @@ void CDDModeBattle3D::InitSoundZones(CSoundX& sound) const
     int k = 0;
     for (int r = 0; r < nRows; ++r)
         for (int c = 0; c < nColumns; ++c) {
-            const CRect zone(ZONE_SIZE * c, ZONE_SIZE * r, ZONE_SIZE * c + ZONE_SIZE, ZONE_SIZE * r + ZONE_SIZE);
+            const CRect zone(SOUND_ZONE_SIZE * c, SOUND_ZONE_SIZE * r, SOUND_ZONE_SIZE * c + SOUND_ZONE_SIZE, SOUND_ZONE_SIZE * r + SOUND_ZONE_SIZE);
             // A last zone that reaches past the field's edge is measured on the field only.
             const int nRight = std::min(zone.right, nWidth);
             const int nBottom = std::min(zone.bottom, nHeight);
             double dSum = 0.0;
             int nPoints = 0;
-            for (int y = zone.top; y < nBottom; y += ZONE_SAMPLE_STEP)
-                for (int x = zone.left; x < nRight; x += ZONE_SAMPLE_STEP) {
+            for (int y = zone.top; y < nBottom; y += SOUND_ZONE_SAMPLE_STEP)
+                for (int x = zone.left; x < nRight; x += SOUND_ZONE_SAMPLE_STEP) {
                     dSum += m_pBattlefield->GetAltitude(CPt2i(x, y), true, false, nullptr);
                     ++nPoints;
                 }
@@ -89,15 +89,15 @@ void CDDModeBattle3D::PlayLoadingMusic()
     CSoundX* pSound = GAME_GetSound();
     if (pSound == nullptr) return;
     const std::string path = std::string(GAME_GetDataPrefix()) + "Sound\\intro\\music\\track1.wav";
-    if (pSound->NewSound(path.c_str(), LOADING_MUSIC_ID) != nullptr)
-        m_bLoadingMusicPlaying = pSound->Play(LOADING_MUSIC_ID, true, SOUNDX_FULL_LEVEL, SOUNDX_PAN_CENTER);
+    if (pSound->NewSound(path.c_str(), LOADING_MUSIC_SOUND_ID) != nullptr)
+        m_bLoadingMusicPlaying = pSound->Play(LOADING_MUSIC_SOUND_ID, true, SOUNDX_FULL_LEVEL, SOUNDX_PAN_CENTER);
 }
 
 void CDDModeBattle3D::StopLoadingMusic()
 {
     CSoundX* pSound = GAME_GetSound();
     if (pSound == nullptr) return;
-    pSound->Stop(LOADING_MUSIC_ID, true);
+    pSound->Stop(LOADING_MUSIC_SOUND_ID, true);
     m_bLoadingMusicPlaying = false;
     // Positional sounds are heard from the camera, their field points taken from the field's corner.
     if (C3DScrollScene* pScene = GetScrollScene()) {
@@ -130,9 +130,9 @@ void CDDModeBattle3D::StartBattleMusic()
     CSoundX* pSound = GAME_GetSound();
     if (pSound == nullptr || m_bBattleMusicStarted) return;
     const std::string prefix = GAME_GetDataPrefix();
-    for (int t = 1; t <= MUSIC_TRACKS; ++t) {
+    for (int t = 1; t <= BATTLE_MUSIC_TRACKS; ++t) {
         const std::string name = prefix + "sound\\bttl\\music\\bttl_bkgnd_track" + std::to_string(t) + ".wav";
-        pSound->SetFileName(FIRST_MUSIC_ID - 1 + t, name.c_str());
+        pSound->SetFileName(FIRST_BATTLE_MUSIC_ID - 1 + t, name.c_str());
     }
     pSound->FillDefaultPlaylist(false);
     m_bBattleMusicStarted = true;
@@ -140,7 +140,7 @@ void CDDModeBattle3D::StartBattleMusic()
 
 int CDDModeBattle3D::GetOrderAcknowledgementSound(int nOrderKind)
 {
-    for (const auto& cry : ORDER_CRIES)
+    for (const auto& cry : ORDER_BATTLE_CRIES)
         if (cry[0] == nOrderKind) return cry[1];
     return -1;
 }

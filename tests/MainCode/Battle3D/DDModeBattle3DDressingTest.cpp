@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,10 +25,14 @@
 #include "MainCode/Battlefield/TerrainObjRecord.h"
 #include "MainCode/Battlefield/TerrainObjRecordList.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
+#include "Sound/SoundX.h"
 #include "battlescenario/BattleScenario.h"
 
 namespace {
@@ -277,4 +282,38 @@ TEST_F(DDModeBattle3DDressingDemo, ALadderOnAPlatformIsLiftedOntoItsTop)
         EXPECT_NEAR(object.m_vPosition.y, c.dDrawn, 0.01) << c.nHeight;
     }
     pMode->m_DressingObjects.clear();
+}
+
+TEST_F(DDModeBattle3DDressingDemo, TheSoundTableLoadsWithTheSameThreeDrawsAsWithoutSound)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int anFiles[2][3] = {};
+    int anDraws[2] = {};
+    for (const bool bSound : {false, true}) {
+        if (bSound) {
+            GAME_Globals().pSound = std::make_unique<CSoundX>();
+            ASSERT_EQ(GAME_GetSound()->Init(nullptr, true), S_OK);
+            GAME_GetSound()->SetFileNameFunction([](int nFileId) { return FILE_GetFileName(nFileId); });
+        }
+        std::string reason;
+        CDDModeBattle3D mode(std::make_unique<CModeTransition>(CBattleScenario::MakeDemoBattleInfo(false, reason)));
+        mode.InitRandomSeed();
+        ASSERT_TRUE(mode.InitBattlefield());
+        mode.InitWeather();
+        mode.InitArmyData();
+        const int nBefore = MATH_GetRandomDrawCount();
+        mode.InitSound();
+        anDraws[bSound] = MATH_GetRandomDrawCount() - nBefore;
+        std::copy(std::begin(mode.m_anBattleSoundFiles), std::end(mode.m_anBattleSoundFiles), anFiles[bSound]);
+    }
+    EXPECT_EQ(anDraws[0], 3);
+    EXPECT_EQ(anDraws[1], 3);
+    EXPECT_TRUE(std::equal(std::begin(anFiles[0]), std::end(anFiles[0]), anFiles[1]));
+    CSoundX& sound = *GAME_GetSound();
+    for (int nId = 0; nId <= 30; ++nId)
+        EXPECT_EQ(sound.FindSound(nId) != nullptr, nId <= 14 || nId >= 20) << nId;
+    // The demo field is split into its zones.
+    CRect zone;
+    EXPECT_TRUE(sound.GetZoneRect(0, zone));
+    GAME_Globals().pSound.reset();
 }

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Engine/Renderer.h"
 #include "Engine3D/MeshObject.h"
 #include "Graphics/Image.h"
 #include "MainCode/Battle3D/BattleSceneIds.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Multiplayer/MultiPlayerInfo.h"
+#include "MainCode/Multiplayer/MultiPlayerInfoList.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Units/Unit.h"
 #include "Sound/SoundX.h"
@@ -152,13 +157,61 @@ TEST(DDModeBattle3DDressingFrameTest, ASelfPlacingObjectTakesTheRotationOfTheAng
     EXPECT_DOUBLE_EQ(pMode->GetHeightAbovePlatform(CPt2i(300, 300), 250.0), 0.0);
 }
 
-TEST(DDModeBattle3DDressingFrameTest, DressingTexturesTakeOneIdPerNameFromTheirOwnRange)
+// Records the textures asked for; a file named "Missing..." is not there.
+class CTextureRecorder : public CRenderer {
+public:
+    bool LoadTexture(const char* pszPath, int nTextureId, const char*, bool bMustExist) override
+    {
+        const std::string path = pszPath;
+        m_Loads.push_back(path.substr(path.find_last_of('\\') + 1) + " " + std::to_string(nTextureId));
+        return !bMustExist || path.find("Missing") == std::string::npos;
+    }
+    std::vector<std::string> m_Loads;
+};
+
+TEST(DDModeBattle3DDressingFrameTest, DressingTexturesTakeOneIdPerNameFromTheirOwnRangeWithTheDefaultsForMissingOnes)
+{
+    SGameGlobals& globals = GAME_Globals();
+    globals.pRenderer = std::make_unique<CTextureRecorder>();
+    auto& loads = static_cast<CTextureRecorder&>(*globals.pRenderer).m_Loads;
+    CDDModeBattle3D mode(nullptr);
+    const int n = BATTLE_DRESSING_TEXTURE_ID_FIRST;
+    const std::string id[] = {std::to_string(n), std::to_string(n + 1), std::to_string(n + 2), std::to_string(n + 3)};
+    const struct {
+        const char* pszName;
+        int nId;
+        std::vector<std::string> loads;
+    } cases[] = {
+        {"MeshTex_FlagBig1_Vorsan1.bmp", n, {"MeshTex_FlagBig1_Vorsan1.bmp " + id[0]}},
+        {"Missing_Captain_2.bmp", n + 1, {"Missing_Captain_2.bmp " + id[1], "MeshTex_FlagBig1_Default2.bmp " + id[1]}},
+        {"MeshTex_FlagBig1_Vorsan1.bmp", n, {}},
+        {"Missing_Castle1.bmp", n + 2, {"Missing_Castle1.bmp " + id[2], "MeshTex_FlagBig1_Default1.bmp " + id[2]}},
+        // A name with a folder in it is never opened: the default picture stands for it.
+        {"..\\..\\x1.bmp", n + 3, {"MeshTex_FlagBig1_Default1.bmp " + id[3]}},
+    };
+    for (const auto& c : cases) {
+        loads.clear();
+        EXPECT_EQ(mode.GetDressingTexture(c.pszName), c.nId) << c.pszName;
+        EXPECT_EQ(loads, c.loads) << c.pszName;
+    }
+    globals.pRenderer.reset();
+}
+
+TEST(DDModeBattle3DDressingFrameTest, ACommandersFlagTakesTheColourOfThePlayerOfItsOwnArmy)
 {
     CDDModeBattle3D mode(nullptr);
-    const int nFirst = mode.GetDressingTexture("MeshTex_FlagBig1_Vorsan1.bmp");
-    EXPECT_EQ(nFirst, BATTLE_DRESSING_TEXTURE_ID_FIRST);
-    EXPECT_EQ(mode.GetDressingTexture("MeshTex_FlagBig1_Vorsan2.bmp"), nFirst + 1);
-    EXPECT_EQ(mode.GetDressingTexture("MeshTex_FlagBig1_Vorsan1.bmp"), nFirst);
-    // A name with a folder in it is given an id (its picture is the default one), never a path.
-    EXPECT_EQ(mode.GetDressingTexture("..\\..\\x1.bmp"), nFirst + 2);
+    for (const auto& player : {std::pair{0, 3}, std::pair{1, 7}}) {
+        auto pPlayer = std::make_shared<CMultiPlayerInfo>();
+        pPlayer->m_nSlot = player.first;
+        pPlayer->m_nColour = player.second;
+        mode.m_BattleInfo.m_Players.m_ConnectedPlayers.InsertSorted(pPlayer);
+    }
+    mode.m_nLocalArmySlot = 1;
+    const struct {
+        int nGameKind, nSlot, nColour;
+    } cases[] = {{2, 0, 3}, {2, 1, 7}, {2, 2, -1}, {1, 0, -1}};
+    for (const auto& c : cases) {
+        mode.m_BattleInfo.m_nGameKind = c.nGameKind;
+        EXPECT_EQ(mode.GetFlagColour(c.nSlot), c.nColour) << c.nGameKind << " " << c.nSlot;
+    }
 }
