@@ -13,8 +13,11 @@
 #include "Graphics/Image.h"
 #include "MainCode/Battle3D/BattleSceneIds.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
+#include "MainCode/Battle3D/StructureTurning.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainRectRecord.h"
+#include "MainCode/Battlefield/TerrainState.h"
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/MultiPlayerInfoList.h"
 #include "MainCode/Shell/GameGlobals.h"
@@ -214,4 +217,31 @@ TEST(DDModeBattle3DDressingFrameTest, ACommandersFlagTakesTheColourOfThePlayerOf
         mode.m_BattleInfo.m_nGameKind = c.nGameKind;
         EXPECT_EQ(mode.GetFlagColour(c.nSlot), c.nColour) << c.nGameKind << " " << c.nSlot;
     }
+}
+
+TEST(DDModeBattle3DDressingFrameTest, AGateTurnsOneDegreeAFrameAcrossNorthAndIsDrawnByItsPresentSwing)
+{
+    std::unique_ptr<CDDModeBattle3D> pMode = ModeOnField(2000, 2000);
+    CBattlefield& field = *pMode->GetBattlefield();
+    const struct {
+        float fPresent, fTarget, fStored;
+    } cases[] = {{359.0f, 2.0f, 0.0f}, {0.0f, 350.0f, 359.0f}, {10.0f, 10.0f, 10.0f}};
+    for (const auto& c : cases) {
+        CTerrain gate(TERRAIN_TYPE_MESH, 5, COrientation(), CPt2i(800, 800), PT2I_NONE);
+        gate.m_nFlags = 0x100000;
+        gate.InitStates(CTerrainRectRecord(), &field);
+        ASSERT_NE(gate.GetState(gate.GetTargetState()), nullptr);
+        gate.m_apStates[static_cast<size_t>(gate.GetTargetState())]->m_fSwing = c.fTarget;
+        gate.m_fSwing = c.fPresent;
+        B3D_TurnStructure(gate, field);
+        EXPECT_EQ(gate.m_fSwing, c.fStored) << c.fPresent << " toward " << c.fTarget;
+        CMeshObject object;
+        pMode->m_DressingObjects.assign(1, {&gate, &object, {0.0f, 0.0f, 0.0f}});
+        pMode->AnimateDressingObjects();
+        CQuatf expected;
+        expected.FromAngleAxis(-c.fStored * 0.017453292f, CVec3f(0.0f, 1.0f, 0.0f));
+        EXPECT_NEAR(object.m_qRotation.w, expected.w, 1e-6);
+        EXPECT_NEAR(object.m_qRotation.y, expected.y, 1e-6);
+    }
+    pMode->m_DressingObjects.clear();
 }
