@@ -145,7 +145,8 @@ CMeshObject* CDDModeBattle3D::LoadTerrainObject(CTerrainObjRecord& record, bool 
                                   static_cast<float>(record.m_ptPosition.y));
     std::vector<CMaterial>& materials = pMesh->GetMaterials();
     if (materials.empty()) materials.emplace_back();
-    materials[0].m_nTextureId = GetDressingTexture(info.m_TextureName);
+    // A record without a picture keeps the one its mesh names.
+    if (!info.m_TextureName.empty()) materials[0].m_nTextureId = GetDressingTexture(info.m_TextureName);
     CopyMaterialLighting(materials[0], GetLightingMaterial(false));
     pMesh->Touch();
     pObject->m_material = materials[0];
