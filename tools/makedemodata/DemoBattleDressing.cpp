@@ -15,9 +15,9 @@ constexpr int BATTLE_TONE_MILLISECONDS = 200;
 constexpr int BATTLE_TRACK_MILLISECONDS = 600;
 
 // The stems of the flag meshes: frame f is stem + two digits + ".obj".
-constexpr const char* DRESSING_FLAG_STEMS[] = {"MeshObjFlag_BigFlag1_", "MeshObjFlag_BigFlag1a_", "MeshObjFlag_BigFlag1b_",
-                                      "MeshObjFlag_BigFlag1c_", "MeshObjFlag_General_A",
-                                      "MeshObjFlag_CastleSmallFlag2_"};
+constexpr const char* DRESSING_FLAG_STEMS[] = {"MeshObjFlag_BigFlag1_",  "MeshObjFlag_BigFlag1a_",
+                                               "MeshObjFlag_BigFlag1b_", "MeshObjFlag_BigFlag1c_",
+                                               "MeshObjFlag_General_A",  "MeshObjFlag_CastleSmallFlag2_"};
 
 // A pole and a cloth whose free edge swings with the frame, with the picture across the cloth.
 std::string DressingFlagObj(int nFrame)
@@ -73,14 +73,17 @@ bool WriteDressingPictures()
            DEMO_Save(folder + "MeshTex_FlagBig1_Default2.bmp",
                      DEMO_Draw(32, 32, DressingBands(DEMO_Rgb(30, 50, 150), DEMO_Rgb(230, 230, 230)))) &&
            DEMO_Save(folder + "MeshTex_camp.bmp",
-                     DEMO_Draw(32, 32, [](int x, int) { return x % 8 < 4 ? DEMO_Rgb(200, 190, 160) : DEMO_Rgb(170, 160, 130); }));
+                     DEMO_Draw(32, 32, [](int x, int) {
+                         return x % 8 < 4 ? DEMO_Rgb(200, 190, 160) : DEMO_Rgb(170, 160, 130);
+                     }));
 }
 
 // One short tone per battle sound, a longer one per music track, each at its own pitch.
 bool WriteBattleSounds()
 {
     for (int nFileId = 7037; nFileId <= 7075; ++nFileId)
-        if (!DEMO_WriteTone(FILE_GetFileName(nFileId), 200.0 + 20.0 * (nFileId - 7037), BATTLE_TONE_MILLISECONDS)) return false;
+        if (!DEMO_WriteTone(FILE_GetFileName(nFileId), 200.0 + 20.0 * (nFileId - 7037), BATTLE_TONE_MILLISECONDS))
+            return false;
     for (int t = 1; t <= 5; ++t)
         if (!DEMO_WriteTone("sound\\bttl\\music\\bttl_bkgnd_track" + std::to_string(t) + ".wav", 150.0 + 40.0 * t,
                             BATTLE_TRACK_MILLISECONDS))

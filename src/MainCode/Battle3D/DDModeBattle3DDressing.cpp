@@ -192,7 +192,8 @@ void CDDModeBattle3D::MakeDressingObject(CTerrain& structure, const SDressingSpe
     if (bReadable && GetScrollScene() != nullptr) {
         CMeshObject* pObject = LoadTerrainObject(record, spec.bSeparateMesh);
         if (pObject != nullptr)
-            m_DressingObjects.push_back({&structure, pObject, {structure.m_fTilt, structure.m_fSwing, structure.m_fRoll}});
+            m_DressingObjects.push_back(
+                {&structure, pObject, {structure.m_fTilt, structure.m_fSwing, structure.m_fRoll}});
     }
     if (pRecord != nullptr) structure.InitStates(*pRecord, &field);
 }

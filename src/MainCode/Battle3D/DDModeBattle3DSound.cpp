@@ -69,7 +69,9 @@ void CDDModeBattle3D::InitSoundZones(CSoundX& sound) const
     int k = 0;
     for (int r = 0; r < nRows; ++r)
         for (int c = 0; c < nColumns; ++c) {
-            const CRect zone(SOUND_ZONE_SIZE * c, SOUND_ZONE_SIZE * r, SOUND_ZONE_SIZE * c + SOUND_ZONE_SIZE, SOUND_ZONE_SIZE * r + SOUND_ZONE_SIZE);
+            const int nLeft = SOUND_ZONE_SIZE * c;
+            const int nTop = SOUND_ZONE_SIZE * r;
+            const CRect zone(nLeft, nTop, nLeft + SOUND_ZONE_SIZE, nTop + SOUND_ZONE_SIZE);
             // A last zone that reaches past the field's edge is measured on the field only.
             const int nRight = std::min(zone.right, nWidth);
             const int nBottom = std::min(zone.bottom, nHeight);

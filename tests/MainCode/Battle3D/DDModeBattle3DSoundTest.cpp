@@ -122,7 +122,8 @@ TEST(DDModeBattle3DDressingFrameTest, ACarriedFlagLeavesTheFieldWithItsBearerAnd
     flag.m_pOperator = &bearer;
     CMeshObject object;
     pMode->m_DressingObjects.push_back({&flag, &object, {0.0f, 0.0f, 0.0f}});
-    const float fGround = static_cast<float>(pMode->GetBattlefield()->GetAltitude(CPt2i(700, 900), true, false, nullptr));
+    const float fGround =
+        static_cast<float>(pMode->GetBattlefield()->GetAltitude(CPt2i(700, 900), true, false, nullptr));
     const struct {
         CPt2i ptBearer;
         float fHeight;
