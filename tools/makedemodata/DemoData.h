@@ -129,6 +129,8 @@ bool DEMO_WriteCampaignEnd();
 // The demo battlefield's 3D files: meshes, mesh list, heights, billboard sheet, sky, water and a
 // decal (Demo3D.cpp).
 bool DEMO_Write3D();
+// The battle's flag and camp meshes and pictures, its sound effects, music tracks and loading music.
+bool DEMO_WriteBattleDressing();
 // The battlefield files that the engagement briefing names, in "terrain\\" (DemoBattlefields.cpp).
 bool DEMO_WriteBattlefields();
 // The campaign start list and the three mission lists, each holding the demo campaign 0

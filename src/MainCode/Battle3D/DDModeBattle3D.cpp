@@ -214,6 +214,8 @@ void CDDModeBattle3D::SetSecondsClock(SecondsClock pfnClock)
 
 void CDDModeBattle3D::Release()
 {
+    ReleaseSound();
+    m_DressingObjects.clear();
     m_FireColumns.clear();
     m_pBattlefield.reset();
     m_DispatchedOrders.Clear(true);

@@ -5,6 +5,7 @@
 class CDeployedBattleInfo;
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,6 +260,76 @@ public:
     void StopLoadingMusic();
     void UpdateWeatherSound();
     void StartBattleMusic();
+    // What a dressing object's maker fills in: mesh and picture, frames, flag word, owner and bearer.
+    struct SDressingSpec
+    {
+        std::string meshName;
+        std::string textureName;
+        int nFrameCount = 1;
+        unsigned nFlags = 0;
+        int nArmySlot = -1;
+        CUnit* pBearer = nullptr;
+        bool bSeparateMesh = false;
+    };
+    // The scene object of a kind-1001 placement record (its mesh shared per file name unless separate, its
+    // picture through the dressing texture cache, lit like the field); null without a scene or when the
+    // mesh does not load.
+    class CMeshObject* LoadTerrainObject(class CTerrainObjRecord& record, bool bSeparateMesh);
+    // Gives a structure already in the structure list its placement record, its scene object id (record id +
+    // the object offset while the mesh reads, else -1, with or without a scene) and its states.
+    void MakeDressingObject(CTerrain& structure, const SDressingSpec& spec, const class CTerrainRectRecord* pRecord);
+    // Whether a mesh of the terrain folder loads; asked headless and on screen alike.
+    bool IsDressingMeshReadable(const std::string& meshName);
+    // The generals' and captains' flags on the battalions of every division with a commander, and the castle
+    // flags of the army of slot 1.
+    void InitCommanderFlags(CArmy& army);
+    void InitCastleFlags(CArmy& army);
+    // The family name an army's flags show ("Vorsan" without one).
+    std::string GetFlagFamilyName(const CArmy& army) const;
+    // The colour of a network battle's player who leads the army slot; -1 otherwise.
+    int GetFlagColour(int nArmySlot) const;
+    // The height of a field point above the platform of the structure standing there; 0 without one.
+    double GetHeightAbovePlatform(const CPt2i& ptField, double dHeight);
+    // The renderer texture of a dressing picture: one id per file name for the whole battle.
+    int GetDressingTexture(const std::string& textureName);
+    // Squares of 500 from the field's corner, as many as the field's extents rounded to 500s give, each with
+    // the mean ground height sampled every 16 units on the field.
+    void InitSoundZones(class CSoundX& sound) const;
+    // The weather loop that sounds (28 wind, 29 rain, 30 snow), -1 for none.
+    static int ChooseWeatherSound(int nParticleKind, float fPrecipitation, float fFogDensity);
+    // The battle cry that acknowledges a division order of a kind to the local player; -1 for none.
+    static int GetOrderAcknowledgementSound(int nOrderKind);
+    void PlayOrderAcknowledgement(int nOrderKind) const;
+    // The sound manager's ambient and playlist steps, once per simulation frame; they only sound.
+    void UpdateSoundManager();
+    // The battlefield file's structures get their scene objects (meshes shared per file name).
+    void DressMeshStructures();
+    // The army's two flags as dressing objects (their structures and states made by InitFlags).
+    void DressArmyFlags(CArmy& army);
+    // A new kind-1001 structure appended to the structure list with the next free id.
+    CTerrain& AddDressingStructure();
+    // The top-left corner of the scene's field rectangle: a field point plus it is a scene point; (0, 0)
+    // headless.
+    CPt2i GetFieldCorner() const;
+    // The dressing objects drawn per frame, with the angles their rotation was last built from.
+    struct SDressingObject
+    {
+        CTerrain* pStructure;
+        class CMeshObject* pObject;
+        float afAngles[3];
+    };
+    void AnimateDressingObject(SDressingObject& dressing, const class CRect& bounds, const CPt2i& corner);
+    std::vector<SDressingObject> m_DressingObjects;
+    std::map<std::string, int> m_DressingTextureIds;
+    // Shared pointers: their deleters are made where they are filled, so this header needs neither class.
+    std::shared_ptr<class CStructureMeshes> m_pDressingMeshes;
+    // GetHeightAbovePlatform's list, kept so that a drawn frame allocates nothing.
+    std::shared_ptr<class CTerrainList> m_pPlatformStructures;
+    // The sound manager no longer hears from the scene's camera, which goes with the mode.
+    void ReleaseSound();
+    bool m_bBattleMusicStarted = false;
+    bool m_bLoadingMusicPlaying = false;
+    bool m_bSoundCameraAttached = false;
     // --- end of dressing objects and sound ---
 
     CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }

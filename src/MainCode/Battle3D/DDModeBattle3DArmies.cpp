@@ -1,4 +1,4 @@
-// CDDModeBattle3D: the formation sets, the armies built from the battle description, the battle sounds' picks
+// CDDModeBattle3D: the formation sets, the armies built from the battle description, the structures, flags
 // and the fortifications' emitter points.
 #include <cstdint>
 #include <vector>
@@ -147,16 +147,11 @@ bool CDDModeBattle3D::InitArmyData()
     return true;
 }
 
-void CDDModeBattle3D::InitSound()
-{
-    static constexpr int FIRST_FILES[3] = {7061, 7066, 7071};
-    for (int i = 0; i < 3; ++i) m_anBattleSoundFiles[i] = DrawMain(FIRST_FILES[i], FIRST_FILES[i] + 4);
-}
-
 void CDDModeBattle3D::InitStructureDressing()
 {
     CStructureMeshes meshes(GAME_GetDataPrefix());
-    B3D_PlaceMeshStructures(*m_pBattlefield, meshes.GetLookup());
+    B3D_PlaceMeshStructures(*m_pBattlefield, meshes.GetLookup(), true);
+    DressMeshStructures();
     m_pBattlefield->ValidAllDefensePoints();
     m_pBattlefield->FinalizeTerrain();
     InitEmitterPoints();
@@ -192,6 +187,9 @@ void CDDModeBattle3D::InitFlags()
             field.AddStructureToCells(pFlag);
             pArmy->m_ptFallback = pFlag->GetPosition();
         }
+        DressArmyFlags(*pArmy);
+        InitCommanderFlags(*pArmy);
+        if (pArmy->m_nSlot == 1) InitCastleFlags(*pArmy);
     }
 }
 

@@ -104,6 +104,7 @@ void CDDModeBattle3D::ProcessFrame()
     if (!m_pBattlefield) return;
     CModeSteps steps(*this);
     B3D_RunFrame(*m_pBattlefield, steps);
+    UpdateSoundManager();
 }
 
 void CDDModeBattle3D::UpdateTimerVars()

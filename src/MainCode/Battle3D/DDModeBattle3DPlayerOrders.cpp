@@ -76,6 +76,8 @@ void CDDModeBattle3D::IssueDivisionOrders(bool bKeepLayout)
     if (m_nDivisionOrderKind == ORDER_KIND_FORMATION) m_bDivisionPanelPicked = false;
     const CArmy* pArmy = m_pBattlefield ? m_pBattlefield->GetArmies().FindBySlot(m_nLocalArmySlot) : nullptr;
     if (pArmy != nullptr) {
+        // The local player hears the order acknowledged; the sound takes no part in the battle.
+        if (!m_SelectedDivisions.empty()) PlayOrderAcknowledgement(m_nDivisionOrderKind);
         if (m_DivisionOrder.m_bImmediate)
             IssueImmediateDivisionOrders(*pArmy);
         else

@@ -16,7 +16,7 @@
 namespace {
 
 std::unique_ptr<CTerrain> MakeStructure(const CTerrainObjRecord& record, CBattlefield& battlefield,
-                                        const B3D_MeshLookup& lookupMesh)
+                                        const CMeshObject* pMesh)
 {
     const COrientation& facing = record.m_bHasSecondFacing ? record.m_SecondFacing : record.m_Facing;
     auto pTerrain = std::make_unique<CTerrain>(TERRAIN_TYPE_MESH, record.m_nId + 100, facing, record.m_ptPosition,
@@ -32,7 +32,6 @@ std::unique_ptr<CTerrain> MakeStructure(const CTerrainObjRecord& record, CBattle
     pTerrain->InitStates(CTerrainRectRecord(), &battlefield);
     if (pTerrain->HasFlag(TERRAIN_GATE))
         pTerrain->m_nFlags |= TERRAIN_FIXED_FOOTPRINT;
-    const CMeshObject* pMesh = lookupMesh ? lookupMesh(record) : nullptr;
     pTerrain->BuildExtensionRects(pMesh, record.m_pMeshInfo ? record.m_pMeshInfo->m_MeshName.c_str() : "", true);
     const CBattlefieldInfo& info = battlefield.GetBattlefieldInfo();
     for (const CRect& rect : record.m_Rects)
@@ -97,7 +96,7 @@ B3D_MeshLookup CStructureMeshes::GetLookup()
     return [this](const CTerrainObjRecord& record) { return Find(record); };
 }
 
-int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh)
+int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh, bool bDropUnreadable)
 {
     const CTerrainObjRecordList& records = battlefield.GetBattlefieldInfo().m_TerrainObjRecords;
     int nPlaced = 0;
@@ -106,7 +105,13 @@ int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& loo
         const CTerrainObjRecord& record = *records.GetAt(i);
         if (record.m_nType != TERRAIN_TYPE_MESH)
             continue;
-        std::unique_ptr<CTerrain> pTerrain = MakeStructure(record, battlefield, lookupMesh);
+        const CMeshObject* pMesh = lookupMesh ? lookupMesh(record) : nullptr;
+        if (pMesh == nullptr && bDropUnreadable)
+        {
+            LOG_Write(LOG_LEVEL_WARNING, "Terrain object %d has no mesh that loads; it is left out\n", record.m_nId);
+            continue;
+        }
+        std::unique_ptr<CTerrain> pTerrain = MakeStructure(record, battlefield, pMesh);
         CTerrain* pPlaced = pTerrain.get();
         battlefield.GetStructures().Add(std::move(pTerrain));
         if (pPlaced->HasFlag(0x1C3A018E))

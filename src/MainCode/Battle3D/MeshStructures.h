@@ -30,6 +30,8 @@ public:
     CStructureMeshes& operator=(const CStructureMeshes&) = delete;
 
     const CMeshObject* Find(const CTerrainObjRecord& record);
+    // Whether the mesh of the name loads (tried once per name).
+    bool CanLoad(const std::string& meshName) { return !meshName.empty() && Load(meshName) != nullptr; }
     // The look-up B3D_PlaceMeshStructures takes; valid while this object lives.
     B3D_MeshLookup GetLookup();
     // The path of a mesh name before the file-name hook.
@@ -50,4 +52,6 @@ private:
 // destroyed once one is added), the defence and attack points of the battlefield's point lists 1 and 2
 // inside those rectangles. Appends each to the structure list and registers the kinds of 0x1C3A018E in
 // the cells. Returns how many were placed. The caller then runs ValidAllDefensePoints and FinalizeTerrain.
-int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh);
+// With bDropUnreadable a record whose mesh the look-up does not find places no structure (logged).
+int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh,
+                            bool bDropUnreadable = false);

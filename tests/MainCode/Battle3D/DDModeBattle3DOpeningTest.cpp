@@ -115,7 +115,8 @@ TEST_F(DDModeBattle3DOpeningDemo, TheDescriptionsSidesBecomeArmiesWithTheirForma
 TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbersEveryTime)
 {
     // Seed 777 (the seconds clock). The phases run one by one count their draws: the weather, the armies with
-    // their AI modes, the three sounds, the emitter points, the flags' open spots, then placement, the
+    // their AI modes, the three sounds, the emitter points, the flags' open spots and the carried flags' swing,
+    // the camps, then placement, the
     // commanders' levels, first orders and reserves. Init runs them in that order: the same count and the same
     // next number.
     const struct {
@@ -123,8 +124,9 @@ TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbers
         int nArmies;
         int nEmitterPoints;
         int nFlags;
+        int nCamps;
         int nOpening;
-    } cases[] = {{false, 25340, 0, 0, 8}, {true, 25338, 25, 0, 516}};
+    } cases[] = {{false, 25340, 0, 630, 0, 8}, {true, 25338, 25, 630, 0, 516}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bCastle ? "castle" : "field");
         std::string reason;
@@ -149,6 +151,8 @@ TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbers
         EXPECT_EQ(drawsSince(), c.nEmitterPoints);
         byPhases.InitFlags();
         EXPECT_EQ(drawsSince(), c.nFlags);
+        byPhases.InitCamps();
+        EXPECT_EQ(drawsSince(), c.nCamps);
         byPhases.InitEffectIds();
         byPhases.BeginBattle();
         byPhases.PlaceUnitsOnFreePoints();
