@@ -25,7 +25,6 @@
 namespace {
 
 constexpr const char* FLAG_DOT_PICTURE = "images\\bttl\\interface\\bttl_anim_IfcFlagDotGeneric.bmp";
-constexpr int SNOW_WEATHER_KIND = 1;
 constexpr int FILEID_SNOW = 9653;
 constexpr int FILEID_RAIN = 9654;
 constexpr int ARMY_SLOTS = 4;
@@ -170,7 +169,10 @@ bool CDDModeBattle3D::InitImageSets()
             ApplyInFileOrder(*pConversion, *pSet->GetImage());
     }
     SetLoadingProgress(40);
-    LoadBillboard(GetWeatherKind() == SNOW_WEATHER_KIND ? FILEID_SNOW : FILEID_RAIN);
+    // The particles' picture: snow for snow particles, else rain (the particles' own choice, so that they always
+    // find their billboard).
+    const bool bSnow = m_pBattlefield->GetWeatherParams().GetPrecipitationType() == CWeatherParams::PRECIPITATION_SNOW;
+    LoadBillboard(bSnow ? FILEID_SNOW : FILEID_RAIN);
     SetLoadingProgress(45);
     for (const auto& run : EFFECT_FILE_RUNS)
         for (int f = run[0]; f <= run[1]; ++f) LoadBillboard(f);
