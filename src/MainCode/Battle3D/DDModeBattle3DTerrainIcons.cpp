@@ -63,7 +63,8 @@ bool CDDModeBattle3D::IsSafeDataName(const char* pszName)
 
 int CDDModeBattle3D::GetStructureInstanceId(const CTerrain& structure)
 {
-    if (structure.m_nType == DRESSING_KIND) return -1;
+    // Only a kind of the database has an icon to show (the dressing objects' kind 1001 lies outside it).
+    if (structure.m_nType < 0 || structure.m_nType >= CTerrainRectDB::SLOT_COUNT) return -1;
     if (structure.m_nId < 0 || structure.m_nId >= BATTLE_STRUCTURE_ID_COUNT) return -1;
     const bool bFlagged = (structure.m_nFlags & 0x1001000u) != 0;
     return (bFlagged ? BATTLE_FLAGGED_STRUCTURE_INSTANCE_FIRST : BATTLE_STRUCTURE_INSTANCE_FIRST) + structure.m_nId;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -21,6 +23,7 @@
 #include "Engine3D/Billboard.h"
 #include "Engine3D/BillboardInst.h"
 #include "Engine3D/DetailTextureObj.h"
+#include "Engine3D/MeshFixture.h"
 #include "Engine3D/MeshObject.h"
 #include "Graphics/Image.h"
 #include "MainCode/Army/Army.h"
@@ -33,6 +36,7 @@
 #include "MainCode/Battlefield/Projectile.h"
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainRectDB.h"
 #include "MainCode/Battlefield/TerrainRectRecord.h"
 #include "MainCode/Battlefield/WeatherFadeObj.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -506,4 +510,131 @@ TEST(DDModeBattle3DBillboardsTest, TheRenderedFramesPassesAllocateNothing)
         }
     });
     EXPECT_EQ(nAllocations, 0);
+}
+
+namespace {
+
+CTerrain& AddStructure(CBattlefield& field, int nKind, int nId, const CPt2i& at, unsigned nFlags = 0)
+{
+    auto pStructure = std::make_unique<CTerrain>();
+    pStructure->m_nType = nKind;
+    pStructure->m_nId = nId;
+    pStructure->m_nFlags = nFlags;
+    pStructure->SetPosition(at);
+    CTerrain& structure = *pStructure;
+    field.GetStructures().Add(std::move(pStructure));
+    return structure;
+}
+
+void SetIconRecord(CTerrainRectDB& db, int nKind, const char* pszName, int nFrames)
+{
+    CTerrainRectRecord& record = *db.GetRecord(nKind);
+    std::snprintf(record.m_acName.data(), record.m_acName.size(), "%s", pszName);
+    record.m_nThirdValue = nFrames;
+    record.m_nValueA = 8;
+    record.m_nValueB = 30;
+}
+
+int CountLoads(const CTextureNotes& renderer, const std::string& path, int nTexture)
+{
+    return static_cast<int>(std::count(renderer.loaded.begin(), renderer.loaded.end(), std::make_pair(path, nTexture)));
+}
+
+} // namespace
+
+TEST(DDModeBattle3DBillboardsTest, StructureKindsShareOneIconAndUnsafeKindsOrNamesGetNone)
+{
+    SSceneBattle battle;
+    battle.AddUnit(CPt2i(500, 500));
+    CTerrainRectDB& db = battle.pMode->m_TerrainRectDB;
+    db.SetCount(9);
+    SetIconRecord(db, 5, "tree", 2);
+    SetIconRecord(db, 7, "..\\..\\secret", 1);
+    SetIconRecord(db, 8, "c:tower", 1);
+    CBattlefield& field = *battle.pField;
+    AddStructure(field, 5, 101, CPt2i(100, 100));
+    AddStructure(field, 5, 102, CPt2i(200, 100));
+    AddStructure(field, 5, 103, CPt2i(300, 100), 0x1000);
+    for (int nKind : {7, 8, 9, 2000, -1}) AddStructure(field, nKind, 110 + std::abs(nKind) % 50, CPt2i(400, 100));
+    AddStructure(field, CDDModeBattle3D::DRESSING_KIND, 120, CPt2i(500, 100));
+    battle.Start();
+    const CBillboard* pIcon = battle.pScene->GetBillboard(5 + 2404);
+    ASSERT_NE(pIcon, nullptr);
+    EXPECT_EQ(pIcon->m_nFirstTile, (5 + 2404) * 1500);
+    EXPECT_EQ(pIcon->m_offset, CPt2i(-8, 30));
+    EXPECT_EQ(CountLoads(*battle.pRenderer, "images\\bttl\\terrain\\bttl_icon_tree.bmp", (5 + 2404) * 1500), 1);
+    for (int nId : {40003 + 101, 40003 + 102, 400000 + 103}) {
+        ASSERT_NE(battle.Instance(nId), nullptr) << nId;
+        EXPECT_EQ(battle.Instance(nId)->m_pBillboard, pIcon) << nId;
+        EXPECT_TRUE(battle.Instance(nId)->m_bVisible) << nId;
+    }
+    EXPECT_EQ(battle.Instance(40003 + 103), nullptr);
+    for (int nKind : {7, 8, 9, 2000})
+        EXPECT_EQ(battle.pScene->GetBillboard(nKind + 2404), nullptr) << nKind;
+    for (int nId : {110 + 7, 110 + 8, 110 + 9, 110 + 0, 110 + 1, 120}) EXPECT_EQ(battle.Instance(40003 + nId), nullptr);
+    EXPECT_EQ(battle.pRenderer->loaded.size(), 1u);
+    // The structure's frame is shown on the next rendered frame.
+    field.GetStructures().GetAt(1)->m_nAnimFrame = 1;
+    battle.pMode->SetStructureFrames();
+    EXPECT_EQ(battle.Instance(40003 + 102)->m_nColumn, 1);
+}
+
+TEST(DDModeBattle3DBillboardsTest, DetailTexturesShareALoadPerNameAndOnlyALowerCaseShadowIsAShadow)
+{
+    SSceneBattle battle;
+    battle.AddUnit(CPt2i(500, 500));
+    CBattlefieldInfo& info = battle.pField->GetBattlefieldInfo();
+    info.m_Materials[1].m_afAmbient[0] = 0.25f;
+    const std::pair<int, const char*> decals[] = {
+        {1, "rock.bmp"}, {2, "rock.bmp"}, {3, "bttl_icon_ford.bmp"}, {4, "treeshadow.bmp"}, {5, "TREESHADOW.BMP"},
+        {6, "shadow.bmp"}};
+    for (const auto& [nId, pszName] : decals) {
+        auto pDecal = std::make_unique<CDetailTextureObj>();
+        pDecal->m_nId = nId;
+        pDecal->m_texture = pszName;
+        pDecal->m_size = CSize2i(50, 50);
+        info.m_DetailTextures.Add(std::move(pDecal));
+    }
+    battle.Start();
+    const int nFirst = 6549 * 1500;
+    EXPECT_EQ(CountLoads(*battle.pRenderer, "terrain\\rock.bmp", nFirst), 1);
+    EXPECT_EQ(CountLoads(*battle.pRenderer, "Images\\bttl\\terrain\\bttl_icon_ford.bmp", nFirst + 1500), 1);
+    EXPECT_EQ(CountLoads(*battle.pRenderer, "terrain\\treeshadow.bmp", nFirst + 3000), 1);
+    const struct {
+        int nId, nTexture;
+        float fLift;
+        bool bShadow;
+    } cases[] = {{1, nFirst, 2.0f, false},       {2, nFirst, 2.0f, false},       {3, nFirst + 1500, 2.0f, false},
+                 {4, nFirst + 3000, 3.0f, true}, {5, nFirst + 4500, 2.0f, false}, {6, nFirst + 6000, 3.0f, true}};
+    for (const auto& c : cases) {
+        const CMeshObject* pObject = battle.pScene->GetObject(c.nId);
+        ASSERT_NE(pObject, nullptr) << c.nId;
+        EXPECT_EQ(pObject->m_material.m_nTextureId, c.nTexture) << c.nId;
+        EXPECT_EQ(pObject->m_vPosition.y, c.fLift) << c.nId;
+        EXPECT_EQ(pObject->m_material.m_afAmbient[0] == 0.25f, c.bShadow) << c.nId;
+    }
+}
+
+TEST(DDModeBattle3DBillboardsTest, TheFieldCornerComesFromTheTerrainTilesAsTheSceneTakesIt)
+{
+    SSceneBattle battle;
+    battle.AddUnit(CPt2i(500, 500));
+    CBattlefieldInfo& info = battle.pField->GetBattlefieldInfo();
+    CMeshList tiles(true);
+    for (const auto& corner : {std::pair{-100.4f, -50.0f}, std::pair{0.0f, -200.6f}}) {
+        for (CMeshList* pList : {&info.m_Meshes, &tiles}) {
+            auto pTile = std::make_unique<CMesh>();
+            FillGrid(*pTile, corner.first, corner.second, corner.first + 1000.0f, corner.second + 1000.0f, 3);
+            pList->Append(std::move(pTile));
+        }
+    }
+    CTerrain& moved = AddStructure(*battle.pField, 1, 101, CPt2i(300, 400), 0x40);
+    CTerrain& kept = AddStructure(*battle.pField, 1, 102, CPt2i(300, 400));
+    battle.pMode->MoveSceneStructuresToField();
+    EXPECT_EQ(battle.pMode->GetFieldCorner(), CPt2i(-100, -201));
+    EXPECT_EQ(moved.GetPosition(), CPt2i(400, 601));
+    EXPECT_EQ(kept.GetPosition(), CPt2i(300, 400));
+    C3DScrollScene scene(battle.pRenderer);
+    scene.CreateTerrainObjects(tiles, CIntToStrMap(), 0, 0, 0);
+    EXPECT_EQ(CPt2i(scene.GetFieldRect().left, scene.GetFieldRect().top), battle.pMode->GetFieldCorner());
 }
