@@ -638,3 +638,82 @@ TEST(DDModeBattle3DBillboardsTest, TheFieldCornerComesFromTheTerrainTilesAsTheSc
     scene.CreateTerrainObjects(tiles, CIntToStrMap(), 0, 0, 0);
     EXPECT_EQ(CPt2i(scene.GetFieldRect().left, scene.GetFieldRect().top), battle.pMode->GetFieldCorner());
 }
+
+namespace {
+
+constexpr uint32_t PURPLE = 0xCC2996;
+constexpr uint32_t BLUE = 0x1020F0;
+constexpr uint32_t RED = 0xE01010;
+
+// A game folder holding a purple unit dot picture and the colour table "Purple to blue", "Purple to red"; the
+// working folder while it lives.
+struct SColourFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("bill-colours-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                    "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+
+    SColourFolder()
+    {
+        std::filesystem::create_directories(folder / "images/bttl/interface");
+        std::filesystem::create_directories(folder / "data/cmn");
+        std::filesystem::current_path(folder);
+        CMyImage picture;
+        EXPECT_TRUE(SUCCEEDED(picture.Create(2, 4, 12, IMAGE_FORMAT_BGR24)));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) picture.SetPixel(x, y, PURPLE);
+        EXPECT_TRUE(SUCCEEDED(picture.Save("images/bttl/interface/bttl_anim_IfcUnitdotGeneric.bmp")));
+        CColorConversionDB table;
+        for (const auto& [pszName, nTo] : {std::pair{"blue", BLUE}, std::pair{"red", RED}}) {
+            CColorConversion entry;
+            entry.Set("Purple", pszName, {static_cast<int32_t>(PURPLE)}, {static_cast<int32_t>(nTo)});
+            table.Add(entry);
+        }
+        CFile file;
+        EXPECT_TRUE(file.Open("data/cmn/cmn_data_PurpleToAll18.cdb", "wb") && table.Write(file) && file.Close());
+    }
+    ~SColourFolder()
+    {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+};
+
+uint32_t FirstPixel(const C3DScrollScene& scene, int nSet)
+{
+    const CDDImageSet* pSet = scene.GetImageSet(nSet);
+    return pSet != nullptr && pSet->GetImage() != nullptr ? pSet->GetImage()->GetPixelColour(0, 0) : 0;
+}
+
+// A colour as a picture reads it back after it was written (the pixel reader gives blue in the high byte).
+uint32_t AsRead(uint32_t nColour)
+{
+    CMyImage pixel;
+    pixel.Create(1, 1, 4, IMAGE_FORMAT_BGR24);
+    pixel.SetPixel(0, 0, nColour);
+    return pixel.GetPixelColour(0, 0);
+}
+
+} // namespace
+
+TEST(DDModeBattle3DBillboardsTest, ArmiesOfOneColourShareOneRecolouredSetAndTheTableIsReadOnce)
+{
+    SColourFolder folder;
+    SSceneBattle battle;
+    battle.AddUnit(CPt2i(500, 500));
+    battle.pMode->m_BattleInfo.m_Sides[1].m_nNationColor = 4;
+    battle.Start();
+    int nSets = 0;
+    for (int nSet = 276; nSet <= 313; ++nSet) nSets += battle.pScene->GetImageSet(nSet) != nullptr ? 1 : 0;
+    EXPECT_EQ(nSets, 2);
+    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 4), AsRead(BLUE));
+    // The table was read with the battle: taken away now, it still recolours.
+    std::filesystem::remove("data/cmn/cmn_data_PurpleToAll18.cdb");
+    battle.pMode->LoadImageSet(9733 + 0);
+    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 0), AsRead(RED));
+    // Colour 18 has no name and stays purple, as does a colour whose record the table lacks.
+    battle.pMode->LoadImageSet(9733 + 18);
+    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 18), AsRead(PURPLE));
+    battle.pMode->LoadImageSet(9733 + 1);
+    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 1), AsRead(PURPLE));
+}
