@@ -129,6 +129,9 @@ bool DEMO_WriteCampaignEnd();
 // The demo battlefield's 3D files: meshes, mesh list, heights, billboard sheet, sky, water and a
 // decal (Demo3D.cpp).
 bool DEMO_Write3D();
+// The battle's unit sheets with their frame data, effect and marker sheets, minimap dots, detachment buttons
+// and terrain icons (DemoBattleBillboards.cpp).
+bool DEMO_WriteBattleBillboards();
 // The battlefield files that the engagement briefing names, in "terrain\\" (DemoBattlefields.cpp).
 bool DEMO_WriteBattlefields();
 // The campaign start list and the three mission lists, each holding the demo campaign 0

@@ -57,6 +57,7 @@ const SDemoPart s_parts[] = {
     {"videos", DEMO_WriteVideos},
     {"shell files", DEMO_WriteShell},
     {"3D battlefield", DEMO_Write3D},
+    {"battle billboards", DEMO_WriteBattleBillboards},
     {"battlefields", DEMO_WriteBattlefields},
     {"network screens", DEMO_WriteNetworkScreens},
     {"formations", DEMO_WriteFormations},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Common/AllocationCount.h"
+#include "Common/DemoDataFolder.h"
 #include "DataStructures/ColorConversion.h"
 #include "DataStructures/ColorConversionDB.h"
 #include "Engine/DDImageSet.h"
@@ -41,6 +42,7 @@
 #include "MainCode/Battlefield/WeatherFadeObj.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/Division.h"
+#include "MainCode/WorldMap/WrldClanColors.h"
 #include "MainCode/Units/UnitFixture.h"
 #include "System/File.h"
 
@@ -716,4 +718,34 @@ TEST(DDModeBattle3DBillboardsTest, ArmiesOfOneColourShareOneRecolouredSetAndTheT
     EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 18), AsRead(PURPLE));
     battle.pMode->LoadImageSet(9733 + 1);
     EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 1), AsRead(PURPLE));
+}
+
+namespace {
+
+using CDemoBillboardsTest = CDemoDataFolderTest<>;
+
+} // namespace
+
+TEST_F(CDemoBillboardsTest, DemoBattleBillboardsLoadWithTheirFramesAndColours)
+{
+    SSceneBattle battle;
+    CUnit& unit = battle.AddUnit(CPt2i(500, 500));
+    battle.force.pArmy->m_nCivilization = 9;
+    battle.force.pArmy->m_nNationID = 12;
+    battle.other.pArmy->m_nCivilization = 6;
+    battle.Start();
+    const struct {
+        int nBillboard, nTiles;
+    } sheets[] = {{9314 - 7076, 9 * 51}, {8944 - 7076, 9 * 51}, {6548, 10}, {6545, 10}, {6412, 24}, {6415, 1}};
+    for (const auto& s : sheets) {
+        const CBillboard* pSheet = battle.pScene->GetBillboard(s.nBillboard);
+        ASSERT_NE(pSheet, nullptr) << s.nBillboard;
+        EXPECT_EQ(pSheet->GetTileCount(), s.nTiles) << s.nBillboard;
+    }
+    EXPECT_EQ(battle.Instance(CDDModeBattle3D::GetUnitKey(unit))->m_pBillboard->GetId(), 9314 - 7076);
+    // The minimap dots of colour 4 (the local army) and 0 are recoloured from the team purple.
+    for (int nColour : {4, 0}) {
+        EXPECT_NE(FirstPixel(*battle.pScene, 295 + nColour), 0u) << nColour;
+        EXPECT_NE(FirstPixel(*battle.pScene, 295 + nColour), AsRead(CWrldClanColors::SOURCE_PURPLE)) << nColour;
+    }
 }
