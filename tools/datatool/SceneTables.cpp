@@ -11,7 +11,7 @@
 namespace {
 
 // A whole decimal number within the int range.
-bool ReadInt(const char* pszText, int& nValue)
+bool ReadTableNumber(const char* pszText, int& nValue)
 {
     char* pEnd = nullptr;
     errno = 0;
@@ -22,14 +22,14 @@ bool ReadInt(const char* pszText, int& nValue)
 }
 
 // The numbers after the form's name; false (reported) when one is missing or no number.
-bool ReadArgs(int argc, char** argv, int nCount, const char* pszUsage, int* anValues)
+bool ReadTableArgs(int argc, char** argv, int nCount, const char* pszUsage, int* anValues)
 {
     if (argc != nCount + 1) {
         DATATOOL_Fail("scene %s: expected %s", argv[0], pszUsage);
         return false;
     }
     for (int i = 0; i < nCount; ++i) {
-        if (!ReadInt(argv[i + 1], anValues[i])) {
+        if (!ReadTableNumber(argv[i + 1], anValues[i])) {
             DATATOOL_Fail("scene %s: '%s' is not a whole number", argv[0], argv[i + 1]);
             return false;
         }
@@ -37,10 +37,10 @@ bool ReadArgs(int argc, char** argv, int nCount, const char* pszUsage, int* anVa
     return true;
 }
 
-int PrintBillboard(int argc, char** argv)
+int PrintBillboardTable(int argc, char** argv)
 {
     int n[1];
-    if (!ReadArgs(argc, argv, 1, "FILEID", n)) return 1;
+    if (!ReadTableArgs(argc, argv, 1, "FILEID", n)) return 1;
     CDDModeBattle3D::SBillboardInfo info;
     CDDModeBattle3D::GetBillboardInfo(n[0], info);
     if (info.nBillboardId < 0) {
@@ -53,20 +53,20 @@ int PrintBillboard(int argc, char** argv)
     return 0;
 }
 
-int PrintSheet(int argc, char** argv)
+int PrintSheetTable(int argc, char** argv)
 {
     int n[4];
-    if (!ReadArgs(argc, argv, 4, "CIV TYPE COLOUR CLAN", n)) return 1;
+    if (!ReadTableArgs(argc, argv, 4, "CIV TYPE COLOUR CLAN", n)) return 1;
     const int nFileId = CDDModeBattle3D::GetUnitSheetFileId(n[0], n[1], n[2], n[3]);
     if (nFileId < 0) std::printf("sheet none\n");
     else std::printf("sheet %d\n", nFileId);
     return 0;
 }
 
-int PrintRow(int argc, char** argv)
+int PrintRowTable(int argc, char** argv)
 {
     int n[3];
-    if (!ReadArgs(argc, argv, 3, "ROWS FACING CAMERA (degrees)", n)) return 1;
+    if (!ReadTableArgs(argc, argv, 3, "ROWS FACING CAMERA (degrees)", n)) return 1;
     if (n[0] < 1) return DATATOOL_Fail("scene row: a sheet has at least one row, not %d", n[0]);
     COrientation facing, camera;
     facing.SetAngle(static_cast<float>(n[1]));
@@ -81,8 +81,8 @@ int PrintRow(int argc, char** argv)
 
 int DATATOOL_SceneTables(int argc, char** argv)
 {
-    if (argc >= 1 && std::strcmp(argv[0], "billboard") == 0) return PrintBillboard(argc, argv);
-    if (argc >= 1 && std::strcmp(argv[0], "sheet") == 0) return PrintSheet(argc, argv);
-    if (argc >= 1 && std::strcmp(argv[0], "row") == 0) return PrintRow(argc, argv);
+    if (argc >= 1 && std::strcmp(argv[0], "billboard") == 0) return PrintBillboardTable(argc, argv);
+    if (argc >= 1 && std::strcmp(argv[0], "sheet") == 0) return PrintSheetTable(argc, argv);
+    if (argc >= 1 && std::strcmp(argv[0], "row") == 0) return PrintRowTable(argc, argv);
     return DATATOOL_Fail("scene: no such table");
 }

@@ -20,9 +20,9 @@ constexpr int DEMO_CIVILIZATIONS[] = {6, 9};
 constexpr int DEMO_CLANS[] = {-1, 12, 9, 22};
 constexpr int EFFECT_FILE_IDS[][2] = {{9653, 9654}, {9662, 9677}, {9686, 9686}, {9699, 9702},
                                       {9707, 9714}, {9723, 9724}, {9774, 9776}, {9786, 9786}};
-constexpr int CELL = 16;
+constexpr int EFFECT_CELL = 16;
 
-uint32_t Opaque(uint32_t nRgb)
+uint32_t OpaqueBillboardPixel(uint32_t nRgb)
 {
     return 0xff000000u | nRgb;
 }
@@ -31,12 +31,12 @@ uint32_t Opaque(uint32_t nRgb)
 uint32_t FigurePixel(int x, int y)
 {
     const uint32_t nPurple = static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
-    if (y < 7) return x >= 5 && x < 11 && y >= 1 ? Opaque(DEMO_Rgb(230, 190, 150)) : 0;
+    if (y < 7) return x >= 5 && x < 11 && y >= 1 ? OpaqueBillboardPixel(DEMO_Rgb(230, 190, 150)) : 0;
     if (x < 3 || x >= 13) return 0;
-    return Opaque(x < 8 ? nPurple : (nPurple >> 1) & 0x7F7F7F);
+    return OpaqueBillboardPixel(x < 8 ? nPurple : (nPurple >> 1) & 0x7F7F7F);
 }
 
-bool SaveCells(const std::string& path, const CImageShrinkData& cells)
+bool SaveSheetCells(const std::string& path, const CImageShrinkData& cells)
 {
     if (!DEMO_PrepareFile(path)) return false;
     CFile file;
@@ -61,7 +61,7 @@ bool WriteUnitSheet(int nFileId)
             cells.SetCell(r, c, full, full, packed);
         }
     return DEMO_Save(FILE_GetFileName(nFileId), DEMO_Draw(FIGURE_WIDTH, FIGURE_HEIGHT, IMAGE_FORMAT_BGRA32, FigurePixel)) &&
-           SaveCells(FILE_GetFileName(info.nFrameDataFileId), cells);
+           SaveSheetCells(FILE_GetFileName(info.nFrameDataFileId), cells);
 }
 
 bool WriteUnitSheets()
@@ -88,20 +88,20 @@ bool WriteEffectSheet(int nFileId)
     CDDModeBattle3D::SBillboardInfo info;
     CDDModeBattle3D::GetBillboardInfo(nFileId, info);
     const auto pixel = [&info, nFileId](int x, int y) -> uint32_t {
-        const int dx = x % CELL - CELL / 2, dy = y % CELL - CELL / 2;
-        if (dx * dx + dy * dy > (CELL / 2 - 1) * (CELL / 2 - 1)) return 0;
-        const int nStep = (x / CELL + (y / CELL) * info.nColumns) * 7 % 100;
+        const int dx = x % EFFECT_CELL - EFFECT_CELL / 2, dy = y % EFFECT_CELL - EFFECT_CELL / 2;
+        if (dx * dx + dy * dy > (EFFECT_CELL / 2 - 1) * (EFFECT_CELL / 2 - 1)) return 0;
+        const int nStep = (x / EFFECT_CELL + (y / EFFECT_CELL) * info.nColumns) * 7 % 100;
         const int nTone = 120 + (nFileId % 7) * 15 + nStep;
-        return Opaque(DEMO_Rgb(nTone % 256, (nTone * 2) % 256, 200));
+        return OpaqueBillboardPixel(DEMO_Rgb(nTone % 256, (nTone * 2) % 256, 200));
     };
     return DEMO_Save(FILE_GetFileName(nFileId),
-                     DEMO_Draw(info.nColumns * CELL, info.nRows * CELL, IMAGE_FORMAT_BGRA32, pixel));
+                     DEMO_Draw(info.nColumns * EFFECT_CELL, info.nRows * EFFECT_CELL, IMAGE_FORMAT_BGRA32, pixel));
 }
 
 // A picture of 1 x 2 cells: the first plain, the second (pressed or blinking) darker.
 bool WriteTwoCells(const std::string& path, int nCell, uint32_t nColour)
 {
-    const auto pixel = [nCell, nColour](int x, int) { return Opaque(x < nCell ? nColour : (nColour >> 1) & 0x7F7F7F); };
+    const auto pixel = [nCell, nColour](int x, int) { return OpaqueBillboardPixel(x < nCell ? nColour : (nColour >> 1) & 0x7F7F7F); };
     return DEMO_Save(path, DEMO_Draw(2 * nCell, nCell, IMAGE_FORMAT_BGR24, pixel));
 }
 
@@ -130,7 +130,7 @@ bool WriteTerrainIcons()
     for (const auto& icon : icons) {
         const uint32_t nColour = icon.nColour;
         const auto pixel = [nColour](int x, int y) -> uint32_t {
-            return (x % 32) >= 4 && (x % 32) < 28 && y >= 8 ? Opaque(nColour + static_cast<uint32_t>(x / 32) * 0x080808) : 0;
+            return (x % 32) >= 4 && (x % 32) < 28 && y >= 8 ? OpaqueBillboardPixel(nColour + static_cast<uint32_t>(x / 32) * 0x080808) : 0;
         };
         const std::string path = std::string("images\\bttl\\terrain\\bttl_icon_") + icon.pszName + ".bmp";
         if (!DEMO_Save(path, DEMO_Draw(32 * icon.nFrames, 40, IMAGE_FORMAT_BGRA32, pixel))) return false;

@@ -318,6 +318,9 @@ public:
     const class CColorConversion* FindColourConversion(int nColour);
     // The field's top-left corner in the scene, from the terrain tiles' vertices (alike with or without a scene).
     CPt2i GetFieldCorner() const { return m_ptFieldCorner; }
+    static constexpr int PORTRAIT_SET_FIRST = 318;
+    // The portrait sets of the local army's division generals that the scene build has not made.
+    void LoadPortraitSets();
     // The battlefield's detail-texture objects and water boxes: textures, meshes and scene objects.
     void LoadDetailTextures();
     void LoadWaterBoxes();

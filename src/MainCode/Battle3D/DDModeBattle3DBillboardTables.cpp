@@ -13,7 +13,7 @@ namespace {
 
 constexpr int UNIT_SHEET_FIRST = 7076;
 constexpr int UNIT_SHEET_LAST = 9478;
-constexpr int COLOUR_SLOTS = 19;
+constexpr int SHEET_COLOUR_SLOTS = 19;
 constexpr int UNCOLOURED_SLOT = 18;
 constexpr CPt2i UNIT_ANCHOR{-102, -79};
 constexpr CPt2i WIDE_UNIT_ANCHOR{-100, -80};
@@ -97,7 +97,7 @@ void FillUnitSheet(int nFileId, CDDModeBattle3D::SBillboardInfo& info)
     info.anchor = UNIT_ANCHOR;
     info.bColourKey = false;
     for (const SSheetGroup& group : SHEET_GROUPS) {
-        if (nFileId < group.nFirst || nFileId >= group.nFirst + COLOUR_SLOTS) continue;
+        if (nFileId < group.nFirst || nFileId >= group.nFirst + SHEET_COLOUR_SLOTS) continue;
         info.nFrameDataFileId = group.nFrameData;
         info.nRows = group.nRows;
         info.nColumns = group.nColumns;
@@ -184,13 +184,13 @@ int CDDModeBattle3D::GetUnitSheetFileId(int nCivilization, int nType, int nColou
     const int nFirst = SHEET_FIRSTS[nCivilization - 1][nColumn];
     if (nFirst < 0) return -1;
     // A colour outside the 19 slots would reach the next group: it gets the uncoloured slot.
-    return nFirst + (nColour >= 0 && nColour < COLOUR_SLOTS ? nColour : UNCOLOURED_SLOT);
+    return nFirst + (nColour >= 0 && nColour < SHEET_COLOUR_SLOTS ? nColour : UNCOLOURED_SLOT);
 }
 
 void CDDModeBattle3D::GetImageSetInfo(int nFileId, SImageSetInfo& info)
 {
     info = SImageSetInfo();
-    if (nFileId >= FILEID_UNIT_DOT && nFileId < FILEID_UNIT_DOT + COLOUR_SLOTS) {
+    if (nFileId >= FILEID_UNIT_DOT && nFileId < FILEID_UNIT_DOT + SHEET_COLOUR_SLOTS) {
         info.nSetId = nFileId - 9438;
         info.nColumns = 2;
         info.bColourKey = false;

@@ -16,6 +16,8 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "OpenGL/GLRenderer.h"
 #include "System/File.h"
@@ -27,13 +29,13 @@ namespace {
 constexpr const char* FLAG_DOT_PICTURE = "images\\bttl\\interface\\bttl_anim_IfcFlagDotGeneric.bmp";
 constexpr int FILEID_SNOW = 9653;
 constexpr int FILEID_RAIN = 9654;
-constexpr int ARMY_SLOTS = 4;
+constexpr int IMAGE_SET_ARMY_SLOTS = 4;
 
 // The effect and marker billboards every battle loads, in their order.
 constexpr int EFFECT_FILE_RUNS[][2] = {{9662, 9677}, {9686, 9686}, {9699, 9702}};
 constexpr int MARKER_FILE_IDS[] = {9707, 9708, 9709, 9710, 9711, 9712, 9713, 9714, 9774, 9775, 9776, 9786, 9723, 9724};
 
-std::string FileName(int nFileId)
+std::string BillboardFileName(int nFileId)
 {
     return nFileId >= 0 ? FILE_GetFileName(nFileId) : std::string();
 }
@@ -95,14 +97,14 @@ void CDDModeBattle3D::LoadImageSet(int nFileId)
     GetImageSetInfo(nFileId, info);
     if (pScene == nullptr || info.nSetId < 0 || pScene->GetImageSet(info.nSetId) != nullptr) return;
     PROFILER_StartTimer("CDDMB3D::Init-ImageSets - LoadImageSet", 0);
-    const std::string path = FileName(nFileId);
+    const std::string path = BillboardFileName(nFileId);
     CDDImageSet* pSet = nullptr;
     if (info.nAlphaFileId == -1) {
-        const std::string shrink = FileName(info.nShrinkFileId);
+        const std::string shrink = BillboardFileName(info.nShrinkFileId);
         pSet = pScene->NewImageSet(path.c_str(), info.nSetId, info.nRows, info.nColumns,
                                    shrink.empty() ? nullptr : shrink.c_str(), info.bColourKey);
     } else {
-        pSet = pScene->NewAlphaImageSet(path.c_str(), FileName(info.nAlphaFileId).c_str(), info.nSetId, info.nRows,
+        pSet = pScene->NewAlphaImageSet(path.c_str(), BillboardFileName(info.nAlphaFileId).c_str(), info.nSetId, info.nRows,
                                         info.nColumns);
     }
     if (pSet != nullptr) {
@@ -124,16 +126,16 @@ void CDDModeBattle3D::LoadBillboard(int nFileId)
     PROFILER_StartTimer("CDDMB3D::Init-ImageSets-LoadBbrd(LdOrig)", 0);
     CBillboard* pSheet =
         pScene->NewBillboard(info.nBillboardId, info.nTextureBase, info.nRows * info.nColumns == 1);
-    const std::string path = FileName(nFileId);
+    const std::string path = BillboardFileName(nFileId);
     auto pPicture = std::make_unique<CMyImage>();
     const bool bLoaded = info.nAlphaFileId == -1
                              ? SUCCEEDED(pPicture->LoadBmp(path.c_str()))
-                             : SUCCEEDED(pPicture->LoadBmp(path.c_str(), FileName(info.nAlphaFileId).c_str()));
+                             : SUCCEEDED(pPicture->LoadBmp(path.c_str(), BillboardFileName(info.nAlphaFileId).c_str()));
     if (!bLoaded) LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::LoadBillboard - no picture \"%s\"\n", path.c_str());
     if (pSheet != nullptr) {
         pSheet->m_offset = info.anchor;
         if (info.nFrameDataFileId == -1) pSheet->BuildGrid(info.nColumns, info.nRows, *pPicture);
-        else pSheet->BuildFromImageSet(FileName(info.nFrameDataFileId).c_str(), path.c_str());
+        else pSheet->BuildFromImageSet(BillboardFileName(info.nFrameDataFileId).c_str(), path.c_str());
     }
     PROFILER_StopTimer("CDDMB3D::Init-ImageSets-LoadBbrd(LdOrig)");
     if (info.nColourIndex != -1 && bLoaded) {
@@ -150,6 +152,22 @@ void CDDModeBattle3D::LoadBillboard(int nFileId)
     PROFILER_StopTimer("CDDMB3D::Init-ImageSets - LoadBillboard(Total)");
 }
 
+void CDDModeBattle3D::LoadPortraitSets()
+{
+    CDDScene* pScene = GetScene();
+    const CArmy* pLocal = m_pBattlefield->GetLocalArmy();
+    if (pScene == nullptr || pLocal == nullptr) return;
+    for (const auto& pDivision : pLocal->GetDivisions()) {
+        if (pDivision->m_pCommander == nullptr) continue;
+        const std::string path = pDivision->m_pCommander->GetPortraitFileName(true);
+        const int nIndex = GetPortraitIndex(path.c_str());
+        if (nIndex < 0 || nIndex >= PORTRAIT_COUNT) continue;
+        // The scene build made the portraits it shows under the same ids: one set serves every division.
+        if (pScene->GetImageSet(PORTRAIT_SET_FIRST + nIndex) == nullptr)
+            pScene->NewImageSet(path.c_str(), PORTRAIT_SET_FIRST + nIndex, 1, 1, nullptr, true);
+    }
+}
+
 bool CDDModeBattle3D::InitImageSets()
 {
     LOG_Write(LOG_LEVEL_TRACE, "Entering CDDModeBattle3D::InitImageSets()\n");
@@ -157,7 +175,7 @@ bool CDDModeBattle3D::InitImageSets()
     if (pScene == nullptr || !m_pBattlefield) return true;
     GetColourTable();
     // The armies' colours: a replay or a tool has no local army, so the colours come from the army list.
-    for (int nSlot = 0; nSlot < ARMY_SLOTS; ++nSlot) {
+    for (int nSlot = 0; nSlot < IMAGE_SET_ARMY_SLOTS; ++nSlot) {
         if (m_pBattlefield->GetArmies().FindBySlot(nSlot) == nullptr) continue;
         const int c = GetArmyColour(nSlot);
         LoadImageSet(FILEID_UNIT_DOT + c);
@@ -169,6 +187,7 @@ bool CDDModeBattle3D::InitImageSets()
             ApplyInFileOrder(*pConversion, *pSet->GetImage());
     }
     SetLoadingProgress(40);
+    LoadPortraitSets();
     // The particles' picture: snow for snow particles, else rain (the particles' own choice, so that they always
     // find their billboard).
     const bool bSnow = m_pBattlefield->GetWeatherParams().GetPrecipitationType() == CWeatherParams::PRECIPITATION_SNOW;

@@ -36,14 +36,14 @@ constexpr int CENTRE_MARKER_BILLBOARD = 6546;
 constexpr int OBJECTIVE_MARKER_BILLBOARD = 6547;
 constexpr int SNOW_BILLBOARD = 6414;
 constexpr int RAIN_BILLBOARD = 6415;
-constexpr float FIELD_LIFT = 4.0f;
+constexpr float INSTANCE_LIFT = 4.0f;
 constexpr const char* END_BUTTON_PICTURE = "images\\cmn\\cmn_btn_cancel.bmp";
 constexpr int END_BUTTON_X = 900;
 constexpr int END_BUTTON_Y = 50;
 constexpr int MIN_FILTER_ANISOTROPIC = 5;
 constexpr int MIN_FILTER_NEAREST_MIPMAP = 2;
 
-CQuatf FieldTilt()
+CQuatf InstanceTilt()
 {
     CQuatf q;
     q.FromAngleAxis(static_cast<float>(-std::numbers::pi / 4.0), CVec3f(1.0f, 0.0f, 0.0f));
@@ -54,7 +54,7 @@ CBillboardInst* NewFieldInstance(C3DScene& scene, int nId, int nBillboard, bool 
 {
     CBillboardInst* pInstance = scene.NewBillboardInst(nId, nBillboard, false);
     if (pInstance == nullptr) return nullptr;
-    pInstance->m_qRotation = FieldTilt();
+    pInstance->m_qRotation = InstanceTilt();
     pInstance->m_bVisible = !bHidden;
     return pInstance;
 }
@@ -63,7 +63,7 @@ CBillboardInst* NewFieldInstance(C3DScene& scene, int nId, int nBillboard, bool 
 
 void CDDModeBattle3D::PlaceOnField(CBillboardInst& instance, const CPt2i& ptField) const
 {
-    const float h = static_cast<float>(m_pBattlefield->GetAltitude(ptField, true, false, nullptr)) + FIELD_LIFT;
+    const float h = static_cast<float>(m_pBattlefield->GetAltitude(ptField, true, false, nullptr)) + INSTANCE_LIFT;
     instance.m_vPosition = CVec3f(static_cast<float>(ptField.x + m_ptFieldCorner.x), h,
                                   static_cast<float>(ptField.y + m_ptFieldCorner.y));
 }

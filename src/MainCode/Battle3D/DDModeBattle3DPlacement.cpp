@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float FIELD_LIFT = 4.0f;
+constexpr float PLACED_LIFT = 4.0f;
 constexpr float EFFECT_LIFT = 24.0f;
 constexpr float UNIT_SCALE = 0.8f;
 constexpr int VIEW_MARGIN = 10;
@@ -34,7 +34,7 @@ constexpr float DEAD_ALPHA_FLOOR = 0.85f;
 constexpr float DEAD_FADING = 0.97f;
 constexpr float OBJECTIVE_BEHIND = 0.1f;
 
-int Octant(float fDegrees)
+int ProjectileOctant(float fDegrees)
 {
     return MATH_RoundF(fDegrees * (1.0f / 45.0f)) % 8;
 }
@@ -46,7 +46,7 @@ int ProjectileFrame(int nPhase)
     return nPhase >= 0 && nPhase < 3 ? FRAMES[nPhase] : 0;
 }
 
-void Darken(CMaterial& material)
+void DarkenDeadUnit(CMaterial& material)
 {
     material.m_bTint = true;
     float* c = material.m_afColourFactor;
@@ -67,8 +67,8 @@ int CDDModeBattle3D::GetEffectFrame(int nFrameCounter, int nStart, int nPeriod, 
 
 int CDDModeBattle3D::GetProjectileRow(const CPt2i& step, const COrientation& camera)
 {
-    const int sp = Octant(step.GetOrientation().GetAngle());
-    const int sc = Octant(camera.GetAngle());
+    const int sp = ProjectileOctant(step.GetOrientation().GetAngle());
+    const int sc = ProjectileOctant(camera.GetAngle());
     return (sp - sc + 8) % 8;
 }
 
@@ -92,7 +92,7 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
     pInstance->m_bVisible = true;
     pInstance->m_fScale = UNIT_SCALE;
     pInstance->m_vPosition =
-        CVec3f(static_cast<float>(m_ptFieldCorner.x + unit.m_vPosition.x), static_cast<float>(unit.m_dHeight) + FIELD_LIFT,
+        CVec3f(static_cast<float>(m_ptFieldCorner.x + unit.m_vPosition.x), static_cast<float>(unit.m_dHeight) + PLACED_LIFT,
                static_cast<float>(m_ptFieldCorner.y + unit.m_vPosition.y));
     pInstance->m_nColumn = unit.m_nAnimFrame;
     if (const CBillboard* pSheet = pInstance->m_pBillboard) {
@@ -102,7 +102,7 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
         if (row.nMirror >= 0) pInstance->m_bMirror = row.nMirror != 0;
     }
     unit.UpdateDisplay();
-    if (!unit.m_bAlive) Darken(pInstance->m_material);
+    if (!unit.m_bAlive) DarkenDeadUnit(pInstance->m_material);
     if (pHighlight == nullptr) return;
     pHighlight->m_bVisible = unit.m_bSelected && unit.m_bAlive && !unit.m_bRouted;
     if (!pHighlight->m_bVisible) return;
@@ -152,7 +152,7 @@ void CDDModeBattle3D::PlaceProjectileInstances()
         if (pInstance == nullptr) continue;
         const CPt2i& pt = projectile.GetPosition();
         pInstance->m_vPosition = CVec3f(static_cast<float>(pt.x + m_ptFieldCorner.x),
-                                        static_cast<float>(projectile.GetHeight()) + FIELD_LIFT,
+                                        static_cast<float>(projectile.GetHeight()) + PLACED_LIFT,
                                         static_cast<float>(pt.y + m_ptFieldCorner.y));
         pInstance->m_nRow = GetProjectileRow(projectile.GetStep(), camera);
         pInstance->m_nColumn = ProjectileFrame(projectile.GetFlightPhase());

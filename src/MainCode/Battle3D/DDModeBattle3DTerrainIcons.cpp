@@ -30,7 +30,7 @@ constexpr size_t SHADOW_SUFFIX_LENGTH = 10;
 constexpr int WATER_OBJECT_OFFSET = 15001;
 
 // The index of a picture name in the pass's map: a new name gets the next index.
-int IndexOfName(CStrToIntMap& names, const std::string& name, bool& bNew)
+int DressingNameIndex(CStrToIntMap& names, const std::string& name, bool& bNew)
 {
     int nIndex = -1;
     bNew = !names.Lookup(name.c_str(), nIndex);
@@ -47,7 +47,7 @@ bool IsShadowName(const std::string& name)
            name.compare(name.size() - SHADOW_SUFFIX_LENGTH, SHADOW_SUFFIX_LENGTH, SHADOW_SUFFIX) == 0;
 }
 
-CMaterial& FirstMaterial(CMesh& mesh)
+CMaterial& DressingFirstMaterial(CMesh& mesh)
 {
     if (mesh.GetMaterials().empty()) mesh.GetMaterials().emplace_back();
     return mesh.GetMaterials().front();
@@ -113,7 +113,7 @@ void CDDModeBattle3D::LoadDetailTextures()
     for (int i = 0; i < decals.GetCount(); ++i) {
         CDetailTextureObj& decal = *decals.GetAt(i);
         bool bNew = false;
-        const int nIndex = IndexOfName(names, decal.m_texture, bNew);
+        const int nIndex = DressingNameIndex(names, decal.m_texture, bNew);
         if (nIndex >= BATTLE_WATER_TEXTURE_SLOT_FIRST - BATTLE_DETAIL_TEXTURE_SLOT_FIRST) continue;
         const int nTexture = (nIndex + BATTLE_DETAIL_TEXTURE_SLOT_FIRST) * BATTLE_TEXTURES_PER_BILLBOARD;
         const bool bShadow = IsShadowName(decal.m_texture);
@@ -131,13 +131,13 @@ void CDDModeBattle3D::LoadDetailTextures()
             pMesh = pScene->NewMesh(decal.m_nId);
         }
         if (pMesh == nullptr) continue;
-        FirstMaterial(*pMesh).m_nTextureId = nTexture;
+        DressingFirstMaterial(*pMesh).m_nTextureId = nTexture;
         CMeshObject* pSceneObject = pScene->NewObject(decal.m_nId, decal.m_nId, true, true);
         if (pSceneObject == nullptr) continue;
         pSceneObject->m_nPriority = decal.m_nPriority;
-        CopyMaterialLighting(FirstMaterial(*pMesh), GetLightingMaterial(bShadow));
-        pSceneObject->m_material = FirstMaterial(*pMesh);
-        pSceneObject->m_keptMaterial = FirstMaterial(*pMesh);
+        CopyMaterialLighting(DressingFirstMaterial(*pMesh), GetLightingMaterial(bShadow));
+        pSceneObject->m_material = DressingFirstMaterial(*pMesh);
+        pSceneObject->m_keptMaterial = DressingFirstMaterial(*pMesh);
         const CVec3f lift(0.0f, bShadow ? 3.0f : 2.0f, 0.0f);
         if (bOwnMesh) pSceneObject->m_vPosition = lift;
         else pScene->BuildDecalMesh(&decal, pSceneObject, lift);
@@ -153,7 +153,7 @@ void CDDModeBattle3D::LoadWaterBoxes()
     for (int i = 0; i < boxes.GetCount(); ++i) {
         const CWaterBox* pBox = boxes.GetAt(i);
         bool bNew = false;
-        const int nIndex = IndexOfName(names, pBox->m_texture, bNew);
+        const int nIndex = DressingNameIndex(names, pBox->m_texture, bNew);
         if (nIndex >= BATTLE_WATER_TEXTURE_SLOT_COUNT) continue;
         const int nTexture = (nIndex + BATTLE_WATER_TEXTURE_SLOT_FIRST) * BATTLE_TEXTURES_PER_BILLBOARD;
         const int nId = pBox->m_nId + WATER_OBJECT_OFFSET;
@@ -162,7 +162,7 @@ void CDDModeBattle3D::LoadWaterBoxes()
             if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->LoadTexture(path.c_str(), nTexture, "", false);
         }
         CMesh* pMesh = pScene->NewMesh(nId);
-        FirstMaterial(*pMesh).m_nTextureId = nTexture;
+        DressingFirstMaterial(*pMesh).m_nTextureId = nTexture;
         CMeshObject* pSceneObject = pScene->NewObject(nId, nId, true, true);
         if (pSceneObject == nullptr) continue;
         pScene->BuildWaterMesh(pBox, pSceneObject);
