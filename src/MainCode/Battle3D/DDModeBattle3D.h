@@ -333,6 +333,10 @@ public:
     static int GetEffectFrame(int nFrameCounter, int nStart, int nPeriod, bool bLoops, int nFrames);
     // A projectile's direction row for its step and the camera's heading.
     static int GetProjectileRow(const CPt2i& step, const COrientation& camera);
+    // The scene instance of a dust or smoke effect (its picture the billboard), and its removal when the effect
+    // ends, so that a taken-again id finds its place free; nothing headless.
+    void CreateEffectInstance(int nId, int nBillboard);
+    void RemoveEffectInstance(int nId);
     // A name from data that stays in its folder: no '/', '\\', ':' or "..".
     static bool IsSafeDataName(const char* pszName);
 

@@ -165,3 +165,16 @@ void CDDModeBattle3D::CreateUnitInstances(C3DScrollScene& scene, CUnit& unit)
     pHighlight->m_material.m_nMinFilter = bAnisotropic ? MIN_FILTER_ANISOTROPIC : MIN_FILTER_NEAREST_MIPMAP;
     m_HighlightInstances[static_cast<size_t>(nKey)] = pHighlight;
 }
+
+void CDDModeBattle3D::CreateEffectInstance(int nId, int nBillboard)
+{
+    C3DScene* pScene = Get3DScene();
+    if (pScene == nullptr) return;
+    if (CBillboardInst* pInstance = NewFieldInstance(*pScene, nId, nBillboard, false)) pInstance->m_material.m_bTint = true;
+}
+
+void CDDModeBattle3D::RemoveEffectInstance(int nId)
+{
+    if (C3DScene* pScene = Get3DScene(); pScene != nullptr && pScene->GetBillboardInst(nId) != nullptr)
+        pScene->RemoveBillboardInst(nId, false, true);
+}

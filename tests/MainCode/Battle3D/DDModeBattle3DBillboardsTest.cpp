@@ -327,6 +327,26 @@ TEST(DDModeBattle3DBillboardsTest, StartUpMakesEveryFieldInstanceWithHighlightsM
     EXPECT_EQ(battle.pMode->GetDustIds().Take(), 110597 + 9999);
 }
 
+TEST(DDModeBattle3DBillboardsTest, WithoutALocalArmyTheColoursComeFromTheArmyListAndNothingIsMarked)
+{
+    SSceneBattle battle;
+    CUnit& unit = battle.AddUnit(CPt2i(500, 500));
+    unit.m_bSelected = true;
+    battle.pMode->m_nLocalArmySlot = -1;
+    battle.force.pArmy->m_bLocalHuman = false;
+    battle.Start();
+    const int nKey = CDDModeBattle3D::GetUnitKey(unit);
+    EXPECT_NE(battle.Instance(nKey), nullptr);
+    EXPECT_EQ(battle.Instance(nKey + 80044), nullptr);
+    EXPECT_EQ(battle.Instance(100045 + LOCAL_DIVISION), nullptr);
+    EXPECT_NE(battle.pScene->GetImageSet(295 + 4), nullptr);
+    EXPECT_NE(battle.pScene->GetImageSet(295 + 0), nullptr);
+    battle.force.pDivision->m_bSelected = true;
+    battle.pMode->UpdateUnitBillboard(unit);
+    battle.pMode->PlaceDivisionMarkers(*battle.force.pDivision);
+    EXPECT_TRUE(battle.Instance(nKey)->m_bVisible);
+}
+
 TEST(DDModeBattle3DBillboardsTest, AUnitIsShownFiveOutsideTheFieldAndHiddenElevenOutside)
 {
     SSceneBattle battle;
@@ -491,6 +511,27 @@ TEST(DDModeBattle3DBillboardsTest, WeatherEffectsTakeTheirFrameAlphaAndScaleAndI
     battle.pMode->PlaceWeatherInstances();
     EXPECT_TRUE(battle.Instance(100596)->m_bVisible);
     EXPECT_EQ(battle.Instance(100596)->m_vPosition.x, 10.0f + battle.pScene->GetCamera().m_vEye.x);
+}
+
+TEST(DDModeBattle3DBillboardsTest, ADustEffectHasItsInstanceUntilItEndsAndItsIdIsFreeAgain)
+{
+    SSceneBattle battle;
+    battle.AddUnit(CPt2i(500, 500));
+    battle.Start();
+    const int nId = 110597 + 9999;
+    battle.pMode->CreateDust(CPt2i(300, 300), 6421, 0.5, 0.9, 1.0, 1.0, 0.1);
+    ASSERT_NE(battle.Instance(nId), nullptr);
+    EXPECT_EQ(battle.Instance(nId)->m_pBillboard->GetId(), 6421);
+    EXPECT_TRUE(battle.Instance(nId)->m_material.m_bTint);
+    for (const auto& pEffect : battle.pField->GetWeatherParams().GetActiveEffects()) pEffect->m_dIntensity = 0.0;
+    // The effects' step (with the effects option on) ends the faded effect and takes its id back.
+    battle.pMode->SetFogOption(true);
+    battle.pMode->ProcessWeather();
+    EXPECT_EQ(battle.Instance(nId), nullptr);
+    EXPECT_EQ(battle.pMode->GetDustIds().GetCount(), 10000);
+    battle.pMode->CreateDust(CPt2i(300, 300), 6420, 0.5, 0.9, 1.0, 1.0, 0.1);
+    ASSERT_NE(battle.Instance(nId), nullptr);
+    EXPECT_EQ(battle.Instance(nId)->m_pBillboard->GetId(), 6420);
 }
 
 TEST(DDModeBattle3DBillboardsTest, TheRenderedFramesPassesAllocateNothing)
