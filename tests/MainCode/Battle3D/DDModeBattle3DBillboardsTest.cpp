@@ -685,8 +685,9 @@ TEST(DDModeBattle3DBillboardsTest, TheFieldCornerComesFromTheTerrainTilesAsTheSc
 namespace {
 
 constexpr uint32_t PURPLE = 0xCC2996;
-constexpr uint32_t BLUE = 0x1020F0;
-constexpr uint32_t RED = 0xE01010;
+// Colours as the pictures hold them: 0x00BBGGRR.
+constexpr uint32_t BLUE = 0xF02010;
+constexpr uint32_t RED = 0x1010E0;
 
 // A game folder holding a purple unit dot picture and the colour table "Purple to blue", "Purple to red"; the
 // working folder while it lives.
@@ -728,14 +729,6 @@ uint32_t FirstPixel(const C3DScrollScene& scene, int nSet)
     return pSet != nullptr && pSet->GetImage() != nullptr ? pSet->GetImage()->GetPixelColour(0, 0) : 0;
 }
 
-// A colour as a picture reads it back after it was written (the pixel reader gives blue in the high byte).
-uint32_t AsRead(uint32_t nColour)
-{
-    CMyImage pixel;
-    pixel.Create(1, 1, 4, IMAGE_FORMAT_BGR24);
-    pixel.SetPixel(0, 0, nColour);
-    return pixel.GetPixelColour(0, 0);
-}
 
 } // namespace
 
@@ -749,16 +742,16 @@ TEST(DDModeBattle3DBillboardsTest, ArmiesOfOneColourShareOneRecolouredSetAndTheT
     int nSets = 0;
     for (int nSet = 276; nSet <= 313; ++nSet) nSets += battle.pScene->GetImageSet(nSet) != nullptr ? 1 : 0;
     EXPECT_EQ(nSets, 2);
-    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 4), AsRead(BLUE));
+    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 4), BLUE);
     // The table was read with the battle: taken away now, it still recolours.
     std::filesystem::remove("data/cmn/cmn_data_PurpleToAll18.cdb");
     battle.pMode->LoadImageSet(9733 + 0);
-    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 0), AsRead(RED));
+    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 0), RED);
     // Colour 18 has no name and stays purple, as does a colour whose record the table lacks.
     battle.pMode->LoadImageSet(9733 + 18);
-    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 18), AsRead(PURPLE));
+    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 18), PURPLE);
     battle.pMode->LoadImageSet(9733 + 1);
-    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 1), AsRead(PURPLE));
+    EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 1), PURPLE);
 }
 
 namespace {
@@ -787,6 +780,6 @@ TEST_F(CDemoBillboardsTest, DemoBattleBillboardsLoadWithTheirFramesAndColours)
     // The minimap dots of colour 4 (the local army) and 0 are recoloured from the team purple.
     for (int nColour : {4, 0}) {
         EXPECT_NE(FirstPixel(*battle.pScene, 295 + nColour), 0u) << nColour;
-        EXPECT_NE(FirstPixel(*battle.pScene, 295 + nColour), AsRead(CWrldClanColors::SOURCE_PURPLE)) << nColour;
+        EXPECT_NE(FirstPixel(*battle.pScene, 295 + nColour), CWrldClanColors::SOURCE_PURPLE) << nColour;
     }
 }
