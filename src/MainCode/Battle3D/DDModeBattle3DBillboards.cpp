@@ -9,6 +9,7 @@
 #include "DataStructures/ColorConversion.h"
 #include "DataStructures/ColorConversionDB.h"
 #include "Engine/DDImageSet.h"
+#include "Engine/ImageShrinkData.h"
 #include "Engine3D/3DScrollScene.h"
 #include "Engine3D/Billboard.h"
 #include "Graphics/Image.h"
@@ -62,6 +63,16 @@ void ApplyBySource(const CColorConversion& conversion, CMyImage& picture)
 CGLRenderer* GLRenderer()
 {
     return dynamic_cast<CGLRenderer*>(GAME_GetRenderer());
+}
+
+// The frames of a sheet from its frame-data file and its picture, read once with the sheet.
+void BuildSheetFrames(CBillboard& sheet, int nFrameDataFileId, const CMyImage& picture)
+{
+    const std::string path = BillboardFileName(nFrameDataFileId);
+    CImageShrinkData cells;
+    CFile file;
+    if (!file.Open(FILE_MapFileName(path).c_str(), "rb") || !cells.Read(file) || !sheet.BuildFromImageSet(cells, picture))
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::LoadBillboard - no frames from \"%s\"\n", path.c_str());
 }
 
 } // namespace
@@ -135,7 +146,7 @@ void CDDModeBattle3D::LoadBillboard(int nFileId)
     if (pSheet != nullptr) {
         pSheet->m_offset = info.anchor;
         if (info.nFrameDataFileId == -1) pSheet->BuildGrid(info.nColumns, info.nRows, *pPicture);
-        else pSheet->BuildFromImageSet(BillboardFileName(info.nFrameDataFileId).c_str(), path.c_str());
+        else BuildSheetFrames(*pSheet, info.nFrameDataFileId, *pPicture);
     }
     PROFILER_StopTimer("CDDMB3D::Init-ImageSets-LoadBbrd(LdOrig)");
     if (info.nColourIndex != -1 && bLoaded) {
