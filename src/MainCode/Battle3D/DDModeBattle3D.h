@@ -347,6 +347,8 @@ public:
     std::vector<class CBillboardInst*> m_HighlightInstances;
     // The weather particles' instances by particle index.
     std::vector<class CBillboardInst*> m_ParticleInstances;
+    // The scene the instances were made in (the unit pass reads its camera once per unit without a cast).
+    class C3DScene* m_pInstanceScene = nullptr;
     // --- end of image sets and billboards ---
 
     // --- Dressing objects, camps and the battle's sound (DDModeBattle3DDressing*.cpp, DDModeBattle3DSound.cpp) ---

@@ -95,6 +95,7 @@ bool CDDModeBattle3D::InitSprites()
     C3DScrollScene* pScene = GetScrollScene();
     if (pScene == nullptr || !m_pBattlefield) return true;
     SetLoadingProgress(75);
+    m_pInstanceScene = pScene;
     CreateEndButton(*pScene);
     for (CTerrain* pStructure : m_pBattlefield->GetStructures()) {
         const int nId = GetStructureInstanceId(*pStructure);

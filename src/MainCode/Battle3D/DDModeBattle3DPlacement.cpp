@@ -77,7 +77,7 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
     const int nKey = GetUnitKey(unit);
     if (nKey < 0 || nKey >= static_cast<int>(m_UnitInstances.size())) return;
     CBillboardInst* pInstance = m_UnitInstances[static_cast<size_t>(nKey)];
-    if (pInstance == nullptr) return;
+    if (pInstance == nullptr || m_pInstanceScene == nullptr) return;
     CBillboardInst* pHighlight =
         unit.m_nArmySlot == m_nLocalArmySlot ? m_HighlightInstances[static_cast<size_t>(nKey)] : nullptr;
     const CRect rc = unit.m_rcOccupied.Translated(unit.m_ptPosition);
@@ -97,7 +97,7 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
     pInstance->m_nColumn = unit.m_nAnimFrame;
     if (const CBillboard* pSheet = pInstance->m_pBillboard) {
         const SDirectionRow row =
-            GetDirectionRow(pSheet->m_nRows, unit.GetOrientation(), Get3DScene()->GetCameraOrientation());
+            GetDirectionRow(pSheet->m_nRows, unit.GetOrientation(), m_pInstanceScene->GetCameraOrientation());
         pInstance->m_nRow = row.nRow;
         if (row.nMirror >= 0) pInstance->m_bMirror = row.nMirror != 0;
     }
