@@ -131,6 +131,9 @@ bool DEMO_WriteCampaignEnd();
 bool DEMO_Write3D();
 // The battle's flag and camp meshes and pictures, its sound effects, music tracks and loading music.
 bool DEMO_WriteBattleDressing();
+// The battle's unit sheets with their frame data, effect and marker sheets, minimap dots, detachment buttons
+// and terrain icons (DemoBattleBillboards.cpp).
+bool DEMO_WriteBattleBillboards();
 // The battlefield files that the engagement briefing names, in "terrain\\" (DemoBattlefields.cpp).
 bool DEMO_WriteBattlefields();
 // The campaign start list and the three mission lists, each holding the demo campaign 0

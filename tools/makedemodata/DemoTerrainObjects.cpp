@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "DemoData.h"
@@ -129,6 +130,14 @@ bool DEMO_WriteTerrainObjectDB()
     SetState(hut.m_aStates[4], false, false, 5, 5, 20, CRect(-100, -80, 100, 80));
     CTerrainRectRecord& mill = *db.GetRecord(2);
     SetState(mill.m_aStates[0], true, true, 0, 7, 40, CRect(-60, -60, 60, 60));
+    // The icons drawn for the three kinds: name, anchor and frames (DemoBattleBillboards.cpp draws them).
+    for (const auto& [nKind, pszIcon, nFrames] : {std::tuple{0, "Tree", 1}, std::tuple{1, "Hut", 6}, std::tuple{2, "Mill", 8}}) {
+        CTerrainRectRecord& record = *db.GetRecord(nKind);
+        std::snprintf(record.m_acName.data(), record.m_acName.size(), "%s", pszIcon);
+        record.m_nValueA = 16;
+        record.m_nValueB = 0;
+        record.m_nThirdValue = nFrames;
+    }
     // The armies' flags: kind 500 of civilisation 6, kind 504 of civilisation 9.
     db.SetCount(505);
     for (const auto& [nKind, nCivilization] : {std::pair{500, 6}, std::pair{504, 9}}) {

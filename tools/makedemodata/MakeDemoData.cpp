@@ -58,6 +58,7 @@ const SDemoPart s_parts[] = {
     {"shell files", DEMO_WriteShell},
     {"3D battlefield", DEMO_Write3D},
     {"battle dressing and sound", DEMO_WriteBattleDressing},
+    {"battle billboards", DEMO_WriteBattleBillboards},
     {"battlefields", DEMO_WriteBattlefields},
     {"network screens", DEMO_WriteNetworkScreens},
     {"formations", DEMO_WriteFormations},

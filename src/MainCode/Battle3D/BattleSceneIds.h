@@ -14,21 +14,75 @@ struct SBattleIdRange
 };
 
 // --- billboard instances ---
+// Unit keys: army slot x 2000 + division x 80 + battalion x 20 + unit.
+inline constexpr int BATTLE_UNIT_INSTANCE_COUNT = 8000;
+inline constexpr int BATTLE_STRUCTURE_INSTANCE_FIRST = 40003;
+// Structure ids (placement id + 100) that have an instance.
+inline constexpr int BATTLE_STRUCTURE_ID_COUNT = 40041;
+// Structures with flag bit 0x1000 or 0x1000000 take their own range, clear of the volleys' ids.
+inline constexpr int BATTLE_FLAGGED_STRUCTURE_INSTANCE_FIRST = 400000;
+inline constexpr int BATTLE_HIGHLIGHT_INSTANCE_OFFSET = 80044;
+inline constexpr int BATTLE_CENTRE_MARKER_INSTANCE_FIRST = 100045;
+inline constexpr int BATTLE_OBJECTIVE_MARKER_INSTANCE_FIRST = 100070;
+inline constexpr int BATTLE_DIVISION_MARKER_COUNT = 25;
+inline constexpr int BATTLE_PARTICLE_INSTANCE_FIRST = 100596;
+inline constexpr int BATTLE_PARTICLE_INSTANCE_COUNT = 2500;
+inline constexpr SBattleIdRange BATTLE_INSTANCE_ID_RANGES[] = {
+    {"unit billboards", 0, BATTLE_UNIT_INSTANCE_COUNT},
+    {"structures", BATTLE_STRUCTURE_INSTANCE_FIRST, BATTLE_STRUCTURE_ID_COUNT},
+    {"unit highlights", BATTLE_HIGHLIGHT_INSTANCE_OFFSET, BATTLE_UNIT_INSTANCE_COUNT},
+    {"division centre markers", BATTLE_CENTRE_MARKER_INSTANCE_FIRST, BATTLE_DIVISION_MARKER_COUNT},
+    {"division objective markers", BATTLE_OBJECTIVE_MARKER_INSTANCE_FIRST, BATTLE_DIVISION_MARKER_COUNT},
+    {"weather particles", BATTLE_PARTICLE_INSTANCE_FIRST, BATTLE_PARTICLE_INSTANCE_COUNT},
+    {"dust", 110597, 10000},
+    {"smoke puffs", 130598, 10000},
+    {"structure smoke", 140599, 10000},
+    {"volleys", 150609, 2500},
+    {"fire columns", 30622 * 5, BATTLE_STRUCTURE_ID_COUNT * 5},
+    {"flagged structures", BATTLE_FLAGGED_STRUCTURE_INSTANCE_FIRST, BATTLE_STRUCTURE_ID_COUNT},
+};
 // --- end of billboard instances ---
 
 // --- billboards and renderer textures ---
+// A billboard's frame textures: texture base = billboard (or texture slot) x 1500, one id per frame.
+inline constexpr int BATTLE_TEXTURES_PER_BILLBOARD = 1500;
+// A structure kind's terrain icon is billboard kind + 2404 (kinds 0 to 999).
+inline constexpr int BATTLE_TERRAIN_ICON_BILLBOARD_FIRST = 2404;
+inline constexpr int BATTLE_DETAIL_TEXTURE_SLOT_FIRST = 6549;
+inline constexpr int BATTLE_WATER_TEXTURE_SLOT_FIRST = 21550;
+inline constexpr int BATTLE_WATER_TEXTURE_SLOT_COUNT = 101;
+// Flag and camp textures, clear of every billboard's frames (unit sheet 15's reach 22500 to 22924).
+inline constexpr int BATTLE_DRESSING_TEXTURE_ID_FIRST = 50000000;
+inline constexpr int BATTLE_DRESSING_TEXTURE_ID_COUNT = 1000000;
+inline constexpr SBattleIdRange BATTLE_BILLBOARD_ID_RANGES[] = {
+    {"unit sheets", 0, 2403},
+    {"orientation arrow", 2403, 1},
+    {"terrain icons", BATTLE_TERRAIN_ICON_BILLBOARD_FIRST, 1001},
+    {"effects and markers", 6412, 6550 - 6412},
+};
+inline constexpr SBattleIdRange BATTLE_TEXTURE_ID_RANGES[] = {
+    {"unit sheets", 0, 2403 * BATTLE_TEXTURES_PER_BILLBOARD},
+    {"orientation arrow", 2403 * BATTLE_TEXTURES_PER_BILLBOARD, BATTLE_TEXTURES_PER_BILLBOARD},
+    {"terrain icons", BATTLE_TERRAIN_ICON_BILLBOARD_FIRST * BATTLE_TEXTURES_PER_BILLBOARD,
+     1001 * BATTLE_TEXTURES_PER_BILLBOARD},
+    {"effects and markers", 6412 * BATTLE_TEXTURES_PER_BILLBOARD,
+     (BATTLE_DETAIL_TEXTURE_SLOT_FIRST - 6412) * BATTLE_TEXTURES_PER_BILLBOARD},
+    {"detail textures", BATTLE_DETAIL_TEXTURE_SLOT_FIRST * BATTLE_TEXTURES_PER_BILLBOARD,
+     (BATTLE_WATER_TEXTURE_SLOT_FIRST - BATTLE_DETAIL_TEXTURE_SLOT_FIRST) * BATTLE_TEXTURES_PER_BILLBOARD},
+    {"water boxes", BATTLE_WATER_TEXTURE_SLOT_FIRST * BATTLE_TEXTURES_PER_BILLBOARD,
+     BATTLE_WATER_TEXTURE_SLOT_COUNT * BATTLE_TEXTURES_PER_BILLBOARD},
+    {"burning arrow", 32663 * BATTLE_TEXTURES_PER_BILLBOARD, BATTLE_TEXTURES_PER_BILLBOARD},
+    {"flags and camps", BATTLE_DRESSING_TEXTURE_ID_FIRST, BATTLE_DRESSING_TEXTURE_ID_COUNT},
+};
 // --- end of billboards and renderer textures ---
 
 // --- scene objects and meshes ---
 // A dressing object's placement record r gives its mesh r + 35107 and its scene object r + 55106; records
-// from 0 to 19,998 get them, so that the two ranges never meet.
+// from 0 to 9,999 get them, so that they meet neither each other nor the terrain's edge pieces (45108 on).
 constexpr int BATTLE_DRESSING_MESH_ID_OFFSET = 35107;
 constexpr int BATTLE_DRESSING_OBJECT_ID_OFFSET = 55106;
-constexpr int BATTLE_DRESSING_RECORD_ID_COUNT = 19999;
+constexpr int BATTLE_DRESSING_RECORD_ID_COUNT = 10000;
 constexpr int BATTLE_WANDERING_OBJECT_ID = 35103;
-// The dressing pictures' renderer textures, one per file name.
-constexpr int BATTLE_DRESSING_TEXTURE_ID_FIRST = 50000000;
-constexpr int BATTLE_DRESSING_TEXTURE_ID_COUNT = 4096;
 inline constexpr SBattleIdRange BATTLE_DRESSING_MESH_RANGES[] = {
     {"dressing meshes", BATTLE_DRESSING_MESH_ID_OFFSET, BATTLE_DRESSING_RECORD_ID_COUNT}};
 inline constexpr SBattleIdRange BATTLE_DRESSING_OBJECT_RANGES[] = {

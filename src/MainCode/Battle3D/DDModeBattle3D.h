@@ -249,6 +249,107 @@ public:
     void SetStructureFrames();
     void PlaceProjectileInstances();
     void PlaceWeatherInstances();
+
+    // A picture file's billboard: billboard id -1 when the file has none. Texture ids are the base plus the frame.
+    struct SBillboardInfo
+    {
+        int nBillboardId = -1;
+        int nAlphaFileId = -1;
+        // -1: the sheet is an even grid of rows x columns.
+        int nFrameDataFileId = -1;
+        int nTextureBase = -1;
+        int nRows = 1;
+        int nColumns = 1;
+        // -1: never recoloured.
+        int nColourIndex = -1;
+        bool bColourKey = true;
+        CPt2i anchor{0, 0};
+    };
+    // A picture file's screen image set: set id -1 when the file has none.
+    struct SImageSetInfo
+    {
+        int nSetId = -1;
+        int nRows = 1;
+        int nColumns = 1;
+        int nShrinkFileId = -1;
+        bool bColourKey = true;
+        CPt2i offset{0, 0};
+        int nAlphaFileId = -1;
+        int nColourIndex = -1;
+    };
+    // A billboard's direction row and mirror flag (-1: the sheet leaves the flag as it is).
+    struct SDirectionRow
+    {
+        int nRow;
+        int nMirror;
+    };
+    static constexpr int TEXTURES_PER_BILLBOARD = 1500;
+    static constexpr int FILEID_UNIT_DOT = 9733;
+    static constexpr int FILEID_DETACHMENT_BUTTONS = 9777;
+    static constexpr int FILEID_UNIT_HIGHLIGHT = 9774;
+    static constexpr int FLAG_DOT_SET_FIRST = 276;
+    static constexpr int UNIT_DOT_SET_FIRST = 295;
+    static constexpr int UNIT_DOT_SPRITE_OFFSET = 306;
+    static constexpr int END_BUTTON_SPRITE = 4;
+    // The structure kind of the dressing objects the battle adds itself: no icon, no instance.
+    static constexpr int DRESSING_KIND = 1001;
+    static void GetBillboardInfo(int nFileId, SBillboardInfo& info);
+    static void GetImageSetInfo(int nFileId, SImageSetInfo& info);
+    // The first file id of a unit sheet; -1 for none. Civilisation 9's playable clans have their own sheets.
+    static int GetUnitSheetFileId(int nCivilization, int nType, int nColour, int nClan);
+    static SDirectionRow GetDirectionRow(int nRows, const COrientation& facing, const COrientation& camera);
+    // Row 0 at full health, the last of the rows at none.
+    static int GetHighlightRow(int nRows, int nHitPoints, int nMaxHitPoints);
+    static int GetUnitKey(const CUnit& unit);
+    static int GetUnitHighlightId(const CUnit& unit) { return GetUnitKey(unit) + 80044; }
+    // The instance id of a structure; -1 for a dressing object or an id outside the range.
+    static int GetStructureInstanceId(const CTerrain& structure);
+    // The colour of an army slot from the battle description's sides (18, the uncoloured slot, outside them).
+    int GetArmyColour(int nSlot) const;
+    void GetUnitBillboardFileIds(const CUnit& unit, int& nFileId, int& nSecondFileId) const;
+    int GetUnitBillboardId(const CUnit& unit) const;
+    void LoadBillboard(int nFileId);
+    void LoadImageSet(int nFileId);
+    // The icon billboard of a structure's kind, once per kind; none for a kind outside the terrain object
+    // database or an icon name that would leave the folder (logged).
+    void LoadTerrainIcon(const CTerrain& structure);
+    // The colour table, read once per battle (an unreadable one stays empty: pictures keep their purple).
+    const class CColorConversionDB& GetColourTable();
+    // The colour table's conversion from purple to a colour; null for none.
+    const class CColorConversion* FindColourConversion(int nColour);
+    // The field's top-left corner in the scene, from the terrain tiles' vertices (alike with or without a scene).
+    CPt2i GetFieldCorner() const { return m_ptFieldCorner; }
+    static constexpr int PORTRAIT_SET_FIRST = 318;
+    // The portrait sets of the local army's division generals that the scene build has not made.
+    void LoadPortraitSets();
+    // The battlefield's detail-texture objects and water boxes: textures, meshes and scene objects.
+    void LoadDetailTextures();
+    void LoadWaterBoxes();
+    // A field point's instance placed at the point's ground height + 4 in the scene.
+    void PlaceOnField(class CBillboardInst& instance, const CPt2i& ptField) const;
+    void CreateEndButton(class C3DScrollScene& scene);
+    // A unit's instance, minimap dot and (local army) highlight.
+    void CreateUnitInstances(class C3DScrollScene& scene, CUnit& unit);
+    // An effect's picture frame: frames since its start by its period, wrapped when it loops, else held on the last.
+    static int GetEffectFrame(int nFrameCounter, int nStart, int nPeriod, bool bLoops, int nFrames);
+    // A projectile's direction row for its step and the camera's heading.
+    static int GetProjectileRow(const CPt2i& step, const COrientation& camera);
+    // The scene instance of a dust or smoke effect (its picture the billboard), and its removal when the effect
+    // ends, so that a taken-again id finds its place free; nothing headless.
+    void CreateEffectInstance(int nId, int nBillboard);
+    void RemoveEffectInstance(int nId);
+    // A name from data that stays in its folder: no '/', '\\', ':' or "..".
+    static bool IsSafeDataName(const char* pszName);
+
+    CPt2i m_ptFieldCorner{0, 0};
+    std::shared_ptr<class CColorConversionDB> m_pColourTable;
+    // Instances by unit key, filled with the sprites, so that the frame's passes look nothing up.
+    std::vector<class CBillboardInst*> m_UnitInstances;
+    std::vector<class CBillboardInst*> m_HighlightInstances;
+    // The weather particles' instances by particle index.
+    std::vector<class CBillboardInst*> m_ParticleInstances;
+    // The scene the instances were made in (the unit pass reads its camera once per unit without a cast).
+    class C3DScene* m_pInstanceScene = nullptr;
     // --- end of image sets and billboards ---
 
     // --- Dressing objects, camps and the battle's sound (DDModeBattle3DDressing*.cpp, DDModeBattle3DSound.cpp) ---

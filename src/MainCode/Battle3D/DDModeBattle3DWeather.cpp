@@ -178,6 +178,7 @@ void CDDModeBattle3D::ReturnFinishedEffectIds()
 {
     CWeatherParams& weather = m_pBattlefield->GetWeatherParams();
     for (const auto& pEffect : weather.GetFinishedEffects()) {
+        RemoveEffectInstance(pEffect->m_nId);
         if (pEffect->m_nKind == 4) m_DustIds.Give(pEffect->m_nId);
         if (pEffect->m_nKind == 5) m_StructureSmokeIds.Give(pEffect->m_nId);
         if (pEffect->m_nKind == 6) m_SmokeIds.Give(pEffect->m_nId);
@@ -233,8 +234,7 @@ void CDDModeBattle3D::CreateDust(const CPt2i& ptField, int nPicture, double dAlp
     LOG_Write(LOG_LEVEL_TRACE, "CDDModeBattle3D::CreateDust\n");
     const int nId = m_DustIds.Take();
     if (nId < 0) return;
-    // The picture goes to the effect's scene instance, which the headless battle does not have.
-    (void)nPicture;
+    CreateEffectInstance(nId, nPicture);
     m_pBattlefield->GetWeatherParams().CreateDustEffect(
         nId, ptField, static_cast<float>(dAlpha), static_cast<float>(dFade), 3, 0, static_cast<float>(dGrowth),
         static_cast<float>(dScale), static_cast<float>(dThreshold), false);
@@ -281,7 +281,7 @@ void CDDModeBattle3D::CreateStructureSmoke(const CPt2i& ptField, int nPicture, d
 {
     const int nId = m_StructureSmokeIds.Take();
     if (nId < 0) return;
-    (void)nPicture;
+    CreateEffectInstance(nId, nPicture);
     m_pBattlefield->GetWeatherParams().CreateDriftEffect(nId, ptField, dAlpha, dFade, dGrowth, dScale, dThreshold,
                                                          afVelocity, 3, 0);
 }

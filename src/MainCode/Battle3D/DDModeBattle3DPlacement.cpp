@@ -1,0 +1,194 @@
+// CDDModeBattle3D: the passes of a rendered frame that bring the field's instances to the battle's state: unit
+// billboards and highlights, division markers, structure frames, projectiles and the weather's effects and
+// particles. They write instances only and allocate nothing.
+#include "MainCode/Battle3D/DDModeBattle3D.h"
+
+#include <algorithm>
+
+#include "BattleSceneIds.h"
+#include "Engine3D/3DScrollScene.h"
+#include "Engine3D/Billboard.h"
+#include "Engine3D/BillboardInst.h"
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/PrecipitationObj.h"
+#include "MainCode/Battlefield/Projectile.h"
+#include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/WeatherFadeObj.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
+#include "Math/MathUtil.h"
+
+namespace {
+
+constexpr float PLACED_LIFT = 4.0f;
+constexpr float EFFECT_LIFT = 24.0f;
+constexpr float UNIT_SCALE = 0.8f;
+constexpr int VIEW_MARGIN = 10;
+constexpr float RAISED_HIGHLIGHT = 5.0f;
+constexpr int RAISED_UNIT_FLAG = 0x10;
+constexpr float DEAD_RED_FLOOR = 0.6f;
+constexpr float DEAD_DARKENING = 0.9f;
+constexpr float DEAD_ALPHA_FLOOR = 0.85f;
+constexpr float DEAD_FADING = 0.97f;
+constexpr float OBJECTIVE_BEHIND = 0.1f;
+
+int ProjectileOctant(float fDegrees)
+{
+    return MATH_RoundF(fDegrees * (1.0f / 45.0f)) % 8;
+}
+
+// The frame of a projectile's picture by its flight phase: rising 1, falling 2, at the top of its arc 0.
+int ProjectileFrame(int nPhase)
+{
+    static constexpr int FRAMES[3] = {1, 2, 0};
+    return nPhase >= 0 && nPhase < 3 ? FRAMES[nPhase] : 0;
+}
+
+void DarkenDeadUnit(CMaterial& material)
+{
+    material.m_bTint = true;
+    float* c = material.m_afColourFactor;
+    if (c[0] > DEAD_RED_FLOOR)
+        for (int i = 0; i < 3; ++i) c[i] *= DEAD_DARKENING;
+    if (c[3] > DEAD_ALPHA_FLOOR) c[3] *= DEAD_FADING;
+}
+
+} // namespace
+
+int CDDModeBattle3D::GetEffectFrame(int nFrameCounter, int nStart, int nPeriod, bool bLoops, int nFrames)
+{
+    const int f = (nFrameCounter - nStart) / std::max(1, nPeriod);
+    if (nFrames <= 0) return 0;
+    if (bLoops) return ((f % nFrames) + nFrames) % nFrames;
+    return std::clamp(f, 0, nFrames - 1);
+}
+
+int CDDModeBattle3D::GetProjectileRow(const CPt2i& step, const COrientation& camera)
+{
+    const int sp = ProjectileOctant(step.GetOrientation().GetAngle());
+    const int sc = ProjectileOctant(camera.GetAngle());
+    return (sp - sc + 8) % 8;
+}
+
+void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
+{
+    const int nKey = GetUnitKey(unit);
+    if (nKey < 0 || nKey >= static_cast<int>(m_UnitInstances.size())) return;
+    CBillboardInst* pInstance = m_UnitInstances[static_cast<size_t>(nKey)];
+    if (pInstance == nullptr || m_pInstanceScene == nullptr) return;
+    CBillboardInst* pHighlight =
+        unit.m_nArmySlot == m_nLocalArmySlot ? m_HighlightInstances[static_cast<size_t>(nKey)] : nullptr;
+    const CRect rc = unit.m_rcOccupied.Translated(unit.m_ptPosition);
+    const bool bOnView = rc.right >= -VIEW_MARGIN && rc.left < m_pBattlefield->GetWidth() + VIEW_MARGIN &&
+                         rc.bottom >= -VIEW_MARGIN && rc.top < m_pBattlefield->GetHeight() + VIEW_MARGIN;
+    if (!bOnView) {
+        pInstance->m_bVisible = false;
+        unit.UpdateDisplay();
+        if (pHighlight != nullptr) pHighlight->m_bVisible = false;
+        return;
+    }
+    pInstance->m_bVisible = true;
+    pInstance->m_fScale = UNIT_SCALE;
+    pInstance->m_vPosition =
+        CVec3f(static_cast<float>(m_ptFieldCorner.x + unit.m_vPosition.x), static_cast<float>(unit.m_dHeight) + PLACED_LIFT,
+               static_cast<float>(m_ptFieldCorner.y + unit.m_vPosition.y));
+    pInstance->m_nColumn = unit.m_nAnimFrame;
+    if (const CBillboard* pSheet = pInstance->m_pBillboard) {
+        const SDirectionRow row =
+            GetDirectionRow(pSheet->m_nRows, unit.GetOrientation(), m_pInstanceScene->GetCameraOrientation());
+        pInstance->m_nRow = row.nRow;
+        if (row.nMirror >= 0) pInstance->m_bMirror = row.nMirror != 0;
+    }
+    unit.UpdateDisplay();
+    if (!unit.m_bAlive) DarkenDeadUnit(pInstance->m_material);
+    if (pHighlight == nullptr) return;
+    pHighlight->m_bVisible = unit.m_bSelected && unit.m_bAlive && !unit.m_bRouted;
+    if (!pHighlight->m_bVisible) return;
+    pHighlight->m_vPosition = pInstance->m_vPosition;
+    const int nRows = pHighlight->m_pBillboard != nullptr ? pHighlight->m_pBillboard->m_nRows : 1;
+    pHighlight->m_nRow = GetHighlightRow(nRows, unit.m_nHitPoints, unit.m_nMaxHitPoints);
+    if ((unit.m_nFlagWord & RAISED_UNIT_FLAG) != 0) pHighlight->m_vPosition.y = pInstance->m_vPosition.y + RAISED_HIGHLIGHT;
+}
+
+void CDDModeBattle3D::PlaceDivisionMarkers(CDivision& division)
+{
+    C3DScene* pScene = Get3DScene();
+    if (pScene == nullptr || division.m_pArmy == nullptr || division.m_pArmy->m_nSlot != m_nLocalArmySlot) return;
+    const int n = division.m_nNumber;
+    if (n < 0 || n >= BATTLE_DIVISION_MARKER_COUNT) return;
+    CBillboardInst* pCentre = pScene->GetBillboardInst(BATTLE_CENTRE_MARKER_INSTANCE_FIRST + n);
+    CBillboardInst* pObjective = pScene->GetBillboardInst(BATTLE_OBJECTIVE_MARKER_INSTANCE_FIRST + n);
+    if (pCentre == nullptr || pObjective == nullptr) return;
+    const bool bShown = division.m_bSelected && !division.m_Battalions.IsEmpty();
+    pCentre->m_bVisible = bShown;
+    pObjective->m_bVisible = bShown;
+    if (!bShown) return;
+    PlaceOnField(*pCentre, division.GetPosition());
+    PlaceOnField(*pObjective, division.m_CurrentOrder.GetPosition());
+    pObjective->m_vPosition.z -= OBJECTIVE_BEHIND;
+}
+
+void CDDModeBattle3D::SetStructureFrames()
+{
+    C3DScene* pScene = Get3DScene();
+    if (pScene == nullptr || !m_pBattlefield) return;
+    for (const CTerrain* pStructure : m_pBattlefield->GetStructures()) {
+        const int nId = GetStructureInstanceId(*pStructure);
+        if (nId < 0) continue;
+        if (CBillboardInst* pInstance = pScene->GetBillboardInst(nId)) pInstance->m_nColumn = pStructure->m_nAnimFrame;
+    }
+}
+
+void CDDModeBattle3D::PlaceProjectileInstances()
+{
+    C3DScene* pScene = Get3DScene();
+    if (pScene == nullptr || !m_pBattlefield) return;
+    const COrientation camera = pScene->GetCameraOrientation();
+    for (const auto& pProjectile : m_pBattlefield->GetProjectiles()) {
+        const CProjectile& projectile = *pProjectile;
+        CBillboardInst* pInstance = pScene->GetBillboardInst(projectile.m_nInstanceId);
+        if (pInstance == nullptr) continue;
+        const CPt2i& pt = projectile.GetPosition();
+        pInstance->m_vPosition = CVec3f(static_cast<float>(pt.x + m_ptFieldCorner.x),
+                                        static_cast<float>(projectile.GetHeight()) + PLACED_LIFT,
+                                        static_cast<float>(pt.y + m_ptFieldCorner.y));
+        pInstance->m_nRow = GetProjectileRow(projectile.GetStep(), camera);
+        pInstance->m_nColumn = ProjectileFrame(projectile.GetFlightPhase());
+    }
+}
+
+void CDDModeBattle3D::PlaceWeatherInstances()
+{
+    C3DScene* pScene = Get3DScene();
+    if (pScene == nullptr || !m_pBattlefield) return;
+    CWeatherParams& weather = m_pBattlefield->GetWeatherParams();
+    const int nFrame = B3D_GetFrameCounter();
+    for (const auto& pEffect : weather.GetActiveEffects()) {
+        const CWeatherFadeObj& effect = *pEffect;
+        CBillboardInst* pInstance = pScene->GetBillboardInst(effect.m_nId);
+        if (pInstance == nullptr) continue;
+        const CPt2i& pt = effect.m_ptPosition;
+        const double h = m_pBattlefield->GetAltitude(pt, true, false, nullptr) + effect.m_dHeight + EFFECT_LIFT;
+        pInstance->m_vPosition = CVec3f(static_cast<float>(pt.x + m_ptFieldCorner.x), static_cast<float>(h),
+                                        static_cast<float>(pt.y + m_ptFieldCorner.y));
+        pInstance->m_material.m_afColourFactor[3] = static_cast<float>(effect.m_dIntensity);
+        const CBillboard* pSheet = pInstance->m_pBillboard;
+        const int nFrames = pSheet != nullptr ? pSheet->m_nRows * pSheet->m_nColumns : 1;
+        pInstance->m_nColumn = GetEffectFrame(nFrame, effect.m_nStart, effect.m_nEndValue, effect.m_nStyle != 0, nFrames);
+        pInstance->m_fScale = static_cast<float>(effect.m_dSize);
+    }
+    const CVec3f& eye = pScene->GetCamera().m_vEye;
+    const int nParticles = std::min(weather.GetParticleCount(), static_cast<int>(m_ParticleInstances.size()));
+    for (int i = 0; i < nParticles; ++i) {
+        CBillboardInst* pInstance = m_ParticleInstances[static_cast<size_t>(i)];
+        if (pInstance == nullptr) continue;
+        const CPrecipitationObj& particle = weather.GetParticle(i);
+        pInstance->m_bVisible = particle.IsActive();
+        if (!particle.IsActive()) continue;
+        pInstance->m_vPosition = CVec3f(static_cast<float>(particle.m_ptPosition.x) + eye.x,
+                                        static_cast<float>(particle.m_nHeight) + eye.y,
+                                        static_cast<float>(particle.m_ptPosition.y) + eye.z);
+    }
+}

@@ -1,0 +1,150 @@
+// The battle's billboards: unit sheets in the team purple with their frame-data files, effect and marker sheets,
+// the minimap dots, the detachment buttons and the terrain icons of the demo battlefields' structures.
+#include <set>
+#include <string>
+
+#include "DemoData.h"
+#include "Engine/ImageShrinkData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Battle3D/DDModeBattle3D.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/WorldMap/WrldClanColors.h"
+#include "System/File.h"
+
+namespace {
+
+constexpr int FIGURE_WIDTH = 16;
+constexpr int FIGURE_HEIGHT = 24;
+// The civilisations and clans of the demo and opening battles' armies.
+constexpr int DEMO_CIVILIZATIONS[] = {6, 9};
+constexpr int DEMO_CLANS[] = {-1, 12, 9, 22};
+constexpr int EFFECT_FILE_IDS[][2] = {{9653, 9654}, {9662, 9677}, {9686, 9686}, {9699, 9702},
+                                      {9707, 9714}, {9723, 9724}, {9774, 9776}, {9786, 9786}};
+constexpr int EFFECT_CELL = 16;
+
+uint32_t OpaqueBillboardPixel(uint32_t nRgb)
+{
+    return 0xff000000u | nRgb;
+}
+
+// A small figure: a skin-coloured head over a body in the team purple, its shade on the right half.
+uint32_t FigurePixel(int x, int y)
+{
+    const uint32_t nPurple = static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+    if (y < 7) return x >= 5 && x < 11 && y >= 1 ? OpaqueBillboardPixel(DEMO_Rgb(230, 190, 150)) : 0;
+    if (x < 3 || x >= 13) return 0;
+    return OpaqueBillboardPixel(x < 8 ? nPurple : (nPurple >> 1) & 0x7F7F7F);
+}
+
+bool SaveSheetCells(const std::string& path, const CImageShrinkData& cells)
+{
+    if (!DEMO_PrepareFile(path)) return false;
+    CFile file;
+    if (!file.Open(path.c_str(), "wb")) return DEMO_Fail("cannot create %s", path.c_str());
+    const bool bWritten = cells.Write(file);
+    if (!file.Close() || !bWritten) return DEMO_Fail("cannot write %s", path.c_str());
+    return true;
+}
+
+// A unit sheet: every cell of the grid shows the one packed figure.
+bool WriteUnitSheet(int nFileId)
+{
+    CDDModeBattle3D::SBillboardInfo info;
+    CDDModeBattle3D::GetBillboardInfo(nFileId, info);
+    if (info.nFrameDataFileId < 0) return DEMO_Fail("unit sheet %d has no frame data", nFileId);
+    CImageShrinkData cells;
+    if (!cells.Allocate(info.nRows, info.nColumns)) return DEMO_Fail("cannot size unit sheet %d", nFileId);
+    const CRect packed(0, 0, FIGURE_WIDTH, FIGURE_HEIGHT);
+    for (int r = 0; r < info.nRows; ++r)
+        for (int c = 0; c < info.nColumns; ++c) {
+            const CRect full = packed.Translated(CPt2i(c * FIGURE_WIDTH, r * FIGURE_HEIGHT));
+            cells.SetCell(r, c, full, full, packed);
+        }
+    return DEMO_Save(FILE_GetFileName(nFileId), DEMO_Draw(FIGURE_WIDTH, FIGURE_HEIGHT, IMAGE_FORMAT_BGRA32, FigurePixel)) &&
+           SaveSheetCells(FILE_GetFileName(info.nFrameDataFileId), cells);
+}
+
+bool WriteUnitSheets()
+{
+    std::set<int> sheets;
+    for (int nCivilization : DEMO_CIVILIZATIONS)
+        for (int nClan : DEMO_CLANS)
+            for (int nType = 0; nType < 10; ++nType) {
+                const int nFileId = CDDModeBattle3D::GetUnitSheetFileId(nCivilization, nType, 0, nClan);
+                if (nFileId < 0) continue;
+                CDDModeBattle3D::SBillboardInfo info;
+                CDDModeBattle3D::GetBillboardInfo(nFileId, info);
+                // Every colour of a group reads the group's one picture.
+                sheets.insert(nFileId - (info.nColourIndex > 0 ? info.nColourIndex : 0));
+            }
+    for (int nFileId : sheets)
+        if (!WriteUnitSheet(nFileId)) return false;
+    return true;
+}
+
+// An effect or marker sheet: its grid of plain cells, a disc in each, lighter from cell to cell.
+bool WriteEffectSheet(int nFileId)
+{
+    CDDModeBattle3D::SBillboardInfo info;
+    CDDModeBattle3D::GetBillboardInfo(nFileId, info);
+    const auto pixel = [&info, nFileId](int x, int y) -> uint32_t {
+        const int dx = x % EFFECT_CELL - EFFECT_CELL / 2, dy = y % EFFECT_CELL - EFFECT_CELL / 2;
+        if (dx * dx + dy * dy > (EFFECT_CELL / 2 - 1) * (EFFECT_CELL / 2 - 1)) return 0;
+        const int nStep = (x / EFFECT_CELL + (y / EFFECT_CELL) * info.nColumns) * 7 % 100;
+        const int nTone = 120 + (nFileId % 7) * 15 + nStep;
+        return OpaqueBillboardPixel(DEMO_Rgb(nTone % 256, (nTone * 2) % 256, 200));
+    };
+    return DEMO_Save(FILE_GetFileName(nFileId),
+                     DEMO_Draw(info.nColumns * EFFECT_CELL, info.nRows * EFFECT_CELL, IMAGE_FORMAT_BGRA32, pixel));
+}
+
+// A picture of 1 x 2 cells: the first plain, the second (pressed or blinking) darker.
+bool WriteTwoCells(const std::string& path, int nCell, uint32_t nColour)
+{
+    const auto pixel = [nCell, nColour](int x, int) { return OpaqueBillboardPixel(x < nCell ? nColour : (nColour >> 1) & 0x7F7F7F); };
+    return DEMO_Save(path, DEMO_Draw(2 * nCell, nCell, IMAGE_FORMAT_BGR24, pixel));
+}
+
+bool WriteInterfacePictures()
+{
+    const uint32_t nPurple = static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+    if (!WriteTwoCells(FILE_GetFileName(CDDModeBattle3D::FILEID_UNIT_DOT), 4, nPurple) ||
+        !WriteTwoCells("images\\bttl\\interface\\bttl_anim_IfcFlagDotGeneric.bmp", 6, nPurple))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (!WriteTwoCells(FILE_GetFileName(CDDModeBattle3D::FILEID_DETACHMENT_BUTTONS + i), 20,
+                           DEMO_Rgb(90 + 30 * i, 110, 140)))
+            return false;
+    return true;
+}
+
+// The icons of the demo battlefields' structure kinds (tree, hut, mill: their names in the terrain object
+// database), a frame a cell.
+bool WriteTerrainIcons()
+{
+    const struct {
+        const char* pszName;
+        int nFrames;
+        uint32_t nColour;
+    } icons[] = {{"Tree", 1, DEMO_Rgb(40, 120, 40)}, {"Hut", 6, DEMO_Rgb(150, 110, 70)}, {"Mill", 8, DEMO_Rgb(180, 170, 150)}};
+    for (const auto& icon : icons) {
+        const uint32_t nColour = icon.nColour;
+        const auto pixel = [nColour](int x, int y) -> uint32_t {
+            return (x % 32) >= 4 && (x % 32) < 28 && y >= 8 ? OpaqueBillboardPixel(nColour + static_cast<uint32_t>(x / 32) * 0x080808) : 0;
+        };
+        const std::string path = std::string("images\\bttl\\terrain\\bttl_icon_") + icon.pszName + ".bmp";
+        if (!DEMO_Save(path, DEMO_Draw(32 * icon.nFrames, 40, IMAGE_FORMAT_BGRA32, pixel))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DEMO_WriteBattleBillboards()
+{
+    if (!WriteUnitSheets() || !WriteInterfacePictures() || !WriteTerrainIcons()) return false;
+    for (const auto& run : EFFECT_FILE_IDS)
+        for (int f = run[0]; f <= run[1]; ++f)
+            if (!WriteEffectSheet(f)) return false;
+    return true;
+}
