@@ -409,9 +409,6 @@ public:
     void DressArmyFlags(CArmy& army);
     // A new kind-1001 structure appended to the structure list with the next free id.
     CTerrain& AddDressingStructure();
-    // The top-left corner of the scene's field rectangle: a field point plus it is a scene point; (0, 0)
-    // headless.
-    CPt2i GetFieldCorner() const;
     // The dressing objects drawn per frame, with the angles their rotation was last built from.
     struct SDressingObject
     {

@@ -158,12 +158,6 @@ CMeshObject* CDDModeBattle3D::LoadTerrainObject(CTerrainObjRecord& record, bool 
     return pObject;
 }
 
-CPt2i CDDModeBattle3D::GetFieldCorner() const
-{
-    const C3DScrollScene* pScene = GetScrollScene();
-    return pScene != nullptr ? pScene->GetFieldRect().GetTopLeft() : CPt2i(0, 0);
-}
-
 void CDDModeBattle3D::MakeDressingObject(CTerrain& structure, const SDressingSpec& spec,
                                          const CTerrainRectRecord* pRecord)
 {
