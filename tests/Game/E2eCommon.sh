@@ -33,7 +33,7 @@ second_display() {
 extra_pids=()
 
 # In the sanitizer build: what system libraries keep is not ours.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$1")/.." && pwd)/sanitizer-suppressions.txt}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$1")/.." && pwd)/sanitizer-suppressions.txt:print_suppressions=0}
 work=$(mktemp -d)
 pid=
 cleanup() {
