@@ -211,8 +211,9 @@ TEST_F(DDModeBattle3DSceneDemo, AReplayHidesThePanelTheCameraAndZoomButtonsAndHa
 
 TEST_F(DDModeBattle3DSceneDemo, AnUnknownOrUnsafeBattlefieldNameGetsTheDefaultMinimap)
 {
-    std::filesystem::create_directories("Images/bttl/mapdata");
-    std::ofstream("Images/bttl/mapdata/HillsMinimap.bmp") << "x";
+    // The game's names are found whatever the case of the folders on disk.
+    std::filesystem::create_directories("images/bttl/mapdata");
+    std::ofstream("images/bttl/mapdata/HillsMinimap.bmp") << "x";
     const std::string def = "Images\\bttl\\mapdata\\bttl_data_TerrainDataDefaultMinimap.bmp";
     struct SCase
     {
