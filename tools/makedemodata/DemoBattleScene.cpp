@@ -6,7 +6,10 @@
 #include <string>
 
 #include "DemoData.h"
+#include "Engine3D/FrameData.h"
+#include "Engine3D/Mesh.h"
 #include "Graphics/Image.h"
+#include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "MainCode/Shell/FileDefs.h"
 
 namespace {
@@ -162,6 +165,77 @@ bool WriteEndBoxes()
            DEMO_Save("images\\bttl\\bttl_bkgnd_dlgEndBattleDefeat.bmp", DEMO_Lettered(box(DEMO_Rgb(80, 30, 30)), defeat));
 }
 
+// The ground of the demo battlefields: flat tiles of 2000 x 2000 over the 20000 x 16000 field, each showing
+// its texture once (the tiles' materials clamp); the battle's heights stay those of the field (0).
+constexpr int TILE = 2000;
+constexpr int TILE_COLUMNS = 10;
+constexpr int TILE_ROWS = 8;
+constexpr int GROUND_TEXTURE = 1;
+const char* const GROUND_NAME = "bttl_tex_DemoGround.bmp";
+const char* const SNOW_NAME = "bttl_tex_DemoSnow.bmp";
+const char* const SKY_NAMES[6] = {"bttl_tex_DemoSkyTop.bmp",   "bttl_tex_DemoSkyBottom.bmp",
+                                  "bttl_tex_DemoSkyNorth.bmp", "bttl_tex_DemoSkySouth.bmp",
+                                  "bttl_tex_DemoSkyEast.bmp",  "bttl_tex_DemoSkyWest.bmp"};
+
+CFace Face(CMesh* pMesh, int a, int b, int c)
+{
+    CFace face;
+    face.m_pMesh = pMesh;
+    const int corners[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        face.m_anVertex[i] = corners[i];
+        face.m_anTexCoord[i] = corners[i];
+        face.m_anNormal[i] = 0;
+    }
+    return face;
+}
+
+std::unique_ptr<CMesh> MakeTile(int nId, int x0, int z0)
+{
+    auto pMesh = std::make_unique<CMesh>();
+    pMesh->SetId(nId);
+    pMesh->InitFrames(1);
+    pMesh->SetVertexCount(4);
+    pMesh->SetNormalCount(1);
+    auto pFrame = std::make_unique<CFrameData>(4, 1);
+    const float fx0 = float(x0), fz0 = float(z0), fx1 = float(x0 + TILE), fz1 = float(z0 + TILE);
+    pFrame->m_vertices = {CVec3f(fx0, 0.0f, fz0), CVec3f(fx0, 0.0f, fz1), CVec3f(fx1, 0.0f, fz1),
+                          CVec3f(fx1, 0.0f, fz0)};
+    pFrame->m_normals[0] = CVec3f(0.0f, 1.0f, 0.0f);
+    pFrame->ComputeBounds();
+    pMesh->SetFrame(0, std::move(pFrame));
+    pMesh->GetTexCoords() = {CVec2f(0, 0), CVec2f(0, 1), CVec2f(1, 1), CVec2f(1, 0)};
+    // Counter-clockwise seen from above.
+    pMesh->GetFaces() = {Face(pMesh.get(), 0, 1, 2), Face(pMesh.get(), 0, 2, 3)};
+    pMesh->GetMaterials().assign(1, CMaterial());
+    pMesh->SetMaterialTexture(GROUND_TEXTURE, 0);
+    pMesh->MakeSingleGroup();
+    return pMesh;
+}
+
+// Grass (or snow) with a few darker tufts.
+bool WriteGroundTextures()
+{
+    const auto ground = [](int r, int g, int b) {
+        return DEMO_Draw(64, 64, [=](int x, int y) {
+            const int n = ((x * 7 + y * 13) ^ (x * y)) % 11;
+            return n == 0 ? DEMO_Rgb(r - 30, g - 30, b - 30) : DEMO_Rgb(r + n, g + n, b + n);
+        });
+    };
+    if (!DEMO_Save(std::string("terrain\\") + GROUND_NAME, ground(80, 130, 60)) ||
+        !DEMO_Save(std::string("terrain\\") + SNOW_NAME, ground(220, 225, 235)))
+        return false;
+    // The sky box's faces, where the battlefields' sky box names them.
+    for (int i = 0; i < 6; ++i) {
+        const bool bGround = i == 1;
+        if (!DEMO_Save(std::string("terrain\\") + SKY_NAMES[i], DEMO_Draw(32, 32, [=](int, int y) {
+                           return bGround ? DEMO_Rgb(70, 110, 60) : DEMO_Rgb(120 + y, 160 + y, 230);
+                       })))
+            return false;
+    }
+    return true;
+}
+
 const SDemoText s_battleSceneTexts[] = {
     {"LOCALTEXT_VRS_GENDBATTLE_VICTORY", 400, 0, "Default", nullptr, u"The enemy is beaten."},
     {"LOCALTEXT_VRS_GENDBATTLE_DEFEAT", 400, 0, "Default", nullptr, u"Your army is beaten."},
@@ -203,5 +277,13 @@ std::span<const SDemoIndexedText> DEMO_GetBattleSceneIndexedTexts()
 bool DEMO_WriteBattleScene()
 {
     return WriteButtons() && WriteOrderPictures() && WriteHealthBar() && WritePanels() && WriteFlagBackgrounds() &&
-           WriteEndBoxes();
+           WriteEndBoxes() && WriteGroundTextures();
+}
+
+void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter)
+{
+    info.m_TextMap.Set(GROUND_TEXTURE, bWinter ? SNOW_NAME : GROUND_NAME);
+    for (int row = 0; row < TILE_ROWS; ++row)
+        for (int column = 0; column < TILE_COLUMNS; ++column)
+            info.m_Meshes.Append(MakeTile(row * TILE_COLUMNS + column, column * TILE, row * TILE));
 }

@@ -216,3 +216,6 @@ std::span<const SDemoText> DEMO_GetRoleNameTexts();
 bool DEMO_WriteBattleScene();
 std::span<const SDemoText> DEMO_GetBattleSceneTexts();
 std::span<const SDemoIndexedText> DEMO_GetBattleSceneIndexedTexts();
+// The flat ground tiles of a demo battlefield and their texture (snow for a winter map).
+class CBattlefieldInfo;
+void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter);
