@@ -12,7 +12,8 @@
 #include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "MainCode/Shell/FileDefs.h"
 
-namespace {
+// A named namespace: the maker is built in batches, and these helpers' names are common ones.
+namespace demo_battle_scene {
 
 constexpr uint32_t KEY_COLOUR = 0x00FF00FF;
 constexpr uint32_t EDGE = 0x00101010;
@@ -112,12 +113,12 @@ bool WriteOrderPictures()
     return true;
 }
 
-// The health bar: 20 rows of 66 x 6, full in row 0, empty in row 19.
+// The health bar: 20 rows of 66 x 6, empty in row 0, full in row 19.
 bool WriteHealthBar()
 {
     return DEMO_Save(INTERFACE + "bttl_icon_IfcHealthBar.bmp", DEMO_Draw(66, 120, [](int x, int y) {
                          const int nRow = y / 6;
-                         const int nFull = 66 * (19 - nRow) / 19;
+                         const int nFull = 66 * nRow / 19;
                          return x < nFull ? DEMO_Rgb(40, 200, 40) : DEMO_Rgb(90, 20, 20);
                      }));
 }
@@ -262,26 +263,30 @@ const SDemoIndexedText s_battleSceneIndexedTexts[] = {
     {3599, {"LOCALTEXT_VRS_BTTL_LOADING_CAPTION", 0, 0, "Default", nullptr, u"Loading the battle"}},
 };
 
-} // namespace
+} // namespace demo_battle_scene
 
 std::span<const SDemoText> DEMO_GetBattleSceneTexts()
 {
+    using namespace demo_battle_scene;
     return {std::begin(s_battleSceneTexts), std::end(s_battleSceneTexts)};
 }
 
 std::span<const SDemoIndexedText> DEMO_GetBattleSceneIndexedTexts()
 {
+    using namespace demo_battle_scene;
     return {std::begin(s_battleSceneIndexedTexts), std::end(s_battleSceneIndexedTexts)};
 }
 
 bool DEMO_WriteBattleScene()
 {
+    using namespace demo_battle_scene;
     return WriteButtons() && WriteOrderPictures() && WriteHealthBar() && WritePanels() && WriteFlagBackgrounds() &&
            WriteEndBoxes() && WriteGroundTextures();
 }
 
 void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter)
 {
+    using namespace demo_battle_scene;
     info.m_TextMap.Set(GROUND_TEXTURE, bWinter ? SNOW_NAME : GROUND_NAME);
     for (int row = 0; row < TILE_ROWS; ++row)
         for (int column = 0; column < TILE_COLUMNS; ++column)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "DataStructures/IntToStrMap.h"
 #include "Engine/DDCmb.h"
@@ -50,13 +51,13 @@ constexpr int TERRAIN_SKIRT_ID = 45108;
 constexpr int RESERVE_MARKER_SPRITE_BASE = 20307;
 constexpr int RESERVE_MARKER_LAYER = 25075;
 
-std::string Prefixed(const std::string& path)
+std::string WithDataPrefix(const std::string& path)
 {
     return std::string(GAME_GetDataPrefix()) + path;
 }
 
 // A tooltip from the text tables; an unknown key gives an empty tip.
-void AddTooltip(CDDScene& scene, CDDSprite* pSprite, const char* pszKey)
+void AddHudTooltip(CDDScene& scene, CDDSprite* pSprite, const char* pszKey)
 {
     if (pSprite == nullptr) return;
     static const CTextBlock s_Empty;
@@ -64,7 +65,7 @@ void AddTooltip(CDDScene& scene, CDDSprite* pSprite, const char* pszKey)
     scene.NewTooltip(pSprite, pTip ? pTip : &s_Empty);
 }
 
-struct SImageSetSpec
+struct SHudImageSet
 {
     const char* pszPath;
     int nId;
@@ -73,10 +74,10 @@ struct SImageSetSpec
     bool bColourKey;
 };
 
-void LoadImageSets(CDDScene& scene, std::initializer_list<SImageSetSpec> sets)
+void LoadHudImageSets(CDDScene& scene, std::initializer_list<SHudImageSet> sets)
 {
-    for (const SImageSetSpec& set : sets)
-        scene.NewImageSet(Prefixed(set.pszPath).c_str(), set.nId, set.nRows, set.nColumns, nullptr, set.bColourKey);
+    for (const SHudImageSet& set : sets)
+        scene.NewImageSet(WithDataPrefix(set.pszPath).c_str(), set.nId, set.nRows, set.nColumns, nullptr, set.bColourKey);
 }
 
 // A reserve that has not come yet: numbered above 11 with a frame of arrival.
@@ -96,13 +97,13 @@ void CDDModeBattle3D::GetMinimapFileName(const char* pszBattlefieldName, std::st
     if (name.find_first_of("/\\:") != std::string::npos || name.find("..") != std::string::npos) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "The battlefield name \"%s\" is not a file name; the default minimap is used\n",
                   name.c_str());
-        fileName = Prefixed(s_pszDefault);
+        fileName = WithDataPrefix(s_pszDefault);
         return;
     }
-    fileName = Prefixed("Images\\bttl\\mapdata\\" + name + "Minimap.bmp");
+    fileName = WithDataPrefix("Images\\bttl\\mapdata\\" + name + "Minimap.bmp");
     CFile file;
     if (!name.empty() && file.Open(fileName.c_str(), "rb")) return;
-    fileName = Prefixed(s_pszDefault);
+    fileName = WithDataPrefix(s_pszDefault);
 }
 
 bool CDDModeBattle3D::InitScene()
@@ -122,7 +123,7 @@ bool CDDModeBattle3D::InitScene()
     camera.m_vEye = CVec3f(0.0f, 1000.0f, 1000.0f);
     camera.m_vUp = CVec3f(0.0f, 1.0f, -1.0f);
     scene.SetCamera(camera);
-    const std::string terrainFolder = Prefixed("terrain");
+    const std::string terrainFolder = WithDataPrefix("terrain");
     if (!info.m_Meshes.IsEmpty()) {
         CIntToStrMap textures;
         for (const auto& [nKey, name] : info.m_TextMap) textures.Set(nKey, (terrainFolder + "\\" + name).c_str());
@@ -139,12 +140,12 @@ bool CDDModeBattle3D::InitScene()
     scene.BuildSkyBox(&info.m_SkyBox, SKY_BOX_ID, SKY_BOX_ID, SKY_BOX_TEXTURE_BASE, terrainFolder.c_str());
     PROFILER_StopTimer("CDDMB3D::Init-Scene (NewBkgnd)");
     PROFILER_StartTimer("CDDMB3D::Init-Scene (Other)", 0);
-    LoadImageSets(scene, {{"images\\bttl\\interface\\bttl_icon_IfcBigRedX.bmp", 832, 1, 1, true},
+    LoadHudImageSets(scene, {{"images\\bttl\\interface\\bttl_icon_IfcBigRedX.bmp", 832, 1, 1, true},
                           {"images\\cmn\\cmn_icon_GoldRewardStar.bmp", 840, 5, 1, true},
                           {"images\\cmn\\cmn_icon_JobType.bmp", 841, 1, 15, true},
                           {"images\\cmn\\cmn_icon_DivType.bmp", 839, 5, 5, true}});
     if (CDDSprite* pPanel = scene.NewSprite3(
-            Prefixed("images\\bttl\\interface\\bttl_icon_IfcRomePanelRight.bmp").c_str(), 20, 22, 1, 1,
+            WithDataPrefix("images\\bttl\\interface\\bttl_icon_IfcRomePanelRight.bmp").c_str(), 20, 22, 1, 1,
             PANEL_CORNER.x, PANEL_CORNER.y, C3DScrollScene::SCREEN_LAYER, true)) {
         pPanel->AddFlags(RENDER_FLAG_SCREEN);
         pPanel->SetVisible(!m_BattleInfo.m_bPlayReplay);
@@ -154,7 +155,7 @@ bool CDDModeBattle3D::InitScene()
     BuildTextsAndCameraButtons();
     InitArmyOrderPanel(PANEL_CORNER);
     InitDivisionOrderPanel(PANEL_CORNER);
-    LoadImageSets(scene, {{"images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", 837, 5, 1, true},
+    LoadHudImageSets(scene, {{"images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", 837, 5, 1, true},
                           {"images\\cmn\\cmn_icon_MiniJobType.bmp", 838, 1, 15, true},
                           {"images\\cmn\\cmn_icon_bigRuler.bmp", 842, 1, 1, true},
                           {"images\\cmn\\cmn_icon_bigSpouse.bmp", 843, 1, 1, true},
@@ -170,9 +171,9 @@ bool CDDModeBattle3D::InitScene()
         for (int nBig = 0; nBig < 2; ++nBig) {
             const std::string path = std::string("images\\bttl\\interface\\bttl_btn_IfcDivOrders") +
                                      s_apszOrders[i] + (nBig ? "Big.bmp" : "Mini.bmp");
-            scene.NewImageSet(Prefixed(path).c_str(), 254 + 8 * nBig + i, 1, 1, nullptr, true);
+            scene.NewImageSet(WithDataPrefix(path).c_str(), 254 + 8 * nBig + i, 1, 1, nullptr, true);
         }
-    LoadImageSets(scene, {{"images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp", 830, 20, 5, false},
+    LoadHudImageSets(scene, {{"images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp", 830, 20, 5, false},
                           {"images\\bttl\\interface\\bttl_icon_IfcLittleRedX.bmp", 831, 1, 1, true},
                           {"images\\bttl\\interface\\bttl_icon_IfcHealthBar.bmp", 834, 20, 1, false},
                           {"images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthPortraitFrame.bmp", 833, 1, 1, false},
@@ -181,7 +182,7 @@ bool CDDModeBattle3D::InitScene()
     BuildPanelPortraits();
     std::string minimap;
     GetMinimapFileName(m_BattleInfo.m_strBattlefieldName.c_str(), minimap);
-    if (CDDSprite* pFrame = scene.NewSprite3(Prefixed("images\\bttl\\interface\\bttl_icon_IfcMiniMapFrame.bmp").c_str(),
+    if (CDDSprite* pFrame = scene.NewSprite3(WithDataPrefix("images\\bttl\\interface\\bttl_icon_IfcMiniMapFrame.bmp").c_str(),
                                              245, 295, 1, 1, 35, 35, 35 + C3DScrollScene::SCREEN_LAYER, false))
         pFrame->AddFlags(RENDER_FLAG_SCREEN | RENDER_FLAG_TURNS_WITH_VIEW);
     const CRect miniMapRect(40, 40, 160, 160);
@@ -197,6 +198,13 @@ bool CDDModeBattle3D::InitScene()
         pPaused->AddFlags(RENDER_FLAG_SCREEN);
         pPaused->SetVisible(false);
     }
+    // The chat line of a two-player battle: the input and its cursor, hidden until the player types.
+    if (m_BattleInfo.m_nGameKind == 2)
+        for (const auto& [nId, pszText] : {std::pair{36, u""}, std::pair{35, u"_"}})
+            if (CTextBlock* pText = scene.NewText(nId, 0, pszText, CPt2i(5, 0))) {
+                pText->SetLayer(0x7fff);
+                pText->AddFlags(RENDER_FLAG_HIDDEN);
+            }
     m_nPanelPage = 0;
     SetLoadingProgress(35);
     PROFILER_StopTimer("CDDMB3D::Init-Scene (Other)");
@@ -212,9 +220,9 @@ void CDDModeBattle3D::BuildNationFlags()
     const std::string colour = pszColour ? pszColour : "";
     char szFlag[64];
     std::snprintf(szFlag, sizeof szFlag, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", side.mm_nNationFlagID);
-    const std::string flag = Prefixed(szFlag);
-    const std::string miniBack = Prefixed("images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd" + colour + "Mini.bmp");
-    const std::string back = Prefixed("images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd" + colour + ".bmp");
+    const std::string flag = WithDataPrefix(szFlag);
+    const std::string miniBack = WithDataPrefix("images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd" + colour + "Mini.bmp");
+    const std::string back = WithDataPrefix("images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd" + colour + ".bmp");
     const int nHeight = 768;
     const CPt2i corner(262, nHeight - 96);
     struct SFlagSprite
@@ -252,13 +260,13 @@ void CDDModeBattle3D::BuildTextsAndCameraButtons()
                                     {8, u"", {800, 40}},    {37, u"", {5, 10}}};
     for (const SText& t : s_Texts)
         if (CTextBlock* pText = scene.NewText(t.nId, 0, t.pszText, t.pt)) pText->AddFlags(RENDER_FLAG_HIDDEN);
-    CDDSprite* pSlider = scene.NewSprite3(Prefixed("images\\bttl\\interface\\bttl_icon_ifcpitchslider.bmp").c_str(),
+    CDDSprite* pSlider = scene.NewSprite3(WithDataPrefix("images\\bttl\\interface\\bttl_icon_ifcpitchslider.bmp").c_str(),
                                           31, 139, 1, 1, 849, 642, C3DScrollScene::SCREEN_LAYER, false);
     if (pSlider) {
         pSlider->AddFlags(RENDER_FLAG_SCREEN);
         pSlider->SetVisible(false);
         if (CDDSprite* pKnob = scene.NewSprite3(
-                Prefixed("images\\bttl\\interface\\bttl_icon_ifcpitchsliderknob.bmp").c_str(), 32, 140, 1, 1,
+                WithDataPrefix("images\\bttl\\interface\\bttl_icon_ifcpitchsliderknob.bmp").c_str(), 32, 140, 1, 1,
                 pSlider->GetX() + 26, pSlider->GetY() + 73, pSlider->GetLayer() + 1, false)) {
             pKnob->AddFlags(RENDER_FLAG_SCREEN);
             pKnob->SetVisible(false);
@@ -293,13 +301,13 @@ void CDDModeBattle3D::BuildTextsAndCameraButtons()
          "LOCALTEXT_VRS_TOOLTIP_BTTL_CHANGE_VIEW"},
     };
     for (const SButton& b : s_Buttons) {
-        const std::string path = b.pszPath ? Prefixed(b.pszPath) : Prefixed(FILE_GetFileName(b.nFileId));
+        const std::string path = b.pszPath ? WithDataPrefix(b.pszPath) : WithDataPrefix(FILE_GetFileName(b.nFileId));
         CDDImageSet* pSet = scene.NewImageSet(path.c_str(), b.nSet, 1, 2, nullptr, false);
         CDDCmb* pButton = scene.NewScreenCmb1(pSet, b.nId, b.pt.x, b.pt.y, -1);
         if (pButton == nullptr) continue;
         if (b.bView) pButton->AddFlags(RENDER_FLAG_TURNS_WITH_VIEW);
         pButton->SetVisible(b.bShownOutsideReplay && !m_BattleInfo.m_bPlayReplay);
-        AddTooltip(scene, pButton, b.pszTip);
+        AddHudTooltip(scene, pButton, b.pszTip);
     }
 }
 
@@ -323,7 +331,7 @@ void CDDModeBattle3D::BuildPanelPortraits()
             if (nIndex >= 0 && nIndex < PORTRAIT_SET_COUNT) {
                 pSet = scene.GetImageSet(PORTRAIT_SET_BASE + nIndex);
                 if (pSet == nullptr)
-                    pSet = scene.NewImageSet(Prefixed(picture).c_str(), PORTRAIT_SET_BASE + nIndex, 1, 1, nullptr,
+                    pSet = scene.NewImageSet(WithDataPrefix(picture).c_str(), PORTRAIT_SET_BASE + nIndex, 1, 1, nullptr,
                                              false);
             } else {
                 LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::InitScene - portrait %d of \"%s\" has no image set id\n",

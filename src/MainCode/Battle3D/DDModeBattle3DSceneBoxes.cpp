@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int TEXT_LOADING = 3599;
+constexpr int LOADING_TEXT_ID = 3599;
 constexpr int HELP_KIND_BATTLE = 4;
 constexpr uint32_t LOADING_PAUSE_MS = 950;
 const CPt2i LOADING_CAPTION(400, 650);
@@ -61,7 +61,7 @@ void CDDModeBattle3D::OpenLoadingDialog()
     if (FindLoadingDialog(GetDialog()) != nullptr) return;
     std::u16string caption;
     if (CLocalTextManager* pTexts = GAME_GetTextManager())
-        if (const CTextBlock* pText = pTexts->GetTextBlock(TEXT_LOADING); pText && pText->GetText())
+        if (const CTextBlock* pText = pTexts->GetTextBlock(LOADING_TEXT_ID); pText && pText->GetText())
             caption = pText->GetText();
     ShowDialog(std::make_unique<CDDDlgLoading>(CPt2i(0, 0), 1, caption.c_str(), LOADING_CAPTION, 0, 0));
     if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->RenderScene(GetScene());

@@ -89,10 +89,10 @@ constexpr int SMALL_STARS = 20870, SMALL_CROSS = 21584, SMALL_ORDER = 21482;
 constexpr int LARGE_FAMILY[4] = {22175, 22202, 22229, 22256};
 constexpr int SMALL_FAMILY[4] = {21074, 21176, 21278, 21380};
 constexpr int LARGE_FAMILY_SETS = 842, SMALL_FAMILY_SETS = 846;
-constexpr int BAR_ROWS = 20;
+constexpr int ICON_BAR_ROWS = 20;
 
 // The icon of a portrait, made under it on first use; null when its image set is missing.
-CDDSprite* Icon(C3DScrollScene& scene, CDDSprite& portrait, int nId, int nSet, int dx, int dy, int dLayer)
+CDDSprite* PortraitIcon(C3DScrollScene& scene, CDDSprite& portrait, int nId, int nSet, int dx, int dy, int dLayer)
 {
     if (CDDSprite* pIcon = scene.GetSprite(nId)) return pIcon;
     CDDSprite* pIcon = scene.NewSprite2(&portrait, scene.GetImageSet(nSet), nId, dx, dy, dLayer);
@@ -101,7 +101,7 @@ CDDSprite* Icon(C3DScrollScene& scene, CDDSprite& portrait, int nId, int nSet, i
 }
 
 // Shown exactly when the portrait is.
-void Follow(CDDSprite* pIcon, bool bPortraitShown)
+void FollowPortrait(CDDSprite* pIcon, bool bPortraitShown)
 {
     if (pIcon && pIcon->IsHidden() == bPortraitShown) pIcon->SetVisible(bPortraitShown);
 }
@@ -180,7 +180,7 @@ int CDDModeBattle3D::GetStrengthRow(int nUnits, int nMaxUnits, int nRows)
 
 int CDDModeBattle3D::GetHealthRow(int nHitPoints)
 {
-    return std::clamp(nHitPoints * BAR_ROWS / 500, 0, BAR_ROWS - 1);
+    return std::clamp(nHitPoints * ICON_BAR_ROWS / 500, 0, ICON_BAR_ROWS - 1);
 }
 
 int CDDModeBattle3D::GetOrderPicture(int nOrderCode)
@@ -220,49 +220,49 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int nDiv
     const int n = nDivision;
     const int nStars = pCommander->m_Reward.GetTitleRank();
     if (nStars > 0) {
-        CDDSprite* pStars = bLarge ? Icon(scene, portrait, LARGE_STARS + n, 840, 5, 53, 1)
-                                   : Icon(scene, portrait, SMALL_STARS + n, 837, 1, 26, 1);
+        CDDSprite* pStars = bLarge ? PortraitIcon(scene, portrait, LARGE_STARS + n, 840, 5, 53, 1)
+                                   : PortraitIcon(scene, portrait, SMALL_STARS + n, 837, 1, 26, 1);
         if (pStars) pStars->SetRow(std::min(nStars, 5) - 1);
-        Follow(pStars, bShown);
+        FollowPortrait(pStars, bShown);
     }
-    if (CDDSprite* pCross = bLarge ? Icon(scene, portrait, LARGE_CROSS + n, 832, 0, 0, 5)
-                                   : Icon(scene, portrait, SMALL_CROSS + n, 831, 0, 0, 5)) {
+    if (CDDSprite* pCross = bLarge ? PortraitIcon(scene, portrait, LARGE_CROSS + n, 832, 0, 0, 5)
+                                   : PortraitIcon(scene, portrait, SMALL_CROSS + n, 831, 0, 0, 5)) {
         pCross->SetKeepsOwnVisibility(true);
         const bool bCross = bShowCross && bShown;
         if (pCross->IsHidden() == bCross) pCross->SetVisible(bCross);
     }
     const int nPicture = GetOrderPicture(division.GetOrderType());
     const int nOrderSet = (bLarge ? 262 : 254) + nPicture;
-    if (CDDSprite* pOrder = bLarge ? Icon(scene, portrait, LARGE_ORDER + n, nOrderSet, 46, 46, 1)
-                                   : Icon(scene, portrait, SMALL_ORDER + n, nOrderSet, 21, 20, 1)) {
+    if (CDDSprite* pOrder = bLarge ? PortraitIcon(scene, portrait, LARGE_ORDER + n, nOrderSet, 46, 46, 1)
+                                   : PortraitIcon(scene, portrait, SMALL_ORDER + n, nOrderSet, 21, 20, 1)) {
         CDDImageSet* pSet = scene.GetImageSet(nOrderSet);
         if (pSet && pOrder->GetImageSet() != pSet) pOrder->SetImageSet(pSet);
-        Follow(pOrder, bShown);
+        FollowPortrait(pOrder, bShown);
     }
     if (bLarge) {
-        Follow(Icon(scene, portrait, MORALE_FRAME + n, 833, 0, 79, 1), bShown);
-        if (CDDSprite* pBar = Icon(scene, portrait, MORALE_BAR + n, 830, 2, 79, 2)) {
+        FollowPortrait(PortraitIcon(scene, portrait, MORALE_FRAME + n, 833, 0, 79, 1), bShown);
+        if (CDDSprite* pBar = PortraitIcon(scene, portrait, MORALE_BAR + n, 830, 2, 79, 2)) {
             const int nMax = CCastle::GetMaxDivisionSize(pCommander->m_nUnitType);
             pBar->SetCol(GetMoraleLevel(division.m_dMoraleFactor));
-            pBar->SetRow(GetStrengthRow(division.CountUnits(false, true), nMax, BAR_ROWS));
-            Follow(pBar, bShown);
+            pBar->SetRow(GetStrengthRow(division.CountUnits(false, true), nMax, ICON_BAR_ROWS));
+            FollowPortrait(pBar, bShown);
         }
-        Follow(Icon(scene, portrait, HEALTH_FRAME + n, 835, 0, 88, 1), bShown);
-        if (CDDSprite* pHealth = Icon(scene, portrait, HEALTH_BAR + n, 834, 2, 89, 2)) {
+        FollowPortrait(PortraitIcon(scene, portrait, HEALTH_FRAME + n, 835, 0, 88, 1), bShown);
+        if (CDDSprite* pHealth = PortraitIcon(scene, portrait, HEALTH_BAR + n, 834, 2, 89, 2)) {
             const CUnit* pLeader = division.GetActiveLeaderUnit();
             pHealth->SetRow(pLeader ? GetHealthRow(pLeader->m_nHitPoints) : 0);
-            Follow(pHealth, bShown);
+            FollowPortrait(pHealth, bShown);
         }
     }
     RefreshFamilyIcon(portrait, n, *pCommander, bLarge);
     if (bLarge && pCommander->m_nUnitType != -1 && pCommander->HasHighStanding() &&
         (pCommander->m_nNinjaSpeciality & 0x2000) == 0)
-        if (CDDSprite* pGrade = Icon(scene, portrait, GRADE + n, 839, -10, -23, 1)) {
+        if (CDDSprite* pGrade = PortraitIcon(scene, portrait, GRADE + n, 839, -10, -23, 1)) {
             const CPt2i cell =
                 GAME_GetSkillIconCell(pCommander->m_nUnitType, pCommander->GetUnitTypeSkill(pCommander->m_nUnitType));
             pGrade->SetCol(cell.x);
             pGrade->SetRow(cell.y);
-            Follow(pGrade, bShown);
+            FollowPortrait(pGrade, bShown);
         }
     PROFILER_StopTimer("CDDMB3D::RefreshIconsOnPanelPortrait");
 }
@@ -285,7 +285,7 @@ void CDDModeBattle3D::RefreshFamilyIcon(CDDSprite& portrait, int nDivision, CPer
     C3DScrollScene& scene = *GetScrollScene();
     const int nId = (bLarge ? LARGE_FAMILY : SMALL_FAMILY)[nIcon] + nDivision;
     const int nSet = (bLarge ? LARGE_FAMILY_SETS : SMALL_FAMILY_SETS) + nIcon;
-    Follow(Icon(scene, portrait, nId, nSet, 2, 2, 1), !portrait.IsHidden());
+    FollowPortrait(PortraitIcon(scene, portrait, nId, nSet, 2, 2, 1), !portrait.IsHidden());
 }
 
 void CDDModeBattle3D::RefreshPanelPortraits()
