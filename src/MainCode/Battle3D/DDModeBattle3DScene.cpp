@@ -17,6 +17,7 @@
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -260,6 +261,13 @@ void CDDModeBattle3D::BuildTextsAndCameraButtons()
                                     {8, u"", {800, 40}},    {37, u"", {5, 10}}};
     for (const SText& t : s_Texts)
         if (CTextBlock* pText = scene.NewText(t.nId, 0, t.pszText, t.pt)) pText->AddFlags(RENDER_FLAG_HIDDEN);
+    // The debug-print notices, shown while their switch is on as the scene is built.
+    static const SText s_DebugTexts[] = {{38, u"Printing World Mode Debug Info to file", {300, 10}},
+                                         {39, u"Printing Battle Mode Debug Info to file", {300, 25}}};
+    for (int i = 0; i < 2; ++i)
+        if (CTextBlock* pText = scene.NewText(s_DebugTexts[i].nId, 0, s_DebugTexts[i].pszText, s_DebugTexts[i].pt))
+            if (!GAME_IsDebugPrintOn(i == 0 ? GAME_DEBUG_PRINT_WORLD : GAME_DEBUG_PRINT_BATTLE))
+                pText->AddFlags(RENDER_FLAG_HIDDEN);
     CDDSprite* pSlider = scene.NewSprite3(WithDataPrefix("images\\bttl\\interface\\bttl_icon_ifcpitchslider.bmp").c_str(),
                                           31, 139, 1, 1, 849, 642, C3DScrollScene::SCREEN_LAYER, false);
     if (pSlider) {

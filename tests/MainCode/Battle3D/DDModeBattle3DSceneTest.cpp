@@ -23,6 +23,7 @@
 #include "MainCode/Campaign/Player.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
@@ -182,7 +183,7 @@ TEST_F(DDModeBattle3DSceneDemo, OrderButtonsStartHiddenWithTooltipsAndFollowTheS
     for (int id : ids) EXPECT_EQ(scene.GetSprite(id)->IsHidden(), id <= 12) << id;
 }
 
-TEST_F(DDModeBattle3DSceneDemo, AReplayHidesThePanelTheCameraAndZoomButtonsAndHasNoPortraits)
+TEST_F(DDModeBattle3DSceneDemo, AReplayHidesThePanelTheCameraAndZoomButtonsAndHasNoPortraitsAndTheDebugNoticesFollowTheirSwitches)
 {
     std::unique_ptr<CDDModeBattle3D> pMode = Start(true);
     ASSERT_NE(pMode, nullptr);
@@ -191,7 +192,12 @@ TEST_F(DDModeBattle3DSceneDemo, AReplayHidesThePanelTheCameraAndZoomButtonsAndHa
         pMode->m_BattleInfo.m_bPlayReplay = bReplay;
         // A replay has no local army.
         if (bReplay) pMode->m_nLocalArmySlot = -1;
+        // The debug-print notices follow their switches at the time of the build.
+        GAME_SetDebugPrint(GAME_DEBUG_PRINT_BATTLE, bReplay);
         C3DScrollScene& scene = Rebuild(*pMode);
+        GAME_SetDebugPrint(GAME_DEBUG_PRINT_BATTLE, false);
+        EXPECT_TRUE(scene.GetText(38)->IsHidden());
+        EXPECT_EQ(scene.GetText(39)->IsHidden(), !bReplay);
         for (int id : {22, 22310, 130, 131, 132, 133, 134}) {
             ASSERT_NE(scene.GetSprite(id), nullptr) << id;
             EXPECT_EQ(scene.GetSprite(id)->IsHidden(), bReplay) << id;
