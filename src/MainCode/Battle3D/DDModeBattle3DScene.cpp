@@ -38,8 +38,10 @@ const CPt2i FIRST_PORTRAIT(10, 670);
 constexpr int PORTRAIT_STEP = 74;
 constexpr int PORTRAIT_SPRITE_BASE = 142;
 constexpr int PORTRAIT_SET_BASE = 318;
-// Portrait image sets stay below the icon sets from 830.
+// Portrait image sets stay below the icon sets from 830; the last is the blank portrait of a picture that
+// cannot be used.
 constexpr int PORTRAIT_SET_COUNT = 512;
+constexpr int BLANK_PORTRAIT_SET = PORTRAIT_SET_BASE + PORTRAIT_SET_COUNT - 1;
 constexpr int PORTRAIT_LAYER = 32667;
 constexpr int HOTKEY_PORTRAITS = 12;
 
@@ -336,7 +338,7 @@ void CDDModeBattle3D::BuildPanelPortraits()
         CDDImageSet* pSet = nullptr;
         if (!picture.empty() && GAME_CheckGamePath(picture, "portrait")) {
             const int nIndex = GetPortraitIndex(picture.c_str());
-            if (nIndex >= 0 && nIndex < PORTRAIT_SET_COUNT) {
+            if (nIndex >= 0 && PORTRAIT_SET_BASE + nIndex < BLANK_PORTRAIT_SET) {
                 pSet = scene.GetImageSet(PORTRAIT_SET_BASE + nIndex);
                 if (pSet == nullptr)
                     pSet = scene.NewImageSet(WithDataPrefix(picture).c_str(), PORTRAIT_SET_BASE + nIndex, 1, 1, nullptr,
@@ -346,6 +348,9 @@ void CDDModeBattle3D::BuildPanelPortraits()
                           nIndex, picture.c_str());
             }
         }
+        // A picture that cannot be used leaves the portrait blank (a placeholder picture).
+        if (pSet == nullptr) pSet = scene.GetImageSet(BLANK_PORTRAIT_SET);
+        if (pSet == nullptr) pSet = scene.NewImageSet("", BLANK_PORTRAIT_SET, 1, 1, nullptr, false);
         const std::u16string name = pCommander->GetDisplayName();
         const CPt2i pt = FIRST_PORTRAIT + CPt2i(PORTRAIT_STEP * nPlaced, 0);
         ++nPlaced;

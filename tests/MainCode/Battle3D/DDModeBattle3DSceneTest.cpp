@@ -130,6 +130,8 @@ TEST_F(DDModeBattle3DSceneDemo, PortraitsSkipDivisions18And19AndHideThoseAbove11
     army.GetDivisionById(7)->m_nNumber = 19;
     army.GetDivisionById(8)->m_nNumber = 24;
     army.GetDivisionById(5)->m_nSpecialState = CDDModeBattle3D::ACTIVATION_HELD_BACK;
+    // A portrait named outside the game folder gets the blank picture; the portrait stands.
+    std::snprintf(army.GetDivisionById(3)->m_pCommander->m_szPortraitFile, 64, "..\\..\\secret.bmp");
     C3DScrollScene& scene = Rebuild(*pMode);
     int nPlaced = 0;
     for (int n = 0; n < 25; ++n) {
@@ -144,6 +146,7 @@ TEST_F(DDModeBattle3DSceneDemo, PortraitsSkipDivisions18And19AndHideThoseAbove11
         EXPECT_EQ(pPortrait->GetX(), 10 + 74 * nPlaced);
         EXPECT_EQ(pPortrait->GetY(), 670);
         ++nPlaced;
+        EXPECT_EQ(pPortrait->GetImageSet() == scene.GetImageSet(318 + 511), n == 3);
         // Its icons hang under it and follow it.
         const CDDSprite* pFrame = scene.GetSprite(21788 + n);
         ASSERT_NE(pFrame, nullptr);
