@@ -17,6 +17,7 @@
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/BattleDisplay.h"
 #include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/FrontEnd.h"
@@ -95,18 +96,8 @@ bool IsWaitingReserve(const CDivision& division)
 
 void CDDModeBattle3D::GetMinimapFileName(const char* pszBattlefieldName, std::string& fileName)
 {
-    static const char* const s_pszDefault = "Images\\bttl\\mapdata\\bttl_data_TerrainDataDefaultMinimap.bmp";
-    const std::string name = pszBattlefieldName ? pszBattlefieldName : "";
-    if (name.find_first_of("/\\:") != std::string::npos || name.find("..") != std::string::npos) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "The battlefield name \"%s\" is not a file name; the default minimap is used\n",
-                  name.c_str());
-        fileName = WithDataPrefix(s_pszDefault);
-        return;
-    }
-    fileName = WithDataPrefix("Images\\bttl\\mapdata\\" + name + "Minimap.bmp");
-    CFile file;
-    if (!name.empty() && file.Open(fileName.c_str(), "rb")) return;
-    fileName = WithDataPrefix(s_pszDefault);
+    GAME_GetMinimapFileName(pszBattlefieldName, fileName);
+    fileName = WithDataPrefix(fileName);
 }
 
 bool CDDModeBattle3D::InitScene()
