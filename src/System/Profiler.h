@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +41,8 @@ public:
 private:
     bool IsValidIndex(int nIndex) const;
 
-    std::map<std::string, int> m_nameIndex;  // label to timer index, in byte order
+    // Label to timer index, in byte order; looked up by a label without making a string of it.
+    std::map<std::string, int, std::less<>> m_nameIndex;
     int m_nLastIndex = -1;                   // indices are never reused
     std::vector<std::unique_ptr<CProfilerTimer>> m_timers;
     ClockFunction m_pfnClock;

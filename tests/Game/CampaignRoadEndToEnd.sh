@@ -10,7 +10,8 @@
 # general into slot 1; automatic deployment; a slot turned with its handle; the next formation button asks
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
-# recording "e2e" and with Start the lord alone enters the battle mode, whose frames follow the fight.
+# recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help a click closes;
+# its frames follow the fight.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS
 set -euo pipefail
 
@@ -209,6 +210,11 @@ sleep 0.5
 click_at 947 729
 try_reach bttl3D 200 || fail "no frame of the battle mode after Start"
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode"
+# The battle's first-time help (modal: no frame is saved while it is up) has slid in: a click closes it.
+sleep 2.5
+xdotool mousemove 500 400 click 1
+sleep 1
+xdotool mousemove $rest_x $rest_y
 bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
 # The presses that found the mode may still be queued on a loaded machine: recording is off once no
 # frame comes for two seconds.

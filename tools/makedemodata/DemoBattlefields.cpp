@@ -79,6 +79,7 @@ bool WriteBattlefield(const SDemoBattlefield& field)
     info.m_fFogDensity = field.fFogDensity;
     info.SetTerrainId(-1, field.pszName);
     const std::string name = field.pszName;
+    DEMO_AddTerrainTiles(info, name.find("Winter") != std::string::npos);
     if (name == "bttl_data_TerrainData_VRS_Plain7_b") DEMO_AddFieldObjects(info);
     if (name.rfind(CASTLE_PREFIX, 0) == 0 && !DEMO_AddCastleStructures(info)) return false;
     const std::string path = std::string("terrain\\") + field.pszName + ".ted";

@@ -216,3 +216,11 @@ void DEMO_ShapeArmyPanelCampaign(CCampaignData& campaign);
 
 // The historical persons' given names and the emperor's city, after every other text.
 std::span<const SDemoText> DEMO_GetRoleNameTexts();
+
+// The battle screen's HUD pictures, end boxes and texts (DemoBattleScene.cpp).
+bool DEMO_WriteBattleScene();
+std::span<const SDemoText> DEMO_GetBattleSceneTexts();
+std::span<const SDemoIndexedText> DEMO_GetBattleSceneIndexedTexts();
+// The flat ground tiles of a demo battlefield and their texture (snow for a winter map).
+class CBattlefieldInfo;
+void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter);

@@ -38,6 +38,7 @@ const TextTable s_tables[] = {
     DEMO_GetLobbyTexts,
     DEMO_GetRoleNameTexts,
     DEMO_GetArmyManagementTexts,
+    DEMO_GetBattleSceneTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
@@ -46,6 +47,7 @@ using IndexedTable = std::span<const SDemoIndexedText> (*)();
 const IndexedTable s_indexedTables[] = {
     DEMO_GetAfterBattleIndexedTexts,
     DEMO_GetLobbyIndexedTexts,
+    DEMO_GetBattleSceneIndexedTexts,
 };
 constexpr const char* FILLER_KEY = "LOCALTEXT_DEMO_FILLER_";
 

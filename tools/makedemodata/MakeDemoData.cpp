@@ -79,6 +79,7 @@ const SDemoPart s_parts[] = {
     {"deployment screen", DEMO_WriteTctcScreen},
     {"demo battle replay", DEMO_WriteDemoReplay},
     {"lobby", DEMO_WriteLobby},
+    {"battle screen", DEMO_WriteBattleScene},
 };
 
 constexpr const char* USAGE = "usage: makedemodata [--if-stale] GAMEFOLDER";

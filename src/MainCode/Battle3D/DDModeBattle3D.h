@@ -233,6 +233,85 @@ public:
     void CreateReserveMarkers();
     // The portraits of the local army's divisions and their status icons, once per processed frame.
     void RefreshPanelPortraits();
+    // The minimap picture of a battlefield: its own when that file opens, else the default one; a name that
+    // holds a path character ('/', '\\', ':') or ".." gets the default, logged.
+    static void GetMinimapFileName(const char* pszBattlefieldName, std::string& fileName);
+    // The eight army order buttons and the eight division order buttons (121 to 128) in the panel's cells at the
+    // origin, hidden, each with its tooltip. True always.
+    bool InitArmyOrderPanel(const CPt2i& origin);
+    bool InitDivisionOrderPanel(const CPt2i& origin);
+    // The army set is shown only outside a replay.
+    void ShowArmyOrderButtons();
+    void HideArmyOrderButtons();
+    void ShowDivisionOrderButtons();
+    void HideDivisionOrderButtons();
+    // The status icons of a portrait (its children), made on the first call and afterwards only looked up by id
+    // and set: stars, the red cross (bShowCross), the current order, morale and strength, health, the royal
+    // family icon and the grade. Nothing without the slot's army or the commander's division.
+    void RefreshIconsOnPanelPortrait(class CDDSprite* pPortrait, int nDivision, class CPerson* pCommander,
+                                     bool bLarge, int nArmySlot, bool bShowCross);
+    // The icons' cells: the morale column (4 below 1.0 to 0 from 1.4), the strength row of a bar of nRows rows
+    // (0 full, nRows - 1 empty), the health row (0 to 19) and the order picture (0 to 7 in the order move,
+    // charge, attack, stand ground, defence, regroup, retreat, formation; defence for an unknown code).
+    static int GetMoraleLevel(double dMoraleFactor);
+    static int GetStrengthRow(int nUnits, int nMaxUnits, int nRows);
+    static int GetHealthRow(int nHitPoints);
+    static int GetOrderPicture(int nOrderCode);
+    // The dialog queue: a dialog opens at once when none is open, else waits its turn.
+    void ShowDialog(std::unique_ptr<class CDDDialog> pDialog);
+    void UpdateDialogQueue();
+    int HandleDialogClosing(class CDDDialog* pDialog) override;
+    // The army or division order buttons after the selection, while the lower panel shows its first page.
+    void UpdateOrderPanel();
+    // The victory or defeat box 15 s after an end is seen (never in a replay); with a scene only.
+    void WatchForEndBox(uint32_t dwNow);
+    void OpenEndBox(bool bVictory);
+    // The frame-rate texts 6 to 8, visible while m_bShowFPS is set.
+    void ShowFrameRates();
+    // The sprite of the side-panel portrait of a division number (0 to 24); null when it has none.
+    class CDDSprite* GetPanelPortrait(int nDivision) const;
+    static constexpr int DIALOG_TAG_END_BOX = 39;
+    static constexpr int TEXT_END_BATTLE = 2781;
+    static constexpr int TEXT_KEEP_FIGHTING = 2782;
+    static constexpr int END_BOX_DELAY = 15000;
+    static constexpr int END_BUTTON_SPRITE = 4;
+    static constexpr int PORTRAIT_COUNT = 25;
+    // -1 until the scene is built; 0 is the page of the portraits and the order buttons.
+    int m_nPanelPage = -1;
+    bool m_bShowFPS = false;
+    float m_fCurrentFPS = 0.0f;
+    float m_fAverageFPS = 0.0f;
+    float m_fMinFPS = 100.0f;
+    bool m_bEndDialogShown = false;
+    uint32_t m_dwEndTime = 0;
+    bool m_bEndedByLocalPlayer = false;
+    uint32_t m_dwDialogOpenTime = 0;
+    // Dialogs waiting until the open one closes, first in first out.
+    class CDialogQueue {
+    public:
+        CDialogQueue();
+        ~CDialogQueue();
+        CDialogQueue(const CDialogQueue&) = delete;
+        CDialogQueue& operator=(const CDialogQueue&) = delete;
+        void Push(std::unique_ptr<class CDDDialog> pDialog);
+        // Null when empty.
+        std::unique_ptr<class CDDDialog> Pop();
+        int GetCount() const { return static_cast<int>(m_Dialogs.size()); }
+
+    private:
+        std::vector<std::unique_ptr<class CDDDialog>> m_Dialogs;
+    };
+    CDialogQueue m_PendingDialogs;
+    // The division numbers of the first twelve portraits, for the hot keys.
+    std::vector<int> m_DivisionHotkeys;
+    class CDDSprite* m_apArmyOrderButtons[8] = {};
+    class CDDSprite* m_apPanelPortraits[PORTRAIT_COUNT] = {};
+    // The steps of InitScene: the local side's flags (hidden), the texts, pitch slider and camera buttons, the
+    // side panel's portraits of the local army.
+    void BuildNationFlags();
+    void BuildTextsAndCameraButtons();
+    void BuildPanelPortraits();
+    void RefreshFamilyIcon(class CDDSprite& portrait, int nDivision, class CPerson& commander, bool bLarge);
     // --- end of scene construction ---
 
     // --- Image sets, billboards, field instances and their per-frame placement (DDModeBattle3DBillboards*.cpp) ---

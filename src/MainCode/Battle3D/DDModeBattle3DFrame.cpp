@@ -75,6 +75,8 @@ HRESULT CDDModeBattle3D::SpecificAction()
 {
     if (g_nLogThreshold <= LOG_LEVEL_TRACE) LOG_Write(LOG_LEVEL_TRACE, "CDDModeBattle3D::Action\n");
     if (!m_pBattlefield) return CDDMode::SpecificAction();
+    UpdateDialogQueue();
+    UpdateOrderPanel();
     bool bProcess = true;
     if (m_bBattleOver) {
         // A headless battle writes no formation file back: with no local player it would put an empty
@@ -85,7 +87,9 @@ HRESULT CDDModeBattle3D::SpecificAction()
     const uint32_t dwNow = s_pfnMillisecondClock();
     if (dwNow - m_dwLastProcessTime < static_cast<uint32_t>(m_nTickInterval)) bProcess = false;
     // Headless there is no victory box: the battle ends, as a replay does, when one side has no standing army.
+    // On screen the box opens 15 s after a victory or defeat is seen.
     if (AreAllEnemiesGone() || AreAllFriendsGone()) m_bBattleOver = true;
+    else WatchForEndBox(dwNow);
     if (bProcess) {
         PROFILER_StartTimer("CDDMB3D::ProcessFrameTotal", 0);
         for (int i = 0; i < m_nActionsPerRender; ++i) ProcessFrame();
@@ -112,6 +116,7 @@ void CDDModeBattle3D::UpdateTimerVars()
     if (g_nLogThreshold <= LOG_LEVEL_TRACE)
         LOG_Write(LOG_LEVEL_TRACE, "Entering CDDModeBattle3D::UpdateTimerVars()\n");
     PROFILER_StopTimer("TimeBetweenBattleGameActions");
+    ShowFrameRates();
     PROFILER_StartTimer("TimeBetweenBattleGameActions", 0);
 }
 

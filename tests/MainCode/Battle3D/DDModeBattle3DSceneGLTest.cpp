@@ -1,0 +1,83 @@
+// The demo battle drawn by the GL renderer (Xvfb with Mesa; skipped without a display or the demo data): the
+// field's terrain under the sky, the side panel in its corner and the minimap in its frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Common/DemoDataFolder.h"
+#include "Engine3D/3DScrollScene.h"
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/DDModeBattle3D.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Campaign/Player.h"
+#include "OpenGL/GLFixture.h"
+#include "battlescenario/BattleScenario.h"
+
+namespace {
+
+int64_t FixedSeconds()
+{
+    return 777;
+}
+
+class DDModeBattle3DSceneDemoGL : public CDemoDataFolderTest<GLRendererFixture> {
+protected:
+    void SetUp() override
+    {
+        CDemoDataFolderTest<GLRendererFixture>::SetUp();
+        if (IsSkipped()) return;
+        GLRendererFixture::SetUp();
+        if (IsSkipped()) return;
+        CDDModeBattle3D::SetSecondsClock(FixedSeconds);
+    }
+    void TearDown() override
+    {
+        m_pMode.reset();
+        CDDModeBattle3D::SetSecondsClock(nullptr);
+        GLRendererFixture::TearDown();
+        CDemoDataFolderTest<GLRendererFixture>::TearDown();
+    }
+
+    std::unique_ptr<CDDModeBattle3D> m_pMode;
+};
+
+} // namespace
+
+TEST_F(DDModeBattle3DSceneDemoGL, TheFieldThePanelAndTheMinimapAreDrawn)
+{
+    std::string reason;
+    std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+    ASSERT_NE(pInfo, nullptr) << reason;
+    pInfo->m_Sides[0].m_Player.m_nControllerKind = CPlayer::CONTROLLER_HUMAN;
+    pInfo->m_Sides[0].m_Player.m_nPlayerId = PLAYER_GetLocalPlayerId();
+    m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+    m_pMode->AdoptScene(std::make_unique<C3DScrollScene>(m_pRenderer.get()));
+    ASSERT_EQ(m_pMode->Init(), S_OK);
+    m_pMode->CloseDialog();
+    C3DScrollScene& scene = *m_pMode->GetScrollScene();
+    EXPECT_EQ(scene.GetFieldRect(), CRect(0, 0, 20000, 16000));
+    CArmy* pArmy = m_pMode->GetBattlefield()->GetArmies().FindBySlot(0);
+    ASSERT_NE(pArmy, nullptr);
+    scene.CentreOnPoint(pArmy->CalculatePosition());
+    m_pRenderer->Setup3DState();
+    scene.PrepareForRendering();
+    ASSERT_EQ(m_pRenderer->Render(&scene), S_OK);
+    glFinish();
+    const std::vector<uint8_t> frame = ReadBack();
+    // The field view holds more than one colour.
+    std::set<uint32_t> colours;
+    for (int y = 250; y < 600; y += 25)
+        for (int x = 200; x < 880; x += 40) colours.insert(PixelAt(frame, x, y));
+    EXPECT_GT(colours.size(), 3u);
+    // The side panel's face (96, 72, 44) in its corner, away from its buttons.
+    const uint32_t panel = PixelAt(frame, 930, 710);
+    EXPECT_NEAR(int(panel & 0xFF), 96, 12);
+    EXPECT_NEAR(int((panel >> 8) & 0xFF), 72, 12);
+    EXPECT_NEAR(int((panel >> 16) & 0xFF), 44, 12);
+    // The minimap frame's face shows between the frame's edge and the minimap.
+    const uint32_t frameFace = PixelAt(frame, 37, 100);
+    EXPECT_NEAR(int(frameFace & 0xFF), 96, 12);
+}
