@@ -99,8 +99,9 @@ public:
     void SetScreenRect(int nWidth, int nHeight);
     CMyImage* GetImageBuffer() const { return m_pImageBuffer.get(); }
     bool HasImageBuffer() const { return m_bHasImageBuffer; }
-    // Saves the image buffer (8-bit buffers with the stored palette).
-    HRESULT SaveImageBuffer(const char* pszPath);
+    // Saves the image buffer (8-bit buffers with the stored palette); a renderer that draws frames outside it
+    // saves the frame last shown.
+    virtual HRESULT SaveImageBuffer(const char* pszPath);
     void ReleaseImageBuffer();
 
     // Blits into the image buffer. Destinations must lie inside the buffer (callers clip first);

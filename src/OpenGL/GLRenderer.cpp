@@ -275,6 +275,19 @@ int CGLRenderer::DrawGlyph(const CGameFont* pFont, int x, int y, char16_t ch)
     return glyph.GetWidth();
 }
 
+HRESULT CGLRenderer::SaveImageBuffer(const char* pszPath)
+{
+    if (IsFrameInImageBuffer() || !HasContext()) return CRenderer::SaveImageBuffer(pszPath);
+    std::vector<uint8_t> pixels;
+    if (!m_pWindow->ReadPixels(pixels, true)) return E_FAIL;
+    const int nWidth = m_pWindow->GetWidth(), nHeight = m_pWindow->GetHeight();
+    CMyImage frame;
+    if (FAILED(frame.Create(nHeight, nWidth, nWidth * 3, IMAGE_FORMAT_BGR24))) return E_FAIL;
+    for (int y = 0; y < nHeight; ++y)
+        std::memcpy(frame.GetRow(y), pixels.data() + size_t(y) * size_t(nWidth) * 3, size_t(nWidth) * 3);
+    return frame.Save(pszPath);
+}
+
 HRESULT CGLRenderer::Render(CDDScene* pScene)
 {
     m_bImageBufferShown = true;

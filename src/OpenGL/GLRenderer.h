@@ -152,6 +152,8 @@ public:
 protected:
     // A 2D frame is the image buffer alone (the pointer is the system's).
     bool IsFrameInImageBuffer() const override { return m_bImageBufferShown; }
+    // A 3D frame is drawn into the window, not the image buffer: it is read back from the window's shown frame.
+    HRESULT SaveImageBuffer(const char* pszPath) override;
     void WaitForFrameSlot() override;
     bool HasContext() const;
     // The native 3D pass: meshes, billboards, then the 2D overlay.

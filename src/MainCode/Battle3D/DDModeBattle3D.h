@@ -369,7 +369,6 @@ public:
     static constexpr int FLAG_DOT_SET_FIRST = 276;
     static constexpr int UNIT_DOT_SET_FIRST = 295;
     static constexpr int UNIT_DOT_SPRITE_OFFSET = 306;
-    static constexpr int END_BUTTON_SPRITE = 4;
     // The structure kind of the dressing objects the battle adds itself: no icon, no instance.
     static constexpr int DRESSING_KIND = 1001;
     static void GetBillboardInfo(int nFileId, SBillboardInfo& info);
