@@ -11,6 +11,7 @@
 
 #include "DataStructures/UIntMap.h"
 #include "Engine/Renderer.h"
+#include "Engine3D/Material.h"
 #include "Platform/WindowMessages.h"
 
 class C3DScene;
@@ -205,6 +206,14 @@ private:
     void DrawRectObject(const CDDRectangle* pRect);
     void DrawPolygonObject(const CDDPolygon* pPolygon);
     void DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, float fAngle, const CPt2i& origin);
+    // The texture name of a sprite's picture, made on first use; 0 when the sprite has nothing to draw.
+    uint32_t SpriteTexture(const CDDSprite& sprite, const CDDDialog* pDialog);
+    // The sprite's two triangles as a strip of its four corners gives them, inside an open begin/end; the
+    // corners less the offset.
+    void EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY);
+    // Overlay sprites after one another on the same texture, turned alike, share one begin/end (a run).
+    void AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& origin);
+    void EndSpriteRun();
     void RenderDialog(CDDDialog* pDialog);
     void DrawDialogBackground(CDDDialog* pDialog);
 
@@ -226,6 +235,9 @@ private:
     uint32_t m_nBoundTexture = 0;
     int m_nDrawCalls = 0;
     int m_nBillboardDrawCalls = 0;
+    // The texture of the open run of overlay sprites; 0 when none is open.
+    uint32_t m_nSpriteRunTexture = 0;
+    bool m_bSpriteRunTurned = false;
 
     // The billboards' batches, reused frame after frame.
     struct SBillboardEntry {
@@ -246,4 +258,7 @@ private:
     std::vector<SBillboardEntry> m_billboardEntries;
     std::vector<SBillboardVertex> m_billboardVertices;
     std::vector<SBillboardBatch> m_billboardBatches;
+    // The lighting colours the last batch of this frame's billboards set.
+    CMaterial m_lastBillboardMaterial;
+    bool m_bBillboardMaterialSet = false;
 };

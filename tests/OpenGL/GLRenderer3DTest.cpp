@@ -1,7 +1,7 @@
 // Tests of the native 3D pass on an X display (Xvfb with Mesa): coarse facts of a read-back frame
 // of a small scene (sky above, ground at the view's centre, each material group in its colour, a
-// billboard, the overlay's sprite), display lists across frames, the billboards' batches (their draws
-// and where their quads land), and the pass's helpers.
+// billboard, the overlay's sprite), display lists across frames, the billboards' and the overlay sprites'
+// batches (their draws and where their quads land), and the pass's helpers.
 #include "GLFixture.h"
 
 #include <string>
@@ -287,6 +287,39 @@ TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
             EXPECT_EQ(nOthers, nOtherDraws);
         }
         nOtherDraws = nOthers;
+    }
+}
+
+// Screen sprites of one picture, plain and turned with the view about the mini-map's corner (as its dots
+// are), draw in one run each however many there are; each sprite lands where its own turn puts it.
+TEST_F(GLRenderer3D, OverlaySpritesOfOnePictureShareADraw)
+{
+    CTempFolder folder;
+    CMyImage yellow;
+    ASSERT_EQ(yellow.Create(16, 16, 48, IMAGE_FORMAT_BGR24), S_OK);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) yellow.SetPixel(x, y, 0x00ffff);
+    const std::string path = folder / "yellow.bmp";
+    ASSERT_EQ(yellow.Save(path.c_str()), S_OK);
+    m_pScene->SetHeading(COrientation(360, 330));
+    const auto isYellow = [](uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) < 60; };
+    int nId = 10, nFirstDraws = -1;
+    for (int nCount : {2, 40}) {
+        for (; nId < 10 + nCount; ++nId) {
+            const bool bTurned = nId % 2 == 1;
+            // The first pair at (100, 600) plain and (600, 100) turned; the others in a row at the screen's foot.
+            const int x = nId < 12 ? (bTurned ? 600 : 100) : 200 + 16 * nId, y = nId < 12 ? (bTurned ? 100 : 600) : 740;
+            CDDSprite* p = m_pScene->NewSprite3(path.c_str(), 7, nId, 1, 1, x, y, bTurned ? 0x6001 : 0x6000, false);
+            ASSERT_NE(p, nullptr);
+            p->AddFlags(RENDER_FLAG_SCREEN | (bTurned ? RENDER_FLAG_TURNS_WITH_VIEW : 0u));
+        }
+        const std::vector<uint8_t> frame = RenderAndRead();
+        if (nFirstDraws < 0) nFirstDraws = m_pRenderer->GetDrawCallCount();
+        EXPECT_EQ(m_pRenderer->GetDrawCallCount(), nFirstDraws) << nCount << " sprites";
+        EXPECT_TRUE(isYellow(PixelAt(frame, 108, 608))) << "the plain sprite at its place";
+        // The turned sprite's centre (608, 108), turned 330 degrees about the screen's top-left corner (y up).
+        EXPECT_TRUE(isYellow(PixelAt(frame, 472, 397))) << "the turned sprite where its turn puts it";
+        EXPECT_FALSE(isYellow(PixelAt(frame, 608, 108))) << "nor at its unturned place";
     }
 }
 
