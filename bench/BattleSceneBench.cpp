@@ -94,7 +94,8 @@ public:
     {
         if (Mode().GetScrollScene() == nullptr) return;
         C3DScrollScene& scene = Scene();
-        if (scene.GetFieldRect().GetWidth() <= 0 || scene.GetFieldRect().GetHeight() <= 0) LayGround(scene, m_Battle.Side());
+        const CRect field = scene.GetFieldRect();
+        if (field.GetWidth() <= 0 || field.GetHeight() <= 0) LayGround(scene, m_Battle.Side());
         if (view == VIEW_WHOLE_FIELD) {
             scene.SetCameraPreset(true);
             scene.SetZoom(0, false);

@@ -211,9 +211,13 @@ private:
     // The sprite's two triangles as a strip of its four corners gives them, inside an open begin/end; the
     // corners less the offset.
     void EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY);
-    // Overlay sprites after one another on the same texture, turned alike, share one begin/end (a run).
+    // Overlay sprites after one another, turned alike, are gathered (GLRendererSpriteRuns.cpp) and drawn in one
+    // begin/end per texture; a sprite joins its texture's run ahead of sprites of other textures only where it
+    // covers none of them, so that every pixel keeps the colour the list's order gives it.
     void AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& origin);
     void EndSpriteRun();
+    // The cells of the occupancy grid a sprite's rectangle (and a pixel around it) touches.
+    void SpriteCells(const CDDSprite& sprite, int& nLeft, int& nTop, int& nRight, int& nBottom) const;
     void RenderDialog(CDDDialog* pDialog);
     void DrawDialogBackground(CDDDialog* pDialog);
 
@@ -235,9 +239,23 @@ private:
     uint32_t m_nBoundTexture = 0;
     int m_nDrawCalls = 0;
     int m_nBillboardDrawCalls = 0;
-    // The texture of the open run of overlay sprites; 0 when none is open.
-    uint32_t m_nSpriteRunTexture = 0;
+    // The gathered overlay sprites, reused frame after frame: each with its run (an index into the runs'
+    // textures, in the order they began), and the occupancy grid: per cell, the gathering that last marked it
+    // and the latest run drawn there.
+    struct SSpriteRunEntry {
+        const CDDSprite* pSprite;
+        int nRun;
+    };
+    std::vector<SSpriteRunEntry> m_spriteRunEntries;
+    std::vector<uint32_t> m_spriteRunTextures;
+    std::vector<uint32_t> m_spriteCellStamps;
+    std::vector<int> m_spriteCellRuns;
+    int m_nSpriteGridColumns = 0;
+    int m_nSpriteGridRows = 0;
+    uint32_t m_nSpriteStamp = 1;
     bool m_bSpriteRunTurned = false;
+    float m_fSpriteRunAngle = 0.0f;
+    CPt2i m_spriteRunOrigin;
 
     // The billboards' batches, reused frame after frame.
     struct SBillboardEntry {

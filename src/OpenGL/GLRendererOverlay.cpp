@@ -186,8 +186,6 @@ uint32_t CGLRenderer::SpriteTexture(const CDDSprite& sprite, const CDDDialog* pD
     int32_t nName = 0;
     CUIntMap* pMap = GetDialogTextureMap(pDialog, true);
     if (pMap != nullptr && pMap->Lookup(uint32_t(pSet->GetID()), nName)) return uint32_t(nName);
-    // Texture uploads are not allowed between begin and end.
-    EndSpriteRun();
     return CreateImageSetTexture(pSet, pDialog, false);
 }
 
@@ -213,40 +211,6 @@ void CGLRenderer::EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, f
         glTexCoord2f(c[0], c[1]);
         glVertex2f(c[2], c[3]);
     }
-}
-
-void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& origin)
-{
-    const uint32_t nName = SpriteTexture(*pSprite, nullptr);
-    if (nName == 0) return;
-    const bool bTurned = fAngle != 0.0f;
-    const float fOriginX = float(origin.x), fOriginY = float(GetHeight() - origin.y);
-    if (nName != m_nSpriteRunTexture || bTurned != m_bSpriteRunTurned) {
-        EndSpriteRun();
-        glEnable(GL_TEXTURE_2D);
-        BindTexture(nName);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        if (bTurned) {
-            // The quads relative to the origin, turned about it (the same turn for every turned sprite).
-            glPushMatrix();
-            glTranslatef(fOriginX, fOriginY, 0.0f);
-            glRotatef(fAngle, 0.0f, 0.0f, 1.0f);
-        }
-        glBegin(GL_TRIANGLES);
-        ++m_nDrawCalls;
-        m_nSpriteRunTexture = nName;
-        m_bSpriteRunTurned = bTurned;
-    }
-    EmitSpriteTriangles(*pSprite, bTurned ? fOriginX : 0.0f, bTurned ? fOriginY : 0.0f);
-}
-
-void CGLRenderer::EndSpriteRun()
-{
-    if (m_nSpriteRunTexture == 0) return;
-    glEnd();
-    if (m_bSpriteRunTurned) glPopMatrix();
-    m_nSpriteRunTexture = 0;
-    m_bSpriteRunTurned = false;
 }
 
 void CGLRenderer::DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, float fAngle, const CPt2i& origin)

@@ -290,33 +290,47 @@ TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
     }
 }
 
-// Screen sprites of one picture, plain and turned with the view about the mini-map's corner (as its dots
-// are), draw in one run each however many there are; each sprite lands where its own turn puts it.
-TEST_F(GLRenderer3D, OverlaySpritesOfOnePictureShareADraw)
+// Screen sprites of two pictures in turn, and others turned with the view about the mini-map's corner (as its
+// dots are), draw in a run per picture however many there are; where sprites of the two pictures overlap, the
+// later in the list stays on top, and a turned sprite lands where its own turn puts it.
+TEST_F(GLRenderer3D, OverlaySpritesDrawInRunsPerPicture)
 {
     CTempFolder folder;
-    CMyImage yellow;
-    ASSERT_EQ(yellow.Create(16, 16, 48, IMAGE_FORMAT_BGR24), S_OK);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) yellow.SetPixel(x, y, 0x00ffff);
-    const std::string path = folder / "yellow.bmp";
-    ASSERT_EQ(yellow.Save(path.c_str()), S_OK);
-    m_pScene->SetHeading(COrientation(360, 330));
+    std::string paths[2];
+    for (int k = 0; k < 2; ++k) {
+        CMyImage picture;
+        ASSERT_EQ(picture.Create(16, 16, 48, IMAGE_FORMAT_BGR24), S_OK);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, k == 0 ? 0x00ffff : 0xff0000);
+        paths[k] = folder / (k == 0 ? "yellow.bmp" : "blue.bmp");
+        ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
+    }
     const auto isYellow = [](uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) < 60; };
-    int nId = 10, nFirstDraws = -1;
+    const auto isBlue = [](uint32_t c) { return Red(c) < 60 && Green(c) < 60 && Blue(c) > 200; };
+    int nId = 10;
+    const auto add = [&](int nPicture, int x, int y, bool bTurned) {
+        const int nLayer = bTurned ? 0x6001 : 0x6000;
+        CDDSprite* p = m_pScene->NewSprite3(paths[nPicture].c_str(), 7 + nPicture, nId++, 1, 1, x, y, nLayer, false);
+        ASSERT_NE(p, nullptr);
+        p->AddFlags(RENDER_FLAG_SCREEN | (bTurned ? RENDER_FLAG_TURNS_WITH_VIEW : 0u));
+    };
+    m_pScene->SetHeading(COrientation(360, 330));
+    // Yellow, blue over it, yellow over the blue; one turned sprite at (600, 100).
+    add(0, 100, 600, false);
+    add(1, 108, 600, false);
+    add(0, 116, 600, false);
+    add(0, 600, 100, true);
+    int nRow = 0, nFirstDraws = -1;
     for (int nCount : {2, 40}) {
-        for (; nId < 10 + nCount; ++nId) {
-            const bool bTurned = nId % 2 == 1;
-            // The first pair at (100, 600) plain and (600, 100) turned; the others in a row at the screen's foot.
-            const int x = nId < 12 ? (bTurned ? 600 : 100) : 200 + 16 * nId, y = nId < 12 ? (bTurned ? 100 : 600) : 740;
-            CDDSprite* p = m_pScene->NewSprite3(path.c_str(), 7, nId, 1, 1, x, y, bTurned ? 0x6001 : 0x6000, false);
-            ASSERT_NE(p, nullptr);
-            p->AddFlags(RENDER_FLAG_SCREEN | (bTurned ? RENDER_FLAG_TURNS_WITH_VIEW : 0u));
-        }
+        // Rows of sprites apart from one another at the screen's foot, the pictures in turn.
+        for (; nRow < nCount; ++nRow) add(nRow % 2, 32 * (nRow % 20), 700 + 40 * (nRow / 20), false);
         const std::vector<uint8_t> frame = RenderAndRead();
         if (nFirstDraws < 0) nFirstDraws = m_pRenderer->GetDrawCallCount();
-        EXPECT_EQ(m_pRenderer->GetDrawCallCount(), nFirstDraws) << nCount << " sprites";
-        EXPECT_TRUE(isYellow(PixelAt(frame, 108, 608))) << "the plain sprite at its place";
+        EXPECT_EQ(m_pRenderer->GetDrawCallCount(), nFirstDraws) << nCount << " sprites in rows";
+        EXPECT_TRUE(isYellow(PixelAt(frame, 104, 608))) << "the first sprite where it lies alone";
+        EXPECT_TRUE(isBlue(PixelAt(frame, 112, 608))) << "the blue sprite over the first";
+        EXPECT_TRUE(isYellow(PixelAt(frame, 120, 608))) << "the third sprite over the blue";
+        EXPECT_TRUE(isBlue(PixelAt(frame, 32 + 8, 708))) << "a row's blue sprite";
         // The turned sprite's centre (608, 108), turned 330 degrees about the screen's top-left corner (y up).
         EXPECT_TRUE(isYellow(PixelAt(frame, 472, 397))) << "the turned sprite where its turn puts it";
         EXPECT_FALSE(isYellow(PixelAt(frame, 608, 108))) << "nor at its unturned place";
