@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int DRAWN_FRAMES = 32;
-constexpr int WARM_UP_DRAWN_FRAMES = 8;
+constexpr int WARM_UP_DRAWN_FRAMES = 40;
 constexpr int OWN_GROUND_MESH_ID = 9000;
 constexpr int WEST_COLOUR = 0;
 constexpr int EAST_COLOUR = 4;
@@ -63,8 +63,9 @@ void LayGround(C3DScrollScene& scene, int nSide)
     scene.CreateTerrainObjects(terrain, CIntToStrMap(), 0, 0, 0);
 }
 
-// The views measured: the game's standard camera at its widest (the highest zoom and default pitch the standard
-// limits allow), and the whole field from high up and steeply (nearly every soldier in view).
+// The views measured: the game's standard camera at its highest (zoom 80, the farthest out the standard limits
+// allow) with its default pitch, which is what the player sees at the most, and the free camera over the whole
+// field from high up and steeply (nearly every soldier in view).
 enum EView { VIEW_STANDARD, VIEW_WHOLE_FIELD };
 
 // The battle scenario with its scene on the renderer (null: none), built by the mode's own steps in its Init's
