@@ -11,6 +11,7 @@
 
 #include "DataStructures/UIntMap.h"
 #include "Engine/Renderer.h"
+#include "Engine3D/Material.h"
 #include "Platform/WindowMessages.h"
 
 class C3DScene;
@@ -207,6 +208,18 @@ private:
     void DrawRectObject(const CDDRectangle* pRect);
     void DrawPolygonObject(const CDDPolygon* pPolygon);
     void DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, float fAngle, const CPt2i& origin);
+    // The texture name of a sprite's picture, made on first use; 0 when the sprite has nothing to draw.
+    uint32_t SpriteTexture(const CDDSprite& sprite, const CDDDialog* pDialog);
+    // The sprite's two triangles as a strip of its four corners gives them, inside an open begin/end; the
+    // corners less the offset.
+    void EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY);
+    // Overlay sprites after one another, turned alike, are gathered (GLRendererSpriteRuns.cpp) and drawn in one
+    // begin/end per texture; a sprite joins its texture's run ahead of sprites of other textures only where it
+    // covers none of them, so that every pixel keeps the colour the list's order gives it.
+    void AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& origin);
+    void EndSpriteRun();
+    // The cells of the occupancy grid a sprite's rectangle (and a pixel around it) touches.
+    void SpriteCells(const CDDSprite& sprite, int& nLeft, int& nTop, int& nRight, int& nBottom) const;
     void RenderDialog(CDDDialog* pDialog);
     void DrawDialogBackground(CDDDialog* pDialog);
 
@@ -228,6 +241,23 @@ private:
     uint32_t m_nBoundTexture = 0;
     int m_nDrawCalls = 0;
     int m_nBillboardDrawCalls = 0;
+    // The gathered overlay sprites, reused frame after frame: each with its run (an index into the runs'
+    // textures, in the order they began), and the occupancy grid: per cell, the gathering that last marked it
+    // and the latest run drawn there.
+    struct SSpriteRunEntry {
+        const CDDSprite* pSprite;
+        int nRun;
+    };
+    std::vector<SSpriteRunEntry> m_spriteRunEntries;
+    std::vector<uint32_t> m_spriteRunTextures;
+    std::vector<uint32_t> m_spriteCellStamps;
+    std::vector<int> m_spriteCellRuns;
+    int m_nSpriteGridColumns = 0;
+    int m_nSpriteGridRows = 0;
+    uint32_t m_nSpriteStamp = 1;
+    bool m_bSpriteRunTurned = false;
+    float m_fSpriteRunAngle = 0.0f;
+    CPt2i m_spriteRunOrigin;
 
     // The billboards' batches, reused frame after frame.
     struct SBillboardEntry {
@@ -248,4 +278,7 @@ private:
     std::vector<SBillboardEntry> m_billboardEntries;
     std::vector<SBillboardVertex> m_billboardVertices;
     std::vector<SBillboardBatch> m_billboardBatches;
+    // The lighting colours the last batch of this frame's billboards set.
+    CMaterial m_lastBillboardMaterial;
+    bool m_bBillboardMaterialSet = false;
 };

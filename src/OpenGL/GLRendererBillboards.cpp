@@ -80,6 +80,14 @@ uint32_t BillboardStateHash(const CMaterial& m)
     return h;
 }
 
+// Whether two drawn materials set the same lighting colours.
+bool BillboardSameLighting(const CMaterial& a, const CMaterial& b)
+{
+    const auto same = [](const float* x, const float* y) { return std::memcmp(x, y, 4 * sizeof(float)) == 0; };
+    return same(a.m_afSpecular, b.m_afSpecular) && a.m_fShininess == b.m_fShininess && same(a.m_afDiffuse, b.m_afDiffuse) &&
+           same(a.m_afAmbient, b.m_afAmbient) && same(a.m_afEmission, b.m_afEmission);
+}
+
 void BillboardSetMaterial(const CMaterial& material)
 {
     glMaterialfv(GL_FRONT, GL_SPECULAR, material.m_afSpecular);
@@ -175,7 +183,14 @@ void CGLRenderer::DrawBillboardBatch(const CBillboardInst& first, size_t nFirstV
     else LOG_Write(LOG_LEVEL_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
     const CMaterial& material = first.m_material;
     SetTextureParameters(material.m_nMagFilter, material.m_nMinFilter, material.m_nWrap);
-    BillboardSetMaterial(BillboardDrawnMaterial(material));
+    // Batches of one tile in several states come apart, but most follow one of the same colours: each new
+    // material makes the fixed pipeline's lighting over again.
+    const CMaterial drawn = BillboardDrawnMaterial(material);
+    if (!m_bBillboardMaterialSet || !BillboardSameLighting(drawn, m_lastBillboardMaterial)) {
+        BillboardSetMaterial(drawn);
+        m_lastBillboardMaterial = drawn;
+        m_bBillboardMaterialSet = true;
+    }
     glDrawArrays(GL_QUADS, GLint(nFirstVertex), GLsizei(nVertexCount));
     ++m_nDrawCalls;
     ++m_nBillboardDrawCalls;
@@ -185,6 +200,7 @@ void CGLRenderer::DrawBillboards(std::span<CBillboardInst* const> instances, flo
 {
     BatchBillboards(instances, fHeading);
     if (m_billboardBatches.empty()) return;
+    m_bBillboardMaterialSet = false;
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glInterleavedArrays(GL_T2F_N3F_V3F, 0, m_billboardVertices.data());

@@ -69,12 +69,22 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
     const CPt2i origin = pScroll != nullptr ? pScroll->GetMiniMapRect().GetTopLeft() : CPt2i();
     for (CDDRenderObject* pObject : scene.GetRenderList()) {
         if (!pObject->IsSprite()) {
+            EndSpriteRun();
             RenderObject(pObject, nullptr);
             continue;
         }
+        auto* pSprite = static_cast<CDDSprite*>(pObject);
         const bool bTurns = pObject->HasFlags(RENDER_FLAG_SCREEN) && pObject->HasFlags(RENDER_FLAG_TURNS_WITH_VIEW);
-        DrawSpriteQuad(static_cast<CDDSprite*>(pObject), nullptr, bTurns ? fAngle : 0.0f, origin);
+        const float fTurn = bTurns ? fAngle : 0.0f;
+        // A turned sprite shows no label.
+        if (fTurn != 0.0f || pSprite->GetLabel() == nullptr) {
+            AddSpriteToRun(pSprite, fTurn, origin);
+            continue;
+        }
+        EndSpriteRun();
+        DrawSpriteQuad(pSprite, nullptr, 0.0f, origin);
     }
+    EndSpriteRun();
     PROFILER_StopTimer("CGLRenderer::RenderOrthoInnerLoop");
     glDisable(GL_BLEND);
 
@@ -167,49 +177,59 @@ void CGLRenderer::DrawPolygonObject(const CDDPolygon* pPolygon)
     ++m_nDrawCalls;
 }
 
-void CGLRenderer::DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, float fAngle, const CPt2i& origin)
+uint32_t CGLRenderer::SpriteTexture(const CDDSprite& sprite, const CDDDialog* pDialog)
 {
-    if (pSprite->IsHidden()) return;
-    const CDDImageSet* pSet = pSprite->GetImageSet();
+    if (sprite.IsHidden()) return 0;
+    const CDDImageSet* pSet = sprite.GetImageSet();
     const CMyImage* pPicture = pSet != nullptr ? pSet->GetImage() : nullptr;
-    if (pPicture == nullptr || pPicture->GetWidth() <= 0 || pPicture->GetHeight() <= 0) return;
+    if (pPicture == nullptr || pPicture->GetWidth() <= 0 || pPicture->GetHeight() <= 0) return 0;
     int32_t nName = 0;
     CUIntMap* pMap = GetDialogTextureMap(pDialog, true);
-    if (pMap == nullptr || !pMap->Lookup(uint32_t(pSet->GetID()), nName))
-        nName = int32_t(CreateImageSetTexture(pSet, pDialog, false));
+    if (pMap != nullptr && pMap->Lookup(uint32_t(pSet->GetID()), nName)) return uint32_t(nName);
+    return CreateImageSetTexture(pSet, pDialog, false);
+}
+
+void CGLRenderer::EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY)
+{
+    const CDDImageSet& set = *sprite.GetImageSet();
+    const CMyImage& picture = *set.GetImage();
+    const int nHeight = GetHeight();
+    const float fWidth = float(picture.GetWidth()), fPictureHeight = float(picture.GetHeight());
+    const float u0 = float(sprite.GetCol() * set.GetCellWidth()) / fWidth;
+    const float v0 = float(sprite.GetRow() * set.GetCellHeight()) / fPictureHeight;
+    const float u1 = u0 + float(set.GetCellWidth()) / fWidth, v1 = v0 + float(set.GetCellHeight()) / fPictureHeight;
+    float x0 = float(sprite.GetX()), x1 = x0 + float(sprite.GetWidth());
+    float y0 = float(nHeight - sprite.GetY() - sprite.GetHeight()), y1 = float(nHeight - sprite.GetY());
+    x0 -= fOffsetX;
+    x1 -= fOffsetX;
+    y0 -= fOffsetY;
+    y1 -= fOffsetY;
+    // The strip's corners 0 1 2 3 as the triangles (0, 1, 2) and (2, 1, 3); the picture's top row is at v = 0.
+    const float corners[6][4] = {{u0, v1, x0, y0}, {u1, v1, x1, y0}, {u0, v0, x0, y1},
+                                 {u0, v0, x0, y1}, {u1, v1, x1, y0}, {u1, v0, x1, y1}};
+    for (const auto& c : corners) {
+        glTexCoord2f(c[0], c[1]);
+        glVertex2f(c[2], c[3]);
+    }
+}
+
+void CGLRenderer::DrawSpriteQuad(CDDSprite* pSprite, const CDDDialog* pDialog, float fAngle, const CPt2i& origin)
+{
+    const uint32_t nName = SpriteTexture(*pSprite, pDialog);
     if (nName == 0) return;
     glEnable(GL_TEXTURE_2D);
-    BindTexture(uint32_t(nName));
+    BindTexture(nName);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-
-    const int nHeight = GetHeight();
-    const float fWidth = float(pPicture->GetWidth()), fPictureHeight = float(pPicture->GetHeight());
-    const float u0 = float(pSprite->GetCol() * pSet->GetCellWidth()) / fWidth;
-    const float v0 = float(pSprite->GetRow() * pSet->GetCellHeight()) / fPictureHeight;
-    const float u1 = u0 + float(pSet->GetCellWidth()) / fWidth, v1 = v0 + float(pSet->GetCellHeight()) / fPictureHeight;
-    float x0 = float(pSprite->GetX()), x1 = x0 + float(pSprite->GetWidth());
-    float y0 = float(nHeight - pSprite->GetY() - pSprite->GetHeight()), y1 = float(nHeight - pSprite->GetY());
     const bool bTurned = fAngle != 0.0f;
+    const float fOriginX = float(origin.x), fOriginY = float(GetHeight() - origin.y);
     if (bTurned) {
         // The quad relative to the origin, turned about it.
-        x0 -= float(origin.x);
-        x1 -= float(origin.x);
-        y0 -= float(nHeight - origin.y);
-        y1 -= float(nHeight - origin.y);
         glPushMatrix();
-        glTranslatef(float(origin.x), float(nHeight - origin.y), 0.0f);
+        glTranslatef(fOriginX, fOriginY, 0.0f);
         glRotatef(fAngle, 0.0f, 0.0f, 1.0f);
     }
-    // The picture's top row is at v = 0.
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(u0, v1);
-    glVertex2f(x0, y0);
-    glTexCoord2f(u1, v1);
-    glVertex2f(x1, y0);
-    glTexCoord2f(u0, v0);
-    glVertex2f(x0, y1);
-    glTexCoord2f(u1, v0);
-    glVertex2f(x1, y1);
+    glBegin(GL_TRIANGLES);
+    EmitSpriteTriangles(*pSprite, bTurned ? fOriginX : 0.0f, bTurned ? fOriginY : 0.0f);
     glEnd();
     ++m_nDrawCalls;
     if (bTurned) {

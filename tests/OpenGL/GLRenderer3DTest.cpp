@@ -1,7 +1,7 @@
 // Tests of the native 3D pass on an X display (Xvfb with Mesa): coarse facts of a read-back frame
 // of a small scene (sky above, ground at the view's centre, each material group in its colour, a
-// billboard, the overlay's sprite), display lists across frames, the billboards' batches (their draws
-// and where their quads land), and the pass's helpers.
+// billboard, the overlay's sprite), display lists across frames, the billboards' and the overlay sprites'
+// batches (their draws and where their quads land), and the pass's helpers.
 #include "GLFixture.h"
 
 #include <string>
@@ -287,6 +287,53 @@ TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
             EXPECT_EQ(nOthers, nOtherDraws);
         }
         nOtherDraws = nOthers;
+    }
+}
+
+// Screen sprites of two pictures in turn, and others turned with the view about the mini-map's corner (as its
+// dots are), draw in a run per picture however many there are; where sprites of the two pictures overlap, the
+// later in the list stays on top, and a turned sprite lands where its own turn puts it.
+TEST_F(GLRenderer3D, OverlaySpritesDrawInRunsPerPicture)
+{
+    CTempFolder folder;
+    std::string paths[2];
+    for (int k = 0; k < 2; ++k) {
+        CMyImage picture;
+        ASSERT_EQ(picture.Create(16, 16, 48, IMAGE_FORMAT_BGR24), S_OK);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, k == 0 ? 0x00ffff : 0xff0000);
+        paths[k] = folder / (k == 0 ? "yellow.bmp" : "blue.bmp");
+        ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
+    }
+    const auto isYellow = [](uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) < 60; };
+    const auto isBlue = [](uint32_t c) { return Red(c) < 60 && Green(c) < 60 && Blue(c) > 200; };
+    int nId = 10;
+    const auto add = [&](int nPicture, int x, int y, bool bTurned) {
+        const int nLayer = bTurned ? 0x6001 : 0x6000;
+        CDDSprite* p = m_pScene->NewSprite3(paths[nPicture].c_str(), 7 + nPicture, nId++, 1, 1, x, y, nLayer, false);
+        ASSERT_NE(p, nullptr);
+        p->AddFlags(RENDER_FLAG_SCREEN | (bTurned ? RENDER_FLAG_TURNS_WITH_VIEW : 0u));
+    };
+    m_pScene->SetHeading(COrientation(360, 330));
+    // Yellow, blue over it, yellow over the blue; one turned sprite at (600, 100).
+    add(0, 100, 600, false);
+    add(1, 108, 600, false);
+    add(0, 116, 600, false);
+    add(0, 600, 100, true);
+    int nRow = 0, nFirstDraws = -1;
+    for (int nCount : {2, 40}) {
+        // Rows of sprites apart from one another at the screen's foot, the pictures in turn.
+        for (; nRow < nCount; ++nRow) add(nRow % 2, 32 * (nRow % 20), 700 + 40 * (nRow / 20), false);
+        const std::vector<uint8_t> frame = RenderAndRead();
+        if (nFirstDraws < 0) nFirstDraws = m_pRenderer->GetDrawCallCount();
+        EXPECT_EQ(m_pRenderer->GetDrawCallCount(), nFirstDraws) << nCount << " sprites in rows";
+        EXPECT_TRUE(isYellow(PixelAt(frame, 104, 608))) << "the first sprite where it lies alone";
+        EXPECT_TRUE(isBlue(PixelAt(frame, 112, 608))) << "the blue sprite over the first";
+        EXPECT_TRUE(isYellow(PixelAt(frame, 120, 608))) << "the third sprite over the blue";
+        EXPECT_TRUE(isBlue(PixelAt(frame, 32 + 8, 708))) << "a row's blue sprite";
+        // The turned sprite's centre (608, 108), turned 330 degrees about the screen's top-left corner (y up).
+        EXPECT_TRUE(isYellow(PixelAt(frame, 472, 397))) << "the turned sprite where its turn puts it";
+        EXPECT_FALSE(isYellow(PixelAt(frame, 608, 108))) << "nor at its unturned place";
     }
 }
 

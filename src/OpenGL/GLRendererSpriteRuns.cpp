@@ -1,0 +1,117 @@
+// CGLRenderer: the overlay's sprites gathered into runs, one begin/end per texture, without changing which
+// sprite shows on top where two cover the same pixel.
+#include "OpenGL/GLRenderer.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "Engine/DDSprite.h"
+
+namespace {
+
+// The occupancy grid's cell side, in pixels.
+constexpr int SPRITE_CELL = 8;
+
+} // namespace
+
+void CGLRenderer::SpriteCells(const CDDSprite& sprite, int& nLeft, int& nTop, int& nRight, int& nBottom) const
+{
+    // A pixel around the rectangle: quads that share no cell share no pixel. Cells beyond the grid fold
+    // onto its border, which only makes sprites there seem to meet more often.
+    const auto column = [this](int x) { return std::clamp(x / SPRITE_CELL, 0, m_nSpriteGridColumns - 1); };
+    const auto row = [this](int y) { return std::clamp(y / SPRITE_CELL, 0, m_nSpriteGridRows - 1); };
+    nLeft = column(sprite.GetX() - 1);
+    nRight = column(sprite.GetX() + sprite.GetWidth() + 1);
+    nTop = row(sprite.GetY() - 1);
+    nBottom = row(sprite.GetY() + sprite.GetHeight() + 1);
+}
+
+void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& origin)
+{
+    const uint32_t nName = SpriteTexture(*pSprite, nullptr);
+    if (nName == 0) return;
+    const bool bTurned = fAngle != 0.0f;
+    // Turned and plain sprites overlap differently on screen than in the list's coordinates.
+    if (!m_spriteRunEntries.empty() && bTurned != m_bSpriteRunTurned) EndSpriteRun();
+    const int nColumns = std::max(1, GetWidth() / SPRITE_CELL + 1), nRows = std::max(1, GetHeight() / SPRITE_CELL + 1);
+    if (nColumns != m_nSpriteGridColumns || nRows != m_nSpriteGridRows) {
+        m_nSpriteGridColumns = nColumns;
+        m_nSpriteGridRows = nRows;
+        m_spriteCellStamps.assign(size_t(nColumns) * size_t(nRows), 0);
+        m_spriteCellRuns.assign(m_spriteCellStamps.size(), 0);
+    }
+    m_bSpriteRunTurned = bTurned;
+    m_fSpriteRunAngle = fAngle;
+    m_spriteRunOrigin = origin;
+
+    int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
+    SpriteCells(*pSprite, nLeft, nTop, nRight, nBottom);
+    const auto found = std::find(m_spriteRunTextures.begin(), m_spriteRunTextures.end(), nName);
+    int nRun = int(found - m_spriteRunTextures.begin());
+    const int nLastRun = int(m_spriteRunTextures.size()) - 1;
+    if (found != m_spriteRunTextures.end() && nRun != nLastRun) {
+        // Joining an earlier run draws the sprite before the later runs' sprites: only where it meets none.
+        bool bMeets = false;
+        for (int y = nTop; y <= nBottom && !bMeets; ++y)
+            for (int x = nLeft; x <= nRight && !bMeets; ++x) {
+                const size_t nCell = size_t(y) * size_t(m_nSpriteGridColumns) + size_t(x);
+                bMeets = m_spriteCellStamps[nCell] == m_nSpriteStamp && m_spriteCellRuns[nCell] > nRun;
+            }
+        if (bMeets) {
+            EndSpriteRun();
+            m_bSpriteRunTurned = bTurned;
+            m_fSpriteRunAngle = fAngle;
+            m_spriteRunOrigin = origin;
+            nRun = 0;
+            m_spriteRunTextures.push_back(nName);
+        }
+    } else if (found == m_spriteRunTextures.end()) {
+        m_spriteRunTextures.push_back(nName);
+    }
+    for (int y = nTop; y <= nBottom; ++y)
+        for (int x = nLeft; x <= nRight; ++x) {
+            const size_t nCell = size_t(y) * size_t(m_nSpriteGridColumns) + size_t(x);
+            if (m_spriteCellStamps[nCell] != m_nSpriteStamp) {
+                m_spriteCellStamps[nCell] = m_nSpriteStamp;
+                m_spriteCellRuns[nCell] = nRun;
+            } else {
+                m_spriteCellRuns[nCell] = std::max(m_spriteCellRuns[nCell], nRun);
+            }
+        }
+    m_spriteRunEntries.push_back({pSprite, nRun});
+}
+
+void CGLRenderer::EndSpriteRun()
+{
+    if (m_spriteRunEntries.empty()) {
+        m_spriteRunTextures.clear();
+        return;
+    }
+    const float fOriginX = float(m_spriteRunOrigin.x), fOriginY = float(GetHeight() - m_spriteRunOrigin.y);
+    if (m_bSpriteRunTurned) {
+        // The quads relative to the origin, turned about it (the same turn for every turned sprite).
+        glPushMatrix();
+        glTranslatef(fOriginX, fOriginY, 0.0f);
+        glRotatef(m_fSpriteRunAngle, 0.0f, 0.0f, 1.0f);
+    }
+    const float fOffsetX = m_bSpriteRunTurned ? fOriginX : 0.0f, fOffsetY = m_bSpriteRunTurned ? fOriginY : 0.0f;
+    glEnable(GL_TEXTURE_2D);
+    for (size_t nRun = 0; nRun < m_spriteRunTextures.size(); ++nRun) {
+        BindTexture(m_spriteRunTextures[nRun]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glBegin(GL_TRIANGLES);
+        for (const SSpriteRunEntry& entry : m_spriteRunEntries)
+            if (size_t(entry.nRun) == nRun)
+                EmitSpriteTriangles(*entry.pSprite, fOffsetX, fOffsetY);
+        glEnd();
+        ++m_nDrawCalls;
+    }
+    if (m_bSpriteRunTurned) glPopMatrix();
+    m_spriteRunEntries.clear();
+    m_spriteRunTextures.clear();
+    if (++m_nSpriteStamp == 0) {
+        std::fill(m_spriteCellStamps.begin(), m_spriteCellStamps.end(), 0u);
+        m_nSpriteStamp = 1;
+    }
+}
