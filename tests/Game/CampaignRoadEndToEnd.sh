@@ -11,7 +11,7 @@
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help a click closes;
-# its frames follow the fight.
+# its frames follow the fight, with the field, the side panel and the minimap drawn.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS
 set -euo pipefail
 
@@ -102,6 +102,24 @@ frames_held() {
   xdotool key r
   sleep 1.5
   [ "$(tctc_count)" -eq "$before" ]
+}
+# True when the rectangle [x0, x1) x [y0, y1) of a 24-bit 1024 x 768 picture holds more than one colour.
+varied() {
+  python3 - "$@" <<'EOF2'
+import struct, sys
+path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
+data = open(path, "rb").read()
+offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+stride = (width * 3 + 3) & ~3
+colours = set()
+for y in range(y0, y1):
+    row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
+    for x in range(x0, x1, 2):
+        colours.add(data[row + 3 * x:row + 3 * x + 3])
+        if len(colours) > 1:
+            sys.exit(0)
+sys.exit(1)
+EOF2
 }
 frm_state() { stat -c '%n %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true; }
 
@@ -232,6 +250,17 @@ done
 xdotool key r
 [ "$(bttl_count)" -gt $((before + 1)) ] || fail "the battle mode saved no frames while it was fought"
 echo "ok: the battle fought: $(($(bttl_count) - before)) frames saved"
+# The last frame saved shows the battle drawn: the field, the side panel and the minimap each hold more than one
+# colour.
+shot="$work/game/screenshots/$(ls -t screenshots | grep '^screen_bttl3D-frame' | head -1)"
+for _ in $(seq 50); do
+  [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
+  sleep 0.1
+done
+varied "$shot" 220 180 860 560 || fail "the battle's field view is of one colour ($shot)"
+varied "$shot" 896 644 1024 768 || fail "the battle's side panel is of one colour ($shot)"
+varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($shot)"
+echo "ok: the battle drawn: field, side panel and minimap"
 no_error_on_the_way second
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"

@@ -163,4 +163,16 @@ inline constexpr SBattleIdRange BATTLE_TERRAIN_TEXTURE_IDS[] = {
     {"sky box faces", 33979500, 6},
     {"terrain textures", 32476500, 100000},
 };
+// The sprites and image sets that the field's instances bring: the end button, the units' minimap dots (unit key
+// + 306, image set 295 + colour) and the flags' (276 + colour), the detachment buttons.
+inline constexpr SBattleIdRange BATTLE_FIELD_SPRITE_IDS[] = {
+    {"end button", 4, 1},
+    {"unit minimap dots", 306, 8000},
+};
+inline constexpr SBattleIdRange BATTLE_FIELD_IMAGE_SET_IDS[] = {
+    {"end button", 4, 1},
+    {"flag minimap dots", 276, 19},
+    {"unit minimap dots", 295, 19},
+    {"detachment buttons", 314, 4},
+};
 // --- end of screen sprites and image sets ---

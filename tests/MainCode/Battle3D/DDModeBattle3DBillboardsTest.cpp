@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -66,10 +67,19 @@ void ExpectDisjoint(const char* pszKind, std::span<const SBattleIdRange> ranges)
 
 TEST(BattleSceneIdsTest, WithinEachKindNoTwoRangesMeet)
 {
-    const std::pair<const char*, std::span<const SBattleIdRange>> kinds[] = {
-        {"instances", BATTLE_INSTANCE_ID_RANGES},
-        {"billboards", BATTLE_BILLBOARD_ID_RANGES},
-        {"textures", BATTLE_TEXTURE_ID_RANGES},
+    const auto join = [](std::initializer_list<std::span<const SBattleIdRange>> tables) {
+        std::vector<SBattleIdRange> all;
+        for (const auto& table : tables) all.insert(all.end(), table.begin(), table.end());
+        return all;
+    };
+    const std::pair<const char*, std::vector<SBattleIdRange>> kinds[] = {
+        {"instances", join({BATTLE_INSTANCE_ID_RANGES})},
+        {"billboards", join({BATTLE_BILLBOARD_ID_RANGES})},
+        {"textures", join({BATTLE_TEXTURE_ID_RANGES, BATTLE_TERRAIN_TEXTURE_IDS})},
+        {"meshes", join({BATTLE_DRESSING_MESH_RANGES, BATTLE_TERRAIN_OBJECT_IDS})},
+        {"scene objects", join({BATTLE_DRESSING_OBJECT_RANGES, BATTLE_TERRAIN_OBJECT_IDS})},
+        {"sprites", join({BATTLE_HUD_SPRITE_IDS, BATTLE_FIELD_SPRITE_IDS})},
+        {"image sets", join({BATTLE_HUD_IMAGE_SET_IDS, BATTLE_FIELD_IMAGE_SET_IDS})},
     };
     for (const auto& [pszKind, ranges] : kinds) ExpectDisjoint(pszKind, ranges);
     // The dressing textures lie clear of every billboard's frames, unit sheet 15's (22500 to 22924) among them.
