@@ -226,13 +226,17 @@ sleep 0.3
 xdotool key Return
 sleep 0.5
 click_at 947 729
-try_reach bttl3D 200 || fail "no frame of the battle mode after Start"
-echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode"
-# The battle's first-time help (modal: no frame is saved while it is up) has slid in: a click closes it.
-sleep 2.5
-xdotool mousemove 500 400 click 1
-sleep 1
-xdotool mousemove $rest_x $rest_y
+# The battle loads, then its first-time help slides in (a modal box: no frame is saved while it is up): a click
+# closes it, again while no frame of the battle comes.
+for attempt in $(seq 8); do
+  sleep 4
+  xdotool mousemove 500 400 click 1
+  sleep 1
+  xdotool mousemove $rest_x $rest_y
+  try_reach bttl3D 40 && break
+  [ "$attempt" -lt 8 ] || fail "no frame of the battle mode after Start"
+done
+echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help closed"
 bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
 # The presses that found the mode may still be queued on a loaded machine: recording is off once no
 # frame comes for two seconds.

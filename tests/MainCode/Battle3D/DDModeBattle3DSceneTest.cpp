@@ -319,10 +319,10 @@ TEST_F(DDModeBattle3DSceneDemo, TheEndBoxOpens15sAfterAnEndAndItsOptionsEndOrLea
         std::unique_ptr<CDDModeBattle3D> pMode = Start(true);
         ASSERT_NE(pMode, nullptr);
         C3DScrollScene& scene = *pMode->GetScrollScene();
-        // The end button is the sprites' maker's; one stands for it here.
-        CDDSprite* pEnd = scene.NewSprite2(scene.GetImageSet(20), CDDModeBattle3D::END_BUTTON_SPRITE, 0, 0, 0);
+        // The end button, made hidden with the field's instances.
+        CDDSprite* pEnd = scene.GetSprite(CDDModeBattle3D::END_BUTTON_SPRITE);
         ASSERT_NE(pEnd, nullptr);
-        pEnd->SetVisible(false);
+        EXPECT_TRUE(pEnd->IsHidden());
         pMode->WatchForEndBox(5000);
         EXPECT_EQ(pMode->GetDialog(), nullptr);
         pMode->GetBattlefield()->GetArmies().FindBySlot(1)->m_bDefeated = true;
