@@ -172,6 +172,8 @@ CGLRenderer* OpenRenderer()
         FAILED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, false)))
         return nullptr;
     pRenderer->Setup3DState();
+    // Frames are measured as drawn, not held to the display's 60 a second.
+    pRenderer->GetWindow()->SetFrameCapOn(false);
     CGLRenderer* pOpened = pRenderer.get();
     GAME_SetRenderer(std::move(pRenderer));
     return pOpened;
