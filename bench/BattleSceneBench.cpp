@@ -22,6 +22,7 @@
 #include "OpenGL/GLRenderer.h"
 #include "Platform/MessageBox.h"
 #include "Platform/MessageQueue.h"
+#include "Platform/Window.h"
 
 namespace {
 
