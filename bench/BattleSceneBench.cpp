@@ -17,11 +17,13 @@
 #include "BenchBattleScenario.h"
 #include "Engine3D/3DScrollScene.h"
 #include "DataStructures/IntToStrMap.h"
+#include "MainCode/Battle3D/BattleSceneIds.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "Math/IntList.h"
 #include "OpenGL/GLRenderer.h"
 #include "Platform/MessageBox.h"
 #include "Platform/MessageQueue.h"
+#include "Platform/Window.h"
 
 namespace {
 
@@ -172,9 +174,31 @@ CGLRenderer* OpenRenderer()
         FAILED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, false)))
         return nullptr;
     pRenderer->Setup3DState();
+    // Frames are measured as drawn, not held to the display's 60 a second.
+    pRenderer->GetWindow()->SetFrameCapOn(false);
     CGLRenderer* pOpened = pRenderer.get();
     GAME_SetRenderer(std::move(pRenderer));
     return pOpened;
+}
+
+// The last frame's mesh draws (a face group each, as the renderer draws them) and of those the ones
+// textured from the flag and camp range.
+void CountMeshDraws(const C3DScrollScene& scene, int& nMesh, int& nFlagsAndCamps)
+{
+    nMesh = nFlagsAndCamps = 0;
+    for (const auto* pList : {&scene.GetDrawList(), &scene.GetSecondLayerDrawList()})
+        for (const CMeshObject* pObject : *pList) {
+            if (pObject->m_pMesh == nullptr) continue;
+            const std::vector<CMaterial>& materials = pObject->m_pMesh->GetMaterials();
+            for (const CMesh::SFaceGroup& group : pObject->m_pMesh->GetFaceGroups()) {
+                if (group.m_nMaterial < 0 || size_t(group.m_nMaterial) >= materials.size()) continue;
+                ++nMesh;
+                const int nTexture = materials[size_t(group.m_nMaterial)].m_nTextureId;
+                if (nTexture >= BATTLE_DRESSING_TEXTURE_ID_FIRST &&
+                    nTexture < BATTLE_DRESSING_TEXTURE_ID_FIRST + BATTLE_DRESSING_TEXTURE_ID_COUNT)
+                    ++nFlagsAndCamps;
+            }
+        }
 }
 
 // A whole frame: the simulation frame, the passes, the scene drawn by CGLRenderer, presented and finished, in
@@ -214,6 +238,13 @@ void DrawnFrame(benchmark::State& state, EView view)
             state.counters["sim_allocations_per_frame"] = double(nSimAllocations) / double(state.iterations());
             state.counters["draw_calls"] = pRenderer->GetDrawCallCount();
             state.counters["billboard_draw_calls"] = pRenderer->GetBillboardDrawCallCount();
+            int nMesh = 0, nFlagsAndCamps = 0;
+            CountMeshDraws(scene, nMesh, nFlagsAndCamps);
+            state.counters["mesh_draws"] = nMesh;
+            state.counters["flag_camp_draws"] = nFlagsAndCamps;
+            // The rest: the overlay's (minimap dot runs, panels, texts).
+            state.counters["overlay_draws"] =
+                pRenderer->GetDrawCallCount() - pRenderer->GetBillboardDrawCallCount() - nMesh;
             state.counters["visible_instances"] = scene.GetVisibleCount();
         }
     }

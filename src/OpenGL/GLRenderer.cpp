@@ -172,6 +172,8 @@ void CGLRenderer::ForgetTextures()
     m_sceneTextureMap.Clear();
     m_displayLists.Clear();
     m_textureNames.Clear();
+    m_billboardPageOfTile.clear();
+    m_billboardPageRefs.clear();
     m_nBoundTexture = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DataStructures/UIntMap.h"
@@ -112,9 +113,10 @@ public:
     CVec3f Unproject(const C3DScene* pScene, int x, int y, double dDepth) const;
     // The GL minification filter of a material's code (0 to 5); -1 for another code.
     static int GetMinFilter(int nCode);
-    // One texture per tile of the sheet, cut from the picture at power-of-two sides; each tile's
-    // texture rectangle becomes the part of its texture the tile fills. False without a context or
-    // with an empty picture.
+    // The sheet's tiles cut from the picture and packed onto shared texture pages (up to
+    // BILLBOARD_PAGE_SIDE a side, transparent gutters between tiles); each tile's id names its page and
+    // its texture rectangle becomes the part of the page it fills. False without a context or with an
+    // empty picture.
     bool CreateBillboardTextures(CBillboard* pSheet, const CMyImage& picture);
 
     // Option flags, written from the options record.
@@ -138,7 +140,7 @@ public:
     // Milliseconds spent drawing the last 3D scene.
     int GetFrameTime() const { return m_nFrameTime; }
     // The draws (begin/end pairs, array draws and display-list calls) of the last 3D frame, and of
-    // those the billboards' (one per texture and drawing state, whatever the number of instances).
+    // those the billboards' (one per texture page and drawing state, whatever the number of instances).
     int GetDrawCallCount() const { return m_nDrawCalls; }
     int GetBillboardDrawCallCount() const { return m_nBillboardDrawCalls; }
 
@@ -183,6 +185,12 @@ private:
     void ForgetTextures();
 
     // Texture helpers.
+    static constexpr int BILLBOARD_PAGE_SIDE = 2048;
+    static constexpr int BILLBOARD_PAGE_GUTTER = 4;
+    // Drops the id's texture; a billboard page goes only with the last tile that names it.
+    void ForgetTextureId(int nId);
+    // The texture name a billboard tile is drawn from (its page, else its own texture); 0 when none.
+    uint32_t BillboardTextureName(int nTile);
     uint32_t NewTextureName(CUIntMap& map, uint32_t nKey);
     void DeleteTextureName(uint32_t nName);
     void DeleteTexturesOf(const CUIntMap& map);
@@ -197,10 +205,10 @@ private:
     void DrawMeshObject(const CMeshObject& object);
     void SetTextureParameters(int nMagFilter, int nMinFilter, int nWrap);
     // The visible billboards in batches (GLRendererBillboards.cpp): grouped by sort group, texture
-    // and drawing state, each group's quads placed on the CPU and drawn at once.
+    // page and drawing state, each group's quads placed on the CPU and drawn at once.
     void DrawBillboards(std::span<CBillboardInst* const> instances, float fHeading);
     void BatchBillboards(std::span<CBillboardInst* const> instances, float fHeading);
-    void DrawBillboardBatch(const CBillboardInst& first, size_t nFirstVertex, size_t nVertexCount);
+    void DrawBillboardBatch(const CBillboardInst& first, uint32_t nTexture, size_t nFirstVertex, size_t nVertexCount);
     void RenderOrthoInnerLoop(C3DScene& scene);
     void RenderObject(CDDRenderObject* pObject, const CDDDialog* pDialog);
     void DrawTextBlockDirect(CTextBlock* pBlock);
@@ -238,6 +246,9 @@ private:
     // The mesh revision each object's display list was compiled from: a rebuilt mesh compiles again.
     std::map<uint32_t, uint64_t> m_displayListRevisions;
     CUIntMap m_textureNames;
+    // Billboard tile id -> its page's texture name, and per page name the tiles naming it.
+    std::unordered_map<int, uint32_t> m_billboardPageOfTile;
+    std::unordered_map<uint32_t, int> m_billboardPageRefs;
     uint32_t m_nBoundTexture = 0;
     int m_nDrawCalls = 0;
     int m_nBillboardDrawCalls = 0;
@@ -262,7 +273,7 @@ private:
     // The billboards' batches, reused frame after frame.
     struct SBillboardEntry {
         int nGroup;
-        int nTile;
+        uint32_t nTexture;  // the tile's page
         uint32_t nState;  // hash of the drawing state
         uint32_t nOrder;  // place in the scene's sort
         const CBillboardInst* pInstance;
@@ -272,6 +283,7 @@ private:
     };
     struct SBillboardBatch {
         const CBillboardInst* pFirst;
+        uint32_t nTexture;
         size_t nFirstVertex;
         size_t nVertexCount;
     };

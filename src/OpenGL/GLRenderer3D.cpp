@@ -14,6 +14,7 @@
 #include "Engine3D/CameraProjection.h"
 #include "Graphics/Image.h"
 #include "Math/Mat3f.h"
+#include "OpenGL/GLRendererRules.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
@@ -368,6 +369,8 @@ bool CGLRenderer::CreateBillboardTextures(CBillboard* pSheet, const CMyImage& pi
 {
     if (pSheet == nullptr || picture.IsEmpty() || !HasContext()) return false;
     const int nTiles = pSheet->GetTileCount();
+    std::vector<CRect> sources(static_cast<size_t>(nTiles));
+    std::vector<CPt2i> sizes(static_cast<size_t>(nTiles));
     for (int n = 0; n < nTiles; ++n) {
         const CFloatRect uv = pSheet->GetTextureRect(n);
         // The tile's pixels: its texture rectangle in the picture, y counted from the picture's top.
@@ -375,20 +378,45 @@ bool CGLRenderer::CreateBillboardTextures(CBillboard* pSheet, const CMyImage& pi
         const int x1 = int(std::floor(std::max(uv.left, uv.right) * float(picture.GetWidth()) + 0.5f));
         const int y0 = int(std::floor(std::min(uv.top, uv.bottom) * float(picture.GetHeight()) + 0.5f));
         const int y1 = int(std::floor(std::max(uv.top, uv.bottom) * float(picture.GetHeight()) + 0.5f));
-        const CRect source(std::clamp(x0, 0, picture.GetWidth()), std::clamp(y0, 0, picture.GetHeight()),
-                           std::clamp(x1, 0, picture.GetWidth()), std::clamp(y1, 0, picture.GetHeight()));
-        const int nTileWidth = std::max(1, source.GetWidth()), nTileHeight = std::max(1, source.GetHeight());
-        int nTextureWidth = 1, nTextureHeight = 1;
-        while (nTextureWidth < nTileWidth) nTextureWidth *= 2;
-        while (nTextureHeight < nTileHeight) nTextureHeight *= 2;
-        CMyImage texture;
-        if (FAILED(texture.Create(nTextureHeight, nTextureWidth, nTextureWidth * 4, IMAGE_FORMAT_BGRA32))) return false;
-        if (source.GetWidth() > 0 && source.GetHeight() > 0)
-            picture.Draw2To(texture, CRect(0, 0, source.GetWidth(), source.GetHeight()), source, DRAW_STYLE_COPY, nullptr);
-        if (FAILED(UploadTexture(texture, pSheet->m_nFirstTile + n))) return false;
-        // The tile's top row is the texture's first row (v = 0): the quad's upper edge takes v = 0.
-        pSheet->SetTextureRect(n, CFloatRect(0.0f, 0.0f, float(nTileWidth) / float(nTextureWidth),
-                                             float(nTileHeight) / float(nTextureHeight)));
+        sources[size_t(n)] = CRect(std::clamp(x0, 0, picture.GetWidth()), std::clamp(y0, 0, picture.GetHeight()),
+                                   std::clamp(x1, 0, picture.GetWidth()), std::clamp(y1, 0, picture.GetHeight()));
+        sizes[size_t(n)] = CPt2i(std::max(1, sources[size_t(n)].GetWidth()), std::max(1, sources[size_t(n)].GetHeight()));
+        ForgetTextureId(pSheet->m_nFirstTile + n);
+    }
+    std::vector<SGLPagePlace> places;
+    std::vector<CPt2i> pageSizes;
+    GLR_PackPages(sizes, std::min(BILLBOARD_PAGE_SIDE, GetTextureSideLimit()), BILLBOARD_PAGE_GUTTER, places, pageSizes);
+    for (size_t nPage = 0; nPage < pageSizes.size(); ++nPage) {
+        const CPt2i side = pageSizes[nPage];
+        CMyImage page;
+        if (FAILED(page.Create(side.y, side.x, side.x * 4, IMAGE_FORMAT_BGRA32))) return false;
+        int nKey = -1;
+        for (int n = 0; n < nTiles; ++n) {
+            const SGLPagePlace& place = places[size_t(n)];
+            const CRect& source = sources[size_t(n)];
+            if (place.nPage != int(nPage)) continue;
+            if (nKey < 0) nKey = pSheet->m_nFirstTile + n;
+            if (source.GetWidth() > 0 && source.GetHeight() > 0)
+                picture.Draw2To(page, CRect(place.x, place.y, place.x + source.GetWidth(), place.y + source.GetHeight()),
+                                source, DRAW_STYLE_COPY, nullptr);
+        }
+        uint32_t nName = 0;
+        if (FAILED(UploadTexture(page, nKey)) || !GetTextureName(nKey, nName)) return false;
+        int nShared = 0;
+        for (int n = 0; n < nTiles; ++n) {
+            const SGLPagePlace& place = places[size_t(n)];
+            if (place.nPage != int(nPage)) continue;
+            const int nId = pSheet->m_nFirstTile + n;
+            m_textureNames.Set(uint32_t(nId), int32_t(nName));
+            m_billboardPageOfTile[nId] = nName;
+            ++nShared;
+            // The tile's top row is its first row on the page (the smaller v): the quad's upper edge takes it.
+            const CPt2i size = sizes[size_t(n)];
+            pSheet->SetTextureRect(n, CFloatRect(float(place.x) / float(side.x), float(place.y) / float(side.y),
+                                                 float(place.x + size.x) / float(side.x),
+                                                 float(place.y + size.y) / float(side.y)));
+        }
+        m_billboardPageRefs[nName] = nShared;
     }
     return true;
 }

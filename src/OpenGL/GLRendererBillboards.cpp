@@ -1,5 +1,5 @@
 // CGLRenderer: the billboards of a 3D frame in batches: the visible instances grouped by sort group,
-// texture tile and drawing state, every quad's corners placed on the CPU, one array draw a group.
+// texture page and drawing state, every quad's corners placed on the CPU, one array draw a group.
 #include "OpenGL/GLRenderer.h"
 
 #include <GL/gl.h>
@@ -107,13 +107,21 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
     m_billboardEntries.clear();
     m_billboardEntries.reserve(instances.size());
     uint32_t nOrder = 0;
+    // The scene hands the instances over mostly by tile: the last tile's page is looked up once.
+    int nLastTile = -1;
+    uint32_t nLastTexture = 0;
     for (const CBillboardInst* p : instances) {
         if (p->m_pBillboard == nullptr || p->m_pBillboard->GetCellIndex(p->m_nColumn, p->m_nRow) < 0) continue;
-        m_billboardEntries.push_back({p->m_nGroup, p->GetTileIndex(), BillboardStateHash(p->m_material), nOrder++, p});
+        const int nTile = p->GetTileIndex();
+        if (nTile != nLastTile) {
+            nLastTile = nTile;
+            nLastTexture = BillboardTextureName(nTile);
+        }
+        m_billboardEntries.push_back({p->m_nGroup, nLastTexture, BillboardStateHash(p->m_material), nOrder++, p});
     }
     std::sort(m_billboardEntries.begin(), m_billboardEntries.end(), [](const SBillboardEntry& a, const SBillboardEntry& b) {
         if (a.nGroup != b.nGroup) return a.nGroup < b.nGroup;
-        if (a.nTile != b.nTile) return a.nTile < b.nTile;
+        if (a.nTexture != b.nTexture) return a.nTexture < b.nTexture;
         if (a.nState != b.nState) return a.nState < b.nState;
         return a.nOrder < b.nOrder;
     });
@@ -126,11 +134,10 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
         const SBillboardEntry& entry = m_billboardEntries[n];
         const CBillboardInst& instance = *entry.pInstance;
         const SBillboardBatch* pLast = m_billboardBatches.empty() ? nullptr : &m_billboardBatches.back();
-        const bool bJoins = pLast != nullptr && pLast->pFirst->m_nGroup == entry.nGroup &&
-                            pLast->pFirst->GetTileIndex() == entry.nTile &&
+        const bool bJoins = pLast != nullptr && pLast->pFirst->m_nGroup == entry.nGroup && pLast->nTexture == entry.nTexture &&
                             BillboardSameState(pLast->pFirst->m_material, instance.m_material);
         if (bJoins) m_billboardBatches.back().nVertexCount += 4;
-        else m_billboardBatches.push_back({&instance, n * 4, 4});
+        else m_billboardBatches.push_back({&instance, entry.nTexture, n * 4, 4});
 
         float a = 0.0f, b = 0.0f, c = 0.0f;
         const CQuatf& q = instance.m_qRotation;
@@ -176,14 +183,13 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
     }
 }
 
-void CGLRenderer::DrawBillboardBatch(const CBillboardInst& first, size_t nFirstVertex, size_t nVertexCount)
+void CGLRenderer::DrawBillboardBatch(const CBillboardInst& first, uint32_t nTexture, size_t nFirstVertex, size_t nVertexCount)
 {
-    uint32_t nName = 0;
-    if (GetTextureName(first.GetTileIndex(), nName)) BindTexture(nName);
+    if (nTexture != 0) BindTexture(nTexture);
     else LOG_Write(LOG_LEVEL_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
     const CMaterial& material = first.m_material;
     SetTextureParameters(material.m_nMagFilter, material.m_nMinFilter, material.m_nWrap);
-    // Batches of one tile in several states come apart, but most follow one of the same colours: each new
+    // Batches of one page in several states come apart, but most follow one of the same colours: each new
     // material makes the fixed pipeline's lighting over again.
     const CMaterial drawn = BillboardDrawnMaterial(material);
     if (!m_bBillboardMaterialSet || !BillboardSameLighting(drawn, m_lastBillboardMaterial)) {
@@ -204,7 +210,7 @@ void CGLRenderer::DrawBillboards(std::span<CBillboardInst* const> instances, flo
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glInterleavedArrays(GL_T2F_N3F_V3F, 0, m_billboardVertices.data());
-    for (const SBillboardBatch& batch : m_billboardBatches) DrawBillboardBatch(*batch.pFirst, batch.nFirstVertex, batch.nVertexCount);
+    for (const SBillboardBatch& batch : m_billboardBatches) DrawBillboardBatch(*batch.pFirst, batch.nTexture, batch.nFirstVertex, batch.nVertexCount);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

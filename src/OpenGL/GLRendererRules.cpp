@@ -2,7 +2,9 @@
 // texture sides and the software-driver test.
 #include "OpenGL/GLRendererRules.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "Math/IntList.h"
 
@@ -35,6 +37,44 @@ int GLR_TextureSide(int nSide)
     int nResult = 2;
     while (nResult < nSide && nResult < (1 << 30)) nResult *= 2;
     return nResult;
+}
+
+void GLR_PackPages(const std::vector<CPt2i>& sizes, int nPageSide, int nGutter, std::vector<SGLPagePlace>& places,
+                   std::vector<CPt2i>& pageSizes)
+{
+    const auto round4 = [](int n) { return (std::max(1, n) + 3) & ~3; };
+    places.assign(sizes.size(), SGLPagePlace());
+    pageSizes.clear();
+    // The tallest first: rows of like heights waste the least.
+    std::vector<size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a].y > sizes[b].y; });
+    int nOpen = -1, x = 0, y = 0, nRowHeight = 0;
+    for (const size_t i : order) {
+        const int w = round4(sizes[i].x), h = round4(sizes[i].y);
+        if (w + 2 * nGutter > nPageSide || h + 2 * nGutter > nPageSide) {
+            places[i] = {int(pageSizes.size()), nGutter, nGutter};
+            pageSizes.emplace_back(GLR_TextureSide(w + 2 * nGutter), GLR_TextureSide(h + 2 * nGutter));
+            continue;
+        }
+        if (nOpen >= 0 && x + w + nGutter > nPageSide) {
+            x = nGutter;
+            y += nRowHeight + nGutter;
+            nRowHeight = 0;
+        }
+        if (nOpen < 0 || y + h + nGutter > nPageSide) {
+            nOpen = int(pageSizes.size());
+            pageSizes.emplace_back(2, 2);
+            x = y = nGutter;
+            nRowHeight = 0;
+        }
+        places[i] = {nOpen, x, y};
+        x += w + nGutter;
+        nRowHeight = std::max(nRowHeight, h);
+        CPt2i& page = pageSizes[size_t(nOpen)];
+        page.x = std::max(page.x, GLR_TextureSide(x));
+        page.y = std::max(page.y, GLR_TextureSide(y + h + nGutter));
+    }
 }
 
 bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, const char* pszRenderer)

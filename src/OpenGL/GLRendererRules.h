@@ -1,9 +1,10 @@
 // GLR_ functions: the OpenGL renderer's decisions that need no context: display-mode choice,
-// texture sides and the software-driver test.
+// texture sides, texture pages and the software-driver test.
 #pragma once
 
 #include <vector>
 
+#include "Math/Pt2i.h"
 #include "Platform/Window.h"
 
 class CIntList;
@@ -23,6 +24,22 @@ SGLModeChoice GLR_ChooseDisplayModes(const std::vector<SPlatDisplayMode>& modes,
 
 // The smallest power of two, at least 2, not below nSide.
 int GLR_TextureSide(int nSide);
+
+// Where a picture lands on a texture page: the page (counted from 0) and its top-left texel.
+struct SGLPagePlace {
+    int nPage = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// Pictures of the sizes given (each at least 1 x 1) packed in rows onto square-limited pages of at most
+// nPageSide texels a side: every picture starts on a multiple of 4 (compressed blocks never hold two
+// pictures) with at least nGutter empty texels (a multiple of 4) between it and its neighbours and the
+// page's edges. Pages are as small as powers of two allow; a picture wider or higher than a page allows
+// gets a page of its own, as large as it needs. Places follow the sizes' order; pageSizes gets
+// (width, height) per page.
+void GLR_PackPages(const std::vector<CPt2i>& sizes, int nPageSide, int nGutter, std::vector<SGLPagePlace>& places,
+                   std::vector<CPt2i>& pageSizes);
 
 // True for a generic software OpenGL: the old system rasteriser (vendor "Microsoft Corporation",
 // version "1.1.0") or one of Mesa's software rasterisers (named by the renderer string).

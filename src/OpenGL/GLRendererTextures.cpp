@@ -139,6 +139,26 @@ uint32_t CGLRenderer::NewTextureName(CUIntMap& map, uint32_t nKey)
     return nName;
 }
 
+void CGLRenderer::ForgetTextureId(int nId)
+{
+    m_billboardPageOfTile.erase(nId);
+    int32_t nOld = 0;
+    if (!m_textureNames.Lookup(uint32_t(nId), nOld)) return;
+    m_textureNames.Remove(uint32_t(nId));
+    const auto it = m_billboardPageRefs.find(uint32_t(nOld));
+    if (it != m_billboardPageRefs.end() && --it->second > 0) return;
+    if (it != m_billboardPageRefs.end()) m_billboardPageRefs.erase(it);
+    DeleteTextureName(uint32_t(nOld));
+}
+
+uint32_t CGLRenderer::BillboardTextureName(int nTile)
+{
+    const auto it = m_billboardPageOfTile.find(nTile);
+    if (it != m_billboardPageOfTile.end()) return it->second;
+    uint32_t nName = 0;
+    return GetTextureName(nTile, nName) ? nName : 0;
+}
+
 void CGLRenderer::DeleteTextureName(uint32_t nName)
 {
     const GLuint nGLName = nName;
@@ -200,6 +220,7 @@ bool CGLRenderer::LoadTexture(const char* pszPath, int nTextureID, const char* p
 HRESULT CGLRenderer::UploadTexture(const CMyImage& picture, int nTextureID)
 {
     if (!HasContext() || picture.IsEmpty()) return E_FAIL;
+    ForgetTextureId(nTextureID);
     NewTextureName(m_textureNames, uint32_t(nTextureID));
     const int nWidth = GLR_TextureSide(picture.GetWidth());
     const int nHeight = GLR_TextureSide(picture.GetHeight());
@@ -272,6 +293,7 @@ uint32_t CGLRenderer::CreateImageSetTexture(const CDDImageSet* pSet, const CDDDi
 bool CGLRenderer::LoadBorderedTexture(const char* pszPath, int nTextureID)
 {
     if (!HasContext()) return false;
+    ForgetTextureId(nTextureID);
     NewTextureName(m_textureNames, uint32_t(nTextureID));
     CMyImage picture;
     if (pszPath == nullptr || FAILED(picture.LoadBmp(pszPath)) || picture.IsEmpty()) return false;
@@ -347,8 +369,15 @@ void CGLRenderer::ReleaseDialogResources(CDDDialog* pDialog)
 void CGLRenderer::ReleaseTextures(bool bAlsoDialogs)
 {
     const bool bContext = HasContext();
-    if (bContext) DeleteTexturesOf(m_textureNames);
+    // A page named by several tiles is deleted once.
+    if (bContext) {
+        for (const auto& [nKey, nName] : m_textureNames)
+            if (!m_billboardPageRefs.contains(uint32_t(nName))) DeleteTextureName(uint32_t(nName));
+        for (const auto& [nName, nTiles] : m_billboardPageRefs) DeleteTextureName(nName);
+    }
     m_textureNames.Clear();
+    m_billboardPageOfTile.clear();
+    m_billboardPageRefs.clear();
     if (bAlsoDialogs) ReleaseDialogResources(nullptr);
     // Only the lists this map holds: names between them may belong to someone else.
     if (bContext) {

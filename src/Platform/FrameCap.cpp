@@ -11,6 +11,7 @@ void CPlatFrameCap::SetRate(int nFramesPerSecond)
 
 void CPlatFrameCap::Wait()
 {
+    if (!m_bOn) return;
     const Clock::time_point now = Clock::now();
     if (now >= m_next) {
         m_next = now + m_period;

@@ -11,6 +11,9 @@ public:
     // A rate of 0 or less (unknown) is DEFAULT_RATE.
     void SetRate(int nFramesPerSecond);
     int GetRate() const { return m_nRate; }
+    // Off, Wait returns at once (benchmarks measure frames without the display's pace).
+    void SetOn(bool bOn) { m_bOn = bOn; }
+    bool IsOn() const { return m_bOn; }
     // Sleeps until one frame period has passed since the previous frame's slot; a frame that is
     // already late starts a new slot at once, so late frames never bunch up afterwards.
     void Wait();
@@ -20,4 +23,5 @@ private:
     int m_nRate = DEFAULT_RATE;
     Clock::duration m_period = std::chrono::microseconds(1000000 / DEFAULT_RATE);
     Clock::time_point m_next{};
+    bool m_bOn = true;
 };

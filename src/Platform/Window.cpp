@@ -272,6 +272,12 @@ void CPlatWindow::Close()
     m_nWidth = m_nHeight = m_nColourBits = 0;
 }
 
+void CPlatWindow::SetFrameCapOn(bool bOn)
+{
+    m_frameCap.SetOn(bOn);
+    if (m_pContext != nullptr) SDL_GL_SetSwapInterval(bOn ? 1 : 0);
+}
+
 HRESULT CPlatWindow::SwapBuffers()
 {
     if (m_pWindow == nullptr || m_pContext == nullptr) return E_FAIL;

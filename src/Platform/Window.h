@@ -75,6 +75,9 @@ public:
     HRESULT PresentPixels(const uint8_t* pPixels, int nPitch);
     // The most frames a second that SwapBuffers and PresentPixels let through.
     int GetFrameRateCap() const { return m_frameCap.GetRate(); }
+    // Off, frames are shown as soon as they are drawn: no sleeping to the cap, no vertical sync (for
+    // benchmarks). On by default.
+    void SetFrameCapOn(bool bOn);
     // The window's pixels, top row first, 3 bytes per pixel (blue, green, red), for tests and
     // screenshots: an OpenGL window reads its back buffer (or its front buffer), a software window its
     // surface. False when nothing could be read.

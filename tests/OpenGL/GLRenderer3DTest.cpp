@@ -4,6 +4,7 @@
 // batches (their draws and where their quads land), and the pass's helpers.
 #include "GLFixture.h"
 
+#include <cmath>
 #include <string>
 
 #include "Engine/DDSprite.h"
@@ -166,7 +167,6 @@ TEST_F(GLRenderer3D, BillboardAndOverlaySprite)
     CBillboard* pSheet = m_pScene->NewBillboard(1, 500, true);
     ASSERT_TRUE(pSheet->BuildGrid(1, 1, red));
     ASSERT_TRUE(m_pRenderer->CreateBillboardTextures(pSheet, red));
-    EXPECT_FLOAT_EQ(pSheet->GetTextureRect(0).right, 1.0f) << "an 8-pixel tile fills its 8-pixel texture";
     CBillboardInst* pSoldier = m_pScene->NewBillboardInst(1, 1, false);
     pSoldier->m_fScale = 40.0f;  // 320 units wide and high
     const CVec3f lookAt = m_pScene->GetCamera().m_vLookAt;
@@ -258,11 +258,11 @@ TEST_F(GLRenderer3D, BatchedQuadsLandWhereTheMatricesPutThem)
     }
 }
 
-// Instances of two sheets (three tiles) in two drawing states (plain and lit up): one draw per
-// tile and state, however many instances; the frame's other draws do not grow either.
+// Instances of two sheets (seventeen tiles, a page each) in two drawing states (plain and lit up): one
+// draw per page and state, however many instances and tiles; the frame's other draws do not grow either.
 TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
 {
-    NewTwoColourSheet(1, 500, 2);
+    NewTwoColourSheet(1, 500, 16);
     NewTwoColourSheet(2, 600, 1);
     const CVec3f lookAt = m_pScene->GetCamera().m_vLookAt;
     int nId = 1, nOtherDraws = -1;
@@ -271,7 +271,7 @@ TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
             const int nKind = (nId - 1) % 6;
             CBillboardInst* p = m_pScene->NewBillboardInst(nId, nKind < 4 ? 1 : 2, false);
             ASSERT_NE(p, nullptr);
-            p->m_nColumn = (nKind / 2) % 2;
+            p->m_nColumn = nKind < 4 ? nId % 16 : 0;
             if (nKind % 2 == 1) SetRgb(p->m_material.m_afEmission, 0.5f, 0.5f, 0.0f);
             p->m_fScale = 4.0f;
             p->m_vPosition = lookAt + CVec3f(float((nId * 37) % 400 - 200), 10.0f, float((nId * 53) % 200 - 100));
@@ -279,7 +279,7 @@ TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
         for (bool bByHeading : {true, false}) {
             m_pRenderer->SetBillboardSortByHeading(bByHeading);
             RenderAndRead();
-            EXPECT_EQ(m_pRenderer->GetBillboardDrawCallCount(), 6) << nCount << " instances, sorted by heading " << bByHeading;
+            EXPECT_EQ(m_pRenderer->GetBillboardDrawCallCount(), 4) << nCount << " instances, sorted by heading " << bByHeading;
         }
         const int nOthers = m_pRenderer->GetDrawCallCount() - m_pRenderer->GetBillboardDrawCallCount();
         EXPECT_GT(nOthers, 0) << "the ground and the sky count too";
@@ -288,6 +288,59 @@ TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
         }
         nOtherDraws = nOthers;
     }
+}
+
+// A sheet of 3 x 2 frames of 6 x 5 pixels, each texel its own colour: the frames share one page and each
+// frame's rectangle on it holds the frame's texels with transparent texels all round. Loading the sheet
+// again gives a new page and frees the old one; another texture on one tile's id leaves the page to the
+// others.
+TEST_F(GLRenderer3D, SheetFramesShareAPageTexelForTexel)
+{
+    m_pRenderer->SetCompressionOff(true);
+    CMyImage picture;
+    ASSERT_EQ(picture.Create(10, 18, 72, IMAGE_FORMAT_BGRA32), S_OK);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 18; ++x) picture.SetPixel(x, y, 0xff000000u | uint32_t(x * 4 + 1) | uint32_t(y * 8 + 1) << 8);
+    CBillboard* pSheet = m_pScene->NewBillboard(3, 700, false);
+    uint32_t nPage = 0, nName = 0;
+    for (int nLoad = 0; nLoad < 2; ++nLoad) {
+        const uint32_t nOldPage = nPage;
+        ASSERT_TRUE(pSheet->BuildGrid(3, 2, picture));
+        ASSERT_TRUE(m_pRenderer->CreateBillboardTextures(pSheet, picture));
+        ASSERT_TRUE(m_pRenderer->GetTextureName(700, nPage));
+        if (nLoad == 1) {
+            EXPECT_NE(nPage, nOldPage);
+            EXPECT_FALSE(glIsTexture(nOldPage)) << "the first load's page is freed";
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, nPage);
+    m_pRenderer->BindTexture(nPage);
+    GLint nWidth = 0, nHeight = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &nWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &nHeight);
+    std::vector<uint32_t> texels(size_t(nWidth) * size_t(nHeight));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    for (int n = 0; n < 6; ++n) {
+        ASSERT_TRUE(m_pRenderer->GetTextureName(700 + n, nName));
+        EXPECT_EQ(nName, nPage) << "tile " << n;
+        const CFloatRect uv = pSheet->GetTextureRect(n);
+        const int x0 = int(std::lround(uv.left * float(nWidth))), y0 = int(std::lround(uv.top * float(nHeight)));
+        EXPECT_EQ(int(std::lround(uv.right * float(nWidth))) - x0, 6) << "tile " << n;
+        EXPECT_EQ(int(std::lround(uv.bottom * float(nHeight))) - y0, 5) << "tile " << n;
+        for (int y = -1; y <= 5; ++y)
+            for (int x = -1; x <= 6; ++x) {
+                ASSERT_TRUE(x0 + x >= 0 && y0 + y >= 0 && x0 + x < nWidth && y0 + y < nHeight) << "tile " << n;
+                const uint32_t texel = texels[size_t(y0 + y) * size_t(nWidth) + size_t(x0 + x)];
+                const bool bInside = x >= 0 && x < 6 && y >= 0 && y < 5;
+                const uint32_t expected = bInside ? picture.GetRawPixel((n % 3) * 6 + x, (n / 3) * 5 + y) : 0u;
+                if (bInside) EXPECT_EQ(texel, expected) << "tile " << n << " at " << x << "," << y;
+                else EXPECT_EQ(texel >> 24, 0u) << "tile " << n << ": the gutter at " << x << "," << y;
+            }
+    }
+    ASSERT_EQ(m_pRenderer->UploadTexture(picture, 701), S_OK);
+    ASSERT_TRUE(m_pRenderer->GetTextureName(700, nName));
+    EXPECT_EQ(nName, nPage);
+    EXPECT_TRUE(glIsTexture(nPage)) << "the page stays for the other tiles";
 }
 
 // Screen sprites of two pictures in turn, and others turned with the view about the mini-map's corner (as its

@@ -1,5 +1,5 @@
 // Tests of the OpenGL renderer's decisions that need no context: display-mode choice, texture
-// sides, the software-driver test.
+// sides, texture pages, the software-driver test.
 #include "OpenGL/GLRendererRules.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,50 @@ TEST(GLRendererRules, TextureSidesArePowersOfTwoOfAtLeastTwo)
 {
     const int cases[][2] = {{1, 2}, {0, 2}, {2, 2}, {3, 4}, {50, 64}, {100, 128}, {128, 128}, {129, 256}};
     for (const auto& c : cases) EXPECT_EQ(GLR_TextureSide(c[0]), c[1]) << c[0];
+}
+
+// Pictures packed on pages: each within its page with the gutter to the edges, on a multiple of 4, no
+// two with less than the gutter between them; pages grow only as far as their pictures; a picture
+// too large for a page has one of its own.
+TEST(GLRendererRules, PagesHoldPicturesApartWithinTheirSides)
+{
+    struct SCase {
+        const char* pszName;
+        std::vector<CPt2i> sizes;
+        int nPages;
+    };
+    const SCase cases[] = {
+        {"one small", {{6, 5}}, 1},
+        {"a row and a half", std::vector<CPt2i>(9, CPt2i(6, 5)), 1},
+        {"overflowing", std::vector<CPt2i>(40, CPt2i(10, 13)), 5},
+        {"mixed, one too wide", {{3, 30}, {70, 8}, {9, 9}, {1, 1}, {20, 20}}, 2},
+    };
+    const int nSide = 64, nGutter = 4;
+    for (const SCase& c : cases) {
+        std::vector<SGLPagePlace> places;
+        std::vector<CPt2i> pages;
+        GLR_PackPages(c.sizes, nSide, nGutter, places, pages);
+        ASSERT_EQ(places.size(), c.sizes.size()) << c.pszName;
+        EXPECT_EQ(int(pages.size()), c.nPages) << c.pszName;
+        for (size_t i = 0; i < places.size(); ++i) {
+            const SGLPagePlace& a = places[i];
+            ASSERT_TRUE(a.nPage >= 0 && a.nPage < int(pages.size())) << c.pszName;
+            const CPt2i page = pages[size_t(a.nPage)];
+            EXPECT_EQ(a.x % 4 + a.y % 4, 0) << c.pszName << " " << i;
+            EXPECT_TRUE(a.x >= nGutter && a.y >= nGutter && a.x + c.sizes[i].x + nGutter <= page.x &&
+                        a.y + c.sizes[i].y + nGutter <= page.y)
+                << c.pszName << " " << i;
+            EXPECT_EQ(GLR_TextureSide(page.x), page.x) << c.pszName;
+            EXPECT_TRUE(page.x <= nSide || c.sizes[i].x > nSide - 2 * nGutter) << c.pszName << " " << i;
+            for (size_t j = 0; j < i; ++j) {
+                const SGLPagePlace& b = places[j];
+                const bool bApart = a.nPage != b.nPage || a.x >= b.x + c.sizes[j].x + nGutter ||
+                                    b.x >= a.x + c.sizes[i].x + nGutter || a.y >= b.y + c.sizes[j].y + nGutter ||
+                                    b.y >= a.y + c.sizes[i].y + nGutter;
+                EXPECT_TRUE(bApart) << c.pszName << ": " << i << " and " << j;
+            }
+        }
+    }
 }
 
 TEST(GLRendererRules, OnlyGenericSoftwareDriversCountAsUnaccelerated)

@@ -85,7 +85,7 @@ TEST(WindowGL, OpensA1024x768FixedFunctionContextAndReadsBackWhatWasDrawn)
 }
 
 // A still screen must not take a core: frames come at most at the display's refresh rate, and the
-// wait for the next one sleeps instead of spinning.
+// wait for the next one sleeps instead of spinning; a benchmark may switch the cap off.
 TEST(WindowGL, FramesAreHeldToTheRefreshRateBySleeping)
 {
     if (!HasX11Display()) GTEST_SKIP() << "no X display (run under xvfb-run)";
@@ -109,4 +109,14 @@ TEST(WindowGL, FramesAreHeldToTheRefreshRateBySleeping)
     const double fCpu = ProcessCpuSeconds() - fCpuBefore;
     EXPECT_GE(fSeconds, 0.95 * FRAMES / nRate) << nRate << " frames a second";
     EXPECT_LT(fCpu, 0.5 * fSeconds) << "CPU " << fCpu << " s over " << fSeconds << " s";
+
+    // With the cap off (benchmarks), frames are not held back.
+    window.SetFrameCapOn(false);
+    const auto uncapped = std::chrono::steady_clock::now();
+    for (int i = 0; i < FRAMES; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_EQ(window.SwapBuffers(), S_OK);
+    }
+    const double fUncapped = std::chrono::duration<double>(std::chrono::steady_clock::now() - uncapped).count();
+    EXPECT_LT(fUncapped, 0.5 * FRAMES / nRate) << "uncapped frames took " << fUncapped << " s";
 }

@@ -2,9 +2,12 @@
 // colour table's later pair for a colour winning over an earlier one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DataStructures/ColorConversion.h"
 #include "DataStructures/ColorConversionDB.h"
@@ -24,11 +27,12 @@ namespace {
 constexpr uint32_t SHEET_PURPLE = 0xCC2996;
 constexpr int FIRST_OF_GROUP = 7077;
 
-// The first texel of a texture as the pictures hold colours: 0x00BBGGRR.
-uint32_t FirstTexel(const CGLRenderer& renderer, int nTextureId)
+// The first texel of a sheet's tile (the top-left of its rectangle on its texture page) as the pictures
+// hold colours: 0x00BBGGRR.
+uint32_t FirstTexel(const CGLRenderer& renderer, const CBillboard& sheet, int nTile)
 {
     uint32_t nName = 0;
-    if (!renderer.GetTextureName(nTextureId, nName)) return 0xFFFFFFFF;
+    if (!renderer.GetTextureName(sheet.m_nFirstTile + nTile, nName)) return 0xFFFFFFFF;
     glBindTexture(GL_TEXTURE_2D, nName);
     GLint w = 0, h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
@@ -36,7 +40,11 @@ uint32_t FirstTexel(const CGLRenderer& renderer, int nTextureId)
     std::vector<uint8_t> texels(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-    return texels.empty() ? 0xFFFFFFFF : (uint32_t(texels[0]) << 16) | (uint32_t(texels[1]) << 8) | texels[2];
+    const CFloatRect uv = sheet.GetTextureRect(nTile);
+    const size_t x = size_t(std::lround(std::min(uv.left, uv.right) * float(w)));
+    const size_t y = size_t(std::lround(std::min(uv.top, uv.bottom) * float(h)));
+    const size_t i = (y * size_t(w) + x) * 4;
+    return i + 2 >= texels.size() ? 0xFFFFFFFF : (uint32_t(texels[i]) << 16) | (uint32_t(texels[i + 1]) << 8) | texels[i + 2];
 }
 
 // A game folder with a purple 1 x 2 unit sheet of group 7077 and a colour table whose "Purple to blue" turns
@@ -132,8 +140,10 @@ TEST_F(CBillboardTexturesTest, AUnitSheetsFramesBecomeTexturesInItsNationColour)
     const CBillboard* pSheet = pScene->GetBillboard(nBlue - 7076);
     ASSERT_NE(pSheet, nullptr);
     EXPECT_EQ(pSheet->GetTileCount(), 2);
-    const int nBase = (nBlue - 7076) * 1500;
-    EXPECT_EQ(FirstTexel(*m_pRenderer, nBase), 0x1020F0u);
-    EXPECT_EQ(FirstTexel(*m_pRenderer, nBase + 1), 0x1020F0u);
-    EXPECT_EQ(FirstTexel(*m_pRenderer, (nUncoloured - 7076) * 1500), SHEET_PURPLE);
+    EXPECT_EQ(pSheet->m_nFirstTile, (nBlue - 7076) * 1500);
+    EXPECT_EQ(FirstTexel(*m_pRenderer, *pSheet, 0), 0x1020F0u);
+    EXPECT_EQ(FirstTexel(*m_pRenderer, *pSheet, 1), 0x1020F0u);
+    const CBillboard* pUncoloured = pScene->GetBillboard(nUncoloured - 7076);
+    ASSERT_NE(pUncoloured, nullptr);
+    EXPECT_EQ(FirstTexel(*m_pRenderer, *pUncoloured, 0), SHEET_PURPLE);
 }
