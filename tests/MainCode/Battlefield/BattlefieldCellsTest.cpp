@@ -207,6 +207,13 @@ TEST_F(BattlefieldCellsTest, StructuresMoveBetweenCellsAndAreFound)
     EXPECT_EQ(m_field.FindStructureAt(CPt2i(350, 310), false, 0x300000), &gate) << "edges included";
     EXPECT_EQ(m_field.FindStructureAt(CPt2i(300, 300), false, 0x2), nullptr);
     EXPECT_EQ(m_field.FindStructureAt(CPt2i(-1, 300), false, 0xFFFFFFFF), nullptr);
+    // Projectiles ask this of every structure in their cells each frame.
+    if (TEST_CanCountAllocations()) {
+        const long nAllocations = TEST_CountAllocations([&] {
+            for (bool bPlaced : {false, true}) m_field.FindStructureAt(CPt2i(300, 300), bPlaced, 0x100000);
+        });
+        EXPECT_EQ(nAllocations, 0);
+    }
 
     CTerrainList solid;
     m_field.CollectSolidStructuresInRect(CRect(200, 200, 400, 400), solid);
