@@ -197,8 +197,9 @@ public:
     SCellRange GetCellRange(const CRect& rect) const;
     // Registers the structure under its current shape's bounds, widened outward to multiples of 16.
     void AddStructureToCells(CTerrain* pTerrain);
-    // Takes the structure out of the cells of the old rectangles and puts it into those of the new.
-    void MoveStructureInCells(const CRectList& oldRects, const CRectList& newRects, CTerrain* pTerrain);
+    // Takes the structure out of the cells of its old state's shape (kind 1) and puts it into those of the new
+    // state's.
+    void MoveStructureInCells(CTerrain* pTerrain, int nOldState, int nNewState);
     // Null outside the bounds; else the first structure of the point's cell with a bit of the mask
     // whose shape bounds, grown by its extension rectangles, hold the point.
     CTerrain* FindStructureAt(const CPt2i& point, bool bUsePlacedShape, unsigned nFlagMask);

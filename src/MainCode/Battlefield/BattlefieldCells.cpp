@@ -63,12 +63,14 @@ void CBattlefield::AddStructureToCells(CTerrain* pTerrain)
     ForEachCell(GetCellRange(bounds), [pTerrain](CBattlefieldCell& cell) { cell.AddStructure(pTerrain); });
 }
 
-void CBattlefield::MoveStructureInCells(const CRectList& oldRects, const CRectList& newRects, CTerrain* pTerrain)
+void CBattlefield::MoveStructureInCells(CTerrain* pTerrain, int nOldState, int nNewState)
 {
-    for (const CRect& rc : oldRects)
+    pTerrain->ForEachStateShapeRect(nOldState, [&](const CRect& rc) {
         ForEachCell(GetCellRange(rc), [pTerrain](CBattlefieldCell& cell) { cell.RemoveStructure(pTerrain); });
-    for (const CRect& rc : newRects)
+    });
+    pTerrain->ForEachStateShapeRect(nNewState, [&](const CRect& rc) {
         ForEachCell(GetCellRange(rc), [pTerrain](CBattlefieldCell& cell) { cell.AddStructure(pTerrain); });
+    });
 }
 
 CTerrain* CBattlefield::FindStructureAt(const CPt2i& point, bool bUsePlacedShape, unsigned nFlagMask)

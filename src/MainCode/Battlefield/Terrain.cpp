@@ -104,12 +104,13 @@ void CTerrain::GetPlacedShape(CRectList& out) const
 
 CRect CTerrain::GetShapeBounds(bool bUsePlaced, int nKind) const
 {
-    CRectList shape;
-    if (bUsePlaced)
-        GetPlacedShape(shape);
-    else
-        GetStateShape(shape, -1, nKind);
-    return shape.GetBoundingRect();
+    // The bounds of the shape GetStateShape gives, without building its list (projectiles ask every cell's
+    // structures each frame): a fixed footprint's one rectangle is the footprint's bounds.
+    const CTerrainState* pState = GetState(bUsePlaced && IsFlag4Set() ? 0 : m_nCurrentState);
+    if (!pState) return CRect();
+    if (bUsePlaced || nKind == 1) return pState->m_Footprint.GetBoundingRect();
+    const CTerrainState* pOpen = nKind == 2 ? GetState(1) : nullptr;
+    return pOpen != nullptr ? pOpen->m_Footprint.GetBoundingRect() : CRect();
 }
 
 void CTerrain::AddRectToState(const CRect& rect, int nState)

@@ -99,7 +99,13 @@ public:
     template <typename TVisit>
     void ForEachShapeRect(TVisit visit) const
     {
-        const CTerrainState* pState = GetState(m_nCurrentState);
+        ForEachStateShapeRect(m_nCurrentState, visit);
+    }
+    // The same for the state's shape of kind 1 (nothing for a state the structure does not have).
+    template <typename TVisit>
+    void ForEachStateShapeRect(int nState, TVisit visit) const
+    {
+        const CTerrainState* pState = GetState(nState);
         if (!pState) return;
         if (HasFlag(TERRAIN_FIXED_FOOTPRINT) && !HasFlag(TERRAIN_GATE | TERRAIN_OWN_FOOTPRINT_RULE)) {
             if (!pState->m_Footprint.empty()) visit(pState->m_Footprint.GetBoundingRect());

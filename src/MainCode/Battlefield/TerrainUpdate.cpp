@@ -150,12 +150,8 @@ void CTerrain::StepAnimation()
     }
     if (!MaySwitch(*pTarget))
         return;
-    CRectList oldShape;
-    CRectList newShape;
-    GetStateShape(oldShape, m_nCurrentState, 1);
-    GetStateShape(newShape, m_nTargetState, 1);
     if (m_pBattlefield)
-        m_pBattlefield->MoveStructureInCells(oldShape, newShape, this);
+        m_pBattlefield->MoveStructureInCells(this, m_nCurrentState, m_nTargetState);
     m_nCurrentState = m_nTargetState;
     m_nAnimFrame = nNext;
 }

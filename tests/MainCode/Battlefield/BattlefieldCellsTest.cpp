@@ -207,6 +207,13 @@ TEST_F(BattlefieldCellsTest, StructuresMoveBetweenCellsAndAreFound)
     EXPECT_EQ(m_field.FindStructureAt(CPt2i(350, 310), false, 0x300000), &gate) << "edges included";
     EXPECT_EQ(m_field.FindStructureAt(CPt2i(300, 300), false, 0x2), nullptr);
     EXPECT_EQ(m_field.FindStructureAt(CPt2i(-1, 300), false, 0xFFFFFFFF), nullptr);
+    // Projectiles ask this of every structure in their cells each frame.
+    if (TEST_CanCountAllocations()) {
+        const long nAllocations = TEST_CountAllocations([&] {
+            for (bool bPlaced : {false, true}) m_field.FindStructureAt(CPt2i(300, 300), bPlaced, 0x100000);
+        });
+        EXPECT_EQ(nAllocations, 0);
+    }
 
     CTerrainList solid;
     m_field.CollectSolidStructuresInRect(CRect(200, 200, 400, 400), solid);
@@ -215,11 +222,9 @@ TEST_F(BattlefieldCellsTest, StructuresMoveBetweenCellsAndAreFound)
     m_field.CollectObjectsInRect(CRect(200, 200, 400, 400), objects, 0x100000);
     EXPECT_EQ(objects.GetCount(), 1);
 
-    CRectList oldRects;
-    oldRects.push_back(CRect(250, 290, 350, 310));
-    CRectList newRects;
-    newRects.push_back(CRect(1250, 290, 1350, 310));
-    m_field.MoveStructureInCells(oldRects, newRects, &gate);
+    gate.m_apStates[1] = std::make_unique<CTerrainState>();
+    gate.m_apStates[1]->m_Footprint.push_back(CRect(1250, 290, 1350, 310));
+    m_field.MoveStructureInCells(&gate, 0, 1);
     EXPECT_TRUE(m_field.GetCell(3, 3)->m_Structures.empty());
     EXPECT_EQ(m_field.GetCell(12, 2)->m_Structures.size(), 1u);
 }

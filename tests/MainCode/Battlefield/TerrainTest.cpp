@@ -181,6 +181,32 @@ TEST(TerrainTest, StateShapesByKindAndFlags)
     EXPECT_EQ(Rects(placed), open);
 }
 
+// The bounds, computed without a list, are those of the listed shape in every case: placed or not, each kind,
+// fixed footprints, a point among the rectangles, a missing current state or state 1.
+TEST(TerrainTest, ShapeBoundsAreTheListedShapesBounds)
+{
+    CTerrain terrain;
+    AddState(terrain, 0, {{7, 7, 7, 7}, {0, 0, 10, 10}, {20, 5, 30, 40}});
+    AddState(terrain, 3, {{-5, 50, 15, 50}, {3, 3, 3, 3}});
+    for (bool bWithOpen : {false, true}) {
+        if (bWithOpen) AddState(terrain, 1, {{100, 100, 110, 120}, {90, 130, 95, 140}});
+        for (unsigned nFlags : {0u, TERRAIN_FIXED_FOOTPRINT, TERRAIN_FIXED_FOOTPRINT | TERRAIN_GATE})
+            for (int nCurrent : {0, 1, 2, 3})
+                for (int nKind : {1, 2, 3}) {
+                    terrain.m_nFlags = nFlags;
+                    terrain.m_nCurrentState = nCurrent;
+                    CRectList placed;
+                    terrain.GetPlacedShape(placed);
+                    CRectList shape;
+                    terrain.GetStateShape(shape, -1, nKind);
+                    const auto where = ::testing::Message() << "open " << bWithOpen << " flags " << nFlags
+                                                            << " state " << nCurrent << " kind " << nKind;
+                    EXPECT_EQ(terrain.GetShapeBounds(true, nKind), placed.GetBoundingRect()) << where;
+                    EXPECT_EQ(terrain.GetShapeBounds(false, nKind), shape.GetBoundingRect()) << where;
+                }
+    }
+}
+
 TEST(TerrainTest, AddRectAndMoveTouchTheRightStates)
 {
     CTerrain terrain;
