@@ -141,6 +141,7 @@ HRESULT CDDModeBattle3D::Init()
     SetLoadingProgress(90);
     PlaceUnitsOnFreePoints();
     GiveInitialOrders();
+    LookAtViewArmy();
     SetLoadingProgress(95);
     CreateReserveMarkers();
     SetLoadingProgress(100);

@@ -214,6 +214,9 @@ public:
     // weather sound, the portraits and their icons, the battle music. They write instances, scene objects and
     // sprites only; every draw they make comes from stream 1.
     void RunDrawPasses();
+    // The camera behind the army whose view the player takes (the local army, else slot 0's), looking the way it
+    // faces, over its lord's division (its first division without one); the field's middle without an army.
+    void LookAtViewArmy();
     // The lighting of the battlefield's dressing: its first material lights what stands on the field, its second
     // the shadows laid on the ground.
     const class CMaterial& GetLightingMaterial(bool bShadow) const;

@@ -44,6 +44,24 @@ void CDDModeBattle3D::CreateScene()
     SetScene(std::make_unique<C3DScrollScene>(pRenderer));
 }
 
+void CDDModeBattle3D::LookAtViewArmy()
+{
+    C3DScrollScene* pScene = GetScrollScene();
+    if (pScene == nullptr || !m_pBattlefield) return;
+    const CArmy* pArmy = GetViewArmy();
+    const CDivision* pLead = nullptr;
+    if (pArmy != nullptr) {
+        pLead = pArmy->GetDivisionById(0);
+        if (pLead == nullptr && !pArmy->GetDivisions().empty()) pLead = pArmy->GetDivisions().front().get();
+    }
+    CPt2i target = m_pBattlefield->GetBounds().GetCenter();
+    if (pLead != nullptr) {
+        pScene->SetHeading(pArmy->m_Facing);
+        target = pLead->GetPosition();
+    }
+    pScene->CentreOnPoint(target + GetFieldCorner());
+}
+
 void CDDModeBattle3D::RunDrawPasses()
 {
     if (!m_pBattlefield || GetScrollScene() == nullptr) return;
