@@ -446,6 +446,15 @@ public:
     void PlaceUnitBillboard(CUnit& unit, const SUnitPass& pass);
     // The direction row from compass points computed once per frame: GetDirectionRow's result.
     static SDirectionRow GetDirectionRow(int nRows, const COrientation& facing, const SUnitPass& pass);
+    // The octant of a projectile's step by its instance id, kept with the step it came from: a step never changes
+    // in flight, and an id taken again with another step has its octant computed again.
+    struct SProjectileOctant
+    {
+        CPt2i step{0, 0};
+        int nOctant = -1;
+    };
+    std::vector<SProjectileOctant> m_ProjectileOctants;
+    int GetProjectileOctant(int nInstanceId, const CPt2i& step);
     // --- end of image sets and billboards ---
 
     // --- Dressing objects, camps and the battle's sound (DDModeBattle3DDressing*.cpp, DDModeBattle3DSound.cpp) ---

@@ -225,11 +225,24 @@ void CDDModeBattle3D::SetStructureFrames()
     }
 }
 
+int CDDModeBattle3D::GetProjectileOctant(int nInstanceId, const CPt2i& step)
+{
+    const int nSlot = nInstanceId - PROJECTILE_ID_FIRST;
+    if (nSlot < 0 || nSlot >= static_cast<int>(m_ProjectileOctants.size()))
+        return ProjectileOctant(step.GetOrientation().GetAngle());
+    SProjectileOctant& octant = m_ProjectileOctants[static_cast<size_t>(nSlot)];
+    if (octant.nOctant < 0 || octant.step != step) {
+        octant.step = step;
+        octant.nOctant = ProjectileOctant(step.GetOrientation().GetAngle());
+    }
+    return octant.nOctant;
+}
+
 void CDDModeBattle3D::PlaceProjectileInstances()
 {
     C3DScene* pScene = Get3DScene();
     if (pScene == nullptr || !m_pBattlefield) return;
-    const COrientation camera = pScene->GetCameraOrientation();
+    const int nCameraOctant = ProjectileOctant(pScene->GetCameraOrientation().GetAngle());
     for (const auto& pProjectile : m_pBattlefield->GetProjectiles()) {
         const CProjectile& projectile = *pProjectile;
         CBillboardInst* pInstance = pScene->GetBillboardInst(projectile.m_nInstanceId);
@@ -238,7 +251,7 @@ void CDDModeBattle3D::PlaceProjectileInstances()
         pInstance->m_vPosition = CVec3f(static_cast<float>(pt.x + m_ptFieldCorner.x),
                                         static_cast<float>(projectile.GetHeight()) + PLACED_LIFT,
                                         static_cast<float>(pt.y + m_ptFieldCorner.y));
-        pInstance->m_nRow = GetProjectileRow(projectile.GetStep(), camera);
+        pInstance->m_nRow = (GetProjectileOctant(projectile.m_nInstanceId, projectile.GetStep()) - nCameraOctant + 8) % 8;
         pInstance->m_nColumn = ProjectileFrame(projectile.GetFlightPhase());
     }
 }
