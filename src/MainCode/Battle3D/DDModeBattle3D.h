@@ -431,6 +431,33 @@ public:
     std::vector<class CBillboardInst*> m_ParticleInstances;
     // The scene the instances were made in (the unit pass reads its camera once per unit without a cast).
     class C3DScene* m_pInstanceScene = nullptr;
+    // What the unit pass of a rendered frame computes once rather than per unit: the field widened by the view
+    // margin, the camera's compass points and the local army's slot.
+    struct SUnitPass
+    {
+        int nLeft = 0;
+        int nTop = 0;
+        int nRight = 0;
+        int nBottom = 0;
+        int nCameraCompass8 = 0;
+        int nCameraCompass16 = 0;
+        int nLocalSlot = -1;
+    };
+    SUnitPass MakeUnitPass() const;
+    // Every unit's billboard and highlight (UpdateUnitBillboard for each, the frame's values computed once).
+    void PlaceUnitBillboards();
+    void PlaceUnitBillboard(CUnit& unit, const SUnitPass& pass);
+    // The direction row from compass points computed once per frame: GetDirectionRow's result.
+    static SDirectionRow GetDirectionRow(int nRows, const COrientation& facing, const SUnitPass& pass);
+    // The octant of a projectile's step by its instance id, kept with the step it came from: a step never changes
+    // in flight, and an id taken again with another step has its octant computed again.
+    struct SProjectileOctant
+    {
+        CPt2i step{0, 0};
+        int nOctant = -1;
+    };
+    std::vector<SProjectileOctant> m_ProjectileOctants;
+    int GetProjectileOctant(int nInstanceId, const CPt2i& step);
     // --- end of image sets and billboards ---
 
     // --- Dressing objects, camps and the battle's sound (DDModeBattle3DDressing*.cpp, DDModeBattle3DSound.cpp) ---

@@ -67,7 +67,7 @@ void CDDModeBattle3D::RunDrawPasses()
     if (!m_pBattlefield || GetScrollScene() == nullptr) return;
     CBattlefield& field = *m_pBattlefield;
     PROFILER_StartTimer("CDDMB3D::UpdateBillboardInstsTotal", 0);
-    for (CUnit* pUnit : field.GetUnits()) UpdateUnitBillboard(*pUnit);
+    PlaceUnitBillboards();
     for (CDivision* pDivision : field.GetDivisions()) PlaceDivisionMarkers(*pDivision);
     SetStructureFrames();
     AnimateDressingObjects();

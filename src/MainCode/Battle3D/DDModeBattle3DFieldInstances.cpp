@@ -124,6 +124,7 @@ bool CDDModeBattle3D::InitSprites()
     const int nPicture =
         weather.GetPrecipitationType() == CWeatherParams::PRECIPITATION_SNOW ? SNOW_BILLBOARD : RAIN_BILLBOARD;
     m_ParticleInstances.assign(static_cast<size_t>(nParticles), nullptr);
+    m_ProjectileOctants.assign(static_cast<size_t>(PROJECTILE_ID_COUNT), SProjectileOctant());
     for (int i = 0; i < nParticles; ++i)
         m_ParticleInstances[static_cast<size_t>(i)] =
             NewFieldInstance(*pScene, BATTLE_PARTICLE_INSTANCE_FIRST + i, nPicture, true);

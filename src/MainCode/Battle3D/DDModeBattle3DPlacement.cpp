@@ -4,6 +4,7 @@
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "BattleSceneIds.h"
 #include "Engine3D/3DScrollScene.h"
@@ -72,17 +73,101 @@ int CDDModeBattle3D::GetProjectileRow(const CPt2i& step, const COrientation& cam
     return (sp - sc + 8) % 8;
 }
 
+CDDModeBattle3D::SDirectionRow CDDModeBattle3D::GetDirectionRow(int nRows, const COrientation& facing,
+                                                                 const SUnitPass& pass)
+{
+    // Rows of the five- and nine-row sheets by the facing's compass point seen from the camera: the far half
+    // is the near half mirrored.
+    static constexpr SDirectionRow FIVE_ROWS[8] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {3, 1}, {2, 1}, {1, 1}};
+    static constexpr SDirectionRow NINE_ROWS[16] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0},
+                                                    {8, 0}, {7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}};
+    if (nRows > 8) {
+        const int d = (facing.GetCompass16() - pass.nCameraCompass16) & 15;
+        return nRows == 9 ? NINE_ROWS[d] : SDirectionRow{d, -1};
+    }
+    const int d = (facing.GetCompass8() - pass.nCameraCompass8) & 7;
+    return nRows == 5 ? FIVE_ROWS[d] : SDirectionRow{d, -1};
+}
+
+CDDModeBattle3D::SUnitPass CDDModeBattle3D::MakeUnitPass() const
+{
+    SUnitPass pass;
+    if (m_pBattlefield) {
+        pass.nLeft = -VIEW_MARGIN;
+        pass.nTop = -VIEW_MARGIN;
+        pass.nRight = m_pBattlefield->GetWidth() + VIEW_MARGIN;
+        pass.nBottom = m_pBattlefield->GetHeight() + VIEW_MARGIN;
+    }
+    if (m_pInstanceScene != nullptr) {
+        const COrientation camera = m_pInstanceScene->GetCameraOrientation();
+        pass.nCameraCompass8 = camera.GetCompass8();
+        pass.nCameraCompass16 = camera.GetCompass16();
+    }
+    pass.nLocalSlot = m_nLocalArmySlot;
+    return pass;
+}
+
 void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
+{
+    PlaceUnitBillboard(unit, MakeUnitPass());
+}
+
+namespace {
+
+// The parts of a unit the unit pass reads, fetched ahead: the pass walks thousands of units that the
+// simulation frame has pushed out of the cache.
+void PrefetchUnit(const CUnit& unit)
+{
+    __builtin_prefetch(&unit.m_bAlive);
+    __builtin_prefetch(&unit.m_nArmySlot);
+    __builtin_prefetch(&unit.m_ptPosition);
+    __builtin_prefetch(&unit.m_vPosition);
+    __builtin_prefetch(&unit.m_dHeight);
+    __builtin_prefetch(&unit.m_Facing);
+    __builtin_prefetch(&unit.m_nAnimFrame);
+    __builtin_prefetch(&unit.m_rcOccupied);
+    __builtin_prefetch(&unit.m_pMapMarker);
+    __builtin_prefetch(&unit.m_nBattalionNo);
+    __builtin_prefetch(&unit.m_bMarkerOnMap);
+    __builtin_prefetch(&unit.m_bSelected);
+}
+
+constexpr size_t UNIT_PREFETCH_AHEAD = 12;
+constexpr size_t INSTANCE_PREFETCH_AHEAD = 6;
+
+} // namespace
+
+void CDDModeBattle3D::PlaceUnitBillboards()
+{
+    if (!m_pBattlefield) return;
+    const SUnitPass pass = MakeUnitPass();
+    const CUnitList& units = m_pBattlefield->GetUnits();
+    const size_t nCount = static_cast<size_t>(units.GetSize());
+    const auto first = units.begin();
+    for (size_t i = 0; i < nCount; ++i) {
+        if (i + UNIT_PREFETCH_AHEAD < nCount) PrefetchUnit(*first[static_cast<std::ptrdiff_t>(i + UNIT_PREFETCH_AHEAD)]);
+        if (i + INSTANCE_PREFETCH_AHEAD < nCount) {
+            const CUnit& ahead = *first[static_cast<std::ptrdiff_t>(i + INSTANCE_PREFETCH_AHEAD)];
+            const size_t nKey = static_cast<size_t>(GetUnitKey(ahead));
+            if (nKey < m_UnitInstances.size() && m_UnitInstances[nKey] != nullptr) __builtin_prefetch(m_UnitInstances[nKey]);
+            if (ahead.m_pMapMarker != nullptr) __builtin_prefetch(ahead.m_pMapMarker);
+        }
+        PlaceUnitBillboard(*first[static_cast<std::ptrdiff_t>(i)], pass);
+    }
+}
+
+void CDDModeBattle3D::PlaceUnitBillboard(CUnit& unit, const SUnitPass& pass)
 {
     const int nKey = GetUnitKey(unit);
     if (nKey < 0 || nKey >= static_cast<int>(m_UnitInstances.size())) return;
     CBillboardInst* pInstance = m_UnitInstances[static_cast<size_t>(nKey)];
     if (pInstance == nullptr || m_pInstanceScene == nullptr) return;
     CBillboardInst* pHighlight =
-        unit.m_nArmySlot == m_nLocalArmySlot ? m_HighlightInstances[static_cast<size_t>(nKey)] : nullptr;
-    const CRect rc = unit.m_rcOccupied.Translated(unit.m_ptPosition);
-    const bool bOnView = rc.right >= -VIEW_MARGIN && rc.left < m_pBattlefield->GetWidth() + VIEW_MARGIN &&
-                         rc.bottom >= -VIEW_MARGIN && rc.top < m_pBattlefield->GetHeight() + VIEW_MARGIN;
+        unit.m_nArmySlot == pass.nLocalSlot ? m_HighlightInstances[static_cast<size_t>(nKey)] : nullptr;
+    const CRect& rcOccupied = unit.m_rcOccupied;
+    const CPt2i& pt = unit.m_ptPosition;
+    const bool bOnView = rcOccupied.right + pt.x >= pass.nLeft && rcOccupied.left + pt.x < pass.nRight &&
+                         rcOccupied.bottom + pt.y >= pass.nTop && rcOccupied.top + pt.y < pass.nBottom;
     if (!bOnView) {
         pInstance->m_bVisible = false;
         unit.UpdateDisplay();
@@ -96,8 +181,7 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
                static_cast<float>(m_ptFieldCorner.y + unit.m_vPosition.y));
     pInstance->m_nColumn = unit.m_nAnimFrame;
     if (const CBillboard* pSheet = pInstance->m_pBillboard) {
-        const SDirectionRow row =
-            GetDirectionRow(pSheet->m_nRows, unit.GetOrientation(), m_pInstanceScene->GetCameraOrientation());
+        const SDirectionRow row = GetDirectionRow(pSheet->m_nRows, unit.m_Facing, pass);
         pInstance->m_nRow = row.nRow;
         if (row.nMirror >= 0) pInstance->m_bMirror = row.nMirror != 0;
     }
@@ -141,11 +225,24 @@ void CDDModeBattle3D::SetStructureFrames()
     }
 }
 
+int CDDModeBattle3D::GetProjectileOctant(int nInstanceId, const CPt2i& step)
+{
+    const int nSlot = nInstanceId - PROJECTILE_ID_FIRST;
+    if (nSlot < 0 || nSlot >= static_cast<int>(m_ProjectileOctants.size()))
+        return ProjectileOctant(step.GetOrientation().GetAngle());
+    SProjectileOctant& octant = m_ProjectileOctants[static_cast<size_t>(nSlot)];
+    if (octant.nOctant < 0 || octant.step != step) {
+        octant.step = step;
+        octant.nOctant = ProjectileOctant(step.GetOrientation().GetAngle());
+    }
+    return octant.nOctant;
+}
+
 void CDDModeBattle3D::PlaceProjectileInstances()
 {
     C3DScene* pScene = Get3DScene();
     if (pScene == nullptr || !m_pBattlefield) return;
-    const COrientation camera = pScene->GetCameraOrientation();
+    const int nCameraOctant = ProjectileOctant(pScene->GetCameraOrientation().GetAngle());
     for (const auto& pProjectile : m_pBattlefield->GetProjectiles()) {
         const CProjectile& projectile = *pProjectile;
         CBillboardInst* pInstance = pScene->GetBillboardInst(projectile.m_nInstanceId);
@@ -154,7 +251,7 @@ void CDDModeBattle3D::PlaceProjectileInstances()
         pInstance->m_vPosition = CVec3f(static_cast<float>(pt.x + m_ptFieldCorner.x),
                                         static_cast<float>(projectile.GetHeight()) + PLACED_LIFT,
                                         static_cast<float>(pt.y + m_ptFieldCorner.y));
-        pInstance->m_nRow = GetProjectileRow(projectile.GetStep(), camera);
+        pInstance->m_nRow = (GetProjectileOctant(projectile.m_nInstanceId, projectile.GetStep()) - nCameraOctant + 8) % 8;
         pInstance->m_nColumn = ProjectileFrame(projectile.GetFlightPhase());
     }
 }

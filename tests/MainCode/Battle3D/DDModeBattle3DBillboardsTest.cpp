@@ -487,6 +487,14 @@ TEST(DDModeBattle3DBillboardsTest, ProjectilesTurnWithTheCameraAndTakeTheirFrame
         EXPECT_EQ(pInstance->m_nColumn, c.nFrame) << c.dVertical;
         EXPECT_EQ(pInstance->m_vPosition.y, static_cast<float>(shot.GetHeight()) + 4.0f);
     }
+    // The id taken again by a shot heading east: its row comes from its own step, not the last one's.
+    const int nId = shot.m_nInstanceId;
+    shot.m_nInstanceId = -1;
+    battle.pField->GetProjectiles().Add(std::make_unique<CProjectile>(1, 100.0, 10.0, 0, 5, CPt2i(1, 0),
+                                                                      archer.GetPosition(), &archer, nullptr))
+        .m_nInstanceId = nId;
+    battle.pMode->PlaceProjectileInstances();
+    EXPECT_EQ(pInstance->m_nRow, 6);
 }
 
 TEST(DDModeBattle3DBillboardsTest, WeatherEffectsTakeTheirFrameAlphaAndScaleAndInactiveParticlesHide)
