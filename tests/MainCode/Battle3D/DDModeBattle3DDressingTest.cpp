@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "MainCode/Battle3D/DemoBattleModeFixture.h"
 #include "Engine3D/3DScrollScene.h"
 #include "Engine3D/MeshObject.h"
 #include "MainCode/Army/Army.h"
@@ -37,11 +38,6 @@
 
 namespace {
 
-int64_t FixedSeconds()
-{
-    return 777;
-}
-
 using StructureKey = std::tuple<int, int, int, int, unsigned, int, int>;
 
 std::vector<StructureKey> Keys(const CBattlefield& field)
@@ -62,30 +58,11 @@ const CTerrainObjMeshInfo* MeshOf(const CBattlefield& field, const CTerrain& str
     return nullptr;
 }
 
-class DDModeBattle3DDressingDemo : public CDemoDataFolderTest<> {
+class DDModeBattle3DDressingDemo : public CDemoBattleModeTest {
 protected:
-    void SetUp() override
-    {
-        CDemoDataFolderTest<>::SetUp();
-        if (IsSkipped()) return;
-        CDDModeBattle3D::SetSecondsClock(FixedSeconds);
-    }
-    void TearDown() override
-    {
-        CDDModeBattle3D::SetSecondsClock(nullptr);
-        CDemoDataFolderTest<>::TearDown();
-    }
-
     static std::unique_ptr<CDDModeBattle3D> Start(bool bCastle, bool bScene)
     {
-        std::string reason;
-        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(bCastle, reason);
-        EXPECT_EQ(reason, "");
-        if (!pInfo) return nullptr;
-        auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
-        if (bScene) pMode->AdoptScene(std::make_unique<C3DScrollScene>(nullptr));
-        EXPECT_EQ(pMode->Init(), S_OK);
-        return pMode;
+        return StartDemoBattle({.bCastle = bCastle, .bScene = bScene});
     }
 };
 

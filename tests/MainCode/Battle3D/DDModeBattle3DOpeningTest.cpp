@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "Common/DemoDataFolder.h"
+#include "MainCode/Battle3D/DemoBattleModeFixture.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Army/ArmyList.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
@@ -40,31 +41,12 @@ int64_t FixedSeconds()
     return 777;
 }
 
-class DDModeBattle3DOpeningDemo : public CDemoDataFolderTest<> {
+class DDModeBattle3DOpeningDemo : public CDemoBattleModeTest {
 protected:
-    void SetUp() override
-    {
-        CDemoDataFolderTest<>::SetUp();
-        if (IsSkipped()) return;
-        CDDModeBattle3D::SetSecondsClock(FixedSeconds);
-    }
-    void TearDown() override
-    {
-        CDDModeBattle3D::SetSecondsClock(nullptr);
-        CDemoDataFolderTest<>::TearDown();
-    }
-
     // The demo battle on the map, started; null (failed) when the description cannot be made.
     static std::unique_ptr<CDDModeBattle3D> Start(bool bCastle, bool bRecord)
     {
-        std::string reason;
-        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(bCastle, reason);
-        EXPECT_EQ(reason, "");
-        if (!pInfo) return nullptr;
-        pInfo->m_bRecordReplay = bRecord;
-        auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
-        EXPECT_EQ(pMode->Init(), S_OK);
-        return pMode;
+        return StartDemoBattle({.bCastle = bCastle, .bRecord = bRecord});
     }
 
     static std::set<int> Numbers(const CArmy& army)

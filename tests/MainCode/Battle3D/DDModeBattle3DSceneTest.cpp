@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "MainCode/Battle3D/DemoBattleModeFixture.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
@@ -30,11 +31,6 @@
 #include "battlescenario/BattleScenario.h"
 
 namespace {
-
-int64_t FixedSeconds()
-{
-    return 777;
-}
 
 uint32_t s_uNow = 1000;
 uint32_t TestClock()
@@ -73,39 +69,27 @@ TEST(DDModeBattle3DSceneCells, MoraleStrengthHealthAndOrderPictures)
         EXPECT_EQ(CDDModeBattle3D::GetOrderPicture(c.nCode), c.nPicture) << c.nCode;
 }
 
-class DDModeBattle3DSceneDemo : public CDemoDataFolderTest<> {
+class DDModeBattle3DSceneDemo : public CDemoBattleModeTest {
 protected:
     void SetUp() override
     {
-        CDemoDataFolderTest<>::SetUp();
+        CDemoBattleModeTest::SetUp();
         if (IsSkipped()) return;
-        CDDModeBattle3D::SetSecondsClock(FixedSeconds);
         CDDModeBattle3D::SetMillisecondClock(TestClock);
         s_uNow = 1000;
     }
     void TearDown() override
     {
-        CDDModeBattle3D::SetSecondsClock(nullptr);
         CDDModeBattle3D::SetMillisecondClock(nullptr);
-        CDemoDataFolderTest<>::TearDown();
+        CDemoBattleModeTest::TearDown();
     }
 
     // The demo field battle with slot 0 the local player's, drawn on a scene without a renderer (or headless),
     // the loading box closed.
     static std::unique_ptr<CDDModeBattle3D> Start(bool bScene, bool bLocal = true)
     {
-        std::string reason;
-        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
-        EXPECT_EQ(reason, "");
-        if (!pInfo) return nullptr;
-        if (bLocal) {
-            pInfo->m_Sides[0].m_Player.m_nControllerKind = CPlayer::CONTROLLER_HUMAN;
-            pInfo->m_Sides[0].m_Player.m_nPlayerId = PLAYER_GetLocalPlayerId();
-        }
-        auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
-        if (bScene) pMode->AdoptScene(std::make_unique<C3DScrollScene>(nullptr));
-        EXPECT_EQ(pMode->Init(), S_OK);
-        pMode->CloseDialog();
+        std::unique_ptr<CDDModeBattle3D> pMode = StartDemoBattle({.bScene = bScene, .bLocal = bLocal});
+        if (pMode) pMode->CloseDialog();
         return pMode;
     }
 
