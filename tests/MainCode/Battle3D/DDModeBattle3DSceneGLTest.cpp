@@ -61,6 +61,8 @@ TEST_F(DDModeBattle3DSceneDemoGL, TheFieldThePanelAndTheMinimapAreDrawn)
     EXPECT_EQ(scene.GetFieldRect(), CRect(0, 0, 20000, 16000));
     CArmy* pArmy = m_pMode->GetBattlefield()->GetArmies().FindBySlot(0);
     ASSERT_NE(pArmy, nullptr);
+    // Looking north: the minimap's frame turns with the view.
+    scene.SetHeading(COrientation(360, 0));
     scene.CentreOnPoint(pArmy->CalculatePosition());
     m_pRenderer->Setup3DState();
     scene.PrepareForRendering();
