@@ -91,6 +91,8 @@ inline constexpr SBattleIdRange BATTLE_DRESSING_OBJECT_RANGES[] = {
 // --- end of scene objects and meshes ---
 
 // --- screen sprites and image sets ---
+// A reserve's marker on the minimap: its division number added.
+inline constexpr int BATTLE_RESERVE_MARKER_SPRITE_FIRST = 20307;
 // The HUD's screen sprites (and buttons) of the scene's construction, order panels, portraits and icons. The
 // icons' ranges are a base plus the division number (0 to 24).
 inline constexpr SBattleIdRange BATTLE_HUD_SPRITE_IDS[] = {
@@ -109,7 +111,7 @@ inline constexpr SBattleIdRange BATTLE_HUD_SPRITE_IDS[] = {
     {"side panel portraits", 142, 25},
     {"minimap picture", 294, 1},
     {"minimap frame", 295, 1},
-    {"reserve minimap markers", 20307, 25},
+    {"reserve minimap markers", BATTLE_RESERVE_MARKER_SPRITE_FIRST, 25},
     {"large portrait red cross", 20741, 25},
     {"small portrait stars", 20870, 25},
     {"small portrait ruler", 21074, 25},

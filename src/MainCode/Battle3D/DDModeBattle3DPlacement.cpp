@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "BattleSceneIds.h"
+#include "Engine/DDSprite.h"
 #include "Engine3D/3DScrollScene.h"
 #include "Engine3D/Billboard.h"
 #include "Engine3D/BillboardInst.h"
@@ -212,6 +213,11 @@ void CDDModeBattle3D::PlaceDivisionMarkers(CDivision& division)
     PlaceOnField(*pCentre, division.GetPosition());
     PlaceOnField(*pObjective, division.m_CurrentOrder.GetPosition());
     pObjective->m_vPosition.z -= OBJECTIVE_BEHIND;
+    // A reserve that has come onto the field no longer waits on the minimap.
+    CDDSprite* pReserve = pScene->GetSprite(BATTLE_RESERVE_MARKER_SPRITE_FIRST + n);
+    if (pReserve != nullptr && !pReserve->IsHidden() && m_pBattlefield &&
+        m_pBattlefield->GetBounds().Contains(division.GetPosition()))
+        pReserve->SetVisible(false);
 }
 
 void CDDModeBattle3D::SetStructureFrames()

@@ -2,6 +2,8 @@
 // portraits, the minimap and the reserves' minimap markers.
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
+#include "MainCode/Battle3D/BattleSceneIds.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -52,7 +54,7 @@ constexpr int SKY_BOX_ID = 35104;
 constexpr int SKY_BOX_TEXTURE_BASE = 33979500;
 constexpr int TERRAIN_SKIRT_ID = 45108;
 
-constexpr int RESERVE_MARKER_SPRITE_BASE = 20307;
+constexpr int RESERVE_MARKER_SPRITE_BASE = BATTLE_RESERVE_MARKER_SPRITE_FIRST;
 constexpr int RESERVE_MARKER_LAYER = 25075;
 
 std::string WithDataPrefix(const std::string& path)

@@ -459,6 +459,26 @@ TEST(DDModeBattle3DBillboardsTest, DivisionMarkersShowOnlyForASelectedDivisionWi
     division.m_Battalions.Add(pBattalion);
 }
 
+TEST(DDModeBattle3DBillboardsTest, ASelectedDivisionOnTheFieldHidesItsReserveMarker)
+{
+    SSceneBattle battle;
+    battle.AddUnit(CPt2i(500, 500));
+    CDivision& division = *battle.force.pDivision;
+    battle.Start();
+    CDDImageSet* pSet = battle.pScene->NewImageSet("none.bmp", 9999, 1, 1, nullptr, false);
+    CDDSprite* pReserve = battle.pScene->NewSprite2(pSet, BATTLE_RESERVE_MARKER_SPRITE_FIRST + LOCAL_DIVISION, 0, 0, 0);
+    ASSERT_NE(pReserve, nullptr);
+    division.m_bSelected = true;
+    const CRect bounds = battle.pField->GetBounds();
+    // The bounds are half-open: their right edge lies outside.
+    division.m_ptPosition = CPt2i(bounds.right, bounds.top);
+    battle.pMode->PlaceDivisionMarkers(division);
+    EXPECT_FALSE(pReserve->IsHidden());
+    division.m_ptPosition = CPt2i(bounds.right - 1, bounds.top);
+    battle.pMode->PlaceDivisionMarkers(division);
+    EXPECT_TRUE(pReserve->IsHidden());
+}
+
 TEST(DDModeBattle3DBillboardsTest, ProjectilesTurnWithTheCameraAndTakeTheirFrameFromTheFlightPhase)
 {
     SSceneBattle battle;
