@@ -30,7 +30,6 @@
 namespace {
 
 constexpr unsigned SCENE_POINT_FLAG = 0x40;
-constexpr uint32_t RENDER_FLAG_MINIMAP_OBJECT = 0x800;
 constexpr int HIGHLIGHT_BILLBOARD = 6545;
 constexpr int CENTRE_MARKER_BILLBOARD = 6546;
 constexpr int OBJECTIVE_MARKER_BILLBOARD = 6547;
@@ -154,7 +153,7 @@ void CDDModeBattle3D::CreateUnitInstances(C3DScrollScene& scene, CUnit& unit)
     }
     const int nColour = GetArmyColour(unit.m_nArmySlot);
     if (CDDSprite* pDot = scene.NewScreenSprite1(UNIT_DOT_SET_FIRST + nColour, nKey + UNIT_DOT_SPRITE_OFFSET, -1, -1, -1)) {
-        pDot->AddFlags(RENDER_FLAG_MINIMAP_OBJECT);
+        pDot->AddFlags(RENDER_FLAG_TURNS_WITH_VIEW);
         unit.SetMapMarker(pDot);
     }
     if (unit.m_nArmySlot != m_nLocalArmySlot) return;
