@@ -115,6 +115,15 @@ std::string Quoted(const char* pszText)
     return std::string("\"") + (pszText ? pszText : "") + "\"";
 }
 
+// The ending of a box's closing line: " keys=K1,K2,..." with the text keys the box shows, in text-id order
+// ("-" for none).
+[[maybe_unused]] std::string KeysEnding(const std::vector<std::string>& keys)
+{
+    std::string text = " keys=";
+    for (size_t i = 0; i < keys.size(); ++i) text += (i > 0 ? "," : "") + keys[i];
+    return keys.empty() ? text + "-" : text;
+}
+
 using Describer = std::function<std::string(CDDDialog&)>;
 
 // The bare mode: no scene of its own but a blank background, the dialog as its child, the line printed
@@ -444,6 +453,9 @@ const std::map<std::string, SKind>& Kinds()
         {"heads", {MakeHeads, {"count"}}},
         {"generals", {MakeGenerals, {"count", "budget", "taken"}}},
         {"personnel", {MakePersonnel, {"person", "lobby", "budget"}}},
+        // The world's event boxes.
+        // The treaty boxes.
+        // The battle boxes.
     };
     return s_kinds;
 }
