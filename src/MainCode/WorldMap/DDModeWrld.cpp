@@ -226,9 +226,14 @@ void CDDModeWrld::DescribeCampaign(CSavedGameSlotInfo& info)
     std::snprintf(szFlag, sizeof szFlag, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
                   pClan->m_nFlagNumber < 0 ? 0 : pClan->m_nFlagNumber);
     info.m_strFlagPicture = szFlag;
-    if (const CPerson* pRuler = pClan->m_pRuler) {
+    if (CPerson* pRuler = pClan->m_pRuler) {
         info.m_nLeaderId = pRuler->m_nId;
         info.m_strLeaderName = Wide(pRuler->m_szFullName);
-        info.m_strLeaderPortrait = pRuler->m_szPortraitFile;
+        // The slot keeps the bare name of the ruler's small portrait, which the save dialog finds in the
+        // portraits' folder (a stored path would be refused as a picture outside it).
+        std::string portrait = pRuler->GetPortraitFileName(true);
+        portrait.erase(0, portrait.find_last_of("\\/") + 1);
+        if (portrait.size() >= 4) portrait.replace(portrait.size() - 4, 4, "Mini.bmp");
+        info.m_strLeaderPortrait = portrait.c_str();
     }
 }

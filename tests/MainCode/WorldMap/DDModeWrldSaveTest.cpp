@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/CampaignFixture.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/SavedGameSlotInfo.h"
 #include "Platform/PathResolver.h"
 #include "System/AtomicWrite.h"
 #include "WorldMapFixture.h"
@@ -158,3 +160,33 @@ TEST_F(DDModeWrldSaveTest, FailedSavesLeaveTheFileAsItWas)
 }
 
 } // namespace
+
+// The slot's description names the ruler's small portrait by its bare name, whatever folder the person's
+// portrait path carries, and reads back.
+TEST_F(DDModeWrldSaveTest, SlotDescriptionNamesTheRulersSmallPortrait)
+{
+    ASSERT_TRUE(m_pMode);
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CNation* pClan = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
+    ASSERT_TRUE(pClan && pClan->m_pRuler);
+    const struct {
+        const char* pszStored;
+        const char* pszDescribed;
+    } cases[] = {
+        {"images\\cmn\\portraits\\cmn_icon_Portrait3.bmp", "cmn_icon_Portrait3Mini.bmp"},
+        {"images/cmn/portraits/cmn_icon_Portrait4Bttl.bmp", "cmn_icon_Portrait4Mini.bmp"},
+        {"cmn_icon_Portrait5.bmp", "cmn_icon_Portrait5Mini.bmp"},
+    };
+    for (const auto& c : cases) {
+        std::snprintf(pClan->m_pRuler->m_szPortraitFile, CPerson::PORTRAIT_SIZE, "%s", c.pszStored);
+        CSavedGameSlotInfo info;
+        m_pMode->DescribeCampaign(info);
+        EXPECT_EQ(info.m_strLeaderPortrait.GetText(), c.pszDescribed) << c.pszStored;
+        // The description reads back: a slot saved with a path in it read as empty the next time.
+        const std::string path = (m_dir / "slot.slt").string();
+        ASSERT_TRUE(info.SaveToFile(path.c_str()));
+        CSavedGameSlotInfo read;
+        EXPECT_TRUE(read.LoadFromFile(path.c_str())) << c.pszStored;
+        EXPECT_EQ(read.m_strLeaderPortrait.GetText(), c.pszDescribed) << c.pszStored;
+    }
+}
