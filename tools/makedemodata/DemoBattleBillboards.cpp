@@ -15,8 +15,8 @@ namespace {
 
 constexpr int FIGURE_WIDTH = 16;
 constexpr int FIGURE_HEIGHT = 24;
-// The civilisations and clans of the demo and opening battles' armies.
-constexpr int DEMO_CIVILIZATIONS[] = {6, 9};
+// Every civilisation (the opening battles' armies come from several), and the clans with sheets of their own.
+constexpr int DEMO_CIVILIZATIONS[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr int DEMO_CLANS[] = {-1, 12, 9, 22};
 constexpr int EFFECT_FILE_IDS[][2] = {{9653, 9654}, {9662, 9677}, {9686, 9686}, {9699, 9702},
                                       {9707, 9714}, {9723, 9724}, {9774, 9776}, {9786, 9786}};
