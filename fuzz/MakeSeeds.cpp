@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/ImageShrinkData.h"
 #include "Engine3D/Mesh.h"
 #include "Engine3D/MeshList.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
@@ -74,7 +75,7 @@ void AddDemoFiles(const fs::path& demo)
         {".wav", {"Wav"}},       {".obj", {"Obj"}},            {".mmf", {"MeshList"}},
         {".luf", {"Font"}},      {".ted", {"Battlefield"}},    {".ste", {"CampaignList"}},
         {".opt", {"Options"}},   {".ini", {"InputParams"}},
-        {".edb", {"EventDatabase"}},     {".map", {"TextKeyMap"}}, {".cdb", {"ColorConversion"}},
+        {".edb", {"EventDatabase"}}, {".isd", {"ImageShrinkData"}},     {".map", {"TextKeyMap"}}, {".cdb", {"ColorConversion"}},
     };
     for (const auto& entry : fs::recursive_directory_iterator(demo)) {
         if (!entry.is_regular_file()) continue;
@@ -167,6 +168,20 @@ void AddMeshRecords(const fs::path& demo)
     }
 }
 
+// A unit sheet's frame data of 2 x 2 cells, each packed into the sheet's top-left corner.
+void AddFrameDataRecords()
+{
+    AddWritten("ImageShrinkData", "grid2x2", [](CFile& out) {
+        CImageShrinkData cells;
+        if (!cells.Allocate(2, 2)) return false;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                cells.SetCell(r, c, CRect(c * 16, r * 24, c * 16 + 16, r * 24 + 24),
+                              CRect(c * 16 + 2, r * 24 + 1, c * 16 + 14, r * 24 + 23), CRect(0, 0, 12, 22));
+        return cells.Write(out);
+    });
+}
+
 void AddShellRecords()
 {
     AddWritten("Options", "options", [](CFile& out) { return COptionsInfo().Write(out); });
@@ -223,6 +238,7 @@ int main(int argc, char** argv)
     AddCampaignRecords(demo);
     AddMeshRecords(demo);
     AddShellRecords();
+    AddFrameDataRecords();
     const size_t nMaxBytes = size_t(nMax);
     if (!WriteSeeds(argv[2], nMaxBytes)) {
         std::fprintf(stderr, "makefuzzseeds: could not write into '%s'\n", argv[2]);
