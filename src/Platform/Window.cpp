@@ -13,6 +13,9 @@
 #include <dlfcn.h>
 #include <link.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,6 +108,21 @@ void KeepGLDriversLoaded()
 #else
 void KeepGLDriversLoaded() {}
 #endif
+
+// A software OpenGL driver hands each swapped frame to the window through buffers of the frame's size, taken
+// and freed again every frame. Blocks that large come from fresh memory mappings by default, each of whose
+// pages is faulted in and cleared every frame (a third of the world map's time at rest); kept in the heap
+// they are reused.
+void KeepFrameSizedBlocksInTheHeap()
+{
+#if defined(__GLIBC__)
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    });
+#endif
+}
 
 } // namespace
 
@@ -237,6 +255,7 @@ bool CPlatWindow::CreateContext()
         return false;
     }
     KeepGLDriversLoaded();
+    KeepFrameSizedBlocksInTheHeap();
     // Vertical sync where the display has it; SwapBuffers' cap covers the displays without.
     SDL_GL_SetSwapInterval(1);
     return true;
