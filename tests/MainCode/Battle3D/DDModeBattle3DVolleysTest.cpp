@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "Common/AllocationCount.h"
 #include "Engine3D/3DScene.h"
 #include "Engine3D/BillboardInst.h"
 #include "Engine3D/MeshObject.h"
@@ -244,10 +245,13 @@ TEST(DDModeBattle3DVolleysTest, VolleysFlyInTheInstancesOfEndedFlightsSoTheirSto
     const CBillboardInstMap& instances = scene.GetBillboardInsts();
     std::set<const CBillboardInst*> storage;
     int nMostInFlight = 0;
+    const bool bCounted = TEST_CanCountAllocations();
+    long nWarmAllocations = 0;
     for (int nFrame = 0; nFrame < 30; ++nFrame) {
         // Every frame one of the archers looses a flight of three steps.
         battle.StartFiring(*archers[size_t(nFrame % 3)], 2, 6, 6, 3);
-        battle.pMode->ProcessVolleys();
+        const long nAllocations = TEST_CountAllocations([&] { battle.pMode->ProcessVolleys(); });
+        if (nFrame >= 10) nWarmAllocations += nAllocations;
         ASSERT_EQ(instances.GetCount(), battle.InFlight());
         for (const auto& pShot : battle.pField->GetProjectiles()) {
             const CBillboardInst* pInstance = scene.GetBillboardInst(pShot->m_nInstanceId);
@@ -259,6 +263,7 @@ TEST(DDModeBattle3DVolleysTest, VolleysFlyInTheInstancesOfEndedFlightsSoTheirSto
     }
     EXPECT_GT(nMostInFlight, 1);
     EXPECT_EQ(static_cast<int>(storage.size()), nMostInFlight);
+    if (bCounted) EXPECT_EQ(nWarmAllocations, 0) << "the volleys of a warm fight allocate nothing";
 }
 
 TEST(DDModeBattle3DVolleysTest, AFrameOfShotsMakesOneSoundDrawOnlyWhenTheLastShootersBattalionHasMoreThanOneUnitOnTheField)
