@@ -32,7 +32,7 @@ public:
     float m_fWidthFactor = 1.0f;         // applied to the right edge
     float m_fHeightFactor = 1.0f;        // applied to the bottom edge
     int m_nAxisFlags = 2;                // 1, 2, 4: turned about x, y, z by the rotation
-    CMaterial m_material;                // its tint (a dead soldier's darkening) starts the second line
     CQuatf m_qRotation;
+    CMaterial m_material;                // its tint (a dead soldier's darkening) lies in the second line
     int m_anExtra[6] = {};
 };

@@ -244,7 +244,7 @@ TEST(DDModeBattle3DVolleysTest, VolleysFlyInTheInstancesOfEndedFlightsSoTheirSto
     for (int i = 0; i < 3; ++i) archers.push_back(&battle.AddShooter(ARCHER, 0));
     const CBillboardInstMap& instances = scene.GetBillboardInsts();
     std::set<const CBillboardInst*> storage;
-    int nMostInFlight = 0;
+    int nMostInFlight = 0, nWarmStorage = 0;
     const bool bCounted = TEST_CanCountAllocations();
     long nWarmAllocations = 0;
     for (int nFrame = 0; nFrame < 30; ++nFrame) {
@@ -259,10 +259,14 @@ TEST(DDModeBattle3DVolleysTest, VolleysFlyInTheInstancesOfEndedFlightsSoTheirSto
             storage.insert(pInstance);
         }
         nMostInFlight = std::max(nMostInFlight, battle.InFlight());
-        EXPECT_LE(instances.GetCount() + instances.GetSpareCount(), nMostInFlight) << nFrame;
+        // A frame's launch comes before its ended flights leave: one instance more than stay in flight.
+        const int nStorage = instances.GetCount() + instances.GetSpareCount();
+        EXPECT_LE(nStorage, nMostInFlight + 1) << nFrame;
+        if (nFrame == 10) nWarmStorage = nStorage;
+        if (nFrame > 10) EXPECT_EQ(nStorage, nWarmStorage) << nFrame;
     }
     EXPECT_GT(nMostInFlight, 1);
-    EXPECT_EQ(static_cast<int>(storage.size()), nMostInFlight);
+    EXPECT_LE(static_cast<int>(storage.size()), nWarmStorage);
     if (bCounted) EXPECT_EQ(nWarmAllocations, 0) << "the volleys of a warm fight allocate nothing";
 }
 
