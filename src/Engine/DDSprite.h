@@ -13,7 +13,7 @@ class CDDImageSet;
 // Layers are capped here so that tooltips (at this layer) stay on top.
 constexpr int SPRITE_MAX_LAYER = 0x7fff;
 
-class CDDSprite : public CDDRenderObject {
+class alignas(64) CDDSprite : public CDDRenderObject {
 public:
     // Width and height are the set's cell size (0 without a set).
     CDDSprite(int nID, int x, int y, int nLayer, CDDImageSet* pImageSet);
@@ -89,7 +89,11 @@ protected:
 private:
     void MoveChildren(int dx, int dy);
 
+    // What moving and showing a sprite reads besides the base's fields comes first, so that a sprite moved in
+    // every frame (a soldier's minimap dot) is read in two cache lines.
     CDDSpriteList m_children;
+    CDDSprite* m_pParent = nullptr;
+    int m_nVisibilitySwitchable = 1;
     bool m_bKeepsOwnVisibility = false;
     bool m_bNoHitTest = false;
     CRect m_sourceRect;
@@ -102,7 +106,5 @@ private:
     std::unique_ptr<CDDImageSet> m_pTooltipSet;
     std::unique_ptr<CDDSprite> m_pTooltip;
     int m_nTooltipEnabled = 1;
-    CDDSprite* m_pParent = nullptr;
-    int m_nVisibilitySwitchable = 1;
     float m_fZoom = 1.0f;
 };

@@ -161,21 +161,29 @@ CBillboardInst* C3DScene::NewBillboardInst(int nInstanceId, int nBillboardId, bo
 {
     CBillboard* pBillboard = m_billboards.Find(nBillboardId);
     if (!pBillboard) return nullptr;
-    auto pInstance = std::make_unique<CBillboardInst>();
-    pInstance->m_pBillboard = pBillboard;
-    pInstance->m_nId = nInstanceId;
-    return m_instances[bSecond ? 1 : 0].Add(std::move(pInstance));
+    CBillboardInst* pInstance = m_instances[bSecond ? 1 : 0].Create(nInstanceId);
+    if (pInstance) pInstance->m_pBillboard = pBillboard;
+    return pInstance;
 }
 
 void C3DScene::RemoveBillboardInst(int nId, bool bSecond, bool bDestroy, std::unique_ptr<CBillboardInst>* pTaken)
 {
-    std::unique_ptr<CBillboardInst> pInstance = m_instances[bSecond ? 1 : 0].Remove(nId);
-    // An instance removed from the first map must not stay in this frame's visible list.
-    if (pInstance) {
-        const auto itEnd = m_visible.begin() + long(m_nVisible);
-        m_nVisible -= size_t(itEnd - std::remove(m_visible.begin(), itEnd, pInstance.get()));
+    CBillboardInstMap& instances = m_instances[bSecond ? 1 : 0];
+    // An instance destroyed leaves its storage to the next new one.
+    CBillboardInst* pRemoved = nullptr;
+    if (!bDestroy && pTaken) {
+        if (std::unique_ptr<CBillboardInst> pInstance = instances.Remove(nId)) {
+            pRemoved = pInstance.get();
+            *pTaken = std::move(pInstance);
+        }
+    } else {
+        pRemoved = instances.Recycle(nId);
     }
-    if (pInstance && !bDestroy && pTaken) *pTaken = std::move(pInstance);
+    // An instance removed from the first map must not stay in this frame's visible list.
+    if (pRemoved) {
+        const auto itEnd = m_visible.begin() + long(m_nVisible);
+        m_nVisible -= size_t(itEnd - std::remove(m_visible.begin(), itEnd, pRemoved));
+    }
 }
 
 void C3DScene::SetFog(int nColour, float fDensity, float fStart, float fEnd, int nMode)

@@ -72,8 +72,8 @@ public:
     CBillboardInst* NewBillboardInst(int nInstanceId, int nBillboardId, bool bSecond);
     // Looks only in the first instance map.
     CBillboardInst* GetBillboardInst(int nId) const { return m_instances[0].Find(nId); }
-    // The scene owns the instances of both maps: the instance is deleted unless bDestroy is clear
-    // and pTaken receives it.
+    // The scene owns the instances of both maps: the instance is destroyed unless bDestroy is clear
+    // and pTaken receives it; a destroyed instance's storage serves the next NewBillboardInst.
     void RemoveBillboardInst(int nId, bool bSecond, bool bDestroy, std::unique_ptr<CBillboardInst>* pTaken = nullptr);
     const CBillboardInstMap& GetBillboardInsts() const { return m_instances[0]; }
 

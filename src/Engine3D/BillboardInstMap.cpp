@@ -1,5 +1,7 @@
-// CBillboardInstMap: adding, finding and removing instances by id.
+// CBillboardInstMap: adding, finding and removing instances by id, and the spare entries of removed instances.
 #include "Engine3D/BillboardInstMap.h"
+
+#include <memory>
 
 CBillboardInst* CBillboardInstMap::Add(std::unique_ptr<CBillboardInst> pInstance)
 {
@@ -9,6 +11,26 @@ CBillboardInst* CBillboardInstMap::Add(std::unique_ptr<CBillboardInst> pInstance
     it->second = std::move(pInstance);
     m_bOrderedValid = false;
     return it->second.get();
+}
+
+CBillboardInst* CBillboardInstMap::Create(int nId)
+{
+    if (m_spare.empty()) {
+        auto pInstance = std::make_unique<CBillboardInst>();
+        pInstance->m_nId = nId;
+        return Add(std::move(pInstance));
+    }
+    if (m_instances.contains(nId)) return nullptr;
+    Map::node_type entry = std::move(m_spare.back());
+    m_spare.pop_back();
+    entry.key() = nId;
+    CBillboardInst* pInstance = entry.mapped().get();
+    std::destroy_at(pInstance);
+    std::construct_at(pInstance);
+    pInstance->m_nId = nId;
+    m_instances.insert(std::move(entry));
+    m_bOrderedValid = false;
+    return pInstance;
 }
 
 CBillboardInst* CBillboardInstMap::Find(int nId) const
@@ -27,9 +49,19 @@ std::unique_ptr<CBillboardInst> CBillboardInstMap::Remove(int nId)
     return pInstance;
 }
 
+CBillboardInst* CBillboardInstMap::Recycle(int nId)
+{
+    const auto it = m_instances.find(nId);
+    if (it == m_instances.end()) return nullptr;
+    m_spare.push_back(m_instances.extract(it));
+    m_bOrderedValid = false;
+    return m_spare.back().mapped().get();
+}
+
 void CBillboardInstMap::DeleteAll()
 {
     m_instances.clear();
+    m_spare.clear();
     m_ordered.clear();
     m_bOrderedValid = true;
 }

@@ -7,19 +7,25 @@
 
 #include "Engine3D/BillboardInst.h"
 
-#pragma once
-
 class CBillboardInstMap {
 public:
     using Map = std::map<int, std::unique_ptr<CBillboardInst>>;
 
     // Stores the instance under its id; an id already present is refused (null, instance deleted).
     CBillboardInst* Add(std::unique_ptr<CBillboardInst> pInstance);
+    // A new instance under the id, made in the storage of one that Recycle took out when there is one (so that
+    // instances coming and going every frame allocate nothing); an id already present is refused (null).
+    CBillboardInst* Create(int nId);
     CBillboardInst* Find(int nId) const;
     // Takes the entry out and hands the instance over; null when absent.
     std::unique_ptr<CBillboardInst> Remove(int nId);
+    // Takes the entry out and keeps its storage for a later Create; the instance taken out, which stays valid
+    // until then, or null when absent.
+    CBillboardInst* Recycle(int nId);
     void DeleteAll();
     int GetCount() const { return static_cast<int>(m_instances.size()); }
+    // The instances kept by Recycle for Create.
+    int GetSpareCount() const { return static_cast<int>(m_spare.size()); }
     // The instances in ascending id as a flat array, kept until the map changes (frames walk it).
     const std::vector<CBillboardInst*>& GetOrdered() const;
 
@@ -28,6 +34,8 @@ public:
 
 private:
     Map m_instances;
+    // Entries taken out by Recycle, each with its instance.
+    std::vector<Map::node_type> m_spare;
     mutable std::vector<CBillboardInst*> m_ordered;
     mutable bool m_bOrderedValid = true;
 };

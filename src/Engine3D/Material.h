@@ -20,13 +20,14 @@ public:
 
     bool operator==(const CMaterial& other) const = default;
 
+    // The tint and its factors first: a frame's passes tint billboard instances without reaching the rest.
     bool m_bTint;               // billboards: colours multiplied by the colour factor
+    float m_afColourFactor[4];  // the colour faces are drawn with; billboards: tint factors
     float m_afAmbient[4];       // RGBA
     float m_afDiffuse[4];
     float m_afSpecular[4];
     float m_fShininess;
     float m_afEmission[4];      // animated by CMeshObject::Blink
-    float m_afColourFactor[4];  // the colour faces are drawn with; billboards: tint factors
     int m_nMagFilter;           // 0 nearest, 1 linear
     int m_nMinFilter;           // the renderer's minification filter code
     int m_nWrap;                // 0 repeat, 1 clamp to edge, other values clamp

@@ -149,6 +149,44 @@ TEST_F(C3DSceneTest, BillboardsAndInstanceMaps)
     EXPECT_EQ(m_scene.GetVisibleCount(), 0) << "a removed instance leaves the visible list";
 }
 
+TEST_F(C3DSceneTest, ADestroyedInstancesStorageServesTheNextNewInstanceAsNew)
+{
+    ASSERT_NE(m_scene.NewBillboard(2, 200, false), nullptr);
+    CBillboardInst* pOld = AddInstance(10, 5.0f, 6.0f, 3, 1.5f);
+    pOld->m_nRow = 2;
+    pOld->m_bVisible = false;
+    pOld->m_material.m_bTint = true;
+    AddInstance(20, 0.0f, 0.0f);
+    m_scene.BuildVisibleInstanceList(nullptr);
+    m_scene.RemoveBillboardInst(10, false, true);
+    EXPECT_EQ(m_scene.GetBillboardInsts().GetSpareCount(), 1);
+    EXPECT_EQ(m_scene.NewBillboardInst(20, 2, false), nullptr) << "an id present is refused, the spare kept";
+    EXPECT_EQ(m_scene.GetBillboardInsts().GetSpareCount(), 1);
+
+    CBillboardInst* pNew = m_scene.NewBillboardInst(30, 2, false);
+    ASSERT_EQ(pNew, pOld);
+    EXPECT_EQ(m_scene.GetBillboardInsts().GetSpareCount(), 0);
+    EXPECT_EQ(pNew->GetId(), 30);
+    EXPECT_EQ(pNew->m_pBillboard, m_scene.GetBillboard(2));
+    EXPECT_EQ(pNew->m_vPosition.x, 0.0f);
+    EXPECT_EQ(pNew->m_vPosition.z, 0.0f);
+    EXPECT_EQ(pNew->m_nGroup, 0);
+    EXPECT_EQ(pNew->m_fDepthBias, 0.0f);
+    EXPECT_EQ(pNew->m_nRow, 0);
+    EXPECT_TRUE(pNew->m_bVisible);
+    EXPECT_FALSE(pNew->m_material.m_bTint);
+    EXPECT_EQ(m_scene.GetBillboardInst(10), nullptr);
+    m_scene.BuildVisibleInstanceList(nullptr);
+    EXPECT_EQ(Ids(m_scene.GetVisibleInstances()), (std::vector<int>{20, 30}));
+
+    // An instance handed over keeps its storage away from the scene.
+    std::unique_ptr<CBillboardInst> pTaken;
+    m_scene.RemoveBillboardInst(30, false, false, &pTaken);
+    EXPECT_EQ(pTaken.get(), pNew);
+    EXPECT_EQ(m_scene.GetBillboardInsts().GetSpareCount(), 0);
+    EXPECT_NE(m_scene.NewBillboardInst(40, 1, false), pNew);
+}
+
 TEST_F(C3DSceneTest, VisibleListCullsSpheresWhollyBehindAPlane)
 {
     m_scene.BuildVisibleInstanceList(nullptr);

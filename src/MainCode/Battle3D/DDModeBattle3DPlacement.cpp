@@ -50,7 +50,8 @@ int ProjectileFrame(int nPhase)
 
 void DarkenDeadUnit(CMaterial& material)
 {
-    material.m_bTint = true;
+    // Written only when it changes: a long-dead soldier's instance stays clean in the cache.
+    if (!material.m_bTint) material.m_bTint = true;
     float* c = material.m_afColourFactor;
     if (c[0] > DEAD_RED_FLOOR)
         for (int i = 0; i < 3; ++i) c[i] *= DEAD_DARKENING;
@@ -115,22 +116,18 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
 
 namespace {
 
-// The parts of a unit the unit pass reads, fetched ahead: the pass walks thousands of units that the
+// The cache lines of a unit the unit pass reads, fetched ahead: the pass walks thousands of units that the
 // simulation frame has pushed out of the cache.
 void PrefetchUnit(const CUnit& unit)
 {
+    __builtin_prefetch(&unit.m_ptPosition);
     __builtin_prefetch(&unit.m_bAlive);
     __builtin_prefetch(&unit.m_nArmySlot);
-    __builtin_prefetch(&unit.m_ptPosition);
     __builtin_prefetch(&unit.m_vPosition);
     __builtin_prefetch(&unit.m_dHeight);
     __builtin_prefetch(&unit.m_Facing);
     __builtin_prefetch(&unit.m_nAnimFrame);
-    __builtin_prefetch(&unit.m_rcOccupied);
     __builtin_prefetch(&unit.m_pMapMarker);
-    __builtin_prefetch(&unit.m_nBattalionNo);
-    __builtin_prefetch(&unit.m_bMarkerOnMap);
-    __builtin_prefetch(&unit.m_bSelected);
 }
 
 constexpr size_t UNIT_PREFETCH_AHEAD = 12;

@@ -389,12 +389,26 @@ public:
     // Pass stamp of the battlefield's queries that count each unit once.
     mutable unsigned m_nQueryStamp = 0;
     int m_anRoleIds[3] = {0, 0, 0};
-    // The rectangle placement tries, relative to the position.
-    CRect m_rcOccupied{-10, -10, 10, 10};
     int m_nStrengthBase = 10;
     double m_dStrengthFactorA = 1.0;
     double m_dStrengthFactorB = 1.0;
     int m_nSecondValue = 0;
+
+    // What a rendered frame's unit pass reads and writes of a unit besides the step's fields above, in a cache
+    // line of its own: its billboard's key and view test, its highlight and its minimap marker.
+    alignas(64) CDDSprite* m_pMapMarker = nullptr;
+    // The rectangle placement tries, relative to the position.
+    CRect m_rcOccupied{-10, -10, 10, 10};
+    // Marker frames shown: the marker's position and visibility as the display last set them.
+    CPt2i m_ptMarker = PT2I_NONE;
+    int m_nBattalionNo = -1;
+    int m_nDivisionNo = -1;
+    int m_nIndexInBattalion = -1;
+    int m_nMaxHitPoints = 200;
+    bool m_bMarkerVisible = true;
+    bool m_bMarkerOnMap = false;
+    // The player has it selected, with its division.
+    bool m_bSelected = false;
 
     // The rest of the unit's record.
     bool m_bMarkerShown = false;
@@ -417,7 +431,6 @@ public:
     int m_nVolleyDelayCounter = 0;
     int m_nVolleyDelay = 0;
     CDDSprite* m_pSprite = nullptr;
-    CDDSprite* m_pMapMarker = nullptr;
     double m_dToughFighting = 0.0;
     double m_dToughStanding = 0.0;
     double m_dToughMoving = 0.0;
@@ -427,24 +440,14 @@ public:
     int m_nEvasion = 50;
     double m_dMass = 0.0;
     double m_dBaseSpeed = 0.0;
-    bool m_bMarkerVisible = true;
     void* m_pGoal = nullptr;
     CPt2i m_ptGoal;
-    int m_nMaxHitPoints = 200;
-    int m_nBattalionNo = -1;
-    int m_nDivisionNo = -1;
-    int m_nIndexInBattalion = -1;
     double m_dMorale = 0.0;
     int m_nHoldA = 0;
     int m_nHoldB = 0;
     CPt2iList m_PathTrail;
-    // Marker frames shown: the marker's position and visibility as the display last set them.
-    CPt2i m_ptMarker = PT2I_NONE;
-    bool m_bMarkerOnMap = false;
     // Enemies it has brought down; a routing unit with kills shakes its battalion more.
     int m_nKills = 0;
-    // The player has it selected, with its division.
-    bool m_bSelected = false;
 
 private:
     // Siege steps (UnitSiege.cpp).

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -591,6 +593,47 @@ TEST(DDModeBattle3DBillboardsTest, TheRenderedFramesPassesAllocateNothing)
         }
     });
     EXPECT_EQ(nAllocations, 0);
+}
+
+namespace {
+
+// The cache lines the fields' bytes lie in.
+template <typename... TFields>
+int CacheLines(const TFields&... fields)
+{
+    std::set<uintptr_t> lines;
+    const auto add = [&](const void* p, size_t nBytes) {
+        const auto a = reinterpret_cast<uintptr_t>(p);
+        for (uintptr_t n = a / 64; n <= (a + nBytes - 1) / 64; ++n) lines.insert(n);
+    };
+    (add(&fields, sizeof fields), ...);
+    return static_cast<int>(lines.size());
+}
+
+} // namespace
+
+// The unit pass walks thousands of soldiers that the simulation has pushed out of the cache: what it reads of each
+// is kept to a few lines.
+TEST(DDModeBattle3DBillboardsTest, TheUnitPassReadsASoldierInSixCacheLinesAndWritesItsInstanceInOne)
+{
+    const auto pUnit = std::make_unique<CUnit>(0, CPt2i(), COrientation(), 0);
+    const CUnit& u = *pUnit;
+    EXPECT_LE(CacheLines(u.m_nArmySlot, u.m_nDivisionNo, u.m_nBattalionNo, u.m_nIndexInBattalion, u.m_rcOccupied,
+                         u.m_ptPosition, u.m_vPosition, u.m_dHeight, u.m_nAnimFrame, u.m_Facing, u.m_bAlive,
+                         u.m_bSelected, u.m_bRouted, u.m_nHitPoints, u.m_nMaxHitPoints, u.m_nFlagWord, u.m_pMapMarker,
+                         u.m_pBattlefield, u.m_bMarkerVisible, u.m_ptMarker, u.m_bMarkerOnMap),
+              6);
+    EXPECT_EQ(CacheLines(u.m_nDivisionNo, u.m_nBattalionNo, u.m_nIndexInBattalion, u.m_rcOccupied, u.m_bSelected,
+                         u.m_nMaxHitPoints, u.m_pMapMarker, u.m_bMarkerVisible, u.m_ptMarker, u.m_bMarkerOnMap),
+              1)
+        << "the fields only the display reads share one line";
+
+    const auto pInstance = std::make_unique<CBillboardInst>();
+    const CBillboardInst& i = *pInstance;
+    EXPECT_EQ(CacheLines(i.m_vPosition, i.m_bVisible, i.m_bMirror, i.m_nGroup, i.m_fDepthBias, i.m_nId, i.m_fScale,
+                         i.m_pBillboard, i.m_nColumn, i.m_nRow),
+              1);
+    EXPECT_EQ(CacheLines(i.m_material.m_bTint, i.m_material.m_afColourFactor), 1) << "a dead soldier's darkening";
 }
 
 namespace {

@@ -3,9 +3,12 @@
 // checksum, and the wandering scene object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "Common/AllocationCount.h"
 #include "Engine3D/3DScene.h"
 #include "Engine3D/BillboardInst.h"
 #include "Engine3D/MeshObject.h"
@@ -228,6 +231,43 @@ TEST(DDModeBattle3DVolleysTest, EndedFlightsGiveTheirIdsBack)
     EXPECT_EQ(battle.FreeVolleyIds(), CDDModeBattle3D::PROJECTILE_ID_COUNT);
     // The id given back is the next one taken.
     EXPECT_EQ(battle.pMode->GetProjectileIds().Take(), LAST_VOLLEY_ID);
+}
+
+TEST(DDModeBattle3DVolleysTest, VolleysFlyInTheInstancesOfEndedFlightsSoTheirStorageNeverOutgrowsTheMostInFlight)
+{
+    SVolleyBattle battle;
+    auto pNewScene = std::make_unique<C3DScene>();
+    C3DScene& scene = *pNewScene;
+    ASSERT_NE(scene.NewBillboard(6412, 0, true), nullptr);
+    battle.pMode->AdoptScene(std::move(pNewScene));
+    std::vector<CUnit*> archers;
+    for (int i = 0; i < 3; ++i) archers.push_back(&battle.AddShooter(ARCHER, 0));
+    const CBillboardInstMap& instances = scene.GetBillboardInsts();
+    std::set<const CBillboardInst*> storage;
+    int nMostInFlight = 0, nWarmStorage = 0;
+    const bool bCounted = TEST_CanCountAllocations();
+    long nWarmAllocations = 0;
+    for (int nFrame = 0; nFrame < 30; ++nFrame) {
+        // Every frame one of the archers looses a flight of three steps.
+        battle.StartFiring(*archers[size_t(nFrame % 3)], 2, 6, 6, 3);
+        const long nAllocations = TEST_CountAllocations([&] { battle.pMode->ProcessVolleys(); });
+        if (nFrame >= 10) nWarmAllocations += nAllocations;
+        ASSERT_EQ(instances.GetCount(), battle.InFlight());
+        for (const auto& pShot : battle.pField->GetProjectiles()) {
+            const CBillboardInst* pInstance = scene.GetBillboardInst(pShot->m_nInstanceId);
+            ASSERT_NE(pInstance, nullptr);
+            storage.insert(pInstance);
+        }
+        nMostInFlight = std::max(nMostInFlight, battle.InFlight());
+        // A frame's launch comes before its ended flights leave: one instance more than stay in flight.
+        const int nStorage = instances.GetCount() + instances.GetSpareCount();
+        EXPECT_LE(nStorage, nMostInFlight + 1) << nFrame;
+        if (nFrame == 10) nWarmStorage = nStorage;
+        if (nFrame > 10) EXPECT_EQ(nStorage, nWarmStorage) << nFrame;
+    }
+    EXPECT_GT(nMostInFlight, 1);
+    EXPECT_LE(static_cast<int>(storage.size()), nWarmStorage);
+    if (bCounted) EXPECT_EQ(nWarmAllocations, 0) << "the volleys of a warm fight allocate nothing";
 }
 
 TEST(DDModeBattle3DVolleysTest, AFrameOfShotsMakesOneSoundDrawOnlyWhenTheLastShootersBattalionHasMoreThanOneUnitOnTheField)
