@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int COLOUR_COUNT = 18;
-constexpr int NO_FLAG = 62;
+constexpr int BOX_COLOUR_COUNT = 18;
+constexpr int BOX_NO_FLAG = 62;
 
 std::u16string BoxWide(const char* psz)
 {
@@ -57,13 +57,13 @@ std::string BOX_FlagPath(int nFlagNumber)
 {
     char sz[96];
     std::snprintf(sz, sizeof(sz), "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                  nFlagNumber < 0 ? NO_FLAG : nFlagNumber);
+                  nFlagNumber < 0 ? BOX_NO_FLAG : nFlagNumber);
     return sz;
 }
 
 void BOX_LoadFlagBackgrounds(CDDDialog& dialog, int nFirstSetID)
 {
-    for (int nColour = 0; nColour < COLOUR_COUNT; ++nColour) {
+    for (int nColour = 0; nColour < BOX_COLOUR_COUNT; ++nColour) {
         char sz[128];
         std::snprintf(sz, sizeof(sz), "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
                       GAME_GetColourName(nColour));

@@ -11,6 +11,8 @@ CDDDlgCapturedCity::CDDDlgCapturedCity(CPerson* pGovernor, const CIntList& optio
       m_pPerson(pGovernor)
 {
     SetDialogID(DIALOG_ID_CAPTURED_CITY);
+    // The question stands beside the portrait, not as the message (whose key is empty).
+    if (CTextBlock* pMessage = GetText(MESSAGE_TEXT_ID)) pMessage->AddFlags(RENDER_FLAG_HIDDEN);
     if (pGovernor) {
         m_nLeaderId = pGovernor->m_nId;
         GAME_NewPersonPortraitSprite(*this, *pGovernor, CPt2i(57, 30), PORTRAIT_SET_ID, PORTRAIT_ID, 5, 25);

@@ -61,7 +61,7 @@ const char* const BOX_KEYS[] = {
     "LOCALTEXT_CIVILREWARD_TO_SELF",
 };
 
-std::string Narrow(const CTextBlock* pText)
+std::string BoxText(const CTextBlock* pText)
 {
     std::string text;
     if (pText && pText->GetText())
@@ -168,18 +168,18 @@ TEST_F(BattleBoxesTest, ReportShowsTwoPanelsASideWithTotalsOfTroopsAndLosses)
         EXPECT_EQ(bShown, p.bShown) << p.nArmy;
         EXPECT_EQ(report.GetImageSet(p.nArmy + CDDDlgBattleReport::FLAG_SET_OFFSET) != nullptr, p.bShown) << p.nArmy;
         if (!p.bShown) continue;
-        EXPECT_EQ(Narrow(report.GetText(p.nArmy + CDDDlgBattleReport::TOTAL_VALUE_OFFSET)), p.pszTotal);
-        EXPECT_EQ(Narrow(report.GetText(p.nArmy + CDDDlgBattleReport::KILLED_VALUE_OFFSET)), p.pszKilled);
+        EXPECT_EQ(BoxText(report.GetText(p.nArmy + CDDDlgBattleReport::TOTAL_VALUE_OFFSET)), p.pszTotal);
+        EXPECT_EQ(BoxText(report.GetText(p.nArmy + CDDDlgBattleReport::KILLED_VALUE_OFFSET)), p.pszKilled);
     }
     // The second panel of a side stands 50 pixels below the first; side B in the right column.
     const CDDSprite* pFirstB = report.GetSprite(21 + CDDDlgBattleReport::FLAG_SPRITE_OFFSET);
     const CDDSprite* pSecondB = report.GetSprite(22 + CDDDlgBattleReport::FLAG_SPRITE_OFFSET);
     EXPECT_EQ(CPt2i(pFirstB->GetX(), pFirstB->GetY()), CPt2i(213 + 330, 171 + 150));
     EXPECT_EQ(pSecondB->GetY(), pFirstB->GetY() + 50);
-    EXPECT_EQ(Narrow(report.GetText(7007)), "1.50");
-    EXPECT_EQ(Narrow(report.GetText(7008)), "0.25");
-    EXPECT_EQ(Narrow(report.GetText(7011)), "9");
-    EXPECT_EQ(Narrow(report.GetText(7016)), "6");
+    EXPECT_EQ(BoxText(report.GetText(7007)), "1.50");
+    EXPECT_EQ(BoxText(report.GetText(7008)), "0.25");
+    EXPECT_EQ(BoxText(report.GetText(7011)), "9");
+    EXPECT_EQ(BoxText(report.GetText(7016)), "6");
     EXPECT_TRUE(report.IsOnWinningSide(a1));
     EXPECT_FALSE(report.IsOnWinningSide(b1));
     EXPECT_FALSE(report.IsOnWinningSide(nullptr));
@@ -203,7 +203,7 @@ TEST_F(BattleBoxesTest, ReportTitleByOutcomeAndTheArmysKind)
         pArmy->m_nKind = c.nKind;
         CDDDlgBattleReport report(c.bVictory, CPt2i(213, 171), 1, 1, pArmy, List({pArmy}), CWorldArmyList(),
                                   CUIntMap(), 1, 1, 1, 1, 10097);
-        EXPECT_EQ(Narrow(report.GetText(CDDDlgBattleReport::TITLE_TEXT_ID)), c.pszTitle) << c.bVictory << c.nKind;
+        EXPECT_EQ(BoxText(report.GetText(CDDDlgBattleReport::TITLE_TEXT_ID)), c.pszTitle) << c.bVictory << c.nKind;
     }
 }
 
@@ -277,8 +277,8 @@ TEST_F(BattleBoxesTest, CommandPanelPutsThePlayersSideLeftAndSelectsOnlyFriendly
     EXPECT_EQ(CPt2i(flag(12)->GetX(), flag(12)->GetY()), CPt2i(213 + 60, 171 + 180));
     EXPECT_EQ(CPt2i(flag(21)->GetX(), flag(21)->GetY()), CPt2i(213 + 270, 171 + 90));
     EXPECT_EQ(flag(11)->GetCol(), 1);
-    EXPECT_EQ(Narrow(panel.GetText(11 + CDDDlgWrldCommandBttle::TROOPS_TEXT_OFFSET)), "300");
-    EXPECT_EQ(Narrow(panel.GetText(11 + CDDDlgWrldCommandBttle::LEADERSHIP_VALUE_OFFSET)), "30");
+    EXPECT_EQ(BoxText(panel.GetText(11 + CDDDlgWrldCommandBttle::TROOPS_TEXT_OFFSET)), "300");
+    EXPECT_EQ(BoxText(panel.GetText(11 + CDDDlgWrldCommandBttle::LEADERSHIP_VALUE_OFFSET)), "30");
     struct SClick {
         int nArmy;
         int nSelected;
@@ -369,9 +369,9 @@ TEST_F(BattleBoxesTest, SuccessorPanelsStandBesideTheirOptionsAndThePortraitOpen
         if (pStars) {
             EXPECT_EQ(pStars->GetCol(), 4) << "rank 7 shows the fifth cell";
         }
-        EXPECT_EQ(Narrow(dialog.GetText(p.nPerson + CDDDlgSuccessorSel::MARRIED_VALUE_OFFSET)), p.pszMarried);
-        EXPECT_EQ(Narrow(dialog.GetText(p.nPerson + CDDDlgSuccessorSel::CHILDREN_VALUE_OFFSET)), p.pszChildren);
-        EXPECT_EQ(Narrow(dialog.GetText(p.nPerson + CDDDlgSuccessorSel::AGE_VALUE_OFFSET)), " 30");
+        EXPECT_EQ(BoxText(dialog.GetText(p.nPerson + CDDDlgSuccessorSel::MARRIED_VALUE_OFFSET)), p.pszMarried);
+        EXPECT_EQ(BoxText(dialog.GetText(p.nPerson + CDDDlgSuccessorSel::CHILDREN_VALUE_OFFSET)), p.pszChildren);
+        EXPECT_EQ(BoxText(dialog.GetText(p.nPerson + CDDDlgSuccessorSel::AGE_VALUE_OFFSET)), " 30");
     }
     // The fourth panel's row is the fourth option's row.
     EXPECT_EQ(dialog.GetSprite(CDDDlgMessageWithOptions::OptionSpriteID(4))->GetY(), 251);
@@ -405,8 +405,8 @@ TEST_F(BattleBoxesTest, DivisionBoxShowsTheOrderIconAndZeroFiguresWithoutUnits)
     const CDlgBttlDivInfo::SFigures& f = box.GetFigures();
     EXPECT_EQ(f.nMorale + f.nFatigue + f.nHitPoints + f.nUnits + f.nStrength, 0);
     EXPECT_EQ(f.dReadiness, 0.0);
-    EXPECT_EQ(Narrow(box.GetText(1006)), "0.000000");
-    EXPECT_EQ(Narrow(box.GetText(1002)), "0");
+    EXPECT_EQ(BoxText(box.GetText(1006)), "0.000000");
+    EXPECT_EQ(BoxText(box.GetText(1002)), "0");
     EXPECT_EQ(Keys(box.GetKeys()).size(), 6u);
     const CDDSprite* pIcon = box.GetSprite(CDlgBttlDivInfo::ORDER_SPRITE_ID);
     ASSERT_NE(pIcon, nullptr);
