@@ -89,6 +89,7 @@ protected:
         ASSERT_TRUE(WritePicture(GamePath("images\\cmn\\nationflags\\cmn_btn_NationFlag001.bmp"), 40, 30, 0x00A02020));
         ASSERT_TRUE(WritePicture(GamePath("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"), 60, 80, 0x00208020));
         ASSERT_TRUE(WritePicture(GamePath("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), 80, 50, 0x00208060));
+        ASSERT_TRUE(WritePicture(GamePath("images\\cmn\\portraits\\cmn_icon_Portrait0Bttl.bmp"), 60, 80, 0x00208040));
         m_Data.m_CampaignMonth = CDate(1560, 0);
         for (int nId : {1, 2, 3}) {
             CNation* pClan = m_Data.CreateNewNation(nId);
@@ -284,7 +285,7 @@ TEST_F(BattleBoxesTest, CommandPanelPutsThePlayersSideLeftAndSelectsOnlyFriendly
         int nSelected;
     };
     for (const SClick& c : {SClick{21, 11}, SClick{12, 12}, SClick{11, 11}}) {
-        Run(panel, {Down(flag(c.nArmy)->GetX() + 20, flag(c.nArmy)->GetY() + 15)});
+        Run(panel, {Down(flag(c.nArmy)->GetX() + 10, flag(c.nArmy)->GetY() + 15)});
         EXPECT_EQ(panel.m_nSelectedArmy, c.nSelected) << c.nArmy;
         EXPECT_EQ(flag(c.nSelected)->GetCol(), 1) << c.nArmy;
         for (int nOther : {11, 12, 21}) {
@@ -306,7 +307,7 @@ TEST_F(BattleBoxesTest, CommandPanelTakesTheLeaderOfAnArmyOfTheCastlesClan)
     CDDDlgWrldCommandBttle panel(CPt2i(213, 171), Clan(1), List({pOwn, pAlly}), List({pEnemy}), 5, Castle(2), 77, 3);
     EXPECT_EQ(panel.m_nLeaderId, 77) << "the first army is not of the castle's clan";
     const CDDSprite* pAllyFlag = panel.GetSprite(12 + CDDDlgWrldCommandBttle::FLAG_SPRITE_OFFSET);
-    Run(panel, {Down(pAllyFlag->GetX() + 20, pAllyFlag->GetY() + 15)});
+    Run(panel, {Down(pAllyFlag->GetX() + 10, pAllyFlag->GetY() + 15)});
     EXPECT_EQ(panel.m_nLeaderId, 1012);
     CDDDlgWrldCommandBttle atHome(CPt2i(213, 171), Clan(1), List({pOwn}), List({pEnemy}), 5, Castle(1), 77, 3);
     EXPECT_EQ(atHome.m_nLeaderId, 1011);
