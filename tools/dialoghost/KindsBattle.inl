@@ -22,8 +22,8 @@ CPerson* BattleHostPerson(int nId, int nClan, int nJob, int nSoldiers)
     CPerson* pPerson = campaign.CreateNewPerson(nId);
     const std::string name = "Aldric " + std::to_string(nId);
     pPerson->m_wstrName = std::u16string(name.begin(), name.end()).c_str();
-    std::snprintf(pPerson->m_szPortraitFile, sizeof(pPerson->m_szPortraitFile), "%s",
-                  "images\\cmn\\portraits\\cmn_icon_PortraitSheet.bmp");
+    std::snprintf(pPerson->m_szPortraitFile, sizeof(pPerson->m_szPortraitFile),
+                  "images\\cmn\\portraits\\cmn_icon_Portrait%d.bmp", nId % 12);
     pPerson->m_nJob = nJob;
     pPerson->m_nBirthYear = 1540 - nId % 7;
     pPerson->m_nNationId = nClan;
