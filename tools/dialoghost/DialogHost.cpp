@@ -16,7 +16,18 @@
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/History.h"
 #include "MainCode/Campaign/HistoryList.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Campaign/WorldArmyList.h"
+#include "MainCode/Dialogs/DDDlgBattleReport.h"
+#include "MainCode/Dialogs/DDDlgCapturedCity.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgPopularityReward.h"
+#include "MainCode/Dialogs/DDDlgSuccessorSel.h"
+#include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
+#include "MainCode/Dialogs/DlgBttlDivInfo.h"
 #include "MainCode/Dialogs/DDDlgFileSelection.h"
 #include "MainCode/Dialogs/DDDlgLoading.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
@@ -32,6 +43,9 @@
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
+#include "Engine/TextBlock.h"
 #include "Math/RandStream.h"
 #include "OpenGL/GLRenderer.h"
 #include "Platform/MessageQueue.h"
@@ -117,7 +131,7 @@ std::string Quoted(const char* pszText)
 
 // The ending of a box's closing line: " keys=K1,K2,..." with the text keys the box shows, in text-id order
 // ("-" for none).
-[[maybe_unused]] std::string KeysEnding(const std::vector<std::string>& keys)
+std::string KeysEnding(const std::vector<std::string>& keys)
 {
     std::string text = " keys=";
     for (size_t i = 0; i < keys.size(); ++i) text += (i > 0 ? "," : "") + keys[i];
@@ -439,6 +453,8 @@ SHosted MakeSaveForm(const CArguments&)
             }};
 }
 
+#include "KindsBattle.inl"
+
 const std::map<std::string, SKind>& Kinds()
 {
     static const std::map<std::string, SKind> s_kinds = {
@@ -456,6 +472,13 @@ const std::map<std::string, SKind>& Kinds()
         // The world's event boxes.
         // The treaty boxes.
         // The battle boxes.
+        {"battlereport", {MakeBattleReport, {"victory", "enemies", "killed"}}},
+        {"captured", {MakeCaptured, {"governor"}}},
+        {"command", {MakeCommand, {"enemyfirst", "castle"}}},
+        {"successor", {MakeSuccessor, {"children"}}},
+        {"divinfo", {MakeDivInfo, {"order", "commander"}}},
+        {"bttlpopup", {MakeBattlePopup, {"kind"}}},
+        {"reward", {MakeReward, {"fund", "officials"}}},
     };
     return s_kinds;
 }

@@ -86,6 +86,8 @@ std::span<const SDemoText> DEMO_GetDialogTexts();
 std::span<const SDemoText> DEMO_GetNinjaMissionTexts();
 // The texts of the hidden map spots and the clan chains (DemoTextsEvents.cpp).
 std::span<const SDemoText> DEMO_GetEventTexts();
+// The battle boxes' texts (DemoTextsBattleBoxes.cpp).
+std::span<const SDemoText> DEMO_GetBattleBoxTexts();
 // The event database's messages: the look-up file's kind and event id of each text key, and their
 // texts (DemoTextsEventDb.cpp).
 struct SDemoEventMessage {
@@ -122,6 +124,8 @@ bool DEMO_Save(const std::string& path, const std::unique_ptr<CMyImage>& pImage)
 bool DEMO_WriteShell();
 // The backgrounds of the world map's event notices and questions (DemoEventBoxes.cpp).
 bool DEMO_WriteEventBoxes();
+// The battle boxes' pictures (DemoBattleBoxes.cpp).
+bool DEMO_WriteBattleBoxes();
 // The two campaign-ending videos (DemoVideos.cpp).
 bool DEMO_WriteVideos();
 // The campaign end's splash and report pictures and its dialogs' backgrounds (DemoCampaignEnd.cpp).

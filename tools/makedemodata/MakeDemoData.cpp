@@ -80,6 +80,7 @@ const SDemoPart s_parts[] = {
     {"demo battle replay", DEMO_WriteDemoReplay},
     {"lobby", DEMO_WriteLobby},
     {"battle screen", DEMO_WriteBattleScene},
+    {"battle boxes", DEMO_WriteBattleBoxes},
 };
 
 constexpr const char* USAGE = "usage: makedemodata [--if-stale] GAMEFOLDER";

@@ -1,58 +1,122 @@
-// CDDDlgSuccessorSel: the choice of a new ruler among the candidates, one button per candidate.
+// CDDDlgSuccessorSel: the choice of a new ruler among the late ruler's children.
 #include "MainCode/Dialogs/DDDlgSuccessorSel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
-#include "MainCode/Shell/FileDefs.h"
-#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
+#include "MainCode/Persons/Person.h"
 #include "Platform/MessageCodes.h"
+#include "System/Log.h"
 
 namespace {
-// The small OK and the "no" button pictures.
-constexpr int FILEID_CANDIDATE_BUTTON = 215;
-constexpr int FILEID_CANCEL_BUTTON = 216;
-constexpr int FONT_ROW = 0;
+
+constexpr int SUCCESSOR_ROWS_PER_COLUMN = 3;
+constexpr int SUCCESSOR_ROW_GAP = 75;
+constexpr int SUCCESSOR_LINE_GAP = 20;
+constexpr int SUCCESSOR_VALUE_SHIFT = 120;
+constexpr int SUCCESSOR_PORTRAIT_LAYER = 32660;
+
 } // namespace
 
-CDDDlgSuccessorSel::CDDDlgSuccessorSel(const CPersonList& candidates, CCampaignData* pCampaign,
-                                       const std::vector<std::u16string>& names, const char* pszTitleKey,
+CDDDlgSuccessorSel::CDDDlgSuccessorSel(const CPersonList& children, CCampaignData* pCampaign,
+                                       const std::vector<const CTextBlock*>& optionTexts, const char* pszMessageKey,
                                        const char* pszBackgroundPath, const CUIntMap& childCounts,
                                        const CUIntMap& marriedMarks)
-    : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_SUCCESSOR_SELECTION, false),
-      m_candidates(candidates), m_pCampaign(pCampaign), m_childCounts(childCounts), m_marriedMarks(marriedMarks)
+    : CDDDlgMessageWithOptions(CPt2i(213, 171), pszMessageKey, optionTexts, pszBackgroundPath, CPt2i(275, 251), 55,
+                               nullptr, 3, CPt2i(453, 308), CPt2i(533, 308), true, 270, CPt2i(-1, -1)),
+      m_pCampaign(pCampaign), m_children(children)
 {
-    NewText(TITLE_TEXT_ID, FRONTEND_GetTextBlock(pszTitleKey), CPt2i(50, 40));
-    CDDImageSet* pSet = NewImageSet(FILE_GetFileName(FILEID_CANDIDATE_BUTTON).c_str(), CANDIDATE_SET_ID, 1, 2, true);
-    const size_t nCount = std::min(names.size(), candidates.size());
-    for (size_t i = 0; i < nCount && pSet; ++i) {
-        const int nID = static_cast<int>(i) + 1;
-        const int y = FIRST_ROW_Y + static_cast<int>(i) * ROW_HEIGHT;
-        NewSprite2(pSet, nID, 50, y, 3);
-        NewText(nID, FONT_ROW, names[i].c_str(), CPt2i(130, y));
-        m_nCandidateCount = nID;
+    NewImageSet("images\\cmn\\cmn_icon_MiniJobType.bmp", JOB_SET_ID, 1, 15, true);
+    NewImageSet("images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", STAR_SET_ID, 1, 5, true);
+    NewImageSet("images\\cmn\\cmn_icon_miniChild.bmp", CHILD_SET_ID, 1, 1, true);
+    NewImageSet("images\\cmn\\cmn_icon_miniPortraitStatus.bmp", STATUS_SET_ID, 1, 1, true);
+    int a = 0;
+    for (CPerson* pChild : m_children) {
+        if (!pChild) continue;
+        const CPt2i pt(a < SUCCESSOR_ROWS_PER_COLUMN ? 101 : 369,
+                       100 + SUCCESSOR_ROW_GAP * (a < SUCCESSOR_ROWS_PER_COLUMN ? a : a - SUCCESSOR_ROWS_PER_COLUMN));
+        AddPanel(*pChild, pt, childCounts, marriedMarks);
+        ++a;
     }
-    NewSprite3(FILE_GetFileName(FILEID_CANCEL_BUTTON).c_str(), CANCEL_SET_ID, CANCEL_BUTTON_ID, 1, 2, 505, 273, 3,
-               true);
+}
+
+int CDDDlgSuccessorSel::PanelID(int nPersonId, int nOffset)
+{
+    return nPersonId >= 0 && nPersonId <= MAX_PERSON_ID ? nPersonId + nOffset : -1;
+}
+
+int CDDDlgSuccessorSel::PersonOfPortrait(int nSpriteID)
+{
+    const int nPersonId = nSpriteID - PORTRAIT_OFFSET;
+    return nPersonId >= 0 && nPersonId <= MAX_PERSON_ID ? nPersonId : -1;
+}
+
+std::string CDDDlgSuccessorSel::MiniPortraitPath(const std::string& path)
+{
+    return path.size() > 4 ? path.substr(0, path.size() - 4) + "Mini.bmp" : std::string();
+}
+
+void CDDDlgSuccessorSel::AddPanel(CPerson& child, const CPt2i& pt, const CUIntMap& childCounts,
+                                  const CUIntMap& marriedMarks)
+{
+    const int nId = child.m_nId;
+    if (PanelID(nId, 0) < 0) {
+        LOG_Write(10, "CDDDlgSuccessorSel: person %d lies beyond the panels' ids; his panel is left out\n", nId);
+        return;
+    }
+    const std::string portrait = MiniPortraitPath(child.GetPortraitFileName(true));
+    CDDSprite* pPortrait = NewSprite3(portrait.c_str(), nId + PORTRAIT_SET_OFFSET, nId + PORTRAIT_OFFSET, 1, 2, pt.x,
+                                      pt.y, SUCCESSOR_PORTRAIT_LAYER, true);
+    if (pPortrait) {
+        const int nRank = child.m_Reward.GetTitleRank();
+        if (CDDImageSet* pStars = nRank >= 1 ? GetImageSet(STAR_SET_ID) : nullptr)
+            if (CDDSprite* pSprite = NewSprite2(pPortrait, pStars, nId + STARS_OFFSET, 1, 26, 1))
+                pSprite->SetCol(std::min(nRank, 5) - 1);
+        if (CDDImageSet* pChildIcon = GetImageSet(CHILD_SET_ID))
+            NewSprite2(pPortrait, pChildIcon, nId + CHILD_ICON_OFFSET, 2, 2, 1);
+    }
+    const int x = pt.x + (pPortrait ? pPortrait->GetWidth() : 0) + 10;
+    int y = pt.y - 5;
+    const int nYear = m_pCampaign ? m_pCampaign->GetYear() : PERSON_DEFAULT_YEAR;
+    BOX_AddKeyText(*this, m_Keys, nId + AGE_LABEL_OFFSET, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_AGE", CPt2i(x, y));
+    BOX_AddIntText(*this, nId + AGE_VALUE_OFFSET, 0, " %d", child.GetAge(nYear), CPt2i(x + SUCCESSOR_VALUE_SHIFT, y));
+    y += SUCCESSOR_LINE_GAP;
+    int32_t nMarried = 0;
+    marriedMarks.Lookup(static_cast<uint32_t>(nId), nMarried);
+    BOX_AddKeyText(*this, m_Keys, nId + MARRIED_LABEL_OFFSET, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_MARRIED_STATUS",
+                   CPt2i(x, y));
+    BOX_AddKeyText(*this, m_Keys, nId + MARRIED_VALUE_OFFSET,
+                   nMarried ? "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_MARRY" : "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_SINGLE",
+                   CPt2i(x + SUCCESSOR_VALUE_SHIFT, y));
+    y += SUCCESSOR_LINE_GAP;
+    int32_t nChildren = 0;
+    childCounts.Lookup(static_cast<uint32_t>(nId), nChildren);
+    BOX_AddKeyText(*this, m_Keys, nId + CHILDREN_LABEL_OFFSET, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_NUM_CHILDREN",
+                   CPt2i(x, y));
+    BOX_AddIntText(*this, nId + CHILDREN_VALUE_OFFSET, 0, " %u", nChildren, CPt2i(x + SUCCESSOR_VALUE_SHIFT, y));
 }
 
 MSG_RESULT CDDDlgSuccessorSel::SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage, MSG_WPARAM wParam,
                                                      MSG_LPARAM lParam, bool& bPassOn)
 {
-    if (nMessage == MSG_LBUTTONDOWN || nMessage == MSG_LBUTTONUP) {
+    LOG_Write(LOG_LEVEL_TRACE, "CDDDlgSuccessorSel ::HandleMessage\n");
+    if (nMessage == MSG_RBUTTONDOWN) {
         const CPt2i pt(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
-        CDDSprite* pHit = GetSpriteAtPoint(pt, true);
-        const int nID = pHit ? pHit->GetID() : 0;
-        const bool bCandidate = nID >= 1 && nID <= m_nCandidateCount;
-        if (bCandidate || nID == CANCEL_BUTTON_ID) {
-            pHit->SetCol(nMessage == MSG_LBUTTONDOWN ? 1 : 0);
-            if (nMessage == MSG_LBUTTONUP) {
-                m_bChoiceMade = bCandidate;
-                m_nChosenOption = bCandidate ? nID : 0;
-                SetClosing(true);
-            }
+        const CDDSprite* pHit = GetSpriteAtPoint(pt, true);
+        const int nPersonId = pHit ? PersonOfPortrait(pHit->GetID()) : -1;
+        CPerson* pChild = nPersonId >= 0 && m_pCampaign ? m_pCampaign->m_PersonList.FindById(nPersonId) : nullptr;
+        if (!pChild && nPersonId >= 0) pChild = m_children.FindById(nPersonId);
+        if (pChild) {
+            SetChildDialog(std::make_unique<CDDDlgPersonnelInfo>(SHEET_BACKGROUND, CPt2i(213, 171), pChild,
+                                                                 m_pCampaign, nullptr, false, false, false, nullptr,
+                                                                 pChild->m_nUnitType, false, false, false, true));
+            bPassOn = false;
+            return 0;
         }
     }
-    return CDDDialog::SpecificHandleMessage(hWnd, nMessage, wParam, lParam, bPassOn);
+    return CDDDlgMessageWithOptions::SpecificHandleMessage(hWnd, nMessage, wParam, lParam, bPassOn);
 }

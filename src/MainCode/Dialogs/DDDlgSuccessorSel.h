@@ -1,49 +1,61 @@
-// CDDDlgSuccessorSel: the choice of a new ruler among the candidates, one button per candidate.
+// CDDDlgSuccessorSel: the choice of a new ruler among the late ruler's children: a message with one option
+// per child, each beside a panel with the child's portrait, stars, age, marriage and number of children; a
+// right press on a portrait opens the child's sheet.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "DataStructures/UIntMap.h"
-#include "Engine/DDDialog.h"
+#include "MainCode/Dialogs/BoxTexts.h"
+#include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Persons/PersonList.h"
 
 class CCampaignData;
+class CTextBlock;
 
-constexpr int DIALOG_ID_SUCCESSOR_SELECTION = 14;
-
-class CDDDlgSuccessorSel : public CDDDialog {
+class CDDDlgSuccessorSel : public CDDDlgMessageWithOptions {
 public:
-    static constexpr int TITLE_TEXT_ID = 0;
-    // Candidate n (1-based) is the button with id n; the cancel button closes without a choice.
-    static constexpr int CANCEL_BUTTON_ID = 100;
-    static constexpr int CANDIDATE_SET_ID = 0;
-    static constexpr int CANCEL_SET_ID = 1;
-    static constexpr int FIRST_ROW_Y = 80;
-    static constexpr int ROW_HEIGHT = 40;
+    static constexpr int JOB_SET_ID = 50007;
+    static constexpr int STAR_SET_ID = 50006;
+    static constexpr int CHILD_SET_ID = 50005;
+    static constexpr int STATUS_SET_ID = 50008;
+    // A child's ids: his person id plus these (sprites: portrait, stars, child icon; texts: values, labels).
+    static constexpr int PORTRAIT_OFFSET = 25;
+    static constexpr int STARS_OFFSET = 50026;
+    static constexpr int CHILD_ICON_OFFSET = 100027;
+    static constexpr int PORTRAIT_SET_OFFSET = 200000;
+    static constexpr int AGE_VALUE_OFFSET = 50046;
+    static constexpr int AGE_LABEL_OFFSET = 100047;
+    static constexpr int MARRIED_VALUE_OFFSET = 150048;
+    static constexpr int MARRIED_LABEL_OFFSET = 200049;
+    static constexpr int CHILDREN_VALUE_OFFSET = 250050;
+    static constexpr int CHILDREN_LABEL_OFFSET = 300051;
+    // Person ids above this would run into the next range of ids: their panels are left out (logged).
+    static constexpr int MAX_PERSON_ID = 50000;
+    static constexpr const char* SHEET_BACKGROUND = "images\\cmn\\dlgPersonalInfo_bkgnd.bmp";
 
-    // The names are the candidates' display names, in the list's order; the maps (person id ->
-    // child count, married mark) are kept for the rows' details.
-    CDDDlgSuccessorSel(const CPersonList& candidates, CCampaignData* pCampaign,
-                       const std::vector<std::u16string>& names,
-                       const char* pszTitleKey, const char* pszBackgroundPath, const CUIntMap& childCounts,
-                       const CUIntMap& marriedMarks);
+    // The option texts are the children's names, in the list's order; the maps give each child's
+    // number of children and whether he is married (person id -> count, mark).
+    CDDDlgSuccessorSel(const CPersonList& children, CCampaignData* pCampaign,
+                       const std::vector<const CTextBlock*>& optionTexts, const char* pszMessageKey,
+                       const char* pszBackgroundPath, const CUIntMap& childCounts, const CUIntMap& marriedMarks);
+
+    // The child's id for the offset: -1 beyond the range of person ids.
+    static int PanelID(int nPersonId, int nOffset);
+    // The child whose portrait the sprite id is: -1 for any other id.
+    static int PersonOfPortrait(int nSpriteID);
+    // "...Mini.bmp" for a portrait path ("" for a path too short to hold an extension).
+    static std::string MiniPortraitPath(const std::string& path);
+    const CBoxKeys& GetKeys() const { return m_Keys; }
 
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam,
                                      bool& bPassOn) override;
 
-    int GetCandidateCount() const { return m_nCandidateCount; }
-
-    // The candidate chosen (1-based), 0 while none.
-    int m_nChosenOption = 0;
-    bool m_bChoiceMade = false;
-    // Set by the opener to know the dialog again when it closes.
-    int m_nTextID = 0;
+    CCampaignData* m_pCampaign;
 
 private:
-    CPersonList m_candidates;
-    CCampaignData* m_pCampaign;
-    CUIntMap m_childCounts;
-    CUIntMap m_marriedMarks;
-    int m_nCandidateCount = 0;
+    void AddPanel(CPerson& child, const CPt2i& pt, const CUIntMap& childCounts, const CUIntMap& marriedMarks);
+
+    CPersonList m_children;
+    CBoxKeys m_Keys;
 };

@@ -394,17 +394,18 @@ void CDDModeCmpgnEnd::OpenMessageDialog(int nCauseOfDeath)
 
 void CDDModeCmpgnEnd::OpenSuccessorDialog()
 {
-    std::vector<std::u16string> names;
+    // The names stand as hidden texts of the scene, the options' blocks.
+    std::vector<const CTextBlock*> names;
     int nID = FIRST_CANDIDATE_TEXT_ID;
     for (CPerson* pCandidate : m_candidates) {
-        names.push_back(pCandidate->GetDisplayName());
-        if (CTextBlock* pText = GetScene()->NewText(nID++, 0, names.back().c_str(), CPt2i(0, 0)))
-            pText->SetFlags(RENDER_FLAG_HIDDEN);
+        CTextBlock* pText = GetScene()->NewText(nID++, 0, pCandidate->GetDisplayName().c_str(), CPt2i(0, 0));
+        if (pText) pText->SetFlags(RENDER_FLAG_HIDDEN);
+        names.push_back(pText);
     }
     auto pDialog = std::make_unique<CDDDlgSuccessorSel>(m_candidates, m_pCampaign.get(), names, SUCCESSOR_KEY,
                                                         SUCCESSOR_BACKGROUND, m_childCounts, m_marriedMarks);
     CLocalTextManager* pTexts = GAME_GetTextManager();
-    pDialog->m_nTextID = pTexts ? pTexts->GetTextIndex(SUCCESSOR_KEY) : -1;
+    pDialog->m_nQuestionTag = pTexts ? pTexts->GetTextIndex(SUCCESSOR_KEY) : -1;
     NewDialog(std::move(pDialog));
 }
 
@@ -412,7 +413,7 @@ int CDDModeCmpgnEnd::HandleDialogClosing(CDDDialog* pDialog)
 {
     if (auto* pSuccessor = dynamic_cast<CDDDlgSuccessorSel*>(pDialog)) {
         const int n = pSuccessor->m_nChosenOption;
-        if (pSuccessor->m_bChoiceMade && n >= 1 && n <= static_cast<int>(m_candidates.size()))
+        if (pSuccessor->m_bOk && n >= 1 && n <= static_cast<int>(m_candidates.size()))
             FinishCampaignEnd(MODE_WORLD_MAP, m_candidates.GetNth(n));
     } else if (auto* pMessage = dynamic_cast<CDDDlgMessageWithOptions*>(pDialog)) {
         if (pMessage->m_nQuestionTag == 0 && pMessage->m_nChosenOption == 1) FinishCampaignEnd(MODE_MAIN_MENU, nullptr);

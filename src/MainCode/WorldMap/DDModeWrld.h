@@ -36,7 +36,7 @@ class CDDDialog;
 class CDDDlgBattleReport;
 class CDDDlgClickableImage;
 class CDlgAssassinationRequest;
-class CDlgCapturedCityPersonnel;
+class CDDDlgCapturedCity;
 class CDlgConfirmDevAbility;
 class CDlgConfirmTacticAbility;
 class CDlgEventWithOptions;
@@ -197,7 +197,7 @@ public:
     void HandleQuestionClosing(CDDDialog& dialog);
     void HandlePlainQuestion(CDDDlgConfirm& box);
     void HandlePlunderClosing(const CDlgPlunderQuestion& dialog);
-    void HandleCapturedCityClosing(const CDlgCapturedCityPersonnel& dialog);
+    void HandleCapturedCityClosing(const CDDDlgCapturedCity& dialog);
     void HandleMerchantClosing(const CDlgSpecialItemOffer& dialog);
     void HandleStoreRaiseClosing(const CDlgResourceOffer& dialog);
     // An event answer's effect on an army (flags 2, 4 or 8, the first that is set); nothing without an army.

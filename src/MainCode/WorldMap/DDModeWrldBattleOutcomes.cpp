@@ -63,8 +63,8 @@ void CDDModeWrld::HandleBattleCommandClosing(const CDDDlgWrldCommandBttle& dialo
         return;
     }
     const double dDefence = pCastle ? 1.0 + pCastle->m_dFortification / 3.0 : 1.0;
-    HandleEngagement(attackers, defenders, pArmy, !dialog.m_bFight, pCastle ? 1 : 0, pCastle ? pCastle->m_nId : -1,
-                     dialog.m_nDefenderLeaderId, dialog.m_nChosenArmyId, dDefence);
+    HandleEngagement(attackers, defenders, pArmy, !dialog.m_bAnswerYes, pCastle ? 1 : 0, pCastle ? pCastle->m_nId : -1,
+                     dialog.m_nLeaderId, dialog.m_nSelectedArmy, dDefence);
 }
 
 void CDDModeWrld::HandleBattleReportClosing(const CDDDlgBattleReport& report)

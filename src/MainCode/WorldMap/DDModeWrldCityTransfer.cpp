@@ -18,7 +18,7 @@
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DlgCapitalMoved.h"
-#include "MainCode/Dialogs/DlgCapturedCityPersonnel.h"
+#include "MainCode/Dialogs/DDDlgCapturedCity.h"
 #include "MainCode/Dialogs/DlgNationColorChange.h"
 #include "MainCode/Dialogs/DlgNationElimination.h"
 #include "MainCode/Dialogs/DlgNewNation.h"
@@ -345,10 +345,12 @@ void CDDModeWrld::TreatCapturedCity(CCastle* pCastle, int nNewClanId, int nLeade
 {
     CCampaignData& campaign = *m_pCampaignData;
     if (nNewClanId == campaign.m_nPlayerNationID) {
-        auto pQuestion = std::make_unique<CDlgCapturedCityPersonnel>();
+        CIntList options;
+        for (const char* pszOption : KEYS_CAPTURED_OPTIONS) options.push_back(GetEventTextIndex(pszOption));
+        auto pQuestion = std::make_unique<CDDDlgCapturedCity>(campaign.m_PersonList.FindById(nLeaderId), options);
         pQuestion->m_nLeaderId = nLeaderId;
         pQuestion->m_nCastleId = pCastle->m_nId;
-        for (const char* pszOption : KEYS_CAPTURED_OPTIONS) pQuestion->m_Options.push_back(GetEventTextIndex(pszOption));
+        pQuestion->m_nQuestionTag = GetEventTextIndex(KEY_CAPTURED_QUESTION);
         pQuestion->m_nEventTextIndex = GetEventTextIndex(KEY_CAPTURED_QUESTION);
         QueueEventDialog(std::move(pQuestion), KEY_CAPTURED_QUESTION);
         return;

@@ -184,9 +184,7 @@ void CDDModeWrld::HandOutRewards(CNation& clan)
     }
     const int nCount = clan.m_nGiftFund / REWARD_POINTS_EACH;
     if (nCount <= 0) return;
-    auto pReward = std::make_unique<CDDDlgPopularityReward>();
-    pReward->m_nCount = nCount;
-    for (const CPerson* pPerson : candidates) pReward->m_CandidateIds.push_back(pPerson->m_nId);
+    auto pReward = std::make_unique<CDDDlgPopularityReward>(nCount, candidates, m_pCampaignData.get());
     pReward->m_nEventTextIndex = GetEventTextIndex(KEY_REWARD);
     QueueEventDialog(std::move(pReward), KEY_REWARD);
 }

@@ -232,37 +232,32 @@ void CDDModeWrld::ShowBattleReport(CWorldArmyList& own, CWorldArmyList& enemy,
 {
     own.SortByStrength();
     enemy.SortByStrength();
-    auto pReport = std::make_unique<CDDDlgBattleReport>();
-    for (const CWorldArmy* p : own)
-        if (p) pReport->m_PlayerArmyIds.push_back(p->m_nId);
-    for (const CWorldArmy* p : enemy)
-        if (p) pReport->m_EnemyArmyIds.push_back(p->m_nId);
+    CUIntMap lost;
     for (const auto& [nId, nTroops] : troopsBefore) {
         const CWorldArmy* p = m_pCampaignData->m_ArmyList.FindByID(nId);
-        pReport->m_TroopsLost.Set(static_cast<uint32_t>(nId), nTroops - (p ? p->GetSoldierTotal() : 0));
+        lost.Set(static_cast<uint32_t>(nId), nTroops - (p ? p->GetSoldierTotal() : 0));
     }
     const bool bWon = bPlayerAttacks == result.bAttackerWon;
-    pReport->m_bPlayerWon = bWon;
+    const double dFactor = UNITS_GetDefaultPersonFactor();
+    const int nOwnStart = bPlayerAttacks ? result.nAttackerStrength : result.nDefenderStrength;
+    const int nEnemyStart = bPlayerAttacks ? result.nDefenderStrength : result.nAttackerStrength;
+    const double dOwnLoss = bPlayerAttacks ? result.dAttackerLoss : result.dDefenderLoss;
+    const double dEnemyLoss = bPlayerAttacks ? result.dDefenderLoss : result.dAttackerLoss;
+    const bool bCastle = nCastleId >= 0;
+    const int nFileId = bWon ? (bCastle ? 10096 : 10097) : (bCastle ? 10098 : 10099);
+    auto pReport = std::make_unique<CDDDlgBattleReport>(
+        bWon, CPt2i(213, 171), bPlayerAttacks ? result.dRatio : result.dInverseRatio,
+        bPlayerAttacks ? result.dInverseRatio : result.dRatio, own.GetFirst(), own, enemy, lost,
+        MATH_Round(nOwnStart / dFactor), MATH_Round(nEnemyStart / dFactor),
+        MATH_Round(nOwnStart * (1.0 - dOwnLoss) / dFactor), MATH_Round(nEnemyStart * (1.0 - dEnemyLoss) / dFactor),
+        nFileId);
     pReport->m_bPlayerAttacked = bPlayerAttacks;
     pReport->m_nCastleId = nCastleId;
     pReport->m_nDefenderLeaderId = nDefenderLeaderId;
     pReport->m_nPlayerFirstArmyId = own.GetFirst() ? own.GetFirst()->m_nId : -1;
-    pReport->m_dPlayerLoss = bPlayerAttacks ? result.dAttackerLoss : result.dDefenderLoss;
-    pReport->m_dEnemyLoss = bPlayerAttacks ? result.dDefenderLoss : result.dAttackerLoss;
-    const double dFactor = UNITS_GetDefaultPersonFactor();
-    const int nOwnStart = bPlayerAttacks ? result.nAttackerStrength : result.nDefenderStrength;
-    const int nEnemyStart = bPlayerAttacks ? result.nDefenderStrength : result.nAttackerStrength;
-    const double dOwnLoss = pReport->m_dPlayerLoss;
-    const double dEnemyLoss = pReport->m_dEnemyLoss;
-    pReport->m_anFigures[0] = MATH_Round(nOwnStart / dFactor);
-    pReport->m_anFigures[1] = MATH_Round(nEnemyStart / dFactor);
-    pReport->m_anFigures[2] = MATH_Round(nOwnStart * (1.0 - dOwnLoss) / dFactor);
-    pReport->m_anFigures[3] = MATH_Round(nEnemyStart * (1.0 - dEnemyLoss) / dFactor);
-    const bool bCastle = nCastleId >= 0;
-    const int nFileId = bWon ? (bCastle ? 10096 : 10097) : (bCastle ? 10098 : 10099);
-    pReport->m_nBackgroundFileId = nFileId;
-    const std::string background = FILE_GetFileName(nFileId);
-    pReport->m_strBackground = background;
+    pReport->m_dPlayerLoss = dOwnLoss;
+    pReport->m_dEnemyLoss = dEnemyLoss;
+    const std::string background = pReport->m_strBackground;
     ShowEventDialog(std::move(pReport), background.c_str());
 }
 

@@ -11,7 +11,7 @@
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
 #include "MainCode/Dialogs/DlgAssassinationRequest.h"
-#include "MainCode/Dialogs/DlgCapturedCityPersonnel.h"
+#include "MainCode/Dialogs/DDDlgCapturedCity.h"
 #include "MainCode/Dialogs/DlgConfirmDevAbility.h"
 #include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
 #include "MainCode/Dialogs/DlgEventWithOptions.h"
@@ -169,8 +169,8 @@ void CDDModeWrld::DispatchDialogClosing(CDDDialog& dialog)
         if (const auto* pRequest = dynamic_cast<const CDlgAssassinationRequest*>(&dialog))
             HandleAssassinationClosing(*pRequest);
         break;
-    case DIALOG_ID_CAPTURED_CITY_PERSONNEL:
-        if (const auto* pQuestion = dynamic_cast<const CDlgCapturedCityPersonnel*>(&dialog))
+    case DIALOG_ID_CAPTURED_CITY:
+        if (const auto* pQuestion = dynamic_cast<const CDDDlgCapturedCity*>(&dialog))
             HandleCapturedCityClosing(*pQuestion);
         break;
     case DIALOG_ID_CONFIRM_TACTIC_ABILITY:

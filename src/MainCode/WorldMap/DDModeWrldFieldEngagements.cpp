@@ -154,13 +154,10 @@ bool CDDModeWrld::IsEnemyInCell(const CWorldArmy& army) const
 void CDDModeWrld::AskBattleCommand(const CWorldArmyList& attackers, const CWorldArmyList& defenders,
                                    CWorldArmy* pArmy, const CCastle* pCastle, int nDefenderLeaderId)
 {
-    auto pDialog = std::make_unique<CDDDlgWrldCommandBttle>();
-    pDialog->m_nTextIndex = GetEventTextIndex(COMMAND_KEY);
-    pDialog->m_nPlayerClanId = GetPlayerNationID();
-    pDialog->m_AttackerIds = IdsOf(attackers);
-    pDialog->m_DefenderIds = IdsOf(defenders);
-    pDialog->m_nCastleId = pCastle ? pCastle->m_nId : -1;
-    pDialog->m_nDefenderLeaderId = nDefenderLeaderId;
+    auto pDialog = std::make_unique<CDDDlgWrldCommandBttle>(
+        CPt2i(213, 171), m_pCampaignData->m_NationList.FindByID(GetPlayerNationID()), attackers, defenders,
+        GetEventTextIndex(COMMAND_KEY), pCastle, nDefenderLeaderId,
+        CDDDlgConfirm::BUTTON_FLAG_OK | CDDDlgConfirm::BUTTON_FLAG_CANCEL);
     pDialog->m_nArmyId = pArmy ? pArmy->m_nId : -1;
     ShowEventDialog(std::move(pDialog), COMMAND_KEY);
 }

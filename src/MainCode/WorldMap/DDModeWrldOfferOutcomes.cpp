@@ -16,7 +16,7 @@
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgConfirmTreaty.h"
-#include "MainCode/Dialogs/DlgCapturedCityPersonnel.h"
+#include "MainCode/Dialogs/DDDlgCapturedCity.h"
 #include "MainCode/Dialogs/DlgConfirmNationJoinPlayer.h"
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
@@ -202,9 +202,9 @@ void CDDModeWrld::HandlePlunderClosing(const CDlgPlunderQuestion& dialog)
     WRLD_ShowEventNotice(*this, bYes ? 10105 : 10106, key.c_str());
 }
 
-void CDDModeWrld::HandleCapturedCityClosing(const CDlgCapturedCityPersonnel& dialog)
+void CDDModeWrld::HandleCapturedCityClosing(const CDDDlgCapturedCity& dialog)
 {
-    if (!m_pCampaignData || !dialog.m_bAnswered) return;
+    if (!m_pCampaignData || !dialog.m_bOk) return;
     CCampaignData& campaign = *m_pCampaignData;
     CCastle* pCastle = campaign.m_CastleList.FindByID(dialog.m_nCastleId);
     if (!pCastle) return OfferOutcomesLogGone("castle", dialog.m_nCastleId);

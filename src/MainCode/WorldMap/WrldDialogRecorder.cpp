@@ -6,7 +6,7 @@
 #include "MainCode/Dialogs/DDDlgConfirmTreaty.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Dialogs/DlgAssassinationRequest.h"
-#include "MainCode/Dialogs/DlgCapturedCityPersonnel.h"
+#include "MainCode/Dialogs/DDDlgCapturedCity.h"
 #include "MainCode/Dialogs/DlgConfirmDevAbility.h"
 #include "MainCode/Dialogs/DlgConfirmNationJoinPlayer.h"
 #include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
@@ -50,7 +50,7 @@ void SetAnswer(CDDDialog& dialog, bool bYes, int nOption)
         pOptions->m_bOk = nOption > 0 ? 1 : 0;
         return;
     }
-    if (SetOption<CDlgCapturedCityPersonnel>(dialog, nOption) || SetOption<CDlgEventWithOptions>(dialog, nOption))
+    if (SetOption<CDlgEventWithOptions>(dialog, nOption))
         return;
     (void)(SetYes<CDDDlgConfirm>(dialog, bYes) || SetYes<CDDDlgConfirmTreaty>(dialog, bYes) ||
         SetYes<CDlgConfirmNationJoinPlayer>(dialog, bYes) || SetYes<CDlgMarriageProposal>(dialog, bYes) ||

@@ -238,7 +238,7 @@ TEST_F(CampaignEndTest, ChosenSuccessorBecomesRulerAndCampaignGoesToWorldMap)
     EXPECT_EQ(nMarried, 1);
     auto* pDialog = dynamic_cast<CDDDlgSuccessorSel*>(m_pMode->GetDialog());
     ASSERT_NE(pDialog, nullptr);
-    pDialog->m_bChoiceMade = true;
+    pDialog->m_bOk = 1;
     pDialog->m_nChosenOption = 1; // the most popular: the son at the other castle
     m_pMode->CloseDialog();
     CNation* pClan = pRaw->m_NationList.FindByID(CLAN);
@@ -274,7 +274,7 @@ TEST_F(CampaignEndTest, SuccessorAtCapitalAfterDeceasedRulerIsRemoved)
     PressOk();
     auto* pDialog = dynamic_cast<CDDDlgSuccessorSel*>(m_pMode->GetDialog());
     ASSERT_NE(pDialog, nullptr);
-    pDialog->m_bChoiceMade = true;
+    pDialog->m_bOk = 1;
     pDialog->m_nChosenOption = 1;
     m_pMode->CloseDialog();
     EXPECT_EQ(pRaw->m_nPendingDeathID, -1);

@@ -15,7 +15,7 @@
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgConfirmTreaty.h"
 #include "MainCode/Dialogs/DlgAssassinationRequest.h"
-#include "MainCode/Dialogs/DlgCapturedCityPersonnel.h"
+#include "MainCode/Dialogs/DDDlgCapturedCity.h"
 #include "MainCode/Dialogs/DlgConfirmDevAbility.h"
 #include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
 #include "MainCode/Dialogs/DlgEventWithOptions.h"
@@ -287,7 +287,7 @@ TEST_F(DialogOutcomesTest, TheCapturedCitysPeopleAreTreatedByTheOptionAndWitness
         Person(90)->m_nMorals = 50;
         const int nRelation3 = Clan(3)->GetRelation(Clan(9));
         const int nRelation5 = Clan(5)->GetRelation(Clan(9));
-        auto pQuestion = std::make_unique<CDlgCapturedCityPersonnel>();
+        auto pQuestion = std::make_unique<CDDDlgCapturedCity>(nullptr, CIntList{});
         pQuestion->m_nCastleId = 2;
         Answer(std::move(pQuestion), true, c.nOption);
         EXPECT_EQ(Person(31) == nullptr || !Person(31)->m_bAlive, c.bGovernorDies) << c.nOption;
@@ -410,7 +410,7 @@ TEST_F(DialogOutcomesTest, WhatADialogNamesIsLookedUpAndPassedOverWhenGone)
             return p;
         },
         [] {
-            auto p = std::make_unique<CDlgCapturedCityPersonnel>();
+            auto p = std::make_unique<CDDDlgCapturedCity>(nullptr, CIntList{});
             p->m_nCastleId = 4242;
             return p;
         },

@@ -262,7 +262,7 @@ TEST_F(WrldEngagementsTest, TheAnsweredBattleCommandSettlesTheArmiesStillThere)
 {
     CWorldArmy* pOwn = MakeArmy(4, 500, Centre(25, 2));
     CWorldArmy* pEnemy = MakeArmy(1, 500, Centre(25, 2));
-    CDDDlgWrldCommandBttle command;
+    CDDDlgWrldCommandBttle command(CPt2i(213, 171), nullptr, CWorldArmyList(), CWorldArmyList(), -1, nullptr, -1, 3);
     command.m_AttackerIds = {pOwn->m_nId};
     command.m_DefenderIds = {pEnemy->m_nId};
     command.m_nArmyId = pOwn->m_nId;

@@ -1,0 +1,60 @@
+// The campaign's battle boxes' demo pictures: the battle reports and the command panel, the captured-city
+// question, the popularity rewards with their medal, arrows and tree lines, the successor panels' icons and
+// the battle's popup frame.
+#include <cstdint>
+#include <string>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/Shell/FileDefs.h"
+
+namespace {
+
+constexpr uint32_t BATTLE_BOX_KEY = 0x00FF00FF;
+constexpr uint32_t BATTLE_BOX_EDGE = DEMO_BUTTON_PEN.nShadow;
+
+// A light frame around a face that darkens downwards.
+std::unique_ptr<CMyImage> BattleBox(int nWidth, int nHeight, int r, int g, int b)
+{
+    return DEMO_Draw(nWidth, nHeight, [=](int x, int y) {
+        if (x < 3 || y < 3 || x >= nWidth - 3 || y >= nHeight - 3) return DEMO_Rgb(200, 176, 120);
+        const int nShade = y * 40 / nHeight;
+        return DEMO_Rgb(r - nShade, g - nShade, b - nShade);
+    });
+}
+
+// A keyed picture of cells side by side, each framed, the face lighter in each further cell.
+std::unique_ptr<CMyImage> BattleCells(int nCellWidth, int nHeight, int nCells, int r, int g, int b)
+{
+    return DEMO_Draw(nCellWidth * nCells, nHeight, [=](int x, int y) {
+        if (x == 0 && y == 0) return BATTLE_BOX_KEY;
+        const int cx = x % nCellWidth, nCell = x / nCellWidth;
+        const bool bEdge = cx == 0 || y == 0 || cx == nCellWidth - 1 || y == nHeight - 1;
+        return bEdge ? BATTLE_BOX_EDGE : DEMO_Rgb(r + 25 * nCell, g + 25 * nCell, b + 25 * nCell);
+    });
+}
+
+} // namespace
+
+bool DEMO_WriteBattleBoxes()
+{
+    // The report's backgrounds: won or lost, at a city or in the field.
+    for (int nId = 10096; nId <= 10099; ++nId)
+        if (!DEMO_Save(FILE_GetFileName(nId), BattleBox(600, 260, nId % 2 ? 60 : 90, 70, nId < 10098 ? 50 : 40)))
+            return false;
+    return DEMO_Save(FILE_GetFileName(3457), BattleBox(600, 360, 70, 80, 60)) &&
+           DEMO_Save("images\\wrld\\dlgEventWithOptions_bkgndEliminationPersonnel.bmp", BattleBox(600, 360, 80, 50, 50)) &&
+           DEMO_Save("images\\wrld\\dlgEventWithOptions_DialogRight.bmp", BattleCells(30, 24, 1, 150, 130, 90)) &&
+           DEMO_Save("images\\wrld\\dlgPopularityReward_bkgnd.bmp", BattleBox(600, 560, 60, 60, 80)) &&
+           DEMO_Save("images\\wrld\\wrld_icon_civilReward.bmp", BattleCells(24, 24, 1, 200, 170, 40)) &&
+           DEMO_Save("images\\wrld\\dlgPalace_btn_nextarrow.bmp", BattleCells(24, 24, 2, 90, 120, 160)) &&
+           DEMO_Save("images\\wrld\\dlgPalace_btn_prevarrow.bmp", BattleCells(24, 24, 2, 120, 90, 160)) &&
+           DEMO_Save("images\\wrld\\dlgPopularityReward_icon_Hline.bmp", BattleCells(50, 4, 1, 180, 180, 180)) &&
+           DEMO_Save("images\\wrld\\dlgPopularityReward_icon_LongHline.bmp", BattleCells(30, 4, 1, 180, 180, 180)) &&
+           DEMO_Save("images\\wrld\\dlgPopularityReward_icon_Vline.bmp", BattleCells(4, 110, 1, 180, 180, 180)) &&
+           DEMO_Save("images\\cmn\\cmn_icon_MiniJobType.bmp", BattleCells(12, 12, 15, 60, 60, 60)) &&
+           DEMO_Save("images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", BattleCells(12, 12, 5, 150, 120, 20)) &&
+           DEMO_Save("images\\cmn\\cmn_icon_miniChild.bmp", BattleCells(10, 10, 1, 60, 140, 60)) &&
+           DEMO_Save("images\\cmn\\cmn_icon_miniPortraitStatus.bmp", BattleCells(10, 10, 1, 140, 60, 60)) &&
+           DEMO_Save("images\\bttl\\bttl_bkgnd_dlgPopup.bmp", BattleBox(260, 150, 50, 50, 60));
+}
