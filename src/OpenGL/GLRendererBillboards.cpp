@@ -129,7 +129,7 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
     m_billboardVertices.resize(m_billboardEntries.size() * 4);
     m_billboardBatches.clear();
     const float fHeadingRadians = float(double(fHeading) * MATH_DEG_TO_RAD);
-    SBillboardVertex* pVertex = m_billboardVertices.data();
+    STexturedVertex* pVertex = m_billboardVertices.data();
     for (size_t n = 0; n < m_billboardEntries.size(); ++n) {
         const SBillboardEntry& entry = m_billboardEntries[n];
         const CBillboardInst& instance = *entry.pInstance;
