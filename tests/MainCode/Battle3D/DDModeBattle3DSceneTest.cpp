@@ -303,9 +303,9 @@ TEST_F(DDModeBattle3DSceneDemo, UnitDotsStandOnTheMinimap)
     ASSERT_NE(pMode, nullptr);
     C3DScrollScene& scene = *pMode->GetScrollScene();
     const CRect map = scene.GetMiniMapRect();
-    pMode->RunDrawPasses();
     int nDots = 0;
     for (CUnit* pUnit : pMode->GetBattlefield()->GetUnits()) {
+        pUnit->UpdateMapMarker();
         const CDDSprite* pDot = pUnit->m_pMapMarker;
         if (pDot == nullptr || !pUnit->m_bAlive || pDot->IsHidden()) continue;
         ++nDots;
