@@ -63,7 +63,8 @@ bool CGLRenderer::SMeshBatchEntry::SameState(const SMeshBatchEntry& other) const
     const CMaterial &a = *pMaterial, &b = *other.pMaterial, &la = *pLighting, &lb = *other.pLighting;
     if (nTexture != other.nTexture || bTexCoords != other.bTexCoords || !same(a.m_afColourFactor, b.m_afColourFactor))
         return false;
-    if (nTexture != 0 && (a.m_nMagFilter != b.m_nMagFilter || a.m_nMinFilter != b.m_nMinFilter || a.m_nWrap != b.m_nWrap))
+    if (nTexture != 0 &&
+        (a.m_nMagFilter != b.m_nMagFilter || a.m_nMinFilter != b.m_nMinFilter || a.m_nWrap != b.m_nWrap))
         return false;
     return same(la.m_afSpecular, lb.m_afSpecular) && la.m_fShininess == lb.m_fShininess &&
            same(la.m_afDiffuse, lb.m_afDiffuse) && same(la.m_afAmbient, lb.m_afAmbient) &&
@@ -98,7 +99,8 @@ bool CGLRenderer::QueueMeshObject(const CMeshObject& object)
     const CMesh& mesh = *object.m_pMesh;
     const CFrameData* pCurrent = mesh.GetFrame(object.m_nCurrentFrame);
     if (pCurrent == nullptr) return false;
-    const bool bBlended = object.m_nCurrentFrame != object.m_nNextFrame && mesh.GetFrame(object.m_nNextFrame) != nullptr;
+    const bool bBlended =
+        object.m_nCurrentFrame != object.m_nNextFrame && mesh.GetFrame(object.m_nNextFrame) != nullptr;
     const std::vector<CMesh::SFaceGroup>& groups = mesh.GetFaceGroups();
     // Compiled lists stay the faster way for the objects that have them.
     if (!bBlended && object.m_bSorted && m_bDisplayListsOn && groups.size() == 1) return false;
@@ -185,9 +187,10 @@ size_t CGLRenderer::PlaceMeshBatchEntry(const SMeshBatchEntry& entry, STexturedV
 void CGLRenderer::DrawMeshBatches()
 {
     if (m_meshBatchEntries.empty()) return;
-    std::sort(m_meshBatchEntries.begin(), m_meshBatchEntries.end(), [](const SMeshBatchEntry& a, const SMeshBatchEntry& b) {
-        return a.nHash != b.nHash ? a.nHash < b.nHash : a.nOrder < b.nOrder;
-    });
+    std::sort(m_meshBatchEntries.begin(), m_meshBatchEntries.end(),
+              [](const SMeshBatchEntry& a, const SMeshBatchEntry& b) {
+                  return a.nHash != b.nHash ? a.nHash < b.nHash : a.nOrder < b.nOrder;
+              });
     size_t nCorners = 0;
     for (const SMeshBatchEntry& entry : m_meshBatchEntries)
         nCorners += entry.pObject->m_pMesh->GetFaceGroups()[size_t(entry.nGroup)].m_faces.size() * 3;
@@ -196,8 +199,10 @@ void CGLRenderer::DrawMeshBatches()
     size_t nPlaced = 0;
     for (const SMeshBatchEntry& entry : m_meshBatchEntries) {
         const size_t nWritten = PlaceMeshBatchEntry(entry, m_meshBatchVertices.data() + nPlaced);
-        if (!m_meshBatches.empty() && m_meshBatches.back().pFirst->SameState(entry)) m_meshBatches.back().nVertexCount += nWritten;
-        else m_meshBatches.push_back({&entry, nPlaced, nWritten});
+        if (!m_meshBatches.empty() && m_meshBatches.back().pFirst->SameState(entry))
+            m_meshBatches.back().nVertexCount += nWritten;
+        else
+            m_meshBatches.push_back({&entry, nPlaced, nWritten});
         nPlaced += nWritten;
     }
 

@@ -18,9 +18,12 @@ constexpr int SPRITE_CELL = 8;
 void SpriteRunChooseByAlpha()
 {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    for (const GLenum nCombine : {GLenum(GL_COMBINE_RGB), GLenum(GL_COMBINE_ALPHA)}) glTexEnvi(GL_TEXTURE_ENV, nCombine, GL_INTERPOLATE);
-    const GLenum sources[3][2] = {{GL_SOURCE0_RGB, GL_SOURCE0_ALPHA}, {GL_SOURCE1_RGB, GL_SOURCE1_ALPHA}, {GL_SOURCE2_RGB, GL_SOURCE2_ALPHA}};
-    const GLenum operands[3][2] = {{GL_OPERAND0_RGB, GL_OPERAND0_ALPHA}, {GL_OPERAND1_RGB, GL_OPERAND1_ALPHA}, {GL_OPERAND2_RGB, GL_OPERAND2_ALPHA}};
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_INTERPOLATE);
+    const GLenum sources[3][2] = {
+        {GL_SOURCE0_RGB, GL_SOURCE0_ALPHA}, {GL_SOURCE1_RGB, GL_SOURCE1_ALPHA}, {GL_SOURCE2_RGB, GL_SOURCE2_ALPHA}};
+    const GLenum operands[3][2] = {
+        {GL_OPERAND0_RGB, GL_OPERAND0_ALPHA}, {GL_OPERAND1_RGB, GL_OPERAND1_ALPHA}, {GL_OPERAND2_RGB, GL_OPERAND2_ALPHA}};
     const GLint values[3] = {GL_PREVIOUS, GL_TEXTURE, GL_PRIMARY_COLOR};
     for (int i = 0; i < 3; ++i) {
         glTexEnvi(GL_TEXTURE_ENV, sources[i][0], values[i]);
@@ -73,7 +76,8 @@ void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& 
         for (int y = nTop; y <= nBottom && !bMeets; ++y)
             for (int x = nLeft; x <= nRight && !bMeets; ++x) {
                 const size_t nCell = size_t(y) * size_t(m_nSpriteGridColumns) + size_t(x);
-                bMeets = m_spriteCellStamps[nCell] == m_nSpriteStamp && SpriteRunDraw(m_spriteCellRuns[nCell]) > SpriteRunDraw(nRun);
+                bMeets = m_spriteCellStamps[nCell] == m_nSpriteStamp &&
+                         SpriteRunDraw(m_spriteCellRuns[nCell]) > SpriteRunDraw(nRun);
             }
         if (bMeets) {
             EndSpriteRun();
