@@ -181,24 +181,17 @@ CGLRenderer* OpenRenderer()
     return pOpened;
 }
 
-// The last frame's mesh draws (a face group each, as the renderer draws them) and of those the ones
-// textured from the flag and camp range.
-void CountMeshDraws(const C3DScrollScene& scene, int& nMesh, int& nFlagsAndCamps)
+// The last frame's mesh draws as the renderer issued them (a batch of many objects is one) and of those the
+// ones textured from the flag and camp range.
+void CountMeshDraws(const CGLRenderer& renderer, int& nMesh, int& nFlagsAndCamps)
 {
     nMesh = nFlagsAndCamps = 0;
-    for (const auto* pList : {&scene.GetDrawList(), &scene.GetSecondLayerDrawList()})
-        for (const CMeshObject* pObject : *pList) {
-            if (pObject->m_pMesh == nullptr) continue;
-            const std::vector<CMaterial>& materials = pObject->m_pMesh->GetMaterials();
-            for (const CMesh::SFaceGroup& group : pObject->m_pMesh->GetFaceGroups()) {
-                if (group.m_nMaterial < 0 || size_t(group.m_nMaterial) >= materials.size()) continue;
-                ++nMesh;
-                const int nTexture = materials[size_t(group.m_nMaterial)].m_nTextureId;
-                if (nTexture >= BATTLE_DRESSING_TEXTURE_ID_FIRST &&
-                    nTexture < BATTLE_DRESSING_TEXTURE_ID_FIRST + BATTLE_DRESSING_TEXTURE_ID_COUNT)
-                    ++nFlagsAndCamps;
-            }
-        }
+    for (const int nTexture : renderer.GetMeshDrawTextureIds()) {
+        ++nMesh;
+        if (nTexture >= BATTLE_DRESSING_TEXTURE_ID_FIRST &&
+            nTexture < BATTLE_DRESSING_TEXTURE_ID_FIRST + BATTLE_DRESSING_TEXTURE_ID_COUNT)
+            ++nFlagsAndCamps;
+    }
 }
 
 // A whole frame: the simulation frame, the passes, the scene drawn by CGLRenderer, presented and finished, in
@@ -239,7 +232,7 @@ void DrawnFrame(benchmark::State& state, EView view)
             state.counters["draw_calls"] = pRenderer->GetDrawCallCount();
             state.counters["billboard_draw_calls"] = pRenderer->GetBillboardDrawCallCount();
             int nMesh = 0, nFlagsAndCamps = 0;
-            CountMeshDraws(scene, nMesh, nFlagsAndCamps);
+            CountMeshDraws(*pRenderer, nMesh, nFlagsAndCamps);
             state.counters["mesh_draws"] = nMesh;
             state.counters["flag_camp_draws"] = nFlagsAndCamps;
             // The rest: the overlay's (minimap dot runs, panels, texts).

@@ -148,6 +148,10 @@ void CGLRenderer::ReadContextLimits()
     GLint nMaxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSide);
     m_nMaxTextureSide = nMaxSide;
+    GLint nUnits = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &nUnits);
+    glGetError();
+    m_nTextureUnits = nUnits;
 }
 
 void CGLRenderer::SetDisplayFormatFromDepth(int nDepth)

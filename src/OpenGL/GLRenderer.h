@@ -129,6 +129,9 @@ public:
     void SetBillboardSortByHeading(bool bOn) { m_bBillboardSortByHeading = bOn; }
     void SetDisplayListsOn(bool bOn) { m_bDisplayListsOn = bOn; }
     void SetLightingOn(bool bOn) { m_bLightingOn = bOn; }
+    // Mesh objects without display lists drawn in batches by texture and drawing state, and overlay sprites of
+    // two pictures in one draw; off, meshes one by one and a draw per picture.
+    void SetSharedDrawsOn(bool bOn) { m_bSharedDrawsOn = bOn; }
     bool IsCompressionOff() const { return m_bCompressionOff; }
     bool IsFullSizeTextures() const { return m_bFullSizeTextures; }
     bool IsFogOn() const { return m_bFogOn; }
@@ -143,6 +146,8 @@ public:
     // those the billboards' (one per texture page and drawing state, whatever the number of instances).
     int GetDrawCallCount() const { return m_nDrawCalls; }
     int GetBillboardDrawCallCount() const { return m_nBillboardDrawCalls; }
+    // The texture id of each mesh draw of the last 3D frame (-1 untextured), in the order drawn.
+    std::span<const int> GetMeshDrawTextureIds() const { return m_meshDrawTextureIds; }
 
     // The window (null before Init or after Close) and its handle for the message layer.
     CPlatWindow* GetWindow() const { return m_pWindow.get(); }
@@ -172,6 +177,9 @@ protected:
     bool m_bBillboardSortByHeading = true;
     bool m_bMeshTexturesOn = true;
     bool m_bMeshesOn = true;
+    bool m_bSharedDrawsOn = true;
+    // Whether the frame's overlay runs go in pairs (shared draws on and a second texture unit).
+    bool m_bSpritePairsOn = false;
     double m_dViewHeight = 0.0;
     bool m_bPerspective = true;
     bool m_bImageBufferShown = false;
@@ -203,6 +211,13 @@ private:
     void SetLights(const C3DScene& scene, bool bBillboards);
     void SetFog(const C3DScene& scene);
     void DrawMeshObject(const CMeshObject& object);
+    static void SetMeshMaterial(const CMaterial& material);
+    void CountMeshDraw(int nTextureId);
+    // Mesh objects drawn without display lists (GLRendererMeshBatches.cpp): each group of an opaque object is
+    // queued (false: the object is not batched and is drawn on its own), and the queued groups are drawn by
+    // texture and drawing state, their corners placed in the world on the CPU.
+    bool QueueMeshObject(const CMeshObject& object);
+    void DrawMeshBatches();
     void SetTextureParameters(int nMagFilter, int nMinFilter, int nWrap);
     // The visible billboards in batches (GLRendererBillboards.cpp): grouped by sort group, texture
     // page and drawing state, each group's quads placed on the CPU and drawn at once.
@@ -219,8 +234,10 @@ private:
     // The texture name of a sprite's picture, made on first use; 0 when the sprite has nothing to draw.
     uint32_t SpriteTexture(const CDDSprite& sprite, const CDDDialog* pDialog);
     // The sprite's two triangles as a strip of its four corners gives them, inside an open begin/end; the
-    // corners less the offset.
-    void EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY);
+    // corners less the offset, the texture coordinates those of the texture unit.
+    void EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY, int nUnit = 0);
+    // The draw of a run: two runs in turn share one where the context has a second texture unit.
+    int SpriteRunDraw(int nRun) const;
     // Overlay sprites after one another, turned alike, are gathered (GLRendererSpriteRuns.cpp) and drawn in one
     // begin/end per texture; a sprite joins its texture's run ahead of sprites of other textures only where it
     // covers none of them, so that every pixel keeps the colour the list's order gives it.
@@ -238,6 +255,7 @@ private:
     int m_nDepth = 0;
     bool m_bHasS3TC = false;
     int m_nMaxTextureSide = 0;
+    int m_nTextureUnits = 1;
     // Dialog -> (image-set id -> texture name); dialog -> background texture name.
     std::map<const CDDDialog*, CUIntMap> m_dialogTextureMaps;
     std::map<const CDDDialog*, uint32_t> m_dialogBackgroundTextures;
@@ -278,7 +296,7 @@ private:
         uint32_t nOrder;  // place in the scene's sort
         const CBillboardInst* pInstance;
     };
-    struct SBillboardVertex {
+    struct STexturedVertex {
         float u, v, nx, ny, nz, x, y, z;
     };
     struct SBillboardBatch {
@@ -287,8 +305,31 @@ private:
         size_t nFirstVertex;
         size_t nVertexCount;
     };
+    // The mesh groups queued for batches and the batches, reused frame after frame.
+    struct SMeshBatchEntry {
+        const CMeshObject* pObject;
+        int nGroup;
+        const CMaterial* pMaterial;  // the group's: texture, filters, wrap, colour factor
+        const CMaterial* pLighting;  // the colours it is lit with
+        uint32_t nTexture;  // 0: untextured
+        bool bTexCoords;
+        uint32_t nHash;  // of the drawing state
+        uint32_t nOrder;  // place in the draw list
+        bool SameState(const SMeshBatchEntry& other) const;
+        uint32_t StateHash() const;
+    };
+    struct SMeshBatch {
+        const SMeshBatchEntry* pFirst;
+        size_t nFirstVertex;
+        size_t nVertexCount;
+    };
+    size_t PlaceMeshBatchEntry(const SMeshBatchEntry& entry, STexturedVertex* pOut) const;
+    std::vector<SMeshBatchEntry> m_meshBatchEntries;
+    std::vector<SMeshBatch> m_meshBatches;
+    std::vector<STexturedVertex> m_meshBatchVertices;
+    std::vector<int> m_meshDrawTextureIds;
     std::vector<SBillboardEntry> m_billboardEntries;
-    std::vector<SBillboardVertex> m_billboardVertices;
+    std::vector<STexturedVertex> m_billboardVertices;
     std::vector<SBillboardBatch> m_billboardBatches;
     // The lighting colours the last batch of this frame's billboards set.
     CMaterial m_lastBillboardMaterial;

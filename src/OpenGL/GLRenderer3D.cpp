@@ -35,15 +35,6 @@ void ColourOf(int nColour, float fScale, float fAlpha, float out[4])
     out[3] = fAlpha;
 }
 
-void SetMaterial(const CMaterial& material)
-{
-    glMaterialfv(GL_FRONT, GL_SPECULAR, material.m_afSpecular);
-    glMaterialf(GL_FRONT, GL_SHININESS, material.m_fShininess);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, material.m_afDiffuse);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, material.m_afAmbient);
-    glMaterialfv(GL_FRONT, GL_EMISSION, material.m_afEmission);
-}
-
 bool InRange(int n, size_t nCount)
 {
     return n >= 0 && size_t(n) < nCount;
@@ -205,6 +196,21 @@ void CGLRenderer::SetTextureParameters(int nMagFilter, int nMinFilter, int nWrap
     glGetError();
 }
 
+void CGLRenderer::SetMeshMaterial(const CMaterial& material)
+{
+    glMaterialfv(GL_FRONT, GL_SPECULAR, material.m_afSpecular);
+    glMaterialf(GL_FRONT, GL_SHININESS, material.m_fShininess);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, material.m_afDiffuse);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, material.m_afAmbient);
+    glMaterialfv(GL_FRONT, GL_EMISSION, material.m_afEmission);
+}
+
+void CGLRenderer::CountMeshDraw(int nTextureId)
+{
+    ++m_nDrawCalls;
+    m_meshDrawTextureIds.push_back(nTextureId);
+}
+
 void CGLRenderer::DrawMeshObject(const CMeshObject& object)
 {
     if (!m_bMeshesOn || object.m_pMesh == nullptr) return;
@@ -241,9 +247,9 @@ void CGLRenderer::DrawMeshObject(const CMeshObject& object)
         }
         glColor4fv(material.m_afColourFactor);
         // A mesh of one material is drawn with the object's own, so that blinking shows.
-        SetMaterial(materials.size() == 1 ? object.m_material : material);
+        SetMeshMaterial(materials.size() == 1 ? object.m_material : material);
         const bool bTexCoords = bTextured && mesh.GetTexCoordCount() > 0;
-        ++m_nDrawCalls;
+        CountMeshDraw(bTextured ? material.m_nTextureId : -1);
         if (bBlended) {
             DrawGroupBlended(mesh, group, *pCurrent, *pNext, object.m_fFrameWeight, bTexCoords);
         } else if (object.m_bSorted && m_bDisplayListsOn && groups.size() == 1) {
@@ -291,6 +297,7 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     const uint32_t nStart = PLAT_GetTickCount();
     m_nDrawCalls = 0;
     m_nBillboardDrawCalls = 0;
+    m_meshDrawTextureIds.clear();
     const bool bScroll = scene.GetSceneType() == SCENE_TYPE_3D_SCROLL;
     const double dAspect = double(GetWidth()) / double(GetHeight() > 0 ? GetHeight() : 1);
 
@@ -330,7 +337,10 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
 
     PROFILER_StartTimer("CGLRenderer::Render - DrawMeshes", 0);
     scene.BuildDrawLists(frustum);
-    for (CMeshObject* pObject : scene.GetDrawList()) DrawMeshObject(*pObject);
+    // Depth-tested and written, so that the batches may follow the objects drawn alone in any order.
+    for (CMeshObject* pObject : scene.GetDrawList())
+        if (!QueueMeshObject(*pObject)) DrawMeshObject(*pObject);
+    DrawMeshBatches();
     glDepthMask(GL_FALSE);
     for (CMeshObject* pObject : scene.GetSecondLayerDrawList()) DrawMeshObject(*pObject);
     PROFILER_StopTimer("CGLRenderer::Render - DrawMeshes");

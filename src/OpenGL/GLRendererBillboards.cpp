@@ -105,7 +105,9 @@ void BillboardSetMaterial(const CMaterial& material)
 void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, float fHeading)
 {
     m_billboardEntries.clear();
-    m_billboardEntries.reserve(instances.size());
+    // Grown by doubling: a frame with a few more instances than any before does not allocate again.
+    if (m_billboardEntries.capacity() < instances.size())
+        m_billboardEntries.reserve(std::max(instances.size(), 2 * m_billboardEntries.capacity()));
     uint32_t nOrder = 0;
     // The scene hands the instances over mostly by tile: the last tile's page is looked up once.
     int nLastTile = -1;
@@ -129,7 +131,7 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
     m_billboardVertices.resize(m_billboardEntries.size() * 4);
     m_billboardBatches.clear();
     const float fHeadingRadians = float(double(fHeading) * MATH_DEG_TO_RAD);
-    SBillboardVertex* pVertex = m_billboardVertices.data();
+    STexturedVertex* pVertex = m_billboardVertices.data();
     for (size_t n = 0; n < m_billboardEntries.size(); ++n) {
         const SBillboardEntry& entry = m_billboardEntries[n];
         const CBillboardInst& instance = *entry.pInstance;

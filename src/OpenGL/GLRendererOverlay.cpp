@@ -64,6 +64,7 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     PROFILER_StartTimer("CGLRenderer::RenderOrthoInnerLoop", 0);
+    m_bSpritePairsOn = m_bSharedDrawsOn && m_nTextureUnits >= 2;
     // Mini-map pictures turn with the view about the mini-map's top-left corner.
     const float fAngle = pScroll != nullptr ? scene.GetCameraOrientation().GetAngle() : 0.0f;
     const CPt2i origin = pScroll != nullptr ? pScroll->GetMiniMapRect().GetTopLeft() : CPt2i();
@@ -189,7 +190,7 @@ uint32_t CGLRenderer::SpriteTexture(const CDDSprite& sprite, const CDDDialog* pD
     return CreateImageSetTexture(pSet, pDialog, false);
 }
 
-void CGLRenderer::EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY)
+void CGLRenderer::EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY, int nUnit)
 {
     const CDDImageSet& set = *sprite.GetImageSet();
     const CMyImage& picture = *set.GetImage();
@@ -208,7 +209,7 @@ void CGLRenderer::EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, f
     const float corners[6][4] = {{u0, v1, x0, y0}, {u1, v1, x1, y0}, {u0, v0, x0, y1},
                                  {u0, v0, x0, y1}, {u1, v1, x1, y0}, {u1, v0, x1, y1}};
     for (const auto& c : corners) {
-        glTexCoord2f(c[0], c[1]);
+        glMultiTexCoord2f(GLenum(GL_TEXTURE0 + nUnit), c[0], c[1]);
         glVertex2f(c[2], c[3]);
     }
 }

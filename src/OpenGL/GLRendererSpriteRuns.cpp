@@ -1,5 +1,6 @@
-// CGLRenderer: the overlay's sprites gathered into runs, one begin/end per texture, without changing which
-// sprite shows on top where two cover the same pixel.
+// CGLRenderer: the overlay's sprites gathered into runs, one begin/end per texture or pair of textures (the
+// second on the second texture unit, each sprite's colour choosing its unit), without changing which sprite shows
+// on top where two cover the same pixel.
 #include "OpenGL/GLRenderer.h"
 
 #include <GL/gl.h>
@@ -12,6 +13,25 @@ namespace {
 
 // The occupancy grid's cell side, in pixels.
 constexpr int SPRITE_CELL = 8;
+
+// The second unit shows its texture where the primary alpha is 0 and passes the first unit's on where it is 1.
+void SpriteRunChooseByAlpha()
+{
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_INTERPOLATE);
+    const GLenum sources[3][2] = {
+        {GL_SOURCE0_RGB, GL_SOURCE0_ALPHA}, {GL_SOURCE1_RGB, GL_SOURCE1_ALPHA}, {GL_SOURCE2_RGB, GL_SOURCE2_ALPHA}};
+    const GLenum operands[3][2] = {
+        {GL_OPERAND0_RGB, GL_OPERAND0_ALPHA}, {GL_OPERAND1_RGB, GL_OPERAND1_ALPHA}, {GL_OPERAND2_RGB, GL_OPERAND2_ALPHA}};
+    const GLint values[3] = {GL_PREVIOUS, GL_TEXTURE, GL_PRIMARY_COLOR};
+    for (int i = 0; i < 3; ++i) {
+        glTexEnvi(GL_TEXTURE_ENV, sources[i][0], values[i]);
+        glTexEnvi(GL_TEXTURE_ENV, sources[i][1], values[i]);
+        glTexEnvi(GL_TEXTURE_ENV, operands[i][0], i == 2 ? GL_SRC_ALPHA : GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, operands[i][1], GL_SRC_ALPHA);
+    }
+}
 
 } // namespace
 
@@ -50,13 +70,14 @@ void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& 
     const auto found = std::find(m_spriteRunTextures.begin(), m_spriteRunTextures.end(), nName);
     int nRun = int(found - m_spriteRunTextures.begin());
     const int nLastRun = int(m_spriteRunTextures.size()) - 1;
-    if (found != m_spriteRunTextures.end() && nRun != nLastRun) {
-        // Joining an earlier run draws the sprite before the later runs' sprites: only where it meets none.
+    if (found != m_spriteRunTextures.end() && SpriteRunDraw(nRun) != SpriteRunDraw(nLastRun)) {
+        // Joining an earlier draw draws the sprite before the later draws' sprites: only where it meets none.
         bool bMeets = false;
         for (int y = nTop; y <= nBottom && !bMeets; ++y)
             for (int x = nLeft; x <= nRight && !bMeets; ++x) {
                 const size_t nCell = size_t(y) * size_t(m_nSpriteGridColumns) + size_t(x);
-                bMeets = m_spriteCellStamps[nCell] == m_nSpriteStamp && m_spriteCellRuns[nCell] > nRun;
+                bMeets = m_spriteCellStamps[nCell] == m_nSpriteStamp &&
+                         SpriteRunDraw(m_spriteCellRuns[nCell]) > SpriteRunDraw(nRun);
             }
         if (bMeets) {
             EndSpriteRun();
@@ -82,6 +103,11 @@ void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& 
     m_spriteRunEntries.push_back({pSprite, nRun});
 }
 
+int CGLRenderer::SpriteRunDraw(int nRun) const
+{
+    return m_bSpritePairsOn ? nRun / 2 : nRun;
+}
+
 void CGLRenderer::EndSpriteRun()
 {
     if (m_spriteRunEntries.empty()) {
@@ -97,15 +123,35 @@ void CGLRenderer::EndSpriteRun()
     }
     const float fOffsetX = m_bSpriteRunTurned ? fOriginX : 0.0f, fOffsetY = m_bSpriteRunTurned ? fOriginY : 0.0f;
     glEnable(GL_TEXTURE_2D);
-    for (size_t nRun = 0; nRun < m_spriteRunTextures.size(); ++nRun) {
-        BindTexture(m_spriteRunTextures[nRun]);
+    const int nRuns = int(m_spriteRunTextures.size());
+    for (int nRun = 0; nRun < nRuns; ++nRun) {
+        const bool bPair = SpriteRunDraw(nRun + 1) == SpriteRunDraw(nRun) && nRun + 1 < nRuns;
+        BindTexture(m_spriteRunTextures[size_t(nRun)]);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        if (bPair) {
+            glActiveTexture(GL_TEXTURE1);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, m_spriteRunTextures[size_t(nRun) + 1]);
+            SpriteRunChooseByAlpha();
+            glActiveTexture(GL_TEXTURE0);
+        }
         glBegin(GL_TRIANGLES);
-        for (const SSpriteRunEntry& entry : m_spriteRunEntries)
-            if (size_t(entry.nRun) == nRun)
-                EmitSpriteTriangles(*entry.pSprite, fOffsetX, fOffsetY);
+        for (const SSpriteRunEntry& entry : m_spriteRunEntries) {
+            if (entry.nRun != nRun && !(bPair && entry.nRun == nRun + 1)) continue;
+            const int nUnit = entry.nRun - nRun;
+            if (bPair) glColor4f(1.0f, 1.0f, 1.0f, nUnit == 0 ? 1.0f : 0.0f);
+            EmitSpriteTriangles(*entry.pSprite, fOffsetX, fOffsetY, nUnit);
+        }
         glEnd();
         ++m_nDrawCalls;
+        if (bPair) {
+            glActiveTexture(GL_TEXTURE1);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDisable(GL_TEXTURE_2D);
+            glActiveTexture(GL_TEXTURE0);
+            ++nRun;
+        }
     }
     if (m_bSpriteRunTurned) glPopMatrix();
     m_spriteRunEntries.clear();

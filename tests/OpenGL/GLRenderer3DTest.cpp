@@ -4,7 +4,9 @@
 // batches (their draws and where their quads land), and the pass's helpers.
 #include "GLFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "Engine/DDSprite.h"
@@ -387,6 +389,164 @@ TEST_F(GLRenderer3D, OverlaySpritesDrawInRunsPerPicture)
         // The turned sprite's centre (608, 108), turned 330 degrees about the screen's top-left corner (y up).
         EXPECT_TRUE(isYellow(PixelAt(frame, 472, 397))) << "the turned sprite where its turn puts it";
         EXPECT_FALSE(isYellow(PixelAt(frame, 608, 108))) << "nor at its unturned place";
+    }
+}
+
+// A flag of two frames: a quad 40 wide and 30 high standing in the x-y plane, its top edge moved east in the
+// second frame; textured by the id when not -1.
+CMesh* NewFlagMesh(C3DScene& scene, int nId, int nTextureId)
+{
+    CMesh* pMesh = scene.NewMesh(nId);
+    pMesh->InitFrames(2);
+    for (int nFrame = 0; nFrame < 2; ++nFrame) {
+        auto pFrame = std::make_unique<CFrameData>(4, 1);
+        const float fWave = nFrame == 0 ? 0.0f : 6.0f;
+        pFrame->m_vertices = {{0, 0, 0}, {40, 0, 0}, {fWave, 30, 0}, {40 + fWave, 30, 0}};
+        pFrame->m_normals[0] = CVec3f(0.0f, 0.6f, 0.8f);
+        pMesh->SetFrame(nFrame, std::move(pFrame));
+    }
+    pMesh->SetVertexCount(4);
+    pMesh->SetNormalCount(1);
+    pMesh->GetTexCoords() = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    // Both faces front-facing from the south (+z), where the camera is.
+    const int faces[2][3] = {{0, 1, 2}, {2, 1, 3}};
+    for (const auto& f : faces) {
+        CFace face;
+        for (int i = 0; i < 3; ++i) face.m_anVertex[i] = face.m_anTexCoord[i] = f[i];
+        pMesh->GetFaces().push_back(face);
+    }
+    pMesh->GetMaterials().assign(1, CMaterial());
+    pMesh->GetMaterials()[0].m_nTextureId = nTextureId;
+    pMesh->GetMaterials()[0].m_nMinFilter = 5;
+    pMesh->MakeSingleGroup();
+    return pMesh;
+}
+
+// Flag objects of one texture, as many as asked, each with its own mesh, turned, scaled and between two frames
+// in their own ways; with shared draws off for the reference. Textures 900 and 901 are red over white and
+// green over white.
+class GLRendererMeshBatches : public GLRenderer3D {
+protected:
+    void SetUp() override
+    {
+        GLRenderer3D::SetUp();
+        if (IsSkipped()) return;
+        for (int k = 0; k < 2; ++k) {
+            CMyImage picture;
+            ASSERT_EQ(picture.Create(16, 16, 64, IMAGE_FORMAT_BGRA32), S_OK);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, y < 8 ? (k == 0 ? 0xffff0000u : 0xff00ff00u) : 0xffffffffu);
+            ASSERT_EQ(m_pRenderer->UploadTexture(picture, 900 + k), S_OK);
+        }
+    }
+    // Flag n of the texture (-1 untextured), placed about the look-at point by its number.
+    void AddFlag(int n, int nTextureId)
+    {
+        CMesh* pMesh = NewFlagMesh(*m_pScene, 2000 + n, nTextureId);
+        CMeshObject* pObject = m_pScene->NewObject(2000 + n, pMesh->GetId(), false, false);
+        ASSERT_NE(pObject, nullptr);
+        pObject->m_vPosition = m_pScene->GetCamera().m_vLookAt + CVec3f(float((n * 67) % 600 - 300), 5.0f, float((n * 41) % 300 - 150));
+        pObject->m_qRotation.FromAngleAxis(0.3f * float(n % 5), CVec3f(0.0f, 1.0f, 0.0f));
+        pObject->m_fScale = n % 3 == 0 ? 1.0f : 1.5f;
+        pObject->m_nCurrentFrame = 0;
+        pObject->m_nNextFrame = n % 2;
+        pObject->m_fFrameWeight = 0.25f * float(n % 4);
+    }
+    int MeshDraws() const { return int(m_pRenderer->GetMeshDrawTextureIds().size()); }
+};
+
+// However many flags share a texture, they cost one draw; a second texture and untextured flags a draw each.
+TEST_F(GLRendererMeshBatches, FlagsOfOneTextureCostOneDraw)
+{
+    RenderAndRead();
+    const int nScene = MeshDraws();
+    int n = 0;
+    struct SCase {
+        int nFlags;
+        int nTextureId;
+        int nDraws;  // besides the ground's and the sky's
+    };
+    for (const SCase& c : {SCase{1, 900, 1}, {50, 900, 1}, {20, 901, 2}, {10, -1, 3}}) {
+        for (const int nEnd = n + c.nFlags; n < nEnd; ++n) AddFlag(n, c.nTextureId);
+        RenderAndRead();
+        EXPECT_EQ(MeshDraws(), nScene + c.nDraws) << n << " flags";
+        const std::span<const int> ids = m_pRenderer->GetMeshDrawTextureIds();
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 900), 1) << n << " flags";
+    }
+    // One by one, each flag is a draw of its own.
+    m_pRenderer->SetSharedDrawsOn(false);
+    RenderAndRead();
+    const int nAll = MeshDraws();
+    for (int nRemoved = 0; nRemoved < 2; ++nRemoved) ASSERT_TRUE(m_pScene->RemoveObject(2000 + nRemoved, true));
+    RenderAndRead();
+    EXPECT_EQ(MeshDraws(), nAll - 2);
+}
+
+// The batched flags show the pixels the matrix stack draws them with, lit alike (a turned, scaled or blended
+// flag's normal included), whatever the order of the textures.
+TEST_F(GLRendererMeshBatches, BatchedFlagsLookAsDrawnOneByOne)
+{
+    const std::vector<uint8_t> empty = RenderAndRead();
+    for (int n = 0; n < 24; ++n) AddFlag(n, n % 3 == 2 ? -1 : 900 + n % 3);
+    std::vector<uint8_t> frames[2];
+    for (const bool bShared : {false, true}) {
+        m_pRenderer->SetSharedDrawsOn(bShared);
+        frames[bShared] = RenderAndRead();
+    }
+    ASSERT_EQ(frames[0].size(), empty.size());
+    ASSERT_EQ(frames[1].size(), empty.size());
+    int nFlagPixels = 0, nDiffering = 0, nFarOff = 0;
+    for (size_t i = 0; i + 2 < empty.size(); i += 3) {
+        const uint8_t* a = &frames[0][i];
+        const uint8_t* b = &frames[1][i];
+        nFlagPixels += a[0] != empty[i] || a[1] != empty[i + 1] || a[2] != empty[i + 2];
+        const int nDelta = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+        nDiffering += nDelta > 0;
+        nFarOff += nDelta > 2;
+    }
+    EXPECT_GT(nFlagPixels, 2000) << "the flags are in view";
+    // Corners placed on the CPU may round apart from the matrix stack's in the last bit: an edge pixel may turn.
+    EXPECT_LE(nFarOff, nFlagPixels / 200) << nDiffering << " pixels differ of " << nFlagPixels;
+}
+
+// Overlapping screen sprites of two pictures in turn, many deep: one draw for both pictures, and the frame is the
+// one a draw per picture gives.
+TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
+{
+    CTempFolder folder;
+    std::string paths[2];
+    for (int k = 0; k < 2; ++k) {
+        CMyImage picture;
+        ASSERT_EQ(picture.Create(6, 6, 18, IMAGE_FORMAT_BGR24), S_OK);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) picture.SetPixel(x, y, k == 0 ? 0x2040ff : 0xff4020 + uint32_t(x * 20));
+        paths[k] = folder / (k == 0 ? "red.bmp" : "blue.bmp");
+        ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
+    }
+    int nId = 10, nFirstSharedDraws = -1;
+    for (int nCount : {20, 400}) {
+        // A chain of dots each overlapping the last, the pictures in turn, as the armies' dots meet on the minimap.
+        for (; nId < 10 + nCount; ++nId) {
+            const int k = nId - 10;
+            CDDSprite* p = m_pScene->NewSprite3(paths[k % 2].c_str(), 7 + k % 2, nId, 1, 1, 300 + (k * 3) % 200,
+                                                600 + (k * 7) % 120, 0x6000 + k, false);
+            ASSERT_NE(p, nullptr);
+            p->AddFlags(RENDER_FLAG_SCREEN);
+        }
+        std::vector<uint8_t> frames[2];
+        int anDraws[2] = {};
+        // The overlay sets its filters on the texture bound as it begins, the last frame's: the second round
+        // begins both ways on textures that have them alike.
+        for (int nRound = 0; nRound < 2; ++nRound)
+            for (const bool bShared : {false, true}) {
+                m_pRenderer->SetSharedDrawsOn(bShared);
+                frames[bShared] = RenderAndRead();
+                anDraws[bShared] = m_pRenderer->GetDrawCallCount();
+            }
+        EXPECT_TRUE(frames[0] == frames[1]) << nCount << " sprites: the frames differ";
+        EXPECT_GT(anDraws[0], anDraws[1] + nCount / 4) << nCount << " sprites: the chain breaks the single-picture runs";
+        if (nFirstSharedDraws < 0) nFirstSharedDraws = anDraws[1];
+        EXPECT_EQ(anDraws[1], nFirstSharedDraws) << nCount << " sprites";
     }
 }
 

@@ -216,6 +216,7 @@ void CDDModeBattle3D::SetSecondsClock(SecondsClock pfnClock)
 void CDDModeBattle3D::Release()
 {
     ReleaseSound();
+    ForgetMarkerScene();
     m_DressingObjects.clear();
     m_FireColumns.clear();
     m_pBattlefield.reset();

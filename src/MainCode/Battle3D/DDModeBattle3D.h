@@ -234,6 +234,8 @@ public:
     void FinishLoading();
     // The minimap markers of the reserves that arrive later.
     void CreateReserveMarkers();
+    // Ends the units' markers' mapping onto this mode's minimap (its scene goes).
+    void ForgetMarkerScene();
     // The portraits of the local army's divisions and their status icons, once per processed frame.
     void RefreshPanelPortraits();
     // The minimap picture of a battlefield: its own when that file opens, else the default one; a name that

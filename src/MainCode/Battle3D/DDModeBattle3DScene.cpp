@@ -27,6 +27,7 @@
 #include "MainCode/Shell/GamePaths.h"
 #include "MainCode/Shell/Portraits.h"
 #include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
 #include "Math/MathUtil.h"
 #include "System/File.h"
 #include "System/Log.h"
@@ -56,6 +57,18 @@ constexpr int TERRAIN_SKIRT_ID = 45108;
 
 constexpr int RESERVE_MARKER_SPRITE_BASE = BATTLE_RESERVE_MARKER_SPRITE_FIRST;
 constexpr int RESERVE_MARKER_LAYER = 25075;
+
+// The scene whose minimap the units' markers stand on, and the field corner its field points are measured from
+// (the units' mapping is a plain function).
+const C3DScrollScene* s_pB3DMarkerScene = nullptr;
+CPt2i s_B3DMarkerCorner;
+
+CPt2i B3D_MarkerOnMiniMap(const CPt2i& ptField)
+{
+    const C3DScrollScene* pScene = s_pB3DMarkerScene;
+    if (pScene == nullptr) return ptField;
+    return pScene->MiniMapToScreen(pScene->FieldToMiniMap(ptField + s_B3DMarkerCorner));
+}
 
 std::string WithDataPrefix(const std::string& path)
 {
@@ -187,6 +200,9 @@ bool CDDModeBattle3D::InitScene()
         PROFILER_StopTimer("CDDMB3D::Init-Scene (Other)");
         return false;
     }
+    s_pB3DMarkerScene = &scene;
+    s_B3DMarkerCorner = GetFieldCorner();
+    CUnit::SetMarkerMapping(B3D_MarkerOnMiniMap);
     scene.SetCameraPreset(false);
     scene.SetZoom(static_cast<int>(80 + (95 - 80) * 0.1), false);
     if (CDDSprite* pPaused = scene.NewSprite3("images\\bttl\\bttl_icon_paused_multiplay_game.bmp", 2, 2, 1, 1, 974,
@@ -355,6 +371,13 @@ void CDDModeBattle3D::BuildPanelPortraits()
         RefreshIconsOnPanelPortrait(pPortrait, n, pCommander, true, m_nLocalArmySlot, false);
         if (static_cast<int>(m_DivisionHotkeys.size()) < HOTKEY_PORTRAITS) m_DivisionHotkeys.push_back(n);
     }
+}
+
+void CDDModeBattle3D::ForgetMarkerScene()
+{
+    if (s_pB3DMarkerScene == nullptr || s_pB3DMarkerScene != GetScrollScene()) return;
+    s_pB3DMarkerScene = nullptr;
+    CUnit::SetMarkerMapping(nullptr);
 }
 
 CDDSprite* CDDModeBattle3D::GetPanelPortrait(int nDivision) const

@@ -94,6 +94,7 @@ bool CDDModeBattle3D::s_bMarkerWasMoving = true;
 
 void CDDModeBattle3D::AdoptScene(std::unique_ptr<CDDScene> pScene)
 {
+    ForgetMarkerScene();
     SetScene(std::move(pScene));
 }
 

@@ -296,6 +296,26 @@ TEST_F(DDModeBattle3DSceneDemo, ReserveMarkersWaitHiddenOnTheMinimap)
     }
 }
 
+// Each living unit's dot stands where the minimap shows its field point, inside the minimap.
+TEST_F(DDModeBattle3DSceneDemo, UnitDotsStandOnTheMinimap)
+{
+    std::unique_ptr<CDDModeBattle3D> pMode = Start(true);
+    ASSERT_NE(pMode, nullptr);
+    C3DScrollScene& scene = *pMode->GetScrollScene();
+    const CRect map = scene.GetMiniMapRect();
+    int nDots = 0;
+    for (CUnit* pUnit : pMode->GetBattlefield()->GetUnits()) {
+        pUnit->UpdateMapMarker();
+        const CDDSprite* pDot = pUnit->m_pMapMarker;
+        if (pDot == nullptr || !pUnit->m_bAlive || pDot->IsHidden()) continue;
+        ++nDots;
+        const CPt2i at(pDot->GetX(), pDot->GetY());
+        EXPECT_EQ(at, scene.MiniMapToScreen(scene.FieldToMiniMap(pUnit->GetPosition() + pMode->GetFieldCorner())));
+        EXPECT_TRUE(at.x >= map.left && at.x <= map.right && at.y >= map.top && at.y <= map.bottom) << at.x << "," << at.y;
+    }
+    EXPECT_GT(nDots, 0);
+}
+
 TEST_F(DDModeBattle3DSceneDemo, TheEndBoxOpens15sAfterAnEndAndItsOptionsEndOrLeaveTheBattle)
 {
     for (const int nOption : {2, 1}) {
