@@ -80,6 +80,7 @@ CDDModeBattle3D::CDDModeBattle3D(std::unique_ptr<CModeTransition> pPrevious)
         m_bFogOption = pOptions->m_bFog != 0;
         m_nTickInterval = pOptions->m_nGameSpeed;
     }
+    CopyVideoOptionsToRenderer();
     if (!m_BattleInfo.m_bPlayReplay)
         for (int nSlot = 0; nSlot < CBattleInfo::SIDE_COUNT; ++nSlot) {
             const CPlayer& player = m_BattleInfo.m_Sides[nSlot].m_Player;

@@ -135,7 +135,12 @@ void CDDMode::OnEscMenuClosed(CDDDialog* pEscMenu)
     CRenderer* pRenderer = GAME_GetRenderer();
     if (pRenderer) pRenderer->PopCursor();
     // The options dialog may have changed the video options in the menu.
-    auto* pGLRenderer = dynamic_cast<CGLRenderer*>(pRenderer);
+    CopyVideoOptionsToRenderer();
+}
+
+void CDDMode::CopyVideoOptionsToRenderer()
+{
+    auto* pGLRenderer = dynamic_cast<CGLRenderer*>(GAME_GetRenderer());
     const COptionsInfo* pOptions = GAME_GetOptions();
     if (pGLRenderer && pOptions) {
         pGLRenderer->SetAnisotropicOn(pOptions->m_bAnisotropicFiltering != 0);

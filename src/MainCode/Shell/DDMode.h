@@ -85,6 +85,9 @@ public:
     void NewEscMenu(bool bSavingAllowed);
     static void SetEscMenuFactory(EscMenuFactory pfnFactory) { s_pfnEscMenuFactory = pfnFactory; }
     static EscMenuFactory GetEscMenuFactory() { return s_pfnEscMenuFactory; }
+    // The options record's video options (anisotropic filtering, fog, billboard sorting, full-size textures,
+    // compression) copied into the OpenGL renderer, if that is the renderer.
+    static void CopyVideoOptionsToRenderer();
 
     // The record's current mode, the mode's id and the shell's current mode id.
     void SetModeID(int nModeID);

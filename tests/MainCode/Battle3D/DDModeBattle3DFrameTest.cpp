@@ -11,10 +11,13 @@
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Order.h"
 #include "MainCode/Units/OrderInformation.h"
+#include "OpenGL/GLRenderer.h"
 
 namespace {
 
@@ -162,4 +165,26 @@ TEST(DDModeBattle3DFrameTest, ACallRunsItsFramesOnlyOnceTheTickIntervalHasPassed
         EXPECT_EQ(B3D_GetFrameCounter(), call.nFrame) << "at " << call.uNow;
     }
     CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
+// The battle starts with the player's video options in the OpenGL renderer, not only after an escape menu.
+TEST(DDModeBattle3DOptionsTest, StartCopiesTheVideoOptionsIntoTheRenderer)
+{
+    auto pOptions = std::make_unique<COptionsInfo>();
+    pOptions->m_bAnisotropicFiltering = 0;
+    pOptions->m_bFog = 0;
+    pOptions->m_bTextureCompression = 0;
+    GAME_SetOptions(std::move(pOptions));
+    auto pRenderer = std::make_unique<CGLRenderer>();
+    const CGLRenderer& renderer = *pRenderer;
+    GAME_SetRenderer(std::move(pRenderer));
+    ASSERT_TRUE(renderer.IsAnisotropicOn());
+    {
+        CDDModeBattle3D mode(std::make_unique<CModeTransition>(std::make_unique<CBattleInfo>()));
+        EXPECT_FALSE(renderer.IsAnisotropicOn());
+        EXPECT_FALSE(renderer.IsFogOn());
+        EXPECT_TRUE(renderer.IsCompressionOff());
+    }
+    GAME_SetRenderer(nullptr);
+    GAME_SetOptions(nullptr);
 }

@@ -263,11 +263,15 @@ TEST(DDModeBattle3DVolleysTest, VolleysFlyInTheInstancesOfEndedFlightsSoTheirSto
         const int nStorage = instances.GetCount() + instances.GetSpareCount();
         EXPECT_LE(nStorage, nMostInFlight + 1) << nFrame;
         if (nFrame == 10) nWarmStorage = nStorage;
-        if (nFrame > 10) EXPECT_EQ(nStorage, nWarmStorage) << nFrame;
+        if (nFrame > 10) {
+            EXPECT_EQ(nStorage, nWarmStorage) << nFrame;
+        }
     }
     EXPECT_GT(nMostInFlight, 1);
     EXPECT_LE(static_cast<int>(storage.size()), nWarmStorage);
-    if (bCounted) EXPECT_EQ(nWarmAllocations, 0) << "the volleys of a warm fight allocate nothing";
+    if (bCounted) {
+        EXPECT_EQ(nWarmAllocations, 0) << "the volleys of a warm fight allocate nothing";
+    }
 }
 
 TEST(DDModeBattle3DVolleysTest, AFrameOfShotsMakesOneSoundDrawOnlyWhenTheLastShootersBattalionHasMoreThanOneUnitOnTheField)
