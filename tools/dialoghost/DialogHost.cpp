@@ -8,17 +8,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "DDraw/Display.h"
+#include "KindsEvents.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/LocalTextManager.h"
-#include "MainCode/Campaign/CampaignData.h"
-#include "MainCode/Campaign/Castle.h"
-#include "MainCode/Campaign/Job.h"
-#include "MainCode/Campaign/Nation.h"
-#include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/History.h"
 #include "MainCode/Campaign/HistoryList.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
@@ -30,22 +27,9 @@
 #include "MainCode/Dialogs/DDDlgRecruitment.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
 #include "MainCode/Dialogs/DDDlgUserInput.h"
-#include "MainCode/Dialogs/DlgAINinjaMissionResult.h"
-#include "MainCode/Dialogs/DlgBreakTreaty.h"
-#include "MainCode/Dialogs/DlgConfirmDevAbility.h"
-#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
-#include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
-#include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
-#include "MainCode/Dialogs/DlgDeclarationOfWar.h"
-#include "MainCode/Dialogs/DlgMarriageProposal.h"
-#include "MainCode/Dialogs/DlgNewNation.h"
-#include "MainCode/Dialogs/DlgRebellion.h"
-#include "MainCode/Dialogs/DlgStrongestNations.h"
 #include "MainCode/Dialogs/DlgHeadsCut.h"
 #include "MainCode/Dialogs/DlgHelp.h"
-#include "MainCode/Persons/NationRelationEvent.h"
 #include "MainCode/Persons/Person.h"
-#include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Shell/DDMode.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/FrontEnd.h"
@@ -107,6 +91,7 @@ public:
         const auto it = m_values.find(name);
         return it == m_values.end() ? sDefault : it->second;
     }
+    const std::map<std::string, std::string>& All() const { return m_values; }
     std::vector<int> List(const std::string& name) const
     {
         std::vector<int> values;
@@ -457,194 +442,18 @@ SHosted MakeSaveForm(const CArguments&)
             }};
 }
 
-// The world's event boxes: a small campaign of four clans (1 the declaring, rebel and husband's clan, 2 the
-// player's, 3 and 4 their allies and enemies), each with a castle and a ruler of the demo sheet portrait.
-struct SEventData {
-    std::unique_ptr<CCampaignData> pCampaign;
-    std::unique_ptr<CNationRelationEvent> pEvent;
-    std::unique_ptr<CJob> pMission;
-    CNationList strongest;
-    std::vector<std::unique_ptr<CSpecialItem>> items;
-};
-SEventData g_events;
-
-CCampaignData& EventCampaign()
+// The world's event boxes, made by KindsEvents.cpp; a bad value ends the host with its reason.
+SHosted MakeEventBox(const std::string& kind, const CArguments& args)
 {
-    if (g_events.pCampaign) return *g_events.pCampaign;
-    g_events.pCampaign = std::make_unique<CCampaignData>();
-    CCampaignData& campaign = *g_events.pCampaign;
-    campaign.m_nPlayerNationID = 2;
-    const char* const names[] = {"Vorsan", "Kesrith", "Duvane", "Aldmark"};
-    for (int nId = 1; nId <= 4; ++nId) {
-        auto* pClan = new CNation;
-        pClan->m_nId = nId;
-        pClan->m_nColourId = nId;
-        pClan->m_nFlagNumber = nId;
-        pClan->m_strName = names[nId - 1];
-        pClan->m_pCampaign = &campaign;
-        pClan->m_Assessment.m_anCastleStrength[5] = 1000 * (5 - nId);
-        campaign.m_NationList.Add(pClan);
-        auto* pCastle = new CCastle;
-        pCastle->m_nId = 10 * nId;
-        pCastle->m_nNationId = nId;
-        campaign.m_CastleList.Add(pCastle);
-        pClan->m_Castles.Add(pCastle);
-        pClan->m_nCapitalId = pCastle->m_nId;
-        auto* pRuler = new CPerson(false);
-        pRuler->m_nId = 100 + nId;
-        pRuler->m_nNationId = nId;
-        pRuler->m_nJob = 16;
-        pRuler->m_bMale = nId != 2;
-        std::snprintf(pRuler->m_szFullName, sizeof(pRuler->m_szFullName), "%s Ruler", names[nId - 1]);
-        const std::string name = std::string(names[nId - 1]) + " Ruler";
-        pRuler->m_wstrName = std::u16string(name.begin(), name.end()).c_str();
-        std::snprintf(pRuler->m_szPortraitFile, sizeof(pRuler->m_szPortraitFile), "%s",
-                      "images\\cmn\\portraits\\cmn_icon_PortraitSheet.bmp");
-        campaign.m_PersonList.Add(pRuler);
-        pClan->m_pRuler = pRuler;
+    try {
+        EventKinds::SBox box = EventKinds::Make(kind, args.All());
+        return {std::move(box.pDialog), [describe = std::move(box.describe)](CDDDialog& d) {
+                    const EventKinds::SLine line = describe(d);
+                    return line.members + KeysEnding(line.keys);
+                }};
+    } catch (const std::invalid_argument& error) {
+        Fail(error.what());
     }
-    CNation* pFirst = campaign.m_NationList.FindByID(1);
-    pFirst->m_MilitaryTreaties.Insert(3);
-    pFirst->m_Enemies.Insert(2);
-    campaign.m_NationList.FindByID(2)->m_Enemies.Insert(4);
-    return campaign;
-}
-
-CNation& EventClan(int nId) { return *EventCampaign().m_NationList.FindByID(nId); }
-CPerson& EventRuler(int nId) { return *EventClan(nId).m_pRuler; }
-
-template <class Box>
-std::string EventKeys(CDDDialog& d)
-{
-    return KeysEnding(static_cast<Box&>(d).m_ShownKeys.InIdOrder());
-}
-
-SHosted MakeDeclarationOfWar(const CArguments& args)
-{
-    g_events.pEvent = std::make_unique<CNationRelationEvent>();
-    g_events.pEvent->m_nKind = 5;
-    g_events.pEvent->m_nNationId1 = 1;
-    g_events.pEvent->m_nNationId2 = 2;
-    g_events.pEvent->m_nReason = args.Int("reason", 26);
-    EventClan(1).m_nFlagNumber = args.Int("flag", 1);
-    auto pDialog = CDlgDeclarationOfWar::New(*g_events.pEvent, EventCampaign());
-    return {std::move(pDialog), [](CDDDialog& d) {
-                return "reason=" + std::to_string(static_cast<CDlgDeclarationOfWar&>(d).m_nReason) +
-                       EventKeys<CDlgDeclarationOfWar>(d);
-            }};
-}
-
-SHosted MakeRebellion(const CArguments& args)
-{
-    const std::string key = "LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG" + args.Text("key", "");
-    const bool bJoined = args.Int("joined", 1) != 0;
-    const bool bJoinsUs = key == CDlgRebellion::KEY_JOIN_US;
-    auto pDialog = std::make_unique<CDlgRebellion>(
-        &EventRuler(1), 1, 1, "Vorsan", "Castle", bJoined ? 2 : args.Int("flag", 62), bJoined ? 2 : 0,
-        bJoined ? "Kesrith" : "", bJoined,
-        bJoinsUs ? "images\\wrld\\dlgEventWithOptions_bkgndRiseNationJoinUs.bmp"
-                 : "images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp",
-        key.c_str());
-    return {std::move(pDialog), [](CDDDialog& d) {
-                auto& c = static_cast<CDlgRebellion&>(d);
-                return std::string("voice=") + CDlgRebellion::VoiceFile(c.m_strMessageKey) +
-                       " played=" + std::to_string(c.m_bVoicePlayed) + EventKeys<CDlgRebellion>(d);
-            }};
-}
-
-SHosted MakeNewClan(const CArguments&)
-{
-    return {std::make_unique<CDlgNewNation>(EventClan(1), EventClan(3)), [](CDDDialog& d) {
-                auto& c = static_cast<CDlgNewNation&>(d);
-                return "rebel=" + std::to_string(c.m_nNewClanId) + " old=" + std::to_string(c.m_nOldClanId) +
-                       EventKeys<CDlgNewNation>(d);
-            }};
-}
-
-SHosted MakeMarriage(const CArguments&)
-{
-    auto pDialog = CDlgMarriageProposal::New(EventRuler(1), EventRuler(2), 0, CDlgMarriageProposal::KEY_OFFER,
-                                             EventCampaign());
-    pDialog->m_nQuestionTag = TextIndex(CDlgMarriageProposal::KEY_OFFER);
-    return {std::move(pDialog), [](CDDDialog& d) {
-                auto& c = static_cast<CDlgMarriageProposal&>(d);
-                return "m_bAnswerYes=" + std::to_string(c.m_bAnswerYes) + " husband=" + std::to_string(c.m_nManId) +
-                       " wife=" + std::to_string(c.m_nWomanId) + EventKeys<CDlgMarriageProposal>(d);
-            }};
-}
-
-// event name=breaktreaty kinds=K,... | name=strongest
-SHosted MakeEvent(const CArguments& args)
-{
-    const std::string name = args.Text("name", "breaktreaty");
-    if (name == "breaktreaty") {
-        CIntList kinds;
-        for (int n : args.List("kinds")) kinds.push_back(n);
-        if (!args.Text("kinds", "").size()) kinds.push_back(1);
-        return {std::make_unique<CDlgBreakTreaty>(EventClan(1), kinds), EventKeys<CDlgBreakTreaty>};
-    }
-    if (name == "strongest") {
-        EventCampaign().m_NationList.KeepStrongest(3, g_events.strongest);
-        return {std::make_unique<CDlgStrongestNations>(g_events.strongest, CDlgStrongestNations::KIND_MILITARY),
-                EventKeys<CDlgStrongestNations>};
-    }
-    Fail("event name=" + name + ": breaktreaty or strongest");
-}
-
-// ability of=tactic|dev|item|raise, with cost= and fund= (the player's gold) and kind= (raise).
-SHosted MakeAbility(const CArguments& args)
-{
-    const std::string of = args.Text("of", "tactic");
-    const int nCost = args.Int("cost", 500);
-    std::unique_ptr<CDlgAbilityQuestion> pDialog;
-    if (of == "tactic") {
-        pDialog = std::make_unique<CDlgConfirmTacticAbility>(EventClan(1).GetCapital(), &EventRuler(2));
-    } else if (of == "dev") {
-        pDialog = std::make_unique<CDlgConfirmDevAbility>(EventClan(2).GetCapital(), &EventRuler(2), nCost,
-                                                          args.Int("fund", 2000));
-    } else if (of == "item") {
-        auto pItem = std::make_unique<CSpecialItem>();
-        pItem->m_nId = 1;
-        pItem->m_strTextKey = "LOCALTEXT_VRS_DEMO_SPECIAL_ITEM_DESC";
-        pDialog = std::make_unique<CDlgConfirmSpecialItem>(pItem.get(), nCost);
-        g_events.items.push_back(std::move(pItem));
-    } else if (of == "raise") {
-        pDialog = std::make_unique<CDlgConfirmRaiseMaxInventory>(
-            FILE_GetFileName(10017).c_str(), "images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp",
-            "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_RAISE_MAX_INVENTORY", &EventRuler(2), args.Int("kind", 5), nCost,
-            args.Int("amount", 100));
-    } else {
-        Fail("ability of=" + of + ": tactic, dev, item or raise");
-    }
-    return {std::move(pDialog), [](CDDDialog& d) {
-                return "m_bAnswerYes=" + std::to_string(static_cast<CDlgAbilityQuestion&>(d).m_bAnswerYes) +
-                       EventKeys<CDlgAbilityQuestion>(d);
-            }};
-}
-
-// ninjareport kind= damage= result= killed= dead=: a mission against the player's castle (20) or, for an
-// army mission, against an army of his ruler.
-SHosted MakeNinjaReport(const CArguments& args)
-{
-    CCampaignData& campaign = EventCampaign();
-    const uint32_t dwKind = static_cast<uint32_t>(args.Int("kind", 1));
-    int nTarget = 20;
-    if (dwKind & NINJA_ACTION_ARMY_MISSION) {
-        auto* pArmy = new CWorldArmy;
-        pArmy->m_nId = 7;
-        pArmy->m_nLeaderId = EventRuler(2).m_nId;
-        pArmy->m_Persons.Add(&EventRuler(2));
-        campaign.m_ArmyList.Add(pArmy);
-        nTarget = 7;
-    }
-    g_events.pMission = std::make_unique<CJob>(101, dwKind, nTarget);
-    g_events.pMission->m_dwDamageType = static_cast<uint32_t>(args.Int("damage", 0));
-    g_events.pMission->m_dwResultType = static_cast<uint32_t>(args.Int("result", 4));
-    g_events.pMission->m_bAttackingNinjaKilled = args.Int("killed", 0) != 0;
-    g_events.pMission->m_nDefendingNinjasKilled = args.Int("dead", 0);
-    auto pDialog = CDlgAINinjaMissionResult::New(*g_events.pMission, campaign);
-    if (!pDialog) Fail("the mission's target is gone");
-    return {std::move(pDialog), EventKeys<CDlgAINinjaMissionResult>};
 }
 
 const std::map<std::string, SKind>& Kinds()
@@ -662,13 +471,18 @@ const std::map<std::string, SKind>& Kinds()
         {"generals", {MakeGenerals, {"count", "budget", "taken"}}},
         {"personnel", {MakePersonnel, {"person", "lobby", "budget"}}},
         // The world's event boxes.
-        {"dow", {MakeDeclarationOfWar, {"reason", "flag"}}},
-        {"rebellion", {MakeRebellion, {"key", "joined", "flag"}}},
-        {"newclan", {MakeNewClan, {}}},
-        {"marriage", {MakeMarriage, {}}},
-        {"event", {MakeEvent, {"name", "kinds"}}},
-        {"ability", {MakeAbility, {"of", "cost", "fund", "kind", "amount"}}},
-        {"ninjareport", {MakeNinjaReport, {"kind", "damage", "result", "killed", "dead"}}},
+        {"dow", {[](const CArguments& a) { return MakeEventBox("dow", a); }, EventKinds::Names().at("dow")}},
+        {"rebellion",
+         {[](const CArguments& a) { return MakeEventBox("rebellion", a); }, EventKinds::Names().at("rebellion")}},
+        {"newclan",
+         {[](const CArguments& a) { return MakeEventBox("newclan", a); }, EventKinds::Names().at("newclan")}},
+        {"marriage",
+         {[](const CArguments& a) { return MakeEventBox("marriage", a); }, EventKinds::Names().at("marriage")}},
+        {"event", {[](const CArguments& a) { return MakeEventBox("event", a); }, EventKinds::Names().at("event")}},
+        {"ability",
+         {[](const CArguments& a) { return MakeEventBox("ability", a); }, EventKinds::Names().at("ability")}},
+        {"ninjareport",
+         {[](const CArguments& a) { return MakeEventBox("ninjareport", a); }, EventKinds::Names().at("ninjareport")}},
         // The treaty boxes.
         // The battle boxes.
     };
@@ -699,8 +513,7 @@ CArguments CheckArguments(const std::string& kind, const std::vector<std::string
     CArguments args(kind, words, it->second.names);
     for (const std::string& name : it->second.names) {
         if (name == "disabled" || name == "kinds") args.List(name);
-        else if (name != "text" && name != "folder" && name != "progress" && name != "key" && name != "name" &&
-                 name != "of")
+        else if (name != "text" && name != "folder" && name != "progress" && !EventKinds::IsWordName(name))
             args.Int(name, 0);
     }
     if (args.Int("timeout", 0) < 0) Fail("timeout must not be negative");

@@ -72,7 +72,7 @@ std::unique_ptr<CDlgAINinjaMissionResult> CDlgAINinjaMissionResult::New(const CJ
     const bool bFound = bCastle ? campaign.m_CastleList.FindByID(mission.m_nTargetID) != nullptr
                                 : campaign.m_ArmyList.FindByID(mission.m_nTargetID) != nullptr;
     if (!bFound) {
-        LOG_Write(LOG_LEVEL_ERROR, "Ninja mission report: the target %s %d is gone: no box\n",
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Ninja mission report: the target %s %d is gone: no box\n",
                   bCastle ? "castle" : "army", mission.m_nTargetID);
         return nullptr;
     }

@@ -63,7 +63,7 @@ CDlgConfirmRaiseMaxInventory::CDlgConfirmRaiseMaxInventory(const char* pszBackgr
               "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_RAISE_COST_LABEL", 3, m_nCost);
     const char* pszKindIcon = KindIcon(m_nKind);
     if (!pszKindIcon)
-        LOG_Write(LOG_LEVEL_ERROR, "Raise-inventory question: kind %d lies outside 0..5: no icon\n", m_nKind);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Raise-inventory question: kind %d lies outside 0..5: no icon\n", m_nKind);
     RaiseLine(*this, m_ShownKeys, pszKindIcon, 13, CPt2i(311, 217), 2,
               "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_AMOUNT_INCREASE_LABEL", 4, m_nAmount);
 }

@@ -10,19 +10,21 @@ class CPerson;
 
 constexpr int DIALOG_ID_CONFIRM_RAISE_MAX_INVENTORY = 64;
 
+// Where the raise question's parts stand in the box; a question at (-1, -1) stands at (5, 20).
+struct SRaisePlaces {
+    CPt2i question{-1, -1};
+    CPt2i ok{453, 308};
+    CPt2i cancel{533, 308};
+    CPt2i talk{0, 0};
+    CPt2i portrait{30, 180};
+};
+
 class CDlgConfirmRaiseMaxInventory : public CDlgAbilityQuestion {
 public:
     static constexpr const char* SUPPLY_ICON = "images\\wrld\\wrld_icon_symbol_supply.BMP";
     static constexpr int KINDS = 6;
 
-    // Where the parts stand in the box; a question at (-1, -1) stands at (5, 20).
-    struct SPlaces {
-        CPt2i question{-1, -1};
-        CPt2i ok{453, 308};
-        CPt2i cancel{533, 308};
-        CPt2i talk{0, 0};
-        CPt2i portrait{30, 180};
-    };
+    using SPlaces = SRaisePlaces;
 
     CDlgConfirmRaiseMaxInventory(const char* pszBackgroundPath, const char* pszTalkPath, const char* pszKey,
                                  CPerson* pHolder, int nKind = -1, int nCost = 0, int nAmount = 0,

@@ -55,7 +55,7 @@ std::unique_ptr<CDlgDeclarationOfWar> CDlgDeclarationOfWar::New(const CNationRel
 {
     CNation* pClan = campaign.m_NationList.FindByID(event.m_nNationId1);
     if (!pClan) {
-        LOG_Write(LOG_LEVEL_ERROR, "Declaration of war: clan %d is gone: no box\n", event.m_nNationId1);
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Declaration of war: clan %d is gone: no box\n", event.m_nNationId1);
         return nullptr;
     }
     return std::make_unique<CDlgDeclarationOfWar>(event, *pClan);

@@ -38,7 +38,7 @@ std::unique_ptr<CDlgMarriageProposal> CDlgMarriageProposal::New(CPerson& husband
 {
     for (const CPerson* pPerson : {&husband, &wife})
         if (!campaign.m_NationList.FindByID(pPerson->m_nNationId)) {
-            LOG_Write(LOG_LEVEL_ERROR, "Marriage proposal: clan %d of person %d not found: no box\n",
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "Marriage proposal: clan %d of person %d not found: no box\n",
                       pPerson->m_nNationId, pPerson->m_nId);
             return nullptr;
         }
@@ -121,7 +121,7 @@ void CDlgMarriageProposal::AddRow(const CNationList& row, int x, int y, int nFla
     for (const CNation* pClan : row) {
         const int nClan = pClan->m_nId;
         if (nClan < 0 || nClan > LAST_CLAN_ID) {
-            LOG_Write(LOG_LEVEL_ERROR, "Marriage proposal: clan id %d lies outside 0..%d: left out\n", nClan,
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "Marriage proposal: clan id %d lies outside 0..%d: left out\n", nClan,
                       LAST_CLAN_ID);
             continue;
         }

@@ -28,7 +28,7 @@ CDlgStrongestNations::CDlgStrongestNations(const CNationList& clans, int nKind)
         if (!pClan) continue;
         const int nId = pClan->m_nId;
         if (nId < 0 || nId > LAST_CLAN_ID) {
-            LOG_Write(LOG_LEVEL_ERROR, "Strongest clans: clan id %d lies outside 0..%d: left out\n", nId, LAST_CLAN_ID);
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "Strongest clans: clan id %d lies outside 0..%d: left out\n", nId, LAST_CLAN_ID);
             continue;
         }
         const int nColour = pClan->m_nColourId;

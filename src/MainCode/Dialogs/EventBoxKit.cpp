@@ -57,16 +57,15 @@ std::string DLG_FlagPath(int nFlag)
 
 CTextBlock* DLG_NewKeyText(CDDDialog& dialog, CDlgShownKeys& keys, int nID, const char* pszKey, const CPt2i& pos)
 {
-    const CLocalTextManager* pTexts = GAME_GetTextManager();
+    CLocalTextManager* pTexts = GAME_GetTextManager();
     CTextBlock* pTemplate = nullptr;
     if (pTexts) {
-        const int nIndex = pTexts->GetTextIndex(pszKey);
-        if (nIndex < 0) {
-            LOG_Write(LOG_LEVEL_ERROR, "Event box %d: no text of the key %s: text %d left out\n", dialog.GetDialogID(),
+        if (!pTexts->HasTextKey(pszKey)) {
+            LOG_Write(LOG_LEVEL_BAD_INPUT, "Event box %d: no text of the key %s: text %d left out\n", dialog.GetDialogID(),
                       pszKey ? pszKey : "(none)", nID);
             return nullptr;
         }
-        pTemplate = GAME_GetTextManager()->GetTextBlock(nIndex);
+        pTemplate = pTexts->GetTextBlockByTag(pszKey);
     }
     CTextBlock* pText = dialog.NewText(nID, pTemplate, pos);
     if (pText) keys.Note(nID, pszKey);

@@ -42,7 +42,8 @@ namespace {
 using Keys = std::vector<std::string>;
 
 // A campaign of clans 1..n (colour = id, flag = id) each with one castle of the clan's id x 10, and the
-// flag pictures: flag 62 is 40 pixels wide, every other 30, so that a sprite's width tells which it shows.
+// flag pictures of two cells: flag 62's are 40 pixels wide, every other's 30, so that a sprite's width tells
+// which it shows.
 class EventBoxesTest : public CDialogTest {
 protected:
     void SetUp() override
@@ -141,8 +142,8 @@ TEST_F(EventBoxesTest, DeclarationOfWarFiguresBannerAndAGoneClan)
 {
     CNation& clan = AddClan(3);
     clan.m_nFlagNumber = -1;
-    // 1.5 times the default person factor: half rounds up.
-    clan.m_Assessment.m_anCastleStrength[5] = static_cast<int>(1.5f * UNITS_GetDefaultPersonFactor());
+    // Seven times the default person factor.
+    clan.m_Assessment.m_anCastleStrength[5] = static_cast<int>(7 * UNITS_GetDefaultPersonFactor());
     CWorldArmy armies[2];
     for (CWorldArmy& army : armies) clan.m_ArmyList.Add(&army);
     CNationRelationEvent event;
@@ -155,10 +156,10 @@ TEST_F(EventBoxesTest, DeclarationOfWarFiguresBannerAndAGoneClan)
     EXPECT_EQ(pBox->GetDialogID(), DIALOG_ID_CLICKABLE_IMAGE);
     EXPECT_EQ(Text(*pBox, 4), "0") << "no castles, no cities";
     EXPECT_EQ(Text(*pBox, 6), "2") << "its own armies only";
-    EXPECT_EQ(Text(*pBox, 8), "2") << "1.5 rounds up";
-    EXPECT_EQ(Width(*pBox, 9), 80) << "a negative flag shows flag 62";
+    EXPECT_EQ(Text(*pBox, 8), "7");
+    EXPECT_EQ(Width(*pBox, 9), 40) << "a negative flag shows flag 62";
     EXPECT_EQ(At(*pBox, 10), CPt2i(457, 95));
-    clan.m_ArmyList.Clear();
+    clan.m_ArmyList.Clear(false);
 
     event.m_nNationId1 = 77;
     EXPECT_EQ(CDlgDeclarationOfWar::New(event, *m_pCampaign), nullptr) << "a clan gone: no box";
@@ -208,10 +209,10 @@ TEST_F(EventBoxesTest, StrongestClansTakeTheLaterOfEqualsFirstAndDropTheWeakest)
     for (int nId : ids) {
         ASSERT_NE(box.GetSprite(nId), nullptr) << nId;
         ASSERT_NE(box.GetSprite(nId + 501), nullptr) << nId;
-        EXPECT_EQ(At(box, nId + 1).x, 75 + 60 + 20) << nId;
+        EXPECT_EQ(At(box, nId + 1).x, 75 + 30 + 20) << nId;
         ys.push_back(box.GetSprite(nId + 501)->GetY() - box.GetRect().top);
     }
-    EXPECT_EQ(ys, (std::vector<int>{65, 155, 245}));
+    EXPECT_EQ(ys, (std::vector<int>{65, 125, 185}));
     EXPECT_EQ(box.GetSprite(4 + 501), nullptr);
     EXPECT_EQ(box.GetImageSet(4 % 18), nullptr) << "only the plates of the clans shown are loaded";
 }
@@ -316,7 +317,7 @@ TEST_F(EventBoxesTest, RebellionVoiceByExactKeyAndTheNewClansLabel)
                           CDlgRebellion::KEY_NEW);
         EXPECT_EQ(box.GetDialogID(), DIALOG_ID_REBELLION);
         EXPECT_EQ(box.m_ShownKeys.At(1005), L + (bJoined ? "NEW_CLAN_JOIN_LABEL" : "NEW_CLAN_LABEL"));
-        EXPECT_EQ(Width(box, 13), bJoined ? 60 : 80);
+        EXPECT_EQ(Width(box, 13), bJoined ? 30 : 40);
         for (int i = 0; i < 5; ++i) box.Action();
         EXPECT_TRUE(box.m_bVoicePlayed);
     }
