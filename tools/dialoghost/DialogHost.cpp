@@ -449,7 +449,8 @@ SHosted MakeEventBox(const std::string& kind, const CArguments& args)
         EventKinds::SBox box = EventKinds::Make(kind, args.All());
         return {std::move(box.pDialog), [describe = std::move(box.describe)](CDDDialog& d) {
                     const EventKinds::SLine line = describe(d);
-                    return line.members + KeysEnding(line.keys);
+                    const std::string keys = KeysEnding(line.keys);
+                    return line.members.empty() ? keys.substr(1) : line.members + keys;
                 }};
     } catch (const std::invalid_argument& error) {
         Fail(error.what());

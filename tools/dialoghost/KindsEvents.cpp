@@ -116,8 +116,9 @@ CCampaignData& EventCampaign()
         std::snprintf(pRuler->m_szFullName, sizeof(pRuler->m_szFullName), "%s Ruler", names[nId - 1]);
         const std::string name = std::string(names[nId - 1]) + " Ruler";
         pRuler->m_wstrName = std::u16string(name.begin(), name.end()).c_str();
-        std::snprintf(pRuler->m_szPortraitFile, sizeof(pRuler->m_szPortraitFile), "%s",
-                      "images\\cmn\\portraits\\cmn_icon_PortraitSheet.bmp");
+        char szPortrait[64];
+        std::snprintf(szPortrait, sizeof szPortrait, "images\\cmn\\portraits\\cmn_icon_Portrait%d.bmp", nId);
+        std::snprintf(pRuler->m_szPortraitFile, sizeof(pRuler->m_szPortraitFile), "%s", szPortrait);
         campaign.m_PersonList.Add(pRuler);
         pClan->m_pRuler = pRuler;
     }

@@ -78,13 +78,14 @@ DemoPixelFunction EventBox(int nNumber)
     };
 }
 
-// A bubble: a pale rounded face on black (the colour key), its tail to the left.
+// A bubble: a dark face in a light rim, its tail to the left.
 DemoPixelFunction Bubble(int nWidth, int nHeight)
 {
     return [=](int x, int y) {
         const bool bTail = x < 16 && y > nHeight / 2 - 8 + x / 2 && y < nHeight / 2 + 8 - x / 2;
-        const bool bFace = x >= 16 && x < nWidth - 2 && y >= 2 && y < nHeight - 2;
-        return bTail || bFace ? DEMO_Rgb(235, 228, 205) : DEMO_Rgb(0, 0, 0);
+        const bool bRim = x < 18 || x >= nWidth - 2 || y < 2 || y >= nHeight - 2;
+        if (bTail) return DEMO_Rgb(200, 190, 160);
+        return bRim ? DEMO_Rgb(200, 190, 160) : DEMO_Rgb(52, 44, 36);
     };
 }
 

@@ -151,8 +151,10 @@ void AddEventBoxTexts()
 {
     const std::string v = "LOCALTEXT_VRS_";
     Add(v + "DOW_MAINMESSAGE", "A clan declares war on you.");
-    for (const char* pszName : {"NATIONNAME_TITLE", "CITYCOUNT", "ARMYCOUNT", "NATIONSTRENGTH", "NATIONECONOMY"})
-        Add(v + "DOW_" + pszName, Words(pszName) + ":");
+    const char* const dowLabels[][2] = {{"NATIONNAME_TITLE", "Clan:"}, {"CITYCOUNT", "Cities:"},
+                                        {"ARMYCOUNT", "Armies:"}, {"NATIONSTRENGTH", "Strength:"},
+                                        {"NATIONECONOMY", "Economy:"}};
+    for (const auto& label : dowLabels) Add(v + "DOW_" + label[0], label[1]);
     for (const char* pszName :
          {"PERSONAL_REVENGE", "RELIGION", "SELF_DEFENSE", "ON_TO_TOKYO", "TRESPASSING", "PLAYER_ACTION",
           "FAILED_MARRIAGE", "ALLY_CALL", "CHOOSE_BETWEEN_ALLIES", "HELP_ALLY", "I_DONT_LIKE_YOU",
@@ -171,9 +173,11 @@ void AddEventBoxTexts()
           "REBELNATIONDATA_CITYCOUNT_TITLE", "REBELNATIONDATA_CAPITALCITY_TITLE"})
         Add(newClan + pszName, Words(pszName) + ":");
     const std::string marriage = v + "PALACE_MARRIAGEMODE_";
-    for (const char* pszName : {"HUSBAND_NUM_CASTLES", "WIFE_NUM_CASTLES", "HUSBAND_TOP_ALLIES", "HUSBAND_TOP_ENEMIES",
-                                "WIFE_TOP_ALLIES", "WIFE_TOP_ENEMIES", "FRIENDLINESS_LABEL"})
-        Add(marriage + pszName, Words(pszName) + ":");
+    const char* const marriageLabels[][2] = {
+        {"HUSBAND_NUM_CASTLES", "Castles:"}, {"WIFE_NUM_CASTLES", "Castles:"},     {"HUSBAND_TOP_ALLIES", "Allies:"},
+        {"HUSBAND_TOP_ENEMIES", "Enemies:"}, {"WIFE_TOP_ALLIES", "Allies:"},       {"WIFE_TOP_ENEMIES", "Enemies:"},
+        {"FRIENDLINESS_LABEL", "Friendship:"}};
+    for (const auto& label : marriageLabels) Add(marriage + label[0], label[1]);
     Add(marriage + "CONFIRM_MARRIAGE", "Shall these two marry?");
     const std::string breakTreaty = v + "WRLD_BREAK_TREATY";
     for (const char* pszName : {"_MILITARY", "_POLITICAL", "_TRADE"})
