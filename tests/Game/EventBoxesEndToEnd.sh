@@ -22,8 +22,6 @@ start_host() {
   pid=$!
   wait_for "dialog host window" host_window
   xdotool mousemove 900 80
-  # The window shows before the dialog's first frame; a loaded machine needs the margin.
-  sleep 1
 }
 # One frame taken now (screenshots on, then off once it is written in full) matches the composed one.
 frame_matches() {
@@ -49,8 +47,9 @@ box() {
   local name=$1 click=$2 line=$3
   shift 3
   start_host "$@"
+  # The window shows before the box's first frame: a frame that does not match yet is taken again.
   local matched=
-  for _ in $(seq 5); do
+  for _ in $(seq 10); do
     alive_or_fail "the $name frame"
     if frame_matches "$name"; then matched=1; break; fi
     sleep 0.5
