@@ -22,8 +22,8 @@ CDlgConfirmDevAbility::CDlgConfirmDevAbility(CCastle* pCastle, CPerson* pPerform
       m_nGold(nGold)
 {
     AddButtons(OK_PICTURE, CANCEL_PICTURE, CPt2i(453, 308), CPt2i(533, 308));
-    DLG_BuildAbilityQuestion(*this, m_ShownKeys, pCastle, pPerformer, "LOCALTEXT_VRS_DLGCONFIRMDEVABILITY_TARGET_CASTLE",
-                             SpokenKey(pPerformer));
+    DLG_BuildAbilityQuestion(*this, m_ShownKeys, pCastle, pPerformer,
+                             "LOCALTEXT_VRS_DLGCONFIRMDEVABILITY_TARGET_CASTLE", SpokenKey(pPerformer));
     DLG_NewKeyText(*this, m_ShownKeys, 3, "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_RAISE_COST_LABEL", CPt2i(50, 90));
     DLG_NewNumberText(*this, 4, m_nCost, 28, CPt2i(209, 90));
     DLG_NewKeyText(*this, m_ShownKeys, 5, "LOCALTEXT_VRS_VISITORDLG_BASICQUESTION_NINJA_PLAYERS_GOLD", CPt2i(50, 110));

@@ -45,7 +45,7 @@ CDlgHeadsCut::CDlgHeadsCut(const CHistoryList& heads)
     for (CHistory* pRecord : heads) {
         if (!pRecord) continue;
         if (pRecord->m_nID < 0 || pRecord->m_nID > MAX_RECORD_ID) {
-            LOG_Write(LOG_LEVEL_BAD_INPUT, "CDlgHeadsCut: head record %d left out: ids go from 0 to %d\n", pRecord->m_nID,
+            LOG_Write(LOG_LEVEL_ERROR, "CDlgHeadsCut: head record %d left out: ids go from 0 to %d\n", pRecord->m_nID,
                       MAX_RECORD_ID);
             continue;
         }

@@ -51,7 +51,7 @@ void CDlgHelp::BuildPages()
 {
     const char* pszName = GetPageName(m_nHelpKind);
     if (!pszName) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDlgHelp: help kind %d has no pages\n", m_nHelpKind);
+        LOG_Write(LOG_LEVEL_ERROR, "CDlgHelp: help kind %d has no pages\n", m_nHelpKind);
         return;
     }
     const std::string prefix = std::string(GAME_GetDataPrefix()) + "images\\help\\" + pszName;

@@ -59,7 +59,8 @@ CDlgRebellion::CDlgRebellion(CPerson* pGovernor, int nOldFlag, int nOldColour, c
                                      REBELLION_ICON_BASE, REBELLION_ICON_BASE);
     // The clans' rows stand right of the portrait, from the governor label's line down.
     const CTextBlock* pFormer =
-        DLG_NewKeyText(*this, m_ShownKeys, 1003, "LOCALTEXT_VRS_WRLD_REBELLIONDLG_FORMER_CLAN_LABEL", CPt2i(150, yLabels));
+        DLG_NewKeyText(*this, m_ShownKeys, 1003, "LOCALTEXT_VRS_WRLD_REBELLIONDLG_FORMER_CLAN_LABEL",
+                       CPt2i(150, yLabels));
     int x = 150 + DLG_TextWidthOf(pFormer) + 5;
     DLG_NewBanner(*this, m_nOldColour, m_nOldFlag, {10, 10, 11, 11, 9, 10}, CPt2i(x, yLabels), true);
     const CDDSprite* pOldFlag = GetSprite(11);
