@@ -206,6 +206,12 @@ int CLocalTextManager::GetTextIndex(const char* pszKey) const
     return 0;
 }
 
+bool CLocalTextManager::HasTextKey(const char* pszKey) const
+{
+    int32_t nIndex = 0;
+    return m_pTagMap && pszKey && m_pTagMap->Lookup(pszKey, nIndex);
+}
+
 CTextBlock* CLocalTextManager::GetTextBlock(int nIndex)
 {
     if (nIndex >= 0 && nIndex < m_nBlockCount) return &m_blocks[static_cast<size_t>(nIndex)];

@@ -33,6 +33,8 @@ public:
     void SetTagMap(const CStrToIntMap* pTagMap) { m_pTagMap = pTagMap; }
     // The block index of a text key: 0 without a map or for an unknown key (logged).
     int GetTextIndex(const char* pszKey) const;
+    // The key names a block (nothing logged).
+    bool HasTextKey(const char* pszKey) const;
     // The block at the index; an index outside the blocks is logged and gives block 0 (null only
     // for a manager without blocks).
     CTextBlock* GetTextBlock(int nIndex);

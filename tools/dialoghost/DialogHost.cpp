@@ -8,10 +8,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "DDraw/Display.h"
+#include "KindsEvents.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/History.h"
@@ -103,6 +105,7 @@ public:
         const auto it = m_values.find(name);
         return it == m_values.end() ? sDefault : it->second;
     }
+    const std::map<std::string, std::string>& All() const { return m_values; }
     std::vector<int> List(const std::string& name) const
     {
         std::vector<int> values;
@@ -455,6 +458,21 @@ SHosted MakeSaveForm(const CArguments&)
 
 #include "KindsBattle.inl"
 
+// The world's event boxes, made by KindsEvents.cpp; a bad value ends the host with its reason.
+SHosted MakeEventBox(const std::string& kind, const CArguments& args)
+{
+    try {
+        EventKinds::SBox box = EventKinds::Make(kind, args.All());
+        return {std::move(box.pDialog), [describe = std::move(box.describe)](CDDDialog& d) {
+                    const EventKinds::SLine line = describe(d);
+                    const std::string keys = KeysEnding(line.keys);
+                    return line.members.empty() ? keys.substr(1) : line.members + keys;
+                }};
+    } catch (const std::invalid_argument& error) {
+        Fail(error.what());
+    }
+}
+
 const std::map<std::string, SKind>& Kinds()
 {
     static const std::map<std::string, SKind> s_kinds = {
@@ -470,6 +488,18 @@ const std::map<std::string, SKind>& Kinds()
         {"generals", {MakeGenerals, {"count", "budget", "taken"}}},
         {"personnel", {MakePersonnel, {"person", "lobby", "budget"}}},
         // The world's event boxes.
+        {"dow", {[](const CArguments& a) { return MakeEventBox("dow", a); }, EventKinds::Names().at("dow")}},
+        {"rebellion",
+         {[](const CArguments& a) { return MakeEventBox("rebellion", a); }, EventKinds::Names().at("rebellion")}},
+        {"newclan",
+         {[](const CArguments& a) { return MakeEventBox("newclan", a); }, EventKinds::Names().at("newclan")}},
+        {"marriage",
+         {[](const CArguments& a) { return MakeEventBox("marriage", a); }, EventKinds::Names().at("marriage")}},
+        {"event", {[](const CArguments& a) { return MakeEventBox("event", a); }, EventKinds::Names().at("event")}},
+        {"ability",
+         {[](const CArguments& a) { return MakeEventBox("ability", a); }, EventKinds::Names().at("ability")}},
+        {"ninjareport",
+         {[](const CArguments& a) { return MakeEventBox("ninjareport", a); }, EventKinds::Names().at("ninjareport")}},
         // The treaty boxes.
         // The battle boxes.
         {"battlereport", {MakeBattleReport, {"victory", "enemies", "killed"}}},
@@ -506,8 +536,9 @@ CArguments CheckArguments(const std::string& kind, const std::vector<std::string
     }
     CArguments args(kind, words, it->second.names);
     for (const std::string& name : it->second.names) {
-        if (name == "disabled") args.List(name);
-        else if (name != "text" && name != "folder" && name != "progress") args.Int(name, 0);
+        if (name == "disabled" || name == "kinds") args.List(name);
+        else if (name != "text" && name != "folder" && name != "progress" && !EventKinds::IsWordName(name))
+            args.Int(name, 0);
     }
     if (args.Int("timeout", 0) < 0) Fail("timeout must not be negative");
     return args;

@@ -1,6 +1,7 @@
 // The world map's event boxes' demo backgrounds: one framed panel for each picture that an event's notice or
 // question loads, by file id or by name, written as JPEG beside the name the box asks for (the picture
-// loader takes a ".jpg" of the same stem when the ".bmp" is missing).
+// loader takes a ".jpg" of the same stem when the ".bmp" is missing); the talk bubbles, the small answer
+// buttons, the questions' icons and the rebellion's voices.
 #include <cstdint>
 #include <string>
 
@@ -31,7 +32,39 @@ constexpr const char* NAMED_EVENT_PICTURES[] = {
     "images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp",
     "images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP",
     "images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP",
+    "images\\wrld\\dlgEngageArmy_bkgnd.bmp",
+    "images\\wrld\\dlgEventWithOptions_bkgndCivilWar.bmp",
+    "images\\wrld\\dlg_marriage_interface.BMP",
+    "images\\wrld\\dlgEventWithOptions_bkgndNinjaDual.BMP",
+    "images\\wrld\\dlgEventWithOptions_bkgndFearRequest.bmp",
+    "images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp",
 };
+// The talk bubbles beside a speaking portrait: (width, height).
+struct SBubble {
+    const char* pszPath;
+    int nWidth, nHeight;
+};
+constexpr SBubble EVENT_BUBBLES[] = {
+    {"images\\wrld\\dlgEventWithOptions_DialogRight.bmp", 300, 80},
+    {"images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp", 380, 120},
+};
+// The small answer buttons (two cells: normal, highlighted) and the item's bonus icon (the kind icons are
+// the world map panels').
+struct SEventIcon {
+    const char* pszPath;
+    int nCellWidth, nHeight, nCells;
+    uint32_t nFace;
+};
+constexpr SEventIcon EVENT_ICONS[] = {
+    {"images\\wrld\\wrld_btn_ok_small.BMP", 56, 28, 2, 0x00408040},
+    {"images\\wrld\\wrld_btn_cancel_small.BMP", 56, 28, 2, 0x00404080},
+    {"images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp", 24, 24, 1, 0x00a08030},
+};
+// The rebellion's voices: a tone each.
+constexpr const char* REBELLION_VOICES[] = {
+    "sound\\dlg\\sfx_vrs_wrld_rebelliondlg_msg_join_us.wav", "sound\\dlg\\sfx_vrs_wrld_rebelliondlg_msg_defect_to_enemy.wav",
+    "sound\\dlg\\sfx_vrs_wrld_rebelliondlg_msg_join.wav",
+    "sound\\dlg\\sfx_vrs_wrld_rebelliondlg_msg_defect_to_new_nation.wav", "sound\\dlg\\sfx_vrs_wrld_rebelliondlg_msg.wav"};
 
 // A light frame around a face that darkens downwards; the face's tint turns with the box's number.
 DemoPixelFunction EventBox(int nNumber)
@@ -42,6 +75,29 @@ DemoPixelFunction EventBox(int nNumber)
         if (bFrame) return DEMO_Rgb(200, 176, 120);
         const int nShade = y * 40 / BOX_HEIGHT;
         return DEMO_Rgb(r - nShade, g - nShade, b - nShade);
+    };
+}
+
+// A bubble: a dark face in a light rim, its tail to the left.
+DemoPixelFunction Bubble(int nWidth, int nHeight)
+{
+    return [=](int x, int y) {
+        const bool bTail = x < 16 && y > nHeight / 2 - 8 + x / 2 && y < nHeight / 2 + 8 - x / 2;
+        const bool bRim = x < 18 || x >= nWidth - 2 || y < 2 || y >= nHeight - 2;
+        if (bTail) return DEMO_Rgb(200, 190, 160);
+        return bRim ? DEMO_Rgb(200, 190, 160) : DEMO_Rgb(52, 44, 36);
+    };
+}
+
+// Cells side by side, each framed, the second (highlighted) lighter.
+DemoPixelFunction IconCells(const SEventIcon& icon)
+{
+    return [=](int x, int y) {
+        const int nCell = x / icon.nCellWidth, cx = x % icon.nCellWidth;
+        const bool bFrame = cx < 2 || y < 2 || cx >= icon.nCellWidth - 2 || y >= icon.nHeight - 2;
+        const int r = (icon.nFace >> 16) & 0xFF, g = (icon.nFace >> 8) & 0xFF, b = icon.nFace & 0xFF;
+        const int nLift = nCell * 50;
+        return bFrame ? DEMO_Rgb(220, 200, 140) : DEMO_Rgb(r + nLift, g + nLift, b + nLift);
     };
 }
 
@@ -61,5 +117,16 @@ bool DEMO_WriteEventBoxes()
                 return false;
     for (const char* pszPath : NAMED_EVENT_PICTURES)
         if (!DEMO_SaveJpeg(AsJpeg(pszPath), DEMO_Draw(BOX_WIDTH, BOX_HEIGHT, EventBox(nNumber++)))) return false;
+    for (const SBubble& bubble : EVENT_BUBBLES)
+        if (!DEMO_Save(bubble.pszPath, DEMO_Draw(bubble.nWidth, bubble.nHeight, Bubble(bubble.nWidth, bubble.nHeight))))
+            return false;
+    for (const SEventIcon& icon : EVENT_ICONS)
+        if (!DEMO_Save(icon.pszPath, DEMO_Draw(icon.nCellWidth * icon.nCells, icon.nHeight, IconCells(icon))))
+            return false;
+    double dFrequency = 330.0;
+    for (const char* pszVoice : REBELLION_VOICES) {
+        if (!DEMO_WriteTone(pszVoice, dFrequency, 400)) return false;
+        dFrequency += 55.0;
+    }
     return true;
 }

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <deque>
 #include <iterator>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,9 +42,12 @@ const SChain CHAINS[] = {
 std::deque<std::string> s_keys;
 std::deque<std::u16string> s_texts;
 std::vector<SDemoText> s_table;
+std::set<std::string> s_added;
 
+// A key is added once: a later text of a key already added is dropped.
 void Add(const std::string& key, const std::string& text)
 {
+    if (!s_added.insert(key).second) return;
     s_keys.push_back(key);
     s_texts.push_back(STR_ToWideString(text));
     s_table.push_back({s_keys.back().c_str(), 470, 0, "Default", nullptr, s_texts.back().c_str()});
@@ -142,6 +146,67 @@ void AddWorldMessages()
     for (const char* pszName : WORLD_MESSAGES) Add(std::string("LOCALTEXT_VRS_") + pszName, Words(pszName) + ".");
 }
 
+// The world's event boxes: titles, labels, reasons, outcomes and the ninja report's lines.
+void AddEventBoxTexts()
+{
+    const std::string v = "LOCALTEXT_VRS_";
+    Add(v + "DOW_MAINMESSAGE", "A clan declares war on you.");
+    const char* const dowLabels[][2] = {{"NATIONNAME_TITLE", "Clan:"}, {"CITYCOUNT", "Cities:"},
+                                        {"ARMYCOUNT", "Armies:"}, {"NATIONSTRENGTH", "Strength:"},
+                                        {"NATIONECONOMY", "Economy:"}};
+    for (const auto& label : dowLabels) Add(v + "DOW_" + label[0], label[1]);
+    for (const char* pszName :
+         {"PERSONAL_REVENGE", "RELIGION", "SELF_DEFENSE", "ON_TO_TOKYO", "TRESPASSING", "PLAYER_ACTION",
+          "FAILED_MARRIAGE", "ALLY_CALL", "CHOOSE_BETWEEN_ALLIES", "HELP_ALLY", "I_DONT_LIKE_YOU",
+          "AGAINST_BIGGEST_NATION", "SHOGUN_CALL_JOINT_ATTACK", "ALLY_CALL_JOINT_ATTACK", "REBEL", "YOU_ARE_WEAK",
+          "YOU_ARE_A_WEAK_ALLY"})
+        Add(v + "DOW_REASON_" + pszName, "War, for: " + Words(pszName) + ".");
+    const std::string rebellion = v + "WRLD_REBELLIONDLG_";
+    for (const char* pszName : {"GOV_LABEL", "FORMER_CLAN_LABEL", "NEW_CLAN_JOIN_LABEL", "NEW_CLAN_LABEL",
+                                "REBELLING_CASTLE_LABEL"})
+        Add(rebellion + pszName, Words(pszName) + ":");
+    const std::string newClan = v + "WRLD_NEWNATIONDLG_";
+    Add(newClan + "MAINDESC", "Civil war: a rebel clan splits from its lord's clan.");
+    for (const char* pszName :
+         {"REBELNATIONNAME_TITLE", "REBELRULER_TITLE", "REBELNATIONDATA_TITLE", "OLDNATIONDATA_TITLE",
+          "REBELNATIONDATA_MILITARY_TITLE", "REBELNATIONDATA_ECONOMY_TITLE", "REBELNATIONDATA_POPULATION_TITLE",
+          "REBELNATIONDATA_CITYCOUNT_TITLE", "REBELNATIONDATA_CAPITALCITY_TITLE"})
+        Add(newClan + pszName, Words(pszName) + ":");
+    const std::string marriage = v + "PALACE_MARRIAGEMODE_";
+    const char* const marriageLabels[][2] = {
+        {"HUSBAND_NUM_CASTLES", "Castles:"}, {"WIFE_NUM_CASTLES", "Castles:"},     {"HUSBAND_TOP_ALLIES", "Allies:"},
+        {"HUSBAND_TOP_ENEMIES", "Enemies:"}, {"WIFE_TOP_ALLIES", "Allies:"},       {"WIFE_TOP_ENEMIES", "Enemies:"},
+        {"FRIENDLINESS_LABEL", "Friendship:"}};
+    for (const auto& label : marriageLabels) Add(marriage + label[0], label[1]);
+    Add(marriage + "CONFIRM_MARRIAGE", "Shall these two marry?");
+    const std::string breakTreaty = v + "WRLD_BREAK_TREATY";
+    for (const char* pszName : {"_MILITARY", "_POLITICAL", "_TRADE"})
+        Add(breakTreaty + pszName, "The" + Words(pszName) + " treaty is broken.");
+    for (const char* pszName : {"MILITARY", "CULTURE", "ECONOMY"})
+        Add(v + "WRLD_NATION_STRONGEST_" + pszName, "The strongest clans (" + Words(pszName) + "):");
+    Add(v + "DLGCONFIRMTACTICABILITY_TARGET_CASTLE", "Castle:");
+    Add(v + "DLGCONFIRMTACTICABILITY_PERFORMER", "Let me frighten this castle into surrender.");
+    Add(v + "DLGCONFIRMTACTICABILITY_WORD", "A merchant offers:");
+    Add(v + "DLGCONFIRMSPECIALITEM_PRICE", "Price:");
+    Add(v + "WRLD_SPEC_ABILITY_DEVELOPMENT_RULER", "I shall develop this castle myself.");
+    Add(v + "WRLD_SPEC_ABILITY_DEVELOPMENT_NON_RULER", "Lord, may I develop this castle?");
+    Add(v + "EVENTS_GENERAL_QUESTION_RAISE_COST_LABEL", "Cost:");
+    Add(v + "EVENTS_GENERAL_QUESTION_AMOUNT_INCREASE_LABEL", "Increase:");
+    Add(v + "EVENTS_GENERAL_QUESTION_RAISE_MAX_INVENTORY", "Raise the castle's stock for its price?");
+    Add(v + "VISITORDLG_BASICQUESTION_NINJA_PLAYERS_GOLD", "Your gold:");
+    Add(v + "DEMO_SPECIAL_ITEM_DESC", "A blade of old steel: the bearer's men fight the harder.");
+    const std::string ninja = v + "NINJA_MISSION_RESULT_AI_";
+    for (const char* pszName :
+         {"TARGET_CASTLE_LABEL", "TARGET_ARMY_LABEL", "CASTLE_SPY_SUCCESS", "CASTLE_DAMAGE_SUCCESS_BUILDING",
+          "CASTLE_DAMAGE_SUCCESS_INVENTORY_SUPPLIES", "CASTLE_DAMAGE_SUCCESS_INVENTORY_KSAM",
+          "CASTLE_DAMAGE_SUCCESS_INVENTORY_ASHI", "CASTLE_DAMAGE_SUCCESS_INVENTORY_YUMI",
+          "CASTLE_DAMAGE_SUCCESS_INVENTORY_KISHI", "CASTLE_DAMAGE_SUCCESS_INVENTORY_TEPPO", "CASTLE_RUMOUR_SUCCESS",
+          "CASTLE_ASSASSINATION_SUCCESS_GOVERNOR", "CASTLE_ASSASSINATION_SUCCESS_GENERAL", "ARMY_DELAY_ARMY_SUCCESS",
+          "ARMY_RUMOUR_SUCCESS", "ARMY_BURN_SUPPLIES_SUCCESS", "ARMY_ASSASSINATION_SUCCESS", "CASTLE_FAILURE",
+          "ARMY_FAILURE", "KILLED_ONE_ENEMY_NINJA", "ONE_DEFENDING_NINJA_DIED", "MULTIPLE_DEFENDING_NINJA_DIED"})
+        Add(ninja + pszName, "Enemy ninja: " + Words(pszName) + ".");
+}
+
 } // namespace
 
 std::span<const SDemoText> DEMO_GetEventTexts()
@@ -150,6 +215,7 @@ std::span<const SDemoText> DEMO_GetEventTexts()
         AddSpots();
         AddChains();
         AddWorldMessages();
+        AddEventBoxTexts();
     }
     return s_table;
 }

@@ -1,23 +1,27 @@
-// CDlgConfirmDevAbility: the question whether a governor develops his castle at a cost: the fields the world map sets.
+// CDlgConfirmDevAbility: a person asks to use his development ability on a castle, for a cost.
 #pragma once
 
-#include <cstdint>
+#include "MainCode/Dialogs/DlgAbilityQuestion.h"
 
-#include "Engine/DDDialog.h"
+class CCastle;
+class CPerson;
 
 constexpr int DIALOG_ID_CONFIRM_DEV_ABILITY = 62;
 
-class CDlgConfirmDevAbility : public CDDDialog {
+class CDlgConfirmDevAbility : public CDlgAbilityQuestion {
 public:
-    explicit CDlgConfirmDevAbility(const char* pszBackgroundPath = "")
-        : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_CONFIRM_DEV_ABILITY, false)
-    {
-    }
+    static constexpr const char* BACKGROUND = "images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp";
+    static constexpr const char* KEY_RULER = "LOCALTEXT_VRS_WRLD_SPEC_ABILITY_DEVELOPMENT_RULER";
+    static constexpr const char* KEY_NON_RULER = "LOCALTEXT_VRS_WRLD_SPEC_ABILITY_DEVELOPMENT_NON_RULER";
+
+    explicit CDlgConfirmDevAbility(CCastle* pCastle = nullptr, CPerson* pPerformer = nullptr, int nCost = 0,
+                                   int nGold = 0);
+
+    // The ruler's question for a performer in charge of his clan (job flag 16).
+    static const char* SpokenKey(const CPerson* pPerformer);
 
     int m_nCastleId = -1;
     int m_nPersonId = -1;
     int m_nCost = 0;
     int m_nGold = 0;
-    // The answer: develop the castle at the cost.
-    uint8_t m_bAnswerYes = 0;
 };

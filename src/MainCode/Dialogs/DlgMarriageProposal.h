@@ -1,21 +1,45 @@
-// CDlgMarriageProposal: a computer clan's marriage proposal to the player: the fields the world map sets.
+// CDlgMarriageProposal: the question whether a man and a woman of two clans marry: both portraits, each
+// clan's banner, castle count, three foremost allies and enemies, and how friendly the clans are. OK or Y
+// accepts; Cancel or N refuses.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 
-#include "Engine/DDDialog.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 
-constexpr int DIALOG_ID_MARRIAGE_PROPOSAL = 2;
+class CCampaignData;
+class CNation;
+class CNationList;
+class CPerson;
 
-class CDlgMarriageProposal : public CDDDialog {
+constexpr int DIALOG_ID_MARRIAGE_PROPOSAL = DIALOG_ID_CONFIRM;
+
+class CDlgMarriageProposal : public CDDDlgConfirm {
 public:
-    explicit CDlgMarriageProposal(const char* pszBackgroundPath = "")
-        : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_MARRIAGE_PROPOSAL, false)
-    {
-    }
+    static constexpr const char* BACKGROUND = "images\\wrld\\dlg_marriage_interface.BMP";
+    static constexpr const char* KEY_OFFER = "LOCALTEXT_VRS_WRLD_MARRIAGE_OFFER";
+    static constexpr const char* KEY_CONFIRM = "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_CONFIRM_MARRIAGE";
+    static constexpr int LISTED = 3;
+    // Banner ids are clan id + base: clans of a greater id are left out of the lists (logged).
+    static constexpr int LAST_CLAN_ID = 500;
+
+    // Both persons' clans must be in the campaign: New checks them.
+    CDlgMarriageProposal(CPerson& husband, CPerson& wife, int nValue, const char* pszQuestionKey,
+                         const char* pszBackgroundPath, const CNationList& clans);
+    // Null when a person's clan is not in the campaign (logged).
+    static std::unique_ptr<CDlgMarriageProposal> New(CPerson& husband, CPerson& wife, int nValue,
+                                                     const char* pszQuestionKey, const CCampaignData& campaign);
+
+    // The clan's first three clans of the relation flag (16 allies, 1 enemies) after sorting.
+    static void Foremost(const CNationList& clans, const CNation& clan, int nFlag, CNationList& out);
 
     int m_nManId = -1;
     int m_nWomanId = -1;
-    // The answer: the marriage accepted.
-    uint8_t m_bAnswerYes = 0;
+    int m_nValue = 0;
+    int m_nFriendliness = 50;
+    CDlgShownKeys m_ShownKeys;
+
+private:
+    void AddRow(const CNationList& row, int x, int y, int nFlagSpriteBase, int nPlateSpriteBase);
 };

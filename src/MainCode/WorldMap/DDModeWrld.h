@@ -41,8 +41,8 @@ class CDlgConfirmDevAbility;
 class CDlgConfirmTacticAbility;
 class CDlgEventWithOptions;
 class CDlgPlunderQuestion;
-class CDlgResourceOffer;
-class CDlgSpecialItemOffer;
+class CDlgConfirmRaiseMaxInventory;
+class CDlgConfirmSpecialItem;
 class CDDDlgWrldCommandBttle;
 class CDlgNonVendorVisitor;
 class CDDDlgConfirm;
@@ -198,8 +198,8 @@ public:
     void HandlePlainQuestion(CDDDlgConfirm& box);
     void HandlePlunderClosing(const CDlgPlunderQuestion& dialog);
     void HandleCapturedCityClosing(const CDDDlgCapturedCity& dialog);
-    void HandleMerchantClosing(const CDlgSpecialItemOffer& dialog);
-    void HandleStoreRaiseClosing(const CDlgResourceOffer& dialog);
+    void HandleMerchantClosing(const CDlgConfirmSpecialItem& dialog);
+    void HandleStoreRaiseClosing(const CDlgConfirmRaiseMaxInventory& dialog);
     // An event answer's effect on an army (flags 2, 4 or 8, the first that is set); nothing without an army.
     void ApplyEventArmyEffect(int nFlags, CWorldArmy* pArmy, CPerson* pPerson);
     // Set while a box of an event's outcome is open: its closing takes the next pending event.

@@ -182,11 +182,7 @@ void CDDModeWrld::CheckDevelopmentAbility(CPerson* pPerson)
     }
     pCastle->m_nStateFlags &= ~STATE_DEVELOPMENT_BLOCKED;
     if (!m_bQuietMode && pCastle->GetNationID() == GetPlayerNationID()) {
-        auto pAsk = std::make_unique<CDlgConfirmDevAbility>();
-        pAsk->m_nCastleId = pCastle->m_nId;
-        pAsk->m_nPersonId = pPerson->m_nId;
-        pAsk->m_nCost = nCost;
-        pAsk->m_nGold = nGold;
+        auto pAsk = std::make_unique<CDlgConfirmDevAbility>(pCastle, pPerson, nCost, nGold);
         pAsk->m_nEventTextIndex = GetEventTextIndex(KEY_DEVELOPMENT);
         QueueEventDialog(std::move(pAsk), KEY_DEVELOPMENT);
     } else if (MATH_RandInt(1, 100, RAND_STREAM_MAIN) <= 75) {
@@ -214,9 +210,7 @@ void CDDModeWrld::CheckTacticAbility(CPerson* pPerson)
     if (!pTarget) return;
     const int nPersonId = pPerson->m_nId;
     if (!m_bQuietMode && pPerson->m_nNationId == campaign.m_nPlayerNationID) {
-        auto pAsk = std::make_unique<CDlgConfirmTacticAbility>();
-        pAsk->m_nCastleId = pTarget->m_nId;
-        pAsk->m_nPersonId = nPersonId;
+        auto pAsk = std::make_unique<CDlgConfirmTacticAbility>(pTarget, pPerson);
         pAsk->m_nEventTextIndex = GetEventTextIndex(KEY_TACTIC);
         QueueEventDialog(std::move(pAsk), KEY_TACTIC);
     } else if (MATH_RandInt(1, 100, RAND_STREAM_MAIN) <= 50) {

@@ -431,11 +431,13 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, CCastleList* pCa
     PopWaitCursor();
     pNew->m_nPolicyFlags &= ~1;
     if (nOldColour != CWrldClanColors::COLOUR_WHITE) {
-        auto pMessage = std::make_unique<CDlgNewNation>();
-        pMessage->m_nNewClanId = pNew->m_nId;
-        pMessage->m_nOldClanId = nOldId;
-        pMessage->m_nEventTextIndex = GetEventTextIndex(KEY_NEW_NATION);
-        QueueEventDialog(std::move(pMessage), KEY_NEW_NATION);
+        if (CNation* pOldClan = m_pCampaignData->m_NationList.FindByID(nOldId)) {
+            auto pMessage = std::make_unique<CDlgNewNation>(*pNew, *pOldClan);
+            pMessage->m_nEventTextIndex = GetEventTextIndex(KEY_NEW_NATION);
+            QueueEventDialog(std::move(pMessage), KEY_NEW_NATION);
+        } else {
+            LOG_Write(LOG_LEVEL_ERROR, "New clan %d: the clan it left (%d) is gone: no box\n", pNew->m_nId, nOldId);
+        }
     }
     m_pCampaignData->CheckConsistency();
     return pNew;

@@ -57,13 +57,11 @@ std::unique_ptr<CDDDialog> NewLinesNotice(const CIntList& lines, const char* psz
     return pNotice;
 }
 
-std::unique_ptr<CDDDialog> NewWarMessage(const CNationRelationEvent& event, const char* pszKey)
+std::unique_ptr<CDDDialog> NewWarMessage(const CNationRelationEvent& event, const CCampaignData& campaign,
+                                          const char* pszKey)
 {
-    auto pMessage = std::make_unique<CDlgDeclarationOfWar>();
-    pMessage->m_nDeclaringClanId = event.m_nNationId1;
-    pMessage->m_nTargetClanId = event.m_nNationId2;
-    pMessage->m_nReason = event.m_nReason;
-    pMessage->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(pszKey);
+    std::unique_ptr<CDlgDeclarationOfWar> pMessage = CDlgDeclarationOfWar::New(event, campaign);
+    if (pMessage) pMessage->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(pszKey);
     return pMessage;
 }
 
@@ -87,10 +85,9 @@ void CDDModeWrld::AI_MainNations(int nClanId)
         if (CNation* pClan = campaign.m_NationList.FindByID(nId)) RunClanStep(*pClan);
     if (!m_bQuietMode)
         for (CJob* pMission : m_PlayerTargetMissions) {
-            auto pResult = std::make_unique<CDlgAINinjaMissionResult>();
-            pResult->m_nMissionType = static_cast<int>(pMission->m_dwMissionType);
-            pResult->m_nNinjaId = pMission->m_nPersonID;
-            pResult->m_nTargetId = pMission->m_nTargetID;
+            std::unique_ptr<CDlgAINinjaMissionResult> pResult =
+                pMission ? CDlgAINinjaMissionResult::New(*pMission, campaign) : nullptr;
+            if (!pResult) continue;
             pResult->m_nEventTextIndex = GetEventTextIndex(KEY_NINJA_RESULT);
             ShowEventDialog(std::move(pResult), KEY_NINJA_RESULT);
         }
@@ -138,7 +135,7 @@ void CDDModeWrld::QueueRelationEvents(int nFirstClanId)
         else if (pEvent->m_nNationId2 == nPlayer)
             nOther = pEvent->m_nNationId1;
         if (nOther == -1 || !campaign.m_NationList.FindByID(nOther) || m_bQuietMode) continue;
-        QueueEventDialog(NewWarMessage(*pEvent, KEY_WAR), KEY_WAR);
+        QueueEventDialog(NewWarMessage(*pEvent, campaign, KEY_WAR), KEY_WAR);
         shown.push_back(pEvent);
     }
     // An event that got its dialog leaves the list; one that got none waits for a later turn.
@@ -156,11 +153,11 @@ void CDDModeWrld::ReportBrokenTreaties(CNation& clan, const CNation* pPlayer)
                              (bPolitical && !clan.HasPoliticalTreatyWith(pPlayer)) ||
                              (bTrade && !clan.HasTradeTreatyWith(pPlayer));
         if (bBroken) {
-            auto pMessage = std::make_unique<CDlgBreakTreaty>();
-            pMessage->m_nClanId = clan.m_nId;
-            if (bMilitary) pMessage->m_Kinds.push_back(1);
-            if (bPolitical) pMessage->m_Kinds.push_back(2);
-            if (bTrade) pMessage->m_Kinds.push_back(3);
+            CIntList kinds;
+            if (bMilitary) kinds.push_back(1);
+            if (bPolitical) kinds.push_back(2);
+            if (bTrade) kinds.push_back(3);
+            auto pMessage = std::make_unique<CDlgBreakTreaty>(clan, kinds);
             pMessage->m_nEventTextIndex = GetEventTextIndex(KEY_BREAK_TREATY);
             QueueEventDialog(std::move(pMessage), KEY_BREAK_TREATY);
         }
@@ -279,16 +276,17 @@ void CDDModeWrld::AI_ShowForeignPolicyOffer(int nCode, CNation* pOffering, CNati
     CPersonList couple;
     pOffering->FindMarriageCandidates(pPlayer, couple);
     if (couple.size() < 2) return;
-    const CPerson* pMan = nullptr;
-    const CPerson* pWoman = nullptr;
-    for (const CPerson* pPerson : couple) {
+    CPerson* pMan = nullptr;
+    CPerson* pWoman = nullptr;
+    for (CPerson* pPerson : couple) {
         if (!pPerson || !pPerson->m_bAlive) continue;
         (pPerson->m_bMale ? pMan : pWoman) = pPerson;
     }
     if (!pMan || !pWoman) return;
-    auto pProposal = std::make_unique<CDlgMarriageProposal>("images\\wrld\\dlg_marriage_interface.BMP");
-    pProposal->m_nManId = pMan->m_nId;
-    pProposal->m_nWomanId = pWoman->m_nId;
+    std::unique_ptr<CDlgMarriageProposal> pProposal =
+        CDlgMarriageProposal::New(*pMan, *pWoman, 0, KEY_MARRIAGE, *m_pCampaignData);
+    if (!pProposal) return;
+    pProposal->m_nQuestionTag = GetEventTextIndex(KEY_MARRIAGE);
     pProposal->m_nEventTextIndex = GetEventTextIndex(KEY_MARRIAGE);
     ShowEventDialog(std::move(pProposal), KEY_MARRIAGE);
 }

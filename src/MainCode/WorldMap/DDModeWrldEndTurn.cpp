@@ -9,6 +9,7 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DlgStrongestNations.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldSupply.h"
@@ -163,10 +164,7 @@ void CDDModeWrld::QueueStrongestClans()
 {
     CNationList strongest;
     m_pCampaignData->m_NationList.KeepStrongest(STRONGEST_COUNT, strongest);
-    CIntList names;
-    for (const CNation* pClan : strongest)
-        if (pClan) names.push_back(GetEventTextIndex(pClan->m_strName.GetBuffer()));
-    auto pDialog = std::make_unique<CDDDlgClickableImage>(OLD_AGE_BACKGROUND, CPt2i(213, 171), names, CPt2i(50, 50));
+    auto pDialog = std::make_unique<CDlgStrongestNations>(strongest, CDlgStrongestNations::KIND_MILITARY);
     pDialog->m_nEventTextIndex = GetEventTextIndex(STRONGEST_KEY);
     QueueEventDialog(std::move(pDialog), STRONGEST_KEY);
 }

@@ -17,8 +17,8 @@
 #include "MainCode/Dialogs/DlgEventWithOptions.h"
 #include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
-#include "MainCode/Dialogs/DlgResourceOffer.h"
-#include "MainCode/Dialogs/DlgSpecialItemOffer.h"
+#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
+#include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldDialogSink.h"
@@ -180,11 +180,11 @@ void CDDModeWrld::DispatchDialogClosing(CDDDialog& dialog)
         if (const auto* pOffer = dynamic_cast<const CDlgConfirmDevAbility*>(&dialog))
             HandleDevelopmentOfferClosing(*pOffer);
         break;
-    case DIALOG_ID_SPECIAL_ITEM_OFFER:
-        if (const auto* pOffer = dynamic_cast<const CDlgSpecialItemOffer*>(&dialog)) HandleMerchantClosing(*pOffer);
+    case DIALOG_ID_CONFIRM_SPECIAL_ITEM:
+        if (const auto* pOffer = dynamic_cast<const CDlgConfirmSpecialItem*>(&dialog)) HandleMerchantClosing(*pOffer);
         break;
-    case DIALOG_ID_RESOURCE_OFFER:
-        if (const auto* pOffer = dynamic_cast<const CDlgResourceOffer*>(&dialog)) HandleStoreRaiseClosing(*pOffer);
+    case DIALOG_ID_CONFIRM_RAISE_MAX_INVENTORY:
+        if (const auto* pOffer = dynamic_cast<const CDlgConfirmRaiseMaxInventory*>(&dialog)) HandleStoreRaiseClosing(*pOffer);
         break;
     default:
         break;

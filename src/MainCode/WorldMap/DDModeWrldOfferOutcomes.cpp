@@ -20,8 +20,8 @@
 #include "MainCode/Dialogs/DlgConfirmNationJoinPlayer.h"
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
-#include "MainCode/Dialogs/DlgResourceOffer.h"
-#include "MainCode/Dialogs/DlgSpecialItemOffer.h"
+#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
+#include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Persons/SpecialItemList.h"
@@ -239,7 +239,7 @@ void CDDModeWrld::HandleCapturedCityClosing(const CDDDlgCapturedCity& dialog)
     if (pPlayer->m_pRuler) pPlayer->m_pRuler->AdjustMorals(MORALS_CHANGE[nOption - 1]);
 }
 
-void CDDModeWrld::HandleMerchantClosing(const CDlgSpecialItemOffer& dialog)
+void CDDModeWrld::HandleMerchantClosing(const CDlgConfirmSpecialItem& dialog)
 {
     if (!m_pCampaignData) return;
     const std::string no = OFFER_OUTCOMES_ANSWER + "SPECIAL_ITEM_MERCHANT_NO";
@@ -268,7 +268,7 @@ void CDDModeWrld::HandleMerchantClosing(const CDlgSpecialItemOffer& dialog)
 
 // The capital's gold is what the offer was measured against, so the capital pays: no castle's gold
 // falls below 0.
-void CDDModeWrld::HandleStoreRaiseClosing(const CDlgResourceOffer& dialog)
+void CDDModeWrld::HandleStoreRaiseClosing(const CDlgConfirmRaiseMaxInventory& dialog)
 {
     if (!m_pCampaignData) return;
     CPerson* pPerson = m_pCampaignData->m_PersonList.FindById(dialog.m_nPersonId);

@@ -209,19 +209,11 @@ void CDDModeWrld::Rebel(CCastle* pCastle, CPerson* pLord)
         pNew = CreateNewNationWithRuler(pLord, 0, 0, CMyString(""), -1);
         pszKey = RebellionKey(false, false, bOldIsPlayer);
     }
-    auto pMessage = std::make_unique<CDlgRebellion>(pszBackground);
-    pMessage->m_nRebelId = pLord->m_nId;
-    pMessage->m_nOldFlag = nOldFlag;
-    pMessage->m_nOldColour = nOldColour;
-    pMessage->m_strOldClanName = strOldName;
-    pMessage->m_strCityName = strCity;
-    pMessage->m_bJoined = pAlly != nullptr;
-    if (pNew) {
-        pMessage->m_nNewFlag = pNew->m_nFlagNumber;
-        pMessage->m_nNewColour = pNew->m_nColourId;
-        pMessage->m_strNewClanName = pNew->GetName().GetText();
-    }
-    pMessage->m_strMessageKey = pszKey;
+    const std::string strNewName = pNew ? pNew->GetName().GetText() : std::string();
+    auto pMessage = std::make_unique<CDlgRebellion>(pLord, nOldFlag, nOldColour, strOldName.c_str(), strCity.c_str(),
+                                                    pNew ? pNew->m_nFlagNumber : DLG_NO_FLAG,
+                                                    pNew ? pNew->m_nColourId : 0, strNewName.c_str(), pAlly != nullptr,
+                                                    pszBackground, pszKey);
     pMessage->m_nEventTextIndex = GetEventTextIndex(pszKey);
     QueueEventDialog(std::move(pMessage), pszKey);
     if (IsDuvaneUnderSonOf495(*pCastle) && bLordSonOf495) campaign.m_nClanEventFlagsB |= DUVANE_BROTHERS_FREE;

@@ -14,8 +14,8 @@
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
 #include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
-#include "MainCode/Dialogs/DlgResourceOffer.h"
-#include "MainCode/Dialogs/DlgSpecialItemOffer.h"
+#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
+#include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 
 namespace {
@@ -56,8 +56,8 @@ void SetAnswer(CDDDialog& dialog, bool bYes, int nOption)
         SetYes<CDlgConfirmNationJoinPlayer>(dialog, bYes) || SetYes<CDlgMarriageProposal>(dialog, bYes) ||
         SetYes<CDlgNonVendorVisitor>(dialog, bYes) || SetYes<CDlgAssassinationRequest>(dialog, bYes) ||
         SetYes<CDlgPlunderQuestion>(dialog, bYes) || SetYes<CDlgConfirmTacticAbility>(dialog, bYes) ||
-        SetYes<CDlgConfirmDevAbility>(dialog, bYes) || SetYes<CDlgSpecialItemOffer>(dialog, bYes) ||
-        SetYes<CDlgResourceOffer>(dialog, bYes));
+        SetYes<CDlgConfirmDevAbility>(dialog, bYes) || SetYes<CDlgConfirmSpecialItem>(dialog, bYes) ||
+        SetYes<CDlgConfirmRaiseMaxInventory>(dialog, bYes));
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
-#include "MainCode/Dialogs/DlgResourceOffer.h"
-#include "MainCode/Dialogs/DlgSpecialItemNotice.h"
-#include "MainCode/Dialogs/DlgSpecialItemOffer.h"
+#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
+#include "MainCode/Dialogs/DlgSpecialItemEvent.h"
+#include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Persons/SpecialItemList.h"
@@ -98,7 +98,7 @@ void CheckMerchant(const SOffers& o)
     if (!pItem) return;
     const double v = 2.0 * pItem->m_nValue;
     const int nPrice = MATH_Round(MATH_RandNormal(v, 0.15 * v, false, true, 0.5 * v, 3.0 * v));
-    auto pOffer = std::make_unique<CDlgSpecialItemOffer>(pItem, nPrice);
+    auto pOffer = std::make_unique<CDlgConfirmSpecialItem>(pItem, nPrice);
     pOffer->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(KEY_MERCHANT);
     pOffer->m_nEventCategory = WRLD_EVENT_CATEGORY_GENERAL;
     pOffer->m_bEventFlag = true;
@@ -115,7 +115,7 @@ void CheckCitizenGift(const SOffers& o)
     if (!pItem) return;
     LOG_Write(GENERAL_OFFERS_LOG_EVENTS, "CDDModeWrld: a citizen gives item %d to clan %d\n", pItem->m_nId, o.m_Player.m_nId);
     if (o.m_Mode.IsQuietMode()) return;
-    auto pNotice = std::make_unique<CDlgSpecialItemNotice>(10014, pItem);
+    auto pNotice = std::make_unique<CDlgSpecialItemEvent>(10014, pItem);
     pNotice->NewText(CDDDlgClickableImage::TEXT_ID, FRONTEND_GetTextBlock(KEY_CITIZEN_GIFT), CPt2i(165, 50));
     pNotice->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(KEY_CITIZEN_GIFT);
     o.m_Mode.ShowEventDialog(std::move(pNotice), KEY_CITIZEN_GIFT);
@@ -151,7 +151,7 @@ void CheckDaughterGift(const SOffers& o)
     LOG_Write(GENERAL_OFFERS_LOG_EVENTS, "CDDModeWrld: person %d gives item %d to clan %d\n", pDaughter->m_nId, pItem->m_nId,
               o.m_Player.m_nId);
     if (o.m_Mode.IsQuietMode()) return;
-    auto pNotice = std::make_unique<CDlgSpecialItemNotice>(10015, pItem, pDaughter, KEY_DAUGHTER_GIFT);
+    auto pNotice = std::make_unique<CDlgSpecialItemEvent>(10015, pItem, pDaughter, KEY_DAUGHTER_GIFT);
     pNotice->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(KEY_DAUGHTER_GIFT);
     o.m_Mode.ShowEventDialog(std::move(pNotice), KEY_DAUGHTER_GIFT);
 }
@@ -166,12 +166,10 @@ void OfferResource(CDDModeWrld& mode, CCastle& castle, CPerson& holder, const SR
     const std::string background = FILE_GetFileName(10017);
     if (nCost <= castle.m_Resource.m_nGold) {
         const std::string key = KEY_RAISE + power.m_pszSuffix;
-        auto pOffer = std::make_unique<CDlgResourceOffer>(background.c_str(), RAISE_IMAGE, key.c_str(), &holder);
+        auto pOffer = std::make_unique<CDlgConfirmRaiseMaxInventory>(background.c_str(), RAISE_IMAGE, key.c_str(),
+                                                                     &holder, power.m_nKind, nCost, nAmount);
         pOffer->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(key.c_str());
         pOffer->m_nCastleId = castle.m_nId;
-        pOffer->m_nKind = power.m_nKind;
-        pOffer->m_nCost = nCost;
-        pOffer->m_nAmount = nAmount;
         mode.ShowEventDialog(std::move(pOffer), key.c_str());
         return;
     }

@@ -22,8 +22,8 @@
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
 #include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
-#include "MainCode/Dialogs/DlgResourceOffer.h"
-#include "MainCode/Dialogs/DlgSpecialItemOffer.h"
+#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
+#include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/WorldMap/EventData.h"
 #include "MainCode/WorldMap/WrldEventForms.h"
@@ -95,12 +95,12 @@ TEST_F(DialogOutcomesTest, OffersAndQuestionsApplyTheAnswerAndShowItsNotice)
     };
     auto merchant = [](int nPrice) {
         return [nPrice](DialogOutcomesTest& t) -> std::unique_ptr<CDDDialog> {
-            return std::make_unique<CDlgSpecialItemOffer>(t.AddItem(500), nPrice);
+            return std::make_unique<CDlgConfirmSpecialItem>(t.AddItem(500), nPrice);
         };
     };
     auto raise = [](int nPerson) {
         return [nPerson](DialogOutcomesTest& t) -> std::unique_ptr<CDDDialog> {
-            auto p = std::make_unique<CDlgResourceOffer>("", "", "", t.Person(nPerson));
+            auto p = std::make_unique<CDlgConfirmRaiseMaxInventory>("", "", "", t.Person(nPerson));
             p->m_nKind = CCastleResource::KIND_FOOD;
             p->m_nCost = 300;
             p->m_nAmount = 40;
@@ -211,9 +211,9 @@ TEST_F(DialogOutcomesTest, ARefusedMarriageMakesWarOnlyBelowFortyAfterTheDrop)
         AddPerson(50, 5, JOB_RULER);
         Clan(5)->AdjustRelation(Clan(9), c.nRelation - Clan(5)->GetRelation(Clan(9)), 0);
         if (c.bAtWar) Clan(5)->DeclareWar(Clan(9), 28);
-        auto pProposal = std::make_unique<CDlgMarriageProposal>();
-        pProposal->m_nManId = 90;
-        pProposal->m_nWomanId = 50;
+        auto pProposal = CDlgMarriageProposal::New(*Person(90), *Person(50), 0, CDlgMarriageProposal::KEY_OFFER,
+                                                   Campaign());
+        ASSERT_TRUE(pProposal);
         EXPECT_EQ(Answer(std::move(pProposal), false), c.keys) << c.nRelation;
         if (!c.bWar) {
             EXPECT_EQ(Clan(5)->GetRelation(Clan(9)), c.nRelation - 10) << c.nRelation << ": lowered first";
@@ -245,9 +245,9 @@ TEST_F(DialogOutcomesTest, AnAcceptedMarriageMakesPeaceAlliesOrAnAlliance)
             Clan(9)->SignMilitaryTreaty(Clan(5), 11, 1.0, nullptr, 0.0, false);
         }
         const int nBefore = Clan(9)->GetRelation(Clan(c.nOtherClan));
-        auto pProposal = std::make_unique<CDlgMarriageProposal>();
-        pProposal->m_nManId = 90;
-        pProposal->m_nWomanId = c.nOtherClan == 3 ? 33 : 50;
+        auto pProposal = CDlgMarriageProposal::New(*Person(90), *Person(c.nOtherClan == 3 ? 33 : 50), 0,
+                                                   CDlgMarriageProposal::KEY_OFFER, Campaign());
+        ASSERT_TRUE(pProposal);
         std::vector<std::string> lines{M + "MARRIAGE_SUCCESSFUL"};
         const std::vector<std::string> keys = Answer(std::move(pProposal), true);
         EXPECT_EQ(keys, lines) << c.pszName << ": the box is known by its first line";
@@ -415,13 +415,12 @@ TEST_F(DialogOutcomesTest, WhatADialogNamesIsLookedUpAndPassedOverWhenGone)
             return p;
         },
         [] {
-            auto p = std::make_unique<CDlgResourceOffer>("", "", "", nullptr);
+            auto p = std::make_unique<CDlgConfirmRaiseMaxInventory>("", "", "", nullptr);
             p->m_nPersonId = 4242;
             return p;
         },
-        [] {
-            auto p = std::make_unique<CDlgMarriageProposal>();
-            p->m_nManId = 90;
+        [this] {
+            auto p = CDlgMarriageProposal::New(*Person(90), *Person(90), 0, CDlgMarriageProposal::KEY_OFFER, Campaign());
             p->m_nWomanId = 4242;
             return p;
         },

@@ -6,8 +6,8 @@
 
 #include "ChainEventFixture.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
-#include "MainCode/Dialogs/DlgResourceOffer.h"
-#include "MainCode/Dialogs/DlgSpecialItemOffer.h"
+#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
+#include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/WorldMap/WrldGeneralOffers.h"
 
@@ -82,7 +82,7 @@ TEST_F(GeneralOffersTest, TheMerchantComesOnlyFromFortyThreeItemsOnWithFewUnheld
         SCOPED_TRACE(c.nHeld * 100 + c.nUnheld);
         ASSERT_EQ(Raised(KEY_MERCHANT), c.bOffer);
         if (!c.bOffer) continue;
-        const auto* pOffer = dynamic_cast<const CDlgSpecialItemOffer*>(m_pMode->GetOpenDialog());
+        const auto* pOffer = dynamic_cast<const CDlgConfirmSpecialItem*>(m_pMode->GetOpenDialog());
         ASSERT_NE(pOffer, nullptr);
         EXPECT_EQ(pOffer->m_nItemId, 900);
         EXPECT_GE(pOffer->m_nPrice, 250);
@@ -177,7 +177,7 @@ TEST_F(GeneralOffersTest, AnItemsHolderIsOfferedToRaiseHisCastlesStockOnceUntilH
     WRLD_CheckResourceOffers(*m_pMode, *m_pPlayer, 10);
     EXPECT_EQ(m_Recorder.JoinKeys(), "-") << "the month's draw must be below 10";
     WRLD_CheckResourceOffers(*m_pMode, *m_pPlayer, 9);
-    const auto* pOffer = dynamic_cast<const CDlgResourceOffer*>(m_pMode->GetOpenDialog());
+    const auto* pOffer = dynamic_cast<const CDlgConfirmRaiseMaxInventory*>(m_pMode->GetOpenDialog());
     ASSERT_NE(pOffer, nullptr);
     EXPECT_EQ(m_Recorder.JoinKeys(), Q + "RAISE_MAX_INVENTORY_SUPPLIES");
     EXPECT_EQ(pOffer->m_nKind, 5);

@@ -1,20 +1,20 @@
-// CDlgSpecialItemNotice: the notice of a special item the player's clan received, maybe with the giver's portrait.
+// CDlgSpecialItemEvent: the notice of a special item the player's clan received, maybe with the giver's portrait.
 #pragma once
 
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 
-class CDlgSpecialItemNotice : public CDDDlgClickableImage {
+class CDlgSpecialItemEvent : public CDDDlgClickableImage {
 public:
     // The caller adds the texts.
-    CDlgSpecialItemNotice(int nBackgroundFileId, const CSpecialItem* pItem)
+    CDlgSpecialItemEvent(int nBackgroundFileId, const CSpecialItem* pItem)
         : CDDDlgClickableImage(nBackgroundFileId, CPt2i(213, 171)), m_nItemId(pItem ? pItem->m_nId : -1)
     {
     }
     // The giver's portrait and the key's text. The notice keeps the giver's id only: he may die before
     // it is shown.
-    CDlgSpecialItemNotice(int nBackgroundFileId, const CSpecialItem* pItem, CPerson* pGiver, const char* pszKey)
+    CDlgSpecialItemEvent(int nBackgroundFileId, const CSpecialItem* pItem, CPerson* pGiver, const char* pszKey)
         : CDDDlgClickableImage(nBackgroundFileId, CPt2i(213, 171), CPt2i(30, 50), pGiver, pszKey, CPt2i(165, 50)),
           m_nItemId(pItem ? pItem->m_nId : -1), m_nGiverId(pGiver ? pGiver->m_nId : -1)
     {

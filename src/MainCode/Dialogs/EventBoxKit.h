@@ -1,0 +1,66 @@
+// Pieces the world's event boxes share: key texts that remember their keys, figures, clan banners and
+// the names of clans, cities and persons.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CCastle;
+class CDDDialog;
+class CNation;
+class CPerson;
+class CPt2i;
+class CTextBlock;
+
+// The keys of a box's texts by text id, for whoever reports what the box shows.
+class CDlgShownKeys {
+public:
+    void Note(int nTextID, const char* pszKey) { m_keys[nTextID] = pszKey ? pszKey : ""; }
+    // In text-id order.
+    std::vector<std::string> InIdOrder() const;
+    const std::string& At(int nTextID) const;
+
+private:
+    std::map<int, std::string> m_keys;
+};
+
+// The flag number a banner shows where a negative one stands for "no banner".
+constexpr int DLG_NO_FLAG = 62;
+// "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp" of the colour id.
+std::string DLG_PlatePath(int nColour);
+// "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp" of the flag number.
+std::string DLG_FlagPath(int nFlag);
+
+// The key's text (a copy of its block) at the point. With local texts that do not know the key nothing
+// is made (logged); without local texts an empty block stands in. The key is noted when made.
+CTextBlock* DLG_NewKeyText(CDDDialog& dialog, CDlgShownKeys& keys, int nID, const char* pszKey, const CPt2i& pos);
+// A whole number written with "%d" in the font.
+CTextBlock* DLG_NewNumberText(CDDDialog& dialog, int nID, int nValue, int nFont, const CPt2i& pos);
+CTextBlock* DLG_NewPlainText(CDDDialog& dialog, int nID, const std::u16string& text, int nFont, const CPt2i& pos);
+
+// A clan banner: the colour plate (one row, two columns) and one layer above it the flag. A negative
+// flag number shows flag 62 when bNoFlagAs62, else it is used unchanged.
+struct SDlgBannerIds {
+    int nPlateSet;
+    int nPlateSprite;
+    int nFlagSet;
+    int nFlagSprite;
+    int nPlateLayer;
+    int nFlagLayer;
+};
+void DLG_NewBanner(CDDDialog& dialog, int nColour, int nFlag, const SDlgBannerIds& ids, const CPt2i& pos,
+                   bool bNoFlagAs62);
+// The width of a banner's flag picture (0 when not made).
+int DLG_FlagWidth(const CDDDialog& dialog, int nFlagSprite);
+
+// Local names; empty without local texts or object.
+std::u16string DLG_ClanName(const CNation* pClan);
+std::u16string DLG_ClanNameOf(const std::string& name);
+std::u16string DLG_CityName(const CCastle* pCastle);
+std::u16string DLG_CityNameOf(const std::string& name);
+std::u16string DLG_PersonName(const CPerson& person);
+// The block's wrapped height (0 for none).
+int DLG_TextHeight(const CTextBlock* pText);
+// The block's widest line (0 for none).
+int DLG_TextWidthOf(const CTextBlock* pText);
