@@ -14,9 +14,13 @@
 #include "DDraw/Display.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/LocalTextManager.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/History.h"
 #include "MainCode/Campaign/HistoryList.h"
+#include "MainCode/Campaign/Nation.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgConfirmTreaty.h"
 #include "MainCode/Dialogs/DDDlgFileSelection.h"
 #include "MainCode/Dialogs/DDDlgLoading.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
@@ -24,6 +28,7 @@
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgRecruitment.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
+#include "MainCode/Dialogs/DDDlgTreaties.h"
 #include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "MainCode/Dialogs/DlgHeadsCut.h"
 #include "MainCode/Dialogs/DlgHelp.h"
@@ -117,7 +122,7 @@ std::string Quoted(const char* pszText)
 
 // The ending of a box's closing line: " keys=K1,K2,..." with the text keys the box shows, in text-id order
 // ("-" for none).
-[[maybe_unused]] std::string KeysEnding(const std::vector<std::string>& keys)
+std::string KeysEnding(const std::vector<std::string>& keys)
 {
     std::string text = " keys=";
     for (size_t i = 0; i < keys.size(); ++i) text += (i > 0 ? "," : "") + keys[i];
@@ -439,6 +444,8 @@ SHosted MakeSaveForm(const CArguments&)
             }};
 }
 
+#include "KindsTreaties.h"
+
 const std::map<std::string, SKind>& Kinds()
 {
     static const std::map<std::string, SKind> s_kinds = {
@@ -455,6 +462,8 @@ const std::map<std::string, SKind>& Kinds()
         {"personnel", {MakePersonnel, {"person", "lobby", "budget"}}},
         // The world's event boxes.
         // The treaty boxes.
+        {"treatyoffer", {MakeTreatyOffer, {"offering", "receiving", "person"}}},
+        {"treaties", {MakeTreaties, {"player", "other", "seed"}}},
         // The battle boxes.
     };
     return s_kinds;

@@ -39,6 +39,7 @@ const TextTable s_tables[] = {
     DEMO_GetRoleNameTexts,
     DEMO_GetArmyManagementTexts,
     DEMO_GetBattleSceneTexts,
+    DEMO_GetTreatyTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
