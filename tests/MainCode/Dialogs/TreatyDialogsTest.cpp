@@ -26,6 +26,14 @@ namespace {
 using EOption = CDDDlgTreaties::EOption;
 using EQuestion = CDDDlgTreaties::EQuestion;
 
+// The small campaign's clans of equal strength, the player's ruler weighing strength as the peace chance
+// does when his trait is high: a peace offer's chance is then the relation x 0.01.
+void BalanceClans(CCampaignData& campaign)
+{
+    for (CNation* pClan : campaign.m_NationList) pClan->m_Assessment.m_anBlendedStrength[5] = 100;
+    campaign.m_NationList.FindByID(9)->m_pRuler->m_nTrait3 = 60;
+}
+
 // The small campaign: the player's clan 9 (capital 3, ruler 90) and clan 3 (ruler 30), at war both ways.
 class TreatyDialogsTest : public CDialogTest {
 protected:
@@ -38,6 +46,7 @@ protected:
                                                GAME_GetColourName(c) + "Mini.bmp",
                                            30, 20, 0x00202020 + c));
         FillSmallCampaign(m_campaign);
+        BalanceClans(m_campaign);
         Player().GetCapital()->m_Resource.m_nGold = 100000;
     }
     CNation& Player() { return *m_campaign.m_NationList.FindByID(9); }
@@ -260,6 +269,7 @@ TEST_F(TreatyDialogsTest, OptionsFollowTheClansStanding)
     for (const Case& c : cases) {
         CCampaignData campaign;
         FillSmallCampaign(campaign);
+        BalanceClans(campaign);
         CNation& player = *campaign.m_NationList.FindByID(9);
         CNation& other = *campaign.m_NationList.FindByID(3);
         MakePeace(player, other);
@@ -316,6 +326,7 @@ TEST_F(TreatyDialogsTest, BranchesTakeTheirDrawsInOrderAndReportTheirOutcome)
     for (const Case& c : cases) {
         CCampaignData campaign;
         FillSmallCampaign(campaign);
+        BalanceClans(campaign);
         CNation& player = *campaign.m_NationList.FindByID(9);
         CNation& other = *campaign.m_NationList.FindByID(3);
         player.GetCapital()->m_Resource.m_nGold = 1000000;
@@ -397,6 +408,7 @@ TEST_F(TreatyDialogsTest, GoldTooShortRefusesAndDirectPeaceEmptiesTheCapitalButN
     for (uint32_t nSeed = 1; nSeed < 2000; ++nSeed) {
         CCampaignData campaign;
         FillSmallCampaign(campaign);
+        BalanceClans(campaign);
         CNation& player = *campaign.m_NationList.FindByID(9);
         CNation& other = *campaign.m_NationList.FindByID(3);
         player.AdjustRelation(&other, 30 - player.GetRelation(&other), 0);

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End-to-end: the treaty boxes in the dialog host under Xvfb, driven by real input events. The offer of
+# campaign 1's clan 9 to the player and the negotiation with the clan at war with him one way each show the
+# frame ('r') that the dialog tests compose; the offer is accepted with a click on OK, and the negotiation is
+# clicked through its option, its question and its outcome box.
+# Usage: TreatyBoxesEndToEnd.sh DEMODATA DIALOGSTESTS DIALOGHOST
+set -euo pipefail
+
+source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
+
+demodata=$1 dialogtests=$2 host=$3
+
+mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/expected"
+TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
+  "$dialogtests" --gtest_filter='TreatyBoxesFrameTest.*' >/dev/null || fail "composing the expected frames"
+for name in treatyoffer treaties; do
+  [ -s "$work/expected/$name.bmp" ] || fail "no expected $name frame"
+done
+
+host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
+start_host() {
+  mkdir -p -m 700 "$work/run"
+  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    exec "$host" "$work/game" "$@" >"$work/host.txt" 2>"$work/stderr.txt") &
+  pid=$!
+  wait_for "dialog host window" host_window
+  xdotool mousemove 900 80
+  # The window shows before the dialog's first frame; a loaded machine needs the margin.
+  sleep 3
+}
+host_says() {
+  wait_for_end "in the dialog host"
+  [ "$status" -eq 0 ] || fail "dialog host exit status $status"
+  [ "$(cat "$work/host.txt")" = "$1" ] || fail "the dialog host printed '$(cat "$work/host.txt")', not '$1'"
+}
+# One frame taken now (screenshots on, then off once it is written in full) matches the composed one.
+frame_matches() {
+  rm -rf "$work/game/screenshots"
+  xdotool key r
+  for _ in $(seq 100); do
+    ls "$work/game"/screenshots/screen_*-frame*.bmp >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  xdotool key r
+  sleep 0.5
+  local shot
+  shot=$(ls "$work/game"/screenshots/screen_*-frame*.bmp 2>/dev/null | head -n 1)
+  [ -n "$shot" ] && cmp -s "$shot" "$work/expected/$1.bmp"
+}
+
+start_host treatyoffer timeout=60000
+frame_matches treatyoffer || fail "the offer's frame differs from the composed one"
+xdotool mousemove 663 491 click 1
+host_says 'dialog 2 closed m_bAnswerYes=1 keys=KEYS_OFFER'
+
+start_host treaties other=23 timeout=60000
+frame_matches treaties || fail "the negotiation's frame differs from the composed one"
+# The one option (an alliance), OK, yes to the question, and a click on the outcome box.
+xdotool mousemove 300 285 click 1
+sleep 0.5
+xdotool mousemove 686 489 click 1
+sleep 1
+xdotool mousemove 663 454 click 1
+sleep 1
+xdotool mousemove 500 300 click 1
+host_says 'dialog 52 closed m_bNegotiatorLost=0 m_bNegotiatorUsed=0 m_bTreatyChanged=0 keys=LOCALTEXT_VRS_TREATY_NEGOTIATE_SIGN_MILIT_FAIL'
+echo "PASS"
