@@ -34,6 +34,12 @@ host_says() {
   [ "$status" -eq 0 ] || fail "dialog host exit status $status"
   [ "$(cat "$work/host.txt")" = "$1" ] || fail "the dialog host printed '$(cat "$work/host.txt")', not '$1'"
 }
+# The pointer rests on the point for a few frames (buttons answer once they show their highlight), then clicks.
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
 # One frame taken now (screenshots on, then off once it is written in full) matches the composed one.
 frame_matches() {
   rm -rf "$work/game/screenshots"
@@ -51,18 +57,15 @@ frame_matches() {
 
 start_host treatyoffer timeout=60000
 frame_matches treatyoffer || fail "the offer's frame differs from the composed one"
-xdotool mousemove 663 491 click 1
+click_at 663 491
 host_says 'dialog 2 closed m_bAnswerYes=1 keys=KEYS_OFFER'
 
 start_host treaties other=23 timeout=60000
 frame_matches treaties || fail "the negotiation's frame differs from the composed one"
 # The one option (an alliance), OK, yes to the question, and a click on the outcome box.
-xdotool mousemove 300 285 click 1
-sleep 0.5
-xdotool mousemove 686 489 click 1
-sleep 1
-xdotool mousemove 663 454 click 1
-sleep 1
-xdotool mousemove 500 300 click 1
+for point in "300 285" "686 489" "663 454" "500 300"; do
+  click_at $point
+  sleep 1
+done
 host_says 'dialog 52 closed m_bNegotiatorLost=0 m_bNegotiatorUsed=0 m_bTreatyChanged=0 keys=LOCALTEXT_VRS_TREATY_NEGOTIATE_SIGN_MILIT_FAIL'
 echo "PASS"

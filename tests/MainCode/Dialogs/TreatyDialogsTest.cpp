@@ -156,7 +156,7 @@ TEST_F(TreatyDialogsTest, OfferIdsStayApartWithinTheirRangesAndEndThere)
     }
     // Every sprite of every clan on either side and every portrait sprite is its own, and so is every
     // picture set; the fixed ones lie beyond them all.
-    std::set<int> sprites = {CDDDlgConfirmTreaty::DECORATION_SPRITE_ID, 0, 1};
+    std::set<int> sprites = {0, 1};
     std::set<int> sets = {CDDDlgConfirmTreaty::DECORATION_SET_ID};
     for (int c = 0; c < 18; ++c) ASSERT_TRUE(sets.insert(c + CDDDlgConfirmTreaty::PLATE_SET_BASE).second);
     for (int n = 0; n <= CDDDlgConfirmTreaty::MAX_CLAN_ID; ++n) {
@@ -173,6 +173,7 @@ TEST_F(TreatyDialogsTest, OfferIdsStayApartWithinTheirRangesAndEndThere)
         ASSERT_TRUE(sets.insert(ids.nPortraitSet).second) << p;
     }
     EXPECT_LT(*sprites.rbegin(), 52011);
+    EXPECT_FALSE(sprites.count(CDDDlgConfirmTreaty::DECORATION_SPRITE_ID));
     EXPECT_LT(CDDDlgConfirmTreaty::PersonIds(CDDDlgConfirmTreaty::MAX_PERSON_ID).nPortraitSet, 50527);
     // The texts of the highest clan and person stay below the fixed labels and apart.
     const auto last = CDDDlgConfirmTreaty::ClanIds(CDDDlgConfirmTreaty::MAX_CLAN_ID, false);
@@ -297,6 +298,8 @@ TEST_F(TreatyDialogsTest, OptionsFollowTheClansStanding)
 
 TEST_F(TreatyDialogsTest, BranchesTakeTheirDrawsInOrderAndReportTheirOutcome)
 {
+    // The draws: the peace roll, then the clan model's own (a peace made draws once more for the other
+    // side's peace), then the negotiator test last.
     // The negotiator is the player's ruler, as a ninja (job flag 8) or not. Relation 0 makes every peace
     // and computed treaty fail; 100 makes the other clan ask for gold.
     struct Case {
@@ -315,11 +318,11 @@ TEST_F(TreatyDialogsTest, BranchesTakeTheirDrawsInOrderAndReportTheirOutcome)
         {"peace refused outright", false, false, 0, false, {1}, "NEGOTIATE_PEACE_OFFER_FAIL", 2, false, false},
         {"peace refused, negotiator tested", false, false, 0, true, {1}, "NEGOTIATE_PEACE_OFFER_FAIL", 3, false,
          true},
-        {"gold asked, paid", false, false, 100, true, {1, 1}, "NEGOTIATE_PEACE_OFFER_SUCC", 2, true, false},
+        {"gold asked, paid", false, false, 100, true, {1, 1}, "NEGOTIATE_PEACE_OFFER_SUCC", 3, true, false},
         {"gold asked, refused", false, false, 100, false, {1, 0}, "", 1, false, false},
         {"war declared", true, false, 50, true, {1, 1}, "DECLARE_WAR_RESULT", 1, true, true},
         {"war not declared", true, false, 50, true, {1, 0}, "", 0, false, false},
-        {"treaty signed refused", true, false, 0, true, {2, 1}, "NEGOTIATE_SIGN_MILIT_FAIL", 2, false, true},
+        {"treaty signed refused", true, false, 0, true, {2, 1}, "NEGOTIATE_SIGN_MILIT_FAIL", 4, false, true},
         {"treaty broken", true, true, 50, true, {2, 1}, "NEGOTIATE_BREAK_MILIT_RESULT", 1, true, true},
         {"options cancelled", true, false, 50, true, {0}, "", 0, false, false},
     };
@@ -335,6 +338,7 @@ TEST_F(TreatyDialogsTest, BranchesTakeTheirDrawsInOrderAndReportTheirOutcome)
         player.AdjustRelation(&other, c.nRelation - player.GetRelation(&other), 0);
         CPerson& negotiator = *player.m_pRuler;
         negotiator.m_nJob = c.bNinja ? (JOB_RULER | CDDDlgTreaties::NEGOTIATOR_JOB_FLAG) : JOB_RULER;
+        const int nDemand = other.GetGoldDemand(&player);
         MATH_SeedRandom(RAND_STREAM_MAIN, 77);
         CDDDlgTreaties dialog(&player, &other, &negotiator, &campaign, nullptr, true, true, CPt2i(-1, -1));
         for (size_t i = 0; i < c.answers.size(); ++i) {
@@ -367,7 +371,7 @@ TEST_F(TreatyDialogsTest, BranchesTakeTheirDrawsInOrderAndReportTheirOutcome)
         if (c.outcome == "NEGOTIATE_PEACE_OFFER_SUCC") {
             EXPECT_FALSE(player.IsAtWarWith(&other));
             EXPECT_FALSE(other.IsAtWarWith(&player));
-            EXPECT_EQ(player.GetCapital()->m_Resource.m_nGold, 1000000 - other.GetGoldDemand(&player));
+            EXPECT_EQ(player.GetCapital()->m_Resource.m_nGold, 1000000 - nDemand);
         }
     }
 }
