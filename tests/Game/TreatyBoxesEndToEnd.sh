@@ -58,7 +58,8 @@ frame_matches() {
 start_host treatyoffer timeout=60000
 frame_matches treatyoffer || fail "the offer's frame differs from the composed one"
 click_at 663 491
-host_says 'dialog 2 closed m_bAnswerYes=1 keys=KEYS_OFFER'
+# Both panels' labels (clan 9's first), the bringer's question, then the two headings.
+host_says 'dialog 2 closed m_bAnswerYes=1 keys=LOCALTEXT_VRS_WRLD_MILITARY_TREATY_OFFER,LOCALTEXT_VRS_CONFIRMTREATY_NATION_MILITARY_STRENGTH,LOCALTEXT_VRS_CONFIRMTREATY_NATION_MILITARY_STRENGTH,LOCALTEXT_VRS_CONFIRMTREATY_NATION_ECO_STRENGTH,LOCALTEXT_VRS_CONFIRMTREATY_NATION_ECO_STRENGTH,LOCALTEXT_VRS_TOP_3_STRONG_ALLIES,LOCALTEXT_VRS_TOP_3_STRONG_ALLIES,LOCALTEXT_VRS_CONFIRMTREATY_TOP_3_STRONG_ENEMIES,LOCALTEXT_VRS_CONFIRMTREATY_TOP_3_STRONG_ENEMIES,LOCALTEXT_VRS_CONFIRMTREATY_ACCEPT_OFFER,LOCALTEXT_VRS_CONFIRMTREATY_OFFERING_NATION,LOCALTEXT_VRS_CONFIRMTREATY_RECEIVING_NATION'
 
 start_host treaties other=23 timeout=60000
 frame_matches treaties || fail "the negotiation's frame differs from the composed one"

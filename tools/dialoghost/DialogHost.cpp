@@ -40,11 +40,14 @@
 #include "Math/RandStream.h"
 #include "OpenGL/GLRenderer.h"
 #include "Platform/MessageQueue.h"
+#include "Platform/PathResolver.h"
 #include "System/Log.h"
 
 namespace {
 
 constexpr int MODE_DIALOG_HOST = 99;
+// The screenshots the host takes while a modal dialog is open, at most.
+constexpr int MAX_HOST_SHOTS = 100;
 
 [[noreturn]] void Fail(const std::string& reason)
 {
@@ -156,6 +159,13 @@ public:
     {
         if (!m_bDone && m_nTimeout > 0 && Now() - m_nStart >= m_nTimeout && GetDialog())
             Finish(*GetDialog(), "open");
+        // A modal dialog keeps the mode's frame work, screenshots ('r') included, from running: the host
+        // takes them itself (a box at rest shows the same frame as the one drawn before).
+        if (AreScreenshotsOn() && GetDialog() && GetDialog()->IsModal() && GAME_GetRenderer() &&
+            m_nShots < MAX_HOST_SHOTS && PLAT_CreateFoldersFor("screenshots\\x.bmp")) {
+            const std::string path = "screenshots\\screen_dialoghost-frame" + std::to_string(m_nShots++) + ".bmp";
+            GAME_GetRenderer()->SaveImageBuffer(path.c_str());
+        }
         CDDMode::PrepareForRendering();
     }
     int HandleDialogClosing(CDDDialog* pDialog) override
@@ -180,6 +190,7 @@ private:
     uint32_t m_nTimeout;
     uint32_t m_nStart = 0;
     int m_nID = 0;
+    int m_nShots = 0;
     bool m_bDone = false;
 };
 
