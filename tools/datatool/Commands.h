@@ -102,6 +102,9 @@ int DATATOOL_Wav(int argc, char** argv);
 // move target, computes supply and prints the geography's counts and hash; the overlay and the
 // master list saved on request.
 int DATATOOL_World(int argc, char** argv);
+// Sets a campaign as world does, seeds the main stream and negotiates between two clans headless, each
+// question answered by the next word given (Treaty.cpp).
+int DATATOOL_Treaty(int argc, char** argv);
 // The planned formations' battle-plan routine: the slot steps of one run for list sizes (table), a slot's place
 // (slot), the range check's reach (reach); else the demo battle with army 0 planning on a formation (RoutineRun.cpp).
 int DATATOOL_Routine(int argc, char** argv);

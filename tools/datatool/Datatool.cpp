@@ -38,6 +38,8 @@ static const DatatoolCommand s_commands[] = {
     {"effects", "GAMEFOLDER NAME SEED FRAMES [lite] | range ELEVATION SPEED TARGET", DATATOOL_Effects},
     {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},
     {"events", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--player CLAN] [--answer yes|no] [--quiet]", DATATOOL_Events},
+    {"treaty", "GAMEFOLDER CAMPAIGN_ID SEED PLAYER OTHER [peace|war|sign|break|joint|TARGET|yes|no ...]",
+     DATATOOL_Treaty},
     {"turns", "FILE CAMPAIGN_ID SEED N", DATATOOL_Turns},
     {"clan-ai", "FILE CAMPAIGN_ID SEED N [--save-at K OUT] [--resume]", DATATOOL_ClanAI},
     {"autoplay", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT] | GAMEFOLDER --resume SAVE STATE SEASONS",

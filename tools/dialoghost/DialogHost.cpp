@@ -16,6 +16,8 @@
 #include "KindsEvents.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/LocalTextManager.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/History.h"
 #include "MainCode/Campaign/HistoryList.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -30,6 +32,7 @@
 #include "MainCode/Dialogs/DDDlgSuccessorSel.h"
 #include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
 #include "MainCode/Dialogs/DlgBttlDivInfo.h"
+#include "MainCode/Dialogs/DDDlgConfirmTreaty.h"
 #include "MainCode/Dialogs/DDDlgFileSelection.h"
 #include "MainCode/Dialogs/DDDlgLoading.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
@@ -37,6 +40,7 @@
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgRecruitment.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
+#include "MainCode/Dialogs/DDDlgTreaties.h"
 #include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "MainCode/Dialogs/DlgHeadsCut.h"
 #include "MainCode/Dialogs/DlgHelp.h"
@@ -51,11 +55,14 @@
 #include "Math/RandStream.h"
 #include "OpenGL/GLRenderer.h"
 #include "Platform/MessageQueue.h"
+#include "Platform/PathResolver.h"
 #include "System/Log.h"
 
 namespace {
 
 constexpr int MODE_DIALOG_HOST = 99;
+// The screenshots the host takes while a modal dialog is open, at most.
+constexpr int MAX_HOST_SHOTS = 100;
 
 [[noreturn]] void Fail(const std::string& reason)
 {
@@ -168,6 +175,13 @@ public:
     {
         if (!m_bDone && m_nTimeout > 0 && Now() - m_nStart >= m_nTimeout && GetDialog())
             Finish(*GetDialog(), "open");
+        // A modal dialog keeps the mode's frame work, screenshots ('r') included, from running: the host
+        // takes them itself (a box at rest shows the same frame as the one drawn before).
+        if (AreScreenshotsOn() && GetDialog() && GetDialog()->IsModal() && GAME_GetRenderer() &&
+            m_nShots < MAX_HOST_SHOTS && PLAT_CreateFoldersFor("screenshots\\x.bmp")) {
+            const std::string path = "screenshots\\screen_dialoghost-frame" + std::to_string(m_nShots++) + ".bmp";
+            GAME_GetRenderer()->SaveImageBuffer(path.c_str());
+        }
         CDDMode::PrepareForRendering();
     }
     int HandleDialogClosing(CDDDialog* pDialog) override
@@ -192,6 +206,7 @@ private:
     uint32_t m_nTimeout;
     uint32_t m_nStart = 0;
     int m_nID = 0;
+    int m_nShots = 0;
     bool m_bDone = false;
 };
 
@@ -473,6 +488,8 @@ SHosted MakeEventBox(const std::string& kind, const CArguments& args)
     }
 }
 
+#include "KindsTreaties.h"
+
 const std::map<std::string, SKind>& Kinds()
 {
     static const std::map<std::string, SKind> s_kinds = {
@@ -501,6 +518,8 @@ const std::map<std::string, SKind>& Kinds()
         {"ninjareport",
          {[](const CArguments& a) { return MakeEventBox("ninjareport", a); }, EventKinds::Names().at("ninjareport")}},
         // The treaty boxes.
+        {"treatyoffer", {MakeTreatyOffer, {"offering", "receiving", "person"}}},
+        {"treaties", {MakeTreaties, {"player", "other", "seed"}}},
         // The battle boxes.
         {"battlereport", {MakeBattleReport, {"victory", "enemies", "killed"}}},
         {"captured", {MakeCaptured, {"governor"}}},

@@ -217,6 +217,11 @@ bool DEMO_IsArmyManagementPicture(const std::string& path);
 // Campaign 1's capital with three armies, the persons the panel lists and a distant army, after the world
 // screen's share (DemoArmyPanelCampaign.cpp).
 void DEMO_ShapeArmyPanelCampaign(CCampaignData& campaign);
+// Campaign 1 shaped for negotiations, and the treaty boxes' pictures and texts (DemoTreaties.cpp,
+// DemoTextsTreaties.cpp).
+void DEMO_ShapeTreatyCampaign(CCampaignData& campaign);
+bool DEMO_WriteTreaties();
+std::span<const SDemoText> DEMO_GetTreatyTexts();
 
 // The historical persons' given names and the emperor's city, after every other text.
 std::span<const SDemoText> DEMO_GetRoleNameTexts();

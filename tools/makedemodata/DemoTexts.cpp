@@ -40,6 +40,7 @@ const TextTable s_tables[] = {
     DEMO_GetArmyManagementTexts,
     DEMO_GetBattleSceneTexts,
     DEMO_GetBattleBoxTexts,
+    DEMO_GetTreatyTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

@@ -72,6 +72,7 @@ const SDemoPart s_parts[] = {
     {"army management panel", DEMO_WriteArmyManagement},
     {"event database", DEMO_WriteEventDatabase},
     {"event boxes", DEMO_WriteEventBoxes},
+    {"treaty boxes", DEMO_WriteTreaties},
     {"front end", DEMO_WriteFrontEnd},
     {"campaign end", DEMO_WriteCampaignEnd},
     {"dialogs", DEMO_WriteDialogs},

@@ -257,17 +257,16 @@ void CDDModeWrld::AI_ShowForeignPolicyOffer(int nCode, CNation* pOffering, CNati
 {
     (void)nReason;
     if (!pOffering || !pPlayer || !m_pCampaignData) return;
-    const CPerson* pMinister = pOffering->m_pPrimeMinister;
+    CPerson* pMinister = pOffering->m_pPrimeMinister;
     if (nCode >= 1 && nCode <= 4) {
         const bool bShogun = nCode == 1 && pOffering->m_pRuler && pOffering->m_pRuler->m_nIdentity == 1;
         const char* pszKey = bShogun ? "LOCALTEXT_VRS_WRLD_MILITARY_TREATY_OFFER_SHOUGON" : KEYS_TREATY[nCode];
         auto pOffer = std::make_unique<CDDDlgConfirmTreaty>(
+            pMinister, pOffering, pPlayer, m_pCampaignData.get(), CPt2i(213, 171),
             bShogun ? "images\\wrld\\wrld_dlg_bkgnd_treatyOfferMilitaryWithCoordAttk.bmp"
-                    : "images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp");
-        pOffer->m_nOfferingClanId = pOffering->m_nId;
-        pOffer->m_nPlayerClanId = pPlayer->m_nId;
-        pOffer->m_nPrimeMinisterId = pMinister ? pMinister->m_nId : -1;
-        pOffer->m_strMessageKey = pszKey;
+                    : "images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp",
+            CDDDlgConfirm::FILEID_YES, CDDDlgConfirm::FILEID_NO, CDDDlgConfirmTreaty::QUESTION_POS,
+            CDDDlgConfirmTreaty::OK_POS, CDDDlgConfirmTreaty::CANCEL_POS, pszKey, false);
         pOffer->m_nEventTextIndex = GetEventTextIndex(pszKey);
         QueueEventDialog(std::move(pOffer), pszKey);
         return;

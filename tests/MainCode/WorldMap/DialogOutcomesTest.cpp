@@ -31,6 +31,16 @@
 
 namespace {
 
+// An offer whose ids the test sets: no clan, no bringer, no pictures.
+std::unique_ptr<CDDDlgConfirmTreaty> NewTreatyOffer()
+{
+    return std::make_unique<CDDDlgConfirmTreaty>(nullptr, nullptr, nullptr, nullptr, CPt2i(213, 171), "",
+                                                 CDDDlgConfirm::FILEID_YES, CDDDlgConfirm::FILEID_NO,
+                                                 CDDDlgConfirmTreaty::QUESTION_POS, CDDDlgConfirmTreaty::OK_POS,
+                                                 CDDDlgConfirmTreaty::CANCEL_POS, "", false);
+}
+
+
 const std::string ANSWER = "LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_";
 const std::string QUESTION = "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_";
 
@@ -185,7 +195,7 @@ TEST_F(DialogOutcomesTest, TreatyOffersAreSignedOrRememberedAsRefused)
         if (std::string(c.pszKey) == "LOCALTEXT_VRS_WRLD_PEACE_TREATY_OFFER") {
             pFriend = Clan(3);
         }
-        auto pOffer = std::make_unique<CDDDlgConfirmTreaty>();
+        auto pOffer = NewTreatyOffer();
         pOffer->m_nOfferingClanId = pFriend->m_nId;
         pOffer->m_nPlayerClanId = 9;
         pOffer->m_nPrimeMinisterId = 4242;   // an envoy that is gone: none is passed
@@ -425,7 +435,7 @@ TEST_F(DialogOutcomesTest, WhatADialogNamesIsLookedUpAndPassedOverWhenGone)
             return p;
         },
         [] {
-            auto p = std::make_unique<CDDDlgConfirmTreaty>();
+            auto p = NewTreatyOffer();
             p->m_nOfferingClanId = 4242;
             p->m_nPlayerClanId = 9;
             p->m_strMessageKey = "LOCALTEXT_VRS_WRLD_TRADE_TREATY_OFFER";
