@@ -12,23 +12,7 @@ demodata=$1 host=$2
 
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
-
-host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
-start_host() {
-  mkdir -p -m 700 "$work/run"
-  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    exec "$host" "$work/game" "$@" >"$work/host.txt" 2>"$work/stderr.txt") &
-  pid=$!
-  wait_for "dialog host window" host_window
-  xdotool mousemove 900 80
-  # The window shows before the dialog's first frame; a loaded machine needs the margin.
-  sleep 2
-}
-host_says() {
-  wait_for_end "in the dialog host"
-  [ "$status" -eq 0 ] || fail "dialog host exit status $status"
-  [ "$(cat "$work/host.txt")" = "$1" ] || fail "the dialog host printed '$(cat "$work/host.txt")', not '$1'"
-}
+HOST_SETTLE=2
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 
 R=LOCALTEXT_VRS_WRLD_BATTLE_RESULT_

@@ -59,23 +59,6 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 
-# The dialog host: its one line goes to $work/host.txt.
-host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
-start_host() {
-  mkdir -p -m 700 "$work/run"
-  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    exec "$host" "$work/game" "$@" >"$work/host.txt" 2>"$work/stderr.txt") &
-  pid=$!
-  wait_for "dialog host window" host_window
-  xdotool mousemove 900 80
-  # The window shows before the dialog's first frame; a loaded machine needs the margin.
-  sleep 3
-}
-host_says() {
-  wait_for_end "in the dialog host"
-  [ "$status" -eq 0 ] || fail "dialog host exit status $status"
-  [ "$(cat "$work/host.txt")" = "$1" ] || fail "the dialog host printed '$(cat "$work/host.txt")', not '$1'"
-}
 
 start_host input timeout=60000
 xdotool type --delay 60 'ab:c?d*'

@@ -153,3 +153,37 @@ reach_campaign_menu() {
   done
   sleep 4.5
 }
+
+# The dialog host (its path in $host) over the game folder $work/game. start_host KIND [NAME=VALUE...] starts it
+# (its line goes to $work/host.txt) and waits for its window, then HOST_SETTLE seconds (3 unless set) for the
+# dialog's first frame; host_says LINE waits for its end and compares its line; frame_matches NAME takes one
+# frame ('r' on, then off once it is written) and compares it with $work/expected/NAME.bmp.
+host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
+start_host() {
+  mkdir -p -m 700 "$work/run"
+  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    exec "$host" "$work/game" "$@" >"$work/host.txt" 2>"$work/stderr.txt") &
+  pid=$!
+  wait_for "dialog host window" host_window
+  xdotool mousemove 900 80
+  # The window shows before the dialog's first frame; a loaded machine needs the margin.
+  sleep "${HOST_SETTLE:-3}"
+}
+host_says() {
+  wait_for_end "in the dialog host"
+  [ "$status" -eq 0 ] || fail "dialog host exit status $status"
+  [ "$(cat "$work/host.txt")" = "$1" ] || fail "the dialog host printed '$(cat "$work/host.txt")', not '$1'"
+}
+frame_matches() {
+  rm -rf "$work/game/screenshots" && mkdir -p "$work/game/screenshots"
+  xdotool key r
+  for _ in $(seq 100); do
+    ls "$work/game"/screenshots/screen_*-frame*.bmp >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  xdotool key r
+  sleep 0.5
+  local shot
+  shot=$(ls "$work/game"/screenshots/screen_*-frame*.bmp 2>/dev/null | head -n 1)
+  [ -n "$shot" ] && cmp -s "$shot" "$work/expected/$1.bmp"
+}

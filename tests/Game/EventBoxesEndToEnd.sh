@@ -8,45 +8,19 @@ set -euo pipefail
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 demodata=$(realpath "$1") dialogtests=$(realpath "$2") host=$(realpath "$3")
+# Each box waits for its own first frame before its picture is taken.
+HOST_SETTLE=0
 
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 mkdir -p "$work/expected"
 TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
   "$dialogtests" --gtest_filter='DemoEventBoxFramesTest.*' >/dev/null || fail "composing the expected frames"
 
-host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
-start_host() {
-  mkdir -p -m 700 "$work/run"
-  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    exec "$host" "$work/game" "$@" timeout=60000 >"$work/host.txt" 2>"$work/stderr.txt") &
-  pid=$!
-  wait_for "dialog host window" host_window
-  xdotool mousemove 900 80
-}
-# One frame taken now (screenshots on, then off once it is written in full) matches the composed one.
-frame_matches() {
-  rm -rf "$work/game/screenshots" && mkdir -p "$work/game/screenshots"
-  xdotool key r
-  for _ in $(seq 100); do
-    ls "$work/game"/screenshots/screen_*-frame*.bmp >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  xdotool key r
-  sleep 0.5
-  local shot
-  shot=$(ls "$work/game"/screenshots/screen_*-frame*.bmp 2>/dev/null | head -n 1)
-  [ -n "$shot" ] && cmp -s "$shot" "$work/expected/$1.bmp"
-}
-host_says() {
-  wait_for_end "in the dialog host"
-  [ "$status" -eq 0 ] || fail "dialog host exit status $status"
-  [ "$(cat "$work/host.txt")" = "$1" ] || fail "the dialog host printed '$(cat "$work/host.txt")', not '$1'"
-}
 # A box: its frame name, the click that closes it, the line the host prints, then the host's arguments.
 box() {
   local name=$1 click=$2 line=$3
   shift 3
-  start_host "$@"
+  start_host "$@" timeout=60000
   # The window shows before the box's first frame: a frame that does not match yet is taken again.
   local matched=
   for _ in $(seq 10); do

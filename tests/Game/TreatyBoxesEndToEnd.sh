@@ -18,41 +18,11 @@ for name in treatyoffer treaties; do
   [ -s "$work/expected/$name.bmp" ] || fail "no expected $name frame"
 done
 
-host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
-start_host() {
-  mkdir -p -m 700 "$work/run"
-  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    exec "$host" "$work/game" "$@" >"$work/host.txt" 2>"$work/stderr.txt") &
-  pid=$!
-  wait_for "dialog host window" host_window
-  xdotool mousemove 900 80
-  # The window shows before the dialog's first frame; a loaded machine needs the margin.
-  sleep 3
-}
-host_says() {
-  wait_for_end "in the dialog host"
-  [ "$status" -eq 0 ] || fail "dialog host exit status $status"
-  [ "$(cat "$work/host.txt")" = "$1" ] || fail "the dialog host printed '$(cat "$work/host.txt")', not '$1'"
-}
 # The pointer rests on the point for a few frames (buttons answer once they show their highlight), then clicks.
 click_at() {
   xdotool mousemove "$1" "$2"
   sleep 0.3
   xdotool click 1
-}
-# One frame taken now (screenshots on, then off once it is written in full) matches the composed one.
-frame_matches() {
-  rm -rf "$work/game/screenshots"
-  xdotool key r
-  for _ in $(seq 100); do
-    ls "$work/game"/screenshots/screen_*-frame*.bmp >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  xdotool key r
-  sleep 0.5
-  local shot
-  shot=$(ls "$work/game"/screenshots/screen_*-frame*.bmp 2>/dev/null | head -n 1)
-  [ -n "$shot" ] && cmp -s "$shot" "$work/expected/$1.bmp"
 }
 
 start_host treatyoffer timeout=60000
