@@ -113,14 +113,17 @@ wait_for "the monks' notice closing" host_said "dialog 3 closed"
 slot_info=data/cmn/profile1/save_game_slot1_info.slt
 slot_save=data/cmn/profile1/wrld_data_slot1_saved_game.ste
 rm -f "$slot_info" "$slot_save"
+# The menu and the dialog slide in, and the name's box comes up, slowly on a loaded machine: a key typed
+# before it would reach the map.
 xdotool key Escape
 wait_for "the escape menu" host_said "dialog 57 opened"
-sleep 2
+sleep 4
 click 394 179
-sleep 2
+sleep 5
 xdotool mousemove 450 160 click --repeat 2 --delay 80 1
-sleep 2
-xdotool type --delay 50 road
+sleep 5
+xdotool type --delay 80 road
+sleep 1
 xdotool key Return
 wait_for "the saved slot" test -s "$slot_info"
 wait_for "the saved campaign" test -s "$slot_save"

@@ -48,16 +48,14 @@ constexpr SBubble EVENT_BUBBLES[] = {
     {"images\\wrld\\dlgEventWithOptions_DialogRight.bmp", 300, 80},
     {"images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp", 380, 120},
 };
-// The small answer buttons (two cells: normal, highlighted) and the item's bonus icon (the kind icons are
-// the world map panels').
+// The item's bonus icon (the kind icons are the world map panels'; the small answer buttons are the MIF
+// pictures the dialog kit's demo data writes under their names).
 struct SEventIcon {
     const char* pszPath;
     int nCellWidth, nHeight, nCells;
     uint32_t nFace;
 };
 constexpr SEventIcon EVENT_ICONS[] = {
-    {"images\\wrld\\wrld_btn_ok_small.BMP", 56, 28, 2, 0x00408040},
-    {"images\\wrld\\wrld_btn_cancel_small.BMP", 56, 28, 2, 0x00404080},
     {"images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp", 24, 24, 1, 0x00a08030},
 };
 // The rebellion's voices: a tone each.
