@@ -155,8 +155,6 @@ HRESULT CDDMode::Action()
 {
     LOG_Write(LOG_LEVEL_TRACE, "Entering CDDMode::Action()\n");
     m_video.CheckEnd();
-    // The frame drawn last is recorded also while a modal box keeps the mode's own work from running.
-    if (m_bScreenshotsOn && GAME_GetRenderer()) SaveScreenshot();
     if (m_pDialog) {
         CDDDialog* pDialog = m_pDialog;
         pDialog->Action();
@@ -168,6 +166,7 @@ HRESULT CDDMode::Action()
         }
     }
     if (CSoundX* pSound = GAME_GetSound()) pSound->PollStreams();
+    if (m_bScreenshotsOn && GAME_GetRenderer()) SaveScreenshot();
     if (m_pScene) UpdateTooltip();
     return SpecificAction();
 }

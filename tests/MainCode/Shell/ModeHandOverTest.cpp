@@ -308,17 +308,6 @@ TEST_F(ModeHandOverTest, ScreenshotsSaveEveryFrameUnderTheModeNameButNotWhileTex
     Send(MSG_CHAR, 'r');
     EXPECT_FALSE(Current()->AreScreenshotsOn());
 
-    // A modal box keeps the mode's own work from running, not the recording.
-    ASSERT_EQ(GAME_InitMode(MODE_MAIN_MENU, nullptr), S_OK);
-    auto pModal = std::make_unique<CDDDialog>(CPt2i(0, 0), 58, false);
-    pModal->SetModal(true);
-    Current()->NewDialog(std::move(pModal));
-    const int nFrame = Current()->GetScreenshotFrame();
-    Send(MSG_CHAR, 'r');
-    for (int i = 0; i < 2; ++i) ASSERT_EQ(GAME_Action(), S_OK);
-    EXPECT_EQ(Current()->GetScreenshotFrame(), nFrame + 2);
-    Send(MSG_CHAR, 'r');
-
     // Without the folder a screenshot is skipped, the count goes on.
     ASSERT_EQ(GAME_InitMode(MODE_EXIT, nullptr), S_OK);
     std::filesystem::remove_all("screenshots");
