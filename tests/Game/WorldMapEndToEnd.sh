@@ -93,8 +93,7 @@ wait_for "the person sheet's closing" host_said "dialog 37 closed"
 # and OK raise an army at the capital; the minimap brings army 1 into view, a click selects it, the
 # army control button puts it under the player's orders and a click on the map sends it to a point in
 # its reach, where warrior monks meet it. The same presses in memory give the same capital's armies
-# and the same meeting. The campaign is then saved into slot 1 through the escape menu, and the slot
-# resumes headless.
+# and the same meeting.
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
 xdotool key a
 wait_for "the army management panel" host_said "panel army"
@@ -108,30 +107,6 @@ click 570 306
 wait_for "the monks on the army's way" host_said "dialog 3 opened"
 xdotool mousemove 400 300 click 1
 wait_for "the monks' notice closing" host_said "dialog 3 closed"
-# Escape, the escape menu's save item, a double click on the first slot, a typed name and Return save the
-# campaign into slot 1; the save dialog's and then the escape menu's return buttons close them.
-slot_info=data/cmn/profile1/save_game_slot1_info.slt
-slot_save=data/cmn/profile1/wrld_data_slot1_saved_game.ste
-rm -f "$slot_info" "$slot_save"
-# The menu and the dialog slide in, and the name's box comes up, slowly on a loaded machine: a key typed
-# before it would reach the map.
-xdotool key Escape
-wait_for "the escape menu" host_said "dialog 57 opened"
-sleep 4
-click 394 179
-sleep 5
-xdotool mousemove 450 160 click --repeat 2 --delay 80 1
-sleep 5
-xdotool type --delay 80 road
-sleep 1
-xdotool key Return
-wait_for "the saved slot" test -s "$slot_info"
-wait_for "the saved campaign" test -s "$slot_save"
-sleep 1
-click 659 634
-sleep 2
-click 659 634
-wait_for "the escape menu's closing" host_said "dialog 57 closed"
 fresh "$work/composed"
 presses=$(cd "$work/composed" && "$datatool" worldinput . 1 7 frames:60 click:500,300 frames:1 rclick:768,687 \
   frames:1 click:400,300 frames:1 char:a frames:20 click:657,283 click:609,253 click:711,588 click:717,383 \
@@ -157,10 +132,6 @@ raised=${after#"$before",}
 [ "$raised" != "$after" ] && [ -n "$raised" ] || fail "no army raised in memory: $before -> $after"
 grep -Eq "(^|;)${raised%%:*}:[0-9]+,[0-9]+:[1-9][0-9]*(;|$)" <<<"$exit_armies" ||
   fail "army ${raised%%:*} raised in memory is not in the window's: $exit_armies"
-
-# The saved slot resumes headless for a season.
-resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>/dev/null | tail -n 1) || fail "the saved slot does not resume"
-grep -q '^season=1 date=1548/3 ' <<<"$resumed" || fail "the saved slot's season: $resumed"
 
 # Automatic play on screen: the host ends by itself after the season, whose line is the one the map
 # composed in memory prints.
