@@ -238,20 +238,17 @@ for attempt in $(seq 8); do
 done
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help closed"
 bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
-# The presses that found the mode may still be queued on a loaded machine: recording is off once no
-# frame comes for two seconds.
-bttl_count_now=$(bttl_count)
-sleep 2
-if [ "$(bttl_count)" -gt "$bttl_count_now" ]; then xdotool key r; sleep 2; fi
-before=$(bttl_count)
-# Frames saved for a while: at least two, however slowly a loaded machine draws them (up to 60 s).
-xdotool key r
-sleep 5
-for _ in $(seq 550); do
+# Recording may already be on (a press that found the mode still queued), and a loaded machine may take
+# seconds a frame: 'r' is pressed until two frames follow one press, each press given up to 30 s.
+for attempt in 1 2 3; do
+  before=$(bttl_count)
+  xdotool key r
+  for _ in $(seq 300); do
+    [ "$(bttl_count)" -gt $((before + 1)) ] && break
+    sleep 0.1
+  done
   [ "$(bttl_count)" -gt $((before + 1)) ] && break
-  sleep 0.1
 done
-xdotool key r
 [ "$(bttl_count)" -gt $((before + 1)) ] || fail "the battle mode saved no frames while it was fought"
 echo "ok: the battle fought: $(($(bttl_count) - before)) frames saved"
 # The last frame saved shows the battle drawn: the field, the side panel and the minimap each hold more than one
