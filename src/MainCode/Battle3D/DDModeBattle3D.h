@@ -753,6 +753,10 @@ private:
     void TakeOverDepartedPlayers();
     void QueueDeparture(int nArmySlot);
     int ArmySlotOfIndex(int nIndex) const;
+    // The player index of a sender, from the table the network thread reads; -1 for a stranger.
+    int NetIndexOfSender(uint32_t nPlayerId) const;
+    // The session ids of the remote players by index (0: none), written by the game thread only.
+    std::atomic<uint32_t> m_anNetPeerIds[2] = {0, 0};
     SLoadedState m_Loaded;
     INetTransport* m_pNetTransport = nullptr;
     int m_nLocalPlayerIndex = -1;

@@ -59,6 +59,13 @@ const CBattleLockstep::SPeer* CDDModeBattle3D::FindRemoteOfArmy(int nArmySlot) c
     return nullptr;
 }
 
+int CDDModeBattle3D::NetIndexOfSender(uint32_t nPlayerId) const
+{
+    for (int i = 0; i < 2; ++i)
+        if (nPlayerId != 0 && m_anNetPeerIds[i] == nPlayerId) return i;
+    return -1;
+}
+
 int CDDModeBattle3D::ArmySlotOfIndex(int nIndex) const
 {
     if (nIndex == m_nLocalPlayerIndex) return m_nLocalArmySlot;
@@ -99,6 +106,7 @@ void CDDModeBattle3D::InitNetworkPlayers()
     m_Lockstep.SetClock([] { return s_pfnMillisecondClock(); });
     m_Lockstep.SetTransport(GetNetTransport());
     m_Lockstep.Begin(bLocalHost, m_nLocalPlayerIndex, m_nLocalArmySlot, remotes, nHostIndex, nHostId);
+    for (const CBattleLockstep::SPeer& peer : m_Lockstep.GetRemotes()) m_anNetPeerIds[peer.nIndex] = peer.nPlayerId;
     m_nFrameLead = CBattleLockstep::TURN_FRAMES;
     m_NetQueue.SetReturnBuffer([](NetBufferHandle hBuffer) {
         if (g_pDPlayManager) g_pDPlayManager->ReturnBuffer(hBuffer);
@@ -123,9 +131,10 @@ HRESULT CDDModeBattle3D::HandleNetMessage(void*, uint32_t dwMessageId, void* pMe
     case NET_MSGID_DESTROY_PLAYER: {
         const auto* pDestroy = static_cast<const NetMsgDestroyPlayer*>(pMessage);
         // The game thread takes the army over at its next frame: the armies are its own.
-        if (const CBattleLockstep::SPeer* pPeer = pDestroy ? m_Lockstep.FindRemoteById(pDestroy->m_nPlayerId) : nullptr) {
-            m_abDeparted[pPeer->nIndex] = true;
-            SignalLoaded(pPeer->nIndex, true, true);
+        const int nIndex = pDestroy ? NetIndexOfSender(pDestroy->m_nPlayerId) : -1;
+        if (nIndex != -1) {
+            m_abDeparted[nIndex] = true;
+            SignalLoaded(nIndex, true, true);
         }
         return S_OK;
     }
@@ -145,7 +154,8 @@ HRESULT CDDModeBattle3D::HandleNetMessage(void*, uint32_t dwMessageId, void* pMe
             m_Loaded.bSessionEnded = true;
         }
         m_Loaded.changed.notify_all();
-        for (int i = 0; i < 2; ++i) m_abDeparted[i] = m_Lockstep.FindRemote(i) != nullptr || m_abDeparted[i];
+        for (int i = 0; i < 2; ++i)
+            if (m_anNetPeerIds[i] != 0) m_abDeparted[i] = true;
         return S_OK;
     }
     case NET_MSGID_RECEIVE: break;
@@ -154,8 +164,7 @@ HRESULT CDDModeBattle3D::HandleNetMessage(void*, uint32_t dwMessageId, void* pMe
     const auto* pReceive = static_cast<const NetMsgReceive*>(pMessage);
     if (!pReceive || pReceive->m_pReceiveData == nullptr || pReceive->m_dwReceiveDataSize == 0) return S_OK;
     const uint8_t* pData = pReceive->m_pReceiveData;
-    const CBattleLockstep::SPeer* pSender = m_Lockstep.FindRemoteById(pReceive->m_nSenderId);
-    const int nIndex = pSender ? pSender->nIndex : -1;
+    const int nIndex = NetIndexOfSender(pReceive->m_nSenderId);
     if (pData[0] == NETMSG_LOADED) {
         if (pReceive->m_dwReceiveDataSize == 1 && nIndex != -1) {
             GAME_SendAck(static_cast<int>(pReceive->m_nSenderId), NETMSG_LOADED);
@@ -293,6 +302,7 @@ void CDDModeBattle3D::TakeOverDepartedPlayers()
         if (nIndex == m_nLocalPlayerIndex || !m_Lockstep.FindRemote(nIndex)) continue;
         LOG_Write(LOG_LEVEL_WARNING, "The player of index %d left; the computer leads army %d\n", nIndex, nArmySlot);
         m_Lockstep.RemovePeer(nIndex);
+        m_anNetPeerIds[nIndex] = 0;
         std::erase(m_RemotePlayerIndexes, nIndex);
         {
             CMultiPlayerInfoList& block = m_BattleInfo.m_Players;
