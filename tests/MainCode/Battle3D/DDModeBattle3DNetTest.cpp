@@ -257,3 +257,46 @@ TEST_F(DDModeBattle3DNetDemo, EachProcessedFrameSendsItsChecksumAtTheNextTurnAnd
     EXPECT_EQ(B3D_GetFrameCounter(), 6);
     EXPECT_EQ(m_Net.Count(NETMSG_FRAME_DATA), 1);
 }
+
+namespace {
+uint32_t s_nNetTestNow = 100000;
+uint32_t NetTestNow()
+{
+    return s_nNetTestNow;
+}
+} // namespace
+
+TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderAndLeftWhenItRunsOrAfterFiveSeconds)
+{
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    for (const bool bRuns : {true, false}) {
+        auto pMode = StartTwoPlayerBattle();
+        ASSERT_TRUE(pMode);
+        ASSERT_TRUE(pMode->SetNextMode(MODE_MAIN_MENU));
+        EXPECT_TRUE(pMode->IsLeaving());
+        ASSERT_TRUE(pMode->IsModeRequestAllowed());
+        const CMultiBttlFrameData* pOutgoing = pMode->m_Lockstep.GetOutgoing();
+        ASSERT_NE(pOutgoing, nullptr);
+        ASSERT_EQ(pOutgoing->m_Orders.GetCount(), 1);
+        const COrderInformation& departure = **pOutgoing->m_Orders.begin();
+        EXPECT_EQ(departure.m_nArmySlot, 0);
+        EXPECT_EQ(departure.m_pOrder->m_nType, CDDModeBattle3D::ARMY_ORDER_DEPARTURE);
+        EXPECT_TRUE(departure.m_pOrder->m_bArmyOrder);
+        // No order after it.
+        pMode->RoutePlayerOrder(std::make_unique<COrderInformation>(0, 1, 20, new COrder(16, CPt2i(1, 1), -1, COrientation())));
+        EXPECT_EQ(pMode->m_Lockstep.GetOutgoing()->m_Orders.GetCount(), 1);
+        if (bRuns) {
+            pMode->ExecuteArmyOrder(pMode->GetBattlefield()->GetArmies().FindBySlot(0), departure.m_pOrder.get());
+            EXPECT_FALSE(pMode->GetBattlefield()->GetArmies().FindBySlot(0)->m_Player.IsHuman());
+        } else {
+            s_nNetTestNow += CDDModeBattle3D::DEPARTURE_WAIT_MS - 1;
+            pMode->SpecificAction();
+            EXPECT_TRUE(pMode->IsModeRequestAllowed());
+            s_nNetTestNow += 1;
+        }
+        pMode->SpecificAction();
+        EXPECT_FALSE(pMode->IsModeRequestAllowed());
+        EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
+    }
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
