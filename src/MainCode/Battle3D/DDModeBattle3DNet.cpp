@@ -339,14 +339,15 @@ void CDDModeBattle3D::MultiplayerChecks(bool& bProcess)
     }
     TakeOverDepartedPlayers();
     if (!m_Lockstep.IsActive()) return;
-    const uint32_t nCost = std::max<uint32_t>(NET_MIN_FRAME_COST_MS, static_cast<uint32_t>(m_nTickInterval));
-    CNetBattleView view(*this, nCost);
-    m_Lockstep.Check(view, bProcess);
-    // The pace the slower machine sets, give or take the stall's draw.
+    // The pace the slower machine sets, give or take the stall's draw; before the exchange, so that a merged
+    // record is applied only with the frame it belongs to.
     const int nInterval = m_Lockstep.GetTargetFrameInterval();
     if (bProcess && nInterval > 0 &&
         static_cast<int64_t>(s_pfnMillisecondClock() - m_dwLastProcessTime) < nInterval + m_nStallJitter)
         bProcess = false;
+    const uint32_t nCost = std::max<uint32_t>(NET_MIN_FRAME_COST_MS, static_cast<uint32_t>(m_nTickInterval));
+    CNetBattleView view(*this, nCost);
+    m_Lockstep.Check(view, bProcess);
 }
 
 void CDDModeBattle3D::AfterNetworkFrame()

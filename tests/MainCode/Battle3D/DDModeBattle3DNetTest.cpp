@@ -20,6 +20,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+uint32_t s_nNetTestNow = 100000;
+uint32_t NetTestNow()
+{
+    return s_nNetTestNow;
+}
+
 constexpr uint32_t LOCAL_ID = 11;
 constexpr uint32_t OTHER_ID = 22;
 
@@ -239,6 +245,7 @@ TEST_F(DDModeBattle3DNetDemo, ALostPlayersArmyGoesToTheComputerByAnOrderAtTheNex
 
 TEST_F(DDModeBattle3DNetDemo, EachProcessedFrameSendsItsChecksumAtTheNextTurnAndWaitsForTheMergedRecord)
 {
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
     auto pMode = StartTwoPlayerBattle();
     ASSERT_TRUE(pMode);
     pMode->m_nTickInterval = 0;
@@ -256,15 +263,16 @@ TEST_F(DDModeBattle3DNetDemo, EachProcessedFrameSendsItsChecksumAtTheNextTurnAnd
     pMode->SpecificAction();
     EXPECT_EQ(B3D_GetFrameCounter(), 6);
     EXPECT_EQ(m_Net.Count(NETMSG_FRAME_DATA), 1);
+    // From now on the agreed 100 ms, give or take 50, lie between two frames.
+    EXPECT_EQ(pMode->m_Lockstep.GetTargetFrameInterval(), 100);
+    s_nNetTestNow += 49;
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), 6);
+    s_nNetTestNow += 102;
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), 7);
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
 }
-
-namespace {
-uint32_t s_nNetTestNow = 100000;
-uint32_t NetTestNow()
-{
-    return s_nNetTestNow;
-}
-} // namespace
 
 TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderAndLeftWhenItRunsOrAfterFiveSeconds)
 {

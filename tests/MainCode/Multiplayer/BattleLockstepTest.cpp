@@ -349,8 +349,8 @@ public:
     {
         return m_Session.Send(nPlayerId, pData, nSize);
     }
-    // Drains the queue through the catalogue's check, then one frame step.
-    void Step()
+    // Drains the queue through the catalogue's check, then (bRun) one frame step.
+    void Step(bool bRun = true)
     {
         m_Queue.Drain([this](const CBattleNetQueue::SEntry& entry) {
             const CBattleLockstep::SPeer* pSender = m_Lockstep.FindRemoteById(entry.nSenderId);
@@ -368,7 +368,7 @@ public:
             default: break;
             }
         });
-        m_Battle.Step(m_Lockstep);
+        if (bRun) m_Battle.Step(m_Lockstep);
     }
 
     static HRESULT Handler(void* pvContext, uint32_t dwMessageId, void* pMessage)
@@ -419,7 +419,11 @@ TEST(BattleLockstepSessions, TwoPeersOnLoopbackPlayTheSameBattleWithOrdersFromBo
     while (host.m_Battle.m_nFrame < FRAMES || joiner.m_Battle.m_nFrame < FRAMES) {
         ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
         for (CSessionPeer* pPeer : {&host, &joiner}) {
-            if (pPeer->m_Battle.m_nFrame >= FRAMES) continue;
+            // A peer done keeps reading, as the battle does while it answers.
+            if (pPeer->m_Battle.m_nFrame >= FRAMES) {
+                pPeer->Step(false);
+                continue;
+            }
             // Every 13th frame each side gives an order for its own army.
             const int nFrame = pPeer->m_Battle.m_nFrame;
             const int nSlot = pPeer == &host ? 0 : 1;
