@@ -123,7 +123,7 @@ protected:
     static inline std::deque<Bytes> s_Kept;
 };
 
-Bytes Chat(const char16_t* pszLine)
+Bytes NetDemoChat(const char16_t* pszLine)
 {
     Bytes bytes(NETMSG_CHAT_BYTES_BATTLE, 0);
     bytes[0] = NETMSG_CHAT;
@@ -166,7 +166,7 @@ TEST_F(DDModeBattle3DNetDemo, MessagesAreCheckedAgainstTheSenderAndTheBattlesSta
         {{NETMSG_FRAME_REQUEST, 1, 0}, OTHER_ID, true},
         {{NETMSG_ESC_MENU, 2}, OTHER_ID, true},
         {{NETMSG_START}, OTHER_ID, false},         // the lobby's: dropped quietly
-        {Chat(u"%s%n hello"), OTHER_ID, false},    // a line of text, never a format
+        {NetDemoChat(u"%s%n hello"), OTHER_ID, false},    // a line of text, never a format
         {{NETMSG_ESC_MENU, 1}, OTHER_ID, false},
     };
     for (const auto& c : cases) {

@@ -21,7 +21,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct SSent {
+struct SLockstepSent {
     uint32_t nPlayerId;
     Bytes bytes;
 };
@@ -38,14 +38,14 @@ public:
         m_Sent.push_back({nPlayerId, {pData, pData + nSize}});
         return S_OK;
     }
-    std::vector<SSent> Take(uint8_t nType)
+    std::vector<SLockstepSent> Take(uint8_t nType)
     {
-        std::vector<SSent> taken, kept;
-        for (SSent& sent : m_Sent) (sent.bytes[0] == nType ? taken : kept).push_back(std::move(sent));
+        std::vector<SLockstepSent> taken, kept;
+        for (SLockstepSent& sent : m_Sent) (sent.bytes[0] == nType ? taken : kept).push_back(std::move(sent));
         m_Sent.swap(kept);
         return taken;
     }
-    std::vector<SSent> m_Sent;
+    std::vector<SLockstepSent> m_Sent;
 };
 
 // A battle reduced to what the exchange sees: a frame counter, a draw count, a cost, and a state that
@@ -86,7 +86,7 @@ public:
     std::vector<std::tuple<int, int, int, int>> m_Executed;
 };
 
-std::unique_ptr<COrderInformation> Order(int nSlot, int nDivision, int nStart, int nType)
+std::unique_ptr<COrderInformation> LockstepOrder(int nSlot, int nDivision, int nStart, int nType)
 {
     return std::make_unique<COrderInformation>(nSlot, nDivision, nStart,
                                                new COrder(nType, CPt2i(100, 200), -1, COrientation()));
@@ -116,9 +116,9 @@ protected:
     }
     static void Deliver(CListTransport& out, CBattleLockstep& to, CFakeBattle& battle, int nFrom, uint32_t nFromId)
     {
-        std::vector<SSent> sent;
+        std::vector<SLockstepSent> sent;
         sent.swap(out.m_Sent);
-        for (const SSent& message : sent) {
+        for (const SLockstepSent& message : sent) {
             const uint8_t* p = message.bytes.data();
             const size_t n = message.bytes.size();
             switch (p[0]) {
@@ -153,7 +153,7 @@ protected:
 TEST_F(BattleLockstepTest, WithoutOrdersTheJoinerSendsFrameFiveAtFrameZeroAndBothApplyItAtFrameFive)
 {
     m_JoinerBattle.Step(m_Joiner);
-    const std::vector<SSent> sent = m_JoinerOut.Take(NETMSG_FRAME_DATA);
+    const std::vector<SLockstepSent> sent = m_JoinerOut.Take(NETMSG_FRAME_DATA);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].nPlayerId, HOST_ID);
     int32_t nFrame = 0;
@@ -175,9 +175,9 @@ TEST_F(BattleLockstepTest, OrdersOfATurnRunOnBothMachinesAtTheFrameAfterTheNextE
 {
     Run(7);
     // Given at frame 7 (due 7 + 2 + 5 by the router): it leaves at frame 10 in the record for frame 15.
-    m_Joiner.AddLocalOrder(Order(1, 3, 14, 16));
-    m_Joiner.AddLocalOrder(Order(1, 1, 14, 1));
-    m_Host.AddLocalOrder(Order(0, 2, 14, 2));
+    m_Joiner.AddLocalOrder(LockstepOrder(1, 3, 14, 16));
+    m_Joiner.AddLocalOrder(LockstepOrder(1, 1, 14, 1));
+    m_Host.AddLocalOrder(LockstepOrder(0, 2, 14, 2));
     Run(30);
     const std::vector<std::tuple<int, int, int, int>> expected = {{15, 0, 2, 2}, {15, 1, 1, 1}, {15, 1, 3, 16}};
     EXPECT_EQ(m_HostBattle.m_Executed, expected);
@@ -262,12 +262,12 @@ TEST_F(BattleLockstepTest, RecordsFromTheWrongSenderTooFarAheadOrBeyondTheWaitin
     const Bytes edge = recordOf(20, nullptr);
     EXPECT_TRUE(m_Joiner.OnFrameRecord(edge.data(), edge.size(), 0, HOST_ID, 0));
     // A joiner's record with another army's order.
-    const Bytes foreign = recordOf(5, Order(0, 1, 5, 16));
+    const Bytes foreign = recordOf(5, LockstepOrder(0, 1, 5, 16));
     EXPECT_FALSE(m_Host.OnFrameRecord(foreign.data(), foreign.size(), 1, JOINER_ID, 0));
     EXPECT_EQ(m_Host.GetReceivedFrames(1).GetCount(), 0);
     // Eight waiting records per player.
     for (int nFrame = 1; nFrame <= 8; ++nFrame) {
-        const Bytes own = recordOf(nFrame, Order(1, 1, nFrame, 16));
+        const Bytes own = recordOf(nFrame, LockstepOrder(1, 1, nFrame, 16));
         EXPECT_TRUE(m_Host.OnFrameRecord(own.data(), own.size(), 1, JOINER_ID, 0));
     }
     const Bytes ninth = recordOf(9, nullptr);
@@ -301,16 +301,16 @@ TEST_F(BattleLockstepTest, ADesyncIsReportedOnceAtItsFirstFrameWhicheverSideComp
 TEST_F(BattleLockstepTest, NothingIsSentOrMergedAfterTheDepartureAndTheLastPeerGoneStopsTheExchange)
 {
     Run(7);
-    m_Joiner.AddLocalOrder(Order(1, 0, 14, 19));
+    m_Joiner.AddLocalOrder(LockstepOrder(1, 0, 14, 19));
     m_Joiner.MarkDeparture();
-    EXPECT_FALSE(m_Joiner.AddLocalOrder(Order(1, 2, 14, 16)));
+    EXPECT_FALSE(m_Joiner.AddLocalOrder(LockstepOrder(1, 2, 14, 16)));
     Run(18);
     EXPECT_EQ(m_JoinerBattle.m_Executed, (std::vector<std::tuple<int, int, int, int>>{{15, 1, 0, 19}}));
     m_JoinerOut.m_Sent.clear();
     m_JoinerBattle.Step(m_Joiner);
     EXPECT_TRUE(m_JoinerOut.Take(NETMSG_FRAME_DATA).empty());
 
-    m_Host.AddLocalOrder(Order(0, 1, 30, 16));
+    m_Host.AddLocalOrder(LockstepOrder(0, 1, 30, 16));
     m_Host.RemovePeer(1);
     EXPECT_FALSE(m_Host.IsActive());
     std::unique_ptr<CMultiBttlFrameData> pLeft = m_Host.TakeOutgoing();
@@ -388,7 +388,7 @@ public:
     std::atomic<int> m_nPlayers{0};
 };
 
-bool WaitFor(const std::function<bool()>& fnDone, int nMs = 5000)
+bool LockstepWaitFor(const std::function<bool()>& fnDone, int nMs = 5000)
 {
     for (int i = 0; i < nMs && !fnDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return fnDone();
@@ -406,7 +406,7 @@ TEST(BattleLockstepSessions, TwoPeersOnLoopbackPlayTheSameBattleWithOrdersFromBo
     ASSERT_EQ(host.m_Session.Host(desc, 0), S_OK);
     ASSERT_EQ(joiner.m_Session.Connect(LOCKSTEP_APP, CNetAddress::Loopback(host.m_Session.GetLocalPort())),
               NET_S_PENDING);
-    ASSERT_TRUE(WaitFor([&] { return joiner.m_bConnected.load() && host.m_nPlayers.load() == 2; }));
+    ASSERT_TRUE(LockstepWaitFor([&] { return joiner.m_bConnected.load() && host.m_nPlayers.load() == 2; }));
     const uint32_t nHostId = host.m_Session.GetLocalPlayerId();
     const uint32_t nJoinerId = joiner.m_Session.GetLocalPlayerId();
     host.m_Lockstep.Begin(true, 0, 0, {{1, nJoinerId, 1}}, 0, nHostId);
@@ -428,7 +428,7 @@ TEST(BattleLockstepSessions, TwoPeersOnLoopbackPlayTheSameBattleWithOrdersFromBo
             const int nFrame = pPeer->m_Battle.m_nFrame;
             const int nSlot = pPeer == &host ? 0 : 1;
             if (nFrame % 13 == 0 && nFrame != anOrdered[nSlot] && nFrame + 7 < FRAMES - 10 &&
-                pPeer->m_Lockstep.AddLocalOrder(Order(nSlot, nFrame % 25, nFrame + 7, 16))) {
+                pPeer->m_Lockstep.AddLocalOrder(LockstepOrder(nSlot, nFrame % 25, nFrame + 7, 16))) {
                 anOrdered[nSlot] = nFrame;
                 ++nOrders;
             }
@@ -437,7 +437,7 @@ TEST(BattleLockstepSessions, TwoPeersOnLoopbackPlayTheSameBattleWithOrdersFromBo
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     // The last checksums go out and are compared.
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(LockstepWaitFor([&] {
         host.m_Lockstep.SendChecksums();
         joiner.m_Lockstep.SendChecksums();
         for (CSessionPeer* pPeer : {&host, &joiner}) {
