@@ -124,9 +124,10 @@ bool CDDModeBattle3D::InitArmyData()
             ReadFormationFileNamed(name.c_str(), set);
             LOG_Write(LOG_LEVEL_BATTLE, "BTTL: read army %d's cust formation list with size %d\n", peer.nArmySlot,
                       set.GetArmyFormations().GetCount());
-        } else {
-            ReadFormationFile(FILEID_DEFAULT_FORMATIONS, set);
         }
+        // Without the opponent's own set (none sent, or its file lost) his army stands in the default ones
+        // rather than staying out of the battle.
+        if (set.GetDivFormations().IsEmpty()) ReadFormationFile(FILEID_DEFAULT_FORMATIONS, set);
     }
     // --- end of the two-player battle ---
 
