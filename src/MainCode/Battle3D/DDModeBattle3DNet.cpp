@@ -314,8 +314,13 @@ void CDDModeBattle3D::TakeOverDepartedPlayers()
             }
             block.m_ConnectedPlayers = std::move(kept);
         }
+        // The last opponent gone: what both machines agreed on runs as agreed, then the orders not yet sent run
+        // here, due no earlier than now.
+        if (!m_Lockstep.IsActive()) {
+            CNetBattleView view(*this, 0);
+            m_Lockstep.ApplyRemaining(view);
+        }
         QueueDeparture(nArmySlot);
-        // The last opponent gone: the orders not yet sent run here, due no earlier than now.
         if (!m_Lockstep.IsActive())
             if (std::unique_ptr<CMultiBttlFrameData> pLeft = m_Lockstep.TakeOutgoing())
                 while (std::unique_ptr<COrderInformation> pInfo = pLeft->m_Orders.PopFront()) {

@@ -79,6 +79,7 @@ void CBattleLockstep::Begin(bool bHost, int nLocalIndex, int nLocalArmySlot, con
     m_nLastProcessed = m_nLastChecksumSent = m_nLastCompared = -1;
     m_nFramesCompared = m_nMergedApplied = m_nRequestsSent = 0;
     m_nFirstDesync = -1;
+    m_nLastApplied = -1;
 }
 
 const CBattleLockstep::SPeer* CBattleLockstep::FindRemote(int nIndex) const
@@ -212,6 +213,7 @@ void CBattleLockstep::ApplyMerged(IBattle& battle, CMultiBttlFrameData& merged)
                   static_cast<unsigned>(m_nTargetFrameInterval));
     for (const auto& pInfo : merged.m_Orders) battle.ApplyMergedOrder(*pInfo);
     ++m_nMergedApplied;
+    m_nLastApplied = std::max(m_nLastApplied, merged.m_nFrameNumber);
     // The host keeps its merged records for requests; a joiner is done with it.
     if (!m_bHost) m_MergedFrames.Remove(merged.m_nFrameNumber);
 }
@@ -425,4 +427,17 @@ void CBattleLockstep::RemovePeer(int nIndex)
         m_dwFrameSendTime[nIndex] = NEVER;
     }
     if (nIndex == m_nHostIndex) m_nHostIndex = -1;
+}
+
+void CBattleLockstep::ApplyRemaining(IBattle& battle)
+{
+    if (IsActive()) return;
+    CMultiBttlFrameDataList& held = m_bHost ? m_SentFrames : m_MergedFrames;
+    for (const auto& [nFrame, pRecord] : held)
+        if (nFrame > m_nLastApplied && nFrame >= battle.GetFrameCounter()) {
+            for (const auto& pInfo : pRecord->m_Orders) battle.ApplyMergedOrder(*pInfo);
+            ++m_nMergedApplied;
+            m_nLastApplied = nFrame;
+        }
+    m_MergedFrames.Clear();
 }

@@ -98,6 +98,9 @@ public:
     void OnHostMigrated(IBattle& battle, bool bLocalIsHost, int nNewHostIndex, uint32_t nNewHostId);
     // A remote player is gone; the exchange stops with the last one.
     void RemovePeer(int nIndex);
+    // Once the exchange has stopped: the merged records held but not yet applied are applied now, in frame
+    // order (their orders keep their frames), so that what both machines agreed on still runs here.
+    void ApplyRemaining(IBattle& battle);
 
     int GetTurnFrame() const { return m_nTurnFrame; }
     int GetTargetFrameInterval() const { return m_nTargetFrameInterval; }
@@ -164,6 +167,7 @@ private:
     int m_nFramesCompared = 0;
     int m_nFirstDesync = -1;
     int m_nMergedApplied = 0;
+    int m_nLastApplied = -1;
     int m_nRequestsSent = 0;
     // The send buffer, kept so that a turn allocates nothing once it has grown.
     std::vector<uint8_t> m_SendBytes;
