@@ -153,7 +153,9 @@ protected:
 TEST_F(BattleLockstepTest, WithoutOrdersTheJoinerSendsFrameFiveAtFrameZeroAndBothApplyItAtFrameFive)
 {
     m_JoinerBattle.Step(m_Joiner);
-    const std::vector<SLockstepSent> sent = m_JoinerOut.Take(NETMSG_FRAME_DATA);
+    std::vector<SLockstepSent> sent;
+    for (const SLockstepSent& message : m_JoinerOut.m_Sent)
+        if (message.bytes[0] == NETMSG_FRAME_DATA) sent.push_back(message);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].nPlayerId, HOST_ID);
     int32_t nFrame = 0;
@@ -335,4 +337,142 @@ TEST_F(BattleLockstepTest, MergedRecordsHeldWhenTheLastPeerGoesStillRunAtTheirFr
     EXPECT_EQ(m_Joiner.GetMergedFrames().GetCount(), 0);
     for (int i = 0; i < 12; ++i) m_JoinerBattle.Step(m_Joiner);
     EXPECT_EQ(m_JoinerBattle.m_Executed, (std::vector<std::tuple<int, int, int, int>>{{15, 0, 2, 16}}));
+}
+
+// --- Two peers over real sessions on 127.0.0.1 ---
+
+namespace {
+
+const NetGuid LOCKSTEP_APP = {0x4c, 0x6f, 0x63, 0x6b, 0x73, 0x74, 0x65, 0x70, 1, 2, 3, 4, 5, 6, 7, 8};
+
+// A peer: its session, the queue its handler fills, the exchange and its battle.
+class CSessionPeer : public INetTransport {
+public:
+    CSessionPeer()
+    {
+        m_Queue.SetReturnBuffer([this](NetBufferHandle h) { m_Session.ReturnBuffer(h); });
+        EXPECT_EQ(m_Session.Initialize(this, Handler), S_OK);
+        m_Lockstep.SetTransport(this);
+    }
+    ~CSessionPeer() override
+    {
+        m_Session.Close();
+        m_Queue.Clear();
+    }
+    HRESULT SendDirectPlayMessageToAllPlayers(const uint8_t* pData, uint32_t nSize) override
+    {
+        return m_Session.Send(NET_ID_ALL_PLAYERS, pData, nSize);
+    }
+    HRESULT SendDirectPlayMessageToThisPlayer(uint32_t nPlayerId, const uint8_t* pData, uint32_t nSize) override
+    {
+        return m_Session.Send(nPlayerId, pData, nSize);
+    }
+    // Drains the queue through the catalogue's check, then (bRun) one frame step.
+    void Step(bool bRun = true)
+    {
+        m_Queue.Drain([this](const CBattleNetQueue::SEntry& entry) {
+            const CBattleLockstep::SPeer* pSender = m_Lockstep.FindRemoteById(entry.nSenderId);
+            const SNetMsgCheck check =
+                NETMSG_Check(entry.pData, entry.nSize, ENetMode::Battle,
+                             m_Lockstep.IsHost() ? ENetRole::Joiner : ENetRole::Host, pSender ? pSender->nIndex : -1,
+                             pSender ? pSender->nArmySlot : -1);
+            if (check.m_eResult != ENetCheck::Accepted || pSender == nullptr) return;
+            switch (entry.pData[0]) {
+            case NETMSG_FRAME_DATA:
+                m_Lockstep.OnFrameRecord(entry.pData, entry.nSize, pSender->nIndex, entry.nSenderId, m_Battle.m_nFrame);
+                break;
+            case NETMSG_FRAME_REQUEST: m_Lockstep.OnFrameRequest(entry.pData, entry.nSize, pSender->nIndex, entry.nSenderId); break;
+            case NETMSG_FRAME_CHECKSUMS: m_Lockstep.OnChecksums(entry.pData, entry.nSize, pSender->nIndex); break;
+            default: break;
+            }
+        });
+        if (bRun) m_Battle.Step(m_Lockstep);
+    }
+
+    static HRESULT Handler(void* pvContext, uint32_t dwMessageId, void* pMessage)
+    {
+        auto* pPeer = static_cast<CSessionPeer*>(pvContext);
+        if (dwMessageId == NET_MSGID_CONNECT_COMPLETE) pPeer->m_bConnected = true;
+        if (dwMessageId == NET_MSGID_CREATE_PLAYER) ++pPeer->m_nPlayers;
+        if (dwMessageId != NET_MSGID_RECEIVE) return S_OK;
+        return pPeer->m_Queue.Push(*static_cast<NetMsgReceive*>(pMessage)) ? NET_S_PENDING : S_OK;
+    }
+
+    CNetSession m_Session;
+    CBattleNetQueue m_Queue;
+    CBattleLockstep m_Lockstep;
+    CFakeBattle m_Battle;
+    std::atomic<bool> m_bConnected{false};
+    std::atomic<int> m_nPlayers{0};
+};
+
+bool LockstepWaitFor(const std::function<bool()>& fnDone, int nMs = 5000)
+{
+    for (int i = 0; i < nMs && !fnDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return fnDone();
+}
+
+}  // namespace
+
+TEST(BattleLockstepSessions, TwoPeersOnLoopbackPlayTheSameBattleWithOrdersFromBothAndCompareEveryFrame)
+{
+    CSessionPeer host;
+    CSessionPeer joiner;
+    NetAppDesc desc;
+    desc.m_guidApplication = LOCKSTEP_APP;
+    desc.m_dwMaxPlayers = 2;
+    ASSERT_EQ(host.m_Session.Host(desc, 0), S_OK);
+    ASSERT_EQ(joiner.m_Session.Connect(LOCKSTEP_APP, CNetAddress::Loopback(host.m_Session.GetLocalPort())),
+              NET_S_PENDING);
+    ASSERT_TRUE(LockstepWaitFor([&] { return joiner.m_bConnected.load() && host.m_nPlayers.load() == 2; }));
+    const uint32_t nHostId = host.m_Session.GetLocalPlayerId();
+    const uint32_t nJoinerId = joiner.m_Session.GetLocalPlayerId();
+    host.m_Lockstep.Begin(true, 0, 0, {{1, nJoinerId, 1}}, 0, nHostId);
+    joiner.m_Lockstep.Begin(false, 1, 1, {{0, nHostId, 0}}, 0, nHostId);
+
+    constexpr int FRAMES = 200;
+    int nOrders = 0;
+    int anOrdered[2] = {-1, -1};
+    const auto start = std::chrono::steady_clock::now();
+    while (host.m_Battle.m_nFrame < FRAMES || joiner.m_Battle.m_nFrame < FRAMES) {
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        for (CSessionPeer* pPeer : {&host, &joiner}) {
+            // A peer done keeps reading, as the battle does while it answers.
+            if (pPeer->m_Battle.m_nFrame >= FRAMES) {
+                pPeer->Step(false);
+                continue;
+            }
+            // Every 13th frame each side gives an order for its own army.
+            const int nFrame = pPeer->m_Battle.m_nFrame;
+            const int nSlot = pPeer == &host ? 0 : 1;
+            if (nFrame % 13 == 0 && nFrame != anOrdered[nSlot] && nFrame + 7 < FRAMES - 10 &&
+                pPeer->m_Lockstep.AddLocalOrder(LockstepOrder(nSlot, nFrame % 25, nFrame + 7, 16))) {
+                anOrdered[nSlot] = nFrame;
+                ++nOrders;
+            }
+            pPeer->Step();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // The last checksums go out and are compared.
+    ASSERT_TRUE(LockstepWaitFor([&] {
+        host.m_Lockstep.SendChecksums();
+        joiner.m_Lockstep.SendChecksums();
+        for (CSessionPeer* pPeer : {&host, &joiner}) {
+            pPeer->m_Queue.Drain([&](const CBattleNetQueue::SEntry& entry) {
+                const CBattleLockstep::SPeer* pSender = pPeer->m_Lockstep.FindRemoteById(entry.nSenderId);
+                if (pSender && entry.pData[0] == NETMSG_FRAME_CHECKSUMS)
+                    pPeer->m_Lockstep.OnChecksums(entry.pData, entry.nSize, pSender->nIndex);
+            });
+        }
+        return host.m_Lockstep.GetLastComparedFrame() == FRAMES && joiner.m_Lockstep.GetLastComparedFrame() == FRAMES;
+    }));
+    EXPECT_GT(nOrders, 20);
+    EXPECT_EQ(host.m_Battle.m_Executed, joiner.m_Battle.m_Executed);
+    EXPECT_EQ(static_cast<int>(host.m_Battle.m_Executed.size()), nOrders);
+    EXPECT_EQ(host.m_Battle.m_uState, joiner.m_Battle.m_uState);
+    EXPECT_EQ(host.m_Lockstep.GetFirstDesync(), -1);
+    EXPECT_EQ(joiner.m_Lockstep.GetFirstDesync(), -1);
+    EXPECT_EQ(host.m_Lockstep.GetFramesCompared(), FRAMES);
+    EXPECT_EQ(joiner.m_Lockstep.GetFramesCompared(), FRAMES);
 }
