@@ -146,6 +146,11 @@ HRESULT CDDModeBattle3D::Init()
     SetLoadingProgress(95);
     CreateReserveMarkers();
     SetLoadingProgress(100);
+    // A two-player battle starts when the other machine has loaded too, or goes back after the longest wait.
+    if (!WaitForOpponent()) {
+        SetNextMode(MODE_MAIN_MENU);
+        return S_OK;
+    }
     FinishLoading();
     return S_OK;
 }
@@ -222,6 +227,7 @@ void CDDModeBattle3D::Release()
     m_FireColumns.clear();
     m_pBattlefield.reset();
     m_DispatchedOrders.Clear(true);
+    m_NetQueue.Clear();
     // The campaign that no hand-over took.
     delete m_BattleInfo.m_pCampaign;
     m_BattleInfo.m_pCampaign = nullptr;

@@ -4,8 +4,11 @@
 
 class CDeployedBattleInfo;
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,8 @@ class CDeployedBattleInfo;
 #include "MainCode/Battlefield/PopupMessageDataSet.h"
 #include "MainCode/Battlefield/TerrainRectDB.h"
 #include "MainCode/Battlefield/WeatherParamSet.h"
+#include "MainCode/Multiplayer/BattleLockstep.h"
+#include "MainCode/Multiplayer/BattleNetQueue.h"
 #include "MainCode/Multiplayer/ReplayBttlData.h"
 #include "MainCode/Shell/DDMode.h"
 #include "MainCode/Units/BattleInfo.h"
@@ -566,6 +571,8 @@ public:
     bool m_bBattleOver = false;
     // Queue entries executed since the battle began.
     int m_nExecutedOrders = 0;
+    // Written when the frame step finishes a processed frame: its cost in ms, for the lockstep exchange.
+    uint32_t m_dwLastFrameProcessingTime = 0;
 
 private:
     void ApplyBattlefieldLighting();
@@ -664,12 +671,101 @@ public:
     CPendingLocalArmyOrder m_LocalArmyOrder;
     int m_nLocalArmyOrderType = -1;
     bool m_bDivisionPanelPicked = false;
-    // The orders for the next frame record that the lockstep exchange sends, sorted like the queue.
-    COrderInformationList m_OutgoingFrameOrders;
     // Player indexes of the remote players of a two-player battle (empty headless).
     std::vector<int> m_RemotePlayerIndexes;
     // Frames by which a two-player battle schedules its orders ahead.
     int m_nFrameLead = 5;
+
+    // --- Two-player battle: messages, lockstep, departures (DDModeBattle3DNet.cpp) ---
+    static constexpr int GAME_KIND_TWO_PLAYERS = 2;
+    // The army order by which the computer takes over an army whose player left.
+    static constexpr int ARMY_ORDER_DEPARTURE = 19;
+    // The longest wait for the opponent's loaded message and the departure's way out.
+    static constexpr uint32_t OPPONENT_WAIT_MS = 30000;
+    static constexpr uint32_t DEPARTURE_WAIT_MS = 5000;
+    static constexpr uint32_t RESEND_MS = 5000;
+    // Network thread: queues what the game thread reads, acknowledges and signals the rest.
+    HRESULT HandleNetMessage(void* pvContext, uint32_t dwMessageId, void* pMessage) override;
+    // From InitArmyData: the players of the description, the remote ones' indexes, the host, the exchange.
+    void InitNetworkPlayers();
+    // Sends the loaded message and waits, holding no lock, until every remote player has loaded and
+    // acknowledged ours, left, or the session ended; false after OPPONENT_WAIT_MS without them.
+    bool WaitForOpponent();
+    // Before a frame: the received messages, departures, the exchange; clears bProcess while the frame
+    // may not run yet.
+    void MultiplayerChecks(bool& bProcess);
+    // After a frame: its checksum for the other machine.
+    void AfterNetworkFrame();
+    void MP_ProcessReceivedMessages();
+    // One received message, checked by the catalogue and then by the battle's state.
+    void MP_HandleMessage(const uint8_t* pData, uint32_t nSize, uint32_t nSenderId);
+    void MP_SendBattleOver();
+    void MP_SendArmyDefeated(uint32_t nPlayerId, int nIndex);
+    void MP_SendEscMenuState(bool bOpened);
+    void OnEscMenuOpened() override;
+    void OnEscMenuClosed(class CDDDialog* pEscMenu) override;
+    // The defeated armies stop; the remote players whose army is beaten hear it until they acknowledge.
+    void EndDefeatedArmies();
+    // The local player leaves by the ESC menu: the departure order goes out as the last order.
+    void LeaveNetworkBattle();
+    // The transport of the battle's messages (the session manager unless a test's is given).
+    void SetNetTransport(INetTransport* pTransport) { m_pNetTransport = pTransport; }
+    INetTransport* GetNetTransport() const;
+    // The local player index (-1 outside a two-player battle).
+    int GetLocalPlayerIndex() const { return m_nLocalPlayerIndex; }
+    bool IsLeaving() const { return m_bLeaving; }
+    // The departure ran here, or its time is up.
+    bool IsLeaveDone() const;
+    // The departure order: the computer leads the army from this frame on.
+    void RunDeparture(CArmy& army);
+    // The remote player who leads an army slot; null for none.
+    const CBattleLockstep::SPeer* FindRemoteOfArmy(int nArmySlot) const;
+    // A chat line of the other player, shown as text (the chat's own file).
+    void OnChatMessage(int nPlayerIndex, const char16_t* pszLine);
+    CBattleLockstep m_Lockstep;
+    CBattleNetQueue m_NetQueue;
+    // The host's record, shared with the description's player block.
+    std::shared_ptr<class CMultiPlayerInfo> m_pHostPlayer;
+    // Written by the network thread.
+    std::atomic<bool> m_abBattleOverAcked[2] = {false, false};
+    std::atomic<bool> m_abArmyOutAcked[2] = {false, false};
+    std::atomic<bool> m_abChatAcked[2] = {false, false};
+    std::atomic<bool> m_abDeparted[2] = {false, false};
+    std::atomic<bool> m_bHostMigrated{false};
+    std::atomic<uint32_t> m_nMigratedHostId{0};
+    std::atomic<bool> m_bOpponentPaused{false};
+    uint32_t m_adwBattleOverSendTime[2] = {CBattleLockstep::NEVER, CBattleLockstep::NEVER};
+    uint32_t m_adwArmyOutSendTime[2] = {CBattleLockstep::NEVER, CBattleLockstep::NEVER};
+    // Messages refused by the checks, for the tools and tests.
+    int m_nRefusedMessages = 0;
+
+private:
+    struct SLoadedState
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool abLoaded[2] = {false, false};
+        bool abAcked[2] = {false, false};
+        bool bSessionEnded = false;
+    };
+    void SignalLoaded(int nIndex, bool bLoaded, bool bAcked);
+    // The departed players' armies go to the computer by a departure order due at once.
+    void TakeOverDepartedPlayers();
+    void QueueDeparture(int nArmySlot);
+    int ArmySlotOfIndex(int nIndex) const;
+    // The player index of a sender, from the table the network thread reads; -1 for a stranger.
+    int NetIndexOfSender(uint32_t nPlayerId) const;
+    // The session ids of the remote players by index (0: none), written by the game thread only.
+    std::atomic<uint32_t> m_anNetPeerIds[2] = {0, 0};
+    SLoadedState m_Loaded;
+    INetTransport* m_pNetTransport = nullptr;
+    int m_nLocalPlayerIndex = -1;
+    bool m_bLeaving = false;
+    uint32_t m_dwLeaveTime = 0;
+    int m_nStallJitter = 0;
+    bool m_abDepartureRun[4] = {false, false, false, false};
+public:
+    // --- end of the two-player battle ---
 
 private:
     class C3DScene* Get3DScene() const;

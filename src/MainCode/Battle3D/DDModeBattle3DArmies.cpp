@@ -52,6 +52,21 @@ void ReadFormationFile(int nFileId, CFormationSet& set)
     }
 }
 
+// The same for a file named by its path in the game folder.
+void ReadFormationFileNamed(const char* pszPath, CFormationSet& set)
+{
+    set.Clear();
+    CFile file;
+    if (!file.Open(FILE_MapFileName(pszPath).c_str(), "rb")) {
+        LOG_Write(LOG_LEVEL_WARNING, "InitArmyData: formation file %s cannot be opened\n", pszPath);
+        return;
+    }
+    if (!set.Read(file)) {
+        LOG_Write(LOG_LEVEL_WARNING, "InitArmyData: formation file %s is refused\n", pszPath);
+        set.Clear();
+    }
+}
+
 // The copy goes through the stored form, so that it is what a replay file holds.
 void CopyFormationSet(CFormationSet& from, CFormationSet& to)
 {
@@ -99,6 +114,23 @@ bool CDDModeBattle3D::InitArmyData()
         }
     }
 
+    // --- Two-player battle: the remote players and their armies' formation sets ---
+    InitNetworkPlayers();
+    for (const CBattleLockstep::SPeer& peer : m_Lockstep.GetRemotes()) {
+        CFormationSet& set = m_PlayerFormationSets[peer.nIndex];
+        if (!m_BattleInfo.m_Sides[peer.nArmySlot].m_bShouldUseDefaultArmyFormList) {
+            const std::string name =
+                "data\\cmn\\cmn_data_Multiplay_OpponentWithArmyID" + std::to_string(peer.nArmySlot) + "FormationLists.fed";
+            ReadFormationFileNamed(name.c_str(), set);
+            LOG_Write(LOG_LEVEL_BATTLE, "BTTL: read army %d's cust formation list with size %d\n", peer.nArmySlot,
+                      set.GetArmyFormations().GetCount());
+        }
+        // Without the opponent's own set (none sent, or its file lost) his army stands in the default ones
+        // rather than staying out of the battle.
+        if (set.GetDivFormations().IsEmpty()) ReadFormationFile(FILEID_DEFAULT_FORMATIONS, set);
+    }
+    // --- end of the two-player battle ---
+
     const bool bCastle = field.IsCastleBattlefield();
     for (int nSlot = 0; nSlot < CBattleInfo::SIDE_COUNT; ++nSlot) {
         CArmyInfo& side = m_BattleInfo.m_Sides[nSlot];
@@ -109,6 +141,8 @@ bool CDDModeBattle3D::InitArmyData()
         CFormationSet* pSet = &m_ComputerFormationSet;
         if (bPlayback) {
             pSet = &m_ReplayData.m_FormationSets[static_cast<size_t>(nSlot)];
+        } else if (const CBattleLockstep::SPeer* pPeer = FindRemoteOfArmy(nSlot)) {
+            pSet = &m_PlayerFormationSets[pPeer->nIndex];
         } else if (nSlot == m_nLocalArmySlot) {
             LOG_Write(LOG_LEVEL_BATTLE, "Before new army creation, m_LocalHumanPlayerFormationSet (army) size is %d",
                       m_LocalHumanPlayerFormationSet.GetArmyFormations().GetCount());

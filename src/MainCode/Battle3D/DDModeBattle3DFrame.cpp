@@ -2,8 +2,10 @@
 // and the battle's checksum.
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
@@ -24,6 +26,8 @@ namespace {
 
 // The offsets of the move buttons are 10000 long; the army advances 3000 toward them.
 constexpr int ARMY_MOVE_DISTANCE = 3000;
+// A network battle waiting for the other machine looks again this often.
+constexpr uint32_t NET_STALL_SLEEP_MS = 2;
 
 // The battle mode's own steps of a frame: its weather with the dust and structure smoke (stream 1), its
 // order queue, the volleys and the wandering scene object.
@@ -78,6 +82,16 @@ HRESULT CDDModeBattle3D::SpecificAction()
     UpdateDialogQueue();
     UpdateOrderPanel();
     bool bProcess = true;
+    // --- Two-player battle: leaving, battle over, the defeated armies ---
+    if (m_bLeaving && IsLeaveDone()) {
+        SetNextMode(MODE_MAIN_MENU);
+        return CDDMode::SpecificAction();
+    }
+    if (HasRemotePlayer() && (m_bBattleOver || AreAllEnemiesGone() || AreAllFriendsGone())) {
+        MP_SendBattleOver();
+        EndDefeatedArmies();
+    }
+    // --- end of the two-player battle ---
     if (m_bBattleOver) {
         // A headless battle writes no formation file back: with no local player it would put an empty
         // set over the player's own.
@@ -90,9 +104,22 @@ HRESULT CDDModeBattle3D::SpecificAction()
     // On screen the box opens 15 s after a victory or defeat is seen.
     if (AreAllEnemiesGone() || AreAllFriendsGone()) m_bBattleOver = true;
     else WatchForEndBox(dwNow);
+    const bool bTwoPlayers = m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS && !m_BattleInfo.m_bPlayReplay;
+    if (bTwoPlayers) {
+        MultiplayerChecks(bProcess);
+        // Waiting for the other machine: the stall sleeps, never spinning a core.
+        if (!bProcess) std::this_thread::sleep_for(std::chrono::milliseconds(NET_STALL_SLEEP_MS));
+    }
     if (bProcess) {
         PROFILER_StartTimer("CDDMB3D::ProcessFrameTotal", 0);
-        for (int i = 0; i < m_nActionsPerRender; ++i) ProcessFrame();
+        const uint32_t dwStart = s_pfnMillisecondClock();
+        // The exchange keeps one frame to each turn step: a network battle processes one frame a call.
+        const int nFrames = bTwoPlayers ? 1 : m_nActionsPerRender;
+        for (int i = 0; i < nFrames; ++i) {
+            ProcessFrame();
+            if (bTwoPlayers) AfterNetworkFrame();
+        }
+        m_dwLastFrameProcessingTime = s_pfnMillisecondClock() - dwStart;
         PROFILER_StopTimer("CDDMB3D::ProcessFrameTotal");
         if (GetScrollScene() != nullptr) RunDrawPasses();
         else AdvanceFireColumns();
@@ -227,6 +254,9 @@ void CDDModeBattle3D::ExecuteArmyOrder(CArmy* pArmy, COrder* pOrder)
         break;
     case 10:
         pArmy->ReformFromOrder(pOrder->m_nFormationId, pOrder->m_ptTarget, pOrder->m_Facing, true);
+        break;
+    case ARMY_ORDER_DEPARTURE:
+        RunDeparture(*pArmy);
         break;
     case 12:
     case 13:

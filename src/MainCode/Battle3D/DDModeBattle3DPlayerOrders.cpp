@@ -30,11 +30,9 @@ void CDDModeBattle3D::RoutePlayerOrder(std::unique_ptr<COrderInformation> pInfo)
 {
     if (!pInfo) return;
     if (HasRemotePlayer()) {
-        // The record built here is the template: the copy travels, and the merged frame record that comes
-        // back is what reaches the queue and the replay.
-        auto pCopy = std::make_unique<COrderInformation>();
-        pCopy->CopyFrom(*pInfo);
-        m_OutgoingFrameOrders.InsertSorted(pCopy.release());
+        // The order travels in the outgoing frame record; the merged record that comes back is what reaches
+        // the queue and the replay. None after the local player's departure.
+        m_Lockstep.AddLocalOrder(std::move(pInfo));
         return;
     }
     // A replay records each order once, as it enters the queue.

@@ -102,6 +102,11 @@ bool CDDModeBattle3D::StartNextReplayOfLoop()
 bool CDDModeBattle3D::SetNextMode(int nNextMode)
 {
     if (!IsModeRequestAllowed()) return false;
+    // --- Two-player battle: the main menu asked for by the player is a departure, left once it has run ---
+    if (nNextMode == MODE_MAIN_MENU && HasRemotePlayer() && !m_bLeaving && !m_bBattleOver) {
+        LeaveNetworkBattle();
+        return true;
+    }
     if (m_BattleInfo.m_bRecordReplay && !m_BattleInfo.m_bPlayReplay) {
         WriteReplay();
     } else if (m_BattleInfo.m_bReplayLoop) {

@@ -6,6 +6,7 @@
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Multiplayer/MultiSetupPlayerProfile.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -150,6 +151,7 @@ bool CDDModeAfbt::Continue()
         return SetNextMode(MODE_MAIN_MENU);
     }
     if (nKind == CEngagementData::KIND_CAMPAIGN) WriteBattlePersons();
+    if (nKind == CEngagementData::KIND_MULTIPLAYER) UpdatePlayerProfile();
     return SetNextMode(nNext);
 }
 

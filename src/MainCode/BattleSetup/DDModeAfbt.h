@@ -14,6 +14,7 @@
 #include "Math/Pt2i.h"
 
 class CCampaignData;
+class CMultiSetupPlayerProfile;
 class CPerson;
 class CWrldBattleResult;
 
@@ -79,6 +80,17 @@ public:
     // Raises a general's title rank by one, up to the highest: false when he was at it already.
     static bool Promote(CPerson& person);
 
+    // --- The two-player profile and the network handler (DDModeAfbtNet.cpp) ---
+    // The profile read from its file (a two-player battle only); the mode owns it.
+    void CreatePlayerProfile(const char* pszPath = nullptr);
+    // The profile takes the battle: the living local generals with a division result, the score (never below
+    // 0), a battle won or lost, the played flag; then it is saved atomically. False when it could not be saved.
+    bool UpdatePlayerProfile(const char* pszPath = nullptr);
+    CMultiSetupPlayerProfile* GetPlayerProfile() const { return m_pProfile.get(); }
+    // Network thread: the new host notes itself; a player who left leaves the result's player block.
+    HRESULT HandleNetMessage(void* pvContext, uint32_t dwMessageId, void* pMessage) override;
+    // --- end of the two-player profile ---
+
     const CBattleResultInfo& GetResult() const { return m_Result; }
     CBattleResultInfo& GetResult() { return m_Result; }
     CCampaignData* GetCampaign() const { return m_Result.m_pCampaign; }
@@ -141,6 +153,7 @@ protected:
     CUIntMap m_HighlightGroups;
     CSpecialItemList m_Spoils;
     bool m_bReleased = false;
+    std::unique_ptr<CMultiSetupPlayerProfile> m_pProfile;
 };
 
 // Registers the mode factory's constructor for mode 7.

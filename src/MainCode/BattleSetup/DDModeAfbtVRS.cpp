@@ -133,6 +133,7 @@ HRESULT CDDModeAfbtVRS::Init()
         return E_FAIL;
     }
     ApplyResultsToPersons();
+    if (m_Result.m_nEngagementKind == CEngagementData::KIND_MULTIPLAYER) CreatePlayerProfile();
     pStatic->NewPushCmb3(FILE_GetFileName(FILEID_OK).c_str(), FILEID_OK, OK_BUTTON_ID, OK_AT.x, OK_AT.y, LAYER_TABS, false);
     m_bHasAlly = m_Result.m_nAllyCommanderIDs[0] != -1;
     m_bHasSecondEnemy = m_Result.m_nEnemyCommanderIDs[1] != -1;

@@ -21,18 +21,21 @@ constexpr int ROW_WIDTH = 5;
 constexpr int SPACING = 12;
 constexpr int BATTALION_WIDTH = ROW_WIDTH * SPACING + 20;
 
-const std::array<uint32_t, 256>& CrcTable()
+// CRC-32 tables for four bytes at a time: table k is the CRC of a byte followed by k zero bytes.
+const std::array<std::array<uint32_t, 256>, 4>& CrcTables()
 {
-    static const std::array<uint32_t, 256> s_Table = [] {
-        std::array<uint32_t, 256> table{};
+    static const std::array<std::array<uint32_t, 256>, 4> s_Tables = [] {
+        std::array<std::array<uint32_t, 256>, 4> tables{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
+            tables[0][n] = c;
         }
-        return table;
+        for (uint32_t n = 0; n < 256; ++n)
+            for (size_t k = 1; k < 4; ++k) tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFF];
+        return tables;
     }();
-    return s_Table;
+    return s_Tables;
 }
 
 template <typename T>
@@ -45,27 +48,39 @@ void Add(uint32_t& uCrc, T value)
 
 uint32_t BATTLE_Crc32(uint32_t uCrc, const void* pData, size_t nBytes)
 {
-    const std::array<uint32_t, 256>& table = CrcTable();
+    // Four bytes a step (the bytes of a little-endian word), then the rest one by one: the same CRC as a
+    // byte at a time, in a quarter of the steps (a network battle sums every frame).
+    const std::array<std::array<uint32_t, 256>, 4>& t = CrcTables();
     const auto* p = static_cast<const uint8_t*>(pData);
     uCrc = ~uCrc;
-    for (size_t i = 0; i < nBytes; ++i) uCrc = table[(uCrc ^ p[i]) & 0xFF] ^ (uCrc >> 8);
+    for (; nBytes >= 4; nBytes -= 4, p += 4) {
+        const uint32_t uWord = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+        uCrc ^= uWord;
+        uCrc = t[3][uCrc & 0xFF] ^ t[2][(uCrc >> 8) & 0xFF] ^ t[1][(uCrc >> 16) & 0xFF] ^ t[0][uCrc >> 24];
+    }
+    for (; nBytes > 0; --nBytes, ++p) uCrc = t[0][(uCrc ^ *p) & 0xFF] ^ (uCrc >> 8);
     return ~uCrc;
 }
 
 uint32_t BATTLE_GetStateChecksum(const CUnitList& units)
 {
     uint32_t uCrc = 0;
+    // Each unit's values in one block, summed at once.
+    uint8_t abUnit[6 * 4 + 3 * 8 + 4 * 4];
     for (const CUnit* pUnit : units) {
+        uint8_t* p = abUnit;
+        const auto put = [&p](const auto& value) {
+            std::memcpy(p, &value, sizeof value);
+            p += sizeof value;
+        };
         for (int32_t n : {pUnit->m_nArmySlot, pUnit->m_nDivisionNo, pUnit->m_nBattalionNo, pUnit->m_nIndexInBattalion,
                           pUnit->GetPosition().x, pUnit->GetPosition().y})
-            Add(uCrc, n);
-        for (double d : {pUnit->m_vPosition.x, pUnit->m_vPosition.y, pUnit->m_dMorale}) {
-            uint64_t uBits = 0;
-            std::memcpy(&uBits, &d, sizeof uBits);
-            Add(uCrc, uBits);
-        }
+            put(n);
+        for (double d : {pUnit->m_vPosition.x, pUnit->m_vPosition.y, pUnit->m_dMorale}) put(d);
         for (int32_t n : {pUnit->m_nHitPoints, pUnit->m_nFatigue, pUnit->m_Action.m_nType, pUnit->m_nStructureFlags})
-            Add(uCrc, n);
+            put(n);
+        uCrc = BATTLE_Crc32(uCrc, abUnit, sizeof abUnit);
     }
     Add(uCrc, g_MainRandStream.GetState());
     Add(uCrc, static_cast<int32_t>(MATH_GetRandomDrawCount()));

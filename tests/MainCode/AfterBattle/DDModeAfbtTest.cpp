@@ -10,6 +10,8 @@
 #include "MainCode/BattleSetup/DDModeAfbtVRS.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Multiplayer/MultiSetupPlayerProfile.h"
+#include "MainCode/Units/DivisionBattleResults.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Shell/DebugPrint.h"
@@ -313,5 +315,48 @@ TEST(DDModeAfbtTest, DivisionsStandInOneRowUnderTheCommanderAndASecondRowTakesTh
         const CPt2i at = CDDModeAfbtVRS::GetDivisionPortraitPosition(c.n, c.c);
         EXPECT_EQ(at.x, c.at.x) << c.n << " of " << c.c;
         EXPECT_EQ(at.y, c.at.y) << c.n << " of " << c.c;
+    }
+}
+
+TEST_F(CAfterBattleFileTest, ATwoPlayerBattleUpdatesTheProfileWithTheLivingGeneralsTheScoreAndTheOutcome)
+{
+    CCampaignData campaign;
+    CPerson* pAlive = campaign.CreateNewPerson(1);
+    CPerson* pFallen = campaign.CreateNewPerson(2);
+    CPerson* pWithoutResult = campaign.CreateNewPerson(3);
+    pFallen->m_bAlive = 0;
+    const char* pszPath = "profile.spp";
+    {
+        // The profile of the last battle: one general, a win.
+        CMultiSetupPlayerProfile before;
+        before.m_nWins = 1;
+        before.m_nClan = 12;
+        before.m_Army.Add(campaign.CreateNewPerson(9));
+        ASSERT_TRUE(before.Save(pszPath));
+        before.m_Army.Clear(false);
+    }
+    for (const bool bVictory : {false, true}) {
+        auto pResult = MakeResult(CEngagementData::KIND_MULTIPLAYER, nullptr);
+        pResult->m_bVictory = bVictory;
+        pResult->m_LocalResult.m_nScore = bVictory ? 7000 : -300;
+        for (CPerson* pPerson : {pAlive, pFallen, pWithoutResult}) pResult->m_LocalGenerals.Add(pPerson);
+        for (int n : {0, 1, 2}) pResult->m_nLocalDivGeneralIDs[n] = n + 1;
+        for (int n : {0, 1}) pResult->m_LocalResult.m_pDivisions[n] = std::make_unique<CDivisionBattleResults>();
+        auto pMode = MakeMode(std::move(pResult));
+        pMode->CreatePlayerProfile(pszPath);
+        ASSERT_NE(pMode->GetPlayerProfile(), nullptr);
+        ASSERT_TRUE(pMode->UpdatePlayerProfile(pszPath));
+        CMultiSetupPlayerProfile after;
+        ASSERT_TRUE(after.Load(pszPath));
+        ASSERT_EQ(after.m_Army.size(), 1u);
+        EXPECT_EQ((*after.m_Army.begin())->m_nId, 1);
+        // A copy: the battle's persons stay the campaign's.
+        EXPECT_NE(*after.m_Army.begin(), pAlive);
+        EXPECT_EQ(after.m_nBonusGold, bVictory ? 7000 : 0);
+        EXPECT_EQ(after.m_bBonusPending, 1);
+        EXPECT_EQ(after.m_nWins, bVictory ? 2 : 1);
+        EXPECT_EQ(after.m_nLosses, 1);
+        EXPECT_EQ(after.m_nClan, 12);
+        pMode->Release();
     }
 }

@@ -259,7 +259,8 @@ TEST(DDModeBattle3DPlayerOrdersTest, ARecordedBattleKeepsEachOrderOnceAndARemote
         pMode->RoutePlayerOrders(list);
         EXPECT_EQ(pMode->m_DispatchedOrders.GetCount(), c.nQueued) << c.nGameKind << c.bRemote << c.bRecord;
         EXPECT_EQ(pMode->m_ReplayData.m_Orders.GetCount(), c.nRecorded) << c.nGameKind << c.bRemote << c.bRecord;
-        EXPECT_EQ(pMode->m_OutgoingFrameOrders.GetCount(), c.nOutgoing) << c.nGameKind << c.bRemote << c.bRecord;
+        const CMultiBttlFrameData* pOutgoing = pMode->m_Lockstep.GetOutgoing();
+        EXPECT_EQ(pOutgoing ? pOutgoing->m_Orders.GetCount() : 0, c.nOutgoing) << c.nGameKind << c.bRemote << c.bRecord;
         const std::vector<Key> sorted = {{6, 0, 4}, {7, 0, 1}, {8, 0, 2}};
         if (c.nRecorded > 0) {
             EXPECT_EQ(Keys(pMode->m_ReplayData.m_Orders), sorted);
@@ -267,6 +268,6 @@ TEST(DDModeBattle3DPlayerOrdersTest, ARecordedBattleKeepsEachOrderOnceAndARemote
             EXPECT_NE(pMode->m_ReplayData.m_Orders.begin()->get(), pMode->m_DispatchedOrders.begin()->get());
             EXPECT_EQ((*pMode->m_ReplayData.m_Orders.begin())->m_pOrder->m_ptTarget, CPt2i(400, 500));
         }
-        if (c.nOutgoing > 0) { EXPECT_EQ(Keys(pMode->m_OutgoingFrameOrders), sorted); }
+        if (c.nOutgoing > 0) { EXPECT_EQ(Keys(pOutgoing->m_Orders), sorted); }
     }
 }

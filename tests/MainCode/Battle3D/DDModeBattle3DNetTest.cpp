@@ -1,0 +1,310 @@
+// Tests of the two-player demo battle on a recording transport, the other machine played by the test on the
+// network thread: the loaded wait, every received message checked against the battle's state, the queue's
+// ten places, departures that reach the armies only as orders run at a frame, and each frame's checksum sent.
+#include "DemoBattleModeFixture.h"
+
+#include "MainCode/Army/Army.h"
+#include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Multiplayer/MultiPlayerInfo.h"
+#include "MainCode/Multiplayer/NetMessageCatalogue.h"
+#include "MainCode/Units/OrderInformation.h"
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint32_t s_nNetTestNow = 100000;
+uint32_t NetTestNow()
+{
+    return s_nNetTestNow;
+}
+
+constexpr uint32_t LOCAL_ID = 11;
+constexpr uint32_t OTHER_ID = 22;
+
+class CRecordingNet : public INetTransport {
+public:
+    HRESULT SendDirectPlayMessageToAllPlayers(const uint8_t* pData, uint32_t nSize) override
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Sent.emplace_back(pData, pData + nSize);
+        return S_OK;
+    }
+    HRESULT SendDirectPlayMessageToThisPlayer(uint32_t, const uint8_t* pData, uint32_t nSize) override
+    {
+        return SendDirectPlayMessageToAllPlayers(pData, nSize);
+    }
+    int Count(uint8_t nType)
+    {
+        std::lock_guard lock(m_Mutex);
+        int n = 0;
+        for (const Bytes& bytes : m_Sent) n += bytes[0] == nType;
+        return n;
+    }
+    std::mutex m_Mutex;
+    std::vector<Bytes> m_Sent;
+};
+
+class DDModeBattle3DNetDemo : public CDemoBattleModeTest {
+protected:
+    void SetUp() override
+    {
+        CDemoBattleModeTest::SetUp();
+        if (IsSkipped()) return;
+        m_nLocalIdBefore = PLAYER_GetLocalPlayerId();
+        PLAYER_SetLocalPlayerId(0);
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) PLAYER_SetLocalPlayerId(m_nLocalIdBefore);
+        CDemoBattleModeTest::TearDown();
+    }
+
+    // The demo battle between two players, this machine the host with army 0, the other index 1 with army 1.
+    // The other machine answers the loaded wait from the network thread unless bSilent.
+    std::unique_ptr<CDDModeBattle3D> StartTwoPlayerBattle(bool bRecord = false)
+    {
+        std::string reason;
+        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+        if (!pInfo) return nullptr;
+        pInfo->m_nGameKind = CDDModeBattle3D::GAME_KIND_TWO_PLAYERS;
+        pInfo->m_bRecordReplay = bRecord;
+        pInfo->m_nRandomSeed = 4242;
+        for (int nSlot : {0, 1}) {
+            pInfo->m_Sides[nSlot].m_Player.m_nControllerKind = CPlayer::CONTROLLER_HUMAN;
+            pInfo->m_Sides[nSlot].m_Player.m_nPlayerId = nSlot;
+            auto pPlayer = std::make_shared<CMultiPlayerInfo>();
+            pPlayer->m_nPlayerId = static_cast<int32_t>(nSlot == 0 ? LOCAL_ID : OTHER_ID);
+            pPlayer->m_nSlot = nSlot;
+            pPlayer->m_nBattleSide = nSlot;
+            pPlayer->m_pPlayerInfo = std::make_unique<NetPlayerInfo>();
+            pPlayer->m_pPlayerInfo->m_dwPlayerFlags = nSlot == 0 ? NET_PLAYER_HOST | NET_PLAYER_LOCAL : 0;
+            pInfo->m_Players.m_ConnectedPlayers.InsertSorted(pPlayer);
+        }
+        pInfo->m_Players.m_bIsHost = true;
+        auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+        pMode->SetNetTransport(&m_Net);
+        std::atomic<bool> bDone{false};
+        std::thread other([&] {
+            while (!bDone) {
+                Receive(*pMode, {NETMSG_LOADED});
+                Receive(*pMode, {NETMSG_ACK, NETMSG_LOADED});
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        EXPECT_EQ(pMode->Init(), S_OK);
+        bDone = true;
+        other.join();
+        return pMode;
+    }
+    // A message of the other machine (or of nSender) through the network handler; its answer.
+    static HRESULT Receive(CDDModeBattle3D& mode, Bytes bytes, uint32_t nSender = OTHER_ID)
+    {
+        NetMsgReceive message;
+        message.m_nSenderId = nSender;
+        message.m_pReceiveData = bytes.data();
+        message.m_dwReceiveDataSize = static_cast<uint32_t>(bytes.size());
+        // The handler keeps queued bytes: the test keeps them alive in its store.
+        s_Kept.push_back(std::move(bytes));
+        message.m_pReceiveData = s_Kept.back().data();
+        return mode.HandleNetMessage(nullptr, NET_MSGID_RECEIVE, &message);
+    }
+    static void Drain(CDDModeBattle3D& mode) { mode.MP_ProcessReceivedMessages(); }
+
+    CRecordingNet m_Net;
+    int32_t m_nLocalIdBefore = 1;
+    static inline std::deque<Bytes> s_Kept;
+};
+
+Bytes NetDemoChat(const char16_t* pszLine)
+{
+    Bytes bytes(NETMSG_CHAT_BYTES_BATTLE, 0);
+    bytes[0] = NETMSG_CHAT;
+    for (int i = 0; pszLine[i] != 0; ++i) {
+        bytes[1 + 2 * i] = static_cast<uint8_t>(pszLine[i] & 0xFF);
+        bytes[2 + 2 * i] = static_cast<uint8_t>(pszLine[i] >> 8);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(DDModeBattle3DNetDemo, TheHostFindsTheOtherPlayerWaitsForItsLoadedMessageAndTellsItsOwnOnce)
+{
+    auto pMode = StartTwoPlayerBattle();
+    ASSERT_TRUE(pMode);
+    EXPECT_EQ(pMode->GetLocalPlayerIndex(), 0);
+    EXPECT_EQ(pMode->m_nLocalArmySlot, 0);
+    EXPECT_EQ(pMode->m_RemotePlayerIndexes, std::vector<int>{1});
+    EXPECT_TRUE(pMode->m_Lockstep.IsHost());
+    EXPECT_TRUE(pMode->HasRemotePlayer());
+    ASSERT_NE(pMode->m_pHostPlayer, nullptr);
+    EXPECT_EQ(pMode->m_pHostPlayer->m_nSlot, 0);
+    EXPECT_GE(m_Net.Count(NETMSG_LOADED), 1);
+}
+
+TEST_F(DDModeBattle3DNetDemo, MessagesAreCheckedAgainstTheSenderAndTheBattlesStateBeforeAnyIsRead)
+{
+    auto pMode = StartTwoPlayerBattle();
+    ASSERT_TRUE(pMode);
+    CArmy* pLocal = pMode->GetBattlefield()->GetArmies().FindBySlot(0);
+    ASSERT_NE(pLocal, nullptr);
+    const struct {
+        Bytes bytes;
+        uint32_t nSender;
+        bool bRefused;
+    } cases[] = {
+        {{NETMSG_BATTLE_OVER}, 99, true},          // not a player of the battle
+        {{NETMSG_ARMY_FLAG_RESET}, OTHER_ID, true}, // our army is not beaten here
+        {{NETMSG_FRAME_REQUEST, 1, 0}, OTHER_ID, true},
+        {{NETMSG_ESC_MENU, 2}, OTHER_ID, true},
+        {{NETMSG_START}, OTHER_ID, false},         // the lobby's: dropped quietly
+        {NetDemoChat(u"%s%n hello"), OTHER_ID, false},    // a line of text, never a format
+        {{NETMSG_ESC_MENU, 1}, OTHER_ID, false},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = pMode->m_nRefusedMessages;
+        EXPECT_EQ(Receive(*pMode, c.bytes, c.nSender), NET_S_PENDING);
+        Drain(*pMode);
+        EXPECT_EQ(pMode->m_nRefusedMessages - nBefore, c.bRefused ? 1 : 0) << int(c.bytes[0]);
+    }
+    EXPECT_FALSE(pMode->m_bBattleOver);
+    EXPECT_TRUE(pLocal->m_bActive);
+    EXPECT_TRUE(pMode->m_bOpponentPaused);
+    pLocal->m_bDefeated = true;
+    Receive(*pMode, {NETMSG_ARMY_FLAG_RESET});
+    Receive(*pMode, {NETMSG_BATTLE_OVER});
+    Drain(*pMode);
+    EXPECT_FALSE(pLocal->m_bActive);
+    EXPECT_TRUE(pMode->m_bBattleOver);
+}
+
+TEST_F(DDModeBattle3DNetDemo, TheQueueKeepsTenMessagesAndHandsTheEleventhBackAtOnce)
+{
+    auto pMode = StartTwoPlayerBattle();
+    ASSERT_TRUE(pMode);
+    for (int i = 0; i < CBattleNetQueue::CAPACITY; ++i) EXPECT_EQ(Receive(*pMode, {NETMSG_ESC_MENU, 1}), NET_S_PENDING);
+    EXPECT_EQ(Receive(*pMode, {NETMSG_ESC_MENU, 0}), S_OK);
+    Drain(*pMode);
+    EXPECT_TRUE(pMode->m_bOpponentPaused);
+    EXPECT_EQ(pMode->m_NetQueue.GetCount(), 0);
+    // Acknowledgements are noted on the network thread; one from a stranger changes nothing.
+    Receive(*pMode, {NETMSG_ACK, NETMSG_BATTLE_OVER}, 99);
+    EXPECT_FALSE(pMode->m_abBattleOverAcked[1]);
+    Receive(*pMode, {NETMSG_ACK, NETMSG_BATTLE_OVER});
+    EXPECT_TRUE(pMode->m_abBattleOverAcked[1]);
+}
+
+TEST_F(DDModeBattle3DNetDemo, ALostPlayersArmyGoesToTheComputerByAnOrderAtTheNextFrameAndOrdersNotSentRunHere)
+{
+    auto pMode = StartTwoPlayerBattle(true);
+    ASSERT_TRUE(pMode);
+    CArmy* pOther = pMode->GetBattlefield()->GetArmies().FindBySlot(1);
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_TRUE(pOther->m_Player.IsHuman());
+    const CArmy* pLocal = pMode->GetBattlefield()->GetArmies().FindBySlot(0);
+    ASSERT_TRUE(pLocal && !pLocal->GetDivisions().empty());
+    const int nRecorded = pMode->m_ReplayData.m_Orders.GetCount();
+    const int nDivision = pLocal->GetDivisions().front()->m_nNumber;
+    auto pOrder = std::make_unique<COrderInformation>(0, nDivision, pMode->GetPlayerOrderStartFrame(),
+                                                      new COrder(16, CPt2i(500, 500), -1, COrientation()));
+    pMode->RoutePlayerOrder(std::move(pOrder));
+    ASSERT_NE(pMode->m_Lockstep.GetOutgoing(), nullptr);
+
+    NetMsgDestroyPlayer destroy;
+    destroy.m_nPlayerId = OTHER_ID;
+    EXPECT_EQ(pMode->HandleNetMessage(nullptr, NET_MSGID_DESTROY_PLAYER, &destroy), S_OK);
+    // The network thread changed no army.
+    EXPECT_TRUE(pOther->m_Player.IsHuman());
+    bool bProcess = true;
+    pMode->MultiplayerChecks(bProcess);
+    EXPECT_TRUE(bProcess);
+    EXPECT_FALSE(pMode->HasRemotePlayer());
+    EXPECT_EQ(pMode->m_Lockstep.GetOutgoing(), nullptr);
+    EXPECT_EQ(pMode->m_DispatchedOrders.GetCount(), 2);
+    const int nExecuted = pMode->m_nExecutedOrders;
+    for (int i = 0; i < 12; ++i) pMode->ProcessFrame();
+    EXPECT_EQ(pMode->m_nExecutedOrders - nExecuted, 2);
+    EXPECT_FALSE(pOther->m_Player.IsHuman());
+    EXPECT_EQ(pMode->m_BattleInfo.m_Sides[1].m_Player.m_nControllerKind, CPlayer::CONTROLLER_COMPUTER);
+    // The replay holds both, once each.
+    EXPECT_EQ(pMode->m_ReplayData.m_Orders.GetCount() - nRecorded, 2);
+    {
+        std::lock_guard<std::recursive_mutex> lock(pMode->m_BattleInfo.m_Players.GetLock());
+        EXPECT_EQ(pMode->m_BattleInfo.m_Players.m_ConnectedPlayers.GetCount(), 1);
+        EXPECT_EQ(pMode->m_BattleInfo.m_Players.m_ComputerPlayers.GetCount(), 1);
+    }
+}
+
+TEST_F(DDModeBattle3DNetDemo, EachProcessedFrameSendsItsChecksumAtTheNextTurnAndWaitsForTheMergedRecord)
+{
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    auto pMode = StartTwoPlayerBattle();
+    ASSERT_TRUE(pMode);
+    pMode->m_nTickInterval = 0;
+    for (int i = 0; i < 5; ++i) pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), 5);
+    // Frame 5 needs the merged record of frame 5, which needs the other machine's record.
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), 5);
+    EXPECT_EQ(m_Net.Count(NETMSG_FRAME_CHECKSUMS), 1);
+    CMultiBttlFrameData record;
+    record.m_nFrameNumber = 5;
+    Bytes bytes{NETMSG_FRAME_DATA};
+    record.AppendTo(bytes);
+    Receive(*pMode, bytes);
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), 6);
+    EXPECT_EQ(m_Net.Count(NETMSG_FRAME_DATA), 1);
+    // From now on the agreed 100 ms, give or take 50, lie between two frames.
+    EXPECT_EQ(pMode->m_Lockstep.GetTargetFrameInterval(), 100);
+    s_nNetTestNow += 49;
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), 6);
+    s_nNetTestNow += 102;
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), 7);
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
+TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderAndLeftWhenItRunsOrAfterFiveSeconds)
+{
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    for (const bool bRuns : {true, false}) {
+        auto pMode = StartTwoPlayerBattle();
+        ASSERT_TRUE(pMode);
+        ASSERT_TRUE(pMode->SetNextMode(MODE_MAIN_MENU));
+        EXPECT_TRUE(pMode->IsLeaving());
+        ASSERT_TRUE(pMode->IsModeRequestAllowed());
+        const CMultiBttlFrameData* pOutgoing = pMode->m_Lockstep.GetOutgoing();
+        ASSERT_NE(pOutgoing, nullptr);
+        ASSERT_EQ(pOutgoing->m_Orders.GetCount(), 1);
+        const COrderInformation& departure = **pOutgoing->m_Orders.begin();
+        EXPECT_EQ(departure.m_nArmySlot, 0);
+        EXPECT_EQ(departure.m_pOrder->m_nType, CDDModeBattle3D::ARMY_ORDER_DEPARTURE);
+        EXPECT_TRUE(departure.m_pOrder->m_bArmyOrder);
+        // No order after it.
+        pMode->RoutePlayerOrder(std::make_unique<COrderInformation>(0, 1, 20, new COrder(16, CPt2i(1, 1), -1, COrientation())));
+        EXPECT_EQ(pMode->m_Lockstep.GetOutgoing()->m_Orders.GetCount(), 1);
+        if (bRuns) {
+            pMode->ExecuteArmyOrder(pMode->GetBattlefield()->GetArmies().FindBySlot(0), departure.m_pOrder.get());
+            EXPECT_FALSE(pMode->GetBattlefield()->GetArmies().FindBySlot(0)->m_Player.IsHuman());
+        } else {
+            s_nNetTestNow += CDDModeBattle3D::DEPARTURE_WAIT_MS - 1;
+            pMode->SpecificAction();
+            EXPECT_TRUE(pMode->IsModeRequestAllowed());
+            s_nNetTestNow += 1;
+        }
+        pMode->SpecificAction();
+        EXPECT_FALSE(pMode->IsModeRequestAllowed());
+        EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
+    }
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
