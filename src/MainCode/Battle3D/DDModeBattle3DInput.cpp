@@ -55,11 +55,13 @@ constexpr SArmyButtonOrder ARMY_BUTTON_ORDERS[] = {{3, {0, 10000}}, {4, {0, -100
 // The sounds of the division order buttons 121 to 128.
 constexpr int DIVISION_BUTTON_SOUNDS[] = {27, 21, 23, 24, 25, 22, 26, 20};
 
-// The division a portrait or one of its two status icons stands for; -1 for another id.
-int B3DPortraitDivision(int nId)
+// The division a portrait stands for, by the portrait, its two status icons or any icon laid on it; -1 for
+// another sprite.
+int B3DPortraitDivision(const CDDSprite& sprite)
 {
-    for (int nFirst : {PORTRAIT_FIRST, STATUS_ICON_FIRST, SECOND_STATUS_ICON_FIRST})
-        if (nId >= nFirst && nId < nFirst + CDDModeBattle3D::PORTRAIT_COUNT) return nId - nFirst;
+    for (const CDDSprite* p = &sprite; p != nullptr; p = p->GetParent())
+        for (int nFirst : {PORTRAIT_FIRST, STATUS_ICON_FIRST, SECOND_STATUS_ICON_FIRST})
+            if (p->GetID() >= nFirst && p->GetID() < nFirst + CDDModeBattle3D::PORTRAIT_COUNT) return p->GetID() - nFirst;
     return -1;
 }
 
@@ -262,7 +264,7 @@ void CDDModeBattle3D::HandleLButtonDown(MSG_WPARAM wParam)
     } else if ((nId >= FIRST_CAMERA_BUTTON && nId <= LAST_CAMERA_BUTTON) || nId == CAMERA_VIEWS_BUTTON) {
         B3DSetPressed(scene, nId, true);
         if (nId != CAMERA_VIEWS_BUTTON) m_nPressedCameraButton = nId;
-    } else if (const int n = B3DPortraitDivision(nId); n >= 0) {
+    } else if (const int n = B3DPortraitDivision(*pSprite); n >= 0) {
         const bool bExclusive = !bControl && !bShift;
         const bool bRaise = !IsPortraitRaised(n);
         SelectDivision(n, bRaise, bExclusive);
@@ -382,7 +384,7 @@ void CDDModeBattle3D::HandleRButtonDown(MSG_WPARAM wParam)
         if (!bControl) scene.CentreOnScreenPoint(pt);
         return;
     }
-    const int n = B3DPortraitDivision(pSprite->GetID());
+    const int n = B3DPortraitDivision(*pSprite);
     // Ctrl on a portrait asks for the division's information box.
     if (n < 0 || bControl || m_BattleInfo.m_bPlayReplay) return;
     SelectDivision(n, !IsPortraitRaised(n), !bShift);
