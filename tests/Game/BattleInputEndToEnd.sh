@@ -96,14 +96,14 @@ click_at 950 751
 step_done "the move button clicked"
 drag 500 350 600 350
 step_done "the field clicked and the facing dragged 100 pixels"
-click_at 500 260
+click_at 600 150
 sleep 0.5
 step_done "empty ground clicked"
 # With nothing selected the army's buttons show: halt, then the army formation button.
 click_at 950 719
 step_done "the halt button clicked"
 click_at 908 687
-click_at 500 260
+click_at 600 150
 step_done "the army formation button clicked"
 # A hot key, the wheel both ways, a middle-button drag, a rubber band and the arrow keys.
 xdotool key 1

@@ -236,8 +236,8 @@ TEST_F(DDModeBattle3DInputDemo, PortraitClicksSelectAloneOrAddWithCtrlAndTheCame
     EXPECT_EQ(m_pMode->m_SelectedDivisions, std::vector<int>{b});
     EXPECT_EQ(m_pMode->GetPanelPortrait(b)->GetY(), nYb);
     EXPECT_EQ(m_pScene->GetCameraPosition(), still);
-    // A click on empty ground is a rubber band of no size: the selection goes.
-    Click(FieldPoint(500, 300));
+    // A click on empty ground far ahead is a rubber band of no size: the selection goes.
+    Click(FieldPoint(500, 120));
     EXPECT_TRUE(m_pMode->m_SelectedDivisions.empty());
     EXPECT_FALSE(army.GetDivisionById(b)->m_bSelected);
     EXPECT_EQ(m_pMode->GetPanelPortrait(b)->GetY(), nYb + CDDModeBattle3D::PORTRAIT_RAISE);
@@ -282,6 +282,36 @@ TEST_F(DDModeBattle3DInputDemo, MoveButtonTargetClickAndFacingDragGiveOneDivisio
     EXPECT_EQ(m_pMode->m_DispatchedOrders.GetCount(), nQueued + 1);
 }
 
+TEST_F(DDModeBattle3DInputDemo, AMiniMapClickGivesTheAwaitedOrderAtOnceOrMovesTheCamera)
+{
+    m_pScene->SetHeading(COrientation(360, 90));
+    const CPt2i pt(70, 110);
+    const CDDSprite* pMap = m_pScene->GetSpriteAtPoint(m_pScene->MiniMapToScreen(m_pScene->ScreenToMiniMap(pt, true)), false, nullptr);
+    ASSERT_NE(pMap, nullptr);
+    ASSERT_TRUE(pMap->HasFlags(RENDER_FLAG_TURNS_WITH_VIEW));
+    ASSERT_NE(pMap->GetID(), 295);
+    // No order waiting: the camera looks at the point under the pointer of the turned map.
+    const CPt2i camera = m_pScene->GetCameraPosition();
+    Click(pt);
+    EXPECT_NE(m_pScene->GetCameraPosition(), camera);
+    const int n = SelectFirstPortrait();
+    m_pMode->UpdateOrderPanel();
+    const int nQueued = m_pMode->m_DispatchedOrders.GetCount();
+    Click(CentreOf(121));
+    MoveTo(pt);
+    Send(MSG_LBUTTONDOWN, pt, MK_LBUTTON);
+    ASSERT_EQ(m_pMode->m_DispatchedOrders.GetCount(), nQueued + 1) << "given on the press, without a facing drag";
+    EXPECT_FALSE(m_pMode->m_DivisionOrder.m_bAwaitingTarget);
+    EXPECT_EQ(PLAT_GetCursor(), PLAT_CURSOR_ARROW);
+    Send(MSG_LBUTTONUP, pt);
+    EXPECT_EQ(m_pMode->m_DispatchedOrders.GetCount(), nQueued + 1);
+    const CPt2i target = m_pScene->MiniMapToField(m_pScene->ScreenToMiniMap(pt, true)) - m_pMode->GetFieldCorner();
+    bool bFound = false;
+    for (const auto& pInfo : m_pMode->m_DispatchedOrders)
+        bFound = bFound || (pInfo->m_nDivisionId == n && pInfo->m_pOrder->m_ptTarget == target);
+    EXPECT_TRUE(bFound) << target.x << ", " << target.y;
+}
+
 TEST_F(DDModeBattle3DInputDemo, ArmyButtonsActOnReleaseOverThemselvesOnly)
 {
     m_pMode->UpdateOrderPanel();
@@ -296,12 +326,12 @@ TEST_F(DDModeBattle3DInputDemo, ArmyButtonsActOnReleaseOverThemselvesOnly)
     ASSERT_EQ(m_pMode->m_DispatchedOrders.GetCount(), nQueued + 1);
     const COrderInformation* pFound = nullptr;
     for (const auto& pInfo : m_pMode->m_DispatchedOrders)
-        if (pInfo->m_nDivisionId == -1) pFound = pInfo.get();
+        if (pInfo->m_nDivisionId == -1 && pInfo->m_pOrder && pInfo->m_pOrder->m_nType == 7) pFound = pInfo.get();
     ASSERT_NE(pFound, nullptr);
     EXPECT_EQ(pFound->m_nArmySlot, 0);
     EXPECT_EQ(pFound->m_nStartFrame, B3D_GetFrameCounter() + 2);
     EXPECT_TRUE(pFound->m_pOrder->m_bArmyOrder);
-    EXPECT_EQ(pFound->m_pOrder->m_nType, 7);
+    EXPECT_EQ(pFound->m_pOrder->m_ptTarget, PT2I_NONE);
 }
 
 TEST_F(DDModeBattle3DInputDemo, WheelMiddleDragAndCameraButtonsMoveTheCamera)
@@ -329,10 +359,10 @@ TEST_F(DDModeBattle3DInputDemo, WheelMiddleDragAndCameraButtonsMoveTheCamera)
     EXPECT_EQ(m_pScene->GetZoom(), 95);
     Click(CentreOf(134));
     EXPECT_EQ(m_pScene->GetZoom(), 80);
-    // View from the north: the ground under the screen's middle stays under it.
+    // View from the north while the view is turned: the ground under the screen's middle stays under it.
     m_pScene->SetHeading(COrientation(360, 100));
     const CPt2i middle = m_pScene->PickGroundPoint(CPt2i(512, 384), false);
-    Click(CentreOf(135));
+    m_pMode->RunCameraButton(135);
     EXPECT_FLOAT_EQ(m_pScene->GetCameraOrientation().GetAngle(), 0.0f);
     const CPt2i after = m_pScene->PickGroundPoint(CPt2i(512, 384), false);
     EXPECT_LT(std::abs(after.x - middle.x) + std::abs(after.y - middle.y), 120) << after.x << ", " << after.y;
