@@ -746,6 +746,8 @@ public:
     int m_nKeyScrollInterval = 0;
     uint32_t m_dwLastKeyScrollTime = 0;
     bool m_bRestrictedView = false;
+    // Set by the first mouse move: until then the pointer's position is no position, and no edge scrolls.
+    bool m_bPointerKnown = false;
     // --- end of mouse input, selection and the camera ---
 
 private:

@@ -203,6 +203,7 @@ void CDDModeBattle3D::ScrollCameraByKeys()
     };
     if (bControl) turnAndTilt(bLeft, bRight, bUp, bDown);
     else scroll(bLeft, bUp, bRight, bDown);
+    if (!m_bPointerKnown) return;
     const CPt2i screen = B3DScreenSize();
     const CPt2i& pt = GetMousePosition();
     const bool bAtLeft = pt.x <= 1, bAtRight = pt.x >= screen.x - 1, bAtTop = pt.y <= 1, bAtBottom = pt.y >= screen.y - 1;

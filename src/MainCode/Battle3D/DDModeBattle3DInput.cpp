@@ -132,6 +132,7 @@ CVec3f B3DDisplayPoint(const CBattlefield& field, const CPt2i& ptField, const CP
 
 void CDDModeBattle3D::HandleMouseMove(MSG_WPARAM)
 {
+    m_bPointerKnown = true;
     C3DScrollScene* pScene = GetScrollScene();
     if (pScene == nullptr || !m_pBattlefield) return;
     RotateCameraByMiddleDrag();
