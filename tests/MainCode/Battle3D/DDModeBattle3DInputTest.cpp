@@ -216,6 +216,8 @@ TEST_F(DDModeBattle3DInputDemo, PortraitClicksSelectAloneOrAddWithCtrlAndTheCame
     ASSERT_GE(numbers.size(), 2u);
     const int a = numbers[0], b = numbers[1];
     const int nYa = m_pMode->GetPanelPortrait(a)->GetY();
+    // The battle starts looking at the lord: the camera is taken to a corner of the field first.
+    m_pScene->CentreOnPoint(m_pScene->GetFieldRect().GetTopLeft() + CPt2i(300, 300));
     const CPt2i camera = m_pScene->GetCameraPosition();
     Click(CentreOf(142 + a) + CPt2i(0, 10));
     EXPECT_EQ(m_pMode->m_SelectedDivisions, std::vector<int>{a});
