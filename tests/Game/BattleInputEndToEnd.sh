@@ -133,14 +133,7 @@ for _ in $(seq 300); do
   alive_or_fail "the replay written"
   sleep 0.1
 done
-if [ -z "$replay" ]; then
-  # The battle's end by the escape menu is not wired in this tree: the orders are left unchecked.
-  echo "note: no replay written after the escape menu's main-menu item; the orders are not checked"
-  kill -TERM "$pid"
-  wait_for_end "after SIGTERM"
-  echo "PASS"
-  exit 0
-fi
+[ -n "$replay" ] || fail "no replay written after the escape menu's main-menu item was answered yes"
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"
 line=$("$datatool" battle "$work/game" replay e2e 2000) || fail "datatool battle replay e2e: $line"
