@@ -118,6 +118,18 @@ public:
 
     // State read by the renderer and the battle mode.
     int GetZoom() const { return m_nZoom; }
+    // The current preset's zoom limits.
+    float GetZoomMax() const { return m_fZoomMax; }
+    float GetZoomMin() const { return m_fZoomMin; }
+    // The order line on the ground, from start to end (scene points); both at the origin hide it.
+    void SetOrderLine(const CVec3f& vStart, const CVec3f& vEnd)
+    {
+        m_vOrderLineStart = vStart;
+        m_vOrderLineEnd = vEnd;
+    }
+    const CVec3f& GetOrderLineStart() const { return m_vOrderLineStart; }
+    const CVec3f& GetOrderLineEnd() const { return m_vOrderLineEnd; }
+    bool IsOrderLineShown() const { return m_vOrderLineStart != m_vOrderLineEnd; }
     float GetPitch() const { return m_fPitch; }
     const CPt2i& GetCameraPosition() const { return m_cameraPosition; }
     void SetCameraPosition(const CPt2i& pt) { m_cameraPosition = pt; }
@@ -161,4 +173,6 @@ private:
     float m_fTerrainTop = 0.0f;
     float m_fTerrainBottom = 0.0f;
     CFloatRect m_selectionRect;
+    CVec3f m_vOrderLineStart{0.0f, 0.0f, 0.0f};
+    CVec3f m_vOrderLineEnd{0.0f, 0.0f, 0.0f};
 };

@@ -6,6 +6,7 @@
 // System cursor names.
 constexpr int PLAT_CURSOR_ARROW = 32512;
 constexpr int PLAT_CURSOR_WAIT = 32514;
+constexpr int PLAT_CURSOR_CROSS = 32515;
 
 // Makes the named cursor current.
 void PLAT_SetCursor(int nCursor);

@@ -29,7 +29,7 @@ std::mutex s_windowsMutex;
 std::vector<CPlatWindow*> s_windows;
 
 // Cursors are made on first use and freed before the video system stops (which frees them itself).
-SDL_Cursor* s_pCursors[2] = {nullptr, nullptr};
+SDL_Cursor* s_pCursors[3] = {nullptr, nullptr, nullptr};
 
 bool StartVideo(std::string& error)
 {
@@ -40,9 +40,11 @@ bool StartVideo(std::string& error)
 
 void ApplyCursor(int nCursor, bool bVisible)
 {
-    const bool bWait = nCursor == PLAT_CURSOR_WAIT;
-    SDL_Cursor*& pCursor = s_pCursors[bWait ? 1 : 0];
-    if (pCursor == nullptr) pCursor = SDL_CreateSystemCursor(bWait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+    const int nIndex = nCursor == PLAT_CURSOR_WAIT ? 1 : nCursor == PLAT_CURSOR_CROSS ? 2 : 0;
+    static constexpr SDL_SystemCursor SYSTEM_CURSORS[3] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
+                                                           SDL_SYSTEM_CURSOR_CROSSHAIR};
+    SDL_Cursor*& pCursor = s_pCursors[nIndex];
+    if (pCursor == nullptr) pCursor = SDL_CreateSystemCursor(SYSTEM_CURSORS[nIndex]);
     // Drivers without system cursors keep the one they have.
     if (pCursor != nullptr) SDL_SetCursor(pCursor);
     SDL_ShowCursor(bVisible ? SDL_ENABLE : SDL_DISABLE);

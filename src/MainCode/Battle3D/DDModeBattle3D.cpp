@@ -79,6 +79,8 @@ CDDModeBattle3D::CDDModeBattle3D(std::unique_ptr<CModeTransition> pPrevious)
     if (const COptionsInfo* pOptions = GAME_GetOptions()) {
         m_bFogOption = pOptions->m_bFog != 0;
         m_nTickInterval = pOptions->m_nGameSpeed;
+        // --- Mouse input and the camera: the keys' camera steps at most every scroll speed / 5 ms ---
+        m_nKeyScrollInterval = pOptions->m_nScrollSpeed / 5;
     }
     CopyVideoOptionsToRenderer();
     if (!m_BattleInfo.m_bPlayReplay)

@@ -642,6 +642,11 @@ public:
     {
         bool m_bImmediate = false;
         bool m_bKey = false;
+        // --- Mouse input: the gesture's state (the formation button pressed, a target awaited, the facing
+        // dragged) ---
+        bool m_bPanelOpen = false;
+        bool m_bAwaitingTarget = false;
+        bool m_bDraggingFacing = false;
         COrientation m_Facing;
         int m_nFormationId = -1;
         CPt2i m_ptTarget{-1000, -1000};
@@ -649,6 +654,10 @@ public:
     struct CPendingLocalArmyOrder
     {
         bool m_bImmediate = false;
+        // --- Mouse input: as the division record's ---
+        bool m_bPanelOpen = false;
+        bool m_bAwaitingTarget = false;
+        bool m_bDraggingFacing = false;
         COrientation m_Facing;
         int m_nFormationId = -1;
         CPt2i m_ptTarget{-1000, -1000};
@@ -766,6 +775,75 @@ private:
     bool m_abDepartureRun[4] = {false, false, false, false};
 public:
     // --- end of the two-player battle ---
+    // --- Mouse input, selection and the camera (DDModeBattle3DInput.cpp, DDModeBattle3DSelection.cpp,
+    // DDModeBattle3DCamera.cpp) ---
+    // Whether a key is down (bit 0x8000), by virtual key: the platform's by default, replaced by tests.
+    using KeyStateReader = int16_t (*)(int nVirtualKey);
+    static void SetKeyStateReader(KeyStateReader pfnReader);
+    // The battle's mouse messages (the wheel, the buttons, the moves), then the base's handling of every message.
+    MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
+                                     MSG_LPARAM lParam) override;
+    // The handlers read the pointer of the last mouse move; wParam gives Shift (4) and Ctrl (8).
+    void HandleMouseMove(MSG_WPARAM wParam);
+    void HandleLButtonDown(MSG_WPARAM wParam);
+    void HandleLButtonUp(MSG_WPARAM wParam);
+    void HandleRButtonDown(MSG_WPARAM wParam);
+    // Notches of the wheel's delta (truncated) to zoom steps: one forward 2, two 4, four 9.
+    static int GetWheelZoomStep(MSG_WPARAM wParam);
+    // A unit's billboard id taken apart: false for an id that is no unit of an army slot 0 to 3.
+    struct SUnitObjectId
+    {
+        int nSlot = -1;
+        int nDivision = -1;
+        int nBattalion = -1;
+        int nUnit = -1;
+    };
+    static bool DecodeUnitObjectId(int nId, SUnitObjectId& id);
+    // The unit of a billboard id; null for an id that names none.
+    CUnit* FindUnitByObjectId(int nId) const;
+    // The unit whose billboard is under a screen point; null for none (or headless).
+    CUnit* PickUnitAt(const CPt2i& screenPt) const;
+    // The field point under a screen point (the ground picked, less the field's corner).
+    CPt2i PickFieldPoint(const CPt2i& screenPt) const;
+    // Selection of the local army's divisions (0 to 24): exclusive clears the rest first. The portraits of
+    // selected divisions stand raised by 15 pixels.
+    void SelectDivision(int nNumber, bool bSelect, bool bExclusive);
+    void ClearDivisionSelection();
+    bool IsPortraitRaised(int nDivision) const;
+    // The divisions of the local army the rubber band catches, in the army's order.
+    void CollectDivisionsInSelectionRect(std::vector<int>& numbers) const;
+    // The field point of a division order's target gives the facing: towards the target for one division
+    // (its own facing on the spot), the army's facing otherwise.
+    COrientation GetDivisionTargetFacing(const CPt2i& ptTarget) const;
+    // The camera: a middle drag turns and tilts it, a drag of the minimap's frame turns it about the map's
+    // centre; the zoom and view buttons (130 to 138) act on release.
+    void RotateCameraByMiddleDrag();
+    void RotateCameraByMiniMapDrag();
+    void RunCameraButton(int nId);
+    // The camera behind the local army, looking the way it faces, over its lord's division (its first in play
+    // without one); nothing without a division in play.
+    void ViewFromBehindArmy();
+    // The arrow keys and the screen's edges move the camera, with Ctrl they turn and tilt it; paced by the
+    // options' scroll speed.
+    void ScrollCameraByKeys();
+    // Whether a field point (or the ground under a screen point) lies in the area the restricted view allows:
+    // the local army's divisions' bounds widened by a fifth of the field's width except on the side it faces.
+    bool IsInRestrictedView(const CPt2i& pt, bool bIsScreenPoint) const;
+    // The cursor through the renderer (the platform's without one): the cross while an order awaits its target.
+    static void SetBattleCursor(int nCursor);
+    static constexpr int PORTRAIT_RAISE = 15;
+    static constexpr int NO_ANCHOR = -1000;
+    CPt2i m_ptMiddleDragAnchor{NO_ANCHOR, NO_ANCHOR};
+    CPt2i m_ptMiniMapDragAnchor{NO_ANCHOR, NO_ANCHOR};
+    int m_nPressedCameraButton = -1;
+    bool m_abPortraitRaised[PORTRAIT_COUNT] = {};
+    // The least time between two steps of the keys' camera (the options' scroll speed / 5) and the last step.
+    int m_nKeyScrollInterval = 0;
+    uint32_t m_dwLastKeyScrollTime = 0;
+    bool m_bRestrictedView = false;
+    // Set by the first mouse move: until then the pointer's position is no position, and no edge scrolls.
+    bool m_bPointerKnown = false;
+    // --- end of mouse input, selection and the camera ---
 
 private:
     class C3DScene* Get3DScene() const;

@@ -98,6 +98,8 @@ HRESULT CDDModeBattle3D::SpecificAction()
         SetNextMode(m_BattleInfo.m_bPlayReplay ? MODE_MAIN_MENU : MODE_AFTER_BATTLE);
         return CDDMode::SpecificAction();
     }
+    // The camera by keys and screen edges, on every call (it keeps its own pace).
+    ScrollCameraByKeys();
     const uint32_t dwNow = s_pfnMillisecondClock();
     if (dwNow - m_dwLastProcessTime < static_cast<uint32_t>(m_nTickInterval)) bProcess = false;
     // Headless there is no victory box: the battle ends, as a replay does, when one side has no standing army.

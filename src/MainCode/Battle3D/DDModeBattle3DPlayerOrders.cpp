@@ -1,12 +1,15 @@
 // CDDModeBattle3D: orders issued by the player: the order records made from the pending orders, their start
 // frame and their way into the queue of dispatched orders, the outgoing frame record of a two-player battle and
 // the replay being recorded.
+#include "Engine/DDCmb.h"
+#include "Engine/DDScene.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Units/Division.h"
+#include "Platform/Cursor.h"
 
 namespace {
 constexpr int GAME_KIND_NETWORK = 2;
@@ -155,13 +158,29 @@ void CDDModeBattle3D::IssueLocalArmyOrder()
     CancelLocalArmyOrder();
 }
 
+namespace {
+
+// The order buttons of a set released (headless there are none).
+void B3DReleaseOrderButtons(const CDDScene* pScene, int nFirst, int nLast)
+{
+    if (pScene == nullptr) return;
+    for (int nId = nFirst; nId <= nLast; ++nId)
+        if (CDDSprite* pSprite = pScene->GetSprite(nId); pSprite && pSprite->HasFlags(RENDER_FLAG_BUTTON))
+            static_cast<CDDCmb*>(pSprite)->SetPressed(false);
+}
+
+} // namespace
+
 void CDDModeBattle3D::CancelDivisionOrder()
 {
-    // The order buttons and the cursor belong to the scene's panels; the headless battle has none.
     m_DivisionOrder = CPendingDivisionOrder();
+    B3DReleaseOrderButtons(GetScene(), 121, 129);
+    if (GetScene() != nullptr) SetBattleCursor(PLAT_CURSOR_ARROW);
 }
 
 void CDDModeBattle3D::CancelLocalArmyOrder()
 {
     m_LocalArmyOrder = CPendingLocalArmyOrder();
+    B3DReleaseOrderButtons(GetScene(), 5, 13);
+    if (GetScene() != nullptr) SetBattleCursor(PLAT_CURSOR_ARROW);
 }
