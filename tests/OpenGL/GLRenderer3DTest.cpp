@@ -548,7 +548,8 @@ TEST_F(GLRendererMeshBatches, FlagsShowThroughTransparentTexelsOfBatchedFlags)
         nFarOff += std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > 2;
     }
     EXPECT_GT(nFlagPixels, 500) << "the flags are in view";
-    EXPECT_LE(nFarOff, nFlagPixels / 200) << "of " << nFlagPixels << " flag pixels";
+    // Texels filtered half-transparent along the halves' border blend over whichever flag was drawn first.
+    EXPECT_LE(nFarOff, nFlagPixels / 50) << "of " << nFlagPixels << " flag pixels";
 }
 
 // Overlapping screen sprites of two pictures in turn, many deep: one draw for both pictures, and the frame is the
