@@ -180,10 +180,19 @@ void C3DScene::RemoveBillboardInst(int nId, bool bSecond, bool bDestroy, std::un
         pRemoved = instances.Recycle(nId);
     }
     // An instance removed from the first map must not stay in this frame's visible list.
-    if (pRemoved) {
-        const auto itEnd = m_visible.begin() + long(m_nVisible);
-        m_nVisible -= size_t(itEnd - std::remove(m_visible.begin(), itEnd, pRemoved));
-    }
+    if (pRemoved && m_nVisible > 0) m_removedVisible.push_back(pRemoved);
+}
+
+void C3DScene::DropRemovedVisible() const
+{
+    if (m_removedVisible.empty()) return;
+    // A removed instance's storage may hold a new instance already: that one was not listed either.
+    std::sort(m_removedVisible.begin(), m_removedVisible.end());
+    const auto itEnd = m_visible.begin() + long(m_nVisible);
+    m_nVisible -= size_t(itEnd - std::remove_if(m_visible.begin(), itEnd, [this](const CBillboardInst* p) {
+                             return std::binary_search(m_removedVisible.begin(), m_removedVisible.end(), p);
+                         }));
+    m_removedVisible.clear();
 }
 
 void C3DScene::SetFog(int nColour, float fDensity, float fStart, float fEnd, int nMode)
@@ -199,6 +208,7 @@ void C3DScene::BuildVisibleInstanceList(const CPlane3f* pPlanes)
 {
     // The array keeps its size from frame to frame, and grows when more instances are listed.
     const std::vector<CBillboardInst*>& ordered = m_instances[0].GetOrdered();
+    m_removedVisible.clear();
     if (m_visible.size() < ordered.size()) m_visible.resize(ordered.size());
     size_t nVisible = 0;
     if (!pPlanes) {

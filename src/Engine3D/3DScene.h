@@ -78,8 +78,16 @@ public:
     const CBillboardInstMap& GetBillboardInsts() const { return m_instances[0]; }
 
     // Per-frame lists.
-    std::span<CBillboardInst* const> GetVisibleInstances() const { return {m_visible.data(), m_nVisible}; }
-    int GetVisibleCount() const { return static_cast<int>(m_nVisible); }
+    std::span<CBillboardInst* const> GetVisibleInstances() const
+    {
+        DropRemovedVisible();
+        return {m_visible.data(), m_nVisible};
+    }
+    int GetVisibleCount() const
+    {
+        DropRemovedVisible();
+        return static_cast<int>(m_nVisible);
+    }
     void SortVisibleBillboards();
     void SortVisibleBillboardsByHeading();
     const std::vector<CMeshObject*>& GetDrawList() const { return m_drawList; }
@@ -118,11 +126,15 @@ private:
     CMeshObjectList& List(int n) { return *m_objectLists[n - 1]; }
     void MergeInto(std::vector<CMeshObject*>& out, int nPlain, int nSorted, const CPlane3f* pPlanes, bool bBlink);
     bool ShouldDraw(CMeshObject& object, const CPlane3f* pPlanes) const;
+    // Takes the instances removed since the visible list was built out of it, in one pass over it.
+    void DropRemovedVisible() const;
 
     bool m_bSortedListsEnabled = true;
-    // The visible instances are the first m_nVisible entries; the array only grows.
-    std::vector<CBillboardInst*> m_visible;
-    size_t m_nVisible = 0;
+    // The visible instances are the first m_nVisible entries; the array only grows. Instances removed while it
+    // holds some wait in m_removedVisible until the list is next read, so that removals cost no pass each.
+    mutable std::vector<CBillboardInst*> m_visible;
+    mutable size_t m_nVisible = 0;
+    mutable std::vector<const CBillboardInst*> m_removedVisible;
     bool m_bFrameDrawn = false;
     CMeshList m_meshes{true};
     std::unique_ptr<CMeshObjectList> m_objectLists[4];

@@ -70,7 +70,9 @@ const std::vector<CBillboardInst*>& CBillboardInstMap::GetOrdered() const
 {
     if (!m_bOrderedValid) {
         m_ordered.clear();
-        m_ordered.reserve(m_instances.size());
+        // With room to spare: instances come and go every frame, and a count one above the last would
+        // otherwise move the array each time.
+        if (m_ordered.capacity() < m_instances.size()) m_ordered.reserve(m_instances.size() + m_instances.size() / 4 + 16);
         for (const auto& [nId, pInstance] : m_instances) m_ordered.push_back(pInstance.get());
         m_bOrderedValid = true;
     }

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int WINDOWED_DEPTH = 24;
+constexpr GLenum MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
 
 CDDDialog* FindFullScreenDialog(CDDDialog* pDialog)
 {
@@ -152,6 +153,13 @@ void CGLRenderer::ReadContextLimits()
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &nUnits);
     glGetError();
     m_nTextureUnits = nUnits;
+    m_bAnisotropyAvailable =
+        pszExtensions != nullptr && std::strstr(pszExtensions, "GL_EXT_texture_filter_anisotropic") != nullptr;
+    GLfloat fMaxAnisotropy = 1.0f;
+    if (m_bAnisotropyAvailable) glGetFloatv(MAX_TEXTURE_MAX_ANISOTROPY, &fMaxAnisotropy);
+    if (glGetError() != GL_NO_ERROR) fMaxAnisotropy = 1.0f;
+    m_fMaxAnisotropy = fMaxAnisotropy;
+    m_bSoftwareDriver = !IsHardwareAccelerated();
 }
 
 void CGLRenderer::SetDisplayFormatFromDepth(int nDepth)
@@ -178,6 +186,7 @@ void CGLRenderer::ForgetTextures()
     m_textureNames.Clear();
     m_billboardPageOfTile.clear();
     m_billboardPageRefs.clear();
+    m_opaqueTextureNames.clear();
     m_nBoundTexture = 0;
 }
 

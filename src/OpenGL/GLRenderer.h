@@ -8,11 +8,13 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "DataStructures/UIntMap.h"
 #include "Engine/Renderer.h"
 #include "Engine3D/Material.h"
+#include "Math/Vec3f.h"
 #include "Platform/WindowMessages.h"
 
 class C3DScene;
@@ -29,7 +31,6 @@ class CMeshObject;
 class CPlane3f;
 class CPlatWindow;
 class CTextBlock;
-class CVec3f;
 class CPt2i;
 
 class CGLRenderer : public CRenderer {
@@ -136,6 +137,8 @@ public:
     bool IsFullSizeTextures() const { return m_bFullSizeTextures; }
     bool IsFogOn() const { return m_bFogOn; }
     bool IsAnisotropicOn() const { return m_bAnisotropicOn; }
+    // The anisotropy mesh and billboard textures are drawn with (GLR_AnisotropyDegree; 1 before Init).
+    float GetAnisotropyDegree() const;
     bool IsBillboardSortByHeading() const { return m_bBillboardSortByHeading; }
     bool IsImageBufferShown() const { return m_bImageBufferShown; }
     // The vertical field of view of the 3D projection, in degrees.
@@ -256,6 +259,9 @@ private:
     bool m_bHasS3TC = false;
     int m_nMaxTextureSide = 0;
     int m_nTextureUnits = 1;
+    bool m_bAnisotropyAvailable = false;
+    float m_fMaxAnisotropy = 1.0f;
+    bool m_bSoftwareDriver = false;
     // Dialog -> (image-set id -> texture name); dialog -> background texture name.
     std::map<const CDDDialog*, CUIntMap> m_dialogTextureMaps;
     std::map<const CDDDialog*, uint32_t> m_dialogBackgroundTextures;
@@ -267,6 +273,8 @@ private:
     // Billboard tile id -> its page's texture name, and per page name the tiles naming it.
     std::unordered_map<int, uint32_t> m_billboardPageOfTile;
     std::unordered_map<uint32_t, int> m_billboardPageRefs;
+    // The names of textures uploaded from pictures without a pixel of any transparency.
+    std::unordered_set<uint32_t> m_opaqueTextureNames;
     uint32_t m_nBoundTexture = 0;
     int m_nDrawCalls = 0;
     int m_nBillboardDrawCalls = 0;
@@ -315,6 +323,7 @@ private:
         bool bTexCoords;
         uint32_t nHash;  // of the drawing state
         uint32_t nOrder;  // place in the draw list
+        float fDistance;  // squared, from the eye to the object
         bool SameState(const SMeshBatchEntry& other) const;
         uint32_t StateHash() const;
     };
@@ -325,6 +334,8 @@ private:
     };
     size_t PlaceMeshBatchEntry(const SMeshBatchEntry& entry, STexturedVertex* pOut) const;
     std::vector<SMeshBatchEntry> m_meshBatchEntries;
+    // The eye of the frame whose meshes are queued.
+    CVec3f m_meshBatchEye;
     std::vector<SMeshBatch> m_meshBatches;
     std::vector<STexturedVertex> m_meshBatchVertices;
     std::vector<int> m_meshDrawTextureIds;

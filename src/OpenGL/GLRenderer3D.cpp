@@ -22,7 +22,6 @@
 namespace {
 
 constexpr GLenum TEXTURE_MAX_ANISOTROPY = 0x84FE;
-constexpr GLenum MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
 constexpr double RADIANS_TO_DEGREES = 360.0 / (2.0 * 3.14159265358979323846);
 
 // Material colours to GL: (red, green, blue) of the int 0x00BBGGRR over 255.
@@ -180,14 +179,15 @@ void CGLRenderer::SetFog(const C3DScene& scene)
     }
 }
 
+float CGLRenderer::GetAnisotropyDegree() const
+{
+    return GLR_AnisotropyDegree(m_bAnisotropicOn, m_fMaxAnisotropy, m_bSoftwareDriver);
+}
+
 void CGLRenderer::SetTextureParameters(int nMagFilter, int nMinFilter, int nWrap)
 {
-    if (m_bAnisotropicOn) {
-        GLfloat fMax = 1.0f;
-        glGetFloatv(MAX_TEXTURE_MAX_ANISOTROPY, &fMax);
-        glTexParameterf(GL_TEXTURE_2D, TEXTURE_MAX_ANISOTROPY, fMax);
-        glGetError();  // a driver without the extension refuses both calls; nothing else changes
-    }
+    // Set off too, so that a texture drawn while the option was on does not keep its filtering.
+    if (m_bAnisotropyAvailable) glTexParameterf(GL_TEXTURE_2D, TEXTURE_MAX_ANISOTROPY, GetAnisotropyDegree());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nMagFilter == 0 ? GL_NEAREST : nMagFilter == 1 ? GL_LINEAR : -1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GetMinFilter(nMinFilter));
     const GLint nWrapMode = nWrap == 0 ? GL_REPEAT : nWrap == 1 ? GL_CLAMP_TO_EDGE : GL_CLAMP;
@@ -338,6 +338,7 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     PROFILER_StartTimer("CGLRenderer::Render - DrawMeshes", 0);
     scene.BuildDrawLists(frustum);
     // Depth-tested and written, so that the batches may follow the objects drawn alone in any order.
+    m_meshBatchEye = camera.m_vEye;
     for (CMeshObject* pObject : scene.GetDrawList())
         if (!QueueMeshObject(*pObject)) DrawMeshObject(*pObject);
     DrawMeshBatches();

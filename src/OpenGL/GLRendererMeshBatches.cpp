@@ -124,6 +124,8 @@ bool CGLRenderer::QueueMeshObject(const CMeshObject& object)
         entry.bTexCoords = entry.nTexture != 0 && mesh.GetTexCoordCount() > 0;
         entry.nHash = entry.StateHash();
         entry.nOrder = uint32_t(m_meshBatchEntries.size());
+        const CVec3f d = object.m_vPosition - m_meshBatchEye;
+        entry.fDistance = d.x * d.x + d.y * d.y + d.z * d.z;
         m_meshBatchEntries.push_back(entry);
     }
     return true;
@@ -187,9 +189,12 @@ size_t CGLRenderer::PlaceMeshBatchEntry(const SMeshBatchEntry& entry, STexturedV
 void CGLRenderer::DrawMeshBatches()
 {
     if (m_meshBatchEntries.empty()) return;
+    // Near to far within a batch, and batches by their nearest object: the depth test then rejects hidden
+    // fragments before they are textured.
     std::sort(m_meshBatchEntries.begin(), m_meshBatchEntries.end(),
               [](const SMeshBatchEntry& a, const SMeshBatchEntry& b) {
-                  return a.nHash != b.nHash ? a.nHash < b.nHash : a.nOrder < b.nOrder;
+                  if (a.nHash != b.nHash) return a.nHash < b.nHash;
+                  return a.fDistance != b.fDistance ? a.fDistance < b.fDistance : a.nOrder < b.nOrder;
               });
     size_t nCorners = 0;
     for (const SMeshBatchEntry& entry : m_meshBatchEntries)
@@ -205,12 +210,25 @@ void CGLRenderer::DrawMeshBatches()
             m_meshBatches.push_back({&entry, nPlaced, nWritten});
         nPlaced += nWritten;
     }
+    std::sort(m_meshBatches.begin(), m_meshBatches.end(), [](const SMeshBatch& a, const SMeshBatch& b) {
+        const SMeshBatchEntry &x = *a.pFirst, &y = *b.pFirst;
+        return x.fDistance != y.fDistance ? x.fDistance < y.fDistance : x.nOrder < y.nOrder;
+    });
 
     glDisable(GL_NORMALIZE);
     glInterleavedArrays(GL_T2F_N3F_V3F, 0, m_meshBatchVertices.data());
+    bool bAlphaTest = true;
     for (const SMeshBatch& batch : m_meshBatches) {
         const SMeshBatchEntry& first = *batch.pFirst;
         const CMaterial& material = *first.pMaterial;
+        // Batched groups are opaque: with an opaque texture (or none) no fragment fails the alpha test, and
+        // without it the rasteriser may reject hidden fragments by depth before texturing them.
+        const bool bTransparentTexture = first.nTexture != 0 && !m_opaqueTextureNames.contains(first.nTexture);
+        if (bTransparentTexture != bAlphaTest) {
+            bAlphaTest = bTransparentTexture;
+            if (bAlphaTest) glEnable(GL_ALPHA_TEST);
+            else glDisable(GL_ALPHA_TEST);
+        }
         if (first.nTexture != 0) {
             glEnable(GL_TEXTURE_2D);
             BindTexture(first.nTexture);
@@ -228,5 +246,6 @@ void CGLRenderer::DrawMeshBatches()
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
     m_meshBatchEntries.clear();
 }

@@ -77,6 +77,11 @@ void GLR_PackPages(const std::vector<CPt2i>& sizes, int nPageSide, int nGutter, 
     }
 }
 
+float GLR_AnisotropyDegree(bool bOptionOn, float fDriverMax, bool bSoftware)
+{
+    return bOptionOn && !bSoftware && fDriverMax > 1.0f ? fDriverMax : 1.0f;
+}
+
 bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, const char* pszRenderer)
 {
     const auto same = [](const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; };

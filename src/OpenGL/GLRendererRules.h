@@ -44,3 +44,8 @@ void GLR_PackPages(const std::vector<CPt2i>& sizes, int nPageSide, int nGutter, 
 // True for a generic software OpenGL: the old system rasteriser (vendor "Microsoft Corporation",
 // version "1.1.0") or one of Mesa's software rasterisers (named by the renderer string).
 bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, const char* pszRenderer);
+
+// The anisotropy textures are filtered with: the driver's maximum where the option is on and the driver
+// rasterises in hardware, else 1 (none). A software rasteriser filters anisotropically texel by texel, at
+// several times the cost of a whole frame without it, whatever the degree.
+float GLR_AnisotropyDegree(bool bOptionOn, float fDriverMax, bool bSoftware);

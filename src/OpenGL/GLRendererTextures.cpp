@@ -95,6 +95,17 @@ const uint8_t* TightRows(const CMyImage& picture, std::vector<uint8_t>& copy)
     return copy.data();
 }
 
+// Whether every pixel of a 32-bit picture is fully opaque.
+bool AllOpaque(const CMyImage& picture)
+{
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        const uint8_t* pRow = picture.GetRow(y);
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            if (pRow[size_t(x) * 4 + 3] != 0xFF) return false;
+    }
+    return true;
+}
+
 // Sets the alpha of the outermost rows and columns of a tight 32-bit level to 0.
 void ClearBorderAlpha(std::vector<uint8_t>& level, int w, int h)
 {
@@ -163,6 +174,7 @@ void CGLRenderer::DeleteTextureName(uint32_t nName)
 {
     const GLuint nGLName = nName;
     glDeleteTextures(1, &nGLName);
+    m_opaqueTextureNames.erase(nName);
     // The name may come back from glGenTextures; the cache must not skip binding it then.
     if (m_nBoundTexture == nName) m_nBoundTexture = 0;
 }
@@ -221,7 +233,7 @@ HRESULT CGLRenderer::UploadTexture(const CMyImage& picture, int nTextureID)
 {
     if (!HasContext() || picture.IsEmpty()) return E_FAIL;
     ForgetTextureId(nTextureID);
-    NewTextureName(m_textureNames, uint32_t(nTextureID));
+    const uint32_t nName = NewTextureName(m_textureNames, uint32_t(nTextureID));
     const int nWidth = GLR_TextureSide(picture.GetWidth());
     const int nHeight = GLR_TextureSide(picture.GetHeight());
     if (nWidth > GetTextureSideLimit() || nHeight > GetTextureSideLimit()) {
@@ -238,6 +250,8 @@ HRESULT CGLRenderer::UploadTexture(const CMyImage& picture, int nTextureID)
     const int nStyle = source.GetFormat() == IMAGE_FORMAT_BGRA32 || !bAlpha ? DRAW_STYLE_COPY : DRAW_STYLE_COLOUR_KEY;
     CMyImage texture;
     if (!ScaleToTexture(source, bAlpha, nStyle, nWidth, nHeight, texture)) return E_FAIL;
+    // Every level of an opaque picture is opaque, halved, filtered or compressed.
+    if (!bAlpha || AllOpaque(texture)) m_opaqueTextureNames.insert(nName);
 
     if (m_bFullSizeTextures) {
         BuildMipmaps(texture.GetPixels(), nWidth, nHeight, bAlpha);

@@ -187,6 +187,26 @@ TEST_F(C3DSceneTest, ADestroyedInstancesStorageServesTheNextNewInstanceAsNew)
     EXPECT_NE(m_scene.NewBillboardInst(40, 1, false), pNew);
 }
 
+// Removed instances leave the built list together, in its order, however many; a new instance in a removed one's
+// storage is not listed before the next build.
+TEST_F(C3DSceneTest, InstancesRemovedAfterTheBuildLeaveTheVisibleList)
+{
+    for (int nId = 1; nId <= 6; ++nId) AddInstance(nId, float(nId), 0.0f);
+    m_scene.BuildVisibleInstanceList(nullptr);
+    m_scene.SortVisibleBillboards();
+    const std::vector<int> sorted = Ids(m_scene.GetVisibleInstances());
+    for (const int nId : {5, 2, 9}) m_scene.RemoveBillboardInst(nId, false, true);
+    std::unique_ptr<CBillboardInst> pTaken;
+    m_scene.RemoveBillboardInst(4, false, false, &pTaken);
+    ASSERT_NE(AddInstance(7, 0.0f, 0.0f), nullptr);
+    std::vector<int> expected;
+    for (const int nId : sorted)
+        if (nId != 5 && nId != 2 && nId != 4) expected.push_back(nId);
+    EXPECT_EQ(Ids(m_scene.GetVisibleInstances()), expected);
+    m_scene.BuildVisibleInstanceList(nullptr);
+    EXPECT_EQ(Ids(m_scene.GetVisibleInstances()), (std::vector<int>{1, 3, 6, 7}));
+}
+
 TEST_F(C3DSceneTest, VisibleListCullsSpheresWhollyBehindAPlane)
 {
     m_scene.BuildVisibleInstanceList(nullptr);

@@ -509,6 +509,49 @@ TEST_F(GLRendererMeshBatches, BatchedFlagsLookAsDrawnOneByOne)
     EXPECT_LE(nFarOff, nFlagPixels / 200) << nDiffering << " pixels differ of " << nFlagPixels;
 }
 
+// A batched flag's transparent texels stay out of the depth buffer (opaque textures are drawn without the alpha
+// test): pairs of flags of one half-transparent texture, the nearer drawn first, show the farther one through the
+// nearer one's transparent half, as when drawn one by one.
+TEST_F(GLRendererMeshBatches, FlagsShowThroughTransparentTexelsOfBatchedFlags)
+{
+    CMyImage picture;
+    ASSERT_EQ(picture.Create(16, 16, 64, IMAGE_FORMAT_BGRA32), S_OK);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, x < 8 ? 0x00ff0000u : 0xffffffffu);
+    ASSERT_EQ(m_pRenderer->UploadTexture(picture, 902), S_OK);
+    const std::vector<uint8_t> empty = RenderAndRead();
+    for (int n = 0; n < 12; ++n) {
+        CMesh* pMesh = NewFlagMesh(*m_pScene, 2000 + n, 902);
+        CMeshObject* pObject = m_pScene->NewObject(2000 + n, pMesh->GetId(), false, false);
+        ASSERT_NE(pObject, nullptr);
+        // Even flags near, odd ones 60 behind and 30 west: the farther one's opaque half behind the nearer one's
+        // transparent half.
+        const int nPair = n / 2;
+        const bool bFar = n % 2 == 1;
+        pObject->m_vPosition = m_pScene->GetCamera().m_vLookAt +
+                               CVec3f(float(nPair % 3 * 150 - 150 - (bFar ? 30 : 0)), 5.0f,
+                                      float(nPair / 3 * 120 - 60 - (bFar ? 60 : 0)));
+        pObject->m_fScale = 1.5f;
+        pObject->m_nCurrentFrame = pObject->m_nNextFrame = 0;
+    }
+    std::vector<uint8_t> frames[2];
+    for (const bool bShared : {false, true}) {
+        m_pRenderer->SetSharedDrawsOn(bShared);
+        frames[bShared] = RenderAndRead();
+    }
+    ASSERT_EQ(frames[1].size(), empty.size());
+    int nFlagPixels = 0, nFarOff = 0;
+    for (size_t i = 0; i + 2 < empty.size(); i += 3) {
+        const uint8_t* a = &frames[0][i];
+        const uint8_t* b = &frames[1][i];
+        nFlagPixels += a[0] != empty[i] || a[1] != empty[i + 1] || a[2] != empty[i + 2];
+        nFarOff += std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > 2;
+    }
+    EXPECT_GT(nFlagPixels, 500) << "the flags are in view";
+    // Texels filtered half-transparent along the halves' border blend over whichever flag was drawn first.
+    EXPECT_LE(nFarOff, nFlagPixels / 50) << "of " << nFlagPixels << " flag pixels";
+}
+
 // Overlapping screen sprites of two pictures in turn, many deep: one draw for both pictures, and the frame is the
 // one a draw per picture gives.
 TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)

@@ -120,3 +120,18 @@ TEST(GLRendererRules, OnlyGenericSoftwareDriversCountAsUnaccelerated)
                                              "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
     EXPECT_FALSE(GLR_IsGenericSoftwareDriver(nullptr, nullptr, nullptr));
 }
+
+// The option asks for the driver's most, except of a software rasteriser (whatever its most) or a driver without it.
+TEST(GLRendererRules, AnisotropyIsTheDriversMostOnlyInHardware)
+{
+    struct SCase {
+        bool bOn;
+        float fDriverMax;
+        bool bSoftware;
+        float fDegree;
+    };
+    for (const SCase& c : {SCase{true, 16.0f, false, 16.0f}, {false, 16.0f, false, 1.0f}, {true, 16.0f, true, 1.0f},
+                           {true, 2.0f, true, 1.0f}, {true, 1.0f, false, 1.0f}, {true, 0.0f, false, 1.0f}})
+        EXPECT_EQ(GLR_AnisotropyDegree(c.bOn, c.fDriverMax, c.bSoftware), c.fDegree)
+            << c.bOn << " " << c.fDriverMax << " " << c.bSoftware;
+}

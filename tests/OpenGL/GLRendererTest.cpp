@@ -48,6 +48,9 @@ TEST_F(GLRenderer, OpensA1024x768DisplayWithA24BitImageBuffer)
     }
     // Mesa on Xvfb is a software rasteriser.
     EXPECT_FALSE(m_pRenderer->IsHardwareAccelerated());
+    // ... which draws without anisotropic filtering, the option on as it was.
+    EXPECT_TRUE(m_pRenderer->IsAnisotropicOn());
+    EXPECT_EQ(m_pRenderer->GetAnisotropyDegree(), 1.0f);
 }
 
 TEST_F(GLRenderer, PresentShowsTheComposedFrameTopDownWithOnePixelTransfer)

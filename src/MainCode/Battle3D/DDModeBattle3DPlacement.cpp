@@ -116,17 +116,13 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit)
 
 namespace {
 
-// The cache lines of a unit the unit pass reads, fetched ahead: the pass walks thousands of units that the
-// simulation frame has pushed out of the cache.
+// The three cache lines of a unit the unit pass reads (position and life; flags, place, facing and frame; view
+// rectangle and marker), fetched ahead: the pass walks thousands of units that the simulation frame has pushed
+// out of the cache.
 void PrefetchUnit(const CUnit& unit)
 {
     __builtin_prefetch(&unit.m_ptPosition);
-    __builtin_prefetch(&unit.m_bAlive);
     __builtin_prefetch(&unit.m_nArmySlot);
-    __builtin_prefetch(&unit.m_vPosition);
-    __builtin_prefetch(&unit.m_dHeight);
-    __builtin_prefetch(&unit.m_Facing);
-    __builtin_prefetch(&unit.m_nAnimFrame);
     __builtin_prefetch(&unit.m_pMapMarker);
 }
 

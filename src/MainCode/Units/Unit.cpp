@@ -47,7 +47,7 @@ constexpr SUnitStats UNIT_STATS[CUnit::TYPE_COUNT] = {
 } // namespace
 
 CUnit::CUnit(int nArmySlot, const CPt2i& position, const COrientation& facing, int nUnitType)
-    : m_nArmySlot(nArmySlot), m_nUnitType(nUnitType), m_ptLastPosition(position), m_Facing(facing)
+    : m_nArmySlot(nArmySlot), m_nUnitType(nUnitType), m_Facing(facing), m_ptLastPosition(position)
 {
     m_ptPosition = position;
     m_ptSecond = position;

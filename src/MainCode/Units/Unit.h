@@ -324,6 +324,13 @@ public:
     // State bits: UNIT_RAISES_LADDER, UNIT_CLIMBING, UNIT_FALLING, UNIT_UPPER_LEVEL, UNIT_ON_STRUCTURE.
     int m_nStructureFlags = 0;
     int m_nHitPoints = 100;
+    // What a rendered frame's unit pass reads besides the lines of the position and the marker: in this line.
+    COrientation m_Facing;
+    int m_nAnimFrame = 0;
+    CVector2D m_vPosition;
+    // The unit's altitude.
+    double m_dHeight = 0.0;
+    CBattlefield* m_pBattlefield = nullptr;
     int m_nIndex = -1;
     bool m_bActNow = false;
     bool m_bCloseToEnemies = false;
@@ -332,7 +339,6 @@ public:
     bool m_bRunning = false;
     bool m_bHoldFormation = true;
     CDivision* m_pDivision = nullptr;
-    CBattlefield* m_pBattlefield = nullptr;
     CSoundX* m_pSound = nullptr;
     int m_nMeleeCooldown = 0;
     int m_nReactTicks = 0;
@@ -351,13 +357,10 @@ public:
     int m_nSpeed = 0;
     int m_nFatigue = 0;
     int m_nLastTurnTick = -1;
-    CVector2D m_vPosition;
     CVector2D m_vPrevPosition;
     CVector2D m_vHeading;
     CVector2D m_vVelocity;
     double m_dSpeed = 1.0;
-    // The unit's altitude.
-    double m_dHeight = 0.0;
     double m_dLastAltitude = UNIT_ALTITUDE_UNKNOWN;
     double m_dSlope = 0.0;
     double m_dFallSpeed = 0.0;
@@ -368,13 +371,11 @@ public:
     // Moves blocked in a row since the current order began; saturates at 127.
     int8_t m_nBlockedCount = 0;
     int8_t m_nEngageRange = 0;
-    COrientation m_Facing;
     COrientation m_ArrivalFacing;
     COrientation m_PrevFacing;
     int m_nMeleeReach = 0;
     int m_nBlockedValue = 0;
     int m_nBlockedMoves = 0;
-    int m_nAnimFrame = 0;
     int m_nAnimHold = 0;
     uint8_t m_nAnimRanges[2 * ANIM_PAIRS] = {};
     CUnitAction m_Action;
