@@ -90,6 +90,9 @@ HRESULT CDDModeBattle3D::SpecificAction()
     // On screen the box opens 15 s after a victory or defeat is seen.
     if (AreAllEnemiesGone() || AreAllFriendsGone()) m_bBattleOver = true;
     else WatchForEndBox(dwNow);
+    // --- Keys: the departure, the chat and the popups ---
+    RunPlayerSteps(dwNow);
+    if (IsFinished()) return CDDMode::SpecificAction();
     if (bProcess) {
         PROFILER_StartTimer("CDDMB3D::ProcessFrameTotal", 0);
         for (int i = 0; i < m_nActionsPerRender; ++i) ProcessFrame();

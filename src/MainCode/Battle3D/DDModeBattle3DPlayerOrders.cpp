@@ -29,6 +29,8 @@ int CDDModeBattle3D::GetPlayerOrderStartFrame() const
 void CDDModeBattle3D::RoutePlayerOrder(std::unique_ptr<COrderInformation> pInfo)
 {
     if (!pInfo) return;
+    // After its departure the army takes no more orders from this player.
+    if (IsDeparting()) return;
     if (HasRemotePlayer()) {
         // The record built here is the template: the copy travels, and the merged frame record that comes
         // back is what reaches the queue and the replay.

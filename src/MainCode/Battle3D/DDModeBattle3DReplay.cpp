@@ -102,6 +102,8 @@ bool CDDModeBattle3D::StartNextReplayOfLoop()
 bool CDDModeBattle3D::SetNextMode(int nNextMode)
 {
     if (!IsModeRequestAllowed()) return false;
+    // --- Keys: the ESC menu's main menu waits for the departure of a battle with a remote player ---
+    if (DeferMainMenuForDeparture(nNextMode)) return false;
     if (m_BattleInfo.m_bRecordReplay && !m_BattleInfo.m_bPlayReplay) {
         WriteReplay();
     } else if (m_BattleInfo.m_bReplayLoop) {
