@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "MainCode/Dialogs/DlgBttlDivInfo.h"
+#include "Platform/WindowMessages.h"
 
 class CBattlePopup : public CDlgBttlPopup {
 public:
@@ -12,6 +13,14 @@ public:
 
     // Null for any other dialog.
     static CBattlePopup* From(CDDDialog* pDialog) { return dynamic_cast<CBattlePopup*>(pDialog); }
+
+    // A left or right click anywhere closes it; one outside it still reaches the battle.
+    MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam,
+                                     bool& bPassOn) override
+    {
+        if (nMessage == MSG_LBUTTONDOWN || nMessage == MSG_RBUTTONDOWN) SetClosing(true);
+        return CDlgBttlPopup::SpecificHandleMessage(hWnd, nMessage, wParam, lParam, bPassOn);
+    }
 
     int m_nTag = 0;
     uint32_t m_dwDisplayTime = 0;

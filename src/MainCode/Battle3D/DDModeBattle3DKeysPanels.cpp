@@ -374,10 +374,11 @@ void CDDModeBattle3D::FormationPanelsLButtonUp(const CPt2i& pt)
             }
             CDDSprite* pEntry = pScene->GetSprite(nId);
             if (!PanelsIsPressed(pEntry)) continue;
+            const bool bOver = pEntry->ContainsPoint(pt, false);
             if (bArmy) HideArmyFormationPanel();
             else HideDivisionFormationPanel();
             const int k = nId - panel.nFirstButton;
-            if (pEntry->ContainsPoint(pt, false) && k >= 0 && k < static_cast<int>(panel.formationIds.size())) {
+            if (bOver && k >= 0 && k < static_cast<int>(panel.formationIds.size())) {
                 const int nFormation = panel.formationIds[static_cast<size_t>(k)];
                 if (bArmy) {
                     m_LocalArmyOrder.m_bAwaitingTarget = true;

@@ -12,6 +12,7 @@
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "Engine3D/3DScrollScene.h"
+#include "Graphics/Image.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battle3D/BattlePopup.h"
@@ -400,7 +401,13 @@ TEST(DDModeBattle3DKeysTest, PopupsShowOneAtATimeWhenDueAndCloseAfterSevenSecond
     EXPECT_TRUE(battle.pMode->ShowNextPopup());
     EXPECT_EQ(battle.pMode->GetDialog(), nullptr);
     ASSERT_TRUE(battle.pMode->ShowNextPopup());
-    EXPECT_EQ(CBattlePopup::From(battle.pMode->GetDialog())->m_nTextId, 2888);
+    CBattlePopup* pSecond = CBattlePopup::From(battle.pMode->GetDialog());
+    EXPECT_EQ(pSecond->m_nTextId, 2888);
+    // A click beside the popup closes it and still reaches the battle.
+    bool bPassOn = false;
+    pSecond->HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(5, 5), bPassOn);
+    EXPECT_TRUE(bPassOn);
+    EXPECT_TRUE(pSecond->IsClosing());
     battle.pMode->CloseDialog();
     EXPECT_FALSE(battle.pMode->ShowNextPopup());
     B3D_SetFrameCounter(50);
@@ -473,18 +480,21 @@ TEST(DDModeBattle3DKeysTest, TheDivisionPanelPagesBothWaysAndAPickWaitsForTheTar
     EXPECT_FALSE(scene.GetSprite(20537 + 19)->IsHidden());
     battle.pMode->ShowDivisionFormationPage(2);
     EXPECT_EQ(battle.pMode->m_DivisionPanel.nPage, 0);
-    // Pressing an entry and releasing beside it closes the panel without a pick.
+    // Pressing an entry and releasing beside it closes the panel without a pick. The entry's picture (a blank one
+    // without the data) made opaque: transparent pixels take no click.
     const CDDSprite& entry = *scene.GetSprite(20537 + 2);
+    CMyImage& picture = *scene.GetImageSet(626 + 2)->GetImage();
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) picture.SetPixel(x, y, 0xff808080u);
     const CPt2i on(entry.GetX() + 1, entry.GetY() + 1);
     const CPt2i beside(entry.GetX() - 200, entry.GetY());
-    battle.pMode->FormationPanelsLButtonDownFirst(on);
+    // (The blank border is smaller than the grid, so the step before the hit tests is left out here.)
     battle.pMode->FormationPanelsLButtonDownLast(on);
     battle.pMode->FormationPanelsLButtonUp(beside);
     EXPECT_TRUE(scene.GetSprite(20536)->IsHidden());
     EXPECT_FALSE(battle.pMode->m_DivisionOrder.m_bAwaitingTarget);
     // A pick: the order waits for its target with the formation.
     battle.pMode->ShowDivisionFormationPanel();
-    battle.pMode->FormationPanelsLButtonDownFirst(on);
     battle.pMode->FormationPanelsLButtonDownLast(on);
     battle.pMode->FormationPanelsLButtonUp(on);
     EXPECT_TRUE(battle.pMode->m_DivisionOrder.m_bAwaitingTarget);
