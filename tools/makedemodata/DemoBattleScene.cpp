@@ -90,6 +90,10 @@ bool WriteButtons()
         {INTERFACE + "bttl_btn_IfcViewSouth.bmp", 30, 30, CAMERA, u"S"},
         {INTERFACE + "bttl_btn_IfcViewWest.bmp", 30, 30, CAMERA, u"W"},
         {INTERFACE + "bttl_btn_IfcViewEast.bmp", 30, 30, CAMERA, u"E"},
+        // The formation panels' cells (the formation drawn in dots over them) and page buttons.
+        {INTERFACE + "bttl_btn_IfcFormOrderSq.bmp", 32, 24, DIVISION, u""},
+        {INTERFACE + "bttl_btn_IfcFormOrderPrevPage.bmp", 32, 16, CAMERA, u"<"},
+        {INTERFACE + "bttl_btn_IfcFormOrderNextPage.bmp", 32, 16, CAMERA, u">"},
     };
     for (const SButton& b : buttons)
         if (b.path.empty() || !SaveButton(b.path, b.nCellWidth, b.nHeight, b.nFace, b.pszWord)) return false;
@@ -130,6 +134,7 @@ bool WritePanels()
            DEMO_Save(INTERFACE + "bttl_icon_IfcHealthPortraitFrame.bmp", Plain(70, 10, DEMO_Rgb(30, 30, 30), false)) &&
            DEMO_Save(INTERFACE + "bttl_icon_ifcpitchslider.bmp", Plain(44, 100, DEMO_Rgb(70, 60, 40), false)) &&
            DEMO_Save(INTERFACE + "bttl_icon_ifcpitchsliderknob.bmp", Plain(18, 10, DEMO_Rgb(200, 180, 120), false)) &&
+           DEMO_Save(INTERFACE + "bttl_icon_IfcFormOrderBorder.bmp", Plain(166, 166, DEMO_Rgb(96, 72, 44), false)) &&
            SaveCross(INTERFACE + "bttl_icon_IfcBigRedX.bmp", 70, 98) &&
            SaveCross(INTERFACE + "bttl_icon_IfcLittleRedX.bmp", 40, 40) &&
            DEMO_Save("images\\bttl\\bttl_icon_paused_multiplay_game.bmp",

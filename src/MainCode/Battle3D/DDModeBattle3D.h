@@ -545,6 +545,127 @@ public:
     bool m_bSoundCameraAttached = false;
     // --- end of dressing objects and sound ---
 
+    // --- Keys, formation-order panels, general popups, chat and ESC (DDModeBattle3DKeys*.cpp) ---
+    // Key-down, key-up and character messages; true when the battle took the message.
+    bool HandleBattleKeyMessage(uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
+    void HandleKeyDown(int nVirtualKey);
+    void OnKeyUp(int nVirtualKey);
+    void HandleChar(int nChar);
+    // The hot key slot (0 to 11) of a virtual key; -1 for none.
+    static int GetHotkeySlot(int nVirtualKey);
+    void UseDivisionHotkey(int nSlot);
+    // Y: the waiting division order (else the waiting army order) given where the troops stand.
+    void GiveWaitingOrderInPlace();
+    // The minimap with its frame, buttons, dots and reserve arrows, and the view triangle.
+    void SetMiniMapVisible(bool bVisible);
+    bool m_bCtrlHeld = false;
+    bool m_bShiftHeld = false;
+    bool m_bMiniMapVisible = true;
+    static constexpr int MAX_ACTIONS_PER_RENDER = 10;
+    static constexpr int MIN_TICK_INTERVAL = 20;
+    static constexpr int MAX_TICK_INTERVAL = 150;
+
+    // ESC in the battle: escape not allowed goes to the main menu; an open first (army) or second (division)
+    // panel is closed; a blocked ESC does nothing. True when the battle took ESC.
+    bool HandleEscapeFirst() override;
+    bool IsFirstPanelOpen() const;
+    bool IsSecondPanelOpen() const;
+    void CloseFirstPanel();
+    void CloseSecondPanel();
+    // ESC does nothing while the chat line is typed, the battle hands over or the army departs.
+    bool IsEscBlocked() const;
+    // The game speed read again (the menu's options may have changed it); the other player hears that the
+    // menu closed.
+    void OnEscMenuClosed(class CDDDialog* pEscMenu) override;
+    bool ModeTakesText() const override { return m_bChatEntryOpen; }
+    // The steps of a frame call that serve the player: the chat (two-player battle) and the next popup.
+    void RunPlayerSteps(uint32_t dwNow);
+
+    // The chat of a two-player battle (DDModeBattle3DKeysChat.cpp).
+    static constexpr int CHAT_CARET_TEXT = 35;
+    static constexpr int CHAT_ENTRY_TEXT = 36;
+    static constexpr int CHAT_LINE_TEXT_FIRST = 9;
+    static constexpr int CHAT_MAX_LINES = 25;
+    static constexpr int CHAT_MAX_CHARS = 255;
+    static constexpr uint32_t CHAT_LINE_LIFE = 2000;
+    static constexpr uint32_t CARET_BLINK = 500;
+    void OpenChatEntry();
+    void HandleChatChar(int nChar);
+    // A received chat message (the type byte first, then the zero-terminated UTF-16 line, little-endian);
+    // shown as text. False (logged) for a message without a line.
+    bool OnChatMessage(const uint8_t* pData, size_t nSize);
+    void AddChatLine(const std::u16string& line);
+    void ProcessChat(uint32_t dwNow);
+    // The network part sends m_szChatSent to every player.
+    void SendChatLine();
+    bool m_bChatEntryOpen = false;
+    std::u16string m_szChatEntry;
+    std::u16string m_szChatSent;
+    uint32_t m_dwCaretBlinkTime = 0;
+    std::vector<int> m_ChatLines;
+    uint32_t m_dwChatLineTime = 0;
+    // The text ids free for chat lines: 9 to 33 at the start.
+    static std::vector<int> MakeChatLineIds();
+    std::vector<int> m_FreeChatLineIds = MakeChatLineIds();
+    int m_nChatLinesSent = 0;
+
+    // General popups (DDModeBattle3DKeysPopups.cpp).
+    static constexpr int DIALOG_TAG_POPUP = 38;
+    static constexpr uint32_t POPUP_DISPLAY_TIME = 7000;
+    // The emotion ("Excite", "Normal", "Sad", "") and text id of a message id; false for an id that shows
+    // nothing (logged when it is not one of them).
+    static bool GetPopupLook(int nMessageId, const char*& pszEmotion, int& nTextId);
+    bool ShowNextPopup();
+    void DisplayPopup(const class CPopupMessageData& record);
+    // The popup of text 2866 or 2869 takes the division it names off the side panel.
+    void HandleReservePopupClosed(class CDDDialog* pPopup);
+
+    // Formation-order panels (DDModeBattle3DKeysPanels.cpp).
+    static constexpr int ARMY_PANEL_FRAME = 20332;
+    static constexpr int ARMY_PANEL_FIRST_BUTTON = 20333;
+    static constexpr int ARMY_PANEL_NEXT = 20534;
+    static constexpr int ARMY_PANEL_PREVIOUS = 20535;
+    static constexpr int DIVISION_PANEL_FRAME = 20536;
+    static constexpr int DIVISION_PANEL_FIRST_BUTTON = 20537;
+    static constexpr int DIVISION_PANEL_NEXT = 20738;
+    static constexpr int DIVISION_PANEL_PREVIOUS = 20739;
+    static constexpr int PANEL_MAX_BUTTONS = 201;
+    static constexpr int PANEL_CELLS_PER_PAGE = 16;
+    // The slot table of n formations: buttons numbered from 0, the page-turn marker where a page is full.
+    static std::vector<int> MakePanelSlots(int nFormations, int nFirstButton, int nMarker);
+    void InitFormationOrderPanels(const CPt2i& reference);
+    void DrawArmyFormationPreview(int nImageSet, int nFormationId);
+    void DrawDivisionFormationPreview(int nImageSet, int nFormationId);
+    void ShowArmyFormationPanel();
+    void HideArmyFormationPanel();
+    void ShowDivisionFormationPanel();
+    void HideDivisionFormationPanel();
+    void ShowArmyFormationPage(int nPage);
+    void ShowDivisionFormationPage(int nPage);
+    // The left button's steps of the panels: before any other hit test, after the common button step, and on
+    // the release.
+    void FormationPanelsLButtonDownFirst(const CPt2i& pt);
+    void FormationPanelsLButtonDownLast(const CPt2i& pt);
+    void FormationPanelsLButtonUp(const CPt2i& pt);
+    struct SFormationPanel
+    {
+        int nFrame;
+        int nFirstButton;
+        int nNext;
+        int nPrevious;
+        std::vector<int> buttonIds;
+        std::vector<int> formationIds;
+        int nPage = 0;
+    };
+    SFormationPanel m_ArmyPanel{ARMY_PANEL_FRAME, ARMY_PANEL_FIRST_BUTTON, ARMY_PANEL_NEXT, ARMY_PANEL_PREVIOUS, {}, {}, 0};
+    SFormationPanel m_DivisionPanel{DIVISION_PANEL_FRAME, DIVISION_PANEL_FIRST_BUTTON, DIVISION_PANEL_NEXT,
+                                    DIVISION_PANEL_PREVIOUS, {}, {}, 0};
+    int GetPanelPageCount(const SFormationPanel& panel) const;
+    void SetPanelShown(SFormationPanel& panel, bool bShown);
+    void ShowPanelPage(SFormationPanel& panel, int nPage);
+    bool IsPanelShown(const SFormationPanel& panel) const;
+    // --- end of keys, panels, popups, chat and ESC ---
+
     CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }
     int GetWeatherKind() const { return m_nWeatherKind; }
     const SSceneLighting& GetSceneLighting() const { return m_SceneLighting; }
@@ -712,7 +833,6 @@ public:
     void MP_SendArmyDefeated(uint32_t nPlayerId, int nIndex);
     void MP_SendEscMenuState(bool bOpened);
     void OnEscMenuOpened() override;
-    void OnEscMenuClosed(class CDDDialog* pEscMenu) override;
     // The defeated armies stop; the remote players whose army is beaten hear it until they acknowledge.
     void EndDefeatedArmies();
     // The local player leaves by the ESC menu: the departure order goes out as the last order.
@@ -729,8 +849,6 @@ public:
     void RunDeparture(CArmy& army);
     // The remote player who leads an army slot; null for none.
     const CBattleLockstep::SPeer* FindRemoteOfArmy(int nArmySlot) const;
-    // A chat line of the other player, shown as text (the chat's own file).
-    void OnChatMessage(int nPlayerIndex, const char16_t* pszLine);
     CBattleLockstep m_Lockstep;
     CBattleNetQueue m_NetQueue;
     // The host's record, shared with the description's player block.

@@ -112,6 +112,9 @@ HRESULT CDDModeBattle3D::SpecificAction()
         // Waiting for the other machine: the stall sleeps, never spinning a core.
         if (!bProcess) std::this_thread::sleep_for(std::chrono::milliseconds(NET_STALL_SLEEP_MS));
     }
+    // --- Keys: the chat and the popups ---
+    RunPlayerSteps(dwNow);
+    if (IsFinished()) return CDDMode::SpecificAction();
     if (bProcess) {
         PROFILER_StartTimer("CDDMB3D::ProcessFrameTotal", 0);
         const uint32_t dwStart = s_pfnMillisecondClock();

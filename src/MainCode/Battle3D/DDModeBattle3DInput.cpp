@@ -92,9 +92,18 @@ void CDDModeBattle3D::SetBattleCursor(int nCursor)
 MSG_RESULT CDDModeBattle3D::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                                   MSG_LPARAM lParam)
 {
+    // The keys first (an open chat line takes the characters); then the mouse.
+    if (HandleBattleKeyMessage(nMessage, wParam, lParam))
+        return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
     switch (nMessage) {
     case MSG_MOUSEMOVE: HandleMouseMove(wParam); break;
-    case MSG_LBUTTONDOWN: HandleLButtonDown(wParam); break;
+    case MSG_LBUTTONDOWN:
+        // A formation panel closes on a click outside it before any other hit test; its entries and page
+        // buttons are pressed after the other buttons'.
+        FormationPanelsLButtonDownFirst(GetMousePosition());
+        HandleLButtonDown(wParam);
+        FormationPanelsLButtonDownLast(GetMousePosition());
+        break;
     case MSG_LBUTTONUP: HandleLButtonUp(wParam); break;
     case MSG_RBUTTONDOWN: HandleRButtonDown(wParam); break;
     case MSG_MBUTTONDOWN: m_ptMiddleDragAnchor = CPt2i(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam)); break;
@@ -159,7 +168,6 @@ void CDDModeBattle3D::HandleLButtonDown(MSG_WPARAM wParam)
     const bool bControl = (wParam & MK_CONTROL) != 0, bShift = (wParam & MK_SHIFT) != 0;
     const bool bReplay = m_BattleInfo.m_bPlayReplay;
     const CPt2i pt = GetMousePosition();
-    // The formation panels close on a click outside them before anything else (their own code, at the merge).
 
     // The minimap turns with the view: its sprites are tested where they stand unturned.
     if (scene.HasMiniMap()) {
@@ -243,7 +251,7 @@ void CDDModeBattle3D::HandleLButtonDown(MSG_WPARAM wParam)
                              SOUNDX_PAN_CENTER);
             const int nKind = GetDivisionOrderKind(nId);
             if (nId == DIVISION_FORMATION_BUTTON) {
-                // The division formation panel opens with the formation panels' code (at the merge).
+                // The division formation panel opens on the release.
                 m_DivisionOrder.m_bPanelOpen = true;
             } else if (nKind == 0x40 || nKind == 0x100) {
                 m_DivisionOrder.m_bImmediate = true;
@@ -257,7 +265,7 @@ void CDDModeBattle3D::HandleLButtonDown(MSG_WPARAM wParam)
             m_nDivisionOrderKind = nKind;
         }
     } else if (nId == ARMY_FORMATION_BUTTON) {
-        // The army formation panel opens on the release (with the formation panels' code, at the merge).
+        // The army formation panel opens on the release.
         m_LocalArmyOrder.m_bPanelOpen = true;
         m_LocalArmyOrder.m_bDraggingFacing = false;
         m_nLocalArmyOrderType = ARMY_FORMATION_ORDER;
@@ -314,6 +322,7 @@ void CDDModeBattle3D::HandleLButtonUp(MSG_WPARAM wParam)
     } else if (m_DivisionOrder.m_bPanelOpen) {
         m_DivisionOrder.m_bPanelOpen = false;
         CancelDivisionOrder();
+        ShowDivisionFormationPanel();
     } else if (m_DivisionOrder.m_bDraggingFacing) {
         const CPt2i ptField = PickFieldPoint(pt);
         m_DivisionOrder.m_bDraggingFacing = false;
@@ -324,6 +333,7 @@ void CDDModeBattle3D::HandleLButtonUp(MSG_WPARAM wParam)
     } else if (m_LocalArmyOrder.m_bPanelOpen) {
         m_LocalArmyOrder.m_bPanelOpen = false;
         CancelLocalArmyOrder();
+        ShowArmyFormationPanel();
     } else if (m_LocalArmyOrder.m_bDraggingFacing) {
         const CPt2i ptField = PickFieldPoint(pt);
         m_LocalArmyOrder.m_bDraggingFacing = false;
@@ -359,8 +369,8 @@ void CDDModeBattle3D::HandleLButtonUp(MSG_WPARAM wParam)
         }
         pButton->SetPressed(false);
     }
-    // The formation panels' pages and picks follow here (their own code, at the merge); the end button's
-    // release belongs to the end of the battle.
+    // The formation panels' pages and picks.
+    FormationPanelsLButtonUp(pt);
     for (int nButton : {ARMY_FORMATION_BUTTON, CAMERA_VIEWS_BUTTON}) B3DSetPressed(scene, nButton, false);
     for (int nButton = FIRST_CAMERA_BUTTON; nButton <= LAST_CAMERA_BUTTON; ++nButton) B3DSetPressed(scene, nButton, false);
 }

@@ -255,11 +255,8 @@ void CDDModeBattle3D::MP_HandleMessage(const uint8_t* pData, uint32_t nSize, uin
     case NETMSG_ESC_MENU: m_bOpponentPaused = pData[1] == 1; break;
     case NETMSG_CHAT: {
         GAME_SendAck(static_cast<int>(nSenderId), NETMSG_CHAT);
-        // The check found the line's zero: the units before it are the text, shown as text.
-        char16_t szLine[NETMSG_CHAT_BYTES_BATTLE / 2 + 1] = {};
-        for (int i = 0; i < check.m_nCount && i < static_cast<int>(NETMSG_CHAT_BYTES_BATTLE / 2); ++i)
-            szLine[i] = static_cast<char16_t>(pData[1 + 2 * i] | (pData[2 + 2 * i] << 8));
-        OnChatMessage(nIndex, szLine);
+        // The check found the line's zero; the chat shows the line as text.
+        OnChatMessage(pData, nSize);
         break;
     }
     case NETMSG_ROUND_TRIP: GAME_SendAck(static_cast<int>(nSenderId), NETMSG_ROUND_TRIP); break;
@@ -395,12 +392,6 @@ void CDDModeBattle3D::MP_SendEscMenuState(bool bOpened)
 void CDDModeBattle3D::OnEscMenuOpened()
 {
     MP_SendEscMenuState(true);
-}
-
-void CDDModeBattle3D::OnEscMenuClosed(CDDDialog* pEscMenu)
-{
-    CDDMode::OnEscMenuClosed(pEscMenu);
-    MP_SendEscMenuState(false);
 }
 
 void CDDModeBattle3D::EndDefeatedArmies()

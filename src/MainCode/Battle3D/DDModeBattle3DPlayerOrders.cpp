@@ -32,6 +32,8 @@ int CDDModeBattle3D::GetPlayerOrderStartFrame() const
 void CDDModeBattle3D::RoutePlayerOrder(std::unique_ptr<COrderInformation> pInfo)
 {
     if (!pInfo) return;
+    // After its departure the army takes no more orders from this player.
+    if (m_bLeaving) return;
     if (HasRemotePlayer()) {
         // The order travels in the outgoing frame record; the merged record that comes back is what reaches
         // the queue and the replay. None after the local player's departure.

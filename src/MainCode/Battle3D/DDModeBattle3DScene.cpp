@@ -42,9 +42,9 @@ const CPt2i FIRST_PORTRAIT(10, 670);
 constexpr int PORTRAIT_STEP = 74;
 constexpr int PORTRAIT_SPRITE_BASE = 142;
 constexpr int PORTRAIT_SET_BASE = 318;
-// Portrait image sets stay below the icon sets from 830; the last is the blank portrait of a picture that
-// cannot be used.
-constexpr int PORTRAIT_SET_COUNT = 512;
+// Portrait image sets stay below the formation panels' sets from 419 (a battle shows 25 portraits at most, each
+// in two sizes); the last is the blank portrait of a picture that cannot be used.
+constexpr int PORTRAIT_SET_COUNT = 101;
 constexpr int BLANK_PORTRAIT_SET = PORTRAIT_SET_BASE + PORTRAIT_SET_COUNT - 1;
 constexpr int PORTRAIT_LAYER = 32667;
 constexpr int HOTKEY_PORTRAITS = 12;
@@ -164,6 +164,7 @@ bool CDDModeBattle3D::InitScene()
     BuildTextsAndCameraButtons();
     InitArmyOrderPanel(PANEL_CORNER);
     InitDivisionOrderPanel(PANEL_CORNER);
+    InitFormationOrderPanels(PANEL_CORNER);
     LoadHudImageSets(scene, {{"images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", 837, 5, 1, true},
                           {"images\\cmn\\cmn_icon_MiniJobType.bmp", 838, 1, 15, true},
                           {"images\\cmn\\cmn_icon_bigRuler.bmp", 842, 1, 1, true},

@@ -20,6 +20,7 @@
 #include "MainCode/Shell/OptionsInfo.h"
 #include "Math/IntList.h"
 #include "MainCode/Battle3D/BattleFrame.h"
+#include "MainCode/Battle3D/BattlePopup.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
 #include "System/ProfilerTimer.h"
@@ -107,6 +108,11 @@ void CDDModeBattle3D::ShowDialog(std::unique_ptr<CDDDialog> pDialog)
 
 void CDDModeBattle3D::UpdateDialogQueue()
 {
+    // --- Keys: a general's popup closes by itself after its display time ---
+    if (CBattlePopup* pPopup = CBattlePopup::From(GetDialog());
+        pPopup != nullptr && !pPopup->IsModal() && pPopup->m_nTag == DIALOG_TAG_POPUP &&
+        s_pfnMillisecondClock() - m_dwDialogOpenTime > pPopup->m_dwDisplayTime)
+        pPopup->SetClosing(true);
     if (GetDialog() != nullptr || m_PendingDialogs.GetCount() == 0) return;
     NewDialog(m_PendingDialogs.Pop());
     m_dwDialogOpenTime = s_pfnMillisecondClock();
@@ -114,6 +120,11 @@ void CDDModeBattle3D::UpdateDialogQueue()
 
 int CDDModeBattle3D::HandleDialogClosing(CDDDialog* pDialog)
 {
+    // --- Keys: a closing popup may take a reserve's general off the panel ---
+    if (const CBattlePopup* pPopup = CBattlePopup::From(pDialog); pPopup != nullptr && pPopup->m_nTag == DIALOG_TAG_POPUP) {
+        HandleReservePopupClosed(pDialog);
+        return 0;
+    }
     if (pDialog == nullptr || pDialog->GetDialogID() != DIALOG_ID_MESSAGE_WITH_OPTIONS) return 0;
     const auto* pBox = dynamic_cast<const CDDDlgMessageWithOptions*>(pDialog);
     if (pBox == nullptr || pBox->m_nQuestionTag != DIALOG_TAG_END_BOX) return 0;

@@ -21,6 +21,12 @@ public:
     // Appends every record of the other set, in its order. Only a set that owns nothing gathers: an owning
     // set refuses (logged) and stays as it was, so no record ever has two owners.
     bool AddAll(const CPopupMessageDataSet& other);
+    // Moves every record of the other set to the end of this one, in its order, and empties the other; the
+    // owner of the records stays the owner (the other's records move with their ownership when both own).
+    // False (logged, nothing moved) when only one of the two owns its records.
+    bool TakeAll(CPopupMessageDataSet& other);
+    // Takes the record out of the set, deleting it when the set owns it.
+    void Remove(size_t i);
     // Empties the set, deleting the records it owns.
     void Clear();
 

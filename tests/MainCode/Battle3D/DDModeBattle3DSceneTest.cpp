@@ -130,7 +130,7 @@ TEST_F(DDModeBattle3DSceneDemo, PortraitsSkipDivisions18And19AndHideThoseAbove11
         EXPECT_EQ(pPortrait->GetX(), 10 + 74 * nPlaced);
         EXPECT_EQ(pPortrait->GetY(), 670);
         ++nPlaced;
-        EXPECT_EQ(pPortrait->GetImageSet() == scene.GetImageSet(318 + 511), n == 3);
+        EXPECT_EQ(pPortrait->GetImageSet() == scene.GetImageSet(318 + 100), n == 3);
         // Its icons hang under it and follow it.
         const CDDSprite* pFrame = scene.GetSprite(21788 + n);
         ASSERT_NE(pFrame, nullptr);
