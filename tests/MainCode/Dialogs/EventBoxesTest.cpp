@@ -518,8 +518,8 @@ TEST_F(EventBoxesTest, CapitalMovedSpeaksToThePlayerOnlyForHisOwnClanAndShowsBot
         EXPECT_EQ(box.m_ShownKeys.InIdOrder(), (Keys{key, keys[2], keys[3], keys[4], keys[5]})) << pLost->m_nId;
         EXPECT_EQ(box.m_nTakenCastleId, taken.m_nId);
         EXPECT_EQ(box.m_nNewCapitalId, next.m_nId);
-        EXPECT_EQ(Width(box, 2), 60) << "the conquered clan's flag";
-        EXPECT_EQ(Width(box, 4), 60) << "the conqueror's flag";
+        EXPECT_EQ(Width(box, 2), 30) << "the conquered clan's flag";
+        EXPECT_EQ(Width(box, 4), 30) << "the conqueror's flag";
     }
     // A conqueror gone by now: its row keeps its title, without name or banner.
     CDlgCapitalMoved gone(*other.GetCapital(), *other.GetCapital(), other, nullptr);
@@ -538,7 +538,7 @@ TEST_F(EventBoxesTest, ColourChangeCountsTheCastlesAndTheirPeople)
     EXPECT_EQ(box.m_nColourId, 5);
     EXPECT_EQ(Text(box, 4), "2");
     EXPECT_EQ(Text(box, 6), "2000");
-    EXPECT_EQ(Width(box, 2), 60) << "the banner's flag";
+    EXPECT_EQ(Width(box, 2), 30) << "the banner's flag";
 }
 
 TEST_F(EventBoxesTest, EliminationPictureByHowTheClanFellAndItsRuler)
@@ -580,7 +580,7 @@ TEST_F(EventBoxesTest, JoiningClanQuestionTagBannerAndAnswers)
     EXPECT_EQ(box.m_nQuestionTag, 2);
     EXPECT_STREQ(box.m_pszKey, pszKey);
     EXPECT_EQ(At(box, CDDDlgConfirm::QUESTION_TEXT_ID), CPt2i(50, 50));
-    EXPECT_EQ(Width(box, 6), 80) << "no flag: flag 62";
+    EXPECT_EQ(Width(box, 6), 40) << "no flag: flag 62";
     const int okX = 213 + 453 + 5, cancelX = 213 + 533 + 5, y = 171 + 308 + 5;
     const SAnswerCase cases[] = {
         {"Y", {Char(u'Y')}, true, true},
@@ -679,7 +679,7 @@ TEST_F(EventBoxesTest, TacticFailureLineByTheFirstFlagOf2_4_8)
     EXPECT_EQ(box.GetDialogID(), DIALOG_ID_TACTIC_ABILITY_FAILURE);
     EXPECT_EQ(At(box, 0), CPt2i(50, 50));
     EXPECT_EQ(At(box, CDlgTacticAbilityFailure::RESULT_TEXT_ID), CPt2i(50, 100));
-    EXPECT_EQ(Width(box, 8), 60) << "his clan's flag";
+    EXPECT_EQ(Width(box, 8), 30) << "his clan's flag";
 }
 
 TEST_F(EventBoxesTest, TacticOutcomesCloseOnALeftClickOnly)
@@ -692,7 +692,7 @@ TEST_F(EventBoxesTest, TacticOutcomesCloseOnALeftClickOnly)
     EXPECT_EQ(taken.GetDialogID(), DIALOG_ID_CASTLE_TAKEN_TACTIC);
     EXPECT_EQ(taken.m_ShownKeys.At(0), CDlgCastleTakenTactic::KEY_SURRENDER);
     EXPECT_EQ(taken.m_ShownKeys.At(2), CDlgCastleTakenTactic::KEY_PERFORMER_TALK);
-    EXPECT_EQ(Width(taken, 8), 60) << "the castle's clan's flag";
+    EXPECT_EQ(Width(taken, 8), 30) << "the castle's clan's flag";
     Run(taken, {Char(u'y'), Key(27), {MSG_RBUTTONDOWN, 5, 5, 0}});
     EXPECT_FALSE(taken.IsClosing()) << "keys and the right button";
     Run(taken, {Down(300, 300)});
