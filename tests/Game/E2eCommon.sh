@@ -157,7 +157,8 @@ reach_campaign_menu() {
 # The dialog host (its path in $host) over the game folder $work/game. start_host KIND [NAME=VALUE...] starts it
 # (its line goes to $work/host.txt) and waits for its window, then HOST_SETTLE seconds (3 unless set) for the
 # dialog's first frame; host_says LINE waits for its end and compares its line; frame_matches NAME takes one
-# frame ('r' on, then off once it is written) and compares it with $work/expected/NAME.bmp.
+# frame ('r' on, then off once it is written) and compares it with $work/expected/NAME.bmp; frame_settles NAME
+# waits for such a frame.
 host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
 start_host() {
   mkdir -p -m 700 "$work/run"
@@ -186,4 +187,14 @@ frame_matches() {
   local shot
   shot=$(ls "$work/game"/screenshots/screen_*-frame*.bmp 2>/dev/null | head -n 1)
   [ -n "$shot" ] && cmp -s "$shot" "$work/expected/$1.bmp"
+}
+# frame_settles NAME: the window shows before the dialog's first frame, so a frame that does not match yet is
+# taken again (ten times at most, half a second apart); fails when none matches.
+frame_settles() {
+  for _ in $(seq 10); do
+    alive_or_fail "the $1 frame"
+    frame_matches "$1" && return 0
+    sleep 0.5
+  done
+  fail "no $1 frame matches the composed one"
 }

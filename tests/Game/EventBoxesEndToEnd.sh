@@ -21,14 +21,7 @@ box() {
   local name=$1 click=$2 line=$3
   shift 3
   start_host "$@" timeout=60000
-  # The window shows before the box's first frame: a frame that does not match yet is taken again.
-  local matched=
-  for _ in $(seq 10); do
-    alive_or_fail "the $name frame"
-    if frame_matches "$name"; then matched=1; break; fi
-    sleep 0.5
-  done
-  [ -n "$matched" ] || fail "no $name frame matches the composed one"
+  frame_settles "$name"
   # shellcheck disable=SC2086
   xdotool mousemove $click click 1
   host_says "$line"
@@ -60,4 +53,33 @@ box ability "676 489" \
 box ninjareport "500 300" \
   "dialog 3 closed keys=${J}TARGET_CASTLE_LABEL,${J}CASTLE_DAMAGE_SUCCESS_INVENTORY_SUPPLIES,${J}MULTIPLE_DEFENDING_NINJA_DIED" \
   ninjareport kind=2 damage=8192 dead=2
+W=${V}WRLD_
+box capitalmoved "500 300" \
+  "dialog 45 closed lost=2 winner=1 keys=${W}CAPITALMOVEDDLG_MSG_PLAYER,${W}CAPITALMOVEDDLG_CONQUEREDNATION_TITLE,${W}CAPITALMOVEDDLG_OLDCAPITAL_TITLE,${W}CAPITALMOVEDDLG_NEWCAPITAL_TITLE,${W}CAPITALMOVEDDLG_CONQUERINGNATION_TITLE" \
+  event name=capitalmoved player=1
+C=${W}NATIONCOLORCHANGE_
+box colorchange "500 300" \
+  "dialog 43 closed keys=${C}MSG,${C}NATIONNAME_TITLE,${C}TOTALCITIES_TITLE,${C}NATIONPOPULATION_TITLE,${C}NATIONBANNER_TITLE" \
+  event name=colorchange
+E=${W}NATIONELIM_
+box elimination "500 300" \
+  "dialog 41 closed keys=${E}MSG_MILITARY,${E}ELIMINATEDNATION_TITLE,${E}TAKEOVERNATION_TITLE,${E}NATIONNAME_TITLE,${E}RULER_TITLE" \
+  event name=elimination
+box joinplayer "676 489" "dialog 2 closed m_bAnswerYes=1 keys=${W}NATION_JOIN_PLAYERS_SURRENDER" \
+  event name=joinplayer key=SURRENDER flag=-1
+box visitor "676 489" \
+  "dialog 49 closed m_bAnswerYes=1 keys=${V}VISITORDLG_BASICQUESTION_NINJA,${V}VISITORDLG_BASICQUESTION_NINJA_PLAYERS_GOLD" \
+  event name=visitor of=ninja
+box specialitem "500 300" \
+  "dialog 65 closed keys=${V}EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER,${V}DEMO_SPECIAL_ITEM_DESC" \
+  event name=specialitem of=daughter
+box castletaken "500 300" \
+  "dialog 60 closed keys=${V}DLGCASTLETAKENTACTIC_SURRENDER,${V}DLGCASTLETAKENTACTIC_TACTIC_PERFORMER_TALK" \
+  event name=castletaken
+box tacticfailure "500 300" \
+  "dialog 67 closed keys=${V}DLGTACTICABILITYFAILURE_MAIN_MSG,${V}DLGTACTICABILITYFAILURE_RESULT_LOST_SOLDIERS" \
+  event name=tacticfailure result=4
+box comingofage "500 300" \
+  "dialog 3 closed keys=${V}COMINGOFAGEDLG_GENERIC,${V}COMINGOFAGEDLG_PERSONNAME_TITLE,${V}COMINGOFAGEDLG_PERSONNAME_CITY_TITLE" \
+  event name=comingofage
 echo "PASS"

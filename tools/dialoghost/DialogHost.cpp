@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "DDraw/Display.h"
+#include "HostArguments.h"
+#include "KindsBattle.h"
 #include "KindsEvents.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/LocalTextManager.h"
@@ -69,70 +71,6 @@ constexpr int MAX_HOST_SHOTS = 100;
     std::printf("dialoghost: %s\n", reason.c_str());
     std::exit(1);
 }
-
-// "a, b or c".
-std::string Join(const std::set<std::string>& words)
-{
-    std::string text;
-    size_t i = 0;
-    for (const std::string& word : words) {
-        if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
-        text += word;
-        ++i;
-    }
-    return text;
-}
-
-// The NAME=VALUE arguments of a kind, checked against the names the kind takes.
-class CArguments {
-public:
-    CArguments(const std::string& kind, const std::vector<std::string>& words, std::set<std::string> names)
-    {
-        names.insert("timeout");
-        for (const std::string& word : words) {
-            const size_t nEquals = word.find('=');
-            if (nEquals == std::string::npos) Fail("'" + word + "' is not NAME=VALUE (NAME: " + Join(names) + ")");
-            const std::string name = word.substr(0, nEquals);
-            if (!names.count(name)) Fail(kind + " takes no argument '" + name + "': " + Join(names));
-            m_values[name] = word.substr(nEquals + 1);
-        }
-    }
-    int Int(const std::string& name, int nDefault) const
-    {
-        const auto it = m_values.find(name);
-        if (it == m_values.end()) return nDefault;
-        char* pEnd = nullptr;
-        const long n = std::strtol(it->second.c_str(), &pEnd, 10);
-        if (it->second.empty() || *pEnd || n < -1000000000L || n > 1000000000L)
-            Fail(name + "=" + it->second + " is not a whole number of -1000000000 to 1000000000");
-        return static_cast<int>(n);
-    }
-    std::string Text(const std::string& name, const std::string& sDefault) const
-    {
-        const auto it = m_values.find(name);
-        return it == m_values.end() ? sDefault : it->second;
-    }
-    const std::map<std::string, std::string>& All() const { return m_values; }
-    std::vector<int> List(const std::string& name) const
-    {
-        std::vector<int> values;
-        std::string text = Text(name, "");
-        for (size_t nStart = 0; nStart < text.size();) {
-            size_t nEnd = text.find(',', nStart);
-            if (nEnd == std::string::npos) nEnd = text.size();
-            const std::string item = text.substr(nStart, nEnd - nStart);
-            char* pEnd = nullptr;
-            const long n = std::strtol(item.c_str(), &pEnd, 10);
-            if (item.empty() || *pEnd) Fail(name + "=" + text + " is not a list of numbers");
-            values.push_back(static_cast<int>(n));
-            nStart = nEnd + 1;
-        }
-        return values;
-    }
-
-private:
-    std::map<std::string, std::string> m_values;
-};
 
 std::string Quoted(const char* pszText)
 {
@@ -471,13 +409,13 @@ SHosted MakeSaveForm(const CArguments&)
             }};
 }
 
-#include "KindsBattle.inl"
-
-// The world's event boxes, made by KindsEvents.cpp; a bad value ends the host with its reason.
-SHosted MakeEventBox(const std::string& kind, const CArguments& args)
+// The world's event boxes and the battle boxes, made by KindsEvents.cpp and KindsBattle.cpp; a bad value ends
+// the host with its reason.
+SHosted MakeSharedBox(const std::string& kind, const CArguments& args)
 {
     try {
-        EventKinds::SBox box = EventKinds::Make(kind, args.All());
+        EventKinds::SBox box =
+            EventKinds::Names().count(kind) ? EventKinds::Make(kind, args) : BattleKinds::Make(kind, args);
         return {std::move(box.pDialog), [describe = std::move(box.describe)](CDDDialog& d) {
                     const EventKinds::SLine line = describe(d);
                     const std::string keys = KeysEnding(line.keys);
@@ -490,7 +428,7 @@ SHosted MakeEventBox(const std::string& kind, const CArguments& args)
 
 #include "KindsTreaties.h"
 
-const std::map<std::string, SKind>& Kinds()
+const std::map<std::string, SKind>& OwnKinds()
 {
     static const std::map<std::string, SKind> s_kinds = {
         {"confirm", {MakeConfirm, {"buttons"}}},
@@ -504,32 +442,24 @@ const std::map<std::string, SKind>& Kinds()
         {"heads", {MakeHeads, {"count"}}},
         {"generals", {MakeGenerals, {"count", "budget", "taken"}}},
         {"personnel", {MakePersonnel, {"person", "lobby", "budget"}}},
-        // The world's event boxes.
-        {"dow", {[](const CArguments& a) { return MakeEventBox("dow", a); }, EventKinds::Names().at("dow")}},
-        {"rebellion",
-         {[](const CArguments& a) { return MakeEventBox("rebellion", a); }, EventKinds::Names().at("rebellion")}},
-        {"newclan",
-         {[](const CArguments& a) { return MakeEventBox("newclan", a); }, EventKinds::Names().at("newclan")}},
-        {"marriage",
-         {[](const CArguments& a) { return MakeEventBox("marriage", a); }, EventKinds::Names().at("marriage")}},
-        {"event", {[](const CArguments& a) { return MakeEventBox("event", a); }, EventKinds::Names().at("event")}},
-        {"ability",
-         {[](const CArguments& a) { return MakeEventBox("ability", a); }, EventKinds::Names().at("ability")}},
-        {"ninjareport",
-         {[](const CArguments& a) { return MakeEventBox("ninjareport", a); }, EventKinds::Names().at("ninjareport")}},
         // The treaty boxes.
         {"treatyoffer", {MakeTreatyOffer, {"offering", "receiving", "person"}}},
         {"treaties", {MakeTreaties, {"player", "other", "seed"}}},
-        // The battle boxes.
-        {"battlereport", {MakeBattleReport, {"victory", "enemies", "killed"}}},
-        {"captured", {MakeCaptured, {"governor"}}},
-        {"command", {MakeCommand, {"enemyfirst", "castle"}}},
-        {"successor", {MakeSuccessor, {"children"}}},
-        {"divinfo", {MakeDivInfo, {"order", "commander"}}},
-        {"bttlpopup", {MakeBattlePopup, {"kind"}}},
-        {"reward", {MakeReward, {"fund", "officials"}}},
     };
     return s_kinds;
+}
+
+// Every kind: the host's own, then the world's event boxes and the battle boxes.
+const std::map<std::string, SKind>& Kinds()
+{
+    static const std::map<std::string, SKind> s_all = [] {
+        std::map<std::string, SKind> all = OwnKinds();
+        for (const auto* pNames : {&EventKinds::Names(), &BattleKinds::Names()})
+            for (const auto& [kind, names] : *pNames)
+                all[kind] = {nullptr, names};
+        return all;
+    }();
+    return s_all;
 }
 
 // The kinds, each with the arguments it takes: "confirm (buttons, timeout), ...".
@@ -539,7 +469,7 @@ std::string DescribeKinds()
     for (const auto& [name, kind] : Kinds()) {
         std::set<std::string> names = kind.names;
         names.insert("timeout");
-        text += (text.empty() ? "" : ", ") + name + " (" + Join(names) + ")";
+        text += (text.empty() ? "" : ", ") + name + " (" + HOST_Join(names) + ")";
     }
     return text;
 }
@@ -551,16 +481,20 @@ CArguments CheckArguments(const std::string& kind, const std::vector<std::string
     if (it == Kinds().end()) {
         std::set<std::string> kinds;
         for (const auto& entry : Kinds()) kinds.insert(entry.first);
-        Fail("unknown kind '" + kind + "': " + Join(kinds));
+        Fail("unknown kind '" + kind + "': " + HOST_Join(kinds));
     }
-    CArguments args(kind, words, it->second.names);
-    for (const std::string& name : it->second.names) {
-        if (name == "disabled" || name == "kinds") args.List(name);
-        else if (name != "text" && name != "folder" && name != "progress" && !EventKinds::IsWordName(name))
-            args.Int(name, 0);
+    try {
+        CArguments args(kind, words, it->second.names);
+        for (const std::string& name : it->second.names) {
+            if (name == "disabled" || name == "kinds") args.List(name);
+            else if (name != "text" && name != "folder" && name != "progress" && !EventKinds::IsWordName(name))
+                args.Int(name, 0);
+        }
+        if (args.Int("timeout", 0) < 0) Fail("timeout must not be negative");
+        return args;
+    } catch (const std::invalid_argument& error) {
+        Fail(error.what());
     }
-    if (args.Int("timeout", 0) < 0) Fail("timeout must not be negative");
-    return args;
 }
 
 } // namespace
@@ -583,7 +517,8 @@ int main(int argc, char** argv)
     GAME_LoadFontFileNames();
     if (FAILED(GAME_CreateRenderer(true, "dialoghost"))) Fail("the window could not be opened");
     GAME_RegisterMode(MODE_DIALOG_HOST, [&](std::unique_ptr<CModeTransition>) -> std::unique_ptr<CDDMode> {
-        SHosted hosted = Kinds().at(kind).make(args);
+        const Maker make = Kinds().at(kind).make;
+        SHosted hosted = make ? make(args) : MakeSharedBox(kind, args);
         return std::make_unique<CDialogHostMode>(std::move(hosted.pDialog), std::move(hosted.describe),
                                                  static_cast<uint32_t>(args.Int("timeout", 0)));
     });

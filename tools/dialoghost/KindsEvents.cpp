@@ -14,15 +14,24 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DlgAINinjaMissionResult.h"
 #include "MainCode/Dialogs/DlgBreakTreaty.h"
+#include "MainCode/Dialogs/DlgCapitalMoved.h"
+#include "MainCode/Dialogs/DlgCastleTakenTactic.h"
+#include "MainCode/Dialogs/DlgComingOfAge.h"
 #include "MainCode/Dialogs/DlgConfirmDevAbility.h"
+#include "MainCode/Dialogs/DlgConfirmNationJoinPlayer.h"
 #include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
 #include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
 #include "MainCode/Dialogs/DlgDeclarationOfWar.h"
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
+#include "MainCode/Dialogs/DlgNationColorChange.h"
+#include "MainCode/Dialogs/DlgNationElimination.h"
 #include "MainCode/Dialogs/DlgNewNation.h"
+#include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "MainCode/Dialogs/DlgRebellion.h"
+#include "MainCode/Dialogs/DlgSpecialItemEvent.h"
 #include "MainCode/Dialogs/DlgStrongestNations.h"
+#include "MainCode/Dialogs/DlgTacticAbilityFailure.h"
 #include "MainCode/Persons/NationRelationEvent.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
@@ -34,40 +43,6 @@ namespace EventKinds {
 namespace {
 
 [[noreturn]] void Refuse(const std::string& reason) { throw std::invalid_argument(reason); }
-
-std::string Text(const Args& args, const std::string& name, const std::string& sDefault)
-{
-    const auto it = args.find(name);
-    return it == args.end() ? sDefault : it->second;
-}
-
-int Int(const Args& args, const std::string& name, int nDefault)
-{
-    const auto it = args.find(name);
-    if (it == args.end()) return nDefault;
-    char* pEnd = nullptr;
-    const long n = std::strtol(it->second.c_str(), &pEnd, 10);
-    if (it->second.empty() || *pEnd || n < -1000000000L || n > 1000000000L)
-        Refuse(name + "=" + it->second + " is not a whole number of -1000000000 to 1000000000");
-    return static_cast<int>(n);
-}
-
-std::vector<int> List(const Args& args, const std::string& name)
-{
-    std::vector<int> values;
-    const std::string text = Text(args, name, "");
-    for (size_t nStart = 0; nStart < text.size();) {
-        size_t nEnd = text.find(',', nStart);
-        if (nEnd == std::string::npos) nEnd = text.size();
-        const std::string item = text.substr(nStart, nEnd - nStart);
-        char* pEnd = nullptr;
-        const long n = std::strtol(item.c_str(), &pEnd, 10);
-        if (item.empty() || *pEnd || n < -1000000 || n > 1000000) Refuse(name + "=" + text + " is not a list of numbers");
-        values.push_back(static_cast<int>(n));
-        nStart = nEnd + 1;
-    }
-    return values;
-}
 
 int EventTextIndex(const char* pszKey)
 {
@@ -143,14 +118,14 @@ SLine KeysOnly(CDDDialog& d)
     return {"", EventKeys<Box>(d)};
 }
 
-SBox MakeDeclarationOfWar(const Args& args)
+SBox MakeDeclarationOfWar(const CArguments& args)
 {
     g_events.pEvent = std::make_unique<CNationRelationEvent>();
     g_events.pEvent->m_nKind = 5;
     g_events.pEvent->m_nNationId1 = 1;
     g_events.pEvent->m_nNationId2 = 2;
-    g_events.pEvent->m_nReason = Int(args, "reason", 26);
-    EventClan(1).m_nFlagNumber = Int(args, "flag", 1);
+    g_events.pEvent->m_nReason = args.Int("reason", 26);
+    EventClan(1).m_nFlagNumber = args.Int("flag", 1);
     auto pDialog = CDlgDeclarationOfWar::New(*g_events.pEvent, EventCampaign());
     return {std::move(pDialog), [](CDDDialog& d) {
                 return SLine{"reason=" + std::to_string(static_cast<CDlgDeclarationOfWar&>(d).m_nReason),
@@ -158,13 +133,13 @@ SBox MakeDeclarationOfWar(const Args& args)
             }};
 }
 
-SBox MakeRebellion(const Args& args)
+SBox MakeRebellion(const CArguments& args)
 {
-    const std::string key = "LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG" + Text(args, "key", "");
-    const bool bJoined = Int(args, "joined", 1) != 0;
+    const std::string key = "LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG" + args.Text("key", "");
+    const bool bJoined = args.Int("joined", 1) != 0;
     const bool bJoinsUs = key == CDlgRebellion::KEY_JOIN_US;
     auto pDialog = std::make_unique<CDlgRebellion>(
-        &EventRuler(1), 1, 1, "Vorsan", "Castle", bJoined ? 2 : Int(args, "flag", 62), bJoined ? 2 : 0,
+        &EventRuler(1), 1, 1, "Vorsan", "Castle", bJoined ? 2 : args.Int("flag", 62), bJoined ? 2 : 0,
         bJoined ? "Kesrith" : "", bJoined,
         bJoinsUs ? "images\\wrld\\dlgEventWithOptions_bkgndRiseNationJoinUs.bmp"
                  : "images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp",
@@ -177,7 +152,7 @@ SBox MakeRebellion(const Args& args)
             }};
 }
 
-SBox MakeNewClan(const Args&)
+SBox MakeNewClan(const CArguments&)
 {
     return {std::make_unique<CDlgNewNation>(EventClan(1), EventClan(3)), [](CDDDialog& d) {
                 auto& c = static_cast<CDlgNewNation&>(d);
@@ -186,7 +161,7 @@ SBox MakeNewClan(const Args&)
             }};
 }
 
-SBox MakeMarriage(const Args&)
+SBox MakeMarriage(const CArguments&)
 {
     auto pDialog = CDlgMarriageProposal::New(EventRuler(1), EventRuler(2), 0, CDlgMarriageProposal::KEY_OFFER,
                                              EventCampaign());
@@ -199,47 +174,148 @@ SBox MakeMarriage(const Args&)
             }};
 }
 
-// event name=breaktreaty kinds=K,... | name=strongest
-SBox MakeEvent(const Args& args)
+// A person of the player's clan at his capital (castle 20), made once: the visitor (201) and the ruler's
+// cousin (202).
+CPerson& EventPlayerPerson(int nId, const char* pszName)
 {
-    const std::string name = Text(args, "name", "breaktreaty");
+    CCampaignData& campaign = EventCampaign();
+    if (CPerson* pKnown = campaign.m_PersonList.FindById(nId)) return *pKnown;
+    auto* pPerson = new CPerson(false);
+    pPerson->m_nId = nId;
+    pPerson->m_nNationId = 2;
+    pPerson->m_bMale = true;
+    std::snprintf(pPerson->m_szFullName, sizeof(pPerson->m_szFullName), "%s", pszName);
+    const std::string name = pszName;
+    pPerson->m_wstrName = std::u16string(name.begin(), name.end()).c_str();
+    std::snprintf(pPerson->m_szPortraitFile, sizeof(pPerson->m_szPortraitFile), "%s",
+                  "images\\cmn\\portraits\\cmn_icon_Portrait3.bmp");
+    campaign.m_PersonList.Add(pPerson);
+    return *pPerson;
+}
+
+CSpecialItem* EventItem()
+{
+    auto pItem = std::make_unique<CSpecialItem>();
+    pItem->m_nId = 1;
+    pItem->m_strTextKey = "LOCALTEXT_VRS_DEMO_SPECIAL_ITEM_DESC";
+    g_events.items.push_back(std::move(pItem));
+    return g_events.items.back().get();
+}
+
+template <class Box>
+SLine AnswerAndKeys(CDDDialog& d)
+{
+    return {"m_bAnswerYes=" + std::to_string(static_cast<Box&>(d).m_bAnswerYes), EventKeys<Box>(d)};
+}
+
+// event name=NAME: breaktreaty (kinds=K,...), strongest, capitalmoved (player=1: the player's capital),
+// colorchange, elimination (peaceful=1), joinplayer (key=SURRENDER|PEACEFULLY, flag=), visitor
+// (of=ninja|alchemist|other, gold=), specialitem (of=citizen|daughter), castletaken, tacticfailure (result=),
+// comingofage.
+SBox MakeEvent(const CArguments& args)
+{
+    const std::string name = args.Text("name", "breaktreaty");
+    CCampaignData& campaign = EventCampaign();
     if (name == "breaktreaty") {
         CIntList kinds;
-        for (int n : List(args, "kinds")) kinds.push_back(n);
-        if (!Text(args, "kinds", "").size()) kinds.push_back(1);
+        for (int n : args.List("kinds")) kinds.push_back(n);
+        if (!args.Has("kinds")) kinds.push_back(1);
         return {std::make_unique<CDlgBreakTreaty>(EventClan(1), kinds), KeysOnly<CDlgBreakTreaty>};
     }
     if (name == "strongest") {
         g_events.strongest.Clear(false);
-        EventCampaign().m_NationList.KeepStrongest(3, g_events.strongest);
+        campaign.m_NationList.KeepStrongest(3, g_events.strongest);
         return {std::make_unique<CDlgStrongestNations>(g_events.strongest, CDlgStrongestNations::KIND_MILITARY),
                 KeysOnly<CDlgStrongestNations>};
     }
-    Refuse("event name=" + name + ": breaktreaty or strongest");
+    if (name == "capitalmoved") {
+        const int nLost = args.Int("player", 0) != 0 ? 2 : 4;
+        return {std::make_unique<CDlgCapitalMoved>(*EventClan(nLost).GetCapital(), *EventClan(3).GetCapital(),
+                                                   EventClan(nLost), &EventClan(1)),
+                [](CDDDialog& d) {
+                    auto& c = static_cast<CDlgCapitalMoved&>(d);
+                    return SLine{"lost=" + std::to_string(c.m_nLostClanId) +
+                                     " winner=" + std::to_string(c.m_nWinnerClanId),
+                                 EventKeys<CDlgCapitalMoved>(d)};
+                }};
+    }
+    if (name == "colorchange")
+        return {std::make_unique<CDlgNationColorChange>(EventClan(3)), KeysOnly<CDlgNationColorChange>};
+    if (name == "elimination") {
+        const bool bPeaceful = args.Int("peaceful", 0) != 0;
+        return {std::make_unique<CDlgNationElimination>(bPeaceful, EventClan(3), EventClan(1),
+                                                        bPeaceful ? CDlgNationElimination::KEY_PEACEFUL
+                                                                  : CDlgNationElimination::KEY_MILITARY),
+                KeysOnly<CDlgNationElimination>};
+    }
+    if (name == "joinplayer") {
+        const std::string key = args.Text("key", "PEACEFULLY");
+        if (key != "PEACEFULLY" && key != "SURRENDER")
+            Refuse("event name=joinplayer key=" + key + ": PEACEFULLY or SURRENDER");
+        static std::string s_key;
+        s_key = "LOCALTEXT_VRS_WRLD_NATION_JOIN_PLAYERS_" + key;
+        EventClan(4).m_nFlagNumber = args.Int("flag", 4);
+        return {std::make_unique<CDlgConfirmNationJoinPlayer>(EventClan(4), s_key.c_str()),
+                AnswerAndKeys<CDlgConfirmNationJoinPlayer>};
+    }
+    if (name == "visitor") {
+        const std::string of = args.Text("of", "ninja");
+        CPerson& visitor = EventPlayerPerson(201, "Wandering Guest");
+        if (of == "ninja") visitor.m_nNinjaSpeciality = CDlgNonVendorVisitor::NINJA;
+        else if (of == "alchemist") visitor.m_nNinjaSpeciality = CDlgNonVendorVisitor::ALCHEMIST;
+        else if (of == "other") visitor.m_nNinjaSpeciality = 0;
+        else Refuse("event name=visitor of=" + of + ": ninja, alchemist or other");
+        return {std::make_unique<CDlgNonVendorVisitor>(&visitor, args.Int("gold", of == "ninja" ? 1500 : -1)),
+                AnswerAndKeys<CDlgNonVendorVisitor>};
+    }
+    if (name == "specialitem") {
+        const std::string of = args.Text("of", "citizen");
+        std::unique_ptr<CDlgSpecialItemEvent> pDialog;
+        if (of == "citizen") {
+            pDialog = std::make_unique<CDlgSpecialItemEvent>(10014, EventItem());
+            pDialog->AddMessage("LOCALTEXT_VRS_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN");
+        } else if (of == "daughter") {
+            pDialog = std::make_unique<CDlgSpecialItemEvent>(10015, EventItem(), &EventRuler(2),
+                                                             "LOCALTEXT_VRS_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER");
+        } else {
+            Refuse("event name=specialitem of=" + of + ": citizen or daughter");
+        }
+        return {std::move(pDialog), KeysOnly<CDlgSpecialItemEvent>};
+    }
+    if (name == "castletaken")
+        return {std::make_unique<CDlgCastleTakenTactic>(EventClan(1).GetCapital(), &EventRuler(2)),
+                KeysOnly<CDlgCastleTakenTactic>};
+    if (name == "tacticfailure")
+        return {std::make_unique<CDlgTacticAbilityFailure>(&EventRuler(2), args.Int("result", 4)),
+                KeysOnly<CDlgTacticAbilityFailure>};
+    if (name == "comingofage") {
+        // A cousin of the ruler's: the general heading (DialogsTests tables the son's and the daughter's).
+        return {std::make_unique<CDlgComingOfAge>(&EventPlayerPerson(202, "Young Cousin")),
+                KeysOnly<CDlgComingOfAge>};
+    }
+    Refuse("event name=" + name +
+           ": breaktreaty, strongest, capitalmoved, colorchange, elimination, joinplayer, visitor, specialitem, "
+           "castletaken, tacticfailure or comingofage");
 }
 
 // ability of=tactic|dev|item|raise, with cost= and fund= (the player's gold) and kind= (raise).
-SBox MakeAbility(const Args& args)
+SBox MakeAbility(const CArguments& args)
 {
-    const std::string of = Text(args, "of", "tactic");
-    const int nCost = Int(args, "cost", 500);
+    const std::string of = args.Text("of", "tactic");
+    const int nCost = args.Int("cost", 500);
     std::unique_ptr<CDlgAbilityQuestion> pDialog;
     if (of == "tactic") {
         pDialog = std::make_unique<CDlgConfirmTacticAbility>(EventClan(1).GetCapital(), &EventRuler(2));
     } else if (of == "dev") {
         pDialog = std::make_unique<CDlgConfirmDevAbility>(EventClan(2).GetCapital(), &EventRuler(2), nCost,
-                                                          Int(args, "fund", 2000));
+                                                          args.Int("fund", 2000));
     } else if (of == "item") {
-        auto pItem = std::make_unique<CSpecialItem>();
-        pItem->m_nId = 1;
-        pItem->m_strTextKey = "LOCALTEXT_VRS_DEMO_SPECIAL_ITEM_DESC";
-        pDialog = std::make_unique<CDlgConfirmSpecialItem>(pItem.get(), nCost);
-        g_events.items.push_back(std::move(pItem));
+        pDialog = std::make_unique<CDlgConfirmSpecialItem>(EventItem(), nCost);
     } else if (of == "raise") {
         pDialog = std::make_unique<CDlgConfirmRaiseMaxInventory>(
             FILE_GetFileName(10017).c_str(), "images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp",
-            "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_RAISE_MAX_INVENTORY", &EventRuler(2), Int(args, "kind", 5), nCost,
-            Int(args, "amount", 100));
+            "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_RAISE_MAX_INVENTORY", &EventRuler(2), args.Int("kind", 5), nCost,
+            args.Int("amount", 100));
     } else {
         Refuse("ability of=" + of + ": tactic, dev, item or raise");
     }
@@ -251,10 +327,10 @@ SBox MakeAbility(const Args& args)
 
 // ninjareport kind= damage= result= killed= dead=: a mission against the player's castle (20) or, for an
 // army mission, against an army of his ruler.
-SBox MakeNinjaReport(const Args& args)
+SBox MakeNinjaReport(const CArguments& args)
 {
     CCampaignData& campaign = EventCampaign();
-    const uint32_t dwKind = static_cast<uint32_t>(Int(args, "kind", 1));
+    const uint32_t dwKind = static_cast<uint32_t>(args.Int("kind", 1));
     int nTarget = 20;
     if ((dwKind & NINJA_ACTION_ARMY_MISSION) && !campaign.m_ArmyList.FindByID(7)) {
         auto* pArmy = new CWorldArmy;
@@ -265,16 +341,16 @@ SBox MakeNinjaReport(const Args& args)
     }
     if (dwKind & NINJA_ACTION_ARMY_MISSION) nTarget = 7;
     g_events.pMission = std::make_unique<CJob>(101, dwKind, nTarget);
-    g_events.pMission->m_dwDamageType = static_cast<uint32_t>(Int(args, "damage", 0));
-    g_events.pMission->m_dwResultType = static_cast<uint32_t>(Int(args, "result", 4));
-    g_events.pMission->m_bAttackingNinjaKilled = Int(args, "killed", 0) != 0;
-    g_events.pMission->m_nDefendingNinjasKilled = Int(args, "dead", 0);
+    g_events.pMission->m_dwDamageType = static_cast<uint32_t>(args.Int("damage", 0));
+    g_events.pMission->m_dwResultType = static_cast<uint32_t>(args.Int("result", 4));
+    g_events.pMission->m_bAttackingNinjaKilled = args.Int("killed", 0) != 0;
+    g_events.pMission->m_nDefendingNinjasKilled = args.Int("dead", 0);
     auto pDialog = CDlgAINinjaMissionResult::New(*g_events.pMission, campaign);
     if (!pDialog) Refuse("the mission's target is gone");
     return {std::move(pDialog), KeysOnly<CDlgAINinjaMissionResult>};
 }
 
-using Maker = SBox (*)(const Args&);
+using Maker = SBox (*)(const CArguments&);
 const std::map<std::string, Maker>& Makers()
 {
     static const std::map<std::string, Maker> s_makers = {
@@ -294,7 +370,7 @@ const std::map<std::string, std::set<std::string>>& Names()
         {"rebellion", {"key", "joined", "flag"}},
         {"newclan", {}},
         {"marriage", {}},
-        {"event", {"name", "kinds"}},
+        {"event", {"name", "kinds", "player", "peaceful", "key", "flag", "of", "gold", "result"}},
         {"ability", {"of", "cost", "fund", "kind", "amount"}},
         {"ninjareport", {"kind", "damage", "result", "killed", "dead"}},
     };
@@ -306,7 +382,7 @@ bool IsWordName(const std::string& name)
     return name == "key" || name == "name" || name == "of" || name == "kinds";
 }
 
-SBox Make(const std::string& kind, const Args& args)
+SBox Make(const std::string& kind, const CArguments& args)
 {
     const auto it = Makers().find(kind);
     if (it == Makers().end()) Refuse("no event box kind '" + kind + "'");

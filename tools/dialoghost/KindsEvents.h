@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "HostArguments.h"
+
 class CDDDialog;
 
 namespace EventKinds {
-
-using Args = std::map<std::string, std::string>;
 
 // What the owner would read of a closed box, and the keys it shows in text-id order.
 struct SLine {
@@ -29,8 +29,7 @@ struct SBox {
 const std::map<std::string, std::set<std::string>>& Names();
 // Names whose values are words or lists, not whole numbers.
 bool IsWordName(const std::string& name);
-// The box of a kind from its NAME=VALUE arguments; a value it cannot use throws std::invalid_argument
-// with the reason.
-SBox Make(const std::string& kind, const Args& args);
+// The box of a kind from its arguments; a value it cannot use throws std::invalid_argument with the reason.
+SBox Make(const std::string& kind, const CArguments& args);
 
 } // namespace EventKinds

@@ -222,6 +222,7 @@ void DEMO_ShapeArmyPanelCampaign(CCampaignData& campaign);
 void DEMO_ShapeTreatyCampaign(CCampaignData& campaign);
 bool DEMO_WriteTreaties();
 std::span<const SDemoText> DEMO_GetTreatyTexts();
+std::span<const SDemoText> DEMO_GetWorldBoxTexts();
 
 // The historical persons' given names and the emperor's city, after every other text.
 std::span<const SDemoText> DEMO_GetRoleNameTexts();

@@ -38,6 +38,10 @@ constexpr const char* NAMED_EVENT_PICTURES[] = {
     "images\\wrld\\dlgEventWithOptions_bkgndNinjaDual.BMP",
     "images\\wrld\\dlgEventWithOptions_bkgndFearRequest.bmp",
     "images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp",
+    "images\\wrld\\dlgRetreatArmy_bkgnd.bmp",
+    "images\\wrld\\dlgConfirmNationJoinPlayer_bkgnd.bmp",
+    "images\\wrld\\dlgEventWithOptions_BkgndElimination.bmp",
+    "images\\wrld\\dlgWarning_bkgnd.bmp",
 };
 // The talk bubbles beside a speaking portrait: (width, height).
 struct SBubble {
@@ -57,6 +61,7 @@ struct SEventIcon {
 };
 constexpr SEventIcon EVENT_ICONS[] = {
     {"images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp", 24, 24, 1, 0x00a08030},
+    {"images\\cmn\\portraits\\cmn_specialitems_Dummy001.bmp", 96, 96, 1, 0x00607890},
 };
 // The rebellion's voices: a tone each.
 constexpr const char* REBELLION_VOICES[] = {

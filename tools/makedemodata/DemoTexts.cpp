@@ -41,6 +41,7 @@ const TextTable s_tables[] = {
     DEMO_GetBattleSceneTexts,
     DEMO_GetBattleBoxTexts,
     DEMO_GetTreatyTexts,
+    DEMO_GetWorldBoxTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

@@ -2,6 +2,7 @@
 // background, the colour conversion table, the image sets as purple placeholders of their cell grids,
 // the demo campaign's fleet and move targets, a master list of two campaigns and the move-cost tables.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,6 +47,13 @@ const char* const MOVE_COST_FORMAT = "data\\wrld\\CampaignLong\\wrld_data_MoveCo
 const char* const COST_IMAGES = "demo_world_cost%d.bmp";
 
 const uint32_t PLAIN = WorldRgb(25, 123, 48);
+// The clans' colours by colour id: the colour conversions' targets and the colour plates' faces.
+const uint32_t CLAN_COLOURS[18] = {
+    WorldRgb(200, 30, 30),   WorldRgb(240, 140, 20),  WorldRgb(240, 220, 40),  WorldRgb(40, 200, 170),
+    WorldRgb(40, 70, 210),   WorldRgb(150, 41, 204),  WorldRgb(240, 130, 190), WorldRgb(130, 80, 40),
+    WorldRgb(60, 220, 230),  WorldRgb(30, 30, 30),    WorldRgb(245, 245, 245), WorldRgb(40, 170, 50),
+    WorldRgb(90, 110, 50),   WorldRgb(50, 190, 190),  WorldRgb(170, 70, 40),   WorldRgb(140, 170, 120),
+    WorldRgb(220, 200, 160), WorldRgb(160, 200, 240)};
 const uint32_t BLACK = WorldRgb(0, 0, 0);
 const uint32_t SEA_SHADES[5] = {WorldRgb(0, 84, 166), WorldRgb(0, 64, 128), WorldRgb(0, 44, 88), WorldRgb(0, 37, 73), WorldRgb(0, 22, 44)};
 
@@ -168,11 +176,7 @@ bool WriteBackground(const CMyImage& pathMap)
 // "Purple to <name>" for each colour but purple: the purple and its shade turned into the colour.
 bool WriteColourConversions()
 {
-    const uint32_t colours[18] = {
-        WorldRgb(200, 30, 30),  WorldRgb(240, 140, 20), WorldRgb(240, 220, 40), WorldRgb(40, 200, 170), WorldRgb(40, 70, 210),
-        WorldRgb(150, 41, 204), WorldRgb(240, 130, 190), WorldRgb(130, 80, 40),  WorldRgb(60, 220, 230), WorldRgb(30, 30, 30),
-        WorldRgb(245, 245, 245), WorldRgb(40, 170, 50), WorldRgb(90, 110, 50),  WorldRgb(50, 190, 190), WorldRgb(170, 70, 40),
-        WorldRgb(140, 170, 120), WorldRgb(220, 200, 160), WorldRgb(160, 200, 240)};
+    const uint32_t* colours = CLAN_COLOURS;
     const int32_t nPurple = CWrldClanColors::SOURCE_PURPLE;
     const int32_t nShade = (nPurple >> 1) & 0x7F7F7F;
     CColorConversionDB table;
@@ -190,8 +194,41 @@ bool WriteColourConversions()
     return true;
 }
 
+// A clan flag's cell: two bands of colours of its own, split across, down or aslant by its number, so that
+// no two flags of 0 to 62 look alike.
+uint32_t FlagPixel(int nFlag, int x, int y, int nCell)
+{
+    const uint32_t nFirst = WorldRgb(60 + nFlag * 53 % 190, 60 + nFlag * 97 % 190, 60 + nFlag * 29 % 190);
+    const uint32_t nSecond = WorldRgb(250 - nFlag * 71 % 190, 250 - nFlag * 37 % 190, 250 - nFlag * 113 % 190);
+    const int nSplit = nFlag / 21;
+    const bool bSecond = nSplit == 0 ? y >= nCell / 2 : nSplit == 1 ? x >= nCell / 2 : x + y >= nCell;
+    return bSecond ? nSecond : nFirst;
+}
+
+// The flag number of "...NationFlag%.3d.bmp" (-1 for any other path) and the colour id of a colour plate
+// "...NationFlagBkgnd%sMini.bmp" (-1 for any other).
+int FlagNumberOf(const std::string& path)
+{
+    const std::string stem = "cmn_btn_NationFlag";
+    const size_t nAt = path.rfind(stem);
+    if (nAt == std::string::npos || path.size() != nAt + stem.size() + 7) return -1;
+    const std::string tail = path.substr(nAt + stem.size());
+    if (tail.substr(3) != ".bmp" || !std::isdigit(static_cast<unsigned char>(tail[0])) ||
+        !std::isdigit(static_cast<unsigned char>(tail[1])) || !std::isdigit(static_cast<unsigned char>(tail[2])))
+        return -1;
+    return std::stoi(tail.substr(0, 3));
+}
+int PlateColourOf(const std::string& path)
+{
+    const std::string stem = "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd";
+    for (int c = 0; c < 18; ++c)
+        if (path == stem + GAME_GetColourName(c) + "Mini.bmp") return c;
+    return -1;
+}
+
 // Every image set's picture: purple cells with a black colour key at the top left, the territory
-// sheet in cells of a grid cell and the overlay as large as the map.
+// sheet in cells of a grid cell and the overlay as large as the map. The clan flags and the colour plates
+// are cells of their own: each flag its bands, each plate its colour.
 bool WriteImageSets()
 {
     std::set<std::string> written;
@@ -204,15 +241,18 @@ bool WriteImageSets()
             nCellWidth = WORLD_COLUMNS * WORLD_CELL;
             nCellHeight = WORLD_ROWS * WORLD_CELL;
         }
+        const int nFlag = FlagNumberOf(path);
+        const int nPlate = PlateColourOf(path);
         CMyImage picture;
         const int nWidth = nCellWidth * nColumns;
         picture.Create(nCellHeight * nRows, nWidth, nWidth * 3, IMAGE_FORMAT_BGR24);
         for (int y = 0; y < picture.GetHeight(); ++y) {
             uint8_t* pRow = picture.GetRow(y);
             for (int x = 0; x < nWidth; ++x) {
-                const uint32_t nColour = nId == 2405 || (x % nCellWidth == 0 && y % nCellHeight == 0)
-                                             ? 0
-                                             : static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+                uint32_t nColour = static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+                if (nFlag >= 0) nColour = FlagPixel(nFlag, x % nCellWidth, y % nCellHeight, nCellWidth);
+                if (nPlate >= 0) nColour = CLAN_COLOURS[nPlate];
+                if (nId == 2405 || (x % nCellWidth == 0 && y % nCellHeight == 0)) nColour = 0;
                 pRow[x * 3] = static_cast<uint8_t>(nColour >> 16);
                 pRow[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
                 pRow[x * 3 + 2] = static_cast<uint8_t>(nColour);

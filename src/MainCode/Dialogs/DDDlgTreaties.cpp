@@ -80,6 +80,24 @@ CStringList TreatiesLines(std::initializer_list<const char*> keys)
 }
 
 // An army of the clan stands on a cell of the other clan's territory.
+// The treaties' yes/no question on the background: the key's text at the text point, OK and Cancel below
+// it, tagged with the key's text index.
+std::unique_ptr<CDDDlgConfirm> TreatiesQuestion(const char* pszBackground, const char* pszKey)
+{
+    auto pConfirm = std::make_unique<CDDDlgConfirm>(
+        TREATIES_BOX_POS, pszBackground, FILE_GetFileName(CDDDlgConfirm::FILEID_YES).c_str(),
+        FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(), TREATIES_TEXT_POS, CPt2i(430, 273), CPt2i(505, 273),
+        pszKey, false, CDDDlgConfirm::BUTTON_FLAG_OK | CDDDlgConfirm::BUTTON_FLAG_CANCEL, false);
+    pConfirm->m_nQuestionTag = TreatiesTextIndex(pszKey);
+    return pConfirm;
+}
+
+// How far a line below the text stands: its wrapped height and 10 pixels (10 without a text).
+int TreatiesBelow(CTextBlock* pAbove)
+{
+    return pAbove ? GAME_GetTextSize(*pAbove, -1).height + 10 : 10;
+}
+
 bool TreatiesArmyInTerritory(const CNation& clan, const CNation& territory, CCampaignData* pCampaign)
 {
     if (!pCampaign) return false;
@@ -440,17 +458,13 @@ void CDDDlgTreaties::SignJointAttack(CNation* pTarget, int nGold)
 
 void CDDDlgTreaties::AskGold(const char* pszKey, int nGold, EQuestion eQuestion)
 {
-    auto pConfirm = std::make_unique<CDDDlgConfirm>(
-        TREATIES_BOX_POS, TREATIES_ENGAGE_BACKGROUND, FILE_GetFileName(CDDDlgConfirm::FILEID_YES).c_str(),
-        FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(), TREATIES_TEXT_POS, CPt2i(430, 273), CPt2i(505, 273),
-        pszKey, false, CDDDlgConfirm::BUTTON_FLAG_OK | CDDDlgConfirm::BUTTON_FLAG_CANCEL, false);
-    pConfirm->m_nQuestionTag = TreatiesTextIndex(pszKey);
+    auto pConfirm = TreatiesQuestion(TREATIES_ENGAGE_BACKGROUND, pszKey);
     CTextBlock* pQuestion = pConfirm->GetText(CDDDlgConfirm::QUESTION_TEXT_ID);
-    const int nBelow = pQuestion ? GAME_GetTextSize(*pQuestion, -1).height + 10 : 10;
     CTextBlock amount;
     if (pQuestion) amount.CopyFrom(*pQuestion);
     amount.SetText(std::to_string(nGold).c_str());
-    pConfirm->NewText(AMOUNT_TEXT_ID, &amount, CPt2i(TREATIES_TEXT_POS.x, TREATIES_TEXT_POS.y + nBelow));
+    const CPt2i ptAmount(TREATIES_TEXT_POS.x, TREATIES_TEXT_POS.y + TreatiesBelow(pQuestion));
+    pConfirm->NewText(AMOUNT_TEXT_ID, &amount, ptAmount);
     m_eQuestion = eQuestion;
     SetChildDialog(std::move(pConfirm));
 }
@@ -464,18 +478,12 @@ void CDDDlgTreaties::Ask(const CStringList& lines, EQuestion eQuestion)
         return;
     }
     // The question is the last line; a warning above it moves it down.
-    auto pConfirm = std::make_unique<CDDDlgConfirm>(
-        TREATIES_BOX_POS, FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND).c_str(),
-        FILE_GetFileName(CDDDlgConfirm::FILEID_YES).c_str(), FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(),
-        TREATIES_TEXT_POS, CPt2i(430, 273), CPt2i(505, 273), szKey, false,
-        CDDDlgConfirm::BUTTON_FLAG_OK | CDDDlgConfirm::BUTTON_FLAG_CANCEL, false);
-    pConfirm->m_nQuestionTag = TreatiesTextIndex(szKey);
+    auto pConfirm = TreatiesQuestion(FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND).c_str(), szKey);
     if (nLast > 0 && lines.GetAt(0, szKey, sizeof szKey)) {
         CTextBlock* pWarning = pConfirm->NewText(AMOUNT_TEXT_ID + 1, FRONTEND_GetTextBlock(szKey), TREATIES_TEXT_POS);
-        const int nBelow = pWarning ? GAME_GetTextSize(*pWarning, -1).height + 10 : 10;
         if (CTextBlock* pQuestion = pConfirm->GetText(CDDDlgConfirm::QUESTION_TEXT_ID))
             pQuestion->SetPosition(TREATIES_BOX_POS.x + TREATIES_TEXT_POS.x,
-                                   TREATIES_BOX_POS.y + TREATIES_TEXT_POS.y + nBelow);
+                                   TREATIES_BOX_POS.y + TREATIES_TEXT_POS.y + TreatiesBelow(pWarning));
     }
     m_eQuestion = eQuestion;
     SetChildDialog(std::move(pConfirm));

@@ -1,19 +1,31 @@
-// CDlgCapitalMoved: the message that a clan moved its capital after losing the old one: the fields the world map sets.
+// CDlgCapitalMoved: a clan lost its capital and moved it: the conquered clan, the old and the new capital and
+// the conquering clan, each clan with its banner. A click closes it.
 #pragma once
 
-#include "Engine/DDDialog.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 
-constexpr int DIALOG_ID_CAPITAL_MOVED = 103;
+class CCastle;
+class CNation;
 
-class CDlgCapitalMoved : public CDDDialog {
+constexpr int DIALOG_ID_CAPITAL_MOVED = 45;
+
+class CDlgCapitalMoved : public CDDDlgClickableImage {
 public:
-    explicit CDlgCapitalMoved(const char* pszBackgroundPath = "")
-        : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_CAPITAL_MOVED, false)
-    {
-    }
+    static constexpr const char* BACKGROUND = "images\\wrld\\dlgRetreatArmy_bkgnd.bmp";
+    static constexpr const char* KEY_PLAYER = "LOCALTEXT_VRS_WRLD_CAPITALMOVEDDLG_MSG_PLAYER";
+    static constexpr const char* KEY_OTHER = "LOCALTEXT_VRS_WRLD_CAPITALMOVEDDLG_MSG";
+
+    // The conquering clan may be gone (no name, no banner).
+    CDlgCapitalMoved(const CCastle& oldCapital, const CCastle& newCapital, const CNation& conquered,
+                     const CNation* pConquering);
+
+    // The player's message when the conquered clan is the player's in its own campaign.
+    static const char* MessageKey(const CNation& conquered);
 
     int m_nTakenCastleId = -1;
     int m_nNewCapitalId = -1;
     int m_nLostClanId = -1;
     int m_nWinnerClanId = -1;
+    CDlgShownKeys m_ShownKeys;
 };

@@ -1,23 +1,23 @@
-// CDlgConfirmNationJoinPlayer: a clan's offer to join the player's clan: the fields the world map sets.
+// CDlgConfirmNationJoinPlayer: a clan offers to join the player's clan (in surrender or peacefully): the
+// question above the clan's banner and name. OK or Y takes it in; Cancel or N refuses.
 #pragma once
 
-#include <cstdint>
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 
-#include "Engine/DDDialog.h"
+class CNation;
 
-constexpr int DIALOG_ID_CONFIRM_NATION_JOIN_PLAYER = 2;
+constexpr int DIALOG_ID_CONFIRM_NATION_JOIN_PLAYER = DIALOG_ID_CONFIRM;
 
-class CDlgConfirmNationJoinPlayer : public CDDDialog {
+class CDlgConfirmNationJoinPlayer : public CDDDlgConfirm {
 public:
-    explicit CDlgConfirmNationJoinPlayer(const char* pszBackgroundPath = "")
-        : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_CONFIRM_NATION_JOIN_PLAYER, false)
-    {
-    }
+    static constexpr const char* BACKGROUND = "images\\wrld\\dlgConfirmNationJoinPlayer_bkgnd.bmp";
+    static constexpr int NAME_TEXT_ID = 5;
 
-    // The offering clan, and the text key and its text index the offer shows.
+    // The question's key is kept (the owner tells the offers apart by it); its text index is the question tag.
+    CDlgConfirmNationJoinPlayer(const CNation& clan, const char* pszKey);
+
     int m_nClanId = -1;
     const char* m_pszKey = "";
-    int m_nTextIndex = -1;
-    // The answer: the clan is taken in.
-    uint8_t m_bAnswerYes = 0;
+    CDlgShownKeys m_ShownKeys;
 };

@@ -25,7 +25,7 @@ int AbilityFlagOf(const CNation* pClan)
 
 } // namespace
 
-void DLG_BuildAbilityQuestion(CDlgAbilityQuestion& box, CDlgShownKeys& keys, CCastle* pCastle, CPerson* pPerformer,
+void DLG_BuildAbilityQuestion(CDDDialog& box, CDlgShownKeys& keys, CCastle* pCastle, CPerson* pPerformer,
                               const char* pszTargetKey, const char* pszSpokenKey)
 {
     const CTextBlock* pTarget = DLG_NewKeyText(box, keys, 0, pszTargetKey, CPt2i(50, 50));

@@ -19,5 +19,5 @@ public:
 
 // The target castle with its clan's flag, the performer's portrait and his spoken question under his clan's
 // flag: the layout the tactic and development questions share.
-void DLG_BuildAbilityQuestion(CDlgAbilityQuestion& box, CDlgShownKeys& keys, CCastle* pCastle, CPerson* pPerformer,
+void DLG_BuildAbilityQuestion(CDDDialog& box, CDlgShownKeys& keys, CCastle* pCastle, CPerson* pPerformer,
                               const char* pszTargetKey, const char* pszSpokenKey);

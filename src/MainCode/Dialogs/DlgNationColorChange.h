@@ -1,17 +1,21 @@
-// CDlgNationColorChange: the message that a clan's colour changed: the fields the world map sets.
+// CDlgNationColorChange: a clan wears a new colour: its name, castle count, population and new banner.
+// A click closes it.
 #pragma once
 
-#include "Engine/DDDialog.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 
-constexpr int DIALOG_ID_NATION_COLOR_CHANGE = 106;
+class CNation;
 
-class CDlgNationColorChange : public CDDDialog {
+constexpr int DIALOG_ID_NATION_COLOR_CHANGE = 43;
+
+class CDlgNationColorChange : public CDDDlgClickableImage {
 public:
-    explicit CDlgNationColorChange(const char* pszBackgroundPath = "")
-        : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_NATION_COLOR_CHANGE, false)
-    {
-    }
+    static constexpr const char* BACKGROUND = "images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp";
+
+    explicit CDlgNationColorChange(const CNation& clan);
 
     int m_nClanId = -1;
     int m_nColourId = -1;
+    CDlgShownKeys m_ShownKeys;
 };

@@ -14,6 +14,7 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/NameLookup.h"
 #include "MainCode/Shell/TextFit.h"
+#include "Platform/MessageCodes.h"
 #include "System/Log.h"
 
 namespace {
@@ -85,6 +86,23 @@ CTextBlock* DLG_NewPlainText(CDDDialog& dialog, int nID, const std::u16string& t
     return dialog.NewText(nID, nFont, text.c_str(), pos);
 }
 
+std::u16string DLG_Number(int n)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "%d", n);
+    const std::string text(szText);
+    return std::u16string(text.begin(), text.end());
+}
+
+CTextBlock* DLG_NewTitleAndValue(CDDDialog& dialog, CDlgShownKeys& keys, int nTitleID, const char* pszKey,
+                                 int nValueID, const std::u16string& value, const CPt2i& pos)
+{
+    CTextBlock* pTitle = DLG_NewKeyText(dialog, keys, nTitleID, pszKey, pos);
+    const int nWidth = DLG_TextWidthOf(pTitle);
+    DLG_NewPlainText(dialog, nValueID, value, 28, CPt2i(pos.x + (nWidth > 0 ? nWidth + 5 : 0), pos.y));
+    return pTitle;
+}
+
 void DLG_NewBanner(CDDDialog& dialog, int nColour, int nFlag, const SDlgBannerIds& ids, const CPt2i& pos,
                    bool bNoFlagAs62)
 {
@@ -140,4 +158,17 @@ int DLG_TextHeight(const CTextBlock* pText)
 int DLG_TextWidthOf(const CTextBlock* pText)
 {
     return pText ? GAME_GetTextSize(*const_cast<CTextBlock*>(pText), -1).width : 0;
+}
+
+CDlgLeftClickReport::CDlgLeftClickReport(const char* pszBackgroundPath, int nDialogID)
+    : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, nDialogID, false)
+{
+}
+
+MSG_RESULT CDlgLeftClickReport::SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage, MSG_WPARAM wParam,
+                                                      MSG_LPARAM lParam, bool& bPassOn)
+{
+    bPassOn = false;
+    if (nMessage == MSG_LBUTTONDOWN) SetClosing(true);
+    return CDDDialog::SpecificHandleMessage(hWnd, nMessage, wParam, lParam, bPassOn);
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Engine/DDDialog.h"
+
 class CCastle;
-class CDDDialog;
 class CNation;
 class CPerson;
 class CPt2i;
@@ -38,6 +39,12 @@ CTextBlock* DLG_NewKeyText(CDDDialog& dialog, CDlgShownKeys& keys, int nID, cons
 // A whole number written with "%d" in the font.
 CTextBlock* DLG_NewNumberText(CDDDialog& dialog, int nID, int nValue, int nFont, const CPt2i& pos);
 CTextBlock* DLG_NewPlainText(CDDDialog& dialog, int nID, const std::u16string& text, int nFont, const CPt2i& pos);
+// A whole number written with "%d".
+std::u16string DLG_Number(int n);
+// A title from its key and 5 pixels right of it the value in font 28; returns the title (null when left out,
+// the value then stands at the point).
+CTextBlock* DLG_NewTitleAndValue(CDDDialog& dialog, CDlgShownKeys& keys, int nTitleID, const char* pszKey,
+                                 int nValueID, const std::u16string& value, const CPt2i& pos);
 
 // A clan banner: the colour plate (one row, two columns) and one layer above it the flag. A negative
 // flag number shows flag 62 when bNoFlagAs62, else it is used unchanged.
@@ -64,3 +71,14 @@ std::u16string DLG_PersonName(const CPerson& person);
 int DLG_TextHeight(const CTextBlock* pText);
 // The block's widest line (0 for none).
 int DLG_TextWidthOf(const CTextBlock* pText);
+
+// A report built directly on the dialog: a left click anywhere closes it; keys do nothing.
+class CDlgLeftClickReport : public CDDDialog {
+public:
+    CDlgLeftClickReport(const char* pszBackgroundPath, int nDialogID);
+
+    MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam,
+                                     bool& bPassOn) override;
+
+    CDlgShownKeys m_ShownKeys;
+};

@@ -243,11 +243,8 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int nNewClanId, bool bByForce
     const bool bRunning = campaign.m_nPendingDeathID == -1;
     if (pStill && bRunning) {
         if (pNewCapital && pStill->m_nColourId != CWrldClanColors::COLOUR_WHITE && !bNoCapitalReport) {
-            auto pMoved = std::make_unique<CDlgCapitalMoved>();
-            pMoved->m_nTakenCastleId = pCastle->m_nId;
-            pMoved->m_nNewCapitalId = pNewCapital->m_nId;
-            pMoved->m_nLostClanId = nLosingId;
-            pMoved->m_nWinnerClanId = nNewClanId;
+            auto pMoved = std::make_unique<CDlgCapitalMoved>(*pCastle, *pNewCapital, *pStill,
+                                                             campaign.m_NationList.FindByID(nNewClanId));
             pMoved->m_nEventTextIndex = GetEventTextIndex(KEY_CAPITAL_MOVED);
             QueueEventDialog(std::move(pMoved), KEY_CAPITAL_MOVED);
         }
@@ -301,11 +298,8 @@ void CDDModeWrld::PrepareTransferMessage(const CCastle* pCastle, CNation* pLosin
     }
     const int nColour = ClanColour(pLosing);
     if (nColour == CWrldClanColors::COLOUR_WHITE || nColour == -1) return;
-    auto pElimination = std::make_unique<CDlgNationElimination>();
-    pElimination->m_bPeaceful = !bByForce;
-    pElimination->m_nLostClanId = nLosingId;
-    pElimination->m_nWinnerClanId = pNew->m_nId;
-    pElimination->m_strMessageKey = bByForce ? KEY_ELIMINATED_MILITARY : KEY_ELIMINATED_PEACEFUL;
+    const char* pszElimination = bByForce ? KEY_ELIMINATED_MILITARY : KEY_ELIMINATED_PEACEFUL;
+    auto pElimination = std::make_unique<CDlgNationElimination>(!bByForce, *pLosing, *pNew, pszElimination);
     pElimination->m_nEventTextIndex = GetEventTextIndex(pElimination->m_strMessageKey.c_str());
     nKind = SPreparedMessage::ELIMINATION;
     pszKey = bByForce ? KEY_ELIMINATED_MILITARY : KEY_ELIMINATED_PEACEFUL;
@@ -470,9 +464,7 @@ void CDDModeWrld::RefreshClanColors()
             CreateArmySprites(pArmy);
         }
         if (pClan->m_nColourId == CWrldClanColors::COLOUR_WHITE) continue;
-        auto pMessage = std::make_unique<CDlgNationColorChange>();
-        pMessage->m_nClanId = nId;
-        pMessage->m_nColourId = pClan->m_nColourId;
+        auto pMessage = std::make_unique<CDlgNationColorChange>(*pClan);
         pMessage->m_nEventTextIndex = GetEventTextIndex(KEY_COLOR_CHANGE);
         QueueEventDialog(std::move(pMessage), KEY_COLOR_CHANGE);
     }

@@ -12,9 +12,11 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgAssassinationRequest.h"
+#include "MainCode/Dialogs/DlgCastleTakenTactic.h"
 #include "MainCode/Dialogs/DlgConfirmDevAbility.h"
 #include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
 #include "MainCode/Dialogs/DlgEventWithOptions.h"
+#include "MainCode/Dialogs/DlgTacticAbilityFailure.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -34,8 +36,7 @@ constexpr const char* BUBBLE = "images\\wrld\\dlgEventWithOptions_DialogRight.bm
 constexpr const char* KEY_DEVELOPED = "LOCALTEXT_VRS_WRLD_SPEC_ABILITY_DEVELOPMENT_PERFORMED";
 constexpr const char* KEY_TAKEN_BY_FEAR = "LOCALTEXT_VRS_DLGCASTLETAKENTACTIC_SURRENDER";
 constexpr const char* KEY_FEAR_FAILED = "LOCALTEXT_VRS_DLGTACTICABILITYFAILURE_MAIN_MSG";
-// The failure's result line by the effect flag the world map passes.
-constexpr const char* KEY_FEAR_LOST_SOLDIERS = "LOCALTEXT_VRS_DLGTACTICABILITYFAILURE_RESULT_LOST_SOLDIERS";
+// The failure's effect on the army, and its box's result line.
 constexpr int FEAR_FAILURE_EFFECT = 4;
 // Event answer effects on an army.
 constexpr int EFFECT_LEADER_DIES = 2;
@@ -152,13 +153,12 @@ void CDDModeWrld::HandleFearRequestClosing(const CDlgConfirmTacticAbility& dialo
     if (!dialog.m_bAnswerYes) return;
     CWorldArmy* pArmy = m_pCampaignData->m_ArmyList.FindByPerson(pPerson->m_nId);
     if (TacticAbilitySucceeds(pCastle)) {
-        QueueEventDialog(NewPersonNotice(KEY_TAKEN_BY_FEAR, pPerson), KEY_TAKEN_BY_FEAR);
+        QueueEventDialog(std::make_unique<CDlgCastleTakenTactic>(pCastle, pPerson), KEY_TAKEN_BY_FEAR);
         ChangeCityClan(pCastle, pPerson->m_nNationId, true, false, pArmy ? pArmy->GetLeader() : nullptr);
         return;
     }
-    auto pFailure = NewPersonNotice(KEY_FEAR_FAILED, pPerson);
-    pFailure->NewText(1, FRONTEND_GetTextBlock(KEY_FEAR_LOST_SOLDIERS), CPt2i(50, 100));
-    QueueEventDialog(std::move(pFailure), KEY_FEAR_FAILED);
+    QueueEventDialog(std::make_unique<CDlgTacticAbilityFailure>(pPerson, FEAR_FAILURE_EFFECT),
+                     KEY_FEAR_FAILED);
     ApplyEventArmyEffect(FEAR_FAILURE_EFFECT, pArmy, pPerson);
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int ABSENCE_STEP = 3;
 constexpr int FILEID_NOTICE_BACKGROUND = 3723;
-const char* const JOIN_BACKGROUND = "images\\wrld\\dlgConfirmNationJoinPlayer_bkgnd.bmp";
 const char* const KEY_SURRENDER = "LOCALTEXT_VRS_WRLD_NATION_JOIN_PLAYERS_SURRENDER";
 const char* const KEY_PEACEFULLY = "LOCALTEXT_VRS_WRLD_NATION_JOIN_PLAYERS_PEACEFULLY";
 const char* const KEY_AI_JOINING = "LOCALTEXT_VRS_WRLD_NATION_AI_NATIONS_JOINING";
@@ -87,10 +86,7 @@ void CDDModeWrld::OfferClanToPlayer(const CNation& clan, const CNation& player)
 {
     const bool bSurrender = player.IsAtWarWith(&clan) && clan.IsAtWarWith(&player);
     const char* pszKey = bSurrender ? KEY_SURRENDER : KEY_PEACEFULLY;
-    auto pOffer = std::make_unique<CDlgConfirmNationJoinPlayer>(JOIN_BACKGROUND);
-    pOffer->m_pszKey = pszKey;
-    pOffer->m_nTextIndex = GetEventTextIndex(pszKey);
-    pOffer->m_nEventTextIndex = pOffer->m_nTextIndex;
-    pOffer->m_nClanId = clan.m_nId;
+    auto pOffer = std::make_unique<CDlgConfirmNationJoinPlayer>(clan, pszKey);
+    pOffer->m_nEventTextIndex = pOffer->m_nQuestionTag;
     QueueEventDialog(std::move(pOffer), pszKey);
 }

@@ -111,9 +111,7 @@ void CDDModeWrld::AI_CheckCastleVisitors(CCastle* pCastle)
         if (pClan->m_nId == m_pCampaignData->m_nPlayerNationID) {
             const int nGold = pCapital->m_Resource.m_nGold;
             if (m_bQuietMode || (bForHire && nGold < HIRE_GOLD)) continue;
-            auto pAsk = std::make_unique<CDlgNonVendorVisitor>();
-            pAsk->m_nVisitorId = pVisitor->m_nId;
-            pAsk->m_nGold = bForHire ? nGold : -1;
+            auto pAsk = std::make_unique<CDlgNonVendorVisitor>(pVisitor, bForHire ? nGold : -1);
             pAsk->m_nEventTextIndex = GetEventTextIndex(KEY_VISITOR);
             QueueEventDialog(std::move(pAsk), KEY_VISITOR);
             continue;

@@ -116,7 +116,7 @@ void CheckCitizenGift(const SOffers& o)
     LOG_Write(GENERAL_OFFERS_LOG_EVENTS, "CDDModeWrld: a citizen gives item %d to clan %d\n", pItem->m_nId, o.m_Player.m_nId);
     if (o.m_Mode.IsQuietMode()) return;
     auto pNotice = std::make_unique<CDlgSpecialItemEvent>(10014, pItem);
-    pNotice->NewText(CDDDlgClickableImage::TEXT_ID, FRONTEND_GetTextBlock(KEY_CITIZEN_GIFT), CPt2i(165, 50));
+    pNotice->AddMessage(KEY_CITIZEN_GIFT);
     pNotice->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(KEY_CITIZEN_GIFT);
     o.m_Mode.ShowEventDialog(std::move(pNotice), KEY_CITIZEN_GIFT);
 }

@@ -21,17 +21,27 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DlgAINinjaMissionResult.h"
 #include "MainCode/Dialogs/DlgBreakTreaty.h"
+#include "MainCode/Dialogs/DlgCapitalMoved.h"
+#include "MainCode/Dialogs/DlgCastleTakenTactic.h"
+#include "MainCode/Dialogs/DlgComingOfAge.h"
 #include "MainCode/Dialogs/DlgConfirmDevAbility.h"
+#include "MainCode/Dialogs/DlgConfirmNationJoinPlayer.h"
 #include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
 #include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
 #include "MainCode/Dialogs/DlgDeclarationOfWar.h"
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
+#include "MainCode/Dialogs/DlgNationColorChange.h"
+#include "MainCode/Dialogs/DlgNationElimination.h"
 #include "MainCode/Dialogs/DlgNewNation.h"
+#include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "MainCode/Dialogs/DlgRebellion.h"
+#include "MainCode/Dialogs/DlgSpecialItemEvent.h"
 #include "MainCode/Dialogs/DlgStrongestNations.h"
+#include "MainCode/Dialogs/DlgTacticAbilityFailure.h"
 #include "MainCode/Persons/NationRelationEvent.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
@@ -74,6 +84,28 @@ protected:
         pClan->m_Assessment.m_anCastleStrength[5] = nStrength;
         m_pCampaign->m_NationList.Add(pClan);
         return *pClan;
+    }
+    // A castle of the clan (id clan id x 10 + n), its capital when it is the first.
+    CCastle& AddCastle(CNation& clan, int nPopulation = 0)
+    {
+        auto* pCastle = new CCastle;
+        pCastle->m_nId = clan.m_nId * 10 + static_cast<int>(clan.m_Castles.size());
+        pCastle->m_nNationId = clan.m_nId;
+        pCastle->m_pNation = &clan;
+        pCastle->m_Resource.m_nPopulation = nPopulation;
+        m_pCampaign->m_CastleList.Add(pCastle);
+        clan.m_Castles.Add(pCastle);
+        if (clan.m_nCapitalId == -1) clan.m_nCapitalId = pCastle->m_nId;
+        return *pCastle;
+    }
+    // A person of the clan living in its capital.
+    CPerson& AddPerson(int nId, CNation& clan, bool bMale = true)
+    {
+        CPerson* pPerson = m_pCampaign->CreateNewPerson(nId);
+        pPerson->m_nNationId = clan.m_nId;
+        pPerson->m_bMale = bMale ? 1 : 0;
+        pPerson->m_pCastle = clan.GetCapital() ? clan.GetCapital() : &AddCastle(clan);
+        return *pPerson;
     }
     // Local texts that know the keys (each its own block, from index 1 on).
     static void UseTexts(const Keys& keys)
@@ -465,4 +497,244 @@ TEST_F(EventBoxesTest, AbilityQuestionsWordingAndPlaces)
     }
 }
 
+TEST_F(EventBoxesTest, CapitalMovedSpeaksToThePlayerOnlyForHisOwnClanAndShowsBothClans)
+{
+    const Keys keys = {CDlgCapitalMoved::KEY_PLAYER, CDlgCapitalMoved::KEY_OTHER,
+                       "LOCALTEXT_VRS_WRLD_CAPITALMOVEDDLG_CONQUEREDNATION_TITLE",
+                       "LOCALTEXT_VRS_WRLD_CAPITALMOVEDDLG_OLDCAPITAL_TITLE",
+                       "LOCALTEXT_VRS_WRLD_CAPITALMOVEDDLG_NEWCAPITAL_TITLE",
+                       "LOCALTEXT_VRS_WRLD_CAPITALMOVEDDLG_CONQUERINGNATION_TITLE"};
+    UseTexts(keys);
+    m_pCampaign->m_nPlayerNationID = 2;
+    CNation& player = AddClan(2);
+    CNation& other = AddClan(3);
+    CNation& winner = AddClan(4);
+    const std::vector<std::pair<CNation*, std::string>> cases = {{&player, keys[0]}, {&other, keys[1]}};
+    for (const auto& [pLost, key] : cases) {
+        CCastle& taken = AddCastle(*pLost);
+        CCastle& next = AddCastle(*pLost);
+        CDlgCapitalMoved box(taken, next, *pLost, &winner);
+        EXPECT_EQ(box.GetDialogID(), DIALOG_ID_CAPITAL_MOVED);
+        EXPECT_EQ(box.m_ShownKeys.InIdOrder(), (Keys{key, keys[2], keys[3], keys[4], keys[5]})) << pLost->m_nId;
+        EXPECT_EQ(box.m_nTakenCastleId, taken.m_nId);
+        EXPECT_EQ(box.m_nNewCapitalId, next.m_nId);
+        EXPECT_EQ(Width(box, 2), 30) << "the conquered clan's flag";
+        EXPECT_EQ(Width(box, 4), 30) << "the conqueror's flag";
+    }
+    // A conqueror gone by now: its row keeps its title, without name or banner.
+    CDlgCapitalMoved gone(*other.GetCapital(), *other.GetCapital(), other, nullptr);
+    EXPECT_EQ(gone.m_nWinnerClanId, -1);
+    EXPECT_EQ(Text(gone, 8), "");
+    EXPECT_EQ(gone.GetSprite(4), nullptr);
+}
+
+TEST_F(EventBoxesTest, ColourChangeCountsTheCastlesAndTheirPeople)
+{
+    CNation& clan = AddClan(5);
+    AddCastle(clan, 1200);
+    AddCastle(clan, 800);
+    CDlgNationColorChange box(clan);
+    EXPECT_EQ(box.GetDialogID(), DIALOG_ID_NATION_COLOR_CHANGE);
+    EXPECT_EQ(box.m_nColourId, 5);
+    EXPECT_EQ(Text(box, 4), "2");
+    EXPECT_EQ(Text(box, 6), "2000");
+    EXPECT_EQ(Width(box, 2), 30) << "the banner's flag";
+}
+
+TEST_F(EventBoxesTest, EliminationPictureByHowTheClanFellAndItsRuler)
+{
+    CNation& lost = AddClan(3);
+    CNation& winner = AddClan(4);
+    lost.m_pRuler = &AddPerson(300, lost);
+    lost.m_pRuler->m_nJob = 16;
+    struct SCase {
+        bool bPeaceful;
+        const char* pszKey;
+        const char* pszBackground;
+    };
+    const SCase cases[] = {
+        {true, CDlgNationElimination::KEY_PEACEFUL, CDlgNationElimination::BACKGROUND_PEACEFUL},
+        {false, CDlgNationElimination::KEY_MILITARY, CDlgNationElimination::BACKGROUND_MILITARY},
+    };
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(WritePicture(GamePath(c.pszBackground), 600, 360 + (c.bPeaceful ? 10 : 0), 0x00404040));
+        CDlgNationElimination box(c.bPeaceful, lost, winner, c.pszKey);
+        EXPECT_EQ(box.GetDialogID(), DIALOG_ID_NATION_ELIMINATION);
+        EXPECT_EQ(box.GetRect().bottom - box.GetRect().top, c.bPeaceful ? 370 : 360) << c.pszKey;
+        EXPECT_EQ(box.m_strMessageKey, c.pszKey);
+    }
+    CDlgNationElimination box(false, lost, winner, CDlgNationElimination::KEY_MILITARY);
+    EXPECT_NE(box.GetSprite(20), nullptr) << "the eliminated clan's ruler";
+    EXPECT_EQ(box.GetSprite(21), nullptr) << "the clan taking over has none";
+}
+
+TEST_F(EventBoxesTest, JoiningClanQuestionTagBannerAndAnswers)
+{
+    const char* pszKey = "LOCALTEXT_VRS_WRLD_NATION_JOIN_PLAYERS_SURRENDER";
+    UseTexts({"LOCALTEXT_OTHER", pszKey});
+    WriteAnswerButtons();
+    CNation& clan = AddClan(7);
+    clan.m_nFlagNumber = -3;
+    CDlgConfirmNationJoinPlayer box(clan, pszKey);
+    EXPECT_EQ(box.GetDialogID(), DIALOG_ID_CONFIRM);
+    EXPECT_EQ(box.m_nQuestionTag, 2);
+    EXPECT_STREQ(box.m_pszKey, pszKey);
+    EXPECT_EQ(At(box, CDDDlgConfirm::QUESTION_TEXT_ID), CPt2i(50, 50));
+    EXPECT_EQ(Width(box, 6), 40) << "no flag: flag 62";
+    const int okX = 213 + 453 + 5, cancelX = 213 + 533 + 5, y = 171 + 308 + 5;
+    const SAnswerCase cases[] = {
+        {"Y", {Char(u'Y')}, true, true},
+        {"n", {Char(u'n')}, true, false},
+        {"OK", {Down(okX, y), Up(okX, y)}, true, true},
+        {"cancel", {Down(cancelX, y), Up(cancelX, y)}, true, false},
+        {"a click beside", {Down(5, 5), Up(5, 5)}, false, false},
+    };
+    for (const SAnswerCase& c : cases) {
+        CDlgConfirmNationJoinPlayer question(clan, pszKey);
+        Run(question, c.script);
+        EXPECT_EQ(question.IsClosing(), c.bClosed) << c.pszName;
+        EXPECT_EQ(question.m_bAnswerYes != 0, c.bYes) << c.pszName;
+    }
+}
+
+TEST_F(EventBoxesTest, VisitorAsksByProfessionAndShowsTheGoldGiven)
+{
+    CNation& clan = AddClan(2);
+    CPerson& visitor = AddPerson(900, clan);
+    struct SCase {
+        const char* pszName;
+        int nProfession;
+        int nGold;
+        Keys keys;
+    };
+    const std::string gold = CDlgNonVendorVisitor::KEY_PLAYERS_GOLD;
+    const SCase cases[] = {
+        {"ninja for hire", CDlgNonVendorVisitor::NINJA, 1500, {CDlgNonVendorVisitor::KEY_NINJA, gold}},
+        {"ninja with more bits", CDlgNonVendorVisitor::NINJA | 1, -1, {CDlgNonVendorVisitor::KEY_NINJA}},
+        {"alchemist", CDlgNonVendorVisitor::ALCHEMIST, -1, {CDlgNonVendorVisitor::KEY_GOLD_REQUESTED}},
+        {"another visitor", 8, -1, {}},
+    };
+    for (const SCase& c : cases) {
+        visitor.m_nNinjaSpeciality = c.nProfession;
+        CDlgNonVendorVisitor box(&visitor, c.nGold);
+        EXPECT_EQ(box.GetDialogID(), DIALOG_ID_VISITOR) << c.pszName;
+        EXPECT_EQ(box.m_nVisitorId, 900);
+        Keys shown;
+        for (const std::string& key : box.m_ShownKeys.InIdOrder()) shown.push_back(key);
+        EXPECT_EQ(shown, c.keys) << c.pszName;
+        EXPECT_EQ(Text(box, 8), c.nGold >= 0 ? "1500" : "") << c.pszName;
+    }
+    visitor.m_nNinjaSpeciality = CDlgNonVendorVisitor::ALCHEMIST;
+    CDlgNonVendorVisitor alchemist(&visitor, -1);
+    EXPECT_EQ(At(alchemist, 0), CPt2i(163, 150));
+    visitor.m_nNinjaSpeciality = CDlgNonVendorVisitor::NINJA;
+    CDlgNonVendorVisitor ninja(&visitor, 70);
+    EXPECT_EQ(At(ninja, CDDDlgConfirm::QUESTION_TEXT_ID), CPt2i(163, 40));
+    EXPECT_EQ(At(ninja, 7), CPt2i(151, 210));
+    EXPECT_EQ(At(ninja, 8), CPt2i(301, 210));
+}
+
+TEST_F(EventBoxesTest, SpecialItemDescriptionFitsItsRoomInBothForms)
+{
+    const char* pszGift = "LOCALTEXT_VRS_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER";
+    UseTexts({"LOCALTEXT_ITEM_DESC", pszGift});
+    CSpecialItem item;
+    item.m_nId = 4;
+    item.m_strTextKey = "LOCALTEXT_ITEM_DESC";
+    CDlgSpecialItemEvent citizen(10014, &item);
+    citizen.AddMessage("LOCALTEXT_VRS_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN");
+    EXPECT_EQ(citizen.GetDialogID(), DIALOG_ID_SPECIAL_ITEM_EVENT);
+    EXPECT_EQ(citizen.m_nItemId, 4);
+    EXPECT_NE(citizen.GetSprite(CDlgSpecialItemEvent::PICTURE_ID), nullptr);
+    EXPECT_NE(citizen.GetSprite(CDlgSpecialItemEvent::BONUS_ICON_ID), nullptr);
+    EXPECT_EQ(citizen.m_ShownKeys.InIdOrder(), Keys{"LOCALTEXT_ITEM_DESC"}) << "a message the texts lack is left out";
+    EXPECT_NE(LogText().find("SPECIAL_ITEM_CITIZEN"), std::string::npos);
+
+    CNation& clan = AddClan(2);
+    CPerson& daughter = AddPerson(901, clan, false);
+    CDlgSpecialItemEvent gift(10015, &item, &daughter, pszGift);
+    EXPECT_EQ(gift.m_nGiverId, 901);
+    EXPECT_EQ(gift.m_pPerson, nullptr) << "the giver is not kept";
+    EXPECT_EQ(gift.m_ShownKeys.InIdOrder(), (Keys{pszGift, "LOCALTEXT_ITEM_DESC"}));
+    EXPECT_EQ(At(gift, CDDDlgClickableImage::TEXT_ID), CPt2i(180, 53));
+    EXPECT_NE(gift.GetSprite(CDDDlgClickableImage::PORTRAIT_ID), nullptr);
+}
+
+TEST_F(EventBoxesTest, TacticFailureLineByTheFirstFlagOf2_4_8)
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {2, "DEATH"}, {6, "DEATH"}, {4, "LOST_SOLDIERS"}, {12, "LOST_SOLDIERS"}, {8, "ARMY_DELAYED"}, {1, ""}, {0, ""},
+    };
+    for (const auto& [nFlags, tail] : cases) {
+        const char* pszKey = CDlgTacticAbilityFailure::ResultKey(nFlags);
+        EXPECT_EQ(std::string(pszKey ? pszKey : ""),
+                  tail.empty() ? "" : "LOCALTEXT_VRS_DLGTACTICABILITYFAILURE_RESULT_" + tail)
+            << nFlags;
+        CDlgTacticAbilityFailure box(nullptr, nFlags);
+        EXPECT_EQ(box.GetText(CDlgTacticAbilityFailure::RESULT_TEXT_ID) != nullptr, !tail.empty()) << nFlags;
+    }
+    CNation& clan = AddClan(2);
+    CPerson& performer = AddPerson(902, clan);
+    CDlgTacticAbilityFailure box(&performer, 4);
+    EXPECT_EQ(box.GetDialogID(), DIALOG_ID_TACTIC_ABILITY_FAILURE);
+    EXPECT_EQ(At(box, 0), CPt2i(50, 50));
+    EXPECT_EQ(At(box, CDlgTacticAbilityFailure::RESULT_TEXT_ID), CPt2i(50, 100));
+    EXPECT_EQ(Width(box, 8), 30) << "his clan's flag";
+}
+
+TEST_F(EventBoxesTest, TacticOutcomesCloseOnALeftClickOnly)
+{
+    CNation& clan = AddClan(2);
+    CPerson& performer = AddPerson(903, clan);
+    CNation& target = AddClan(3);
+    CCastle& castle = AddCastle(target);
+    CDlgCastleTakenTactic taken(&castle, &performer);
+    EXPECT_EQ(taken.GetDialogID(), DIALOG_ID_CASTLE_TAKEN_TACTIC);
+    EXPECT_EQ(taken.m_ShownKeys.At(0), CDlgCastleTakenTactic::KEY_SURRENDER);
+    EXPECT_EQ(taken.m_ShownKeys.At(2), CDlgCastleTakenTactic::KEY_PERFORMER_TALK);
+    EXPECT_EQ(Width(taken, 8), 30) << "the castle's clan's flag";
+    Run(taken, {Char(u'y'), Key(27), {MSG_RBUTTONDOWN, 5, 5, 0}});
+    EXPECT_FALSE(taken.IsClosing()) << "keys and the right button";
+    Run(taken, {Down(300, 300)});
+    EXPECT_TRUE(taken.IsClosing());
+    CDlgTacticAbilityFailure failure(&performer, 4);
+    Run(failure, {Char(u'n'), Key(27)});
+    EXPECT_FALSE(failure.IsClosing());
+    Run(failure, {Down(900, 10)});
+    EXPECT_TRUE(failure.IsClosing());
+}
+
+TEST_F(EventBoxesTest, ComingOfAgeHeadingByParentInChargeAndSex)
+{
+    CNation& clan = AddClan(2);
+    CPerson& ruler = AddPerson(10, clan);
+    clan.m_pRuler = &ruler;
+    CNation& headless = AddClan(3);
+    struct SCase {
+        const char* pszName;
+        CNation* pClan;
+        int nFather;
+        int nMother;
+        bool bMale;
+        const char* pszKey;
+    };
+    const SCase cases[] = {
+        {"son by his father", &clan, 10, 11, true, CDlgComingOfAge::KEY_SON},
+        {"daughter by her mother", &clan, 12, 10, false, CDlgComingOfAge::KEY_DAUGHTER},
+        {"son by his mother", &clan, -1, 10, true, CDlgComingOfAge::KEY_SON},
+        {"nephew", &clan, 13, 14, true, CDlgComingOfAge::KEY_GENERIC},
+        {"clan without one in charge", &headless, -1, -1, false, CDlgComingOfAge::KEY_GENERIC},
+    };
+    int nId = 500;
+    for (const SCase& c : cases) {
+        CPerson& person = AddPerson(nId++, *c.pClan, c.bMale);
+        person.m_nFatherId = c.nFather;
+        person.m_nMotherId = c.nMother;
+        CDlgComingOfAge box(&person);
+        EXPECT_STREQ(box.m_pszKey, c.pszKey) << c.pszName;
+        EXPECT_EQ(box.m_nPersonId, person.m_nId);
+    }
+}
+
 } // namespace
+

@@ -1,5 +1,44 @@
-// The battle boxes' kinds of dialoghost, included into its kinds' namespace: a small campaign of three clans
-// (1 the player's, 2 his ally, 3 his enemy), each with a city, armies and persons, for the boxes to show.
+// The dialog host's kinds of the campaign's battle boxes over a small campaign of three clans (1 the
+// player's, 2 his ally, 3 his enemy), each with a city, armies and persons, for the boxes to show.
+#include "KindsBattle.h"
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Campaign/WorldArmyList.h"
+#include "MainCode/Dialogs/DDDlgBattleReport.h"
+#include "MainCode/Dialogs/DDDlgCapturedCity.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgPopularityReward.h"
+#include "MainCode/Dialogs/DDDlgSuccessorSel.h"
+#include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
+#include "MainCode/Dialogs/DlgBttlDivInfo.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Units/Division.h"
+#include "MainCode/Units/Unit.h"
+
+namespace BattleKinds {
+
+namespace {
+
+using EventKinds::SBox;
+using EventKinds::SLine;
+
+[[noreturn]] void Refuse(const std::string& reason) { throw std::invalid_argument(reason); }
+
+int BattleTextIndex(const char* pszKey)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    return pTexts ? pTexts->GetTextIndex(pszKey) : -1;
+}
 
 // What the battle boxes keep pointing at while they run.
 struct SBattleHostData {
@@ -10,10 +49,12 @@ struct SBattleHostData {
     CDivision division;
     CUnit unit;
 };
+// Made afresh for each box, so that a box shows the same whether it is the first or a later one.
+std::unique_ptr<SBattleHostData> g_pBattleHostData;
 SBattleHostData& BattleHostData()
 {
-    static SBattleHostData s_data;
-    return s_data;
+    if (!g_pBattleHostData) g_pBattleHostData = std::make_unique<SBattleHostData>();
+    return *g_pBattleHostData;
 }
 
 CPerson* BattleHostPerson(int nId, int nClan, int nJob, int nSoldiers)
@@ -78,10 +119,10 @@ std::vector<std::string> BattleHostKeys(const CBoxKeys& keys)
 }
 
 // The player's armies 11 and 12 against `enemies` armies from 21 on; army 21 lost `killed` troops.
-SHosted MakeBattleReport(const CArguments& args)
+SBox MakeBattleReport(const CArguments& args)
 {
     const int nEnemies = args.Int("enemies", 2);
-    if (nEnemies < 1 || nEnemies > 3) Fail("enemies must lie within 1..3");
+    if (nEnemies < 1 || nEnemies > 3) Refuse("enemies must lie within 1..3");
     const bool bVictory = args.Int("victory", 1) != 0;
     BattleHostCampaign();
     CWorldArmyList own, enemy;
@@ -94,11 +135,11 @@ SHosted MakeBattleReport(const CArguments& args)
                                                         enemy, killed, 58, 61, 44, 23, bVictory ? 10097 : 10099);
     return {std::move(pReport), [](CDDDialog& d) {
                 auto& c = static_cast<CDDDlgBattleReport&>(d);
-                return "m_bPlayerWon=" + std::to_string(c.m_bPlayerWon) + KeysEnding(BattleHostKeys(c.GetKeys()));
+                return SLine{"m_bPlayerWon=" + std::to_string(c.m_bPlayerWon), BattleHostKeys(c.GetKeys())};
             }};
 }
 
-SHosted MakeCaptured(const CArguments& args)
+SBox MakeCaptured(const CArguments& args)
 {
     BattleHostCampaign();
     CPerson* pGovernor = args.Int("governor", 1) != 0 ? BattleHostPerson(31, 3, 2, 0) : nullptr;
@@ -106,19 +147,20 @@ SHosted MakeCaptured(const CArguments& args)
     for (const char* pszKey : {"LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_OPTION_KILL",
                                "LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_OPTION_KEEP_GOV",
                                "LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_OPTION_DO_NOTHING"})
-        options.push_back(TextIndex(pszKey));
+        options.push_back(BattleTextIndex(pszKey));
     auto pQuestion = std::make_unique<CDDDlgCapturedCity>(pGovernor, options);
-    pQuestion->m_nQuestionTag = TextIndex(CDDDlgCapturedCity::QUESTION_KEY);
+    pQuestion->m_nQuestionTag = BattleTextIndex(CDDDlgCapturedCity::QUESTION_KEY);
     return {std::move(pQuestion), [](CDDDialog& d) {
                 auto& c = static_cast<CDDDlgCapturedCity&>(d);
-                return "m_bOk=" + std::to_string(c.m_bOk) + " m_nChosenOption=" + std::to_string(c.m_nChosenOption) +
-                       KeysEnding(BattleHostKeys(c.GetKeys()));
+                return SLine{"m_bOk=" + std::to_string(c.m_bOk) +
+                                 " m_nChosenOption=" + std::to_string(c.m_nChosenOption),
+                             BattleHostKeys(c.GetKeys())};
             }};
 }
 
 // The player's army 11 and his ally's 12 against the enemy's 21 and 22; with enemyfirst=1 the enemy is side
 // A; with castle=1 the engagement is at the ally's city.
-SHosted MakeCommand(const CArguments& args)
+SBox MakeCommand(const CArguments& args)
 {
     CCampaignData& campaign = BattleHostCampaign();
     CWorldArmyList own, enemy;
@@ -130,22 +172,23 @@ SHosted MakeCommand(const CArguments& args)
     const CCastle* pCastle = args.Int("castle", 0) != 0 ? campaign.m_CastleList.FindByID(2) : nullptr;
     auto pPanel = std::make_unique<CDDDlgWrldCommandBttle>(
         CPt2i(213, 171), campaign.m_NationList.FindByID(1), bEnemyFirst ? enemy : own, bEnemyFirst ? own : enemy,
-        TextIndex("LOCALTEXT_VRS_WRLD_CMMD_BTTL_OVERALL_STRENGTH"), pCastle, 77,
+        BattleTextIndex("LOCALTEXT_VRS_WRLD_CMMD_BTTL_OVERALL_STRENGTH"), pCastle, 77,
         CDDDlgConfirm::BUTTON_FLAG_OK | CDDDlgConfirm::BUTTON_FLAG_CANCEL);
     return {std::move(pPanel), [](CDDDialog& d) {
                 auto& c = static_cast<CDDDlgWrldCommandBttle&>(d);
-                return "m_bAnswerYes=" + std::to_string(c.m_bAnswerYes) +
-                       " m_nSelectedArmy=" + std::to_string(c.m_nSelectedArmy) +
-                       " m_nLeaderId=" + std::to_string(c.m_nLeaderId) + KeysEnding(BattleHostKeys(c.GetKeys()));
+                return SLine{"m_bAnswerYes=" + std::to_string(c.m_bAnswerYes) +
+                                 " m_nSelectedArmy=" + std::to_string(c.m_nSelectedArmy) +
+                                 " m_nLeaderId=" + std::to_string(c.m_nLeaderId),
+                             BattleHostKeys(c.GetKeys())};
             }};
 }
 
 // Children 201 on of the late ruler: the second has a reward title and is married, child k has k - 1
 // children of his own.
-SHosted MakeSuccessor(const CArguments& args)
+SBox MakeSuccessor(const CArguments& args)
 {
     const int nChildren = args.Int("children", 4);
-    if (nChildren < 1 || nChildren > 6) Fail("children must lie within 1..6");
+    if (nChildren < 1 || nChildren > 6) Refuse("children must lie within 1..6");
     CCampaignData& campaign = BattleHostCampaign();
     SBattleHostData& data = BattleHostData();
     CUIntMap childCounts, married;
@@ -168,16 +211,17 @@ SHosted MakeSuccessor(const CArguments& args)
                                                         "LOCALTEXT_VRS_CMPGNEND_CONTINUE_WITH_SUCCESSOR",
                                                         "images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp", childCounts,
                                                         married);
-    pDialog->m_nQuestionTag = TextIndex("LOCALTEXT_VRS_CMPGNEND_CONTINUE_WITH_SUCCESSOR");
+    pDialog->m_nQuestionTag = BattleTextIndex("LOCALTEXT_VRS_CMPGNEND_CONTINUE_WITH_SUCCESSOR");
     return {std::move(pDialog), [](CDDDialog& d) {
                 auto& c = static_cast<CDDDlgSuccessorSel&>(d);
-                return "m_bOk=" + std::to_string(c.m_bOk) + " m_nChosenOption=" + std::to_string(c.m_nChosenOption) +
-                       KeysEnding(BattleHostKeys(c.GetKeys()));
+                return SLine{"m_bOk=" + std::to_string(c.m_bOk) +
+                                 " m_nChosenOption=" + std::to_string(c.m_nChosenOption),
+                             BattleHostKeys(c.GetKeys())};
             }};
 }
 
 // A division without units under the order type; with commander=1 led by person 41.
-SHosted MakeDivInfo(const CArguments& args)
+SBox MakeDivInfo(const CArguments& args)
 {
     BattleHostCampaign();
     SBattleHostData& data = BattleHostData();
@@ -185,12 +229,12 @@ SHosted MakeDivInfo(const CArguments& args)
     data.division.m_pCommander = args.Int("commander", 1) != 0 ? BattleHostPerson(41, 1, 8, 0) : nullptr;
     data.unit.m_pDivision = &data.division;
     return {std::make_unique<CDlgBttlDivInfo>(data.unit), [](CDDDialog& d) {
-                return KeysEnding(BattleHostKeys(static_cast<CDlgBttlDivInfo&>(d).GetKeys())).substr(1);
+                return SLine{"", BattleHostKeys(static_cast<CDlgBttlDivInfo&>(d).GetKeys())};
             }};
 }
 
 // The popup of a general's talk (kind=0) or of a picture (kind=1).
-SHosted MakeBattlePopup(const CArguments& args)
+SBox MakeBattlePopup(const CArguments& args)
 {
     BattleHostCampaign();
     std::unique_ptr<CDlgBttlPopup> pPopup;
@@ -202,14 +246,14 @@ SHosted MakeBattlePopup(const CArguments& args)
         pPopup = std::make_unique<CDlgBttlPopup>(CDlgBttlPopup::BACKGROUND, "images\\wrld\\wrld_icon_civilReward.bmp",
                                                  CPt2i(750, 490), CPt2i(100, 60));
     }
-    return {std::move(pPopup), [](CDDDialog&) { return KeysEnding({}).substr(1); }};
+    return {std::move(pPopup), [](CDDDialog&) { return SLine{}; }};
 }
 
 // The player clan's head 51, his second 52 and `officials` governors from 53 on, with the fund.
-SHosted MakeReward(const CArguments& args)
+SBox MakeReward(const CArguments& args)
 {
     const int nOfficials = args.Int("officials", 4);
-    if (nOfficials < 0 || nOfficials > 30) Fail("officials must lie within 0..30");
+    if (nOfficials < 0 || nOfficials > 30) Refuse("officials must lie within 0..30");
     CCampaignData& campaign = BattleHostCampaign();
     SBattleHostData& data = BattleHostData();
     CNation* pClan = campaign.m_NationList.FindByID(1);
@@ -222,8 +266,45 @@ SHosted MakeReward(const CArguments& args)
     return {std::move(pDialog), [](CDDDialog& d) {
                 auto& c = static_cast<CDDDlgPopularityReward&>(d);
                 const CNation* pPlayer = c.m_pCampaign->m_NationList.FindByID(1);
-                return "rewarded=" + std::to_string(c.m_lstRewarded.size()) +
-                       " fund=" + std::to_string(pPlayer ? pPlayer->m_nGiftFund : 0) +
-                       KeysEnding(BattleHostKeys(c.GetKeys()));
+                return SLine{"rewarded=" + std::to_string(c.m_lstRewarded.size()) +
+                                 " fund=" + std::to_string(pPlayer ? pPlayer->m_nGiftFund : 0),
+                             BattleHostKeys(c.GetKeys())};
             }};
 }
+
+using Maker = SBox (*)(const CArguments&);
+const std::map<std::string, Maker>& BattleMakers()
+{
+    static const std::map<std::string, Maker> s_makers = {
+        {"battlereport", MakeBattleReport}, {"captured", MakeCaptured}, {"command", MakeCommand},
+        {"successor", MakeSuccessor},       {"divinfo", MakeDivInfo},   {"bttlpopup", MakeBattlePopup},
+        {"reward", MakeReward},
+    };
+    return s_makers;
+}
+
+} // namespace
+
+const std::map<std::string, std::set<std::string>>& Names()
+{
+    static const std::map<std::string, std::set<std::string>> s_names = {
+        {"battlereport", {"victory", "enemies", "killed"}},
+        {"captured", {"governor"}},
+        {"command", {"enemyfirst", "castle"}},
+        {"successor", {"children"}},
+        {"divinfo", {"order", "commander"}},
+        {"bttlpopup", {"kind"}},
+        {"reward", {"fund", "officials"}},
+    };
+    return s_names;
+}
+
+EventKinds::SBox Make(const std::string& kind, const CArguments& args)
+{
+    const auto it = BattleMakers().find(kind);
+    if (it == BattleMakers().end()) Refuse("no battle box kind '" + kind + "'");
+    g_pBattleHostData = std::make_unique<SBattleHostData>();
+    return it->second(args);
+}
+
+} // namespace BattleKinds
