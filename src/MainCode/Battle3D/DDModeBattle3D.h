@@ -270,6 +270,24 @@ public:
     void UpdateOrderPanel();
     // The victory or defeat box 15 s after an end is seen (never in a replay); with a scene only.
     void WatchForEndBox(uint32_t dwNow);
+    // --- The player's ways out of a battle with the mouse (DDModeBattle3DEndInput.cpp) ---
+    // Left-button down and up for the army order buttons 5 to 11 and the end button, then the base's handling.
+    MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
+                                     MSG_LPARAM lParam) override;
+    // The army order type of a button 5 to 11 and its target (an offset from the army for the moves); -1 for
+    // any other id.
+    static int GetArmyButtonOrderType(int nButtonId, CPt2i* pTarget);
+    // A down over a shown army order button shows it pressed (never in a replay); the up over the button still
+    // pressed gives its order to the local army, and every army order button is unpressed.
+    void PressArmyOrderButton(const CPt2i& pt);
+    void ReleaseArmyOrderButtons(const CPt2i& pt);
+    void OnArmyOrderButtonClicked(int nButtonId);
+    // The end button shows its second column while pressed; released over it, the battle ends.
+    void PressEndButton(const CPt2i& pt);
+    void ReleaseEndButton(const CPt2i& pt);
+    void OnEndButtonClicked();
+    // Every beaten army leaves the field.
+    void EndDefeatedArmies();
     void OpenEndBox(bool bVictory);
     // The frame-rate texts 6 to 8, visible while m_bShowFPS is set.
     void ShowFrameRates();
