@@ -271,7 +271,8 @@ public:
     // The victory or defeat box 15 s after an end is seen (never in a replay); with a scene only.
     void WatchForEndBox(uint32_t dwNow);
     // --- The player's ways out of a battle with the mouse (DDModeBattle3DEndInput.cpp) ---
-    // Left-button down and up for the army order buttons 5 to 11 and the end button, then the base's handling.
+    // Left-button down and up for the army order buttons 5 to 11 and the end button, the characters 'P' and 'p',
+    // then the base's handling.
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                      MSG_LPARAM lParam) override;
     // The army order type of a button 5 to 11 and its target (an offset from the army for the moves); -1 for
@@ -288,6 +289,9 @@ public:
     void OnEndButtonClicked();
     // Every beaten army leaves the field.
     void EndDefeatedArmies();
+    // 'P' and 'p': one simulation frame more or fewer a processed call (1 to 10), shown as "FFx%d" (scene text 5)
+    // above 1; a two-player battle keeps one.
+    void ChangeActionsPerRender(int nDelta);
     void OpenEndBox(bool bVictory);
     // The frame-rate texts 6 to 8, visible while m_bShowFPS is set.
     void ShowFrameRates();

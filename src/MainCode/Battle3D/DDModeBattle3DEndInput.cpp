@@ -1,12 +1,16 @@
-// CDDModeBattle3D: the player's ways out of a battle with the mouse: the army order buttons (the retreat
-// among them) and the end button that the answer "keep fighting" of the victory or defeat box leaves.
+// CDDModeBattle3D: the player's ways out of a battle: the army order buttons (the retreat among them), the end
+// button that the answer "keep fighting" of the victory or defeat box leaves, and the keys that run several
+// frames a drawn frame.
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "Engine/DDCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Units/Order.h"
@@ -26,6 +30,9 @@ struct SArmyButtonOrder
     CPt2i ptTarget;
 };
 
+constexpr int FAST_FORWARD_TEXT = 5;
+constexpr int MAX_ACTIONS_PER_RENDER = 10;
+
 constexpr SArmyButtonOrder ARMY_BUTTON_ORDERS[LAST_ARMY_ORDER_BUTTON - FIRST_ARMY_ORDER_BUTTON + 1] = {
     {3, {0, 10000}},  {4, {0, -10000}},     {5, {10000, 0}},     {6, {-10000, 0}},
     {7, {-1000, -1000}}, {8, {-1000, -1000}}, {9, {-1000, -1000}},
@@ -43,6 +50,8 @@ MSG_RESULT CDDModeBattle3D::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_
     } else if (nMessage == MSG_LBUTTONUP) {
         ReleaseArmyOrderButtons(pt);
         ReleaseEndButton(pt);
+    } else if (nMessage == MSG_CHAR && (wParam == 'P' || wParam == 'p')) {
+        ChangeActionsPerRender(wParam == 'P' ? 1 : -1);
     }
     return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
 }
@@ -126,4 +135,20 @@ void CDDModeBattle3D::EndDefeatedArmies()
     // A two-player battle also tells the other side which armies left (the network's part).
     for (CArmy* pArmy : m_pBattlefield->GetArmies())
         if (pArmy->m_bDefeated) pArmy->m_bActive = false;
+}
+
+void CDDModeBattle3D::ChangeActionsPerRender(int nDelta)
+{
+    using namespace b3d_end_input;
+    // Both machines of a two-player battle keep one frame a turn.
+    if (m_BattleInfo.m_nGameKind == 2) return;
+    m_nActionsPerRender = std::clamp(m_nActionsPerRender + nDelta, 1, MAX_ACTIONS_PER_RENDER);
+    CDDScene* pScene = GetScene();
+    CTextBlock* pText = pScene ? pScene->GetText(FAST_FORWARD_TEXT) : nullptr;
+    if (pText == nullptr) return;
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "FFx%d", m_nActionsPerRender);
+    pText->SetText(szText);
+    if (m_nActionsPerRender > 1) pText->RemoveFlags(RENDER_FLAG_HIDDEN);
+    else pText->AddFlags(RENDER_FLAG_HIDDEN);
 }

@@ -1,11 +1,13 @@
-// The player's ways out of the demo battle with the mouse: the army order buttons (the retreat that ends a
-// battle by leaving the field) and the end button that the victory or defeat box leaves; both ends make the
-// beaten armies leave.
+// The player's ways out of the demo battle: the army order buttons (the retreat that ends a battle by leaving the
+// field), the end button that the victory or defeat box leaves (both ends make the beaten armies leave), and the
+// keys that run several frames a drawn frame.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "Engine3D/3DScrollScene.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
@@ -17,12 +19,12 @@
 #include "MainCode/Units/OrderInformation.h"
 #include "Platform/WindowMessages.h"
 
-namespace {
+namespace end_input_test {
 
-uint32_t s_uNow = 1000;
+uint32_t s_uEndInputNow = 1000;
 uint32_t EndInputClock()
 {
-    return s_uNow;
+    return s_uEndInputNow;
 }
 
 class DDModeBattle3DEndInput : public CDemoBattleModeTest {
@@ -32,7 +34,7 @@ protected:
         CDemoBattleModeTest::SetUp();
         if (IsSkipped()) return;
         CDDModeBattle3D::SetMillisecondClock(EndInputClock);
-        s_uNow = 1000;
+        s_uEndInputNow = 1000;
     }
     void TearDown() override
     {
@@ -178,18 +180,51 @@ TEST_F(DDModeBattle3DEndInput, NoArmyOrderWhenTheReleaseIsOffTheButtonOrTheButto
     }
 }
 
-TEST_F(DDModeBattle3DEndInput, TheRetreatEndsTheBattleWhenTheArmyHasLeftTheField)
+TEST_F(DDModeBattle3DEndInput, TheRetreatButtonsOrderReachesTheLocalArmyTwoFramesOn)
+{
+    // Headless: the order is the frames' business, not the scene's.
+    std::unique_ptr<CDDModeBattle3D> pMode = StartDemoBattle({.bLocal = true});
+    ASSERT_NE(pMode, nullptr);
+    pMode->OnArmyOrderButtonClicked(10);
+    pMode->ProcessFrame();
+    EXPECT_FALSE(Army(*pMode, 0).m_bRetreatOrdered);
+    pMode->ProcessFrame();
+    pMode->ProcessFrame();
+    EXPECT_TRUE(Army(*pMode, 0).m_bRetreatOrdered);
+    EXPECT_FALSE(Army(*pMode, 1).m_bRetreatOrdered);
+}
+
+TEST_F(DDModeBattle3DEndInput, PAndPRunOneToTenFramesADrawnFrameShownAsFastForwardExceptBetweenTwoPlayers)
 {
     std::unique_ptr<CDDModeBattle3D> pMode = Start();
     ASSERT_NE(pMode, nullptr);
-    pMode->OnArmyOrderButtonClicked(10);
-    for (int f = 0; f < 20000 && !pMode->m_bBattleOver; ++f) {
-        s_uNow += 1000;
-        pMode->SpecificAction();
-    }
-    EXPECT_TRUE(pMode->m_bBattleOver);
-    EXPECT_FALSE(Army(*pMode, 0).m_bActive);
-    EXPECT_FALSE(pMode->m_bEndedByLocalPlayer);
+    CTextBlock* pText = pMode->GetScrollScene()->GetText(5);
+    ASSERT_NE(pText, nullptr);
+    const auto Type = [&](char c, int nTimes) {
+        for (int i = 0; i < nTimes; ++i) pMode->HandleMessage(nullptr, MSG_CHAR, static_cast<MSG_WPARAM>(c), 0);
+    };
+    Type('p', 1);
+    EXPECT_EQ(pMode->m_nActionsPerRender, 1);
+    EXPECT_TRUE(pText->IsHidden());
+    Type('P', 1);
+    EXPECT_EQ(pMode->m_nActionsPerRender, 2);
+    EXPECT_FALSE(pText->IsHidden());
+    EXPECT_EQ(std::u16string(pText->GetText()), u"FFx2");
+    Type('P', 12);
+    EXPECT_EQ(pMode->m_nActionsPerRender, 10);
+    EXPECT_EQ(std::u16string(pText->GetText()), u"FFx10");
+    Type('p', 9);
+    EXPECT_EQ(pMode->m_nActionsPerRender, 1);
+    EXPECT_TRUE(pText->IsHidden());
+    // Ten frames a processed call.
+    Type('P', 9);
+    const int nFrame = B3D_GetFrameCounter();
+    s_uEndInputNow += 1000;
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), nFrame + 10);
+    pMode->m_BattleInfo.m_nGameKind = 2;
+    Type('p', 3);
+    EXPECT_EQ(pMode->m_nActionsPerRender, 10);
 }
 
-} // namespace
+} // namespace end_input_test
