@@ -12,12 +12,12 @@
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help a click closes;
 # its frames follow the fight, with the field, the side panel and the minimap drawn.
-# Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS
+# Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS DATATOOL
 set -euo pipefail
 
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
-game=$1 demodata=$2 modetests=$3
+game=$1 demodata=$2 modetests=$3 datatool=$4
 rest_x=640 rest_y=740
 
 tctc_count() { ls screenshots/screen_tctc-frame*.bmp 2>/dev/null | wc -l; }
@@ -121,6 +121,68 @@ for y in range(y0, y1):
 sys.exit(1)
 EOF2
 }
+# The frames of a mode saved so far.
+mode_count() { ls screenshots/screen_"$1"-frame*.bmp 2>/dev/null | wc -l; }
+# Screenshots off in the mode: 'r' while frames are still being saved ($2 seconds of watching, 1 by default;
+# a battle drawn slowly needs more).
+mode_recording_off() {
+  local before
+  for _ in 1 2 3 4; do
+    before=$(mode_count "$1")
+    sleep "${2:-1}"
+    [ "$(mode_count "$1")" -gt "$before" ] || return 0
+    xdotool key r
+  done
+}
+all_count() { ls screenshots/screen_*-frame*.bmp 2>/dev/null | wc -l; }
+# The next frame of the mode saved, written in full (screenshots on until one comes, then off). Prints its path.
+mode_screenshot() {
+  local n shot
+  mode_recording_off "$1"
+  n=$(mode_count "$1")
+  xdotool key r
+  for _ in $(seq 300); do
+    [ "$(mode_count "$1")" -gt "$n" ] && break
+    sleep 0.1
+  done
+  xdotool key r
+  mode_recording_off "$1"
+  shot="$work/game/screenshots/$(ls -t screenshots | grep "^screen_$1-frame" | head -1)"
+  for _ in $(seq 50); do
+    [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
+    sleep 0.1
+  done
+  echo "$shot"
+}
+# Waits up to $2 seconds for a frame of the mode $1 ($3 says what is awaited), recording off meanwhile: every few
+# seconds one frame is taken ('r' until a frame of any mode is saved, then 'r' again) and its mode looked at.
+wait_for_mode() {
+  local deadline=$((SECONDS + $2)) n
+  until [ "$(mode_count "$1")" -gt 0 ]; do
+    alive_or_fail "$3"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $3 within $2 s"
+    n=$(all_count)
+    xdotool key r
+    for _ in $(seq 300); do
+      [ "$(all_count)" -gt "$n" ] && break
+      sleep 0.1
+    done
+    xdotool key r
+    sleep 4
+  done
+}
+# True while a modal box holds the world map: with recording on, no frame is saved for two seconds; recording
+# is off again afterwards.
+wrld_frames_held() {
+  local before held=1
+  mode_recording_off wrld
+  before=$(mode_count wrld)
+  xdotool key r
+  sleep 2
+  [ "$(mode_count wrld)" -eq "$before" ] || held=0
+  xdotool key r
+  [ "$held" -eq 1 ]
+}
 frm_state() { stat -c '%n %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true; }
 
 # From the start of the game to the deployment screen: New Campaign, OK on the third clan's popup, OK on the
@@ -221,6 +283,8 @@ rm -f screenshots/*.bmp
 reach_deployment
 click_at 847 729
 frames_held || fail "no prompt held the screen after a click on the record button"
+# The prompt's entry took the 'r' that looked for frames: it goes again.
+xdotool key BackSpace BackSpace BackSpace
 xdotool type --delay 100 e2e
 sleep 0.3
 xdotool key Return
@@ -262,6 +326,85 @@ varied "$shot" 220 180 860 560 || fail "the battle's field view is of one colour
 varied "$shot" 896 644 1024 768 || fail "the battle's side panel is of one colour ($shot)"
 varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($shot)"
 echo "ok: the battle drawn: field, side panel and minimap"
+mode_recording_off bttl3D 3
+
+# The player ends the battle: ten frames a drawn frame ('P' nine times), then the retreat button of the army order
+# panel. The lord's army leaves the field and the battle ends by itself, as its replay does; the after-battle
+# screen follows.
+xdotool type --delay 150 PPPPPPPPP
+sleep 0.5
+click_at 918 751
+wait_for_mode afbt 300 "the after-battle screen after the retreat"
+echo "ok: the retreat ended the battle: the after-battle screen"
+mode_recording_off afbt
+# Its frame equals the one composed from the replay the run recorded (the drawn battle kept the headless one).
+rm -rf "$work/replayed" && mkdir -p "$work/replayed" && cp -R "$work/game"/. "$work/replayed"
+rm -rf "$work/replayed/screenshots"
+"$datatool" deploy "$work/replayed" replay e2e bmp "$work/expected/afbt.bmp" >"$work/replayed.txt" 2>&1 ||
+  fail "composing the after-battle frame of the replay e2e: $(cat "$work/replayed.txt")"
+matched=
+for attempt in 1 2 3 4 5; do
+  shot=$(mode_screenshot afbt)
+  cmp -s "$shot" "$work/expected/afbt.bmp" && { matched=1; break; }
+  sleep 0.5
+done
+[ -n "$matched" ] || fail "the after-battle frame is not the one composed from the replay e2e ($shot; $(cat "$work/replayed.txt"))"
+echo "ok: the after-battle frame equals the one composed from the replay: $(cat "$work/replayed.txt")"
+
+# OK: the world map, whose first-time help a click closes (a modal box: no frame while it is up).
+click_at 915 735
+for attempt in $(seq 8); do
+  sleep 3
+  xdotool mousemove 500 400 click 1
+  sleep 1
+  xdotool mousemove $rest_x $rest_y
+  try_reach wrld 40 && break
+  [ "$attempt" -lt 8 ] || fail "no frame of the world map after OK"
+done
+mode_recording_off wrld
+echo "ok: OK on the after-battle screen: the world map"
+
+# End turn: the computer's season; its boxes come one by one, each holding the map until a click closes it (the
+# treaty offer's No among them).
+xdotool key Return
+boxes=0
+for attempt in $(seq 12); do
+  sleep 2
+  if wrld_frames_held; then
+    boxes=$((boxes + 1))
+    click_at 738 491
+  elif [ "$boxes" -gt 0 ]; then
+    break
+  fi
+done
+mode_recording_off wrld
+[ "$boxes" -ge 2 ] || fail "the season's boxes: $boxes held the map, two expected (a declaration of war, a treaty offer)"
+echo "ok: End turn: $boxes boxes of the season, each closed by a click"
+
+# The ESC menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot
+# is written (a loaded machine may take long: the file is polled) and resumes headless for a season.
+slot_info=data/cmn/profile1/save_game_slot1_info.slt
+slot_save=data/cmn/profile1/wrld_data_slot1_saved_game.ste
+rm -f "$slot_info" "$slot_save"
+xdotool key Escape
+sleep 4
+click_at 394 179
+sleep 5
+xdotool mousemove 450 160 click --repeat 2 --delay 80 1
+sleep 5
+xdotool type --delay 80 road
+sleep 1
+xdotool key Return
+for _ in $(seq 600); do
+  [ -s "$slot_save" ] && [ -s "$slot_info" ] && break
+  alive_or_fail "the saved slot"
+  sleep 0.1
+done
+[ -s "$slot_save" ] || fail "the save through the escape menu wrote no slot file"
+sleep 2
+resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>/dev/null | tail -n 1) || fail "the saved slot does not resume"
+grep -q '^season=1' <<<"$resumed" || fail "the saved slot's season: $resumed"
+echo "ok: saved through the escape menu, resumed: $resumed"
 no_error_on_the_way second
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"

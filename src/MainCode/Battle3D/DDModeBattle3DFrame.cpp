@@ -92,7 +92,12 @@ HRESULT CDDModeBattle3D::SpecificAction()
     else WatchForEndBox(dwNow);
     if (bProcess) {
         PROFILER_StartTimer("CDDMB3D::ProcessFrameTotal", 0);
-        for (int i = 0; i < m_nActionsPerRender; ++i) ProcessFrame();
+        // Several frames a call stop at the frame after which one side has no standing army, so that the battle
+        // ends where its replay, played a frame a call, ends.
+        for (int i = 0; i < m_nActionsPerRender; ++i) {
+            ProcessFrame();
+            if (i + 1 < m_nActionsPerRender && (AreAllEnemiesGone() || AreAllFriendsGone())) break;
+        }
         PROFILER_StopTimer("CDDMB3D::ProcessFrameTotal");
         if (GetScrollScene() != nullptr) RunDrawPasses();
         else AdvanceFireColumns();

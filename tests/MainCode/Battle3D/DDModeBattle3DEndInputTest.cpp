@@ -194,7 +194,7 @@ TEST_F(DDModeBattle3DEndInput, TheRetreatButtonsOrderReachesTheLocalArmyTwoFrame
     EXPECT_FALSE(Army(*pMode, 1).m_bRetreatOrdered);
 }
 
-TEST_F(DDModeBattle3DEndInput, PAndPRunOneToTenFramesADrawnFrameShownAsFastForwardExceptBetweenTwoPlayers)
+TEST_F(DDModeBattle3DEndInput, PAndPRunOneToTenFramesACallShownAsFastForwardStoppingAtAnEndExceptBetweenTwoPlayers)
 {
     std::unique_ptr<CDDModeBattle3D> pMode = Start();
     ASSERT_NE(pMode, nullptr);
@@ -222,6 +222,12 @@ TEST_F(DDModeBattle3DEndInput, PAndPRunOneToTenFramesADrawnFrameShownAsFastForwa
     s_uEndInputNow += 1000;
     pMode->SpecificAction();
     EXPECT_EQ(B3D_GetFrameCounter(), nFrame + 10);
+    // A call stops at the frame after which a side has no standing army, as the replay, a frame a call, ends there.
+    Army(*pMode, 1).m_bActive = false;
+    s_uEndInputNow += 1000;
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), nFrame + 11);
+    EXPECT_TRUE(pMode->m_bBattleOver);
     pMode->m_BattleInfo.m_nGameKind = 2;
     Type('p', 3);
     EXPECT_EQ(pMode->m_nActionsPerRender, 10);
