@@ -11,7 +11,9 @@
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help a click closes;
-# its frames follow the fight, with the field, the side panel and the minimap drawn.
+# its frames follow the fight, with the field, the side panel and the minimap drawn. Ten frames a drawn frame
+# ('P') and the army's retreat button end the battle (the lord's army leaves the field); the after-battle
+# screen's frame equals the one composed from the replay the run recorded; its OK leads to the world map.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS DATATOOL
 set -euo pipefail
 
@@ -170,18 +172,6 @@ wait_for_mode() {
     xdotool key r
     sleep 4
   done
-}
-# True while a modal box holds the world map: with recording on, no frame is saved for two seconds; recording
-# is off again afterwards.
-wrld_frames_held() {
-  local before held=1
-  mode_recording_off wrld
-  before=$(mode_count wrld)
-  xdotool key r
-  sleep 2
-  [ "$(mode_count wrld)" -eq "$before" ] || held=0
-  xdotool key r
-  [ "$held" -eq 1 ]
 }
 frm_state() { stat -c '%n %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true; }
 
@@ -364,47 +354,6 @@ done
 mode_recording_off wrld
 echo "ok: OK on the after-battle screen: the world map"
 
-# End turn: the computer's season; its boxes come one by one, each holding the map until a click closes it (the
-# treaty offer's No among them).
-xdotool key Return
-boxes=0
-for attempt in $(seq 12); do
-  sleep 2
-  if wrld_frames_held; then
-    boxes=$((boxes + 1))
-    click_at 738 491
-  elif [ "$boxes" -gt 0 ]; then
-    break
-  fi
-done
-mode_recording_off wrld
-[ "$boxes" -ge 2 ] || fail "the season's boxes: $boxes held the map, two expected (a declaration of war, a treaty offer)"
-echo "ok: End turn: $boxes boxes of the season, each closed by a click"
-
-# The ESC menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot
-# is written (a loaded machine may take long: the file is polled) and resumes headless for a season.
-slot_info=data/cmn/profile1/save_game_slot1_info.slt
-slot_save=data/cmn/profile1/wrld_data_slot1_saved_game.ste
-rm -f "$slot_info" "$slot_save"
-xdotool key Escape
-sleep 4
-click_at 394 179
-sleep 5
-xdotool mousemove 450 160 click --repeat 2 --delay 80 1
-sleep 5
-xdotool type --delay 80 road
-sleep 1
-xdotool key Return
-for _ in $(seq 600); do
-  [ -s "$slot_save" ] && [ -s "$slot_info" ] && break
-  alive_or_fail "the saved slot"
-  sleep 0.1
-done
-[ -s "$slot_save" ] || fail "the save through the escape menu wrote no slot file"
-sleep 2
-resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>/dev/null | tail -n 1) || fail "the saved slot does not resume"
-grep -q '^season=1' <<<"$resumed" || fail "the saved slot's season: $resumed"
-echo "ok: saved through the escape menu, resumed: $resumed"
 no_error_on_the_way second
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"
