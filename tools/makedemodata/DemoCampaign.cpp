@@ -378,13 +378,14 @@ private:
     int m_nNextPersonId = 1;
 };
 
-bool WriteList(const char* pszPath)
+bool WriteList(const char* pszPath, bool bRoad)
 {
     if (!DEMO_PrepareFile(pszPath)) return false;
     CCampaignDataList list;
     auto* pCampaign = new CCampaignData(0);
     list.Add(pCampaign);
     CDemoCampaignBuilder(*pCampaign).Build();
+    if (bRoad) DEMO_ShapeRoadSeason(*pCampaign);
     if (!list.WriteFile(pszPath)) return DEMO_Fail("cannot write %s", pszPath);
     return true;
 }
@@ -418,8 +419,8 @@ CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int n
 
 bool DEMO_WriteCampaign()
 {
-    if (!WriteList(MASTER_LIST_PATH)) return false;
+    if (!WriteList(MASTER_LIST_PATH, false)) return false;
     for (const char* pszPath : MISSION_LIST_PATHS)
-        if (!WriteList(pszPath)) return false;
+        if (!WriteList(pszPath, true)) return false;
     return true;
 }

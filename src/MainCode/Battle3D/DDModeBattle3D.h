@@ -275,6 +275,16 @@ public:
     void UpdateOrderPanel();
     // The victory or defeat box 15 s after an end is seen (never in a replay); with a scene only.
     void WatchForEndBox(uint32_t dwNow);
+    // --- The player's ways out of a battle with the mouse (DDModeBattle3DEndInput.cpp) ---
+    // The army order type of a button 5 to 11 and its target (an offset from the army for the moves); -1 for
+    // any other id.
+    static int GetArmyButtonOrderType(int nButtonId, CPt2i* pTarget);
+    // The order of an army order button, to the local army.
+    void OnArmyOrderButtonClicked(int nButtonId);
+    // The end button shows its second column while pressed; released over it, the battle ends.
+    void PressEndButton(const CPt2i& pt);
+    void ReleaseEndButton(const CPt2i& pt);
+    void OnEndButtonClicked();
     void OpenEndBox(bool bVictory);
     // The frame-rate texts 6 to 8, visible while m_bShowFPS is set.
     void ShowFrameRates();

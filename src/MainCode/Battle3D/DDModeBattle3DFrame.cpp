@@ -118,11 +118,14 @@ HRESULT CDDModeBattle3D::SpecificAction()
     if (bProcess) {
         PROFILER_StartTimer("CDDMB3D::ProcessFrameTotal", 0);
         const uint32_t dwStart = s_pfnMillisecondClock();
-        // The exchange keeps one frame to each turn step: a network battle processes one frame a call.
+        // The exchange keeps one frame to each turn step: a network battle processes one frame a call. Several
+        // frames a call stop at the frame after which one side has no standing army, so that the battle ends
+        // where its replay, played a frame a call, ends.
         const int nFrames = bTwoPlayers ? 1 : m_nActionsPerRender;
         for (int i = 0; i < nFrames; ++i) {
             ProcessFrame();
             if (bTwoPlayers) AfterNetworkFrame();
+            if (i + 1 < nFrames && (AreAllEnemiesGone() || AreAllFriendsGone())) break;
         }
         m_dwLastFrameProcessingTime = s_pfnMillisecondClock() - dwStart;
         PROFILER_StopTimer("CDDMB3D::ProcessFrameTotal");

@@ -44,14 +44,6 @@ constexpr int DIVISION_PANEL_FRAME = 20536;
 constexpr int POSITION_TEXT = 37;
 
 // The army order buttons 5 to 11: the army order type and its target.
-struct SArmyButtonOrder
-{
-    int nType;
-    CPt2i target;
-};
-constexpr SArmyButtonOrder ARMY_BUTTON_ORDERS[] = {{3, {0, 10000}}, {4, {0, -10000}}, {5, {10000, 0}},
-                                                   {6, {-10000, 0}}, {7, PT2I_NONE},     {8, PT2I_NONE},
-                                                   {9, PT2I_NONE}};
 // The sounds of the division order buttons 121 to 128.
 constexpr int DIVISION_BUTTON_SOUNDS[] = {27, 21, 23, 24, 25, 22, 26, 20};
 
@@ -103,8 +95,12 @@ MSG_RESULT CDDModeBattle3D::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_
         FormationPanelsLButtonDownFirst(GetMousePosition());
         HandleLButtonDown(wParam);
         FormationPanelsLButtonDownLast(GetMousePosition());
+        PressEndButton(GetMousePosition());
         break;
-    case MSG_LBUTTONUP: HandleLButtonUp(wParam); break;
+    case MSG_LBUTTONUP:
+        HandleLButtonUp(wParam);
+        ReleaseEndButton(GetMousePosition());
+        break;
     case MSG_RBUTTONDOWN: HandleRButtonDown(wParam); break;
     case MSG_MBUTTONDOWN: m_ptMiddleDragAnchor = CPt2i(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam)); break;
     case MSG_MBUTTONUP: m_ptMiddleDragAnchor = CPt2i(NO_ANCHOR, NO_ANCHOR); break;
@@ -360,11 +356,7 @@ void CDDModeBattle3D::HandleLButtonUp(MSG_WPARAM wParam)
         CDDCmb* pButton = B3DButton(scene, nButton);
         if (pButton == nullptr) continue;
         if (!bGiven && B3DIsShownPressed(pButton) && pButton->ContainsPoint(pt, false) && !m_BattleInfo.m_bPlayReplay) {
-            const SArmyButtonOrder& order = ARMY_BUTTON_ORDERS[nButton - FIRST_ARMY_ORDER_BUTTON];
-            std::unique_ptr<COrderInformation> pInfo = NewPlayerOrder(-1);
-            pInfo->m_pOrder->m_bArmyOrder = true;
-            pInfo->m_pOrder->Set(order.nType, order.target, -1, COrientation());
-            RoutePlayerOrder(std::move(pInfo));
+            OnArmyOrderButtonClicked(nButton);
             bGiven = true;
         }
         pButton->SetPressed(false);

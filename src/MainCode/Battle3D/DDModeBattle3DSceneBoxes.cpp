@@ -130,9 +130,7 @@ int CDDModeBattle3D::HandleDialogClosing(CDDDialog* pDialog)
     if (pBox == nullptr || pBox->m_nQuestionTag != DIALOG_TAG_END_BOX) return 0;
     // Option 2 (text 2781) ends the battle; the other leaves the end button to end it later.
     if (pBox->m_nChosenOption == 2) {
-        m_bBattleOver = true;
-        m_bEndedByLocalPlayer = true;
-        // A two-player battle tells the other side here which armies leave the field (the network's part).
+        OnEndButtonClicked();
         return 0;
     }
     if (CDDScene* pScene = GetScene())

@@ -18,7 +18,7 @@
 
 namespace {
 
-int64_t FixedSeconds()
+int64_t SceneGLFixedSeconds()
 {
     return 777;
 }
@@ -31,7 +31,7 @@ protected:
         if (IsSkipped()) return;
         GLRendererFixture::SetUp();
         if (IsSkipped()) return;
-        CDDModeBattle3D::SetSecondsClock(FixedSeconds);
+        CDDModeBattle3D::SetSecondsClock(SceneGLFixedSeconds);
     }
     void TearDown() override
     {
