@@ -13,6 +13,7 @@
 #include "Engine3D/3DScrollScene.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Dialogs/DlgBttlDivInfo.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Order.h"
@@ -382,13 +383,27 @@ void CDDModeBattle3D::HandleRButtonDown(MSG_WPARAM wParam)
             pText->SetText(szText);
             pText->RemoveFlags(RENDER_FLAG_HIDDEN);
         }
+    // Ctrl on a standing unit of any army: its division's information box.
+    if (bControl)
+        if (CUnit* pUnit = PickUnitAt(pt); pUnit != nullptr && pUnit->m_bActive) {
+            ShowDialog(std::make_unique<CDlgBttlDivInfo>(*pUnit));
+            return;
+        }
     CDDSprite* pSprite = scene.GetSpriteAtPoint(pt, false, nullptr);
     if (pSprite == nullptr) {
         if (!bControl) scene.CentreOnScreenPoint(pt);
         return;
     }
     const int n = B3DPortraitDivision(*pSprite);
-    // Ctrl on a portrait asks for the division's information box.
-    if (n < 0 || bControl || m_BattleInfo.m_bPlayReplay) return;
+    if (n < 0) return;
+    // Ctrl on a portrait: the information box of the division's leading unit.
+    if (bControl) {
+        const CArmy* pArmy = m_pBattlefield->GetArmies().FindBySlot(m_nLocalArmySlot);
+        const CDivision* pDivision = pArmy ? pArmy->GetDivisionById(n) : nullptr;
+        if (CUnit* pLeader = pDivision ? pDivision->GetActiveLeaderUnit() : nullptr)
+            ShowDialog(std::make_unique<CDlgBttlDivInfo>(*pLeader));
+        return;
+    }
+    if (m_BattleInfo.m_bPlayReplay) return;
     SelectDivision(n, !IsPortraitRaised(n), !bShift);
 }

@@ -19,6 +19,7 @@
 #include "MainCode/Battle3D/DemoBattleModeFixture.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/SmallField.h"
+#include "MainCode/Dialogs/DlgBttlDivInfo.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Order.h"
 #include "MainCode/Units/OrderInformation.h"
@@ -243,6 +244,24 @@ TEST_F(DDModeBattle3DInputDemo, PortraitClicksSelectAloneOrAddWithCtrlAndTheCame
     EXPECT_TRUE(m_pMode->m_SelectedDivisions.empty());
     EXPECT_FALSE(army.GetDivisionById(b)->m_bSelected);
     EXPECT_EQ(m_pMode->GetPanelPortrait(b)->GetY(), nYb + CDDModeBattle3D::PORTRAIT_RAISE);
+}
+
+TEST_F(DDModeBattle3DInputDemo, CtrlWithTheRightButtonOnAPortraitOpensTheDivisionsBoxAndSelectsNothing)
+{
+    int n = -1;
+    for (int k = 0; k < CDDModeBattle3D::PORTRAIT_COUNT && n < 0; ++k)
+        if (const CDDSprite* pPortrait = m_pMode->GetPanelPortrait(k); pPortrait && !pPortrait->IsHidden()) n = k;
+    ASSERT_GE(n, 0);
+    const CPt2i pt = CentreOf(142 + n) + CPt2i(0, 10);
+    MoveTo(pt);
+    Send(MSG_RBUTTONDOWN, pt, MK_CONTROL);
+    EXPECT_NE(dynamic_cast<CDlgBttlDivInfo*>(m_pMode->GetDialog()), nullptr);
+    EXPECT_TRUE(m_pMode->m_SelectedDivisions.empty());
+    m_pMode->CloseDialog();
+    // Without Ctrl the right button selects the division and opens nothing.
+    Send(MSG_RBUTTONDOWN, pt);
+    EXPECT_EQ(m_pMode->GetDialog(), nullptr);
+    EXPECT_EQ(m_pMode->m_SelectedDivisions, std::vector<int>{n});
 }
 
 TEST_F(DDModeBattle3DInputDemo, MoveButtonTargetClickAndFacingDragGiveOneDivisionOrderThroughTheQueue)
