@@ -52,17 +52,9 @@ step_done() {
 mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
 reach_campaign_menu "$game"
-for attempt in 1 2 3; do
-  xdotool mousemove 900 620 click 1
-  try_reach mission 120 && break
-  [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
-done
+click_until 900 620 mission 120 3
 sleep 1.5
-for attempt in 1 2 3 4; do
-  xdotool mousemove 420 715 click 1
-  try_reach tctc 100 && break
-  [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
-done
+click_until 420 715 tctc 100 4
 # The deployment's first-time help slides in; a click closes it.
 sleep 3
 click_at 500 400
@@ -77,14 +69,7 @@ sleep 0.8
 click_at 947 729
 # The battle loads, then its first-time help slides in (no frame is saved while it is up): a click closes it.
 rm -f screenshots/screen_bttl3D-frame*.bmp
-for attempt in $(seq 8); do
-  sleep 4
-  xdotool mousemove 500 400 click 1
-  sleep 1
-  xdotool mousemove $rest_x $rest_y
-  try_reach bttl3D 40 && break
-  [ "$attempt" -lt 8 ] || fail "no frame of the battle mode after Start"
-done
+close_help_until bttl3D
 echo "ok: recorded as \"e2e\", Start: the battle mode, its help closed"
 
 # The first portrait selects the lord's division; the move button awaits a target; a click on the field, dragged

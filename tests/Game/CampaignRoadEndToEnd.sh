@@ -126,21 +126,11 @@ frm_state() { stat -c '%n %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true; }
 # From the start of the game to the deployment screen: New Campaign, OK on the third clan's popup, OK on the
 # mission panel. Sets $first and $last, the seconds between which the briefing ran.
 reach_deployment() {
-  local attempt
   reach_campaign_menu "$game"
-  for attempt in 1 2 3; do
-    xdotool mousemove 900 620 click 1
-    try_reach mission 120 && break
-    [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
-  done
+  click_until 900 620 mission 120 3
   sleep 1.5
-  # Again when the click came while the panel still moved.
   first=$(date +%s)
-  for attempt in 1 2 3 4; do
-    xdotool mousemove 420 715 click 1
-    try_reach tctc 100 && break
-    [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
-  done
+  click_until 420 715 tctc 100 4
   last=$(date +%s)
   recording_off
 }
@@ -228,14 +218,7 @@ sleep 0.5
 click_at 947 729
 # The battle loads, then its first-time help slides in (a modal box: no frame is saved while it is up): a click
 # closes it, again while no frame of the battle comes.
-for attempt in $(seq 8); do
-  sleep 4
-  xdotool mousemove 500 400 click 1
-  sleep 1
-  xdotool mousemove $rest_x $rest_y
-  try_reach bttl3D 40 && break
-  [ "$attempt" -lt 8 ] || fail "no frame of the battle mode after Start"
-done
+close_help_until bttl3D
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help closed"
 bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
 # Recording may already be on (a press that found the mode still queued), and a loaded machine may take

@@ -154,6 +154,31 @@ reach_campaign_menu() {
   sleep 4.5
 }
 
+# A click at X Y given again (up to TRIES clicks) until a frame of MODE is saved, each click waited for by PRESSES
+# looks: click_until X Y MODE PRESSES TRIES. A click that came while a panel still moved is so given again.
+click_until() {
+  local x=$1 y=$2 mode=$3 presses=$4 tries=$5 attempt
+  for attempt in $(seq "$tries"); do
+    xdotool mousemove "$x" "$y" click 1
+    try_reach "$mode" "$presses" && return 0
+  done
+  fail "no frame of the $mode mode"
+}
+
+# A mode whose first-time help slides in (a modal box: no frame is saved while it is up): a click closes it, again
+# until a frame of MODE is saved; the pointer then rests at $rest_x $rest_y.
+close_help_until() {
+  local mode=$1 attempt
+  for attempt in $(seq 8); do
+    sleep 4
+    xdotool mousemove 500 400 click 1
+    sleep 1
+    xdotool mousemove "$rest_x" "$rest_y"
+    try_reach "$mode" 40 && return 0
+  done
+  fail "no frame of the $mode mode after its help"
+}
+
 # The dialog host (its path in $host) over the game folder $work/game. start_host KIND [NAME=VALUE...] starts it
 # (its line goes to $work/host.txt) and waits for its window, then HOST_SETTLE seconds (3 unless set) for the
 # dialog's first frame; host_says LINE waits for its end and compares its line; frame_matches NAME takes one

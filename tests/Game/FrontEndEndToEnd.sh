@@ -26,19 +26,11 @@ xdotool mousemove 624 629 click 1
 sleep 5
 # OK on the first clan's popup: the popups rise and the mission briefing's panel drops in. A click
 # that came while the popups still moved is given again.
-for attempt in 1 2 3; do
-  xdotool mousemove 240 620 click 1
-  try_reach mission 120 && break
-  [ "$attempt" -lt 3 ] || fail "no frame of the mission mode"
-done
+click_until 240 620 mission 120 3
 sleep 1.5
 # OK on the panel: it rises, the engagement briefing builds the battle and hands it to the deployment.
 # A click that came while the panel still moved is given again.
-for attempt in 1 2 3 4; do
-  xdotool mousemove 420 715 click 1
-  try_reach tctc 100 && break
-  [ "$attempt" -lt 4 ] || fail "no frame of the deployment mode"
-done
+click_until 420 715 tctc 100 4
 # The escape menu and the return did not lead elsewhere: no main menu frame was taken after the campaign menu.
 ls screenshots/screen_debrief-frame*.bmp >/dev/null 2>&1 && fail "an engagement briefing screen exists"
 grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"

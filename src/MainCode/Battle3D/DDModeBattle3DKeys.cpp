@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int KEYS_CURSOR_CROSS = 32515;
 constexpr int KEYS_HELP_KIND_BATTLE = 4;
 constexpr int KEYS_HOTKEY_COUNT = 12;
 constexpr int KEYS_SPEED_STEP = 10;
@@ -54,11 +53,6 @@ constexpr SLetterOrder KEYS_LETTER_ORDERS[] = {
     {'A', 23, 0x2, false},  {'C', 21, 0x1, false},  {'D', 25, 0x200, false}, {'M', 27, 0x10, false},
     {'S', 24, 0x80, false}, {'G', 22, 0x40, true}, {'R', 26, 0x100, true},
 };
-
-void KeysSetCursor(int nCursor)
-{
-    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->SetCursorByName(nCursor);
-}
 
 void KeysPlaySound(int nSound)
 {
@@ -197,7 +191,7 @@ void CDDModeBattle3D::HandleChar(int nChar)
         m_DivisionOrder.m_bAwaitingTarget = !order.bAtOnce;
         m_DivisionOrder.m_bDraggingFacing = false;
         m_nDivisionOrderKind = order.nKind;
-        KeysSetCursor(order.bAtOnce ? PLAT_CURSOR_ARROW : KEYS_CURSOR_CROSS);
+        SetBattleCursor(order.bAtOnce ? PLAT_CURSOR_ARROW : PLAT_CURSOR_CROSS);
         if (order.bAtOnce) IssueDivisionOrders(true);
         return;
     }
@@ -253,7 +247,7 @@ void CDDModeBattle3D::GiveWaitingOrderInPlace()
         m_DivisionOrder.m_ptTarget = CPt2i(sum.x / nCount, sum.y / nCount);
         m_DivisionOrder.m_bAwaitingTarget = false;
         m_DivisionOrder.m_bDraggingFacing = false;
-        KeysSetCursor(PLAT_CURSOR_ARROW);
+        SetBattleCursor(PLAT_CURSOR_ARROW);
         IssueDivisionOrders(false);
         return;
     }
@@ -262,7 +256,7 @@ void CDDModeBattle3D::GiveWaitingOrderInPlace()
         m_LocalArmyOrder.m_Facing = pArmy->m_Facing;
         m_LocalArmyOrder.m_bAwaitingTarget = false;
         m_LocalArmyOrder.m_bDraggingFacing = false;
-        KeysSetCursor(PLAT_CURSOR_ARROW);
+        SetBattleCursor(PLAT_CURSOR_ARROW);
         IssueLocalArmyOrder();
     }
 }
@@ -312,7 +306,7 @@ void CDDModeBattle3D::CloseFirstPanel()
     HideArmyFormationPanel();
     KeysUnpress(GetScene(), KEYS_FIRST_PANEL_SPRITES);
     CancelLocalArmyOrder();
-    KeysSetCursor(PLAT_CURSOR_ARROW);
+    SetBattleCursor(PLAT_CURSOR_ARROW);
 }
 
 void CDDModeBattle3D::CloseSecondPanel()
@@ -320,7 +314,7 @@ void CDDModeBattle3D::CloseSecondPanel()
     HideDivisionFormationPanel();
     KeysUnpress(GetScene(), KEYS_SECOND_PANEL_SPRITES);
     CancelDivisionOrder();
-    KeysSetCursor(PLAT_CURSOR_ARROW);
+    SetBattleCursor(PLAT_CURSOR_ARROW);
 }
 
 bool CDDModeBattle3D::IsEscBlocked() const
