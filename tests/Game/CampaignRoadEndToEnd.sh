@@ -222,8 +222,15 @@ close_help_until bttl3D
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help closed"
 bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
 # Recording may already be on (a press that found the mode still queued), and a loaded machine may take
-# seconds a frame: 'r' is pressed until two frames follow one press, each press given up to 30 s.
-for attempt in 1 2 3; do
+# seconds a frame: 'r' is pressed until two frames follow one press, each press given up to 30 s. The first-time
+# help can slide in after a frame of the battle was saved (a modal box: no frame while it is up): before a
+# press is given again, a click closes it (on the field a click only clears the selection).
+for attempt in 1 2 3 4; do
+  if [ "$attempt" -gt 1 ]; then
+    xdotool mousemove 500 400 click 1
+    sleep 1
+    xdotool mousemove $rest_x $rest_y
+  fi
   before=$(bttl_count)
   xdotool key r
   for _ in $(seq 300); do
