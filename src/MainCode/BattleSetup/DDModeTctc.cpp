@@ -74,6 +74,8 @@ void CDDModeTctc::LoadDeploymentDataCore()
         const CPlayer* pPlayer = m_Engagement.m_SidePlayers.GetAt(nSide);
         if (pPlayer && pPlayer->IsHuman() && pPlayer->IsLocalPlayer()) m_nLocalSide = nSide;
     }
+    // Between two players this machine's side is its player's in the session.
+    if (IsNetworkGame()) InitNetworkPlayers();
     for (int nSlot = 0; nSlot < SLOT_COUNT; ++nSlot) m_Slots[nSlot].m_nSlot = nSlot;
     const int nLordId = m_Engagement.m_nLordIDs[m_nLocalSide];
     m_Divisions[0].m_pPerson = m_Persons.FindById(nLordId);
@@ -95,6 +97,7 @@ void CDDModeTctc::LoadDeploymentDataCore()
 
 HRESULT CDDModeTctc::SpecificAction()
 {
+    if (IsNetworkGame()) NetworkStep();
     return CDDMode::SpecificAction();
 }
 
@@ -113,37 +116,45 @@ bool CDDModeTctc::SetReplayName(const std::string& name)
     return true;
 }
 
+std::unique_ptr<CDeployedBattleInfo> CDDModeTctc::PrepareBattleInfo()
+{
+    auto pInfo = std::make_unique<CDeployedBattleInfo>();
+    if (!m_bUsingDefaultFormationLists) {
+        WriteFormationFile(FILEID_CURRENT_FORMATIONS, m_FormationSet, "current formation lists");
+        pInfo->m_Sides[m_nLocalSide].m_bShouldUseDefaultArmyFormList = false;
+    }
+    FillBattleInfoFromEngagement(pInfo.get());
+    DeploySides(pInfo.get());
+    if (!m_strReplayName.empty()) {
+        std::strncpy(pInfo->m_szReplayName, m_strReplayName.c_str(), CBattleInfo::REPLAY_NAME_SIZE - 1);
+        pInfo->m_bRecordReplay = true;
+    }
+    pInfo->m_nValue5 = m_Engagement.m_nPersonListFileID;
+    return pInfo;
+}
+
+void CDDModeTctc::HandOverBattleInfo(std::unique_ptr<CDeployedBattleInfo> pInfo)
+{
+    FillPersonLists(pInfo.get());
+    if (m_bOwnsPersons)
+        for (CPerson* pPerson : m_HandedPersons) {
+            if (!m_Persons.Contains(pPerson)) continue;
+            m_Persons.Remove(pPerson, false);
+            pInfo->KeepPerson(std::unique_ptr<CPerson>(pPerson));
+        }
+    // The campaign and the battlefield travel with the description now.
+    if (m_pOwnedCampaign) pInfo->m_pCampaign = m_pOwnedCampaign.release();
+    m_Engagement.m_pCampaign = nullptr;
+    pInfo->SetBattlefield(std::move(m_pOwnedBattlefield));
+    m_pBattlefield = nullptr;
+    m_Engagement.m_pBattlefield = nullptr;
+    if (GetTransition()) GetTransition()->SetPayload(std::move(pInfo));
+}
+
 bool CDDModeTctc::SetNextMode(int nNextMode)
 {
     if (!IsModeRequestAllowed()) return false;
-    if (nNextMode == MODE_BATTLE3D || nNextMode == 3) {
-        auto pInfo = std::make_unique<CDeployedBattleInfo>();
-        if (!m_bUsingDefaultFormationLists) {
-            WriteFormationFile(FILEID_CURRENT_FORMATIONS, m_FormationSet, "current formation lists");
-            pInfo->m_Sides[m_nLocalSide].m_bShouldUseDefaultArmyFormList = false;
-        }
-        FillBattleInfoFromEngagement(pInfo.get());
-        DeploySides(pInfo.get());
-        FillPersonLists(pInfo.get());
-        if (m_bOwnsPersons)
-            for (CPerson* pPerson : m_HandedPersons) {
-                if (!m_Persons.Contains(pPerson)) continue;
-                m_Persons.Remove(pPerson, false);
-                pInfo->KeepPerson(std::unique_ptr<CPerson>(pPerson));
-            }
-        if (!m_strReplayName.empty()) {
-            std::strncpy(pInfo->m_szReplayName, m_strReplayName.c_str(), CBattleInfo::REPLAY_NAME_SIZE - 1);
-            pInfo->m_bRecordReplay = true;
-        }
-        pInfo->m_nValue5 = m_Engagement.m_nPersonListFileID;
-        // The campaign and the battlefield travel with the description now.
-        if (m_pOwnedCampaign) pInfo->m_pCampaign = m_pOwnedCampaign.release();
-        m_Engagement.m_pCampaign = nullptr;
-        pInfo->SetBattlefield(std::move(m_pOwnedBattlefield));
-        m_pBattlefield = nullptr;
-        m_Engagement.m_pBattlefield = nullptr;
-        if (GetTransition()) GetTransition()->SetPayload(std::move(pInfo));
-    }
+    if (nNextMode == MODE_BATTLE3D || nNextMode == 3) HandOverBattleInfo(PrepareBattleInfo());
     return CDDMode::SetNextMode(nNextMode);
 }
 

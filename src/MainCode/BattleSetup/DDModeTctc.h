@@ -2,12 +2,16 @@
 // automatic deployment, the player's commands, army formation choice and custom formations.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/BattleSetup/TctcSlot.h"
+#include "MainCode/Multiplayer/BattleNetQueue.h"
+#include "MainCode/Multiplayer/NetTransport.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/PersonList.h"
 #include "MainCode/Shell/DDMode.h"
@@ -17,7 +21,9 @@
 
 class CDDSprite;
 
+class CArmyInfo;
 class CBattleInfo;
+class CDeployedBattleInfo;
 class CBattlefield;
 class CCampaignData;
 struct STctcDatabaseIndex;
@@ -153,6 +159,38 @@ public:
     // The battlefield's limits (none without a battlefield).
     void SetDeploymentLimits(bool bNorthFacing, const SDeploymentLimits& limits);
 
+    // --- The exchange of a battle between two players (DDModeTctcNet.cpp) ---
+    // A message not acknowledged goes out again after this long.
+    static constexpr uint32_t NET_RESEND_MS = 5000;
+    static constexpr uint32_t NET_NEVER = 0xFFFFFFFFu;
+    static constexpr int NET_SLOT_COUNT = 2;
+    // Another human of the session: its slot (0 or 1), session id and army side.
+    struct SNetOpponent {
+        int nSlot = -1;
+        uint32_t nPlayerId = 0;
+        int nSide = -1;
+    };
+    // What the exchange sends through, who this machine is in the session and how a kept received buffer goes
+    // back (tests and tools; the game uses the session manager); before Init.
+    void SetNetSession(INetTransport* pTransport, uint32_t nLocalPlayerId, bool bHost,
+                       CBattleNetQueue::ReturnBufferFunction fnReturn = {});
+    // The calendar clock in seconds whose value the host seeds the battle with (null: the system's).
+    using SecondsClock = uint32_t (*)();
+    static void SetSecondsClock(SecondsClock pfnClock);
+    bool IsNetworkGame() const;
+    HRESULT HandleNetMessage(void* pvContext, uint32_t dwMessageId, void* pMessage) override;
+    // The start button of a network battle: the description and the formation set go out, the screen waits.
+    void StartNetworkBattle();
+    bool IsNetStarted() const { return m_pPrepared != nullptr || m_bNetFinished; }
+    bool IsInputBlocked() const { return m_bInputBlocked; }
+    bool IsNetAborted() const { return m_bNetAborted; }
+    bool IsNetFinished() const { return m_bNetFinished; }
+    bool IsNetHost() const { return m_bNetHost; }
+    const std::vector<SNetOpponent>& GetNetOpponents() const { return m_NetOpponents; }
+    // The chat line to every opponent (at most 50 characters go).
+    void SendChatLine(const std::u16string& line);
+    int GetPendingNetMessages() const { return m_NetQueue.GetCount(); }
+
     // The unit preview dot of a formation slot, battalion place and unit place; null without a screen.
     CDDSprite* GetPreviewDot(int nSlot, int nBattalion, int nUnit) const;
     int GetGeneralPageStart() const { return m_nGeneralPageStart; }
@@ -181,6 +219,14 @@ public:
     void HoverMap(const CPt2i& point);
 
 protected:
+    // The network part of the frame step: received messages, a departed opponent, the exchange's check.
+    void NetworkStep();
+    // The opponents from the engagement's player block, this machine's side among them.
+    void InitNetworkPlayers();
+    // The screen's parts of the exchange: a received chat line; the waiting box; the game-aborted box.
+    virtual void OnChatReceived(const std::u16string& name, const std::u16string& line);
+    virtual void ShowNetWaitBox(bool bShow);
+    virtual void ShowGameAborted();
     // The message box of a text key; the screen shows it, the key is kept.
     virtual void ShowMessage(const char* pszKey);
     // The screen's sprite of an id; null without a screen.
@@ -198,6 +244,11 @@ protected:
     // divisions of the lord and his followers; the formations.
     void LoadDeploymentDataCore();
     void StartBattle();
+    // The hand-over's description: the engagement, the deployed sides, the replay (no persons yet).
+    std::unique_ptr<CDeployedBattleInfo> PrepareBattleInfo();
+    // The description's persons filled and kept, the campaign and the battlefield given to it; it becomes the
+    // transition's payload.
+    void HandOverBattleInfo(std::unique_ptr<CDeployedBattleInfo> pInfo);
     void ReleaseButtonsOnQuestion();
     const SDeploymentLimits& GetLimits(int nSide) const;
     CPerson* FindLord(int nSide, const CBattleInfo* pInfo) const;
@@ -269,4 +320,50 @@ protected:
     CArmyFormationList m_CustomFormations;
     int m_nProfile = 1;
     bool m_bUsingDefaultFormationLists = true;
+
+    // --- The exchange of a battle between two players ---
+private:
+    INetTransport* GetNetTransport() const;
+    const SNetOpponent* FindOpponentById(uint32_t nPlayerId) const;
+    const SNetOpponent* FindOpponentBySlot(int nSlot) const;
+    void SendTracked(uint8_t nType, const std::vector<uint8_t>& bytes, uint32_t* pSentTimes,
+                     std::atomic<bool>* pAcked);
+    void SendBattleInfo();
+    void SendFormationSet();
+    void SendAck(uint32_t nPlayerId, uint8_t nType);
+    void HandleReceivedMessage(const CBattleNetQueue::SEntry& entry);
+    bool IsExchangeDone();
+    void FinishNetworkBattleSetup();
+    void MergeOpponentArmies(CBattleInfo& info);
+    // The side's generals kept only where they are persons of this screen under the side's lord, once.
+    void CheckSideGenerals(CArmyInfo& side, int nSide, std::vector<const CPerson*>& used) const;
+    void AbortNetworkBattle();
+
+    INetTransport* m_pNetTransport = nullptr;
+    uint32_t m_nLocalPlayerId = 0;
+    bool m_bNetSessionGiven = false;
+    CBattleNetQueue::ReturnBufferFunction m_fnReturnBuffer;
+    bool m_bNetHost = false;
+    int m_nLocalSlot = -1;
+    uint32_t m_nHostPlayerId = 0;
+    std::vector<SNetOpponent> m_NetOpponents;
+    // The received messages waiting for the frame step: ten at most.
+    CBattleNetQueue m_NetQueue;
+    std::unique_ptr<CBattleInfo> m_pReceivedBattleInfo[NET_SLOT_COUNT];
+    std::unique_ptr<CFormationSet> m_pReceivedFormationSet[NET_SLOT_COUNT];
+    std::atomic<bool> m_abBattleInfoAcked[NET_SLOT_COUNT] = {};
+    std::atomic<bool> m_abFormationSetAcked[NET_SLOT_COUNT] = {};
+    uint32_t m_anBattleInfoSentTime[NET_SLOT_COUNT] = {NET_NEVER, NET_NEVER};
+    uint32_t m_anFormationSetSentTime[NET_SLOT_COUNT] = {NET_NEVER, NET_NEVER};
+    std::vector<uint8_t> m_BattleInfoBytes;
+    std::vector<uint8_t> m_FormationSetBytes;
+    // Session ids of players gone, written by the network thread (0: none).
+    std::atomic<uint32_t> m_anDepartedIds[NET_SLOT_COUNT] = {};
+    std::atomic<bool> m_bSessionTerminated{false};
+    // The battle's description prepared by the start button, handed over when the exchange is done.
+    std::unique_ptr<CDeployedBattleInfo> m_pPrepared;
+    bool m_bInputBlocked = false;
+    bool m_bNetAborted = false;
+    bool m_bNetFinished = false;
+    static SecondsClock s_pfnSecondsClock;
 };

@@ -10,6 +10,7 @@
 #include "Engine/TextBlock.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "System/Log.h"
@@ -155,11 +156,45 @@ void CDDModeTctcVRS::EndChatLine()
         pCaret->AddFlags(RENDER_FLAG_HIDDEN);
     if (m_ChatLine.empty()) return;
     m_LastChat = m_ChatLine.substr(0, CHAT_LINE_MAX);
+    SendChatLine(m_LastChat);
     m_ChatLog = AddToChatLog(m_Engagement.m_Players.m_strPlayerName, m_ChatLine);
     if (CTextBlock* pLog = GetScene() ? GetScene()->GetText(CHAT_LOG_TEXT_ID) : nullptr) pLog->SetText(m_ChatLog.c_str());
     m_ChatLine.clear();
     m_nChatFirstShown = 0;
     ShowChatLine();
+}
+
+void CDDModeTctcVRS::OnChatReceived(const std::u16string& name, const std::u16string& line)
+{
+    m_ChatLog = AddToChatLog(name, line.substr(0, CHAT_LINE_MAX));
+    if (CTextBlock* pLog = GetScene() ? GetScene()->GetText(CHAT_LOG_TEXT_ID) : nullptr) pLog->SetText(m_ChatLog.c_str());
+}
+
+void CDDModeTctcVRS::ShowNetWaitBox(bool bShow)
+{
+    if (!bShow) {
+        if (m_pWaitBox) m_pWaitBox->SetClosing(true);
+        return;
+    }
+    if (!GetScene() || m_pWaitBox) return;
+    auto pBox = std::make_unique<CDDDlgClickableImage>(MESSAGE_BACKGROUND, CPt2i(213, 171), CPt2i(-1, -1), nullptr,
+                                                       "LOCALTEXT_MULTIPLAY_WAITING_FOR_OPPONENT_DN", CPt2i(50, 50));
+    // Nothing closes it but the exchange; the frame step goes on under it.
+    pBox->m_bCloseOnLeftClick = 0;
+    pBox->SetModal(false);
+    m_pWaitBox = pBox.get();
+    NewDialog(std::move(pBox));
+}
+
+void CDDModeTctcVRS::ShowGameAborted()
+{
+    if (!GetScene()) return;
+    if (m_pWaitBox && GetDialog() == m_pWaitBox) CloseDialog();
+    m_pWaitBox = nullptr;
+    auto pBox = std::make_unique<CDDDlgClickableImage>(MESSAGE_BACKGROUND, CPt2i(213, 171), CPt2i(-1, -1), nullptr,
+                                                       "LOCALTEXT_MULTIPLAY_GAME_ABORTED", CPt2i(50, 50));
+    m_pAbortedBox = pBox.get();
+    NewDialog(std::move(pBox));
 }
 
 void CDDModeTctcVRS::OpenReplayPrompt()

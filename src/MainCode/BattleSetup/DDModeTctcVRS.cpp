@@ -80,6 +80,8 @@ MSG_RESULT CDDModeTctcVRS::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t
                                                  MSG_LPARAM lParam)
 {
     if (!GetScene()) return CDDModeTctc::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
+    // Once a network battle's start is pressed the screen takes nothing but the boxes' clicks.
+    if (IsInputBlocked()) return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
     const CPt2i point(PLAT_PointParamX(lParam), PLAT_PointParamY(lParam));
     switch (nMessage) {
     case MSG_LBUTTONDOWN: OnLeftDown(point); break;
@@ -222,6 +224,10 @@ void CDDModeTctcVRS::Start()
         ShowMessage("LOCALTEXT_VRS_TCTC_MARSHAL_MUST_BE_HQ");
         return;
     }
+    if (IsNetworkBattle()) {
+        StartNetworkBattle();
+        return;
+    }
     SetNextMode(MODE_BATTLE3D);
 }
 
@@ -255,6 +261,12 @@ void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
 
 int CDDModeTctcVRS::HandleDialogClosing(CDDDialog* pDialog)
 {
+    if (pDialog == m_pWaitBox) m_pWaitBox = nullptr;
+    if (pDialog != nullptr && pDialog == m_pAbortedBox) {
+        m_pAbortedBox = nullptr;
+        SetNextMode(MODE_MAIN_MENU);
+        return 0;
+    }
     if (auto* pPrompt = dynamic_cast<CDDDlgUserInput*>(pDialog)) AnswerReplayPrompt(pPrompt->m_bOk != 0);
     if (auto* pQuestion = dynamic_cast<CDDDlgSaveTaticForm*>(pDialog)) {
         const bool bStart = m_QuestionSource == EQuestionSource::START;

@@ -4,6 +4,7 @@
 
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Player.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -196,6 +197,8 @@ bool CDDModeMultiSetup::HandOverToDeployment()
         StayAfterFailedHandOver("LOCALTEXT_MULTISETUP_BATTLE_FILE_NOT_WRITTEN");
         return false;
     }
+    // The sides' players carry their lobby slots: this machine's player is the one of its slot.
+    if (GetLocalSlot() >= 0) PLAYER_SetLocalPlayerId(GetLocalSlot());
     auto pSetup = std::make_unique<CEngagementData>();
     FillBattleSetup(*pSetup, *pBattlefield, name);
     pSetup->TakeOwnership(nullptr, std::move(pBattlefield));
