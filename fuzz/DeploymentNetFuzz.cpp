@@ -8,6 +8,8 @@
 #include "FuzzInput.h"
 #include "MainCode/BattleSetup/DDModeTctc.h"
 #include "MainCode/BattleSetup/DeployedBattleInfo.h"
+#include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/ModeTransition.h"

@@ -38,7 +38,8 @@ CHeadlessBattle::~CHeadlessBattle()
 }
 
 std::string CHeadlessBattle::Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t uSeed, bool bFog,
-                                   std::unique_ptr<CDDScene> pScene)
+                                   std::unique_ptr<CDDScene> pScene,
+                                   const std::function<void(CDDModeBattle3D&)>& beforeInit)
 {
     s_nSeedSeconds = static_cast<int64_t>(uSeed);
     s_uMilliseconds = 0;
@@ -50,6 +51,7 @@ std::string CHeadlessBattle::Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t 
     m_pMode->SetFogOption(bFog);
     m_pMode->m_nTickInterval = 0;
     if (pScene) m_pMode->AdoptScene(std::move(pScene));
+    if (beforeInit) beforeInit(*m_pMode);
     const HRESULT hr = m_pMode->Init();
     if (FAILED(hr)) return "the battle did not start: its terrain object database does not load (see the log)";
     if (bReplay && m_pMode->GetTransition()->GetNextMode() == MODE_MAIN_MENU)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,11 @@ public:
     // Makes the battle mode of the description (a replay to play back when it says so) with the replays of
     // the game folder's replay folder, the seed as the clock's seconds and the fog option, adopts the scene when
     // one is given, and runs its Init. Empty on success, else why not.
+    // beforeInit, when given, sees the mode last before its Init (a network battle registers it for the
+    // session's messages there).
     std::string Start(std::unique_ptr<CBattleInfo> pInfo, uint32_t uSeed, bool bFog,
-                      std::unique_ptr<CDDScene> pScene = nullptr);
+                      std::unique_ptr<CDDScene> pScene = nullptr,
+                      const std::function<void(CDDModeBattle3D&)>& beforeInit = {});
     // One processed call of the frame step (one frame); false, running none, once the battle is over.
     bool Step();
     // Hands over (to the after-battle mode, or the main menu after a replay), which writes a recorded replay;

@@ -78,6 +78,9 @@ int DATATOOL_NetMsg(int argc, char** argv);
 // Hosts a lobby-like session that checks and acknowledges what it receives, or joins one and sends
 // files as messages; prints what passed.
 int DATATOOL_NetPeer(int argc, char** argv);
+// One machine of a battle between two players on the real clock: session, deployment with its exchange, the
+// battle in lockstep; prints frames, turns, orders, requests, frames compared, the first desync, draws and CRC.
+int DATATOOL_NetBattle(int argc, char** argv);
 // Reads a saved player profile and prints its army's ids rebased to a slot, its money, bonus, results, clan,
 // team, colour and opponents; refuses a missing, cut or corrupted file.
 int RunLobbyProfile(int argc, char** argv);

@@ -68,6 +68,10 @@ static const DatatoolCommand s_commands[] = {
     {"lobby", "setup GAMEFOLDER BATTLEFIELD | profile FILE [SLOT]", RunLobby},
     {"netmsg", "FILE lobby|deploy|battle host|joiner", DATATOOL_NetMsg},
     {"netpeer", "host PORT SECONDS | join ADDRESS:PORT FILE...", DATATOOL_NetPeer},
+    {"netbattle",
+     "GAMEFOLDER host PORT MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] [perturb K] | "
+     "GAMEFOLDER join ADDRESS:PORT FRAMES [...]",
+     DATATOOL_NetBattle},
     {"persons", "FILE", DATATOOL_Persons},
     {"skirmish", "GAMEFOLDER MAP SEED FRAMES [write FILE | read FILE] | sectors W H FACING", DATATOOL_Skirmish},
     {"wav", "FILE", DATATOOL_Wav},

@@ -74,10 +74,18 @@ bool CDDModeBattle3D::WriteReplay()
     const std::string path = GetReplayPath(m_BattleInfo.m_szReplayName);
     if (path.empty()) return false;
     m_ReplayData.CBattleInfo::SetEqualTo(m_BattleInfo);
-    // A battle started without a campaign stores an empty one, so that every replay file is whole.
+    // A battle started without a campaign stores an empty one, so that every replay file is whole; its
+    // persons list holds the sides' generals (a battle between two players reads them from a file), which
+    // the replay's sides name. The persons stay the battle's.
     CCampaignData noCampaign(-1);
-    if (!m_ReplayData.m_pCampaign) m_ReplayData.m_pCampaign = &noCampaign;
+    if (!m_ReplayData.m_pCampaign) {
+        for (const CArmyInfo& side : m_BattleInfo.m_Sides)
+            for (CPerson* pPerson : side.m_Persons)
+                if (pPerson && !noCampaign.m_PersonList.Contains(pPerson)) noCampaign.m_PersonList.Add(pPerson);
+        m_ReplayData.m_pCampaign = &noCampaign;
+    }
     const bool bWritten = m_ReplayData.WriteFile(path);
+    noCampaign.m_PersonList.Clear(false);
     m_ReplayData.m_pCampaign = m_BattleInfo.m_pCampaign;
     return bWritten;
 }

@@ -14,6 +14,7 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/NetworkHooks.h"
 #include "Platform/PathResolver.h"
+#include "System/AtomicWrite.h"
 #include "System/File.h"
 #include "System/Log.h"
 
@@ -388,9 +389,8 @@ void CDDModeTctc::MergeOpponentArmies(CBattleInfo& info)
         char szName[128];
         std::snprintf(szName, sizeof szName, TCTC_OPPONENT_FORMATIONS_FILE, opponent.nSide);
         const std::string path = FILE_MapFileName(szName);
-        CFile file;
-        if (!pSet || !PLAT_CreateFoldersFor(path.c_str()) || !file.Open(path.c_str(), "wb") || !pSet->Write(file) ||
-            !file.Close()) {
+        if (!pSet || !PLAT_CreateFoldersFor(path.c_str()) ||
+            !FILE_WriteAtomically(path.c_str(), [pSet](CFile& file) { return pSet->Write(file); })) {
             LOG_Write(LOG_LEVEL_ERROR, "CDDModeTctc: %s was not written: the army takes the default formations\n",
                       path.c_str());
             side.m_bShouldUseDefaultArmyFormList = true;

@@ -299,7 +299,8 @@ double CUnit::GetLeaderSkillFactor(double dWeight, int nKind) const
         c = (nKind == -1 ? pCommander->m_nLeadership : pCommander->GetUnitTypeSkill(nKind)) * 0.01;
     }
     double dResult = c * (1.0 - dWeight) + g * dWeight;
-    if (m_pArmy != nullptr && !m_pArmy->m_bLocalHuman) dResult = std::min(1.0, std::max(dResult, 0.4) * 1.25);
+    // A computer-led army fights better; a human on the other machine is no computer.
+    if (m_pArmy != nullptr && !m_pArmy->m_bHuman) dResult = std::min(1.0, std::max(dResult, 0.4) * 1.25);
     return dResult;
 }
 

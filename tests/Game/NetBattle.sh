@@ -1,0 +1,118 @@
+#!/bin/sh
+# Two machines of a battle between two players on 127.0.0.1, each a datatool netbattle process: deployment,
+# exchange and 60 frames in lockstep, then each frame's checksums compared. Directly; through udprelay losing
+# 5 % and delaying 150 ms; with the host drawing once more before frame 20 (both report the desync there); with
+# the joiner killed in the battle (the host goes on, the computer leads the joiner's army). Each recorded replay,
+# played back, runs the frames with the draws its machine had live, and the two machines' replays end alike.
+# Usage: NetBattle.sh DATATOOL UDPRELAY GAMEFOLDER
+set -u
+datatool=$1
+relay=$2
+game=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+port=$((20000 + $$ % 20000))
+relayport=$((port + 1))
+frames=60
+failed=0
+
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+# The value after a word in a netbattle line.
+field() {
+    grep "^netbattle " "$work/$1" | sed -n "s/.* $2 \([^ ]*\).*/\1/p"
+}
+
+# pair NAME JOINTARGET [HOSTOPTIONS] [JOINOPTIONS]: the host and the joiner; their lines in NAME.host, NAME.join.
+pair() {
+    "$datatool" netbattle "$game" host "$port" field 4242 "$frames" record "${1}h" $3 > "$work/$1.host" 2>&1 &
+    hostpid=$!
+    sleep 1
+    "$datatool" netbattle "$game" join "$2" "$frames" record "${1}j" $4 > "$work/$1.join" 2>&1
+    echo "rc=$?" >> "$work/$1.join"
+    wait "$hostpid"
+    echo "rc=$?" >> "$work/$1.host"
+    echo "--- $1"; grep -h "netbattle\|desync\|datatool:\|rc=" "$work/$1.host" "$work/$1.join"
+}
+
+# replay NAME SIDE [any]: the replay of that machine played back runs the frames with the draws it had live
+# (with any, whatever it draws); its line goes to NAME.SIDE.replay.
+replay() {
+    frames_run=$(field "$1.$2" frames)
+    draws=$(field "$1.$2" draws)
+    [ "${3:-}" = any ] && draws='[0-9]*'
+    "$datatool" battle "$game" replay "$1$(echo "$2" | cut -c1)" "$frames_run" > "$work/$1.$2.replay" 2>&1
+    grep -q "^battle winner -\{0,1\}[0-9] frames $frames_run .* draws $draws crc " "$work/$1.$2.replay" ||
+        fail "$1 $2: the replay gives '$(cat "$work/$1.$2.replay")', live: $(grep "^netbattle" "$work/$1.$2")"
+}
+
+# Two machines that agree: the same line but for the role, every frame compared, no desync.
+agree() {
+    for side in host join; do
+        grep -q "^netbattle $side frames $frames turns [0-9]* orders 0 requests [0-9]* checked $frames desync -1 draws [0-9]* crc [0-9a-f]*$" \
+            "$work/$1.$side" || fail "$1: the $side's line"
+        grep -q "^rc=0$" "$work/$1.$side" || fail "$1: the $side failed"
+    done
+    [ "$(field "$1.host" crc)" = "$(field "$1.join" crc)" ] || fail "$1: host and joiner end apart"
+    [ "$(field "$1.host" draws)" = "$(field "$1.join" draws)" ] || fail "$1: host and joiner drew apart"
+}
+
+pair direct "127.0.0.1:$port" "" ""
+agree direct
+replay direct host
+replay direct join
+# Both machines' replays end alike.
+[ "$(sed -n 's/.* crc //p' "$work/direct.host.replay")" = "$(sed -n 's/.* crc //p' "$work/direct.join.replay")" ] ||
+    fail "direct: the two replays end apart"
+
+"$relay" "$relayport" "127.0.0.1:$port" 5 150 7 120 > "$work/relay.out" 2>&1 &
+relaypid=$!
+sleep 0.5
+pair relayed "127.0.0.1:$relayport" "" ""
+kill "$relaypid" 2> /dev/null
+wait "$relaypid" 2> /dev/null
+agree relayed
+[ "$(field relayed.host crc)" = "$(field direct.host crc)" ] || fail "relayed: the battle ends elsewhere than without the relay"
+
+pair perturbed "127.0.0.1:$port" "perturb 20" ""
+for side in host join; do
+    [ "$(field "perturbed.$side" desync)" = 20 ] || fail "perturbed: the $side reports no desync at frame 20"
+    grep -q "desync at frame 20:" "$work/perturbed.$side" || fail "perturbed: the $side wrote no desync line"
+done
+
+# The joiner is killed once its battle runs; the host plays on alone.
+"$datatool" netbattle "$game" host "$port" field 4242 "$frames" record killedh > "$work/killed.host" 2>&1 &
+hostpid=$!
+sleep 1
+"$datatool" netbattle "$game" join "127.0.0.1:$port" "$frames" trace "$work/killed.trace" > "$work/killed.join" 2>&1 &
+joinpid=$!
+n=0
+while [ "$(cat "$work/killed.trace" 2> /dev/null | wc -l)" -lt 15 ] && [ "$n" -lt 600 ]; do
+    sleep 0.1
+    n=$((n + 1))
+done
+kill -9 "$joinpid"
+wait "$joinpid" 2> /dev/null
+wait "$hostpid"
+echo "rc=$?" >> "$work/killed.host"
+echo "--- killed"; grep -h "netbattle\|datatool:\|rc=" "$work/killed.host"
+grep -q "^netbattle host frames $frames .* desync -1 " "$work/killed.host" || fail "killed: the host did not play on"
+grep -q "^rc=0$" "$work/killed.host" || fail "killed: the host failed"
+# The departure runs at the frame the host's replay keeps, but the computer's lead is not yet played back
+# as it ran live: only the frames are checked.
+replay killed host any
+
+# A port in use: the second host is refused.
+"$datatool" netbattle "$game" host "$port" field 4242 "$frames" > "$work/first.host" 2>&1 &
+firstpid=$!
+sleep 1
+"$datatool" netbattle "$game" host "$port" field 4242 "$frames" > "$work/second.host" 2>&1
+echo "rc=$?" >> "$work/second.host"
+kill "$firstpid" 2> /dev/null
+wait "$firstpid" 2> /dev/null
+grep -q "^datatool: port $port is in use$" "$work/second.host" && grep -q "^rc=1$" "$work/second.host" ||
+    fail "a port in use: $(cat "$work/second.host")"
+exit "$failed"
