@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -346,7 +347,11 @@ private:
     bool m_bNetHost = false;
     int m_nLocalSlot = -1;
     uint32_t m_nHostPlayerId = 0;
+    // Written by the main thread in Init while the network thread may already look a sender up.
     std::vector<SNetOpponent> m_NetOpponents;
+    std::mutex m_NetOpponentsMutex;
+    // A player gone before the opponents were known.
+    std::atomic<uint32_t> m_nEarlyDepartedId{0};
     // The received messages waiting for the frame step: ten at most.
     CBattleNetQueue m_NetQueue;
     std::unique_ptr<CBattleInfo> m_pReceivedBattleInfo[NET_SLOT_COUNT];

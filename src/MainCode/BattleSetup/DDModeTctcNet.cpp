@@ -91,6 +91,7 @@ void CDDModeTctc::InitNetworkPlayers()
             g_pDPlayManager->ReturnBuffer(hBuffer);
         }
     });
+    std::lock_guard netLock(m_NetOpponentsMutex);
     CMultiPlayerInfoList& block = m_Engagement.m_Players;
     std::lock_guard<std::recursive_mutex> lock(block.GetLock());
     for (const auto& pPlayer : block.m_ConnectedPlayers) {
@@ -114,6 +115,7 @@ void CDDModeTctc::InitNetworkPlayers()
     }
     // Two players: a joiner's opponent is the host.
     if (!m_bNetHost && m_nHostPlayerId == 0 && m_NetOpponents.size() == 1) m_nHostPlayerId = m_NetOpponents[0].nPlayerId;
+    if (const SNetOpponent* pGone = FindOpponentById(m_nEarlyDepartedId)) m_anDepartedIds[pGone->nSlot] = pGone->nPlayerId;
     LOG_Write(LOG_LEVEL_TRACE, "CDDModeTctc: network battle, %s, side %d, %zu opponent(s)\n",
               m_bNetHost ? "host" : "joiner", m_nLocalSide, m_NetOpponents.size());
 }
@@ -124,9 +126,13 @@ HRESULT CDDModeTctc::HandleNetMessage(void*, uint32_t dwMessageId, void* pMessag
     switch (dwMessageId) {
     case NET_MSGID_DESTROY_PLAYER: {
         const auto* pDestroy = static_cast<const NetMsgDestroyPlayer*>(pMessage);
+        if (!pDestroy) return S_OK;
         // The frame step sees the departure; the network thread changes nothing else.
-        if (const SNetOpponent* pOpponent = pDestroy ? FindOpponentById(pDestroy->m_nPlayerId) : nullptr)
+        std::lock_guard netLock(m_NetOpponentsMutex);
+        if (const SNetOpponent* pOpponent = FindOpponentById(pDestroy->m_nPlayerId))
             m_anDepartedIds[pOpponent->nSlot] = pOpponent->nPlayerId;
+        else
+            m_nEarlyDepartedId = pDestroy->m_nPlayerId;
         return S_OK;
     }
     case NET_MSGID_HOST_MIGRATE: {
@@ -137,15 +143,17 @@ HRESULT CDDModeTctc::HandleNetMessage(void*, uint32_t dwMessageId, void* pMessag
         return S_OK;
     }
     case NET_MSGID_TERMINATE_SESSION:
-        if (!m_bNetHost) m_bSessionTerminated = true;
+        // The frame step weighs it: a host's own session ending leaves it alone.
+        m_bSessionTerminated = true;
         return S_OK;
     case NET_MSGID_RECEIVE: break;
     default: return S_OK;
     }
     const auto* pReceive = static_cast<const NetMsgReceive*>(pMessage);
     if (!pReceive || !pReceive->m_pReceiveData || pReceive->m_dwReceiveDataSize == 0) return S_OK;
-    const SNetOpponent* pSender = FindOpponentById(pReceive->m_nSenderId);
     if (pReceive->m_pReceiveData[0] == NETMSG_ACK) {
+        std::lock_guard netLock(m_NetOpponentsMutex);
+        const SNetOpponent* pSender = FindOpponentById(pReceive->m_nSenderId);
         if (!pSender || pReceive->m_dwReceiveDataSize != 2) return S_OK;
         if (pReceive->m_pReceiveData[1] == NETMSG_BATTLE_INFO) m_abBattleInfoAcked[pSender->nSlot] = true;
         if (pReceive->m_pReceiveData[1] == NETMSG_FORMATION_SET) m_abFormationSetAcked[pSender->nSlot] = true;
@@ -326,7 +334,7 @@ void CDDModeTctc::NetworkStep()
 {
     m_NetQueue.Drain([this](const CBattleNetQueue::SEntry& entry) { HandleReceivedMessage(entry); });
     if (m_bNetAborted || m_bNetFinished) return;
-    bool bLeft = m_bSessionTerminated;
+    bool bLeft = m_bSessionTerminated && !m_bNetHost;
     for (const std::atomic<uint32_t>& nDeparted : m_anDepartedIds) bLeft = bLeft || nDeparted != 0;
     if (bLeft) {
         AbortNetworkBattle();

@@ -337,6 +337,17 @@ TEST_F(DDModeTctcNetTest, AnOpponentLeavingAbortsTheGameAndItsBoxLeadsToTheMainM
     ASSERT_TRUE(m_pHost->IsFinished());
     EXPECT_EQ(m_pHost->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
     EXPECT_EQ(Handed(*m_pHost), nullptr);
+
+    // Gone while the screen was still being made: the game is aborted as soon as it runs.
+    auto pLate = std::make_unique<CDDModeTctcVRS>(
+        std::make_unique<CModeTransition>(MakeNetEngagement(false, TCTC_HOST_ID, TCTC_JOINER_ID)));
+    pLate->SetNetSession(&m_JoinerNet, TCTC_JOINER_ID, false);
+    NetMsgDestroyPlayer host{TCTC_HOST_ID, nullptr};
+    pLate->HandleNetMessage(nullptr, NET_MSGID_DESTROY_PLAYER, &host);
+    ASSERT_EQ(pLate->Init(), S_OK);
+    if (pLate->GetDialog()) pLate->CloseDialog();
+    pLate->Action();
+    EXPECT_TRUE(pLate->IsNetAborted());
 }
 
 // --- Two screens over real sessions on 127.0.0.1 ---
