@@ -902,6 +902,25 @@ private:
     int m_nStallJitter = 0;
     bool m_abDepartureRun[4] = {false, false, false, false};
 public:
+    // --- Two-player battle: the end (decisive army, wait for the acknowledgements), the other player's pause,
+    // the chat's repeats ---
+    // Of the armies standing and not beaten, the first of the strongest (CArmy::GetStrength (true, true)); null
+    // for none.
+    void PickDecisiveEnemyArmy();
+    // The battle ended here: true while a remote player has acknowledged neither the battle-over message nor
+    // the army-out message sent to it, the messages repeated every RESEND_MS; false once all have, or
+    // OPPONENT_WAIT_MS after the wait began. Holds no lock: the frame step asks again at its next call.
+    bool IsWaitingForBattleOverAcks();
+    CArmy* m_pDecisiveArmy = nullptr;
+    // The other player's ESC menu: the paused-game picture (scene sprite 2) shown while it is open.
+    static constexpr int OPPONENT_PAUSED_SPRITE = 2;
+    void ShowOpponentPaused(bool bPaused);
+    // The line last sent (m_szChatSent) to one player (nIndex 0 or 1) or, for -1, to all; each repeated by
+    // ProcessChat every RESEND_MS until that player acknowledges it.
+    void MP_SendChat(uint32_t nPlayerId, int nIndex);
+    uint32_t m_adwChatSendTime[2] = {CBattleLockstep::NEVER, CBattleLockstep::NEVER};
+    // When the wait for the acknowledgements began; NEVER before.
+    uint32_t m_dwBattleOverWaitStart = CBattleLockstep::NEVER;
     // --- end of the two-player battle ---
     // --- Mouse input, selection and the camera (DDModeBattle3DInput.cpp, DDModeBattle3DSelection.cpp,
     // DDModeBattle3DCamera.cpp) ---
