@@ -903,7 +903,7 @@ private:
     bool m_abDepartureRun[4] = {false, false, false, false};
 public:
     // --- Two-player battle: the end (decisive army, wait for the acknowledgements), the other player's pause,
-    // the chat's repeats ---
+    // the chat's repeats; and the special cheat click ---
     // Of the armies standing and not beaten, the first of the strongest (CArmy::GetStrength (true, true)); null
     // for none.
     void PickDecisiveEnemyArmy();
@@ -919,6 +919,13 @@ public:
     // ProcessChat every RESEND_MS until that player acknowledges it.
     void MP_SendChat(uint32_t nPlayerId, int nIndex);
     uint32_t m_adwChatSendTime[2] = {CBattleLockstep::NEVER, CBattleLockstep::NEVER};
+    // Ctrl with the left button on a unit of any army wounds its division's leader by 10 hit points (never to
+    // death): only with the campaign's hidden spot 2 asked, and never in a replay, a recorded battle or a
+    // two-player battle, where a change outside the orders would part the battle from its record.
+    static constexpr int CHEAT_SPOT_BIT = 0x2;
+    static constexpr int CHEAT_WOUND = 10;
+    bool IsCheatClickAllowed() const;
+    void RunCheatClick(const CPt2i& pt);
     // When the wait for the acknowledgements began; NEVER before.
     uint32_t m_dwBattleOverWaitStart = CBattleLockstep::NEVER;
     // --- end of the two-player battle ---
