@@ -1,6 +1,6 @@
 // CGLRenderer: the 2D overlay of a 3D frame in an orthographic projection: sprites as textured
 // quads (mini-map pictures turned with the view), texts as pixels, shapes as lines, the selection
-// rectangle, the mini-map's view triangle and the dialogs.
+// rectangle and a dragged order's line, the mini-map's view triangle and the dialogs.
 #include "Math/Degrees.h"
 #include "OpenGL/GLRenderer.h"
 
@@ -35,6 +35,25 @@ void SetColour(uint32_t nColour)
 void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
 {
     const int nHeight = GetHeight();
+    auto* pScroll = dynamic_cast<C3DScrollScene*>(&scene);
+    // A dragged order's line: its two ground points on the screen through the 3D pass's matrices, still
+    // current; not drawn when an end lies behind the eye.
+    GLdouble aLine[2][3] = {};
+    bool bOrderLine = false;
+    if (pScroll != nullptr && pScroll->IsOrderLineShown()) {
+        GLdouble model[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        bOrderLine = true;
+        for (int i = 0; i < 2 && bOrderLine; ++i) {
+            const CVec3f& v = i == 0 ? pScroll->GetOrderLineStart() : pScroll->GetOrderLineEnd();
+            GLdouble* p = aLine[i];
+            bOrderLine = gluProject(v.x, v.y, v.z, model, projection, viewport, &p[0], &p[1], &p[2]) == GL_TRUE &&
+                         p[2] >= 0.0 && p[2] <= 1.0;
+        }
+    }
     glEnable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
@@ -46,9 +65,9 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 
-    auto* pScroll = dynamic_cast<C3DScrollScene*>(&scene);
-    if (pScroll != nullptr) {
-        const CFloatRect r = pScroll->GetSelectionRect();
+    // The rubber band (all zero: none) and the order line, under the panels.
+    const CFloatRect r = pScroll != nullptr ? pScroll->GetSelectionRect() : CFloatRect();
+    if (r.left != 0.0f || r.top != 0.0f || r.right != 0.0f || r.bottom != 0.0f) {
         glDisable(GL_TEXTURE_2D);
         glColor3f(0.0f, 1.0f, 0.0f);
         glLineWidth(1.0f);
@@ -58,6 +77,17 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
         glVertex2f(r.right, float(nHeight) - r.bottom);
         glVertex2f(r.left, float(nHeight) - r.bottom);
         glEnd();
+        ++m_nDrawCalls;
+    }
+    if (bOrderLine) {
+        glDisable(GL_TEXTURE_2D);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        glLineWidth(2.0f);
+        glBegin(GL_LINES);
+        glVertex2d(aLine[0][0], aLine[0][1]);
+        glVertex2d(aLine[1][0], aLine[1][1]);
+        glEnd();
+        glLineWidth(1.0f);
         ++m_nDrawCalls;
     }
 

@@ -234,6 +234,10 @@ std::span<const SDemoText> DEMO_GetRoleNameTexts();
 bool DEMO_WriteBattleScene();
 std::span<const SDemoText> DEMO_GetBattleSceneTexts();
 std::span<const SDemoIndexedText> DEMO_GetBattleSceneIndexedTexts();
+// The battle's popups: emotion frames, talk bubbles, the captains' small portrait and the generals' lines
+// (DemoBattlePopups.cpp).
+bool DEMO_WriteBattlePopups();
+std::span<const SDemoIndexedText> DEMO_GetBattlePopupIndexedTexts();
 // The flat ground tiles of a demo battlefield and their texture (snow for a winter map).
 class CBattlefieldInfo;
 void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter);

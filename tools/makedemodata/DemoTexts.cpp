@@ -51,6 +51,7 @@ const IndexedTable s_indexedTables[] = {
     DEMO_GetAfterBattleIndexedTexts,
     DEMO_GetLobbyIndexedTexts,
     DEMO_GetBattleSceneIndexedTexts,
+    DEMO_GetBattlePopupIndexedTexts,
 };
 constexpr const char* FILLER_KEY = "LOCALTEXT_DEMO_FILLER_";
 

@@ -83,6 +83,8 @@ public:
     int GetEnemyDivisionCount() const;
     // Over the divisions not routed: sum of units x weighted morale / sum of units; 0 without units.
     int GetStrengthValue() const;
+    // Sum of its divisions' combat values with the two unit filters.
+    int GetStrength(bool bAlive, bool bUnrouted) const;
     // The AI's state added to a running CRC-32 (ArmyChecksum.cpp): clock, mode, situations, temperament, level,
     // countdowns, formation, think queue, plan flags, in-place counters and remembered targets by id (-1 gone).
     uint32_t AddToChecksum(uint32_t uCrc) const;

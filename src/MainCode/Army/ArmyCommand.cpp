@@ -74,6 +74,13 @@ int CArmy::GetEnemyDivisionCount() const
     return nCount;
 }
 
+int CArmy::GetStrength(bool bAlive, bool bUnrouted) const
+{
+    int nStrength = 0;
+    for (const auto& pDivision : m_Divisions) nStrength += pDivision->GetCombatValue(bAlive, bUnrouted);
+    return nStrength;
+}
+
 int CArmy::GetStrengthValue() const
 {
     long long nWeighted = 0;

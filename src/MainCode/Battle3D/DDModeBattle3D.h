@@ -902,6 +902,32 @@ private:
     int m_nStallJitter = 0;
     bool m_abDepartureRun[4] = {false, false, false, false};
 public:
+    // --- Two-player battle: the end (decisive army, wait for the acknowledgements), the other player's pause,
+    // the chat's repeats; and the special cheat click ---
+    // Of the armies standing and not beaten, the first of the strongest (CArmy::GetStrength (true, true)); null
+    // for none.
+    void PickDecisiveEnemyArmy();
+    // The battle ended here: true while a remote player has acknowledged neither the battle-over message nor
+    // the army-out message sent to it, the messages repeated every RESEND_MS; false once all have, or
+    // OPPONENT_WAIT_MS after the wait began. Holds no lock: the frame step asks again at its next call.
+    bool IsWaitingForBattleOverAcks();
+    CArmy* m_pDecisiveArmy = nullptr;
+    // The other player's ESC menu: the paused-game picture (scene sprite 2) shown while it is open.
+    static constexpr int OPPONENT_PAUSED_SPRITE = 2;
+    void ShowOpponentPaused(bool bPaused);
+    // The line last sent (m_szChatSent) to one player (nIndex 0 or 1) or, for -1, to all; each repeated by
+    // ProcessChat every RESEND_MS until that player acknowledges it.
+    void MP_SendChat(uint32_t nPlayerId, int nIndex);
+    uint32_t m_adwChatSendTime[2] = {CBattleLockstep::NEVER, CBattleLockstep::NEVER};
+    // Ctrl with the left button on a unit of any army wounds its division's leader by 10 hit points (never to
+    // death): only with the campaign's hidden spot 2 asked, and never in a replay, a recorded battle or a
+    // two-player battle, where a change outside the orders would part the battle from its record.
+    static constexpr int CHEAT_SPOT_BIT = 0x2;
+    static constexpr int CHEAT_WOUND = 10;
+    bool IsCheatClickAllowed() const;
+    void RunCheatClick(const CPt2i& pt);
+    // When the wait for the acknowledgements began; NEVER before.
+    uint32_t m_dwBattleOverWaitStart = CBattleLockstep::NEVER;
     // --- end of the two-player battle ---
     // --- Mouse input, selection and the camera (DDModeBattle3DInput.cpp, DDModeBattle3DSelection.cpp,
     // DDModeBattle3DCamera.cpp) ---

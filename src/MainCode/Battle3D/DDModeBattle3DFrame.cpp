@@ -93,6 +93,11 @@ HRESULT CDDModeBattle3D::SpecificAction()
     }
     // --- end of the two-player battle ---
     if (m_bBattleOver) {
+        // Ended here in a two-player battle: the hand-over waits until the other machine knows.
+        if (IsWaitingForBattleOverAcks()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(NET_STALL_SLEEP_MS));
+            return CDDMode::SpecificAction();
+        }
         // A headless battle writes no formation file back: with no local player it would put an empty
         // set over the player's own.
         SetNextMode(m_BattleInfo.m_bPlayReplay ? MODE_MAIN_MENU : MODE_AFTER_BATTLE);

@@ -1,9 +1,11 @@
 // CDDModeBattle3D: the battle's mouse: the message dispatcher, the hit tests of a click in their order (the
 // minimap, the sprites, the units, the ground), selection by click and rubber band, the order gestures (button,
 // target, facing drag) and the army order buttons, and the camera's drags, buttons and wheel. Orders go only
-// through RoutePlayerOrder; the rest changes nothing the simulation reads.
+// through RoutePlayerOrder; the rest changes nothing the simulation reads, but for the special cheat click,
+// which a replay, a recording or a network battle never allows.
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Engine/DDCmb.h"
@@ -13,6 +15,7 @@
 #include "Engine3D/3DScrollScene.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Dialogs/DlgBttlDivInfo.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/Division.h"
@@ -199,6 +202,7 @@ void CDDModeBattle3D::HandleLButtonDown(MSG_WPARAM wParam)
         }
     }
 
+    if (bControl && IsCheatClickAllowed()) RunCheatClick(pt);
     CDDSprite* pSprite = scene.GetSpriteAtPoint(pt, false, nullptr);
     if (m_DivisionOrder.m_bAwaitingTarget || m_LocalArmyOrder.m_bAwaitingTarget) {
         if (pSprite == nullptr || !pSprite->HasFlags(RENDER_FLAG_SCREEN)) {
@@ -406,4 +410,19 @@ void CDDModeBattle3D::HandleRButtonDown(MSG_WPARAM wParam)
     }
     if (m_BattleInfo.m_bPlayReplay) return;
     SelectDivision(n, !IsPortraitRaised(n), !bShift);
+}
+
+bool CDDModeBattle3D::IsCheatClickAllowed() const
+{
+    const CBattleInfo& info = m_BattleInfo;
+    return info.m_pCampaign != nullptr && (info.m_pCampaign->m_nHiddenSpotFlags & CHEAT_SPOT_BIT) != 0 &&
+           !info.m_bRecordReplay && !info.m_bPlayReplay && info.m_nGameKind != GAME_KIND_TWO_PLAYERS;
+}
+
+void CDDModeBattle3D::RunCheatClick(const CPt2i& pt)
+{
+    const CUnit* pUnit = PickUnitAt(pt);
+    CUnit* pLeader = pUnit && pUnit->m_pDivision ? pUnit->m_pDivision->GetLeaderUnit() : nullptr;
+    if (pLeader == nullptr || !pLeader->m_bAlive || !pLeader->m_bActive) return;
+    pLeader->m_nHitPoints = std::max(1, pLeader->m_nHitPoints - CHEAT_WOUND);
 }

@@ -102,17 +102,30 @@ void CDDModeBattle3D::HandleChatChar(int nChar)
 
 void CDDModeBattle3D::SendChatLine()
 {
-    // The type byte, the line in UTF-16 (little-endian) and its zero, to every player; each acknowledges it.
+    MP_SendChat(0, -1);
+    ++m_nChatLinesSent;
+}
+
+void CDDModeBattle3D::MP_SendChat(uint32_t nPlayerId, int nIndex)
+{
+    if (nIndex < -1 || nIndex > 1) return;
+    // The type byte, the line in UTF-16 (little-endian) and zeros to the message's fixed size; each player
+    // acknowledges it.
     uint8_t message[NETMSG_CHAT_BYTES_BATTLE] = {NETMSG_CHAT};
     const size_t nUnits = std::min(m_szChatSent.size(), (NETMSG_CHAT_BYTES_BATTLE - 3) / 2);
     for (size_t i = 0; i < nUnits; ++i) {
         message[1 + 2 * i] = static_cast<uint8_t>(m_szChatSent[i] & 0xff);
         message[2 + 2 * i] = static_cast<uint8_t>(m_szChatSent[i] >> 8);
     }
-    const uint32_t nSize = static_cast<uint32_t>(1 + 2 * (nUnits + 1));
-    for (std::atomic<bool>& bAcked : m_abChatAcked) bAcked = false;
-    if (INetTransport* pTransport = GetNetTransport()) pTransport->SendDirectPlayMessageToAllPlayers(message, nSize);
-    ++m_nChatLinesSent;
+    for (int i = 0; i < 2; ++i)
+        if (nIndex == -1 || nIndex == i) m_abChatAcked[i] = false;
+    if (INetTransport* pTransport = GetNetTransport()) {
+        if (nIndex == -1) pTransport->SendDirectPlayMessageToAllPlayers(message, NETMSG_CHAT_BYTES_BATTLE);
+        else pTransport->SendDirectPlayMessageToThisPlayer(nPlayerId, message, NETMSG_CHAT_BYTES_BATTLE);
+    }
+    const uint32_t dwNow = s_pfnMillisecondClock();
+    for (int i = 0; i < 2; ++i)
+        if (nIndex == -1 || nIndex == i) m_adwChatSendTime[i] = dwNow;
 }
 
 bool CDDModeBattle3D::OnChatMessage(const uint8_t* pData, size_t nSize)
@@ -171,6 +184,13 @@ void CDDModeBattle3D::ProcessChat(uint32_t dwNow)
         m_FreeChatLineIds.push_back(nOldest);
         if (pScene != nullptr) pScene->DeleteText(nOldest, true);
         m_dwChatLineTime = dwNow;
+    }
+    // The line last sent goes again to each player who has not acknowledged it.
+    for (const CBattleLockstep::SPeer& peer : m_Lockstep.GetRemotes()) {
+        const int i = peer.nIndex;
+        if (i < 0 || i > 1 || m_abChatAcked[i] || m_adwChatSendTime[i] == CBattleLockstep::NEVER || dwNow - m_adwChatSendTime[i] < RESEND_MS)
+            continue;
+        MP_SendChat(peer.nPlayerId, i);
     }
     if (pScene == nullptr) return;
     for (size_t i = 0; i < m_ChatLines.size(); ++i)

@@ -3,6 +3,8 @@
 // reach the armies only as departure orders run at a frame.
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -252,7 +254,10 @@ void CDDModeBattle3D::MP_HandleMessage(const uint8_t* pData, uint32_t nSize, uin
     case NETMSG_FRAME_DATA: bAccepted = m_Lockstep.OnFrameRecord(pData, nSize, nIndex, nSenderId, nFrame); break;
     case NETMSG_FRAME_REQUEST: bAccepted = m_Lockstep.OnFrameRequest(pData, nSize, nIndex, nSenderId); break;
     case NETMSG_FRAME_CHECKSUMS: bAccepted = m_Lockstep.OnChecksums(pData, nSize, nIndex); break;
-    case NETMSG_ESC_MENU: m_bOpponentPaused = pData[1] == 1; break;
+    case NETMSG_ESC_MENU:
+        LOG_Write(LOG_LEVEL_TRACE, "OPTS rece %d\n", pData[1]);
+        ShowOpponentPaused(pData[1] == 1);
+        break;
     case NETMSG_CHAT: {
         GAME_SendAck(static_cast<int>(nSenderId), NETMSG_CHAT);
         // The check found the line's zero; the chat shows the line as text.
@@ -299,6 +304,8 @@ void CDDModeBattle3D::TakeOverDepartedPlayers()
         if (nIndex == m_nLocalPlayerIndex || !m_Lockstep.FindRemote(nIndex)) continue;
         LOG_Write(LOG_LEVEL_WARNING, "The player of index %d left; the computer leads army %d\n", nIndex, nArmySlot);
         m_Lockstep.RemovePeer(nIndex);
+        // A player who left in his ESC menu no longer pauses anything.
+        ShowOpponentPaused(false);
         m_anNetPeerIds[nIndex] = 0;
         std::erase(m_RemotePlayerIndexes, nIndex);
         {
@@ -374,6 +381,27 @@ void CDDModeBattle3D::MP_SendBattleOver()
     }
 }
 
+bool CDDModeBattle3D::IsWaitingForBattleOverAcks()
+{
+    if (!m_bEndedByLocalPlayer || !HasRemotePlayer() || m_BattleInfo.m_bPlayReplay) return false;
+    const uint32_t dwNow = s_pfnMillisecondClock();
+    if (m_dwBattleOverWaitStart == CBattleLockstep::NEVER) m_dwBattleOverWaitStart = dwNow;
+    // The other machine may be waiting for us too: its messages are answered meanwhile.
+    MP_ProcessReceivedMessages();
+    bool bWaiting = false;
+    for (const CBattleLockstep::SPeer& peer : m_Lockstep.GetRemotes()) {
+        // A player who left, or a session that ended, acknowledges nothing.
+        if (m_abDeparted[peer.nIndex]) continue;
+        if (!m_abBattleOverAcked[peer.nIndex]) bWaiting = true;
+        if (m_adwArmyOutSendTime[peer.nIndex] != CBattleLockstep::NEVER && !m_abArmyOutAcked[peer.nIndex]) bWaiting = true;
+    }
+    if (!bWaiting) return false;
+    if (dwNow - m_dwBattleOverWaitStart < OPPONENT_WAIT_MS) return true;
+    LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D: the end of the battle was not acknowledged within %u ms\n",
+              OPPONENT_WAIT_MS);
+    return false;
+}
+
 void CDDModeBattle3D::MP_SendArmyDefeated(uint32_t nPlayerId, int nIndex)
 {
     const uint8_t message = NETMSG_ARMY_FLAG_RESET;
@@ -387,6 +415,13 @@ void CDDModeBattle3D::MP_SendEscMenuState(bool bOpened)
     if (!HasRemotePlayer()) return;
     const uint8_t message[2] = {NETMSG_ESC_MENU, static_cast<uint8_t>(bOpened ? 1 : 0)};
     if (INetTransport* pTransport = GetNetTransport()) pTransport->SendDirectPlayMessageToAllPlayers(message, 2);
+}
+
+void CDDModeBattle3D::ShowOpponentPaused(bool bPaused)
+{
+    m_bOpponentPaused = bPaused;
+    if (CDDScene* pScene = GetScene())
+        if (CDDSprite* pSprite = pScene->GetSprite(OPPONENT_PAUSED_SPRITE)) pSprite->SetVisible(bPaused);
 }
 
 void CDDModeBattle3D::OnEscMenuOpened()

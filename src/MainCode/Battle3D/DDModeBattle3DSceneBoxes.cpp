@@ -141,12 +141,20 @@ int CDDModeBattle3D::HandleDialogClosing(CDDDialog* pDialog)
 void CDDModeBattle3D::WatchForEndBox(uint32_t dwNow)
 {
     if (m_bEndDialogShown || m_BattleInfo.m_bPlayReplay || GetScene() == nullptr || !m_pBattlefield) return;
-    // The decisive army and the battle-over messages of a two-player battle belong to the network's step.
-    if (m_BattleInfo.m_nGameKind == 2) return;
+    const bool bTwoPlayers = m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS;
     const CArmy* pLocal = m_pBattlefield->GetArmies().FindBySlot(m_nLocalArmySlot);
     const bool bVictory = AreAllEnemiesBeaten();
     const bool bDefeat = !bVictory && pLocal != nullptr && pLocal->m_bDefeated;
     if (!bVictory && !bDefeat) return;
+    // Two players: the strongest army still fighting decides. A computer's ends the battle at once; a human's
+    // player alone gets the box.
+    if (bTwoPlayers) {
+        PickDecisiveEnemyArmy();
+        if (m_pDecisiveArmy != nullptr && !m_pDecisiveArmy->m_Player.IsHuman()) {
+            m_bBattleOver = true;
+            return;
+        }
+    }
     if (m_dwEndTime == 0) {
         m_dwEndTime = dwNow + END_BOX_DELAY;
         // 0 stands for "no end seen".
@@ -154,8 +162,24 @@ void CDDModeBattle3D::WatchForEndBox(uint32_t dwNow)
         return;
     }
     if (static_cast<int32_t>(dwNow - m_dwEndTime) <= 0) return;
+    if (bTwoPlayers && (m_pDecisiveArmy == nullptr || m_pDecisiveArmy->m_nSlot != m_nLocalArmySlot)) return;
     OpenEndBox(bVictory);
     m_bEndDialogShown = true;
+}
+
+void CDDModeBattle3D::PickDecisiveEnemyArmy()
+{
+    m_pDecisiveArmy = nullptr;
+    if (!m_pBattlefield) return;
+    int nBest = 0;
+    // The first of the strongest armies still standing and not beaten, in list order.
+    for (CArmy* pArmy : m_pBattlefield->GetArmies()) {
+        if (!pArmy->m_bActive || pArmy->m_bDefeated) continue;
+        const int nStrength = pArmy->GetStrength(true, true);
+        if (m_pDecisiveArmy != nullptr && nStrength <= nBest) continue;
+        m_pDecisiveArmy = pArmy;
+        nBest = nStrength;
+    }
 }
 
 void CDDModeBattle3D::OpenEndBox(bool bVictory)

@@ -19,6 +19,7 @@
 #include "MainCode/Battle3D/DemoBattleModeFixture.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/SmallField.h"
+#include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Dialogs/DlgBttlDivInfo.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Order.h"
@@ -519,6 +520,57 @@ TEST_F(DDModeBattle3DInputDemo, CameraAndSelectionLeaveTheChecksumAlone)
         m_pMode->ProcessFrame();
         ASSERT_EQ(m_pMode->GetStateChecksum(), quiet[size_t(i) + 1]) << "frame " << i;
     }
+}
+
+TEST_F(DDModeBattle3DInputDemo, TheCheatClickWoundsALeaderOnlyWithSpotTwoAskedOutsideRecordingsAndNetworkBattles)
+{
+    // A unit under a point of the field.
+    const CUnit* pUnit = nullptr;
+    CPt2i at;
+    for (int y = 150; y < 620 && pUnit == nullptr; y += 6)
+        for (int x = 150; x < 880 && pUnit == nullptr; x += 6)
+            if (m_pScene->GetSpriteAtPoint(CPt2i(x, y), false, nullptr) == nullptr) {
+                at = CPt2i(x, y);
+                pUnit = m_pMode->PickUnitAt(at);
+            }
+    ASSERT_NE(pUnit, nullptr);
+    ASSERT_NE(pUnit->m_pDivision, nullptr);
+    CUnit* pLeader = pUnit->m_pDivision->GetLeaderUnit();
+    ASSERT_TRUE(pLeader && pLeader->m_bAlive);
+    const struct {
+        const char* pszWhat;
+        int nSpotFlags;
+        bool bRecording;
+        int nGameKind;
+        MSG_WPARAM wParam;
+        int nHitPointsBefore;
+        int nHitPointsAfter;
+    } cases[] = {
+        {"no campaign", -1, false, 0, MK_CONTROL, 100, 100},
+        {"spot 2 not asked", 0x1FD, false, 0, MK_CONTROL, 100, 100},
+        {"spot 2 asked", 0x2, false, 0, MK_CONTROL, 100, 90},
+        {"never to death", 0x2, false, 0, MK_CONTROL, 5, 1},
+        {"without Ctrl", 0x2, false, 0, 0, 100, 100},
+        {"while recording", 0x2, true, 0, MK_CONTROL, 100, 100},
+        {"in a two-player battle", 0x2, false, CDDModeBattle3D::GAME_KIND_TWO_PLAYERS, MK_CONTROL, 100, 100},
+    };
+    CBattleInfo& info = m_pMode->m_BattleInfo;
+    CCampaignData* pHeld = info.m_pCampaign;
+    CCampaignData campaign;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        campaign.m_nHiddenSpotFlags = c.nSpotFlags;
+        info.m_pCampaign = c.nSpotFlags >= 0 ? &campaign : nullptr;
+        info.m_bRecordReplay = c.bRecording;
+        const int nKind = info.m_nGameKind;
+        info.m_nGameKind = c.nGameKind == 0 ? nKind : c.nGameKind;
+        pLeader->m_nHitPoints = c.nHitPointsBefore;
+        Click(at, c.wParam);
+        EXPECT_EQ(pLeader->m_nHitPoints, c.nHitPointsAfter);
+        info.m_nGameKind = nKind;
+        info.m_bRecordReplay = false;
+    }
+    info.m_pCampaign = pHeld;
 }
 
 } // namespace

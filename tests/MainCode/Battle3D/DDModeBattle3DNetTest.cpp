@@ -9,6 +9,7 @@
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Units/OrderInformation.h"
+#include "MainCode/Units/Unit.h"
 
 #include <atomic>
 #include <chrono>
@@ -69,7 +70,7 @@ protected:
 
     // The demo battle between two players, this machine the host with army 0, the other index 1 with army 1.
     // The other machine answers the loaded wait from the network thread unless bSilent.
-    std::unique_ptr<CDDModeBattle3D> StartTwoPlayerBattle(bool bRecord = false)
+    std::unique_ptr<CDDModeBattle3D> StartTwoPlayerBattle(bool bRecord = false, bool bScene = false)
     {
         std::string reason;
         std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
@@ -91,6 +92,7 @@ protected:
         pInfo->m_Players.m_bIsHost = true;
         auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
         pMode->SetNetTransport(&m_Net);
+        if (bScene) pMode->AdoptScene(std::make_unique<C3DScrollScene>(nullptr));
         std::atomic<bool> bDone{false};
         std::thread other([&] {
             while (!bDone) {
@@ -306,5 +308,214 @@ TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderA
         EXPECT_FALSE(pMode->IsModeRequestAllowed());
         EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
     }
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
+TEST_F(DDModeBattle3DNetDemo, TheBattleEndedHereIsHandedOverOnceTheOtherMachineAcknowledgesItLeavesOrThirtySecondsPass)
+{
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    enum EEnd { ACKNOWLEDGED, SILENT, LEFT };
+    for (const EEnd eEnd : {ACKNOWLEDGED, SILENT, LEFT}) {
+        SCOPED_TRACE(eEnd);
+        m_Net.m_Sent.clear();
+        auto pMode = StartTwoPlayerBattle();
+        ASSERT_TRUE(pMode);
+        // The other player's army is beaten; the end button ends the battle here.
+        pMode->GetBattlefield()->GetArmies().FindBySlot(1)->m_bDefeated = true;
+        pMode->OnEndButtonClicked();
+        pMode->SpecificAction();
+        EXPECT_TRUE(pMode->IsModeRequestAllowed()) << "no hand-over before the acknowledgements";
+        EXPECT_EQ(m_Net.Count(NETMSG_BATTLE_OVER), 1);
+        EXPECT_EQ(m_Net.Count(NETMSG_ARMY_FLAG_RESET), 1);
+        // Both repeated every five seconds while not acknowledged.
+        s_nNetTestNow += CDDModeBattle3D::RESEND_MS - 1;
+        pMode->SpecificAction();
+        EXPECT_EQ(m_Net.Count(NETMSG_BATTLE_OVER), 1);
+        s_nNetTestNow += 1;
+        pMode->SpecificAction();
+        EXPECT_EQ(m_Net.Count(NETMSG_BATTLE_OVER), 2);
+        EXPECT_EQ(m_Net.Count(NETMSG_ARMY_FLAG_RESET), 2);
+        // Messages that come meanwhile are answered: the other machine may wait for us.
+        Receive(*pMode, NetDemoChat(u"ok"));
+        pMode->SpecificAction();
+        EXPECT_EQ(pMode->m_NetQueue.GetCount(), 0);
+        EXPECT_EQ(pMode->m_ChatLines.size(), 1u);
+        switch (eEnd) {
+        case ACKNOWLEDGED:
+            Receive(*pMode, {NETMSG_ACK, NETMSG_BATTLE_OVER});
+            pMode->SpecificAction();
+            EXPECT_TRUE(pMode->IsModeRequestAllowed()) << "the army-out message is not acknowledged yet";
+            Receive(*pMode, {NETMSG_ACK, NETMSG_ARMY_FLAG_RESET});
+            break;
+        case SILENT:
+            s_nNetTestNow += CDDModeBattle3D::OPPONENT_WAIT_MS - CDDModeBattle3D::RESEND_MS - 1;
+            pMode->SpecificAction();
+            EXPECT_TRUE(pMode->IsModeRequestAllowed());
+            s_nNetTestNow += 1;
+            break;
+        case LEFT: {
+            NetMsgDestroyPlayer destroy;
+            destroy.m_nPlayerId = OTHER_ID;
+            pMode->HandleNetMessage(nullptr, NET_MSGID_DESTROY_PLAYER, &destroy);
+            break;
+        }
+        }
+        pMode->SpecificAction();
+        EXPECT_FALSE(pMode->IsModeRequestAllowed());
+        EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_AFTER_BATTLE);
+    }
+    // A battle the other machine ended waits for nothing.
+    auto pMode = StartTwoPlayerBattle();
+    ASSERT_TRUE(pMode);
+    Receive(*pMode, {NETMSG_BATTLE_OVER});
+    pMode->SpecificAction();
+    EXPECT_TRUE(pMode->m_bBattleOver);
+    pMode->SpecificAction();
+    EXPECT_FALSE(pMode->IsModeRequestAllowed());
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
+TEST_F(DDModeBattle3DNetDemo, TheDecisiveArmyIsTheFirstOfTheStrongestStillStandingAndNotBeaten)
+{
+    auto pMode = StartTwoPlayerBattle();
+    ASSERT_TRUE(pMode);
+    CBattlefield& field = *pMode->GetBattlefield();
+    ASSERT_EQ(field.GetArmies().GetCount(), 2);
+    CArmy* apArmies[2] = {field.GetArmies().FindBySlot(0), field.GetArmies().FindBySlot(1)};
+    ASSERT_TRUE(apArmies[0] && apArmies[1]);
+    const int s0 = apArmies[0]->GetStrength(true, true), s1 = apArmies[1]->GetStrength(true, true);
+    ASSERT_TRUE(s0 > 0 && s1 > 0);
+    const int nFirst = (*field.GetArmies().begin())->m_nSlot;
+    const struct {
+        const char* pszWhat;
+        bool abRouted[2];
+        bool bBeaten0;
+        bool bGone1;
+        int nSlot;
+    } cases[] = {
+        {"both fight: the stronger", {false, false}, false, false, s1 > s0 ? 1 : 0},
+        {"the first routed counts nothing", {true, false}, false, false, 1},
+        {"the second routed", {false, true}, false, false, 0},
+        {"a tie keeps the earlier", {true, true}, false, false, nFirst},
+        {"a beaten army never decides", {false, true}, true, false, 1},
+        {"none standing and not beaten", {false, false}, true, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        for (CUnit* pUnit : field.GetUnits())
+            if (pUnit->m_nArmySlot == 0 || pUnit->m_nArmySlot == 1) pUnit->m_bRouted = c.abRouted[pUnit->m_nArmySlot];
+        apArmies[0]->m_bDefeated = c.bBeaten0;
+        apArmies[1]->m_bActive = !c.bGone1;
+        pMode->PickDecisiveEnemyArmy();
+        EXPECT_EQ(pMode->m_pDecisiveArmy ? pMode->m_pDecisiveArmy->m_nSlot : -1, c.nSlot);
+    }
+}
+
+TEST_F(DDModeBattle3DNetDemo, AComputersDecisiveArmyEndsTheBattleAtOnceAHumansGetsItsPlayerAloneTheEndBox)
+{
+    const struct {
+        const char* pszWhat;
+        int nBeaten;
+        bool bOtherComputer;
+        bool bOverAtOnce;
+        bool bBox;
+    } cases[] = {
+        {"ours decides", 1, false, false, true},
+        {"the other player's decides", 0, false, false, false},
+        {"the computer's decides", 0, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        auto pMode = StartTwoPlayerBattle(false, true);
+        ASSERT_TRUE(pMode);
+        pMode->CloseDialog();
+        const CArmyList& armies = pMode->GetBattlefield()->GetArmies();
+        armies.FindBySlot(c.nBeaten)->m_bDefeated = true;
+        if (c.bOtherComputer) armies.FindBySlot(1)->m_Player.m_nControllerKind = CPlayer::CONTROLLER_COMPUTER;
+        pMode->WatchForEndBox(5000);
+        EXPECT_EQ(pMode->m_bBattleOver, c.bOverAtOnce);
+        pMode->WatchForEndBox(20001);
+        EXPECT_EQ(pMode->GetDialog() != nullptr, c.bBox);
+        EXPECT_EQ(pMode->m_bEndDialogShown, c.bBox);
+    }
+}
+
+TEST_F(DDModeBattle3DNetDemo, ThePausedPictureShowsWhileTheOtherPlayersMenuIsOpenUntilHeLeaves)
+{
+    auto pMode = StartTwoPlayerBattle(false, true);
+    ASSERT_TRUE(pMode);
+    const CDDSprite* pPaused = pMode->GetScene()->GetSprite(CDDModeBattle3D::OPPONENT_PAUSED_SPRITE);
+    ASSERT_NE(pPaused, nullptr);
+    EXPECT_TRUE(pPaused->IsHidden());
+    const int nFrame = B3D_GetFrameCounter();
+    for (const uint8_t nOpen : {1, 0, 1}) {
+        Receive(*pMode, {NETMSG_ESC_MENU, nOpen});
+        Drain(*pMode);
+        EXPECT_EQ(pPaused->IsHidden(), nOpen == 0);
+    }
+    // The picture pauses nothing here.
+    EXPECT_EQ(B3D_GetFrameCounter(), nFrame);
+    pMode->m_nTickInterval = 0;
+    pMode->SpecificAction();
+    EXPECT_EQ(B3D_GetFrameCounter(), nFrame + 1);
+    NetMsgDestroyPlayer destroy;
+    destroy.m_nPlayerId = OTHER_ID;
+    pMode->HandleNetMessage(nullptr, NET_MSGID_DESTROY_PLAYER, &destroy);
+    bool bProcess = true;
+    pMode->MultiplayerChecks(bProcess);
+    EXPECT_TRUE(pPaused->IsHidden());
+}
+
+TEST_F(DDModeBattle3DNetDemo, AChatLineIsRepeatedEveryFiveSecondsToAPlayerUntilHeAcknowledgesIt)
+{
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    auto pMode = StartTwoPlayerBattle();
+    ASSERT_TRUE(pMode);
+    pMode->m_szChatSent = u"Hana: hi";
+    pMode->SendChatLine();
+    EXPECT_EQ(m_Net.Count(NETMSG_CHAT), 1);
+    const struct {
+        uint32_t nAfter;
+        bool bAck;
+        bool bNewLine;
+        int nSent;
+    } steps[] = {
+        {CDDModeBattle3D::RESEND_MS - 1, false, false, 1},
+        {1, false, false, 2},
+        {CDDModeBattle3D::RESEND_MS, false, false, 3},
+        // Acknowledged: no more.
+        {CDDModeBattle3D::RESEND_MS, true, false, 3},
+        {3 * CDDModeBattle3D::RESEND_MS, false, false, 3},
+        // A new line clears the acknowledgement: it is repeated in its turn.
+        {0, false, true, 4},
+        {CDDModeBattle3D::RESEND_MS, false, false, 5},
+    };
+    for (const auto& step : steps) {
+        s_nNetTestNow += step.nAfter;
+        if (step.bAck) Receive(*pMode, {NETMSG_ACK, NETMSG_CHAT});
+        if (step.bNewLine) {
+            pMode->m_szChatSent = u"Hana: again";
+            pMode->SendChatLine();
+        }
+        pMode->ProcessChat(s_nNetTestNow);
+        EXPECT_EQ(m_Net.Count(NETMSG_CHAT), step.nSent) << "at " << s_nNetTestNow;
+    }
+    {
+        std::lock_guard lock(m_Net.m_Mutex);
+        const Bytes& last = m_Net.m_Sent.back();
+        // The whole message, as the receiver's check asks.
+        ASSERT_EQ(last.size(), NETMSG_CHAT_BYTES_BATTLE);
+        EXPECT_EQ(last[0], NETMSG_CHAT);
+        EXPECT_EQ(last[1], 'H');
+    }
+    // A player who left hears no more repeats.
+    NetMsgDestroyPlayer destroy;
+    destroy.m_nPlayerId = OTHER_ID;
+    pMode->HandleNetMessage(nullptr, NET_MSGID_DESTROY_PLAYER, &destroy);
+    bool bProcess = true;
+    pMode->MultiplayerChecks(bProcess);
+    s_nNetTestNow += CDDModeBattle3D::RESEND_MS;
+    pMode->ProcessChat(s_nNetTestNow);
+    EXPECT_EQ(m_Net.Count(NETMSG_CHAT), 5);
     CDDModeBattle3D::SetMillisecondClock(nullptr);
 }

@@ -83,3 +83,47 @@ TEST_F(DDModeBattle3DSceneDemoGL, TheFieldThePanelAndTheMinimapAreDrawn)
     const uint32_t frameFace = PixelAt(frame, 37, 100);
     EXPECT_NEAR(int(frameFace & 0xFF), 96, 12);
 }
+
+TEST_F(DDModeBattle3DSceneDemoGL, TheRubberBandAndADraggedOrdersLineAreDrawnOverTheFieldOnlyWhileShown)
+{
+    std::string reason;
+    std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+    ASSERT_NE(pInfo, nullptr) << reason;
+    m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+    m_pMode->AdoptScene(std::make_unique<C3DScrollScene>(m_pRenderer.get()));
+    ASSERT_EQ(m_pMode->Init(), S_OK);
+    m_pMode->CloseDialog();
+    C3DScrollScene& scene = *m_pMode->GetScrollScene();
+    scene.SetHeading(COrientation(360, 0));
+    scene.CentreOnPoint(m_pMode->GetBattlefield()->GetArmies().FindBySlot(0)->CalculatePosition());
+    m_pRenderer->Setup3DState();
+    scene.PrepareForRendering();
+    // The order line between the ground under two screen points of one row.
+    CVec3f ends[2];
+    for (int i = 0; i < 2; ++i) {
+        const CPt2i ground = scene.PickGroundPoint(CPt2i(350 + 300 * i, 500), false);
+        ends[i] = CVec3f(float(ground.x), scene.GetAltitudeAt(ground), float(ground.y));
+    }
+    // Pure green or red within three pixels of a point.
+    const auto near = [](const std::vector<uint8_t>& frame, int x, int y, bool bRed) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const uint32_t p = PixelAt(frame, x + dx, y + dy);
+                const int r = int(p & 0xFF), g = int((p >> 8) & 0xFF), b = int((p >> 16) & 0xFF);
+                if (b < 60 && (bRed ? r > 200 && g < 60 : g > 200 && r < 60)) return true;
+            }
+        return false;
+    };
+    for (const bool bShown : {false, true, false}) {
+        SCOPED_TRACE(bShown);
+        scene.SetSelectionRect(bShown ? 300.0f : 0.0f, bShown ? 250.0f : 0.0f, bShown ? 700.0f : 0.0f,
+                               bShown ? 450.0f : 0.0f);
+        scene.SetOrderLine(bShown ? ends[0] : CVec3f(), bShown ? ends[1] : CVec3f());
+        ASSERT_EQ(m_pRenderer->Render(&scene), S_OK);
+        glFinish();
+        const std::vector<uint8_t> frame = ReadBack();
+        EXPECT_EQ(near(frame, 500, 250, false), bShown) << "the band's top edge";
+        EXPECT_EQ(near(frame, 300, 350, false), bShown) << "the band's left edge";
+        EXPECT_EQ(near(frame, 500, 500, true), bShown) << "the order line";
+    }
+}
