@@ -36,6 +36,20 @@ private:
     Map m_instances;
     // Entries taken out by Recycle, each with its instance.
     std::vector<Map::node_type> m_spare;
+    // The flat array as last built, and the instances added to and taken from the map since (a storage taken out
+    // and made again under a new id is in both): the array is brought up to date by one pass over it.
     mutable std::vector<CBillboardInst*> m_ordered;
+    mutable std::vector<int> m_orderedIds;  // the ids the array was built with
+    mutable std::vector<CBillboardInst*> m_orderedScratch;
+    mutable std::vector<int> m_orderedIdsScratch;
+    mutable std::vector<CBillboardInst*> m_added;
+    mutable std::vector<CBillboardInst*> m_taken;
     mutable bool m_bOrderedValid = true;
+
+    // How many changes are noted before the array is made again from the map.
+    size_t ChangeLimit() const;
+    void NoteAdded(CBillboardInst* pInstance);
+    void NoteTaken(CBillboardInst* pInstance);
+    void RebuildOrdered() const;
+    void MergeChanges() const;
 };

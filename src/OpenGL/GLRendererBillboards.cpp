@@ -5,7 +5,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "Engine3D/Billboard.h"
@@ -80,6 +83,16 @@ uint32_t BillboardStateHash(const CMaterial& m)
     return h;
 }
 
+// Whether every byte BillboardStateHash reads is the same in both (then so are the hashes): the colour factors
+// through the wrap code lie together, four-byte fields without padding.
+bool BillboardSameHashedBytes(const CMaterial& a, const CMaterial& b)
+{
+    static_assert(offsetof(CMaterial, m_nWrap) - offsetof(CMaterial, m_afColourFactor) == 23 * sizeof(float));
+    constexpr size_t nFirst = offsetof(CMaterial, m_afColourFactor), nEnd = offsetof(CMaterial, m_nWrap) + sizeof(int);
+    return a.m_bTint == b.m_bTint && std::memcmp(reinterpret_cast<const char*>(&a) + nFirst,
+                                                 reinterpret_cast<const char*>(&b) + nFirst, nEnd - nFirst) == 0;
+}
+
 // Whether two drawn materials set the same lighting colours.
 bool BillboardSameLighting(const CMaterial& a, const CMaterial& b)
 {
@@ -109,17 +122,26 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
     if (m_billboardEntries.capacity() < instances.size())
         m_billboardEntries.reserve(std::max(instances.size(), 2 * m_billboardEntries.capacity()));
     uint32_t nOrder = 0;
-    // The scene hands the instances over mostly by tile: the last tile's page is looked up once.
-    int nLastTile = -1;
-    uint32_t nLastTexture = 0;
+    // A frame shows a few dozen tiles over and over: their pages are kept at hand by tile, and the scene hands
+    // the instances over with the materials of their neighbours, so the last material's state is hashed once.
+    struct STilePage {
+        int nTile;
+        uint32_t nTexture;
+    };
+    std::array<STilePage, 64> pages;
+    pages.fill({INT_MIN, 0});
+    uint32_t nLastState = 0;
+    const CMaterial* pLastMaterial = nullptr;
     for (const CBillboardInst* p : instances) {
         if (p->m_pBillboard == nullptr || p->m_pBillboard->GetCellIndex(p->m_nColumn, p->m_nRow) < 0) continue;
         const int nTile = p->GetTileIndex();
-        if (nTile != nLastTile) {
-            nLastTile = nTile;
-            nLastTexture = BillboardTextureName(nTile);
+        STilePage& page = pages[unsigned(nTile) % pages.size()];
+        if (page.nTile != nTile) page = {nTile, BillboardTextureName(nTile)};
+        if (pLastMaterial == nullptr || !BillboardSameHashedBytes(*pLastMaterial, p->m_material)) {
+            pLastMaterial = &p->m_material;
+            nLastState = BillboardStateHash(p->m_material);
         }
-        m_billboardEntries.push_back({p->m_nGroup, nLastTexture, BillboardStateHash(p->m_material), nOrder++, p});
+        m_billboardEntries.push_back({p->m_nGroup, page.nTexture, nLastState, nOrder++, p});
     }
     std::sort(m_billboardEntries.begin(), m_billboardEntries.end(), [](const SBillboardEntry& a, const SBillboardEntry& b) {
         if (a.nGroup != b.nGroup) return a.nGroup < b.nGroup;
@@ -132,6 +154,9 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
     m_billboardBatches.clear();
     const float fHeadingRadians = float(double(fHeading) * MATH_DEG_TO_RAD);
     STexturedVertex* pVertex = m_billboardVertices.data();
+    bool bTurnMade = false;
+    int nTurnFlags = 0;
+    float turnAngles[3] = {}, r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (size_t n = 0; n < m_billboardEntries.size(); ++n) {
         const SBillboardEntry& entry = m_billboardEntries[n];
         const CBillboardInst& instance = *entry.pInstance;
@@ -145,12 +170,22 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
         const CQuatf& q = instance.m_qRotation;
         if (q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) q.ToRotationMatrix().ToEulerAnglesXYZ(a, b, c);
         b -= fHeadingRadians;
-        float r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, turn[3][3];
-        const float angles[3] = {a, b, c};
-        for (int nAxis = 0; nAxis < 3; ++nAxis) {
-            if ((instance.m_nAxisFlags & (1 << nAxis)) == 0) continue;
-            BillboardAxisRotation(nAxis, angles[nAxis], turn);
-            BillboardMultiply(r, turn);
+        // Most instances stand unturned and face the camera alike: the last turn is made again only when it differs.
+        const int nAxisFlags = instance.m_nAxisFlags & 7;
+        if (!bTurnMade || nAxisFlags != nTurnFlags || a != turnAngles[0] || b != turnAngles[1] || c != turnAngles[2]) {
+            bTurnMade = true;
+            nTurnFlags = nAxisFlags;
+            turnAngles[0] = a;
+            turnAngles[1] = b;
+            turnAngles[2] = c;
+            float turn[3][3];
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col) r[row][col] = row == col ? 1.0f : 0.0f;
+            for (int nAxis = 0; nAxis < 3; ++nAxis) {
+                if ((nAxisFlags & (1 << nAxis)) == 0) continue;
+                BillboardAxisRotation(nAxis, turnAngles[nAxis], turn);
+                BillboardMultiply(r, turn);
+            }
         }
         float sx = 1.0f, sy = 1.0f;
         if (instance.m_fScale != 1.0f) {

@@ -2,6 +2,10 @@
 // data, tile indices and look-ups.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "Engine/ImageShrinkData.h"
 #include "Engine3D/BillboardInstList.h"
 #include "Engine3D/BillboardInstMap.h"
@@ -117,4 +121,39 @@ TEST(BillboardTest, InstanceContainers)
     list.DeleteAll();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_NE(map.Find(7), nullptr) << "the list never deletes the scene's instances";
+}
+
+// The flat array in ascending id follows every way instances come and go, between walks and across them: added,
+// made in recycled storage under new ids (the same storage again within one walk's changes), removed and recycled,
+// in bursts small and large.
+TEST(BillboardTest, OrderedArrayFollowsTheMap)
+{
+    CBillboardInstMap map;
+    uint32_t nSeed = 12345;
+    const auto next = [&nSeed](uint32_t nRange) {
+        nSeed = nSeed * 1664525u + 1013904223u;
+        return int((nSeed >> 8) % nRange);
+    };
+    for (int nRound = 0; nRound < 60; ++nRound) {
+        // Rounds of a few changes and, now and then, a burst past the point where the map is walked again.
+        const int nChanges = nRound % 10 == 9 ? 400 : 1 + next(30);
+        for (int n = 0; n < nChanges; ++n) {
+            const int nId = next(40);
+            switch (next(4)) {
+            case 0: map.Create(nId); break;
+            case 1: {
+                auto pInstance = std::make_unique<CBillboardInst>();
+                pInstance->m_nId = nId;
+                map.Add(std::move(pInstance));
+                break;
+            }
+            case 2: map.Recycle(nId); break;
+            default: map.Remove(nId); break;
+            }
+        }
+        std::vector<const CBillboardInst*> expected;
+        for (const auto& [nId, pInstance] : map) expected.push_back(pInstance.get());
+        const std::vector<CBillboardInst*>& ordered = map.GetOrdered();
+        ASSERT_EQ(std::vector<const CBillboardInst*>(ordered.begin(), ordered.end()), expected) << "round " << nRound;
+    }
 }

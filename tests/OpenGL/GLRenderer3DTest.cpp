@@ -260,6 +260,46 @@ TEST_F(GLRenderer3D, BatchedQuadsLandWhereTheMatricesPutThem)
     }
 }
 
+// Tiles 64 apart on pages of their own (the batching keeps the pages of the frame's tiles by tile number, 64 slots),
+// listed in turn: each instance shows its own page's colour.
+TEST_F(GLRenderer3D, TilesOfLikeNumbersDrawFromTheirOwnPages)
+{
+    const uint32_t colours[2] = {0xff0000ffu, 0xffff0000u};  // red, blue
+    CBillboard* sheets[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        CMyImage picture;
+        ASSERT_EQ(picture.Create(8, 8, 32, IMAGE_FORMAT_BGRA32), S_OK);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) picture.SetPixel(x, y, colours[k]);
+        sheets[k] = m_pScene->NewBillboard(1 + k, 500 + 64 * k, true);
+        ASSERT_TRUE(sheets[k]->BuildGrid(1, 1, picture));
+        ASSERT_TRUE(m_pRenderer->CreateBillboardTextures(sheets[k], picture));
+    }
+    const CVec3f lookAt = m_pScene->GetCamera().m_vLookAt;
+    for (int n = 0; n < 3; ++n) {
+        CBillboardInst* p = m_pScene->NewBillboardInst(1 + n, 1 + n % 2, false);
+        ASSERT_NE(p, nullptr);
+        p->m_fScale = 12.0f;
+        p->m_vPosition = lookAt + CVec3f(float(n * 150 - 150), 40.0f, 0.0f);
+    }
+    const std::vector<uint8_t> frame = RenderAndRead();
+    const CCameraProjection projection(m_pScene->GetCamera(), 45.0, 1024, 768);
+    const float fHeading = m_pScene->GetCameraOrientation().GetAngle();
+    for (int n = 0; n < 3; ++n) {
+        const CBillboardInst& instance = *m_pScene->GetBillboardInst(1 + n);
+        const CRect tile = instance.m_pBillboard->GetTileRect(0);
+        const CPt2i offset = instance.m_pBillboard->m_offset;
+        const CVec3f centre = PlacedByMatrices(instance, fHeading, float(tile.left + tile.right) / 2.0f + float(offset.x),
+                                               float(tile.top + tile.bottom) / 2.0f + float(offset.y));
+        double x = 0, y = 0, dDepth = 0;
+        ASSERT_TRUE(projection.Project(centre, x, y, dDepth));
+        const uint32_t pixel = PixelAt(frame, int(x), int(y));
+        const bool bRed = n % 2 == 0;
+        EXPECT_GT(bRed ? Red(pixel) : Blue(pixel), 150) << "instance " << n << ", " << std::hex << pixel;
+        EXPECT_LT(bRed ? Blue(pixel) : Red(pixel), 80) << "instance " << n << ", " << std::hex << pixel;
+    }
+}
+
 // Instances of two sheets (seventeen tiles, a page each) in two drawing states (plain and lit up): one
 // draw per page and state, however many instances and tiles; the frame's other draws do not grow either.
 TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
