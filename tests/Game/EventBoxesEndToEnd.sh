@@ -82,4 +82,8 @@ box tacticfailure "500 300" \
 box comingofage "500 300" \
   "dialog 3 closed keys=${V}COMINGOFAGEDLG_GENERIC,${V}COMINGOFAGEDLG_PERSONNAME_TITLE,${V}COMINGOFAGEDLG_PERSONNAME_CITY_TITLE" \
   event name=comingofage
+# The son of the player clan's ruler (she is his mother).
+box comingofage-son "500 300" \
+  "dialog 3 closed keys=${V}COMINGOFAGEDLG_SON,${V}COMINGOFAGEDLG_PERSONNAME_TITLE,${V}COMINGOFAGEDLG_PERSONNAME_CITY_TITLE" \
+  event name=comingofage of=son
 echo "PASS"
