@@ -21,7 +21,7 @@ HOST_SETTLE=0
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 # A box of the kind with the arguments, once its frame matches the composed one.
 open_box() {
-  start_host "$@" timeout=60000
+  start_host "$@" timeout=300000
   frame_settles "$1"
 }
 

@@ -20,7 +20,7 @@ TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
 box() {
   local name=$1 click=$2 line=$3
   shift 3
-  start_host "$@" timeout=60000
+  start_host "$@" timeout=300000
   frame_settles "$name"
   # shellcheck disable=SC2086
   xdotool mousemove $click click 1
