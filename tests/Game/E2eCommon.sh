@@ -182,8 +182,8 @@ close_help_until() {
 # The dialog host (its path in $host) over the game folder $work/game. start_host KIND [NAME=VALUE...] starts it
 # (its line goes to $work/host.txt) and waits for its window, then HOST_SETTLE seconds (3 unless set) for the
 # dialog's first frame; host_says LINE waits for its end and compares its line; frame_matches NAME takes one
-# frame ('r' on, then off once it is written) and compares it with $work/expected/NAME.bmp; frame_settles NAME
-# waits for such a frame.
+# frame ('r' on, then off once it is written: a loaded machine may take seconds) and compares it with
+# $work/expected/NAME.bmp; frame_settles NAME waits for such a frame.
 host_window() { xdotool search --name '^dialoghost$' >/dev/null; }
 start_host() {
   mkdir -p -m 700 "$work/run"
@@ -203,8 +203,11 @@ host_says() {
 frame_matches() {
   rm -rf "$work/game/screenshots" && mkdir -p "$work/game/screenshots"
   xdotool key r
-  for _ in $(seq 100); do
-    ls "$work/game"/screenshots/screen_*-frame*.bmp >/dev/null 2>&1 && break
+  # A second 'r' before the first was handled would turn the screenshots off again unseen.
+  local deadline=$((SECONDS + E2E_PATIENCE))
+  until ls "$work/game"/screenshots/screen_*-frame*.bmp >/dev/null 2>&1; do
+    alive_or_fail "a frame of the dialog host"
+    [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.05
   done
   xdotool key r

@@ -20,7 +20,7 @@ TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
 box() {
   local name=$1 click=$2 line=$3
   shift 3
-  start_host "$@" timeout=60000
+  start_host "$@" timeout=300000
   frame_settles "$name"
   # shellcheck disable=SC2086
   xdotool mousemove $click click 1
@@ -82,4 +82,8 @@ box tacticfailure "500 300" \
 box comingofage "500 300" \
   "dialog 3 closed keys=${V}COMINGOFAGEDLG_GENERIC,${V}COMINGOFAGEDLG_PERSONNAME_TITLE,${V}COMINGOFAGEDLG_PERSONNAME_CITY_TITLE" \
   event name=comingofage
+# The son of the player clan's ruler (she is his mother).
+box comingofage-son "500 300" \
+  "dialog 3 closed keys=${V}COMINGOFAGEDLG_SON,${V}COMINGOFAGEDLG_PERSONNAME_TITLE,${V}COMINGOFAGEDLG_PERSONNAME_CITY_TITLE" \
+  event name=comingofage of=son
 echo "PASS"

@@ -24,6 +24,7 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
+#include "Math/RandStream.h"
 
 namespace BattleKinds {
 
@@ -33,6 +34,9 @@ using EventKinds::SBox;
 using EventKinds::SLine;
 
 [[noreturn]] void Refuse(const std::string& reason) { throw std::invalid_argument(reason); }
+
+// The main stream's seed at the start of every battle box.
+constexpr uint32_t BATTLE_HOST_SEED = 1;
 
 int BattleTextIndex(const char* pszKey)
 {
@@ -304,6 +308,9 @@ EventKinds::SBox Make(const std::string& kind, const CArguments& args)
     const auto it = BattleMakers().find(kind);
     if (it == BattleMakers().end()) Refuse("no battle box kind '" + kind + "'");
     g_pBattleHostData = std::make_unique<SBattleHostData>();
+    // Every person made draws his skills from the main stream, and the army strengths the command panel shows
+    // come from them: the stream starts afresh too, or a box made after others would show other figures.
+    MATH_SeedRandom(RAND_STREAM_MAIN, BATTLE_HOST_SEED);
     return it->second(args);
 }
 

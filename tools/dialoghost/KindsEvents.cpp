@@ -183,6 +183,9 @@ CPerson& EventPlayerPerson(int nId, const char* pszName)
     auto* pPerson = new CPerson(false);
     pPerson->m_nId = nId;
     pPerson->m_nNationId = 2;
+    pPerson->m_pCampaign = &campaign;
+    pPerson->m_nBaseCastleId = 20;
+    pPerson->m_pCastle = campaign.m_CastleList.FindByID(20);
     pPerson->m_bMale = true;
     std::snprintf(pPerson->m_szFullName, sizeof(pPerson->m_szFullName), "%s", pszName);
     const std::string name = pszName;
@@ -211,7 +214,7 @@ SLine AnswerAndKeys(CDDDialog& d)
 // event name=NAME: breaktreaty (kinds=K,...), strongest, capitalmoved (player=1: the player's capital),
 // colorchange, elimination (peaceful=1), joinplayer (key=SURRENDER|PEACEFULLY, flag=), visitor
 // (of=ninja|alchemist|other, gold=), specialitem (of=citizen|daughter), castletaken, tacticfailure (result=),
-// comingofage.
+// comingofage (of=cousin|son|daughter).
 SBox MakeEvent(const CArguments& args)
 {
     const std::string name = args.Text("name", "breaktreaty");
@@ -289,9 +292,20 @@ SBox MakeEvent(const CArguments& args)
         return {std::make_unique<CDlgTacticAbilityFailure>(&EventRuler(2), args.Int("result", 4)),
                 KeysOnly<CDlgTacticAbilityFailure>};
     if (name == "comingofage") {
-        // A cousin of the ruler's: the general heading (DialogsTests tables the son's and the daughter's).
-        return {std::make_unique<CDlgComingOfAge>(&EventPlayerPerson(202, "Young Cousin")),
-                KeysOnly<CDlgComingOfAge>};
+        // The ruler's cousin has the general heading; her son and daughter (she is the player clan's ruler) theirs.
+        const std::string of = args.Text("of", "cousin");
+        CPerson* pPerson = nullptr;
+        if (of == "cousin") {
+            pPerson = &EventPlayerPerson(202, "Young Cousin");
+        } else if (of == "son" || of == "daughter") {
+            const bool bSon = of == "son";
+            pPerson = &EventPlayerPerson(bSon ? 203 : 204, bSon ? "Young Son" : "Young Daughter");
+            pPerson->m_bMale = bSon;
+            pPerson->m_nMotherId = EventRuler(2).m_nId;
+        } else {
+            Refuse("event name=comingofage of=" + of + ": cousin, son or daughter");
+        }
+        return {std::make_unique<CDlgComingOfAge>(pPerson), KeysOnly<CDlgComingOfAge>};
     }
     Refuse("event name=" + name +
            ": breaktreaty, strongest, capitalmoved, colorchange, elimination, joinplayer, visitor, specialitem, "

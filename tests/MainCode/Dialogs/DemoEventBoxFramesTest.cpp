@@ -34,6 +34,7 @@ const std::vector<SBoxFrame>& BoxFrames()
         {"castletaken", "event", {"name=castletaken"}},
         {"tacticfailure", "event", {"name=tacticfailure", "result=4"}},
         {"comingofage", "event", {"name=comingofage"}},
+        {"comingofage-son", "event", {"name=comingofage", "of=son"}},
     };
     return s_frames;
 }
