@@ -3,7 +3,6 @@
 
 #include "MainCode/Palace/PalaceSteps.h"
 
-constexpr int PALACE_TAG_EMPEROR_GIFT = 3781;
 constexpr int PALACE_TAG_EMPEROR_RESULT = 3779;
 constexpr int PALACE_EMPEROR_GIFT = 1000;
 

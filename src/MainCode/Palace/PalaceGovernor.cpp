@@ -187,14 +187,15 @@ int PALACE_GetGovernorMoveCost(const CPerson& person, const CCastle* pFrom, cons
     return 100 * MATH_Round(0.01 * (5.0 * nTravel + 0.3 * target.GetPopulation()) * dFactor);
 }
 
-int PALACE_CheckGovernorDrop(const CCampaignData& campaign, const CPerson& person, const CCastle& city, int* pnTag)
+int PALACE_CheckGovernorDrop(const CCampaignData& campaign, const CPerson& person, const CCastle& city,
+                             EPalaceQuestion* peQuestion)
 {
     if (city.GetNationID() != campaign.m_nPlayerNationID) return 3882;
     const bool bRuler = person.IsRuler();
     const bool bCapital = city.IsCapital();
     if (bCapital && !bRuler) return 3784;
     if (city.GetGovernor() == &person || (bCapital && bRuler)) return 3785;
-    if (pnTag) *pnTag = bRuler ? PALACE_TAG_MOVE_RULER : PALACE_TAG_MOVE_GOVERNOR;
+    if (peQuestion) *peQuestion = bRuler ? EPalaceQuestion::MOVE_RULER : EPalaceQuestion::MOVE_GOVERNOR;
     return 0;
 }
 

@@ -7,9 +7,7 @@
 
 class CPersonList;
 
-// Tags of the cost question (the text index of its key): the ruler's move, another person's.
-constexpr int PALACE_TAG_MOVE_GOVERNOR = 3776;
-constexpr int PALACE_TAG_MOVE_RULER = 3777;
+#include "MainCode/Palace/PalaceQuestions.h"
 
 // The rebellion message of a job (2916, 2948, 3005, 3004, 3006, 3007 by the first of the bits 32, 64,
 // 256, 512, 1024, 16384 it holds); -1 for a job without them.
@@ -34,8 +32,9 @@ int PALACE_AnswerWarning(CCampaignData& campaign, CPalaceSink& sink, const SPala
 int PALACE_GetGovernorMoveCost(const CPerson& person, const CCastle* pFrom, const CCastle& target);
 
 // The drop of a candidate on a city: the text index of the refusal (3882, 3784, 3785), or 0 when the
-// cost question is to be asked; then *pnTag is its tag (3776 or 3777).
-int PALACE_CheckGovernorDrop(const CCampaignData& campaign, const CPerson& person, const CCastle& city, int* pnTag);
+// cost question is to be asked; then *peQuestion is the ruler's or another person's move.
+int PALACE_CheckGovernorDrop(const CCampaignData& campaign, const CPerson& person, const CCastle& city,
+                             EPalaceQuestion* peQuestion);
 
 // The answer yes of the cost question (person id, city id, cost as stored): too little gold, a
 // governor who cannot be replaced, or the governor change. Result as PALACE_ChangeGovernor's.

@@ -7,8 +7,6 @@
 
 class CSpecialItem;
 
-constexpr int PALACE_TAG_ASSIGN_ITEM = 3649;
-
 // The bonus text key of the item's effect flags (the first flag that has one); null for none.
 const char* PALACE_GetItemBonusKey(int nEffectFlags);
 

@@ -3,8 +3,6 @@
 
 #include "MainCode/Palace/PalaceSteps.h"
 
-constexpr int PALACE_TAG_MARRIAGE = 3683;
-
 // The drop of a family member (M) on a person (P): 0 the proposal is to be asked, else the refusal:
 // the message to show (the obstacles' lines, or one text: 3685, 3706, 3993, 3994).
 int PALACE_CheckMarriageDrop(const CCampaignData& campaign, const CPerson& member, const CPerson& person,

@@ -7,8 +7,6 @@
 
 class CPersonList;
 
-constexpr int PALACE_TAG_TRANSFER = 3416;
-
 // The drop of the selected persons (list order) on the city: 2778 for another clan's city; otherwise
 // the ids of the available persons to ask about go to carried (0), or 3009 when no one is left to
 // move because the selected already live there.

@@ -70,20 +70,21 @@ TEST_F(PalaceGovernorTest, DropRefusalsAndTheQuestionsTag)
         const CPerson* pPerson;
         const CCastle* pCity;
         int nExpected;
-        int nTag;
+        EPalaceQuestion eQuestion;
     };
+    const auto NONE = EPalaceQuestion::TRANSFER; // left as it was
     const SCase cases[] = {
-        {pGeneral, &CastleOf(2), 3882, 0},
-        {pGeneral, &CastleOf(1), 3784, 0},
-        {m_pRuler, &CastleOf(1), 3785, 0},
-        {pGovernor, m_pLarge, 3785, 0},
-        {pGeneral, m_pTown, 0, PALACE_TAG_MOVE_GOVERNOR},
-        {m_pRuler, m_pTown, 0, PALACE_TAG_MOVE_RULER},
+        {pGeneral, &CastleOf(2), 3882, NONE},
+        {pGeneral, &CastleOf(1), 3784, NONE},
+        {m_pRuler, &CastleOf(1), 3785, NONE},
+        {pGovernor, m_pLarge, 3785, NONE},
+        {pGeneral, m_pTown, 0, EPalaceQuestion::MOVE_GOVERNOR},
+        {m_pRuler, m_pTown, 0, EPalaceQuestion::MOVE_RULER},
     };
     for (const SCase& c : cases) {
-        int nTag = 0;
-        EXPECT_EQ(PALACE_CheckGovernorDrop(m_Data, *c.pPerson, *c.pCity, &nTag), c.nExpected);
-        EXPECT_EQ(nTag, c.nTag);
+        EPalaceQuestion eQuestion = NONE;
+        EXPECT_EQ(PALACE_CheckGovernorDrop(m_Data, *c.pPerson, *c.pCity, &eQuestion), c.nExpected);
+        EXPECT_EQ(eQuestion, c.eQuestion);
     }
 }
 

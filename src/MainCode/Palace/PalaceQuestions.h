@@ -1,0 +1,12 @@
+// The palace's questions known by key: a question's tag is the index the text manager gives its
+// key when it is asked, and the answer is recognised by the same lookup (the texts' indices are the
+// data's, not the code's).
+#pragma once
+
+enum class EPalaceQuestion { TRANSFER, ASSIGN_ITEM, MARRIAGE, EMPEROR_GIFT, MOVE_GOVERNOR, MOVE_RULER };
+
+const char* PALACE_GetQuestionKey(EPalaceQuestion eQuestion);
+// The tag to store in the question (its key's text index).
+int PALACE_GetQuestionTag(EPalaceQuestion eQuestion);
+// The answer's tag is the question's. A key the texts lack (index 0) matches nothing.
+bool PALACE_IsQuestion(int nTag, EPalaceQuestion eQuestion);
