@@ -1,9 +1,6 @@
 // Ninja missions from the palace.
 #include "MainCode/Palace/PalaceNinja.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Job.h"
@@ -13,58 +10,6 @@
 #include "System/Log.h"
 
 namespace palace_ninja {
-
-bool IsOnMission(const CPerson& ninja)
-{
-    return ninja.m_nInactiveState > 0;
-}
-
-// The order of the present-mission column. Inserting the ninjas one by one (those with a job before
-// the first listed one of a greater kind, else at the end; the others at the very front or the end)
-// comes to this: the ones sent to the front in reverse order, then the rest stably ordered by kind,
-// where a ninja sent to the end sits after the jobs of a kind below the greatest kind listed before
-// him (his key) and of that kind listed before him.
-void SortByMissionKind(std::vector<CPerson*>& ninjas, bool bAscending)
-{
-    struct SEntry {
-        long long nKey;
-        size_t nIndex;
-        CPerson* pNinja;
-    };
-    std::vector<CPerson*> front;
-    std::vector<SEntry> rest;
-    rest.reserve(ninjas.size());
-    // Keys descending are negated kinds, so that both directions sort ascending by key.
-    long long nBound = std::numeric_limits<long long>::min();
-    for (size_t i = 0; i < ninjas.size(); ++i) {
-        CPerson* pNinja = ninjas[i];
-        const CJob* pJob = IsOnMission(*pNinja) ? PALACE_GetLatestJob(*pNinja) : nullptr;
-        const bool bToFront = bAscending ? !IsOnMission(*pNinja) : IsOnMission(*pNinja) && !pJob;
-        if (bToFront) {
-            front.push_back(pNinja);
-            continue;
-        }
-        if (pJob) {
-            const long long nKind = pJob->m_dwMissionType;
-            const long long nKey = bAscending ? nKind : -nKind;
-            nBound = std::max(nBound, nKey);
-            rest.push_back({nKey, i, pNinja});
-        } else {
-            rest.push_back({nBound, i, pNinja});
-        }
-    }
-    std::stable_sort(rest.begin(), rest.end(), [](const SEntry& a, const SEntry& b) { return a.nKey < b.nKey; });
-    ninjas.assign(front.rbegin(), front.rend());
-    for (const SEntry& entry : rest) ninjas.push_back(entry.pNinja);
-}
-
-float SuccessRatio(const CPerson& ninja)
-{
-    int nSucceeded = 0;
-    int nMissions = 0;
-    PALACE_CountNinjaMissions(ninja, nSucceeded, nMissions);
-    return nMissions > 0 ? static_cast<float>(nSucceeded) / static_cast<float>(nMissions) : 0.0f;
-}
 
 void ShowRefusal(CPalaceSink& sink, int nTextIndex)
 {
@@ -154,18 +99,10 @@ CJob* PALACE_StartNinjaMission(CCampaignData& campaign, CPalaceSink& sink, int n
     return pJob;
 }
 
-const CJob* PALACE_GetLatestJob(const CPerson& ninja)
-{
-    const CJob* pLatest = nullptr;
-    for (const CJob* pJob : ninja.m_Jobs)
-        if (pJob && (!pLatest || pJob->GetDate().IsLaterThan(pLatest->GetDate()))) pLatest = pJob;
-    return pLatest;
-}
-
 const char* PALACE_GetNinjaMissionKey(const CPerson& ninja)
 {
     if (ninja.m_nInactiveState < 1) return "LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_AVAILABLE";
-    const CJob* pJob = PALACE_GetLatestJob(ninja);
+    const CJob* pJob = ninja.GetLatestJob();
     if (!pJob) return "";
     static const struct {
         uint32_t dwBit;
@@ -183,32 +120,4 @@ const char* PALACE_GetNinjaMissionKey(const CPerson& ninja)
     for (const auto& mission : s_missions)
         if (pJob->m_dwMissionType & mission.dwBit) return mission.pszKey;
     return "";
-}
-
-void PALACE_CountNinjaMissions(const CPerson& ninja, int& nSucceeded, int& nMissions)
-{
-    nSucceeded = nMissions = 0;
-    for (const CJob* pJob : ninja.m_Jobs) {
-        if (!pJob) continue;
-        ++nMissions;
-        if (pJob->m_dwResultType & JOB_MISSION_SUCCEEDED) ++nSucceeded;
-    }
-}
-
-void PALACE_SortNinjas(std::vector<CPerson*>& ninjas, int nSortType, bool bAscending)
-{
-    if (nSortType == 27) {
-        SortByMissionKind(ninjas, bAscending);
-        return;
-    }
-    if (nSortType != 25 && nSortType != 26) return;
-    std::vector<std::pair<float, CPerson*>> keyed;
-    keyed.reserve(ninjas.size());
-    for (CPerson* pNinja : ninjas)
-        keyed.emplace_back(nSortType == 25 ? static_cast<float>(pNinja->m_nCombatSkill) : SuccessRatio(*pNinja),
-                           pNinja);
-    std::stable_sort(keyed.begin(), keyed.end(), [bAscending](const auto& a, const auto& b) {
-        return bAscending ? a.first < b.first : b.first < a.first;
-    });
-    for (size_t i = 0; i < keyed.size(); ++i) ninjas[i] = keyed[i].second;
 }

@@ -1,9 +1,7 @@
-// Ninja missions sent from the palace: the target's question, the mission and the ninja list's
-// orders of its own columns.
+// Ninja missions sent from the palace: the target's question and the mission.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "MainCode/Palace/PalaceSteps.h"
 
@@ -27,13 +25,5 @@ uint32_t PALACE_GetNinjaMissionKind(bool bArmy, int nOption);
 CJob* PALACE_StartNinjaMission(CCampaignData& campaign, CPalaceSink& sink, int nNinjaId, bool bArmy, int nTargetId,
                                int nOption);
 
-// The ninja's latest job (latest date; the first of equal dates), or null.
-const CJob* PALACE_GetLatestJob(const CPerson& ninja);
 // The text key of the ninja's present mission: available, the latest job's kind, or "" for none.
 const char* PALACE_GetNinjaMissionKey(const CPerson& ninja);
-// Successful missions and missions.
-void PALACE_CountNinjaMissions(const CPerson& ninja, int& nSucceeded, int& nMissions);
-
-// The ninja list's own columns: 25 skill, 26 success ratio, 27 present mission's kind; bAscending
-// with the column's flag set. Stable, O(n log n).
-void PALACE_SortNinjas(std::vector<CPerson*>& ninjas, int nSortType, bool bAscending);

@@ -1,10 +1,12 @@
 // Tests of the ninja missions sent from the palace and the ninja list's own orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "MainCode/Campaign/Job.h"
 #include "MainCode/Palace/PalaceNinja.h"
+#include "MainCode/Persons/PersonList.h"
 #include "PalaceStepsFixture.h"
 
 namespace {
@@ -117,36 +119,28 @@ TEST_F(PalaceNinjaTest, AMissionIsCarriedOutAtOnceAndPaid)
     ASSERT_EQ(m_Sink.m_Messages.size(), 1u);
     EXPECT_EQ(m_Sink.m_Messages[0].lines, std::vector<int>(pJob->m_Dialogues.begin(), pJob->m_Dialogues.end()));
     if (CPerson* pNinja = m_Data.m_PersonList.FindById(601)) {
-        EXPECT_EQ(PALACE_GetLatestJob(*pNinja), pJob);
+        EXPECT_EQ(pNinja->GetLatestJob(), pJob);
     }
 }
 
-TEST_F(PalaceNinjaTest, MissionTextAndRecord)
+TEST_F(PalaceNinjaTest, MissionText)
 {
     CPerson* pIdle = AddNinja(610, 0, {0x1});
     CPerson* pAway = AddNinja(611, 3, {0x1, 0x10 | 0x8});
     CPerson* pAwayWithoutJob = AddNinja(612, 3, {});
+    CPerson* pOddJob = AddNinja(613, 3, {0x80});
     EXPECT_STREQ(PALACE_GetNinjaMissionKey(*pIdle), "LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_AVAILABLE");
     EXPECT_STREQ(PALACE_GetNinjaMissionKey(*pAway), "LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_ASSASSINATION");
     EXPECT_STREQ(PALACE_GetNinjaMissionKey(*pAwayWithoutJob), "");
-    for (CJob* pJob : pAway->m_Jobs) pJob->m_dwResultType = JOB_RESULTS_FAILURE;
-    (*pAway->m_Jobs.begin())->m_dwResultType = JOB_RESULTS_SUCCESS_CAUGHT;
-    int nSucceeded = -1;
-    int nMissions = -1;
-    PALACE_CountNinjaMissions(*pAway, nSucceeded, nMissions);
-    EXPECT_EQ(nSucceeded, 1);
-    EXPECT_EQ(nMissions, 2);
-    PALACE_CountNinjaMissions(*pAwayWithoutJob, nSucceeded, nMissions);
-    EXPECT_EQ(nSucceeded, 0);
-    EXPECT_EQ(nMissions, 0);
+    EXPECT_STREQ(PALACE_GetNinjaMissionKey(*pOddJob), "");
 }
 
-// The list's rule as it is told: each ninja in turn inserted into the emptied list.
+// The ninja list's rule as it is told: each ninja in turn inserted into the emptied list.
 std::vector<CPerson*> InsertOneByOne(const std::vector<CPerson*>& ninjas, int nType, bool bAscending)
 {
     std::vector<CPerson*> out;
     auto kind = [](const CPerson* p) -> long long {
-        const CJob* pJob = PALACE_GetLatestJob(*p);
+        const CJob* pJob = p->GetLatestJob();
         return pJob ? static_cast<long long>(pJob->m_dwMissionType) : -1;
     };
     for (CPerson* pNinja : ninjas) {
@@ -182,16 +176,20 @@ TEST_F(PalaceNinjaTest, OwnColumnsSortAsInsertingOneByOne)
         {3, {0x10}, 40}, {0, {0x2}, 10}, {2, {}, 40}, {5, {0x1}, 70}, {1, {0x10}, 10}, {0, {}, 55},
         {4, {0x8, 0x2}, 40}, {6, {}, 70}, {2, {0x200}, 10}, {3, {0x1}, 90}, {0, {0x1}, 40}, {1, {0x10}, 55},
     };
-    std::vector<CPerson*> list;
+    std::vector<CPerson*> all;
     int nId = 620;
-    for (const auto& n : ninjas) list.push_back(AddNinja(nId++, n.nInactive, n.kinds, n.nSkill));
+    for (const auto& n : ninjas) all.push_back(AddNinja(nId++, n.nInactive, n.kinds, n.nSkill));
     for (int nType : {25, 27})
         for (bool bAscending : {true, false})
-            for (size_t nCount = 0; nCount <= list.size(); ++nCount) {
-                std::vector<CPerson*> head(list.begin(), list.begin() + static_cast<long>(nCount));
-                std::vector<CPerson*> sorted = head;
-                PALACE_SortNinjas(sorted, nType, bAscending);
-                EXPECT_EQ(sorted, InsertOneByOne(head, nType, bAscending))
+            for (size_t nCount = 0; nCount <= all.size(); ++nCount) {
+                const std::vector<CPerson*> head(all.begin(), all.begin() + static_cast<long>(nCount));
+                CPersonList list;
+                for (CPerson* p : head) list.Add(p);
+                if (nType == 25)
+                    bAscending ? list.SortByCombatSkillAscending() : list.SortByCombatSkillDescending();
+                else
+                    bAscending ? list.SortByLatestMissionAscending() : list.SortByLatestMissionDescending();
+                EXPECT_EQ(list.GetFlat(), InsertOneByOne(head, nType, bAscending))
                     << "type " << nType << (bAscending ? " ascending, " : " descending, ") << nCount << " ninjas";
             }
 }
@@ -202,12 +200,13 @@ TEST_F(PalaceNinjaTest, SuccessColumnCountsANinjaWithoutMissionsAsZero)
     CPerson* pHalf = AddNinja(631, 0, {0x1, 0x2}, 0);
     CPerson* pAll = AddNinja(632, 0, {0x1}, 0);
     (*pHalf->m_Jobs.begin())->m_dwResultType = JOB_RESULTS_GREAT_SUCCESS;
-    (*pAll->m_Jobs.begin())->m_dwResultType = JOB_RESULTS_SUCCESS;
-    std::vector<CPerson*> list{pAll, pNone, pHalf};
-    PALACE_SortNinjas(list, 26, true);
-    EXPECT_EQ(list, (std::vector<CPerson*>{pNone, pHalf, pAll}));
-    PALACE_SortNinjas(list, 26, false);
-    EXPECT_EQ(list, (std::vector<CPerson*>{pAll, pHalf, pNone}));
+    (*pAll->m_Jobs.begin())->m_dwResultType = JOB_RESULTS_SUCCESS_CAUGHT;
+    CPersonList list;
+    for (CPerson* p : {pAll, pNone, pHalf}) list.Add(p);
+    list.SortByMissionSuccessAscending();
+    EXPECT_EQ(list.GetFlat(), (std::vector<CPerson*>{pNone, pHalf, pAll}));
+    list.SortByMissionSuccessDescending();
+    EXPECT_EQ(list.GetFlat(), (std::vector<CPerson*>{pAll, pHalf, pNone}));
 }
 
 } // namespace
