@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "MainCode/Palace/DDDlgPalace.h"
+#include "MainCode/Palace/PalacePageObjects.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ std::unique_ptr<CPalacePage> PALACE_MakePage(int nPage, CDDDlgPalace& palace)
     switch (nPage) {
     case PALACE_PAGE_CITIES:
         return std::make_unique<CPalaceCitiesPage>(palace);
+    // The pages' own objects (the treaties page, the visit to the emperor).
+    case PALACE_PAGE_TREATIES:
+        return PALACE_MakeTreatiesPage(palace);
+    case PALACE_PAGE_EMPEROR:
+        return PALACE_MakeEmperorPage(palace);
     // The persons page, and until their objects come, the other pages.
     default:
         return std::make_unique<CPalacePage>(palace);
@@ -57,5 +63,5 @@ std::unique_ptr<CPalacePage> PALACE_MakePage(int nPage, CDDDlgPalace& palace)
 
 std::unique_ptr<CPalacePage> PALACE_MakeGovernorPart(CDDDlgPalace& palace)
 {
-    return std::make_unique<CPalacePage>(palace);
+    return PALACE_MakeGovernorPage(palace);
 }
