@@ -1,5 +1,5 @@
-// The page objects of the treaties page, the visit to the emperor and the governor assignment (the cities
-// page's part).
+// The page objects of the treaties page, the visit to the emperor, the governor assignment (the cities
+// page's part) and the persons page's transfer.
 #pragma once
 
 #include <memory>
@@ -10,3 +10,4 @@ class CPalacePage;
 std::unique_ptr<CPalacePage> PALACE_MakeTreatiesPage(CDDDlgPalace& palace);
 std::unique_ptr<CPalacePage> PALACE_MakeEmperorPage(CDDDlgPalace& palace);
 std::unique_ptr<CPalacePage> PALACE_MakeGovernorPage(CDDDlgPalace& palace);
+std::unique_ptr<CPalacePage> PALACE_MakePersonsPage(CDDDlgPalace& palace);

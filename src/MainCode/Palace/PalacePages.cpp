@@ -50,11 +50,13 @@ std::unique_ptr<CPalacePage> PALACE_MakePage(int nPage, CDDDlgPalace& palace)
     switch (nPage) {
     case PALACE_PAGE_CITIES:
         return std::make_unique<CPalaceCitiesPage>(palace);
-    // The pages' own objects (the treaties page, the visit to the emperor).
+    // The pages' own objects (the treaties page, the visit to the emperor, the persons page's transfer).
     case PALACE_PAGE_TREATIES:
         return PALACE_MakeTreatiesPage(palace);
     case PALACE_PAGE_EMPEROR:
         return PALACE_MakeEmperorPage(palace);
+    case PALACE_PAGE_PERSONS:
+        return PALACE_MakePersonsPage(palace);
     // The persons page, and until their objects come, the other pages.
     default:
         return std::make_unique<CPalacePage>(palace);
