@@ -50,13 +50,15 @@ std::unique_ptr<CPalacePage> PALACE_MakePage(int nPage, CDDDlgPalace& palace)
     switch (nPage) {
     case PALACE_PAGE_CITIES:
         return std::make_unique<CPalaceCitiesPage>(palace);
-    // The pages' own objects (the treaties page, the visit to the emperor, the persons page's transfer).
+    // The pages' own objects (the treaties page, the visit to the emperor, the persons page's transfer, the ninja page).
     case PALACE_PAGE_TREATIES:
         return PALACE_MakeTreatiesPage(palace);
     case PALACE_PAGE_EMPEROR:
         return PALACE_MakeEmperorPage(palace);
     case PALACE_PAGE_PERSONS:
         return PALACE_MakePersonsPage(palace);
+    case PALACE_PAGE_NINJA:
+        return PALACE_MakeNinjaPage(palace);
     // The persons page, and until their objects come, the other pages.
     default:
         return std::make_unique<CPalacePage>(palace);
