@@ -1,5 +1,4 @@
-// The page objects of the treaties page, the visit to the emperor, the governor assignment (the cities
-// page's part), the persons page's transfer and the ninja page.
+// The page objects of the pages (the cities page's governor assignment is its part).
 #pragma once
 
 #include <memory>
@@ -12,3 +11,5 @@ std::unique_ptr<CPalacePage> PALACE_MakeEmperorPage(CDDDlgPalace& palace);
 std::unique_ptr<CPalacePage> PALACE_MakeGovernorPage(CDDDlgPalace& palace);
 std::unique_ptr<CPalacePage> PALACE_MakePersonsPage(CDDDlgPalace& palace);
 std::unique_ptr<CPalacePage> PALACE_MakeNinjaPage(CDDDlgPalace& palace);
+std::unique_ptr<CPalacePage> PALACE_MakeItemsPage(CDDDlgPalace& palace);
+std::unique_ptr<CPalacePage> PALACE_MakeMarriagePage(CDDDlgPalace& palace);

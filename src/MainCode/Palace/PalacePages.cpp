@@ -50,7 +50,7 @@ std::unique_ptr<CPalacePage> PALACE_MakePage(int nPage, CDDDlgPalace& palace)
     switch (nPage) {
     case PALACE_PAGE_CITIES:
         return std::make_unique<CPalaceCitiesPage>(palace);
-    // The pages' own objects (the treaties page, the visit to the emperor, the persons page's transfer, the ninja page).
+    // The pages' own objects.
     case PALACE_PAGE_TREATIES:
         return PALACE_MakeTreatiesPage(palace);
     case PALACE_PAGE_EMPEROR:
@@ -59,7 +59,10 @@ std::unique_ptr<CPalacePage> PALACE_MakePage(int nPage, CDDDlgPalace& palace)
         return PALACE_MakePersonsPage(palace);
     case PALACE_PAGE_NINJA:
         return PALACE_MakeNinjaPage(palace);
-    // The persons page, and until their objects come, the other pages.
+    case PALACE_PAGE_ITEMS:
+        return PALACE_MakeItemsPage(palace);
+    case PALACE_PAGE_MARRIAGE:
+        return PALACE_MakeMarriagePage(palace);
     default:
         return std::make_unique<CPalacePage>(palace);
     }
