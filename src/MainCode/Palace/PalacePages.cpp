@@ -1,6 +1,5 @@
-// The page objects behind the palace's tabs. The persons page is the frame's person list itself; the cities
-// page is the city list with the governor assignment as its part. A page without an object of its own yet
-// shows nothing but the map and the panel.
+// The page objects behind the palace's tabs. The persons page is the frame's person list with the transfer as
+// its object; the cities page is the city list with the governor assignment as its part.
 #include <memory>
 
 #include "MainCode/Palace/DDDlgPalace.h"
