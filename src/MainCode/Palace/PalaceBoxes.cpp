@@ -82,15 +82,15 @@ void CPalaceBoxes::StartRebellion(CPerson& person)
     pWorld->CreateNewNationWithRuler(&person, nullptr, 0, CMyString(""), -1);
 }
 
-std::unique_ptr<CPalaceConfirm> CPalaceBoxes::NewKeyQuestion(const char* pszKey, int nTag, const CPt2i& ptOk,
+std::unique_ptr<CPalaceConfirm> CPalaceBoxes::NewKeyQuestion(EPalaceQuestion eQuestion, const CPt2i& ptOk,
                                                              const CPt2i& ptCancel, const char* pszBackground)
 {
     const std::string background =
         pszBackground ? std::string(pszBackground) : FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND);
     auto pQuestion = std::make_unique<CPalaceConfirm>(
         BOX_POSITION, background.c_str(), FILE_GetFileName(CDDDlgConfirm::FILEID_YES).c_str(),
-        FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(), BOX_TEXT, ptOk, ptCancel, pszKey, false,
+        FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(), BOX_TEXT, ptOk, ptCancel, PALACE_GetQuestionKey(eQuestion), false,
         CDDDlgConfirm::BUTTON_FLAG_OK | CDDDlgConfirm::BUTTON_FLAG_CANCEL, false);
-    pQuestion->m_nQuestionTag = nTag;
+    pQuestion->Ask(eQuestion);
     return pQuestion;
 }

@@ -9,6 +9,7 @@
 #include "MainCode/Dialogs/DDDlgConfirmPerson.h"
 #include "MainCode/Dialogs/DDDlgConfirmWithPersonInfo.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Palace/PalaceQuestions.h"
 #include "MainCode/Palace/PalaceSteps.h"
 
 class CDDDlgPalace;
@@ -19,7 +20,21 @@ template <class TBase>
 class CPalaceQuestion : public TBase {
 public:
     using TBase::TBase;
+    // The question asked (its tag is its key's text index, which alone cannot tell two questions apart when
+    // the texts lack their keys).
+    void Ask(EPalaceQuestion eQuestion)
+    {
+        m_nQuestion = static_cast<int>(eQuestion);
+        this->m_nQuestionTag = PALACE_GetQuestionTag(eQuestion);
+    }
+    bool Answers(EPalaceQuestion eQuestion) const
+    {
+        return m_nQuestion == static_cast<int>(eQuestion) && PALACE_IsQuestion(this->m_nQuestionTag, eQuestion);
+    }
     std::array<int, 4> m_anWords{-1, -1, -1, -1};
+
+private:
+    int m_nQuestion = -1;
 };
 using CPalaceConfirm = CPalaceQuestion<CDDDlgConfirm>;
 using CPalaceCostConfirm = CPalaceQuestion<CDDDlgConfirmPerson>;
@@ -40,8 +55,8 @@ public:
     void StartRebellion(CPerson& person) override;
     // The dialog as the palace's child now, or first in the queue while another is open.
     void Show(std::unique_ptr<CDDDialog> pDialog, EPalacePlace ePlace);
-    // The system question (file ids 3723, 215, 216) of a key, tagged with the key's index.
-    static std::unique_ptr<CPalaceConfirm> NewKeyQuestion(const char* pszKey, int nTag, const CPt2i& ptOk,
+    // The question (pictures of file ids 3723 or the background, 215, 216), tagged with its key's index.
+    static std::unique_ptr<CPalaceConfirm> NewKeyQuestion(EPalaceQuestion eQuestion, const CPt2i& ptOk,
                                                           const CPt2i& ptCancel, const char* pszBackground = nullptr);
 
 private:

@@ -26,9 +26,7 @@ public:
             m_Boxes.ShowMessage(message);
             return true;
         }
-        m_Boxes.Show(CPalaceBoxes::NewKeyQuestion(PALACE_GetQuestionKey(EPalaceQuestion::EMPEROR_GIFT),
-                                                  PALACE_GetQuestionTag(EPalaceQuestion::EMPEROR_GIFT),
-                                                  CPt2i(430, 273), CPt2i(505, 273)),
+        m_Boxes.Show(CPalaceBoxes::NewKeyQuestion(EPalaceQuestion::EMPEROR_GIFT, CPt2i(430, 273), CPt2i(505, 273)),
                      EPalacePlace::NOW);
         return true;
     }
@@ -41,7 +39,7 @@ public:
             return true;
         }
         const auto* pQuestion = dynamic_cast<const CPalaceConfirm*>(&child);
-        if (!pQuestion || !PALACE_IsQuestion(pQuestion->m_nQuestionTag, EPalaceQuestion::EMPEROR_GIFT)) return false;
+        if (!pQuestion || !pQuestion->Answers(EPalaceQuestion::EMPEROR_GIFT)) return false;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         if (pQuestion->m_bAnswerYes && pCampaign)
             PALACE_GiveEmperorGift(*pCampaign, m_Boxes);

@@ -136,8 +136,8 @@ public:
     {
         auto* pQuestion = dynamic_cast<CPalaceCostConfirm*>(&child);
         if (!pQuestion) return false;
-        const bool bMove = PALACE_IsQuestion(pQuestion->m_nQuestionTag, EPalaceQuestion::MOVE_GOVERNOR) ||
-                           PALACE_IsQuestion(pQuestion->m_nQuestionTag, EPalaceQuestion::MOVE_RULER);
+        const bool bMove =
+            pQuestion->Answers(EPalaceQuestion::MOVE_GOVERNOR) || pQuestion->Answers(EPalaceQuestion::MOVE_RULER);
         CCampaignData* pCampaign = m_palace.GetCampaign();
         if (bMove && pQuestion->m_bAnswerYes && pCampaign) {
             PALACE_AnswerGovernorMove(*pCampaign, m_Boxes, pQuestion->m_anWords[0], pQuestion->m_anWords[1],
@@ -252,7 +252,7 @@ private:
                 auto pQuestion = std::make_unique<CPalaceCostConfirm>(
                     pPerson, CPt2i(213, 171), CPt2i(50, 50), "Images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithTopBubble.BMP",
                     CPt2i(150, 50), CPt2i(453, 308), CPt2i(533, 308), PALACE_GetQuestionKey(eQuestion), 6, nCost, false);
-                pQuestion->m_nQuestionTag = PALACE_GetQuestionTag(eQuestion);
+                pQuestion->Ask(eQuestion);
                 pQuestion->m_anWords = {pPerson->m_nId, pCity->m_nId, nCost, -1};
                 m_Boxes.Show(std::move(pQuestion), EPalacePlace::NOW);
             }

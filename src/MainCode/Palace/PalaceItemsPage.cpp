@@ -150,7 +150,7 @@ public:
     bool OnAnswer(CDDDialog& child) override
     {
         const auto* pQuestion = dynamic_cast<const CPalaceConfirm*>(&child);
-        if (!pQuestion || !PALACE_IsQuestion(pQuestion->m_nQuestionTag, EPalaceQuestion::ASSIGN_ITEM)) return false;
+        if (!pQuestion || !pQuestion->Answers(EPalaceQuestion::ASSIGN_ITEM)) return false;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         if (pQuestion->m_bAnswerYes && pCampaign) {
             PALACE_AnswerItem(*pCampaign, m_Boxes, pQuestion->m_anWords[0], pQuestion->m_anWords[1]);
@@ -264,9 +264,8 @@ private:
             if (const int nRefusal = PALACE_CheckItemDrop(*pCampaign, *pTarget, bDisabled)) {
                 m_Boxes.ShowMessage(PALACE_Message(nRefusal));
             } else {
-                auto pQuestion = CPalaceBoxes::NewKeyQuestion(PALACE_GetQuestionKey(EPalaceQuestion::ASSIGN_ITEM),
-                                                              PALACE_GetQuestionTag(EPalaceQuestion::ASSIGN_ITEM),
-                                                              CPt2i(430, 273), CPt2i(505, 273));
+                auto pQuestion =
+                    CPalaceBoxes::NewKeyQuestion(EPalaceQuestion::ASSIGN_ITEM, CPt2i(430, 273), CPt2i(505, 273));
                 pQuestion->m_anWords = {pTarget->m_nId, nItem, -1, -1};
                 m_Boxes.Show(std::move(pQuestion), EPalacePlace::NOW);
             }

@@ -185,7 +185,8 @@ public:
     bool OnAnswer(CDDDialog& child) override
     {
         const auto* pProposal = dynamic_cast<const CDlgMarriageProposal*>(&child);
-        if (!pProposal || !PALACE_IsQuestion(pProposal->m_nQuestionTag, EPalaceQuestion::MARRIAGE)) return false;
+        if (!pProposal || m_nAskedMember < 0 || !PALACE_IsQuestion(pProposal->m_nQuestionTag, EPalaceQuestion::MARRIAGE))
+            return false;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         if (pProposal->m_bAnswerYes && pCampaign) {
             PALACE_AnswerMarriage(*pCampaign, m_Boxes, m_nAskedPerson, m_nAskedMember);

@@ -23,5 +23,5 @@ int PALACE_GetQuestionTag(EPalaceQuestion eQuestion)
 
 bool PALACE_IsQuestion(int nTag, EPalaceQuestion eQuestion)
 {
-    return nTag > 0 && nTag == PALACE_GetQuestionTag(eQuestion);
+    return nTag == PALACE_GetQuestionTag(eQuestion);
 }

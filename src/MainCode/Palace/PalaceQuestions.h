@@ -8,5 +8,6 @@ enum class EPalaceQuestion { TRANSFER, ASSIGN_ITEM, MARRIAGE, EMPEROR_GIFT, MOVE
 const char* PALACE_GetQuestionKey(EPalaceQuestion eQuestion);
 // The tag to store in the question (its key's text index).
 int PALACE_GetQuestionTag(EPalaceQuestion eQuestion);
-// The answer's tag is the question's. A key the texts lack (index 0) matches nothing.
+// The answer's tag is the question's (a key the texts lack has index 0: the asker must also know which
+// question it asked).
 bool PALACE_IsQuestion(int nTag, EPalaceQuestion eQuestion);

@@ -72,7 +72,7 @@ public:
     bool OnAnswer(CDDDialog& child) override
     {
         const auto* pQuestion = dynamic_cast<const CPalaceConfirm*>(&child);
-        if (!pQuestion || !PALACE_IsQuestion(pQuestion->m_nQuestionTag, EPalaceQuestion::TRANSFER)) return false;
+        if (!pQuestion || !pQuestion->Answers(EPalaceQuestion::TRANSFER)) return false;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         if (pQuestion->m_bAnswerYes && pCampaign) {
             PALACE_AnswerTransfer(*pCampaign, m_Boxes, pQuestion->m_anWords[0], m_Carried);
@@ -152,9 +152,8 @@ private:
 
     void Ask(const CCastle& city)
     {
-        auto pQuestion = CPalaceBoxes::NewKeyQuestion(PALACE_GetQuestionKey(EPalaceQuestion::TRANSFER),
-                                                      PALACE_GetQuestionTag(EPalaceQuestion::TRANSFER), CPt2i(453, 308),
-                                                      CPt2i(533, 308), "images\\wrld\\dlgEngageArmy_bkgnd.bmp");
+        auto pQuestion = CPalaceBoxes::NewKeyQuestion(EPalaceQuestion::TRANSFER, CPt2i(453, 308), CPt2i(533, 308),
+                                                      "images\\wrld\\dlgEngageArmy_bkgnd.bmp");
         pQuestion->m_anWords[0] = city.m_nId;
         const CTextBlock* pText = pQuestion->GetText(CDDDlgConfirm::QUESTION_TEXT_ID);
         const CPt2i ptName(pText ? pText->GetX() : 50, (pText ? pText->GetY() + pText->GetHeight() : 50) + 10);
