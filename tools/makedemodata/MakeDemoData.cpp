@@ -82,6 +82,7 @@ const SDemoPart s_parts[] = {
     {"lobby", DEMO_WriteLobby},
     {"battle screen", DEMO_WriteBattleScene},
     {"battle boxes", DEMO_WriteBattleBoxes},
+    {"palace", DEMO_WritePalace},
 };
 
 constexpr const char* USAGE = "usage: makedemodata [--if-stale] GAMEFOLDER";
