@@ -1,5 +1,6 @@
 // The main-stream draws of the palace's actions, each pinned: a change in what an action draws shifts
-// every later draw of the campaign.
+// every later draw of the campaign. The marriage: the other clan's decision, then the treaty its acceptance
+// signs; the ninja: the mission carried out at once; the emperor rolls on the campaign's stream.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -65,8 +66,8 @@ const SDrawCase g_drawCases[] = {
     {"governor", [](CCampaignData& d, CPalaceSink& s) { PALACE_AnswerGovernorMove(d, s, 601, 20, 100); }, 0},
     {"transfer", [](CCampaignData& d, CPalaceSink& s) { PALACE_AnswerTransfer(d, s, 20, {601}); }, 0},
     {"item", [](CCampaignData& d, CPalaceSink& s) { PALACE_AnswerItem(d, s, 601, 1); }, 0},
-    {"marriage", [](CCampaignData& d, CPalaceSink& s) { PALACE_AnswerMarriage(d, s, 701, 603); }, -1},
-    {"ninja", [](CCampaignData& d, CPalaceSink& s) { PALACE_StartNinjaMission(d, s, 602, false, 2, 1); }, -1},
+    {"marriage", [](CCampaignData& d, CPalaceSink& s) { PALACE_AnswerMarriage(d, s, 701, 603); }, 3},
+    {"ninja", [](CCampaignData& d, CPalaceSink& s) { PALACE_StartNinjaMission(d, s, 602, false, 2, 1); }, 8},
     {"emperor", [](CCampaignData& d, CPalaceSink& s) { PALACE_GiveEmperorGift(d, s); }, 0},
     {"treatyAnswer", [](CCampaignData& d, CPalaceSink& s) { PALACE_AnswerTreaties(d, s, 2, 500, false, false); }, 0},
     {"refusals",
