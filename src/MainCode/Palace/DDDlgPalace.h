@@ -113,6 +113,8 @@ public:
 
     // The world map passes (0, 0). Finds the player's clan and capital, then builds the dialog (Init).
     CDDDlgPalace(const CPt2i& pos, CDDModeWrld* pWorldMode);
+    // Over a campaign without the world map (tools and benchmarks): the map view takes the campaign's world size.
+    CDDDlgPalace(const CPt2i& pos, CCampaignData* pCampaign, int nPlayerNationId);
     ~CDDDlgPalace() override;
 
     void Init() override;
@@ -232,6 +234,7 @@ public:
     int m_nCastleToShow = -1;
     int m_nMapMode = MAP_MODE_NATION;
     CDDModeWrld* m_pWorldMode = nullptr;
+    CCampaignData* m_pCampaign = nullptr;
     CNation* m_pPlayerNation = nullptr;
     CCastle* m_pPlayerCapital = nullptr;
     int m_nSelectedCity = -1;
@@ -259,6 +262,7 @@ public:
     int m_nReturnPressedPage = PALACE_PAGE_NONE;
 
 private:
+    void Open(int nPlayerNationId);
     void FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool bOwn);
     void FillPersonStatus(CPerson& person, CDDSprite& row, int nTab, int nHeaderX, bool bOwn);
     void ClickPersonHeader();

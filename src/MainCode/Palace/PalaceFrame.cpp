@@ -108,10 +108,22 @@ int PalacePageIndex(int nPage)
 } // namespace
 
 CDDDlgPalace::CDDDlgPalace(const CPt2i& pos, CDDModeWrld* pWorldMode)
-    : CDDDialog(pos, DIALOG_ID, true), m_pWorldMode(pWorldMode)
+    : CDDDialog(pos, DIALOG_ID, true),
+      m_pWorldMode(pWorldMode),
+      m_pCampaign(pWorldMode ? pWorldMode->GetCampaignData() : nullptr)
+{
+    Open(pWorldMode && m_pCampaign ? pWorldMode->GetPlayerNationID() : -1);
+}
+
+CDDDlgPalace::CDDDlgPalace(const CPt2i& pos, CCampaignData* pCampaign, int nPlayerNationId)
+    : CDDDialog(pos, DIALOG_ID, true), m_pCampaign(pCampaign)
+{
+    Open(nPlayerNationId);
+}
+
+void CDDDlgPalace::Open(int nPlayer)
 {
     CCampaignData* pCampaign = GetCampaign();
-    const int nPlayer = pWorldMode && pCampaign ? pWorldMode->GetPlayerNationID() : -1;
     m_pPlayerNation = pCampaign ? pCampaign->m_NationList.FindByID(nPlayer) : nullptr;
     m_pPlayerCapital = pCampaign && m_pPlayerNation ? pCampaign->m_CastleList.FindCapital(m_pPlayerNation) : nullptr;
     for (size_t i = 0; i < PAGE_ORDER.size(); ++i) m_Pages[i] = PALACE_MakePage(PAGE_ORDER[i], *this);
@@ -130,7 +142,7 @@ CDDDlgPalace::~CDDDlgPalace()
 
 CCampaignData* CDDDlgPalace::GetCampaign() const
 {
-    return m_pWorldMode ? m_pWorldMode->GetCampaignData() : nullptr;
+    return m_pCampaign;
 }
 
 void CDDDlgPalace::PushWaitCursor()
