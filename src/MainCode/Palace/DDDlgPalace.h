@@ -131,6 +131,8 @@ public:
     int GetCurrentPage() const;
     void ShowPage(bool bVisible, bool bKeepSelection);
     void HidePage(bool bSwitchTabOff);
+    // The current page shown again in full (its lists' tabs and headers too), as after a death.
+    void ShowPageInFull();
     // Runs the selector of the page's tab (the frame's part, then the page's); true only for the visit.
     bool SelectPage(int nPage);
     CPalacePage* GetPage(int nPage) const;
@@ -177,7 +179,7 @@ public:
     void ShowPersonList(bool bVisible);
     void RefreshPersonList(bool bVisible);
     // The row press of the shared press handling; true when a row was hit.
-    bool PressPersonRow(int nSpriteId, MSG_WPARAM nKeys);
+    bool PressPersonRow(int nSpriteId, MSG_WPARAM nKeys, const CPt2i& pt);
     void ReleasePendingRow();
     void OnPersonListPress(const CPt2i& pt);
     void OnPersonListClick(const CPt2i& pt);

@@ -466,6 +466,12 @@ void CDDDlgPalace::OnPersonDied(CPerson* /*pPerson*/)
     HidePage(false);
     const int nPage = GetCurrentPage();
     if (nPage != PALACE_PAGE_TREATIES && nPage != PALACE_PAGE_NONE) RebuildPersonList(m_nPersonSortType);
+    ShowPageInFull();
+}
+
+void CDDDlgPalace::ShowPageInFull()
+{
+    const int nPage = GetCurrentPage();
     if (nPage == PALACE_PAGE_PERSONS || PageUsesPersonList(nPage)) ShowPersonList(true);
     ShowPage(true, false);
 }
@@ -484,7 +490,5 @@ void CDDDlgPalace::OnWorldArmyRemoved(CWorldArmy* pArmy)
     m_CarriedSpriteIds.remove(pArmy->m_nId + 1261685);
     RebuildPersonList(m_nPersonSortType);
     RebuildCityList(m_nCitySortType);
-    const int nPage = GetCurrentPage();
-    if (nPage == PALACE_PAGE_PERSONS || PageUsesPersonList(nPage)) ShowPersonList(true);
-    ShowPage(true, false);
+    ShowPageInFull();
 }
