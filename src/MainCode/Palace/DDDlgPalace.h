@@ -113,6 +113,8 @@ public:
 
     // The world map passes (0, 0). Finds the player's clan and capital, then builds the dialog (Init).
     CDDDlgPalace(const CPt2i& pos, CDDModeWrld* pWorldMode);
+    // Over a campaign without the world map (tools and benchmarks): the map view takes the campaign's world size.
+    CDDDlgPalace(const CPt2i& pos, CCampaignData* pCampaign, int nPlayerNationId);
     ~CDDDlgPalace() override;
 
     void Init() override;
@@ -129,6 +131,8 @@ public:
     int GetCurrentPage() const;
     void ShowPage(bool bVisible, bool bKeepSelection);
     void HidePage(bool bSwitchTabOff);
+    // The current page shown again in full (its lists' tabs and headers too), as after a death.
+    void ShowPageInFull();
     // Runs the selector of the page's tab (the frame's part, then the page's); true only for the visit.
     bool SelectPage(int nPage);
     CPalacePage* GetPage(int nPage) const;
@@ -175,7 +179,7 @@ public:
     void ShowPersonList(bool bVisible);
     void RefreshPersonList(bool bVisible);
     // The row press of the shared press handling; true when a row was hit.
-    bool PressPersonRow(int nSpriteId, MSG_WPARAM nKeys);
+    bool PressPersonRow(int nSpriteId, MSG_WPARAM nKeys, const CPt2i& pt);
     void ReleasePendingRow();
     void OnPersonListPress(const CPt2i& pt);
     void OnPersonListClick(const CPt2i& pt);
@@ -232,6 +236,7 @@ public:
     int m_nCastleToShow = -1;
     int m_nMapMode = MAP_MODE_NATION;
     CDDModeWrld* m_pWorldMode = nullptr;
+    CCampaignData* m_pCampaign = nullptr;
     CNation* m_pPlayerNation = nullptr;
     CCastle* m_pPlayerCapital = nullptr;
     int m_nSelectedCity = -1;
@@ -259,6 +264,7 @@ public:
     int m_nReturnPressedPage = PALACE_PAGE_NONE;
 
 private:
+    void Open(int nPlayerNationId);
     void FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool bOwn);
     void FillPersonStatus(CPerson& person, CDDSprite& row, int nTab, int nHeaderX, bool bOwn);
     void ClickPersonHeader();

@@ -108,10 +108,22 @@ int PalacePageIndex(int nPage)
 } // namespace
 
 CDDDlgPalace::CDDDlgPalace(const CPt2i& pos, CDDModeWrld* pWorldMode)
-    : CDDDialog(pos, DIALOG_ID, true), m_pWorldMode(pWorldMode)
+    : CDDDialog(pos, DIALOG_ID, true),
+      m_pWorldMode(pWorldMode),
+      m_pCampaign(pWorldMode ? pWorldMode->GetCampaignData() : nullptr)
+{
+    Open(pWorldMode && m_pCampaign ? pWorldMode->GetPlayerNationID() : -1);
+}
+
+CDDDlgPalace::CDDDlgPalace(const CPt2i& pos, CCampaignData* pCampaign, int nPlayerNationId)
+    : CDDDialog(pos, DIALOG_ID, true), m_pCampaign(pCampaign)
+{
+    Open(nPlayerNationId);
+}
+
+void CDDDlgPalace::Open(int nPlayer)
 {
     CCampaignData* pCampaign = GetCampaign();
-    const int nPlayer = pWorldMode && pCampaign ? pWorldMode->GetPlayerNationID() : -1;
     m_pPlayerNation = pCampaign ? pCampaign->m_NationList.FindByID(nPlayer) : nullptr;
     m_pPlayerCapital = pCampaign && m_pPlayerNation ? pCampaign->m_CastleList.FindCapital(m_pPlayerNation) : nullptr;
     for (size_t i = 0; i < PAGE_ORDER.size(); ++i) m_Pages[i] = PALACE_MakePage(PAGE_ORDER[i], *this);
@@ -130,7 +142,7 @@ CDDDlgPalace::~CDDDlgPalace()
 
 CCampaignData* CDDDlgPalace::GetCampaign() const
 {
-    return m_pWorldMode ? m_pWorldMode->GetCampaignData() : nullptr;
+    return m_pCampaign;
 }
 
 void CDDDlgPalace::PushWaitCursor()
@@ -454,6 +466,12 @@ void CDDDlgPalace::OnPersonDied(CPerson* /*pPerson*/)
     HidePage(false);
     const int nPage = GetCurrentPage();
     if (nPage != PALACE_PAGE_TREATIES && nPage != PALACE_PAGE_NONE) RebuildPersonList(m_nPersonSortType);
+    ShowPageInFull();
+}
+
+void CDDDlgPalace::ShowPageInFull()
+{
+    const int nPage = GetCurrentPage();
     if (nPage == PALACE_PAGE_PERSONS || PageUsesPersonList(nPage)) ShowPersonList(true);
     ShowPage(true, false);
 }
@@ -472,7 +490,5 @@ void CDDDlgPalace::OnWorldArmyRemoved(CWorldArmy* pArmy)
     m_CarriedSpriteIds.remove(pArmy->m_nId + 1261685);
     RebuildPersonList(m_nPersonSortType);
     RebuildCityList(m_nCitySortType);
-    const int nPage = GetCurrentPage();
-    if (nPage == PALACE_PAGE_PERSONS || PageUsesPersonList(nPage)) ShowPersonList(true);
-    ShowPage(true, false);
+    ShowPageInFull();
 }

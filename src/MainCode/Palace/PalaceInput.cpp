@@ -142,8 +142,8 @@ void CDDDlgPalace::OnSharedPress(const CPt2i& pt, MSG_WPARAM nKeys)
                              nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_MARRIAGE;
     if (bPersonRows) {
         const MSG_WPARAM nControl = nPage == PALACE_PAGE_PERSONS ? nKeys & KEY_CONTROL : 0;
-        if (!PressPersonRow(pHit->GetID(), nControl) && pHit->GetParent())
-            PressPersonRow(pHit->GetParent()->GetID(), nControl);
+        if (!PressPersonRow(pHit->GetID(), nControl, pt) && pHit->GetParent())
+            PressPersonRow(pHit->GetParent()->GetID(), nControl, pt);
     }
     if (nPage == PALACE_PAGE_CITIES)
         for (int nId : {CITY_ARROW_UP, CITY_ARROW_DOWN})
@@ -164,7 +164,7 @@ void CDDDlgPalace::OnClick(MSG_WPARAM wParam, MSG_LPARAM lParam)
         if (GetCurrentPage() == PALACE_PAGE_NONE && m_nReturnPressedPage != PALACE_PAGE_NONE) {
             if (CDDSprite* pTab = GetSprite(m_nReturnPressedPage)) pTab->SetCol(1);
             pReturn->SetCol(0);
-            ShowPage(true, true);
+            ShowPageInFull();
         }
     }
     m_nReturnPressedPage = PALACE_PAGE_NONE;

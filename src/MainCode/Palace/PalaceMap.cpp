@@ -140,8 +140,10 @@ void PALACE_PaintOverlay(CMyImage& picture, const CWrldInfluenceMap& map, const 
 
 CPt2i CDDDlgPalace::MapToDialog(const CPt2i& world) const
 {
-    const int nW = m_pWorldMode && m_pWorldMode->GetMapWidth() > 0 ? m_pWorldMode->GetMapWidth() : 1;
-    const int nH = m_pWorldMode && m_pWorldMode->GetMapHeight() > 0 ? m_pWorldMode->GetMapHeight() : 1;
+    const int nW = m_pWorldMode && m_pWorldMode->GetMapWidth() > 0 ? m_pWorldMode->GetMapWidth()
+                                                                   : CCampaignData::WORLD_WIDTH;
+    const int nH = m_pWorldMode && m_pWorldMode->GetMapHeight() > 0 ? m_pWorldMode->GetMapHeight()
+                                                                    : CCampaignData::WORLD_HEIGHT;
     return CPt2i(PALACE_MAP_LEFT + PalaceRoundHalfUp(static_cast<double>(world.x) * PALACE_MAP_WIDTH / nW),
                  PALACE_MAP_TOP + PalaceRoundHalfUp(static_cast<double>(world.y) * PALACE_MAP_HEIGHT / nH));
 }

@@ -476,10 +476,12 @@ void PALACE_HidePersonRow(CDDDialog& palace, int nPersonId)
     PalaceSetTextShown(palace.GetText(nPersonId + PALACE_ARRIVING_TEXT), false);
 }
 
-bool CDDDlgPalace::PressPersonRow(int nSpriteId, MSG_WPARAM nKeys)
+bool CDDDlgPalace::PressPersonRow(int nSpriteId, MSG_WPARAM nKeys, const CPt2i& pt)
 {
     const int nTab = std::clamp(m_nPersonListTab, 1, 3);
-    const int nPersonId = nSpriteId - PALACE_ROW_OFFSETS[nTab - 1];
+    // The row's slot or the portrait lying on it.
+    const bool bPortrait = nSpriteId >= PALACE_ROW_TINY_PORTRAIT && nSpriteId <= PALACE_ROW_TINY_PORTRAIT + MAX_PERSON_ID;
+    const int nPersonId = nSpriteId - (bPortrait ? PALACE_ROW_TINY_PORTRAIT : PALACE_ROW_OFFSETS[nTab - 1]);
     if (nPersonId < 0 || nPersonId > MAX_PERSON_ID) return false;
     const std::vector<CPerson*>& persons = m_PersonList.GetFlat();
     const auto it = std::find_if(persons.begin(), persons.end(),
@@ -497,7 +499,7 @@ bool CDDDlgPalace::PressPersonRow(int nSpriteId, MSG_WPARAM nKeys)
         m_Selection.push_back(nIndex);
     }
     m_bControlClick = bControl;
-    if (m_pDraggedSprite == nullptr) m_ptPress = GetMousePosition();
+    if (m_pDraggedSprite == nullptr) m_ptPress = pt;
     ShowPage(true, true);
     return true;
 }
