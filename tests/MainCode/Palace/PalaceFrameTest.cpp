@@ -138,7 +138,10 @@ TEST_F(PalaceFrameTest, ReturnPressedAndReleasedElsewhereGivesThePageBack)
     auto pPalace = Open();
     const CDDSprite* pReturn = pPalace->GetSprite(CDDDlgPalace::RETURN_BUTTON_ID);
     ASSERT_NE(pReturn, nullptr);
-    Mouse(*pPalace, MSG_LBUTTONDOWN, Centre(*pReturn));
+    // The right end of the button: the last tab may reach into its left part.
+    const CPt2i ptReturn(pReturn->GetX() + pReturn->GetWidth() - 3, Centre(*pReturn).y);
+    ASSERT_FALSE(pPalace->GetSprite(PALACE_PAGE_EMPEROR)->ContainsPoint(ptReturn, true));
+    Mouse(*pPalace, MSG_LBUTTONDOWN, ptReturn);
     EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_NONE);
     Mouse(*pPalace, MSG_LBUTTONUP, CPt2i(700, 200));
     EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_TREATIES);
