@@ -15,7 +15,8 @@ mkdir -p "$work/cached" && cp -R "$demodata"/. "$work/cached"
 "$datatool" world "$work/cached" 1 >/dev/null || fail "building the map's geography"
 fresh() { rm -rf "$1" && mkdir -p "$1" && cp -R "$work/cached"/. "$1"; }
 
-# The frames in memory: the treaties page, then after 1 to 7 tabs (the seventh comes back to the treaties).
+# The frames in memory: the treaties page, then after 1 to 6 tabs (ninja, cities, special items, marriage, the
+# emperor's tab, persons).
 mkdir -p "$work/expected"
 tabs=()
 for n in 0 1 2 3 4 5 6; do
@@ -62,9 +63,7 @@ take_shot() {
   sleep 0.5
   cp "$(ls screenshots/screen_*-frame*.bmp | head -n 1)" "$work/$1.bmp" || fail "no frame taken for $1"
 }
-# Six more tabs lead to the persons page; a click on its AGE header sorts the list, a second one turns it round.
-for _ in 1 2 3 4 5 6; do xdotool key Tab; sleep 0.3; done
-sleep 1
+# The sixth tab led to the persons page: a click on its AGE header sorts the list, a second one turns it round.
 take_shot unsorted
 xdotool mousemove 251 414 click 1 mousemove 1000 10
 sleep 1

@@ -235,7 +235,7 @@ void CDDDlgPalace::BuildCityList()
         if (!pHeader) continue;
         nHeaderX[column.nTab] = pHeader->GetX() + pHeader->GetWidth();
         const std::string label = std::string("LOCALTEXT_VRS_PALACE_CITYMODE_") + column.pszLabel;
-        PALACE_AttachKeyLabel(*pHeader, label.c_str(), column.nHeaderId - 5225755, 5);
+        PALACE_AttachKeyLabel(*pHeader, label.c_str(), column.nHeaderId - 5225755, -1, 3);
         if (CTextBlock* pLabel = pHeader->GetLabel()) GAME_FitTextWithEllipsis(*pLabel, pHeader->GetWidth() - 5, -1, 3);
         PALACE_AttachTooltip(*this, *pHeader, column.pszTooltip);
         pHeader->SetVisible(false);

@@ -241,7 +241,7 @@ void CDDDlgPalace::BuildTabs()
     for (const SPalaceTab& tab : PALACE_TABS) {
         CDDSprite* pTab = NewSprite2(pSet, tab.nPage, x, TAB_Y, TAB_LAYER);
         if (!pTab) continue;
-        if (auto pLabel = DLG_MakeLabel(tab.nTextIndex, tab.nLabelId, CPt2i(pTab->GetX() + 5, pTab->GetY() + 15))) {
+        if (auto pLabel = DLG_MakeLabel(tab.nTextIndex, tab.nLabelId, CPt2i(5, 15))) {
             pLabel->SetFont(PALACE_TAB_FONT);
             pLabel->SetLayer(TAB_LAYER + 1);
             pTab->SetLabel(std::move(pLabel));

@@ -16,9 +16,9 @@ void PALACE_AttachKeyLabel(CDDSprite& sprite, const char* pszKey, int nLabelId, 
 {
     const CTextBlock* pTemplate = FRONTEND_GetTextBlock(pszKey);
     if (!pTemplate) return;
-    auto pLabel = CDDScene::MakeTextBlock(nLabelId, pTemplate, CPt2i(sprite.GetX() + 5, sprite.GetY() + nDy));
+    auto pLabel = CDDScene::MakeTextBlock(nLabelId, pTemplate, CPt2i(5, nDy));
     if (!pLabel) return;
-    pLabel->SetFont(nFont);
+    if (nFont >= 0) pLabel->SetFont(nFont);
     pLabel->SetLayer(sprite.GetLayer() + 1);
     sprite.SetLabel(std::move(pLabel));
 }

@@ -14,7 +14,8 @@ class CPersonList;
 class CPt2i;
 class CTextBlock;
 
-// The key's text as the sprite's label, 5 pixels right of and nDy below its corner, in the font.
+// The key's text as the sprite's label (which moves and hides with it), 5 pixels right of and nDy below its
+// corner, in the font (-1: the text's own).
 void PALACE_AttachKeyLabel(CDDSprite& sprite, const char* pszKey, int nLabelId, int nFont, int nDy = 5);
 // The key's text as the sprite's tooltip (nothing for a key without a text).
 void PALACE_AttachTooltip(CDDDialog& dialog, CDDSprite& sprite, const char* pszKey);

@@ -225,7 +225,7 @@ void CDDDlgPalace::BuildPersonList()
         if (!pHeader) continue;
         nHeaderX[column.nTab] = pHeader->GetX() + pHeader->GetWidth();
         const std::string label = std::string("LOCALTEXT_VRS_ARMY_MANAGEMENT_") + column.pszLabel;
-        PALACE_AttachKeyLabel(*pHeader, label.c_str(), column.nHeaderId - 5225757, 5);
+        PALACE_AttachKeyLabel(*pHeader, label.c_str(), column.nHeaderId - 5225757, -1, 3);
         const std::string tooltip = std::string("LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_") + column.pszTooltip;
         PALACE_AttachTooltip(*this, *pHeader, tooltip.c_str());
         pHeader->SetVisible(false);
