@@ -66,6 +66,9 @@ int DATATOOL_WorldScreen(int argc, char** argv);
 // Starts the world map as worldscreen does and plays input events through its message handling: one
 // line of the map's state after each event.
 int DATATOOL_WorldInput(int argc, char** argv);
+// Starts the world map as worldscreen does, opens the palace over it and plays actions through the palace's
+// own handlers: one line after each action (its result, the capital's gold, the draws, the campaign's hash).
+int DATATOOL_Palace(int argc, char** argv);
 // Reads a formation set (or an army formation list, ".frm") and prints its counts; with a terrain,
 // side and seed also the initial army formation chosen and the draws it took.
 int DATATOOL_Formations(int argc, char** argv);

@@ -49,6 +49,11 @@ static const DatatoolCommand s_commands[] = {
      "[--overlay KIND] [--seasons S] [--bmp OUT]",
      DATATOOL_WorldScreen},
     {"worldinput", "GAMEFOLDER CAMPAIGN_ID SEED EVENT...", DATATOOL_WorldInput},
+    {"palace",
+     "GAMEFOLDER CAMPAIGN_ID SEED [look | tab | gold N | sort persons|cities|ninja TYPE | governor PERSON CITY | "
+     "transfer CITY PERSON[,PERSON...] | item ITEM PERSON | marry MEMBER PERSON | ninja NINJA city|army ID OPTION | "
+     "emperor | treaty CLAN OPTION]... [--bmp OUT]",
+     DATATOOL_Palace},
     {"fileid", "N", DATATOOL_FileId},
     {"formations", "FILE [TERRAIN SIDE SEED]", DATATOOL_Formations},
     {"image", "IN OUT.bmp", DATATOOL_Image},

@@ -241,3 +241,8 @@ std::span<const SDemoIndexedText> DEMO_GetBattlePopupIndexedTexts();
 // The flat ground tiles of a demo battlefield and their texture (snow for a winter map).
 class CBattlefieldInfo;
 void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter);
+
+// The palace's pictures (written last: a picture another part writes is kept) and its texts (DemoPalace.cpp).
+bool DEMO_WritePalace();
+std::span<const SDemoText> DEMO_GetPalaceTexts();
+std::span<const SDemoIndexedText> DEMO_GetPalaceIndexedTexts();

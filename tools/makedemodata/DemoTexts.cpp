@@ -42,6 +42,7 @@ const TextTable s_tables[] = {
     DEMO_GetBattleBoxTexts,
     DEMO_GetTreatyTexts,
     DEMO_GetWorldBoxTexts,
+    DEMO_GetPalaceTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
@@ -52,6 +53,7 @@ const IndexedTable s_indexedTables[] = {
     DEMO_GetLobbyIndexedTexts,
     DEMO_GetBattleSceneIndexedTexts,
     DEMO_GetBattlePopupIndexedTexts,
+    DEMO_GetPalaceIndexedTexts,
 };
 constexpr const char* FILLER_KEY = "LOCALTEXT_DEMO_FILLER_";
 

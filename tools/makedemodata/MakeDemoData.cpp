@@ -83,6 +83,7 @@ const SDemoPart s_parts[] = {
     {"battle screen", DEMO_WriteBattleScene},
     {"battle boxes", DEMO_WriteBattleBoxes},
     {"battle popups", DEMO_WriteBattlePopups},
+    {"palace", DEMO_WritePalace},
 };
 
 constexpr const char* USAGE = "usage: makedemodata [--if-stale] GAMEFOLDER";

@@ -130,6 +130,7 @@ public:
         if (!m_bStarted) return hr;
         ++m_nFrames;
         WriteShots();
+        SaveDialogShot();
         AnnounceDialog();
         AnnouncePanels();
         if (m_plan.nSeasons > 0 && !m_bQuitting) StepAutomaticPlay();
@@ -159,6 +160,18 @@ private:
     {
         if (!m_bQuitting) PLAT_PostQuitMessage(nCode);
         m_bQuitting = true;
+    }
+    // The mode saves the 'r' frames only while no modal dialog holds its step; the host saves them under such
+    // a dialog too ("screenshots/screen_dialog-frameN.bmp"), so that a driver can compare a dialog's frames.
+    void SaveDialogShot()
+    {
+        const CDDDialog* pOpen = GetOpenDialog();
+        if (!AreScreenshotsOn() || !pOpen || !pOpen->IsModal()) return;
+        std::error_code error;
+        std::filesystem::create_directories("screenshots", error);
+        char szName[64];
+        std::snprintf(szName, sizeof szName, "screenshots/screen_dialog-frame%06d.bmp", m_nDialogShots++);
+        if (!WORLDRUN_SaveFrame(szName)) std::fprintf(stderr, "worldhost: '%s' could not be written\n", szName);
     }
     void WriteShots()
     {
@@ -264,6 +277,7 @@ private:
     }
 
     const SHostPlan& m_plan;
+    int m_nDialogShots = 0;
     bool m_bStarted = false;
     bool m_bDescribed = false;
     bool m_bQuitting = false;

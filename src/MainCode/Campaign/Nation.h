@@ -257,6 +257,9 @@ public:
     void AI_VisitingEmperor();
     // Spends the gold whatever the outcome; false without a visit.
     bool VisitEmperor(int nGold);
+    // The palace's gift: the capital pays (not below 0), the emperor's roll on stream 2 against three
+    // times the travel days to his city; true when received (favour + 3, the visit mark set).
+    bool PayEmperor(int nGold);
     void SetArmyPolicy(int nCode) { m_nArmyPolicyCode = nCode; }
     void CancelJointAttack(CNation* pPartner);
     void SetWarTarget(CNation* pTarget);
@@ -343,7 +346,7 @@ public:
     int m_nVersion = 0;
     CNationHistory m_ReignHistory;
     int m_nGiftFund = 0;
-    CIntList m_IntListD;
+    CIntList m_MarriageProposalsReceived; // ids of the clans that proposed a marriage, one entry a proposal
     CIntList m_IntListE;
     CPerson* m_pRuler = nullptr;
     CPerson* m_pPrimeMinister = nullptr;

@@ -338,6 +338,25 @@ bool CNation::VisitEmperor(int nGold)
     return false;
 }
 
+bool CNation::PayEmperor(int nGold)
+{
+    CCastle* pCapital = GetCapital();
+    const CCastle* pEmperor = m_pCampaign ? m_pCampaign->m_CastleList.FindByID(EMPEROR_CASTLE_ID) : nullptr;
+    if (!pCapital || !pEmperor) {
+        LOG_Write(100, "Clan %d cannot pay the emperor: %s\n", m_nId,
+                  pCapital ? "the emperor's city is not in the campaign" : "it has no capital");
+        return false;
+    }
+    int& nTreasury = pCapital->m_Resource.m_nGold;
+    nTreasury = std::max(0, CAMPAIGN_AddClamped(nTreasury, -std::max(0, nGold)));
+    const int nDays = pCapital->GetTravelDays(pCapital, pEmperor->GetPosition());
+    const int r = m_pCampaign->TurnRandom(-20, 250);
+    if (3LL * nDays >= r && r != 100) return false;
+    m_nImperialFavour = std::min(100, CAMPAIGN_AddClamped(m_nImperialFavour, 3));
+    m_bEmperorVisited = 1;
+    return true;
+}
+
 void CNation::CancelJointAttack(CNation* pPartner)
 {
     m_JointTargetDate = CDate(1, 0);

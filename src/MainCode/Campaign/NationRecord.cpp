@@ -128,7 +128,7 @@ bool CNation::Write(CFile& file)
     for (int i = STORED_CASTLE_LISTS + 1; i < EMPTY_LIST_PLACES; ++i) CIntList().Write(file);
     m_ReignHistory.Write(file);
     file.WriteValue(static_cast<int32_t>(m_nGiftFund));
-    m_IntListD.Write(file);
+    m_MarriageProposalsReceived.Write(file);
     m_IntListE.Write(file);
     WriteTreatyDates(file, m_MilitaryTreatyDates);
     WriteTreatyDates(file, m_PoliticalTreatyDates);
@@ -209,7 +209,7 @@ bool CNation::ReadRest(CFile& file, int nVersion)
     RECORD_Need(file, m_ReignHistory.Read(file));
     file.ReadValue(m_nGiftFund);
     if (nVersion >= 21) {
-        RECORD_Need(file, m_IntListD.Read(file));
+        RECORD_Need(file, m_MarriageProposalsReceived.Read(file));
         RECORD_Need(file, m_IntListE.Read(file));
     }
     if (nVersion >= 24) {

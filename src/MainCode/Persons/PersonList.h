@@ -165,6 +165,7 @@ public:
     void SortWithTwoSpecialAbilitiesFirst();
     void SortWithTwoSpecialAbilitiesLast();
     void SortWithThreeSpecialAbilitiesFirst();
+    void SortWithThreeSpecialAbilitiesLast();
     void SortByCombatSkillAscending();
     void SortByCombatSkillDescending();
     void SortByMissionSuccessAscending();

@@ -1,5 +1,6 @@
 // CDDModeWrld: construction and release of the world map, its start-up phases and its small lookups.
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/Palace/DDDlgPalace.h"
 
 #include <cstdio>
 #include <string>
@@ -95,6 +96,8 @@ void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy)
     if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
     if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
     DeleteArmySprites(pArmy);
+    // The open palace forgets the army before the campaign deletes it.
+    if (CDDDlgPalace* pPalace = GetOpenPalace()) pPalace->OnWorldArmyRemoved(pArmy);
 }
 
 HRESULT CDDModeWrld::Init()

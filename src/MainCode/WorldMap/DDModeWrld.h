@@ -46,6 +46,7 @@ class CDlgConfirmSpecialItem;
 class CDDDlgWrldCommandBttle;
 class CDlgNonVendorVisitor;
 class CDDDlgConfirm;
+class CDDDlgPalace;
 class CDDImageSet;
 class CDDScene;
 class CDDScrollScene;
@@ -198,6 +199,12 @@ public:
     void HandlePlainQuestion(CDDDlgConfirm& box);
     void HandlePlunderClosing(const CDlgPlunderQuestion& dialog);
     void HandleCapturedCityClosing(const CDDDlgCapturedCity& dialog);
+    // The palace (DDModeWrldPalace.cpp): opened when no dialog is (null otherwise, or without a campaign); the
+    // palace open now (null for none); its closing centres the map on the castle it names, redraws the
+    // selected army's route and sprites and refreshes the city panel.
+    CDDDlgPalace* OpenPalace();
+    CDDDlgPalace* GetOpenPalace() const;
+    void HandlePalaceClosing(const CDDDlgPalace& palace);
     void HandleMerchantClosing(const CDlgConfirmSpecialItem& dialog);
     void HandleStoreRaiseClosing(const CDlgConfirmRaiseMaxInventory& dialog);
     // An event answer's effect on an army (flags 2, 4 or 8, the first that is set); nothing without an army.

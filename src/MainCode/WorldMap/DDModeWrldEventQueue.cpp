@@ -21,6 +21,7 @@
 #include "MainCode/Dialogs/DlgConfirmSpecialItem.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/WorldMap/WrldDialogSink.h"
 #include "System/Log.h"
 
@@ -156,6 +157,11 @@ void CDDModeWrld::DispatchDialogClosing(CDDDialog& dialog)
         if (const auto* pBox = dynamic_cast<const CDlgEventWithOptions*>(&dialog)) HandleEventOptionsClosing(*pBox);
         break;
     case DIALOG_ID_PALACE:
+        if (const auto* pPalace = dynamic_cast<const CDDDlgPalace*>(&dialog))
+            HandlePalaceClosing(*pPalace);
+        else
+            UpdateInfluenceMap();
+        break;
     case DIALOG_ID_TREATIES:
         UpdateInfluenceMap();
         break;

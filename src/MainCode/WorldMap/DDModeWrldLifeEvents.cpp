@@ -21,6 +21,7 @@
 #include "MainCode/Shell/TextFit.h"
 #include "MainCode/Shell/TextIds.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/WorldMap/WrldDialogSink.h"
 #include "System/Log.h"
 
@@ -201,6 +202,8 @@ void CDDModeWrld::OnPersonDied(CPerson* pPerson, int nCause)
         ShowDeathNotice(pPerson, nCause, false);
     }
     if (pPerson->m_nJob == JOB_RULER) OnRulerDied(*pPerson);
+    // The open palace lists persons again without the dead one.
+    if (CDDDlgPalace* pPalace = GetOpenPalace()) pPalace->OnPersonDied(pPerson);
 }
 
 void CDDModeWrld::OnRulerDied(CPerson& ruler)

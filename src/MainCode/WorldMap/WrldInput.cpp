@@ -135,7 +135,7 @@ MSG_RESULT CDDModeWrld::OnCharKey(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_
         break;
     case 'P':
     case 'p':
-        if (IsNoPanelActive()) LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld::OnCharKey: the palace is not open to visits\n");
+        if (IsNoPanelActive()) OpenPalace();
         break;
     case 'Q':
     case 'q':

@@ -94,7 +94,7 @@ void CDDModeWrld::RunReleaseCommand(int nId)
         if (bFree) EndTurnFromInput();
         break;
     case 50175:
-        if (bFree) LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld: the palace is not open to visits\n");
+        if (bFree) OpenPalace();
         break;
     case 50176:
         NewEscMenu(true);

@@ -1,0 +1,339 @@
+// The treaties page: the clans by id in the order of the last sort, their figures, the ranking panel of the
+// chosen clan, and the treaties dialog for it.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Dialogs/DDDlgTreaties.h"
+#include "MainCode/Palace/DDDlgPalace.h"
+#include "MainCode/Palace/PalaceBoxes.h"
+#include "MainCode/Palace/PalaceKit.h"
+#include "MainCode/Palace/PalacePageObjects.h"
+#include "MainCode/Palace/PalaceTreaties.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/WorldMap/WrldPanelTexts.h"
+#include "System/Log.h"
+
+namespace palace_treaties_page {
+
+using WrldPanelTexts::NumberText;
+
+constexpr int TITLE_TEXT = 1086;
+constexpr int COUNT_TEXT = 1087;
+constexpr int HEADER_FIRST = 7353173;
+constexpr int HEADER_LABEL_OFFSET = 5975776;
+constexpr int ROW_BASE = 203049;
+constexpr int RANKING_BACKGROUND = 7503183;
+constexpr int MAKE_TREATY_BUTTON = 0;
+constexpr int ROW_LAYER = 12;
+// Texts of the rows (base + clan id x 8 + column) and of the ranking panel (base + line).
+constexpr int ROW_TEXT_BASE = 8000000;
+constexpr int RANKING_TEXT_BASE = 8100000;
+constexpr int RANKING_LABEL_BASE = 8100100;
+
+struct SHeader {
+    int nSetId;
+    const char* pszPath;
+    const char* pszLabel;
+    const char* pszTooltip;
+};
+constexpr SHeader HEADERS[5] = {
+    {153152, "images\\cmn\\cmn_btn_264.bmp", "LOCALTEXT_VRS_PALACE_TREATYMODE_NATION_NAME", "LOCALTEXT_VRS_TOOLTIP_NATION_NAME"},
+    {153153, "images\\cmn\\cmn_btn_172.bmp", "LOCALTEXT_VRS_PALACE_TREATYMODE_RULERS_NAME", "LOCALTEXT_VRS_TOOLTIP_RULER_NAME"},
+    {153167, "images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp", "LOCALTEXT_VRS_PALACE_TREATYMODE_NUM_CITIES",
+     "LOCALTEXT_VRS_TOOLTIP_NUM_CITIES"},
+    {153168, "images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp", "LOCALTEXT_VRS_PALACE_TREATYMODE_NUM_GENS",
+     "LOCALTEXT_VRS_TOOLTIP_NUM_GENS"},
+    {153168, "images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp", "LOCALTEXT_VRS_PALACE_TREATYMODE_NUM_ARMIES",
+     "LOCALTEXT_VRS_TOOLTIP_NUM_ARMIES"},
+};
+
+// The panel's labels: text index, x and y offset from the panel's origin (y from the flag's foot).
+struct SRankingLine {
+    int nTextIndex;
+    int dy;
+};
+constexpr SRankingLine RANKING_LINES[5] = {{2735, 0}, {4045, 20}, {4046, 40}, {2736, 60}, {2737, 127}};
+constexpr int TROOP_LABELS[6] = {4026, 4027, 4028, 4029, 4030, 4031};
+constexpr int TROOP_Y[6] = {392, 413, 434, 452, 472, 493};
+
+void ShowText(CTextBlock* pText, bool bShown)
+{
+    if (!pText) return;
+    if (bShown)
+        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
+    else
+        pText->AddFlags(RENDER_FLAG_HIDDEN);
+}
+
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+class CPalaceTreatiesPage : public CPalacePage {
+public:
+    explicit CPalaceTreatiesPage(CDDDlgPalace& palace) : CPalacePage(palace), m_Boxes(palace) {}
+
+    void Build() override
+    {
+        if (CCampaignData* pCampaign = m_palace.GetCampaign()) m_Clans.Build(*pCampaign);
+        PALACE_NewIndexText(m_palace, TITLE_TEXT, 3549, 5, CPt2i(22, 385));
+        ShowText(m_palace.GetText(TITLE_TEXT), false);
+        ShowText(m_palace.NewText(COUNT_TEXT, 5, u"", CPt2i(160, 385)), false);
+        int x = 22;
+        for (int i = 0; i < 5; ++i) {
+            const SHeader& header = HEADERS[i];
+            CDDSprite* pHeader = m_palace.GetImageSet(header.nSetId)
+                                     ? m_palace.NewSprite2(m_palace.GetImageSet(header.nSetId), HEADER_FIRST + i, x, 406, ROW_LAYER)
+                                     : m_palace.NewSprite3(header.pszPath, header.nSetId, HEADER_FIRST + i, 1, 2, x, 406,
+                                                           ROW_LAYER, true);
+            if (!pHeader) continue;
+            PALACE_AttachKeyLabel(*pHeader, header.pszLabel, HEADER_FIRST + i - HEADER_LABEL_OFFSET, 3);
+            PALACE_AttachTooltip(m_palace, *pHeader, header.pszTooltip);
+            pHeader->SetVisible(false);
+            x = pHeader->GetX() + pHeader->GetWidth();
+        }
+        if (CDDSprite* pUp = m_palace.NewSprite2(m_palace.GetImageSet(151565), CDDDlgPalace::CLAN_ARROW_UP, 203, 669, ROW_LAYER)) {
+            pUp->SetVisible(false);
+            if (CDDSprite* pDown = m_palace.NewSprite2(m_palace.GetImageSet(151566), CDDDlgPalace::CLAN_ARROW_DOWN,
+                                                       pUp->GetX() + pUp->GetWidth(), 669, ROW_LAYER))
+                pDown->SetVisible(false);
+        }
+        if (CDDSprite* pPanel = m_palace.NewSprite3("images\\wrld\\dlgPalace_rankingInterface.bmp", 153166,
+                                                    RANKING_BACKGROUND, 1, 1, 624, 4, 10, true))
+            pPanel->SetVisible(false);
+        if (CDDSprite* pButton = m_palace.NewSprite3("images\\wrld\\dlgPalace_btn_makeTreaty.bmp", 153170,
+                                                     MAKE_TREATY_BUTTON, 1, 2, 874, 654, 5, true))
+            pButton->SetVisible(false);
+        BuildRankingTexts();
+    }
+
+    int GetRowCount() const override { return m_Clans.GetCount(); }
+
+    void Show(bool bVisible, bool bKeepMapMode) override
+    {
+        (void)bKeepMapMode;
+        const bool bCurrent = m_palace.GetCurrentPage() == PALACE_PAGE_TREATIES || !bVisible;
+        const bool bShown = bVisible && bCurrent;
+        SyncSelection();
+        for (int nId : {RANKING_BACKGROUND, CDDDlgPalace::CLAN_ARROW_UP, CDDDlgPalace::CLAN_ARROW_DOWN})
+            if (CDDSprite* pSprite = m_palace.GetSprite(nId)) pSprite->SetVisible(bShown);
+        for (int i = 0; i < 5; ++i)
+            if (CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST + i)) pHeader->SetVisible(bShown);
+        if (CDDSprite* pButton = m_palace.GetSprite(MAKE_TREATY_BUTTON))
+            pButton->SetVisible(bShown && m_palace.m_nFocusClan >= 0);
+        ShowText(m_palace.GetText(TITLE_TEXT), bShown);
+        if (CTextBlock* pCount = m_palace.GetText(COUNT_TEXT)) {
+            pCount->SetText(NumberText("%d", m_Clans.GetCount()).c_str());
+            ShowText(pCount, bShown);
+        }
+        ShowRows(bShown);
+        ShowRanking(bShown);
+    }
+
+    void OnPress(const CPt2i& pt, MSG_WPARAM /*nKeys*/, bool /*bNoTabTook*/) override
+    {
+        CDDSprite* pHit = m_palace.GetSpriteAtPoint(pt, false);
+        if (!pHit) return;
+        const int nId = pHit->GetID();
+        const int nClanId = nId - ROW_BASE;
+        if (nClanId >= 0 && nClanId <= CDDDlgPalace::MAX_CLAN_ID && m_Clans.GetRowOfClan(nClanId) >= 0) {
+            m_palace.m_Selection.clear();
+            m_palace.m_Selection.push_back(m_Clans.GetRowOfClan(nClanId));
+            m_palace.FocusClan(nClanId);
+            Show(true, true);
+            return;
+        }
+        if ((nId >= HEADER_FIRST && nId < HEADER_FIRST + 5) || nId == MAKE_TREATY_BUTTON ||
+            nId == CDDDlgPalace::CLAN_ARROW_UP || nId == CDDDlgPalace::CLAN_ARROW_DOWN)
+            pHit->SetCol(1);
+    }
+
+    void OnClick(const CPt2i& pt) override
+    {
+        for (const auto& [nId, nRows] : {std::pair{CDDDlgPalace::CLAN_ARROW_DOWN, 1}, std::pair{CDDDlgPalace::CLAN_ARROW_UP, -1}}) {
+            CDDSprite* pArrow = m_palace.GetSprite(nId);
+            if (!pArrow || pArrow->GetCol() != 1) continue;
+            pArrow->SetCol(0);
+            nRows > 0 ? m_palace.ScrollDown(1) : m_palace.ScrollUp(1);
+        }
+        for (int i = 0; i < 5; ++i) {
+            CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST + i);
+            if (!pHeader || pHeader->GetCol() != 1) continue;
+            pHeader->SetCol(0);
+            if (m_Clans.GetCount() > 0) Sort(i);
+        }
+        CDDSprite* pButton = m_palace.GetSprite(MAKE_TREATY_BUTTON);
+        if (pButton && pButton->GetCol() == 1) {
+            pButton->SetCol(0);
+            if (pButton->ContainsPoint(pt, true)) MakeTreaty();
+        }
+    }
+
+    bool OnAnswer(CDDDialog& child) override
+    {
+        if (child.GetDialogID() != 52) return false;
+        const auto* pTreaties = dynamic_cast<const CDDDlgTreaties*>(&child);
+        CCampaignData* pCampaign = m_palace.GetCampaign();
+        if (!pTreaties || !pCampaign) return true;
+        PALACE_AnswerTreaties(*pCampaign, m_Boxes, m_nTreatyClan, m_nNegotiatorId, pTreaties->m_bNegotiatorLost != 0,
+                              pTreaties->m_bNegotiatorUsed != 0);
+        m_palace.FocusClan(m_palace.m_pPlayerNation ? m_palace.m_pPlayerNation->m_nId : -1);
+        m_palace.ShowPage(true, true);
+        return true;
+    }
+
+private:
+    // The chosen row is the focus clan's, wherever a sort or the map put it.
+    void SyncSelection()
+    {
+        const int nRow = m_Clans.GetRowOfClan(m_palace.m_nFocusClan);
+        m_palace.m_Selection.clear();
+        if (nRow >= 0) m_palace.m_Selection.push_back(nRow);
+    }
+
+    void Sort(int nColumn)
+    {
+        CCampaignData* pCampaign = m_palace.GetCampaign();
+        if (!pCampaign) return;
+        CDDDlgPalace::PushWaitCursor();
+        ShowRows(false);
+        m_abSortUp[nColumn] = !m_abSortUp[nColumn];
+        m_Clans.Sort(*pCampaign, nColumn, m_abSortUp[nColumn], m_palace.m_nFocusClan);
+        m_nSortColumn = nColumn;
+        Show(true, true);
+        CDDDlgPalace::PopWaitCursor();
+    }
+
+    void MakeTreaty()
+    {
+        CCampaignData* pCampaign = m_palace.GetCampaign();
+        if (!pCampaign || m_palace.GetChild()) return;
+        CPerson* pNegotiator = nullptr;
+        if (PALACE_CheckMakeTreaty(*pCampaign, m_Boxes, m_palace.m_nFocusClan, &pNegotiator) != 0) return;
+        m_nTreatyClan = m_palace.m_nFocusClan;
+        m_nNegotiatorId = pNegotiator ? pNegotiator->m_nId : -1;
+        m_palace.SetChildDialog(std::make_unique<CDDDlgTreaties>(m_palace.m_pPlayerNation,
+                                                                 pCampaign->m_NationList.FindByID(m_nTreatyClan),
+                                                                 pNegotiator, pCampaign, nullptr, true, true,
+                                                                 CPt2i(-1, -1)));
+    }
+
+    void ShowRows(bool bShown)
+    {
+        for (int nId : m_ShownRows) ShowRow(nId, false);
+        m_ShownRows.clear();
+        CCampaignData* pCampaign = m_palace.GetCampaign();
+        if (!bShown || !pCampaign) return;
+        const CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST);
+        const int x0 = pHeader ? pHeader->GetX() : 22;
+        const int y0 = pHeader ? pHeader->GetY() + pHeader->GetHeight() : 430;
+        const int nFirst = m_palace.m_nFirstVisibleRow;
+        for (int i = nFirst; i < m_Clans.GetCount() && i < nFirst + CDDDlgPalace::VISIBLE_ROWS; ++i) {
+            CNation* pClan = m_Clans.GetClan(*pCampaign, i);
+            if (!pClan || pClan->m_nId < 0 || pClan->m_nId > CDDDlgPalace::MAX_CLAN_ID) continue;
+            CDDSprite* pRow = m_palace.GetSprite(ROW_BASE + pClan->m_nId);
+            if (!pRow)
+                pRow = m_palace.NewSprite3("images\\cmn\\cmn_info_slot.bmp", 19, ROW_BASE + pClan->m_nId, 1, 2, x0, y0,
+                                           ROW_LAYER, true);
+            if (!pRow) continue;
+            pRow->SetPosition(x0, y0 + (i - nFirst) * pRow->GetHeight());
+            const bool bSelected = std::find(m_palace.m_Selection.begin(), m_palace.m_Selection.end(), i) !=
+                                   m_palace.m_Selection.end();
+            pRow->SetCol(bSelected ? 1 : 0);
+            FillRow(*pClan, *pRow);
+            m_ShownRows.push_back(pClan->m_nId);
+        }
+    }
+
+    void FillRow(CNation& clan, const CDDSprite& row)
+    {
+        const SPalaceClanFigures figures = PALACE_GetClanFigures(clan);
+        const std::u16string values[5] = {
+            Widen(clan.m_strName.GetText()), clan.m_pRuler ? clan.m_pRuler->GetDisplayName() : std::u16string(),
+            NumberText("%d", figures.nCities), NumberText("%d", figures.nGenerals), NumberText("%d", figures.nArmies)};
+        for (int k = 0; k < 5; ++k) {
+            const CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST + k);
+            const int x = (pHeader ? pHeader->GetX() : row.GetX() + 100 * k) + (k == 0 ? 20 : 5);
+            const int nId = ROW_TEXT_BASE + clan.m_nId * 8 + k;
+            CTextBlock* pText = m_palace.GetText(nId);
+            if (!pText) pText = m_palace.NewText(nId, 28, u"", CPt2i(x, row.GetY() + 4));
+            if (!pText) continue;
+            pText->SetText(values[k].c_str());
+            pText->SetPosition(x, row.GetY() + 4);
+            pText->SetLayer(ROW_LAYER + 1);
+            ShowText(pText, true);
+        }
+        ShowRow(clan.m_nId, true);
+    }
+
+    void ShowRow(int nClanId, bool bShown)
+    {
+        if (CDDSprite* pRow = m_palace.GetSprite(ROW_BASE + nClanId)) pRow->SetVisible(bShown);
+        for (int k = 0; k < 5; ++k) ShowText(m_palace.GetText(ROW_TEXT_BASE + nClanId * 8 + k), bShown);
+    }
+
+    void BuildRankingTexts()
+    {
+        const CPt2i origin(674, 44);
+        for (int i = 0; i < 5; ++i) {
+            PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + i, RANKING_LINES[i].nTextIndex, 28,
+                                CPt2i(origin.x, origin.y + 60 + RANKING_LINES[i].dy));
+            m_palace.NewText(RANKING_TEXT_BASE + i, 28, u"", CPt2i(origin.x + 210, origin.y + 60 + RANKING_LINES[i].dy));
+        }
+        for (int i = 0; i < 6; ++i) {
+            PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + 10 + i, TROOP_LABELS[i], 28, CPt2i(680, TROOP_Y[i] - 1));
+            m_palace.NewText(RANKING_TEXT_BASE + 10 + i, 28, u"", CPt2i(820, TROOP_Y[i]));
+        }
+        PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + 20, 4024, 28, CPt2i(644, 371));
+        PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + 21, 4025, 28, CPt2i(820, 371));
+        for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId) ShowText(m_palace.GetText(nId), false);
+    }
+
+    void ShowRanking(bool bShown)
+    {
+        CCampaignData* pCampaign = m_palace.GetCampaign();
+        const CNation* pClan = pCampaign ? pCampaign->m_NationList.FindByID(m_palace.m_nFocusClan) : nullptr;
+        const CNation* pPlayer = m_palace.m_pPlayerNation;
+        bShown = bShown && pClan;
+        for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId) ShowText(m_palace.GetText(nId), bShown);
+        if (!bShown) return;
+        char szRelation[32];
+        std::snprintf(szRelation, sizeof szRelation, "%d / 100", pPlayer ? pPlayer->GetRelation(pClan) : 0);
+        std::u16string partners[2];
+        for (int k = 0; k < 2; ++k)
+            for (int nId : PALACE_GetClanPartners(*pCampaign, *pClan, k == 0 ? 16 : 1))
+                if (const CNation* pPartner = pCampaign->m_NationList.FindByID(nId))
+                    partners[k] += Widen(pPartner->m_strName.GetText()) + u"\n";
+        const std::u16string values[5] = {Widen(szRelation),
+                                          NumberText("%d", pPlayer ? pPlayer->CountMarriageTiesWith(pClan) : 0),
+                                          NumberText("%d", pClan->m_nImperialFavour), partners[0], partners[1]};
+        for (int i = 0; i < 5; ++i)
+            if (CTextBlock* pText = m_palace.GetText(RANKING_TEXT_BASE + i)) pText->SetText(values[i].c_str());
+        const auto troops = PALACE_GetClanTroops(*pClan);
+        for (int i = 0; i < 6; ++i)
+            if (CTextBlock* pText = m_palace.GetText(RANKING_TEXT_BASE + 10 + i))
+                pText->SetText(NumberText("%d", troops[static_cast<size_t>(i)]).c_str());
+    }
+
+    CPalaceBoxes m_Boxes;
+    CPalaceClanList m_Clans;
+    bool m_abSortUp[5] = {};
+    int m_nSortColumn = 0;
+    std::vector<int> m_ShownRows;
+    int m_nTreatyClan = -1;
+    int m_nNegotiatorId = -1;
+};
+
+} // namespace palace_treaties_page
+
+std::unique_ptr<CPalacePage> PALACE_MakeTreatiesPage(CDDDlgPalace& palace)
+{
+    return std::make_unique<palace_treaties_page::CPalaceTreatiesPage>(palace);
+}

@@ -1,0 +1,43 @@
+// CDDModeWrld: the palace opened over the map (P, the palace button) and the map's answer to its closing.
+#include "MainCode/WorldMap/DDModeWrld.h"
+
+#include "Engine/DDScrollScene.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Palace/DDDlgPalace.h"
+#include "System/Log.h"
+
+CDDDlgPalace* CDDModeWrld::OpenPalace()
+{
+    if (!m_pCampaignData) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld: no campaign, no palace\n");
+        return nullptr;
+    }
+    if (GetOpenDialog()) return nullptr;
+    auto pPalace = std::make_unique<CDDDlgPalace>(CPt2i(0, 0), this);
+    CDDDlgPalace* pOpened = pPalace.get();
+    if (GetScene())
+        NewDialog(std::move(pPalace));
+    else
+        m_pHeadlessDialog = std::move(pPalace);
+    return pOpened;
+}
+
+CDDDlgPalace* CDDModeWrld::GetOpenPalace() const
+{
+    return dynamic_cast<CDDDlgPalace*>(GetOpenDialog());
+}
+
+void CDDModeWrld::HandlePalaceClosing(const CDDDlgPalace& palace)
+{
+    UpdateInfluenceMap();
+    if (!m_pCampaignData) return;
+    if (const CCastle* pCastle = m_pCampaignData->m_CastleList.FindByID(palace.m_nCastleToShow))
+        if (auto* pScroll = dynamic_cast<CDDScrollScene*>(WorkScene())) pScroll->CenterOn(pCastle->GetPosition());
+    if (CWorldArmy* pArmy = m_pSelectedArmy) {
+        HideRouteMarkers();
+        ShowPlannedPath(pArmy);
+        UpdateArmySprites(pArmy, nullptr);
+    }
+    UpdateCityPanel();
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# End-to-end: the palace over the world map in worldhost under Xvfb, driven by real input events. The screens'
+# campaign 1 with seed 7: P opens the palace on the treaties page, whose frame equals the one datatool palace
+# composes in memory; Tab visits every page, each frame equal to the tool's after as many tabs; a header
+# click on the persons page sorts its list (the frame changes, and a second click changes it again); Escape
+# closes the palace; while only looking, the draw count of the palace's opening and closing log lines stays.
+# Usage: PalaceEndToEnd.sh WORLDHOST DATATOOL DEMODATA
+set -euo pipefail
+
+source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
+
+host=$1 datatool=$2 demodata=$3
+
+mkdir -p "$work/cached" && cp -R "$demodata"/. "$work/cached"
+"$datatool" world "$work/cached" 1 >/dev/null || fail "building the map's geography"
+fresh() { rm -rf "$1" && mkdir -p "$1" && cp -R "$work/cached"/. "$1"; }
+
+# The frames in memory: the treaties page, then after 1 to 6 tabs (ninja, cities, special items, marriage, the
+# emperor's tab, persons).
+mkdir -p "$work/expected"
+tabs=()
+for n in 0 1 2 3 4 5 6; do
+  fresh "$work/composed"
+  (cd "$work/composed" && "$datatool" palace . 1 7 "${tabs[@]}" --bmp "$work/expected/page$n.bmp" >/dev/null) ||
+    fail "composing the palace's frame after $n tabs in memory"
+  tabs+=(tab)
+done
+
+host_said() { grep -qx "$1" "$work/host.txt"; }
+log_draws() { sed -n "s/.*CDDDlgPalace: $1, draws=\([0-9]*\).*/\1/p" "$work/game/$2" | tail -n 1; }
+
+fresh "$work/game"
+cd "$work/game"
+xdotool mousemove 1000 10
+mkdir -p -m 700 "$work/run"
+(XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+  exec "$host" . --new 1 7 >"$work/host.txt" 2>"$work/stderr.txt") &
+pid=$!
+E2E_PATIENCE=$((E2E_PATIENCE * 4)) wait_for "the first help" host_said "dialog 56 opened"
+sleep 3
+xdotool mousemove 500 300 click 1
+wait_for "the first help's closing" host_said "dialog 56 closed"
+xdotool mousemove 1000 10
+xdotool key p
+wait_for "the palace" host_said "dialog 22 opened"
+# The palace's own first help slides in over it: a click closes it.
+sleep 3
+xdotool mousemove 500 300 click 1
+sleep 1
+xdotool mousemove 1000 10
+frame_settles page0
+for n in 1 2 3 4 5 6; do
+  xdotool key Tab
+  sleep 1
+  frame_settles "page$n"
+done
+# One frame taken as 'r' takes it, kept as $work/NAME.bmp.
+take_shot() {
+  rm -rf screenshots && mkdir -p screenshots
+  xdotool key r
+  for _ in $(seq 100); do ls screenshots/screen_*-frame*.bmp >/dev/null 2>&1 && break; sleep 0.05; done
+  xdotool key r
+  sleep 0.5
+  cp "$(ls screenshots/screen_*-frame*.bmp | head -n 1)" "$work/$1.bmp" || fail "no frame taken for $1"
+}
+# The sixth tab led to the persons page: a click on its AGE header sorts the list, a second one turns it round.
+take_shot unsorted
+xdotool mousemove 251 414 click 1 mousemove 1000 10
+sleep 1
+take_shot sorted
+cmp -s "$work/unsorted.bmp" "$work/sorted.bmp" && fail "a click on the AGE header left the persons page as it was"
+xdotool mousemove 251 414 click 1 mousemove 1000 10
+sleep 1
+take_shot turned
+cmp -s "$work/sorted.bmp" "$work/turned.bmp" && fail "a second click on the AGE header left the order as it was"
+# GOVERNOR-DROP: the governor assignment's drop and its confirmation come here once the cities page takes drops.
+xdotool key Escape
+wait_for "the palace's closing" host_said "dialog 22 closed"
+opened=$(log_draws opened result.txt) closed=$(log_draws closed result.txt)
+[ -n "$opened" ] && [ -n "$closed" ] || fail "no opening and closing lines of the palace in the log"
+[ "$opened" = "$closed" ] || fail "looking at the palace drew from the main stream: $opened -> $closed"
+echo "PASS"

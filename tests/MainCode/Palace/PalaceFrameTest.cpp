@@ -1,0 +1,223 @@
+// The palace's frame on the demo campaign: the page it opens on, the Tab key's round, and that looking draws
+// nothing from the main stream.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Palace/DDDlgPalace.h"
+#include "MainCode/WorldMap/DemoWorldModeFixture.h"
+#include "Math/RandStream.h"
+#include "Platform/MessageCodes.h"
+
+namespace {
+
+class PalaceFrameTest : public CDemoWorldModeTest<1> {
+protected:
+    std::unique_ptr<CDDDlgPalace> Open()
+    {
+        m_pMode->SetQuietMode(true);
+        return std::make_unique<CDDDlgPalace>(CPt2i(0, 0), m_pMode.get());
+    }
+    static void Key(CDDDlgPalace& palace, uint32_t nMessage, int nKey)
+    {
+        bool bPassOn = true;
+        palace.HandleMessage(nullptr, nMessage, MSG_WPARAM(nKey), 0, bPassOn);
+    }
+    static void Mouse(CDDDlgPalace& palace, uint32_t nMessage, const CPt2i& pt)
+    {
+        bool bPassOn = true;
+        palace.HandleMessage(nullptr, nMessage, nMessage == MSG_LBUTTONDOWN ? MK_LBUTTON : 0,
+                             PLAT_MakePointParam(pt.x, pt.y), bPassOn);
+    }
+    static CPt2i Centre(const CDDSprite& sprite)
+    {
+        return CPt2i(sprite.GetX() + sprite.GetWidth() / 2, sprite.GetY() + sprite.GetHeight() / 2);
+    }
+    // The page's tab pressed and let go, as the player does (Tab stops at the visit to the emperor, which acts
+    // at once).
+    static void PressTab(CDDDlgPalace& palace, int nPage)
+    {
+        if (const CDDSprite* pTab = palace.GetSprite(nPage)) {
+            Mouse(palace, MSG_LBUTTONDOWN, Centre(*pTab));
+            Mouse(palace, MSG_LBUTTONUP, Centre(*pTab));
+        }
+    }
+    // The persons page listing the first n persons of the campaign.
+    void ListPersons(CDDDlgPalace& palace, int n)
+    {
+        PressTab(palace, PALACE_PAGE_PERSONS);
+        palace.m_PersonList.Clear(false);
+        for (CPerson* pPerson : m_pMode->GetCampaignData()->m_PersonList)
+            if (static_cast<int>(palace.m_PersonList.size()) < n) palace.m_PersonList.Add(pPerson);
+        palace.m_nFirstVisibleRow = 0;
+        palace.ShowPage(true, true);
+    }
+};
+
+TEST_F(PalaceFrameTest, OpensOnTheTreatiesPageAndTabVisitsEveryPageInOrder)
+{
+    auto pPalace = Open();
+    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_TREATIES);
+    ASSERT_NE(pPalace->m_pPlayerNation, nullptr);
+    EXPECT_EQ(pPalace->m_nFocusClan, pPalace->m_pPlayerNation->m_nId);
+    // Treaties, then ninja ... and the visit to the emperor, which acts at once: its question or message is
+    // the palace's child, and once it is answered no page is current until a tab is pressed.
+    const std::vector<int> forward = {PALACE_PAGE_NINJA, PALACE_PAGE_CITIES, PALACE_PAGE_ITEMS, PALACE_PAGE_MARRIAGE,
+                                      PALACE_PAGE_EMPEROR};
+    for (int nPage : forward) {
+        Key(*pPalace, MSG_KEYDOWN, VK_TAB);
+        EXPECT_EQ(pPalace->GetCurrentPage(), nPage);
+    }
+    ASSERT_NE(pPalace->GetChild(), nullptr);
+    pPalace->GetChild()->SetClosing(true);
+    pPalace->Action();
+    EXPECT_EQ(pPalace->GetChild(), nullptr);
+    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_NONE);
+    // From the persons page Tab goes on to the treaties page and Shift+Tab walks back.
+    pPalace->HidePage(true);
+    pPalace->GetSprite(PALACE_PAGE_PERSONS)->SetCol(1);
+    pPalace->SelectPage(PALACE_PAGE_PERSONS);
+    Key(*pPalace, MSG_KEYDOWN, VK_TAB);
+    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_TREATIES);
+    Key(*pPalace, MSG_KEYDOWN, VK_SHIFT);
+    Key(*pPalace, MSG_KEYDOWN, VK_TAB);
+    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_PERSONS);
+    Key(*pPalace, MSG_KEYUP, VK_SHIFT);
+    Key(*pPalace, MSG_KEYDOWN, VK_ESCAPE);
+    EXPECT_TRUE(pPalace->IsClosing());
+}
+
+TEST_F(PalaceFrameTest, LookingDrawsNothing)
+{
+    const int nBefore = MATH_GetRandomDrawCount();
+    auto pPalace = Open();
+    for (int i = 0; i < 5; ++i) {
+        Key(*pPalace, MSG_KEYDOWN, VK_TAB);
+        Key(*pPalace, MSG_KEYDOWN, VK_NEXT);
+        Key(*pPalace, MSG_KEYDOWN, VK_RIGHT);
+        pPalace->Action();
+    }
+    pPalace.reset();
+    EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore);
+}
+
+TEST_F(PalaceFrameTest, ScrollingKeepsTwelveRowsInView)
+{
+    struct SCase {
+        int nRows;
+        int nFirst;
+        int nKey;
+        int nExpected;
+    };
+    const SCase cases[] = {
+        {20, 0, VK_NEXT, 8},  {20, 0, VK_DOWN, 1}, {13, 0, VK_DOWN, 1}, {13, 1, VK_DOWN, 1},
+        {12, 0, VK_DOWN, 0},  {12, 0, VK_NEXT, 0}, {20, 5, VK_PRIOR, 0}, {20, 5, VK_UP, 4},
+        {20, 0, VK_UP, 0},
+    };
+    auto pPalace = Open();
+    for (const SCase& c : cases) {
+        ListPersons(*pPalace, c.nRows);
+        ASSERT_EQ(static_cast<int>(pPalace->m_PersonList.size()), c.nRows);
+        pPalace->m_nFirstVisibleRow = c.nFirst;
+        Key(*pPalace, MSG_KEYDOWN, c.nKey);
+        EXPECT_EQ(pPalace->m_nFirstVisibleRow, c.nExpected) << c.nRows << " rows from " << c.nFirst << " key " << c.nKey;
+        Key(*pPalace, MSG_KEYUP, c.nKey);
+    }
+}
+
+TEST_F(PalaceFrameTest, ReturnPressedAndReleasedElsewhereGivesThePageBack)
+{
+    auto pPalace = Open();
+    const CDDSprite* pReturn = pPalace->GetSprite(CDDDlgPalace::RETURN_BUTTON_ID);
+    ASSERT_NE(pReturn, nullptr);
+    // The right end of the button: the last tab may reach into its left part.
+    const CPt2i ptReturn(pReturn->GetX() + pReturn->GetWidth() - 3, Centre(*pReturn).y);
+    ASSERT_FALSE(pPalace->GetSprite(PALACE_PAGE_EMPEROR)->ContainsPoint(ptReturn, true));
+    Mouse(*pPalace, MSG_LBUTTONDOWN, ptReturn);
+    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_NONE);
+    Mouse(*pPalace, MSG_LBUTTONUP, CPt2i(700, 200));
+    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_TREATIES);
+    EXPECT_FALSE(pPalace->IsClosing());
+}
+
+TEST_F(PalaceFrameTest, AMapPressChoosesACityAndEmptyGroundClearsTheLists)
+{
+    auto pPalace = Open();
+    PressTab(*pPalace, PALACE_PAGE_PERSONS);
+    ASSERT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_PERSONS);
+    const CCastle* pCity = nullptr;
+    for (const CCastle* p : m_pMode->GetCampaignData()->m_CastleList)
+        if (p && !p->m_Residents.empty() && pPalace->GetSprite(p->m_nId + 204053)) pCity = p;
+    ASSERT_NE(pCity, nullptr);
+    const CDDSprite* pMarker = pPalace->GetSprite(pCity->m_nId + 204053);
+    ASSERT_FALSE(pMarker->IsHidden());
+    Mouse(*pPalace, MSG_LBUTTONDOWN, Centre(*pMarker));
+    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pMarker));
+    EXPECT_EQ(pPalace->m_nSelectedCity, pCity->m_nId);
+    EXPECT_EQ(pPalace->m_nSelectedClan, pCity->GetNationID());
+    EXPECT_FALSE(pPalace->m_PersonList.empty());
+    for (const CPerson* pPerson : pPalace->m_PersonList.GetFlat()) EXPECT_EQ(pPerson->GetCastle(), pCity);
+    // Ground with no marker: the lower right corner of the map's rectangle.
+    CPt2i ground(600, 360);
+    ASSERT_EQ(pPalace->GetSpriteAtPoint(ground, false), nullptr);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, ground);
+    EXPECT_EQ(pPalace->m_nSelectedCity, -1);
+    EXPECT_TRUE(pPalace->m_PersonList.empty());
+    EXPECT_TRUE(pPalace->m_CityList.empty());
+}
+
+TEST_F(PalaceFrameTest, PanelCountsArmiesWithoutTroopsAndShowsDashesWithoutACapital)
+{
+    auto pPalace = Open();
+    ASSERT_NE(pPalace->m_pPlayerCapital, nullptr);
+    const CDDDlgPalace::SInfoFigures before = pPalace->SumInfoFigures();
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWorldArmy* pEmpty = campaign.CreateNewWorldArmy(-1);
+    pEmpty->m_pBaseCastle = pPalace->m_pPlayerCapital;
+    pPalace->m_pPlayerCapital->m_ArmiesHome.Add(pEmpty);
+    const CDDDlgPalace::SInfoFigures after = pPalace->SumInfoFigures();
+    EXPECT_EQ(after.nArmies, before.nArmies + 1);
+    EXPECT_EQ(after.nUnits, before.nUnits);
+    pPalace->m_pPlayerCapital = nullptr;
+    pPalace->RefreshInfoPanel();
+    const CTextBlock* pGold = pPalace->GetText(2331465);
+    ASSERT_NE(pGold, nullptr);
+    EXPECT_EQ(std::u16string(pGold->GetText()), u"--");
+}
+
+TEST_F(PalaceFrameTest, APersonBeyondTheIdRangeGetsNoRow)
+{
+    auto pPalace = Open();
+    ListPersons(*pPalace, 3);
+    CPerson* pFar = m_pMode->GetCampaignData()->CreateNewPerson(CDDDlgPalace::MAX_PERSON_ID + 7);
+    pPalace->m_PersonList.AddFront(pFar);
+    pPalace->RefreshPersonList(true);
+    EXPECT_EQ(pPalace->GetSprite(pFar->m_nId + 3043), nullptr);
+    const CPerson* pSecond = pPalace->m_PersonList.GetFlat()[1];
+    ASSERT_NE(pPalace->GetSprite(pSecond->m_nId + 3043), nullptr);
+    EXPECT_FALSE(pPalace->GetSprite(pSecond->m_nId + 3043)->IsHidden());
+}
+
+TEST_F(PalaceFrameTest, POpensThePalaceAndItsClosingReturnsToTheMap)
+{
+    m_pMode->SetQuietMode(true);
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    m_pMode->SpecificHandleMessage(nullptr, MSG_CHAR, MSG_WPARAM('p'), 0);
+    CDDDlgPalace* pPalace = m_pMode->GetOpenPalace();
+    ASSERT_NE(pPalace, nullptr);
+    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_TREATIES);
+    pPalace->m_nCastleToShow = pPalace->m_pPlayerCapital ? pPalace->m_pPlayerCapital->m_nId : -1;
+    Key(*pPalace, MSG_KEYDOWN, VK_ESCAPE);
+    m_pMode->Action();
+    EXPECT_EQ(m_pMode->GetOpenPalace(), nullptr);
+}
+
+} // namespace
