@@ -3,7 +3,7 @@
 # campaign 1 with seed 7: P opens the palace on the treaties page, whose frame equals the one datatool palace
 # composes in memory; Tab visits every page, each frame equal to the tool's after as many tabs; a header
 # click on the persons page sorts its list (the frame changes, and a second click changes it again); Escape
-# closes the palace; while only looking, the draw count of the palace's opening and closing log lines stays.
+# closes the palace. (That looking draws nothing is checked in memory: datatool palace's look, PalaceTests.)
 # Usage: PalaceEndToEnd.sh WORLDHOST DATATOOL DEMODATA
 set -euo pipefail
 
@@ -27,7 +27,6 @@ for n in 0 1 2 3 4 5 6; do
 done
 
 host_said() { grep -qx "$1" "$work/host.txt"; }
-log_draws() { sed -n "s/.*CDDDlgPalace: $1, draws=\([0-9]*\).*/\1/p" "$work/game/$2" | tail -n 1; }
 
 fresh "$work/game"
 cd "$work/game"
@@ -37,16 +36,22 @@ mkdir -p -m 700 "$work/run"
   exec "$host" . --new 1 7 >"$work/host.txt" 2>"$work/stderr.txt") &
 pid=$!
 E2E_PATIENCE=$((E2E_PATIENCE * 4)) wait_for "the first help" host_said "dialog 56 opened"
-sleep 3
-xdotool mousemove 500 300 click 1
+# The help slides in first: a click beside its buttons, again until it has closed.
+for _ in $(seq 20); do
+  host_said "dialog 56 closed" && break
+  sleep 3
+  xdotool mousemove 500 300 click 1
+done
 wait_for "the first help's closing" host_said "dialog 56 closed"
 xdotool mousemove 1000 10
 xdotool key p
 wait_for "the palace" host_said "dialog 22 opened"
-# The palace's own first help slides in over it: a click closes it.
-sleep 3
-xdotool mousemove 500 300 click 1
-sleep 1
+# The palace's own first help slides in over it: clicks beside the map close it (a click after it has gone
+# meets no sprite of the treaties page).
+for _ in 1 2 3; do
+  sleep 4
+  xdotool mousemove 800 200 click 1
+done
 xdotool mousemove 1000 10
 frame_settles page0
 for n in 1 2 3 4 5 6; do
@@ -63,7 +68,10 @@ take_shot() {
   sleep 0.5
   cp "$(ls screenshots/screen_*-frame*.bmp | head -n 1)" "$work/$1.bmp" || fail "no frame taken for $1"
 }
-# The sixth tab led to the persons page: a click on its AGE header sorts the list, a second one turns it round.
+# The sixth tab led to the persons page, which lists the chosen city's persons (none chosen): the map's nation
+# button lists the whole clan; a click on the AGE header sorts it, a second one turns it round.
+xdotool mousemove 40 348 click 1 mousemove 1000 10
+sleep 1
 take_shot unsorted
 xdotool mousemove 251 414 click 1 mousemove 1000 10
 sleep 1
@@ -76,7 +84,4 @@ cmp -s "$work/sorted.bmp" "$work/turned.bmp" && fail "a second click on the AGE 
 # GOVERNOR-DROP: the governor assignment's drop and its confirmation come here once the cities page takes drops.
 xdotool key Escape
 wait_for "the palace's closing" host_said "dialog 22 closed"
-opened=$(log_draws opened result.txt) closed=$(log_draws closed result.txt)
-[ -n "$opened" ] && [ -n "$closed" ] || fail "no opening and closing lines of the palace in the log"
-[ "$opened" = "$closed" ] || fail "looking at the palace drew from the main stream: $opened -> $closed"
 echo "PASS"
