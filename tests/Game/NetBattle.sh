@@ -39,13 +39,12 @@ pair() {
     echo "--- $1"; grep -h "netbattle\|desync\|datatool:\|rc=" "$work/$1.host" "$work/$1.join"
 }
 
-# replay NAME SIDE [any]: the replay of that machine played back runs the frames to the draws and checksum it
-# had live (with any, whatever it draws and sums); its line goes to NAME.SIDE.replay.
+# replay NAME SIDE: the replay of that machine played back runs the frames to the draws and checksum it had
+# live; its line goes to NAME.SIDE.replay.
 replay() {
     frames_run=$(field "$1.$2" frames)
     draws=$(field "$1.$2" draws)
     crc=$(field "$1.$2" crc)
-    [ "${3:-}" = any ] && draws='[0-9]*' && crc='[0-9a-f]*'
     "$datatool" battle "$game" replay "$1$(echo "$2" | cut -c1)" "$frames_run" > "$work/$1.$2.replay" 2>&1
     grep -q "^battle winner -\{0,1\}[0-9] frames $frames_run .* draws $draws crc $crc$" "$work/$1.$2.replay" ||
         fail "$1 $2: the replay gives '$(cat "$work/$1.$2.replay")', live: $(grep "^netbattle" "$work/$1.$2")"
@@ -105,9 +104,9 @@ echo "rc=$?" >> "$work/killed.host"
 echo "--- killed"; grep -h "netbattle\|datatool:\|rc=" "$work/killed.host"
 grep -q "^netbattle host frames $frames .* desync -1 " "$work/killed.host" || fail "killed: the host did not play on"
 grep -q "^rc=0$" "$work/killed.host" || fail "killed: the host failed"
-# The departure runs at the frame the host's replay keeps, but the computer's lead is not yet played back
-# as it ran live: only the frames are checked.
-replay killed host any
+# The replay starts with the joiner's army in human hands; the departure it keeps hands it to the computer at
+# the frame it ran live.
+replay killed host
 
 # A port in use: the second host is refused.
 "$datatool" netbattle "$game" host "$port" field 4242 "$frames" > "$work/first.host" 2>&1 &
