@@ -3,7 +3,8 @@
 # exchange and 60 frames in lockstep, then each frame's checksums compared. Directly; through udprelay losing
 # 5 % and delaying 150 ms; with the host drawing once more before frame 20 (both report the desync there); with
 # the joiner killed in the battle (the host goes on, the computer leads the joiner's army). Each recorded replay,
-# played back, runs the frames with the draws its machine had live, and the two machines' replays end alike.
+# played back, re-runs its machine's frames to the checksum and draws it had live, and the two machines'
+# replays end alike.
 # Usage: NetBattle.sh DATATOOL UDPRELAY GAMEFOLDER
 set -u
 datatool=$1
@@ -38,14 +39,14 @@ pair() {
     echo "--- $1"; grep -h "netbattle\|desync\|datatool:\|rc=" "$work/$1.host" "$work/$1.join"
 }
 
-# replay NAME SIDE [any]: the replay of that machine played back runs the frames with the draws it had live
-# (with any, whatever it draws); its line goes to NAME.SIDE.replay.
+# replay NAME SIDE: the replay of that machine played back runs the frames to the draws and checksum it had
+# live; its line goes to NAME.SIDE.replay.
 replay() {
     frames_run=$(field "$1.$2" frames)
     draws=$(field "$1.$2" draws)
-    [ "${3:-}" = any ] && draws='[0-9]*'
+    crc=$(field "$1.$2" crc)
     "$datatool" battle "$game" replay "$1$(echo "$2" | cut -c1)" "$frames_run" > "$work/$1.$2.replay" 2>&1
-    grep -q "^battle winner -\{0,1\}[0-9] frames $frames_run .* draws $draws crc " "$work/$1.$2.replay" ||
+    grep -q "^battle winner -\{0,1\}[0-9] frames $frames_run .* draws $draws crc $crc$" "$work/$1.$2.replay" ||
         fail "$1 $2: the replay gives '$(cat "$work/$1.$2.replay")', live: $(grep "^netbattle" "$work/$1.$2")"
 }
 
@@ -75,6 +76,8 @@ pair relayed "127.0.0.1:$relayport" "" ""
 kill "$relaypid" 2> /dev/null
 wait "$relaypid" 2> /dev/null
 agree relayed
+replay relayed host
+replay relayed join
 [ "$(field relayed.host crc)" = "$(field direct.host crc)" ] || fail "relayed: the battle ends elsewhere than without the relay"
 
 pair perturbed "127.0.0.1:$port" "perturb 20" ""
@@ -101,9 +104,9 @@ echo "rc=$?" >> "$work/killed.host"
 echo "--- killed"; grep -h "netbattle\|datatool:\|rc=" "$work/killed.host"
 grep -q "^netbattle host frames $frames .* desync -1 " "$work/killed.host" || fail "killed: the host did not play on"
 grep -q "^rc=0$" "$work/killed.host" || fail "killed: the host failed"
-# The departure runs at the frame the host's replay keeps, but the computer's lead is not yet played back
-# as it ran live: only the frames are checked.
-replay killed host any
+# The replay starts with the joiner's army in human hands; the departure it keeps hands it to the computer at
+# the frame it ran live.
+replay killed host
 
 # A port in use: the second host is refused.
 "$datatool" netbattle "$game" host "$port" field 4242 "$frames" > "$work/first.host" 2>&1 &

@@ -4,6 +4,7 @@
 
 class CDeployedBattleInfo;
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -732,6 +733,10 @@ private:
     CIdStack m_ProjectileIds;
     std::vector<SFireColumn> m_FireColumns;
     std::string m_ReplayFolder;
+    // Recorded: the sides' players as the battle began (a departure hands an army to the computer later on,
+    // and its replay re-runs that departure from the order it keeps).
+    std::array<CPlayer, CBattleInfo::SIDE_COUNT> m_StartPlayers;
+    bool m_bStartPlayersKept = false;
 
     // Volleys, gun smoke and the wandering scene object (DDModeBattle3DVolleys.cpp); orders issued by the
     // player (DDModeBattle3DPlayerOrders.cpp).

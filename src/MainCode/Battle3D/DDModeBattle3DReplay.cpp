@@ -74,6 +74,9 @@ bool CDDModeBattle3D::WriteReplay()
     const std::string path = GetReplayPath(m_BattleInfo.m_szReplayName);
     if (path.empty()) return false;
     m_ReplayData.CBattleInfo::SetEqualTo(m_BattleInfo);
+    // The replay starts as the battle did: an army the computer took over is played back from its departure.
+    for (int nSlot = 0; nSlot < CBattleInfo::SIDE_COUNT && m_bStartPlayersKept; ++nSlot)
+        m_ReplayData.m_Sides[nSlot].m_Player.Copy(m_StartPlayers[static_cast<size_t>(nSlot)]);
     // A battle started without a campaign stores an empty one, so that every replay file is whole; its
     // persons list holds the sides' generals (a battle between two players reads them from a file), which
     // the replay's sides name. The persons stay the battle's.

@@ -70,7 +70,11 @@ void CDDModeBattle3D::InitWeather()
 
 int CDDModeBattle3D::DrawWeatherKind() const
 {
-    const int nMonth = m_BattleInfo.m_pCampaign ? m_BattleInfo.m_pCampaign->m_CampaignMonth.GetMonth() : -1;
+    // The season is the campaign's. A two-player battle is fought without one; its replay holds the generals
+    // in an empty campaign whose date is no season either: played back, it keeps the kind it was recorded in.
+    const int nGameKind = m_BattleInfo.m_bPlayReplay ? m_ReplayData.m_nGameKind : m_BattleInfo.m_nGameKind;
+    const CCampaignData* pCampaign = nGameKind == GAME_KIND_TWO_PLAYERS ? nullptr : m_BattleInfo.m_pCampaign;
+    const int nMonth = pCampaign ? pCampaign->m_CampaignMonth.GetMonth() : -1;
     return ChooseWeatherKind(WeatherDrawMain(1, 100), nMonth, m_pBattlefield->GetBattlefieldInfo().m_nGroundKind);
 }
 

@@ -10,6 +10,7 @@
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Units/OrderInformation.h"
 #include "MainCode/Units/Unit.h"
+#include "Platform/TempFolder.h"
 
 #include <atomic>
 #include <chrono>
@@ -238,6 +239,14 @@ TEST_F(DDModeBattle3DNetDemo, ALostPlayersArmyGoesToTheComputerByAnOrderAtTheNex
     EXPECT_EQ(pMode->m_BattleInfo.m_Sides[1].m_Player.m_nControllerKind, CPlayer::CONTROLLER_COMPUTER);
     // The replay holds both, once each.
     EXPECT_EQ(pMode->m_ReplayData.m_Orders.GetCount() - nRecorded, 2);
+    // It starts as the battle did, the army still the other player's: the departure it keeps hands it over.
+    CTempFolder folder;
+    pMode->SetReplayFolder(folder.Path() + "/");
+    std::snprintf(pMode->m_BattleInfo.m_szReplayName, sizeof pMode->m_BattleInfo.m_szReplayName, "left");
+    ASSERT_TRUE(pMode->WriteReplay());
+    CReplayBttlData written;
+    ASSERT_TRUE(written.ReadFile(CReplayBttlData::MakeFileName(folder.Path() + "/", "left")));
+    EXPECT_TRUE(written.m_Sides[1].m_Player.IsHuman());
     {
         std::lock_guard<std::recursive_mutex> lock(pMode->m_BattleInfo.m_Players.GetLock());
         EXPECT_EQ(pMode->m_BattleInfo.m_Players.m_ConnectedPlayers.GetCount(), 1);

@@ -107,6 +107,36 @@ TEST(DDModeBattle3DReplayTest, ARecordedBattleIsWrittenAtTheHandOverAndPlaysBack
     EXPECT_EQ(TEST_ReadFileBytes(path), written);
 }
 
+// A two-player battle is fought without a campaign, so without a season: a random weather on a ground with
+// seasons stays clear. Its replay holds the generals in an empty campaign, whose date must not bring winter.
+TEST(DDModeBattle3DReplayTest, ATwoPlayerBattlePlaysBackItsWeather)
+{
+    SReplayFolder replays;
+    // Seed 4242's first draw falls within winter's fog or worse: a January date would change the weather.
+    MATH_SeedRandom(RAND_STREAM_MAIN, 4242);
+    ASSERT_NE(CDDModeBattle3D::ChooseWeatherKind(MATH_RandInt(1, 100, RAND_STREAM_MAIN), 0, 2), 0);
+    const auto run = [&replays](std::unique_ptr<CBattleInfo> pInfo) {
+        auto pMode = replays.MakeMode(std::move(pInfo));
+        pMode->GetBattlefield()->GetBattlefieldInfo().m_nGroundKind = 2;
+        EXPECT_EQ(pMode->Init(), S_OK);
+        return pMode;
+    };
+    auto pInfo = std::make_unique<CBattleInfo>();
+    std::snprintf(pInfo->m_szReplayName, sizeof pInfo->m_szReplayName, "nocampaign");
+    pInfo->m_bRecordReplay = true;
+    pInfo->m_nWeather = CDDModeBattle3D::WEATHER_RANDOM;
+    pInfo->m_strBattlefieldName = "field";
+    pInfo->m_nGameKind = CDDModeBattle3D::GAME_KIND_TWO_PLAYERS;
+    auto pRecorded = run(std::move(pInfo));
+    EXPECT_EQ(pRecorded->GetWeatherKind(), 0);
+    ASSERT_TRUE(pRecorded->SetNextMode(MODE_MAIN_MENU));
+    pRecorded.reset();
+
+    auto pPlayed = run(SReplayFolder::PlayBack("nocampaign", false));
+    ASSERT_NE(pPlayed->m_BattleInfo.m_pCampaign, nullptr);
+    EXPECT_EQ(pPlayed->GetWeatherKind(), 0);
+}
+
 TEST(DDModeBattle3DReplayTest, AReplayThatCannotBePlayedStartsNoBattleAndGoesToTheMainMenu)
 {
     SReplayFolder replays;
