@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end: the palace over the world map in worldhost under Xvfb, driven by real input events. The screens'
 # campaign 1 with seed 7: P opens the palace on the treaties page, whose frame equals the one datatool palace
-# composes in memory; Tab visits every page, each frame equal to the tool's after as many tabs; a header
+# composes in memory; Tab visits the pages up to the emperor's, each frame equal to the tool's after as many tabs; a header
 # click on the persons page sorts its list (the frame changes, and a second click changes it again); Escape
 # closes the palace. (That looking draws nothing is checked in memory: datatool palace's look, PalaceTests.)
 # Usage: PalaceEndToEnd.sh WORLDHOST DATATOOL DEMODATA
@@ -15,11 +15,11 @@ mkdir -p "$work/cached" && cp -R "$demodata"/. "$work/cached"
 "$datatool" world "$work/cached" 1 >/dev/null || fail "building the map's geography"
 fresh() { rm -rf "$1" && mkdir -p "$1" && cp -R "$work/cached"/. "$1"; }
 
-# The frames in memory: the treaties page, then after 1 to 6 tabs (ninja, cities, special items, marriage, the
-# emperor's tab, persons).
+# The frames in memory: the treaties page, then after 1 to 4 tabs (ninja, cities, special items, marriage; the
+# emperor's tab asks its question at once, so the run stops before it).
 mkdir -p "$work/expected"
 tabs=()
-for n in 0 1 2 3 4 5 6; do
+for n in 0 1 2 3 4; do
   fresh "$work/composed"
   (cd "$work/composed" && "$datatool" palace . 1 7 "${tabs[@]}" --bmp "$work/expected/page$n.bmp" >/dev/null) ||
     fail "composing the palace's frame after $n tabs in memory"
@@ -54,7 +54,7 @@ for _ in 1 2 3; do
 done
 xdotool mousemove 1000 10
 frame_settles page0
-for n in 1 2 3 4 5 6; do
+for n in 1 2 3 4; do
   xdotool key Tab
   sleep 1
   frame_settles "page$n"
@@ -68,8 +68,10 @@ take_shot() {
   sleep 0.5
   cp "$(ls screenshots/screen_*-frame*.bmp | head -n 1)" "$work/$1.bmp" || fail "no frame taken for $1"
 }
-# The sixth tab led to the persons page, which lists the chosen city's persons (none chosen): the map's nation
-# button lists the whole clan; a click on the AGE header sorts it, a second one turns it round.
+# The persons tab (the first) shows the chosen city's persons (none chosen): the map's nation button lists the
+# whole clan; a click on the AGE header sorts it, a second one turns it round.
+xdotool mousemove 30 735 click 1 mousemove 1000 10
+sleep 1
 xdotool mousemove 40 348 click 1 mousemove 1000 10
 sleep 1
 take_shot unsorted
