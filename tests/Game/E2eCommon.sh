@@ -154,6 +154,45 @@ reach_campaign_menu() {
   sleep 4.5
 }
 
+# The frames of MODE saved so far (no screenshots folder, or none of the mode: 0; find keeps a pipeline under
+# pipefail alive where ls over no files would end it).
+mode_count() { { find screenshots -name "screen_$1-frame*.bmp" 2>/dev/null || true; } | wc -l; }
+# Recording turned on in MODE and seen working: 'r' is pressed until two frames follow one press, each press
+# awaited 30 s, four presses at most (recording may already be on, by a press that found the mode still
+# queued, and a loaded machine may take seconds a frame). With CLICK_X CLICK_Y, a click there before a press
+# is given again closes a first-time help that slid in after a frame was saved (a modal box: no frame while it
+# is up). record_frames MODE [CLICK_X CLICK_Y]; fails (status 1) when no two frames followed a press; sets
+# $recorded_from to the count before the last press.
+record_frames() {
+  local mode=$1 attempt
+  for attempt in 1 2 3 4; do
+    if [ "$attempt" -gt 1 ] && [ $# -ge 3 ]; then
+      xdotool mousemove "$2" "$3" click 1
+      sleep 1
+      xdotool mousemove "$rest_x" "$rest_y"
+    fi
+    recorded_from=$(mode_count "$mode")
+    xdotool key r
+    for _ in $(seq 300); do
+      [ "$(mode_count "$mode")" -gt $((recorded_from + 1)) ] && return 0
+      alive_or_fail "frames of the $mode mode"
+      sleep 0.1
+    done
+  done
+  return 1
+}
+# Recording off in MODE: 'r' while frames are still being saved, watched $2 seconds each time (1 unless set;
+# a mode drawn slowly needs more).
+mode_recording_off() {
+  local before
+  for _ in 1 2 3 4; do
+    before=$(mode_count "$1")
+    sleep "${2:-1}"
+    [ "$(mode_count "$1")" -gt "$before" ] || return 0
+    xdotool key r
+  done
+}
+
 # A click at X Y given again (up to TRIES clicks) until a frame of MODE is saved, each click waited for by PRESSES
 # looks: click_until X Y MODE PRESSES TRIES. A click that came while a panel still moved is so given again.
 click_until() {
