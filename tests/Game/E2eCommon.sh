@@ -158,10 +158,10 @@ reach_campaign_menu() {
 # pipefail alive where ls over no files would end it).
 mode_count() { { find screenshots -name "screen_$1-frame*.bmp" 2>/dev/null || true; } | wc -l; }
 # Recording turned on in MODE and seen working: 'r' is pressed until two frames follow one press, each press
-# awaited E2E_PATIENCE seconds, four presses at most (recording may already be on, by a press that found the mode still
-# queued, and a loaded machine may take seconds a frame). With CLICK_X CLICK_Y, a click there before a press
-# is given again closes a first-time help that slid in after a frame was saved (a modal box: no frame while it
-# is up). record_frames MODE [CLICK_X CLICK_Y]; fails (status 1) when no two frames followed a press; sets
+# awaited E2E_PATIENCE seconds, four presses at most (recording may already be on, by a press that found the
+# mode still queued, and a loaded machine may take seconds a frame). With CLICK_X CLICK_Y, a click there before
+# a press is given again closes a first-time help that slid in after a frame was saved (a modal box: no frame
+# while it is up). record_frames MODE [CLICK_X CLICK_Y]; fails (status 1) when no two frames followed a press; sets
 # $recorded_from to the count before the last press.
 record_frames() {
   local mode=$1 attempt
