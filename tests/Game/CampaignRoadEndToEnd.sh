@@ -11,8 +11,8 @@
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help a click closes;
-# at once ten frames a drawn frame and the army's retreat; its frames follow the fight, with the field, the side
-# panel and the minimap drawn. The army gone, the battle ends by itself (the defeat box, if it came, left open);
+# its frames follow the fight, with the field, the side panel and the minimap drawn; then ten frames a drawn frame
+# and the army's retreat. The army gone, the battle ends by itself (the defeat box, if it came, left open);
 # the after-battle frame equals the one `datatool deploy` composes from the replay "e2e"; OK, the world map, its
 # help closed; End turn and the season's boxes, each closed by a click; the escape menu's save into slot 1 under
 # a typed name, which `datatool autoplay` resumes for a season.
@@ -280,12 +280,6 @@ click_at 947 729
 # closes it, again while no frame of the battle comes.
 close_help_until bttl3D
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help closed ($SECONDS s)"
-# The player ends the battle at once (a drawn frame costs a software rasteriser much): ten frames a drawn frame
-# ('P' nine times), then, nothing selected, the army order panel's retreat button. The frames are looked at while
-# the army walks off the field.
-xdotool type --delay 150 PPPPPPPPP
-sleep 0.5
-click_at 918 751
 # The first-time help can slide in after a frame of the battle was saved: a click closes it before a press is given
 # again (on the field a click only clears the selection).
 record_frames bttl3D 500 400 || fail "the battle mode saved no frames while it was fought"
@@ -303,8 +297,13 @@ varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($sh
 echo "ok: the battle drawn: field, side panel and minimap ($SECONDS s)"
 mode_recording_off bttl3D 3
 
-# The lord's army leaves the field and the battle ends by itself, as its replay does; the after-battle screen
-# follows.
+# The player ends the battle: ten frames a drawn frame ('P' nine times), then, nothing selected, the army order
+# panel's retreat button (after the frames were seen: the first-time help, which can slide in after the battle's
+# first frame, would take them). The lord's army leaves the field and the battle ends by itself, as its replay
+# does; the after-battle screen follows.
+xdotool type --delay 150 PPPPPPPPP
+sleep 0.5
+click_at 918 751
 wait_for_mode afbt 400 "the after-battle screen after the retreat"
 echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
 mode_recording_off afbt
