@@ -115,22 +115,22 @@ wait_for_end() {
   pid=
 }
 
-# True when a frame of the mode has been saved; otherwise presses 'r' (screenshots on or off).
+# True when $2 frames (1 unless set) of the mode have been saved; otherwise presses 'r' (screenshots on or off).
 shot_of() {
-  ls screenshots/screen_"$1"-frame*.bmp >/dev/null 2>&1 && return 0
+  [ "$(mode_count "$1")" -ge "${2:-1}" ] && return 0
   xdotool key r
   return 1
 }
-# 'r' until a frame of the mode is saved (at most $2 presses), then 'r' once more to stop: proves the
-# mode is on screen. Fails (status 1) when no frame came; fails the test when the program ended.
+# 'r' until $3 frames (1 unless set) of the mode are saved (at most $2 presses), then 'r' once more to stop:
+# proves the mode is on screen. Fails (status 1) when they did not come; fails the test when the program ended.
 try_reach() {
-  local mode=$1 presses=$2
+  local mode=$1 presses=$2 frames=${3:-1}
   for _ in $(seq "$presses"); do
-    shot_of "$mode" && break
+    shot_of "$mode" "$frames" && break
     alive_or_fail "the $mode mode"
     sleep 0.05
   done
-  ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || return 1
+  [ "$(mode_count "$mode")" -ge "$frames" ] || return 1
   xdotool key r
   sleep 0.3
 }
@@ -205,7 +205,9 @@ click_until() {
 }
 
 # A mode whose first-time help slides in (a modal box: no frame is saved while it is up): a click closes it, again
-# until a frame of MODE is saved; the pointer then rests at $rest_x $rest_y.
+# until two frames of MODE are saved (none before the call); the pointer then rests at $rest_x $rest_y. The help
+# opens in the frame after the one that closes the mode's loading box, which may be saved: the second frame comes
+# only once the help is closed.
 close_help_until() {
   local mode=$1 attempt
   for attempt in $(seq 8); do
@@ -213,7 +215,7 @@ close_help_until() {
     xdotool mousemove 500 400 click 1
     sleep 1
     xdotool mousemove "$rest_x" "$rest_y"
-    try_reach "$mode" 40 && return 0
+    try_reach "$mode" 40 2 && return 0
   done
   fail "no frame of the $mode mode after its help"
 }
