@@ -107,24 +107,6 @@ frames_held() {
   sleep 1.5
   [ "$(tctc_count)" -eq "$before" ]
 }
-# True when the rectangle [x0, x1) x [y0, y1) of a 24-bit 1024 x 768 picture holds more than one colour.
-varied() {
-  python3 - "$@" <<'EOF2'
-import struct, sys
-path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
-data = open(path, "rb").read()
-offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
-stride = (width * 3 + 3) & ~3
-colours = set()
-for y in range(y0, y1):
-    row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
-    for x in range(x0, x1, 2):
-        colours.add(data[row + 3 * x:row + 3 * x + 3])
-        if len(colours) > 1:
-            sys.exit(0)
-sys.exit(1)
-EOF2
-}
 all_count() { { find screenshots -name 'screen_*-frame*.bmp' 2>/dev/null || true; } | wc -l; }
 # The next frame of the mode saved, written in full (screenshots on until one comes, then off). Prints its path.
 mode_screenshot() {

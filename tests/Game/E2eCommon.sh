@@ -154,6 +154,25 @@ reach_campaign_menu() {
   sleep 4.5
 }
 
+# True when the rectangle [x0, x1) x [y0, y1) of a 24-bit 1024 x 768 picture holds more than one colour (every
+# second column looked at): varied PICTURE X0 Y0 X1 Y1.
+varied() {
+  python3 - "$@" <<'EOF2'
+import struct, sys
+path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
+data = open(path, "rb").read()
+offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+stride = (width * 3 + 3) & ~3
+colours = set()
+for y in range(y0, y1):
+    row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
+    for x in range(x0, x1, 2):
+        colours.add(data[row + 3 * x:row + 3 * x + 3])
+        if len(colours) > 1:
+            sys.exit(0)
+sys.exit(1)
+EOF2
+}
 # The frames of MODE saved so far (no screenshots folder, or none of the mode: 0; find keeps a pipeline under
 # pipefail alive where ls over no files would end it).
 mode_count() { { find screenshots -name "screen_$1-frame*.bmp" 2>/dev/null || true; } | wc -l; }
@@ -205,17 +224,24 @@ click_until() {
 }
 
 # A mode whose first-time help slides in (a modal box: no frame is saved while it is up): a click closes it, again
-# until two frames of MODE are saved (none before the call); the pointer then rests at $rest_x $rest_y. The help
-# opens in the frame after the one that closes the mode's loading box, which may be saved: the second frame comes
-# only once the help is closed.
+# until a frame of MODE is saved that is not of one colour; the pointer then rests at $rest_x $rest_y. The help opens
+# once the mode's loading box has slid out, and the frames of the slide are saved black: such a frame does not say the
+# help is gone.
 close_help_until() {
-  local mode=$1 attempt
+  local mode=$1 attempt before shot
   for attempt in $(seq 8); do
     sleep 4
     xdotool mousemove 500 400 click 1
     sleep 1
     xdotool mousemove "$rest_x" "$rest_y"
-    try_reach "$mode" 40 2 && return 0
+    before=$(mode_count "$mode")
+    try_reach "$mode" 40 $((before + 1)) || continue
+    shot="screenshots/$(ls -t screenshots | grep "^screen_$mode-frame" | head -n 1)"
+    for _ in $(seq 50); do
+      [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
+      sleep 0.1
+    done
+    varied "$shot" 0 0 1024 768 && return 0
   done
   fail "no frame of the $mode mode after its help"
 }
