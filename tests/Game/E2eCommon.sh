@@ -224,9 +224,9 @@ click_until() {
 }
 
 # A mode whose first-time help slides in (a modal box: no frame is saved while it is up): a click closes it, again
-# until a frame of MODE is saved that is not of one colour; the pointer then rests at $rest_x $rest_y. The help opens
-# once the mode's loading box has slid out, and the frames of the slide are saved black: such a frame does not say the
-# help is gone.
+# until a second frame of MODE is saved and the newest is not of one colour (a frame read back with nothing drawn does
+# not say the help is gone); the pointer then rests at $rest_x $rest_y. The help opens in the frame after the one that
+# closes the mode's loading box, which may be saved.
 close_help_until() {
   local mode=$1 attempt before shot
   for attempt in $(seq 8); do
@@ -235,7 +235,8 @@ close_help_until() {
     sleep 1
     xdotool mousemove "$rest_x" "$rest_y"
     before=$(mode_count "$mode")
-    try_reach "$mode" 40 $((before + 1)) || continue
+    # Two frames at least: the one that closes the loading box may come before the help.
+    try_reach "$mode" 40 $((before < 1 ? 2 : before + 1)) || continue
     shot="screenshots/$(ls -t screenshots | grep "^screen_$mode-frame" | head -n 1)"
     for _ in $(seq 50); do
       [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
