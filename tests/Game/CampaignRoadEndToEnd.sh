@@ -303,9 +303,10 @@ done
 [ -n "$matched" ] || fail "the after-battle frame is not the one composed from the replay e2e ($shot; $(cat "$work/replayed.txt"))"
 echo "ok: the after-battle frame equals the one composed from the replay: $(cat "$work/replayed.txt")"
 
-# OK: the world map, whose first-time help a click closes (a modal box: no frame while it is up).
+# OK: the world map, whose first-time help a click closes (a modal box: no frame while it is up). The map's loading
+# (its roads' nearest points for every point) takes minutes in the sanitizer tree: the clicks go on meanwhile.
 click_at 915 735
-close_help_until wrld
+close_help_until wrld 40
 mode_recording_off wrld
 echo "ok: OK on the after-battle screen: the world map, its help closed ($SECONDS s)"
 

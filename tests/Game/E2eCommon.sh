@@ -224,12 +224,13 @@ click_until() {
 }
 
 # A mode whose first-time help slides in (a modal box: no frame is saved while it is up): a click closes it, again
-# until a second frame of MODE is saved and the newest is not of one colour (a frame read back with nothing drawn does
-# not say the help is gone); the pointer then rests at $rest_x $rest_y. The help opens in the frame after the one that
-# closes the mode's loading box, which may be saved.
+# (ATTEMPTS times at most, 8 unless set: close_help_until MODE [ATTEMPTS]) until a second frame of MODE is saved and
+# the newest is not of one colour (a frame read back with nothing drawn does not say the help is gone); the pointer
+# then rests at $rest_x $rest_y. The help opens in the frame after the one that closes the mode's loading box, which
+# may be saved.
 close_help_until() {
   local mode=$1 attempt before shot
-  for attempt in $(seq 8); do
+  for attempt in $(seq "${2:-8}"); do
     sleep 4
     xdotool mousemove 500 400 click 1
     sleep 1
