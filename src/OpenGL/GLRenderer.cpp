@@ -218,7 +218,11 @@ HRESULT CGLRenderer::Present()
 {
     ForgetShownFrame();
     const HRESULT hr = DrawFrame();
-    return FAILED(hr) ? hr : m_pWindow->SwapBuffers();
+    if (FAILED(hr)) return hr;
+    // Asked by the last screenshot: the next one is of this frame.
+    m_bShownPixelsKept = m_bKeepShownPixels && !m_bImageBufferShown && m_pWindow->ReadPixels(m_shownPixels, false);
+    m_bKeepShownPixels = false;
+    return m_pWindow->SwapBuffers();
 }
 
 void CGLRenderer::WaitForFrameSlot()
@@ -293,13 +297,13 @@ int CGLRenderer::DrawGlyph(const CGameFont* pFont, int x, int y, char16_t ch)
 HRESULT CGLRenderer::SaveImageBuffer(const char* pszPath)
 {
     if (IsFrameInImageBuffer() || !HasContext()) return CRenderer::SaveImageBuffer(pszPath);
-    std::vector<uint8_t> pixels;
-    if (!m_pWindow->ReadPixels(pixels, true)) return E_FAIL;
+    m_bKeepShownPixels = true;
     const int nWidth = m_pWindow->GetWidth(), nHeight = m_pWindow->GetHeight();
+    if (!m_bShownPixelsKept || m_shownPixels.size() != size_t(nWidth) * size_t(nHeight) * 3) return E_FAIL;
     CMyImage frame;
     if (FAILED(frame.Create(nHeight, nWidth, nWidth * 3, IMAGE_FORMAT_BGR24))) return E_FAIL;
     for (int y = 0; y < nHeight; ++y)
-        std::memcpy(frame.GetRow(y), pixels.data() + size_t(y) * size_t(nWidth) * 3, size_t(nWidth) * 3);
+        std::memcpy(frame.GetRow(y), m_shownPixels.data() + size_t(y) * size_t(nWidth) * 3, size_t(nWidth) * 3);
     return frame.Save(pszPath);
 }
 

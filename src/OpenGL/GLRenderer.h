@@ -163,7 +163,9 @@ public:
 protected:
     // A 2D frame is the image buffer alone (the pointer is the system's).
     bool IsFrameInImageBuffer() const override { return m_bImageBufferShown; }
-    // A 3D frame is drawn into the window, not the image buffer: it is read back from the window's shown frame.
+    // A 3D frame is drawn into the window, not the image buffer: it is the copy Present kept of the frame it showed
+    // last, read from the back buffer before the swap (the front buffer of a window may read back black). The first
+    // call asks Present to keep the next frames and saves nothing (E_FAIL).
     HRESULT SaveImageBuffer(const char* pszPath) override;
     void WaitForFrameSlot() override;
     bool HasContext() const;
@@ -187,6 +189,10 @@ protected:
     bool m_bPerspective = true;
     bool m_bImageBufferShown = false;
     double m_dFieldOfView = 45.0;
+    // The 3D frame shown last, rows from the top (BGR), kept while frames are being saved.
+    std::vector<uint8_t> m_shownPixels;
+    bool m_bShownPixelsKept = false;
+    bool m_bKeepShownPixels = false;
 
 private:
     HRESULT OpenWindow(const CIntList* pDepths, int nWidth, int nHeight, bool bFullScreen, int& nDepth);

@@ -43,28 +43,14 @@ hold_key() {
   xdotool keyup "$1"
   sleep 0.3
 }
-bttl_count() { find screenshots -name 'screen_bttl3D-frame*.bmp' | wc -l; }
-# The game has handled the step's input and run frame steps since: two frames are saved after one press of 'r'
-# (recording may already be on when presses that found the mode were still queued: the press is given again,
-# each given 30 s), then recording is turned off again and the frames removed. A loaded machine handles a
-# frame's queued clicks together, before the order panel changes between them, without this.
+# The game has handled the step's input and run frame steps since: two frames are saved after one press of 'r',
+# then recording is turned off again and the frames removed. A loaded machine handles a frame's queued clicks
+# together, before the order panel changes between them, without this.
 settle() {
-  local before attempt
-  for attempt in 1 2 3; do
-    before=$(bttl_count)
-    xdotool key r
-    for _ in $(seq 300); do
-      [ "$(bttl_count)" -gt $((before + 1)) ] && break
-      sleep 0.1
-    done
-    [ "$(bttl_count)" -gt $((before + 1)) ] && break
-  done
-  [ "$(bttl_count)" -gt $((before + 1)) ] || fail "no frame of the battle after $1"
+  record_frames bttl3D || fail "no frame of the battle after $1"
   xdotool key r
   sleep 0.5
-  before=$(bttl_count)
-  sleep 1.5
-  [ "$(bttl_count)" -gt "$before" ] && xdotool key r
+  mode_recording_off bttl3D 1.5
   rm -f screenshots/screen_bttl3D-frame*.bmp
 }
 step_done() {

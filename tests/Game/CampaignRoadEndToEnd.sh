@@ -11,16 +11,20 @@
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help a click closes;
-# its frames follow the fight, with the field, the side panel and the minimap drawn.
-# Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS
+# its frames follow the fight, with the field, the side panel and the minimap drawn; then ten frames a drawn frame
+# and the army's retreat. The army gone, the battle ends by itself (the defeat box, if it came, left open);
+# the after-battle frame equals the one `datatool deploy` composes from the replay "e2e"; OK, the world map, its
+# help closed; End turn and the season's boxes, each closed by a click; the escape menu's save into slot 1 under
+# a typed name, which `datatool autoplay` resumes for a season.
+# Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS DATATOOL
 set -euo pipefail
 
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
-game=$1 demodata=$2 modetests=$3
+game=$1 demodata=$2 modetests=$3 datatool=$4
 rest_x=640 rest_y=740
 
-tctc_count() { ls screenshots/screen_tctc-frame*.bmp 2>/dev/null | wc -l; }
+tctc_count() { mode_count tctc; }
 # Screenshots off: 'r' when frames are still being saved.
 recording_off() {
   local before
@@ -103,23 +107,59 @@ frames_held() {
   sleep 1.5
   [ "$(tctc_count)" -eq "$before" ]
 }
-# True when the rectangle [x0, x1) x [y0, y1) of a 24-bit 1024 x 768 picture holds more than one colour.
-varied() {
-  python3 - "$@" <<'EOF2'
-import struct, sys
-path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
-data = open(path, "rb").read()
-offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
-stride = (width * 3 + 3) & ~3
-colours = set()
-for y in range(y0, y1):
-    row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
-    for x in range(x0, x1, 2):
-        colours.add(data[row + 3 * x:row + 3 * x + 3])
-        if len(colours) > 1:
-            sys.exit(0)
-sys.exit(1)
-EOF2
+all_count() { { find screenshots -name 'screen_*-frame*.bmp' 2>/dev/null || true; } | wc -l; }
+# The next frame of the mode saved, written in full (screenshots on until one comes, then off). Prints its path.
+mode_screenshot() {
+  local n shot
+  mode_recording_off "$1"
+  n=$(mode_count "$1")
+  xdotool key r
+  for _ in $(seq $((E2E_PATIENCE * 10))); do
+    [ "$(mode_count "$1")" -gt "$n" ] && break
+    alive_or_fail "a frame of the $1 mode"
+    sleep 0.1
+  done
+  xdotool key r
+  mode_recording_off "$1"
+  shot="$work/game/screenshots/$(ls -t screenshots | grep "^screen_$1-frame" | head -1)"
+  for _ in $(seq 50); do
+    [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
+    sleep 0.1
+  done
+  echo "$shot"
+}
+# Waits up to $2 seconds for a frame of the mode $1 ($3 says what is awaited), recording off meanwhile: every few
+# seconds one frame is taken ('r', the next frame of any mode awaited as long as E2E_PATIENCE allows, then 'r'
+# again: a loaded machine drew frames more than 30 s apart) and its mode looked at.
+wait_for_mode() {
+  local deadline=$((SECONDS + $2)) n
+  until [ "$(mode_count "$1")" -gt 0 ]; do
+    alive_or_fail "$3"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $3 within $2 s"
+    n=$(all_count)
+    xdotool key r
+    for _ in $(seq $((E2E_PATIENCE * 10))); do
+      [ "$(all_count)" -gt "$n" ] && break
+      alive_or_fail "$3"
+      sleep 0.1
+    done
+    xdotool key r
+    sleep 4
+  done
+}
+# True while a modal box holds the mode: with recording on, no frame is saved for ten seconds (a loaded machine
+# takes seconds a frame); recording is off again afterwards.
+mode_frames_held() {
+  local before held=1
+  mode_recording_off "$1" 3
+  before=$(mode_count "$1")
+  xdotool key r
+  for _ in $(seq 100); do
+    [ "$(mode_count "$1")" -gt "$before" ] && { held=0; break; }
+    sleep 0.1
+  done
+  xdotool key r
+  [ "$held" -eq 1 ]
 }
 frm_state() { stat -c '%n %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true; }
 
@@ -211,6 +251,8 @@ rm -f screenshots/*.bmp
 reach_deployment
 click_at 847 729
 frames_held || fail "no prompt held the screen after a click on the record button"
+# The prompt's entry took the 'r' that looked for frames: it goes again.
+xdotool key BackSpace BackSpace BackSpace
 xdotool type --delay 100 e2e
 sleep 0.3
 xdotool key Return
@@ -219,28 +261,11 @@ click_at 947 729
 # The battle loads, then its first-time help slides in (a modal box: no frame is saved while it is up): a click
 # closes it, again while no frame of the battle comes.
 close_help_until bttl3D
-echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help closed"
-bttl_count() { ls screenshots/screen_bttl3D-frame*.bmp 2>/dev/null | wc -l; }
-# Recording may already be on (a press that found the mode still queued), and a loaded machine may take
-# seconds a frame: 'r' is pressed until two frames follow one press, each press given up to 30 s. The first-time
-# help can slide in after a frame of the battle was saved (a modal box: no frame while it is up): before a
-# press is given again, a click closes it (on the field a click only clears the selection).
-for attempt in 1 2 3 4; do
-  if [ "$attempt" -gt 1 ]; then
-    xdotool mousemove 500 400 click 1
-    sleep 1
-    xdotool mousemove $rest_x $rest_y
-  fi
-  before=$(bttl_count)
-  xdotool key r
-  for _ in $(seq 300); do
-    [ "$(bttl_count)" -gt $((before + 1)) ] && break
-    sleep 0.1
-  done
-  [ "$(bttl_count)" -gt $((before + 1)) ] && break
-done
-[ "$(bttl_count)" -gt $((before + 1)) ] || fail "the battle mode saved no frames while it was fought"
-echo "ok: the battle fought: $(($(bttl_count) - before)) frames saved"
+echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help closed ($SECONDS s)"
+# The first-time help can slide in after a frame of the battle was saved: a click closes it before a press is given
+# again (on the field a click only clears the selection).
+record_frames bttl3D 500 400 || fail "the battle mode saved no frames while it was fought"
+echo "ok: the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved"
 # The last frame saved shows the battle drawn: the field, the side panel and the minimap each hold more than one
 # colour.
 shot="$work/game/screenshots/$(ls -t screenshots | grep '^screen_bttl3D-frame' | head -1)"
@@ -251,7 +276,82 @@ done
 varied "$shot" 220 180 860 560 || fail "the battle's field view is of one colour ($shot)"
 varied "$shot" 896 644 1024 768 || fail "the battle's side panel is of one colour ($shot)"
 varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($shot)"
-echo "ok: the battle drawn: field, side panel and minimap"
+echo "ok: the battle drawn: field, side panel and minimap ($SECONDS s)"
+mode_recording_off bttl3D 3
+
+# The player ends the battle: ten frames a drawn frame ('P' nine times), then, nothing selected, the army order
+# panel's retreat button (after the frames were seen: the first-time help, which can slide in after the battle's
+# first frame, would take them). The lord's army leaves the field and the battle ends by itself, as its replay
+# does; the after-battle screen follows.
+xdotool type --delay 150 PPPPPPPPP
+sleep 0.5
+click_at 918 751
+wait_for_mode afbt 400 "the after-battle screen after the retreat"
+echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
+mode_recording_off afbt
+# Its frame equals the one composed from the replay the run recorded (the drawn battle kept the headless one).
+rm -rf "$work/replayed" && mkdir -p "$work/replayed" && cp -R "$work/game"/. "$work/replayed"
+rm -rf "$work/replayed/screenshots"
+"$datatool" deploy "$work/replayed" replay e2e bmp "$work/expected/afbt.bmp" >"$work/replayed.txt" 2>&1 ||
+  fail "composing the after-battle frame of the replay e2e: $(cat "$work/replayed.txt")"
+matched=
+for attempt in 1 2 3 4 5; do
+  shot=$(mode_screenshot afbt)
+  cmp -s "$shot" "$work/expected/afbt.bmp" && { matched=1; break; }
+  sleep 0.5
+done
+[ -n "$matched" ] || fail "the after-battle frame is not the one composed from the replay e2e ($shot; $(cat "$work/replayed.txt"))"
+echo "ok: the after-battle frame equals the one composed from the replay: $(cat "$work/replayed.txt")"
+
+# OK: the world map, whose first-time help a click closes (a modal box: no frame while it is up). The map's loading
+# (its roads' nearest points for every point) takes minutes in the sanitizer tree: the clicks go on meanwhile.
+click_at 915 735
+close_help_until wrld 40
+mode_recording_off wrld
+echo "ok: OK on the after-battle screen: the world map, its help closed ($SECONDS s)"
+
+# End turn: the computer's season; its boxes come one by one, each holding the map until a click closes it. The
+# treaty offer's No (its small buttons, 56 x 28, at (643, 481) and (718, 481)) and the clan-joins confirmation's
+# No (at (666, 479) and (746, 479)) share the point (756, 489), which also lies on the declaration of war (600 x
+# 360 at (213, 171)), closed by a click anywhere on it.
+xdotool key Return
+boxes=0
+for attempt in $(seq 20); do
+  sleep 2
+  if mode_frames_held wrld; then
+    boxes=$((boxes + 1))
+    click_at 756 489
+  elif [ "$boxes" -gt 0 ]; then
+    break
+  fi
+done
+mode_recording_off wrld
+[ "$boxes" -ge 2 ] || fail "the season's boxes: $boxes held the map, two at least expected (a declaration of war, a treaty offer)"
+echo "ok: End turn: $boxes boxes of the season, each closed by a click on its No or on it ($SECONDS s)"
+
+# The escape menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot
+# is written (a loaded machine may take long: the file is polled) and resumes headless for a season.
+slot_info=data/cmn/profile1/save_game_slot1_info.slt
+slot_save=data/cmn/profile1/wrld_data_slot1_saved_game.ste
+rm -f "$slot_info" "$slot_save"
+xdotool key Escape
+sleep 4
+click_at 394 179
+sleep 5
+xdotool mousemove 450 160 click --repeat 2 --delay 80 1
+sleep 5
+xdotool type --delay 80 road
+sleep 1
+xdotool key Return
+for _ in $(seq 600); do
+  [ -s "$slot_save" ] && [ -s "$slot_info" ] && break
+  alive_or_fail "the saved slot"
+  sleep 0.1
+done
+[ -s "$slot_save" ] || fail "the save through the escape menu wrote no slot file"
+resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>/dev/null | tail -n 1) || fail "the saved slot does not resume"
+grep -q '^season=1 ' <<<"$resumed" || fail "the saved slot's season: $resumed"
+echo "ok: saved through the escape menu, resumed: $resumed ($SECONDS s)"
 no_error_on_the_way second
 kill -TERM "$pid"
 wait_for_end "after SIGTERM"

@@ -115,22 +115,22 @@ wait_for_end() {
   pid=
 }
 
-# True when a frame of the mode has been saved; otherwise presses 'r' (screenshots on or off).
+# True when $2 frames (1 unless set) of the mode have been saved; otherwise presses 'r' (screenshots on or off).
 shot_of() {
-  ls screenshots/screen_"$1"-frame*.bmp >/dev/null 2>&1 && return 0
+  [ "$(mode_count "$1")" -ge "${2:-1}" ] && return 0
   xdotool key r
   return 1
 }
-# 'r' until a frame of the mode is saved (at most $2 presses), then 'r' once more to stop: proves the
-# mode is on screen. Fails (status 1) when no frame came; fails the test when the program ended.
+# 'r' until $3 frames (1 unless set) of the mode are saved (at most $2 presses), then 'r' once more to stop:
+# proves the mode is on screen. Fails (status 1) when they did not come; fails the test when the program ended.
 try_reach() {
-  local mode=$1 presses=$2
+  local mode=$1 presses=$2 frames=${3:-1}
   for _ in $(seq "$presses"); do
-    shot_of "$mode" && break
+    shot_of "$mode" "$frames" && break
     alive_or_fail "the $mode mode"
     sleep 0.05
   done
-  ls screenshots/screen_"$mode"-frame*.bmp >/dev/null 2>&1 || return 1
+  [ "$(mode_count "$mode")" -ge "$frames" ] || return 1
   xdotool key r
   sleep 0.3
 }
@@ -154,6 +154,64 @@ reach_campaign_menu() {
   sleep 4.5
 }
 
+# True when the rectangle [x0, x1) x [y0, y1) of a 24-bit 1024 x 768 picture holds more than one colour (every
+# second column looked at): varied PICTURE X0 Y0 X1 Y1.
+varied() {
+  python3 - "$@" <<'EOF2'
+import struct, sys
+path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
+data = open(path, "rb").read()
+offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+stride = (width * 3 + 3) & ~3
+colours = set()
+for y in range(y0, y1):
+    row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
+    for x in range(x0, x1, 2):
+        colours.add(data[row + 3 * x:row + 3 * x + 3])
+        if len(colours) > 1:
+            sys.exit(0)
+sys.exit(1)
+EOF2
+}
+# The frames of MODE saved so far (no screenshots folder, or none of the mode: 0; find keeps a pipeline under
+# pipefail alive where ls over no files would end it).
+mode_count() { { find screenshots -name "screen_$1-frame*.bmp" 2>/dev/null || true; } | wc -l; }
+# Recording turned on in MODE and seen working: 'r' is pressed until two frames follow one press, each press
+# awaited E2E_PATIENCE seconds, four presses at most (recording may already be on, by a press that found the
+# mode still queued, and a loaded machine may take seconds a frame). With CLICK_X CLICK_Y, a click there before
+# a press is given again closes a first-time help that slid in after a frame was saved (a modal box: no frame
+# while it is up). record_frames MODE [CLICK_X CLICK_Y]; fails (status 1) when no two frames followed a press; sets
+# $recorded_from to the count before the last press.
+record_frames() {
+  local mode=$1 attempt
+  for attempt in 1 2 3 4; do
+    if [ "$attempt" -gt 1 ] && [ $# -ge 3 ]; then
+      xdotool mousemove "$2" "$3" click 1
+      sleep 1
+      xdotool mousemove "$rest_x" "$rest_y"
+    fi
+    recorded_from=$(mode_count "$mode")
+    xdotool key r
+    for _ in $(seq $((E2E_PATIENCE * 10))); do
+      [ "$(mode_count "$mode")" -gt $((recorded_from + 1)) ] && return 0
+      alive_or_fail "frames of the $mode mode"
+      sleep 0.1
+    done
+  done
+  return 1
+}
+# Recording off in MODE: 'r' while frames are still being saved, watched $2 seconds each time (1 unless set;
+# a mode drawn slowly needs more).
+mode_recording_off() {
+  local before
+  for _ in 1 2 3 4; do
+    before=$(mode_count "$1")
+    sleep "${2:-1}"
+    [ "$(mode_count "$1")" -gt "$before" ] || return 0
+    xdotool key r
+  done
+}
+
 # A click at X Y given again (up to TRIES clicks) until a frame of MODE is saved, each click waited for by PRESSES
 # looks: click_until X Y MODE PRESSES TRIES. A click that came while a panel still moved is so given again.
 click_until() {
@@ -166,15 +224,26 @@ click_until() {
 }
 
 # A mode whose first-time help slides in (a modal box: no frame is saved while it is up): a click closes it, again
-# until a frame of MODE is saved; the pointer then rests at $rest_x $rest_y.
+# (ATTEMPTS times at most, 8 unless set: close_help_until MODE [ATTEMPTS]) until a second frame of MODE is saved and
+# the newest is not of one colour (a frame read back with nothing drawn does not say the help is gone); the pointer
+# then rests at $rest_x $rest_y. The help opens in the frame after the one that closes the mode's loading box, which
+# may be saved.
 close_help_until() {
-  local mode=$1 attempt
-  for attempt in $(seq 8); do
+  local mode=$1 attempt before shot
+  for attempt in $(seq "${2:-8}"); do
     sleep 4
     xdotool mousemove 500 400 click 1
     sleep 1
     xdotool mousemove "$rest_x" "$rest_y"
-    try_reach "$mode" 40 && return 0
+    before=$(mode_count "$mode")
+    # Two frames at least: the one that closes the loading box may come before the help.
+    try_reach "$mode" 40 $((before < 1 ? 2 : before + 1)) || continue
+    shot="screenshots/$(ls -t screenshots | grep "^screen_$mode-frame" | head -n 1)"
+    for _ in $(seq 50); do
+      [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
+      sleep 0.1
+    done
+    varied "$shot" 0 0 1024 768 && return 0
   done
   fail "no frame of the $mode mode after its help"
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Engine/DDSprite.h"
@@ -642,4 +644,31 @@ TEST_F(GLRenderer3D, UnprojectAgreesWithTheSceneAndFiltersHaveTheirCodes)
     EXPECT_EQ(CGLRenderer::GetMinFilter(0), GL_NEAREST);
     EXPECT_EQ(CGLRenderer::GetMinFilter(5), GL_LINEAR_MIPMAP_LINEAR);
     EXPECT_EQ(CGLRenderer::GetMinFilter(6), -1);
+}
+
+// A screenshot of 3D frames is the frame presented last, read before its swap (a window's front buffer on the
+// software rasteriser reads back black or late); the first one only asks Present to keep the frames.
+TEST_F(GLRenderer3D, ScreenshotIsTheFramePresentedLast)
+{
+    CTempFolder folder;
+    CRenderer& renderer = *m_pRenderer;
+    const std::string path = folder / "shot.bmp";
+    RenderAndRead();
+    ASSERT_EQ(m_pRenderer->Present(), S_OK);
+    EXPECT_NE(renderer.SaveImageBuffer(path.c_str()), S_OK);
+    const std::vector<uint8_t> shown = RenderAndRead();
+    ASSERT_EQ(m_pRenderer->Present(), S_OK);
+    ASSERT_EQ(renderer.SaveImageBuffer(path.c_str()), S_OK);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bmp.size(), 54u + shown.size());
+    const uint32_t offset = uint32_t(bmp[10]) | (uint32_t(bmp[11]) << 8) | (uint32_t(bmp[12]) << 16);
+    ASSERT_EQ(bmp.size(), offset + shown.size());
+    // Rows bottom-up in the file, top-down in the read-back frame.
+    const size_t nRow = 1024 * 3;
+    for (size_t y = 0; y < 768; ++y)
+        ASSERT_TRUE(std::equal(shown.begin() + ptrdiff_t(y * nRow), shown.begin() + ptrdiff_t((y + 1) * nRow),
+                               bmp.begin() + ptrdiff_t(offset + (767 - y) * nRow)))
+            << "row " << y;
+    EXPECT_GT(Blue(PixelAt(shown, 5, 5)), 150) << "the frame is drawn";
 }

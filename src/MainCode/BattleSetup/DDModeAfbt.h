@@ -53,6 +53,8 @@ public:
     bool SetNextMode(int nNextMode) override;
     MSG_RESULT SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,
                                      MSG_LPARAM lParam) override;
+    // The base's frame step, after which the shown page's tab is pressed again.
+    HRESULT SpecificAction() override;
     int HandleDialogClosing(CDDDialog* pDialog) override;
     void Release() override;
 

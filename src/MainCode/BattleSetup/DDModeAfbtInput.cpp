@@ -115,6 +115,18 @@ MSG_RESULT CDDModeAfbt::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nM
     return CDDMode::SpecificHandleMessage(hWindow, nMessage, wParam, lParam);
 }
 
+HRESULT CDDModeAfbt::SpecificAction()
+{
+    const HRESULT hr = CDDMode::SpecificAction();
+    // The base releases every push button away from the pointer; the shown page's tab stays pressed, as the
+    // screen was built and as a page switch leaves it.
+    if (CDDScene* pScene = GetScene()) {
+        auto* pTab = dynamic_cast<CDDPushCmb*>(pScene->GetSprite(FIRST_TAB_ID + m_nCurrentPage - PAGE_LOCAL));
+        if (pTab && pTab->GetCol() != BUTTON_COLUMN_PRESSED) pTab->SetPressed(true);
+    }
+    return hr;
+}
+
 void CDDModeAfbt::OnRightDown(const CPt2i& pt)
 {
     CIntList markers;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Engine/DDCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Graphics/Image.h"
@@ -136,10 +137,22 @@ TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATime)
     EXPECT_TRUE(pEnemy->IsHidden());
     // No ally: its tab does not exist.
     EXPECT_EQ(scene.GetSprite(CDDModeAfbt::FIRST_TAB_ID + 1), nullptr);
+    // The shown page's tab stays pressed through frame steps with the pointer elsewhere; the other's does not.
+    const auto tabColumn = [&](int nPage) {
+        return scene.GetSprite(CDDModeAfbt::FIRST_TAB_ID + nPage - CDDModeAfbt::PAGE_LOCAL)->GetCol();
+    };
+    pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(1000, 400));
+    pMode->Action();
+    EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_LOCAL), BUTTON_COLUMN_PRESSED);
+    EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_ENEMY), BUTTON_COLUMN_NORMAL);
     Click(*pMode, MSG_LBUTTONDOWN, MSG_LBUTTONUP, Inside(scene.GetSprite(CDDModeAfbt::FIRST_TAB_ID + 2)));
     EXPECT_EQ(pMode->GetCurrentPage(), CDDModeAfbt::PAGE_ENEMY);
     EXPECT_TRUE(pLocal->IsHidden());
     EXPECT_FALSE(pEnemy->IsHidden());
+    pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(1000, 400));
+    pMode->Action();
+    EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_ENEMY), BUTTON_COLUMN_PRESSED);
+    EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_LOCAL), BUTTON_COLUMN_NORMAL);
     // Hovering a portrait of the page shows its division's detail, moving off hides it.
     pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(Inside(pEnemy).x, Inside(pEnemy).y));
     EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), 0);
