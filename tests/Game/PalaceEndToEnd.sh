@@ -46,13 +46,15 @@ wait_for "the first help's closing" host_said "dialog 56 closed"
 xdotool mousemove 1000 10
 xdotool key p
 wait_for "the palace" host_said "dialog 22 opened"
-# The palace's own first help slides in over it: clicks beside the map close it (a click after it has gone
-# meets no sprite of the treaties page).
-for _ in 1 2 3; do
-  sleep 4
-  xdotool mousemove 800 200 click 1
+# The palace's own first help (its child: the host does not log it) slides in over it, late on a loaded machine:
+# a click beside the map closes it, given again until the frame is the composed treaties page (a click after the
+# help has gone meets no sprite of the treaties page).
+for _ in $(seq 30); do
+  alive_or_fail "the palace's treaties page"
+  frame_matches page0 && break
+  xdotool mousemove 800 200 click 1 mousemove 1000 10
+  sleep 2
 done
-xdotool mousemove 1000 10
 frame_settles page0
 for n in 1 2 3 4; do
   xdotool key Tab
