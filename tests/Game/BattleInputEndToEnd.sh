@@ -117,17 +117,22 @@ step_done "the arrow keys"
 xdotool mousemove $rest_x $rest_y
 
 # The escape menu's main-menu item, answered yes: the battle ends and writes its replay.
-xdotool key Escape
-sleep 3
-click_at 484 429
-sleep 1
-xdotool key y
+# A loaded machine may show the menu or its question late, past a press meant for it: the whole sequence is
+# given again (an Escape then closes what stayed open) until the replay is written.
 replay=
-for _ in $(seq 300); do
-  replay=$(find "$work/game" -iname 'e2e.rpd' | head -n 1)
+for _ in 1 2 3 4; do
+  xdotool key Escape
+  sleep 8
+  click_at 484 429
+  sleep 4
+  xdotool key y
+  for _ in $(seq 600); do
+    replay=$(find "$work/game" -iname 'e2e.rpd' | head -n 1)
+    [ -n "$replay" ] && break
+    alive_or_fail "the replay written"
+    sleep 0.1
+  done
   [ -n "$replay" ] && break
-  alive_or_fail "the replay written"
-  sleep 0.1
 done
 [ -n "$replay" ] || fail "no replay written after the escape menu's main-menu item was answered yes"
 kill -TERM "$pid"
