@@ -3,20 +3,14 @@
 // check first, as in the battle, and the exchange keeps within its bounds whatever arrives.
 // Input: one byte of role, then messages, each a two-byte length and its bytes; a length of zero steps a frame.
 #include "FuzzInput.h"
+#include "FuzzNetTransport.h"
 #include "MainCode/Multiplayer/BattleLockstep.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Units/OrderInformation.h"
 
 namespace {
 
-class CFuzzTransport : public INetTransport {
-public:
-    HRESULT SendDirectPlayMessageToAllPlayers(const uint8_t*, uint32_t nSize) override { return nSize > 0 ? S_OK : E_FAIL; }
-    HRESULT SendDirectPlayMessageToThisPlayer(uint32_t, const uint8_t*, uint32_t nSize) override
-    {
-        return nSize > 0 ? S_OK : E_FAIL;
-    }
-};
+using FuzzInput::CFuzzTransport;
 
 class CFuzzBattle : public CBattleLockstep::IBattle {
 public:

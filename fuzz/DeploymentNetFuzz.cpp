@@ -6,6 +6,7 @@
 // a stranger); a length of zero runs a frame step, the second one presses start.
 // libFuzzer: -max_len=8192
 #include "FuzzInput.h"
+#include "FuzzNetTransport.h"
 #include "MainCode/BattleSetup/DDModeTctc.h"
 #include "MainCode/BattleSetup/DeployedBattleInfo.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -24,14 +25,7 @@ constexpr uint32_t FUZZ_JOINER_ID = 22;
 constexpr uint32_t FUZZ_STRANGER_ID = 33;
 constexpr int FUZZ_LORDS[2] = {1, 50};
 
-class CFuzzTransport : public INetTransport {
-public:
-    HRESULT SendDirectPlayMessageToAllPlayers(const uint8_t*, uint32_t nSize) override { return nSize > 0 ? S_OK : E_FAIL; }
-    HRESULT SendDirectPlayMessageToThisPlayer(uint32_t, const uint8_t*, uint32_t nSize) override
-    {
-        return nSize > 0 ? S_OK : E_FAIL;
-    }
-};
+using FuzzInput::CFuzzTransport;
 
 // The deployment's rules and exchange without a screen, its persons made here: each lord with four followers.
 class CFuzzDeployment : public CDDModeTctc {
