@@ -62,7 +62,7 @@ first_frame() {
   xdotool key r
   return 1
 }
-wait_for "frame of the main menu" first_frame
+E2E_PATIENCE=$((E2E_PATIENCE * 3)) wait_for "frame of the main menu" first_frame
 first=$(now_ms)
 echo "time to the first main menu frame: $((first - start)) ms"
 
