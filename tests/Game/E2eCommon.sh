@@ -271,15 +271,23 @@ host_says() {
 }
 frame_matches() {
   rm -rf "$work/game/screenshots" && mkdir -p "$work/game/screenshots"
-  xdotool key r
-  # A second 'r' before the first was handled would turn the screenshots off again unseen.
-  local deadline=$((SECONDS + E2E_PATIENCE))
-  until ls "$work/game"/screenshots/screen_*-frame*.bmp >/dev/null 2>&1; do
-    alive_or_fail "a frame of the dialog host"
+  # 'r' turns the screenshots on; when no picture comes within the wait, the press may have been lost (the
+  # window not yet taking keys) or the frames are slow: 'r' again, each wait twice the last, so the state comes
+  # right either way; once a picture has come, 'r' turns them off.
+  local deadline=$((SECONDS + E2E_PATIENCE)) wait=5 got= stop
+  while :; do
+    xdotool key r
+    stop=$((SECONDS + wait))
+    while [ "$SECONDS" -lt "$stop" ]; do
+      ls "$work/game"/screenshots/screen_*-frame*.bmp >/dev/null 2>&1 && { got=1; break; }
+      alive_or_fail "a frame of the dialog host"
+      sleep 0.05
+    done
+    [ -n "$got" ] && break
     [ "$SECONDS" -lt "$deadline" ] || break
-    sleep 0.05
+    wait=$((wait * 2))
   done
-  xdotool key r
+  [ -n "$got" ] && xdotool key r
   sleep 0.5
   local shot
   shot=$(ls "$work/game"/screenshots/screen_*-frame*.bmp 2>/dev/null | head -n 1)
