@@ -116,15 +116,35 @@ for key in Left Up Right Down; do hold_key "$key"; done
 step_done "the arrow keys"
 xdotool mousemove $rest_x $rest_y
 
-# The escape menu's main-menu item, answered yes: the battle ends and writes its replay.
-# A loaded machine may show the menu or its question late, past a press meant for it: the whole sequence is
-# given again (an Escape then closes what stayed open) until the replay is written.
+# The escape menu's main-menu item, answered yes: the battle ends and writes its replay. The menu is a modal box
+# (no frame is saved while it is up): that is how the script knows it came. An Escape that closed a panel still
+# open leaves no menu: it is given again; a box still up after a try is closed by Escape first.
+# True when no frame of the battle is saved within 15 s of a press of 'r' (recording turned off before and after).
+battle_held() {
+  local before held=1
+  mode_recording_off bttl3D 3
+  before=$(mode_count bttl3D)
+  xdotool key r
+  for _ in $(seq 150); do
+    [ "$(mode_count bttl3D)" -gt "$before" ] && { held=0; break; }
+    alive_or_fail "a frame of the battle"
+    sleep 0.1
+  done
+  xdotool key r
+  [ "$held" -eq 1 ]
+}
 replay=
-for _ in 1 2 3 4; do
+for _ in 1 2 3 4 5 6; do
+  if battle_held; then
+    xdotool key Escape
+    sleep 3
+    continue
+  fi
   xdotool key Escape
-  sleep 8
+  sleep 3
+  battle_held || continue
   click_at 484 429
-  sleep 4
+  sleep 3
   xdotool key y
   for _ in $(seq 600); do
     replay=$(find "$work/game" -iname 'e2e.rpd' | head -n 1)
