@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end: the battle commanded by real input under Xvfb, on the demo data. The road of the campaign to the
 # deployment screen (New Campaign, OK of the clan's popup, OK of the mission briefing), its first-time help
-# closed, the recording named "e2e", Start: the lord's division enters the battle, whose first-time help a click
+# closed, automatic deployment, the recording named "e2e", Start: the army enters the battle, whose first-time help a click
 # closes. Then xdotool gives the battle: a click on the first portrait, the move button, a click on the field
 # dragged 100 pixels for the facing, a click on empty ground, the halt button, the army formation button; a hot
 # key, the wheel both ways, a middle-button drag and a rubber band, the arrow keys. The game stays up without an
@@ -43,14 +43,11 @@ hold_key() {
   xdotool keyup "$1"
   sleep 0.3
 }
-# The game has handled the step's input and run frame steps since: two frames are saved after one press of 'r',
-# then recording is turned off again and the frames removed. A loaded machine handles a frame's queued clicks
-# together, before the order panel changes between them, without this.
+# The game has handled the step's input and run frame steps since: two frames are saved after it (recording stays
+# on from step to step; the frames are removed). A loaded machine handles a frame's queued clicks together, before
+# the order panel changes between them, without this.
 settle() {
   record_frames bttl3D || fail "no frame of the battle after $1"
-  xdotool key r
-  sleep 0.5
-  mode_recording_off bttl3D 1.5
   rm -f screenshots/screen_bttl3D-frame*.bmp
 }
 step_done() {
@@ -69,6 +66,10 @@ click_until 420 715 tctc 100 4
 # The deployment's first-time help slides in; a click closes it.
 sleep 3
 click_at 500 400
+sleep 1
+# Automatic deployment: the whole army takes the field (the lord alone can be beaten before a loaded machine has
+# given every step, and a beaten army's end box takes no Escape).
+click_at 969 86
 sleep 1
 # The record button's prompt takes the replay's name (Enter is its OK); Start with the lord at headquarters.
 click_at 847 729
@@ -122,7 +123,7 @@ xdotool mousemove $rest_x $rest_y
 # True when no frame of the battle is saved within 15 s of a press of 'r' (recording turned off before and after).
 battle_held() {
   local before held=1
-  mode_recording_off bttl3D 3
+  mode_recording_off bttl3D 5
   before=$(mode_count bttl3D)
   xdotool key r
   for _ in $(seq 150); do

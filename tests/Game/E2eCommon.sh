@@ -176,27 +176,41 @@ EOF2
 # The frames of MODE saved so far (no screenshots folder, or none of the mode: 0; find keeps a pipeline under
 # pipefail alive where ls over no files would end it).
 mode_count() { { find screenshots -name "screen_$1-frame*.bmp" 2>/dev/null || true; } | wc -l; }
-# Recording turned on in MODE and seen working: 'r' is pressed until two frames follow one press, each press
-# awaited E2E_PATIENCE seconds, four presses at most (recording may already be on, by a press that found the
-# mode still queued, and a loaded machine may take seconds a frame). With CLICK_X CLICK_Y, a click there before
-# a press is given again closes a first-time help that slid in after a frame was saved (a modal box: no frame
-# while it is up). record_frames MODE [CLICK_X CLICK_Y]; fails (status 1) when no two frames followed a press; sets
-# $recorded_from to the count before the last press.
+# Recording turned on in MODE and seen working: two frames saved after the call began (the game has taken every
+# input given before and run frame steps since). Recording may already be on (a press of an earlier step handled
+# late, or a run of presses that looked for a mode): frames that keep coming are watched for first, and 'r' is
+# pressed only when none came, each press then awaited, the waits by the clock (a loaded machine may take seconds
+# a frame and seconds a poll). With CLICK_X CLICK_Y, a click there before a press is given again closes a
+# first-time help that slid in after a frame was saved (a modal box: no frame while it is up).
+# record_frames MODE [CLICK_X CLICK_Y]; fails (status 1) when no two frames came after six presses; sets
+# $recorded_from to the count the frames are counted from.
+frames_beyond() {
+  local mode=$1 count=$2 seconds=$3 deadline
+  deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ "$(mode_count "$mode")" -gt "$count" ] && return 0
+    alive_or_fail "frames of the $mode mode"
+    sleep 0.2
+  done
+  [ "$(mode_count "$mode")" -gt "$count" ]
+}
 record_frames() {
   local mode=$1 attempt
-  for attempt in 1 2 3 4; do
+  recorded_from=$(mode_count "$mode")
+  for attempt in 1 2 3 4 5 6; do
     if [ "$attempt" -gt 1 ] && [ $# -ge 3 ]; then
       xdotool mousemove "$2" "$3" click 1
       sleep 1
       xdotool mousemove "$rest_x" "$rest_y"
     fi
     recorded_from=$(mode_count "$mode")
+    # Frames still coming: recording is on; a second one proves the step taken.
+    if frames_beyond "$mode" "$recorded_from" 8; then
+      frames_beyond "$mode" $((recorded_from + 1)) "$E2E_PATIENCE" && return 0
+      continue
+    fi
     xdotool key r
-    for _ in $(seq $((E2E_PATIENCE * 10))); do
-      [ "$(mode_count "$mode")" -gt $((recorded_from + 1)) ] && return 0
-      alive_or_fail "frames of the $mode mode"
-      sleep 0.1
-    done
+    frames_beyond "$mode" $((recorded_from + 1)) 30 && return 0
   done
   return 1
 }
