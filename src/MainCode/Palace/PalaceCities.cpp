@@ -112,15 +112,6 @@ constexpr int PALACE_CITY_ORDERS[17][2] = {
     {CCastleList::ORDER_RIFLES_ASCENDING, CCastleList::ORDER_RIFLES_DESCENDING},
 };
 
-void PalaceCityTextShown(CTextBlock* pText, bool bShown)
-{
-    if (!pText) return;
-    if (bShown)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
-}
-
 int PalaceRound(double d)
 {
     return static_cast<int>(std::floor(d + 0.5));
@@ -216,8 +207,8 @@ void CDDDlgPalace::BuildCityList()
     }
     if (CTextBlock* pLabel = PALACE_NewIndexText(*this, PALACE_CITY_LABEL, 3498, 5, CPt2i(x + 10, 385))) {
         const int nRight = x + 10 + DLG_TextWidth(5, pLabel->GetText() ? pLabel->GetText() : u"");
-        PalaceCityTextShown(NewText(PALACE_CITY_COUNT, 5, u"", CPt2i(nRight + 10, 385)), false);
-        PalaceCityTextShown(pLabel, false);
+        PALACE_ShowText(NewText(PALACE_CITY_COUNT, 5, u"", CPt2i(nRight + 10, 385)), false);
+        PALACE_ShowText(pLabel, false);
     }
     const int nHeaderY = PALACE_CITY_TOP + nTabHeight;
     CDDImageSet* pBackgroundSet = GetImageSet(153137);
@@ -331,9 +322,9 @@ void CDDDlgPalace::RefreshCityList(bool bVisible)
     }
     if (CTextBlock* pCount = GetText(PALACE_CITY_COUNT)) {
         pCount->SetText(NumberText("%d", static_cast<int>(m_CityList.size())).c_str());
-        PalaceCityTextShown(pCount, bVisible);
+        PALACE_ShowText(pCount, bVisible);
     }
-    PalaceCityTextShown(GetText(PALACE_CITY_LABEL), bVisible);
+    PALACE_ShowText(GetText(PALACE_CITY_LABEL), bVisible);
 }
 
 std::u16string CDDDlgPalace::CityValue(const CCastle& city, int nColumn) const
@@ -392,7 +383,7 @@ void CDDDlgPalace::FillCityRow(CCastle& city, CDDSprite& row, int nTab)
         pText->SetLayer(PALACE_CITY_LAYER + 2);
         if (pHeader && (column.value == CVAL_NAME || column.value == CVAL_GOVERNOR))
             GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth() - 4, -1, 3);
-        PalaceCityTextShown(pText, true);
+        PALACE_ShowText(pText, true);
         if (column.value != CVAL_GOVERNOR) continue;
         const CNation* pClan = city.GetNation();
         CPerson* pGovernor = city.IsCapital() && pClan ? pClan->m_pRuler : city.GetGovernor();
@@ -416,7 +407,7 @@ void CDDDlgPalace::HideCityRow(int nCityId)
     for (int nOffset : PALACE_CITY_ROW_OFFSETS)
         if (CDDSprite* pRow = GetSprite(nCityId + nOffset)) pRow->SetVisible(false);
     for (const SPalaceCityColumn& column : PALACE_CITY_COLUMNS)
-        PalaceCityTextShown(GetText(nCityId + column.nTextOffset), false);
+        PALACE_ShowText(GetText(nCityId + column.nTextOffset), false);
     if (CDDSprite* pPortrait = GetSprite(nCityId + PALACE_CITY_GOVERNOR_PORTRAIT)) pPortrait->SetVisible(false);
 }
 

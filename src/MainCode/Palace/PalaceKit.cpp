@@ -28,6 +28,15 @@ void PALACE_AttachTooltip(CDDDialog& dialog, CDDSprite& sprite, const char* pszK
     if (const CTextBlock* pTemplate = FRONTEND_GetTextBlock(pszKey)) dialog.NewTooltip(&sprite, pTemplate);
 }
 
+void PALACE_ShowText(CTextBlock* pText, bool bShown)
+{
+    if (!pText) return;
+    if (bShown)
+        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
+    else
+        pText->AddFlags(RENDER_FLAG_HIDDEN);
+}
+
 CTextBlock* PALACE_NewIndexText(CDDDialog& dialog, int nID, int nTextIndex, int nFont, const CPt2i& pos)
 {
     CTextBlock* pText = dialog.NewText(nID, DLG_GetTextBlock(nTextIndex), pos);

@@ -19,6 +19,8 @@ class CTextBlock;
 void PALACE_AttachKeyLabel(CDDSprite& sprite, const char* pszKey, int nLabelId, int nFont, int nDy = 5);
 // The key's text as the sprite's tooltip (nothing for a key without a text).
 void PALACE_AttachTooltip(CDDDialog& dialog, CDDSprite& sprite, const char* pszKey);
+// Shows or hides a text (nothing for none).
+void PALACE_ShowText(CTextBlock* pText, bool bShown);
 // The text of a text index as the dialog's text nID.
 CTextBlock* PALACE_NewIndexText(CDDDialog& dialog, int nID, int nTextIndex, int nFont, const CPt2i& pos);
 // The picture's path when its file exists, else the stand-in's.

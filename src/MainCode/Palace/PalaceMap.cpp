@@ -70,15 +70,6 @@ int PalaceRoundHalfUp(double d)
     return static_cast<int>(std::floor(d + 0.5));
 }
 
-void PalaceMapTextShown(CTextBlock* pText, bool bShown)
-{
-    if (!pText) return;
-    if (bShown)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
-}
-
 bool PalaceIsFieldArmy(const CWorldArmy& army)
 {
     return army.m_nKind == CWorldArmy::KIND_LAND || army.m_nKind == CWorldArmy::KIND_FLEET;
@@ -162,7 +153,7 @@ void CDDDlgPalace::InitMapImagesAndSprites()
                                      25, 245, 1200, true))
         pBox->SetVisible(false);
     for (size_t i = 0; i < std::size(PALACE_BOX_LINES); ++i)
-        PalaceMapTextShown(NewText(PALACE_BOX_LINES[i], 28, u"", CPt2i(95, 255 + 16 * static_cast<int>(i % 4))),
+        PALACE_ShowText(NewText(PALACE_BOX_LINES[i], 28, u"", CPt2i(95, 255 + 16 * static_cast<int>(i % 4))),
                            false);
     CCampaignData* pCampaign = GetCampaign();
     if (!pCampaign) return;
@@ -300,7 +291,7 @@ void CDDDlgPalace::ShowGovernorMarker(CCastle& city, bool bShown, bool bSelected
 
 void CDDDlgPalace::ShowMapBoxes(bool bVisible, int /*nPage*/)
 {
-    for (int nId : PALACE_BOX_LINES) PalaceMapTextShown(GetText(nId), false);
+    for (int nId : PALACE_BOX_LINES) PALACE_ShowText(GetText(nId), false);
     if (CDDSprite* pPortrait = GetSprite(PALACE_BOX_PORTRAIT)) pPortrait->SetVisible(false);
     CCastle* pCity = FindCity(m_nSelectedCity);
     const bool bCityBox = m_nMapMode == MAP_MODE_CITY && pCity;
@@ -314,7 +305,7 @@ void CDDDlgPalace::ShowMapBoxes(bool bVisible, int /*nPage*/)
     const auto setLine = [this](int nId, const std::u16string& text) {
         if (CTextBlock* pLine = GetText(nId)) {
             pLine->SetText(text.c_str());
-            PalaceMapTextShown(pLine, true);
+            PALACE_ShowText(pLine, true);
         }
     };
     CPerson* pPerson = nullptr;

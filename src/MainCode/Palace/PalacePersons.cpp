@@ -104,15 +104,6 @@ int PalaceHeaderSet(int nImage)
     return PALACE_HEADER_FIRST_SET + static_cast<int>(it - std::begin(PALACE_HEADER_IMAGES));
 }
 
-void PalaceSetTextShown(CTextBlock* pText, bool bShown)
-{
-    if (!pText) return;
-    if (bShown)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
-}
-
 const SPalacePersonColumn* PalaceFindPersonColumn(int nHeaderId)
 {
     for (const SPalacePersonColumn& column : PALACE_PERSON_COLUMNS)
@@ -206,8 +197,8 @@ void CDDDlgPalace::BuildPersonList()
     PALACE_NewIndexText(*this, PALACE_LIST_LABEL, 2998, 5, CPt2i(x + 10, 385));
     if (CTextBlock* pLabel = GetText(PALACE_LIST_LABEL)) {
         const int nRight = x + 10 + DLG_TextWidth(5, pLabel->GetText() ? pLabel->GetText() : u"");
-        PalaceSetTextShown(NewText(PALACE_LIST_COUNT, 5, u"", CPt2i(nRight + 10, 385)), false);
-        PalaceSetTextShown(pLabel, false);
+        PALACE_ShowText(NewText(PALACE_LIST_COUNT, 5, u"", CPt2i(nRight + 10, 385)), false);
+        PALACE_ShowText(pLabel, false);
     }
     const int nHeaderY = PALACE_LIST_TOP + nTabHeight;
     if (CDDSprite* pBackground = NewSprite3("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP",
@@ -348,9 +339,9 @@ void CDDDlgPalace::RefreshPersonList(bool bVisible)
     }
     if (CTextBlock* pCount = GetText(PALACE_LIST_COUNT)) {
         pCount->SetText(NumberText("%d", nCount).c_str());
-        PalaceSetTextShown(pCount, bVisible);
+        PALACE_ShowText(pCount, bVisible);
     }
-    PalaceSetTextShown(GetText(PALACE_LIST_LABEL), bVisible);
+    PALACE_ShowText(GetText(PALACE_LIST_LABEL), bVisible);
 }
 
 void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool bOwn)
@@ -405,7 +396,7 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
         pText->SetPosition(nX, row.GetY() + 3);
         pText->SetLayer(PALACE_ROW_LAYER + 2);
         if (bFit && pHeader) GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth(), -1, 3);
-        PalaceSetTextShown(pText, true);
+        PALACE_ShowText(pText, true);
     }
     if (nTab == 3) {
         const int nFlags = bOwn ? person.GetSpecialAbilityFlags() : 0;
@@ -458,7 +449,7 @@ void CDDDlgPalace::FillPersonStatus(CPerson& person, CDDSprite& row, int nTab, i
             pNumber->SetLayer(PALACE_ROW_LAYER + 2);
         }
     }
-    PalaceSetTextShown(pNumber, nShown == 0);
+    PALACE_ShowText(pNumber, nShown == 0);
 }
 
 void PALACE_HidePersonRow(CDDDialog& palace, int nPersonId)
@@ -467,13 +458,13 @@ void PALACE_HidePersonRow(CDDDialog& palace, int nPersonId)
         if (CDDSprite* pRow = palace.GetSprite(nPersonId + nOffset)) pRow->SetVisible(false);
     if (CDDSprite* pPortrait = palace.GetSprite(nPersonId + PALACE_ROW_TINY_PORTRAIT)) pPortrait->SetVisible(false);
     for (const SPalacePersonColumn& column : PALACE_PERSON_COLUMNS)
-        if (column.nTextOffset >= 0) PalaceSetTextShown(palace.GetText(nPersonId + column.nTextOffset), false);
+        if (column.nTextOffset >= 0) PALACE_ShowText(palace.GetText(nPersonId + column.nTextOffset), false);
     for (int nOffset : PALACE_SPECIAL_OFFSETS)
         if (CDDSprite* pIcon = palace.GetSprite(nPersonId + nOffset)) pIcon->SetVisible(false);
     for (const auto& tab : PALACE_STATUS_OFFSETS)
         for (int nOffset : tab)
             if (CDDSprite* pIcon = palace.GetSprite(nPersonId + nOffset)) pIcon->SetVisible(false);
-    PalaceSetTextShown(palace.GetText(nPersonId + PALACE_ARRIVING_TEXT), false);
+    PALACE_ShowText(palace.GetText(nPersonId + PALACE_ARRIVING_TEXT), false);
 }
 
 bool CDDDlgPalace::PressPersonRow(int nSpriteId, MSG_WPARAM nKeys, const CPt2i& pt)
