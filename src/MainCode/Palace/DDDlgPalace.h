@@ -163,6 +163,8 @@ public:
     bool ClampScroll();
     void ScrollUp(int nRows);
     void ScrollDown(int nRows);
+    // A list arrow that is down goes up and scrolls its list a row.
+    void ReleaseListArrows(int nUp, int nDown);
     void NextListTab();
     void PreviousListTab();
     void SelectNextPage();

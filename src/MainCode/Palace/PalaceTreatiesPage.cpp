@@ -148,12 +148,7 @@ public:
 
     void OnClick(const CPt2i& pt) override
     {
-        for (const auto& [nId, nRows] : {std::pair{CDDDlgPalace::CLAN_ARROW_DOWN, 1}, std::pair{CDDDlgPalace::CLAN_ARROW_UP, -1}}) {
-            CDDSprite* pArrow = m_palace.GetSprite(nId);
-            if (!pArrow || pArrow->GetCol() != 1) continue;
-            pArrow->SetCol(0);
-            nRows > 0 ? m_palace.ScrollDown(1) : m_palace.ScrollUp(1);
-        }
+        m_palace.ReleaseListArrows(CDDDlgPalace::CLAN_ARROW_UP, CDDDlgPalace::CLAN_ARROW_DOWN);
         for (int i = 0; i < 5; ++i) {
             CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST + i);
             if (!pHeader || pHeader->GetCol() != 1) continue;
