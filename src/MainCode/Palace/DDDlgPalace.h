@@ -206,6 +206,10 @@ public:
     bool OnMapPress(const CPt2i& pt, CDDSprite* pHit);
     // The map view focuses on a clan: it becomes the selected clan and the focus clan.
     void FocusClan(int nClanId);
+    // Hides the markers of every city and field army that is not the clan's (during a transfer's drag).
+    void ShowOnlyClanMarkers(int nClanId);
+    // The city whose shown marker lies under the point (null for none).
+    CCastle* CityMarkerAt(const CPt2i& pt) const;
     // The dialog position of a world-map point.
     CPt2i MapToDialog(const CPt2i& world) const;
     // Paints the relation overlay (for the selected clan) or the clan-colour overlay, made at first use.

@@ -27,7 +27,6 @@ constexpr int LOWER_BACKGROUND = 7660223;
 constexpr int TINY_BASE = 859579;
 constexpr int MINI_BASE = 458065;
 constexpr int CITY_ROW_OFFSETS[3] = {1538, 2039, 2540};
-constexpr int CITY_MARKER = 204053;
 constexpr CPalaceSidePage::SLayout LAYOUT = {UPPER_BACKGROUND, 7660224, 7660225, 445, 7660229, 8200000,
                                              CDDDlgPalace::MAX_PERSON_ID, 20, {-1, -1}};
 
@@ -129,22 +128,9 @@ protected:
         return true;
     }
 
-    std::u16string GetSideName(int nId) const override
-    {
-        CPerson* pPerson = m_palace.FindPerson(nId);
-        return pPerson ? pPerson->GetDisplayName() : std::u16string();
-    }
+    std::u16string GetSideName(int nId) const override { return PersonName(nId); }
 
-    void StartDrag() override
-    {
-        CPerson* pPerson = m_palace.FindPerson(m_nSelected);
-        const CDDSprite* pRow = pPerson ? m_palace.GetSprite(LAYOUT.nRowBase + pPerson->m_nId) : nullptr;
-        if (!pPerson || !pRow || pRow->IsDisabled()) return;
-        CDDSprite* pMini = m_palace.GetSprite(MINI_BASE + pPerson->m_nId);
-        if (!pMini) pMini = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 1), MINI_BASE + pPerson->m_nId,
-                                                pRow->GetX(), pRow->GetY(), 12);
-        if (pMini) Lift(*pMini, pPerson->m_nId);
-    }
+    void StartDrag() override { LiftPortrait(MINI_BASE, true); }
 
 private:
     // The city under the pointer: a row of the city list's tab or a marker on the map.
@@ -157,13 +143,7 @@ private:
                 nTab >= 1 && nTab <= 3 ? m_palace.GetSprite(CITY_ROW_OFFSETS[nTab - 1] + pCity->m_nId) : nullptr;
             if (pRow && !pRow->IsHidden() && pRow->ContainsPoint(pt, true)) return pCity;
         }
-        if (CCampaignData* pCampaign = m_palace.GetCampaign())
-            for (CCastle* pCity : pCampaign->m_CastleList) {
-                if (!pCity || pCity->m_nId < 0 || pCity->m_nId > CDDDlgPalace::MAX_CITY_ID) continue;
-                const CDDSprite* pMarker = m_palace.GetSprite(CITY_MARKER + pCity->m_nId);
-                if (pMarker && !pMarker->IsHidden() && pMarker->ContainsPoint(pt, true)) return pCity;
-            }
-        return nullptr;
+        return m_palace.CityMarkerAt(pt);
     }
 
     void Drop(const CPt2i& pt)

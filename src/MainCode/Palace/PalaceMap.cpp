@@ -139,6 +139,30 @@ CPt2i CDDDlgPalace::MapToDialog(const CPt2i& world) const
                  PALACE_MAP_TOP + PalaceRoundHalfUp(static_cast<double>(world.y) * PALACE_MAP_HEIGHT / nH));
 }
 
+void CDDDlgPalace::ShowOnlyClanMarkers(int nClanId)
+{
+    CCampaignData* pCampaign = GetCampaign();
+    if (!pCampaign) return;
+    for (const CCastle* pCity : pCampaign->m_CastleList)
+        if (pCity && pCity->GetNationID() != nClanId && pCity->m_nId >= 0 && pCity->m_nId <= MAX_CITY_ID)
+            if (CDDSprite* pMarker = GetSprite(PALACE_CITY_MARKER + pCity->m_nId)) pMarker->SetVisible(false);
+    for (const CWorldArmy* pArmy : pCampaign->m_ArmyList)
+        if (pArmy && pArmy->GetNationID() != nClanId && pArmy->m_nId >= 0 && pArmy->m_nId <= MAX_ARMY_ID)
+            if (CDDSprite* pMarker = GetSprite(PALACE_ARMY_MARKER + pArmy->m_nId)) pMarker->SetVisible(false);
+}
+
+CCastle* CDDDlgPalace::CityMarkerAt(const CPt2i& pt) const
+{
+    CCampaignData* pCampaign = GetCampaign();
+    if (!pCampaign) return nullptr;
+    for (CCastle* pCity : pCampaign->m_CastleList) {
+        if (!pCity || pCity->m_nId < 0 || pCity->m_nId > MAX_CITY_ID) continue;
+        const CDDSprite* pMarker = GetSprite(PALACE_CITY_MARKER + pCity->m_nId);
+        if (pMarker && !pMarker->IsHidden() && pMarker->ContainsPoint(pt, true)) return pCity;
+    }
+    return nullptr;
+}
+
 void CDDDlgPalace::InitMapImagesAndSprites()
 {
     for (const SPalaceMapButton& button : PALACE_MAP_BUTTONS) {

@@ -157,21 +157,9 @@ protected:
         return true;
     }
 
-    std::u16string GetSideName(int nId) const override
-    {
-        CPerson* pMember = m_palace.FindPerson(nId);
-        return pMember ? pMember->GetDisplayName() : std::u16string();
-    }
+    std::u16string GetSideName(int nId) const override { return PersonName(nId); }
 
-    void StartDrag() override
-    {
-        CPerson* pMember = m_palace.FindPerson(m_nSelected);
-        const CDDSprite* pRow = pMember ? m_palace.GetSprite(LAYOUT.nRowBase + pMember->m_nId) : nullptr;
-        if (!pMember || !pRow || pRow->IsDisabled()) return;
-        CDDSprite* pMini = m_palace.GetSprite(MINI_BASE + pMember->m_nId);
-        if (!pMini) pMini = m_palace.NewSprite2(m_palace.GetPortraitSet(*pMember, 1), MINI_BASE + pMember->m_nId, 0, 0, 12);
-        if (pMini) Lift(*pMini, pMember->m_nId);
-    }
+    void StartDrag() override { LiftPortrait(MINI_BASE, false); }
 
 private:
     void Sort(bool bByName)

@@ -162,3 +162,21 @@ CPerson* CPalaceSidePage::PersonRowAt(const CPt2i& pt, bool& bDisabled) const
     }
     return nullptr;
 }
+
+void CPalaceSidePage::LiftPortrait(int nMiniBase, bool bAtRow)
+{
+    CPerson* pPerson = m_palace.FindPerson(m_nSelected);
+    const CDDSprite* pRow = pPerson ? m_palace.GetSprite(m_layout.nRowBase + pPerson->m_nId) : nullptr;
+    if (!pPerson || !pRow || pRow->IsDisabled()) return;
+    CDDSprite* pMini = m_palace.GetSprite(nMiniBase + pPerson->m_nId);
+    if (!pMini)
+        pMini = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 1), nMiniBase + pPerson->m_nId,
+                                    bAtRow ? pRow->GetX() : 0, bAtRow ? pRow->GetY() : 0, 12);
+    if (pMini) Lift(*pMini, pPerson->m_nId);
+}
+
+std::u16string CPalaceSidePage::PersonName(int nId) const
+{
+    CPerson* pPerson = m_palace.FindPerson(nId);
+    return pPerson ? pPerson->GetDisplayName() : std::u16string();
+}

@@ -53,6 +53,10 @@ protected:
     void LayoutRows(bool bShown);
     // Lifts the picture above everything as what is dragged, for the object.
     void Lift(CDDSprite& picture, int nId);
+    // For a list of persons: the chosen person's mini portrait (sprite base + id) lifted, unless his row is
+    // disabled; bAtRow places it on the row first.
+    void LiftPortrait(int nMiniBase, bool bAtRow);
+    std::u16string PersonName(int nId) const;
     // The person of the frame's person list whose row lies under the point (null for none), and whether the
     // row is disabled.
     CPerson* PersonRowAt(const CPt2i& pt, bool& bDisabled) const;

@@ -2,7 +2,9 @@
 // nothing from the main stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Engine/DDSprite.h"
@@ -172,6 +174,38 @@ TEST_F(PalaceFrameTest, AMapPressChoosesACityAndEmptyGroundClearsTheLists)
     EXPECT_EQ(pPalace->m_nSelectedCity, -1);
     EXPECT_TRUE(pPalace->m_PersonList.empty());
     EXPECT_TRUE(pPalace->m_CityList.empty());
+}
+
+TEST_F(PalaceFrameTest, ATransferDragShowsOnlyTheClansCityMarkersUntilTheDrop)
+{
+    auto pPalace = Open();
+    PressTab(*pPalace, PALACE_PAGE_PERSONS);
+    const CCastle* pCapital = pPalace->m_pPlayerCapital;
+    ASSERT_NE(pCapital, nullptr);
+    const CDDSprite* pMarker = pPalace->GetSprite(pCapital->m_nId + 204053);
+    ASSERT_NE(pMarker, nullptr);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, Centre(*pMarker));
+    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pMarker));
+    const CDDSprite* pRow = nullptr;
+    for (const CPerson* pPerson : pPalace->m_PersonList.GetFlat())
+        if (const CDDSprite* p = pPalace->GetSprite(pPerson->m_nId + 3043); !pRow && p && !p->IsHidden() && !p->IsDisabled())
+            pRow = p;
+    ASSERT_NE(pRow, nullptr);
+    // The shown markers of the other clans' cities, each with whether it is the player's.
+    std::vector<std::pair<const CDDSprite*, bool>> markers;
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList)
+        if (const CDDSprite* p = pPalace->GetSprite(pCity->m_nId + 204053); p && !p->IsHidden())
+            markers.emplace_back(p, pCity->GetNation() == pPalace->m_pPlayerNation);
+    ASSERT_TRUE(std::any_of(markers.begin(), markers.end(), [](const auto& m) { return !m.second; }));
+    const CPt2i press = Centre(*pRow);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, press);
+    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(press.x + 10, press.y - 10));
+    ASSERT_NE(pPalace->m_pDraggedSprite, nullptr);
+    for (const auto& [pCityMarker, bOwn] : markers) EXPECT_EQ(pCityMarker->IsHidden(), !bOwn);
+    // Let go on no marker: the drag ends and the map shows every marker again.
+    Mouse(*pPalace, MSG_LBUTTONUP, CPt2i(600, 360));
+    EXPECT_EQ(pPalace->m_pDraggedSprite, nullptr);
+    for (const auto& [pCityMarker, bOwn] : markers) EXPECT_FALSE(pCityMarker->IsHidden());
 }
 
 TEST_F(PalaceFrameTest, PanelCountsArmiesWithoutTroopsAndShowsDashesWithoutACapital)
