@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,11 +288,16 @@ private:
     bool PageUsesPersonList(int nPage) const;
     void OpenFirstHelp();
     void RefreshRewardStars();
+    // The mini portrait's badges as its children: the gold star of the person's title rank (sprite nBadgeId)
+    // and the family badge (nBadgeId + 1); the portrait is indexed under the person for the star's refresh.
+    void SetMiniBadges(CDDSprite& portrait, const CPerson& person, int nBadgeId);
     void HoverRewardStar(const CPt2i& pt);
 
     std::vector<int> m_ShownPersonRows;
     std::vector<int> m_ShownCityRows;
     std::array<int, INFO_VALUE_COUNT> m_InfoShown{};
+    // Person id -> (portrait sprite, first badge sprite) of the portraits that carry badges.
+    std::unordered_multimap<int, std::pair<int, int>> m_BadgedPortraits;
     int m_nRelationOverlayClan = -2;
     std::array<std::unique_ptr<CPalacePage>, PAGE_COUNT> m_Pages;
     std::deque<std::unique_ptr<CDDDialog>> m_PendingDialogs;

@@ -452,15 +452,6 @@ void CDDDlgPalace::SpecificAction()
     CDDDialog::SpecificAction();
 }
 
-void CDDDlgPalace::RefreshRewardStars()
-{
-    CCampaignData* pCampaign = GetCampaign();
-    if (!pCampaign || pCampaign->m_ChangedPersons.empty()) return;
-    // The palace's portraits carry no reward stars of their own yet; the persons' rows are written anew at
-    // every refresh.
-    pCampaign->m_ChangedPersons.Clear(false);
-}
-
 void CDDDlgPalace::OnPersonDied(CPerson* /*pPerson*/)
 {
     HidePage(false);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -225,6 +226,33 @@ TEST_F(PalaceFrameTest, PanelCountsArmiesWithoutTroopsAndShowsDashesWithoutACapi
     const CTextBlock* pGold = pPalace->GetText(2331465);
     ASSERT_NE(pGold, nullptr);
     EXPECT_EQ(std::u16string(pGold->GetText()), u"--");
+}
+
+TEST_F(PalaceFrameTest, TheRulersPortraitCarriesHisTitleStarAndItsRefreshFollowsAChange)
+{
+    CPerson* pRuler = m_pMode->GetCampaignData()->m_NationList.FindByID(m_pMode->GetPlayerNationID())->m_pRuler;
+    ASSERT_NE(pRuler, nullptr);
+    pRuler->m_Reward.SetTitleRank(2);
+    auto pPalace = Open();
+    const CDDSprite* pPortrait = pPalace->GetSprite(508066);
+    const CDDSprite* pStar = pPalace->GetSprite(508066 + 303512);
+    const CDDSprite* pBadge = pPalace->GetSprite(508066 + 303513);
+    ASSERT_NE(pPortrait, nullptr);
+    ASSERT_NE(pStar, nullptr);
+    ASSERT_NE(pBadge, nullptr);
+    EXPECT_EQ(pStar->GetParent(), pPortrait);
+    EXPECT_EQ(pStar->GetRow(), 1);
+    EXPECT_EQ(pBadge->GetImageSet(), pPalace->GetImageSet(153122));
+    // A change the campaign reports is drawn at the next frame; a person it does not concern is passed over.
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    for (const auto& [nRank, nRow, bShown] : {std::tuple{9, 4, true}, std::tuple{0, 0, false}, std::tuple{1, 0, true}}) {
+        pRuler->m_Reward.SetTitleRank(nRank);
+        campaign.m_ChangedPersons.Add(pRuler);
+        pPalace->SpecificAction();
+        EXPECT_EQ(pStar->GetRow(), nRow) << nRank;
+        EXPECT_EQ(!pStar->IsHidden(), bShown) << nRank;
+        EXPECT_TRUE(campaign.m_ChangedPersons.empty());
+    }
 }
 
 TEST_F(PalaceFrameTest, APersonBeyondTheIdRangeGetsNoRow)
