@@ -412,7 +412,8 @@ bool CDDDlgPalace::RunPageSelector(int nPage)
         break;
     }
     const bool bResult = pPage ? pPage->Select() : false;
-    if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_CITIES) ShowPage(true, true);
+    // The ninja page too: its rows were shown from the list before the rebuild.
+    if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_CITIES || nPage == PALACE_PAGE_NINJA) ShowPage(true, true);
     return bResult;
 }
 
