@@ -281,6 +281,8 @@ private:
     CDDSprite* CreateArmyMarker(CWorldArmy* pArmy);
     void ShowGovernorMarker(CCastle& city, bool bShown, bool bSelected);
     void ShowMapBoxes(bool bVisible, int nPage);
+    // The box's clan flag over its background (box 0 city, 1 governor, 2 army; the city's or army's id).
+    void ShowBoxFlag(int nBox, int nObjectId, const CNation* pClan);
     void InitImagesAndSprites();
     void BuildTabs();
     void LoadSharedImageSets();
@@ -299,6 +301,8 @@ private:
     // Person id -> (portrait sprite, first badge sprite) of the portraits that carry badges.
     std::unordered_multimap<int, std::pair<int, int>> m_BadgedPortraits;
     int m_nRelationOverlayClan = -2;
+    // The box flag and background shown (-1 none).
+    std::array<int, 2> m_ShownBoxFlag{-1, -1};
     std::array<std::unique_ptr<CPalacePage>, PAGE_COUNT> m_Pages;
     std::deque<std::unique_ptr<CDDDialog>> m_PendingDialogs;
 };

@@ -209,6 +209,48 @@ TEST_F(PalaceFrameTest, ATransferDragShowsOnlyTheClansCityMarkersUntilTheDrop)
     for (const auto& [pCityMarker, bOwn] : markers) EXPECT_FALSE(pCityMarker->IsHidden());
 }
 
+TEST_F(PalaceFrameTest, TheMapsBoxShowsTheClansFlagAndItsFiguresIconsByMode)
+{
+    auto pPalace = Open();
+    PressTab(*pPalace, PALACE_PAGE_PERSONS);
+    const CCastle* pCapital = pPalace->m_pPlayerCapital;
+    ASSERT_NE(pCapital, nullptr);
+    const CDDSprite* pMarker = pPalace->GetSprite(pCapital->m_nId + 204053);
+    ASSERT_NE(pMarker, nullptr);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, Centre(*pMarker));
+    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pMarker));
+    const auto shown = [&](int nId) {
+        const CDDSprite* pSprite = pPalace->GetSprite(nId);
+        return pSprite && !pSprite->IsHidden();
+    };
+    // City mode: the city box's flag, no figures. Governor mode: the governor box's flag and the ruler's three
+    // figures with their icons. Army mode without an army: no box.
+    struct SModeCase {
+        int nButton;
+        bool bCityFlag;
+        bool bGovernorFlag;
+        bool bIcons;
+    };
+    for (const SModeCase& c : {SModeCase{23, true, false, false}, SModeCase{24, false, true, true},
+                               SModeCase{25, false, false, false}}) {
+        if (c.nButton != 23) {
+            // A point of the button no city marker covers.
+            const CDDSprite* pButton = pPalace->GetSprite(c.nButton);
+            ASSERT_NE(pButton, nullptr);
+            CPt2i pt(-1, -1);
+            for (int y = pButton->GetY(); pt.x < 0 && y < pButton->GetY() + pButton->GetHeight(); ++y)
+                for (int x = pButton->GetX(); pt.x < 0 && x < pButton->GetX() + pButton->GetWidth(); ++x)
+                    if (pPalace->GetSpriteAtPoint(CPt2i(x, y), false) == pButton) pt = CPt2i(x, y);
+            ASSERT_GE(pt.x, 0);
+            Mouse(*pPalace, MSG_LBUTTONDOWN, pt);
+            Mouse(*pPalace, MSG_LBUTTONUP, pt);
+        }
+        EXPECT_EQ(shown(pCapital->m_nId + 1264697), c.bCityFlag) << c.nButton;
+        EXPECT_EQ(shown(pCapital->m_nId + 1265702), c.bGovernorFlag) << c.nButton;
+        for (int nIcon : {1265699, 1265700, 1265701}) EXPECT_EQ(shown(nIcon), c.bIcons) << c.nButton;
+    }
+}
+
 TEST_F(PalaceFrameTest, PanelCountsArmiesWithoutTroopsAndShowsDashesWithoutACapital)
 {
     auto pPalace = Open();
