@@ -53,6 +53,17 @@ protected:
             Mouse(palace, MSG_LBUTTONUP, Centre(*pTab));
         }
     }
+    // The persons page with the player's capital chosen by its marker on the map (null without one).
+    static const CCastle* ChooseCapital(CDDDlgPalace& palace)
+    {
+        PressTab(palace, PALACE_PAGE_PERSONS);
+        const CCastle* pCapital = palace.m_pPlayerCapital;
+        const CDDSprite* pMarker = pCapital ? palace.GetSprite(pCapital->m_nId + 204053) : nullptr;
+        if (!pMarker) return nullptr;
+        Mouse(palace, MSG_LBUTTONDOWN, Centre(*pMarker));
+        Mouse(palace, MSG_LBUTTONUP, Centre(*pMarker));
+        return pCapital;
+    }
     // The persons page listing the first n persons of the campaign.
     void ListPersons(CDDDlgPalace& palace, int n)
     {
@@ -180,13 +191,8 @@ TEST_F(PalaceFrameTest, AMapPressChoosesACityAndEmptyGroundClearsTheLists)
 TEST_F(PalaceFrameTest, ATransferDragShowsOnlyTheClansCityMarkersUntilTheDrop)
 {
     auto pPalace = Open();
-    PressTab(*pPalace, PALACE_PAGE_PERSONS);
-    const CCastle* pCapital = pPalace->m_pPlayerCapital;
+    const CCastle* pCapital = ChooseCapital(*pPalace);
     ASSERT_NE(pCapital, nullptr);
-    const CDDSprite* pMarker = pPalace->GetSprite(pCapital->m_nId + 204053);
-    ASSERT_NE(pMarker, nullptr);
-    Mouse(*pPalace, MSG_LBUTTONDOWN, Centre(*pMarker));
-    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pMarker));
     const CDDSprite* pRow = nullptr;
     for (const CPerson* pPerson : pPalace->m_PersonList.GetFlat())
         if (const CDDSprite* p = pPalace->GetSprite(pPerson->m_nId + 3043); !pRow && p && !p->IsHidden() && !p->IsDisabled())
@@ -212,13 +218,8 @@ TEST_F(PalaceFrameTest, ATransferDragShowsOnlyTheClansCityMarkersUntilTheDrop)
 TEST_F(PalaceFrameTest, TheMapsBoxShowsTheClansFlagAndItsFiguresIconsByMode)
 {
     auto pPalace = Open();
-    PressTab(*pPalace, PALACE_PAGE_PERSONS);
-    const CCastle* pCapital = pPalace->m_pPlayerCapital;
+    const CCastle* pCapital = ChooseCapital(*pPalace);
     ASSERT_NE(pCapital, nullptr);
-    const CDDSprite* pMarker = pPalace->GetSprite(pCapital->m_nId + 204053);
-    ASSERT_NE(pMarker, nullptr);
-    Mouse(*pPalace, MSG_LBUTTONDOWN, Centre(*pMarker));
-    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pMarker));
     const auto shown = [&](int nId) {
         const CDDSprite* pSprite = pPalace->GetSprite(nId);
         return pSprite && !pSprite->IsHidden();
