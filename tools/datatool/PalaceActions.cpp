@@ -1,45 +1,350 @@
-// datatool palace: the actions of the palace's pages, run on the palace's campaign as its pages run them, every
-// question answered yes; the palace's lists are rebuilt afterwards.
+// datatool palace: the actions of the palace's pages played as the player plays them: the page's tab pressed,
+// rows scrolled into view by the arrows, a row pressed and its picture dragged onto a row or a marker, and
+// every question the drop asks answered yes, a frame at a time.
 #include "PalaceActions.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
+#include "ArgParse.h"
+#include "Engine/DDSprite.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DDDlgTreaties.h"
 #include "MainCode/Palace/DDDlgPalace.h"
-#include "PalacePages.h"
+#include "MainCode/Palace/PalaceBoxes.h"
+#include "MainCode/Persons/Person.h"
+#include "Platform/MessageCodes.h"
+
+namespace palace_actions {
+
+constexpr int PERSON_ROWS[3] = {3043, 53044, 103045};
+constexpr int CITY_MARKER = 204053;
+constexpr int ARMY_MARKER = 1261685;
+constexpr int GOVERNOR_ROW = 7660229;
+constexpr int GOVERNOR_ARROWS[2] = {7660224, 7660225};
+constexpr int ITEM_ROW = 7507701;
+constexpr int ITEM_ARROWS[2] = {7507697, 7507698};
+constexpr int FAMILY_ROW = 7510213;
+constexpr int FAMILY_ARROWS[2] = {7510211, 7510212};
+constexpr int TREATY_ROW = 203049;
+constexpr int MAKE_TREATY_BUTTON = 0;
+constexpr int MAP_MODE_ARMIES_BUTTON = CDDDlgPalace::MAP_MODE_BUTTON_FIRST + CDDDlgPalace::MAP_MODE_ARMIES;
+constexpr int MAP_MODE_NATION_BUTTON = CDDDlgPalace::MAP_MODE_BUTTON_FIRST + CDDDlgPalace::MAP_MODE_NATION;
+// Arrow presses at the most to bring a row into view (one row each).
+constexpr int MAX_SCROLL = 200;
+// Frames at the most to answer what an action shows.
+constexpr int MAX_ANSWER_FRAMES = 64;
+
+struct SActionWords {
+    const char* pszName;
+    size_t nWords;
+};
+constexpr SActionWords ACTIONS[] = {{"governor", 3}, {"transfer", 3}, {"item", 3}, {"marry", 3},
+                                    {"ninja", 5},    {"emperor", 1},  {"treaty", 3}};
+
+const CDDSprite* Shown(const CDDDlgPalace& palace, int nId)
+{
+    const CDDSprite* pSprite = palace.GetSprite(nId);
+    return pSprite && !pSprite->IsHidden() ? pSprite : nullptr;
+}
+
+CPt2i Centre(const CDDSprite& sprite)
+{
+    return CPt2i(sprite.GetX() + sprite.GetWidth() / 2, sprite.GetY() + sprite.GetHeight() / 2);
+}
+
+// Presses the arrows (up first, then down) until the row is shown.
+bool Reveal(CDDDlgPalace& palace, int nRowId, int nUp, int nDown)
+{
+    for (int nArrow : {nUp, nDown})
+        for (int n = 0; n < MAX_SCROLL && !Shown(palace, nRowId); ++n)
+            if (!DATATOOL_PalacePress(palace, nArrow)) break;
+    return Shown(palace, nRowId) != nullptr;
+}
+
+bool RevealPerson(CDDDlgPalace& palace, int nPersonId)
+{
+    const int nRow = PERSON_ROWS[std::clamp(palace.m_nPersonListTab, 1, 3) - 1] + nPersonId;
+    return Reveal(palace, nRow, CDDDlgPalace::PERSON_ARROW_UP, CDDDlgPalace::PERSON_ARROW_DOWN);
+}
+
+const CDDSprite* PersonRow(const CDDDlgPalace& palace, int nPersonId)
+{
+    return Shown(palace, PERSON_ROWS[std::clamp(palace.m_nPersonListTab, 1, 3) - 1] + nPersonId);
+}
+
+// The left button pressed on the sprite (with the keys), moved past the drag distance, carried to the point
+// and let go there.
+void Drag(CDDDlgPalace& palace, const CDDSprite& from, const CPt2i& to, MSG_WPARAM nKeys = 0)
+{
+    const CPt2i start = Centre(from);
+    DATATOOL_PalaceMessage(palace, MSG_MOUSEMOVE, 0, start);
+    DATATOOL_PalaceMessage(palace, MSG_LBUTTONDOWN, MK_LBUTTON | nKeys, start);
+    DATATOOL_PalaceMessage(palace, MSG_MOUSEMOVE, MK_LBUTTON, CPt2i(start.x + 8, start.y + 8));
+    DATATOOL_PalaceMessage(palace, MSG_MOUSEMOVE, MK_LBUTTON, to);
+    DATATOOL_PalaceMessage(palace, MSG_LBUTTONUP, 0, to);
+}
+
+void Click(CDDDlgPalace& palace, const CDDSprite& sprite, MSG_WPARAM nKeys)
+{
+    const CPt2i pt = Centre(sprite);
+    DATATOOL_PalaceMessage(palace, MSG_LBUTTONDOWN, MK_LBUTTON | nKeys, pt);
+    DATATOOL_PalaceMessage(palace, MSG_LBUTTONUP, 0, pt);
+}
+
+// What the answers of one action left: the last message's key or first text index, the cost asked.
+struct SAnswers {
+    std::string strResult = "-";
+    int nCost = 0;
+};
+
+// Answers the palace's children and those waiting, a frame each: questions yes (a list of options with the
+// option), messages closed; the last message is the result.
+SAnswers AnswerAll(CDDDlgPalace& palace, int nOption)
+{
+    SAnswers answers;
+    for (int n = 0; n < MAX_ANSWER_FRAMES && (palace.GetChild() || palace.GetPendingCount() > 0); ++n) {
+        if (CDDDialog* pChild = palace.GetChild()) {
+            if (const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(pChild)) {
+                if (!pBox->m_strTag.empty()) answers.strResult = pBox->m_strTag;
+            } else if (auto* pCost = dynamic_cast<CPalaceCostConfirm*>(pChild)) {
+                answers.nCost = std::max(pCost->m_anWords[2], 0);
+                pCost->m_bAnswerYes = 1;
+            } else if (auto* pOptions = dynamic_cast<CDDDlgMessageWithOptions*>(pChild)) {
+                pOptions->m_bOk = 1;
+                pOptions->m_nChosenOption = nOption;
+            } else if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pChild)) {
+                pConfirm->m_bAnswerYes = 1;
+            }
+            pChild->SetClosing(true);
+        }
+        palace.Action();
+    }
+    return answers;
+}
+
+bool Id(const std::string& text, long nMax, int& nId, const char* pszWhat, std::string& reason)
+{
+    long nValue = 0;
+    if (!DATATOOL_ParseLong(text.c_str(), 0, nMax, nValue)) {
+        reason = std::string(pszWhat) + " '" + text + "' is not an id of 0 to " + std::to_string(nMax);
+        return false;
+    }
+    nId = static_cast<int>(nValue);
+    return true;
+}
+
+bool Fail(std::string& reason, const std::string& text)
+{
+    reason = text;
+    return false;
+}
+
+// The city's marker, or its row on the cities page's list.
+const CDDSprite* CityTarget(const CDDDlgPalace& palace, int nCityId)
+{
+    constexpr int CITY_ROWS[3] = {1538, 2039, 2540};
+    if (const CDDSprite* pRow = Shown(palace, CITY_ROWS[std::clamp(palace.m_nCityListTab, 1, 3) - 1] + nCityId))
+        return pRow;
+    return Shown(palace, CITY_MARKER + nCityId);
+}
+
+bool Governor(CDDDlgPalace& palace, int nPerson, int nCity, SAnswers& answers, std::string& reason)
+{
+    DATATOOL_PalacePress(palace, PALACE_PAGE_CITIES);
+    if (!Reveal(palace, GOVERNOR_ROW + nPerson, GOVERNOR_ARROWS[0], GOVERNOR_ARROWS[1]))
+        return Fail(reason, "person " + std::to_string(nPerson) + " is not among the governor candidates");
+    const CDDSprite* pTarget = CityTarget(palace, nCity);
+    if (!pTarget) return Fail(reason, "city " + std::to_string(nCity) + " has no marker or row shown");
+    Drag(palace, *palace.GetSprite(GOVERNOR_ROW + nPerson), Centre(*pTarget));
+    answers = AnswerAll(palace, 0);
+    return true;
+}
+
+bool Transfer(CDDDlgPalace& palace, int nCity, const std::vector<int>& persons, SAnswers& answers,
+              std::string& reason)
+{
+    CCampaignData& campaign = *palace.GetCampaign();
+    DATATOOL_PalacePress(palace, PALACE_PAGE_PERSONS);
+    // The first person's city chosen on the map; persons of several cities are listed by the clan.
+    const CPerson* pFirst = campaign.m_PersonList.FindById(persons.front());
+    const CCastle* pHome = pFirst ? pFirst->GetCastle() : nullptr;
+    if (!pHome || !DATATOOL_PalacePress(palace, CITY_MARKER + pHome->m_nId))
+        return Fail(reason, "person " + std::to_string(persons.front()) + " has no city marker to choose");
+    for (int nId : persons) {
+        const CPerson* pPerson = campaign.m_PersonList.FindById(nId);
+        if (pPerson && pPerson->GetCastle() != pHome) DATATOOL_PalacePress(palace, MAP_MODE_NATION_BUTTON);
+    }
+    for (size_t k = 0; k < persons.size(); ++k) {
+        if (!RevealPerson(palace, persons[k]))
+            return Fail(reason, "person " + std::to_string(persons[k]) + " is not in the palace's person list");
+        Click(palace, *PersonRow(palace, persons[k]), k == 0 ? 0 : CDDDlgPalace::KEY_CONTROL);
+    }
+    const CDDSprite* pTarget = Shown(palace, CITY_MARKER + nCity);
+    if (!pTarget) return Fail(reason, "city " + std::to_string(nCity) + " has no marker shown");
+    const CPt2i to = Centre(*pTarget);
+    if (!RevealPerson(palace, persons.front()))
+        return Fail(reason, "person " + std::to_string(persons.front()) + " is not in the palace's person list");
+    Drag(palace, *PersonRow(palace, persons.front()), to);
+    answers = AnswerAll(palace, 0);
+    return true;
+}
+
+bool Item(CDDDlgPalace& palace, int nItem, int nPerson, SAnswers& answers, std::string& reason)
+{
+    DATATOOL_PalacePress(palace, PALACE_PAGE_ITEMS);
+    if (!RevealPerson(palace, nPerson))
+        return Fail(reason, "person " + std::to_string(nPerson) + " is not in the palace's person list");
+    if (!Reveal(palace, ITEM_ROW + nItem, ITEM_ARROWS[0], ITEM_ARROWS[1]))
+        return Fail(reason, "item " + std::to_string(nItem) + " is not on the special items page");
+    Drag(palace, *palace.GetSprite(ITEM_ROW + nItem), Centre(*PersonRow(palace, nPerson)));
+    answers = AnswerAll(palace, 0);
+    return true;
+}
+
+bool Marry(CDDDlgPalace& palace, int nMember, int nPerson, SAnswers& answers, std::string& reason)
+{
+    DATATOOL_PalacePress(palace, PALACE_PAGE_MARRIAGE);
+    // The person's clan is chosen on the map by his city's marker.
+    const CPerson* pPerson = palace.FindPerson(nPerson);
+    const CCastle* pHome = pPerson ? pPerson->GetCastle() : nullptr;
+    if (!pHome || !DATATOOL_PalacePress(palace, CITY_MARKER + pHome->m_nId))
+        return Fail(reason, "person " + std::to_string(nPerson) + " has no city marker to choose");
+    if (!RevealPerson(palace, nPerson))
+        return Fail(reason, "person " + std::to_string(nPerson) + " is not among his clan's candidates");
+    if (!Reveal(palace, FAMILY_ROW + nMember, FAMILY_ARROWS[0], FAMILY_ARROWS[1]))
+        return Fail(reason, "person " + std::to_string(nMember) + " is not of the ruling family's list");
+    Drag(palace, *palace.GetSprite(FAMILY_ROW + nMember), Centre(*PersonRow(palace, nPerson)));
+    answers = AnswerAll(palace, 0);
+    return true;
+}
+
+bool Ninja(CDDDlgPalace& palace, int nNinja, bool bArmy, int nTarget, int nOption, SAnswers& answers,
+           std::string& reason)
+{
+    DATATOOL_PalacePress(palace, PALACE_PAGE_NINJA);
+    if (bArmy) DATATOOL_PalacePress(palace, MAP_MODE_ARMIES_BUTTON);
+    if (!RevealPerson(palace, nNinja))
+        return Fail(reason, "ninja " + std::to_string(nNinja) + " is not on the ninja page");
+    const CDDSprite* pTarget = Shown(palace, (bArmy ? ARMY_MARKER : CITY_MARKER) + nTarget);
+    if (!pTarget) return Fail(reason, std::string(bArmy ? "army " : "city ") + std::to_string(nTarget) + " has no marker shown");
+    const CPt2i to = Centre(*pTarget);
+    Click(palace, *PersonRow(palace, nNinja), 0);
+    Drag(palace, *PersonRow(palace, nNinja), to);
+    answers = AnswerAll(palace, nOption);
+    return true;
+}
+
+// The treaties page: the clan's row chosen, the make-treaty button pressed, and the negotiation played in the
+// treaties dialog: the option of the word, the first target of a list, every question yes.
+bool Treaty(CDDDlgPalace& palace, int nClan, const std::string& option, SAnswers& answers, std::string& reason)
+{
+    DATATOOL_PalacePress(palace, PALACE_PAGE_TREATIES);
+    if (!Reveal(palace, TREATY_ROW + nClan, CDDDlgPalace::CLAN_ARROW_UP, CDDDlgPalace::CLAN_ARROW_DOWN))
+        return Fail(reason, "clan " + std::to_string(nClan) + " is not on the treaties page");
+    DATATOOL_PalacePress(palace, TREATY_ROW + nClan);
+    if (!DATATOOL_PalacePress(palace, MAKE_TREATY_BUTTON)) return Fail(reason, "the make-treaty button is not shown");
+    bool bChosen = false;
+    for (int n = 0; n < MAX_ANSWER_FRAMES; ++n) {
+        auto* pTreaties = dynamic_cast<CDDDlgTreaties*>(palace.GetChild());
+        if (!pTreaties || pTreaties->IsClosing()) break;
+        CDDDialog* pChild = pTreaties->GetChild();
+        if (auto* pList = dynamic_cast<CDDDlgMessageWithOptions*>(pChild)) {
+            int nChosen = pTreaties->GetQuestion() == CDDDlgTreaties::EQuestion::TARGETS ? 1 : 0;
+            const auto& options = pTreaties->GetOptions();
+            for (size_t k = 0; nChosen == 0 && !bChosen && k < options.size(); ++k)
+                if (option == CDDDlgTreaties::OptionWord(options[k])) nChosen = static_cast<int>(k) + 1;
+            if (nChosen == 0) {
+                std::string offered;
+                for (CDDDlgTreaties::EOption eOption : options)
+                    offered += (offered.empty() ? "" : ",") + std::string(CDDDlgTreaties::OptionWord(eOption));
+                pList->SetClosing(true);
+                palace.Action();
+                AnswerAll(palace, 0);
+                return Fail(reason, "treaty: '" + option + "' is not offered (" + (offered.empty() ? "-" : offered) + ")");
+            }
+            bChosen = true;
+            pList->m_nChosenOption = nChosen;
+            pList->m_bOk = 1;
+            pList->SetClosing(true);
+        } else if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pChild)) {
+            pConfirm->m_bAnswerYes = 1;
+            pConfirm->SetClosing(true);
+        } else if (pChild) {
+            pChild->SetClosing(true);
+        }
+        if (!pTreaties->GetOutcomeKeys().empty()) answers.strResult = pTreaties->GetOutcomeKeys().front();
+        palace.Action();
+    }
+    const SAnswers after = AnswerAll(palace, 0);
+    if (after.strResult != "-") answers.strResult = after.strResult;
+    return true;
+}
+
+} // namespace palace_actions
+
+using namespace palace_actions;
 
 bool DATATOOL_PalacePageAction(CDDDlgPalace& palace, const std::vector<std::string>& words, size_t& i,
                                std::string& result, std::string& extra, std::string& reason)
 {
-    static const struct {
-        const char* pszName;
-        size_t nWords;
-    } s_actions[] = {{"governor", 3}, {"transfer", 3}, {"item", 3}, {"marry", 3},
-                     {"ninja", 5},    {"emperor", 1},  {"treaty", 3}};
-    const auto* pAction = std::find_if(std::begin(s_actions), std::end(s_actions),
-                                       [&](const auto& action) { return words[i] == action.pszName; });
-    if (pAction == std::end(s_actions)) {
-        reason = "unknown action '" + words[i] + "'";
-        return false;
+    const auto* pAction = std::find_if(std::begin(ACTIONS), std::end(ACTIONS),
+                                       [&](const SActionWords& action) { return words[i] == action.pszName; });
+    if (pAction == std::end(ACTIONS)) return Fail(reason, "unknown action '" + words[i] + "'");
+    if (i + pAction->nWords > words.size())
+        return Fail(reason, words[i] + ": " + std::to_string(words.size() - i - 1) + " arguments given, " +
+                                std::to_string(pAction->nWords - 1) + " expected");
+    if (!palace.GetCampaign()) return Fail(reason, "the palace has no campaign");
+    const std::string action = words[i];
+    const auto arg = [&](size_t k) -> const std::string& { return words[i + k]; };
+    constexpr long MAX_PERSON = CDDDlgPalace::MAX_PERSON_ID;
+    constexpr long MAX_CITY = CDDDlgPalace::MAX_CITY_ID;
+    SAnswers answers;
+    int a = -1;
+    int b = -1;
+    bool bDone = false;
+    if (action == "governor") {
+        bDone = Id(arg(1), MAX_PERSON, a, "PERSON", reason) && Id(arg(2), MAX_CITY, b, "CITY", reason) &&
+                Governor(palace, a, b, answers, reason);
+        extra = " cost=" + std::to_string(answers.nCost);
+    } else if (action == "transfer") {
+        std::vector<int> persons;
+        bDone = Id(arg(1), MAX_CITY, b, "CITY", reason);
+        for (size_t nStart = 0; bDone && nStart <= arg(2).size();) {
+            const size_t nEnd = std::min(arg(2).find(',', nStart), arg(2).size());
+            bDone = Id(arg(2).substr(nStart, nEnd - nStart), MAX_PERSON, a, "PERSON", reason);
+            persons.push_back(a);
+            nStart = nEnd + 1;
+        }
+        bDone = bDone && Transfer(palace, b, persons, answers, reason);
+    } else if (action == "item") {
+        bDone = Id(arg(1), 500, a, "ITEM", reason) && Id(arg(2), MAX_PERSON, b, "PERSON", reason) &&
+                Item(palace, a, b, answers, reason);
+    } else if (action == "marry") {
+        bDone = Id(arg(1), MAX_PERSON, a, "MEMBER", reason) && Id(arg(2), MAX_PERSON, b, "PERSON", reason) &&
+                Marry(palace, a, b, answers, reason);
+    } else if (action == "ninja") {
+        const bool bArmy = arg(2) == "army";
+        int nOption = 0;
+        if (!bArmy && arg(2) != "city") return Fail(reason, "ninja: '" + arg(2) + "' where city or army belongs");
+        bDone = Id(arg(1), MAX_PERSON, a, "NINJA", reason) &&
+                Id(arg(3), bArmy ? CDDDlgPalace::MAX_ARMY_ID : MAX_CITY, b, "ID", reason) &&
+                Id(arg(4), 4, nOption, "OPTION", reason);
+        if (bDone && nOption < 1) return Fail(reason, "OPTION '" + arg(4) + "' is not 1 to 4");
+        bDone = bDone && Ninja(palace, a, bArmy, b, nOption, answers, reason);
+    } else if (action == "emperor") {
+        DATATOOL_PalacePress(palace, PALACE_PAGE_EMPEROR);
+        answers = AnswerAll(palace, 0);
+        bDone = true;
+    } else {
+        bDone = Id(arg(1), CDDDlgPalace::MAX_CLAN_ID, a, "CLAN", reason) && Treaty(palace, a, arg(2), answers, reason);
     }
-    if (i + pAction->nWords > words.size()) {
-        reason = words[i] + ": " + std::to_string(words.size() - i - 1) + " arguments given, " +
-                 std::to_string(pAction->nWords - 1) + " expected";
-        return false;
-    }
-    CCampaignData* pCampaign = palace.GetCampaign();
-    if (!pCampaign) {
-        reason = "the palace has no campaign";
-        return false;
-    }
-    const std::vector<std::string> action(words.begin() + static_cast<long>(i),
-                                          words.begin() + static_cast<long>(i + pAction->nWords));
-    bool bKnown = false;
-    SPalaceToolOutcome outcome;
-    if (!PALACETOOL_RunPageAction(*pCampaign, palace.GetWorldMode(), action, bKnown, outcome, reason)) return false;
+    if (!bDone) return false;
     i += pAction->nWords - 1;
-    result = outcome.strResult;
-    if (std::strcmp(pAction->pszName, "governor") == 0) extra = " cost=" + std::to_string(std::max(outcome.nCost, 0));
-    palace.RebuildListsAndShow(false);
+    result = answers.strResult;
     return true;
 }

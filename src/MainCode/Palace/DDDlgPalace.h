@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,6 +164,8 @@ public:
     bool ClampScroll();
     void ScrollUp(int nRows);
     void ScrollDown(int nRows);
+    // A list arrow that is down goes up and scrolls its list a row.
+    void ReleaseListArrows(int nUp, int nDown);
     void NextListTab();
     void PreviousListTab();
     void SelectNextPage();
@@ -204,6 +207,10 @@ public:
     bool OnMapPress(const CPt2i& pt, CDDSprite* pHit);
     // The map view focuses on a clan: it becomes the selected clan and the focus clan.
     void FocusClan(int nClanId);
+    // Hides the markers of every city and field army that is not the clan's (during a transfer's drag).
+    void ShowOnlyClanMarkers(int nClanId);
+    // The city whose shown marker lies under the point (null for none).
+    CCastle* CityMarkerAt(const CPt2i& pt) const;
     // The dialog position of a world-map point.
     CPt2i MapToDialog(const CPt2i& world) const;
     // Paints the relation overlay (for the selected clan) or the clan-colour overlay, made at first use.
@@ -274,6 +281,8 @@ private:
     CDDSprite* CreateArmyMarker(CWorldArmy* pArmy);
     void ShowGovernorMarker(CCastle& city, bool bShown, bool bSelected);
     void ShowMapBoxes(bool bVisible, int nPage);
+    // The box's clan flag over its background (box 0 city, 1 governor, 2 army; the city's or army's id).
+    void ShowBoxFlag(int nBox, int nObjectId, const CNation* pClan);
     void InitImagesAndSprites();
     void BuildTabs();
     void LoadSharedImageSets();
@@ -281,12 +290,19 @@ private:
     bool PageUsesPersonList(int nPage) const;
     void OpenFirstHelp();
     void RefreshRewardStars();
+    // The mini portrait's badges as its children: the gold star of the person's title rank (sprite nBadgeId)
+    // and the family badge (nBadgeId + 1); the portrait is indexed under the person for the star's refresh.
+    void SetMiniBadges(CDDSprite& portrait, const CPerson& person, int nBadgeId);
     void HoverRewardStar(const CPt2i& pt);
 
     std::vector<int> m_ShownPersonRows;
     std::vector<int> m_ShownCityRows;
     std::array<int, INFO_VALUE_COUNT> m_InfoShown{};
+    // Person id -> (portrait sprite, first badge sprite) of the portraits that carry badges.
+    std::unordered_multimap<int, std::pair<int, int>> m_BadgedPortraits;
     int m_nRelationOverlayClan = -2;
+    // The box flag and background shown (-1 none).
+    std::array<int, 2> m_ShownBoxFlag{-1, -1};
     std::array<std::unique_ptr<CPalacePage>, PAGE_COUNT> m_Pages;
     std::deque<std::unique_ptr<CDDDialog>> m_PendingDialogs;
 };

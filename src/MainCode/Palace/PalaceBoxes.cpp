@@ -1,6 +1,8 @@
 // The palace's child dialogs made from what its steps ask to show.
 #include "MainCode/Palace/PalaceBoxes.h"
 
+#include <string>
+
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
@@ -51,6 +53,9 @@ void CPalaceBoxes::ShowMessage(const SPalaceMessage& message)
                                                       nullptr, message.nTextIndex, BOX_TEXT);
     }
     pBox->m_nIdentifier = message.nTag;
+    // What the box tells, known again by its opener: its key, else its first text index.
+    pBox->m_strTag = message.pszKey ? message.pszKey
+                                    : std::to_string(message.lines.empty() ? message.nTextIndex : message.lines.front());
     Show(std::move(pBox), message.ePlace);
 }
 

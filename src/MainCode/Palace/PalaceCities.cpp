@@ -83,14 +83,14 @@ constexpr SPalaceCityPicture PALACE_CITY_HEADER_PICTURES[] = {
     {153162, "images\\wrld\\dlgPalace_btn_cityMode_OtherDivTypes.bmp"},
 };
 
-constexpr int PALACE_CITY_TAB_FIRST = 6603082;
-constexpr int PALACE_CITY_TAB_BACKGROUND = 6603087;
-constexpr int PALACE_CITY_LABEL = 1089;
-constexpr int PALACE_CITY_COUNT = 1090;
+constexpr SPalaceListFrame PALACE_CITY_FRAME = {
+    6603082,
+    {"LOCALTEXT_VRS_PALACE_CITYMODE_TAB1_TITLE", "LOCALTEXT_VRS_PALACE_CITYMODE_TAB2_TITLE",
+     "LOCALTEXT_VRS_PALACE_CITYMODE_TAB3_TITLE"},
+    1377332, 1089, 3498, 1090, 6603087, 153137, CDDDlgPalace::CITY_ARROW_UP, CDDDlgPalace::CITY_ARROW_DOWN};
 constexpr int PALACE_CITY_ROW_OFFSETS[3] = {1538, 2039, 2540};
 constexpr int PALACE_CITY_GOVERNOR_PORTRAIT = 658573;
 constexpr int PALACE_CITY_LAYER = 10;
-constexpr int PALACE_CITY_TOP = 380;
 // Ascending and descending orders of the list's sort types 0..16 (type 4 is sorted here).
 constexpr int PALACE_CITY_ORDERS[17][2] = {
     {CCastleList::ORDER_NAME_ASCENDING, CCastleList::ORDER_NAME_DESCENDING},
@@ -111,15 +111,6 @@ constexpr int PALACE_CITY_ORDERS[17][2] = {
     {CCastleList::ORDER_CAVALRY_ASCENDING, CCastleList::ORDER_CAVALRY_DESCENDING},
     {CCastleList::ORDER_RIFLES_ASCENDING, CCastleList::ORDER_RIFLES_DESCENDING},
 };
-
-void PalaceCityTextShown(CTextBlock* pText, bool bShown)
-{
-    if (!pText) return;
-    if (bShown)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
-}
 
 int PalaceRound(double d)
 {
@@ -198,34 +189,7 @@ void PALACE_SortCities(CCastleList& list, int nSortType, bool bUp, const CNation
 
 void CDDDlgPalace::BuildCityList()
 {
-    CDDImageSet* pTabSet = GetImageSet(153136);
-    if (!pTabSet) pTabSet = NewImageSet("images\\wrld\\dlgArmyManagement_tab_top.BMP", 153136, 1, 2, true);
-    static constexpr const char* TAB_KEYS[3] = {"LOCALTEXT_VRS_PALACE_CITYMODE_TAB1_TITLE",
-                                                "LOCALTEXT_VRS_PALACE_CITYMODE_TAB2_TITLE",
-                                                "LOCALTEXT_VRS_PALACE_CITYMODE_TAB3_TITLE"};
-    int x = 15;
-    int nTabHeight = 0;
-    for (int i = 0; i < 3; ++i) {
-        CDDSprite* pTab = NewSprite2(pTabSet, PALACE_CITY_TAB_FIRST + i, x, PALACE_CITY_TOP, PALACE_CITY_LAYER);
-        if (!pTab) continue;
-        PALACE_AttachKeyLabel(*pTab, TAB_KEYS[i], PALACE_CITY_TAB_FIRST + i + 1377332, 5);
-        pTab->SetCol(i == 0 ? 0 : 1);
-        pTab->SetVisible(false);
-        x = pTab->GetX() + pTab->GetWidth() + 8;
-        nTabHeight = pTab->GetHeight();
-    }
-    if (CTextBlock* pLabel = PALACE_NewIndexText(*this, PALACE_CITY_LABEL, 3498, 5, CPt2i(x + 10, 385))) {
-        const int nRight = x + 10 + DLG_TextWidth(5, pLabel->GetText() ? pLabel->GetText() : u"");
-        PalaceCityTextShown(NewText(PALACE_CITY_COUNT, 5, u"", CPt2i(nRight + 10, 385)), false);
-        PalaceCityTextShown(pLabel, false);
-    }
-    const int nHeaderY = PALACE_CITY_TOP + nTabHeight;
-    CDDImageSet* pBackgroundSet = GetImageSet(153137);
-    if (!pBackgroundSet)
-        pBackgroundSet = NewImageSet("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP", 153137, 1, 1, true);
-    if (CDDSprite* pBackground = NewSprite2(pBackgroundSet, PALACE_CITY_TAB_BACKGROUND, 15, nHeaderY,
-                                            PALACE_CITY_LAYER - 1))
-        pBackground->SetVisible(false);
+    const int nHeaderY = PALACE_BuildListFrame(*this, PALACE_CITY_FRAME);
     for (const SPalaceCityPicture& picture : PALACE_CITY_HEADER_PICTURES)
         NewImageSet(picture.pszPath, picture.nSet, 1, 2, true);
     int nHeaderX[4] = {0, 19, 19, 19};
@@ -239,12 +203,6 @@ void CDDDlgPalace::BuildCityList()
         if (CTextBlock* pLabel = pHeader->GetLabel()) GAME_FitTextWithEllipsis(*pLabel, pHeader->GetWidth() - 5, -1, 3);
         PALACE_AttachTooltip(*this, *pHeader, column.pszTooltip);
         pHeader->SetVisible(false);
-    }
-    if (CDDSprite* pUp = NewSprite2(GetImageSet(151565), CITY_ARROW_UP, 203, 669, PALACE_CITY_LAYER)) {
-        pUp->SetVisible(false);
-        if (CDDSprite* pDown = NewSprite2(GetImageSet(151566), CITY_ARROW_DOWN, pUp->GetX() + pUp->GetWidth(), 669,
-                                          PALACE_CITY_LAYER))
-            pDown->SetVisible(false);
     }
     m_nCityListTab = 1;
 }
@@ -280,20 +238,8 @@ void CDDDlgPalace::SortCityList(int nSortType)
 
 void CDDDlgPalace::ShowCityList(bool bVisible)
 {
-    for (int i = 0; i < 3; ++i)
-        if (CDDSprite* pTab = GetSprite(PALACE_CITY_TAB_FIRST + i)) {
-            pTab->SetVisible(bVisible);
-            pTab->SetCol(i + 1 == m_nCityListTab ? 0 : 1);
-        }
-    if (CDDSprite* pBackground = GetSprite(PALACE_CITY_TAB_BACKGROUND)) pBackground->SetVisible(bVisible);
-    for (const SPalaceCityColumn& column : PALACE_CITY_COLUMNS)
-        if (CDDSprite* pHeader = GetSprite(column.nHeaderId))
-            pHeader->SetVisible(bVisible && column.nTab == m_nCityListTab);
-    for (int nId : {CITY_ARROW_UP, CITY_ARROW_DOWN})
-        if (CDDSprite* pArrow = GetSprite(nId)) {
-            pArrow->SetVisible(bVisible);
-            pArrow->SetCol(0);
-        }
+    PALACE_ShowListFrame(*this, PALACE_CITY_FRAME, m_nCityListTab, bVisible);
+    PALACE_ShowHeaders(*this, PALACE_CITY_COLUMNS, m_nCityListTab, bVisible);
     RefreshCityList(bVisible);
 }
 
@@ -329,11 +275,7 @@ void CDDDlgPalace::RefreshCityList(bool bVisible)
         FillCityRow(*pCity, *pRow, nTab);
         m_ShownCityRows.push_back(pCity->m_nId);
     }
-    if (CTextBlock* pCount = GetText(PALACE_CITY_COUNT)) {
-        pCount->SetText(NumberText("%d", static_cast<int>(m_CityList.size())).c_str());
-        PalaceCityTextShown(pCount, bVisible);
-    }
-    PalaceCityTextShown(GetText(PALACE_CITY_LABEL), bVisible);
+    PALACE_ShowListCount(*this, PALACE_CITY_FRAME, static_cast<int>(m_CityList.size()), bVisible);
 }
 
 std::u16string CDDDlgPalace::CityValue(const CCastle& city, int nColumn) const
@@ -392,7 +334,7 @@ void CDDDlgPalace::FillCityRow(CCastle& city, CDDSprite& row, int nTab)
         pText->SetLayer(PALACE_CITY_LAYER + 2);
         if (pHeader && (column.value == CVAL_NAME || column.value == CVAL_GOVERNOR))
             GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth() - 4, -1, 3);
-        PalaceCityTextShown(pText, true);
+        PALACE_ShowText(pText, true);
         if (column.value != CVAL_GOVERNOR) continue;
         const CNation* pClan = city.GetNation();
         CPerson* pGovernor = city.IsCapital() && pClan ? pClan->m_pRuler : city.GetGovernor();
@@ -416,7 +358,7 @@ void CDDDlgPalace::HideCityRow(int nCityId)
     for (int nOffset : PALACE_CITY_ROW_OFFSETS)
         if (CDDSprite* pRow = GetSprite(nCityId + nOffset)) pRow->SetVisible(false);
     for (const SPalaceCityColumn& column : PALACE_CITY_COLUMNS)
-        PalaceCityTextShown(GetText(nCityId + column.nTextOffset), false);
+        PALACE_ShowText(GetText(nCityId + column.nTextOffset), false);
     if (CDDSprite* pPortrait = GetSprite(nCityId + PALACE_CITY_GOVERNOR_PORTRAIT)) pPortrait->SetVisible(false);
 }
 
@@ -425,8 +367,8 @@ void CDDDlgPalace::OnCityListPress(const CPt2i& pt)
     const CDDSprite* pHit = GetSpriteAtPoint(pt, false);
     if (!pHit) return;
     const int nId = pHit->GetID();
-    if (nId >= PALACE_CITY_TAB_FIRST && nId < PALACE_CITY_TAB_FIRST + 3) {
-        m_nCityListTab = nId - PALACE_CITY_TAB_FIRST + 1;
+    if (const int nTab = PALACE_ListTabOf(PALACE_CITY_FRAME, nId)) {
+        m_nCityListTab = nTab;
         ShowCityList(true);
         return;
     }
@@ -438,29 +380,18 @@ void CDDDlgPalace::OnCityListPress(const CPt2i& pt)
 
 void CDDDlgPalace::OnCityListClick(const CPt2i& /*pt*/)
 {
-    for (const SPalaceCityColumn& column : PALACE_CITY_COLUMNS) {
-        CDDSprite* pHeader = GetSprite(column.nHeaderId);
-        if (!pHeader || pHeader->GetCol() != 1 || pHeader->IsHidden() || m_CityList.empty()) continue;
+    const int nSortType = PALACE_ReleaseHeaders(*this, PALACE_CITY_COLUMNS);
+    if (nSortType >= 0 && !m_CityList.empty()) {
         const CCastle* pFirst = *m_CityList.begin();
         const bool bForeign = !pFirst || !m_pPlayerNation || pFirst->GetNation() != m_pPlayerNation;
-        uint8_t& bUp = m_CitySortUp[static_cast<size_t>(column.nSortType)];
+        uint8_t& bUp = m_CitySortUp[static_cast<size_t>(nSortType)];
         bUp = bUp ? 0 : 1;
-        if (bForeign && column.nSortType != 0) break;
-        PushWaitCursor();
-        RebuildCityList(column.nSortType);
-        RefreshCityList(true);
-        PopWaitCursor();
-        break;
+        if (!bForeign || nSortType == 0) {
+            PushWaitCursor();
+            RebuildCityList(nSortType);
+            RefreshCityList(true);
+            PopWaitCursor();
+        }
     }
-    for (const SPalaceCityColumn& column : PALACE_CITY_COLUMNS)
-        if (CDDSprite* pHeader = GetSprite(column.nHeaderId)) pHeader->SetCol(0);
-    for (const auto& [nId, nRows] : {std::pair{CITY_ARROW_UP, -1}, std::pair{CITY_ARROW_DOWN, 1}}) {
-        CDDSprite* pArrow = GetSprite(nId);
-        if (!pArrow || pArrow->GetCol() != 1) continue;
-        pArrow->SetCol(0);
-        if (nRows > 0)
-            ScrollDown(1);
-        else
-            ScrollUp(1);
-    }
+    ReleaseListArrows(CITY_ARROW_UP, CITY_ARROW_DOWN);
 }

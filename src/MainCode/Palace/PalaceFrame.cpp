@@ -412,7 +412,8 @@ bool CDDDlgPalace::RunPageSelector(int nPage)
         break;
     }
     const bool bResult = pPage ? pPage->Select() : false;
-    if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_CITIES) ShowPage(true, true);
+    // The ninja page too: its rows were shown from the list before the rebuild.
+    if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_CITIES || nPage == PALACE_PAGE_NINJA) ShowPage(true, true);
     return bResult;
 }
 
@@ -450,15 +451,6 @@ void CDDDlgPalace::SpecificAction()
         SetChildDialog(std::move(pNext));
     }
     CDDDialog::SpecificAction();
-}
-
-void CDDDlgPalace::RefreshRewardStars()
-{
-    CCampaignData* pCampaign = GetCampaign();
-    if (!pCampaign || pCampaign->m_ChangedPersons.empty()) return;
-    // The palace's portraits carry no reward stars of their own yet; the persons' rows are written anew at
-    // every refresh.
-    pCampaign->m_ChangedPersons.Clear(false);
 }
 
 void CDDDlgPalace::OnPersonDied(CPerson* /*pPerson*/)

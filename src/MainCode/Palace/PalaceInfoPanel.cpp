@@ -26,6 +26,7 @@ constexpr int PALACE_PANEL_BACKGROUND = 8310244;
 constexpr int PALACE_PANEL_FLAG = 8310243;
 constexpr int PALACE_PANEL_FLAG_SET = 152586;
 constexpr int PALACE_PANEL_PORTRAIT = 508066;
+constexpr int PALACE_PANEL_BADGE_OFFSET = 303512;
 constexpr int PALACE_PANEL_LABEL_FIRST = 2331457;
 constexpr int PALACE_PANEL_VALUE_FIRST = 2331464;
 constexpr int PALACE_PANEL_LAYER = 0x7fff;
@@ -77,8 +78,10 @@ void CDDDlgPalace::BuildInfoPanel()
     }
     if (CPerson* pRuler = m_pPlayerNation ? m_pPlayerNation->m_pRuler : nullptr)
         if (CDDSprite* pPortrait = NewSprite2(GetPortraitSet(*pRuler, 1), PALACE_PANEL_PORTRAIT, nRight + 5, 22,
-                                              PALACE_PANEL_LAYER))
+                                              PALACE_PANEL_LAYER)) {
             nRight = pPortrait->GetX() + pPortrait->GetWidth();
+            SetMiniBadges(*pPortrait, *pRuler, PALACE_PANEL_PORTRAIT + PALACE_PANEL_BADGE_OFFSET);
+        }
     const int x0 = nRight + 5;
     constexpr int Y0 = 17;
     const int anColumnX[3] = {x0, x0 + 166, x0 + 316};

@@ -242,6 +242,19 @@ void CDDDlgPalace::ScrollDown(int nRows)
     ShowPage(true, true);
 }
 
+void CDDDlgPalace::ReleaseListArrows(int nUp, int nDown)
+{
+    for (const auto& [nId, nRows] : {std::pair{nUp, -1}, std::pair{nDown, 1}}) {
+        CDDSprite* pArrow = GetSprite(nId);
+        if (!pArrow || pArrow->GetCol() != 1) continue;
+        pArrow->SetCol(0);
+        if (nRows > 0)
+            ScrollDown(1);
+        else
+            ScrollUp(1);
+    }
+}
+
 void CDDDlgPalace::NextListTab()
 {
     m_nPersonListTab = m_nPersonListTab % 3 + 1;

@@ -2,12 +2,14 @@
 // the persons' and cities' sorts, and whose a person or city is.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "Engine/DDDialog.h"
+#include "Engine/DDSprite.h"
 
 class CCastle;
 class CCastleList;
-class CDDDialog;
-class CDDSprite;
 class CNation;
 class CPerson;
 class CPersonList;
@@ -19,6 +21,8 @@ class CTextBlock;
 void PALACE_AttachKeyLabel(CDDSprite& sprite, const char* pszKey, int nLabelId, int nFont, int nDy = 5);
 // The key's text as the sprite's tooltip (nothing for a key without a text).
 void PALACE_AttachTooltip(CDDDialog& dialog, CDDSprite& sprite, const char* pszKey);
+// Shows or hides a text (nothing for none).
+void PALACE_ShowText(CTextBlock* pText, bool bShown);
 // The text of a text index as the dialog's text nID.
 CTextBlock* PALACE_NewIndexText(CDDDialog& dialog, int nID, int nTextIndex, int nFont, const CPt2i& pos);
 // The picture's path when its file exists, else the stand-in's.
@@ -34,3 +38,46 @@ void PALACE_SortCities(CCastleList& list, int nSortType, bool bUp, const CNation
 int PALACE_CitySoldiers(const CCastle& city);
 // Hides a person's row sprites and texts of every tab.
 void PALACE_HidePersonRow(CDDDialog& dialog, int nPersonId);
+
+// The frame of a list of three inner tabs: the tabs with their labels, the list's title and count, the
+// background under the headers and the two arrows.
+struct SPalaceListFrame {
+    int nTabFirst;
+    const char* apszTabKeys[3];
+    int nTabLabelOffset; // a tab's label: tab id + this
+    int nTitleText;
+    int nTitleIndex;
+    int nCountText;
+    int nBackground;
+    int nBackgroundSet;
+    int nArrowUp;
+    int nArrowDown;
+};
+// Builds the frame's sprites and texts, hidden; returns the headers' top.
+int PALACE_BuildListFrame(CDDDialog& dialog, const SPalaceListFrame& frame);
+// Shows or hides the tabs (nTab to the front), the background and the arrows (up again).
+void PALACE_ShowListFrame(CDDDialog& dialog, const SPalaceListFrame& frame, int nTab, bool bVisible);
+// The inner tab (1 to 3) the sprite is, 0 for another sprite.
+int PALACE_ListTabOf(const SPalaceListFrame& frame, int nSpriteId);
+// The list's count shown (or hidden) beside its title.
+void PALACE_ShowListCount(CDDDialog& dialog, const SPalaceListFrame& frame, int nCount, bool bVisible);
+
+// Every header of the table goes up; returns the sort type of the shown header that was down (-1 none).
+template <class TColumn, size_t N>
+int PALACE_ReleaseHeaders(CDDDialog& dialog, const TColumn (&columns)[N])
+{
+    int nSortType = -1;
+    for (const TColumn& column : columns)
+        if (CDDSprite* pHeader = dialog.GetSprite(column.nHeaderId)) {
+            if (nSortType < 0 && pHeader->GetCol() == 1 && !pHeader->IsHidden()) nSortType = column.nSortType;
+            pHeader->SetCol(0);
+        }
+    return nSortType;
+}
+// Shows a table's headers of the inner tab, hides the others'.
+template <class TColumn, size_t N>
+void PALACE_ShowHeaders(CDDDialog& dialog, const TColumn (&columns)[N], int nTab, bool bVisible)
+{
+    for (const TColumn& column : columns)
+        if (CDDSprite* pHeader = dialog.GetSprite(column.nHeaderId)) pHeader->SetVisible(bVisible && column.nTab == nTab);
+}

@@ -14,10 +14,12 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/WrldInfluenceMap.h"
+#include "MainCode/Dialogs/BoxTexts.h"
 #include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/Palace/PalaceKit.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "System/Log.h"
@@ -46,6 +48,32 @@ constexpr int PALACE_ARMY_MARKER = 1261685;
 constexpr int PALACE_ARMY_MARKER_SET = 151570;
 constexpr int PALACE_BOX_PORTRAIT = 1269800;
 constexpr int PALACE_BOX_LINES[] = {10641, 10646, 10647, 10648, 10649, 10651, 10652, 10653, 10654};
+constexpr int PALACE_BOX_LINE_X = 95;
+constexpr int PALACE_BOX_LAYER = 1201;
+
+// The boxes' icons beside their lines: the governor box's loyalty, influence and satisfaction, the army box's
+// units, morale and supply.
+struct SPalaceBoxIcon {
+    int nId;
+    const char* pszPath;
+    int nTooltipIndex;
+    int nLine;
+};
+constexpr SPalaceBoxIcon PALACE_BOX_ICONS[] = {
+    {1265699, "images\\wrld\\dlgPalace_icon_loyalty.bmp", 3846, 10647},
+    {1265700, "images\\wrld\\dlgPalace_icon_influence.bmp", 2749, 10648},
+    {1265701, "images\\wrld\\dlgPalace_icon_satisfaction.bmp", 3031, 10649},
+    {1266704, "images\\wrld\\dlgPalace_icon_armyUnits.bmp", 2750, 10652},
+    {1266705, "images\\wrld\\dlgPalace_icon_armyMorale.bmp", 2751, 10653},
+    {1266706, "images\\wrld\\dlgPalace_icon_armySupply.bmp", 3847, 10654},
+};
+// The boxes' clan flags (city id or army id + these): the flag and its background, for the city, governor and
+// army boxes.
+constexpr int PALACE_BOX_FLAGS[3][2] = {{1264697, 1265198}, {1265702, 1266203}, {1266707, 1268208}};
+constexpr int PALACE_BOX_FLAG_SET = 152586;
+constexpr int PALACE_BOX_FLAG_BACKGROUND_SET = 152085;
+constexpr int PALACE_COLOUR_COUNT = 18;
+const CPt2i PALACE_BOX_FLAG_AT(32, 310);
 
 struct SPalaceMapButton {
     int nId;
@@ -68,15 +96,6 @@ constexpr SPalaceMapButton PALACE_MAP_BUTTONS[] = {
 int PalaceRoundHalfUp(double d)
 {
     return static_cast<int>(std::floor(d + 0.5));
-}
-
-void PalaceMapTextShown(CTextBlock* pText, bool bShown)
-{
-    if (!pText) return;
-    if (bShown)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
 }
 
 bool PalaceIsFieldArmy(const CWorldArmy& army)
@@ -148,6 +167,30 @@ CPt2i CDDDlgPalace::MapToDialog(const CPt2i& world) const
                  PALACE_MAP_TOP + PalaceRoundHalfUp(static_cast<double>(world.y) * PALACE_MAP_HEIGHT / nH));
 }
 
+void CDDDlgPalace::ShowOnlyClanMarkers(int nClanId)
+{
+    CCampaignData* pCampaign = GetCampaign();
+    if (!pCampaign) return;
+    for (const CCastle* pCity : pCampaign->m_CastleList)
+        if (pCity && pCity->GetNationID() != nClanId && pCity->m_nId >= 0 && pCity->m_nId <= MAX_CITY_ID)
+            if (CDDSprite* pMarker = GetSprite(PALACE_CITY_MARKER + pCity->m_nId)) pMarker->SetVisible(false);
+    for (const CWorldArmy* pArmy : pCampaign->m_ArmyList)
+        if (pArmy && pArmy->GetNationID() != nClanId && pArmy->m_nId >= 0 && pArmy->m_nId <= MAX_ARMY_ID)
+            if (CDDSprite* pMarker = GetSprite(PALACE_ARMY_MARKER + pArmy->m_nId)) pMarker->SetVisible(false);
+}
+
+CCastle* CDDDlgPalace::CityMarkerAt(const CPt2i& pt) const
+{
+    CCampaignData* pCampaign = GetCampaign();
+    if (!pCampaign) return nullptr;
+    for (CCastle* pCity : pCampaign->m_CastleList) {
+        if (!pCity || pCity->m_nId < 0 || pCity->m_nId > MAX_CITY_ID) continue;
+        const CDDSprite* pMarker = GetSprite(PALACE_CITY_MARKER + pCity->m_nId);
+        if (pMarker && !pMarker->IsHidden() && pMarker->ContainsPoint(pt, true)) return pCity;
+    }
+    return nullptr;
+}
+
 void CDDDlgPalace::InitMapImagesAndSprites()
 {
     for (const SPalaceMapButton& button : PALACE_MAP_BUTTONS) {
@@ -161,9 +204,19 @@ void CDDDlgPalace::InitMapImagesAndSprites()
     if (CDDSprite* pBox = NewSprite3("images\\wrld\\dlgPalace_icon_mainInfoBkgnd.bmp", 152071, PALACE_INFO_BOX, 1, 1,
                                      25, 245, 1200, true))
         pBox->SetVisible(false);
+    // A box's name on the first line, its three figures on the next ones.
     for (size_t i = 0; i < std::size(PALACE_BOX_LINES); ++i)
-        PalaceMapTextShown(NewText(PALACE_BOX_LINES[i], 28, u"", CPt2i(95, 255 + 16 * static_cast<int>(i % 4))),
-                           false);
+        PALACE_ShowText(NewText(PALACE_BOX_LINES[i], 28, u"",
+                                CPt2i(PALACE_BOX_LINE_X, 255 + 16 * (i == 0 ? 0 : static_cast<int>((i - 1) % 4)))),
+                        false);
+    for (const SPalaceBoxIcon& icon : PALACE_BOX_ICONS) {
+        const CTextBlock* pLine = GetText(icon.nLine);
+        CDDSprite* pIcon = NewSprite3(icon.pszPath, icon.nId, icon.nId, 1, 1, PALACE_BOX_LINE_X - 18,
+                                      pLine ? pLine->GetY() : 255, PALACE_BOX_LAYER, true);
+        if (!pIcon) continue;
+        if (const CTextBlock* pTip = DLG_GetTextBlock(icon.nTooltipIndex)) NewTooltip(pIcon, pTip);
+        pIcon->SetVisible(false);
+    }
     CCampaignData* pCampaign = GetCampaign();
     if (!pCampaign) return;
     for (CCastle* pCity : pCampaign->m_CastleList) {
@@ -298,9 +351,36 @@ void CDDDlgPalace::ShowGovernorMarker(CCastle& city, bool bShown, bool bSelected
     if (pClanMarker) pClanMarker->SetVisible(true);
 }
 
+void CDDDlgPalace::ShowBoxFlag(int nBox, int nObjectId, const CNation* pClan)
+{
+    const int nFlagId = PALACE_BOX_FLAGS[nBox][0] + nObjectId;
+    const int nBackgroundId = PALACE_BOX_FLAGS[nBox][1] + nObjectId;
+    if (!pClan || pClan->m_nId < 0 || pClan->m_nId > MAX_CLAN_ID) return;
+    CDDSprite* pBackground = GetSprite(nBackgroundId);
+    if (!pBackground && pClan->m_nColourId >= 0 && pClan->m_nColourId < PALACE_COLOUR_COUNT) {
+        char szPath[128];
+        std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
+                      GAME_GetColourName(pClan->m_nColourId));
+        pBackground = NewSprite3(szPath, PALACE_BOX_FLAG_BACKGROUND_SET + pClan->m_nColourId, nBackgroundId, 1, 1,
+                                 PALACE_BOX_FLAG_AT.x, PALACE_BOX_FLAG_AT.y, PALACE_BOX_LAYER, true);
+    }
+    CDDSprite* pFlag = GetSprite(nFlagId);
+    if (!pFlag)
+        pFlag = NewSprite3(BOX_FlagPath(pClan->m_nFlagNumber).c_str(), PALACE_BOX_FLAG_SET + pClan->m_nId, nFlagId, 1, 1,
+                           PALACE_BOX_FLAG_AT.x, PALACE_BOX_FLAG_AT.y, PALACE_BOX_LAYER + 1, true);
+    for (CDDSprite* pSprite : {pBackground, pFlag})
+        if (pSprite) pSprite->SetVisible(true);
+    m_ShownBoxFlag = {nFlagId, nBackgroundId};
+}
+
 void CDDDlgPalace::ShowMapBoxes(bool bVisible, int /*nPage*/)
 {
-    for (int nId : PALACE_BOX_LINES) PalaceMapTextShown(GetText(nId), false);
+    for (int nId : PALACE_BOX_LINES) PALACE_ShowText(GetText(nId), false);
+    for (const SPalaceBoxIcon& icon : PALACE_BOX_ICONS)
+        if (CDDSprite* pIcon = GetSprite(icon.nId)) pIcon->SetVisible(false);
+    for (int nId : m_ShownBoxFlag)
+        if (CDDSprite* pSprite = GetSprite(nId)) pSprite->SetVisible(false);
+    m_ShownBoxFlag = {-1, -1};
     if (CDDSprite* pPortrait = GetSprite(PALACE_BOX_PORTRAIT)) pPortrait->SetVisible(false);
     CCastle* pCity = FindCity(m_nSelectedCity);
     const bool bCityBox = m_nMapMode == MAP_MODE_CITY && pCity;
@@ -314,24 +394,32 @@ void CDDDlgPalace::ShowMapBoxes(bool bVisible, int /*nPage*/)
     const auto setLine = [this](int nId, const std::u16string& text) {
         if (CTextBlock* pLine = GetText(nId)) {
             pLine->SetText(text.c_str());
-            PalaceMapTextShown(pLine, true);
+            PALACE_ShowText(pLine, true);
         }
+    };
+    const auto showIcons = [this](int nFirst) {
+        for (int nId = nFirst; nId < nFirst + 3; ++nId)
+            if (CDDSprite* pIcon = GetSprite(nId)) pIcon->SetVisible(true);
     };
     CPerson* pPerson = nullptr;
     if (bCityBox || bGovernorBox) {
         const CNation* pClan = pCity->GetNation();
         pPerson = pCity->IsCapital() && pClan ? pClan->m_pRuler : pCity->GetGovernor();
         setLine(bCityBox ? 10641 : 10646, CityName(*pCity));
+        ShowBoxFlag(bCityBox ? 0 : 1, pCity->m_nId, pClan);
         if (bGovernorBox && pPerson) {
             setLine(10647, pPerson->IsRuler() ? u"--" : NumberText("%18d", pPerson->m_nLoyalty));
             setLine(10648, NumberText("%18d", pPerson->GetPopularity()));
             setLine(10649, NumberText("%18d", pPerson->m_nPoliticalSkill));
+            showIcons(PALACE_BOX_ICONS[0].nId);
         }
     } else if (pArmy) {
         if (pArmy->m_pBaseCastle) setLine(10651, CityName(*pArmy->m_pBaseCastle));
         setLine(10652, NumberText("%18d", pArmy->GetSoldierTotal()));
         setLine(10653, NumberText("%18d", pArmy->GetMorale()));
         setLine(10654, NumberText("%18d", PalaceRoundHalfUp(pArmy->GetSupplyRatio() * 100.0)));
+        showIcons(PALACE_BOX_ICONS[3].nId);
+        ShowBoxFlag(2, pArmy->m_nId, pArmy->GetNation());
         pPerson = pArmy->GetLeader();
     } else {
         return;

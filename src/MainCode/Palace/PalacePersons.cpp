@@ -19,6 +19,7 @@
 #include "MainCode/Shell/TextFit.h"
 #include "MainCode/Shell/TextIds.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldArmyManagementTable.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "System/Log.h"
 
@@ -79,12 +80,11 @@ constexpr SPalacePersonColumn PALACE_PERSON_COLUMNS[] = {
 
 constexpr int PALACE_HEADER_IMAGES[] = {62, 64, 74, 78, 82, 84, 104, 106, 108, 110, 152, 160, 172, 224, 264, 284};
 constexpr int PALACE_HEADER_FIRST_SET = 153138;
-constexpr int PALACE_PERSON_TAB_FIRST = 6603078;
-constexpr int PALACE_PERSON_TAB_BACKGROUND = 6603086;
-constexpr int PALACE_TAB_SET_ID = 153136;
-constexpr int PALACE_TAB_BACKGROUND_SET = 153137;
-constexpr int PALACE_LIST_LABEL = 1082;
-constexpr int PALACE_LIST_COUNT = 1083;
+constexpr SPalaceListFrame PALACE_PERSON_FRAME = {
+    6603078,
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB1_TITLE", "LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB2_TITLE",
+     "LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB3_TITLE"},
+    1377328, 1082, 2998, 1083, 6603086, 153137, CDDDlgPalace::PERSON_ARROW_UP, CDDDlgPalace::PERSON_ARROW_DOWN};
 constexpr int PALACE_ROW_SET = 19;
 constexpr int PALACE_ROW_OFFSETS[3] = {3043, 53044, 103045};
 constexpr int PALACE_ROW_TINY_PORTRAIT = 1310001;
@@ -96,21 +96,11 @@ constexpr int PALACE_STATUS_OFFSETS[3][3] = {
 constexpr int PALACE_STATUS_SETS[3] = {153102, 153103, 153104};
 constexpr int PALACE_ARRIVING_TEXT = 521738;
 constexpr int PALACE_ROW_LAYER = 10;
-constexpr int PALACE_LIST_TOP = 380;
 
 int PalaceHeaderSet(int nImage)
 {
     const auto* it = std::find(std::begin(PALACE_HEADER_IMAGES), std::end(PALACE_HEADER_IMAGES), nImage);
     return PALACE_HEADER_FIRST_SET + static_cast<int>(it - std::begin(PALACE_HEADER_IMAGES));
-}
-
-void PalaceSetTextShown(CTextBlock* pText, bool bShown)
-{
-    if (!pText) return;
-    if (bShown)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
 }
 
 const SPalacePersonColumn* PalaceFindPersonColumn(int nHeaderId)
@@ -154,66 +144,12 @@ bool PALACE_IsPlayersPerson(const CPerson& person, const CNation* pPlayer)
 
 void PALACE_SortPersons(CPersonList& list, int nSortType, bool bUp, const CPerson* pRuler)
 {
-    switch (nSortType) {
-    case 0: bUp ? list.SortByNameAscending() : list.SortByNameDescending(); break;
-    case 2: bUp ? list.SortByJobAscending() : list.SortByJobDescending(); break;
-    case 4: bUp ? list.SortByAgeAscending() : list.SortByAgeDescending(PERSON_CURRENT_YEAR); break;
-    case 5: bUp ? list.SortByPoliticalSkillAscending() : list.SortByPoliticalSkillDescending(); break;
-    // The one column whose first click lists the highest first.
-    case 6: bUp ? list.SortByPopularityDescending() : list.SortByPopularityAscending(); break;
-    case 7: bUp ? list.SortByMoralsAscending() : list.SortByMoralsDescending(); break;
-    case 8: bUp ? list.SortByLoyaltyAscending(true) : list.SortByLoyaltyDescending(true); break;
-    case 9: bUp ? list.SortByLocationAscending(false) : list.SortByLocationDescending(false); break;
-    case 10: list.SortByFamily(pRuler, bUp); break;
-    case 11: bUp ? list.SortByStatusAscending() : list.SortByStatusDescending(); break;
-    case 12: bUp ? list.SortByKsamSkillAscending() : list.SortByKsamSkillDescending(); break;
-    case 13: bUp ? list.SortByAshiSkillAscending() : list.SortByAshiSkillDescending(); break;
-    case 14: bUp ? list.SortByYumiSkillAscending() : list.SortByYumiSkillDescending(); break;
-    case 15: bUp ? list.SortByRifleSkillAscending() : list.SortByRifleSkillDescending(); break;
-    case 16: bUp ? list.SortByKisSkillAscending() : list.SortByKisSkillDescending(); break;
-    case 17: bUp ? list.SortByLeadershipAscending() : list.SortByLeadershipDescending(); break;
-    case 18: bUp ? list.SortByBraveryAscending() : list.SortByBraveryDescending(); break;
-    case 19: bUp ? list.SortByBattlesAscending() : list.SortByBattlesDescending(); break;
-    case 20: bUp ? list.SortByFlagsAscending() : list.SortByFlagsDescending(); break;
-    case 21: bUp ? list.SortByHeadsAscending() : list.SortByHeadsDescending(); break;
-    case 22: bUp ? list.SortWithSpecialAbilitiesFirst() : list.SortWithoutSpecialAbilitiesFirst(); break;
-    case 23: bUp ? list.SortWithTwoSpecialAbilitiesFirst() : list.SortWithTwoSpecialAbilitiesLast(); break;
-    case 24: bUp ? list.SortWithThreeSpecialAbilitiesFirst() : list.SortWithThreeSpecialAbilitiesLast(); break;
-    case 25: bUp ? list.SortByCombatSkillAscending() : list.SortByCombatSkillDescending(); break;
-    case 26: bUp ? list.SortByMissionSuccessAscending() : list.SortByMissionSuccessDescending(); break;
-    case 27: bUp ? list.SortByLatestMissionAscending() : list.SortByLatestMissionDescending(); break;
-    default: break; // type 1 keeps the order of the rebuild
-    }
+    WRLD_SortPersonsByType(list, nSortType, bUp, pRuler, PERSON_CURRENT_YEAR);
 }
 
 void CDDDlgPalace::BuildPersonList()
 {
-    CDDImageSet* pTabSet = NewImageSet("images\\wrld\\dlgArmyManagement_tab_top.BMP", PALACE_TAB_SET_ID, 1, 2, true);
-    static constexpr const char* TAB_KEYS[3] = {"LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB1_TITLE",
-                                                "LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB2_TITLE",
-                                                "LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB3_TITLE"};
-    int x = 15;
-    int nTabHeight = 0;
-    for (int i = 0; i < 3; ++i) {
-        CDDSprite* pTab = NewSprite2(pTabSet, PALACE_PERSON_TAB_FIRST + i, x, PALACE_LIST_TOP, PALACE_ROW_LAYER);
-        if (!pTab) continue;
-        PALACE_AttachKeyLabel(*pTab, TAB_KEYS[i], PALACE_PERSON_TAB_FIRST + i + 1377328, 5);
-        pTab->SetCol(i == 0 ? 0 : 1);
-        pTab->SetVisible(false);
-        x = pTab->GetX() + pTab->GetWidth() + 8;
-        nTabHeight = pTab->GetHeight();
-    }
-    PALACE_NewIndexText(*this, PALACE_LIST_LABEL, 2998, 5, CPt2i(x + 10, 385));
-    if (CTextBlock* pLabel = GetText(PALACE_LIST_LABEL)) {
-        const int nRight = x + 10 + DLG_TextWidth(5, pLabel->GetText() ? pLabel->GetText() : u"");
-        PalaceSetTextShown(NewText(PALACE_LIST_COUNT, 5, u"", CPt2i(nRight + 10, 385)), false);
-        PalaceSetTextShown(pLabel, false);
-    }
-    const int nHeaderY = PALACE_LIST_TOP + nTabHeight;
-    if (CDDSprite* pBackground = NewSprite3("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP",
-                                            PALACE_TAB_BACKGROUND_SET, PALACE_PERSON_TAB_BACKGROUND, 1, 1, 15,
-                                            nHeaderY, PALACE_ROW_LAYER - 1, true))
-        pBackground->SetVisible(false);
+    const int nHeaderY = PALACE_BuildListFrame(*this, PALACE_PERSON_FRAME);
     for (int n : PALACE_HEADER_IMAGES) {
         const std::string path = "images\\cmn\\cmn_btn_" + std::to_string(n) + ".bmp";
         NewImageSet(path.c_str(), PalaceHeaderSet(n), 1, 2, true);
@@ -229,12 +165,6 @@ void CDDDlgPalace::BuildPersonList()
         const std::string tooltip = std::string("LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_") + column.pszTooltip;
         PALACE_AttachTooltip(*this, *pHeader, tooltip.c_str());
         pHeader->SetVisible(false);
-    }
-    if (CDDSprite* pUp = NewSprite2(GetImageSet(151565), PERSON_ARROW_UP, 203, 669, PALACE_ROW_LAYER)) {
-        pUp->SetVisible(false);
-        if (CDDSprite* pDown = NewSprite2(GetImageSet(151566), PERSON_ARROW_DOWN, pUp->GetX() + pUp->GetWidth(), 669,
-                                          PALACE_ROW_LAYER))
-            pDown->SetVisible(false);
     }
     m_nPersonListTab = 1;
 }
@@ -274,17 +204,8 @@ void CDDDlgPalace::SortPersonList(int nSortType)
 
 void CDDDlgPalace::ShowPersonList(bool bVisible)
 {
-    for (int i = 0; i < 3; ++i)
-        if (CDDSprite* pTab = GetSprite(PALACE_PERSON_TAB_FIRST + i)) {
-            pTab->SetVisible(bVisible);
-            pTab->SetCol(i + 1 == m_nPersonListTab ? 0 : 1);
-        }
-    if (CDDSprite* pBackground = GetSprite(PALACE_PERSON_TAB_BACKGROUND)) pBackground->SetVisible(bVisible);
-    for (const SPalacePersonColumn& column : PALACE_PERSON_COLUMNS)
-        if (CDDSprite* pHeader = GetSprite(column.nHeaderId))
-            pHeader->SetVisible(bVisible && column.nTab == m_nPersonListTab);
-    for (int nId : {PERSON_ARROW_UP, PERSON_ARROW_DOWN})
-        if (CDDSprite* pArrow = GetSprite(nId)) pArrow->SetVisible(bVisible);
+    PALACE_ShowListFrame(*this, PALACE_PERSON_FRAME, m_nPersonListTab, bVisible);
+    PALACE_ShowHeaders(*this, PALACE_PERSON_COLUMNS, m_nPersonListTab, bVisible);
     RefreshPersonList(bVisible);
 }
 
@@ -346,11 +267,7 @@ void CDDDlgPalace::RefreshPersonList(bool bVisible)
         FillPersonRow(*pPerson, *pRow, nTab, bOwn);
         m_ShownPersonRows.push_back(pPerson->m_nId);
     }
-    if (CTextBlock* pCount = GetText(PALACE_LIST_COUNT)) {
-        pCount->SetText(NumberText("%d", nCount).c_str());
-        PalaceSetTextShown(pCount, bVisible);
-    }
-    PalaceSetTextShown(GetText(PALACE_LIST_LABEL), bVisible);
+    PALACE_ShowListCount(*this, PALACE_PERSON_FRAME, nCount, bVisible);
 }
 
 void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool bOwn)
@@ -405,7 +322,7 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
         pText->SetPosition(nX, row.GetY() + 3);
         pText->SetLayer(PALACE_ROW_LAYER + 2);
         if (bFit && pHeader) GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth(), -1, 3);
-        PalaceSetTextShown(pText, true);
+        PALACE_ShowText(pText, true);
     }
     if (nTab == 3) {
         const int nFlags = bOwn ? person.GetSpecialAbilityFlags() : 0;
@@ -458,7 +375,7 @@ void CDDDlgPalace::FillPersonStatus(CPerson& person, CDDSprite& row, int nTab, i
             pNumber->SetLayer(PALACE_ROW_LAYER + 2);
         }
     }
-    PalaceSetTextShown(pNumber, nShown == 0);
+    PALACE_ShowText(pNumber, nShown == 0);
 }
 
 void PALACE_HidePersonRow(CDDDialog& palace, int nPersonId)
@@ -467,13 +384,13 @@ void PALACE_HidePersonRow(CDDDialog& palace, int nPersonId)
         if (CDDSprite* pRow = palace.GetSprite(nPersonId + nOffset)) pRow->SetVisible(false);
     if (CDDSprite* pPortrait = palace.GetSprite(nPersonId + PALACE_ROW_TINY_PORTRAIT)) pPortrait->SetVisible(false);
     for (const SPalacePersonColumn& column : PALACE_PERSON_COLUMNS)
-        if (column.nTextOffset >= 0) PalaceSetTextShown(palace.GetText(nPersonId + column.nTextOffset), false);
+        if (column.nTextOffset >= 0) PALACE_ShowText(palace.GetText(nPersonId + column.nTextOffset), false);
     for (int nOffset : PALACE_SPECIAL_OFFSETS)
         if (CDDSprite* pIcon = palace.GetSprite(nPersonId + nOffset)) pIcon->SetVisible(false);
     for (const auto& tab : PALACE_STATUS_OFFSETS)
         for (int nOffset : tab)
             if (CDDSprite* pIcon = palace.GetSprite(nPersonId + nOffset)) pIcon->SetVisible(false);
-    PalaceSetTextShown(palace.GetText(nPersonId + PALACE_ARRIVING_TEXT), false);
+    PALACE_ShowText(palace.GetText(nPersonId + PALACE_ARRIVING_TEXT), false);
 }
 
 bool CDDDlgPalace::PressPersonRow(int nSpriteId, MSG_WPARAM nKeys, const CPt2i& pt)
@@ -532,8 +449,8 @@ void CDDDlgPalace::OnPersonListPress(const CPt2i& pt)
     const CDDSprite* pHit = GetSpriteAtPoint(pt, false);
     if (!pHit) return;
     const int nId = pHit->GetID();
-    if (nId >= PALACE_PERSON_TAB_FIRST && nId < PALACE_PERSON_TAB_FIRST + 3) {
-        m_nPersonListTab = nId - PALACE_PERSON_TAB_FIRST + 1;
+    if (const int nTab = PALACE_ListTabOf(PALACE_PERSON_FRAME, nId)) {
+        m_nPersonListTab = nTab;
         ShowPersonList(true);
         return;
     }
@@ -543,23 +460,17 @@ void CDDDlgPalace::OnPersonListPress(const CPt2i& pt)
 
 void CDDDlgPalace::ClickPersonHeader()
 {
-    for (const SPalacePersonColumn& column : PALACE_PERSON_COLUMNS) {
-        CDDSprite* pHeader = GetSprite(column.nHeaderId);
-        if (!pHeader || pHeader->GetCol() != 1 || pHeader->IsHidden()) continue;
-        if (m_PersonList.empty()) break;
-        const CPerson* pFirst = m_PersonList.GetFlat().front();
-        const bool bForeign = !pFirst || !PALACE_IsPlayersPerson(*pFirst, m_pPlayerNation);
-        uint8_t& bUp = m_PersonSortUp[static_cast<size_t>(column.nSortType)];
-        bUp = bUp ? 0 : 1;
-        if (bForeign && column.nSortType != 0 && column.nSortType != 9) break;
-        PushWaitCursor();
-        RebuildPersonList(column.nSortType);
-        RefreshPersonList(true);
-        PopWaitCursor();
-        break;
-    }
-    for (const SPalacePersonColumn& column : PALACE_PERSON_COLUMNS)
-        if (CDDSprite* pHeader = GetSprite(column.nHeaderId)) pHeader->SetCol(0);
+    const int nSortType = PALACE_ReleaseHeaders(*this, PALACE_PERSON_COLUMNS);
+    if (nSortType < 0 || m_PersonList.empty()) return;
+    const CPerson* pFirst = m_PersonList.GetFlat().front();
+    const bool bForeign = !pFirst || !PALACE_IsPlayersPerson(*pFirst, m_pPlayerNation);
+    uint8_t& bUp = m_PersonSortUp[static_cast<size_t>(nSortType)];
+    bUp = bUp ? 0 : 1;
+    if (bForeign && nSortType != 0 && nSortType != 9) return;
+    PushWaitCursor();
+    RebuildPersonList(nSortType);
+    RefreshPersonList(true);
+    PopWaitCursor();
 }
 
 void CDDDlgPalace::OnPersonListClick(const CPt2i& pt)
@@ -567,14 +478,6 @@ void CDDDlgPalace::OnPersonListClick(const CPt2i& pt)
     ReleasePendingRow();
     if (CPalacePage* pPage = GetPage(GetCurrentPage()); pPage && (m_pDraggedSprite || !m_CarriedPersons.empty()))
         pPage->OnDrop(pt);
-    for (const auto& [nId, nRows] : {std::pair{PERSON_ARROW_DOWN, 1}, std::pair{PERSON_ARROW_UP, -1}}) {
-        CDDSprite* pArrow = GetSprite(nId);
-        if (!pArrow || pArrow->GetCol() != 1) continue;
-        pArrow->SetCol(0);
-        if (nRows > 0)
-            ScrollDown(1);
-        else
-            ScrollUp(1);
-    }
+    ReleaseListArrows(PERSON_ARROW_UP, PERSON_ARROW_DOWN);
     ClickPersonHeader();
 }

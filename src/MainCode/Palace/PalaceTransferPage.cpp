@@ -21,7 +21,6 @@
 namespace palace_transfer_page {
 
 constexpr int DRAG_BASES[3] = {207058, 257059, 307060};
-constexpr int CITY_MARKER = 204053;
 constexpr int DRAG_LAYER = 32766;
 constexpr int CARRIED_LAYER = 12;
 constexpr int CITY_NAME_TEXT = 6;
@@ -110,18 +109,7 @@ private:
             }
             m_bDragging = true;
         }
-    }
-
-    CCastle* CityAt(const CPt2i& pt) const
-    {
-        CCampaignData* pCampaign = m_palace.GetCampaign();
-        if (!pCampaign) return nullptr;
-        for (CCastle* pCity : pCampaign->m_CastleList) {
-            if (!pCity || pCity->m_nId < 0 || pCity->m_nId > CDDDlgPalace::MAX_CITY_ID) continue;
-            const CDDSprite* pMarker = m_palace.GetSprite(CITY_MARKER + pCity->m_nId);
-            if (pMarker && !pMarker->IsHidden() && pMarker->ContainsPoint(pt, true)) return pCity;
-        }
-        return nullptr;
+        if (m_bDragging && m_palace.m_pPlayerNation) m_palace.ShowOnlyClanMarkers(m_palace.m_pPlayerNation->m_nId);
     }
 
     void Drop(const CPt2i& pt)
@@ -129,7 +117,7 @@ private:
         m_bDragging = false;
         m_Carried.clear();
         CCampaignData* pCampaign = m_palace.GetCampaign();
-        CCastle* pCity = CityAt(pt);
+        CCastle* pCity = m_palace.CityMarkerAt(pt);
         if (pCampaign && pCity) {
             CPersonList selected;
             for (CPerson* pPerson : m_palace.GetSelectedPersons()) selected.Add(pPerson);
@@ -148,6 +136,8 @@ private:
             }
         m_palace.m_CarriedSpriteIds.clear();
         m_palace.EndDrag(false);
+        // The other clans' markers, hidden while the portraits were carried, come back.
+        m_palace.ShowMap(true);
     }
 
     void Ask(const CCastle& city)

@@ -62,15 +62,6 @@ constexpr SRankingLine RANKING_LINES[5] = {{2735, 0}, {4045, 20}, {4046, 40}, {2
 constexpr int TROOP_LABELS[6] = {4026, 4027, 4028, 4029, 4030, 4031};
 constexpr int TROOP_Y[6] = {392, 413, 434, 452, 472, 493};
 
-void ShowText(CTextBlock* pText, bool bShown)
-{
-    if (!pText) return;
-    if (bShown)
-        pText->RemoveFlags(RENDER_FLAG_HIDDEN);
-    else
-        pText->AddFlags(RENDER_FLAG_HIDDEN);
-}
-
 std::u16string Widen(const std::string& text)
 {
     return std::u16string(text.begin(), text.end());
@@ -84,8 +75,8 @@ public:
     {
         if (CCampaignData* pCampaign = m_palace.GetCampaign()) m_Clans.Build(*pCampaign);
         PALACE_NewIndexText(m_palace, TITLE_TEXT, 3549, 5, CPt2i(22, 385));
-        ShowText(m_palace.GetText(TITLE_TEXT), false);
-        ShowText(m_palace.NewText(COUNT_TEXT, 5, u"", CPt2i(160, 385)), false);
+        PALACE_ShowText(m_palace.GetText(TITLE_TEXT), false);
+        PALACE_ShowText(m_palace.NewText(COUNT_TEXT, 5, u"", CPt2i(160, 385)), false);
         int x = 22;
         for (int i = 0; i < 5; ++i) {
             const SHeader& header = HEADERS[i];
@@ -128,10 +119,10 @@ public:
             if (CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST + i)) pHeader->SetVisible(bShown);
         if (CDDSprite* pButton = m_palace.GetSprite(MAKE_TREATY_BUTTON))
             pButton->SetVisible(bShown && m_palace.m_nFocusClan >= 0);
-        ShowText(m_palace.GetText(TITLE_TEXT), bShown);
+        PALACE_ShowText(m_palace.GetText(TITLE_TEXT), bShown);
         if (CTextBlock* pCount = m_palace.GetText(COUNT_TEXT)) {
             pCount->SetText(NumberText("%d", m_Clans.GetCount()).c_str());
-            ShowText(pCount, bShown);
+            PALACE_ShowText(pCount, bShown);
         }
         ShowRows(bShown);
         ShowRanking(bShown);
@@ -157,12 +148,7 @@ public:
 
     void OnClick(const CPt2i& pt) override
     {
-        for (const auto& [nId, nRows] : {std::pair{CDDDlgPalace::CLAN_ARROW_DOWN, 1}, std::pair{CDDDlgPalace::CLAN_ARROW_UP, -1}}) {
-            CDDSprite* pArrow = m_palace.GetSprite(nId);
-            if (!pArrow || pArrow->GetCol() != 1) continue;
-            pArrow->SetCol(0);
-            nRows > 0 ? m_palace.ScrollDown(1) : m_palace.ScrollUp(1);
-        }
+        m_palace.ReleaseListArrows(CDDDlgPalace::CLAN_ARROW_UP, CDDDlgPalace::CLAN_ARROW_DOWN);
         for (int i = 0; i < 5; ++i) {
             CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST + i);
             if (!pHeader || pHeader->GetCol() != 1) continue;
@@ -268,7 +254,7 @@ private:
             pText->SetText(values[k].c_str());
             pText->SetPosition(x, row.GetY() + 4);
             pText->SetLayer(ROW_LAYER + 1);
-            ShowText(pText, true);
+            PALACE_ShowText(pText, true);
         }
         ShowRow(clan.m_nId, true);
     }
@@ -276,7 +262,7 @@ private:
     void ShowRow(int nClanId, bool bShown)
     {
         if (CDDSprite* pRow = m_palace.GetSprite(ROW_BASE + nClanId)) pRow->SetVisible(bShown);
-        for (int k = 0; k < 5; ++k) ShowText(m_palace.GetText(ROW_TEXT_BASE + nClanId * 8 + k), bShown);
+        for (int k = 0; k < 5; ++k) PALACE_ShowText(m_palace.GetText(ROW_TEXT_BASE + nClanId * 8 + k), bShown);
     }
 
     void BuildRankingTexts()
@@ -293,7 +279,7 @@ private:
         }
         PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + 20, 4024, 28, CPt2i(644, 371));
         PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + 21, 4025, 28, CPt2i(820, 371));
-        for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId) ShowText(m_palace.GetText(nId), false);
+        for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId) PALACE_ShowText(m_palace.GetText(nId), false);
     }
 
     void ShowRanking(bool bShown)
@@ -302,7 +288,7 @@ private:
         const CNation* pClan = pCampaign ? pCampaign->m_NationList.FindByID(m_palace.m_nFocusClan) : nullptr;
         const CNation* pPlayer = m_palace.m_pPlayerNation;
         bShown = bShown && pClan;
-        for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId) ShowText(m_palace.GetText(nId), bShown);
+        for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId) PALACE_ShowText(m_palace.GetText(nId), bShown);
         if (!bShown) return;
         char szRelation[32];
         std::snprintf(szRelation, sizeof szRelation, "%d / 100", pPlayer ? pPlayer->GetRelation(pClan) : 0);

@@ -247,21 +247,20 @@ void CDDModeWrld::OnArmyManagementHeaderClick(const CPt2i& pt)
     if (pRenderer) pRenderer->PopCursor();
 }
 
-void CDDModeWrld::SortArmyManagementList(int nType)
+void WRLD_SortPersonsByType(CPersonList& list, int nType, bool bUp, const CPerson* pRuler, int nYear)
 {
-    const bool bUp = GetSortFlag(nType);
-    CPersonList& list = m_PersonList;
     switch (nType) {
-    case 1: break;
+    case 0: bUp ? list.SortByNameAscending() : list.SortByNameDescending(); break;
     case 2: bUp ? list.SortByJobAscending() : list.SortByJobDescending(); break;
     case 3: bUp ? list.SortByBackgroundAscending() : list.SortByBackgroundDescending(); break;
-    case 4: bUp ? list.SortByAgeAscending() : list.SortByAgeDescending(GetCurrentDate().GetYear()); break;
+    case 4: bUp ? list.SortByAgeAscending() : list.SortByAgeDescending(nYear); break;
     case 5: bUp ? list.SortByPoliticalSkillAscending() : list.SortByPoliticalSkillDescending(); break;
+    // The one column whose first click lists the highest first.
     case 6: bUp ? list.SortByPopularityDescending() : list.SortByPopularityAscending(); break;
     case 7: bUp ? list.SortByMoralsAscending() : list.SortByMoralsDescending(); break;
     case 8: bUp ? list.SortByLoyaltyAscending(true) : list.SortByLoyaltyDescending(true); break;
     case 9: bUp ? list.SortByLocationAscending(false) : list.SortByLocationDescending(false); break;
-    case 10: list.SortByFamily(GetPlayerRuler(), bUp); break;
+    case 10: list.SortByFamily(pRuler, bUp); break;
     case 11: bUp ? list.SortByStatusAscending() : list.SortByStatusDescending(); break;
     case 12: bUp ? list.SortByKsamSkillAscending() : list.SortByKsamSkillDescending(); break;
     case 13: bUp ? list.SortByAshiSkillAscending() : list.SortByAshiSkillDescending(); break;
@@ -275,15 +274,19 @@ void CDDModeWrld::SortArmyManagementList(int nType)
     case 21: bUp ? list.SortByHeadsAscending() : list.SortByHeadsDescending(); break;
     case 22: bUp ? list.SortWithSpecialAbilitiesFirst() : list.SortWithoutSpecialAbilitiesFirst(); break;
     case 23: bUp ? list.SortWithTwoSpecialAbilitiesFirst() : list.SortWithTwoSpecialAbilitiesLast(); break;
-    case 24: bUp ? list.SortWithThreeSpecialAbilitiesFirst() : list.SortWithTwoSpecialAbilitiesLast(); break;
+    // Three or more first, or last: the other direction is this column's own, not the two-abilities one.
+    case 24: bUp ? list.SortWithThreeSpecialAbilitiesFirst() : list.SortWithThreeSpecialAbilitiesLast(); break;
     case 25: bUp ? list.SortByCombatSkillAscending() : list.SortByCombatSkillDescending(); break;
     case 26: bUp ? list.SortByMissionSuccessAscending() : list.SortByMissionSuccessDescending(); break;
     case 27: bUp ? list.SortByLatestMissionAscending() : list.SortByLatestMissionDescending(); break;
-    default:
-        m_bSortNameUp ? list.SortByNameAscending() : list.SortByNameDescending();
-        nType = 0;
-        break;
+    default: break; // type 1 keeps the list's order
     }
+}
+
+void CDDModeWrld::SortArmyManagementList(int nType)
+{
+    if (nType < 0 || nType >= SORT_TYPE_COUNT) nType = 0;
+    WRLD_SortPersonsByType(m_PersonList, nType, GetSortFlag(nType), GetPlayerRuler(), GetCurrentDate().GetYear());
     m_nPersonSortType = nType;
     ReorderRowCache();
     RefreshArmyManagementPanel();

@@ -3,6 +3,13 @@
 
 #include <cstddef>
 
+class CPerson;
+class CPersonList;
+
+// Sorts a person list as the header of the sort type (0 to 27) sorts it, bUp its direction flag; the ruler
+// for the family column, the year for the ages. Type 1 and unknown types keep the order.
+void WRLD_SortPersonsByType(CPersonList& list, int nType, bool bUp, const CPerson* pRuler, int nYear);
+
 namespace WrldArmyManagementTable {
 
 constexpr int TAB_FIRST_ID = 92176;

@@ -2,7 +2,10 @@
 // nothing from the main stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Engine/DDSprite.h"
@@ -49,6 +52,17 @@ protected:
             Mouse(palace, MSG_LBUTTONDOWN, Centre(*pTab));
             Mouse(palace, MSG_LBUTTONUP, Centre(*pTab));
         }
+    }
+    // The persons page with the player's capital chosen by its marker on the map (null without one).
+    static const CCastle* ChooseCapital(CDDDlgPalace& palace)
+    {
+        PressTab(palace, PALACE_PAGE_PERSONS);
+        const CCastle* pCapital = palace.m_pPlayerCapital;
+        const CDDSprite* pMarker = pCapital ? palace.GetSprite(pCapital->m_nId + 204053) : nullptr;
+        if (!pMarker) return nullptr;
+        Mouse(palace, MSG_LBUTTONDOWN, Centre(*pMarker));
+        Mouse(palace, MSG_LBUTTONUP, Centre(*pMarker));
+        return pCapital;
     }
     // The persons page listing the first n persons of the campaign.
     void ListPersons(CDDDlgPalace& palace, int n)
@@ -174,6 +188,70 @@ TEST_F(PalaceFrameTest, AMapPressChoosesACityAndEmptyGroundClearsTheLists)
     EXPECT_TRUE(pPalace->m_CityList.empty());
 }
 
+TEST_F(PalaceFrameTest, ATransferDragShowsOnlyTheClansCityMarkersUntilTheDrop)
+{
+    auto pPalace = Open();
+    const CCastle* pCapital = ChooseCapital(*pPalace);
+    ASSERT_NE(pCapital, nullptr);
+    const CDDSprite* pRow = nullptr;
+    for (const CPerson* pPerson : pPalace->m_PersonList.GetFlat())
+        if (const CDDSprite* p = pPalace->GetSprite(pPerson->m_nId + 3043); !pRow && p && !p->IsHidden() && !p->IsDisabled())
+            pRow = p;
+    ASSERT_NE(pRow, nullptr);
+    // The shown markers of the other clans' cities, each with whether it is the player's.
+    std::vector<std::pair<const CDDSprite*, bool>> markers;
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList)
+        if (const CDDSprite* p = pPalace->GetSprite(pCity->m_nId + 204053); p && !p->IsHidden())
+            markers.emplace_back(p, pCity->GetNation() == pPalace->m_pPlayerNation);
+    ASSERT_TRUE(std::any_of(markers.begin(), markers.end(), [](const auto& m) { return !m.second; }));
+    const CPt2i press = Centre(*pRow);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, press);
+    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(press.x + 10, press.y - 10));
+    ASSERT_NE(pPalace->m_pDraggedSprite, nullptr);
+    for (const auto& [pCityMarker, bOwn] : markers) EXPECT_EQ(pCityMarker->IsHidden(), !bOwn);
+    // Let go on no marker: the drag ends and the map shows every marker again.
+    Mouse(*pPalace, MSG_LBUTTONUP, CPt2i(600, 360));
+    EXPECT_EQ(pPalace->m_pDraggedSprite, nullptr);
+    for (const auto& [pCityMarker, bOwn] : markers) EXPECT_FALSE(pCityMarker->IsHidden());
+}
+
+TEST_F(PalaceFrameTest, TheMapsBoxShowsTheClansFlagAndItsFiguresIconsByMode)
+{
+    auto pPalace = Open();
+    const CCastle* pCapital = ChooseCapital(*pPalace);
+    ASSERT_NE(pCapital, nullptr);
+    const auto shown = [&](int nId) {
+        const CDDSprite* pSprite = pPalace->GetSprite(nId);
+        return pSprite && !pSprite->IsHidden();
+    };
+    // City mode: the city box's flag, no figures. Governor mode: the governor box's flag and the ruler's three
+    // figures with their icons. Army mode without an army: no box.
+    struct SModeCase {
+        int nButton;
+        bool bCityFlag;
+        bool bGovernorFlag;
+        bool bIcons;
+    };
+    for (const SModeCase& c : {SModeCase{23, true, false, false}, SModeCase{24, false, true, true},
+                               SModeCase{25, false, false, false}}) {
+        if (c.nButton != 23) {
+            // A point of the button no city marker covers.
+            const CDDSprite* pButton = pPalace->GetSprite(c.nButton);
+            ASSERT_NE(pButton, nullptr);
+            CPt2i pt(-1, -1);
+            for (int y = pButton->GetY(); pt.x < 0 && y < pButton->GetY() + pButton->GetHeight(); ++y)
+                for (int x = pButton->GetX(); pt.x < 0 && x < pButton->GetX() + pButton->GetWidth(); ++x)
+                    if (pPalace->GetSpriteAtPoint(CPt2i(x, y), false) == pButton) pt = CPt2i(x, y);
+            ASSERT_GE(pt.x, 0);
+            Mouse(*pPalace, MSG_LBUTTONDOWN, pt);
+            Mouse(*pPalace, MSG_LBUTTONUP, pt);
+        }
+        EXPECT_EQ(shown(pCapital->m_nId + 1264697), c.bCityFlag) << c.nButton;
+        EXPECT_EQ(shown(pCapital->m_nId + 1265702), c.bGovernorFlag) << c.nButton;
+        for (int nIcon : {1265699, 1265700, 1265701}) EXPECT_EQ(shown(nIcon), c.bIcons) << c.nButton;
+    }
+}
+
 TEST_F(PalaceFrameTest, PanelCountsArmiesWithoutTroopsAndShowsDashesWithoutACapital)
 {
     auto pPalace = Open();
@@ -191,6 +269,33 @@ TEST_F(PalaceFrameTest, PanelCountsArmiesWithoutTroopsAndShowsDashesWithoutACapi
     const CTextBlock* pGold = pPalace->GetText(2331465);
     ASSERT_NE(pGold, nullptr);
     EXPECT_EQ(std::u16string(pGold->GetText()), u"--");
+}
+
+TEST_F(PalaceFrameTest, TheRulersPortraitCarriesHisTitleStarAndItsRefreshFollowsAChange)
+{
+    CPerson* pRuler = m_pMode->GetCampaignData()->m_NationList.FindByID(m_pMode->GetPlayerNationID())->m_pRuler;
+    ASSERT_NE(pRuler, nullptr);
+    pRuler->m_Reward.SetTitleRank(2);
+    auto pPalace = Open();
+    const CDDSprite* pPortrait = pPalace->GetSprite(508066);
+    const CDDSprite* pStar = pPalace->GetSprite(508066 + 303512);
+    const CDDSprite* pBadge = pPalace->GetSprite(508066 + 303513);
+    ASSERT_NE(pPortrait, nullptr);
+    ASSERT_NE(pStar, nullptr);
+    ASSERT_NE(pBadge, nullptr);
+    EXPECT_EQ(pStar->GetParent(), pPortrait);
+    EXPECT_EQ(pStar->GetRow(), 1);
+    EXPECT_EQ(pBadge->GetImageSet(), pPalace->GetImageSet(153122));
+    // A change the campaign reports is drawn at the next frame; a person it does not concern is passed over.
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    for (const auto& [nRank, nRow, bShown] : {std::tuple{9, 4, true}, std::tuple{0, 0, false}, std::tuple{1, 0, true}}) {
+        pRuler->m_Reward.SetTitleRank(nRank);
+        campaign.m_ChangedPersons.Add(pRuler);
+        pPalace->SpecificAction();
+        EXPECT_EQ(pStar->GetRow(), nRow) << nRank;
+        EXPECT_EQ(!pStar->IsHidden(), bShown) << nRank;
+        EXPECT_TRUE(campaign.m_ChangedPersons.empty());
+    }
 }
 
 TEST_F(PalaceFrameTest, APersonBeyondTheIdRangeGetsNoRow)
