@@ -594,6 +594,33 @@ TEST_F(GLRendererMeshBatches, FlagsShowThroughTransparentTexelsOfBatchedFlags)
     EXPECT_LE(nFarOff, nFlagPixels / 50) << "of " << nFlagPixels << " flag pixels";
 }
 
+// Only opaque flags are drawn without blending: one lit with alpha one half shows what lies behind it, alone or
+// with the shared draws.
+TEST_F(GLRendererMeshBatches, AHalfTransparentFlagStillShowsWhatLiesBehind)
+{
+    const std::vector<uint8_t> empty = RenderAndRead();
+    AddFlag(0, 900);
+    CMeshObject* pObject = m_pScene->GetObject(2000);
+    ASSERT_NE(pObject, nullptr);
+    pObject->m_nNextFrame = 0;
+    for (const bool bShared : {false, true}) {
+        m_pRenderer->SetSharedDrawsOn(bShared);
+        pObject->m_material.m_afDiffuse[3] = 1.0f;
+        const std::vector<uint8_t> opaque = RenderAndRead();
+        pObject->m_material.m_afDiffuse[3] = 0.5f;
+        const std::vector<uint8_t> half = RenderAndRead();
+        ASSERT_EQ(half.size(), empty.size());
+        int nFlagPixels = 0, nBlended = 0;
+        for (size_t i = 0; i + 2 < empty.size(); i += 3) {
+            if (std::equal(&opaque[i], &opaque[i] + 3, &empty[i])) continue;
+            ++nFlagPixels;
+            nBlended += !std::equal(&half[i], &half[i] + 3, &opaque[i]) && !std::equal(&half[i], &half[i] + 3, &empty[i]);
+        }
+        EXPECT_GT(nFlagPixels, 100) << "the flag is in view";
+        EXPECT_GT(nBlended, nFlagPixels * 9 / 10) << (bShared ? "shared" : "alone");
+    }
+}
+
 // Overlapping screen sprites of two pictures in turn, many deep: one draw for both pictures, and the frame is the
 // one a draw per picture gives.
 TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
