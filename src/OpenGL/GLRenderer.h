@@ -2,6 +2,7 @@
 // composed 2D frame, and every texture (by id, per dialog, per scene) with the display lists.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -247,6 +248,11 @@ private:
     void EmitSpriteTriangles(const CDDSprite& sprite, float fOffsetX, float fOffsetY, int nUnit = 0);
     // The draw of a run: two runs in turn share one where the context has a second texture unit.
     int SpriteRunDraw(int nRun) const;
+    // Whether the gathering holds a sprite of an opaque texture drawn alike (the texture, the rectangle and the
+    // picture cell) that no sprite gathered after it meets, so that drawing this one changes no pixel; else the
+    // sprite (entry nEntry, on the cells given) is noted as the latest of its kind.
+    bool SpriteRunHoldsTwin(const CDDSprite& sprite, uint32_t nName, int nEntry, int nLeft, int nTop, int nRight,
+                            int nBottom);
     // Overlay sprites after one another, turned alike, are gathered (GLRendererSpriteRuns.cpp) and drawn in one
     // begin/end per texture; a sprite joins its texture's run ahead of sprites of other textures only where it
     // covers none of them, so that every pixel keeps the colour the list's order gives it.
@@ -295,9 +301,18 @@ private:
     std::vector<uint32_t> m_spriteRunTextures;
     std::vector<uint32_t> m_spriteCellStamps;
     std::vector<int> m_spriteCellRuns;
+    // Per cell, the gathered sprite (its entry) that marked it last.
+    std::vector<int> m_spriteCellEntries;
     int m_nSpriteGridColumns = 0;
     int m_nSpriteGridRows = 0;
     uint32_t m_nSpriteStamp = 1;
+    // The sprites of opaque textures in the current gathering (SpriteRunHoldsTwin's table).
+    struct SSpriteTwin {
+        uint32_t nStamp = 0;
+        int nEntry = 0;
+        uint32_t key[7] = {};
+    };
+    std::array<SSpriteTwin, 4096> m_spriteTwins{};
     bool m_bSpriteRunTurned = false;
     float m_fSpriteRunAngle = 0.0f;
     CPt2i m_spriteRunOrigin;

@@ -247,7 +247,17 @@ void CGLRenderer::DrawMeshObject(const CMeshObject& object)
         }
         glColor4fv(material.m_afColourFactor);
         // A mesh of one material is drawn with the object's own, so that blinking shows.
-        SetMeshMaterial(materials.size() == 1 ? object.m_material : material);
+        const CMaterial& lighting = materials.size() == 1 ? object.m_material : material;
+        SetMeshMaterial(lighting);
+        // Every fragment of an opaque group has alpha 1: blending would give its own colour and the alpha test
+        // would pass it, so both go off and the rasteriser neither reads the colour buffer back nor holds the
+        // depth test until the fragment is coloured.
+        const bool bOpaque = lighting.m_afDiffuse[3] >= 1.0f && material.m_afColourFactor[3] >= 1.0f &&
+                             (!bTextured || m_opaqueTextureNames.contains(nName));
+        if (bOpaque) {
+            glDisable(GL_BLEND);
+            glDisable(GL_ALPHA_TEST);
+        }
         const bool bTexCoords = bTextured && mesh.GetTexCoordCount() > 0;
         CountMeshDraw(bTextured ? material.m_nTextureId : -1);
         if (bBlended) {
@@ -278,6 +288,10 @@ void CGLRenderer::DrawMeshObject(const CMeshObject& object)
         if (bTextured) {
             glDisable(GL_TEXTURE_2D);
             glDisable(GL_NORMALIZE);
+        }
+        if (bOpaque) {
+            glEnable(GL_BLEND);
+            glEnable(GL_ALPHA_TEST);
         }
     }
     glPopMatrix();

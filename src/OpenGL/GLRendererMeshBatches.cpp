@@ -221,13 +221,19 @@ void CGLRenderer::DrawMeshBatches()
     for (const SMeshBatch& batch : m_meshBatches) {
         const SMeshBatchEntry& first = *batch.pFirst;
         const CMaterial& material = *first.pMaterial;
-        // Batched groups are opaque: with an opaque texture (or none) no fragment fails the alpha test, and
-        // without it the rasteriser may reject hidden fragments by depth before texturing them.
+        // Batched groups are opaque: with an opaque texture (or none) every fragment has alpha 1, so none fails
+        // the alpha test and blending gives its own colour. Without either the rasteriser may reject hidden
+        // fragments by depth before texturing them and need not read the colour buffer back.
         const bool bTransparentTexture = first.nTexture != 0 && !m_opaqueTextureNames.contains(first.nTexture);
         if (bTransparentTexture != bAlphaTest) {
             bAlphaTest = bTransparentTexture;
-            if (bAlphaTest) glEnable(GL_ALPHA_TEST);
-            else glDisable(GL_ALPHA_TEST);
+            if (bAlphaTest) {
+                glEnable(GL_ALPHA_TEST);
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_ALPHA_TEST);
+                glDisable(GL_BLEND);
+            }
         }
         if (first.nTexture != 0) {
             glEnable(GL_TEXTURE_2D);
@@ -247,5 +253,6 @@ void CGLRenderer::DrawMeshBatches()
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
     m_meshBatchEntries.clear();
 }

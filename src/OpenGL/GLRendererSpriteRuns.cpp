@@ -60,6 +60,7 @@ void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& 
         m_nSpriteGridRows = nRows;
         m_spriteCellStamps.assign(size_t(nColumns) * size_t(nRows), 0);
         m_spriteCellRuns.assign(m_spriteCellStamps.size(), 0);
+        m_spriteCellEntries.assign(m_spriteCellStamps.size(), 0);
     }
     m_bSpriteRunTurned = bTurned;
     m_fSpriteRunAngle = fAngle;
@@ -90,6 +91,10 @@ void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& 
     } else if (found == m_spriteRunTextures.end()) {
         m_spriteRunTextures.push_back(nName);
     }
+    // An opaque sprite drawn alike just before, with nothing gathered over it since, would only cover its own
+    // pixels again with the same colours: the minimap's dots of soldiers standing close often meet so.
+    const int nEntry = int(m_spriteRunEntries.size());
+    if (SpriteRunHoldsTwin(*pSprite, nName, nEntry, nLeft, nTop, nRight, nBottom)) return;
     for (int y = nTop; y <= nBottom; ++y)
         for (int x = nLeft; x <= nRight; ++x) {
             const size_t nCell = size_t(y) * size_t(m_nSpriteGridColumns) + size_t(x);
@@ -99,8 +104,52 @@ void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& 
             } else {
                 m_spriteCellRuns[nCell] = std::max(m_spriteCellRuns[nCell], nRun);
             }
+            m_spriteCellEntries[nCell] = nEntry;
         }
     m_spriteRunEntries.push_back({pSprite, nRun});
+}
+
+bool CGLRenderer::SpriteRunHoldsTwin(const CDDSprite& sprite, uint32_t nName, int nEntry, int nLeft, int nTop,
+                                     int nRight, int nBottom)
+{
+    if (!m_opaqueTextureNames.contains(nName)) return false;
+    // The twin's cells (the same as the sprite's) marked last by the twin itself: no sprite gathered since covers
+    // any of its pixels, so none would show under the sprite drawn again.
+    const auto untouchedSince = [&](int nTwin) {
+        for (int y = nTop; y <= nBottom; ++y)
+            for (int x = nLeft; x <= nRight; ++x) {
+                const size_t nCell = size_t(y) * size_t(m_nSpriteGridColumns) + size_t(x);
+                if (m_spriteCellStamps[nCell] != m_nSpriteStamp || m_spriteCellEntries[nCell] != nTwin) return false;
+            }
+        return true;
+    };
+    // Open addressing over a table of fixed size, its slots valid for the current gathering's stamp; a full
+    // neighbourhood only lets a twin be drawn.
+    const uint32_t key[7] = {nName,
+                             uint32_t(sprite.GetX()),
+                             uint32_t(sprite.GetY()),
+                             uint32_t(sprite.GetWidth()),
+                             uint32_t(sprite.GetHeight()),
+                             uint32_t(sprite.GetCol()),
+                             uint32_t(sprite.GetRow())};
+    uint32_t h = 2166136261u;
+    for (const uint32_t n : key) h = (h ^ n) * 16777619u;
+    constexpr size_t nProbes = 8;
+    for (size_t i = 0; i < nProbes; ++i) {
+        SSpriteTwin& slot = m_spriteTwins[(h + i) % m_spriteTwins.size()];
+        if (slot.nStamp != m_nSpriteStamp) {
+            slot.nStamp = m_nSpriteStamp;
+            slot.nEntry = nEntry;
+            std::copy(std::begin(key), std::end(key), slot.key);
+            return false;
+        }
+        if (!std::equal(std::begin(key), std::end(key), slot.key)) continue;
+        if (untouchedSince(slot.nEntry)) return true;
+        // Drawn again over what came since: the sprite is the twin of those after it.
+        slot.nEntry = nEntry;
+        return false;
+    }
+    return false;
 }
 
 int CGLRenderer::SpriteRunDraw(int nRun) const
@@ -158,6 +207,7 @@ void CGLRenderer::EndSpriteRun()
     m_spriteRunTextures.clear();
     if (++m_nSpriteStamp == 0) {
         std::fill(m_spriteCellStamps.begin(), m_spriteCellStamps.end(), 0u);
+        for (SSpriteTwin& twin : m_spriteTwins) twin.nStamp = 0;
         m_nSpriteStamp = 1;
     }
 }

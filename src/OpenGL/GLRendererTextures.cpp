@@ -287,6 +287,7 @@ uint32_t CGLRenderer::CreateImageSetTexture(const CDDImageSet* pSet, const CDDDi
 
     std::vector<uint8_t> copy;
     if (pPicture->GetFormat() == IMAGE_FORMAT_BGRA32) {
+        if (AllOpaque(*pPicture)) m_opaqueTextureNames.insert(nName);
         BuildMipmaps(TightRows(*pPicture, copy), pPicture->GetWidth(), pPicture->GetHeight(), true);
         return nName;
     }
@@ -299,8 +300,10 @@ uint32_t CGLRenderer::CreateImageSetTexture(const CDDImageSet* pSet, const CDDDi
     const CMyImage& source = bConvert ? converted : *pPicture;
     const int nStyle = !bConvert && pSet->UsesColourKey() ? DRAW_STYLE_COLOUR_KEY : DRAW_STYLE_COPY;
     CMyImage texture;
-    if (ScaleToTexture(source, true, nStyle, nWidth, nHeight, texture))
+    if (ScaleToTexture(source, true, nStyle, nWidth, nHeight, texture)) {
+        if (AllOpaque(texture)) m_opaqueTextureNames.insert(nName);
         BuildMipmaps(texture.GetPixels(), nWidth, nHeight, true);
+    }
     return nName;
 }
 

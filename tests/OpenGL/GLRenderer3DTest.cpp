@@ -594,6 +594,33 @@ TEST_F(GLRendererMeshBatches, FlagsShowThroughTransparentTexelsOfBatchedFlags)
     EXPECT_LE(nFarOff, nFlagPixels / 50) << "of " << nFlagPixels << " flag pixels";
 }
 
+// Only opaque flags are drawn without blending: one lit with alpha one half shows what lies behind it, alone or
+// with the shared draws.
+TEST_F(GLRendererMeshBatches, AHalfTransparentFlagStillShowsWhatLiesBehind)
+{
+    const std::vector<uint8_t> empty = RenderAndRead();
+    AddFlag(0, 900);
+    CMeshObject* pObject = m_pScene->GetObject(2000);
+    ASSERT_NE(pObject, nullptr);
+    pObject->m_nNextFrame = 0;
+    for (const bool bShared : {false, true}) {
+        m_pRenderer->SetSharedDrawsOn(bShared);
+        pObject->m_material.m_afDiffuse[3] = 1.0f;
+        const std::vector<uint8_t> opaque = RenderAndRead();
+        pObject->m_material.m_afDiffuse[3] = 0.5f;
+        const std::vector<uint8_t> half = RenderAndRead();
+        ASSERT_EQ(half.size(), empty.size());
+        int nFlagPixels = 0, nBlended = 0;
+        for (size_t i = 0; i + 2 < empty.size(); i += 3) {
+            if (std::equal(&opaque[i], &opaque[i] + 3, &empty[i])) continue;
+            ++nFlagPixels;
+            nBlended += !std::equal(&half[i], &half[i] + 3, &opaque[i]) && !std::equal(&half[i], &half[i] + 3, &empty[i]);
+        }
+        EXPECT_GT(nFlagPixels, 100) << "the flag is in view";
+        EXPECT_GT(nBlended, nFlagPixels * 9 / 10) << (bShared ? "shared" : "alone");
+    }
+}
+
 // Overlapping screen sprites of two pictures in turn, many deep: one draw for both pictures, and the frame is the
 // one a draw per picture gives.
 TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
@@ -632,6 +659,58 @@ TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
         EXPECT_GT(anDraws[0], anDraws[1] + nCount / 4) << nCount << " sprites: the chain breaks the single-picture runs";
         if (nFirstSharedDraws < 0) nFirstSharedDraws = anDraws[1];
         EXPECT_EQ(anDraws[1], nFirstSharedDraws) << nCount << " sprites";
+    }
+}
+
+// A sprite drawn again where its twin lies is left out only when that changes no pixel: an opaque picture with
+// nothing gathered over its twin since. Sprites at (x, 600) in the list's order, each case in its own column.
+TEST_F(GLRenderer3D, ASpriteDrawnAgainShowsOverWhatCameBetweenAndHalfTransparentOnesBlendTwice)
+{
+    CTempFolder folder;
+    const uint32_t RED = 0x2020e0, BLUE = 0xe02020;
+    std::string paths[3];
+    for (int k = 0; k < 3; ++k) {
+        CMyImage picture;
+        ASSERT_EQ(picture.Create(6, 6, 24, IMAGE_FORMAT_BGRA32), S_OK);
+        // Opaque red, opaque blue, half-transparent white.
+        const uint32_t colour = k == 0 ? 0xff000000u | RED : k == 1 ? 0xff000000u | BLUE : 0x80ffffffu;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) picture.SetPixel(x, y, colour);
+        paths[k] = folder / ("p" + std::to_string(k) + ".bmp");
+        ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
+    }
+    enum { R, B, W };
+    const struct {
+        int x;
+        std::vector<int> pictures;  // in the list's order, on one another
+        uint32_t top;  // 0: see below
+    } cases[] = {
+        {300, {R, R, R}, RED},
+        {320, {R, B, R}, RED},  // the second red is not the first's twin: blue came between
+        {340, {R, B, R, R}, RED},
+        {360, {B, R, B}, BLUE},
+        {380, {R, W}, 0},  // once
+        {400, {R, W, W}, 0},  // twice: brighter
+    };
+    int nId = 10;
+    for (const auto& c : cases)
+        for (const int k : c.pictures) {
+            CDDSprite* p = m_pScene->NewSprite3(paths[k].c_str(), 7 + k, nId, 1, 1, c.x, 600, 0x6000 + nId, false);
+            ASSERT_NE(p, nullptr);
+            p->AddFlags(RENDER_FLAG_SCREEN);
+            ++nId;
+        }
+    for (const bool bShared : {false, true}) {
+        m_pRenderer->SetSharedDrawsOn(bShared);
+        RenderAndRead();
+        const std::vector<uint8_t> frame = RenderAndRead();
+        for (const auto& c : cases) {
+            if (c.top != 0) {
+                EXPECT_EQ(PixelAt(frame, c.x + 3, 603), c.top) << c.x << (bShared ? " shared" : "");
+            }
+        }
+        const uint32_t once = PixelAt(frame, 383, 603), twice = PixelAt(frame, 403, 603);
+        EXPECT_GT(Blue(twice), Blue(once) + 20) << (bShared ? "shared" : "");
     }
 }
 

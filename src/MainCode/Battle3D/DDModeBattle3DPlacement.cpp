@@ -155,7 +155,12 @@ void CDDModeBattle3D::PlaceUnitBillboard(CUnit& unit, const SUnitPass& pass)
     const int nKey = GetUnitKey(unit);
     if (nKey < 0 || nKey >= static_cast<int>(m_UnitInstances.size())) return;
     CBillboardInst* pInstance = m_UnitInstances[static_cast<size_t>(nKey)];
-    if (pInstance == nullptr || m_pInstanceScene == nullptr) return;
+    if (pInstance == nullptr || m_pInstanceScene == nullptr) {
+        // A unit without a billboard (its sheet missing) still has its minimap dot placed: left where it was
+        // made, the dot showed in the screen's corner.
+        unit.UpdateDisplay();
+        return;
+    }
     CBillboardInst* pHighlight =
         unit.m_nArmySlot == pass.nLocalSlot ? m_HighlightInstances[static_cast<size_t>(nKey)] : nullptr;
     const CRect& rcOccupied = unit.m_rcOccupied;

@@ -382,6 +382,23 @@ TEST(DDModeBattle3DBillboardsTest, AUnitIsShownFiveOutsideTheFieldAndHiddenEleve
     EXPECT_EQ(battle.Instance(nKey)->m_fScale, 0.8f);
 }
 
+TEST(DDModeBattle3DBillboardsTest, AUnitWithoutASheetHasNoInstanceButItsMinimapDotFollowsIt)
+{
+    SSceneBattle battle;
+    CUnit& unit = battle.AddUnit(CPt2i(500, 600));
+    // No civilisation has sheets of number 0.
+    battle.force.pArmy->m_nCivilization = 0;
+    battle.Start();
+    const int nKey = CDDModeBattle3D::GetUnitKey(unit);
+    EXPECT_EQ(battle.Instance(nKey), nullptr);
+    const CDDSprite* pDot = battle.pScene->GetSprite(nKey + 306);
+    ASSERT_NE(pDot, nullptr);
+    battle.pMode->PlaceUnitBillboards();
+    EXPECT_TRUE(unit.m_bMarkerOnMap);
+    EXPECT_EQ(CPt2i(pDot->GetX(), pDot->GetY()), unit.m_ptMarker);
+    EXPECT_NE(unit.m_ptMarker, CPt2i(-1, -1));
+}
+
 TEST(DDModeBattle3DBillboardsTest, TheHighlightFollowsSelectionHealthAndRoutAndTheDeadDarken)
 {
     SSceneBattle battle;
