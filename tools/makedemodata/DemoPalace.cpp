@@ -114,6 +114,8 @@ const SPalacePicture PALACE_PICTURES[] = {
     {"images\\cmn\\specialitems\\cmn_specialitems_Other001.bmp", 100, 80, 1, 1, 0x00405060},
     {"images\\cmn\\specialitems\\cmn_specialitems_Other001Mini.bmp", 40, 40, 2, 1, 0x00405060},
     {"images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp", 14, 14, 1, 1, 0x0020C0C0},
+    // The governor move's cost question.
+    {"Images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithTopBubble.BMP", 600, 360, 1, 1, 0x00504038},
 };
 
 bool PalacePictureExists(const char* pszPath)

@@ -1,5 +1,5 @@
 // Campaign 1's share for the palace: the player's clan grows to thirteen cities (ten small clans' capitals join
-// it peacefully, their rulers staying on as governors, and the ownerless Wildmarch joins without one), its ruler
+// it peacefully, their rulers staying on as governors and candidates for other cities, and the ownerless Wildmarch joins without one), its ruler
 // gets a wife and three grown children serving as generals in the new cities, the capital's ninjas carry jobs (one
 // away on a spying mission, one back from a successful one), the clan holds special items of every
 // kind the items page draws an icon for (two of them held by its persons), and the ruler of clan 9 has a grown,
@@ -53,9 +53,15 @@ constexpr int PALACE_HELD_ITEMS[][2] = {{62, 315}, {65, 339}};
 
 void PalaceJoinCities(CCampaignData& campaign, CNation& player)
 {
-    for (int nClanId : PALACE_JOINING_CLANS)
-        if (const CNation* pClan = campaign.m_NationList.FindByID(nClanId))
-            if (CCastle* pCapital = pClan->GetCapital()) pCapital->TransferToNation(&player, 0.0, false);
+    int n = 0;
+    for (int nClanId : PALACE_JOINING_CLANS) {
+        const CNation* pClan = campaign.m_NationList.FindByID(nClanId);
+        CCastle* pCity = pClan ? pClan->GetCapital() : nullptr;
+        if (!pCity) continue;
+        pCity->TransferToNation(&player, 0.0, false);
+        // Popular enough to be offered as governors elsewhere.
+        if (CPerson* pGovernor = pCity->GetGovernor()) pGovernor->m_nPopularity = 300 + 45 * n++;
+    }
     if (CCastle* pWild = campaign.m_CastleList.FindByID(PALACE_UNGOVERNED_CITY)) {
         pWild->TransferToNation(&player, 0.0, false);
         pWild->SetGovernorById(-1);
