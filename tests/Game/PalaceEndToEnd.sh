@@ -162,7 +162,7 @@ for _ in $(seq 20); do
     sleep 1
   fi
 done
-[ -n "$moved" ] || fail "after the governor's drop and its confirmation the gold is not $gold_before - $cost = $gold_after"
+[ -n "$moved" ] || fail "after the governor's drop and its answer the gold shown is not $gold_before - $cost = $gold_after"
 same_area "$work/moving.bmp" "$work/expected/page2.bmp" 0 0 620 88 && fail "the governor move left the gold as it was"
 xdotool key Escape
 wait_for "the palace's second closing" host_said_times "dialog 22 closed" 2

@@ -1,10 +1,10 @@
 // Campaign 1's share for the palace: the player's clan grows to thirteen cities (ten small clans' capitals join
-// it peacefully, their rulers staying on as governors and candidates for other cities, and the ownerless Wildmarch joins without one), its ruler
-// gets a wife and three grown children serving as generals in the new cities, the capital's ninjas carry jobs (one
-// away on a spying mission, one back from a successful one), the clan holds special items of every
-// kind the items page draws an icon for (two of them held by its persons), and the ruler of clan 9 has a grown,
-// unmarried daughter for the marriage page. Everything is added after the other shares, so that they keep their
-// persons, armies and ids.
+// it peacefully, their rulers staying on as governors and candidates for other cities, and the ownerless
+// Wildmarch joins without one), its ruler gets a wife and three grown children serving as generals in the new
+// cities, the capital's ninjas carry jobs (one away on a spying mission, one back from a successful one), the clan
+// holds special items of every kind the items page draws an icon for (two of them held by its persons), and the
+// ruler of clan 9 has a grown, unmarried daughter for the marriage page. Everything is added after the other
+// shares, so that they keep their persons, armies and ids.
 #include <iterator>
 #include <vector>
 
