@@ -220,6 +220,9 @@ void DEMO_ShapeArmyPanelCampaign(CCampaignData& campaign);
 // Campaign 1 shaped for negotiations, and the treaty boxes' pictures and texts (DemoTreaties.cpp,
 // DemoTextsTreaties.cpp).
 void DEMO_ShapeTreatyCampaign(CCampaignData& campaign);
+// Campaign 1 grown for the palace: the player's clan of thirteen cities with its ruler's family, ninjas on and back
+// from missions, special items of every drawn kind, and a bride in clan 9 (DemoPalaceCampaign.cpp).
+void DEMO_ShapePalaceCampaign(CCampaignData& campaign);
 // The mission lists' campaign 0 shaped for the road's first season: a declaration of war on the player and
 // clan 22's treaty offer (DemoRoadSeason.cpp).
 void DEMO_ShapeRoadSeason(CCampaignData& campaign);

@@ -102,6 +102,20 @@ const SPalacePicture PALACE_PICTURES[] = {
     {"images\\wrld\\dlgPalace_btn_cityMode_rifle.bmp", 70, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_btn_cityMode_OtherDivTypes.bmp", 70, 20, 2, 1, 0x00486070},
     {"images\\cmn\\cmn_btn_284.bmp", 142, 20, 2, 1, 0x00486070},
+    // The special items' kind icons, the picture of an item without one of its own (and its two-cell mini
+    // picture) and the bonus icon.
+    {"images\\cmn\\SpecialItems\\cmn_specialitems_icon_helmet.bmp", 16, 14, 1, 1, 0x00607080},
+    {"images\\cmn\\SpecialItems\\cmn_specialitems_icon_eagle.bmp", 16, 14, 1, 1, 0x00306090},
+    {"images\\cmn\\SpecialItems\\cmn_specialitems_icon_book.bmp", 16, 14, 1, 1, 0x00204080},
+    {"images\\cmn\\SpecialItems\\cmn_specialitems_icon_horse.bmp", 16, 14, 1, 1, 0x00305030},
+    {"images\\cmn\\SpecialItems\\cmn_specialitems_icon_art.bmp", 16, 14, 1, 1, 0x00803060},
+    {"images\\cmn\\SpecialItems\\cmn_specialitems_icon_weapon.bmp", 16, 14, 1, 1, 0x00707070},
+    {"images\\cmn\\SpecialItems\\cmn_specialitems_icon_drawing.bmp", 16, 14, 1, 1, 0x00408070},
+    {"images\\cmn\\specialitems\\cmn_specialitems_Other001.bmp", 100, 80, 1, 1, 0x00405060},
+    {"images\\cmn\\specialitems\\cmn_specialitems_Other001Mini.bmp", 40, 40, 2, 1, 0x00405060},
+    {"images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp", 14, 14, 1, 1, 0x0020C0C0},
+    // The governor move's cost question.
+    {"Images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithTopBubble.BMP", 600, 360, 1, 1, 0x00504038},
 };
 
 bool PalacePictureExists(const char* pszPath)
@@ -208,6 +222,16 @@ const SDemoText s_palaceTexts[] = {
     {"LOCALTEXT_VRS_TOOLTIP_PALACE_CITYMODE_YUM", 0, 0, "Default", nullptr, u"Archers"},
     {"LOCALTEXT_VRS_TOOLTIP_PALACE_CITYMODE_KIS", 0, 0, "Default", nullptr, u"Cavalry"},
     {"LOCALTEXT_VRS_TOOLTIP_PALACE_CITYMODE_RIFLE", 0, 0, "Default", nullptr, u"Riflemen"},
+    // The questions, known by their keys' indices.
+    {"LOCALTEXT_VRS_GPALACE_TRANSFERRING_CONFIRMATION", 0, 0, "Default", nullptr, u"Send them to this city?"},
+    {"LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_ASSIGN_USER_TO_ITEM_CONFIRM", 0, 0, "Default", nullptr,
+     u"Give him this treasure?"},
+    {"LOCALTEXT_VRS_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD", 0, 0, "Default", nullptr,
+     u"Send the emperor a gift of 1000 gold?"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_CONFIRM_MOVE_GOVERNOR", 0, 0, "Default", nullptr,
+     u"Make him governor of this city?"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_CONFIRM_MOVE_RULER", 0, 0, "Default", nullptr,
+     u"Shall the ruler himself govern this city?"},
 };
 
 const SDemoIndexedText s_palaceIndexedTexts[] = {

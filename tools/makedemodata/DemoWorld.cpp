@@ -347,6 +347,7 @@ bool WriteCampaigns(const CMyImage& pathMap)
     DEMO_ShapeScreenCampaign(*pCopy);
     DEMO_ShapeArmyPanelCampaign(*pCopy);
     DEMO_ShapeTreatyCampaign(*pCopy);
+    DEMO_ShapePalaceCampaign(*pCopy);
     list.Add(pCopy);
     if (!list.WriteFile(WORLD_MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", WORLD_MASTER_LIST_PATH);
     return WriteMoveCostTables(campaign, pathMap);

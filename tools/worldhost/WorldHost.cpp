@@ -1,7 +1,9 @@
-// worldhost GAMEFOLDER (--new CAMPAIGN_ID SEED | --load SAVE STATE) [--shot-at N OUT.bmp]... [--autoplay SEASONS]:
-// the world map in the game's window and loop, started as datatool worldscreen starts it; prints the
-// dialogs opened and closed over it, the bottom panels coming to rest, automatic play's season lines and,
-// at the end, the frames, the date, the armies and the last frame's hash.
+// worldhost GAMEFOLDER (--new CAMPAIGN_ID SEED | --load SAVE STATE) [--shot-at N OUT.bmp]... [--autoplay SEASONS]
+// [--log LEVEL]: the world map in the game's window and loop, started as datatool worldscreen starts it; prints the
+// dialogs opened and closed over it, the bottom panels coming to rest, automatic play's season lines and, at the
+// end, the frames, the date, the armies and the last frame's hash. --log sets the game's log threshold: lines of
+// LEVEL and above reach "result.txt" (25 every trace, 75 warnings and the dialogs' own notes, 100 errors and
+// events; the game's 101 when not given).
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -30,7 +32,7 @@
 namespace {
 
 const char* const USAGE = "usage: worldhost GAMEFOLDER (--new CAMPAIGN_ID SEED | --load SAVE STATE) "
-                          "[--shot-at N OUT.bmp]... [--autoplay SEASONS]";
+                          "[--shot-at N OUT.bmp]... [--autoplay SEASONS] [--log LEVEL]";
 constexpr long long MAX_FRAME = 1000000;
 constexpr long long MAX_SEASONS = 1000;
 constexpr int ARMY_INFO_PANEL_ID = 81740;
@@ -65,6 +67,7 @@ struct SHostPlan {
     // The frames to write, each with its pictures' paths.
     std::multimap<long long, std::string> shots;
     long long nSeasons = 0;
+    int nLogThreshold = 101;
 };
 
 SHostPlan ParseArguments(int argc, char** argv)
@@ -93,10 +96,13 @@ SHostPlan ParseArguments(int argc, char** argv)
         } else if (option == "--autoplay" && i + 1 < argc) {
             plan.nSeasons = Number("SEASONS", argv[i + 1], 1, MAX_SEASONS);
             ++i;
-        } else if (option == "--shot-at" || option == "--autoplay") {
+        } else if (option == "--log" && i + 1 < argc) {
+            plan.nLogThreshold = static_cast<int>(Number("LEVEL", argv[i + 1], 0, 201));
+            ++i;
+        } else if (option == "--shot-at" || option == "--autoplay" || option == "--log") {
             Fail("'" + option + "' lacks its value" + (option == "--shot-at" ? "s" : ""), true);
         } else {
-            Fail("unknown option '" + option + "': --shot-at or --autoplay", true);
+            Fail("unknown option '" + option + "': --shot-at, --autoplay or --log", true);
         }
     }
     return plan;
@@ -303,6 +309,7 @@ int main(int argc, char** argv)
         return std::make_unique<CDisplay>();
     });
     LOG_Open("result.txt");
+    g_nLogThreshold = plan.nLogThreshold;
     GAME_LoadFontFileNames();
     if (FAILED(GAME_CreateRenderer(true, "worldhost"))) Fail("the window could not be opened");
     // The map starts its music as it starts: the sound is there before it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,9 @@ void PALACE_PaintOverlay(CMyImage& picture, const CWrldInfluenceMap& map, const 
                 clanOf[static_cast<size_t>(y * nColumns + x)] = cityClans[static_cast<size_t>(nCity)];
         }
     std::vector<uint32_t> colourOf(nCells, 0);
+    int nLastClan = -1;
+    uint32_t nLastColour = 0;
+    bool bLastKnown = false;
     for (int y = 0; y < nRows; ++y)
         for (int x = 0; x < nColumns; ++x) {
             const size_t nCell = static_cast<size_t>(y * nColumns + x);
@@ -144,16 +148,44 @@ void PALACE_PaintOverlay(CMyImage& picture, const CWrldInfluenceMap& map, const 
                 if (nx < 0 || ny < 0 || nx >= nColumns || ny >= nRows) continue;
                 bBorder = clanOf[static_cast<size_t>(ny * nColumns + nx)] > nClan;
             }
-            colourOf[nCell] = bBorder ? 0u : colourOfClan(nClan);
+            if (bBorder) continue;
+            // Neighbouring cells mostly share a clan: its colour is asked once for each run of it.
+            if (nClan != nLastClan || !bLastKnown) {
+                nLastColour = colourOfClan(nClan);
+                nLastClan = nClan;
+                bLastKnown = true;
+            }
+            colourOf[nCell] = nLastColour;
         }
     std::vector<int> cellX(static_cast<size_t>(nWidth));
     for (int i = 0; i < nWidth; ++i)
         cellX[static_cast<size_t>(i)] =
             std::min(PalaceRoundHalfUp(static_cast<double>(i) * nColumns / PALACE_MAP_WIDTH), nColumns - 1);
+    // A picture row whose cell row is the previous one's is a copy of it; 24- and 32-bit rows are written
+    // directly, other formats pixel by pixel.
+    const int nFormat = picture.GetFormat();
+    const int nBytes = nFormat == IMAGE_FORMAT_BGR24 ? 3 : nFormat == IMAGE_FORMAT_BGRA32 ? 4 : 0;
+    int nPreviousCellY = -1;
     for (int j = 0; j < nHeight; ++j) {
         const int nCellY = std::min(PalaceRoundHalfUp(static_cast<double>(j) * nRows / PALACE_MAP_HEIGHT), nRows - 1);
         const uint32_t* pRow = colourOf.data() + static_cast<size_t>(nCellY) * static_cast<size_t>(nColumns);
-        for (int i = 0; i < nWidth; ++i) picture.SetPixel(i, j, pRow[cellX[static_cast<size_t>(i)]]);
+        if (nBytes == 0) {
+            for (int i = 0; i < nWidth; ++i) picture.SetPixel(i, j, pRow[cellX[static_cast<size_t>(i)]]);
+            continue;
+        }
+        uint8_t* pOut = picture.GetRow(j);
+        if (nCellY == nPreviousCellY) {
+            std::memcpy(pOut, picture.GetRow(j - 1), static_cast<size_t>(nWidth) * static_cast<size_t>(nBytes));
+            continue;
+        }
+        nPreviousCellY = nCellY;
+        for (int i = 0; i < nWidth; ++i, pOut += nBytes) {
+            const uint32_t nColour = pRow[cellX[static_cast<size_t>(i)]];
+            pOut[0] = static_cast<uint8_t>(nColour >> 16);
+            pOut[1] = static_cast<uint8_t>(nColour >> 8);
+            pOut[2] = static_cast<uint8_t>(nColour);
+            if (nBytes == 4) pOut[3] = static_cast<uint8_t>(nColour >> 24);
+        }
     }
 }
 

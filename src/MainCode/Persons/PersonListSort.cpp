@@ -1,12 +1,14 @@
 // CPersonList: the sort orders of the panels and of the other callers. Every sort computes each
 // person's key once and keeps the order of equal keys (the result of re-inserting every person, in
 // the old order, before the first entry that compares after it).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -36,10 +38,17 @@ float MissionSuccess(const CPerson* p)
     return nJobs == 0 ? 0.0f : static_cast<float>(p->CountMissionJobs()) / static_cast<float>(nJobs);
 }
 
-std::string CastleName(const CPerson* p)
+// Views of the names, which stay where they are while a sort runs: no key is copied.
+std::string_view CastleName(const CPerson* p)
 {
     const CCastle* pCastle = p ? p->GetCastle() : nullptr;
-    return pCastle ? pCastle->m_sName.GetText() : std::string();
+    return pCastle ? std::string_view(pCastle->m_sName.GetText()) : std::string_view();
+}
+
+std::u16string_view DisplayName(CPerson* p)
+{
+    if (p->m_wstrName.GetLength() == 0) p->GetDisplayName();
+    return p->m_wstrName.GetText();
 }
 
 // The persons of the campaign by id (the first of equal ids), built once per sort.
@@ -83,12 +92,12 @@ void SortByLatestMission(CPersonList::CStorage& list, bool bDescending)
 
 void CPersonList::SortByNameAscending()
 {
-    Sort<std::u16string>(Edit(), [](CPerson* p) { return p->GetDisplayName(); }, false);
+    Sort<std::u16string_view>(Edit(), DisplayName, false);
 }
 
 void CPersonList::SortByNameDescending()
 {
-    Sort<std::u16string>(Edit(), [](CPerson* p) { return p->GetDisplayName(); }, true);
+    Sort<std::u16string_view>(Edit(), DisplayName, true);
 }
 
 void CPersonList::SortByJobAscending()
@@ -168,7 +177,7 @@ namespace {
 void SortByLocation(CPersonList::CStorage& list, bool bLordsOnly, bool bDescending)
 {
     if (!bLordsOnly) {
-        Sort<std::string>(list, CastleName, bDescending);
+        Sort<std::string_view>(list, CastleName, bDescending);
         return;
     }
     CPersonList::CStorage lords;
@@ -181,7 +190,7 @@ void SortByLocation(CPersonList::CStorage& list, bool bLordsOnly, bool bDescendi
         else
             others.push_back(p);
     }
-    Sort<std::string>(lords, CastleName, bDescending);
+    Sort<std::string_view>(lords, CastleName, bDescending);
     list.clear();
     if (bDescending)
         for (auto it = others.rbegin(); it != others.rend(); ++it) list.push_back(*it);
@@ -212,18 +221,23 @@ namespace {
 // 0 inactive, 1 serving in a world army of the campaign, 2 the others.
 void SortByStatus(CPersonList::CStorage& list, bool bDescending)
 {
-    std::set<int> inArmies;
+    // The ids of the armies' persons, sorted once: a binary search per person.
+    std::vector<int> inArmies;
     for (const CPerson* p : list) {
         if (!p || !p->m_pCampaign) continue;
         for (const CWorldArmy* pArmy : p->m_pCampaign->m_ArmyList)
             if (pArmy)
                 for (const CPerson* pGeneral : pArmy->m_Persons)
-                    if (pGeneral) inArmies.insert(pGeneral->m_nId);
+                    if (pGeneral) inArmies.push_back(pGeneral->m_nId);
         break;
     }
+    std::sort(inArmies.begin(), inArmies.end());
     Sort<int>(
         list,
-        [&inArmies](CPerson* p) { return p->m_nInactiveState >= 1 ? 0 : inArmies.count(p->m_nId) ? 1 : 2; },
+        [&inArmies](CPerson* p) {
+            if (p->m_nInactiveState >= 1) return 0;
+            return std::binary_search(inArmies.begin(), inArmies.end(), p->m_nId) ? 1 : 2;
+        },
         bDescending);
 }
 } // namespace

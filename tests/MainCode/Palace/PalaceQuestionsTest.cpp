@@ -1,11 +1,21 @@
-// Tests of the palace's questions known by the index the text manager gives their keys.
+// Tests of the palace's questions known by the index the text manager gives their keys, and of the demo text
+// file's indices beside the palace's own tags.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "Common/DemoDataFolder.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "DataStructures/StrToIntMap.h"
 #include "MainCode/Campaign/CampaignServices.h"
 #include "MainCode/Palace/PalaceQuestions.h"
 #include "MainCode/Palace/PalaceSteps.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "System/File.h"
 
 namespace {
 
@@ -41,6 +51,67 @@ TEST(PalaceQuestions, AnswersAreKnownByTheirKeysIndexNotAFixedNumber)
     for (int nTag : {PALACE_TAG_GOVERNOR_WARNING, PALACE_TAG_GENERAL_WARNING})
         for (EPalaceQuestion eQuestion : all) EXPECT_FALSE(PALACE_IsQuestion(nTag, eQuestion));
     CAMPAIGN_SetTextIndexLookup(nullptr);
+}
+
+// The demo data's text-key map (TORVASK_DEMO_DATA), read as the shell reads it; the largest index it gives.
+class PalaceDemoTextsTest : public CDemoDataFolderTest<> {
+protected:
+    void SetUp() override
+    {
+        CDemoDataFolderTest::SetUp();
+        if (IsSkipped()) return;
+        CFile file;
+        ASSERT_TRUE(file.Open("data\\cmn\\cmn_data_EnglishTextDefs.map", "rb"));
+        int nCount = 0;
+        file.ReadCount(nCount, 5);
+        for (int i = 0; i < nCount && file.Ok(); ++i) {
+            std::string key;
+            int32_t nIndex = 0;
+            file.ReadString(key);
+            file.ReadValue(nIndex);
+            s_keys.Set(key.c_str(), nIndex);
+            m_nLargest = std::max(m_nLargest, static_cast<int>(nIndex));
+        }
+        ASSERT_TRUE(file.Ok());
+        ASSERT_GT(nCount, 0);
+        CAMPAIGN_SetTextIndexLookup(KeyIndex);
+    }
+    void TearDown() override
+    {
+        CAMPAIGN_SetTextIndexLookup(nullptr);
+        s_keys = CStrToIntMap();
+        CDemoDataFolderTest::TearDown();
+    }
+    static int KeyIndex(const char* pszKey)
+    {
+        int32_t nIndex = 0;
+        return s_keys.Lookup(pszKey, nIndex) ? nIndex : 0;
+    }
+
+    static CStrToIntMap s_keys;
+    int m_nLargest = -1;
+};
+
+CStrToIntMap PalaceDemoTextsTest::s_keys;
+
+// The palace's own tags of its warnings lie above every block of the demo text file (the game keeps 4313
+// blocks), so that no question asked by a key's index can be taken for a warning; and each question's key
+// names a text of its own there (a key the texts lack gives index 0, which every such question would share).
+TEST_F(PalaceDemoTextsTest, OwnTagsLieAboveEveryIndexAndEachQuestionHasItsText)
+{
+    EXPECT_LT(m_nLargest, GAME_TEXT_BLOCK_COUNT);
+    EXPECT_LT(m_nLargest, PALACE_TAG_GOVERNOR_WARNING);
+    EXPECT_LT(m_nLargest, PALACE_TAG_GENERAL_WARNING);
+    std::set<int> tags;
+    for (EPalaceQuestion eQuestion : {EPalaceQuestion::TRANSFER, EPalaceQuestion::ASSIGN_ITEM,
+                                      EPalaceQuestion::MARRIAGE, EPalaceQuestion::EMPEROR_GIFT,
+                                      EPalaceQuestion::MOVE_GOVERNOR, EPalaceQuestion::MOVE_RULER}) {
+        const int nTag = PALACE_GetQuestionTag(eQuestion);
+        EXPECT_GT(nTag, 0) << PALACE_GetQuestionKey(eQuestion);
+        EXPECT_TRUE(tags.insert(nTag).second) << PALACE_GetQuestionKey(eQuestion);
+        EXPECT_FALSE(PALACE_IsQuestion(PALACE_TAG_GOVERNOR_WARNING, eQuestion));
+        EXPECT_FALSE(PALACE_IsQuestion(PALACE_TAG_GENERAL_WARNING, eQuestion));
+    }
 }
 
 } // namespace

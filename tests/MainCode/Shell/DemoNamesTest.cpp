@@ -111,7 +111,8 @@ TEST_F(DemoNamesTest, EveryClanRulerAndCityOfTheCampaignsHasAName)
             ++nCities;
         }
     }
-    EXPECT_GE(nClans, 2 * 20);
+    // Campaign 1 keeps 14 of the 24 clans: ten small clans' capitals joined the player's clan for the palace.
+    EXPECT_GE(nClans, 24 + 14);
     EXPECT_GE(nCities, 2 * 25);
 }
 
