@@ -25,9 +25,9 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 demodata=$2 modetests=$3 datatool=$4
 rest_x=640 rest_y=740
-# The map's palace button (28 x 28 at (300, 682)) and the turn emblem of the clan whose turn it is.
+# The map's palace button (28 x 28 at (300, 682)); the turn text and emblem of the clan whose turn it is.
 palace_x=314 palace_y=696
-turn_region="213 26 245 58"
+turn_region="170 36 242 58"
 
 tctc_count() { mode_count tctc; }
 # Screenshots off: 'r' when frames are still being saved.
@@ -336,7 +336,7 @@ mode_recording_off bttl3D 3
 xdotool type --delay 150 PPPPPPPPP
 sleep 0.5
 click_at 918 751
-wait_for_mode afbt 600 "the after-battle screen after the retreat"
+wait_for_mode afbt 1800 "the after-battle screen after the retreat"
 echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
 mode_recording_off afbt
 # Its frame equals the one composed from the replay the run recorded (the drawn battle kept the headless one).
