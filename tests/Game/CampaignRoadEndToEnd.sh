@@ -134,8 +134,9 @@ mode_screenshot() {
   echo "$shot"
 }
 # Waits up to $2 seconds for a frame of the mode $1 ($3 says what is awaited; more than $4 of them, 0 unless set),
-# recording off meanwhile: every few seconds one frame is taken ('r', the next frame of any mode awaited as long as
-# E2E_PATIENCE allows, then 'r' again: a loaded machine drew frames more than 30 s apart) and its mode looked at.
+# recording off meanwhile. A mode starts with its recording off, and a press may meet a mode that is ending: 'r',
+# then a frame of any mode awaited a minute; when one came, recording is on in the mode shown and 'r' turns it off
+# (the frames are looked at by mode); when none came, the press went to a mode that ended, or a slow one: 'r' again.
 wait_for_mode() {
   local deadline=$((SECONDS + $2)) n
   until [ "$(mode_count "$1")" -gt "${4:-0}" ]; do
@@ -143,13 +144,16 @@ wait_for_mode() {
     [ "$SECONDS" -lt "$deadline" ] || fail "no $3 within $2 s"
     n=$(all_count)
     xdotool key r
-    for _ in $(seq $((E2E_PATIENCE * 10))); do
+    for _ in $(seq 600); do
       [ "$(all_count)" -gt "$n" ] && break
       alive_or_fail "$3"
       sleep 0.1
     done
-    xdotool key r
-    sleep 4
+    if [ "$(all_count)" -gt "$n" ]; then
+      xdotool key r
+      sleep 1
+    fi
+    sleep 2
   done
 }
 # True while a modal box holds the mode: with recording on, no frame is saved for $2 seconds (10 unless set: a
