@@ -373,14 +373,15 @@ options_before=$(options_state)
 click_at "$palace_x" "$palace_y"
 wait_for "the palace (the options file written by its first help)" options_changed
 closed=
-for attempt in 1 2 3 4 5 6; do
-  sleep 2
+for attempt in 1 2 3 4 5 6 7 8; do
+  # The help takes a click once it has slid in (a second, and a frame after it).
+  sleep 5
   click_at 800 200
   sleep 3
   xdotool key Escape
   n=$(mode_count wrld)
   xdotool key r
-  for _ in $(seq 600); do
+  for _ in $(seq 300); do
     [ "$(mode_count wrld)" -gt "$n" ] && { closed=1; break; }
     alive_or_fail "the palace's closing"
     sleep 0.1
