@@ -14,7 +14,8 @@
 # seen when it opens) a click closes; its frames follow the fight, with the field, the side panel and the minimap
 # drawn; ten frames a drawn frame and the army's retreat. The army gone, the battle ends by itself (the defeat box,
 # if it came, left open); the after-battle frame equals the one `datatool deploy` composes from the replay "e2e";
-# OK, the world map, its help closed; the palace button opens the palace, Escape closes it; End turn and the
+# OK, the world map, its help closed; the palace button opens the palace, Escape closes it; with
+# TORVASK_ROAD_SEASON=1, End turn and the
 # season's boxes, each closed by a click, until the player's turn emblem shows again; the escape menu's save into
 # slot 1 under a typed name, which `datatool autoplay` resumes for a season; the escape menu's main menu, and its
 # exit ends the program with status 0.
