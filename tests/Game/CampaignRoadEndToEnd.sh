@@ -10,12 +10,15 @@
 # general into slot 1; automatic deployment; a slot turned with its handle; the next formation button asks
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
-# recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help a click closes;
-# its frames follow the fight, with the field, the side panel and the minimap drawn; with TORVASK_ROAD_PAST_BATTLE=1 it goes on: ten frames a drawn frame
-# and the army's retreat. The army gone, the battle ends by itself (the defeat box, if it came, left open);
-# the after-battle frame equals the one `datatool deploy` composes from the replay "e2e"; OK, the world map, its
-# help closed; End turn and the season's boxes, each closed by a click; the escape menu's save into slot 1 under
-# a typed name, which `datatool autoplay` resumes for a season.
+# recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help (written down as
+# seen when it opens) a click closes; its frames follow the fight, with the field, the side panel and the minimap
+# drawn; ten frames a drawn frame and the army's retreat. The army gone, the battle ends by itself (the defeat box,
+# if it came, left open); the after-battle frame equals the one `datatool deploy` composes from the replay "e2e";
+# OK, the world map, its help closed; the palace button opens the palace, Escape closes it; with
+# TORVASK_ROAD_SEASON=1, End turn and the
+# season's boxes, each closed by a click, until the player's turn emblem shows again; the escape menu's save into
+# slot 1 under a typed name, which `datatool autoplay` resumes for a season; the escape menu's main menu, and its
+# exit ends the program with status 0.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS DATATOOL
 set -euo pipefail
 
@@ -23,6 +26,9 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 demodata=$2 modetests=$3 datatool=$4
 rest_x=640 rest_y=740
+# The map's palace button (28 x 28 at (300, 682)); the turn text and emblem of the clan whose turn it is.
+palace_x=314 palace_y=696
+turn_region="170 36 242 58"
 
 tctc_count() { mode_count tctc; }
 # Screenshots off: 'r' when frames are still being saved.
@@ -128,38 +134,87 @@ mode_screenshot() {
   done
   echo "$shot"
 }
-# Waits up to $2 seconds for a frame of the mode $1 ($3 says what is awaited), recording off meanwhile: every few
-# seconds one frame is taken ('r', the next frame of any mode awaited as long as E2E_PATIENCE allows, then 'r'
-# again: a loaded machine drew frames more than 30 s apart) and its mode looked at.
+# Waits up to $2 seconds for a frame of the mode $1 ($3 says what is awaited; more than $4 of them, 0 unless set),
+# recording off meanwhile. A mode starts with its recording off, and a press may meet a mode that is ending: 'r',
+# then a frame of any mode awaited a minute; when one came, recording is on in the mode shown and 'r' turns it off
+# (the frames are looked at by mode); when none came, the press went to a mode that ended, or a slow one: 'r' again.
 wait_for_mode() {
   local deadline=$((SECONDS + $2)) n
-  until [ "$(mode_count "$1")" -gt 0 ]; do
+  until [ "$(mode_count "$1")" -gt "${4:-0}" ]; do
     alive_or_fail "$3"
     [ "$SECONDS" -lt "$deadline" ] || fail "no $3 within $2 s"
     n=$(all_count)
     xdotool key r
-    for _ in $(seq $((E2E_PATIENCE * 10))); do
+    for _ in $(seq 600); do
       [ "$(all_count)" -gt "$n" ] && break
       alive_or_fail "$3"
       sleep 0.1
     done
-    xdotool key r
-    sleep 4
+    if [ "$(all_count)" -gt "$n" ]; then
+      xdotool key r
+      sleep 1
+    fi
+    sleep 2
   done
 }
-# True while a modal box holds the mode: with recording on, no frame is saved for ten seconds (a loaded machine
-# takes seconds a frame); recording is off again afterwards.
+# True while a modal box holds the mode: with recording on, no frame is saved for $2 seconds (10 unless set: a
+# loaded machine takes seconds a frame); recording is off again afterwards.
 mode_frames_held() {
   local before held=1
   mode_recording_off "$1" 3
   before=$(mode_count "$1")
   xdotool key r
-  for _ in $(seq 100); do
+  for _ in $(seq $((${2:-10} * 10))); do
     [ "$(mode_count "$1")" -gt "$before" ] && { held=0; break; }
     sleep 0.1
   done
   xdotool key r
   [ "$held" -eq 1 ]
+}
+# The options file, written when a first-time help opens (the battle's, the palace's).
+options_state() { cksum <data/cmn/cmn_data_option_settings.opt 2>/dev/null || true; }
+options_changed() { [ "$(options_state)" != "$options_before" ]; }
+# True when the rectangle [x0, x1) x [y0, y1) holds the same pixels in two 24-bit 1024 x 768 pictures:
+# same_region PICTURE1 PICTURE2 X0 Y0 X1 Y1.
+same_region() {
+  python3 - "$@" <<'EOF2'
+import struct, sys
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+def rows(path):
+    data = open(path, "rb").read()
+    offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) & ~3
+    for y in range(y0, y1):
+        row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
+        yield data[row + 3 * x0:row + 3 * x1]
+sys.exit(0 if list(rows(sys.argv[1])) == list(rows(sys.argv[2])) else 1)
+EOF2
+}
+# A modal box over the mode $1 (no frame is saved while it is up) that a click closes once it has slid in: a click
+# at ($2, $3), then 'r' and a frame of the mode awaited $5 seconds; when none came, 'r' again (a press toggles the
+# recording even under the box: the state stays off) and the click is given again, $4 times at most. Recording is
+# off afterwards. Fails (status 1) when no frame came.
+click_until_frames() {
+  local mode=$1 attempt n
+  for attempt in $(seq "$4"); do
+    sleep 2
+    xdotool mousemove "$2" "$3" click 1
+    sleep 1
+    xdotool mousemove "$rest_x" "$rest_y"
+    n=$(mode_count "$mode")
+    xdotool key r
+    for _ in $(seq $(($5 * 10))); do
+      if [ "$(mode_count "$mode")" -gt "$n" ]; then
+        xdotool key r
+        mode_recording_off "$mode" 3
+        return 0
+      fi
+      alive_or_fail "a frame of the $mode mode"
+      sleep 0.1
+    done
+    xdotool key r
+  done
+  return 1
 }
 frm_state() { stat -c '%n %s %Y' data/cmn/profile*/*.frm 2>/dev/null || true; }
 
@@ -257,15 +312,16 @@ xdotool type --delay 100 e2e
 sleep 0.3
 xdotool key Return
 sleep 0.5
+options_before=$(options_state)
 click_at 947 729
-# The battle loads, then its first-time help slides in (a modal box: no frame is saved while it is up): a click
-# closes it, again while no frame of the battle comes.
-close_help_until bttl3D
-echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help closed ($SECONDS s)"
-# The first-time help can slide in after a frame of the battle was saved: a click closes it before a press is given
-# again (on the field a click only clears the selection).
-record_frames bttl3D 500 400 || fail "the battle mode saved no frames while it was fought"
-echo "ok: the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved"
+# The battle loads; its first-time help opens once the loading box and any popup of the opening orders have
+# gone, and is written down as seen in the options file the moment it opens. A modal box: the battle waits and
+# no frame is saved while it is up; a click closes it, given again until frames of the battle come.
+E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the battle's first-time help (the options file written)" options_changed
+echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help opened ($SECONDS s)"
+click_until_frames bttl3D 500 400 10 30 || fail "no frame of the battle after clicks on its first-time help"
+record_frames bttl3D || fail "the battle mode saved no frames while it was fought"
+echo "ok: the battle's help closed, the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved ($SECONDS s)"
 # The last frame saved shows the battle drawn: the field, the side panel and the minimap each hold more than one
 # colour.
 shot="$work/game/screenshots/$(ls -t screenshots | grep '^screen_bttl3D-frame' | head -1)"
@@ -279,18 +335,13 @@ varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($sh
 echo "ok: the battle drawn: field, side panel and minimap ($SECONDS s)"
 mode_recording_off bttl3D 3
 
-# The leg past the battle runs only when TORVASK_ROAD_PAST_BATTLE=1: on a loaded machine the battle's first-time
-# help can still come after the frames were seen, the retreat then comes late, and the after-battle frame of
-# such a long battle has been seen to differ from the replay's.
-if [ "${TORVASK_ROAD_PAST_BATTLE:-0}" = 1 ]; then
 # The player ends the battle: ten frames a drawn frame ('P' nine times), then, nothing selected, the army order
-# panel's retreat button (after the frames were seen: the first-time help, which can slide in after the battle's
-# first frame, would take them). The lord's army leaves the field and the battle ends by itself, as its replay
-# does; the after-battle screen follows.
+# panel's retreat button. The lord's army leaves the field and the battle ends by itself, as its replay does (a
+# defeat box, if it comes, stays open); the after-battle screen follows.
 xdotool type --delay 150 PPPPPPPPP
 sleep 0.5
 click_at 918 751
-wait_for_mode afbt 400 "the after-battle screen after the retreat"
+wait_for_mode afbt 1800 "the after-battle screen after the retreat"
 echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
 mode_recording_off afbt
 # Its frame equals the one composed from the replay the run recorded (the drawn battle kept the headless one).
@@ -307,34 +358,83 @@ done
 [ -n "$matched" ] || fail "the after-battle frame is not the one composed from the replay e2e ($shot; $(cat "$work/replayed.txt"))"
 echo "ok: the after-battle frame equals the one composed from the replay: $(cat "$work/replayed.txt")"
 
-# OK: the world map, whose first-time help a click closes (a modal box: no frame while it is up). The map's loading
-# (its roads' nearest points for every point) takes minutes in the sanitizer tree: the clicks go on meanwhile.
+# OK: the world map. Its first-time help, first in the map's queue of boxes, is written down as seen in the
+# options file as the map starts; a click closes it (a modal box: no frame while it is up). The map's loading
+# takes a while in the sanitizer tree.
+options_before=$(options_state)
 click_at 915 735
-close_help_until wrld 40
-mode_recording_off wrld
+E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the world map's first-time help (the options file written)" options_changed
+click_until_frames wrld 500 400 10 30 || fail "no frame of the world map after clicks on its first-time help"
 echo "ok: OK on the after-battle screen: the world map, its help closed ($SECONDS s)"
+
+# The palace button opens the palace over the map (modal: no frame of the map while it is up), whose own
+# first-time help is written down as seen in the options file as it opens; a click beside the treaties page's
+# sprites closes that help, Escape the palace: given again until frames of the map come.
+options_before=$(options_state)
+click_at "$palace_x" "$palace_y"
+wait_for "the palace (the options file written by its first help)" options_changed
+closed=
+for attempt in 1 2 3 4 5 6 7 8; do
+  # The help takes a click once it has slid in (a second, and a frame after it).
+  sleep 5
+  click_at 800 200
+  sleep 3
+  xdotool key Escape
+  n=$(mode_count wrld)
+  xdotool key r
+  for _ in $(seq 300); do
+    [ "$(mode_count wrld)" -gt "$n" ] && { closed=1; break; }
+    alive_or_fail "the palace's closing"
+    sleep 0.1
+  done
+  xdotool key r
+  [ -n "$closed" ] && break
+done
+[ -n "$closed" ] || fail "the palace did not close on Escape"
+mode_recording_off wrld 3
+echo "ok: the palace button opened the palace, Escape closed it ($SECONDS s)"
+
+# The season's leg runs only when TORVASK_ROAD_SEASON=1: the lord, alone in the opening battle, has fallen in
+# every run so far (the after-battle screen crosses his portrait), and End turn then ends the campaign (its end
+# screen) before any box of the season.
+if [ "${TORVASK_ROAD_SEASON:-0}" != 1 ]; then
+  no_error_on_the_way second
+  kill -TERM "$pid"
+  wait_for_end "after SIGTERM"
+  echo "PASS"
+  exit 0
+fi
+# The turn emblem of the clan whose turn it is: the player's, in a frame of the map before End turn.
+player_turn=$(mode_screenshot wrld)
+cp "$player_turn" "$work/player-turn.bmp"
 
 # End turn: the computer's season; its boxes come one by one, each holding the map until a click closes it. The
 # treaty offer's No (its small buttons, 56 x 28, at (643, 481) and (718, 481)) and the clan-joins confirmation's
 # No (at (666, 479) and (746, 479)) share the point (756, 489), which also lies on the declaration of war (600 x
-# 360 at (213, 171)), closed by a click anywhere on it.
+# 360 at (213, 171)), closed by a click anywhere on it. The season is over when the map's frames show the
+# player's turn emblem again.
 xdotool key Return
 boxes=0
-for attempt in $(seq 20); do
-  sleep 2
-  if mode_frames_held wrld; then
+deadline=$((SECONDS + 900))
+while :; do
+  alive_or_fail "the season's end"
+  [ "$SECONDS" -lt "$deadline" ] || fail "the season's boxes: the player's turn did not come back ($boxes boxes closed)"
+  if mode_frames_held wrld 20; then
     boxes=$((boxes + 1))
     click_at 756 489
-  elif [ "$boxes" -gt 0 ]; then
-    break
+    continue
   fi
+  shot=$(mode_screenshot wrld)
+  [ "$boxes" -gt 0 ] && same_region "$shot" "$work/player-turn.bmp" $turn_region && break
+  sleep 2
 done
-mode_recording_off wrld
+mode_recording_off wrld 3
 [ "$boxes" -ge 2 ] || fail "the season's boxes: $boxes held the map, two at least expected (a declaration of war, a treaty offer)"
-echo "ok: End turn: $boxes boxes of the season, each closed by a click on its No or on it ($SECONDS s)"
+echo "ok: End turn: $boxes boxes of the season, each closed by a click on its No or on it; the player's turn again ($SECONDS s)"
 
 # The escape menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot
-# is written (a loaded machine may take long: the file is polled) and resumes headless for a season.
+# is written (a loaded machine may take long: the file is polled) and resumes headless for a season. The menu
+# slides back; its main-menu item answered yes leads to the main menu, whose exit ends the program.
 slot_info=data/cmn/profile1/save_game_slot1_info.slt
 slot_save=data/cmn/profile1/wrld_data_slot1_saved_game.ste
 rm -f "$slot_info" "$slot_save"
@@ -347,17 +447,37 @@ sleep 5
 xdotool type --delay 80 road
 sleep 1
 xdotool key Return
-for _ in $(seq 600); do
+for _ in $(seq $((E2E_PATIENCE * 10))); do
   [ -s "$slot_save" ] && [ -s "$slot_info" ] && break
   alive_or_fail "the saved slot"
   sleep 0.1
 done
 [ -s "$slot_save" ] || fail "the save through the escape menu wrote no slot file"
 resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>/dev/null | tail -n 1) || fail "the saved slot does not resume"
-grep -q '^season=1 ' <<<"$resumed" || fail "the saved slot's season: $resumed"
+grep -Eq '^season=1 date=1548/6( |$)' <<<"$resumed" || fail "the saved slot's season: $resumed"
 echo "ok: saved through the escape menu, resumed: $resumed ($SECONDS s)"
-fi
+
+sleep 5
+click_at 484 429
+sleep 4
+xdotool key y
+wait_for_mode menu 300 "the main menu after the escape menu's main-menu item" "$(mode_count menu)"
+mode_recording_off menu
+echo "ok: the escape menu's main-menu item: the main menu ($SECONDS s)"
 no_error_on_the_way second
-kill -TERM "$pid"
-wait_for_end "after SIGTERM"
+# Exit: the farewell screen, then any key ends the program.
+sleep 2
+xdotool mousemove 200 332 click 1
+sleep 1
+for attempt in $(seq 60); do
+  kill -0 "$pid" 2>/dev/null || break
+  # A click while the menu's panel still moved is given again.
+  [ $((attempt % 10)) -eq 0 ] && xdotool mousemove 200 332 click 1
+  xdotool key space
+  for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.1; done
+done
+wait_for_end "after exit in the main menu"
+[ "$status" -eq 0 ] || fail "exit status $status after exit in the main menu"
+grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"
+echo "ok: exit in the main menu: status 0 ($SECONDS s)"
 echo "PASS"

@@ -271,6 +271,8 @@ public:
     // The dialog queue: a dialog opens at once when none is open, else waits its turn.
     void ShowDialog(std::unique_ptr<class CDDDialog> pDialog);
     void UpdateDialogQueue();
+    // Opens the dialog now; the first-time help, once it opens, is written down as seen in the options.
+    void OpenDialogNow(std::unique_ptr<class CDDDialog> pDialog);
     int HandleDialogClosing(class CDDDialog* pDialog) override;
     // The army or division order buttons after the selection, while the lower panel shows its first page.
     void UpdateOrderPanel();
@@ -307,6 +309,8 @@ public:
     uint32_t m_dwEndTime = 0;
     bool m_bEndedByLocalPlayer = false;
     uint32_t m_dwDialogOpenTime = 0;
+    // The first-time help waits in the queue (behind the loading box and any popup of the opening orders).
+    bool m_bFirstHelpWaiting = false;
     // Dialogs waiting until the open one closes, first in first out.
     class CDialogQueue {
     public:

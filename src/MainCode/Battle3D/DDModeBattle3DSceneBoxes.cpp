@@ -85,13 +85,11 @@ void CDDModeBattle3D::FinishLoading()
     StopLoadingMusic();
     if (GetScene() == nullptr) return;
     CDDScene::ShowCursor(true);
-    COptionsInfo* pOptions = GAME_GetOptions();
+    const COptionsInfo* pOptions = GAME_GetOptions();
     if (pOptions == nullptr || pOptions->m_HelpShown[COptionsInfo::HELP_BATTLE] != 0) return;
+    // Counted as seen when it opens: a battle that ends while it still waits shows it next time.
+    m_bFirstHelpWaiting = true;
     ShowDialog(std::make_unique<CDlgHelp>(HELP_KIND_BATTLE));
-    pOptions->m_HelpShown[COptionsInfo::HELP_BATTLE] = 1;
-    if (!pOptions->SaveToFile(GAME_GetOptionsFileName()))
-        LOG_Write(LOG_LEVEL_ERROR, "CDDModeBattle3D: the options file \"%s\" could not be written\n",
-                  GAME_GetOptionsFileName());
 }
 
 void CDDModeBattle3D::ShowDialog(std::unique_ptr<CDDDialog> pDialog)
@@ -102,8 +100,23 @@ void CDDModeBattle3D::ShowDialog(std::unique_ptr<CDDDialog> pDialog)
         m_PendingDialogs.Push(std::move(pDialog));
         return;
     }
+    OpenDialogNow(std::move(pDialog));
+}
+
+void CDDModeBattle3D::OpenDialogNow(std::unique_ptr<CDDDialog> pDialog)
+{
+    // The queue is first in, first out: the first help opened after the loading is the first-time one.
+    const bool bFirstHelp = m_bFirstHelpWaiting && dynamic_cast<const CDlgHelp*>(pDialog.get()) != nullptr;
     NewDialog(std::move(pDialog));
     m_dwDialogOpenTime = s_pfnMillisecondClock();
+    if (!bFirstHelp) return;
+    m_bFirstHelpWaiting = false;
+    COptionsInfo* pOptions = GAME_GetOptions();
+    if (pOptions == nullptr) return;
+    pOptions->m_HelpShown[COptionsInfo::HELP_BATTLE] = 1;
+    if (!pOptions->SaveToFile(GAME_GetOptionsFileName()))
+        LOG_Write(LOG_LEVEL_ERROR, "CDDModeBattle3D: the options file \"%s\" could not be written\n",
+                  GAME_GetOptionsFileName());
 }
 
 void CDDModeBattle3D::UpdateDialogQueue()
@@ -114,8 +127,7 @@ void CDDModeBattle3D::UpdateDialogQueue()
         s_pfnMillisecondClock() - m_dwDialogOpenTime > pPopup->m_dwDisplayTime)
         pPopup->SetClosing(true);
     if (GetDialog() != nullptr || m_PendingDialogs.GetCount() == 0) return;
-    NewDialog(m_PendingDialogs.Pop());
-    m_dwDialogOpenTime = s_pfnMillisecondClock();
+    OpenDialogNow(m_PendingDialogs.Pop());
 }
 
 int CDDModeBattle3D::HandleDialogClosing(CDDDialog* pDialog)

@@ -1,6 +1,7 @@
 // CDDModeWrld: taking the campaign over at the start and building its geography on the map.
 #include "MainCode/WorldMap/DDModeWrld.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/WrldSupply.h"
+#include "Platform/Clock.h"
 #include "System/File.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
@@ -26,6 +28,9 @@ namespace {
 constexpr int ALL_CAMPAIGNS = -1;
 // Castles of the computer's clans carry this bit of their flags word.
 constexpr int CASTLE_FLAG_COMPUTER_CLAN = 0x100000;
+// The geography's progress text changes thousands of times while its tables are built; the loading screen
+// is drawn again at most this often (a software renderer takes a good part of this to draw it).
+constexpr uint32_t PROGRESS_RENDER_INTERVAL_MS = 250;
 
 // Profiler timer around one step of the data loading.
 class CLoadTimer {
@@ -152,10 +157,12 @@ void CDDModeWrld::BuildGeography()
                                            CCampaignData::WORLD_CELL_SIZE, CCampaignData::WORLD_CELL_SIZE);
     if (m_nMapWidth <= 0 || m_nMapHeight <= 0)
         SetMapSize(land.GetColumns() * land.GetCellSize().width, land.GetRows() * land.GetCellSize().height);
-    m_Geography.SetProgress([this](const char* pszText) {
+    m_Geography.SetProgress([this, dwLastRender = PLAT_GetTickCount()](const char* pszText) mutable {
+        if (PLAT_GetTickCount() - dwLastRender < PROGRESS_RENDER_INTERVAL_MS) return;
         CDDScene* pScene = WorkScene();
         if (CTextBlock* pLoading = pScene ? pScene->GetText(LOADING_TEXT_ID) : nullptr) pLoading->SetText(pszText);
         RenderNow(pScene);
+        dwLastRender = PLAT_GetTickCount();
     });
     {
         CLoadTimer timer("CDDModeWrld::Init-Data(InitPathfinder)");

@@ -23,11 +23,15 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/Player.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
+#include "MainCode/Dialogs/DlgHelp.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/DebugPrint.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
 #include "battlescenario/BattleScenario.h"
 
 namespace {
@@ -396,6 +400,42 @@ TEST_F(DDModeBattle3DSceneDemo, DialogsWaitTheirTurnAndTheFrameRateTextsFollowTh
         }
     }
     EXPECT_EQ(std::u16string(scene.GetText(8)->GetText()).rfind(u"Min FPS: ", 0), 0u);
+}
+
+// The first-time help waits its turn behind an open box and counts as seen only when it opens (the options file
+// is written then, into a folder of the test's own): a battle over before its turn shows it the next time.
+TEST_F(DDModeBattle3DSceneDemo, TheFirstHelpCountsAsSeenWhenItOpensNotWhileItWaits)
+{
+    struct SOptionsGuard {
+        SOptionsGuard() { GAME_SetOptions(std::make_unique<COptionsInfo>()); }
+        ~SOptionsGuard() { GAME_SetOptions(nullptr); }
+    } options;
+    std::unique_ptr<CDDModeBattle3D> pMode = Start(true);
+    ASSERT_NE(pMode, nullptr);
+    const uint8_t& nSeen = GAME_GetOptions()->m_HelpShown[COptionsInfo::HELP_BATTLE];
+    EXPECT_EQ(pMode->m_PendingDialogs.GetCount(), 1);
+    EXPECT_EQ(nSeen, 0);
+    pMode->OpenEndBox(false);
+    pMode->UpdateDialogQueue();
+    EXPECT_EQ(dynamic_cast<CDlgHelp*>(pMode->GetDialog()), nullptr);
+    EXPECT_EQ(nSeen, 0);
+    pMode->CloseDialog();
+
+    const std::filesystem::path demo = std::filesystem::current_path();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("battle-help-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(folder / "data" / "cmn");
+    std::filesystem::current_path(folder);
+    PLAT_ForgetFolders();
+    pMode->UpdateDialogQueue();
+    const bool bWritten = std::filesystem::exists(folder / "data" / "cmn" / "cmn_data_option_settings.opt");
+    std::filesystem::current_path(demo);
+    PLAT_ForgetFolders();
+    std::filesystem::remove_all(folder);
+    EXPECT_NE(dynamic_cast<CDlgHelp*>(pMode->GetDialog()), nullptr);
+    EXPECT_EQ(nSeen, 1);
+    EXPECT_TRUE(bWritten);
+    EXPECT_EQ(pMode->m_PendingDialogs.GetCount(), 0);
 }
 
 TEST_F(DDModeBattle3DSceneDemo, TheDrawnBattleKeepsTheHeadlessChecksum)
