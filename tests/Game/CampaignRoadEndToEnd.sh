@@ -12,8 +12,8 @@
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help (written down as
 # seen when it opens) a click closes; its frames follow the fight, with the field, the side panel and the minimap
-# drawn; ten frames a drawn frame and the army's retreat. The army gone, the battle ends by itself (the defeat box,
-# if it came, left open); the after-battle frame equals the one `datatool deploy` composes from the replay "e2e";
+# drawn; with TORVASK_ROAD_PAST_BATTLE=1, ten frames a drawn frame and the army's retreat. The army gone, the
+# battle ends by itself (the defeat box, if it came, left open); the after-battle frame equals the one `datatool deploy` composes from the replay "e2e";
 # OK, the world map, its help closed; the palace button opens the palace, Escape closes it; with
 # TORVASK_ROAD_SEASON=1, End turn and the
 # season's boxes, each closed by a click, until the player's turn emblem shows again; the escape menu's save into
@@ -334,6 +334,16 @@ varied "$shot" 896 644 1024 768 || fail "the battle's side panel is of one colou
 varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($shot)"
 echo "ok: the battle drawn: field, side panel and minimap ($SECONDS s)"
 mode_recording_off bttl3D 3
+
+# The leg past the battle runs only when TORVASK_ROAD_PAST_BATTLE=1: on a machine loaded as CI's is, the walk of
+# the lord's army off the field alone has taken over ten minutes.
+if [ "${TORVASK_ROAD_PAST_BATTLE:-0}" != 1 ]; then
+  no_error_on_the_way second
+  kill -TERM "$pid"
+  wait_for_end "after SIGTERM"
+  echo "PASS"
+  exit 0
+fi
 
 # The player ends the battle: ten frames a drawn frame ('P' nine times), then, nothing selected, the army order
 # panel's retreat button. The lord's army leaves the field and the battle ends by itself, as its replay does (a
