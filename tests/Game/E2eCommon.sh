@@ -428,9 +428,18 @@ lobby_meet() {
   sleep 0.5
   hire_and_ready host "$display1"
   hire_and_ready joiner "$display2"
-  local started=$SECONDS
-  on "$display1" mousemove 890 748 click 1
-  await_line host "lobby hand-over" "$patience"
+  local started=$SECONDS refused deadline
+  # The host's start is refused while the joiner's ready is still on its way: it is given again.
+  deadline=$((SECONDS + patience))
+  until side_log host | grep -Fq "lobby hand-over"; do
+    [ "$SECONDS" -lt "$deadline" ] || side_fail "no 'lobby hand-over' in the host's log"
+    refused=$(side_log host | grep -c "lobby start refused" || true)
+    on "$display1" mousemove 890 748 click 1
+    until side_log host | grep -Fq "lobby hand-over" || [ "$(side_log host | grep -c "lobby start refused" || true)" -gt "$refused" ]; do
+      [ "$SECONDS" -lt "$deadline" ] || side_fail "no 'lobby hand-over' in the host's log"
+      sleep 0.1
+    done
+  done
   await_line joiner "lobby hand-over" "$patience"
   echo "start completed in $((SECONDS - started)) s"
   local line_host line_joiner

@@ -73,6 +73,15 @@ value = int.from_bytes(data[at:at + bpp // 8], "big" if byte_order else "little"
 print(*(((value & mask) >> ((mask & -mask).bit_length() - 1)) for mask in (red, green, blue)))
 ' "$1" "$2"
 }
+# Two changes of the screen, by X captures, after a step: screen_settle WHAT.
+screen_sum() { xwd -root -silent | cksum; }
+screen_settle() {
+  local before
+  for _ in 1 2; do
+    before=$(screen_sum)
+    wait_for "the screen drawn again after $1" eval '[ "$(screen_sum)" != "$before" ]'
+  done
+}
 # True while the record button's prompt is open: its green OK button is on the screen.
 prompt_open() {
   local r g b
@@ -145,13 +154,18 @@ as_side joiner close_first_help "$joiner_options" bttl3D
 battle_began=$SECONDS
 echo "ok: the battle runs on both ($((SECONDS - started)) s after the hand-over) [$SECONDS s]"
 
-# The joiner's first division: its portrait, the move button, a click on the field.
+# The joiner's first division: its portrait, the move button, a click on the field. While a division is selected
+# 'r' is also its order key: each step is awaited by X captures instead, two changes of the screen after the click
+# (the clicks queued before a frame are handled before it is drawn).
 as_side joiner click_at 35 700
-as_side joiner settle bttl3D "the first portrait clicked"
+as_side joiner screen_settle "the first portrait clicked"
 as_side joiner click_at 950 751
-as_side joiner settle bttl3D "the move button clicked"
+as_side joiner screen_settle "the move button clicked"
 as_side joiner click_at 500 350
-as_side joiner settle bttl3D "the field clicked"
+as_side joiner screen_settle "the field clicked"
+# A click on empty ground clears the selection: a key meant for a box ('r', 'y') then orders nothing.
+as_side joiner click_at 600 150
+as_side joiner settle bttl3D "empty ground clicked"
 echo "ok: the joiner moved its first division [$SECONDS s]"
 
 # The host says "hi": one of the joiner's frames while it comes shows the line, which none showed before.
@@ -159,7 +173,6 @@ as_side joiner xdotool mousemove $rest_x $rest_y
 as_side joiner record_frames bttl3D || as_side joiner fail "no frames of the joiner's battle"
 from=$(as_side joiner eval 'frames_from 0 bttl3D | tail -n 1')
 as_side joiner eval "! chat_line_in screenshots/screen_bttl3D-frame$from.bmp" || side_fail "the joiner's top left is not plain before the chat"
-as_side host record_frames bttl3D || true
 as_side host xdotool mousemove $rest_x $rest_y key t
 as_side host xdotool type --delay 100 hi
 as_side host xdotool key Return
@@ -176,7 +189,6 @@ while [ -z "$shown" ] && [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.5
 done
 as_side joiner xdotool key r
-as_side host xdotool key r
 as_side joiner mode_recording_off bttl3D 1.5
 [ -n "$shown" ] || side_fail "the joiner's screen showed no chat line"
 echo "ok: the host's \"hi\" is shown to the joiner (frame $shown) [$SECONDS s]"
