@@ -179,14 +179,15 @@ as_side host xdotool key Return
 shown=
 deadline=$((SECONDS + E2E_PATIENCE))
 while [ -z "$shown" ] && [ "$SECONDS" -lt "$deadline" ]; do
-  for n in $(as_side joiner frames_from "$((from + 1))" bttl3D); do
-    # Written in full: the size of a 1024 x 768 picture.
-    [ "$(stat -c %s "$work/joiner/game/screenshots/screen_bttl3D-frame$n.bmp")" -ge 2359350 ] || break
-    as_side joiner chat_line_in "screenshots/screen_bttl3D-frame$n.bmp" && { shown=$n; break; }
+  # The newest frame but one (the newest may be still being written; a fast machine saves frames faster than they
+  # are looked at, and the line stays two seconds).
+  n=$(as_side joiner frames_from "$((from + 1))" bttl3D | tail -n 2 | head -n 1)
+  if [ -n "$n" ] && [ "$(stat -c %s "$work/joiner/game/screenshots/screen_bttl3D-frame$n.bmp")" -ge 2359350 ]; then
+    as_side joiner chat_line_in "screenshots/screen_bttl3D-frame$n.bmp" && shown=$n
     from=$n
-  done
+  fi
   as_side joiner alive_or_fail "the chat line"
-  sleep 0.5
+  sleep 0.2
 done
 as_side joiner xdotool key r
 as_side joiner mode_recording_off bttl3D 1.5
