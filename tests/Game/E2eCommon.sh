@@ -317,3 +317,173 @@ frame_settles() {
   done
   fail "no $1 frame matches the composed one"
 }
+
+# --- Two game processes, a host and a joiner, each on its own X server (second_display) ---
+# The caller sets $game, $demodata, $port (the host's), $display1 (the host's, xvfb-run's) and $display2. Each side
+# plays in $work/SIDE/game, its error stream in $work/SIDE/stderr.txt; $host_pid and $joiner_pid are their pids.
+
+# Starts the game in $work/SIDE/game on a display with the options: start_side SIDE DISPLAY [OPTION...].
+start_side() {
+  local side=$1 display=$2
+  shift 2
+  rm -rf "$work/$side"
+  mkdir -p "$work/$side/game" "$work/$side/run"
+  chmod 700 "$work/$side/run"
+  cp -R "$demodata"/. "$work/$side/game"
+  (cd "$work/$side/game" && DISPLAY=$display XDG_RUNTIME_DIR="$work/$side/run" SDL_VIDEODRIVER=x11 \
+    SDL_AUDIODRIVER=dummy exec "$game" "$@" 2>"$work/$side/stderr.txt") &
+  eval "${side}_pid=$!"
+  extra_pids+=($!)
+}
+on() { DISPLAY=$1 xdotool "${@:2}"; }
+side_log() { cat "$work/$1/game/result.txt" 2>/dev/null || true; }
+side_fail() {
+  local side
+  echo "FAIL: $*"
+  for side in host joiner; do
+    side_log "$side" | sed "s/^/  $side log: /" | tail -40
+    sed "s/^/  $side stderr: /" "$work/$side/stderr.txt" 2>/dev/null | tail -20 || true
+  done
+  exit 1
+}
+# Waits (E2E_PATIENCE unless $3 says) for a fixed text in a side's log: await_line SIDE TEXT [SECONDS].
+await_line() {
+  local side=$1 text=$2 deadline=$((SECONDS + ${3:-$E2E_PATIENCE}))
+  until side_log "$side" | grep -Fq "$text"; do
+    [ "$SECONDS" -lt "$deadline" ] || side_fail "no '$text' in the $side's log"
+    sleep 0.1
+  done
+}
+# 'r' until a frame of the mode is saved on that side (at most $4 presses), then 'r' again; status 1 when none came:
+# try_frame SIDE DISPLAY MODE [PRESSES].
+try_frame() {
+  local side=$1 display=$2 mode=$3 presses=${4:-200}
+  on "$display" mousemove 900 80
+  for _ in $(seq "$presses"); do
+    ls "$work/$side/game/screenshots/screen_$mode-frame"*.bmp >/dev/null 2>&1 && break
+    on "$display" key r
+    sleep 0.3
+  done
+  ls "$work/$side/game/screenshots/screen_$mode-frame"*.bmp >/dev/null 2>&1 || return 1
+  on "$display" key r
+  sleep 0.5
+}
+await_frame() { try_frame "$@" || side_fail "no frame of $3 on the $1"; }
+# One general hired from the available generals, its soldiers bought, its sheet closed; then ready:
+# hire_and_ready SIDE DISPLAY.
+hire_and_ready() {
+  local side=$1 display=$2 attempt
+  for attempt in 1 2 3; do
+    on "$display" mousemove 584 477 click 1
+    sleep 1.5
+    on "$display" mousemove 350 251 click 1
+    sleep 0.5
+    on "$display" mousemove 725 505 click 1
+    sleep 1.5
+    on "$display" mousemove 773 660 click 1
+    for _ in $(seq 4); do
+      sleep 1
+      on "$display" mousemove 400 300 click 1
+    done
+    on "$display" mousemove 790 748 click 1
+    for _ in $(seq 30); do
+      [ "$(side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1)" != "" ] || { sleep 0.1; continue; }
+      side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1 | grep -q "ready=1 generals=[1-9]" && return 0
+      sleep 0.1
+    done
+    on "$display" mousemove 400 300 click 1
+  done
+  side_fail "the $side did not hire a general and get ready"
+}
+# The host from the main menu: Ctrl+Shift+M, the name, Host, the port on the create-game screen, Create.
+lobby_host() {
+  local attempt
+  start_side host "$display1"
+  await_frame host "$display1" menu
+  sleep 2
+  for attempt in 1 2 3; do
+    on "$display1" key ctrl+shift+m
+    try_frame host "$display1" mconn 60 && break
+    [ "$attempt" -lt 3 ] || side_fail "no connect screen on the host after Ctrl+Shift+M"
+  done
+  on "$display1" mousemove 400 70 click 1
+  sleep 0.3
+  on "$display1" type --delay 80 Ann
+  on "$display1" mousemove 900 400 click 1
+  sleep 0.3
+  on "$display1" mousemove 520 655 click 1
+  await_frame host "$display1" mcreategame
+  on "$display1" mousemove 680 93 click 1
+  sleep 0.3
+  on "$display1" type --delay 80 "$port"
+  on "$display1" mousemove 900 400 click 1
+  sleep 0.3
+  on "$display1" mousemove 860 745 click 1
+}
+# Host and joiner (through the address given, "-join ADDRESS") meet in the lobby, each hires one general and gets
+# ready, the host starts; both log the same hand-over line within PATIENCE seconds. lobby_meet ADDRESS PATIENCE sets
+# $hand_over to the line.
+lobby_meet() {
+  local address=$1 patience=$2
+  lobby_host
+  await_line host "lobby hosting port=$port"
+  await_line host "lobby player slot=0"
+  start_side joiner "$display2" -join "$address" -playersName Bob
+  await_frame joiner "$display2" mconn
+  on "$display2" mousemove 290 590 click 1
+  sleep 12
+  on "$display2" mousemove 120 255 click 1
+  sleep 0.5
+  on "$display2" mousemove 400 655 click 1
+  await_line joiner "lobby joined $address"
+  await_line joiner "lobby player slot=1"
+  # The joiner's team arrow: the two players on two teams.
+  on "$display2" mousemove 470 128 click 1
+  sleep 0.5
+  hire_and_ready host "$display1"
+  hire_and_ready joiner "$display2"
+  local started=$SECONDS refused deadline
+  # The host's start is refused while the joiner's ready is still on its way: it is given again.
+  deadline=$((SECONDS + patience))
+  until side_log host | grep -Fq "lobby hand-over"; do
+    [ "$SECONDS" -lt "$deadline" ] || side_fail "no 'lobby hand-over' in the host's log"
+    refused=$(side_log host | grep -c "lobby start refused" || true)
+    on "$display1" mousemove 890 748 click 1
+    until side_log host | grep -Fq "lobby hand-over" || [ "$(side_log host | grep -c "lobby start refused" || true)" -gt "$refused" ]; do
+      [ "$SECONDS" -lt "$deadline" ] || side_fail "no 'lobby hand-over' in the host's log"
+      sleep 0.1
+    done
+  done
+  await_line joiner "lobby hand-over" "$patience"
+  echo "start completed in $((SECONDS - started)) s"
+  local line_host line_joiner
+  line_host=$(side_log host | grep -o "lobby hand-over .*")
+  line_joiner=$(side_log joiner | grep -o "lobby hand-over .*")
+  [ "$line_host" = "$line_joiner" ] || side_fail "the hand-over lines differ: '$line_host' and '$line_joiner'"
+  hand_over=$line_host
+}
+# Ends both sides' games.
+stop_sides() {
+  local p
+  for p in "${host_pid:-}" "${joiner_pid:-}"; do
+    [ -n "$p" ] || continue
+    kill "$p" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$p" 2>/dev/null || true
+  done
+  host_pid= joiner_pid=
+}
+# Runs a command of the one-game helpers above (fail, alive_or_fail, mode_count, try_reach, record_frames, ...) for
+# one side: in its game folder, on its display, with its pid, its log and error stream: as_side SIDE COMMAND...
+as_side() {
+  local side=$1 display
+  shift
+  if [ "$side" = host ]; then display=$display1; else display=$display2; fi
+  (
+    pid=$(eval echo "\$${side}_pid")
+    work=$work/$side
+    export DISPLAY=$display
+    cd "$work/game"
+    "$@"
+  )
+}

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "Engine/DDScene.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/BattleSetup/DeployedBattleInfo.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -148,9 +149,13 @@ HRESULT CDDModeBattle3D::Init()
     SetLoadingProgress(95);
     CreateReserveMarkers();
     SetLoadingProgress(100);
-    // A two-player battle starts when the other machine has loaded too, or goes back after the longest wait.
+    // A two-player battle starts when the other machine has loaded too. After the longest wait the box says the
+    // game was aborted and its close goes to the main menu (at once without a screen).
     if (!WaitForOpponent()) {
-        SetNextMode(MODE_MAIN_MENU);
+        m_bGameAborted = true;
+        StopLoadingMusic();
+        if (GetScene() != nullptr) CDDScene::ShowCursor(true);
+        if (!ShowGameAborted()) SetNextMode(MODE_MAIN_MENU);
         return S_OK;
     }
     FinishLoading();

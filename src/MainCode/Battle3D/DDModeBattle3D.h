@@ -831,6 +831,8 @@ public:
     static constexpr int ARMY_ORDER_DEPARTURE = 19;
     // The longest wait for the opponent's loaded message and the departure's way out.
     static constexpr uint32_t OPPONENT_WAIT_MS = 30000;
+    // The loaded wait's length (OPPONENT_WAIT_MS; tests shorten it).
+    static inline uint32_t s_nLoadedWaitMs = OPPONENT_WAIT_MS;
     static constexpr uint32_t DEPARTURE_WAIT_MS = 5000;
     static constexpr uint32_t RESEND_MS = 5000;
     // Network thread: queues what the game thread reads, acknowledges and signals the rest.
@@ -838,7 +840,7 @@ public:
     // From InitArmyData: the players of the description, the remote ones' indexes, the host, the exchange.
     void InitNetworkPlayers();
     // Sends the loaded message and waits, holding no lock, until every remote player has loaded and
-    // acknowledged ours, left, or the session ended; false after OPPONENT_WAIT_MS without them.
+    // acknowledged ours, left, or the session ended; false after s_nLoadedWaitMs without them.
     bool WaitForOpponent();
     // Before a frame: the received messages, departures, the exchange; clears bProcess while the frame
     // may not run yet.
@@ -907,6 +909,8 @@ private:
     INetTransport* m_pNetTransport = nullptr;
     int m_nLocalPlayerIndex = -1;
     bool m_bLeaving = false;
+    // The loaded wait ran out: the battle never began, and the main menu follows with no departure and no replay.
+    bool m_bGameAborted = false;
     uint32_t m_dwLeaveTime = 0;
     int m_nStallJitter = 0;
     bool m_abDepartureRun[4] = {false, false, false, false};

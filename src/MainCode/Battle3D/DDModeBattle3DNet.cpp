@@ -197,7 +197,7 @@ bool CDDModeBattle3D::WaitForOpponent()
         if (pTransport) pTransport->SendDirectPlayMessageToAllPlayers(loaded.data(), 1);
     };
     sendLoaded();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(OPPONENT_WAIT_MS);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_nLoadedWaitMs);
     std::unique_lock lock(m_Loaded.mutex);
     const auto settled = [&] {
         if (m_Loaded.bSessionEnded) return true;
@@ -209,7 +209,7 @@ bool CDDModeBattle3D::WaitForOpponent()
         // Our loaded message is sent again each second until it is acknowledged.
         if (m_Loaded.changed.wait_for(lock, std::chrono::seconds(1), settled)) break;
         if (std::chrono::steady_clock::now() >= deadline) {
-            LOG_Write(LOG_LEVEL_ERROR, "CDDModeBattle3D: the opponent did not load within %u ms\n", OPPONENT_WAIT_MS);
+            LOG_Write(LOG_LEVEL_ERROR, "CDDModeBattle3D: the opponent did not load within %u ms\n", s_nLoadedWaitMs);
             return false;
         }
         lock.unlock();

@@ -113,6 +113,7 @@ bool CDDModeBattle3D::StartNextReplayOfLoop()
 bool CDDModeBattle3D::SetNextMode(int nNextMode)
 {
     if (!IsModeRequestAllowed()) return false;
+    if (m_bGameAborted) return CDDMode::SetNextMode(MODE_MAIN_MENU);
     // --- Two-player battle: the main menu asked for by the player is a departure, left once it has run ---
     if (nNextMode == MODE_MAIN_MENU && HasRemotePlayer() && !m_bLeaving && !m_bBattleOver) {
         LeaveNetworkBattle();

@@ -224,10 +224,9 @@ protected:
     void NetworkStep();
     // The opponents from the engagement's player block, this machine's side among them.
     void InitNetworkPlayers();
-    // The screen's parts of the exchange: a received chat line; the waiting box; the game-aborted box.
+    // The screen's parts of the exchange: a received chat line; the waiting box.
     virtual void OnChatReceived(const std::u16string& name, const std::u16string& line);
     virtual void ShowNetWaitBox(bool bShow);
-    virtual void ShowGameAborted();
     // The message box of a text key; the screen shows it, the key is kept.
     virtual void ShowMessage(const char* pszKey);
     // The screen's sprite of an id; null without a screen.

@@ -444,5 +444,3 @@ void CDDModeTctc::FinishNetworkBattleSetup()
 void CDDModeTctc::OnChatReceived(const std::u16string&, const std::u16string&) {}
 
 void CDDModeTctc::ShowNetWaitBox(bool) {}
-
-void CDDModeTctc::ShowGameAborted() {}

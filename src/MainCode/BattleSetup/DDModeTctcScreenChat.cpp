@@ -186,17 +186,6 @@ void CDDModeTctcVRS::ShowNetWaitBox(bool bShow)
     NewDialog(std::move(pBox));
 }
 
-void CDDModeTctcVRS::ShowGameAborted()
-{
-    if (!GetScene()) return;
-    if (m_pWaitBox && GetDialog() == m_pWaitBox) CloseDialog();
-    m_pWaitBox = nullptr;
-    auto pBox = std::make_unique<CDDDlgClickableImage>(MESSAGE_BACKGROUND, CPt2i(213, 171), CPt2i(-1, -1), nullptr,
-                                                       "LOCALTEXT_MULTIPLAY_GAME_ABORTED", CPt2i(50, 50));
-    m_pAbortedBox = pBox.get();
-    NewDialog(std::move(pBox));
-}
-
 void CDDModeTctcVRS::OpenReplayPrompt()
 {
     SetReplayName("");

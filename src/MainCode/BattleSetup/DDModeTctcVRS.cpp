@@ -262,11 +262,6 @@ void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
 int CDDModeTctcVRS::HandleDialogClosing(CDDDialog* pDialog)
 {
     if (pDialog == m_pWaitBox) m_pWaitBox = nullptr;
-    if (pDialog != nullptr && pDialog == m_pAbortedBox) {
-        m_pAbortedBox = nullptr;
-        SetNextMode(MODE_MAIN_MENU);
-        return 0;
-    }
     if (auto* pPrompt = dynamic_cast<CDDDlgUserInput*>(pDialog)) AnswerReplayPrompt(pPrompt->m_bOk != 0);
     if (auto* pQuestion = dynamic_cast<CDDDlgSaveTaticForm*>(pDialog)) {
         const bool bStart = m_QuestionSource == EQuestionSource::START;

@@ -73,7 +73,6 @@ protected:
     // The exchange of a battle between two players on the screen (DDModeTctcScreenChat.cpp).
     void OnChatReceived(const std::u16string& name, const std::u16string& line) override;
     void ShowNetWaitBox(bool bShow) override;
-    void ShowGameAborted() override;
 
 private:
     // The screen's parts (DDModeTctcScreen.cpp).
@@ -129,7 +128,6 @@ private:
     uint32_t m_nCaretBlinkTime = 0;
     char m_szReplayPrompt[REPLAY_NAME_MAX + 1] = {};
     CDDDialog* m_pWaitBox = nullptr;
-    CDDDialog* m_pAbortedBox = nullptr;
 };
 
 // Registers mode 5 with the mode factory.

@@ -11,6 +11,7 @@
 #include "Engine/DDDialog.h"
 #include "Engine/DDScene.h"
 #include "Engine/Renderer.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/GameExit.h"
 #include "OpenGL/GLRenderer.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int TOOLTIP_GAP_BELOW = 25;
 constexpr MSG_WPARAM KEY_T = 0x54;
 constexpr char SCREENSHOT_FOLDER[] = "screenshots";
+constexpr const char* GAME_ABORTED_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
+constexpr const char* GAME_ABORTED_KEY = "LOCALTEXT_MULTIPLAY_GAME_ABORTED";
 
 } // namespace
 
@@ -325,10 +328,14 @@ void CDDMode::CloseDialog()
     CDDDialog* pClosing = m_pDialog;
     if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->ReleaseDialogResources(pClosing);
     std::unique_ptr<CDDDialog> pOwned = m_pScene->ClearDialog();
-    if (pClosing->GetDialogID() == DIALOG_ID_ESC_MENU)
+    if (pClosing == m_pGameAbortedBox) {
+        m_pGameAbortedBox = nullptr;
+        SetNextMode(MODE_MAIN_MENU);
+    } else if (pClosing->GetDialogID() == DIALOG_ID_ESC_MENU) {
         OnEscMenuClosed(pClosing);
-    else
+    } else {
         HandleDialogClosing(pClosing);
+    }
     pOwned.reset();
     // The callback may have opened another dialog, which stays current.
     if (m_pDialog == pClosing) {
@@ -336,6 +343,18 @@ void CDDMode::CloseDialog()
         m_bDialogOpen = false;
     }
     m_bClosingDialog = false;
+}
+
+bool CDDMode::ShowGameAborted()
+{
+    if (!m_pScene) return false;
+    if (m_pGameAbortedBox) return true;
+    auto pBox = std::make_unique<CDDDlgClickableImage>(GAME_ABORTED_BACKGROUND, CPt2i(213, 171), CPt2i(-1, -1), nullptr,
+                                                       GAME_ABORTED_KEY, CPt2i(50, 50));
+    CDDDialog* pShown = pBox.get();
+    NewDialog(std::move(pBox));
+    m_pGameAbortedBox = pShown;
+    return true;
 }
 
 void CDDMode::NewEscMenu(bool bSavingAllowed)
@@ -401,6 +420,7 @@ int CDDMode::GetPortraitIndex(const char* pszPath)
 void CDDMode::SetScene(std::unique_ptr<CDDScene> pScene)
 {
     m_pDialog = nullptr;
+    m_pGameAbortedBox = nullptr;
     m_bDialogOpen = false;
     m_pScene = std::move(pScene);
 }

@@ -83,6 +83,11 @@ public:
     // OnEscMenuClosed for the ESC menu).
     void CloseDialog();
     void NewEscMenu(bool bSavingAllowed);
+    // A two-player game ended before its battle could begin: the box saying the game was aborted opens
+    // over the scene (closing the dialog that was open); closing it goes to the main menu. False, and no
+    // box, without a scene.
+    bool ShowGameAborted();
+    bool IsGameAbortedShown() const { return m_pGameAbortedBox != nullptr; }
     static void SetEscMenuFactory(EscMenuFactory pfnFactory) { s_pfnEscMenuFactory = pfnFactory; }
     static EscMenuFactory GetEscMenuFactory() { return s_pfnEscMenuFactory; }
     // The options record's video options (anisotropic filtering, fog, billboard sorting, full-size textures,
@@ -167,6 +172,8 @@ private:
     int m_nRecordedFrames = 0;
     int m_nModeID = 0;
     bool m_bClosingDialog = false;
+    // The game-aborted box while it is open.
+    CDDDialog* m_pGameAbortedBox = nullptr;
     // False while the ESC menu is open.
     bool m_bSceneActive = true;
 };

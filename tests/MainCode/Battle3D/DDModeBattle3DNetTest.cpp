@@ -6,8 +6,10 @@
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
+#include "MainCode/Multiplayer/RecordingNetTransport.h"
 #include "MainCode/Units/OrderInformation.h"
 #include "MainCode/Units/Unit.h"
 #include "Platform/TempFolder.h"
@@ -31,29 +33,6 @@ uint32_t NetTestNow()
 constexpr uint32_t LOCAL_ID = 11;
 constexpr uint32_t OTHER_ID = 22;
 
-class CRecordingNet : public INetTransport {
-public:
-    HRESULT SendDirectPlayMessageToAllPlayers(const uint8_t* pData, uint32_t nSize) override
-    {
-        std::lock_guard lock(m_Mutex);
-        m_Sent.emplace_back(pData, pData + nSize);
-        return S_OK;
-    }
-    HRESULT SendDirectPlayMessageToThisPlayer(uint32_t, const uint8_t* pData, uint32_t nSize) override
-    {
-        return SendDirectPlayMessageToAllPlayers(pData, nSize);
-    }
-    int Count(uint8_t nType)
-    {
-        std::lock_guard lock(m_Mutex);
-        int n = 0;
-        for (const Bytes& bytes : m_Sent) n += bytes[0] == nType;
-        return n;
-    }
-    std::mutex m_Mutex;
-    std::vector<Bytes> m_Sent;
-};
-
 class DDModeBattle3DNetDemo : public CDemoBattleModeTest {
 protected:
     void SetUp() override
@@ -66,12 +45,13 @@ protected:
     void TearDown() override
     {
         if (!IsSkipped()) PLAYER_SetLocalPlayerId(m_nLocalIdBefore);
+        CDDModeBattle3D::s_nLoadedWaitMs = CDDModeBattle3D::OPPONENT_WAIT_MS;
         CDemoBattleModeTest::TearDown();
     }
 
     // The demo battle between two players, this machine the host with army 0, the other index 1 with army 1.
     // The other machine answers the loaded wait from the network thread unless bSilent.
-    std::unique_ptr<CDDModeBattle3D> StartTwoPlayerBattle(bool bRecord = false, bool bScene = false)
+    std::unique_ptr<CDDModeBattle3D> StartTwoPlayerBattle(bool bRecord = false, bool bScene = false, bool bSilent = false)
     {
         std::string reason;
         std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
@@ -96,7 +76,7 @@ protected:
         if (bScene) pMode->AdoptScene(std::make_unique<C3DScrollScene>(nullptr));
         std::atomic<bool> bDone{false};
         std::thread other([&] {
-            while (!bDone) {
+            while (!bDone && !bSilent) {
                 Receive(*pMode, {NETMSG_LOADED});
                 Receive(*pMode, {NETMSG_ACK, NETMSG_LOADED});
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -121,7 +101,7 @@ protected:
     }
     static void Drain(CDDModeBattle3D& mode) { mode.MP_ProcessReceivedMessages(); }
 
-    CRecordingNet m_Net;
+    CRecordingNetTransport m_Net;
     int32_t m_nLocalIdBefore = 1;
     static inline std::deque<Bytes> s_Kept;
 };
@@ -151,6 +131,41 @@ TEST_F(DDModeBattle3DNetDemo, TheHostFindsTheOtherPlayerWaitsForItsLoadedMessage
     ASSERT_NE(pMode->m_pHostPlayer, nullptr);
     EXPECT_EQ(pMode->m_pHostPlayer->m_nSlot, 0);
     EXPECT_GE(m_Net.Count(NETMSG_LOADED), 1);
+}
+
+TEST_F(DDModeBattle3DNetDemo, AnOpponentNotLoadedWithinTheWaitAbortsTheGameThroughItsBoxToTheMainMenu)
+{
+    CDDModeBattle3D::s_nLoadedWaitMs = 1500;
+    for (const bool bScene : {true, false}) {
+        SCOPED_TRACE(bScene ? "on the screen" : "headless");
+        auto pMode = StartTwoPlayerBattle(false, bScene, true);
+        ASSERT_TRUE(pMode);
+        // Our loaded message went again each second of the wait.
+        EXPECT_GE(m_Net.Count(NETMSG_LOADED), 2);
+        if (!bScene) {
+            // No screen to show the box on: straight to the main menu.
+            EXPECT_TRUE(pMode->IsFinished());
+            EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
+            continue;
+        }
+        EXPECT_FALSE(pMode->IsFinished());
+        ASSERT_TRUE(pMode->IsGameAbortedShown());
+        const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(pMode->GetDialog());
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_EQ(pBox->m_strTextKey, "LOCALTEXT_MULTIPLAY_GAME_ABORTED");
+        // The battle does not run under it.
+        pMode->Action();
+        EXPECT_EQ(B3D_GetFrameCounter(), 0);
+        EXPECT_FALSE(pMode->IsFinished());
+        const CPt2i at(400, 300);
+        pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(at.x, at.y));
+        pMode->HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(at.x, at.y));
+        pMode->HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(at.x, at.y));
+        pMode->Action();
+        EXPECT_FALSE(pMode->IsGameAbortedShown());
+        ASSERT_TRUE(pMode->IsFinished());
+        EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
+    }
 }
 
 TEST_F(DDModeBattle3DNetDemo, MessagesAreCheckedAgainstTheSenderAndTheBattlesStateBeforeAnyIsRead)

@@ -15,6 +15,7 @@
 #include "MainCode/BattleSetup/Deployment/DeploymentFixture.h"
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
+#include "MainCode/Multiplayer/RecordingNetTransport.h"
 #include "Platform/NetSession.h"
 
 namespace {
@@ -29,42 +30,6 @@ uint32_t TctcTestSeconds()
 {
     return TCTC_SEED;
 }
-
-// What a screen sent, in order.
-class CTctcSentList : public INetTransport {
-public:
-    HRESULT SendDirectPlayMessageToAllPlayers(const uint8_t* pData, uint32_t nSize) override
-    {
-        std::lock_guard lock(m_Mutex);
-        m_Sent.emplace_back(pData, pData + nSize);
-        return S_OK;
-    }
-    HRESULT SendDirectPlayMessageToThisPlayer(uint32_t, const uint8_t* pData, uint32_t nSize) override
-    {
-        return SendDirectPlayMessageToAllPlayers(pData, nSize);
-    }
-    int Count(uint8_t nType)
-    {
-        std::lock_guard lock(m_Mutex);
-        int n = 0;
-        for (const Bytes& bytes : m_Sent) n += bytes[0] == nType;
-        return n;
-    }
-    Bytes Last(uint8_t nType)
-    {
-        std::lock_guard lock(m_Mutex);
-        for (auto it = m_Sent.rbegin(); it != m_Sent.rend(); ++it)
-            if ((*it)[0] == nType) return *it;
-        return {};
-    }
-    std::vector<Bytes> Take()
-    {
-        std::lock_guard lock(m_Mutex);
-        return std::exchange(m_Sent, {});
-    }
-    std::mutex m_Mutex;
-    std::vector<Bytes> m_Sent;
-};
 
 HRESULT TctcDeliver(CDDModeTctc& mode, uint32_t nSender, const Bytes& bytes)
 {
@@ -164,8 +129,8 @@ protected:
         return std::vector<int>(side.m_nGeneralIDs, side.m_nGeneralIDs + CArmyInfo::GENERAL_COUNT);
     }
 
-    CTctcSentList m_HostNet;
-    CTctcSentList m_JoinerNet;
+    CRecordingNetTransport m_HostNet;
+    CRecordingNetTransport m_JoinerNet;
     std::unique_ptr<CDDModeTctcVRS> m_pHost;
     std::unique_ptr<CDDModeTctcVRS> m_pJoiner;
     std::deque<Bytes> m_Kept;
