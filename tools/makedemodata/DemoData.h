@@ -201,6 +201,9 @@ std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts();
 // The deployment screen's pictures, a map picture per demo battlefield, and its texts (DemoTctc.cpp).
 bool DEMO_WriteTctcScreen();
 std::span<const SDemoText> DEMO_GetTctcTexts();
+// The two-player boxes' texts: the wait for the other player and the game-aborted box (after every other
+// keyed text: none of those moves).
+std::span<const SDemoText> DEMO_GetTwoPlayerBoxTexts();
 
 // The lobby's and its available generals' dialog's pictures, portraits 8 to 12 for random generals, and
 // their texts (DemoLobby.cpp).

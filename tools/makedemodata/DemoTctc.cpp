@@ -234,6 +234,17 @@ std::span<const SDemoText> DEMO_GetTctcTexts()
     return {std::begin(s_tctcTexts), std::end(s_tctcTexts)};
 }
 
+std::span<const SDemoText> DEMO_GetTwoPlayerBoxTexts()
+{
+    static const SDemoText s_boxes[] = {
+        {"LOCALTEXT_MULTIPLAY_WAITING_FOR_OPPONENT_DN", 500, 0, "Default", nullptr,
+         u"Waiting for the other player..."},
+        {"LOCALTEXT_MULTIPLAY_GAME_ABORTED", 500, 0, "Default", nullptr,
+         u"The other player has gone: the game is over."},
+    };
+    return {std::begin(s_boxes), std::end(s_boxes)};
+}
+
 bool DEMO_WriteTctcScreen()
 {
     return WriteBackground() && WriteButtons() && WriteMarks() && WriteFormationIcons() && WriteMaps() &&

@@ -43,6 +43,7 @@ const TextTable s_tables[] = {
     DEMO_GetTreatyTexts,
     DEMO_GetWorldBoxTexts,
     DEMO_GetPalaceTexts,
+    DEMO_GetTwoPlayerBoxTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
