@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "Common/DemoTextKeys.h"
 #include "DataStructures/StrToIntMap.h"
 #include "DataStructures/StrUtil.h"
 #include "Engine/LocalTextManager.h"
@@ -34,22 +35,6 @@ protected:
     }
 
     // The text-key map: count, then zero-terminated keys each with its block index.
-    bool ReadTextKeyMap(CStrToIntMap& map)
-    {
-        CFile file;
-        if (!file.Open("data\\cmn\\cmn_data_EnglishTextDefs.map", "rb")) return false;
-        int nCount = 0;
-        file.ReadCount(nCount, 5);
-        for (int i = 0; i < nCount && file.Ok(); ++i) {
-            std::string key;
-            int32_t nIndex = -1;
-            file.ReadString(key, 1024);
-            file.ReadValue(nIndex);
-            map.Set(key.c_str(), nIndex);
-        }
-        return file.Ok() && file.GetBytesLeft() == 0;
-    }
-
     // True when the character has a glyph of its own (the space stands in for missing ones).
     static bool HasOwnGlyph(const CGameFont& font, char16_t ch)
     {
@@ -89,7 +74,7 @@ TEST_F(DemoDataTest, EveryFontLoadsWithLatin1Glyphs)
 TEST_F(DemoDataTest, EveryTextKeyGivesItsTextInAKnownFont)
 {
     CStrToIntMap keys;
-    ASSERT_TRUE(ReadTextKeyMap(keys));
+    ASSERT_TRUE(DEMO_ReadTextKeyMap(keys));
     ASSERT_GT(keys.GetCount(), 100);
     CLocalTextManager texts(4313);
     for (int nFont = 0; nFont < FONT_COUNT; ++nFont)

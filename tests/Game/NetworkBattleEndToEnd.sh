@@ -179,13 +179,13 @@ as_side host xdotool key Return
 shown=
 deadline=$((SECONDS + E2E_PATIENCE))
 while [ -z "$shown" ] && [ "$SECONDS" -lt "$deadline" ]; do
-  # The newest frame but one (the newest may be still being written; a fast machine saves frames faster than they
-  # are looked at, and the line stays two seconds).
-  n=$(as_side joiner frames_from "$((from + 1))" bttl3D | tail -n 2 | head -n 1)
-  if [ -n "$n" ] && [ "$(stat -c %s "$work/joiner/game/screenshots/screen_bttl3D-frame$n.bmp")" -ge 2359350 ]; then
-    as_side joiner chat_line_in "screenshots/screen_bttl3D-frame$n.bmp" && shown=$n
+  # Every frame since the last looked at, but the newest (it may be still being written); the line stays two
+  # seconds, which a loaded machine draws in a frame or two.
+  for n in $(as_side joiner frames_from "$((from + 1))" bttl3D | head -n -1); do
+    [ "$(stat -c %s "$work/joiner/game/screenshots/screen_bttl3D-frame$n.bmp")" -ge 2359350 ] || break
     from=$n
-  fi
+    as_side joiner chat_line_in "screenshots/screen_bttl3D-frame$n.bmp" && { shown=$n; break; }
+  done
   as_side joiner alive_or_fail "the chat line"
   sleep 0.2
 done

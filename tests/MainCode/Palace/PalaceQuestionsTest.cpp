@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/DemoDataFolder.h"
+#include "Common/DemoTextKeys.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,20 +61,7 @@ protected:
     {
         CDemoDataFolderTest::SetUp();
         if (IsSkipped()) return;
-        CFile file;
-        ASSERT_TRUE(file.Open("data\\cmn\\cmn_data_EnglishTextDefs.map", "rb"));
-        int nCount = 0;
-        file.ReadCount(nCount, 5);
-        for (int i = 0; i < nCount && file.Ok(); ++i) {
-            std::string key;
-            int32_t nIndex = 0;
-            file.ReadString(key);
-            file.ReadValue(nIndex);
-            s_keys.Set(key.c_str(), nIndex);
-            m_nLargest = std::max(m_nLargest, static_cast<int>(nIndex));
-        }
-        ASSERT_TRUE(file.Ok());
-        ASSERT_GT(nCount, 0);
+        ASSERT_TRUE(DEMO_ReadTextKeyMap(s_keys, &m_nLargest));
         CAMPAIGN_SetTextIndexLookup(KeyIndex);
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/DemoDataFolder.h"
+#include "Common/DemoTextKeys.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,26 +33,10 @@ protected:
     {
         CDemoDataFolderTest::SetUp();
         if (IsSkipped()) return;
-        ASSERT_TRUE(ReadTextKeyMap());
+        ASSERT_TRUE(DEMO_ReadTextKeyMap(m_keys));
         m_texts.SetTagMap(&m_keys);
         ASSERT_TRUE(SUCCEEDED(m_texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
     }
-    bool ReadTextKeyMap()
-    {
-        CFile file;
-        if (!file.Open("data\\cmn\\cmn_data_EnglishTextDefs.map", "rb")) return false;
-        int nCount = 0;
-        file.ReadCount(nCount, 5);
-        for (int i = 0; i < nCount && file.Ok(); ++i) {
-            std::string key;
-            int32_t nIndex = 0;
-            file.ReadString(key);
-            file.ReadValue(nIndex);
-            m_keys.Set(key.c_str(), nIndex);
-        }
-        return file.Ok();
-    }
-
     std::u16string TextOf(int nIndex)
     {
         const CTextBlock* pBlock = m_texts.GetTextBlock(nIndex);

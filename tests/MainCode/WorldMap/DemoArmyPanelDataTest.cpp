@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/DemoDataFolder.h"
+#include "Common/DemoTextKeys.h"
 
 #include <cmath>
 #include <map>
@@ -210,18 +211,7 @@ TEST_F(DemoArmyPanelDataTest, ThePartsFitTheFrameAndTheFrameTheScreen)
 TEST_F(DemoArmyPanelDataTest, EveryTextKeyResolves)
 {
     CStrToIntMap keys;
-    CFile file;
-    ASSERT_TRUE(file.Open("data\\cmn\\cmn_data_EnglishTextDefs.map", "rb"));
-    int nCount = 0;
-    file.ReadCount(nCount, 5);
-    for (int i = 0; i < nCount && file.Ok(); ++i) {
-        std::string key;
-        int32_t nIndex = 0;
-        file.ReadString(key);
-        file.ReadValue(nIndex);
-        keys.Set(key.c_str(), nIndex);
-    }
-    ASSERT_TRUE(file.Ok());
+    ASSERT_TRUE(DEMO_ReadTextKeyMap(keys));
     CLocalTextManager texts(GAME_TEXT_BLOCK_COUNT);
     texts.SetTagMap(&keys);
     ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
