@@ -258,8 +258,7 @@ TEST_F(NetworkHooks, HostListKeepsOneEntryPerSessionNewestFirstAndAtMostAHundred
     }
 
     // Game descriptions that cannot be read: none, cut short, another version, an option too large.
-    Bytes cut = game;
-    cut.pop_back();
+    const Bytes cut(game.begin(), game.end() - 1);
     Bytes version2 = game;
     version2[0] = 2;
     const Bytes bad[] = {{}, cut, version2, Bytes(40, 0xFF)};
