@@ -55,11 +55,16 @@ cd "$work/game"
 xdotool mousemove 900 80
 start=$(now_ms)
 start_game "$game"
-# 'r' until a frame is saved: the first frame of the menu (within one press). Start-up may take long
-# on a slow machine: waited for while the program runs.
+# The first frame of the menu: 'r' once, then up to 10 s for a frame; again while none came (a press during start-up
+# is lost, and a press at every look would leave recording off as often as on when a loaded machine takes them in
+# bunches). Start-up may take long on a slow machine: waited for while the program runs.
 first_frame() {
-  [ -e screenshots/screen_menu-frame0.bmp ] && return 0
+  local deadline=$((SECONDS + 10))
   xdotool key r
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ "$(mode_count menu)" -gt 0 ] && return 0
+    sleep 0.2
+  done
   return 1
 }
 E2E_PATIENCE=$((E2E_PATIENCE * 3)) wait_for "frame of the main menu" first_frame
