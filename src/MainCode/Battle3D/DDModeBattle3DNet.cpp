@@ -475,4 +475,9 @@ void CDDModeBattle3D::RunDeparture(CArmy& army)
     army.m_bLocalHuman = false;
     m_BattleInfo.m_Sides[army.m_nSlot].m_Player.m_nControllerKind = CPlayer::CONTROLLER_COMPUTER;
     LOG_Write(LOG_LEVEL_WARNING, "The computer leads army %d from frame %d\n", army.m_nSlot, B3D_GetFrameCounter());
+    // The other player sends and merges nothing after his departure: he is gone from this frame on, on both
+    // machines alike, not only once his leaving reaches the network. The next frame takes him out as a lost
+    // player (his departure has run: none is queued again): nothing waits for him, and a main menu asked for
+    // here afterwards leaves at once, without a departure of ours that his machine's replay never saw.
+    if (const CBattleLockstep::SPeer* pPeer = FindRemoteOfArmy(army.m_nSlot)) m_abDeparted[pPeer->nIndex] = true;
 }

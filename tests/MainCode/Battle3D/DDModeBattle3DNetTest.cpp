@@ -335,6 +335,35 @@ TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderA
     CDDModeBattle3D::SetMillisecondClock(nullptr);
 }
 
+TEST_F(DDModeBattle3DNetDemo, TheOtherPlayersDepartureRunAtItsFrameEndsHisPartAndOurMainMenuThenLeavesWithoutAnOrder)
+{
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    auto pMode = StartTwoPlayerBattle(true);
+    ASSERT_TRUE(pMode);
+    CArmy* pOther = pMode->GetBattlefield()->GetArmies().FindBySlot(1);
+    ASSERT_NE(pOther, nullptr);
+    const int nRecorded = pMode->m_ReplayData.m_Orders.GetCount();
+    // His departure, merged into the record of a frame, runs here as it runs on his machine.
+    auto pDeparture = std::make_unique<COrder>(CDDModeBattle3D::ARMY_ORDER_DEPARTURE, CPt2i(0, 0), -1, COrientation());
+    pDeparture->m_bArmyOrder = true;
+    pMode->ExecuteArmyOrder(pOther, pDeparture.get());
+    EXPECT_FALSE(pOther->m_Player.IsHuman());
+    // His machine stops at once: we wait for nothing of his from the next frame on, though the network has
+    // not told us he went, and no second departure of his is queued.
+    bool bProcess = true;
+    pMode->MultiplayerChecks(bProcess);
+    EXPECT_TRUE(bProcess);
+    EXPECT_FALSE(pMode->HasRemotePlayer());
+    EXPECT_FALSE(pMode->m_Lockstep.IsActive());
+    EXPECT_EQ(pMode->m_DispatchedOrders.GetCount(), 0);
+    // The main menu leaves straight away: no departure of ours, which his replay never had, enters ours.
+    ASSERT_TRUE(pMode->SetNextMode(MODE_MAIN_MENU));
+    EXPECT_FALSE(pMode->IsModeRequestAllowed());
+    EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
+    EXPECT_EQ(pMode->m_ReplayData.m_Orders.GetCount(), nRecorded);
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
 TEST_F(DDModeBattle3DNetDemo, TheBattleEndedHereIsHandedOverOnceTheOtherMachineAcknowledgesItLeavesOrThirtySecondsPass)
 {
     CDDModeBattle3D::SetMillisecondClock(NetTestNow);
