@@ -73,6 +73,22 @@ value = int.from_bytes(data[at:at + bpp // 8], "big" if byte_order else "little"
 print(*(((value & mask) >> ((mask & -mask).bit_length() - 1)) for mask in (red, green, blue)))
 ' "$1" "$2"
 }
+# True when the region X0 Y0 X1 Y1 of the display's screen holds a colour far from its first point's (every second
+# column looked at; the screen's sky steps by a few levels), by an X capture: screen_varied X0 Y0 X1 Y1.
+screen_varied() {
+  xwd -root -silent | python3 -c '
+import struct, sys
+data = sys.stdin.buffer.read()
+f = struct.unpack_from(">25I", data, 0)
+header, bpp, line, ncolours = f[0], f[11], f[12], f[19]
+x0, y0, x1, y1 = map(int, sys.argv[1:5])
+step, at = bpp // 8, header + 12 * ncolours
+first = data[at + y0 * line + x0 * step:][:step]
+far = any(max(abs(a - b) for a, b in zip(data[at + y * line + x * step:][:step], first)) > 40
+          for y in range(y0, y1) for x in range(x0, x1, 2))
+sys.exit(0 if far else 1)
+' "$@"
+}
 # Two changes of the screen, by X captures, after a step: screen_settle WHAT.
 screen_sum() { xwd -root -silent | cksum; }
 screen_settle() {
@@ -130,6 +146,26 @@ leave_by_escape_menu() {
 # The chat's first line is written at the top left, left of the minimap, over the sky, which is of one colour: a frame
 # that shows it holds more than one colour there.
 chat_line_in() { varied "$1" 0 0 34 18; }
+# The number of the first of the frames given by number whose top left shows the chat line, looked at by one
+# process (a process a frame falls behind the frames a loaded machine saves): chat_line_first N...
+chat_line_first() {
+  (cd "$work/joiner/game/screenshots" && python3 - "$@" <<'EOF2'
+import struct, sys
+for n in sys.argv[1:]:
+    data = open("screen_bttl3D-frame%s.bmp" % n, "rb").read()
+    offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) & ~3
+    colours = set()
+    for y in range(0, 18):
+        row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
+        colours.update(data[row + 3 * x:row + 3 * x + 3] for x in range(0, 34, 2))
+    if len(colours) > 1:
+        print(n)
+        sys.exit(0)
+sys.exit(1)
+EOF2
+  )
+}
 # The frames of the mode saved from the number $1 on, oldest first.
 frames_from() { { find screenshots -name "screen_$2-frame*.bmp" 2>/dev/null || true; } | sed 's/.*frame\([0-9]*\).bmp/\1/' | sort -n | awk -v n="$1" '$1 >= n'; }
 
@@ -173,7 +209,17 @@ as_side joiner xdotool mousemove $rest_x $rest_y
 as_side joiner record_frames bttl3D || as_side joiner fail "no frames of the joiner's battle"
 from=$(as_side joiner eval 'frames_from 0 bttl3D | tail -n 1')
 as_side joiner eval "! chat_line_in screenshots/screen_bttl3D-frame$from.bmp" || side_fail "the joiner's top left is not plain before the chat"
+# T opens the host's entry line ("NAME: _") at the top left, over the sky; the typing waits for it.
+as_side host eval "! screen_varied 0 0 34 18" || side_fail "the host's top left is not plain before the chat"
 as_side host xdotool mousemove $rest_x $rest_y key t
+opened=
+deadline=$((SECONDS + E2E_PATIENCE))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  as_side host screen_varied 0 0 34 18 && { opened=1; break; }
+  as_side host alive_or_fail "the chat entry"
+  sleep 0.3
+done
+[ -n "$opened" ] || side_fail "the host's chat entry did not open after T"
 as_side host xdotool type --delay 100 hi
 as_side host xdotool key Return
 shown=
@@ -181,11 +227,15 @@ deadline=$((SECONDS + E2E_PATIENCE))
 while [ -z "$shown" ] && [ "$SECONDS" -lt "$deadline" ]; do
   # Every frame since the last looked at, but the newest (it may be still being written); the line stays two
   # seconds, which a loaded machine draws in a frame or two.
+  whole=
   for n in $(as_side joiner frames_from "$((from + 1))" bttl3D | head -n -1); do
     [ "$(stat -c %s "$work/joiner/game/screenshots/screen_bttl3D-frame$n.bmp")" -ge 2359350 ] || break
-    from=$n
-    as_side joiner chat_line_in "screenshots/screen_bttl3D-frame$n.bmp" && { shown=$n; break; }
+    whole="$whole $n"
   done
+  if [ -n "$whole" ]; then
+    shown=$(chat_line_first $whole) || shown=
+    from=${whole##* }
+  fi
   as_side joiner alive_or_fail "the chat line"
   sleep 0.2
 done

@@ -171,14 +171,20 @@ void CDDModeBattle3D::AddChatLine(const std::u16string& line)
 
 void CDDModeBattle3D::ProcessChat(uint32_t dwNow)
 {
+    // The time since a stamp; one taken after dwNow was read (a message handled since, a line sent) is just now,
+    // not 49 days ago: such a line was deleted unseen and such a send repeated at once.
+    const auto since = [dwNow](uint32_t dwThen) {
+        const auto nElapsed = static_cast<int32_t>(dwNow - dwThen);
+        return nElapsed > 0 ? static_cast<uint32_t>(nElapsed) : 0u;
+    };
     CDDScene* pScene = GetScene();
     if (m_bChatEntryOpen) {
-        if (dwNow - m_dwCaretBlinkTime >= CARET_BLINK) {
+        if (since(m_dwCaretBlinkTime) >= CARET_BLINK) {
             if (CTextBlock* pCaret = pScene ? pScene->GetText(CHAT_CARET_TEXT) : nullptr)
                 pCaret->SetFlags(pCaret->GetFlags() ^ RENDER_FLAG_HIDDEN);
             m_dwCaretBlinkTime = dwNow;
         }
-    } else if (dwNow - m_dwChatLineTime >= CHAT_LINE_LIFE && !m_ChatLines.empty()) {
+    } else if (since(m_dwChatLineTime) >= CHAT_LINE_LIFE && !m_ChatLines.empty()) {
         const int nOldest = m_ChatLines.front();
         m_ChatLines.erase(m_ChatLines.begin());
         m_FreeChatLineIds.push_back(nOldest);
@@ -188,7 +194,8 @@ void CDDModeBattle3D::ProcessChat(uint32_t dwNow)
     // The line last sent goes again to each player who has not acknowledged it.
     for (const CBattleLockstep::SPeer& peer : m_Lockstep.GetRemotes()) {
         const int i = peer.nIndex;
-        if (i < 0 || i > 1 || m_abChatAcked[i] || m_adwChatSendTime[i] == CBattleLockstep::NEVER || dwNow - m_adwChatSendTime[i] < RESEND_MS)
+        if (i < 0 || i > 1 || m_abChatAcked[i] || m_adwChatSendTime[i] == CBattleLockstep::NEVER ||
+            since(m_adwChatSendTime[i]) < RESEND_MS)
             continue;
         MP_SendChat(peer.nPlayerId, i);
     }

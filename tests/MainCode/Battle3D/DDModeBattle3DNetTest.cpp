@@ -519,6 +519,29 @@ TEST_F(DDModeBattle3DNetDemo, ThePausedPictureShowsWhileTheOtherPlayersMenuIsOpe
     EXPECT_TRUE(pPaused->IsHidden());
 }
 
+TEST_F(DDModeBattle3DNetDemo, ALineReceivedOrSentAfterTheFramesClockWasReadIsShownAndNotRepeatedAtOnce)
+{
+    // The frame reads its clock before it handles the network's messages; the chat's steps come after, with
+    // that earlier time.
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    auto pMode = StartTwoPlayerBattle();
+    ASSERT_TRUE(pMode);
+    const uint32_t dwFrameNow = s_nNetTestNow;
+    s_nNetTestNow += 3;
+    Receive(*pMode, NetDemoChat(u"Ann: hi"));
+    Drain(*pMode);
+    ASSERT_EQ(pMode->m_ChatLines.size(), 1u);
+    pMode->m_szChatSent = u"Hana: hi";
+    pMode->SendChatLine();
+    pMode->ProcessChat(dwFrameNow);
+    EXPECT_EQ(pMode->m_ChatLines.size(), 1u) << "the line received is shown for its two seconds";
+    EXPECT_EQ(m_Net.Count(NETMSG_CHAT), 1) << "the line sent waits five seconds for its acknowledgement";
+    s_nNetTestNow = dwFrameNow + CDDModeBattle3D::CHAT_LINE_LIFE + 3;
+    pMode->ProcessChat(s_nNetTestNow);
+    EXPECT_TRUE(pMode->m_ChatLines.empty());
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
 TEST_F(DDModeBattle3DNetDemo, AChatLineIsRepeatedEveryFiveSecondsToAPlayerUntilHeAcknowledgesIt)
 {
     CDDModeBattle3D::SetMillisecondClock(NetTestNow);
