@@ -23,6 +23,7 @@
 namespace palace_actions {
 
 constexpr int PERSON_ROWS[3] = {3043, 53044, 103045};
+constexpr int NINJA_ROW = 153048;
 constexpr int CITY_MARKER = 204053;
 constexpr int ARMY_MARKER = 1261685;
 constexpr int GOVERNOR_ROW = 7660229;
@@ -67,15 +68,22 @@ bool Reveal(CDDDlgPalace& palace, int nRowId, int nUp, int nDown)
     return Shown(palace, nRowId) != nullptr;
 }
 
+// The person list's row base: the ninja page's rows, or those of the inner tab.
+int PersonRowBase(const CDDDlgPalace& palace)
+{
+    return palace.GetCurrentPage() == PALACE_PAGE_NINJA ? NINJA_ROW
+                                                         : PERSON_ROWS[std::clamp(palace.m_nPersonListTab, 1, 3) - 1];
+}
+
 bool RevealPerson(CDDDlgPalace& palace, int nPersonId)
 {
-    const int nRow = PERSON_ROWS[std::clamp(palace.m_nPersonListTab, 1, 3) - 1] + nPersonId;
-    return Reveal(palace, nRow, CDDDlgPalace::PERSON_ARROW_UP, CDDDlgPalace::PERSON_ARROW_DOWN);
+    return Reveal(palace, PersonRowBase(palace) + nPersonId, CDDDlgPalace::PERSON_ARROW_UP,
+                  CDDDlgPalace::PERSON_ARROW_DOWN);
 }
 
 const CDDSprite* PersonRow(const CDDDlgPalace& palace, int nPersonId)
 {
-    return Shown(palace, PERSON_ROWS[std::clamp(palace.m_nPersonListTab, 1, 3) - 1] + nPersonId);
+    return Shown(palace, PersonRowBase(palace) + nPersonId);
 }
 
 // The left button pressed on the sprite (with the keys), moved past the drag distance, carried to the point
