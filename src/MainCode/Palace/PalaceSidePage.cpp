@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Palace/PalaceKit.h"
@@ -123,8 +124,23 @@ void CPalaceSidePage::LayoutRows(bool bShown)
 
 void CPalaceSidePage::ShowRow(int nId, bool bShown)
 {
-    if (CDDSprite* pRow = m_palace.GetSprite(m_layout.nRowBase + nId)) pRow->SetVisible(bShown);
+    CDDSprite* pRow = m_palace.GetSprite(m_layout.nRowBase + nId);
+    if (pRow) pRow->SetVisible(bShown);
     PALACE_ShowText(m_palace.GetText(m_layout.nNameBase + nId), bShown);
+    if (pRow) DecorateRow(nId, *pRow, bShown);
+}
+
+CDDSprite* CPalaceSidePage::RowChild(CDDSprite& row, CDDImageSet* pSet, int nId, int dx, int dy)
+{
+    CDDSprite* pChild = m_palace.GetSprite(nId);
+    if (!pChild && pSet) {
+        pChild = m_palace.NewSprite2(&row, pSet, nId, dx, dy, 1);
+        if (pChild) {
+            pChild->SetKeepsOwnVisibility(true);
+            pChild->SetVisible(false);
+        }
+    }
+    return pChild;
 }
 
 void CPalaceSidePage::OnMove(const CPt2i& pt, MSG_WPARAM /*nKeys*/)
@@ -163,15 +179,17 @@ CPerson* CPalaceSidePage::PersonRowAt(const CPt2i& pt, bool& bDisabled) const
     return nullptr;
 }
 
-void CPalaceSidePage::LiftPortrait(int nMiniBase, bool bAtRow)
+void CPalaceSidePage::LiftPortrait(int nMiniBase, bool bAtRow, int nBadgeKind)
 {
     CPerson* pPerson = m_palace.FindPerson(m_nSelected);
     const CDDSprite* pRow = pPerson ? m_palace.GetSprite(m_layout.nRowBase + pPerson->m_nId) : nullptr;
     if (!pPerson || !pRow || pRow->IsDisabled()) return;
     CDDSprite* pMini = m_palace.GetSprite(nMiniBase + pPerson->m_nId);
-    if (!pMini)
+    if (!pMini) {
         pMini = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 1), nMiniBase + pPerson->m_nId,
                                     bAtRow ? pRow->GetX() : 0, bAtRow ? pRow->GetY() : 0, 12);
+        if (pMini) m_palace.SetMiniBadges(*pMini, *pPerson, CDDDlgPalace::MiniBadgeId(nBadgeKind, pPerson->m_nId));
+    }
     if (pMini) Lift(*pMini, pPerson->m_nId);
 }
 

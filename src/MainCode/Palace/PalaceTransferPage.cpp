@@ -98,7 +98,13 @@ private:
             if (selected.size() == 1 && (pPerson->m_nJob & JOB_RULER)) continue;
             const int nId = DRAG_BASES[nTab - 1] + pPerson->m_nId;
             CDDSprite* pImage = m_palace.GetSprite(nId);
-            if (!pImage) pImage = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 1), nId, 0, 0, CARRIED_LAYER);
+            if (!pImage) {
+                pImage = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 1), nId, 0, 0, CARRIED_LAYER);
+                if (pImage)
+                    m_palace.SetMiniBadges(*pImage, *pPerson,
+                                           CDDDlgPalace::MiniBadgeId(CDDDlgPalace::MINI_BADGES_TRANSFER_TAB1 + nTab - 1,
+                                                                     pPerson->m_nId));
+            }
             if (!pImage) continue;
             if (selected.size() == 1) {
                 m_palace.m_nDraggedLayer = pImage->GetLayer();
