@@ -393,7 +393,7 @@ private:
         m_nDragged = -1;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         bool bDisabled = false;
-        CPerson* pTarget = PersonRowAt(pt, bDisabled);
+        CPerson* pTarget = PersonAt(pt, PORTRAIT_BASE, m_nShownPerson, bDisabled);
         if (pCampaign && pTarget) {
             if (const int nRefusal = PALACE_CheckItemDrop(*pCampaign, *pTarget, bDisabled)) {
                 m_Boxes.ShowMessage(PALACE_Message(nRefusal));

@@ -315,7 +315,7 @@ private:
         m_nDragged = -1;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         bool bDisabled = false;
-        CPerson* pTarget = PersonRowAt(pt, bDisabled);
+        CPerson* pTarget = PersonAt(pt, COUPLE_PORTRAIT, m_nShownPerson, bDisabled);
         if (pCampaign && pMember && pTarget) {
             SPalaceMessage refusal;
             if (PALACE_CheckMarriageDrop(*pCampaign, *pMember, *pTarget, bDisabled, refusal)) {

@@ -179,6 +179,18 @@ CPerson* CPalaceSidePage::PersonRowAt(const CPt2i& pt, bool& bDisabled) const
     return nullptr;
 }
 
+CPerson* CPalaceSidePage::PersonAt(const CPt2i& pt, int nPortraitBase, int nShownId, bool& bDisabled) const
+{
+    if (CPerson* pPerson = PersonRowAt(pt, bDisabled)) return pPerson;
+    CPerson* pShown = m_palace.FindPerson(nShownId);
+    const CDDSprite* pPortrait = pShown ? m_palace.GetSprite(nPortraitBase + nShownId) : nullptr;
+    if (!pPortrait || pPortrait->IsHidden() || !pPortrait->ContainsPoint(pt, true)) return nullptr;
+    const CDDSprite* pRow =
+        m_palace.GetSprite(PERSON_ROW_OFFSETS[std::clamp(m_palace.m_nPersonListTab, 1, 3) - 1] + nShownId);
+    bDisabled = !pRow || pRow->IsDisabled();
+    return pShown;
+}
+
 void CPalaceSidePage::LiftPortrait(int nMiniBase, bool bAtRow, int nBadgeKind)
 {
     CPerson* pPerson = m_palace.FindPerson(m_nSelected);

@@ -60,6 +60,9 @@ protected:
     // The person of the frame's person list whose row lies under the point (null for none), and whether the
     // row is disabled.
     CPerson* PersonRowAt(const CPt2i& pt, bool& bDisabled) const;
+    // The same, or the person whose portrait (sprite base + id) the page shows under the point; his row's state
+    // counts for the portrait (disabled when it has none).
+    CPerson* PersonAt(const CPt2i& pt, int nPortraitBase, int nShownId, bool& bDisabled) const;
     // The child as the page's question asked (null for another dialog).
     template <class TQuestion>
     static TQuestion* AsQuestion(CDDDialog& child, EPalaceQuestion eFirst, EPalaceQuestion eSecond)
