@@ -228,7 +228,7 @@ protected:
     }
 
 private:
-    // The information panel of a candidate: his portrait, popularity, political skill, loyalty ("--" for the
+    // The information panel of a candidate: his portrait, popularity, political skill, satisfaction ("--" for the
     // ruler) and age; made at the first choice and kept.
     void ShowInfo(int nPersonId, bool bShown)
     {
@@ -243,7 +243,7 @@ private:
             pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 2), PANEL_PORTRAIT + nPersonId,
                                             pLower->GetX() + 57, pLower->GetY() + 64, pLower->GetLayer() + 1);
         if (pPortrait) pPortrait->SetVisible(true);
-        const int anValues[4] = {pPerson->GetPopularity(), pPerson->m_nPoliticalSkill, pPerson->m_nLoyalty,
+        const int anValues[4] = {pPerson->GetPopularity(), pPerson->m_nPoliticalSkill, pPerson->m_nSatisfaction,
                                  pPerson->GetAge(PERSON_CURRENT_YEAR)};
         for (int i = 0; i < 4; ++i) {
             CTextBlock* pLabel = m_palace.GetText(PANEL_LABELS + i);

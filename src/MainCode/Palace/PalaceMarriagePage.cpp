@@ -239,7 +239,7 @@ private:
             CPerson* pShown = apCouple[i];
             if (!pShown || pShown->m_nId < 0 || pShown->m_nId > CDDDlgPalace::MAX_PERSON_ID) continue;
             const int x = pPanel->GetX() + COUPLE_X[i];
-            if (pSpouse) ShowLabel(COUPLE_LABELS + i, PALACE_NewIndexText, i == 0 ? 3718 : 3719, CPt2i(x, pPanel->GetY() + 8));
+            if (pSpouse) ShowLabel(COUPLE_LABELS + i, i == 0 ? 3718 : 3719, CPt2i(x, pPanel->GetY() + 8));
             CDDSprite* pPortrait = m_palace.GetSprite(COUPLE_PORTRAIT + pShown->m_nId);
             if (!pPortrait)
                 pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pShown, 2), COUPLE_PORTRAIT + pShown->m_nId, x,
@@ -258,7 +258,7 @@ private:
         const CNation* pSecondClan = apCouple[1] ? apCouple[1]->GetNation() : nullptr;
         if (!pSecondClan || !pFirstClan) return;
         const CPt2i at(pPanel->GetX() + 140, pPanel->GetY() + 165);
-        CTextBlock* pLabel = ShowLabel(COUPLE_LABELS + 2, PALACE_NewIndexText, 3720, at);
+        CTextBlock* pLabel = ShowLabel(COUPLE_LABELS + 2, 3720, at);
         const int nValueX = at.x + (pLabel && pLabel->GetText() ? DLG_TextWidth(pLabel->GetFont(), pLabel->GetText()) + 8 : 0);
         CTextBlock* pValue = m_palace.GetText(COUPLE_LABELS + 3);
         if (!pValue) pValue = m_palace.NewText(COUPLE_LABELS + 3, 28, u"", CPt2i(nValueX, at.y));
@@ -270,11 +270,10 @@ private:
     }
 
     // A label of a text index, made at first use, shown.
-    template <class TMake>
-    CTextBlock* ShowLabel(int nTextId, TMake make, int nTextIndex, const CPt2i& at)
+    CTextBlock* ShowLabel(int nTextId, int nTextIndex, const CPt2i& at)
     {
         CTextBlock* pLabel = m_palace.GetText(nTextId);
-        if (!pLabel) pLabel = make(m_palace, nTextId, nTextIndex, 28, at);
+        if (!pLabel) pLabel = PALACE_NewIndexText(m_palace, nTextId, nTextIndex, 28, at);
         if (pLabel) pLabel->SetLayer(PANEL_LAYER);
         PALACE_ShowText(pLabel, true);
         return pLabel;

@@ -127,7 +127,10 @@ void CPalaceSidePage::ShowRow(int nId, bool bShown)
     CDDSprite* pRow = m_palace.GetSprite(m_layout.nRowBase + nId);
     if (pRow) pRow->SetVisible(bShown);
     PALACE_ShowText(m_palace.GetText(m_layout.nNameBase + nId), bShown);
-    if (pRow) DecorateRow(nId, *pRow, bShown);
+    if (!pRow) return;
+    DecorateRow(nId, *pRow, bShown);
+    // The row's shade on what it carries, however many times it was laid out before they were made.
+    pRow->SetAlphaFactor(pRow->GetAlphaFactor());
 }
 
 CDDSprite* CPalaceSidePage::RowChild(CDDSprite& row, CDDImageSet* pSet, int nId, int dx, int dy)

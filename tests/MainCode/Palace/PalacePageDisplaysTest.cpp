@@ -147,7 +147,7 @@ TEST_F(PalacePageDisplaysTest, GovernorCandidatesShowWhereTheyGovernAndTheirPane
     ASSERT_TRUE(Click(*pPalace, 7660229 + 61));
     EXPECT_FALSE(Shown(*pPalace, 1160653 + pRuler->m_nId)) << "one panel at a time";
     EXPECT_TRUE(Shown(*pPalace, 1160653 + 61));
-    EXPECT_EQ(Text(*pPalace, 8700006), WrldPanelTexts::NumberText("%d", Person(61)->m_nLoyalty));
+    EXPECT_EQ(Text(*pPalace, 8700006), WrldPanelTexts::NumberText("%d", Person(61)->m_nSatisfaction));
     // The city header puts those who govern first, by their cities' names.
     ASSERT_TRUE(Click(*pPalace, 7660227));
     const CDDSprite* pRulerRow = Shown(*pPalace, 7660229 + pRuler->m_nId);
