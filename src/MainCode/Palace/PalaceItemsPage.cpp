@@ -148,8 +148,13 @@ public:
         const int nId = pHit ? pHit->GetID() : -1;
         const int nItem = RowObject(nId);
         if (nItem >= 0 && std::find(m_Items.begin(), m_Items.end(), nItem) != m_Items.end()) Choose(nItem, pt);
-        // A treasure the shown person holds shows its details.
-        if (nId >= HELD_BASE && nId <= HELD_BASE + MAX_ITEM_ID) ShowItem(nId - HELD_BASE);
+        // A treasure the shown person holds is chosen and shows its details.
+        for (int nHeld : m_Held)
+            if (CDDSprite* pHeld = m_palace.GetSprite(HELD_BASE + nHeld)) pHeld->SetCol(0);
+        if (nId >= HELD_BASE && nId <= HELD_BASE + MAX_ITEM_ID) {
+            pHit->SetCol(1);
+            ShowItem(nId - HELD_BASE);
+        }
         if (nId == DESCRIPTION_BUTTON) pHit->SetCol(1);
     }
 
