@@ -111,6 +111,9 @@ public:
     static constexpr int MAX_CLAN_ID = 500;
     static constexpr int MAX_ARMY_ID = 1500;
     static constexpr MSG_WPARAM KEY_CONTROL = 0x8;
+    // A person's mini portrait of the person list's inner tabs 1 to 3 (base + person id): it waits on his row,
+    // hidden, with its badges, and is what a drag carries.
+    static constexpr int PERSON_MINI_BASES[3] = {207058, 257059, 307060};
 
     // The world map passes (0, 0). Finds the player's clan and capital, then builds the dialog (Init).
     CDDDlgPalace(const CPt2i& pos, CDDModeWrld* pWorldMode);

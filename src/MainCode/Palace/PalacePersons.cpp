@@ -429,6 +429,12 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
         pPortrait->SetPosition(row.GetX() + 2, row.GetY() + 1);
         pPortrait->SetVisible(true);
     }
+    const int nMiniId = P + PERSON_MINI_BASES[nTab - 1];
+    if (!GetSprite(nMiniId))
+        if (CDDSprite* pMini = NewSprite2(GetPortraitSet(person, 1), nMiniId, row.GetX(), row.GetY(), PALACE_ROW_LAYER + 2)) {
+            pMini->SetVisible(false);
+            SetMiniBadges(*pMini, person, MiniBadgeId(MINI_BADGES_TRANSFER_TAB1 + nTab - 1, P));
+        }
     const int nPortraitWidth = pPortrait ? pPortrait->GetWidth() + 4 : 0;
     const CPerson* pRuler = m_pPlayerNation ? m_pPlayerNation->m_pRuler : nullptr;
     CLocalTextManager* pTexts = GAME_GetTextManager();

@@ -255,6 +255,16 @@ TEST_F(PalacePageDisplaysTest, ADraggedPortraitCarriesItsBadges)
     CPerson* pRuler = m_pMode->GetCampaignData()->m_NationList.FindByID(m_pMode->GetPlayerNationID())->m_pRuler;
     pRuler->m_Reward.SetTitleRank(3);
     auto pPalace = Open();
+    // The persons page's rows hold their mini portraits hidden, badges and all.
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_PERSONS));
+    ASSERT_TRUE(Click(*pPalace, 204053 + pPalace->m_pPlayerCapital->m_nId));
+    ASSERT_TRUE(Shown(*pPalace, 3043 + pRuler->m_nId));
+    const CDDSprite* pRowMini = pPalace->GetSprite(207058 + pRuler->m_nId);
+    const CDDSprite* pRowStar =
+        pPalace->GetSprite(CDDDlgPalace::MiniBadgeId(CDDDlgPalace::MINI_BADGES_TRANSFER_TAB1, pRuler->m_nId));
+    ASSERT_TRUE(pRowMini && pRowStar);
+    EXPECT_EQ(pRowStar->GetParent(), pRowMini);
+    EXPECT_TRUE(pRowMini->IsHidden() && pRowStar->IsHidden());
     ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_CITIES));
     const CDDSprite* pRow = Shown(*pPalace, 7660229 + pRuler->m_nId);
     ASSERT_NE(pRow, nullptr);
