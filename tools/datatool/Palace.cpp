@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArgParse.h"
@@ -79,8 +80,13 @@ void PalaceLook(CDDDlgPalace& palace)
     for (int nPage : CDDDlgPalace::PAGE_ORDER) {
         if (nPage == PALACE_PAGE_EMPEROR) continue;
         DATATOOL_PalacePress(palace, nPage);
-        for (int nHeader = 6603090; nHeader <= 6603145; ++nHeader)
-            for (int k = 0; k < 2; ++k) DATATOOL_PalacePress(palace, nHeader);
+        // The city and person lists' headers, the ninja list's, the governor candidates', the special items' and
+        // the ruling family's.
+        for (const auto& [nFirst, nLast] : {std::pair{6603090, 6603145}, std::pair{7353165, 7353171},
+                                            std::pair{7660226, 7660228}, std::pair{7507699, 7507700},
+                                            std::pair{7510209, 7510210}})
+            for (int nHeader = nFirst; nHeader <= nLast; ++nHeader)
+                for (int k = 0; k < 2; ++k) DATATOOL_PalacePress(palace, nHeader);
         for (int nSwitch : {27, 28})
             for (int k = 0; k < 2; ++k) DATATOOL_PalacePress(palace, nSwitch);
         DATATOOL_PalaceCloseChildren(palace);

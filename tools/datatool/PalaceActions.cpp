@@ -1,6 +1,6 @@
 // datatool palace: the actions of the palace's pages played as the player plays them: the page's tab pressed,
 // rows scrolled into view by the arrows, a row pressed and its picture dragged onto a row or a marker, and
-// every question the drop asks answered yes, a frame at a time.
+// every question the drop asks answered yes by its own buttons, a frame at a time.
 #include "PalaceActions.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgConfirmPerson.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Dialogs/DDDlgTreaties.h"
 #include "MainCode/Palace/DDDlgPalace.h"
@@ -22,6 +23,7 @@
 namespace palace_actions {
 
 constexpr int PERSON_ROWS[3] = {3043, 53044, 103045};
+constexpr int NINJA_ROW = 153048;
 constexpr int CITY_MARKER = 204053;
 constexpr int ARMY_MARKER = 1261685;
 constexpr int GOVERNOR_ROW = 7660229;
@@ -66,15 +68,22 @@ bool Reveal(CDDDlgPalace& palace, int nRowId, int nUp, int nDown)
     return Shown(palace, nRowId) != nullptr;
 }
 
+// The person list's row base: the ninja page's rows, or those of the inner tab.
+int PersonRowBase(const CDDDlgPalace& palace)
+{
+    return palace.GetCurrentPage() == PALACE_PAGE_NINJA ? NINJA_ROW
+                                                         : PERSON_ROWS[std::clamp(palace.m_nPersonListTab, 1, 3) - 1];
+}
+
 bool RevealPerson(CDDDlgPalace& palace, int nPersonId)
 {
-    const int nRow = PERSON_ROWS[std::clamp(palace.m_nPersonListTab, 1, 3) - 1] + nPersonId;
-    return Reveal(palace, nRow, CDDDlgPalace::PERSON_ARROW_UP, CDDDlgPalace::PERSON_ARROW_DOWN);
+    return Reveal(palace, PersonRowBase(palace) + nPersonId, CDDDlgPalace::PERSON_ARROW_UP,
+                  CDDDlgPalace::PERSON_ARROW_DOWN);
 }
 
 const CDDSprite* PersonRow(const CDDDlgPalace& palace, int nPersonId)
 {
-    return Shown(palace, PERSON_ROWS[std::clamp(palace.m_nPersonListTab, 1, 3) - 1] + nPersonId);
+    return Shown(palace, PersonRowBase(palace) + nPersonId);
 }
 
 // The left button pressed on the sprite (with the keys), moved past the drag distance, carried to the point
@@ -96,11 +105,50 @@ void Click(CDDDlgPalace& palace, const CDDSprite& sprite, MSG_WPARAM nKeys)
     DATATOOL_PalaceMessage(palace, MSG_LBUTTONUP, 0, pt);
 }
 
-// What the answers of one action left: the last message's key or first text index, the cost asked.
+// What the answers of one action left: the last message's key or first text index, the cost asked, and why
+// a dialog did not take its answer (empty when every one did).
 struct SAnswers {
     std::string strResult = "-";
     int nCost = 0;
+    std::string strError;
 };
+
+// The left button pressed and let go on the middle of the point, through the palace (which hands the input
+// to the dialog open over it).
+void ClickAt(CDDDlgPalace& palace, const CPt2i& pt)
+{
+    DATATOOL_PalaceMessage(palace, MSG_MOUSEMOVE, 0, pt);
+    DATATOOL_PalaceMessage(palace, MSG_LBUTTONDOWN, MK_LBUTTON, pt);
+    DATATOOL_PalaceMessage(palace, MSG_LBUTTONUP, 0, pt);
+}
+
+// A click on a shown sprite of the dialog; false when it is missing or hidden.
+bool PressIn(CDDDlgPalace& palace, const CDDDialog& dialog, int nSpriteId)
+{
+    const CDDSprite* pSprite = dialog.GetSprite(nSpriteId);
+    if (!pSprite || pSprite->IsHidden()) return false;
+    ClickAt(palace, Centre(*pSprite));
+    return true;
+}
+
+// Answers the dialog open over the palace (the innermost one) by its own buttons, as the player answers it:
+// a list of options gets the option (0: the one it offers first) and OK, a question its OK button, a message
+// a click on it. False when the dialog did not close.
+bool AnswerByPress(CDDDlgPalace& palace, CDDDialog& dialog, int nOption)
+{
+    if (dynamic_cast<CDDDlgMessageWithOptions*>(&dialog)) {
+        if (nOption > 0) PressIn(palace, dialog, CDDDlgMessageWithOptions::OptionSpriteID(nOption));
+        PressIn(palace, dialog, CDDDlgMessageWithOptions::OK_BUTTON_ID);
+    } else if (dynamic_cast<CDDDlgConfirm*>(&dialog)) {
+        PressIn(palace, dialog, CDDDlgConfirm::OK_BUTTON_ID);
+    } else if (dynamic_cast<CDDDlgConfirmPerson*>(&dialog)) {
+        PressIn(palace, dialog, CDDDlgConfirmPerson::OK_BUTTON_ID);
+    } else {
+        const CRect& rect = dialog.GetRect();
+        ClickAt(palace, CPt2i((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    }
+    return dialog.IsClosing();
+}
 
 // Answers the palace's children and those waiting, a frame each: questions yes (a list of options with the
 // option), messages closed; the last message is the result.
@@ -108,19 +156,16 @@ SAnswers AnswerAll(CDDDlgPalace& palace, int nOption)
 {
     SAnswers answers;
     for (int n = 0; n < MAX_ANSWER_FRAMES && (palace.GetChild() || palace.GetPendingCount() > 0); ++n) {
-        if (CDDDialog* pChild = palace.GetChild()) {
+        if (CDDDialog* pChild = palace.GetChild(); pChild && !pChild->IsClosing()) {
             if (const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(pChild)) {
                 if (!pBox->m_strTag.empty()) answers.strResult = pBox->m_strTag;
-            } else if (auto* pCost = dynamic_cast<CPalaceCostConfirm*>(pChild)) {
+            } else if (const auto* pCost = dynamic_cast<const CPalaceCostConfirm*>(pChild)) {
                 answers.nCost = std::max(pCost->m_anWords[2], 0);
-                pCost->m_bAnswerYes = 1;
-            } else if (auto* pOptions = dynamic_cast<CDDDlgMessageWithOptions*>(pChild)) {
-                pOptions->m_bOk = 1;
-                pOptions->m_nChosenOption = nOption;
-            } else if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pChild)) {
-                pConfirm->m_bAnswerYes = 1;
             }
-            pChild->SetClosing(true);
+            if (!AnswerByPress(palace, *pChild, nOption)) {
+                answers.strError = "dialog " + std::to_string(pChild->GetDialogID()) + " did not take its answer";
+                pChild->SetClosing(true);
+            }
         }
         palace.Action();
     }
@@ -253,7 +298,9 @@ bool Treaty(CDDDlgPalace& palace, int nClan, const std::string& option, SAnswers
         auto* pTreaties = dynamic_cast<CDDDlgTreaties*>(palace.GetChild());
         if (!pTreaties || pTreaties->IsClosing()) break;
         CDDDialog* pChild = pTreaties->GetChild();
-        if (auto* pList = dynamic_cast<CDDDlgMessageWithOptions*>(pChild)) {
+        if (pChild && pChild->IsClosing()) {
+            // answered: closes this frame
+        } else if (auto* pList = dynamic_cast<CDDDlgMessageWithOptions*>(pChild)) {
             int nChosen = pTreaties->GetQuestion() == CDDDlgTreaties::EQuestion::TARGETS ? 1 : 0;
             const auto& options = pTreaties->GetOptions();
             for (size_t k = 0; nChosen == 0 && !bChosen && k < options.size(); ++k)
@@ -268,14 +315,9 @@ bool Treaty(CDDDlgPalace& palace, int nClan, const std::string& option, SAnswers
                 return Fail(reason, "treaty: '" + option + "' is not offered (" + (offered.empty() ? "-" : offered) + ")");
             }
             bChosen = true;
-            pList->m_nChosenOption = nChosen;
-            pList->m_bOk = 1;
-            pList->SetClosing(true);
-        } else if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pChild)) {
-            pConfirm->m_bAnswerYes = 1;
-            pConfirm->SetClosing(true);
-        } else if (pChild) {
-            pChild->SetClosing(true);
+            if (!AnswerByPress(palace, *pList, nChosen)) return Fail(reason, "the treaties' list did not take its answer");
+        } else if (pChild && !AnswerByPress(palace, *pChild, 0)) {
+            return Fail(reason, "dialog " + std::to_string(pChild->GetDialogID()) + " of the treaties did not take its answer");
         }
         if (!pTreaties->GetOutcomeKeys().empty()) answers.strResult = pTreaties->GetOutcomeKeys().front();
         palace.Action();
@@ -344,6 +386,7 @@ bool DATATOOL_PalacePageAction(CDDDlgPalace& palace, const std::vector<std::stri
         bDone = Id(arg(1), CDDDlgPalace::MAX_CLAN_ID, a, "CLAN", reason) && Treaty(palace, a, arg(2), answers, reason);
     }
     if (!bDone) return false;
+    if (!answers.strError.empty()) return Fail(reason, action + ": " + answers.strError);
     i += pAction->nWords - 1;
     result = answers.strResult;
     return true;

@@ -251,4 +251,5 @@ void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter);
 // The palace's pictures (written last: a picture another part writes is kept) and its texts (DemoPalace.cpp).
 bool DEMO_WritePalace();
 std::span<const SDemoText> DEMO_GetPalaceTexts();
+std::span<const SDemoText> DEMO_GetPalacePageTexts();
 std::span<const SDemoIndexedText> DEMO_GetPalaceIndexedTexts();

@@ -77,8 +77,8 @@ const SPalacePicture PALACE_PICTURES[] = {
     {"images\\wrld\\dlgPalace_btn_makeTreaty.bmp", 130, 40, 2, 1, 0x00306850},
     {"images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp", 60, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp", 60, 20, 2, 1, 0x00486070},
-    {"images\\wrld\\dlgPalace_bkgnd_Specialitems.BMP", 390, 360, 1, 1, 0x00303830},
-    {"images\\wrld\\dlgPalace_bkgnd_Specialitems_portraits.BMP", 390, 290, 1, 1, 0x00383030},
+    {"images\\wrld\\dlgPalace_bkgnd_Specialitems.BMP", 390, 480, 1, 1, 0x00303830},
+    {"images\\wrld\\dlgPalace_bkgnd_Specialitems_portraits.BMP", 390, 200, 1, 1, 0x00383030},
     {"images\\wrld\\dlgPalace_btn_Specialitems.BMP", 360, 20, 2, 1, 0x00405048},
     {"images\\wrld\\dlgPalace_btn_Column_header1.bmp", 180, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_btn_Column_header2.bmp", 180, 20, 2, 1, 0x00486070},
@@ -102,6 +102,12 @@ const SPalacePicture PALACE_PICTURES[] = {
     {"images\\wrld\\dlgPalace_btn_cityMode_rifle.bmp", 70, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_btn_cityMode_OtherDivTypes.bmp", 70, 20, 2, 1, 0x00486070},
     {"images\\cmn\\cmn_btn_284.bmp", 142, 20, 2, 1, 0x00486070},
+    // The ninja list's own headers and the governor candidates' name and city headers.
+    {"images\\wrld\\dlgPalace_btn_NinjaMode_skill.bmp", 60, 20, 2, 1, 0x00486070},
+    {"images\\wrld\\dlgPalace_btn_NinjaMode_succ_rate.bmp", 70, 20, 2, 1, 0x00486070},
+    {"images\\wrld\\dlgPalace_btn_NinjaMode_mission.bmp", 110, 20, 2, 1, 0x00486070},
+    {"images\\cmn\\cmn_btn_362.bmp", 181, 20, 2, 1, 0x00486070},
+    {"images\\cmn\\cmn_btn_258.bmp", 129, 20, 2, 1, 0x00486070},
     // The special items' kind icons, the picture of an item without one of its own (and its two-cell mini
     // picture) and the bonus icon.
     {"images\\cmn\\SpecialItems\\cmn_specialitems_icon_helmet.bmp", 16, 14, 1, 1, 0x00607080},
@@ -234,6 +240,57 @@ const SDemoText s_palaceTexts[] = {
      u"Shall the ruler himself govern this city?"},
 };
 
+// The pages' own displays: the ninja list, the governor candidates and their panel, the special items'
+// details, the marriage couple (after every other keyed text: no index moves).
+const SDemoText s_palacePageTexts[] = {
+    {"LOCALTEXT_VRS_PALACE_NINJA_HEADER_SKILL", 0, 0, "Default", nullptr, u"Skill"},
+    {"LOCALTEXT_VRS_PALACE_NINJA_HEADER_SUCC_RATE", 0, 0, "Default", nullptr, u"Record"},
+    {"LOCALTEXT_VRS_PALACE_NINJA_HEADER_MISSION", 0, 0, "Default", nullptr, u"Mission"},
+    {"LOCALTEXT_VRS_TOOLTIP_SKILL", 0, 0, "Default", nullptr, u"The ninja's skill"},
+    {"LOCALTEXT_VRS_TOOLTIP_SUCC_RATE", 0, 0, "Default", nullptr, u"Missions carried out, of all sent on"},
+    {"LOCALTEXT_VRS_TOOLTIP_MISSION", 0, 0, "Default", nullptr, u"What the ninja does now"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_AVAILABLE", 0, 0, "Default", nullptr, u"Ready"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_SPY", 0, 0, "Default", nullptr, u"Spying"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_DAMAGE", 0, 0, "Default", nullptr, u"Sabotage"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_ASSASSINATION", 0, 0, "Default", nullptr, u"Murder"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_CASTLE_RUMOUR", 0, 0, "Default", nullptr, u"Rumours"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_DELAY", 0, 0, "Default", nullptr, u"Delaying"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_FALSE_NEWS", 0, 0, "Default", nullptr, u"False news"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_ASSASSINATION", 0, 0, "Default", nullptr, u"Murder"},
+    {"LOCALTEXT_VRS_PALACE_NINJAMODE_CURRENT_MISSION_ARMY_BURN_SUPPLIES", 0, 0, "Default", nullptr, u"Burning stores"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_NAME", 0, 0, "Default", nullptr, u"Candidate"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_CITY", 0, 0, "Default", nullptr, u"Governs"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_STATUS", 0, 0, "Default", nullptr, u"Where"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_CANDIDATE_NAME", 0, 0, "Default", nullptr, u"Who may govern"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_CITY", 0, 0, "Default", nullptr, u"The city he governs now"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_STATUS", 0, 0, "Default", nullptr, u"Where he is"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_POPULARITY", 0, 0, "Default", nullptr, u"Popularity"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_POL_SKILL", 0, 0, "Default", nullptr, u"Politics"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_LOYALTY", 0, 0, "Default", nullptr, u"Loyalty"},
+    {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_AGE", 0, 0, "Default", nullptr, u"Age"},
+    {"LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_SPECIALITEM_NAME", 0, 0, "Default", nullptr, u"Treasure"},
+    {"LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_SPECIALITEM_OWNER", 0, 0, "Default", nullptr, u"Holder"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_SPECIAL_ITEM_MODE_NAME", 0, 0, "Default", nullptr, u"The clan's treasures"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_SPECIAL_ITEM_MODE_OWNER", 0, 0, "Default", nullptr, u"Who holds it"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_SPECIAL_ITEM_SEE_ENTIRE_DESCRIPTION", 0, 0, "Default", nullptr, u"Read it all"},
+    {"LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_BONUS_INCREASES_CAVALRY_SKILL", 0, 0, "Default", nullptr,
+     u"Raises the cavalry skill"},
+    {"LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_BONUS_INCREASES_POPULARITY", 0, 0, "Default", nullptr,
+     u"Raises the popularity"},
+    {"LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_BONUS_INCREASES_COMBAT_SKILL", 0, 0, "Default", nullptr,
+     u"Raises the combat skill"},
+    {"LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_BONUS_INCREASES_LEADERSHIP", 0, 0, "Default", nullptr,
+     u"Raises the leadership"},
+    {"LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_BONUS_INCREASES_EDUCATION", 0, 0, "Default", nullptr, u"Teaches the young"},
+    {"LOCALTEXT_VRS_PALACE_MARRIAGEMODE_ROYAL_FAMILY_MEMBER_NAME", 0, 0, "Default", nullptr, u"Family"},
+    {"LOCALTEXT_VRS_PALACE_MARRIAGEMODE_ROYAL_FAMILY_MEMBER_SPOUSE", 0, 0, "Default", nullptr, u"Spouse"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_MARRIAGE_MODE_NAME", 0, 0, "Default", nullptr, u"The ruling family"},
+    {"LOCALTEXT_VRS_TOOLTIP_PALACE_MARRIAGE_MODE_SPOUSE", 0, 0, "Default", nullptr, u"Whom they married"},
+    {"LOCALTEXT_DEMO_PALACE_ITEM_BOOK", 0, 0, "Default", nullptr,
+     u"Forty chapters on the art of war, copied by hand in the old capital, each with a commentary longer than "
+     u"the chapter it explains."},
+};
+
 const SDemoIndexedText s_palaceIndexedTexts[] = {
     {2723, {"LOCALTEXT_DEMO_PALACE_2723", 0, 0, "Default", nullptr, u"Clan colours"}},
     {2724, {"LOCALTEXT_DEMO_PALACE_2724", 0, 0, "Default", nullptr, u"Relations to the clan"}},
@@ -258,6 +315,9 @@ const SDemoIndexedText s_palaceIndexedTexts[] = {
     {3503, {"LOCALTEXT_DEMO_PALACE_3503", 0, 0, "Default", nullptr, u"Famine"}},
     {3504, {"LOCALTEXT_DEMO_PALACE_3504", 0, 0, "Default", nullptr, u"Calm"}},
     {3548, {"LOCALTEXT_DEMO_PALACE_3548", 0, 0, "Default", nullptr, u"Treaties"}},
+    {3718, {"LOCALTEXT_DEMO_PALACE_3718", 0, 0, "Default", nullptr, u"Husband"}},
+    {3719, {"LOCALTEXT_DEMO_PALACE_3719", 0, 0, "Default", nullptr, u"Wife"}},
+    {3720, {"LOCALTEXT_DEMO_PALACE_3720", 0, 0, "Default", nullptr, u"Relation"}},
     {3778, {"LOCALTEXT_DEMO_PALACE_3778", 0, 0, "Default", nullptr, u"Emperor"}},
     {3846, {"LOCALTEXT_DEMO_PALACE_3846", 0, 0, "Default", nullptr, u"Loyalty"}},
     {3847, {"LOCALTEXT_DEMO_PALACE_3847", 0, 0, "Default", nullptr, u"Supply"}},
@@ -268,6 +328,11 @@ const SDemoIndexedText s_palaceIndexedTexts[] = {
 std::span<const SDemoText> DEMO_GetPalaceTexts()
 {
     return {std::begin(s_palaceTexts), std::end(s_palaceTexts)};
+}
+
+std::span<const SDemoText> DEMO_GetPalacePageTexts()
+{
+    return {std::begin(s_palacePageTexts), std::end(s_palacePageTexts)};
 }
 
 std::span<const SDemoIndexedText> DEMO_GetPalaceIndexedTexts()

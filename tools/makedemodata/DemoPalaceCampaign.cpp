@@ -141,6 +141,8 @@ void PalaceAddItems(CCampaignData& campaign, const CNation& player)
         pItem->m_nEffectFlags = demo.nEffectFlags;
         pItem->m_nValue = demo.nValue;
         pItem->m_strName = demo.pszName;
+        // The book's description is too long for its line: the items page offers the whole of it.
+        if (demo.nId == 62) pItem->m_strTextKey = "LOCALTEXT_DEMO_PALACE_ITEM_BOOK";
         pItem->m_pCampaign = &campaign;
         pItem->m_nNationId = player.m_nId;
         pItem->m_nCastleId = player.m_nCapitalId;

@@ -44,6 +44,7 @@ const TextTable s_tables[] = {
     DEMO_GetWorldBoxTexts,
     DEMO_GetPalaceTexts,
     DEMO_GetTwoPlayerBoxTexts,
+    DEMO_GetPalacePageTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

@@ -111,6 +111,9 @@ public:
     static constexpr int MAX_CLAN_ID = 500;
     static constexpr int MAX_ARMY_ID = 1500;
     static constexpr MSG_WPARAM KEY_CONTROL = 0x8;
+    // A person's mini portrait of the person list's inner tabs 1 to 3 (base + person id): it waits on his row,
+    // hidden, with its badges, and is what a drag carries.
+    static constexpr int PERSON_MINI_BASES[3] = {207058, 257059, 307060};
 
     // The world map passes (0, 0). Finds the player's clan and capital, then builds the dialog (Init).
     CDDDlgPalace(const CPt2i& pos, CDDModeWrld* pWorldMode);
@@ -218,6 +221,18 @@ public:
     // Rebuilds both lists with their sort types, empties the selection and shows the page again.
     void RebuildListsAndShow(bool bWaitCursor);
 
+    // The mini portrait's badges as its children: the gold star of the person's title rank (sprite nBadgeId)
+    // and the family badge (nBadgeId + 1); the portrait is indexed under the person for the star's refresh.
+    void SetMiniBadges(CDDSprite& portrait, const CPerson& person, int nBadgeId);
+    // The mini portraits that carry badges, by what they are.
+    enum EMiniBadges { MINI_BADGES_TRANSFER_TAB1, MINI_BADGES_TRANSFER_TAB2, MINI_BADGES_TRANSFER_TAB3,
+                       MINI_BADGES_NINJA, MINI_BADGES_MARRIAGE, MINI_BADGES_GOVERNOR };
+    // The badges' first sprite id of a person's mini portrait: two ids a person, in a range of their own.
+    static constexpr int MiniBadgeId(int nKind, int nPersonId)
+    {
+        return 20000000 + nKind * 2 * (MAX_PERSON_ID + 1) + 2 * nPersonId;
+    }
+
     // Main information panel (PalaceInfoPanel.cpp).
     static constexpr int INFO_VALUE_COUNT = 7;
     struct SInfoFigures {
@@ -273,7 +288,11 @@ public:
 private:
     void Open(int nPlayerNationId);
     void FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool bOwn);
-    void FillPersonStatus(CPerson& person, CDDSprite& row, int nTab, int nHeaderX, bool bOwn);
+    // The status icons (arriving, in city, in army: person id + the offsets) and the arriving number.
+    void FillPersonStatus(CPerson& person, CDDSprite& row, const int (&anOffsets)[3], int nNumberOffset, int nHeaderX,
+                          bool bOwn);
+    void BuildNinjaColumns();
+    void FillNinjaRow(CPerson& ninja, CDDSprite& row);
     void ClickPersonHeader();
     std::u16string CityValue(const CCastle& city, int nColumn) const;
     void FillCityRow(CCastle& city, CDDSprite& row, int nTab);
@@ -290,9 +309,6 @@ private:
     bool PageUsesPersonList(int nPage) const;
     void OpenFirstHelp();
     void RefreshRewardStars();
-    // The mini portrait's badges as its children: the gold star of the person's title rank (sprite nBadgeId)
-    // and the family badge (nBadgeId + 1); the portrait is indexed under the person for the star's refresh.
-    void SetMiniBadges(CDDSprite& portrait, const CPerson& person, int nBadgeId);
     void HoverRewardStar(const CPt2i& pt);
 
     std::vector<int> m_ShownPersonRows;

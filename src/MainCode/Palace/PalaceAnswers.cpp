@@ -37,6 +37,9 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild)
         }
         for (int nPage : PAGE_ORDER)
             if (CPalacePage* pPage = GetPage(nPage); pPage && !bTaken) bTaken = pPage->OnAnswer(*pChild);
+        // A ruler made governor of a city takes the capital there.
+        if (CCampaignData* pCampaign = GetCampaign(); pCampaign && m_pPlayerNation)
+            m_pPlayerCapital = pCampaign->m_CastleList.FindCapital(m_pPlayerNation);
         switch (pChild->GetDialogID()) {
         case 2:
             if (const auto* pConfirm = dynamic_cast<const CDDDlgConfirm*>(pChild)) EndDrag(!pConfirm->m_bAnswerYes);

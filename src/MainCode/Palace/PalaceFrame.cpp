@@ -412,8 +412,11 @@ bool CDDDlgPalace::RunPageSelector(int nPage)
         break;
     }
     const bool bResult = pPage ? pPage->Select() : false;
-    // The ninja page too: its rows were shown from the list before the rebuild.
-    if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_CITIES || nPage == PALACE_PAGE_NINJA) ShowPage(true, true);
+    // The ninja page too: its rows were shown from the list before the rebuild; the marriage page's family is
+    // collected by its selector.
+    if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_CITIES || nPage == PALACE_PAGE_NINJA ||
+        nPage == PALACE_PAGE_MARRIAGE)
+        ShowPage(true, true);
     return bResult;
 }
 

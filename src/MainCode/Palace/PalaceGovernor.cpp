@@ -110,17 +110,16 @@ int PALACE_ChangeGovernor(CCampaignData& campaign, CPalaceSink& sink, CCastle& c
         }
     }
     const int nFormerId = pFormer ? pFormer->m_nId : -1;
-    // The capital before the move pays (a ruler's move takes the capital along).
-    const CNation* pPayer = pPerson ? pPerson->GetNation() : PALACE_PlayerClan(campaign);
-    const int nPayerCapitalId = pPayer ? pPayer->m_nCapitalId : -1;
     const int r = city.AppointGovernor(pPerson, nJob, nJob, pCastle);
     if (r & 2) {
         if (pFormer) Rebel(sink, *pFormer, 2916);
     } else if (r & 4) {
         if (pPerson) Rebel(sink, *pPerson, PALACE_GetRebellionText(nJob));
     } else if (r & 1) {
-        // The cost is paid for a move that happened: a refusal or a rebellion costs nothing.
-        CCastle* pCapital = campaign.m_CastleList.FindByID(nPayerCapitalId);
+        // The cost is paid for a move that happened (a refusal or a rebellion costs nothing), by the clan's
+        // capital as it is now: a ruler's move takes the capital and its treasury along to the city.
+        const CNation* pPlayer = PALACE_PlayerClan(campaign);
+        CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
         if (nCost >= 0 && pCapital) pCapital->m_Resource.m_nGold -= nCost;
         sink.ShowMessage(PALACE_Message(pPerson && pPerson->IsRuler() ? 3976 : 2917, EPalacePlace::BACK));
         CPerson* pStillFormer = nFormerId >= 0 ? campaign.m_PersonList.FindById(nFormerId) : nullptr;

@@ -17,6 +17,9 @@
 #include "MainCode/Palace/PalacePageObjects.h"
 #include "MainCode/Palace/PalaceSidePage.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/TextFit.h"
+#include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "Math/MathUtil.h"
 #include "System/Log.h"
 
@@ -29,6 +32,31 @@ constexpr int MINI_BASE = 458065;
 constexpr int CITY_ROW_OFFSETS[3] = {1538, 2039, 2540};
 constexpr CPalaceSidePage::SLayout LAYOUT = {UPPER_BACKGROUND, 7660224, 7660225, 445, 7660229, 8200000,
                                              CDDDlgPalace::MAX_PERSON_ID, 20, {-1, -1}};
+// The candidates' headers: name, city governed, status.
+struct SGovernorHeader {
+    int nId;
+    int nSet;
+    const char* pszImage;
+    const char* pszLabel;
+    const char* pszTooltip;
+};
+constexpr SGovernorHeader HEADERS[3] = {
+    {7660226, 155203, "images\\cmn\\cmn_btn_362.bmp", "LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_NAME",
+     "LOCALTEXT_VRS_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_CANDIDATE_NAME"},
+    {7660227, 155204, "images\\cmn\\cmn_btn_258.bmp", "LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_CITY",
+     "LOCALTEXT_VRS_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_CITY"},
+    {7660228, 155205, "images\\cmn\\cmn_btn_104.bmp", "LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_STATUS",
+     "LOCALTEXT_VRS_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_STATUS"},
+};
+constexpr int STATUS_BASE = 7710230;     // a candidate's status icon in his row
+constexpr int PANEL_PORTRAIT = 1160653;  // a candidate's portrait in the information panel
+constexpr int CITY_TEXT_BASE = 8600000;  // the city a candidate governs, in his row
+constexpr int PANEL_LABELS = 8700000;    // the panel's four labels, then its four values
+constexpr const char* PANEL_KEYS[4] = {"LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_POPULARITY",
+                                       "LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_POL_SKILL",
+                                       "LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_LOYALTY",
+                                       "LOCALTEXT_VRS_PALACE_ASSIGN_GOVERNOR_MODE_AGE"};
+constexpr int PANEL_ROWS[4] = {50, 85, 120, 155};
 
 class CPalaceGovernorPage : public CPalaceSidePage {
 public:
@@ -44,6 +72,16 @@ public:
                                                         pUpper->GetY() + pUpper->GetHeight() + 9, 10, true))
                 pLower->SetVisible(false);
             BuildArrows(*pUpper);
+            int x = pUpper->GetX() + 15;
+            for (const SGovernorHeader& header : HEADERS) {
+                CDDSprite* pHeader = m_palace.NewSprite3(header.pszImage, header.nSet, header.nId, 1, 2, x,
+                                                         pUpper->GetY() + 17, 11, true);
+                if (!pHeader) continue;
+                x = pHeader->GetX() + pHeader->GetWidth();
+                PALACE_AttachKeyLabel(*pHeader, header.pszLabel, header.nId + 900000, 3);
+                PALACE_AttachTooltip(m_palace, *pHeader, header.pszTooltip);
+                pHeader->SetVisible(false);
+            }
         }
     }
 
@@ -58,14 +96,16 @@ public:
     {
         const bool bShown = bVisible && m_palace.GetCurrentPage() == PALACE_PAGE_CITIES;
         if (bShown && m_Candidates.empty()) Collect();
-        ShowSide(bShown, {LOWER_BACKGROUND});
+        ShowSide(bShown, {LOWER_BACKGROUND, HEADERS[0].nId, HEADERS[1].nId, HEADERS[2].nId});
+        ShowInfo(m_nShownPerson, bShown);
     }
 
     void OnPress(const CPt2i& pt, MSG_WPARAM /*nKeys*/, bool /*bNoTabTook*/) override
     {
-        const CDDSprite* pHit = PressControls(pt);
+        CDDSprite* pHit = PressControls(pt);
         if (!pHit) return;
         const int nId = pHit->GetID();
+        if (nId >= HEADERS[0].nId && nId <= HEADERS[2].nId) pHit->SetCol(1);
         int nPerson = RowObject(nId);
         if (nId >= TINY_BASE && nId <= TINY_BASE + CDDDlgPalace::MAX_PERSON_ID) nPerson = nId - TINY_BASE;
         if (nPerson >= 0 && std::find(m_Candidates.begin(), m_Candidates.end(), nPerson) != m_Candidates.end())
@@ -75,7 +115,27 @@ public:
     void OnClick(const CPt2i& pt) override
     {
         ReleaseControls();
-        if (m_palace.m_pDraggedSprite && m_nDragged >= 0) Drop(pt);
+        int nHeader = -1;
+        for (int i = 0; i < 3; ++i)
+            if (CDDSprite* pHeader = m_palace.GetSprite(HEADERS[i].nId); pHeader && pHeader->GetCol() == 1) {
+                pHeader->SetCol(0);
+                nHeader = i;
+            }
+        if (m_palace.m_pDraggedSprite && m_nDragged >= 0) {
+            Drop(pt);
+            return;
+        }
+        if (nHeader >= 0 && !m_Candidates.empty()) Sort(nHeader);
+        // A candidate's row (or his portrait on it) shows his panel.
+        const CDDSprite* pHit = m_palace.GetSpriteAtPoint(pt, false);
+        const int nId = pHit ? pHit->GetID() : -1;
+        const int nPerson = nId >= TINY_BASE && nId <= TINY_BASE + CDDDlgPalace::MAX_PERSON_ID ? nId - TINY_BASE
+                                                                                                : RowObject(nId);
+        if (nPerson >= 0 && std::find(m_Candidates.begin(), m_Candidates.end(), nPerson) != m_Candidates.end()) {
+            if (m_nShownPerson != nPerson) ShowInfo(m_nShownPerson, false);
+            m_nShownPerson = nPerson;
+            ShowInfo(nPerson, true);
+        }
     }
 
     bool OnDrop(const CPt2i& pt) override
@@ -130,9 +190,100 @@ protected:
 
     std::u16string GetSideName(int nId) const override { return PersonName(nId); }
 
-    void StartDrag() override { LiftPortrait(MINI_BASE, true); }
+    void StartDrag() override { LiftPortrait(MINI_BASE, true, CDDDlgPalace::MINI_BADGES_GOVERNOR); }
+
+    // The tiny portrait, the city he governs (rulers and governors) and his status icon; a candidate on his
+    // way is disabled.
+    void DecorateRow(int nId, CDDSprite& row, bool bShown) override
+    {
+        CPerson* pPerson = m_palace.FindPerson(nId);
+        CTextBlock* pCity = m_palace.GetText(CITY_TEXT_BASE + nId);
+        if (!bShown || !pPerson) {
+            PALACE_ShowText(pCity, false);
+            return;
+        }
+        if (CDDSprite* pTiny = RowChild(row, m_palace.GetPortraitSet(*pPerson, 0), TINY_BASE + nId, 2, 3))
+            pTiny->SetVisible(true);
+        const int nStatus = PALACE_PersonStatus(*pPerson, m_palace.GetCampaign());
+        if (CDDSprite* pIcon = RowChild(row, m_palace.GetImageSet(PALACE_STATUS_SETS[nStatus]), STATUS_BASE + nId, 311, 3)) {
+            pIcon->SetImageSet(m_palace.GetImageSet(PALACE_STATUS_SETS[nStatus]));
+            pIcon->SetVisible(true);
+        }
+        if (nStatus == 0) {
+            row.SetDisabled(true);
+            row.SetAlphaFactor(0.5f);
+        }
+        std::u16string city;
+        const CCastle* pHome = pPerson->GetCastle();
+        if (pHome && (pPerson->IsRuler() || (pPerson->m_nJob & JOB_GOVERNOR))) city = WrldPanelTexts::CityName(*pHome);
+        const CDDSprite* pHeader = m_palace.GetSprite(HEADERS[1].nId);
+        const int x = pHeader ? pHeader->GetX() : row.GetX() + 181;
+        if (!pCity) pCity = m_palace.NewText(CITY_TEXT_BASE + nId, 28, u"", CPt2i(x, row.GetY()));
+        if (!pCity) return;
+        pCity->SetText(city.c_str());
+        pCity->SetPosition(x, row.GetY() + 4);
+        pCity->SetLayer(row.GetLayer() + 1);
+        if (pHeader) GAME_FitTextWithEllipsis(*pCity, pHeader->GetWidth(), -1, 3);
+        PALACE_ShowText(pCity, true);
+    }
 
 private:
+    // The information panel of a candidate: his portrait, popularity, political skill, satisfaction ("--" for the
+    // ruler) and age; made at the first choice and kept.
+    void ShowInfo(int nPersonId, bool bShown)
+    {
+        CPerson* pPerson = m_palace.FindPerson(nPersonId);
+        const CDDSprite* pLower = m_palace.GetSprite(LOWER_BACKGROUND);
+        if (CDDSprite* pPortrait = pPerson ? m_palace.GetSprite(PANEL_PORTRAIT + nPersonId) : nullptr)
+            pPortrait->SetVisible(false);
+        for (int i = 0; i < 8; ++i) PALACE_ShowText(m_palace.GetText(PANEL_LABELS + i), false);
+        if (!bShown || !pPerson || !pLower) return;
+        CDDSprite* pPortrait = m_palace.GetSprite(PANEL_PORTRAIT + nPersonId);
+        if (!pPortrait)
+            pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 2), PANEL_PORTRAIT + nPersonId,
+                                            pLower->GetX() + 57, pLower->GetY() + 64, pLower->GetLayer() + 1);
+        if (pPortrait) pPortrait->SetVisible(true);
+        const int anValues[4] = {pPerson->GetPopularity(), pPerson->m_nPoliticalSkill, pPerson->m_nSatisfaction,
+                                 pPerson->GetAge(PERSON_CURRENT_YEAR)};
+        for (int i = 0; i < 4; ++i) {
+            CTextBlock* pLabel = m_palace.GetText(PANEL_LABELS + i);
+            if (!pLabel) pLabel = m_palace.NewText(PANEL_LABELS + i, FRONTEND_GetTextBlock(PANEL_KEYS[i]),
+                                                   CPt2i(pLower->GetX() + 167, pLower->GetY() + PANEL_ROWS[i]));
+            CTextBlock* pValue = m_palace.GetText(PANEL_LABELS + 4 + i);
+            if (!pValue) pValue = m_palace.NewText(PANEL_LABELS + 4 + i, 28, u"",
+                                                   CPt2i(pLower->GetX() + 265, pLower->GetY() + PANEL_ROWS[i]));
+            for (CTextBlock* pText : {pLabel, pValue})
+                if (pText) pText->SetLayer(pLower->GetLayer() + 1);
+            if (pValue)
+                pValue->SetText(i == 2 && pPerson->IsRuler() ? u"--" : WrldPanelTexts::NumberText("%d", anValues[i]).c_str());
+            PALACE_ShowText(pLabel, true);
+            PALACE_ShowText(pValue, true);
+        }
+    }
+
+    // Column 0 by name, 1 by the city governed (rulers and governors first), 2 by status; each header's
+    // direction turns at each click.
+    void Sort(int nColumn)
+    {
+        CDDDlgPalace::PushWaitCursor();
+        bool& bUp = m_abSortUp[nColumn];
+        bUp = !bUp;
+        CPersonList list;
+        for (int nId : m_Candidates)
+            if (CPerson* pPerson = m_palace.FindPerson(nId)) list.Add(pPerson);
+        if (nColumn == 0)
+            bUp ? list.SortByNameAscending() : list.SortByNameDescending();
+        else if (nColumn == 1)
+            bUp ? list.SortByLocationAscending(true) : list.SortByLocationDescending(true);
+        else
+            bUp ? list.SortByStatusAscending() : list.SortByStatusDescending();
+        m_Candidates.clear();
+        for (const CPerson* pPerson : list) m_Candidates.push_back(pPerson->m_nId);
+        list.Clear(false);
+        LayoutRows(true);
+        CDDDlgPalace::PopWaitCursor();
+    }
+
     // The city under the pointer: a row of the city list's tab or a marker on the map.
     CCastle* CityAt(const CPt2i& pt) const
     {
@@ -170,6 +321,8 @@ private:
     }
 
     std::vector<int> m_Candidates;
+    int m_nShownPerson = -1;
+    bool m_abSortUp[3] = {};
 };
 
 } // namespace palace_governor_page

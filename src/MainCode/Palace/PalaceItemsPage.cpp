@@ -1,15 +1,18 @@
 // The special items page: the clan's items beside the person list; an item's row dragged onto a person's row
 // asks whether he is to have it, and the answer gives it (he thanks the ruler).
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/Palace/PalaceBoxes.h"
 #include "MainCode/Palace/PalaceItems.h"
@@ -20,6 +23,9 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Persons/SpecialItemList.h"
+#include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/TextFit.h"
+#include "Math/Size2i.h"
 
 namespace palace_items_page {
 
@@ -29,6 +35,42 @@ constexpr int HEADER_NAME = 7507699;
 constexpr int HEADER_OWNER = 7507700;
 constexpr int MINI_BASE = 7509204;
 constexpr int MAX_ITEM_ID = 500;
+constexpr int KIND_ICON_BASE = 7508202;   // an item's kind icon in its row
+constexpr int OWNER_TINY_BASE = 759076;   // its holder's tiny portrait in its row
+constexpr int HELD_BASE = 7508703;        // the mini picture of an item the shown person holds
+constexpr int PICTURE_BASE = 7509705;     // an item's picture in the details
+constexpr int BONUS_ICON = 7510206;
+constexpr int PORTRAIT_BASE = 1060651;    // the shown person's portrait
+constexpr int DESCRIPTION_BASE = 1730427; // texts: an item's description and its bonus
+constexpr int BONUS_TEXT_BASE = 1730928;
+constexpr int PERSON_NAME_BASE = 8800000; // text: the shown person's name
+constexpr int DESCRIPTION_BUTTON = 7507694;
+constexpr int DESCRIPTION_WIDTH = 550;
+constexpr int DESCRIPTION_HEIGHT = 30;
+constexpr const char* OTHER_PICTURE = "images\\cmn\\specialitems\\cmn_specialitems_Other001.bmp";
+constexpr const char* OTHER_MINI = "images\\cmn\\specialitems\\cmn_specialitems_Other001Mini.bmp";
+// The kinds' icons: kind, image set, picture; the last is every other kind's.
+struct SKindIcon {
+    int nKind;
+    int nSet;
+    const char* pszPath;
+};
+constexpr SKindIcon KIND_ICONS[] = {
+    {4, 154185, "images\\cmn\\SpecialItems\\cmn_specialitems_icon_helmet.bmp"},
+    {11, 154184, "images\\cmn\\SpecialItems\\cmn_specialitems_icon_eagle.bmp"},
+    {14, 154183, "images\\cmn\\SpecialItems\\cmn_specialitems_icon_book.bmp"},
+    {15, 154186, "images\\cmn\\SpecialItems\\cmn_specialitems_icon_horse.bmp"},
+    {16, 154182, "images\\cmn\\SpecialItems\\cmn_specialitems_icon_art.bmp"},
+    {17, 154187, "images\\cmn\\SpecialItems\\cmn_specialitems_icon_weapon.bmp"},
+    {-1, 154188, "images\\cmn\\SpecialItems\\cmn_specialitems_icon_drawing.bmp"},
+};
+
+const SKindIcon& KindIcon(int nKind)
+{
+    for (const SKindIcon& icon : KIND_ICONS)
+        if (icon.nKind == nKind) return icon;
+    return KIND_ICONS[std::size(KIND_ICONS) - 1];
+}
 constexpr CPalaceSidePage::SLayout LAYOUT = {LIST_BACKGROUND, 7507697, 7507698, 350, 7507701, 8300000,
                                              MAX_ITEM_ID,     15,      {HEADER_NAME, HEADER_OWNER}};
 
@@ -56,8 +98,21 @@ public:
                                                         pName->GetY(), 11, true)) {
                 PALACE_AttachKeyLabel(*pOwner, "LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_SPECIALITEM_OWNER",
                                       HEADER_OWNER + 900000, 3);
+                PALACE_AttachTooltip(m_palace, *pOwner, "LOCALTEXT_VRS_TOOLTIP_PALACE_SPECIAL_ITEM_MODE_OWNER");
                 pOwner->SetVisible(false);
             }
+            PALACE_AttachTooltip(m_palace, *pName, "LOCALTEXT_VRS_TOOLTIP_PALACE_SPECIAL_ITEM_MODE_NAME");
+        }
+        for (const SKindIcon& icon : KIND_ICONS)
+            if (!m_palace.GetImageSet(icon.nSet)) m_palace.NewImageSet(icon.pszPath, icon.nSet, 1, 1, true);
+        if (CDDSprite* pBonus = m_palace.NewSprite3("images\\wrld\\dlgpalace_icon_specialitem_bonus_effect.bmp", 155195,
+                                                    BONUS_ICON, 1, 1, pList->GetX() + 119, pList->GetY() + 455, 11, true))
+            pBonus->SetVisible(false);
+        if (CDDSprite* pMore = m_palace.NewSprite3("images\\cmn\\cmn_btn_more.bmp", 155217, DESCRIPTION_BUTTON, 1, 2, 927,
+                                                   443, pList->GetLayer() + 1, true)) {
+            PALACE_AttachTooltip(m_palace, *pMore, "LOCALTEXT_VRS_TOOLTIP_PALACE_SPECIAL_ITEM_SEE_ENTIRE_DESCRIPTION");
+            pMore->SetVisible(false);
+            m_palace.m_pDescriptionButton = pMore;
         }
     }
 
@@ -76,21 +131,59 @@ public:
 
     void Show(bool bVisible, bool /*bKeepSelection*/) override
     {
-        ShowSide(bVisible && m_palace.GetCurrentPage() == PALACE_PAGE_ITEMS, {DETAILS_BACKGROUND});
+        const bool bShown = bVisible && m_palace.GetCurrentPage() == PALACE_PAGE_ITEMS;
+        ShowSide(bShown, {DETAILS_BACKGROUND});
+        if (!bShown) {
+            ShowDetails(m_nShownItem, false);
+            ShowPerson(m_nShownPerson, false);
+            m_nShownItem = -1;
+            m_nShownPerson = -1;
+        }
     }
 
     void OnPress(const CPt2i& pt, MSG_WPARAM /*nKeys*/, bool /*bNoTabTook*/) override
     {
         m_palace.OnPersonListPress(pt);
-        const CDDSprite* pHit = PressControls(pt);
-        const int nItem = pHit ? RowObject(pHit->GetID()) : -1;
+        CDDSprite* pHit = PressControls(pt);
+        const int nId = pHit ? pHit->GetID() : -1;
+        const int nItem = RowObject(nId);
         if (nItem >= 0 && std::find(m_Items.begin(), m_Items.end(), nItem) != m_Items.end()) Choose(nItem, pt);
+        // A treasure the shown person holds is chosen and shows its details.
+        for (int nHeld : m_Held)
+            if (CDDSprite* pHeld = m_palace.GetSprite(HELD_BASE + nHeld)) pHeld->SetCol(0);
+        if (nId >= HELD_BASE && nId <= HELD_BASE + MAX_ITEM_ID) {
+            pHit->SetCol(1);
+            ShowItem(nId - HELD_BASE);
+        }
+        if (nId == DESCRIPTION_BUTTON) pHit->SetCol(1);
     }
 
     void OnClick(const CPt2i& pt) override
     {
         if (const int nHeader = ReleaseControls(); nHeader >= 0 && !m_Items.empty()) Sort(nHeader);
-        if (m_nDragged >= 0) Drop(pt);
+        CDDSprite* pMore = m_palace.GetSprite(DESCRIPTION_BUTTON);
+        const bool bMorePressed = pMore && pMore->GetCol() == 1;
+        if (pMore) pMore->SetCol(0);
+        if (m_nDragged >= 0) {
+            Drop(pt);
+        } else if (const CDDSprite* pHit = m_palace.GetSpriteAtPoint(pt, false)) {
+            const int nItem = RowObject(pHit->GetID());
+            bool bDisabled = false;
+            if (nItem >= 0 && std::find(m_Items.begin(), m_Items.end(), nItem) != m_Items.end()) {
+                // The treasure's details and its holder.
+                const CSpecialItem* pItem = FindItem(nItem);
+                ShowPerson(m_nShownPerson, false);
+                m_nShownPerson = pItem && pItem->HasOwnerPerson() ? pItem->m_nPersonId : -1;
+                ShowPerson(m_nShownPerson, true);
+                ShowItem(nItem);
+            } else if (CPerson* pPerson = PersonRowAt(pt, bDisabled); pPerson && !bDisabled) {
+                ShowPerson(m_nShownPerson, false);
+                m_nShownPerson = pPerson->m_nId;
+                ShowPerson(m_nShownPerson, true);
+            } else if (pHit->GetID() == DESCRIPTION_BUTTON && bMorePressed) {
+                OpenDescription();
+            }
+        }
         m_palace.OnPersonListClick(pt);
     }
 
@@ -101,8 +194,14 @@ public:
         if (!pQuestion) return false;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         if (pQuestion->m_bAnswerYes && pCampaign) {
-            PALACE_AnswerItem(*pCampaign, m_Boxes, pQuestion->m_anWords[0], pQuestion->m_anWords[1]);
+            const int nPerson = pQuestion->m_anWords[0];
+            if (PALACE_AnswerItem(*pCampaign, m_Boxes, nPerson, pQuestion->m_anWords[1])) {
+                ShowPerson(m_nShownPerson, false);
+                m_nShownPerson = nPerson;
+            }
             m_palace.ShowPage(true, true);
+            ShowPerson(m_nShownPerson, true);
+            ShowDetails(m_nShownItem, false);
         }
         return true;
     }
@@ -137,10 +236,138 @@ protected:
             pMini = m_palace.NewSprite3(path.c_str(), MINI_BASE + pItem->m_nId, MINI_BASE + pItem->m_nId, 1, 2, 0, 0,
                                         12, true);
         }
-        if (pMini) Lift(*pMini, pItem->m_nId);
+        if (pMini) {
+            Lift(*pMini, pItem->m_nId);
+            ShowItem(pItem->m_nId);
+        }
+    }
+
+    // The kind icon, and the holder's tiny portrait for a treasure someone holds.
+    void DecorateRow(int nId, CDDSprite& row, bool bShown) override
+    {
+        const CSpecialItem* pItem = bShown ? FindItem(nId) : nullptr;
+        if (!pItem) return;
+        if (CDDSprite* pIcon = RowChild(row, m_palace.GetImageSet(KindIcon(pItem->m_nKind).nSet), KIND_ICON_BASE + nId, 2, 3))
+            pIcon->SetVisible(true);
+        CPerson* pOwner = pItem->HasOwnerPerson() ? m_palace.FindPerson(pItem->m_nPersonId) : nullptr;
+        CDDSprite* pTiny = m_palace.GetSprite(OWNER_TINY_BASE + nId);
+        if (pOwner) {
+            CDDImageSet* pSet = m_palace.GetPortraitSet(*pOwner, 0);
+            if (!pSet) pSet = m_palace.NewImageSet("images\\wrld\\dlgPalace_icon_noGovernorPortraitMini.bmp", 153101, 1, 1, true);
+            pTiny = RowChild(row, pSet, OWNER_TINY_BASE + nId, 342, 2);
+            if (pTiny) pTiny->SetImageSet(pSet);
+        }
+        if (pTiny) {
+            pTiny->SetVisible(pOwner != nullptr);
+            pTiny->SetDisabled(true);
+            pTiny->SetAlphaFactor(0.5f);
+        }
     }
 
 private:
+    // The treasure's details take the place of those shown before.
+    void ShowItem(int nItemId)
+    {
+        if (m_nShownItem != nItemId) ShowDetails(m_nShownItem, false);
+        m_nShownItem = nItemId;
+        ShowDetails(nItemId, true);
+    }
+
+    // The treasure's picture, its bonus with the bonus icon and its description (cut to its place, the button
+    // offering the whole of it).
+    void ShowDetails(int nItemId, bool bShown)
+    {
+        CSpecialItem* pItem = nItemId >= 0 && nItemId <= MAX_ITEM_ID ? FindItem(nItemId) : nullptr;
+        const CDDSprite* pList = m_palace.GetSprite(LIST_BACKGROUND);
+        if (CDDSprite* pBonus = m_palace.GetSprite(BONUS_ICON)) pBonus->SetVisible(bShown && pItem);
+        if (CDDSprite* pMore = m_palace.GetSprite(DESCRIPTION_BUTTON)) pMore->SetVisible(false);
+        if (!pItem || !pList) return;
+        CDDSprite* pPicture = m_palace.GetSprite(PICTURE_BASE + nItemId);
+        if (!pPicture && bShown) {
+            const std::string path = PALACE_PictureOr(pItem->GetImageFileName(), OTHER_PICTURE);
+            pPicture = m_palace.NewSprite3(path.c_str(), PICTURE_BASE + nItemId, PICTURE_BASE + nItemId, 1, 1,
+                                           pList->GetX() + 12, pList->GetY() + 372, pList->GetLayer() + 1, true);
+        }
+        if (pPicture) pPicture->SetVisible(bShown);
+        bool bCut = false;
+        CTextBlock* pDescription = m_palace.GetText(DESCRIPTION_BASE + nItemId);
+        if (!pDescription && bShown && !pItem->m_strTextKey.GetText().empty())
+            if (const CTextBlock* pBlock = FRONTEND_GetTextBlock(pItem->m_strTextKey.GetText().c_str())) {
+                pDescription = m_palace.NewText(DESCRIPTION_BASE + nItemId, pBlock, CPt2i(747, 384));
+                if (pDescription) {
+                    pDescription->SetLayer(pList->GetLayer() + 1);
+                    const CSize2i size = GAME_GetTextSize(*pDescription, DESCRIPTION_WIDTH);
+                    if (size.width > DESCRIPTION_WIDTH || size.height > DESCRIPTION_HEIGHT) {
+                        GAME_FitTextWithEllipsis(*pDescription, DESCRIPTION_WIDTH, DESCRIPTION_HEIGHT, 3);
+                        m_CutDescriptions.push_back(nItemId);
+                    }
+                }
+            }
+        bCut = std::find(m_CutDescriptions.begin(), m_CutDescriptions.end(), nItemId) != m_CutDescriptions.end();
+        PALACE_ShowText(pDescription, bShown);
+        if (CDDSprite* pMore = m_palace.GetSprite(DESCRIPTION_BUTTON)) pMore->SetVisible(bShown && bCut);
+        CTextBlock* pBonusText = m_palace.GetText(BONUS_TEXT_BASE + nItemId);
+        if (!pBonusText && bShown)
+            if (const char* pszKey = PALACE_GetItemBonusKey(pItem->m_nEffectFlags))
+                if ((pBonusText = m_palace.NewText(BONUS_TEXT_BASE + nItemId, FRONTEND_GetTextBlock(pszKey),
+                                                   CPt2i(763, 459))))
+                    pBonusText->SetLayer(pList->GetLayer() + 1);
+        PALACE_ShowText(pBonusText, bShown);
+    }
+
+    // The person's portrait and name, and the mini pictures of the treasures he holds.
+    void ShowPerson(int nPersonId, bool bShown)
+    {
+        for (int nHeld : m_Held)
+            if (CDDSprite* pHeld = m_palace.GetSprite(HELD_BASE + nHeld)) pHeld->SetVisible(false);
+        m_Held.clear();
+        CPerson* pPerson = m_palace.FindPerson(nPersonId);
+        const CDDSprite* pDetails = m_palace.GetSprite(DETAILS_BACKGROUND);
+        CDDSprite* pPortrait = pPerson ? m_palace.GetSprite(PORTRAIT_BASE + nPersonId) : nullptr;
+        CTextBlock* pName = pPerson ? m_palace.GetText(PERSON_NAME_BASE + nPersonId) : nullptr;
+        if (!bShown || !pPerson || !pDetails) {
+            if (pPortrait) pPortrait->SetVisible(false);
+            PALACE_ShowText(pName, false);
+            return;
+        }
+        if (!pPortrait)
+            pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 2), PORTRAIT_BASE + nPersonId,
+                                            pDetails->GetX() + 13, pDetails->GetY() + 16, pDetails->GetLayer() + 1);
+        if (pPortrait) pPortrait->SetVisible(true);
+        const int nNameX = pDetails->GetX() + 13 + (pPortrait ? pPortrait->GetWidth() + 8 : 0);
+        if (!pName) pName = m_palace.NewText(PERSON_NAME_BASE + nPersonId, 30, pPerson->GetDisplayName().c_str(),
+                                             CPt2i(nNameX, pDetails->GetY() + 16));
+        if (pName) pName->SetLayer(pDetails->GetLayer() + 1);
+        PALACE_ShowText(pName, true);
+        CCampaignData* pCampaign = m_palace.GetCampaign();
+        if (!pCampaign) return;
+        int x = pDetails->GetX() + 11;
+        for (CSpecialItem* pItem : pCampaign->m_SpecialItemList) {
+            if (!pItem || pItem->m_nPersonId != nPersonId || pItem->m_nId < 0 || pItem->m_nId > MAX_ITEM_ID) continue;
+            CDDSprite* pHeld = m_palace.GetSprite(HELD_BASE + pItem->m_nId);
+            if (!pHeld) {
+                const std::string path = PALACE_PictureOr(PALACE_GetItemMiniPicture(pItem->GetImageFileName()), OTHER_MINI);
+                pHeld = m_palace.NewSprite3(path.c_str(), HELD_BASE + pItem->m_nId, HELD_BASE + pItem->m_nId, 1, 2, 0, 0,
+                                            pDetails->GetLayer() + 1, true);
+            }
+            if (!pHeld) continue;
+            pHeld->SetPosition(x, pDetails->GetY() + 145);
+            pHeld->SetVisible(true);
+            x += pHeld->GetWidth() + 3;
+            m_Held.push_back(pItem->m_nId);
+        }
+    }
+
+    // The whole description of the treasure shown, in a box of its own.
+    void OpenDescription()
+    {
+        const CSpecialItem* pItem = FindItem(m_nShownItem);
+        if (!pItem || pItem->m_strTextKey.GetText().empty()) return;
+        m_Boxes.Show(std::make_unique<CDDDlgClickableImage>(CPt2i(213, 171), "images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp",
+                                                            pItem->m_strTextKey.GetText().c_str(), CPt2i(25, 25), false),
+                     EPalacePlace::NOW);
+    }
+
     CSpecialItem* FindItem(int nId) const
     {
         CCampaignData* pCampaign = m_palace.GetCampaign();
@@ -171,7 +398,7 @@ private:
         m_nDragged = -1;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         bool bDisabled = false;
-        CPerson* pTarget = PersonRowAt(pt, bDisabled);
+        CPerson* pTarget = PersonAt(pt, PORTRAIT_BASE, m_nShownPerson, bDisabled);
         if (pCampaign && pTarget) {
             if (const int nRefusal = PALACE_CheckItemDrop(*pCampaign, *pTarget, bDisabled)) {
                 m_Boxes.ShowMessage(PALACE_Message(nRefusal));
@@ -187,6 +414,10 @@ private:
 
     std::vector<int> m_Items;
     bool m_abSortUp[2] = {};
+    int m_nShownItem = -1;
+    int m_nShownPerson = -1;
+    std::vector<int> m_Held;
+    std::vector<int> m_CutDescriptions;
 };
 
 } // namespace palace_items_page

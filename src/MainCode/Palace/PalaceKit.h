@@ -8,6 +8,7 @@
 #include "Engine/DDDialog.h"
 #include "Engine/DDSprite.h"
 
+class CCampaignData;
 class CCastle;
 class CCastleList;
 class CNation;
@@ -36,6 +37,10 @@ void PALACE_SortCities(CCastleList& list, int nSortType, bool bUp, const CNation
 // Soldiers of a city as its list shows them: the garrison, its world armies and, for the capital, the clan's
 // armies.
 int PALACE_CitySoldiers(const CCastle& city);
+// Where a person of the clan is, as the lists' status icon shows it: 0 arriving (away and 15 or older), 2 in an
+// army of the campaign, else 1 in his city; and the icon's image set.
+int PALACE_PersonStatus(const CPerson& person, const CCampaignData* pCampaign);
+constexpr int PALACE_STATUS_SETS[3] = {153102, 153103, 153104};
 // Hides a person's row sprites and texts of every tab.
 void PALACE_HidePersonRow(CDDDialog& dialog, int nPersonId);
 

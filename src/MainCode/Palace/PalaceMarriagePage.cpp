@@ -5,12 +5,16 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Dialogs/BoxTexts.h"
+#include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
 #include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/Palace/PalaceBoxes.h"
@@ -21,6 +25,7 @@
 #include "MainCode/Palace/PalaceSidePage.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/PersonList.h"
+#include "MainCode/WorldMap/WrldPanelTexts.h"
 
 namespace palace_marriage_page {
 
@@ -29,6 +34,16 @@ constexpr int PANEL_BACKGROUND = 7510208;
 constexpr int HEADER_NAME = 7510209;
 constexpr int HEADER_SPOUSE = 7510210;
 constexpr int MINI_BASE = 408064;
+constexpr int MEMBER_TINY_BASE = 759577;  // a member's tiny portrait in his family row
+constexpr int SPOUSE_TINY_BASE = 809578;  // his spouse's, by the spouse's id
+constexpr int COUPLE_PORTRAIT = 1110652;  // a person's portrait in the couple panel
+// The couple panel's texts: the two labels, the relation's label and value, the names (+ person id).
+constexpr int COUPLE_LABELS = 8900000;
+constexpr int COUPLE_NAME_BASE = 8950000;
+constexpr int COUPLE_FLAG_BASE = 7560214; // a clan's flag in the couple panel (+ its place 0 or 1)
+constexpr int FLAG_SET = 152586;          // a clan's flag picture (+ clan id), as the map's boxes have it
+constexpr int COUPLE_X[2] = {20, 210};
+constexpr int PANEL_LAYER = 11;
 constexpr CPalaceSidePage::SLayout LAYOUT = {FAMILY_BACKGROUND, 7510211, 7510212, 445, 7510213, 8400000,
                                              CDDDlgPalace::MAX_PERSON_ID, 20, {HEADER_NAME, HEADER_SPOUSE}};
 
@@ -61,12 +76,14 @@ public:
                                                    1, 2, pFamily->GetX() + 15, pFamily->GetY() + 17, 11, true)) {
             PALACE_AttachKeyLabel(*pName, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_ROYAL_FAMILY_MEMBER_NAME",
                                   HEADER_NAME + 900000, 3);
+            PALACE_AttachTooltip(m_palace, *pName, "LOCALTEXT_VRS_TOOLTIP_PALACE_MARRIAGE_MODE_NAME");
             pName->SetVisible(false);
             if (CDDSprite* pSpouse = m_palace.NewSprite3("images\\wrld\\dlgPalace_btn_Column_header2.bmp", 155200,
                                                          HEADER_SPOUSE, 1, 2, pName->GetX() + pName->GetWidth(),
                                                          pName->GetY(), 11, true)) {
                 PALACE_AttachKeyLabel(*pSpouse, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_ROYAL_FAMILY_MEMBER_SPOUSE",
                                       HEADER_SPOUSE + 900000, 3);
+                PALACE_AttachTooltip(m_palace, *pSpouse, "LOCALTEXT_VRS_TOOLTIP_PALACE_MARRIAGE_MODE_SPOUSE");
                 pSpouse->SetVisible(false);
             }
         }
@@ -111,7 +128,9 @@ public:
 
     void Show(bool bVisible, bool /*bKeepSelection*/) override
     {
-        ShowSide(bVisible && m_palace.GetCurrentPage() == PALACE_PAGE_MARRIAGE, {PANEL_BACKGROUND});
+        const bool bShown = bVisible && m_palace.GetCurrentPage() == PALACE_PAGE_MARRIAGE;
+        ShowSide(bShown, {PANEL_BACKGROUND});
+        ShowCouple(m_nShownPerson, bShown);
     }
 
     void OnPress(const CPt2i& pt, MSG_WPARAM /*nKeys*/, bool /*bNoTabTook*/) override
@@ -125,7 +144,16 @@ public:
     void OnClick(const CPt2i& pt) override
     {
         if (const int nHeader = ReleaseControls(); nHeader >= 0 && !m_Family.empty()) Sort(nHeader == 0);
-        if (m_nDragged >= 0) Drop(pt);
+        if (m_nDragged >= 0) {
+            Drop(pt);
+        } else if (const CDDSprite* pHit = m_palace.GetSpriteAtPoint(pt, false)) {
+            // A family row or an enabled person row shows that person's couple.
+            bool bDisabled = false;
+            int nPerson = RowObject(pHit->GetID());
+            if (nPerson < 0 || !m_Family.Contains(m_palace.FindPerson(nPerson)))
+                if (const CPerson* pPerson = PersonRowAt(pt, bDisabled); pPerson && !bDisabled) nPerson = pPerson->m_nId;
+            if (nPerson >= 0 && m_palace.FindPerson(nPerson)) ChangeCouple(nPerson);
+        }
         m_palace.OnPersonListClick(pt);
     }
 
@@ -139,6 +167,7 @@ public:
             PALACE_AnswerMarriage(*pCampaign, m_Boxes, m_nAskedPerson, m_nAskedMember);
             if (m_palace.m_pPlayerNation) CollectRoyalFamily(*m_palace.m_pPlayerNation, m_Family);
             m_palace.RebuildPersonList(m_palace.m_nPersonSortType);
+            ChangeCouple(m_nAskedMember);
             m_palace.ShowPage(true, true);
         }
         m_nAskedPerson = m_nAskedMember = -1;
@@ -159,9 +188,114 @@ protected:
 
     std::u16string GetSideName(int nId) const override { return PersonName(nId); }
 
-    void StartDrag() override { LiftPortrait(MINI_BASE, false); }
+    void StartDrag() override { LiftPortrait(MINI_BASE, false, CDDDlgPalace::MINI_BADGES_MARRIAGE); }
+
+    // The member's tiny portrait, and his spouse's for a married member.
+    void DecorateRow(int nId, CDDSprite& row, bool bShown) override
+    {
+        CPerson* pMember = bShown ? m_palace.FindPerson(nId) : nullptr;
+        if (!pMember) return;
+        if (CDDSprite* pTiny = RowChild(row, m_palace.GetPortraitSet(*pMember, 0), MEMBER_TINY_BASE + nId, 2, 3))
+            pTiny->SetVisible(true);
+        if (CPerson* pSpouse = pMember->m_nSpouseId >= 0 ? m_palace.FindPerson(pMember->m_nSpouseId) : nullptr) {
+            if (CDDSprite* pTiny = m_palace.GetSprite(SPOUSE_TINY_BASE + pSpouse->m_nId); pTiny && pTiny->GetParent() != &row)
+                pTiny->SetVisible(false);
+            else if ((pTiny = RowChild(row, m_palace.GetPortraitSet(*pSpouse, 0), SPOUSE_TINY_BASE + pSpouse->m_nId, 342, 3)))
+                pTiny->SetVisible(true);
+        }
+    }
 
 private:
+    // The couple of the person takes the panel from the one shown before.
+    void ChangeCouple(int nPersonId)
+    {
+        if (m_nShownPerson != nPersonId) ShowCouple(m_nShownPerson, false);
+        m_nShownPerson = nPersonId;
+        ShowCouple(nPersonId, true);
+    }
+
+    // The couple panel: the two spouses (the ruler first when one of them rules, else the man) with their
+    // portraits, names and clans' flags under their labels, and the relation between their clans; a person
+    // without a spouse alone.
+    void ShowCouple(int nPersonId, bool bShown)
+    {
+        CPerson* pPerson = m_palace.FindPerson(nPersonId);
+        CPerson* pSpouse = pPerson && pPerson->m_nSpouseId >= 0 ? m_palace.FindPerson(pPerson->m_nSpouseId) : nullptr;
+        CPerson* apCouple[2] = {pPerson, pSpouse};
+        if (pSpouse && (pSpouse->IsRuler() || (!pPerson->IsRuler() && !pPerson->m_bMale && pSpouse->m_bMale)))
+            std::swap(apCouple[0], apCouple[1]);
+        const CDDSprite* pPanel = m_palace.GetSprite(PANEL_BACKGROUND);
+        for (int i = 0; i < 4; ++i) PALACE_ShowText(m_palace.GetText(COUPLE_LABELS + i), false);
+        for (int i = 0; i < 2; ++i)
+            if (CDDSprite* pFlag = m_palace.GetSprite(COUPLE_FLAG_BASE + i)) pFlag->SetVisible(false);
+        for (CPerson* pShown : apCouple) {
+            if (!pShown) continue;
+            if (CDDSprite* pPortrait = m_palace.GetSprite(COUPLE_PORTRAIT + pShown->m_nId)) pPortrait->SetVisible(false);
+            PALACE_ShowText(m_palace.GetText(COUPLE_NAME_BASE + pShown->m_nId), false);
+        }
+        if (!bShown || !pPerson || !pPanel) return;
+        const int nLayer = pPanel->GetLayer() + 1;
+        for (int i = 0; i < 2; ++i) {
+            CPerson* pShown = apCouple[i];
+            if (!pShown || pShown->m_nId < 0 || pShown->m_nId > CDDDlgPalace::MAX_PERSON_ID) continue;
+            const int x = pPanel->GetX() + COUPLE_X[i];
+            if (pSpouse) ShowLabel(COUPLE_LABELS + i, i == 0 ? 3718 : 3719, CPt2i(x, pPanel->GetY() + 8));
+            CDDSprite* pPortrait = m_palace.GetSprite(COUPLE_PORTRAIT + pShown->m_nId);
+            if (!pPortrait)
+                pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pShown, 2), COUPLE_PORTRAIT + pShown->m_nId, x,
+                                                pPanel->GetY() + 30, nLayer);
+            if (!pPortrait) continue;
+            pPortrait->SetVisible(true);
+            CTextBlock* pName = m_palace.GetText(COUPLE_NAME_BASE + pShown->m_nId);
+            if (!pName)
+                pName = m_palace.NewText(COUPLE_NAME_BASE + pShown->m_nId, 30, pShown->GetDisplayName().c_str(),
+                                         CPt2i(x, pPortrait->GetY() + pPortrait->GetHeight() + 4));
+            if (pName) pName->SetLayer(nLayer);
+            PALACE_ShowText(pName, true);
+            ShowFlag(i, pShown->GetNation(), CPt2i(pPortrait->GetX() + pPortrait->GetWidth() + 6, pPortrait->GetY()), nLayer);
+        }
+        const CNation* pFirstClan = apCouple[0] ? apCouple[0]->GetNation() : nullptr;
+        const CNation* pSecondClan = apCouple[1] ? apCouple[1]->GetNation() : nullptr;
+        if (!pSecondClan || !pFirstClan) return;
+        const CPt2i at(pPanel->GetX() + 140, pPanel->GetY() + 165);
+        CTextBlock* pLabel = ShowLabel(COUPLE_LABELS + 2, 3720, at);
+        const int nValueX = at.x + (pLabel && pLabel->GetText() ? DLG_TextWidth(pLabel->GetFont(), pLabel->GetText()) + 8 : 0);
+        CTextBlock* pValue = m_palace.GetText(COUPLE_LABELS + 3);
+        if (!pValue) pValue = m_palace.NewText(COUPLE_LABELS + 3, 28, u"", CPt2i(nValueX, at.y));
+        if (!pValue) return;
+        pValue->SetText(WrldPanelTexts::NumberText("%d", pFirstClan->GetRelation(pSecondClan)).c_str());
+        pValue->SetPosition(nValueX, at.y);
+        pValue->SetLayer(nLayer);
+        PALACE_ShowText(pValue, true);
+    }
+
+    // A label of a text index, made at first use, shown.
+    CTextBlock* ShowLabel(int nTextId, int nTextIndex, const CPt2i& at)
+    {
+        CTextBlock* pLabel = m_palace.GetText(nTextId);
+        if (!pLabel) pLabel = PALACE_NewIndexText(m_palace, nTextId, nTextIndex, 28, at);
+        if (pLabel) pLabel->SetLayer(PANEL_LAYER);
+        PALACE_ShowText(pLabel, true);
+        return pLabel;
+    }
+
+    // The clan's flag at the couple panel's place (its own picture, or the common one when it has none).
+    void ShowFlag(int nPlace, const CNation* pClan, const CPt2i& at, int nLayer)
+    {
+        if (!pClan || pClan->m_nId < 0 || pClan->m_nId > CDDDlgPalace::MAX_CLAN_ID) return;
+        CDDImageSet* pSet = m_palace.GetImageSet(FLAG_SET + pClan->m_nId);
+        if (!pSet)
+            pSet = m_palace.NewImageSet(PALACE_PictureOr(BOX_FlagPath(pClan->m_nFlagNumber),
+                                                         "images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp").c_str(),
+                                        FLAG_SET + pClan->m_nId, 1, 1, true);
+        CDDSprite* pFlag = m_palace.GetSprite(COUPLE_FLAG_BASE + nPlace);
+        if (!pFlag) pFlag = m_palace.NewSprite2(pSet, COUPLE_FLAG_BASE + nPlace, at.x, at.y, nLayer);
+        if (!pFlag) return;
+        pFlag->SetImageSet(pSet);
+        pFlag->SetPosition(at.x, at.y);
+        pFlag->SetVisible(true);
+    }
+
     void Sort(bool bByName)
     {
         bool& bUp = bByName ? m_bSortName : m_bSortSpouse;
@@ -180,7 +314,7 @@ private:
         m_nDragged = -1;
         CCampaignData* pCampaign = m_palace.GetCampaign();
         bool bDisabled = false;
-        CPerson* pTarget = PersonRowAt(pt, bDisabled);
+        CPerson* pTarget = PersonAt(pt, COUPLE_PORTRAIT, m_nShownPerson, bDisabled);
         if (pCampaign && pMember && pTarget) {
             SPalaceMessage refusal;
             if (PALACE_CheckMarriageDrop(*pCampaign, *pMember, *pTarget, bDisabled, refusal)) {
@@ -208,6 +342,7 @@ private:
     bool m_bSortSpouse = false;
     int m_nAskedPerson = -1;
     int m_nAskedMember = -1;
+    int m_nShownPerson = -1;
 };
 
 } // namespace palace_marriage_page

@@ -2,6 +2,7 @@
 // rows follow the map view's choice (a clan, a city or armies) and carry the persons page's selection.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "Engine/DDImageSet.h"
@@ -14,6 +15,7 @@
 #include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/Palace/PalaceKit.h"
+#include "MainCode/Palace/PalaceNinja.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/TextFit.h"
@@ -93,9 +95,47 @@ constexpr int PALACE_SPECIAL_FLAGS[6] = {0x8, 0x80, 0x100, 0x4000000, 0x20000000
 // Arriving, in city, in army, per tab.
 constexpr int PALACE_STATUS_OFFSETS[3][3] = {
     {6603147, 6653148, 6703149}, {6803152, 6853153, 6903154}, {7003157, 7053158, 7103159}};
-constexpr int PALACE_STATUS_SETS[3] = {153102, 153103, 153104};
 constexpr int PALACE_ARRIVING_TEXT = 521738;
 constexpr int PALACE_ROW_LAYER = 10;
+
+// The ninja page's list: its own background, headers and row ids; rows of the person list's machinery.
+enum EPalaceNinjaValue { PNIN_NAME, PNIN_AGE, PNIN_LOCATION, PNIN_SKILL, PNIN_RECORD, PNIN_MISSION, PNIN_STATUS };
+struct SPalaceNinjaColumn {
+    int nHeaderId;
+    int nImageSet;
+    const char* pszImage; // null: a person list header picture, loaded already
+    const char* pszLabel;
+    const char* pszTooltip;
+    int nTextOffset; // ninja id + this: the row's text
+    EPalaceNinjaValue value;
+    int nSortType;
+};
+constexpr SPalaceNinjaColumn PALACE_NINJA_COLUMNS[] = {
+    {7353165, 153152, nullptr, "LOCALTEXT_VRS_ARMY_MANAGEMENT_NAME", "LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_NAME",
+     1377397, PNIN_NAME, 0},
+    {7353166, 153142, nullptr, "LOCALTEXT_VRS_ARMY_MANAGEMENT_AGE", "LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_AGE", 1427398,
+     PNIN_AGE, 4},
+    {7353167, 153150, nullptr, "LOCALTEXT_VRS_ARMY_MANAGEMENT_LOCATION", "LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LOCATION",
+     1477399, PNIN_LOCATION, 9},
+    {7353168, 153163, "images\\wrld\\dlgPalace_btn_NinjaMode_skill.bmp", "LOCALTEXT_VRS_PALACE_NINJA_HEADER_SKILL",
+     "LOCALTEXT_VRS_TOOLTIP_SKILL", 1527400, PNIN_SKILL, 25},
+    {7353169, 153164, "images\\wrld\\dlgPalace_btn_NinjaMode_succ_rate.bmp", "LOCALTEXT_VRS_PALACE_NINJA_HEADER_SUCC_RATE",
+     "LOCALTEXT_VRS_TOOLTIP_SUCC_RATE", 1577401, PNIN_RECORD, 26},
+    {7353170, 153165, "images\\wrld\\dlgPalace_btn_NinjaMode_mission.bmp", "LOCALTEXT_VRS_PALACE_NINJA_HEADER_MISSION",
+     "LOCALTEXT_VRS_TOOLTIP_MISSION", 1627402, PNIN_MISSION, 27},
+    {7353171, 153142, nullptr, "LOCALTEXT_VRS_ARMY_MANAGEMENT_STATUS", "LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_STATUS", -1,
+     PNIN_STATUS, 11},
+};
+constexpr int PALACE_NINJA_BACKGROUND = 6603088;
+constexpr int PALACE_NINJA_HEADER_Y = 406;
+constexpr int PALACE_NINJA_ROW = 153048;
+constexpr int PALACE_NINJA_TINY = 659074;
+constexpr int PALACE_NINJA_MINI = 358063;
+// Arriving, in city, in army; the arriving number.
+constexpr int PALACE_NINJA_STATUS_OFFSETS[3] = {7353179, 7403180, 7453181};
+constexpr int PALACE_NINJA_ARRIVING_TEXT = 1677403;
+constexpr SPalaceListFrame PALACE_NINJA_FRAME = {
+    0, {nullptr, nullptr, nullptr}, 0, 1084, 2998, 1085, PALACE_NINJA_BACKGROUND, 153137, 0, 0};
 
 int PalaceHeaderSet(int nImage)
 {
@@ -136,6 +176,12 @@ int PalacePersonValue(const CPerson& person, EPalaceValue value)
 
 } // namespace
 
+int PALACE_PersonStatus(const CPerson& person, const CCampaignData* pCampaign)
+{
+    if (person.m_nInactiveState >= 1 && person.GetAge(PERSON_CURRENT_YEAR) >= 15) return 0;
+    return pCampaign && pCampaign->m_ArmyList.FindByPerson(person.m_nId) ? 2 : 1;
+}
+
 bool PALACE_IsPlayersPerson(const CPerson& person, const CNation* pPlayer)
 {
     const CCastle* pHome = person.GetCastle();
@@ -166,7 +212,34 @@ void CDDDlgPalace::BuildPersonList()
         PALACE_AttachTooltip(*this, *pHeader, tooltip.c_str());
         pHeader->SetVisible(false);
     }
+    BuildNinjaColumns();
     m_nPersonListTab = 1;
+}
+
+void CDDDlgPalace::BuildNinjaColumns()
+{
+    if (CDDSprite* pBackground = NewSprite2(GetImageSet(PALACE_NINJA_FRAME.nBackgroundSet), PALACE_NINJA_BACKGROUND, 15,
+                                            PALACE_NINJA_HEADER_Y, PALACE_ROW_LAYER - 1))
+        pBackground->SetVisible(false);
+    int x = 19;
+    for (const SPalaceNinjaColumn& column : PALACE_NINJA_COLUMNS) {
+        CDDImageSet* pSet = GetImageSet(column.nImageSet);
+        if (!pSet && column.pszImage) pSet = NewImageSet(column.pszImage, column.nImageSet, 1, 2, true);
+        CDDSprite* pHeader = NewSprite2(pSet, column.nHeaderId, x, PALACE_NINJA_HEADER_Y, PALACE_ROW_LAYER);
+        if (!pHeader) continue;
+        x = pHeader->GetX() + pHeader->GetWidth();
+        PALACE_AttachKeyLabel(*pHeader, column.pszLabel, column.nHeaderId - 5975776, -1, 3);
+        PALACE_AttachTooltip(*this, *pHeader, column.pszTooltip);
+        pHeader->SetVisible(false);
+    }
+    // The title and count where the person list has them.
+    const CTextBlock* pPersonTitle = GetText(PALACE_PERSON_FRAME.nTitleText);
+    const CPt2i title = pPersonTitle ? CPt2i(pPersonTitle->GetX(), pPersonTitle->GetY()) : CPt2i(19, 385);
+    if (CTextBlock* pTitle = PALACE_NewIndexText(*this, PALACE_NINJA_FRAME.nTitleText, 2998, 5, title)) {
+        const int nRight = title.x + DLG_TextWidth(5, pTitle->GetText() ? pTitle->GetText() : u"");
+        PALACE_ShowText(NewText(PALACE_NINJA_FRAME.nCountText, 5, u"", CPt2i(nRight + 10, title.y)), false);
+        PALACE_ShowText(pTitle, false);
+    }
 }
 
 void CDDDlgPalace::RebuildPersonList(int nSortType)
@@ -204,8 +277,18 @@ void CDDDlgPalace::SortPersonList(int nSortType)
 
 void CDDDlgPalace::ShowPersonList(bool bVisible)
 {
+    // The ninja page shows the list under its own headers, without the inner tabs.
+    const bool bNinja = GetCurrentPage() == PALACE_PAGE_NINJA;
     PALACE_ShowListFrame(*this, PALACE_PERSON_FRAME, m_nPersonListTab, bVisible);
-    PALACE_ShowHeaders(*this, PALACE_PERSON_COLUMNS, m_nPersonListTab, bVisible);
+    if (bNinja) {
+        for (int i = 0; i < 3; ++i)
+            if (CDDSprite* pTab = GetSprite(PALACE_PERSON_FRAME.nTabFirst + i)) pTab->SetVisible(false);
+        if (CDDSprite* pBackground = GetSprite(PALACE_PERSON_FRAME.nBackground)) pBackground->SetVisible(false);
+    }
+    PALACE_ShowHeaders(*this, PALACE_PERSON_COLUMNS, m_nPersonListTab, bVisible && !bNinja);
+    for (const SPalaceNinjaColumn& column : PALACE_NINJA_COLUMNS)
+        if (CDDSprite* pHeader = GetSprite(column.nHeaderId)) pHeader->SetVisible(bVisible && bNinja);
+    if (CDDSprite* pBackground = GetSprite(PALACE_NINJA_BACKGROUND)) pBackground->SetVisible(bVisible && bNinja);
     RefreshPersonList(bVisible);
 }
 
@@ -230,10 +313,11 @@ void CDDDlgPalace::RefreshPersonList(bool bVisible)
     // Rows shown before are hidden; only the twelve visible ones are placed and filled.
     for (int nPersonId : m_ShownPersonRows) PALACE_HidePersonRow(*this, nPersonId);
     m_ShownPersonRows.clear();
-    const CDDSprite* pOrigin = GetSprite(6603115);
+    const int nPage = GetCurrentPage();
+    const bool bNinja = nPage == PALACE_PAGE_NINJA;
+    const CDDSprite* pOrigin = GetSprite(bNinja ? PALACE_NINJA_COLUMNS[0].nHeaderId : 6603115);
     const int nOriginX = pOrigin ? pOrigin->GetX() : 19;
     const int nOriginY = pOrigin ? pOrigin->GetY() + pOrigin->GetHeight() : 420;
-    const int nPage = GetCurrentPage();
     const int nTab = std::clamp(m_nPersonListTab, 1, 3);
     const std::vector<CPerson*>& persons = m_PersonList.GetFlat();
     const int nCount = static_cast<int>(persons.size());
@@ -244,16 +328,17 @@ void CDDDlgPalace::RefreshPersonList(bool bVisible)
             LOG_Write(LOG_LEVEL_WARNING, "CDDDlgPalace: person id %d out of range, no row\n", pPerson->m_nId);
             continue;
         }
-        CDDSprite* pRow = GetSprite(pPerson->m_nId + PALACE_ROW_OFFSETS[nTab - 1]);
-        if (!pRow) pRow = NewSprite2(GetImageSet(PALACE_ROW_SET), pPerson->m_nId + PALACE_ROW_OFFSETS[nTab - 1],
-                                     nOriginX, nOriginY, PALACE_ROW_LAYER);
+        const int nRowId = pPerson->m_nId + (bNinja ? PALACE_NINJA_ROW : PALACE_ROW_OFFSETS[nTab - 1]);
+        CDDSprite* pRow = GetSprite(nRowId);
+        if (!pRow) pRow = NewSprite2(GetImageSet(PALACE_ROW_SET), nRowId, nOriginX, nOriginY, PALACE_ROW_LAYER);
         if (!pRow && !GetImageSet(PALACE_ROW_SET))
-            pRow = NewSprite3("images\\cmn\\cmn_info_slot.bmp", PALACE_ROW_SET,
-                              pPerson->m_nId + PALACE_ROW_OFFSETS[nTab - 1], 1, 2, nOriginX, nOriginY,
+            pRow = NewSprite3("images\\cmn\\cmn_info_slot.bmp", PALACE_ROW_SET, nRowId, 1, 2, nOriginX, nOriginY,
                               PALACE_ROW_LAYER, true);
         if (!pRow) continue;
         const bool bOwn = PALACE_IsPlayersPerson(*pPerson, m_pPlayerNation);
         bool bDisabled = !bOwn || !pPerson->IsAvailableForPost();
+        // A ninja away on a mission (or not a living adult) cannot be sent.
+        if (bNinja) bDisabled = !pPerson->m_bAlive || !pPerson->IsAdult() || pPerson->m_nInactiveState != 0;
         if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_MARRIAGE) bDisabled = false;
         if (nPage == PALACE_PAGE_PERSONS && (pPerson->m_nJob & JOB_GENERAL) == 0) bDisabled = true;
         if (nPage == PALACE_PAGE_ITEMS && (pPerson->m_nJob & JOB_NINJA) != 0) bDisabled = true;
@@ -264,10 +349,74 @@ void CDDDlgPalace::RefreshPersonList(bool bVisible)
         pRow->SetCol(bSelected && !bDisabled ? 1 : 0);
         pRow->SetPosition(nOriginX, nOriginY + (i - m_nFirstVisibleRow) * pRow->GetHeight());
         pRow->SetVisible(true);
-        FillPersonRow(*pPerson, *pRow, nTab, bOwn);
+        if (bNinja)
+            FillNinjaRow(*pPerson, *pRow);
+        else
+            FillPersonRow(*pPerson, *pRow, nTab, bOwn);
         m_ShownPersonRows.push_back(pPerson->m_nId);
     }
-    PALACE_ShowListCount(*this, PALACE_PERSON_FRAME, nCount, bVisible);
+    PALACE_ShowListCount(*this, PALACE_PERSON_FRAME, nCount, bVisible && !bNinja);
+    PALACE_ShowListCount(*this, PALACE_NINJA_FRAME, nCount, bVisible && bNinja);
+}
+
+void CDDDlgPalace::FillNinjaRow(CPerson& ninja, CDDSprite& row)
+{
+    const int P = ninja.m_nId;
+    CDDSprite* pPortrait = GetSprite(P + PALACE_NINJA_TINY);
+    if (!pPortrait) pPortrait = NewSprite2(GetPortraitSet(ninja, 0), P + PALACE_NINJA_TINY, 0, 0, PALACE_ROW_LAYER + 1);
+    if (pPortrait) {
+        pPortrait->SetPosition(row.GetX() + 2, row.GetY() + 1);
+        pPortrait->SetVisible(true);
+    }
+    // The mini portrait is what a drag lifts: it waits on the row, hidden, with its badges.
+    CDDSprite* pMini = GetSprite(P + PALACE_NINJA_MINI);
+    if (!pMini) {
+        pMini = NewSprite2(GetPortraitSet(ninja, 1), P + PALACE_NINJA_MINI, row.GetX(), row.GetY(), PALACE_ROW_LAYER + 2);
+        if (pMini) {
+            pMini->SetVisible(false);
+            SetMiniBadges(*pMini, ninja, MiniBadgeId(MINI_BADGES_NINJA, P));
+        }
+    }
+    const int nPortraitWidth = pPortrait ? pPortrait->GetWidth() + 4 : 0;
+    for (const SPalaceNinjaColumn& column : PALACE_NINJA_COLUMNS) {
+        const CDDSprite* pHeader = GetSprite(column.nHeaderId);
+        const int x = pHeader ? pHeader->GetX() : row.GetX();
+        if (column.value == PNIN_STATUS) {
+            FillPersonStatus(ninja, row, PALACE_NINJA_STATUS_OFFSETS, PALACE_NINJA_ARRIVING_TEXT, x, true);
+            continue;
+        }
+        std::u16string value;
+        bool bFit = false;
+        switch (column.value) {
+        case PNIN_NAME: value = ninja.GetDisplayName(); break;
+        case PNIN_AGE: value = NumberText("%d", ninja.GetAge(PERSON_CURRENT_YEAR)); break;
+        case PNIN_LOCATION:
+            if (const CCastle* pHome = ninja.GetCastle()) value = CityName(*pHome);
+            bFit = true;
+            break;
+        case PNIN_SKILL: value = NumberText("%d", ninja.GetCombatSkill()); break;
+        case PNIN_RECORD: {
+            char szRecord[32];
+            std::snprintf(szRecord, sizeof szRecord, "%d / %d", ninja.CountMissionJobs(), ninja.GetJobCount());
+            value = Ascii(szRecord);
+            break;
+        }
+        case PNIN_MISSION:
+            value = KeyText(PALACE_GetNinjaMissionKey(ninja));
+            bFit = true;
+            break;
+        default: break;
+        }
+        const int nX = column.value == PNIN_NAME ? x + nPortraitWidth : x;
+        CTextBlock* pText = GetText(P + column.nTextOffset);
+        if (!pText) pText = NewText(P + column.nTextOffset, 28, u"", CPt2i(nX, row.GetY()));
+        if (!pText) continue;
+        pText->SetText(value.c_str());
+        pText->SetPosition(nX, row.GetY() + 3);
+        pText->SetLayer(PALACE_ROW_LAYER + 2);
+        if (bFit && pHeader) GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth(), -1, 3);
+        PALACE_ShowText(pText, true);
+    }
 }
 
 void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool bOwn)
@@ -280,6 +429,12 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
         pPortrait->SetPosition(row.GetX() + 2, row.GetY() + 1);
         pPortrait->SetVisible(true);
     }
+    const int nMiniId = P + PERSON_MINI_BASES[nTab - 1];
+    if (!GetSprite(nMiniId))
+        if (CDDSprite* pMini = NewSprite2(GetPortraitSet(person, 1), nMiniId, row.GetX(), row.GetY(), PALACE_ROW_LAYER + 2)) {
+            pMini->SetVisible(false);
+            SetMiniBadges(*pMini, person, MiniBadgeId(MINI_BADGES_TRANSFER_TAB1 + nTab - 1, P));
+        }
     const int nPortraitWidth = pPortrait ? pPortrait->GetWidth() + 4 : 0;
     const CPerson* pRuler = m_pPlayerNation ? m_pPlayerNation->m_pRuler : nullptr;
     CLocalTextManager* pTexts = GAME_GetTextManager();
@@ -288,7 +443,7 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
         const CDDSprite* pHeader = GetSprite(column.nHeaderId);
         const int x = pHeader ? pHeader->GetX() : row.GetX();
         if (column.column == PCOL_STATUS) {
-            FillPersonStatus(person, row, nTab, x, bOwn);
+            FillPersonStatus(person, row, PALACE_STATUS_OFFSETS[nTab - 1], PALACE_ARRIVING_TEXT, x, bOwn);
             continue;
         }
         if (column.column == PCOL_SPECIAL) continue;
@@ -343,21 +498,13 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
     }
 }
 
-void CDDDlgPalace::FillPersonStatus(CPerson& person, CDDSprite& row, int nTab, int nHeaderX, bool bOwn)
+void CDDDlgPalace::FillPersonStatus(CPerson& person, CDDSprite& row, const int (&anOffsets)[3], int nNumberOffset,
+                                    int nHeaderX, bool bOwn)
 {
     const int P = person.m_nId;
-    int nShown = -1;
-    if (bOwn) {
-        const CCampaignData* pCampaign = GetCampaign();
-        if (person.m_nInactiveState >= 1 && person.GetAge(PERSON_CURRENT_YEAR) >= 15)
-            nShown = 0;
-        else if (pCampaign && pCampaign->m_ArmyList.FindByPerson(P))
-            nShown = 2;
-        else
-            nShown = 1;
-    }
+    const int nShown = bOwn ? PALACE_PersonStatus(person, GetCampaign()) : -1;
     for (int i = 0; i < 3; ++i) {
-        const int nId = P + PALACE_STATUS_OFFSETS[nTab - 1][i];
+        const int nId = P + anOffsets[i];
         CDDSprite* pIcon = GetSprite(nId);
         if (!pIcon && i == nShown) pIcon = NewSprite2(GetImageSet(PALACE_STATUS_SETS[i]), nId, 0, 0, 5);
         if (!pIcon) continue;
@@ -365,7 +512,7 @@ void CDDDlgPalace::FillPersonStatus(CPerson& person, CDDSprite& row, int nTab, i
         pIcon->SetLayer(PALACE_ROW_LAYER + 1);
         pIcon->SetVisible(i == nShown);
     }
-    const int nTextId = P + PALACE_ARRIVING_TEXT;
+    const int nTextId = P + nNumberOffset;
     CTextBlock* pNumber = GetText(nTextId);
     if (nShown == 0) {
         if (!pNumber) pNumber = NewText(nTextId, 28, u"", CPt2i(nHeaderX + 15, row.GetY() + 3));
@@ -391,14 +538,22 @@ void PALACE_HidePersonRow(CDDDialog& palace, int nPersonId)
         for (int nOffset : tab)
             if (CDDSprite* pIcon = palace.GetSprite(nPersonId + nOffset)) pIcon->SetVisible(false);
     PALACE_ShowText(palace.GetText(nPersonId + PALACE_ARRIVING_TEXT), false);
+    for (int nOffset : {PALACE_NINJA_ROW, PALACE_NINJA_TINY, PALACE_NINJA_STATUS_OFFSETS[0], PALACE_NINJA_STATUS_OFFSETS[1],
+                        PALACE_NINJA_STATUS_OFFSETS[2]})
+        if (CDDSprite* pSprite = palace.GetSprite(nPersonId + nOffset)) pSprite->SetVisible(false);
+    for (const SPalaceNinjaColumn& column : PALACE_NINJA_COLUMNS)
+        if (column.nTextOffset >= 0) PALACE_ShowText(palace.GetText(nPersonId + column.nTextOffset), false);
+    PALACE_ShowText(palace.GetText(nPersonId + PALACE_NINJA_ARRIVING_TEXT), false);
 }
 
 bool CDDDlgPalace::PressPersonRow(int nSpriteId, MSG_WPARAM nKeys, const CPt2i& pt)
 {
     const int nTab = std::clamp(m_nPersonListTab, 1, 3);
+    const bool bNinja = GetCurrentPage() == PALACE_PAGE_NINJA;
     // The row's slot or the portrait lying on it.
-    const bool bPortrait = nSpriteId >= PALACE_ROW_TINY_PORTRAIT && nSpriteId <= PALACE_ROW_TINY_PORTRAIT + MAX_PERSON_ID;
-    const int nPersonId = nSpriteId - (bPortrait ? PALACE_ROW_TINY_PORTRAIT : PALACE_ROW_OFFSETS[nTab - 1]);
+    const int nTiny = bNinja ? PALACE_NINJA_TINY : PALACE_ROW_TINY_PORTRAIT;
+    const bool bPortrait = nSpriteId >= nTiny && nSpriteId <= nTiny + MAX_PERSON_ID;
+    const int nPersonId = nSpriteId - (bPortrait ? nTiny : bNinja ? PALACE_NINJA_ROW : PALACE_ROW_OFFSETS[nTab - 1]);
     if (nPersonId < 0 || nPersonId > MAX_PERSON_ID) return false;
     const std::vector<CPerson*>& persons = m_PersonList.GetFlat();
     const auto it = std::find_if(persons.begin(), persons.end(),
@@ -454,13 +609,16 @@ void CDDDlgPalace::OnPersonListPress(const CPt2i& pt)
         ShowPersonList(true);
         return;
     }
-    if (PalaceFindPersonColumn(nId) || nId == PERSON_ARROW_UP || nId == PERSON_ARROW_DOWN)
+    const bool bNinjaHeader = nId >= PALACE_NINJA_COLUMNS[0].nHeaderId && nId <= std::end(PALACE_NINJA_COLUMNS)[-1].nHeaderId;
+    if (PalaceFindPersonColumn(nId) || bNinjaHeader || nId == PERSON_ARROW_UP || nId == PERSON_ARROW_DOWN)
         if (CDDSprite* pSprite = GetSprite(nId)) pSprite->SetCol(1);
 }
 
 void CDDDlgPalace::ClickPersonHeader()
 {
-    const int nSortType = PALACE_ReleaseHeaders(*this, PALACE_PERSON_COLUMNS);
+    const int nPersonSort = PALACE_ReleaseHeaders(*this, PALACE_PERSON_COLUMNS);
+    const int nNinjaSort = PALACE_ReleaseHeaders(*this, PALACE_NINJA_COLUMNS);
+    const int nSortType = nPersonSort >= 0 ? nPersonSort : nNinjaSort;
     if (nSortType < 0 || m_PersonList.empty()) return;
     const CPerson* pFirst = m_PersonList.GetFlat().front();
     const bool bForeign = !pFirst || !PALACE_IsPlayersPerson(*pFirst, m_pPlayerNation);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Palace/PalaceKit.h"
@@ -123,8 +124,26 @@ void CPalaceSidePage::LayoutRows(bool bShown)
 
 void CPalaceSidePage::ShowRow(int nId, bool bShown)
 {
-    if (CDDSprite* pRow = m_palace.GetSprite(m_layout.nRowBase + nId)) pRow->SetVisible(bShown);
+    CDDSprite* pRow = m_palace.GetSprite(m_layout.nRowBase + nId);
+    if (pRow) pRow->SetVisible(bShown);
     PALACE_ShowText(m_palace.GetText(m_layout.nNameBase + nId), bShown);
+    if (!pRow) return;
+    DecorateRow(nId, *pRow, bShown);
+    // The row's shade on what it carries, however many times it was laid out before they were made.
+    pRow->SetAlphaFactor(pRow->GetAlphaFactor());
+}
+
+CDDSprite* CPalaceSidePage::RowChild(CDDSprite& row, CDDImageSet* pSet, int nId, int dx, int dy)
+{
+    CDDSprite* pChild = m_palace.GetSprite(nId);
+    if (!pChild && pSet) {
+        pChild = m_palace.NewSprite2(&row, pSet, nId, dx, dy, 1);
+        if (pChild) {
+            pChild->SetKeepsOwnVisibility(true);
+            pChild->SetVisible(false);
+        }
+    }
+    return pChild;
 }
 
 void CPalaceSidePage::OnMove(const CPt2i& pt, MSG_WPARAM /*nKeys*/)
@@ -163,15 +182,29 @@ CPerson* CPalaceSidePage::PersonRowAt(const CPt2i& pt, bool& bDisabled) const
     return nullptr;
 }
 
-void CPalaceSidePage::LiftPortrait(int nMiniBase, bool bAtRow)
+CPerson* CPalaceSidePage::PersonAt(const CPt2i& pt, int nPortraitBase, int nShownId, bool& bDisabled) const
+{
+    if (CPerson* pPerson = PersonRowAt(pt, bDisabled)) return pPerson;
+    CPerson* pShown = m_palace.FindPerson(nShownId);
+    const CDDSprite* pPortrait = pShown ? m_palace.GetSprite(nPortraitBase + nShownId) : nullptr;
+    if (!pPortrait || pPortrait->IsHidden() || !pPortrait->ContainsPoint(pt, true)) return nullptr;
+    const CDDSprite* pRow =
+        m_palace.GetSprite(PERSON_ROW_OFFSETS[std::clamp(m_palace.m_nPersonListTab, 1, 3) - 1] + nShownId);
+    bDisabled = !pRow || pRow->IsDisabled();
+    return pShown;
+}
+
+void CPalaceSidePage::LiftPortrait(int nMiniBase, bool bAtRow, int nBadgeKind)
 {
     CPerson* pPerson = m_palace.FindPerson(m_nSelected);
     const CDDSprite* pRow = pPerson ? m_palace.GetSprite(m_layout.nRowBase + pPerson->m_nId) : nullptr;
     if (!pPerson || !pRow || pRow->IsDisabled()) return;
     CDDSprite* pMini = m_palace.GetSprite(nMiniBase + pPerson->m_nId);
-    if (!pMini)
+    if (!pMini) {
         pMini = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 1), nMiniBase + pPerson->m_nId,
                                     bAtRow ? pRow->GetX() : 0, bAtRow ? pRow->GetY() : 0, 12);
+        if (pMini) m_palace.SetMiniBadges(*pMini, *pPerson, CDDDlgPalace::MiniBadgeId(nBadgeKind, pPerson->m_nId));
+    }
     if (pMini) Lift(*pMini, pPerson->m_nId);
 }
 

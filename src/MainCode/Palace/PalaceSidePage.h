@@ -53,13 +53,16 @@ protected:
     void LayoutRows(bool bShown);
     // Lifts the picture above everything as what is dragged, for the object.
     void Lift(CDDSprite& picture, int nId);
-    // For a list of persons: the chosen person's mini portrait (sprite base + id) lifted, unless his row is
-    // disabled; bAtRow places it on the row first.
-    void LiftPortrait(int nMiniBase, bool bAtRow);
+    // For a list of persons: the chosen person's mini portrait (sprite base + id, with the badges of its kind)
+    // lifted, unless his row is disabled; bAtRow places it on the row first.
+    void LiftPortrait(int nMiniBase, bool bAtRow, int nBadgeKind);
     std::u16string PersonName(int nId) const;
     // The person of the frame's person list whose row lies under the point (null for none), and whether the
     // row is disabled.
     CPerson* PersonRowAt(const CPt2i& pt, bool& bDisabled) const;
+    // The same, or the person whose portrait (sprite base + id) the page shows under the point; his row's state
+    // counts for the portrait (disabled when it has none).
+    CPerson* PersonAt(const CPt2i& pt, int nPortraitBase, int nShownId, bool& bDisabled) const;
     // The child as the page's question asked (null for another dialog).
     template <class TQuestion>
     static TQuestion* AsQuestion(CDDDialog& child, EPalaceQuestion eFirst, EPalaceQuestion eSecond)
@@ -75,6 +78,11 @@ protected:
     virtual std::u16string GetSideName(int nId) const = 0;
     // The chosen row's picture lifted (see Lift); nothing when it may not be dragged.
     virtual void StartDrag() = 0;
+    // What a row shows beside its name (pictures as the row's children, texts placed by the page): called
+    // after the row was placed and shown, and with bShown false when it is hidden.
+    virtual void DecorateRow(int /*nId*/, CDDSprite& /*row*/, bool /*bShown*/) {}
+    // A sprite of the row's that is kept to itself (hidden until the page shows it), made at first use.
+    CDDSprite* RowChild(CDDSprite& row, CDDImageSet* pSet, int nId, int dx, int dy);
 
     CPalaceBoxes m_Boxes;
     int m_nScroll = 0;

@@ -20,7 +20,6 @@
 
 namespace palace_transfer_page {
 
-constexpr int DRAG_BASES[3] = {207058, 257059, 307060};
 constexpr int DRAG_LAYER = 32766;
 constexpr int CARRIED_LAYER = 12;
 constexpr int CITY_NAME_TEXT = 6;
@@ -96,9 +95,15 @@ private:
             if (!pPerson || pPerson->m_nId < 0 || pPerson->m_nId > CDDDlgPalace::MAX_PERSON_ID) continue;
             if (!PALACE_IsPlayersPerson(*pPerson, m_palace.m_pPlayerNation) || !pPerson->IsAvailableForPost()) continue;
             if (selected.size() == 1 && (pPerson->m_nJob & JOB_RULER)) continue;
-            const int nId = DRAG_BASES[nTab - 1] + pPerson->m_nId;
+            const int nId = CDDDlgPalace::PERSON_MINI_BASES[nTab - 1] + pPerson->m_nId;
             CDDSprite* pImage = m_palace.GetSprite(nId);
-            if (!pImage) pImage = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 1), nId, 0, 0, CARRIED_LAYER);
+            if (!pImage) {
+                pImage = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 1), nId, 0, 0, CARRIED_LAYER);
+                if (pImage)
+                    m_palace.SetMiniBadges(*pImage, *pPerson,
+                                           CDDDlgPalace::MiniBadgeId(CDDDlgPalace::MINI_BADGES_TRANSFER_TAB1 + nTab - 1,
+                                                                     pPerson->m_nId));
+            }
             if (!pImage) continue;
             if (selected.size() == 1) {
                 m_palace.m_nDraggedLayer = pImage->GetLayer();

@@ -99,6 +99,16 @@ TEST_F(PalaceGovernorTest, AppointmentPaysTheCostAndQueuesItsMessageAtTheBack)
     EXPECT_TRUE(m_Sink.m_Warnings.empty());
 }
 
+TEST_F(PalaceGovernorTest, TheRulersMovePaysFromTheTreasuryThatMovedWithHim)
+{
+    CCastle& former = CastleOf(1);
+    m_pTown->m_Resource.m_nGold = 50;
+    EXPECT_EQ(PALACE_ChangeGovernor(m_Data, m_Sink, *m_pTown, m_pRuler, true, true, JOB_GOVERNOR, &former, 300) & 1, 1);
+    ASSERT_EQ(&CastleOf(1), m_pTown);
+    EXPECT_EQ(m_pTown->m_Resource.m_nGold, 700) << "the treasury moved along, less the cost";
+    EXPECT_EQ(former.m_Resource.m_nGold, 50) << "the former capital keeps the town's gold";
+}
+
 TEST_F(PalaceGovernorTest, ARefusalThatEndsInRebellionCostsNothing)
 {
     CPerson* pGovernor = AddRestlessGovernor();

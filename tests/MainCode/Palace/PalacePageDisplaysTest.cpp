@@ -1,0 +1,289 @@
+// What the pages show beside their lists on the demo campaign: the ninja list's own columns, the governor
+// candidates with their panel, a treasure's details and holder, the marriage page's couple, and the badges a
+// dragged portrait carries.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DataStructures/StrToIntMap.h"
+#include "Engine/DDSprite.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
+#include "Fonts/FontManager.h"
+#include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Palace/DDDlgPalace.h"
+#include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/PersonList.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/WorldMap/DemoWorldModeFixture.h"
+#include "MainCode/WorldMap/WrldPanelTexts.h"
+#include "Platform/MessageCodes.h"
+
+namespace {
+
+class PalacePageDisplaysTest : public CDemoWorldModeTest<1> {
+protected:
+    // The demo texts, as the shell reads them: the columns show the words of their keys.
+    void SetUp() override
+    {
+        CDemoWorldModeTest<1>::SetUp();
+        if (IsSkipped()) return;
+        auto pKeys = std::make_unique<CStrToIntMap>();
+        ASSERT_TRUE(GAME_LoadTextKeyMap(*pKeys));
+        auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
+        pTexts->SetTagMap(pKeys.get());
+        CLocalTextManager& texts = *pTexts;
+        GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
+        // The fonts by name before the texts name theirs; they measure what must be cut to its place.
+        GAME_RegisterFontNames();
+        GAME_LoadFontFileNames();
+        ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    }
+    void TearDown() override
+    {
+        g_FontManager.ClearFonts();
+        GAME_SetTextManager(nullptr, nullptr);
+        CDemoWorldModeTest<1>::TearDown();
+    }
+    std::unique_ptr<CDDDlgPalace> Open()
+    {
+        m_pMode->SetQuietMode(true);
+        auto pPalace = std::make_unique<CDDDlgPalace>(CPt2i(0, 0), m_pMode.get());
+        // The first help over a new palace.
+        for (int n = 0; n < 8 && (pPalace->GetChild() || pPalace->GetPendingCount() > 0); ++n) {
+            if (CDDDialog* pChild = pPalace->GetChild()) pChild->SetClosing(true);
+            pPalace->Action();
+        }
+        return pPalace;
+    }
+    static void Mouse(CDDDlgPalace& palace, uint32_t nMessage, const CPt2i& pt)
+    {
+        bool bPassOn = true;
+        palace.HandleMessage(nullptr, nMessage, nMessage == MSG_LBUTTONDOWN || nMessage == MSG_MOUSEMOVE ? MK_LBUTTON : 0,
+                             PLAT_MakePointParam(pt.x, pt.y), bPassOn);
+    }
+    static CPt2i Centre(const CDDSprite& sprite)
+    {
+        return CPt2i(sprite.GetX() + sprite.GetWidth() / 2, sprite.GetY() + sprite.GetHeight() / 2);
+    }
+    // A click on the sprite's middle; false when it is not shown.
+    static bool Click(CDDDlgPalace& palace, int nSpriteId)
+    {
+        const CDDSprite* pSprite = Shown(palace, nSpriteId);
+        if (!pSprite) return false;
+        const CPt2i pt = Centre(*pSprite);
+        Mouse(palace, MSG_LBUTTONDOWN, pt);
+        Mouse(palace, MSG_LBUTTONUP, pt);
+        return true;
+    }
+    static const CDDSprite* Shown(const CDDDlgPalace& palace, int nSpriteId)
+    {
+        const CDDSprite* pSprite = palace.GetSprite(nSpriteId);
+        return pSprite && !pSprite->IsHidden() ? pSprite : nullptr;
+    }
+    // A shown text's words ("" for a hidden or missing one).
+    static std::u16string Text(const CDDDlgPalace& palace, int nTextId)
+    {
+        const CTextBlock* pText = palace.GetText(nTextId);
+        return pText && !pText->HasFlags(RENDER_FLAG_HIDDEN) && pText->GetText() ? std::u16string(pText->GetText())
+                                                                                    : std::u16string();
+    }
+    CPerson* Person(int nId) { return m_pMode->GetCampaignData()->m_PersonList.FindById(nId); }
+};
+
+TEST_F(PalacePageDisplaysTest, TheNinjaListShowsSkillRecordAndMissionUnderItsOwnHeaders)
+{
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_NINJA));
+    EXPECT_TRUE(Shown(*pPalace, 7353168) && Shown(*pPalace, 6603088));
+    EXPECT_FALSE(Shown(*pPalace, 6603115)) << "the persons' headers";
+    EXPECT_FALSE(Shown(*pPalace, 6603078)) << "the persons' inner tabs";
+    // The demo capital's ninjas: one away spying (an earlier mission failed), one back from a success.
+    struct SCase {
+        int nId;
+        const char16_t* pszRecord;
+        const char16_t* pszMission;
+        bool bAway;
+    };
+    for (const SCase& c : {SCase{5, u"0 / 2", u"Spying", true}, SCase{72, u"1 / 1", u"Ready", false}}) {
+        const CDDSprite* pRow = Shown(*pPalace, 153048 + c.nId);
+        ASSERT_NE(pRow, nullptr) << c.nId;
+        EXPECT_EQ(pRow->IsDisabled(), c.bAway) << c.nId;
+        EXPECT_EQ(Text(*pPalace, c.nId + 1527400), WrldPanelTexts::NumberText("%d", Person(c.nId)->GetCombatSkill()));
+        EXPECT_EQ(Text(*pPalace, c.nId + 1577401), c.pszRecord);
+        EXPECT_EQ(Text(*pPalace, c.nId + 1627402), c.pszMission);
+        EXPECT_EQ(Shown(*pPalace, c.nId + 7353179) != nullptr, c.bAway) << "the arriving icon";
+    }
+    // The skill header sorts by skill, lowest first at the first click.
+    ASSERT_TRUE(Click(*pPalace, 7353168));
+    EXPECT_EQ(pPalace->m_nPersonSortType, 25);
+    const auto& ninjas = pPalace->m_PersonList.GetFlat();
+    ASSERT_EQ(ninjas.size(), 2u);
+    EXPECT_LE(ninjas[0]->GetCombatSkill(), ninjas[1]->GetCombatSkill());
+    EXPECT_LT(pPalace->GetSprite(153048 + ninjas[0]->m_nId)->GetY(), pPalace->GetSprite(153048 + ninjas[1]->m_nId)->GetY());
+}
+
+TEST_F(PalacePageDisplaysTest, GovernorCandidatesShowWhereTheyGovernAndTheirPanelAndSortByCity)
+{
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_CITIES));
+    for (int nHeader = 7660226; nHeader <= 7660228; ++nHeader) EXPECT_TRUE(Shown(*pPalace, nHeader)) << nHeader;
+    const CPerson* pRuler = pPalace->m_pPlayerNation->m_pRuler;
+    // Glenbarrow's governor (61) shows his city, a candidate without a post none; both are in their cities.
+    EXPECT_EQ(Text(*pPalace, 8600000 + 61), u"Glenbarrow");
+    EXPECT_EQ(Text(*pPalace, 8600000 + pRuler->m_nId), u"Harrow");
+    const CDDSprite* pStatus = Shown(*pPalace, 7710230 + 61);
+    ASSERT_NE(pStatus, nullptr);
+    EXPECT_EQ(pStatus->GetImageSet(), pPalace->GetImageSet(153103));
+    // The ruler's panel: his loyalty is not asked.
+    ASSERT_TRUE(Click(*pPalace, 7660229 + pRuler->m_nId));
+    EXPECT_TRUE(Shown(*pPalace, 1160653 + pRuler->m_nId));
+    EXPECT_EQ(Text(*pPalace, 8700006), u"--");
+    ASSERT_TRUE(Click(*pPalace, 7660229 + 61));
+    EXPECT_FALSE(Shown(*pPalace, 1160653 + pRuler->m_nId)) << "one panel at a time";
+    EXPECT_TRUE(Shown(*pPalace, 1160653 + 61));
+    EXPECT_EQ(Text(*pPalace, 8700006), WrldPanelTexts::NumberText("%d", Person(61)->m_nSatisfaction));
+    // The city header puts those who govern first, by their cities' names.
+    ASSERT_TRUE(Click(*pPalace, 7660227));
+    const CDDSprite* pRulerRow = Shown(*pPalace, 7660229 + pRuler->m_nId);
+    const CDDSprite* pGlenbarrow = Shown(*pPalace, 7660229 + 61);
+    ASSERT_TRUE(pRulerRow && pGlenbarrow);
+    EXPECT_LT(pGlenbarrow->GetY(), pRulerRow->GetY()) << "Glenbarrow before Harrow";
+    const CDDSprite* pUpper = pPalace->GetSprite(7660222);
+    EXPECT_EQ(pGlenbarrow->GetY(), pUpper->GetY() + 37);
+}
+
+TEST_F(PalacePageDisplaysTest, ATreasuresDetailsAndItsHolderAndTheWholeDescription)
+{
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_ITEMS));
+    // Every row carries its kind's icon; a held one its holder's tiny portrait.
+    const CDDSprite* pHelmet = Shown(*pPalace, 7508202 + 60);
+    ASSERT_NE(pHelmet, nullptr);
+    EXPECT_EQ(pHelmet->GetImageSet(), pPalace->GetImageSet(154185));
+    EXPECT_TRUE(Shown(*pPalace, 759076 + 62));
+    EXPECT_FALSE(Shown(*pPalace, 759076 + 60));
+    // The book (held by 315): picture, bonus, its description cut to its line with the button for the rest.
+    ASSERT_TRUE(Click(*pPalace, 7507701 + 62));
+    EXPECT_TRUE(Shown(*pPalace, 7509705 + 62));
+    EXPECT_TRUE(Shown(*pPalace, 7510206));
+    EXPECT_EQ(Text(*pPalace, 1730928 + 62), u"Teaches the young");
+    const std::u16string description = Text(*pPalace, 1730427 + 62);
+    ASSERT_GE(description.size(), 3u);
+    EXPECT_EQ(description.substr(description.size() - 3), u"...");
+    EXPECT_TRUE(Shown(*pPalace, 7507694));
+    const CDDSprite* pDetails = pPalace->GetSprite(7507696);
+    EXPECT_TRUE(Shown(*pPalace, 1060651 + 315));
+    const CDDSprite* pHeld = Shown(*pPalace, 7508703 + 62);
+    ASSERT_NE(pHeld, nullptr);
+    EXPECT_EQ(pHeld->GetX(), pDetails->GetX() + 11);
+    EXPECT_EQ(pHeld->GetY(), pDetails->GetY() + 145);
+    // The button opens the whole description.
+    ASSERT_TRUE(Click(*pPalace, 7507694));
+    EXPECT_NE(dynamic_cast<CDDDlgClickableImage*>(pPalace->GetChild()), nullptr);
+    pPalace->GetChild()->SetClosing(true);
+    pPalace->Action();
+    // The helmet lies in the treasury: no holder, no description, the book's details gone.
+    ASSERT_TRUE(Click(*pPalace, 7507701 + 60));
+    EXPECT_FALSE(Shown(*pPalace, 7509705 + 62));
+    EXPECT_EQ(Text(*pPalace, 1730427 + 62), u"");
+    EXPECT_FALSE(Shown(*pPalace, 7507694));
+    EXPECT_FALSE(Shown(*pPalace, 1060651 + 315));
+    EXPECT_FALSE(Shown(*pPalace, 7508703 + 62));
+    EXPECT_TRUE(Shown(*pPalace, 7509705 + 60));
+}
+
+TEST_F(PalacePageDisplaysTest, ATreasureDroppedOnTheShownPersonsPortraitAsksTheQuestion)
+{
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_ITEMS));
+    const CPerson* pRuler = pPalace->m_pPlayerNation->m_pRuler;
+    ASSERT_TRUE(Click(*pPalace, 3043 + pRuler->m_nId));
+    const CDDSprite* pPortrait = Shown(*pPalace, 1060651 + pRuler->m_nId);
+    const CDDSprite* pHelmet = Shown(*pPalace, 7507701 + 60);
+    ASSERT_TRUE(pPortrait && pHelmet);
+    const CPt2i from = Centre(*pHelmet);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, from);
+    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(from.x + 8, from.y + 8));
+    Mouse(*pPalace, MSG_MOUSEMOVE, Centre(*pPortrait));
+    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pPortrait));
+    EXPECT_NE(dynamic_cast<CDDDlgConfirm*>(pPalace->GetChild()), nullptr);
+}
+
+TEST_F(PalacePageDisplaysTest, TheCouplePanelShowsBothSpousesOrTheUnmarriedAlone)
+{
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_MARRIAGE));
+    // A married member of the ruling family: his spouse's tiny portrait in his row, the couple in the panel
+    // (the ruler first when one of them rules, else the man).
+    CPerson* pMarried = nullptr;
+    for (CPerson* pPerson : m_pMode->GetCampaignData()->m_PersonList)
+        if (!pMarried && pPerson->m_nSpouseId >= 0 && Shown(*pPalace, 7510213 + pPerson->m_nId)) pMarried = pPerson;
+    ASSERT_NE(pMarried, nullptr);
+    CPerson* pSpouse = Person(pMarried->m_nSpouseId);
+    ASSERT_NE(pSpouse, nullptr);
+    EXPECT_TRUE(Shown(*pPalace, 809578 + pSpouse->m_nId));
+    ASSERT_TRUE(Click(*pPalace, 7510213 + pMarried->m_nId));
+    const bool bMarriedFirst = pMarried->IsRuler() || (!pSpouse->IsRuler() && pMarried->m_bMale);
+    const CDDSprite* pFirst = Shown(*pPalace, 1110652 + (bMarriedFirst ? pMarried : pSpouse)->m_nId);
+    const CDDSprite* pSecond = Shown(*pPalace, 1110652 + (bMarriedFirst ? pSpouse : pMarried)->m_nId);
+    ASSERT_TRUE(pFirst && pSecond);
+    EXPECT_LT(pFirst->GetX(), pSecond->GetX());
+    EXPECT_TRUE(Shown(*pPalace, 7560214) && Shown(*pPalace, 7560215)) << "both clans' flags";
+    EXPECT_EQ(Text(*pPalace, 8900003),
+              WrldPanelTexts::NumberText("%d", (bMarriedFirst ? pMarried : pSpouse)->GetNation()->GetRelation(
+                                                   (bMarriedFirst ? pSpouse : pMarried)->GetNation())));
+    // An unmarried member of the family alone.
+    const CPerson* pSingle = nullptr;
+    for (const CPerson* pPerson : m_pMode->GetCampaignData()->m_PersonList)
+        if (!pSingle && pPerson->m_nSpouseId < 0 && Shown(*pPalace, 7510213 + pPerson->m_nId)) pSingle = pPerson;
+    ASSERT_NE(pSingle, nullptr);
+    ASSERT_TRUE(Click(*pPalace, 7510213 + pSingle->m_nId));
+    EXPECT_TRUE(Shown(*pPalace, 1110652 + pSingle->m_nId));
+    EXPECT_FALSE(Shown(*pPalace, 1110652 + pMarried->m_nId));
+    EXPECT_FALSE(Shown(*pPalace, 7560215));
+    EXPECT_EQ(Text(*pPalace, 8900003), u"");
+}
+
+TEST_F(PalacePageDisplaysTest, ADraggedPortraitCarriesItsBadges)
+{
+    CPerson* pRuler = m_pMode->GetCampaignData()->m_NationList.FindByID(m_pMode->GetPlayerNationID())->m_pRuler;
+    pRuler->m_Reward.SetTitleRank(3);
+    auto pPalace = Open();
+    // The persons page's rows hold their mini portraits hidden, badges and all.
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_PERSONS));
+    ASSERT_TRUE(Click(*pPalace, 204053 + pPalace->m_pPlayerCapital->m_nId));
+    ASSERT_TRUE(Shown(*pPalace, 3043 + pRuler->m_nId));
+    const CDDSprite* pRowMini = pPalace->GetSprite(207058 + pRuler->m_nId);
+    const CDDSprite* pRowStar =
+        pPalace->GetSprite(CDDDlgPalace::MiniBadgeId(CDDDlgPalace::MINI_BADGES_TRANSFER_TAB1, pRuler->m_nId));
+    ASSERT_TRUE(pRowMini && pRowStar);
+    EXPECT_EQ(pRowStar->GetParent(), pRowMini);
+    EXPECT_TRUE(pRowMini->IsHidden() && pRowStar->IsHidden());
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_CITIES));
+    const CDDSprite* pRow = Shown(*pPalace, 7660229 + pRuler->m_nId);
+    ASSERT_NE(pRow, nullptr);
+    const CPt2i from = Centre(*pRow);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, from);
+    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(from.x - 40, from.y + 20));
+    const CDDSprite* pMini = Shown(*pPalace, 458065 + pRuler->m_nId);
+    ASSERT_NE(pMini, nullptr);
+    const int nBadge = CDDDlgPalace::MiniBadgeId(CDDDlgPalace::MINI_BADGES_GOVERNOR, pRuler->m_nId);
+    const CDDSprite* pStar = Shown(*pPalace, nBadge);
+    const CDDSprite* pFamily = Shown(*pPalace, nBadge + 1);
+    ASSERT_TRUE(pStar && pFamily);
+    EXPECT_EQ(pStar->GetParent(), pMini);
+    EXPECT_EQ(pStar->GetRow(), 2);
+    EXPECT_EQ(pFamily->GetImageSet(), pPalace->GetImageSet(153122)) << "the ruler's badge";
+    // Let go over nothing: the portrait and its badges hide again.
+    Mouse(*pPalace, MSG_LBUTTONUP, CPt2i(from.x - 40, from.y + 20));
+    EXPECT_FALSE(Shown(*pPalace, 458065 + pRuler->m_nId));
+    EXPECT_FALSE(Shown(*pPalace, nBadge));
+}
+
+} // namespace
