@@ -80,7 +80,7 @@ const CGLRenderer::SLayerPicture* CGLRenderer::LayerPicture(uint32_t nName, cons
             entry.nWidth = nWidth;
             entry.nHeight = nHeight;
             entry.texels.resize(size_t(nWidth) * size_t(nHeight));
-            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glPixelStorei(GL_PACK_ROW_LENGTH, 0);
             glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, entry.texels.data());
             // Only texels wholly opaque or wholly clear copy as the blend would draw them.
@@ -190,7 +190,8 @@ int CGLRenderer::FillMiniMapLayer(const C3DScrollScene& scene, float fAngle, con
         m_nMiniMapLayerTextureHeight = nTextureHeight;
     }
     BindTexture(m_nMiniMapLayerTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Tight rows, the store the renderer's other uploads leave behind them too.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.GetWidth(), area.GetHeight(), GL_BGRA, GL_UNSIGNED_BYTE,
                     m_miniMapLayerTexels.data());
