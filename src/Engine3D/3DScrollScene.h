@@ -136,6 +136,8 @@ public:
     const CRect& GetFieldRect() const { return m_fieldRect; }
     const CRect& GetMiniMapRect() const { return m_miniMapRect; }
     bool HasMiniMap() const { return m_bHasMiniMap; }
+    // The sprite id of the mini-map's picture (-1: none).
+    int GetMiniMapPictureId() const { return m_nMiniMapPictureId; }
     CDDPolygon* GetViewPolygon() const { return m_pViewPolygon.get(); }
     bool IsViewConeShown() const { return m_bViewConeShown; }
     void SetViewConeShown(bool bShown) { m_bViewConeShown = bShown; }
@@ -161,6 +163,7 @@ private:
     CRenderer* m_pRenderer;
     bool m_bHasMiniMap = false;
     CRect m_miniMapRect;
+    int m_nMiniMapPictureId = -1;
     CRect m_fieldRect;
     std::unique_ptr<CDDPolygon> m_pViewPolygon;
     CAltitudeMap* m_pAltitudeMap = nullptr;

@@ -45,6 +45,7 @@ bool C3DScrollScene::NewMiniMap(const char* pszPicture, const char* pszOverlay, 
     pPicture->AddFlags(RENDER_FLAG_TURNS_WITH_VIEW);
     m_bHasMiniMap = true;
     m_miniMapRect = *pRect;
+    m_nMiniMapPictureId = pPicture->GetID();
     // The renderer draws the view triangle itself; the scene keeps it out of its render list.
     m_pViewPolygon = std::make_unique<CDDPolygon>();
     m_pViewPolygon->SetID(VIEW_POLYGON_ID);

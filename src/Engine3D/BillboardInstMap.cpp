@@ -37,14 +37,25 @@ CBillboardInst* CBillboardInstMap::Create(int nId)
 
 CBillboardInst* CBillboardInstMap::Find(int nId) const
 {
+    SFound& slot = FoundSlot(nId);
+    if (slot.pInstance != nullptr && slot.nId == nId) return slot.pInstance;
     const auto it = m_instances.find(nId);
-    return it == m_instances.end() ? nullptr : it->second.get();
+    if (it == m_instances.end()) return nullptr;
+    slot = {nId, it->second.get()};
+    return slot.pInstance;
+}
+
+void CBillboardInstMap::ForgetFound(int nId)
+{
+    SFound& slot = FoundSlot(nId);
+    if (slot.nId == nId) slot = SFound();
 }
 
 std::unique_ptr<CBillboardInst> CBillboardInstMap::Remove(int nId)
 {
     const auto it = m_instances.find(nId);
     if (it == m_instances.end()) return nullptr;
+    ForgetFound(nId);
     std::unique_ptr<CBillboardInst> pInstance = std::move(it->second);
     m_instances.erase(it);
     NoteTaken(pInstance.get());
@@ -55,6 +66,7 @@ CBillboardInst* CBillboardInstMap::Recycle(int nId)
 {
     const auto it = m_instances.find(nId);
     if (it == m_instances.end()) return nullptr;
+    ForgetFound(nId);
     m_spare.push_back(m_instances.extract(it));
     NoteTaken(m_spare.back().mapped().get());
     return m_spare.back().mapped().get();
@@ -62,6 +74,7 @@ CBillboardInst* CBillboardInstMap::Recycle(int nId)
 
 void CBillboardInstMap::DeleteAll()
 {
+    m_found.fill(SFound());
     m_instances.clear();
     m_spare.clear();
     m_ordered.clear();

@@ -1,6 +1,7 @@
 // CBillboardInstMap: billboard instances by id, in ascending id, owned by the map.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,6 +35,16 @@ public:
 
 private:
     Map m_instances;
+    // Find's answers by the id's low bits, so that instances looked up every frame (projectiles, markers) cost no
+    // walk down the tree: a slot holds an id present in the map with its instance, or no instance.
+    struct SFound {
+        int nId = 0;
+        CBillboardInst* pInstance = nullptr;
+    };
+    static constexpr size_t FOUND_SLOTS = 1024;
+    mutable std::array<SFound, FOUND_SLOTS> m_found{};
+    SFound& FoundSlot(int nId) const { return m_found[static_cast<uint32_t>(nId) % FOUND_SLOTS]; }
+    void ForgetFound(int nId);
     // Entries taken out by Recycle, each with its instance.
     std::vector<Map::node_type> m_spare;
     // The flat array as last built, and the instances added to and taken from the map since (a storage taken out

@@ -187,6 +187,9 @@ void CGLRenderer::ForgetTextures()
     m_billboardPageOfTile.clear();
     m_billboardPageRefs.clear();
     m_opaqueTextureNames.clear();
+    m_layerPictures.clear();
+    m_nMiniMapLayerTexture = 0;
+    m_nMiniMapLayerTextureWidth = m_nMiniMapLayerTextureHeight = 0;
     m_nBoundTexture = 0;
 }
 

@@ -15,10 +15,12 @@
 #include "DataStructures/UIntMap.h"
 #include "Engine/Renderer.h"
 #include "Engine3D/Material.h"
+#include "Math/Rect.h"
 #include "Math/Vec3f.h"
 #include "Platform/WindowMessages.h"
 
 class C3DScene;
+class C3DScrollScene;
 class CBillboard;
 class CBillboardInst;
 class CDDDialog;
@@ -29,6 +31,7 @@ class CDDRectangle;
 class CDDRenderObject;
 class CDDSprite;
 class CMeshObject;
+class CMyImage;
 class CPlane3f;
 class CPlatWindow;
 class CTextBlock;
@@ -262,6 +265,21 @@ private:
     void SpriteCells(const CDDSprite& sprite, int& nLeft, int& nTop, int& nRight, int& nBottom) const;
     void RenderDialog(CDDDialog* pDialog);
     void DrawDialogBackground(CDDDialog* pDialog);
+    // The mini-map's layer (GLRendererMiniMapLayer.cpp): the turned screen sprites that follow the mini-map's
+    // picture in the list, inside the layer's area, drawn at their cells' size from textures whose texels are
+    // wholly opaque or wholly clear, are copied into the layer up to the first other object drawn over the
+    // area. Returns the picture's place in the list (-1: no layer this frame); m_miniMapLayered marks the copied.
+    int FillMiniMapLayer(const C3DScrollScene& scene, float fAngle, const CPt2i& origin);
+    bool CopyToMiniMapLayer(const CDDRenderObject& object);
+    void DrawMiniMapLayer(float fAngle, const CPt2i& origin);
+    // A texture's texels for the layer, read back once; null when they cannot be copied as drawn.
+    struct SLayerPicture {
+        int nWidth = 0;
+        int nHeight = 0;
+        bool bUsable = false;
+        std::vector<uint32_t> texels;  // 0xAARRGGBB, rows from the top
+    };
+    const SLayerPicture* LayerPicture(uint32_t nName, const CMyImage& picture);
 
     std::unique_ptr<CPlatWindow> m_pWindow;
     std::string m_strTitle;
@@ -313,6 +331,15 @@ private:
         uint32_t key[7] = {};
     };
     std::array<SSpriteTwin, 4096> m_spriteTwins{};
+    // The mini-map's layer: its screen area, its texels (0xAARRGGBB, rows from the top) and texture, the list
+    // places copied into it this frame, and per texture name the texels copied from it.
+    CRect m_miniMapLayerArea;
+    std::vector<uint32_t> m_miniMapLayerTexels;
+    uint32_t m_nMiniMapLayerTexture = 0;
+    int m_nMiniMapLayerTextureWidth = 0;
+    int m_nMiniMapLayerTextureHeight = 0;
+    std::vector<uint8_t> m_miniMapLayered;
+    std::unordered_map<uint32_t, SLayerPicture> m_layerPictures;
     bool m_bSpriteRunTurned = false;
     float m_fSpriteRunAngle = 0.0f;
     CPt2i m_spriteRunOrigin;

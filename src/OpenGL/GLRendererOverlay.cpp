@@ -98,7 +98,16 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
     // Mini-map pictures turn with the view about the mini-map's top-left corner.
     const float fAngle = pScroll != nullptr ? scene.GetCameraOrientation().GetAngle() : 0.0f;
     const CPt2i origin = pScroll != nullptr ? pScroll->GetMiniMapRect().GetTopLeft() : CPt2i();
-    for (CDDRenderObject* pObject : scene.GetRenderList()) {
+    const std::vector<CDDRenderObject*>& list = scene.GetRenderList();
+    // The sprites copied into the mini-map's layer show with it, just after the mini-map's picture.
+    const int nMiniMapPicture = pScroll != nullptr ? FillMiniMapLayer(*pScroll, fAngle, origin) : -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (nMiniMapPicture >= 0 && i == size_t(nMiniMapPicture) + 1) {
+            EndSpriteRun();
+            DrawMiniMapLayer(fAngle, origin);
+        }
+        if (nMiniMapPicture >= 0 && m_miniMapLayered[i] != 0) continue;
+        CDDRenderObject* pObject = list[i];
         if (!pObject->IsSprite()) {
             EndSpriteRun();
             RenderObject(pObject, nullptr);

@@ -175,6 +175,7 @@ void CGLRenderer::DeleteTextureName(uint32_t nName)
     const GLuint nGLName = nName;
     glDeleteTextures(1, &nGLName);
     m_opaqueTextureNames.erase(nName);
+    m_layerPictures.erase(nName);
     // The name may come back from glGenTextures; the cache must not skip binding it then.
     if (m_nBoundTexture == nName) m_nBoundTexture = 0;
 }

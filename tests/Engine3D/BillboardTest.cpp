@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -123,10 +124,10 @@ TEST(BillboardTest, InstanceContainers)
     EXPECT_NE(map.Find(7), nullptr) << "the list never deletes the scene's instances";
 }
 
-// The flat array in ascending id follows every way instances come and go, between walks and across them: added,
-// made in recycled storage under new ids (the same storage again within one walk's changes), removed and recycled,
-// in bursts small and large.
-TEST(BillboardTest, OrderedArrayFollowsTheMap)
+// The flat array in ascending id and Find follow every way instances come and go, between walks and across them:
+// added, made in recycled storage under new ids (the same storage again within one walk's changes), removed and
+// recycled, in bursts small and large; ids 1024 apart share Find's slots.
+TEST(BillboardTest, OrderedArrayAndFindFollowTheMap)
 {
     CBillboardInstMap map;
     uint32_t nSeed = 12345;
@@ -138,7 +139,8 @@ TEST(BillboardTest, OrderedArrayFollowsTheMap)
         // Rounds of a few changes and, now and then, a burst past the point where the map is walked again.
         const int nChanges = nRound % 10 == 9 ? 400 : 1 + next(30);
         for (int n = 0; n < nChanges; ++n) {
-            const int nId = next(40);
+            const int nId = next(40) + 1024 * next(3);
+            map.Find(nId + 1024 * next(2));
             switch (next(4)) {
             case 0: map.Create(nId); break;
             case 1: {
@@ -155,5 +157,9 @@ TEST(BillboardTest, OrderedArrayFollowsTheMap)
         for (const auto& [nId, pInstance] : map) expected.push_back(pInstance.get());
         const std::vector<CBillboardInst*>& ordered = map.GetOrdered();
         ASSERT_EQ(std::vector<const CBillboardInst*>(ordered.begin(), ordered.end()), expected) << "round " << nRound;
+        std::map<int, const CBillboardInst*> present;
+        for (const auto& [nId, pInstance] : map) present[nId] = pInstance.get();
+        for (int nId = 0; nId < 3 * 1024; nId += nId % 1024 == 39 ? 1024 - 39 : 1)
+            ASSERT_EQ(map.Find(nId), present.contains(nId) ? present[nId] : nullptr) << "round " << nRound << " id " << nId;
     }
 }

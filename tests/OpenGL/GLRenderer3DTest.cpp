@@ -714,6 +714,78 @@ TEST_F(GLRenderer3D, ASpriteDrawnAgainShowsOverWhatCameBetweenAndHalfTransparent
     }
 }
 
+// The minimap's dots, copied on the CPU into one layer over the minimap's picture: the frame is the one the dots
+// drawn one by one give, also where they overhang the picture's edge and where a sprite drawn between them covers
+// the map (the dots after it show over it); the dots cost no draws however many; turned with the view, a dot
+// shows where its turn puts it.
+TEST_F(GLRenderer3D, MiniMapDotsDrawnInOneLayerLookAsDrawnOneByOne)
+{
+    CTempFolder folder;
+    const auto save = [&folder](const char* pszName, int nSide, auto colourAt) {
+        CMyImage picture;
+        EXPECT_EQ(picture.Create(nSide, nSide, nSide * 3, IMAGE_FORMAT_BGR24), S_OK);
+        for (int y = 0; y < nSide; ++y)
+            for (int x = 0; x < nSide; ++x) picture.SetPixel(x, y, colourAt(x, y));
+        const std::string path = folder / pszName;
+        EXPECT_EQ(picture.Save(path.c_str()), S_OK);
+        return path;
+    };
+    // Dots of 4 x 4, their corners the colour key (the top-left pixel), shaded across and down.
+    const auto dot = [](uint32_t colour) {
+        return [colour](int x, int y) {
+            return (x == 0 || x == 3) && (y == 0 || y == 3) ? 0u : colour + uint32_t(x * 0x080000 + y * 0x0800);
+        };
+    };
+    const std::string map = save("map.bmp", 32, [](int x, int y) { return uint32_t(0x204000 + x * 6 + (y * 6 << 8)); });
+    const std::string dots[2] = {save("red.bmp", 4, dot(0x1010f0)), save("blue.bmp", 4, dot(0xf01010))};
+    const std::string yellow = save("yellow.bmp", 8, [](int, int) { return 0x00ffffu; });
+    const CRect mapRect(40, 40, 72, 72);
+    ASSERT_TRUE(m_pScene->NewMiniMap(map.c_str(), nullptr, 50, -1, 60, -1, 0, 0, &mapRect));
+    int nId = 100;
+    const auto addDot = [&](int k, int x, int y) {
+        CDDSprite* p = m_pScene->NewSprite3(dots[k].c_str(), 51 + k, nId++, 1, 1, x, y, y + 0x5fff, true);
+        ASSERT_NE(p, nullptr);
+        p->AddFlags(RENDER_FLAG_SCREEN | RENDER_FLAG_TURNS_WITH_VIEW);
+    };
+    // A lone red dot, away from the others; the others in a chain over the rest of the map and past its right edge.
+    addDot(0, 44, 64);
+    const auto frames = [&](const char* pszCase, int anDraws[2]) {
+        std::vector<uint8_t> result[2];
+        for (int nRound = 0; nRound < 2; ++nRound)
+            for (const bool bShared : {false, true}) {
+                m_pRenderer->SetSharedDrawsOn(bShared);
+                result[bShared] = RenderAndRead();
+                anDraws[bShared] = m_pRenderer->GetDrawCallCount();
+            }
+        EXPECT_TRUE(result[0] == result[1]) << pszCase << ": the frames differ";
+        return result[1];
+    };
+    m_pScene->SetHeading(COrientation(360, 0));
+    int nDots = 0, nLayerDraws = -1;
+    for (const int nCount : {8, 80}) {
+        for (; nDots < nCount; ++nDots) addDot(nDots % 2, 40 + (nDots * 5) % 34, 40 + (nDots * 3) % 20);
+        int anDraws[2] = {};
+        const std::vector<uint8_t> frame = frames("the chain", anDraws);
+        EXPECT_EQ(PixelAt(frame, 46, 66), 0x2020f0u) << "the lone dot";
+        if (nLayerDraws < 0) nLayerDraws = anDraws[1];
+        EXPECT_EQ(anDraws[1], nLayerDraws) << nCount << " dots";
+        EXPECT_GT(anDraws[0], anDraws[1] + nCount / 4) << nCount << " dots one by one";
+    }
+    // A sprite not turned with the view over the map, between the chain's rows in the list.
+    CDDSprite* pCover = m_pScene->NewSprite3(yellow.c_str(), 53, 99, 1, 1, 50, 48, 50 + 0x5fff, false);
+    ASSERT_NE(pCover, nullptr);
+    pCover->AddFlags(RENDER_FLAG_SCREEN);
+    int anDraws[2] = {};
+    frames("a sprite between", anDraws);
+
+    // Turned 330 degrees about the map's top-left corner (y up), the lone dot's middle (46, 66) goes to (32, 65).
+    m_pScene->SetHeading(COrientation(360, 330));
+    m_pRenderer->SetSharedDrawsOn(true);
+    const std::vector<uint8_t> turned = RenderAndRead();
+    const uint32_t c = PixelAt(turned, 32, 65);
+    EXPECT_TRUE(Red(c) > 200 && Green(c) < 60 && Blue(c) < 60) << std::hex << c;
+}
+
 TEST_F(GLRenderer3D, UnprojectAgreesWithTheSceneAndFiltersHaveTheirCodes)
 {
     const CVec3f a = m_pRenderer->Unproject(m_pScene.get(), 100, 200, 0.5);

@@ -546,7 +546,7 @@ public:
         class CMeshObject* pObject;
         float afAngles[3];
     };
-    void AnimateDressingObject(SDressingObject& dressing, const class CRect& bounds, const CPt2i& corner);
+    void AnimateDressingObject(SDressingObject& dressing, const class CRect& bounds, const CPt2i& corner, float fPhase);
     std::vector<SDressingObject> m_DressingObjects;
     std::map<std::string, int> m_DressingTextureIds;
     // Shared pointers: their deleters are made where they are filled, so this header needs neither class.

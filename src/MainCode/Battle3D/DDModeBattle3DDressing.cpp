@@ -352,15 +352,17 @@ void CDDModeBattle3D::AnimateDressingObjects()
     const CBattlefield& field = *m_pBattlefield;
     const CRect bounds = field.GetBounds();
     const CPt2i corner = GetFieldCorner();
+    // One reading of the clock a frame: every object turns at the frame's phase.
+    const float fPhase = 1.0f - static_cast<float>(s_pfnMillisecondClock() % 1000) * 0.001f;
     for (SDressingObject& dressing : m_DressingObjects)
-        AnimateDressingObject(dressing, bounds, corner);
+        AnimateDressingObject(dressing, bounds, corner, fPhase);
 }
 
-void CDDModeBattle3D::AnimateDressingObject(SDressingObject& dressing, const CRect& bounds, const CPt2i& corner)
+void CDDModeBattle3D::AnimateDressingObject(SDressingObject& dressing, const CRect& bounds, const CPt2i& corner,
+                                            float fPhase)
 {
     const CTerrain& structure = *dressing.pStructure;
     CMeshObject& object = *dressing.pObject;
-    const float fPhase = 1.0f - static_cast<float>(s_pfnMillisecondClock() % 1000) * 0.001f;
     const CPt2i at = structure.GetPosition();
     const auto ground = [&]() {
         return static_cast<float>(m_pBattlefield->GetAltitude(at, true, false, nullptr));

@@ -104,7 +104,14 @@ void CUnit::UpdateMapMarker()
         m_bMarkerOnMap = false;
         return;
     }
-    m_ptMarker = s_pfnMarkerMapping != nullptr ? s_pfnMarkerMapping(m_ptPosition) : m_ptPosition;
+    const CPt2i pt = s_pfnMarkerMapping != nullptr ? s_pfnMarkerMapping(m_ptPosition) : m_ptPosition;
+    // A lone marker already standing there as shown as asked is left alone: the pass visits every soldier each
+    // frame, and most stand still on the map's scale.
+    const CDDSprite& marker = *m_pMapMarker;
+    if (pt == m_ptMarker && m_bMarkerOnMap == m_bMarkerVisible && marker.GetX() == pt.x && marker.GetY() == pt.y &&
+        marker.IsHidden() != m_bMarkerVisible && marker.GetLayer() == pt.y + 0x5FFF && marker.GetChildren().IsEmpty())
+        return;
+    m_ptMarker = pt;
     m_pMapMarker->SetPosition(m_ptMarker.x, m_ptMarker.y);
     m_pMapMarker->SetVisible(m_bMarkerVisible);
     m_pMapMarker->SetLayer(m_ptMarker.y + 0x5FFF);

@@ -84,6 +84,45 @@ TEST_F(DDModeBattle3DSceneDemoGL, TheFieldThePanelAndTheMinimapAreDrawn)
     EXPECT_NEAR(int(frameFace & 0xFF), 96, 12);
 }
 
+// The soldiers' minimap dots, from the demo's compressed textures, drawn in one layer over the minimap look as
+// drawn one by one.
+TEST_F(DDModeBattle3DSceneDemoGL, TheMinimapsDotsInOneLayerLookAsDrawnOneByOne)
+{
+    if (!m_pRenderer->HasTextureCompression()) GTEST_SKIP() << "no texture compression";
+    m_pRenderer->SetCompressionOff(false);
+    std::string reason;
+    std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+    ASSERT_NE(pInfo, nullptr) << reason;
+    m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+    m_pMode->AdoptScene(std::make_unique<C3DScrollScene>(m_pRenderer.get()));
+    ASSERT_EQ(m_pMode->Init(), S_OK);
+    m_pMode->CloseDialog();
+    C3DScrollScene& scene = *m_pMode->GetScrollScene();
+    scene.SetHeading(COrientation(360, 0));
+    scene.CentreOnPoint(m_pMode->GetBattlefield()->GetArmies().FindBySlot(0)->CalculatePosition());
+    m_pRenderer->Setup3DState();
+    m_pMode->RunDrawPasses();
+    scene.PrepareForRendering();
+    const CRect map = scene.GetMiniMapRect();
+    int nDots = 0;
+    for (const CDDRenderObject* pObject : scene.GetRenderList())
+        nDots += pObject->GetID() != scene.GetMiniMapPictureId() && !pObject->IsHidden() &&
+                 pObject->HasFlags(RENDER_FLAG_TURNS_WITH_VIEW) && map.Contains(CPt2i(pObject->GetX(), pObject->GetY()));
+    EXPECT_GT(nDots, 100);
+    std::vector<uint32_t> minimaps[2];
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (const bool bShared : {false, true}) {
+            m_pRenderer->SetSharedDrawsOn(bShared);
+            ASSERT_EQ(m_pRenderer->Render(&scene), S_OK);
+            glFinish();
+            const std::vector<uint8_t> frame = ReadBack();
+            minimaps[bShared].clear();
+            for (int y = map.top - 8; y < map.bottom + 8; ++y)
+                for (int x = map.left - 8; x < map.right + 8; ++x) minimaps[bShared].push_back(PixelAt(frame, x, y));
+        }
+    EXPECT_TRUE(minimaps[0] == minimaps[1]);
+}
+
 TEST_F(DDModeBattle3DSceneDemoGL, TheRubberBandAndADraggedOrdersLineAreDrawnOverTheFieldOnlyWhileShown)
 {
     std::string reason;

@@ -300,24 +300,41 @@ TEST_F(DDModeBattle3DSceneDemo, ReserveMarkersWaitHiddenOnTheMinimap)
     }
 }
 
-// Each living unit's dot stands where the minimap shows its field point, inside the minimap.
+// Each living unit's dot stands where the minimap shows its field point, inside the minimap; a dot hidden and moved
+// while its unit stood still, and the dots after the minimap was switched off and on, come back there.
 TEST_F(DDModeBattle3DSceneDemo, UnitDotsStandOnTheMinimap)
 {
     std::unique_ptr<CDDModeBattle3D> pMode = Start(true);
     ASSERT_NE(pMode, nullptr);
     C3DScrollScene& scene = *pMode->GetScrollScene();
     const CRect map = scene.GetMiniMapRect();
-    int nDots = 0;
-    for (CUnit* pUnit : pMode->GetBattlefield()->GetUnits()) {
-        pUnit->UpdateMapMarker();
-        const CDDSprite* pDot = pUnit->m_pMapMarker;
-        if (pDot == nullptr || !pUnit->m_bAlive || pDot->IsHidden()) continue;
-        ++nDots;
-        const CPt2i at(pDot->GetX(), pDot->GetY());
-        EXPECT_EQ(at, scene.MiniMapToScreen(scene.FieldToMiniMap(pUnit->GetPosition() + pMode->GetFieldCorner())));
-        EXPECT_TRUE(at.x >= map.left && at.x <= map.right && at.y >= map.top && at.y <= map.bottom) << at.x << "," << at.y;
-    }
+    const auto countDots = [&](const char* pszWhen) {
+        int nDots = 0;
+        for (CUnit* pUnit : pMode->GetBattlefield()->GetUnits()) {
+            pUnit->UpdateMapMarker();
+            const CDDSprite* pDot = pUnit->m_pMapMarker;
+            if (pDot == nullptr || !pUnit->m_bAlive || pDot->IsHidden()) continue;
+            ++nDots;
+            const CPt2i at(pDot->GetX(), pDot->GetY());
+            EXPECT_EQ(at, scene.MiniMapToScreen(scene.FieldToMiniMap(pUnit->GetPosition() + pMode->GetFieldCorner())))
+                << pszWhen;
+            EXPECT_TRUE(at.x >= map.left && at.x <= map.right && at.y >= map.top && at.y <= map.bottom)
+                << pszWhen << ": " << at.x << "," << at.y;
+        }
+        return nDots;
+    };
+    const int nDots = countDots("placed");
     EXPECT_GT(nDots, 0);
+    for (CUnit* pUnit : pMode->GetBattlefield()->GetUnits())
+        if (pUnit->m_pMapMarker != nullptr) {
+            pUnit->m_pMapMarker->SetVisible(false);
+            pUnit->m_pMapMarker->SetPosition(0, 0);
+        }
+    EXPECT_EQ(countDots("hidden and moved"), nDots);
+    pMode->SetMiniMapVisible(false);
+    EXPECT_EQ(countDots("minimap off"), 0);
+    pMode->SetMiniMapVisible(true);
+    EXPECT_EQ(countDots("minimap on again"), nDots);
 }
 
 TEST_F(DDModeBattle3DSceneDemo, TheEndBoxOpens15sAfterAnEndAndItsOptionsEndOrLeaveTheBattle)
