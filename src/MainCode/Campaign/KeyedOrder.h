@@ -114,6 +114,7 @@ struct SVaryingByte {
     uint32_t nShift;
     uint32_t nValues;
     uint8_t aRanks[256];
+    uint64_t aShares[256]; // each value's rank times the byte's weight in its group's number
 };
 
 // String keys. The prefixes' bytes in which the keys differ, each replaced by its rank among the values it
@@ -159,14 +160,17 @@ void StableByStringKey(std::list<T*, TAlloc>& list, TKeyFn keyFn, bool bDescendi
     // The least significant group of bytes first: as many as their ranks fit one number.
     for (size_t nEnd = varying.size(); nEnd > 0;) {
         size_t nBegin = nEnd;
-        for (uint64_t nProduct = 1; nBegin > 0 && nProduct <= UINT64_MAX / varying[nBegin - 1].nValues; --nBegin)
-            nProduct *= varying[nBegin - 1].nValues;
+        for (uint64_t nWeight = 1; nBegin > 0 && nWeight <= UINT64_MAX / varying[nBegin - 1].nValues; --nBegin) {
+            SVaryingByte& byte = varying[nBegin - 1];
+            for (size_t v = 0; v < 256; ++v) byte.aShares[v] = byte.aRanks[v] * nWeight;
+            nWeight *= byte.nValues;
+        }
         for (auto& entry : entries) {
             const uint64_t* const pWords = &words[entry.second * PREFIX_WORDS];
             uint64_t nNumber = 0;
             for (size_t k = nBegin; k < nEnd; ++k) {
                 const SVaryingByte& byte = varying[k];
-                nNumber = nNumber * byte.nValues + byte.aRanks[(pWords[byte.nWord] >> byte.nShift) & 0xFF];
+                nNumber += byte.aShares[(pWords[byte.nWord] >> byte.nShift) & 0xFF];
             }
             entry.first = nNumber;
         }
