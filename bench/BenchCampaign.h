@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ inline void BENCH_FillCampaign(CCampaignData& campaign, const SBenchCampaignSize
         CCastle* pCastle = castles[static_cast<size_t>(i) % castles.size()];
         CPerson* p = campaign.CreateNewPerson(i + 1);
         std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "Person %d", i + 1);
+        // A name of three syllables, as short as the game's (eight characters at most); several persons
+        // share one.
+        constexpr const char* SYLLABLES[] = {"Ka", "To", "Mi", "Ru", "Se", "No", "Ha", "Yo", "Ri", "Ta", "Ko"};
+        constexpr int COUNT = static_cast<int>(std::size(SYLLABLES));
+        std::snprintf(p->m_szShortName, sizeof p->m_szShortName, "%s%s%s", SYLLABLES[i % COUNT],
+                      SYLLABLES[i / COUNT % COUNT], SYLLABLES[i / (COUNT * COUNT) % COUNT]);
+        p->m_strNameKey = p->m_szShortName;
         p->m_nBirthYear = MATH_RandInt(1500, 1545, RAND_STREAM_MAIN);
         p->m_nNationId = pCastle->GetNationID();
         p->m_nBaseCastleId = pCastle->m_nId;

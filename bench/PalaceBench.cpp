@@ -69,12 +69,14 @@ void BM_PalacePersonSort(benchmark::State& state)
 {
     const CPersonList original = SortedPersons(static_cast<int>(state.range(0)));
     const int nType = static_cast<int>(state.range(1));
+    // The copy is made, and given back, untimed: only the sort counts, as in the reference.
+    CPersonList list;
     for (auto _ : state) {
         state.PauseTiming();
-        CPersonList list = original;
+        list = original;
         state.ResumeTiming();
         PALACE_SortPersons(list, nType, true, nullptr);
-        benchmark::DoNotOptimize(list.GetFlat().data());
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_PalacePersonSort)

@@ -157,7 +157,9 @@ HRESULT CMyImage::DecodeBmp(const uint8_t* pData, size_t nSize, const char* pszN
 
 HRESULT CMyImage::LoadBitmapFile(const char* pszPath)
 {
-    std::vector<uint8_t> bytes;
+    // The file's bytes live only while it is decoded: one buffer per thread serves every picture, so a dialog
+    // that loads its pictures writes them into memory already had instead of into fresh pages.
+    thread_local std::vector<uint8_t> bytes;
     const ImageIo::ReadResult result = ImageIo::ReadWholeFile(pszPath, bytes);
     if (result == ImageIo::ReadResult::NotOpened) {
         LOG_Write(LOG_LEVEL_BAD_INPUT, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);

@@ -134,6 +134,46 @@ TEST_F(PersonListSortTest, NamesCompareByCodeValueAndCastleNamesByUnsignedBytes)
     EXPECT_EQ(byCastle.GetNth(40)->GetCastle()->m_nId, 3) << "\\xE9 sorts after 'a' as an unsigned byte";
 }
 
+// Names that share long beginnings or differ only past the first words, code values above 0x7FFF, empty
+// names; castle names alike; keys that span several digits, with negative values.
+TEST_F(PersonListSortTest, LongNamesAndWideKeysMatchTheReinsertionRule)
+{
+    const char16_t* const names[] = {u"Takeda Shingen", u"Takeda Shin", u"Takeda Shingen", u"Takeda S",  u"Takeda",
+                                     u"\uFFFF",         u"\u8000a",     u"Takeda Shinge",  u"a",         u"Takeda Shingem",
+                                     u"Takeda Sh\uFFFF"};
+    const char* const castles[] = {"Castle of the Northern Pass", "Castle of the Northern", "\xFF", "Castle of the Northern Pass",
+                                   "Castle of the Northern Pasz", "", "Castle"};
+    std::vector<CCastle*> homes;
+    for (size_t k = 0; k < std::size(castles); ++k) {
+        homes.push_back(m_Campaign.AddCastle(10 + static_cast<int>(k), m_Campaign.m_Data.m_NationList.FindByID(1)));
+        homes.back()->m_sName = castles[k];
+    }
+    for (size_t i = 0; i < m_Persons.size(); ++i) {
+        CPerson* p = m_Persons[i];
+        p->m_wstrName = names[i * 7 % std::size(names)];
+        p->m_pCastle = homes[i * 3 % homes.size()];
+        p->m_nPoliticalSkill = static_cast<int>((i * 2654435761U) % 2000000000U) - 1000000000;
+    }
+    const auto name = [](CPerson* p) { return p->GetDisplayName(); };
+    const auto castle = [](CPerson* p) { return std::string(p->GetCastle()->m_sName.GetText()); };
+    const auto political = [](CPerson* p) { return static_cast<long long>(p->m_nPoliticalSkill); };
+    List current = m_Persons;
+    for (bool bDescending : {false, true}) {
+        CPersonList byName = Make(current);
+        bDescending ? byName.SortByNameDescending() : byName.SortByNameAscending();
+        const List expectedNames = KeyedReference<std::u16string>(current, name, bDescending);
+        EXPECT_EQ(Items(byName), expectedNames) << bDescending;
+        CPersonList byCastle = Make(expectedNames);
+        bDescending ? byCastle.SortByLocationDescending(false) : byCastle.SortByLocationAscending(false);
+        const List expectedCastles = KeyedReference<std::string>(expectedNames, castle, bDescending);
+        EXPECT_EQ(Items(byCastle), expectedCastles) << bDescending;
+        CPersonList bySkill = Make(expectedCastles);
+        bDescending ? bySkill.SortByPoliticalSkillDescending() : bySkill.SortByPoliticalSkillAscending();
+        current = KeyedReference<long long>(expectedCastles, political, bDescending);
+        EXPECT_EQ(Items(bySkill), current) << bDescending;
+    }
+}
+
 TEST_F(PersonListSortTest, LordsOnlyLocationOrders)
 {
     const List old = m_Persons;
