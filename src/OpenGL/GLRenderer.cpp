@@ -182,6 +182,7 @@ void CGLRenderer::ForgetTextures()
     m_nFrameTexture = 0;
     m_nFrameTextureWidth = m_nFrameTextureHeight = 0;
     m_bFrontHoldsFrame = false;
+    m_bFrontRefused = false;
     m_dialogTextureMaps.clear();
     m_dialogBackgroundTextures.clear();
     m_sceneTextureMap.Clear();

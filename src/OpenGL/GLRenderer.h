@@ -284,6 +284,8 @@ private:
     // Software drivers: the front buffer holds the 2D frame presented last, drawn there through the frame texture
     // (power-of-two sides, of the image buffer's pixels at the same places).
     bool m_bFrontHoldsFrame = false;
+    // The context refused to draw into the front buffer: frames are swapped in.
+    bool m_bFrontRefused = false;
     uint32_t m_nFrameTexture = 0;
     int m_nFrameTextureWidth = 0;
     int m_nFrameTextureHeight = 0;

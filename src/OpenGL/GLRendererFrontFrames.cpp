@@ -52,7 +52,7 @@ bool CGLRenderer::MakeFrameTexture(int nWidth, int nHeight)
 HRESULT CGLRenderer::DrawPartsIntoFront(std::span<const CRect> parts)
 {
     const CMyImage* pBuffer = GetImageBuffer();
-    if (!HasContext() || pBuffer == nullptr || pBuffer->GetPixels() == nullptr) return E_FAIL;
+    if (m_bFrontRefused || !HasContext() || pBuffer == nullptr || pBuffer->GetPixels() == nullptr) return E_FAIL;
     const bool b32 = pBuffer->GetFormat() == IMAGE_FORMAT_BGRA32;
     const int nBytes = b32 ? 4 : 3;
     if ((pBuffer->GetFormat() != IMAGE_FORMAT_BGR24 && !b32) || pBuffer->GetPitch() % nBytes != 0) return E_FAIL;
@@ -81,7 +81,15 @@ HRESULT CGLRenderer::DrawPartsIntoFront(std::span<const CRect> parts)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glGetError();
     glDrawBuffer(GL_FRONT);
+    // A surface without a front buffer to draw into (as some window systems' are) presents by swapping.
+    if (glGetError() != GL_NO_ERROR) {
+        m_bFrontRefused = true;
+        glPopClientAttrib();
+        glPopAttrib();
+        return E_FAIL;
+    }
     glViewport(0, 0, nWidth, nHeight);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
