@@ -145,11 +145,33 @@ HRESULT CRenderer::PresentIfChanged(uint32_t nNow)
     const CMyImage* pBuffer = m_pImageBuffer.get();
     const bool bInBuffer = IsFrameInImageBuffer() && pBuffer != nullptr && pBuffer->GetPixels() != nullptr;
     const size_t nBytes = bInBuffer ? size_t(pBuffer->GetPitch()) * size_t(pBuffer->GetHeight()) : 0;
-    if (bInBuffer && !m_bRepaintAsked && m_shownFrame.size() == nBytes && nNow - m_nShownAt < REPAINT_INTERVAL &&
-        std::memcmp(m_shownFrame.data(), pBuffer->GetPixels(), nBytes) == 0) {
-        ++m_nKeptBackFrames;
-        WaitForFrameSlot();
-        return S_OK;
+    if (bInBuffer && !m_bRepaintAsked && m_shownFrame.size() == nBytes && nNow - m_nShownAt < REPAINT_INTERVAL) {
+        FindChangedParts(*pBuffer);
+        if (m_changedParts.empty()) {
+            ++m_nKeptBackFrames;
+            WaitForFrameSlot();
+            return S_OK;
+        }
+        const HRESULT hr = PresentChanged(m_changedParts);
+        if (FAILED(hr)) {
+            m_shownFrame.clear();
+            return hr;
+        }
+        m_nShownAt = nNow;
+        // A back end that presented the whole frame through Present forgot the frame shown.
+        if (m_shownFrame.size() != nBytes) {
+            m_shownFrame.assign(pBuffer->GetPixels(), pBuffer->GetPixels() + nBytes);
+            return hr;
+        }
+        const size_t nPitch = size_t(pBuffer->GetPitch());
+        const size_t nPixelBytes = size_t(BytesPerPixel(pBuffer->GetFormat()));
+        for (const CRect& part : m_changedParts)
+            for (int y = part.top; y < part.bottom; ++y) {
+                const size_t nAt = size_t(y) * nPitch + size_t(part.left) * nPixelBytes;
+                std::memcpy(m_shownFrame.data() + nAt, pBuffer->GetPixels() + nAt,
+                            size_t(part.GetWidth()) * nPixelBytes);
+            }
+        return hr;
     }
     const HRESULT hr = Present();
     m_shownFrame.clear();
@@ -159,6 +181,53 @@ HRESULT CRenderer::PresentIfChanged(uint32_t nNow)
     m_shownFrame.assign(pBuffer->GetPixels(), pBuffer->GetPixels() + nBytes);
     m_nShownAt = nNow;
     return hr;
+}
+
+void CRenderer::FindChangedParts(const CMyImage& buffer)
+{
+    m_changedParts.clear();
+    const int nWidth = buffer.GetWidth(), nHeight = buffer.GetHeight();
+    const size_t nPitch = size_t(buffer.GetPitch());
+    const size_t nPixelBytes = size_t(BytesPerPixel(buffer.GetFormat()));
+    const size_t nRowBytes = size_t(nWidth) * nPixelBytes;
+    const int nColumns = (nWidth + CHANGE_TILE - 1) / CHANGE_TILE;
+    for (int nTop = 0; nTop < nHeight; nTop += CHANGE_TILE) {
+        const int nBottom = std::min(nHeight, nTop + CHANGE_TILE);
+        m_changedSquares.assign(size_t(nColumns), 0);
+        bool bChanged = false;
+        for (int y = nTop; y < nBottom; ++y) {
+            const uint8_t* pNow = buffer.GetPixels() + size_t(y) * nPitch;
+            const uint8_t* pShown = m_shownFrame.data() + size_t(y) * nPitch;
+            if (std::memcmp(pNow, pShown, nRowBytes) == 0) continue;
+            for (int c = 0; c < nColumns; ++c) {
+                if (m_changedSquares[size_t(c)]) continue;
+                const size_t nFrom = size_t(c) * CHANGE_TILE * nPixelBytes;
+                const size_t nLength = std::min(size_t(CHANGE_TILE) * nPixelBytes, nRowBytes - nFrom);
+                if (std::memcmp(pNow + nFrom, pShown + nFrom, nLength) == 0) continue;
+                m_changedSquares[size_t(c)] = 1;
+                bChanged = true;
+            }
+        }
+        const size_t nBandStart = m_changedParts.size();
+        for (int c = 0; bChanged && c < nColumns;) {
+            if (!m_changedSquares[size_t(c)]) {
+                ++c;
+                continue;
+            }
+            int nEnd = c;
+            while (nEnd < nColumns && m_changedSquares[size_t(nEnd)]) ++nEnd;
+            const CRect part(c * CHANGE_TILE, nTop, std::min(nWidth, nEnd * CHANGE_TILE), nBottom);
+            bool bJoined = false;
+            for (size_t i = 0; i < nBandStart && !bJoined; ++i) {
+                CRect& above = m_changedParts[i];
+                if (above.bottom != nTop || above.left != part.left || above.right != part.right) continue;
+                above.bottom = nBottom;
+                bJoined = true;
+            }
+            if (!bJoined) m_changedParts.push_back(part);
+            c = nEnd;
+        }
+    }
 }
 
 HRESULT CRenderer::SaveImageBuffer(const char* pszPath)

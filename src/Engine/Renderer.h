@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Graphics/Image.h"
@@ -53,7 +54,8 @@ public:
     // Presents the frame unless it rests: a frame composed in the image buffer alone that equals the
     // one this call presented last, less than REPAINT_INTERVAL milliseconds (nNow, any millisecond
     // clock) ago, with no repaint asked for since. A frame kept back only waits for its slot, so the
-    // frames keep their pace.
+    // frames keep their pace. A frame in the image buffer that differs from the one presented last only
+    // in parts goes to PresentChanged with those parts.
     HRESULT PresentIfChanged(uint32_t nNow);
     // The window's contents were lost or changed (exposed, resized, activated): the next frame is
     // presented.
@@ -61,6 +63,9 @@ public:
     // The frames PresentIfChanged kept back so far.
     int GetKeptBackFrames() const { return m_nKeptBackFrames; }
     static constexpr uint32_t REPAINT_INTERVAL = 1000;
+    // The side of the squares a frame is compared in: a changed part is a rectangle of whole squares
+    // (cut at the buffer's edges).
+    static constexpr int CHANGE_TILE = 32;
     virtual bool IsHardwareAccelerated() const { return true; }
     // Draws one glyph with its top-left at (x, y); returns the glyph's advance.
     virtual int DrawGlyph(const CGameFont* pFont, int x, int y, char16_t ch);
@@ -147,6 +152,9 @@ protected:
     virtual bool IsFrameInImageBuffer() const { return false; }
     // Waits for the next frame's slot, as Present would, without presenting.
     virtual void WaitForFrameSlot() {}
+    // Shows the image buffer's frame, of which only the rectangles (disjoint, in buffer pixels) differ
+    // from the frame presented last; a back end that cannot show parts presents the whole frame.
+    virtual HRESULT PresentChanged(std::span<const CRect> /*changed*/) { return Present(); }
     // A back end's Present calls this first: what is on the screen is no longer known.
     void ForgetShownFrame() { m_shownFrame.clear(); }
     // For back ends: makes the image buffer of the screen's size in the display format.
@@ -169,6 +177,10 @@ private:
     void DrawClippedLine(int x0, int y0, int x1, int y1, uint32_t nColour);
     HRESULT DrawTextLines(const CGameFont* pFont, const CTextBlock* pBlock, const char16_t* pszText);
     bool InsideBuffer(const CRect& dest) const;
+    // Fills m_changedParts with the rectangles of whole squares in which the image buffer differs from
+    // m_shownFrame (of the same size); squares of one band that touch make one rectangle, and a
+    // rectangle over the same columns as one of the band above joins it.
+    void FindChangedParts(const CMyImage& buffer);
 
     CRect m_screenRect;
     std::unique_ptr<CMyImage> m_pImageBuffer;
@@ -189,4 +201,8 @@ private:
     uint32_t m_nShownAt = 0;
     bool m_bRepaintAsked = false;
     int m_nKeptBackFrames = 0;
+    // Kept between frames so that comparing allocates nothing: the parts found and, for the band being
+    // compared, which squares changed.
+    std::vector<CRect> m_changedParts;
+    std::vector<uint8_t> m_changedSquares;
 };

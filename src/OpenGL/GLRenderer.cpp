@@ -179,6 +179,10 @@ void CGLRenderer::Close()
 
 void CGLRenderer::ForgetTextures()
 {
+    m_nFrameTexture = 0;
+    m_nFrameTextureWidth = m_nFrameTextureHeight = 0;
+    m_bFrontHoldsFrame = false;
+    m_bFrontRefused = false;
     m_dialogTextureMaps.clear();
     m_dialogBackgroundTextures.clear();
     m_sceneTextureMap.Clear();
@@ -220,6 +224,15 @@ HRESULT CGLRenderer::Clear(uint32_t)
 HRESULT CGLRenderer::Present()
 {
     ForgetShownFrame();
+    if (m_bImageBufferShown && m_bSoftwareDriver && HasContext() && GetImageBuffer() != nullptr) {
+        const CRect whole(0, 0, GetImageBuffer()->GetWidth(), GetImageBuffer()->GetHeight());
+        m_bFrontHoldsFrame = SUCCEEDED(DrawPartsIntoFront({&whole, 1}));
+        if (m_bFrontHoldsFrame) {
+            m_pWindow->WaitForFrameSlot();
+            return S_OK;
+        }
+    }
+    m_bFrontHoldsFrame = false;
     const HRESULT hr = DrawFrame();
     if (FAILED(hr)) return hr;
     // Asked by the last screenshot: the next one is of this frame.

@@ -59,7 +59,8 @@ public:
     HRESULT ChangeColourDepthDisplayMode(int nBitsPerPixel, bool bRecreate) override;
     int GetColourDepth() const override;
     HRESULT SetPalette(const uint32_t*, bool) override { return S_OK; }
-    // DrawFrame, then shows the frame.
+    // DrawFrame, then shows the frame. A generic software OpenGL draws each pixel on the processor: there a 2D frame
+    // goes straight into the front buffer instead, so that the frames after it need draw only their changed parts.
     HRESULT Present() override;
     // Draws the image buffer into the back buffer when the frame was 2D (the first half of Present).
     HRESULT DrawFrame();
@@ -172,6 +173,8 @@ protected:
     // call asks Present to keep the next frames and saves nothing (E_FAIL).
     HRESULT SaveImageBuffer(const char* pszPath) override;
     void WaitForFrameSlot() override;
+    // Into the front buffer where it holds the 2D frame presented last (GLRendererFrontFrames.cpp); else Present.
+    HRESULT PresentChanged(std::span<const CRect> changed) override;
     bool HasContext() const;
     // The native 3D pass: meshes, billboards, then the 2D overlay.
     HRESULT Render3DScene(CDDScene* pScene);
@@ -204,6 +207,10 @@ private:
     void ReadContextLimits();
     void SetDisplayFormatFromDepth(int nDepth);
     void ForgetTextures();
+    // Draws the parts of the image buffer into the front buffer, through the frame texture, and flushes; E_FAIL
+    // when the buffer or the texture cannot be had.
+    HRESULT DrawPartsIntoFront(std::span<const CRect> parts);
+    bool MakeFrameTexture(int nWidth, int nHeight);
 
     // Texture helpers.
     static constexpr int BILLBOARD_PAGE_SIDE = 2048;
@@ -292,6 +299,14 @@ private:
     bool m_bAnisotropyAvailable = false;
     float m_fMaxAnisotropy = 1.0f;
     bool m_bSoftwareDriver = false;
+    // Software drivers: the front buffer holds the 2D frame presented last, drawn there through the frame texture
+    // (power-of-two sides, of the image buffer's pixels at the same places).
+    bool m_bFrontHoldsFrame = false;
+    // The context refused to draw into the front buffer: frames are swapped in.
+    bool m_bFrontRefused = false;
+    uint32_t m_nFrameTexture = 0;
+    int m_nFrameTextureWidth = 0;
+    int m_nFrameTextureHeight = 0;
     // Dialog -> (image-set id -> texture name); dialog -> background texture name.
     std::map<const CDDDialog*, CUIntMap> m_dialogTextureMaps;
     std::map<const CDDDialog*, uint32_t> m_dialogBackgroundTextures;

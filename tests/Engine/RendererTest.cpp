@@ -2,7 +2,10 @@
 // every draw style, draw order, scenes, dialogs, blends, text and shapes, with hand-computed pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "Engine/DDDialog.h"
 #include "Engine/DDScrollScene.h"
@@ -521,4 +524,87 @@ TEST(RendererPresentTest, AFrameAtRestIsKeptBackUntilItChangesARepaintIsAskedOrA
         EXPECT_EQ(renderer.m_nWaits, nKept) << "at " << f.nNow;
         EXPECT_EQ(renderer.GetKeptBackFrames(), nKept) << "at " << f.nNow;
     }
+}
+
+namespace {
+
+// A back end that shows a frame's changed parts alone: its screen takes the whole buffer on Present and the
+// parts' pixels on PresentChanged.
+class CPartsRenderer : public CBufferFrameRenderer {
+public:
+    std::vector<uint8_t> m_screen;
+    std::vector<CRect> m_parts;
+
+    HRESULT Present() override
+    {
+        m_parts.clear();
+        const CMyImage& buffer = *GetImageBuffer();
+        m_screen.assign(buffer.GetPixels(), buffer.GetPixels() + size_t(buffer.GetPitch()) * buffer.GetHeight());
+        return CBufferFrameRenderer::Present();
+    }
+    bool ScreenShowsBuffer() const
+    {
+        const CMyImage& buffer = *GetImageBuffer();
+        return std::equal(m_screen.begin(), m_screen.end(), buffer.GetPixels());
+    }
+
+protected:
+    HRESULT PresentChanged(std::span<const CRect> changed) override
+    {
+        m_parts.assign(changed.begin(), changed.end());
+        const CMyImage& buffer = *GetImageBuffer();
+        for (const CRect& part : changed)
+            for (int y = part.top; y < part.bottom; ++y) {
+                const size_t nAt = size_t(y) * size_t(buffer.GetPitch()) + size_t(part.left) * 3;
+                std::copy_n(buffer.GetPixels() + nAt, size_t(part.GetWidth()) * 3, m_screen.begin() + ptrdiff_t(nAt));
+            }
+        return S_OK;
+    }
+};
+
+} // namespace
+
+// On a buffer of 100 x 70 (squares of 32 cut at the edges), each frame's changes reach the screen through the
+// parts that hold them, and nothing else is drawn.
+TEST(RendererPresentTest, OnlyTheSquaresAFrameChangedAreShownAgain)
+{
+    CPartsRenderer renderer;
+    ASSERT_EQ(renderer.Init(nullptr, 100, 70, false), S_OK);
+    renderer.Clear(GREY);
+    CMyImage& buffer = *renderer.GetImageBuffer();
+    const auto line = [&buffer](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) buffer.SetPixel(x, y, RED);
+    };
+    const struct {
+        std::function<void()> change;
+        std::vector<CRect> parts;
+    } frames[] = {
+        {[] {}, {}},   // the first frame is presented whole
+        {[&] { buffer.SetPixel(3, 2, RED); }, {CRect(0, 0, 32, 32)}},
+        {[&] {
+             buffer.SetPixel(40, 5, BLUE);
+             buffer.SetPixel(99, 69, BLUE);
+         },
+         {CRect(32, 0, 64, 32), CRect(96, 64, 100, 70)}},
+        {[&] { line(50, 0, 50, 69); }, {CRect(32, 0, 64, 70)}},
+        {[&] { line(0, 33, 99, 33); }, {CRect(0, 32, 100, 64)}},
+        {[&] {
+             line(10, 10, 70, 10);
+             line(10, 40, 40, 40);
+         },
+         {CRect(0, 0, 96, 32), CRect(0, 32, 64, 64)}},
+        {[] {}, {}},   // at rest: kept back
+        {[&] { buffer.SetPixel(3, 2, GREY); }, {CRect(0, 0, 32, 32)}},   // back to what was presented first
+    };
+    uint32_t nNow = 0;
+    for (const auto& f : frames) {
+        f.change();
+        renderer.m_parts.clear();
+        ASSERT_EQ(renderer.PresentIfChanged(nNow += 16), S_OK);
+        EXPECT_TRUE(renderer.ScreenShowsBuffer()) << "at " << nNow;
+        EXPECT_EQ(renderer.m_parts, f.parts) << "at " << nNow;
+    }
+    EXPECT_EQ(renderer.GetKeptBackFrames(), 1);
+    EXPECT_EQ(renderer.GetPresentCount(), 1);
 }

@@ -5,6 +5,8 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "Engine/DDDialog.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDStaticScene.h"
@@ -150,4 +152,47 @@ TEST_F(GLRenderer, GlyphsOverA3DFrameLeaveKeyPixelsTransparent)
     EXPECT_EQ(PixelAt(frame, 101, 200 + glyph.GetHeight() - 1), 0xFFFFFFu) << "bottom row";
     EXPECT_EQ(PixelAt(frame, 101, 200 + glyph.GetHeight()), 0u);
     m_pRenderer->Reset2DState();
+}
+
+// The software rasteriser gets a 2D frame in the front buffer whole, then only the parts the next frames change;
+// a 3D frame between them (swapped in) makes the next 2D frame whole again. The state the 3D pass relies on comes
+// back after each.
+TEST_F(GLRenderer, TwoDFramesOnTheSoftwareRasteriserGoToTheFrontBufferChangedPartsAlone)
+{
+    CDDStaticScene scene;
+    ASSERT_EQ(m_pRenderer->Render(&scene), S_OK);
+    CMyImage& buffer = *m_pRenderer->GetImageBuffer();
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) buffer.SetPixel(x, y, uint32_t(x * 0x010203 + y * 0x030101) & 0xFFFFFF);
+    const auto shows = [this, &buffer](const char* pszWhen) {
+        glFinish();
+        std::vector<uint8_t> front;
+        ASSERT_TRUE(m_pRenderer->GetWindow()->ReadPixels(front, true));
+        EXPECT_TRUE(std::equal(front.begin(), front.end(), buffer.GetPixels())) << pszWhen;
+        GLint nDrawBuffer = 0, nBound = 0;
+        glGetIntegerv(GL_DRAW_BUFFER, &nDrawBuffer);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &nBound);
+        EXPECT_EQ(nDrawBuffer, GL_BACK) << pszWhen;
+        EXPECT_EQ(uint32_t(nBound), m_pRenderer->GetBoundTexture()) << pszWhen;
+    };
+    CMyImage picture;
+    ASSERT_EQ(picture.Create(4, 4, 12, IMAGE_FORMAT_BGR24), S_OK);
+    ASSERT_EQ(m_pRenderer->UploadTexture(picture, 1), S_OK);
+    ASSERT_EQ(m_pRenderer->PresentIfChanged(0), S_OK);
+    shows("whole");
+    buffer.SetPixel(1023, 767, 0x123456);
+    for (int x = 100; x < 300; ++x) buffer.SetPixel(x, 400, 0xABCDEF);
+    ASSERT_EQ(m_pRenderer->PresentIfChanged(16), S_OK);
+    shows("changed parts");
+
+    CDDScene scene3D(SCENE_TYPE_3D);
+    ASSERT_EQ(m_pRenderer->Render(&scene3D), S_OK);
+    glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
+    m_pRenderer->Clear(0);
+    ASSERT_EQ(m_pRenderer->PresentIfChanged(33), S_OK);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_EQ(m_pRenderer->Render(&scene), S_OK);
+    buffer.SetPixel(5, 5, 0x654321);
+    ASSERT_EQ(m_pRenderer->PresentIfChanged(50), S_OK);
+    shows("after a 3D frame");
 }
