@@ -442,15 +442,18 @@ lobby_meet() {
   sleep 0.5
   hire_and_ready host "$display1"
   hire_and_ready joiner "$display2"
-  local started=$SECONDS refused deadline
-  # The host's start is refused while the joiner's ready is still on its way: it is given again.
+  local started=$SECONDS asked deadline answered
+  # The host's start is refused while the joiner's ready is still on its way: it is given again. A refusal shows a
+  # box that the next click closes (nothing logged): a click that brings no answer within 3 s is given again. Once
+  # the start is taken, the hand-over is awaited without another click.
   deadline=$((SECONDS + patience))
   until side_log host | grep -Fq "lobby hand-over"; do
     [ "$SECONDS" -lt "$deadline" ] || side_fail "no 'lobby hand-over' in the host's log"
-    refused=$(side_log host | grep -c "lobby start refused" || true)
+    if side_log host | grep -Eq "lobby start$"; then sleep 0.1; continue; fi
+    asked=$(side_log host | grep -c "lobby start" || true)
     on "$display1" mousemove 890 748 click 1
-    until side_log host | grep -Fq "lobby hand-over" || [ "$(side_log host | grep -c "lobby start refused" || true)" -gt "$refused" ]; do
-      [ "$SECONDS" -lt "$deadline" ] || side_fail "no 'lobby hand-over' in the host's log"
+    answered=$((SECONDS + 3))
+    until [ "$(side_log host | grep -c "lobby start" || true)" -gt "$asked" ] || [ "$SECONDS" -ge "$answered" ]; do
       sleep 0.1
     done
   done
