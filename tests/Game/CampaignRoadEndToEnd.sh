@@ -155,20 +155,6 @@ wait_for_mode() {
     sleep 2
   done
 }
-# True while a modal box holds the mode: with recording on, no frame is saved for $2 seconds (10 unless set: a
-# loaded machine takes seconds a frame); recording is off again afterwards.
-mode_frames_held() {
-  local before held=1
-  mode_recording_off "$1" 3
-  before=$(mode_count "$1")
-  xdotool key r
-  for _ in $(seq $((${2:-10} * 10))); do
-    [ "$(mode_count "$1")" -gt "$before" ] && { held=0; break; }
-    sleep 0.1
-  done
-  xdotool key r
-  [ "$held" -eq 1 ]
-}
 # The options file, written when a first-time help opens (the battle's, the palace's).
 options_state() { cksum <data/cmn/cmn_data_option_settings.opt 2>/dev/null || true; }
 options_changed() { [ "$(options_state)" != "$options_before" ]; }
@@ -416,6 +402,8 @@ deadline=$((SECONDS + 900))
 while :; do
   alive_or_fail "the season's end"
   [ "$SECONDS" -lt "$deadline" ] || fail "the season's boxes: the player's turn did not come back ($boxes boxes closed)"
+  # A campaign whose lord fell ends at End turn: its end screen's frames come instead of the map's.
+  [ "$(mode_count cmpgnend)" -eq 0 ] || fail "End turn ended the campaign (its end screen) after $boxes boxes"
   n=$(mode_count wrld)
   xdotool key r
   came=
@@ -467,7 +455,10 @@ sleep 4
 click_at 484 429
 sleep 4
 xdotool key y
-wait_for_mode menu 300 "the main menu after the escape menu's main-menu item" "$(mode_count menu)"
+# 'r' at every look until a frame of the main menu comes: a press that met the map still ending went nowhere.
+menu_frames=$(mode_count menu)
+E2E_PATIENCE=300 wait_for "the main menu after the escape menu's main-menu item" shot_of menu $((menu_frames + 1))
+xdotool key r
 mode_recording_off menu
 echo "ok: the save dialog's Back, the escape menu's main-menu item: the main menu ($SECONDS s)"
 no_error_on_the_way second
