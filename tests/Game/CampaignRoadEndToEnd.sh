@@ -12,12 +12,13 @@
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help (written down as
 # seen when it opens) a click closes; its frames follow the fight, with the field, the side panel and the minimap
-# drawn; ten frames a drawn frame and the army's retreat. The army gone, the battle ends by itself (the defeat box,
-# if it came, left open); the after-battle frame equals the one `datatool deploy` composes from the replay "e2e", and
-# the lord, who walked off the field, lives; OK, the world map, its help closed; the palace button opens the palace,
-# Escape closes it; End turn and the season's boxes, each closed by a click, until the player's turn emblem shows
-# again; the escape menu's save into slot 1 under a typed name, which `datatool autoplay` resumes for a season; the
-# escape menu's main menu, and its exit ends the program with status 0.
+# drawn; the army's retreat, ordered as the help closes, and ten frames a drawn frame. The army gone, the battle
+# ends by itself (the defeat box, if it came, left open); the after-battle frame equals the one `datatool deploy`
+# composes from the replay "e2e", and the lord, who walked off the field, lives (End turn brings the season, not the
+# campaign's end); OK, the world map, its help closed; the palace button opens the palace, Escape closes it; End
+# turn and the season's boxes, each closed by a click, until the player's turn emblem shows again; the escape
+# menu's save into slot 1 under a typed name, which `datatool autoplay` resumes for a season; the save dialog's
+# Back, the escape menu's main menu, and its exit ends the program with status 0.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS DATATOOL
 set -euo pipefail
 
@@ -304,8 +305,13 @@ click_at 947 729
 E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the battle's first-time help (the options file written)" options_changed
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help opened ($SECONDS s)"
 click_until_frames bttl3D 500 400 10 30 || fail "no frame of the battle after clicks on its first-time help"
+# The player ends the battle at once, before the enemy reaches the lord, who alone falls when caught: nothing
+# selected, the army order panel's retreat button. The lord's army walks off the field while the battle's frames
+# are looked at, ten frames a drawn frame afterwards ('P' nine times); the battle ends by itself, as its replay
+# does (a defeat box, if it comes, stays open); the after-battle screen follows.
+click_at 918 751
 record_frames bttl3D || fail "the battle mode saved no frames while it was fought"
-echo "ok: the battle's help closed, the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved ($SECONDS s)"
+echo "ok: the battle's help closed, the retreat ordered, the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved ($SECONDS s)"
 # The last frame saved shows the battle drawn: the field, the side panel and the minimap each hold more than one
 # colour.
 shot=$(newest_frame bttl3D)
@@ -314,13 +320,7 @@ varied "$shot" 896 644 1024 768 || fail "the battle's side panel is of one colou
 varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($shot)"
 echo "ok: the battle drawn: field, side panel and minimap ($SECONDS s)"
 mode_recording_off bttl3D 3
-
-# The player ends the battle: ten frames a drawn frame ('P' nine times), then, nothing selected, the army order
-# panel's retreat button. The lord's army leaves the field and the battle ends by itself, as its replay does (a
-# defeat box, if it comes, stays open); the after-battle screen follows.
 xdotool type --delay 150 PPPPPPPPP
-sleep 0.5
-click_at 918 751
 wait_for_mode afbt 1800 "the after-battle screen after the retreat"
 echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
 mode_recording_off afbt
