@@ -12,13 +12,13 @@
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help (written down as
 # seen when it opens) a click closes; its frames follow the fight, with the field, the side panel and the minimap
-# drawn; with TORVASK_ROAD_PAST_BATTLE=1, ten frames a drawn frame and the army's retreat. The army gone, the
-# battle ends by itself (the defeat box, if it came, left open); the after-battle frame equals the one `datatool deploy` composes from the replay "e2e";
-# OK, the world map, its help closed; the palace button opens the palace, Escape closes it; with
-# TORVASK_ROAD_SEASON=1, End turn and the
-# season's boxes, each closed by a click, until the player's turn emblem shows again; the escape menu's save into
-# slot 1 under a typed name, which `datatool autoplay` resumes for a season; the escape menu's main menu, and its
-# exit ends the program with status 0.
+# drawn; the army's retreat, ordered as the help closes, and ten frames a drawn frame. The army gone, the battle
+# ends by itself (the defeat box, if it came, left open); the after-battle frame equals the one `datatool deploy`
+# composes from the replay "e2e", and the lord, who walked off the field, lives (End turn brings the season, not the
+# campaign's end); OK, the world map, its help closed; the palace button opens the palace, Escape closes it; End
+# turn and the season's boxes, each closed by a click, until the player's turn emblem shows again; the escape
+# menu's save into slot 1 under a typed name, which `datatool autoplay` resumes for a season; the save dialog's
+# Back, the escape menu's main menu, and its exit ends the program with status 0.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS DATATOOL
 set -euo pipefail
 
@@ -40,7 +40,7 @@ recording_off() {
 }
 # The next deployment frame saved: screenshots on until one is written, then off. Prints its path.
 screenshot() {
-  local n shot
+  local n
   recording_off
   n=$(tctc_count)
   xdotool key r
@@ -50,13 +50,7 @@ screenshot() {
   done
   xdotool key r
   recording_off
-  shot="$work/game/screenshots/$(ls -t screenshots | grep '^screen_tctc-frame' | head -1)"
-  # Written in full: the size of a 1024 x 768 picture.
-  for _ in $(seq 50); do
-    [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
-    sleep 0.1
-  done
-  echo "$shot"
+  newest_frame tctc
 }
 # The composed frame the shot equals (its seed), or nothing.
 matching_seed() {
@@ -114,9 +108,19 @@ frames_held() {
   [ "$(tctc_count)" -eq "$before" ]
 }
 all_count() { { find screenshots -name 'screen_*-frame*.bmp' 2>/dev/null || true; } | wc -l; }
+# The newest saved frame of the mode, once written in full (the size of a 1024 x 768 picture). Prints its path.
+newest_frame() {
+  local shot
+  shot="$work/game/screenshots/$(ls -t screenshots | grep "^screen_$1-frame" | head -1)"
+  for _ in $(seq 50); do
+    [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
+    sleep 0.1
+  done
+  echo "$shot"
+}
 # The next frame of the mode saved, written in full (screenshots on until one comes, then off). Prints its path.
 mode_screenshot() {
-  local n shot
+  local n
   mode_recording_off "$1"
   n=$(mode_count "$1")
   xdotool key r
@@ -127,12 +131,7 @@ mode_screenshot() {
   done
   xdotool key r
   mode_recording_off "$1"
-  shot="$work/game/screenshots/$(ls -t screenshots | grep "^screen_$1-frame" | head -1)"
-  for _ in $(seq 50); do
-    [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
-    sleep 0.1
-  done
-  echo "$shot"
+  newest_frame "$1"
 }
 # Waits up to $2 seconds for a frame of the mode $1 ($3 says what is awaited; more than $4 of them, 0 unless set),
 # recording off meanwhile. A mode starts with its recording off, and a press may meet a mode that is ending: 'r',
@@ -156,20 +155,6 @@ wait_for_mode() {
     fi
     sleep 2
   done
-}
-# True while a modal box holds the mode: with recording on, no frame is saved for $2 seconds (10 unless set: a
-# loaded machine takes seconds a frame); recording is off again afterwards.
-mode_frames_held() {
-  local before held=1
-  mode_recording_off "$1" 3
-  before=$(mode_count "$1")
-  xdotool key r
-  for _ in $(seq $((${2:-10} * 10))); do
-    [ "$(mode_count "$1")" -gt "$before" ] && { held=0; break; }
-    sleep 0.1
-  done
-  xdotool key r
-  [ "$held" -eq 1 ]
 }
 # The options file, written when a first-time help opens (the battle's, the palace's).
 options_state() { cksum <data/cmn/cmn_data_option_settings.opt 2>/dev/null || true; }
@@ -320,37 +305,22 @@ click_at 947 729
 E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the battle's first-time help (the options file written)" options_changed
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help opened ($SECONDS s)"
 click_until_frames bttl3D 500 400 10 30 || fail "no frame of the battle after clicks on its first-time help"
+# The player ends the battle at once, before the enemy reaches the lord, who alone falls when caught: nothing
+# selected, the army order panel's retreat button. The lord's army walks off the field while the battle's frames
+# are looked at, ten frames a drawn frame afterwards ('P' nine times); the battle ends by itself, as its replay
+# does (a defeat box, if it comes, stays open); the after-battle screen follows.
+click_at 918 751
 record_frames bttl3D || fail "the battle mode saved no frames while it was fought"
-echo "ok: the battle's help closed, the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved ($SECONDS s)"
+echo "ok: the battle's help closed, the retreat ordered, the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved ($SECONDS s)"
 # The last frame saved shows the battle drawn: the field, the side panel and the minimap each hold more than one
 # colour.
-shot="$work/game/screenshots/$(ls -t screenshots | grep '^screen_bttl3D-frame' | head -1)"
-for _ in $(seq 50); do
-  [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break
-  sleep 0.1
-done
+shot=$(newest_frame bttl3D)
 varied "$shot" 220 180 860 560 || fail "the battle's field view is of one colour ($shot)"
 varied "$shot" 896 644 1024 768 || fail "the battle's side panel is of one colour ($shot)"
 varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($shot)"
 echo "ok: the battle drawn: field, side panel and minimap ($SECONDS s)"
 mode_recording_off bttl3D 3
-
-# The leg past the battle runs only when TORVASK_ROAD_PAST_BATTLE=1: on a machine loaded as CI's is, the walk of
-# the lord's army off the field alone has taken over ten minutes.
-if [ "${TORVASK_ROAD_PAST_BATTLE:-0}" != 1 ]; then
-  no_error_on_the_way second
-  kill -TERM "$pid"
-  wait_for_end "after SIGTERM"
-  echo "PASS"
-  exit 0
-fi
-
-# The player ends the battle: ten frames a drawn frame ('P' nine times), then, nothing selected, the army order
-# panel's retreat button. The lord's army leaves the field and the battle ends by itself, as its replay does (a
-# defeat box, if it comes, stays open); the after-battle screen follows.
 xdotool type --delay 150 PPPPPPPPP
-sleep 0.5
-click_at 918 751
 wait_for_mode afbt 1800 "the after-battle screen after the retreat"
 echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
 mode_recording_off afbt
@@ -404,47 +374,60 @@ done
 mode_recording_off wrld 3
 echo "ok: the palace button opened the palace, Escape closed it ($SECONDS s)"
 
-# The season's leg runs only when TORVASK_ROAD_SEASON=1: the lord, alone in the opening battle, has fallen in
-# every run so far (the after-battle screen crosses his portrait), and End turn then ends the campaign (its end
-# screen) before any box of the season.
-if [ "${TORVASK_ROAD_SEASON:-0}" != 1 ]; then
-  no_error_on_the_way second
-  kill -TERM "$pid"
-  wait_for_end "after SIGTERM"
-  echo "PASS"
-  exit 0
-fi
-# The turn emblem of the clan whose turn it is: the player's, in a frame of the map before End turn.
-player_turn=$(mode_screenshot wrld)
-cp "$player_turn" "$work/player-turn.bmp"
+# The turn emblem of the clan whose turn it is: the player's, in a frame of the map before End turn. The time that
+# frame took after 'r' is the map's pace: a box holds the map when no frame comes in eight times as long (5 s at
+# least, 20 at most).
+mode_recording_off wrld
+n=$(mode_count wrld)
+started=$(date +%s%N)
+xdotool key r
+wait_for "a frame of the map before End turn" eval '[ "$(mode_count wrld)" -gt "$n" ]'
+pace_ms=$((($(date +%s%N) - started) / 1000000))
+xdotool key r
+mode_recording_off wrld
+hold=$((pace_ms * 8 / 1000 + 1))
+[ "$hold" -ge 5 ] || hold=5
+[ "$hold" -le 20 ] || hold=20
+cp "$(newest_frame wrld)" "$work/player-turn.bmp"
 
 # End turn: the computer's season; its boxes come one by one, each holding the map until a click closes it. The
 # treaty offer's No (its small buttons, 56 x 28, at (643, 481) and (718, 481)) and the clan-joins confirmation's
-# No (at (666, 479) and (746, 479)) share the point (756, 489), which also lies on the declaration of war (600 x
-# 360 at (213, 171)), closed by a click anywhere on it. The season is over when the map's frames show the
-# player's turn emblem again.
+# No (at (666, 479) and (746, 479)) share the point (756, 489), which also lies on the declaration of war and the
+# event boxes (600 x 360 at (213, 171)), closed by a click anywhere on them. Each look: 'r', a frame awaited $hold
+# seconds, 'r'; none came: a box, clicked. The season is over when the map's frames show the player's turn emblem
+# again.
 xdotool key Return
 boxes=0
 deadline=$((SECONDS + 900))
 while :; do
   alive_or_fail "the season's end"
   [ "$SECONDS" -lt "$deadline" ] || fail "the season's boxes: the player's turn did not come back ($boxes boxes closed)"
-  if mode_frames_held wrld 20; then
+  # A campaign whose lord fell ends at End turn: its end screen's frames come instead of the map's.
+  [ "$(mode_count cmpgnend)" -eq 0 ] || fail "End turn ended the campaign (its end screen) after $boxes boxes"
+  n=$(mode_count wrld)
+  xdotool key r
+  came=
+  for _ in $(seq $((hold * 10))); do
+    [ "$(mode_count wrld)" -gt "$n" ] && { came=1; break; }
+    sleep 0.1
+  done
+  xdotool key r
+  if [ -z "$came" ]; then
     boxes=$((boxes + 1))
     click_at 756 489
     continue
   fi
-  shot=$(mode_screenshot wrld)
-  [ "$boxes" -gt 0 ] && same_region "$shot" "$work/player-turn.bmp" $turn_region && break
-  sleep 2
+  mode_recording_off wrld
+  [ "$boxes" -gt 0 ] && same_region "$(newest_frame wrld)" "$work/player-turn.bmp" $turn_region && break
 done
 mode_recording_off wrld 3
 [ "$boxes" -ge 2 ] || fail "the season's boxes: $boxes held the map, two at least expected (a declaration of war, a treaty offer)"
-echo "ok: End turn: $boxes boxes of the season, each closed by a click on its No or on it; the player's turn again ($SECONDS s)"
+echo "ok: End turn: $boxes boxes of the season (the map's pace $pace_ms ms, a box seen after $hold s without a frame), each closed by a click on its No or on it; the player's turn again ($SECONDS s)"
 
 # The escape menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot
-# is written (a loaded machine may take long: the file is polled) and resumes headless for a season. The menu
-# slides back; its main-menu item answered yes leads to the main menu, whose exit ends the program.
+# is written (a loaded machine may take long: the file is polled) and resumes headless for a season. The save
+# dialog stays for more saves; its Back slides it up and the escape menu slides back, whose main-menu item
+# answered yes leads to the main menu, whose exit ends the program.
 slot_info=data/cmn/profile1/save_game_slot1_info.slt
 slot_save=data/cmn/profile1/wrld_data_slot1_saved_game.ste
 rm -f "$slot_info" "$slot_save"
@@ -467,13 +450,17 @@ resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>/dev/null | tail -n
 grep -Eq '^season=1 date=1548/6( |$)' <<<"$resumed" || fail "the saved slot's season: $resumed"
 echo "ok: saved through the escape menu, resumed: $resumed ($SECONDS s)"
 
-sleep 5
+click_at 660 634
+sleep 4
 click_at 484 429
 sleep 4
 xdotool key y
-wait_for_mode menu 300 "the main menu after the escape menu's main-menu item" "$(mode_count menu)"
+# 'r' at every look until a frame of the main menu comes: a press that met the map still ending went nowhere.
+menu_frames=$(mode_count menu)
+E2E_PATIENCE=300 wait_for "the main menu after the escape menu's main-menu item" shot_of menu $((menu_frames + 1))
+xdotool key r
 mode_recording_off menu
-echo "ok: the escape menu's main-menu item: the main menu ($SECONDS s)"
+echo "ok: the save dialog's Back, the escape menu's main-menu item: the main menu ($SECONDS s)"
 no_error_on_the_way second
 # Exit: the farewell screen, then any key ends the program.
 sleep 2

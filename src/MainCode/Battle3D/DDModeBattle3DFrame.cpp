@@ -107,11 +107,17 @@ HRESULT CDDModeBattle3D::SpecificAction()
     ScrollCameraByKeys();
     const uint32_t dwNow = s_pfnMillisecondClock();
     if (dwNow - m_dwLastProcessTime < static_cast<uint32_t>(m_nTickInterval)) bProcess = false;
+    const bool bTwoPlayers = m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS && !m_BattleInfo.m_bPlayReplay;
     // Headless there is no victory box: the battle ends, as a replay does, when one side has no standing army.
     // On screen the box opens 15 s after a victory or defeat is seen.
-    if (AreAllEnemiesGone() || AreAllFriendsGone()) m_bBattleOver = true;
-    else WatchForEndBox(dwNow);
-    const bool bTwoPlayers = m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS && !m_BattleInfo.m_bPlayReplay;
+    if (AreAllEnemiesGone() || AreAllFriendsGone()) {
+        m_bBattleOver = true;
+        // The call that sees a side gone runs its frame whatever the clock, as a replay played back to back
+        // does: the battle then ends on the same frame as its replay, and its result is the replay's.
+        if (!bTwoPlayers) bProcess = true;
+    } else {
+        WatchForEndBox(dwNow);
+    }
     if (bTwoPlayers) {
         MultiplayerChecks(bProcess);
         // Waiting for the other machine: the stall sleeps, never spinning a core.

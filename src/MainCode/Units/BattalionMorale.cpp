@@ -132,7 +132,9 @@ void CBattalion::WriteResults(CBattleResults& tally)
                   ResultAbility(m_pCommander);
     for (const CUnit* pUnit : m_Units) {
         const bool bCommanderFigure = pUnit->IsLeader();
-        if (!pUnit->m_bActive) {
+        // The commander's figure off the field but alive walked off it (a retreat): he comes home.
+        const bool bCommanderLeftAlive = bCommanderFigure && !pUnit->m_bActive && pUnit->m_bAlive;
+        if (!pUnit->m_bActive && !bCommanderLeftAlive) {
             ++tally.m_nDead;
             tally.m_bLeaderKilled = tally.m_bLeaderKilled || bCommanderFigure;
             continue;

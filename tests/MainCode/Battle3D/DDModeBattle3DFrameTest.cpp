@@ -167,6 +167,32 @@ TEST(DDModeBattle3DFrameTest, ACallRunsItsFramesOnlyOnceTheTickIntervalHasPassed
     CDDModeBattle3D::SetMillisecondClock(nullptr);
 }
 
+// A battle played a frame a call (a replay, a headless battle) runs one more frame in the call that sees a side
+// gone; the drawn battle does so whatever its clock says, so that both end on the same frame. Two armies without
+// divisions are both gone after the first frame.
+TEST(DDModeBattle3DFrameTest, TheCallThatSeesASideGoneRunsItsFrameWhateverTheClock)
+{
+    CDDModeBattle3D::SetMillisecondClock(TestClock);
+    for (const uint32_t uNext : {1010u, 1150u, 5000u}) {
+        SCOPED_TRACE(uNext);
+        SFrameBattle battle;
+        battle.AddArmy(0, {1, 3, 0, 0});
+        battle.AddArmy(1, {3, 1, 0, 0});
+        battle.pMode->m_nTickInterval = 150;
+        battle.pMode->m_nActionsPerRender = 3;
+        s_uNow = 1000;
+        battle.pMode->SpecificAction();
+        // Several frames a call stop after the frame that leaves a side gone.
+        EXPECT_EQ(B3D_GetFrameCounter(), 1);
+        EXPECT_FALSE(battle.pMode->m_bBattleOver);
+        s_uNow = uNext;
+        battle.pMode->SpecificAction();
+        EXPECT_EQ(B3D_GetFrameCounter(), 2);
+        EXPECT_TRUE(battle.pMode->m_bBattleOver);
+    }
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
 // The battle starts with the player's video options in the OpenGL renderer, not only after an escape menu.
 TEST(DDModeBattle3DOptionsTest, StartCopiesTheVideoOptionsIntoTheRenderer)
 {

@@ -132,7 +132,8 @@ TEST_F(BattalionMoraleTest, AttritionDrawsThreeTimesPerActiveUnitAndSparesTheLea
 TEST_F(BattalionMoraleTest, ResultsDrawOnlyForDeadOrRoutedSoldiers)
 {
     Place(Row(6));
-    Unit(0).m_bActive = false; // the commander's figure, fallen
+    Unit(0).m_bAlive = false; // the commander's figure, fallen
+    Unit(0).m_bActive = false;
     Unit(1).m_bActive = false;
     Unit(2).m_bAlive = false;
     Unit(3).m_bRouted = true;
@@ -164,6 +165,49 @@ TEST_F(BattalionMoraleTest, ResultsDrawOnlyForDeadOrRoutedSoldiers)
         EXPECT_EQ(tally.m_Reward.GetDeed(7), 2);
         EXPECT_EQ(tally.m_Reward.GetDeed(8), c.nLost);
         EXPECT_EQ(tally.m_pLeader, m_battalion.m_pCommander);
+    }
+}
+
+// The commander's figure off the field is killed only when it fell there; one that walked off alive (a retreat)
+// comes home, returned like a figure still standing. Soldiers off the field count as dead either way.
+TEST_F(BattalionMoraleTest, TheCommandersFigureWalkedOffAliveIsNotKilled)
+{
+    enum EFate { STANDS, FELL, WALKED_OFF };
+    struct SCase {
+        EFate commander;
+        EFate soldier;
+        bool bKilled;
+        int nDead;
+        int nReturned;
+    };
+    const SCase cases[] = {
+        {STANDS, STANDS, false, 0, 2},    {FELL, STANDS, true, 1, 1},      {WALKED_OFF, STANDS, false, 0, 2},
+        {WALKED_OFF, WALKED_OFF, false, 1, 1}, {WALKED_OFF, FELL, false, 1, 1}, {FELL, WALKED_OFF, true, 2, 0},
+    };
+    CPerson commander(false);
+    commander.m_Abilities.m_nAttribute5 = 127;
+    m_battalion.m_pCommander = &commander;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.commander << " " << c.soldier);
+        m_units.clear();
+        m_battalion.m_Units.Clear();
+        Place(Row(2));
+        for (int i = 0; i < 2; ++i) {
+            const EFate fate = i == 0 ? c.commander : c.soldier;
+            if (fate == FELL) {
+                Unit(i).m_bAlive = false;
+                Unit(i).m_bActive = false;
+            } else if (fate == WALKED_OFF) {
+                ASSERT_TRUE(Unit(i).LeaveBattlefield());
+                ASSERT_TRUE(Unit(i).m_bAlive);
+            }
+        }
+        CBattleResults tally;
+        m_battalion.WriteResults(tally);
+        EXPECT_EQ(tally.m_bLeaderKilled, c.bKilled);
+        EXPECT_EQ(tally.m_nDead, c.nDead);
+        EXPECT_EQ(tally.m_nReturned, c.nReturned);
+        EXPECT_EQ(tally.m_nLost, 0);
     }
 }
 
