@@ -354,6 +354,8 @@ private:
     int m_nMiniMapLayerTextureWidth = 0;
     int m_nMiniMapLayerTextureHeight = 0;
     std::vector<uint8_t> m_miniMapLayered;
+    // This frame's FillMiniMapLayer, made before the 3D pass draws.
+    int m_nMiniMapLayerPicture = -1;
     std::unordered_map<uint32_t, SLayerPicture> m_layerPictures;
     bool m_bSpriteRunTurned = false;
     float m_fSpriteRunAngle = 0.0f;
