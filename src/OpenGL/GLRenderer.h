@@ -354,6 +354,8 @@ private:
     int m_nMiniMapLayerTextureWidth = 0;
     int m_nMiniMapLayerTextureHeight = 0;
     std::vector<uint8_t> m_miniMapLayered;
+    // This frame's FillMiniMapLayer, made before the 3D pass draws.
+    int m_nMiniMapLayerPicture = -1;
     std::unordered_map<uint32_t, SLayerPicture> m_layerPictures;
     bool m_bSpriteRunTurned = false;
     float m_fSpriteRunAngle = 0.0f;
@@ -366,7 +368,19 @@ private:
         uint32_t nState;  // hash of the drawing state
         uint32_t nOrder;  // place in the scene's sort
         const CBillboardInst* pInstance;
+        uint32_t nKey;  // its (group, page, state) among the frame's m_billboardKeys
     };
+    // A frame's distinct (group, page, state) of the billboards: how many instances have it and, once the keys
+    // are ordered, where the first of them goes.
+    struct SBillboardKey {
+        int nGroup;
+        uint32_t nTexture;
+        uint32_t nState;
+        uint32_t nCount;
+        uint32_t nFirst;
+    };
+    // Orders m_billboardEntries by group, page and state, keeping the scene's order among equals.
+    void OrderBillboardEntries();
     struct STexturedVertex {
         float u, v, nx, ny, nz, x, y, z;
     };
@@ -403,6 +417,12 @@ private:
     std::vector<STexturedVertex> m_meshBatchVertices;
     std::vector<int> m_meshDrawTextureIds;
     std::vector<SBillboardEntry> m_billboardEntries;
+    std::vector<SBillboardEntry> m_billboardOrdered;
+    std::vector<SBillboardKey> m_billboardKeys;
+    std::vector<uint32_t> m_billboardKeyRanks;
+    // Open addressing from a key's hash to its place in m_billboardKeys plus one (0: free), a power of two long
+    // and at least twice the frame's instances.
+    std::vector<uint32_t> m_billboardKeySlots;
     std::vector<STexturedVertex> m_billboardVertices;
     std::vector<SBillboardBatch> m_billboardBatches;
     // The lighting colours the last batch of this frame's billboards set.

@@ -323,6 +323,12 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
         const double v = m_dViewHeight, a = v * dAspect / 2.0;
         glOrtho(-a, a, -v / 2.0, v / 2.0, CCameraProjection::NEAR_PLANE, CCameraProjection::FAR_PLANE);
     }
+    // The mini-map's layer is written into its texture before the frame draws anything: written once drawing of
+    // the frame has been handed on (below), the texture would wait for that drawing to end.
+    m_nMiniMapLayerPicture = -1;
+    if (auto* pScroll = dynamic_cast<C3DScrollScene*>(&scene))
+        m_nMiniMapLayerPicture =
+            FillMiniMapLayer(*pScroll, scene.GetCameraOrientation().GetAngle(), pScroll->GetMiniMapRect().GetTopLeft());
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -359,6 +365,9 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     glDepthMask(GL_FALSE);
     for (CMeshObject* pObject : scene.GetSecondLayerDrawList()) DrawMeshObject(*pObject);
     PROFILER_StopTimer("CGLRenderer::Render - DrawMeshes");
+    // The ground and the meshes are handed on to be drawn now: a rasteriser of its own threads draws them while
+    // the billboards are gathered and placed, and draws the billboards while the overlay is.
+    glFlush();
 
     PROFILER_StartTimer("CGLRenderer::Render-BillboardsTotal", 0);
     PROFILER_StartTimer("CGLRenderer::Render-BillboardsSorting", 0);
@@ -374,6 +383,7 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     const float fHeading = bScroll ? scene.GetCameraOrientation().GetAngle() : 0.0f;
     DrawBillboards(scene.GetVisibleInstances(), fHeading);
     PROFILER_StopTimer("CGLRenderer::Render-BillboardsTotal");
+    glFlush();
 
     glDepthMask(GL_FALSE);
     for (GLenum nCap : {GL_BLEND, GL_LIGHT0, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_DEPTH_TEST}) glDisable(nCap);

@@ -112,6 +112,75 @@ void BillboardSetMaterial(const CMaterial& material)
 
 } // namespace
 
+// A counting sort: a frame has a few dozen distinct keys among thousands of instances, so the instances are
+// counted by key, the keys alone ordered, and the instances laid out in the scene's order within their key.
+void CGLRenderer::OrderBillboardEntries()
+{
+    const size_t nEntries = m_billboardEntries.size();
+    m_billboardKeys.clear();
+    // At most half full, however many keys: grown by doubling with the instances, cleared each frame.
+    size_t nSlots = 64;
+    while (nSlots < 2 * nEntries) nSlots *= 2;
+    if (m_billboardKeySlots.size() < nSlots) m_billboardKeySlots.resize(nSlots);
+    std::fill(m_billboardKeySlots.begin(), m_billboardKeySlots.end(), 0u);
+    const size_t nMask = m_billboardKeySlots.size() - 1;
+    uint32_t nLastKey = UINT32_MAX;
+    for (SBillboardEntry& entry : m_billboardEntries) {
+        // Neighbours in the scene's order mostly share their key.
+        if (nLastKey != UINT32_MAX) {
+            const SBillboardKey& last = m_billboardKeys[nLastKey];
+            if (last.nGroup == entry.nGroup && last.nTexture == entry.nTexture && last.nState == entry.nState) {
+                entry.nKey = nLastKey;
+                ++m_billboardKeys[nLastKey].nCount;
+                continue;
+            }
+        }
+        uint32_t h = uint32_t(entry.nGroup) * 0x9E3779B1u;
+        h = (h ^ entry.nTexture) * 0x85EBCA77u;
+        h = (h ^ entry.nState) * 0xC2B2AE3Du;
+        size_t nSlot = (h ^ (h >> 16)) & nMask;
+        uint32_t nKey = UINT32_MAX;
+        while (m_billboardKeySlots[nSlot] != 0) {
+            const uint32_t nFound = m_billboardKeySlots[nSlot] - 1;
+            const SBillboardKey& key = m_billboardKeys[nFound];
+            if (key.nGroup == entry.nGroup && key.nTexture == entry.nTexture && key.nState == entry.nState) {
+                nKey = nFound;
+                break;
+            }
+            nSlot = (nSlot + 1) & nMask;
+        }
+        if (nKey == UINT32_MAX) {
+            nKey = uint32_t(m_billboardKeys.size());
+            m_billboardKeys.push_back({entry.nGroup, entry.nTexture, entry.nState, 0, 0});
+            m_billboardKeySlots[nSlot] = nKey + 1;
+        }
+        entry.nKey = nKey;
+        ++m_billboardKeys[nKey].nCount;
+        nLastKey = nKey;
+    }
+
+    if (m_billboardKeyRanks.capacity() < m_billboardKeys.size())
+        m_billboardKeyRanks.reserve(std::max(m_billboardKeys.size(), 2 * m_billboardKeyRanks.capacity()));
+    m_billboardKeyRanks.resize(m_billboardKeys.size());
+    for (uint32_t n = 0; n < uint32_t(m_billboardKeyRanks.size()); ++n) m_billboardKeyRanks[n] = n;
+    std::sort(m_billboardKeyRanks.begin(), m_billboardKeyRanks.end(), [this](uint32_t a, uint32_t b) {
+        const SBillboardKey &x = m_billboardKeys[a], &y = m_billboardKeys[b];
+        if (x.nGroup != y.nGroup) return x.nGroup < y.nGroup;
+        if (x.nTexture != y.nTexture) return x.nTexture < y.nTexture;
+        return x.nState < y.nState;
+    });
+    uint32_t nFirst = 0;
+    for (const uint32_t nKey : m_billboardKeyRanks) {
+        m_billboardKeys[nKey].nFirst = nFirst;
+        nFirst += m_billboardKeys[nKey].nCount;
+    }
+    if (m_billboardOrdered.capacity() < nEntries)
+        m_billboardOrdered.reserve(std::max(nEntries, 2 * m_billboardOrdered.capacity()));
+    m_billboardOrdered.resize(nEntries);
+    for (const SBillboardEntry& entry : m_billboardEntries) m_billboardOrdered[m_billboardKeys[entry.nKey].nFirst++] = entry;
+    m_billboardEntries.swap(m_billboardOrdered);
+}
+
 // Each quad is placed as the matrix stack would: translation, the turns about x, y and z (with the
 // camera's heading taken from the y turn), the scale (or the width and height factors), applied to
 // the tile's rectangle moved by the sheet's anchor and mirrored when asked.
@@ -141,14 +210,9 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
             pLastMaterial = &p->m_material;
             nLastState = BillboardStateHash(p->m_material);
         }
-        m_billboardEntries.push_back({p->m_nGroup, page.nTexture, nLastState, nOrder++, p});
+        m_billboardEntries.push_back({p->m_nGroup, page.nTexture, nLastState, nOrder++, p, 0});
     }
-    std::sort(m_billboardEntries.begin(), m_billboardEntries.end(), [](const SBillboardEntry& a, const SBillboardEntry& b) {
-        if (a.nGroup != b.nGroup) return a.nGroup < b.nGroup;
-        if (a.nTexture != b.nTexture) return a.nTexture < b.nTexture;
-        if (a.nState != b.nState) return a.nState < b.nState;
-        return a.nOrder < b.nOrder;
-    });
+    OrderBillboardEntries();
 
     m_billboardVertices.resize(m_billboardEntries.size() * 4);
     m_billboardBatches.clear();

@@ -199,6 +199,10 @@ void CGLRenderer::DrawMeshBatches()
     size_t nCorners = 0;
     for (const SMeshBatchEntry& entry : m_meshBatchEntries)
         nCorners += entry.pObject->m_pMesh->GetFaceGroups()[size_t(entry.nGroup)].m_faces.size() * 3;
+    // Grown to twice what the frame needs: the faces in view change by a few from frame to frame, and a frame with
+    // a few more than any before does not allocate again at the next ones.
+    if (m_meshBatchVertices.capacity() < nCorners)
+        m_meshBatchVertices.reserve(2 * std::max(nCorners, m_meshBatchVertices.capacity()));
     m_meshBatchVertices.resize(nCorners);
     m_meshBatches.clear();
     size_t nPlaced = 0;

@@ -99,8 +99,9 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
     const float fAngle = pScroll != nullptr ? scene.GetCameraOrientation().GetAngle() : 0.0f;
     const CPt2i origin = pScroll != nullptr ? pScroll->GetMiniMapRect().GetTopLeft() : CPt2i();
     const std::vector<CDDRenderObject*>& list = scene.GetRenderList();
-    // The sprites copied into the mini-map's layer show with it, just after the mini-map's picture.
-    const int nMiniMapPicture = pScroll != nullptr ? FillMiniMapLayer(*pScroll, fAngle, origin) : -1;
+    // The sprites copied into the mini-map's layer (filled as the frame began) show with it, just after the
+    // mini-map's picture.
+    const int nMiniMapPicture = pScroll != nullptr ? m_nMiniMapLayerPicture : -1;
     for (size_t i = 0; i < list.size(); ++i) {
         if (nMiniMapPicture >= 0 && i == size_t(nMiniMapPicture) + 1) {
             EndSpriteRun();

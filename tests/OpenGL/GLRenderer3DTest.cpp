@@ -334,6 +334,26 @@ TEST_F(GLRenderer3D, BillboardDrawsDoNotGrowWithInstances)
     }
 }
 
+// Instances in 150 drawing states (three sort groups, fifty emission colours), far more than a frame's key table
+// holds at first, interleaved in the scene's order: still one draw per group and state, frame after frame.
+TEST_F(GLRenderer3D, BillboardDrawsOfManyStates)
+{
+    NewTwoColourSheet(1, 500, 1);
+    const CVec3f lookAt = m_pScene->GetCamera().m_vLookAt;
+    for (int nId = 1; nId <= 300; ++nId) {
+        CBillboardInst* p = m_pScene->NewBillboardInst(nId, 1, false);
+        ASSERT_NE(p, nullptr);
+        p->m_nGroup = nId % 3;
+        SetRgb(p->m_material.m_afEmission, float(nId % 50) / 50.0f, 0.0f, 0.0f);
+        p->m_fScale = 2.0f;
+        p->m_vPosition = lookAt + CVec3f(float((nId * 37) % 400 - 200), 10.0f, float((nId * 53) % 200 - 100));
+    }
+    for (int nFrame = 0; nFrame < 2; ++nFrame) {
+        RenderAndRead();
+        EXPECT_EQ(m_pRenderer->GetBillboardDrawCallCount(), 150) << "frame " << nFrame;
+    }
+}
+
 // A sheet of 3 x 2 frames of 6 x 5 pixels, each texel its own colour: the frames share one page and each
 // frame's rectangle on it holds the frame's texels with transparent texels all round. Loading the sheet
 // again gives a new page and frees the old one; another texture on one tile's id leaves the page to the
