@@ -71,6 +71,7 @@ struct SIsStringView<std::basic_string_view<TChar>> : std::bool_constant<std::is
                                                                          std::is_same_v<TChar, char16_t>> {};
 
 constexpr size_t PREFIX_WORDS = 2;
+constexpr size_t PREFETCH_AHEAD = 8;
 
 // Eight bytes of characters read in memory order as a number whose most significant character is the first.
 template <typename TChar>
@@ -132,9 +133,13 @@ void StableByStringKey(std::list<T*, TAlloc>& list, TKeyFn keyFn, bool bDescendi
     std::vector<T*>& items = Scratch<T*>(n);
     std::vector<uint64_t>& words = Scratch<uint64_t>(n * PREFIX_WORDS);
     std::vector<uint32_t>& lengths = Scratch<uint32_t>(n);
-    for (T* p : list) {
-        const std::basic_string_view<TChar> key = keyFn(p);
-        items.push_back(p);
+    for (T* p : list) items.push_back(p);
+    for (size_t i = 0; i < n; ++i) {
+        // A key function that can ask for an element's key ahead of its use gets asked PREFETCH_AHEAD
+        // elements early: the elements lie far apart, and their keys then arrive while others are read.
+        if constexpr (requires(TKeyFn& f, T* q) { f.Prefetch(q); })
+            if (i + PREFETCH_AHEAD < n) keyFn.Prefetch(items[i + PREFETCH_AHEAD]);
+        const std::basic_string_view<TChar> key = keyFn(items[i]);
         for (size_t w = 0; w < PREFIX_WORDS; ++w) words.push_back(PrefixWord(key, w) ^ nFlip);
         lengths.push_back(static_cast<uint32_t>(std::min<size_t>(key.size(), PREFIX_CHARS + 1)));
     }

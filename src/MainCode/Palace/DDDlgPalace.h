@@ -218,6 +218,13 @@ public:
     CPt2i MapToDialog(const CPt2i& world) const;
     // Paints the relation overlay (for the selected clan) or the clan-colour overlay, made at first use.
     void PaintOverlay(bool bRelation);
+    // A clan's flag (its picture, flag 62 when it has none) and its crest, the plate of its colour behind the
+    // flag: image sets 152586 + clan id and 152085 + colour id, loaded at first use and shared by every
+    // panel; null for a clan or colour out of range.
+    static constexpr int CLAN_FLAG_SET = 152586;
+    static constexpr int CLAN_CREST_SET = 152085;
+    CDDImageSet* GetClanFlagSet(const CNation& clan);
+    CDDImageSet* GetClanCrestSet(const CNation& clan);
     // Rebuilds both lists with their sort types, empties the selection and shows the page again.
     void RebuildListsAndShow(bool bWaitCursor);
 
@@ -232,6 +239,15 @@ public:
     {
         return 20000000 + nKind * 2 * (MAX_PERSON_ID + 1) + 2 * nPersonId;
     }
+    // A panel's full portrait (its sprite id among the reward stars, 910131 to 1210654) with its decorations as
+    // children, ids the portrait's id + an offset: the gold star of the title rank, the big family badge and,
+    // for a person with a division type whose grade is not hidden, the division-type icon, which shows only
+    // while the pointer is on the portrait. Indexed under the person for the star's refresh.
+    static constexpr int FULL_STAR_OFFSET = 1970283;
+    static constexpr int FULL_DIVISION_OFFSET = 1669759;
+    static constexpr int FULL_FAMILY_OFFSETS[4] = {3883386, 4183910, 4484434, 4784958};
+    static constexpr bool IsFullPortrait(int nId) { return nId >= 910131 && nId <= 1210654; }
+    void SetFullBadges(CDDSprite& portrait, const CPerson& person);
 
     // Main information panel (PalaceInfoPanel.cpp).
     static constexpr int INFO_VALUE_COUNT = 7;

@@ -240,8 +240,9 @@ private:
         if (!bShown || !pPerson || !pLower) return;
         CDDSprite* pPortrait = m_palace.GetSprite(PANEL_PORTRAIT + nPersonId);
         if (!pPortrait)
-            pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 2), PANEL_PORTRAIT + nPersonId,
-                                            pLower->GetX() + 57, pLower->GetY() + 64, pLower->GetLayer() + 1);
+            if ((pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 2), PANEL_PORTRAIT + nPersonId,
+                                                 pLower->GetX() + 57, pLower->GetY() + 64, pLower->GetLayer() + 1)))
+                m_palace.SetFullBadges(*pPortrait, *pPerson);
         if (pPortrait) pPortrait->SetVisible(true);
         const int anValues[4] = {pPerson->GetPopularity(), pPerson->m_nPoliticalSkill, pPerson->m_nSatisfaction,
                                  pPerson->GetAge(PERSON_CURRENT_YEAR)};

@@ -1,6 +1,5 @@
 // The palace's main information panel: the clan's flag, its ruler and six figures summed over its cities,
 // refreshed every frame (a text is written again only when its figure changed).
-#include <string>
 
 #include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
@@ -9,7 +8,6 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
-#include "MainCode/Dialogs/BoxTexts.h"
 #include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/Persons/Person.h"
@@ -24,7 +22,6 @@ namespace {
 
 constexpr int PALACE_PANEL_BACKGROUND = 8310244;
 constexpr int PALACE_PANEL_FLAG = 8310243;
-constexpr int PALACE_PANEL_FLAG_SET = 152586;
 constexpr int PALACE_PANEL_PORTRAIT = 508066;
 constexpr int PALACE_PANEL_BADGE_OFFSET = 303512;
 constexpr int PALACE_PANEL_LABEL_FIRST = 2331457;
@@ -70,12 +67,9 @@ void CDDDlgPalace::BuildInfoPanel()
     NewSprite3("images\\wrld\\dlgPalace_icon_mainPlayersInfoBkgnd.bmp", 155216, PALACE_PANEL_BACKGROUND, 1, 1, 4, 4,
                32766, true);
     int nRight = 20;
-    if (m_pPlayerNation && m_pPlayerNation->m_nId >= 0 && m_pPlayerNation->m_nId <= MAX_CLAN_ID) {
-        const std::string flag = BOX_FlagPath(m_pPlayerNation->m_nFlagNumber);
-        if (CDDSprite* pFlag = NewSprite3(flag.c_str(), m_pPlayerNation->m_nId + PALACE_PANEL_FLAG_SET,
-                                          PALACE_PANEL_FLAG, 1, 1, 20, 22, PALACE_PANEL_LAYER, true))
+    if (m_pPlayerNation)
+        if (CDDSprite* pFlag = NewSprite2(GetClanFlagSet(*m_pPlayerNation), PALACE_PANEL_FLAG, 20, 22, PALACE_PANEL_LAYER))
             nRight = pFlag->GetX() + pFlag->GetWidth();
-    }
     if (CPerson* pRuler = m_pPlayerNation ? m_pPlayerNation->m_pRuler : nullptr)
         if (CDDSprite* pPortrait = NewSprite2(GetPortraitSet(*pRuler, 1), PALACE_PANEL_PORTRAIT, nRight + 5, 22,
                                               PALACE_PANEL_LAYER)) {

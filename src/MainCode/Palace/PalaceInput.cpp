@@ -192,8 +192,9 @@ void CDDDlgPalace::HoverRewardStar(const CPt2i& pt)
     const auto showFlagged = [this](int nStar, bool bVisible) {
         CDDSprite* pStar = PalaceIsStar(nStar) ? GetSprite(nStar) : nullptr;
         if (!pStar) return;
+        // The division-type icon is the child that shows only while the pointer is on the portrait.
         for (CDDSprite* pChild : pStar->GetChildren())
-            if (pChild && pChild->GetSwitchableVisibility() != 0) pChild->SetVisible(bVisible);
+            if (pChild && pChild->GetID() == nStar + FULL_DIVISION_OFFSET) pChild->SetVisible(bVisible);
     };
     showFlagged(m_nHoveredStar, false);
     if (pHit) showFlagged(nId, true);

@@ -296,6 +296,8 @@ private:
                 pDescription = m_palace.NewText(DESCRIPTION_BASE + nItemId, pBlock, CPt2i(747, 384));
                 if (pDescription) {
                     pDescription->SetLayer(pList->GetLayer() + 1);
+                    // Its lines break at the box's width, drawn as measured.
+                    pDescription->SetWidth(DESCRIPTION_WIDTH);
                     const CSize2i size = GAME_GetTextSize(*pDescription, DESCRIPTION_WIDTH);
                     if (size.width > DESCRIPTION_WIDTH || size.height > DESCRIPTION_HEIGHT) {
                         GAME_FitTextWithEllipsis(*pDescription, DESCRIPTION_WIDTH, DESCRIPTION_HEIGHT, 3);
@@ -331,8 +333,9 @@ private:
             return;
         }
         if (!pPortrait)
-            pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 2), PORTRAIT_BASE + nPersonId,
-                                            pDetails->GetX() + 13, pDetails->GetY() + 16, pDetails->GetLayer() + 1);
+            if ((pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pPerson, 2), PORTRAIT_BASE + nPersonId,
+                                                 pDetails->GetX() + 13, pDetails->GetY() + 16, pDetails->GetLayer() + 1)))
+                m_palace.SetFullBadges(*pPortrait, *pPerson);
         if (pPortrait) pPortrait->SetVisible(true);
         const int nNameX = pDetails->GetX() + 13 + (pPortrait ? pPortrait->GetWidth() + 8 : 0);
         if (!pName) pName = m_palace.NewText(PERSON_NAME_BASE + nPersonId, 30, pPerson->GetDisplayName().c_str(),
@@ -363,9 +366,14 @@ private:
     {
         const CSpecialItem* pItem = FindItem(m_nShownItem);
         if (!pItem || pItem->m_strTextKey.GetText().empty()) return;
-        m_Boxes.Show(std::make_unique<CDDDlgClickableImage>(CPt2i(213, 171), "images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp",
-                                                            pItem->m_strTextKey.GetText().c_str(), CPt2i(25, 25), false),
-                     EPalacePlace::NOW);
+        auto pBox = std::make_unique<CDDDlgClickableImage>(CPt2i(213, 171), "images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp",
+                                                           pItem->m_strTextKey.GetText().c_str(), CPt2i(25, 25), false);
+        // The whole description in lines of the box's width.
+        if (CTextBlock* pText = pBox->GetText(CDDDlgClickableImage::TEXT_ID)) {
+            pText->SetWidth(DESCRIPTION_WIDTH);
+            GAME_GetTextSize(*pText, DESCRIPTION_WIDTH);
+        }
+        m_Boxes.Show(std::move(pBox), EPalacePlace::NOW);
     }
 
     CSpecialItem* FindItem(int nId) const

@@ -71,8 +71,6 @@ constexpr SPalaceBoxIcon PALACE_BOX_ICONS[] = {
 // The boxes' clan flags (city id or army id + these): the flag and its background, for the city, governor and
 // army boxes.
 constexpr int PALACE_BOX_FLAGS[3][2] = {{1264697, 1265198}, {1265702, 1266203}, {1266707, 1268208}};
-constexpr int PALACE_BOX_FLAG_SET = 152586;
-constexpr int PALACE_BOX_FLAG_BACKGROUND_SET = 152085;
 constexpr int PALACE_COLOUR_COUNT = 18;
 const CPt2i PALACE_BOX_FLAG_AT(32, 310);
 
@@ -383,23 +381,39 @@ void CDDDlgPalace::ShowGovernorMarker(CCastle& city, bool bShown, bool bSelected
     if (pClanMarker) pClanMarker->SetVisible(true);
 }
 
+CDDImageSet* CDDDlgPalace::GetClanFlagSet(const CNation& clan)
+{
+    if (clan.m_nId < 0 || clan.m_nId > MAX_CLAN_ID) return nullptr;
+    if (CDDImageSet* pSet = GetImageSet(CLAN_FLAG_SET + clan.m_nId)) return pSet;
+    // Two cells, normal and chosen, as the flag pictures are everywhere; the normal one shows.
+    return NewImageSet(PALACE_PictureOr(BOX_FlagPath(clan.m_nFlagNumber), "images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp")
+                           .c_str(),
+                       CLAN_FLAG_SET + clan.m_nId, 1, 2, true);
+}
+
+CDDImageSet* CDDDlgPalace::GetClanCrestSet(const CNation& clan)
+{
+    if (clan.m_nColourId < 0 || clan.m_nColourId >= PALACE_COLOUR_COUNT) return nullptr;
+    if (CDDImageSet* pSet = GetImageSet(CLAN_CREST_SET + clan.m_nColourId)) return pSet;
+    char szPath[128];
+    std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
+                  GAME_GetColourName(clan.m_nColourId));
+    return NewImageSet(szPath, CLAN_CREST_SET + clan.m_nColourId, 1, 2, true);
+}
+
 void CDDDlgPalace::ShowBoxFlag(int nBox, int nObjectId, const CNation* pClan)
 {
     const int nFlagId = PALACE_BOX_FLAGS[nBox][0] + nObjectId;
     const int nBackgroundId = PALACE_BOX_FLAGS[nBox][1] + nObjectId;
     if (!pClan || pClan->m_nId < 0 || pClan->m_nId > MAX_CLAN_ID) return;
     CDDSprite* pBackground = GetSprite(nBackgroundId);
-    if (!pBackground && pClan->m_nColourId >= 0 && pClan->m_nColourId < PALACE_COLOUR_COUNT) {
-        char szPath[128];
-        std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
-                      GAME_GetColourName(pClan->m_nColourId));
-        pBackground = NewSprite3(szPath, PALACE_BOX_FLAG_BACKGROUND_SET + pClan->m_nColourId, nBackgroundId, 1, 1,
-                                 PALACE_BOX_FLAG_AT.x, PALACE_BOX_FLAG_AT.y, PALACE_BOX_LAYER, true);
-    }
+    if (!pBackground)
+        pBackground = NewSprite2(GetClanCrestSet(*pClan), nBackgroundId, PALACE_BOX_FLAG_AT.x, PALACE_BOX_FLAG_AT.y,
+                                 PALACE_BOX_LAYER);
     CDDSprite* pFlag = GetSprite(nFlagId);
     if (!pFlag)
-        pFlag = NewSprite3(BOX_FlagPath(pClan->m_nFlagNumber).c_str(), PALACE_BOX_FLAG_SET + pClan->m_nId, nFlagId, 1, 1,
-                           PALACE_BOX_FLAG_AT.x, PALACE_BOX_FLAG_AT.y, PALACE_BOX_LAYER + 1, true);
+        pFlag = NewSprite2(GetClanFlagSet(*pClan), nFlagId, PALACE_BOX_FLAG_AT.x, PALACE_BOX_FLAG_AT.y,
+                           PALACE_BOX_LAYER + 1);
     for (CDDSprite* pSprite : {pBackground, pFlag})
         if (pSprite) pSprite->SetVisible(true);
     m_ShownBoxFlag = {nFlagId, nBackgroundId};

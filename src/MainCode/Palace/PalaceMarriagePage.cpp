@@ -40,8 +40,8 @@ constexpr int COUPLE_PORTRAIT = 1110652;  // a person's portrait in the couple p
 // The couple panel's texts: the two labels, the relation's label and value, the names (+ person id).
 constexpr int COUPLE_LABELS = 8900000;
 constexpr int COUPLE_NAME_BASE = 8950000;
-constexpr int COUPLE_FLAG_BASE = 7560214; // a clan's flag in the couple panel (+ its place 0 or 1)
-constexpr int FLAG_SET = 152586;          // a clan's flag picture (+ clan id), as the map's boxes have it
+constexpr int COUPLE_FLAG_BASE = 7560214;  // a clan's flag in the couple panel (+ its place 0 or 1)
+constexpr int COUPLE_CREST_BASE = 7560216; // the clan's crest under that flag (+ its place)
 constexpr int COUPLE_X[2] = {20, 210};
 constexpr int PANEL_LAYER = 11;
 constexpr CPalaceSidePage::SLayout LAYOUT = {FAMILY_BACKGROUND, 7510211, 7510212, 445, 7510213, 8400000,
@@ -227,7 +227,8 @@ private:
         const CDDSprite* pPanel = m_palace.GetSprite(PANEL_BACKGROUND);
         for (int i = 0; i < 4; ++i) PALACE_ShowText(m_palace.GetText(COUPLE_LABELS + i), false);
         for (int i = 0; i < 2; ++i)
-            if (CDDSprite* pFlag = m_palace.GetSprite(COUPLE_FLAG_BASE + i)) pFlag->SetVisible(false);
+            for (int nId : {COUPLE_FLAG_BASE + i, COUPLE_CREST_BASE + i})
+                if (CDDSprite* pSprite = m_palace.GetSprite(nId)) pSprite->SetVisible(false);
         for (CPerson* pShown : apCouple) {
             if (!pShown) continue;
             if (CDDSprite* pPortrait = m_palace.GetSprite(COUPLE_PORTRAIT + pShown->m_nId)) pPortrait->SetVisible(false);
@@ -242,8 +243,9 @@ private:
             if (pSpouse) ShowLabel(COUPLE_LABELS + i, i == 0 ? 3718 : 3719, CPt2i(x, pPanel->GetY() + 8));
             CDDSprite* pPortrait = m_palace.GetSprite(COUPLE_PORTRAIT + pShown->m_nId);
             if (!pPortrait)
-                pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pShown, 2), COUPLE_PORTRAIT + pShown->m_nId, x,
-                                                pPanel->GetY() + 30, nLayer);
+                if ((pPortrait = m_palace.NewSprite2(m_palace.GetPortraitSet(*pShown, 2), COUPLE_PORTRAIT + pShown->m_nId,
+                                                     x, pPanel->GetY() + 30, nLayer)))
+                    m_palace.SetFullBadges(*pPortrait, *pShown);
             if (!pPortrait) continue;
             pPortrait->SetVisible(true);
             CTextBlock* pName = m_palace.GetText(COUPLE_NAME_BASE + pShown->m_nId);
@@ -279,21 +281,24 @@ private:
         return pLabel;
     }
 
-    // The clan's flag at the couple panel's place (its own picture, or the common one when it has none).
+    // The clan's flag at the couple panel's place over its crest, the plate of the clan's colour; the place's
+    // two sprites take the pictures of the clan shown now.
     void ShowFlag(int nPlace, const CNation* pClan, const CPt2i& at, int nLayer)
     {
-        if (!pClan || pClan->m_nId < 0 || pClan->m_nId > CDDDlgPalace::MAX_CLAN_ID) return;
-        CDDImageSet* pSet = m_palace.GetImageSet(FLAG_SET + pClan->m_nId);
-        if (!pSet)
-            pSet = m_palace.NewImageSet(PALACE_PictureOr(BOX_FlagPath(pClan->m_nFlagNumber),
-                                                         "images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp").c_str(),
-                                        FLAG_SET + pClan->m_nId, 1, 1, true);
-        CDDSprite* pFlag = m_palace.GetSprite(COUPLE_FLAG_BASE + nPlace);
-        if (!pFlag) pFlag = m_palace.NewSprite2(pSet, COUPLE_FLAG_BASE + nPlace, at.x, at.y, nLayer);
-        if (!pFlag) return;
-        pFlag->SetImageSet(pSet);
-        pFlag->SetPosition(at.x, at.y);
-        pFlag->SetVisible(true);
+        if (!pClan) return;
+        const std::pair<int, CDDImageSet*> parts[2] = {{COUPLE_CREST_BASE + nPlace, m_palace.GetClanCrestSet(*pClan)},
+                                                       {COUPLE_FLAG_BASE + nPlace, m_palace.GetClanFlagSet(*pClan)}};
+        for (int k = 0; k < 2; ++k) {
+            const auto& [nId, pSet] = parts[k];
+            if (!pSet) continue;
+            CDDSprite* pSprite = m_palace.GetSprite(nId);
+            if (!pSprite) pSprite = m_palace.NewSprite2(pSet, nId, at.x, at.y, nLayer + k);
+            if (!pSprite) continue;
+            pSprite->SetImageSet(pSet);
+            pSprite->SetPosition(at.x, at.y);
+            pSprite->SetLayer(nLayer + k);
+            pSprite->SetVisible(true);
+        }
     }
 
     void Sort(bool bByName)

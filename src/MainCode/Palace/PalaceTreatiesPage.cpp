@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -35,6 +36,17 @@ constexpr int ROW_LAYER = 12;
 constexpr int ROW_TEXT_BASE = 8000000;
 constexpr int RANKING_TEXT_BASE = 8100000;
 constexpr int RANKING_LABEL_BASE = 8100100;
+// The ranking panel's flag of the chosen clan over its crest; a row's mini flag and its head's tiny portrait
+// (+ clan id).
+constexpr int RANKING_FLAG = 7503184;
+constexpr int RANKING_CREST = 7503185;
+// The panel's origin (its background's corner and (50, 40)); the allies' and enemies' lines (+ slot 0-5).
+const CPt2i RANKING_ORIGIN(624 + 50, 4 + 40);
+constexpr int RANKING_PARTNER_TEXT = 8100030;
+constexpr int RANKING_PARTNER_FLAG = 7503186;
+constexpr int ROW_FLAG_BASE = 8050000;
+constexpr int ROW_PORTRAIT_BASE = 8060000;
+constexpr int MINI_FLAG_SET = 153169; // a clan's mini flag picture (+ clan id)
 
 struct SHeader {
     int nSetId;
@@ -241,12 +253,14 @@ private:
     void FillRow(CNation& clan, const CDDSprite& row)
     {
         const SPalaceClanFigures figures = PALACE_GetClanFigures(clan);
+        CPerson* pHead = clan.GetPersonInCharge(true);
         const std::u16string values[5] = {
-            Widen(clan.m_strName.GetText()), clan.m_pRuler ? clan.m_pRuler->GetDisplayName() : std::u16string(),
+            Widen(clan.m_strName.GetText()), pHead ? pHead->GetDisplayName() : std::u16string(),
             NumberText("%d", figures.nCities), NumberText("%d", figures.nGenerals), NumberText("%d", figures.nArmies)};
         for (int k = 0; k < 5; ++k) {
             const CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST + k);
-            const int x = (pHeader ? pHeader->GetX() : row.GetX() + 100 * k) + (k == 0 ? 20 : 5);
+            // The name after the mini flag, the head's name after his tiny portrait.
+            const int x = (pHeader ? pHeader->GetX() : row.GetX() + 100 * k) + (k == 0 ? 20 : k == 1 ? 45 : 5);
             const int nId = ROW_TEXT_BASE + clan.m_nId * 8 + k;
             CTextBlock* pText = m_palace.GetText(nId);
             if (!pText) pText = m_palace.NewText(nId, 28, u"", CPt2i(x, row.GetY() + 4));
@@ -257,17 +271,19 @@ private:
             PALACE_ShowText(pText, true);
         }
         ShowRow(clan.m_nId, true);
+        DecorateRow(clan, row);
     }
 
     void ShowRow(int nClanId, bool bShown)
     {
-        if (CDDSprite* pRow = m_palace.GetSprite(ROW_BASE + nClanId)) pRow->SetVisible(bShown);
+        for (int nId : {ROW_BASE + nClanId, ROW_FLAG_BASE + nClanId, ROW_PORTRAIT_BASE + nClanId})
+            if (CDDSprite* pSprite = m_palace.GetSprite(nId)) pSprite->SetVisible(bShown);
         for (int k = 0; k < 5; ++k) PALACE_ShowText(m_palace.GetText(ROW_TEXT_BASE + nClanId * 8 + k), bShown);
     }
 
     void BuildRankingTexts()
     {
-        const CPt2i origin(674, 44);
+        const CPt2i origin = RANKING_ORIGIN;
         for (int i = 0; i < 5; ++i) {
             PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + i, RANKING_LINES[i].nTextIndex, 28,
                                 CPt2i(origin.x, origin.y + 60 + RANKING_LINES[i].dy));
@@ -289,23 +305,121 @@ private:
         const CNation* pPlayer = m_palace.m_pPlayerNation;
         bShown = bShown && pClan;
         for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId) PALACE_ShowText(m_palace.GetText(nId), bShown);
-        if (!bShown) return;
+        ShowRankingFlag(bShown ? pClan : nullptr);
+        if (!bShown) {
+            for (int nSlot = 0; nSlot < 6; ++nSlot)
+                if (CDDSprite* pFlag = m_palace.GetSprite(RANKING_PARTNER_FLAG + nSlot)) pFlag->SetVisible(false);
+            return;
+        }
         char szRelation[32];
         std::snprintf(szRelation, sizeof szRelation, "%d / 100", pPlayer ? pPlayer->GetRelation(pClan) : 0);
-        std::u16string partners[2];
-        for (int k = 0; k < 2; ++k)
-            for (int nId : PALACE_GetClanPartners(*pCampaign, *pClan, k == 0 ? 16 : 1))
-                if (const CNation* pPartner = pCampaign->m_NationList.FindByID(nId))
-                    partners[k] += Widen(pPartner->m_strName.GetText()) + u"\n";
-        const std::u16string values[5] = {Widen(szRelation),
+        const std::u16string values[3] = {Widen(szRelation),
                                           NumberText("%d", pPlayer ? pPlayer->CountMarriageTiesWith(pClan) : 0),
-                                          NumberText("%d", pClan->m_nImperialFavour), partners[0], partners[1]};
-        for (int i = 0; i < 5; ++i)
-            if (CTextBlock* pText = m_palace.GetText(RANKING_TEXT_BASE + i)) pText->SetText(values[i].c_str());
+                                          NumberText("%d", pClan->m_nImperialFavour)};
+        // The lines start under the flag: its height and 35 below the panel's origin.
+        const CDDImageSet* pFlagSet = m_palace.GetClanFlagSet(*pClan);
+        const CPt2i origin(RANKING_ORIGIN.x, RANKING_ORIGIN.y + (pFlagSet ? pFlagSet->GetCellHeight() : 25) + 35);
+        for (int i = 0; i < 5; ++i) {
+            if (CTextBlock* pLabel = m_palace.GetText(RANKING_LABEL_BASE + i))
+                pLabel->SetPosition(origin.x, origin.y + RANKING_LINES[i].dy);
+            CTextBlock* pText = m_palace.GetText(RANKING_TEXT_BASE + i);
+            if (!pText) continue;
+            pText->SetPosition(origin.x + 210, origin.y + RANKING_LINES[i].dy);
+            pText->SetText(i < 3 ? values[i].c_str() : u"");
+        }
+        // Allies and enemies, at most three each, one a line with its mini flag.
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<int> partners = PALACE_GetClanPartners(*pCampaign, *pClan, k == 0 ? 16 : 1);
+            for (int j = 0; j < 3; ++j) {
+                const CNation* pPartner = j < static_cast<int>(partners.size())
+                                              ? pCampaign->m_NationList.FindByID(partners[static_cast<size_t>(j)])
+                                              : nullptr;
+                const CPt2i at(origin.x + 166, origin.y + (k == 0 ? 65 : 132) + 20 * j);
+                ShowPartner(k * 3 + j, pPartner, at, at.x - (k == 0 ? 25 : 27));
+            }
+        }
         const auto troops = PALACE_GetClanTroops(*pClan);
         for (int i = 0; i < 6; ++i)
             if (CTextBlock* pText = m_palace.GetText(RANKING_TEXT_BASE + 10 + i))
                 pText->SetText(NumberText("%d", troops[static_cast<size_t>(i)]).c_str());
+    }
+
+    // A line of the allies or enemies: the clan's name and its mini flag left of it (none: both hidden).
+    void ShowPartner(int nSlot, const CNation* pPartner, const CPt2i& at, int nFlagX)
+    {
+        CTextBlock* pName = m_palace.GetText(RANKING_PARTNER_TEXT + nSlot);
+        if (!pName && pPartner) pName = m_palace.NewText(RANKING_PARTNER_TEXT + nSlot, 28, u"", at);
+        if (pName) {
+            pName->SetText(pPartner ? Widen(pPartner->m_strName.GetText()).c_str() : u"");
+            pName->SetPosition(at.x, at.y);
+        }
+        PALACE_ShowText(pName, pPartner != nullptr);
+        CDDSprite* pFlag = m_palace.GetSprite(RANKING_PARTNER_FLAG + nSlot);
+        CDDImageSet* pSet = pPartner ? MiniFlagSet(*pPartner) : nullptr;
+        if (!pFlag && pSet) pFlag = m_palace.NewSprite2(pSet, RANKING_PARTNER_FLAG + nSlot, nFlagX, at.y, ROW_LAYER);
+        if (!pFlag) return;
+        if (pSet) {
+            pFlag->SetImageSet(pSet);
+            pFlag->SetPosition(nFlagX, at.y);
+        }
+        pFlag->SetVisible(pSet != nullptr);
+    }
+
+    // A clan's mini flag picture (two cells, flag 62 when it has none), loaded at first use.
+    CDDImageSet* MiniFlagSet(const CNation& clan)
+    {
+        if (clan.m_nId < 0 || clan.m_nId > CDDDlgPalace::MAX_CLAN_ID) return nullptr;
+        if (CDDImageSet* pSet = m_palace.GetImageSet(MINI_FLAG_SET + clan.m_nId)) return pSet;
+        char szPath[96];
+        std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp",
+                      clan.m_nFlagNumber < 0 ? 62 : clan.m_nFlagNumber);
+        return m_palace.NewImageSet(szPath, MINI_FLAG_SET + clan.m_nId, 1, 2, true);
+    }
+
+    // The chosen clan's large flag over its crest, at the panel's top (none: both hidden).
+    void ShowRankingFlag(const CNation* pClan)
+    {
+        const CDDSprite* pPanel = m_palace.GetSprite(RANKING_BACKGROUND);
+        const std::pair<int, CDDImageSet*> parts[2] = {
+            {RANKING_CREST, pClan && pPanel ? m_palace.GetClanCrestSet(*pClan) : nullptr},
+            {RANKING_FLAG, pClan && pPanel ? m_palace.GetClanFlagSet(*pClan) : nullptr}};
+        for (int k = 0; k < 2; ++k) {
+            const auto& [nId, pSet] = parts[k];
+            CDDSprite* pSprite = m_palace.GetSprite(nId);
+            if (!pSet) {
+                if (pSprite) pSprite->SetVisible(false);
+                continue;
+            }
+            const CPt2i at(RANKING_ORIGIN.x + 120, RANKING_ORIGIN.y);
+            if (!pSprite) pSprite = m_palace.NewSprite2(pSet, nId, at.x, at.y, pPanel->GetLayer() + 1 + k);
+            if (!pSprite) continue;
+            pSprite->SetImageSet(pSet);
+            pSprite->SetVisible(true);
+        }
+    }
+
+    // The row's mini flag at its corner and the tiny portrait of the clan's head right of the name column.
+    void DecorateRow(CNation& clan, const CDDSprite& row)
+    {
+        CDDSprite* pFlag = m_palace.GetSprite(ROW_FLAG_BASE + clan.m_nId);
+        if (!pFlag) pFlag = m_palace.NewSprite2(MiniFlagSet(clan), ROW_FLAG_BASE + clan.m_nId, 0, 0, ROW_LAYER + 1);
+        if (pFlag) {
+            pFlag->SetPosition(row.GetX() + 1, row.GetY() + 1);
+            pFlag->SetVisible(true);
+        }
+        CPerson* pHead = clan.GetPersonInCharge(true);
+        const CDDSprite* pNameHeader = m_palace.GetSprite(HEADER_FIRST);
+        CDDSprite* pPortrait = m_palace.GetSprite(ROW_PORTRAIT_BASE + clan.m_nId);
+        if (!pHead || !pNameHeader) {
+            if (pPortrait) pPortrait->SetVisible(false);
+            return;
+        }
+        CDDImageSet* pSet = m_palace.GetPortraitSet(*pHead, 0);
+        if (!pPortrait) pPortrait = m_palace.NewSprite2(pSet, ROW_PORTRAIT_BASE + clan.m_nId, 0, 0, ROW_LAYER + 1);
+        if (!pPortrait) return;
+        pPortrait->SetImageSet(pSet);
+        pPortrait->SetPosition(pNameHeader->GetX() + pNameHeader->GetWidth() + 1, row.GetY() + 1);
+        pPortrait->SetVisible(true);
     }
 
     CPalaceBoxes m_Boxes;

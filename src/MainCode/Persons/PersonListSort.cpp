@@ -51,6 +51,16 @@ std::u16string_view DisplayName(CPerson* p)
     return p->m_wstrName.GetText();
 }
 
+// The display names as sort keys; the persons lie far apart in memory, so a name some entries ahead is
+// asked for while the current one is read.
+struct SDisplayNameKey {
+    std::u16string_view operator()(CPerson* p) const { return p ? DisplayName(p) : std::u16string_view(); }
+    void Prefetch(const CPerson* p) const
+    {
+        if (p) __builtin_prefetch(&p->m_wstrName);
+    }
+};
+
 // The persons of the campaign by id (the first of equal ids), built once per sort.
 std::map<int, CPerson*> PersonsById(const CPersonList::CStorage& list)
 {
@@ -92,12 +102,12 @@ void SortByLatestMission(CPersonList::CStorage& list, bool bDescending)
 
 void CPersonList::SortByNameAscending()
 {
-    Sort<std::u16string_view>(Edit(), DisplayName, false);
+    ORDER_StableByKey<CPerson, std::u16string_view>(Edit(), SDisplayNameKey{}, false);
 }
 
 void CPersonList::SortByNameDescending()
 {
-    Sort<std::u16string_view>(Edit(), DisplayName, true);
+    ORDER_StableByKey<CPerson, std::u16string_view>(Edit(), SDisplayNameKey{}, true);
 }
 
 void CPersonList::SortByJobAscending()
@@ -221,22 +231,40 @@ namespace {
 // 0 inactive, 1 serving in a world army of the campaign, 2 the others.
 void SortByStatus(CPersonList::CStorage& list, bool bDescending)
 {
-    // The ids of the armies' persons, sorted once: a binary search per person.
+    // The ids of the armies' persons, marked once in a table by id (a sorted list searched per person when an
+    // id is negative or too large for a table).
+    constexpr int MAX_MARKED_ID = 1 << 22;
     std::vector<int> inArmies;
+    int nHighest = -1;
+    bool bTable = true;
     for (const CPerson* p : list) {
         if (!p || !p->m_pCampaign) continue;
         for (const CWorldArmy* pArmy : p->m_pCampaign->m_ArmyList)
             if (pArmy)
                 for (const CPerson* pGeneral : pArmy->m_Persons)
-                    if (pGeneral) inArmies.push_back(pGeneral->m_nId);
+                    if (pGeneral) {
+                        inArmies.push_back(pGeneral->m_nId);
+                        nHighest = std::max(nHighest, pGeneral->m_nId);
+                        bTable = bTable && pGeneral->m_nId >= 0 && pGeneral->m_nId <= MAX_MARKED_ID;
+                    }
         break;
     }
-    std::sort(inArmies.begin(), inArmies.end());
+    std::vector<uint8_t> marked;
+    if (bTable) {
+        marked.assign(static_cast<size_t>(nHighest + 1), 0);
+        for (int nId : inArmies) marked[static_cast<size_t>(nId)] = 1;
+    } else {
+        std::sort(inArmies.begin(), inArmies.end());
+    }
+    const auto serves = [&](int nId) {
+        if (!bTable) return std::binary_search(inArmies.begin(), inArmies.end(), nId);
+        return nId >= 0 && nId <= nHighest && marked[static_cast<size_t>(nId)] != 0;
+    };
     Sort<int>(
         list,
-        [&inArmies](CPerson* p) {
+        [&serves](CPerson* p) {
             if (p->m_nInactiveState >= 1) return 0;
-            return std::binary_search(inArmies.begin(), inArmies.end(), p->m_nId) ? 1 : 2;
+            return serves(p->m_nId) ? 1 : 2;
         },
         bDescending);
 }

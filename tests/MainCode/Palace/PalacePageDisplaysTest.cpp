@@ -1,21 +1,29 @@
 // What the pages show beside their lists on the demo campaign: the ninja list's own columns, the governor
-// candidates with their panel, a treasure's details and holder, the marriage page's couple, and the badges a
-// dragged portrait carries.
+// candidates with their panel and the city markers they drop on, a treasure's details and holder with its
+// description in lines of its box, the marriage page's couple with their clans' flags and crests, the clan
+// rows and ranking panel of the treaties page, and the badges a dragged portrait carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DataStructures/StrToIntMap.h"
+#include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/TextBlock.h"
 #include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgConfirmPerson.h"
 #include "MainCode/Palace/DDDlgPalace.h"
+#include "MainCode/Palace/PalaceTreaties.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/PersonList.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -94,6 +102,30 @@ protected:
                                                                                     : std::u16string();
     }
     CPerson* Person(int nId) { return m_pMode->GetCampaignData()->m_PersonList.FindById(nId); }
+    // The block's text is its words wrapped by its font at the width (so drawing it at that width breaks
+    // nothing more); returns its line count (0 when it is not).
+    static int LinesWrappedAt(const CTextBlock& block, int nWidth)
+    {
+        const CGameFont* pFont = g_FontManager.GetFont(block.GetFont());
+        if (!pFont || !block.GetText()) return 0;
+        const std::u16string text = block.GetText();
+        std::u16string words = text;
+        std::replace(words.begin(), words.end(), u'\n', u' ');
+        if (pFont->WrapText(words.c_str(), nWidth) != text) return 0;
+        return 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
+    }
+    // The sprite shows the picture set at the point, under the other sprite.
+    static void ExpectBeneath(const CDDDlgPalace& palace, int nLower, int nUpper, int nSet)
+    {
+        const CDDSprite* pLower = Shown(palace, nLower);
+        const CDDSprite* pUpper = Shown(palace, nUpper);
+        ASSERT_TRUE(pLower && pUpper) << nLower << " " << nUpper;
+        EXPECT_EQ(pLower->GetImageSet(), palace.GetImageSet(nSet)) << nLower;
+        EXPECT_NE(pLower->GetImageSet(), nullptr);
+        EXPECT_EQ(pLower->GetX(), pUpper->GetX()) << nLower;
+        EXPECT_EQ(pLower->GetY(), pUpper->GetY()) << nLower;
+        EXPECT_LT(pLower->GetLayer(), pUpper->GetLayer()) << nLower;
+    }
 };
 
 TEST_F(PalacePageDisplaysTest, TheNinjaListShowsSkillRecordAndMissionUnderItsOwnHeaders)
@@ -176,6 +208,12 @@ TEST_F(PalacePageDisplaysTest, ATreasuresDetailsAndItsHolderAndTheWholeDescripti
     const std::u16string description = Text(*pPalace, 1730427 + 62);
     ASSERT_GE(description.size(), 3u);
     EXPECT_EQ(description.substr(description.size() - 3), u"...");
+    // Its lines break at 550 pixels and are drawn so (the text's width is the drawing's wrap), 30 high at most.
+    const CTextBlock* pDescription = pPalace->GetText(1730427 + 62);
+    EXPECT_EQ(pDescription->GetWidth(), 550);
+    const int nCutLines = LinesWrappedAt(*pDescription, 550);
+    EXPECT_GE(nCutLines, 1);
+    EXPECT_LE(nCutLines * static_cast<int>(g_FontManager.GetFont(pDescription->GetFont())->GetLineHeight()), 30);
     EXPECT_TRUE(Shown(*pPalace, 7507694));
     const CDDSprite* pDetails = pPalace->GetSprite(7507696);
     EXPECT_TRUE(Shown(*pPalace, 1060651 + 315));
@@ -185,7 +223,16 @@ TEST_F(PalacePageDisplaysTest, ATreasuresDetailsAndItsHolderAndTheWholeDescripti
     EXPECT_EQ(pHeld->GetY(), pDetails->GetY() + 145);
     // The button opens the whole description.
     ASSERT_TRUE(Click(*pPalace, 7507694));
-    EXPECT_NE(dynamic_cast<CDDDlgClickableImage*>(pPalace->GetChild()), nullptr);
+    const auto* pBox = dynamic_cast<CDDDlgClickableImage*>(pPalace->GetChild());
+    ASSERT_NE(pBox, nullptr);
+    // Whole, in lines of 550 pixels at most, the box drawing them as they are.
+    const CTextBlock* pWhole = pBox->GetText(CDDDlgClickableImage::TEXT_ID);
+    ASSERT_TRUE(pWhole && pWhole->GetText());
+    EXPECT_EQ(pWhole->GetWidth(), 550);
+    EXPECT_GE(LinesWrappedAt(*pWhole, 550), 2) << "a description longer than a line, wrapped at 550";
+    std::u16string whole(pWhole->GetText());
+    EXPECT_EQ(whole.find(u"..."), std::u16string::npos);
+    EXPECT_NE(whole.find(u"explains."), std::u16string::npos);
     pPalace->GetChild()->SetClosing(true);
     pPalace->Action();
     // The helmet lies in the treasury: no holder, no description, the book's details gone.
@@ -235,6 +282,14 @@ TEST_F(PalacePageDisplaysTest, TheCouplePanelShowsBothSpousesOrTheUnmarriedAlone
     ASSERT_TRUE(pFirst && pSecond);
     EXPECT_LT(pFirst->GetX(), pSecond->GetX());
     EXPECT_TRUE(Shown(*pPalace, 7560214) && Shown(*pPalace, 7560215)) << "both clans' flags";
+    // Each flag over its clan's crest, the plate of the clan's colour.
+    const CPerson* apCouple[2] = {bMarriedFirst ? pMarried : pSpouse, bMarriedFirst ? pSpouse : pMarried};
+    for (int i = 0; i < 2; ++i) {
+        const CNation* pClan = apCouple[i]->GetNation();
+        ASSERT_NE(pClan, nullptr);
+        ExpectBeneath(*pPalace, 7560216 + i, 7560214 + i, 152085 + pClan->m_nColourId);
+        EXPECT_EQ(pPalace->GetSprite(7560214 + i)->GetImageSet(), pPalace->GetImageSet(152586 + pClan->m_nId));
+    }
     EXPECT_EQ(Text(*pPalace, 8900003),
               WrldPanelTexts::NumberText("%d", (bMarriedFirst ? pMarried : pSpouse)->GetNation()->GetRelation(
                                                    (bMarriedFirst ? pSpouse : pMarried)->GetNation())));
@@ -247,7 +302,135 @@ TEST_F(PalacePageDisplaysTest, TheCouplePanelShowsBothSpousesOrTheUnmarriedAlone
     EXPECT_TRUE(Shown(*pPalace, 1110652 + pSingle->m_nId));
     EXPECT_FALSE(Shown(*pPalace, 1110652 + pMarried->m_nId));
     EXPECT_FALSE(Shown(*pPalace, 7560215));
+    EXPECT_FALSE(Shown(*pPalace, 7560217)) << "nor the second crest";
+    ExpectBeneath(*pPalace, 7560216, 7560214, 152085 + pSingle->GetNation()->m_nColourId);
     EXPECT_EQ(Text(*pPalace, 8900003), u"");
+}
+
+TEST_F(PalacePageDisplaysTest, TheClanRowsCarryFlagAndHeadAndTheRankingPanelTheChosenClansFlagOverItsCrest)
+{
+    auto pPalace = Open();
+    ASSERT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_TREATIES);
+    const CNation* pChosen = nullptr;
+    for (const CNation* pClan : m_pMode->GetCampaignData()->m_NationList) {
+        const CDDSprite* pRow = Shown(*pPalace, 203049 + pClan->m_nId);
+        if (!pRow) continue;
+        // The mini flag in the row's corner; the head's tiny portrait right of the name column.
+        const CDDSprite* pFlag = Shown(*pPalace, 8050000 + pClan->m_nId);
+        ASSERT_NE(pFlag, nullptr) << pClan->m_nId;
+        EXPECT_EQ(pFlag->GetX(), pRow->GetX() + 1);
+        EXPECT_EQ(pFlag->GetY(), pRow->GetY() + 1);
+        const CPerson* pHead = pClan->GetPersonInCharge(true);
+        EXPECT_EQ(Shown(*pPalace, 8060000 + pClan->m_nId) != nullptr, pHead != nullptr) << pClan->m_nId;
+        // Preferably a clan with allies or enemies.
+        const CCampaignData& campaign = *m_pMode->GetCampaignData();
+        const bool bPartners = !PALACE_GetClanPartners(campaign, *pClan, 16).empty() ||
+                               !PALACE_GetClanPartners(campaign, *pClan, 1).empty();
+        if (pHead && pClan != pPalace->m_pPlayerNation && (!pChosen || bPartners)) pChosen = pClan;
+    }
+    ASSERT_NE(pChosen, nullptr);
+    ASSERT_TRUE(Click(*pPalace, 203049 + pChosen->m_nId));
+    ASSERT_EQ(pPalace->m_nFocusClan, pChosen->m_nId);
+    ExpectBeneath(*pPalace, 7503185, 7503184, 152085 + pChosen->m_nColourId);
+    const CDDSprite* pFlag = Shown(*pPalace, 7503184);
+    ASSERT_NE(pFlag, nullptr);
+    EXPECT_EQ(pFlag->GetImageSet(), pPalace->GetImageSet(152586 + pChosen->m_nId));
+    const CDDSprite* pPanel = pPalace->GetSprite(7503183);
+    EXPECT_EQ(pFlag->GetX(), pPanel->GetX() + 170);
+    EXPECT_EQ(pFlag->GetY(), pPanel->GetY() + 40);
+    // Its allies and its enemies by name, each with its mini flag left of it; the lines start under the flag.
+    const CDDImageSet* pFlagSet = pFlag->GetImageSet();
+    const CTextBlock* pRelationLabel = pPalace->GetText(8100100);
+    ASSERT_TRUE(pFlagSet && pRelationLabel);
+    EXPECT_EQ(pRelationLabel->GetY(), pFlag->GetY() + pFlagSet->GetCellHeight() + 35);
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<int> partners = PALACE_GetClanPartners(*m_pMode->GetCampaignData(), *pChosen, k == 0 ? 16 : 1);
+        for (int j = 0; j < 3; ++j) {
+            const int nSlot = k * 3 + j;
+            const CNation* pPartner = j < static_cast<int>(partners.size())
+                                          ? m_pMode->GetCampaignData()->m_NationList.FindByID(partners[static_cast<size_t>(j)])
+                                          : nullptr;
+            const CDDSprite* pMini = Shown(*pPalace, 7503186 + nSlot);
+            EXPECT_EQ(pMini != nullptr, pPartner != nullptr) << nSlot;
+            if (!pPartner || !pMini) continue;
+            const std::string name = pPartner->m_strName.GetText();
+            EXPECT_EQ(Text(*pPalace, 8100030 + nSlot), std::u16string(name.begin(), name.end()));
+            EXPECT_EQ(pMini->GetImageSet(), pPalace->GetImageSet(153169 + pPartner->m_nId));
+            EXPECT_EQ(pMini->GetY(), pPalace->GetText(8100030 + nSlot)->GetY());
+            EXPECT_LT(pMini->GetX(), pPalace->GetText(8100030 + nSlot)->GetX());
+        }
+    }
+    // Another page hides them.
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_CITIES));
+    EXPECT_FALSE(Shown(*pPalace, 7503184) || Shown(*pPalace, 7503185));
+    EXPECT_FALSE(Shown(*pPalace, 8050000 + pChosen->m_nId));
+    for (int nSlot = 0; nSlot < 6; ++nSlot) EXPECT_FALSE(Shown(*pPalace, 7503186 + nSlot)) << nSlot;
+}
+
+TEST_F(PalacePageDisplaysTest, OnTheCitiesPageTheClansMarkersShowAsDropTargetsAndTakeACandidate)
+{
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_CITIES));
+    const CNation* pPlayer = pPalace->m_pPlayerNation;
+    const CCastle* pTarget = nullptr;
+    int nOwn = 0;
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList) {
+        const CDDSprite* pMarker = Shown(*pPalace, 204053 + pCity->m_nId);
+        ASSERT_NE(pMarker, nullptr) << pCity->m_nId;
+        const bool bOwn = pCity->GetNationID() == pPlayer->m_nId;
+        EXPECT_EQ(pMarker->GetRow(), bOwn ? 1 : 0) << "the clan's markers in their second row, " << pCity->m_nId;
+        nOwn += bOwn;
+        if (bOwn && !pCity->IsCapital() && pCity->GetGovernor() == nullptr) pTarget = pCity;
+    }
+    EXPECT_GT(nOwn, 1);
+    ASSERT_NE(pTarget, nullptr) << "the demo clan has a city without governor";
+    // Glenbarrow's governor dragged onto that city's marker: the move's cost is asked.
+    const CDDSprite* pRow = Shown(*pPalace, 7660229 + 61);
+    ASSERT_NE(pRow, nullptr);
+    const CPt2i from = Centre(*pRow);
+    const CPt2i to = Centre(*pPalace->GetSprite(204053 + pTarget->m_nId));
+    Mouse(*pPalace, MSG_LBUTTONDOWN, from);
+    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(from.x - 8, from.y + 8));
+    Mouse(*pPalace, MSG_MOUSEMOVE, to);
+    Mouse(*pPalace, MSG_LBUTTONUP, to);
+    EXPECT_NE(dynamic_cast<CDDDlgConfirmPerson*>(pPalace->GetChild()), nullptr);
+}
+
+TEST_F(PalacePageDisplaysTest, APanelsFullPortraitCarriesStarAndFamilyBadgeAndShowsItsDivisionOnlyUnderThePointer)
+{
+    CPerson* pRuler = m_pMode->GetCampaignData()->m_NationList.FindByID(m_pMode->GetPlayerNationID())->m_pRuler;
+    pRuler->m_Reward.SetTitleRank(7);
+    pRuler->m_nUnitType = 1;
+    pRuler->m_nNinjaSpeciality &= ~0x2000;
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_CITIES));
+    ASSERT_TRUE(Click(*pPalace, 7660229 + pRuler->m_nId));
+    const int nPortrait = 1160653 + pRuler->m_nId;
+    const CDDSprite* pPortrait = Shown(*pPalace, nPortrait);
+    ASSERT_NE(pPortrait, nullptr);
+    const CDDSprite* pStar = Shown(*pPalace, nPortrait + 1970283);
+    ASSERT_NE(pStar, nullptr);
+    EXPECT_EQ(pStar->GetImageSet(), pPalace->GetImageSet(153113));
+    EXPECT_EQ(pStar->GetRow(), 4) << "five stars at most";
+    EXPECT_EQ(pStar->GetX(), pPortrait->GetX() + 5);
+    EXPECT_EQ(pStar->GetY(), pPortrait->GetY() + 53);
+    const CDDSprite* pBadge = Shown(*pPalace, nPortrait + 3883386);
+    ASSERT_NE(pBadge, nullptr) << "the big ruler badge";
+    EXPECT_EQ(pBadge->GetImageSet(), pPalace->GetImageSet(153118));
+    const CDDSprite* pDivision = pPalace->GetSprite(nPortrait + 1669759);
+    ASSERT_NE(pDivision, nullptr);
+    EXPECT_TRUE(pDivision->IsHidden());
+    // Under the pointer the division shows; away from it, it hides and the star and badge stay.
+    Mouse(*pPalace, MSG_MOUSEMOVE, Centre(*pPortrait));
+    EXPECT_FALSE(pDivision->IsHidden());
+    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(pPortrait->GetX() - 200, pPortrait->GetY()));
+    EXPECT_TRUE(pDivision->IsHidden());
+    EXPECT_TRUE(Shown(*pPalace, nPortrait + 1970283) && Shown(*pPalace, nPortrait + 3883386));
+    // The title's change reaches the star in the next frame.
+    pRuler->m_Reward.SetTitleRank(2);
+    m_pMode->GetCampaignData()->m_ChangedPersons.Add(pRuler);
+    pPalace->Action();
+    EXPECT_EQ(pPalace->GetSprite(nPortrait + 1970283)->GetRow(), 1);
 }
 
 TEST_F(PalacePageDisplaysTest, ADraggedPortraitCarriesItsBadges)

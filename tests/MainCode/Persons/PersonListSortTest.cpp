@@ -243,11 +243,15 @@ TEST_F(PersonListSortTest, StatusGroupsWithTheDeadInArmies)
     pDeadSoldier->m_nInactiveState = -1;
     pArmy->m_Persons.Add(pDeadSoldier);
     pArmy->m_Persons.Add(pSoldier);
-    CPersonList list = Make({pOther, pSoldier, pInactive, pDeadSoldier});
-    list.SortByStatusAscending();
-    EXPECT_EQ(Items(list), (List{pInactive, pSoldier, pDeadSoldier, pOther}));
-    list.SortByStatusDescending();
-    EXPECT_EQ(Items(list), (List{pOther, pSoldier, pDeadSoldier, pInactive}));
+    // The soldier's id as the campaign gives it, too large for a table of ids, and negative: the same groups.
+    for (const int nId : {pSoldier->m_nId, 5000000, -7}) {
+        pSoldier->m_nId = nId;
+        CPersonList list = Make({pOther, pSoldier, pInactive, pDeadSoldier});
+        list.SortByStatusAscending();
+        EXPECT_EQ(Items(list), (List{pInactive, pSoldier, pDeadSoldier, pOther})) << nId;
+        list.SortByStatusDescending();
+        EXPECT_EQ(Items(list), (List{pOther, pSoldier, pDeadSoldier, pInactive})) << nId;
+    }
 }
 
 TEST_F(PersonListSortTest, SpouseNameOrdersPutThoseWithoutASpouseAtOneEnd)
