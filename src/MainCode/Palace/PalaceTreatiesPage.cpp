@@ -17,6 +17,7 @@
 #include "MainCode/Palace/PalacePageObjects.h"
 #include "MainCode/Palace/PalaceTreaties.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/TextFit.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "System/Log.h"
 
@@ -254,8 +255,11 @@ private:
     {
         const SPalaceClanFigures figures = PALACE_GetClanFigures(clan);
         CPerson* pHead = clan.GetPersonInCharge(true);
+        // The clan's name as its name text (the stored name where the texts hold none).
+        std::u16string name = WrldPanelTexts::ClanName(&clan);
+        if (name.empty()) name = Widen(clan.m_strName.GetText());
         const std::u16string values[5] = {
-            Widen(clan.m_strName.GetText()), pHead ? pHead->GetDisplayName() : std::u16string(),
+            name, pHead ? pHead->GetDisplayName() : std::u16string(),
             NumberText("%d", figures.nCities), NumberText("%d", figures.nGenerals), NumberText("%d", figures.nArmies)};
         for (int k = 0; k < 5; ++k) {
             const CDDSprite* pHeader = m_palace.GetSprite(HEADER_FIRST + k);
@@ -268,6 +272,7 @@ private:
             pText->SetText(values[k].c_str());
             pText->SetPosition(x, row.GetY() + 4);
             pText->SetLayer(ROW_LAYER + 1);
+            if (k == 0 && pHeader) GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth() - 20, -1, 3);
             PALACE_ShowText(pText, true);
         }
         ShowRow(clan.m_nId, true);

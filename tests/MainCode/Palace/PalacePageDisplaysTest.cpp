@@ -28,6 +28,7 @@
 #include "MainCode/Persons/PersonList.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/TextFit.h"
 #include "MainCode/WorldMap/DemoWorldModeFixture.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "Platform/MessageCodes.h"
@@ -322,6 +323,17 @@ TEST_F(PalacePageDisplaysTest, TheClanRowsCarryFlagAndHeadAndTheRankingPanelTheC
         EXPECT_EQ(pFlag->GetY(), pRow->GetY() + 1);
         const CPerson* pHead = pClan->GetPersonInCharge(true);
         EXPECT_EQ(Shown(*pPalace, 8060000 + pClan->m_nId) != nullptr, pHead != nullptr) << pClan->m_nId;
+        // The name is the clan's name text, cut with dots to its column after the flag.
+        std::u16string name = WrldPanelTexts::ClanName(pClan);
+        ASSERT_FALSE(name.empty()) << pClan->m_nId;
+        const std::u16string shown = Text(*pPalace, 8000000 + pClan->m_nId * 8);
+        const bool bCut = shown.size() >= 3 && shown.compare(shown.size() - 3, 3, u"...") == 0;
+        EXPECT_TRUE(shown == name || (bCut && name.compare(0, shown.size() - 3, shown, 0, shown.size() - 3) == 0))
+            << pClan->m_nId;
+        CTextBlock* pName = pPalace->GetText(8000000 + pClan->m_nId * 8);
+        const CDDSprite* pNameHeader = pPalace->GetSprite(7353173);
+        ASSERT_TRUE(pName && pNameHeader);
+        EXPECT_LE(GAME_GetTextSize(*pName, -1).width, pNameHeader->GetWidth() - 20) << pClan->m_nId;
         // Preferably a clan with allies or enemies.
         const CCampaignData& campaign = *m_pMode->GetCampaignData();
         const bool bPartners = !PALACE_GetClanPartners(campaign, *pClan, 16).empty() ||
