@@ -174,6 +174,20 @@ int PalacePersonValue(const CPerson& person, EPalaceValue value)
     return 0;
 }
 
+// A row's text in its column, made on first need; cut with dots to the header's width when one is given.
+void ShowRowText(CDDDlgPalace& palace, int nTextId, const std::u16string& value, int x, int nRowY,
+                 const CDDSprite* pFitHeader)
+{
+    CTextBlock* pText = palace.GetText(nTextId);
+    if (!pText) pText = palace.NewText(nTextId, 28, u"", CPt2i(x, nRowY));
+    if (!pText) return;
+    pText->SetText(value.c_str());
+    pText->SetPosition(x, nRowY + 3);
+    pText->SetLayer(PALACE_ROW_LAYER + 2);
+    if (pFitHeader) GAME_FitTextWithEllipsis(*pText, pFitHeader->GetWidth(), -1, 3);
+    PALACE_ShowText(pText, true);
+}
+
 } // namespace
 
 int PALACE_PersonStatus(const CPerson& person, const CCampaignData* pCampaign)
@@ -408,14 +422,7 @@ void CDDDlgPalace::FillNinjaRow(CPerson& ninja, CDDSprite& row)
         default: break;
         }
         const int nX = column.value == PNIN_NAME ? x + nPortraitWidth : x;
-        CTextBlock* pText = GetText(P + column.nTextOffset);
-        if (!pText) pText = NewText(P + column.nTextOffset, 28, u"", CPt2i(nX, row.GetY()));
-        if (!pText) continue;
-        pText->SetText(value.c_str());
-        pText->SetPosition(nX, row.GetY() + 3);
-        pText->SetLayer(PALACE_ROW_LAYER + 2);
-        if (bFit && pHeader) GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth(), -1, 3);
-        PALACE_ShowText(pText, true);
+        ShowRowText(*this, P + column.nTextOffset, value, nX, row.GetY(), bFit ? pHeader : nullptr);
     }
 }
 
@@ -468,16 +475,8 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
         default: break;
         }
         if (bHidden) value = column.column == PCOL_FAMILY ? u"" : u"?";
-        const int nTextId = P + column.nTextOffset;
         const int nX = column.column == PCOL_NAME ? x + nPortraitWidth : x;
-        CTextBlock* pText = GetText(nTextId);
-        if (!pText) pText = NewText(nTextId, 28, u"", CPt2i(nX, row.GetY()));
-        if (!pText) continue;
-        pText->SetText(value.c_str());
-        pText->SetPosition(nX, row.GetY() + 3);
-        pText->SetLayer(PALACE_ROW_LAYER + 2);
-        if (bFit && pHeader) GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth(), -1, 3);
-        PALACE_ShowText(pText, true);
+        ShowRowText(*this, P + column.nTextOffset, value, nX, row.GetY(), bFit ? pHeader : nullptr);
     }
     if (nTab == 3) {
         const int nFlags = bOwn ? person.GetSpecialAbilityFlags() : 0;

@@ -41,6 +41,21 @@ protected:
         CDemoDataFolderTest<GLRendererFixture>::TearDown();
     }
 
+    // The demo battle on the renderer, its help closed, the view facing north over the first army.
+    void StartDemoBattleOverTheFirstArmy()
+    {
+        std::string reason;
+        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+        ASSERT_NE(pInfo, nullptr) << reason;
+        m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+        m_pMode->AdoptScene(std::make_unique<C3DScrollScene>(m_pRenderer.get()));
+        ASSERT_EQ(m_pMode->Init(), S_OK);
+        m_pMode->CloseDialog();
+        C3DScrollScene& scene = *m_pMode->GetScrollScene();
+        scene.SetHeading(COrientation(360, 0));
+        scene.CentreOnPoint(m_pMode->GetBattlefield()->GetArmies().FindBySlot(0)->CalculatePosition());
+    }
+
     std::unique_ptr<CDDModeBattle3D> m_pMode;
 };
 
@@ -90,16 +105,8 @@ TEST_F(DDModeBattle3DSceneDemoGL, TheMinimapsDotsInOneLayerLookAsDrawnOneByOne)
 {
     if (!m_pRenderer->HasTextureCompression()) GTEST_SKIP() << "no texture compression";
     m_pRenderer->SetCompressionOff(false);
-    std::string reason;
-    std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
-    ASSERT_NE(pInfo, nullptr) << reason;
-    m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
-    m_pMode->AdoptScene(std::make_unique<C3DScrollScene>(m_pRenderer.get()));
-    ASSERT_EQ(m_pMode->Init(), S_OK);
-    m_pMode->CloseDialog();
+    ASSERT_NO_FATAL_FAILURE(StartDemoBattleOverTheFirstArmy());
     C3DScrollScene& scene = *m_pMode->GetScrollScene();
-    scene.SetHeading(COrientation(360, 0));
-    scene.CentreOnPoint(m_pMode->GetBattlefield()->GetArmies().FindBySlot(0)->CalculatePosition());
     m_pRenderer->Setup3DState();
     m_pMode->RunDrawPasses();
     scene.PrepareForRendering();
@@ -125,16 +132,8 @@ TEST_F(DDModeBattle3DSceneDemoGL, TheMinimapsDotsInOneLayerLookAsDrawnOneByOne)
 
 TEST_F(DDModeBattle3DSceneDemoGL, TheRubberBandAndADraggedOrdersLineAreDrawnOverTheFieldOnlyWhileShown)
 {
-    std::string reason;
-    std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
-    ASSERT_NE(pInfo, nullptr) << reason;
-    m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
-    m_pMode->AdoptScene(std::make_unique<C3DScrollScene>(m_pRenderer.get()));
-    ASSERT_EQ(m_pMode->Init(), S_OK);
-    m_pMode->CloseDialog();
+    ASSERT_NO_FATAL_FAILURE(StartDemoBattleOverTheFirstArmy());
     C3DScrollScene& scene = *m_pMode->GetScrollScene();
-    scene.SetHeading(COrientation(360, 0));
-    scene.CentreOnPoint(m_pMode->GetBattlefield()->GetArmies().FindBySlot(0)->CalculatePosition());
     m_pRenderer->Setup3DState();
     scene.PrepareForRendering();
     // The order line between the ground under two screen points of one row.
