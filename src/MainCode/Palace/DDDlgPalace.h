@@ -225,6 +225,9 @@ public:
     static constexpr int CLAN_CREST_SET = 152085;
     CDDImageSet* GetClanFlagSet(const CNation& clan);
     CDDImageSet* GetClanCrestSet(const CNation& clan);
+    // The clan's flag over its crest at a place: the two sprites take the clan's pictures (crest on nLayer, flag
+    // above it) and show; without a clan, or a picture, they hide.
+    void ShowClanFlag(int nCrestId, int nFlagId, const CNation* pClan, const CPt2i& at, int nLayer);
     // Rebuilds both lists with their sort types, empties the selection and shows the page again.
     void RebuildListsAndShow(bool bWaitCursor);
 

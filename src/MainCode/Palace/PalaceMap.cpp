@@ -401,21 +401,32 @@ CDDImageSet* CDDDlgPalace::GetClanCrestSet(const CNation& clan)
     return NewImageSet(szPath, CLAN_CREST_SET + clan.m_nColourId, 1, 2, true);
 }
 
+void CDDDlgPalace::ShowClanFlag(int nCrestId, int nFlagId, const CNation* pClan, const CPt2i& at, int nLayer)
+{
+    const std::pair<int, CDDImageSet*> parts[2] = {{nCrestId, pClan ? GetClanCrestSet(*pClan) : nullptr},
+                                                   {nFlagId, pClan ? GetClanFlagSet(*pClan) : nullptr}};
+    for (int k = 0; k < 2; ++k) {
+        const auto& [nId, pSet] = parts[k];
+        CDDSprite* pSprite = GetSprite(nId);
+        if (!pSet) {
+            if (pSprite) pSprite->SetVisible(false);
+            continue;
+        }
+        if (!pSprite) pSprite = NewSprite2(pSet, nId, at.x, at.y, nLayer + k);
+        if (!pSprite) continue;
+        pSprite->SetImageSet(pSet);
+        pSprite->SetPosition(at.x, at.y);
+        pSprite->SetLayer(nLayer + k);
+        pSprite->SetVisible(true);
+    }
+}
+
 void CDDDlgPalace::ShowBoxFlag(int nBox, int nObjectId, const CNation* pClan)
 {
     const int nFlagId = PALACE_BOX_FLAGS[nBox][0] + nObjectId;
     const int nBackgroundId = PALACE_BOX_FLAGS[nBox][1] + nObjectId;
     if (!pClan || pClan->m_nId < 0 || pClan->m_nId > MAX_CLAN_ID) return;
-    CDDSprite* pBackground = GetSprite(nBackgroundId);
-    if (!pBackground)
-        pBackground = NewSprite2(GetClanCrestSet(*pClan), nBackgroundId, PALACE_BOX_FLAG_AT.x, PALACE_BOX_FLAG_AT.y,
-                                 PALACE_BOX_LAYER);
-    CDDSprite* pFlag = GetSprite(nFlagId);
-    if (!pFlag)
-        pFlag = NewSprite2(GetClanFlagSet(*pClan), nFlagId, PALACE_BOX_FLAG_AT.x, PALACE_BOX_FLAG_AT.y,
-                           PALACE_BOX_LAYER + 1);
-    for (CDDSprite* pSprite : {pBackground, pFlag})
-        if (pSprite) pSprite->SetVisible(true);
+    ShowClanFlag(nBackgroundId, nFlagId, pClan, PALACE_BOX_FLAG_AT, PALACE_BOX_LAYER);
     m_ShownBoxFlag = {nFlagId, nBackgroundId};
 }
 

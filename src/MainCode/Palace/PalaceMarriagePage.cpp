@@ -254,7 +254,9 @@ private:
                                          CPt2i(x, pPortrait->GetY() + pPortrait->GetHeight() + 4));
             if (pName) pName->SetLayer(nLayer);
             PALACE_ShowText(pName, true);
-            ShowFlag(i, pShown->GetNation(), CPt2i(pPortrait->GetX() + pPortrait->GetWidth() + 6, pPortrait->GetY()), nLayer);
+            // The clan's flag over its crest beside the portrait.
+            m_palace.ShowClanFlag(COUPLE_CREST_BASE + i, COUPLE_FLAG_BASE + i, pShown->GetNation(),
+                                  CPt2i(pPortrait->GetX() + pPortrait->GetWidth() + 6, pPortrait->GetY()), nLayer);
         }
         const CNation* pFirstClan = apCouple[0] ? apCouple[0]->GetNation() : nullptr;
         const CNation* pSecondClan = apCouple[1] ? apCouple[1]->GetNation() : nullptr;
@@ -279,26 +281,6 @@ private:
         if (pLabel) pLabel->SetLayer(PANEL_LAYER);
         PALACE_ShowText(pLabel, true);
         return pLabel;
-    }
-
-    // The clan's flag at the couple panel's place over its crest, the plate of the clan's colour; the place's
-    // two sprites take the pictures of the clan shown now.
-    void ShowFlag(int nPlace, const CNation* pClan, const CPt2i& at, int nLayer)
-    {
-        if (!pClan) return;
-        const std::pair<int, CDDImageSet*> parts[2] = {{COUPLE_CREST_BASE + nPlace, m_palace.GetClanCrestSet(*pClan)},
-                                                       {COUPLE_FLAG_BASE + nPlace, m_palace.GetClanFlagSet(*pClan)}};
-        for (int k = 0; k < 2; ++k) {
-            const auto& [nId, pSet] = parts[k];
-            if (!pSet) continue;
-            CDDSprite* pSprite = m_palace.GetSprite(nId);
-            if (!pSprite) pSprite = m_palace.NewSprite2(pSet, nId, at.x, at.y, nLayer + k);
-            if (!pSprite) continue;
-            pSprite->SetImageSet(pSet);
-            pSprite->SetPosition(at.x, at.y);
-            pSprite->SetLayer(nLayer + k);
-            pSprite->SetVisible(true);
-        }
     }
 
     void Sort(bool bByName)

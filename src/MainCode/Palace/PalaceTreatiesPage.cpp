@@ -385,22 +385,8 @@ private:
     void ShowRankingFlag(const CNation* pClan)
     {
         const CDDSprite* pPanel = m_palace.GetSprite(RANKING_BACKGROUND);
-        const std::pair<int, CDDImageSet*> parts[2] = {
-            {RANKING_CREST, pClan && pPanel ? m_palace.GetClanCrestSet(*pClan) : nullptr},
-            {RANKING_FLAG, pClan && pPanel ? m_palace.GetClanFlagSet(*pClan) : nullptr}};
-        for (int k = 0; k < 2; ++k) {
-            const auto& [nId, pSet] = parts[k];
-            CDDSprite* pSprite = m_palace.GetSprite(nId);
-            if (!pSet) {
-                if (pSprite) pSprite->SetVisible(false);
-                continue;
-            }
-            const CPt2i at(RANKING_ORIGIN.x + 120, RANKING_ORIGIN.y);
-            if (!pSprite) pSprite = m_palace.NewSprite2(pSet, nId, at.x, at.y, pPanel->GetLayer() + 1 + k);
-            if (!pSprite) continue;
-            pSprite->SetImageSet(pSet);
-            pSprite->SetVisible(true);
-        }
+        m_palace.ShowClanFlag(RANKING_CREST, RANKING_FLAG, pPanel ? pClan : nullptr,
+                              CPt2i(RANKING_ORIGIN.x + 120, RANKING_ORIGIN.y), pPanel ? pPanel->GetLayer() + 1 : 0);
     }
 
     // The row's mini flag at its corner and the tiny portrait of the clan's head right of the name column.
