@@ -11,8 +11,8 @@
 # whether to keep the changed formation, and yes writes the player's custom formations. No error and no text
 # key without its text on the way. A second run takes the road again to the deployment screen, names the
 # recording "e2e" and with Start the lord alone enters the battle mode, whose first-time help (written down as
-# seen when it opens) a click closes; its frames follow the fight, with the field, the side panel and the minimap
-# drawn; the army's retreat, ordered as the help closes, and ten frames a drawn frame. The army gone, the battle
+# seen when it opens) a click closes; the army's retreat, ordered as the help closes, and at once ten frames a
+# drawn frame; its frames follow the fight, with the field, the side panel and the minimap drawn. The army gone, the battle
 # ends by itself (the defeat box, if it came, left open); the after-battle frame equals the one `datatool deploy`
 # composes from the replay "e2e", and the lord, who walked off the field, lives (End turn brings the season, not the
 # campaign's end); OK, the world map, its help closed; the palace button opens the palace, Escape closes it; End
@@ -306,10 +306,13 @@ E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the battle's first-time help (the o
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help opened ($SECONDS s)"
 click_until_frames bttl3D 500 400 10 30 || fail "no frame of the battle after clicks on its first-time help"
 # The player ends the battle at once, before the enemy reaches the lord, who alone falls when caught: nothing
-# selected, the army order panel's retreat button. The lord's army walks off the field while the battle's frames
-# are looked at, ten frames a drawn frame afterwards ('P' nine times); the battle ends by itself, as its replay
-# does (a defeat box, if it comes, stays open); the after-battle screen follows.
+# selected, the army order panel's retreat button, and at once ten frames a drawn frame ('P' nine times). The
+# retreat is seen as a defeat, whose box opens 15 s later over the battle and takes the keys from then on: on a
+# slow machine the frames looked at below take longer than that, so the speed keys go first. The lord's army walks
+# off the field while the battle's frames are looked at; the battle ends by itself, as its replay does (the defeat
+# box, if it came, stays open); the after-battle screen follows.
 click_at 918 751
+xdotool type --delay 100 PPPPPPPPP
 record_frames bttl3D || fail "the battle mode saved no frames while it was fought"
 echo "ok: the battle's help closed, the retreat ordered, the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved ($SECONDS s)"
 # The last frame saved shows the battle drawn: the field, the side panel and the minimap each hold more than one
@@ -320,7 +323,6 @@ varied "$shot" 896 644 1024 768 || fail "the battle's side panel is of one colou
 varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($shot)"
 echo "ok: the battle drawn: field, side panel and minimap ($SECONDS s)"
 mode_recording_off bttl3D 3
-xdotool type --delay 150 PPPPPPPPP
 wait_for_mode afbt 1800 "the after-battle screen after the retreat"
 echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
 mode_recording_off afbt
