@@ -346,7 +346,9 @@ echo "ok: the after-battle frame equals the one composed from the replay: $(cat 
 options_before=$(options_state)
 click_at 915 735
 E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the world map's first-time help (the options file written)" options_changed
-click_until_frames wrld 500 400 10 30 || fail "no frame of the world map after clicks on its first-time help"
+# The help is clicked away from the map's centre, where the player's city and armies stand: on a slow machine a
+# click given again may reach the map, and a panel it opens would hold End turn's key.
+click_until_frames wrld 850 150 10 30 || fail "no frame of the world map after clicks on its first-time help"
 echo "ok: OK on the after-battle screen: the world map, its help closed ($SECONDS s)"
 
 # The palace button opens the palace over the map (modal: no frame of the map while it is up), whose own
