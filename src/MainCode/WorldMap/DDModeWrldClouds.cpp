@@ -259,6 +259,6 @@ void CDDModeWrld::UpdateDateDisplay()
         pEra->SetText(textOf(date.GetYear() < 0 ? "LOCALTEXT_VRS_WRLD_GAMEMENU_BCE_PREFIX"
                                                 : "LOCALTEXT_VRS_WRLD_GAMEMENU_AD_PREFIX"));
     if (CTextBlock* pTurn = pScene->GetText(1250172))
-        pTurn->SetText(textOf(m_bEndTurnRunning ? "LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"
+        pTurn->SetText(textOf(m_bComputerTurnStarted ? "LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"
                                                 : "LOCALTEXT_VRS_WRLD_GAMEMENU_PLAYERS_TURN"));
 }
