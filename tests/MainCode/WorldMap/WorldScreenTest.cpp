@@ -23,6 +23,8 @@
 #include "Engine/LocalTextManager.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/TextFit.h"
+#include "Fonts/FontManager.h"
 #include "Graphics/Image.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
 #include "MainCode/Persons/Person.h"
@@ -552,13 +554,30 @@ TEST_F(WorldScreenTest, TheTurnAndTheSeasonChangeOnScreenAsTheComputerPlays)
     ASSERT_TRUE(DEMO_ReadTextKeyMap(*pKeys));
     auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
     pTexts->SetTagMap(pKeys.get());
+    // The fonts by name before the texts name theirs: the date is measured.
+    GAME_RegisterFontNames();
+    GAME_LoadFontFileNames();
     ASSERT_TRUE(SUCCEEDED(pTexts->Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
     GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
     struct SForget {
-        ~SForget() { GAME_SetTextManager(nullptr, nullptr); }
+        ~SForget()
+        {
+            g_FontManager.ClearFonts();
+            GAME_SetTextManager(nullptr, nullptr);
+        }
     } forget;
     m_pMode->UpdateDateDisplay();
     ASSERT_NE(KeyText(PLAYERS_TURN), KeyText(COMPUTERS_TURN));
+    // The date, era and year, ends before the turn text begins.
+    const std::u16string year = u"1548";
+    const std::u16string date = ShownText(Scene(), 11);
+    ASSERT_GE(date.size(), year.size());
+    EXPECT_EQ(date.substr(date.size() - year.size()), year);
+    EXPECT_TRUE(ShownText(Scene(), 10).empty());
+    CTextBlock& dateText = *Scene().GetText(11);
+    const int nDateWidth = GAME_GetTextSize(dateText, 1000).width;
+    EXPECT_GT(nDateWidth, 0);
+    EXPECT_LT(dateText.GetX() + nDateWidth, Scene().GetText(TURN_TEXT)->GetX());
     EXPECT_EQ(ShownText(Scene(), TURN_TEXT), KeyText(PLAYERS_TURN));
     const int nMonth = campaign.m_CampaignMonth.GetMonth();
     const auto shownSeason = [&] {
