@@ -193,8 +193,8 @@ void CDDModeWrld::StartPlayerTurn(bool bResetArmies)
     if (auto* pScroll = dynamic_cast<CDDScrollScene*>(WorkScene())) pScroll->CenterOn(m_ptViewCentre);
     SetCurrentClan(nPlayer);
     UpdateDateDisplay();
-    LOG_Write(TURN_PLAY_LOG, "CDDModeWrld: the player's turn, %d/%d\n", campaign.m_CampaignMonth.GetYear(),
-              campaign.m_CampaignMonth.GetMonth() + 1);
+    LOG_Write(TURN_PLAY_LOG, "CDDModeWrld: the player's turn, date=%d/%d\n", campaign.m_CampaignMonth.GetYear(),
+              campaign.m_CampaignMonth.GetMonth());
     if (!m_bQuietMode) WarnOfOldAge();
     if (!m_bQuietMode) return;
     if (m_bHoldAtPlayerTurn) {
