@@ -86,4 +86,8 @@ box comingofage "500 300" \
 box comingofage-son "500 300" \
   "dialog 3 closed keys=${V}COMINGOFAGEDLG_SON,${V}COMINGOFAGEDLG_PERSONNAME_TITLE,${V}COMINGOFAGEDLG_PERSONNAME_CITY_TITLE" \
   event name=comingofage of=son
+# The plundering marshal's question, answered on its OK button.
+box plunder "676 489" \
+  "dialog 46 closed m_bAnswerYes=1 marshal=103 keys=${V}EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY" \
+  plunder
 echo "PASS"

@@ -28,6 +28,7 @@
 #include "MainCode/Dialogs/DlgNationElimination.h"
 #include "MainCode/Dialogs/DlgNewNation.h"
 #include "MainCode/Dialogs/DlgNonVendorVisitor.h"
+#include "MainCode/Dialogs/DlgPlunderQuestion.h"
 #include "MainCode/Dialogs/DlgRebellion.h"
 #include "MainCode/Dialogs/DlgSpecialItemEvent.h"
 #include "MainCode/Dialogs/DlgStrongestNations.h"
@@ -339,6 +340,20 @@ SBox MakeAbility(const CArguments& args)
             }};
 }
 
+// plunder: whether the marshal of the player's unfed army, who let it plunder, is to be executed (the ruler of
+// clan 3 stands for him).
+SBox MakePlunder(const CArguments&)
+{
+    auto pDialog = std::make_unique<CDlgPlunderQuestion>(&EventRuler(3));
+    pDialog->m_nQuestionTag = EventTextIndex(CDlgPlunderQuestion::QUESTION_KEY);
+    return {std::move(pDialog), [](CDDDialog& d) {
+                const auto& c = static_cast<CDlgPlunderQuestion&>(d);
+                return SLine{"m_bAnswerYes=" + std::to_string(c.m_bAnswerYes) + " marshal=" +
+                                 std::to_string(c.m_nEventCategory),
+                             {CDlgPlunderQuestion::QUESTION_KEY}};
+            }};
+}
+
 // ninjareport kind= damage= result= killed= dead=: a mission against the player's castle (20) or, for an
 // army mission, against an army of his ruler.
 SBox MakeNinjaReport(const CArguments& args)
@@ -370,7 +385,7 @@ const std::map<std::string, Maker>& Makers()
     static const std::map<std::string, Maker> s_makers = {
         {"dow", MakeDeclarationOfWar}, {"rebellion", MakeRebellion}, {"newclan", MakeNewClan},
         {"marriage", MakeMarriage},    {"event", MakeEvent},         {"ability", MakeAbility},
-        {"ninjareport", MakeNinjaReport},
+        {"ninjareport", MakeNinjaReport}, {"plunder", MakePlunder},
     };
     return s_makers;
 }
@@ -387,6 +402,7 @@ const std::map<std::string, std::set<std::string>>& Names()
         {"event", {"name", "kinds", "player", "peaceful", "key", "flag", "of", "gold", "result"}},
         {"ability", {"of", "cost", "fund", "kind", "amount"}},
         {"ninjareport", {"kind", "damage", "result", "killed", "dead"}},
+        {"plunder", {}},
     };
     return s_names;
 }
