@@ -174,6 +174,8 @@ std::span<const SDemoText> DEMO_GetWorldPanelTexts();
 bool DEMO_WriteWorldScreen();
 void DEMO_ShapeScreenCampaign(CCampaignData& campaign);
 std::span<const SDemoText> DEMO_GetWorldScreenTexts();
+// The screens' labels and tooltips that no other table gives (the last table).
+std::span<const SDemoText> DEMO_GetScreensTexts();
 // A short mono tone that fades out, as a WAV file under a game path (DemoShell.cpp).
 bool DEMO_WriteTone(const std::string& path, double dFrequency, int nMilliseconds);
 

@@ -45,6 +45,7 @@ const TextTable s_tables[] = {
     DEMO_GetPalaceTexts,
     DEMO_GetTwoPlayerBoxTexts,
     DEMO_GetPalacePageTexts,
+    DEMO_GetScreensTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

@@ -175,8 +175,9 @@ std::u16string CPerson::GetDisplayName()
 {
     if (m_wstrName.GetLength() > 0) return m_wstrName.GetText();
     std::u16string text;
+    // An empty name is no name: a person without a name key is shown by the short name.
     const bool bByKey = m_strNameKey.GetLength() <= 8 && CAMPAIGN_GetLocalPersonName(m_strNameKey.GetBuffer(), text) &&
-                        text.find(u"Unknown") == std::u16string::npos;
+                        !text.empty() && text.find(u"Unknown") == std::u16string::npos;
     if (!bByKey) {
         if (!CAMPAIGN_GetLocalPersonName(m_szShortName, text)) text = u"Unknown";
         if (text.size() > 8) text[7] = u'.';

@@ -13,14 +13,15 @@
 
 #include "Common/DemoDataFolder.h"
 #include "Common/DemoTextKeys.h"
-#include "DataStructures/StrToIntMap.h"
 #include "DataStructures/PathFinder.h"
 #include "DataStructures/PathMapInformation.h"
+#include "DataStructures/StrToIntMap.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/LocalTextManager.h"
+#include "Engine/MemoryRenderer.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/TextFit.h"
@@ -35,9 +36,12 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/WrldAnimatedObj.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldGeography.h"
+#include "Math/IntList.h"
 #include "Math/RandStream.h"
 #include "Platform/PathResolver.h"
 #include "System/Log.h"
@@ -457,6 +461,115 @@ TEST_F(WorldScreenTest, CloudsDriftOffTheMapAndSeasonsReloadTheTerrainOnlyWhenTh
         EXPECT_EQ(m_pMode->GetTerrainReloads() - nBefore, m.nReloads) << "month " << m.nMonth;
         for (int nId = 1392281; nId <= 1392284; ++nId)
             EXPECT_EQ(!Scene().GetSprite(nId)->IsHidden(), nId == m.nShown) << "month " << m.nMonth << " " << nId;
+    }
+}
+
+// Every city's name plate is a row of its own picture: two cities' plates differ, and each carries more
+// than a plain face (its name's letters).
+TEST_F(WorldScreenTest, EveryCityHasANamePlateOfItsOwn)
+{
+    const CDDImageSet* pSet = Scene().GetImageSet(153058);
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_NE(pSet->GetImage(), nullptr);
+    const CMyImage& plates = *pSet->GetImage();
+    const int nWidth = pSet->GetCellWidth(), nHeight = plates.GetHeight() / 37;
+    ASSERT_GT(nWidth, 40) << "a plate holds a name";
+    const auto rowPixels = [&](int nCity) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x) pixels.push_back(plates.GetPixelColour(x, (nCity - 1) * nHeight + y));
+        return pixels;
+    };
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList) {
+        const std::vector<uint32_t> pixels = rowPixels(pCity->m_nId);
+        const size_t nFace = static_cast<size_t>(std::count(pixels.begin(), pixels.end(), pixels[pixels.size() / 2 - 2]));
+        EXPECT_LT(nFace, pixels.size() * 9 / 10) << "city " << pCity->m_nId << " shows no name";
+        ASSERT_NE(Scene().GetSprite(pCity->m_nId + CDDModeWrld::CITY_NAME_BASE), nullptr);
+    }
+    EXPECT_NE(rowPixels(1), rowPixels(2));
+}
+
+// The status area drawn by the renderer: each value's letters land in the value's column of the area
+// (a label's place is an offset inside its sprite, not a second copy of the sprite's place).
+class WorldScreenDrawnTest : public WorldScreenTest {
+protected:
+    void SetUp() override
+    {
+        auto pRenderer = std::make_unique<CMemoryRenderer>();
+        CIntList depths;
+        depths.push_back(24);
+        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)));
+        m_pRenderer = pRenderer.get();
+        GAME_SetRenderer(std::move(pRenderer));
+        // No first help over the map.
+        if (COptionsInfo* pOptions = GAME_GetOptions()) pOptions->m_HelpShown[COptionsInfo::HELP_WORLD_MAP] = 1;
+        WorldScreenTest::SetUp();
+        if (IsSkipped()) return;
+        // The demo texts and fonts, as the shell loads them.
+        auto pKeys = std::make_unique<CStrToIntMap>();
+        ASSERT_TRUE(GAME_LoadTextKeyMap(*pKeys));
+        auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
+        pTexts->SetTagMap(pKeys.get());
+        CLocalTextManager& texts = *pTexts;
+        GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
+        g_FontManager.ClearFonts();
+        GAME_RegisterFontNames();
+        GAME_LoadFontFileNames();
+        ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    }
+    void TearDown() override
+    {
+        WorldScreenTest::TearDown();
+        g_FontManager.ClearFonts();
+        GAME_SetTextManager(nullptr, nullptr);
+        GAME_SetRenderer(nullptr);
+    }
+    std::vector<uint32_t> DrawnFrame() const
+    {
+        // Drawn without a step of the map, so that only the label differs between two frames.
+        Scene().PrepareForRendering();
+        m_pMode->Draw();
+        const CMyImage& frame = *m_pRenderer->GetImageBuffer();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < frame.GetHeight(); ++y)
+            for (int x = 0; x < frame.GetWidth(); ++x) pixels.push_back(frame.GetPixelColour(x, y));
+        return pixels;
+    }
+    CMemoryRenderer* m_pRenderer = nullptr;
+};
+
+TEST_F(WorldScreenDrawnTest, StatusValuesAreDrawnInTheirColumnOfTheArea)
+{
+    if (IsSkipped()) return;
+    CCastle* pCapital = m_pMode->GetCampaignData()->m_CastleList.FindByID(1);
+    ASSERT_NE(pCapital, nullptr);
+    m_pMode->SetCityStatusArea(pCapital);
+    m_pMode->ShowCityStatus(pCapital);
+    ShowFrames(2);
+    const CDDSprite* pArea = Scene().GetSprite(CDDModeWrld::STATUS_AREA_ID);
+    ASSERT_NE(pArea, nullptr);
+    constexpr int VALUE_COLUMN = 249, VALUE_WIDTH = 120;
+    for (int nId : {92065, 92066, 92067, 92068, 92069, 92070}) {
+        CDDSprite* pLabel = Scene().GetSprite(nId);
+        ASSERT_NE(pLabel, nullptr);
+        ASSERT_NE(pLabel->GetLabel(), nullptr);
+        const std::u16string text = pLabel->GetLabel()->GetText() ? pLabel->GetLabel()->GetText() : u"";
+        ASSERT_FALSE(text.empty()) << nId;
+        const std::vector<uint32_t> with = DrawnFrame();
+        pLabel->GetLabel()->SetText(u"");
+        const std::vector<uint32_t> without = DrawnFrame();
+        pLabel->GetLabel()->SetText(text.c_str());
+        int nChanged = 0, nOutside = 0;
+        for (size_t i = 0; i < with.size(); ++i) {
+            if (with[i] == without[i]) continue;
+            const int x = static_cast<int>(i) % GAME_SCREEN_WIDTH, y = static_cast<int>(i) / GAME_SCREEN_WIDTH;
+            const int nLeft = pArea->GetX() + VALUE_COLUMN;
+            ++nChanged;
+            if (x < nLeft || x >= nLeft + VALUE_WIDTH || y < pArea->GetY() || y >= pArea->GetY() + pArea->GetHeight())
+                ++nOutside;
+        }
+        EXPECT_GT(nChanged, 10) << "label " << nId << " is drawn nowhere on the screen";
+        EXPECT_EQ(nOutside, 0) << "label " << nId << " is drawn outside its column";
     }
 }
 
