@@ -86,7 +86,7 @@ void CTextLog::Record(const CTextBlock& block)
     if (state.seen.size() >= MAX_LINES) return;
     std::string line = std::to_string(block.GetX()) + " " + std::to_string(block.GetY()) + " " +
                        std::to_string(block.GetWidth()) + " " + std::to_string(block.GetID()) + "\t" +
-                       OneLine(block.GetText());
+                       OneLine(block.GetText()) + "\t" + OneLine(block.GetTag());
     if (!state.seen.insert(line).second) return;
     if (state.bInMemory) state.lines.push_back(line);
     if (state.pFile) {
@@ -119,10 +119,17 @@ const std::vector<std::string>& CTextLog::Lines()
     return State().lines;
 }
 
-bool CTextLog::IsFiller(const std::string& line)
+std::string CTextLog::TextOf(const std::string& line)
 {
     const size_t nTab = line.find('\t');
-    const std::string text = nTab == std::string::npos ? line : line.substr(nTab + 1);
+    if (nTab == std::string::npos) return line;
+    const size_t nEnd = line.find('\t', nTab + 1);
+    return line.substr(nTab + 1, nEnd == std::string::npos ? std::string::npos : nEnd - nTab - 1);
+}
+
+bool CTextLog::IsFiller(const std::string& line)
+{
+    const std::string text = TextOf(line);
     if (text.find_first_not_of(' ') == std::string::npos) return true;
     return text.find("(unused)") != std::string::npos || text.find("(missing text)") != std::string::npos;
 }

@@ -37,7 +37,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$1")/.." && pw
 work=$(mktemp -d)
 pid=
 # Every game and tool started records the texts it draws, each text at its place once: a line
-# "X Y WIDTH ID<tab>TEXT" (line breaks as \n), appended to one file for the whole test.
+# "X Y WIDTH ID<tab>TEXT<tab>TAG" (line breaks as \n; the tag is the text key a block was copied from), appended to one file for the whole test.
 export TORVASK_TEXT_LOG="$work/texts.log"
 # The lines of the text log so far (0 before the first text is drawn): texts_clean's starting point for a step.
 texts_count() { if [ -f "$TORVASK_TEXT_LOG" ]; then wc -l <"$TORVASK_TEXT_LOG"; else echo 0; fi; }
@@ -48,7 +48,7 @@ texts_clean() {
   [ "$(texts_count)" -gt "$from" ] || fail "no text drawn in $what"
   bad=$(tail -n "+$((from + 1))" "$TORVASK_TEXT_LOG" |
     awk -F'\t' '$2 ~ /^ *$/ || index($2, "(unused)") || index($2, "(missing text)")' | head -n 20)
-  [ -z "$bad" ] || fail "$what drew empty or filler texts (X Y WIDTH ID, text):
+  [ -z "$bad" ] || fail "$what drew empty or filler texts (X Y WIDTH ID, text, tag):
 $bad"
 }
 cleanup() {

@@ -255,3 +255,7 @@ bool DEMO_WritePalace();
 std::span<const SDemoText> DEMO_GetPalaceTexts();
 std::span<const SDemoText> DEMO_GetPalacePageTexts();
 std::span<const SDemoIndexedText> DEMO_GetPalaceIndexedTexts();
+// The screens' keyed texts that had no words, last of the keyed texts (DemoTextsScreenKeys.cpp).
+std::span<const SDemoText> DEMO_GetScreenTexts();
+// The jobs', the palace pages' and the network screens' texts asked for by number (DemoTextsScreens.cpp).
+std::span<const SDemoIndexedText> DEMO_GetScreenIndexedTexts();
