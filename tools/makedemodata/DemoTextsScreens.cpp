@@ -34,13 +34,29 @@ const SDemoIndexedText s_screenIndexedTexts[] = {
     SCREEN_TEXT(4031, u"Supplies"),
     SCREEN_TEXT(4045, u"Marriages"),
     SCREEN_TEXT(4046, u"Emperor's favour"),
-    // The palace's governor warnings.
-    SCREEN_LINE(2916, u"The new governor takes the city over."),
-    SCREEN_LINE(2948, u"The new prime minister takes up the post."),
-    SCREEN_LINE(3004, u"The old governor feels slighted and may rebel."),
-    SCREEN_LINE(3005, u"The new economic minister takes up the post."),
-    SCREEN_LINE(3006, u"The new military minister takes up the post."),
-    SCREEN_LINE(3007, u"The new culture minister takes up the post."),
+    // The palace's messages: appointments and the rebellions they may start, refusals of a drop, the emperor's
+    // visit, a lost negotiator.
+    SCREEN_LINE(2758, u"Your negotiator was lost; relations with that clan suffer."),
+    SCREEN_LINE(2778, u"Troops can only be sent to your own cities."),
+    SCREEN_LINE(2916, u"The old governor rebels and takes his city with him!"),
+    SCREEN_LINE(2917, u"The new governor takes the city over."),
+    SCREEN_LINE(2948, u"The general rebels against his demotion!"),
+    SCREEN_LINE(3004, u"The governor rebels against his demotion!"),
+    SCREEN_LINE(3005, u"The former governor rebels!"),
+    SCREEN_LINE(3006, u"The governor rebels, unhappy with his new city!"),
+    SCREEN_LINE(3007, u"The general rebels and leaves your clan!"),
+    SCREEN_LINE(3009, u"They are in this city already."),
+    SCREEN_LINE(3650, u"This person holds two special items already."),
+    SCREEN_LINE(3654, u"Only a person of your clan can be given this item."),
+    SCREEN_LINE(3779, u"The treasury cannot pay for a gift to the emperor."),
+    SCREEN_LINE(3780, u"Your clan has visited the emperor this year already."),
+    SCREEN_LINE(3782, u"The gift was lost on its way to the emperor."),
+    SCREEN_LINE(3783, u"The emperor received your gift and thinks better of your clan."),
+    SCREEN_LINE(3784, u"Only the ruler can govern the capital."),
+    SCREEN_LINE(3785, u"He governs this city already."),
+    SCREEN_LINE(3882, u"Governors can only be appointed to your own cities."),
+    SCREEN_LINE(3976, u"The ruler now governs the city himself."),
+    SCREEN_LINE(3990, u"The treasury cannot pay for the move."),
     // The palace's marriage page.
     SCREEN_LINE(3684, u"The clans celebrate the wedding."),
     SCREEN_LINE(3685, u"This marriage cannot be arranged:"),
@@ -81,6 +97,8 @@ const SDemoIndexedText s_screenIndexedTexts[] = {
     SCREEN_TEXT(3639, u"Assassinate the army's leader"),
     SCREEN_TEXT(3640, u"Assassinate the governor"),
     SCREEN_LINE(3997, u"The treasury cannot pay for this mission."),
+    // A name the name look-up does not know.
+    SCREEN_TEXT(3823, u"Unknown"),
     // The network screens: the game options' values, the labels of the connect and create-game screens, the
     // session name's ending.
     SCREEN_TEXT(2852, u"Custom"),
