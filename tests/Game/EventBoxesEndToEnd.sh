@@ -86,4 +86,6 @@ box comingofage "500 300" \
 box comingofage-son "500 300" \
   "dialog 3 closed keys=${V}COMINGOFAGEDLG_SON,${V}COMINGOFAGEDLG_PERSONNAME_TITLE,${V}COMINGOFAGEDLG_PERSONNAME_CITY_TITLE" \
   event name=comingofage of=son
+# Every text drawn on the way had its words.
+texts_clean "the event boxes"
 echo "PASS"

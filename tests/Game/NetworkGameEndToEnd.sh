@@ -100,3 +100,5 @@ echo "ok: the second battlefield is chosen"
 xdotool mousemove 860 745 click 1
 expect_lobby "lobby hosting port="
 echo "ok: Create entered the lobby, which hosts"
+# Every text drawn on the way had its words.
+texts_clean "the network screens"
