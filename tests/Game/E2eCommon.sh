@@ -43,8 +43,8 @@ export TORVASK_TEXT_LOG="$work/texts.log"
 texts_count() { if [ -f "$TORVASK_TEXT_LOG" ]; then wc -l <"$TORVASK_TEXT_LOG"; else echo 0; fi; }
 # Fails when a text drawn (after line FROM of the log, 0 unless given) is empty or shows the words of a text id
 # that has none ("(unused)", "(missing text)"), or when no text was drawn at all: texts_clean WHAT [FROM [words]].
-# With "words" only the filler words fail; the empty texts drawn are counted in a note (tables whose cells may be
-# empty: a clan without allies, a city without governor).
+# With "words" only the filler words fail; the empty texts drawn are counted in a note (screens whose table cells
+# or entry boxes may be empty: a clan without allies, a city without governor, an address not yet typed).
 texts_clean() {
   local what=$1 from=${2:-0} only_words=${3:-} bad empty
   [ "$(texts_count)" -gt "$from" ] || fail "no text drawn in $what"
