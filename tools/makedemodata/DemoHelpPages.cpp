@@ -57,9 +57,8 @@ const SHelpKind HELP_KINDS[] = {
      {{u"Deployment",
        u"Before the battle your generals take their places in the army's formation.\n"
        u"Drag a general's portrait from the list into one of the formation's slots.\n"
-       u"Auto fills every slot for you; the arrows choose another formation.\n"
-       u"Start begins the battle when the slots are filled.\n"
-       u"In a two-player battle both players must press Start.\n"
+       u"Auto fills every slot for you.\n"
+       u"Start begins the battle.\n"
        u"A click or Esc closes this help."}}},
     {"bttl_mode_pg",
      {{u"The battle",
