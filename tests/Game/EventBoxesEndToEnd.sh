@@ -90,4 +90,6 @@ box comingofage-son "500 300" \
 box plunder "676 489" \
   "dialog 46 closed m_bAnswerYes=1 marshal=103 keys=${V}EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY" \
   plunder
+# Every text drawn on the way had its words.
+texts_clean "the event boxes"
 echo "PASS"

@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "DataStructures/StrUtil.h"
 #include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Job.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgAINinjaMissionResult.h"
 #include "MainCode/Dialogs/DlgBreakTreaty.h"
 #include "MainCode/Dialogs/DlgCapitalMoved.h"
@@ -215,7 +218,7 @@ SLine AnswerAndKeys(CDDDialog& d)
 // event name=NAME: breaktreaty (kinds=K,...), strongest, capitalmoved (player=1: the player's capital),
 // colorchange, elimination (peaceful=1), joinplayer (key=SURRENDER|PEACEFULLY, flag=), visitor
 // (of=ninja|alchemist|other, gold=), specialitem (of=citizen|daughter), castletaken, tacticfailure (result=),
-// comingofage (of=cousin|son|daughter).
+// comingofage (of=cousin|son|daughter), monks (lost=: the units the army lost to warrior monks).
 SBox MakeEvent(const CArguments& args)
 {
     const std::string name = args.Text("name", "breaktreaty");
@@ -308,9 +311,16 @@ SBox MakeEvent(const CArguments& args)
         }
         return {std::make_unique<CDlgComingOfAge>(pPerson), KeysOnly<CDlgComingOfAge>};
     }
+    if (name == "monks")
+        return {CDDDlgClickableImage::MakeMonkAttack(&EventRuler(2), args.Int("lost", 120)), [](CDDDialog& d) {
+                    const CTextBlock* pNumber = d.GetText(CDDDlgClickableImage::UNITS_LOST_NUMBER_ID);
+                    const char16_t* pszNumber = pNumber ? pNumber->GetText() : nullptr;
+                    return SLine{"lost=" + (pszNumber ? STR_ToNarrowString(pszNumber) : std::string("-")),
+                                 {static_cast<CDDDlgClickableImage&>(d).m_strTextKey}};
+                }};
     Refuse("event name=" + name +
            ": breaktreaty, strongest, capitalmoved, colorchange, elimination, joinplayer, visitor, specialitem, "
-           "castletaken, tacticfailure or comingofage");
+           "castletaken, tacticfailure, comingofage or monks");
 }
 
 // ability of=tactic|dev|item|raise, with cost= and fund= (the player's gold) and kind= (raise).
@@ -399,7 +409,7 @@ const std::map<std::string, std::set<std::string>>& Names()
         {"rebellion", {"key", "joined", "flag"}},
         {"newclan", {}},
         {"marriage", {}},
-        {"event", {"name", "kinds", "player", "peaceful", "key", "flag", "of", "gold", "result"}},
+        {"event", {"name", "kinds", "player", "peaceful", "key", "flag", "of", "gold", "result", "lost"}},
         {"ability", {"of", "cost", "fund", "kind", "amount"}},
         {"ninjareport", {"kind", "damage", "result", "killed", "dead"}},
         {"plunder", {}},

@@ -39,20 +39,7 @@ bool SaveButton(const std::string& path, int nCellWidth, int nHeight, const char
 
 bool WriteHelpPages()
 {
-    const struct {
-        const char* pszName;
-        int nPages;
-    } kinds[] = {{"wrld_mode_pg", 3}, {"palace_mode_pg", 1}, {"tctc_mode_pg", 1}, {"bttl_mode_pg", 1}};
-    for (const auto& kind : kinds)
-        for (int n = 1; n <= kind.nPages; ++n) {
-            const std::u16string title = u"Help page " + std::u16string(1, char16_t(u'0' + n));
-            const SDemoLettering words[] = {{{0, 300, 1024, 100}, DEMO_TITLE_PEN, title.c_str()}};
-            const uint32_t nFace = 0x00302010 + 0x00100800 * uint32_t(n);
-            if (!DEMO_SaveJpeg("images\\help\\" + std::string(kind.pszName) + std::to_string(n) + ".jpg",
-                               DEMO_Lettered(Cells(1024, 768, {nFace}, false), words)))
-                return false;
-        }
-    return SaveButton("images\\menu\\menu_btn_ToCLoad.bmp", 112, 36);
+    return DEMO_WriteHelpPages() && SaveButton("images\\menu\\menu_btn_ToCLoad.bmp", 112, 36);
 }
 
 bool WriteRecruitment()
