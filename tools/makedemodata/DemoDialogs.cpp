@@ -117,5 +117,7 @@ bool DEMO_WriteDialogs()
            SaveButton("Images\\wrld\\wrld_btn_selection_button.BMP", 200, 24) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_bkgnd.jpg", Cells(1024, 768, {0x00101828}, false)) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_icon_bkgnd.jpg", Cells(1024, 768, {0x00304060}, false)) &&
-           DEMO_Save("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(4, 12, {0x002020C0}, false));
+           // The loading bar's hundred slots start 118 pixels left of the battle's caption (x 893): two
+           // pixels each keep the bar on the screen.
+           DEMO_Save("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(2, 12, {0x002020C0}, false));
 }

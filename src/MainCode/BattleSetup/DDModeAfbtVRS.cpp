@@ -337,7 +337,8 @@ void CDDModeAfbtVRS::LoadIconSets()
     CDDScene* pScene = GetScene();
     pScene->NewImageSet("images\\cmn\\cmn_icon_JobType.bmp", 533, 1, 15, nullptr, true);
     pScene->NewImageSet("images\\cmn\\cmn_icon_DivType.bmp", SET_SKILL_GRADES, 5, 5, nullptr, true);
-    pScene->NewImageSet("images\\cmn\\cmn_icon_GoldRewardStar.bmp", SET_TITLE_STARS, 1, 5, nullptr, true);
+    const SPortraitIconSet& stars = GAME_GetPortraitIconSet(PORTRAIT_ICON_REWARD_STARS);
+    pScene->NewImageSet(stars.pszPath, SET_TITLE_STARS, stars.nRows, stars.nColumns, nullptr, true);
     pScene->NewImageSet("images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 534, 5, 20, nullptr, true);
     const char* const apszFamily[] = {"bigRuler", "bigSpouse", "bigChild", "bigOtherRoyalFamilyMember"};
     for (int n = 0; n < 4; ++n)
@@ -354,7 +355,7 @@ void CDDModeAfbtVRS::UpdatePortraitIcons(CDDSprite* pPortrait, CPerson& person)
     CDDSprite* pStars = pScene->GetSprite(nBase);
     if (!pStars && shown.nRewardStars > 0)
         pStars = pScene->NewSprite2(pPortrait, pScene->GetImageSet(SET_TITLE_STARS), nBase, 5, 53, 1);
-    if (pStars) pStars->SetCol(std::clamp(shown.nRewardStars, 1, MAX_TITLE_RANK) - 1);
+    if (pStars) GAME_ShowRewardStars(*pStars, shown.nRewardStars);
     if (shown.nFamilyIcon != -1 && !pScene->GetSprite(nBase + 1))
         pScene->NewSprite2(pPortrait, pScene->GetImageSet(FIRST_FAMILY_SET + shown.nFamilyIcon - PORTRAIT_ICON_RULER),
                            nBase + 1, 2, 2, 1);
