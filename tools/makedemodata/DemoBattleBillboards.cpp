@@ -46,7 +46,9 @@ bool SaveSheetCells(const std::string& path, const CImageShrinkData& cells)
     return true;
 }
 
-// A unit sheet: every cell of the grid shows the one packed figure.
+// A unit sheet: every cell of the grid shows the one packed figure. The sheet's anchor moves a cell's tile by
+// half the cell back and down, so a cell is twice the anchor in size and the figure stands in it with its feet at
+// the cell's middle, centred across it: drawn, the feet touch the unit's place.
 bool WriteUnitSheet(int nFileId)
 {
     CDDModeBattle3D::SBillboardInfo info;
@@ -55,10 +57,13 @@ bool WriteUnitSheet(int nFileId)
     CImageShrinkData cells;
     if (!cells.Allocate(info.nRows, info.nColumns)) return DEMO_Fail("cannot size unit sheet %d", nFileId);
     const CRect packed(0, 0, FIGURE_WIDTH, FIGURE_HEIGHT);
+    const CPt2i cell(-2 * info.anchor.x, -2 * info.anchor.y);
+    const CPt2i feet(-info.anchor.x - FIGURE_WIDTH / 2, -info.anchor.y - FIGURE_HEIGHT);
     for (int r = 0; r < info.nRows; ++r)
         for (int c = 0; c < info.nColumns; ++c) {
-            const CRect full = packed.Translated(CPt2i(c * FIGURE_WIDTH, r * FIGURE_HEIGHT));
-            cells.SetCell(r, c, full, full, packed);
+            const CPt2i corner(c * cell.x, r * cell.y);
+            const CRect full(corner.x, corner.y, corner.x + cell.x, corner.y + cell.y);
+            cells.SetCell(r, c, full, packed.Translated(corner + feet), packed);
         }
     return DEMO_Save(FILE_GetFileName(nFileId), DEMO_Draw(FIGURE_WIDTH, FIGURE_HEIGHT, IMAGE_FORMAT_BGRA32, FigurePixel)) &&
            SaveSheetCells(FILE_GetFileName(info.nFrameDataFileId), cells);
