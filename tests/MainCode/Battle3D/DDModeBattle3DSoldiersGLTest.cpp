@@ -8,27 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "Common/DemoDataFolder.h"
 #include "DataStructures/ColorConversion.h"
-#include "Engine3D/3DScrollScene.h"
 #include "Engine3D/Billboard.h"
 #include "Engine3D/BillboardInst.h"
 #include "Engine3D/CameraProjection.h"
-#include "MainCode/Army/Army.h"
-#include "MainCode/Battle3D/DDModeBattle3D.h"
-#include "MainCode/Battlefield/Battlefield.h"
-#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Battle3D/DemoBattleGLFixture.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
-#include "OpenGL/GLFixture.h"
-#include "Platform/MessageBox.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/Window.h"
-#include "battlescenario/BattleScenario.h"
 
 namespace {
 
-// The second army in another colour than the first, so that a figure in the wrong army's colour shows.
 constexpr int SECOND_ARMY_COLOUR = 4;
 // A figure's body, above its feet at the unit's place, in world units.
 constexpr float BODY_HEIGHT = 8.0f;
@@ -47,11 +36,6 @@ struct SPlacedUnit
     double dDistance;
 };
 
-int64_t SoldiersGLSeconds()
-{
-    return 777;
-}
-
 // Whether a drawn pixel (0x00BBGGRR) is the colour lit or shaded: each channel a common share of the colour's.
 bool IsLitColour(uint32_t nPixel, uint32_t nColour)
 {
@@ -69,77 +53,24 @@ bool IsLitColour(uint32_t nPixel, uint32_t nColour)
     return true;
 }
 
-// A pixel of a frame read back top row first, as 0x00BBGGRR.
-uint32_t PixelAt(const std::vector<uint8_t>& pixels, int x, int y)
-{
-    const size_t i = (size_t(y) * 1024u + size_t(x)) * 3;
-    if (i + 2 >= pixels.size()) return 0xFFFFFFFF;
-    return uint32_t(pixels[i + 2]) | (uint32_t(pixels[i + 1]) << 8) | (uint32_t(pixels[i]) << 16);
-}
-
-class DDModeBattle3DSceneDemoSoldiersGL : public CDemoDataFolderTest<> {
+class DDModeBattle3DSceneDemoSoldiersGL : public CDemoBattleGLTest {
 protected:
-    void SetUp() override
-    {
-        CDemoDataFolderTest<>::SetUp();
-        if (IsSkipped()) return;
-        if (!GLTestHasDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        PLAT_EnableMessageBoxes(false);
-        // The sheets' textures are made on the game's renderer.
-        auto pRenderer = std::make_unique<CGLRenderer>();
-        ASSERT_EQ(pRenderer->CreateAppWindow("Torvask", true), S_OK);
-        const CIntList depths = GLTestDepths();
-        ASSERT_EQ(pRenderer->Init(&depths, 1024, 768, true), S_OK);
-        pRenderer->SetCompressionOff(true);
-        m_pRenderer = pRenderer.get();
-        GAME_SetRenderer(std::move(pRenderer));
-        CDDModeBattle3D::SetSecondsClock(SoldiersGLSeconds);
-    }
-    void TearDown() override
-    {
-        m_pMode.reset();
-        CDDModeBattle3D::SetSecondsClock(nullptr);
-        if (m_pRenderer != nullptr) m_pRenderer->Close();
-        GAME_SetRenderer(nullptr);
-        PLAT_ClearMessages();
-        PLAT_EnableMessageBoxes(true);
-        CDemoDataFolderTest<>::TearDown();
-    }
-
+    // The demo battle with the second army in another colour than the first, so that a figure in the wrong army's
+    // colour shows.
     void StartDemoBattle(bool bCastle)
     {
-        std::string reason;
-        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(bCastle, reason);
-        ASSERT_NE(pInfo, nullptr) << reason;
-        pInfo->m_Sides[1].m_nNationColor = SECOND_ARMY_COLOUR;
-        m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
-        m_pMode->AdoptScene(std::make_unique<C3DScrollScene>(m_pRenderer));
-        ASSERT_EQ(m_pMode->Init(), S_OK);
-        m_pMode->CloseDialog();
+        CDemoBattleGLTest::StartDemoBattle(bCastle, [](CBattleInfo& info) {
+            info.m_Sides[1].m_nNationColor = SECOND_ARMY_COLOUR;
+        });
     }
-    void LookAtArmy(int nSlot, int nZoom)
+    // The frame without the soldiers' figures.
+    std::vector<uint8_t> DrawWithoutSoldiers()
     {
-        C3DScrollScene& scene = *m_pMode->GetScrollScene();
-        scene.SetHeading(COrientation(360, 0));
-        scene.SetZoom(nZoom, false);
-        scene.CentreOnPoint(m_pMode->GetBattlefield()->GetArmies().FindBySlot(nSlot)->CalculatePosition());
-    }
-    // The frame drawn, without the soldiers' figures when asked.
-    std::vector<uint8_t> Draw(bool bSoldiers = true)
-    {
-        C3DScrollScene& scene = *m_pMode->GetScrollScene();
-        m_pRenderer->Setup3DState();
-        m_pMode->RunDrawPasses();
-        if (!bSoldiers)
+        return Draw([this](C3DScrollScene& scene) {
             for (const CUnit* pUnit : m_pMode->GetBattlefield()->GetUnits())
                 if (CBillboardInst* pInstance = scene.GetBillboardInst(CDDModeBattle3D::GetUnitKey(*pUnit)))
                     pInstance->m_bVisible = false;
-        scene.PrepareForRendering();
-        EXPECT_EQ(m_pRenderer->Render(&scene), S_OK);
-        glFinish();
-        std::vector<uint8_t> pixels;
-        EXPECT_TRUE(m_pRenderer->GetWindow()->ReadPixels(pixels, false));
-        return pixels;
+        });
     }
 
     // The colour a unit's figure is drawn in (0x00BBGGRR): its sheet's purple turned by its army's colour, or
@@ -165,7 +96,7 @@ protected:
     bool BodyOnScreen(const CBillboardInst& instance, int& x, int& y, double& dDistance) const
     {
         const C3DScrollScene& scene = *m_pMode->GetScrollScene();
-        const CCameraProjection projection(scene.GetCamera(), m_pRenderer->GetFieldOfView(), 1024, 768);
+        const CCameraProjection projection(scene.GetCamera(), m_pRenderer->GetFieldOfView(), WIDTH, HEIGHT);
         double dx = 0.0, dy = 0.0, dDepth = 0.0;
         const CVec3f body = instance.m_vPosition + CVec3f(0.0f, BODY_HEIGHT * instance.m_fScale, 0.0f);
         if (!projection.Project(body, dx, dy, dDepth) || dDepth <= 0.0 || dDepth >= 1.0) return false;
@@ -207,8 +138,6 @@ protected:
         return placed;
     }
 
-    CGLRenderer* m_pRenderer = nullptr;
-    std::unique_ptr<CDDModeBattle3D> m_pMode;
 };
 
 } // namespace
@@ -223,7 +152,7 @@ TEST_F(DDModeBattle3DSceneDemoSoldiersGL, EachSampledUnitOnViewShowsItsArmysColo
             for (const int nZoom : {int(scene.GetZoomMin()), int(scene.GetZoomMax())}) {
                 SCOPED_TRACE("army " + std::to_string(nSlot) + " zoom " + std::to_string(nZoom));
                 LookAtArmy(nSlot, nZoom);
-                const std::vector<uint8_t> withoutSoldiers = Draw(false);
+                const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
                 const std::vector<uint8_t> frame = Draw();
                 std::vector<SPlacedUnit> placed = UnitsOnView(nSlot);
                 // Nearest the camera first: a figure far off is a pixel or two.
@@ -247,7 +176,7 @@ TEST_F(DDModeBattle3DSceneDemoSoldiersGL, AUnitShowsItsColourSeenFromEachDirecti
 {
     ASSERT_NO_FATAL_FAILURE(StartDemoBattle(false));
     LookAtArmy(0, int(m_pMode->GetScrollScene()->GetZoomMin()));
-    Draw();
+    m_pMode->RunDrawPasses();
     // The army's unit nearest the eye.
     std::vector<SPlacedUnit> placed = UnitsOnView(0);
     ASSERT_FALSE(placed.empty());
@@ -260,19 +189,21 @@ TEST_F(DDModeBattle3DSceneDemoSoldiersGL, AUnitShowsItsColourSeenFromEachDirecti
     const COrientation camera = m_pMode->GetScrollScene()->GetCameraOrientation();
     const int nPoints = sheet.m_nRows > 8 ? 16 : 8;
     std::vector<bool> rowsSeen(size_t(sheet.m_nRows), false);
+    const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
     for (int d = 0; d < nPoints; ++d) {
         SCOPED_TRACE("compass step " + std::to_string(d));
         unit.SetFacingAngle(camera.GetAngle() + float(d) * 360.0f / float(nPoints));
-        const std::vector<uint8_t> withoutSoldiers = Draw(false);
         const std::vector<uint8_t> frame = Draw();
-        const CDDModeBattle3D::SDirectionRow row = CDDModeBattle3D::GetDirectionRow(sheet.m_nRows, unit.m_Facing, camera);
+        const CDDModeBattle3D::SDirectionRow row =
+            CDDModeBattle3D::GetDirectionRow(sheet.m_nRows, unit.m_Facing, camera);
         ASSERT_GE(row.nRow, 0);
         ASSERT_LT(row.nRow, sheet.m_nRows);
         EXPECT_EQ(instance.m_nRow, row.nRow);
         rowsSeen[size_t(row.nRow)] = true;
         SPlacedUnit p{&unit, 0, 0, 0.0};
         ASSERT_TRUE(BodyOnScreen(instance, p.x, p.y, p.dDistance));
-        EXPECT_EQ(Seen(frame, withoutSoldiers, p, FigureColour(unit)), ESeen::SHOWN) << "row " << row.nRow << " at " << p.x << ", " << p.y;
+        EXPECT_EQ(Seen(frame, withoutSoldiers, p, FigureColour(unit)), ESeen::SHOWN)
+            << "row " << row.nRow << " at " << p.x << ", " << p.y;
     }
     EXPECT_EQ(std::count(rowsSeen.begin(), rowsSeen.end(), true), sheet.m_nRows);
 }
