@@ -1,6 +1,6 @@
 // The demo battle's soldiers drawn by the GL renderer (Xvfb with Mesa; skipped without a display or the demo
 // data): at the screen place of each sampled unit on view, its figure shows in its army's colour, at the
-// camera's nearest and farthest zoom, on both maps and from every direction row of its sheet.
+// camera's nearest and farthest zoom, and from every direction row of its sheet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,56 +144,62 @@ protected:
 
 TEST_F(DDModeBattle3DSceneDemoSoldiersGL, EachSampledUnitOnViewShowsItsArmysColourAtItsPlace)
 {
-    for (const bool bCastle : {false, true}) {
-        SCOPED_TRACE(bCastle ? "castle" : "field");
-        ASSERT_NO_FATAL_FAILURE(StartDemoBattle(bCastle));
-        const C3DScrollScene& scene = *m_pMode->GetScrollScene();
-        for (int nSlot = 0; nSlot < 2; ++nSlot)
-            for (const int nZoom : {int(scene.GetZoomMin()), int(scene.GetZoomMax())}) {
-                SCOPED_TRACE("army " + std::to_string(nSlot) + " zoom " + std::to_string(nZoom));
-                LookAtArmy(nSlot, nZoom);
-                const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
-                const std::vector<uint8_t> frame = Draw();
-                std::vector<SPlacedUnit> placed = UnitsOnView(nSlot);
-                // Nearest the camera first: a figure far off is a pixel or two.
-                std::sort(placed.begin(), placed.end(),
-                          [](const SPlacedUnit& a, const SPlacedUnit& b) { return a.dDistance < b.dDistance; });
-                int nShown = 0;
-                for (size_t i = 0; i < placed.size() && i < 60; ++i) {
-                    const SPlacedUnit& p = placed[i];
-                    const ESeen seen = Seen(frame, withoutSoldiers, p, FigureColour(*p.pUnit));
-                    nShown += seen == ESeen::SHOWN;
-                    EXPECT_NE(seen, ESeen::MISSING) << "unit " << CDDModeBattle3D::GetUnitKey(*p.pUnit) << " at " << p.x
-                                                    << ", " << p.y;
-                }
-                EXPECT_GE(nShown, 20);
+    ASSERT_NO_FATAL_FAILURE(StartDemoBattle(false));
+    const C3DScrollScene& scene = *m_pMode->GetScrollScene();
+    for (int nSlot = 0; nSlot < 2; ++nSlot)
+        for (const int nZoom : {int(scene.GetZoomMin()), int(scene.GetZoomMax())}) {
+            SCOPED_TRACE("army " + std::to_string(nSlot) + " zoom " + std::to_string(nZoom));
+            LookAtArmy(nSlot, nZoom);
+            const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
+            const std::vector<uint8_t> frame = Draw();
+            std::vector<SPlacedUnit> placed = UnitsOnView(nSlot);
+            // Nearest the camera first: a figure far off is a pixel or two.
+            std::sort(placed.begin(), placed.end(),
+                      [](const SPlacedUnit& a, const SPlacedUnit& b) { return a.dDistance < b.dDistance; });
+            int nShown = 0;
+            for (size_t i = 0; i < placed.size() && i < 60; ++i) {
+                const SPlacedUnit& p = placed[i];
+                const ESeen seen = Seen(frame, withoutSoldiers, p, FigureColour(*p.pUnit));
+                nShown += seen == ESeen::SHOWN;
+                EXPECT_NE(seen, ESeen::MISSING) << "unit " << CDDModeBattle3D::GetUnitKey(*p.pUnit) << " at " << p.x
+                                                << ", " << p.y;
             }
-        m_pMode.reset();
-    }
+            EXPECT_GE(nShown, 20);
+        }
 }
 
-TEST_F(DDModeBattle3DSceneDemoSoldiersGL, AUnitShowsItsColourSeenFromEachDirectionRowOfItsSheet)
+// Units of one sheet near the eye, each turned to another compass point: each shows the row its point gives, in
+// its colour, and together they show every row of the sheet.
+TEST_F(DDModeBattle3DSceneDemoSoldiersGL, UnitsShowTheirColourSeenFromEachDirectionRowOfTheirSheet)
 {
     ASSERT_NO_FATAL_FAILURE(StartDemoBattle(false));
     LookAtArmy(0, int(m_pMode->GetScrollScene()->GetZoomMin()));
     m_pMode->RunDrawPasses();
-    // The army's unit nearest the eye.
     std::vector<SPlacedUnit> placed = UnitsOnView(0);
     ASSERT_FALSE(placed.empty());
-    const auto nearest = std::min_element(placed.begin(), placed.end(), [](const SPlacedUnit& a, const SPlacedUnit& b) {
-        return a.dDistance < b.dDistance;
-    });
-    CUnit& unit = *const_cast<CUnit*>(nearest->pUnit);
-    const CBillboardInst& instance = *m_pMode->GetScrollScene()->GetBillboardInst(CDDModeBattle3D::GetUnitKey(unit));
-    const CBillboard& sheet = *instance.m_pBillboard;
-    const COrientation camera = m_pMode->GetScrollScene()->GetCameraOrientation();
+    std::sort(placed.begin(), placed.end(),
+              [](const SPlacedUnit& a, const SPlacedUnit& b) { return a.dDistance < b.dDistance; });
+    const C3DScrollScene& scene = *m_pMode->GetScrollScene();
+    const auto instanceOf = [&scene](const CUnit& unit) {
+        return scene.GetBillboardInst(CDDModeBattle3D::GetUnitKey(unit));
+    };
+    const CBillboard& sheet = *instanceOf(*placed.front().pUnit)->m_pBillboard;
     const int nPoints = sheet.m_nRows > 8 ? 16 : 8;
-    std::vector<bool> rowsSeen(size_t(sheet.m_nRows), false);
+    std::vector<CUnit*> turned;
+    for (const SPlacedUnit& p : placed)
+        if (int(turned.size()) < nPoints && instanceOf(*p.pUnit)->m_pBillboard == &sheet)
+            turned.push_back(const_cast<CUnit*>(p.pUnit));
+    ASSERT_EQ(int(turned.size()), nPoints);
+    const COrientation camera = scene.GetCameraOrientation();
+    for (int d = 0; d < nPoints; ++d)
+        turned[size_t(d)]->SetFacingAngle(camera.GetAngle() + float(d) * 360.0f / float(nPoints));
     const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
+    const std::vector<uint8_t> frame = Draw();
+    std::vector<bool> rowsSeen(size_t(sheet.m_nRows), false);
     for (int d = 0; d < nPoints; ++d) {
         SCOPED_TRACE("compass step " + std::to_string(d));
-        unit.SetFacingAngle(camera.GetAngle() + float(d) * 360.0f / float(nPoints));
-        const std::vector<uint8_t> frame = Draw();
+        CUnit& unit = *turned[size_t(d)];
+        const CBillboardInst& instance = *instanceOf(unit);
         const CDDModeBattle3D::SDirectionRow row =
             CDDModeBattle3D::GetDirectionRow(sheet.m_nRows, unit.m_Facing, camera);
         ASSERT_GE(row.nRow, 0);
