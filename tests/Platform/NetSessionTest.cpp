@@ -525,3 +525,23 @@ TEST(NetSession, ConnectionsThatNeverJoinAreDroppedSoThatAFloodDoesNotShutTheHos
     EXPECT_EQ(joiner.Join(address, u"Joiner"), S_OK);
     enet_host_destroy(pForger);
 }
+
+TEST(NetSession, WhatIsSentBeforeClosingStillArrives)
+{
+    SPeer host;
+    const CNetAddress address = host.Host(2);
+    SPeer joiner;
+    ASSERT_EQ(joiner.Join(address, u"Joiner"), S_OK);
+    const uint32_t nHostId = host.m_Session.GetLocalPlayerId();
+    // More than the link takes at once: some still wait in the session's queue when it closes.
+    constexpr size_t COUNT = 150;
+    for (size_t i = 0; i < COUNT; ++i) {
+        const Bytes bytes = Message(static_cast<int>(i), 2000);
+        ASSERT_EQ(joiner.m_Session.Send(nHostId, bytes.data(), bytes.size()), S_OK);
+    }
+    EXPECT_EQ(joiner.m_Session.Close(), S_OK);
+    ASSERT_TRUE(host.m_Recorder.WaitForCount(NET_MSGID_RECEIVE, COUNT, 5000));
+    const std::vector<SNetRecord> received = host.Received();
+    EXPECT_EQ(received.back().m_Data, Message(static_cast<int>(COUNT - 1), 2000));
+    EXPECT_TRUE(host.m_Recorder.WaitForCount(NET_MSGID_DESTROY_PLAYER, 1));
+}
