@@ -414,6 +414,12 @@ int NetBattleRun(const SNetBattleArgs& args)
         return DATATOOL_Fail("%s", reason.c_str());
     }
     CDDModeBattle3D& mode = battle.GetMode();
+    // The other machine never loaded its battle: the game was aborted before the first frame, and no replay is
+    // written.
+    if (mode.IsFinished()) {
+        if (pTrace) std::fclose(pTrace);
+        return DATATOOL_Fail("the opponent did not load the battle: the game is aborted");
+    }
     bool bPerturbed = false;
     while (B3D_GetFrameCounter() < args.nFrames && !mode.m_bBattleOver && !mode.IsFinished()) {
         const int nFrame = B3D_GetFrameCounter();
