@@ -134,6 +134,7 @@ TEST_F(CastleReadinessTest, AttackModeRaisesOnlyWithCavalryAndAshigaruEnough)
 {
     CCastleResource& r = m_pOther->m_Resource;
     m_pOther->m_nPolicyFlags = 0x1;
+    m_pOther->m_nTargetId = 1; // a target of its own: the threat near it is not weighed
     r.m_dFoodProductionRate = 1000;
     r.m_nFoodMaxInventory = r.m_nFoodInventory = 5000;
     r.m_nSamuraiInventory = 2000;
