@@ -17,7 +17,7 @@
 namespace {
 
 // The 3D view left of the side panel and above the bottom bar.
-constexpr int VIEW_LEFT = 0, VIEW_RIGHT = 890, VIEW_TOP = 0, VIEW_BOTTOM = 740;
+constexpr int SKY_VIEW_LEFT = 0, SKY_VIEW_RIGHT = 890, SKY_VIEW_TOP = 0, SKY_VIEW_BOTTOM = 740;
 // A pixel's red, green and blue changed by this much in all: a particle covers it.
 constexpr int STRONG_CHANGE = 90;
 
@@ -91,8 +91,8 @@ TEST_F(DDModeBattle3DSceneDemoWeatherGL, ParticlesCoverASmallShareOfTheViewInThe
         const std::vector<uint8_t> clear = DrawWithoutParticles();
         const std::vector<uint8_t> frame = Draw();
         int nChanged = 0, nStrong = 0, nPale = 0, nView = 0;
-        for (int y = VIEW_TOP; y < VIEW_BOTTOM; ++y)
-            for (int x = VIEW_LEFT; x < VIEW_RIGHT; ++x) {
+        for (int y = SKY_VIEW_TOP; y < SKY_VIEW_BOTTOM; ++y)
+            for (int x = SKY_VIEW_LEFT; x < SKY_VIEW_RIGHT; ++x) {
                 ++nView;
                 const uint32_t nPixel = PixelAt(frame, x, y), nClear = PixelAt(clear, x, y);
                 if (nPixel == nClear) continue;
