@@ -68,12 +68,12 @@ CDDScene* GAME_GetCurrentScene()
 
 uint32_t GAME_GetFlags()
 {
-    return SYS_GetGameFlags();
+    return GAME_Globals().nFlags;
 }
 
 void GAME_SetFlags(uint32_t nFlags)
 {
-    SYS_SetGameFlags(nFlags);
+    GAME_Globals().nFlags = nFlags;
 }
 
 bool GAME_IsReleasing()

@@ -7,7 +7,6 @@
 
 #include "FormationWorld.h"
 #include "MainCode/Battle3D/BattleFrame.h"
-#include "System/GameFlags.h"
 
 namespace {
 
@@ -186,11 +185,11 @@ TEST(ArmyFormationRebuildTest, TheAIStepRecordsAHumanArmyOnlyWhenSwitchedOnAndDu
         world.Stand(3, CPt2i(1100, 1000));
         CArmy& army = world.army();
         army.m_Player.m_nControllerKind = c.bHuman ? CPlayer::CONTROLLER_HUMAN : CPlayer::CONTROLLER_COMPUTER;
-        SYS_SetGameFlags(static_cast<uint32_t>(c.nFlags));
+        CArmy::s_nGameFlags = c.nFlags;
         B3D_SetFrameCounter(c.nFrame);
         army.m_nAITick = c.nTick;
         army.AIMain();
-        SYS_SetGameFlags(0);
+        CArmy::s_nGameFlags = 0;
         EXPECT_EQ(army.m_OwnFormationList.GetCount(), c.nRecorded) << c.bHuman << c.nFlags << " " << c.nTick;
     }
 }
