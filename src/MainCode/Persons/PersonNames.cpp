@@ -175,9 +175,7 @@ std::u16string CPerson::GetDisplayName()
 {
     if (m_wstrName.GetLength() > 0) return m_wstrName.GetText();
     std::u16string text;
-    // An empty key (a person made without one) has no name of its own: the short name stands in.
-    const bool bByKey = m_strNameKey.GetLength() > 0 && m_strNameKey.GetLength() <= 8 &&
-                        CAMPAIGN_GetLocalPersonName(m_strNameKey.GetBuffer(), text) && !text.empty() &&
+    const bool bByKey = m_strNameKey.GetLength() <= 8 && CAMPAIGN_GetLocalPersonName(m_strNameKey.GetBuffer(), text) &&
                         text.find(u"Unknown") == std::u16string::npos;
     if (!bByKey) {
         if (!CAMPAIGN_GetLocalPersonName(m_szShortName, text)) text = u"Unknown";

@@ -176,7 +176,6 @@ void CDDModeWrld::PressDisplayToggle(int nId, CWorldArmy& army)
         if (army.m_bAutomatic) {
             for (int nToggle = INPUT_PRESS_MOVE_RADIUS; nToggle <= INPUT_PRESS_CURRENT_PATH; ++nToggle) SetSpriteColumn(nToggle, 0);
             HideRangeMarkers();
-            HideDefenceMarkers();
             ClearPathLines();
         }
         UpdateArmySprites(&army, nullptr);
@@ -194,15 +193,17 @@ void CDDModeWrld::PressDisplayToggle(int nId, CWorldArmy& army)
         if (bOn)
             ShowDefenseRadius(&army);
         else
-            HideDefenceMarkers();
+            HideRangeMarkers();
         break;
     case INPUT_PRESS_SUPPLY_LINE:
         m_bShowSupplyLine = bOn;
         if (CDDScene* pScene = WorkScene()) CWrldSupply::ShowSupplyLine(*pScene, &army, bOn, m_nPathDotCount2);
         break;
     default:
-        // The current-path button shows or leaves out the planned path; the preview stays either way.
-        ShowPlannedPath(&army);
+        if (bOn)
+            ShowPlannedPath(&army);
+        else
+            ClearPathLines();
         break;
     }
 }
