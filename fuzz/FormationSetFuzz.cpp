@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         armies.FindStageVariant(pFormation, pFormation->m_nFlags);
         armies.PickConditionalFormation(pFormation, situation, 0);
         armies.GetNextOffered(pFormation->m_nId, 23, 0, 1);
+        // The battle's army set-up places every slot of the other player's formations.
+        for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) pFormation->GetSlotOffset(i, COrientation(), 1.0f);
     }
     armies.ChooseInitialFormation(5, true, 0x1000, 0);
     set.m_DivFormations.PickByConditionMask(0x10);

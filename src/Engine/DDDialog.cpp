@@ -91,6 +91,14 @@ int CDDDialog::GetPortraitIndex(const char* pszPath)
     return nIndex;
 }
 
+bool CDDDialog::RenumberText(int nID, int nNewID)
+{
+    if (!m_textBlocks.Find(nID) || m_textBlocks.Find(nNewID)) return false;
+    std::unique_ptr<CTextBlock> pText = m_textBlocks.Remove(nID);
+    pText->SetID(nNewID);
+    return m_textBlocks.Add(std::move(pText)) != nullptr;
+}
+
 CDDSprite* CDDDialog::GetSpriteAtPoint(const CPt2i& pt, bool bIgnoreTransparency) const
 {
     LOG_Write(LOG_LEVEL_TRACE, "CDDDialog::GetSpriteAtPoint(%d, %d, %s)\n", pt.x, pt.y,

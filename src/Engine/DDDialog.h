@@ -118,6 +118,9 @@ protected:
     static uint32_t Now();
     // For a dialog built on another's layout that answers to an id of its own.
     void SetDialogID(int nDialogID) { m_nDialogID = nDialogID; }
+    // For a dialog built on another's layout whose text stands under an id of its own: the text moves to the
+    // free id nNewID. False (nothing moves) when there is no text nID or nNewID is taken.
+    bool RenumberText(int nID, int nNewID);
 
 private:
     void UpdateTooltip();

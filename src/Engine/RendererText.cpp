@@ -10,6 +10,7 @@
 #include "Fonts/GameFont.h"
 #include "Engine/Renderer.h"
 #include "Engine/TextBlock.h"
+#include "Engine/TextLog.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ HRESULT CRenderer::DrawTextBlock(CTextBlock* pBlock)
 {
     const CGameFont* pFont = pBlock->GetFont() >= 0 ? g_FontManager.GetFont(pBlock->GetFont()) : nullptr;
     if (!pFont) return S_FALSE;
+    // Only a text that starts on the screen is seen.
+    if (pBlock->GetX() < m_nWidth && pBlock->GetY() < m_nHeight) CTextLog::Drawn(*pBlock);
     const int nLength = pBlock->GetTextLength();
     // Room for every line break the wrap can insert.
     m_wrapBuffer.resize(size_t(CGameFont::GetWrapLength(nLength)) + 1);

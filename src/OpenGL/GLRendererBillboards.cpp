@@ -183,7 +183,7 @@ void CGLRenderer::OrderBillboardEntries()
 
 // Each quad is placed as the matrix stack would: translation, the turns about x, y and z (with the
 // camera's heading taken from the y turn), the scale (or the width and height factors), applied to
-// the tile's rectangle moved by the sheet's anchor and mirrored when asked.
+// the tile's rectangle moved by the sheet's anchor and then, when asked, mirrored about the anchor.
 void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, float fHeading)
 {
     m_billboardEntries.clear();
@@ -261,13 +261,17 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
 
         const CBillboard& sheet = *instance.m_pBillboard;
         const int nCell = sheet.GetCellIndex(instance.m_nColumn, instance.m_nRow);
-        CRect tile = sheet.GetTileRect(nCell);
+        const CRect& tile = sheet.GetTileRect(nCell);
         CFloatRect uv = sheet.GetTextureRect(nCell);
+        // A mirrored tile turns about the sheet's anchor, the instance's place: a figure seen from the other
+        // side stands where it stood.
+        int nLeft = tile.left + sheet.m_offset.x, nRight = tile.right + sheet.m_offset.x;
         if (instance.m_bMirror) {
             std::swap(uv.left, uv.right);
-            tile = CRect(-tile.right, tile.top, -tile.left, tile.bottom);
+            nLeft = -(tile.right + sheet.m_offset.x);
+            nRight = -(tile.left + sheet.m_offset.x);
         }
-        const float left = float(tile.left + sheet.m_offset.x) * sx, right = float(tile.right + sheet.m_offset.x) * sx;
+        const float left = float(nLeft) * sx, right = float(nRight) * sx;
         const float top = float(tile.top + sheet.m_offset.y) * sy, bottom = float(tile.bottom + sheet.m_offset.y) * sy;
         // The normal (0, 0, -1) turned with the quad; the scale leaves its direction.
         const float nx = -r[0][2], ny = -r[1][2], nz = -r[2][2];

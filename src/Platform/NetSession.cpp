@@ -17,7 +17,7 @@ constexpr enet_uint32 WAIT_MS = 5;
 constexpr uint32_t ENUM_RETRY_MS = 1000;
 constexpr enet_uint32 CONNECT_TIMEOUT_MS = 5000;
 // How long Close waits for the other players to confirm that the session is left.
-constexpr uint32_t CLOSE_WAIT_MS = 200;
+constexpr uint32_t CLOSE_WAIT_MS = 1500;
 
 // Where the datagrams taken by the intercept of the thread's current service call go.
 thread_local std::vector<std::vector<uint8_t>>* t_pDatagrams = nullptr;
@@ -101,7 +101,8 @@ HRESULT CNetSession::Host(const NetAppDesc& desc, uint16_t nPort)
     StopThread();
     std::lock_guard lock(m_Mutex);
     DestroySocketLocked();
-    if (const HRESULT hr = StartSocketLocked(nPort); FAILED(hr)) return hr;
+    const size_t nPlayers = desc.m_dwMaxPlayers == 0 ? NET_MAX_PLAYERS : desc.m_dwMaxPlayers;
+    if (const HRESULT hr = StartSocketLocked(nPort, nPlayers + SPARE_PEERS); FAILED(hr)) return hr;
     m_Desc = desc;
     if (m_Desc.m_dwMaxPlayers == 0) m_Desc.m_dwMaxPlayers = NET_MAX_PLAYERS;
     m_Desc.m_guidInstance = NewInstanceGuid();
@@ -127,7 +128,7 @@ HRESULT CNetSession::EnumHosts(const NetGuid& guidApplication, const CNetAddress
     std::lock_guard lock(m_Mutex);
     if (m_pfnHandler == nullptr) return NET_E_UNINITIALIZED;
     if (address.GetPort() == 0) return NET_E_ADDRESSING;
-    if (const HRESULT hr = StartSocketLocked(0); FAILED(hr)) return hr;
+    if (const HRESULT hr = StartSocketLocked(0, 1 + SPARE_PEERS); FAILED(hr)) return hr;
     m_bEnumerating = true;
     ++m_nEnumSerial;
     m_guidEnum = guidApplication;
@@ -150,7 +151,7 @@ HRESULT CNetSession::Connect(const NetGuid& guidApplication, const CNetAddress& 
     if (m_pfnHandler == nullptr) return NET_E_UNINITIALIZED;
     if (m_eRole != ERole::None) return NET_E_ALREADYCONNECTED;
     if (address.GetPort() == 0 || address.IsBroadcast() || address.GetHost() == 0) return NET_E_ADDRESSING;
-    if (const HRESULT hr = StartSocketLocked(0); FAILED(hr)) return hr;
+    if (const HRESULT hr = StartSocketLocked(0, 1 + SPARE_PEERS); FAILED(hr)) return hr;
     ENetAddress target{address.GetHost(), address.GetPort()};
     m_pHostPeer = enet_host_connect(m_pHost, &target, 1, 0);
     if (m_pHostPeer == nullptr) {
@@ -247,11 +248,11 @@ HRESULT CNetSession::Close()
     return S_OK;
 }
 
-HRESULT CNetSession::StartSocketLocked(uint16_t nPort)
+HRESULT CNetSession::StartSocketLocked(uint16_t nPort, size_t nPeers)
 {
     if (m_pHost != nullptr) return S_OK;
     ENetAddress address{ENET_HOST_ANY, nPort};
-    m_pHost = enet_host_create(&address, NET_MAX_PLAYERS, 1, 0, 0);
+    m_pHost = enet_host_create(&address, nPeers, 1, 0, 0);
     if (m_pHost == nullptr) {
         NET_Log(NET_LOG_ERROR, "The network session could not open UDP port %u\n", unsigned(nPort));
         return NET_E_ADDRESSING;
@@ -279,7 +280,8 @@ void CNetSession::DisconnectAllLocked()
     for (size_t i = 0; i < m_pHost->peerCount; ++i) {
         ENetPeer* pPeer = &m_pHost->peers[i];
         if (pPeer->state == ENET_PEER_STATE_CONNECTED) {
-            enet_peer_disconnect(pPeer, 0);
+            // What is queued for the player still goes (the battle's last checksums); then the link closes.
+            enet_peer_disconnect_later(pPeer, 0);
             ++nWaiting;
         }
     }
@@ -309,6 +311,7 @@ void CNetSession::ResetStateLocked()
     m_nHostId = 0;
     m_nNextId = 1;
     m_Players.clear();
+    m_PendingJoins.clear();
     m_pHostPeer = nullptr;
     m_bEnumerating = false;
 }
@@ -392,6 +395,8 @@ void CNetSession::ThreadMain()
             std::lock_guard lock(m_Mutex);
             SendQueryIfDueLocked();
             PollLocked(incoming);
+            DropStaleHandshakesLocked();
+            CapRetransmissionsLocked();
             queued.swap(m_Queued);
         }
         for (const SQueued& item : queued) DeliverQueued(item);

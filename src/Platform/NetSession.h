@@ -26,6 +26,18 @@ typedef struct _ENetPacket ENetPacket;
 // no call of the handler runs or starts. Close must not be called from the handler.
 class CNetSession {
 public:
+    // Connections a host takes beyond its players, for joins under way and refusals being said.
+    static constexpr size_t SPARE_PEERS = 4;
+    // A connection to a host that sends no join within this long is dropped.
+    static constexpr uint32_t JOIN_WAIT_MS = 3000;
+    // A player's link is lost when a reliable packet has waited this long for its acknowledgement. Long
+    // enough for a battle at 20 % loss each way and 300 ms delay: a packet is sent again at least every
+    // RETRANSMIT_CAP_MS (twice the round trip when that is longer), so the link breaks only when every one of
+    // about a dozen tries is lost.
+    static constexpr uint32_t LINK_LOST_MS = 20000;
+    static constexpr uint32_t RETRANSMIT_CAP_MS = 1000;
+    static constexpr uint32_t RETRANSMIT_CAP_MAX_MS = 4000;
+
     CNetSession();
     ~CNetSession();
     CNetSession(const CNetSession&) = delete;
@@ -101,8 +113,8 @@ private:
         HRESULT m_hResult = S_OK;
     };
 
-    // Lock held.
-    HRESULT StartSocketLocked(uint16_t nPort);
+    // Lock held. nPeers: the connections the socket takes at once.
+    HRESULT StartSocketLocked(uint16_t nPort, size_t nPeers);
     void StopThread();
     void DestroySocketLocked();
     void ResetStateLocked();
@@ -112,6 +124,11 @@ private:
     uint32_t PlayerFlagsLocked(uint32_t nId) const;
     void* PlayerContextLocked(uint32_t nId) const;
     void DisconnectAllLocked();
+    // The connection upkeep of each network turn (NetSessionLinks.cpp): connections that sent no join in time
+    // go, and no reliable packet waits longer than a few round trips before it is sent again.
+    void DropStaleHandshakesLocked();
+    void CapRetransmissionsLocked();
+    static void SetPlayTimeouts(ENetPeer* pPeer);
 
     // Network thread, lock not held.
     void ThreadMain();
@@ -153,6 +170,13 @@ private:
     uint32_t m_nHostId = 0;
     uint32_t m_nNextId = 1;
     std::map<uint32_t, SPlayer> m_Players;
+    // Connections that have not joined (or are being refused), by the connection's id and since when.
+    struct SPendingJoin
+    {
+        uint32_t m_nConnectId = 0;
+        uint32_t m_nSince = 0;
+    };
+    std::map<ENetPeer*, SPendingJoin> m_PendingJoins;
     ENetPeer* m_pHostPeer = nullptr;
     NetGuid m_guidJoin{};
 

@@ -247,6 +247,8 @@ uint32_t CNetSession::AcceptJoinLocked(ENetPeer* pPeer, const NetPlayerInfo& inf
     player.m_Info = info;
     player.m_pPeer = pPeer;
     SetPeerPlayer(pPeer, nId);
+    m_PendingJoins.erase(pPeer);
+    SetPlayTimeouts(pPeer);
     welcome.m_Desc.m_dwCurrentPlayers = static_cast<uint32_t>(m_Players.size());
     for (const auto& [nOther, other] : m_Players) {
         welcome.m_Players.push_back({nOther, other.m_Info});
@@ -337,8 +339,8 @@ void CNetSession::HandleWelcome(const ENetPacket* pPacket)
             m_nHostId = welcome.m_nHostId;
             m_Desc = welcome.m_Desc;
             m_eRole = ERole::Joined;
-            // From now on a lost host is noticed at the usual pace, not the connect's.
-            enet_peer_timeout(m_pHostPeer, 0, 0, 0);
+            // From now on the link rides out heavy loss; a host gone silent is lost after LINK_LOST_MS.
+            SetPlayTimeouts(m_pHostPeer);
             created.push_back(m_nLocalId);
             for (const auto& [nId, player] : m_Players)
                 if (nId != m_nLocalId) created.push_back(nId);

@@ -29,3 +29,6 @@ void LOG_SetProblemWatcher(LOG_ProblemWatcher pfnWatcher);
 // Errors in data read from a file or a peer: logged above the normal threshold, so a broken file
 // is always named in the log.
 constexpr int LOG_LEVEL_BAD_INPUT = 150;
+// Failures of the program's own links (a network session that cannot send or listen): logged above the normal
+// threshold too, unlike the chatter of level LOG_LEVEL_ERROR.
+constexpr int LOG_LEVEL_FAILURE = 150;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/DDDialog.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/MemoryRenderer.h"
+#include "Engine/TextLog.h"
 #include "Math/IntList.h"
 #include "Math/Pt2iList.h"
 #include "Platform/Cursor.h"
@@ -401,6 +403,49 @@ TEST_F(RendererTest, TextBlocksDrawGlyphByGlyph)
     CTextBlock noFont;
     noFont.SetText(u"A");
     EXPECT_EQ(renderer.DrawTextBlock(&noFont), S_FALSE);
+}
+
+// The text log keeps each drawn text once at its place, with its id and tag, only while it is on; texts that
+// start off the screen and blocks without a font are not drawn, so not kept; empty and filler texts are found.
+TEST_F(RendererTest, TextLogKeepsEachDrawnTextOnceAtItsPlace)
+{
+    CSceneFiles files;
+    files.RegisterFont();
+    CMemoryRenderer renderer;
+    ASSERT_EQ(renderer.Init(nullptr, 40, 40, false), S_OK);
+    CTextBlock block;
+    block.SetFont(TEST_FONT_ID);
+    block.SetID(7);
+    block.SetTag(u"DEMO_FILLER_2713");
+    block.SetText(u"(unused)");
+    block.SetPosition(2, 3);
+    renderer.DrawTextBlock(&block);
+    EXPECT_TRUE(CTextLog::Lines().empty()) << "off unless asked";
+
+    CTextLog::StartInMemory();
+    renderer.DrawTextBlock(&block);
+    renderer.DrawTextBlock(&block);
+    block.SetTag(nullptr);
+    block.SetText(u"Two\nlines");
+    renderer.DrawTextBlock(&block);
+    block.SetText(u"");
+    block.SetPosition(5, 3);
+    renderer.DrawTextBlock(&block);
+    block.SetText(u"Below");
+    block.SetPosition(0, 40);
+    renderer.DrawTextBlock(&block);
+    CTextBlock noFont;
+    noFont.SetText(u"No font");
+    renderer.DrawTextBlock(&noFont);
+    const std::vector<std::string> expected = {"2 3 0 7\t(unused)\tDEMO_FILLER_2713", "2 3 0 7\tTwo\\nlines\t",
+                                               "5 3 0 7\t\t"};
+    EXPECT_EQ(CTextLog::Lines(), expected);
+    EXPECT_EQ(CTextLog::FillerLines(), (std::vector<std::string>{expected[0], expected[2]}));
+    EXPECT_TRUE(CTextLog::IsFiller("1 1 0 1\tAlpha--(missing text)\t"));
+    EXPECT_FALSE(CTextLog::IsFiller("1 1 0 1\tUnits lost:\tMISSING"));
+    CTextLog::Stop();
+    renderer.DrawTextBlock(&block);
+    EXPECT_TRUE(CTextLog::Lines().empty());
 }
 
 TEST_F(RendererTest, ShapesAndLabels)

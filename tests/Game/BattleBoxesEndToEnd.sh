@@ -71,4 +71,6 @@ xdotool mouseup 1
 sleep 0.3
 click_at 520 690
 host_says 'dialog 40 closed rewarded=1 fund=999 keys=LOCALTEXT_POP_REWARD_TITLE'
+# Every text drawn on the way had its words.
+texts_clean "the battle boxes"
 echo "PASS"

@@ -346,10 +346,17 @@ echo "ok: the after-battle frame equals the one composed from the replay: $(cat 
 options_before=$(options_state)
 click_at 915 735
 E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the world map's first-time help (the options file written)" options_changed
-# The help is clicked away from the map's centre, where the player's city and armies stand: on a slow machine a
-# click given again may reach the map, and a panel it opens would hold End turn's key.
-click_until_frames wrld 850 150 10 30 || fail "no frame of the world map after clicks on its first-time help"
-echo "ok: OK on the after-battle screen: the world map, its help closed ($SECONDS s)"
+# The battle's report (600 x 360 at (213, 171)) holds the map as well until a click on it closes it. Both are
+# clicked at a point of the report away from the map's centre, where the player's city and armies stand: on a
+# slow machine a click given again may reach the map, and a panel it opens would hold End turn's key.
+click_until_frames wrld 790 190 10 30 || fail "no frame of the world map after clicks on its first-time help and the battle's report"
+echo "ok: OK on the after-battle screen: the world map, its help and the battle's report closed ($SECONDS s)"
+# The report told the fought battle (the lord's retreat lost it) and its close settled it.
+grep -q "CDDModeWrld: battle report (fought): defeat" "$work/game/result.txt" ||
+  fail "the world map showed no report of the fought battle"
+grep -q "CDDModeWrld: battle settled: defeat" "$work/game/result.txt" ||
+  fail "the battle's report closed without settling the battle"
+echo "ok: $(grep -m1 "battle report (fought)" "$work/game/result.txt"); $(grep -m1 "battle settled" "$work/game/result.txt" | sed 's/^CDDModeWrld: //')"
 
 # The palace button opens the palace over the map (modal: no frame of the map while it is up), whose own
 # first-time help is written down as seen in the options file as it opens; a click beside the treaties page's
@@ -426,6 +433,10 @@ while :; do
 done
 mode_recording_off wrld 3
 [ "$boxes" -ge 2 ] || fail "the season's boxes: $boxes held the map, two at least expected (a declaration of war, a treaty offer)"
+# The date moved on with the season: the player's turn comes back three months later.
+dates=$(grep -o "CDDModeWrld: the player's turn, date=[0-9/]*" "$work/game/result.txt" | sed 's/.*date=//' | uniq | tr '\n' ' ')
+[ "$(echo $dates | wc -w)" -ge 2 ] || fail "the date did not change with End turn (the player's turns: $dates)"
+echo "ok: the player's turns by date: $dates"
 echo "ok: End turn: $boxes boxes of the season (the map's pace $pace_ms ms, a box seen after $hold s without a frame), each closed by a click on its No or on it; the player's turn again ($SECONDS s)"
 
 # The escape menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot

@@ -93,4 +93,6 @@ for _ in $(seq 20); do
   xdotool mousemove 400 300 click 1
 done
 host_says 'dialog 37 closed m_bRecruited=1'
+# Every text drawn on the way had its words.
+texts_clean "the dialogs"
 echo "PASS"

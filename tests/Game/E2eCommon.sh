@@ -36,6 +36,28 @@ extra_pids=()
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$1")/.." && pwd)/sanitizer-suppressions.txt:print_suppressions=0}
 work=$(mktemp -d)
 pid=
+# Every game and tool started records the texts it draws, each text at its place once: a line
+# "X Y WIDTH ID<tab>TEXT<tab>TAG" (line breaks as \n; the tag is the text key a block was copied from), appended to one file for the whole test.
+export TORVASK_TEXT_LOG="$work/texts.log"
+# The lines of the text log so far (0 before the first text is drawn): texts_clean's starting point for a step.
+texts_count() { if [ -f "$TORVASK_TEXT_LOG" ]; then wc -l <"$TORVASK_TEXT_LOG"; else echo 0; fi; }
+# Fails when a text drawn (after line FROM of the log, 0 unless given) is empty or shows the words of a text id
+# that has none ("(unused)", "(missing text)"), or when no text was drawn at all: texts_clean WHAT [FROM [words]].
+# With "words" only the filler words fail; the empty texts drawn are counted in a note (screens whose table cells
+# or entry boxes may be empty: a clan without allies, a city without governor, an address not yet typed).
+texts_clean() {
+  local what=$1 from=${2:-0} only_words=${3:-} bad empty
+  [ "$(texts_count)" -gt "$from" ] || fail "no text drawn in $what"
+  bad=$(tail -n "+$((from + 1))" "$TORVASK_TEXT_LOG" |
+    awk -F'\t' -v words="$only_words" '(words == "" && $2 ~ /^ *$/) || index($2, "(unused)") || index($2, "(missing text)")' |
+    head -n 20)
+  [ -z "$bad" ] || fail "$what drew empty or filler texts (X Y WIDTH ID, text, tag):
+$bad"
+  if [ -n "$only_words" ]; then
+    empty=$(tail -n "+$((from + 1))" "$TORVASK_TEXT_LOG" | awk -F'\t' '$2 ~ /^ *$/' | wc -l)
+    echo "note: $what drew $empty empty texts"
+  fi
+}
 cleanup() {
   local p
   for p in $pid "${extra_pids[@]}"; do

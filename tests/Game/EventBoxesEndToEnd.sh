@@ -42,7 +42,7 @@ box newclan "500 300" \
   "dialog 42 closed rebel=1 old=3 keys=${N}MAINDESC,${N}REBELRULER_TITLE,${N}REBELNATIONNAME_TITLE,${N}REBELNATIONDATA_TITLE,${N}OLDNATIONDATA_TITLE,${N}REBELNATIONDATA_MILITARY_TITLE,${N}REBELNATIONDATA_ECONOMY_TITLE,${N}REBELNATIONDATA_POPULATION_TITLE,${N}REBELNATIONDATA_CITYCOUNT_TITLE,${N}REBELNATIONDATA_CAPITALCITY_TITLE" \
   newclan
 box marriage "648 449" \
-  "dialog 2 closed m_bAnswerYes=1 husband=101 wife=102 keys=${V}WRLD_MARRIAGE_OFFER,${M}FRIENDLINESS_LABEL,${M}HUSBAND_NUM_CASTLES,${M}WIFE_NUM_CASTLES,${M}HUSBAND_TOP_ALLIES,${M}HUSBAND_TOP_ENEMIES,${M}WIFE_TOP_ALLIES,${M}WIFE_TOP_ENEMIES" \
+  "dialog 2 closed m_bAnswerYes=1 husband=101 wife=102 keys=${M}FRIENDLINESS_LABEL,${V}WRLD_MARRIAGE_OFFER,${M}HUSBAND_NUM_CASTLES,${M}WIFE_NUM_CASTLES,${M}HUSBAND_TOP_ALLIES,${M}HUSBAND_TOP_ENEMIES,${M}WIFE_TOP_ALLIES,${M}WIFE_TOP_ENEMIES" \
   marriage
 box breaktreaty "500 300" \
   "dialog 3 closed keys=${V}WRLD_BREAK_TREATY,${V}WRLD_BREAK_TREATY_TRADE,${V}WRLD_BREAK_TREATY_MILITARY" \
@@ -86,4 +86,10 @@ box comingofage "500 300" \
 box comingofage-son "500 300" \
   "dialog 3 closed keys=${V}COMINGOFAGEDLG_SON,${V}COMINGOFAGEDLG_PERSONNAME_TITLE,${V}COMINGOFAGEDLG_PERSONNAME_CITY_TITLE" \
   event name=comingofage of=son
+# The plundering marshal's question, answered on its OK button.
+box plunder "676 489" \
+  "dialog 46 closed m_bAnswerYes=1 marshal=103 keys=${V}EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY" \
+  plunder
+# Every text drawn on the way had its words.
+texts_clean "the event boxes"
 echo "PASS"

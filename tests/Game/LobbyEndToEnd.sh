@@ -57,4 +57,7 @@ stop_sides
 echo "ok: the hostile client's messages were dropped"
 run_lobby "127.0.0.1:$port" "$E2E_PATIENCE"
 [ "$hand_over" = "$first" ] || side_fail "after the hostile client the line is '$hand_over', not '$first'"
+# Every text drawn on the way had its words.
+# (Its entry boxes and chat line are empty until typed into.)
+texts_clean "the lobby" 0 words
 echo "PASS"

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Two machines of a battle between two players on 127.0.0.1, each a datatool netbattle process: deployment,
-# exchange and 60 frames in lockstep, then each frame's checksums compared. Directly; through udprelay losing
-# 5 % and delaying 150 ms; with the host drawing once more before frame 20 (both report the desync there); with
-# the joiner killed in the battle (the host goes on, the computer leads the joiner's army). Each recorded replay,
-# played back, re-runs its machine's frames to the checksum and draws it had live, and the two machines'
-# replays end alike.
+# exchange and 60 frames in lockstep, then each frame's checksums compared. Directly and through udprelay losing
+# 5 % and delaying 150 ms, each side giving army orders; with the host drawing once more before frame 20 (both
+# report the desync there); with the joiner leaving by the menu at frame 30 (the computer leads his army on the
+# host, nobody is lost); with the joiner killed in the battle (the host goes on, the computer leads the joiner's
+# army, and the host reports the lost link with status 1). Each recorded replay, played back, re-runs its
+# machine's frames to the checksum and draws it had live, and the two machines' replays end alike.
 # Usage: NetBattle.sh DATATOOL UDPRELAY GAMEFOLDER
 set -u
 datatool=$1
@@ -21,6 +22,26 @@ fail() {
     echo "FAIL: $*"
     failed=1
 }
+
+# A little-endian 32-bit integer.
+le32() {
+    n=$1
+    [ "$n" -lt 0 ] && n=$((n + 4294967296))
+    for shift in 0 8 16 24; do
+        printf "\\$(printf %03o $(((n >> shift) & 255)))"
+    done
+}
+
+# orders FILE SLOT FRAME TYPE: a list of one army order (facing 0, target 0,-10000) for the slot at the frame.
+orders() {
+    {
+        le32 1; le32 1
+        le32 1; le32 "$2"; le32 0; le32 "$3"
+        le32 1; le32 2; le32 0; le32 "$4"; printf '\001'; le32 -1; le32 0; le32 -10000
+    } > "$1"
+}
+orders "$work/host.orders" 0 10 3
+orders "$work/join.orders" 1 12 5
 
 # The value after a word in a netbattle line.
 field() {
@@ -50,10 +71,10 @@ replay() {
         fail "$1 $2: the replay gives '$(cat "$work/$1.$2.replay")', live: $(grep "^netbattle" "$work/$1.$2")"
 }
 
-# Two machines that agree: the same line but for the role, every frame compared, no desync.
+# Two machines that agree: the same line but for the role, every frame compared, no desync, both orders run.
 agree() {
     for side in host join; do
-        grep -q "^netbattle $side frames $frames turns [0-9]* orders 0 requests [0-9]* checked $frames desync -1 draws [0-9]* crc [0-9a-f]*$" \
+        grep -q "^netbattle $side frames $frames turns [0-9]* orders 2 requests [0-9]* checked $frames desync -1 draws [0-9]* crc [0-9a-f]*$" \
             "$work/$1.$side" || fail "$1: the $side's line"
         grep -q "^rc=0$" "$work/$1.$side" || fail "$1: the $side failed"
     done
@@ -61,7 +82,9 @@ agree() {
     [ "$(field "$1.host" draws)" = "$(field "$1.join" draws)" ] || fail "$1: host and joiner drew apart"
 }
 
-pair direct "127.0.0.1:$port" "" ""
+withorders_host="orders $work/host.orders"
+withorders_join="orders $work/join.orders"
+pair direct "127.0.0.1:$port" "$withorders_host" "$withorders_join"
 agree direct
 replay direct host
 replay direct join
@@ -72,7 +95,7 @@ replay direct join
 "$relay" "$relayport" "127.0.0.1:$port" 5 150 7 120 > "$work/relay.out" 2>&1 &
 relaypid=$!
 sleep 0.5
-pair relayed "127.0.0.1:$relayport" "" ""
+pair relayed "127.0.0.1:$relayport" "$withorders_host" "$withorders_join"
 kill "$relaypid" 2> /dev/null
 wait "$relaypid" 2> /dev/null
 agree relayed
@@ -86,7 +109,20 @@ for side in host join; do
     grep -q "desync at frame 20:" "$work/perturbed.$side" || fail "perturbed: the $side wrote no desync line"
 done
 
-# The joiner is killed once its battle runs; the host plays on alone.
+# The joiner leaves by the menu at frame 30 after both gave orders: his departure runs on both machines at one
+# frame, the host plays on with the computer leading the joiner's army, and each replay ends where its battle did.
+pair left "127.0.0.1:$port" "$withorders_host" "$withorders_join leave 30"
+grep -q "^netbattle host frames $frames turns [0-9]* orders 3 .* desync -1 draws [0-9]* crc [0-9a-f]*$" "$work/left.host" ||
+    fail "left: the host's line (its own order, the joiner's, his departure)"
+grep -q "^netbattle join frames [0-9]* turns [0-9]* orders 3 .* desync -1 draws [0-9]* crc [0-9a-f]*$" "$work/left.join" ||
+    fail "left: the joiner's line"
+[ "$(field left.join frames)" -lt "$frames" ] || fail "left: the joiner played on"
+for side in host join; do
+    grep -q "^rc=0$" "$work/left.$side" || fail "left: the $side failed"
+    replay left "$side"
+done
+
+# The joiner is killed once its battle runs; the host plays on alone and says the link was lost.
 "$datatool" netbattle "$game" host "$port" field 4242 "$frames" record killedh > "$work/killed.host" 2>&1 &
 hostpid=$!
 sleep 1
@@ -102,8 +138,9 @@ wait "$joinpid" 2> /dev/null
 wait "$hostpid"
 echo "rc=$?" >> "$work/killed.host"
 echo "--- killed"; grep -h "netbattle\|datatool:\|rc=" "$work/killed.host"
-grep -q "^netbattle host frames $frames .* desync -1 " "$work/killed.host" || fail "killed: the host did not play on"
-grep -q "^rc=0$" "$work/killed.host" || fail "killed: the host failed"
+grep -q "^netbattle host frames $frames .* desync -1 .* lost$" "$work/killed.host" ||
+    fail "killed: the host did not play on, or did not say the link was lost"
+grep -q "^rc=1$" "$work/killed.host" || fail "killed: the host's status is not 1"
 # The replay starts with the joiner's army in human hands; the departure it keeps hands it to the computer at
 # the frame it ran live.
 replay killed host

@@ -100,3 +100,6 @@ echo "ok: the second battlefield is chosen"
 xdotool mousemove 860 745 click 1
 expect_lobby "lobby hosting port="
 echo "ok: Create entered the lobby, which hosts"
+# Every text drawn on the way had its words.
+# (Its entry boxes are empty until typed into.)
+texts_clean "the network screens" 0 words

@@ -166,4 +166,6 @@ done
 same_area "$work/moving.bmp" "$work/expected/page2.bmp" 0 0 620 88 && fail "the governor move left the gold as it was"
 xdotool key Escape
 wait_for "the palace's second closing" host_said_times "dialog 22 closed" 2
+# Every text drawn on the way had its words (a table's cell may be empty).
+texts_clean "the palace" 0 words
 echo "PASS"

@@ -39,4 +39,6 @@ for point in "300 285" "686 489" "663 454" "500 300"; do
   sleep 1
 done
 host_says 'dialog 52 closed m_bNegotiatorLost=0 m_bNegotiatorUsed=0 m_bTreatyChanged=0 keys=LOCALTEXT_VRS_TREATY_NEGOTIATE_SIGN_MILIT_FAIL'
+# Every text drawn on the way had its words.
+texts_clean "the treaty boxes"
 echo "PASS"

@@ -157,4 +157,6 @@ XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVE
   "$host" . --new 1 7 >/dev/null 2>"$work/stderr.txt" || status=$?
 [ "$status" -ne 0 ] || fail "worldhost started without the background picture"
 grep -q 'wrld_bkgnd_big.bmp' "$work/stderr.txt" || fail "the background's path is not on the error stream"
+# Every text drawn on the way had its words (a table's cell may be empty).
+texts_clean "the world map and army management" 0 words
 echo "PASS"

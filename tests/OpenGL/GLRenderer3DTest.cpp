@@ -234,13 +234,16 @@ TEST_F(GLRenderer3D, BatchedQuadsLandWhereTheMatricesPutThem)
         pInstance->m_vPosition = lookAt + CVec3f(30.0f, 40.0f, 0.0f);
         const std::vector<uint8_t> frame = RenderAndRead();
         const float fHeading = m_pScene->GetCameraOrientation().GetAngle();
-        CRect tile = pSheet->GetTileRect(0);
+        const CRect tile = pSheet->GetTileRect(0);
         CFloatRect uv = pSheet->GetTextureRect(0);
+        float left = float(tile.left + pSheet->m_offset.x), right = float(tile.right + pSheet->m_offset.x);
         if (test.bMirror) {
+            // Mirrored about the anchor, the instance's place.
             std::swap(uv.left, uv.right);
-            tile = CRect(-tile.right, tile.top, -tile.left, tile.bottom);
+            std::swap(left, right);
+            left = -left;
+            right = -right;
         }
-        const float left = float(tile.left + pSheet->m_offset.x), right = float(tile.right + pSheet->m_offset.x);
         const float top = float(tile.top + pSheet->m_offset.y), bottom = float(tile.bottom + pSheet->m_offset.y);
         for (float fx : {-0.4f, 0.2f, 0.8f, 1.4f})
             for (float fy : {0.25f, 0.75f}) {

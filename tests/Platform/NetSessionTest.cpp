@@ -493,3 +493,55 @@ TEST(NetSession, CallsOutOfTurnAreRefusedAndAConnectCanBeCancelled)
     const Bytes tooBig(NET_MAX_MESSAGE + 1);
     EXPECT_EQ(session.Send(1, tooBig.data(), tooBig.size()), NET_E_SENDTOOLARGE);
 }
+
+TEST(NetSession, ConnectionsThatNeverJoinAreDroppedSoThatAFloodDoesNotShutTheHostToPlayers)
+{
+    CLogCapture log;
+    SPeer host;
+    const CNetAddress address = host.Host(2);
+    // More connections than a two-player host takes, none of which ever sends a join.
+    constexpr size_t FORGED = 12;
+    ENetHost* pForger = enet_host_create(nullptr, FORGED, 1, 0, 0);
+    ASSERT_NE(pForger, nullptr);
+    ENetAddress target{address.GetHost(), address.GetPort()};
+    for (size_t i = 0; i < FORGED; ++i) enet_host_connect(pForger, &target, 1, 0);
+    ENetEvent event;
+    size_t nConnected = 0;
+    const auto serviceFor = [&](int nMs) {
+        for (int t = 0; t < nMs; t += 10)
+            while (enet_host_service(pForger, &event, 10) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) ++nConnected;
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            }
+    };
+    serviceFor(500);
+    // The host has room for its players and a few more connections, not for all of them.
+    EXPECT_GT(nConnected, 0u);
+    EXPECT_LE(nConnected, 2 + CNetSession::SPARE_PEERS);
+    // The unfinished ones go after a short wait, each with a line; a real player then joins.
+    serviceFor(static_cast<int>(CNetSession::JOIN_WAIT_MS) + 1000);
+    EXPECT_TRUE(log.WaitForLine("dropped: no join within"));
+    SPeer joiner;
+    EXPECT_EQ(joiner.Join(address, u"Joiner"), S_OK);
+    enet_host_destroy(pForger);
+}
+
+TEST(NetSession, WhatIsSentBeforeClosingStillArrives)
+{
+    SPeer host;
+    const CNetAddress address = host.Host(2);
+    SPeer joiner;
+    ASSERT_EQ(joiner.Join(address, u"Joiner"), S_OK);
+    const uint32_t nHostId = host.m_Session.GetLocalPlayerId();
+    // More than the link takes at once: some still wait in the session's queue when it closes.
+    constexpr size_t COUNT = 150;
+    for (size_t i = 0; i < COUNT; ++i) {
+        const Bytes bytes = Message(static_cast<int>(i), 2000);
+        ASSERT_EQ(joiner.m_Session.Send(nHostId, bytes.data(), bytes.size()), S_OK);
+    }
+    EXPECT_EQ(joiner.m_Session.Close(), S_OK);
+    ASSERT_TRUE(host.m_Recorder.WaitForCount(NET_MSGID_RECEIVE, COUNT, 5000));
+    const std::vector<SNetRecord> received = host.Received();
+    EXPECT_EQ(received.back().m_Data, Message(static_cast<int>(COUNT - 1), 2000));
+    EXPECT_TRUE(host.m_Recorder.WaitForCount(NET_MSGID_DESTROY_PLAYER, 1));
+}

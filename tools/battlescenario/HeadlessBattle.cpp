@@ -76,7 +76,8 @@ bool CHeadlessBattle::Finish(std::unique_ptr<CBattleResultInfo>* ppResult)
     const std::string path = bRecord ? PLAT_ResolvePath(CReplayBttlData::MakeFileName(
                                            GAME_GetReplayFolder(), m_pMode->m_BattleInfo.m_szReplayName).c_str())
                                      : std::string();
-    const bool bHanded = m_pMode->SetNextMode(bReplay ? MODE_MAIN_MENU : MODE_AFTER_BATTLE);
+    // A battle left by the menu has handed over already.
+    const bool bHanded = m_pMode->IsFinished() || m_pMode->SetNextMode(bReplay ? MODE_MAIN_MENU : MODE_AFTER_BATTLE);
     // Without a caller to take it, no after-battle mode takes the result: its campaign goes with it.
     std::unique_ptr<CBattleResultInfo> pResult = m_pMode->GetTransition()->TakePayload<CBattleResultInfo>();
     if (ppResult) *ppResult = std::move(pResult);

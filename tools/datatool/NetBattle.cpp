@@ -2,7 +2,9 @@
 // joined), the lobby's hand-over from fixed rows (the host clan 12, the joiner clan 9, each the first army of its
 // clan in the master list's first campaign, written as the battle's persons file), the deployment headless (the
 // slots filled automatically, the exchange with the other machine), the battle in lockstep for FRAMES frames,
-// then answering until the other machine's checksums of every frame are here (30 s at most). One line.
+// then answering until the other machine's checksums of every frame are here (30 s at most). One line; with the
+// word "lost" and status 1 when the other machine's link went without its departure. "leave K": this machine's
+// player leaves by the menu before frame K (the departure runs on both machines, then this one ends).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +53,7 @@ namespace {
 
 const char* const NETBATTLE_USAGE =
     "usage: datatool netbattle GAMEFOLDER host PORT MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] "
-    "[perturb K] | GAMEFOLDER join ADDRESS:PORT FRAMES [...]";
+    "[perturb K] [leave K] | GAMEFOLDER join ADDRESS:PORT FRAMES [...]";
 constexpr int NETBATTLE_WAIT_SECONDS = 30;
 constexpr int NETBATTLE_CLANS[2] = {12, 9};
 constexpr int NETBATTLE_COLOURS[2] = {0, 1};
@@ -70,6 +72,7 @@ struct SNetBattleArgs {
     const char* pszRecord = nullptr;
     const char* pszTrace = nullptr;
     long nPerturb = -1;
+    long nLeave = -1;
 };
 
 uint32_t s_nNetBattleSeed = 0;
@@ -111,8 +114,9 @@ bool NetBattleParse(int argc, char** argv, SNetBattleArgs& args)
                                  : option == "record" ? &args.pszRecord
                                  : option == "trace"  ? &args.pszTrace
                                                       : nullptr;
-        if (option == "perturb" && args.nPerturb < 0 && i + 1 < argc) {
-            if (!DATATOOL_ArgLong("K", argv[++i], 1, 1000000, args.nPerturb)) return false;
+        long* pnFrame = option == "perturb" ? &args.nPerturb : option == "leave" ? &args.nLeave : nullptr;
+        if (pnFrame && *pnFrame < 0 && i + 1 < argc) {
+            if (!DATATOOL_ArgLong("K", argv[++i], 1, 1000000, *pnFrame)) return false;
             continue;
         }
         if (!ppszValue || *ppszValue || i + 1 >= argc)
@@ -410,6 +414,12 @@ int NetBattleRun(const SNetBattleArgs& args)
         return DATATOOL_Fail("%s", reason.c_str());
     }
     CDDModeBattle3D& mode = battle.GetMode();
+    // The other machine never loaded its battle: the game was aborted before the first frame, and no replay is
+    // written.
+    if (mode.IsFinished()) {
+        if (pTrace) std::fclose(pTrace);
+        return DATATOOL_Fail("the opponent did not load the battle: the game is aborted");
+    }
     bool bPerturbed = false;
     while (B3D_GetFrameCounter() < args.nFrames && !mode.m_bBattleOver && !mode.IsFinished()) {
         const int nFrame = B3D_GetFrameCounter();
@@ -421,6 +431,8 @@ int NetBattleRun(const SNetBattleArgs& args)
             MATH_RandInt(0, 1, RAND_STREAM_MAIN);
             bPerturbed = true;
         }
+        // The menu's way out: the departure goes to the other machine, and the battle ends here once it ran.
+        if (args.nLeave > 0 && nFrame + 1 == args.nLeave && !mode.IsLeaving()) mode.SetNextMode(MODE_MAIN_MENU);
         mode.SpecificAction();
         if (B3D_GetFrameCounter() == nFrame) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -436,22 +448,30 @@ int NetBattleRun(const SNetBattleArgs& args)
     if (pTrace && std::fclose(pTrace) != 0) return DATATOOL_Fail("the trace could not be written");
     const int nFrames = B3D_GetFrameCounter();
     // The other machine's checksums of every frame, unless it has gone.
-    NetBattleWaitFor([&] {
-        mode.MP_ProcessReceivedMessages();
-        mode.m_Lockstep.SendChecksums();
-        return !mode.m_Lockstep.IsActive() || mode.m_abDeparted[0] || mode.m_abDeparted[1] ||
-               mode.m_Lockstep.GetLastComparedFrame() >= nFrames;
-    });
+    // A machine that left waits for nothing more.
+    bool bGoneEarly = false;
+    if (!mode.IsLeaving())
+        NetBattleWaitFor([&] {
+            // The departure read before the messages: those that came before it are handled first.
+            const bool bGone = !mode.m_Lockstep.IsActive() || mode.m_abDeparted[0] || mode.m_abDeparted[1];
+            mode.MP_ProcessReceivedMessages();
+            mode.m_Lockstep.SendChecksums();
+            const bool bDone = mode.m_Lockstep.GetLastComparedFrame() >= nFrames;
+            bGoneEarly = bGone && !bDone && !mode.m_bBattleOver && !mode.HasDepartureOf(1 - nLocal);
+            return bGone || bDone;
+        });
     GAME_SetNetworkMode(nullptr);
+    const bool bLost = mode.IsPeerLost() || bGoneEarly;
     const CHeadlessBattle::SOutcome outcome = battle.GetOutcome();
     char szLine[256];
-    std::snprintf(szLine, sizeof szLine, "netbattle %s frames %d turns %d orders %d requests %d checked %d desync %d draws %d crc %08x",
+    std::snprintf(szLine, sizeof szLine,
+                  "netbattle %s frames %d turns %d orders %d requests %d checked %d desync %d draws %d crc %08x%s",
                   args.bHost ? "host" : "join", nFrames, mode.m_Lockstep.GetMergedApplied(), outcome.nOrders,
                   mode.m_Lockstep.GetRequestsSent(), mode.m_Lockstep.GetFramesCompared(), mode.m_Lockstep.GetFirstDesync(),
-                  outcome.nDraws, static_cast<unsigned>(outcome.uCrc));
+                  outcome.nDraws, static_cast<unsigned>(outcome.uCrc), bLost ? " lost" : "");
     if (!battle.Finish()) return DATATOOL_Fail("replay '%s' could not be written", args.pszRecord);
     std::printf("%s\n", szLine);
-    return 0;
+    return bLost ? 1 : 0;
 }
 
 } // namespace

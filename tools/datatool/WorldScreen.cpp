@@ -19,6 +19,7 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/WrldAnimatedObjList.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/IntList.h"
@@ -29,7 +30,7 @@
 namespace {
 
 const char* const WORLD_SCREEN_USAGE = "usage: datatool worldscreen GAMEFOLDER (CAMPAIGN_ID SEED | --load SAVE STATE) FRAMES "
-                          "[--city K] [--city-panel] [--army A] [--overlay KIND] [--seasons S] [--bmp OUT]";
+                          "[--city K] [--city-panel] [--army A] [--overlay KIND] [--seasons S] [--bmp OUT] [--help-seen]";
 constexpr long long WORLD_SCREEN_MAX_FRAMES = 1000000;
 constexpr long long WORLD_SCREEN_MAX_SEASONS = 1000;
 
@@ -37,8 +38,8 @@ bool ParseOptional(int argc, char** argv, int i, SWorldScreenOptions& options)
 {
     for (; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--city-panel") {
-            options.bCityPanel = true;
+        if (word == "--city-panel" || word == "--help-seen") {
+            (word == "--city-panel" ? options.bCityPanel : options.bHelpSeen) = true;
             continue;
         }
         if (i + 1 >= argc) return DATATOOL_Fail("'%s' takes a value", argv[i]) == 0;
@@ -133,6 +134,8 @@ bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
     if (FAILED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)))
         return DATATOOL_Fail("the renderer in memory does not start") == 0;
     GAME_SetRenderer(std::move(pRenderer));
+    if (COptionsInfo* pOptions = GAME_GetOptions(); pOptions && options.bHelpSeen)
+        pOptions->m_HelpShown[COptionsInfo::HELP_WORLD_MAP] = 1;
     CDDModeWrld* pMode = WORLDRUN_Start(std::move(pStart), options.start.nSeed, {}, reason);
     if (!pMode) return DATATOOL_Fail("%s", reason.c_str()) == 0;
     if (options.nCity >= 0) pMode->SelectCity(static_cast<int>(options.nCity));

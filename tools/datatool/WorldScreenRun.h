@@ -12,6 +12,7 @@ struct SWorldScreenOptions {
     long long nFrames = 0;
     long long nCity = -1;
     bool bCityPanel = false;
+    bool bHelpSeen = false;  // the map's first help taken as shown before, so that nothing covers the map
     long long nArmy = -1;
     long long nOverlay = -1;
     long long nSeasons = 0;

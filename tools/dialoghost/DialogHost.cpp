@@ -304,6 +304,8 @@ SHosted MakeHeads(const CArguments& args)
         pRecord->m_Head.m_Date = CDate(1560 + (i * 7) % 20, 1 + i % 12);
         pRecord->m_Head.m_nTitle = i % 9;
         pRecord->m_Head.m_nBannerID = i % 3;
+        static const char* const s_clans[] = {"Vorsan", "Kesrith", "Duvane"};
+        pRecord->m_Head.m_sNationName = s_clans[i % 3];
         g_data.headList.PushBack(pRecord.get());
         g_data.heads.push_back(std::move(pRecord));
     }
@@ -324,6 +326,7 @@ SHosted MakePersonnel(const CArguments& args)
     CPerson& person = *g_data.pPerson;
     std::snprintf(person.m_szFamilyName, sizeof(person.m_szFamilyName), "Vorsan");
     std::snprintf(person.m_szGivenName, sizeof(person.m_szGivenName), "Aldric");
+    std::snprintf(person.m_szShortName, sizeof(person.m_szShortName), "Aldric");
     std::snprintf(person.m_szFullName, sizeof(person.m_szFullName), "Vorsan Aldric");
     const std::string portrait = "images\\cmn\\portraits\\cmn_icon_PortraitSheet.bmp";
     std::snprintf(person.m_szPortraitFile, sizeof(person.m_szPortraitFile), "%s", portrait.c_str());

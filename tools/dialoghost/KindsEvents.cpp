@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "DataStructures/StrUtil.h"
 #include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Job.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgAINinjaMissionResult.h"
 #include "MainCode/Dialogs/DlgBreakTreaty.h"
 #include "MainCode/Dialogs/DlgCapitalMoved.h"
@@ -28,6 +31,7 @@
 #include "MainCode/Dialogs/DlgNationElimination.h"
 #include "MainCode/Dialogs/DlgNewNation.h"
 #include "MainCode/Dialogs/DlgNonVendorVisitor.h"
+#include "MainCode/Dialogs/DlgPlunderQuestion.h"
 #include "MainCode/Dialogs/DlgRebellion.h"
 #include "MainCode/Dialogs/DlgSpecialItemEvent.h"
 #include "MainCode/Dialogs/DlgStrongestNations.h"
@@ -214,7 +218,7 @@ SLine AnswerAndKeys(CDDDialog& d)
 // event name=NAME: breaktreaty (kinds=K,...), strongest, capitalmoved (player=1: the player's capital),
 // colorchange, elimination (peaceful=1), joinplayer (key=SURRENDER|PEACEFULLY, flag=), visitor
 // (of=ninja|alchemist|other, gold=), specialitem (of=citizen|daughter), castletaken, tacticfailure (result=),
-// comingofage (of=cousin|son|daughter).
+// comingofage (of=cousin|son|daughter), monks (lost=: the units the army lost to warrior monks).
 SBox MakeEvent(const CArguments& args)
 {
     const std::string name = args.Text("name", "breaktreaty");
@@ -307,9 +311,16 @@ SBox MakeEvent(const CArguments& args)
         }
         return {std::make_unique<CDlgComingOfAge>(pPerson), KeysOnly<CDlgComingOfAge>};
     }
+    if (name == "monks")
+        return {CDDDlgClickableImage::MakeMonkAttack(&EventRuler(2), args.Int("lost", 120)), [](CDDDialog& d) {
+                    const CTextBlock* pNumber = d.GetText(CDDDlgClickableImage::UNITS_LOST_NUMBER_ID);
+                    const char16_t* pszNumber = pNumber ? pNumber->GetText() : nullptr;
+                    return SLine{"lost=" + (pszNumber ? STR_ToNarrowString(pszNumber) : std::string("-")),
+                                 {static_cast<CDDDlgClickableImage&>(d).m_strTextKey}};
+                }};
     Refuse("event name=" + name +
            ": breaktreaty, strongest, capitalmoved, colorchange, elimination, joinplayer, visitor, specialitem, "
-           "castletaken, tacticfailure or comingofage");
+           "castletaken, tacticfailure, comingofage or monks");
 }
 
 // ability of=tactic|dev|item|raise, with cost= and fund= (the player's gold) and kind= (raise).
@@ -336,6 +347,20 @@ SBox MakeAbility(const CArguments& args)
     return {std::move(pDialog), [](CDDDialog& d) {
                 return SLine{"m_bAnswerYes=" + std::to_string(static_cast<CDlgAbilityQuestion&>(d).m_bAnswerYes),
                              EventKeys<CDlgAbilityQuestion>(d)};
+            }};
+}
+
+// plunder: whether the marshal of the player's unfed army, who let it plunder, is to be executed (the ruler of
+// clan 3 stands for him).
+SBox MakePlunder(const CArguments&)
+{
+    auto pDialog = std::make_unique<CDlgPlunderQuestion>(&EventRuler(3));
+    pDialog->m_nQuestionTag = EventTextIndex(CDlgPlunderQuestion::QUESTION_KEY);
+    return {std::move(pDialog), [](CDDDialog& d) {
+                const auto& c = static_cast<CDlgPlunderQuestion&>(d);
+                return SLine{"m_bAnswerYes=" + std::to_string(c.m_bAnswerYes) + " marshal=" +
+                                 std::to_string(c.m_nEventCategory),
+                             {CDlgPlunderQuestion::QUESTION_KEY}};
             }};
 }
 
@@ -370,7 +395,7 @@ const std::map<std::string, Maker>& Makers()
     static const std::map<std::string, Maker> s_makers = {
         {"dow", MakeDeclarationOfWar}, {"rebellion", MakeRebellion}, {"newclan", MakeNewClan},
         {"marriage", MakeMarriage},    {"event", MakeEvent},         {"ability", MakeAbility},
-        {"ninjareport", MakeNinjaReport},
+        {"ninjareport", MakeNinjaReport}, {"plunder", MakePlunder},
     };
     return s_makers;
 }
@@ -384,9 +409,10 @@ const std::map<std::string, std::set<std::string>>& Names()
         {"rebellion", {"key", "joined", "flag"}},
         {"newclan", {}},
         {"marriage", {}},
-        {"event", {"name", "kinds", "player", "peaceful", "key", "flag", "of", "gold", "result"}},
+        {"event", {"name", "kinds", "player", "peaceful", "key", "flag", "of", "gold", "result", "lost"}},
         {"ability", {"of", "cost", "fund", "kind", "amount"}},
         {"ninjareport", {"kind", "damage", "result", "killed", "dead"}},
+        {"plunder", {}},
     };
     return s_names;
 }

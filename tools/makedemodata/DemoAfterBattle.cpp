@@ -58,7 +58,10 @@ bool WriteBackgrounds()
         const char16_t* pszWords;
     } backgrounds[] = {{218, 0x00305070, u"Victory"}, {219, 0x00302038, u"Defeat"}};
     for (const auto& b : backgrounds) {
-        const SDemoLettering words[] = {{{0, 300, SCREEN_WIDTH, 80}, DEMO_TITLE_PEN, b.pszWords}};
+        // The word stands on the left below the spoils, where neither the generals' rows (from x 95, down
+        // to y 390), the battalions' panel (from x 232) nor the stars (from y 690) come.
+        constexpr SDemoPen WORD_PEN = {"DejaVuSerif-Bold.ttf", 40, 0x0096EBFF, 0x00101010};
+        const SDemoLettering words[] = {{{8, 430, 216, 70}, WORD_PEN, b.pszWords}};
         if (!DEMO_SaveJpeg(FILE_GetFileName(b.nFileID),
                            DEMO_Lettered(Filled(SCREEN_WIDTH, SCREEN_HEIGHT, b.nColour, 0x00101010), words)))
             return false;

@@ -18,9 +18,11 @@ constexpr int FIGURE_HEIGHT = 24;
 // Every civilisation (the opening battles' armies come from several), and the clans with sheets of their own.
 constexpr int DEMO_CIVILIZATIONS[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr int DEMO_CLANS[] = {-1, 12, 9, 22};
-constexpr int EFFECT_FILE_IDS[][2] = {{9653, 9654}, {9662, 9677}, {9686, 9686}, {9699, 9702},
+constexpr int EFFECT_FILE_IDS[][2] = {{9662, 9677}, {9686, 9686}, {9699, 9702},
                                       {9707, 9714}, {9723, 9724}, {9774, 9776}, {9786, 9786}};
 constexpr int EFFECT_CELL = 16;
+constexpr int SNOW_PICTURE = 9653;
+constexpr int RAIN_PICTURE = 9654;
 
 uint32_t OpaqueBillboardPixel(uint32_t nRgb)
 {
@@ -46,7 +48,9 @@ bool SaveSheetCells(const std::string& path, const CImageShrinkData& cells)
     return true;
 }
 
-// A unit sheet: every cell of the grid shows the one packed figure.
+// A unit sheet: every cell of the grid shows the one packed figure. The sheet's anchor moves a cell's tile by
+// half the cell back and down, so a cell is twice the anchor in size and the figure stands in it with its feet at
+// the cell's middle, centred across it: drawn, the feet touch the unit's place.
 bool WriteUnitSheet(int nFileId)
 {
     CDDModeBattle3D::SBillboardInfo info;
@@ -55,10 +59,13 @@ bool WriteUnitSheet(int nFileId)
     CImageShrinkData cells;
     if (!cells.Allocate(info.nRows, info.nColumns)) return DEMO_Fail("cannot size unit sheet %d", nFileId);
     const CRect packed(0, 0, FIGURE_WIDTH, FIGURE_HEIGHT);
+    const CPt2i cell(-2 * info.anchor.x, -2 * info.anchor.y);
+    const CPt2i feet(-info.anchor.x - FIGURE_WIDTH / 2, -info.anchor.y - FIGURE_HEIGHT);
     for (int r = 0; r < info.nRows; ++r)
         for (int c = 0; c < info.nColumns; ++c) {
-            const CRect full = packed.Translated(CPt2i(c * FIGURE_WIDTH, r * FIGURE_HEIGHT));
-            cells.SetCell(r, c, full, full, packed);
+            const CPt2i corner(c * cell.x, r * cell.y);
+            const CRect full(corner.x, corner.y, corner.x + cell.x, corner.y + cell.y);
+            cells.SetCell(r, c, full, packed.Translated(corner + feet), packed);
         }
     return DEMO_Save(FILE_GetFileName(nFileId), DEMO_Draw(FIGURE_WIDTH, FIGURE_HEIGHT, IMAGE_FORMAT_BGRA32, FigurePixel)) &&
            SaveSheetCells(FILE_GetFileName(info.nFrameDataFileId), cells);
@@ -96,6 +103,22 @@ bool WriteEffectSheet(int nFileId)
     };
     return DEMO_Save(FILE_GetFileName(nFileId),
                      DEMO_Draw(info.nColumns * EFFECT_CELL, info.nRows * EFFECT_CELL, IMAGE_FORMAT_BGRA32, pixel));
+}
+
+// The weather's particles: a picture's pixels are its size in the field, where the particles fall around the eye.
+// A snowflake, a white cross of 3 x 3; a raindrop's streak of 1 x 12, grey-blue, a little see-through. Each stands in
+// a border of its own colour made transparent, so that the texture's filtering fades its edges instead of darkening them.
+bool WriteParticlePictures()
+{
+    const uint32_t nFlake = DEMO_Rgb(240, 244, 250), nDrop = DEMO_Rgb(200, 210, 230);
+    const auto flake = [nFlake](int x, int y) -> uint32_t {
+        return (x == 2 && y >= 1 && y <= 3) || (y == 2 && x >= 1 && x <= 3) ? OpaqueBillboardPixel(nFlake) : nFlake;
+    };
+    const auto drop = [nDrop](int x, int y) -> uint32_t {
+        return x == 1 && y >= 1 && y <= 12 ? 0xCC000000u | nDrop : nDrop;
+    };
+    return DEMO_Save(FILE_GetFileName(SNOW_PICTURE), DEMO_Draw(5, 5, IMAGE_FORMAT_BGRA32, flake)) &&
+           DEMO_Save(FILE_GetFileName(RAIN_PICTURE), DEMO_Draw(3, 14, IMAGE_FORMAT_BGRA32, drop));
 }
 
 // A picture of 1 x 2 cells: the first plain, the second (pressed or blinking) darker.
@@ -142,7 +165,7 @@ bool WriteTerrainIcons()
 
 bool DEMO_WriteBattleBillboards()
 {
-    if (!WriteUnitSheets() || !WriteInterfacePictures() || !WriteTerrainIcons()) return false;
+    if (!WriteUnitSheets() || !WriteInterfacePictures() || !WriteTerrainIcons() || !WriteParticlePictures()) return false;
     for (const auto& run : EFFECT_FILE_IDS)
         for (int f = run[0]; f <= run[1]; ++f)
             if (!WriteEffectSheet(f)) return false;

@@ -7,6 +7,7 @@
 #include "DemoData.h"
 #include "Graphics/Image.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/Portraits.h"
 
 namespace {
 
@@ -34,6 +35,20 @@ std::unique_ptr<CMyImage> BattleCells(int nCellWidth, int nHeight, int nCells, i
     });
 }
 
+// The small reward stars in the grid the game loads them with: a framed 12-pixel cell for each number of
+// stars, lighter with each further one.
+std::unique_ptr<CMyImage> MiniRewardStars()
+{
+    constexpr int CELL = 12;
+    const SPortraitIconSet& set = GAME_GetMiniRewardStarsSet();
+    return DEMO_Draw(CELL * set.nColumns, CELL * set.nRows, [&set](int x, int y) {
+        if (x == 0 && y == 0) return BATTLE_BOX_KEY;
+        const int cx = x % CELL, cy = y % CELL, nCell = y / CELL * set.nColumns + x / CELL;
+        const bool bEdge = cx == 0 || cy == 0 || cx == CELL - 1 || cy == CELL - 1;
+        return bEdge ? BATTLE_BOX_EDGE : DEMO_Rgb(150 + 25 * nCell, 120 + 25 * nCell, 20 + 25 * nCell);
+    });
+}
+
 } // namespace
 
 bool DEMO_WriteBattleBoxes()
@@ -53,7 +68,7 @@ bool DEMO_WriteBattleBoxes()
            DEMO_Save("images\\wrld\\dlgPopularityReward_icon_LongHline.bmp", BattleCells(30, 4, 1, 180, 180, 180)) &&
            DEMO_Save("images\\wrld\\dlgPopularityReward_icon_Vline.bmp", BattleCells(4, 110, 1, 180, 180, 180)) &&
            DEMO_Save("images\\cmn\\cmn_icon_MiniJobType.bmp", BattleCells(12, 12, 15, 60, 60, 60)) &&
-           DEMO_Save("images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", BattleCells(12, 12, 5, 150, 120, 20)) &&
+           DEMO_Save(GAME_GetMiniRewardStarsSet().pszPath, MiniRewardStars()) &&
            DEMO_Save("images\\cmn\\cmn_icon_miniChild.bmp", BattleCells(10, 10, 1, 60, 140, 60)) &&
            DEMO_Save("images\\cmn\\cmn_icon_miniPortraitStatus.bmp", BattleCells(10, 10, 1, 140, 60, 60)) &&
            DEMO_Save("images\\bttl\\bttl_bkgnd_dlgPopup.bmp", BattleBox(260, 150, 50, 50, 60));

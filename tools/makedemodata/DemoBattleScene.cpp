@@ -265,7 +265,7 @@ const SDemoText s_battleSceneTexts[] = {
 const SDemoIndexedText s_battleSceneIndexedTexts[] = {
     {2781, {"LOCALTEXT_VRS_BTTL_END_BATTLE", 0, 0, "Default", nullptr, u"End the battle"}},
     {2782, {"LOCALTEXT_VRS_BTTL_KEEP_WATCHING", 0, 0, "Default", nullptr, u"Watch on"}},
-    {3599, {"LOCALTEXT_VRS_BTTL_LOADING_CAPTION", 0, 0, "Default", nullptr, u"Loading the battle"}},
+    {3599, {"LOCALTEXT_VRS_BTTL_LOADING_CAPTION", 0, 0, "Default", nullptr, u"Loading"}},
 };
 
 } // namespace demo_battle_scene

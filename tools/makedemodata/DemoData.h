@@ -54,6 +54,8 @@ constexpr SDemoPen DEMO_SUBTITLE_PEN = {"DejaVuSerif-Italic.ttf", 28, 0x00C3E1EB
 constexpr SDemoPen DEMO_HEADING_PEN = {"DejaVuSans-Bold.ttf", 20, 0x005AAACD, 0x00101010};
 constexpr SDemoPen DEMO_LINE_PEN = {"DejaVuSerif.ttf", 24, 0x00C3E1EB, 0x00101010};
 constexpr SDemoPen DEMO_HINT_PEN = {"DejaVuSans.ttf", 16, 0x00A0A0A0, 0x00101010};
+// The help pages of the world map, the palace, the deployment and the battle (DemoHelpPages.cpp).
+bool DEMO_WriteHelpPages();
 // The local text file and the text-key map that belongs to it.
 bool DEMO_WriteTexts();
 
@@ -253,3 +255,7 @@ bool DEMO_WritePalace();
 std::span<const SDemoText> DEMO_GetPalaceTexts();
 std::span<const SDemoText> DEMO_GetPalacePageTexts();
 std::span<const SDemoIndexedText> DEMO_GetPalaceIndexedTexts();
+// The screens' keyed texts that had no words, last of the keyed texts (DemoTextsScreenKeys.cpp).
+std::span<const SDemoText> DEMO_GetScreenTexts();
+// The jobs', the palace pages' and the network screens' texts asked for by number (DemoTextsScreens.cpp).
+std::span<const SDemoIndexedText> DEMO_GetScreenIndexedTexts();

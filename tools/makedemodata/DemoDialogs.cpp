@@ -39,20 +39,7 @@ bool SaveButton(const std::string& path, int nCellWidth, int nHeight, const char
 
 bool WriteHelpPages()
 {
-    const struct {
-        const char* pszName;
-        int nPages;
-    } kinds[] = {{"wrld_mode_pg", 3}, {"palace_mode_pg", 1}, {"tctc_mode_pg", 1}, {"bttl_mode_pg", 1}};
-    for (const auto& kind : kinds)
-        for (int n = 1; n <= kind.nPages; ++n) {
-            const std::u16string title = u"Help page " + std::u16string(1, char16_t(u'0' + n));
-            const SDemoLettering words[] = {{{0, 300, 1024, 100}, DEMO_TITLE_PEN, title.c_str()}};
-            const uint32_t nFace = 0x00302010 + 0x00100800 * uint32_t(n);
-            if (!DEMO_SaveJpeg("images\\help\\" + std::string(kind.pszName) + std::to_string(n) + ".jpg",
-                               DEMO_Lettered(Cells(1024, 768, {nFace}, false), words)))
-                return false;
-        }
-    return SaveButton("images\\menu\\menu_btn_ToCLoad.bmp", 112, 36);
+    return DEMO_WriteHelpPages() && SaveButton("images\\menu\\menu_btn_ToCLoad.bmp", 112, 36);
 }
 
 bool WriteRecruitment()
@@ -130,5 +117,7 @@ bool DEMO_WriteDialogs()
            SaveButton("Images\\wrld\\wrld_btn_selection_button.BMP", 200, 24) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_bkgnd.jpg", Cells(1024, 768, {0x00101828}, false)) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_icon_bkgnd.jpg", Cells(1024, 768, {0x00304060}, false)) &&
-           DEMO_Save("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(4, 12, {0x002020C0}, false));
+           // The loading bar's hundred slots start 118 pixels left of the battle's caption (x 893): two
+           // pixels each keep the bar on the screen.
+           DEMO_Save("images\\cmn\\dlgLoading_icon_redSlot.bmp", Cells(2, 12, {0x002020C0}, false));
 }

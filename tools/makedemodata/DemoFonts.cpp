@@ -73,7 +73,7 @@ const SFontStyle s_styles[FONT_COUNT] = {
     {SANS, 13, RGB(230, 60, 50)},    // MultiplayChatRed
     {SANS, 13, RGB(245, 245, 245)},  // MultiplayChatWhite
     {SANS, 11, PARCHMENT},           // DialogText11
-    {SERIF_ITALIC, 16, PARCHMENT},   // BookAntiqua_italic
+    {SERIF_ITALIC, 13, PARCHMENT},   // BookAntiqua_italic: figures in rows 13 to 18 pixels apart
     {SERIF, 16, PARCHMENT},          // CmpgnEnd
     {SANS_BOLD, 11, PARCHMENT},      // Portrait
 };

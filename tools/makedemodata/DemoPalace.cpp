@@ -31,7 +31,6 @@ struct SPalacePicture {
 };
 
 const SPalacePicture PALACE_PICTURES[] = {
-    {"images\\options\\options_btn_MenuItem.bmp", 200, 24, 2, 1, 0x00405060},
     {"images\\cmn\\cmn_btn_blankWooden.bmp", 110, 36, 2, 1, 0x00305878},
     {"images\\wrld\\dlgpalace_icon_PortraitHolder.bmp", 60, 70, 1, 1, 0x00404040},
     {"images\\wrld\\dlgpalace_btn_uparrow.bmp", 24, 24, 2, 1, 0x00607080},

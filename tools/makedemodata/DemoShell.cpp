@@ -45,6 +45,15 @@ ShellPixelFunction ShellCells(int nCellWidth, int nCellHeight, std::vector<uint3
     };
 }
 
+// A menu item's two cells: at rest all key colour, so that only its text shows over whatever lies under
+// it (the world map's and the save dialog's labels stand on such items), lit under the pointer.
+uint32_t MenuItemCells(int x, int y)
+{
+    constexpr int MENU_ITEM_WIDTH = 200;
+    if (x < MENU_ITEM_WIDTH) return SHELL_KEY_COLOUR;
+    return ShellCells(MENU_ITEM_WIDTH, 40, {0x00907050, 0x00907050})(x, y);
+}
+
 // Two check boxes: empty, then with a cross.
 uint32_t CheckBox(int x, int y)
 {
@@ -74,8 +83,7 @@ const SDemoLettering s_farewell[] = {
 bool WritePictures()
 {
     return DEMO_Save("images\\options\\options_PopUp.bmp", DEMO_Draw(416, 680, ShellPanel(416, 680, 0x00403830))) &&
-           DEMO_Save("images\\options\\options_btn_MenuItem.bmp",
-                DEMO_Draw(400, 40, ShellCells(200, 40, {0x00605040, 0x00907050}))) &&
+           DEMO_Save("images\\options\\options_btn_MenuItem.bmp", DEMO_Draw(400, 40, MenuItemCells)) &&
            DEMO_Save("images\\cmn\\cmn_btn_Return.bmp",
                 DEMO_Worded(DEMO_Draw(180, 32, ShellCells(90, 32, {0x00505080, 0x007070C0})), 2, u"Back")) &&
            DEMO_Save("images\\cmn\\cmn_btn_delete_save.bmp",

@@ -45,6 +45,7 @@ const TextTable s_tables[] = {
     DEMO_GetPalaceTexts,
     DEMO_GetTwoPlayerBoxTexts,
     DEMO_GetPalacePageTexts,
+    DEMO_GetScreenTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of
@@ -56,6 +57,7 @@ const IndexedTable s_indexedTables[] = {
     DEMO_GetBattleSceneIndexedTexts,
     DEMO_GetBattlePopupIndexedTexts,
     DEMO_GetPalaceIndexedTexts,
+    DEMO_GetScreenIndexedTexts,
 };
 constexpr const char* FILLER_KEY = "LOCALTEXT_DEMO_FILLER_";
 

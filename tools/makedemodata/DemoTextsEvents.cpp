@@ -2,6 +2,7 @@
 #include <cctype>
 #include <deque>
 #include <iterator>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -44,12 +45,36 @@ std::deque<std::u16string> s_texts;
 std::vector<SDemoText> s_table;
 std::set<std::string> s_added;
 
+// The world's messages that a player reads most, said in a sentence (the rest keep their key's words).
+const std::map<std::string, std::string> SENTENCES = {
+    {"LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_PLAYERS", "Your lord has been promoted to a higher title."},
+    {"LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_AI", "A rival lord has been promoted to a higher title."},
+    {"LOCALTEXT_VRS_WRLD_TITLE_NEW", "New title:"},
+    {"LOCALTEXT_VRS_WRLD_TITLE_OLD", "Former title:"},
+    {"LOCALTEXT_VRS_WRLD_DECLARATION_OF_WAR", "A clan has declared war on you!"},
+    {"LOCALTEXT_VRS_WRLD_BREAK_TREATY", "A clan has broken its treaty with you."},
+    {"LOCALTEXT_VRS_WRLD_CAPITAL_MOVED_MSG", "A clan has moved its capital."},
+    {"LOCALTEXT_VRS_WRLD_MARRIAGE_OFFER", "A clan offers a marriage between your families."},
+    {"LOCALTEXT_VRS_WRLD_MILITARY_TREATY_OFFER", "A clan offers you a military treaty."},
+    {"LOCALTEXT_VRS_WRLD_PEACE_TREATY_OFFER", "A clan offers you peace."},
+    {"LOCALTEXT_VRS_WRLD_POLITICAL_TREATY_OFFER", "A clan offers you a political treaty."},
+    {"LOCALTEXT_VRS_WRLD_TRADE_TREATY_OFFER", "A clan offers you a trade treaty."},
+    {"LOCALTEXT_VRS_WRLD_NEW_NATION_MSG", "A new clan has risen."},
+    {"LOCALTEXT_VRS_WRLD_NATIONELIM_MSG_MILITARY", "A clan has been destroyed in war."},
+    {"LOCALTEXT_VRS_WRLD_NATIONELIM_MSG_PEACEFUL", "A clan has joined another in peace."},
+    {"LOCALTEXT_VRS_WRLD_VISITOR_REQUEST", "A visitor asks to see your lord."},
+    {"LOCALTEXT_VRS_WRLD_POPULARITY_REWARD", "Your people love their lord: reward his officials?"},
+    {"LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG", "A city has risen in rebellion!"},
+    {"LOCALTEXT_VRS_WRLD_IN_NATIONS_TERRITORY", "Your army stands in another clan's land."},
+};
+
 // A key is added once: a later text of a key already added is dropped.
 void Add(const std::string& key, const std::string& text)
 {
     if (!s_added.insert(key).second) return;
     s_keys.push_back(key);
-    s_texts.push_back(STR_ToWideString(text));
+    const auto sentence = SENTENCES.find(key);
+    s_texts.push_back(STR_ToWideString(sentence != SENTENCES.end() ? sentence->second : text));
     s_table.push_back({s_keys.back().c_str(), 470, 0, "Default", nullptr, s_texts.back().c_str()});
 }
 

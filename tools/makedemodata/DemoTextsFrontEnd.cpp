@@ -57,7 +57,7 @@ const SDemoText s_frontEndTexts[] = {
     {"LOCALTEXT_VRS_SAVEGAME_SAVEGAMETITLE", 0, 0, "WrldDefaultTitle", nullptr, u"Save Game"},
     {"LOCALTEXT_VRS_SAVEGAME_SAVE_FAILED", 0, 0, "WrldDefaultTitle", nullptr, u"Not saved!"},
     {"LOCALTEXT_VRS_SAVEGAME_LATEST_SAVE_SLOT", 0, 0, "CLoadSlotNameUp", nullptr, u"Latest"},
-    {"LOCALTEXT_VRS_SAVEGAMEMENU_SAVE_SLOT_EMPTY", 0, 0, "CLoadSlotNameGreyedOut", nullptr, u"Empty slot"},
+    {"LOCALTEXT_VRS_SAVEGAMEMENU_SAVE_SLOT_EMPTY", 0, 0, "CLoadSlotNameGreyedOut", nullptr, u"Empty: double-click here"},
     {"LOCALTEXT_VRS_SAVEGAMEMENU_NATION_NAME_LABEL", 0, 0, "CLoadSlotNameUp", nullptr, u"Clan:"},
     {"LOCALTEXT_VRS_OPTIONS_SAVE_RULER_LABEL", 0, 0, "CLoadSlotNameUp", nullptr, u"Ruler:"},
     {"LOCALTEXT_VRS_OPTIONS_SAVE_CMP_DATE_LABEL", 0, 0, "CLoadSlotNameUp", nullptr, u"Date:"},

@@ -43,6 +43,7 @@ const char* const HIGHWAY_SEA = "data\\wrld\\CampaignLong\\wrld_data_BigLandHigh
 const char* const TERRAIN_SUMMER = "data\\wrld\\CampaignLong\\wrld_data_TerrainMap.bmp";
 const char* const TERRAIN_WINTER = "data\\wrld\\CampaignLong\\wrld_data_TerrainMapWinter.bmp";
 const char* const BACKGROUND = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp";
+const char* const CASTLE_NAMES = "images\\wrld\\wrld_icon_castleNames.bmp";
 const char* const MOVE_COST_FORMAT = "data\\wrld\\CampaignLong\\wrld_data_MoveCostTable%d.tbl";
 const char* const COST_IMAGES = "demo_world_cost%d.bmp";
 
@@ -329,6 +330,26 @@ bool WriteMoveCostTables(CCampaignData& campaign, const CMyImage& pathMap)
     return bOk || DEMO_Fail("the move-cost tables could not be made");
 }
 
+// The cities' name plates: one row per city id (row id - 1), the name in light letters on a dark plate.
+bool WriteCastleNames(const CCampaignData& campaign)
+{
+    constexpr int PLATE_WIDTH = 120, PLATE_HEIGHT = 18, PLATE_ROWS = 37;
+    constexpr SDemoPen PLATE_PEN = {"DejaVuSans-Bold.ttf", 11, 0x00C8F0FF, 0x00101010};
+    auto pPlates = DEMO_Draw(PLATE_WIDTH, PLATE_HEIGHT * PLATE_ROWS, [](int x, int y) {
+        const int cy = y % PLATE_HEIGHT;
+        const bool bEdge = x == 0 || cy == 0 || x == PLATE_WIDTH - 1 || cy == PLATE_HEIGHT - 1;
+        return bEdge ? DEMO_Rgb(90, 70, 40) : DEMO_Rgb(40, 32, 24);
+    });
+    if (!pPlates) return DEMO_Fail("cannot make the cities' name plates");
+    for (const CCastle* pCastle : campaign.m_CastleList) {
+        if (!pCastle || pCastle->m_nId < 1 || pCastle->m_nId > PLATE_ROWS) continue;
+        const std::string name = pCastle->GetName().GetBuffer();
+        const SDemoBox box = {2, (pCastle->m_nId - 1) * PLATE_HEIGHT + 1, PLATE_WIDTH - 4, PLATE_HEIGHT - 2};
+        if (!DEMO_DrawText(*pPlates, box, PLATE_PEN, std::u16string(name.begin(), name.end()))) return false;
+    }
+    return DEMO_Save(CASTLE_NAMES, pPlates);
+}
+
 bool WriteCampaigns(const CMyImage& pathMap)
 {
     CCampaignDataList list;
@@ -350,7 +371,7 @@ bool WriteCampaigns(const CMyImage& pathMap)
     DEMO_ShapePalaceCampaign(*pCopy);
     list.Add(pCopy);
     if (!list.WriteFile(WORLD_MASTER_LIST_PATH)) return DEMO_Fail("cannot write %s", WORLD_MASTER_LIST_PATH);
-    return WriteMoveCostTables(campaign, pathMap);
+    return WriteCastleNames(campaign) && WriteMoveCostTables(campaign, pathMap);
 }
 
 } // namespace

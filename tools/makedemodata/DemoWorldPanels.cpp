@@ -135,6 +135,17 @@ bool DEMO_WriteWorldPanels()
         if (!WorldPanelsSaveCells(picture.pszPath, picture.nCellWidth, picture.nCellHeight, picture.nRows, picture.nColumns,
                        picture.nFace))
             return false;
+    // The army control button carries its word: an army is led by the computer until the player takes it.
+    constexpr int CONTROL_WIDTH = 40, CONTROL_HEIGHT = 30;
+    auto pControl = DEMO_Draw(2 * CONTROL_WIDTH, CONTROL_HEIGHT, [](int x, int y) {
+        const int cx = x % CONTROL_WIDTH;
+        const bool bEdge = cx == 0 || y == 0 || cx == CONTROL_WIDTH - 1 || y == CONTROL_HEIGHT - 1;
+        if (x == 0 && y == 0) return WORLD_PANELS_KEY_COLOUR;
+        return bEdge ? 0x00101010u : 0x00304860u + static_cast<uint32_t>(x / CONTROL_WIDTH) * 0x00101010u;
+    });
+    if (!DEMO_Save("images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp",
+                   DEMO_Worded(std::move(pControl), 2, u"Cmd", DEMO_SMALL_BUTTON_PEN)))
+        return false;
     // The tiny portraits (two 16 x 20 cells) beside each demo portrait; the mini ones are the names' part.
     for (int n = 0; n < WORLD_PANELS_DEMO_PORTRAIT_COUNT; ++n) {
         const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);

@@ -115,6 +115,41 @@ bool WriteScreenPictures()
     return bOk;
 }
 
+// The four season pictures beside the date, each a scene of its own: snow falling on a pale field, blossoms
+// over green, fireworks in a night sky, leaves on brown. Each pixel is drawn by the season's rule.
+constexpr int SEASON_WIDTH = 64, SEASON_HEIGHT = 54;
+struct SSeasonPicture {
+    const char* pszPath;
+    uint32_t nSky, nGround, nSpeck;   // 0x00BBGGRR
+    int nSpeckEvery;                   // one speck in this many pixels, by a fixed scatter
+};
+const SSeasonPicture SEASON_PICTURES[] = {
+    {"images\\wrld\\wrld_icon_winter_snow.bmp", 0x00C8B4A0, 0x00F0F0F0, 0x00FFFFFF, 7},
+    {"images\\wrld\\wrld_icon_spring_sakura.bmp", 0x00F0D8B0, 0x0040A050, 0x00C8A0FF, 5},
+    {"images\\wrld\\wrld_icon_summer_fireworks.bmp", 0x00502810, 0x00204020, 0x0030D0FF, 9},
+    {"images\\wrld\\wrld_icon_fall_leaves.bmp", 0x0080C0E0, 0x00204070, 0x001060E0, 4},
+};
+
+bool WriteSeasonPictures()
+{
+    for (const SSeasonPicture& season : SEASON_PICTURES) {
+        CMyImage picture;
+        picture.Create(SEASON_HEIGHT, SEASON_WIDTH, SEASON_WIDTH * 3, IMAGE_FORMAT_BGR24);
+        for (int y = 0; y < SEASON_HEIGHT; ++y)
+            for (int x = 0; x < SEASON_WIDTH; ++x) {
+                const bool bBorder = x == 0 || y == 0 || x == SEASON_WIDTH - 1 || y == SEASON_HEIGHT - 1;
+                const bool bGround = y >= SEASON_HEIGHT * 2 / 3;
+                const bool bSpeck = ((x * 7 + y * 13 + (x * y) % 5) % season.nSpeckEvery) == 0 && (x + y) % 3 != 0;
+                uint32_t nColour = bGround ? season.nGround : season.nSky;
+                if (bSpeck) nColour = season.nSpeck;
+                if (bBorder) nColour = 0x00203040;
+                picture.SetPixel(x, y, (x == 0 && y == 0) ? 0 : nColour);
+            }
+        if (!WorldScreenSavePicture(season.pszPath, picture)) return false;
+    }
+    return true;
+}
+
 bool WriteMusic()
 {
     for (size_t i = 0; i < std::size(MUSIC_FILES); ++i)
@@ -170,5 +205,5 @@ void DEMO_ShapeScreenCampaign(CCampaignData& campaign)
 
 bool DEMO_WriteWorldScreen()
 {
-    return WriteMinimap() && WriteScreenPictures() && WriteMusic();
+    return WriteMinimap() && WriteScreenPictures() && WriteSeasonPictures() && WriteMusic();
 }

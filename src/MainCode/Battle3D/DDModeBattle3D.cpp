@@ -238,6 +238,7 @@ void CDDModeBattle3D::Release()
     m_pBattlefield.reset();
     m_DispatchedOrders.Clear(true);
     m_NetQueue.Clear();
+    m_ChecksumQueue.Clear();
     // The campaign that no hand-over took.
     delete m_BattleInfo.m_pCampaign;
     m_BattleInfo.m_pCampaign = nullptr;

@@ -707,8 +707,14 @@ public:
     bool m_bBattleOver = false;
     // Queue entries executed since the battle began.
     int m_nExecutedOrders = 0;
-    // Written when the frame step finishes a processed frame: its cost in ms, for the lockstep exchange.
-    uint32_t m_dwLastFrameProcessingTime = 0;
+    // Written when the frame step of a two-player battle finishes a processed frame: what it cost in ms, its
+    // drawing included, at least NET_MIN_FRAME_COST_MS and the game speed's interval; the exchange sends it.
+    static constexpr uint32_t NET_MIN_FRAME_COST_MS = 100;
+    uint32_t m_dwLastFrameProcessingTime = NET_MIN_FRAME_COST_MS;
+    // How long the last drawing of the scene took, in ms.
+    uint32_t m_dwLastDrawTime = 0;
+    uint32_t GetNetFrameCost(uint32_t nMeasured) const;
+    HRESULT Draw() override;
 
 private:
     void ApplyBattlefieldLighting();
@@ -872,6 +878,8 @@ public:
     const CBattleLockstep::SPeer* FindRemoteOfArmy(int nArmySlot) const;
     CBattleLockstep m_Lockstep;
     CBattleNetQueue m_NetQueue;
+    // The other machine's checksums wait apart: a full message queue never drops a frame's comparison.
+    CBattleNetQueue m_ChecksumQueue;
     // The host's record, shared with the description's player block.
     std::shared_ptr<class CMultiPlayerInfo> m_pHostPlayer;
     // Written by the network thread.
@@ -886,6 +894,10 @@ public:
     uint32_t m_adwArmyOutSendTime[2] = {CBattleLockstep::NEVER, CBattleLockstep::NEVER};
     // Messages refused by the checks, for the tools and tests.
     int m_nRefusedMessages = 0;
+    // A remote player's link went without his departure: the battle lost its opponent.
+    bool IsPeerLost() const { return m_bPeerLost; }
+    // A departure order of the army has run or waits in the queue.
+    bool HasDepartureOf(int nArmySlot) const;
 
 private:
     struct SLoadedState
@@ -900,6 +912,9 @@ private:
     // The departed players' armies go to the computer by a departure order due at once.
     void TakeOverDepartedPlayers();
     void QueueDeparture(int nArmySlot);
+    // The link to a remote player went without his departure: logged, and said on screen.
+    void ReportPeerLost(int nIndex);
+    bool m_bPeerLost = false;
     int ArmySlotOfIndex(int nIndex) const;
     // The player index of a sender, from the table the network thread reads; -1 for a stranger.
     int NetIndexOfSender(uint32_t nPlayerId) const;

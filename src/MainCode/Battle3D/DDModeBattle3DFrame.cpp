@@ -2,6 +2,7 @@
 // and the battle's checksum.
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -138,13 +139,27 @@ HRESULT CDDModeBattle3D::SpecificAction()
             if (bTwoPlayers) AfterNetworkFrame();
             if (i + 1 < nFrames && (AreAllEnemiesGone() || AreAllFriendsGone())) break;
         }
-        m_dwLastFrameProcessingTime = s_pfnMillisecondClock() - dwStart;
         PROFILER_StopTimer("CDDMB3D::ProcessFrameTotal");
         if (GetScrollScene() != nullptr) RunDrawPasses();
         else AdvanceFireColumns();
         m_dwLastProcessTime = s_pfnMillisecondClock();
+        // What this frame cost here, its drawing included: the exchange agrees on the slower machine's pace.
+        if (bTwoPlayers) m_dwLastFrameProcessingTime = GetNetFrameCost(m_dwLastProcessTime - dwStart + m_dwLastDrawTime);
     }
     return CDDMode::SpecificAction();
+}
+
+uint32_t CDDModeBattle3D::GetNetFrameCost(uint32_t nMeasured) const
+{
+    return std::max({nMeasured, NET_MIN_FRAME_COST_MS, static_cast<uint32_t>(std::max(m_nTickInterval, 0))});
+}
+
+HRESULT CDDModeBattle3D::Draw()
+{
+    const uint32_t dwStart = s_pfnMillisecondClock();
+    const HRESULT hr = CDDMode::Draw();
+    m_dwLastDrawTime = s_pfnMillisecondClock() - dwStart;
+    return hr;
 }
 
 void CDDModeBattle3D::ProcessFrame()

@@ -18,9 +18,18 @@
 #include "Math/RandStream.h"
 #include "System/Log.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
+
+// The first frame an order entering the queue now can run at: the next frame step advances the counter, then
+// runs what is due by it. Orders that reach the queue between frames carry this frame, so that the replay,
+// which queues every order before its frame, runs each where it ran live.
+int NetNextRunFrame()
+{
+    return B3D_GetFrameCounter() + 1;
+}
 
 // What the exchange sees of the battle mode.
 class CNetBattleView : public CBattleLockstep::IBattle {
@@ -33,8 +42,9 @@ public:
     {
         auto pCopy = std::make_unique<COrderInformation>();
         pCopy->CopyFrom(info);
-        // Each merged order is recorded once, as it is applied.
-        if (m_Mode.m_BattleInfo.m_bRecordReplay && !m_Mode.m_BattleInfo.m_bPlayReplay) m_Mode.m_ReplayData.AddOrder(info);
+        pCopy->m_nStartFrame = std::max(pCopy->m_nStartFrame, NetNextRunFrame());
+        // Each merged order is recorded once, as it is applied, with the frame it runs at here.
+        if (m_Mode.m_BattleInfo.m_bRecordReplay && !m_Mode.m_BattleInfo.m_bPlayReplay) m_Mode.m_ReplayData.AddOrder(*pCopy);
         m_Mode.m_DispatchedOrders.InsertSorted(pCopy.release());
     }
 
@@ -42,9 +52,6 @@ private:
     CDDModeBattle3D& m_Mode;
     uint32_t m_nCost;
 };
-
-// The cost of a frame the exchange reports: never below 100 ms, nor below the game speed's interval.
-constexpr uint32_t NET_MIN_FRAME_COST_MS = 100;
 
 } // namespace
 
@@ -110,9 +117,11 @@ void CDDModeBattle3D::InitNetworkPlayers()
     m_Lockstep.Begin(bLocalHost, m_nLocalPlayerIndex, m_nLocalArmySlot, remotes, nHostIndex, nHostId);
     for (const CBattleLockstep::SPeer& peer : m_Lockstep.GetRemotes()) m_anNetPeerIds[peer.nIndex] = peer.nPlayerId;
     m_nFrameLead = CBattleLockstep::TURN_FRAMES;
-    m_NetQueue.SetReturnBuffer([](NetBufferHandle hBuffer) {
+    const auto returnBuffer = [](NetBufferHandle hBuffer) {
         if (g_pDPlayManager) g_pDPlayManager->ReturnBuffer(hBuffer);
-    });
+    };
+    m_NetQueue.SetReturnBuffer(returnBuffer);
+    m_ChecksumQueue.SetReturnBuffer(returnBuffer);
 }
 
 void CDDModeBattle3D::SignalLoaded(int nIndex, bool bLoaded, bool bAcked)
@@ -185,7 +194,11 @@ HRESULT CDDModeBattle3D::HandleNetMessage(void*, uint32_t dwMessageId, void* pMe
         }
         return S_OK;
     }
-    return m_NetQueue.Push(*pReceive) ? NET_S_PENDING : S_OK;
+    CBattleNetQueue& queue = pData[0] == NETMSG_FRAME_CHECKSUMS ? m_ChecksumQueue : m_NetQueue;
+    if (queue.Push(*pReceive)) return NET_S_PENDING;
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "Network message of type %d from player %u dropped: %d messages wait\n", pData[0],
+              pReceive->m_nSenderId, CBattleNetQueue::CAPACITY);
+    return S_OK;
 }
 
 bool CDDModeBattle3D::WaitForOpponent()
@@ -221,7 +234,11 @@ bool CDDModeBattle3D::WaitForOpponent()
 
 void CDDModeBattle3D::MP_ProcessReceivedMessages()
 {
-    m_NetQueue.Drain([this](const CBattleNetQueue::SEntry& entry) { MP_HandleMessage(entry.pData, entry.nSize, entry.nSenderId); });
+    const auto handle = [this](const CBattleNetQueue::SEntry& entry) {
+        MP_HandleMessage(entry.pData, entry.nSize, entry.nSenderId);
+    };
+    m_NetQueue.Drain(handle);
+    m_ChecksumQueue.Drain(handle);
 }
 
 void CDDModeBattle3D::MP_HandleMessage(const uint8_t* pData, uint32_t nSize, uint32_t nSenderId)
@@ -282,16 +299,23 @@ void CDDModeBattle3D::MP_HandleMessage(const uint8_t* pData, uint32_t nSize, uin
     }
 }
 
-void CDDModeBattle3D::QueueDeparture(int nArmySlot)
+bool CDDModeBattle3D::HasDepartureOf(int nArmySlot) const
 {
-    if (nArmySlot < 0 || nArmySlot >= CBattleInfo::SIDE_COUNT || m_abDepartureRun[nArmySlot]) return;
+    if (nArmySlot < 0 || nArmySlot >= CBattleInfo::SIDE_COUNT) return false;
+    if (m_abDepartureRun[nArmySlot]) return true;
     for (const auto& pInfo : m_DispatchedOrders)
         if (pInfo->m_pOrder && pInfo->m_pOrder->m_bArmyOrder && pInfo->m_pOrder->m_nType == ARMY_ORDER_DEPARTURE &&
             pInfo->m_nArmySlot == nArmySlot)
-            return;
+            return true;
+    return false;
+}
+
+void CDDModeBattle3D::QueueDeparture(int nArmySlot)
+{
+    if (nArmySlot < 0 || nArmySlot >= CBattleInfo::SIDE_COUNT || HasDepartureOf(nArmySlot)) return;
     auto pOrder = new COrder(ARMY_ORDER_DEPARTURE, CPt2i(0, 0), -1, COrientation());
     pOrder->m_bArmyOrder = true;
-    auto pInfo = std::make_unique<COrderInformation>(nArmySlot, 0, B3D_GetFrameCounter(), pOrder);
+    auto pInfo = std::make_unique<COrderInformation>(nArmySlot, 0, NetNextRunFrame(), pOrder);
     if (m_BattleInfo.m_bRecordReplay && !m_BattleInfo.m_bPlayReplay) m_ReplayData.AddOrder(*pInfo);
     m_DispatchedOrders.InsertSorted(pInfo.release());
 }
@@ -324,15 +348,27 @@ void CDDModeBattle3D::TakeOverDepartedPlayers()
             CNetBattleView view(*this, 0);
             m_Lockstep.ApplyRemaining(view);
         }
+        // A player who left by the menu sent his departure before he went; one gone without it was lost.
+        if (!HasDepartureOf(nArmySlot) && !m_bBattleOver) ReportPeerLost(nIndex);
         QueueDeparture(nArmySlot);
         if (!m_Lockstep.IsActive())
             if (std::unique_ptr<CMultiBttlFrameData> pLeft = m_Lockstep.TakeOutgoing())
                 while (std::unique_ptr<COrderInformation> pInfo = pLeft->m_Orders.PopFront()) {
-                    pInfo->m_nStartFrame = std::max(pInfo->m_nStartFrame, B3D_GetFrameCounter());
+                    pInfo->m_nStartFrame = std::max(pInfo->m_nStartFrame, NetNextRunFrame());
                     if (m_BattleInfo.m_bRecordReplay && !m_BattleInfo.m_bPlayReplay) m_ReplayData.AddOrder(*pInfo);
                     m_DispatchedOrders.InsertSorted(pInfo.release());
                 }
     }
+}
+
+void CDDModeBattle3D::ReportPeerLost(int nIndex)
+{
+    m_bPeerLost = true;
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "The connection to the player of index %d was lost at frame %d\n", nIndex,
+              B3D_GetFrameCounter());
+    // On screen the game-aborted box says so; its closing goes to the main menu. The computer leads the army
+    // meanwhile, and headless the battle plays on.
+    if (GetScene() != nullptr) ShowGameAborted();
 }
 
 void CDDModeBattle3D::MultiplayerChecks(bool& bProcess)
@@ -343,7 +379,7 @@ void CDDModeBattle3D::MultiplayerChecks(bool& bProcess)
         const uint32_t nNewHost = m_nMigratedHostId;
         const bool bLocal = g_pDPlayManager && nNewHost == g_pDPlayManager->GetLocalPlayerID();
         const CBattleLockstep::SPeer* pPeer = m_Lockstep.FindRemoteById(nNewHost);
-        CNetBattleView view(*this, std::max<uint32_t>(NET_MIN_FRAME_COST_MS, static_cast<uint32_t>(m_nTickInterval)));
+        CNetBattleView view(*this, GetNetFrameCost(m_dwLastFrameProcessingTime));
         m_Lockstep.OnHostMigrated(view, bLocal, bLocal ? m_nLocalPlayerIndex : pPeer ? pPeer->nIndex : -1, nNewHost);
     }
     TakeOverDepartedPlayers();
@@ -354,8 +390,7 @@ void CDDModeBattle3D::MultiplayerChecks(bool& bProcess)
     if (bProcess && nInterval > 0 &&
         static_cast<int64_t>(s_pfnMillisecondClock() - m_dwLastProcessTime) < nInterval + m_nStallJitter)
         bProcess = false;
-    const uint32_t nCost = std::max<uint32_t>(NET_MIN_FRAME_COST_MS, static_cast<uint32_t>(m_nTickInterval));
-    CNetBattleView view(*this, nCost);
+    CNetBattleView view(*this, GetNetFrameCost(m_dwLastFrameProcessingTime));
     m_Lockstep.Check(view, bProcess);
 }
 

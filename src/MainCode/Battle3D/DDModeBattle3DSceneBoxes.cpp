@@ -30,7 +30,7 @@ namespace {
 constexpr int LOADING_TEXT_ID = 3599;
 constexpr int HELP_KIND_BATTLE = 4;
 constexpr uint32_t LOADING_PAUSE_MS = 950;
-const CPt2i LOADING_CAPTION(400, 650);
+const CPt2i LOADING_CAPTION(893, 650);
 
 CDDDlgLoading* FindLoadingDialog(CDDDialog* pDialog)
 {

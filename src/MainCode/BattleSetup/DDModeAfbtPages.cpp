@@ -29,7 +29,7 @@ constexpr int LINE_THICKNESS = 2;
 constexpr int FRAME_LEFT = 62;
 constexpr int FRAME_RIGHT = 960;
 constexpr int FRAME_TOP = 170;
-constexpr int FRAME_BOTTOM = 378;
+constexpr int FRAME_BOTTOM = 380;
 // The tree's bar runs this far above a row of divisions; the commander's line starts below his name.
 constexpr int BAR_ABOVE_ROW = 15;
 constexpr int COMMANDER_LINE_TOP = 150;

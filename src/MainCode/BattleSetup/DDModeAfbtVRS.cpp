@@ -49,10 +49,13 @@ constexpr int TOTALS_NUMBER_GAP = 190;
 constexpr int ROW_TEXT_TOP = 16;
 constexpr int PORTRAIT_HEIGHT = 80;
 constexpr int PORTRAIT_WIDTH = 64;
-constexpr int ROW_TEXT_GAP = 13;
+constexpr int ROW_TEXT_GAP = 12;
+constexpr int COMMANDER_ROW_GAP = 8;
 const CPt2i OK_AT(900, 725);
 const CPt2i STARS_AT(40, 650);
 const CPt2i SPOILS_AT(40, 130);
+// Every army's totals start at this height, beside its flag, and its caption follows them.
+constexpr int TOTALS_TOP = 35;
 const CPt2i LOCAL_FLAG_AT(50, 52);
 const CPt2i ENEMY_FLAG_AT(700, 0);
 const CPt2i ALLY_FLAG_AT(50, 0);
@@ -177,12 +180,12 @@ void CDDModeAfbtVRS::BuildTabs()
         const int nID = FIRST_TAB_ID + nPage - PAGE_LOCAL;
         CDDPushCmb* pTab = pScene->NewPushCmb3(szPath, 540 + nPage, nID, at.x, at.y, LAYER_TABS, false);
         if (pTab && nPage == PAGE_LOCAL) pTab->SetPressed(true);
-        BuildTotals(nPage, CPt2i(at.x + (pTab ? pTab->GetWidth() : 0), at.y));
-        BuildCaption(nPage, CPt2i(at.x, at.y + 4 * TOTALS_LINE_GAP));
+        BuildTotals(nPage, CPt2i(at.x + (pTab ? pTab->GetWidth() : 0), TOTALS_TOP));
+        BuildCaption(nPage, CPt2i(at.x, TOTALS_TOP + 4 * TOTALS_LINE_GAP + 2));
     }
 }
 
-void CDDModeAfbtVRS::BuildTotals(int nPage, const CPt2i& flag)
+void CDDModeAfbtVRS::BuildTotals(int nPage, const CPt2i& at)
 {
     CDDScene* pScene = GetScene();
     const CArmyBattleResults* pResult = GetPageResult(nPage);
@@ -191,14 +194,14 @@ void CDDModeAfbtVRS::BuildTotals(int nPage, const CPt2i& flag)
     const int anValues[4] = {pResult->m_nDead + pResult->m_nLost + pResult->m_nReturned, pResult->m_nDead,
                              pResult->m_nLost, pResult->m_nScore};
     for (int k = 0; k < 4; ++k) {
-        const int y = flag.y + k * TOTALS_LINE_GAP;
+        const int y = at.y + k * TOTALS_LINE_GAP;
         const int nIndent = k == 1 || k == 2 ? 10 : 0;
         const int nID = nBase + TOTALS_TEXT_OFFSETS[k];
         if (const CTextBlock* pLabel = TextBlock(TOTALS_LABELS[k])) {
-            pScene->NewText(nID, pLabel, CPt2i(flag.x + 10 + nIndent, y));
+            pScene->NewText(nID, pLabel, CPt2i(at.x + 10 + nIndent, y));
             m_TotalTexts[nPage - PAGE_LOCAL].push_back(nID);
         }
-        pScene->NewText(nID + 5, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(flag.x + TOTALS_NUMBER_GAP, y));
+        pScene->NewText(nID + 5, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(at.x + TOTALS_NUMBER_GAP, y));
         m_TotalTexts[nPage - PAGE_LOCAL].push_back(nID + 5);
     }
 }
@@ -265,8 +268,13 @@ void CDDModeAfbtVRS::BuildDivision(int nPage, int n, int nPlace, int nFollowers,
         // The cross lights its general's portrait.
         m_HighlightGroups.Set(static_cast<uint32_t>(nMarkerID), nID);
     }
-    const int nRowTop = at.y + (pPortrait ? pPortrait->GetHeight() + ROW_TEXT_TOP : PORTRAIT_HEIGHT + ROW_TEXT_TOP);
-    if (nPage == PAGE_LOCAL || nPage == PAGE_ENEMY) BuildRowTexts(nPage, n, division, CPt2i(at.x, nRowTop));
+    // A follower's figures stand under his portrait; the commander's beside his, clear of the tree's
+    // line that runs down from him to his followers and of the page's frame.
+    const int nWidth = pPortrait ? pPortrait->GetWidth() : PORTRAIT_WIDTH;
+    const int nHeight = pPortrait ? pPortrait->GetHeight() : PORTRAIT_HEIGHT;
+    const CPt2i rowAt = n == 0 ? CPt2i(at.x + nWidth + COMMANDER_ROW_GAP, at.y + ROW_TEXT_TOP)
+                               : CPt2i(at.x, at.y + nHeight + ROW_TEXT_TOP);
+    if (nPage == PAGE_LOCAL || nPage == PAGE_ENEMY) BuildRowTexts(nPage, n, division, rowAt);
     BuildDetailPanel(nPage, n, division);
 }
 
@@ -329,7 +337,8 @@ void CDDModeAfbtVRS::LoadIconSets()
     CDDScene* pScene = GetScene();
     pScene->NewImageSet("images\\cmn\\cmn_icon_JobType.bmp", 533, 1, 15, nullptr, true);
     pScene->NewImageSet("images\\cmn\\cmn_icon_DivType.bmp", SET_SKILL_GRADES, 5, 5, nullptr, true);
-    pScene->NewImageSet("images\\cmn\\cmn_icon_GoldRewardStar.bmp", SET_TITLE_STARS, 1, 5, nullptr, true);
+    const SPortraitIconSet& stars = GAME_GetPortraitIconSet(PORTRAIT_ICON_REWARD_STARS);
+    pScene->NewImageSet(stars.pszPath, SET_TITLE_STARS, stars.nRows, stars.nColumns, nullptr, true);
     pScene->NewImageSet("images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 534, 5, 20, nullptr, true);
     const char* const apszFamily[] = {"bigRuler", "bigSpouse", "bigChild", "bigOtherRoyalFamilyMember"};
     for (int n = 0; n < 4; ++n)
@@ -346,7 +355,7 @@ void CDDModeAfbtVRS::UpdatePortraitIcons(CDDSprite* pPortrait, CPerson& person)
     CDDSprite* pStars = pScene->GetSprite(nBase);
     if (!pStars && shown.nRewardStars > 0)
         pStars = pScene->NewSprite2(pPortrait, pScene->GetImageSet(SET_TITLE_STARS), nBase, 5, 53, 1);
-    if (pStars) pStars->SetCol(std::clamp(shown.nRewardStars, 1, MAX_TITLE_RANK) - 1);
+    if (pStars) GAME_ShowRewardStars(*pStars, shown.nRewardStars);
     if (shown.nFamilyIcon != -1 && !pScene->GetSprite(nBase + 1))
         pScene->NewSprite2(pPortrait, pScene->GetImageSet(FIRST_FAMILY_SET + shown.nFamilyIcon - PORTRAIT_ICON_RULER),
                            nBase + 1, 2, 2, 1);

@@ -70,7 +70,7 @@ private:
     void LoadIconSets();
     void LoadPageSets();
     void BuildTabs();
-    void BuildTotals(int nPage, const CPt2i& flag);
+    void BuildTotals(int nPage, const CPt2i& at);
     void BuildPage(int nPage);
     void BuildDivision(int nPage, int n, int nPlace, int nFollowers, const CPt2i& at);
     void BuildDetailPanel(int nPage, int n, const CDivisionBattleResults& division);

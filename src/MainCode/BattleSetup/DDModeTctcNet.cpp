@@ -161,7 +161,7 @@ HRESULT CDDModeTctc::HandleNetMessage(void*, uint32_t dwMessageId, void* pMessag
     }
     // Ten wait at most; what comes beyond is lost here and sent again by its sender until acknowledged.
     if (m_NetQueue.Push(*pReceive)) return NET_S_PENDING;
-    LOG_Write(LOG_LEVEL_WARNING, "CDDModeTctc: ten messages wait already: type %d from %u dropped\n",
+    LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeTctc: ten messages wait already: type %d from %u dropped\n",
               pReceive->m_pReceiveData[0], pReceive->m_nSenderId);
     return S_OK;
 }

@@ -52,6 +52,10 @@ public:
     CUIntMap m_TroopsLost;   // army id -> troops lost
     bool m_bPlayerWon = false;
     bool m_bPlayerAttacked = false;
+    // The player's army was on screen when the report opened.
+    bool m_bPlayerArmyInView = false;
+    // 1 for a battle at a castle.
+    int m_nEngagementKind = -1;
     int m_nCastleId = -1;
     int m_nDefenderLeaderId = -1;
     int m_nPlayerFirstArmyId = -1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "DataStructures/StrUtil.h"
 #include "DataStructures/StringList.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Dialogs/DialogKit.h"
@@ -149,6 +150,25 @@ void CDDDlgClickableImage::AddPortraitAndText(const CPt2i& ptPortrait, int nText
 {
     AddPortrait(ptPortrait);
     if (nTextIndex != -1) NewText(TEXT_ID, DLG_GetTextBlock(nTextIndex), TextPoint(ptText));
+}
+
+void CDDDlgClickableImage::ShowUnitsLost(int nLost)
+{
+    CTextBlock* pLabel = GetText(UNITS_LOST_TEXT_ID);
+    if (!pLabel) return;
+    CTextBlock number;
+    number.CopyFrom(*pLabel);
+    number.SetText(STR_ToWideString(std::to_string(nLost)).c_str());
+    const int x = pLabel->GetX() - GetRect().left + GAME_GetTextSize(*pLabel, -1).width + UNITS_LOST_NUMBER_GAP;
+    NewText(UNITS_LOST_NUMBER_ID, &number, CPt2i(x, pLabel->GetY() - GetRect().top));
+}
+
+std::unique_ptr<CDDDlgClickableImage> CDDDlgClickableImage::MakeMonkAttack(CPerson* pLeader, int nLost)
+{
+    auto pBox = std::make_unique<CDDDlgClickableImage>(MONK_BOX_FILE_ID, CPt2i(213, 171), CPt2i(50, 70), pLeader,
+                                                       MONK_ATTACK_KEY, CPt2i(135, 70));
+    pBox->ShowUnitsLost(nLost);
+    return pBox;
 }
 
 void CDDDlgClickableImage::AddIconPortraitAndText(const char* pszTextKey, const CPt2i& ptPortrait,

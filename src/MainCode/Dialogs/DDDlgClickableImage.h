@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Engine/DDDialog.h"
@@ -16,6 +17,10 @@ class CDDDlgClickableImage : public CDDDialog {
 public:
     static constexpr int TEXT_ID = 0;
     static constexpr int UNITS_LOST_TEXT_ID = 1001;
+    // The number of units lost, beside its label.
+    static constexpr int UNITS_LOST_NUMBER_ID = 1250173;
+    static constexpr int UNITS_LOST_NUMBER_GAP = 6;
+    static constexpr int MONK_BOX_FILE_ID = 10104;
     static constexpr int ICON_ID = 8;
     static constexpr int PORTRAIT_ID = 9;
     // The portrait's icon sets and sprites take the ids from here on.
@@ -51,6 +56,11 @@ public:
     virtual int AddTextLinesById(const CIntList& textIndices, const CPt2i& ptStart);
     void AddPortraitAndText(const CPt2i& ptPortrait, const char* pszTextKey, const CPt2i& ptText);
     void AddPortraitAndText(const CPt2i& ptPortrait, int nTextIndex, const CPt2i& ptText);
+    // The monks' box: the units lost shown as a number to the right of their label (nothing without the label).
+    void ShowUnitsLost(int nLost);
+    // The box that tells the player of warrior monks falling on the army led by the leader: its picture,
+    // the leader's portrait, the text with its label and the number of units lost.
+    static std::unique_ptr<CDDDlgClickableImage> MakeMonkAttack(CPerson* pLeader, int nLost);
     void AddIconPortraitAndText(const char* pszTextKey, const CPt2i& ptPortrait, const CPt2i& ptIcon,
                                 const CPt2i& ptText);
 

@@ -14,19 +14,8 @@
 
 namespace {
 
-struct SIconSet {
-    const char* pszPath;
-    int nID, nRows, nColumns;
-};
-constexpr SIconSet ICON_SETS[] = {{"images\\cmn\\cmn_icon_GoldRewardStar.bmp", 4, 1, 5},
-                                  {"images\\cmn\\cmn_icon_JobType.bmp", 5, 1, 15},
-                                  {"images\\cmn\\cmn_icon_DivType.bmp", 3, 5, 5},
-                                  {"images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 10, 20, 5},
-                                  {"images\\cmn\\cmn_icon_bigRuler.bmp", 6, 1, 1},
-                                  {"images\\cmn\\cmn_icon_bigSpouse.bmp", 7, 1, 1},
-                                  {"images\\cmn\\cmn_icon_bigChild.bmp", 8, 1, 1},
-                                  {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 9, 1, 1}};
-constexpr int MAX_STARS = 5;
+// The icon sets' ids in the portrait helper's order (stars, job, grade, status, the four family icons).
+constexpr int ICON_SET_IDS[] = {4, 5, 3, 10, 6, 7, 8, 9};
 
 } // namespace
 
@@ -67,11 +56,14 @@ void CDDDlgConfirmPerson::Build(const char* pszBackgroundPath, const CPt2i& ptPo
 
 void CDDDlgConfirmPerson::AddStatusIcons(CDDSprite* pPortrait)
 {
-    for (const SIconSet& set : ICON_SETS) NewImageSet(set.pszPath, set.nID, set.nRows, set.nColumns, true);
+    for (int nOffset = PORTRAIT_ICON_REWARD_STARS; nOffset <= PORTRAIT_ICON_OTHER_FAMILY; ++nOffset) {
+        const SPortraitIconSet& set = GAME_GetPortraitIconSet(nOffset);
+        NewImageSet(set.pszPath, ICON_SET_IDS[nOffset], set.nRows, set.nColumns, set.bTransparent);
+    }
     const SPortraitPerson shown = GAME_GetPortraitPerson(*m_pPerson);
     if (shown.nRewardStars > 0)
         if (CDDSprite* pStars = NewSprite2(pPortrait, GetImageSet(STARS_ID), STARS_ID, 5, 53, 1))
-            pStars->SetCol(std::min(shown.nRewardStars, MAX_STARS) - 1);
+            GAME_ShowRewardStars(*pStars, shown.nRewardStars);
     if (shown.nFamilyIcon != -1) {
         const int nIcon = FIRST_FAMILY_ICON + shown.nFamilyIcon - PORTRAIT_ICON_RULER;
         if (!GetSprite(nIcon)) NewSprite2(pPortrait, GetImageSet(nIcon), nIcon, 2, 2, 1);

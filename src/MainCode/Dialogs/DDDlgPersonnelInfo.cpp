@@ -25,18 +25,15 @@
 
 namespace {
 
+// The sheet's ids of the portrait helper's icon sets (stars, job, status, the four family icons); the sheet
+// shows no grade icon.
 struct SPersonnelInfoIconSet {
-    const char* pszPath;
-    int nID, nColumns;
+    int nOffset, nID;
 };
-constexpr SPersonnelInfoIconSet PERSONNEL_INFO_ICON_SETS[] = {{"images\\cmn\\cmn_icon_GoldRewardStar.bmp", 21, 5},
-                                  {"images\\cmn\\cmn_icon_JobType.bmp", 22, 15},
-                                  {"images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 27, 5},
-                                  {"images\\cmn\\cmn_icon_bigRuler.bmp", 23, 1},
-                                  {"images\\cmn\\cmn_icon_bigSpouse.bmp", 24, 1},
-                                  {"images\\cmn\\cmn_icon_bigChild.bmp", 25, 1},
-                                  {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 26, 1}};
-constexpr int PERSONNEL_INFO_MAX_STARS = 5;
+constexpr SPersonnelInfoIconSet PERSONNEL_INFO_ICON_SETS[] = {
+    {PORTRAIT_ICON_REWARD_STARS, 21}, {PORTRAIT_ICON_JOB, 22},   {PORTRAIT_ICON_STATUS, 27},
+    {PORTRAIT_ICON_RULER, 23},        {PORTRAIT_ICON_SPOUSE, 24}, {PORTRAIT_ICON_CHILD, 25},
+    {PORTRAIT_ICON_OTHER_FAMILY, 26}};
 // No person lives longer: an age beyond it (a birth year never set gives the year itself) is unknown.
 constexpr int MAX_AGE = 120;
 constexpr int VALUE_FONT = 0;
@@ -110,7 +107,10 @@ void CDDDlgPersonnelInfo::BuildSheet(const char* pszBackgroundPath)
         LOG_Write(LOG_LEVEL_ERROR, "CDDDlgPersonnelInfo: no person to show\n");
         return;
     }
-    for (const SPersonnelInfoIconSet& set : PERSONNEL_INFO_ICON_SETS) NewImageSet(set.pszPath, set.nID, 1, set.nColumns, true);
+    for (const SPersonnelInfoIconSet& sheetSet : PERSONNEL_INFO_ICON_SETS) {
+        const SPortraitIconSet& set = GAME_GetPortraitIconSet(sheetSet.nOffset);
+        NewImageSet(set.pszPath, sheetSet.nID, set.nRows, set.nColumns, true);
+    }
     BuildPortrait();
     BuildLeftColumn();
     BuildRightColumn();
@@ -128,7 +128,7 @@ void CDDDlgPersonnelInfo::BuildPortrait()
     const int nRank = m_pPerson->m_Reward.GetTitleRank();
     if (nRank >= 1)
         if (CDDSprite* pStars = NewSprite2(pPortrait, GetImageSet(STARS_SET_ID), STARS_SET_ID, 5, 53, 1))
-            pStars->SetCol(std::min(nRank, PERSONNEL_INFO_MAX_STARS) - 1);
+            GAME_ShowRewardStars(*pStars, nRank);
     if (m_bNotCampaignPerson || !m_bShowStatusIcon) return;
     const int nIcon = GAME_GetPortraitPerson(*m_pPerson).nFamilyIcon;
     if (nIcon == -1) return;

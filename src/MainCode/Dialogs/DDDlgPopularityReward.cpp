@@ -178,12 +178,20 @@ void CDDDlgPopularityReward::Tell(const char* pszKey)
         CPt2i(212, 170), FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND).c_str(), pszKey, CPt2i(50, 50), false));
 }
 
+CDDSprite* CDDDlgPopularityReward::PortraitAt(const CPt2i& pt) const
+{
+    // A portrait's star or badge stands for the portrait.
+    CDDSprite* pHit = GetSpriteAtPoint(pt, true);
+    while (pHit && pHit->GetParent()) pHit = pHit->GetParent();
+    return pHit;
+}
+
 void CDDDlgPopularityReward::DropReward(const CPt2i& pt)
 {
     CDDSprite* pMedal = m_pDraggedReward;
     m_pDraggedReward = nullptr;
     pMedal->SetVisible(false);
-    const CDDSprite* pHit = GetSpriteAtPoint(pt, true);
+    CDDSprite* pHit = PortraitAt(pt);
     pMedal->SetVisible(true);
     const int nPersonId = pHit && pHit->GetLayer() == SHOWN_LAYER ? PersonOfPortrait(pHit->GetID()) : -1;
     CPerson* pPerson = nPersonId >= 0 ? FindShown(nPersonId) : nullptr;
@@ -197,6 +205,8 @@ void CDDDlgPopularityReward::DropReward(const CPt2i& pt)
             pPerson->GainPopularity(POINTS_EACH);
             if (CNation* pClan = pPerson->GetNation()) pClan->m_nGiftFund = std::max(0, pClan->m_nGiftFund - POINTS_EACH);
             m_lstRewarded.push_back(nPersonId);
+            GAME_RefreshPortraitIcons(*this, *pHit, GAME_GetPortraitPerson(*pPerson), ICON_SET_BASE,
+                                      ICON_SPRITE_BASE + 10 * nPersonId);
             bUsed = true;
         }
     }
@@ -240,7 +250,7 @@ MSG_RESULT CDDDlgPopularityReward::SpecificHandleMessage(WINDOW_HANDLE hWnd, uin
         if (m_pOkButton) m_pOkButton->SetPressed(false);
         if (m_pDraggedReward) DropReward(pt);
     } else if (nMessage == MSG_RBUTTONDOWN) {
-        const CDDSprite* pHit = GetSpriteAtPoint(pt, true);
+        const CDDSprite* pHit = PortraitAt(pt);
         const int nPersonId = pHit && pHit->GetLayer() == SHOWN_LAYER ? PersonOfPortrait(pHit->GetID()) : -1;
         if (CPerson* pPerson = nPersonId >= 0 ? FindShown(nPersonId) : nullptr)
             SetChildDialog(std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, CPt2i(213, 171),

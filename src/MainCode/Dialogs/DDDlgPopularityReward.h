@@ -77,6 +77,8 @@ public:
 private:
     void Build(const CPersonList& persons);
     void AddPerson(CPerson& person, const CPt2i& pt, int nPage);
+    // The sprite at the point, or the portrait that carries it.
+    CDDSprite* PortraitAt(const CPt2i& pt) const;
     CPerson* FindShown(int nPersonId) const;
     void DropReward(const CPt2i& pt);
     void Tell(const char* pszKey);

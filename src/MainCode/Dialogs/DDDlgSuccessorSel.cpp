@@ -9,6 +9,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/Portraits.h"
 #include "Platform/MessageCodes.h"
 #include "System/Log.h"
 
@@ -31,7 +32,8 @@ CDDDlgSuccessorSel::CDDDlgSuccessorSel(const CPersonList& children, CCampaignDat
       m_pCampaign(pCampaign), m_children(children)
 {
     NewImageSet("images\\cmn\\cmn_icon_MiniJobType.bmp", JOB_SET_ID, 1, 15, true);
-    NewImageSet("images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", STAR_SET_ID, 1, 5, true);
+    const SPortraitIconSet& stars = GAME_GetMiniRewardStarsSet();
+    NewImageSet(stars.pszPath, STAR_SET_ID, stars.nRows, stars.nColumns, stars.bTransparent);
     NewImageSet("images\\cmn\\cmn_icon_miniChild.bmp", CHILD_SET_ID, 1, 1, true);
     NewImageSet("images\\cmn\\cmn_icon_miniPortraitStatus.bmp", STATUS_SET_ID, 1, 1, true);
     int a = 0;
@@ -75,7 +77,7 @@ void CDDDlgSuccessorSel::AddPanel(CPerson& child, const CPt2i& pt, const CUIntMa
         const int nRank = child.m_Reward.GetTitleRank();
         if (CDDImageSet* pStars = nRank >= 1 ? GetImageSet(STAR_SET_ID) : nullptr)
             if (CDDSprite* pSprite = NewSprite2(pPortrait, pStars, nId + STARS_OFFSET, 1, 26, 1))
-                pSprite->SetCol(std::min(nRank, 5) - 1);
+                GAME_ShowRewardStars(*pSprite, nRank);
         if (CDDImageSet* pChildIcon = GetImageSet(CHILD_SET_ID))
             NewSprite2(pPortrait, pChildIcon, nId + CHILD_ICON_OFFSET, 2, 2, 1);
     }

@@ -67,6 +67,11 @@ int CDDDlgUserInput::ShowText()
     const size_t nLength = Length();
     if (m_nFirstShown > nLength) m_nFirstShown = nLength;
     pInput->SetText(m_szBuffer ? m_szBuffer + m_nFirstShown : "");
+    // An empty field draws no text, only the caret.
+    if (pInput->GetTextLength() > 0)
+        pInput->RemoveFlags(RENDER_FLAG_HIDDEN);
+    else
+        pInput->AddFlags(RENDER_FLAG_HIDDEN);
     const int nEnd = pInput->GetX() + DLG_TextWidth(pInput->GetFont(), pInput->GetText());
     if (CTextBlock* pCaret = GetText(CARET_TEXT_ID)) pCaret->SetPosition(nEnd, pInput->GetY());
     return nEnd;

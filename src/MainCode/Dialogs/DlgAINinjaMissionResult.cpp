@@ -71,11 +71,9 @@ std::unique_ptr<CDlgAINinjaMissionResult> CDlgAINinjaMissionResult::New(const CJ
     const bool bCastle = (mission.m_dwMissionType & NINJA_ACTION_CASTLE_MISSION) != 0;
     const bool bFound = bCastle ? campaign.m_CastleList.FindByID(mission.m_nTargetID) != nullptr
                                 : campaign.m_ArmyList.FindByID(mission.m_nTargetID) != nullptr;
-    if (!bFound) {
-        LOG_Write(LOG_LEVEL_BAD_INPUT, "Ninja mission report: the target %s %d is gone: no box\n",
+    if (!bFound)
+        LOG_Write(LOG_LEVEL_WARNING, "Ninja mission report: the target %s %d is gone: no target line\n",
                   bCastle ? "castle" : "army", mission.m_nTargetID);
-        return nullptr;
-    }
     return std::make_unique<CDlgAINinjaMissionResult>(mission, campaign, Background(mission.m_dwResultType));
 }
 

@@ -19,7 +19,7 @@ public:
     static constexpr const char* BUBBLE_PICTURE = "images\\wrld\\dlgEventWithOptions_DialogRight.bmp";
 
     CDlgAINinjaMissionResult(const CJob& mission, const CCampaignData& campaign, const char* pszBackgroundPath);
-    // Null when the mission's target castle or army is gone (logged); the background by the duel.
+    // The background by the duel; a target castle or army gone meanwhile leaves the target line out (logged).
     static std::unique_ptr<CDlgAINinjaMissionResult> New(const CJob& mission, const CCampaignData& campaign);
     static const char* Background(uint32_t dwResult);
 

@@ -46,7 +46,8 @@ CDlgDeclarationOfWar::SFigures CDlgDeclarationOfWar::Figures(const CNation& clan
         if (pCastle) figures.nArmies += static_cast<int>(pCastle->m_ArmiesHome.size());
     const float fStrength = static_cast<float>(clan.GetCastleStrength()) / UNITS_GetDefaultPersonFactor();
     figures.nStrength = MATH_RoundF(fStrength);
-    figures.nEconomy = MATH_Round(100.0 * clan.GetOutputRating());
+    // The economy as the clan's assessment keeps it (its castles' food limits), as the treaty question shows it.
+    figures.nEconomy = clan.m_Assessment.m_anFoodLimit[5];
     return figures;
 }
 

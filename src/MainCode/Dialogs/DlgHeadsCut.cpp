@@ -11,6 +11,7 @@
 #include "MainCode/Campaign/History.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DialogKit.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 #include "MainCode/Shell/FrontEnd.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/TextFit.h"
@@ -130,7 +131,9 @@ void CDlgHeadsCut::BuildRow(const CHistory& record)
     CDDImageSet* pFlagSet = GetImageSet(FLAG_SET_BASE + nFlag);
     if (!pFlagSet) pFlagSet = NewImageSet(szFlag, FLAG_SET_BASE + nFlag, 1, 1, false);
     NewSprite2(pRow, pFlagSet, FLAG_SPRITE_BASE + r, m_anColumnX[3] - TABLE_CORNER.x, 0, nLayer - 1);
-    NewText(FLAG_TEXT_BASE + r, 0, u"", CPt2i(m_anColumnX[3] + 30, m_nTableTop));
+    // The clan's name beside its flag (the column sorts by it).
+    NewText(FLAG_TEXT_BASE + r, 0, DLG_ClanNameOf(head.m_sNationName.GetText()).c_str(),
+            CPt2i(m_anColumnX[3] + 30, m_nTableTop));
 }
 
 CDlgTableRows::SRowIds CDlgHeadsCut::RowIdsOf(int r)

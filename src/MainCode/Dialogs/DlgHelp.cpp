@@ -139,6 +139,8 @@ MSG_RESULT CDlgHelp::SpecificHandleMessage(WINDOW_HANDLE hWnd, uint32_t nMessage
     if (nMessage == MSG_MOUSEMOVE) {
         for (CDDCmb* pButton : {pNext, pPrev})
             if (pButton && !pButton->IsHidden()) pButton->SetHover(pButton->ContainsPoint(pt, true));
+    } else if (nMessage == MSG_KEYDOWN && (wParam & 0xFF) == VK_ESCAPE) {
+        SetClosing(true);
     } else if (nMessage == MSG_LBUTTONDOWN) {
         // Leafing stays within the pages that were loaded.
         if (IsShownButtonAt(NEXT_BUTTON_ID, pt) && m_nCurrentPage + 1 < m_nLoadedPages) {

@@ -1,4 +1,4 @@
-// CDlgHelp: a screen's help as full-screen pages: the first slides in with a sound, buttons leaf, a click closes.
+// CDlgHelp: a screen's help as full-screen pages: the first slides in with a sound, buttons leaf, a click or Esc closes.
 #pragma once
 
 #include <cstdint>

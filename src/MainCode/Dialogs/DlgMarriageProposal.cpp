@@ -54,7 +54,9 @@ CDlgMarriageProposal::CDlgMarriageProposal(CPerson& husband, CPerson& wife, int 
       m_nManId(husband.m_nId), m_nWomanId(wife.m_nId), m_nValue(nValue)
 {
     SetDialogID(DIALOG_ID_MARRIAGE_PROPOSAL);
-    m_ShownKeys.Note(QUESTION_TEXT_ID, pszQuestionKey);
+    // The question stands under the box's own text id.
+    if (RenumberText(CDDDlgConfirm::QUESTION_TEXT_ID, QUESTION_TEXT_ID))
+        m_ShownKeys.Note(QUESTION_TEXT_ID, pszQuestionKey);
     CNation* pHusbandClan = clans.FindByID(husband.m_nNationId);
     CNation* pWifeClan = clans.FindByID(wife.m_nNationId);
     struct SSide {
@@ -62,7 +64,7 @@ CDlgMarriageProposal::CDlgMarriageProposal(CPerson& husband, CPerson& wife, int 
         const CNation* pClan;
         int nPortraitID;
         int x;
-        SDlgBannerIds banner;
+        int nOwnFlagSprite;
         int nCastlesTitleID;
         const char* pszCastlesKey;
         const char* pszAlliesKey;
@@ -72,11 +74,11 @@ CDlgMarriageProposal::CDlgMarriageProposal(CPerson& husband, CPerson& wife, int 
         int nPlateSpriteBase;
     };
     const SSide sides[] = {
-        {husband, pHusbandClan, 6, 42, {0, 9, 0, 8, 9, 10}, 11, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_HUSBAND_NUM_CASTLES",
+        {husband, pHusbandClan, 6, 42, 8, 11, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_HUSBAND_NUM_CASTLES",
          "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_HUSBAND_TOP_ALLIES",
          "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_HUSBAND_TOP_ENEMIES",
          15, 12, 513},
-        {wife, pWifeClan, 7, 394, {0, 11, 0, 10, 9, 10}, 13, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_WIFE_NUM_CASTLES",
+        {wife, pWifeClan, 7, 394, 10, 13, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_WIFE_NUM_CASTLES",
          "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_WIFE_TOP_ALLIES", "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_WIFE_TOP_ENEMIES", 17,
          1014, 1515},
     };
@@ -86,17 +88,7 @@ CDlgMarriageProposal::CDlgMarriageProposal(CPerson& husband, CPerson& wife, int 
         NewPortraitSprite3(portrait.c_str(), name.c_str(), side.nPortraitID, side.nPortraitID, MARRIAGE_PORTRAIT_FONT,
                            1, 1, side.nPortraitID == 6 ? 215 : 316, 75, 10, false, CPt2i(4, 63));
         if (!side.pClan) continue;
-        const int nClan = side.pClan->m_nId;
-        SDlgBannerIds ids = side.banner;
-        ids.nFlagSet = nClan + MARRIAGE_FLAG_SET_BASE;
-        ids.nPlateSet = side.pClan->m_nColourId + MARRIAGE_PLATE_SET_BASE;
-        if (!GetImageSet(ids.nFlagSet) && !GetImageSet(ids.nPlateSet)) {
-            DLG_NewBanner(*this, side.pClan->m_nColourId, side.pClan->m_nFlagNumber, ids, CPt2i(side.x, 68), false);
-        } else {
-            // The other side's clan: its pictures are loaded already.
-            NewSprite2(GetImageSet(ids.nPlateSet), ids.nPlateSprite, side.x, 68, ids.nPlateLayer);
-            NewSprite2(GetImageSet(ids.nFlagSet), ids.nFlagSprite, side.x, 68, ids.nFlagLayer);
-        }
+        AddBanner(*side.pClan, side.nOwnFlagSprite, side.nOwnFlagSprite + 1, side.x, 68);
         const int xTitle = side.x + 42;
         const CTextBlock* pTitle = DLG_NewKeyText(*this, m_ShownKeys, side.nCastlesTitleID, side.pszCastlesKey,
                                                   CPt2i(xTitle, 68));
@@ -128,14 +120,21 @@ void CDlgMarriageProposal::AddRow(const CNationList& row, int x, int y, int nFla
         }
         // A clan in both rows of a side (allied and at war) keeps its first banner.
         if (GetSprite(nClan + nFlagSpriteBase)) continue;
-        const int nFlagSet = nClan + MARRIAGE_FLAG_SET_BASE;
-        const int nPlateSet = pClan->m_nColourId + MARRIAGE_PLATE_SET_BASE;
-        CDDImageSet* pFlag = GetImageSet(nFlagSet);
-        if (!pFlag) pFlag = NewImageSet(DLG_FlagPath(pClan->m_nFlagNumber).c_str(), nFlagSet, 1, 2, false);
-        CDDImageSet* pPlate = GetImageSet(nPlateSet);
-        if (!pPlate) pPlate = NewImageSet(DLG_PlatePath(pClan->m_nColourId).c_str(), nPlateSet, 1, 2, false);
-        if (pPlate) NewSprite2(pPlate, nClan + nPlateSpriteBase, x, y, 9);
-        const CDDSprite* pSprite = pFlag ? NewSprite2(pFlag, nClan + nFlagSpriteBase, x, y, 10) : nullptr;
+        const CDDSprite* pSprite = AddBanner(*pClan, nClan + nFlagSpriteBase, nClan + nPlateSpriteBase, x, y);
         x += (pSprite ? pSprite->GetWidth() : 0) + 12;
     }
+}
+
+const CDDSprite* CDlgMarriageProposal::AddBanner(const CNation& clan, int nFlagSprite, int nPlateSprite, int x, int y)
+{
+    // Banners of one clan share its flag's pictures, banners of one colour their plate's, whichever side
+    // loaded them first.
+    const int nFlagSet = clan.m_nId + MARRIAGE_FLAG_SET_BASE;
+    const int nPlateSet = clan.m_nColourId + MARRIAGE_PLATE_SET_BASE;
+    CDDImageSet* pFlag = GetImageSet(nFlagSet);
+    if (!pFlag) pFlag = NewImageSet(DLG_FlagPath(clan.m_nFlagNumber).c_str(), nFlagSet, 1, 2, false);
+    CDDImageSet* pPlate = GetImageSet(nPlateSet);
+    if (!pPlate) pPlate = NewImageSet(DLG_PlatePath(clan.m_nColourId).c_str(), nPlateSet, 1, 2, false);
+    if (pPlate) NewSprite2(pPlate, nPlateSprite, x, y, 9);
+    return pFlag ? NewSprite2(pFlag, nFlagSprite, x, y, 10) : nullptr;
 }

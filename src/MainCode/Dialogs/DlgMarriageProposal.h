@@ -20,6 +20,8 @@ public:
     static constexpr const char* BACKGROUND = "images\\wrld\\dlg_marriage_interface.BMP";
     static constexpr const char* KEY_OFFER = "LOCALTEXT_VRS_WRLD_MARRIAGE_OFFER";
     static constexpr const char* KEY_CONFIRM = "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_CONFIRM_MARRIAGE";
+    // The question's text id (the base puts it under its own id first).
+    static constexpr int QUESTION_TEXT_ID = 10;
     static constexpr int LISTED = 3;
     // Banner ids are clan id + base: clans of a greater id are left out of the lists (logged).
     static constexpr int LAST_CLAN_ID = 500;
@@ -42,4 +44,6 @@ public:
 
 private:
     void AddRow(const CNationList& row, int x, int y, int nFlagSpriteBase, int nPlateSpriteBase);
+    // A clan's flag (layer 10) over its colour plate (layer 9) at the point; the flag sprite, null without one.
+    const CDDSprite* AddBanner(const CNation& clan, int nFlagSprite, int nPlateSprite, int x, int y);
 };

@@ -1,20 +1,18 @@
-// CDlgPlunderQuestion: whether an unfed army of the player's may plunder: the fields the world map sets (the key's
-// text index, and the leader's id in the event category).
+// CDlgPlunderQuestion: whether the marshal of an unfed army of the player's, who let it plunder, is to be executed:
+// the person question with the marshal's portrait, name and status icons. The world map sets the key's text index
+// and the marshal's id (the event category) and reads the answer back.
 #pragma once
 
-#include <cstdint>
+#include "MainCode/Dialogs/DDDlgConfirmPerson.h"
 
-#include "Engine/DDDialog.h"
+constexpr int DIALOG_ID_PLUNDER_QUESTION = DIALOG_ID_CONFIRM_PERSON;
 
-constexpr int DIALOG_ID_PLUNDER_QUESTION = 46;
-
-class CDlgPlunderQuestion : public CDDDialog {
+class CDlgPlunderQuestion : public CDDDlgConfirmPerson {
 public:
-    explicit CDlgPlunderQuestion(const char* pszBackgroundPath = "")
-        : CDDDialog(pszBackgroundPath, CPt2i(213, 171), -1, DIALOG_ID_PLUNDER_QUESTION, false)
-    {
-    }
+    static constexpr const char* QUESTION_KEY = "LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY";
+    static constexpr int BACKGROUND_FILE_ID = 10038;
+    static const CPt2i PORTRAIT_AT, TEXT_AT, OK_AT, CANCEL_AT;
 
-    // The answer: execute the marshal.
-    uint8_t m_bAnswerYes = 0;
+    // The marshal may be null (a question without a portrait, for tests of the answer alone).
+    explicit CDlgPlunderQuestion(CPerson* pMarshal = nullptr);
 };

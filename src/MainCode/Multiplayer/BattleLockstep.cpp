@@ -195,7 +195,9 @@ void CBattleLockstep::HostMerge(IBattle& battle, int nFrame)
     for (int nIndex = 0; nIndex < PLAYER_COUNT; ++nIndex)
         if (std::unique_ptr<CMultiBttlFrameData> pRecord = m_ReceivedFrames[nIndex].Remove(nFrame))
             if (IsRemote(nIndex)) pMerged->m_Orders.MergeFrom(pRecord->m_Orders);
-    for (const auto& pInfo : pMerged->m_Orders) pInfo->m_nStartFrame = nFrame;
+    // The merged record of frame F is applied while the counter is F; the frame it then runs advances the
+    // counter to F + 1 and runs what is due by then. Its orders carry that frame: the replay runs them there too.
+    for (const auto& pInfo : pMerged->m_Orders) pInfo->m_nStartFrame = nFrame + 1;
     pMerged->m_nTicksBetweenFrames = static_cast<int32_t>(std::clamp<uint32_t>(
         nInterval, CMultiBttlFrameData::MIN_TICKS_BETWEEN_FRAMES, CMultiBttlFrameData::MAX_TICKS_BETWEEN_FRAMES));
     pMerged->m_nHostValue = TURN_FRAMES;
@@ -236,7 +238,7 @@ void CBattleLockstep::Send(uint32_t nPlayerId, const std::vector<uint8_t>& bytes
     const HRESULT hr = nPlayerId == NET_ID_ALL_PLAYERS
                            ? m_pTransport->SendDirectPlayMessageToAllPlayers(bytes.data(), nSize)
                            : m_pTransport->SendDirectPlayMessageToThisPlayer(nPlayerId, bytes.data(), nSize);
-    if (hr < 0) LOG_Write(LOG_LEVEL_WARNING, "Lockstep: a message of type %d could not be sent\n", bytes[0]);
+    if (hr < 0) LOG_Write(LOG_LEVEL_FAILURE, "Lockstep: a message of type %d could not be sent\n", bytes[0]);
 }
 
 void CBattleLockstep::SendRecord(CMultiBttlFrameData& record, bool bReply, uint32_t nPlayerId, int nIndex)
@@ -244,7 +246,7 @@ void CBattleLockstep::SendRecord(CMultiBttlFrameData& record, bool bReply, uint3
     m_SendBytes.clear();
     m_SendBytes.push_back(NETMSG_FRAME_DATA);
     if (!record.AppendTo(m_SendBytes)) {
-        LOG_Write(LOG_LEVEL_ERROR, "Lockstep: the record of frame %d could not be written\n", record.m_nFrameNumber);
+        LOG_Write(LOG_LEVEL_FAILURE, "Lockstep: the record of frame %d could not be written\n", record.m_nFrameNumber);
         return;
     }
     Send(nPlayerId, m_SendBytes);

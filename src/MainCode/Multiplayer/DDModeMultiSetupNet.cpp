@@ -148,7 +148,7 @@ HRESULT CDDModeMultiSetup::OnIndicateConnect()
     std::lock_guard<std::recursive_mutex> lock(m_csPlayers);
     const int nEntries = m_ComputerPlayers.GetCount() + m_ConnectedPlayers.GetCount() + int(m_ClosedSlots.size());
     if (nEntries >= SLOT_COUNT || m_bStartAccepted) {
-        LOG_Write(LOG_LEVEL_WARNING, "CDDModeMultiSetup: a player asking to join was refused (%d of %d taken%s)\n",
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeMultiSetup: a player asking to join was refused (%d of %d taken%s)\n",
                   nEntries, SLOT_COUNT, m_bStartAccepted ? ", start under way" : "");
         return E_FAIL;
     }
@@ -180,7 +180,7 @@ void CDDModeMultiSetup::OnReceive(const NetMsgReceive& message)
     queued.m_nSenderId = message.m_nSenderId;
     std::lock_guard<std::recursive_mutex> lock(m_csReceived);
     if (m_ReceivedMessages.size() >= MAX_QUEUED_MESSAGES) {
-        LOG_Write(LOG_LEVEL_WARNING, "CDDModeMultiSetup: %zu messages wait; type %d from player %u dropped\n",
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeMultiSetup: %zu messages wait; type %d from player %u dropped\n",
                   m_ReceivedMessages.size(), int(queued.m_Data[0]), message.m_nSenderId);
         return;
     }
@@ -197,7 +197,7 @@ void CDDModeMultiSetup::QueueNotice(const std::u16string& strName, int nTextInde
 {
     std::lock_guard<std::recursive_mutex> lock(m_csReceived);
     if (m_ChatNotices.size() >= MAX_QUEUED_NOTICES) {
-        LOG_Write(LOG_LEVEL_WARNING, "CDDModeMultiSetup: %zu chat notices wait; one dropped\n", m_ChatNotices.size());
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeMultiSetup: %zu chat notices wait; one dropped\n", m_ChatNotices.size());
         return;
     }
     m_ChatNotices.push_back({strName, nTextIndex});

@@ -4,6 +4,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
+#include "MainCode/Persons/SpecialItemList.h"
 #include "System/Log.h"
 
 const char* PALACE_GetItemBonusKey(int nEffectFlags)
@@ -89,4 +90,23 @@ bool PALACE_AnswerItem(CCampaignData& campaign, CPalaceSink& sink, int nPersonId
     thanks.nPersonId = pPerson->m_nId;
     sink.ShowMessage(thanks);
     return true;
+}
+
+void PALACE_SortItems(const CCampaignData& campaign, std::vector<int>& itemIds, int nColumn, bool bAscending)
+{
+    CSpecialItemList items;
+    std::vector<int> missing;
+    for (int nId : itemIds) {
+        if (CSpecialItem* pItem = campaign.m_SpecialItemList.FindById(nId))
+            items.Add(pItem);
+        else
+            missing.push_back(nId);
+    }
+    if (nColumn == 0)
+        bAscending ? items.SortByNameAscending() : items.SortByNameDescending();
+    else
+        bAscending ? items.SortByHolderNameAscending() : items.SortByHolderNameDescending();
+    itemIds.clear();
+    for (const CSpecialItem* pItem : items) itemIds.push_back(pItem->m_nId);
+    itemIds.insert(itemIds.end(), missing.begin(), missing.end());
 }

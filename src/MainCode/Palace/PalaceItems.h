@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "MainCode/Palace/PalaceSteps.h"
 
@@ -24,3 +25,8 @@ bool PALACE_AnswerItem(CCampaignData& campaign, CPalaceSink& sink, int nPersonId
 
 // The key of the thank-you text: value class 0 high, 1 medium, 2 low.
 const char* PALACE_GetThankYouKey(int nValueClass, bool bRuler);
+
+// The items page's sort: the item ids in the order of column 0 (the item's name) or column 1 (the name of
+// its holder among the campaign's persons: items nobody holds last ascending, first descending); ids of
+// items the campaign lacks keep their order after the others.
+void PALACE_SortItems(const CCampaignData& campaign, std::vector<int>& itemIds, int nColumn, bool bAscending);

@@ -9,6 +9,7 @@
 
 #include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
+#include "Engine/LocalTextManager.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
@@ -24,6 +25,8 @@
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Persons/SpecialItemList.h"
 #include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/NameLookup.h"
 #include "MainCode/Shell/TextFit.h"
 #include "Math/Size2i.h"
 
@@ -218,10 +221,15 @@ protected:
         return true;
     }
 
+    // The item's name as the game's texts give it (its name looked up in the name file), else as stored.
     std::u16string GetSideName(int nId) const override
     {
         const CSpecialItem* pItem = FindItem(nId);
         const std::string name = pItem ? pItem->m_strName.GetText() : "";
+        if (CLocalTextManager* pTexts = pItem ? GAME_GetTextManager() : nullptr)
+            if (const CTextBlock* pText = GAME_GetSpecialItemTextBlock(name.c_str(), *pTexts);
+                pText && pText->GetText() && pText->GetText()[0])
+                return pText->GetText();
         return std::u16string(name.begin(), name.end());
     }
 
@@ -386,17 +394,8 @@ private:
     {
         bool& bUp = m_abSortUp[nColumn];
         bUp = !bUp;
-        std::vector<std::pair<std::string, int>> keyed;
-        for (int nId : m_Items) {
-            const CSpecialItem* pItem = FindItem(nId);
-            std::string key = pItem ? (nColumn == 0 ? std::string(pItem->m_strName.GetText())
-                                                    : std::to_string(100000 + pItem->m_nPersonId))
-                                    : std::string();
-            keyed.emplace_back(std::move(key), nId);
-        }
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [up = bUp](const auto& a, const auto& b) { return up ? a.first < b.first : b.first < a.first; });
-        for (size_t i = 0; i < keyed.size(); ++i) m_Items[i] = keyed[i].second;
+        if (const CCampaignData* pCampaign = m_palace.GetCampaign())
+            PALACE_SortItems(*pCampaign, m_Items, nColumn, bUp);
         LayoutRows(true);
     }
 

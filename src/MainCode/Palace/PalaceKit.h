@@ -30,6 +30,12 @@ CTextBlock* PALACE_NewIndexText(CDDDialog& dialog, int nID, int nTextIndex, int 
 std::string PALACE_PictureOr(const std::string& path, const char* pszStandIn);
 // The person lives in a city of the clan.
 bool PALACE_IsPlayersPerson(const CPerson& person, const CNation* pPlayer);
+// The person list's row state on a page (a page tab's sprite id): a disabled row is shaded, never shown
+// selected and never dragged. A person of another clan, or one who cannot be posted now (a child, one
+// travelling, one in an army, a ninja, the ruler: CPerson::IsAssignable), is disabled, except on the items
+// and marriage pages; the persons page takes only generals, the items page no ninja, the marriage page no
+// married person. On the ninja page a ninja is disabled while away or not a living adult.
+bool PALACE_IsPersonRowDisabled(const CPerson& person, const CNation* pPlayer, int nPage);
 // The person list's orders by sort type 0 to 27 (bUp: the header's flag set).
 void PALACE_SortPersons(CPersonList& list, int nSortType, bool bUp, const CPerson* pRuler);
 // The city list's orders by sort type 0 to 16.

@@ -202,6 +202,17 @@ bool PALACE_IsPlayersPerson(const CPerson& person, const CNation* pPlayer)
     return pPlayer && pHome && pHome->GetNation() == pPlayer;
 }
 
+bool PALACE_IsPersonRowDisabled(const CPerson& person, const CNation* pPlayer, int nPage)
+{
+    if (nPage == PALACE_PAGE_NINJA) return !person.m_bAlive || !person.IsAdult() || person.m_nInactiveState != 0;
+    bool bDisabled = !PALACE_IsPlayersPerson(person, pPlayer) || !person.IsAssignable();
+    if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_MARRIAGE) bDisabled = false;
+    if (nPage == PALACE_PAGE_PERSONS && (person.m_nJob & JOB_GENERAL) == 0) bDisabled = true;
+    if (nPage == PALACE_PAGE_ITEMS && (person.m_nJob & JOB_NINJA) != 0) bDisabled = true;
+    if (nPage == PALACE_PAGE_MARRIAGE && person.m_nSpouseId >= 0) bDisabled = true;
+    return bDisabled;
+}
+
 void PALACE_SortPersons(CPersonList& list, int nSortType, bool bUp, const CPerson* pRuler)
 {
     WRLD_SortPersonsByType(list, nSortType, bUp, pRuler, PERSON_CURRENT_YEAR);
@@ -350,13 +361,7 @@ void CDDDlgPalace::RefreshPersonList(bool bVisible)
                               PALACE_ROW_LAYER, true);
         if (!pRow) continue;
         const bool bOwn = PALACE_IsPlayersPerson(*pPerson, m_pPlayerNation);
-        bool bDisabled = !bOwn || !pPerson->IsAvailableForPost();
-        // A ninja away on a mission (or not a living adult) cannot be sent.
-        if (bNinja) bDisabled = !pPerson->m_bAlive || !pPerson->IsAdult() || pPerson->m_nInactiveState != 0;
-        if (nPage == PALACE_PAGE_ITEMS || nPage == PALACE_PAGE_MARRIAGE) bDisabled = false;
-        if (nPage == PALACE_PAGE_PERSONS && (pPerson->m_nJob & JOB_GENERAL) == 0) bDisabled = true;
-        if (nPage == PALACE_PAGE_ITEMS && (pPerson->m_nJob & JOB_NINJA) != 0) bDisabled = true;
-        if (nPage == PALACE_PAGE_MARRIAGE && pPerson->m_nSpouseId >= 0) bDisabled = true;
+        const bool bDisabled = PALACE_IsPersonRowDisabled(*pPerson, m_pPlayerNation, nPage);
         pRow->SetDisabled(bDisabled);
         pRow->SetAlphaFactor(bDisabled ? 0.5f : 1.0f);
         const bool bSelected = std::find(m_Selection.begin(), m_Selection.end(), i) != m_Selection.end();

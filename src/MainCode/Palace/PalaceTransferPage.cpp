@@ -93,7 +93,7 @@ private:
         const std::vector<CPerson*> selected = m_palace.GetSelectedPersons();
         for (CPerson* pPerson : selected) {
             if (!pPerson || pPerson->m_nId < 0 || pPerson->m_nId > CDDDlgPalace::MAX_PERSON_ID) continue;
-            if (!PALACE_IsPlayersPerson(*pPerson, m_palace.m_pPlayerNation) || !pPerson->IsAvailableForPost()) continue;
+            if (PALACE_IsPersonRowDisabled(*pPerson, m_palace.m_pPlayerNation, PALACE_PAGE_PERSONS)) continue;
             if (selected.size() == 1 && (pPerson->m_nJob & JOB_RULER)) continue;
             const int nId = CDDDlgPalace::PERSON_MINI_BASES[nTab - 1] + pPerson->m_nId;
             CDDSprite* pImage = m_palace.GetSprite(nId);

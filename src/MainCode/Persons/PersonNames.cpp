@@ -175,7 +175,9 @@ std::u16string CPerson::GetDisplayName()
 {
     if (m_wstrName.GetLength() > 0) return m_wstrName.GetText();
     std::u16string text;
-    const bool bByKey = m_strNameKey.GetLength() <= 8 && CAMPAIGN_GetLocalPersonName(m_strNameKey.GetBuffer(), text) &&
+    // An empty key (a person made without one) has no name of its own: the short name stands in.
+    const bool bByKey = m_strNameKey.GetLength() > 0 && m_strNameKey.GetLength() <= 8 &&
+                        CAMPAIGN_GetLocalPersonName(m_strNameKey.GetBuffer(), text) && !text.empty() &&
                         text.find(u"Unknown") == std::u16string::npos;
     if (!bByKey) {
         if (!CAMPAIGN_GetLocalPersonName(m_szShortName, text)) text = u"Unknown";

@@ -58,26 +58,26 @@ void CPerson::AdjustSatisfaction(int nAmount, int nCause)
     LOG_Write(LOG_LEVEL_ERROR, "CPerson::AdjustSatisfaction(id:%d, name:%s, amount:%d, cause:%d)\n", m_nId,
               m_szFullName, a, nCause);
     m_nSatisfaction = CAMPAIGN_Clamp(CAMPAIGN_AddClamped(m_nSatisfaction, a), 1, 100);
+    // Loyalty and popularity follow satisfaction only within a clan that has a ruler.
     CNation* pNation = GetNation();
-    if (pNation && pNation->m_pRuler) {
-        const int nCastles = pNation->GetCastleCount() + 5;
-        int p = 0;
-        if (a > 0 && m_nSatisfaction > 70)
-            p = std::max(a / nCastles, 1);
-        else if (a < 0 && m_nSatisfaction < 70)
-            p = CAMPAIGN_Clamp(a / nCastles, -5, -1);
-        p = CAMPAIGN_Trunc(static_cast<double>(p) * (GetPopularity() / 250));
-        if (m_nJob != JOB_RULER) {
-            CPerson* pRuler = pNation->m_pRuler;
-            pRuler->AdjustPopularity(p, 4, __FILE__, __LINE__);
-            LOG_Write(LOG_LEVEL_ERROR,
-                      "CPerson::AdjustSatisfaction(ID:%d, Name:%s, Adj amount:%d, Job: %d, Popularity: %d, "
-                      "Ambition: %d, Cause:%d, Ruler:%s, Adjust pop:%d)\n",
-                      m_nId, m_szFullName, a, static_cast<int>(m_nJob), m_nPopularity, m_nAmbition, nCause, pRuler->m_szFullName, p);
-            if (m_nJob != JOB_PRIME_MINISTER && pNation->m_pPrimeMinister) {
-                pNation->m_pPrimeMinister->AdjustPopularity(p, 4, __FILE__, __LINE__);
-                LOG_Write(LOG_LEVEL_ERROR, "Also(PM:%s, adjust pop:%d)\n", pNation->m_pPrimeMinister->m_szFullName, p);
-            }
+    if (!pNation || !pNation->m_pRuler) return;
+    const int nCastles = pNation->GetCastleCount() + 5;
+    int p = 0;
+    if (a > 0 && m_nSatisfaction > 70)
+        p = std::max(a / nCastles, 1);
+    else if (a < 0 && m_nSatisfaction < 70)
+        p = CAMPAIGN_Clamp(a / nCastles, -5, -1);
+    p = CAMPAIGN_Trunc(static_cast<double>(p) * (GetPopularity() / 250));
+    if (m_nJob != JOB_RULER) {
+        CPerson* pRuler = pNation->m_pRuler;
+        pRuler->AdjustPopularity(p, 4, __FILE__, __LINE__);
+        LOG_Write(LOG_LEVEL_ERROR,
+                  "CPerson::AdjustSatisfaction(ID:%d, Name:%s, Adj amount:%d, Job: %d, Popularity: %d, "
+                  "Ambition: %d, Cause:%d, Ruler:%s, Adjust pop:%d)\n",
+                  m_nId, m_szFullName, a, static_cast<int>(m_nJob), m_nPopularity, m_nAmbition, nCause, pRuler->m_szFullName, p);
+        if (m_nJob != JOB_PRIME_MINISTER && pNation->m_pPrimeMinister) {
+            pNation->m_pPrimeMinister->AdjustPopularity(p, 4, __FILE__, __LINE__);
+            LOG_Write(LOG_LEVEL_ERROR, "Also(PM:%s, adjust pop:%d)\n", pNation->m_pPrimeMinister->m_szFullName, p);
         }
     }
     if (a > 0 && m_nLoyalty >= 75) {

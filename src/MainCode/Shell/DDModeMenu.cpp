@@ -155,6 +155,8 @@ void CDDModeMenu::ShowVersionAndLegalNotice()
 {
     CDDScene* pScene = GetScene();
     CTextBlock* pEmpty = pScene->NewText(TEXT_EMPTY, 29, u"", CPt2i(790, 690));
+    // The empty text only places the version: it draws nothing, so it stays hidden.
+    if (pEmpty) pEmpty->AddFlags(RENDER_FLAG_HIDDEN);
     const int nFont = pEmpty ? pEmpty->GetFont() : 29;
     const CSize2i emptySize = pEmpty ? MeasureBlock(*pEmpty) : CSize2i(50, 50);
     CTextBlock* pVersion = pScene->NewText(TEXT_VERSION, nFont, u"", CPt2i(790 + emptySize.width + 5, 690));

@@ -20,7 +20,7 @@ CNetworkMode* g_pNetworkMode = nullptr;
 
 void LogNetworkLine(int nKind, const char* pszText)
 {
-    LOG_Write(nKind == NET_LOG_BAD_INPUT ? LOG_LEVEL_BAD_INPUT : LOG_LEVEL_WARNING, "%s", pszText);
+    LOG_Write(nKind == NET_LOG_BAD_INPUT ? LOG_LEVEL_BAD_INPUT : LOG_LEVEL_FAILURE, "%s", pszText);
 }
 
 }  // namespace

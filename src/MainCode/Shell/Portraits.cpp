@@ -13,8 +13,10 @@
 
 namespace {
 
+constexpr int REWARD_STAR_CELLS = 5;
+
 const SPortraitIconSet s_iconSets[] = {
-    {"images\\cmn\\cmn_icon_GoldRewardStar.bmp", 5, 1, true},
+    {"images\\cmn\\cmn_icon_GoldRewardStar.bmp", REWARD_STAR_CELLS, 1, true},
     {"images\\cmn\\cmn_icon_JobType.bmp", 1, 15, false},
     {"images\\cmn\\cmn_icon_DivType.bmp", 5, 5, true},
     {"images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 20, 5, true},
@@ -23,6 +25,8 @@ const SPortraitIconSet s_iconSets[] = {
     {"images\\cmn\\cmn_icon_bigChild.bmp", 1, 1, true},
     {"images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 1, 1, true},
 };
+
+const SPortraitIconSet s_miniRewardStars = {"images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp", REWARD_STAR_CELLS, 1, true};
 
 constexpr int PORTRAITS_PORTRAIT_FONT = 30;
 // In the ninja speciality word: the grade icon is not shown.
@@ -74,6 +78,19 @@ int FamilyIconOf(const CPerson& person)
 
 std::span<const SPortraitIconSet> GAME_GetPortraitIconSets() { return s_iconSets; }
 
+const SPortraitIconSet& GAME_GetPortraitIconSet(int nOffset)
+{
+    return s_iconSets[std::clamp(nOffset, PORTRAIT_ICON_REWARD_STARS, PORTRAIT_ICON_OTHER_FAMILY)];
+}
+
+const SPortraitIconSet& GAME_GetMiniRewardStarsSet() { return s_miniRewardStars; }
+
+void GAME_ShowRewardStars(CDDSprite& stars, int nStars)
+{
+    stars.SetCol(0);
+    stars.SetRow(std::clamp(nStars, 1, REWARD_STAR_CELLS) - 1);
+}
+
 std::string GAME_GetBattlePortraitPath(std::string_view portraitPath)
 {
     if (portraitPath.size() < 4 || portraitPath.size() > PORTRAIT_PATH_MAX_LENGTH) return {};
@@ -119,7 +136,7 @@ CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, const SPortraitPerson
     if (person.nRewardStars > 0) {
         if (CDDSprite* pStars =
                 AddIcon(dialog, pPortrait, nIconSetBase, nIconSpriteBase, PORTRAIT_ICON_REWARD_STARS, 5, 53))
-            pStars->SetRow(std::min(person.nRewardStars, 5) - 1);
+            GAME_ShowRewardStars(*pStars, person.nRewardStars);
     }
     const int nFamily = person.nFamilyIcon;
     if (nFamily >= PORTRAIT_ICON_RULER && nFamily <= PORTRAIT_ICON_OTHER_FAMILY &&
@@ -134,6 +151,25 @@ CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, const SPortraitPerson
         }
     }
     return pPortrait;
+}
+
+void GAME_RefreshPortraitIcons(CDDDialog& dialog, CDDSprite& portrait, const SPortraitPerson& person,
+                               int nIconSetBase, int nIconSpriteBase)
+{
+    const bool bPortraitShown = !portrait.IsHidden();
+    const auto show = [&](int nIcon, int dx, int dy, bool bShown) {
+        CDDSprite* pIcon = dialog.GetSprite(nIconSpriteBase + nIcon);
+        if (!pIcon && bShown) pIcon = AddIcon(dialog, &portrait, nIconSetBase, nIconSpriteBase, nIcon, dx, dy);
+        if (!pIcon) return pIcon;
+        pIcon->SetKeepsOwnVisibility(!bShown);
+        pIcon->SetVisible(bShown && bPortraitShown);
+        return pIcon;
+    };
+    if (CDDSprite* pStars = show(PORTRAIT_ICON_REWARD_STARS, 5, 53, person.nRewardStars > 0);
+        pStars && person.nRewardStars > 0)
+        GAME_ShowRewardStars(*pStars, person.nRewardStars);
+    for (int nIcon = PORTRAIT_ICON_RULER; nIcon <= PORTRAIT_ICON_OTHER_FAMILY; ++nIcon)
+        show(nIcon, 2, 2, nIcon == person.nFamilyIcon);
 }
 
 SPortraitPerson GAME_GetPortraitPerson(CPerson& person)

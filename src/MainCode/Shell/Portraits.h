@@ -31,6 +31,14 @@ constexpr int PORTRAIT_ICON_OTHER_FAMILY = 7;
 
 // The eight icon sets in id order.
 std::span<const SPortraitIconSet> GAME_GetPortraitIconSets();
+// One of them by its offset (PORTRAIT_ICON_REWARD_STARS to PORTRAIT_ICON_OTHER_FAMILY); every dialog that
+// loads one of these pictures under an id of its own takes its grid from here.
+const SPortraitIconSet& GAME_GetPortraitIconSet(int nOffset);
+// The small reward stars of the mini portraits: the big stars' grid.
+const SPortraitIconSet& GAME_GetMiniRewardStarsSet();
+// Shows the cell of a number of reward stars (1 to 5; more show five): the star pictures hold their five
+// cells one under the other.
+void GAME_ShowRewardStars(CDDSprite& stars, int nStars);
 
 // The (column, row) of the grade-icon cell for a unit type and a skill percent: column by unit type
 // 0 → 2, 1 → 1, 2 → 0, 3 → 4, 4 → 3 (others 0); row 0 from 90 percent, 1 from 80, 2 from 70,
@@ -77,6 +85,12 @@ int GAME_GetPortraitFamilyIcon(bool bIsRuler, bool bInRulersFamily, bool bClanHa
 CDDSprite* GAME_NewPersonPortraitSprite(CDDDialog& dialog, const SPortraitPerson& person, const CPt2i& pos,
                                         int nPortraitSetID, int nPortraitSpriteID, int nIconSetBase,
                                         int nIconSpriteBase);
+
+// Brings the reward stars and the family icon of a portrait made by GAME_NewPersonPortraitSprite (same
+// bases) up to what the person shows now: the stars' cell, a new family icon; icons that no longer apply
+// are hidden and stay hidden when the portrait is shown again.
+void GAME_RefreshPortraitIcons(CDDDialog& dialog, CDDSprite& portrait, const SPortraitPerson& person,
+                               int nIconSetBase, int nIconSpriteBase);
 
 // What a portrait shows of a person of the campaign: his portrait picture with the child check, his
 // display name, his reward stars, his family icon (job 16 is the ruler; otherwise his place in the

@@ -119,7 +119,7 @@ bool CArmyFormation::Read(CFile& file)
         for (int& nKind : m_nSlotCommanderKinds[i]) nKind = fields.Take<int32_t>();
     };
     if (!RECORD_Need(file, CFormationFields::TakeSlots(bytes, SLOT_BYTES, file, m_SlotPositions, m_SlotFacings, takeRest)))
-        return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken");
+        return RECORD_Fail(file, RECORD_NAME, nVersionAt, "slot facing broken or slot beyond any battlefield");
     m_nSourceFormationId = nSource;
     if (nVersion >= 12) m_RecordedFacing = recordedFacing;
     m_nRecordedTerrain = nTerrain;

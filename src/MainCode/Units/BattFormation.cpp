@@ -61,7 +61,7 @@ bool CBattFormation::Read(CFile& file)
     if (!file.Read(bytes, sizeof bytes)) return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "cut short");
     if (!RECORD_Need(file, CFormationFields::TakeSlots(bytes, SLOT_BYTES, file, m_SlotPositions, m_SlotFacings,
                                                        [](int, CFormationFields&) {})))
-        return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken");
+        return RECORD_Fail(file, BATT_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken or slot beyond any battlefield");
     CFormationFields fields(bytes + SLOT_COUNT * SLOT_BYTES);
     m_nWidth = fields.Take<int32_t>();
     m_nDepth = fields.Take<int32_t>();

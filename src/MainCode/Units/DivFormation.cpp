@@ -49,6 +49,6 @@ bool CDivFormation::Read(CFile& file)
     if (!RECORD_Need(file, CFormationFields::TakeSlots(
                                bytes, SLOT_BYTES, file, m_SlotPositions, m_SlotFacings,
                                [this](int i, CFormationFields& fields) { m_SlotBattFormations[i] = fields.Take<int32_t>(); })))
-        return RECORD_Fail(file, DIV_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken");
+        return RECORD_Fail(file, DIV_FORMATION_RECORD_NAME, nVersionAt, "slot facing broken or slot beyond any battlefield");
     return true;
 }

@@ -95,16 +95,25 @@ public:
         return facing.SetFromRecord(pRecord, file.GetPath().c_str());
     }
 
+    // A slot lies within this distance of its formation's centre on either axis: as far as the largest
+    // battlefield reaches (CBattlefield::MAX_EXTENT), so that the slot's turned and scaled offset stays a number.
+    static constexpr int MAX_SLOT_COORDINATE = 1 << 20;
+
     // The slot block of a formation record: N slots of nStride bytes, each opening with its position and
-    // facing. Every facing is checked first: false (logged, no slot changed) on a broken one. Then each
-    // slot's position and facing are stored and fnRest(slot, fields) takes the slot's further fields.
+    // facing. Every facing and position is checked first: false (no slot changed) on a broken facing or a
+    // position beyond MAX_SLOT_COORDINATE. Then each slot's position and facing are stored and
+    // fnRest(slot, fields) takes the slot's further fields.
     template <int N, typename TRest>
     static bool TakeSlots(const uint8_t* pBytes, size_t nStride, const CFile& file, CPt2i (&positions)[N],
                           COrientation (&facings)[N], TRest fnRest)
     {
         COrientation read[N];
         for (int i = 0; i < N; ++i) {
-            CFormationFields fields(pBytes + i * nStride + 8);
+            CFormationFields fields(pBytes + i * nStride);
+            const CPt2i position = fields.TakePoint();
+            if (position.x < -MAX_SLOT_COORDINATE || position.x > MAX_SLOT_COORDINATE ||
+                position.y < -MAX_SLOT_COORDINATE || position.y > MAX_SLOT_COORDINATE)
+                return false;
             if (!fields.TakeOrientation(read[i], file)) return false;
         }
         for (int i = 0; i < N; ++i) {

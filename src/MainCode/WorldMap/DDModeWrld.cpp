@@ -188,12 +188,12 @@ void CDDModeWrld::HideRangeMarkers()
         if (CDDSprite* pMarker = pScene->GetSprite(RANGE_MARKER_FIRST + n)) pMarker->SetVisible(false);
 }
 
-void CDDModeWrld::HideRouteMarkers()
+void CDDModeWrld::HideDefenceMarkers()
 {
     CDDScene* pScene = WorkScene();
     if (!pScene) return;
-    for (int n = 0; n < ROUTE_MARKER_COUNT; ++n)
-        if (CDDSprite* pMarker = pScene->GetSprite(ROUTE_MARKER_FIRST + n)) pMarker->SetVisible(false);
+    for (int n = 0; n < DEFENCE_MARKER_COUNT; ++n)
+        if (CDDSprite* pMarker = pScene->GetSprite(DEFENCE_MARKER_FIRST + n)) pMarker->SetVisible(false);
 }
 
 int CDDModeWrld::GetClanColorIndex(int nClanId) const

@@ -72,10 +72,15 @@ public:
     static constexpr int FILEID_FIRST_SLOT = 3838;
     static constexpr int FILEID_LAST_SLOT = 3887;
     static constexpr int POINTER_MARKER_ID = 80234;
+    // The movement radius and the defence radius: a pool of markers each.
     static constexpr int RANGE_MARKER_FIRST = 80235;
     static constexpr int RANGE_MARKER_COUNT = 1000;
-    static constexpr int ROUTE_MARKER_FIRST = 81236;
-    static constexpr int ROUTE_MARKER_COUNT = 500;
+    static constexpr int DEFENCE_MARKER_FIRST = 81236;
+    static constexpr int DEFENCE_MARKER_COUNT = 500;
+    // The route is drawn as lines 0 .. PATH_LINE_COUNT - 1 of the scene (the supply line's come after).
+    static constexpr int PATH_LINE_COUNT = 10000;
+    // A reach map's value: predecessor cell x REACH_COST_SPAN + the cost to the cell.
+    static constexpr uint32_t REACH_COST_MASK = 16383;
     // The drawing scales of the pointer marker and of the route and reach markers.
     static constexpr float OVERLAY_ZOOM = 0.25f;
     static constexpr float MARKER_ZOOM = 0.4f;
@@ -136,7 +141,7 @@ public:
     static void ClearStatsFolder();
     void ShowPointerMarker(bool bVisible);
     void HideRangeMarkers();
-    void HideRouteMarkers();
+    void HideDefenceMarkers();
     int GetClanColorIndex(int nClanId) const;
     int LookupClanColor(int nClanId) const;
     static CSize2i GetBottomPanelSize() { return CSize2i(1024, 176); }
@@ -379,6 +384,10 @@ public:
     void DriftCloudCover();
     void ProceddEndTurn();
     void StartPlayerTurn(bool bResetArmies);
+    // The clan whose turn it is (-1: none), with its emblem in the status area.
+    void SetCurrentClan(int nClanId);
+    void HideCitySelectionForTurn();
+    void UpdateCityIcons();
     void StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn);
     void StopArmy(CWorldArmy* pArmy);
     void DisbandArmy(CWorldArmy* pArmy);
@@ -743,8 +752,10 @@ public:
     int ShowDefenseRadius(CWorldArmy* pArmy);
     CDDSprite* GetArmyShipSprite(CWorldArmy* pArmy) const;
     bool IsAnyOtherClanPresent(int nClanId) const;
-    // The army's planned path as dots of the route pool; ClearPathLines hides them.
+    // The selected army's planned path (while the current-path button is on) and its preview as lines coloured by
+    // its movement points; ClearPathLines deletes them.
     void ShowPlannedPath(CWorldArmy* pArmy);
+    int GetPathLineCount() const { return m_nPathDotCount; }
     void ClearPathLines();
     int GetCityOverlayType() const { return m_nCityOverlayType; }
 
@@ -838,6 +849,16 @@ private:
     bool IsEnemyInCell(const CWorldArmy& army) const;
     void CollectArmiesById(const std::vector<int>& ids, CWorldArmyList& out) const;
     void SettleReportedArmy(CWorldArmy* pArmy, bool bLost, int* pnLeaderId);
+    void DrawPathLines(CDDScene& scene, const CWorldArmy& army, const CPt2iList& path, uint32_t nWithin,
+                       uint32_t nBeyond, int& nLines);
+    // A queued visitor asking for gold is shown only while the capital holds 250 gold, with the gold it holds
+    // then: false when it is not to be shown.
+    bool RefreshVisitorGold(CDDDialog& dialog) const;
+    int CountExisting(const std::vector<int>& armyIds) const;
+    // The army's map sprite (its boat at sea, its ship for a fleet) exists and shows.
+    bool IsArmySpriteShown(const CWorldArmy* pArmy) const;
+    // One log line of a battle report's figures as it opens.
+    static void LogBattleReport(const CDDDlgBattleReport& report, const char* pszHow);
     void AskBattleCommand(const CWorldArmyList& attackers, const CWorldArmyList& defenders, CWorldArmy* pArmy,
                           const CCastle* pCastle, int nDefenderLeaderId);
     void CountCastleBattle(CWorldArmy* pArmy, CCastle* pCastle, bool bAttackersWon);
@@ -963,7 +984,6 @@ private:
     int m_nPathDotCount2 = 0;
     bool m_bShowSupplyLine = true;   // the supply line button
     bool m_bShowMinimapAlerts = true;
-    bool m_bEndTurnRunning = false;
     CWorldArmy* m_pSelectedArmy = nullptr;
     CWorldArmy* m_pEngagingArmy = nullptr;
     int m_nSelectedCityId = -1;
@@ -985,6 +1005,8 @@ private:
     int m_nArmyPanelTab = 1;
     std::unique_ptr<CIntList> m_pNewArmyPersonIds;
     int m_nHoverSpriteId = -1;
+    // The cell the preview path was last planned to: the pointer moving within it plans nothing new.
+    CPt2i m_ptPreviewCell{-1, -1};
     int m_nDragSpriteId = -1;
     int m_nMarshalId = -1;
     int m_nPanelPersonCount = -1;

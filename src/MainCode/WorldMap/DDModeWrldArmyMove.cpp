@@ -130,14 +130,19 @@ MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage
     CDDSprite* pSprite = GetSpriteAtPoint(point);
     CWorldArmy* pArmy = m_pSelectedArmy;
     if (pSprite && IsInputButton(*pSprite)) {
-        if (pArmy) pArmy->m_PointsA.clear();
+        if (pArmy && !pArmy->m_PointsA.empty()) {
+            pArmy->m_PointsA.clear();
+            ShowPlannedPath(pArmy);
+        }
     } else if (m_bArmyMoveMode && pArmy && pArmy->m_pGrid && pArmy->m_pBaseCastle &&
                pArmy->GetNationID() == GetPlayerNationID() && !pArmy->m_bAutomatic && !pArmy->m_bFortified) {
         const CPathMapInformation& grid = *pArmy->m_pGrid;
         const CPt2i cell = grid.WorldToCell(pScene ? pScene->ScreenToField(point) : point);
-        if (grid.IsCellPassable(cell)) {
+        if (grid.IsCellPassable(cell) && cell != m_ptPreviewCell) {
+            m_ptPreviewCell = cell;
             pArmy->m_PointsA.clear();
             m_Geography.FindArmyPath(*pArmy, grid.CellToWorld(cell), true);
+            ShowPlannedPath(pArmy);
         }
     }
     const int nHovered = pSprite ? pSprite->GetID() : -1;
@@ -147,6 +152,7 @@ MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage
 
 void CDDModeWrld::SelectArmyForMove(CWorldArmy* pArmy, bool bMoveMode)
 {
+    m_ptPreviewCell = CPt2i(-1, -1);
     m_pSelectedArmy = pArmy;
     m_bArmyMoveMode = bMoveMode;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/History.h"
@@ -16,11 +18,15 @@
 
 namespace {
 
+// Above the game's log threshold: lines that reach "result.txt" in every game, for whoever follows its play.
+constexpr int BATTLE_PLAY_LOG = LOG_LEVEL_ERROR + 1;
+
 constexpr int GARRISON_ARMY = 0x10000;
 constexpr int RETREAT_TROOPS = 320;
 constexpr int TALLY_TAKEN = 0;
 constexpr int TALLY_LOST = 1;
 constexpr int TALLY_DEFENDED = 2;
+constexpr int LEADER_PORTRAIT_BASE = 342187;
 
 CHistory* LatestRecordOf(CCampaignData& campaign, int nClanId)
 {
@@ -65,6 +71,16 @@ void CDDModeWrld::HandleBattleCommandClosing(const CDDDlgWrldCommandBttle& dialo
     const double dDefence = pCastle ? 1.0 + pCastle->m_dFortification / 3.0 : 1.0;
     HandleEngagement(attackers, defenders, pArmy, !dialog.m_bAnswerYes, pCastle ? 1 : 0, pCastle ? pCastle->m_nId : -1,
                      dialog.m_nLeaderId, dialog.m_nSelectedArmy, dDefence);
+}
+
+void CDDModeWrld::LogBattleReport(const CDDDlgBattleReport& report, const char* pszHow)
+{
+    LOG_Write(BATTLE_PLAY_LOG,
+              "CDDModeWrld: battle report (%s): %s, castle %d, defender %d, efficiency %.2f / %.2f, strength %d / %d "
+              "-> %d / %d, kind %d\n",
+              pszHow, report.m_bPlayerWon ? "victory" : "defeat", report.m_nCastleId, report.m_nDefenderLeaderId,
+              report.m_dEfficiencyA, report.m_dEfficiencyB, report.m_anFigures[0], report.m_anFigures[1],
+              report.m_anFigures[2], report.m_anFigures[3], report.m_nBackgroundFileId);
 }
 
 void CDDModeWrld::HandleBattleReportClosing(const CDDDlgBattleReport& report)
@@ -114,6 +130,11 @@ void CDDModeWrld::HandleBattleReportClosing(const CDDDlgBattleReport& report)
             ChangeCityClan(pCastle, nEnemyClan, true, false, nullptr);
         campaign.CheckConsistency();
     }
+    const CCastle* pAfter = campaign.m_CastleList.FindByID(report.m_nCastleId);
+    LOG_Write(BATTLE_PLAY_LOG, "CDDModeWrld: battle settled: %s, armies left %d of %d own and %d of %d enemy, castle %d held by %d\n",
+              report.m_bPlayerWon ? "victory" : "defeat", CountExisting(ownIds), static_cast<int>(ownIds.size()),
+              CountExisting(enemyIds), static_cast<int>(enemyIds.size()), report.m_nCastleId,
+              pAfter ? pAfter->GetNationID() : -1);
     for (int nId : report.m_bPlayerWon ? enemyIds : ownIds)
         if (CWorldArmy* pArmy = campaign.m_ArmyList.FindByID(nId)) {
             CheckMoraleBoostAbility(pArmy);
@@ -121,8 +142,20 @@ void CDDModeWrld::HandleBattleReportClosing(const CDDDlgBattleReport& report)
         }
 }
 
+int CDDModeWrld::CountExisting(const std::vector<int>& armyIds) const
+{
+    return static_cast<int>(std::count_if(armyIds.begin(), armyIds.end(), [this](int nId) {
+        return m_pCampaignData->m_ArmyList.FindByID(nId) != nullptr;
+    }));
+}
+
 void CDDModeWrld::SettleReportedArmy(CWorldArmy* pArmy, bool bLost, int* pnLeaderId)
 {
+    UpdateArmySprites(pArmy, nullptr);
+    ClearPathLines();
+    if (CDDScene* pScene = WorkScene())
+        if (CDDSprite* pPortrait = pScene->GetSprite(pArmy->m_nLeaderId + LEADER_PORTRAIT_BASE))
+            pPortrait->SetVisible(false);
     std::vector<int> fallen;
     for (const CPerson* pPerson : pArmy->m_Persons)
         if (pPerson && !pPerson->m_bAlive) fallen.push_back(pPerson->m_nId);

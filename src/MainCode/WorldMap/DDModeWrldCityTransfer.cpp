@@ -458,6 +458,7 @@ void CDDModeWrld::RefreshClanColors()
         CNation* pClan = campaign.m_NationList.FindByID(nId);
         if (!pClan) continue;
         if (WorkScene()) ReloadClanFlagImageSets(*pClan);
+        CreateTurnEmblem(pClan);
         for (CCastle* pCastle : pClan->m_Castles) UpdateCastleSprites(pCastle);
         for (CWorldArmy* pArmy : pClan->m_ArmyList) {
             DeleteArmySprites(pArmy);

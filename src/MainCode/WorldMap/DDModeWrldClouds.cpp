@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Engine/DDImageSet.h"
@@ -249,16 +250,21 @@ void CDDModeWrld::UpdateDateDisplay()
         const CTextBlock* pBlock = pTexts ? pTexts->GetTextBlockByTag(pszKey) : nullptr;
         return pBlock && pBlock->GetText() ? pBlock->GetText() : u"";
     };
-    if (CTextBlock* pYear = pScene->GetText(10)) {
-        pYear->SetFont(28);
-        char szYear[16];
-        std::snprintf(szYear, sizeof szYear, "%d", std::abs(date.GetYear()));
-        pYear->SetText(szYear);
+    // The date, era and year, is one text at x 88, before the turn text at x 155: the year in the wide numeral
+    // font of text 10 at x 123 would run into the turn text.
+    if (CTextBlock* pYearSlot = pScene->GetText(10)) {
+        pYearSlot->SetFont(28);
+        pYearSlot->SetText(u"");
     }
-    if (CTextBlock* pEra = pScene->GetText(11))
-        pEra->SetText(textOf(date.GetYear() < 0 ? "LOCALTEXT_VRS_WRLD_GAMEMENU_BCE_PREFIX"
-                                                : "LOCALTEXT_VRS_WRLD_GAMEMENU_AD_PREFIX"));
+    if (CTextBlock* pDate = pScene->GetText(11)) {
+        std::u16string shown = textOf(date.GetYear() < 0 ? "LOCALTEXT_VRS_WRLD_GAMEMENU_BCE_PREFIX"
+                                                           : "LOCALTEXT_VRS_WRLD_GAMEMENU_AD_PREFIX");
+        char szYear[16];
+        std::snprintf(szYear, sizeof szYear, "%s%d", shown.empty() ? "" : " ", std::abs(date.GetYear()));
+        for (const char* p = szYear; *p; ++p) shown.push_back(static_cast<char16_t>(*p));
+        pDate->SetText(shown.c_str());
+    }
     if (CTextBlock* pTurn = pScene->GetText(1250172))
-        pTurn->SetText(textOf(m_bEndTurnRunning ? "LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"
+        pTurn->SetText(textOf(m_bComputerTurnStarted ? "LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"
                                                 : "LOCALTEXT_VRS_WRLD_GAMEMENU_PLAYERS_TURN"));
 }

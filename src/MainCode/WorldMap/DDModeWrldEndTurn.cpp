@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -12,10 +14,14 @@
 #include "MainCode/Dialogs/DlgStrongestNations.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "MainCode/WorldMap/WrldSupply.h"
 #include "System/Log.h"
 
 namespace {
+
+// Above the game's log threshold: lines that reach "result.txt" in every game, for whoever follows its play.
+constexpr int TURN_PLAY_LOG = LOG_LEVEL_ERROR + 1;
 
 constexpr int CLAN_WITHOUT_COLOUR_REFRESH = 22;
 constexpr int END_TURN_ABILITY_TACTIC = 0x100;
@@ -25,6 +31,9 @@ constexpr int STRONGEST_COUNT = 3;
 const char* const OLD_AGE_KEY = "LOCALTEXT_VRS_WRLD_OLDAGE_WARNING";
 const char* const OLD_AGE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
 const char* const STRONGEST_KEY = "LOCALTEXT_VRS_WRLD_STRONGEST_CLANS";
+// The city panel's clan flag and the city name of the status area, hidden while the computer plays.
+constexpr int CITY_PANEL_CLAN_FLAG = 1532433;
+constexpr int CITY_PANEL_NAME = 1392280;
 
 bool HasArmyNotDone(const CCampaignData& campaign, int nClanId)
 {
@@ -50,12 +59,12 @@ void CDDModeWrld::ProceddEndTurn()
     CCampaignData& campaign = *m_pCampaignData;
     m_bEndTurnInProgress = true;
     m_bHeldAtPlayerTurn = false;
-    m_pSelectedCity = nullptr;
-    m_nSelectedCityId = -1;
+    HideCitySelectionForTurn();
     if (!m_bComputerTurnStarted) {
         m_pSelectedArmy = nullptr;
         m_bComputerTurnStarted = true;
-        campaign.m_nCurrentNationID = -1;
+        UpdateDateDisplay();
+        SetCurrentClan(-1);
         m_ClanTurnsTaken.clear();
         LOG_Write(LOG_LEVEL_ERROR, "World Mode::ProceddEndTurn:Entering From AI_Main\n");
         AI_MainProductionAndSpending();
@@ -70,7 +79,7 @@ void CDDModeWrld::ProceddEndTurn()
             EndSeason();
             return;
         }
-        campaign.m_nCurrentNationID = pNext->m_nId;
+        SetCurrentClan(pNext->m_nId);
         m_ClanTurnsTaken.push_back(pNext->m_nId);
         StartClanTurn(pNext->m_nId);
         if (!HasArmyNotDone(campaign, pNext->m_nId)) return;
@@ -138,9 +147,11 @@ void CDDModeWrld::EndSeason()
     campaign.AdvanceMonths(3);
     campaign.m_CastleList.UpdateConstruction();
     RunSeasonAbilities();
+    UpdateDateDisplay();
     CheckForEvents();
     ++m_nSeasonsEnded;
     StartPlayerTurn(true);
+    UpdateCityIcons();
     if (campaign.m_CampaignMonth.GetMonth() == 0 && !m_bQuietMode) QueueStrongestClans();
     RestartLogInANewDecade(campaign.m_CampaignMonth);
 }
@@ -179,7 +190,11 @@ void CDDModeWrld::StartPlayerTurn(bool bResetArmies)
         if (bResetArmies) pArmy->TickFortifyCountdown();
         pArmy->m_bTurnDone = 0;
     }
-    campaign.m_nCurrentNationID = nPlayer;
+    if (auto* pScroll = dynamic_cast<CDDScrollScene*>(WorkScene())) pScroll->CenterOn(m_ptViewCentre);
+    SetCurrentClan(nPlayer);
+    UpdateDateDisplay();
+    LOG_Write(TURN_PLAY_LOG, "CDDModeWrld: the player's turn, date=%d/%d\n", campaign.m_CampaignMonth.GetYear(),
+              campaign.m_CampaignMonth.GetMonth());
     if (!m_bQuietMode) WarnOfOldAge();
     if (!m_bQuietMode) return;
     if (m_bHoldAtPlayerTurn) {
@@ -187,6 +202,29 @@ void CDDModeWrld::StartPlayerTurn(bool bResetArmies)
         return;
     }
     ProceddEndTurn();
+}
+
+void CDDModeWrld::SetCurrentClan(int nClanId)
+{
+    m_pCampaignData->m_nCurrentNationID = nClanId;
+    SetTurnClan(nClanId);
+}
+
+void CDDModeWrld::HideCitySelectionForTurn()
+{
+    m_pSelectedCity = nullptr;
+    m_nSelectedCityId = -1;
+    m_bCityPanelOpen = false;
+    CDDScene* pScene = WorkScene();
+    if (!pScene) return;
+    for (int nId : {CITY_PANEL_CLAN_FLAG, CITY_PANEL_NAME})
+        if (CDDSprite* pSprite = pScene->GetSprite(nId)) pSprite->SetVisible(false);
+}
+
+void CDDModeWrld::UpdateCityIcons()
+{
+    if (auto* pScroll = dynamic_cast<CDDScrollScene*>(WorkScene()); pScroll && m_pCampaignData)
+        CWrldCastleFlags::UpdateCityIcons(*pScroll, m_pCampaignData->m_CastleList);
 }
 
 void CDDModeWrld::WarnOfOldAge()

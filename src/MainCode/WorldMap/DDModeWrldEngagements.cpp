@@ -257,6 +257,7 @@ void CDDModeWrld::ShowBattleReport(CWorldArmyList& own, CWorldArmyList& enemy,
     pReport->m_nPlayerFirstArmyId = own.GetFirst() ? own.GetFirst()->m_nId : -1;
     pReport->m_dPlayerLoss = dOwnLoss;
     pReport->m_dEnemyLoss = dEnemyLoss;
+    LogBattleReport(*pReport, "resolved");
     const std::string background = pReport->m_strBackground;
     ShowEventDialog(std::move(pReport), background.c_str());
 }

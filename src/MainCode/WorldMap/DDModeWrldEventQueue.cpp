@@ -1,10 +1,14 @@
 // CDDModeWrld: the month-end event check, event dialogs shown at once or queued, and the routes of the answers.
+#include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "Engine/DDDialog.h"
 #include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
@@ -37,6 +41,8 @@ constexpr int HIDDEN_SPOT_MESSAGE_ID = 68;
 // The palace and its treaties dialog: their closing redraws the territory.
 constexpr int DIALOG_ID_PALACE = 22;
 constexpr int DIALOG_ID_TREATIES = 52;
+constexpr int VISITOR_GOLD = 250;
+constexpr int VISITOR_GOLD_TEXT_ID = 8;
 
 } // namespace
 
@@ -88,11 +94,32 @@ bool CDDModeWrld::ShowNextQueuedDialog()
     std::unique_ptr<CDDDialog> pDialog = std::move(m_MessageQueue.front());
     m_MessageQueue.pop_front();
     if (m_bQuietMode || !pDialog) return true;
+    if (!RefreshVisitorGold(*pDialog)) return true;
     UpdateInfluenceMap();
     if (GetScene())
         NewDialog(std::move(pDialog));
     else
         m_pHeadlessDialog = std::move(pDialog);
+    return true;
+}
+
+bool CDDModeWrld::RefreshVisitorGold(CDDDialog& dialog) const
+{
+    auto* pVisitor = dynamic_cast<CDlgNonVendorVisitor*>(&dialog);
+    if (!pVisitor || pVisitor->m_nGold < 0 || !m_pCampaignData) return true;
+    const CNation* pPlayer = m_pCampaignData->m_NationList.FindByID(m_pCampaignData->m_nPlayerNationID);
+    const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
+    const int nGold = pCapital ? pCapital->m_Resource.m_nGold : 0;
+    if (nGold < VISITOR_GOLD) {
+        LOG_Write(100, "CDDModeWrld: the visitor asking for gold is not shown, the capital holds %d\n", nGold);
+        return false;
+    }
+    pVisitor->m_nGold = nGold;
+    if (CTextBlock* pText = dialog.GetText(VISITOR_GOLD_TEXT_ID)) {
+        char szGold[16];
+        std::snprintf(szGold, sizeof szGold, "%d", nGold);
+        pText->SetText(szGold);
+    }
     return true;
 }
 

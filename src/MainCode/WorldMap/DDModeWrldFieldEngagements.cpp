@@ -21,7 +21,6 @@ constexpr int FIELD_ENGAGEMENTS_GARRISON_ARMY = 0x10000;
 constexpr int SORTIE_RADIUS = 50;
 constexpr int CASTLE_RADIUS = 40;
 constexpr int DEFENDERS_RADIUS = 80;
-constexpr int MONK_BOX_FILE_ID = 10104;
 constexpr const char* COMMAND_KEY = "LOCALTEXT_VRS_WRLD_COMMAND_BTTLE";
 // The castle tallies of a clan's reign record, per castle: battles there that took it, battles there the
 // clan lost (a failed attack or the castle lost), and defences that held.
@@ -99,12 +98,10 @@ bool CDDModeWrld::CheckArmyEngagement(CWorldArmy* pArmy)
         result.nAttackerStrength = nTroops;
         result.nDefenderStrength = 0;
         CWrldEngagement::ApplyEngagementResult(alone, none, result);
-        if (m_pMovingArmy && m_pMovingArmy->GetNationID() == GetPlayerNationID() && !m_bQuietMode)
-            ShowEventDialog(std::make_unique<CDDDlgClickableImage>(MONK_BOX_FILE_ID, CPt2i(213, 171), CPt2i(50, 70),
-                                                                   pArmy->GetLeader(),
-                                                                   CDDDlgClickableImage::MONK_ATTACK_KEY,
-                                                                   CPt2i(135, 70)),
-                            CDDDlgClickableImage::MONK_ATTACK_KEY);
+        if (m_pMovingArmy && m_pMovingArmy->GetNationID() == GetPlayerNationID() && !m_bQuietMode) {
+            auto pBox = CDDDlgClickableImage::MakeMonkAttack(pArmy->GetLeader(), nLost);
+            ShowEventDialog(std::move(pBox), CDDDlgClickableImage::MONK_ATTACK_KEY);
+        }
         ApplyEngagementResult(alone, none, bHeld);
         return true;
     }

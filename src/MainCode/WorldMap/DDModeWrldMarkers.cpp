@@ -10,6 +10,7 @@
 #include "DataStructures/PathMapInformation.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
+#include "Engine/DDRenderObject.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -17,11 +18,15 @@
 #include "MainCode/Campaign/CastleList.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Campaign/WrldInfluenceMap.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "System/Log.h"
 
 namespace {
+
+// Above the game's log threshold: lines that reach "result.txt" in every game, for whoever follows its play.
+constexpr int RADIUS_PLAY_LOG = LOG_LEVEL_ERROR + 1;
 
 constexpr int OVERLAY_NONE = 4;
 constexpr int OVERLAY_LEVEL_STEP = 500;
@@ -32,6 +37,12 @@ constexpr int DELAY_STEP_MS = 100;
 constexpr double DEFENCE_REACH = 3.8;
 constexpr int OWN_CASTLE_REACH = 40;
 constexpr int SEA_CODE_FIRST = 55, SEA_CODE_LAST = 59;
+// The route lines: the planned path while the current-path button is on, then the preview under the pointer,
+// each in one colour as far as the army's movement points reach and another beyond.
+constexpr int CURRENT_PATH_BUTTON = 50167;
+constexpr int PATH_LINE_LAYER = 18433;
+constexpr uint32_t PLANNED_WITHIN = 0x006400, PLANNED_BEYOND = 0x464646;
+constexpr uint32_t PREVIEW_WITHIN = 0x00FF00, PREVIEW_BEYOND = 0x000000;
 
 struct SOverlayButton {
     int nId;
@@ -281,16 +292,16 @@ int CDDModeWrld::ShowMovementRadius(CWorldArmy* pArmy)
     const double dRange = pArmy->m_dFortifyProgress;   // the army's movement range
     const std::vector<const CWorldArmy*> threats = PossibleThreats(*pArmy, campaign.m_ArmyList);
     int nUsed = 0;
-    for (const auto& [nCell, nCost] : pArmy->m_ReachMap) {
+    for (const auto& [nCell, nValue] : pArmy->m_ReachMap) {
         if (nUsed >= RANGE_MARKER_COUNT) break;
-        if (nCost > dRange) continue;
+        if ((static_cast<uint32_t>(nValue) & REACH_COST_MASK) > dRange) continue;
         const CPt2i point = grid.CellIndexToWorld(static_cast<int>(nCell));
         int nColumn = 9;
         if (std::any_of(threats.begin(), threats.end(),
                         [&point](const CWorldArmy* pOther) { return pOther->IsWithinReach(point); }))
             nColumn = 0;
         else if (pArmy->m_nKind != CWorldArmy::KIND_FLEET) {
-            const int nCode = grid.GetCell(grid.WorldToCell(point));
+            const int nCode = campaign.m_InfluenceMap.GetCellCode(grid.WorldToCell(point));
             const bool bSea = nCode >= SEA_CODE_FIRST && nCode <= SEA_CODE_LAST;
             if (!bSea && HasOwnCastleNear(campaign.m_CastleList, pArmy->GetNationID(), point)) nColumn = 0;
         }
@@ -298,6 +309,7 @@ int CDDModeWrld::ShowMovementRadius(CWorldArmy* pArmy)
     }
     for (int n = nUsed; n < RANGE_MARKER_COUNT; ++n)
         if (CDDSprite* pMarker = GetScene()->GetSprite(RANGE_MARKER_FIRST + n)) pMarker->SetVisible(false);
+    LOG_Write(RADIUS_PLAY_LOG, "CDDModeWrld: movement radius of army %d drawn: %d markers\n", pArmy->m_nId, nUsed);
     return nUsed;
 }
 
@@ -306,31 +318,49 @@ int CDDModeWrld::ShowDefenseRadius(CWorldArmy* pArmy)
     if (!pArmy || pArmy->m_bFortified || !GetScene() || !m_pCampaignData) return 0;
     const CPathMapInformation& grid = m_pCampaignData->m_LandPathMap;
     int nUsed = 0;
-    for (const auto& [nCell, nCost] : pArmy->m_ReachMap) {
-        if (nUsed >= ROUTE_MARKER_COUNT) break;
-        if (nCost > DEFENCE_REACH) continue;
-        PlaceMarker(ROUTE_MARKER_FIRST + nUsed++, grid.CellIndexToWorld(static_cast<int>(nCell)), 2);
+    for (const auto& [nCell, nValue] : pArmy->m_ReachMap) {
+        if (nUsed >= DEFENCE_MARKER_COUNT) break;
+        if ((static_cast<uint32_t>(nValue) & REACH_COST_MASK) > DEFENCE_REACH) continue;
+        PlaceMarker(DEFENCE_MARKER_FIRST + nUsed++, grid.CellIndexToWorld(static_cast<int>(nCell)), 2);
     }
-    for (int n = nUsed; n < ROUTE_MARKER_COUNT; ++n)
-        if (CDDSprite* pMarker = GetScene()->GetSprite(ROUTE_MARKER_FIRST + n)) pMarker->SetVisible(false);
+    for (int n = nUsed; n < DEFENCE_MARKER_COUNT; ++n)
+        if (CDDSprite* pMarker = GetScene()->GetSprite(DEFENCE_MARKER_FIRST + n)) pMarker->SetVisible(false);
     return nUsed;
 }
 
 void CDDModeWrld::ShowPlannedPath(CWorldArmy* pArmy)
 {
     ClearPathLines();
-    if (!pArmy || !GetScene()) return;
-    int nUsed = 0;
-    for (const CPt2i& point : pArmy->m_Path) {
-        if (nUsed >= ROUTE_MARKER_COUNT) break;
-        PlaceMarker(ROUTE_MARKER_FIRST + nUsed++, point, 2);
+    CDDScene* pScene = WorkScene();
+    if (!pArmy || !pScene || !pArmy->m_pGrid) return;
+    int nLines = 0;
+    if (SpriteColumn(CURRENT_PATH_BUTTON) == 1)
+        DrawPathLines(*pScene, *pArmy, pArmy->m_Path, PLANNED_WITHIN, PLANNED_BEYOND, nLines);
+    DrawPathLines(*pScene, *pArmy, pArmy->m_PointsA, PREVIEW_WITHIN, PREVIEW_BEYOND, nLines);
+    m_nPathDotCount = nLines;
+}
+
+void CDDModeWrld::DrawPathLines(CDDScene& scene, const CWorldArmy& army, const CPt2iList& path, uint32_t nWithin,
+                                uint32_t nBeyond, int& nLines)
+{
+    const CPathMapInformation& grid = *army.m_pGrid;
+    CPt2i previous = army.m_Position;
+    double dTotal = 0.0;
+    for (const CPt2i& point : path) {
+        if (nLines >= PATH_LINE_COUNT) return;
+        dTotal += grid.GetStepCost(grid.WorldToCell(point), grid.WorldToCell(previous));
+        if (CDDLine* pLine = scene.NewLine(nLines, previous, point,
+                                           dTotal <= army.m_dFortifyProgress ? nWithin : nBeyond, PATH_LINE_LAYER))
+            pLine->AddFlags(RENDER_FLAG_FIELD);
+        ++nLines;
+        previous = point;
     }
-    m_nPathDotCount = nUsed;
 }
 
 void CDDModeWrld::ClearPathLines()
 {
-    HideRouteMarkers();
+    if (CDDScene* pScene = WorkScene())
+        for (int n = 0; n < m_nPathDotCount; ++n) pScene->DeleteLine(n, true);
     m_nPathDotCount = 0;
 }
 

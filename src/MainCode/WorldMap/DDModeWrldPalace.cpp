@@ -35,9 +35,13 @@ void CDDModeWrld::HandlePalaceClosing(const CDDDlgPalace& palace)
     if (const CCastle* pCastle = m_pCampaignData->m_CastleList.FindByID(palace.m_nCastleToShow))
         if (auto* pScroll = dynamic_cast<CDDScrollScene*>(WorkScene())) pScroll->CenterOn(pCastle->GetPosition());
     if (CWorldArmy* pArmy = m_pSelectedArmy) {
-        HideRouteMarkers();
         ShowPlannedPath(pArmy);
         UpdateArmySprites(pArmy, nullptr);
+    }
+    // The palace may have changed the selected city's lord or gold: its status area and portrait are redrawn.
+    if (CCastle* pCity = m_pSelectedCity; pCity && m_pCampaignData->m_CastleList.Contains(pCity)) {
+        ShowCityStatus(pCity);
+        ShowCityPortrait(pCity);
     }
     UpdateCityPanel();
 }

@@ -46,8 +46,10 @@ struct SBattleSummary {
     const CUIntMap* pStartStrength = nullptr;
     const CUIntMap* pTroops = nullptr;
     int nPlayerPersonId = -1;
-    bool bAttacker = false;
-    int anValues[3] = {-1, -1, -1};
+    bool bWon = false;
+    int nCastleKind = -1;
+    int nDefenderLeaderId = -1;
+    int nCastleId = -1;
     const CIntList* pSideA = nullptr;
     const CIntList* pSideB = nullptr;
 };
@@ -59,10 +61,10 @@ SBattleSummary ReadBattleResult(const CWrldBattleResult& result)
     summary.pStartStrength = &result.m_MapA;
     summary.pTroops = &result.m_MapB;
     summary.nPlayerPersonId = result.m_nValueA;
-    summary.bAttacker = result.m_bFlag != 0;
-    summary.anValues[0] = result.m_nValueB;
-    summary.anValues[1] = result.m_nValueC;
-    summary.anValues[2] = result.m_nValueD;
+    summary.bWon = result.m_bFlag != 0;
+    summary.nCastleKind = result.m_nValueC;
+    summary.nDefenderLeaderId = result.m_nValueD;
+    summary.nCastleId = result.m_nValueE;
     summary.pSideA = &result.m_ListA;
     summary.pSideB = &result.m_ListB;
     return summary;
@@ -196,6 +198,7 @@ void CDDModeWrld::ReturnFromBattle()
         if (CWorldArmy* p = campaign.m_ArmyList.FindByPerson(nId)) sideA.Add(p);
     for (int nId : *summary.pSideB)
         if (CWorldArmy* p = campaign.m_ArmyList.FindByPerson(nId)) sideB.Add(p);
+    const bool bInView = IsArmySpriteShown(pPlayerArmy);
     const int nStartA = SumAt(*summary.pStartStrength, sideA), nStartB = SumAt(*summary.pStartStrength, sideB);
     const int nNowA = sideA.GetTotalStrength(true, true), nNowB = sideB.GetTotalStrength(true, true);
     CUIntMap losses;
@@ -203,33 +206,43 @@ void CDDModeWrld::ReturnFromBattle()
         for (const CWorldArmy* pArmy : *pSide) {
             int32_t nBefore = 0;
             summary.pTroops->Lookup(static_cast<uint32_t>(pArmy->m_nId), nBefore);
-            losses.Set(static_cast<uint32_t>(pArmy->m_nId), nBefore - pArmy->GetSoldierTotal());
+            losses.Set(static_cast<uint32_t>(pArmy->m_nId), nBefore - pArmy->GetTroopCount(-1));
         }
     SWrldEngagementResult result;
     GAME_ComputeStrengthRatio(nStartA, nStartB, nNowA, nNowB, result.dRatio, result.dInverseRatio);
-    result.bAttackerWon = summary.bAttacker;
+    result.bAttackerWon = summary.bWon;
     result.dAttackerLoss = LossOf(nStartA, nNowA);
     result.dDefenderLoss = LossOf(nStartB, nNowB);
     result.nAttackerStrength = nStartA;
     result.nDefenderStrength = nStartB;
     CWrldEngagement::ApplyEngagementResult(sideA, sideB, result);
     if (m_bQuietMode) {
-        const CWorldArmyList& survivors = summary.bAttacker ? sideB : sideA;
-        CheckMoraleBoostAbility(survivors.GetFirst());
+        const CWorldArmyList& losers = summary.bWon ? sideB : sideA;
+        CWorldArmy* pFirst = nullptr;
+        for (CWorldArmy* p : losers)
+            if (campaign.m_ArmyList.Contains(p)) {
+                pFirst = p;
+                break;
+            }
+        CheckMoraleBoostAbility(pFirst);
         return;
     }
-    auto pReport = std::make_unique<CDDDlgBattleReport>();
-    for (const CWorldArmy* p : sideA) pReport->m_PlayerArmyIds.push_back(p->m_nId);
-    for (const CWorldArmy* p : sideB) pReport->m_EnemyArmyIds.push_back(p->m_nId);
-    pReport->m_TroopsLost = losses;
-    pReport->m_bPlayerAttacked = summary.bAttacker;
+    for (const CWorldArmyList* pSide : {&sideA, &sideB})
+        for (CWorldArmy* pArmy : *pSide) UpdateArmySprites(pArmy, nullptr);
+    const double dFactor = UNITS_GetDefaultPersonFactor();
+    const int nFileId = REPORT_KIND_BASE + (summary.bWon ? 0 : 2) + (summary.nCastleId == -1 ? 1 : 0);
+    auto pReport = std::make_unique<CDDDlgBattleReport>(
+        summary.bWon, CPt2i(213, 171), result.dRatio, result.dInverseRatio, pPlayerArmy, sideA, sideB, losses,
+        MATH_Round(nStartA / dFactor), MATH_Round(nStartB / dFactor), MATH_Round(nNowA / dFactor),
+        MATH_Round(nNowB / dFactor), nFileId);
+    pReport->m_nEngagementKind = summary.nCastleKind;
+    pReport->m_nDefenderLeaderId = summary.nDefenderLeaderId;
+    pReport->m_nCastleId = summary.nCastleId;
+    pReport->m_bPlayerAttacked = sideB.FindByLeader(summary.nDefenderLeaderId) != nullptr;
     pReport->m_nPlayerFirstArmyId = pPlayerArmy ? pPlayerArmy->m_nId : -1;
+    pReport->m_bPlayerArmyInView = bInView;
     pReport->m_dPlayerLoss = result.dAttackerLoss;
     pReport->m_dEnemyLoss = result.dDefenderLoss;
-    const double dFactor = UNITS_GetDefaultPersonFactor();
-    const int anFigures[4] = {nStartA, nStartB, nNowA, nNowB};
-    for (int i = 0; i < 4; ++i) pReport->m_anFigures[i] = MATH_Round(anFigures[i] / dFactor);
-    pReport->m_nBackgroundFileId = REPORT_KIND_BASE + (summary.bAttacker ? 0 : 2) + (summary.anValues[2] == -1 ? 1 : 0);
-    pReport->m_strBackground = FILE_GetFileName(pReport->m_nBackgroundFileId);
+    LogBattleReport(*pReport, "fought");
     NewDialog(std::move(pReport));
 }

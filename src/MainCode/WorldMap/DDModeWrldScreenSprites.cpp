@@ -247,7 +247,7 @@ void CDDModeWrld::InitMarkerPools(CDDScrollScene& scene)
         pMarker->SetZoom(MARKER_ZOOM);
     };
     for (int n = 0; n < RANGE_MARKER_COUNT; ++n) newMarker(RANGE_MARKER_FIRST + n, 0);
-    for (int n = 0; n < ROUTE_MARKER_COUNT; ++n) newMarker(ROUTE_MARKER_FIRST + n, 2);
+    for (int n = 0; n < DEFENCE_MARKER_COUNT; ++n) newMarker(DEFENCE_MARKER_FIRST + n, 2);
 }
 
 void CDDModeWrld::InitPortSprites(CDDScrollScene& scene)

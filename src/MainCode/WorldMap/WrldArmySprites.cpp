@@ -380,12 +380,14 @@ void CDDModeWrld::SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath
                              bool bShowDefenseRadius, bool bUpdateSupply)
 {
     CDDScene* pScene = WorkScene();
+    m_ptPreviewCell = CPt2i(-1, -1);
     if (CWorldArmy* pOld = m_pSelectedArmy) {
         m_pSelectedArmy = nullptr;
         UpdateArmySprites(pOld, nullptr);
         pOld->m_PointsA.clear();
         HideRangeMarkers();
-        HideRouteMarkers();
+        HideDefenceMarkers();
+        ClearPathLines();
         m_bArmyMoveMode = false;
         if (pScene) CWrldSupply::ShowSupplyLine(*pScene, nullptr, m_bShowSupplyLine, m_nPathDotCount2);
     }
@@ -423,4 +425,15 @@ int CDDModeWrld::CountOfficeCandidates(const CCastle* pCastle) const
     for (const CPerson* pPerson : pCastle->m_Residents)
         if (pPerson && pPerson->CanHoldOffice()) ++nCount;
     return nCount;
+}
+
+bool CDDModeWrld::IsArmySpriteShown(const CWorldArmy* pArmy) const
+{
+    const CDDScene* pScene = GetScene();
+    if (!pArmy || !pScene || pArmy->m_nId < 0 || pArmy->m_nId > MAX_ARMY_ID) return false;
+    for (int nBase : {ICON_BASE, BOAT_BASE, SHIP_BASE}) {
+        const CDDSprite* pSprite = pScene->GetSprite(pArmy->m_nId + nBase);
+        if (pSprite && !pSprite->IsHidden()) return true;
+    }
+    return false;
 }

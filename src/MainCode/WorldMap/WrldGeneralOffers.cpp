@@ -218,7 +218,7 @@ void WRLD_CheckPlunderingArmy(CDDModeWrld& mode, CNation& player)
     if (!pCampaign || mode.IsQuietMode()) return;
     for (const CWorldArmy* pArmy : pCampaign->m_ArmyList) {
         if (!pArmy || pArmy->GetNationID() != player.m_nId) continue;
-        const CPerson* pLeader = pArmy->GetLeader();
+        CPerson* pLeader = pArmy->GetLeader();
         if (!pLeader) {
             LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld: army %d of the player's clan has no leader; it is passed over "
                                        "for the plundering question\n", pArmy->m_nId);
@@ -227,9 +227,9 @@ void WRLD_CheckPlunderingArmy(CDDModeWrld& mode, CNation& player)
         const int r3 = MATH_RandInt(1, 75, RAND_STREAM_MAIN);
         if (pArmy->GetSupplyRatio() != 0.0 || r3 <= pLeader->m_nSteadiness || pLeader == player.m_pRuler) continue;
         if (MATH_RandInt(1, 100, RAND_STREAM_MAIN) >= 25) continue;
-        auto pQuestion = std::make_unique<CDlgPlunderQuestion>(FILE_GetFileName(10038).c_str());
+        auto pQuestion = std::make_unique<CDlgPlunderQuestion>(pLeader);
         pQuestion->m_nEventTextIndex = CDDModeWrld::GetEventTextIndex(KEY_PLUNDER);
-        pQuestion->m_nEventCategory = pLeader->m_nId;
+        pQuestion->m_nQuestionTag = pQuestion->m_nEventTextIndex;
         mode.ShowEventDialog(std::move(pQuestion), KEY_PLUNDER);
         return;
     }

@@ -176,6 +176,7 @@ void CDDModeWrld::PressDisplayToggle(int nId, CWorldArmy& army)
         if (army.m_bAutomatic) {
             for (int nToggle = INPUT_PRESS_MOVE_RADIUS; nToggle <= INPUT_PRESS_CURRENT_PATH; ++nToggle) SetSpriteColumn(nToggle, 0);
             HideRangeMarkers();
+            HideDefenceMarkers();
             ClearPathLines();
         }
         UpdateArmySprites(&army, nullptr);
@@ -193,17 +194,15 @@ void CDDModeWrld::PressDisplayToggle(int nId, CWorldArmy& army)
         if (bOn)
             ShowDefenseRadius(&army);
         else
-            HideRangeMarkers();
+            HideDefenceMarkers();
         break;
     case INPUT_PRESS_SUPPLY_LINE:
         m_bShowSupplyLine = bOn;
         if (CDDScene* pScene = WorkScene()) CWrldSupply::ShowSupplyLine(*pScene, &army, bOn, m_nPathDotCount2);
         break;
     default:
-        if (bOn)
-            ShowPlannedPath(&army);
-        else
-            ClearPathLines();
+        // The current-path button shows or leaves out the planned path; the preview stays either way.
+        ShowPlannedPath(&army);
         break;
     }
 }

@@ -62,12 +62,15 @@ inline std::u16string PersonName(const CPerson& person)
     return name;
 }
 
+constexpr int LABEL_INSET_X = 3;
+
 // The sprite's own text block: made in the scene with the id, font and empty text, then taken out of
 // the scene's text map and given to the sprite.
 inline void GiveOwnLabel(CDDScene& scene, CDDSprite* pSprite, int nTextId, int nFont)
 {
     if (!pSprite) return;
-    scene.NewText(nTextId, nFont, u"", CPt2i(pSprite->GetX(), pSprite->GetY()));
+    // The label's place is an offset inside its sprite: the renderer adds the sprite's own place.
+    scene.NewText(nTextId, nFont, u"", CPt2i(LABEL_INSET_X, 0));
     std::unique_ptr<CTextBlock> pLabel = scene.DeleteText(nTextId, false);
     if (pLabel) pSprite->SetLabel(std::move(pLabel));
 }

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "Engine/DDCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "Graphics/Image.h"
 #include "MainCode/BattleSetup/DDModeAfbtVRS.h"
 #include "MainCode/BattleSetup/EngagementData.h"
@@ -18,6 +20,9 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Shell/DemoGameHost.h"
+#include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/TextFit.h"
+#include "Math/Rect.h"
 #include "MainCode/Units/BattleState.h"
 
 namespace {
@@ -239,7 +244,7 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     EXPECT_EQ(frame.GetPixelColour(300, 170) & 0xFFFFFF, 0xC0C0C0u);
     EXPECT_NE(frame.GetPixelColour(300, 160) & 0xFFFFFF, 0xC0C0C0u);
     // The whole first frame, pinned: a moved drawing changes it.
-    EXPECT_EQ(nFirstFrame, 0x1bad64e7u) << std::hex << nFirstFrame;
+    EXPECT_EQ(nFirstFrame, 0xc3d4992eu) << std::hex << nFirstFrame;
 
     // Hovering the commander: his highlight frame lights, his division's unit pictures show: four groups
     // of ten (all killed: the red cross; 2 killed and 3 missing: the black one; then two back) and seven
@@ -301,4 +306,48 @@ TEST_F(DemoAfterBattleScreenTest, TheDebugCaptionsFollowTheirSwitches)
         EXPECT_EQ(Shown(scene.GetText(CDDModeAfbtVRS::TEXT_BATTLE_DEBUG)), nSwitch == GAME_DEBUG_PRINT_BATTLE);
         GAME_SetDebugPrint(nSwitch, false);
     }
+}
+
+// Nothing on the page overprints: the commander's figures clear his tree line and the page's frame, both
+// totals columns stand wholly on the screen at one height, and the background's big word keeps off the
+// place of the generals' rows.
+TEST_F(DemoAfterBattleScreenTest, FiguresLinesAndTheBackgroundsWordDoNotOverprint)
+{
+    using VRS = CDDModeAfbtVRS;
+    CDDModeAfbt* pMode = StartTreeScreen();
+    ASSERT_NE(pMode, nullptr);
+    CDDScene& scene = *pMode->GetScene();
+    const auto textRect = [&](int nID) {
+        CTextBlock* pText = scene.GetText(nID);
+        EXPECT_NE(pText, nullptr) << nID;
+        if (!pText) return CRect();
+        const CSize2i size = GAME_GetTextSize(*pText, -1);
+        return CRect(pText->GetX(), pText->GetY(), pText->GetX() + size.width, pText->GetY() + size.height);
+    };
+    std::vector<CRect> lines;
+    for (int nID = VRS::FIRST_FRAME_LINE_ID; nID < VRS::FIRST_TREE_LINE_ID + 100; ++nID)
+        if (const CDDSprite* pLine = scene.GetSprite(nID); Shown(pLine))
+            lines.emplace_back(pLine->GetX(), pLine->GetY(), pLine->GetX() + pLine->GetWidth(),
+                               pLine->GetY() + pLine->GetHeight());
+    ASSERT_GT(lines.size(), 4u);
+    for (int n = 0; n < 3; ++n)
+        for (int k = 0; k < 4; ++k) {
+            const CRect figure = textRect(VRS::RowTextID(CDDModeAfbt::PAGE_LOCAL, n, k));
+            for (const CRect& line : lines)
+                EXPECT_FALSE(figure.IntersectsWith(line)) << "division " << n << " figure " << k;
+        }
+    // The totals: labels 2 and 22 head the local and the hostile column.
+    const CRect local = textRect(2), hostile = textRect(22);
+    EXPECT_GE(hostile.top, 20);
+    EXPECT_EQ(hostile.top, local.top);
+
+    CMyImage background;
+    ASSERT_TRUE(SUCCEEDED(background.LoadJpg(FILE_MapFileName(FILE_GetFileName(218)).c_str())));
+    int nBright = 0;
+    for (int y = 40; y < 400; ++y)
+        for (int x = 60; x < 960; ++x) {
+            const uint32_t c = background.GetPixelColour(x, y);
+            if ((c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF) > 450) ++nBright;
+        }
+    EXPECT_EQ(nBright, 0) << "the victory picture's word lies where the generals stand";
 }

@@ -7,6 +7,7 @@
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Multiplayer/MultiBttlFrameData.h"
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Multiplayer/RecordingNetTransport.h"
@@ -14,6 +15,7 @@
 #include "MainCode/Units/Unit.h"
 #include "Platform/TempFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -210,9 +212,14 @@ TEST_F(DDModeBattle3DNetDemo, TheQueueKeepsTenMessagesAndHandsTheEleventhBackAtO
     ASSERT_TRUE(pMode);
     for (int i = 0; i < CBattleNetQueue::CAPACITY; ++i) EXPECT_EQ(Receive(*pMode, {NETMSG_ESC_MENU, 1}), NET_S_PENDING);
     EXPECT_EQ(Receive(*pMode, {NETMSG_ESC_MENU, 0}), S_OK);
+    // The other machine's checksums wait apart: a full queue drops no frame's comparison.
+    Bytes checksums{NETMSG_FRAME_CHECKSUMS, 1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0};
+    EXPECT_EQ(Receive(*pMode, checksums), NET_S_PENDING);
     Drain(*pMode);
     EXPECT_TRUE(pMode->m_bOpponentPaused);
     EXPECT_EQ(pMode->m_NetQueue.GetCount(), 0);
+    EXPECT_EQ(pMode->m_ChecksumQueue.GetCount(), 0);
+    EXPECT_EQ(pMode->m_nRefusedMessages, 0);
     // Acknowledgements are noted on the network thread; one from a stranger changes nothing.
     Receive(*pMode, {NETMSG_ACK, NETMSG_BATTLE_OVER}, 99);
     EXPECT_FALSE(pMode->m_abBattleOverAcked[1]);
@@ -245,8 +252,12 @@ TEST_F(DDModeBattle3DNetDemo, ALostPlayersArmyGoesToTheComputerByAnOrderAtTheNex
     pMode->MultiplayerChecks(bProcess);
     EXPECT_TRUE(bProcess);
     EXPECT_FALSE(pMode->HasRemotePlayer());
+    // He went without his departure: the link was lost, and the battle says so.
+    EXPECT_TRUE(pMode->IsPeerLost());
     EXPECT_EQ(pMode->m_Lockstep.GetOutgoing(), nullptr);
     EXPECT_EQ(pMode->m_DispatchedOrders.GetCount(), 2);
+    // Both run at the next frame, and the replay keeps them there.
+    for (const auto& pInfo : pMode->m_DispatchedOrders) EXPECT_GE(pInfo->m_nStartFrame, B3D_GetFrameCounter() + 1);
     const int nExecuted = pMode->m_nExecutedOrders;
     for (int i = 0; i < 12; ++i) pMode->ProcessFrame();
     EXPECT_EQ(pMode->m_nExecutedOrders - nExecuted, 2);
@@ -356,6 +367,8 @@ TEST_F(DDModeBattle3DNetDemo, TheOtherPlayersDepartureRunAtItsFrameEndsHisPartAn
     EXPECT_FALSE(pMode->HasRemotePlayer());
     EXPECT_FALSE(pMode->m_Lockstep.IsActive());
     EXPECT_EQ(pMode->m_DispatchedOrders.GetCount(), 0);
+    // He left; nothing was lost.
+    EXPECT_FALSE(pMode->IsPeerLost());
     // The main menu leaves straight away: no departure of ours, which his replay never had, enters ours.
     ASSERT_TRUE(pMode->SetNextMode(MODE_MAIN_MENU));
     EXPECT_FALSE(pMode->IsModeRequestAllowed());
@@ -594,4 +607,89 @@ TEST_F(DDModeBattle3DNetDemo, AChatLineIsRepeatedEveryFiveSecondsToAPlayerUntilH
     pMode->ProcessChat(s_nNetTestNow);
     EXPECT_EQ(m_Net.Count(NETMSG_CHAT), 5);
     CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
+TEST_F(DDModeBattle3DNetDemo, ALinkLostWithoutADepartureShowsTheGameAbortedBoxWhileTheComputerLeadsHisArmy)
+{
+    auto pMode = StartTwoPlayerBattle(false, true);
+    ASSERT_TRUE(pMode);
+    NetMsgDestroyPlayer destroy;
+    destroy.m_nPlayerId = OTHER_ID;
+    pMode->HandleNetMessage(nullptr, NET_MSGID_DESTROY_PLAYER, &destroy);
+    bool bProcess = true;
+    pMode->MultiplayerChecks(bProcess);
+    EXPECT_TRUE(pMode->IsPeerLost());
+    ASSERT_TRUE(pMode->IsGameAbortedShown());
+    const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(pMode->GetDialog());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->m_strTextKey, "LOCALTEXT_MULTIPLAY_GAME_ABORTED");
+    EXPECT_TRUE(pMode->HasDepartureOf(1));
+    EXPECT_FALSE(pMode->IsFinished());
+}
+
+namespace {
+
+// A clock that moves on by s_nNetTestStep at every reading: each frame costs what its readings add up to.
+uint32_t s_nNetTestStep = 0;
+uint32_t NetTestTicking()
+{
+    s_nNetTestNow += s_nNetTestStep;
+    return s_nNetTestNow;
+}
+
+// The agreed interval of the merged record the host sent last.
+int LastAgreedInterval(CRecordingNetTransport& net)
+{
+    const Bytes sent = net.Last(NETMSG_FRAME_DATA);
+    CMultiBttlFrameData merged;
+    if (sent.empty() || !merged.ReadFromBuffer(sent.data() + 1, static_cast<int>(sent.size() - 1), ORDER_ALL_SLOTS, true))
+        return -1;
+    return merged.m_nTicksBetweenFrames;
+}
+
+} // namespace
+
+TEST_F(DDModeBattle3DNetDemo, TheSlowerMachinesMeasuredFrameCostSetsThePaceOnBoth)
+{
+    const struct {
+        uint32_t nStep;       // ms the clock moves at each reading here
+        int32_t nOtherCost;   // the cost the other machine sends
+        bool bHostSlower;
+    } cases[] = {{0, 700, false}, {150, 100, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nStep);
+        s_nNetTestStep = 0;
+        CDDModeBattle3D::SetMillisecondClock(NetTestTicking);
+        auto pMode = StartTwoPlayerBattle();
+        ASSERT_TRUE(pMode);
+        pMode->m_nTickInterval = 0;
+        s_nNetTestStep = c.nStep;
+        for (int i = 0; i < 5; ++i) pMode->SpecificAction();
+        ASSERT_EQ(B3D_GetFrameCounter(), 5);
+        // What the frames cost here, drawing included, at least 100 ms.
+        const uint32_t nOwnCost = pMode->m_dwLastFrameProcessingTime;
+        EXPECT_EQ(nOwnCost > CDDModeBattle3D::NET_MIN_FRAME_COST_MS, c.bHostSlower);
+        CMultiBttlFrameData record;
+        record.m_nFrameNumber = 5;
+        record.m_nRequestedTicksBetweenFrames = c.nOtherCost;
+        Bytes bytes{NETMSG_FRAME_DATA};
+        record.AppendTo(bytes);
+        Receive(*pMode, bytes);
+        pMode->SpecificAction();
+        ASSERT_EQ(B3D_GetFrameCounter(), 6);
+        // The merged record tells the other machine the pace this one keeps: the slower machine's cost.
+        const int nAgreed = std::min(static_cast<int>(std::max<uint32_t>(nOwnCost, static_cast<uint32_t>(c.nOtherCost))),
+                                     CMultiBttlFrameData::MAX_TICKS_BETWEEN_FRAMES);
+        EXPECT_EQ(LastAgreedInterval(m_Net), nAgreed);
+        EXPECT_EQ(pMode->m_Lockstep.GetTargetFrameInterval(), nAgreed);
+        // No frame before the agreed interval has passed, give or take 50 ms.
+        s_nNetTestStep = 0;
+        s_nNetTestNow += static_cast<uint32_t>(nAgreed) - 51;
+        pMode->SpecificAction();
+        EXPECT_EQ(B3D_GetFrameCounter(), 6);
+        s_nNetTestNow += 102;
+        pMode->SpecificAction();
+        EXPECT_EQ(B3D_GetFrameCounter(), 7);
+        CDDModeBattle3D::SetMillisecondClock(nullptr);
+    }
 }

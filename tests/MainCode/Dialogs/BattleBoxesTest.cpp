@@ -368,7 +368,7 @@ TEST_F(BattleBoxesTest, SuccessorPanelsStandBesideTheirOptionsAndThePortraitOpen
         const CDDSprite* pStars = dialog.GetSprite(p.nPerson + CDDDlgSuccessorSel::STARS_OFFSET);
         EXPECT_EQ(pStars != nullptr, p.bStars) << p.nPerson;
         if (pStars) {
-            EXPECT_EQ(pStars->GetCol(), 4) << "rank 7 shows the fifth cell";
+            EXPECT_EQ(pStars->GetRow(), 4) << "rank 7 shows the fifth cell, the stars' cells one under the other";
         }
         EXPECT_EQ(BoxText(dialog.GetText(p.nPerson + CDDDlgSuccessorSel::MARRIED_VALUE_OFFSET)), p.pszMarried);
         EXPECT_EQ(BoxText(dialog.GetText(p.nPerson + CDDDlgSuccessorSel::CHILDREN_VALUE_OFFSET)), p.pszChildren);
@@ -507,6 +507,33 @@ TEST_F(BattleBoxesTest, ARewardGoesOncePerPersonAndNeverToTheHead)
     }
     EXPECT_EQ(Clan(1)->m_nGiftFund, 150);
     EXPECT_EQ(dialog.GetMedalCount(), 1);
+}
+
+
+TEST_F(BattleBoxesTest, AMedalOnAPortraitsStarRewardsHimAndHisStarsAreShownAnew)
+{
+    ASSERT_TRUE(WritePicture(GamePath("images\\wrld\\wrld_icon_civilReward.bmp"), 20, 20, 0x0000A0FF));
+    ASSERT_TRUE(WritePicture(GamePath("images\\cmn\\cmn_icon_GoldRewardStar.bmp"), 12, 60, 0x0000C0C0));
+    CPersonList candidates;
+    CPerson* pOfficial = AddPerson(8, 1, 32);
+    pOfficial->m_Reward.SetTitleRank(1);
+    candidates.Add(pOfficial);
+    Clan(1)->m_nGiftFund = 100;
+    CDDDlgPopularityReward dialog(1, candidates, &m_Data);
+    const int nStarsId = CDDDlgPopularityReward::ICON_SPRITE_BASE + 10 * 8;
+    const CDDSprite* pStars = dialog.GetSprite(nStarsId);
+    ASSERT_NE(pStars, nullptr);
+    EXPECT_EQ(pStars->GetRow(), 0);
+    // His rank rose meanwhile; the medal lands on the middle of his star.
+    pOfficial->m_Reward.SetTitleRank(3);
+    const int nPopularity = pOfficial->GetPopularity();
+    const CDDSprite* pMedal = dialog.GetSprite(CDDDlgPopularityReward::FIRST_MEDAL_ID);
+    const CPt2i from(pMedal->GetX() + 10, pMedal->GetY() + 10), to(pStars->GetX() + 6, pStars->GetY() + 6);
+    Run(dialog, {Down(from.x, from.y), Move(to.x, to.y), Up(to.x, to.y)});
+    EXPECT_EQ(pOfficial->GetPopularity(), nPopularity + 100) << "the star is the portrait";
+    EXPECT_EQ(dialog.GetMedalCount(), 0);
+    EXPECT_EQ(pStars->GetRow(), 2) << "three stars";
+    EXPECT_FALSE(pStars->IsHidden());
 }
 
 } // namespace

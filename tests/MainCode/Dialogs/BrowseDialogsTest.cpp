@@ -188,6 +188,16 @@ TEST_F(HelpTest, FirstPageSlidesInOverOneSecondWithOneSoundAndOnlyThenAClickClos
     EXPECT_TRUE(help.IsClosing());
 }
 
+TEST_F(HelpTest, EscClosesAtOnceWhileOtherKeysDoNot)
+{
+    WritePages(3);
+    CDlgHelp help(0);
+    Run(help, {Key('A'), Char(u'a')});
+    EXPECT_FALSE(help.IsClosing());
+    Run(help, {Key(VK_ESCAPE)});
+    EXPECT_TRUE(help.IsClosing()) << "even before the page has slid in";
+}
+
 TEST_F(HelpTest, ThreePagesLeafWithinTheLoadedPages)
 {
     WritePages(3);

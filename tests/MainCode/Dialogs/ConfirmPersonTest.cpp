@@ -19,7 +19,7 @@ protected:
         CDialogTest::SetUp();
         ASSERT_TRUE(WriteButtonPicture("images/wrld/wrld_btn_ok_small.bmp", 60, 30, 0x00305030));
         ASSERT_TRUE(WriteButtonPicture("images/wrld/wrld_btn_cancel_small.bmp", 60, 30, 0x00303050));
-        ASSERT_TRUE(WritePicture("images/cmn/cmn_icon_GoldRewardStar.bmp", 50, 10, 0x0000C0C0));
+        ASSERT_TRUE(WritePicture("images/cmn/cmn_icon_GoldRewardStar.bmp", 10, 50, 0x0000C0C0));
     }
     std::unique_ptr<CDDDlgConfirmPerson> Open(bool bStatusIcons, bool bCost = false)
     {
@@ -65,7 +65,7 @@ TEST_F(ConfirmPersonTest, StarsFamilyIconAndCostLine)
 
     auto pIcons = Open(true, true);
     ASSERT_NE(pIcons->GetSprite(CDDDlgConfirmPerson::STARS_ID), nullptr);
-    EXPECT_EQ(pIcons->GetSprite(CDDDlgConfirmPerson::STARS_ID)->GetCol(), 4);
+    EXPECT_EQ(pIcons->GetSprite(CDDDlgConfirmPerson::STARS_ID)->GetRow(), 4);
     // Neither in charge nor of a clan: no family icon.
     for (int nIcon = 6; nIcon <= 9; ++nIcon) EXPECT_EQ(pIcons->GetSprite(nIcon), nullptr);
     ASSERT_NE(pIcons->GetText(CDDDlgConfirmPerson::COST_TEXT_ID), nullptr);

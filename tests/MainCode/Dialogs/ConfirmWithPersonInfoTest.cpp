@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "Engine/DDSprite.h"
+#include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignFixture.h"
 #include "MainCode/Campaign/CastleList.h"
@@ -66,6 +69,67 @@ TEST_F(ConfirmWithPersonInfoTest, DemotionWarningShowsNoForcesAndAClanlessPerson
     // Both answer like any confirmation.
     Run(*pLoner, {Char(u'y')});
     EXPECT_TRUE(pLoner->m_bAnswerYes);
+}
+
+TEST_F(ConfirmWithPersonInfoTest, FiveSupportersShowFourPanelsByPopulationAndTheirTroopsOppose)
+{
+    // Clan 9 (capital 3) gets five cities whose governors follow governor 91 for certain: no loyalty, an
+    // unpopular ruler and a leader far more popular than both.
+    CNation* pClan = m_campaign.m_NationList.FindByID(9);
+    CPerson* pGovernor = m_campaign.m_PersonList.FindById(91);
+    pGovernor->m_nPopularity = 5000;
+    pClan->m_pRuler->m_nPopularity = 1;
+    const int anPopulation[] = {1000, 5000, 3000, 4000, 2000};
+    for (int i = 0; i < 5; ++i) {
+        auto* pCity = new CCastle();
+        pCity->m_nId = 10 + i;
+        pCity->m_pCampaign = &m_campaign;
+        pCity->m_pNation = pClan;
+        pCity->m_nNationId = 9;
+        pCity->m_Resource.m_nPopulation = anPopulation[i];
+        *pCity->m_Resource.GetInventoryOfUnitType(1) = 100;
+        pClan->m_Castles.Add(pCity);
+        m_campaign.m_CastleList.Add(pCity);
+        CPerson* pLord = m_campaign.CreateNewPerson(200 + i);
+        pLord->m_nJob = JOB_GOVERNOR;
+        pLord->m_nBirthYear = 1510;
+        pLord->m_nNationId = 9;
+        pLord->m_nBaseCastleId = pCity->m_nId;
+        pLord->m_pCastle = pCity;
+        pLord->m_nLoyalty = 0;
+        pLord->m_nSteadiness = 50;
+        pLord->m_nPopularity = 1;
+        pCity->m_pGovernor = pLord;
+    }
+    const int nClanTroops = pClan->m_Castles.GetTotalTroopStrength();
+    MATH_SeedRandom(0, 99);
+    auto pDialog = Open(pGovernor, pClan->m_Castles, "LOCALTEXT_VRS_CMN_CASTLE_GOVERNOR_MIGHT_REBEL_DEMOTION_ONLY");
+    // The first draw for castle 4 (his own) and the five cities; the second draws nothing for certain lords.
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 6);
+    ASSERT_EQ(pDialog->GetSupporters().size(), 5u);
+    for (const CCastle* pCity : pDialog->GetSupporters()) EXPECT_NE(pCity->m_nId, 3) << "never the capital";
+    // Largest first: cities 11, 13, 12, 14; city 10 (the smallest) gets no panel.
+    const struct {
+        int nLord, x, y;
+        const char* pszPopulation;
+    } panels[] = {{201, 306, 150, "5000"}, {203, 426, 150, "4000"}, {202, 546, 150, "3000"}, {204, 306, 265, "2000"}};
+    for (int i = 0; i < 4; ++i) {
+        const CDDSprite* pPortrait = pDialog->GetSprite(6 + panels[i].nLord);
+        ASSERT_NE(pPortrait, nullptr) << panels[i].nLord;
+        EXPECT_EQ(CPt2i(pPortrait->GetX(), pPortrait->GetY()), CPt2i(213 + panels[i].x, 171 + panels[i].y));
+        ASSERT_NE(pDialog->GetText(18 + i), nullptr) << i;
+        EXPECT_EQ(std::u16string(pDialog->GetText(18 + i)->GetText()),
+                  std::u16string(panels[i].pszPopulation, panels[i].pszPopulation + 4));
+    }
+    EXPECT_EQ(pDialog->GetSprite(6 + 200), nullptr) << "a fifth panel";
+    for (int nID : {8, 10, 11, 12, 13}) EXPECT_NE(pDialog->GetText(nID), nullptr) << "title " << nID;
+    // The opposing forces are the five cities' troops, the royal ones the rest of the clan's.
+    ASSERT_NE(pDialog->GetText(CDDDlgConfirmWithPersonInfo::OPPOSING_TEXT_ID), nullptr);
+    EXPECT_EQ(std::u16string(pDialog->GetText(CDDDlgConfirmWithPersonInfo::OPPOSING_TEXT_ID)->GetText()), u"500");
+    ASSERT_NE(pDialog->GetText(CDDDlgConfirmWithPersonInfo::ROYAL_TEXT_ID), nullptr);
+    const std::string royal = std::to_string(nClanTroops - 500);
+    EXPECT_EQ(std::u16string(pDialog->GetText(CDDDlgConfirmWithPersonInfo::ROYAL_TEXT_ID)->GetText()),
+              std::u16string(royal.begin(), royal.end()));
 }
 
 } // namespace

@@ -35,6 +35,7 @@ const std::vector<SBoxFrame>& BoxFrames()
         {"tacticfailure", "event", {"name=tacticfailure", "result=4"}},
         {"comingofage", "event", {"name=comingofage"}},
         {"comingofage-son", "event", {"name=comingofage", "of=son"}},
+        {"plunder", "plunder", {}},
     };
     return s_frames;
 }

@@ -176,6 +176,8 @@ TEST_F(EventBoxesTest, DeclarationOfWarFiguresBannerAndAGoneClan)
     clan.m_nFlagNumber = -1;
     // Seven times the default person factor.
     clan.m_Assessment.m_anCastleStrength[5] = static_cast<int>(7 * UNITS_GetDefaultPersonFactor());
+    // The clan's economy as its assessment keeps it: its castles' food limits in hundreds.
+    clan.m_Assessment.m_anFoodLimit[5] = 345;
     CWorldArmy armies[2];
     for (CWorldArmy& army : armies) clan.m_ArmyList.Add(&army);
     CNationRelationEvent event;
@@ -191,6 +193,7 @@ TEST_F(EventBoxesTest, DeclarationOfWarFiguresBannerAndAGoneClan)
     EXPECT_EQ(Text(*pBox, 8), "7");
     EXPECT_EQ(Width(*pBox, 9), 40) << "a negative flag shows flag 62";
     EXPECT_EQ(At(*pBox, 10), CPt2i(457, 95));
+    EXPECT_EQ(Text(*pBox, 10), "345") << "the economy as it is kept";
     clan.m_ArmyList.Clear(false);
 
     event.m_nNationId1 = 77;
@@ -322,11 +325,18 @@ TEST_F(EventBoxesTest, NinjaReportDuelLinesAndAGoneTarget)
                  CDlgAINinjaMissionResult::BACKGROUND_DUEL);
     EXPECT_STREQ(CDlgAINinjaMissionResult::Background(JOB_RESULTS_SUCCESS_CAUGHT),
                  CDlgAINinjaMissionResult::BACKGROUND_NO_DUEL);
-    for (uint32_t dwKind : {NINJA_ACTION_CASTLE_DAMAGE, NINJA_ACTION_ARMY_DELAY}) {
+    // A target gone meanwhile: the result still shows, without the target line.
+    for (uint32_t dwKind : {NINJA_ACTION_CASTLE_RUMOUR, NINJA_ACTION_ARMY_DELAY}) {
         CJob gone(5, dwKind, 4242);
-        EXPECT_EQ(CDlgAINinjaMissionResult::New(gone, *m_pCampaign), nullptr) << dwKind;
+        gone.m_dwResultType = JOB_RESULTS_SUCCESS;
+        auto pBox = CDlgAINinjaMissionResult::New(gone, *m_pCampaign);
+        ASSERT_TRUE(pBox) << dwKind;
+        EXPECT_EQ(pBox->GetText(0), nullptr) << dwKind;
+        EXPECT_EQ(pBox->GetText(1), nullptr) << dwKind;
+        EXPECT_EQ(pBox->m_ShownKeys.At(2), dwKind == NINJA_ACTION_CASTLE_RUMOUR
+                                               ? "LOCALTEXT_VRS_NINJA_MISSION_RESULT_AI_CASTLE_RUMOUR_SUCCESS"
+                                               : "LOCALTEXT_VRS_NINJA_MISSION_RESULT_AI_ARMY_DELAY_ARMY_SUCCESS");
     }
-    EXPECT_NE(LogText().find("target army 4242 is gone"), std::string::npos);
 }
 
 TEST_F(EventBoxesTest, RebellionVoiceByExactKeyAndTheNewClansLabel)
@@ -396,6 +406,9 @@ TEST_F(EventBoxesTest, MarriageShowsTheFirstThreeAlliesAfterSortingAndFriendline
     }
     hers.m_Enemies.Insert(8);
     AddClan(8);
+    // Her clan's plate is his colour: her flag still shows over it.
+    hers.m_nColourId = his.m_nColourId;
+    ASSERT_TRUE(WritePicture(GamePath(DLG_PlatePath(his.m_nColourId)), 60, 20, 0x00808080));
     CPerson man(false), woman(false);
     man.m_nId = 100;
     man.m_nNationId = 1;
@@ -413,6 +426,10 @@ TEST_F(EventBoxesTest, MarriageShowsTheFirstThreeAlliesAfterSortingAndFriendline
     EXPECT_EQ(pBox->m_nFriendliness, 50);
     EXPECT_EQ(Text(*pBox, 9), "50");
     EXPECT_EQ(Text(*pBox, 12), "0");
+    for (int nId : {8, 9, 10, 11}) EXPECT_NE(pBox->GetSprite(nId), nullptr) << "own banners' sprite " << nId;
+    ASSERT_NE(pBox->GetText(10), nullptr);
+    EXPECT_EQ(pBox->GetText(10)->GetX(), 213 + 30) << "the question";
+    EXPECT_EQ(pBox->GetText(CDDDlgConfirm::QUESTION_TEXT_ID), nullptr);
 
     woman.m_nNationId = 4242;
     EXPECT_EQ(CDlgMarriageProposal::New(man, woman, 0, CDlgMarriageProposal::KEY_OFFER, *m_pCampaign), nullptr);

@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "DataStructures/StrToIntMap.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignFixture.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Campaign/WrldInfluenceMap.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgConfirmTreaty.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
@@ -20,6 +25,7 @@
 #include "MainCode/Persons/Person.h"
 #include "Math/RandStream.h"
 #include "DialogFixture.h"
+#include "MainCode/WorldMap/WorldMapFixture.h"
 
 namespace {
 
@@ -132,6 +138,19 @@ protected:
         for (uint32_t nSeed = 1; nSeed < 100000; ++nSeed) {
             MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
             if (test(MATH_RandInt(1, 100, RAND_STREAM_MAIN))) return nSeed;
+        }
+        ADD_FAILURE() << "no seed found";
+        return 1;
+    }
+    // The first seed whose first main-stream pick of 0..2 is the one given.
+    static uint32_t SeedWhoseFirstPick(int nPick)
+    {
+        for (uint32_t nSeed = 1; nSeed < 1000; ++nSeed) {
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+            if (MATH_RandInt(0, 2, RAND_STREAM_MAIN) == nPick) {
+                MATH_SeedRandom(RAND_STREAM_MAIN, nSeed);
+                return nSeed;
+            }
         }
         ADD_FAILURE() << "no seed found";
         return 1;
@@ -460,6 +479,143 @@ TEST_F(TreatyDialogsTest, ShogunSignsForCertainAndOffersAtMostTenTargets)
     Choose(*pJoint, 11);
     EXPECT_TRUE(pJoint->IsClosing());
     EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);
+}
+
+TEST_F(TreatyDialogsTest, JointAttackAgreedSignedOrPaidForAndRefusedWithItsReason)
+{
+    // The player's shogun is allied with clan 3 and at war with clan 12, the target. The other clan's first
+    // main-stream pick of 0..2 decides: 0 refuses, 1 asks gold by the player's population (7000: 1000 gold),
+    // 2 agrees for nothing.
+    struct Case {
+        const char* pszName;
+        int nPick;
+        bool bAlreadyAimed;
+        int nGold;
+        std::vector<bool> answers;
+        std::vector<std::string> outcome;
+        bool bSigned;
+    };
+    const std::string T = "LOCALTEXT_VRS_TREATY_";
+    const Case cases[] = {
+        {"refused", 0, false, 100000, {}, {T + "JOINT_MILITARY_ATTACK_FAIL", T + "JOINT_MILITARY_ATTACK_FAIL_REFUSED"},
+         false},
+        {"agreed for nothing", 2, false, 100000, {}, {T + "JOINT_MILITARY_ATTACK_SUCC"}, true},
+        {"agreed for gold, paid", 1, false, 100000, {true}, {T + "JOINT_MILITARY_ATTACK_SUCC"}, true},
+        {"agreed for gold, too little", 1, false, 999, {true}, {T + "NOT_ENOUGH_GOLD"}, false},
+        {"agreed for gold, declined", 1, false, 100000, {false}, {}, false},
+        {"already aimed at the target", 2, true, 100000, {}, {T + "JOINT_MILITARY_ATTACK_SIGNING_FAIL"}, false},
+    };
+    for (const Case& c : cases) {
+        CCampaignData campaign;
+        FillSmallCampaign(campaign);
+        BalanceClans(campaign);
+        CNation& player = *campaign.m_NationList.FindByID(9);
+        CNation& other = *campaign.m_NationList.FindByID(3);
+        Ally(player, other);
+        player.m_pRuler->m_nIdentity = 1;
+        CNation* pTarget = campaign.CreateNewNation(12);
+        player.m_Enemies.Insert(12);
+        pTarget->m_Enemies.Insert(9);
+        if (c.bAlreadyAimed) other.m_nJointTargetId = 12;
+        player.GetCapital()->m_Resource.m_nGold = c.nGold;
+        const int nRelation = other.GetRelation(&player);
+        CDDDlgTreaties dialog(&player, &other, nullptr, &campaign, nullptr, true, true, CPt2i(-1, -1));
+        Choose(dialog, Option(dialog, EOption::JOINT));
+        ASSERT_EQ(dialog.GetTargetIds(), std::vector<int>{12}) << c.pszName;
+        MATH_SeedRandom(RAND_STREAM_MAIN, SeedWhoseFirstPick(c.nPick));
+        Choose(dialog, 1);
+        if (c.nPick == 1) {
+            ASSERT_EQ(dialog.GetQuestion(), EQuestion::JOINT_GOLD) << c.pszName;
+            const CTextBlock* pAmount = dialog.GetChild()->GetText(CDDDlgTreaties::AMOUNT_TEXT_ID);
+            ASSERT_NE(pAmount, nullptr) << c.pszName;
+            EXPECT_EQ(std::u16string(pAmount->GetText()), u"1000") << c.pszName;
+        }
+        for (bool bYes : c.answers) Say(dialog, bYes);
+        EXPECT_EQ(dialog.GetOutcomeKeys(), c.outcome) << c.pszName;
+        EXPECT_EQ(dialog.m_bTreatyChanged != 0, c.bSigned) << c.pszName;
+        EXPECT_EQ(player.m_nJointTargetId == 12 && other.m_nJointPartnerId == 9, c.bSigned) << c.pszName;
+        const bool bPaid = c.bSigned && c.nPick == 1;
+        EXPECT_EQ(player.GetCapital()->m_Resource.m_nGold, c.nGold - (bPaid ? 1000 : 0)) << c.pszName;
+        if (c.nPick == 0) {
+            EXPECT_EQ(other.GetRelation(&player), nRelation - 10) << "a refusal costs relation";
+        }
+        if (c.outcome.empty()) {
+            EXPECT_TRUE(dialog.IsClosing()) << c.pszName;
+        }
+    }
+}
+
+TEST_F(TreatyDialogsTest, WarQuestionWarnsOfARecentTreatyOrFriendshipUnlessTheirArmyStandsInOurLand)
+{
+    // The warnings' texts are their keys; the grid gives the player's capital (castle 3) the right half.
+    auto pKeys = std::make_unique<CStrToIntMap>();
+    auto pTexts = std::make_unique<CLocalTextManager>(8);
+    const char* const apszWarnings[] = {"LOCALTEXT_VRS_TREATY_DECLARE_WAR_WITH_TREATY_MADE",
+                                        "LOCALTEXT_VRS_TREATY_DECLARE_WAR_WITH_FRIENDLY"};
+    for (int i = 0; i < 2; ++i) {
+        pKeys->Set(apszWarnings[i], i + 1);
+        pTexts->GetTextBlock(i + 1)->SetText(apszWarnings[i]);
+    }
+    pTexts->SetTagMap(pKeys.get());
+    GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
+    WorldMapFixture::InitGrid(m_campaign.m_LandPathMap, 6, 3);
+    CWrldInfluenceMap& map = m_campaign.m_InfluenceMap;
+    map.Init(&m_campaign.m_LandPathMap, &m_campaign.m_NationList, &m_campaign.m_CastleList);
+    for (int nCell = 0; nCell < map.GetCellCount(); ++nCell) {
+        for (int k = 0; k < map.GetCityCount(); ++k) map.SetMoveCostByIndex(k, nCell, 100);
+        map.SetMoveCostByIndex(nCell % 6 < 3 ? 0 : 2, nCell, 1);
+    }
+    map.ComputeNearestCities();
+    ASSERT_EQ(map.GetCityAtCell(CPt2i(4, 1), false), Player().GetCapital());
+    CWorldArmy* pArmy = m_campaign.CreateNewWorldArmy(-1);
+
+    struct Case {
+        const char* pszName;
+        int nTreatyMonthsAgo; // -1: no treaty
+        int nRelation;
+        bool bArmyInOurLand;
+        const char* pszWarning;
+    };
+    const Case cases[] = {
+        {"a treaty of a year", 12, 50, false, apszWarnings[0]},
+        {"a treaty of a year, their army in our land", 12, 50, true, apszWarnings[0]},
+        {"a treaty of thirty months", 30, 50, false, apszWarnings[1]},
+        {"friends", -1, 90, false, apszWarnings[1]},
+        {"friends, their army in our land", -1, 90, true, nullptr},
+        {"neither", -1, 50, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        MakePeace(Player(), Other());
+        for (CNation* pClan : {&Player(), &Other()}) {
+            pClan->m_MilitaryTreaties.Remove(pClan == &Player() ? 3 : 9);
+            pClan->m_MilitaryTreatyDates.clear();
+        }
+        if (c.nTreatyMonthsAgo >= 0) {
+            Ally(Player(), Other());
+            // The campaign stands at April 1550.
+            Player().m_MilitaryTreatyDates[3] = c.nTreatyMonthsAgo == 12 ? CDate(1549, 3) : CDate(1547, 9);
+            ASSERT_EQ(m_campaign.m_CampaignMonth.GetMonthsSince(Player().m_MilitaryTreatyDates[3]),
+                      c.nTreatyMonthsAgo);
+        }
+        Player().AdjustRelation(&Other(), c.nRelation - Player().GetRelation(&Other()), 0);
+        Other().m_ArmyList.Clear(false);
+        pArmy->m_Position = CPt2i(4 * WorldMapFixture::CELL + 7, WorldMapFixture::CELL + 7);
+        if (c.bArmyInOurLand) Other().m_ArmyList.Add(pArmy);
+        auto pDialog = Negotiate();
+        Choose(*pDialog, Option(*pDialog, EOption::WAR));
+        ASSERT_EQ(pDialog->GetQuestion(), EQuestion::WAR) << c.pszName;
+        const CTextBlock* pWarning = pDialog->GetChild()->GetText(CDDDlgTreaties::AMOUNT_TEXT_ID + 1);
+        if (!c.pszWarning) {
+            EXPECT_EQ(pWarning, nullptr) << c.pszName;
+            continue;
+        }
+        ASSERT_NE(pWarning, nullptr) << c.pszName;
+        EXPECT_EQ(std::u16string(pWarning->GetText()),
+                  std::u16string(c.pszWarning, c.pszWarning + std::char_traits<char>::length(c.pszWarning)))
+            << c.pszName;
+    }
+    Other().m_ArmyList.Clear(false);
+    GAME_SetTextManager(nullptr, nullptr);
 }
 
 } // namespace

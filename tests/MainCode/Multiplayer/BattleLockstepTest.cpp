@@ -49,7 +49,8 @@ public:
 };
 
 // A battle reduced to what the exchange sees: a frame counter, a draw count, a cost, and a state that
-// every executed order changes. A frame runs the orders due by the frame counter, then counts itself.
+// every executed order changes. A frame advances the frame counter, then runs the orders due by it, as the
+// battle's frame step does.
 class CFakeBattle : public CBattleLockstep::IBattle {
 public:
     int GetFrameCounter() const override { return m_nFrame; }
@@ -65,13 +66,13 @@ public:
         bool bProcess = true;
         lockstep.Check(*this, bProcess);
         if (!bProcess) return false;
+        ++m_nFrame;
         while (!m_Due.empty() && m_Due.begin()->first <= m_nFrame) {
             const auto [nSlot, nDivision, nType] = m_Due.begin()->second;
             m_Executed.emplace_back(m_nFrame, nSlot, nDivision, nType);
             m_uState = m_uState * 31 + static_cast<uint32_t>(m_nFrame * 1000 + nSlot * 100 + nDivision * 10 + nType);
             m_Due.erase(m_Due.begin());
         }
-        ++m_nFrame;
         m_nDraws += 3;
         m_uState = m_uState * 17 + 1;
         lockstep.OnFrameProcessed(m_nFrame, m_uState, static_cast<uint32_t>(m_nDraws));
@@ -176,12 +177,13 @@ TEST_F(BattleLockstepTest, WithoutOrdersTheJoinerSendsFrameFiveAtFrameZeroAndBot
 TEST_F(BattleLockstepTest, OrdersOfATurnRunOnBothMachinesAtTheFrameAfterTheNextExchangeOrderedBySlotAndDivision)
 {
     Run(7);
-    // Given at frame 7 (due 7 + 2 + 5 by the router): it leaves at frame 10 in the record for frame 15.
+    // Given at frame 7 (due 7 + 2 + 5 by the router): it leaves at frame 10 in the record for frame 15, which is
+    // applied while the counter is 15: the orders run in the frame that follows, 16, and carry that frame.
     m_Joiner.AddLocalOrder(LockstepOrder(1, 3, 14, 16));
     m_Joiner.AddLocalOrder(LockstepOrder(1, 1, 14, 1));
     m_Host.AddLocalOrder(LockstepOrder(0, 2, 14, 2));
     Run(30);
-    const std::vector<std::tuple<int, int, int, int>> expected = {{15, 0, 2, 2}, {15, 1, 1, 1}, {15, 1, 3, 16}};
+    const std::vector<std::tuple<int, int, int, int>> expected = {{16, 0, 2, 2}, {16, 1, 1, 1}, {16, 1, 3, 16}};
     EXPECT_EQ(m_HostBattle.m_Executed, expected);
     EXPECT_EQ(m_JoinerBattle.m_Executed, expected);
     EXPECT_EQ(m_HostBattle.m_uState, m_JoinerBattle.m_uState);
@@ -307,7 +309,7 @@ TEST_F(BattleLockstepTest, NothingIsSentOrMergedAfterTheDepartureAndTheLastPeerG
     m_Joiner.MarkDeparture();
     EXPECT_FALSE(m_Joiner.AddLocalOrder(LockstepOrder(1, 2, 14, 16)));
     Run(18);
-    EXPECT_EQ(m_JoinerBattle.m_Executed, (std::vector<std::tuple<int, int, int, int>>{{15, 1, 0, 19}}));
+    EXPECT_EQ(m_JoinerBattle.m_Executed, (std::vector<std::tuple<int, int, int, int>>{{16, 1, 0, 19}}));
     m_JoinerOut.m_Sent.clear();
     m_JoinerBattle.Step(m_Joiner);
     EXPECT_TRUE(m_JoinerOut.Take(NETMSG_FRAME_DATA).empty());
@@ -336,7 +338,7 @@ TEST_F(BattleLockstepTest, MergedRecordsHeldWhenTheLastPeerGoesStillRunAtTheirFr
     m_Joiner.ApplyRemaining(m_JoinerBattle);
     EXPECT_EQ(m_Joiner.GetMergedFrames().GetCount(), 0);
     for (int i = 0; i < 12; ++i) m_JoinerBattle.Step(m_Joiner);
-    EXPECT_EQ(m_JoinerBattle.m_Executed, (std::vector<std::tuple<int, int, int, int>>{{15, 0, 2, 16}}));
+    EXPECT_EQ(m_JoinerBattle.m_Executed, (std::vector<std::tuple<int, int, int, int>>{{16, 0, 2, 16}}));
 }
 
 // --- Two peers over real sessions on 127.0.0.1 ---

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "MainCode/Palace/PalaceItems.h"
 #include "MainCode/Persons/SpecialItem.h"
@@ -120,6 +121,35 @@ TEST_F(PalaceItemsTest, AnOwnedItemOrAVanishedObjectGivesNothing)
     EXPECT_FALSE(PALACE_AnswerItem(m_Data, m_Sink, 9999, 2)) << "person gone";
     EXPECT_TRUE(m_Sink.Empty());
     EXPECT_EQ(m_Data.m_SpecialItemList.FindById(2)->m_nPersonId, -1);
+}
+
+TEST_F(PalaceItemsTest, ItemsSortByNameOrByTheirHoldersNameWithUnheldItemsAtTheEnds)
+{
+    // Holder names run against holder ids: the ruler (id 500) is Zed, the general (id 601) Abe.
+    m_pRuler->m_wstrName = u"Zed";
+    m_pGeneral->m_wstrName = u"Abe";
+    const struct {
+        int nId;
+        const char* pszName;
+        int nHolder;
+    } items[] = {{1, "Zeta", 500}, {2, "alpha", -1}, {3, "Mid", 601}, {4, "Beta", -1}};
+    for (const auto& item : items) {
+        CSpecialItem* pItem = m_Data.m_SpecialItemList.FindById(item.nId);
+        if (!pItem) pItem = AddItem(item.nId, 5000);
+        pItem->m_strName = item.pszName;
+        pItem->m_nPersonId = item.nHolder;
+    }
+    struct SCase {
+        int nColumn;
+        bool bAscending;
+        std::vector<int> order;
+    };
+    for (const SCase& c : {SCase{0, true, {4, 3, 1, 2, 99}}, SCase{0, false, {2, 1, 3, 4, 99}},
+                           SCase{1, true, {3, 1, 2, 4, 99}}, SCase{1, false, {4, 2, 1, 3, 99}}}) {
+        std::vector<int> ids = {1, 2, 99, 3, 4};
+        PALACE_SortItems(m_Data, ids, c.nColumn, c.bAscending);
+        EXPECT_EQ(ids, c.order) << "column " << c.nColumn << (c.bAscending ? " ascending" : " descending");
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Tests of the transfer of persons to a city from the palace.
 #include <gtest/gtest.h>
 
+#include "MainCode/Palace/DDDlgPalace.h"
+#include "MainCode/Palace/PalaceKit.h"
 #include "MainCode/Palace/PalaceTransfer.h"
 #include "MainCode/Persons/PersonList.h"
 #include "PalaceStepsFixture.h"
@@ -61,6 +63,34 @@ TEST_F(PalaceTransferTest, AnswerPostsOnlyGeneralsAndSkipsTheVanished)
     EXPECT_FALSE(m_pTown->m_Generals.Contains(m_pNoPost));
     EXPECT_TRUE(m_Sink.Empty());
     EXPECT_EQ(PALACE_AnswerTransfer(m_Data, m_Sink, 999, {601}), 0) << "the city is gone";
+}
+
+TEST_F(PalaceTransferTest, ARowIsEnabledOnlyForAPersonWhoCanBePostedNow)
+{
+    CPerson* pTravelling = AddPerson(1, CastleOf(1), 605, JOB_GENERAL);
+    pTravelling->m_nInactiveState = 90; // on his way to a city
+    CPerson* pSoldier = AddPerson(1, CastleOf(1), 606, JOB_GENERAL);
+    CPerson* pLeader = AddPerson(1, CastleOf(1), 607, JOB_GENERAL);
+    AddArmy(CastleOf(1), pLeader)->AddPerson(pSoldier, false, false);
+    CPerson* pStranger = AddPerson(2, CastleOf(2), 608, JOB_GENERAL);
+    struct SCase {
+        const char* pszName;
+        CPerson* pPerson;
+        bool bPersonsPage, bItemsPage;
+    };
+    const SCase cases[] = {
+        {"a general at home", m_pGeneral, false, false},
+        {"a travelling general", pTravelling, true, false},
+        {"an army's member", pSoldier, true, false},
+        {"an army's leader", pLeader, true, false},
+        {"a general of another clan", pStranger, true, false},
+        {"a ninja", m_pNinja, true, true},
+        {"a person without a post", m_pNoPost, true, false},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(PALACE_IsPersonRowDisabled(*c.pPerson, &N(1), PALACE_PAGE_PERSONS), c.bPersonsPage) << c.pszName;
+        EXPECT_EQ(PALACE_IsPersonRowDisabled(*c.pPerson, &N(1), PALACE_PAGE_ITEMS), c.bItemsPage) << c.pszName;
+    }
 }
 
 } // namespace

@@ -142,6 +142,11 @@ TEST_F(PersonRandomTest, NameKeysAndCachedDisplayNames)
     p.m_strNameKey = "toolongkey";
     p.SetShortName("Maximilian");
     EXPECT_EQ(p.GetDisplayName(), u"Maximil.");
+    // A person made without a name key is shown by his short name, not by the empty key's empty name.
+    p.m_wstrName = u"";
+    p.m_strNameKey = "";
+    p.SetShortName("Tiberius");
+    EXPECT_EQ(p.GetDisplayName(), u"Tiberius");
 }
 
 TEST_F(PersonRandomTest, PortraitsSkipSizeVariantsAndChildrenGetTheChildPortrait)

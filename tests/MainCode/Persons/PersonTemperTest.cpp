@@ -76,6 +76,21 @@ TEST_F(PersonTemperTest, SatisfactionPassesPopularityToRulerAndPrimeMinister)
     EXPECT_EQ(m_pRuler->m_nPopularity - nRuler, 0);
 }
 
+TEST_F(PersonTemperTest, WithoutAClanOrARulerOnlySatisfactionMoves)
+{
+    CNation* pNoRuler = m_Campaign.AddNation(2);
+    for (CNation* pClan : {static_cast<CNation*>(nullptr), pNoRuler}) {
+        CPerson& p = *m_pPerson;
+        p.m_nNationId = pClan ? pClan->m_nId : -1;
+        p.m_nSteadiness = 5;
+        p.m_nLoyalty = 60;
+        p.m_nSatisfaction = 50;
+        p.AdjustSatisfaction(-10, 1);
+        EXPECT_EQ(p.m_nSatisfaction, 40) << (pClan ? "clan without a ruler" : "no clan");
+        EXPECT_EQ(p.m_nLoyalty, 60) << (pClan ? "clan without a ruler" : "no clan");
+    }
+}
+
 TEST_F(PersonTemperTest, PopularityNeverFallsToZeroAndGainsAreScaled)
 {
     CPerson& p = *m_pPerson;

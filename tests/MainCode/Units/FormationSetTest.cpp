@@ -367,3 +367,48 @@ TEST(FormationSetTest, SetReadPartByPartHandsEachArmyFormationWithTheOffsetOfIts
     EXPECT_FALSE(TEST_CheckedRead(cut, [&](CFile& f) { return CFormationSet::ReadEach(f, lists, take); }));
     EXPECT_EQ(handed.size(), 2u);
 }
+
+namespace {
+
+// A record of formation T with one slot placed at the given point, read back into a fresh formation.
+template <typename T>
+bool ReadsWithSlotAt(int nSlot, const CPt2i& position)
+{
+    T source(5);
+    source.SetSlotPosition(nSlot, position);
+    const Bytes bytes = WriteRecord(source);
+    T read(9);
+    const bool bRead = TEST_CheckedRead(bytes, [&](CFile& f) { return read.Read(f); });
+    // A refused record changes no slot.
+    if (!bRead) {
+        EXPECT_EQ(read.GetSlotPosition(nSlot), T(9).GetSlotPosition(nSlot));
+    }
+    return bRead;
+}
+
+} // namespace
+
+TEST(FormationSetTest, SlotsBeyondAnyBattlefieldAreRefusedOnRead)
+{
+    // The other player's set reaches the battle's army set-up, which scales every army slot by 1.6: a slot as
+    // far out as 0x79750000 would overflow there.
+    constexpr int MAX = CFormationFields::MAX_SLOT_COORDINATE;
+    const struct {
+        CPt2i position;
+        bool bAccepted;
+    } cases[] = {
+        {CPt2i(MAX, -MAX), true},      {CPt2i(-MAX, MAX), true},       {CPt2i(MAX + 1, 0), false},
+        {CPt2i(0, -MAX - 1), false},   {CPt2i(0x79750000, 0), false},  {CPt2i(INT32_MIN, INT32_MAX), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadsWithSlotAt<CArmyFormation>(0, c.position), c.bAccepted) << c.position.x << "," << c.position.y;
+        EXPECT_EQ(ReadsWithSlotAt<CArmyFormation>(CArmyFormation::SLOT_COUNT - 1, c.position), c.bAccepted);
+        EXPECT_EQ(ReadsWithSlotAt<CDivFormation>(2, c.position), c.bAccepted);
+        EXPECT_EQ(ReadsWithSlotAt<CBattFormation>(1, c.position), c.bAccepted);
+    }
+    // The farthest slot taken turns and scales to a number.
+    CArmyFormation far(5);
+    far.SetSlotPosition(0, CPt2i(MAX, MAX));
+    const CPt2i offset = far.GetSlotOffset(0, COrientation(), 1.0f);
+    EXPECT_GT(offset.x, MAX);
+}

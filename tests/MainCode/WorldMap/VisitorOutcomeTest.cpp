@@ -1,6 +1,8 @@
 // Tests of the answer to a visitor at court: a guest for 250 gold in the capital, or turned away on one draw.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "MainCode/Dialogs/DlgNonVendorVisitor.h"
 #include "WorldTurnFixture.h"
 
@@ -58,6 +60,38 @@ TEST_F(VisitorOutcomeTest, ATurnedAwayVisitorMakesOneDrawAndMayDieFurious)
     dialog.m_nVisitorId = 4242;
     m_pMode->HandleVisitorClosing(dialog);
     EXPECT_TRUE(Keys().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The gold a visitor asks for is checked again when his dialog comes up from the queue: below 250 gold in the
+// capital he is not shown; otherwise the dialog shows the gold the capital holds then.
+TEST_F(VisitorOutcomeTest, AQueuedVisitorAskingForGoldIsCheckedWhenShown)
+{
+    const struct {
+        int nGoldThen;
+        bool bShown;
+    } cases[] = {{249, false}, {250, true}, {900, true}};
+    for (const auto& c : cases) {
+        StartMode();
+        Castle(3)->m_Resource.m_nGold = 600;
+        m_pMode->QueueEventDialog(std::make_unique<CDlgNonVendorVisitor>(Person(91), 600), "visitor");
+        Castle(3)->m_Resource.m_nGold = c.nGoldThen;
+        EXPECT_TRUE(m_pMode->ShowNextQueuedDialog());
+        const auto* pShown = dynamic_cast<const CDlgNonVendorVisitor*>(m_pMode->GetOpenDialog());
+        EXPECT_EQ(pShown != nullptr, c.bShown) << c.nGoldThen;
+        if (pShown) {
+            EXPECT_EQ(pShown->m_nGold, c.nGoldThen);
+        }
+    }
+    // A visitor who asks for no gold is shown whatever the capital holds.
+    StartMode();
+    Castle(3)->m_Resource.m_nGold = 0;
+    m_pMode->QueueEventDialog(std::make_unique<CDlgNonVendorVisitor>(Person(91), -1), "visitor");
+    m_pMode->ShowNextQueuedDialog();
+    EXPECT_NE(dynamic_cast<const CDlgNonVendorVisitor*>(m_pMode->GetOpenDialog()), nullptr);
 }
 
 } // namespace

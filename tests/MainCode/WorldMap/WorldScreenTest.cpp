@@ -2,18 +2,31 @@
 // clock, clouds and seasons, and the game left as headless play makes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "Common/DemoTextKeys.h"
+#include "DataStructures/PathFinder.h"
 #include "DataStructures/PathMapInformation.h"
+#include "DataStructures/StrToIntMap.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/MemoryRenderer.h"
+#include "Engine/TextBlock.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/TextFit.h"
+#include "Fonts/FontManager.h"
+#include "Graphics/Image.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -23,8 +36,12 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/WrldAnimatedObj.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldGeography.h"
+#include "Math/IntList.h"
 #include "Math/RandStream.h"
 #include "Platform/PathResolver.h"
 #include "System/Log.h"
@@ -102,8 +119,8 @@ TEST_F(WorldScreenTest, StartUpBuildsTheMapsSpritesUnderTheirIds)
     ASSERT_NE(Scene().GetSprite(CDDModeWrld::POINTER_MARKER_ID), nullptr);
     EXPECT_TRUE(Scene().GetSprite(CDDModeWrld::POINTER_MARKER_ID)->IsHidden());
     EXPECT_NE(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST + CDDModeWrld::RANGE_MARKER_COUNT - 1), nullptr);
-    EXPECT_NE(Scene().GetSprite(CDDModeWrld::ROUTE_MARKER_FIRST + CDDModeWrld::ROUTE_MARKER_COUNT - 1), nullptr);
-    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::ROUTE_MARKER_FIRST + CDDModeWrld::ROUTE_MARKER_COUNT), nullptr);
+    EXPECT_NE(Scene().GetSprite(CDDModeWrld::DEFENCE_MARKER_FIRST + CDDModeWrld::DEFENCE_MARKER_COUNT - 1), nullptr);
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::DEFENCE_MARKER_FIRST + CDDModeWrld::DEFENCE_MARKER_COUNT), nullptr);
     const size_t nPorts = m_pMode->GetGeography().GetHarbours().size();
     EXPECT_GT(nPorts, 3u);
     EXPECT_NE(Scene().GetSprite(CDDModeWrld::PORT_SPRITE_FIRST + static_cast<int>(nPorts) - 1), nullptr);
@@ -181,11 +198,55 @@ TEST_F(WorldScreenTest, RadiusPoolsStopAtTheirEnds)
     pArmy->m_dFortifyProgress = 5.0;
     pArmy->m_bFortified = 0;
     EXPECT_EQ(m_pMode->ShowMovementRadius(pArmy), CDDModeWrld::RANGE_MARKER_COUNT);
-    EXPECT_EQ(m_pMode->ShowDefenseRadius(pArmy), CDDModeWrld::ROUTE_MARKER_COUNT);
+    EXPECT_EQ(m_pMode->ShowDefenseRadius(pArmy), CDDModeWrld::DEFENCE_MARKER_COUNT);
     pArmy->m_bFortified = 1;
     EXPECT_EQ(m_pMode->ShowMovementRadius(pArmy), 0);
     EXPECT_FALSE(Scene().GetSprite(CDDModeWrld::RANGE_MARKER_FIRST)->IsHidden()) << "a fortified army changes no pool";
     EXPECT_EQ(m_pMode->ShowDefenseRadius(nullptr), 0);
+}
+
+// The radii of an army's real reach (the flood's values carry each cell's predecessor): the movement radius
+// marks every cell within the army's range, the defence radius the cells within 3.8, each in its own pool, and
+// the route's lines leave both alone; switching the defence radius off hides the defence markers only.
+TEST_F(WorldScreenTest, RadiiOfTheFloodedReachKeepTheirOwnPools)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWorldArmy* pArmy = nullptr;
+    for (CWorldArmy* p : campaign.m_ArmyList)
+        if (p->m_nKind == CWorldArmy::KIND_LAND && p->m_pGrid && !pArmy) pArmy = p;
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_bFortified = 0;
+    pArmy->m_dFortifyProgress = 6.0;
+    pArmy->m_ReachMap.Clear();
+    m_pMode->GetGeography().GetPathFinder().ComputeCosts(pArmy->m_Position, pArmy->m_dFortifyProgress,
+                                                         pArmy->m_ReachMap, *pArmy->m_pGrid);
+    int nWithin6 = 0, nWithinDefence = 0, nPacked = 0;
+    for (const auto& [nCell, nValue] : pArmy->m_ReachMap) {
+        const uint32_t nCost = static_cast<uint32_t>(nValue) & CDDModeWrld::REACH_COST_MASK;
+        nWithin6 += nCost <= 6.0;
+        nWithinDefence += nCost <= 3.8;
+        nPacked += static_cast<uint32_t>(nValue) > CDDModeWrld::REACH_COST_MASK;
+    }
+    ASSERT_GT(nPacked, 0) << "the flood packs predecessors into its values";
+    ASSERT_GT(nWithinDefence, 1);
+    ASSERT_GT(nWithin6, nWithinDefence);
+    EXPECT_EQ(m_pMode->ShowMovementRadius(pArmy), std::min(nWithin6, CDDModeWrld::RANGE_MARKER_COUNT));
+    EXPECT_EQ(m_pMode->ShowDefenseRadius(pArmy), std::min(nWithinDefence, CDDModeWrld::DEFENCE_MARKER_COUNT));
+    for (int n = 0; n < 3; ++n) pArmy->m_PointsA.push_back(pArmy->m_Position);
+    m_pMode->ShowPlannedPath(pArmy);
+    EXPECT_EQ(m_pMode->GetPathLineCount(), 3);
+    const auto shown = [&](int nFirst, int nCount) {
+        int n = 0;
+        for (int i = 0; i < nCount; ++i) n += !Scene().GetSprite(nFirst + i)->IsHidden();
+        return n;
+    };
+    EXPECT_EQ(shown(CDDModeWrld::DEFENCE_MARKER_FIRST, CDDModeWrld::DEFENCE_MARKER_COUNT),
+              std::min(nWithinDefence, CDDModeWrld::DEFENCE_MARKER_COUNT))
+        << "the path leaves the defence radius alone";
+    m_pMode->HideDefenceMarkers();
+    EXPECT_EQ(shown(CDDModeWrld::DEFENCE_MARKER_FIRST, CDDModeWrld::DEFENCE_MARKER_COUNT), 0);
+    EXPECT_EQ(shown(CDDModeWrld::RANGE_MARKER_FIRST, CDDModeWrld::RANGE_MARKER_COUNT),
+              std::min(nWithin6, CDDModeWrld::RANGE_MARKER_COUNT));
 }
 
 // A point of the reach that an enemy reaches is marked as threatened (column 0); the same point is not once
@@ -368,7 +429,7 @@ TEST_F(WorldScreenTest, CloudsAndMarkersAreDrawnAtTheirScale)
     const CPt2i centre = grid.CellIndexToWorld(static_cast<int>(nCell));
     const int nDrawnWidth = static_cast<int>(std::lround(pMarker->GetWidth() * CDDModeWrld::MARKER_ZOOM));
     EXPECT_EQ(pMarker->GetX() + nDrawnWidth / 2, centre.x);
-    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::ROUTE_MARKER_FIRST)->GetZoom(), CDDModeWrld::MARKER_ZOOM);
+    EXPECT_EQ(Scene().GetSprite(CDDModeWrld::DEFENCE_MARKER_FIRST)->GetZoom(), CDDModeWrld::MARKER_ZOOM);
 }
 
 TEST_F(WorldScreenTest, CloudsDriftOffTheMapAndSeasonsReloadTheTerrainOnlyWhenTheySwitch)
@@ -403,6 +464,115 @@ TEST_F(WorldScreenTest, CloudsDriftOffTheMapAndSeasonsReloadTheTerrainOnlyWhenTh
     }
 }
 
+// Every city's name plate is a row of its own picture: two cities' plates differ, and each carries more
+// than a plain face (its name's letters).
+TEST_F(WorldScreenTest, EveryCityHasANamePlateOfItsOwn)
+{
+    const CDDImageSet* pSet = Scene().GetImageSet(153058);
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_NE(pSet->GetImage(), nullptr);
+    const CMyImage& plates = *pSet->GetImage();
+    const int nWidth = pSet->GetCellWidth(), nHeight = plates.GetHeight() / 37;
+    ASSERT_GT(nWidth, 40) << "a plate holds a name";
+    const auto rowPixels = [&](int nCity) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x) pixels.push_back(plates.GetPixelColour(x, (nCity - 1) * nHeight + y));
+        return pixels;
+    };
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList) {
+        const std::vector<uint32_t> pixels = rowPixels(pCity->m_nId);
+        const size_t nFace = static_cast<size_t>(std::count(pixels.begin(), pixels.end(), pixels[pixels.size() / 2 - 2]));
+        EXPECT_LT(nFace, pixels.size() * 9 / 10) << "city " << pCity->m_nId << " shows no name";
+        ASSERT_NE(Scene().GetSprite(pCity->m_nId + CDDModeWrld::CITY_NAME_BASE), nullptr);
+    }
+    EXPECT_NE(rowPixels(1), rowPixels(2));
+}
+
+// The status area drawn by the renderer: each value's letters land in the value's column of the area
+// (a label's place is an offset inside its sprite, not a second copy of the sprite's place).
+class WorldScreenDrawnTest : public WorldScreenTest {
+protected:
+    void SetUp() override
+    {
+        auto pRenderer = std::make_unique<CMemoryRenderer>();
+        CIntList depths;
+        depths.push_back(24);
+        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)));
+        m_pRenderer = pRenderer.get();
+        GAME_SetRenderer(std::move(pRenderer));
+        // No first help over the map.
+        if (COptionsInfo* pOptions = GAME_GetOptions()) pOptions->m_HelpShown[COptionsInfo::HELP_WORLD_MAP] = 1;
+        WorldScreenTest::SetUp();
+        if (IsSkipped()) return;
+        // The demo texts and fonts, as the shell loads them.
+        auto pKeys = std::make_unique<CStrToIntMap>();
+        ASSERT_TRUE(GAME_LoadTextKeyMap(*pKeys));
+        auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
+        pTexts->SetTagMap(pKeys.get());
+        CLocalTextManager& texts = *pTexts;
+        GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
+        g_FontManager.ClearFonts();
+        GAME_RegisterFontNames();
+        GAME_LoadFontFileNames();
+        ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    }
+    void TearDown() override
+    {
+        WorldScreenTest::TearDown();
+        g_FontManager.ClearFonts();
+        GAME_SetTextManager(nullptr, nullptr);
+        GAME_SetRenderer(nullptr);
+    }
+    std::vector<uint32_t> DrawnFrame() const
+    {
+        // Drawn without a step of the map, so that only the label differs between two frames.
+        Scene().PrepareForRendering();
+        m_pMode->Draw();
+        const CMyImage& frame = *m_pRenderer->GetImageBuffer();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < frame.GetHeight(); ++y)
+            for (int x = 0; x < frame.GetWidth(); ++x) pixels.push_back(frame.GetPixelColour(x, y));
+        return pixels;
+    }
+    CMemoryRenderer* m_pRenderer = nullptr;
+};
+
+TEST_F(WorldScreenDrawnTest, StatusValuesAreDrawnInTheirColumnOfTheArea)
+{
+    if (IsSkipped()) return;
+    CCastle* pCapital = m_pMode->GetCampaignData()->m_CastleList.FindByID(1);
+    ASSERT_NE(pCapital, nullptr);
+    m_pMode->SetCityStatusArea(pCapital);
+    m_pMode->ShowCityStatus(pCapital);
+    ShowFrames(2);
+    const CDDSprite* pArea = Scene().GetSprite(CDDModeWrld::STATUS_AREA_ID);
+    ASSERT_NE(pArea, nullptr);
+    constexpr int VALUE_COLUMN = 249, VALUE_WIDTH = 120;
+    for (int nId : {92065, 92066, 92067, 92068, 92069, 92070}) {
+        CDDSprite* pLabel = Scene().GetSprite(nId);
+        ASSERT_NE(pLabel, nullptr);
+        ASSERT_NE(pLabel->GetLabel(), nullptr);
+        const std::u16string text = pLabel->GetLabel()->GetText() ? pLabel->GetLabel()->GetText() : u"";
+        ASSERT_FALSE(text.empty()) << nId;
+        const std::vector<uint32_t> with = DrawnFrame();
+        pLabel->GetLabel()->SetText(u"");
+        const std::vector<uint32_t> without = DrawnFrame();
+        pLabel->GetLabel()->SetText(text.c_str());
+        int nChanged = 0, nOutside = 0;
+        for (size_t i = 0; i < with.size(); ++i) {
+            if (with[i] == without[i]) continue;
+            const int x = static_cast<int>(i) % GAME_SCREEN_WIDTH, y = static_cast<int>(i) / GAME_SCREEN_WIDTH;
+            const int nLeft = pArea->GetX() + VALUE_COLUMN;
+            ++nChanged;
+            if (x < nLeft || x >= nLeft + VALUE_WIDTH || y < pArea->GetY() || y >= pArea->GetY() + pArea->GetHeight())
+                ++nOutside;
+        }
+        EXPECT_GT(nChanged, 10) << "label " << nId << " is drawn nowhere on the screen";
+        EXPECT_EQ(nOutside, 0) << "label " << nId << " is drawn outside its column";
+    }
+}
+
 TEST(WorldScreenReturnTest, BackFromABattleReportsItWithNoLossForASideThatStartedWithNothing)
 {
     const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
@@ -426,14 +596,14 @@ TEST(WorldScreenReturnTest, BackFromABattleReportsItWithNoLossForASideThatStarte
     pResult->m_ListA.push_back(pOwn->GetLeader()->m_nId);
     pResult->m_ListB.push_back(pOther->GetLeader()->m_nId);
     pResult->m_MapB.Set(static_cast<uint32_t>(pOwn->m_nId), pOwn->GetSoldierTotal() + 40);
-    pResult->m_nValueD = -1;
+    pResult->m_nValueE = -1;
     const int nOwnId = pOwn->m_nId;
     std::unique_ptr<CDDModeWrld> pMode = NewMode(std::move(pCampaign), std::move(pResult));
     CDDModeWrld& mode = *pMode;
     ASSERT_EQ(mode.Init(), S_OK);
     const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(mode.GetDialog());
     ASSERT_NE(pReport, nullptr);
-    EXPECT_EQ(pReport->m_nBackgroundFileId, 10096 + 2 + 1) << "a defence whose fourth value is -1";
+    EXPECT_EQ(pReport->m_nBackgroundFileId, 10096 + 2 + 1) << "a battle lost in the field";
     EXPECT_EQ(pReport->m_dPlayerLoss, 0.0) << "no strength at the start: no loss";
     int32_t nLost = 0;
     EXPECT_TRUE(pReport->m_TroopsLost.Lookup(static_cast<uint32_t>(nOwnId), nLost));
@@ -442,6 +612,111 @@ TEST(WorldScreenReturnTest, BackFromABattleReportsItWithNoLossForASideThatStarte
     LOG_Close();
     std::filesystem::current_path(previous);
     PLAT_ForgetFolders();
+}
+
+} // namespace
+
+namespace {
+
+// The season pictures beside the date tell the seasons apart: no two are alike and none is one colour.
+TEST_F(WorldScreenTest, TheFourSeasonPicturesDiffer)
+{
+    const char* const files[] = {"images\\wrld\\wrld_icon_winter_snow.bmp", "images\\wrld\\wrld_icon_spring_sakura.bmp",
+                                 "images\\wrld\\wrld_icon_summer_fireworks.bmp", "images\\wrld\\wrld_icon_fall_leaves.bmp"};
+    std::vector<std::vector<uint32_t>> pixels;
+    for (const char* pszFile : files) {
+        CMyImage picture;
+        ASSERT_FALSE(FAILED(picture.LoadBmp(FILE_MapFileName(pszFile).c_str()))) << pszFile;
+        std::vector<uint32_t> all;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x) all.push_back(picture.GetPixelColour(x, y));
+        const size_t nDistinct = std::set<uint32_t>(all.begin(), all.end()).size();
+        EXPECT_GE(nDistinct, 3u) << pszFile << " is a flat square";
+        for (const std::vector<uint32_t>& other : pixels) EXPECT_NE(all, other) << pszFile;
+        pixels.push_back(std::move(all));
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::u16string ShownText(const CDDScene& scene, int nId)
+{
+    const CTextBlock* pText = scene.GetText(nId);
+    return pText && pText->GetText() ? std::u16string(pText->GetText()) : std::u16string();
+}
+
+std::u16string KeyText(const char* pszKey)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    const CTextBlock* pBlock = pTexts ? pTexts->GetTextBlockByTag(pszKey) : nullptr;
+    return pBlock && pBlock->GetText() ? std::u16string(pBlock->GetText()) : std::u16string();
+}
+
+// Ending the turn shows the computer's turn, each clan's emblem as its turn runs, then the player's turn again
+// with the season three months on.
+TEST_F(WorldScreenTest, TheTurnAndTheSeasonChangeOnScreenAsTheComputerPlays)
+{
+    constexpr int TURN_TEXT = 1250172, STATUS_FLAG_FIRST = 81742;
+    const char* const PLAYERS_TURN = "LOCALTEXT_VRS_WRLD_GAMEMENU_PLAYERS_TURN";
+    const char* const COMPUTERS_TURN = "LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN";
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    // The demo's texts, as the game reads them at its start.
+    auto pKeys = std::make_unique<CStrToIntMap>();
+    ASSERT_TRUE(DEMO_ReadTextKeyMap(*pKeys));
+    auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
+    pTexts->SetTagMap(pKeys.get());
+    // The fonts by name before the texts name theirs: the date is measured.
+    GAME_RegisterFontNames();
+    GAME_LoadFontFileNames();
+    ASSERT_TRUE(SUCCEEDED(pTexts->Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
+    struct SForget {
+        ~SForget()
+        {
+            g_FontManager.ClearFonts();
+            GAME_SetTextManager(nullptr, nullptr);
+        }
+    } forget;
+    m_pMode->UpdateDateDisplay();
+    ASSERT_NE(KeyText(PLAYERS_TURN), KeyText(COMPUTERS_TURN));
+    // The date, era and year, ends before the turn text begins.
+    const std::u16string year = u"1548";
+    const std::u16string date = ShownText(Scene(), 11);
+    ASSERT_GE(date.size(), year.size());
+    EXPECT_EQ(date.substr(date.size() - year.size()), year);
+    EXPECT_TRUE(ShownText(Scene(), 10).empty());
+    CTextBlock& dateText = *Scene().GetText(11);
+    const int nDateWidth = GAME_GetTextSize(dateText, 1000).width;
+    EXPECT_GT(nDateWidth, 0);
+    EXPECT_LT(dateText.GetX() + nDateWidth, Scene().GetText(TURN_TEXT)->GetX());
+    EXPECT_EQ(ShownText(Scene(), TURN_TEXT), KeyText(PLAYERS_TURN));
+    const int nMonth = campaign.m_CampaignMonth.GetMonth();
+    const auto shownSeason = [&] {
+        for (int nId = CDDModeWrld::SEASON_SPRITE_FIRST; nId < CDDModeWrld::SEASON_SPRITE_FIRST + 4; ++nId)
+            if (!Scene().GetSprite(nId)->IsHidden()) return nId;
+        return -1;
+    };
+    const int nSeasonBefore = shownSeason();
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    m_pMode->ProceddEndTurn();
+    ASSERT_TRUE(m_pMode->IsComputerTurnStarted());
+    EXPECT_EQ(ShownText(Scene(), TURN_TEXT), KeyText(COMPUTERS_TURN));
+    std::set<int> emblems;
+    for (int n = 0; n < 20000 && m_pMode->IsComputerTurnStarted(); ++n) {
+        while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+        for (const CNation* pClan : campaign.m_NationList)
+            if (const CDDSprite* pFlag = Scene().GetSprite(STATUS_FLAG_FIRST + pClan->m_nId); pFlag && !pFlag->IsHidden())
+                emblems.insert(pClan->m_nId);
+        m_pMode->Action();
+    }
+    ASSERT_FALSE(m_pMode->IsComputerTurnStarted());
+    EXPECT_GE(emblems.size(), 2u) << "the emblem follows the clans' turns";
+    EXPECT_EQ(ShownText(Scene(), TURN_TEXT), KeyText(PLAYERS_TURN));
+    EXPECT_EQ(campaign.m_CampaignMonth.GetMonth(), (nMonth + 3) % 12);
+    EXPECT_NE(shownSeason(), nSeasonBefore);
+    EXPECT_FALSE(Scene().GetSprite(STATUS_FLAG_FIRST + campaign.m_nPlayerNationID)->IsHidden());
 }
 
 } // namespace

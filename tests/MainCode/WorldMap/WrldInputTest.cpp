@@ -14,6 +14,7 @@
 #include "DemoWorldModeFixture.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
+#include "Engine/DDLine.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -22,6 +23,7 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgHelp.h"
+#include "MainCode/Dialogs/DlgPlunderQuestion.h"
 #include "Graphics/Image.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WrldInfluenceMap.h"
@@ -30,6 +32,7 @@
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldGeneralOffers.h"
 #include "Math/RandStream.h"
 #include "Platform/MessageCodes.h"
 #include "Platform/PathResolver.h"
@@ -531,3 +534,107 @@ TEST_F(WrldInputTest, ACityClickOpensTheManagementOfThePlayersOwnManualCitiesOnl
 }
 
 } // namespace
+
+TEST_F(WrldInputTest, ThePlunderQuestionShowsTheMarshalAndIsAnsweredByItsButtons)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CNation* pPlayer = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
+    ASSERT_NE(pPlayer, nullptr);
+    CWorldArmy* pUnfed = nullptr;
+    for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+        if (pArmy->GetNationID() != pPlayer->m_nId) continue;
+        pArmy->m_nSupplies = 1000000;
+        if (!pUnfed && pArmy->GetLeader() && pArmy->GetLeader() != pPlayer->m_pRuler) pUnfed = pArmy;
+    }
+    ASSERT_NE(pUnfed, nullptr);
+    pUnfed->m_nSupplies = 0;
+    CPerson* pMarshal = pUnfed->GetLeader();
+    pMarshal->m_nSteadiness = 0;
+    while (m_pMode->GetDialog()) m_pMode->CloseDialog();
+    struct SAnswer {
+        CPt2i ptButton;
+        const char* pszNotice;
+    };
+    const SAnswer answers[] = {{CDlgPlunderQuestion::OK_AT, "LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_PLUNDERING_ARMY_YES"},
+                               {CDlgPlunderQuestion::CANCEL_AT, "LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_PLUNDERING_ARMY_NO"}};
+    uint32_t nSeed = 1;
+    for (const SAnswer& answer : answers) {
+        while (!m_pMode->GetDialog() && nSeed < 1000) {
+            MATH_SeedRandom(RAND_STREAM_MAIN, nSeed++);
+            WRLD_CheckPlunderingArmy(*m_pMode, *pPlayer);
+        }
+        const auto* pQuestion = dynamic_cast<const CDlgPlunderQuestion*>(m_pMode->GetDialog());
+        ASSERT_NE(pQuestion, nullptr) << "no seed up to " << nSeed << " asks";
+        EXPECT_EQ(pQuestion->m_pPerson, pMarshal);
+        EXPECT_EQ(pQuestion->m_nEventCategory, pMarshal->m_nId);
+        EXPECT_NE(pQuestion->GetSprite(CDDDlgConfirmPerson::PORTRAIT_ID), nullptr);
+        EXPECT_NE(pQuestion->GetBackground(), nullptr);
+        const CPt2i at(pQuestion->GetRect().left + answer.ptButton.x + 10,
+                       pQuestion->GetRect().top + answer.ptButton.y + 10);
+        // The pointer comes over the button (a frame lights it up), presses and lets go; the next frame closes.
+        m_pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(at.x, at.y));
+        m_pMode->Action();
+        m_pMode->HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(at.x, at.y));
+        m_pMode->HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(at.x, at.y));
+        m_pMode->Action();
+        EXPECT_EQ(dynamic_cast<const CDlgPlunderQuestion*>(m_pMode->GetDialog()), nullptr) << "the question closed";
+        m_pMode->ShowNextQueuedDialog();
+        const auto* pNotice = dynamic_cast<const CDDDlgClickableImage*>(m_pMode->GetDialog());
+        ASSERT_NE(pNotice, nullptr) << "the question closes on its button and the notice follows";
+        EXPECT_EQ(pNotice->m_strTextKey, answer.pszNotice);
+        m_pMode->CloseDialog();
+    }
+}
+
+// In move mode the pointer plans the preview path and draws it as lines, bright green as far as the army's
+// movement points reach and black beyond; the current-path button adds the planned path in its own colours.
+TEST_F(WrldInputTest, ThePointerDrawsThePreviewRouteColouredByMovementPoints)
+{
+    CWorldArmy* pArmy = PlayersArmy();
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_bAutomatic = 0;
+    pArmy->m_bFortified = 0;
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseDialog();
+    HideClouds();
+    m_pMode->SelectArmy(pArmy, true, false, false, false, false);
+    m_pMode->SelectArmyForMove(pArmy, true);
+    // The route's lines of the colour, read by taking them out of the scene; the route is then drawn again.
+    const auto linesOf = [&](uint32_t nColour) {
+        int n = 0;
+        for (int nId = 0; nId < m_pMode->GetPathLineCount(); ++nId)
+            if (std::unique_ptr<CDDLine> pLine = Scene().DeleteLine(nId, false); pLine && pLine->GetColour() == nColour)
+                ++n;
+        m_pMode->ShowPlannedPath(pArmy);
+        return n;
+    };
+    const CPt2i army = CentreOf(pArmy->m_nId + 154);
+    const CPt2i targets[] = {army + CPt2i(60, 0), army + CPt2i(-60, 0), army + CPt2i(0, 60), army + CPt2i(0, -60)};
+    const CPt2i* pTarget = nullptr;
+    pArmy->m_dFortifyProgress = 1000.0;
+    for (const CPt2i& target : targets) {
+        Send(MSG_MOUSEMOVE, 0, PLAT_MakePointParam(target.x, target.y));
+        if (m_pMode->GetPathLineCount() > 0) {
+            pTarget = &target;
+            break;
+        }
+    }
+    ASSERT_NE(pTarget, nullptr) << "no passable cell beside the army";
+    EXPECT_EQ(linesOf(0x00FF00), m_pMode->GetPathLineCount()) << "all within the movement points";
+    // Without movement points the same route is black; a move within the same cell plans nothing new.
+    pArmy->m_dFortifyProgress = 0.0;
+    m_pMode->ShowPlannedPath(pArmy);
+    EXPECT_EQ(linesOf(0x000000), m_pMode->GetPathLineCount());
+    // The current-path button adds the planned path, drawn first.
+    pArmy->m_Path = pArmy->m_PointsA;
+    const int nPreview = m_pMode->GetPathLineCount();
+    Scene().GetSprite(50167)->SetCol(1);
+    m_pMode->ShowPlannedPath(pArmy);
+    EXPECT_EQ(m_pMode->GetPathLineCount(), 2 * nPreview);
+    EXPECT_EQ(linesOf(0x464646), nPreview);
+    Scene().GetSprite(50167)->SetCol(0);
+    m_pMode->ShowPlannedPath(pArmy);
+    EXPECT_EQ(m_pMode->GetPathLineCount(), nPreview) << "the preview stays with the button off";
+    // Over a button the preview goes.
+    Send(MSG_MOUSEMOVE, 0, PLAT_MakePointParam(CentreOf(INPUT_TEST_END_TURN).x, CentreOf(INPUT_TEST_END_TURN).y));
+    EXPECT_EQ(m_pMode->GetPathLineCount(), 0);
+}

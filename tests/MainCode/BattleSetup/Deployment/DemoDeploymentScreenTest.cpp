@@ -19,6 +19,7 @@
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "Graphics/Image.h"
 #include "MainCode/BattleSetup/DDModeTctcVRS.h"
 #include "MainCode/BattleSetup/EngagementData.h"
@@ -166,6 +167,14 @@ TEST_F(DemoDeploymentScreenTest, TheFrameShowsTheFieldsMapTheMarkersAndTheButton
     }
     // The formation's slots show their unit preview dots.
     EXPECT_FALSE(scene.GetSprite(CDDModeTctc::FIRST_PREVIEW_DOT_ID)->IsHidden());
+    // Every general in the list is named under his portrait.
+    for (int j = 0; j < 12; ++j) {
+        const CDDSprite* pPortrait = scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + j);
+        if (!pPortrait) continue;
+        ASSERT_NE(pPortrait->GetLabel(), nullptr) << j;
+        const char16_t* pszName = pPortrait->GetLabel()->GetText();
+        EXPECT_FALSE(std::u16string(pszName ? pszName : u"").empty()) << "general " << j << " has no name";
+    }
 }
 
 TEST_F(DemoDeploymentScreenTest, TheLordsStrengthFrameAndEveryMarkAndChatPictureAreTheDemoPictures)
