@@ -65,7 +65,7 @@ void CDemoSides::SetUpSides(uint32_t uSeed, bool bScripted)
     MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
     if (m_bCastle) {
         CStructureMeshes meshes(GAME_GetDataPrefix());
-        B3D_PlaceMeshStructures(field, meshes.GetLookup());
+        B3D_PlaceMeshStructures(field, meshes.GetLookup(), B3D_GetSceneCorner(field.GetBattlefieldInfo()));
         field.ValidAllDefensePoints();
         field.FinalizeTerrain();
         AddLadderSpots();

@@ -137,7 +137,7 @@ int DATATOOL_Field(int argc, char** argv)
     if (!field.Init(argv[1]))
         return DATATOOL_Fail("battlefield '%s' does not load", argv[1]);
     CStructureMeshes meshes(GAME_GetDataPrefix());
-    B3D_PlaceMeshStructures(field, meshes.GetLookup());
+    B3D_PlaceMeshStructures(field, meshes.GetLookup(), B3D_GetSceneCorner(field.GetBattlefieldInfo()));
     field.ValidAllDefensePoints();
     field.FinalizeTerrain();
     if (options.bOpen)

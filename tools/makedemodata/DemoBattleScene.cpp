@@ -289,11 +289,12 @@ bool DEMO_WriteBattleScene()
            WriteEndBoxes() && WriteGroundTextures();
 }
 
-void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter)
+void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter, const CPt2i& corner)
 {
     using namespace demo_battle_scene;
     info.m_TextMap.Set(GROUND_TEXTURE, bWinter ? SNOW_NAME : GROUND_NAME);
     for (int row = 0; row < TILE_ROWS; ++row)
         for (int column = 0; column < TILE_COLUMNS; ++column)
-            info.m_Meshes.Append(MakeTile(row * TILE_COLUMNS + column, column * TILE, row * TILE));
+            info.m_Meshes.Append(
+                MakeTile(row * TILE_COLUMNS + column, corner.x + column * TILE, corner.y + row * TILE));
 }

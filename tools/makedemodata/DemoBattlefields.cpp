@@ -27,22 +27,31 @@ struct SDemoBattlefield {
     // The ground kind (1 dry, 2 the usual, 4 and 8 raise no dust) and the fog density (0: none).
     int nGroundKind = CBattlefieldInfo::DEFAULT_GROUND_KIND;
     float fFogDensity = 0.0f;
+    // How the scene draws the fog: 0 thickening with the distance by the density, 2 linear over the fog range
+    // (the battlefield's default, which reaches nothing of the field).
+    int nFogMode = 2;
+    // The scene's top-left corner of the field: the terrain tiles start there, and the structures and their
+    // defence points are written as scene points, the field's points plus the corner.
+    CPt2i sceneCorner{0, 0};
 };
+
+constexpr int EXPONENTIAL_FOG = 0;
 
 // The castle's walls with a gate gap in the south wall.
 const std::initializer_list<CRect> CASTLE_WALLS = {
     {75, 30, 90, 31}, {75, 31, 76, 42}, {89, 31, 90, 42}, {75, 42, 81, 43}, {84, 42, 90, 43}};
 
 // A river from north to south with two fords; woods and ponds on the plains (the first with a short wall
-// and a stream, in a fog that shortens sight to 0.8); a steep hill top; the castles, the first on dry
-// ground that never gets rain.
+// and a stream, in a fog that shortens sight to 0.8 and thickens with the distance on screen); a steep hill
+// top; the castles, the first on dry ground that never gets rain and with its scene's field away from the
+// scene's origin.
 const SDemoBattlefield s_battlefields[] = {
     {"bttl_data_TerrainData_VRS_River1", -1, {{49, 0, 51, 20}, {49, 24, 51, 55}, {49, 59, 51, 80}}},
     {"bttl_data_TerrainData_VRS_Plain7_b", 0, {{30, 25, 35, 28}, {65, 50, 68, 56}, {45, 40, 46, 44}, {10, 65, 30, 66}},
-     CBattlefieldInfo::DEFAULT_GROUND_KIND, 0.00012f},
+     CBattlefieldInfo::DEFAULT_GROUND_KIND, 0.00012f, EXPONENTIAL_FOG},
     {"bttl_data_TerrainData_VRS_Plain1_Winter", 2, {{20, 15, 26, 18}, {75, 60, 79, 64}}},
     {"bttl_data_TerrainData_VRS_Hill4_b", 4, {{60, 35, 70, 42}}},
-    {"bttl_data_TerrainData_VRS_CastleMimowa", 6, CASTLE_WALLS, 1},
+    {"bttl_data_TerrainData_VRS_CastleMimowa", 6, CASTLE_WALLS, 1, 0.0f, 2, {1000, 600}},
     {"bttl_data_TerrainData_VRS_Plain11_b", -1, {{20, 55, 26, 59}}},
     // The castles of the demo campaign's castle engagements: clan 2's capital and Fenwick.
     {"bttl_data_TerrainData_VRS_Castle_Genetic2", 6, CASTLE_WALLS},
@@ -77,11 +86,12 @@ bool WriteBattlefield(const SDemoBattlefield& field)
     info.m_nDefaultDeployDirection = field.nDeployDirection;
     info.m_nGroundKind = field.nGroundKind;
     info.m_fFogDensity = field.fFogDensity;
+    info.m_nLightingInt3 = field.nFogMode;
     info.SetTerrainId(-1, field.pszName);
     const std::string name = field.pszName;
-    DEMO_AddTerrainTiles(info, name.find("Winter") != std::string::npos);
+    DEMO_AddTerrainTiles(info, name.find("Winter") != std::string::npos, field.sceneCorner);
     if (name == "bttl_data_TerrainData_VRS_Plain7_b") DEMO_AddFieldObjects(info);
-    if (name.rfind(CASTLE_PREFIX, 0) == 0 && !DEMO_AddCastleStructures(info)) return false;
+    if (name.rfind(CASTLE_PREFIX, 0) == 0 && !DEMO_AddCastleStructures(info, field.sceneCorner)) return false;
     const std::string path = std::string("terrain\\") + field.pszName + ".ted";
     if (!DEMO_PrepareFile(path)) return false;
     CFile file;

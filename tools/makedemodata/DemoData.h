@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "Math/Pt2i.h"
+
 class CMyImage;
 
 // Creates the folders of a game path and tells the reason on failure (printed by the caller).
@@ -248,7 +250,9 @@ bool DEMO_WriteBattlePopups();
 std::span<const SDemoIndexedText> DEMO_GetBattlePopupIndexedTexts();
 // The flat ground tiles of a demo battlefield and their texture (snow for a winter map).
 class CBattlefieldInfo;
-void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter);
+// The tiles start at the corner: the scene's field lies there, and the battlefield's records and points are
+// scene points (field points plus the corner).
+void DEMO_AddTerrainTiles(CBattlefieldInfo& info, bool bWinter, const CPt2i& corner);
 
 // The palace's pictures (written last: a picture another part writes is kept) and its texts (DemoPalace.cpp).
 bool DEMO_WritePalace();

@@ -172,7 +172,7 @@ void DEMO_AddFieldObjects(CBattlefieldInfo& info)
     AddObject(info, nId, 2, CPt2i(10000, 12000));
 }
 
-bool DEMO_AddCastleStructures(CBattlefieldInfo& info)
+bool DEMO_AddCastleStructures(CBattlefieldInfo& info, const CPt2i& corner)
 {
     int nId = 1;
     for (const SCastlePiece& piece : s_pieces)
@@ -183,14 +183,14 @@ bool DEMO_AddCastleStructures(CBattlefieldInfo& info)
         pRecord->m_nId = nId++;
         pRecord->m_nType = 1001;
         pRecord->m_nFlags = static_cast<int>(piece.nFlags);
-        pRecord->m_ptPosition = piece.position;
+        const CPt2i at = piece.position + corner;
+        pRecord->m_ptPosition = at;
         pRecord->m_Facing.SetAngle(piece.fFacing);
         pRecord->m_fHeight = static_cast<float>(piece.nHeight);
         const bool bTurned = piece.fFacing == 90.0f || piece.fFacing == 270.0f;
         const int w = bTurned ? piece.nHalfDepth : piece.nHalfWidth;
         const int d = bTurned ? piece.nHalfWidth : piece.nHalfDepth;
-        pRecord->m_Rects.push_back(CRect(piece.position.x - w, piece.position.y - d, piece.position.x + w,
-                                         piece.position.y + d));
+        pRecord->m_Rects.push_back(CRect(at.x - w, at.y - d, at.x + w, at.y + d));
         pRecord->m_pMeshInfo = std::make_unique<CTerrainObjMeshInfo>();
         pRecord->m_pMeshInfo->m_MeshName = piece.pszMesh;
         if (piece.nFlags == 0x20) AddDriftRecords(*pRecord);
@@ -198,11 +198,11 @@ bool DEMO_AddCastleStructures(CBattlefieldInfo& info)
     }
     // Defence points inside the gate's and the keep's rectangles; attack points before the gate.
     for (const CPt2i& at : {CPt2i(16400, 8550), CPt2i(16600, 8550), CPt2i(16300, 7300), CPt2i(16700, 7300)})
-        info.m_PointLists[1].push_back(at);
+        info.m_PointLists[1].push_back(at + corner);
     // Each post's defence point stands at its wall side.
     for (const CPt2i& at : {CPt2i(15800, 6420), CPt2i(17530, 7400), CPt2i(15470, 6900), CPt2i(17300, 8180)})
-        info.m_PointLists[1].push_back(at);
+        info.m_PointLists[1].push_back(at + corner);
     for (const CPt2i& at : {CPt2i(16450, 8590), CPt2i(16550, 8590)})
-        info.m_PointLists[2].push_back(at);
+        info.m_PointLists[2].push_back(at + corner);
     return true;
 }

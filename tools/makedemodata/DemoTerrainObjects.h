@@ -1,6 +1,8 @@
 // The demo terrain object database and the objects and structures placed on the demo battlefields.
 #pragma once
 
+#include "Math/Pt2i.h"
+
 class CBattlefieldInfo;
 
 // "data\\bttl\\bttl_data_TerrainObjDB.tom", version 4: a tree (type 0), a hut (type 1), an animated
@@ -9,4 +11,4 @@ bool DEMO_WriteTerrainObjectDB();
 // Trees, huts and an animated object on the plain.
 void DEMO_AddFieldObjects(CBattlefieldInfo& info);
 // The castle's mesh-built structures along its walls, their defence points and their meshes (OBJ boxes).
-bool DEMO_AddCastleStructures(CBattlefieldInfo& info);
+bool DEMO_AddCastleStructures(CBattlefieldInfo& info, const CPt2i& corner);

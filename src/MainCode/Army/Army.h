@@ -165,9 +165,8 @@ public:
     void UpdateIntelligence(int nDivisionId);
 
     // The frame step's clock and the AI's schedule (ArmyAI.cpp, ArmyPosition.cpp).
-    // The game flag word's debugging switches, set by the battle mode: 1 records a human army's formation
-    // from its divisions' positions, 2 puts computer armies into AI mode 0.
-    static inline int s_nGameFlags = 0;
+    // The game flag word (System/GameFlags.h) steers it: GAME_FLAG_RECORD_DATABASE records a human army's
+    // formation from its divisions' positions, GAME_FLAG_CONSULT_DATABASE puts computer armies into AI mode 0.
     // The divisions take their orders from a script (the developer tools' sides): the army has no AI step and
     // no think queue, and senses its divisions in turn, one a frame, without draws. The battle mode clears it
     // for every army it builds.

@@ -7,6 +7,7 @@
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
+#include "System/GameFlags.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
 
@@ -16,7 +17,6 @@ constexpr int AI_PERIOD = 16;
 constexpr int THINK_PRIORITY_MAX = 1000;
 constexpr double MORALE_BONUS_CAP = 3000.0;
 constexpr float UNIT_RATIO_CAP = 20.0f;
-constexpr int GAME_FLAG_RECORD_FORMATION = 1;
 // Frames between two recordings of a human army's formation.
 constexpr int RECORDING_PERIOD = 360;
 
@@ -132,12 +132,12 @@ void CArmy::AIMain()
         UpdateObjectiveForceRatio();
         m_nFormationChangeCooldown = 0;
         if (m_Player.IsHuman()) {
-            if ((s_nGameFlags & GAME_FLAG_RECORD_FORMATION) != 0) RebuildFormationFromPositions();
+            if ((SYS_GetGameFlags() & GAME_FLAG_RECORD_DATABASE) != 0) RebuildFormationFromPositions();
             return;
         }
         Advance(true, true, 0, CPt2i(0, 0));
         m_nEngageGap = MATH_RandInt(1200, 2200, RAND_STREAM_MAIN);
-        if ((s_nGameFlags & 2) != 0) m_nAIMode = 0;
+        if ((SYS_GetGameFlags() & GAME_FLAG_CONSULT_DATABASE) != 0) m_nAIMode = 0;
         return;
     }
     if (!m_Player.IsHuman() && m_nAIMode != 0) {
@@ -152,7 +152,7 @@ void CArmy::AIMain()
     UpdateObjectiveForceRatio();
     if (m_pArmyFormationList != nullptr) m_nRootFormationId = m_pArmyFormationList->GetRootId(m_pFormation);
     if (m_Player.IsHuman()) {
-        if ((s_nGameFlags & GAME_FLAG_RECORD_FORMATION) != 0 &&
+        if ((SYS_GetGameFlags() & GAME_FLAG_RECORD_DATABASE) != 0 &&
             B3D_GetFrameCounter() > (m_OwnFormationList.GetCount() + 1) * RECORDING_PERIOD)
             RebuildFormationFromPositions();
         return;

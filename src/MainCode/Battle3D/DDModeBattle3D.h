@@ -30,6 +30,7 @@ class CArmy;
 class CBattleResultInfo;
 class COrder;
 class CTerrain;
+class CWeatherParamSet;
 class CUnit;
 
 class CDDModeBattle3D : public CDDMode {
@@ -61,18 +62,6 @@ public:
         int nId;
         CPt2i ptField;
         int nFrame;
-    };
-
-    // What the 3D scene takes from the battlefield and the weather: light and fog.
-    struct SSceneLighting
-    {
-        int nFogMode = 2;
-        float afLightDirection[3] = {0.0f, -1.0f, 0.0f};
-        int nLightColour = 0xffffff;
-        int nFogColour = 0xc1c1c1;
-        float fFogStart = 0.0f;
-        float fFogEnd = 0.0f;
-        float fFogDensity = 0.0f;
     };
 
     static constexpr int DUST_ID_FIRST = 110597;
@@ -163,7 +152,10 @@ public:
     // The formation files of the battle.
     static constexpr int FILEID_DEFAULT_FORMATIONS = 3725;
     static constexpr int FILEID_CURRENT_FORMATIONS = 3726;
+    static constexpr int FILEID_FORMATION_DATABASE = 3727;
     static constexpr int FILEID_DATABASE_COMPUTER_FORMATIONS = 3728;
+    // The database keeps at most this many army formations before it learns a battle.
+    static constexpr int MAX_LEARNED_FORMATIONS = 1000;
     // Activation values of a division: no special state, held back, no activation.
     static constexpr int ACTIVATION_NONE = -1;
     static constexpr int ACTIVATION_HELD_BACK = -2;
@@ -171,6 +163,16 @@ public:
     // Reads the formation sets (the replay's when one is played back), builds an army for every side that takes
     // part, links the armies, sets their morale and draws their AI modes. True always.
     bool InitArmyData();
+    // The hand-over's write of the formations: the database learns the battle under GAME_FLAG_RECORD_DATABASE,
+    // else the local player's set goes to file 3726. Nothing without a local army (headless, played back).
+    void WriteFormationsBack();
+    // Reads the database (3727), learns the local army's recorded formations with the battle's result and
+    // writes it back; a database that does not read starts empty.
+    void UpdateFormationDatabase();
+    // The database's pruning and learning: formations with a slot on the army's own point and the unavailable
+    // ones that follow them go, then the oldest beyond MAX_LEARNED_FORMATIONS, then every unavailable one;
+    // the recorded formations ("dBase Formation %d") count the result and are appended, not owned.
+    static void LearnFormations(CFormationSet& database, const CArmyFormationList& recorded, bool bWon);
     // The three battle sounds' picks (files 7061-7065, 7066-7070, 7071-7075): drawn in every battle, with or
     // without sound, since they belong to the battle's draws.
     void InitSound();
@@ -345,8 +347,9 @@ public:
     // The instances of structures, units, highlights, division markers and weather particles; the minimap dots
     // and the end button.
     bool InitSprites();
-    // Structures whose stored position is a scene point (flag 0x40) moved onto the field; made alike with or
-    // without a scene (the field corner from the terrain tiles' bounds).
+    // The field's corner in the scene (B3D_GetSceneCorner, before the scene takes the tiles over), and the
+    // structures whose stored position is a scene point (flag 0x40) moved onto the field; made alike with or
+    // without a scene. The structures, flags and castle flags of the battlefield file convert by this corner.
     void MoveSceneStructuresToField();
     void UpdateUnitBillboard(CUnit& unit);
     void PlaceDivisionMarkers(class CDivision& division);
@@ -441,6 +444,9 @@ public:
     // ends, so that a taken-again id finds its place free; nothing headless.
     void CreateEffectInstance(int nId, int nBillboard);
     void RemoveEffectInstance(int nId);
+    // The billboard of a fire column (6548) at its field point, lifted 104 above the ground, see-through, at
+    // its frame; none without a scene or when the id is taken.
+    void CreateFireColumnInstance(int nId, const CPt2i& ptField, int nFrame);
     // A name from data that stays in its folder: no '/', '\\', ':' or "..".
     static bool IsSafeDataName(const char* pszName);
 
@@ -683,7 +689,6 @@ public:
 
     CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }
     int GetWeatherKind() const { return m_nWeatherKind; }
-    const SSceneLighting& GetSceneLighting() const { return m_SceneLighting; }
     const std::vector<SFireColumn>& GetFireColumns() const { return m_FireColumns; }
     CIdStack& GetDustIds() { return m_DustIds; }
     CIdStack& GetSmokeIds() { return m_SmokeIds; }
@@ -717,7 +722,10 @@ public:
     HRESULT Draw() override;
 
 private:
+    // The battlefield's light direction and fog (colour, density, range, mode) to the scene.
     void ApplyBattlefieldLighting();
+    // The weather's light colour, fog colour and density to the scene.
+    void ApplyWeatherLighting(const CWeatherParamSet& current);
     void BuildWeatherTimeline(int nKind);
     int DrawWeatherKind() const;
     void ReturnFinishedEffectIds();
@@ -736,7 +744,6 @@ private:
     // keeps 5, so that a replay draws it again).
     int m_nWeatherKind = -1;
     bool m_bFogOption = false;
-    SSceneLighting m_SceneLighting;
     CIdStack m_DustIds;
     CIdStack m_SmokeIds;
     CIdStack m_StructureSmokeIds;

@@ -1,6 +1,8 @@
 // CDDModeBattle3D: the formation sets, the armies built from the battle description, the structures, flags
 // and the fortifications' emitter points.
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "MainCode/Army/Army.h"
@@ -17,9 +19,12 @@
 #include "MainCode/Units/ArmyFormationList.h"
 #include "MainCode/Units/DivFormationlist.h"
 #include "MainCode/Units/MissileTables.h"
+#include "Math/Orientation.h"
 #include "Math/RandStream.h"
+#include "Platform/PathResolver.h"
 #include "Math/Rect.h"
 #include "Math/RectList.h"
+#include "System/AtomicWrite.h"
 #include "System/File.h"
 #include "System/Log.h"
 
@@ -67,6 +72,16 @@ void ReadFormationFileNamed(const char* pszPath, CFormationSet& set)
     }
 }
 
+// Written whole or not at all: a failed write leaves the file as it was.
+void WriteFormationFile(int nFileId, CFormationSet& set)
+{
+    const std::string path = FILE_MapFileName(FILE_GetFileName(nFileId));
+    if (PLAT_CreateFoldersFor(path.c_str()) &&
+        FILE_WriteAtomically(path.c_str(), [&set](CFile& file) { return set.Write(file); }))
+        return;
+    LOG_Write(LOG_LEVEL_ERROR, "CDDModeBattle3D: the formation file \"%s\" could not be written\n", path.c_str());
+}
+
 // The copy goes through the stored form, so that it is what a replay file holds.
 void CopyFormationSet(CFormationSet& from, CFormationSet& to)
 {
@@ -99,7 +114,7 @@ bool CDDModeBattle3D::InitArmyData()
             ReadFormationFile(FILEID_CURRENT_FORMATIONS, m_LocalHumanPlayerFormationSet);
         }
         const int nBefore = m_ComputerFormationSet.GetArmyFormations().GetCount();
-        if ((CArmy::s_nGameFlags & 0x2) != 0) {
+        if ((GAME_GetFlags() & GAME_FLAG_CONSULT_DATABASE) != 0) {
             LOG_Write(LOG_LEVEL_BATTLE,
                       "Entering InitArmyData...read in database fomation file into computer FormationSet, size of "
                       "army formation is %d.\n",
@@ -181,10 +196,65 @@ bool CDDModeBattle3D::InitArmyData()
     return true;
 }
 
+void CDDModeBattle3D::WriteFormationsBack()
+{
+    if (m_BattleInfo.m_bPlayReplay || m_pBattlefield == nullptr ||
+        m_pBattlefield->GetArmies().FindBySlot(m_nLocalArmySlot) == nullptr)
+        return;
+    if ((GAME_GetFlags() & GAME_FLAG_RECORD_DATABASE) != 0) {
+        UpdateFormationDatabase();
+        return;
+    }
+    WriteFormationFile(FILEID_CURRENT_FORMATIONS, m_LocalHumanPlayerFormationSet);
+}
+
+void CDDModeBattle3D::UpdateFormationDatabase()
+{
+    const CArmy* pLocal = m_pBattlefield ? m_pBattlefield->GetArmies().FindBySlot(m_nLocalArmySlot) : nullptr;
+    if (pLocal == nullptr) return;
+    CFormationSet database;
+    ReadFormationFile(FILEID_FORMATION_DATABASE, database);
+    LearnFormations(database, pLocal->m_OwnFormationList, AreAllEnemiesBeaten());
+    WriteFormationFile(FILEID_FORMATION_DATABASE, database);
+    // The army owns its recorded formations: the database only named them.
+    for (CArmyFormation* pRecorded : pLocal->m_OwnFormationList) database.GetArmyFormations().Remove(pRecorded, false);
+}
+
+void CDDModeBattle3D::LearnFormations(CFormationSet& database, const CArmyFormationList& recorded, bool bWon)
+{
+    CArmyFormationList& list = database.GetArmyFormations();
+    const auto removeAll = [&list](const std::vector<CArmyFormation*>& gone) {
+        for (CArmyFormation* pFormation : gone) list.Remove(pFormation, true);
+    };
+    const auto hasSlotOnThePoint = [](const CArmyFormation& formation) {
+        for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i)
+            if (formation.GetSlotOffset(i, COrientation(), 1.0f) == CPt2i(0, 0)) return true;
+        return false;
+    };
+    std::vector<CArmyFormation*> gone;
+    bool bLastAvailableGoes = false;
+    for (CArmyFormation* pFormation : list) {
+        if (pFormation->IsAvailable()) bLastAvailableGoes = hasSlotOnThePoint(*pFormation);
+        if (bLastAvailableGoes) gone.push_back(pFormation);
+    }
+    removeAll(gone);
+    gone.clear();
+    while (list.GetCount() > MAX_LEARNED_FORMATIONS) list.Remove(list.Get(0), true);
+    for (CArmyFormation* pFormation : list)
+        if (!pFormation->IsAvailable()) gone.push_back(pFormation);
+    removeAll(gone);
+    static constexpr char RECORDED_PREFIX[] = "dBase Formation ";
+    for (CArmyFormation* pFormation : recorded) {
+        if (std::strncmp(pFormation->GetName(), RECORDED_PREFIX, sizeof RECORDED_PREFIX - 1) != 0) continue;
+        ++pFormation->m_nAttrList[bWon ? CArmyFormation::WIN_COUNT_ENTRY : CArmyFormation::LOSS_COUNT_ENTRY];
+        list.Add(pFormation);
+    }
+}
+
 void CDDModeBattle3D::InitStructureDressing()
 {
     CStructureMeshes meshes(GAME_GetDataPrefix());
-    B3D_PlaceMeshStructures(*m_pBattlefield, meshes.GetLookup(), true);
+    B3D_PlaceMeshStructures(*m_pBattlefield, meshes.GetLookup(), m_ptFieldCorner, true);
     DressMeshStructures();
     m_pBattlefield->ValidAllDefensePoints();
     m_pBattlefield->FinalizeTerrain();
@@ -206,7 +276,9 @@ void CDDModeBattle3D::InitFlags()
 {
     CBattlefield& field = *m_pBattlefield;
     const CBattlefieldInfo& info = field.GetBattlefieldInfo();
-    const CPt2i flagPoints[2] = {info.m_ptFirst, info.m_ptSecond};
+    // The battlefield file's flag points are scene points; (-1, -1) is none.
+    const auto toField = [this](const CPt2i& pt) { return pt == CPt2i(-1, -1) ? pt : pt - m_ptFieldCorner; };
+    const CPt2i flagPoints[2] = {toField(info.m_ptFirst), toField(info.m_ptSecond)};
     for (CArmy* pArmy : field.GetArmies()) {
         const int nKind = FlagKindOf(pArmy->m_nCivilization);
         const CTerrainRectRecord* pRecord = m_TerrainRectDB.GetRecord(nKind);

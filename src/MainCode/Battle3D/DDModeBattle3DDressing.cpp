@@ -305,8 +305,8 @@ void CDDModeBattle3D::InitCastleFlags(CArmy& army)
             spec.nArmySlot = 1;
             spec.bSeparateMesh = true;
             CTerrain& structure = AddDressingStructure();
-            // The battlefield's flag points stand on the field as they are, like its two big-flag points.
-            structure.SetPosition(point);
+            // The battlefield's flag points are scene points, like its two big-flag points.
+            structure.SetPosition(point - m_ptFieldCorner);
             const CTerrainRectRecord defaults;
             MakeDressingObject(structure, spec, &defaults);
         }

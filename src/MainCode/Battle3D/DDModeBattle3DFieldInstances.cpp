@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "BattleSceneIds.h"
+#include "MainCode/Battle3D/MeshStructures.h"
 #include "Engine/DDSprite.h"
 #include "Engine3D/3DScrollScene.h"
 #include "Engine3D/BillboardInst.h"
@@ -36,6 +37,11 @@ constexpr int OBJECTIVE_MARKER_BILLBOARD = 6547;
 constexpr int SNOW_BILLBOARD = 6414;
 constexpr int RAIN_BILLBOARD = 6415;
 constexpr float INSTANCE_LIFT = 4.0f;
+// The fire column: ten frames in one row, drawn see-through above the burning point.
+constexpr int FIRE_COLUMN_BILLBOARD = 6548;
+constexpr int FIRE_COLUMN_FRAME_COUNT = 10;
+constexpr float FIRE_COLUMN_LIFT = 104.0f;
+constexpr float FIRE_COLUMN_ALPHA = 0.6f;
 constexpr const char* END_BUTTON_PICTURE = "images\\cmn\\cmn_btn_cancel.bmp";
 constexpr int END_BUTTON_X = 900;
 constexpr int END_BUTTON_Y = 50;
@@ -70,17 +76,7 @@ void CDDModeBattle3D::PlaceOnField(CBillboardInst& instance, const CPt2i& ptFiel
 void CDDModeBattle3D::MoveSceneStructuresToField()
 {
     if (!m_pBattlefield) return;
-    // The corner as the scene takes it from the terrain tiles: their frame-0 vertices, rounded.
-    int nLeft = INT_MAX, nTop = INT_MAX;
-    for (const CMesh* pMesh : m_pBattlefield->GetBattlefieldInfo().m_Meshes) {
-        const CFrameData* pFrame = pMesh->GetFrame(0);
-        if (pFrame == nullptr || pFrame->m_vertices.empty()) continue;
-        CVec3f vMin, vMax;
-        MATH_GetBoundingBox(pFrame->GetVertexCount(), pFrame->m_vertices.data(), vMin, vMax);
-        nLeft = std::min(nLeft, MATH_RoundF(vMin.x));
-        nTop = std::min(nTop, MATH_RoundF(vMin.z));
-    }
-    m_ptFieldCorner = nLeft == INT_MAX ? CPt2i(0, 0) : CPt2i(nLeft, nTop);
+    m_ptFieldCorner = B3D_GetSceneCorner(m_pBattlefield->GetBattlefieldInfo());
     for (CTerrain* pStructure : m_pBattlefield->GetStructures()) {
         if (pStructure->m_nType == DRESSING_KIND || (pStructure->m_nFlags & SCENE_POINT_FLAG) == 0) continue;
         pStructure->SetPosition(pStructure->GetPosition() - m_ptFieldCorner);
@@ -172,6 +168,25 @@ void CDDModeBattle3D::CreateEffectInstance(int nId, int nBillboard)
     C3DScene* pScene = Get3DScene();
     if (pScene == nullptr) return;
     if (CBillboardInst* pInstance = NewFieldInstance(*pScene, nId, nBillboard, false)) pInstance->m_material.m_bTint = true;
+}
+
+void CDDModeBattle3D::CreateFireColumnInstance(int nId, const CPt2i& ptField, int nFrame)
+{
+    C3DScene* pScene = Get3DScene();
+    if (pScene == nullptr || pScene->GetBillboardInst(nId) != nullptr) return;
+    CBillboardInst* pInstance = NewFieldInstance(*pScene, nId, FIRE_COLUMN_BILLBOARD, false);
+    if (pInstance == nullptr) return;
+    const float h = static_cast<float>(m_pBattlefield->GetAltitude(ptField, true, false, nullptr)) + FIRE_COLUMN_LIFT;
+    pInstance->m_vPosition = CVec3f(static_cast<float>(ptField.x + m_ptFieldCorner.x), h,
+                                    static_cast<float>(ptField.y + m_ptFieldCorner.y));
+    CMaterial& material = pInstance->m_material;
+    material.m_bTint = true;
+    for (int i = 0; i < 3; ++i) {
+        material.m_afDiffuse[i] = 1.0f;
+        material.m_afAmbient[i] = 0.2f;
+    }
+    material.m_afDiffuse[3] = material.m_afAmbient[3] = FIRE_COLUMN_ALPHA;
+    pInstance->m_nColumn = nFrame % FIRE_COLUMN_FRAME_COUNT;
 }
 
 void CDDModeBattle3D::RemoveEffectInstance(int nId)

@@ -99,8 +99,7 @@ HRESULT CDDModeBattle3D::SpecificAction()
             std::this_thread::sleep_for(std::chrono::milliseconds(NET_STALL_SLEEP_MS));
             return CDDMode::SpecificAction();
         }
-        // A headless battle writes no formation file back: with no local player it would put an empty
-        // set over the player's own.
+        WriteFormationsBack();
         SetNextMode(m_BattleInfo.m_bPlayReplay ? MODE_MAIN_MENU : MODE_AFTER_BATTLE);
         return CDDMode::SpecificAction();
     }

@@ -1,6 +1,8 @@
 // CDDModeBattle3D: the weather's set-up and step, the dust behind units, structure smoke and fire columns.
 #include <algorithm>
 
+#include "Engine3D/3DScene.h"
+#include "Engine3D/BillboardInst.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -91,15 +93,20 @@ int CDDModeBattle3D::ChooseWeatherKind(int w, int nMonth, int nGroundKind)
 
 void CDDModeBattle3D::ApplyBattlefieldLighting()
 {
+    C3DScene* pScene = Get3DScene();
+    if (pScene == nullptr) return;
     const CBattlefieldInfo& info = m_pBattlefield->GetBattlefieldInfo();
-    m_SceneLighting.nFogMode = info.m_nLightingInt3;
-    std::copy(std::begin(info.m_afLightDirection), std::end(info.m_afLightDirection),
-              std::begin(m_SceneLighting.afLightDirection));
-    m_SceneLighting.nLightColour = info.m_nFirstColour;
-    m_SceneLighting.nFogColour = info.m_nSecondColour;
-    m_SceneLighting.fFogEnd = info.m_fFarDistance;
-    m_SceneLighting.fFogStart = info.m_fFogStart;
-    m_SceneLighting.fFogDensity = info.m_fFogDensity;
+    pScene->SetLightDirection(CVec3f(info.m_afLightDirection[0], info.m_afLightDirection[1], info.m_afLightDirection[2]));
+    pScene->SetFog(info.m_nSecondColour, info.m_fFogDensity, info.m_fFogStart, info.m_fFarDistance, info.m_nLightingInt3);
+}
+
+void CDDModeBattle3D::ApplyWeatherLighting(const CWeatherParamSet& current)
+{
+    C3DScene* pScene = Get3DScene();
+    if (pScene == nullptr) return;
+    pScene->SetLightColour(current.m_nFirstColour);
+    pScene->SetFog(current.m_nSecondColour, current.m_fFogDensity, pScene->GetFogStart(), pScene->GetFogEnd(),
+                   pScene->GetFogMode());
 }
 
 void CDDModeBattle3D::BuildWeatherTimeline(int nKind)
@@ -162,9 +169,7 @@ void CDDModeBattle3D::ProcessWeather()
     CWeatherParams& weather = m_pBattlefield->GetWeatherParams();
     weather.Update(m_bFogOption);
     const CWeatherParamSet& current = weather.GetCurrentSet();
-    m_SceneLighting.nLightColour = current.m_nFirstColour;
-    m_SceneLighting.nFogColour = current.m_nSecondColour;
-    m_SceneLighting.fFogDensity = current.m_fFogDensity;
+    ApplyWeatherLighting(current);
     if (!m_bFogOption) {
         PROFILER_StopTimer("CDDMB3D::ProcessWeather():FadeObjs");
         return;
@@ -296,10 +301,17 @@ void CDDModeBattle3D::CreateFireColumn(const CPt2i& ptField, int nId)
         if (column.nId == nId) return;
     // The frame is a picture only: it comes from the effects stream, so the fog option that shows fire
     // never moves the battle's own stream.
-    m_FireColumns.push_back({nId, ptField, DrawEffect(0, FIRE_COLUMN_FRAMES)});
+    const int nFrame = DrawEffect(0, FIRE_COLUMN_FRAMES);
+    m_FireColumns.push_back({nId, ptField, nFrame});
+    CreateFireColumnInstance(nId, ptField, nFrame);
 }
 
 void CDDModeBattle3D::AdvanceFireColumns()
 {
-    for (SFireColumn& column : m_FireColumns) column.nFrame = (column.nFrame + 1) % FIRE_COLUMN_FRAMES;
+    C3DScene* pScene = Get3DScene();
+    for (SFireColumn& column : m_FireColumns) {
+        column.nFrame = (column.nFrame + 1) % FIRE_COLUMN_FRAMES;
+        if (CBillboardInst* pInstance = pScene != nullptr ? pScene->GetBillboardInst(column.nId) : nullptr)
+            pInstance->m_nColumn = column.nFrame;
+    }
 }

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Math/Pt2i.h"
+
 class CBattlefield;
+class CBattlefieldInfo;
 class CMesh;
 class CMeshObject;
 class CTerrainObjRecord;
@@ -15,8 +18,18 @@ class CTerrainObjRecord;
 // The folder of the structures' meshes under the data prefix, passed through the battlefield's file-name hook.
 constexpr const char* B3D_MESH_FOLDER = "terrain\\";
 
-// The display mesh of a record, or null when it has none (the structure then gets no extension rectangle).
-using B3D_MeshLookup = std::function<const CMeshObject*(const CTerrainObjRecord& record)>;
+// The display mesh of a record standing at the field point, or null when it has none (the structure then gets
+// no extension rectangle).
+using B3D_MeshLookup = std::function<const CMeshObject*(const CTerrainObjRecord& record, const CPt2i& ptField)>;
+
+// The point lists of the battlefield file that hold the defence points of the gates and of the walls.
+constexpr int B3D_GATE_POINT_LIST = 2;
+constexpr int B3D_WALL_POINT_LIST = 1;
+
+// The top-left corner of the scene's field: the battlefield file's records, flag points and defence points are
+// scene points, the field's are the scene points minus this corner. It is the corner of the terrain tiles'
+// frame-0 vertices, rounded; (0, 0) without tiles.
+CPt2i B3D_GetSceneCorner(const CBattlefieldInfo& info);
 
 // The structures' meshes as the battle and the tools find them: each file loaded once, from the data prefix,
 // B3D_MESH_FOLDER and the record's mesh name through the file-name hook, and one mesh object per record at
@@ -29,7 +42,8 @@ public:
     CStructureMeshes(const CStructureMeshes&) = delete;
     CStructureMeshes& operator=(const CStructureMeshes&) = delete;
 
-    const CMeshObject* Find(const CTerrainObjRecord& record);
+    // The record's mesh at the field point.
+    const CMeshObject* Find(const CTerrainObjRecord& record, const CPt2i& ptField);
     // Whether the mesh of the name loads (tried once per name).
     bool CanLoad(const std::string& meshName) { return !meshName.empty() && Load(meshName) != nullptr; }
     // The look-up B3D_PlaceMeshStructures takes; valid while this object lives.
@@ -46,12 +60,16 @@ private:
     std::vector<std::unique_ptr<CMeshObject>> m_Objects;
 };
 
-// Builds a structure for every type-1001 record in list order: structure id = placement id + 100, the
-// record's flags (0x8 added with 0x80000, 0x4 on gates), its height, the built-in states, the mesh's
-// extension rectangles, the record's rectangles in every state (army slot 1 for kinds that can be
-// destroyed once one is added), the defence and attack points of the battlefield's point lists 1 and 2
-// inside those rectangles. Appends each to the structure list and registers the kinds of 0x1C3A018E in
-// the cells. Returns how many were placed. The caller then runs ValidAllDefensePoints and FinalizeTerrain.
-// With bDropUnreadable a record whose mesh the look-up does not find places no structure (logged).
-int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh,
+// Builds a structure for every type-1001 record in list order, at the record's place turned into a field point:
+// structure id = placement id + 100, the record's flags (0x8 added with 0x80000, 0x4 on gates), its height, the
+// built-in states, the mesh's extension rectangles, and by the record's rectangles (field points): the
+// collision rectangle of every state snapped outward to 16 (army slot 1 for kinds that can be destroyed), the
+// back and gate rectangles extended by the facing, grown by 200 (0x2) or 150 (0x100), a gate moved by its mesh
+// letter, a wall top's tag; the gate points of the gate rectangle, the wall points of the back rectangle (each
+// taken once) or of a wall family's own rectangles; a wall family's state 0 from its state-2 bounds. Appends
+// each to the structure list and registers the kinds of 0x1C3A018E in the cells. Returns how many were placed.
+// The caller then runs ValidAllDefensePoints and FinalizeTerrain. With bDropUnreadable a record whose mesh the
+// look-up does not find places no structure (logged).
+// ptSceneCorner is B3D_GetSceneCorner of the battlefield as loaded (the scene takes the tiles over).
+int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh, const CPt2i& ptSceneCorner,
                             bool bDropUnreadable = false);

@@ -40,9 +40,7 @@ public:
     static constexpr int FILEID_CURRENT_FORMATIONS = 3726;
     static constexpr int FILEID_FORMATION_DATABASE = 3727;
     static constexpr int FILEID_DATABASE_PICK = 3728;
-    // Game flag values: the battle's end records into the database; the database is still to be asked.
-    static constexpr uint32_t GAME_FLAG_RECORD_DATABASE = 0x1;
-    static constexpr uint32_t GAME_FLAG_CONSULT_DATABASE = 0x2;
+    // Past this many army formations the database records no more battles (GAME_FLAG_RECORD_DATABASE cleared).
     static constexpr int MAX_DATABASE_FORMATIONS = 5000;
     static constexpr int CUSTOM_ID_STEP = 501;
     static constexpr int DEFAULT_DATABASE_HIGHEST_ID = 10500;

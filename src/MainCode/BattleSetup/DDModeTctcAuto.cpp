@@ -6,6 +6,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Campaign/Player.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/BattleInfo.h"
 #include "Math/RandStream.h"
@@ -299,6 +300,10 @@ void CDDModeTctc::AssignGenerals(int nSide, CBattleInfo* pInfo)
     if (GAME_GetFlags() & GAME_FLAG_CONSULT_DATABASE) {
         pFormation = ConsultDatabase(side.m_Facing, picked);
         if (!pFormation) GAME_SetFlags(GAME_GetFlags() & ~GAME_FLAG_CONSULT_DATABASE);
+        // A computer's army fights in the pick, which the battle reads from file 3728; the player's own army
+        // takes his sets, where the pick's id is none of his.
+        const CPlayer* pPlayer = m_Engagement.m_SidePlayers.GetAt(nSide);
+        if (pFormation && (pPlayer == nullptr || !pPlayer->IsHuman())) side.m_nArmyFormationID = pFormation->m_nId;
     }
     if (!pFormation) pFormation = m_FormationSet.GetArmyFormations().FindFirstById(side.m_nArmyFormationID);
 

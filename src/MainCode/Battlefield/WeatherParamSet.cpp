@@ -49,7 +49,11 @@ void CWeatherParamSet::Interpolate(const CWeatherParamSet& to, float t)
 
 void CWeatherParamSet::ComputeVisibility()
 {
-    m_fVisibility = static_cast<float>(1.0 - (static_cast<double>(m_fFogDensity) - 0.00002) * 2000.0);
+    const auto visibilityAt = [](double dFogDensity) { return 1.0 - (dFogDensity - 0.00002) * 2000.0; };
+    // A thick fog would take it below nothing: the sensing zones would turn behind the battalion and the
+    // friendly-fire factor grow. No fog at all sees the farthest.
+    const double dVisibility = std::clamp(visibilityAt(m_fFogDensity), 0.0, visibilityAt(0.0));
+    m_fVisibility = static_cast<float>(dVisibility);
 }
 
 void CWeatherParamSet::ComputeDimming(int nPrecipitationType)

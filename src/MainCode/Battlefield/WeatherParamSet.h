@@ -19,7 +19,7 @@ public:
     // The shares, the wind and the colours move the share t of the way to the other set; the start tick, gust,
     // visibility and dimming stay.
     void Interpolate(const CWeatherParamSet& to, float t);
-    // 1 - (fog density - 0.00002) x 2000.
+    // 1 - (fog density - 0.00002) x 2000, within 0 and its value without fog.
     void ComputeVisibility();
     // The precipitation share, at most 0.8, times 0.8 for rain (type 2).
     void ComputeDimming(int nPrecipitationType);

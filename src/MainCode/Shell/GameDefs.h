@@ -9,6 +9,7 @@
 
 #include "Platform/Status.h"
 #include "Platform/WindowMessages.h"
+#include "System/GameFlags.h"
 
 class CDDMode;
 class CDDScene;
@@ -19,8 +20,6 @@ class CRenderer;
 class CSoundX;
 class CStrToIntMap;
 
-// Bit 2 of the game flag word: set at start-up and never cleared.
-constexpr uint32_t GAME_FLAG_RUNNING = 0x4;
 // The command of the window's one accelerator, Alt+X.
 constexpr MSG_WPARAM GAME_COMMAND_EXIT = 40001;
 constexpr int GAME_TEXT_BLOCK_COUNT = 4313;
@@ -46,6 +45,7 @@ const CStrToIntMap* GAME_GetTextKeyMap();
 // The current mode's scene, or null.
 CDDScene* GAME_GetCurrentScene();
 
+// The game flag word (System/GameFlags.h).
 uint32_t GAME_GetFlags();
 void GAME_SetFlags(uint32_t nFlags);
 // Set once the shell begins to release its objects; it stays set. From any thread.

@@ -68,12 +68,12 @@ CDDScene* GAME_GetCurrentScene()
 
 uint32_t GAME_GetFlags()
 {
-    return GAME_Globals().nFlags;
+    return SYS_GetGameFlags();
 }
 
 void GAME_SetFlags(uint32_t nFlags)
 {
-    GAME_Globals().nFlags = nFlags;
+    SYS_SetGameFlags(nFlags);
 }
 
 bool GAME_IsReleasing()

@@ -25,7 +25,6 @@ struct SGameGlobals {
     bool bWindowActive = false;
     // Read by the network threads.
     std::atomic<bool> bReleasing{false};
-    uint32_t nFlags = 0;
     bool bProfiling = false;
     RendererFactory rendererFactory;
 };

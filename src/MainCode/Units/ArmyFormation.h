@@ -14,6 +14,9 @@ public:
     static constexpr int SLOT_COUNT = 12;
     static constexpr int COMMANDER_KIND_COUNT = 4;
     static constexpr int DEFAULT_ORDER_TYPE = 512;
+    // Where a formation of the formation database counts the battles it was recorded in: m_nAttrList entries.
+    static constexpr int WIN_COUNT_ENTRY = 0;
+    static constexpr int LOSS_COUNT_ENTRY = 1;
     // How far outside the bounds a slot point may lie in the fit test.
     static constexpr int FIT_MARGIN = 3000;
 

@@ -7,6 +7,7 @@
 
 #include "FormationWorld.h"
 #include "MainCode/Battle3D/BattleFrame.h"
+#include "System/GameFlags.h"
 
 namespace {
 
@@ -185,11 +186,11 @@ TEST(ArmyFormationRebuildTest, TheAIStepRecordsAHumanArmyOnlyWhenSwitchedOnAndDu
         world.Stand(3, CPt2i(1100, 1000));
         CArmy& army = world.army();
         army.m_Player.m_nControllerKind = c.bHuman ? CPlayer::CONTROLLER_HUMAN : CPlayer::CONTROLLER_COMPUTER;
-        CArmy::s_nGameFlags = c.nFlags;
+        SYS_SetGameFlags(static_cast<uint32_t>(c.nFlags));
         B3D_SetFrameCounter(c.nFrame);
         army.m_nAITick = c.nTick;
         army.AIMain();
-        CArmy::s_nGameFlags = 0;
+        SYS_SetGameFlags(0);
         EXPECT_EQ(army.m_OwnFormationList.GetCount(), c.nRecorded) << c.bHuman << c.nFlags << " " << c.nTick;
     }
 }

@@ -106,6 +106,47 @@ TEST_F(DDModeBattle3DDressingDemo, HeadlessAndOnScreenTheBattleHoldsTheSameStruc
     }
 }
 
+// The demo castle's scene lies away from the scene's origin: its records and defence points are scene points. The
+// structures stand at the same field points as on a castle at the origin, each drawn at its field point plus
+// the corner, and the gate's and walls' defence points lie in the field.
+TEST_F(DDModeBattle3DDressingDemo, OnAFieldAwayFromTheScenesOriginStructuresAndTheirDrawnPlacesAgree)
+{
+    std::unique_ptr<CDDModeBattle3D> pMode = Start(true, true);
+    ASSERT_NE(pMode, nullptr);
+    const CPt2i corner = pMode->GetFieldCorner();
+    ASSERT_EQ(corner, CPt2i(1000, 600));
+    EXPECT_EQ(pMode->GetScrollScene()->GetFieldRect().GetTopLeft(), corner);
+    const CBattlefield& field = *pMode->GetBattlefield();
+    const CTerrainObjRecordList& records = field.GetBattlefieldInfo().m_TerrainObjRecords;
+    int nChecked = 0;
+    for (const CTerrain* pStructure : field.GetStructures()) {
+        if (pStructure->m_nType != TERRAIN_TYPE_MESH || pStructure->m_nRecordId < 0) continue;
+        const CTerrainObjRecord* pRecord = nullptr;
+        for (int i = 0; i < records.GetCount() && pRecord == nullptr; ++i)
+            if (records.GetAt(i)->m_nId == pStructure->m_nRecordId) pRecord = records.GetAt(i);
+        ASSERT_NE(pRecord, nullptr);
+        if (!pStructure->HasFlag(TERRAIN_GATE)) {
+            EXPECT_EQ(pStructure->GetPosition(), pRecord->m_ptPosition - corner) << pStructure->m_nId;
+        }
+        for (const CPt2iList* pList : {&pStructure->m_DefencePoints, &pStructure->m_AttackPoints})
+            for (const CPt2i& pt : *pList) EXPECT_TRUE(field.GetBounds().Contains(pt)) << pStructure->m_nId;
+        ++nChecked;
+    }
+    EXPECT_GT(nChecked, 10);
+    // The gate takes the gate points before it.
+    const CTerrain* pGate = field.GetStructures().GetAt(0);
+    ASSERT_TRUE(pGate->HasFlag(TERRAIN_GATE));
+    EXPECT_FALSE(pGate->m_AttackPoints.empty());
+    int nDrawn = 0;
+    for (const auto& dressing : pMode->m_DressingObjects) {
+        const CPt2i at = dressing.pStructure->GetPosition() + corner;
+        EXPECT_NEAR(dressing.pObject->m_vPosition.x, float(at.x), 1.0f) << dressing.pStructure->m_nId;
+        EXPECT_NEAR(dressing.pObject->m_vPosition.z, float(at.y), 1.0f) << dressing.pStructure->m_nId;
+        ++nDrawn;
+    }
+    EXPECT_GT(nDrawn, 10);
+}
+
 TEST_F(DDModeBattle3DDressingDemo, FlagsTakeTheirMeshesBySlotAndCommandersFlagsTheirBattalionsLeaders)
 {
     std::unique_ptr<CDDModeBattle3D> pMode = Start(false, false);

@@ -129,6 +129,7 @@ TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbers
         byPhases.InitSound();
         EXPECT_EQ(drawsSince(), 3);
         ASSERT_TRUE(byPhases.LoadTerrainObjectDB());
+        byPhases.MoveSceneStructuresToField();
         byPhases.InitStructureDressing();
         EXPECT_EQ(drawsSince(), c.nEmitterPoints);
         byPhases.InitFlags();

@@ -2,6 +2,7 @@
 // field's terrain under the sky, the side panel in its corner and the minimap in its frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,9 +10,11 @@
 
 #include "Common/DemoDataFolder.h"
 #include "Engine3D/3DScrollScene.h"
+#include "Engine3D/MeshObject.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Campaign/Player.h"
 #include "OpenGL/GLFixture.h"
 #include "battlescenario/BattleScenario.h"
@@ -42,10 +45,10 @@ protected:
     }
 
     // The demo battle on the renderer, its help closed, the view facing north over the first army.
-    void StartDemoBattleOverTheFirstArmy()
+    void StartDemoBattleOverTheFirstArmy(bool bCastle = false)
     {
         std::string reason;
-        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(bCastle, reason);
         ASSERT_NE(pInfo, nullptr) << reason;
         m_pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
         m_pMode->AdoptScene(std::make_unique<C3DScrollScene>(m_pRenderer.get()));
@@ -54,6 +57,26 @@ protected:
         C3DScrollScene& scene = *m_pMode->GetScrollScene();
         scene.SetHeading(COrientation(360, 0));
         scene.CentreOnPoint(m_pMode->GetBattlefield()->GetArmies().FindBySlot(0)->CalculatePosition());
+    }
+
+    // The frame drawn now.
+    std::vector<uint8_t> DrawFrame()
+    {
+        C3DScrollScene& scene = *m_pMode->GetScrollScene();
+        m_pRenderer->Setup3DState();
+        scene.PrepareForRendering();
+        EXPECT_EQ(m_pRenderer->Render(&scene), S_OK);
+        glFinish();
+        return ReadBack();
+    }
+
+    // The pixels of the field view (above the panel) that differ between two frames, by rows of 32.
+    static std::vector<int> ChangedByBand(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+    {
+        std::vector<int> bands(20, 0);
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 880; ++x) bands[static_cast<size_t>(y / 32)] += PixelAt(a, x, y) != PixelAt(b, x, y);
+        return bands;
     }
 
     std::unique_ptr<CDDModeBattle3D> m_pMode;
@@ -164,4 +187,59 @@ TEST_F(DDModeBattle3DSceneDemoGL, TheRubberBandAndADraggedOrdersLineAreDrawnOver
         EXPECT_EQ(near(frame, 300, 350, false), bShown) << "the band's left edge";
         EXPECT_EQ(near(frame, 500, 500, true), bShown) << "the order line";
     }
+}
+
+// The demo field's fog thickens with the distance: handed to the scene by the battle, it changes the far field
+// (the top of the view) more than the near one; the scene without fog draws the field clear.
+TEST_F(DDModeBattle3DSceneDemoGL, TheFoggyFieldDrawsItsFogWhereItReaches)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDemoBattleOverTheFirstArmy());
+    C3DScrollScene& scene = *m_pMode->GetScrollScene();
+    ASSERT_EQ(scene.GetFogMode(), 0);
+    ASSERT_GT(scene.GetFogDensity(), 0.0f);
+    const std::vector<uint8_t> foggy = DrawFrame();
+    scene.SetFog(scene.GetFogColour(), 0.0f, scene.GetFogStart(), scene.GetFogEnd(), scene.GetFogMode());
+    const std::vector<uint8_t> clear = DrawFrame();
+    const std::vector<int> bands = ChangedByBand(foggy, clear);
+    int nChanged = 0;
+    for (int n : bands) nChanged += n;
+    EXPECT_GT(nChanged, 880 * 640 / 4) << "the fog covers the field";
+    // The far field, high in the view, under more fog than the near one at its bottom.
+    int nFar = 0, nNear = 0;
+    for (size_t i = 0; i < bands.size(); ++i) (i < bands.size() / 2 ? nFar : nNear) += bands[i];
+    EXPECT_GE(nFar, nNear / 2);
+}
+
+// A destroyed gate of the demo castle burns: its fire column is drawn where the gate stood. (The demo's fire
+// picture is small and stands within the gate's box, so the box is hidden in both frames.)
+TEST_F(DDModeBattle3DSceneDemoGL, ABurningStructureIsDrawnWithItsFireColumn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDemoBattleOverTheFirstArmy(true));
+    CTerrain* pBurning = nullptr;
+    for (CTerrain* pStructure : m_pMode->GetBattlefield()->GetCategoryList(TERRAIN_LIST_OBSTACLES))
+        if ((pStructure->m_nFlags & 0x3000C2) != 0 && !pStructure->m_SecondExtraPoints.empty()) {
+            pBurning = pStructure;
+            break;
+        }
+    ASSERT_NE(pBurning, nullptr) << "the demo castle has a structure with fire points";
+    C3DScrollScene& scene = *m_pMode->GetScrollScene();
+    if (CMeshObject* pBox = scene.GetObject(pBurning->m_nMeshInstance)) pBox->m_bVisible = false;
+    scene.CentreOnPoint(pBurning->m_SecondExtraPoints.Front() + m_pMode->GetFieldCorner());
+    m_pRenderer->Setup3DState();
+    m_pMode->RunDrawPasses();
+    const std::vector<uint8_t> standing = DrawFrame();
+    pBurning->m_nHitPoints = 0;
+    for (int i = 0; i < 50 && m_pMode->GetFireColumns().empty(); ++i) m_pMode->CreateStructureSmokeAndFire();
+    ASSERT_FALSE(m_pMode->GetFireColumns().empty());
+    m_pMode->RunDrawPasses();
+    const std::vector<uint8_t> burning = DrawFrame();
+    // The column stands in the middle of the view, where the camera looks, and nowhere else.
+    int nCentre = 0, nElsewhere = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 880; ++x) {
+            if (PixelAt(standing, x, y) == PixelAt(burning, x, y)) continue;
+            (std::abs(x - 512) < 160 && std::abs(y - 384) < 160 ? nCentre : nElsewhere) += 1;
+        }
+    EXPECT_GT(nCentre, 20);
+    EXPECT_EQ(nElsewhere, 0);
 }

@@ -2,9 +2,13 @@
 // option on and off, and the smoke and fire of damaged structures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "Engine3D/3DScrollScene.h"
+#include "Engine3D/BillboardInst.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -39,12 +43,17 @@ struct SWeatherBattle {
         info.m_nGroundKind = nGroundKind;
         info.m_fFogDensity = FIELD_FOG;
         info.m_fFogStart = 1500.0f;
+        info.m_nLightingInt3 = 0;
+        info.m_nFirstColour = 0xfff0e0;
+        info.m_nSecondColour = 0x808080;
+        pMode->AdoptScene(std::make_unique<C3DScrollScene>(nullptr));
         pMode->AdoptBattlefield(std::move(pField));
         pMode->InitEffectIds();
         B3D_SetFrameCounter(0);
     }
 
     CBattlefield& Field() { return *pMode->GetBattlefield(); }
+    C3DScene& Scene() { return dynamic_cast<C3DScene&>(*pMode->GetScene()); }
     CWeatherParams& Weather() { return Field().GetWeatherParams(); }
 
     // A structure of the fortification list with its smoke and fire points.
@@ -139,7 +148,7 @@ TEST(DDModeBattle3DWeatherTest, TheTimelineDrawsInItsOrderAndKeepsItsKeyframesIn
                 }
             }
             EXPECT_EQ(key.m_ptWind, start.m_ptWind);
-            EXPECT_NEAR(key.m_fVisibility, 1.0 - (key.m_fFogDensity - 0.00002) * 2000.0, 1e-5);
+            EXPECT_NEAR(key.m_fVisibility, std::clamp(1.0 - (key.m_fFogDensity - 0.00002) * 2000.0, 0.0, 1.04), 1e-5);
             const float fRain = nKind == 2 ? 0.8f : nKind == 3 ? key.m_fPrecipitationShare : 0.0f;
             EXPECT_FLOAT_EQ(key.m_fPrecipitationShare, fRain);
             EXPECT_FLOAT_EQ(key.m_fPrecipitationDimming, nKind == 2 ? 0.64f : fRain);
@@ -187,9 +196,41 @@ TEST(DDModeBattle3DWeatherTest, AKindOutsideTheTableBuildsNoTimelineButLightsThe
     EXPECT_EQ(MATH_GetRandomDrawCount(), 0);
     EXPECT_EQ(battle.Weather().GetQueuedSetCount(), 0);
     EXPECT_EQ(battle.Weather().GetParticleCount(), 0);
-    EXPECT_FLOAT_EQ(battle.pMode->GetSceneLighting().fFogEnd, 9000.0f);
-    EXPECT_FLOAT_EQ(battle.pMode->GetSceneLighting().fFogDensity, FIELD_FOG);
-    EXPECT_FLOAT_EQ(battle.pMode->GetSceneLighting().fFogStart, 1500.0f);
+    C3DScene& scene = battle.Scene();
+    EXPECT_FLOAT_EQ(scene.GetFogEnd(), 9000.0f);
+    EXPECT_FLOAT_EQ(scene.GetFogDensity(), FIELD_FOG);
+    EXPECT_FLOAT_EQ(scene.GetFogStart(), 1500.0f);
+    EXPECT_EQ(scene.GetFogColour(), 0x808080);
+    EXPECT_EQ(scene.GetFogMode(), 0);
+    EXPECT_FLOAT_EQ(scene.GetLightDirection().z, -0.5f);
+}
+
+// From the first weather step on, the scene's light colour, fog colour and fog density are the weather's
+// current ones, with the fog option on or off; the fog's range and mode stay the battlefield's.
+TEST(DDModeBattle3DWeatherTest, TheScenesFogFollowsTheWeatherTimeline)
+{
+    for (const bool bFog : {false, true}) {
+        SCOPED_TRACE(bFog);
+        SWeatherBattle battle(3, 4, 2);
+        battle.pMode->SetFogOption(bFog);
+        MATH_SeedRandom(RAND_STREAM_MAIN, 31);
+        battle.pMode->InitWeather();
+        C3DScene& scene = battle.Scene();
+        std::set<float> densities;
+        for (int nFrame = 1; nFrame < 3000; nFrame += 7) {
+            B3D_SetFrameCounter(nFrame);
+            battle.pMode->ProcessWeather();
+            const CWeatherParamSet& current = battle.Weather().GetCurrentSet();
+            ASSERT_EQ(scene.GetFogDensity(), current.m_fFogDensity) << nFrame;
+            ASSERT_EQ(scene.GetFogColour(), 0xc1c1c1);
+            ASSERT_EQ(scene.GetLightColour(), 0xfff0e0);
+            densities.insert(scene.GetFogDensity());
+        }
+        EXPECT_GT(densities.size(), 100u) << "the density moves between the keyframes";
+        EXPECT_FLOAT_EQ(scene.GetFogEnd(), 9000.0f);
+        EXPECT_FLOAT_EQ(scene.GetFogStart(), 1500.0f);
+        EXPECT_EQ(scene.GetFogMode(), 0);
+    }
 }
 
 // The battlefield's description gives the ground kind that a random weather reads: each ground kind's row
@@ -251,7 +292,6 @@ TEST(DDModeBattle3DWeatherTest, TheFogOptionChangesNoDrawOfTheBattlesOwnStream)
                           static_cast<int>(battle.Weather().GetActiveEffects().size()),
                       CDDModeBattle3D::EFFECT_ID_COUNT);
         }
-        EXPECT_EQ(battle.pMode->GetSceneLighting().nFogColour, 0xc1c1c1);
     }
     EXPECT_EQ(anMainDraws[0], anMainDraws[1]);
     // Pinned for seed 31, kind 3: the timeline's 181 draws and the 300 gusts.
@@ -323,6 +363,35 @@ TEST(DDModeBattle3DWeatherTest, AFireColumnBurnsOncePerPointAndTheBudgetOnlyFall
     // A column at frame 10 shows frame 1 after the next step.
     battle.pMode->AdvanceFireColumns();
     for (const auto& column : columns) EXPECT_LT(column.nFrame, 10);
+}
+
+// A fire column is a billboard of the scene: the fire picture 104 above the ground at its field point,
+// see-through, its frame following the column's.
+TEST(DDModeBattle3DWeatherTest, AFireColumnIsTheScenesBillboardAboveItsPoint)
+{
+    SWeatherBattle battle(0, 4, 2);
+    const CBillboard* pSheet = battle.Scene().NewBillboard(6548, 0, false);
+    ASSERT_NE(pSheet, nullptr);
+    const CPt2i point(620, 740);
+    const int nId = (9 + 30622) * 5 + 1;
+    battle.pMode->CreateFireColumn(point, nId);
+    const CBillboardInst* pFire = battle.Scene().GetBillboardInst(nId);
+    ASSERT_NE(pFire, nullptr);
+    EXPECT_EQ(pFire->m_pBillboard, pSheet);
+    const CPt2i corner = battle.pMode->GetFieldCorner();
+    EXPECT_FLOAT_EQ(pFire->m_vPosition.x, float(corner.x + point.x));
+    EXPECT_FLOAT_EQ(pFire->m_vPosition.z, float(corner.y + point.y));
+    EXPECT_FLOAT_EQ(pFire->m_vPosition.y, float(battle.Field().GetAltitude(point, true, false, nullptr)) + 104.0f);
+    EXPECT_TRUE(pFire->m_material.m_bTint);
+    EXPECT_FLOAT_EQ(pFire->m_material.m_afDiffuse[3], 0.6f);
+    EXPECT_FLOAT_EQ(pFire->m_material.m_afAmbient[0], 0.2f);
+    for (int i = 0; i < 12; ++i) {
+        battle.pMode->AdvanceFireColumns();
+        EXPECT_EQ(pFire->m_nColumn, battle.pMode->GetFireColumns().front().nFrame);
+    }
+    // The same id again makes no second billboard.
+    battle.pMode->CreateFireColumn(point, nId);
+    EXPECT_EQ(battle.pMode->GetFireColumns().size(), 1u);
 }
 
 TEST(DDModeBattle3DWeatherTest, SmokeWithoutFreeIdsIsSkippedWithTheSameDraws)

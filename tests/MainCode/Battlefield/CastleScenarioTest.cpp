@@ -48,7 +48,7 @@ protected:
         }
         info.m_PointLists[1].push_back(CPt2i(1950, 3000));
         MATH_SeedRandom(RAND_STREAM_MAIN, 1234);
-        ASSERT_EQ(B3D_PlaceMeshStructures(m_field, nullptr), 7);
+        ASSERT_EQ(B3D_PlaceMeshStructures(m_field, nullptr, CPt2i(0, 0)), 7);
         m_field.ValidAllDefensePoints();
         m_field.FinalizeTerrain();
     }

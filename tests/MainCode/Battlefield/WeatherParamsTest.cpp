@@ -81,7 +81,9 @@ TEST(WeatherParamSet, InterpolationVisibilityAndDimming)
     const struct {
         float fDensity;
         float fVisibility;
-    } visibilities[] = {{0.00002f, 1.0f}, {0.0005f, 0.04f}, {0.0002f, 0.64f}};
+    } visibilities[] = {{0.00002f, 1.0f}, {0.0005f, 0.04f}, {0.0002f, 0.64f}, {0.0f, 1.04f}, {0.00052f, 0.0f},
+                        // The worst keyframe of the demo fog (0.00012): ten times 1.25 times it sees nothing.
+                        {0.0015f, 0.0f}};
     for (const auto& c : visibilities) {
         CWeatherParamSet set;
         set.m_fFogDensity = c.fDensity;

@@ -229,7 +229,7 @@ TEST_F(CDeploymentTest, AutomaticDeploymentDrawsAFixedCount)
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
     EXPECT_EQ(ids.size(), 13u);
     EXPECT_LE(nDetachments, 3);
-    EXPECT_EQ(GAME_GetFlags() & CDDModeTctc::GAME_FLAG_CONSULT_DATABASE, 0u);
+    EXPECT_EQ(GAME_GetFlags() & GAME_FLAG_CONSULT_DATABASE, 0u);
 }
 
 TEST_F(CDeploymentTest, TheDatabaseFormationIsTakenWithItsFollowUpsOnce)
@@ -250,7 +250,7 @@ TEST_F(CDeploymentTest, TheDatabaseFormationIsTakenWithItsFollowUpsOnce)
     mode.FillBattleInfoFromEngagement(&info);
     MATH_SeedRandom(RAND_STREAM_MAIN, 99);
     mode.AutoDeploySide(1, &info);
-    EXPECT_NE(GAME_GetFlags() & CDDModeTctc::GAME_FLAG_CONSULT_DATABASE, 0u);
+    EXPECT_NE(GAME_GetFlags() & GAME_FLAG_CONSULT_DATABASE, 0u);
     EXPECT_EQ(info.m_Sides[1].m_nFormationIdBase, 701);
     CFile file;
     ASSERT_TRUE(FILE_OpenFile(&file, CDDModeTctc::FILEID_DATABASE_PICK, "rb"));
@@ -303,7 +303,7 @@ TEST_F(CDeploymentTest, AFullDatabaseIsConsultedWithoutHoldingItAndPicksAlike)
                 WriteFile(CDDModeTctc::FILEID_FORMATION_DATABASE, [&](CFile& file) { return database.Write(file); }));
             std::error_code error;
             std::filesystem::remove(pickPath, error);
-            GAME_SetFlags(GAME_GetFlags() | CDDModeTctc::GAME_FLAG_CONSULT_DATABASE);
+            GAME_SetFlags(GAME_GetFlags() | GAME_FLAG_CONSULT_DATABASE);
             CDDModeTctcVRS& mode = OpenDefault(5, 4);
             CBattleInfo info;
             mode.FillBattleInfoFromEngagement(&info);
