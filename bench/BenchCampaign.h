@@ -55,6 +55,8 @@ inline void BENCH_FillCampaign(CCampaignData& campaign, const SBenchCampaignSize
         r.m_nFoodInventory = r.m_nPopulation / 2;
         r.m_dFoodProductionRate = r.m_nPopulation / 5.0;
         r.m_dSamuraiProductionRate = r.m_dAshigaruProductionRate = 30;
+        r.m_dCavalryProductionRate = 12;
+        r.m_dArcherProductionRate = 15;
         for (int nKind = CCastleResource::KIND_SAMURAI; nKind <= CCastleResource::KIND_RIFLES; ++nKind)
             *r.GetMaxInventoryOfKind(nKind) = r.m_nPopulation / 10;
         pCastle->m_nLoyalty = MATH_RandInt(0, 100, RAND_STREAM_MAIN);

@@ -116,31 +116,29 @@ std::unique_ptr<CDDModeWrld> OpenMode(const SAutoplayOptions& options)
     return pMode;
 }
 
-struct SSeasonCount {
-    int nFrames = 0;
-    int nBattles = 0;
-};
-
-// Frames until the season has ended where the player's turn would end by itself, added to the count;
+// Frames until the season has ended where the player's turn would end by itself, added to the tally;
 // false when it does not end (the map left it, or it went on too long). On screen (bCloseDialogs) a
 // dialog the turn opens is closed unanswered before the next frame.
-bool PlaySeason(CDDModeWrld& mode, SSeasonCount& count, bool bCloseDialogs = false)
+bool PlaySeason(CDDModeWrld& mode, SSeasonTally& tally, bool bCloseDialogs = false)
 {
-    const int nEngagementsBefore = mode.GetEngagementCount();
+    SSeasonTally last = WORLDRUN_RunningTally(mode);
     // A loaded campaign may have begun its season on entering the map.
     if (mode.IsHeldAtPlayerTurn()) mode.ProceddEndTurn();
-    while (!mode.IsHeldAtPlayerTurn() && !mode.IsLeaving() && count.nFrames < MAX_FRAMES_PER_SEASON) {
+    while (!mode.IsHeldAtPlayerTurn() && !mode.IsLeaving() && tally.nFrames < MAX_FRAMES_PER_SEASON) {
         while (bCloseDialogs && mode.GetOpenDialog()) mode.CloseOpenDialog();
         mode.SpecificAction();
-        ++count.nFrames;
+        ++tally.nFrames;
+        const SSeasonTally now = WORLDRUN_RunningTally(mode);
+        WORLDRUN_AddTally(tally, last, now);
+        last = now;
     }
-    count.nBattles += mode.GetEngagementCount() - nEngagementsBefore;
+    WORLDRUN_AddTally(tally, last, WORLDRUN_RunningTally(mode));
     return mode.IsHeldAtPlayerTurn();
 }
 
-void PrintSeason(CDDModeWrld& mode, long long nSeason, const SSeasonCount& count)
+void PrintSeason(CDDModeWrld& mode, long long nSeason, const SSeasonTally& tally)
 {
-    std::printf("%s\n", WORLDRUN_SeasonLine(mode, nSeason, count.nBattles, count.nFrames).c_str());
+    std::printf("%s\n", WORLDRUN_SeasonLine(mode, nSeason, tally).c_str());
 }
 
 bool SaveSeason(CDDModeWrld& mode, const std::string& path, long long nSeason)
@@ -196,8 +194,8 @@ int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
     StartPlaying(*pMode);
     if (options.nSaveAt == 0 && !SaveSeason(*pMode, options.savePath, 0)) return 1;
     for (long long nSeason = 1; nSeason <= options.nSeasons; ++nSeason) {
-        SSeasonCount count;
-        bool bEnded = PlaySeason(*pMode, count);
+        SSeasonTally tally;
+        bool bEnded = PlaySeason(*pMode, tally);
         // The ruler's death ends the campaign; it goes on under his successor, the season with it.
         while (pMode->IsLeaving()) {
             const char* pszEnd = nullptr;
@@ -211,10 +209,10 @@ int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
                 pMode->GetCampaignData()->m_nPlayerNationID);
             std::printf("successor=%d season=%lld\n", pPlayer && pPlayer->m_pRuler ? pPlayer->m_pRuler->m_nId : -1,
                         nSeason);
-            bEnded = PlaySeason(*pMode, count);
+            bEnded = PlaySeason(*pMode, tally);
         }
         if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
-        PrintSeason(*pMode, nSeason, count);
+        PrintSeason(*pMode, nSeason, tally);
         if (nSeason == options.nSaveAt && !SaveSeason(*pMode, options.savePath, nSeason)) return 1;
     }
     return 0;
@@ -226,14 +224,14 @@ int DATATOOL_PlayAutomaticSeasons(CDDModeWrld& mode, long long nSeasons)
 {
     WORLDRUN_BeginAutomaticPlay(mode);
     for (long long nSeason = 1; nSeason <= nSeasons; ++nSeason) {
-        SSeasonCount count;
-        const bool bEnded = PlaySeason(mode, count, true);
+        SSeasonTally tally;
+        const bool bEnded = PlaySeason(mode, tally, true);
         if (mode.IsLeaving()) {
             std::printf("campaign ended in season %lld\n", nSeason);
             return 0;
         }
         if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
-        PrintSeason(mode, nSeason, count);
+        PrintSeason(mode, nSeason, tally);
     }
     return 0;
 }

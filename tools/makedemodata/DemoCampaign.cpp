@@ -109,6 +109,7 @@ public:
         DEMO_AddCampaignAI(m_Campaign);
         DEMO_AddCampaignEvents(m_Campaign);
         DEMO_AddBattleGenerals(m_Campaign);
+        StrengthenFieldArmies();
     }
 
 private:
@@ -181,7 +182,12 @@ private:
         r.m_nFoodMaxInventory = demo.nPopulation;
         r.m_nGold = demo.nPopulation / 4;
         r.m_dFoodProductionRate = demo.nPopulation / 5.0;
-        r.m_dSamuraiProductionRate = r.m_dAshigaruProductionRate = 0.3;
+        // Rates a castle of the computer makes at least a few troops of each kind a month from
+        // (0.45 x rate, truncated), so that its stores pass the raising gates within a year or two.
+        r.m_dSamuraiProductionRate = 20;
+        r.m_dAshigaruProductionRate = 30;
+        r.m_dCavalryProductionRate = 12;
+        r.m_dArcherProductionRate = 15;
         for (int nKind = CCastleResource::KIND_SAMURAI; nKind <= CCastleResource::KIND_RIFLES; ++nKind) {
             *r.GetMaxInventoryOfKind(nKind) = demo.nPopulation / 10;
             *r.GetInventoryOfKind(nKind) = demo.nPopulation / 40;
@@ -263,6 +269,30 @@ private:
         clan.m_pRuler = AddPerson(*pCapital, JOB_RULER, true, 1508, clan.m_strName.GetBuffer());
         const int anUnitTypes[3] = {1, 0, 4};
         for (int nUnitType : anUnitTypes) pCapital->m_Generals.Add(AddGeneral(*pCapital, nUnitType, 40));
+    }
+
+    // Every land army of at least a division's strength is brought above the strength a beaten army
+    // needs to retreat rather than disband (a staged weak army is left as it stands); the generals
+    // come after every other person, so the earlier ids stay.
+    void StrengthenFieldArmies()
+    {
+        constexpr int RETREAT_STRENGTH = 320;
+        const int anUnitTypes[3] = {0, 1, 4};
+        int nNext = 0;
+        for (CWorldArmy* pArmy : m_Campaign.m_ArmyList) {
+            if (pArmy->m_nKind != CWorldArmy::KIND_LAND || !pArmy->m_pBaseCastle) continue;
+            int nTotal = 0;
+            for (const CPerson* pPerson : pArmy->m_Persons) nTotal += pPerson->m_nSoldiers;
+            if (nTotal < 40) continue;
+            while (nTotal <= RETREAT_STRENGTH) {
+                CPerson* p = DEMO_AddPerson(m_Campaign, *pArmy->m_pBaseCastle, -1, JOB_GENERAL, true, 1518,
+                                            s_givenNames[nNext % 8]);
+                p->m_nUnitType = anUnitTypes[nNext++ % 3];
+                p->m_nSoldiers = 80;
+                pArmy->AddPerson(p, false, true);
+                nTotal += p->m_nSoldiers;
+            }
+        }
     }
 
     void DeclareWar(int nFirst, int nSecond)

@@ -46,6 +46,9 @@ public:
         DeclareWar(0, 1);
         DeclareWar(22, 0);
         DeclareWar(22, 3);
+        // Wars between neighbours, a few days' march apart on the north and south rows.
+        DeclareWar(3, 4);
+        DeclareWar(13, 14);
         SignMilitaryTreaty(1, 3, CDate(1546, 8));
         PlanJointAttack(9, 22, 2);
         for (const auto& ruler : s_rulers) {
@@ -189,6 +192,9 @@ private:
         for (int nKind = CCastleResource::KIND_SAMURAI; nKind <= CCastleResource::KIND_RIFLES; ++nKind)
             *r.GetInventoryOfKind(nKind) = 0;
         r.m_nType6Inventory = 0;
+        // Nor does it make any while the war lasts.
+        r.m_dSamuraiProductionRate = r.m_dAshigaruProductionRate = 0;
+        r.m_dCavalryProductionRate = r.m_dArcherProductionRate = 0;
         CWorldArmy& beaten = PlaceFieldArmy(2, fenwick.GetPosition() + CPt2i(0, -60));
         for (CPerson* pPerson : beaten.m_Persons) pPerson->m_nSoldiers = 15;
         PlaceFieldArmy(9, fenwick.GetPosition() + CPt2i(60, -60));

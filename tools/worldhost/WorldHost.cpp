@@ -232,7 +232,8 @@ private:
     void BeginSeason()
     {
         m_nSeasonFrames = 0;
-        m_nEngagementsBefore = GetEngagementCount();
+        m_Tally = SSeasonTally();
+        m_Last = WORLDRUN_RunningTally(*this);
         // A loaded campaign may have begun its season on entering the map.
         if (IsHeldAtPlayerTurn()) ProceddEndTurn();
     }
@@ -241,6 +242,9 @@ private:
     void StepAutomaticPlay()
     {
         ++m_nSeasonFrames;
+        const SSeasonTally now = WORLDRUN_RunningTally(*this);
+        WORLDRUN_AddTally(m_Tally, m_Last, now);
+        m_Last = now;
         if (IsLeaving()) {
             std::printf("campaign ended in season %lld\n", m_nSeason);
             std::fflush(stdout);
@@ -248,9 +252,8 @@ private:
             return;
         }
         if (IsHeldAtPlayerTurn()) {
-            std::printf("%s\n", WORLDRUN_SeasonLine(*this, m_nSeason, GetEngagementCount() - m_nEngagementsBefore,
-                                                    m_nSeasonFrames)
-                                    .c_str());
+            m_Tally.nFrames = m_nSeasonFrames;
+            std::printf("%s\n", WORLDRUN_SeasonLine(*this, m_nSeason, m_Tally).c_str());
             std::fflush(stdout);
             if (m_nSeason == m_plan.nSeasons) {
                 Quit(0);
@@ -293,7 +296,8 @@ private:
     std::string m_info;
     long long m_nSeason = 1;
     int m_nSeasonFrames = 0;
-    int m_nEngagementsBefore = 0;
+    SSeasonTally m_Tally;   // the season's so far
+    SSeasonTally m_Last;    // the running counts at the last frame
 };
 
 } // namespace

@@ -141,16 +141,37 @@ void WORLDRUN_BeginAutomaticPlay(CDDModeWrld& mode)
     if (!mode.IsComputerTurnStarted()) mode.ProceddEndTurn();
 }
 
-std::string WORLDRUN_SeasonLine(CDDModeWrld& mode, long long nSeason, int nBattles, int nFrames)
+SSeasonTally WORLDRUN_RunningTally(const CDDModeWrld& mode)
+{
+    SSeasonTally tally;
+    tally.nBattles = mode.GetEngagementCount();
+    tally.nRaised = mode.GetCampaignData() ? mode.GetCampaignData()->m_nArmiesMade : 0;
+    tally.nTaken = mode.GetCaptureCount();
+    tally.nRisings = mode.GetRebellionCount();
+    return tally;
+}
+
+void WORLDRUN_AddTally(SSeasonTally& tally, const SSeasonTally& before, const SSeasonTally& after)
+{
+    // A count below the one before was started again (a campaign read anew keeps no count of armies
+    // made): all of it is new.
+    const auto add = [](int& nSum, int nBefore, int nAfter) { nSum += nAfter >= nBefore ? nAfter - nBefore : nAfter; };
+    add(tally.nBattles, before.nBattles, after.nBattles);
+    add(tally.nRaised, before.nRaised, after.nRaised);
+    add(tally.nTaken, before.nTaken, after.nTaken);
+    add(tally.nRisings, before.nRisings, after.nRisings);
+}
+
+std::string WORLDRUN_SeasonLine(CDDModeWrld& mode, long long nSeason, const SSeasonTally& tally)
 {
     CCampaignData& campaign = *mode.GetCampaignData();
     char szLine[512];
     std::snprintf(szLine, sizeof(szLine),
-                  "season=%lld date=%d/%d clans=%zu castles=%zu armies=%zu alive=%d battles=%d frames=%d draws=%d "
-                  "hash=%016" PRIx64,
+                  "season=%lld date=%d/%d clans=%zu castles=%zu armies=%zu alive=%d battles=%d raised=%d taken=%d "
+                  "risings=%d frames=%d draws=%d hash=%016" PRIx64,
                   nSeason, campaign.m_CampaignMonth.GetYear(), campaign.m_CampaignMonth.GetMonth(),
                   campaign.m_NationList.size(), campaign.m_CastleList.size(), campaign.m_ArmyList.size(),
-                  campaign.m_PersonList.CountAlive(true, false), nBattles, nFrames, MATH_GetRandomDrawCount(),
-                  WORLDRUN_HashCampaign(campaign));
+                  campaign.m_PersonList.CountAlive(true, false), tally.nBattles, tally.nRaised, tally.nTaken,
+                  tally.nRisings, tally.nFrames, MATH_GetRandomDrawCount(), WORLDRUN_HashCampaign(campaign));
     return szLine;
 }

@@ -46,5 +46,20 @@ bool WORLDRUN_HashFrame(uint64_t& uHash);
 // Automatic play from here: quiet, held where the player's turn would end, the player's turn under way
 // ended as automatic play ends it.
 void WORLDRUN_BeginAutomaticPlay(CDDModeWrld& mode);
-// "season=K date=YYYY/M clans=C castles=S armies=A alive=P battles=B frames=F draws=D hash=H".
-std::string WORLDRUN_SeasonLine(CDDModeWrld& mode, long long nSeason, int nBattles, int nFrames);
+// What a season brought: engagements settled, world armies raised, castles taken by force, castles risen
+// in rebellion, and the frames it took.
+struct SSeasonTally {
+    int nBattles = 0;
+    int nRaised = 0;
+    int nTaken = 0;
+    int nRisings = 0;
+    int nFrames = 0;
+};
+// The mode's running counts (no frames): a season's tally is the difference of two taken on one mode.
+SSeasonTally WORLDRUN_RunningTally(const CDDModeWrld& mode);
+// Adds the counts from 'before' to 'after' to the tally; a count that fell was started again, and all of
+// 'after' is added. Taken each frame, so that a count started again within the season loses nothing.
+void WORLDRUN_AddTally(SSeasonTally& tally, const SSeasonTally& before, const SSeasonTally& after);
+// "season=K date=YYYY/M clans=C castles=S armies=A alive=P battles=B raised=R taken=T risings=N frames=F
+// draws=D hash=H".
+std::string WORLDRUN_SeasonLine(CDDModeWrld& mode, long long nSeason, const SSeasonTally& tally);

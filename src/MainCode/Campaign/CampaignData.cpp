@@ -117,6 +117,7 @@ CWorldArmy* CCampaignData::CreateNewWorldArmy(int nId)
     pArmy->m_pCampaign = this;
     pArmy->m_nId = nId == -1 ? m_ArmyList.GetMaxId() + 1 : nId;
     m_ArmyList.Add(pArmy);
+    ++m_nArmiesMade;
     CArmyDecisionScope::NoteChange(*this);
     return pArmy;
 }

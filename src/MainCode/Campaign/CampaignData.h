@@ -158,6 +158,7 @@ public:
     CWrldTerrainMapInfo m_TerrainMapInfo;
     CPersonList m_ChangedPersons; // persons whose display the world map refreshes (borrowed)
     int m_nPendingDeathID = -1;   // a dead person of the player's clan the world map has still to show
+    int m_nArmiesMade = 0;        // world armies made by CreateNewWorldArmy since built or read (not saved)
     uint8_t m_bStoredFlag = 0;
     CIntList m_RandomOrder;
     uint8_t m_bOldAgeWarningShown = 0;

@@ -260,6 +260,9 @@ public:
     void UpdateInfluenceMap();
     // Castles that changed hands in ChangeCityClan since the mode began (tools count them).
     int GetTransferCount() const { return m_nTransferCount; }
+    // Castles taken by force (ChangeCityClan) and castles risen in rebellion since the mode began.
+    int GetCaptureCount() const { return m_nCaptureCount; }
+    int GetRebellionCount() const { return m_nRebellionCount; }
     // Set once the mode asked for its successor (LeaveWorldMap).
     bool IsLeaving() const { return m_bLeaving; }
 
@@ -1023,6 +1026,8 @@ private:
     CDDScene* m_pWorkScene = nullptr;
     bool m_bReleased = false;
     int m_nTransferCount = 0;   // castles handed over by ChangeCityClan
+    int m_nCaptureCount = 0;
+    int m_nRebellionCount = 0;
     bool m_bLeaving = false;
     int m_nSavedCampaigns = 0;
     // The turn engine's state.

@@ -233,6 +233,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int nNewClanId, bool bByForce
     const std::vector<int> formerIds = pLosing ? CastleIds(pLosing->m_Castles) : std::vector<int>{pCastle->m_nId};
 
     CCastle* pNewCapital = pCastle->TransferToNation(pNew, bByForce ? 0.9 : 0.25, bByForce);
+    if (bByForce && pCastle->GetNationID() == nNewClanId) ++m_nCaptureCount;
     RemoveEmptyWorldArmies();
     for (int nId : formerIds)
         if (const CCastle* pFormer = campaign.m_CastleList.FindByID(nId))

@@ -58,6 +58,7 @@ void CDDModeWrld::CheckForEvents()
         CheckForVorsanClanEvents();
     else if (nPlayerId == 22)
         CheckForDuvaneClanEvents();
+    CheckForRebellions();
     LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeWrld::CheckForEvents()\n");
 }
 

@@ -181,6 +181,7 @@ void CDDModeWrld::CheckForRebellions()
 void CDDModeWrld::Rebel(CCastle* pCastle, CPerson* pLord)
 {
     CCampaignData& campaign = *m_pCampaignData;
+    ++m_nRebellionCount;
     const CNation* pOld = pLord->GetNation();
     const bool bOldIsPlayer = pOld && pOld->m_nId == campaign.m_nPlayerNationID;
     const bool bLordSonOf495 = pLord->m_nFatherId == DUVANE_FATHER;

@@ -128,6 +128,36 @@ TEST_F(CastleReadinessTest, RaisingRulesAndReadinessWithEmptyStores)
     EXPECT_FALSE(m_pOther->CanRaiseArmyNow(true, false));
 }
 
+// In attack mode a castle raises an army only with cavalry and ashigaru enough: each at least half its
+// limit, or at least 120 cavalry and 240 ashigaru. Everything else is plentiful here.
+TEST_F(CastleReadinessTest, AttackModeRaisesOnlyWithCavalryAndAshigaruEnough)
+{
+    CCastleResource& r = m_pOther->m_Resource;
+    m_pOther->m_nPolicyFlags = 0x1;
+    m_pOther->m_nTargetId = 1; // a target of its own: the threat near it is not weighed
+    r.m_dFoodProductionRate = 1000;
+    r.m_nFoodMaxInventory = r.m_nFoodInventory = 5000;
+    r.m_nSamuraiInventory = 2000;
+    const struct {
+        int nCavalry, nCavalryLimit, nAshigaru, nAshigaruLimit;
+        bool bRaises;
+    } cases[] = {
+        {119, 300, 600, 600, false}, {120, 300, 600, 600, true}, {150, 300, 600, 600, true},
+        {99, 200, 600, 600, false},  {100, 200, 600, 600, true}, {300, 300, 239, 600, false},
+        {300, 300, 240, 600, true},  {300, 300, 300, 600, true}, {300, 300, 199, 400, false},
+        {300, 300, 200, 400, true},  {0, 0, 600, 600, false},
+    };
+    for (const auto& c : cases) {
+        r.m_nCavalryInventory = c.nCavalry;
+        r.m_nCavalryMaxInventory = c.nCavalryLimit;
+        r.m_nAshigaruInventory = c.nAshigaru;
+        r.m_nAshigaruMaxInventory = c.nAshigaruLimit;
+        EXPECT_EQ(m_pOther->CanRaiseArmyNow(false, false), c.bRaises)
+            << c.nCavalry << "/" << c.nCavalryLimit << " cavalry, " << c.nAshigaru << "/" << c.nAshigaruLimit
+            << " ashigaru";
+    }
+}
+
 TEST_F(CastleReadinessTest, UpkeepSuppliesAndStrengthFill)
 {
     CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
