@@ -225,8 +225,12 @@ mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 cd "$work/game"
 reach_deployment
 
-# The frames of every second the briefing may have taken as its seed.
+# The frames of every second the briefing may have taken as its seed, from the main stream's state the
+# briefing started from (campaign 3's opening battle draws on from what the menus left; the game logs it).
 seeds=$(for t in $(seq $((first - 1)) "$last"); do echo $((10#$(date -d "@$t" +%S))); done | sort -un | tr '\n' ' ')
+state=$(sed -n 's/^.*the opening battle draws from main stream state \([0-9]*\).*$/\1/p' result.txt | tail -1)
+[ -n "$state" ] || fail "the log names no main stream state of the briefing"
+export TORVASK_TCTC_STATE=$state
 mkdir -p "$work/expected" "$work/composed"
 cp -R "$demodata"/. "$work/composed"
 TORVASK_DEMO_DATA="$work/composed" TORVASK_FRAME_OUT="$work/expected" TORVASK_TCTC_SEEDS="$seeds" \

@@ -187,6 +187,10 @@ std::unique_ptr<CEngagementData> CDDModeDebriefMenuVRS::HandleEngagementData()
     }
     CCampaignData& campaign = *pCampaign;
     const int n = campaign.m_nStartChoice;
+    // Everything the opening battle draws follows from this state (campaign 3 keeps the stream as the menus
+    // left it): a run is reproduced from it.
+    LOG_Write(LOG_LEVEL_ERROR + 1, "CDDModeDebriefMenuVRS: the opening battle draws from main stream state %u\n",
+              g_MainRandStream.GetState());
     m_bPlayerFirst = MATH_RandInt(0, 1, RAND_STREAM_MAIN) == 1;
     const int nPlayerClan = GetPlayerClan(n);
     campaign.m_nPlayerNationID = nPlayerClan;

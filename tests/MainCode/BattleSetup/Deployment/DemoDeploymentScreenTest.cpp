@@ -2,7 +2,8 @@
 // 3's opening battle with a seed: its frame shows the pictures (the field's map, the markers, the buttons).
 // With TORVASK_FRAME_OUT and TORVASK_TCTC_SEEDS ("12 13 ...") set, the frame of each seed, with the first-time
 // help closed and the pointer at rest, is written there as tctc-SEED.bmp for the end-to-end run, with the
-// points it clicks in tctc-SEED.txt ("NAME X Y" lines: the centres of slots 0 to 2 and of general 1's
+// points it clicks in tctc-SEED.txt; TORVASK_TCTC_STATE, when set, is the main stream's state the briefing
+// starts from (the game logs it: campaign 3's briefing draws on from what the menus left) ("NAME X Y" lines: the centres of slots 0 to 2 and of general 1's
 // portrait). With TORVASK_TCTC_ROAD_SEED set too, the road's steps on the screen of that seed, played as the same
 // mouse and key messages the end-to-end run sends, each step's frame written as road-STEP.bmp, with the points
 // it presses in road.txt.
@@ -70,6 +71,9 @@ protected:
         pStart->m_pCampaign->m_nStartChoice = nCampaign;
         s_nSeconds = nSeed;
         CDDModeDebriefMenuVRS::SetSecondsFunction(Seconds);
+        // The main stream as the game's briefing found it (its log says), where the run gives it.
+        if (const char* pszState = std::getenv("TORVASK_TCTC_STATE"))
+            MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(std::strtoul(pszState, nullptr, 10)));
         std::unique_ptr<CEngagementData> pEngagement;
         {
             CDDModeDebriefMenuVRS briefing(std::make_unique<CModeTransition>(std::move(pStart)));
