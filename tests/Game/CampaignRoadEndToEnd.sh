@@ -309,24 +309,20 @@ click_at 947 729
 E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the battle's first-time help (the options file written)" options_changed
 echo "ok: recorded as \"e2e\", Start with the lord alone: the battle mode, its help opened ($SECONDS s)"
 click_until_frames bttl3D 500 400 10 30 || fail "no frame of the battle after clicks on its first-time help"
-# The player ends the battle at once, before the enemy reaches the lord, who alone falls when caught: nothing
-# selected, the army order panel's retreat button, and at once ten frames a drawn frame ('P' nine times). The
-# retreat is seen as a defeat, whose box opens 15 s later over the battle and takes the keys from then on: on a
-# slow machine the frames looked at below take longer than that, so the speed keys go first. The lord's army walks
-# off the field while the battle's frames are looked at; the battle ends by itself, as its replay does (the defeat
-# box, if it came, stays open); the after-battle screen follows.
-click_at 918 751
-xdotool type --delay 100 PPPPPPPPP
-record_frames bttl3D || fail "the battle mode saved no frames while it was fought"
-echo "ok: the battle's help closed, the retreat ordered, the battle fought: $(($(mode_count bttl3D) - recorded_from)) frames saved ($SECONDS s)"
-# The last frame saved shows the battle drawn: the field, the side panel and the minimap each hold more than one
-# colour.
+# The frame the help's close let through shows the battle drawn: the field, the side panel and the minimap each
+# hold more than one colour.
 shot=$(newest_frame bttl3D)
 varied "$shot" 220 180 860 560 || fail "the battle's field view is of one colour ($shot)"
 varied "$shot" 896 644 1024 768 || fail "the battle's side panel is of one colour ($shot)"
 varied "$shot" 40 40 160 160 || fail "the battle's minimap is of one colour ($shot)"
-echo "ok: the battle drawn: field, side panel and minimap ($SECONDS s)"
-mode_recording_off bttl3D 3
+echo "ok: the battle's help closed, the battle drawn: field, side panel and minimap ($SECONDS s)"
+# The player ends the battle at once, before the enemy reaches the lord, who alone falls when caught: nothing
+# selected, the army order panel's retreat button, and at once ten frames a drawn frame ('P' nine times). The
+# retreat is seen as a defeat, whose box opens 15 s later over the battle and takes the keys from then on, so the
+# speed keys go with the retreat. At that pace the battle may be over within seconds: the after-battle screen
+# follows by itself (the defeat box, if it came, stays open), as in the replay.
+click_at 918 751
+xdotool type --delay 100 PPPPPPPPP
 wait_for_mode afbt 1800 "the after-battle screen after the retreat"
 echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
 mode_recording_off afbt

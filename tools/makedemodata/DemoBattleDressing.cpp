@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "MainCode/Campaign/Nation.h"
 #include "DemoData.h"
 #include "MainCode/Battle3D/MeshStructures.h"
 #include "Graphics/Image.h"
@@ -65,10 +66,31 @@ DemoPixelFunction DressingBands(uint32_t nTop, uint32_t nBottom)
     return [nTop, nBottom](int, int y) { return y < 16 ? nTop : nBottom; };
 }
 
+// The battle's flags of every clan (the standard of its family, two of them) and the generals' and captains'
+// flags of every clan colour.
+bool WriteClanFlags()
+{
+    const std::string folder = B3D_MESH_FOLDER;
+    const uint32_t pale = DEMO_Rgb(235, 225, 200);
+    bool bOk = true;
+    DEMO_ForEachClan([&](const char* pszName, int nColourId) {
+        const uint32_t colour = DEMO_ClanColour(nColourId);
+        bOk = bOk && DEMO_Save(folder + "MeshTex_FlagBig1_" + pszName + "1.bmp", DEMO_Draw(32, 32, DressingBands(colour, pale))) &&
+              DEMO_Save(folder + "MeshTex_FlagBig1_" + pszName + "2.bmp", DEMO_Draw(32, 32, DressingBands(pale, colour)));
+    });
+    for (int nColourId = 0; bOk && CNation::GetColorName(nColourId)[0] != '\0'; ++nColourId) {
+        const std::string name = std::string("Color_") + CNation::GetColorName(nColourId) + ".bmp";
+        const uint32_t colour = DEMO_ClanColour(nColourId);
+        bOk = DEMO_Save(folder + "MeshTex_flagGeneral_" + name, DEMO_Draw(32, 32, DressingBands(colour, colour))) &&
+              DEMO_Save(folder + "MeshTex_flagCaptain_" + name, DEMO_Draw(32, 32, DressingBands(colour, pale)));
+    }
+    return bOk;
+}
+
 bool WriteDressingPictures()
 {
     const std::string folder = B3D_MESH_FOLDER;
-    return DEMO_Save(folder + "MeshTex_FlagBig1_Default1.bmp",
+    return WriteClanFlags() && DEMO_Save(folder + "MeshTex_FlagBig1_Default1.bmp",
                      DEMO_Draw(32, 32, DressingBands(DEMO_Rgb(160, 30, 30), DEMO_Rgb(230, 210, 120)))) &&
            DEMO_Save(folder + "MeshTex_FlagBig1_Default2.bmp",
                      DEMO_Draw(32, 32, DressingBands(DEMO_Rgb(30, 50, 150), DEMO_Rgb(230, 230, 230)))) &&

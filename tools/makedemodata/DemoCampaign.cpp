@@ -3,6 +3,7 @@
 // their families, ministers, governors, generals and ninjas, armies, a job and a war; and twenty
 // small clans (the other ids 0 to 23), each with a capital, a ruler and three generals; relations
 // between all clans, treaties, an old ruler, reign records and the treaty items.
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -421,6 +422,12 @@ bool WriteList(const char* pszPath, bool bRoad)
 }
 
 } // namespace
+
+void DEMO_ForEachClan(const std::function<void(const char* pszName, int nColourId)>& visit)
+{
+    for (const SDemoClan& clan : s_clans) visit(clan.pszName, clan.nColour);
+    for (const SDemoClan& clan : s_smallClans) visit(clan.pszName, clan.nColour);
+}
 
 CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int nJob, bool bMale, int nBirthYear,
                         const char* pszGiven)

@@ -263,3 +263,7 @@ std::span<const SDemoIndexedText> DEMO_GetPalaceIndexedTexts();
 std::span<const SDemoText> DEMO_GetScreenTexts();
 // The jobs', the palace pages' and the network screens' texts asked for by number (DemoTextsScreens.cpp).
 std::span<const SDemoIndexedText> DEMO_GetScreenIndexedTexts();
+// The demo clans' names and colour ids, the great clans first (DemoCampaign.cpp), and a colour id's colour
+// (DemoWorld.cpp).
+void DEMO_ForEachClan(const std::function<void(const char* pszName, int nColourId)>& visit);
+uint32_t DEMO_ClanColour(int nColourId);

@@ -376,6 +376,11 @@ bool WriteCampaigns(const CMyImage& pathMap)
 
 } // namespace
 
+uint32_t DEMO_ClanColour(int nColourId)
+{
+    return nColourId >= 0 && nColourId < static_cast<int>(std::size(CLAN_COLOURS)) ? CLAN_COLOURS[nColourId] : BLACK;
+}
+
 bool DEMO_WriteWorld()
 {
     const CMyImage pathMap = WorldMakePathMap();

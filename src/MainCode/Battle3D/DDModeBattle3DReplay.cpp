@@ -13,6 +13,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/Division.h"
 #include "Math/RandStream.h"
 #include "Platform/PathResolver.h"
@@ -61,6 +62,10 @@ bool CDDModeBattle3D::ReadReplay()
     m_BattleInfo.m_bRecordReplay = false;
     m_BattleInfo.m_nGameKind = 0;
     MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(m_ReplayData.m_nReplaySeed));
+    // The armies play by the flags the battle was fought under (the computer's AI mode, the recording of the
+    // player's formation); a replay writes no formation back whatever they say.
+    const uint32_t nBits = static_cast<uint32_t>(CReplayBttlData::BATTLE_FLAG_BITS);
+    GAME_SetFlags((GAME_GetFlags() & ~nBits) | (static_cast<uint32_t>(m_ReplayData.m_nBattleFlags) & nBits));
     m_DispatchedOrders.Clear(true);
     while (std::unique_ptr<COrderInformation> pOrder = m_ReplayData.m_Orders.PopFront())
         m_DispatchedOrders.InsertSorted(pOrder.release());

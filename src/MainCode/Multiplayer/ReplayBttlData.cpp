@@ -38,6 +38,7 @@ bool CReplayBttlData::Write(CFile& file)
     bOk = CBattleInfo::Write(file) && bOk;
     for (CFormationSet& set : m_FormationSets) bOk = set.Write(file) && bOk;
     bOk = m_pCampaign->Write(file) && bOk;
+    file.WriteValue(int32_t(m_nBattleFlags & BATTLE_FLAG_BITS));
     return bOk && file.Ok();
 }
 
@@ -50,19 +51,19 @@ bool CReplayBttlData::Read(CFile& file)
         ClearRecorded();
         return RECORD_Fail(file, RECORD_NAME, nStart, "cut short");
     }
-    if (nVersion != VERSION) {
+    if (nVersion < FIRST_VERSION || nVersion > VERSION) {
         ClearRecorded();
         return RECORD_FailVersion(file, RECORD_NAME, nStart, nVersion);
     }
-    if (!ReadBody(file, nStart)) {
+    if (!ReadBody(file, nStart, nVersion)) {
         ClearRecorded();
         return false;
     }
-    m_nReplayVersion = VERSION;
+    m_nReplayVersion = nVersion;
     return true;
 }
 
-bool CReplayBttlData::ReadBody(CFile& file, unsigned nStart)
+bool CReplayBttlData::ReadBody(CFile& file, unsigned nStart, int nVersion)
 {
     int32_t nSeed = 0;
     int32_t nLocalSlot = -1;
@@ -83,11 +84,18 @@ bool CReplayBttlData::ReadBody(CFile& file, unsigned nStart)
     auto pCampaign = std::make_unique<CCampaignData>(-1);
     if (!RECORD_Need(file, pCampaign->Read(file)))
         return RECORD_Fail(file, RECORD_NAME, nCampaignAt, "the campaign does not read");
+    int32_t nFlags = 0;
+    if (nVersion >= 2) {
+        const unsigned nFlagsAt = file.GetPosition();
+        if (!file.ReadValue(nFlags)) return RECORD_Fail(file, RECORD_NAME, nFlagsAt, "cut short");
+        if ((nFlags & ~BATTLE_FLAG_BITS) != 0) return RECORD_Fail(file, RECORD_NAME, nFlagsAt, "bad battle flags");
+    }
     if (file.GetBytesLeft() != 0) return RECORD_Fail(file, RECORD_NAME, file.GetPosition(), "bytes after the record");
     m_Orders.Clear(true);
     while (std::unique_ptr<COrderInformation> pOrder = orders.PopFront()) m_Orders.InsertSorted(pOrder.release());
     m_nReplaySeed = nSeed;
     m_nLocalSlot = nLocalSlot;
+    m_nBattleFlags = nFlags;
     m_pReadCampaign = std::move(pCampaign);
     m_pCampaign = m_pReadCampaign.get();
     ResolveGeneralIds();

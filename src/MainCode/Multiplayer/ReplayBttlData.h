@@ -15,7 +15,12 @@ class CFile;
 
 class CReplayBttlData : public CBattleInfo {
 public:
-    static constexpr int VERSION = 1;
+    // 2: the battle's flags after the campaign; 1 (read still): without them.
+    static constexpr int VERSION = 2;
+    static constexpr int FIRST_VERSION = 1;
+    // The bits of the game flag word a battle plays by (the formation database's recording and consulting): a
+    // replay plays back under the ones its battle was fought under.
+    static constexpr int32_t BATTLE_FLAG_BITS = 0x3;
     static constexpr int SIDE_COUNT = CBattleInfo::SIDE_COUNT;
     // NAME.rpd must fit a file name of 255 bytes.
     static constexpr size_t MAX_NAME_LENGTH = 251;
@@ -26,9 +31,9 @@ public:
     CReplayBttlData(const CReplayBttlData&) = delete;
     CReplayBttlData& operator=(const CReplayBttlData&) = delete;
 
-    // Version 1. The description's campaign must be set. False when any write failed.
+    // The current version. The description's campaign must be set. False when any write failed.
     bool Write(CFile& file);
-    // Version 1 only. Every part is checked: the local slot, each order (slot, division, frame), the
+    // Versions 1 and 2. Every part is checked: the local slot, each order (slot, division, frame), the
     // description, the four formation sets, the campaign (with its links), the sides' general ids against
     // its persons, and no bytes after the record. A refused file is logged with the file and the offset;
     // the record is then left with version 0, no orders, empty formation sets and no campaign of its own
@@ -59,10 +64,12 @@ public:
     int m_nReplaySeed = 0;
     int m_nReplayVersion = 0;
     int m_nLocalSlot = -1;
+    // The game flag word's BATTLE_FLAG_BITS as the battle started (0 from a version-1 file).
+    int32_t m_nBattleFlags = 0;
     std::array<CFormationSet, SIDE_COUNT> m_FormationSets;
 
 private:
-    bool ReadBody(CFile& file, unsigned nStart);
+    bool ReadBody(CFile& file, unsigned nStart, int nVersion);
     void ResolveGeneralIds();
 
     std::unique_ptr<CCampaignData> m_pReadCampaign;

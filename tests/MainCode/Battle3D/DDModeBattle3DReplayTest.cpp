@@ -11,6 +11,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Math/RandStream.h"
 #include "Platform/TempFolder.h"
 #include "MainCode/Battle3D/TerrainObjectDBFile.h"
@@ -67,8 +68,12 @@ TEST(DDModeBattle3DReplayTest, ARecordedBattleIsWrittenAtTheHandOverAndPlaysBack
     pInfo->m_strBattlefieldName = "field";
     pInfo->m_pCampaign = new CCampaignData(-1);
     pInfo->m_pCampaign->m_CampaignMonth = CDate(1550, 4);
+    // Fought with the formation database consulted (the computer's armies in AI mode 0).
+    const uint32_t nFlagsBefore = GAME_GetFlags();
+    GAME_SetFlags(nFlagsBefore | GAME_FLAG_CONSULT_DATABASE);
     auto pRecorded = replays.MakeMode(std::move(pInfo));
     ASSERT_EQ(pRecorded->Init(), S_OK);
+    EXPECT_EQ(pRecorded->m_ReplayData.m_nBattleFlags, static_cast<int32_t>(GAME_FLAG_CONSULT_DATABASE));
     const int nWeatherKind = pRecorded->GetWeatherKind();
     const int nStartDraws = MATH_GetRandomDrawCount();
     EXPECT_EQ(pRecorded->m_ReplayData.m_nReplaySeed, 4242);
@@ -87,8 +92,12 @@ TEST(DDModeBattle3DReplayTest, ARecordedBattleIsWrittenAtTheHandOverAndPlaysBack
     const Bytes written = TEST_ReadFileBytes(path);
     ASSERT_FALSE(written.empty());
     MATH_SeedRandom(RAND_STREAM_MAIN, 1);
+    // Played back where no deployment set the flags: the battle's own come back with it.
+    GAME_SetFlags(nFlagsBefore & ~(GAME_FLAG_CONSULT_DATABASE | GAME_FLAG_RECORD_DATABASE));
     auto pPlayed = replays.MakeMode(SReplayFolder::PlayBack("demo", false));
     ASSERT_EQ(pPlayed->Init(), S_OK);
+    EXPECT_EQ(GAME_GetFlags() & (GAME_FLAG_CONSULT_DATABASE | GAME_FLAG_RECORD_DATABASE), GAME_FLAG_CONSULT_DATABASE);
+    GAME_SetFlags(nFlagsBefore);
     EXPECT_FALSE(pPlayed->IsFinished());
     EXPECT_EQ(pPlayed->GetWeatherKind(), nWeatherKind);
     EXPECT_EQ(pPlayed->m_BattleInfo.m_nWeather, CDDModeBattle3D::WEATHER_RANDOM);

@@ -40,6 +40,7 @@ struct SRecordedBattle {
         replay.m_pCampaign = &campaign;
         replay.m_nReplaySeed = 1765432;
         replay.m_nLocalSlot = 1;
+        replay.m_nBattleFlags = 2;
         replay.m_strBattlefieldName = "field";
         replay.m_nWeather = 5;
         replay.m_nGameKind = 0;
@@ -87,9 +88,10 @@ TEST(ReplayBttlDataTest, ARecordedBattleComesBackFromItsFileWithTheSameSeedOrder
 
     CReplayBttlData read;
     ASSERT_TRUE(read.ReadFile(path));
-    EXPECT_EQ(read.m_nReplayVersion, 1);
+    EXPECT_EQ(read.m_nReplayVersion, 2);
     EXPECT_EQ(read.m_nReplaySeed, 1765432);
     EXPECT_EQ(read.m_nLocalSlot, 1);
+    EXPECT_EQ(read.m_nBattleFlags, 2);
     EXPECT_EQ(read.m_strBattlefieldName, "field");
     EXPECT_EQ(read.m_nWeather, 5);
     const std::vector<SOrderSpec> sorted = {{0, 2, 30}, {0, 1, 300}, {1, 4, 300}};
@@ -116,6 +118,7 @@ TEST(ReplayBttlDataTest, ARecordedBattleComesBackFromItsFileWithTheSameSeedOrder
     EXPECT_EQ(pCampaign.get(), read.m_pCampaign);
 }
 
+// Version 1, as the first replays were written: no battle flags after the campaign.
 TEST(ReplayBttlDataTest, AFileBuiltByHandReadsItsHeadAndItsChainOfRecords)
 {
     SRecordedBattle battle;
@@ -135,6 +138,8 @@ TEST(ReplayBttlDataTest, AFileBuiltByHandReadsItsHeadAndItsChainOfRecords)
 
     CReplayBttlData read;
     ASSERT_TRUE(ReadBytes(read, bytes));
+    EXPECT_EQ(read.m_nReplayVersion, 1);
+    EXPECT_EQ(read.m_nBattleFlags, 0);
     EXPECT_EQ(read.m_nReplaySeed, -77);
     EXPECT_EQ(read.m_nLocalSlot, -1);
     ASSERT_EQ(read.m_Orders.GetCount(), 1);
@@ -160,7 +165,7 @@ TEST(ReplayBttlDataTest, BrokenFilesAreRefusedAndLeaveNothingOfWhatTheRecordHeld
         Bytes bytes;
     } cases[] = {
         {"empty", {}},
-        {"version 2", patched(0, 2)},
+        {"version 3", patched(0, 3)},
         {"version 0", patched(0, 0)},
         {"local slot 4", patched(8, 4)},
         {"local slot -2", patched(8, -2)},
@@ -168,7 +173,9 @@ TEST(ReplayBttlDataTest, BrokenFilesAreRefusedAndLeaveNothingOfWhatTheRecordHeld
         {"order count beyond the file", patched(16, 0x7fffffff)},
         {"order count negative", patched(16, -1)},
         {"first order's slot 7", patched(24, 7)},
-        {"a byte after the campaign", trailing},
+        {"a battle flag beyond the battle's bits", patched(good.size() - 4, 4)},
+        {"version 1 with the battle flags after it", patched(0, 1)},
+        {"a byte after the battle flags", trailing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
