@@ -216,6 +216,9 @@ reach_deployment() {
 }
 no_error_on_the_way() {
   alive_or_fail "the end of the $1 run"
+  # Every text drawn so far (the renderer's text log) says something: no empty label, no filler of a text
+  # without words.
+  texts_clean "the $1 run"
   grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"
   grep -q "not found!" result.txt 2>/dev/null && fail "a text key without text: $(grep "not found!" result.txt | head -3)"
   return 0
@@ -346,17 +349,11 @@ echo "ok: the after-battle frame equals the one composed from the replay: $(cat 
 options_before=$(options_state)
 click_at 915 735
 E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the world map's first-time help (the options file written)" options_changed
-# The battle's report (600 x 360 at (213, 171)) holds the map as well until a click on it closes it. Both are
-# clicked at a point of the report away from the map's centre, where the player's city and armies stand: on a
-# slow machine a click given again may reach the map, and a panel it opens would hold End turn's key.
-click_until_frames wrld 790 190 10 30 || fail "no frame of the world map after clicks on its first-time help and the battle's report"
-echo "ok: OK on the after-battle screen: the world map, its help and the battle's report closed ($SECONDS s)"
-# The report told the fought battle (the lord's retreat lost it) and its close settled it.
-grep -q "CDDModeWrld: battle report (fought): defeat" "$work/game/result.txt" ||
-  fail "the world map showed no report of the fought battle"
-grep -q "CDDModeWrld: battle settled: defeat" "$work/game/result.txt" ||
-  fail "the battle's report closed without settling the battle"
-echo "ok: $(grep -m1 "battle report (fought)" "$work/game/result.txt"); $(grep -m1 "battle settled" "$work/game/result.txt" | sed 's/^CDDModeWrld: //')"
+# A click away from the map's centre, where the player's city and armies stand: on a slow machine a click given
+# again may reach the map, and a panel it opens would hold End turn's key. (The opening battle starts the
+# campaign: no battle's report follows it.)
+click_until_frames wrld 790 190 10 30 || fail "no frame of the world map after clicks on its first-time help"
+echo "ok: OK on the after-battle screen: the world map, its help closed ($SECONDS s)"
 
 # The palace button opens the palace over the map (modal: no frame of the map while it is up), whose own
 # first-time help is written down as seen in the options file as it opens; a click beside the treaties page's
