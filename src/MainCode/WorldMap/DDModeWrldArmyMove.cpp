@@ -19,6 +19,21 @@ constexpr double KEPT_SHARE = 0.66;
 constexpr int PLAYER_ORDERED = 1;
 constexpr int DISBAND_CAUSE = 9;
 
+// The pointer over a composition entry shows its hover decorations: the children that keep their own
+// visibility (the general's troop mark).
+bool IsCompositionEntry(const CDDSprite* pSprite, int nFirstId, int nLastId)
+{
+    return pSprite && pSprite->GetID() >= nFirstId && pSprite->GetID() <= nLastId;
+}
+
+void ShowHoverDecorations(const CDDScene* pScene, int nSpriteId, bool bShow)
+{
+    CDDSprite* pEntry = pScene && nSpriteId != -1 ? pScene->GetSprite(nSpriteId) : nullptr;
+    if (!pEntry) return;
+    for (CDDSprite* pChild : pEntry->GetChildren())
+        if (pChild && pChild->GetKeepsOwnVisibility()) pChild->SetVisible(bShow && !pEntry->IsHidden());
+}
+
 } // namespace
 
 void CDDModeWrld::StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn)
@@ -145,8 +160,21 @@ MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage
             ShowPlannedPath(pArmy);
         }
     }
-    const int nHovered = pSprite ? pSprite->GetID() : -1;
-    if (nHovered != m_nHoverSpriteId) m_nHoverSpriteId = nHovered;
+    // Only composition entries have hover decorations; a decoration stands for its entry, so that the
+    // pointer over it keeps it shown.
+    const int nFirst = EDITOR_PORTRAIT_BASE, nLast = EDITOR_PORTRAIT_BASE + MAX_PERSON_ID;
+    CDDSprite* pHovered = pSprite;
+    if (pHovered && !IsCompositionEntry(pHovered, nFirst, nLast) &&
+        IsCompositionEntry(pHovered->GetParent(), nFirst, nLast))
+        pHovered = pHovered->GetParent();
+    const int nHovered = pHovered ? pHovered->GetID() : -1;
+    if (nHovered != m_nHoverSpriteId) {
+        const CDDScene* pWork = WorkScene();
+        if (m_nHoverSpriteId >= nFirst && m_nHoverSpriteId <= nLast)
+            ShowHoverDecorations(pWork, m_nHoverSpriteId, false);
+        if (IsCompositionEntry(pHovered, nFirst, nLast)) ShowHoverDecorations(pWork, nHovered, true);
+        m_nHoverSpriteId = nHovered;
+    }
     return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
 }
 

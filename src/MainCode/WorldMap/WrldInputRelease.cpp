@@ -219,6 +219,8 @@ void CDDModeWrld::ClickCityAlarm(int nCityId)
         ReleaseDeathNotices(nCityId);
         return;
     }
+    // The mark over a city of the player's where a resident has a grievance: he voices it.
+    if (pCity->GetNationID() == GetPlayerNationID() && ShowFirstComplaint(nCityId)) return;
     OpenCityManagement(nCityId);
 }
 

@@ -20,6 +20,7 @@
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldArmyComposition.h"
 #include "Math/RandStream.h"
+#include "Platform/WindowMessages.h"
 #include "System/Log.h"
 
 namespace WC = WrldComposition;
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int COMPOSITION_CAMPAIGN = 1;
 constexpr int COMPOSITION_GUEST = 72;
+constexpr int COMPOSITION_TROOP_MARK_BASE = 792211;
 
 class WrldArmyCompositionDemoTest : public CDemoWorldModeTest<COMPOSITION_CAMPAIGN> {
 protected:
@@ -94,6 +96,47 @@ TEST_F(WrldArmyCompositionDemoTest, TheCapitalRaisesAFourthArmyOfTwoListedGenera
     EXPECT_EQ(OpenBoxKeys(), "LOCALTEXT_VRS_ARMY_MANAGEMENT_CANNOT_CREATE_ANYMORE_ARMIES");
     EXPECT_EQ(pCapital->m_ArmiesHome.size(), 4u);
     EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);
+}
+
+// The composition entry under the pointer shows its general's troop mark; the mark itself, standing out
+// over the entry's corner, keeps it shown; off the entry the mark hides again.
+TEST_F(WrldArmyCompositionDemoTest, TheEntryUnderThePointerShowsItsTroopMark)
+{
+    CCastle* pCapital = m_pMode->GetCampaignData()->m_CastleList.FindByID(1);
+    ASSERT_NE(pCapital, nullptr);
+    m_pMode->SetSelectedCity(pCapital);
+    m_pMode->OpenArmyManagementPanel();
+    ShowFrames(60);
+    const std::vector<CPerson*> free = FreeListedPersons();
+    ASSERT_FALSE(free.empty());
+    CPerson& general = *free[0];
+    ASSERT_NE(general.m_nUnitType, -1);
+    general.m_nStanding = 300;
+    general.m_nNinjaSpeciality &= ~0x2000;
+    m_pMode->ShowDivisionEditor(&general);
+    const CDDScene& scene = *m_pMode->GetScene();
+    const CDDSprite* pEntry = scene.GetSprite(WC::ENTRY_BASE + general.m_nId);
+    const CDDSprite* pMark = scene.GetSprite(COMPOSITION_TROOP_MARK_BASE + general.m_nId);
+    const CDDSprite* pBox = scene.GetSprite(CDDModeWrld::DIVISION_BOX_ID);
+    ASSERT_TRUE(pEntry && pMark && pBox);
+    ASSERT_FALSE(pEntry->IsHidden());
+    EXPECT_TRUE(pMark->IsHidden());
+    const auto moveTo = [this](int x, int y) {
+        m_pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(x, y));
+    };
+    moveTo(pEntry->GetX() + pEntry->GetWidth() / 2, pEntry->GetY() + pEntry->GetHeight() / 2);
+    EXPECT_EQ(m_pMode->GetHoverSpriteId(), pEntry->GetID());
+    EXPECT_FALSE(pMark->IsHidden());
+    ASSERT_LT(pMark->GetY(), pEntry->GetY());
+    moveTo(pMark->GetX() + pMark->GetWidth() / 2, pMark->GetY() + 1);
+    EXPECT_EQ(m_pMode->GetHoverSpriteId(), pEntry->GetID());
+    EXPECT_FALSE(pMark->IsHidden());
+    // The box's corner below the entry.
+    const int nBelow = pEntry->GetY() + pEntry->GetHeight() + 2;
+    ASSERT_LT(nBelow, pBox->GetY() + pBox->GetHeight());
+    moveTo(pBox->GetX() + 2, nBelow);
+    EXPECT_NE(m_pMode->GetHoverSpriteId(), pEntry->GetID());
+    EXPECT_TRUE(pMark->IsHidden());
 }
 
 } // namespace

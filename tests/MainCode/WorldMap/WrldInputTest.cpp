@@ -363,6 +363,40 @@ TEST_F(WrldInputTest, ACitysMarkReleasesTheDeathNoticesWaitingThere)
     EXPECT_EQ(m_pMode->GetMessageQueue().size(), nQueued + 2);
 }
 
+// A resident's grievance raises the mark over the player's city; a click on it lets him voice it, and once
+// heard the mark opens the city's management again.
+TEST_F(WrldInputTest, ACitysMarkLetsAResidentVoiceHisComplaint)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CCastle* pCapital = campaign.m_CastleList.FindByID(m_pMode->GetSelectedCityId());
+    ASSERT_NE(pCapital, nullptr);
+    CPerson* pGeneral = nullptr;
+    for (CPerson* p : pCapital->m_Residents) {
+        if (!p) continue;
+        p->m_nAIMarks &= ~3;
+        if (!pGeneral && p->m_nJob == JOB_GENERAL) pGeneral = p;
+    }
+    ASSERT_NE(pGeneral, nullptr);
+    pGeneral->m_nAIMarks = 2;
+    pGeneral->m_Memory.m_nComplaintFlags = 0x800;
+    m_pMode->UpdateCityAlarm(pCapital);
+    const int nMark = CDDModeWrld::CITY_ALARM_BASE + pCapital->m_nId;
+    ASSERT_EQ(Scene().GetSprite(nMark)->GetRow(), 1);
+    HideClouds();
+    m_pMode->CloseCityPanel();
+    Scene().CenterOn(pCapital->GetPosition());
+    Click(CentreOf(nMark));
+    ASSERT_NE(m_pMode->GetOpenDialog(), nullptr);
+    EXPECT_EQ(m_pMode->GetOpenDialog()->GetDialogID(), 10004);
+    EXPECT_FALSE(m_pMode->IsCityPanelOpen());
+    EXPECT_EQ(pGeneral->m_nAIMarks & 2, 0);
+    EXPECT_EQ(pGeneral->m_Memory.GetNewComplaintFlags(6), 0) << "the complaint is recorded as voiced";
+    m_pMode->CloseOpenDialog();
+    Click(CentreOf(nMark));
+    EXPECT_EQ(m_pMode->GetOpenDialog(), nullptr);
+    EXPECT_TRUE(m_pMode->IsCityPanelOpen());
+}
+
 TEST_F(WrldInputTest, ThePointerOnAScreenEdgeScrollsTheViewEachFrame)
 {
     struct SCase {

@@ -69,6 +69,28 @@ TEST_F(WrldRebellionTest, AtMostOneCastleRisesInAMonth)
     EXPECT_TRUE(bRose);
 }
 
+// The month's event check ends with the rebellion check: a governor in unrest rises from it, and his
+// message waits in the queue.
+TEST_F(WrldRebellionTest, TheMonthsEventCheckRaisesARebellion)
+{
+    int nRisings = 0;
+    for (uint32_t uSeed = 1; uSeed < 80 && nRisings == 0; ++uSeed) {
+        StartMode();
+        MakeEveryoneLoyal();
+        MakeRebellious(31);
+        MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+        m_pMode->CheckForEvents();
+        for (const auto& pDialog : m_pMode->GetMessageQueue())
+            if (auto* pRising = dynamic_cast<const CDlgRebellion*>(pDialog.get())) {
+                ++nRisings;
+                EXPECT_EQ(pRising->m_nRebelId, 31);
+            }
+    }
+    EXPECT_EQ(nRisings, 1);
+    EXPECT_EQ(m_pMode->GetRebellionCount(), 1);
+    EXPECT_NE(Castle(2)->GetNationID(), 3);
+}
+
 // Lord candidates kept by the caller: the answer and its draws are those of candidates chosen anew, and each
 // castle of the clan other than its capital is asked for once.
 TEST_F(WrldRebellionTest, KeptCandidatesGiveTheSameAnswer)
