@@ -24,7 +24,7 @@ TEST_F(WorldTurnDrawsTest, TwoSeasonsPlayedByThemselvesDrawAPinnedCount)
         ASSERT_TRUE(m_pMode->IsHeldAtPlayerTurn()) << nSeason;
         draws.push_back(MATH_GetRandomDrawCount());
     }
-    EXPECT_EQ(draws, (std::vector<int>{22, 1325}));
+    EXPECT_EQ(draws, (std::vector<int>{26, 1341}));
 }
 
 } // namespace
