@@ -102,6 +102,10 @@ bool CDDModeBattle3D::InitArmyData()
     CBattlefield& field = *m_pBattlefield;
     const bool bPlayback = m_BattleInfo.m_bPlayReplay;
     const bool bRecord = m_BattleInfo.m_bRecordReplay && !bPlayback;
+    // Both machines of a two-player battle decide alike: nothing rests on the formation database one of them
+    // keeps (its pick, its recording and its size cap are that machine's own).
+    if (m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS)
+        GAME_SetFlags(GAME_GetFlags() & ~(GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE));
     if (!bPlayback) {
         const bool bLocalSide = m_nLocalArmySlot >= 0 && m_nLocalArmySlot < CBattleInfo::SIDE_COUNT;
         if (!bLocalSide || m_BattleInfo.m_Sides[m_nLocalArmySlot].m_bShouldUseDefaultArmyFormList) {

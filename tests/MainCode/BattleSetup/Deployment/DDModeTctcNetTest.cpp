@@ -20,7 +20,9 @@
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Multiplayer/RecordingNetTransport.h"
+#include "Math/RandStream.h"
 #include "Platform/NetSession.h"
+#include "System/GameFlags.h"
 
 namespace {
 
@@ -368,6 +370,27 @@ TEST_F(DDModeTctcNetTest, AGeneralsSheetInANetworkBattleShowsNoCampaignPerson)
     ASSERT_NE(pSheet, nullptr);
     EXPECT_EQ(pSheet->m_bNotCampaignPerson, 1);
     EXPECT_EQ(pSheet->m_pCampaign, nullptr);
+}
+
+TEST_F(DDModeTctcNetTest, ANetworkDeploymentNeitherConsultsNorTeachesTheLocalDatabase)
+{
+    // A database formation for side 1's terrain and facing, which a battle of one player takes with this seed.
+    CFormationSet database;
+    auto pFormation = std::make_unique<CArmyFormation>(700);
+    pFormation->m_nRecordedTerrain = 5;
+    pFormation->m_RecordedFacing.SetAngle(180.0f);
+    database.GetArmyFormations().Add(std::move(pFormation));
+    ASSERT_TRUE(WriteFile(CDDModeTctc::FILEID_FORMATION_DATABASE, [&](CFile& file) { return database.Write(file); }));
+    GAME_SetFlags(GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE);
+    m_pHost = OpenNet(true, &m_HostNet);
+    EXPECT_EQ(GAME_GetFlags() & (GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE), 0u);
+    CBattleInfo info;
+    m_pHost->FillBattleInfoFromEngagement(&info);
+    MATH_SeedRandom(RAND_STREAM_MAIN, 99);
+    m_pHost->AutoDeploySide(1, &info);
+    EXPECT_EQ(info.m_Sides[1].m_nFormationIdBase, CDDModeTctc::DEFAULT_DATABASE_HIGHEST_ID);
+    CFile pick;
+    EXPECT_FALSE(FILE_OpenFile(&pick, CDDModeTctc::FILEID_DATABASE_PICK, "rb"));
 }
 
 // --- Two screens over real sessions on 127.0.0.1 ---
