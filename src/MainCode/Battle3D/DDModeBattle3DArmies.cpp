@@ -317,7 +317,7 @@ void CDDModeBattle3D::InitEmitterPoints()
         structure.m_FirstExtraPoints.clear();
         structure.m_SecondExtraPoints.clear();
         if ((nFlags & GATE_STYLE_FLAGS) != 0) {
-            const int k = CArmy::FacingQuadrantOf(structure.GetOrientation());
+            const int k = structure.GetOrientation().GetCompass4();
             const auto onCentreLine = [&]() {
                 return k == 0 || k == 2 ? CPt2i(DrawMain(r.left, r.right), r.GetCenter().y)
                                         : CPt2i(r.GetCenter().x, DrawMain(r.top, r.bottom));
