@@ -75,10 +75,8 @@ void CArmy::GiveOrderToDivision(CDivision& division, COrder* pOrder, bool bClear
     std::unique_ptr<COrder> pOwned(pOrder);
     if (bClearIncoming) division.m_IncomingOrders.Clear(true);
     if (pOwned == nullptr) return;
-    // A retreating division (by its type or by the order it carries out) takes no further orders.
-    if (division.m_bRouted || division.m_nSpecialState != -1 || division.GetType() == ORDER_RETREAT ||
-        division.GetOrderType() == ORDER_RETREAT)
-        return;
+    // A retreating division (its type, the action it carries out once it has one) takes no further orders.
+    if (division.m_bRouted || division.m_nSpecialState != -1 || division.GetType() == ORDER_RETREAT) return;
     if (!m_bHuman && pOwned->m_nType == ARMY_DIVISION_ORDERS_ORDER_STAND && division.m_nClass == 2) pOwned->m_nType = ORDER_DEFEND;
     if (m_pBattlefield != nullptr)
         pOwned->SetTarget(m_pBattlefield->GetFreePointNear(pOwned->m_ptTarget, SEARCH_LIMIT));

@@ -102,6 +102,10 @@ bool CDDModeBattle3D::InitArmyData()
     CBattlefield& field = *m_pBattlefield;
     const bool bPlayback = m_BattleInfo.m_bPlayReplay;
     const bool bRecord = m_BattleInfo.m_bRecordReplay && !bPlayback;
+    // Both machines of a two-player battle decide alike: nothing rests on the formation database one of them
+    // keeps (its pick, its recording and its size cap are that machine's own).
+    if (m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS)
+        GAME_SetFlags(GAME_GetFlags() & ~(GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE));
     if (!bPlayback) {
         const bool bLocalSide = m_nLocalArmySlot >= 0 && m_nLocalArmySlot < CBattleInfo::SIDE_COUNT;
         if (!bLocalSide || m_BattleInfo.m_Sides[m_nLocalArmySlot].m_bShouldUseDefaultArmyFormList) {
@@ -313,7 +317,7 @@ void CDDModeBattle3D::InitEmitterPoints()
         structure.m_FirstExtraPoints.clear();
         structure.m_SecondExtraPoints.clear();
         if ((nFlags & GATE_STYLE_FLAGS) != 0) {
-            const int k = CArmy::FacingQuadrantOf(structure.GetOrientation());
+            const int k = structure.GetOrientation().GetCompass4();
             const auto onCentreLine = [&]() {
                 return k == 0 || k == 2 ? CPt2i(DrawMain(r.left, r.right), r.GetCenter().y)
                                         : CPt2i(r.GetCenter().x, DrawMain(r.top, r.bottom));

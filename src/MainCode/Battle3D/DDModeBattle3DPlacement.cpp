@@ -34,6 +34,7 @@ constexpr float DEAD_RED_FLOOR = 0.6f;
 constexpr float DEAD_DARKENING = 0.9f;
 constexpr float DEAD_ALPHA_FLOOR = 0.85f;
 constexpr float DEAD_FADING = 0.97f;
+constexpr int DEAD_GROUP = -1;
 constexpr float OBJECTIVE_BEHIND = 0.1f;
 
 int ProjectileOctant(float fDegrees)
@@ -48,9 +49,12 @@ int ProjectileFrame(int nPhase)
     return nPhase >= 0 && nPhase < 3 ? FRAMES[nPhase] : 0;
 }
 
-void DarkenDeadUnit(CMaterial& material)
+void DarkenDeadUnit(CBillboardInst& instance)
 {
-    // Written only when it changes: a long-dead soldier's instance stays clean in the cache.
+    // Written only when it changes: a long-dead soldier's instance stays clean in the cache. The dead sort into
+    // a group of their own, drawn before the living.
+    if (instance.m_nGroup != DEAD_GROUP) instance.m_nGroup = DEAD_GROUP;
+    CMaterial& material = instance.m_material;
     if (!material.m_bTint) material.m_bTint = true;
     float* c = material.m_afColourFactor;
     if (c[0] > DEAD_RED_FLOOR)
@@ -185,7 +189,7 @@ void CDDModeBattle3D::PlaceUnitBillboard(CUnit& unit, const SUnitPass& pass)
         if (row.nMirror >= 0) pInstance->m_bMirror = row.nMirror != 0;
     }
     unit.UpdateDisplay();
-    if (!unit.m_bAlive) DarkenDeadUnit(pInstance->m_material);
+    if (!unit.m_bAlive) DarkenDeadUnit(*pInstance);
     if (pHighlight == nullptr) return;
     pHighlight->m_bVisible = unit.m_bSelected && unit.m_bAlive && !unit.m_bRouted;
     if (!pHighlight->m_bVisible) return;

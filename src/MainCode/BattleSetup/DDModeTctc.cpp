@@ -38,7 +38,10 @@ CDDModeTctc::CDDModeTctc(std::unique_ptr<CModeTransition> pPrevious)
     m_pBattlefield = m_Engagement.m_pBattlefield;
     pPrevious.reset();
     SetModeID(MODE_DEPLOYMENT);
-    GAME_SetFlags(GAME_GetFlags() | GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE);
+    // The formation database is this machine's own: a battle between two players, which both machines must
+    // decide alike, neither consults nor teaches it.
+    const uint32_t nDatabaseFlags = GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE;
+    GAME_SetFlags(IsNetworkGame() ? GAME_GetFlags() & ~nDatabaseFlags : GAME_GetFlags() | nDatabaseFlags);
     m_DatabaseSet.Clear();
     LOG_Write(LOG_LEVEL_ERROR, "Exiting CDDModeTctc::CDDModeTctc()\n");
 }
@@ -199,14 +202,16 @@ void CDDModeTctc::DeploySides(CBattleInfo* pInfo)
 void CDDModeTctc::DeployLocalSide(CBattleInfo* pInfo)
 {
     const int s = m_nLocalSide;
-    const CFormationSet& database = GetDatabase();
     CArmyInfo& side = pInfo->m_Sides[s];
     side.m_nArmyFormationID = m_CurrentFormation.m_nId;
     side.m_Facing = m_Engagement.m_Facings[s];
     side.m_ptPosition = GetArmyAnchor(m_Engagement.m_nDeployDirs[s], side.m_Facing, s != 1);
     side.m_nLordID = m_Engagement.m_nLordIDs[s];
-    const int nHighest = database.GetArmyFormations().GetMaxId();
-    side.m_nFormationIdBase = database.GetArmyFormations().IsEmpty() ? DEFAULT_DATABASE_HIGHEST_ID : nHighest;
+    side.m_nFormationIdBase = DEFAULT_DATABASE_HIGHEST_ID;
+    if (!IsNetworkGame()) {
+        const CFormationSet& database = GetDatabase();
+        if (!database.GetArmyFormations().IsEmpty()) side.m_nFormationIdBase = database.GetArmyFormations().GetMaxId();
+    }
     for (int nDivision = 0; nDivision < DIVISION_COUNT; ++nDivision) {
         const CTctcDivision& division = m_Divisions[nDivision];
         if (division.m_nState >= CTctcDivision::STATE_PLACED_BASE && division.m_pPerson)

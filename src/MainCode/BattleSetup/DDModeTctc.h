@@ -176,6 +176,9 @@ public:
     // The calendar clock in seconds whose value the host seeds the battle with (null: the system's).
     using SecondsClock = uint32_t (*)();
     static void SetSecondsClock(SecondsClock pfnClock);
+    // What restarts the session after a network battle is left (null: the game's session manager).
+    using SessionReinit = HRESULT (*)();
+    static void SetSessionReinit(SessionReinit pfnReinit);
     bool IsNetworkGame() const;
     HRESULT HandleNetMessage(void* pvContext, uint32_t dwMessageId, void* pMessage) override;
     // The start button of a network battle: the description and the formation set go out, the screen waits.
@@ -186,6 +189,10 @@ public:
     bool IsNetFinished() const { return m_bNetFinished; }
     bool IsNetHost() const { return m_bNetHost; }
     const std::vector<SNetOpponent>& GetNetOpponents() const { return m_NetOpponents; }
+    // The quit button of a network battle: the players forgotten, the session restarted and the main menu next;
+    // when the restart fails its message shows and the menu follows once that is closed.
+    void LeaveNetworkBattle();
+    bool IsReinitFailed() const { return m_bReinitFailed; }
     // The chat line to every opponent (at most 50 characters go).
     void SendChatLine(const std::u16string& line);
     int GetPendingNetMessages() const { return m_NetQueue.GetCount(); }
@@ -336,6 +343,8 @@ private:
     // The side's generals kept only where they are persons of this screen under the side's lord, once.
     void CheckSideGenerals(CArmyInfo& side, int nSide, std::vector<const CPerson*>& used) const;
     void AbortNetworkBattle();
+    // The engagement's two player lists emptied under their lock.
+    void EmptyPlayerLists();
 
     INetTransport* m_pNetTransport = nullptr;
     uint32_t m_nLocalPlayerId = 0;
@@ -367,5 +376,7 @@ private:
     bool m_bInputBlocked = false;
     bool m_bNetAborted = false;
     bool m_bNetFinished = false;
+    bool m_bReinitFailed = false;
     static SecondsClock s_pfnSecondsClock;
+    static SessionReinit s_pfnSessionReinit;
 };

@@ -122,8 +122,12 @@ void CDDModeTctc::AutoDeploySide(int nSide, CBattleInfo* pInfo)
     side.m_Facing = m_Engagement.m_Facings[nSide];
     side.m_ptPosition = GetArmyAnchor(m_Engagement.m_nDeployDirs[nSide], side.m_Facing, nSide != 1);
     side.m_nLordID = m_Engagement.m_nLordIDs[nSide];
-    side.m_nFormationIdBase =
-        m_bDatabaseRead ? GetDatabase().GetArmyFormations().GetMaxId() : GetDatabaseIndex().nMaxId;
+    // Between two players the database is left alone (it is this machine's own).
+    if (IsNetworkGame())
+        side.m_nFormationIdBase = DEFAULT_DATABASE_HIGHEST_ID;
+    else
+        side.m_nFormationIdBase =
+            m_bDatabaseRead ? GetDatabase().GetArmyFormations().GetMaxId() : GetDatabaseIndex().nMaxId;
     AssignGenerals(nSide, pInfo);
 }
 

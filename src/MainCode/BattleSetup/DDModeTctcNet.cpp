@@ -35,6 +35,12 @@ constexpr const char* TCTC_OPPONENT_FORMATIONS_FILE = "data\\cmn\\cmn_data_Multi
 } // namespace
 
 CDDModeTctc::SecondsClock CDDModeTctc::s_pfnSecondsClock = TctcSystemSeconds;
+CDDModeTctc::SessionReinit CDDModeTctc::s_pfnSessionReinit = GAME_ReinitDirectPlay;
+
+void CDDModeTctc::SetSessionReinit(SessionReinit pfnReinit)
+{
+    s_pfnSessionReinit = pfnReinit ? pfnReinit : GAME_ReinitDirectPlay;
+}
 
 void CDDModeTctc::SetSecondsClock(SecondsClock pfnClock)
 {
@@ -349,14 +355,30 @@ void CDDModeTctc::AbortNetworkBattle()
     m_bNetAborted = true;
     m_pPrepared.reset();
     m_bInputBlocked = true;
-    {
-        CMultiPlayerInfoList& block = m_Engagement.m_Players;
-        std::lock_guard<std::recursive_mutex> lock(block.GetLock());
-        block.m_ConnectedPlayers.Clear();
-        block.m_ComputerPlayers.Clear();
-    }
+    EmptyPlayerLists();
     ShowNetWaitBox(false);
     ShowGameAborted();
+}
+
+void CDDModeTctc::EmptyPlayerLists()
+{
+    CMultiPlayerInfoList& block = m_Engagement.m_Players;
+    std::lock_guard<std::recursive_mutex> lock(block.GetLock());
+    block.m_ConnectedPlayers.Clear();
+    block.m_ComputerPlayers.Clear();
+}
+
+void CDDModeTctc::LeaveNetworkBattle()
+{
+    LOG_Write(LOG_LEVEL_TRACE, "CDDModeTctc: the network battle is left\n");
+    m_pPrepared.reset();
+    EmptyPlayerLists();
+    if (FAILED(s_pfnSessionReinit())) {
+        m_bReinitFailed = true;
+        ShowMessage("LOCALTEXT_MULTISETUP_REINT_DP_FAILED");
+        return;
+    }
+    SetNextMode(MODE_MAIN_MENU);
 }
 
 void CDDModeTctc::CheckSideGenerals(CArmyInfo& side, int nSide, std::vector<const CPerson*>& used) const

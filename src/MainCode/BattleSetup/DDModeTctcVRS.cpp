@@ -8,10 +8,15 @@
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/Renderer.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
 #include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "MainCode/Dialogs/DlgHelp.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "Platform/MessageCodes.h"
 #include "Platform/WindowMessages.h"
@@ -25,6 +30,12 @@ const CPt2i MESSAGE_TEXT_AT(50, 50);
 void SetPressed(CDDSprite* pSprite, bool bPressed)
 {
     if (auto* pButton = dynamic_cast<CDDPushCmb*>(pSprite)) pButton->SetPressed(bPressed);
+}
+
+bool RendererDraws3D()
+{
+    const CRenderer* pRenderer = GAME_GetRenderer();
+    return pRenderer && pRenderer->Supports3D();
 }
 
 } // namespace
@@ -110,13 +121,17 @@ void CDDModeTctcVRS::OnLeftDown(const CPt2i& point)
     m_nPressedButton = -1;
     if (IsNetworkBattle())
         if (CTextBlock* pCaret = GetScene()->GetText(CHAT_CARET_TEXT_ID)) pCaret->AddFlags(RENDER_FLAG_HIDDEN);
+    // The quit and record buttons share a place: the one drawn on top is pressed.
+    const CDDSprite* pTop = nullptr;
     for (int nId : s_buttons) {
         if (!IsUnder(nId, point, true)) continue;
         if (nId == DELETE_BUTTON_ID && !IsDeleteButtonEnabled()) continue;
-        SetPressed(FindSprite(nId), true);
+        const CDDSprite* pButton = FindSprite(nId);
+        if (pTop && !CDDRenderObject::DrawsBefore(pTop, pButton)) continue;
+        pTop = pButton;
         m_nPressedButton = nId;
-        break;
     }
+    if (m_nPressedButton != -1) SetPressed(FindSprite(m_nPressedButton), true);
     ReleaseButtonsAwayFrom(point);
     // Every click on the record button starts a new name.
     if (m_nPressedButton == RECORD_BUTTON_ID) SetReplayName("");
@@ -207,10 +222,10 @@ void CDDModeTctcVRS::OnLeftUp(const CPt2i& point)
         if (!IsDialogOpen()) Start();
         break;
     case AUTO_DEPLOY_BUTTON_ID: AutoFillSlots(); break;
-    case DELETE_BUTTON_ID: DeleteCurrentCustomFormation(); break;
-    case QUIT_BUTTON_ID:
-        if (GetTransition()) GetTransition()->SetPayload(nullptr);
+    case DELETE_BUTTON_ID:
+        if (!IsDialogOpen()) OpenDeleteQuestion();
         break;
+    case QUIT_BUTTON_ID: Quit(); break;
     case RECORD_BUTTON_ID:
         if (!IsDialogOpen()) OpenReplayPrompt();
         break;
@@ -231,8 +246,52 @@ void CDDModeTctcVRS::Start()
     SetNextMode(MODE_BATTLE3D);
 }
 
+void CDDModeTctcVRS::StartAfterQuestion()
+{
+    SetPressed(FindSprite(START_BUTTON_ID), false);
+    if (m_Slots[0].m_nDivision != -1 && !RendererDraws3D()) {
+        ShowMessage("LOCALTEXT_VRS_TCTC_NO_3D_SUPPORT");
+        return;
+    }
+    Start();
+}
+
+void CDDModeTctcVRS::Quit()
+{
+    if (GetTransition()) GetTransition()->SetPayload(nullptr);
+    if (IsNetworkBattle()) LeaveNetworkBattle();
+}
+
+void CDDModeTctcVRS::OpenDeleteQuestion()
+{
+    const CLocalTextManager* pTexts = GAME_GetTextManager();
+    auto pQuestion = std::make_unique<CDDDlgConfirm>(
+        DIALOG_AT, FILE_GetFileName(CDDDlgConfirm::FILEID_BACKGROUND).c_str(),
+        FILE_GetFileName(CDDDlgConfirm::FILEID_YES).c_str(), FILE_GetFileName(CDDDlgConfirm::FILEID_NO).c_str(),
+        MESSAGE_TEXT_AT, CPt2i(453, 308), CPt2i(533, 308), pTexts ? pTexts->GetTextIndex(DELETE_QUESTION_KEY) : -1, -1,
+        -1, -1, -1, CDDDlgConfirm::BUTTON_FLAG_OK | CDDDlgConfirm::BUTTON_FLAG_CANCEL, false);
+    m_pDeleteQuestion = pQuestion.get();
+    NewDialog(std::move(pQuestion));
+}
+
+void CDDModeTctcVRS::ShowPersonnelInfo(CPerson* pPerson)
+{
+    if (!pPerson || !GetScene()) return;
+    // A general of a battle between two players is no person of a campaign.
+    const bool bNet = IsNetworkBattle();
+    NewDialog(std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, DIALOG_AT, pPerson,
+                                                    bNet ? nullptr : m_Engagement.m_pCampaign, nullptr, false, bNet,
+                                                    false, nullptr, 1, false, false, !bNet, true));
+}
+
 void CDDModeTctcVRS::OnRightDown(const CPt2i& point)
 {
+    for (const CTctcDivision& division : m_Divisions)
+        if (division.m_pPerson && division.m_pListIcon && !division.m_pListIcon->IsHidden() &&
+            division.m_pListIcon->ContainsPoint(point, true)) {
+            ShowPersonnelInfo(division.m_pPerson);
+            return;
+        }
     int nSlot = -1;
     for (int i = 0; i < FORMATION_SLOT_COUNT; ++i)
         if (m_Slots[i].m_rcMarker.Contains(point)) nSlot = i;
@@ -259,8 +318,14 @@ void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
     HoverMap(point);
 }
 
+void CDDModeTctcVRS::OnMessageBoxClosed()
+{
+    if (IsNetworkBattle() && (IsReinitFailed() || !RendererDraws3D())) SetNextMode(MODE_MAIN_MENU);
+}
+
 int CDDModeTctcVRS::HandleDialogClosing(CDDDialog* pDialog)
 {
+    const bool bMessageBox = pDialog != m_pWaitBox && dynamic_cast<CDDDlgClickableImage*>(pDialog) != nullptr;
     if (pDialog == m_pWaitBox) m_pWaitBox = nullptr;
     if (auto* pPrompt = dynamic_cast<CDDDlgUserInput*>(pDialog)) AnswerReplayPrompt(pPrompt->m_bOk != 0);
     if (auto* pQuestion = dynamic_cast<CDDDlgSaveTaticForm*>(pDialog)) {
@@ -269,10 +334,13 @@ int CDDModeTctcVRS::HandleDialogClosing(CDDDialog* pDialog)
         m_QuestionSource = EQuestionSource::NONE;
         SetPressed(FindSprite(NEXT_FORMATION_BUTTON_ID), false);
         SetPressed(FindSprite(PREV_FORMATION_BUTTON_ID), false);
-        if (bStart) {
-            SetPressed(FindSprite(START_BUTTON_ID), false);
-            Start();
-        }
+        if (bStart) StartAfterQuestion();
+    }
+    if (pDialog == m_pDeleteQuestion) {
+        m_pDeleteQuestion = nullptr;
+        if (static_cast<CDDDlgConfirm*>(pDialog)->m_bAnswerYes) DeleteCurrentCustomFormation();
+    } else if (bMessageBox) {
+        OnMessageBoxClosed();
     }
     return CDDModeTctc::HandleDialogClosing(pDialog);
 }

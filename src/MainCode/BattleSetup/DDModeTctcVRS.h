@@ -24,6 +24,7 @@ public:
     static constexpr int DESCRIPTION_TEXT_ID = 4;
     static constexpr const char* DEFAULT_MAP_PICTURE = "images\\tctc\\tctc_bttl_data_TerrainDataDefault.bmp";
     static constexpr const char* MESSAGE_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
+    static constexpr const char* DELETE_QUESTION_KEY = "LOCALTEXT_VRS_TCTC_DEL_CUST_ARMY_FORMATION";
 
     explicit CDDModeTctcVRS(std::unique_ptr<CModeTransition> pPrevious);
     ~CDDModeTctcVRS() override;
@@ -61,6 +62,11 @@ public:
     static constexpr int CHAT_LOG_HEIGHT = 101;
     static constexpr const char* REPLAY_PROMPT_KEY = "LOCALTEXT_VRS_TCTC_BATTLE_REPLAY_NAME_PROMPT";
 
+    // The person sheet of a general of the list.
+    void ShowPersonnelInfo(CPerson* pPerson);
+    // The question before the current custom formation is deleted; its yes deletes it.
+    void OpenDeleteQuestion();
+
     // A battle between two players: the chat boxes are shown and typed characters go to the chat line.
     bool IsNetworkBattle() const;
     const std::u16string& GetChatLine() const { return m_ChatLine; }
@@ -97,6 +103,12 @@ private:
     void ReleaseButtonsAwayFrom(const CPt2i& point);
     void OpenSaveQuestion(EQuestionSource source);
     void Start();
+    // The start after the save question: refused without headquarters or without a 3D renderer.
+    void StartAfterQuestion();
+    // The quit button: the payload dropped; a network battle is left.
+    void Quit();
+    // A message box closed in a network battle: the main menu follows a failed restart or a missing 3D renderer.
+    void OnMessageBoxClosed();
     bool IsUnder(int nSpriteId, const CPt2i& point, bool bIgnoreTransparency) const;
 
     // The marks, the debug texts (DDModeTctcScreenMarks.cpp); the chat and the replay name prompt
@@ -128,6 +140,7 @@ private:
     uint32_t m_nCaretBlinkTime = 0;
     char m_szReplayPrompt[REPLAY_NAME_MAX + 1] = {};
     CDDDialog* m_pWaitBox = nullptr;
+    CDDDialog* m_pDeleteQuestion = nullptr;
 };
 
 // Registers mode 5 with the mode factory.

@@ -167,13 +167,16 @@ TEST(ArmyDivisionOrdersTest, EntryRefusesDivisionsThatTakeNoOrders)
         int nSpecialState;
         int nActionType;
         bool bTaken;
-    } cases[] = {{false, -1, -1, true}, {true, -1, -1, false}, {false, 0, -1, false}, {false, -2, -1, false},
-                 {false, -1, 256, false}, {false, -1, 512, true}};
+        // A retreat taken but not yet started as an action: the division's type is not yet 256.
+        int nOrderType = -1;
+    } cases[] = {{false, -1, -1, true},  {true, -1, -1, false}, {false, 0, -1, false},       {false, -2, -1, false},
+                 {false, -1, 256, false}, {false, -1, 512, true}, {false, -1, -1, true, 256}};
     for (const auto& c : cases) {
         SOrderWorld world;
         world.own.m_bRouted = c.bRouted;
         world.own.m_nSpecialState = c.nSpecialState;
         world.own.m_Action.m_nType = c.nActionType;
+        world.own.m_CurrentOrder.m_nType = c.nOrderType;
         world.own.m_IncomingOrders.PushBack(new COrder(2, CPt2i(700, 700), 8, COrientation()));
         world.army().GiveOrderToDivision(world.own, new COrder(2, CPt2i(900, 1000), 8, COrientation()), true, true,
                                          false);

@@ -426,6 +426,7 @@ TEST(DDModeBattle3DBillboardsTest, TheHighlightFollowsSelectionHealthAndRoutAndT
     battle.pMode->UpdateUnitBillboard(unit);
     EXPECT_FALSE(highlight.m_bVisible);
     unit.m_bRouted = false;
+    EXPECT_EQ(instance.m_nGroup, 0);
     unit.m_bAlive = false;
     float fLastRed = 1.0f;
     for (int i = 0; i < 12; ++i) {
@@ -435,6 +436,8 @@ TEST(DDModeBattle3DBillboardsTest, TheHighlightFollowsSelectionHealthAndRoutAndT
     }
     EXPECT_FALSE(highlight.m_bVisible);
     EXPECT_TRUE(instance.m_material.m_bTint);
+    // The dead are drawn first, under the living.
+    EXPECT_EQ(instance.m_nGroup, -1);
     EXPECT_LE(fLastRed, 0.6f);
     EXPECT_GT(fLastRed, 0.6f * 0.9f);
     EXPECT_LE(instance.m_material.m_afColourFactor[3], 0.85f);

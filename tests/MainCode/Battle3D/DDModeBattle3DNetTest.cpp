@@ -13,7 +13,9 @@
 #include "MainCode/Multiplayer/RecordingNetTransport.h"
 #include "MainCode/Units/OrderInformation.h"
 #include "MainCode/Units/Unit.h"
+#include "Math/RandStream.h"
 #include "Platform/TempFolder.h"
+#include "System/GameFlags.h"
 
 #include <algorithm>
 #include <atomic>
@@ -692,4 +694,28 @@ TEST_F(DDModeBattle3DNetDemo, TheSlowerMachinesMeasuredFrameCostSetsThePaceOnBot
         EXPECT_EQ(B3D_GetFrameCounter(), 7);
         CDDModeBattle3D::SetMillisecondClock(nullptr);
     }
+}
+
+TEST_F(DDModeBattle3DNetDemo, TheFlagsOfOneMachinesDatabaseDecideNothingInATwoPlayerBattle)
+{
+    // One machine's deployment may leave the database flags set where the other's cleared them (its database
+    // full): the battle's first frames, where both human armies' AI runs, come out the same either way.
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    std::vector<uint32_t> checksums;
+    std::vector<int> nextDraws;
+    for (const uint32_t nFlags : {0u, GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE}) {
+        SCOPED_TRACE(nFlags);
+        SYS_SetGameFlags(GAME_FLAG_RUNNING | nFlags);
+        auto pMode = StartTwoPlayerBattle();
+        ASSERT_TRUE(pMode);
+        pMode->m_nTickInterval = 0;
+        for (int i = 0; i < 5; ++i) pMode->SpecificAction();
+        ASSERT_EQ(B3D_GetFrameCounter(), 5);
+        checksums.push_back(pMode->GetStateChecksum());
+        nextDraws.push_back(MATH_RandInt(0, 1 << 30, RAND_STREAM_MAIN));
+    }
+    EXPECT_EQ(checksums[0], checksums[1]);
+    EXPECT_EQ(nextDraws[0], nextDraws[1]);
+    SYS_SetGameFlags(GAME_FLAG_RUNNING);
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
 }

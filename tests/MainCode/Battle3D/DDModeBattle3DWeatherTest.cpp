@@ -14,6 +14,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Battlefield/Terrain.h"
+#include "MainCode/Battlefield/TerrainState.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
@@ -325,6 +326,36 @@ TEST(DDModeBattle3DWeatherTest, DamagedStructuresSmokeAndDestroyedOnesSpendTheir
         const int nColumns = static_cast<int>(battle.pMode->GetFireColumns().size());
         EXPECT_EQ(EffectDraws() - nBefore, c.nDraws + nColumns);
         EXPECT_EQ(MATH_GetRandomDrawCount(), nMainBefore);
+    }
+}
+
+TEST(DDModeBattle3DWeatherTest, AGatesSmokeAndFirePointsLieAcrossItsNearestCompassPoint)
+{
+    // Facing 60 degrees is nearest east: the points lie on the north-south centre line; 30 and 330 are nearest
+    // north.
+    for (const float fFacing : {60.0f, 30.0f, 330.0f}) {
+        SCOPED_TRACE(fFacing);
+        SWeatherBattle battle(0, -1, 2);
+        COrientation facing;
+        facing.SetAngle(fFacing);
+        auto pGate = std::make_unique<CTerrain>(TERRAIN_TYPE_MESH, 7, facing, CPt2i(500, 500), PT2I_NONE);
+        CTerrain& gate = *pGate;
+        gate.m_nFlags = static_cast<int>(GATE);
+        gate.m_apStates[0] = std::make_unique<CTerrainState>();
+        gate.m_apStates[0]->m_Footprint.push_back(CRect(400, 300, 700, 900));
+        battle.Field().GetStructures().Add(std::move(pGate));
+        battle.Field().FinalizeTerrain();
+        MATH_SeedRandom(RAND_STREAM_MAIN, 5);
+        battle.pMode->InitEmitterPoints();
+        CRectList shape;
+        gate.GetStateShape(shape, gate.GetCurrentState(), 1);
+        ASSERT_FALSE(shape.empty());
+        const CPt2i centre = shape.begin()->GetCenter();
+        ASSERT_EQ(gate.m_SecondExtraPoints.size(), 1u);
+        const bool bAcrossEast = fFacing == 60.0f;
+        for (const CPt2i& pt : gate.m_FirstExtraPoints) EXPECT_EQ(bAcrossEast ? pt.x : pt.y, bAcrossEast ? centre.x : centre.y);
+        const CPt2i fire = gate.m_SecondExtraPoints.Front();
+        EXPECT_EQ(bAcrossEast ? fire.x : fire.y, bAcrossEast ? centre.x : centre.y);
     }
 }
 

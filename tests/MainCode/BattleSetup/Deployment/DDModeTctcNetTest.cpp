@@ -12,11 +12,17 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
 #include "MainCode/BattleSetup/Deployment/DeploymentFixture.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Multiplayer/RecordingNetTransport.h"
+#include "Math/RandStream.h"
 #include "Platform/NetSession.h"
+#include "System/GameFlags.h"
 
 namespace {
 
@@ -313,6 +319,78 @@ TEST_F(DDModeTctcNetTest, AnOpponentLeavingAbortsTheGameAndItsBoxLeadsToTheMainM
     if (pLate->GetDialog()) pLate->CloseDialog();
     pLate->Action();
     EXPECT_TRUE(pLate->IsNetAborted());
+}
+
+namespace {
+
+HRESULT TctcReinitFails()
+{
+    return E_FAIL;
+}
+
+HRESULT TctcReinitWorks()
+{
+    return S_OK;
+}
+
+} // namespace
+
+TEST_F(DDModeTctcNetTest, QuitForgetsThePlayersAndLeavesForTheMenuOnceTheSessionRestarts)
+{
+    for (const bool bRestarts : {true, false}) {
+        SCOPED_TRACE(bRestarts);
+        CDDModeTctc::SetSessionReinit(bRestarts ? TctcReinitWorks : TctcReinitFails);
+        m_pHost = OpenNet(true, &m_HostNet);
+        const CDDSprite* pQuit = m_pHost->GetScene()->GetSprite(CDDModeTctcVRS::QUIT_BUTTON_ID);
+        ASSERT_FALSE(pQuit->IsHidden());
+        ClickMode(*m_pHost, CPt2i(pQuit->GetX() + 1, pQuit->GetY() + 1));
+        EXPECT_TRUE(m_pHost->GetEngagement().m_Players.m_ConnectedPlayers.empty());
+        EXPECT_EQ(m_pHost->IsReinitFailed(), !bRestarts);
+        if (!bRestarts) {
+            const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(m_pHost->GetDialog());
+            ASSERT_NE(pBox, nullptr);
+            EXPECT_EQ(pBox->m_strTextKey, "LOCALTEXT_MULTISETUP_REINT_DP_FAILED");
+            EXPECT_FALSE(m_pHost->IsFinished());
+            m_pHost->CloseDialog();
+        }
+        m_pHost->Action();
+        ASSERT_TRUE(m_pHost->IsFinished());
+        EXPECT_EQ(m_pHost->GetTransition()->GetNextMode(), MODE_MAIN_MENU);
+        EXPECT_EQ(Handed(*m_pHost), nullptr);
+        m_pHost.reset();
+    }
+    CDDModeTctc::SetSessionReinit(nullptr);
+}
+
+TEST_F(DDModeTctcNetTest, AGeneralsSheetInANetworkBattleShowsNoCampaignPerson)
+{
+    m_pHost = OpenNet(true, &m_HostNet);
+    m_pHost->ShowPersonnelInfo(m_pHost->GetDivision(1).m_pPerson);
+    const auto* pSheet = dynamic_cast<const CDDDlgPersonnelInfo*>(m_pHost->GetDialog());
+    ASSERT_NE(pSheet, nullptr);
+    EXPECT_EQ(pSheet->m_bNotCampaignPerson, 1);
+    EXPECT_EQ(pSheet->m_pCampaign, nullptr);
+}
+
+TEST_F(DDModeTctcNetTest, ANetworkDeploymentNeitherConsultsNorTeachesTheLocalDatabase)
+{
+    // A database formation for side 1's terrain and facing, which a battle of one player takes with this seed.
+    CFormationSet database;
+    auto pFormation = std::make_unique<CArmyFormation>(700);
+    pFormation->m_nRecordedTerrain = 5;
+    pFormation->m_RecordedFacing.SetAngle(180.0f);
+    database.GetArmyFormations().Add(std::move(pFormation));
+    ASSERT_TRUE(WriteFile(CDDModeTctc::FILEID_FORMATION_DATABASE, [&](CFile& file) { return database.Write(file); }));
+    GAME_SetFlags(GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE);
+    m_pHost = OpenNet(true, &m_HostNet);
+    EXPECT_EQ(GAME_GetFlags() & (GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE), 0u);
+    CBattleInfo info;
+    m_pHost->FillBattleInfoFromEngagement(&info);
+    MATH_SeedRandom(RAND_STREAM_MAIN, 99);
+    m_pHost->AutoDeploySide(1, &info);
+    EXPECT_EQ(info.m_Sides[1].m_nFormationIdBase, CDDModeTctc::DEFAULT_DATABASE_HIGHEST_ID);
+    CFile pick;
+    EXPECT_FALSE(FILE_OpenFile(&pick, CDDModeTctc::FILEID_DATABASE_PICK, "rb"));
 }
 
 // --- Two screens over real sessions on 127.0.0.1 ---

@@ -6,6 +6,8 @@
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgConfirm.h"
+#include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
 #include "MainCode/Dialogs/DlgHelp.h"
 #include "MainCode/Units/BattFormation.h"
@@ -76,6 +78,64 @@ TEST_F(CDeploymentTest, TheSaveQuestionAnsweredYesStoresTheTurnedFormationAndSte
     EXPECT_EQ(mode.GetCustomFormations().GetCount(), 1);
     EXPECT_FALSE(mode.IsFormationChanged());
     EXPECT_EQ(mode.GetCurrentFormation().m_nId, 3);
+}
+
+TEST_F(CDeploymentTest, DeletingACustomFormationAsksAndOnlyYesDeletesIt)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    mode.LayOutFormation(2);
+    mode.RotateSlot(4);
+    mode.RaiseSaveQuestion(CDDModeTctc::EQuestionSource::NEXT_FORMATION);
+    mode.AnswerSaveQuestion(true);
+    mode.LayOutFormation(504);
+    mode.Action();
+    const CPt2i deleteButton = Inside(mode.GetScene()->GetSprite(CDDModeTctcVRS::DELETE_BUTTON_ID));
+    for (const bool bYes : {false, true}) {
+        SCOPED_TRACE(bYes);
+        ClickMode(mode, deleteButton);
+        auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(mode.GetDialog());
+        ASSERT_NE(pQuestion, nullptr);
+        EXPECT_EQ(pQuestion->GetDialogID(), DIALOG_ID_CONFIRM);
+        // Nothing is deleted before the answer.
+        EXPECT_EQ(mode.GetCustomFormations().GetCount(), 1);
+        pQuestion->m_bAnswerYes = bYes ? 1 : 0;
+        mode.CloseDialog();
+        EXPECT_EQ(mode.GetCustomFormations().GetCount(), bYes ? 0 : 1);
+        EXPECT_EQ(mode.GetCurrentFormation().m_nId, bYes ? 2 : 504);
+    }
+}
+
+TEST_F(CDeploymentTest, ARightClickOnAGeneralOfTheListOpensHisSheet)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    const CPt2i at = Inside(mode.GetScene()->GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 2));
+    mode.HandleMessage(nullptr, MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(at.x, at.y));
+    const auto* pSheet = dynamic_cast<CDDDlgPersonnelInfo*>(mode.GetDialog());
+    ASSERT_NE(pSheet, nullptr);
+    EXPECT_EQ(pSheet->m_nPersonId, mode.GetDivision(2).m_pPerson->m_nId);
+    EXPECT_EQ(pSheet->m_bNotCampaignPerson, 0);
+    EXPECT_EQ(pSheet->m_bRecruitAllowed, 0);
+    EXPECT_EQ(mode.GetHandleSlot(), -1);
+}
+
+TEST_F(CDeploymentTest, WithoutA3DRendererTheStartAfterTheSaveQuestionIsRefusedWithItsBox)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    mode.LayOutFormation(1);
+    mode.RotateSlot(2);
+    ASSERT_FALSE(GAME_GetRenderer()->Supports3D());
+    ClickMode(mode, Inside(mode.GetScene()->GetSprite(CDDModeTctcVRS::START_BUTTON_ID)));
+    auto* pQuestion = dynamic_cast<CDDDlgSaveTaticForm*>(mode.GetDialog());
+    ASSERT_NE(pQuestion, nullptr);
+    mode.CloseDialog();
+    const auto* pBox = dynamic_cast<CDDDlgClickableImage*>(mode.GetDialog());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->m_strTextKey, "LOCALTEXT_VRS_TCTC_NO_3D_SUPPORT");
+    mode.CloseDialog();
+    EXPECT_FALSE(mode.IsFinished());
 }
 
 TEST_F(CDeploymentTest, APlacedDivisionShowsItsUnitsOnThePreviewAndTakenOutClearsIt)
