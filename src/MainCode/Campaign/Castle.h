@@ -285,6 +285,9 @@ public:
     // 3 x the rounded number of 22.5-cost steps from the castle's city to the point's cell.
     int GetTravelDays(const CCastle* pFrom, const CPt2i& point) const;
     int GetTravelDaysBetween(const CPt2i& a, const CPt2i& b) const;
+    // The time from this castle's city to the point: its cell's cost in this city's table over 22 (the
+    // target city is the one the point stands for, and changes nothing).
+    int GetTravelTimeToPoint(const CCastle* pTarget, const CPt2i& point) const;
     // Whether the relation kind of the clan towards the other clan (the owner when null) is among
     // the flags; the matching bit goes to pBits.
     bool MatchesRelation(const CNation* pNation, int nFlags, int* pBits, const CNation* pOther) const;

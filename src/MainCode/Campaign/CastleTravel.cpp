@@ -53,6 +53,11 @@ int CCastle::GetTravelDays(const CCastle* pFrom, const CPt2i& point) const
     return 3 * MATH_Round(RawCostFromCastle(pFrom, point) / 22.5);
 }
 
+int CCastle::GetTravelTimeToPoint(const CCastle*, const CPt2i& point) const
+{
+    return RawCostFromCastle(this, point) / 22;
+}
+
 int CCastle::GetTravelDaysBetween(const CPt2i& a, const CPt2i& b) const
 {
     const CCastle* pNearest = m_pCampaign ? m_pCampaign->m_CastleList.FindNearestByTravelCost(a) : nullptr;

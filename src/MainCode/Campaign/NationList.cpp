@@ -43,8 +43,7 @@ int PersonCount(const CNation* p)
     int n = 0;
     for (const CCastle* pCastle : p->m_Castles)
         if (pCastle)
-            for (const CPerson* pPerson : pCastle->m_Residents)
-                if (pPerson && pPerson->IsAliveAdult()) ++n;
+            n += pCastle->m_Residents.CountCommanders(0, true);
     return n;
 }
 

@@ -349,9 +349,9 @@ bool CNation::PayEmperor(int nGold)
     }
     int& nTreasury = pCapital->m_Resource.m_nGold;
     nTreasury = std::max(0, CAMPAIGN_AddClamped(nTreasury, -std::max(0, nGold)));
-    const int nDays = pCapital->GetTravelDays(pCapital, pEmperor->GetPosition());
+    const int nTime = pCapital->GetTravelTimeToPoint(pEmperor, pEmperor->GetPosition());
     const int r = m_pCampaign->TurnRandom(-20, 250);
-    if (3LL * nDays >= r && r != 100) return false;
+    if (3LL * nTime >= r && r != 100) return false;
     m_nImperialFavour = std::min(100, CAMPAIGN_AddClamped(m_nImperialFavour, 3));
     m_bEmperorVisited = 1;
     return true;

@@ -207,11 +207,12 @@ void CDDDlgPalace::InitImagesAndSprites()
     BuildTabs();
     NewCmb3("images\\cmn\\cmn_btn_Return.bmp", 14, RETURN_BUTTON_ID, 927, 735, TAB_LAYER, true);
     LoadSharedImageSets();
-    LOG_Write(LOG_LEVEL_TRACE, "CDDDlgPalace::InitImagesAndSprites() - InitMapImagesAndSprites\n");
+    // The map's build and its time make one line.
+    LOG_Write(LOG_LEVEL_ERROR, "CDDDlgPalace::InitImagesAndSprites() - InitMapImagesAndSprites");
     const uint32_t nStart = PLAT_GetTickCount();
     InitMapImagesAndSprites();
-    LOG_Write(LOG_LEVEL_TRACE, " - Done after %f seconds\n", static_cast<double>(PLAT_GetTickCount() - nStart) * 0.001);
-    LOG_Write(LOG_LEVEL_TRACE, "CDDDlgPalace::InitImagesAndSprites() - InitPersonnelImagesAndSprites\n");
+    LOG_Write(LOG_LEVEL_ERROR, " - Done after %f seconds\n", static_cast<double>(PLAT_GetTickCount() - nStart) * 0.001);
+    LOG_Write(LOG_LEVEL_ERROR, "CDDDlgPalace::InitImagesAndSprites() - InitPersonnelImagesAndSprites\n");
     BuildPersonList();
     if (CPalacePage* pCities = GetPage(PALACE_PAGE_CITIES)) pCities->Build();
     BuildCityList();

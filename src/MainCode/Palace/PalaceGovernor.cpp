@@ -181,7 +181,7 @@ int PALACE_AnswerWarning(CCampaignData& campaign, CPalaceSink& sink, const SPala
 
 int PALACE_GetGovernorMoveCost(const CPerson& person, const CCastle* pFrom, const CCastle& target)
 {
-    const int nTravel = pFrom ? pFrom->GetTravelDays(pFrom, target.GetPosition()) : 0;
+    const int nTravel = pFrom ? pFrom->GetTravelTimeToPoint(&target, target.GetPosition()) : 0;
     const double dFactor = person.IsRuler() ? 1.5 : 1.0;
     return 100 * MATH_Round(0.01 * (5.0 * nTravel + 0.3 * target.GetPopulation()) * dFactor);
 }

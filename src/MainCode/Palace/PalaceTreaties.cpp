@@ -2,35 +2,15 @@
 #include "MainCode/Palace/PalaceTreaties.h"
 
 #include <algorithm>
-#include <string>
+#include <array>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
 #include "MainCode/Persons/Person.h"
 #include "System/Log.h"
-
-namespace palace_treaties {
-
-template <typename Key>
-void SortIdsByKey(std::vector<int>& ids, const CCampaignData& campaign, Key key, bool bAscending)
-{
-    using KeyType = decltype(key(std::declval<const CNation&>()));
-    std::vector<std::pair<KeyType, int>> keyed;
-    keyed.reserve(ids.size());
-    for (int nId : ids) {
-        const CNation* pNation = campaign.m_NationList.FindByID(nId);
-        keyed.emplace_back(pNation ? key(*pNation) : KeyType(), nId);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [bAscending](const auto& a, const auto& b) {
-        return bAscending ? a.first < b.first : b.first < a.first;
-    });
-    for (size_t i = 0; i < ids.size(); ++i) ids[i] = keyed[i].second;
-}
-
-} // namespace palace_treaties
-
-using namespace palace_treaties;
 
 void CPalaceClanList::Build(const CCampaignData& campaign)
 {
@@ -41,18 +21,31 @@ void CPalaceClanList::Build(const CCampaignData& campaign)
 
 int CPalaceClanList::Sort(const CCampaignData& campaign, int nColumn, bool bAscending, int nChosenId)
 {
-    switch (nColumn) {
-    case 0: SortIdsByKey(m_Ids, campaign, [](const CNation& n) { return std::string(n.m_strName.GetText()); }, bAscending); break;
-    case 1:
-        SortIdsByKey(m_Ids, campaign,
-                     [](const CNation& n) { return n.m_pRuler ? n.m_pRuler->GetDisplayName() : std::u16string(); },
-                     bAscending);
-        break;
-    case 2: SortIdsByKey(m_Ids, campaign, [](const CNation& n) { return PALACE_GetClanFigures(n).nCities; }, bAscending); break;
-    case 3: SortIdsByKey(m_Ids, campaign, [](const CNation& n) { return PALACE_GetClanFigures(n).nGenerals; }, bAscending); break;
-    case 4: SortIdsByKey(m_Ids, campaign, [](const CNation& n) { return PALACE_GetClanFigures(n).nArmies; }, bAscending); break;
-    default: LOG_Write(LOG_LEVEL_WARNING, "Palace: no clan column %d to sort by\n", nColumn); break;
+    using Order = void (CNationList::*)();
+    static constexpr std::array<std::array<Order, 2>, 5> ORDERS = {{
+        {&CNationList::SortByNameDescending, &CNationList::SortByNameAscending},
+        {&CNationList::SortByRulerNameDescending, &CNationList::SortByRulerNameAscending},
+        {&CNationList::SortByCastleCountDescending, &CNationList::SortByCastleCountAscending},
+        {&CNationList::SortByPersonCountDescending, &CNationList::SortByPersonCountAscending},
+        {&CNationList::SortByArmyCountDescending, &CNationList::SortByArmyCountAscending},
+    }};
+    if (nColumn < 0 || nColumn >= static_cast<int>(ORDERS.size())) {
+        LOG_Write(LOG_LEVEL_WARNING, "Palace: no clan column %d to sort by\n", nColumn);
+        return GetRowOfClan(nChosenId);
     }
+    // The clans still in the campaign are sorted by the list's own order; ids of clans gone meanwhile stay last.
+    CNationList clans;
+    std::vector<int> gone;
+    for (int nId : m_Ids) {
+        if (CNation* pNation = campaign.m_NationList.FindByID(nId))
+            clans.Add(pNation);
+        else
+            gone.push_back(nId);
+    }
+    (clans.*ORDERS[static_cast<size_t>(nColumn)][bAscending ? 1 : 0])();
+    m_Ids.clear();
+    for (const CNation* pNation : clans) m_Ids.push_back(pNation->m_nId);
+    m_Ids.insert(m_Ids.end(), gone.begin(), gone.end());
     return GetRowOfClan(nChosenId);
 }
 
@@ -80,8 +73,7 @@ SPalaceClanFigures PALACE_GetClanFigures(const CNation& nation)
     for (const CCastle* pCastle : nation.m_Castles) {
         if (!pCastle) continue;
         figures.nArmies += static_cast<int>(pCastle->m_ArmiesHome.size());
-        for (const CPerson* pPerson : pCastle->m_Residents)
-            if (pPerson && pPerson->m_bAlive && pPerson->IsAdult()) ++figures.nGenerals;
+        figures.nGenerals += pCastle->m_Residents.CountCommanders(0, true);
     }
     return figures;
 }

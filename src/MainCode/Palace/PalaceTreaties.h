@@ -26,7 +26,7 @@ private:
 
 struct SPalaceClanFigures {
     int nCities = 0;
-    int nGenerals = 0; // living adults in the clan's cities
+    int nGenerals = 0; // living adult commanders (generals, rulers, governors) in the clan's cities
     int nArmies = 0;   // the clan's own armies and those of its cities
 };
 SPalaceClanFigures PALACE_GetClanFigures(const CNation& nation);

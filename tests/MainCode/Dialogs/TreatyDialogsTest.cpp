@@ -607,12 +607,20 @@ TEST_F(TreatyDialogsTest, WarQuestionWarnsOfARecentTreatyOrFriendshipUnlessTheir
         const CTextBlock* pWarning = pDialog->GetChild()->GetText(CDDDlgTreaties::AMOUNT_TEXT_ID + 1);
         if (!c.pszWarning) {
             EXPECT_EQ(pWarning, nullptr) << c.pszName;
-            continue;
+        } else {
+            ASSERT_NE(pWarning, nullptr) << c.pszName;
+            EXPECT_EQ(std::u16string(pWarning->GetText()),
+                      std::u16string(c.pszWarning, c.pszWarning + std::char_traits<char>::length(c.pszWarning)))
+                << c.pszName;
         }
-        ASSERT_NE(pWarning, nullptr) << c.pszName;
-        EXPECT_EQ(std::u16string(pWarning->GetText()),
-                  std::u16string(c.pszWarning, c.pszWarning + std::char_traits<char>::length(c.pszWarning)))
-            << c.pszName;
+        // War on a recent ally or a friend (an army in our land spares the warning, not the reputation) turns
+        // the other clans against the player, and the result says so.
+        Say(*pDialog, true);
+        std::vector<std::string> outcome{"LOCALTEXT_VRS_TREATY_DECLARE_WAR_RESULT"};
+        if (c.pszWarning || c.nRelation == 90)
+            outcome.push_back("LOCALTEXT_VRS_TREATY_OTHER_NATIONS_FRIENDLINESS");
+        EXPECT_EQ(pDialog->GetOutcomeKeys(), outcome) << c.pszName;
+        EXPECT_TRUE(Player().IsAtWarWith(&Other())) << c.pszName;
     }
     Other().m_ArmyList.Clear(false);
     GAME_SetTextManager(nullptr, nullptr);

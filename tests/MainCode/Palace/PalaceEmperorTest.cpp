@@ -13,7 +13,7 @@ protected:
     {
         CPalaceStepsFixture::SetUp();
         AddCastle(6, 5, CPt2i(375, 375), 3000); // the emperor's city
-        SetTravelCost(10);                      // 0 travel days
+        SetTravelCost(10);                      // travel time 0
     }
 
     // A campaign seed whose roll from -20 to 250 satisfies the test.
@@ -73,7 +73,7 @@ TEST_F(PalaceEmperorTest, GiftRollsOnTheCampaignStreamOnly)
 
 TEST_F(PalaceEmperorTest, TheRollOfAHundredIsAlwaysReceived)
 {
-    SetTravelCost(2000); // 267 days: any other roll is lost
+    SetTravelCost(2000); // travel time 90: any other roll is lost
     UseSeedWhoseRoll([](int r) { return r == 100; });
     CastleOf(1).m_Resource.m_nGold = 1000;
     EXPECT_TRUE(PALACE_GiveEmperorGift(m_Data, m_Sink));
@@ -81,6 +81,21 @@ TEST_F(PalaceEmperorTest, TheRollOfAHundredIsAlwaysReceived)
     UseSeedWhoseRoll([](int r) { return r == 250; });
     EXPECT_FALSE(PALACE_GiveEmperorGift(m_Data, m_Sink));
     EXPECT_EQ(Gold(1), 0) << "not below 0";
+}
+
+// The travel time is the table's cost over 22: from 1000, 45, so that a roll above 135 is received.
+TEST_F(PalaceEmperorTest, AGiftIsLostOnRollsUpToThreeTimesTheTravelTime)
+{
+    SetTravelCost(1000);
+    const struct {
+        bool (*pfnRoll)(int);
+        bool bReceived;
+    } cases[] = {{[](int r) { return r > 130 && r <= 135; }, false}, {[](int r) { return r > 135 && r < 150; }, true}};
+    for (const auto& c : cases) {
+        UseSeedWhoseRoll(c.pfnRoll);
+        CastleOf(1).m_Resource.m_nGold = 1000;
+        EXPECT_EQ(PALACE_GiveEmperorGift(m_Data, m_Sink), c.bReceived);
+    }
 }
 
 } // namespace

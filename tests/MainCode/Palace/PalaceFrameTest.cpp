@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "MainCode/WorldMap/DemoWorldModeFixture.h"
 #include "Math/RandStream.h"
 #include "Platform/MessageCodes.h"
+#include "System/Log.h"
 
 namespace {
 
@@ -309,6 +314,33 @@ TEST_F(PalaceFrameTest, APersonBeyondTheIdRangeGetsNoRow)
     const CPerson* pSecond = pPalace->m_PersonList.GetFlat()[1];
     ASSERT_NE(pPalace->GetSprite(pSecond->m_nId + 3043), nullptr);
     EXPECT_FALSE(pPalace->GetSprite(pSecond->m_nId + 3043)->IsHidden());
+}
+
+// The build of the map (with its time on the same line) and of the pages is logged at the level of the log's
+// own opening lines, which the threshold the program starts with leaves out.
+TEST_F(PalaceFrameTest, TheBuildsOfTheMapAndThePagesAreLoggedAtLevel100)
+{
+    const std::string path = ::testing::TempDir() + "palace_frame_log.txt";
+    const int nThreshold = g_nLogThreshold;
+    for (int nLevel : {100, 101}) {
+        g_nLogThreshold = nLevel;
+        ASSERT_EQ(LOG_Open(path.c_str()), 0);
+        Open();
+        LOG_Close();
+        std::ifstream in(path);
+        std::ostringstream read;
+        read << in.rdbuf();
+        const std::string text = read.str();
+        const bool bShown = nLevel == 100;
+        EXPECT_EQ(text.find("CDDDlgPalace::InitImagesAndSprites() - InitMapImagesAndSprites - Done after ") !=
+                      std::string::npos,
+                  bShown) << text;
+        EXPECT_EQ(text.find("\nCDDDlgPalace::InitImagesAndSprites() - InitPersonnelImagesAndSprites\n") !=
+                      std::string::npos,
+                  bShown) << text;
+    }
+    g_nLogThreshold = nThreshold;
+    std::remove(path.c_str());
 }
 
 TEST_F(PalaceFrameTest, POpensThePalaceAndItsClosingReturnsToTheMap)

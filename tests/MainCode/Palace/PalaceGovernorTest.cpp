@@ -39,16 +39,16 @@ protected:
 TEST_F(PalaceGovernorTest, MoveCostIsWholeHundredsAndTheRulerPaysHalfAgainBeforeRounding)
 {
     struct SCase {
-        int nTravelCost; // influence cost: travel days 3 x round(cost / 22.5)
+        int nTravelCost; // influence cost: travel time T = cost / 22, whole
         int nPopulation;
         bool bRuler;
         int nExpected;
     };
     const SCase cases[] = {
-        {75, 1000, true, 500},  // T 9: 3.45 x 1.5 = 5.175
-        {75, 1000, false, 300}, // 3.45
-        {225, 500, true, 500},  // T 30: 3.0 x 1.5 = 4.5 rounds up
-        {225, 500, false, 300},
+        {75, 1000, true, 500},  // T 3: 3.15 x 1.5 = 4.725
+        {75, 1000, false, 300}, // 3.15
+        {230, 1000, false, 400}, // T 10: 3.5 rounds up
+        {241, 500, true, 300},   // T 10: 2.0 x 1.5
         {10, 0, false, 0},
     };
     CPerson* pGeneral = AddPerson(1, CastleOf(1), 601, JOB_GENERAL);

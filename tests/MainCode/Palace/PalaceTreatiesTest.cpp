@@ -2,6 +2,8 @@
 // partners and troops of a clan, and the treaties dialog's opening and answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MainCode/Palace/PalaceTreaties.h"
 #include "PalaceStepsFixture.h"
 
@@ -39,6 +41,17 @@ TEST_F(PalaceTreatiesTest, SortsKeepTheChosenClanAndTwiceReverse)
     EXPECT_EQ(Ids(), (std::vector<int>{3, 2, 6, 1})) << "stable among equals";
     EXPECT_EQ(m_List.Sort(m_Data, 2, true, 42), -1) << "no chosen clan";
     EXPECT_EQ(Ids(), (std::vector<int>{6, 1, 2, 3}));
+    // Generals: clan 2 gets two, clan 3 one and three adults without a post, who do not count.
+    AddPerson(2, CastleOf(2), 701, JOB_GENERAL);
+    AddPerson(2, CastleOf(2), 702, JOB_GENERAL);
+    AddPerson(3, CastleOf(3), 703, JOB_GOVERNOR);
+    for (int nId : {704, 705, 706}) AddPerson(3, CastleOf(3), nId, JOB_NO_POST);
+    ASSERT_EQ(PALACE_GetClanFigures(N(2)).nGenerals, 2);
+    ASSERT_EQ(PALACE_GetClanFigures(N(3)).nGenerals, 1);
+    m_List.Sort(m_Data, 3, false, 1);
+    const std::vector<int> ids = Ids();
+    EXPECT_LT(std::find(ids.begin(), ids.end(), 2), std::find(ids.begin(), ids.end(), 3))
+        << "most generals first: clan 3's adults without a post do not count";
 }
 
 TEST_F(PalaceTreatiesTest, AClanRemovedMeanwhileIsLeftOutNotDangling)
@@ -60,9 +73,12 @@ TEST_F(PalaceTreatiesTest, FiguresOfAClan)
     CPerson* pChild = AddPerson(1, CastleOf(1), 602, JOB_NO_POST);
     pChild->m_nBirthYear = 1545;
     AddArmy(CastleOf(1), AddPerson(1, CastleOf(1), 603, JOB_GENERAL));
+    AddPerson(1, CastleOf(1), 604, JOB_NO_POST);
+    AddPerson(1, CastleOf(1), 605, JOB_GENERAL)->m_bAlive = false;
     const SPalaceClanFigures figures = PALACE_GetClanFigures(N(1));
     EXPECT_EQ(figures.nCities, 1);
-    EXPECT_EQ(figures.nGenerals, 3) << "the ruler and two generals; the child is not counted";
+    EXPECT_EQ(figures.nGenerals, 3) << "the ruler and two generals; neither the child, the adult without a post "
+                                       "nor the dead general";
     EXPECT_EQ(figures.nArmies, 1);
 
     CNation* pEmpty = m_Data.CreateNewNation(9);
