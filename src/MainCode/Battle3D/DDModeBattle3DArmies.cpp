@@ -102,6 +102,11 @@ bool CDDModeBattle3D::InitArmyData()
     CBattlefield& field = *m_pBattlefield;
     const bool bPlayback = m_BattleInfo.m_bPlayReplay;
     const bool bRecord = m_BattleInfo.m_bRecordReplay && !bPlayback;
+    // The formation switches the deployment leaves belong to this machine (its own database's size clears
+    // them), and a replay is played back without a deployment: a battle between two machines and a played-back
+    // one run without them, so that both machines and the replay draw the same numbers.
+    if (bPlayback || m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS)
+        GAME_SetFlags(GAME_GetFlags() & ~(GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE));
     if (!bPlayback) {
         const bool bLocalSide = m_nLocalArmySlot >= 0 && m_nLocalArmySlot < CBattleInfo::SIDE_COUNT;
         if (!bLocalSide || m_BattleInfo.m_Sides[m_nLocalArmySlot].m_bShouldUseDefaultArmyFormList) {

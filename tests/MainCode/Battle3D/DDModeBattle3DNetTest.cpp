@@ -11,8 +11,10 @@
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Multiplayer/RecordingNetTransport.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/OrderInformation.h"
 #include "MainCode/Units/Unit.h"
+#include "Math/RandStream.h"
 #include "Platform/TempFolder.h"
 
 #include <algorithm>
@@ -309,6 +311,39 @@ TEST_F(DDModeBattle3DNetDemo, EachProcessedFrameSendsItsChecksumAtTheNextTurnAnd
     pMode->SpecificAction();
     EXPECT_EQ(B3D_GetFrameCounter(), 7);
     CDDModeBattle3D::SetMillisecondClock(nullptr);
+}
+
+// The deployment leaves the formation switches set on its machine alone (its database's size clears them there),
+// and a replay is played back without a deployment: the battle's draws must not depend on them. With them, each
+// human army recorded its formation from the first frames, drawing from the main stream, and the machines fell
+// apart at the next recording, the local army's list being empty and the other's not.
+TEST_F(DDModeBattle3DNetDemo, TheDeploymentsFormationSwitchesChangeNoDrawOfATwoPlayerBattle)
+{
+    constexpr uint32_t SWITCHES = GAME_FLAG_RECORD_DATABASE | GAME_FLAG_CONSULT_DATABASE;
+    const uint32_t nFlagsBefore = GAME_GetFlags();
+    struct SRestore {
+        uint32_t nFlags;
+        ~SRestore()
+        {
+            GAME_SetFlags(nFlags);
+            CDDModeBattle3D::SetMillisecondClock(nullptr);
+        }
+    } restore{nFlagsBefore};
+    CDDModeBattle3D::SetMillisecondClock(NetTestNow);
+    int anDraws[2] = {};
+    uint32_t auChecksums[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GAME_SetFlags(i == 0 ? nFlagsBefore & ~SWITCHES : nFlagsBefore | SWITCHES);
+        auto pMode = StartTwoPlayerBattle();
+        ASSERT_TRUE(pMode);
+        pMode->m_nTickInterval = 0;
+        for (int k = 0; k < 5; ++k) pMode->SpecificAction();
+        ASSERT_EQ(B3D_GetFrameCounter(), 5);
+        anDraws[i] = MATH_GetRandomDrawCount();
+        auChecksums[i] = pMode->GetStateChecksum();
+    }
+    EXPECT_EQ(anDraws[1], anDraws[0]);
+    EXPECT_EQ(auChecksums[1], auChecksums[0]);
 }
 
 TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderAndLeftWhenItRunsOrAfterFiveSeconds)
