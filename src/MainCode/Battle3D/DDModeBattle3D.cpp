@@ -170,7 +170,9 @@ void CDDModeBattle3D::InitRandomSeed()
     if (m_BattleInfo.m_bRecordReplay) {
         m_ReplayData.m_nReplaySeed = nSeed;
         m_ReplayData.m_nLocalSlot = m_nLocalArmySlot;
-        m_ReplayData.m_nBattleFlags = static_cast<int32_t>(GAME_GetFlags()) & CReplayBttlData::BATTLE_FLAG_BITS;
+        // A two-player battle plays without the formation database's flags (InitArmyData clears them).
+        m_ReplayData.m_nBattleFlags =
+            bNetwork ? 0 : static_cast<int32_t>(GAME_GetFlags()) & CReplayBttlData::BATTLE_FLAG_BITS;
         for (int nSlot = 0; nSlot < CBattleInfo::SIDE_COUNT; ++nSlot)
             m_StartPlayers[static_cast<size_t>(nSlot)].Copy(m_BattleInfo.m_Sides[nSlot].m_Player);
         m_bStartPlayersKept = true;

@@ -11,6 +11,7 @@
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Multiplayer/RecordingNetTransport.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/OrderInformation.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
