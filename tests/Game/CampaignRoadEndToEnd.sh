@@ -216,9 +216,9 @@ reach_deployment() {
 }
 no_error_on_the_way() {
   alive_or_fail "the end of the $1 run"
-  # Every text drawn so far (the renderer's text log) says something: no empty label, no filler of a text
-  # without words.
-  texts_clean "the $1 run"
+  # No text drawn so far (the renderer's text log) is the filler of a text without words. (Empty labels are
+  # counted, not refused: an empty save slot's name, a panel's value not yet set.)
+  texts_clean "the $1 run" 0 words
   grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream: $(grep "^Torvask" "$work/stderr.txt")"
   grep -q "not found!" result.txt 2>/dev/null && fail "a text key without text: $(grep "not found!" result.txt | head -3)"
   return 0

@@ -91,8 +91,10 @@ protected:
     CDDScene& Scene() const { return *m_pMode->GetScene(); }
     void ShowFrames(int nFrames) const
     {
+        // As the game's loop draws a frame: the scene's render list made anew, then drawn.
         for (int n = 0; n < nFrames; ++n) {
             m_pMode->Action();
+            m_pMode->PrepareForRendering();
             m_pMode->Draw();
         }
     }
