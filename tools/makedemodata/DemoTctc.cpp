@@ -154,10 +154,9 @@ bool SaveMap(const std::string& name, int nIndex)
         const bool bGrid = x % 60 == 0 || y % 60 == 0;
         return bFrame ? 0x00C8D8E0u : bGrid ? nField + 0x00101010u : nField;
     });
-    const size_t nVrs = name.find("VRS_");
-    const std::string shortName = nVrs != std::string::npos ? name.substr(nVrs + 4) : "default";
-    const std::u16string label(shortName.begin(), shortName.end());
-    const SDemoLettering words[] = {{{8, MAP_HEIGHT - 34, MAP_WIDTH - 16, 28}, MAP_PEN, label.c_str()}};
+    const char16_t* pszLabel = DEMO_GetBattlefieldName(name);
+    if (!pszLabel) return DEMO_Fail("the battlefield %s has no name to show", name.c_str());
+    const SDemoLettering words[] = {{{8, MAP_HEIGHT - 34, MAP_WIDTH - 16, 28}, MAP_PEN, pszLabel}};
     return DEMO_Save("images\\tctc\\tctc_" + name + ".bmp", DEMO_Lettered(std::move(pMap), words));
 }
 
