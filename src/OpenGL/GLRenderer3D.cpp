@@ -328,7 +328,7 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     m_nMiniMapLayerPicture = -1;
     if (auto* pScroll = dynamic_cast<C3DScrollScene*>(&scene))
         m_nMiniMapLayerPicture =
-            FillMiniMapLayer(*pScroll, scene.GetCameraOrientation().GetAngle(), pScroll->GetMiniMapRect().GetTopLeft());
+            FillMiniMapLayer(*pScroll, scene.GetCameraOrientation().GetAngle(), pScroll->GetMiniMapRect().GetCenter());
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);

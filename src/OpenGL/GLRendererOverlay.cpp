@@ -95,9 +95,11 @@ void CGLRenderer::RenderOrthoInnerLoop(C3DScene& scene)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     PROFILER_StartTimer("CGLRenderer::RenderOrthoInnerLoop", 0);
     m_bSpritePairsOn = m_bSharedDrawsOn && m_nTextureUnits >= 2;
-    // Mini-map pictures turn with the view about the mini-map's top-left corner.
+    // Mini-map pictures turn with the view about the mini-map's centre, the point about which a click on the
+    // mini-map is turned back (C3DScrollScene::ScreenToMiniMap): turned about its corner, the map would leave the
+    // screen at a heading of half a turn, and clicks would land away from what they hit.
     const float fAngle = pScroll != nullptr ? scene.GetCameraOrientation().GetAngle() : 0.0f;
-    const CPt2i origin = pScroll != nullptr ? pScroll->GetMiniMapRect().GetTopLeft() : CPt2i();
+    const CPt2i origin = pScroll != nullptr ? pScroll->GetMiniMapRect().GetCenter() : CPt2i();
     const std::vector<CDDRenderObject*>& list = scene.GetRenderList();
     // The sprites copied into the mini-map's layer (filled as the frame began) show with it, just after the
     // mini-map's picture.

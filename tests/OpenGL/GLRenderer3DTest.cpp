@@ -801,12 +801,21 @@ TEST_F(GLRenderer3D, MiniMapDotsDrawnInOneLayerLookAsDrawnOneByOne)
     int anDraws[2] = {};
     frames("a sprite between", anDraws);
 
-    // Turned 330 degrees about the map's top-left corner (y up), the lone dot's middle (46, 66) goes to (32, 65).
+    // Turned 330 degrees about the map's centre (56, 56) (y up), the lone dot's middle (46, 66) goes to (42, 60), where
+    // a click is turned back to the dot (the scene's own conversion).
     m_pScene->SetHeading(COrientation(360, 330));
     m_pRenderer->SetSharedDrawsOn(true);
     const std::vector<uint8_t> turned = RenderAndRead();
-    const uint32_t c = PixelAt(turned, 32, 65);
+    const uint32_t c = PixelAt(turned, 42, 60);
     EXPECT_TRUE(Red(c) > 200 && Green(c) < 60 && Blue(c) < 60) << std::hex << c;
+    const CPt2i back = m_pScene->ScreenToMiniMap(CPt2i(42, 60), true) + mapRect.GetTopLeft();
+    EXPECT_LE(std::abs(back.x - 46) + std::abs(back.y - 66), 2) << back.x << ", " << back.y;
+    // Half a turn keeps the map over its own square: nothing of it up and left of the square, where a turn about the
+    // corner would put it, and the map still at the centre.
+    m_pScene->SetHeading(COrientation(360, 180));
+    const std::vector<uint8_t> halfTurned = RenderAndRead();
+    EXPECT_EQ(PixelAt(halfTurned, 20, 20), PixelAt(turned, 20, 20)) << "the ground up and left of the map";
+    EXPECT_NE(PixelAt(halfTurned, 56, 56), PixelAt(halfTurned, 20, 20)) << "the map at its centre";
 }
 
 TEST_F(GLRenderer3D, UnprojectAgreesWithTheSceneAndFiltersHaveTheirCodes)

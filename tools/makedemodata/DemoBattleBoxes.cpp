@@ -59,7 +59,6 @@ bool DEMO_WriteBattleBoxes()
             return false;
     return DEMO_Save(FILE_GetFileName(3457), BattleBox(600, 360, 70, 80, 60)) &&
            DEMO_Save("images\\wrld\\dlgEventWithOptions_bkgndEliminationPersonnel.bmp", BattleBox(600, 360, 80, 50, 50)) &&
-           DEMO_Save("images\\wrld\\dlgEventWithOptions_DialogRight.bmp", BattleCells(30, 24, 1, 150, 130, 90)) &&
            DEMO_Save("images\\wrld\\dlgPopularityReward_bkgnd.bmp", BattleBox(600, 560, 60, 60, 80)) &&
            DEMO_Save("images\\wrld\\wrld_icon_civilReward.bmp", BattleCells(24, 24, 1, 200, 170, 40)) &&
            DEMO_Save("images\\wrld\\dlgPalace_btn_nextarrow.bmp", BattleCells(24, 24, 2, 90, 120, 160)) &&

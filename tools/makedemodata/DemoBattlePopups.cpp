@@ -71,7 +71,7 @@ bool WriteCaptainMini()
 // Each line wraps within the bubble's face.
 constexpr int LINE_WIDTH = 150;
 constexpr int LINE_HEIGHT = 40;
-#define POPUP_LINE(nIndex, pszText) {nIndex, {"LOCALTEXT_VRS_BTTL_POPUP_" #nIndex, LINE_WIDTH, LINE_HEIGHT, "Default", nullptr, pszText}}
+#define POPUP_LINE(nIndex, pszText) {nIndex, {"LOCALTEXT_VRS_BTTL_POPUP_" #nIndex, LINE_WIDTH, LINE_HEIGHT, "Talk_Dialog", nullptr, pszText}}
 const SDemoIndexedText s_popupTexts[] = {
     POPUP_LINE(2856, u"Fresh troops have joined us!"),
     POPUP_LINE(2857, u"My division stands ready."),

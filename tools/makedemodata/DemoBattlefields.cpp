@@ -58,6 +58,24 @@ const SDemoBattlefield s_battlefields[] = {
     {"bttl_data_TerrainData_VRS_CastleAzuchi", 6, CASTLE_WALLS},
 };
 
+// The names the player reads on a battlefield's pictures (the deployment map, the minimaps of the network
+// screens), by file name.
+struct SFieldName {
+    const char* pszFile;
+    const char16_t* pszName;
+};
+const SFieldName s_fieldNames[] = {
+    {"bttl_data_TerrainDataDefault", u"Open Field"},
+    {"bttl_data_TerrainData_VRS_River1", u"River Fords"},
+    {"bttl_data_TerrainData_VRS_Plain7_b", u"Misty Plain"},
+    {"bttl_data_TerrainData_VRS_Plain1_Winter", u"Winter Plain"},
+    {"bttl_data_TerrainData_VRS_Hill4_b", u"Hill Top"},
+    {"bttl_data_TerrainData_VRS_CastleMimowa", u"Mimowa Castle"},
+    {"bttl_data_TerrainData_VRS_Plain11_b", u"Pond Meadow"},
+    {"bttl_data_TerrainData_VRS_Castle_Genetic2", u"Hill Fort"},
+    {"bttl_data_TerrainData_VRS_CastleAzuchi", u"Azuchi Castle"},
+};
+
 const char* const SKY_NAMES[6] = {"bttl_tex_DemoSkyTop.bmp",   "bttl_tex_DemoSkyBottom.bmp",
                                   "bttl_tex_DemoSkyNorth.bmp", "bttl_tex_DemoSkySouth.bmp",
                                   "bttl_tex_DemoSkyEast.bmp",  "bttl_tex_DemoSkyWest.bmp"};
@@ -102,6 +120,13 @@ bool WriteBattlefield(const SDemoBattlefield& field)
 }
 
 } // namespace
+
+const char16_t* DEMO_GetBattlefieldName(std::string_view file)
+{
+    for (const SFieldName& field : s_fieldNames)
+        if (file == field.pszFile) return field.pszName;
+    return nullptr;
+}
 
 bool DEMO_WriteBattlefields()
 {

@@ -144,6 +144,9 @@ bool DEMO_WriteBattleDressing();
 bool DEMO_WriteBattleBillboards();
 // The battlefield files that the engagement briefing names, in "terrain\\" (DemoBattlefields.cpp).
 bool DEMO_WriteBattlefields();
+// The name a player reads for the battlefield of the file (without folder and extension); null for a file
+// that has none.
+const char16_t* DEMO_GetBattlefieldName(std::string_view file);
 // The campaign start list and the three mission lists, each holding the demo campaign 0
 // (DemoCampaign.cpp).
 bool DEMO_WriteCampaign();

@@ -68,7 +68,7 @@ const SFontStyle s_styles[FONT_COUNT] = {
     {SANS, 12, DARK},                // Tooltip
     {SERIF, 14, PARCHMENT},          // PalaceDefault
     {SANS, 14, PARCHMENT},           // New_FontDef
-    {SERIF, 16, PARCHMENT},          // Talk_Dialog
+    {SERIF, 14, DARK},               // Talk_Dialog: on the talk bubbles' light faces
     {SANS, 13, RGB(255, 220, 40)},   // MultiplayChatYellow
     {SANS, 13, RGB(230, 60, 50)},    // MultiplayChatRed
     {SANS, 13, RGB(245, 245, 245)},  // MultiplayChatWhite

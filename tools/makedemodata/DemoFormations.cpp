@@ -46,6 +46,18 @@ std::unique_ptr<CDivFormation> DivisionFormation(int nId)
     return pFormation;
 }
 
+// The divisions of the numbered army formations from 3 on stand this many times the plain line's 100 units
+// apart: a division's front is some hundreds of units wide, and on the deployment map (a field of 20,000 units
+// in 600 pixels) the slots' markers of 24 pixels then stand apart. Formations 1 and 2, the demo battles' own
+// (and the wing formations' layout), keep the close line that the tools' battle runs are pinned to.
+constexpr int ARMY_LINE_STRETCH = 7;
+constexpr int FIRST_STRETCHED_ID = 3;
+
+int Stretch(int nId)
+{
+    return CArmyFormation::IsNumberedId(nId) && nId >= FIRST_STRETCHED_ID ? ARMY_LINE_STRETCH : 1;
+}
+
 // Army formation: numbered ones step back their wings by the id; special ones keep the plain line.
 std::unique_ptr<CArmyFormation> ArmyFormation(int nId, int nStage = 0, int nParent = -1)
 {
@@ -55,8 +67,10 @@ std::unique_ptr<CArmyFormation> ArmyFormation(int nId, int nStage = 0, int nPare
     pFormation->m_nAttr1 = 1;
     for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) {
         const CPt2i& line = pFormation->GetSlotPosition(i);
-        const int nDepth = CArmyFormation::IsNumberedId(nId) ? std::abs(line.x) * (nId % 4) / 4 : 0;
-        pFormation->SetSlotPosition(i, CPt2i(line.x, nDepth));
+        // A stretched line's wings step back half as steeply as it widens.
+        const int nStretch = Stretch(nId);
+        const int nDepth = CArmyFormation::IsNumberedId(nId) ? std::abs(line.x) * (nId % 4) / 4 * (nStretch + 1) / 2 : 0;
+        pFormation->SetSlotPosition(i, CPt2i(line.x * nStretch, nDepth));
         pFormation->m_SlotDivFormations[i] = DIVISION_IDS[(i + nId) % std::size(DIVISION_IDS)];
         pFormation->m_nSlotMarkers[i] = uint8_t(i + 1);
         for (int k = 0; k < CArmyFormation::COMMANDER_KIND_COUNT; ++k) pFormation->m_nSlotCommanderKinds[i][k] = k;

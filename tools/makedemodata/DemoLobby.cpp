@@ -212,8 +212,8 @@ const SDemoIndexedText s_lobbyIndexedTexts[] = {
             u"A new clan dismisses your army. Change the clan?"}},
     {3935, {"LOCALTEXT_MULTISETUP_PLAYER_JOINED", 0, 0, "Default", nullptr, u"has joined."}},
     {3936, {"LOCALTEXT_MULTISETUP_PLAYER_LEFT", 0, 0, "Default", nullptr, u"has left."}},
-    {4182, {"LOCALTEXT_MULTISETUP_DISBAND_TIP", 0, 0, "Default", nullptr, u"Dismiss every general"}},
-    {4183, {"LOCALTEXT_MULTISETUP_REFILL_TIP", 0, 0, "Default", nullptr, u"Buy soldiers with the money left"}},
+    {4182, {"LOCALTEXT_MULTISETUP_DISBAND_TIP", 0, 0, "Tooltip", nullptr, u"Dismiss every general"}},
+    {4183, {"LOCALTEXT_MULTISETUP_REFILL_TIP", 0, 0, "Tooltip", nullptr, u"Buy soldiers with the money left"}},
 };
 
 } // namespace

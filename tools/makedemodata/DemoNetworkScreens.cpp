@@ -84,19 +84,18 @@ const SDemoLettering s_createWords[] = {
     {{62, 603, 126, 26}, LABEL_PEN, u"Option B"},
 };
 
-// A minimap: a field of the battlefield's own tint with the end of its name written across it.
-bool SaveMinimap(const std::string& name, int nIndex, std::u16string label = {})
+// A minimap: a field of the battlefield's own tint with its name written across it.
+bool SaveMinimap(const std::string& name, int nIndex)
 {
+    const char16_t* pszLabel = DEMO_GetBattlefieldName(name);
+    if (!pszLabel) return DEMO_Fail("the battlefield %s has no name to show", name.c_str());
     const uint32_t nFace = DEMO_Rgb(40 + 20 * (nIndex % 5), 90 + 15 * (nIndex % 4), 40 + 25 * (nIndex % 3));
     auto pImage = DEMO_Draw(MINIMAP_SIZE, MINIMAP_SIZE, [=](int x, int y) {
         const bool bFrame = x < 2 || y < 2 || x >= MINIMAP_SIZE - 2 || y >= MINIMAP_SIZE - 2;
         const bool bGrid = x % 20 == 0 || y % 20 == 0;
         return bFrame ? 0x00C8D8E0u : bGrid ? nFace + 0x00101010u : nFace;
     });
-    const size_t nVrs = name.find("VRS_");
-    const std::string shortName = nVrs != std::string::npos ? name.substr(nVrs + 4) : name.substr(name.rfind('_') + 1);
-    if (label.empty()) label.assign(shortName.begin(), shortName.end());
-    const SDemoLettering lettering[] = {{{4, 44, MINIMAP_SIZE - 8, 32}, MINIMAP_PEN, label.c_str()}};
+    const SDemoLettering lettering[] = {{{4, 44, MINIMAP_SIZE - 8, 32}, MINIMAP_PEN, pszLabel}};
     return DEMO_Save("Images\\bttl\\mapdata\\" + name + "Minimap.bmp", DEMO_Lettered(std::move(pImage), lettering));
 }
 
@@ -140,7 +139,7 @@ bool DEMO_WriteNetworkScreens()
              DEMO_Draw(600, 200, [](int x, int y) {
                  return x < 3 || y < 3 || x >= 597 || y >= 197 ? 0x00B0C8D8u : 0x00203040u;
              }));
-    if (!bWidgets || !SaveMinimap("bttl_data_TerrainDataDefault", 0, u"default")) return false;
+    if (!bWidgets || !SaveMinimap("bttl_data_TerrainDataDefault", 0)) return false;
     int nIndex = 1;
     for (const std::string& file : PLAT_FindFiles("terrain\\*.ted"))
         if (!SaveMinimap(file.substr(0, file.size() - 4), nIndex++)) return false;

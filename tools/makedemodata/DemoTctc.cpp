@@ -154,10 +154,9 @@ bool SaveMap(const std::string& name, int nIndex)
         const bool bGrid = x % 60 == 0 || y % 60 == 0;
         return bFrame ? 0x00C8D8E0u : bGrid ? nField + 0x00101010u : nField;
     });
-    const size_t nVrs = name.find("VRS_");
-    const std::string shortName = nVrs != std::string::npos ? name.substr(nVrs + 4) : "default";
-    const std::u16string label(shortName.begin(), shortName.end());
-    const SDemoLettering words[] = {{{8, MAP_HEIGHT - 34, MAP_WIDTH - 16, 28}, MAP_PEN, label.c_str()}};
+    const char16_t* pszLabel = DEMO_GetBattlefieldName(name);
+    if (!pszLabel) return DEMO_Fail("the battlefield %s has no name to show", name.c_str());
+    const SDemoLettering words[] = {{{8, MAP_HEIGHT - 34, MAP_WIDTH - 16, 28}, MAP_PEN, pszLabel}};
     return DEMO_Save("images\\tctc\\tctc_" + name + ".bmp", DEMO_Lettered(std::move(pMap), words));
 }
 
@@ -197,18 +196,18 @@ bool WriteStrengthAndChat()
 }
 
 const SDemoText s_tctcTexts[] = {
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_RECORD_BATTLE", 200, 0, "Default", nullptr, u"Record the battle"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_NEXT_GENERAL_PAGE", 200, 0, "Default", nullptr, u"More generals"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_PREV_GENERAL_PAGE", 200, 0, "Default", nullptr, u"The first generals"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_AUTODEPLOY", 200, 0, "Default", nullptr, u"Fill the empty slots"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY", 200, 0, "Default", nullptr, u"Change the formation"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_SAVE_FORMATION", 200, 0, "Default", nullptr, u"Delete this formation"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_DIVISION_SLOT_MARSHAL", 200, 0, "Default", nullptr, u"Headquarters: the lord only"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_DIVISION_SLOT_RESERVE", 200, 0, "Default", nullptr, u"Reserve"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_DETACHMENT_STRIKE", 200, 0, "Default", nullptr, u"Strike detachment"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_DETACHMENT_DELAY", 200, 0, "Default", nullptr, u"Delay detachment"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY_ROTATE", 200, 0, "Default", nullptr, u"Turn the slot"},
-    {"LOCALTEXT_VRS_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY_MOVE", 200, 0, "Default", nullptr, u"Move the slot"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_RECORD_BATTLE", 200, 0, "Tooltip", nullptr, u"Record the battle"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_NEXT_GENERAL_PAGE", 200, 0, "Tooltip", nullptr, u"More generals"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_PREV_GENERAL_PAGE", 200, 0, "Tooltip", nullptr, u"The first generals"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_AUTODEPLOY", 200, 0, "Tooltip", nullptr, u"Fill the empty slots"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY", 200, 0, "Tooltip", nullptr, u"Change the formation"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_SAVE_FORMATION", 200, 0, "Tooltip", nullptr, u"Delete this formation"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_DIVISION_SLOT_MARSHAL", 200, 0, "Tooltip", nullptr, u"Headquarters: the lord only"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_DIVISION_SLOT_RESERVE", 200, 0, "Tooltip", nullptr, u"Reserve"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_DETACHMENT_STRIKE", 200, 0, "Tooltip", nullptr, u"Strike detachment"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_DETACHMENT_DELAY", 200, 0, "Tooltip", nullptr, u"Delay detachment"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY_ROTATE", 200, 0, "Tooltip", nullptr, u"Turn the slot"},
+    {"LOCALTEXT_VRS_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY_MOVE", 200, 0, "Tooltip", nullptr, u"Move the slot"},
     {"LOCALTEXT_VRS_TCTC_ARMY_FORMATION_DESC_FORMATION_ID", 292, 0, "Default", nullptr, u"Army formation "},
     {"LOCALTEXT_VRS_TCTC_ARMY_FORMATION_DESC_NONE", 292, 0, "Default", nullptr, u"A formation of your own."},
     {"LOCALTEXT_VRS_TCTC_NO_MORE_THAN_MAXGEN_DETACHMENT", 500, 0, "Default", nullptr,

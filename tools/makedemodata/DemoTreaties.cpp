@@ -74,6 +74,5 @@ bool DEMO_WriteTreaties()
            DEMO_Save("images\\wrld\\wrld_dlg_bkgnd_treatyOfferMilitaryWithCoordAttk.bmp",
                      TreatyPanel(600, 360, 100, 70, 60)) &&
            DEMO_Save(FILE_GetFileName(3457), TreatyPanel(600, 360, 60, 90, 70)) &&
-           DEMO_Save("images\\wrld\\dlgEventWithOptions_bkgnd.bmp", TreatyPanel(460, 420, 80, 70, 90)) &&
-           DEMO_Save("images\\wrld\\dlgEventWithOptions_DialogRight.bmp", TreatyPanel(60, 40, 150, 140, 120));
+           DEMO_Save("images\\wrld\\dlgEventWithOptions_bkgnd.bmp", TreatyPanel(460, 420, 80, 70, 90));
 }

@@ -181,6 +181,34 @@ TEST_F(DemoDeploymentScreenTest, TheFrameShowsTheFieldsMapTheMarkersAndTheButton
     }
 }
 
+// On the map every slot's marker stands clear of the others, in the formation the screen opens with and in the
+// ones the next formation button pages to: a player tells the slots apart and drops a general on the one meant.
+TEST_F(DemoDeploymentScreenTest, TheFormationsSlotsStandApartOnTheMap)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    const CDDSprite* pNext = pMode->GetScene()->GetSprite(CDDModeTctcVRS::NEXT_FORMATION_BUTTON_ID);
+    ASSERT_NE(pNext, nullptr);
+    const CPt2i next = Centre(pNext);
+    std::set<int> seen;
+    for (int nPage = 0; nPage < 4; ++nPage) {
+        const int nFormation = pMode->GetCurrentFormation().m_nId;
+        SCOPED_TRACE("army formation " + std::to_string(nFormation));
+        seen.insert(nFormation);
+        for (int a = 0; a < CDDModeTctc::FORMATION_SLOT_COUNT; ++a)
+            for (int b = a + 1; b < CDDModeTctc::FORMATION_SLOT_COUNT; ++b) {
+                const CRect& ra = pMode->GetSlot(a).m_rcMarker;
+                const CRect& rb = pMode->GetSlot(b).m_rcMarker;
+                const bool bApart = ra.right <= rb.left || rb.right <= ra.left || ra.bottom <= rb.top || rb.bottom <= ra.top;
+                EXPECT_TRUE(bApart) << "slots " << a << " and " << b << " overlap at (" << ra.left << ", " << ra.top
+                                    << ") and (" << rb.left << ", " << rb.top << ")";
+            }
+        Click(next);
+        Rest();
+    }
+    EXPECT_GE(seen.size(), 2u) << "the next formation button paged to no other formation";
+}
+
 TEST_F(DemoDeploymentScreenTest, TheLordsStrengthFrameAndEveryMarkAndChatPictureAreTheDemoPictures)
 {
     CDDModeTctcVRS* pMode = Open(3, 17);
