@@ -19,6 +19,7 @@
 #include "Graphics/Image.h"
 #include "DataStructures/PathMapInformation.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/NameLookupFile.h"
 #include "Platform/PathResolver.h"
@@ -303,6 +304,27 @@ TEST_F(WrldPanelsTest, EndingTheTurnHidesTheSelectedCitysStatusAndButtons)
     EXPECT_TRUE(Shown(92066));
     m_pMode->HideCitySelectionForTurn();
     for (int nId : {92066, 82046, 82047, 82048, 82049}) EXPECT_FALSE(Shown(nId)) << nId;
+}
+
+// A store raised with the capital's gold: the capital on show prints what is left.
+TEST_F(WrldPanelsTest, RaisingAStoreRefreshesTheGoldOfTheCapitalOnShow)
+{
+    m_pMode->BuildCityPanelFrame();
+    m_pMode->BuildCityStatusArea();
+    CCastle* pCapital = Castle(3);
+    ASSERT_TRUE(pCapital->IsCapital());
+    pCapital->m_Resource.m_nGold = 1000;
+    m_pMode->SetSelectedCity(pCapital);
+    m_pMode->SetCityStatusArea(pCapital);
+    m_pMode->ShowCityStatus(pCapital);
+    EXPECT_EQ(m_pMode->GetSpriteLabelText(92067), "1000");
+    CDlgConfirmRaiseMaxInventory offer("", "", "", Person(91));
+    offer.m_nKind = CCastleResource::KIND_FOOD;
+    offer.m_nCost = 300;
+    offer.m_nAmount = 40;
+    offer.m_bAnswerYes = true;
+    m_pMode->HandleStoreRaiseClosing(offer);
+    EXPECT_EQ(m_pMode->GetSpriteLabelText(92067), "700");
 }
 
 // Disbanding the shown army puts the next army of its cell in the panel, or empties the figures.
