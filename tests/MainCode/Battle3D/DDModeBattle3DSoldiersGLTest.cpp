@@ -63,10 +63,22 @@ protected:
             info.m_Sides[1].m_nNationColor = SECOND_ARMY_COLOUR;
         });
     }
+    // The scene's weather left out: white light and no fog, so that a figure shows its own colour (the weather's
+    // tint has tests of its own).
+    static void ClearWeather(C3DScrollScene& scene)
+    {
+        scene.SetLightColour(0xffffff);
+        scene.SetFog(0xffffff, 0.0f, 0.0f, 800000.0f, 0);
+    }
+    std::vector<uint8_t> DrawClear()
+    {
+        return Draw([](C3DScrollScene& scene) { ClearWeather(scene); });
+    }
     // The frame without the soldiers' figures.
     std::vector<uint8_t> DrawWithoutSoldiers()
     {
         return Draw([this](C3DScrollScene& scene) {
+            ClearWeather(scene);
             for (const CUnit* pUnit : m_pMode->GetBattlefield()->GetUnits())
                 if (CBillboardInst* pInstance = scene.GetBillboardInst(CDDModeBattle3D::GetUnitKey(*pUnit)))
                     pInstance->m_bVisible = false;
@@ -151,7 +163,7 @@ TEST_F(DDModeBattle3DSceneDemoSoldiersGL, EachSampledUnitOnViewShowsItsArmysColo
             SCOPED_TRACE("army " + std::to_string(nSlot) + " zoom " + std::to_string(nZoom));
             LookAtArmy(nSlot, nZoom);
             const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
-            const std::vector<uint8_t> frame = Draw();
+            const std::vector<uint8_t> frame = DrawClear();
             std::vector<SPlacedUnit> placed = UnitsOnView(nSlot);
             // Nearest the camera first: a figure far off is a pixel or two.
             std::sort(placed.begin(), placed.end(),
@@ -194,7 +206,7 @@ TEST_F(DDModeBattle3DSceneDemoSoldiersGL, UnitsShowTheirColourSeenFromEachDirect
     for (int d = 0; d < nPoints; ++d)
         turned[size_t(d)]->SetFacingAngle(camera.GetAngle() + float(d) * 360.0f / float(nPoints));
     const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
-    const std::vector<uint8_t> frame = Draw();
+    const std::vector<uint8_t> frame = DrawClear();
     std::vector<bool> rowsSeen(size_t(sheet.m_nRows), false);
     for (int d = 0; d < nPoints; ++d) {
         SCOPED_TRACE("compass step " + std::to_string(d));
