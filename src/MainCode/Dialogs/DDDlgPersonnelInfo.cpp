@@ -46,9 +46,9 @@ const CPt2i PORTRAIT_POS(14, 26);
 
 // The right column's rows from the top: each label's line is clear of the icons or values under it.
 constexpr int UNIT_LABEL_Y = 100;
-constexpr int UNIT_ICON_Y = 115;
-constexpr int SKILL_LABEL_Y = 151;
-constexpr int SKILL_VALUE_Y = 164;
+constexpr int UNIT_ICON_Y = 118;
+constexpr int SKILL_LABEL_Y = 143;
+constexpr int SKILL_VALUE_Y = 160;
 constexpr int UNIT_ICON_X[] = {314, 371, 428, 485, 540};
 constexpr int UNIT_VALUE_X[] = {334, 391, 448, 505, 558};
 constexpr int UNIT_TYPES[] = {2, 0, 1, 4, 3};

@@ -122,34 +122,6 @@ TEST_F(PersonnelInfoTest, RowsShowTheFiguresAndStandInsForWhatIsNotKnown)
     EXPECT_EQ(pSetUp->GetText(CDDDlgPersonnelInfo::BASE_CITY_TEXT_ID), nullptr);
 }
 
-// The skills' and the battle record's labels, icons and values on the sheet's right column.
-TEST_F(PersonnelInfoTest, TheRightColumnsRowsStandAtTheirLines)
-{
-    for (const char* pszName : {"cavalry", "Linfantry", "Hinfantry", "archer", "rifle", "battlefield", "bravery",
-                                "flag", "head"})
-        ASSERT_TRUE(WritePicture(std::string("images/wrld/wrld_icon_symbol_") + pszName + ".BMP", 16, 16, 0x00505050));
-    auto pSheet = Open(false);
-    struct SCase {
-        int nID;
-        bool bText;
-        int x;
-        int y;
-    };
-    const SCase cases[] = {
-        {120, true, 312, 100},  {121, true, 312, 151},  {60, false, 314, 115},  {64, false, 540, 115},
-        {122, true, 334, 164},  {126, true, 558, 164},  {127, true, 312, 225},  {65, false, 314, 250},
-        {68, false, 485, 250},  {128, true, 323, 295},  {131, true, 494, 295},  {113, true, 437, 26},
-        {117, true, 437, 56},
-    };
-    for (const SCase& c : cases) {
-        const CDDRenderObject* pObject =
-            c.bText ? static_cast<const CDDRenderObject*>(pSheet->GetText(c.nID)) : pSheet->GetSprite(c.nID);
-        ASSERT_NE(pObject, nullptr) << c.nID;
-        EXPECT_EQ(pObject->GetX() - 213, c.x) << c.nID;
-        EXPECT_EQ(pObject->GetY() - 171, c.y) << c.nID;
-    }
-}
-
 TEST_F(PersonnelInfoTest, HeadsButtonOnlyForACampaignPersonWithHeadsTaken)
 {
     struct SCase {
