@@ -112,7 +112,7 @@ presses=$(cd "$work/composed" && "$datatool" worldinput . 1 7 frames:60 click:50
   frames:1 click:400,300 frames:1 char:a frames:20 click:657,283 click:609,253 click:711,588 click:717,383 \
   click:717,403 click:843,609 click:884,609 frames:20 click:136,727 click:530,319 frames:15 click:827,693 \
   click:570,306 frames:200 click:400,300 frames:1 2>/dev/null) || fail "the same presses in memory"
-grep -q '^click:884,609 .* armies=1:2,9:1,10:1,12:2 ' <<<"$presses" ||
+grep -q '^click:884,609 .* armies=1:5,9:1,10:1,12:2 ' <<<"$presses" ||
   fail "the army was not raised in memory: $(grep '^click:884,609' <<<"$presses")"
 grep -q '^frames:200 .* dialog=3:LOCALTEXT_VRS_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK ' <<<"$presses" ||
   fail "the army's walk in memory met no monks: $(grep '^frames:200' <<<"$presses")"

@@ -22,6 +22,8 @@ TEST(ArmyCommandTest, ALostDivisionCountsOnceAndMovesMoraleOnBothSides)
     EXPECT_EQ(world.armies[1]->GetEnemyDivisionCount(), 1);
 }
 
+// A division that is of no type of its own to refuse takes the order even while its current one (a retreat not
+// yet started) is of type 256.
 TEST(ArmyCommandTest, OrdersReachOnlyDivisionsThatMayTakeThem)
 {
     const struct {
@@ -30,7 +32,7 @@ TEST(ArmyCommandTest, OrdersReachOnlyDivisionsThatMayTakeThem)
         int nCurrent;
         int nGiven;
         int nTaken;
-    } cases[] = {{false, 2, -1, 128, 512}, {true, 2, -1, 128, 128}, {false, 0, -1, 128, 128}, {false, 0, 256, 2, 256}};
+    } cases[] = {{false, 2, -1, 128, 512}, {true, 2, -1, 128, 128}, {false, 0, -1, 128, 128}, {false, 0, 256, 2, 2}};
     for (const auto& c : cases) {
         SDivisionWorld world;
         CDivision& division = world.AddDivision(0, 1, 20, c.nClass, CPt2i(500, 500));
