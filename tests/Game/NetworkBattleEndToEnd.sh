@@ -110,7 +110,7 @@ prompt_closed() { ! prompt_open; }
 deploy_and_start() {
   local attempt
   for attempt in 1 2 3 4; do
-    click_at 847 729
+    click_at 747 729
     for _ in $(seq 100); do prompt_open && break; sleep 0.1; done
     prompt_open && break
     [ "$attempt" -lt 4 ] || fail "no prompt after a click on the record button"

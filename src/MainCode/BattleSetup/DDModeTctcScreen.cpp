@@ -278,15 +278,17 @@ void CDDModeTctcVRS::InitButtons()
     const int nKind = m_Engagement.m_nEngagementKind;
     const bool bCastle = !HasSlotHandles();
     const int nGenerals = m_nNumGenerals;
+    const bool bNoQuit = nKind == CEngagementData::KIND_CAMPAIGN || nKind == CEngagementData::KIND_BRIEFING;
+    // Quit and record share a place; where quit shows, record stands beside it, so that each can be pressed.
+    const int nRecordX = bNoQuit ? 800 : 700;
     const struct {
         int nId, nSet, x, y;
         const char* pszTip;
         bool bHidden;
     } buttons[] = {
         {START_BUTTON_ID, 4, 900, 710, nullptr, false},
-        {QUIT_BUTTON_ID, 5, 800, 710, nullptr,
-         nKind == CEngagementData::KIND_CAMPAIGN || nKind == CEngagementData::KIND_BRIEFING},
-        {RECORD_BUTTON_ID, 0, 800, 710, "LOCALTEXT_VRS_TOOLTIP_TCTC_RECORD_BATTLE", false},
+        {QUIT_BUTTON_ID, 5, 800, 710, nullptr, bNoQuit},
+        {RECORD_BUTTON_ID, 0, nRecordX, 710, "LOCALTEXT_VRS_TOOLTIP_TCTC_RECORD_BATTLE", false},
         {NEXT_PAGE_BUTTON_ID, 2135, 967, 41, "LOCALTEXT_VRS_TOOLTIP_TCTC_NEXT_GENERAL_PAGE", nGenerals <= LIST_PAGE_SIZE},
         {PREV_PAGE_BUTTON_ID, 2136, 937, 41, "LOCALTEXT_VRS_TOOLTIP_TCTC_PREV_GENERAL_PAGE", nGenerals <= LIST_PAGE_SIZE},
         {AUTO_DEPLOY_BUTTON_ID, 6, 925, 70, "LOCALTEXT_VRS_TOOLTIP_TCTC_AUTODEPLOY", false},
