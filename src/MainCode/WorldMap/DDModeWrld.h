@@ -408,6 +408,7 @@ public:
     void SetHoldAtPlayerTurn(bool bHold) { m_bHoldAtPlayerTurn = bHold; }
     bool IsHeldAtPlayerTurn() const { return m_bHeldAtPlayerTurn; }
     bool IsComputerTurnStarted() const { return m_bComputerTurnStarted; }
+    bool IsEndTurnInProgress() const { return m_bEndTurnInProgress; }
     CWorldArmy* GetMovingArmy() const { return m_pMovingArmy; }
     int GetLogicalTime() const { return m_nLogicalTime; }
     int GetFrameCounter() const { return m_nFrameCounter; }
@@ -973,7 +974,6 @@ private:
     int m_nInfluenceDisplay = 1;
     CWrldInfluenceDisplay m_InfluenceDisplay;
     int m_nCityOverlayType = 4;
-    bool m_bStopArmyAnims = true;
     int m_nPersonSortType = 2;
     std::unique_ptr<CCampaignData> m_pCampaignData;
     int m_nMapWidth = 0;
@@ -1032,6 +1032,8 @@ private:
     int m_nSavedCampaigns = 0;
     // The turn engine's state.
     bool m_bComputerTurnStarted = false;
+    // Set while the turn is being ended; a morale boost clears it, and a boosted army's animation
+    // repeats while it is clear and ends after its last frame once it is set again.
     bool m_bEndTurnInProgress = true;
     bool m_bHoldAtPlayerTurn = false;
     bool m_bHeldAtPlayerTurn = false;

@@ -18,6 +18,9 @@ namespace {
 constexpr double KEPT_SHARE = 0.66;
 constexpr int PLAYER_ORDERED = 1;
 constexpr int DISBAND_CAUSE = 9;
+// The army info panel's four figures: troops, morale, supplies and home castle.
+constexpr int ARMY_TROOPS_LABEL = 92139;
+constexpr int ARMY_HOME_LABEL = 92142;
 
 // The pointer over a composition entry shows its hover decorations: the children that keep their own
 // visibility (the general's troop mark).
@@ -90,15 +93,27 @@ void CDDModeWrld::DisbandArmy(CWorldArmy* pArmy)
 {
     if (!pArmy || !m_pCampaignData) return;
     m_pSelectedArmy = nullptr;
+    m_bArmyInfoPanelUp = false;
     if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
     const int nCell = pArmy->GetCellIndex();
+    ShowArmyGenerals(pArmy, false);
+    ShowArmyClanSprites(false);
+    ShowArmyLeader(pArmy, false);
     pArmy->Disband(0.0, false, DISBAND_CAUSE);
     m_nArmyInfoArmyId = -1;
     CWorldArmyList left;
-    if (nCell >= 0 && m_pCampaignData->GetArmiesInCell(nCell, left) && !left.empty()) {
-        const CWorldArmy* pShown = left.GetFirst();
-        m_nArmyInfoArmyId = pShown ? pShown->m_nId : -1;
+    CWorldArmy* pShown = nCell >= 0 && m_pCampaignData->GetArmiesInCell(nCell, left) ? left.GetFirst() : nullptr;
+    if (!pShown) {
+        // Nothing left on the cell: the panel keeps no figures of the army that is gone.
+        for (int nId = ARMY_TROOPS_LABEL; nId <= ARMY_HOME_LABEL; ++nId) SetLabelText(nId, std::u16string());
+        return;
     }
+    m_nArmyInfoArmyId = pShown->m_nId;
+    ShowArmyGenerals(pShown, true);
+    ShowArmyClan(pShown);
+    ShowArmyClanSprites(true);
+    ShowArmyLeader(pShown, true);
+    ShowArmyValues(pShown);
 }
 
 MSG_RESULT CDDModeWrld::SpecificHandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,

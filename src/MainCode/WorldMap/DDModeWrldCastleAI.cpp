@@ -156,7 +156,7 @@ void CDDModeWrld::CheckMoraleBoostAbility(CWorldArmy* pArmy)
             pNotice->m_nEventTextIndex = GetEventTextIndex(pszKey);
             QueueEventDialog(std::move(pNotice), pszKey);
         } else {
-            m_bStopArmyAnims = false;
+            m_bEndTurnInProgress = false;
             m_ArmyAnimListA.Add(pArmy);
         }
         return;

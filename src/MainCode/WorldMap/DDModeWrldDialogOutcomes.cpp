@@ -79,7 +79,7 @@ void CDDModeWrld::HandleMessageBoxClosing(const CDDDlgClickableImage& box)
             LogGone("army", box.m_nArmyId);
             return;
         }
-        m_bStopArmyAnims = false;
+        m_bEndTurnInProgress = false;
         if (!m_ArmyAnimListA.Contains(pArmy)) m_ArmyAnimListA.Add(pArmy);
     } else if (box.m_strTag == TAG_MARRIAGE) {
         UpdateInfluenceMap();

@@ -217,6 +217,8 @@ void CDDModeWrld::HideCitySelectionForTurn()
     m_bCityPanelOpen = false;
     CDDScene* pScene = WorkScene();
     if (!pScene) return;
+    // The status area and its panel buttons go with the selection: they would show a city no longer chosen.
+    SetCityStatusArea(nullptr);
     for (int nId : {CITY_PANEL_CLAN_FLAG, CITY_PANEL_NAME})
         if (CDDSprite* pSprite = pScene->GetSprite(nId)) pSprite->SetVisible(false);
 }

@@ -287,11 +287,15 @@ void CDDModeWrld::HandleStoreRaiseClosing(const CDlgConfirmRaiseMaxInventory& di
             pCapital->m_Resource.m_nGold -= dialog.m_nCost;
             CCastle* pCastle = pPerson->GetCastle();
             int* pnCapacity = pCastle ? pCastle->m_Resource.GetMaxInventoryOfKind(dialog.m_nKind) : nullptr;
-            if (pnCapacity)
+            if (pnCapacity) {
                 *pnCapacity = CAMPAIGN_AddClamped(*pnCapacity, dialog.m_nAmount);
-            else
+            } else {
                 LOG_Write(OFFER_OUTCOMES_LOG_DIALOGS, "CDDModeWrld::HandleDialogClosing - no store of kind %d at person %d's "
                                        "castle, nothing raised\n", dialog.m_nKind, pPerson->m_nId);
+            }
+            // The status area of the city on show takes the new figures (the capital's gold).
+            if (m_pSelectedCity && (m_pSelectedCity == pCastle || m_pSelectedCity == pCapital))
+                ShowCityStatus(m_pSelectedCity);
         }
     }
     auto pNotice = std::make_unique<CDDDlgClickableImage>(OFFER_OUTCOMES_NOTICE_BACKGROUND, BIG_BUBBLE, CPt2i(213, 171), CPt2i(0, 0),

@@ -259,7 +259,7 @@ void CDDModeWrld::RefreshArmySprites()
         if (!pArmy) continue;
         UpdateArmySprites(pArmy, nullptr);
         if (!m_ArmyAnimListA.empty())
-            m_EngagementAnim.StepArmyAnimA(*pScene, m_ArmyAnimListA, m_bStopArmyAnims, *pArmy, nNow);
+            m_EngagementAnim.StepArmyAnimA(*pScene, m_ArmyAnimListA, m_bEndTurnInProgress, *pArmy, nNow);
         if (!m_ArmyAnimListB.empty()) m_EngagementAnim.StepArmyAnimB(*pScene, m_ArmyAnimListB, *pArmy, nNow);
     }
 }

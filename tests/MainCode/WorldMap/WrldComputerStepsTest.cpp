@@ -65,6 +65,20 @@ TEST_F(WrldComputerStepsTest, TheMoraleBoostLiftsALowArmyTowards75)
     }
 }
 
+// A boost keeps its army's animation running through the player's turn; ending the turn lets it run out.
+TEST_F(WrldComputerStepsTest, AMoraleBoostsAnimationRunsUntilTheTurnIsEnded)
+{
+    m_pMode->SetQuietMode(true);
+    m_pMode->SetHoldAtPlayerTurn(true);
+    Person(92)->m_nSpecialAbilities |= MORALE_BOOST;
+    Person(92)->m_nServiceCounter = 0;
+    Army().m_nMorale = 30;
+    m_pMode->CheckMoraleBoostAbility(&Army());
+    EXPECT_FALSE(m_pMode->IsEndTurnInProgress());
+    m_pMode->ProceddEndTurn();
+    EXPECT_TRUE(m_pMode->IsEndTurnInProgress());
+}
+
 TEST_F(WrldComputerStepsTest, ThePlayersMoraleBoostIsToldWithOneOfFiveTexts)
 {
     CWorldArmy& army = Army();

@@ -17,7 +17,9 @@
 #include "Fonts/FontFixture.h"
 #include "Fonts/FontManager.h"
 #include "Graphics/Image.h"
+#include "DataStructures/PathMapInformation.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/NameLookupFile.h"
 #include "Platform/PathResolver.h"
@@ -290,6 +292,60 @@ TEST_F(WrldPanelsTest, CityStatusAreaWritesFiguresSharesAndQuestionMarks)
     }
     m_pMode->SetCityStatusArea(nullptr);
     for (int nId : {92066, 82046, 82047, 82048, 82049}) EXPECT_FALSE(Shown(nId)) << nId;
+}
+
+// Ending the turn drops the selected city: its status area and panel buttons go with it.
+TEST_F(WrldPanelsTest, EndingTheTurnHidesTheSelectedCitysStatusAndButtons)
+{
+    m_pMode->BuildCityPanelFrame();
+    m_pMode->BuildCityStatusArea();
+    m_pMode->SetCityStatusArea(Castle(4));
+    EXPECT_TRUE(Shown(82046));
+    EXPECT_TRUE(Shown(92066));
+    m_pMode->HideCitySelectionForTurn();
+    for (int nId : {92066, 82046, 82047, 82048, 82049}) EXPECT_FALSE(Shown(nId)) << nId;
+}
+
+// A store raised with the capital's gold: the capital on show prints what is left.
+TEST_F(WrldPanelsTest, RaisingAStoreRefreshesTheGoldOfTheCapitalOnShow)
+{
+    m_pMode->BuildCityPanelFrame();
+    m_pMode->BuildCityStatusArea();
+    CCastle* pCapital = Castle(3);
+    ASSERT_TRUE(pCapital->IsCapital());
+    pCapital->m_Resource.m_nGold = 1000;
+    m_pMode->SetSelectedCity(pCapital);
+    m_pMode->SetCityStatusArea(pCapital);
+    m_pMode->ShowCityStatus(pCapital);
+    EXPECT_EQ(m_pMode->GetSpriteLabelText(92067), "1000");
+    CDlgConfirmRaiseMaxInventory offer("", "", "", Person(91));
+    offer.m_nKind = CCastleResource::KIND_FOOD;
+    offer.m_nCost = 300;
+    offer.m_nAmount = 40;
+    offer.m_bAnswerYes = true;
+    m_pMode->HandleStoreRaiseClosing(offer);
+    EXPECT_EQ(m_pMode->GetSpriteLabelText(92067), "700");
+}
+
+// Disbanding the shown army puts the next army of its cell in the panel, or empties the figures.
+TEST_F(WrldPanelsTest, DisbandingTheShownArmyShowsTheNextOnItsCellOrEmptiesThePanel)
+{
+    m_pMode->InitArmyInfoPanel();
+    CPathMapInformation& grid = Campaign().m_LandPathMap;
+    ASSERT_TRUE(grid.Init(600, 150, 15, 15, 2, true, 16));
+    CWorldArmy* pOwn = Campaign().m_ArmyList.GetFirst();
+    CWorldArmy* pFirst = NewArmy(2);
+    CWorldArmy* pSecond = NewArmy(2);
+    for (CWorldArmy* pArmy : {pFirst, pSecond}) {
+        pArmy->m_pGrid = &grid;
+        pArmy->m_Position = grid.CellToWorld(CPt2i(3, 3));
+        Campaign().AddArmyToCell(pArmy, -1);
+    }
+    m_pMode->ShowArmyValues(pOwn);
+    m_pMode->DisbandArmy(pFirst);
+    EXPECT_EQ(m_pMode->DescribeArmyValues(), "?|? /100|? |???") << "the other clan's army left on the cell";
+    m_pMode->DisbandArmy(pSecond);
+    EXPECT_EQ(m_pMode->DescribeArmyValues(), "|||");
 }
 
 // The governor's name in the status area (font 28) is wrapped to its 96-pixel column; a word wider
