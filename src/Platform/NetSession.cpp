@@ -7,6 +7,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -16,8 +17,11 @@ namespace {
 constexpr enet_uint32 WAIT_MS = 5;
 constexpr uint32_t ENUM_RETRY_MS = 1000;
 constexpr enet_uint32 CONNECT_TIMEOUT_MS = 5000;
-// How long Close waits for the other players to confirm that the session is left.
+// How long Close waits for the other players to confirm that the session is left: at least this long, and ten
+// round trips of the slowest link (a lossy link resends the last packets several times), but never above the cap.
 constexpr uint32_t CLOSE_WAIT_MS = 1500;
+constexpr uint32_t CLOSE_WAIT_ROUND_TRIPS = 10;
+constexpr uint32_t CLOSE_WAIT_MAX_MS = 10000;
 
 // Where the datagrams taken by the intercept of the thread's current service call go.
 thread_local std::vector<std::vector<uint8_t>>* t_pDatagrams = nullptr;
@@ -277,17 +281,19 @@ void CNetSession::DisconnectAllLocked()
 {
     if (m_pHost == nullptr) return;
     size_t nWaiting = 0;
+    uint32_t nWaitMs = CLOSE_WAIT_MS;
     for (size_t i = 0; i < m_pHost->peerCount; ++i) {
         ENetPeer* pPeer = &m_pHost->peers[i];
         if (pPeer->state == ENET_PEER_STATE_CONNECTED) {
             // What is queued for the player still goes (the battle's last checksums); then the link closes.
             enet_peer_disconnect_later(pPeer, 0);
             ++nWaiting;
+            nWaitMs = std::max(nWaitMs, std::min(CLOSE_WAIT_MAX_MS, CLOSE_WAIT_ROUND_TRIPS * pPeer->roundTripTime));
         }
     }
     const uint32_t nStart = PLAT_GetTickCount();
     ENetEvent event;
-    while (nWaiting > 0 && PLAT_GetTickCount() - nStart < CLOSE_WAIT_MS) {
+    while (nWaiting > 0 && PLAT_GetTickCount() - nStart < nWaitMs) {
         const int nResult = enet_host_service(m_pHost, &event, 10);
         if (nResult < 0) break;
         if (nResult == 0) continue;

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Two machines of a battle between two players on 127.0.0.1, each a datatool netbattle process: deployment,
-# exchange and 60 frames in lockstep, then each frame's checksums compared. Directly and through udprelay losing
-# 5 % and delaying 150 ms, each side giving army orders; with the host drawing once more before frame 20 (both
-# report the desync there); with the joiner leaving by the menu at frame 30 (the computer leads his army on the
-# host, nobody is lost); with the joiner killed in the battle (the host goes on, the computer leads the joiner's
-# army, and the host reports the lost link with status 1). Each recorded replay, played back, re-runs its
-# machine's frames to the checksum and draws it had live, and the two machines' replays end alike.
+# exchange and 60 frames in lockstep, then each frame's checksums compared. Directly, through udprelay losing 5 %
+# and delaying 150 ms, and losing 20 % and delaying 300 ms, each side giving army orders; with the host drawing
+# once more before frame 20 (both report the desync there); with the joiner leaving by the menu at frame 30 (the
+# computer leads his army on the host, nobody is lost); with the joiner killed in the battle (the host goes on,
+# the computer leads the joiner's army, and the host reports the lost link with status 1). Each recorded replay,
+# played back, re-runs its machine's frames to the checksum and draws it had live, and the two machines' replays
+# end alike.
 # Usage: NetBattle.sh DATATOOL UDPRELAY GAMEFOLDER
 set -u
 datatool=$1
@@ -102,6 +103,17 @@ agree relayed
 replay relayed host
 replay relayed join
 [ "$(field relayed.host crc)" = "$(field direct.host crc)" ] || fail "relayed: the battle ends elsewhere than without the relay"
+
+# A fifth of the datagrams lost and 300 ms each way: the battle goes on, slower, and its end closes both links
+# cleanly (the last checksums still arrive; neither machine takes the other's close for a lost link).
+"$relay" "$relayport" "127.0.0.1:$port" 20 300 11 120 > "$work/lossy.out" 2>&1 &
+relaypid=$!
+sleep 0.5
+pair lossy "127.0.0.1:$relayport" "$withorders_host" "$withorders_join"
+kill "$relaypid" 2> /dev/null
+wait "$relaypid" 2> /dev/null
+agree lossy
+[ "$(field lossy.host crc)" = "$(field direct.host crc)" ] || fail "lossy: the battle ends elsewhere than without the relay"
 
 pair perturbed "127.0.0.1:$port" "perturb 20" ""
 for side in host join; do
