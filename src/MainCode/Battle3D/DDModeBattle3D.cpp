@@ -214,6 +214,8 @@ void CDDModeBattle3D::InitEffectIds()
 
 void CDDModeBattle3D::BeginBattle()
 {
+    // While a battle runs, the main loop times its phases for the profiler's report.
+    GAME_SetProfiling(true);
     B3D_SetFrameCounter(0);
     if (!m_pBattlefield) return;
     CPt2iList& routePoints = m_pBattlefield->GetRoutePoints();
@@ -234,6 +236,7 @@ void CDDModeBattle3D::SetSecondsClock(SecondsClock pfnClock)
 
 void CDDModeBattle3D::Release()
 {
+    GAME_SetProfiling(false);
     ReleaseSound();
     ForgetMarkerScene();
     m_DressingObjects.clear();

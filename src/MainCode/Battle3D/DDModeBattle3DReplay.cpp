@@ -16,6 +16,7 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/Division.h"
 #include "Math/RandStream.h"
+#include "Platform/Cursor.h"
 #include "Platform/PathResolver.h"
 #include "System/Log.h"
 
@@ -131,6 +132,8 @@ bool CDDModeBattle3D::SetNextMode(int nNextMode)
         // Nothing to loop over: the main menu, whatever was asked for.
         return CDDMode::SetNextMode(MODE_MAIN_MENU);
     }
+    // An order that awaited its target leaves its cross behind otherwise.
+    if (GetScene() != nullptr) SetBattleCursor(PLAT_CURSOR_ARROW);
     if (nNextMode == MODE_AFTER_BATTLE) GetTransition()->SetPayload(MakeBattleResult());
     return CDDMode::SetNextMode(nNextMode);
 }

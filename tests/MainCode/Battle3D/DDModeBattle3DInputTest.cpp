@@ -21,6 +21,8 @@
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Dialogs/DlgBttlDivInfo.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Order.h"
 #include "MainCode/Units/OrderInformation.h"
@@ -302,6 +304,22 @@ TEST_F(DDModeBattle3DInputDemo, MoveButtonTargetClickAndFacingDragGiveOneDivisio
     EXPECT_EQ(static_cast<CDDCmb*>(m_pScene->GetSprite(121))->GetCol(), BUTTON_COLUMN_NORMAL);
     EXPECT_TRUE(m_pMode->m_DivisionOrder.m_bAwaitingTarget);
     EXPECT_EQ(m_pMode->m_DispatchedOrders.GetCount(), nQueued + 1);
+}
+
+// While the battle runs the main loop times its phases; the hand-over after an order button was pressed leaves
+// the arrow, not the target's cross, for the next screen; the battle's release stops the timing.
+TEST_F(DDModeBattle3DInputDemo, TheBattleTimesTheMainLoopAndHandsOverWithTheArrow)
+{
+    EXPECT_TRUE(GAME_IsProfiling());
+    ASSERT_GE(SelectFirstPortrait(), 0);
+    m_pMode->UpdateOrderPanel();
+    Click(CentreOf(121));
+    ASSERT_EQ(PLAT_GetCursor(), PLAT_CURSOR_CROSS);
+    ASSERT_TRUE(m_pMode->SetNextMode(MODE_AFTER_BATTLE));
+    EXPECT_EQ(m_pMode->GetTransition()->GetNextMode(), MODE_AFTER_BATTLE);
+    EXPECT_EQ(PLAT_GetCursor(), PLAT_CURSOR_ARROW);
+    m_pMode.reset();
+    EXPECT_FALSE(GAME_IsProfiling());
 }
 
 TEST_F(DDModeBattle3DInputDemo, AMiniMapClickGivesTheAwaitedOrderAtOnceOrMovesTheCamera)

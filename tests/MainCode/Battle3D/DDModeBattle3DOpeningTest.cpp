@@ -27,6 +27,7 @@
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Shell/NameLookup.h"
 #include "MainCode/Units/CombatScene.h"
+#include "MainCode/Units/ArmyFormation.h"
 #include "MainCode/Units/ArmyFormationList.h"
 #include "MainCode/Units/Division.h"
 #include "Math/RandStream.h"
@@ -141,6 +142,18 @@ TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbers
         byPhases.PlaceUnitsOnFreePoints();
         byPhases.GiveInitialOrders();
         EXPECT_EQ(drawsSince(), c.nOpening);
+        // Every division in a slot of its army's formation keeps its first order as the record its idle step
+        // and its units' type read: the slot's order type, where it stands, the way it faces.
+        int nRecorded = 0;
+        for (CArmy* pArmy : byPhases.GetBattlefield()->GetArmies())
+            for (int n = 0; n < CArmyFormation::SLOT_COUNT && pArmy->m_pFormation != nullptr; ++n)
+                if (const CDivision* pDivision = pArmy->GetDivisionById(n)) {
+                    EXPECT_EQ(pDivision->GetType(), pArmy->m_pFormation->m_SlotOrderTypes[n]) << n;
+                    EXPECT_EQ(pDivision->m_Action.GetPosition(), pDivision->GetPosition()) << n;
+                    EXPECT_EQ(pDivision->m_Action.m_Facing.GetAngle(), pDivision->GetFacing().GetAngle()) << n;
+                    ++nRecorded;
+                }
+        EXPECT_GT(nRecorded, 0);
         const int nNext = MATH_RandInt(0, 0x7FFFFFFF, RAND_STREAM_MAIN);
 
         std::unique_ptr<CDDModeBattle3D> pInit = Start(c.bCastle, false);
