@@ -444,7 +444,8 @@ void CDDModeMultiSetup::RefillArmy()
             ++i;
             if (nBought <= 0) continue;
             const int nPaid = nBought * CCastle::GetTroopUnitCost(pGeneral->m_nUnitType, ARMY_COST_KIND);
-            m_SoldiersPaid.Set(static_cast<uint32_t>(pGeneral->m_nId), ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0) + nPaid);
+            const int nBefore = ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0);
+            m_SoldiersPaid.Set(static_cast<uint32_t>(pGeneral->m_nId), nBefore + nPaid);
         }
     }
     ShowMoney();
