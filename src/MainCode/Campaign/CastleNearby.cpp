@@ -114,13 +114,14 @@ double CCastle::GetThreatRatio(int nRange, int* pnHostile, int* pnFriendly)
 void CCastle::CollectNearbyArmiesOfClan(int nRelationFlags, CWorldArmyList& out, const CPt2i& point, int nLimit,
                                         int nPursuerLimit) const
 {
-    (void)nPursuerLimit;
     if (!m_pNation) return;
     for (CWorldArmy* pArmy : m_pNation->m_Assessment.m_FirstArmies) {
         if (!pArmy) continue;
         const CNation* pClan = pArmy->GetNation();
         if (pClan && !MatchesRelation(pClan, nRelationFlags, nullptr, nullptr)) continue;
         if (GetMoveCostBetween(point, pArmy->GetPosition()) > nLimit) continue;
+        // An army already pursued by as many of the owner's armies as the limit allows is left out.
+        if (nPursuerLimit > 0 && m_pNation->CountArmiesPursuing(pArmy) >= nPursuerLimit) continue;
         out.Add(pArmy);
     }
 }

@@ -12,6 +12,7 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/SoldierBuying.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgMultisetupAvailableGenerals.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
@@ -38,6 +39,8 @@ constexpr int ARMY_PORTRAIT_FONT = 30;
 constexpr int ARMY_REFILL_TOOLTIP = 4183;
 constexpr int ARMY_DISBAND_TOOLTIP = 4182;
 constexpr int ARMY_COST_KIND = 9;
+// The refill buys each general at most this share of his unit type's maximum.
+constexpr int REFILL_CAP_PERCENT = 25;
 const CPt2i ARMY_LABEL_OFFSET(4, 63);
 const CPt2i ARMY_DIALOG_AT(213, 171);
 
@@ -431,31 +434,19 @@ void CDDModeMultiSetup::RefillArmy()
 {
     {
         std::lock_guard<std::recursive_mutex> armies(m_csArmies);
-        std::vector<CPerson*> generals;
-        for (CPerson* pGeneral : m_Army)
-            if (pGeneral && pGeneral->m_nUnitType >= 0 && pGeneral->m_nUnitType <= 4) generals.push_back(pGeneral);
-        if (generals.empty()) return;
-        // What each general may still buy: a quarter of his unit type's maximum (at least 1), never
-        // beyond the maximum.
-        std::vector<int> room;
-        for (const CPerson* pGeneral : generals) {
-            const int nMax = CCastle::GetMaxDivisionSize(pGeneral->m_nUnitType);
-            room.push_back(std::clamp(std::min(std::max(nMax / 4, 1), nMax - pGeneral->GetSoldierCount()), 0, nMax));
+        std::vector<int> before;
+        for (const CPerson* pGeneral : m_Army) before.push_back(pGeneral ? pGeneral->GetSoldierCount() : 0);
+        CASTLE_BuySoldiersForPersons(m_Army, m_nMoney, REFILL_CAP_PERCENT, ARMY_COST_KIND);
+        // What the refill charged counts towards each general's later refund.
+        size_t i = 0;
+        for (const CPerson* pGeneral : m_Army) {
+            const int nBought = pGeneral ? pGeneral->GetSoldierCount() - before[i] : 0;
+            ++i;
+            if (nBought <= 0) continue;
+            const int nPaid = nBought * CCastle::GetTroopUnitCost(pGeneral->m_nUnitType, ARMY_COST_KIND);
+            const int nBefore = ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0);
+            m_SoldiersPaid.Set(static_cast<uint32_t>(pGeneral->m_nId), nBefore + nPaid);
         }
-        const int nShare = m_nMoney / static_cast<int>(generals.size());
-        for (int nPass = 0; nPass < 2; ++nPass)
-            for (size_t i = 0; i < generals.size(); ++i) {
-                CPerson* pGeneral = generals[i];
-                const int nCost = CCastle::GetTroopUnitCost(pGeneral->m_nUnitType, ARMY_COST_KIND);
-                const int nBudget = nPass == 0 ? std::min(nShare, m_nMoney) : m_nMoney;
-                const int nCount = nCost <= 0 ? room[i] : std::min(room[i], nBudget / nCost);
-                if (nCount <= 0) continue;
-                pGeneral->SetSoldierCount(pGeneral->GetSoldierCount() + nCount);
-                room[i] -= nCount;
-                m_nMoney -= nCount * nCost;
-                const uint32_t nKey = static_cast<uint32_t>(pGeneral->m_nId);
-                m_SoldiersPaid.Set(nKey, ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0) + nCount * nCost);
-            }
     }
     ShowMoney();
     RefreshPortraits();

@@ -5,12 +5,14 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "CampaignTestData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "Math/RandStream.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/SoldierBuying.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Campaign/WorldArmy.h"
 
@@ -148,6 +150,49 @@ TEST(CastleCompositionTest, SizeFactorsBySizeClass)
     const std::pair<int, double> cases[] = {{1, 0.95}, {3, 0.85}, {5, 1.0}, {7, 0.75}, {11, 0.65},
                                             {15, 0.0}, {0x6423, 0.85}, {2, 1.0}, {0, 1.0}};
     for (const auto& [nFlags, dFactor] : cases) EXPECT_EQ(CCastle::GetSizeFactor(nFlags), dFactor) << nFlags;
+}
+
+TEST(CastleSoldierBuyingTest, AnEqualShareFirstThenWhatIsLeftPersonByPersonWithinTheCap)
+{
+    struct SGeneral {
+        int nType, nSoldiers, nExpected;
+    };
+    struct SCase {
+        const char* pszName;
+        int nMoney, nCapPercent, nKind;
+        std::vector<SGeneral> generals;
+        int nMoneyLeft;
+    };
+    const SCase cases[] = {
+        // Share 33 each: 20 ashigaru (the cap), 1 rifleman, 3 cavalry; the 20 left buy 2 more cavalry
+        // (35 + 5 reaches the maximum of 40); a general of no unit type takes no share.
+        {"share", 100, 25, 9, {{0, 0, 20}, {3, 0, 1}, {2, 35, 40}, {-1, 7, 7}}, 0},
+        // Share 43: a rifleman each and the 5 ashigaru that fill the maximum; the 65 left go to the
+        // first rifleman alone.
+        {"in order", 130, 25, 9, {{3, 0, 3}, {0, 75, 80}, {3, 0, 1}}, 5},
+        // A quarter of 3 is 0: at least one is bought.
+        {"at least one", 1000, 25, 2, {{6, 0, 1}}, 950},
+        {"never beyond the maximum", 1000, 100, 9, {{0, 70, 80}}, 990},
+        // Kind 1 does not field riflemen.
+        {"type not fielded", 1000, 25, 1, {{3, 0, 0}, {0, 0, 20}}, 980},
+        {"nothing affordable", 29, 25, 9, {{3, 0, 0}}, 29},
+        {"no persons", 50, 25, 9, {}, 50},
+    };
+    for (const SCase& c : cases) {
+        std::vector<std::unique_ptr<CPerson>> owned;
+        CPersonList persons;
+        for (const SGeneral& g : c.generals) {
+            owned.push_back(std::make_unique<CPerson>(false));
+            owned.back()->m_nUnitType = g.nType;
+            owned.back()->SetSoldierCount(g.nSoldiers);
+            persons.Add(owned.back().get());
+        }
+        int nMoney = c.nMoney;
+        CASTLE_BuySoldiersForPersons(persons, nMoney, c.nCapPercent, c.nKind);
+        EXPECT_EQ(nMoney, c.nMoneyLeft) << c.pszName;
+        for (size_t i = 0; i < owned.size(); ++i)
+            EXPECT_EQ(owned[i]->GetSoldierCount(), c.generals[i].nExpected) << c.pszName << " general " << i;
+    }
 }
 
 TEST_F(CastleArmiesTest, StaffingFillsDivisionsFromTheStoreAndUndoesAFailedChange)

@@ -564,6 +564,27 @@ TEST_F(WorldArmyMoveTest, ReligiousUprisingsDrawOncePerCastle)
     EXPECT_EQ(atSea.size(), 1u);
 }
 
+TEST_F(WorldArmyMoveTest, NearbyArmiesLeaveOutAnArmyPursuedByAsManyAsTheLimit)
+{
+    m_Data.m_InfluenceMap.ComputeNearestCities();
+    CCastle& castle = *m_apCastle[0];
+    CWorldArmy* pTarget = m_Data.CreateNewWorldArmy(-1);
+    pTarget->m_pBaseCastle = &castle;
+    pTarget->m_Position = castle.GetPosition();
+    castle.m_pNation->m_Assessment.m_FirstArmies.Add(pTarget);
+    CWorldArmy* pPursuer = m_Data.CreateNewWorldArmy(-1);
+    pPursuer->m_pBaseCastle = &castle;
+    pPursuer->m_nTargetArmyId = pTarget->m_nId;
+    castle.m_ArmiesHome.Add(pPursuer);
+    // No limit (-1), a limit the one pursuer reaches, and one he does not.
+    for (const auto& [nLimit, nFound] : {std::pair{-1, 1u}, std::pair{1, 0u}, std::pair{2, 1u}}) {
+        CWorldArmyList near;
+        castle.CollectNearbyArmiesOfClan(0x20, near, castle.GetPosition(), 1000000, nLimit);
+        EXPECT_EQ(near.size(), nFound) << "pursuer limit " << nLimit;
+    }
+    castle.m_ArmiesHome.Remove(pPursuer);
+}
+
 TEST_F(CastleEconomyTest, ResidentQueriesAndPurges)
 {
     CCastle& castle = *m_apCastle[1];

@@ -29,12 +29,13 @@ protected:
     {
         ASSERT_TRUE(WritePicture("images/cmn/cmn_Horizontal_sliding_bar.bmp", nWidth, 8, 0x00606060));
     }
-    std::unique_ptr<CDDDlgRecruitment> Open(int nType, int nCount, int* pBudget, bool bChargeOnCancel = false)
+    std::unique_ptr<CDDDlgRecruitment> Open(int nType, int nCount, int* pBudget, bool bChargeOnCancel = false,
+                                            int nCostKind = 9)
     {
         m_person.m_nUnitType = nType;
         m_person.SetSoldierCount(nCount);
         return std::make_unique<CDDDlgRecruitment>("", CPt2i(213, 455), CPt2i(550, 195), CPt2i(610, 195), &m_person,
-                                                   false, pBudget, 9, bChargeOnCancel);
+                                                   false, pBudget, nCostKind, bChargeOnCancel);
     }
     static constexpr int BAR_X = 213 + 185;
     CPerson m_person{false};
@@ -186,6 +187,26 @@ TEST_F(RecruitmentTest, TypeButtonsShowTheirCostAndTheCurrentTypeIsHighlighted)
     }
     EXPECT_EQ(std::u16string(pDialog->GetText(CDDDlgRecruitment::FIRST_COST_TEXT_ID + 4)->GetText()), u" 30");
     EXPECT_EQ(std::u16string(pDialog->GetText(CDDDlgRecruitment::BUDGET_TEXT_ID)->GetText()), u"        0");
+}
+
+TEST_F(RecruitmentTest, ATypeTheCostKindDoesNotFieldIsDimmedWithoutItsCostAndCannotBeChosen)
+{
+    int nBudget = 1000;
+    // Kind 1 fields no riflemen (the fifth button); the other four stay as they are.
+    auto pDialog = Open(0, 10, &nBudget, false, 1);
+    for (int i = 0; i < 5; ++i) {
+        const CDDSprite* pButton = pDialog->GetSprite(CDDDlgRecruitment::FIRST_TYPE_BUTTON_ID + i);
+        const bool bRifles = CDDDlgRecruitment::TypeOfButton(CDDDlgRecruitment::FIRST_TYPE_BUTTON_ID + i) == 3;
+        EXPECT_EQ(pButton->IsDisabled(), bRifles) << i;
+        EXPECT_EQ(pButton->GetAlphaFactor(), bRifles ? 0.5f : 1.0f) << i;
+        EXPECT_EQ(pDialog->GetText(CDDDlgRecruitment::FIRST_COST_TEXT_ID + i)->HasFlags(RENDER_FLAG_HIDDEN), bRifles)
+            << i;
+    }
+    const CDDSprite* pRifles = pDialog->GetSprite(CDDDlgRecruitment::FIRST_TYPE_BUTTON_ID + 4);
+    const int x = pRifles->GetX() + pRifles->GetWidth() / 2, y = pRifles->GetY() + pRifles->GetHeight() / 2;
+    Run(*pDialog, {Down(x, y), Up(x, y)});
+    EXPECT_EQ(pDialog->m_nDivType, 0);
+    EXPECT_EQ(pDialog->m_nBudgetLeft, 1000);
 }
 
 } // namespace
