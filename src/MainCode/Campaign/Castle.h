@@ -124,6 +124,8 @@ public:
     // the size factor (1.0 for an unknown size class); the higher bits weights and allowed kinds.
     static double GetSizeFactor(int nFlags);
     bool CanFieldTroopType(int nUnitType) const;
+    // The land troop types a castle of the kind fields (ships need a port, which only a castle has).
+    static bool KindFieldsTroopType(int nCastleKind, int nUnitType);
     // The divisions of the unit type in an army of 16 raised with the flags.
     int GetArmyTroopCount(int nUnitType, int nFlags) const;
     // The store of unit types 0 to 4, 6 and 8 (0, logged, for another type).

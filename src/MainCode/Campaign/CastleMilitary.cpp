@@ -86,7 +86,12 @@ bool CCastle::CanFieldTroopType(int nUnitType) const
 {
     if (nUnitType == -1) return true;
     if (nUnitType == 8) return m_nPortSiteId != -1;
-    switch (GetCastleType()) {
+    return KindFieldsTroopType(GetCastleType(), nUnitType);
+}
+
+bool CCastle::KindFieldsTroopType(int nCastleKind, int nUnitType)
+{
+    switch (nCastleKind) {
     case 1:
     case 4:
     case 7: return nUnitType == 0 || nUnitType == 1 || nUnitType == 2 || nUnitType == 4;

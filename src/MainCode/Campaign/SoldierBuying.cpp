@@ -7,34 +7,12 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/PersonList.h"
 
-namespace {
-
-// The unit types a castle of the kind fields (CCastle::CanFieldTroopType without a castle, whose
-// construction would draw on the random streams; a kind has no port, so no ships).
-bool KindFieldsType(int nKind, int nUnitType)
-{
-    switch (nKind) {
-    case 1:
-    case 4:
-    case 7: return nUnitType == 0 || nUnitType == 1 || nUnitType == 2 || nUnitType == 4;
-    case 2:
-    case 5: return nUnitType == 0 || nUnitType == 1 || nUnitType == 2 || nUnitType == 4 || nUnitType == 6;
-    case 3:
-    case 6:
-    case 8:
-    case 9: return nUnitType >= 0 && nUnitType <= 4;
-    default: return false;
-    }
-}
-
-} // namespace
-
 void CASTLE_BuySoldiersForPersons(const CPersonList& persons, int& nMoney, int nCapPercent, int nPriceKind)
 {
     std::vector<CPerson*> buyers;
     std::vector<int> room;
     for (CPerson* pPerson : persons) {
-        if (!pPerson || !KindFieldsType(nPriceKind, pPerson->m_nUnitType)) continue;
+        if (!pPerson || !CCastle::KindFieldsTroopType(nPriceKind, pPerson->m_nUnitType)) continue;
         const int nMax = CCastle::GetMaxDivisionSize(pPerson->m_nUnitType);
         const int nCap = std::max(nMax * std::clamp(nCapPercent, 0, 100) / 100, 1);
         buyers.push_back(pPerson);
