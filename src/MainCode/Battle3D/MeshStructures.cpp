@@ -263,8 +263,8 @@ CPt2i B3D_GetSceneCorner(const CBattlefieldInfo& info)
 int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& lookupMesh, const CPt2i& ptSceneCorner,
                             bool bDropUnreadable)
 {
-    const CBattlefieldInfo& info = battlefield.GetBattlefieldInfo();
-    const CTerrainObjRecordList& records = info.m_TerrainObjRecords;
+    CBattlefieldInfo& info = battlefield.GetBattlefieldInfo();
+    CTerrainObjRecordList& records = info.m_TerrainObjRecords;
     const CPt2i corner = ptSceneCorner;
     // Working copies: the battlefield's own lists stay as the file gave them.
     SDefencePoints points{ToField(info.m_PointLists[B3D_GATE_POINT_LIST], corner),
@@ -272,7 +272,7 @@ int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& loo
     int nPlaced = 0;
     for (int i = 0; i < records.GetCount(); ++i)
     {
-        const CTerrainObjRecord& record = *records.GetAt(i);
+        CTerrainObjRecord& record = *records.GetAt(i);
         if (record.m_nType != TERRAIN_TYPE_MESH)
             continue;
         const CMeshObject* pMesh = lookupMesh ? lookupMesh(record, record.m_ptPosition - corner) : nullptr;
@@ -281,6 +281,8 @@ int B3D_PlaceMeshStructures(CBattlefield& battlefield, const B3D_MeshLookup& loo
             LOG_Write(LOG_LEVEL_WARNING, "Terrain object %d has no mesh that loads; it is left out\n", record.m_nId);
             continue;
         }
+        // The record's pending rectangle joins its rectangles before they shape the structure.
+        record.CommitRect();
         std::unique_ptr<CTerrain> pTerrain = MakeStructure(record, battlefield, pMesh, corner, points);
         CTerrain* pPlaced = pTerrain.get();
         battlefield.GetStructures().Add(std::move(pTerrain));

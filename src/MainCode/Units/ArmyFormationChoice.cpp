@@ -97,10 +97,10 @@ bool IsWantedStage(int s, int nStage, bool bSpecial, bool bExact)
     case 2:
         return nStage == (bSpecial ? 1 : bExact ? 3 : 2);
     case 3:
-        if (bSpecial) return nStage == 0 || nStage == 1;
+        if (bSpecial) return nStage <= 1;
         return bExact ? nStage >= 4 : nStage == 3;
     case 4:
-        if (bSpecial) return nStage == 0 || nStage == 1;
+        if (bSpecial) return nStage <= 1;
         return nStage == 4;
     default:
         return false;

@@ -280,3 +280,27 @@ TEST(MeshStructuresRulesTest, CollisionRectanglesSnapOutwardAndWallPointsAreTake
     EXPECT_EQ(*ground.begin(), expected);
     EXPECT_EQ(expected, CRect(2000, 2000, 2400, 2112));
 }
+
+TEST(MeshStructuresRulesTest, ThePendingRectangleOfARecordCollidesOnceLikeItsOtherRectangles)
+{
+    SRuleField world;
+    // The pending rectangle is a rectangle of its own: it collides, snapped outward, beside the record's.
+    world.Add(1, 0x2, 0.0f, "MeshObjKeep.obj", false, CRect(10, 20, 50, 60)).m_PendingRect =
+        CRect(210, 220, 250, 260);
+    // One equal to a rectangle the record holds adds nothing.
+    world.Add(2, 0x20, 0.0f, "MeshObjPlatform.obj", false, CRect(1010, 1020, 1050, 1060)).m_PendingRect =
+        CRect(1010, 1020, 1050, 1060);
+    ASSERT_EQ(B3D_PlaceMeshStructures(world.field, nullptr, CPt2i(0, 0)), 2);
+    const CTerrainList& structures = world.field.GetStructures();
+    CRectList first, second;
+    structures.GetAt(0)->GetStateShape(first, 0, 1);
+    structures.GetAt(1)->GetStateShape(second, 0, 1);
+    EXPECT_EQ(std::vector<CRect>(first.begin(), first.end()),
+              (std::vector<CRect>{CRect(0, 16, 64, 64), CRect(208, 208, 256, 272)}));
+    EXPECT_EQ(std::vector<CRect>(second.begin(), second.end()), std::vector<CRect>{CRect(1008, 1008, 1056, 1072)});
+    // The structure answers for a point of its pending rectangle.
+    EXPECT_EQ(world.field.FindStructureAt(CPt2i(230, 240), false, 0x2), structures.GetAt(0));
+    const CTerrainObjRecordList& records = world.field.GetBattlefieldInfo().m_TerrainObjRecords;
+    EXPECT_EQ(records.GetAt(0)->m_PendingRect, CRect());
+    EXPECT_EQ(records.GetAt(1)->m_Rects.size(), 1u);
+}

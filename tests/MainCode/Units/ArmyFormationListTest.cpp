@@ -236,6 +236,11 @@ TEST_F(ArmyFormationListTest, ConditionalFollowUpAndStageVariants)
         const CArmyFormation* pVariant = list.FindStageVariant(&list[c.nFrom], c.nMask);
         EXPECT_EQ(pVariant ? pVariant->m_nId : -1, c.nWanted) << c.nFrom << " " << c.nMask;
     }
+    // Under a special bit a late stage goes back to any stage up to 1, a negative one (a signed byte) too.
+    list[1].m_nParentId = 10;
+    list[1].m_nStage = -1;
+    list[1].m_nFlags = 0x2000000;
+    EXPECT_EQ(list.FindStageVariant(&list[13], 0x2000000), &list[1]);
     EXPECT_EQ(list.FindStageFormation(&list[10], 0x1000, 1), nullptr);
 }
 
