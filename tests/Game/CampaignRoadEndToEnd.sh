@@ -343,6 +343,52 @@ done
 [ -n "$matched" ] || fail "the after-battle frame is not the one composed from the replay e2e ($shot; $(cat "$work/replayed.txt"))"
 echo "ok: the after-battle frame equals the one composed from the replay: $(cat "$work/replayed.txt")"
 
+# The pixels of one colour (hex RGB) in the rectangle [x0, x1) x [y0, y1) of a 24-bit picture:
+# colour_count PICTURE RRGGBB X0 Y0 X1 Y1.
+colour_count() {
+  python3 - "$@" <<'EOF2'
+import struct, sys
+path, rgb, x0, y0, x1, y1 = sys.argv[1], bytes.fromhex(sys.argv[2])[::-1], *map(int, sys.argv[3:7])
+data = open(path, "rb").read()
+offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+stride = (width * 3 + 3) & ~3
+count = 0
+for y in range(y0, y1):
+    row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
+    line = data[row + 3 * x0:row + 3 * x1]
+    count += sum(1 for x in range(0, len(line), 3) if line[x:x + 3] == rgb)
+print(count)
+EOF2
+}
+# The movement range of the player's army, which stands on his capital in the middle of the map's first view: a
+# click selects it, the army panel's movement-range button draws its reach as markers (the demo's purple cells)
+# over the map. The map's log counts them; the frame shows them.
+movement_range_drawn() {
+  local n_before n_after drawn
+  mode_screenshot wrld >"$work/shot.txt" || fail "no frame of the map before an army was selected"
+  cp "$(cat "$work/shot.txt")" "$work/range-before.bmp"
+  click_at 511 305
+  sleep 1
+  click_at 827 660
+  xdotool mousemove $rest_x $rest_y
+  sleep 1
+  mode_screenshot wrld >"$work/shot.txt" || fail "no frame of the map after an army was selected"
+  cp "$(cat "$work/shot.txt")" "$work/range-after.bmp"
+  drawn=$({ grep -o "movement radius of army [0-9]* drawn: [0-9]* markers" "$work/game/result.txt" || true; } | tail -1)
+  [ -n "$drawn" ] && [ "$(awk '{print $7}' <<<"$drawn")" -gt 0 ] ||
+    fail "no movement range drawn for the army at the capital (log: ${drawn:-none})"
+  n_before=$(colour_count "$work/range-before.bmp" 9629cc 0 80 1024 590)
+  n_after=$(colour_count "$work/range-after.bmp" 9629cc 0 80 1024 590)
+  [ "$n_after" -ge $((n_before + 1500)) ] ||
+    fail "the movement range's markers are not on screen: $n_before marker pixels before, $n_after after"
+  echo "ok: an army selected, its movement range drawn: $drawn, $n_before marker pixels before and $n_after after ($SECONDS s)"
+}
+# The season's picture beside the date (64 x 54 at (17, 17)) changes with the season End turn brought.
+season_picture_changed() {
+  same_region "$1" "$2" 17 17 81 71 && fail "the date's season picture did not change with End turn ($2)"
+  echo "ok: the date's season picture changed with End turn"
+}
+
 # OK: the world map. Its first-time help, first in the map's queue of boxes, is written down as seen in the
 # options file as the map starts; a click closes it (a modal box: no frame while it is up). The map's loading
 # takes a while in the sanitizer tree.
@@ -354,6 +400,7 @@ E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the world map's first-time help (th
 # campaign: no battle's report follows it.)
 click_until_frames wrld 790 190 10 30 || fail "no frame of the world map after clicks on its first-time help"
 echo "ok: OK on the after-battle screen: the world map, its help closed ($SECONDS s)"
+movement_range_drawn
 
 # The palace button opens the palace over the map (modal: no frame of the map while it is up), whose own
 # first-time help is written down as seen in the options file as it opens; a click beside the treaties page's
@@ -434,6 +481,7 @@ mode_recording_off wrld 3
 dates=$(grep -o "CDDModeWrld: the player's turn, date=[0-9/]*" "$work/game/result.txt" | sed 's/.*date=//' | uniq | tr '\n' ' ')
 [ "$(echo $dates | wc -w)" -ge 2 ] || fail "the date did not change with End turn (the player's turns: $dates)"
 echo "ok: the player's turns by date: $dates"
+season_picture_changed "$work/player-turn.bmp" "$(newest_frame wrld)"
 echo "ok: End turn: $boxes boxes of the season (the map's pace $pace_ms ms, a box seen after $hold s without a frame), each closed by a click on its No or on it; the player's turn again ($SECONDS s)"
 
 # The escape menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot

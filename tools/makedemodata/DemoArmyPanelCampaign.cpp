@@ -64,6 +64,29 @@ void MoveGuest(CCampaignData& campaign, CCastle& capital)
     capital.m_Residents.Add(pGuest);
 }
 
+// An army based at the second city from now on: its persons live there with it, but for the ruler, who
+// stays at the capital and leaves the army to its next general.
+void RebaseArmy(CWorldArmy& army, CCastle& capital, CCastle& second)
+{
+    std::vector<CPerson*> persons(army.m_Persons.begin(), army.m_Persons.end());
+    for (CPerson* pPerson : persons) {
+        if (!pPerson) continue;
+        if (pPerson->IsRuler()) {
+            army.RemovePerson(pPerson, false);
+            continue;
+        }
+        capital.m_Residents.Remove(pPerson, false);
+        capital.m_Generals.Remove(pPerson, false);
+        pPerson->m_nBaseCastleId = second.m_nId;
+        pPerson->m_pCastle = &second;
+        pPerson->m_nRegion = second.m_nRegion;
+        second.m_Residents.Add(pPerson);
+    }
+    capital.m_ArmiesHome.Remove(&army);
+    army.m_pBaseCastle = &second;
+    second.m_ArmiesHome.Add(&army);
+}
+
 // The capital keeps its first army and the nearest of the others up to three (the earlier of two as near);
 // the rest are based at the second city from now on.
 void KeepThreeArmies(CCastle& capital, CCastle& second)
@@ -77,11 +100,7 @@ void KeepThreeArmies(CCastle& capital, CCastle& second)
     };
     std::stable_sort(others.begin(), others.end(),
                      [&](const CWorldArmy* a, const CWorldArmy* b) { return distance(a) < distance(b); });
-    for (size_t i = CAPITAL_ARMIES - 1; i < others.size(); ++i) {
-        capital.m_ArmiesHome.Remove(others[i]);
-        others[i]->m_pBaseCastle = &second;
-        second.m_ArmiesHome.Add(others[i]);
-    }
+    for (size_t i = CAPITAL_ARMIES - 1; i < others.size(); ++i) RebaseArmy(*others[i], capital, second);
 }
 
 } // namespace

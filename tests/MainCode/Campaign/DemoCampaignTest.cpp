@@ -94,3 +94,28 @@ TEST_F(DemoCampaignTest, EveryClanRaisesAnArmyWithPersonsAtItsCapital)
     }
     EXPECT_TRUE(pCampaign->m_ArmyList.CheckConsistency());
 }
+
+// Every army of every demo campaign passes the check the world map runs at its start: a leader, soldiers
+// and persons housed at the army's base castle.
+TEST_F(DemoCampaignTest, EveryArmyOfEveryCampaignPassesTheMapsStartCheck)
+{
+    for (const char* pszName : {"wrld_data_CampaignStartMasterList.ste",
+                                "wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste"}) {
+        const std::string path = m_folder + "/data/wrld/" + pszName;
+        CCampaignDataList list;
+        ASSERT_TRUE(list.ReadFile(path.c_str(), nullptr)) << path;
+        ASSERT_FALSE(list.empty()) << path;
+        for (const CCampaignData* pCampaign : list) {
+            for (const CWorldArmy* pArmy : pCampaign->m_ArmyList) {
+                const std::string where = std::string(pszName) + " campaign " +
+                                          std::to_string(pCampaign->m_nCampaignID) + " army " +
+                                          std::to_string(pArmy->m_nId);
+                EXPECT_NE(pArmy->GetLeader(), nullptr) << where;
+                EXPECT_GT(pArmy->GetSoldierTotal(), 0) << where;
+            }
+            EXPECT_TRUE(pCampaign->m_ArmyList.CheckConsistency()) << pszName << " " << pCampaign->m_nCampaignID;
+        }
+    }
+    const std::string log = LogText();
+    EXPECT_EQ(log.find("different base castle"), std::string::npos) << log;
+}
