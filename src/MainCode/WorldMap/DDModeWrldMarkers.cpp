@@ -364,14 +364,6 @@ void CDDModeWrld::ClearPathLines()
     m_nPathDotCount = 0;
 }
 
-CDDSprite* CDDModeWrld::GetArmyShipSprite(CWorldArmy* pArmy) const
-{
-    if (!pArmy || !GetScene()) return nullptr;
-    if (pArmy->m_nKind == CWorldArmy::KIND_LAND) return GetScene()->GetSprite(pArmy->m_nId + 20156);
-    if (pArmy->m_nKind == CWorldArmy::KIND_FLEET) return GetScene()->GetSprite(pArmy->m_nId + 40158);
-    return GetScene()->GetSprite(-1);
-}
-
 bool CDDModeWrld::IsAnyOtherClanPresent(int nClanId) const
 {
     if (!m_pCampaignData) return false;

@@ -191,6 +191,14 @@ CDDModeWrld::SArmySprites& CDDModeWrld::GetArmySprites(int nArmyId, CDDScene& sc
     return sprites;
 }
 
+CDDSprite* CDDModeWrld::GetArmyShipSprite(CWorldArmy* pArmy) const
+{
+    if (!pArmy || !GetScene()) return nullptr;
+    if (pArmy->m_nKind == CWorldArmy::KIND_LAND) return GetScene()->GetSprite(pArmy->m_nId + BOAT_BASE);
+    if (pArmy->m_nKind == CWorldArmy::KIND_FLEET) return GetScene()->GetSprite(pArmy->m_nId + SHIP_BASE);
+    return GetScene()->GetSprite(-1);
+}
+
 void CDDModeWrld::ForgetArmySprites()
 {
     for (SArmySprites& sprites : m_ArmySprites) sprites.pScene = nullptr;
