@@ -25,9 +25,9 @@ double SeamColumnStep(const std::vector<uint8_t>& pixels, int x)
     return fSum / (3.0 * (SEAM_ROWS_BOTTOM - SEAM_ROWS_TOP));
 }
 
-class DDModeBattle3DSeamGL : public CDemoBattleGLTest {};
+class DDModeBattle3DSceneDemoSeamGL : public CDemoBattleGLTest {};
 
-TEST_F(DDModeBattle3DSeamGL, TheGroundRunsOnAcrossTheTileEdgeBelowTheCamera)
+TEST_F(DDModeBattle3DSceneDemoSeamGL, TheGroundRunsOnAcrossTheTileEdgeBelowTheCamera)
 {
     ASSERT_NO_FATAL_FAILURE(StartDemoBattle(false, [](CBattleInfo&) {}));
     C3DScrollScene& scene = *m_pMode->GetScrollScene();
