@@ -175,6 +175,26 @@ def rows(path):
 sys.exit(0 if list(rows(sys.argv[1])) == list(rows(sys.argv[2])) else 1)
 EOF2
 }
+# The pixels of a side's colour in the rectangle [x0, x1) x [y0, y1) of a 24-bit picture: strong red (the enemy's
+# clan) or strong green (the player's clan), which neither the ground, the sky, the snow nor the fog gives:
+# colour_pixels PICTURE red|green X0 Y0 X1 Y1.
+colour_pixels() {
+  python3 - "$@" <<'EOF2'
+import struct, sys
+path, hue = sys.argv[1], sys.argv[2]
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+data = open(path, "rb").read()
+offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+stride = (width * 3 + 3) & ~3
+n = 0
+for y in range(y0, y1):
+    row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
+    for x in range(x0, x1):
+        b, g, r = data[row + 3 * x:row + 3 * x + 3]
+        n += (r >= 60 and r >= 2 * g and r >= 2 * b) if hue == "red" else (g >= 100 and g >= r + 60 and g >= b + 60)
+print(n)
+EOF2
+}
 # A modal box over the mode $1 (no frame is saved while it is up) that a click closes once it has slid in: a click
 # at ($2, $3), then 'r' and a frame of the mode awaited $5 seconds; when none came, 'r' again (a press toggles the
 # recording even under the box: the state stays off) and the click is given again, $4 times at most. Recording is
@@ -328,6 +348,16 @@ click_at 918 751
 xdotool type --delay 100 PPPPPPPPP
 wait_for_mode afbt 1800 "the after-battle screen after the retreat"
 echo "ok: the retreat ended the battle: the after-battle screen ($SECONDS s)"
+# The battle's first frame, looked at once the retreat is under way (the enemy closes in meanwhile): both sides'
+# soldiers stand in the battle's view (between the minimap and the side panel), each in its clan's colour:
+# the lord's company near the camera in green, the enemy's army and flags far off in red. A good run shows 150 and
+# more green pixels and 65 and more red ones there; a frame without soldiers shows none of either.
+for side in "green 50 the lord's company" "red 30 the enemy's army"; do
+  read -r hue floor who <<<"$side"
+  n=$(colour_pixels "$shot" "$hue" 180 120 890 640)
+  [ "$n" -ge "$floor" ] || fail "$who is not seen in its colour: $n $hue pixels in the battle's view ($shot)"
+done
+echo "ok: both sides' soldiers seen in their colours"
 mode_recording_off afbt
 # Its frame equals the one composed from the replay the run recorded (the drawn battle kept the headless one).
 rm -rf "$work/replayed" && mkdir -p "$work/replayed" && cp -R "$work/game"/. "$work/replayed"

@@ -473,7 +473,7 @@ lobby_meet() {
     [ "$SECONDS" -lt "$deadline" ] || side_fail "no 'lobby hand-over' in the host's log"
     if side_log host | grep -Eq "lobby start$"; then sleep 0.1; continue; fi
     asked=$(side_log host | grep -c "lobby start" || true)
-    on "$display1" mousemove 890 748 click 1
+    on "$display1" mousemove 960 748 click 1
     answered=$((SECONDS + 3))
     until [ "$(side_log host | grep -c "lobby start" || true)" -gt "$asked" ] || [ "$SECONDS" -ge "$answered" ]; do
       sleep 0.1

@@ -1,6 +1,7 @@
 // The battle screen's HUD pictures (side panel, order, zoom, camera and view buttons, the pitch slider, the
 // portraits' icons, the minimap frame, the paused sign), the nation flags' large backgrounds, the end boxes'
 // backgrounds and the battle screen's texts.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -219,11 +220,14 @@ std::unique_ptr<CMesh> MakeTile(int nId, int x0, int z0)
     return pMesh;
 }
 
-// Grass (or snow) with a few darker tufts.
+// Grass (or snow) with a few darker tufts. Every tile of the field shows the whole picture, clamped at its edges,
+// so the picture is mirrored about its middle both ways: its first and last rows and columns are alike, and the
+// ground runs on from tile to tile without a seam.
 bool WriteGroundTextures()
 {
     const auto ground = [](int r, int g, int b) {
-        return DEMO_Draw(64, 64, [=](int x, int y) {
+        return DEMO_Draw(64, 64, [=](int x0, int y0) {
+            const int x = std::min(x0, 63 - x0), y = std::min(y0, 63 - y0);
             const int n = ((x * 7 + y * 13) ^ (x * y)) % 11;
             return n == 0 ? DEMO_Rgb(r - 30, g - 30, b - 30) : DEMO_Rgb(r + n, g + n, b + n);
         });

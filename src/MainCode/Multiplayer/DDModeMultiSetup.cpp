@@ -223,22 +223,26 @@ void CDDModeMultiSetup::ReadCampaign()
 void CDDModeMultiSetup::BuildScreen()
 {
     CDDScene* pScene = GetScene();
-    m_pBackButton = pScene->NewCmb3(FILE_GetFileName(SETUP_FILEID_SMALL_CANCEL).c_str(), 0, BACK_BUTTON, 919, 737,
-                                    SETUP_BUTTON_LAYER, true);
-    // The picture's cells: not ready (face), ready, pressed.
+    // The ready button keeps its place with its word on it; its icons stand right of its picture and the start
+    // button 15 pixels after them, its word on it too. Two button pictures and the icons fill the row to the
+    // screen's edge, so the back button stands left of the ready button, 15 pixels before it.
     CDDCmb* pReady = pScene->NewCmb1(pScene->NewImageSet(SETUP_HOST_JOIN_BUTTON, 1, 1, 3, nullptr, true), READY_BUTTON,
-                                     730, 732, SETUP_BUTTON_LAYER);
+                                     READY_X, READY_Y, SETUP_BUTTON_LAYER);
+    const int nButtonWidth = pReady ? pReady->GetWidth() : 120;
     if (pReady) pReady->SetLabels(DLG_MakeLabel(3907, TEXT_READY, CPt2i(10, 6)), nullptr);
     pScene->NewImageSet("images\\multisetup\\multisetup_icon_ready.bmp", IMAGES_READY, 1, 1, nullptr, true);
     pScene->NewImageSet("images\\multisetup\\multisetup_icon_NotReady.bmp", IMAGES_NOT_READY, 1, 1, nullptr, true);
-    pScene->NewSprite1(IMAGES_NOT_READY, NOT_READY_ICON, 755, 734, SETUP_BUTTON_LAYER + 1);
-    if (CDDSprite* pIcon = pScene->NewSprite1(IMAGES_READY, READY_ICON, 755, 734, SETUP_BUTTON_LAYER + 1))
+    const int nIconX = READY_X + nButtonWidth + ICON_GAP;
+    CDDSprite* pNotReady = pScene->NewSprite1(IMAGES_NOT_READY, NOT_READY_ICON, nIconX, 734, SETUP_BUTTON_LAYER + 1);
+    if (CDDSprite* pIcon = pScene->NewSprite1(IMAGES_READY, READY_ICON, nIconX, 734, SETUP_BUTTON_LAYER + 1))
         pIcon->SetVisible(false);
-    const int nStartX = 730 + (pReady ? pReady->GetWidth() : 120) + 15;
-    CDDCmb* pStart = pScene->NewCmb2(1, START_BUTTON, nStartX, 732, SETUP_BUTTON_LAYER);
-    const int nStartWidth = pStart ? pStart->GetWidth() : 120;
-    pScene->NewText(TEXT_START, DLG_GetTextBlock(3906), CPt2i(nStartX + nStartWidth + 5, 738));
+    const int nStartX = nIconX + (pNotReady ? pNotReady->GetWidth() : 0) + 15;
+    if (CDDCmb* pStart = pScene->NewCmb2(1, START_BUTTON, nStartX, READY_Y, SETUP_BUTTON_LAYER))
+        pStart->SetLabels(DLG_MakeLabel(3906, TEXT_START, CPt2i(10, 6)), nullptr);
     ShowStartButton(m_bShowStartButton);
+    m_pBackButton = pScene->NewCmb3(FILE_GetFileName(SETUP_FILEID_SMALL_CANCEL).c_str(), 0, BACK_BUTTON, 0, 737,
+                                    SETUP_BUTTON_LAYER, true);
+    if (m_pBackButton) m_pBackButton->SetPosition(READY_X - 15 - m_pBackButton->GetWidth(), 737);
     pScene->NewImageSet("images\\multiconnect\\multiconnect_btn_arrow_right.bmp", 3, 1, 2, nullptr, true);
     pScene->NewImageSet("images\\multiconnect\\multiconnect_btn_arrow_left.bmp", 4, 1, 2, nullptr, true);
     for (int c = 0; c < COLOUR_COUNT; ++c) {
@@ -258,7 +262,6 @@ void CDDModeMultiSetup::BuildScreen()
 void CDDModeMultiSetup::ShowStartButton(bool bShow)
 {
     if (CDDSprite* pStart = GetScene() ? GetScene()->GetSprite(START_BUTTON) : nullptr) pStart->SetVisible(bShow);
-    MULTI_ShowText(GetScene(), TEXT_START, bShow);
 }
 
 bool CDDModeMultiSetup::RecolourImageSet(int nColour)

@@ -84,6 +84,10 @@ public:
     static constexpr int TEXT_MONEY_LABEL = 2;
     static constexpr int TEXT_MONEY = 3;
     static constexpr int TEXT_READY = 5;
+    // The ready button's place; its icons stand this far right of its picture.
+    static constexpr int READY_X = 730;
+    static constexpr int READY_Y = 732;
+    static constexpr int ICON_GAP = 2;
     static constexpr int TEXT_ROW_STATUS = 6;
     static constexpr int TEXT_ROW_CLAN = 9;
     static constexpr int TEXT_ROW_TEAM = 12;

@@ -1,0 +1,122 @@
+// The lobby's screen on the demo data, hosted on loopback and drawn by the in-memory renderer: the ready
+// button, its two icons, the start button and the back button lie apart and on the screen, and each
+// button's word lies inside its picture. With TORVASK_FRAME_OUT set the frame is written there as
+// msetup.bmp.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Engine/DDScene.h"
+#include "Engine/DDSprite.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
+#include "MainCode/Multiplayer/DDModeMultiRegister.h"
+#include "MainCode/Multiplayer/DDModeMultiSetup.h"
+#include "MainCode/Multiplayer/MultiPlayerInfoList.h"
+#include "MainCode/Shell/DemoGameHost.h"
+#include "MainCode/Shell/NetworkHooks.h"
+
+namespace {
+
+using Lobby = CDDModeMultiSetup;
+
+class DemoLobbyScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* pszData = std::getenv("TORVASK_DEMO_DATA");
+        if (!pszData) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
+        MULTI_RegisterModes();
+        m_host.Start(pszData, {24});
+        ASSERT_EQ(GAME_InitDirectPlay(), S_OK);
+        auto pBlock = std::make_unique<CMultiPlayerInfoList>();
+        pBlock->m_bIsHost = true;
+        pBlock->m_strPlayerName = u"Ann";
+        pBlock->m_strSessionName = u"lobby";
+        const std::string port = std::to_string(40000 + getpid() % 20000);
+        pBlock->m_strPort = std::u16string(port.begin(), port.end());
+        pBlock->m_GameInfo.m_nStartingMoney = 3000;
+        ASSERT_EQ(GAME_InitMode(MODE_MULTI_SETUP, std::make_unique<CModeTransition>(std::move(pBlock))), S_OK);
+        m_pLobby = dynamic_cast<Lobby*>(GAME_GetCurrentMode());
+        ASSERT_NE(m_pLobby, nullptr);
+    }
+    void TearDown() override
+    {
+        m_host.Stop();
+        GAME_FreeDirectPlay();
+    }
+    CDDSprite* Sprite(int nId) const { return m_pLobby->GetScene()->GetSprite(nId); }
+    // Where a button's word is drawn: its offset from the button, the size its font gives the text.
+    CRect LabelRect(const CDDSprite& button) const
+    {
+        const CTextBlock* pLabel = button.GetLabel();
+        if (!pLabel || !pLabel->GetText()) return CRect();
+        CGameFont* pFont = g_FontManager.GetFont(pLabel->GetFont());
+        if (!pFont) return CRect();
+        CSize2i size;
+        pFont->MeasureText(size, pLabel->GetText(), 1);
+        const int x = button.GetX() + pLabel->GetX(), y = button.GetY() + pLabel->GetY();
+        return CRect(x, y, x + size.width, y + size.height);
+    }
+
+    CDemoGameHost m_host;
+    Lobby* m_pLobby = nullptr;
+};
+
+bool Inside(const CRect& inner, const CRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(DemoLobbyScreenTest, TheButtonsAndReadyIconsLieApartOnTheScreenWithTheirWordsInside)
+{
+    for (int i = 0; i < 3; ++i) {
+        CDemoGameHost::s_nNow += 100;
+        ASSERT_EQ(GAME_Action(), S_OK);
+    }
+    ASSERT_EQ(GAME_DrawScene(), S_OK);
+    if (const char* pszOut = std::getenv("TORVASK_FRAME_OUT")) {
+        const std::string path = std::string(pszOut) + "/msetup.bmp";
+        EXPECT_EQ(m_host.Renderer().SaveImageBuffer(path.c_str()), S_OK) << path;
+    }
+    const std::pair<int, const char*> parts[] = {{Lobby::READY_BUTTON, "ready button"},
+                                                 {Lobby::NOT_READY_ICON, "not-ready icon"},
+                                                 {Lobby::START_BUTTON, "start button"},
+                                                 {Lobby::BACK_BUTTON, "back button"}};
+    std::vector<std::pair<CRect, const char*>> rects;
+    const CRect screen(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT);
+    for (const auto& [nId, pszName] : parts) {
+        CDDSprite* pSprite = Sprite(nId);
+        ASSERT_NE(pSprite, nullptr) << pszName;
+        const CRect rect = pSprite->GetRect();
+        EXPECT_GT(rect.right - rect.left, 0) << pszName;
+        EXPECT_TRUE(Inside(rect, screen)) << pszName << " leaves the screen";
+        for (const auto& [other, pszOther] : rects)
+            EXPECT_FALSE(Overlap(rect, other)) << pszName << " overlaps the " << pszOther;
+        rects.emplace_back(rect, pszName);
+    }
+    // The ready icon takes the not-ready icon's place; the ready button stays where the player knows it.
+    ASSERT_NE(Sprite(Lobby::READY_ICON), nullptr);
+    EXPECT_EQ(Sprite(Lobby::READY_ICON)->GetRect(), Sprite(Lobby::NOT_READY_ICON)->GetRect());
+    EXPECT_EQ(Sprite(Lobby::READY_BUTTON)->GetX(), 730);
+    EXPECT_EQ(Sprite(Lobby::READY_BUTTON)->GetY(), 732);
+    EXPECT_FALSE(Sprite(Lobby::START_BUTTON)->IsHidden()) << "the host sees the start button";
+    for (int nId : {Lobby::READY_BUTTON, Lobby::START_BUTTON}) {
+        const CRect word = LabelRect(*Sprite(nId));
+        EXPECT_GT(word.right - word.left, 0) << "button " << nId << " has no word";
+        EXPECT_TRUE(Inside(word, Sprite(nId)->GetRect())) << "the word of button " << nId << " leaves it";
+    }
+}
+
+} // namespace
