@@ -98,6 +98,7 @@ void DrawGroupBlended(const CMesh& mesh, const CMesh::SFaceGroup& group, const C
 
 void CGLRenderer::Setup3DState()
 {
+    if (!HasContext()) return;
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
     glRasterPos4f(0.0f, 0.0f, 0.0f, 1.0f);

@@ -545,12 +545,13 @@ public:
     void DressArmyFlags(CArmy& army);
     // A new kind-1001 structure appended to the structure list with the next free id.
     CTerrain& AddDressingStructure();
-    // The dressing objects drawn per frame, with the angles their rotation was last built from.
+    // The dressing objects drawn per frame, with the structure's angle-step count their rotation was last built
+    // from.
     struct SDressingObject
     {
         CTerrain* pStructure;
         class CMeshObject* pObject;
-        float afAngles[3];
+        unsigned nTurnSteps;
     };
     void AnimateDressingObject(SDressingObject& dressing, const class CRect& bounds, const CPt2i& corner, float fPhase);
     std::vector<SDressingObject> m_DressingObjects;

@@ -186,8 +186,7 @@ void CDDModeBattle3D::MakeDressingObject(CTerrain& structure, const SDressingSpe
     if (bReadable && GetScrollScene() != nullptr) {
         CMeshObject* pObject = LoadTerrainObject(record, spec.bSeparateMesh);
         if (pObject != nullptr)
-            m_DressingObjects.push_back(
-                {&structure, pObject, {structure.m_fTilt, structure.m_fSwing, structure.m_fRoll}});
+            m_DressingObjects.push_back({&structure, pObject, structure.m_LastTurnStep.nCount});
     }
     if (pRecord != nullptr) structure.InitStates(*pRecord, &field);
 }
@@ -388,12 +387,14 @@ void CDDModeBattle3D::AnimateDressingObject(SDressingObject& dressing, const CRe
     } else if (structure.HasFlag(TERRAIN_SELF_PLACING)) {
         placeOnField(ground() + static_cast<float>(structure.m_nHeight));
         SetDressingFrames(object, structure.m_nAnimFrame, structure.GetNextFrame(), fPhase);
-        // The angle that moved last sets the rotation alone; angles that stand still leave it.
-        const float afNow[3] = {structure.m_fTilt, structure.m_fRoll, structure.m_fSwing};
-        const CVec3f axes[3] = {CVec3f(1.0f, 0.0f, 0.0f), CVec3f(0.0f, 0.0f, 1.0f), CVec3f(0.0f, 1.0f, 0.0f)};
-        for (int i = 0; i < 3; ++i)
-            if (afNow[i] != dressing.afAngles[i]) object.m_qRotation = DressingAxisRotation(afNow[i], axes[i]);
-        for (int i = 0; i < 3; ++i) dressing.afAngles[i] = afNow[i];
+        // The angle stepped last sets the rotation alone, about its own axis; angles that snapped onto their
+        // target or stood still leave it.
+        const CTerrain::STurnStep& step = structure.m_LastTurnStep;
+        if (step.nCount != dressing.nTurnSteps && step.nAxis >= 0 && step.nAxis < 3) {
+            const CVec3f axes[3] = {CVec3f(1.0f, 0.0f, 0.0f), CVec3f(0.0f, 0.0f, 1.0f), CVec3f(0.0f, 1.0f, 0.0f)};
+            object.m_qRotation = DressingAxisRotation(step.fDegrees, axes[step.nAxis]);
+        }
+        dressing.nTurnSteps = step.nCount;
     } else if (structure.HasFlag(TERRAIN_LADDER)) {
         if (!bounds.Contains(at)) {
             object.m_vPosition.y = DRESSING_BELOW_GROUND;
@@ -426,8 +427,7 @@ void CDDModeBattle3D::DressMeshStructures()
             CTerrainObjRecord* pRecord = records.GetAt(i);
             if (pRecord == nullptr || pRecord->m_nId != nRecordId || pRecord->m_nType != TERRAIN_TYPE_MESH) continue;
             if (CMeshObject* pObject = LoadTerrainObject(*pRecord, false))
-                m_DressingObjects.push_back(
-                    {pStructure, pObject, {pStructure->m_fTilt, pStructure->m_fSwing, pStructure->m_fRoll}});
+                m_DressingObjects.push_back({pStructure, pObject, pStructure->m_LastTurnStep.nCount});
             break;
         }
     }

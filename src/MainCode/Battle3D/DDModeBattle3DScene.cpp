@@ -29,6 +29,7 @@
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/MathUtil.h"
+#include "OpenGL/GLRenderer.h"
 #include "System/File.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
@@ -127,6 +128,9 @@ bool CDDModeBattle3D::InitScene()
     PROFILER_StartTimer("CDDMB3D::Init-Scene (NewBkgnd)", 0);
     CBattlefieldInfo& info = m_pBattlefield->GetBattlefieldInfo();
     scene.SetAltitudeMap(&info.m_AltitudeMap);
+    // Whatever the screens before left set, the battle draws from a known fixed-function state.
+    if (auto* pGL = dynamic_cast<CGLRenderer*>(GAME_GetRenderer()))
+        pGL->Setup3DState();
     C3DCamera camera;
     camera.m_vLookAt = CVec3f(0.0f, 0.0f, 0.0f);
     camera.m_vEye = CVec3f(0.0f, 1000.0f, 1000.0f);

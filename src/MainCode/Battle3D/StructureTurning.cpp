@@ -39,12 +39,48 @@ float TargetAngle(const CTerrain& terrain, EAngle angle)
     }
 }
 
-// Tilt, then roll, then swing, each toward the target state's.
+// One angle turned toward its target; true when it stepped (rather than snapped), with the stepped angle before
+// its whole degrees were kept in fStepped.
+bool TurnOne(float& fAngle, float fTarget, float fStep, int nSnap, float& fStepped)
+{
+    const double g = Normalise(fTarget);
+    const double c = fAngle;
+    if (std::abs(Whole(c) - Whole(g)) <= nSnap)
+    {
+        fAngle = static_cast<float>(g);
+        return false;
+    }
+    int nDegrees = 0;
+    const bool bIncreasing = MATH_GetShortestTurn(Whole(Normalise(c)), Whole(g), nDegrees);
+    const double dStepped = Normalise(bIncreasing ? c + fStep : c - fStep);
+    fStepped = static_cast<float>(dStepped);
+    fAngle = static_cast<float>(Whole(dStepped));
+    return true;
+}
+
+// Tilt, then roll, then swing, each toward the target state's; every step is recorded as the structure's latest.
 void TurnAll(CTerrain& terrain, float fTiltStep, float fSwingStep, int nSwingSnap)
 {
-    terrain.m_fTilt = B3D_TurnAngle(terrain.m_fTilt, TargetAngle(terrain, EAngle::Tilt), fTiltStep, 5);
-    terrain.m_fRoll = B3D_TurnAngle(terrain.m_fRoll, TargetAngle(terrain, EAngle::Roll), fTiltStep, 5);
-    terrain.m_fSwing = B3D_TurnAngle(terrain.m_fSwing, TargetAngle(terrain, EAngle::Swing), fSwingStep, nSwingSnap);
+    const struct
+    {
+        float* pfAngle;
+        EAngle angle;
+        float fStep;
+        int nSnap;
+    } turns[] = {{&terrain.m_fTilt, EAngle::Tilt, fTiltStep, 5},
+                 {&terrain.m_fRoll, EAngle::Roll, fTiltStep, 5},
+                 {&terrain.m_fSwing, EAngle::Swing, fSwingStep, nSwingSnap}};
+    for (int nAxis = 0; nAxis < 3; ++nAxis)
+    {
+        const auto& turn = turns[nAxis];
+        float fStepped = 0.0f;
+        if (!TurnOne(*turn.pfAngle, TargetAngle(terrain, turn.angle), turn.fStep, turn.nSnap, fStepped))
+            continue;
+        CTerrain::STurnStep& step = terrain.m_LastTurnStep;
+        step.nAxis = nAxis;
+        step.fDegrees = fStepped;
+        ++step.nCount;
+    }
 }
 
 // A gate's door moves one degree a frame.
@@ -70,13 +106,9 @@ void TurnGate(CTerrain& terrain)
 
 float B3D_TurnAngle(float fPresent, float fTarget, float fStep, int nSnap)
 {
-    const double g = Normalise(fTarget);
-    const double c = fPresent;
-    if (std::abs(Whole(c) - Whole(g)) <= nSnap)
-        return static_cast<float>(g);
-    int nDegrees = 0;
-    const bool bIncreasing = MATH_GetShortestTurn(Whole(Normalise(c)), Whole(g), nDegrees);
-    return static_cast<float>(Whole(Normalise(bIncreasing ? c + fStep : c - fStep)));
+    float fStepped = 0.0f;
+    TurnOne(fPresent, fTarget, fStep, nSnap, fStepped);
+    return fPresent;
 }
 
 void B3D_TurnStructure(CTerrain& terrain, const CBattlefield& battlefield)

@@ -258,6 +258,15 @@ public:
     float m_fTilt = 0.0f;
     float m_fSwing = 0.0f;
     float m_fRoll = 0.0f;
+    // A self-placing object's latest angle step, which alone sets its drawn rotation: the axis (0 tilt, 1 roll,
+    // 2 swing, -1 none yet), the stepped angle before only its whole degrees were kept, and the steps so far.
+    struct STurnStep
+    {
+        int nAxis = -1;
+        float fDegrees = 0.0f;
+        unsigned nCount = 0;
+    };
+    STurnStep m_LastTurnStep;
     CPt2i m_ptSpare;
     // Height above the ground (display, platforms).
     int m_nHeight = 0;

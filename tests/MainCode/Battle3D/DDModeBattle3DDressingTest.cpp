@@ -295,7 +295,7 @@ TEST_F(DDModeBattle3DDressingDemo, ALadderOnAPlatformIsLiftedOntoItsTop)
         ladder.m_nHeight = c.nHeight;
         ladder.m_pOperator = pCarrier;
         CMeshObject object;
-        pMode->m_DressingObjects.assign(1, {&ladder, &object, {0.0f, 0.0f, 0.0f}});
+        pMode->m_DressingObjects.assign(1, {&ladder, &object, 0u});
         pMode->AnimateDressingObjects();
         EXPECT_NEAR(object.m_vPosition.y, c.dDrawn, 0.01) << c.nHeight;
     }

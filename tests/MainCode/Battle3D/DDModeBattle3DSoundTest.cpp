@@ -22,6 +22,7 @@
 #include "MainCode/Multiplayer/MultiPlayerInfoList.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Units/Unit.h"
+#include "Math/Quatf.h"
 #include "Sound/SoundX.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST(DDModeBattle3DDressingFrameTest, ACarriedFlagLeavesTheFieldWithItsBearerAnd
     flag.m_nFlags = TERRAIN_CARRIED_FLAG;
     flag.m_pOperator = &bearer;
     CMeshObject object;
-    pMode->m_DressingObjects.push_back({&flag, &object, {0.0f, 0.0f, 0.0f}});
+    pMode->m_DressingObjects.push_back({&flag, &object, 0u});
     const float fGround =
         static_cast<float>(pMode->GetBattlefield()->GetAltitude(CPt2i(700, 900), true, false, nullptr));
     const struct {
@@ -137,28 +138,61 @@ TEST(DDModeBattle3DDressingFrameTest, ACarriedFlagLeavesTheFieldWithItsBearerAnd
     }
 }
 
-TEST(DDModeBattle3DDressingFrameTest, ASelfPlacingObjectTakesTheRotationOfTheAngleThatMovedLast)
+// A self-placing object turns in the simulation; its drawn rotation is set by the angle that stepped last alone,
+// about that angle's own axis, and stays as it is while angles only snap onto their target or stand still.
+TEST(DDModeBattle3DDressingFrameTest, ASelfPlacingObjectIsRotatedByItsLastSteppedAngleAlone)
 {
     std::unique_ptr<CDDModeBattle3D> pMode = ModeOnField(2000, 2000);
+    const CBattlefield& field = *pMode->GetBattlefield();
     CTerrain structure(TERRAIN_TYPE_MESH, 5, COrientation(), CPt2i(300, 300), PT2I_NONE);
     structure.m_nFlags = TERRAIN_SELF_PLACING;
-    structure.m_fSwing = 0.0f;
+    structure.m_fSwing = 90.0f;
+    for (int nState : {0, 1}) {
+        structure.m_apStates[static_cast<size_t>(nState)] = std::make_unique<CTerrainState>();
+        CTerrainState& state = *structure.m_apStates[static_cast<size_t>(nState)];
+        state.m_fTilt = 20.0f;
+        state.m_fRoll = 30.0f;
+        state.m_fSwing = 90.0f;
+    }
+    structure.SetTargetState(1);
     CMeshObject object;
-    pMode->m_DressingObjects.push_back({&structure, &object, {0.0f, 0.0f, 0.0f}});
-    // The tilt and the roll stepped in the simulation, the swing stood: a turn about z alone.
-    structure.m_fTilt = 3.0f;
-    structure.m_fRoll = 6.0f;
+    const CQuatf made(0.5f, 0.5f, 0.5f, 0.5f);
+    object.m_qRotation = made;
+    pMode->m_DressingObjects.assign(1, {&structure, &object, structure.m_LastTurnStep.nCount});
+    const auto expectRotation = [&](const CQuatf& q, const char* pszWhen) {
+        EXPECT_NEAR(object.m_qRotation.w, q.w, 1e-6f) << pszWhen;
+        EXPECT_NEAR(object.m_qRotation.x, q.x, 1e-6f) << pszWhen;
+        EXPECT_NEAR(object.m_qRotation.y, q.y, 1e-6f) << pszWhen;
+        EXPECT_NEAR(object.m_qRotation.z, q.z, 1e-6f) << pszWhen;
+    };
     pMode->AnimateDressingObjects();
-    const float fHalf = 3.0f * 0.017453292f;
-    EXPECT_NEAR(object.m_qRotation.w, std::cos(fHalf), 1e-5);
-    EXPECT_NEAR(object.m_qRotation.x, 0.0f, 1e-6);
-    EXPECT_NEAR(object.m_qRotation.y, 0.0f, 1e-6);
-    EXPECT_NEAR(object.m_qRotation.z, std::sin(fHalf), 1e-5);
-    // Nothing moved: the rotation stays.
-    object.m_qRotation = CQuatf(1.0f, 0.0f, 0.0f, 0.0f);
+    expectRotation(made, "before any turn");
+    // Tilt and roll step by 3, the swing is already there: the roll, stepped last, rotates about z alone.
+    B3D_TurnStructure(structure, field);
+    EXPECT_EQ(structure.m_fTilt, 3.0f);
+    EXPECT_EQ(structure.m_fRoll, 3.0f);
     pMode->AnimateDressingObjects();
-    EXPECT_FLOAT_EQ(object.m_qRotation.w, 1.0f);
+    CQuatf aboutZ;
+    aboutZ.FromAngleAxis(3.0f * 0.017453292f, CVec3f(0.0f, 0.0f, 1.0f));
+    expectRotation(aboutZ, "tilt and roll stepped");
+    // All three within their snap: they take their targets and the rotation is left.
+    structure.m_fTilt = 17.0f;
+    structure.m_fRoll = 27.0f;
+    structure.m_fSwing = 86.0f;
+    B3D_TurnStructure(structure, field);
+    EXPECT_EQ(structure.m_fRoll, 30.0f);
+    pMode->AnimateDressingObjects();
+    expectRotation(aboutZ, "all snapped");
+    // The swing alone steps: the rotation is about y by the swing's new angle.
+    structure.m_fSwing = 0.0f;
+    B3D_TurnStructure(structure, field);
+    pMode->AnimateDressingObjects();
+    CQuatf aboutY;
+    aboutY.FromAngleAxis(5.0f * 0.017453292f, CVec3f(0.0f, 1.0f, 0.0f));
+    expectRotation(aboutY, "swing stepped");
+    // No structure stands under it: nothing lifts it.
     EXPECT_DOUBLE_EQ(pMode->GetHeightAbovePlatform(CPt2i(300, 300), 250.0), 0.0);
+    pMode->m_DressingObjects.clear();
 }
 
 // Records the textures asked for; a file named "Missing..." is not there.
@@ -237,7 +271,7 @@ TEST(DDModeBattle3DDressingFrameTest, AGateTurnsOneDegreeAFrameAcrossNorthAndIsD
         B3D_TurnStructure(gate, field);
         EXPECT_EQ(gate.m_fSwing, c.fStored) << c.fPresent << " toward " << c.fTarget;
         CMeshObject object;
-        pMode->m_DressingObjects.assign(1, {&gate, &object, {0.0f, 0.0f, 0.0f}});
+        pMode->m_DressingObjects.assign(1, {&gate, &object, 0u});
         pMode->AnimateDressingObjects();
         CQuatf expected;
         expected.FromAngleAxis(-c.fStored * 0.017453292f, CVec3f(0.0f, 1.0f, 0.0f));
