@@ -1,5 +1,6 @@
 // The deployment screen driven by the mouse: refusals and the save question as dialog boxes the player
-// answers, the unit preview of a placed division, the pages of generals and the map picture's name.
+// answers, the slot handles, the unit preview of a placed division, the pages of generals and the map
+// picture's name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
