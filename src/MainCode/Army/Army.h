@@ -478,7 +478,7 @@ public:
     int CountUnits(bool bActive, bool bAlive) const;
     int CountFriendlyUnits(bool bActive, bool bAlive) const;
     int CountEnemyUnits(bool bActive, bool bAlive) const;
-    // Every enemy division in play without a special state takes the change.
+    // Every enemy division in play, not routed and without a special state takes the change.
     void AdjustEnemyMorale(int nValue);
     // Exactly one division without a special state has its leading unit standing and not lost.
     bool HasOneLeaderLeft() const;

@@ -17,15 +17,8 @@ void CArmy::OnDivisionLost(CDivision& division)
     if (division.m_bRouted) return;
     division.m_bRouted = true;
     --m_nDivisionCount;
-    for (const auto& pDivision : m_Divisions)
-        if (pDivision->m_bInPlay && !pDivision->m_bRouted && pDivision->m_nSpecialState == -1)
-            pDivision->AdjustMorale(-250);
-    for (int k = 0; k < 4; ++k) {
-        if (m_anRelations[k] != RELATION_ENEMY || m_apArmies[k] == nullptr || m_apArmies[k] == this) continue;
-        for (const auto& pDivision : m_apArmies[k]->GetDivisions())
-            if (pDivision->m_bInPlay && !pDivision->m_bRouted && pDivision->m_nSpecialState == -1)
-                pDivision->AdjustMorale(125);
-    }
+    AdjustMorale(-250, false);
+    AdjustEnemyMorale(125);
 }
 
 CUnit* CArmy::GetGeneralUnit(bool bAllowRouted) const

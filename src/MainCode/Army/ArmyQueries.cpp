@@ -55,7 +55,8 @@ void CArmy::AdjustEnemyMorale(int nValue)
     for (int k = 0; k < 4; ++k) {
         if (m_anRelations[k] != RELATION_ENEMY || m_apArmies[k] == nullptr || m_apArmies[k] == this) continue;
         for (const auto& pDivision : m_apArmies[k]->GetDivisions())
-            if (pDivision->m_bInPlay && pDivision->m_nSpecialState == -1) pDivision->AdjustMorale(nValue);
+            if (pDivision->m_bInPlay && !pDivision->m_bRouted && pDivision->m_nSpecialState == -1)
+                pDivision->AdjustMorale(nValue);
     }
 }
 

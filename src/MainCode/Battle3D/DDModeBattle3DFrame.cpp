@@ -266,6 +266,7 @@ void CDDModeBattle3D::ExecuteArmyOrder(CArmy* pArmy, COrder* pOrder)
     case 0:
     case 1:
     case 2:
+        pArmy->TurnTo(pOrder->m_ptTarget, pOrder->m_Facing);
         break;
     case 3:
     case 4:
@@ -275,9 +276,7 @@ void CDDModeBattle3D::ExecuteArmyOrder(CArmy* pArmy, COrder* pOrder)
         pArmy->Advance(false, true, ARMY_MOVE_DISTANCE, pOrder->m_ptTarget);
         break;
     case 7:
-        pArmy->m_ptPosition = pArmy->CalculatePosition();
-        pArmy->Advance(true, true, 0, CPt2i(0, 0));
-        pArmy->m_nLastAdvanceDistance = 0;
+        pArmy->AdvanceInPlace();
         break;
     case 8:
         pArmy->OrderRetreat();

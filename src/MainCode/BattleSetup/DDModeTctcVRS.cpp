@@ -306,16 +306,35 @@ void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
         DragTo(point);
     }
     if (m_bMovingSlot && m_nHandleSlot != -1) {
-        const double dToField = m_nMapWidth > 0 && m_pBattlefield ? double(m_pBattlefield->GetWidth()) / m_nMapWidth : 0.0;
-        const int s = m_nLocalSide;
-        const CPt2i anchor = GetArmyAnchor(m_Engagement.m_nDeployDirs[s], m_Engagement.m_Facings[s], s != 1);
-        const CPt2i field(static_cast<int>((point.x - MAP_LEFT) * dToField), static_cast<int>((point.y - MAP_TOP) * dToField));
         const int t = m_nHandleSlot;
-        MoveSlot(t, field - anchor);
+        MoveSlot(t, PointToSlotOffset(point, nullptr));
         ShowSlotHandles(t);
         return;
     }
     HoverMap(point);
+}
+
+CPt2i CDDModeTctcVRS::PointToSlotOffset(const CPt2i& point, bool* pInside) const
+{
+    if (pInside) *pInside = true;
+    if (m_nHandleSlot == -1 || !m_pBattlefield || m_nMapWidth <= 0) return CPt2i(0, 0);
+    const int s = m_nLocalSide;
+    const CPt2i anchor = GetArmyAnchor(m_Engagement.m_nDeployDirs[s], m_Engagement.m_Facings[s], s != 1);
+    // The slot stays in a box around the anchor, long across the side's facing, less a marker at each edge.
+    const int nCompass = m_Engagement.m_Facings[s].GetCompass8();
+    const bool bSideways = nCompass == 2 || nCompass == 6;
+    const CPt2i half(bSideways ? SLOT_BOX_SHORT : SLOT_BOX_LONG, bSideways ? SLOT_BOX_LONG : SLOT_BOX_SHORT);
+    const CPt2i topLeft = FieldToScreen(anchor - half);
+    const CPt2i bottomRight = FieldToScreen(anchor + half);
+    const CDDSprite* pMarker = m_Slots[m_nHandleSlot].m_pMarker;
+    const int w = pMarker ? pMarker->GetWidth() : 0;
+    const int h = pMarker ? pMarker->GetHeight() : 0;
+    const CRect box(topLeft.x + w, topLeft.y + h, bottomRight.x - w, bottomRight.y - h);
+    const bool bInside = box.Contains(point);
+    if (pInside) *pInside = bInside;
+    const CPt2i p = bInside ? point : box.ClampPoint(point);
+    const double dToField = double(m_pBattlefield->GetWidth()) / m_nMapWidth;
+    return CPt2i(static_cast<int>((p.x - MAP_LEFT) * dToField), static_cast<int>((p.y - MAP_TOP) * dToField)) - anchor;
 }
 
 void CDDModeTctcVRS::OnMessageBoxClosed()

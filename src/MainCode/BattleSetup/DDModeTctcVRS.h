@@ -62,6 +62,12 @@ public:
     static constexpr int CHAT_LOG_HEIGHT = 101;
     static constexpr const char* REPLAY_PROMPT_KEY = "LOCALTEXT_VRS_TCTC_BATTLE_REPLAY_NAME_PROMPT";
 
+    // A moved slot's offset from the army's anchor in field units, the pointer held in the slot's box around the
+    // anchor (inside tells whether it was there); (0, 0) without slot handles.
+    CPt2i PointToSlotOffset(const CPt2i& point, bool* pInside) const;
+    static constexpr int SLOT_BOX_LONG = 2000;
+    static constexpr int SLOT_BOX_SHORT = 1500;
+
     // The person sheet of a general of the list.
     void ShowPersonnelInfo(CPerson* pPerson);
     // The question before the current custom formation is deleted; its yes deletes it.
@@ -127,7 +133,6 @@ private:
     void AnswerReplayPrompt(bool bOk);
 
     int m_nPressedButton = -1;
-    int m_nHoveredSpriteId = -1;
     // The formation whose icon and description are shown, and whether it was shown as changed.
     int m_nShownFormation = -2;
     bool m_bShownChanged = false;

@@ -25,6 +25,12 @@ bool IsFriendTo(const CUnit& unit, int nArmySlot)
     return unit.m_nArmySlot == nArmySlot;
 }
 
+// The army slots taken as a set of bits, as the cells keep them.
+struct SArmySlotMask {
+    unsigned nMask = 0;
+    void insert(int k) { nMask |= 1u << k; }
+};
+
 } // namespace
 
 SCellRange CBattlefield::GetCellRange(const CRect& rect) const
@@ -187,20 +193,16 @@ void CBattlefield::CollectUnitsOfArmiesInRect(const CRect& rect, CUnitList& out,
 
 void CBattlefield::CollectEnemyUnitsInRect(const CRect& rect, CUnitList& out, const CArmy& army)
 {
-    unsigned nSet = 0;
-    for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS; ++k)
-        if (army.GetRelation(k) == CArmy::RELATION_ENEMY)
-            nSet |= 1u << k;
-    CollectUnitsOfArmiesInRect(rect, out, nSet);
+    SArmySlotMask slots;
+    army.CollectEnemySlots(slots);
+    CollectUnitsOfArmiesInRect(rect, out, slots.nMask);
 }
 
 void CBattlefield::CollectFriendlyUnitsInRect(const CRect& rect, CUnitList& out, const CArmy& army)
 {
-    unsigned nSet = 0;
-    for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS; ++k)
-        if (army.GetRelation(k) == CArmy::RELATION_FRIEND)
-            nSet |= 1u << k;
-    CollectUnitsOfArmiesInRect(rect, out, nSet);
+    SArmySlotMask slots;
+    army.CollectFriendlySlots(slots);
+    CollectUnitsOfArmiesInRect(rect, out, slots.nMask);
 }
 
 bool CBattlefield::IsEnemyNear(const CPt2i& point, const CArmy& army)

@@ -1,6 +1,9 @@
 // The deployment screen driven by the mouse: refusals and the save question as dialog boxes the player
-// answers, the unit preview of a placed division, the pages of generals and the map picture's name.
+// answers, the slot handles, the unit preview of a placed division, the pages of generals and the map
+// picture's name.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "DeploymentFixture.h"
 #include "Engine/DDScene.h"
@@ -12,6 +15,7 @@
 #include "MainCode/Dialogs/DlgHelp.h"
 #include "MainCode/Units/BattFormation.h"
 #include "MainCode/Units/DivFormation.h"
+#include "MainCode/Units/DivFormationlist.h"
 
 namespace {
 
@@ -78,6 +82,63 @@ TEST_F(CDeploymentTest, TheSaveQuestionAnsweredYesStoresTheTurnedFormationAndSte
     EXPECT_EQ(mode.GetCustomFormations().GetCount(), 1);
     EXPECT_FALSE(mode.IsFormationChanged());
     EXPECT_EQ(mode.GetCurrentFormation().m_nId, 3);
+}
+
+TEST_F(CDeploymentTest, TheDivisionFormationHandlesStepThroughTheSetsListAndWrapAtItsEnds)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    const CDivFormationlist& list = mode.GetFormationSet().GetDivFormations();
+    CDivFormationlist& own = mode.GetFormationSet().GetDivFormations();
+    for (int nId = 2; nId <= 4; ++nId) own.Add(std::make_unique<CDivFormation>(nId));
+    ASSERT_GE(list.GetCount(), 3);
+    const int nFirst = list.Get(0)->m_nId;
+    const int nLast = list.Get(list.GetCount() - 1)->m_nId;
+    const CPt2i slot = SlotPoint(4);
+    mode.HandleMessage(nullptr, MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(slot.x, slot.y));
+    ASSERT_EQ(mode.GetHandleSlot(), 4);
+    const int nStart = mode.GetCurrentFormation().m_SlotDivFormations[4];
+    const auto press = [&mode](int nHandle) {
+        ClickMode(mode, Inside(mode.GetScene()->GetSprite(nHandle)));
+        return mode.GetCurrentFormation().m_SlotDivFormations[4];
+    };
+    EXPECT_EQ(press(CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID), list.GetNextId(nStart));
+    EXPECT_TRUE(mode.IsFormationChanged());
+    EXPECT_EQ(press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID), nStart);
+    // From the first formation back to the last, and on past the last to the first again.
+    int nId = nStart;
+    for (int i = 0; i < list.GetCount() && nId != nFirst; ++i) nId = press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID);
+    ASSERT_EQ(nId, nFirst);
+    EXPECT_EQ(press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID), nLast);
+    EXPECT_EQ(press(CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID), nFirst);
+}
+
+TEST_F(CDeploymentTest, AMovedSlotStaysInItsBoxAroundTheArmy)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    const CPt2i slot = SlotPoint(4);
+    mode.HandleMessage(nullptr, MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(slot.x, slot.y));
+    ASSERT_EQ(mode.GetHandleSlot(), 4);
+    // The side faces north: the box is long across, and the slot keeps the offset unturned.
+    ASSERT_EQ(mode.GetEngagement().m_Facings[mode.GetLocalSide()].GetCompass8(), 0);
+    const CPt2i handle = Inside(mode.GetScene()->GetSprite(CDDModeTctc::MOVE_HANDLE_ID));
+    mode.HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(handle.x, handle.y));
+    // Dragged to both corners of the screen, far beyond the map: the slot stops at the box's edge.
+    for (const CPt2i corner : {CPt2i(0, 0), CPt2i(1023, 767)}) {
+        bool bInside = true;
+        const CPt2i offset = mode.PointToSlotOffset(corner, &bInside);
+        EXPECT_FALSE(bInside);
+        mode.HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(corner.x, corner.y));
+        const CPt2i moved = mode.GetCurrentFormation().GetSlotPosition(4);
+        EXPECT_LE(std::abs(moved.x - offset.x), 1);
+        EXPECT_LE(std::abs(moved.y - offset.y), 1);
+        EXPECT_LE(std::abs(moved.x), CDDModeTctcVRS::SLOT_BOX_LONG) << corner.x;
+        EXPECT_LE(std::abs(moved.y), CDDModeTctcVRS::SLOT_BOX_SHORT) << corner.x;
+        EXPECT_GT(std::abs(moved.x), CDDModeTctcVRS::SLOT_BOX_LONG / 2) << corner.x;
+    }
+    mode.HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(1023, 767));
+    EXPECT_TRUE(mode.IsFormationChanged());
 }
 
 TEST_F(CDeploymentTest, DeletingACustomFormationAsksAndOnlyYesDeletesIt)
