@@ -441,13 +441,9 @@ void CDDModeTctc::StepSlotDivFormation(int nSlot, bool bNext)
 {
     if (!HasSlotHandles() || nSlot < 0 || nSlot >= FORMATION_SLOT_COUNT) return;
     const CDivFormationlist& divisions = m_FormationSet.GetDivFormations();
-    const int nCount = divisions.GetCount();
-    if (nCount == 0) return;
-    int nIndex = 0;
-    for (int i = 0; i < nCount; ++i)
-        if (divisions.Get(i)->m_nId == m_CurrentFormation.m_SlotDivFormations[nSlot]) nIndex = i;
-    nIndex = (nIndex + (bNext ? 1 : nCount - 1)) % nCount;
-    m_CurrentFormation.m_SlotDivFormations[nSlot] = divisions.Get(nIndex)->m_nId;
+    if (divisions.IsEmpty()) return;
+    int& nId = m_CurrentFormation.m_SlotDivFormations[nSlot];
+    nId = bNext ? divisions.GetNextId(nId) : divisions.GetPrevId(nId);
     m_bFormationChanged = true;
     LayOutFormation(-1);
 }
