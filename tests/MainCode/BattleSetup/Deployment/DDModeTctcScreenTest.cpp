@@ -214,7 +214,8 @@ TEST_F(CDeploymentTest, TheDivisionFormationHandlesStepThroughTheSetsDivisionFor
     };
     // The slot's own formation first, whatever it was: the previous handle from the set's first wraps to its last.
     int nId = mode.GetCurrentFormation().m_SlotDivFormations[4];
-    for (int n = 0; n <= divisions.GetCount() && nId != nFirst; ++n) nId = press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID);
+    for (int n = 0; n <= divisions.GetCount() && nId != nFirst; ++n)
+        nId = press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID);
     ASSERT_EQ(nId, nFirst);
     EXPECT_EQ(press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID), nLast);
     EXPECT_EQ(press(CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID), nFirst);
