@@ -459,6 +459,9 @@ private:
     // Attack steps (UnitAttack.cpp): arrival or the action; closing in on the action's target (true when done).
     void ArriveOr(int nRange, int nMode, const CPt2i& point);
     bool EngageOwnTarget();
+    // A missile unit at its skirmish point: shoots at the nearest enemy its battalion sees or runs from one
+    // too close (true when it did either).
+    bool SkirmishAtPoint();
     bool TryStep(const CVector2D& direction, int nAngle, double dLength, bool bTakeUnblocked, bool& bSawUnblocked,
                  CVector2D& step);
     void AdvanceActionPair();

@@ -1,5 +1,5 @@
-// CUnit: the attack behaviours that close in on enemies: closing in (1), the attack move (3), the skirmish move of
-// units on foot (11) and the advance (13).
+// CUnit: the attack behaviours that close in on enemies: closing in (1), the attack move (3), the skirmish move (11),
+// where a missile unit at its point shoots at the nearest enemy its battalion sees, and the advance (13).
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
@@ -59,6 +59,27 @@ bool CUnit::EngageOwnTarget()
     }
     SetAction(1, 1, m_ptPosition, false);
     if (GetBattleTick() % 2 == 0 && m_Action.m_nAnimFirst + 1 < m_Action.m_nAnimLast) ++m_Action.m_nAnimFirst;
+    return true;
+}
+
+bool CUnit::SkirmishAtPoint()
+{
+    if (m_pBattalion == nullptr) return false;
+    // The battalion's two lists of enemies, each unit once: those of its far front zone and those its slow pass
+    // gathered around it. Kept between calls so that the step allocates nothing once grown.
+    static CUnitList s_Targets;
+    s_Targets.Clear();
+    m_pBattalion->AddFarZoneUnitsTo(s_Targets);
+    s_Targets.AddAllUnique(m_pBattalion->m_NearEnemies);
+    CUnit* pEnemy = FindMissileTarget(s_Targets);
+    if (pEnemy == nullptr) return false;
+    if (UnitAttackIsWithin(m_ptPosition, pEnemy->GetPosition(), m_nEngageRange)) {
+        RunFrom(*pEnemy);
+        return true;
+    }
+    if (!m_Action.SetTarget(this, pEnemy, false, false)) return false;
+    SwitchBehaviour(8, true, false);
+    m_bActNow = true;
     return true;
 }
 
@@ -139,7 +160,7 @@ void CUnit::BHVR_SkirmishMove()
             SetActionType(0);
             return;
         }
-        ArriveOr(0, 0, m_Action.m_ptPosition);
+        if (!SkirmishAtPoint()) ArriveOr(0, 0, m_Action.m_ptPosition);
         return;
     }
     if (!m_bCloseToEnemies) {

@@ -2,6 +2,7 @@
 // move's turn to hand-to-hand fighting.
 #include <gtest/gtest.h>
 
+#include "MainCode/Units/MissileTables.h"
 #include "MainCode/Units/UnitFixture.h"
 
 namespace {
@@ -76,4 +77,53 @@ TEST(UnitAttack, AnAdvancingUnitFightsAnEnemyWithinReachOnItsWayAndWalksOnWithou
     EXPECT_EQ(other.m_Action.m_nType, 13);
     EXPECT_EQ(other.m_Action.m_ptAim, CPt2i(1000, 600));
     EXPECT_EQ(other.m_Action.m_nMode, 1);
+}
+
+TEST(UnitAttack, AnArcherAtItsSkirmishPointShootsAtTheNearestEnemyItsBattalionSeesOrRunsFromOneTooClose)
+{
+    struct SCase {
+        const char* pName;
+        CPt2i enemyAt;
+        bool bFarZone;     // the enemy is in the battalion's far front zone
+        bool bAround;      // the enemy is among those its slow pass gathered around it
+        bool bAtPoint;     // the archer stands at its action point
+        int nType;
+    };
+    const SCase cases[] = {
+        {"far zone", CPt2i(1000, 700), true, false, true, 8},
+        {"gathered around", CPt2i(1000, 700), false, true, true, 8},
+        {"in both lists", CPt2i(1000, 700), true, true, true, 8},
+        {"too close", CPt2i(1000, 975), true, false, true, 4},
+        {"unseen", CPt2i(1000, 700), false, false, true, 11},
+        {"away from its point", CPt2i(1000, 700), true, false, false, 0},
+    };
+    for (const SCase& c : cases) {
+        CBattlefield field;
+        SUnitForce own{0};
+        SUnitForce enemy{1};
+        TEST_ResetBattleClock(9);
+        TEST_InitSmallField(field, [](int, int) { return 1; });
+        CBattalion& battalion = own.AddBattalion(3);
+        CUnit& archer = own.AddUnit(battalion, &field, CPt2i(1000, 1000), 6);
+        CUnit& foe = enemy.AddUnit(enemy.AddBattalion(0), &field, c.enemyAt, 4);
+        for (CUnit* p : {&archer, &foe}) {
+            p->SetPosition(CVector2D(p->GetPosition()), true, true);
+            p->m_bNeedsOrder = false;
+            p->m_dMorale = 2000.0;
+        }
+        UNIT_BuildMissileTables();
+        if (c.bFarZone) battalion.m_ZoneUnits[3][1].Add(&foe);
+        if (c.bAround) battalion.m_NearEnemies.Add(&foe);
+        archer.m_nEngageRange = 30;
+        archer.m_Action.m_nType = 11;
+        archer.m_Action.m_ptPosition = c.bAtPoint ? archer.GetPosition() : CPt2i(1000, 1400);
+        archer.m_ArrivalFacing = archer.m_Facing;
+        // The unit step's dispatch, as the unit pass of every battle frame runs it.
+        archer.RunBehaviour();
+        EXPECT_EQ(archer.m_Action.m_nType, c.nType) << c.pName;
+        EXPECT_EQ(archer.m_Action.m_pTarget == &foe, c.nType == 8) << c.pName;
+        if (c.nType == 8 || c.nType == 4) { EXPECT_TRUE(archer.m_bActNow) << c.pName; }
+        if (c.nType == 8) { EXPECT_EQ(foe.m_SecondAttackers.GetSize() + foe.m_FirstAttackers.GetSize(), 1) << c.pName; }
+        UNIT_FreeMissileTables();
+    }
 }

@@ -1,6 +1,6 @@
 // The deployment screen driven by the mouse: refusals and the save question as dialog boxes the player
-// answers, the slot handles, the unit preview of a placed division, the pages of generals and the map
-// picture's name.
+// answers, the slot handles, the unit preview of a placed division, the division formation handles, the pages of
+// generals and the map picture's name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,35 +82,6 @@ TEST_F(CDeploymentTest, TheSaveQuestionAnsweredYesStoresTheTurnedFormationAndSte
     EXPECT_EQ(mode.GetCustomFormations().GetCount(), 1);
     EXPECT_FALSE(mode.IsFormationChanged());
     EXPECT_EQ(mode.GetCurrentFormation().m_nId, 3);
-}
-
-TEST_F(CDeploymentTest, TheDivisionFormationHandlesStepThroughTheSetsListAndWrapAtItsEnds)
-{
-    CDDModeTctcVRS& mode = OpenDefault();
-    mode.CloseDialog();
-    const CDivFormationlist& list = mode.GetFormationSet().GetDivFormations();
-    CDivFormationlist& own = mode.GetFormationSet().GetDivFormations();
-    for (int nId = 2; nId <= 4; ++nId) own.Add(std::make_unique<CDivFormation>(nId));
-    ASSERT_GE(list.GetCount(), 3);
-    const int nFirst = list.Get(0)->m_nId;
-    const int nLast = list.Get(list.GetCount() - 1)->m_nId;
-    const CPt2i slot = SlotPoint(4);
-    mode.HandleMessage(nullptr, MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(slot.x, slot.y));
-    ASSERT_EQ(mode.GetHandleSlot(), 4);
-    const int nStart = mode.GetCurrentFormation().m_SlotDivFormations[4];
-    const auto press = [&mode](int nHandle) {
-        ClickMode(mode, Inside(mode.GetScene()->GetSprite(nHandle)));
-        return mode.GetCurrentFormation().m_SlotDivFormations[4];
-    };
-    EXPECT_EQ(press(CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID), list.GetNextId(nStart));
-    EXPECT_TRUE(mode.IsFormationChanged());
-    EXPECT_EQ(press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID), nStart);
-    // From the first formation back to the last, and on past the last to the first again.
-    int nId = nStart;
-    for (int i = 0; i < list.GetCount() && nId != nFirst; ++i) nId = press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID);
-    ASSERT_EQ(nId, nFirst);
-    EXPECT_EQ(press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID), nLast);
-    EXPECT_EQ(press(CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID), nFirst);
 }
 
 TEST_F(CDeploymentTest, AMovedSlotStaysInItsBoxAroundTheArmy)
@@ -251,4 +222,38 @@ TEST_F(CDeploymentTest, TheMapPictureIsTheFieldsOnlyForAValidNameThatHasOne)
         {"", CDDModeTctcVRS::DEFAULT_MAP_PICTURE},
     };
     for (const auto& c : cases) EXPECT_EQ(CDDModeTctcVRS::GetMapPicture(c.pszName), c.pszPicture) << c.pszName;
+}
+
+TEST_F(CDeploymentTest, TheDivisionFormationHandlesStepThroughTheSetsDivisionFormationsAndWrap)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    mode.LayOutFormation(2);
+    CDivFormationlist& divisions = mode.GetFormationSet().GetDivFormations();
+    divisions.Add(std::make_unique<CDivFormation>(5));
+    divisions.Add(std::make_unique<CDivFormation>(7));
+    ASSERT_EQ(divisions.GetCount(), 3);
+    const int nFirst = divisions.Get(0)->m_nId;
+    const int nLast = divisions.Get(divisions.GetCount() - 1)->m_nId;
+    auto press = [&](int nHandle) {
+        const CPt2i slot = SlotPoint(4);
+        mode.HandleMessage(nullptr, MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(slot.x, slot.y));
+        EXPECT_EQ(mode.GetHandleSlot(), 4);
+        ClickMode(mode, Inside(mode.GetScene()->GetSprite(nHandle)));
+        return mode.GetCurrentFormation().m_SlotDivFormations[4];
+    };
+    // The slot's own formation first, whatever it was: the previous handle from the set's first wraps to its last.
+    int nId = mode.GetCurrentFormation().m_SlotDivFormations[4];
+    for (int n = 0; n <= divisions.GetCount() && nId != nFirst; ++n)
+        nId = press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID);
+    ASSERT_EQ(nId, nFirst);
+    EXPECT_EQ(press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID), nLast);
+    EXPECT_EQ(press(CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID), nFirst);
+    EXPECT_EQ(press(CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID), divisions.Get(1)->m_nId);
+    EXPECT_TRUE(mode.IsFormationChanged());
+    // A slot whose formation the set no longer holds steps on to the set's first, back to its last.
+    divisions.Get(1)->m_nId = 999;
+    EXPECT_EQ(press(CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID), nFirst);
+    divisions.Get(0)->m_nId = 998;
+    EXPECT_EQ(press(CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID), divisions.Get(divisions.GetCount() - 1)->m_nId);
 }
