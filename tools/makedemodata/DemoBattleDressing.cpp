@@ -78,6 +78,13 @@ bool WriteClanFlags()
         bOk = bOk && DEMO_Save(folder + "MeshTex_FlagBig1_" + pszName + "1.bmp", DEMO_Draw(32, 32, DressingBands(colour, pale))) &&
               DEMO_Save(folder + "MeshTex_FlagBig1_" + pszName + "2.bmp", DEMO_Draw(32, 32, DressingBands(pale, colour)));
     });
+    // A general away from his clan (a two-player battle) carries his own flags, named after him.
+    DEMO_ForEachHistoricalPerson([&](const char* pszClan, int nColourId, const char* pszGiven) {
+        const std::string name = std::string(pszClan) + "_" + pszGiven + ".bmp";
+        const uint32_t colour = DEMO_ClanColour(nColourId);
+        bOk = bOk && DEMO_Save(folder + "MeshTex_flagGeneral_" + name, DEMO_Draw(32, 32, DressingBands(colour, colour))) &&
+              DEMO_Save(folder + "MeshTex_flagCaptain_" + name, DEMO_Draw(32, 32, DressingBands(colour, pale)));
+    });
     for (int nColourId = 0; bOk && CNation::GetColorName(nColourId)[0] != '\0'; ++nColourId) {
         const std::string name = std::string("Color_") + CNation::GetColorName(nColourId) + ".bmp";
         const uint32_t colour = DEMO_ClanColour(nColourId);

@@ -429,6 +429,18 @@ void DEMO_ForEachClan(const std::function<void(const char* pszName, int nColourI
     for (const SDemoClan& clan : s_smallClans) visit(clan.pszName, clan.nColour);
 }
 
+const char* DEMO_ClanName(int nClanId, int& nColourId)
+{
+    const SDemoClan* pFound = nullptr;
+    for (const SDemoClan& clan : s_clans)
+        if (clan.nId == nClanId) pFound = &clan;
+    for (const SDemoClan& clan : s_smallClans)
+        if (clan.nId == nClanId) pFound = &clan;
+    if (!pFound) return nullptr;
+    nColourId = pFound->nColour;
+    return pFound->pszName;
+}
+
 CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int nJob, bool bMale, int nBirthYear,
                         const char* pszGiven)
 {

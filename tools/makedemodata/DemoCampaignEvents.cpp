@@ -106,6 +106,15 @@ void AddArmyBesideSpot(CCampaignData& campaign)
 
 } // namespace
 
+void DEMO_ForEachHistoricalPerson(
+    const std::function<void(const char* pszClan, int nColourId, const char* pszGiven)>& visit)
+{
+    for (const SRole& role : s_roles) {
+        int nColourId = 0;
+        if (const char* pszClan = DEMO_ClanName(role.nClanId, nColourId)) visit(pszClan, nColourId, role.pszGiven);
+    }
+}
+
 void DEMO_AddCampaignEvents(CCampaignData& campaign)
 {
     for (const SRole& role : s_roles) AddRole(campaign, role);

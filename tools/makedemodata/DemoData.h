@@ -269,4 +269,10 @@ std::span<const SDemoIndexedText> DEMO_GetScreenIndexedTexts();
 // The demo clans' names and colour ids, the great clans first (DemoCampaign.cpp), and a colour id's colour
 // (DemoWorld.cpp).
 void DEMO_ForEachClan(const std::function<void(const char* pszName, int nColourId)>& visit);
+// The name and colour id of the demo clan nClanId (nullptr for none).
+const char* DEMO_ClanName(int nClanId, int& nColourId);
 uint32_t DEMO_ClanColour(int nColourId);
+// The historical persons the demo campaign gives its clans (DemoCampaignEvents.cpp), each with its clan's
+// name and colour id: the lobby offers them as generals.
+void DEMO_ForEachHistoricalPerson(
+    const std::function<void(const char* pszClan, int nColourId, const char* pszGiven)>& visit);

@@ -56,6 +56,10 @@ const uint32_t CLAN_COLOURS[18] = {
     WorldRgb(90, 110, 50),   WorldRgb(50, 190, 190),  WorldRgb(170, 70, 40),   WorldRgb(140, 170, 120),
     WorldRgb(220, 200, 160), WorldRgb(160, 200, 240)};
 const uint32_t BLACK = WorldRgb(0, 0, 0);
+// The pictures the world map turns from purple into each clan's colour when it loads them.
+const char* const RECOLOURED_FOLDER = "images\\wrld\\ColoredNationImages\\";
+// Pictures drawn as they are: a muted grey-brown that is no clan's colour.
+const uint32_t STAND_IN = WorldRgb(120, 110, 90);
 const uint32_t SEA_SHADES[5] = {WorldRgb(0, 84, 166), WorldRgb(0, 64, 128), WorldRgb(0, 44, 88), WorldRgb(0, 37, 73), WorldRgb(0, 22, 44)};
 
 // A rectangle of cells [x0, x1) x [y0, y1) painted in one colour, in order (later ones on top).
@@ -206,15 +210,16 @@ uint32_t FlagPixel(int nFlag, int x, int y, int nCell)
     return bSecond ? nSecond : nFirst;
 }
 
-// The flag number of "...NationFlag%.3d.bmp" (-1 for any other path) and the colour id of a colour plate
+// The flag number of "...NationFlag%.3d.bmp" and its "Mini" and "-big" sizes (-1 for any other path) and the colour id of a colour plate
 // "...NationFlagBkgnd%sMini.bmp" (-1 for any other).
 int FlagNumberOf(const std::string& path)
 {
     const std::string stem = "cmn_btn_NationFlag";
     const size_t nAt = path.rfind(stem);
-    if (nAt == std::string::npos || path.size() != nAt + stem.size() + 7) return -1;
+    if (nAt == std::string::npos || path.size() < nAt + stem.size() + 7) return -1;
     const std::string tail = path.substr(nAt + stem.size());
-    if (tail.substr(3) != ".bmp" || !std::isdigit(static_cast<unsigned char>(tail[0])) ||
+    const std::string suffix = tail.substr(3);
+    if ((suffix != ".bmp" && suffix != "Mini.bmp" && suffix != "-big.bmp") || !std::isdigit(static_cast<unsigned char>(tail[0])) ||
         !std::isdigit(static_cast<unsigned char>(tail[1])) || !std::isdigit(static_cast<unsigned char>(tail[2])))
         return -1;
     return std::stoi(tail.substr(0, 3));
@@ -227,9 +232,20 @@ int PlateColourOf(const std::string& path)
     return -1;
 }
 
-// Every image set's picture: purple cells with a black colour key at the top left, the territory
-// sheet in cells of a grid cell and the overlay as large as the map. The clan flags and the colour plates
-// are cells of their own: each flag its bands, each plate its colour.
+// The colour of an image set's cell in column nColumn: purple only where the map recolours the picture
+// into the clans' colours; the territory sheet and the harbours keep one column per colour; any other
+// picture a plain stand-in.
+uint32_t ImageSetCellColour(const std::string& path, int nId, int nColumn)
+{
+    if (nId == 2406 && nColumn < 18) return CLAN_COLOURS[nColumn];
+    if (nId == 2739 && nColumn >= 1 && nColumn <= 18) return CLAN_COLOURS[nColumn - 1];
+    if (path.rfind(RECOLOURED_FOLDER, 0) == 0) return static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+    return STAND_IN;
+}
+
+// Every image set's picture: cells with a black colour key at the top left, the territory sheet in cells
+// of a grid cell and the overlay as large as the map. The clan flags and the colour plates are cells of
+// their own: each flag its bands, each plate its colour.
 bool WriteImageSets()
 {
     std::set<std::string> written;
@@ -250,7 +266,7 @@ bool WriteImageSets()
         for (int y = 0; y < picture.GetHeight(); ++y) {
             uint8_t* pRow = picture.GetRow(y);
             for (int x = 0; x < nWidth; ++x) {
-                uint32_t nColour = static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+                uint32_t nColour = ImageSetCellColour(path, nId, x / nCellWidth);
                 if (nFlag >= 0) nColour = FlagPixel(nFlag, x % nCellWidth, y % nCellHeight, nCellWidth);
                 if (nPlate >= 0) nColour = CLAN_COLOURS[nPlate];
                 if (nId == 2405 || (x % nCellWidth == 0 && y % nCellHeight == 0)) nColour = 0;

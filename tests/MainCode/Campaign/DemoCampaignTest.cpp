@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -118,4 +119,25 @@ TEST_F(DemoCampaignTest, EveryArmyOfEveryCampaignPassesTheMapsStartCheck)
     }
     const std::string log = LogText();
     EXPECT_EQ(log.find("different base castle"), std::string::npos) << log;
+}
+
+// The lobby offers a clan's historical persons as generals; in a two-player battle they stand without their
+// clan, so their flags are found by their own names, not by the clan's colour.
+TEST_F(DemoCampaignTest, EveryHistoricalPersonHasHisOwnGeneralAndCaptainFlags)
+{
+    const std::string path = m_folder + "/data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M3.ste";
+    const std::set<int> wanted = {0};
+    CCampaignDataList list;
+    ASSERT_TRUE(list.ReadFile(path.c_str(), &wanted));
+    const CCampaignData* pCampaign = list.FindByID(0);
+    ASSERT_NE(pCampaign, nullptr);
+    int nHistorical = 0;
+    for (const CPerson* pPerson : pCampaign->m_PersonList) {
+        if (!pPerson->m_bHistorical) continue;
+        ++nHistorical;
+        const std::string name = std::string(pPerson->m_szFamilyName) + "_" + pPerson->m_szGivenName + ".bmp";
+        for (const char* pszPrefix : {"MeshTex_flagGeneral_", "MeshTex_flagCaptain_"})
+            EXPECT_TRUE(std::filesystem::exists(m_folder + "/terrain/" + pszPrefix + name)) << pszPrefix << name;
+    }
+    EXPECT_GE(nHistorical, 20);
 }

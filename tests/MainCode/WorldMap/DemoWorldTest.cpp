@@ -1,8 +1,13 @@
-// Tests of the demo world on the map: castles inland, the port castle's harbour, every army routed.
+// Tests of the demo world on the map: castles inland, the port castle's harbour, every army routed; the
+// clans' purple only in the pictures the map recolours.
 #include <gtest/gtest.h>
 
 #include "Common/DemoDataFolder.h"
+#include <set>
+#include <string>
+
 #include "DataStructures/PathMapInformation.h"
+#include "Graphics/Image.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/WorldArmy.h"
@@ -47,6 +52,27 @@ TEST_F(DemoWorldTest, CampaignZeroStandsOnTheMapWithItsHarbourFleetAndRoutes)
                   CPathMapInformation::CELL_BLOCKED_HARD);
     }
     EXPECT_EQ(nFleets, 2) << "the port's fleet and an enemy fleet off its harbour";
+}
+
+// A picture the map draws as it is (portrait marks, flags, clouds, city icons) must not show the purple
+// that only the recoloured army pictures carry.
+TEST_F(DemoWorldTest, OnlyThePicturesTheMapRecoloursCarryTheClanPurple)
+{
+    const std::string recoloured = "images\\wrld\\ColoredNationImages\\";
+    std::set<std::string> seen;
+    // The colour plates, the territory sheet and the harbours hold a cell per clan colour, purple's among them.
+    const auto isPerColour = [](int nId) { return nId == 2406 || nId == 2739 || (nId >= 2407 && nId < 2407 + 18); };
+    CDDModeWrld::ListImageSets([&](const std::string& path, int nId, int, int) {
+        if (path.empty() || isPerColour(nId) || !seen.insert(path).second) return;
+        CMyImage picture;
+        ASSERT_TRUE(SUCCEEDED(picture.LoadBmp(path.c_str()))) << path;
+        int nPurple = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                nPurple += picture.GetPixelColour(x, y) == static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+        EXPECT_EQ(nPurple > 0, path.rfind(recoloured, 0) == 0) << path << ": " << nPurple << " purple pixels";
+    });
+    EXPECT_GT(seen.size(), 100u);
 }
 
 } // namespace
