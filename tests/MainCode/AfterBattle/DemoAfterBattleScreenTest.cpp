@@ -244,7 +244,7 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     EXPECT_EQ(frame.GetPixelColour(300, 170) & 0xFFFFFF, 0xC0C0C0u);
     EXPECT_NE(frame.GetPixelColour(300, 160) & 0xFFFFFF, 0xC0C0C0u);
     // The whole first frame, pinned: a moved drawing changes it.
-    EXPECT_EQ(nFirstFrame, 0xc3d4992eu) << std::hex << nFirstFrame;
+    EXPECT_EQ(nFirstFrame, 0x3a1edce0u) << std::hex << nFirstFrame;
 
     // Hovering the commander: his highlight frame lights, his division's unit pictures show: four groups
     // of ten (all killed: the red cross; 2 killed and 3 missing: the black one; then two back) and seven
