@@ -53,7 +53,9 @@ settle() {
 step_done() {
   settle "$1"
   alive_or_fail "$1"
-  grep -q "^Torvask" "$work/stderr.txt" && fail "an error on the error stream after $1: $(grep "^Torvask" "$work/stderr.txt")"
+  # Recording stays on across the steps; its stop after 600 frames is a notice, and record_frames presses 'r' again.
+  errors=$({ grep "^Torvask" "$work/stderr.txt" || true; } | { grep -v "recording stopped by itself after 600 frames" || true; })
+  [ -n "$errors" ] && fail "an error on the error stream after $1: $errors"
   echo "ok: $1"
 }
 

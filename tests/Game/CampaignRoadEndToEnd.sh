@@ -373,28 +373,28 @@ done
 [ -n "$matched" ] || fail "the after-battle frame is not the one composed from the replay e2e ($shot; $(cat "$work/replayed.txt"))"
 echo "ok: the after-battle frame equals the one composed from the replay: $(cat "$work/replayed.txt")"
 
-# The pixels of one colour (hex RGB) in the rectangle [x0, x1) x [y0, y1) of a 24-bit picture:
-# colour_count PICTURE RRGGBB X0 Y0 X1 Y1.
-colour_count() {
+# The pixels that differ between two 24-bit pictures of one size in the rectangle [x0, x1) x [y0, y1):
+# changed_count BEFORE AFTER X0 Y0 X1 Y1.
+changed_count() {
   python3 - "$@" <<'EOF2'
 import struct, sys
-path, rgb, x0, y0, x1, y1 = sys.argv[1], bytes.fromhex(sys.argv[2])[::-1], *map(int, sys.argv[3:7])
-data = open(path, "rb").read()
-offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+before, after = (open(p, "rb").read() for p in sys.argv[1:3])
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+offset, width, height = struct.unpack_from("<I", before, 10)[0], *struct.unpack_from("<ii", before, 18)
 stride = (width * 3 + 3) & ~3
 count = 0
 for y in range(y0, y1):
     row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
-    line = data[row + 3 * x0:row + 3 * x1]
-    count += sum(1 for x in range(0, len(line), 3) if line[x:x + 3] == rgb)
+    a, b = before[row + 3 * x0:row + 3 * x1], after[row + 3 * x0:row + 3 * x1]
+    count += sum(1 for x in range(0, len(a), 3) if a[x:x + 3] != b[x:x + 3])
 print(count)
 EOF2
 }
 # The movement range of the player's army, which stands on his capital in the middle of the map's first view: a
-# click selects it, the army panel's movement-range button draws its reach as markers (the demo's purple cells)
-# over the map. The map's log counts them; the frame shows them.
+# click selects it, the army panel's movement-range button draws its reach as markers in the clan's colour over
+# the map. The map's log counts them; the frame shows them: the map's view changes under them and nowhere else.
 movement_range_drawn() {
-  local n_before n_after drawn
+  local n_changed drawn
   mode_screenshot wrld >"$work/shot.txt" || fail "no frame of the map before an army was selected"
   cp "$(cat "$work/shot.txt")" "$work/range-before.bmp"
   click_at 511 305
@@ -407,11 +407,9 @@ movement_range_drawn() {
   drawn=$({ grep -o "movement radius of army [0-9]* drawn: [0-9]* markers" "$work/game/result.txt" || true; } | tail -1)
   [ -n "$drawn" ] && [ "$(awk '{print $7}' <<<"$drawn")" -gt 0 ] ||
     fail "no movement range drawn for the army at the capital (log: ${drawn:-none})"
-  n_before=$(colour_count "$work/range-before.bmp" 9629cc 0 80 1024 590)
-  n_after=$(colour_count "$work/range-after.bmp" 9629cc 0 80 1024 590)
-  [ "$n_after" -ge $((n_before + 1500)) ] ||
-    fail "the movement range's markers are not on screen: $n_before marker pixels before, $n_after after"
-  echo "ok: an army selected, its movement range drawn: $drawn, $n_before marker pixels before and $n_after after ($SECONDS s)"
+  n_changed=$(changed_count "$work/range-before.bmp" "$work/range-after.bmp" 0 80 1024 590)
+  [ "$n_changed" -ge 1500 ] || fail "the movement range's markers are not on screen: $n_changed pixels of the map changed"
+  echo "ok: an army selected, its movement range drawn: $drawn, $n_changed pixels of the map changed ($SECONDS s)"
 }
 # The season's picture beside the date (64 x 54 at (17, 17)) changes with the season End turn brought.
 season_picture_changed() {
