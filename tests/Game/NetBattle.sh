@@ -93,27 +93,26 @@ replay direct join
 [ "$(sed -n 's/.* crc //p' "$work/direct.host.replay")" = "$(sed -n 's/.* crc //p' "$work/direct.join.replay")" ] ||
     fail "direct: the two replays end apart"
 
-"$relay" "$relayport" "127.0.0.1:$port" 5 150 7 120 > "$work/relay.out" 2>&1 &
-relaypid=$!
-sleep 0.5
-pair relayed "127.0.0.1:$relayport" "$withorders_host" "$withorders_join"
-kill "$relaypid" 2> /dev/null
-wait "$relaypid" 2> /dev/null
-agree relayed
+# relayed_pair NAME LOSS DELAYMS SEED: both sides giving orders through udprelay; they agree, and end where the
+# battle without the relay ends.
+relayed_pair() {
+    "$relay" "$relayport" "127.0.0.1:$port" "$2" "$3" "$4" 120 > "$work/$1.relay" 2>&1 &
+    relaypid=$!
+    sleep 0.5
+    pair "$1" "127.0.0.1:$relayport" "$withorders_host" "$withorders_join"
+    kill "$relaypid" 2> /dev/null
+    wait "$relaypid" 2> /dev/null
+    agree "$1"
+    [ "$(field "$1.host" crc)" = "$(field direct.host crc)" ] || fail "$1: the battle ends elsewhere than without the relay"
+}
+
+relayed_pair relayed 5 150 7
 replay relayed host
 replay relayed join
-[ "$(field relayed.host crc)" = "$(field direct.host crc)" ] || fail "relayed: the battle ends elsewhere than without the relay"
 
 # A fifth of the datagrams lost and 300 ms each way: the battle goes on, slower, and its end closes both links
 # cleanly (the last checksums still arrive; neither machine takes the other's close for a lost link).
-"$relay" "$relayport" "127.0.0.1:$port" 20 300 11 120 > "$work/lossy.out" 2>&1 &
-relaypid=$!
-sleep 0.5
-pair lossy "127.0.0.1:$relayport" "$withorders_host" "$withorders_join"
-kill "$relaypid" 2> /dev/null
-wait "$relaypid" 2> /dev/null
-agree lossy
-[ "$(field lossy.host crc)" = "$(field direct.host crc)" ] || fail "lossy: the battle ends elsewhere than without the relay"
+relayed_pair lossy 20 300 11
 
 pair perturbed "127.0.0.1:$port" "perturb 20" ""
 for side in host join; do
