@@ -25,7 +25,17 @@ protected:
         CCampaignTempDir::SetUp();
     }
 
+    // Campaign 0 of the start list FILE of the demo data, read into m_List (null when it cannot be read).
+    CCampaignData* ReadCampaignZero(const char* pszFile)
+    {
+        const std::string path = m_folder + "/data/wrld/" + pszFile;
+        const std::set<int> wanted = {0};
+        m_List.Clear(true);
+        return m_List.ReadFile(path.c_str(), &wanted) ? m_List.FindByID(0) : nullptr;
+    }
+
     std::string m_folder;
+    CCampaignDataList m_List;
 };
 
 TEST_F(DemoCampaignTest, StartListsHoldCampaignZeroWithThePlayableClansAndNeedNoRepairs)
@@ -34,12 +44,8 @@ TEST_F(DemoCampaignTest, StartListsHoldCampaignZeroWithThePlayableClansAndNeedNo
                                 "wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste",
                                 "wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M2.ste",
                                 "wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M3.ste"}) {
-        const std::string path = m_folder + "/data/wrld/" + pszName;
-        const std::set<int> wanted = {0};
-        CCampaignDataList list;
-        ASSERT_TRUE(list.ReadFile(path.c_str(), &wanted)) << path;
-        const CCampaignData* pCampaign = list.FindByID(0);
-        ASSERT_NE(pCampaign, nullptr) << path;
+        const CCampaignData* pCampaign = ReadCampaignZero(pszName);
+        ASSERT_NE(pCampaign, nullptr) << pszName;
         for (int nClan : {12, 9, 22}) {
             const CNation* pClan = pCampaign->m_NationList.FindByID(nClan);
             ASSERT_NE(pClan, nullptr) << nClan;
@@ -62,11 +68,7 @@ TEST_F(DemoCampaignTest, StartListsHoldCampaignZeroWithThePlayableClansAndNeedNo
 // Every clan's capital raises an army as the engagement briefing does.
 TEST_F(DemoCampaignTest, EveryClanRaisesAnArmyWithPersonsAtItsCapital)
 {
-    const std::string path = m_folder + "/data/wrld/wrld_data_CampaignStartMasterList.ste";
-    const std::set<int> wanted = {0};
-    CCampaignDataList list;
-    ASSERT_TRUE(list.ReadFile(path.c_str(), &wanted));
-    CCampaignData* pCampaign = list.FindByID(0);
+    CCampaignData* pCampaign = ReadCampaignZero("wrld_data_CampaignStartMasterList.ste");
     ASSERT_NE(pCampaign, nullptr);
     for (int nClanId = 0; nClanId <= 23; ++nClanId) {
         CNation* pClan = pCampaign->m_NationList.FindByID(nClanId);
@@ -125,11 +127,7 @@ TEST_F(DemoCampaignTest, EveryArmyOfEveryCampaignPassesTheMapsStartCheck)
 // clan, so their flags are found by their own names, not by the clan's colour.
 TEST_F(DemoCampaignTest, EveryHistoricalPersonHasHisOwnGeneralAndCaptainFlags)
 {
-    const std::string path = m_folder + "/data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M3.ste";
-    const std::set<int> wanted = {0};
-    CCampaignDataList list;
-    ASSERT_TRUE(list.ReadFile(path.c_str(), &wanted));
-    const CCampaignData* pCampaign = list.FindByID(0);
+    const CCampaignData* pCampaign = ReadCampaignZero("wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M3.ste");
     ASSERT_NE(pCampaign, nullptr);
     int nHistorical = 0;
     for (const CPerson* pPerson : pCampaign->m_PersonList) {
