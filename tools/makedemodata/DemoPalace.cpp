@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "DemoData.h"
 #include "Graphics/Image.h"
@@ -28,13 +30,17 @@ struct SPalacePicture {
     int nColumns;
     int nRows;
     uint32_t nFace;
+    const char16_t* pszWord = nullptr; // lettered into every cell
 };
+
+// The lettering of the map's small mode buttons and switches.
+constexpr SDemoPen PALACE_TINY_PEN = {"DejaVuSans-Bold.ttf", 9, 0x00C8F0FF, 0x00101010};
 
 const SPalacePicture PALACE_PICTURES[] = {
     {"images\\cmn\\cmn_btn_blankWooden.bmp", 110, 36, 2, 1, 0x00305878},
     {"images\\wrld\\dlgpalace_icon_PortraitHolder.bmp", 60, 70, 1, 1, 0x00404040},
-    {"images\\wrld\\dlgpalace_btn_uparrow.bmp", 24, 24, 2, 1, 0x00607080},
-    {"images\\wrld\\dlgpalace_btn_dnarrow.bmp", 24, 24, 2, 1, 0x00607080},
+    {"images\\wrld\\dlgpalace_btn_uparrow.bmp", 24, 24, 2, 1, 0x00607080, u"\u25B2"},
+    {"images\\wrld\\dlgpalace_btn_dnarrow.bmp", 24, 24, 2, 1, 0x00607080, u"\u25BC"},
     {"images\\wrld\\dlgPalace_btn_menuItemAction.bmp", 140, 24, 2, 1, 0x00506070},
     {"images\\wrld\\dlgPalace_icon_capital.bmp", 16, 16, 1, 1, 0x0020C0E0},
     {"Images\\cmn\\dlgEventWithOptions_btn_radio.bmp", 16, 16, 2, 1, 0x00808080},
@@ -62,20 +68,21 @@ const SPalacePicture PALACE_PICTURES[] = {
     {"images\\wrld\\dlgPalace_btn_sortingJob.bmp", 60, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_btn_sortingHappiness.bmp", 60, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_btn_sortingCtrlStatus.bmp", 60, 20, 2, 1, 0x00486070},
-    {"images\\wrld\\dlgPalace_btn_MapViewNation.bmp", 30, 26, 2, 1, 0x00806040},
-    {"images\\wrld\\dlgPalace_btn_MapViewCity.bmp", 30, 26, 2, 1, 0x00408060},
-    {"images\\wrld\\dlgPalace_btn_MapViewGovernor.bmp", 30, 26, 2, 1, 0x00604080},
-    {"images\\wrld\\dlgPalace_btn_MapViewArmies.bmp", 30, 26, 2, 1, 0x00406080},
-    {"images\\wrld\\dlgPalace_btn_MapViewTrade.bmp", 30, 26, 2, 1, 0x00606060},
-    {"images\\wrld\\wrld_btn_MiniMap_ShowInfluence.bmp", 30, 26, 2, 1, 0x00308030},
-    {"images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp", 30, 26, 2, 1, 0x00303080},
+    // The map's mode buttons and overlay switches, 35 pixels apart.
+    {"images\\wrld\\dlgPalace_btn_MapViewNation.bmp", 34, 26, 2, 1, 0x00806040, u"Clan"},
+    {"images\\wrld\\dlgPalace_btn_MapViewCity.bmp", 34, 26, 2, 1, 0x00408060, u"City"},
+    {"images\\wrld\\dlgPalace_btn_MapViewGovernor.bmp", 34, 26, 2, 1, 0x00604080, u"Gov"},
+    {"images\\wrld\\dlgPalace_btn_MapViewArmies.bmp", 34, 26, 2, 1, 0x00406080, u"Army"},
+    {"images\\wrld\\dlgPalace_btn_MapViewTrade.bmp", 34, 26, 2, 1, 0x00606060, u"Deal"},
+    {"images\\wrld\\wrld_btn_MiniMap_ShowInfluence.bmp", 34, 26, 2, 1, 0x00308030, u"Land"},
+    {"images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp", 34, 26, 2, 1, 0x00303080, u"Ties"},
     {"images\\wrld\\dlgPalace_icon_mainInfoBkgnd.bmp", 200, 84, 1, 1, 0x00303840},
     // The pages' own pictures: the treaties page's ranking panel and buttons, the special items, governor and
     // marriage panels, their rows and column headers.
     {"images\\wrld\\dlgPalace_rankingInterface.bmp", 390, 360, 1, 1, 0x00283440},
-    {"images\\wrld\\dlgPalace_btn_makeTreaty.bmp", 130, 40, 2, 1, 0x00306850},
-    {"images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp", 60, 20, 2, 1, 0x00486070},
-    {"images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp", 60, 20, 2, 1, 0x00486070},
+    {"images\\wrld\\dlgPalace_btn_makeTreaty.bmp", 130, 40, 2, 1, 0x00306850, u"Make treaty"},
+    {"images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp", 80, 20, 2, 1, 0x00486070},
+    {"images\\wrld\\dlgPalace_btn_TreatyMode_numArmies.bmp", 80, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_bkgnd_Specialitems.BMP", 390, 480, 1, 1, 0x00303830},
     {"images\\wrld\\dlgPalace_bkgnd_Specialitems_portraits.BMP", 390, 200, 1, 1, 0x00383030},
     {"images\\wrld\\dlgPalace_btn_Specialitems.BMP", 360, 20, 2, 1, 0x00405048},
@@ -144,8 +151,12 @@ DemoPixelFunction PalaceCells(const SPalacePicture& picture)
 bool SavePalacePicture(const SPalacePicture& picture)
 {
     if (PalacePictureExists(picture.pszPath)) return true;
-    return DEMO_Save(picture.pszPath, DEMO_Draw(picture.nCellWidth * picture.nColumns,
-                                                picture.nCellHeight * picture.nRows, PalaceCells(picture)));
+    auto pImage = DEMO_Draw(picture.nCellWidth * picture.nColumns, picture.nCellHeight * picture.nRows,
+                            PalaceCells(picture));
+    if (picture.pszWord)
+        pImage = DEMO_Worded(std::move(pImage), picture.nColumns, picture.pszWord,
+                             picture.nCellWidth < 40 ? PALACE_TINY_PEN : DEMO_BUTTON_PEN);
+    return pImage && DEMO_Save(picture.pszPath, pImage);
 }
 
 // The background: dark wood with the map's area (15, 16)-(609, 369) in land green and the pages' area below.
@@ -197,7 +208,8 @@ bool SavePalaceMarkers()
 }
 
 const SDemoText s_palaceTexts[] = {
-    {"LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_TITLE_LABEL", 0, 0, "Default", nullptr, u"Title:"},
+    // The title's words run long: a smaller font keeps them clear of the cities' column.
+    {"LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_TITLE_LABEL", 0, 0, "DialogText11", nullptr, u"Title:"},
     {"LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_GOLD_LABEL", 0, 0, "Default", nullptr, u"Gold:"},
     {"LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_SUPPLY_LABEL", 0, 0, "Default", nullptr, u"Supply:"},
     {"LOCALTEXT_PALACE_MAIN_PLAYERS_INFO_CITIES_LABEL", 0, 0, "Default", nullptr, u"Cities:"},

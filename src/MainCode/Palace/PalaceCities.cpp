@@ -333,7 +333,7 @@ void CDDDlgPalace::FillCityRow(CCastle& city, CDDSprite& row, int nTab)
         pText->SetPosition(x + 4, row.GetY() + 3);
         pText->SetLayer(PALACE_CITY_LAYER + 2);
         if (pHeader && (column.value == CVAL_NAME || column.value == CVAL_GOVERNOR))
-            GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth() - 4, -1, 3);
+            PALACE_FitToLine(*pText, pHeader->GetWidth() - 4);
         PALACE_ShowText(pText, true);
         if (column.value != CVAL_GOVERNOR) continue;
         const CNation* pClan = city.GetNation();

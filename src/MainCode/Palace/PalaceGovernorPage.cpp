@@ -78,7 +78,8 @@ public:
                                                          pUpper->GetY() + 17, 11, true);
                 if (!pHeader) continue;
                 x = pHeader->GetX() + pHeader->GetWidth();
-                PALACE_AttachKeyLabel(*pHeader, header.pszLabel, header.nId + 900000, 3);
+                PALACE_AttachKeyLabel(*pHeader, header.pszLabel, header.nId + 900000, PALACE_SMALL_FONT,
+                                  PALACE_HEADER_LABEL_DY);
                 PALACE_AttachTooltip(m_palace, *pHeader, header.pszTooltip);
                 pHeader->SetVisible(false);
             }
@@ -223,7 +224,7 @@ protected:
         pCity->SetText(city.c_str());
         pCity->SetPosition(x, row.GetY() + 4);
         pCity->SetLayer(row.GetLayer() + 1);
-        if (pHeader) GAME_FitTextWithEllipsis(*pCity, pHeader->GetWidth(), -1, 3);
+        if (pHeader) PALACE_FitToLine(*pCity, pHeader->GetWidth());
         PALACE_ShowText(pCity, true);
     }
 

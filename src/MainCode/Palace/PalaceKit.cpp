@@ -1,6 +1,7 @@
 // Small helpers of the palace's pages.
 #include "MainCode/Palace/PalaceKit.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Engine/DDDialog.h"
@@ -8,8 +9,11 @@
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/TextFit.h"
 #include "Math/Pt2i.h"
 #include "Platform/PathResolver.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
@@ -21,6 +25,8 @@ void PALACE_AttachKeyLabel(CDDSprite& sprite, const char* pszKey, int nLabelId, 
     auto pLabel = CDDScene::MakeTextBlock(nLabelId, pTemplate, CPt2i(5, nDy));
     if (!pLabel) return;
     if (nFont >= 0) pLabel->SetFont(nFont);
+    // A text laid out in a box of its own (centred, say) keeps to the button: the box never passes its edge.
+    if (pLabel->GetWidth() > sprite.GetWidth() - 10) pLabel->SetWidth(std::max(sprite.GetWidth() - 10, 0));
     pLabel->SetLayer(sprite.GetLayer() + 1);
     sprite.SetLabel(std::move(pLabel));
 }
@@ -28,6 +34,12 @@ void PALACE_AttachKeyLabel(CDDSprite& sprite, const char* pszKey, int nLabelId, 
 void PALACE_AttachTooltip(CDDDialog& dialog, CDDSprite& sprite, const char* pszKey)
 {
     if (const CTextBlock* pTemplate = FRONTEND_GetTextBlock(pszKey)) dialog.NewTooltip(&sprite, pTemplate);
+}
+
+void PALACE_FitToLine(CTextBlock& text, int nWidth)
+{
+    const CGameFont* pFont = g_FontManager.GetFont(text.GetFont());
+    GAME_FitTextWithEllipsis(text, nWidth, pFont ? static_cast<int>(pFont->GetLineHeight()) : -1, 3);
 }
 
 void PALACE_ShowText(CTextBlock* pText, bool bShown)
@@ -70,15 +82,17 @@ int PALACE_BuildListFrame(CDDDialog& dialog, const SPalaceListFrame& frame)
     for (int i = 0; i < 3; ++i) {
         CDDSprite* pTab = dialog.NewSprite2(pTabSet, frame.nTabFirst + i, x, LIST_TOP, LIST_LAYER);
         if (!pTab) continue;
-        PALACE_AttachKeyLabel(*pTab, frame.apszTabKeys[i], frame.nTabFirst + i + frame.nTabLabelOffset, 5);
+        PALACE_AttachKeyLabel(*pTab, frame.apszTabKeys[i], frame.nTabFirst + i + frame.nTabLabelOffset,
+                              PALACE_SMALL_FONT);
         pTab->SetCol(i == 0 ? 0 : 1);
         pTab->SetVisible(false);
         x = pTab->GetX() + pTab->GetWidth() + 8;
         nTabHeight = pTab->GetHeight();
     }
-    if (CTextBlock* pTitle = PALACE_NewIndexText(dialog, frame.nTitleText, frame.nTitleIndex, 5, CPt2i(x + 10, 385))) {
-        const int nRight = x + 10 + DLG_TextWidth(5, pTitle->GetText() ? pTitle->GetText() : u"");
-        PALACE_ShowText(dialog.NewText(frame.nCountText, 5, u"", CPt2i(nRight + 10, 385)), false);
+    if (CTextBlock* pTitle = PALACE_NewIndexText(dialog, frame.nTitleText, frame.nTitleIndex, PALACE_SMALL_FONT,
+                                                      CPt2i(x + 10, 385))) {
+        const int nRight = x + 10 + DLG_TextWidth(PALACE_SMALL_FONT, pTitle->GetText() ? pTitle->GetText() : u"");
+        PALACE_ShowText(dialog.NewText(frame.nCountText, PALACE_SMALL_FONT, u"", CPt2i(nRight + 10, 385)), false);
         PALACE_ShowText(pTitle, false);
     }
     const int nHeaderY = LIST_TOP + nTabHeight;

@@ -17,11 +17,19 @@ class CPersonList;
 class CPt2i;
 class CTextBlock;
 
+// The lettering of the lists' inner tabs, titles and counts and of the column headers: the page tabs' small
+// bold font. The title fonts stand taller than the 20-pixel headers and the 24-pixel inner tabs they letter.
+constexpr int PALACE_SMALL_FONT = 13;
+// The header labels' drop below the header's top edge.
+constexpr int PALACE_HEADER_LABEL_DY = 3;
+
 // The key's text as the sprite's label (which moves and hides with it), 5 pixels right of and nDy below its
 // corner, in the font (-1: the text's own).
 void PALACE_AttachKeyLabel(CDDSprite& sprite, const char* pszKey, int nLabelId, int nFont, int nDy = 5);
 // The key's text as the sprite's tooltip (nothing for a key without a text).
 void PALACE_AttachTooltip(CDDDialog& dialog, CDDSprite& sprite, const char* pszKey);
+// Cuts the text with dots to one line of the width (a row's cell holds one line).
+void PALACE_FitToLine(CTextBlock& text, int nWidth);
 // Shows or hides a text (nothing for none).
 void PALACE_ShowText(CTextBlock* pText, bool bShown);
 // The text of a text index as the dialog's text nID.

@@ -75,14 +75,16 @@ public:
         if (CDDSprite* pName = m_palace.NewSprite3("images\\wrld\\dlgPalace_btn_Column_header1.bmp", 155199, HEADER_NAME,
                                                    1, 2, pFamily->GetX() + 15, pFamily->GetY() + 17, 11, true)) {
             PALACE_AttachKeyLabel(*pName, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_ROYAL_FAMILY_MEMBER_NAME",
-                                  HEADER_NAME + 900000, 3);
+                                  HEADER_NAME + 900000, PALACE_SMALL_FONT,
+                                  PALACE_HEADER_LABEL_DY);
             PALACE_AttachTooltip(m_palace, *pName, "LOCALTEXT_VRS_TOOLTIP_PALACE_MARRIAGE_MODE_NAME");
             pName->SetVisible(false);
             if (CDDSprite* pSpouse = m_palace.NewSprite3("images\\wrld\\dlgPalace_btn_Column_header2.bmp", 155200,
                                                          HEADER_SPOUSE, 1, 2, pName->GetX() + pName->GetWidth(),
                                                          pName->GetY(), 11, true)) {
                 PALACE_AttachKeyLabel(*pSpouse, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_ROYAL_FAMILY_MEMBER_SPOUSE",
-                                      HEADER_SPOUSE + 900000, 3);
+                                      HEADER_SPOUSE + 900000, PALACE_SMALL_FONT,
+                                  PALACE_HEADER_LABEL_DY);
                 PALACE_AttachTooltip(m_palace, *pSpouse, "LOCALTEXT_VRS_TOOLTIP_PALACE_MARRIAGE_MODE_SPOUSE");
                 pSpouse->SetVisible(false);
             }

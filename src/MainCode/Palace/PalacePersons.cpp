@@ -184,7 +184,7 @@ void ShowRowText(CDDDlgPalace& palace, int nTextId, const std::u16string& value,
     pText->SetText(value.c_str());
     pText->SetPosition(x, nRowY + 3);
     pText->SetLayer(PALACE_ROW_LAYER + 2);
-    if (pFitHeader) GAME_FitTextWithEllipsis(*pText, pFitHeader->GetWidth(), -1, 3);
+    if (pFitHeader) PALACE_FitToLine(*pText, pFitHeader->GetWidth());
     PALACE_ShowText(pText, true);
 }
 
@@ -260,9 +260,9 @@ void CDDDlgPalace::BuildNinjaColumns()
     // The title and count where the person list has them.
     const CTextBlock* pPersonTitle = GetText(PALACE_PERSON_FRAME.nTitleText);
     const CPt2i title = pPersonTitle ? CPt2i(pPersonTitle->GetX(), pPersonTitle->GetY()) : CPt2i(19, 385);
-    if (CTextBlock* pTitle = PALACE_NewIndexText(*this, PALACE_NINJA_FRAME.nTitleText, 2998, 5, title)) {
-        const int nRight = title.x + DLG_TextWidth(5, pTitle->GetText() ? pTitle->GetText() : u"");
-        PALACE_ShowText(NewText(PALACE_NINJA_FRAME.nCountText, 5, u"", CPt2i(nRight + 10, title.y)), false);
+    if (CTextBlock* pTitle = PALACE_NewIndexText(*this, PALACE_NINJA_FRAME.nTitleText, 2998, PALACE_SMALL_FONT, title)) {
+        const int nRight = title.x + DLG_TextWidth(PALACE_SMALL_FONT, pTitle->GetText() ? pTitle->GetText() : u"");
+        PALACE_ShowText(NewText(PALACE_NINJA_FRAME.nCountText, PALACE_SMALL_FONT, u"", CPt2i(nRight + 10, title.y)), false);
         PALACE_ShowText(pTitle, false);
     }
 }

@@ -11,6 +11,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Dialogs/DDDlgTreaties.h"
+#include "MainCode/Dialogs/DialogKit.h"
 #include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/Palace/PalaceBoxes.h"
 #include "MainCode/Palace/PalaceKit.h"
@@ -47,7 +48,8 @@ constexpr int RANKING_PARTNER_TEXT = 8100030;
 constexpr int RANKING_PARTNER_FLAG = 7503186;
 constexpr int ROW_FLAG_BASE = 8050000;
 constexpr int ROW_PORTRAIT_BASE = 8060000;
-constexpr int MINI_FLAG_SET = 153169; // a clan's mini flag picture (+ clan id)
+// A clan's mini flag picture (+ clan id), clear of every picture the palace loads under a fixed id.
+constexpr int MINI_FLAG_SET = 8070000;
 
 struct SHeader {
     int nSetId;
@@ -87,9 +89,11 @@ public:
     void Build() override
     {
         if (CCampaignData* pCampaign = m_palace.GetCampaign()) m_Clans.Build(*pCampaign);
-        PALACE_NewIndexText(m_palace, TITLE_TEXT, 3549, 5, CPt2i(22, 385));
+        // The count stands 10 pixels right of the title's words.
+        const CTextBlock* pTitle = PALACE_NewIndexText(m_palace, TITLE_TEXT, 3549, PALACE_SMALL_FONT, CPt2i(22, 385));
+        const int nCountX = 22 + (pTitle && pTitle->GetText() ? DLG_TextWidth(PALACE_SMALL_FONT, pTitle->GetText()) : 0) + 10;
         PALACE_ShowText(m_palace.GetText(TITLE_TEXT), false);
-        PALACE_ShowText(m_palace.NewText(COUNT_TEXT, 5, u"", CPt2i(160, 385)), false);
+        PALACE_ShowText(m_palace.NewText(COUNT_TEXT, PALACE_SMALL_FONT, u"", CPt2i(nCountX, 385)), false);
         int x = 22;
         for (int i = 0; i < 5; ++i) {
             const SHeader& header = HEADERS[i];
@@ -98,7 +102,8 @@ public:
                                      : m_palace.NewSprite3(header.pszPath, header.nSetId, HEADER_FIRST + i, 1, 2, x, 406,
                                                            ROW_LAYER, true);
             if (!pHeader) continue;
-            PALACE_AttachKeyLabel(*pHeader, header.pszLabel, HEADER_FIRST + i - HEADER_LABEL_OFFSET, 3);
+            PALACE_AttachKeyLabel(*pHeader, header.pszLabel, HEADER_FIRST + i - HEADER_LABEL_OFFSET, PALACE_SMALL_FONT,
+                                  PALACE_HEADER_LABEL_DY);
             PALACE_AttachTooltip(m_palace, *pHeader, header.pszTooltip);
             pHeader->SetVisible(false);
             x = pHeader->GetX() + pHeader->GetWidth();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "Engine/DDSprite.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/TextBlock.h"
+#include "Math/Rect.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -367,7 +370,7 @@ TEST_F(PalacePageDisplaysTest, TheClanRowsCarryFlagAndHeadAndTheRankingPanelTheC
             if (!pPartner || !pMini) continue;
             const std::string name = pPartner->m_strName.GetText();
             EXPECT_EQ(Text(*pPalace, 8100030 + nSlot), std::u16string(name.begin(), name.end()));
-            EXPECT_EQ(pMini->GetImageSet(), pPalace->GetImageSet(153169 + pPartner->m_nId));
+            EXPECT_EQ(pMini->GetImageSet(), pPalace->GetImageSet(8070000 + pPartner->m_nId));
             EXPECT_EQ(pMini->GetY(), pPalace->GetText(8100030 + nSlot)->GetY());
             EXPECT_LT(pMini->GetX(), pPalace->GetText(8100030 + nSlot)->GetX());
         }
@@ -479,6 +482,110 @@ TEST_F(PalacePageDisplaysTest, ADraggedPortraitCarriesItsBadges)
     Mouse(*pPalace, MSG_LBUTTONUP, CPt2i(from.x - 40, from.y + 20));
     EXPECT_FALSE(Shown(*pPalace, 458065 + pRuler->m_nId));
     EXPECT_FALSE(Shown(*pPalace, nBadge));
+}
+
+TEST_F(PalacePageDisplaysTest, EachClanRowShowsItsOwnMiniFlagInsideTheRow)
+{
+    auto pPalace = Open();
+    int nRows = 0;
+    for (const CNation* pClan : m_pMode->GetCampaignData()->m_NationList) {
+        const CDDSprite* pRow = Shown(*pPalace, 203049 + pClan->m_nId);
+        if (!pRow) continue;
+        ++nRows;
+        const CDDSprite* pFlag = Shown(*pPalace, 8050000 + pClan->m_nId);
+        ASSERT_NE(pFlag, nullptr) << pClan->m_nId;
+        EXPECT_LE(pFlag->GetY() + pFlag->GetHeight(), pRow->GetY() + pRow->GetHeight()) << "clan " << pClan->m_nId;
+        EXPECT_LE(pFlag->GetX() + pFlag->GetWidth(), pRow->GetX() + 40) << "clan " << pClan->m_nId;
+    }
+    EXPECT_EQ(nRows, 12);
+    // The make-treaty button keeps its own picture beside the rows' flags.
+    ASSERT_TRUE(Click(*pPalace, 203049 + 1));
+    const CDDSprite* pButton = Shown(*pPalace, 0);
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_GE(pButton->GetWidth(), 100);
+}
+
+// Where a drawn text lies: its lines as the renderer wraps and aligns them at the point.
+struct SDrawnText {
+    CRect rect;
+    std::string words;
+};
+
+std::optional<SDrawnText> DrawnText(const CTextBlock& block, int dx, int dy)
+{
+    const CGameFont* pFont = block.GetFont() >= 0 ? g_FontManager.GetFont(block.GetFont()) : nullptr;
+    if (!pFont || !block.GetText() || !*block.GetText()) return std::nullopt;
+    const std::u16string wrapped = pFont->WrapText(block.GetText(), block.GetWidth());
+    const int nLineHeight = static_cast<int>(pFont->GetLineHeight());
+    CRect rect(INT_MAX, block.GetY() + dy, INT_MIN, block.GetY() + dy);
+    size_t nStart = 0;
+    while (nStart <= wrapped.size()) {
+        const size_t nEnd = std::min(wrapped.find(u'\n', nStart), wrapped.size());
+        int nWidth = 0;
+        for (size_t i = nStart; i < nEnd; ++i) nWidth += pFont->GetGlyph(wrapped[i]).nWidth;
+        int x = block.GetX() + dx;
+        if (block.GetAlignment() == TEXT_ALIGN_CENTRE) x += (block.GetWidth() - nWidth) / 2;
+        if (block.GetAlignment() == TEXT_ALIGN_RIGHT) x += block.GetWidth() - nWidth;
+        rect.left = std::min(rect.left, x);
+        rect.right = std::max(rect.right, x + nWidth);
+        rect.bottom += nLineHeight;
+        nStart = nEnd + 1;
+    }
+    std::string words;
+    for (char16_t c : wrapped) words += c < 128 ? static_cast<char>(c) : '?';
+    return SDrawnText{rect, words};
+}
+
+// Glyph cells carry a pixel or two of air; texts closer than that still read apart.
+bool Overlap(const CRect& a, const CRect& b)
+{
+    constexpr int AIR = 2;
+    return a.left + AIR < b.right && b.left + AIR < a.right && a.top + AIR < b.bottom && b.top + AIR < a.bottom;
+}
+
+TEST_F(PalacePageDisplaysTest, EveryPagesTextsStayInsideTheirButtonsAndApartFromEachOther)
+{
+    auto pPalace = Open();
+    struct SPage {
+        int nTab;
+        bool bPressCapital; // the persons page lists a city's persons once one is pressed on the map
+    };
+    for (const SPage& page : {SPage{PALACE_PAGE_TREATIES, false}, SPage{PALACE_PAGE_PERSONS, true},
+                              SPage{PALACE_PAGE_NINJA, false}, SPage{PALACE_PAGE_CITIES, false},
+                              SPage{PALACE_PAGE_ITEMS, false}, SPage{PALACE_PAGE_MARRIAGE, false}}) {
+        ASSERT_TRUE(Click(*pPalace, page.nTab));
+        if (page.bPressCapital) {
+            ASSERT_TRUE(Click(*pPalace, 204053 + pPalace->m_pPlayerCapital->m_nId));
+        }
+        pPalace->BuildRenderList();
+        std::vector<SDrawnText> texts;
+        for (CDDRenderObject* pObject : pPalace->GetRenderList()) {
+            if (pObject->HasFlags(RENDER_FLAG_TEXT)) {
+                if (auto text = DrawnText(*static_cast<CTextBlock*>(pObject), 0, 0)) texts.push_back(*text);
+                continue;
+            }
+            if (!pObject->IsSprite()) continue;
+            const auto* pSprite = static_cast<const CDDSprite*>(pObject);
+            const CTextBlock* pLabel = pSprite->GetLabel();
+            if (!pLabel || pLabel->IsHidden()) continue;
+            auto label = DrawnText(*pLabel, pSprite->GetX(), pSprite->GetY());
+            if (!label) continue;
+            const CRect button(pSprite->GetX(), pSprite->GetY(), pSprite->GetX() + pSprite->GetWidth(),
+                               pSprite->GetY() + pSprite->GetHeight());
+            EXPECT_TRUE(label->rect.left >= button.left && label->rect.right <= button.right &&
+                        label->rect.top >= button.top - 1 && label->rect.bottom <= button.bottom + 1)
+                << "page " << page.nTab << ": \"" << label->words << "\" leaves its button " << pSprite->GetID();
+            texts.push_back(*label);
+        }
+        EXPECT_GT(texts.size(), 20u) << page.nTab;
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                EXPECT_FALSE(Overlap(texts[i].rect, texts[j].rect))
+                    << "page " << page.nTab << ": \"" << texts[i].words << "\" (" << texts[i].rect.left << ", "
+                    << texts[i].rect.top << ") over \"" << texts[j].words << "\" (" << texts[j].rect.left << ", "
+                    << texts[j].rect.top << ")";
+            }
+    }
 }
 
 } // namespace
