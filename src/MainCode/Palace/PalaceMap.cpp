@@ -235,10 +235,13 @@ void CDDDlgPalace::InitMapImagesAndSprites()
                                      25, 245, 1200, true))
         pBox->SetVisible(false);
     // A box's name on the first line, its three figures on the next ones.
-    for (size_t i = 0; i < std::size(PALACE_BOX_LINES); ++i)
-        PALACE_ShowText(NewText(PALACE_BOX_LINES[i], 28, u"",
-                                CPt2i(PALACE_BOX_LINE_X, 255 + 16 * (i == 0 ? 0 : static_cast<int>((i - 1) % 4)))),
-                        false);
+    for (size_t i = 0; i < std::size(PALACE_BOX_LINES); ++i) {
+        CTextBlock* pLine = NewText(PALACE_BOX_LINES[i], 28, u"",
+                                    CPt2i(PALACE_BOX_LINE_X, 255 + 16 * (i == 0 ? 0 : static_cast<int>((i - 1) % 4))));
+        // Over the box's background.
+        if (pLine) pLine->SetLayer(PALACE_BOX_LAYER + 1);
+        PALACE_ShowText(pLine, false);
+    }
     for (const SPalaceBoxIcon& icon : PALACE_BOX_ICONS) {
         const CTextBlock* pLine = GetText(icon.nLine);
         CDDSprite* pIcon = NewSprite3(icon.pszPath, icon.nId, icon.nId, 1, 1, PALACE_BOX_LINE_X - 18,

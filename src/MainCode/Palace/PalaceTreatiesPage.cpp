@@ -34,6 +34,8 @@ constexpr int ROW_BASE = 203049;
 constexpr int RANKING_BACKGROUND = 7503183;
 constexpr int MAKE_TREATY_BUTTON = 0;
 constexpr int ROW_LAYER = 12;
+// The ranking panel's words, over its background and the partners' flags.
+constexpr int RANKING_TEXT_LAYER = ROW_LAYER + 1;
 // Texts of the rows (base + clan id x 8 + column) and of the ranking panel (base + line).
 constexpr int ROW_TEXT_BASE = 8000000;
 constexpr int RANKING_TEXT_BASE = 8100000;
@@ -305,7 +307,11 @@ private:
         }
         PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + 20, 4024, 28, CPt2i(644, 371));
         PALACE_NewIndexText(m_palace, RANKING_LABEL_BASE + 21, 4025, 28, CPt2i(820, 371));
-        for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId) PALACE_ShowText(m_palace.GetText(nId), false);
+        for (int nId = RANKING_TEXT_BASE; nId <= RANKING_LABEL_BASE + 21; ++nId)
+            if (CTextBlock* pText = m_palace.GetText(nId)) {
+                pText->SetLayer(RANKING_TEXT_LAYER);
+                PALACE_ShowText(pText, false);
+            }
     }
 
     void ShowRanking(bool bShown)
@@ -360,6 +366,7 @@ private:
         CTextBlock* pName = m_palace.GetText(RANKING_PARTNER_TEXT + nSlot);
         if (!pName && pPartner) pName = m_palace.NewText(RANKING_PARTNER_TEXT + nSlot, 28, u"", at);
         if (pName) {
+            pName->SetLayer(RANKING_TEXT_LAYER);
             pName->SetText(pPartner ? Widen(pPartner->m_strName.GetText()).c_str() : u"");
             pName->SetPosition(at.x, at.y);
         }

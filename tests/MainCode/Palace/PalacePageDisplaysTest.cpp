@@ -559,13 +559,25 @@ TEST_F(PalacePageDisplaysTest, EveryPagesTextsStayInsideTheirButtonsAndApartFrom
         }
         pPalace->BuildRenderList();
         std::vector<SDrawnText> texts;
+        std::vector<size_t> freeTexts; // the texts of their own, not a button's
         for (CDDRenderObject* pObject : pPalace->GetRenderList()) {
             if (pObject->HasFlags(RENDER_FLAG_TEXT)) {
-                if (auto text = DrawnText(*static_cast<CTextBlock*>(pObject), 0, 0)) texts.push_back(*text);
+                if (auto text = DrawnText(*static_cast<CTextBlock*>(pObject), 0, 0)) {
+                    freeTexts.push_back(texts.size());
+                    texts.push_back(*text);
+                }
                 continue;
             }
             if (!pObject->IsSprite()) continue;
             const auto* pSprite = static_cast<const CDDSprite*>(pObject);
+            // A picture drawn later must not hide a text whole.
+            const CRect area(pSprite->GetX(), pSprite->GetY(), pSprite->GetX() + pSprite->GetWidth(),
+                             pSprite->GetY() + pSprite->GetHeight());
+            for (size_t i : freeTexts) {
+                const CRect& r = texts[i].rect;
+                EXPECT_FALSE(r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom)
+                    << "page " << page.nTab << ": \"" << texts[i].words << "\" under sprite " << pSprite->GetID();
+            }
             const CTextBlock* pLabel = pSprite->GetLabel();
             if (!pLabel || pLabel->IsHidden()) continue;
             auto label = DrawnText(*pLabel, pSprite->GetX(), pSprite->GetY());
