@@ -47,12 +47,20 @@ const SHelpKind HELP_KINDS[] = {
        u"Esc or a click closes this help."}}},
     {"palace_mode_pg",
      {{u"The palace",
-       u"The tabs at the top choose a page: persons, jobs, treaties, ninja and more.\n"
+       u"The tabs at the bottom choose a page: persons, treaties, ninja, cities,\n"
+       u"treasures, marriages and a visit to the emperor.\n"
        u"Click a row to choose a person, a clan or a city; the panel shows its details.\n"
        u"Up, Down, Page Up and Page Down scroll the list; Left and Right change its tab.\n"
        u"Tab and Shift+Tab go to the next and the previous page.\n"
-       u"Buttons under the list give jobs, propose treaties or send ninja.\n"
-       u"Esc leaves the palace for the world map; a click or Esc closes this help."}}},
+       u"Esc leaves the palace for the world map. Next: the map and the lists."},
+      {u"The map and the lists",
+       u"The map shows every city and army; the lists follow what you press on it.\n"
+       u"The Persons page lists one city: press one of your cities on the map.\n"
+       u"The buttons under the map choose what the lists show: Clan, the whole clan;\n"
+       u"City, the city pressed; Gov, the governors; Army, the armies pressed.\n"
+       u"Land colours the map by clan; Ties by its treaties with the chosen clan.\n"
+       u"Drag persons onto a city on the map to send them there.\n"
+       u"A click or Esc closes this help."}}},
     {"tctc_mode_pg",
      {{u"Deployment",
        u"Before the battle your generals take their places in the army's formation.\n"
