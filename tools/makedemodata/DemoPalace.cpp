@@ -2,6 +2,7 @@
 // and city headers, the map's mode buttons, switches, mask and markers (every clan's small upright flags, of
 // the capital too), the panels' backgrounds and icons, and the labels, tooltips and statuses of the pages.
 // A picture another part of the demo data already writes is left as it is.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -20,6 +21,8 @@ namespace {
 constexpr uint32_t PALACE_KEY_COLOUR = 0x00000000;
 constexpr uint32_t PALACE_EDGE = 0x00202020;
 constexpr int PALACE_FLAG_COUNT = 63;
+// The world map's picture the palace's map shows shrunk (written by the world map's part before this one).
+constexpr const char* PALACE_WORLD_PICTURE = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp";
 
 // A picture of cells (columns x rows), each further cell a shade lighter, with a dark edge and a black colour
 // key at every cell's top left.
@@ -159,11 +162,23 @@ bool SavePalacePicture(const SPalacePicture& picture)
     return pImage && DEMO_Save(picture.pszPath, pImage);
 }
 
-// The background: dark wood with the map's area (15, 16)-(609, 369) in land green and the pages' area below.
+// The background: dark wood with the map's area (15, 16)-(609, 369) and the pages' area below. The map's area
+// shows the campaign's world picture shrunk to it (where the map view places the cities), or land green
+// when there is none.
 bool SavePalaceBackground()
 {
-    return DEMO_Save("images\\wrld\\dlgPalace_bkgnd.bmp", DEMO_Draw(1024, 768, [](int x, int y) {
-                         if (x >= 15 && x < 609 && y >= 16 && y < 369) return DEMO_Rgb(70 + (x / 40) % 3 * 8, 110, 60);
+    constexpr int MAP_LEFT = 15, MAP_TOP = 16, MAP_WIDTH = 594, MAP_HEIGHT = 353;
+    CMyImage world;
+    const bool bWorld = SUCCEEDED(world.LoadBmp(PLAT_ResolvePath(PALACE_WORLD_PICTURE, true).c_str())) &&
+                        world.GetWidth() > 0 && world.GetHeight() > 0;
+    const auto worldPixel = [&world](int x, int y) {
+        const int wx = static_cast<int>((x - MAP_LEFT + 0.5) * world.GetWidth() / MAP_WIDTH);
+        const int wy = static_cast<int>((y - MAP_TOP + 0.5) * world.GetHeight() / MAP_HEIGHT);
+        return world.GetPixelColour(std::min(wx, world.GetWidth() - 1), std::min(wy, world.GetHeight() - 1));
+    };
+    return DEMO_Save("images\\wrld\\dlgPalace_bkgnd.bmp", DEMO_Draw(1024, 768, [&](int x, int y) {
+                         if (x >= MAP_LEFT && x < MAP_LEFT + MAP_WIDTH && y >= MAP_TOP && y < MAP_TOP + MAP_HEIGHT)
+                             return bWorld ? worldPixel(x, y) : DEMO_Rgb(70 + (x / 40) % 3 * 8, 110, 60);
                          if (x >= 10 && x < 1014 && y >= 376 && y < 716) return DEMO_Rgb(48, 40, 32);
                          return DEMO_Rgb(90, 60, 36);
                      }));
