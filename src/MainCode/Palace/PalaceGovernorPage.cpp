@@ -79,7 +79,7 @@ public:
                 if (!pHeader) continue;
                 x = pHeader->GetX() + pHeader->GetWidth();
                 PALACE_AttachKeyLabel(*pHeader, header.pszLabel, header.nId + 900000, PALACE_SMALL_FONT,
-                                  PALACE_HEADER_LABEL_DY);
+                                      PALACE_HEADER_LABEL_DY);
                 PALACE_AttachTooltip(m_palace, *pHeader, header.pszTooltip);
                 pHeader->SetVisible(false);
             }

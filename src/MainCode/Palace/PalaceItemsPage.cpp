@@ -94,15 +94,15 @@ public:
         BuildArrows(*pList);
         if (CDDSprite* pName = m_palace.NewSprite3("images\\wrld\\dlgPalace_btn_Column_header1.bmp", 154180, HEADER_NAME,
                                                    1, 2, pList->GetX() + 15, pList->GetY() + 17, 11, true)) {
-            PALACE_AttachKeyLabel(*pName, "LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_SPECIALITEM_NAME", HEADER_NAME + 900000, PALACE_SMALL_FONT,
-                                  PALACE_HEADER_LABEL_DY);
+            PALACE_AttachKeyLabel(*pName, "LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_SPECIALITEM_NAME", HEADER_NAME + 900000,
+                                  PALACE_SMALL_FONT, PALACE_HEADER_LABEL_DY);
             pName->SetVisible(false);
             if (CDDSprite* pOwner = m_palace.NewSprite3("images\\wrld\\dlgPalace_btn_Column_header2.bmp", 154181,
                                                         HEADER_OWNER, 1, 2, pName->GetX() + pName->GetWidth(),
                                                         pName->GetY(), 11, true)) {
                 PALACE_AttachKeyLabel(*pOwner, "LOCALTEXT_VRS_PALACE_SPECIALITEMSMODE_SPECIALITEM_OWNER",
                                       HEADER_OWNER + 900000, PALACE_SMALL_FONT,
-                                  PALACE_HEADER_LABEL_DY);
+                                      PALACE_HEADER_LABEL_DY);
                 PALACE_AttachTooltip(m_palace, *pOwner, "LOCALTEXT_VRS_TOOLTIP_PALACE_SPECIAL_ITEM_MODE_OWNER");
                 pOwner->SetVisible(false);
             }

@@ -84,7 +84,7 @@ public:
                                                          pName->GetY(), 11, true)) {
                 PALACE_AttachKeyLabel(*pSpouse, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_ROYAL_FAMILY_MEMBER_SPOUSE",
                                       HEADER_SPOUSE + 900000, PALACE_SMALL_FONT,
-                                  PALACE_HEADER_LABEL_DY);
+                                      PALACE_HEADER_LABEL_DY);
                 PALACE_AttachTooltip(m_palace, *pSpouse, "LOCALTEXT_VRS_TOOLTIP_PALACE_MARRIAGE_MODE_SPOUSE");
                 pSpouse->SetVisible(false);
             }

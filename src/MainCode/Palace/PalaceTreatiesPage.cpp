@@ -104,8 +104,8 @@ public:
                                      : m_palace.NewSprite3(header.pszPath, header.nSetId, HEADER_FIRST + i, 1, 2, x, 406,
                                                            ROW_LAYER, true);
             if (!pHeader) continue;
-            PALACE_AttachKeyLabel(*pHeader, header.pszLabel, HEADER_FIRST + i - HEADER_LABEL_OFFSET, PALACE_SMALL_FONT,
-                                  PALACE_HEADER_LABEL_DY);
+            PALACE_AttachKeyLabel(*pHeader, header.pszLabel, HEADER_FIRST + i - HEADER_LABEL_OFFSET,
+                                  PALACE_SMALL_FONT, PALACE_HEADER_LABEL_DY);
             PALACE_AttachTooltip(m_palace, *pHeader, header.pszTooltip);
             pHeader->SetVisible(false);
             x = pHeader->GetX() + pHeader->GetWidth();
