@@ -93,7 +93,7 @@ const SDemoText s_armyManagementTexts[] = {
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_LOYALTY", 42, 0, "Default", "CENTRE", u"Loy"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_LOCATION", 112, 0, "Default", "CENTRE", u"Location"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_STATUS", 41, 0, "Default", "CENTRE", u"Stat"},
-    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_FAMILY", 32, 0, "Default", "CENTRE", u"Fam"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_FAMILY", 26, 0, "Default", "CENTRE", u"Kin"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_BRAVERY", 52, 0, "Default", "CENTRE", u"Brav"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_BATTLES", 52, 0, "Default", "CENTRE", u"Batt"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_FLAGS", 53, 0, "Default", "CENTRE", u"Flags"},
