@@ -3,6 +3,7 @@
 // colour swatch, the army panel's holder and buttons, the chat entry box, the portraits a random general
 // may draw beside the demo set, and the texts of the lobby and the dialog.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <span>
 #include <string>
@@ -70,6 +71,19 @@ bool SaveLobbyCells(const std::string& path, int nCellWidth, int nCellHeight, st
     auto pImage = DEMO_Draw(nCellWidth * nCells, nCellHeight, LobbyCells(nCellWidth, nCellHeight, std::move(faces)));
     if (!word.empty()) pImage = DEMO_Worded(std::move(pImage), nCells, word, pen);
     return DEMO_Save(path, pImage);
+}
+
+// A scroll arrow's cells: the cells' faces with a light triangle, its tip two pixels in from the top (up) or
+// the bottom (down), widening by a pixel on each side per row.
+bool SaveArrowCells(const std::string& path, int nCellWidth, int nCellHeight, std::vector<uint32_t> faces, bool bUp)
+{
+    const DemoPixelFunction cells = LobbyCells(nCellWidth, nCellHeight, faces);
+    const uint32_t nArrow = DEMO_Rgb(255, 240, 200);
+    return DEMO_Save(path, DEMO_Draw(nCellWidth * int(faces.size()), nCellHeight, [=](int x, int y) {
+        const int nRow = bUp ? y - 2 : nCellHeight - 3 - y;
+        const int nFromMiddle = std::abs(x % nCellWidth - nCellWidth / 2);
+        return nRow >= 0 && nRow < nCellHeight - 4 && nFromMiddle <= nRow ? nArrow : cells(x, y);
+    }));
 }
 
 // The row slot of the available generals: two cells (plain, chosen), each with a line where a column of
@@ -252,8 +266,9 @@ bool DEMO_WriteLobby()
            SaveLobbyCells("images\\cmn\\cmn_btn_264.bmp", 132, 20, {nFace, nPressed}) &&
            SaveLobbyCells("images\\cmn\\cmn_btn_104.bmp", 52, 20, {nFace, nPressed}) &&
            SaveLobbyCells("images\\cmn\\cmn_btn_152.bmp", 76, 20, {nFace, nPressed}) &&
-           SaveLobbyCells(world + "wld_btn_arrowUp.bmp", 24, 24, {nFace, nPressed}, u"\u25B2") &&
-           SaveLobbyCells(world + "wld_btn_arrowDown.bmp", 24, 24, {nFace, nPressed}, u"\u25BC") &&
+           // Thirteen pixels high: the army management panel's arrows end above its create-army panel.
+           SaveArrowCells(world + "wld_btn_arrowUp.bmp", 24, 13, {nFace, nPressed}, true) &&
+           SaveArrowCells(world + "wld_btn_arrowDown.bmp", 24, 13, {nFace, nPressed}, false) &&
            SaveLobbyCells(world + "dlgCityMain_btn_ArmyReFill.bmp", 36, 36, {nFace, nPressed}, u"Fill",
                           LOBBY_TINY_PEN) &&
            SaveLobbyCells(world + "dlgCityMain_btn_ArmyDisband.bmp", 36, 36, {nFace, nPressed}, u"Drop",
