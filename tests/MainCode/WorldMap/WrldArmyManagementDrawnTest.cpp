@@ -37,6 +37,7 @@ constexpr int FAMILY_TEXT_BASES[] = {800159, 1200168};
 constexpr int JOB_HEADER = 92145;
 constexpr int JOB_TEXT_BASE = 50143;
 constexpr int JOB_FONT = 0;
+constexpr int EDITOR_PORTRAIT_BASE = 292186;
 
 // A text as drawn: its words, its rectangle on the screen and the sprite it labels (null for a scene text).
 struct SDrawnText {
@@ -164,6 +165,42 @@ protected:
         return drawn;
     }
 
+    // Draws a frame and checks every text drawn on the panel: words (the family column may be empty), inside
+    // its sprite or the panel, covering no other, no filler in the renderer's record. Gives the drawn labels.
+    std::vector<SDrawnText> CheckPanelTexts()
+    {
+        CTextLog::StartInMemory();
+        ShowFrames(1);
+        const std::vector<std::string> filler = CTextLog::FillerLines();
+        CTextLog::Stop();
+        const CRect frame = Scene().GetSprite(PANEL_FRAME)->GetRect();
+        const std::vector<SDrawnText> drawn = PanelTexts();
+        std::vector<SDrawnText> labels;
+        for (const SDrawnText& text : drawn) {
+            const bool bFamily = std::any_of(std::begin(FAMILY_TEXT_BASES), std::end(FAMILY_TEXT_BASES),
+                                             [&](int nBase) { return text.nId >= nBase && text.nId - nBase < 50000; });
+            if (!bFamily) {
+                EXPECT_FALSE(text.text.empty()) << "text " << text.nId << " draws nothing";
+            }
+            EXPECT_TRUE(Inside(text.rect, text.pOwner ? text.pOwner->GetRect() : frame))
+                << "text " << text.nId << " stands outside its " << (text.pOwner ? "sprite" : "panel");
+            if (text.pOwner && !text.text.empty()) labels.push_back(text);
+            for (const SDrawnText& other : drawn) {
+                if (&other < &text && !text.text.empty() && !other.text.empty()) {
+                    EXPECT_FALSE(Overlap(text.rect, other.rect)) << "texts " << text.nId << " and " << other.nId;
+                }
+            }
+        }
+        // The record's lines start "X Y": its filler words on the panel (its empty texts are checked above).
+        for (const std::string& line : filler) {
+            int x = 0, y = 0;
+            if (std::sscanf(line.c_str(), "%d %d", &x, &y) == 2 && frame.Contains(CPt2i(x, y)) &&
+                !CTextLog::TextOf(line).empty())
+                ADD_FAILURE() << "drawn filler: " << line;
+        }
+        return labels;
+    }
+
     std::unique_ptr<CDDModeWrld> m_pMode;
 };
 
@@ -173,42 +210,36 @@ TEST_F(WrldArmyManagementDrawnTest, EveryTabsTextsHaveWordsInsideTheirPlacesAndO
 {
     if (IsSkipped()) return;
     OpenCapitalsPanel();
-    const CRect frame = Scene().GetSprite(PANEL_FRAME)->GetRect();
     for (int nTab = 1; nTab <= 3; ++nTab) {
         SCOPED_TRACE("tab " + std::to_string(nTab));
-        CTextLog::StartInMemory();
-        ShowFrames(1);
-        const std::vector<std::string> filler = CTextLog::FillerLines();
-        CTextLog::Stop();
-        const std::vector<SDrawnText> drawn = PanelTexts();
-        int nLabelled = 0;
-        for (const SDrawnText& text : drawn) {
-            const bool bFamily = std::any_of(std::begin(FAMILY_TEXT_BASES), std::end(FAMILY_TEXT_BASES),
-                                             [&](int nBase) { return text.nId >= nBase && text.nId - nBase < 50000; });
-            if (!bFamily) {
-                EXPECT_FALSE(text.text.empty()) << "text " << text.nId << " draws nothing";
-            }
-            EXPECT_TRUE(Inside(text.rect, text.pOwner ? text.pOwner->GetRect() : frame))
-                << "text " << text.nId << " stands outside its " << (text.pOwner ? "sprite" : "panel");
-            if (text.pOwner && !text.text.empty()) ++nLabelled;
-            for (const SDrawnText& other : drawn) {
-                if (&other < &text && !text.text.empty() && !other.text.empty()) {
-                    EXPECT_FALSE(Overlap(text.rect, other.rect)) << "texts " << text.nId << " and " << other.nId;
-                }
-            }
-        }
         // Three tab titles and the tab's headers (9, 8 and 11).
         const int nHeaders[] = {9, 8, 11};
-        EXPECT_GE(nLabelled, 3 + nHeaders[nTab - 1]);
-        // The record's lines start "X Y": its filler words on the panel (its empty texts are checked above).
-        for (const std::string& line : filler) {
-            int x = 0, y = 0;
-            if (std::sscanf(line.c_str(), "%d %d", &x, &y) == 2 && frame.Contains(CPt2i(x, y)) &&
-                !CTextLog::TextOf(line).empty())
-                ADD_FAILURE() << "drawn filler: " << line;
-        }
+        EXPECT_GE(CheckPanelTexts().size(), size_t(3 + nHeaders[nTab - 1]));
         m_pMode->NextArmyPanelTab();
     }
+}
+
+// In create-army mode the division editor shows its general's name under his portrait and his division's
+// size beside the slider, inside the editor's box, with the list's texts as clean as before.
+TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorShowsItsGeneralsNameAndDivisionSize)
+{
+    if (IsSkipped()) return;
+    OpenCapitalsPanel();
+    CPerson* pGeneral = nullptr;
+    for (CPerson* pPerson : m_pMode->GetPanelPersons())
+        if (!pGeneral && pPerson->m_nJob == JOB_GENERAL && m_pMode->GetJoinRefusalFlags(*pPerson) == 0) pGeneral = pPerson;
+    ASSERT_NE(pGeneral, nullptr);
+    m_pMode->OnCreateArmyModePress();
+    m_pMode->ShowDivisionEditor(pGeneral);
+    const std::vector<SDrawnText> labels = CheckPanelTexts();
+    const auto labelOf = [&](int nSpriteId) {
+        for (const SDrawnText& text : labels)
+            if (text.nId == nSpriteId) return text.text;
+        return std::u16string(u"(not drawn)");
+    };
+    EXPECT_EQ(labelOf(EDITOR_PORTRAIT_BASE + pGeneral->m_nId), pGeneral->GetDisplayName());
+    const std::u16string size = labelOf(CDDModeWrld::DIVISION_BOX_ID);
+    EXPECT_NE(size.find(u" / "), std::u16string::npos) << std::string(size.begin(), size.end());
 }
 
 // Every job a person can hold, as the list's job column shows it: one line inside the column's header, so that
