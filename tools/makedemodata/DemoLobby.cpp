@@ -148,7 +148,7 @@ bool SaveRandomPortrait(int nPortrait, int nWidth, int nHeight, int nCells, cons
     return DEMO_Save(path, pImage);
 }
 
-// Portraits 8 to 12 in the sizes the demo set has (the tiny ones two cells wide, as the set's).
+// Portraits 8 to 12 in the sizes the demo set has (the tiny and mini ones two cells wide, as the set's).
 bool WriteRandomPortraits()
 {
     for (int n = FIRST_RANDOM_ONLY_PORTRAIT; n <= LAST_RANDOM_PORTRAIT; ++n) {
@@ -156,7 +156,7 @@ bool WriteRandomPortraits()
         const std::string stem = path.substr(0, path.size() - 4);
         if (!SaveRandomPortrait(n, 64, 80, 1, path) ||
             !SaveRandomPortrait(n, 64, 80, 1, GAME_GetBattlePortraitPath(path)) ||
-            !SaveRandomPortrait(n, 32, 40, 1, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
+            !SaveRandomPortrait(n, 64, 40, 2, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
             !SaveRandomPortrait(n, 32, 20, 2, stem + "Tiny.bmp"))
             return false;
     }

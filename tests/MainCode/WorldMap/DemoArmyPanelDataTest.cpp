@@ -244,6 +244,27 @@ TEST_F(DemoArmyPanelDataTest, ThePanelsUnlabelledButtonsCarryTheirWords)
     }
 }
 
+// The panel cuts each picked person's mini portrait into two cells (plain, chosen), as every screen does: each
+// cell shows the whole face, not half of one picture.
+TEST_F(DemoArmyPanelDataTest, EveryMiniPortraitShowsAWholeFaceInEachOfItsTwoCells)
+{
+    int nPortraits = 0;
+    for (int n = 0;; ++n) {
+        CMyImage image;
+        if (FAILED(image.LoadBmp(FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n).c_str()))) break;
+        SCOPED_TRACE("portrait " + std::to_string(n));
+        ++nPortraits;
+        ASSERT_EQ(image.GetWidth() % 2, 0);
+        const int w = image.GetWidth() / 2, h = image.GetHeight();
+        const uint32_t nFace = image.GetPixelColour(w / 2, h * 7 / 20);
+        for (int nCell = 0; nCell < 2; ++nCell) {
+            EXPECT_EQ(image.GetPixelColour(nCell * w + w / 2, h * 7 / 20), nFace) << "the face in the middle";
+            EXPECT_NE(image.GetPixelColour(nCell * w + 2, h * 7 / 20), nFace) << "background beside it";
+        }
+    }
+    EXPECT_GE(nPortraits, 8);
+}
+
 TEST_F(DemoArmyPanelDataTest, EveryTextKeyResolves)
 {
     CStrToIntMap keys;
