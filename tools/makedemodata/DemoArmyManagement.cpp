@@ -53,12 +53,24 @@ const SArmyPanelPicture ARMY_PANEL_PICTURES[] = {
     {"images\\wrld\\dlg_Army_selection.bmp", 490, 100, 1, 0x00404840, nullptr},
     {"images\\cmn\\cmn_sliding_bar_short.BMP", 80, 10, 1, 0x00606060, nullptr},
     {"images\\cmn\\cmn_gold_slider.BMP", 18, 24, 1, 0x0030B0D0, nullptr},
-    {"images\\wrld\\wrld_icon_army_icon.BMP", 32, 24, 2, 0x00405070, nullptr},
+    // The city's army icons: a banner each.
+    {"images\\wrld\\wrld_icon_army_icon.BMP", 32, 24, 2, 0x00405070, u"\u2691"},
 };
 
 // The column headers' pictures "images\\cmn\\cmn_btn_N.bmp": two cells of N / 2 x 20. Those of 104, 152 and
 // 264 are the lobby's.
 const int HEADER_WIDTHS[] = {62, 64, 74, 78, 82, 84, 106, 108, 110, 160, 172, 224};
+
+// The create-army panel says what a click on it does (cell 0) and, in create-army mode (cell 1), what comes
+// next: the picked persons' portraits fill its top from the left and the marshal, OK and cancel buttons stand
+// at its lower right from x 410, so the hint takes the lower left.
+constexpr const char* CREATE_ARMY_PANEL_PICTURE = "images\\wrld\\wrld_icon_Army_create_panel.BMP";
+constexpr int CREATE_ARMY_PANEL_WIDTH = 580;
+const SDemoLettering CREATE_ARMY_PANEL_WORDS[] = {
+    {{0, 0, CREATE_ARMY_PANEL_WIDTH, 74}, DEMO_BUTTON_PEN, u"New army: click here, then pick its generals in the list"},
+    {{CREATE_ARMY_PANEL_WIDTH + 6, 48, 398, 22}, DEMO_SMALL_BUTTON_PEN,
+     u"Click generals in the list, choose a marshal, then OK"},
+};
 
 DemoPixelFunction ArmyPanelCells(int nCellWidth, int nCellHeight, uint32_t nFace)
 {
@@ -78,6 +90,8 @@ bool SaveArmyPanelPicture(const SArmyPanelPicture& picture)
     auto pImage = DEMO_Draw(picture.nCellWidth * picture.nCells, picture.nCellHeight,
                             ArmyPanelCells(picture.nCellWidth, picture.nCellHeight, picture.nFace));
     if (picture.pszWord) pImage = DEMO_Worded(std::move(pImage), picture.nCells, picture.pszWord, DEMO_SMALL_BUTTON_PEN);
+    if (std::string(picture.pszPath) == CREATE_ARMY_PANEL_PICTURE)
+        pImage = DEMO_Lettered(std::move(pImage), CREATE_ARMY_PANEL_WORDS);
     return DEMO_Save(picture.pszPath, pImage);
 }
 
@@ -93,7 +107,7 @@ const SDemoText s_armyManagementTexts[] = {
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_LOYALTY", 42, 0, "Default", "CENTRE", u"Loy"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_LOCATION", 112, 0, "Default", "CENTRE", u"Location"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_STATUS", 41, 0, "Default", "CENTRE", u"Stat"},
-    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_FAMILY", 32, 0, "Default", "CENTRE", u"Fam"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_FAMILY", 26, 0, "Default", "CENTRE", u"Kin"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_BRAVERY", 52, 0, "Default", "CENTRE", u"Brav"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_BATTLES", 52, 0, "Default", "CENTRE", u"Batt"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_FLAGS", 53, 0, "Default", "CENTRE", u"Flags"},

@@ -3,6 +3,7 @@
 // colour swatch, the army panel's holder and buttons, the chat entry box, the portraits a random general
 // may draw beside the demo set, and the texts of the lobby and the dialog.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <span>
 #include <string>
@@ -72,6 +73,19 @@ bool SaveLobbyCells(const std::string& path, int nCellWidth, int nCellHeight, st
     return DEMO_Save(path, pImage);
 }
 
+// A scroll arrow's cells: the cells' faces with a light triangle, its tip two pixels in from the top (up) or
+// the bottom (down), widening by a pixel on each side per row.
+bool SaveArrowCells(const std::string& path, int nCellWidth, int nCellHeight, std::vector<uint32_t> faces, bool bUp)
+{
+    const DemoPixelFunction cells = LobbyCells(nCellWidth, nCellHeight, faces);
+    const uint32_t nArrow = DEMO_Rgb(255, 240, 200);
+    return DEMO_Save(path, DEMO_Draw(nCellWidth * int(faces.size()), nCellHeight, [=](int x, int y) {
+        const int nRow = bUp ? y - 2 : nCellHeight - 3 - y;
+        const int nFromMiddle = std::abs(x % nCellWidth - nCellWidth / 2);
+        return nRow >= 0 && nRow < nCellHeight - 4 && nFromMiddle <= nRow ? nArrow : cells(x, y);
+    }));
+}
+
 // The row slot of the available generals: two cells (plain, chosen), each with a line where a column of
 // the header ends.
 bool SaveGeneralSlot(const std::string& path, int nWidth, int nHeight, std::vector<int> columnEnds)
@@ -134,7 +148,7 @@ bool SaveRandomPortrait(int nPortrait, int nWidth, int nHeight, int nCells, cons
     return DEMO_Save(path, pImage);
 }
 
-// Portraits 8 to 12 in the sizes the demo set has (the tiny ones two cells wide, as the set's).
+// Portraits 8 to 12 in the sizes the demo set has (the tiny and mini ones two cells wide, as the set's).
 bool WriteRandomPortraits()
 {
     for (int n = FIRST_RANDOM_ONLY_PORTRAIT; n <= LAST_RANDOM_PORTRAIT; ++n) {
@@ -142,7 +156,7 @@ bool WriteRandomPortraits()
         const std::string stem = path.substr(0, path.size() - 4);
         if (!SaveRandomPortrait(n, 64, 80, 1, path) ||
             !SaveRandomPortrait(n, 64, 80, 1, GAME_GetBattlePortraitPath(path)) ||
-            !SaveRandomPortrait(n, 32, 40, 1, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
+            !SaveRandomPortrait(n, 64, 40, 2, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
             !SaveRandomPortrait(n, 32, 20, 2, stem + "Tiny.bmp"))
             return false;
     }
@@ -252,8 +266,9 @@ bool DEMO_WriteLobby()
            SaveLobbyCells("images\\cmn\\cmn_btn_264.bmp", 132, 20, {nFace, nPressed}) &&
            SaveLobbyCells("images\\cmn\\cmn_btn_104.bmp", 52, 20, {nFace, nPressed}) &&
            SaveLobbyCells("images\\cmn\\cmn_btn_152.bmp", 76, 20, {nFace, nPressed}) &&
-           SaveLobbyCells(world + "wld_btn_arrowUp.bmp", 24, 24, {nFace, nPressed}, u"\u25B2") &&
-           SaveLobbyCells(world + "wld_btn_arrowDown.bmp", 24, 24, {nFace, nPressed}, u"\u25BC") &&
+           // Thirteen pixels high: the army management panel's arrows end above its create-army panel.
+           SaveArrowCells(world + "wld_btn_arrowUp.bmp", 24, 13, {nFace, nPressed}, true) &&
+           SaveArrowCells(world + "wld_btn_arrowDown.bmp", 24, 13, {nFace, nPressed}, false) &&
            SaveLobbyCells(world + "dlgCityMain_btn_ArmyReFill.bmp", 36, 36, {nFace, nPressed}, u"Fill",
                           LOBBY_TINY_PEN) &&
            SaveLobbyCells(world + "dlgCityMain_btn_ArmyDisband.bmp", 36, 36, {nFace, nPressed}, u"Drop",

@@ -12,12 +12,12 @@ namespace {
 const SDemoIndexedText s_screenIndexedTexts[] = {
     // A person's job.
     SCREEN_TEXT(2713, u"General"),
-    SCREEN_TEXT(2714, u"Army leader"),
-    SCREEN_TEXT(2715, u"Unaffiliated"),
+    SCREEN_TEXT(2714, u"Marshal"),
+    SCREEN_TEXT(2715, u"Wanderer"),
     SCREEN_TEXT(2716, u"Ninja"),
     SCREEN_TEXT(2717, u"Ruler"),
     SCREEN_TEXT(2718, u"Governor"),
-    SCREEN_TEXT(2719, u"Court official"),
+    SCREEN_TEXT(2719, u"Courtier"),
     SCREEN_TEXT(2978, u"No post"),
     // The palace's treaties page: a clan's panel, its troops table and the page's title.
     SCREEN_TEXT(2735, u"Relation"),

@@ -28,6 +28,9 @@ constexpr const char* TAB_PICTURE = "images\\wrld\\dlgArmyManagement_tab_top.BMP
 constexpr int BACKGROUND_SET = 2901;
 constexpr const char* BACKGROUND_PICTURE = "images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP";
 constexpr int TAB_TITLE_TEXT = 107;
+// A label's place is an offset inside its sprite: the renderer adds the sprite's place when it draws it.
+constexpr int TAB_TITLE_INSET = 5;
+constexpr int HEADER_LABEL_INSET = 3;
 constexpr int HEADER_TEXT_OFFSET = 92033;
 constexpr int ARROW_UP = 142181;
 constexpr int ARROW_DOWN = 142182;
@@ -107,7 +110,7 @@ void CDDModeWrld::BuildArmyManagementTabs()
         if (!pTab) continue;
         CLocalTextManager* pTexts = GAME_GetTextManager();
         pScene->NewText(TAB_TITLE_TEXT, pTexts ? pTexts->GetTextBlockByTag(TAB_TITLES[i]) : nullptr,
-                        CPt2i(pTab->GetX() + 5, pTab->GetY() + 5));
+                        CPt2i(TAB_TITLE_INSET, TAB_TITLE_INSET));
         if (auto pTitle = pScene->DeleteText(TAB_TITLE_TEXT, false)) pTab->SetLabel(std::move(pTitle));
         x += pTab->GetWidth() + 8;
         nTabHeight = pTab->GetHeight();
@@ -147,7 +150,7 @@ void CDDModeWrld::AddArmyManagementHeaderLabels()
         const std::string tooltip = std::string("LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_") + header.pszTooltip;
         const int nTextId = header.nId - HEADER_TEXT_OFFSET;
         pScene->NewText(nTextId, pTexts ? pTexts->GetTextBlockByTag(label.c_str()) : nullptr,
-                        CPt2i(pHeader->GetX() + 3, pHeader->GetY()));
+                        CPt2i(HEADER_LABEL_INSET, 0));
         if (auto pLabel = pScene->DeleteText(nTextId, false)) pHeader->SetLabel(std::move(pLabel));
         AddTooltip(*pScene, pHeader, tooltip.c_str());
     }

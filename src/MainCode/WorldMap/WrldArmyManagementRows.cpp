@@ -7,6 +7,8 @@
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
@@ -42,6 +44,13 @@ int RowHeight(const CDDScene& scene)
 }
 
 std::u16string NumberValue(int nValue) { return NumberText("%d", nValue); }
+
+// A value cut to its column stays on one line: a wrapped one would run over the rows below.
+int OneLineHeight(int nFont)
+{
+    const CGameFont* pFont = g_FontManager.GetFont(nFont);
+    return pFont ? static_cast<int>(pFont->GetLineHeight()) : -1;
+}
 
 } // namespace
 
@@ -218,7 +227,7 @@ void CDDModeWrld::BuildRowTab(int nTab, CCastle*, CPerson* pPerson, int nRowY)
         pText->SetPosition(nX, nRowY);
         pText->SetLayer(pRow->GetLayer() + 1);
         pText->AddFlags(RENDER_FLAG_HIDDEN | RENDER_FLAG_SCREEN);
-        if (bFit && pHeader) GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth(), -1, 3);
+        if (bFit && pHeader) GAME_FitTextWithEllipsis(*pText, pHeader->GetWidth(), OneLineHeight(header.nFont), 3);
     }
     if (nTab == 3) {
         int nSlot = 0;

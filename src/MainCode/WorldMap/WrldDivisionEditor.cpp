@@ -107,7 +107,7 @@ void CDDModeWrld::BuildDivisionEditor()
                                  DIVISION_SLIDER_KNOB_ID, 10, -7, 1);
     const int nStock = m_pSelectedCity ? m_pSelectedCity->GetTroopCountForDivType(m_nDivisionType) : 0;
     m_nDivisionSizeLimit = std::min(nStock + 1, CCastle::GetMaxDivisionSize(m_nDivisionType));
-    pScene->NewText(BOX_LABEL_TEXT, BOX_LABEL_FONT, u"", CPt2i(pBox->GetX() + 275, pBox->GetY() + 67));
+    pScene->NewText(BOX_LABEL_TEXT, BOX_LABEL_FONT, u"", CPt2i(275, 67));
     if (auto pLabel = pScene->DeleteText(BOX_LABEL_TEXT, false)) pBox->SetLabel(std::move(pLabel));
     OnDivisionSliderDrag(DIVISION_SLIDER_KNOB_ID);
 }
@@ -245,7 +245,7 @@ void CDDModeWrld::ShowDivisionEditor(CPerson* pPerson)
             if (pPortrait) {
                 pPortrait->SetKeepsOwnVisibility(true);
                 pScene->NewText(nId, EDITOR_NAME_FONT, pPerson->GetDisplayName().c_str(),
-                                CPt2i(pPortrait->GetX() + 4, pPortrait->GetY() + 63));
+                                CPt2i(4, 63));
                 if (auto pLabel = pScene->DeleteText(nId, false)) pPortrait->SetLabel(std::move(pLabel));
             }
         }

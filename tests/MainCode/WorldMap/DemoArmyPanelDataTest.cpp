@@ -46,8 +46,8 @@ const SPanelPicture PANEL_PICTURES[] = {
     {"images\\wrld\\dlgArmyManagement_tab_top.BMP", 2, 120, 24},
     {"images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP", 1, 596, 272},
     {"images\\cmn\\cmn_info_slot.bmp", 2, 585, 20},
-    {"images\\wrld\\wld_btn_arrowUp.bmp", 2, 24, 24},
-    {"images\\wrld\\wld_btn_arrowDown.bmp", 2, 24, 24},
+    {"images\\wrld\\wld_btn_arrowUp.bmp", 2, 24, 13},
+    {"images\\wrld\\wld_btn_arrowDown.bmp", 2, 24, 13},
     {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", 1, 14, 14},
     {"images\\wrld\\dlgPalace_icon_inCity.bmp", 1, 14, 14},
     {"images\\wrld\\dlgPalace_icon_inArmy.bmp", 1, 14, 14},
@@ -193,6 +193,8 @@ TEST_F(DemoArmyPanelDataTest, ThePartsFitTheFrameAndTheFrameTheScreen)
     EXPECT_LE(507 + cells["images\\wrld\\wrld_btn_cancel_small.BMP"].first, nPanelW);
     EXPECT_LE(44 + cells["images\\wrld\\wrld_btn_ok_small.BMP"].second, nPanelH);
     EXPECT_LE(323 + nPanelH, 398) << "the city's army icons stand below the create-army panel";
+    EXPECT_LE(310 + cells["images\\wrld\\wld_btn_arrowUp.bmp"].second, 323)
+        << "the scroll arrows end above the create-army panel";
     const auto [nIconW, nIconH] = cells["images\\wrld\\wrld_icon_army_icon.BMP"];
     EXPECT_LE(423 + 4 * (nIconW + 3), nFrameW) << "four army icons fit";
     EXPECT_LE(398 + nIconH, nFrameH);
@@ -206,6 +208,61 @@ TEST_F(DemoArmyPanelDataTest, ThePartsFitTheFrameAndTheFrameTheScreen)
     EXPECT_LE(180 + nBarW, 275) << "the slider ends before the size label";
     EXPECT_LE(72 + nBarH, nBoxH);
     EXPECT_EQ(cells["images\\cmn\\cmn_gold_slider.BMP"].first, 18) << "the knob is centred 9 pixels left of its x";
+}
+
+// The pictures that carry no text of the panel say what they are for in their own lettering, in every cell:
+// the create-army panel (what a click starts, then what to do), the city's army icons, the marshal button and
+// the scroll arrows.
+TEST_F(DemoArmyPanelDataTest, ThePanelsUnlabelledButtonsCarryTheirWords)
+{
+    struct SWorded {
+        const char* pszPath;
+        int nColumns;
+        int nMinimumPixels;
+    };
+    const SWorded worded[] = {
+        {"images\\wrld\\wrld_icon_Army_create_panel.BMP", 2, 400},
+        {"images\\wrld\\wrld_icon_army_icon.BMP", 2, 20},
+        {"images\\wrld\\wrld_btn_marshall.BMP", 2, 20},
+        {"images\\wrld\\wld_btn_arrowUp.bmp", 2, 10},
+        {"images\\wrld\\wld_btn_arrowDown.bmp", 2, 10},
+    };
+    for (const SWorded& picture : worded) {
+        CMyImage image;
+        ASSERT_TRUE(SUCCEEDED(image.LoadBmp(picture.pszPath))) << picture.pszPath;
+        const int nCellWidth = image.GetWidth() / picture.nColumns;
+        for (int nCell = 0; nCell < picture.nColumns; ++nCell) {
+            // Lettering is light on the panels' dark faces: every channel at 0xA0 or more.
+            int nLight = 0;
+            for (int y = 0; y < image.GetHeight(); ++y)
+                for (int x = nCell * nCellWidth; x < (nCell + 1) * nCellWidth; ++x) {
+                    const uint32_t c = image.GetPixelColour(x, y);
+                    if ((c & 0xFF) >= 0xA0 && ((c >> 8) & 0xFF) >= 0xA0 && ((c >> 16) & 0xFF) >= 0xA0) ++nLight;
+                }
+            EXPECT_GE(nLight, picture.nMinimumPixels) << picture.pszPath << " cell " << nCell;
+        }
+    }
+}
+
+// The panel cuts each picked person's mini portrait into two cells (plain, chosen), as every screen does: each
+// cell shows the whole face, not half of one picture.
+TEST_F(DemoArmyPanelDataTest, EveryMiniPortraitShowsAWholeFaceInEachOfItsTwoCells)
+{
+    int nPortraits = 0;
+    for (int n = 0;; ++n) {
+        CMyImage image;
+        if (FAILED(image.LoadBmp(FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n).c_str()))) break;
+        SCOPED_TRACE("portrait " + std::to_string(n));
+        ++nPortraits;
+        ASSERT_EQ(image.GetWidth() % 2, 0);
+        const int w = image.GetWidth() / 2, h = image.GetHeight();
+        const uint32_t nFace = image.GetPixelColour(w / 2, h * 7 / 20);
+        for (int nCell = 0; nCell < 2; ++nCell) {
+            EXPECT_EQ(image.GetPixelColour(nCell * w + w / 2, h * 7 / 20), nFace) << "the face in the middle";
+            EXPECT_NE(image.GetPixelColour(nCell * w + 2, h * 7 / 20), nFace) << "background beside it";
+        }
+    }
+    EXPECT_GE(nPortraits, 8);
 }
 
 TEST_F(DemoArmyPanelDataTest, EveryTextKeyResolves)
