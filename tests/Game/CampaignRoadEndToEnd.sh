@@ -15,7 +15,10 @@
 # drawn frame; its frames follow the fight, with the field, the side panel and the minimap drawn. The army gone, the battle
 # ends by itself (the defeat box, if it came, left open); the after-battle frame equals the one `datatool deploy`
 # composes from the replay "e2e", and the lord, who walked off the field, lives (End turn brings the season, not the
-# campaign's end); OK, the world map, its help closed; the palace button opens the palace, Escape closes it; End
+# campaign's end); OK, the world map, its help closed; the army at the capital selected, its movement range drawn;
+# the army sent onto the raiders camped beside it, the battle settled from the battle command box: the report of
+# the won battle, its figures the log's, and its close disbanding the raiders; the palace button opens the palace,
+# Escape closes it; End
 # turn and the season's boxes, each closed by a click, until the player's turn emblem shows again; the escape
 # menu's save into slot 1 under a typed name, which `datatool autoplay` resumes for a season; the save dialog's
 # Back, the escape menu's main menu, and its exit ends the program with status 0.
@@ -106,6 +109,18 @@ frames_held() {
   xdotool key r
   sleep 1.5
   [ "$(tctc_count)" -eq "$before" ]
+}
+# True while a modal box holds the mode $1: with recording on, no frame of it is saved for five seconds. Recording
+# is off afterwards.
+frames_held_on() {
+  local before held=
+  mode_recording_off "$1"
+  before=$(mode_count "$1")
+  xdotool key r
+  sleep 5
+  [ "$(mode_count "$1")" -eq "$before" ] && held=1
+  xdotool key r
+  [ -n "$held" ]
 }
 all_count() { { find screenshots -name 'screen_*-frame*.bmp' 2>/dev/null || true; } | wc -l; }
 # The newest saved frame of the mode, once written in full (the size of a 1024 x 768 picture). Prints its path.
@@ -411,6 +426,52 @@ movement_range_drawn() {
   [ "$n_changed" -ge 1500 ] || fail "the movement range's markers are not on screen: $n_changed pixels of the map changed"
   echo "ok: an army selected, its movement range drawn: $drawn, $n_changed pixels of the map changed ($SECONDS s)"
 }
+# A battle won on the map: clan 2's raiding party, one small company, camps three cells east of the player's army,
+# which stands selected in the middle of the view. The army panel's control button puts the army under the
+# player's command; the pointer over the raiders plans its route and a click sends it. It meets them at once, and
+# the battle command box holds the map: its Cancel settles the battle there (the odds are a hundred to one). The
+# battle report opens in its place at (213, 171), holding the map too; its figures are the ones the log gives, and
+# a click on it settles the battle: the raiders, beaten and fewer than 320, are disbanded.
+raiders_x=559 raiders_y=306
+report_kept() {
+  # A modal box is in no saved frame of the game: the display's picture is kept, where a tool for it is found.
+  command -v xwd >/dev/null || return 0
+  xwd -root -silent >"$work/battle-report.xwd" 2>/dev/null || true
+}
+battle_won_on_the_map() {
+  local texts line figures figure settled
+  click_at 827 693
+  for point in "545 320" "555 310" "$raiders_x $raiders_y"; do
+    xdotool mousemove $point
+    sleep 0.5
+  done
+  xdotool click 1
+  sleep 3
+  frames_held_on wrld || fail "no battle command box held the map after the army was sent onto the raiders"
+  texts=$(texts_count)
+  click_at 773 493
+  xdotool mousemove $rest_x $rest_y
+  wait_for "the battle report in the log" grep -q "CDDModeWrld: battle report" "$work/game/result.txt"
+  line=$(grep -o "CDDModeWrld: battle report.*" "$work/game/result.txt" | tail -1)
+  grep -q "(resolved): victory, castle -1, .* kind 10097$" <<<"$line" || fail "not the report of a won field battle: $line"
+  frames_held_on wrld || fail "no battle report held the map: $line"
+  sleep 1
+  report_kept
+  # Its words and figures drawn inside the box: the title, the four strengths of the log line and the two
+  # efficiencies.
+  figures=$(sed 's/.*efficiency \([0-9.]*\) \/ \([0-9.]*\), strength \([0-9]*\) \/ \([0-9]*\) -> \([0-9]*\) \/ \([0-9]*\),.*/\1 \2 \3 \4 \5 \6/' <<<"$line")
+  tail -n "+$((texts + 1))" "$TORVASK_TEXT_LOG" >"$work/report-texts.txt"
+  grep -q "VRS_WRLD_BATTLE_RESULT_VICTORY" "$work/report-texts.txt" || fail "the report has no victory title"
+  for figure in $figures; do
+    awk -F'\t' -v f="$figure" '{ split($1, at, " ") } $2 == f && at[1] >= 213 && at[1] < 813 && at[2] >= 171 && at[2] < 431 { n++ }
+      END { exit n ? 0 : 1 }' "$work/report-texts.txt" || fail "the report does not show $figure (the log: $line)"
+  done
+  echo "ok: sent onto the raiders, the battle command's Cancel: the report of a won battle, showing $figures ($SECONDS s)"
+  click_until_frames wrld 513 400 5 20 || fail "the battle report did not close on a click"
+  settled=$(grep -o "CDDModeWrld: battle settled.*" "$work/game/result.txt" | tail -1)
+  grep -q "victory, .* and 0 of 1 enemy, castle -1" <<<"$settled" || fail "the won battle's settlement: ${settled:-none}"
+  echo "ok: the report closed, the battle settled: ${settled#CDDModeWrld: } ($SECONDS s)"
+}
 # The season's picture beside the date (64 x 54 at (17, 17)) changes with the season End turn brought.
 season_picture_changed() {
   same_region "$1" "$2" 17 17 81 71 && fail "the date's season picture did not change with End turn ($2)"
@@ -429,6 +490,7 @@ E2E_PATIENCE=$((E2E_PATIENCE * 6)) wait_for "the world map's first-time help (th
 click_until_frames wrld 790 190 10 30 || fail "no frame of the world map after clicks on its first-time help"
 echo "ok: OK on the after-battle screen: the world map, its help closed ($SECONDS s)"
 movement_range_drawn
+battle_won_on_the_map
 
 # The palace button opens the palace over the map (modal: no frame of the map while it is up), whose own
 # first-time help is written down as seen in the options file as it opens; a click beside the treaties page's

@@ -233,8 +233,8 @@ void DEMO_ShapeTreatyCampaign(CCampaignData& campaign);
 // Campaign 1 grown for the palace: the player's clan of thirteen cities with its ruler's family, ninjas on and back
 // from missions, special items of every drawn kind, and a bride in clan 9 (DemoPalaceCampaign.cpp).
 void DEMO_ShapePalaceCampaign(CCampaignData& campaign);
-// The mission lists' campaign 0 shaped for the road's first season: a declaration of war on the player and
-// clan 22's treaty offer (DemoRoadSeason.cpp).
+// The mission lists' campaign 0 shaped for the road's first season: a declaration of war on the player, clan
+// 22's treaty offer and a raiding party beside the player's capital (DemoRoadSeason.cpp).
 void DEMO_ShapeRoadSeason(CCampaignData& campaign);
 bool DEMO_WriteTreaties();
 std::span<const SDemoText> DEMO_GetTreatyTexts();

@@ -1,16 +1,58 @@
 // The road's first season on the world map (the mission lists' campaign 0; the road plays clan 22): clan 20,
-// the player's only neighbour, offers him a military treaty: each ruler favours the other.
+// the player's only neighbour, offers him a military treaty: each ruler favours the other. Before that, the
+// road wins a battle: a raiding party of clan 2, at war with the player, camps a few cells east of his
+// capital, one small company of low morale that breaks at the first blow.
 #include <cstdint>
 
 #include "DemoData.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
+
+namespace {
+
+constexpr int PLAYER = 22;
+constexpr int NEIGHBOUR = 20;
+constexpr int RAIDERS = 2;
+constexpr int RAIDERS_SOLDIERS = 20;
+constexpr int RAIDERS_MORALE = 10;
+const CPt2i RAIDERS_OFFSET(48, 0);
+
+void DeclareWar(CNation& a, CNation& b)
+{
+    a.m_Enemies.Insert(b.m_nId);
+    b.m_Enemies.Insert(a.m_nId);
+    a.m_RelationValues.Set(static_cast<uint32_t>(b.m_nId), 5);
+    b.m_RelationValues.Set(static_cast<uint32_t>(a.m_nId), 5);
+}
+
+// One ashigaru company of clan 2, based at its capital, standing beside the player's capital.
+void AddRaiders(CCampaignData& campaign, CNation& player, CNation& raiders)
+{
+    CCastle* pHome = raiders.GetCapital();
+    const CCastle* pTarget = player.GetCapital();
+    if (!pHome || !pTarget) return;
+    DeclareWar(player, raiders);
+    CPerson* pLeader = DEMO_AddPerson(campaign, *pHome, -1, JOB_GENERAL, true, 1520, "Hale");
+    pLeader->m_nUnitType = 0;
+    pLeader->m_nSoldiers = RAIDERS_SOLDIERS;
+    CWorldArmy* pArmy = campaign.CreateNewWorldArmy(-1);
+    pArmy->m_pBaseCastle = pHome;
+    pArmy->m_Position = pArmy->m_ptDestination = pArmy->m_ptTarget = pTarget->GetPosition() + RAIDERS_OFFSET;
+    pArmy->m_nStatus = 5;
+    pArmy->m_bPlaced = 1;
+    pArmy->m_nSupplies = 100;
+    pArmy->m_nMorale = RAIDERS_MORALE;
+    pArmy->AddPerson(pLeader, true, false);
+    pHome->m_ArmiesHome.Add(pArmy);
+}
+
+} // namespace
 
 void DEMO_ShapeRoadSeason(CCampaignData& campaign)
 {
-    constexpr int PLAYER = 22;
-    constexpr int NEIGHBOUR = 20;
     CNationList& clans = campaign.m_NationList;
     CNation* pPlayer = clans.FindByID(PLAYER);
     CNation* pNeighbour = clans.FindByID(NEIGHBOUR);
@@ -19,4 +61,5 @@ void DEMO_ShapeRoadSeason(CCampaignData& campaign)
     pPlayer->m_pRuler->m_Memory.m_FavouredIds.push_back(pNeighbour->m_pRuler->m_nId);
     pNeighbour->m_RelationValues.Set(static_cast<uint32_t>(PLAYER), 90);
     pPlayer->m_RelationValues.Set(static_cast<uint32_t>(NEIGHBOUR), 90);
+    if (CNation* pRaiders = clans.FindByID(RAIDERS)) AddRaiders(campaign, *pPlayer, *pRaiders);
 }

@@ -214,6 +214,11 @@ void CDDModeWrld::SetUpCastlesAndArmies()
             pCastle->m_nPolicyFlags |= CASTLE_FLAG_COMPUTER_CLAN;
     }
     for (CWorldArmy* pArmy : campaign.m_ArmyList) {
+        // An army raised before the map had its grids (the opening battle's) is put on its grid and cell.
+        if (pArmy && !pArmy->m_pGrid) {
+            pArmy->m_pGrid = pArmy->m_nKind == CWorldArmy::KIND_FLEET ? &campaign.m_SeaPathMap : &campaign.m_LandPathMap;
+            campaign.AddArmyToCell(pArmy, -1);
+        }
         // A saved army comes back with the reach and supply path it had, which its turn may have shrunk;
         // only an army stored without them gets them here.
         if (!pArmy || pArmy->m_ReachMap.GetCount() > 0) continue;

@@ -1,5 +1,6 @@
-// Tests of the demo world on the map: castles inland, the port castle's harbour, every army routed; the
-// clans' purple only in the pictures the map recolours.
+// Tests of the demo world on the map: castles inland, the port castle's harbour, every army routed; an army
+// raised before the map (the opening battle's) on its grid; the clans' purple only in the pictures the map
+// recolours.
 #include <gtest/gtest.h>
 
 #include "Common/DemoDataFolder.h"
@@ -9,8 +10,11 @@
 #include "DataStructures/PathMapInformation.h"
 #include "Graphics/Image.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
 #include "System/Log.h"
@@ -52,6 +56,33 @@ TEST_F(DemoWorldTest, CampaignZeroStandsOnTheMapWithItsHarbourFleetAndRoutes)
                   CPathMapInformation::CELL_BLOCKED_HARD);
     }
     EXPECT_EQ(nFleets, 2) << "the port's fleet and an enemy fleet off its harbour";
+}
+
+// The opening battle raises its armies before any map has built its grids; the new campaign's map puts them on
+// the land grid and in their cells, so that they move and meet enemies like every other army.
+TEST_F(DemoWorldTest, AnArmyRaisedBeforeTheMapMovesAndMeetsEnemiesOnIt)
+{
+    CCampaignDataList list;
+    ASSERT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
+    CCampaignData* pRead = list.FindByID(0);
+    ASSERT_NE(pRead, nullptr);
+    list.Remove(0, false);
+    CCastle* pCapital = pRead->m_NationList.FindByID(22)->GetCapital();
+    CWorldArmy* pArmy = pCapital->RaiseArmy(0, 5, 4, 16, false, 0, false, -1, 0, false);
+    ASSERT_NE(pArmy, nullptr);
+    ASSERT_EQ(pArmy->m_pGrid, nullptr) << "raised before the map";
+    auto pStart = std::make_unique<CWrldModeStartInfo>();
+    pStart->m_nType = WRLD_START_NEW;
+    pStart->m_Campaigns.push_back(std::unique_ptr<CCampaignData>(pRead));
+    CDDModeWrld mode(std::make_unique<CModeTransition>(std::move(pStart)));
+    ASSERT_TRUE(mode.InitData());
+    CCampaignData& campaign = *mode.GetCampaignData();
+    ASSERT_EQ(pArmy->m_pGrid, &campaign.m_LandPathMap);
+    CWorldArmyList here;
+    ASSERT_TRUE(campaign.GetArmiesInCell(pArmy->GetCellIndex(), here));
+    EXPECT_TRUE(here.Contains(pArmy));
+    EXPECT_TRUE(mode.GetGeography().FindArmyPath(*pArmy, pArmy->GetPosition() + CPt2i(80, 0), false));
+    EXPECT_FALSE(pArmy->m_Path.empty());
 }
 
 // A picture the map draws as it is (portrait marks, flags, clouds, city icons) must not show the purple
