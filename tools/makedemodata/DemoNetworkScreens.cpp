@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DemoData.h"
+#include "DemoFieldWater.h"
 #include "Graphics/Image.h"
 #include "Platform/FileSystem.h"
 
@@ -93,7 +94,9 @@ bool SaveMinimap(const std::string& name, int nIndex)
     auto pImage = DEMO_Draw(MINIMAP_SIZE, MINIMAP_SIZE, [=](int x, int y) {
         const bool bFrame = x < 2 || y < 2 || x >= MINIMAP_SIZE - 2 || y >= MINIMAP_SIZE - 2;
         const bool bGrid = x % 20 == 0 || y % 20 == 0;
-        return bFrame ? 0x00C8D8E0u : bGrid ? nFace + 0x00101010u : nFace;
+        return bFrame ? 0x00C8D8E0u
+                      : DEMO_GetFieldLookColour(DEMO_GetMapLook(name, x, y, MINIMAP_SIZE, MINIMAP_SIZE),
+                                                bGrid ? nFace + 0x00101010u : nFace);
     });
     const SDemoLettering lettering[] = {{{4, 44, MINIMAP_SIZE - 8, 32}, MINIMAP_PEN, pszLabel}};
     return DEMO_Save("Images\\bttl\\mapdata\\" + name + "Minimap.bmp", DEMO_Lettered(std::move(pImage), lettering));

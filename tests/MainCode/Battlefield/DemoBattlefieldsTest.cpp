@@ -2,8 +2,12 @@
 // makedemodata) as the engagement briefing does. Skipped without the variable.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Common/DemoDataFolder.h"
+#include "Graphics/Image.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "Platform/PathResolver.h"
 
 namespace {
 
@@ -41,5 +45,59 @@ TEST_F(DemoBattlefieldsTest, EachBattlefieldOfTheBriefingLoads)
         EXPECT_GT(controller.GetGraph().GetVertexCount(), 0);
         EXPECT_FALSE(controller.IsCellPassable(c.blockedCell));
         EXPECT_TRUE(controller.IsCellPassable(CPt2i(5, 5)));
+    }
+}
+
+namespace {
+
+// Deep water on a map picture: blue well above red and green.
+bool IsWaterColour(uint32_t n)
+{
+    const int r = int(n & 0xFF), g = int((n >> 8) & 0xFF), b = int((n >> 16) & 0xFF);
+    return b > r + 60 && b > g + 30;
+}
+
+} // namespace
+
+// The river of River Fords shows on its deployment map and its minimap exactly where its path map blocks the
+// cells (its deep water), and nowhere else; its fords, passable, show in another colour across it.
+TEST_F(DemoBattlefieldsTest, RiverFordsMapPicturesShowTheRiverWhereThePathMapBlocksIt)
+{
+    const char* const pszField = "bttl_data_TerrainData_VRS_River1";
+    CBattlefield field;
+    ASSERT_TRUE(field.Init(pszField));
+    const CBattlePathController& controller = field.GetBattlefieldInfo().m_PathController;
+    const struct {
+        std::string path;
+        // The rows of the picture's lettering, left out.
+        int nLetteringTop, nLetteringBottom;
+    } pictures[] = {
+        {std::string("images\\tctc\\tctc_") + pszField + ".bmp", 446, 480},
+        {std::string("Images\\bttl\\mapdata\\") + pszField + "Minimap.bmp", 44, 76},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        CMyImage map;
+        ASSERT_TRUE(SUCCEEDED(map.LoadBmp(PLAT_ResolvePath(picture.path.c_str()).c_str())));
+        const int w = map.GetWidth(), h = map.GetHeight();
+        int nWater = 0, nFord = 0, nWrong = 0;
+        for (int y = 2; y < h - 2; ++y) {
+            if (y >= picture.nLetteringTop && y < picture.nLetteringBottom) continue;
+            for (int x = 2; x < w - 2; ++x) {
+                // The cell under the pixel's middle.
+                const CPt2i cell((2 * x + 1) * 20000 / (2 * w) / 200, (2 * y + 1) * 16000 / (2 * h) / 200);
+                const bool bBlocked = !controller.IsCellPassable(cell);
+                const bool bWater = IsWaterColour(map.GetPixelColour(x, y));
+                nWater += bWater;
+                nWrong += bWater != bBlocked;
+                // A ford: a passable cell between two stretches of the river, unlike the ground beside it.
+                const bool bBetween = !controller.IsCellPassable(CPt2i(cell.x, cell.y - 4)) &&
+                                      !controller.IsCellPassable(CPt2i(cell.x, cell.y + 4));
+                nFord += !bBlocked && bBetween && map.GetPixelColour(x, y) != map.GetPixelColour(x - w / 4, y);
+            }
+        }
+        EXPECT_GT(nWater, (h - 4) * w / 100) << "the river is missing";
+        EXPECT_GT(nFord, 0);
+        EXPECT_EQ(nWrong, 0);
     }
 }
