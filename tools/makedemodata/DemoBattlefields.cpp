@@ -61,8 +61,8 @@ const SDemoBattlefield s_battlefields[] = {
     {"bttl_data_TerrainData_VRS_CastleAzuchi", 6, CASTLE_WALLS},
 };
 
-// The names the player reads on a battlefield's pictures (the deployment map, the minimaps of the network
-// screens), by file name.
+// The names the player reads on a battlefield's deployment map, by file name (the minimaps carry none: the battle
+// turns them with the view).
 struct SFieldName {
     const char* pszFile;
     const char16_t* pszName;

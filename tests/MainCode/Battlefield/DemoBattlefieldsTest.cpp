@@ -2,6 +2,7 @@
 // makedemodata) as the engagement briefing does. Skipped without the variable.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "Common/DemoDataFolder.h"
@@ -73,7 +74,7 @@ TEST_F(DemoBattlefieldsTest, RiverFordsMapPicturesShowTheRiverWhereThePathMapBlo
         int nLetteringTop, nLetteringBottom;
     } pictures[] = {
         {std::string("images\\tctc\\tctc_") + pszField + ".bmp", 446, 480},
-        {std::string("Images\\bttl\\mapdata\\") + pszField + "Minimap.bmp", 44, 76},
+        {std::string("Images\\bttl\\mapdata\\") + pszField + "Minimap.bmp", 0, 0},
     };
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.path);
@@ -99,5 +100,22 @@ TEST_F(DemoBattlefieldsTest, RiverFordsMapPicturesShowTheRiverWhereThePathMapBlo
         EXPECT_GT(nWater, (h - 4) * w / 100) << "the river is missing";
         EXPECT_GT(nFord, 0);
         EXPECT_EQ(nWrong, 0);
+    }
+}
+
+// The battle turns the minimap with the view: a minimap picture shows its field in a few flat colours (frame,
+// ground, grid, water, ford) and carries no lettering, which would stand on its head when the view looks south.
+TEST_F(DemoBattlefieldsTest, MinimapsCarryNoLettering)
+{
+    for (const char* pszField : {"bttl_data_TerrainDataDefault", "bttl_data_TerrainData_VRS_River1",
+                                 "bttl_data_TerrainData_VRS_Plain7_b", "bttl_data_TerrainData_VRS_CastleAzuchi"}) {
+        SCOPED_TRACE(pszField);
+        CMyImage map;
+        const std::string path = std::string("Images\\bttl\\mapdata\\") + pszField + "Minimap.bmp";
+        ASSERT_TRUE(SUCCEEDED(map.LoadBmp(PLAT_ResolvePath(path.c_str()).c_str())));
+        std::set<uint32_t> colours;
+        for (int y = 0; y < map.GetHeight(); ++y)
+            for (int x = 0; x < map.GetWidth(); ++x) colours.insert(map.GetPixelColour(x, y));
+        EXPECT_LE(colours.size(), 5u);
     }
 }
