@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoCastleMeshes.h"
 #include "DemoData.h"
 #include "DemoFieldWater.h"
 #include "DemoTerrainObjects.h"
@@ -137,7 +138,7 @@ const char16_t* DEMO_GetBattlefieldName(std::string_view file)
 
 bool DEMO_WriteBattlefields()
 {
-    if (!DEMO_WriteTerrainObjectDB() || !DEMO_WriteWaterPictures()) return false;
+    if (!DEMO_WriteTerrainObjectDB() || !DEMO_WriteWaterPictures() || !DEMO_WriteCastlePicture()) return false;
     for (const SDemoBattlefield& field : s_battlefields)
         if (!WriteBattlefield(field)) return false;
     return true;

@@ -4,10 +4,16 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "Engine3D/Mesh.h"
+#include "Engine3D/ObjLoader.h"
 #include "Graphics/Image.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/TerrainObjRecord.h"
+#include "Math/Geometry.h"
+#include "Math/MathUtil.h"
 #include "Platform/PathResolver.h"
 
 namespace {
@@ -117,5 +123,42 @@ TEST_F(DemoBattlefieldsTest, MinimapsCarryNoLettering)
         for (int y = 0; y < map.GetHeight(); ++y)
             for (int x = 0; x < map.GetWidth(); ++x) colours.insert(map.GetPixelColour(x, y));
         EXPECT_LE(colours.size(), 5u);
+    }
+}
+
+// The castles' walls, gate, keep, platform, posts, ladder and banners are shaped meshes with the castle's picture,
+// not plain blocks: more faces than a box's twelve, vertices at several heights; and each keeps the ground box of
+// its record's rectangle, so that the cells it blocks stay those of its place.
+TEST_F(DemoBattlefieldsTest, CastlePiecesAreShapedAndTexturedWithinTheirRectangles)
+{
+    for (const char* pszField : {"bttl_data_TerrainData_VRS_CastleMimowa", "bttl_data_TerrainData_VRS_CastleAzuchi",
+                                 "bttl_data_TerrainData_VRS_Castle_Genetic2"}) {
+        CBattlefield field;
+        ASSERT_TRUE(field.Init(pszField)) << pszField;
+        const CTerrainObjRecordList& records = field.GetBattlefieldInfo().m_TerrainObjRecords;
+        int nPieces = 0;
+        for (int i = 0; i < records.GetCount(); ++i) {
+            const CTerrainObjRecord& record = *records.GetAt(i);
+            if (!record.m_pMeshInfo || record.m_Rects.empty()) continue;
+            const std::string& name = record.m_pMeshInfo->m_MeshName;
+            SCOPED_TRACE(std::string(pszField) + " " + name);
+            ++nPieces;
+            CMesh mesh;
+            ASSERT_TRUE(CObjLoader().LoadObj(&mesh, 0, PLAT_ResolvePath(("terrain\\" + name).c_str()).c_str()));
+            EXPECT_GT(mesh.GetFaceCount(), 12);
+            const std::vector<CVec3f>& vertices = mesh.GetFrame(0)->m_vertices;
+            CVec3f vMin, vMax;
+            MATH_GetBoundingBox(int(vertices.size()), vertices.data(), vMin, vMax);
+            const CRect& rect = *record.m_Rects.begin();
+            EXPECT_EQ(MATH_RoundF(vMax.x - vMin.x), rect.GetWidth());
+            EXPECT_EQ(MATH_RoundF(vMax.z - vMin.z), rect.GetHeight());
+            std::set<int> heights;
+            for (const CVec3f& v : vertices) heights.insert(MATH_RoundF(v.y));
+            EXPECT_GE(heights.size(), 3u);
+            CMyImage picture;
+            EXPECT_TRUE(SUCCEEDED(picture.LoadBmp(
+                PLAT_ResolvePath(("terrain\\" + record.m_pMeshInfo->m_TextureName).c_str()).c_str())));
+        }
+        EXPECT_GE(nPieces, 15) << pszField;
     }
 }
