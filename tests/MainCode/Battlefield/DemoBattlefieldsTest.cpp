@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
@@ -161,4 +162,33 @@ TEST_F(DemoBattlefieldsTest, CastlePiecesAreShapedAndTexturedWithinTheirRectangl
         }
         EXPECT_GE(nPieces, 15) << pszField;
     }
+}
+
+// Faces show from one side only, the one from which their corners run counter-clockwise: a camp's tent shows every
+// face from outside (wound away from its middle), and a flag's pole and cloth show from both sides.
+TEST_F(DemoBattlefieldsTest, CampsAndFlagsShowTheirFacesFromOutside)
+{
+    const auto normal = [](const CMesh& mesh, const CFace& face) {
+        const std::vector<CVec3f>& v = mesh.GetFrame(0)->m_vertices;
+        const CVec3f a = v[size_t(face.m_anVertex[0])], b = v[size_t(face.m_anVertex[1])];
+        const CVec3f c = v[size_t(face.m_anVertex[2])];
+        return std::pair{(b - a).Cross(c - a), (1.0f / 3.0f) * (a + b + c)};
+    };
+    for (const char* pszTent : {"MeshObjCamp_CampS_00.obj", "MeshObjCamp_CampN_00.obj"}) {
+        SCOPED_TRACE(pszTent);
+        CMesh mesh;
+        const std::string path = PLAT_ResolvePath((std::string("terrain\\") + pszTent).c_str());
+        ASSERT_TRUE(CObjLoader().LoadObj(&mesh, 0, path.c_str()));
+        EXPECT_GE(mesh.GetFaceCount(), 5);
+        for (const CFace& face : mesh.GetFaces()) {
+            const auto [n, centre] = normal(mesh, face);
+            EXPECT_GT(n.Dot(centre - CVec3f(0.0f, 10.0f, 0.0f)), 0.0f);
+        }
+    }
+    CMesh flag;
+    ASSERT_TRUE(CObjLoader().LoadObj(&flag, 0, PLAT_ResolvePath("terrain\\MeshObjFlag_BigFlag1_00.obj").c_str()));
+    int nFront = 0, nBack = 0;
+    for (const CFace& face : flag.GetFaces()) (normal(flag, face).first.z >= 0.0f ? nFront : nBack) += 1;
+    EXPECT_GT(nBack, 0);
+    EXPECT_EQ(nFront, nBack);
 }
