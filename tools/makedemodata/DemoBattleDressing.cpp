@@ -2,11 +2,13 @@
 // sound effects, its music tracks and the loading music.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "MainCode/Campaign/Nation.h"
 #include "DemoData.h"
 #include "MainCode/Battle3D/MeshStructures.h"
 #include "Graphics/Image.h"
+#include "Math/Vec3f.h"
 #include "MainCode/Shell/FileDefs.h"
 
 namespace {
@@ -30,22 +32,56 @@ std::string DressingFlagObj(int nFrame)
                   "v 0 0 0\nv 2 0 0\nv 2 90 0\nv 0 90 0\n"
                   "v 2 60 0\nv 40 60 %d\nv 40 88 %d\nv 2 88 0\n"
                   "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-                  "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\nf 5/1 6/2 7/3\nf 5/1 7/3 8/4\n",
+                  "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\nf 5/1 6/2 7/3\nf 5/1 7/3 8/4\n"
+                  // The back of the pole and of the cloth: faces show from one side only.
+                  "f 3/3 2/2 1/1\nf 4/4 3/3 1/1\nf 7/3 6/2 5/1\nf 8/4 7/3 5/1\n",
                   nFrame, nSwing, nSwing);
     return text;
 }
 
-// A tent: a ridge over a square floor, its opening toward z below 0 for "S", above 0 for "N".
+// A tent over a square floor of 120 x 120: a ridge 50 high along z, its two slopes and two gable ends, the gable
+// toward z below 0 ("S", nSide -1) or above 0 ("N", nSide 1) with a dark door in it. Faces show from the side
+// from which their corners run counter-clockwise: each is wound to face away from the tent's middle. The picture's
+// left three quarters are canvas, its right quarter the door's darkness.
 std::string DressingCampObj(int nSide)
 {
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "# demo camp\n"
-                  "v -60 0 -60\nv 60 0 -60\nv 60 0 60\nv -60 0 60\nv -60 50 0\nv 60 50 0\nv 0 30 %d\n"
-                  "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-                  "f 1/1 2/2 6/3\nf 1/1 6/3 5/4\nf 3/1 4/2 5/3\nf 3/1 5/3 6/4\n",
-                  nSide * 60);
-    return text;
+    const float s = float(nSide) * 60.0f;
+    // Floor corners 0-3, ridge ends 4 (door side) and 5, door feet 6, 7 and top 8.
+    const CVec3f v[] = {{-60, 0, s}, {60, 0, s}, {60, 0, -s}, {-60, 0, -s}, {0, 50, s},
+                        {0, 50, -s}, {-20, 0, s}, {20, 0, s}, {0, 32, s}};
+    const char* const pszTexCoords =
+        "vt 0.05 0.05\nvt 0.7 0.05\nvt 0.38 0.95\nvt 0.8 0.05\nvt 0.95 0.05\nvt 0.88 0.9\n";
+    // Corners and the picture's points (1-3 canvas, 4-6 door).
+    const int faces[][6] = {{0, 3, 5, 1, 2, 3}, {0, 5, 4, 1, 3, 2}, {1, 2, 5, 1, 2, 3}, {1, 5, 4, 1, 3, 2},
+                            {3, 2, 5, 1, 2, 3}, {0, 6, 8, 1, 2, 3}, {0, 8, 4, 1, 2, 3}, {4, 8, 1, 1, 2, 3},
+                            {1, 8, 7, 1, 2, 3}, {6, 7, 8, 4, 5, 6}};
+    std::string obj = "# demo camp\n";
+    char line[160];
+    for (const CVec3f& p : v) {
+        std::snprintf(line, sizeof line, "v %.0f %.0f %.0f\n", double(p.x), double(p.y), double(p.z));
+        obj += line;
+    }
+    obj += pszTexCoords;
+    std::string faceLines;
+    int nNormal = 0;
+    for (const auto& f : faces) {
+        int a = f[0], b = f[1], c = f[2], ta = f[3], tb = f[4], tc = f[5];
+        CVec3f n = (v[b] - v[a]).Cross(v[c] - v[a]);
+        const CVec3f centre = (1.0f / 3.0f) * (v[a] + v[b] + v[c]);
+        if (n.Dot(centre - CVec3f(0.0f, 10.0f, 0.0f)) < 0.0f) {
+            std::swap(b, c);
+            std::swap(tb, tc);
+            n = -1.0f * n;
+        }
+        n.Normalize(1e-6f);
+        std::snprintf(line, sizeof line, "vn %.4f %.4f %.4f\n", double(n.x), double(n.y), double(n.z));
+        obj += line;
+        ++nNormal;
+        std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", a + 1, ta, nNormal, b + 1, tb, nNormal,
+                      c + 1, tc, nNormal);
+        faceLines += line;
+    }
+    return obj + faceLines;
 }
 
 bool WriteDressingMeshes()
@@ -103,6 +139,7 @@ bool WriteDressingPictures()
                      DEMO_Draw(32, 32, DressingBands(DEMO_Rgb(30, 50, 150), DEMO_Rgb(230, 230, 230)))) &&
            DEMO_Save(folder + "MeshTex_camp.bmp",
                      DEMO_Draw(32, 32, [](int x, int) {
+                         if (x >= 24) return DEMO_Rgb(45, 35, 25);
                          return x % 8 < 4 ? DEMO_Rgb(200, 190, 160) : DEMO_Rgb(170, 160, 130);
                      }));
 }

@@ -2,9 +2,13 @@
 // of 200 world units (20000 x 16000) with a few obstacles, its node graph, a sky box, the plain's
 // scenery objects, the castle's structures, the ground and the fog, and the terrain object database.
 #include <initializer_list>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "DemoCastleMeshes.h"
 #include "DemoData.h"
+#include "DemoFieldWater.h"
 #include "DemoTerrainObjects.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
 #include "Math/Rect.h"
@@ -22,7 +26,7 @@ struct SDemoBattlefield {
     const char* pszName;
     // -1: the battle draws the side; else the compass eighth from which side 1 deploys.
     int nDeployDirection;
-    // Blocked cells, as rectangles of path-map cells (right and bottom excluded).
+    // Blocked cells besides the field's deep water, as rectangles of path-map cells (right and bottom excluded).
     std::initializer_list<CRect> obstacles;
     // The ground kind (1 dry, 2 the usual, 4 and 8 raise no dust) and the fog density (0: none).
     int nGroundKind = CBattlefieldInfo::DEFAULT_GROUND_KIND;
@@ -41,12 +45,12 @@ constexpr int EXPONENTIAL_FOG = 0;
 const std::initializer_list<CRect> CASTLE_WALLS = {
     {75, 30, 90, 31}, {75, 31, 76, 42}, {89, 31, 90, 42}, {75, 42, 81, 43}, {84, 42, 90, 43}};
 
-// A river from north to south with two fords; woods and ponds on the plains (the first with a short wall
-// and a stream, in a fog that shortens sight to 0.8 and thickens with the distance on screen); a steep hill
-// top; the castles, the first on dry ground that never gets rain and with its scene's field away from the
-// scene's origin.
+// A river from north to south with two fords (its water blocks the cells it covers); woods and ponds on the
+// plains (the first with a short wall and a stream, in a fog that shortens sight to 0.8 and thickens with the
+// distance on screen); a steep hill top; the castles, the first on dry ground that never gets rain and with its
+// scene's field away from the scene's origin.
 const SDemoBattlefield s_battlefields[] = {
-    {"bttl_data_TerrainData_VRS_River1", -1, {{49, 0, 51, 20}, {49, 24, 51, 55}, {49, 59, 51, 80}}},
+    {"bttl_data_TerrainData_VRS_River1", -1, {}},
     {"bttl_data_TerrainData_VRS_Plain7_b", 0, {{30, 25, 35, 28}, {65, 50, 68, 56}, {45, 40, 46, 44}, {10, 65, 30, 66}},
      CBattlefieldInfo::DEFAULT_GROUND_KIND, 0.00012f, EXPONENTIAL_FOG},
     {"bttl_data_TerrainData_VRS_Plain1_Winter", 2, {{20, 15, 26, 18}, {75, 60, 79, 64}}},
@@ -58,8 +62,8 @@ const SDemoBattlefield s_battlefields[] = {
     {"bttl_data_TerrainData_VRS_CastleAzuchi", 6, CASTLE_WALLS},
 };
 
-// The names the player reads on a battlefield's pictures (the deployment map, the minimaps of the network
-// screens), by file name.
+// The names the player reads on a battlefield's deployment map, by file name (the minimaps carry none: the battle
+// turns them with the view).
 struct SFieldName {
     const char* pszFile;
     const char16_t* pszName;
@@ -85,7 +89,10 @@ bool MakePathMap(CBattlePathController& controller, const SDemoBattlefield& fiel
     if (!controller.Init(COLUMNS * CELL, ROWS * CELL, CELL, CELL, 0, false, 0)) return false;
     for (int x = 0; x < COLUMNS; ++x)
         for (int y = 0; y < ROWS; ++y) controller.SetCell(CPt2i(x, y), FREE);
-    for (const CRect& rect : field.obstacles)
+    const std::span<const CRect> water = DEMO_GetFieldWater(field.pszName);
+    std::vector<CRect> blocked(field.obstacles.begin(), field.obstacles.end());
+    blocked.insert(blocked.end(), water.begin(), water.end());
+    for (const CRect& rect : blocked)
         for (int x = rect.left; x < rect.right; ++x)
             for (int y = rect.top; y < rect.bottom; ++y) controller.SetCell(CPt2i(x, y), CPathMapInformation::CELL_BLOCKED);
     controller.BuildNodes(false, nullptr, nullptr);
@@ -108,6 +115,7 @@ bool WriteBattlefield(const SDemoBattlefield& field)
     info.SetTerrainId(-1, field.pszName);
     const std::string name = field.pszName;
     DEMO_AddTerrainTiles(info, name.find("Winter") != std::string::npos, field.sceneCorner);
+    DEMO_AddWaterBoxes(info, name, field.sceneCorner);
     if (name == "bttl_data_TerrainData_VRS_Plain7_b") DEMO_AddFieldObjects(info);
     if (name.rfind(CASTLE_PREFIX, 0) == 0 && !DEMO_AddCastleStructures(info, field.sceneCorner)) return false;
     const std::string path = std::string("terrain\\") + field.pszName + ".ted";
@@ -130,7 +138,7 @@ const char16_t* DEMO_GetBattlefieldName(std::string_view file)
 
 bool DEMO_WriteBattlefields()
 {
-    if (!DEMO_WriteTerrainObjectDB()) return false;
+    if (!DEMO_WriteTerrainObjectDB() || !DEMO_WriteWaterPictures() || !DEMO_WriteCastlePicture()) return false;
     for (const SDemoBattlefield& field : s_battlefields)
         if (!WriteBattlefield(field)) return false;
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DemoData.h"
+#include "DemoFieldWater.h"
 #include "Graphics/Image.h"
 #include "Platform/FileSystem.h"
 
@@ -19,7 +20,6 @@ constexpr int NETWORK_SCREENS_SCREEN_HEIGHT = 768;
 constexpr uint32_t NETWORK_SCREENS_KEY_COLOUR = 0x00FF00FF;
 constexpr int MINIMAP_SIZE = 120;
 constexpr SDemoPen LABEL_PEN = {"DejaVuSans-Bold.ttf", 14, 0x00C3E1EB, 0x00101010};
-constexpr SDemoPen MINIMAP_PEN = {"DejaVuSans-Bold.ttf", 11, 0x00F0F0F0, 0x00101010};
 
 using NetworkScreensPixelFunction = DemoPixelFunction;
 
@@ -84,19 +84,19 @@ const SDemoLettering s_createWords[] = {
     {{62, 603, 126, 26}, LABEL_PEN, u"Option B"},
 };
 
-// A minimap: a field of the battlefield's own tint with its name written across it.
+// A minimap: the battlefield's ground in its own tint and its water. No lettering: the battle turns the minimap
+// with the view, where words would stand on their heads; the field's name reads on its deployment map.
 bool SaveMinimap(const std::string& name, int nIndex)
 {
-    const char16_t* pszLabel = DEMO_GetBattlefieldName(name);
-    if (!pszLabel) return DEMO_Fail("the battlefield %s has no name to show", name.c_str());
     const uint32_t nFace = DEMO_Rgb(40 + 20 * (nIndex % 5), 90 + 15 * (nIndex % 4), 40 + 25 * (nIndex % 3));
     auto pImage = DEMO_Draw(MINIMAP_SIZE, MINIMAP_SIZE, [=](int x, int y) {
         const bool bFrame = x < 2 || y < 2 || x >= MINIMAP_SIZE - 2 || y >= MINIMAP_SIZE - 2;
         const bool bGrid = x % 20 == 0 || y % 20 == 0;
-        return bFrame ? 0x00C8D8E0u : bGrid ? nFace + 0x00101010u : nFace;
+        return bFrame ? 0x00C8D8E0u
+                      : DEMO_GetFieldLookColour(DEMO_GetMapLook(name, x, y, MINIMAP_SIZE, MINIMAP_SIZE),
+                                                bGrid ? nFace + 0x00101010u : nFace);
     });
-    const SDemoLettering lettering[] = {{{4, 44, MINIMAP_SIZE - 8, 32}, MINIMAP_PEN, pszLabel}};
-    return DEMO_Save("Images\\bttl\\mapdata\\" + name + "Minimap.bmp", DEMO_Lettered(std::move(pImage), lettering));
+    return DEMO_Save("Images\\bttl\\mapdata\\" + name + "Minimap.bmp", pImage);
 }
 
 const SDemoText s_networkTexts[] = {

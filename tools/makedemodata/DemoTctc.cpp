@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DemoData.h"
+#include "DemoFieldWater.h"
 #include "Graphics/Image.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "Platform/FileSystem.h"
@@ -152,7 +153,9 @@ bool SaveMap(const std::string& name, int nIndex)
     auto pMap = DEMO_Draw(MAP_WIDTH, MAP_HEIGHT, [=](int x, int y) {
         const bool bFrame = x < 2 || y < 2 || x >= MAP_WIDTH - 2 || y >= MAP_HEIGHT - 2;
         const bool bGrid = x % 60 == 0 || y % 60 == 0;
-        return bFrame ? 0x00C8D8E0u : bGrid ? nField + 0x00101010u : nField;
+        return bFrame ? 0x00C8D8E0u
+                      : DEMO_GetFieldLookColour(DEMO_GetMapLook(name, x, y, MAP_WIDTH, MAP_HEIGHT),
+                                                bGrid ? nField + 0x00101010u : nField);
     });
     const char16_t* pszLabel = DEMO_GetBattlefieldName(name);
     if (!pszLabel) return DEMO_Fail("the battlefield %s has no name to show", name.c_str());

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "DemoCastleMeshes.h"
 #include "DemoData.h"
 #include "MainCode/Battle3D/MeshStructures.h"
 #include "MainCode/Battlefield/BattlefieldInfo.h"
@@ -73,28 +74,13 @@ const SCastlePiece s_pieces[] = {
     {0x10, "MeshObjPost_South.obj", {17300, 8150}, 180.0f, 40, 40, 0},
 };
 
-// A box mesh of the piece's size around its origin, 100 high.
-std::string BoxObj(int nHalfWidth, int nHalfDepth)
-{
-    std::string text = "# demo structure box\n";
-    char line[96];
-    for (int y : {0, 100})
-        for (const auto& c : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
-        {
-            std::snprintf(line, sizeof line, "v %d %d %d\n", c.first * nHalfWidth, y, c.second * nHalfDepth);
-            text += line;
-        }
-    text += "f 1 2 3\nf 1 3 4\nf 5 7 6\nf 5 8 7\nf 1 5 6\nf 1 6 2\nf 2 6 7\nf 2 7 3\nf 3 7 8\nf 3 8 4\nf 4 8 5\n"
-            "f 4 5 1\n";
-    return text;
-}
-
 bool WriteMesh(const SCastlePiece& piece)
 {
     const std::string path = std::string(B3D_MESH_FOLDER) + piece.pszMesh;
     const bool bTurned = piece.fFacing == 90.0f || piece.fFacing == 270.0f;
-    return DEMO_WriteTextFile(path, BoxObj(bTurned ? piece.nHalfDepth : piece.nHalfWidth,
-                                           bTurned ? piece.nHalfWidth : piece.nHalfDepth));
+    return DEMO_WriteTextFile(path, DEMO_CastlePieceObj(piece.pszMesh, piece.nFlags,
+                                                        bTurned ? piece.nHalfDepth : piece.nHalfWidth,
+                                                        bTurned ? piece.nHalfWidth : piece.nHalfDepth, piece.nHeight));
 }
 
 // The platform's third positioned-record list: the points along which oriented effects (kind 11) drift.
@@ -193,6 +179,7 @@ bool DEMO_AddCastleStructures(CBattlefieldInfo& info, const CPt2i& corner)
         pRecord->m_Rects.push_back(CRect(at.x - w, at.y - d, at.x + w, at.y + d));
         pRecord->m_pMeshInfo = std::make_unique<CTerrainObjMeshInfo>();
         pRecord->m_pMeshInfo->m_MeshName = piece.pszMesh;
+        pRecord->m_pMeshInfo->m_TextureName = DEMO_CASTLE_PICTURE;
         if (piece.nFlags == 0x20) AddDriftRecords(*pRecord);
         info.m_TerrainObjRecords.Add(std::move(pRecord));
     }

@@ -151,7 +151,10 @@ void CDDModeBattle3D::LoadWaterBoxes()
     CStrToIntMap names;
     const CWaterBoxList& boxes = m_pBattlefield->GetBattlefieldInfo().m_WaterBoxes;
     for (int i = 0; i < boxes.GetCount(); ++i) {
-        const CWaterBox* pBox = boxes.GetAt(i);
+        CWaterBox* pBox = boxes.GetAt(i);
+        // Each box gets its own mesh and scene object: the boxes are numbered in list order (the file keeps
+        // no id), else every box after the first would rebuild the first one's mesh.
+        pBox->m_nId = i;
         bool bNew = false;
         const int nIndex = DressingNameIndex(names, pBox->m_texture, bNew);
         if (nIndex >= BATTLE_WATER_TEXTURE_SLOT_COUNT) continue;
