@@ -1,6 +1,8 @@
 // CDDPushCmb: a push button, whose cell columns are 0 normal, 1 highlighted and 2 pressed.
 #include "Engine/DDPushCmb.h"
 
+#include "Engine/DDImageSet.h"
+
 CDDPushCmb::CDDPushCmb(int nID, int x, int y, int nLayer, CDDImageSet* pImageSet)
     : CDDCmb(nID, x, y, nLayer, pImageSet)
 {
@@ -9,5 +11,9 @@ CDDPushCmb::CDDPushCmb(int nID, int x, int y, int nLayer, CDDImageSet* pImageSet
 
 void CDDPushCmb::SetPressed(bool bOn)
 {
-    ShowState(bOn ? BUTTON_COLUMN_PRESSED : BUTTON_COLUMN_NORMAL, bOn);
+    // A picture of two cells has no pressed cell: it shows its highlighted one while pressed.
+    const CDDImageSet* pSet = GetImageSet();
+    const int nPressed = pSet && pSet->GetColumns() <= BUTTON_COLUMN_PRESSED ? BUTTON_COLUMN_HIGHLIGHTED
+                                                                             : BUTTON_COLUMN_PRESSED;
+    ShowState(bOn ? nPressed : BUTTON_COLUMN_NORMAL, bOn);
 }

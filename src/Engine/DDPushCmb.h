@@ -8,6 +8,7 @@ public:
     CDDPushCmb(int nID, int x, int y, int nLayer, CDDImageSet* pImageSet);
     ~CDDPushCmb() override = default;
 
-    // Column 2 and the highlighted label, or column 0 and the normal label.
+    // Column 2 (column 1 for a picture of two cells) and the highlighted label, or column 0 and the
+    // normal label.
     void SetPressed(bool bOn) override;
 };

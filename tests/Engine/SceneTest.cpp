@@ -183,6 +183,27 @@ TEST_F(SceneTest, FactoriesFindSetsByIdAndDefaultTheLayerToY)
     EXPECT_EQ(m_scene.NewSprite3((m_files.Folder() / "none.bmp").c_str(), 60, 6, 1, 1, 0, 0, -1, false)->GetWidth(), 4);
 }
 
+TEST_F(SceneTest, APushButtonShowsItsPressedCellOrWithTwoCellsItsHighlightedOne)
+{
+    const struct {
+        const char* pszName;
+        int nColumns, nPressedColumn;
+    } cases[] = {{"two.bmp", 2, BUTTON_COLUMN_HIGHLIGHTED}, {"three.bmp", 3, BUTTON_COLUMN_PRESSED}};
+    int nID = 70;
+    for (const auto& c : cases) {
+        const std::string path = m_files.SaveFilled(c.pszName, 10 * c.nColumns, 10, IMAGE_FORMAT_BGR24, 0);
+        CDDImageSet* pSet = m_scene.NewImageSet(path.c_str(), nID, 1, c.nColumns, nullptr, false);
+        CDDPushCmb* pButton = m_scene.NewPushCmb1(pSet, nID++, 0, 0, 1);
+        ASSERT_NE(pButton, nullptr) << c.pszName;
+        pButton->SetPressed(true);
+        EXPECT_EQ(pButton->GetCol(), c.nPressedColumn) << c.pszName;
+        CRect cell;
+        EXPECT_TRUE(SUCCEEDED(pSet->GetSourceRect(0, pButton->GetCol(), cell))) << c.pszName << ": drawn while pressed";
+        pButton->SetPressed(false);
+        EXPECT_EQ(pButton->GetCol(), BUTTON_COLUMN_NORMAL) << c.pszName;
+    }
+}
+
 TEST_F(SceneTest, TextIsWrappedToTheTemplateWidthWithoutLosingCharacters)
 {
     m_files.RegisterFont();

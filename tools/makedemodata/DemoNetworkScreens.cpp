@@ -1,5 +1,5 @@
 // The network screens' demo pictures and texts: the connect and create-game backgrounds with their
-// grids and words, entry boxes, buttons and arrows, the list entry, the option box, a minimap for
+// grids and headings, entry boxes, buttons and arrows, the list entry, the option box, a minimap for
 // every demo battlefield and the default one, and the screens' message texts.
 #include <algorithm>
 #include <functional>
@@ -19,7 +19,6 @@ constexpr int NETWORK_SCREENS_SCREEN_WIDTH = 1024;
 constexpr int NETWORK_SCREENS_SCREEN_HEIGHT = 768;
 constexpr uint32_t NETWORK_SCREENS_KEY_COLOUR = 0x00FF00FF;
 constexpr int MINIMAP_SIZE = 120;
-constexpr SDemoPen LABEL_PEN = {"DejaVuSans-Bold.ttf", 14, 0x00C3E1EB, 0x00101010};
 
 using NetworkScreensPixelFunction = DemoPixelFunction;
 
@@ -55,33 +54,14 @@ bool SaveCells(const std::string& path, int nCellWidth, int nCellHeight, std::ve
     return DEMO_Save(path, pImage);
 }
 
-// Words over the connect screen's boxes, list and game information, and over its three buttons
-// (which share one picture).
+// The screens' headings: every other word (labels, buttons, the chosen game's lines) is the screen's own
+// text, drawn by the game where the screen places it.
 const SDemoLettering s_connectWords[] = {
     {{0, 10, NETWORK_SCREENS_SCREEN_WIDTH, 40}, DEMO_HEADING_PEN, u"Network game"},
-    {{278, 62, 96, 26}, LABEL_PEN, u"Your name"},
-    {{62, 110, 120, 20}, LABEL_PEN, u"Find a host"},
-    {{72, 135, 106, 26}, LABEL_PEN, u"Address"},
-    {{442, 135, 48, 26}, LABEL_PEN, u"Port"},
-    {{53, 210, 160, 28}, LABEL_PEN, u"Games found"},
-    {{636, 210, 180, 28}, LABEL_PEN, u"The chosen game"},
-    {{656, 240, 150, 20}, LABEL_PEN, u"Starting money"},
-    {{656, 260, 150, 20}, LABEL_PEN, u"Option A"},
-    {{656, 280, 150, 20}, LABEL_PEN, u"Option B"},
-    {{656, 300, 150, 20}, LABEL_PEN, u"Battlefield"},
-    {{258, 558, 120, 20}, LABEL_PEN, u"Search"},
-    {{360, 623, 120, 20}, LABEL_PEN, u"Join"},
-    {{490, 623, 120, 20}, LABEL_PEN, u"Host"},
 };
 
 const SDemoLettering s_createWords[] = {
     {{0, 10, NETWORK_SCREENS_SCREEN_WIDTH, 40}, DEMO_HEADING_PEN, u"Host a network game"},
-    {{62, 80, 98, 26}, LABEL_PEN, u"Session"},
-    {{582, 80, 48, 26}, LABEL_PEN, u"Port"},
-    {{56, 138, 160, 26}, LABEL_PEN, u"Battlefield"},
-    {{62, 507, 126, 26}, LABEL_PEN, u"Money"},
-    {{62, 555, 126, 26}, LABEL_PEN, u"Option A"},
-    {{62, 603, 126, 26}, LABEL_PEN, u"Option B"},
 };
 
 // A minimap: the battlefield's ground in its own tint and its water. No lettering: the battle turns the minimap
@@ -130,8 +110,8 @@ bool DEMO_WriteNetworkScreens()
         SaveCells(connect + "uparrow.bmp", 32, 32, {nFace, nHover}, u"\u25B2") &&
         SaveCells(connect + "dnarrow.bmp", 32, 32, {nFace, nHover}, u"\u25BC") &&
         SaveCells(connect + "gameList_entry.bmp", 420, 28, {nBox, 0x00383838, nFocus}) &&
-        SaveCells(connect + "arrow_left.bmp", 24, 24, {nFace, nHover, nPressed}, u"\u25C0") &&
-        SaveCells(connect + "arrow_right.bmp", 24, 24, {nFace, nHover, nPressed}, u"\u25B6") &&
+        SaveCells(connect + "arrow_left.bmp", 24, 24, {nFace, nHover}, u"\u25C0") &&
+        SaveCells(connect + "arrow_right.bmp", 24, 24, {nFace, nHover}, u"\u25B6") &&
         SaveCells(create + "multicreategame_btn_uparrow.bmp", 32, 60, {nFace, nHover, nPressed}, u"\u25C0") &&
         SaveCells(create + "multicreategame_btn_dnarrow.bmp", 32, 60, {nFace, nHover, nPressed}, u"\u25B6") &&
         SaveCells("images\\multisetup\\multisetup_box1.bmp", 146, 26, {nBox}) &&

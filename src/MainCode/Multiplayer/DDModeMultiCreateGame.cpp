@@ -94,8 +94,9 @@ void CDDModeMultiCreateGame::BuildRows()
     OverBox(pScene->NewText(TEXT_PORT, nFont, m_strPort.c_str(), CPt2i(nPortLabelX + 56, 86)));
     pScene->NewImageSet("images\\multicreategame\\multicreategame_btn_dnarrow.bmp", 5, 1, 3, nullptr, true);
     pScene->NewImageSet("images\\multicreategame\\multicreategame_btn_uparrow.bmp", 6, 1, 3, nullptr, true);
-    pScene->NewImageSet("images\\multiconnect\\multiconnect_btn_arrow_right.bmp", 7, 1, 3, nullptr, true);
-    pScene->NewImageSet("images\\multiconnect\\multiconnect_btn_arrow_left.bmp", 8, 1, 3, nullptr, true);
+    // The lobby's row arrows too: normal and highlighted.
+    pScene->NewImageSet("images\\multiconnect\\multiconnect_btn_arrow_right.bmp", 7, 1, 2, nullptr, true);
+    pScene->NewImageSet("images\\multiconnect\\multiconnect_btn_arrow_left.bmp", 8, 1, 2, nullptr, true);
     BuildBattlefieldList();
     pScene->NewText(4, DLG_GetTextBlock(3903), CPt2i(62, 507));
     pScene->NewSprite1(2, MONEY_BOX, 192, 507, CREATE_GAME_BUTTON_LAYER);

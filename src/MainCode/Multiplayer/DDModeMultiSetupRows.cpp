@@ -83,6 +83,14 @@ void ShowSprite(CDDScene* pScene, int nID, bool bShown)
     if (CDDSprite* pSprite = pScene->GetSprite(nID)) pSprite->SetVisible(bShown);
 }
 
+// A row's text, drawn over the row's frames (which lie under the whole row).
+CTextBlock* RowText(CDDScene* pScene, int nID, int x, int y)
+{
+    CTextBlock* pText = pScene->NewText(nID, 0, u"", CPt2i(x, y + 6));
+    if (pText) pText->SetLayer(ROWS_LAYER);
+    return pText;
+}
+
 bool IsValidColour(int nColour) { return nColour >= 0 && nColour < CLobby::COLOUR_COUNT; }
 
 // The row and the arrow kind (index into ROW_ARROWS) of an arrow sprite, and whether it points right.
@@ -124,9 +132,9 @@ void CDDModeMultiSetup::BuildPlayerRows()
             pScene->NewCmb2(ROWS_RIGHT_ARROW_SET, a.nRightBase + r, a.nRightX, y, ROWS_LAYER);
             pScene->NewCmb2(ROWS_LEFT_ARROW_SET, a.nLeftBase + r, a.nLeftX, y, ROWS_LAYER);
         }
-        SetTextByIndex(pScene->NewText(TEXT_ROW_STATUS + r, 0, u"", CPt2i(77, y + 6)), ROWS_TEXT_OPEN);
-        ShowText(pScene->NewText(TEXT_ROW_CLAN + r, 0, u"", CPt2i(220, y + 6)), false);
-        ShowText(pScene->NewText(TEXT_ROW_TEAM + r, 0, u"", CPt2i(363, y + 6)), false);
+        SetTextByIndex(RowText(pScene, TEXT_ROW_STATUS + r, 77, y), ROWS_TEXT_OPEN);
+        ShowText(RowText(pScene, TEXT_ROW_CLAN + r, 220, y), false);
+        ShowText(RowText(pScene, TEXT_ROW_TEAM + r, 363, y), false);
         for (int c = 0; c < COLOUR_COUNT; ++c)
             if (CDDSprite* pSwatch = pScene->NewSprite1(IMAGES_FIRST_COLOUR + c, SWATCHES_FIRST + COLOUR_COUNT * r + c,
                                                         538, y + 6, ROWS_LAYER))

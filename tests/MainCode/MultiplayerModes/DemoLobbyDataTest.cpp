@@ -45,6 +45,8 @@ const SLobbyPicture LOBBY_PICTURES[] = {
     {"images\\multisetup\\multisetup_icon_NotReady.bmp", 1, 1, 0, 0},
     {"images\\multisetup\\multisetup_info_slot.bmp", 1, 2, 616, 20},
     {"images\\multiconnect\\multiconnect_btn_HostJoin.bmp", 1, 3, 0, 0},
+    {"images\\multiconnect\\multiconnect_btn_arrow_left.bmp", 1, 2, 24, 24},
+    {"images\\multiconnect\\multiconnect_btn_arrow_right.bmp", 1, 2, 24, 24},
     {"images\\cmn\\cmn_btn_264.bmp", 1, 2, 132, 0},
     {"images\\cmn\\cmn_btn_104.bmp", 1, 2, 52, 0},
     {"images\\cmn\\cmn_btn_152.bmp", 1, 2, 76, 0},

@@ -1,7 +1,7 @@
 // The lobby's screen on the demo data, hosted on loopback and drawn by the in-memory renderer: the ready
 // button, its two icons, the start button and the back button lie apart and on the screen, and each
-// button's word lies inside its picture. With TORVASK_FRAME_OUT set the frame is written there as
-// msetup.bmp.
+// button's word lies inside its picture; the player rows read their words inside their frames. With
+// TORVASK_FRAME_OUT set the frame is written there as msetup.bmp.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "MainCode/Multiplayer/MultiPlayerInfoList.h"
 #include "MainCode/Shell/DemoGameHost.h"
 #include "MainCode/Shell/NetworkHooks.h"
+#include "ScreenTextChecks.h"
 
 namespace {
 
@@ -116,6 +117,37 @@ TEST_F(DemoLobbyScreenTest, TheButtonsAndReadyIconsLieApartOnTheScreenWithTheirW
         const CRect word = LabelRect(*Sprite(nId));
         EXPECT_GT(word.right - word.left, 0) << "button " << nId << " has no word";
         EXPECT_TRUE(Inside(word, Sprite(nId)->GetRect())) << "the word of button " << nId << " leaves it";
+    }
+}
+
+TEST_F(DemoLobbyScreenTest, TheRowsReadTheirWordsInsideTheirFramesAndNoPictureCoversAWord)
+{
+    // The local player takes its slot when the session reports it (the session of a process's first
+    // lobby: the test runs in a process of its own).
+    const CTextBlock* pStatus = m_pLobby->GetScene()->GetText(Lobby::TEXT_ROW_STATUS);
+    ASSERT_NE(pStatus, nullptr);
+    for (int i = 0; i < 100 && (!pStatus->GetText() || std::u16string(pStatus->GetText()) != u"Ann"); ++i) {
+        CDemoGameHost::s_nNow += 100;
+        ASSERT_EQ(GAME_Action(), S_OK);
+        usleep(10000);
+    }
+    ASSERT_EQ(GAME_DrawScene(), S_OK);
+    EXPECT_EQ(std::u16string(pStatus->GetText()), u"Ann") << "the host's row names its player";
+    ExpectTextsReadable(*m_pLobby->GetScene(), "the lobby", "images\\multisetup\\multisetup_bkgnd.jpg");
+    // Row 0 is the host's (status, clan, team in their frames); row 1 is open (its status in its frame).
+    const struct {
+        int nText, nFrame;
+    } rows[] = {{Lobby::TEXT_ROW_STATUS, Lobby::FRAMES_FIRST},
+                {Lobby::TEXT_ROW_CLAN, Lobby::FRAMES_FIRST + 1},
+                {Lobby::TEXT_ROW_TEAM, Lobby::FRAMES_FIRST + 5},
+                {Lobby::TEXT_ROW_STATUS + 1, Lobby::FRAMES_FIRST + 2}};
+    for (const auto& row : rows) {
+        const CTextBlock* pText = m_pLobby->GetScene()->GetText(row.nText);
+        ASSERT_NE(pText, nullptr) << row.nText;
+        EXPECT_FALSE(pText->IsHidden()) << "text " << row.nText;
+        ASSERT_NE(Sprite(row.nFrame), nullptr) << row.nFrame;
+        EXPECT_TRUE(RectInside(MeasuredRect(*pText, pText->GetX(), pText->GetY()), Sprite(row.nFrame)->GetRect()))
+            << "text " << row.nText << " leaves its frame";
     }
 }
 
