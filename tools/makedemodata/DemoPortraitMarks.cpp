@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DemoData.h"
+#include "Graphics/Image.h"
 
 namespace {
 
