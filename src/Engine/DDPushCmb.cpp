@@ -11,9 +11,11 @@ CDDPushCmb::CDDPushCmb(int nID, int x, int y, int nLayer, CDDImageSet* pImageSet
 
 void CDDPushCmb::SetPressed(bool bOn)
 {
-    // A picture of two cells has no pressed cell: it shows its highlighted one while pressed.
+    // A picture of two cells (normal, pressed) shows its second cell pressed; a picture of one cell keeps it.
     const CDDImageSet* pSet = GetImageSet();
-    const int nPressed = pSet && pSet->GetColumns() <= BUTTON_COLUMN_PRESSED ? BUTTON_COLUMN_HIGHLIGHTED
-                                                                             : BUTTON_COLUMN_PRESSED;
+    const int nColumns = pSet ? pSet->GetColumns() : BUTTON_COLUMN_PRESSED + 1;
+    const int nPressed = nColumns > BUTTON_COLUMN_PRESSED    ? BUTTON_COLUMN_PRESSED
+                         : nColumns > BUTTON_COLUMN_HIGHLIGHTED ? BUTTON_COLUMN_HIGHLIGHTED
+                                                                : BUTTON_COLUMN_NORMAL;
     ShowState(bOn ? nPressed : BUTTON_COLUMN_NORMAL, bOn);
 }

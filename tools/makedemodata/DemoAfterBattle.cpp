@@ -86,7 +86,7 @@ bool WriteIcons()
            DEMO_Save(FILE_GetFileName(135), Filled(2, 300, 0x00C0C0C0, 0x00C0C0C0)) &&
            DEMO_Save(FILE_GetFileName(136), Filled(900, 2, 0x00C0C0C0, 0x00C0C0C0)) &&
            DEMO_Save(FILE_GetFileName(137), Filled(40, 2, 0x00C0C0C0, 0x00C0C0C0)) &&
-           DEMO_Save(FILE_GetFileName(138), Filled(64, 32, nGold, 0x00208090)) &&
+           DEMO_WriteRewardStarButton(FILE_GetFileName(138)) &&
            DEMO_Save(FILE_GetFileName(139), Filled(16, 16, nGold, 0x00208090)) &&
            DEMO_Save(FILE_GetFileName(140), Filled(300, 120, 0x00403028, 0x00A08060));
 }
@@ -162,6 +162,6 @@ std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts()
 
 bool DEMO_WriteAfterBattle()
 {
-    return WriteBackgrounds() && WriteIcons() && WriteTrack("sound\\bttl\\music\\bttl_bkgnd_track6.wav", 262.0) &&
+    return WriteBackgrounds() && WriteIcons() && DEMO_WritePortraitMarks() && WriteTrack("sound\\bttl\\music\\bttl_bkgnd_track6.wav", 262.0) &&
            WriteTrack("sound\\bttl\\music\\bttl_bkgnd_track7.wav", 196.0);
 }

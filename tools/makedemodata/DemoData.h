@@ -204,6 +204,11 @@ bool DEMO_WriteDeployment();
 bool DEMO_WriteAfterBattle();
 std::span<const SDemoText> DEMO_GetAfterBattleTexts();
 std::span<const SDemoIndexedText> DEMO_GetAfterBattleIndexedTexts();
+// The portraits' marks: title stars, family crests, grade badges (DemoPortraitMarks.cpp); written with the
+// after-battle screen, over the world map's plain stand-ins.
+bool DEMO_WritePortraitMarks();
+// The after-battle screen's reward star button: normal, lit and pressed cells (DemoPortraitMarks.cpp).
+bool DEMO_WriteRewardStarButton(const std::string& path);
 
 // The deployment screen's pictures, a map picture per demo battlefield, and its texts (DemoTctc.cpp).
 bool DEMO_WriteTctcScreen();

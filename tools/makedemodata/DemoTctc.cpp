@@ -2,7 +2,10 @@
 // delay marks, the slot markers and handles, the unit preview dot, the army formation icons, a map picture
 // of each demo battlefield and the default one, the strength frame and bar, the chat boxes, and the
 // screen's tooltips and messages.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -12,7 +15,9 @@
 #include "DemoFieldWater.h"
 #include "Graphics/Image.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Units/FormationSet.h"
 #include "Platform/FileSystem.h"
+#include "System/File.h"
 
 namespace {
 
@@ -126,6 +131,38 @@ bool WriteMarks()
            }));
 }
 
+// The numbered army formations as the formations step wrote them (the default file), to draw their layouts.
+bool ReadDefaultFormations(CFormationSet& set)
+{
+    const std::string path = FILE_GetFileName(3725);
+    CFile file;
+    if (!file.Open(path.c_str(), "rb") || !set.Read(file)) return DEMO_Fail("cannot read %s", path.c_str());
+    return true;
+}
+
+// A formation's slots seen from above, front up, in the icon's lower part: the headquarters gold, the reserves
+// blue, the others white, as the map marks them.
+uint32_t FormationDiagramPixel(const CArmyFormation* pFormation, int x, int y)
+{
+    if (!pFormation) return 0;
+    constexpr int LEFT = 8, TOP = 36, WIDTH = 104, HEIGHT = 46;
+    int nMostX = 1, nMostY = 1;
+    for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) {
+        nMostX = std::max(nMostX, std::abs(pFormation->GetSlotPosition(i).x));
+        nMostY = std::max(nMostY, std::abs(pFormation->GetSlotPosition(i).y));
+    }
+    const double dScale = std::min(double(WIDTH / 2) / nMostX, double(HEIGHT / 2) / nMostY);
+    for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) {
+        const CPt2i& at = pFormation->GetSlotPosition(i);
+        const int cx = LEFT + WIDTH / 2 + int(std::lround(at.x * dScale));
+        const int cy = TOP + HEIGHT / 2 + int(std::lround(at.y * dScale));
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 9) continue;
+        if (i == 0) return DEMO_Rgb(250, 200, 60);
+        return i == 7 || i == 11 ? DEMO_Rgb(120, 180, 250) : DEMO_Rgb(235, 235, 220);
+    }
+    return 0;
+}
+
 bool WriteFormationIcons()
 {
     static const char16_t* const s_names[] = {u"Default", u"Fish",   u"Wing",  u"Half Moon", u"Circle",
@@ -133,13 +170,19 @@ bool WriteFormationIcons()
                                               u"Dragon",  u"Open Wing", u"Custom", u"Castle"};
     static const char* const s_files[] = {"Default", "Fish",   "Wing",  "Half Moon", "Circle", "Yoke",      "Geese",
                                           "Spear",   "Wheel",  "Tiger", "Dragon",    "Open Wing", "Custom", "Castle"};
+    CFormationSet set;
+    if (!ReadDefaultFormations(set)) return false;
     for (size_t n = 0; n < std::size(s_files); ++n) {
         const int nShade = 40 + 8 * static_cast<int>(n);
+        // Formations 1 to 12 show their layout under the name; the custom and castle icons their name.
+        const CArmyFormation* pFormation = n < 12 ? set.m_ArmyFormations.FindFirstById(int(n) + 1) : nullptr;
         auto pIcon = DEMO_Draw(120, 90, [=](int x, int y) {
             const bool bFrame = x < 2 || y < 2 || x >= 118 || y >= 88;
-            return bFrame ? 0x00A0C0D0u : DEMO_Rgb(nShade, 60, 100 - nShade / 2);
+            if (bFrame) return 0x00A0C0D0u;
+            if (const uint32_t nSlot = FormationDiagramPixel(pFormation, x, y)) return nSlot;
+            return DEMO_Rgb(nShade, 60, 100 - nShade / 2);
         });
-        const SDemoLettering words[] = {{{4, 30, 112, 30}, ICON_PEN, s_names[n]}};
+        const SDemoLettering words[] = {{{4, pFormation ? 6 : 30, 112, 26}, ICON_PEN, s_names[n]}};
         if (!DEMO_Save(std::string("images\\tctc\\tctc_icon_Army_Formation_") + s_files[n] + ".bmp",
                        DEMO_Lettered(std::move(pIcon), words)))
             return false;

@@ -93,6 +93,13 @@ const CTextBlock* TextBlock(int nIndex)
     return pTexts ? pTexts->GetTextBlock(nIndex) : nullptr;
 }
 
+// A push button of a picture of two cells, normal and pressed: the OK picture, the clan flags and the
+// items' small pictures are read so on every screen.
+CDDPushCmb* NewTwoCellButton(CDDScene& scene, const char* pszPath, int nSetID, int nID, const CPt2i& at, int nLayer)
+{
+    return scene.NewPushCmb1(scene.NewImageSet(pszPath, nSetID, 1, 2, nullptr, false), nID, at.x, at.y, nLayer);
+}
+
 void SetHidden(CDDRenderObject* pObject, bool bHidden)
 {
     if (!pObject) return;
@@ -137,7 +144,7 @@ HRESULT CDDModeAfbtVRS::Init()
     }
     ApplyResultsToPersons();
     if (m_Result.m_nEngagementKind == CEngagementData::KIND_MULTIPLAYER) CreatePlayerProfile();
-    pStatic->NewPushCmb3(FILE_GetFileName(FILEID_OK).c_str(), FILEID_OK, OK_BUTTON_ID, OK_AT.x, OK_AT.y, LAYER_TABS, false);
+    NewTwoCellButton(*pStatic, FILE_GetFileName(FILEID_OK).c_str(), FILEID_OK, OK_BUTTON_ID, OK_AT, LAYER_TABS);
     m_bHasAlly = m_Result.m_nAllyCommanderIDs[0] != -1;
     m_bHasSecondEnemy = m_Result.m_nEnemyCommanderIDs[1] != -1;
     LoadIconSets();
@@ -178,7 +185,7 @@ void CDDModeAfbtVRS::BuildTabs()
                       GetFlagNumber(anCommanders[nPage - PAGE_LOCAL]));
         const CPt2i at = FlagAnchor(nPage);
         const int nID = FIRST_TAB_ID + nPage - PAGE_LOCAL;
-        CDDPushCmb* pTab = pScene->NewPushCmb3(szPath, 540 + nPage, nID, at.x, at.y, LAYER_TABS, false);
+        CDDPushCmb* pTab = NewTwoCellButton(*pScene, szPath, 540 + nPage, nID, at, LAYER_TABS);
         if (pTab && nPage == PAGE_LOCAL) pTab->SetPressed(true);
         BuildTotals(nPage, CPt2i(at.x + (pTab ? pTab->GetWidth() : 0), TOTALS_TOP));
         BuildCaption(nPage, CPt2i(at.x, TOTALS_TOP + 4 * TOTALS_LINE_GAP + 2));
@@ -396,8 +403,8 @@ void CDDModeAfbtVRS::BuildSpoilsIcons()
         if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".bmp") == 0) stem.resize(stem.size() - 4);
         char szPath[300];
         std::snprintf(szPath, sizeof szPath, "%sMini.bmp", stem.c_str());
-        CDDSprite* pIcon =
-            pScene->NewPushCmb3(szPath, SET_SPOILS + nIcon, FIRST_SPOILS_ID + nIcon, x, SPOILS_AT.y + 20, LAYER_STARS, false);
+        CDDSprite* pIcon = NewTwoCellButton(*pScene, szPath, SET_SPOILS + nIcon, FIRST_SPOILS_ID + nIcon,
+                                            CPt2i(x, SPOILS_AT.y + 20), LAYER_STARS);
         ++nIcon;
         if (!pIcon) continue;
         m_SpoilsIcons.Append(pIcon);

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Engine/DDCmb.h"
+#include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
@@ -26,6 +29,9 @@
 #include "MainCode/Units/BattleState.h"
 
 namespace {
+
+// The clan flags are pictures of two cells, normal and pressed.
+constexpr int FLAG_PRESSED_CELL = 1;
 
 class DemoAfterBattleScreenTest : public testing::Test {
 protected:
@@ -148,7 +154,7 @@ TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATime)
     };
     pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(1000, 400));
     pMode->Action();
-    EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_LOCAL), BUTTON_COLUMN_PRESSED);
+    EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_LOCAL), FLAG_PRESSED_CELL);
     EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_ENEMY), BUTTON_COLUMN_NORMAL);
     Click(*pMode, MSG_LBUTTONDOWN, MSG_LBUTTONUP, Inside(scene.GetSprite(CDDModeAfbt::FIRST_TAB_ID + 2)));
     EXPECT_EQ(pMode->GetCurrentPage(), CDDModeAfbt::PAGE_ENEMY);
@@ -156,7 +162,7 @@ TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATime)
     EXPECT_FALSE(pEnemy->IsHidden());
     pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(1000, 400));
     pMode->Action();
-    EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_ENEMY), BUTTON_COLUMN_PRESSED);
+    EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_ENEMY), FLAG_PRESSED_CELL);
     EXPECT_EQ(tabColumn(CDDModeAfbt::PAGE_LOCAL), BUTTON_COLUMN_NORMAL);
     // Hovering a portrait of the page shows its division's detail, moving off hides it.
     pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(Inside(pEnemy).x, Inside(pEnemy).y));
@@ -243,8 +249,12 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     const CMyImage& frame = *m_host.Renderer().GetImageBuffer();
     EXPECT_EQ(frame.GetPixelColour(300, 170) & 0xFFFFFF, 0xC0C0C0u);
     EXPECT_NE(frame.GetPixelColour(300, 160) & 0xFFFFFF, 0xC0C0C0u);
-    // The whole first frame, pinned: a moved drawing changes it.
-    EXPECT_EQ(nFirstFrame, 0x3a1edce0u) << std::hex << nFirstFrame;
+    // The whole first frame, pinned: a moved drawing changes it. With TORVASK_FRAME_OUT set it is written there
+    // as afbt-tree.bmp, to be looked at.
+    EXPECT_EQ(nFirstFrame, 0xb1f902aeu) << std::hex << nFirstFrame;
+    if (const char* pszOut = std::getenv("TORVASK_FRAME_OUT")) {
+        EXPECT_EQ(m_host.Renderer().SaveImageBuffer((std::string(pszOut) + "/afbt-tree.bmp").c_str()), S_OK);
+    }
 
     // Hovering the commander: his highlight frame lights, his division's unit pictures show: four groups
     // of ten (all killed: the red cross; 2 killed and 3 missing: the black one; then two back) and seven
@@ -350,4 +360,37 @@ TEST_F(DemoAfterBattleScreenTest, FiguresLinesAndTheBackgroundsWordDoNotOverprin
             if ((c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF) > 450) ++nBright;
         }
     EXPECT_EQ(nBright, 0) << "the victory picture's word lies where the generals stand";
+}
+
+// Every mark a general's portrait may carry (the grade badges, the title stars, the four family crests) and
+// the reward star are drawn pictures: each cell holds more than a flat colour. The OK button and the flag tabs
+// show one whole cell of their two-cell pictures.
+TEST_F(DemoAfterBattleScreenTest, TheMarksAreDrawnPicturesAndTheButtonsShowAWholeCell)
+{
+    CPerson* pFollower = nullptr;
+    CDDModeAfbt* pMode = StartScreen(pFollower);
+    ASSERT_NE(pMode, nullptr);
+    const CDDScene& scene = *pMode->GetScene();
+    // The sets: reward star 530, grade badges 531, title stars 532, ruler, spouse, child and other relative 535
+    // to 538.
+    for (int nSet : {530, 531, 532, 535, 536, 537, 538}) {
+        const CDDImageSet* pSet = scene.GetImageSet(nSet);
+        ASSERT_TRUE(pSet && pSet->GetImage()) << nSet;
+        const CMyImage& picture = *pSet->GetImage();
+        const uint32_t nKey = picture.GetRawPixel(0, 0);
+        const int w = pSet->GetCellWidth(), h = picture.GetHeight() / pSet->GetRows();
+        for (int r = 0; r < pSet->GetRows(); ++r)
+            for (int c = 0; c < pSet->GetColumns(); ++c) {
+                std::set<uint32_t> colours;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (const uint32_t n = picture.GetRawPixel(c * w + x, r * h + y); n != nKey) colours.insert(n);
+                EXPECT_GE(colours.size(), 3u) << "set " << nSet << " cell (" << c << ", " << r << ")";
+            }
+    }
+    for (int nID : {CDDModeAfbt::OK_BUTTON_ID, CDDModeAfbt::FIRST_TAB_ID, CDDModeAfbt::FIRST_TAB_ID + 2}) {
+        const CDDSprite* pButton = scene.GetSprite(nID);
+        ASSERT_TRUE(pButton && pButton->GetImageSet()) << nID;
+        EXPECT_EQ(pButton->GetWidth() * 2, pButton->GetImageSet()->GetImage()->GetWidth()) << nID;
+    }
 }

@@ -37,9 +37,9 @@ TEST_F(DemoRewardStarsTest, EachDialogShowsOneWholeStarCellOfTheDemoPicture)
 {
     CMyImage picture;
     ASSERT_TRUE(SUCCEEDED(picture.LoadBmp("images\\cmn\\cmn_icon_GoldRewardStar.bmp")));
-    // The demo data draws the five star counts as square cells one under the other.
-    const int nCell = picture.GetWidth();
-    ASSERT_EQ(picture.GetHeight(), 5 * nCell);
+    // The demo data draws the five star counts as cells one under the other, as wide as the picture.
+    const int nCellWidth = picture.GetWidth(), nCellHeight = picture.GetHeight() / 5;
+    ASSERT_EQ(picture.GetHeight(), 5 * nCellHeight);
 
     CPerson person(false);
     person.m_nId = 8;
@@ -74,8 +74,8 @@ TEST_F(DemoRewardStarsTest, EachDialogShowsOneWholeStarCellOfTheDemoPicture)
         const std::unique_ptr<CDDDialog> pDialog = d.make();
         const CDDSprite* pStars = pDialog->GetSprite(d.nStarsId);
         ASSERT_NE(pStars, nullptr) << d.pszName;
-        EXPECT_EQ(pStars->GetWidth(), nCell) << d.pszName;
-        EXPECT_EQ(pStars->GetHeight(), nCell) << d.pszName;
+        EXPECT_EQ(pStars->GetWidth(), nCellWidth) << d.pszName;
+        EXPECT_EQ(pStars->GetHeight(), nCellHeight) << d.pszName;
         EXPECT_EQ(pStars->GetRow(), 2) << d.pszName << ": three stars";
         EXPECT_EQ(pStars->GetCol(), 0) << d.pszName;
     }

@@ -244,6 +244,37 @@ TEST_F(DemoDeploymentScreenTest, TheLordsStrengthFrameAndEveryMarkAndChatPicture
     }
 }
 
+// Each numbered army formation's icon draws its layout under its name: the headquarters and the other slots
+// in the colours of their markers on the map.
+TEST_F(DemoDeploymentScreenTest, EachFormationIconDrawsItsSlotsInTheMarkersColours)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    const CDDScene& scene = *pMode->GetScene();
+    // A point of the ring of a slot marker (set 2096) and of the headquarters' (2097).
+    const auto ringColour = [&](int nSet) {
+        const CDDImageSet* pSet = scene.GetImageSet(nSet);
+        return pSet && pSet->GetImage() ? pSet->GetImage()->GetRawPixel(12, 1) : 0u;
+    };
+    const uint32_t nSlot = ringColour(2096), nHeadquarters = ringColour(2097);
+    ASSERT_NE(nSlot, nHeadquarters);
+    for (int nSet = 2121; nSet <= 2132; ++nSet) {
+        const CDDImageSet* pIcon = scene.GetImageSet(nSet);
+        ASSERT_TRUE(pIcon && pIcon->GetImage()) << nSet;
+        const CMyImage& picture = *pIcon->GetImage();
+        int nSlotPixels = 0, nHeadquartersPixels = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x) {
+                const uint32_t n = picture.GetRawPixel(x, y);
+                nSlotPixels += n == nSlot;
+                nHeadquartersPixels += n == nHeadquarters;
+            }
+        EXPECT_GT(nHeadquartersPixels, 10) << "formation " << nSet - 2120;
+        // Ten plain slots of a few pixels each (two more are the reserves).
+        EXPECT_GT(nSlotPixels, 100) << "formation " << nSet - 2120;
+    }
+}
+
 TEST_F(DemoDeploymentScreenTest, WritesTheFrameOfEachSeed)
 {
     const char* pszOut = std::getenv("TORVASK_FRAME_OUT");
