@@ -142,7 +142,7 @@ bool WriteRandomPortraits()
         const std::string stem = path.substr(0, path.size() - 4);
         if (!SaveRandomPortrait(n, 64, 80, 1, path) ||
             !SaveRandomPortrait(n, 64, 80, 1, GAME_GetBattlePortraitPath(path)) ||
-            !SaveRandomPortrait(n, 32, 40, 1, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
+            !SaveRandomPortrait(n, 64, 40, 2, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
             !SaveRandomPortrait(n, 32, 20, 2, stem + "Tiny.bmp"))
             return false;
     }

@@ -253,19 +253,26 @@ void FillEllipse(CMyImage& picture, int x, int y, int nWidth, int nHeight, uint3
         }
 }
 
-// A head and shoulders on a background that differs from portrait to portrait.
-bool WritePortrait(int nPortrait, int nWidth, int nHeight, const std::string& path)
+// A head and shoulders on a background that differs from portrait to portrait, in nCells cells side by side:
+// the second cell (the small portraits' highlighted one) framed in light gold.
+bool WritePortrait(int nPortrait, int nWidth, int nHeight, const std::string& path, int nCells = 1)
 {
     static const uint32_t s_backgrounds[] = {NAMES_RGB(120, 40, 40), NAMES_RGB(40, 80, 120), NAMES_RGB(60, 110, 60),
                                              NAMES_RGB(110, 90, 40), NAMES_RGB(80, 50, 110), NAMES_RGB(40, 100, 100),
                                              NAMES_RGB(120, 70, 90), NAMES_RGB(70, 70, 70)};
     CMyImage picture;
-    if (!CreatePicture(picture, nWidth, nHeight)) return DEMO_Fail("cannot make a picture for %s", path.c_str());
+    if (!CreatePicture(picture, nWidth * nCells, nHeight)) return DEMO_Fail("cannot make a picture for %s", path.c_str());
     const uint32_t nBackground = s_backgrounds[nPortrait % std::size(s_backgrounds)];
     for (int y = 0; y < nHeight; ++y)
-        for (int x = 0; x < nWidth; ++x) picture.SetPixel(x, y, nBackground);
-    FillEllipse(picture, nWidth / 8, nHeight * 5 / 8, nWidth * 3 / 4, nHeight * 3 / 4, NAMES_RGB(60, 50, 40));
-    FillEllipse(picture, nWidth * 5 / 16, nHeight / 6, nWidth * 3 / 8, nHeight * 7 / 16, NAMES_RGB(225, 190, 150));
+        for (int x = 0; x < nWidth * nCells; ++x) picture.SetPixel(x, y, nBackground);
+    for (int c = 0; c < nCells; ++c) {
+        const int x0 = c * nWidth;
+        FillEllipse(picture, x0 + nWidth / 8, nHeight * 5 / 8, nWidth * 3 / 4, nHeight * 3 / 4, NAMES_RGB(60, 50, 40));
+        FillEllipse(picture, x0 + nWidth * 5 / 16, nHeight / 6, nWidth * 3 / 8, nHeight * 7 / 16, NAMES_RGB(225, 190, 150));
+        for (int y = 0; y < nHeight && c == 1; ++y)
+            for (int x = 0; x < nWidth; ++x)
+                if (x < 2 || y < 2 || x >= nWidth - 2 || y >= nHeight - 2) picture.SetPixel(x0 + x, y, NAMES_RGB(240, 220, 140));
+    }
     return NamesSavePicture(picture, path);
 }
 
@@ -274,7 +281,7 @@ bool WritePortraits()
     for (int n = 0; n < DEMO_PORTRAIT_COUNT; ++n) {
         const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);
         if (!WritePortrait(n, 64, 80, path) ||
-            !WritePortrait(n, 32, 40, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n)) ||
+            !WritePortrait(n, 32, 40, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n), 2) ||
             !WritePortrait(n, 64, 80, GAME_GetBattlePortraitPath(path)))
             return false;
     }

@@ -67,8 +67,6 @@ const SPalacePicture PALACE_PICTURES[] = {
     {"images\\wrld\\dlgPalace_btn_MapViewGovernor.bmp", 30, 26, 2, 1, 0x00604080},
     {"images\\wrld\\dlgPalace_btn_MapViewArmies.bmp", 30, 26, 2, 1, 0x00406080},
     {"images\\wrld\\dlgPalace_btn_MapViewTrade.bmp", 30, 26, 2, 1, 0x00606060},
-    {"images\\wrld\\wrld_btn_MiniMap_ShowInfluence.bmp", 30, 26, 2, 1, 0x00308030},
-    {"images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp", 30, 26, 2, 1, 0x00303080},
     {"images\\wrld\\dlgPalace_icon_mainInfoBkgnd.bmp", 200, 84, 1, 1, 0x00303840},
     // The pages' own pictures: the treaties page's ranking panel and buttons, the special items, governor and
     // marriage panels, their rows and column headers.
