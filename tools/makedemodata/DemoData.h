@@ -171,6 +171,21 @@ bool DEMO_WriteCaptainNameLists();
 // The world map's data, its image sets and the campaign master list of two campaigns with the move-cost
 // tables made by the game's own loader (DemoWorld.cpp).
 bool DEMO_WriteWorld();
+// The world map's background painted over the land grid (one pixel of the grid a cell of nCell pixels):
+// sea, shores, forests, peaks, river and road where the grid has them (DemoWorldBackground.cpp).
+bool DEMO_PaintWorldBackground(const CMyImage& grid, int nCell, CMyImage& background);
+// The world map's figures, a pixel of a cell at a time, black outside the figure (DemoWorldIcons.cpp): a castle
+// of size 0 to 4 in a square cell of nCell pixels, a soldier in purple in a cell of 12 (rows 0 to 7 the
+// headings, row 8 fortified; columns the steps), a boat with a purple sail in a cell of 12.
+uint32_t DEMO_CastleIconPixel(int nSize, int x, int y, int nCell);
+uint32_t DEMO_ArmyFigurePixel(int nRow, int nColumn, int x, int y, bool bImperial);
+uint32_t DEMO_BoatPixel(int x, int y);
+// The marks beside an army: strength and morale bars, the count of armies on a cell, the computer's control.
+bool DEMO_WriteArmyMarks();
+// The map's animated marks: the arrow over the selected city's armies, the alarm, the selected city's plates.
+bool DEMO_WriteMapMarks();
+// A city's status frame with a view of the city at its top left; pixel (0, 0) takes nKey.
+bool DEMO_WriteCityStatusFrame(const std::string& path, int nWidth, int nHeight, uint32_t nFace, uint32_t nKey);
 // The world map panels' pictures, the tiny and mini portraits, and their texts (DemoWorldPanels.cpp).
 bool DEMO_WriteWorldPanels();
 std::span<const SDemoText> DEMO_GetWorldPanelTexts();

@@ -71,14 +71,12 @@ const SPalacePicture PALACE_PICTURES[] = {
     {"images\\wrld\\dlgPalace_btn_sortingJob.bmp", 60, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_btn_sortingHappiness.bmp", 60, 20, 2, 1, 0x00486070},
     {"images\\wrld\\dlgPalace_btn_sortingCtrlStatus.bmp", 60, 20, 2, 1, 0x00486070},
-    // The map's mode buttons and overlay switches, 35 pixels apart.
+    // The map's mode buttons, 35 pixels apart (its overlay switches are the world map's own pictures).
     {"images\\wrld\\dlgPalace_btn_MapViewNation.bmp", 34, 26, 2, 1, 0x00806040, u"Clan"},
     {"images\\wrld\\dlgPalace_btn_MapViewCity.bmp", 34, 26, 2, 1, 0x00408060, u"City"},
     {"images\\wrld\\dlgPalace_btn_MapViewGovernor.bmp", 34, 26, 2, 1, 0x00604080, u"Gov"},
     {"images\\wrld\\dlgPalace_btn_MapViewArmies.bmp", 34, 26, 2, 1, 0x00406080, u"Army"},
     {"images\\wrld\\dlgPalace_btn_MapViewTrade.bmp", 34, 26, 2, 1, 0x00606060, u"Deal"},
-    {"images\\wrld\\wrld_btn_MiniMap_ShowInfluence.bmp", 34, 26, 2, 1, 0x00308030, u"Land"},
-    {"images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp", 34, 26, 2, 1, 0x00303080, u"Ties"},
     {"images\\wrld\\dlgPalace_icon_mainInfoBkgnd.bmp", 200, 84, 1, 1, 0x00303840},
     // The pages' own pictures: the treaties page's ranking panel and buttons, the special items, governor and
     // marriage panels, their rows and column headers.

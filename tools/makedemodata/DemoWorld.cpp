@@ -158,24 +158,11 @@ bool WriteHighwayMaps(const CMyImage& pathMap)
     return SaveImage(HIGHWAY_LAND, maps[0]) && SaveImage(HIGHWAY_SEA, maps[1]);
 }
 
-// The map's colours blown up to one pixel per map unit, a cell's row of pixels copied down its rows.
+// The background painted over the grid at one pixel per map unit.
 bool WriteBackground(const CMyImage& pathMap)
 {
     CMyImage background;
-    if (FAILED(background.Create(WORLD_ROWS * WORLD_CELL, WORLD_COLUMNS * WORLD_CELL, WORLD_COLUMNS * WORLD_CELL * 3, IMAGE_FORMAT_BGR24)))
-        return DEMO_Fail("cannot make the world background");
-    for (int cy = 0; cy < WORLD_ROWS; ++cy) {
-        uint8_t* pFirst = background.GetRow(cy * WORLD_CELL);
-        for (int x = 0; x < WORLD_COLUMNS * WORLD_CELL; ++x) {
-            const uint32_t nColour = pathMap.GetPixelColour(x / WORLD_CELL, cy);
-            pFirst[x * 3] = static_cast<uint8_t>(nColour >> 16);
-            pFirst[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
-            pFirst[x * 3 + 2] = static_cast<uint8_t>(nColour);
-        }
-        for (int r = 1; r < WORLD_CELL; ++r)
-            std::memcpy(background.GetRow(cy * WORLD_CELL + r), pFirst, static_cast<size_t>(background.GetPitch()));
-    }
-    return SaveImage(BACKGROUND, background);
+    return DEMO_PaintWorldBackground(pathMap, WORLD_CELL, background) && SaveImage(BACKGROUND, background);
 }
 
 // "Purple to <name>" for each colour but purple: the purple and its shade turned into the colour.
@@ -243,17 +230,45 @@ uint32_t ImageSetCellColour(const std::string& path, int nId, int nColumn)
     return STAND_IN;
 }
 
+// The figure a picture shows, if any.
+enum class EFigure { None, Castle, Army, ImperialArmy, Boat };
+EFigure FigureOf(const std::string& path)
+{
+    if (path.rfind("images\\wrld\\wrld_icon_city_", 0) == 0) return EFigure::Castle;
+    if (path.rfind(RECOLOURED_FOLDER, 0) != 0) return EFigure::None;
+    if (path.find("SeaSymbol") != std::string::npos || path.find("NavyShip") != std::string::npos) return EFigure::Boat;
+    if (path.find("ImperialArmySymbol") != std::string::npos) return EFigure::ImperialArmy;
+    if (path.find("ArmySymbol") != std::string::npos) return EFigure::Army;
+    return EFigure::None;
+}
+
+// The figure's colour at a cell's pixel (0 for the colour key), or -1 for a picture without a figure.
+int64_t FigurePixel(EFigure eFigure, int nRow, int nColumn, int x, int y, int nCell)
+{
+    switch (eFigure) {
+    case EFigure::Castle: return DEMO_CastleIconPixel(nColumn, x, y, nCell);
+    case EFigure::Army: return DEMO_ArmyFigurePixel(nRow, nColumn, x, y, false);
+    case EFigure::ImperialArmy: return DEMO_ArmyFigurePixel(nRow, nColumn, x, y, true);
+    case EFigure::Boat: return DEMO_BoatPixel(x, y);
+    case EFigure::None: break;
+    }
+    return -1;
+}
+
 // Every image set's picture: cells with a black colour key at the top left, the territory sheet in cells
 // of a grid cell and the overlay as large as the map. The clan flags and the colour plates are cells of
-// their own: each flag its bands, each plate its colour.
+// their own: each flag its bands, each plate its colour. Castles, soldiers and boats are drawn figures; the
+// castles' cells are twice the others' size.
 bool WriteImageSets()
 {
     std::set<std::string> written;
     bool bOk = true;
     CDDModeWrld::ListImageSets([&](const std::string& path, int nId, int nRows, int nColumns) {
         if (!bOk || path.empty() || !written.insert(path).second) return;
+        const EFigure eFigure = FigureOf(path);
         int nCellWidth = 12, nCellHeight = 12;
         if (nId == 2406) nCellWidth = nCellHeight = WORLD_CELL;
+        if (eFigure == EFigure::Castle) nCellWidth = nCellHeight = 24;
         if (nId == 2405) {
             nCellWidth = WORLD_COLUMNS * WORLD_CELL;
             nCellHeight = WORLD_ROWS * WORLD_CELL;
@@ -269,6 +284,9 @@ bool WriteImageSets()
                 uint32_t nColour = ImageSetCellColour(path, nId, x / nCellWidth);
                 if (nFlag >= 0) nColour = FlagPixel(nFlag, x % nCellWidth, y % nCellHeight, nCellWidth);
                 if (nPlate >= 0) nColour = CLAN_COLOURS[nPlate];
+                const int64_t nFigure =
+                    FigurePixel(eFigure, y / nCellHeight, x / nCellWidth, x % nCellWidth, y % nCellHeight, nCellWidth);
+                if (nFigure >= 0) nColour = static_cast<uint32_t>(nFigure);
                 if (nId == 2405 || (x % nCellWidth == 0 && y % nCellHeight == 0)) nColour = 0;
                 pRow[x * 3] = static_cast<uint8_t>(nColour >> 16);
                 pRow[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
@@ -401,5 +419,6 @@ bool DEMO_WriteWorld()
 {
     const CMyImage pathMap = WorldMakePathMap();
     return SaveImage(PATH_MAP, pathMap) && WriteTerrainMaps(pathMap) && WriteHighwayMaps(pathMap) &&
-           WriteBackground(pathMap) && WriteColourConversions() && WriteImageSets() && WriteCampaigns(pathMap);
+           WriteBackground(pathMap) && WriteColourConversions() && WriteImageSets() && DEMO_WriteArmyMarks() && DEMO_WriteMapMarks() &&
+           WriteCampaigns(pathMap);
 }

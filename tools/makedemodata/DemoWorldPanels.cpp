@@ -19,6 +19,7 @@ struct SPanelPicture {
     int nRows;
     int nColumns;
     uint32_t nFace;
+    const char16_t* pszWord = nullptr;   // the word a button shows in each cell
 };
 
 const SPanelPicture s_pictures[] = {
@@ -52,20 +53,20 @@ const SPanelPicture s_pictures[] = {
     {"images\\wrld\\wrld_btn_city_attack.bmp", 40, 24, 1, 2, 0x002040A0},
     {"images\\wrld\\wrld_btn_city_defense.bmp", 40, 24, 1, 2, 0x00A04020},
     {"images\\wrld\\wrld_btn_city_manualcontrol.bmp", 40, 24, 1, 2, 0x0040A020},
-    {"images\\wrld\\wrld_btn_City_Management.bmp", 50, 24, 1, 2, 0x00505080},
-    {"images\\wrld\\wrld_btn_Army_Management.bmp", 50, 24, 1, 2, 0x00508050},
-    {"images\\wrld\\wrld_btn_ArmyMenuMove.bmp", 40, 30, 1, 2, 0x00604830},
-    {"images\\wrld\\wrld_btn_ArmyMenuHold.bmp", 40, 30, 1, 2, 0x00604830},
-    {"images\\wrld\\wrld_btn_ArmyMenuReturnHome.bmp", 40, 30, 1, 2, 0x00604830},
-    {"images\\wrld\\wrld_btn_ArmyMenuDisband.bmp", 40, 30, 1, 2, 0x00604830},
-    {"images\\wrld\\wrld_btn_ArmyMenuMoveArea.bmp", 40, 30, 1, 2, 0x00486030},
-    {"images\\wrld\\wrld_btn_ArmyMenuAttackArea.bmp", 40, 30, 1, 2, 0x00486030},
-    {"images\\wrld\\wrld_btn_ArmyMenuShowSupply.bmp", 40, 30, 1, 2, 0x00486030},
-    {"images\\wrld\\wrld_btn_ArmyMenuShowPath.bmp", 40, 30, 1, 2, 0x00486030},
+    {"images\\wrld\\wrld_btn_City_Management.bmp", 50, 24, 1, 2, 0x00505080, u"City"},
+    {"images\\wrld\\wrld_btn_Army_Management.bmp", 50, 24, 1, 2, 0x00508050, u"Army"},
+    {"images\\wrld\\wrld_btn_ArmyMenuMove.bmp", 40, 30, 1, 2, 0x00604830, u"Move"},
+    {"images\\wrld\\wrld_btn_ArmyMenuHold.bmp", 40, 30, 1, 2, 0x00604830, u"Fort"},
+    {"images\\wrld\\wrld_btn_ArmyMenuReturnHome.bmp", 40, 30, 1, 2, 0x00604830, u"Home"},
+    {"images\\wrld\\wrld_btn_ArmyMenuDisband.bmp", 40, 30, 1, 2, 0x00604830, u"Disb."},
+    {"images\\wrld\\wrld_btn_ArmyMenuMoveArea.bmp", 40, 30, 1, 2, 0x00486030, u"Area"},
+    {"images\\wrld\\wrld_btn_ArmyMenuAttackArea.bmp", 40, 30, 1, 2, 0x00486030, u"Def"},
+    {"images\\wrld\\wrld_btn_ArmyMenuShowSupply.bmp", 40, 30, 1, 2, 0x00486030, u"Supp"},
+    {"images\\wrld\\wrld_btn_ArmyMenuShowPath.bmp", 40, 30, 1, 2, 0x00486030, u"Path"},
     {"images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", 40, 30, 1, 2, 0x00304860},
-    {"images\\wrld\\wrld_btn_ArmyMenuRefill.bmp", 40, 30, 1, 2, 0x00304860},
-    {"images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp", 40, 30, 1, 2, 0x00304860},
-    {"images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp", 40, 30, 1, 2, 0x00304860},
+    {"images\\wrld\\wrld_btn_ArmyMenuRefill.bmp", 40, 30, 1, 2, 0x00304860, u"Refill"},
+    {"images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp", 40, 30, 1, 2, 0x00304860, u"Prev"},
+    {"images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp", 40, 30, 1, 2, 0x00304860, u"Next"},
 };
 
 // Cells of one face with a dark edge; pixel (0, 0) holds the key colour.
@@ -88,6 +89,20 @@ bool WorldPanelsSaveCells(const std::string& path, int nCellWidth, int nCellHeig
     if (!DEMO_PrepareFile(path)) return false;
     if (FAILED(image.Save(FILE_MapFileName(path).c_str()))) return DEMO_Fail("cannot write %s", path.c_str());
     return true;
+}
+
+// A button's cells drawn again with its word in each.
+bool WordPanelButton(const SPanelPicture& picture)
+{
+    constexpr SDemoPen PEN = {"DejaVuSansCondensed-Bold.ttf", 11, 0x00C8F0FF, 0x00101010};
+    const int nWidth = picture.nCellWidth * picture.nColumns;
+    auto pImage = DEMO_Draw(nWidth, picture.nCellHeight, [&](int x, int y) {
+        if (x == 0 && y == 0) return WORLD_PANELS_KEY_COLOUR;
+        const int cx = x % picture.nCellWidth;
+        const bool bEdge = cx == 0 || y == 0 || cx == picture.nCellWidth - 1 || y == picture.nCellHeight - 1;
+        return bEdge ? 0x00101010u : picture.nFace + static_cast<uint32_t>(x / picture.nCellWidth) * 0x00101010u;
+    });
+    return DEMO_Save(picture.pszPath, DEMO_Worded(std::move(pImage), picture.nColumns, picture.pszWord, PEN));
 }
 
 const SDemoText s_panelTexts[] = {
@@ -133,8 +148,17 @@ bool DEMO_WriteWorldPanels()
 {
     for (const SPanelPicture& picture : s_pictures)
         if (!WorldPanelsSaveCells(picture.pszPath, picture.nCellWidth, picture.nCellHeight, picture.nRows, picture.nColumns,
-                       picture.nFace))
+                       picture.nFace) ||
+            (picture.pszWord && !WordPanelButton(picture)))
             return false;
+    // The cities' status frames (not the frame without a city) show a view of the city at their top left.
+    for (const SPanelPicture& picture : s_pictures) {
+        const std::string path = picture.pszPath;
+        if (path.rfind("images\\wrld\\wrld_icon_CityStatusAreaFrame_", 0) != 0 || path.find("citymanagement") != std::string::npos)
+            continue;
+        if (!DEMO_WriteCityStatusFrame(path, picture.nCellWidth, picture.nCellHeight, picture.nFace, WORLD_PANELS_KEY_COLOUR))
+            return false;
+    }
     // The army control button carries its word: an army is led by the computer until the player takes it.
     constexpr int CONTROL_WIDTH = 40, CONTROL_HEIGHT = 30;
     auto pControl = DEMO_Draw(2 * CONTROL_WIDTH, CONTROL_HEIGHT, [](int x, int y) {

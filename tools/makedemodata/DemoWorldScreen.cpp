@@ -23,7 +23,7 @@ constexpr int PLAYER_CLAN = 12;
 constexpr int CAPITAL_ID = 1;          // Harrow
 constexpr int BURNING_CITY_ID = 2;     // Dunmere
 constexpr int MINIMAP_WIDTH = 252, MINIMAP_HEIGHT = 150;
-constexpr int FRAME_WIDTH = 400, FRAME_HEIGHT = 169;
+constexpr int FRAME_WIDTH = 410, FRAME_HEIGHT = 169;   // up to the city panel at x = 410: no gap is left undrawn
 
 const char* const MINIMAP_FILE = "images\\wrld\\CampaignLong\\wrld_icon_MiniMap.bmp";
 const char* const MINIMAP_FRAME_FILE = "images\\wrld\\CampaignLong\\wrld_icon_MiniMapFrame.bmp";
@@ -102,15 +102,55 @@ bool WriteMinimap()
     return WorldScreenSavePicture(MINIMAP_FILE, mini) && WorldScreenSavePicture(MINIMAP_FRAME_FILE, frame);
 }
 
+// The word or sign each button of the screen shows (the tooltip says it in full); the two map buttons the palace
+// shares are cells of 30 x 26.
+struct SButtonWord {
+    const char* pszFile;
+    const char16_t* pszWord;
+};
+const SButtonWord BUTTON_WORDS[] = {
+    {"wrld_btn_ZoomMax.bmp", u"++"},           {"wrld_btn_ZoomIn.bmp", u"+"},
+    {"wrld_btn_ZoomNorm.bmp", u"="},           {"wrld_btn_ZoomOut.bmp", u"\u2212"},
+    {"wrld_btn_ZoomMin.bmp", u"\u2212\u2212"}, {"wrld_btn_MiniMap_ShowInfluence.bmp", u"Own"},
+    {"wrld_btn_MiniMap_ShowTreaty.bmp", u"Pact"}, {"wrld_btn_MiniMap_ShowGovernment.bmp", u"Gov"},
+    {"wrld_btn_MiniMap_ShowArmy.bmp", u"Str"},  {"wrld_btn_MiniMap_ShowSupply.bmp", u"Sup"},
+    {"wrld_btn_MiniMap_ShowNinja.bmp", u"Spy"}, {"wrld_btn_NextArmy.bmp", u"Nx"},
+    {"wrld_btn_NextTurn.bmp", u"End"},         {"wrld_btn_Palace.bmp", u"Pal"},
+};
+
+const char16_t* ButtonWord(const std::string& path)
+{
+    for (const SButtonWord& entry : BUTTON_WORDS) {
+        const std::string file = entry.pszFile;
+        if (path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0) return entry.pszWord;
+    }
+    return nullptr;
+}
+
 bool WriteScreenPictures()
 {
+    constexpr SDemoPen PEN = {"DejaVuSansCondensed-Bold.ttf", 10, 0x00C8F0FF, 0x00101010};
+    constexpr SDemoPen SIGN_PEN = {"DejaVuSans-Bold.ttf", 11, 0x00C8F0FF, 0x00101010};
     std::set<std::string> written;
     bool bOk = true;
     CDDModeWrld::ListScreenPictures([&](const std::string& path, int nId, int nRows, int nColumns) {
         if (!bOk || DEMO_IsArmyManagementPicture(path) || !written.insert(path).second) return;
         const bool bFrame = nId == 2879;
-        const int nCellWidth = bFrame ? 240 : 28, nCellHeight = bFrame ? 60 : 28;
-        bOk = WorldScreenSavePicture(path, CellPicture(nRows, nColumns, nCellWidth, nCellHeight, 0x00406080 + nId % 7 * 0x0C0C00));
+        const bool bShared = path.find("MiniMap_ShowInfluence") != std::string::npos || path.find("MiniMap_ShowTreaty") != std::string::npos;
+        const int nCellWidth = bFrame ? 240 : bShared ? 30 : 28, nCellHeight = bFrame ? 60 : bShared ? 26 : 28;
+        const CMyImage picture = CellPicture(nRows, nColumns, nCellWidth, nCellHeight, 0x00406080 + nId % 7 * 0x0C0C00);
+        const char16_t* pszWord = ButtonWord(path);
+        if (!pszWord || nRows != 1) {
+            bOk = WorldScreenSavePicture(path, picture);
+            return;
+        }
+        auto pWorded = std::make_unique<CMyImage>();
+        bOk = SUCCEEDED(pWorded->Create(picture.GetHeight(), picture.GetWidth(), picture.GetWidth() * 3, IMAGE_FORMAT_BGR24));
+        for (int y = 0; bOk && y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x) pWorded->SetPixel(x, y, picture.GetPixelColour(x, y));
+        // The zoom buttons' signs are drawn larger than the words.
+        const bool bSign = pszWord[0] < u'A';
+        bOk = bOk && DEMO_Save(path, DEMO_Worded(std::move(pWorded), nColumns, pszWord, bSign ? SIGN_PEN : PEN));
     });
     return bOk;
 }

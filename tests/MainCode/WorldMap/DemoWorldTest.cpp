@@ -1,6 +1,8 @@
 // Tests of the demo world on the map: castles inland, the port castle's harbour, every army routed; an army
 // raised before the map (the opening battle's) on its grid; the clans' purple only in the pictures the map
-// recolours.
+// recolours; what the map shows a player: a painted background that agrees with the grid, castles and soldiers
+// drawn as figures, the small portraits whole in the cells the map cuts them into, the city's view in its status
+// frame, the bottom panels closing every gap, a word on every button.
 #include <gtest/gtest.h>
 
 #include "Common/DemoDataFolder.h"
@@ -17,6 +19,7 @@
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
+#include "MainCode/WorldMap/WrldGeography.h"
 #include "System/Log.h"
 
 namespace {
@@ -27,6 +30,40 @@ protected:
     {
         LOG_Close();
         CDemoDataFolderTest<>::TearDown();
+    }
+    static CMyImage Load(const std::string& path)
+    {
+        CMyImage picture;
+        EXPECT_TRUE(SUCCEEDED(picture.LoadBmp(FILE_MapFileName(path).c_str()))) << path;
+        return picture;
+    }
+    // The colours of the cell (column nColumn of nColumns, the picture's one row), black (the key) left out.
+    static std::set<uint32_t> CellColours(const CMyImage& picture, int nColumns, int nColumn)
+    {
+        std::set<uint32_t> colours;
+        const int nWidth = picture.GetWidth() / nColumns;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = nColumn * nWidth; x < (nColumn + 1) * nWidth; ++x)
+                if (picture.GetPixelColour(x, y) != 0) colours.insert(picture.GetPixelColour(x, y));
+        return colours;
+    }
+    static int CountColour(const CMyImage& picture, int x0, int x1, uint32_t nColour)
+    {
+        int n = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = x0; x < x1; ++x) n += picture.GetPixelColour(x, y) == nColour;
+        return n;
+    }
+    // Pixels as light as the buttons' lettering (no face of a button comes near it).
+    static int CountLight(const CMyImage& picture, int x0, int x1)
+    {
+        int n = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t c = picture.GetPixelColour(x, y);
+                n += (c & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) > 0xB0 && ((c >> 16) & 0xFF) > 0x90;
+            }
+        return n;
     }
 };
 
@@ -104,6 +141,123 @@ TEST_F(DemoWorldTest, OnlyThePicturesTheMapRecoloursCarryTheClanPurple)
         EXPECT_EQ(nPurple > 0, path.rfind(recoloured, 0) == 0) << path << ": " << nPurple << " purple pixels";
     });
     EXPECT_GT(seen.size(), 100u);
+}
+
+// The map the player looks at agrees with the grid the armies walk on: water where the grid is sea, green where
+// it is open land, and a painted picture, not the grid's flat colours blown up.
+TEST_F(DemoWorldTest, TheBackgroundShowsTheGridsSeaAndLandAsAPaintedMap)
+{
+    CMyImage grid, background;
+    ASSERT_TRUE(SUCCEEDED(grid.LoadBmp(FILE_MapFileName("data\\wrld\\CampaignLong\\wrld_data_BigLandPathmap15.bmp").c_str())));
+    ASSERT_TRUE(SUCCEEDED(background.LoadBmp(FILE_MapFileName(CDDModeWrld::BACKGROUND_FILE).c_str())));
+    constexpr int CELL = 15;
+    ASSERT_EQ(background.GetWidth(), grid.GetWidth() * CELL);
+    ASSERT_EQ(background.GetHeight(), grid.GetHeight() * CELL);
+    const auto red = [](uint32_t c) { return static_cast<int>(c & 0xFF); };
+    const auto green = [](uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); };
+    const auto blue = [](uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); };
+    int nSea = 0, nPlain = 0;
+    std::set<uint32_t> colours;
+    for (int cy = 0; cy < grid.GetHeight(); cy += 3)
+        for (int cx = 0; cx < grid.GetWidth(); cx += 3) {
+            const SWrldPathColour* pRow = CWrldGeography::FindPathColour(grid.GetPixelColour(cx, cy));
+            const uint32_t nPainted = background.GetPixelColour(cx * CELL + CELL / 2, cy * CELL + CELL / 2);
+            colours.insert(nPainted);
+            if (!pRow || nPainted == grid.GetPixelColour(cx, cy))
+                ADD_FAILURE() << "cell " << cx << ", " << cy << " in the grid's own colour";
+            if (!pRow) continue;
+            const bool bSea = pRow->nColour != 0 && red(pRow->nColour) == 0;
+            const bool bPlain = pRow->nLandCost == 2 && !bSea;
+            nSea += bSea;
+            nPlain += bPlain;
+            if (bSea) {
+                EXPECT_TRUE(blue(nPainted) > green(nPainted) && blue(nPainted) > red(nPainted)) << "sea cell " << cx << ", " << cy;
+            } else if (bPlain) {
+                EXPECT_TRUE(green(nPainted) > red(nPainted) && green(nPainted) > blue(nPainted)) << "land cell " << cx << ", " << cy;
+            }
+        }
+    EXPECT_GT(nSea, 100);
+    EXPECT_GT(nPlain, 1000);
+    EXPECT_GT(colours.size(), 200u) << "the painted map has the grid's few colours only";
+}
+
+// A castle of every size and a soldier of every heading: a figure of several colours on the see-through key.
+TEST_F(DemoWorldTest, CastlesAndSoldiersAreFiguresOnTheColourKey)
+{
+    const struct {
+        const char* pszPath;
+        int nColumns;
+    } figures[] = {{"images\\wrld\\wrld_icon_city_himeji.BMP", 5},
+                   {"images\\wrld\\wrld_icon_city_Japan.bmp", 5},
+                   {"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolJapan.bmp", 2},
+                   {"images\\wrld\\ColoredNationImages\\wrld_icon_ImperialArmySymbolRome.bmp", 2}};
+    for (const auto& figure : figures) {
+        const CMyImage picture = Load(figure.pszPath);
+        for (int c = 0; c < figure.nColumns; ++c) {
+            EXPECT_GE(CellColours(picture, figure.nColumns, c).size(), 4u) << figure.pszPath << " cell " << c;
+            EXPECT_GT(CountColour(picture, c * picture.GetWidth() / figure.nColumns,
+                                  (c + 1) * picture.GetWidth() / figure.nColumns, 0),
+                      picture.GetWidth() * picture.GetHeight() / figure.nColumns / 4)
+                << figure.pszPath << " cell " << c << ": little of the key around the figure";
+        }
+    }
+    // The soldier wears the purple the map turns into his clan's colour.
+    const CMyImage soldier = Load("images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolJapan.bmp");
+    EXPECT_GT(CountColour(soldier, 0, soldier.GetWidth(), static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE)), 0);
+}
+
+// The map cuts a small portrait into two cells: the first holds the whole head, skin on both sides of its middle.
+TEST_F(DemoWorldTest, SmallPortraitsHoldAWholeHeadInTheirFirstCell)
+{
+    for (int n = 0; n < 8; ++n) {
+        const std::string path = FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n);
+        const CMyImage picture = Load(path);
+        const int nCell = picture.GetWidth() / 2;
+        const uint32_t nSkin = 0x0096BEE1;   // the demo faces' colour
+        EXPECT_GT(CountColour(picture, 0, nCell / 2, nSkin), 0) << path;
+        EXPECT_GT(CountColour(picture, nCell / 2, nCell, nSkin), 0) << path;
+    }
+}
+
+// The city's status frame shows a view of the city where the figures leave room (its top left), and the
+// minimap's frame reaches the status frame at x = 410: the strip between them is drawn every frame.
+TEST_F(DemoWorldTest, TheBottomPanelsShowTheCityAndLeaveNoGap)
+{
+    for (const char* pszPath : {"images\\wrld\\wrld_icon_CityStatusAreaFrame_Genetic1.BMP",
+                                "images\\wrld\\wrld_icon_CityStatusAreaFrame_Odawara.BMP"}) {
+        const CMyImage frame = Load(pszPath);
+        std::set<uint32_t> colours;
+        for (int y = 10; y < 98; ++y)
+            for (int x = 12; x < 140; ++x) colours.insert(frame.GetPixelColour(x, y));
+        EXPECT_GT(colours.size(), 6u) << pszPath;
+    }
+    EXPECT_GE(Load("images\\wrld\\CampaignLong\\wrld_icon_MiniMapFrame.bmp").GetWidth(), 410);
+}
+
+// Each button of the map's bottom panels carries its word or sign in light lettering.
+TEST_F(DemoWorldTest, EveryButtonOfTheBottomPanelsCarriesAWord)
+{
+    const char* const buttons[] = {
+        "images\\wrld\\wrld_btn_ZoomMax.bmp",           "images\\wrld\\wrld_btn_ZoomIn.bmp",
+        "images\\wrld\\wrld_btn_ZoomNorm.bmp",          "images\\wrld\\wrld_btn_ZoomOut.bmp",
+        "images\\wrld\\wrld_btn_ZoomMin.bmp",           "images\\wrld\\wrld_btn_MiniMap_ShowInfluence.bmp",
+        "images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp", "Images\\wrld\\wrld_btn_MiniMap_ShowGovernment.bmp",
+        "Images\\wrld\\wrld_btn_MiniMap_ShowArmy.bmp",  "Images\\wrld\\wrld_btn_MiniMap_ShowSupply.bmp",
+        "Images\\wrld\\wrld_btn_MiniMap_ShowNinja.bmp", "images\\wrld\\wrld_btn_NextTurn.bmp",
+        "images\\wrld\\wrld_btn_Palace.bmp",            "images\\wrld\\wrld_btn_ArmyMenuMove.bmp",
+        "images\\wrld\\wrld_btn_ArmyMenuHold.bmp",      "images\\wrld\\wrld_btn_ArmyMenuReturnHome.bmp",
+        "images\\wrld\\wrld_btn_ArmyMenuDisband.bmp",   "images\\wrld\\wrld_btn_ArmyMenuMoveArea.bmp",
+        "images\\wrld\\wrld_btn_ArmyMenuAttackArea.bmp", "images\\wrld\\wrld_btn_ArmyMenuShowSupply.bmp",
+        "images\\wrld\\wrld_btn_ArmyMenuShowPath.bmp",  "images\\wrld\\wrld_btn_ArmyMenuRefill.bmp",
+        "images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp", "images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp",
+        "images\\wrld\\wrld_btn_City_Management.bmp",   "images\\wrld\\wrld_btn_Army_Management.bmp",
+    };
+    for (const char* pszPath : buttons) {
+        const CMyImage picture = Load(pszPath);
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GE(CountLight(picture, c * picture.GetWidth() / 2, (c + 1) * picture.GetWidth() / 2), 4)
+                << pszPath << " cell " << c;
+    }
 }
 
 } // namespace

@@ -1,0 +1,184 @@
+// The world map's small pictures: castles that grow with the city (a tower, walls, side towers, a keep), soldiers
+// in the clan's purple facing their march (behind a palisade when fortified), and boats with a purple sail.
+// Black is the pictures' colour key: every pixel outside the figure is black.
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "DemoData.h"
+#include "Graphics/Image.h"
+#include "MainCode/WorldMap/WrldClanColors.h"
+
+namespace {
+
+constexpr uint32_t IconRgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+const uint32_t PURPLE = static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+const uint32_t PURPLE_SHADE = (PURPLE >> 1) & 0x7F7F7F;
+const uint32_t OUTLINE = IconRgb(48, 40, 32);
+const uint32_t STONE_LIT = IconRgb(200, 190, 168), STONE_DARK = IconRgb(140, 128, 110);
+const uint32_t ROOF = IconRgb(160, 56, 40);
+const uint32_t SKIN = IconRgb(232, 192, 150), WOOD = IconRgb(124, 88, 48), STEEL = IconRgb(210, 214, 220);
+
+bool InBox(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+
+// The castle's body by size: 0 a lone tower, 1 a walled yard, 2 with side towers, 3 with a keep, 4 the great castle.
+// Returns 0 outside, 1 wall, 2 roof.
+int CastlePart(int nSize, int x, int y, int nCell)
+{
+    const int nMid = nCell / 2, nGround = nCell - 2;
+    const int nHalfWall = 3 + nSize * 2, nWallTop = nGround - 5 - nSize;
+    if (nSize == 0) {
+        if (InBox(x, y, nMid - 3, nGround - 10, nMid + 3, nGround)) return 1;
+        return y >= nGround - 14 && y < nGround - 10 && std::abs(x - nMid) <= y - (nGround - 14) ? 2 : 0;
+    }
+    // Battlements: every other pixel on the wall's top row.
+    if (InBox(x, y, nMid - nHalfWall, nWallTop, nMid + nHalfWall, nGround) && (y > nWallTop || (x & 1) == 0)) return 1;
+    if (nSize >= 2)
+        for (int nSide : {-1, 1}) {
+            const int tx = nMid + nSide * nHalfWall;
+            if (InBox(x, y, tx - 2, nWallTop - 4, tx + 2, nGround)) return 1;
+            if (y >= nWallTop - 7 && y < nWallTop - 4 && std::abs(x - tx) <= y - (nWallTop - 7) + 0) return 2;
+        }
+    if (nSize >= 3) {
+        const int nKeepTop = nWallTop - 5 - (nSize - 3) * 3;
+        if (InBox(x, y, nMid - 3, nKeepTop, nMid + 3, nWallTop)) return 1;
+        if (y >= nKeepTop - 5 && y < nKeepTop && std::abs(x - nMid) <= y - (nKeepTop - 5) + 1) return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+uint32_t DEMO_CastleIconPixel(int nSize, int x, int y, int nCell)
+{
+    const int nPart = CastlePart(nSize, x, y, nCell);
+    if (nPart == 0) {
+        // A dark outline around the castle, so that it stands out on grass.
+        for (int d = 0; d < 4; ++d)
+            if (CastlePart(nSize, x + (d == 0) - (d == 1), y + (d == 2) - (d == 3), nCell)) return OUTLINE;
+        return 0;
+    }
+    const bool bLit = x < nCell / 2;
+    if (nPart == 2) return bLit ? ROOF : IconRgb(120, 40, 30);
+    // The gate in the wall's middle.
+    if (nSize > 0 && std::abs(x - nCell / 2) <= 1 && y >= nCell - 6) return IconRgb(70, 50, 30);
+    return bLit ? STONE_LIT : STONE_DARK;
+}
+
+uint32_t DEMO_ArmyFigurePixel(int nRow, int nColumn, int x, int y, bool bImperial)
+{
+    // Rows 4 to 7 march to the other side: the figure mirrored.
+    const int fx = nRow >= 4 && nRow < 8 ? 11 - x : x;
+    if (nRow == 8 && y >= 9) return (x & 1) == 0 || y == 10 ? WOOD : 0;   // the palisade of a fortified camp
+    if (InBox(fx, y, 9, 0, 12, 3)) return PURPLE;                              // the banner
+    if (fx == 8 && y < 11) return y == 0 ? STEEL : WOOD;                     // its pole
+    if (InBox(fx, y, 3, 0, 6, 1)) return bImperial ? IconRgb(236, 200, 60) : STEEL;  // helmet (golden for the imperial)
+    if (InBox(fx, y, 3, 1, 6, 3)) return SKIN;
+    if (InBox(fx, y, 2, 3, 7, 8)) return fx == 2 || fx == 6 ? PURPLE_SHADE : PURPLE;
+    const int nStride = nColumn == 0 ? 0 : 1;
+    if (InBox(y, 0, 8, 0, 11, 1) && (fx == 3 + nStride || fx == 5 - nStride)) return PURPLE_SHADE;
+    return 0;
+}
+
+uint32_t DEMO_BoatPixel(int x, int y)
+{
+    if (y >= 8 && y < 11 && x >= (y - 8) && x < 12 - (y - 8)) return y == 8 ? IconRgb(160, 120, 70) : WOOD;
+    if (x == 6 && y < 8) return WOOD;
+    if (y >= 1 && y < 7 && x >= 2 && x < 6 && x >= 6 - y) return y == 6 ? PURPLE_SHADE : PURPLE;
+    return 0;
+}
+
+// The marks beside an army on the map: its strength and morale as two bars (rows: strength from full down;
+// columns: morale from low to high), the number of armies on its cell (2 to 11) and the computer's control.
+bool DEMO_WriteArmyMarks()
+{
+    constexpr int CELL = 12;
+    auto pStatus = DEMO_Draw(CELL * 5, CELL * 10, [](int x, int y) -> uint32_t {
+        const int nRow = y / CELL, nColumn = x / CELL, lx = x % CELL, ly = y % CELL;
+        const int nStrength = (10 - nRow) - (nRow == 9 ? 1 : 0), nMorale = 2 * (nColumn + 1);
+        if (lx < 1 || lx > 10 || ly < 3 || ly > 10 || ly == 6 || ly == 7) return 0;
+        if (lx == 1 || lx == 10 || ly == 3 || ly == 5 || ly == 8 || ly == 10) return IconRgb(30, 30, 30);
+        if (ly == 4) return lx - 2 < nStrength * 8 / 10 ? IconRgb(60, 200, 70) : IconRgb(90, 40, 40);
+        return lx - 2 < nMorale * 8 / 10 ? IconRgb(240, 200, 40) : IconRgb(90, 40, 40);
+    });
+    auto pCount = DEMO_Draw(CELL * 10, CELL, [](int x, int y) {
+        return x % CELL == 0 || y == 0 || x % CELL == CELL - 1 || y == CELL - 1 ? IconRgb(200, 180, 120) : IconRgb(40, 32, 24);
+    });
+    auto pComputer = DEMO_Draw(CELL * 2, CELL, [](int x, int y) {
+        return x % CELL == 0 || y == 0 || x % CELL == CELL - 1 || y == CELL - 1 ? IconRgb(120, 170, 220) : IconRgb(24, 32, 56);
+    });
+    if (!pStatus || !pCount || !pComputer) return DEMO_Fail("cannot make the armies' marks");
+    const SDemoPen pen = {"DejaVuSansCondensed-Bold.ttf", 8, IconRgb(250, 240, 210), IconRgb(0, 0, 0)};
+    for (int n = 0; n < 10; ++n) {
+        const std::string number = std::to_string(n + 2);
+        if (!DEMO_DrawText(*pCount, {n * CELL, 1, CELL, CELL - 2}, pen, std::u16string(number.begin(), number.end())))
+            return false;
+    }
+    for (int n = 0; n < 2; ++n)
+        if (!DEMO_DrawText(*pComputer, {n * CELL + 1, 1, CELL - 2, CELL - 2}, pen, u"C")) return false;
+    return DEMO_Save("images\\cmn\\cmn_icon_ArmyStatus.bmp", pStatus) &&
+           DEMO_Save("images\\wrld\\wrld_icon_multiplearmies.bmp", pCount) &&
+           DEMO_Save("images\\wrld\\wrld_icon_aicontrolledarmy.bmp", pComputer);
+}
+
+// The map's small animated marks, each an opaque plate: the arrow that bobs over the selected city's armies, the
+// alarm's exclamation mark that pulses, and the plate under the selected city in the colour of its owner's
+// standing (ally, enemy, neutral, and each great clan's own).
+bool DEMO_WriteMapMarks()
+{
+    constexpr int CELL = 12;
+    const uint32_t PLATE = IconRgb(40, 32, 24), RIM = IconRgb(200, 180, 120);
+    const auto plate = [&](int lx, int ly) { return lx == 0 || ly == 0 || lx == CELL - 1 || ly == CELL - 1 ? RIM : PLATE; };
+    auto pArrow = DEMO_Draw(CELL * 13, CELL, [&](int x, int y) {
+        const int lx = x % CELL, nBob = std::abs(x / CELL - 6) / 2;   // 0 to 3 pixels down and back
+        const int ay = y - 2 - (3 - nBob);
+        return ay >= 0 && ay < 6 && std::abs(2 * lx - (CELL - 1)) <= 2 * (5 - ay) ? IconRgb(250, 210, 60) : plate(lx, y);
+    });
+    auto pAlarm = DEMO_Draw(CELL * 24, CELL * 3, [&](int x, int y) {
+        const int lx = x % CELL, ly = y % CELL;
+        const bool bBright = (x / CELL) % 6 < 3;
+        const uint32_t nFace = bBright ? IconRgb(220, 40, 30) : IconRgb(150, 30, 20);
+        if (lx == 0 || ly == 0 || lx == CELL - 1 || ly == CELL - 1) return IconRgb(250, 230, 180);
+        return (lx == 5 || lx == 6) && ((ly >= 2 && ly <= 6) || ly == 8 || ly == 9) ? IconRgb(255, 255, 255) : nFace;
+    });
+    if (!pArrow || !pAlarm) return DEMO_Fail("cannot make the map's marks");
+    const char* const RINGS[] = {"", "_enemy", "_neutral", "_vorsan", "_kesrith", "_duvane"};
+    const int GREAT_CLANS[] = {12, 9, 22};   // the clans of the last three plates
+    for (size_t r = 0; r < std::size(RINGS); ++r) {
+        int nColourId = -1;
+        if (r >= 3) DEMO_ClanName(GREAT_CLANS[r - 3], nColourId);
+        const uint32_t STANDING[] = {IconRgb(60, 200, 90), IconRgb(220, 50, 40), IconRgb(220, 220, 220)};
+        const uint32_t nColour = r < 3 ? STANDING[r] : DEMO_ClanColour(nColourId);
+        auto pRing = DEMO_Draw(CELL * 7, CELL, [&](int x, int y) {
+            const int lx = x % CELL, nGrow = 1 + std::abs(x / CELL - 3) % 4;
+            const int d = std::abs(2 * lx - (CELL - 1)) + std::abs(2 * y - (CELL - 1));
+            return d <= 2 * (nGrow + 1) ? nColour : plate(lx, y);
+        });
+        const std::string path = std::string("images\\wrld\\wrld_anim_city_selection") + RINGS[r] + ".BMP";
+        if (!pRing || !DEMO_Save(path, pRing)) return DEMO_Fail("cannot write %s", path.c_str());
+    }
+    return DEMO_Save("images\\wrld\\wrld_armyindicator.bmp", pArrow) && DEMO_Save("images\\cmn\\cmn_anim_exclamation_45.bmp", pAlarm);
+}
+
+// A city's status frame: the panel's face with a dark rim and, at its top left, a view of the city (a great
+// castle on a green hill under the sky), framed, in the part of the panel the figures leave free.
+bool DEMO_WriteCityStatusFrame(const std::string& path, int nWidth, int nHeight, uint32_t nFace, uint32_t nKey)
+{
+    constexpr int VIEW_X = 12, VIEW_Y = 10, VIEW_W = 128, VIEW_H = 88, SCALE = 4;
+    auto pFrame = DEMO_Draw(nWidth, nHeight, [=](int x, int y) -> uint32_t {
+        if (x == 0 && y == 0) return nKey;
+        if (x < 2 || y < 2 || x >= nWidth - 2 || y >= nHeight - 2) return IconRgb(16, 16, 16);
+        const int vx = x - VIEW_X, vy = y - VIEW_Y;
+        if (vx < -2 || vy < -2 || vx >= VIEW_W + 2 || vy >= VIEW_H + 2) return nFace;
+        if (vx < 0 || vy < 0 || vx >= VIEW_W || vy >= VIEW_H) return IconRgb(200, 180, 120);
+        const int cx = (vx - (VIEW_W - 24 * SCALE) / 2) / SCALE, cy = (vy - 2) / SCALE;
+        if (vx >= (VIEW_W - 24 * SCALE) / 2 && cx < 24 && vy >= 2 && cy < 24)
+            if (const uint32_t nCastle = DEMO_CastleIconPixel(4, cx, cy, 24)) return nCastle;
+        const int nHill = VIEW_H - 14 + (vx - VIEW_W / 2) * (vx - VIEW_W / 2) / 300;
+        if (vy >= nHill) return IconRgb(70 + vx % 7, 130 + vy % 5, 60);
+        return IconRgb(150 + vy, 190 + vy / 2, 235);
+    });
+    return pFrame && DEMO_Save(path, pFrame);
+}
