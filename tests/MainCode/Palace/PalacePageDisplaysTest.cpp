@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/DemoShellTexts.h"
 #include "DataStructures/StrToIntMap.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/DDSprite.h"
@@ -45,16 +46,7 @@ protected:
     {
         CDemoWorldModeTest<1>::SetUp();
         if (IsSkipped()) return;
-        auto pKeys = std::make_unique<CStrToIntMap>();
-        ASSERT_TRUE(GAME_LoadTextKeyMap(*pKeys));
-        auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
-        pTexts->SetTagMap(pKeys.get());
-        CLocalTextManager& texts = *pTexts;
-        GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
-        // The fonts by name before the texts name theirs; they measure what must be cut to its place.
-        GAME_RegisterFontNames();
-        GAME_LoadFontFileNames();
-        ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+        ASSERT_TRUE(DEMO_LoadShellTextsAndFonts());
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "Common/DemoShellTexts.h"
 #include "Common/DemoTextKeys.h"
 #include "DataStructures/PathFinder.h"
 #include "DataStructures/PathMapInformation.h"
@@ -508,16 +509,7 @@ protected:
         WorldScreenTest::SetUp();
         if (IsSkipped()) return;
         // The demo texts and fonts, as the shell loads them.
-        auto pKeys = std::make_unique<CStrToIntMap>();
-        ASSERT_TRUE(GAME_LoadTextKeyMap(*pKeys));
-        auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
-        pTexts->SetTagMap(pKeys.get());
-        CLocalTextManager& texts = *pTexts;
-        GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
-        g_FontManager.ClearFonts();
-        GAME_RegisterFontNames();
-        GAME_LoadFontFileNames();
-        ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+        ASSERT_TRUE(DEMO_LoadShellTextsAndFonts());
     }
     void TearDown() override
     {

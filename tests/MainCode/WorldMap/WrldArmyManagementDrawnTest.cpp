@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Common/DemoDataFolder.h"
+#include "Common/DemoShellTexts.h"
 #include "DataStructures/StrToIntMap.h"
 #include "DemoWorldModeFixture.h"
 #include "Engine/DDScene.h"
@@ -93,16 +94,7 @@ protected:
         CDemoDataFolderTest<>::SetUp();
         if (IsSkipped()) return;
         // The demo texts and fonts as the shell loads them, before the panel copies its labels.
-        auto pKeys = std::make_unique<CStrToIntMap>();
-        ASSERT_TRUE(GAME_LoadTextKeyMap(*pKeys));
-        auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
-        pTexts->SetTagMap(pKeys.get());
-        CLocalTextManager& texts = *pTexts;
-        GAME_SetTextManager(std::move(pTexts), std::move(pKeys));
-        g_FontManager.ClearFonts();
-        GAME_RegisterFontNames();
-        GAME_LoadFontFileNames();
-        ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+        ASSERT_TRUE(DEMO_LoadShellTextsAndFonts());
         MATH_SeedRandom(RAND_STREAM_MAIN, 7);
         m_pMode = NewDemoWorldMode(PANEL_CAMPAIGN);
         ASSERT_NE(m_pMode, nullptr);
