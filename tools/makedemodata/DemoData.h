@@ -184,6 +184,11 @@ uint32_t DEMO_BoatPixel(int x, int y);
 bool DEMO_WriteArmyMarks();
 // The map's animated marks: the arrow over the selected city's armies, the alarm, the selected city's plates.
 bool DEMO_WriteMapMarks();
+// The ring under and around the selected army, in the colour of its clan's standing with the player's
+// (DemoWorldIcons.cpp).
+bool DEMO_WriteArmySelection();
+// The clouds drifting over the world map, see-through 32-bit pictures (DemoWorldClouds.cpp).
+bool DEMO_WriteWorldClouds();
 // A city's status frame with a view of the city at its top left; pixel (0, 0) takes nKey.
 bool DEMO_WriteCityStatusFrame(const std::string& path, int nWidth, int nHeight, uint32_t nFace, uint32_t nKey);
 // The world map panels' pictures, the tiny and mini portraits, and their texts (DemoWorldPanels.cpp).

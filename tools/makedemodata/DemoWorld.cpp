@@ -257,8 +257,10 @@ int64_t FigurePixel(EFigure eFigure, int nRow, int nColumn, int x, int y, int nC
 
 // Every image set's picture: cells with a black colour key at the top left, the territory sheet in cells
 // of a grid cell and the overlay as large as the map. The clan flags and the colour plates are cells of
-// their own: each flag its bands, each plate its colour. Castles, soldiers and boats are drawn figures; the
-// castles' cells are twice the others' size.
+// their own: each flag its bands, each plate its colour, whole to their corners in 32-bit pictures with no
+// key pixel (the map draws them without a colour key, other screens with one: an opaque 32-bit picture
+// shows the same everywhere). Castles, soldiers and boats are drawn figures; the castles' cells are twice
+// the others' size.
 bool WriteImageSets()
 {
     std::set<std::string> written;
@@ -275,9 +277,11 @@ bool WriteImageSets()
         }
         const int nFlag = FlagNumberOf(path);
         const int nPlate = PlateColourOf(path);
+        const bool bWhole = nFlag >= 0 || nPlate >= 0;
+        const int nBytes = bWhole ? 4 : 3;
         CMyImage picture;
         const int nWidth = nCellWidth * nColumns;
-        picture.Create(nCellHeight * nRows, nWidth, nWidth * 3, IMAGE_FORMAT_BGR24);
+        picture.Create(nCellHeight * nRows, nWidth, nWidth * nBytes, bWhole ? IMAGE_FORMAT_BGRA32 : IMAGE_FORMAT_BGR24);
         for (int y = 0; y < picture.GetHeight(); ++y) {
             uint8_t* pRow = picture.GetRow(y);
             for (int x = 0; x < nWidth; ++x) {
@@ -287,10 +291,12 @@ bool WriteImageSets()
                 const int64_t nFigure =
                     FigurePixel(eFigure, y / nCellHeight, x / nCellWidth, x % nCellWidth, y % nCellHeight, nCellWidth);
                 if (nFigure >= 0) nColour = static_cast<uint32_t>(nFigure);
-                if (nId == 2405 || (x % nCellWidth == 0 && y % nCellHeight == 0)) nColour = 0;
-                pRow[x * 3] = static_cast<uint8_t>(nColour >> 16);
-                pRow[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
-                pRow[x * 3 + 2] = static_cast<uint8_t>(nColour);
+                if (nId == 2405 || (!bWhole && x % nCellWidth == 0 && y % nCellHeight == 0)) nColour = 0;
+                uint8_t* pPixel = pRow + x * nBytes;
+                pPixel[0] = static_cast<uint8_t>(nColour >> 16);
+                pPixel[1] = static_cast<uint8_t>(nColour >> 8);
+                pPixel[2] = static_cast<uint8_t>(nColour);
+                if (bWhole) pPixel[3] = 0xFF;
             }
         }
         bOk = SaveImage(path, picture);
@@ -420,5 +426,6 @@ bool DEMO_WriteWorld()
     const CMyImage pathMap = WorldMakePathMap();
     return SaveImage(PATH_MAP, pathMap) && WriteTerrainMaps(pathMap) && WriteHighwayMaps(pathMap) &&
            WriteBackground(pathMap) && WriteColourConversions() && WriteImageSets() && DEMO_WriteArmyMarks() && DEMO_WriteMapMarks() &&
+           DEMO_WriteArmySelection() && DEMO_WriteWorldClouds() &&
            WriteCampaigns(pathMap);
 }

@@ -1,6 +1,9 @@
 // The world map's small pictures: castles that grow with the city (a tower, walls, side towers, a keep), soldiers
 // in the clan's purple facing their march (behind a palisade when fortified), and boats with a purple sail.
-// Black is the pictures' colour key: every pixel outside the figure is black.
+// Black is the pictures' colour key: every pixel outside the figure is black. The selected army's ring is a
+// 32-bit picture, see-through off the ring (the map draws it without a colour key).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -160,6 +163,53 @@ bool DEMO_WriteMapMarks()
         if (!pRing || !DEMO_Save(path, pRing)) return DEMO_Fail("cannot write %s", path.c_str());
     }
     return DEMO_Save("images\\wrld\\wrld_armyindicator.bmp", pArrow) && DEMO_Save("images\\cmn\\cmn_anim_exclamation_45.bmp", pAlarm);
+}
+
+// The selected army's ring, 13 steps of a light running round it: a ring on the ground about the soldier's feet,
+// its far half ("Upper", drawn under the soldier, over a faint glow of the ground it encloses) and its near half
+// ("Lower", drawn over his feet), in 32-bit pictures that are see-through off the ring. The map centres the pair
+// 8 pixels right of and 2 above the army's place, where a soldier stands centred: the ring is drawn that much
+// left of and below the cell's middle.
+bool DEMO_WriteArmySelection()
+{
+    constexpr int CELL_W = 40, CELL_H = 28, STEPS = 13;
+    constexpr double RING_X = CELL_W / 2 - 8, RING_Y = CELL_H / 2 + 2 + 4;   // the feet: 4 below the soldier's middle
+    constexpr double RADIUS_X = 10.0, RADIUS_Y = 4.5, PI = 3.14159265358979;
+    struct SStanding {
+        const char* pszSuffix;
+        uint32_t nColour;
+    };
+    const SStanding standings[] = {{"", IconRgb(70, 220, 100)},
+                                   {"_ally", IconRgb(80, 170, 255)},
+                                   {"_neutral", IconRgb(225, 225, 225)},
+                                   {"_enemy", IconRgb(235, 60, 45)}};
+    const auto pixel = [&](uint32_t nColour, bool bNear, int x, int y) -> uint32_t {
+        const int nStep = x / CELL_W;
+        const double dx = (x % CELL_W + 0.5 - RING_X) / RADIUS_X, dy = (y + 0.5 - RING_Y) / RADIUS_Y;
+        const double e = std::sqrt(dx * dx + dy * dy);
+        // The distance to the ring in pixels: the ellipse's value over its slope.
+        const double gx = dx / RADIUS_X, gy = dy / RADIUS_Y;
+        const double dSlope = e > 0.0 ? std::sqrt(gx * gx + gy * gy) / e : 1.0;
+        const double dLine = std::clamp(1.0 - std::abs(e - 1.0) / std::max(dSlope, 1e-6) / 1.4, 0.0, 1.0);
+        const double dLight = std::pow(std::max(0.0, std::cos(std::atan2(dy, dx) - 2.0 * PI * nStep / STEPS)), 8.0);
+        const bool bNearHalf = y + 0.5 > RING_Y;
+        double dAlpha = bNearHalf == bNear ? dLine * (0.75 + 0.25 * dLight) : 0.0;
+        if (!bNear && e < 1.0) dAlpha = std::max(dAlpha, 0.28 * (1.0 - e * e) * (0.8 + 0.2 * std::cos(2.0 * PI * nStep / STEPS)));
+        const auto mix = [&](int nShift) {
+            const double c = (nColour >> nShift) & 0xFF;
+            return uint32_t(std::lround(c + (255.0 - c) * dLight * dLine)) << nShift;
+        };
+        return mix(0) | mix(8) | mix(16) | (uint32_t(std::lround(std::clamp(dAlpha, 0.0, 1.0) * 255.0)) << 24);
+    };
+    for (const SStanding& standing : standings)
+        for (const bool bNear : {false, true}) {
+            const std::string path = std::string("images\\wrld\\wrld_anim_soldier_selection_") + (bNear ? "Lower" : "Upper") +
+                                     standing.pszSuffix + ".bmp";
+            auto pRing = DEMO_Draw(CELL_W * STEPS, CELL_H, IMAGE_FORMAT_BGRA32,
+                                   [&](int x, int y) { return pixel(standing.nColour, bNear, x, y); });
+            if (!DEMO_Save(path, pRing)) return false;
+        }
+    return true;
 }
 
 // A city's status frame: the panel's face with a dark rim and, at its top left, a view of the city (a great

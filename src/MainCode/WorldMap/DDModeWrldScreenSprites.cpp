@@ -178,10 +178,13 @@ void CDDModeWrld::InitSprites()
     if (m_pSelectedCity) SetCityStatusFrame(m_pSelectedCity);
     BuildCityStatusArea();
     BuildArmyManagementPanel();
-    // The capital's status area with its ruler's portrait is what the player first sees of his clan.
+    // The capital's status area, its figures, its ruler's portrait and its clan's flag, is what the player first
+    // sees of his clan.
     if (m_pSelectedCity) {
+        SetCityStatusArea(m_pSelectedCity);
         ShowCityStatus(m_pSelectedCity);
         ShowCityPortrait(m_pSelectedCity);
+        ShowCityClanFlag(m_pSelectedCity);
     }
     for (CWorldArmy* pArmy : campaign.m_ArmyList) UpdateArmySprites(pArmy, nullptr);
 }

@@ -171,6 +171,8 @@ void CDDModeWrld::ClickMap(CDDSprite* pSprite)
         return;
     }
     if (!IsMapInputFree()) return;
+    // The portrait goes with the city's figures and flag: a plain frame shows that no city is chosen.
+    ShowCityPortrait(nullptr);
     m_nSelectedCityId = -1;
     UpdateCitySelectionRing();
     SetCityStatusFrame(nullptr);
