@@ -188,12 +188,12 @@ bool WriteColourConversions()
 
 // A clan flag's cell: two bands of colours of its own, split across, down or aslant by its number, so that
 // no two flags of 0 to 62 look alike.
-uint32_t FlagPixel(int nFlag, int x, int y, int nCell)
+uint32_t FlagPixel(int nFlag, int x, int y, int nWidth, int nHeight)
 {
     const uint32_t nFirst = WorldRgb(60 + nFlag * 53 % 190, 60 + nFlag * 97 % 190, 60 + nFlag * 29 % 190);
     const uint32_t nSecond = WorldRgb(250 - nFlag * 71 % 190, 250 - nFlag * 37 % 190, 250 - nFlag * 113 % 190);
     const int nSplit = nFlag / 21;
-    const bool bSecond = nSplit == 0 ? y >= nCell / 2 : nSplit == 1 ? x >= nCell / 2 : x + y >= nCell;
+    const bool bSecond = nSplit == 0 ? y >= nHeight / 2 : nSplit == 1 ? x >= nWidth / 2 : x * nHeight + y * nWidth >= nWidth * nHeight;
     return bSecond ? nSecond : nFirst;
 }
 
@@ -271,6 +271,11 @@ bool WriteImageSets()
         int nCellWidth = 12, nCellHeight = 12;
         if (nId == 2406) nCellWidth = nCellHeight = WORLD_CELL;
         if (eFigure == EFigure::Castle) nCellWidth = nCellHeight = 24;
+        // The big flags stand alone in the city status area: a flag that reads there.
+        if (path.size() > 8 && path.compare(path.size() - 8, 8, "-big.bmp") == 0) {
+            nCellWidth = 36;
+            nCellHeight = 24;
+        }
         if (nId == 2405) {
             nCellWidth = WORLD_COLUMNS * WORLD_CELL;
             nCellHeight = WORLD_ROWS * WORLD_CELL;
@@ -286,7 +291,7 @@ bool WriteImageSets()
             uint8_t* pRow = picture.GetRow(y);
             for (int x = 0; x < nWidth; ++x) {
                 uint32_t nColour = ImageSetCellColour(path, nId, x / nCellWidth);
-                if (nFlag >= 0) nColour = FlagPixel(nFlag, x % nCellWidth, y % nCellHeight, nCellWidth);
+                if (nFlag >= 0) nColour = FlagPixel(nFlag, x % nCellWidth, y % nCellHeight, nCellWidth, nCellHeight);
                 if (nPlate >= 0) nColour = CLAN_COLOURS[nPlate];
                 const int64_t nFigure =
                     FigurePixel(eFigure, y / nCellHeight, x / nCellWidth, x % nCellWidth, y % nCellHeight, nCellWidth);

@@ -272,6 +272,7 @@ TEST_F(WorldScreenLookTest, TheCapitalsStatusShowsFromTheFirstFrameUntilAClickOn
     ASSERT_NE(pClan, nullptr);
     EXPECT_EQ(Scene().GetSprite(STATUS_CLAN_FLAG)->GetImageSet()->GetID(),
               STATUS_FLAG_SET_BASE + std::max(pClan->m_nFlagNumber, 0));
+    EXPECT_GE(Scene().GetSprite(STATUS_CLAN_FLAG)->GetWidth(), 24) << "a flag that reads beside the figures";
 
     const int nPortrait = m_pMode->GetCityPortraitSpriteId();
     const CPt2i grass(200, 200);   // open grass in the start view
