@@ -392,10 +392,16 @@ try_frame() {
 }
 await_frame() { try_frame "$@" || side_fail "no frame of $3 on the $1"; }
 # One general hired from the available generals, its soldiers bought, its sheet closed; then ready:
-# hire_and_ready SIDE DISPLAY.
+# hire_and_ready SIDE DISPLAY. The clicks queue in order; the ready button's answer (a "lobby ready=" line when the
+# ready changes; with no general hired a box says so and nothing is logged) is awaited a quarter of E2E_PATIENCE (a
+# loaded machine may take seconds a frame), and the steps are given again when it says the general or the ready is
+# missing, or never came.
+ready_lines() { side_log "$1" | grep -c "lobby ready=[01] generals=[0-9]*" || true; }
 hire_and_ready() {
-  local side=$1 display=$2 attempt
-  for attempt in 1 2 3; do
+  local side=$1 display=$2 attempt before deadline pid_var
+  pid_var=${side}_pid
+  for attempt in 1 2 3 4; do
+    before=$(ready_lines "$side")
     on "$display" mousemove 584 477 click 1
     sleep 1.5
     on "$display" mousemove 350 251 click 1
@@ -408,11 +414,12 @@ hire_and_ready() {
       on "$display" mousemove 400 300 click 1
     done
     on "$display" mousemove 790 748 click 1
-    for _ in $(seq 30); do
-      [ "$(side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1)" != "" ] || { sleep 0.1; continue; }
-      side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1 | grep -q "ready=1 generals=[1-9]" && return 0
+    deadline=$((SECONDS + E2E_PATIENCE / 4))
+    while [ "$(ready_lines "$side")" -le "$before" ] && [ "$SECONDS" -lt "$deadline" ]; do
+      kill -0 "${!pid_var}" 2>/dev/null || side_fail "the $side ended while hiring a general"
       sleep 0.1
     done
+    side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1 | grep -q "ready=1 generals=[1-9]" && return 0
     on "$display" mousemove 400 300 click 1
   done
   side_fail "the $side did not hire a general and get ready"

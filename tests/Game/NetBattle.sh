@@ -1,12 +1,16 @@
 #!/bin/sh
 # Two machines of a battle between two players on 127.0.0.1, each a datatool netbattle process: deployment,
 # exchange and 60 frames in lockstep, then each frame's checksums compared. Directly, through udprelay losing 5 %
-# and delaying 150 ms, and losing 20 % and delaying 300 ms, each side giving army orders; with the host drawing
+# and delaying 150 ms, and losing 20 % and delaying 300 ms, the joiner giving an army order (it runs at one frame
+# however the network goes; the host's own order joins the first merged record made after it, which a late
+# record of the joiner moves: the departure case gives both sides' orders); with the host drawing
 # once more before frame 20 (both report the desync there); with the joiner leaving by the menu at frame 30 (the
 # computer leads his army on the host, nobody is lost); with the joiner killed in the battle (the host goes on,
 # the computer leads the joiner's army, and the host reports the lost link with status 1). Each recorded replay,
 # played back, re-runs its machine's frames to the checksum and draws it had live, and the two machines' replays
 # end alike.
+# Every wait is for what it waits on (the host's port taken, the relay listening, the trace's frames), bounded
+# generously for a sanitizer build on a loaded machine; each case's time is printed.
 # Usage: NetBattle.sh DATATOOL UDPRELAY GAMEFOLDER
 set -u
 datatool=$1
@@ -49,16 +53,43 @@ field() {
     grep "^netbattle " "$work/$1" | sed -n "s/.* $2 \([^ ]*\).*/\1/p"
 }
 
+# How long a start may take on a slow machine (seconds).
+patience=${TORVASK_E2E_PATIENCE:-120}
+
+# until_line FILE TEXT PID: waits until the file holds a line starting with TEXT; false when the process PID ended
+# first or after $patience seconds.
+until_line() {
+    n=0
+    while ! grep -q "^$2" "$1" 2> /dev/null; do
+        kill -0 "$3" 2> /dev/null || return 1
+        [ "$n" -lt $((patience * 20)) ] || return 1
+        sleep 0.05
+        n=$((n + 1))
+    done
+}
+# hosting NAME PID: the host of the case has taken its port.
+hosting() {
+    until_line "$work/$1.host" "netbattle hosting port $port" "$2" || fail "$1: the host did not take port $port"
+}
+started=$(date +%s)
+# The seconds since the last case's time was printed.
+took() {
+    now=$(date +%s)
+    echo "$1 took $((now - started)) s"
+    started=$now
+}
+
 # pair NAME JOINTARGET [HOSTOPTIONS] [JOINOPTIONS]: the host and the joiner; their lines in NAME.host, NAME.join.
 pair() {
     "$datatool" netbattle "$game" host "$port" field 4242 "$frames" record "${1}h" $3 > "$work/$1.host" 2>&1 &
     hostpid=$!
-    sleep 1
+    hosting "$1" "$hostpid"
     "$datatool" netbattle "$game" join "$2" "$frames" record "${1}j" $4 > "$work/$1.join" 2>&1
     echo "rc=$?" >> "$work/$1.join"
     wait "$hostpid"
     echo "rc=$?" >> "$work/$1.host"
     echo "--- $1"; grep -h "netbattle\|desync\|datatool:\|rc=" "$work/$1.host" "$work/$1.join"
+    took "$1"
 }
 
 # replay NAME SIDE: the replay of that machine played back runs the frames to the draws and checksum it had
@@ -72,10 +103,10 @@ replay() {
         fail "$1 $2: the replay gives '$(cat "$work/$1.$2.replay")', live: $(grep "^netbattle" "$work/$1.$2")"
 }
 
-# Two machines that agree: the same line but for the role, every frame compared, no desync, both orders run.
+# Two machines that agree: the same line but for the role, every frame compared, no desync, the order run.
 agree() {
     for side in host join; do
-        grep -q "^netbattle $side frames $frames turns [0-9]* orders 2 requests [0-9]* checked $frames desync -1 draws [0-9]* crc [0-9a-f]*$" \
+        grep -q "^netbattle $side frames $frames turns [0-9]* orders 1 requests [0-9]* checked $frames desync -1 draws [0-9]* crc [0-9a-f]*$" \
             "$work/$1.$side" || fail "$1: the $side's line"
         grep -q "^rc=0$" "$work/$1.$side" || fail "$1: the $side failed"
     done
@@ -85,7 +116,7 @@ agree() {
 
 withorders_host="orders $work/host.orders"
 withorders_join="orders $work/join.orders"
-pair direct "127.0.0.1:$port" "$withorders_host" "$withorders_join"
+pair direct "127.0.0.1:$port" "" "$withorders_join"
 agree direct
 replay direct host
 replay direct join
@@ -93,13 +124,13 @@ replay direct join
 [ "$(sed -n 's/.* crc //p' "$work/direct.host.replay")" = "$(sed -n 's/.* crc //p' "$work/direct.join.replay")" ] ||
     fail "direct: the two replays end apart"
 
-# relayed_pair NAME LOSS DELAYMS SEED: both sides giving orders through udprelay; they agree, and end where the
-# battle without the relay ends.
+# relayed_pair NAME LOSS DELAYMS SEED: the joiner's order through udprelay; they agree, and end where the battle
+# without the relay ends.
 relayed_pair() {
-    "$relay" "$relayport" "127.0.0.1:$port" "$2" "$3" "$4" 120 > "$work/$1.relay" 2>&1 &
+    "$relay" "$relayport" "127.0.0.1:$port" "$2" "$3" "$4" 600 > "$work/$1.relay" 2>&1 &
     relaypid=$!
-    sleep 0.5
-    pair "$1" "127.0.0.1:$relayport" "$withorders_host" "$withorders_join"
+    until_line "$work/$1.relay" "udprelay listening" "$relaypid" || fail "$1: the relay did not start"
+    pair "$1" "127.0.0.1:$relayport" "" "$withorders_join"
     kill "$relaypid" 2> /dev/null
     wait "$relaypid" 2> /dev/null
     agree "$1"
@@ -136,11 +167,11 @@ done
 # The joiner is killed once its battle runs; the host plays on alone and says the link was lost.
 "$datatool" netbattle "$game" host "$port" field 4242 "$frames" record killedh > "$work/killed.host" 2>&1 &
 hostpid=$!
-sleep 1
+hosting killed "$hostpid"
 "$datatool" netbattle "$game" join "127.0.0.1:$port" "$frames" trace "$work/killed.trace" > "$work/killed.join" 2>&1 &
 joinpid=$!
 n=0
-while [ "$(cat "$work/killed.trace" 2> /dev/null | wc -l)" -lt 15 ] && [ "$n" -lt 600 ]; do
+while [ "$(cat "$work/killed.trace" 2> /dev/null | wc -l)" -lt 15 ] && [ "$n" -lt $((patience * 10)) ] && kill -0 "$joinpid" 2> /dev/null; do
     sleep 0.1
     n=$((n + 1))
 done
@@ -155,11 +186,12 @@ grep -q "^rc=1$" "$work/killed.host" || fail "killed: the host's status is not 1
 # The replay starts with the joiner's army in human hands; the departure it keeps hands it to the computer at
 # the frame it ran live.
 replay killed host
+took killed
 
 # A port in use: the second host is refused.
 "$datatool" netbattle "$game" host "$port" field 4242 "$frames" > "$work/first.host" 2>&1 &
 firstpid=$!
-sleep 1
+until_line "$work/first.host" "netbattle hosting port $port" "$firstpid" || fail "a port in use: the first host did not take it"
 "$datatool" netbattle "$game" host "$port" field 4242 "$frames" > "$work/second.host" 2>&1
 echo "rc=$?" >> "$work/second.host"
 kill "$firstpid" 2> /dev/null

@@ -54,7 +54,9 @@ namespace {
 const char* const NETBATTLE_USAGE =
     "usage: datatool netbattle GAMEFOLDER host PORT MAP SEED FRAMES [orders FILE] [record NAME] [trace FILE] "
     "[perturb K] [leave K] | GAMEFOLDER join ADDRESS:PORT FRAMES [...]";
-constexpr int NETBATTLE_WAIT_SECONDS = 30;
+// How long a machine waits for the other (to answer a search, to join, for its last checksums): a limit for
+// a machine that has gone, long enough for a sanitizer build on a loaded machine; a live peer ends it early.
+constexpr int NETBATTLE_WAIT_SECONDS = 120;
 constexpr int NETBATTLE_CLANS[2] = {12, 9};
 constexpr int NETBATTLE_COLOURS[2] = {0, 1};
 constexpr int NETBATTLE_MAX_GENERALS = 12;
@@ -172,6 +174,9 @@ std::string NetBattleConnect(const SNetBattleArgs& args, CNetBattleWaiter& waite
                                                 {}, description, args.nPort, true)))
             return "port " + std::to_string(args.nPort) + " is in use";
         g_pDPlayManager->SetHost(true);
+        // A script starts the joiner, or a second host, once the port is taken.
+        std::printf("netbattle hosting port %u\n", unsigned(args.nPort));
+        std::fflush(stdout);
     } else {
         const size_t nColon = args.address.rfind(':');
         uint16_t nPort = 0;

@@ -847,7 +847,9 @@ public:
     static constexpr uint32_t OPPONENT_WAIT_MS = 30000;
     // The loaded wait's length (OPPONENT_WAIT_MS; tests shorten it).
     static inline uint32_t s_nLoadedWaitMs = OPPONENT_WAIT_MS;
-    static constexpr uint32_t DEPARTURE_WAIT_MS = 5000;
+    // The longest wait of a machine that leaves for its departure to run here, at the frame the other machine
+    // runs it: on a loaded machine a turn of frames takes seconds. The link of a peer that has gone is lost sooner.
+    static constexpr uint32_t DEPARTURE_WAIT_MS = OPPONENT_WAIT_MS;
     static constexpr uint32_t RESEND_MS = 5000;
     // Network thread: queues what the game thread reads, acknowledges and signals the rest.
     HRESULT HandleNetMessage(void* pvContext, uint32_t dwMessageId, void* pMessage) override;

@@ -129,6 +129,8 @@ bool GAME_LoadTextKeyMap(CStrToIntMap& map)
 HRESULT GAME_Init(std::unique_ptr<CModeTransition> pTransition, int nFirstMode)
 {
     LOG_Write(LOG_LEVEL_TRACE, "::GAME_Init\n");
+    // A game started after an earlier one was released takes network messages again.
+    GAME_Globals().bReleasing = false;
     PROFILER_Create();
     MATH_InitTrigTables();
     auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);

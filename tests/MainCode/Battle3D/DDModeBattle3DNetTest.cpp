@@ -15,6 +15,7 @@
 #include "MainCode/Units/OrderInformation.h"
 #include "MainCode/Units/Unit.h"
 #include "Math/RandStream.h"
+#include "Platform/NetSession.h"
 #include "Platform/TempFolder.h"
 #include "System/GameFlags.h"
 
@@ -314,7 +315,7 @@ TEST_F(DDModeBattle3DNetDemo, EachProcessedFrameSendsItsChecksumAtTheNextTurnAnd
     CDDModeBattle3D::SetMillisecondClock(nullptr);
 }
 
-TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderAndLeftWhenItRunsOrAfterFiveSeconds)
+TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderAndLeftWhenItRunsOrAfterItsWait)
 {
     CDDModeBattle3D::SetMillisecondClock(NetTestNow);
     for (const bool bRuns : {true, false}) {
@@ -337,7 +338,12 @@ TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderA
             pMode->ExecuteArmyOrder(pMode->GetBattlefield()->GetArmies().FindBySlot(0), departure.m_pOrder.get());
             EXPECT_FALSE(pMode->GetBattlefield()->GetArmies().FindBySlot(0)->m_Player.IsHuman());
         } else {
-            s_nNetTestNow += CDDModeBattle3D::DEPARTURE_WAIT_MS - 1;
+            // A slow peer (a loaded machine) is waited for as long as its link lives: leaving sooner would end
+            // this battle without the departure that the other machine runs and records.
+            s_nNetTestNow += CNetSession::LINK_LOST_MS;
+            pMode->SpecificAction();
+            EXPECT_TRUE(pMode->IsModeRequestAllowed()) << "left before a live peer's link could be lost";
+            s_nNetTestNow += CDDModeBattle3D::DEPARTURE_WAIT_MS - 1 - CNetSession::LINK_LOST_MS;
             pMode->SpecificAction();
             EXPECT_TRUE(pMode->IsModeRequestAllowed());
             s_nNetTestNow += 1;

@@ -1,7 +1,9 @@
 // The lobby's screen on the demo data, hosted on loopback and drawn by the in-memory renderer: the ready
 // button, its two icons, the start button and the back button lie apart and on the screen, and each
-// button's word lies inside its picture; the player rows read their words inside their frames. With
-// TORVASK_FRAME_OUT set the frame is written there as msetup.bmp.
+// button's word lies inside its picture; the player rows read their words inside their frames; a player who
+// leaves the lobby and hosts again sits in his row again, and so does the player of a game started after an
+// earlier one ended. With TORVASK_FRAME_OUT set the frame is written
+// there as msetup.bmp.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,11 +17,13 @@
 #include "Engine/DDSprite.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
+#include "MainCode/Multiplayer/DDModeMultiCreateGame.h"
 #include "MainCode/Multiplayer/DDModeMultiRegister.h"
 #include "MainCode/Multiplayer/DDModeMultiSetup.h"
 #include "MainCode/Multiplayer/MultiPlayerInfoList.h"
 #include "MainCode/Shell/DemoGameHost.h"
 #include "MainCode/Shell/NetworkHooks.h"
+#include "Platform/MessageCodes.h"
 #include "ScreenTextChecks.h"
 
 namespace {
@@ -30,28 +34,55 @@ class DemoLobbyScreenTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* pszData = std::getenv("TORVASK_DEMO_DATA");
-        if (!pszData) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
+        if (!std::getenv("TORVASK_DEMO_DATA")) GTEST_SKIP() << "TORVASK_DEMO_DATA names no demo data folder";
         MULTI_RegisterModes();
-        m_host.Start(pszData, {24});
+        StartGameAndHost(m_host);
+    }
+    void TearDown() override
+    {
+        m_host.Stop();
+        m_nextGame.Stop();
+        GAME_FreeDirectPlay();
+    }
+    // Starts the game on a copy of the demo data and hosts a lobby in it, as the create-game screen hands it over.
+    void StartGameAndHost(CDemoGameHost& game)
+    {
+        game.Start(std::getenv("TORVASK_DEMO_DATA"), {24});
         ASSERT_EQ(GAME_InitDirectPlay(), S_OK);
         auto pBlock = std::make_unique<CMultiPlayerInfoList>();
         pBlock->m_bIsHost = true;
         pBlock->m_strPlayerName = u"Ann";
         pBlock->m_strSessionName = u"lobby";
-        const std::string port = std::to_string(40000 + getpid() % 20000);
-        pBlock->m_strPort = std::u16string(port.begin(), port.end());
+        pBlock->m_strPort = m_port;
         pBlock->m_GameInfo.m_nStartingMoney = 3000;
         ASSERT_EQ(GAME_InitMode(MODE_MULTI_SETUP, std::make_unique<CModeTransition>(std::move(pBlock))), S_OK);
         m_pLobby = dynamic_cast<Lobby*>(GAME_GetCurrentMode());
         ASSERT_NE(m_pLobby, nullptr);
     }
-    void TearDown() override
-    {
-        m_host.Stop();
-        GAME_FreeDirectPlay();
-    }
     CDDSprite* Sprite(int nId) const { return m_pLobby->GetScene()->GetSprite(nId); }
+    std::u16string RowStatus() const
+    {
+        const CTextBlock* pStatus = m_pLobby->GetScene()->GetText(Lobby::TEXT_ROW_STATUS);
+        return pStatus && pStatus->GetText() ? std::u16string(pStatus->GetText()) : std::u16string();
+    }
+    // Runs the lobby's frames until the session has seated the local player in the host's row (at most
+    // ten seconds of real time, for the session's own thread); false if it never came.
+    bool WaitForHostsRow()
+    {
+        for (int i = 0; i < 1000 && RowStatus() != u"Ann"; ++i) {
+            CDemoGameHost::s_nNow += 100;
+            if (GAME_Action() != S_OK) return false;
+            usleep(10000);
+        }
+        return RowStatus() == u"Ann";
+    }
+    static void Click(const CDDSprite& sprite)
+    {
+        const MSG_LPARAM at = PLAT_MakePointParam(sprite.GetX() + sprite.GetWidth() / 2, sprite.GetY() + sprite.GetHeight() / 2);
+        GAME_WindowProc(nullptr, MSG_MOUSEMOVE, 0, at);
+        GAME_WindowProc(nullptr, MSG_LBUTTONDOWN, MK_LBUTTON, at);
+        GAME_WindowProc(nullptr, MSG_LBUTTONUP, 0, at);
+    }
     // Where a button's word is drawn: its offset from the button, the size its font gives the text.
     CRect LabelRect(const CDDSprite& button) const
     {
@@ -66,6 +97,10 @@ protected:
     }
 
     CDemoGameHost m_host;
+    // A game started in the same process after the first one ended.
+    CDemoGameHost m_nextGame;
+    const std::string m_portText = std::to_string(40000 + getpid() % 20000);
+    const std::u16string m_port = std::u16string(m_portText.begin(), m_portText.end());
     Lobby* m_pLobby = nullptr;
 };
 
@@ -122,15 +157,10 @@ TEST_F(DemoLobbyScreenTest, TheButtonsAndReadyIconsLieApartOnTheScreenWithTheirW
 
 TEST_F(DemoLobbyScreenTest, TheRowsReadTheirWordsInsideTheirFramesAndNoPictureCoversAWord)
 {
-    // The local player takes its slot when the session reports it (the session of a process's first
-    // lobby: the test runs in a process of its own).
+    // The local player takes its slot when the session reports it.
     const CTextBlock* pStatus = m_pLobby->GetScene()->GetText(Lobby::TEXT_ROW_STATUS);
     ASSERT_NE(pStatus, nullptr);
-    for (int i = 0; i < 100 && (!pStatus->GetText() || std::u16string(pStatus->GetText()) != u"Ann"); ++i) {
-        CDemoGameHost::s_nNow += 100;
-        ASSERT_EQ(GAME_Action(), S_OK);
-        usleep(10000);
-    }
+    WaitForHostsRow();
     ASSERT_EQ(GAME_DrawScene(), S_OK);
     EXPECT_EQ(std::u16string(pStatus->GetText()), u"Ann") << "the host's row names its player";
     ExpectTextsReadable(*m_pLobby->GetScene(), "the lobby", "images\\multisetup\\multisetup_bkgnd.jpg");
@@ -149,6 +179,37 @@ TEST_F(DemoLobbyScreenTest, TheRowsReadTheirWordsInsideTheirFramesAndNoPictureCo
         EXPECT_TRUE(RectInside(MeasuredRect(*pText, pText->GetX(), pText->GetY()), Sprite(row.nFrame)->GetRect()))
             << "text " << row.nText << " leaves its frame";
     }
+}
+
+TEST_F(DemoLobbyScreenTest, APlayerWhoLeavesAndHostsAgainSitsInTheHostsRowEachTime)
+{
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        ASSERT_TRUE(WaitForHostsRow()) << "round " << nRound << ": the host's row reads '"
+                                       << std::string(RowStatus().begin(), RowStatus().end()) << "'";
+        if (nRound == 2) break;
+        // Back leaves the session for the create-game screen; the player types his port and creates again.
+        ASSERT_NE(Sprite(Lobby::BACK_BUTTON), nullptr);
+        Click(*Sprite(Lobby::BACK_BUTTON));
+        ASSERT_TRUE(m_pLobby->IsFinished()) << "round " << nRound;
+        ASSERT_EQ(GAME_Action(), S_OK);
+        auto* pCreate = dynamic_cast<CDDModeMultiCreateGame*>(GAME_GetCurrentMode());
+        ASSERT_NE(pCreate, nullptr) << "round " << nRound;
+        Click(*pCreate->GetScene()->GetSprite(CDDModeMultiCreateGame::PORT_BOX));
+        for (char16_t ch : m_port) GAME_WindowProc(nullptr, MSG_CHAR, ch, 0);
+        Click(*pCreate->GetScene()->GetSprite(CDDModeMultiCreateGame::CREATE_BUTTON));
+        ASSERT_TRUE(pCreate->IsFinished()) << "round " << nRound;
+        ASSERT_EQ(GAME_Action(), S_OK);
+        m_pLobby = dynamic_cast<Lobby*>(GAME_GetCurrentMode());
+        ASSERT_NE(m_pLobby, nullptr) << "round " << nRound;
+    }
+    EXPECT_TRUE(m_pLobby->TakesInput()) << "the player seated again may use the lobby";
+
+    // A game ended and another started in the same process: its lobby seats its player too.
+    m_host.Stop();
+    GAME_FreeDirectPlay();
+    StartGameAndHost(m_nextGame);
+    EXPECT_TRUE(WaitForHostsRow()) << "the next game's host row reads '"
+                                   << std::string(RowStatus().begin(), RowStatus().end()) << "'";
 }
 
 } // namespace
