@@ -6,6 +6,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "DemoData.h"
 #include "Graphics/Image.h"
@@ -40,9 +41,6 @@ const SArmyPanelPicture ARMY_PANEL_PICTURES[] = {
     {"images\\wrld\\dlgArmyManagement_tab_top.BMP", 120, 24, 2, 0x00586878, nullptr},
     {"images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP", 596, 272, 1, 0x00384858, nullptr},
     {"images\\cmn\\cmn_info_slot.bmp", 585, 20, 2, 0x00303C48, nullptr},
-    {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", 14, 14, 1, 0x002060C0, nullptr},
-    {"images\\wrld\\dlgPalace_icon_inCity.bmp", 14, 14, 1, 0x0040B040, nullptr},
-    {"images\\wrld\\dlgPalace_icon_inArmy.bmp", 14, 14, 1, 0x00B04040, nullptr},
     {"images\\wrld\\wrld_icon_personSpecialAblEscFrmBttl.bmp", 32, 14, 1, 0x00806020, nullptr},
     {"images\\wrld\\wrld_icon_personSpecialAblDev.bmp", 32, 14, 1, 0x00208060, nullptr},
     {"images\\wrld\\wrld_icon_personSpecialAblTctc.bmp", 32, 14, 1, 0x00602080, nullptr},
@@ -118,6 +116,36 @@ const SDemoLettering DIVISION_BOX_WORDS[] = {
     {{96, 66, 76, 20}, DEMO_SMALL_BUTTON_PEN, u"Soldiers"},
 };
 
+// The persons' status icons (the rows' last column, the palace's too): a light sign on each one's colour, so
+// that the three read apart by more than their colours: an arrow for one away, a house for one in the
+// city, a banner for one in an army.
+constexpr int STATUS_ICON_SIDE = 14;
+struct SStatusIcon {
+    const char* pszPath;
+    uint32_t nFace;
+    const char* pszSign[STATUS_ICON_SIDE];
+};
+const SStatusIcon STATUS_ICONS[] = {
+    {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", 0x002060C0,
+     {"", "", "", "        #", "        ##", "  #########", "  ##########", "  ##########", "  #########",
+      "        ##", "        #", "", "", ""}},
+    {"images\\wrld\\dlgPalace_icon_inCity.bmp", 0x0040B040,
+     {"", "      ##", "     ####", "    ######", "   ########", "  ##########", "   ########", "   ##    ##",
+      "   ##    ##", "   ##    ##", "   ########", "", "", ""}},
+    {"images\\wrld\\dlgPalace_icon_inArmy.bmp", 0x00B04040,
+     {"", "   #######", "   ########", "   #######", "   ######", "   #", "   #", "   #", "   #", "   #",
+      "  ###", "", "", ""}},
+};
+
+bool SaveStatusIcon(const SStatusIcon& icon)
+{
+    const DemoPixelFunction face = ArmyPanelCells(STATUS_ICON_SIDE, STATUS_ICON_SIDE, icon.nFace);
+    return DEMO_Save(icon.pszPath, DEMO_Draw(STATUS_ICON_SIDE, STATUS_ICON_SIDE, [&](int x, int y) {
+        const std::string_view row = icon.pszSign[y];
+        return size_t(x) < row.size() && row[size_t(x)] == '#' ? DEMO_Rgb(0xF0, 0xF0, 0xE8) : face(x, y);
+    }));
+}
+
 // The size beside the slider is written in the tooltips' dark font: it stands on a pale field.
 constexpr CRect SIZE_FIELD(270, 64, 380, 88);
 
@@ -183,7 +211,8 @@ const SDemoText s_armyManagementTexts[] = {
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_MORALS", 0, 0, "Tooltip", nullptr, u"Morals"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LOYALTY", 0, 0, "Tooltip", nullptr, u"Loyalty to the clan"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LOCATION", 0, 0, "Tooltip", nullptr, u"City where the person is"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_STATUS", 0, 0, "Tooltip", nullptr, u"Away, available or in an army"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_STATUS", 0, 0, "Tooltip", nullptr,
+     u"Arrow: away; house: in the city and free; banner: in an army"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_ASHI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading spearmen (foot)"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KSAM_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading swordsmen (samurai)"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_YUMI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading archers"},
@@ -242,6 +271,8 @@ std::span<const SDemoText> DEMO_GetArmyManagementTexts()
 bool DEMO_IsArmyManagementPicture(const std::string& path)
 {
     return path == DIVISION_BOX_PICTURE || path == KIND_BUTTON_PICTURE ||
+           std::any_of(std::begin(STATUS_ICONS), std::end(STATUS_ICONS),
+                       [&](const SStatusIcon& icon) { return path == icon.pszPath; }) ||
            std::any_of(std::begin(ARMY_PANEL_PICTURES), std::end(ARMY_PANEL_PICTURES),
                        [&](const SArmyPanelPicture& picture) { return path == picture.pszPath; });
 }
@@ -251,6 +282,8 @@ bool DEMO_WriteArmyManagement()
     for (const SArmyPanelPicture& picture : ARMY_PANEL_PICTURES)
         if (!SaveArmyPanelPicture(picture)) return false;
     if (!SaveDivisionEditor()) return false;
+    for (const SStatusIcon& icon : STATUS_ICONS)
+        if (!SaveStatusIcon(icon)) return false;
     for (int nWidth : HEADER_WIDTHS) {
         const std::string path = "images\\cmn\\cmn_btn_" + std::to_string(nWidth) + ".bmp";
         if (!DEMO_Save(path, DEMO_Draw(nWidth, HEADER_HEIGHT, ArmyPanelCells(nWidth / 2, HEADER_HEIGHT, HEADER_FACE))))

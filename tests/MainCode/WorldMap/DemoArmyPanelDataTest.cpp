@@ -213,8 +213,8 @@ TEST_F(DemoArmyPanelDataTest, ThePartsFitTheFrameAndTheFrameTheScreen)
 }
 
 // The pictures that carry no text of the panel say what they are for in their own lettering, in every cell:
-// the create-army panel (what a click starts, then what to do), the city's army icons, the marshal button and
-// the scroll arrows.
+// the create-army panel (what a click starts, then what to do), the city's army icons, the marshal button, the
+// scroll arrows and the three status icons (a sign each, not a colour only).
 TEST_F(DemoArmyPanelDataTest, ThePanelsUnlabelledButtonsCarryTheirWords)
 {
     struct SWorded {
@@ -228,6 +228,9 @@ TEST_F(DemoArmyPanelDataTest, ThePanelsUnlabelledButtonsCarryTheirWords)
         {"images\\wrld\\wrld_btn_marshall.BMP", 2, 20},
         {"images\\wrld\\wld_btn_arrowUp.bmp", 2, 10},
         {"images\\wrld\\wld_btn_arrowDown.bmp", 2, 10},
+        {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", 1, 15},
+        {"images\\wrld\\dlgPalace_icon_inCity.bmp", 1, 15},
+        {"images\\wrld\\dlgPalace_icon_inArmy.bmp", 1, 15},
     };
     for (const SWorded& picture : worded) {
         CMyImage image;
