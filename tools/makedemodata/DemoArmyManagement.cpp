@@ -6,9 +6,11 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "DemoData.h"
 #include "Graphics/Image.h"
+#include "Math/Rect.h"
 
 namespace {
 
@@ -32,16 +34,13 @@ struct SArmyPanelPicture {
 // The frame (614 x 540) stands at x 410 and slides up by its height to y 228: the tabs at (11, 13), the list
 // background at (11, 37) with twelve 20-pixel rows from its y 28 under the 20-pixel headers at its y 8, the
 // scroll arrows at y 310, the create-army panel at (11, 323) with the marshal, OK and cancel buttons at x 410,
-// 435 and 507, the city's army icons from (423, 398) and the division editor at (12, 428) below them, wide
-// enough for the kind buttons (the dialogs' 200-pixel option button) at x 286.
+// 435 and 507, the city's army icons from (423, 398) and the division editor at (12, 428) below them (drawn
+// below, with its kind buttons).
 const SArmyPanelPicture ARMY_PANEL_PICTURES[] = {
     {"images\\wrld\\Wrld_icon_create_army_interface.BMP", 614, 540, 1, 0x00283848, nullptr},
     {"images\\wrld\\dlgArmyManagement_tab_top.BMP", 120, 24, 2, 0x00586878, nullptr},
     {"images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP", 596, 272, 1, 0x00384858, nullptr},
     {"images\\cmn\\cmn_info_slot.bmp", 585, 20, 2, 0x00303C48, nullptr},
-    {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", 14, 14, 1, 0x002060C0, nullptr},
-    {"images\\wrld\\dlgPalace_icon_inCity.bmp", 14, 14, 1, 0x0040B040, nullptr},
-    {"images\\wrld\\dlgPalace_icon_inArmy.bmp", 14, 14, 1, 0x00B04040, nullptr},
     {"images\\wrld\\wrld_icon_personSpecialAblEscFrmBttl.bmp", 32, 14, 1, 0x00806020, nullptr},
     {"images\\wrld\\wrld_icon_personSpecialAblDev.bmp", 32, 14, 1, 0x00208060, nullptr},
     {"images\\wrld\\wrld_icon_personSpecialAblTctc.bmp", 32, 14, 1, 0x00602080, nullptr},
@@ -50,7 +49,6 @@ const SArmyPanelPicture ARMY_PANEL_PICTURES[] = {
     {"images\\wrld\\wrld_icon_personSpecialAblFear.bmp", 32, 14, 1, 0x00802080, nullptr},
     {"images\\wrld\\wrld_icon_Army_create_panel.BMP", 580, 74, 2, 0x00304050, nullptr},
     {"images\\wrld\\wrld_btn_marshall.BMP", 24, 28, 2, 0x00206090, u"M"},
-    {"images\\wrld\\dlg_Army_selection.bmp", 490, 100, 1, 0x00404840, nullptr},
     {"images\\cmn\\cmn_sliding_bar_short.BMP", 80, 10, 1, 0x00606060, nullptr},
     {"images\\cmn\\cmn_gold_slider.BMP", 18, 24, 1, 0x0030B0D0, nullptr},
     // The city's army icons: a banner each.
@@ -95,6 +93,96 @@ bool SaveArmyPanelPicture(const SArmyPanelPicture& picture)
     return DEMO_Save(picture.pszPath, pImage);
 }
 
+// The division editor's box (490 x 100): the general's portrait at (5, 5) with his name under it, the five kind
+// buttons of one picture at (70, 4), (178, 4), (286, 4), (286, 32) and (178, 32) for the kinds the city status
+// area counts (spearmen, swordsmen, riders, musketeers and archers), the slider's bar at (180, 72) and the size at (275, 67). The button is a round mark with a
+// see-through plate to its right (the dialogs write an option's words at x 35 on it); each kind's word is written
+// on the box under its button's plate.
+constexpr const char* DIVISION_BOX_PICTURE = "images\\wrld\\dlg_Army_selection.bmp";
+constexpr int DIVISION_BOX_WIDTH = 490;
+constexpr int DIVISION_BOX_HEIGHT = 100;
+constexpr uint32_t DIVISION_BOX_FACE = 0x00404840;
+constexpr const char* KIND_BUTTON_PICTURE = "images\\wrld\\wrld_btn_selection_button.bmp";
+constexpr int KIND_BUTTON_WIDTH = 104;
+constexpr int KIND_BUTTON_HEIGHT = 24;
+constexpr int KIND_MARK_RADIUS = 9;
+constexpr int KIND_WORD_X = 22;
+const SDemoLettering DIVISION_BOX_WORDS[] = {
+    {{70 + KIND_WORD_X, 4, KIND_BUTTON_WIDTH - KIND_WORD_X, KIND_BUTTON_HEIGHT}, DEMO_SMALL_BUTTON_PEN, u"Spearmen"},
+    {{178 + KIND_WORD_X, 4, KIND_BUTTON_WIDTH - KIND_WORD_X, KIND_BUTTON_HEIGHT}, DEMO_SMALL_BUTTON_PEN, u"Swordsmen"},
+    {{286 + KIND_WORD_X, 4, KIND_BUTTON_WIDTH - KIND_WORD_X, KIND_BUTTON_HEIGHT}, DEMO_SMALL_BUTTON_PEN, u"Riders"},
+    {{286 + KIND_WORD_X, 32, KIND_BUTTON_WIDTH - KIND_WORD_X, KIND_BUTTON_HEIGHT}, DEMO_SMALL_BUTTON_PEN, u"Musketeers"},
+    {{178 + KIND_WORD_X, 32, KIND_BUTTON_WIDTH - KIND_WORD_X, KIND_BUTTON_HEIGHT}, DEMO_SMALL_BUTTON_PEN, u"Archers"},
+    {{96, 66, 76, 20}, DEMO_SMALL_BUTTON_PEN, u"Soldiers"},
+};
+
+// The persons' status icons (the rows' last column, the palace's too): a light sign on each one's colour, so
+// that the three read apart by more than their colours: an arrow for one away, a house for one in the
+// city, a banner for one in an army.
+constexpr int STATUS_ICON_SIDE = 14;
+struct SStatusIcon {
+    const char* pszPath;
+    uint32_t nFace;
+    const char* pszSign[STATUS_ICON_SIDE];
+};
+const SStatusIcon STATUS_ICONS[] = {
+    {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", 0x002060C0,
+     {"", "", "", "        #", "        ##", "  #########", "  ##########", "  ##########", "  #########",
+      "        ##", "        #", "", "", ""}},
+    {"images\\wrld\\dlgPalace_icon_inCity.bmp", 0x0040B040,
+     {"", "      ##", "     ####", "    ######", "   ########", "  ##########", "   ########", "   ##    ##",
+      "   ##    ##", "   ##    ##", "   ########", "", "", ""}},
+    {"images\\wrld\\dlgPalace_icon_inArmy.bmp", 0x00B04040,
+     {"", "   #######", "   ########", "   #######", "   ######", "   #", "   #", "   #", "   #", "   #",
+      "  ###", "", "", ""}},
+};
+
+bool SaveStatusIcon(const SStatusIcon& icon)
+{
+    const DemoPixelFunction face = ArmyPanelCells(STATUS_ICON_SIDE, STATUS_ICON_SIDE, icon.nFace);
+    return DEMO_Save(icon.pszPath, DEMO_Draw(STATUS_ICON_SIDE, STATUS_ICON_SIDE, [&](int x, int y) {
+        const std::string_view row = icon.pszSign[y];
+        return size_t(x) < row.size() && row[size_t(x)] == '#' ? DEMO_Rgb(0xF0, 0xF0, 0xE8) : face(x, y);
+    }));
+}
+
+// The size beside the slider is written in the tooltips' dark font: it stands on a pale field.
+constexpr CRect SIZE_FIELD(270, 64, 380, 88);
+
+// The kind button's two cells: a round mark, dark with a pale ring, lit with a gold ring and dot in the chosen
+// cell; to its right a plate faint enough not to show (the box's word, or a dialog's option, reads on it) yet
+// solid enough to take a click.
+uint32_t KindButtonPixel(int x, int y)
+{
+    const int nCell = x / KIND_BUTTON_WIDTH;
+    const int cx = x % KIND_BUTTON_WIDTH;
+    const int dx = cx - KIND_BUTTON_HEIGHT / 2, dy = y - KIND_BUTTON_HEIGHT / 2;
+    const int nDistance2 = dx * dx + dy * dy;
+    constexpr uint32_t OPAQUE = 0xFF000000;
+    const uint32_t nGold = DEMO_Rgb(0xFF, 0xC8, 0x30);
+    if (nDistance2 <= KIND_MARK_RADIUS * KIND_MARK_RADIUS) {
+        if (nDistance2 >= (KIND_MARK_RADIUS - 2) * (KIND_MARK_RADIUS - 2))
+            return OPAQUE | (nCell == 1 ? nGold : DEMO_Rgb(0xD8, 0xC8, 0x90));
+        if (nCell == 1 && nDistance2 <= 16) return OPAQUE | nGold;
+        return OPAQUE | DEMO_Rgb(0x20, 0x20, 0x18);
+    }
+    return 0x18000000 | DEMO_Rgb(0x10, 0x10, 0x10);
+}
+
+bool SaveDivisionEditor()
+{
+    const DemoPixelFunction face = ArmyPanelCells(DIVISION_BOX_WIDTH, DIVISION_BOX_HEIGHT, DIVISION_BOX_FACE);
+    auto pBox = DEMO_Draw(DIVISION_BOX_WIDTH, DIVISION_BOX_HEIGHT, [&](int x, int y) {
+        if (!SIZE_FIELD.Contains(CPt2i(x, y))) return face(x, y);
+        const bool bEdge = x == SIZE_FIELD.left || y == SIZE_FIELD.top || x == SIZE_FIELD.right - 1 ||
+                           y == SIZE_FIELD.bottom - 1;
+        return bEdge ? ARMY_PANEL_EDGE_COLOUR : DEMO_Rgb(0xEB, 0xE1, 0xC3);
+    });
+    return DEMO_Save(DIVISION_BOX_PICTURE, DEMO_Lettered(std::move(pBox), DIVISION_BOX_WORDS)) &&
+           DEMO_Save(KIND_BUTTON_PICTURE,
+                     DEMO_Draw(2 * KIND_BUTTON_WIDTH, KIND_BUTTON_HEIGHT, IMAGE_FORMAT_BGRA32, KindButtonPixel));
+}
+
 const SDemoText s_armyManagementTexts[] = {
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB1_TITLE", 110, 0, "Default", "CENTRE", u"Persons"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_TAB2_TITLE", 110, 0, "Default", "CENTRE", u"Troops"},
@@ -123,12 +211,13 @@ const SDemoText s_armyManagementTexts[] = {
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_MORALS", 0, 0, "Tooltip", nullptr, u"Morals"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LOYALTY", 0, 0, "Tooltip", nullptr, u"Loyalty to the clan"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LOCATION", 0, 0, "Tooltip", nullptr, u"City where the person is"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_STATUS", 0, 0, "Tooltip", nullptr, u"Away, available or in an army"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_ASHI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill with foot soldiers"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KSAM_SKILL", 0, 0, "Tooltip", nullptr, u"Skill with samurai"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_YUMI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill with archers"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KIS_SKILL", 0, 0, "Tooltip", nullptr, u"Skill with cavalry"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_RIFLE_SKILL", 0, 0, "Tooltip", nullptr, u"Skill with rifles"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_STATUS", 0, 0, "Tooltip", nullptr,
+     u"Arrow: away; house: in the city and free; banner: in an army"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_ASHI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading spearmen (foot)"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KSAM_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading swordsmen (samurai)"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_YUMI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading archers"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KIS_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading riders (cavalry)"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_RIFLE_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading musketeers (rifles)"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_FAMILY", 0, 0, "Tooltip", nullptr, u"The ruler and his close family"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LEADERSHIP", 0, 0, "Tooltip", nullptr, u"Leadership"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_BRAVERY", 0, 0, "Tooltip", nullptr, u"Bravery"},
@@ -181,7 +270,10 @@ std::span<const SDemoText> DEMO_GetArmyManagementTexts()
 
 bool DEMO_IsArmyManagementPicture(const std::string& path)
 {
-    return std::any_of(std::begin(ARMY_PANEL_PICTURES), std::end(ARMY_PANEL_PICTURES),
+    return path == DIVISION_BOX_PICTURE || path == KIND_BUTTON_PICTURE ||
+           std::any_of(std::begin(STATUS_ICONS), std::end(STATUS_ICONS),
+                       [&](const SStatusIcon& icon) { return path == icon.pszPath; }) ||
+           std::any_of(std::begin(ARMY_PANEL_PICTURES), std::end(ARMY_PANEL_PICTURES),
                        [&](const SArmyPanelPicture& picture) { return path == picture.pszPath; });
 }
 
@@ -189,6 +281,9 @@ bool DEMO_WriteArmyManagement()
 {
     for (const SArmyPanelPicture& picture : ARMY_PANEL_PICTURES)
         if (!SaveArmyPanelPicture(picture)) return false;
+    if (!SaveDivisionEditor()) return false;
+    for (const SStatusIcon& icon : STATUS_ICONS)
+        if (!SaveStatusIcon(icon)) return false;
     for (int nWidth : HEADER_WIDTHS) {
         const std::string path = "images\\cmn\\cmn_btn_" + std::to_string(nWidth) + ".bmp";
         if (!DEMO_Save(path, DEMO_Draw(nWidth, HEADER_HEIGHT, ArmyPanelCells(nWidth / 2, HEADER_HEIGHT, HEADER_FACE))))

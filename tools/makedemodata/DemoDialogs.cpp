@@ -114,7 +114,6 @@ bool DEMO_WriteDialogs()
     return WriteHelpPages() && WriteRecruitment() && WriteFileSelection() && WriteHeadsTaken() &&
            WritePersonnelSheet() &&
            DEMO_Save("images\\cmn\\dlgUserInput_EntryBar.bmp", Cells(300, 24, {0x00202020, 0x00303030}, false)) &&
-           SaveButton("Images\\wrld\\wrld_btn_selection_button.BMP", 200, 24) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_bkgnd.jpg", Cells(1024, 768, {0x00101828}, false)) &&
            DEMO_SaveJpeg("images\\cmn\\dlgloading_icon_bkgnd.jpg", Cells(1024, 768, {0x00304060}, false)) &&
            // The loading bar's hundred slots start 118 pixels left of the battle's caption (x 893): two

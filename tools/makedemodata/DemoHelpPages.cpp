@@ -33,7 +33,7 @@ const SHelpKind HELP_KINDS[] = {
        u"Scroll by moving the mouse to the screen's edge; the wheel, + and - zoom.\n"
        u"Return ends your turn: the other clans move and the season turns."},
       {u"Panels and keys",
-       u"a opens army management: the selected army's generals, soldiers and supplies.\n"
+       u"a opens army management: the selected city's persons, who form new armies there.\n"
        u"c opens the city panel of the selected city.\n"
        u"p opens the palace: your clan's persons, jobs, treaties and ninja.\n"
        u"Up and Down step through lists; Left and Right change the panel's tab.\n"

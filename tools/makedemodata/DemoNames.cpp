@@ -1,5 +1,5 @@
 // Demo names and portraits: the name look-up file with the texts of its names and events, a small
-// portrait set in its three sizes and the icon sets drawn over portraits.
+// portrait set in its sizes (full, mini, tiny) and the icon sets drawn over portraits.
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -254,8 +254,11 @@ void FillEllipse(CMyImage& picture, int x, int y, int nWidth, int nHeight, uint3
 }
 
 // A head and shoulders on a background that differs from portrait to portrait, in nCells cells of nWidth x
-// nHeight side by side (the mini portraits' second cell, the chosen look, framed in a light line).
-bool WritePortrait(int nPortrait, int nWidth, int nHeight, const std::string& path, int nCells = 1)
+// nHeight side by side (the mini portraits' second cell, the chosen look, framed in a light line). With
+// bKeyCorner the top left pixel takes the key colour, so that a screen that keys the picture by that pixel
+// keeps its background.
+bool WritePortrait(int nPortrait, int nWidth, int nHeight, const std::string& path, int nCells = 1,
+                   bool bKeyCorner = false)
 {
     static const uint32_t s_backgrounds[] = {NAMES_RGB(120, 40, 40), NAMES_RGB(40, 80, 120), NAMES_RGB(60, 110, 60),
                                              NAMES_RGB(110, 90, 40), NAMES_RGB(80, 50, 110), NAMES_RGB(40, 100, 100),
@@ -275,6 +278,7 @@ bool WritePortrait(int nPortrait, int nWidth, int nHeight, const std::string& pa
         FillEllipse(picture, x0 + nWidth * 5 / 16, nHeight / 6, nWidth * 3 / 8, nHeight * 7 / 16,
                     NAMES_RGB(225, 190, 150));
     }
+    if (bKeyCorner) picture.SetPixel(0, 0, NAMES_KEY_COLOUR);
     return NamesSavePicture(picture, path);
 }
 
@@ -285,6 +289,8 @@ bool WritePortraits()
         if (!WritePortrait(n, 64, 80, path) ||
             // Every screen cuts a mini portrait into two cells (plain, chosen).
             !WritePortrait(n, 32, 40, FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n), 2) ||
+            // The army management rows start with the tiny one, cut the same way, its background kept.
+            !WritePortrait(n, 16, 20, path.substr(0, path.size() - 4) + "Tiny.bmp", 2, true) ||
             !WritePortrait(n, 64, 80, GAME_GetBattlePortraitPath(path)))
             return false;
     }

@@ -1,5 +1,5 @@
-// Demo pictures of the world map's panels (each with the grid its image set reads), the tiny portraits
-// of the demo portraits, and the panels' and talk texts.
+// Demo pictures of the world map's panels (each with the grid its image set reads), and the panels' and
+// talk texts.
 #include <iterator>
 #include <string>
 
@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int WORLD_PANELS_DEMO_PORTRAIT_COUNT = 8;
 constexpr uint32_t WORLD_PANELS_KEY_COLOUR = 0x00FF00FF;
 
 struct SPanelPicture {
@@ -170,11 +169,5 @@ bool DEMO_WriteWorldPanels()
     if (!DEMO_Save("images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp",
                    DEMO_Worded(std::move(pControl), 2, u"Cmd", DEMO_SMALL_BUTTON_PEN)))
         return false;
-    // The tiny portraits (two 16 x 20 cells) beside each demo portrait; the mini ones are the names' part.
-    for (int n = 0; n < WORLD_PANELS_DEMO_PORTRAIT_COUNT; ++n) {
-        const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);
-        const uint32_t nFace = 0x00405060 + static_cast<uint32_t>(n) * 0x00080808;
-        if (!WorldPanelsSaveCells(path.substr(0, path.size() - 4) + "Tiny.bmp", 16, 20, 1, 2, nFace)) return false;
-    }
     return true;
 }

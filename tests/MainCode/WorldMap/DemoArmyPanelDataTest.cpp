@@ -8,6 +8,7 @@
 #include "Common/DemoTextKeys.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -62,7 +63,7 @@ const SPanelPicture PANEL_PICTURES[] = {
     {"images\\wrld\\wrld_btn_ok_small.BMP", 2, 56, 28},
     {"images\\wrld\\wrld_btn_cancel_small.BMP", 2, 56, 28},
     {"images\\wrld\\dlg_Army_selection.bmp", 1, 490, 100},
-    {"images\\wrld\\wrld_btn_selection_button.bmp", 2, 200, 24},
+    {"images\\wrld\\wrld_btn_selection_button.bmp", 2, 104, 24},
     {"images\\cmn\\cmn_sliding_bar_short.BMP", 1, 80, 10},
     {"images\\cmn\\cmn_gold_slider.BMP", 1, 18, 24},
     {"images\\wrld\\wrld_icon_marshall.bmp", 1, 12, 12},
@@ -203,6 +204,7 @@ TEST_F(DemoArmyPanelDataTest, ThePartsFitTheFrameAndTheFrameTheScreen)
     EXPECT_LE(12 + nBoxW, nFrameW);
     const auto [nKindW, nKindH] = cells["images\\wrld\\wrld_btn_selection_button.bmp"];
     EXPECT_LE(286 + nKindW, nBoxW);
+    EXPECT_LE(70 + nKindW, 178) << "the kind buttons stand apart";
     EXPECT_LE(32 + nKindH, 72) << "the kind buttons stand above the slider";
     const auto [nBarW, nBarH] = cells["images\\cmn\\cmn_sliding_bar_short.BMP"];
     EXPECT_LE(180 + nBarW, 275) << "the slider ends before the size label";
@@ -211,8 +213,8 @@ TEST_F(DemoArmyPanelDataTest, ThePartsFitTheFrameAndTheFrameTheScreen)
 }
 
 // The pictures that carry no text of the panel say what they are for in their own lettering, in every cell:
-// the create-army panel (what a click starts, then what to do), the city's army icons, the marshal button and
-// the scroll arrows.
+// the create-army panel (what a click starts, then what to do), the city's army icons, the marshal button, the
+// scroll arrows and the three status icons (a sign each, not a colour only).
 TEST_F(DemoArmyPanelDataTest, ThePanelsUnlabelledButtonsCarryTheirWords)
 {
     struct SWorded {
@@ -226,6 +228,9 @@ TEST_F(DemoArmyPanelDataTest, ThePanelsUnlabelledButtonsCarryTheirWords)
         {"images\\wrld\\wrld_btn_marshall.BMP", 2, 20},
         {"images\\wrld\\wld_btn_arrowUp.bmp", 2, 10},
         {"images\\wrld\\wld_btn_arrowDown.bmp", 2, 10},
+        {"images\\wrld\\dlgPalace_icon_arrivingPerson.bmp", 1, 15},
+        {"images\\wrld\\dlgPalace_icon_inCity.bmp", 1, 15},
+        {"images\\wrld\\dlgPalace_icon_inArmy.bmp", 1, 15},
     };
     for (const SWorded& picture : worded) {
         CMyImage image;
@@ -244,25 +249,36 @@ TEST_F(DemoArmyPanelDataTest, ThePanelsUnlabelledButtonsCarryTheirWords)
     }
 }
 
-// The panel cuts each picked person's mini portrait into two cells (plain, chosen), as every screen does: each
-// cell shows the whole face, not half of one picture.
+// The panel cuts each picked person's mini portrait, and each row's tiny portrait, into two cells (plain,
+// chosen), as every screen does: each cell shows the whole face, not half of one picture or a blank.
 TEST_F(DemoArmyPanelDataTest, EveryMiniPortraitShowsAWholeFaceInEachOfItsTwoCells)
 {
-    int nPortraits = 0;
-    for (int n = 0;; ++n) {
-        CMyImage image;
-        if (FAILED(image.LoadBmp(FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n).c_str()))) break;
-        SCOPED_TRACE("portrait " + std::to_string(n));
-        ++nPortraits;
-        ASSERT_EQ(image.GetWidth() % 2, 0);
-        const int w = image.GetWidth() / 2, h = image.GetHeight();
-        const uint32_t nFace = image.GetPixelColour(w / 2, h * 7 / 20);
-        for (int nCell = 0; nCell < 2; ++nCell) {
-            EXPECT_EQ(image.GetPixelColour(nCell * w + w / 2, h * 7 / 20), nFace) << "the face in the middle";
-            EXPECT_NE(image.GetPixelColour(nCell * w + 2, h * 7 / 20), nFace) << "background beside it";
+    const auto miniPath = [](int n) { return FILE_GetFileName(FILEID_FIRST_MINI_PORTRAIT + n); };
+    const auto tinyPath = [](int n) {
+        const std::string path = FILE_GetFileName(FILEID_FIRST_PORTRAIT + n);
+        return path.substr(0, path.size() - 4) + "Tiny.bmp";
+    };
+    const struct {
+        const char* pszSize;
+        std::function<std::string(int)> path;
+    } sizes[] = {{"mini", miniPath}, {"tiny", tinyPath}};
+    for (const auto& size : sizes) {
+        int nPortraits = 0;
+        for (int n = 0;; ++n) {
+            CMyImage image;
+            if (FAILED(image.LoadBmp(size.path(n).c_str()))) break;
+            SCOPED_TRACE(std::string(size.pszSize) + " portrait " + std::to_string(n));
+            ++nPortraits;
+            ASSERT_EQ(image.GetWidth() % 2, 0);
+            const int w = image.GetWidth() / 2, h = image.GetHeight();
+            const uint32_t nFace = image.GetPixelColour(w / 2, h * 7 / 20);
+            for (int nCell = 0; nCell < 2; ++nCell) {
+                EXPECT_EQ(image.GetPixelColour(nCell * w + w / 2, h * 7 / 20), nFace) << "the face in the middle";
+                EXPECT_NE(image.GetPixelColour(nCell * w + 2, h * 7 / 20), nFace) << "background beside it";
+            }
         }
+        EXPECT_GE(nPortraits, 8) << size.pszSize;
     }
-    EXPECT_GE(nPortraits, 8);
 }
 
 TEST_F(DemoArmyPanelDataTest, EveryTextKeyResolves)

@@ -21,6 +21,7 @@
 #include "Engine/TextLog.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
+#include "Graphics/Image.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -212,7 +213,8 @@ TEST_F(WrldArmyManagementDrawnTest, EveryTabsTextsHaveWordsInsideTheirPlacesAndO
 }
 
 // In create-army mode the division editor shows its general's name under his portrait and his division's
-// size beside the slider, inside the editor's box, with the list's texts as clean as before.
+// size beside the slider, inside the editor's box, with the list's texts as clean as before; the size's figures
+// (the tooltips' dark font) stand out from a pale ground on the drawn frame.
 TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorShowsItsGeneralsNameAndDivisionSize)
 {
     if (IsSkipped()) return;
@@ -232,6 +234,76 @@ TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorShowsItsGeneralsNameAndDivi
     EXPECT_EQ(labelOf(EDITOR_PORTRAIT_BASE + pGeneral->m_nId), pGeneral->GetDisplayName());
     const std::u16string size = labelOf(CDDModeWrld::DIVISION_BOX_ID);
     EXPECT_NE(size.find(u" / "), std::u16string::npos) << std::string(size.begin(), size.end());
+    const auto sizeText = std::find_if(labels.begin(), labels.end(),
+                                       [](const SDrawnText& text) { return text.nId == CDDModeWrld::DIVISION_BOX_ID; });
+    ASSERT_NE(sizeText, labels.end());
+    const CMyImage* pFrame = GAME_GetRenderer()->GetImageBuffer();
+    ASSERT_NE(pFrame, nullptr);
+    int nDark = 0, nPale = 0;
+    for (int y = sizeText->rect.top; y < sizeText->rect.bottom; ++y)
+        for (int x = sizeText->rect.left; x < sizeText->rect.right; ++x) {
+            const uint32_t c = pFrame->GetPixelColour(x, y);
+            const int nGrey = (int(c & 0xFF) + int((c >> 8) & 0xFF) + int((c >> 16) & 0xFF)) / 3;
+            nDark += nGrey < 80 ? 1 : 0;
+            nPale += nGrey > 160 ? 1 : 0;
+        }
+    EXPECT_GE(nDark, 10) << "the size's figures";
+    EXPECT_GE(nPale, sizeText->rect.GetWidth() * sizeText->rect.GetHeight() / 3) << "the ground under the size";
+}
+
+// The division editor as drawn: the five troop-kind buttons stand inside the editor's box apart from each other,
+// on each one's place the frame shows lettering (light on the box) that differs from every other kind's, and a
+// click on the middle of that lettering finds the kind's button and gives the general that kind.
+TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorsKindButtonsStandApartAndEachReadsItsOwnKind)
+{
+    if (IsSkipped()) return;
+    OpenCapitalsPanel();
+    CPerson* pGeneral = nullptr;
+    for (CPerson* pPerson : m_pMode->GetPanelPersons())
+        if (!pGeneral && pPerson->m_nJob == JOB_GENERAL && m_pMode->GetJoinRefusalFlags(*pPerson) == 0) pGeneral = pPerson;
+    ASSERT_NE(pGeneral, nullptr);
+    m_pMode->OnCreateArmyModePress();
+    m_pMode->ShowDivisionEditor(pGeneral);
+    ShowFrames(1);
+    const CDDSprite* pBox = Scene().GetSprite(CDDModeWrld::DIVISION_BOX_ID);
+    ASSERT_TRUE(pBox && !pBox->IsHidden());
+    const CMyImage* pFrame = GAME_GetRenderer()->GetImageBuffer();
+    ASSERT_NE(pFrame, nullptr);
+    constexpr int KINDS = 5;
+    CRect buttons[KINDS];
+    std::vector<std::vector<bool>> lettering(KINDS);
+    for (int nKind = 0; nKind < KINDS; ++nKind) {
+        const CDDSprite* pButton = Scene().GetSprite(CDDModeWrld::GetDivisionTypeButtonId(nKind));
+        ASSERT_TRUE(pButton && !pButton->IsHidden()) << "kind " << nKind;
+        buttons[nKind] = pButton->GetRect();
+        EXPECT_TRUE(Inside(buttons[nKind], pBox->GetRect())) << "kind " << nKind;
+        for (int nOther = 0; nOther < nKind; ++nOther)
+            EXPECT_FALSE(Overlap(buttons[nKind], buttons[nOther])) << "kinds " << nOther << " and " << nKind;
+        // Lettering is light on the editor's dark face: every channel at 0xA0 or more.
+        int nLight = 0;
+        for (int y = buttons[nKind].top; y < buttons[nKind].bottom; ++y)
+            for (int x = buttons[nKind].left; x < buttons[nKind].right; ++x) {
+                const uint32_t c = pFrame->GetPixelColour(x, y);
+                const bool bLight = (c & 0xFF) >= 0xA0 && ((c >> 8) & 0xFF) >= 0xA0 && ((c >> 16) & 0xFF) >= 0xA0;
+                lettering[size_t(nKind)].push_back(bLight);
+                nLight += bLight ? 1 : 0;
+            }
+        EXPECT_GE(nLight, 40) << "kind " << nKind << " shows no word";
+    }
+    for (int nKind = 0; nKind < KINDS; ++nKind)
+        for (int nOther = 0; nOther < nKind; ++nOther)
+            EXPECT_NE(lettering[size_t(nKind)], lettering[size_t(nOther)]) << "kinds " << nOther << " and " << nKind
+                                                                           << " read alike";
+    for (int nKind = KINDS - 1; nKind >= 0; --nKind) {
+        const CRect& button = buttons[nKind];
+        // The lettering's middle: the round mark takes the button's left end, as high as the button.
+        const CPt2i word((button.left + button.GetHeight() + button.right) / 2, (button.top + button.bottom) / 2);
+        CDDSprite* pFound = m_pMode->GetSpriteAtPoint(word);
+        ASSERT_NE(pFound, nullptr) << "kind " << nKind;
+        EXPECT_EQ(pFound->GetID(), CDDModeWrld::GetDivisionTypeButtonId(nKind)) << "kind " << nKind;
+        m_pMode->OnUnitTypePress(pFound->GetID());
+        EXPECT_EQ(pGeneral->m_nUnitType, nKind);
+    }
 }
 
 // Every job a person can hold, as the list's job column shows it: one line inside the column's header, so that
