@@ -1,5 +1,5 @@
-// The water of the demo battlefields: River Fords' river runs from the north edge to the south edge through the
-// field's middle, deep but for two fords; the 3D view draws it as water boxes, the map pictures paint it.
+// The water of the demo battlefields: each river field's river runs from the north edge to the south edge through
+// the field's middle, deep but for its fords; the 3D view draws it as water boxes, the map pictures paint it.
 #include "DemoFieldWater.h"
 
 #include <memory>
@@ -32,6 +32,12 @@ const SFieldWater s_water[] = {
     {"bttl_data_TerrainData_VRS_River1",
      {{49, 0, 51, 20}, {49, 24, 51, 55}, {49, 59, 51, 80}},
      {{49, 20, 51, 24}, {49, 55, 51, 59}}},
+    {"bttl_data_TerrainData_VRS_River1_Winter",
+     {{49, 0, 51, 20}, {49, 24, 51, 55}, {49, 59, 51, 80}},
+     {{49, 20, 51, 24}, {49, 55, 51, 59}}},
+    {"bttl_data_TerrainData_VRS_River3",
+     {{49, 0, 51, 15}, {49, 19, 51, 38}, {49, 42, 51, 62}, {49, 66, 51, 80}},
+     {{49, 15, 51, 19}, {49, 38, 51, 42}, {49, 62, 51, 66}}},
 };
 
 const SFieldWater* FindWater(std::string_view field)

@@ -5,21 +5,24 @@
 // frame, the bottom panels closing every gap, a word on every button.
 #include <gtest/gtest.h>
 
-#include "Common/DemoDataFolder.h"
 #include <set>
 #include <string>
 
+#include "Common/DemoDataFolder.h"
 #include "DataStructures/PathMapInformation.h"
 #include "Graphics/Image.h"
+#include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
-#include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
+#include "MainCode/WorldMap/WrldEngagement.h"
 #include "MainCode/WorldMap/WrldGeography.h"
+#include "Math/RandStream.h"
 #include "System/Log.h"
 
 namespace {
@@ -261,3 +264,24 @@ TEST_F(DemoWorldTest, EveryButtonOfTheBottomPanelsCarriesAWord)
 }
 
 } // namespace
+
+// The world map picks a field by the season (and a castle's field by the castle): every name it can pick is in
+// the demo data, so that a battle the player chooses to fight is fought on a field, not settled on the map.
+TEST_F(DemoWorldTest, EveryFieldTheWorldMapPicksLoads)
+{
+    std::set<std::string> names;
+    for (int nCastle = 0; nCastle < 40; ++nCastle) names.insert(CWrldEngagement::GetBattleTerrainName(nCastle, 5));
+    MATH_SeedRandom(RAND_STREAM_MAIN, 7);
+    for (int n = 0; n < 3000; ++n) {
+        names.insert(CWrldEngagement::GetBattleTerrainName(CWrldEngagement::FIELD_BATTLE, 1));
+        names.insert(CWrldEngagement::GetBattleTerrainName(CWrldEngagement::FIELD_BATTLE, 7));
+    }
+    EXPECT_GE(names.size(), 45u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        CBattlefield field;
+        ASSERT_TRUE(field.Init(name.c_str()));
+        EXPECT_EQ(field.IsCastleBattlefield(), name.find("_Castle") != std::string::npos);
+        EXPECT_GT(field.GetBattlefieldInfo().m_PathController.GetGraph().GetVertexCount(), 0);
+    }
+}
