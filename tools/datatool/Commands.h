@@ -36,6 +36,10 @@ int DATATOOL_Effects(int argc, char** argv);
 // and detachments, the draws and the description's CRC-32; with battle, runs the battle too. With anchor,
 // prints where an army stands on a field.
 int DATATOOL_Deploy(int argc, char** argv);
+// Sends the player's army of a campaign onto the nearest enemy army on the world map and fights the
+// engagement headless (deployment filled automatically), the player's side led by the computer, by nobody or
+// by one "up" order: both sides' men standing, fallen, routed and gone, then the winner.
+int DATATOOL_Engage(int argc, char** argv);
 // Reads a campaign file and prints, per campaign, its id and its counts of clans, castles, persons,
 // armies and jobs.
 int DATATOOL_Campaign(int argc, char** argv);

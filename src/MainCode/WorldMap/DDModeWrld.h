@@ -840,8 +840,10 @@ private:
     void CountMarchBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders);
     bool ResolveEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, int nCastleId, int nDefenderLeaderId,
                            double dDefence);
+    // The engagement handed to the deployment; settled here as the formula settles it when its battlefield does
+    // not load (a battle on no field could be neither fought nor won).
     bool HandOverToBattle(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pArmy, int nAtCastle,
-                          int nCastleId, int nDefenderLeaderId, int nPlayerArmyId);
+                          int nCastleId, int nDefenderLeaderId, int nPlayerArmyId, double dDefence);
     void ShowBattleReport(CWorldArmyList& own, CWorldArmyList& enemy,
                           const std::vector<std::pair<int, int>>& troopsBefore, int nCastleId, int nDefenderLeaderId,
                           const SWrldEngagementResult& result, bool bPlayerAttacks);

@@ -65,7 +65,8 @@ void Deployment(int d, bool bDefender, int& nEdge, COrientation& facing)
 } // namespace
 
 bool CDDModeWrld::HandOverToBattle(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pArmy,
-                                   int nAtCastle, int nCastleId, int nDefenderLeaderId, int nPlayerArmyId)
+                                   int nAtCastle, int nCastleId, int nDefenderLeaderId, int nPlayerArmyId,
+                                   double dDefence)
 {
     CCampaignData& campaign = *m_pCampaignData;
     const int k = PlayerSide(attackers, defenders, nPlayerArmyId, campaign.m_nPlayerNationID);
@@ -77,8 +78,12 @@ bool CDDModeWrld::HandOverToBattle(CWorldArmyList& attackers, CWorldArmyList& de
                                               campaign.m_CampaignMonth.GetMonth());
     (void)pArmy;
     auto pBattlefield = std::make_unique<CBattlefield>();
-    if (!pBattlefield->Init(pszMap))
-        LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::HandleEngagement - battlefield %s not loaded\n", pszMap);
+    if (!pBattlefield->Init(pszMap)) {
+        // Without its field the battle would heap both armies on one spot where nobody can move or fight.
+        LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::HandleEngagement - battlefield %s not loaded: settled on the map\n",
+                  pszMap);
+        return ResolveEngagement(attackers, defenders, nCastleId, nDefenderLeaderId, dDefence);
+    }
     pRecord->m_strBattlefieldName = pszMap;
     pRecord->m_nEngagementKind = CEngagementData::KIND_CAMPAIGN;
     pRecord->m_bCastleEngagement = nAtCastle;

@@ -166,7 +166,8 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
             pClanD->AdjustRelation(pClanA, -1, 0);
         }
     if (!bResolve)
-        return HandOverToBattle(attackers, defenders, pArmy, nAtCastle, nCastleId, nDefenderLeaderId, nPlayerArmyId);
+        return HandOverToBattle(attackers, defenders, pArmy, nAtCastle, nCastleId, nDefenderLeaderId, nPlayerArmyId,
+                                dDefence);
     return ResolveEngagement(attackers, defenders, nCastleId, nDefenderLeaderId, dDefence);
 }
 

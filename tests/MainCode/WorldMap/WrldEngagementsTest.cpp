@@ -8,6 +8,7 @@
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
 #include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
+#include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/WrldCastleBuckets.h"
 #include "WorldMapFixture.h"
 #include "WorldTurnFixture.h"
@@ -166,6 +167,27 @@ TEST_F(WrldEngagementsTest, SidesWithoutStrengthLoseNothingAndTheDrawsArePinned)
     EXPECT_FALSE(bWon);
     EXPECT_FALSE(Exists(pA));
     EXPECT_TRUE(Exists(pD));
+}
+
+// A battle the player chose to fight whose field does not load (none of this test's fields exist) is settled as
+// the formula settles it, not handed to a battle on no field, where both armies stand heaped on one spot and
+// nobody can move or fight.
+TEST_F(WrldEngagementsTest, AFoughtEngagementWhoseFieldDoesNotLoadIsSettledOnTheMap)
+{
+    CWorldArmy* pOwn = MakeArmy(4, 500, Centre(25, 2));
+    CWorldArmy* pRaiders = MakeArmy(1, 20, Centre(25, 2));
+    const int nRaidersId = pRaiders->m_nId;
+    CWorldArmyList attackers;
+    attackers.Add(pOwn);
+    CWorldArmyList defenders;
+    defenders.Add(pRaiders);
+    m_pMode->SetQuietMode(true);
+    m_pMode->HandleEngagement(attackers, defenders, pOwn, false, 0, -1, -1, pOwn->m_nId, 1.0);
+    const CModeTransition* pTransition = m_pMode->GetTransition();
+    // Handed over, the campaign went with the engagement: nothing more to look at.
+    ASSERT_TRUE(pTransition == nullptr || pTransition->GetNextMode() != MODE_DEPLOYMENT);
+    const CWorldArmy* pLeft = Campaign().m_ArmyList.FindByID(nRaidersId);
+    EXPECT_TRUE(pLeft == nullptr || pLeft->GetSoldierTotal() < 20) << "the raiders lost nothing";
 }
 
 TEST_F(WrldEngagementsTest, TheMarchBattleCountsTroopsAbove200OnEachSide)
