@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "DemoData.h"
@@ -14,6 +15,8 @@
 #include "MainCode/WorldMap/WrldGeography.h"
 
 namespace {
+
+constexpr int MAX_PAINT_THREADS = 4;
 
 constexpr uint32_t PaintRgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
 
@@ -49,20 +52,55 @@ uint32_t PaintHash(int x, int y, uint32_t nSalt)
     return h ^ (h >> 16);
 }
 
+// std::lround for a float, without the library call: half away from zero. |v| < 2^23 here, so the fraction
+// v - trunc(v) is exact and the result is the library's to the bit.
+int PaintRound(float v)
+{
+    const float fWhole = std::trunc(v), fPart = v - fWhole;
+    return static_cast<int>(fWhole) + (fPart >= 0.5f ? 1 : fPart <= -0.5f ? -1 : 0);
+}
+
 float PaintUnit(int x, int y, uint32_t nSalt) { return static_cast<float>(PaintHash(x, y, nSalt) & 0xFFFF) / 65535.0f; }
 
-// Value noise in [0, 1]: lattice values every nScale pixels, blended smoothly between them.
-float PaintNoise(int x, int y, int nScale, uint32_t nSalt)
-{
-    const int gx = x / nScale, gy = y / nScale;
-    float fx = static_cast<float>(x % nScale) / static_cast<float>(nScale);
-    float fy = static_cast<float>(y % nScale) / static_cast<float>(nScale);
-    fx = fx * fx * (3.0f - 2.0f * fx);
-    fy = fy * fy * (3.0f - 2.0f * fy);
-    const float a = PaintUnit(gx, gy, nSalt), b = PaintUnit(gx + 1, gy, nSalt);
-    const float c = PaintUnit(gx, gy + 1, nSalt), d = PaintUnit(gx + 1, gy + 1, nSalt);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
-}
+// Value noise in [0, 1] along one row: lattice values every nScale pixels, blended smoothly between them. The the lattice values of the row's two lattice lines and the blend
+// weights of the places between lattice points are worked out once a row, not four hashes a pixel.
+class CRowNoise {
+public:
+    CRowNoise(int nScale, uint32_t nSalt, int nWidth)
+        : m_nScale(nScale), m_nSalt(nSalt), m_Top(static_cast<size_t>(nWidth / nScale + 2)), m_Bottom(m_Top.size()),
+          m_Weights(static_cast<size_t>(nScale))
+    {
+        for (int n = 0; n < nScale; ++n) {
+            const float f = static_cast<float>(n) / static_cast<float>(nScale);
+            m_Weights[static_cast<size_t>(n)] = f * f * (3.0f - 2.0f * f);
+        }
+    }
+
+    void StartRow(int y)
+    {
+        const int gy = y / m_nScale;
+        m_fY = m_Weights[static_cast<size_t>(y % m_nScale)];
+        for (size_t gx = 0; gx < m_Top.size(); ++gx) {
+            m_Top[gx] = PaintUnit(static_cast<int>(gx), gy, m_nSalt);
+            m_Bottom[gx] = PaintUnit(static_cast<int>(gx), gy + 1, m_nSalt);
+        }
+    }
+
+    // x from 0 to the width given.
+    float At(int x) const
+    {
+        const size_t gx = static_cast<size_t>(x / m_nScale);
+        const float fx = m_Weights[static_cast<size_t>(x % m_nScale)];
+        const float a = m_Top[gx], b = m_Top[gx + 1], c = m_Bottom[gx], d = m_Bottom[gx + 1];
+        return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * m_fY;
+    }
+
+private:
+    int m_nScale;
+    uint32_t m_nSalt;
+    std::vector<float> m_Top, m_Bottom, m_Weights;
+    float m_fY = 0.0f;
+};
 
 uint32_t PaintMix(uint32_t nFrom, uint32_t nTo, float t)
 {
@@ -70,7 +108,7 @@ uint32_t PaintMix(uint32_t nFrom, uint32_t nTo, float t)
     uint32_t nOut = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const float a = static_cast<float>((nFrom >> shift) & 0xFF), b = static_cast<float>((nTo >> shift) & 0xFF);
-        nOut |= static_cast<uint32_t>(std::lround(a + (b - a) * t)) << shift;
+        nOut |= static_cast<uint32_t>(PaintRound(a + (b - a) * t)) << shift;
     }
     return nOut;
 }
@@ -85,8 +123,14 @@ uint32_t PaintShade(uint32_t nColour, int nBy)
 
 class CBackgroundPainter {
 public:
-    CBackgroundPainter(const CMyImage& grid, int nCell) : m_nColumns(grid.GetWidth()), m_nRows(grid.GetHeight()), m_nCell(nCell)
+    CBackgroundPainter(const CMyImage& grid, int nCell)
+        : m_nColumns(grid.GetWidth()), m_nRows(grid.GetHeight()), m_nCell(nCell), m_WobbleX(23, 11, Width()),
+          m_WobbleY(23, 12, Width()), m_EdgeNoise(9, 3, Width()), m_SandNoise(7, 5, Width()), m_MeadowNoise(97, 1, Width()),
+          m_GrassNoise(31, 2, Width()), m_SeaNoise(19, 7, Width()), m_RockNoise(5, 10, Width()), m_HillNoise(6, 13, Width())
     {
+        // A river or road winds the same at every place along it: the wave is worked out once a place.
+        m_Wave.resize(static_cast<size_t>(std::max(Width(), m_nRows * m_nCell)));
+        for (size_t n = 0; n < m_Wave.size(); ++n) m_Wave[n] = std::sin(static_cast<float>(n) / 11.0f);
         m_Kinds.resize(static_cast<size_t>(m_nColumns) * m_nRows);
         for (int y = 0; y < m_nRows; ++y)
             for (int x = 0; x < m_nColumns; ++x) m_Kinds[Index(x, y)] = KindOf(grid.GetPixelColour(x, y));
@@ -99,27 +143,38 @@ public:
                 }
     }
 
+    int Width() const { return m_nColumns * m_nCell; }
+
+    // Before the pixels of row y.
+    void StartRow(int y)
+    {
+        for (CRowNoise* pNoise : {&m_WobbleX, &m_WobbleY, &m_EdgeNoise, &m_SandNoise, &m_MeadowNoise, &m_GrassNoise,
+                                  &m_SeaNoise, &m_RockNoise, &m_HillNoise})
+            pNoise->StartRow(y);
+    }
+
+    // A pixel of the row started last; x from 0 to the width.
     uint32_t Pixel(int x, int y) const
     {
         // The wobble stays under half a cell less the beach: the middle of every cell keeps the cell's own kind.
         const int nWobble = m_nCell / 4;
-        const int wx = x + static_cast<int>(std::lround((PaintNoise(x, y, 23, 11) - 0.5f) * 2.0f * nWobble));
-        const int wy = y + static_cast<int>(std::lround((PaintNoise(x, y, 23, 12) - 0.5f) * 2.0f * nWobble));
+        const int wx = x + static_cast<int>(PaintRound((m_WobbleX.At(x) - 0.5f) * 2.0f * nWobble));
+        const int wy = y + static_cast<int>(PaintRound((m_WobbleY.At(x) - 0.5f) * 2.0f * nWobble));
         const int cx = std::clamp(wx / m_nCell, 0, m_nColumns - 1), cy = std::clamp(wy / m_nCell, 0, m_nRows - 1);
         const EKind eKind = KindAt(cx, cy);
         const int lx = std::clamp(wx - cx * m_nCell, 0, m_nCell - 1), ly = std::clamp(wy - cy * m_nCell, 0, m_nCell - 1);
         const float fShore = ShoreDistance(cx, cy, lx, ly, IsWater(eKind));
         switch (eKind) {
         case EKind::Sea: return SeaPixel(x, y, fShore);
-        case EKind::Edge: return PaintShade(PaintRgb(40, 34, 28), static_cast<int>(PaintNoise(x, y, 9, 3) * 12.0f));
+        case EKind::Edge: return PaintShade(PaintRgb(40, 34, 28), static_cast<int>(m_EdgeNoise.At(x) * 12.0f));
         case EKind::Forest: return ForestPixel(x, y, cx, cy, lx, ly, 4, PaintRgb(34, 84, 36));
         case EKind::DenseForest: return ForestPixel(x, y, cx, cy, lx, ly, 7, PaintRgb(26, 66, 30));
-        case EKind::Mountain: return PeakPixel(x, y, lx, ly, PaintRgb(128, 112, 92), false);
-        case EKind::Snow: return PeakPixel(x, y, lx, ly, PaintRgb(150, 140, 130), true);
+        case EKind::Mountain: return PeakPixel(x, lx, ly, PaintRgb(128, 112, 92), false);
+        case EKind::Snow: return PeakPixel(x, lx, ly, PaintRgb(150, 140, 130), true);
         case EKind::River: return BandPixel(x, y, cx, cy, lx, ly, EKind::River, PaintRgb(64, 118, 196), 3);
         case EKind::Road: return BandPixel(x, y, cx, cy, lx, ly, EKind::Road, PaintRgb(156, 124, 84), 2);
-        case EKind::Sand: return PaintShade(PaintRgb(208, 188, 142), static_cast<int>((PaintNoise(x, y, 7, 5) - 0.5f) * 24.0f));
-        case EKind::Hills: return HillPixel(x, y, lx, ly);
+        case EKind::Sand: return PaintShade(PaintRgb(208, 188, 142), static_cast<int>((m_SandNoise.At(x) - 0.5f) * 24.0f));
+        case EKind::Hills: return HillPixel(x, lx, ly);
         case EKind::Coast: return PaintMix(PaintRgb(222, 204, 150), PaintRgb(96, 156, 200), 1.0f - std::min(fShore, 12.0f) / 12.0f);
         case EKind::Plain: break;
         }
@@ -150,9 +205,9 @@ private:
         return fBest;
     }
 
-    static uint32_t GrassPixel(int x, int y)
+    uint32_t GrassPixel(int x, int y) const
     {
-        const float fMeadow = PaintNoise(x, y, 97, 1) * 0.7f + PaintNoise(x, y, 31, 2) * 0.3f;
+        const float fMeadow = m_MeadowNoise.At(x) * 0.7f + m_GrassNoise.At(x) * 0.3f;
         uint32_t nColour = PaintMix(PaintRgb(52, 112, 44), PaintRgb(104, 150, 66), fMeadow);
         nColour = PaintShade(nColour, static_cast<int>((PaintUnit(x, y, 4) - 0.5f) * 10.0f));
         // A bush here and there.
@@ -167,11 +222,11 @@ private:
         return PaintMix(PaintRgb(220, 200, 146), nGrass, (fShore - 2.0f) / 2.0f);
     }
 
-    static uint32_t SeaPixel(int x, int y, float fShore)
+    uint32_t SeaPixel(int x, int y, float fShore) const
     {
         const float fDepth = std::min(fShore, 40.0f) / 40.0f;
         uint32_t nColour = PaintMix(PaintRgb(86, 160, 206), PaintRgb(22, 70, 140), fDepth);
-        nColour = PaintShade(nColour, static_cast<int>((PaintNoise(x, y, 19, 7) - 0.5f) * 14.0f));
+        nColour = PaintShade(nColour, static_cast<int>((m_SeaNoise.At(x) - 0.5f) * 14.0f));
         // Short white crests of waves in open water, a line of surf at the beach.
         const bool bCrest = (PaintHash(x / 9, y / 4, 8) & 0x3F) == 0 && (y % 4) == 1 && fShore > 10.0f;
         if (bCrest || (fShore >= 1.0f && fShore < 2.5f)) nColour = PaintMix(nColour, PaintRgb(235, 245, 250), 0.6f);
@@ -195,11 +250,11 @@ private:
     }
 
     // A peak in each cell: its left face in light, its right face in shadow, snow on its top.
-    uint32_t PeakPixel(int x, int y, int lx, int ly, uint32_t nRock, bool bSnowy) const
+    uint32_t PeakPixel(int x, int lx, int ly, uint32_t nRock, bool bSnowy) const
     {
         const int nMid = m_nCell / 2;
         const int nHalf = 1 + ly * (m_nCell / 2) / m_nCell;
-        uint32_t nColour = PaintShade(PaintRgb(112, 104, 78), static_cast<int>((PaintNoise(x, y, 5, 10) - 0.5f) * 16.0f));
+        uint32_t nColour = PaintShade(PaintRgb(112, 104, 78), static_cast<int>((m_RockNoise.At(x) - 0.5f) * 16.0f));
         if (ly >= 1 && std::abs(lx - nMid) <= nHalf + 2) {
             nColour = lx < nMid ? PaintShade(nRock, 30) : PaintShade(nRock, -28);
             if (ly < (bSnowy ? m_nCell / 2 : m_nCell / 4)) nColour = lx < nMid ? PaintRgb(248, 248, 250) : PaintRgb(200, 206, 216);
@@ -208,10 +263,10 @@ private:
     }
 
     // Hills: a low mound in each cell, lit from the upper left.
-    uint32_t HillPixel(int x, int y, int lx, int ly) const
+    uint32_t HillPixel(int x, int lx, int ly) const
     {
         const float fx = static_cast<float>(lx - m_nCell / 2), fy = static_cast<float>(ly - m_nCell * 2 / 3);
-        uint32_t nColour = PaintShade(PaintRgb(120, 132, 72), static_cast<int>((PaintNoise(x, y, 6, 13) - 0.5f) * 14.0f));
+        uint32_t nColour = PaintShade(PaintRgb(120, 132, 72), static_cast<int>((m_HillNoise.At(x) - 0.5f) * 14.0f));
         if (fx * fx + 2.0f * fy * fy < 36.0f) nColour = PaintShade(nColour, fx + fy < 0.0f ? 24 : -22);
         return nColour;
     }
@@ -220,9 +275,8 @@ private:
     uint32_t BandPixel(int x, int y, int cx, int cy, int lx, int ly, EKind eKind, uint32_t nBand, int nHalfWidth) const
     {
         const bool bDown = KindAt(cx, cy - 1) == eKind || KindAt(cx, cy + 1) == eKind;
-        const float fAlong = static_cast<float>(bDown ? y : x);
         const float fAcross = static_cast<float>(bDown ? lx : ly) - static_cast<float>(m_nCell / 2) -
-                              2.0f * std::sin(fAlong / 11.0f);
+                              2.0f * m_Wave[static_cast<size_t>(bDown ? y : x)];
         const float fOff = std::abs(fAcross);
         if (fOff <= static_cast<float>(nHalfWidth)) return PaintShade(nBand, static_cast<int>((PaintUnit(x, y, 14) - 0.5f) * 10.0f));
         if (fOff <= static_cast<float>(nHalfWidth) + 1.0f) return PaintMix(nBand, PaintRgb(40, 70, 40), 0.5f);
@@ -232,6 +286,8 @@ private:
     int m_nColumns, m_nRows, m_nCell;
     std::vector<EKind> m_Kinds;
     std::vector<uint8_t> m_Shore;   // 1 for a cell with a neighbour across the shore
+    CRowNoise m_WobbleX, m_WobbleY, m_EdgeNoise, m_SandNoise, m_MeadowNoise, m_GrassNoise, m_SeaNoise, m_RockNoise, m_HillNoise;
+    std::vector<float> m_Wave;      // sin(n / 11) at each place n along a river or road
 };
 
 } // namespace
@@ -241,15 +297,28 @@ bool DEMO_PaintWorldBackground(const CMyImage& grid, int nCell, CMyImage& backgr
     const int nWidth = grid.GetWidth() * nCell, nHeight = grid.GetHeight() * nCell;
     if (FAILED(background.Create(nHeight, nWidth, nWidth * 3, IMAGE_FORMAT_BGR24)))
         return DEMO_Fail("cannot make the world background");
-    const CBackgroundPainter painter(grid, nCell);
-    for (int y = 0; y < nHeight; ++y) {
-        uint8_t* pRow = background.GetRow(y);
-        for (int x = 0; x < nWidth; ++x) {
-            const uint32_t nColour = painter.Pixel(x, y);
-            pRow[x * 3] = static_cast<uint8_t>(nColour >> 16);
-            pRow[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
-            pRow[x * 3 + 2] = static_cast<uint8_t>(nColour);
+    // The rows are painted on up to four threads, each with a painter of its own and every n-th row (sea and land
+    // lie in bands across the map, so each thread gets its share of both); a pixel does not depend on which.
+    const int nThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MAX_PAINT_THREADS);
+    std::vector<CBackgroundPainter> painters;
+    painters.reserve(static_cast<size_t>(nThreads));
+    for (int t = 0; t < nThreads; ++t) painters.emplace_back(grid, nCell);
+    const auto paintRows = [&](int nFirst) {
+        CBackgroundPainter& painter = painters[static_cast<size_t>(nFirst)];
+        for (int y = nFirst; y < nHeight; y += nThreads) {
+            painter.StartRow(y);
+            uint8_t* pRow = background.GetRow(y);
+            for (int x = 0; x < nWidth; ++x) {
+                const uint32_t nColour = painter.Pixel(x, y);
+                pRow[x * 3] = static_cast<uint8_t>(nColour >> 16);
+                pRow[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
+                pRow[x * 3 + 2] = static_cast<uint8_t>(nColour);
+            }
         }
-    }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < nThreads; ++t) threads.emplace_back(paintRows, t);
+    paintRows(0);
+    for (std::thread& thread : threads) thread.join();
     return true;
 }

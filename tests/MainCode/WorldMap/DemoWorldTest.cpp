@@ -184,6 +184,18 @@ TEST_F(DemoWorldTest, TheBackgroundShowsTheGridsSeaAndLandAsAPaintedMap)
     EXPECT_GT(colours.size(), 200u) << "the painted map has the grid's few colours only";
 }
 
+// The painted background is the same picture however it is painted (one thread or several, whatever the order of
+// the rows): every pixel hashed (FNV-1a) and pinned.
+TEST_F(DemoWorldTest, ThePaintedBackgroundIsTheSamePictureToThePixel)
+{
+    CMyImage background;
+    ASSERT_TRUE(SUCCEEDED(background.LoadBmp(FILE_MapFileName(CDDModeWrld::BACKGROUND_FILE).c_str())));
+    uint32_t nHash = 2166136261u;
+    for (int y = 0; y < background.GetHeight(); ++y)
+        for (int x = 0; x < background.GetWidth(); ++x) nHash = (nHash ^ background.GetPixelColour(x, y)) * 16777619u;
+    EXPECT_EQ(nHash, 0x7fcde6e2u) << std::hex << nHash;
+}
+
 // A castle of every size and a soldier of every heading: a figure of several colours on the see-through key.
 TEST_F(DemoWorldTest, CastlesAndSoldiersAreFiguresOnTheColourKey)
 {
