@@ -2,6 +2,7 @@
 // readers: every registered font and every text of the text-key map. Skipped without the variable.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -96,6 +97,39 @@ TEST_F(DemoDataTest, EveryTextKeyGivesItsTextInAKnownFont)
         for (const char16_t* p = pBlock->GetText(); *p; ++p) EXPECT_TRUE(HasOwnGlyph(*pFont, *p)) << int(*p);
     }
     EXPECT_EQ(std::u16string(texts.GetTextBlockByTag("LOCALTEXT_VRS_MENU_EXIT_UP")->GetText()), u"Exit");
+}
+
+// The world map's messages, death notices, loading lines and the general events' notices read as a player's words:
+// none spells its key ("Wrld death dlg age.", "Wrld loading txt imgsp.", "Rebelnationdata title:").
+TEST_F(DemoDataTest, TheWorldsMessagesSayWhatHappenedNotTheirKeys)
+{
+    CStrToIntMap keys;
+    ASSERT_TRUE(DEMO_ReadTextKeyMap(keys));
+    CLocalTextManager texts(4313);
+    for (int nFont = 0; nFont < FONT_COUNT; ++nFont)
+        texts.GetFontNames().Set(STR_ToWideString(FONT_GetFontName(nFont)).c_str(), nFont);
+    texts.SetTagMap(&keys);
+    ASSERT_EQ(texts.Read("data\\cmn\\fonts\\cmn_data_EnglishTextDefs.txt", 0), S_OK);
+    int nChecked = 0;
+    for (const auto& [key, nIndex] : keys) {
+        const bool bWorld = key.rfind("LOCALTEXT_VRS_WRLD_", 0) == 0 || key.rfind("LOCALTEXT_VRS_JOINT_", 0) == 0 ||
+                            key.rfind("LOCALTEXT_VRS_EVENTS_GENERAL_INFO_", 0) == 0;
+        if (!bWorld) continue;
+        ++nChecked;
+        std::string words = STR_ToNarrowString(texts.GetTextBlockByTag(key.c_str())->GetText());
+        for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        SCOPED_TRACE(key + ": " + words);
+        // A text of two words or more is not its key's last words ("gov label:", "wrld death dlg age.").
+        std::string keyWords = " ";
+        for (const char c : key.substr(14))
+            keyWords += c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        keyWords += ' ';
+        while (!words.empty() && std::string(":.?!").find(words.back()) != std::string::npos) words.pop_back();
+        if (words.find(' ') != std::string::npos) {
+            EXPECT_FALSE(keyWords.ends_with(" " + words + " "));
+        }
+    }
+    EXPECT_GT(nChecked, 100);
 }
 
 } // namespace

@@ -45,7 +45,8 @@ std::deque<std::u16string> s_texts;
 std::vector<SDemoText> s_table;
 std::set<std::string> s_added;
 
-// The world's messages that a player reads most, said in a sentence (the rest keep their key's words).
+// The world's messages, notices and box labels, said as a player reads them (the clan chains' questions and the
+// ninja reports keep their key's words).
 const std::map<std::string, std::string> SENTENCES = {
     {"LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_PLAYERS", "Your lord has been promoted to a higher title."},
     {"LOCALTEXT_VRS_WRLD_TITLE_PROMOTION_AI", "A rival lord has been promoted to a higher title."},
@@ -66,6 +67,80 @@ const std::map<std::string, std::string> SENTENCES = {
     {"LOCALTEXT_VRS_WRLD_POPULARITY_REWARD", "Your people love their lord: reward his officials?"},
     {"LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG", "A city has risen in rebellion!"},
     {"LOCALTEXT_VRS_WRLD_IN_NATIONS_TERRITORY", "Your army stands in another clan's land."},
+    {"LOCALTEXT_VRS_JOINT_MILITARY_ATTACK_DISCONTINUE", "Your ally calls off the joint attack."},
+    {"LOCALTEXT_VRS_JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED",
+     "The joint attack is over: the clan it was aimed at is no more."},
+    {"LOCALTEXT_VRS_WRLD_AI_NINJA_MISSION_RESULT", "A ninja has carried out his mission."},
+    {"LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_QUESTION",
+     "The city is taken. What becomes of its governor and officials?"},
+    {"LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_OPTION_KILL", "Put them to death."},
+    {"LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_OPTION_KEEP_GOV", "Keep the governor in office."},
+    {"LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_OPTION_DO_NOTHING", "Let them go free."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_AGE", "Age:"},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_NAME", "Name:"},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_CITY", "City:"},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_NATION", "Clan:"},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_JOB", "Office:"},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_CHILDRULER", "Child of the ruler"},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_SPOUSERULER", "Spouse of the ruler"},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_ASSASSIN", "Murdered by an assassin."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_BATTLE", "Fell in battle."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_CAPTURED", "Put to death after his capture."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_DIED_NATURAL", "Died of old age."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_EX_RULER", "A former ruler, he has passed away."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_NATION_TAKEN_OVER", "Died when his clan was overthrown."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_PERFORMING_ASSASSIN", "Killed while carrying out an assassination."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_PERFORMING_NEG", "Killed while on a mission of sabotage."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_PERFORMING_STEAL", "Killed while stealing from an enemy."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_PROTECTING_ASSASSINEE", "Killed shielding his lord from an assassin."},
+    {"LOCALTEXT_VRS_WRLD_DEATH_DLG_UNKNOWN", "Died of causes unknown."},
+    {"LOCALTEXT_VRS_WRLD_LOADING_TXT_CAMPAIGN_DATA", "Loading the campaign..."},
+    {"LOCALTEXT_VRS_WRLD_LOADING_TXT_IMGSP", "Loading the map's pictures..."},
+    {"LOCALTEXT_VRS_WRLD_LOADING_TXT_INIT_HIGHWAY_GRAPH", "Laying out the roads..."},
+    {"LOCALTEXT_VRS_WRLD_LOADING_TXT_INIT_INFLUMAP", "Marking out the clans' lands..."},
+    {"LOCALTEXT_VRS_WRLD_LOADING_TXT_INIT_PATHFINDER_DATA", "Mapping the paths..."},
+    {"LOCALTEXT_VRS_WRLD_MILITARY_TREATY_OFFER_SHOUGON", "The high lord offers you a military treaty."},
+    {"LOCALTEXT_VRS_WRLD_NATION_COLOR_CHANGE_MSG", "A clan has taken new colours."},
+    {"LOCALTEXT_VRS_WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
+     "A clan declares war on you, and other clans are troubled by it."},
+    {"LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG_DEFECT_TO_ENEMY", "The rebels have gone over to your enemy."},
+    {"LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG_DEFECT_TO_NEW_NATION", "The rebels have founded a clan of their own."},
+    {"LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG_JOIN", "The rebels join another clan."},
+    {"LOCALTEXT_VRS_WRLD_REBELLIONDLG_MSG_JOIN_US", "The rebels ask to join your clan."},
+    {"LOCALTEXT_VRS_WRLD_SPEC_ABILITY_DEVELOPMENT_QUESTION", "A general offers to develop a castle. Let him?"},
+    {"LOCALTEXT_VRS_WRLD_SPEC_ABILITY_TACTIC_QUESTION",
+     "A general offers a stratagem against a castle. Try it?"},
+    {"LOCALTEXT_VRS_WRLD_SPEC_ABILITY_MORALE_BOOST_1", "The general's words lift his troops' spirits."},
+    {"LOCALTEXT_VRS_WRLD_SPEC_ABILITY_MORALE_BOOST_2", "A feast raises the soldiers' morale."},
+    {"LOCALTEXT_VRS_WRLD_SPEC_ABILITY_MORALE_BOOST_3", "The soldiers cheer their commander."},
+    {"LOCALTEXT_VRS_WRLD_SPEC_ABILITY_MORALE_BOOST_4", "Prayers at the temple steady the troops."},
+    {"LOCALTEXT_VRS_WRLD_SPEC_ABILITY_MORALE_BOOST_5", "A song of victory runs through the camp."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_AI_KILL_SHOGUN_AND_BECOME_SHOGUN",
+     "A rival lord has overthrown the high lord and taken his place."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_BATTLE_OF_OKEHASAMA",
+     "A great lord has fallen in an ambush in the hills."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_DUVANE_HEIR_WON",
+     "The Duvane heir has won the struggle for his father's seat."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_EVIL_FACTOR_COMPLAIN", "Your people complain of their lord's cruelty."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_EVIL_FACTOR_SUICIDE",
+     "A loyal retainer has left your service in despair at your cruelty."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_GENERAL_LEAVING", "A general has left your service."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_IKKO_IKKI", "Peasants and monks have risen in revolt."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_PLAYER_KILL_SHOGUN_AND_BECOME_SHOGUN",
+     "You have overthrown the high lord and taken his place."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_RIFLE_FIRST_USED",
+     "Muskets have been fired in battle for the first time."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_RIFLE_INTRODUCTION", "Foreign traders bring muskets to the land."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN", "A townsman brings your lord a rare gift."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER",
+     "A daughter of your house brings a precious heirloom."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_TALVERN_RULER_CAMPAIGN_TO_KYOTO",
+     "The Talvern ruler marches on the capital."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_INFO_VORSAN_BRANNOCK_TALVERN",
+     "The Vorsan, Brannock and Talvern clans have made a pact."},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT", "A merchant offers a rare item. Buy it?"},
+    {"LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY",
+     "Your army could plunder the land it stands in. Let it?"},
 };
 
 // A key is added once: a later text of a key already added is dropped.
@@ -133,7 +208,8 @@ const char* const GENERAL_NOTICES[] = {
     "EVIL_FACTOR_SUICIDE", "GENERAL_LEAVING", "IKKO_IKKI", "PLAYER_KILL_SHOGUN_AND_BECOME_SHOGUN", "RIFLE_FIRST_USED",
     "RIFLE_INTRODUCTION", "SPECIAL_ITEM_CITIZEN", "SPECIAL_ITEM_DAUGHTER", "TALVERN_RULER_CAMPAIGN_TO_KYOTO",
     "VORSAN_BRANNOCK_TALVERN"};
-const char* const RESOURCES[] = {"ASHI", "KSAM", "ARCHERS", "CAVALRY", "RIFLEMEN", "SUPPLIES"};
+const char* const RESOURCES[][2] = {{"ASHI", "spearmen"},  {"KSAM", "swordsmen"},    {"ARCHERS", "archers"},
+                                     {"CAVALRY", "riders"}, {"RIFLEMEN", "musketeers"}, {"SUPPLIES", "supplies"}};
 const char* const WORLD_MESSAGES[] = {
     "JOINT_MILITARY_ATTACK_DISCONTINUE", "JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED",
     "WRLD_AI_NINJA_MISSION_RESULT", "WRLD_BREAK_TREATY", "WRLD_CAPITAL_MOVED_MSG",
@@ -162,11 +238,11 @@ void AddWorldMessages()
     for (const char* pszName : GENERAL_NOTICES) Add(general + "INFO_" + pszName, Words(pszName) + ".");
     for (const char* pszName : {"SPECIAL_ITEM_MERCHANT", "PLUNDERING_ARMY"})
         Add(general + "QUESTION_" + pszName, Words(pszName) + "?");
-    for (const char* pszResource : RESOURCES) {
-        Add(general + "QUESTION_RAISE_MAX_INVENTORY_" + pszResource,
-            "Raise the castle's stock (" + Words(pszResource) + ") for its price?");
-        Add(general + "INFO_RAISE_MAX_INVENTORY_INSUFFICIENT_FUNDS_" + pszResource,
-            "The castle cannot pay to raise its stock (" + Words(pszResource) + ").");
+    for (const auto& resource : RESOURCES) {
+        Add(general + "QUESTION_RAISE_MAX_INVENTORY_" + resource[0],
+            std::string("Raise the castle's stock of ") + resource[1] + " for its price?");
+        Add(general + "INFO_RAISE_MAX_INVENTORY_INSUFFICIENT_FUNDS_" + resource[0],
+            std::string("The castle cannot pay to raise its stock of ") + resource[1] + ".");
     }
     for (const char* pszName : WORLD_MESSAGES) Add(std::string("LOCALTEXT_VRS_") + pszName, Words(pszName) + ".");
 }
@@ -187,16 +263,24 @@ void AddEventBoxTexts()
           "YOU_ARE_A_WEAK_ALLY"})
         Add(v + "DOW_REASON_" + pszName, "War, for: " + Words(pszName) + ".");
     const std::string rebellion = v + "WRLD_REBELLIONDLG_";
-    for (const char* pszName : {"GOV_LABEL", "FORMER_CLAN_LABEL", "NEW_CLAN_JOIN_LABEL", "NEW_CLAN_LABEL",
-                                "REBELLING_CASTLE_LABEL"})
-        Add(rebellion + pszName, Words(pszName) + ":");
+    const char* const rebellionLabels[][2] = {{"GOV_LABEL", "Governor:"},
+                                              {"FORMER_CLAN_LABEL", "Former clan:"},
+                                              {"NEW_CLAN_JOIN_LABEL", "Joins the clan:"},
+                                              {"NEW_CLAN_LABEL", "New clan:"},
+                                              {"REBELLING_CASTLE_LABEL", "Rebelling city:"}};
+    for (const auto& label : rebellionLabels) Add(rebellion + label[0], label[1]);
     const std::string newClan = v + "WRLD_NEWNATIONDLG_";
     Add(newClan + "MAINDESC", "Civil war: a rebel clan splits from its lord's clan.");
-    for (const char* pszName :
-         {"REBELNATIONNAME_TITLE", "REBELRULER_TITLE", "REBELNATIONDATA_TITLE", "OLDNATIONDATA_TITLE",
-          "REBELNATIONDATA_MILITARY_TITLE", "REBELNATIONDATA_ECONOMY_TITLE", "REBELNATIONDATA_POPULATION_TITLE",
-          "REBELNATIONDATA_CITYCOUNT_TITLE", "REBELNATIONDATA_CAPITALCITY_TITLE"})
-        Add(newClan + pszName, Words(pszName) + ":");
+    const char* const newClanLabels[][2] = {{"REBELNATIONNAME_TITLE", "Rebel clan:"},
+                                            {"REBELRULER_TITLE", "Its ruler:"},
+                                            {"REBELNATIONDATA_TITLE", "The rebels:"},
+                                            {"OLDNATIONDATA_TITLE", "The old clan:"},
+                                            {"REBELNATIONDATA_MILITARY_TITLE", "Soldiers:"},
+                                            {"REBELNATIONDATA_ECONOMY_TITLE", "Gold:"},
+                                            {"REBELNATIONDATA_POPULATION_TITLE", "People:"},
+                                            {"REBELNATIONDATA_CITYCOUNT_TITLE", "Cities:"},
+                                            {"REBELNATIONDATA_CAPITALCITY_TITLE", "Capital:"}};
+    for (const auto& label : newClanLabels) Add(newClan + label[0], label[1]);
     const std::string marriage = v + "PALACE_MARRIAGEMODE_";
     const char* const marriageLabels[][2] = {
         {"HUSBAND_NUM_CASTLES", "Castles:"}, {"WIFE_NUM_CASTLES", "Castles:"},     {"HUSBAND_TOP_ALLIES", "Allies:"},
