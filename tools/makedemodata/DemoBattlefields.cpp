@@ -60,9 +60,9 @@ const SDemoBattlefield s_battlefields[] = {
     // The castles of the demo campaign's castle engagements: clan 2's capital and Fenwick.
     {"bttl_data_TerrainData_VRS_Castle_Genetic2", 6, CASTLE_WALLS},
     {"bttl_data_TerrainData_VRS_CastleAzuchi", 6, CASTLE_WALLS},
-    // Every other field the world map's engagements and castles may pick: the plains' and hills' woods and ponds
-    // in a few layouts, the rivers' water, the castles' walls.
-    {"bttl_data_TerrainDataDefault", -1, {{35, 30, 41, 34}}},
+    // Every other field the world map's engagements and castles may pick but the default one (an engagement on it
+    // is settled on the map): the plains' and hills' woods and ponds in a few layouts, the rivers' water, the
+    // castles' walls.
     {"bttl_data_TerrainData_VRS_Hill1", -1, {{60, 35, 70, 42}}},
     {"bttl_data_TerrainData_VRS_Hill5", -1, {{25, 20, 35, 30}, {62, 48, 70, 55}}},
     {"bttl_data_TerrainData_VRS_Hill6", -1, {{40, 30, 58, 38}}},

@@ -278,7 +278,8 @@ TEST_F(DemoWorldTest, EveryButtonOfTheBottomPanelsCarriesAWord)
 } // namespace
 
 // The world map picks a field by the season (and a castle's field by the castle): every name it can pick is in
-// the demo data, so that a battle the player chooses to fight is fought on a field, not settled on the map.
+// the demo data but the default one, so that a battle the player chooses to fight is fought on a field, not settled
+// on the map.
 TEST_F(DemoWorldTest, EveryFieldTheWorldMapPicksLoads)
 {
     std::set<std::string> names;
@@ -288,7 +289,10 @@ TEST_F(DemoWorldTest, EveryFieldTheWorldMapPicksLoads)
         names.insert(CWrldEngagement::GetBattleTerrainName(CWrldEngagement::FIELD_BATTLE, 1));
         names.insert(CWrldEngagement::GetBattleTerrainName(CWrldEngagement::FIELD_BATTLE, 7));
     }
-    EXPECT_GE(names.size(), 45u);
+    // The default field is left out of the demo data: the two-player game lists the fields by file name, and it
+    // would head that list. An engagement on it is settled on the map.
+    EXPECT_EQ(names.erase("bttl_data_TerrainDataDefault"), 1u);
+    EXPECT_GE(names.size(), 44u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         CBattlefield field;
