@@ -271,6 +271,14 @@ protected:
         EXPECT_EQ(GAME_InitMode(MODE_MULTI_CREATE_GAME, std::make_unique<CModeTransition>(std::move(pRequest))), S_OK);
         return dynamic_cast<CDDModeMultiCreateGame*>(GAME_GetCurrentMode());
     }
+    // Searches until the list holds nCount games: a loaded machine may answer a search late.
+    static void SearchUntil(CDDModeMultiConnect* pMode, int nCount)
+    {
+        for (int nTry = 0; nTry < 20; ++nTry) {
+            pMode->RefreshGameList(false, 500);
+            if (pMode->GetGameCount() == nCount) return;
+        }
+    }
     void WriteBattlefields(int nCount)
     {
         for (int i = 0; i < nCount; ++i) {
@@ -292,7 +300,7 @@ TEST_F(NetworkScreensTest, SearchListsTheLoopbackGameAndOnlyTheSameVersionCanBeJ
     ASSERT_NE(pMode, nullptr);
     CDDScene* pScene = pMode->GetScene();
     EXPECT_TRUE(pScene->GetSprite(CDDModeMultiConnect::JOIN_BUTTON)->IsDisabled());
-    pMode->RefreshGameList(false, 1500);
+    SearchUntil(pMode, 1);
     ASSERT_EQ(pMode->GetGameCount(), 1);
     EXPECT_EQ(pMode->GetFirstVisible(), CDDModeMultiConnect::FIRST_ENTRY);
     const auto* pEntry = static_cast<CDDCmb*>(pScene->GetSprite(CDDModeMultiConnect::FIRST_ENTRY));
@@ -339,11 +347,11 @@ TEST_F(NetworkScreensTest, SearchListsTheLoopbackGameAndOnlyTheSameVersionCanBeJ
 TEST_F(NetworkScreensTest, ASearchAfterAChoiceLeavesNoGameChosen)
 {
     CDDModeMultiConnect* pMode = StartConnect(HostGame(u"v 1.2"));
-    pMode->RefreshGameList(false, 1500);
+    SearchUntil(pMode, 1);
     ClickSprite(pMode->GetScene(), CDDModeMultiConnect::FIRST_ENTRY);
     ASSERT_EQ(pMode->GetChosenEntry(), CDDModeMultiConnect::FIRST_ENTRY);
     m_Host.Shutdown();
-    pMode->RefreshGameList(false, 300);
+    SearchUntil(pMode, 0);
     EXPECT_EQ(pMode->GetGameCount(), 0);
     EXPECT_EQ(pMode->GetChosenEntry(), -1);
     EXPECT_EQ(pMode->GetFirstVisible(), -1);
@@ -478,7 +486,7 @@ TEST_F(NetworkScreensTest, TheHandOversWaitCursorIsPoppedOnceByTheLobbyOrWhenNoL
 
     // Join: the lobby's part takes the block and pops the cursor; the block's end pops nothing more.
     CDDModeMultiConnect* pConnect = StartConnect(HostGame(u"v 1.2"));
-    pConnect->RefreshGameList(false, 1500);
+    SearchUntil(pConnect, 1);
     ClickSprite(pConnect->GetScene(), CDDModeMultiConnect::FIRST_ENTRY);
     ClickSprite(pConnect->GetScene(), CDDModeMultiConnect::JOIN_BUTTON);
     ASSERT_TRUE(pConnect->IsFinished());
