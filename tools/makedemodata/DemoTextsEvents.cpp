@@ -224,8 +224,8 @@ const std::map<std::string, std::string> SENTENCES = {
      "Your army could plunder the land it stands in. Let it?"},
 };
 
-// The texts' wrap width, and that of the texts spoken in a talk bubble beside a portrait: the bubble's dark face
-// (300 pixels less its rim) holds the text that starts some 40 pixels into it.
+// The texts' wrap width, and that of the texts spoken in a talk bubble beside a portrait: the small bubble's dark
+// face holds them from some 40 pixels into it, clear of the speaker's flag at its right end.
 constexpr int EVENT_TEXT_WIDTH = 470;
 constexpr int BUBBLE_TEXT_WIDTH = 245;
 const std::set<std::string> BUBBLE_KEYS = {
