@@ -3,7 +3,8 @@
 // text stays inside the panel it starts on (the topmost picture under its first point, or the screen;
 // a button's label inside its button) and inside the screen, and prints over no other text; each
 // picture of a dialog that starts on a panel stays inside it. So do the world's boxes opened over the menu:
-// the captured city's question, the civil war's box and a general's question beside his talk bubble. Runs only when TORVASK_DEMO_DATA names a
+// the captured city's question, the civil war's box, a general's question beside his talk bubble and the list of
+// the heads a warrior took. Runs only when TORVASK_DEMO_DATA names a
 // demo game folder; with TORVASK_FRAME_OUT set, each screen's frame is also written there as a picture.
 #include <gtest/gtest.h>
 
@@ -27,11 +28,14 @@
 #include "Fonts/GameFont.h"
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/HistoryList.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Dialogs/DDDlgCapturedCity.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgRecruitment.h"
 #include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
+#include "MainCode/Dialogs/DlgHeadsCut.h"
 #include "MainCode/Dialogs/DlgHelp.h"
 #include "MainCode/Dialogs/DlgNewNation.h"
 #include "MainCode/Persons/Person.h"
@@ -196,7 +200,7 @@ private:
 // CAMPAIGN_END hands the first starting campaign, won, to the campaign end, as the world map does.
 // OPEN opens the dialog of a EDialog over the current screen.
 enum EAct { WAIT, CLICK, KEY, SAVING_MENU, CAMPAIGN_END, OPEN };
-enum EDialog { RECRUITMENT, PERSON_SHEET, HELP, CAPTURED_CITY, NEW_CLAN, TACTIC_QUESTION };
+enum EDialog { RECRUITMENT, PERSON_SHEET, HELP, CAPTURED_CITY, NEW_CLAN, TACTIC_QUESTION, HEADS_TAKEN };
 struct SStep {
     EAct eAct;
     int a = 0; // milliseconds, x, or the key
@@ -259,6 +263,7 @@ const SScreen s_screens[] = {
      true},
     {"new clan box", MODE_MAIN_MENU, Steps({{{OPEN, NEW_CLAN}, {WAIT, 100}}})},
     {"tactic question", MODE_MAIN_MENU, Steps({{{OPEN, TACTIC_QUESTION}, {WAIT, 100}}})},
+    {"heads taken", MODE_MAIN_MENU, Steps({{{OPEN, HEADS_TAKEN}, {WAIT, 100}}})},
 };
 
 class DemoFrontEndScreensTest : public testing::TestWithParam<SScreen> {
@@ -326,6 +331,7 @@ protected:
         case CAPTURED_CITY: return std::make_unique<CDDDlgCapturedCity>(&m_person, CapturedCityOptions());
         case NEW_CLAN: return MakeNewClan();
         case TACTIC_QUESTION: return std::make_unique<CDlgConfirmTacticAbility>(nullptr, &m_person);
+        case HEADS_TAKEN: return MakeHeadsTaken();
         }
         return nullptr;
     }
@@ -338,6 +344,24 @@ protected:
             options.push_back(GAME_GetTextManager()->GetTextIndex(key.c_str()));
         }
         return options;
+    }
+    // Three heads of three clans.
+    std::unique_ptr<CDDDialog> MakeHeadsTaken()
+    {
+        const char16_t* const names[] = {u"Oren Tal", u"Ivo Brask", u"Sela Marr"};
+        const char* const clans[] = {"Vorsan", "Kesrith", "Duvane"};
+        for (int i = 0; i < 3; ++i) {
+            m_heads.push_back(std::make_unique<CHistory>());
+            CHistory& record = *m_heads.back();
+            record.m_nID = i;
+            record.m_Head.m_sName = names[i];
+            record.m_Head.m_Date = CDate(1560 + i, 1);
+            record.m_Head.m_nTitle = i;
+            record.m_Head.m_nBannerID = i;
+            record.m_Head.m_sNationName = clans[i];
+            m_headList.PushBack(&record);
+        }
+        return std::make_unique<CDlgHeadsCut>(m_headList);
     }
     // A rebel clan led by the person, split from a clan of another colour.
     std::unique_ptr<CDDDialog> MakeNewClan()
@@ -376,6 +400,8 @@ protected:
     // What the dialogs show; the host's Stop closes them first.
     CPerson m_person{false};
     CNation m_rebel, m_old;
+    std::vector<std::unique_ptr<CHistory>> m_heads;
+    CHistoryList m_headList;
     int m_nBudget = 2000;
 };
 
