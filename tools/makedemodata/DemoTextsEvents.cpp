@@ -112,7 +112,8 @@ const SChainEvent GENERAL_QUESTIONS[] = {
      "Your lord takes a monastic name, and the temples rejoice.", "Your lord keeps the name he was given."},
 };
 const SChainEvent PLAIN_QUESTIONS[] = {
-    {"CHRISTIANS_MURDERED", "Converts to the foreign faith have been murdered in one of your cities. Punish the villagers?",
+    {"CHRISTIANS_MURDERED",
+     "Converts to the foreign faith have been murdered in one of your cities. Punish the villagers?",
      "The killers are punished. The converts take heart.", "The killings go unpunished."},
     {"FREE_TRADE", "The merchants ask for free trade in your cities. Grant it?",
      "Trade flows freely through your cities.", "Your cities keep their tolls."},
