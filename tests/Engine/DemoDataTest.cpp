@@ -2,9 +2,11 @@
 // readers: every registered font and every text of the text-key map. Skipped without the variable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,8 +101,14 @@ TEST_F(DemoDataTest, EveryTextKeyGivesItsTextInAKnownFont)
     EXPECT_EQ(std::u16string(texts.GetTextBlockByTag("LOCALTEXT_VRS_MENU_EXIT_UP")->GetText()), u"Exit");
 }
 
-// The world map's messages, death notices, loading lines and the general events' notices read as a player's words:
-// none spells its key ("Wrld death dlg age.", "Wrld loading txt imgsp.", "Rebelnationdata title:").
+// The keys of the world's messages and event boxes.
+const char* const WORLD_KEYS[] = {"LOCALTEXT_VRS_WRLD_", "LOCALTEXT_VRS_JOINT_", "LOCALTEXT_VRS_EVENTS_",
+                                  "LOCALTEXT_VRS_DOW_", "LOCALTEXT_VRS_NINJA_MISSION_RESULT_AI_"};
+
+// The world map's messages, death notices, loading lines, the events' questions, answers and notices, the reasons
+// for a war and the reports of the enemy's ninja read as a player's words: none spells its key ("Wrld death dlg
+// age.", "Use body double?", "Heir rebels yes.") nor follows a label with it ("War, for: Trespassing.",
+// "Enemy ninja: Castle spy success.").
 TEST_F(DemoDataTest, TheWorldsMessagesSayWhatHappenedNotTheirKeys)
 {
     CStrToIntMap keys;
@@ -112,8 +120,8 @@ TEST_F(DemoDataTest, TheWorldsMessagesSayWhatHappenedNotTheirKeys)
     ASSERT_EQ(texts.Read("data\\cmn\\fonts\\cmn_data_EnglishTextDefs.txt", 0), S_OK);
     int nChecked = 0;
     for (const auto& [key, nIndex] : keys) {
-        const bool bWorld = key.rfind("LOCALTEXT_VRS_WRLD_", 0) == 0 || key.rfind("LOCALTEXT_VRS_JOINT_", 0) == 0 ||
-                            key.rfind("LOCALTEXT_VRS_EVENTS_GENERAL_INFO_", 0) == 0;
+        const bool bWorld = std::any_of(std::begin(WORLD_KEYS), std::end(WORLD_KEYS),
+                                        [&](const char* pszPrefix) { return key.rfind(pszPrefix, 0) == 0; });
         if (!bWorld) continue;
         ++nChecked;
         std::string words = STR_ToNarrowString(texts.GetTextBlockByTag(key.c_str())->GetText());
@@ -128,8 +136,12 @@ TEST_F(DemoDataTest, TheWorldsMessagesSayWhatHappenedNotTheirKeys)
         if (words.find(' ') != std::string::npos) {
             EXPECT_FALSE(keyWords.ends_with(" " + words + " "));
         }
+        const size_t nColon = words.rfind(": ");
+        if (nColon != std::string::npos) {
+            EXPECT_FALSE(keyWords.ends_with(" " + words.substr(nColon + 2) + " "));
+        }
     }
-    EXPECT_GT(nChecked, 100);
+    EXPECT_GT(nChecked, 300);
 }
 
 } // namespace

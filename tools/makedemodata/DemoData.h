@@ -90,6 +90,8 @@ std::span<const SDemoText> DEMO_GetDialogTexts();
 std::span<const SDemoText> DEMO_GetNinjaMissionTexts();
 // The texts of the hidden map spots and the clan chains (DemoTextsEvents.cpp).
 std::span<const SDemoText> DEMO_GetEventTexts();
+// The notices answering the general questions that the world map answers itself, after every other keyed text.
+std::span<const SDemoText> DEMO_GetEventAnswerTexts();
 // The battle boxes' texts (DemoTextsBattleBoxes.cpp).
 std::span<const SDemoText> DEMO_GetBattleBoxTexts();
 // The event database's messages: the look-up file's kind and event id of each text key, and their

@@ -73,12 +73,14 @@ bool WriteFileSelection()
            SaveButton(FILE_GetFileName(300), 28, 28, u"^") && SaveButton(FILE_GetFileName(299), 28, 28, u"v");
 }
 
+// The headers (name, year, title, clan) span the rows' 470 pixels, clear of the arrows and Return at the right;
+// a title as long as "Supreme General" fits its column.
 bool WriteHeadsTaken()
 {
     return DEMO_Save("images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", Cells(600, 330, {0x00282838}, false)) &&
            SaveButton("images\\wrld\\wrld_dlg_content_HeadsCut.bmp", 470, 22) &&
-           SaveButton("images\\cmn\\cmn_btn_100.bmp", 100, 22) && SaveButton("images\\cmn\\cmn_btn_200.bmp", 150, 22) &&
-           SaveButton("images\\cmn\\cmn_btn_620.bmp", 220, 22) &&
+           SaveButton("images\\cmn\\cmn_btn_100.bmp", 60, 22) && SaveButton("images\\cmn\\cmn_btn_200.bmp", 130, 22) &&
+           SaveButton("images\\cmn\\cmn_btn_620.bmp", 150, 22) &&
            SaveButton("images\\cmn\\cmn_btn_uparrow.bmp", 22, 22, u"^") &&
            SaveButton("images\\cmn\\cmn_btn_dnarrow.bmp", 22, 22, u"v") &&
            SaveButton("images\\cmn\\cmn_btn_more.bmp", 44, 22, u"More");

@@ -43,13 +43,14 @@ constexpr const char* NAMED_EVENT_PICTURES[] = {
     "images\\wrld\\dlgEventWithOptions_BkgndElimination.bmp",
     "images\\wrld\\dlgWarning_bkgnd.bmp",
 };
-// The talk bubbles beside a speaking portrait: (width, height).
+// The talk bubbles beside a speaking portrait: (width, height). The small one holds at its right end the
+// speaker's flag that the ability boxes place 297 pixels into it.
 struct SBubble {
     const char* pszPath;
     int nWidth, nHeight;
 };
 constexpr SBubble EVENT_BUBBLES[] = {
-    {"images\\wrld\\dlgEventWithOptions_DialogRight.bmp", 300, 80},
+    {"images\\wrld\\dlgEventWithOptions_DialogRight.bmp", 312, 80},
     {"images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp", 380, 120},
 };
 // The item's bonus icon (the kind icons are the world map panels'; the small answer buttons are the MIF

@@ -46,6 +46,7 @@ const TextTable s_tables[] = {
     DEMO_GetTwoPlayerBoxTexts,
     DEMO_GetPalacePageTexts,
     DEMO_GetScreenTexts,
+    DEMO_GetEventAnswerTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

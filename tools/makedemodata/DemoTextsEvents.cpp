@@ -18,25 +18,107 @@ const char* const SPOT_STEMS[] = {"WORLD_MODE_SUPER_NINJA", "BATTLE_MODE_SUPER_N
                                   "SPECIAL_ITEM_TREATY_NEVER_FAIL_B", "SPECIAL_ITEM_TREATY_NEVER_FAIL_C", "EXTRA_GOLD",
                                   "NEVER_DIE"};
 
-// Question and answer names of each chain, by the chain's key word.
+// Each event of a chain: its name in the keys, then the question and the notices of the yes and the no answer.
+struct SChainEvent {
+    const char* pszName;
+    const char* pszQuestion;
+    const char* pszYes;
+    const char* pszNo;
+};
+struct SChainNotice {
+    const char* pszName;
+    const char* pszText;
+};
 struct SChain {
     const char* pszClan;
-    std::vector<const char*> names;
-    std::vector<const char*> notices;
+    std::vector<SChainEvent> events;
+    std::vector<SChainNotice> notices;
 };
 
 const SChain CHAINS[] = {
     {"VORSAN",
-     {"USE_BODY_DOUBLE", "ALLIANCE_OF_THREE_CLANS", "HEIR_REBELS", "BODY_DOUBLE", "SICKNESS_RETURN_TO_CAPITAL",
-      "CHOOSE_BETWEEN_ALLIES"},
-     {"HEIR_WEDDING", "OLD_RULER_DEATH_REVEALED"}},
+     {{"USE_BODY_DOUBLE",
+       "Your old lord is dead. The thief who looks like him could take his place and keep the death a secret. "
+       "Put the double on the throne?",
+       "The double takes the old lord's seat. For now, nobody outside the castle knows.",
+       "The lord's death is made known. The clan mourns, and its men lose heart."},
+      {"ALLIANCE_OF_THREE_CLANS",
+       "The Brannock and the Talvern propose an alliance of three clans, sealed by your heir's marriage to a "
+       "Talvern bride. Agree?",
+       "The three clans make peace and swear to stand together in war.",
+       "You refuse the alliance. The Brannock and the Talvern take it ill."},
+      {"HEIR_REBELS", "Your heir and his Talvern bride plot against you with her father's clan. Punish them?",
+       "The heir and his bride are put to death. Your lord's name is darkened.",
+       "You let them go. They leave for the Talvern court, and your lord is praised for his mercy."},
+      {"BODY_DOUBLE", "A thief caught in the capital looks exactly like your lord. Put him to death?",
+       "The thief is executed.", "The thief is locked away. A man with your lord's face may be useful one day."},
+      {"SICKNESS_RETURN_TO_CAPITAL",
+       "Your lord has fallen sick on campaign. Break off the march and bring him home to rest?",
+       "The army breaks up and your lord is carried back to the capital.",
+       "Your lord rides on with his army, sick as he is."},
+      {"CHOOSE_BETWEEN_ALLIES",
+       "A rebel has split from the Duvane, and your allies the Brannock and the Duvane are at odds. Side with the "
+       "Duvane?",
+       "You swear an alliance with the Duvane. The Brannock turn cold.",
+       "You swear an alliance with the Brannock. The Duvane turn cold."}},
+     {{"HEIR_WEDDING", "Your heir has married his Talvern bride. The three clans are bound by blood."},
+      {"OLD_RULER_DEATH_REVEALED",
+       "The old lord's death can be hidden no longer: the double is unmasked, and the clan loses heart."}}},
     {"KESRITH",
-     {"TAKE_HOSTAGE", "RETURN_HOSTAGE", "GREAT_ARMY_WARNIING", "HEIR_WEDDING_ALLIANCE", "SISTER_WEDDING_ALLIANCE"},
+     {{"TAKE_HOSTAGE", "The young son of a Talvern ally is within reach of your men. Take him hostage?",
+       "The boy is brought to your capital as a hostage.",
+       "You leave the boy in peace, and your lord's honour grows."},
+      {"RETURN_HOSTAGE",
+       "The hostage boy's family begs for his return. Send him home? If you keep him, he dies.",
+       "The boy goes home. He and your heir part as friends.",
+       "The boy is put to death, and the Talvern swear revenge."},
+      {"GREAT_ARMY_WARNIING",
+       "The Talvern lord's great army is near and resting. Strike it now, before it is ready?",
+       "Your surprise attack scatters the Talvern host, and its lord falls.",
+       "You wait behind your walls, and your men lose heart."},
+      {"HEIR_WEDDING_ALLIANCE", "A neighbouring lord offers his daughter to your heir, with an alliance. Accept?",
+       "Your heir is married, and the two clans are allies.", "The offer is refused, and the neighbour is offended."},
+      {"SISTER_WEDDING_ALLIANCE",
+       "A young lord asks for the hand of your heir's sister, with an alliance. Accept?",
+       "The wedding seals an alliance between the two clans.",
+       "The suitor is turned away, and his clan turns cold."}},
      {}},
     {"DUVANE",
-     {"SHELTER_FALLEN_RULER", "LORD_ASKS_HELP", "REVITALIZING_SEAPORT_KASHIWAZAKI", "ALLIANCE_AGAINST_CLAN_12",
-      "ADOPT_ELDER_SON", "ADOPT_YOUNGER_SON"},
-     {"SUCCESSOR_CONFLICT"}},
+     {{"SHELTER_FALLEN_RULER", "A lord who has lost his last city begs you for shelter. Take him in?",
+       "The fallen lord finds a home in your capital and gives your house his proud name.",
+       "The fallen lord is turned away."},
+      {"LORD_ASKS_HELP", "A lord whose city has fallen asks you for refuge. Help him?",
+       "The lord joins your court. The Vorsan are displeased.",
+       "You refuse him, and the Vorsan think the better of you."},
+      {"REVITALIZING_SEAPORT_KASHIWAZAKI",
+       "Spend 1,000 gold of the capital's to bring the old seaport and its gunsmiths back to life?",
+       "The seaport thrives again, and muskets flow into your capital.", "The seaport is left to decline."},
+      {"ALLIANCE_AGAINST_CLAN_12", "The Brannock ask you to ally with them against the Vorsan. Agree?",
+       "You ally with the Brannock against the Vorsan.", "You keep out of their war."},
+      {"ADOPT_ELDER_SON", "Adopt the young noble who serves you as your ruler's elder son?",
+       "He is adopted and takes a new name. His loyalty is yours.", "You decline to adopt him."},
+      {"ADOPT_YOUNGER_SON", "Adopt the young noble who serves you as your ruler's younger son?",
+       "He is adopted and takes a new name. His loyalty is yours.", "You decline to adopt him."}},
+     {{"SUCCESSOR_CONFLICT", "A rival claims the succession, and your lords take sides."}}},
+};
+
+// The general questions of faith and name, and the questions whose answers the world map handles itself.
+const SChainEvent GENERAL_QUESTIONS[] = {
+    {"BECOME_CHRISTIAN", "Foreign priests urge your lord to take their faith. Will he?",
+     "Your lord takes the foreign faith.", "Your lord keeps the faith of his fathers."},
+    {"PROMOTE_CHRISTIAN", "A foreign missionary asks leave to preach in your lands. Allow him?",
+     "The missionary settles in a city and wins followers there.", "The missionary is sent away."},
+    {"CHANGE_BUDDIST_NAME", "Your lord could take a monastic name to show his devotion. Will he?",
+     "Your lord takes a monastic name, and the temples rejoice.", "Your lord keeps the name he was given."},
+};
+const SChainEvent PLAIN_QUESTIONS[] = {
+    {"CHRISTIANS_MURDERED",
+     "Converts to the foreign faith have been murdered in one of your cities. Punish the villagers?",
+     "The killers are punished. The converts take heart.", "The killings go unpunished."},
+    {"FREE_TRADE", "The merchants ask for free trade in your cities. Grant it?",
+     "Trade flows freely through your cities.", "Your cities keep their tolls."},
+    {"HUNGRY_PEASANTS", "Your peasants are starving. Give them gold from the capital?",
+     "The peasants are fed, and they bless their lord.", "The peasants go hungry."},
 };
 
 // Keys and texts live here for the whole run; the table points into them.
@@ -143,6 +225,14 @@ const std::map<std::string, std::string> SENTENCES = {
      "Your army could plunder the land it stands in. Let it?"},
 };
 
+// The texts' wrap width, and that of the texts spoken in a talk bubble beside a portrait: the small bubble's dark
+// face holds them from some 40 pixels into it, clear of the speaker's flag at its right end.
+constexpr int EVENT_TEXT_WIDTH = 470;
+constexpr int BUBBLE_TEXT_WIDTH = 245;
+const std::set<std::string> BUBBLE_KEYS = {
+    "LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_QUESTION", "LOCALTEXT_VRS_DLGCONFIRMTACTICABILITY_PERFORMER",
+    "LOCALTEXT_VRS_WRLD_SPEC_ABILITY_DEVELOPMENT_RULER", "LOCALTEXT_VRS_WRLD_SPEC_ABILITY_DEVELOPMENT_NON_RULER"};
+
 // A key is added once: a later text of a key already added is dropped.
 void Add(const std::string& key, const std::string& text)
 {
@@ -150,7 +240,9 @@ void Add(const std::string& key, const std::string& text)
     s_keys.push_back(key);
     const auto sentence = SENTENCES.find(key);
     s_texts.push_back(STR_ToWideString(sentence != SENTENCES.end() ? sentence->second : text));
-    s_table.push_back({s_keys.back().c_str(), 470, 0, "Default", nullptr, s_texts.back().c_str()});
+    const bool bBubble = BUBBLE_KEYS.count(key) != 0 || key.rfind("LOCALTEXT_VRS_DOW_REASON_", 0) == 0;
+    s_table.push_back({s_keys.back().c_str(), bBubble ? BUBBLE_TEXT_WIDTH : EVENT_TEXT_WIDTH, 0, "Default", nullptr,
+                       s_texts.back().c_str()});
 }
 
 // A readable text from a key's tail: "HEIR_REBELS_YES" -> "Heir rebels (yes)".
@@ -180,22 +272,22 @@ void AddChains()
 {
     for (const SChain& chain : CHAINS) {
         const std::string events = std::string("LOCALTEXT_VRS_EVENTS_") + chain.pszClan;
-        for (const char* pszName : chain.names) {
-            Add(events + "_QUESTION_" + pszName, Words(pszName) + "?");
-            Add(events + "_ANSWER_" + pszName + "_YES", Words(std::string(pszName) + "_YES") + ".");
-            Add(events + "_ANSWER_" + pszName + "_NO", Words(std::string(pszName) + "_NO") + ".");
+        for (const SChainEvent& event : chain.events) {
+            Add(events + "_QUESTION_" + event.pszName, event.pszQuestion);
+            Add(events + "_ANSWER_" + event.pszName + "_YES", event.pszYes);
+            Add(events + "_ANSWER_" + event.pszName + "_NO", event.pszNo);
         }
-        for (const char* pszName : chain.notices) Add(events + "_INFO_" + pszName, Words(pszName) + ".");
+        for (const SChainNotice& notice : chain.notices) Add(events + "_INFO_" + notice.pszName, notice.pszText);
     }
     const std::string general = "LOCALTEXT_VRS_EVENTS_GENERAL_";
-    for (const char* pszName : {"BECOME_CHRISTIAN", "PROMOTE_CHRISTIAN", "CHANGE_BUDDIST_NAME"}) {
-        Add(general + "QUESTION_" + pszName, Words(pszName) + "?");
-        Add(general + "ANSWER_" + pszName + "_YES", Words(std::string(pszName) + "_YES") + ".");
-        Add(general + "ANSWER_" + pszName + "_NO", Words(std::string(pszName) + "_NO") + ".");
+    for (const SChainEvent& event : GENERAL_QUESTIONS) {
+        Add(general + "QUESTION_" + event.pszName, event.pszQuestion);
+        Add(general + "ANSWER_" + event.pszName + "_YES", event.pszYes);
+        Add(general + "ANSWER_" + event.pszName + "_NO", event.pszNo);
     }
-    Add(general + "ANSWER_BECOME_CHRISTIAN_YES_CLAN_2_WAR", "The faith is taken; clan 2 declares war.");
-    for (const char* pszName : {"CHRISTIANS_MURDERED", "FREE_TRADE", "HUNGRY_PEASANTS"})
-        Add(general + "QUESTION_" + pszName, Words(pszName) + "?");
+    Add(general + "ANSWER_BECOME_CHRISTIAN_YES_CLAN_2_WAR",
+        "Your lord takes the foreign faith, and the Harlen declare war on you for it.");
+    for (const SChainEvent& event : PLAIN_QUESTIONS) Add(general + "QUESTION_" + event.pszName, event.pszQuestion);
     Add("LOCALTEXT_VRS_DLGCONFIRMDEVABILITY_TARGET_CASTLE", "Castle:");
     Add("LOCALTEXT_VRS_EVENTS_GENERAL_QUESTION_TREASURE_FOUND", "A treasure lies in the fallen capital. Take it?");
     Add("LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_TREASURE_FOUND_YES", "The treasure fills the coffers.");
@@ -247,6 +339,52 @@ void AddWorldMessages()
     for (const char* pszName : WORLD_MESSAGES) Add(std::string("LOCALTEXT_VRS_") + pszName, Words(pszName) + ".");
 }
 
+// Why a clan declares war on the player, said in the talk bubble of the declaration's box.
+const char* const DOW_REASONS[][2] = {
+    {"PERSONAL_REVENGE", "Our lord has not forgotten the wrong you did him."},
+    {"RELIGION", "We go to war for our faith."},
+    {"SELF_DEFENSE", "We strike before you strike us."},
+    {"ON_TO_TOKYO", "We march on the capital, and you stand in our way."},
+    {"TRESPASSING", "Your armies have marched into our land."},
+    {"PLAYER_ACTION", "You have wronged us, and we answer."},
+    {"FAILED_MARRIAGE", "You spurned our offer of marriage."},
+    {"ALLY_CALL", "Our ally has called us to arms against you."},
+    {"CHOOSE_BETWEEN_ALLIES", "Made to choose between our allies, we choose against you."},
+    {"HELP_ALLY", "We come to the aid of an ally you attacked."},
+    {"I_DONT_LIKE_YOU", "Our lord cannot abide you."},
+    {"AGAINST_BIGGEST_NATION", "You have grown too strong for the peace of the land."},
+    {"SHOGUN_CALL_JOINT_ATTACK", "The high lord calls us to march against you."},
+    {"ALLY_CALL_JOINT_ATTACK", "Our ally calls us to a joint attack on you."},
+    {"REBEL", "We have risen against you."},
+    {"YOU_ARE_WEAK", "You are weak, and your lands are ripe for taking."},
+    {"YOU_ARE_A_WEAK_ALLY", "You were a worthless ally to us."}};
+
+// A computer clan's ninja mission against the player: the target's label (its name follows 200 pixels to the
+// right), what was done, and the duel's outcome.
+const char* const AI_NINJA_REPORTS[][2] = {
+    {"TARGET_CASTLE_LABEL", "Castle struck:"},
+    {"TARGET_ARMY_LABEL", "Army struck:"},
+    {"CASTLE_SPY_SUCCESS", "An enemy ninja has spied out the castle's defences."},
+    {"CASTLE_DAMAGE_SUCCESS_BUILDING", "An enemy ninja has set fire to the castle's buildings."},
+    {"CASTLE_DAMAGE_SUCCESS_INVENTORY_SUPPLIES", "An enemy ninja has burned the castle's rice stores."},
+    {"CASTLE_DAMAGE_SUCCESS_INVENTORY_KSAM", "An enemy ninja has wrecked the swordsmen's armoury."},
+    {"CASTLE_DAMAGE_SUCCESS_INVENTORY_ASHI", "An enemy ninja has broken the spearmen's spears."},
+    {"CASTLE_DAMAGE_SUCCESS_INVENTORY_YUMI", "An enemy ninja has cut the archers' bowstrings."},
+    {"CASTLE_DAMAGE_SUCCESS_INVENTORY_KISHI", "An enemy ninja has driven off the riders' horses."},
+    {"CASTLE_DAMAGE_SUCCESS_INVENTORY_TEPPO", "An enemy ninja has soaked the musketeers' powder."},
+    {"CASTLE_RUMOUR_SUCCESS", "Rumours spread by an enemy ninja have unsettled the castle."},
+    {"CASTLE_ASSASSINATION_SUCCESS_GOVERNOR", "An enemy ninja has murdered the castle's governor."},
+    {"CASTLE_ASSASSINATION_SUCCESS_GENERAL", "An enemy ninja has murdered one of the castle's generals."},
+    {"ARMY_DELAY_ARMY_SUCCESS", "An enemy ninja has held up your army's march."},
+    {"ARMY_RUMOUR_SUCCESS", "False news from an enemy ninja has shaken your army's officers."},
+    {"ARMY_BURN_SUPPLIES_SUCCESS", "An enemy ninja has burned your army's supplies."},
+    {"ARMY_ASSASSINATION_SUCCESS", "An enemy ninja has murdered your army's commander."},
+    {"CASTLE_FAILURE", "An enemy ninja was caught at the castle before he could do harm."},
+    {"ARMY_FAILURE", "An enemy ninja was caught in your army's camp before he could do harm."},
+    {"KILLED_ONE_ENEMY_NINJA", "He killed one of your own ninja."},
+    {"ONE_DEFENDING_NINJA_DIED", "One of your ninja died in the defence."},
+    {"MULTIPLE_DEFENDING_NINJA_DIED", "Several of your ninja died in the defence."}};
+
 // The world's event boxes: titles, labels, reasons, outcomes and the ninja report's lines.
 void AddEventBoxTexts()
 {
@@ -256,12 +394,7 @@ void AddEventBoxTexts()
                                         {"ARMYCOUNT", "Armies:"}, {"NATIONSTRENGTH", "Strength:"},
                                         {"NATIONECONOMY", "Economy:"}};
     for (const auto& label : dowLabels) Add(v + "DOW_" + label[0], label[1]);
-    for (const char* pszName :
-         {"PERSONAL_REVENGE", "RELIGION", "SELF_DEFENSE", "ON_TO_TOKYO", "TRESPASSING", "PLAYER_ACTION",
-          "FAILED_MARRIAGE", "ALLY_CALL", "CHOOSE_BETWEEN_ALLIES", "HELP_ALLY", "I_DONT_LIKE_YOU",
-          "AGAINST_BIGGEST_NATION", "SHOGUN_CALL_JOINT_ATTACK", "ALLY_CALL_JOINT_ATTACK", "REBEL", "YOU_ARE_WEAK",
-          "YOU_ARE_A_WEAK_ALLY"})
-        Add(v + "DOW_REASON_" + pszName, "War, for: " + Words(pszName) + ".");
+    for (const auto& reason : DOW_REASONS) Add(v + "DOW_REASON_" + reason[0], reason[1]);
     const std::string rebellion = v + "WRLD_REBELLIONDLG_";
     const char* const rebellionLabels[][2] = {{"GOV_LABEL", "Governor:"},
                                               {"FORMER_CLAN_LABEL", "Former clan:"},
@@ -291,8 +424,9 @@ void AddEventBoxTexts()
     const std::string breakTreaty = v + "WRLD_BREAK_TREATY";
     for (const char* pszName : {"_MILITARY", "_POLITICAL", "_TRADE"})
         Add(breakTreaty + pszName, "The" + Words(pszName) + " treaty is broken.");
-    for (const char* pszName : {"MILITARY", "CULTURE", "ECONOMY"})
-        Add(v + "WRLD_NATION_STRONGEST_" + pszName, "The strongest clans (" + Words(pszName) + "):");
+    Add(v + "WRLD_NATION_STRONGEST_MILITARY", "The strongest clans in arms:");
+    Add(v + "WRLD_NATION_STRONGEST_CULTURE", "The clans of the richest culture:");
+    Add(v + "WRLD_NATION_STRONGEST_ECONOMY", "The wealthiest clans:");
     Add(v + "DLGCONFIRMTACTICABILITY_TARGET_CASTLE", "Castle:");
     Add(v + "DLGCONFIRMTACTICABILITY_PERFORMER", "Let me frighten this castle into surrender.");
     Add(v + "DLGCONFIRMTACTICABILITY_WORD", "A merchant offers:");
@@ -304,16 +438,7 @@ void AddEventBoxTexts()
     Add(v + "EVENTS_GENERAL_QUESTION_RAISE_MAX_INVENTORY", "Raise the castle's stock for its price?");
     Add(v + "VISITORDLG_BASICQUESTION_NINJA_PLAYERS_GOLD", "Your gold:");
     Add(v + "DEMO_SPECIAL_ITEM_DESC", "A blade of old steel: the bearer's men fight the harder.");
-    const std::string ninja = v + "NINJA_MISSION_RESULT_AI_";
-    for (const char* pszName :
-         {"TARGET_CASTLE_LABEL", "TARGET_ARMY_LABEL", "CASTLE_SPY_SUCCESS", "CASTLE_DAMAGE_SUCCESS_BUILDING",
-          "CASTLE_DAMAGE_SUCCESS_INVENTORY_SUPPLIES", "CASTLE_DAMAGE_SUCCESS_INVENTORY_KSAM",
-          "CASTLE_DAMAGE_SUCCESS_INVENTORY_ASHI", "CASTLE_DAMAGE_SUCCESS_INVENTORY_YUMI",
-          "CASTLE_DAMAGE_SUCCESS_INVENTORY_KISHI", "CASTLE_DAMAGE_SUCCESS_INVENTORY_TEPPO", "CASTLE_RUMOUR_SUCCESS",
-          "CASTLE_ASSASSINATION_SUCCESS_GOVERNOR", "CASTLE_ASSASSINATION_SUCCESS_GENERAL", "ARMY_DELAY_ARMY_SUCCESS",
-          "ARMY_RUMOUR_SUCCESS", "ARMY_BURN_SUPPLIES_SUCCESS", "ARMY_ASSASSINATION_SUCCESS", "CASTLE_FAILURE",
-          "ARMY_FAILURE", "KILLED_ONE_ENEMY_NINJA", "ONE_DEFENDING_NINJA_DIED", "MULTIPLE_DEFENDING_NINJA_DIED"})
-        Add(ninja + pszName, "Enemy ninja: " + Words(pszName) + ".");
+    for (const auto& report : AI_NINJA_REPORTS) Add(v + "NINJA_MISSION_RESULT_AI_" + report[0], report[1]);
 }
 
 } // namespace
@@ -327,4 +452,21 @@ std::span<const SDemoText> DEMO_GetEventTexts()
         AddEventBoxTexts();
     }
     return s_table;
+}
+
+std::span<const SDemoText> DEMO_GetEventAnswerTexts()
+{
+    static std::vector<SDemoText> s_answers;
+    static std::deque<std::string> s_answerKeys;
+    static std::deque<std::u16string> s_answerTexts;
+    if (s_answers.empty()) {
+        for (const SChainEvent& event : PLAIN_QUESTIONS)
+            for (const char* pszAnswer : {"_YES", "_NO"}) {
+                s_answerKeys.push_back(std::string("LOCALTEXT_VRS_EVENTS_GENERAL_ANSWER_") + event.pszName + pszAnswer);
+                s_answerTexts.push_back(STR_ToWideString(pszAnswer[1] == 'Y' ? event.pszYes : event.pszNo));
+                s_answers.push_back({s_answerKeys.back().c_str(), EVENT_TEXT_WIDTH, 0, "Default", nullptr,
+                                     s_answerTexts.back().c_str()});
+            }
+    }
+    return s_answers;
 }

@@ -141,12 +141,16 @@ void CDDDlgMultisetupAvailableGenerals::BuildRow(CPerson& general)
     CDDSprite* pTiny = NewSprite3(pSlot, tinyPath.c_str(), TINY_SET_BASE + nId, TINY_SPRITE_BASE + nId, 1, 1, 3, 0,
                                   1, false);
     const int nNameX = m_anColumnX[0] + 3 + (pTiny ? pTiny->GetWidth() : 0) + 5;
-    NewText(TextID(0, nId), 0, general.GetDisplayName().c_str(), CPt2i(nNameX, GENERALS_FIRST_ROW_Y));
+    // The row's words lie on its slot, one layer above it.
+    const auto onSlot = [](CTextBlock* pText) {
+        if (pText) pText->SetLayer(GENERALS_ROW_LAYER + 1);
+    };
+    onSlot(NewText(TextID(0, nId), 0, general.GetDisplayName().c_str(), CPt2i(nNameX, GENERALS_FIRST_ROW_Y)));
     for (int c = 1; c < COLUMNS; ++c) {
         char szValue[16];
         std::snprintf(szValue, sizeof(szValue), "%d", ColumnValue(general, c));
-        NewText(TextID(c, nId), GENERALS_VALUE_FONT, Widen(szValue).c_str(),
-                CPt2i(m_anColumnX[c], GENERALS_FIRST_ROW_Y));
+        onSlot(NewText(TextID(c, nId), GENERALS_VALUE_FONT, Widen(szValue).c_str(),
+                       CPt2i(m_anColumnX[c], GENERALS_FIRST_ROW_Y)));
     }
     const bool bNoHolder = static_cast<int>(m_lstTakenGenerals.size()) >= MAX_ARMY;
     if (CostOf(general) > m_nBudget || bNoHolder) {

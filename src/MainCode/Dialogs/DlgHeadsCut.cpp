@@ -116,14 +116,18 @@ void CDlgHeadsCut::BuildRow(const CHistory& record)
     CDDSprite* pTiny = NewSprite3(pRow, tinyPath.c_str(), TINY_SET_BASE + r, TINY_SPRITE_BASE + r, 1, 1,
                                   m_anColumnX[0] - TABLE_CORNER.x + 3, 0, nLayer - 1, false);
     const int nNameX = m_anColumnX[0] + 3 + (pTiny ? pTiny->GetWidth() : 0) + 5;
-    NewText(NAME_TEXT_BASE + r, 0, head.m_sName.GetBuffer(), CPt2i(nNameX, m_nTableTop));
+    // The row's words lie one layer above its background, as its pictures do.
+    const auto onRow = [nLayer](CTextBlock* pText) {
+        if (pText) pText->SetLayer(nLayer);
+    };
+    onRow(NewText(NAME_TEXT_BASE + r, 0, head.m_sName.GetBuffer(), CPt2i(nNameX, m_nTableTop)));
     char szYear[16];
     std::snprintf(szYear, sizeof(szYear), "%d", head.m_Date.GetYear());
     const std::u16string year(szYear, szYear + std::char_traits<char>::length(szYear));
-    NewText(YEAR_TEXT_BASE + r, YEAR_FONT, year.c_str(), CPt2i(m_anColumnX[1], m_nTableTop));
+    onRow(NewText(YEAR_TEXT_BASE + r, YEAR_FONT, year.c_str(), CPt2i(m_anColumnX[1], m_nTableTop)));
     CLocalTextManager* pTexts = GAME_GetTextManager();
-    NewText(TITLE_TEXT_BASE + r, pTexts ? GAME_GetTitleText(head.m_nTitle, *pTexts) : nullptr,
-            CPt2i(m_anColumnX[2], m_nTableTop));
+    onRow(NewText(TITLE_TEXT_BASE + r, pTexts ? GAME_GetTitleText(head.m_nTitle, *pTexts) : nullptr,
+                  CPt2i(m_anColumnX[2], m_nTableTop)));
     int nFlag = head.m_nBannerID;
     if (nFlag < 0 || nFlag > MAX_FLAG) nFlag = DEFAULT_FLAG;
     char szFlag[80];
@@ -132,8 +136,8 @@ void CDlgHeadsCut::BuildRow(const CHistory& record)
     if (!pFlagSet) pFlagSet = NewImageSet(szFlag, FLAG_SET_BASE + nFlag, 1, 1, false);
     NewSprite2(pRow, pFlagSet, FLAG_SPRITE_BASE + r, m_anColumnX[3] - TABLE_CORNER.x, 0, nLayer - 1);
     // The clan's name beside its flag (the column sorts by it).
-    NewText(FLAG_TEXT_BASE + r, 0, DLG_ClanNameOf(head.m_sNationName.GetText()).c_str(),
-            CPt2i(m_anColumnX[3] + 30, m_nTableTop));
+    onRow(NewText(FLAG_TEXT_BASE + r, 0, DLG_ClanNameOf(head.m_sNationName.GetText()).c_str(),
+                  CPt2i(m_anColumnX[3] + 30, m_nTableTop)));
 }
 
 CDlgTableRows::SRowIds CDlgHeadsCut::RowIdsOf(int r)

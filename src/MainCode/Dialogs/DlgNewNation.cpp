@@ -28,6 +28,7 @@ const SNewNationRow NEW_NATION_ROWS[] = {
 };
 constexpr int NEW_NATION_PORTRAIT_ID = 0;
 constexpr int NEW_NATION_ICON_BASE = 30;
+constexpr int NEW_NATION_PORTRAIT_GAP = 4;
 
 // The value as a copy of its row's title block (same font and style).
 void NewNationValue(CDDDialog& dialog, int nID, const CTextBlock* pTitle, const std::u16string& text, int x, int y)
@@ -78,6 +79,7 @@ CDlgNewNation::CDlgNewNation(CNation& rebel, CNation& old)
         DLG_NewKeyText(*this, m_ShownKeys, 2, "LOCALTEXT_VRS_WRLD_NEWNATIONDLG_REBELRULER_TITLE", CPt2i(50, y));
     DLG_NewPlainText(*this, 3, rebel.m_pRuler ? DLG_PersonName(*rebel.m_pRuler) : std::u16string(), 28,
                      CPt2i(50 + DLG_TextWidthOf(pRulerTitle) + 5, y));
+    y += DLG_TextHeight(pRulerTitle);
 
     DLG_NewKeyText(*this, m_ShownKeys, 6, "LOCALTEXT_VRS_WRLD_NEWNATIONDLG_REBELNATIONDATA_TITLE", CPt2i(58, 189));
     DLG_NewKeyText(*this, m_ShownKeys, 7, "LOCALTEXT_VRS_WRLD_NEWNATIONDLG_OLDNATIONDATA_TITLE", CPt2i(380, 189));
@@ -92,9 +94,11 @@ CDlgNewNation::CDlgNewNation(CNation& rebel, CNation& old)
             NewNationValue(*this, k == 0 ? row.nRebelID : row.nOldID, pTitle, text, k == 0 ? 190 : 379, row.y);
         }
     }
+    // The ruler's portrait stands below the lines that name him, never higher than its usual place.
     if (rebel.m_pRuler)
-        GAME_NewPersonPortraitSprite(*this, *rebel.m_pRuler, CPt2i(58, 80), NEW_NATION_PORTRAIT_ID,
-                                     NEW_NATION_PORTRAIT_ID, NEW_NATION_ICON_BASE, NEW_NATION_ICON_BASE);
+        GAME_NewPersonPortraitSprite(*this, *rebel.m_pRuler, CPt2i(58, std::max(y + NEW_NATION_PORTRAIT_GAP, 80)),
+                                     NEW_NATION_PORTRAIT_ID, NEW_NATION_PORTRAIT_ID, NEW_NATION_ICON_BASE,
+                                     NEW_NATION_ICON_BASE);
     DLG_NewBanner(*this, rebel.m_nColourId, rebel.m_nFlagNumber, {1, 1, 2, 2, 100, 101}, CPt2i(170, 170), false);
     DLG_NewBanner(*this, old.m_nColourId, old.m_nFlagNumber, {3, 3, 4, 4, 200, 201}, CPt2i(475, 170), false);
 }

@@ -1,6 +1,6 @@
 // Tests of the lobby's hiring list: generals already taken are left out, rows dearer than the budget and
 // every row once twelve are taken cannot be chosen, header clicks sort stably both ways, twelve rows
-// show and scrolling stops at the last twelve, and the answers.
+// show and scrolling stops at the last twelve, each row's values draw over its slot, and the answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Dialogs/DDDlgMultisetupAvailableGenerals.h"
 #include "MainCode/Persons/Person.h"
 #include "Platform/MessageCodes.h"
@@ -89,6 +91,20 @@ TEST_F(AvailableGeneralsTest, TakenGeneralsAreLeftOutAndTheDialogReportsItsId)
     EXPECT_EQ(dialog.m_lstAllGenerals.size(), 3u);
     EXPECT_EQ(std::u16string(dialog.GetText(CGenerals::TextID(1, 7))->GetText()), u"60");
     EXPECT_EQ(std::u16string(dialog.GetText(CGenerals::TextID(7, 7))->GetText()), u"10");
+}
+
+// Each value of an affordable row draws over its slot, not under it.
+TEST_F(AvailableGeneralsTest, EachRowsValuesDrawOverItsSlot)
+{
+    Add(7, u"Free", 10, 10);
+    CGenerals dialog(m_all, m_taken, nullptr, 1000);
+    const CDDSprite* pSlot = dialog.GetSprite(CGenerals::ROW_BASE + 7);
+    ASSERT_NE(pSlot, nullptr);
+    for (int c = 0; c < CGenerals::COLUMNS; ++c) {
+        const CTextBlock* pText = dialog.GetText(CGenerals::TextID(c, 7));
+        ASSERT_NE(pText, nullptr) << c;
+        EXPECT_TRUE(CDDRenderObject::DrawsBefore(pSlot, pText)) << c;
+    }
 }
 
 // Costs 60, 110 and 160 with a budget of 110: the dearest row is greyed and a press on it clears the

@@ -1,11 +1,14 @@
 // Tests of the heads-taken list: ids by range, eight visible rows and scrolling, stable sorts by each
-// column, the selection with its description, and the tiny portrait's path.
+// column, the selection with its description, the rows' words over their backgrounds, and the tiny portrait's
+// path.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/History.h"
 #include "MainCode/Dialogs/DlgHeadsCut.h"
 #include "DialogFixture.h"
@@ -63,6 +66,21 @@ TEST_F(HeadsCutTest, EightRowsShowAndScrollingStopsAtTheLastEight)
     EXPECT_EQ(dialog.GetFirstRow(), 12);
     EXPECT_EQ(dialog.GetSprite(CDlgHeadsCut::ROW_BASE + 12)->GetY(),
               dialog.GetSprite(CDlgHeadsCut::ROW_BASE + 19)->GetY() - 7 * 20);
+}
+
+// A row's words draw over its background, not under it.
+TEST_F(HeadsCutTest, EachRowsWordsDrawOverItsBackground)
+{
+    Add(3, u"Cy", 1570, 3, 1, "Vorsan");
+    CDlgHeadsCut dialog(m_list);
+    const CDDSprite* pRow = dialog.GetSprite(CDlgHeadsCut::ROW_BASE + 3);
+    ASSERT_NE(pRow, nullptr);
+    for (int nBase : {CDlgHeadsCut::NAME_TEXT_BASE, CDlgHeadsCut::YEAR_TEXT_BASE, CDlgHeadsCut::TITLE_TEXT_BASE,
+                      CDlgHeadsCut::FLAG_TEXT_BASE}) {
+        const CTextBlock* pText = dialog.GetText(nBase + 3);
+        ASSERT_NE(pText, nullptr) << nBase;
+        EXPECT_TRUE(CDDRenderObject::DrawsBefore(pRow, pText)) << nBase;
+    }
 }
 
 TEST_F(HeadsCutTest, HeaderClicksSortStablyAscendingThenDescending)

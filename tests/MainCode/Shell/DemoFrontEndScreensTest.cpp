@@ -2,7 +2,9 @@
 // the recruitment dialog, the person sheet and the help pages opened over the main menu: each drawn
 // text stays inside the panel it starts on (the topmost picture under its first point, or the screen;
 // a button's label inside its button) and inside the screen, and prints over no other text; each
-// picture of a dialog that starts on a panel stays inside it. Runs only when TORVASK_DEMO_DATA names a
+// picture of a dialog that starts on a panel stays inside it. So do the world's boxes opened over the menu:
+// the captured city's question, the civil war's box, a general's question beside his talk bubble and the list of
+// the heads a warrior took. Runs only when TORVASK_DEMO_DATA names a
 // demo game folder; with TORVASK_FRAME_OUT set, each screen's frame is also written there as a picture.
 #include <gtest/gtest.h>
 
@@ -24,10 +26,18 @@
 #include "Engine/TextBlock.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
+#include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/History.h"
+#include "MainCode/Campaign/HistoryList.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Dialogs/DDDlgCapturedCity.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgRecruitment.h"
+#include "MainCode/Dialogs/DlgConfirmTacticAbility.h"
+#include "MainCode/Dialogs/DlgHeadsCut.h"
 #include "MainCode/Dialogs/DlgHelp.h"
+#include "MainCode/Dialogs/DlgNewNation.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/CampaignEndInfo.h"
 #include "MainCode/Shell/DDMode.h"
@@ -109,6 +119,9 @@ struct SDrawnPicture {
 // background. Pictures are noted as they are drawn, so a text's panel is a picture drawn before it.
 class CTextCollector {
 public:
+    // With bRadioLabels a button's label belongs on the panel under its button (a choice's words run on from
+    // its small round button across the box).
+    explicit CTextCollector(bool bRadioLabels = false) : m_bRadioLabels(bRadioLabels) {}
     void Scene(const CDDScene& scene)
     {
         if (CDDDialog* pFull = FindFullScreen(scene.GetDialog())) return Dialog(*pFull);
@@ -150,11 +163,13 @@ private:
                                       sprite.GetY() + sprite.GetHeight()};
                 for (size_t i = nFirstText; i < m_texts.size(); ++i)
                     m_texts[i].bCovered = m_texts[i].bCovered || picture.Meets(m_texts[i].box);
-                if (const SBox* pPanel = bInDialog ? PanelUnder(sprite.GetX(), sprite.GetY()) : nullptr)
-                    m_dialogPictures.push_back({sprite.GetID(), picture, *pPanel});
+                const SBox* pUnder = PanelUnder(sprite.GetX(), sprite.GetY());
+                const SBox under = pUnder ? *pUnder : SCREEN;
+                if (pUnder && bInDialog) m_dialogPictures.push_back({sprite.GetID(), picture, under});
                 m_pictures.push_back(picture);
                 if (const CTextBlock* pLabel = sprite.GetLabel())
-                    Text(*pLabel, sprite.GetX() + pLabel->GetX(), sprite.GetY() + pLabel->GetY(), &picture);
+                    Text(*pLabel, sprite.GetX() + pLabel->GetX(), sprite.GetY() + pLabel->GetY(),
+                         m_bRadioLabels ? &under : &picture);
             }
         }
     }
@@ -175,6 +190,7 @@ private:
         m_texts.push_back({STR_ToNarrowString(block.GetText()), box, pPanel ? *pPanel : SCREEN, false});
     }
 
+    bool m_bRadioLabels;
     std::vector<SBox> m_pictures;
     std::vector<SDrawnText> m_texts;
     std::vector<SDrawnPicture> m_dialogPictures;
@@ -184,7 +200,7 @@ private:
 // CAMPAIGN_END hands the first starting campaign, won, to the campaign end, as the world map does.
 // OPEN opens the dialog of a EDialog over the current screen.
 enum EAct { WAIT, CLICK, KEY, SAVING_MENU, CAMPAIGN_END, OPEN };
-enum EDialog { RECRUITMENT, PERSON_SHEET, HELP };
+enum EDialog { RECRUITMENT, PERSON_SHEET, HELP, CAPTURED_CITY, NEW_CLAN, TACTIC_QUESTION, HEADS_TAKEN };
 struct SStep {
     EAct eAct;
     int a = 0; // milliseconds, x, or the key
@@ -212,6 +228,8 @@ struct SScreen {
     // A line of the screen: the text that starts it and the value that follows it on its row.
     const char* pszLabel = nullptr;
     const char* pszValue = nullptr;
+    // The screen's choices are round buttons whose words run on beside them.
+    bool bRadioLabels = false;
 };
 
 void PrintTo(const SScreen& screen, std::ostream* pOut)
@@ -241,6 +259,11 @@ const SScreen s_screens[] = {
     {"person sheet", MODE_MAIN_MENU, Steps({{{OPEN, PERSON_SHEET}, {WAIT, 100}}}), false, "Age", "27"},
     {"help first page", MODE_MAIN_MENU, Steps({{{OPEN, HELP}, {WAIT, 1200}}})},
     {"help second page", MODE_MAIN_MENU, Steps({{{OPEN, HELP}, {WAIT, 1200}, {CLICK, 820, 745}, {WAIT, 100}}})},
+    {"captured city question", MODE_MAIN_MENU, Steps({{{OPEN, CAPTURED_CITY}, {WAIT, 100}}}), false, nullptr, nullptr,
+     true},
+    {"new clan box", MODE_MAIN_MENU, Steps({{{OPEN, NEW_CLAN}, {WAIT, 100}}})},
+    {"tactic question", MODE_MAIN_MENU, Steps({{{OPEN, TACTIC_QUESTION}, {WAIT, 100}}})},
+    {"heads taken", MODE_MAIN_MENU, Steps({{{OPEN, HEADS_TAKEN}, {WAIT, 100}}})},
 };
 
 class DemoFrontEndScreensTest : public testing::TestWithParam<SScreen> {
@@ -305,8 +328,50 @@ protected:
                                                          nullptr, nullptr, false, false, false, &m_nBudget, 9, false,
                                                          false, false, true);
         case HELP: return std::make_unique<CDlgHelp>(0);
+        case CAPTURED_CITY: return std::make_unique<CDDDlgCapturedCity>(&m_person, CapturedCityOptions());
+        case NEW_CLAN: return MakeNewClan();
+        case TACTIC_QUESTION: return std::make_unique<CDlgConfirmTacticAbility>(nullptr, &m_person);
+        case HEADS_TAKEN: return MakeHeadsTaken();
         }
         return nullptr;
+    }
+    // The world map's three answers to the captured city's question, by text index.
+    static CIntList CapturedCityOptions()
+    {
+        CIntList options;
+        for (const char* pszOption : {"KILL", "KEEP_GOV", "DO_NOTHING"}) {
+            const std::string key = std::string("LOCALTEXT_VRS_WRLD_CAPTURED_CITY_PERSONNEL_OPTION_") + pszOption;
+            options.push_back(GAME_GetTextManager()->GetTextIndex(key.c_str()));
+        }
+        return options;
+    }
+    // Three heads of three clans.
+    std::unique_ptr<CDDDialog> MakeHeadsTaken()
+    {
+        const char16_t* const names[] = {u"Oren Tal", u"Ivo Brask", u"Sela Marr"};
+        const char* const clans[] = {"Vorsan", "Kesrith", "Duvane"};
+        for (int i = 0; i < 3; ++i) {
+            m_heads.push_back(std::make_unique<CHistory>());
+            CHistory& record = *m_heads.back();
+            record.m_nID = i;
+            record.m_Head.m_sName = names[i];
+            record.m_Head.m_Date = CDate(1560 + i, 1);
+            record.m_Head.m_nTitle = i;
+            record.m_Head.m_nBannerID = i;
+            record.m_Head.m_sNationName = clans[i];
+            m_headList.PushBack(&record);
+        }
+        return std::make_unique<CDlgHeadsCut>(m_headList);
+    }
+    // A rebel clan led by the person, split from a clan of another colour.
+    std::unique_ptr<CDDDialog> MakeNewClan()
+    {
+        m_rebel.m_strName = "Vorsan";
+        m_rebel.m_nColourId = m_rebel.m_nFlagNumber = 1;
+        m_rebel.m_pRuler = &m_person;
+        m_old.m_strName = "Duvane";
+        m_old.m_nColourId = m_old.m_nFlagNumber = 2;
+        return std::make_unique<CDlgNewNation>(m_rebel, m_old);
     }
     static void StartCampaignEnd()
     {
@@ -334,6 +399,9 @@ protected:
     std::string m_outFolder;
     // What the dialogs show; the host's Stop closes them first.
     CPerson m_person{false};
+    CNation m_rebel, m_old;
+    std::vector<std::unique_ptr<CHistory>> m_heads;
+    CHistoryList m_headList;
     int m_nBudget = 2000;
 };
 
@@ -343,7 +411,7 @@ TEST_P(DemoFrontEndScreensTest, EveryTextStaysInItsPanelAndOnTheScreen)
     for (const SStep& step : screen.steps) ASSERT_NO_FATAL_FAILURE(Act(step));
     ASSERT_EQ(GAME_GetCurrentModeID(), screen.nMode);
     SaveFrame(screen.pszName);
-    CTextCollector collector;
+    CTextCollector collector(screen.bRadioLabels);
     ASSERT_NE(GAME_GetCurrentMode()->GetScene(), nullptr);
     collector.Scene(*GAME_GetCurrentMode()->GetScene());
     EXPECT_EQ(collector.Texts().empty(), screen.bPictureOnly);
