@@ -295,8 +295,8 @@ TEST_F(WorldScreenLookTest, TheMapsSmallMarksLetTheMapShowRoundThem)
 }
 
 // The capital the map starts on is the selected city: from the first frame its status area shows its figures
-// with their captions, its ruler's portrait and its clan's flag. A click on the open map leaves the plain frame,
-// with nothing of the city it no longer shows.
+// with their captions, its ruler's portrait and its clan's flag, and 'a' manages its armies. A click on the open
+// map leaves the plain frame, with nothing of the city it no longer shows, and no city for 'a'.
 TEST_F(WorldScreenLookTest, TheCapitalsStatusShowsFromTheFirstFrameUntilAClickOnTheMap)
 {
     ClearTheSky();
@@ -323,6 +323,17 @@ TEST_F(WorldScreenLookTest, TheCapitalsStatusShowsFromTheFirstFrameUntilAClickOn
               STATUS_FLAG_SET_BASE + std::max(pClan->m_nFlagNumber, 0));
     EXPECT_GE(Scene().GetSprite(STATUS_CLAN_FLAG)->GetWidth(), 24) << "a flag that reads beside the figures";
 
+    // 'a' raises the capital's army management and lowers it again.
+    const auto key = [&](char c) { m_pMode->SpecificHandleMessage(nullptr, MSG_CHAR, static_cast<MSG_WPARAM>(c), 0); };
+    const auto slide = [&](bool (CDDModeWrld::*done)() const) {
+        for (int n = 0; n < 60 && !(m_pMode.get()->*done)(); ++n) StepFrames(1);
+        ASSERT_TRUE((m_pMode.get()->*done)());
+    };
+    key('a');
+    slide(&CDDModeWrld::IsArmyPanelActive);
+    key('a');
+    slide(&CDDModeWrld::IsNoPanelActive);
+
     const int nPortrait = m_pMode->GetCityPortraitSpriteId();
     const CPt2i grass(200, 200);   // open grass in the start view
     m_pMode->SpecificHandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(grass.x, grass.y));
@@ -330,6 +341,10 @@ TEST_F(WorldScreenLookTest, TheCapitalsStatusShowsFromTheFirstFrameUntilAClickOn
     StepFrames(1);
     for (int nId : {92054, 92065, 92066, 92070, STATUS_CLAN_FLAG, nPortrait}) EXPECT_FALSE(shown(nId)) << nId;
     EXPECT_TRUE(shown(CDDModeWrld::STATUS_AREA_ID)) << "the frame stays";
+    // No city is chosen any more: 'a' has no city's army to manage.
+    key('a');
+    StepFrames(2);
+    EXPECT_FALSE(m_pMode->IsArmyPanelOpen()) << "'a' opened the army management of a city no longer chosen";
 }
 
 } // namespace
