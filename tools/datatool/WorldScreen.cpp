@@ -19,6 +19,7 @@
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Campaign/WrldAnimatedObjList.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
@@ -134,9 +135,15 @@ bool DATATOOL_StartWorldScreen(const SWorldScreenOptions& options)
     if (FAILED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)))
         return DATATOOL_Fail("the renderer in memory does not start") == 0;
     GAME_SetRenderer(std::move(pRenderer));
-    if (COptionsInfo* pOptions = GAME_GetOptions(); pOptions && options.bHelpSeen)
-        pOptions->m_HelpShown[COptionsInfo::HELP_WORLD_MAP] = 1;
-    CDDModeWrld* pMode = WORLDRUN_Start(std::move(pStart), options.start.nSeed, {}, reason);
+    // The options are read from the game folder as the game starts, just before the map is made: the help is
+    // marked seen there, so that a folder without an options file starts without it too.
+    const bool bHelpSeen = options.bHelpSeen;
+    const WorldModeMaker make = [bHelpSeen](std::unique_ptr<CModeTransition> pTransition) {
+        if (COptionsInfo* pOptions = GAME_GetOptions(); pOptions && bHelpSeen)
+            pOptions->m_HelpShown[COptionsInfo::HELP_WORLD_MAP] = 1;
+        return std::make_unique<CDDModeWrld>(std::move(pTransition));
+    };
+    CDDModeWrld* pMode = WORLDRUN_Start(std::move(pStart), options.start.nSeed, make, reason);
     if (!pMode) return DATATOOL_Fail("%s", reason.c_str()) == 0;
     if (options.nCity >= 0) pMode->SelectCity(static_cast<int>(options.nCity));
     if (options.bCityPanel) pMode->OpenCityPanel();

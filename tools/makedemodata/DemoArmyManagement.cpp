@@ -57,7 +57,8 @@ const SArmyPanelPicture ARMY_PANEL_PICTURES[] = {
 
 // The column headers' pictures "images\\cmn\\cmn_btn_N.bmp": two cells of N / 2 x 20. Those of 104, 152 and
 // 264 are the lobby's.
-const int HEADER_WIDTHS[] = {62, 64, 74, 78, 82, 84, 106, 108, 110, 160, 172, 224};
+// All fifteen headers in one look, the lobby's and the palace's columns too (they share the three widest).
+const int HEADER_WIDTHS[] = {62, 64, 74, 78, 82, 84, 104, 106, 108, 110, 152, 160, 172, 224, 264};
 
 // The create-army panel says what a click on it does (cell 0) and, in create-army mode (cell 1), what comes
 // next: the picked persons' portraits fill its top from the left and the marshal, OK and cancel buttons stand
@@ -213,11 +214,11 @@ const SDemoText s_armyManagementTexts[] = {
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LOCATION", 0, 0, "Tooltip", nullptr, u"City where the person is"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_STATUS", 0, 0, "Tooltip", nullptr,
      u"Arrow: away; house: in the city and free; banner: in an army"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_ASHI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading spearmen (foot)"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KSAM_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading swordsmen (samurai)"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_ASHI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading spearmen"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KSAM_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading swordsmen"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_YUMI_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading archers"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KIS_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading riders (cavalry)"},
-    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_RIFLE_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading musketeers (rifles)"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_KIS_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading riders"},
+    {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_RIFLE_SKILL", 0, 0, "Tooltip", nullptr, u"Skill leading musketeers"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_FAMILY", 0, 0, "Tooltip", nullptr, u"The ruler and his close family"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_LEADERSHIP", 0, 0, "Tooltip", nullptr, u"Leadership"},
     {"LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_BRAVERY", 0, 0, "Tooltip", nullptr, u"Bravery"},

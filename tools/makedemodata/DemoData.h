@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Math/Pt2i.h"
 
@@ -176,6 +177,8 @@ bool DEMO_WriteWorld();
 // The world map's background painted over the land grid (one pixel of the grid a cell of nCell pixels):
 // sea, shores, forests, peaks, river and road where the grid has them (DemoWorldBackground.cpp).
 bool DEMO_PaintWorldBackground(const CMyImage& grid, int nCell, CMyImage& background);
+// Sows fields round each castle (its place in map pixels) on the open plain of the painted background.
+void DEMO_PaintFarmland(const CMyImage& grid, int nCell, const std::vector<CPt2i>& castles, CMyImage& background);
 // The world map's figures, a pixel of a cell at a time, black outside the figure (DemoWorldIcons.cpp): a castle
 // of size 0 to 4 in a square cell of nCell pixels, a soldier in purple in a cell of 12 (rows 0 to 7 the
 // headings, row 8 fortified; columns the steps), a boat with a purple sail in a cell of 12.

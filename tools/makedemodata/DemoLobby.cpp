@@ -200,11 +200,11 @@ const SDemoText s_lobbyTexts[] = {
     {"LOCALTEXT_MULTISETUP_BATTLE_FILE_NOT_WRITTEN", 500, 0, "Default", nullptr,
      u"The battle's file could not be written. The battle cannot start."},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_NAME", 132, 0, "Default", "CENTRE", u"Name"},
-    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_ASHI_SKILL", 76, 0, "Default", "CENTRE", u"Foot"},
-    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_KSAM_SKILL", 76, 0, "Default", "CENTRE", u"Samurai"},
-    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_YUMI_SKILL", 76, 0, "Default", "CENTRE", u"Archers"},
-    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_KIS_SKILL", 76, 0, "Default", "CENTRE", u"Cavalry"},
-    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_RIFLE_SKILL", 76, 0, "Default", "CENTRE", u"Rifles"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_ASHI_SKILL", 76, 0, "Default", "CENTRE", u"Spear"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_KSAM_SKILL", 76, 0, "Default", "CENTRE", u"Sword"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_YUMI_SKILL", 76, 0, "Default", "CENTRE", u"Archer"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_KIS_SKILL", 76, 0, "Default", "CENTRE", u"Rider"},
+    {"LOCALTEXT_VRS_ARMY_MANAGEMENT_RIFLE_SKILL", 76, 0, "Default", "CENTRE", u"Musket"},
     {"LOCALTEXT_VRS_ARMY_MANAGEMENT_LEADERSHIP", 52, 0, "Default", "CENTRE", u"Lead"},
 };
 
@@ -263,9 +263,6 @@ bool DEMO_WriteLobby()
            SaveReadyIcon(setup + "multisetup_icon_ready.bmp", DEMO_Rgb(40, 150, 50), u"\u2713") &&
            SaveReadyIcon(setup + "multisetup_icon_NotReady.bmp", DEMO_Rgb(170, 40, 40), u"\u2717") &&
            SaveGeneralSlot(setup + "multisetup_info_slot.bmp", 616, 20, {132, 184, 260, 336, 412, 488, 564}) &&
-           SaveLobbyCells("images\\cmn\\cmn_btn_264.bmp", 132, 20, {nFace, nPressed}) &&
-           SaveLobbyCells("images\\cmn\\cmn_btn_104.bmp", 52, 20, {nFace, nPressed}) &&
-           SaveLobbyCells("images\\cmn\\cmn_btn_152.bmp", 76, 20, {nFace, nPressed}) &&
            // Thirteen pixels high: the army management panel's arrows end above its create-army panel.
            SaveArrowCells(world + "wld_btn_arrowUp.bmp", 24, 13, {nFace, nPressed}, true) &&
            SaveArrowCells(world + "wld_btn_arrowDown.bmp", 24, 13, {nFace, nPressed}, false) &&

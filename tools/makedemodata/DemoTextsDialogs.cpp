@@ -53,11 +53,11 @@ const SDemoText s_dialogTexts[] = {
     {"LOCALTEXT_VRS_PERSONNEL_INFO_UNIT_SKILL", 0, 0, "Default", nullptr, u"Troops"},
     {"LOCALTEXT_VRS_PERSONNEL_INFO_SKILL", 0, 0, "Default", nullptr, u"Skill"},
     {"LOCALTEXT_VRS_PERSONNEL_INFO_BTTL_PERFORMANCE", 0, 0, "Default", nullptr, u"Battle record"},
-    {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_CAVALRY", 0, 0, "Tooltip", nullptr, u"Cavalry"},
-    {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_ASHI", 0, 0, "Tooltip", nullptr, u"Foot soldiers"},
-    {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_KSAM", 0, 0, "Tooltip", nullptr, u"Armoured foot"},
+    {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_CAVALRY", 0, 0, "Tooltip", nullptr, u"Riders"},
+    {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_ASHI", 0, 0, "Tooltip", nullptr, u"Spearmen"},
+    {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_KSAM", 0, 0, "Tooltip", nullptr, u"Swordsmen"},
     {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_ARCHERS", 0, 0, "Tooltip", nullptr, u"Archers"},
-    {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_RIFLEMEN", 0, 0, "Tooltip", nullptr, u"Riflemen"},
+    {"LOCALTEXT_VRS_TOOLTIP_CITY_STATUS_RIFLEMEN", 0, 0, "Tooltip", nullptr, u"Musketeers"},
     {"LOCALTEXT_VRS_TOOLTIP_PERSONNEL_INFO_NUM_BTTL", 0, 0, "Tooltip", nullptr, u"Battles fought"},
     {"LOCALTEXT_VRS_TOOLTIP_PERSONNEL_INFO_BRAVERY", 0, 0, "Tooltip", nullptr, u"Bravery"},
     {"LOCALTEXT_VRS_TOOLTIP_PERSONNEL_INFO_FLAGS_CUT", 0, 0, "Tooltip", nullptr, u"Flags taken"},
@@ -69,7 +69,7 @@ const SDemoText s_dialogTexts[] = {
     {"LOCALTEXT_VRS_PERSON_FICTIONAL_DESC", 275, 0, "Default", nullptr,
      u"Little is recorded of this person's life."},
     {"LOCALTEXT_VRS_DEMO_SHEET_PERSON_DESC", 275, 0, "Default", nullptr,
-     u"Born in a border fort, he rose from the ranks of the foot soldiers after holding a river crossing for "
+     u"Born in a border fort, he rose from the ranks of the spearmen after holding a river crossing for "
      u"three days against a much larger host. He is known for his patience in siege and for sparing the "
      u"defenders of castles that yield, and his banner has been carried in every war of his clan for twenty "
      u"years. Ten captains of the enemy fell to his own hand, and each is remembered in the lists of his "

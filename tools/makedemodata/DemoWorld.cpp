@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DataStructures/ColorConversion.h"
 #include "DataStructures/ColorConversionDB.h"
@@ -158,11 +159,18 @@ bool WriteHighwayMaps(const CMyImage& pathMap)
     return SaveImage(HIGHWAY_LAND, maps[0]) && SaveImage(HIGHWAY_SEA, maps[1]);
 }
 
-// The background painted over the grid at one pixel per map unit.
+// The background painted over the grid at one pixel per map unit, with fields round the castles of the campaign.
 bool WriteBackground(const CMyImage& pathMap)
 {
+    CCampaignDataList list;
+    if (!list.ReadFile(WORLD_MASTER_LIST_PATH, nullptr) || !list.FindByID(0))
+        return DEMO_Fail("cannot read back %s", WORLD_MASTER_LIST_PATH);
+    std::vector<CPt2i> castles;
+    for (const CCastle* pCastle : list.FindByID(0)->m_CastleList) castles.push_back(pCastle->GetPosition());
     CMyImage background;
-    return DEMO_PaintWorldBackground(pathMap, WORLD_CELL, background) && SaveImage(BACKGROUND, background);
+    if (!DEMO_PaintWorldBackground(pathMap, WORLD_CELL, background)) return false;
+    DEMO_PaintFarmland(pathMap, WORLD_CELL, castles, background);
+    return SaveImage(BACKGROUND, background);
 }
 
 // "Purple to <name>" for each colour but purple: the purple and its shade turned into the colour.

@@ -2,11 +2,12 @@
 // the sea deep in its middle and shallow at the shore with a beach, forests of tree crowns, mountain peaks with
 // snow on the highest, a winding river, a dirt road, sand and hills, the map's dark edge. Each pixel takes the
 // kind of the grid cell it lies in, looked up through a small wobble so that shores and edges do not run
-// along the cells' straight borders; every cell's middle keeps its own kind.
+// along the cells' straight borders; every cell's middle keeps its own kind. Round each castle lie its fields.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -321,4 +322,70 @@ bool DEMO_PaintWorldBackground(const CMyImage& grid, int nCell, CMyImage& backgr
     paintRows(0);
     for (std::thread& thread : threads) thread.join();
     return true;
+}
+
+namespace {
+
+// The plots of farmland round a castle: bricks of 22 x 14 pixels in rows shifted by half a plot, parted by a
+// pixel of grass; most plots are sown, fewer farther out, none at the walls.
+constexpr int PLOT_WIDTH = 22, PLOT_HEIGHT = 14, FARM_REACH = 120, FARM_YARD = 26;
+// Ripening grain, young crops, flax, fodder: lighter and yellower than the meadows, still the green of open land.
+const uint32_t CROPS[] = {PaintRgb(178, 186, 92), PaintRgb(118, 160, 58), PaintRgb(150, 176, 96), PaintRgb(96, 146, 66)};
+
+// For each cell, whether it and its eight neighbours are all open plain: fields keep off shores, woods and roads.
+std::vector<bool> OpenPlainCells(const CMyImage& grid)
+{
+    const int w = grid.GetWidth(), h = grid.GetHeight();
+    std::vector<bool> plain(static_cast<size_t>(w) * h), open(plain.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) plain[static_cast<size_t>(y) * w + x] = KindOf(grid.GetPixelColour(x, y)) == EKind::Plain;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            bool bOpen = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) bOpen = bOpen && plain[static_cast<size_t>(y + dy) * w + x + dx];
+            open[static_cast<size_t>(y) * w + x] = bOpen;
+        }
+    return open;
+}
+
+// The crop's colour at a pixel of a sown plot, or 0 where the grass stays.
+uint32_t FieldPixel(const CPt2i& castle, uint32_t nSalt, int x, int y)
+{
+    const int ry = y - castle.y + 2 * FARM_REACH, nRow = ry / PLOT_HEIGHT;
+    const int rx = x - castle.x + 2 * FARM_REACH + (nRow & 1) * PLOT_WIDTH / 2, nColumn = rx / PLOT_WIDTH;
+    const int lx = rx % PLOT_WIDTH, ly = ry % PLOT_HEIGHT;
+    if (lx == 0 || ly == 0) return 0;
+    const double dx = nColumn * PLOT_WIDTH + PLOT_WIDTH / 2.0 - (nRow & 1) * PLOT_WIDTH / 2 - 2 * FARM_REACH;
+    const double dy = nRow * PLOT_HEIGHT + PLOT_HEIGHT / 2.0 - 2 * FARM_REACH;
+    const uint32_t h = PaintHash(nColumn, nRow, nSalt);
+    const double d = std::hypot(dx, dy), dEdge = FARM_REACH * (0.6 + 0.4 * double(h & 0xFF) / 255.0);
+    if (d < FARM_YARD || d > dEdge || (h >> 8) % 6 == 0) return 0;
+    // Furrows across or along the plot, every third pixel a little darker.
+    const int nFurrow = (h >> 16) & 1 ? lx : ly;
+    const int nShade = (nFurrow % 3 == 0 ? -16 : 0) + static_cast<int>(PaintHash(x, y, 77u) % 9) - 4;
+    return PaintShade(CROPS[(h >> 12) % std::size(CROPS)], nShade);
+}
+
+} // namespace
+
+void DEMO_PaintFarmland(const CMyImage& grid, int nCell, const std::vector<CPt2i>& castles, CMyImage& background)
+{
+    const std::vector<bool> open = OpenPlainCells(grid);
+    for (size_t i = 0; i < castles.size(); ++i) {
+        const CPt2i& castle = castles[i];
+        const int y0 = std::max(0, castle.y - FARM_REACH), y1 = std::min(background.GetHeight(), castle.y + FARM_REACH);
+        const int x0 = std::max(0, castle.x - FARM_REACH), x1 = std::min(background.GetWidth(), castle.x + FARM_REACH);
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* pRow = background.GetRow(y);
+            for (int x = x0; x < x1; ++x) {
+                if (!open[static_cast<size_t>(y / nCell) * grid.GetWidth() + x / nCell]) continue;
+                const uint32_t nColour = FieldPixel(castle, static_cast<uint32_t>(i) + 1u, x, y);
+                if (nColour == 0) continue;
+                pRow[x * 3] = static_cast<uint8_t>(nColour >> 16);
+                pRow[x * 3 + 1] = static_cast<uint8_t>(nColour >> 8);
+                pRow[x * 3 + 2] = static_cast<uint8_t>(nColour);
+            }
+        }
+    }
 }

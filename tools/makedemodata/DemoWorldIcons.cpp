@@ -1,13 +1,15 @@
 // The world map's small pictures: castles that grow with the city (a tower, walls, side towers, a keep), soldiers
 // in the clan's purple facing their march (behind a palisade when fortified), and boats with a purple sail.
-// Black is the pictures' colour key: every pixel outside the figure is black. The selected army's ring is a
-// 32-bit picture, see-through off the ring (the map draws it without a colour key).
+// Black is the pictures' colour key: every pixel outside the figure is black. The selected army's ring and the
+// map's small marks are 32-bit pictures, see-through round their shapes (the map draws them without a colour key).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "DemoData.h"
 #include "Graphics/Image.h"
@@ -93,11 +95,72 @@ uint32_t DEMO_BoatPixel(int x, int y)
     return 0;
 }
 
+namespace {
+
+// A mark's pixel, see-through outside its shape: d is the distance from the shape's edge (negative inside), the
+// rim a dark band of nRim pixels inside the edge, which is smoothed over a pixel.
+uint32_t MarkPixel(double d, uint32_t nFill, uint32_t nRimColour, double dRim = 1.0)
+{
+    const double dAlpha = std::clamp(0.5 - d, 0.0, 1.0);
+    if (dAlpha <= 0.0) return 0;
+    const double dRimShare = std::clamp(d + dRim + 0.5, 0.0, 1.0);
+    uint32_t nColour = 0;
+    for (int nShift : {0, 8, 16}) {
+        const double a = (nFill >> nShift) & 0xFF, b = (nRimColour >> nShift) & 0xFF;
+        nColour |= uint32_t(std::lround(a + (b - a) * dRimShare)) << nShift;
+    }
+    return nColour | uint32_t(std::lround(dAlpha * 255.0)) << 24;
+}
+
+uint32_t Scaled(uint32_t nColour, double dFactor)
+{
+    uint32_t nOut = 0;
+    for (int nShift : {0, 8, 16})
+        nOut |= uint32_t(std::clamp(std::lround(((nColour >> nShift) & 0xFF) * dFactor), 0L, 255L)) << nShift;
+    return nOut;
+}
+
+uint32_t Lighter(uint32_t nColour)
+{
+    uint32_t nOut = 0;
+    for (int nShift : {0, 8, 16}) nOut |= (((nColour >> nShift) & 0xFF) * 3 + 255) / 4 << nShift;
+    return nOut;
+}
+
+// The distance from a point to the edge of a disc and of a square with rounded corners (negative inside).
+double DiscDistance(double x, double y, double cx, double cy, double r) { return std::hypot(x - cx, y - cy) - r; }
+double RoundedSquareDistance(double x, double y, double cx, double cy, double dHalf, double r)
+{
+    const double qx = std::abs(x - cx) - (dHalf - r), qy = std::abs(y - cy) - (dHalf - r);
+    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
+}
+
+constexpr int MARK_CELL = 12;
+constexpr double MARK_MID = MARK_CELL / 2.0;
+
+// A round badge in a cell, see-through round it, with a word on it.
+std::unique_ptr<CMyImage> Badges(int nCells, bool bRound, uint32_t nFill, uint32_t nRim, const std::vector<std::u16string>& words)
+{
+    auto pImage = DEMO_Draw(MARK_CELL * nCells, MARK_CELL, IMAGE_FORMAT_BGRA32, [=](int x, int y) {
+        const double px = x % MARK_CELL + 0.5, py = y + 0.5;
+        const double d = bRound ? DiscDistance(px, py, MARK_MID, MARK_MID, MARK_MID - 0.3)
+                                : RoundedSquareDistance(px, py, MARK_MID, MARK_MID, MARK_MID - 0.3, 3.5);
+        return MarkPixel(d, nFill, nRim);
+    });
+    const SDemoPen pen = {"DejaVuSansCondensed-Bold.ttf", 8, IconRgb(250, 240, 210), IconRgb(0, 0, 0)};
+    for (size_t n = 0; pImage && n < words.size(); ++n)
+        if (!DEMO_DrawText(*pImage, {int(n) * MARK_CELL + 1, 1, MARK_CELL - 2, MARK_CELL - 2}, pen, words[n])) return nullptr;
+    return pImage;
+}
+
+} // namespace
+
 // The marks beside an army on the map: its strength and morale as two bars (rows: strength from full down;
-// columns: morale from low to high), the number of armies on its cell (2 to 11) and the computer's control.
+// columns: morale from low to high), the number of armies on its cell (2 to 11) on a small dark tag and the
+// computer's control as a blue badge marked "C", both see-through round their shapes.
 bool DEMO_WriteArmyMarks()
 {
-    constexpr int CELL = 12;
+    constexpr int CELL = MARK_CELL;
     auto pStatus = DEMO_Draw(CELL * 5, CELL * 10, [](int x, int y) -> uint32_t {
         const int nRow = y / CELL, nColumn = x / CELL, lx = x % CELL, ly = y % CELL;
         const int nStrength = (10 - nRow) - (nRow == 9 ? 1 : 0), nMorale = 2 * (nColumn + 1);
@@ -106,63 +169,87 @@ bool DEMO_WriteArmyMarks()
         if (ly == 4) return lx - 2 < nStrength * 8 / 10 ? IconRgb(60, 200, 70) : IconRgb(90, 40, 40);
         return lx - 2 < nMorale * 8 / 10 ? IconRgb(240, 200, 40) : IconRgb(90, 40, 40);
     });
-    auto pCount = DEMO_Draw(CELL * 10, CELL, [](int x, int y) {
-        return x % CELL == 0 || y == 0 || x % CELL == CELL - 1 || y == CELL - 1 ? IconRgb(200, 180, 120) : IconRgb(40, 32, 24);
-    });
-    auto pComputer = DEMO_Draw(CELL * 2, CELL, [](int x, int y) {
-        return x % CELL == 0 || y == 0 || x % CELL == CELL - 1 || y == CELL - 1 ? IconRgb(120, 170, 220) : IconRgb(24, 32, 56);
-    });
-    if (!pStatus || !pCount || !pComputer) return DEMO_Fail("cannot make the armies' marks");
-    const SDemoPen pen = {"DejaVuSansCondensed-Bold.ttf", 8, IconRgb(250, 240, 210), IconRgb(0, 0, 0)};
-    for (int n = 0; n < 10; ++n) {
-        const std::string number = std::to_string(n + 2);
-        if (!DEMO_DrawText(*pCount, {n * CELL, 1, CELL, CELL - 2}, pen, std::u16string(number.begin(), number.end())))
-            return false;
+    std::vector<std::u16string> numbers;
+    for (int n = 2; n <= 11; ++n) {
+        const std::string number = std::to_string(n);
+        numbers.emplace_back(number.begin(), number.end());
     }
-    for (int n = 0; n < 2; ++n)
-        if (!DEMO_DrawText(*pComputer, {n * CELL + 1, 1, CELL - 2, CELL - 2}, pen, u"C")) return false;
+    auto pCount = Badges(10, false, IconRgb(40, 32, 24), IconRgb(200, 180, 120), numbers);
+    auto pComputer = Badges(2, true, IconRgb(30, 60, 120), IconRgb(150, 195, 240), {u"C", u"C"});
+    if (!pStatus || !pCount || !pComputer) return DEMO_Fail("cannot make the armies' marks");
     return DEMO_Save("images\\cmn\\cmn_icon_ArmyStatus.bmp", pStatus) &&
            DEMO_Save("images\\wrld\\wrld_icon_multiplearmies.bmp", pCount) &&
            DEMO_Save("images\\wrld\\wrld_icon_aicontrolledarmy.bmp", pComputer);
 }
 
-// The map's small animated marks, each an opaque plate: the arrow that bobs over the selected city's armies, the
-// alarm's exclamation mark that pulses, and the plate under the selected city in the colour of its owner's
-// standing (ally, enemy, neutral, and each great clan's own).
+namespace {
+
+// The alarm mark's rows: a grievance (yellow), an alarm (red) and notices waiting (blue).
+constexpr uint32_t ALARM_FACES[3] = {IconRgb(240, 190, 30), IconRgb(225, 45, 30), IconRgb(50, 110, 225)};
+
+// A round sign with an exclamation mark, its colour by row, pulsing over the 24 steps of its row; the mini-map's
+// is a plain dot a third of its size.
+std::unique_ptr<CMyImage> AlarmMarks(bool bMini)
+{
+    constexpr int STEPS = 24;
+    constexpr double PI = 3.14159265358979;
+    return DEMO_Draw(MARK_CELL * STEPS, MARK_CELL * 3, IMAGE_FORMAT_BGRA32, [=](int x, int y) -> uint32_t {
+        const int nRow = y / MARK_CELL, lx = x % MARK_CELL, ly = y % MARK_CELL;
+        const double dPulse = 0.5 + 0.5 * std::cos(2.0 * PI * (x / MARK_CELL) / STEPS);
+        const uint32_t nFace = Scaled(ALARM_FACES[nRow], 0.8 + 0.25 * dPulse);
+        const double dRadius = bMini ? 2.6 + 0.6 * dPulse : MARK_MID - 0.9 + 0.6 * dPulse;
+        const uint32_t nPixel = MarkPixel(DiscDistance(lx + 0.5, ly + 0.5, MARK_MID, MARK_MID, dRadius), nFace, IconRgb(40, 20, 10));
+        const bool bSign = !bMini && (lx == 5 || lx == 6) && ((ly >= 2 && ly <= 6) || ly == 8 || ly == 9);
+        if (!bSign) return nPixel;
+        return (nRow == 0 ? IconRgb(50, 30, 10) : IconRgb(255, 255, 255)) | 0xFF000000u;
+    });
+}
+
+} // namespace
+
+// The map's small animated marks, see-through round their shapes: the arrow that bobs over the selected city's
+// armies, the alarm's sign that pulses (and its dot on the mini-map), and the mark under the selected city that
+// points up at it in the colour of its owner's standing (ally, enemy, neutral, and each great clan's own). The map
+// puts that mark's top 30 pixels below the middle of the city's icon: the mark rises from there towards the city.
 bool DEMO_WriteMapMarks()
 {
-    constexpr int CELL = 12;
-    const uint32_t PLATE = IconRgb(40, 32, 24), RIM = IconRgb(200, 180, 120);
-    const auto plate = [&](int lx, int ly) { return lx == 0 || ly == 0 || lx == CELL - 1 || ly == CELL - 1 ? RIM : PLATE; };
-    auto pArrow = DEMO_Draw(CELL * 13, CELL, [&](int x, int y) {
-        const int lx = x % CELL, nBob = std::abs(x / CELL - 6) / 2;   // 0 to 3 pixels down and back
-        const int ay = y - 2 - (3 - nBob);
-        return ay >= 0 && ay < 6 && std::abs(2 * lx - (CELL - 1)) <= 2 * (5 - ay) ? IconRgb(250, 210, 60) : plate(lx, y);
+    constexpr int CELL = MARK_CELL;
+    // A triangle pointing down or up under a short shaft: the distance to its edge.
+    const auto arrow = [](double px, double py, double dTop, bool bDown) {
+        const double dHalf = 5.2, dHead = 5.6, dShaftHalf = 1.9, dShaft = 3.2;
+        const double y = bDown ? py - dTop : dTop + dHead + dShaft - py;   // 0 at the shaft's end
+        const double dx = std::abs(px - MARK_MID);
+        const double dShaftEdge = std::max({dx - dShaftHalf, -y, y - dShaft - 0.5});
+        const double t = y - dShaft;   // 0 at the head's wide side, dHead at its point
+        const double dSide = (dx - dHalf * (1.0 - t / dHead)) * dHead / std::hypot(dHead, dHalf);
+        const double dHeadEdge = std::max({dSide, -t, t - dHead});
+        return std::min(dShaftEdge, dHeadEdge);
+    };
+    const uint32_t DARK = IconRgb(45, 30, 10);
+    auto pArrow = DEMO_Draw(CELL * 13, CELL, IMAGE_FORMAT_BGRA32, [&](int x, int y) {
+        const double dBob = std::abs(x / CELL - 6) / 2.0;   // 0 to 3 pixels down and back
+        return MarkPixel(arrow(x % CELL + 0.5, y + 0.5, dBob * 0.6 + 0.3, true), IconRgb(255, 215, 60), DARK, 0.8);
     });
-    auto pAlarm = DEMO_Draw(CELL * 24, CELL * 3, [&](int x, int y) {
-        const int lx = x % CELL, ly = y % CELL;
-        const bool bBright = (x / CELL) % 6 < 3;
-        const uint32_t nFace = bBright ? IconRgb(220, 40, 30) : IconRgb(150, 30, 20);
-        if (lx == 0 || ly == 0 || lx == CELL - 1 || ly == CELL - 1) return IconRgb(250, 230, 180);
-        return (lx == 5 || lx == 6) && ((ly >= 2 && ly <= 6) || ly == 8 || ly == 9) ? IconRgb(255, 255, 255) : nFace;
-    });
-    if (!pArrow || !pAlarm) return DEMO_Fail("cannot make the map's marks");
+    auto pAlarm = AlarmMarks(false);
+    auto pAlarmMini = AlarmMarks(true);
+    if (!pArrow || !pAlarm || !pAlarmMini) return DEMO_Fail("cannot make the map's marks");
     const char* const RINGS[] = {"", "_enemy", "_neutral", "_vorsan", "_kesrith", "_duvane"};
-    const int GREAT_CLANS[] = {12, 9, 22};   // the clans of the last three plates
+    const int GREAT_CLANS[] = {12, 9, 22};   // the clans of the last three marks
     for (size_t r = 0; r < std::size(RINGS); ++r) {
         int nColourId = -1;
         if (r >= 3) DEMO_ClanName(GREAT_CLANS[r - 3], nColourId);
         const uint32_t STANDING[] = {IconRgb(60, 200, 90), IconRgb(220, 50, 40), IconRgb(220, 220, 220)};
-        const uint32_t nColour = r < 3 ? STANDING[r] : DEMO_ClanColour(nColourId);
-        auto pRing = DEMO_Draw(CELL * 7, CELL, [&](int x, int y) {
-            const int lx = x % CELL, nGrow = 1 + std::abs(x / CELL - 3) % 4;
-            const int d = std::abs(2 * lx - (CELL - 1)) + std::abs(2 * y - (CELL - 1));
-            return d <= 2 * (nGrow + 1) ? nColour : plate(lx, y);
+        // A little lighter than the colour itself, so that a dark clan colour still reads on grass.
+        const uint32_t nColour = Lighter(r < 3 ? STANDING[r] : DEMO_ClanColour(nColourId));
+        auto pMark = DEMO_Draw(CELL * 7, CELL, IMAGE_FORMAT_BGRA32, [&](int x, int y) {
+            const double dRise = std::abs(x / CELL - 3) / 1.5;   // 0 to 2 pixels up and back
+            return MarkPixel(arrow(x % CELL + 0.5, y + 0.5, 2.0 - dRise, false), nColour, DARK, 0.8);
         });
         const std::string path = std::string("images\\wrld\\wrld_anim_city_selection") + RINGS[r] + ".BMP";
-        if (!pRing || !DEMO_Save(path, pRing)) return DEMO_Fail("cannot write %s", path.c_str());
+        if (!pMark || !DEMO_Save(path, pMark)) return DEMO_Fail("cannot write %s", path.c_str());
     }
-    return DEMO_Save("images\\wrld\\wrld_armyindicator.bmp", pArrow) && DEMO_Save("images\\cmn\\cmn_anim_exclamation_45.bmp", pAlarm);
+    return DEMO_Save("images\\wrld\\wrld_armyindicator.bmp", pArrow) && DEMO_Save("images\\cmn\\cmn_anim_exclamation_45.bmp", pAlarm) &&
+           DEMO_Save("images\\cmn\\cmn_anim_exclamation_45Mini.bmp", pAlarmMini);
 }
 
 // The selected army's ring, 13 steps of a light running round it: a ring on the ground about the soldier's feet,

@@ -171,10 +171,10 @@ void CDDModeWrld::ClickMap(CDDSprite* pSprite)
         return;
     }
     if (!IsMapInputFree()) return;
-    // The portrait goes with the city's figures and flag: a plain frame shows that no city is chosen.
+    // The portrait goes with the city's figures and flag: a plain frame shows that no city is chosen, and none
+    // is (the army management's key would open the panel of a city the player no longer sees).
     ShowCityPortrait(nullptr);
-    m_nSelectedCityId = -1;
-    UpdateCitySelectionRing();
+    SetSelectedCity(nullptr);
     SetCityStatusFrame(nullptr);
     SetCityStatusArea(nullptr);
     ShowCityClanFlag(nullptr);

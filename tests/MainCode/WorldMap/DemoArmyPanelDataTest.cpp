@@ -7,6 +7,7 @@
 #include "Common/DemoDataFolder.h"
 #include "Common/DemoTextKeys.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "DataStructures/StrToIntMap.h"
+#include "DataStructures/StrUtil.h"
 #include "Engine/LocalTextManager.h"
 #include "Graphics/Image.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -165,6 +167,32 @@ TEST_F(DemoArmyPanelDataTest, EveryPictureLoadsInItsCells)
     EXPECT_GT(w, 0);
 }
 
+// The column headers look alike: each cell's face (its middle) is the same colour in every header picture.
+TEST_F(DemoArmyPanelDataTest, EveryColumnHeaderHasTheSameFace)
+{
+    std::set<int> numbers(std::begin(SPARE_HEADERS), std::end(SPARE_HEADERS));
+    for (const auto& headers : TAB_HEADERS) numbers.insert(headers.begin(), headers.end());
+    std::map<uint32_t, std::vector<int>> faces[2];
+    for (int n : numbers) {
+        CMyImage image;
+        ASSERT_TRUE(SUCCEEDED(image.LoadBmp(("images\\cmn\\cmn_btn_" + std::to_string(n) + ".bmp").c_str()))) << n;
+        for (int nCell = 0; nCell < 2; ++nCell)
+            faces[nCell][image.GetPixelColour(nCell * image.GetWidth() / 2 + image.GetWidth() / 4, image.GetHeight() / 2)]
+                .push_back(n);
+    }
+    for (int nCell = 0; nCell < 2; ++nCell) {
+        EXPECT_EQ(faces[nCell].size(), 1u) << "cell " << nCell << "'s faces by colour:" << [&] {
+            std::string out;
+            for (const auto& [nColour, widths] : faces[nCell]) {
+                out += " " + std::to_string(nColour) + " (";
+                for (int n : widths) out += " " + std::to_string(n);
+                out += " )";
+            }
+            return out;
+        }();
+    }
+}
+
 // The panel's parts stand where the panel puts them and stay inside the frame, and the frame inside the screen.
 TEST_F(DemoArmyPanelDataTest, ThePartsFitTheFrameAndTheFrameTheScreen)
 {
@@ -298,6 +326,51 @@ TEST_F(DemoArmyPanelDataTest, EveryTextKeyResolves)
     for (const char* pszName : HEADER_LABELS) expectText(std::string("LOCALTEXT_VRS_ARMY_MANAGEMENT_") + pszName);
     for (const char* pszName : HEADER_TOOLTIPS)
         expectText(std::string("LOCALTEXT_VRS_TOOLTIP_ARMY_MANAGEMENT_") + pszName);
+}
+
+// The troop kinds go by one set of names in every demo text: the army management's narrow skill columns by the
+// first word of the names the city's status area gives them, and no text calls them by another set's words.
+TEST_F(DemoArmyPanelDataTest, TroopKindsGoByOneSetOfNamesInEveryText)
+{
+    CStrToIntMap keys;
+    ASSERT_TRUE(DEMO_ReadTextKeyMap(keys));
+    CLocalTextManager texts(GAME_TEXT_BLOCK_COUNT);
+    texts.SetTagMap(&keys);
+    ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    const auto words = [&](const std::string& key) {
+        const CTextBlock* pBlock = texts.GetTextBlockByTag(key.c_str());
+        return pBlock && pBlock->GetText() ? STR_ToNarrowString(pBlock->GetText()) : std::string();
+    };
+    const struct {
+        const char* pszColumn;
+        const char* pszStatus;
+    } kinds[] = {{"ASHI_SKILL", "ASHIGARU"}, {"KSAM_SKILL", "KSAMURAI"}, {"YUMI_SKILL", "YUMI"},
+                 {"KIS_SKILL", "KISHI"},     {"RIFLE_SKILL", "TEPPO"}};
+    for (const auto& kind : kinds) {
+        const std::string name = words(std::string("LOCALTEXT_VRS_CITY_INFO_") + kind.pszStatus + "_LABEL");
+        const std::string column = words(std::string("LOCALTEXT_VRS_ARMY_MANAGEMENT_") + kind.pszColumn);
+        EXPECT_FALSE(name.empty()) << kind.pszStatus;
+        EXPECT_TRUE(column.size() >= 5 && name.starts_with(column)) << "column \"" << column << "\", kind \"" << name << "\"";
+    }
+    const std::set<std::string> otherNames = {"foot", "samurai", "cavalry", "rifle", "rifles", "riflemen", "infantry", "ashigaru"};
+    int nTexts = 0;
+    for (int nIndex = 0; nIndex < GAME_TEXT_BLOCK_COUNT; ++nIndex) {
+        const CTextBlock* pBlock = texts.GetTextBlock(nIndex);
+        if (!pBlock || !pBlock->GetText() || !pBlock->GetText()[0]) continue;
+        ++nTexts;
+        const std::string text = STR_ToNarrowString(pBlock->GetText());
+        std::string word;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+            if (std::isalpha(c)) {
+                word += static_cast<char>(std::tolower(c));
+                continue;
+            }
+            EXPECT_FALSE(otherNames.count(word)) << "text " << nIndex << " \"" << text << "\" calls a troop kind \"" << word << "\"";
+            word.clear();
+        }
+    }
+    EXPECT_GT(nTexts, 1000);
 }
 
 // Campaign 1's capital is the player's, under manual control, with three armies (one of them more than 40

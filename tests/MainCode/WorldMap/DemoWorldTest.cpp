@@ -193,7 +193,7 @@ TEST_F(DemoWorldTest, ThePaintedBackgroundIsTheSamePictureToThePixel)
     uint32_t nHash = 2166136261u;
     for (int y = 0; y < background.GetHeight(); ++y)
         for (int x = 0; x < background.GetWidth(); ++x) nHash = (nHash ^ background.GetPixelColour(x, y)) * 16777619u;
-    EXPECT_EQ(nHash, 0x7fcde6e2u) << std::hex << nHash;
+    EXPECT_EQ(nHash, 0x84c99918u) << std::hex << nHash;
 }
 
 // A castle of every size and a soldier of every heading: a figure of several colours on the see-through key.

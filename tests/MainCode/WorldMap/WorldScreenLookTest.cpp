@@ -1,10 +1,14 @@
 // Tests of what the world map shows a player on the demo data, drawn in memory as the game draws its 2D
 // frames: clouds that the map shows through, the selected army ringed on the ground round the soldier, castle
-// flags whole to their corners, and the capital's status area from the first frame.
+// flags whole to their corners, small marks the map shows round, and the capital's status area from the first
+// frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -245,9 +249,54 @@ TEST_F(WorldScreenLookTest, CastleFlagsShowTheirColoursToTheirCorners)
     EXPECT_GT(nSeen, 0) << "no castle flag in the start view";
 }
 
+// The map's small marks in the start view (the arrow over the capital's armies, the alarm over a city, the armies'
+// count and the computer's mark, the mark under the selected city) are shapes the map shows round: each changes
+// the pixels of its shape when it shows, and the map stays seen at each corner of its cell.
+TEST_F(WorldScreenLookTest, TheMapsSmallMarksLetTheMapShowRoundThem)
+{
+    ClearTheSky();
+    StepFrames(20);   // the marks show on the map's animation steps
+    constexpr int ARROW_SET = 153059, ALARM_SET = 2866, COUNT_SET = 2369, COMPUTER_SET = 2370, CITY_MARK_SETS = 2870;
+    const auto kindOf = [](int nSet) { return nSet >= CITY_MARK_SETS && nSet < CITY_MARK_SETS + 6 ? CITY_MARK_SETS : nSet; };
+    const std::set<int> kinds = {ARROW_SET, ALARM_SET, COUNT_SET, COMPUTER_SET, CITY_MARK_SETS};
+    // Marks of one kind in one place (the armies of one cell each have theirs) show and hide together.
+    std::map<std::tuple<int, int, int>, std::vector<CDDSprite*>> places;
+    for (const auto& [nId, pSprite] : Scene().GetSprites())
+        if (pSprite && !pSprite->IsHidden() && pSprite->GetImageSet() && kinds.count(kindOf(pSprite->GetImageSet()->GetID())))
+            places[{kindOf(pSprite->GetImageSet()->GetID()), pSprite->GetX(), pSprite->GetY()}].push_back(pSprite.get());
+    const CRect& area = Scene().GetScreenArea();
+    std::set<int> seen;
+    for (const auto& [place, marks] : places) {
+        const CDDSprite* pMark = marks.front();
+        const double dScale = pMark->GetZoom() * MapZoom();
+        const CPt2i corner = FieldToScreen(CPt2i(pMark->GetX(), pMark->GetY()));
+        const int w = int(pMark->GetWidth() * dScale), h = int(pMark->GetHeight() * dScale);
+        if (corner.x < area.left || corner.y < area.top || corner.x + w >= area.right || corner.y + h >= area.bottom)
+            continue;
+        const Frame with = Drawn();
+        for (CDDSprite* pSame : marks) pSame->SetVisible(false);
+        const Frame without = Drawn();
+        for (CDDSprite* pSame : marks) pSame->SetVisible(true);
+        const int nKind = kindOf(pMark->GetImageSet()->GetID());
+        EXPECT_GE(Changes(with, without).nCount, 15) << "mark " << pMark->GetID() << " of set " << nKind << " reads";
+        // In each 2 x 2 block at the cell's corners, a pixel of the map.
+        for (const CPt2i& block : {corner, CPt2i(corner.x + w - 2, corner.y), CPt2i(corner.x, corner.y + h - 2),
+                                   CPt2i(corner.x + w - 2, corner.y + h - 2)}) {
+            int nMap = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    nMap += At(with, block.x + dx, block.y + dy) == At(without, block.x + dx, block.y + dy);
+            EXPECT_GE(nMap, 1) << "mark " << pMark->GetID() << " of set " << nKind << " covers the map at its corner ("
+                               << block.x << ", " << block.y << ")";
+        }
+        seen.insert(nKind);
+    }
+    EXPECT_EQ(seen, kinds) << "a kind of mark missing from the start view";
+}
+
 // The capital the map starts on is the selected city: from the first frame its status area shows its figures
-// with their captions, its ruler's portrait and its clan's flag. A click on the open map leaves the plain frame,
-// with nothing of the city it no longer shows.
+// with their captions, its ruler's portrait and its clan's flag, and 'a' manages its armies. A click on the open
+// map leaves the plain frame, with nothing of the city it no longer shows, and no city for 'a'.
 TEST_F(WorldScreenLookTest, TheCapitalsStatusShowsFromTheFirstFrameUntilAClickOnTheMap)
 {
     ClearTheSky();
@@ -274,6 +323,17 @@ TEST_F(WorldScreenLookTest, TheCapitalsStatusShowsFromTheFirstFrameUntilAClickOn
               STATUS_FLAG_SET_BASE + std::max(pClan->m_nFlagNumber, 0));
     EXPECT_GE(Scene().GetSprite(STATUS_CLAN_FLAG)->GetWidth(), 24) << "a flag that reads beside the figures";
 
+    // 'a' raises the capital's army management and lowers it again.
+    const auto key = [&](char c) { m_pMode->SpecificHandleMessage(nullptr, MSG_CHAR, static_cast<MSG_WPARAM>(c), 0); };
+    const auto slide = [&](bool (CDDModeWrld::*done)() const) {
+        for (int n = 0; n < 60 && !(m_pMode.get()->*done)(); ++n) StepFrames(1);
+        ASSERT_TRUE((m_pMode.get()->*done)());
+    };
+    key('a');
+    slide(&CDDModeWrld::IsArmyPanelActive);
+    key('a');
+    slide(&CDDModeWrld::IsNoPanelActive);
+
     const int nPortrait = m_pMode->GetCityPortraitSpriteId();
     const CPt2i grass(200, 200);   // open grass in the start view
     m_pMode->SpecificHandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(grass.x, grass.y));
@@ -281,6 +341,10 @@ TEST_F(WorldScreenLookTest, TheCapitalsStatusShowsFromTheFirstFrameUntilAClickOn
     StepFrames(1);
     for (int nId : {92054, 92065, 92066, 92070, STATUS_CLAN_FLAG, nPortrait}) EXPECT_FALSE(shown(nId)) << nId;
     EXPECT_TRUE(shown(CDDModeWrld::STATUS_AREA_ID)) << "the frame stays";
+    // No city is chosen any more: 'a' has no city's army to manage.
+    key('a');
+    StepFrames(2);
+    EXPECT_FALSE(m_pMode->IsArmyPanelOpen()) << "'a' opened the army management of a city no longer chosen";
 }
 
 } // namespace
