@@ -190,7 +190,7 @@ void CGLRenderer::SetTextureParameters(int nMagFilter, int nMinFilter, int nWrap
     // Set off too, so that a texture drawn while the option was on does not keep its filtering.
     if (m_bAnisotropyAvailable) glTexParameterf(GL_TEXTURE_2D, TEXTURE_MAX_ANISOTROPY, GetAnisotropyDegree());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nMagFilter == 0 ? GL_NEAREST : nMagFilter == 1 ? GL_LINEAR : -1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GetMinFilter(nMinFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLR_DrawnMinFilter(GetMinFilter(nMinFilter), m_bSoftwareDriver));
     const GLint nWrapMode = nWrap == 0 ? GL_REPEAT : nWrap == 1 ? GL_CLAMP_TO_EDGE : GL_CLAMP;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, nWrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, nWrapMode);

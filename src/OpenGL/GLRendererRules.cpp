@@ -2,6 +2,8 @@
 // texture sides and the software-driver test.
 #include "OpenGL/GLRendererRules.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -80,6 +82,14 @@ void GLR_PackPages(const std::vector<CPt2i>& sizes, int nPageSide, int nGutter, 
 float GLR_AnisotropyDegree(bool bOptionOn, float fDriverMax, bool bSoftware)
 {
     return bOptionOn && !bSoftware && fDriverMax > 1.0f ? fDriverMax : 1.0f;
+}
+
+int GLR_DrawnMinFilter(int nFilter, bool bSoftware)
+{
+    if (!bSoftware) return nFilter;
+    if (nFilter == GL_LINEAR_MIPMAP_LINEAR) return GL_LINEAR_MIPMAP_NEAREST;
+    if (nFilter == GL_NEAREST_MIPMAP_LINEAR) return GL_NEAREST_MIPMAP_NEAREST;
+    return nFilter;
 }
 
 bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, const char* pszRenderer)

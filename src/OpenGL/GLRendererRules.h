@@ -49,3 +49,9 @@ bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, 
 // rasterises in hardware, else 1 (none). A software rasteriser filters anisotropically texel by texel, at
 // several times the cost of a whole frame without it, whatever the degree.
 float GLR_AnisotropyDegree(bool bOptionOn, float fDriverMax, bool bSoftware);
+
+// The minification filter a texture is drawn with, given the one its material asks for (a GL filter): a software
+// rasteriser samples the nearest mipmap level where the material blends the two nearest (linear or nearest within
+// the level as asked). Blending levels samples every texel twice; on a software rasteriser that costs a third of
+// the battle's soldiers' drawing, for a step seen only where a figure's size crosses a level. Hardware draws as asked.
+int GLR_DrawnMinFilter(int nFilter, bool bSoftware);

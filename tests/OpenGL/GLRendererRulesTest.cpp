@@ -2,6 +2,7 @@
 // sides, texture pages, the software-driver test.
 #include "OpenGL/GLRendererRules.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "Math/IntList.h"
@@ -134,4 +135,18 @@ TEST(GLRendererRules, AnisotropyIsTheDriversMostOnlyInHardware)
                            {true, 2.0f, true, 1.0f}, {true, 1.0f, false, 1.0f}, {true, 0.0f, false, 1.0f}})
         EXPECT_EQ(GLR_AnisotropyDegree(c.bOn, c.fDriverMax, c.bSoftware), c.fDegree)
             << c.bOn << " " << c.fDriverMax << " " << c.bSoftware;
+}
+
+// A software rasteriser samples one mipmap level where two would be blended; every other filter, and every filter
+// in hardware, is drawn as asked.
+TEST(GLRendererRules, ASoftwareRasteriserSamplesTheNearestMipmapLevelOnly)
+{
+    const int filters[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
+                           GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, -1};
+    const int software[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_NEAREST,
+                            GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, -1};
+    for (size_t i = 0; i < std::size(filters); ++i) {
+        EXPECT_EQ(GLR_DrawnMinFilter(filters[i], false), filters[i]) << i;
+        EXPECT_EQ(GLR_DrawnMinFilter(filters[i], true), software[i]) << i;
+    }
 }
