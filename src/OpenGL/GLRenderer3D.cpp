@@ -448,6 +448,12 @@ bool CGLRenderer::CreateBillboardTextures(CBillboard* pSheet, const CMyImage& pi
             ++nShared;
             // The tile's top row is its first row on the page (the smaller v): the quad's upper edge takes it.
             const CPt2i size = sizes[size_t(n)];
+            const CRect whole(place.x, place.y, place.x + size.x, place.y + size.y);
+            const CRect drawn = GLR_DrawnPart(page.GetPixels(), page.GetPitch(), whole, BILLBOARD_DRAWN_MARGIN);
+            if (drawn != whole)
+                m_billboardDrawnParts[nId] = CFloatRect(
+                    float(drawn.left - whole.left) / float(size.x), float(drawn.top - whole.top) / float(size.y),
+                    float(drawn.right - whole.left) / float(size.x), float(drawn.bottom - whole.top) / float(size.y));
             pSheet->SetTextureRect(n, CFloatRect(float(place.x) / float(side.x), float(place.y) / float(side.y),
                                                  float(place.x + size.x) / float(side.x),
                                                  float(place.y + size.y) / float(side.y)));

@@ -137,6 +137,33 @@ TEST(GLRendererRules, AnisotropyIsTheDriversMostOnlyInHardware)
             << c.bOn << " " << c.fDriverMax << " " << c.bSoftware;
 }
 
+// The drawn part of a tile: its texels of any alpha and the margin round them, within the tile; a tile with no alpha
+// anywhere is drawn whole.
+TEST(GLRendererRules, ATilesDrawnPartHoldsItsTexelsOfAnyAlphaAndTheMargin)
+{
+    constexpr int SIDE = 12;
+    struct SCase {
+        std::vector<CPt2i> texels;
+        int nMargin;
+        CRect part;
+    };
+    const CRect tile(2, 1, 10, 11);
+    const SCase cases[] = {
+        {{{5, 4}, {6, 7}}, 1, CRect(4, 3, 8, 9)},
+        {{{5, 4}, {6, 7}}, 0, CRect(5, 4, 7, 8)},
+        {{{2, 1}, {9, 10}}, 1, tile},
+        {{{3, 10}}, 2, CRect(2, 8, 6, 11)},
+        {{{0, 0}, {11, 11}}, 1, tile},
+        {{}, 1, tile},
+    };
+    for (const SCase& c : cases) {
+        std::vector<uint8_t> pixels(SIDE * SIDE * 4, 0x80);
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+        for (const CPt2i& p : c.texels) pixels[size_t(p.y * SIDE + p.x) * 4 + 3] = 1;
+        EXPECT_EQ(GLR_DrawnPart(pixels.data(), SIDE * 4, tile, c.nMargin), c.part) << c.texels.size() << " " << c.nMargin;
+    }
+}
+
 // A software rasteriser samples one mipmap level where two would be blended; every other filter, and every filter
 // in hardware, is drawn as asked.
 TEST(GLRendererRules, ASoftwareRasteriserSamplesTheNearestMipmapLevelOnly)
