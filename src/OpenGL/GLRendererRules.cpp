@@ -104,10 +104,7 @@ CRect GLR_DrawnPart(const uint8_t* pPixels, int nPitch, const CRect& tile, int n
 
 int GLR_DrawnMinFilter(int nFilter, bool bSoftware)
 {
-    if (!bSoftware) return nFilter;
-    if (nFilter == GL_LINEAR_MIPMAP_LINEAR) return GL_LINEAR_MIPMAP_NEAREST;
-    if (nFilter == GL_NEAREST_MIPMAP_LINEAR) return GL_NEAREST_MIPMAP_NEAREST;
-    return nFilter;
+    return bSoftware && nFilter == GL_LINEAR_MIPMAP_LINEAR ? GL_LINEAR_MIPMAP_NEAREST : nFilter;
 }
 
 bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, const char* pszRenderer)

@@ -52,10 +52,12 @@ bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, 
 // several times the cost of a whole frame without it, whatever the degree.
 float GLR_AnisotropyDegree(bool bOptionOn, float fDriverMax, bool bSoftware);
 
-// The minification filter a texture is drawn with, given the one its material asks for (a GL filter): a software
-// rasteriser samples the nearest mipmap level where the material blends the two nearest (linear or nearest within
-// the level as asked). Blending levels samples every texel twice; on a software rasteriser that costs a third of
-// the battle's soldiers' drawing, for a step seen only where a figure's size crosses a level. Hardware draws as asked.
+// The minification filter a texture is drawn with, given the one its material asks for (a GL filter): where the
+// material blends the two nearest mipmap levels, each filtered linearly, a software rasteriser filters the nearest
+// level alone. Blending levels samples every texel twice; on a software rasteriser that costs a third of the
+// battle's soldiers' drawing, for a step seen only where a figure's size crosses a level. Nearest texels of two
+// levels stay as asked: a software rasteriser draws them no faster from one level (its magnification filter
+// differs then). Hardware draws as asked.
 int GLR_DrawnMinFilter(int nFilter, bool bSoftware);
 
 // The part of a tile of a 32-bit picture (blue, green, red, alpha; nPitch bytes a row) that its texels of any

@@ -164,13 +164,13 @@ TEST(GLRendererRules, ATilesDrawnPartHoldsItsTexelsOfAnyAlphaAndTheMargin)
     }
 }
 
-// A software rasteriser samples one mipmap level where two would be blended; every other filter, and every filter
+// A software rasteriser filters one mipmap level linearly where two would be; every other filter, and every filter
 // in hardware, is drawn as asked.
-TEST(GLRendererRules, ASoftwareRasteriserSamplesTheNearestMipmapLevelOnly)
+TEST(GLRendererRules, ASoftwareRasteriserFiltersTheNearestMipmapLevelOnly)
 {
     const int filters[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
                            GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, -1};
-    const int software[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_NEAREST,
+    const int software[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
                             GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, -1};
     for (size_t i = 0; i < std::size(filters); ++i) {
         EXPECT_EQ(GLR_DrawnMinFilter(filters[i], false), filters[i]) << i;
