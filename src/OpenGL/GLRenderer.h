@@ -271,8 +271,10 @@ private:
                             int nBottom);
     // Overlay sprites after one another, turned alike, are gathered (GLRendererSpriteRuns.cpp) and drawn in one
     // begin/end per texture; a sprite joins its texture's run ahead of sprites of other textures only where it
-    // covers none of them, so that every pixel keeps the colour the list's order gives it.
+    // covers none of them, so that every pixel keeps the colour the list's order gives it. On a software
+    // rasteriser a sprite larger than a few dots is drawn alone, never in a pair of runs.
     void AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& origin);
+    void GatherSprite(CDDSprite* pSprite, float fAngle, const CPt2i& origin);
     void EndSpriteRun();
     // The cells of the occupancy grid a sprite's rectangle (and a pixel around it) touches.
     void SpriteCells(const CDDSprite& sprite, int& nLeft, int& nTop, int& nRight, int& nBottom) const;

@@ -733,6 +733,41 @@ TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
 
 // A sprite drawn again where its twin lies is left out only when that changes no pixel: an opaque picture with
 // nothing gathered over its twin since. Sprites at (x, 600) in the list's order, each case in its own column.
+// Large sprites of two pictures overlapping in turn (panels, the minimap's frame): a software rasteriser draws each
+// in a draw of its own rather than both pictures sampled over both in a pair, and the frame is the same.
+TEST_F(GLRenderer3D, LargeSpritesOfTwoPicturesAreDrawnApartOnASoftwareRasteriser)
+{
+    if (m_pRenderer->IsHardwareAccelerated()) GTEST_SKIP() << "a hardware driver draws them in pairs";
+    CTempFolder folder;
+    std::string paths[2];
+    for (int k = 0; k < 2; ++k) {
+        CMyImage picture;
+        ASSERT_EQ(picture.Create(64, 64, 192, IMAGE_FORMAT_BGR24), S_OK);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) picture.SetPixel(x, y, k == 0 ? 0x2040ff : 0xff4020 + uint32_t(x));
+        paths[k] = folder / (k == 0 ? "red.bmp" : "blue.bmp");
+        ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
+    }
+    RenderAndRead();
+    const int nSceneDraws = m_pRenderer->GetDrawCallCount();
+    for (int k = 0; k < 4; ++k) {
+        CDDSprite* p = m_pScene->NewSprite3(paths[k % 2].c_str(), 7 + k % 2, 10 + k, 1, 1, 300 + 40 * k, 500 + 20 * k,
+                                            0x6000 + k, false);
+        ASSERT_NE(p, nullptr);
+        p->AddFlags(RENDER_FLAG_SCREEN);
+    }
+    std::vector<uint8_t> frames[2];
+    int anDraws[2] = {};
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (const bool bShared : {false, true}) {
+            m_pRenderer->SetSharedDrawsOn(bShared);
+            frames[bShared] = RenderAndRead();
+            anDraws[bShared] = m_pRenderer->GetDrawCallCount();
+        }
+    EXPECT_TRUE(frames[0] == frames[1]) << "the frames differ";
+    EXPECT_EQ(anDraws[1], nSceneDraws + 4) << "a draw a sprite";
+}
+
 TEST_F(GLRenderer3D, ASpriteDrawnAgainShowsOverWhatCameBetweenAndHalfTransparentOnesBlendTwice)
 {
     CTempFolder folder;
