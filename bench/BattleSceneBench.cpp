@@ -2,12 +2,16 @@
 // frame, the rendered frame's passes without OpenGL, and whole drawn frames through CGLRenderer on an X display
 // (run under xvfb-run; Mesa's LP_NUM_THREADS as wanted). TORVASK_DEMO_DATA names the demo data folder, whose
 // unit sheets, markers and flags the mode's scene steps load; a flat ground is laid when the mode laid no terrain.
+// The drawn frames run on a clock of their own, a fixed step a frame, so that the same picture comes out each run:
+// the label gives the CRC of a frame drawn after the measured ones.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,6 +24,7 @@
 #include "MainCode/Battle3D/BattleSceneIds.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "Math/IntList.h"
+#include "Math/RandStream.h"
 #include "OpenGL/GLRenderer.h"
 #include "Platform/MessageBox.h"
 #include "Platform/MessageQueue.h"
@@ -32,6 +37,14 @@ constexpr int WARM_UP_DRAWN_FRAMES = 40;
 constexpr int OWN_GROUND_MESH_ID = 9000;
 constexpr int WEST_COLOUR = 0;
 constexpr int EAST_COLOUR = 4;
+// The drawn frames' clock steps a game frame's time a frame (the flags wave and the markers turn by it).
+constexpr uint32_t DRAWN_FRAME_MILLISECONDS = 40;
+uint32_t g_nDrawnFrameClock = 0;
+
+uint32_t DrawnFrameClock()
+{
+    return g_nDrawnFrameClock;
+}
 
 // A flat green ground over the square field, for a scene whose mode laid no terrain: it also gives the camera
 // the field to move over.
@@ -160,6 +173,19 @@ void BM_DrawPasses(benchmark::State& state)
     SetAllocationCounter(state, nAllocations);
 }
 
+// The CRC-32 (zlib's) of the frame drawn last, read back from the back buffer.
+uint32_t FrameCrc(const CGLRenderer& renderer)
+{
+    std::vector<uint8_t> pixels;
+    if (!renderer.GetWindow()->ReadPixels(pixels)) return 0;
+    uint32_t uCrc = 0xFFFFFFFFu;
+    for (const uint8_t b : pixels) {
+        uCrc ^= b;
+        for (int k = 0; k < 8; ++k) uCrc = (uCrc >> 1) ^ (0xEDB88320u & (0u - (uCrc & 1u)));
+    }
+    return ~uCrc;
+}
+
 // A window of the game's size with its context, made the game's renderer (as the game makes it); null without a
 // display.
 CGLRenderer* OpenRenderer()
@@ -204,6 +230,9 @@ void DrawnFrame(benchmark::State& state, EView view)
         state.SkipWithError("no OpenGL display (run under xvfb-run)");
         return;
     }
+    g_nDrawnFrameClock = 0;
+    CDDModeBattle3D::SetMillisecondClock(DrawnFrameClock);
+    MATH_SeedRandom(RAND_STREAM_EFFECTS, 1);
     {
         CSceneBench bench(int(state.range(0)), pRenderer, view);
         if (!bench.HasInstances()) {
@@ -212,6 +241,7 @@ void DrawnFrame(benchmark::State& state, EView view)
             C3DScrollScene& scene = bench.Scene();
             long nDrawAllocations = 0, nSimAllocations = 0;
             const auto drawFrame = [&] {
+                g_nDrawnFrameClock += DRAWN_FRAME_MILLISECONDS;
                 const long nStart = BENCH_GetAllocations();
                 bench.Mode().ProcessFrame();
                 const long nSimulated = BENCH_GetAllocations();
@@ -228,6 +258,14 @@ void DrawnFrame(benchmark::State& state, EView view)
             nDrawAllocations = nSimAllocations = 0;
             for (auto _ : state) drawFrame();
             SetAllocationCounter(state, nDrawAllocations);
+            // One more frame, not shown, read back whole.
+            bench.Mode().ProcessFrame();
+            bench.Mode().RunDrawPasses();
+            scene.PrepareForRendering();
+            pRenderer->Render(&scene);
+            char szLabel[32];
+            std::snprintf(szLabel, sizeof szLabel, "frame_crc=%08x", unsigned(FrameCrc(*pRenderer)));
+            state.SetLabel(szLabel);
             state.counters["sim_allocations_per_frame"] = double(nSimAllocations) / double(state.iterations());
             state.counters["draw_calls"] = pRenderer->GetDrawCallCount();
             state.counters["billboard_draw_calls"] = pRenderer->GetBillboardDrawCallCount();
@@ -241,6 +279,7 @@ void DrawnFrame(benchmark::State& state, EView view)
             state.counters["visible_instances"] = scene.GetVisibleCount();
         }
     }
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
     pRenderer->Close();
     GAME_SetRenderer(nullptr);
     PLAT_ClearMessages();

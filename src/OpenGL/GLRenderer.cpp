@@ -189,6 +189,7 @@ void CGLRenderer::ForgetTextures()
     m_displayLists.Clear();
     m_textureNames.Clear();
     m_billboardPageOfTile.clear();
+    m_billboardDrawnParts.clear();
     m_billboardPageRefs.clear();
     m_opaqueTextureNames.clear();
     m_layerPictures.clear();

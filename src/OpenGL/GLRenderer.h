@@ -15,6 +15,7 @@
 #include "DataStructures/UIntMap.h"
 #include "Engine/Renderer.h"
 #include "Engine3D/Material.h"
+#include "Math/FloatRect.h"
 #include "Math/Rect.h"
 #include "Math/Vec3f.h"
 #include "Platform/WindowMessages.h"
@@ -215,10 +216,15 @@ private:
     // Texture helpers.
     static constexpr int BILLBOARD_PAGE_SIDE = 2048;
     static constexpr int BILLBOARD_PAGE_GUTTER = 4;
+    // The texels kept round a billboard tile's drawn texels, which its linear filtering reaches.
+    static constexpr int BILLBOARD_DRAWN_MARGIN = 1;
     // Drops the id's texture; a billboard page goes only with the last tile that names it.
     void ForgetTextureId(int nId);
     // The texture name a billboard tile is drawn from (its page, else its own texture); 0 when none.
     uint32_t BillboardTextureName(int nTile);
+    // The part of a billboard tile its quad is drawn over, as fractions of the tile (x from the left, y from the
+    // picture's top row): the whole tile unless its page was cut with transparent edges.
+    const CFloatRect& BillboardDrawnPart(int nTile) const;
     uint32_t NewTextureName(CUIntMap& map, uint32_t nKey);
     void DeleteTextureName(uint32_t nName);
     void DeleteTexturesOf(const CUIntMap& map);
@@ -265,8 +271,10 @@ private:
                             int nBottom);
     // Overlay sprites after one another, turned alike, are gathered (GLRendererSpriteRuns.cpp) and drawn in one
     // begin/end per texture; a sprite joins its texture's run ahead of sprites of other textures only where it
-    // covers none of them, so that every pixel keeps the colour the list's order gives it.
+    // covers none of them, so that every pixel keeps the colour the list's order gives it. On a software
+    // rasteriser a sprite larger than a few dots is drawn alone, never in a pair of runs.
     void AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& origin);
+    void GatherSprite(CDDSprite* pSprite, float fAngle, const CPt2i& origin);
     void EndSpriteRun();
     // The cells of the occupancy grid a sprite's rectangle (and a pixel around it) touches.
     void SpriteCells(const CDDSprite& sprite, int& nLeft, int& nTop, int& nRight, int& nBottom) const;
@@ -317,6 +325,9 @@ private:
     CUIntMap m_textureNames;
     // Billboard tile id -> its page's texture name, and per page name the tiles naming it.
     std::unordered_map<int, uint32_t> m_billboardPageOfTile;
+    // Billboard tile id -> the part of the tile that holds its drawn texels (BillboardDrawnPart), for the tiles
+    // with transparent edges.
+    std::unordered_map<int, CFloatRect> m_billboardDrawnParts;
     std::unordered_map<uint32_t, int> m_billboardPageRefs;
     // The names of textures uploaded from pictures without a pixel of any transparency.
     std::unordered_set<uint32_t> m_opaqueTextureNames;
@@ -368,6 +379,7 @@ private:
         uint32_t nState;  // hash of the drawing state
         uint32_t nOrder;  // place in the scene's sort
         const CBillboardInst* pInstance;
+        const CFloatRect* pDrawn;  // the part of its tile drawn (BillboardDrawnPart)
         uint32_t nKey;  // its (group, page, state) among the frame's m_billboardKeys
     };
     // A frame's distinct (group, page, state) of the billboards: how many instances have it and, once the keys

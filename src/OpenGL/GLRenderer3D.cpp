@@ -190,7 +190,7 @@ void CGLRenderer::SetTextureParameters(int nMagFilter, int nMinFilter, int nWrap
     // Set off too, so that a texture drawn while the option was on does not keep its filtering.
     if (m_bAnisotropyAvailable) glTexParameterf(GL_TEXTURE_2D, TEXTURE_MAX_ANISOTROPY, GetAnisotropyDegree());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nMagFilter == 0 ? GL_NEAREST : nMagFilter == 1 ? GL_LINEAR : -1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GetMinFilter(nMinFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLR_DrawnMinFilter(GetMinFilter(nMinFilter), m_bSoftwareDriver));
     const GLint nWrapMode = nWrap == 0 ? GL_REPEAT : nWrap == 1 ? GL_CLAMP_TO_EDGE : GL_CLAMP;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, nWrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, nWrapMode);
@@ -448,6 +448,12 @@ bool CGLRenderer::CreateBillboardTextures(CBillboard* pSheet, const CMyImage& pi
             ++nShared;
             // The tile's top row is its first row on the page (the smaller v): the quad's upper edge takes it.
             const CPt2i size = sizes[size_t(n)];
+            const CRect whole(place.x, place.y, place.x + size.x, place.y + size.y);
+            const CRect drawn = GLR_DrawnPart(page.GetPixels(), page.GetPitch(), whole, BILLBOARD_DRAWN_MARGIN);
+            if (drawn != whole)
+                m_billboardDrawnParts[nId] = CFloatRect(
+                    float(drawn.left - whole.left) / float(size.x), float(drawn.top - whole.top) / float(size.y),
+                    float(drawn.right - whole.left) / float(size.x), float(drawn.bottom - whole.top) / float(size.y));
             pSheet->SetTextureRect(n, CFloatRect(float(place.x) / float(side.x), float(place.y) / float(side.y),
                                                  float(place.x + size.x) / float(side.x),
                                                  float(place.y + size.y) / float(side.y)));

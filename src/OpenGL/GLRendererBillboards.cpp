@@ -101,6 +101,12 @@ bool BillboardSameLighting(const CMaterial& a, const CMaterial& b)
            same(a.m_afAmbient, b.m_afAmbient) && same(a.m_afEmission, b.m_afEmission);
 }
 
+// The point a fraction t of the way from a to b: a and b themselves at 0 and 1.
+float BillboardPartOf(float a, float b, float t)
+{
+    return t == 0.0f ? a : t == 1.0f ? b : a + (b - a) * t;
+}
+
 void BillboardSetMaterial(const CMaterial& material)
 {
     glMaterialfv(GL_FRONT, GL_SPECULAR, material.m_afSpecular);
@@ -196,21 +202,22 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
     struct STilePage {
         int nTile;
         uint32_t nTexture;
+        const CFloatRect* pDrawn;
     };
     std::array<STilePage, 64> pages;
-    pages.fill({INT_MIN, 0});
+    pages.fill({INT_MIN, 0, nullptr});
     uint32_t nLastState = 0;
     const CMaterial* pLastMaterial = nullptr;
     for (const CBillboardInst* p : instances) {
         if (p->m_pBillboard == nullptr || p->m_pBillboard->GetCellIndex(p->m_nColumn, p->m_nRow) < 0) continue;
         const int nTile = p->GetTileIndex();
         STilePage& page = pages[unsigned(nTile) % pages.size()];
-        if (page.nTile != nTile) page = {nTile, BillboardTextureName(nTile)};
+        if (page.nTile != nTile) page = {nTile, BillboardTextureName(nTile), &BillboardDrawnPart(nTile)};
         if (pLastMaterial == nullptr || !BillboardSameHashedBytes(*pLastMaterial, p->m_material)) {
             pLastMaterial = &p->m_material;
             nLastState = BillboardStateHash(p->m_material);
         }
-        m_billboardEntries.push_back({p->m_nGroup, page.nTexture, nLastState, nOrder++, p, 0});
+        m_billboardEntries.push_back({p->m_nGroup, page.nTexture, nLastState, nOrder++, p, page.pDrawn, 0});
     }
     OrderBillboardEntries();
 
@@ -262,17 +269,27 @@ void CGLRenderer::BatchBillboards(std::span<CBillboardInst* const> instances, fl
         const CBillboard& sheet = *instance.m_pBillboard;
         const int nCell = sheet.GetCellIndex(instance.m_nColumn, instance.m_nRow);
         const CRect& tile = sheet.GetTileRect(nCell);
-        CFloatRect uv = sheet.GetTextureRect(nCell);
+        const CFloatRect& uvTile = sheet.GetTextureRect(nCell);
+        // The quad covers the part of the tile that is drawn, at the same texels: the tile's bottom (the larger y)
+        // is the picture's top row.
+        const CFloatRect& drawn = *entry.pDrawn;
+        CFloatRect uv(BillboardPartOf(uvTile.left, uvTile.right, drawn.left), BillboardPartOf(uvTile.top, uvTile.bottom, drawn.top),
+                      BillboardPartOf(uvTile.left, uvTile.right, drawn.right),
+                      BillboardPartOf(uvTile.top, uvTile.bottom, drawn.bottom));
+        const float fOffsetX = float(sheet.m_offset.x), fOffsetY = float(sheet.m_offset.y);
+        float fLeft = BillboardPartOf(float(tile.left), float(tile.right), drawn.left) + fOffsetX;
+        float fRight = BillboardPartOf(float(tile.left), float(tile.right), drawn.right) + fOffsetX;
         // A mirrored tile turns about the sheet's anchor, the instance's place: a figure seen from the other
         // side stands where it stood.
-        int nLeft = tile.left + sheet.m_offset.x, nRight = tile.right + sheet.m_offset.x;
         if (instance.m_bMirror) {
             std::swap(uv.left, uv.right);
-            nLeft = -(tile.right + sheet.m_offset.x);
-            nRight = -(tile.left + sheet.m_offset.x);
+            const float fMirroredLeft = -fRight;
+            fRight = -fLeft;
+            fLeft = fMirroredLeft;
         }
-        const float left = float(nLeft) * sx, right = float(nRight) * sx;
-        const float top = float(tile.top + sheet.m_offset.y) * sy, bottom = float(tile.bottom + sheet.m_offset.y) * sy;
+        const float left = fLeft * sx, right = fRight * sx;
+        const float top = (BillboardPartOf(float(tile.bottom), float(tile.top), drawn.bottom) + fOffsetY) * sy;
+        const float bottom = (BillboardPartOf(float(tile.bottom), float(tile.top), drawn.top) + fOffsetY) * sy;
         // The normal (0, 0, -1) turned with the quad; the scale leaves its direction.
         const float nx = -r[0][2], ny = -r[1][2], nz = -r[2][2];
         const CVec3f& pos = instance.m_vPosition;

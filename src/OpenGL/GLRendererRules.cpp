@@ -2,6 +2,8 @@
 // texture sides and the software-driver test.
 #include "OpenGL/GLRendererRules.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -80,6 +82,29 @@ void GLR_PackPages(const std::vector<CPt2i>& sizes, int nPageSide, int nGutter, 
 float GLR_AnisotropyDegree(bool bOptionOn, float fDriverMax, bool bSoftware)
 {
     return bOptionOn && !bSoftware && fDriverMax > 1.0f ? fDriverMax : 1.0f;
+}
+
+CRect GLR_DrawnPart(const uint8_t* pPixels, int nPitch, const CRect& tile, int nMargin)
+{
+    int nLeft = tile.right, nTop = tile.bottom, nRight = tile.left, nBottom = tile.top;
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const uint8_t* pRow = pPixels + size_t(y) * size_t(nPitch);
+        for (int x = tile.left; x < tile.right; ++x) {
+            if (pRow[size_t(x) * 4 + 3] == 0) continue;
+            nLeft = std::min(nLeft, x);
+            nRight = std::max(nRight, x + 1);
+            nTop = std::min(nTop, y);
+            nBottom = std::max(nBottom, y + 1);
+        }
+    }
+    if (nLeft >= nRight) return tile;
+    return CRect(std::max(tile.left, nLeft - nMargin), std::max(tile.top, nTop - nMargin),
+                 std::min(tile.right, nRight + nMargin), std::min(tile.bottom, nBottom + nMargin));
+}
+
+int GLR_DrawnMinFilter(int nFilter, bool bSoftware)
+{
+    return bSoftware && nFilter == GL_LINEAR_MIPMAP_LINEAR ? GL_LINEAR_MIPMAP_NEAREST : nFilter;
 }
 
 bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, const char* pszRenderer)

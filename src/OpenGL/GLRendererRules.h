@@ -2,9 +2,11 @@
 // texture sides, texture pages and the software-driver test.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Math/Pt2i.h"
+#include "Math/Rect.h"
 #include "Platform/Window.h"
 
 class CIntList;
@@ -49,3 +51,16 @@ bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, 
 // rasterises in hardware, else 1 (none). A software rasteriser filters anisotropically texel by texel, at
 // several times the cost of a whole frame without it, whatever the degree.
 float GLR_AnisotropyDegree(bool bOptionOn, float fDriverMax, bool bSoftware);
+
+// The minification filter a texture is drawn with, given the one its material asks for (a GL filter): where the
+// material blends the two nearest mipmap levels, each filtered linearly, a software rasteriser filters the nearest
+// level alone. Blending levels samples every texel twice; on a software rasteriser that costs a third of the
+// battle's soldiers' drawing, for a step seen only where a figure's size crosses a level. Nearest texels of two
+// levels stay as asked: a software rasteriser draws them no faster from one level (its magnification filter
+// differs then). Hardware draws as asked.
+int GLR_DrawnMinFilter(int nFilter, bool bSoftware);
+
+// The part of a tile of a 32-bit picture (blue, green, red, alpha; nPitch bytes a row) that its texels of any
+// alpha fill, grown by nMargin texels on each side and kept within the tile: a quad over the rest of the tile
+// draws nothing the alpha test lets through. The whole tile when none of its texels has any alpha.
+CRect GLR_DrawnPart(const uint8_t* pPixels, int nPitch, const CRect& tile, int nMargin);

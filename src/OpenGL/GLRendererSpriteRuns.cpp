@@ -13,6 +13,8 @@ namespace {
 
 // The occupancy grid's cell side, in pixels.
 constexpr int SPRITE_CELL = 8;
+// The most pixels of a sprite drawn in a pair of runs on a software rasteriser (the minimap's dots, small buttons).
+constexpr int SPRITE_PAIR_AREA_LIMIT = 32 * 32;
 
 // The second unit shows its texture where the primary alpha is 0 and passes the first unit's on where it is 1.
 void SpriteRunChooseByAlpha()
@@ -48,6 +50,17 @@ void CGLRenderer::SpriteCells(const CDDSprite& sprite, int& nLeft, int& nTop, in
 }
 
 void CGLRenderer::AddSpriteToRun(CDDSprite* pSprite, float fAngle, const CPt2i& origin)
+{
+    // A pair of runs samples both pictures over every pixel of both: on a software rasteriser that costs more
+    // than a draw of its own for any sprite larger than a few dots.
+    const bool bAlone =
+        m_bSpritePairsOn && m_bSoftwareDriver && pSprite->GetWidth() * pSprite->GetHeight() > SPRITE_PAIR_AREA_LIMIT;
+    if (bAlone) EndSpriteRun();
+    GatherSprite(pSprite, fAngle, origin);
+    if (bAlone) EndSpriteRun();
+}
+
+void CGLRenderer::GatherSprite(CDDSprite* pSprite, float fAngle, const CPt2i& origin)
 {
     const uint32_t nName = SpriteTexture(*pSprite, nullptr);
     if (nName == 0) return;

@@ -153,6 +153,7 @@ uint32_t CGLRenderer::NewTextureName(CUIntMap& map, uint32_t nKey)
 void CGLRenderer::ForgetTextureId(int nId)
 {
     m_billboardPageOfTile.erase(nId);
+    m_billboardDrawnParts.erase(nId);
     int32_t nOld = 0;
     if (!m_textureNames.Lookup(uint32_t(nId), nOld)) return;
     m_textureNames.Remove(uint32_t(nId));
@@ -160,6 +161,13 @@ void CGLRenderer::ForgetTextureId(int nId)
     if (it != m_billboardPageRefs.end() && --it->second > 0) return;
     if (it != m_billboardPageRefs.end()) m_billboardPageRefs.erase(it);
     DeleteTextureName(uint32_t(nOld));
+}
+
+const CFloatRect& CGLRenderer::BillboardDrawnPart(int nTile) const
+{
+    static constexpr CFloatRect WHOLE(0.0f, 0.0f, 1.0f, 1.0f);
+    const auto it = m_billboardDrawnParts.find(nTile);
+    return it != m_billboardDrawnParts.end() ? it->second : WHOLE;
 }
 
 uint32_t CGLRenderer::BillboardTextureName(int nTile)
@@ -395,6 +403,7 @@ void CGLRenderer::ReleaseTextures(bool bAlsoDialogs)
     }
     m_textureNames.Clear();
     m_billboardPageOfTile.clear();
+    m_billboardDrawnParts.clear();
     m_billboardPageRefs.clear();
     if (bAlsoDialogs) ReleaseDialogResources(nullptr);
     // Only the lists this map holds: names between them may belong to someone else.

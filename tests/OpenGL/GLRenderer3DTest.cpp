@@ -265,6 +265,52 @@ TEST_F(GLRenderer3D, BatchedQuadsLandWhereTheMatricesPutThem)
     }
 }
 
+// A figure in a tile with transparent edges is drawn over the part of the tile that holds it: plain and mirrored,
+// with the sheet's anchor moved, it shows the pixels it shows when its edges have the faintest alpha (which the
+// alpha test discards, and which keep the whole tile drawn).
+TEST_F(GLRenderer3D, AFigureWithTransparentEdgesLooksAsOneWhoseEdgesAreFaintlyThere)
+{
+    m_pRenderer->SetCompressionOff(true);
+    CBillboardInst* instances[2] = {};
+    for (int nEdgeAlpha = 0; nEdgeAlpha < 2; ++nEdgeAlpha) {
+        CMyImage picture;
+        ASSERT_EQ(picture.Create(16, 16, 64, IMAGE_FORMAT_BGRA32), S_OK);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool bFigure = x >= 3 && x < 9 && y >= 2 && y < 14;
+                const uint32_t nColour = x < 6 ? 0x0000ffu : 0xffffffu;
+                picture.SetPixel(x, y, (bFigure ? 0xff000000u : uint32_t(nEdgeAlpha) << 24) | nColour);
+            }
+        CBillboard* pSheet = m_pScene->NewBillboard(1 + nEdgeAlpha, 500 + 100 * nEdgeAlpha, true);
+        ASSERT_TRUE(pSheet->BuildGrid(1, 1, picture));
+        pSheet->m_offset = CPt2i(-5, -3);
+        ASSERT_TRUE(m_pRenderer->CreateBillboardTextures(pSheet, picture));
+        instances[nEdgeAlpha] = m_pScene->NewBillboardInst(1 + nEdgeAlpha, 1 + nEdgeAlpha, false);
+        instances[nEdgeAlpha]->m_fScale = 20.0f;
+        instances[nEdgeAlpha]->m_vPosition = m_pScene->GetCamera().m_vLookAt + CVec3f(30.0f, 40.0f, 0.0f);
+    }
+    for (const bool bMirror : {false, true}) {
+        std::vector<uint8_t> frames[2];
+        for (int nShown = 0; nShown < 2; ++nShown) {
+            for (int n = 0; n < 2; ++n) {
+                instances[n]->m_bVisible = n == nShown;
+                instances[n]->m_bMirror = bMirror;
+            }
+            frames[nShown] = RenderAndRead();
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        int nFigure = 0, nApart = 0;
+        for (size_t i = 0; i + 2 < frames[0].size(); i += 3) {
+            nFigure += frames[0][i + 2] > 150 ? 1 : 0;
+            for (size_t k = i; k < i + 3; ++k) nApart += std::abs(int(frames[0][k]) - int(frames[1][k])) > 2 ? 1 : 0;
+        }
+        EXPECT_GT(nFigure, 3000) << "mirrored " << bMirror << ": the figure is drawn large";
+        // A texel is drawn about nine pixels wide: a figure's edge a texel off would part a thousand pixels; the
+        // faint edges part the few whose blend of figure and edge lies at the alpha test's threshold.
+        EXPECT_LT(nApart, nFigure / 40) << "mirrored " << bMirror << " of " << nFigure;
+    }
+}
+
 // Tiles 64 apart on pages of their own (the batching keeps the pages of the frame's tiles by tile number, 64 slots),
 // listed in turn: each instance shows its own page's colour.
 TEST_F(GLRenderer3D, TilesOfLikeNumbersDrawFromTheirOwnPages)
@@ -687,6 +733,41 @@ TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
 
 // A sprite drawn again where its twin lies is left out only when that changes no pixel: an opaque picture with
 // nothing gathered over its twin since. Sprites at (x, 600) in the list's order, each case in its own column.
+// Large sprites of two pictures overlapping in turn (panels, the minimap's frame): a software rasteriser draws each
+// in a draw of its own rather than both pictures sampled over both in a pair, and the frame is the same.
+TEST_F(GLRenderer3D, LargeSpritesOfTwoPicturesAreDrawnApartOnASoftwareRasteriser)
+{
+    if (m_pRenderer->IsHardwareAccelerated()) GTEST_SKIP() << "a hardware driver draws them in pairs";
+    CTempFolder folder;
+    std::string paths[2];
+    for (int k = 0; k < 2; ++k) {
+        CMyImage picture;
+        ASSERT_EQ(picture.Create(64, 64, 192, IMAGE_FORMAT_BGR24), S_OK);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) picture.SetPixel(x, y, k == 0 ? 0x2040ff : 0xff4020 + uint32_t(x));
+        paths[k] = folder / (k == 0 ? "red.bmp" : "blue.bmp");
+        ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
+    }
+    RenderAndRead();
+    const int nSceneDraws = m_pRenderer->GetDrawCallCount();
+    for (int k = 0; k < 4; ++k) {
+        CDDSprite* p = m_pScene->NewSprite3(paths[k % 2].c_str(), 7 + k % 2, 10 + k, 1, 1, 300 + 40 * k, 500 + 20 * k,
+                                            0x6000 + k, false);
+        ASSERT_NE(p, nullptr);
+        p->AddFlags(RENDER_FLAG_SCREEN);
+    }
+    std::vector<uint8_t> frames[2];
+    int anDraws[2] = {};
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (const bool bShared : {false, true}) {
+            m_pRenderer->SetSharedDrawsOn(bShared);
+            frames[bShared] = RenderAndRead();
+            anDraws[bShared] = m_pRenderer->GetDrawCallCount();
+        }
+    EXPECT_TRUE(frames[0] == frames[1]) << "the frames differ";
+    EXPECT_EQ(anDraws[1], nSceneDraws + 4) << "a draw a sprite";
+}
+
 TEST_F(GLRenderer3D, ASpriteDrawnAgainShowsOverWhatCameBetweenAndHalfTransparentOnesBlendTwice)
 {
     CTempFolder folder;

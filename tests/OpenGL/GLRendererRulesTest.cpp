@@ -2,6 +2,7 @@
 // sides, texture pages, the software-driver test.
 #include "OpenGL/GLRendererRules.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "Math/IntList.h"
@@ -134,4 +135,45 @@ TEST(GLRendererRules, AnisotropyIsTheDriversMostOnlyInHardware)
                            {true, 2.0f, true, 1.0f}, {true, 1.0f, false, 1.0f}, {true, 0.0f, false, 1.0f}})
         EXPECT_EQ(GLR_AnisotropyDegree(c.bOn, c.fDriverMax, c.bSoftware), c.fDegree)
             << c.bOn << " " << c.fDriverMax << " " << c.bSoftware;
+}
+
+// The drawn part of a tile: its texels of any alpha and the margin round them, within the tile; a tile with no alpha
+// anywhere is drawn whole.
+TEST(GLRendererRules, ATilesDrawnPartHoldsItsTexelsOfAnyAlphaAndTheMargin)
+{
+    constexpr int SIDE = 12;
+    struct SCase {
+        std::vector<CPt2i> texels;
+        int nMargin;
+        CRect part;
+    };
+    const CRect tile(2, 1, 10, 11);
+    const SCase cases[] = {
+        {{{5, 4}, {6, 7}}, 1, CRect(4, 3, 8, 9)},
+        {{{5, 4}, {6, 7}}, 0, CRect(5, 4, 7, 8)},
+        {{{2, 1}, {9, 10}}, 1, tile},
+        {{{3, 10}}, 2, CRect(2, 8, 6, 11)},
+        {{{0, 0}, {11, 11}}, 1, tile},
+        {{}, 1, tile},
+    };
+    for (const SCase& c : cases) {
+        std::vector<uint8_t> pixels(SIDE * SIDE * 4, 0x80);
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+        for (const CPt2i& p : c.texels) pixels[size_t(p.y * SIDE + p.x) * 4 + 3] = 1;
+        EXPECT_EQ(GLR_DrawnPart(pixels.data(), SIDE * 4, tile, c.nMargin), c.part) << c.texels.size() << " " << c.nMargin;
+    }
+}
+
+// A software rasteriser filters one mipmap level linearly where two would be; every other filter, and every filter
+// in hardware, is drawn as asked.
+TEST(GLRendererRules, ASoftwareRasteriserFiltersTheNearestMipmapLevelOnly)
+{
+    const int filters[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
+                           GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, -1};
+    const int software[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
+                            GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, -1};
+    for (size_t i = 0; i < std::size(filters); ++i) {
+        EXPECT_EQ(GLR_DrawnMinFilter(filters[i], false), filters[i]) << i;
+        EXPECT_EQ(GLR_DrawnMinFilter(filters[i], true), software[i]) << i;
+    }
 }

@@ -18,7 +18,6 @@
 #include "MainCode/Units/battalion.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
-#include "Platform/Clock.h"
 #include "Sound/SoundX.h"
 
 namespace {
@@ -251,12 +250,13 @@ void CDDModeBattle3D::UpdateWanderingMarker()
     if (m_MarkerFriends.GetSize() > 0 || m_MarkerOthers.GetSize() > 0) {
         // Over the troops it plays its four keyframes, a second each, and spins.
         s_bMarkerWasMoving = false;
-        const uint32_t t = PLAT_GetTickCount() % 4000;
+        const uint32_t dwNow = s_pfnMillisecondClock();
+        const uint32_t t = dwNow % 4000;
         const int k = static_cast<int>(t / 1000);
         pObject->m_nCurrentFrame = k;
         pObject->m_nNextFrame = (k + 1) % 4;
         pObject->m_fFrameWeight = static_cast<float>(1.0 - (t % 1000) * 0.001);
-        pObject->m_qRotation.FromAngleAxis(static_cast<float>(PLAT_GetTickCount() * 0.001), up);
+        pObject->m_qRotation.FromAngleAxis(static_cast<float>(dwNow * 0.001), up);
     } else {
         s_bMarkerWasMoving = true;
         pObject->m_nCurrentFrame = 0;

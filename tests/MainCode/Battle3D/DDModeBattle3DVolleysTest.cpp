@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
@@ -396,17 +397,21 @@ TEST(DDModeBattle3DVolleysTest, TheWanderingObjectWalksEightTowardTheNearestDivi
                         static_cast<float>(battle.pField->GetAltitude(w.after, true, false, nullptr) + 200.0));
     }
     {
-        // A unit within the watch rectangle: the object stays and runs through its four keyframes.
+        // A unit within the watch rectangle: the object stays and runs through its four keyframes, a second each,
+        // by the mode's clock (at 6.25 s: keyframe 2 a quarter of the way to 3).
         SMarkerBattle battle(CPt2i(1000, 1000), CPt2i(1000, 1500));
         CUnit& unit = battle.AddShooter(ARCHER, 0);
         battle.pField->UpdateUnitCells(CRect(1040, 1040, 1050, 1050), &unit);
+        CDDModeBattle3D::SetMillisecondClock([] { return uint32_t(6250); });
         battle.pMode->UpdateWanderingMarker();
+        CDDModeBattle3D::SetMillisecondClock(nullptr);
         EXPECT_EQ(battle.ObjectPoint(), CPt2i(1000, 1000));
-        EXPECT_GE(battle.pObject->m_nCurrentFrame, 0);
-        EXPECT_LE(battle.pObject->m_nCurrentFrame, 3);
-        EXPECT_EQ(battle.pObject->m_nNextFrame, (battle.pObject->m_nCurrentFrame + 1) % 4);
-        EXPECT_GT(battle.pObject->m_fFrameWeight, 0.0f);
-        EXPECT_LE(battle.pObject->m_fFrameWeight, 1.0f);
+        EXPECT_EQ(battle.pObject->m_nCurrentFrame, 2);
+        EXPECT_EQ(battle.pObject->m_nNextFrame, 3);
+        EXPECT_FLOAT_EQ(battle.pObject->m_fFrameWeight, 0.75f);
+        // Turned 6.25 radians about the vertical.
+        EXPECT_NEAR(battle.pObject->m_qRotation.w, std::cos(3.125f), 1e-5f);
+        EXPECT_NEAR(battle.pObject->m_qRotation.y, std::sin(3.125f), 1e-5f);
     }
     EXPECT_EQ(MATH_GetRandomDrawCount(), 0);
 }
