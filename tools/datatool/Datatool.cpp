@@ -34,7 +34,7 @@ static const DatatoolCommand s_commands[] = {
     {"deploy", "GAMEFOLDER CAMPAIGN SEED [auto] [all] [record NAME] [battle FRAMES] | GAMEFOLDER replay NAME [bmp OUT] "
                "| anchor W H DIR FACING NOTSIDE1 TERRAIN",
      DATATOOL_Deploy},
-    {"engage", "GAMEFOLDER CAMPAIGN_ID SEED FRAMES [computer|alone|up]", DATATOOL_Engage},
+    {"engage", "GAMEFOLDER CAMPAIGN_ID SEED FRAMES [computer|alone|up] [list FILE] [clan C] [army A]", DATATOOL_Engage},
     {"check-data", "FOLDER", DATATOOL_CheckData},
     {"effects", "GAMEFOLDER NAME SEED FRAMES [lite] | range ELEVATION SPEED TARGET", DATATOOL_Effects},
     {"economy", "FILE CAMPAIGN_ID SEED N", DATATOOL_Economy},

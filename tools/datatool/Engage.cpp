@@ -33,12 +33,14 @@
 
 namespace {
 
-const char* const ENGAGE_USAGE = "usage: datatool engage GAMEFOLDER CAMPAIGN_ID SEED FRAMES [computer|alone|up] [list FILE] [clan C]";
+const char* const ENGAGE_USAGE =
+    "usage: datatool engage GAMEFOLDER CAMPAIGN_ID SEED FRAMES [computer|alone|up] [list FILE] [clan C] [army A]";
 
 enum class EPlayerSide { Computer, Alone, Up };
 
-// The player's first army and the army nearest to it of a clan at war with the player's.
-bool FindArmies(CCampaignData& campaign, CWorldArmy*& pOwn, CWorldArmy*& pEnemy)
+// The player's first army and the army nearest to it of a clan at war with the player's, or the army of the id
+// given (nEnemyId not -1) when it is one of such a clan's.
+bool FindArmies(CCampaignData& campaign, int nEnemyId, CWorldArmy*& pOwn, CWorldArmy*& pEnemy)
 {
     pOwn = pEnemy = nullptr;
     for (CWorldArmy* pArmy : campaign.m_ArmyList)
@@ -51,6 +53,7 @@ bool FindArmies(CCampaignData& campaign, CWorldArmy*& pOwn, CWorldArmy*& pEnemy)
     long long nBest = -1;
     for (CWorldArmy* pArmy : campaign.m_ArmyList) {
         if (!pArmy || !pPlayer->m_Enemies.Contains(pArmy->GetNationID()) || pArmy->GetSoldierTotal() <= 0) continue;
+        if (nEnemyId != -1 && pArmy->m_nId != nEnemyId) continue;
         const CPt2i d = pArmy->GetPosition() - pOwn->GetPosition();
         const long long nDistance = static_cast<long long>(d.x) * d.x + static_cast<long long>(d.y) * d.y;
         if (nBest < 0 || nDistance < nBest) {
@@ -144,13 +147,19 @@ int RunEngagedBattle(std::unique_ptr<CDeployedBattleInfo> pInfo, uint32_t uSeed,
 int DATATOOL_Engage(int argc, char** argv)
 {
     long nClan = -1;
+    long nArmyAsked = -1;
     std::string listPath;
-    while (argc >= 6 && (std::strcmp(argv[argc - 2], "clan") == 0 || std::strcmp(argv[argc - 2], "list") == 0)) {
+    const auto IsOption = [](const char* pszWord) {
+        return std::strcmp(pszWord, "clan") == 0 || std::strcmp(pszWord, "list") == 0 || std::strcmp(pszWord, "army") == 0;
+    };
+    while (argc >= 6 && IsOption(argv[argc - 2])) {
         if (argv[argc - 2][0] == 'l') listPath = DATATOOL_AbsolutePath(argv[argc - 1]);
-        else if (!DATATOOL_ArgLong("C", argv[argc - 1], 0, 23, nClan)) return 1;
+        else if (argv[argc - 2][0] == 'a') {
+            if (!DATATOOL_ArgLong("A", argv[argc - 1], 0, 2147483647L, nArmyAsked)) return 1;
+        } else if (!DATATOOL_ArgLong("C", argv[argc - 1], 0, 23, nClan)) return 1;
         argc -= 2;
     }
-    if (argc < 4 || argc > 5) return DATATOOL_UsageFail(ENGAGE_USAGE, "%d arguments given: 4 to 9 expected", argc);
+    if (argc < 4 || argc > 5) return DATATOOL_UsageFail(ENGAGE_USAGE, "%d arguments given: 4 to 11 expected", argc);
     SWorldScreenOptions options;
     options.start.folder = argv[0];
     long nFrames = 0;
@@ -180,9 +189,12 @@ int DATATOOL_Engage(int argc, char** argv)
     if (nClan >= 0) RaisePlayersArmy(campaign, static_cast<int>(nClan));
     CWorldArmy* pOwn = nullptr;
     CWorldArmy* pEnemy = nullptr;
-    if (!FindArmies(campaign, pOwn, pEnemy)) {
+    if (!FindArmies(campaign, static_cast<int>(nArmyAsked), pOwn, pEnemy)) {
         GAME_Release();
         LOG_Close();
+        if (nArmyAsked != -1)
+            return DATATOOL_Fail("campaign %lld has no army %ld of a clan at war with the player's", options.start.nCampaignId,
+                                 nArmyAsked);
         return DATATOOL_Fail("campaign %lld has no army of the player's and no enemy army", options.start.nCampaignId);
     }
     std::printf("engage army %d of clan %d (%d men) onto army %d of clan %d (%d men)\n", pOwn->m_nId,

@@ -13,6 +13,7 @@
 #include "System/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -95,6 +96,56 @@ void CollectType(const CPersonList& from, int nUnitType, CPersonList& out)
 {
     for (CPerson* pPerson : from)
         if (pPerson->m_nUnitType == nUnitType) out.Add(pPerson);
+}
+
+// The strongest general of the kinds the slot prefers, in their order (a rifle or archer preference takes a
+// rifle general, else an archer); none when no kind yields one.
+CPerson* PickForSlot(const CArmyFormation& formation, int nSlot, const CPersonList& generals)
+{
+    for (int nKind : formation.m_nSlotCommanderKinds[nSlot]) {
+        CPersonList ofType;
+        if (nKind == UNIT_RIFLE || nKind == UNIT_ARCHER) {
+            CollectType(generals, UNIT_RIFLE, ofType);
+            if (ofType.empty()) CollectType(generals, UNIT_ARCHER, ofType);
+        } else {
+            CollectType(generals, nKind, ofType);
+        }
+        if (!ofType.empty()) return *ofType.begin();
+    }
+    return nullptr;
+}
+
+// k generals take the formation's slots in their fill order, each slot the general its kinds prefer, then the
+// generals left the empty slots in that order. The headquarters slot (the lord's) and orders that no slot
+// carries give no general a place: the walk goes on past them, so that all k stand in the field.
+void FillFormationSlots(const CArmyFormation& formation, int k, CPersonList& generals, CArmyInfo& side)
+{
+    const int nCount = k;
+    int nLast = k;
+    int o = 1;
+    for (int nPass = 0; nPass < 100 && k > 0 && !generals.empty() && o <= nLast; ++nPass) {
+        const int nSlot = formation.FindSlotByMarker(static_cast<uint8_t>(o));
+        if (nSlot <= 0) {
+            ++o;
+            ++nLast;
+            continue;
+        }
+        CPerson* pChosen = PickForSlot(formation, nSlot, generals);
+        if (!pChosen) continue;
+        generals.Remove(pChosen, false);
+        side.SetGeneralId(nSlot, pChosen->m_nId);
+        ++o;
+        --k;
+    }
+    for (o = 1; o <= UINT8_MAX && k > 0 && !generals.empty(); ++o) {
+        const int nSlot = formation.FindSlotByMarker(static_cast<uint8_t>(o));
+        if (nSlot <= 0 || side.m_nGeneralIDs[nSlot] != -1) continue;
+        side.SetGeneralId(nSlot, generals.PopFront()->m_nId);
+        --k;
+    }
+    if (k > 0)
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeTctc::AssignGenerals - %d of %d generals found no slot of formation %d\n", k,
+                  nCount, formation.m_nId);
 }
 
 } // namespace
@@ -370,38 +421,6 @@ void CDDModeTctc::AssignGenerals(int nSide, CBattleInfo* pInfo)
     }
     if (!pFormation) return;
 
-    const int nInitialK = std::min(static_cast<int>(generals.size()), GetMaxDivisions(nSide) - n);
-    int k = nInitialK;
-    int o = 1;
-    for (int nPass = 0; nPass < 100 && k > 0 && !generals.empty() && o <= nInitialK; ++nPass) {
-        const int nSlot = pFormation->FindSlotByMarker(static_cast<uint8_t>(o));
-        if (nSlot <= 0) {
-            ++o;
-            continue;
-        }
-        CPerson* pChosen = nullptr;
-        for (int nKind : pFormation->m_nSlotCommanderKinds[nSlot]) {
-            CPersonList ofType;
-            if (nKind == UNIT_RIFLE || nKind == UNIT_ARCHER) {
-                CollectType(generals, UNIT_RIFLE, ofType);
-                if (ofType.empty()) CollectType(generals, UNIT_ARCHER, ofType);
-            } else {
-                CollectType(generals, nKind, ofType);
-            }
-            if (!ofType.empty()) {
-                pChosen = *ofType.begin();
-                break;
-            }
-        }
-        if (!pChosen) continue;
-        generals.Remove(pChosen, false);
-        side.SetGeneralId(nSlot, pChosen->m_nId);
-        ++o;
-        --k;
-    }
-    for (o = 1; o <= nInitialK && !generals.empty(); ++o) {
-        const int nSlot = pFormation->FindSlotByMarker(static_cast<uint8_t>(o));
-        if (nSlot < 0 || side.m_nGeneralIDs[nSlot] != -1) continue;
-        side.SetGeneralId(nSlot, generals.PopFront()->m_nId);
-    }
+    FillFormationSlots(*pFormation, std::min(static_cast<int>(generals.size()), GetMaxDivisions(nSide) - n), generals,
+                       side);
 }

@@ -7,6 +7,7 @@
 #include "MainCode/Units/Unit.h"
 #include "MainCode/Units/battalion.h"
 #include "Math/RandStream.h"
+#include "Math/Vector2D.h"
 
 void CBattlefield::AddArmy(std::unique_ptr<CArmy> pArmy)
 {
@@ -48,7 +49,8 @@ void CBattlefield::PlaceUnit(CUnit& unit)
             position = unit.m_pBattalion->m_ptPosition;
         bPlaced = TryPlaceUnit(unit.m_rcOccupied, position, &unit);
     }
-    unit.m_ptPosition = position;
+    // Both of the unit's positions: the steps move it on from the vector, the queries read the point.
+    unit.SetPosition(CVector2D(position), false, true);
     NoteUnitChange();
 }
 

@@ -132,9 +132,10 @@ void CBattalion::WriteResults(CBattleResults& tally)
                   ResultAbility(m_pCommander);
     for (const CUnit* pUnit : m_Units) {
         const bool bCommanderFigure = pUnit->IsLeader();
-        // The commander's figure off the field but alive walked off it (a retreat): he comes home.
-        const bool bCommanderLeftAlive = bCommanderFigure && !pUnit->m_bActive && pUnit->m_bAlive;
-        if (!pUnit->m_bActive && !bCommanderLeftAlive) {
+        // Only a unit that fell is dead. One off the field but alive walked off it (it fled or retreated over the
+        // edge) and counts as a routed unit on the field does: the commander's figure comes home, a soldier is
+        // missing by the rout's chance, else comes home.
+        if (!pUnit->m_bActive && !pUnit->m_bAlive) {
             ++tally.m_nDead;
             tally.m_bLeaderKilled = tally.m_bLeaderKilled || bCommanderFigure;
             continue;

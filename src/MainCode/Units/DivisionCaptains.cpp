@@ -103,6 +103,17 @@ std::vector<CDivision::SBattalionPlan> CDivision::PlanBattalions(int nTroops, in
         nLeft -= s;
         plan.push_back({BATTALION_KINDS[nClass][i], s});
     }
+    // The fill ratio's sizes can leave troops over that the battalions still have room for (40 give 12, 9, 9
+    // and 9): one by one they join the battalions in turn, each up to its maximum, so that none stays behind.
+    for (bool bRoom = true; nLeft > 0 && bRoom;) {
+        bRoom = false;
+        for (SBattalionPlan& battalion : plan) {
+            if (nLeft == 0 || battalion.nSize >= m) continue;
+            ++battalion.nSize;
+            --nLeft;
+            bRoom = true;
+        }
+    }
     return plan;
 }
 

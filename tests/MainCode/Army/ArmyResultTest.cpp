@@ -106,7 +106,7 @@ TEST(ArmyResultTest, ScoreBonusByFrameAndOutcome)
         {false, 100, 9, -1250}, {false, 100, 11, 0},
     };
     for (const auto& c : cases) {
-        SResultWorld world(40, 20);
+        SResultWorld world(39, 20);
         world.West().m_nTotalStrength = 40;
         world.armies[1]->m_nTotalStrength = 20;
         world.West().m_bActive = c.bActive;

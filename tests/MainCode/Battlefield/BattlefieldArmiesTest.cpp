@@ -83,6 +83,17 @@ TEST_F(BattlefieldArmiesTest, UnitsArePlacedApartWithTwoDrawsPerRetry)
             EXPECT_FALSE(Overlap(force.units[i]->m_rcRegistered, force.units[j]->m_rcRegistered)) << i << " and " << j;
 }
 
+// A unit whose spot lies on blocked ground (a river, a wall) is moved onto free ground whole: the vector it
+// steps on from stands where its point does, or its first step would take it back onto the blocked spot.
+TEST_F(BattlefieldArmiesTest, AUnitOnBlockedGroundIsMovedWholeOntoFreeGround)
+{
+    SForce force = MakeForce(0, {CPt2i(1250, 500)}, CPt2i(1250, 500));
+    m_field.AddArmy(std::move(force.pArmy));
+    const CUnit& unit = *force.units[0];
+    EXPECT_LT(unit.GetPosition().x, 1000) << "onto the open west half";
+    EXPECT_EQ(CPt2i(unit.m_vPosition), unit.GetPosition());
+}
+
 TEST_F(BattlefieldArmiesTest, AUnitThatCannotBePlacedTriesFiveHundredTimes)
 {
     CBattlePathController& map = m_field.GetBattlefieldInfo().m_PathController;

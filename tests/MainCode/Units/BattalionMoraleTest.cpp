@@ -134,6 +134,7 @@ TEST_F(BattalionMoraleTest, ResultsDrawOnlyForDeadOrRoutedSoldiers)
     Place(Row(6));
     Unit(0).m_bAlive = false; // the commander's figure, fallen
     Unit(0).m_bActive = false;
+    Unit(1).m_bAlive = false; // fallen and off the field
     Unit(1).m_bActive = false;
     Unit(2).m_bAlive = false;
     Unit(3).m_bRouted = true;
@@ -168,27 +169,36 @@ TEST_F(BattalionMoraleTest, ResultsDrawOnlyForDeadOrRoutedSoldiers)
     }
 }
 
-// The commander's figure off the field is killed only when it fell there; one that walked off alive (a retreat)
-// comes home, returned like a figure still standing. Soldiers off the field count as dead either way.
-TEST_F(BattalionMoraleTest, TheCommandersFigureWalkedOffAliveIsNotKilled)
+// A unit off the field is killed only when it fell there; one that walked off alive (a rout over the edge, a
+// retreat) did not fall: the commander's figure comes home, a soldier comes home or is missing by the rout's
+// chance, as a routed soldier still on the field. A strong command (weights beyond 180) brings every soldier
+// home; without one the seed's draw makes the soldier who walked off missing.
+TEST_F(BattalionMoraleTest, AUnitThatWalkedOffAliveIsNotKilled)
 {
     enum EFate { STANDS, FELL, WALKED_OFF };
     struct SCase {
         EFate commander;
         EFate soldier;
+        bool bStrong;
         bool bKilled;
         int nDead;
+        int nLost;
         int nReturned;
     };
     const SCase cases[] = {
-        {STANDS, STANDS, false, 0, 2},    {FELL, STANDS, true, 1, 1},      {WALKED_OFF, STANDS, false, 0, 2},
-        {WALKED_OFF, WALKED_OFF, false, 1, 1}, {WALKED_OFF, FELL, false, 1, 1}, {FELL, WALKED_OFF, true, 2, 0},
+        {STANDS, STANDS, true, false, 0, 0, 2},      {FELL, STANDS, true, true, 1, 0, 1},
+        {WALKED_OFF, STANDS, true, false, 0, 0, 2},  {WALKED_OFF, WALKED_OFF, true, false, 0, 0, 2},
+        {WALKED_OFF, FELL, true, false, 1, 0, 1},    {FELL, WALKED_OFF, true, true, 1, 0, 1},
+        {STANDS, WALKED_OFF, false, false, 0, 1, 1}, {STANDS, FELL, false, false, 1, 0, 1},
     };
     CPerson commander(false);
+    CPerson leader(false);
     commander.m_Abilities.m_nAttribute5 = 127;
-    m_battalion.m_pCommander = &commander;
+    leader.m_Abilities.m_nAttribute5 = 127;
     for (const SCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.commander << " " << c.soldier);
+        SCOPED_TRACE(testing::Message() << c.commander << " " << c.soldier << " " << c.bStrong);
+        m_battalion.m_pCommander = c.bStrong ? &commander : nullptr;
+        m_division.m_pCommander = c.bStrong ? &leader : nullptr;
         m_units.clear();
         m_battalion.m_Units.Clear();
         Place(Row(2));
@@ -206,8 +216,8 @@ TEST_F(BattalionMoraleTest, TheCommandersFigureWalkedOffAliveIsNotKilled)
         m_battalion.WriteResults(tally);
         EXPECT_EQ(tally.m_bLeaderKilled, c.bKilled);
         EXPECT_EQ(tally.m_nDead, c.nDead);
+        EXPECT_EQ(tally.m_nLost, c.nLost);
         EXPECT_EQ(tally.m_nReturned, c.nReturned);
-        EXPECT_EQ(tally.m_nLost, 0);
     }
 }
 

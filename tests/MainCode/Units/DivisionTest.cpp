@@ -1,6 +1,8 @@
 // Tests of divisions: battalions from the commander's troops, captains, sums and weighted means, strength.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DivisionFixture.h"
 #include "MainCode/Units/Unit.h"
 
@@ -16,7 +18,8 @@ TEST(DivisionTest, TroopsSplitIntoBattalionsByClass)
         {20, 0, {0}, {20}},                       {80, 2, {2, 2, 2, 2}, {20, 20, 20, 20}},
         {60, 2, {2, 2, 2, 2}, {18, 14, 14, 14}},  {4, 6, {4, 4, 4, 4}, {1, 1, 1, 1}},
         {2, 6, {4, 4}, {1, 1}},                   {0, 1, {1}, {1}},
-        {100, 4, {3, 3, 3, 0}, {20, 20, 20, 20}}, {40, 9, {0, 0, 0, 3}, {12, 9, 9, 9}},
+        {100, 4, {3, 3, 3, 0}, {20, 20, 20, 20}}, {40, 9, {0, 0, 0, 3}, {13, 9, 9, 9}},
+        {63, 1, {1, 1, 1, 0}, {19, 15, 15, 14}},  {79, 0, {0, 0, 0, 3}, {20, 20, 20, 19}},
     };
     for (const SCase& c : cases) {
         std::vector<int> kinds, sizes;
@@ -27,6 +30,13 @@ TEST(DivisionTest, TroopsSplitIntoBattalionsByClass)
         EXPECT_EQ(kinds, c.kinds) << c.nTroops << "/" << c.nClass;
         EXPECT_EQ(sizes, c.sizes) << c.nTroops << "/" << c.nClass;
     }
+    // Every troop the division has room for takes the field: 80 (4 for class 6) at most, none left behind.
+    for (int nClass = 0; nClass <= 6; ++nClass)
+        for (int nTroops = 0; nTroops <= 100; ++nTroops) {
+            int nFielded = 0;
+            for (const CDivision::SBattalionPlan& b : CDivision::PlanBattalions(nTroops, nClass)) nFielded += b.nSize;
+            EXPECT_EQ(nFielded, std::min(std::max(nTroops, 1), nClass == 6 ? 4 : 80)) << nTroops << "/" << nClass;
+        }
 }
 
 TEST(DivisionTest, CaptainsLeadTheLaterBattalionsAndBelongToTheDivision)

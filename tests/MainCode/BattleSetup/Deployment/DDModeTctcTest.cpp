@@ -232,6 +232,28 @@ TEST_F(CDeploymentTest, AutomaticDeploymentDrawsAFixedCount)
     EXPECT_EQ(GAME_GetFlags() & GAME_FLAG_CONSULT_DATABASE, 0u);
 }
 
+// The headquarters slot first in the fill order (as the demo's formations have it) takes an order but no
+// follower: every follower still stands in a slot, a lone follower as well, whatever the stance's draws.
+TEST_F(CDeploymentTest, AutomaticDeploymentFieldsEveryFollowerWhenHeadquartersComesFirst)
+{
+    for (const int nFollowers : {1, 4, 9}) {
+        WritePersons(5, nFollowers);
+        WriteFormationFiles(1);
+        m_pMode.reset();
+        CDDModeTctcVRS& mode = Open(MakeEngagement());
+        for (uint32_t uSeed = 1; uSeed <= 4; ++uSeed) {
+            CBattleInfo info;
+            mode.FillBattleInfoFromEngagement(&info);
+            MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+            mode.AutoDeploySide(1, &info);
+            const int* pIds = info.m_Sides[1].m_nGeneralIDs;
+            EXPECT_EQ(pIds[0], ENEMY_LORD);
+            const auto nPlaced = std::count_if(pIds + 1, pIds + CArmyInfo::GENERAL_COUNT, [](int nId) { return nId != -1; });
+            EXPECT_EQ(nPlaced, nFollowers) << nFollowers << " followers, seed " << uSeed;
+        }
+    }
+}
+
 TEST_F(CDeploymentTest, TheDatabaseFormationIsTakenWithItsFollowUpsOnce)
 {
     // Database formation 700 for this terrain and facing, whose follow-ups run 700 -> 701 -> 700.

@@ -75,8 +75,9 @@ protected:
         ASSERT_TRUE(WriteFile(3732, [&](CFile& file) { return persons.Write(file, false); }));
     }
 
-    // Numbered army formations 1 to 3 for every civilisation, slot i filled i-th with any kind of general.
-    static void WriteDefaultFormations(CFormationSet& set)
+    // Numbered army formations 1 to 3 for every civilisation, slot i filled i-th with any kind of general (the
+    // headquarters slot's fill order 0, or with nFirstOrder 1 every slot's one later: the headquarters first).
+    static void WriteDefaultFormations(CFormationSet& set, int nFirstOrder = 0)
     {
         for (int nId = 1; nId <= 3; ++nId) {
             auto pFormation = std::make_unique<CArmyFormation>(nId);
@@ -84,7 +85,7 @@ protected:
             for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) {
                 // Slots a grid of 1500 apart: 45 pixels on the map, markers apart.
                 pFormation->SetSlotPosition(i, CPt2i((i % 4) * 1500 - 2250, (i / 4) * 1500 - 1500));
-                pFormation->m_nSlotMarkers[i] = static_cast<uint8_t>(i);
+                pFormation->m_nSlotMarkers[i] = static_cast<uint8_t>(i + nFirstOrder);
                 for (int k = 0; k < CArmyFormation::COMMANDER_KIND_COUNT; ++k) pFormation->m_nSlotCommanderKinds[i][k] = k;
             }
             set.GetArmyFormations().Add(std::move(pFormation));
@@ -93,10 +94,10 @@ protected:
         set.GetBattFormations().Add(std::make_unique<CBattFormation>(1));
     }
 
-    void WriteFormationFiles()
+    void WriteFormationFiles(int nFirstOrder = 0)
     {
         CFormationSet set;
-        WriteDefaultFormations(set);
+        WriteDefaultFormations(set, nFirstOrder);
         ASSERT_TRUE(WriteFile(CDDModeTctc::FILEID_DEFAULT_FORMATIONS, [&](CFile& file) { return set.Write(file); }));
     }
 
