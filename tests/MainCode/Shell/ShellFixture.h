@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/MemoryScreen.h"
 #include "Engine/DDDialog.h"
 #include "Engine/MemoryRenderer.h"
 #include "Graphics/Image.h"
@@ -43,12 +44,8 @@ protected:
         PLAT_EnableMessageBoxes(false);
         PLAT_SetMessageLogWriter(LogBox);
         PLAT_ClearMessages();
-        auto pRenderer = std::make_unique<CMemoryRenderer>();
-        CIntList depths;
-        depths.push_back(24);
-        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, false)));
-        m_pRenderer = pRenderer.get();
-        GAME_SetRenderer(std::move(pRenderer));
+        m_pRenderer = TEST_SetMemoryScreen(false);
+        ASSERT_NE(m_pRenderer, nullptr);
         GAME_SetOptions(std::make_unique<COptionsInfo>());
     }
     void TearDown() override

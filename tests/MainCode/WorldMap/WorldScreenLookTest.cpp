@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Common/DemoShellTexts.h"
+#include "Common/MemoryScreen.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
@@ -48,12 +49,8 @@ class WorldScreenLookTest : public CDemoWorldModeTest<SCREENS_CAMPAIGN> {
 protected:
     void SetUp() override
     {
-        auto pRenderer = std::make_unique<CMemoryRenderer>();
-        CIntList depths;
-        depths.push_back(24);
-        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)));
-        m_pRenderer = pRenderer.get();
-        GAME_SetRenderer(std::move(pRenderer));
+        m_pRenderer = TEST_SetMemoryScreen();
+        ASSERT_NE(m_pRenderer, nullptr);
         // The demo texts and fonts loaded before the map starts, as the shell loads them.
         CDemoDataFolderTest<>::SetUp();
         if (IsSkipped()) return;

@@ -14,6 +14,7 @@
 #include "Common/DemoDataFolder.h"
 #include "Common/DemoShellTexts.h"
 #include "Common/DemoTextKeys.h"
+#include "Common/MemoryScreen.h"
 #include "DataStructures/PathFinder.h"
 #include "DataStructures/PathMapInformation.h"
 #include "DataStructures/StrToIntMap.h"
@@ -498,12 +499,8 @@ class WorldScreenDrawnTest : public WorldScreenTest {
 protected:
     void SetUp() override
     {
-        auto pRenderer = std::make_unique<CMemoryRenderer>();
-        CIntList depths;
-        depths.push_back(24);
-        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)));
-        m_pRenderer = pRenderer.get();
-        GAME_SetRenderer(std::move(pRenderer));
+        m_pRenderer = TEST_SetMemoryScreen();
+        ASSERT_NE(m_pRenderer, nullptr);
         // No first help over the map.
         if (COptionsInfo* pOptions = GAME_GetOptions()) pOptions->m_HelpShown[COptionsInfo::HELP_WORLD_MAP] = 1;
         WorldScreenTest::SetUp();

@@ -11,6 +11,7 @@
 
 #include "Common/DemoDataFolder.h"
 #include "Common/DemoShellTexts.h"
+#include "Common/MemoryScreen.h"
 #include "DataStructures/StrToIntMap.h"
 #include "DemoWorldModeFixture.h"
 #include "Engine/DDScene.h"
@@ -86,11 +87,7 @@ class WrldArmyManagementDrawnTest : public CDemoDataFolderTest<> {
 protected:
     void SetUp() override
     {
-        auto pRenderer = std::make_unique<CMemoryRenderer>();
-        CIntList depths;
-        depths.push_back(24);
-        ASSERT_TRUE(SUCCEEDED(pRenderer->Init(&depths, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, true)));
-        GAME_SetRenderer(std::move(pRenderer));
+        ASSERT_NE(TEST_SetMemoryScreen(), nullptr);
         if (COptionsInfo* pOptions = GAME_GetOptions()) pOptions->m_HelpShown[COptionsInfo::HELP_WORLD_MAP] = 1;
         CDemoDataFolderTest<>::SetUp();
         if (IsSkipped()) return;
@@ -122,6 +119,20 @@ protected:
             m_pMode->PrepareForRendering();
             m_pMode->Draw();
         }
+    }
+    // The capital's panel up, a new army begun and the division editor open for the first general free to join
+    // it (null when there is none).
+    CPerson* OpenEditorOfAFreeGeneral()
+    {
+        OpenCapitalsPanel();
+        CPerson* pGeneral = nullptr;
+        for (CPerson* pPerson : m_pMode->GetPanelPersons())
+            if (!pGeneral && pPerson->m_nJob == JOB_GENERAL && m_pMode->GetJoinRefusalFlags(*pPerson) == 0)
+                pGeneral = pPerson;
+        if (!pGeneral) return nullptr;
+        m_pMode->OnCreateArmyModePress();
+        m_pMode->ShowDivisionEditor(pGeneral);
+        return pGeneral;
     }
     // The capital's panel slid fully up.
     void OpenCapitalsPanel()
@@ -218,13 +229,8 @@ TEST_F(WrldArmyManagementDrawnTest, EveryTabsTextsHaveWordsInsideTheirPlacesAndO
 TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorShowsItsGeneralsNameAndDivisionSize)
 {
     if (IsSkipped()) return;
-    OpenCapitalsPanel();
-    CPerson* pGeneral = nullptr;
-    for (CPerson* pPerson : m_pMode->GetPanelPersons())
-        if (!pGeneral && pPerson->m_nJob == JOB_GENERAL && m_pMode->GetJoinRefusalFlags(*pPerson) == 0) pGeneral = pPerson;
+    CPerson* pGeneral = OpenEditorOfAFreeGeneral();
     ASSERT_NE(pGeneral, nullptr);
-    m_pMode->OnCreateArmyModePress();
-    m_pMode->ShowDivisionEditor(pGeneral);
     const std::vector<SDrawnText> labels = CheckPanelTexts();
     const auto labelOf = [&](int nSpriteId) {
         for (const SDrawnText& text : labels)
@@ -257,13 +263,8 @@ TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorShowsItsGeneralsNameAndDivi
 TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorsKindButtonsStandApartAndEachReadsItsOwnKind)
 {
     if (IsSkipped()) return;
-    OpenCapitalsPanel();
-    CPerson* pGeneral = nullptr;
-    for (CPerson* pPerson : m_pMode->GetPanelPersons())
-        if (!pGeneral && pPerson->m_nJob == JOB_GENERAL && m_pMode->GetJoinRefusalFlags(*pPerson) == 0) pGeneral = pPerson;
+    CPerson* pGeneral = OpenEditorOfAFreeGeneral();
     ASSERT_NE(pGeneral, nullptr);
-    m_pMode->OnCreateArmyModePress();
-    m_pMode->ShowDivisionEditor(pGeneral);
     ShowFrames(1);
     const CDDSprite* pBox = Scene().GetSprite(CDDModeWrld::DIVISION_BOX_ID);
     ASSERT_TRUE(pBox && !pBox->IsHidden());
