@@ -90,6 +90,32 @@ protected:
         return ReadBack();
     }
 
+    // Two square pictures of a side in the folder: a red one and a blue one whose shade steps by nStep a column.
+    static void WriteRedAndBluePictures(const CTempFolder& folder, int nSide, uint32_t nStep, std::string (&paths)[2])
+    {
+        for (int k = 0; k < 2; ++k) {
+            CMyImage picture;
+            ASSERT_EQ(picture.Create(nSide, nSide, nSide * 3, IMAGE_FORMAT_BGR24), S_OK);
+            for (int y = 0; y < nSide; ++y)
+                for (int x = 0; x < nSide; ++x)
+                    picture.SetPixel(x, y, k == 0 ? 0x2040ff : 0xff4020 + uint32_t(x) * nStep);
+            paths[k] = folder / (k == 0 ? "red.bmp" : "blue.bmp");
+            ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
+        }
+    }
+    // The frame and its draws with the overlay's shared draws off [0] and on [1]. The overlay sets its filters on
+    // the texture bound as it begins, the last frame's: the second round begins both ways on textures that have
+    // them alike.
+    void RenderWithAndWithoutSharedDraws(std::vector<uint8_t> (&frames)[2], int (&anDraws)[2])
+    {
+        for (int nRound = 0; nRound < 2; ++nRound)
+            for (const bool bShared : {false, true}) {
+                m_pRenderer->SetSharedDrawsOn(bShared);
+                frames[bShared] = RenderAndRead();
+                anDraws[bShared] = m_pRenderer->GetDrawCallCount();
+            }
+    }
+
     // A sheet of one 8 x 8 picture per tile: the left half red, the right half white.
     CBillboard* NewTwoColourSheet(int nId, int nFirstTile, int nColumns)
     {
@@ -696,14 +722,7 @@ TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
 {
     CTempFolder folder;
     std::string paths[2];
-    for (int k = 0; k < 2; ++k) {
-        CMyImage picture;
-        ASSERT_EQ(picture.Create(6, 6, 18, IMAGE_FORMAT_BGR24), S_OK);
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 6; ++x) picture.SetPixel(x, y, k == 0 ? 0x2040ff : 0xff4020 + uint32_t(x * 20));
-        paths[k] = folder / (k == 0 ? "red.bmp" : "blue.bmp");
-        ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
-    }
+    WriteRedAndBluePictures(folder, 6, 20, paths);
     int nId = 10, nFirstSharedDraws = -1;
     for (int nCount : {20, 400}) {
         // A chain of dots each overlapping the last, the pictures in turn, as the armies' dots meet on the minimap.
@@ -716,14 +735,7 @@ TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
         }
         std::vector<uint8_t> frames[2];
         int anDraws[2] = {};
-        // The overlay sets its filters on the texture bound as it begins, the last frame's: the second round
-        // begins both ways on textures that have them alike.
-        for (int nRound = 0; nRound < 2; ++nRound)
-            for (const bool bShared : {false, true}) {
-                m_pRenderer->SetSharedDrawsOn(bShared);
-                frames[bShared] = RenderAndRead();
-                anDraws[bShared] = m_pRenderer->GetDrawCallCount();
-            }
+        RenderWithAndWithoutSharedDraws(frames, anDraws);
         EXPECT_TRUE(frames[0] == frames[1]) << nCount << " sprites: the frames differ";
         EXPECT_GT(anDraws[0], anDraws[1] + nCount / 4) << nCount << " sprites: the chain breaks the single-picture runs";
         if (nFirstSharedDraws < 0) nFirstSharedDraws = anDraws[1];
@@ -731,8 +743,6 @@ TEST_F(GLRenderer3D, OverlappingSpritesOfTwoPicturesShareADraw)
     }
 }
 
-// A sprite drawn again where its twin lies is left out only when that changes no pixel: an opaque picture with
-// nothing gathered over its twin since. Sprites at (x, 600) in the list's order, each case in its own column.
 // Large sprites of two pictures overlapping in turn (panels, the minimap's frame): a software rasteriser draws each
 // in a draw of its own rather than both pictures sampled over both in a pair, and the frame is the same.
 TEST_F(GLRenderer3D, LargeSpritesOfTwoPicturesAreDrawnApartOnASoftwareRasteriser)
@@ -740,14 +750,7 @@ TEST_F(GLRenderer3D, LargeSpritesOfTwoPicturesAreDrawnApartOnASoftwareRasteriser
     if (m_pRenderer->IsHardwareAccelerated()) GTEST_SKIP() << "a hardware driver draws them in pairs";
     CTempFolder folder;
     std::string paths[2];
-    for (int k = 0; k < 2; ++k) {
-        CMyImage picture;
-        ASSERT_EQ(picture.Create(64, 64, 192, IMAGE_FORMAT_BGR24), S_OK);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) picture.SetPixel(x, y, k == 0 ? 0x2040ff : 0xff4020 + uint32_t(x));
-        paths[k] = folder / (k == 0 ? "red.bmp" : "blue.bmp");
-        ASSERT_EQ(picture.Save(paths[k].c_str()), S_OK);
-    }
+    WriteRedAndBluePictures(folder, 64, 1, paths);
     RenderAndRead();
     const int nSceneDraws = m_pRenderer->GetDrawCallCount();
     for (int k = 0; k < 4; ++k) {
@@ -758,16 +761,13 @@ TEST_F(GLRenderer3D, LargeSpritesOfTwoPicturesAreDrawnApartOnASoftwareRasteriser
     }
     std::vector<uint8_t> frames[2];
     int anDraws[2] = {};
-    for (int nRound = 0; nRound < 2; ++nRound)
-        for (const bool bShared : {false, true}) {
-            m_pRenderer->SetSharedDrawsOn(bShared);
-            frames[bShared] = RenderAndRead();
-            anDraws[bShared] = m_pRenderer->GetDrawCallCount();
-        }
+    RenderWithAndWithoutSharedDraws(frames, anDraws);
     EXPECT_TRUE(frames[0] == frames[1]) << "the frames differ";
     EXPECT_EQ(anDraws[1], nSceneDraws + 4) << "a draw a sprite";
 }
 
+// A sprite drawn again where its twin lies is left out only when that changes no pixel: an opaque picture with
+// nothing gathered over its twin since. Sprites at (x, 600) in the list's order, each case in its own column.
 TEST_F(GLRenderer3D, ASpriteDrawnAgainShowsOverWhatCameBetweenAndHalfTransparentOnesBlendTwice)
 {
     CTempFolder folder;

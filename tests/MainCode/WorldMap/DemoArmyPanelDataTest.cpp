@@ -117,6 +117,13 @@ const char* const HEADER_TOOLTIPS[] = {
 
 class DemoArmyPanelDataTest : public CDemoDataFolderTest<> {
 protected:
+    // The demo texts by their keys.
+    static void ReadTexts(CStrToIntMap& keys, CLocalTextManager& texts)
+    {
+        ASSERT_TRUE(DEMO_ReadTextKeyMap(keys));
+        texts.SetTagMap(&keys);
+        ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    }
     // The picture's cell size; fails the test when it does not load or does not split into its cells.
     static void CellOf(const std::string& path, int nColumns, int& nWidth, int& nHeight)
     {
@@ -312,10 +319,9 @@ TEST_F(DemoArmyPanelDataTest, EveryMiniPortraitShowsAWholeFaceInEachOfItsTwoCell
 TEST_F(DemoArmyPanelDataTest, EveryTextKeyResolves)
 {
     CStrToIntMap keys;
-    ASSERT_TRUE(DEMO_ReadTextKeyMap(keys));
     CLocalTextManager texts(GAME_TEXT_BLOCK_COUNT);
-    texts.SetTagMap(&keys);
-    ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    ReadTexts(keys, texts);
+    if (HasFatalFailure()) return;
     const auto expectText = [&](const std::string& key) {
         const int nIndex = texts.GetTextIndex(key.c_str());
         EXPECT_GT(nIndex, 0) << key;
@@ -333,10 +339,9 @@ TEST_F(DemoArmyPanelDataTest, EveryTextKeyResolves)
 TEST_F(DemoArmyPanelDataTest, TroopKindsGoByOneSetOfNamesInEveryText)
 {
     CStrToIntMap keys;
-    ASSERT_TRUE(DEMO_ReadTextKeyMap(keys));
     CLocalTextManager texts(GAME_TEXT_BLOCK_COUNT);
-    texts.SetTagMap(&keys);
-    ASSERT_TRUE(SUCCEEDED(texts.Read(FILE_GetFileName(FILEID_LOCAL_TEXT).c_str(), 0)));
+    ReadTexts(keys, texts);
+    if (HasFatalFailure()) return;
     const auto words = [&](const std::string& key) {
         const CTextBlock* pBlock = texts.GetTextBlockByTag(key.c_str());
         return pBlock && pBlock->GetText() ? STR_ToNarrowString(pBlock->GetText()) : std::string();
