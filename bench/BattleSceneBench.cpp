@@ -3,7 +3,8 @@
 // (run under xvfb-run; Mesa's LP_NUM_THREADS as wanted). TORVASK_DEMO_DATA names the demo data folder, whose
 // unit sheets, markers and flags the mode's scene steps load; a flat ground is laid when the mode laid no terrain.
 // The drawn frames run on a clock of their own, a fixed step a frame, so that the same picture comes out each run:
-// the label gives the CRC of a frame drawn after the measured ones.
+// the label gives the CRC of a frame drawn after the measured ones. TORVASK_BENCH_FRAME_FOLDER, when set, names a
+// folder the frame is also written to, as a binary PPM named after the benchmark (to look at it).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchAllocations.h"
@@ -186,6 +188,23 @@ uint32_t FrameCrc(const CGLRenderer& renderer)
     return ~uCrc;
 }
 
+// The frame drawn last, written to the folder as <name>.ppm (top row first, red, green, blue).
+void WriteFrame(const CGLRenderer& renderer, const char* pszFolder, const std::string& name)
+{
+    std::vector<uint8_t> pixels;
+    if (!renderer.GetWindow()->ReadPixels(pixels)) return;
+    const int nWidth = renderer.GetWidth(), nHeight = renderer.GetHeight();
+    if (nWidth <= 0 || nHeight <= 0 || pixels.size() != size_t(nWidth) * size_t(nHeight) * 3) return;
+    std::FILE* pFile = std::fopen((std::filesystem::path(pszFolder) / (name + ".ppm")).string().c_str(), "wb");
+    if (pFile == nullptr) return;
+    std::fprintf(pFile, "P6\n%d %d\n255\n", nWidth, nHeight);
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        const uint8_t rgb[3] = {pixels[i + 2], pixels[i + 1], pixels[i]};
+        std::fwrite(rgb, 1, 3, pFile);
+    }
+    std::fclose(pFile);
+}
+
 // A window of the game's size with its context, made the game's renderer (as the game makes it); null without a
 // display.
 CGLRenderer* OpenRenderer()
@@ -266,6 +285,10 @@ void DrawnFrame(benchmark::State& state, EView view)
             char szLabel[32];
             std::snprintf(szLabel, sizeof szLabel, "frame_crc=%08x", unsigned(FrameCrc(*pRenderer)));
             state.SetLabel(szLabel);
+            if (const char* pszFolder = std::getenv("TORVASK_BENCH_FRAME_FOLDER"))
+                WriteFrame(*pRenderer, pszFolder,
+                           std::string(view == VIEW_STANDARD ? "DrawnFrame_" : "DrawnFrameWholeField_") +
+                               std::to_string(state.range(0)));
             state.counters["sim_allocations_per_frame"] = double(nSimAllocations) / double(state.iterations());
             state.counters["draw_calls"] = pRenderer->GetDrawCallCount();
             state.counters["billboard_draw_calls"] = pRenderer->GetBillboardDrawCallCount();
