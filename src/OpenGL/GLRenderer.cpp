@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "Engine/DDDialog.h"
@@ -160,6 +161,9 @@ void CGLRenderer::ReadContextLimits()
     if (glGetError() != GL_NO_ERROR) fMaxAnisotropy = 1.0f;
     m_fMaxAnisotropy = fMaxAnisotropy;
     m_bSoftwareDriver = !IsHardwareAccelerated();
+    m_bFlushDrawsAlongside =
+        GLR_FlushDrawsAlongside(m_bSoftwareDriver, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                GLR_UsableCpuCount(), std::getenv("LP_NUM_THREADS"));
 }
 
 void CGLRenderer::SetDisplayFormatFromDepth(int nDepth)

@@ -307,6 +307,8 @@ private:
     bool m_bAnisotropyAvailable = false;
     float m_fMaxAnisotropy = 1.0f;
     bool m_bSoftwareDriver = false;
+    // A flush has the driver draw beside this thread (GLR_FlushDrawsAlongside): a frame is handed on in parts.
+    bool m_bFlushDrawsAlongside = true;
     // Software drivers: the front buffer holds the 2D frame presented last, drawn there through the frame texture
     // (power-of-two sides, of the image buffer's pixels at the same places).
     bool m_bFrontHoldsFrame = false;

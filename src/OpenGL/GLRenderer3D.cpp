@@ -367,8 +367,9 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     for (CMeshObject* pObject : scene.GetSecondLayerDrawList()) DrawMeshObject(*pObject);
     PROFILER_StopTimer("CGLRenderer::Render - DrawMeshes");
     // The ground and the meshes are handed on to be drawn now: a rasteriser of its own threads draws them while
-    // the billboards are gathered and placed, and draws the billboards while the overlay is.
-    glFlush();
+    // the billboards are gathered and placed, and draws the billboards while the overlay is. One that draws in this
+    // thread gets the frame whole, and draws each tile of it at once.
+    if (m_bFlushDrawsAlongside) glFlush();
 
     PROFILER_StartTimer("CGLRenderer::Render-BillboardsTotal", 0);
     PROFILER_StartTimer("CGLRenderer::Render-BillboardsSorting", 0);
@@ -384,7 +385,7 @@ HRESULT CGLRenderer::Render3DScene(CDDScene* pScene)
     const float fHeading = bScroll ? scene.GetCameraOrientation().GetAngle() : 0.0f;
     DrawBillboards(scene.GetVisibleInstances(), fHeading);
     PROFILER_StopTimer("CGLRenderer::Render-BillboardsTotal");
-    glFlush();
+    if (m_bFlushDrawsAlongside) glFlush();
 
     glDepthMask(GL_FALSE);
     for (GLenum nCap : {GL_BLEND, GL_LIGHT0, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_DEPTH_TEST}) glDisable(nCap);

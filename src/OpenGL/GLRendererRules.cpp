@@ -5,8 +5,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <thread>
+
+#include <sched.h>
 
 #include "Math/IntList.h"
 
@@ -116,4 +120,26 @@ bool GLR_IsGenericSoftwareDriver(const char* pszVendor, const char* pszVersion, 
         if (std::strstr(pszRenderer, pszName) != nullptr) return true;
     }
     return false;
+}
+
+bool GLR_FlushDrawsAlongside(bool bSoftware, const char* pszRenderer, int nUsableCpus, const char* pszThreadsAsked)
+{
+    if (!bSoftware) return true;
+    if (pszRenderer == nullptr || std::strstr(pszRenderer, "llvmpipe") == nullptr) return false;
+    long nThreads = nUsableCpus > 1 ? nUsableCpus : 0;
+    if (pszThreadsAsked != nullptr && *pszThreadsAsked != '\0') {
+        char* pEnd = nullptr;
+        const long nAsked = std::strtol(pszThreadsAsked, &pEnd, 10);
+        // Read as the driver reads it: a number whole, else the default stands.
+        if (pEnd != nullptr && *pEnd == '\0' && nAsked >= 0) nThreads = nAsked;
+    }
+    return nThreads > 0;
+}
+
+int GLR_UsableCpuCount()
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+    return std::max(1, int(std::thread::hardware_concurrency()));
 }

@@ -64,3 +64,13 @@ int GLR_DrawnMinFilter(int nFilter, bool bSoftware);
 // alpha fill, grown by nMargin texels on each side and kept within the tile: a quad over the rest of the tile
 // draws nothing the alpha test lets through. The whole tile when none of its texels has any alpha.
 CRect GLR_DrawnPart(const uint8_t* pPixels, int nPitch, const CRect& tile, int nMargin);
+
+// Whether the driver starts drawing what a frame has issued so far on a flush, beside the thread that issues the
+// rest: a hardware driver does, and llvmpipe does when it has rasteriser threads (LP_NUM_THREADS, given as
+// pszThreadsAsked, else one a usable CPU where there are more than one). Mesa's other software rasterisers, and
+// llvmpipe without threads, draw in the issuing thread: a flush there draws what came so far at once, and the
+// frame's pixels go through the caches once for each part flushed rather than once, tile by tile.
+bool GLR_FlushDrawsAlongside(bool bSoftware, const char* pszRenderer, int nUsableCpus, const char* pszThreadsAsked);
+
+// The CPUs this process may run on (its affinity), at least 1.
+int GLR_UsableCpuCount();

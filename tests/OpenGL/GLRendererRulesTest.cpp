@@ -177,3 +177,33 @@ TEST(GLRendererRules, ASoftwareRasteriserFiltersTheNearestMipmapLevelOnly)
         EXPECT_EQ(GLR_DrawnMinFilter(filters[i], true), software[i]) << i;
     }
 }
+
+TEST(GLRendererRules, AFlushDrawsAlongsideOnlyWhereTheDriverHasThreadsOfItsOwn)
+{
+    constexpr const char* LLVMPIPE = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    struct SCase {
+        bool bSoftware;
+        const char* pszRenderer;
+        int nCpus;
+        const char* pszThreadsAsked;
+        bool bAlongside;
+    };
+    const SCase cases[] = {
+        {false, "Some GPU", 1, nullptr, true},        // hardware draws beside the CPU however many it has
+        {true, LLVMPIPE, 4, nullptr, true},           // one thread a usable CPU
+        {true, LLVMPIPE, 1, nullptr, false},          // a single CPU: no rasteriser threads
+        {true, LLVMPIPE, 1, "2", true},               // threads asked for
+        {true, LLVMPIPE, 8, "0", false},              // none asked for
+        {true, LLVMPIPE, 8, "", true},                // empty or unreadable: the driver's default
+        {true, LLVMPIPE, 1, "2x", false},
+        {true, LLVMPIPE, 8, "-3", true},
+        {true, "softpipe", 8, nullptr, false},        // draws in the issuing thread
+        {true, "Mesa X11 Software Rasterizer", 8, "4", false},
+        {true, nullptr, 8, nullptr, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const SCase& c = cases[i];
+        EXPECT_EQ(GLR_FlushDrawsAlongside(c.bSoftware, c.pszRenderer, c.nCpus, c.pszThreadsAsked), c.bAlongside) << i;
+    }
+    EXPECT_GE(GLR_UsableCpuCount(), 1);
+}
