@@ -42,7 +42,7 @@ TEST_F(DemoBattleBoxFramesTest, WritesEachBoxAtRest)
 // another's city, no name under a picture.
 TEST_F(DemoBattleBoxFramesTest, TheSuccessorAndRewardBoxesRead)
 {
-    const SBattleBoxFrame boxes[] = {{"successor", {"children=4"}}, {"reward", {"fund=1099", "officials=4"}}};
+    const SBattleBoxFrame boxes[] = {{"successor", {"children=4"}}, {"successor", {"children=6"}}, {"reward", {"fund=1099", "officials=4"}}};
     for (const SBattleBoxFrame& box : boxes) {
         const CArguments args(box.pszKind, box.args, BattleKinds::Names().at(box.pszKind));
         Compose([&] { return BattleKinds::Make(box.pszKind, args).pDialog; }, box.pszKind,
