@@ -15,13 +15,14 @@
 #include "DataStructures/StrUtil.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
-#include "Graphics/Image.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
+#include "Graphics/Image.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "Math/Rect.h"
 
 namespace DrawnTexts {
 
@@ -162,8 +163,10 @@ private:
         const CMyImage* pImage = pSet ? pSet->GetImage() : nullptr;
         CRect cell;
         if (!pImage || FAILED(pSet->GetSourceRect(sprite.GetRow(), sprite.GetCol(), cell))) return false;
-        for (int y = std::max(box.top, sprite.GetY()); y < std::min(box.bottom, sprite.GetY() + int(cell.bottom - cell.top)); ++y)
-            for (int x = std::max(box.left, sprite.GetX()); x < std::min(box.right, sprite.GetX() + int(cell.right - cell.left)); ++x) {
+        const int nBottom = std::min(box.bottom, sprite.GetY() + int(cell.bottom - cell.top));
+        const int nRight = std::min(box.right, sprite.GetX() + int(cell.right - cell.left));
+        for (int y = std::max(box.top, sprite.GetY()); y < nBottom; ++y)
+            for (int x = std::max(box.left, sprite.GetX()); x < nRight; ++x) {
                 const int px = int(cell.left) + x - sprite.GetX(), py = int(cell.top) + y - sprite.GetY();
                 if (px >= pImage->GetWidth() || py >= pImage->GetHeight() || pSet->PtIsTransparent(px, py)) continue;
                 const uint32_t nColour = pImage->GetPixelColour(px, py);

@@ -17,10 +17,8 @@ namespace {
 
 constexpr int SUCCESSOR_ROWS_PER_COLUMN = 3;
 constexpr int SUCCESSOR_ROW_GAP = 75;
-// A panel hangs under its option's button: the portrait this far right of the button's left edge, the first
-// line (5 pixels above the portrait's top) on the button's lower edge, clear of the name written beside the
-// button; its three lines fit above the next option's button.
-constexpr int SUCCESSOR_PORTRAIT_SHIFT = 39;
+// A panel hangs under its option's button: its first line (5 pixels above the portrait's top) on the button's
+// lower edge, clear of the name written beside the button; its three lines fit above the next option's button.
 constexpr int SUCCESSOR_FIRST_LINE_RISE = 5;
 constexpr int SUCCESSOR_LINE_GAP = 18;
 constexpr int SUCCESSOR_VALUE_SHIFT = 120;
@@ -56,13 +54,13 @@ CDDDlgSuccessorSel::CDDDlgSuccessorSel(const CPersonList& children, CCampaignDat
 
 CPt2i CDDDlgSuccessorSel::PanelPlace(int nOption) const
 {
-    if (const CDDSprite* pButton = GetSprite(OptionSpriteID(nOption + 1)))
-        return CPt2i(pButton->GetX() - GetRect().left + SUCCESSOR_PORTRAIT_SHIFT,
-                     pButton->GetY() - GetRect().top + pButton->GetHeight() + SUCCESSOR_FIRST_LINE_RISE);
-    // No button (its picture missing): the places of buttons 20 pixels high.
     const bool bFirstColumn = nOption < SUCCESSOR_ROWS_PER_COLUMN;
-    return CPt2i(bFirstColumn ? 101 : 369,
-                 100 + SUCCESSOR_ROW_GAP * (bFirstColumn ? nOption : nOption - SUCCESSOR_ROWS_PER_COLUMN));
+    const int x = bFirstColumn ? 101 : 369;
+    if (const CDDSprite* pButton = GetSprite(OptionSpriteID(nOption + 1)))
+        return CPt2i(x, pButton->GetY() - GetRect().top + pButton->GetHeight() + SUCCESSOR_FIRST_LINE_RISE);
+    // No button: the places under buttons 20 pixels high from y 80.
+    const int nRow = bFirstColumn ? nOption : nOption - SUCCESSOR_ROWS_PER_COLUMN;
+    return CPt2i(x, 100 + SUCCESSOR_FIRST_LINE_RISE + SUCCESSOR_ROW_GAP * nRow);
 }
 
 int CDDDlgSuccessorSel::PanelID(int nPersonId, int nOffset)

@@ -38,11 +38,12 @@ TEST_F(DemoBattleBoxFramesTest, WritesEachBoxAtRest)
     }
 }
 
-// The successor's names beside their round buttons clear of their panels' lines; no portrait's badge over
-// another's city, no name under a picture.
+// The successor's names beside their round buttons clear of their panels' lines, a full second column clear of
+// the answer buttons; no portrait's badge over the title or another's city, no name over a portrait's number.
 TEST_F(DemoBattleBoxFramesTest, TheSuccessorAndRewardBoxesRead)
 {
-    const SBattleBoxFrame boxes[] = {{"successor", {"children=4"}}, {"successor", {"children=6"}}, {"reward", {"fund=1099", "officials=4"}}};
+    const SBattleBoxFrame boxes[] = {
+        {"successor", {"children=4"}}, {"successor", {"children=6"}}, {"reward", {"fund=1099", "officials=4"}}};
     for (const SBattleBoxFrame& box : boxes) {
         const CArguments args(box.pszKind, box.args, BattleKinds::Names().at(box.pszKind));
         Compose([&] { return BattleKinds::Make(box.pszKind, args).pDialog; }, box.pszKind,
