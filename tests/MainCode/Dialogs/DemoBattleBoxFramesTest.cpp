@@ -46,9 +46,11 @@ TEST_F(DemoBattleBoxFramesTest, TheSuccessorAndRewardBoxesRead)
         {"successor", {"children=4"}}, {"successor", {"children=6"}}, {"reward", {"fund=1099", "officials=4"}}};
     for (const SBattleBoxFrame& box : boxes) {
         const CArguments args(box.pszKind, box.args, BattleKinds::Names().at(box.pszKind));
-        Compose([&] { return BattleKinds::Make(box.pszKind, args).pDialog; }, box.pszKind,
+        // Named apart from the frames the end-to-end test compares.
+        const std::string name = std::string(box.pszKind) + "-" + box.args.front();
+        Compose([&] { return BattleKinds::Make(box.pszKind, args).pDialog; }, name,
                 std::string(box.pszKind) == "successor");
-        DrawnTexts::ExpectReadable(m_texts, box.pszKind);
+        DrawnTexts::ExpectReadable(m_texts, name);
     }
 }
 

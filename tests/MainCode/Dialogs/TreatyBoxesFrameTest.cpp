@@ -50,7 +50,7 @@ TEST_F(TreatyBoxesFrameTest, WritesTheTreatyOffer)
 // The prime minister's portrait and talk bubble stand apart from the clans' names, labels and figures.
 TEST_F(TreatyBoxesFrameTest, TheTreatyOfferReads)
 {
-    Compose([this] { return MakeOffer(); }, "treatyoffer");
+    Compose([this] { return MakeOffer(); }, "treatyoffer-read");
     ExpectReadable(m_texts, "treatyoffer");
 }
 
