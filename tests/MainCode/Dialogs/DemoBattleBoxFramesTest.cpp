@@ -39,15 +39,17 @@ TEST_F(DemoBattleBoxFramesTest, WritesEachBoxAtRest)
 }
 
 // The successor's names beside their round buttons clear of their panels' lines, a full second column clear of
-// the answer buttons; no portrait's badge over the title or another's city, no name over a portrait's number.
+// the answer buttons; no portrait's badge over the title or another's city, no name over a portrait's number,
+// a full page of officials clear of the page arrows.
 TEST_F(DemoBattleBoxFramesTest, TheSuccessorAndRewardBoxesRead)
 {
     const SBattleBoxFrame boxes[] = {
-        {"successor", {"children=4"}}, {"successor", {"children=6"}}, {"reward", {"fund=1099", "officials=4"}}};
+        {"successor", {"children=4"}}, {"successor", {"children=6"}}, {"reward", {"fund=1099", "officials=4"}},
+        {"reward", {"fund=1099", "officials=9"}}};
     for (const SBattleBoxFrame& box : boxes) {
         const CArguments args(box.pszKind, box.args, BattleKinds::Names().at(box.pszKind));
         // Named apart from the frames the end-to-end test compares.
-        const std::string name = std::string(box.pszKind) + "-" + box.args.front();
+        const std::string name = std::string(box.pszKind) + "-" + box.args.back();
         Compose([&] { return BattleKinds::Make(box.pszKind, args).pDialog; }, name,
                 std::string(box.pszKind) == "successor");
         DrawnTexts::ExpectReadable(m_texts, name);
