@@ -55,7 +55,9 @@
 
 namespace {
 
-using namespace DrawnTexts;
+using DrawnTexts::CTextCollector;
+using DrawnTexts::ExpectReadable;
+using DrawnTexts::SDrawnText;
 
 // SAVING_MENU opens the escape menu with its save item active, as the world map opens it;
 // CAMPAIGN_END hands the first starting campaign, won, to the campaign end, as the world map does.
