@@ -65,7 +65,7 @@ bool DEMO_WriteBattleBoxes()
            DEMO_Save("images\\wrld\\dlgPalace_btn_prevarrow.bmp", BattleCells(24, 24, 2, 120, 90, 160)) &&
            DEMO_Save("images\\wrld\\dlgPopularityReward_icon_Hline.bmp", BattleCells(50, 4, 1, 180, 180, 180)) &&
            DEMO_Save("images\\wrld\\dlgPopularityReward_icon_LongHline.bmp", BattleCells(30, 4, 1, 180, 180, 180)) &&
-           DEMO_Save("images\\wrld\\dlgPopularityReward_icon_Vline.bmp", BattleCells(4, 110, 1, 180, 180, 180)) &&
+           DEMO_Save("images\\wrld\\dlgPopularityReward_icon_Vline.bmp", BattleCells(4, 126, 1, 180, 180, 180)) &&
            DEMO_Save("images\\cmn\\cmn_icon_MiniJobType.bmp", BattleCells(12, 12, 15, 60, 60, 60)) &&
            DEMO_Save(GAME_GetMiniRewardStarsSet().pszPath, MiniRewardStars()) &&
            DEMO_Save("images\\cmn\\cmn_icon_miniChild.bmp", BattleCells(10, 10, 1, 60, 140, 60)) &&

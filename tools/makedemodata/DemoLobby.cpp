@@ -123,8 +123,9 @@ bool SaveReadyIcon(const std::string& path, uint32_t nColour, std::u16string_vie
     return DEMO_Save(path, DEMO_Lettered(std::move(pImage), lettering));
 }
 
-// A portrait of a random person: a head and shoulders on a background of its own, its number written
-// under the head where the picture is large enough.
+// A portrait of a random person: a head and shoulders on a background of its own, its number written in the
+// top right corner where the picture is large enough (clear of the head, of the family crest the dialogs set
+// at the top left and of the name they write along the bottom).
 bool SaveRandomPortrait(int nPortrait, int nWidth, int nHeight, int nCells, const std::string& path)
 {
     const uint32_t nBackground =
@@ -142,7 +143,7 @@ bool SaveRandomPortrait(int nPortrait, int nWidth, int nHeight, int nCells, cons
     if (nHeight >= 80) {
         const std::u16string number = u"#" + std::u16string(1, char16_t(u'0' + nPortrait / 10)) +
                                       std::u16string(1, char16_t(u'0' + nPortrait % 10));
-        const SDemoLettering lettering[] = {{{0, nHeight - 22, nWidth, 20}, LOBBY_TINY_PEN, number.c_str()}};
+        const SDemoLettering lettering[] = {{{nWidth - 30, 0, 30, 14}, LOBBY_TINY_PEN, number.c_str()}};
         pImage = DEMO_Lettered(std::move(pImage), lettering);
     }
     return DEMO_Save(path, pImage);

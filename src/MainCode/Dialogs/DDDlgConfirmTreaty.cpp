@@ -28,6 +28,10 @@ constexpr int TREATY_ICON_SET_BASE = 50527;
 constexpr int TREATY_ICON_SPRITE_BASE = 52011;
 constexpr int TREATY_COLOURS = 18;
 constexpr int TREATY_ALLY_FLAG = 16;
+// The clans' panels start under the band of the bringer's portrait and talk bubble (both from y 32, 80 and 76
+// pixels high): the two sides' labels, then each clan's name 25 pixels above its flag.
+constexpr int TREATY_LABELS_Y = 120;
+constexpr int TREATY_PANELS_Y = TREATY_LABELS_Y + 50;
 constexpr int TREATY_ENEMY_FLAG = 1;
 
 std::string TreatyFlagPath(int nFlagNumber)
@@ -95,10 +99,10 @@ CDDDlgConfirmTreaty::CDDDlgConfirmTreaty(CPerson* pPerson, CNation* pOffering, C
 void CDDDlgConfirmTreaty::Build(CPerson* pPerson, CNation* pOffering, CNation* pReceiving, CCampaignData* pCampaign)
 {
     if (!m_strMessageKey.empty()) m_shownKeys[QUESTION_TEXT_ID] = m_strMessageKey;
-    AddKeyText(OFFERING_LABEL_ID, "LOCALTEXT_VRS_CONFIRMTREATY_OFFERING_NATION", CPt2i(40, 65));
-    AddKeyText(RECEIVING_LABEL_ID, "LOCALTEXT_VRS_CONFIRMTREATY_RECEIVING_NATION", CPt2i(320, 65));
-    if (pOffering) AddClanPanel(*pOffering, CPt2i(40, 115), false, pCampaign);
-    if (pReceiving) AddClanPanel(*pReceiving, CPt2i(320, 115), true, pCampaign);
+    AddKeyText(OFFERING_LABEL_ID, "LOCALTEXT_VRS_CONFIRMTREATY_OFFERING_NATION", CPt2i(40, TREATY_LABELS_Y));
+    AddKeyText(RECEIVING_LABEL_ID, "LOCALTEXT_VRS_CONFIRMTREATY_RECEIVING_NATION", CPt2i(320, TREATY_LABELS_Y));
+    if (pOffering) AddClanPanel(*pOffering, CPt2i(40, TREATY_PANELS_Y), false, pCampaign);
+    if (pReceiving) AddClanPanel(*pReceiving, CPt2i(320, TREATY_PANELS_Y), true, pCampaign);
     if (!pPerson) return;
     const SPersonIds ids = PersonIds(pPerson->m_nId);
     if (!ids.bValid) {

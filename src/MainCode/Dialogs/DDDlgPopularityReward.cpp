@@ -27,6 +27,17 @@ constexpr int REWARD_ORDER_JOBS[6] = {16, 64, 0x4000, 256, 512, 1024};
 constexpr int REWARD_GRID_JOB = 32;
 constexpr int REWARD_TOP_LAYER = 32667;
 constexpr int REWARD_CITY_FONT = 0;
+// The portraits' top row, low enough for their grade badges (23 pixels above a portrait) to clear the title;
+// the grid's rows far enough apart for a badge to clear the city name under the portrait above it.
+constexpr int REWARD_ROW_TOP = 60;
+constexpr int REWARD_ROW_STEP = 130;
+constexpr int REWARD_CITY_DROP = 90;
+// The lines joining the head, his second and the grid run through the portraits' middles; the grid's upright
+// line starts under the line that reaches the grid.
+constexpr int REWARD_LINE_Y = REWARD_ROW_TOP + 35;
+constexpr int REWARD_LINE_THICKNESS = 4;
+// The page arrows under the grid's second row and its city names.
+constexpr int REWARD_ARROW_Y = REWARD_ROW_TOP + REWARD_ROW_STEP + REWARD_CITY_DROP + 30;
 
 std::u16string RewardCityName(const CPerson& person)
 {
@@ -95,28 +106,28 @@ void CDDDlgPopularityReward::Build(const CPersonList& persons)
         if (p->m_nJob == JOB_HEAD && !bHead) {
             bHead = true;
             m_FixedIds.push_back(nId);
-            AddPerson(*p, CPt2i(50, 50), 0);
+            AddPerson(*p, CPt2i(50, REWARD_ROW_TOP), 0);
         } else if (p->m_nJob == JOB_SECOND && !bSecond) {
             bSecond = true;
             m_FixedIds.push_back(nId);
-            AddPerson(*p, CPt2i(165, 50), 0);
-            NewSprite3("images\\wrld\\dlgPopularityReward_icon_Hline.bmp", HLINE_ID, HLINE_ID, 1, 1, 135, 85,
-                       SHOWN_LAYER, true);
+            AddPerson(*p, CPt2i(165, REWARD_ROW_TOP), 0);
+            NewSprite3("images\\wrld\\dlgPopularityReward_icon_Hline.bmp", HLINE_ID, HLINE_ID, 1, 1, 135,
+                       REWARD_LINE_Y, SHOWN_LAYER, true);
         } else {
             const int nPage = nGrid / PER_PAGE, nSlot = nGrid % PER_PAGE;
-            AddPerson(*p, CPt2i(280 + 85 * (nSlot % 3), 50 + 110 * (nSlot / 3)), nPage);
+            AddPerson(*p, CPt2i(280 + 85 * (nSlot % 3), REWARD_ROW_TOP + REWARD_ROW_STEP * (nSlot / 3)), nPage);
             ++nGrid;
         }
     }
     m_nPages = std::max(1, (nGrid + PER_PAGE - 1) / PER_PAGE);
-    NewSprite3("images\\wrld\\dlgPopularityReward_icon_LongHline.bmp", LONG_HLINE_ID, LONG_HLINE_ID, 1, 1, 250, 85,
-               SHOWN_LAYER, true);
-    NewSprite3("images\\wrld\\dlgPopularityReward_icon_Vline.bmp", VLINE_ID, VLINE_ID, 1, 1, 265, 85, SHOWN_LAYER,
-               true);
-    NewSprite3("images\\wrld\\dlgPalace_btn_nextarrow.bmp", NEXT_ARROW_ID, NEXT_ARROW_ID, 1, 2, 520, 200,
-               SHOWN_LAYER, true);
-    NewSprite3("images\\wrld\\dlgPalace_btn_prevarrow.bmp", PREV_ARROW_ID, PREV_ARROW_ID, 1, 2, 480, 200,
-               SHOWN_LAYER, true);
+    NewSprite3("images\\wrld\\dlgPopularityReward_icon_LongHline.bmp", LONG_HLINE_ID, LONG_HLINE_ID, 1, 1, 250,
+               REWARD_LINE_Y, SHOWN_LAYER, true);
+    NewSprite3("images\\wrld\\dlgPopularityReward_icon_Vline.bmp", VLINE_ID, VLINE_ID, 1, 1, 265,
+               REWARD_LINE_Y + REWARD_LINE_THICKNESS, SHOWN_LAYER, true);
+    NewSprite3("images\\wrld\\dlgPalace_btn_nextarrow.bmp", NEXT_ARROW_ID, NEXT_ARROW_ID, 1, 2, 520,
+               REWARD_ARROW_Y, SHOWN_LAYER, true);
+    NewSprite3("images\\wrld\\dlgPalace_btn_prevarrow.bmp", PREV_ARROW_ID, PREV_ARROW_ID, 1, 2, 480,
+               REWARD_ARROW_Y, SHOWN_LAYER, true);
     CDDImageSet* pMedal = NewImageSet("images\\wrld\\wrld_icon_civilReward.bmp", FIRST_MEDAL_ID, 1, 1, true);
     const int nMedals = std::min(m_nRewards, MAX_MEDALS);
     int x = 45;
@@ -134,7 +145,7 @@ void CDDDlgPopularityReward::AddPerson(CPerson& person, const CPt2i& pt, int nPa
     const int nId = person.m_nId;
     m_mapPersonPage[nId] = nPage;
     GAME_NewPersonPortraitSprite(*this, person, pt, nId + 1, nId + 1, ICON_SET_BASE, ICON_SPRITE_BASE + 10 * nId);
-    NewText(nId + 1, REWARD_CITY_FONT, RewardCityName(person).c_str(), CPt2i(pt.x, pt.y + 90));
+    NewText(nId + 1, REWARD_CITY_FONT, RewardCityName(person).c_str(), CPt2i(pt.x, pt.y + REWARD_CITY_DROP));
 }
 
 void CDDDlgPopularityReward::SetPage(int nPage)

@@ -17,9 +17,17 @@ namespace {
 
 constexpr int SUCCESSOR_ROWS_PER_COLUMN = 3;
 constexpr int SUCCESSOR_ROW_GAP = 75;
-constexpr int SUCCESSOR_LINE_GAP = 20;
+// A panel hangs under its option's button: its first line (5 pixels above the portrait's top) on the button's
+// lower edge, clear of the name written beside the button; its three lines fit above the next option's button.
+constexpr int SUCCESSOR_FIRST_LINE_RISE = 5;
+constexpr int SUCCESSOR_LINE_GAP = 18;
 constexpr int SUCCESSOR_VALUE_SHIFT = 120;
 constexpr int SUCCESSOR_PORTRAIT_LAYER = 32660;
+// The message's two lines end above the first row of options (at y 80 in the box); the answer buttons stand
+// under the third row's panel, whose last line would otherwise run under them in the second column.
+constexpr CPt2i SUCCESSOR_MESSAGE_POS{50, 40};
+constexpr CPt2i SUCCESSOR_OK_POS{453, 328};
+constexpr CPt2i SUCCESSOR_CANCEL_POS{533, 328};
 
 } // namespace
 
@@ -28,7 +36,7 @@ CDDDlgSuccessorSel::CDDDlgSuccessorSel(const CPersonList& children, CCampaignDat
                                        const char* pszBackgroundPath, const CUIntMap& childCounts,
                                        const CUIntMap& marriedMarks)
     : CDDDlgMessageWithOptions(CPt2i(213, 171), pszMessageKey, optionTexts, pszBackgroundPath, CPt2i(275, 251), 55,
-                               nullptr, 3, CPt2i(453, 308), CPt2i(533, 308), true, 270, CPt2i(-1, -1)),
+                               nullptr, 3, SUCCESSOR_OK_POS, SUCCESSOR_CANCEL_POS, true, 270, SUCCESSOR_MESSAGE_POS),
       m_pCampaign(pCampaign), m_children(children)
 {
     NewImageSet("images\\cmn\\cmn_icon_MiniJobType.bmp", JOB_SET_ID, 1, 15, true);
@@ -39,11 +47,20 @@ CDDDlgSuccessorSel::CDDDlgSuccessorSel(const CPersonList& children, CCampaignDat
     int a = 0;
     for (CPerson* pChild : m_children) {
         if (!pChild) continue;
-        const CPt2i pt(a < SUCCESSOR_ROWS_PER_COLUMN ? 101 : 369,
-                       100 + SUCCESSOR_ROW_GAP * (a < SUCCESSOR_ROWS_PER_COLUMN ? a : a - SUCCESSOR_ROWS_PER_COLUMN));
-        AddPanel(*pChild, pt, childCounts, marriedMarks);
+        AddPanel(*pChild, PanelPlace(a), childCounts, marriedMarks);
         ++a;
     }
+}
+
+CPt2i CDDDlgSuccessorSel::PanelPlace(int nOption) const
+{
+    const bool bFirstColumn = nOption < SUCCESSOR_ROWS_PER_COLUMN;
+    const int x = bFirstColumn ? 101 : 369;
+    if (const CDDSprite* pButton = GetSprite(OptionSpriteID(nOption + 1)))
+        return CPt2i(x, pButton->GetY() - GetRect().top + pButton->GetHeight() + SUCCESSOR_FIRST_LINE_RISE);
+    // No button: the places under buttons 20 pixels high from y 80.
+    const int nRow = bFirstColumn ? nOption : nOption - SUCCESSOR_ROWS_PER_COLUMN;
+    return CPt2i(x, 100 + SUCCESSOR_FIRST_LINE_RISE + SUCCESSOR_ROW_GAP * nRow);
 }
 
 int CDDDlgSuccessorSel::PanelID(int nPersonId, int nOffset)
@@ -82,7 +99,7 @@ void CDDDlgSuccessorSel::AddPanel(CPerson& child, const CPt2i& pt, const CUIntMa
             NewSprite2(pPortrait, pChildIcon, nId + CHILD_ICON_OFFSET, 2, 2, 1);
     }
     const int x = pt.x + (pPortrait ? pPortrait->GetWidth() : 0) + 10;
-    int y = pt.y - 5;
+    int y = pt.y - SUCCESSOR_FIRST_LINE_RISE;
     const int nYear = m_pCampaign ? m_pCampaign->GetYear() : PERSON_DEFAULT_YEAR;
     BOX_AddKeyText(*this, m_Keys, nId + AGE_LABEL_OFFSET, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_AGE", CPt2i(x, y));
     BOX_AddIntText(*this, nId + AGE_VALUE_OFFSET, 0, " %d", child.GetAge(nYear), CPt2i(x + SUCCESSOR_VALUE_SHIFT, y));

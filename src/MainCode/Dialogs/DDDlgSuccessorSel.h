@@ -54,6 +54,8 @@ public:
     CCampaignData* m_pCampaign;
 
 private:
+    // Where the panel of the child of the option (from 0) starts: his portrait's top left, in the dialog.
+    CPt2i PanelPlace(int nOption) const;
     void AddPanel(CPerson& child, const CPt2i& pt, const CUIntMap& childCounts, const CUIntMap& marriedMarks);
 
     CPersonList m_children;

@@ -1,11 +1,14 @@
 // CDlgConfirmRaiseMaxInventory: the talk, the person, and the cost and amount lines with their icons.
 #include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
 
+#include <algorithm>
+
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/Portraits.h"
+#include "MainCode/Shell/TextFit.h"
 #include "System/Log.h"
 
 namespace {
@@ -28,6 +31,21 @@ void RaiseLine(CDlgAbilityQuestion& box, CDlgShownKeys& keys, const char* pszIco
     DLG_NewNumberText(box, nValueID, nValue, 28, CPt2i(x + DLG_TextWidthOf(pLabel), pt.y + 13));
 }
 
+// The portrait's name wrapped to the portrait's width (as far in from its right edge as from its left) and,
+// when it takes more lines than fit under the label's place, raised until its last line ends on the
+// portrait's lower edge: a long name stays on the portrait.
+void FitPortraitName(CDDSprite* pPortrait)
+{
+    CTextBlock* pName = pPortrait ? pPortrait->GetLabel() : nullptr;
+    if (!pName || !pName->GetText()) return;
+    const int nWidth = pPortrait->GetWidth() - 2 * pName->GetX();
+    if (nWidth <= 0) return;
+    const CSize2i size = GAME_GetTextSize(*pName, nWidth);
+    pName->SetWidth(nWidth);
+    if (pName->GetY() + size.height > pPortrait->GetHeight())
+        pName->SetPosition(pName->GetX(), std::max(0, pPortrait->GetHeight() - size.height));
+}
+
 } // namespace
 
 const char* CDlgConfirmRaiseMaxInventory::KindIcon(int nKind)
@@ -45,18 +63,18 @@ CDlgConfirmRaiseMaxInventory::CDlgConfirmRaiseMaxInventory(const char* pszBackgr
     AddButtons(FILE_GetFileName(215).c_str(), FILE_GetFileName(216).c_str(), places.ok, places.cancel);
     if (!m_strImagePath.empty())
         NewSprite3(m_strImagePath.c_str(), 11, 11, 1, 1, places.talk.x, places.talk.y, 1, false);
-    const CPt2i ptQuestion = places.question == CPt2i(-1, -1) ? CPt2i(5, 20) : places.question;
+    const CPt2i ptQuestion = places.question == CPt2i(-1, -1) ? places.talk + SPlaces::QUESTION_INSET : places.question;
     if (CTextBlock* pQuestion = DLG_NewKeyText(*this, m_ShownKeys, 0, m_strKey.c_str(), ptQuestion))
         pQuestion->SetLayer(32767);
     if (pHolder) {
         if (bPersonPanel) {
-            GAME_NewPersonPortraitSprite(*this, *pHolder, places.portrait, RAISE_PORTRAIT_ID, RAISE_PORTRAIT_ID,
-                                         RAISE_ICON_BASE, RAISE_ICON_BASE);
+            FitPortraitName(GAME_NewPersonPortraitSprite(*this, *pHolder, places.portrait, RAISE_PORTRAIT_ID,
+                                                         RAISE_PORTRAIT_ID, RAISE_ICON_BASE, RAISE_ICON_BASE));
         } else {
             const std::string portrait = pHolder->GetPortraitFileName(true);
             const std::u16string name = pHolder->GetDisplayName();
-            NewPortraitSprite3(portrait.c_str(), name.c_str(), RAISE_PORTRAIT_ID, RAISE_PORTRAIT_ID, 30, 1, 1,
-                               places.portrait.x, places.portrait.y, 10, false, CPt2i(4, 63));
+            FitPortraitName(NewPortraitSprite3(portrait.c_str(), name.c_str(), RAISE_PORTRAIT_ID, RAISE_PORTRAIT_ID, 30,
+                                               1, 1, places.portrait.x, places.portrait.y, 10, false, CPt2i(4, 63)));
         }
     }
     RaiseLine(*this, m_ShownKeys, SUPPLY_ICON, 12, CPt2i(88, 217), 1,

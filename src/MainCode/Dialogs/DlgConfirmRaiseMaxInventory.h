@@ -10,13 +10,16 @@ class CPerson;
 
 constexpr int DIALOG_ID_CONFIRM_RAISE_MAX_INVENTORY = 64;
 
-// Where the raise question's parts stand in the box; a question at (-1, -1) stands at (5, 20).
+// Where the raise question's parts stand in the box: the holder's portrait at the top left, his talk bubble
+// beside it with its tail towards him; a question at (-1, -1) stands inside the bubble, QUESTION_INSET from its
+// corner (clear of its tail and rim).
 struct SRaisePlaces {
+    static constexpr CPt2i QUESTION_INSET{24, 14};
     CPt2i question{-1, -1};
     CPt2i ok{453, 308};
     CPt2i cancel{533, 308};
-    CPt2i talk{0, 0};
-    CPt2i portrait{30, 180};
+    CPt2i talk{110, 40};
+    CPt2i portrait{30, 40};
 };
 
 class CDlgConfirmRaiseMaxInventory : public CDlgAbilityQuestion {

@@ -344,6 +344,8 @@ TEST_F(BattleBoxesTest, SuccessorPanelsStandBesideTheirOptionsAndThePortraitOpen
         childCounts.Set(201 + i, i);
     }
     married.Set(202, 1);
+    // Option buttons 20 pixels high: the rows 75 apart, each panel's portrait 5 under its button.
+    ASSERT_TRUE(WritePicture(GamePath(CDDDlgMessageWithOptions::OPTION_PICTURE), 208, 20, 0x00406040));
     CDDDlgSuccessorSel dialog(children, &m_Data, names, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_AGE", "", childCounts,
                               married);
     EXPECT_EQ(dialog.GetDialogID(), DIALOG_ID_MESSAGE_WITH_OPTIONS);
@@ -356,10 +358,10 @@ TEST_F(BattleBoxesTest, SuccessorPanelsStandBesideTheirOptionsAndThePortraitOpen
         const char* pszChildren;
     };
     const SPanel panels[] = {
-        {201, {101, 100}, false, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_SINGLE", " 0"},
-        {202, {101, 175}, true, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_MARRY", " 1"},
-        {203, {101, 250}, false, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_SINGLE", " 2"},
-        {204, {369, 100}, false, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_SINGLE", " 3"},
+        {201, {101, 105}, false, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_SINGLE", " 0"},
+        {202, {101, 180}, true, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_MARRY", " 1"},
+        {203, {101, 255}, false, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_SINGLE", " 2"},
+        {204, {369, 105}, false, "LOCALTEXT_VRS_CMPGNEND_RULERS_CHILD_SINGLE", " 3"},
     };
     for (const SPanel& p : panels) {
         const CDDSprite* pPortrait = dialog.GetSprite(p.nPerson + CDDDlgSuccessorSel::PORTRAIT_OFFSET);

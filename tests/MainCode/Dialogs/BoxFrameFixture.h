@@ -1,7 +1,8 @@
 // Boxes on the demo data as the dialog host shows them (a bare mode over a blank scene, the box its child,
 // the pointer resting beside it), composed over the in-memory renderer and written as the screenshot the
-// host saves; the end-to-end tests compare the host's screenshots with them. The tests run only when
-// TORVASK_DEMO_DATA names a demo game folder and TORVASK_FRAME_OUT a folder for the pictures.
+// host saves; the end-to-end tests compare the host's screenshots with them. Each composed frame's texts are
+// collected for the checks that they read (Common/DrawnTexts.h). The tests run only when TORVASK_DEMO_DATA names a
+// demo game folder; the frames are written where TORVASK_FRAME_OUT names a folder for the pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "Common/DrawnTexts.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDStaticScene.h"
 #include "Engine/MemoryRenderer.h"
@@ -57,8 +59,8 @@ protected:
     {
         const char* pszData = std::getenv("TORVASK_DEMO_DATA");
         const char* pszOut = std::getenv("TORVASK_FRAME_OUT");
-        if (!pszData || !pszOut) GTEST_SKIP() << "TORVASK_DEMO_DATA and TORVASK_FRAME_OUT are not set";
-        m_outFolder = pszOut;
+        if (!pszData) GTEST_SKIP() << "TORVASK_DEMO_DATA is not set";
+        if (pszOut) m_outFolder = pszOut;
         std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive);
         m_folder.EnterFolder();
         m_bStarted = true;
@@ -75,8 +77,11 @@ protected:
         m_folder.LeaveFolder();
     }
     // Starts the bare mode on a new renderer with the box made once the game's texts are loaded, lets it
-    // rest three frames with the pointer where the end-to-end tests leave it, and writes the frame as NAME.bmp.
-    void Compose(const std::function<std::unique_ptr<CDDDialog>()>& make, const std::string& name)
+    // rest three frames with the pointer where the end-to-end tests leave it, collects its texts into m_texts
+    // (with bRadioLabels a choice's words belong on the panel under its round button) and writes the frame as
+    // NAME.bmp when there is a folder for it.
+    void Compose(const std::function<std::unique_ptr<CDDDialog>()>& make, const std::string& name,
+                 bool bRadioLabels = false)
     {
         auto pRenderer = std::make_unique<CMemoryRenderer>();
         CIntList depths;
@@ -95,8 +100,12 @@ protected:
             ASSERT_EQ(GAME_Action(), S_OK) << name;
             ASSERT_EQ(GAME_DrawScene(), S_OK) << name;
         }
-        const std::string path = m_outFolder + "/" + name + ".bmp";
-        EXPECT_EQ(renderer.SaveImageBuffer(path.c_str()), S_OK) << path;
+        m_texts = DrawnTexts::CTextCollector(bRadioLabels);
+        if (CDDMode* pMode = GAME_GetCurrentMode(); pMode && pMode->GetScene()) m_texts.Scene(*pMode->GetScene());
+        if (!m_outFolder.empty()) {
+            const std::string path = m_outFolder + "/" + name + ".bmp";
+            EXPECT_EQ(renderer.SaveImageBuffer(path.c_str()), S_OK) << path;
+        }
         GAME_Release();
         PLAT_ClearMessages();
     }
@@ -104,4 +113,5 @@ protected:
     CTempFolder m_folder;
     bool m_bStarted = false;
     std::string m_outFolder;
+    DrawnTexts::CTextCollector m_texts;
 };

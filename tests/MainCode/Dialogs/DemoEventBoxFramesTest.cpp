@@ -1,5 +1,5 @@
 // The world's event boxes on the demo data as the dialog host shows them, each frame written for the
-// end-to-end test to compare (BoxFrameFixture.h).
+// end-to-end test to compare (BoxFrameFixture.h); the raise-stock question's texts read.
 #include <string>
 #include <vector>
 
@@ -48,6 +48,14 @@ TEST_F(DemoEventBoxFramesTest, WritesEachBoxAtRest)
         const CArguments args(frame.pszKind, frame.args, EventKinds::Names().at(frame.pszKind));
         Compose([&] { return EventKinds::Make(frame.pszKind, args).pDialog; }, frame.pszName);
     }
+}
+
+// The question inside its talk bubble, the holder's name on his portrait, the cost and amount lines clear of it.
+TEST_F(DemoEventBoxFramesTest, TheRaiseStockQuestionReads)
+{
+    const CArguments args("ability", {"of=raise"}, EventKinds::Names().at("ability"));
+    Compose([&] { return EventKinds::Make("ability", args).pDialog; }, "ability-raise");
+    DrawnTexts::ExpectReadable(m_texts, "ability of=raise");
 }
 
 } // namespace

@@ -502,7 +502,8 @@ TEST_F(EventBoxesTest, AbilityQuestionsWordingAndPlaces)
     EXPECT_EQ(Text(dev, 6), "1200");
 
     CDlgConfirmRaiseMaxInventory raise("", "", "LOCALTEXT_RAISE", nullptr, 2, 50, 10);
-    EXPECT_EQ(At(raise, 0), CPt2i(5, 20)) << "no question position: (5, 20)";
+    EXPECT_EQ(At(raise, 0), CPt2i(134, 54))
+        << "no question position: inside the talk bubble";
     EXPECT_EQ(raise.GetDialogID(), DIALOG_ID_CONFIRM_RAISE_MAX_INVENTORY);
     const std::vector<std::pair<int, const char*>> icons = {
         {0, "images\\wrld\\wrld_icon_symbol_Hinfantry.BMP"}, {4, "images\\wrld\\wrld_icon_symbol_rifle.BMP"},
