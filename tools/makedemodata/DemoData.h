@@ -180,11 +180,14 @@ bool DEMO_PaintWorldBackground(const CMyImage& grid, int nCell, CMyImage& backgr
 // Sows fields round each castle (its place in map pixels) on the open plain of the painted background.
 void DEMO_PaintFarmland(const CMyImage& grid, int nCell, const std::vector<CPt2i>& castles, CMyImage& background);
 // The world map's figures, a pixel of a cell at a time, black outside the figure (DemoWorldIcons.cpp): a castle
-// of size 0 to 4 in a square cell of nCell pixels, a soldier in purple in a cell of 12 (rows 0 to 7 the
+// of size 0 to 4 in a square cell of nCell pixels (the city status frame's view), a soldier in purple in a cell of 12 (rows 0 to 7 the
 // headings, row 8 fortified; columns the steps), a boat with a purple sail in a cell of 12.
 uint32_t DEMO_CastleIconPixel(int nSize, int x, int y, int nCell);
 uint32_t DEMO_ArmyFigurePixel(int nRow, int nColumn, int x, int y, bool bImperial);
 uint32_t DEMO_BoatPixel(int x, int y);
+// City nCity's castle picture on the map: nColumns cells from a walled village to the great castle, centred on
+// the city's point, varied a little by the city (roofs, stone, towers, the keep's place).
+bool DEMO_WriteCityIcon(const std::string& path, int nCity, int nColumns);
 // The marks beside an army: strength and morale bars, the count of armies on a cell, the computer's control.
 bool DEMO_WriteArmyMarks();
 // The map's animated marks: the arrow over the selected city's armies, the alarm, the selected city's plates.

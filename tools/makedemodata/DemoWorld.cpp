@@ -3,6 +3,8 @@
 // the demo campaign's fleet and move targets, a master list of two campaigns and the move-cost tables.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -251,24 +253,32 @@ EFigure FigureOf(const std::string& path)
 }
 
 // The figure's colour at a cell's pixel (0 for the colour key), or -1 for a picture without a figure.
-int64_t FigurePixel(EFigure eFigure, int nRow, int nColumn, int x, int y, int nCell)
+int64_t FigurePixel(EFigure eFigure, int nRow, int nColumn, int x, int y)
 {
     switch (eFigure) {
-    case EFigure::Castle: return DEMO_CastleIconPixel(nColumn, x, y, nCell);
     case EFigure::Army: return DEMO_ArmyFigurePixel(nRow, nColumn, x, y, false);
     case EFigure::ImperialArmy: return DEMO_ArmyFigurePixel(nRow, nColumn, x, y, true);
     case EFigure::Boat: return DEMO_BoatPixel(x, y);
+    case EFigure::Castle:   // a picture of its own for each city (DEMO_WriteCityIcon)
     case EFigure::None: break;
     }
     return -1;
+}
+
+// A round dot's cover at a pixel of a cell: whole inside, smoothed over its edge's pixel, none at the corners.
+uint8_t DotAlpha(int x, int y, int nCell)
+{
+    const double dMid = nCell / 2.0, dRadius = nCell * 0.4;
+    const double d = std::hypot(x + 0.5 - dMid, y + 0.5 - dMid) - dRadius;
+    return static_cast<uint8_t>(std::lround(std::clamp(0.5 - d, 0.0, 1.0) * 255.0));
 }
 
 // Every image set's picture: cells with a black colour key at the top left, the territory sheet in cells
 // of a grid cell and the overlay as large as the map. The clan flags and the colour plates are cells of
 // their own: each flag its bands, each plate its colour, whole to their corners in 32-bit pictures with no
 // key pixel (the map draws them without a colour key, other screens with one: an opaque 32-bit picture
-// shows the same everywhere). Castles, soldiers and boats are drawn figures; the castles' cells are twice
-// the others' size.
+// shows the same everywhere). Soldiers and boats are drawn figures; each city's castle is a picture of its
+// own (DEMO_WriteCityIcon).
 bool WriteImageSets()
 {
     std::set<std::string> written;
@@ -276,9 +286,12 @@ bool WriteImageSets()
     CDDModeWrld::ListImageSets([&](const std::string& path, int nId, int nRows, int nColumns) {
         if (!bOk || path.empty() || !written.insert(path).second) return;
         const EFigure eFigure = FigureOf(path);
+        if (eFigure == EFigure::Castle) {
+            bOk = DEMO_WriteCityIcon(path, nId - 3, nColumns);
+            return;
+        }
         int nCellWidth = 12, nCellHeight = 12;
         if (nId == 2406) nCellWidth = nCellHeight = WORLD_CELL;
-        if (eFigure == EFigure::Castle) nCellWidth = nCellHeight = 24;
         // The big flags stand alone in the city status area: a flag that reads there.
         if (path.size() > 8 && path.compare(path.size() - 8, 8, "-big.bmp") == 0) {
             nCellWidth = 36;
@@ -291,10 +304,13 @@ bool WriteImageSets()
         const int nFlag = FlagNumberOf(path);
         const int nPlate = PlateColourOf(path);
         const bool bWhole = nFlag >= 0 || nPlate >= 0;
-        const int nBytes = bWhole ? 4 : 3;
+        // The tile sheet's cells are also the movement range's markers: round dots, see-through round them. The
+        // territory overlay copies the cells' colours alone, whole as before.
+        const bool bDots = nId == 2406;
+        const int nBytes = bWhole || bDots ? 4 : 3;
         CMyImage picture;
         const int nWidth = nCellWidth * nColumns;
-        picture.Create(nCellHeight * nRows, nWidth, nWidth * nBytes, bWhole ? IMAGE_FORMAT_BGRA32 : IMAGE_FORMAT_BGR24);
+        picture.Create(nCellHeight * nRows, nWidth, nWidth * nBytes, nBytes == 4 ? IMAGE_FORMAT_BGRA32 : IMAGE_FORMAT_BGR24);
         for (int y = 0; y < picture.GetHeight(); ++y) {
             uint8_t* pRow = picture.GetRow(y);
             for (int x = 0; x < nWidth; ++x) {
@@ -302,7 +318,7 @@ bool WriteImageSets()
                 if (nFlag >= 0) nColour = FlagPixel(nFlag, x % nCellWidth, y % nCellHeight, nCellWidth, nCellHeight);
                 if (nPlate >= 0) nColour = CLAN_COLOURS[nPlate];
                 const int64_t nFigure =
-                    FigurePixel(eFigure, y / nCellHeight, x / nCellWidth, x % nCellWidth, y % nCellHeight, nCellWidth);
+                    FigurePixel(eFigure, y / nCellHeight, x / nCellWidth, x % nCellWidth, y % nCellHeight);
                 if (nFigure >= 0) nColour = static_cast<uint32_t>(nFigure);
                 if (nId == 2405 || (!bWhole && x % nCellWidth == 0 && y % nCellHeight == 0)) nColour = 0;
                 uint8_t* pPixel = pRow + x * nBytes;
@@ -310,6 +326,7 @@ bool WriteImageSets()
                 pPixel[1] = static_cast<uint8_t>(nColour >> 8);
                 pPixel[2] = static_cast<uint8_t>(nColour);
                 if (bWhole) pPixel[3] = 0xFF;
+                if (bDots) pPixel[3] = DotAlpha(x % nCellWidth, y % nCellHeight, nCellWidth);
             }
         }
         bOk = SaveImage(path, picture);

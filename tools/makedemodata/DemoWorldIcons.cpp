@@ -319,3 +319,199 @@ bool DEMO_WriteCityStatusFrame(const std::string& path, int nWidth, int nHeight,
     });
     return pFrame && DEMO_Save(path, pFrame);
 }
+
+namespace {
+
+// A city's castle on the map, painted back to front into a cell: stone lit from the left, round towers under
+// cone roofs, a keep of plastered storeys under hipped roofs, and a dark outline round the whole so that it
+// reads on grass and fields. Black (0) is the colour key.
+class CCastleCanvas {
+public:
+    CCastleCanvas(int nWidth, int nHeight) : m_nWidth(nWidth), m_nHeight(nHeight), m_pixels(size_t(nWidth) * nHeight, 0) {}
+    uint32_t At(int x, int y) const { return Inside(x, y) ? m_pixels[size_t(y) * m_nWidth + x] : 0; }
+    void Put(int x, int y, uint32_t nColour)
+    {
+        if (Inside(x, y)) m_pixels[size_t(y) * m_nWidth + x] = nColour ? nColour : IconRgb(1, 1, 1);
+    }
+    // Stone courses: a mortar line every third row, joints staggered, a shade from the lit left to the right.
+    void Wall(int x0, int y0, int x1, int y1, uint32_t nStone, bool bBattlements)
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const int nCourse = (y - y0) / 3;
+                double f = 1.08 - 0.2 * (x - x0) / std::max(1, x1 - x0);
+                if ((y - y0) % 3 == 2 || (x + nCourse * 2) % 5 == 0) f *= 0.88;
+                Put(x, y, Scaled(nStone, f));
+            }
+        if (bBattlements)
+            for (int x = x0; x < x1; ++x)
+                if ((x - x0) % 3 < 2)
+                    for (int y = y0 - 2; y < y0; ++y) Put(x, y, Scaled(nStone, 1.12 - 0.2 * (x - x0) / std::max(1, x1 - x0)));
+    }
+    // A round tower: lit on its left, a window slit, a cone roof with eaves a pixel wider than the tower.
+    void Tower(int cx, int r, int yTop, int yBottom, uint32_t nStone, uint32_t nRoof, int nRoofHeight)
+    {
+        for (int x = cx - r; x <= cx + r; ++x) {
+            const double t = (x - cx) / (r + 0.5);
+            const double f = 0.95 - 0.35 * t - 0.15 * t * t;
+            for (int y = yTop; y < yBottom; ++y) Put(x, y, Scaled(nStone, (y - yTop) % 3 == 2 ? f * 0.9 : f));
+        }
+        for (int y = yTop + 2; y < std::min(yTop + 5, yBottom - 1); ++y) Put(cx, y, IconRgb(40, 30, 25));
+        Cone(cx, r + 1, yTop, nRoofHeight, nRoof);
+    }
+    void Cone(int cx, int nHalf, int yBase, int nHeight, uint32_t nRoof)
+    {
+        for (int y = yBase - nHeight; y <= yBase; ++y) {
+            const double dHalf = nHalf * double(y - (yBase - nHeight) + 0.5) / (nHeight + 0.5);
+            for (int x = cx - nHalf; x <= cx + nHalf; ++x) {
+                const double t = (x - cx) / (nHalf + 0.5);
+                if (std::abs(x - cx) > dHalf + 0.25) continue;
+                Put(x, y, Scaled(nRoof, y == yBase ? 0.7 : 1.15 - 0.45 * (t + 1.0) / 2.0 - 0.1 * (x == cx)));
+            }
+        }
+    }
+    // A storey of the keep: plastered walls with a row of dark windows, under a hipped roof whose eaves stand
+    // two pixels out; the top storey's roof rises to a ridge.
+    void Storey(int x0, int x1, int yBottom, int nHeight, uint32_t nRoof, bool bTop)
+    {
+        const uint32_t PLASTER = IconRgb(232, 226, 210);
+        for (int y = yBottom - nHeight; y < yBottom; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const bool bWindow = y == yBottom - nHeight / 2 - 1 && (x - x0) % 3 == 1 && x < x1 - 1;
+                Put(x, y, bWindow ? IconRgb(50, 40, 35) : Scaled(PLASTER, x >= x1 - 2 ? 0.78 : 1.0 - 0.1 * (x - x0) / (x1 - x0)));
+            }
+        const int nRoofHeight = bTop ? 5 : 3, yEave = yBottom - nHeight;
+        for (int y = yEave - nRoofHeight; y <= yEave; ++y) {
+            const int nIn = (yEave - y) * (bTop ? 2 : 1);
+            const int a = x0 - 2 + nIn, b = x1 + 1 - nIn;
+            for (int x = a; x <= b; ++x) {
+                const double t = double(x - a) / std::max(1, b - a);
+                Put(x, y, Scaled(nRoof, y == yEave ? 0.65 : t < 0.5 ? 1.15 : 0.8));
+            }
+        }
+    }
+    // A house: a timber front under a roof that overhangs it.
+    void House(int x0, int x1, int yBottom, int nHeight, uint32_t nRoof)
+    {
+        for (int y = yBottom - nHeight; y < yBottom; ++y)
+            for (int x = x0; x < x1; ++x)
+                Put(x, y, x == (x0 + x1) / 2 && y >= yBottom - 3 ? IconRgb(70, 45, 25)
+                                                                   : Scaled(IconRgb(196, 170, 128), x >= x1 - 1 ? 0.78 : 1.0));
+        for (int y = yBottom - nHeight - 3; y < yBottom - nHeight; ++y) {
+            const int nIn = yBottom - nHeight - 1 - y;
+            for (int x = x0 - 1 + nIn; x <= x1 - nIn; ++x) Put(x, y, Scaled(nRoof, x < (x0 + x1) / 2 ? 1.1 : 0.8));
+        }
+    }
+    // The gate: a dark arch in the wall.
+    void Gate(int cx, int yBottom, int nHeight)
+    {
+        for (int y = yBottom - nHeight; y < yBottom; ++y)
+            for (int x = cx - 2; x <= cx + 1; ++x)
+                if (y > yBottom - nHeight || (x != cx - 2 && x != cx + 1)) Put(x, y, IconRgb(56, 38, 24));
+    }
+    // A dark outline round the painted figure.
+    void Outline()
+    {
+        std::vector<uint32_t> outlined = m_pixels;
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth; ++x)
+                if (!At(x, y) && (At(x - 1, y) || At(x + 1, y) || At(x, y - 1) || At(x, y + 1)))
+                    outlined[size_t(y) * m_nWidth + x] = OUTLINE;
+        m_pixels = std::move(outlined);
+    }
+
+private:
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
+    int m_nWidth, m_nHeight;
+    std::vector<uint32_t> m_pixels;
+};
+
+// The roofs the cities' castles take, one by the city's index, and the stone a little warmer or greyer.
+constexpr uint32_t CITY_ROOFS[] = {IconRgb(168, 58, 40), IconRgb(74, 88, 120), IconRgb(52, 110, 92), IconRgb(112, 76, 60),
+                                   IconRgb(150, 96, 40)};
+constexpr uint32_t CITY_STONES[] = {IconRgb(206, 196, 172), IconRgb(190, 190, 184), IconRgb(212, 190, 158)};
+
+// The castle of city nCity at size nSize (0 a walled village to 4 the great castle) in a cell the map centres on
+// the city's point. The castle stands on the cell's lower middle, so that the city's selection mark below it and
+// the name plate below right stay clear; a pole on its right rises to where the map flies the clan's flag, 20
+// pixels right of and 10 above the point.
+void PaintCityCastle(CCastleCanvas& canvas, int nCity, int nSize, int nCellWidth, int nCellHeight)
+{
+    const uint32_t nRoof = CITY_ROOFS[size_t(nCity) % std::size(CITY_ROOFS)];
+    const uint32_t nStone = CITY_STONES[size_t(nCity / 5) % std::size(CITY_STONES)];
+    const int nMid = nCellWidth / 2 - 1, nGround = nCellHeight - 4;
+    const int nHalf = 17 + nSize * 2, nWallHeight = 8 + nSize;
+    const int x0 = nMid - nHalf, x1 = nMid + nHalf, yWall = nGround - nWallHeight;
+    const int nShift = (nCity / 2) % 3 - 1;   // where the keep stands in the yard
+    const int nTowerRadius = 3 + nSize / 2;
+    // The flag's pole beside the right tower (behind it where they meet), up to the flag's corner.
+    for (int y = nCellHeight / 2 - 12; y < nGround; ++y) canvas.Put(nCellWidth / 2 + 19, y, IconRgb(96, 74, 52));
+    // The yard's back wall and its corner towers, a few rows up: the castle's depth.
+    const int yBack = yWall - 6 - nSize;
+    canvas.Wall(x0 + 4, yBack, x1 - 4, yBack + 5, Scaled(nStone, 0.82), nSize >= 1);
+    if (nSize >= 3 || nCity % 2 == 1)
+        for (int cx : {x0 + 5, x1 - 5}) canvas.Tower(cx, nTowerRadius - 1, yBack - 4, yBack + 5, Scaled(nStone, 0.85), nRoof, 4);
+    // In the yard: houses, and from size 2 the keep, a storey more for each size.
+    if (nSize <= 2) {
+        const int nHouses = 4 + (nCity % 2) - nSize;
+        for (int n = 0; n < nHouses; ++n) {
+            const int hx = x0 + 4 + n * (2 * nHalf - 10) / std::max(1, nHouses - 1) - (n == nHouses - 1 ? 3 : 0);
+            canvas.House(hx, hx + 7, yWall + 1 - (n % 2) * 3, 5, n % 2 ? Scaled(nRoof, 0.9) : IconRgb(126, 90, 52));
+        }
+    }
+    // The village's and the small town's tall middle: a wooden lookout or a stone tower, up past the cell's middle
+    // (where the map takes a click on the city).
+    const int yMiddle = nCellHeight / 2 - 3;
+    if (nSize == 0) {
+        for (int y = yMiddle; y < yWall; ++y)
+            for (int x = nMid - 2; x <= nMid + 3; ++x)
+                canvas.Put(x, y, (y - yMiddle) % 4 == 3 ? IconRgb(80, 56, 32) : Scaled(IconRgb(150, 108, 64), x > nMid ? 0.8 : 1.05));
+        canvas.Cone(nMid, 4, yMiddle, 5, nRoof);
+    } else if (nSize == 1) {
+        canvas.Tower(nMid, 4, yMiddle, yWall, nStone, nRoof, 6);
+    }
+    if (nSize >= 2) {
+        const int nStoreys = nSize - 1;
+        int kx0 = nMid - 6 - nSize + nShift * 3, kx1 = nMid + 6 + nSize + nShift * 3, yBottom = yWall + 1;
+        // The keep's stone base, battered outwards.
+        for (int y = yBottom - 5; y < yBottom; ++y) {
+            const int nOut = (y - (yBottom - 5)) / 2;
+            for (int x = kx0 - 1 - nOut; x <= kx1 + nOut; ++x)
+                canvas.Put(x, y, Scaled(nStone, (y % 2 ? 0.8 : 0.9) * (x < (kx0 + kx1) / 2 ? 1.0 : 0.85)));
+        }
+        yBottom -= 5;
+        for (int n = 0; n < nStoreys; ++n) {
+            const int nHeight = n == 0 ? 6 : 5;
+            canvas.Storey(kx0, kx1, yBottom, nHeight, nRoof, n == nStoreys - 1);
+            yBottom -= nHeight + 3;
+            kx0 += 2;
+            kx1 -= 2;
+        }
+    }
+    // The front wall with its battlements and gate, its towers at the corners (and between them on the larger).
+    canvas.Wall(x0, yWall, x1, nGround, nStone, true);
+    canvas.Gate(nMid, nGround, std::min(7, nWallHeight - 1));
+    const int nTowerTop = yWall - 5 - nSize;
+    if (nSize > 0) {
+        for (int cx : {x0 + nTowerRadius - 1, x1 - nTowerRadius})
+            canvas.Tower(cx, nTowerRadius, nTowerTop, nGround, nStone, nRoof, 5 + nSize / 2);
+        if (nSize >= 3 || nCity % 3 == 0)
+            canvas.Tower(nMid - nHalf / 2 - 1, nTowerRadius - 1, yWall - 3, nGround, nStone, nRoof, 4);
+    }
+    canvas.Outline();
+}
+
+} // namespace
+
+bool DEMO_WriteCityIcon(const std::string& path, int nCity, int nColumns)
+{
+    constexpr int CELL_WIDTH = 56, CELL_HEIGHT = 48;
+    std::vector<CCastleCanvas> cells;
+    for (int c = 0; c < nColumns; ++c) {
+        cells.emplace_back(CELL_WIDTH, CELL_HEIGHT);
+        PaintCityCastle(cells.back(), nCity, std::min(c, 4), CELL_WIDTH, CELL_HEIGHT);
+    }
+    auto pIcon = DEMO_Draw(CELL_WIDTH * nColumns, CELL_HEIGHT,
+                           [&](int x, int y) { return cells[size_t(x / CELL_WIDTH)].At(x % CELL_WIDTH, y); });
+    return pIcon && DEMO_Save(path, pIcon);
+}

@@ -7,6 +7,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Common/DemoDataFolder.h"
 #include "DataStructures/PathMapInformation.h"
@@ -219,6 +221,63 @@ TEST_F(DemoWorldTest, CastlesAndSoldiersAreFiguresOnTheColourKey)
     // The soldier wears the purple the map turns into his clan's colour.
     const CMyImage soldier = Load("images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolJapan.bmp");
     EXPECT_GT(CountColour(soldier, 0, soldier.GetWidth(), static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE)), 0);
+}
+
+// Every city the map loads an icon for stands as a castle that reads at the map's zoom: five cells, each
+// at least 40 pixels wide, growing with the size; the cell's middle (where the city is clicked) is castle and its
+// top left the key; the cities' castles are not one picture stamped 37 times.
+TEST_F(DemoWorldTest, EveryCityIconIsACastleOfFiveSizesThatReadsOnTheMap)
+{
+    constexpr int CITY_ICONS = 37;   // the cities' own and the one any other city takes (set 3)
+    std::set<std::vector<uint32_t>> pictures;
+    int nIcons = 0;
+    CDDModeWrld::ListImageSets([&](const std::string& path, int nId, int nRows, int nColumns) {
+        if (nId < 3 || nId > 3 + CITY_ICONS || path.rfind("images\\wrld\\wrld_icon_city_", 0) != 0) return;
+        ++nIcons;
+        ASSERT_EQ(nRows, 1) << path;
+        ASSERT_EQ(nColumns, 5) << path;
+        const CMyImage picture = Load(path);
+        const int nCell = picture.GetWidth() / nColumns;
+        ASSERT_EQ(nCell * nColumns, picture.GetWidth()) << path;
+        EXPECT_GE(nCell, 40) << path;
+        EXPECT_EQ(picture.GetPixelColour(0, 0), 0u) << path << ": the key is not black at the top left";
+        int nLast = 0;
+        std::vector<uint32_t> all;
+        for (int c = 0; c < nColumns; ++c) {
+            const int nFigure = picture.GetHeight() * nCell - CountColour(picture, c * nCell, (c + 1) * nCell, 0);
+            EXPECT_GE(nFigure, 500) << path << " cell " << c << ": too small to read";
+            EXPECT_GT(nFigure, nLast) << path << " cell " << c << " is no bigger than the one before";
+            EXPECT_GE(CellColours(picture, nColumns, c).size(), 12u) << path << " cell " << c << ": not shaded";
+            EXPECT_NE(picture.GetPixelColour(c * nCell + nCell / 2, picture.GetHeight() / 2), 0u) << path << " cell " << c;
+            nLast = nFigure;
+        }
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x) all.push_back(picture.GetPixelColour(x, y));
+        pictures.insert(all);
+    });
+    EXPECT_EQ(nIcons, CITY_ICONS + 1);
+    EXPECT_GE(pictures.size(), 10u) << "the cities' castles look stamped";
+}
+
+// The movement range's markers are the territory sheet's cells drawn small: round dots the map shows round (the
+// cell's corners see-through, its middle whole) in the cell's own colour, which the territory overlay copies.
+TEST_F(DemoWorldTest, TheRangeMarkersAreRoundDotsTheMapShowsRound)
+{
+    const CMyImage sheet = Load(FILE_GetFileName(2876));
+    ASSERT_EQ(sheet.GetFormat(), IMAGE_FORMAT_BGRA32);
+    const int nCell = sheet.GetWidth() / 18;
+    ASSERT_EQ(nCell * 16, sheet.GetHeight());
+    const auto alpha = [&sheet](int x, int y) { return sheet.GetRow(y)[x * 4 + 3]; };
+    for (int nColumn : {0, 2, 9}) {   // threat, defence, safe
+        const int x0 = nColumn * nCell, y0 = 0, m = nCell / 2;
+        EXPECT_EQ(alpha(x0 + m, y0 + m), 255) << "column " << nColumn;
+        const int x1 = x0 + nCell - 1, y1 = y0 + nCell - 1;
+        for (const std::pair<int, int>& corner : {std::pair(x0, y0), std::pair(x1, y0), std::pair(x0, y1), std::pair(x1, y1)})
+            EXPECT_EQ(alpha(corner.first, corner.second), 0) << "column " << nColumn << " at (" << corner.first << ", "
+                                                             << corner.second << ")";
+        EXPECT_EQ(sheet.GetPixelColour(x0 + 1, y0 + 1) & 0xFFFFFF, sheet.GetPixelColour(x0 + m, y0 + m) & 0xFFFFFF)
+            << "column " << nColumn << ": the overlay would show the dot";
+    }
 }
 
 // The map cuts a small portrait into two cells: the first holds the whole head, skin on both sides of its middle.

@@ -1,7 +1,7 @@
 // Tests of what the world map shows a player on the demo data, drawn in memory as the game draws its 2D
 // frames: clouds that the map shows through, the selected army ringed on the ground round the soldier, castle
-// flags whole to their corners, small marks the map shows round, and the capital's status area from the first
-// frame.
+// flags whole to their corners, a castle for every city, small marks the map shows round, and the capital's
+// status area from the first frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "Platform/MessageCodes.h"
 #include "Platform/WindowMessages.h"
 #include "MainCode/WorldMap/DemoWorldModeFixture.h"
+#include "MainCode/WorldMap/WrldCastleFlags.h"
 
 namespace {
 
@@ -244,6 +245,31 @@ TEST_F(WorldScreenLookTest, CastleFlagsShowTheirColoursToTheirCorners)
         ++nSeen;
     }
     EXPECT_GT(nSeen, 0) << "no castle flag in the start view";
+}
+
+// Every city in the start view stands as a castle the player sees at the map's zoom: hidden, its icon takes
+// hundreds of pixels off the frame, not a mark of a few dozen.
+TEST_F(WorldScreenLookTest, EveryCityInTheStartViewShowsItsCastle)
+{
+    ClearTheSky();
+    StepFrames(1);
+    const CRect& area = Scene().GetScreenArea();
+    int nSeen = 0;
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList) {
+        CDDSprite* pIcon = Scene().GetSprite(pCity->m_nId + CWrldCastleFlags::ICON_BASE);
+        ASSERT_NE(pIcon, nullptr) << "city " << pCity->m_nId << " has no icon";
+        const CPt2i corner = FieldToScreen(CPt2i(pIcon->GetX(), pIcon->GetY()));
+        const CPt2i far = FieldToScreen(CPt2i(pIcon->GetX() + pIcon->GetWidth(), pIcon->GetY() + pIcon->GetHeight()));
+        if (pIcon->IsHidden() || corner.x < area.left || corner.y < area.top || far.x >= area.right || far.y >= area.bottom)
+            continue;
+        const Frame with = Drawn();
+        pIcon->SetVisible(false);
+        const Frame without = Drawn();
+        pIcon->SetVisible(true);
+        EXPECT_GE(Changes(with, without).nCount, 300) << "city " << pCity->m_nId << "'s castle is too small to read";
+        ++nSeen;
+    }
+    EXPECT_GT(nSeen, 0) << "no city in the start view";
 }
 
 // The map's small marks in the start view (the arrow over the capital's armies, the alarm over a city, the armies'
