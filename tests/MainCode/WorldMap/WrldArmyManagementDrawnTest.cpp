@@ -311,7 +311,7 @@ TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorsKindButtonsStandApartAndEa
 }
 
 // A cloud drifting across the open panel's edge passes under the panel: it lightens the map beside the panel
-// and leaves every pixel of the panel as it was, a new cloud's layer as well as an old one's.
+// and leaves every pixel of the panel as it was; no cloud lies above the panel.
 TEST_F(WrldArmyManagementDrawnTest, CloudsDriftUnderTheOpenPanel)
 {
     if (IsSkipped()) return;
@@ -323,7 +323,10 @@ TEST_F(WrldArmyManagementDrawnTest, CloudsDriftUnderTheOpenPanel)
     for (CWrldAnimatedObj* pObject : m_pMode->GetCampaignData()->m_AnimatedObjects)
         if (pObject->m_pSprite) clouds.push_back(pObject->m_pSprite);
     ASSERT_FALSE(clouds.empty());
-    for (const CDDSprite* pCloud : clouds) EXPECT_LT(pCloud->GetLayer(), pPanel->GetLayer()) << pCloud->GetID();
+    const auto highest = std::max_element(clouds.begin(), clouds.end(), [](const CDDSprite* a, const CDDSprite* b) {
+        return a->GetLayer() < b->GetLayer();
+    });
+    EXPECT_LT((*highest)->GetLayer(), pPanel->GetLayer()) << "cloud " << (*highest)->GetID();
     const CMyImage& image = *GAME_GetRenderer()->GetImageBuffer();
     const auto drawn = [&] {
         scene.PrepareForRendering();
