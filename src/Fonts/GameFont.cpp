@@ -248,28 +248,48 @@ void CGameFont::WrapText(const char16_t* pszSource, char16_t* pDest, int nDestLe
     if (!pszSource) return;
     SWrapOutput out{pDest, nDestLength};
     const int64_t nLimit = nMaxWidth == 0 ? INT_MAX : nMaxWidth;
+    // Width of the current line so far; a line that holds nothing yet never breaks, so no empty line is
+    // made and a word wider than the line stands alone on its own.
     int64_t nRunning = 0;
     for (const char16_t* p = pszSource; *p && out.nCount < nDestLength; ++p) {
         const char16_t c = *p;
-        if (IsSeparator(c)) {
-            if (c == u'\n') nRunning = 0;
-            if (nRunning + WordWidth(p + 1) > nLimit) {
-                out.Put(u'\n');
-                nRunning = 0;
-                continue;
-            }
-        }
-        const int nCharWidth = c == u'\r' || c == u'\n' ? 0 : CharWidth(c);
-        if (c >= FIRST_WIDE_CHAR && nMaxWidth > 0 && nRunning + nCharWidth > nMaxWidth) {
+        if (c == u'\n') {
             out.Put(u'\n');
-            out.Put(c);
-            nRunning = nCharWidth;
+            nRunning = 0;
             continue;
         }
-        if (c == u'\r') continue;
+        if (c == u'\r') {
+            // Dropped; a break may come in its place when the next word does not fit.
+            if (nRunning > 0 && nRunning + WordWidth(p + 1) > nLimit) {
+                out.Put(u'\n');
+                nRunning = 0;
+            }
+            continue;
+        }
+        if (c == u' ') {
+            // A run of spaces counts whole with the word after it: the line breaks in their place, and they go.
+            const char16_t* pEnd = p;
+            int64_t nSpaces = 0;
+            while (*pEnd == u' ') nSpaces += CharWidth(*pEnd++);
+            const bool bWordFollows = *pEnd && !IsLineBreak(*pEnd);
+            if (nRunning > 0 && nRunning + nSpaces + (bWordFollows ? WordWidth(pEnd) : 0) > nLimit) {
+                // Spaces at a line's end are not kept (they would only widen it).
+                if (bWordFollows) out.Put(u'\n');
+                nRunning = bWordFollows ? 0 : nRunning;
+            } else {
+                for (const char16_t* q = p; q != pEnd; ++q) out.Put(*q);
+                nRunning += nSpaces;
+            }
+            p = pEnd - 1;
+            continue;
+        }
+        const int nCharWidth = CharWidth(c);
+        if (c >= FIRST_WIDE_CHAR && nMaxWidth > 0 && nRunning > 0 && nRunning + nCharWidth > nMaxWidth) {
+            out.Put(u'\n');
+            nRunning = 0;
+        }
         out.Put(c);
-        if (c == u'\n') nRunning = 0;
-        else nRunning += nCharWidth;
+        nRunning += nCharWidth;
     }
 }
 

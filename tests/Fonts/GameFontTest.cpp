@@ -122,6 +122,20 @@ TEST_F(GameFontTest, WrapTextBreaksAtSeparatorsAndBeforeWideCharacters)
         {25, wide6, wide6Wrapped},
         {0, wide6, wide6},
         {12, u"", u""},
+        // The space before a word counts in its line: 5 + 5 + 3 + 5 + 5 is 23, over 21.
+        {21, u"aa bb", u"aa\nbb"},
+        // A line's leading space stays, and a word wider than the line after it makes no empty line.
+        {30, u" WWWW a", u" WWWW\na"},
+        {12, u"aa\n bb", u"aa\n bb"},
+        {5, std::u16string{WIDE_1, WIDE_2}, std::u16string{WIDE_1, u'\n', WIDE_2}},
+        // Several spaces break as one and leave no space at the line's end or start.
+        {12, u"aa   bb", u"aa\nbb"},
+        {30, u"aa   bb", u"aa   bb"},
+        {12, u"aa   ", u"aa"},
+        {12, u"aa \nbb", u"aa\nbb"},
+        // Explicit line feeds stay, blank lines too; a word longer than the line stands alone on it.
+        {0, u"aa\n\nbb", u"aa\n\nbb"},
+        {20, u"\nWWW a", u"\nWWW\na"},
     };
     for (const SWrapCase& c : cases) {
         std::vector<char16_t> dest(c.source.size() * 2 + 1, u'#');

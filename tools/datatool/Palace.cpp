@@ -189,6 +189,16 @@ int DATATOOL_Palace(int argc, char** argv)
         } else if (action == "tab") {
             DATATOOL_PalaceKey(*pPalace, VK_TAB);
             DATATOOL_PalaceCloseChildren(*pPalace);
+        } else if (action == "press") {
+            // A sprite of the palace (a page's tab, a row, a button) pressed by its id, what it opens left open.
+            long long nId = 0;
+            if (i + 1 >= words.size()) return fail("press takes a sprite id");
+            if (!DATATOOL_ArgLongLong("ID", words[++i].c_str(), 0, 2147483647LL, nId)) {
+                GAME_Release();
+                LOG_Close();
+                return 1;
+            }
+            result = DATATOOL_PalacePress(*pPalace, static_cast<int>(nId)) ? "pressed" : "hidden";
         } else if (action == "gold") {
             long long nGold = 0;
             if (i + 1 >= words.size()) return fail("gold takes an amount");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ArgParse.h"
+#include "CampaignRun.h"
 #include "Commands.h"
 #include "Engine/DDDialog.h"
 #include "Engine/DDScrollScene.h"
@@ -42,6 +43,7 @@ struct SInputEvent {
     std::string kind;
     long long a = 0;
     long long b = 0;
+    std::string path; // bmp: the picture file the frame is written to
 };
 
 bool ParsePoint(const std::string& value, SInputEvent& event)
@@ -75,6 +77,11 @@ bool ParseEvent(const char* pszText, SInputEvent& event)
     if (event.kind == "wheel") return DATATOOL_ArgLongLong("D", value.c_str(), -32768, 32767, event.a);
     if (event.kind == "sprite") return DATATOOL_ArgLongLong("ID", value.c_str(), 0, 2147483647LL, event.a);
     if (event.kind == "frames") return DATATOOL_ArgLongLong("N", value.c_str(), 0, WORLD_INPUT_MAX_FRAMES, event.a);
+    if (event.kind == "bmp") {
+        if (value.empty()) return DATATOOL_Fail("'%s' names no file", pszText) == 0;
+        event.path = DATATOOL_AbsolutePath(value.c_str());
+        return true;
+    }
     return DATATOOL_Fail("unknown event '%s'", pszText) == 0;
 }
 
@@ -139,6 +146,10 @@ bool RunEvent(CDDModeWrld& mode, const SInputEvent& event)
     if (event.kind == "wheel") Send(mode, MSG_MOUSEWHEEL, static_cast<MSG_WPARAM>(uint16_t(int16_t(event.a))) << 16, 0);
     if (event.kind == "frames")
         for (long long n = 0; n < event.a; ++n) DATATOOL_ShowWorldFrame(mode);
+    if (event.kind == "bmp") {
+        DATATOOL_ShowWorldFrame(mode);
+        if (!WORLDRUN_SaveFrame(event.path)) return DATATOOL_Fail("'%s' could not be written", event.path.c_str()) == 0;
+    }
     if (event.kind == "sprite") {
         int x = 0, y = 0;
         if (!SpriteCentre(mode, static_cast<int>(event.a), x, y))

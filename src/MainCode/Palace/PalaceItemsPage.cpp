@@ -48,8 +48,14 @@ constexpr int DESCRIPTION_BASE = 1730427; // texts: an item's description and it
 constexpr int BONUS_TEXT_BASE = 1730928;
 constexpr int PERSON_NAME_BASE = 8800000; // text: the shown person's name
 constexpr int DESCRIPTION_BUTTON = 7507694;
-constexpr int DESCRIPTION_WIDTH = 550;
-constexpr int DESCRIPTION_HEIGHT = 30;
+// The description's place on the page: its corner, and its gap to the list panel's right edge; its lines end
+// above the button that offers the whole of it.
+constexpr int DESCRIPTION_X = 747;
+constexpr int DESCRIPTION_Y = 384;
+constexpr int DESCRIPTION_MARGIN = 10;
+constexpr int DESCRIPTION_BUTTON_Y = 443;
+// The whole description's lines in its own box.
+constexpr int WHOLE_DESCRIPTION_WIDTH = 550;
 constexpr const char* OTHER_PICTURE = "images\\cmn\\specialitems\\cmn_specialitems_Other001.bmp";
 constexpr const char* OTHER_MINI = "images\\cmn\\specialitems\\cmn_specialitems_Other001Mini.bmp";
 // The kinds' icons: kind, image set, picture; the last is every other kind's.
@@ -114,7 +120,7 @@ public:
                                                     BONUS_ICON, 1, 1, pList->GetX() + 119, pList->GetY() + 455, 11, true))
             pBonus->SetVisible(false);
         if (CDDSprite* pMore = m_palace.NewSprite3("images\\cmn\\cmn_btn_more.bmp", 155217, DESCRIPTION_BUTTON, 1, 2, 927,
-                                                   443, pList->GetLayer() + 1, true)) {
+                                                   DESCRIPTION_BUTTON_Y, pList->GetLayer() + 1, true)) {
             PALACE_AttachTooltip(m_palace, *pMore, "LOCALTEXT_VRS_TOOLTIP_PALACE_SPECIAL_ITEM_SEE_ENTIRE_DESCRIPTION");
             pMore->SetVisible(false);
             m_palace.m_pDescriptionButton = pMore;
@@ -303,14 +309,17 @@ private:
         CTextBlock* pDescription = m_palace.GetText(DESCRIPTION_BASE + nItemId);
         if (!pDescription && bShown && !pItem->m_strTextKey.GetText().empty())
             if (const CTextBlock* pBlock = FRONTEND_GetTextBlock(pItem->m_strTextKey.GetText().c_str())) {
-                pDescription = m_palace.NewText(DESCRIPTION_BASE + nItemId, pBlock, CPt2i(747, 384));
+                pDescription = m_palace.NewText(DESCRIPTION_BASE + nItemId, pBlock, CPt2i(DESCRIPTION_X, DESCRIPTION_Y));
                 if (pDescription) {
                     pDescription->SetLayer(pList->GetLayer() + 1);
-                    // Its lines break at the box's width, drawn as measured.
-                    pDescription->SetWidth(DESCRIPTION_WIDTH);
-                    const CSize2i size = GAME_GetTextSize(*pDescription, DESCRIPTION_WIDTH);
-                    if (size.width > DESCRIPTION_WIDTH || size.height > DESCRIPTION_HEIGHT) {
-                        GAME_FitTextWithEllipsis(*pDescription, DESCRIPTION_WIDTH, DESCRIPTION_HEIGHT, 3);
+                    // Its lines break inside the list's panel, drawn as measured, as many as stand above the
+                    // button; a longer one is cut with dots and the button offers the whole.
+                    const int nWidth = std::max(pList->GetX() + pList->GetWidth() - DESCRIPTION_MARGIN - DESCRIPTION_X, 0);
+                    const int nHeight = DESCRIPTION_BUTTON_Y - DESCRIPTION_Y;
+                    pDescription->SetWidth(nWidth);
+                    const CSize2i size = GAME_GetTextSize(*pDescription, nWidth);
+                    if (size.width > nWidth || size.height > nHeight) {
+                        GAME_FitTextWithEllipsis(*pDescription, nWidth, nHeight, 3);
                         m_CutDescriptions.push_back(nItemId);
                     }
                 }
@@ -380,8 +389,8 @@ private:
                                                            pItem->m_strTextKey.GetText().c_str(), CPt2i(25, 25), false);
         // The whole description in lines of the box's width.
         if (CTextBlock* pText = pBox->GetText(CDDDlgClickableImage::TEXT_ID)) {
-            pText->SetWidth(DESCRIPTION_WIDTH);
-            GAME_GetTextSize(*pText, DESCRIPTION_WIDTH);
+            pText->SetWidth(WHOLE_DESCRIPTION_WIDTH);
+            GAME_GetTextSize(*pText, WHOLE_DESCRIPTION_WIDTH);
         }
         m_Boxes.Show(std::move(pBox), EPalacePlace::NOW);
     }

@@ -920,7 +920,11 @@ private:
     void InitMarkerPools(CDDScrollScene& scene);
     void InitPortSprites(CDDScrollScene& scene);
     void PlaceMarker(int nId, const CPt2i& point, int nColumn);
+    // The clouds' top layer: under the status area and under the army management panel.
     int GetCloudLayer() const;
+    // The army management panel's layer in the scene: under the minimap's frame, the status strip and the
+    // panel buttons.
+    static int GetArmyPanelLayer(const CDDScene& scene);
     // The clouds' sprites go with the scene; the campaign keeps the clouds.
     void ForgetCloudSprites();
     // Parts of the input (WrldInput*.cpp).

@@ -1,6 +1,7 @@
 // CDDModeWrld: clouds drifting with the wind, the season picture and the date and turn texts.
 #include "MainCode/WorldMap/DDModeWrld.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -93,8 +94,12 @@ void CDDModeWrld::ReseedEffects() const
 
 int CDDModeWrld::GetCloudLayer() const
 {
-    const CDDSprite* pStatus = GetScene() ? GetScene()->GetSprite(STATUS_AREA_ID) : nullptr;
-    return pStatus ? pStatus->GetLayer() : CLOUD_LAYER_FALLBACK;
+    const CDDScene* pScene = GetScene();
+    const CDDSprite* pStatus = pScene ? pScene->GetSprite(STATUS_AREA_ID) : nullptr;
+    const int nStatusLayer = pStatus ? pStatus->GetLayer() : CLOUD_LAYER_FALLBACK;
+    // The army management panel lies lower than the status area; a cloud drifting over it would hide its rows.
+    const bool bPanelPlace = pScene && pScene->GetSprite(MINIMAP_FRAME_SPRITE_ID);
+    return bPanelPlace ? std::min(nStatusLayer, GetArmyPanelLayer(*pScene)) : nStatusLayer;
 }
 
 void CDDModeWrld::StartClouds()

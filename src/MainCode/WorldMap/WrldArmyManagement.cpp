@@ -75,14 +75,18 @@ int CDDModeWrld::GetHeaderSortType(int nHeaderId)
     return pHeader ? pHeader->nSortType : -1;
 }
 
+int CDDModeWrld::GetArmyPanelLayer(const CDDScene& scene)
+{
+    const CDDSprite* pMiniMapFrame = scene.GetSprite(MINIMAP_FRAME_SPRITE_ID);
+    return pMiniMapFrame ? pMiniMapFrame->GetLayer() - 5 : 0;
+}
+
 void CDDModeWrld::BuildArmyManagementPanel()
 {
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
     if (!pScene || pScene->GetSprite(ARMY_PANEL_FRAME_ID)) return;
-    const CDDSprite* pMiniMapFrame = pScene->GetSprite(MINIMAP_FRAME_SPRITE_ID);
-    const int nLayer = pMiniMapFrame ? pMiniMapFrame->GetLayer() - 5 : 0;
     CDDSprite* pFrame = pScene->NewScreenSprite2(nullptr, NewSet(PANEL_FRAME_PICTURE, PANEL_FRAME_SET, 1, 1, true),
-                                                 ARMY_PANEL_FRAME_ID, 410, PANEL_SCREEN_HEIGHT + 1, nLayer);
+                                                 ARMY_PANEL_FRAME_ID, 410, PANEL_SCREEN_HEIGHT + 1, GetArmyPanelLayer(*pScene));
     if (!pFrame) return;
     BuildArmyManagementTabs();
     CDDImageSet* pUp = NewSet("images\\wrld\\wld_btn_arrowUp.bmp", 2904, 1, 2, true);

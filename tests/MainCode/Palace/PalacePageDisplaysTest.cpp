@@ -39,6 +39,44 @@
 
 namespace {
 
+// Where a drawn text lies: its lines as the renderer wraps and aligns them at the point.
+struct SDrawnText {
+    CRect rect;
+    std::string words;
+};
+
+std::optional<SDrawnText> DrawnText(const CTextBlock& block, int dx, int dy)
+{
+    const CGameFont* pFont = block.GetFont() >= 0 ? g_FontManager.GetFont(block.GetFont()) : nullptr;
+    if (!pFont || !block.GetText() || !*block.GetText()) return std::nullopt;
+    const std::u16string wrapped = pFont->WrapText(block.GetText(), block.GetWidth());
+    const int nLineHeight = static_cast<int>(pFont->GetLineHeight());
+    CRect rect(INT_MAX, block.GetY() + dy, INT_MIN, block.GetY() + dy);
+    size_t nStart = 0;
+    while (nStart <= wrapped.size()) {
+        const size_t nEnd = std::min(wrapped.find(u'\n', nStart), wrapped.size());
+        int nWidth = 0;
+        for (size_t i = nStart; i < nEnd; ++i) nWidth += pFont->GetGlyph(wrapped[i]).nWidth;
+        int x = block.GetX() + dx;
+        if (block.GetAlignment() == TEXT_ALIGN_CENTRE) x += (block.GetWidth() - nWidth) / 2;
+        if (block.GetAlignment() == TEXT_ALIGN_RIGHT) x += block.GetWidth() - nWidth;
+        rect.left = std::min(rect.left, x);
+        rect.right = std::max(rect.right, x + nWidth);
+        rect.bottom += nLineHeight;
+        nStart = nEnd + 1;
+    }
+    std::string words;
+    for (char16_t c : wrapped) words += c < 128 ? static_cast<char>(c) : '?';
+    return SDrawnText{rect, words};
+}
+
+// Glyph cells carry a pixel or two of air; texts closer than that still read apart.
+bool Overlap(const CRect& a, const CRect& b)
+{
+    constexpr int AIR = 2;
+    return a.left + AIR < b.right && b.left + AIR < a.right && a.top + AIR < b.bottom && b.top + AIR < a.bottom;
+}
+
 class PalacePageDisplaysTest : public CDemoWorldModeTest<1> {
 protected:
     // The demo texts, as the shell reads them: the columns show the words of their keys.
@@ -204,13 +242,18 @@ TEST_F(PalacePageDisplaysTest, ATreasuresDetailsAndItsHolderAndTheWholeDescripti
     const std::u16string description = Text(*pPalace, 1730427 + 62);
     ASSERT_GE(description.size(), 3u);
     EXPECT_EQ(description.substr(description.size() - 3), u"...");
-    // Its lines break at 550 pixels and are drawn so (the text's width is the drawing's wrap), 30 high at most.
+    // Its lines break inside the list's panel and are drawn so (the text's width is the drawing's wrap): more
+    // than the first, all above the button that offers the rest.
     const CTextBlock* pDescription = pPalace->GetText(1730427 + 62);
-    EXPECT_EQ(pDescription->GetWidth(), 550);
-    const int nCutLines = LinesWrappedAt(*pDescription, 550);
-    EXPECT_GE(nCutLines, 1);
-    EXPECT_LE(nCutLines * static_cast<int>(g_FontManager.GetFont(pDescription->GetFont())->GetLineHeight()), 30);
-    EXPECT_TRUE(Shown(*pPalace, 7507694));
+    const CDDSprite* pList = pPalace->GetSprite(7507695);
+    const CDDSprite* pMore = Shown(*pPalace, 7507694);
+    ASSERT_TRUE(pDescription && pList && pMore);
+    const auto drawn = DrawnText(*pDescription, 0, 0);
+    ASSERT_TRUE(drawn);
+    EXPECT_GE(drawn->rect.left, pList->GetX());
+    EXPECT_LE(drawn->rect.right, pList->GetX() + pList->GetWidth()) << drawn->words;
+    EXPECT_LE(drawn->rect.bottom, pMore->GetY()) << drawn->words;
+    EXPECT_GE(LinesWrappedAt(*pDescription, pDescription->GetWidth()), 2) << drawn->words;
     const CDDSprite* pDetails = pPalace->GetSprite(7507696);
     EXPECT_TRUE(Shown(*pPalace, 1060651 + 315));
     const CDDSprite* pHeld = Shown(*pPalace, 7508703 + 62);
@@ -495,44 +538,6 @@ TEST_F(PalacePageDisplaysTest, EachClanRowShowsItsOwnMiniFlagInsideTheRow)
     const CDDSprite* pButton = Shown(*pPalace, 0);
     ASSERT_NE(pButton, nullptr);
     EXPECT_GE(pButton->GetWidth(), 100);
-}
-
-// Where a drawn text lies: its lines as the renderer wraps and aligns them at the point.
-struct SDrawnText {
-    CRect rect;
-    std::string words;
-};
-
-std::optional<SDrawnText> DrawnText(const CTextBlock& block, int dx, int dy)
-{
-    const CGameFont* pFont = block.GetFont() >= 0 ? g_FontManager.GetFont(block.GetFont()) : nullptr;
-    if (!pFont || !block.GetText() || !*block.GetText()) return std::nullopt;
-    const std::u16string wrapped = pFont->WrapText(block.GetText(), block.GetWidth());
-    const int nLineHeight = static_cast<int>(pFont->GetLineHeight());
-    CRect rect(INT_MAX, block.GetY() + dy, INT_MIN, block.GetY() + dy);
-    size_t nStart = 0;
-    while (nStart <= wrapped.size()) {
-        const size_t nEnd = std::min(wrapped.find(u'\n', nStart), wrapped.size());
-        int nWidth = 0;
-        for (size_t i = nStart; i < nEnd; ++i) nWidth += pFont->GetGlyph(wrapped[i]).nWidth;
-        int x = block.GetX() + dx;
-        if (block.GetAlignment() == TEXT_ALIGN_CENTRE) x += (block.GetWidth() - nWidth) / 2;
-        if (block.GetAlignment() == TEXT_ALIGN_RIGHT) x += block.GetWidth() - nWidth;
-        rect.left = std::min(rect.left, x);
-        rect.right = std::max(rect.right, x + nWidth);
-        rect.bottom += nLineHeight;
-        nStart = nEnd + 1;
-    }
-    std::string words;
-    for (char16_t c : wrapped) words += c < 128 ? static_cast<char>(c) : '?';
-    return SDrawnText{rect, words};
-}
-
-// Glyph cells carry a pixel or two of air; texts closer than that still read apart.
-bool Overlap(const CRect& a, const CRect& b)
-{
-    constexpr int AIR = 2;
-    return a.left + AIR < b.right && b.left + AIR < a.right && a.top + AIR < b.bottom && b.top + AIR < a.bottom;
 }
 
 TEST_F(PalacePageDisplaysTest, EveryPagesTextsStayInsideTheirButtonsAndApartFromEachOther)

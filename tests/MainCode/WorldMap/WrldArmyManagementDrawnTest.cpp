@@ -1,6 +1,6 @@
 // The army management panel of the demo map as a player sees it: every text drawn on it (tabs, column
 // headers, rows, boxes) has words, stands inside its sprite or the panel, and covers no other text; the
-// renderer's record of drawn texts agrees.
+// renderer's record of drawn texts agrees; the clouds drift under it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "DataStructures/StrToIntMap.h"
 #include "DemoWorldModeFixture.h"
 #include "Engine/DDScene.h"
+#include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/LocalTextManager.h"
 #include "Engine/MemoryRenderer.h"
@@ -23,7 +24,9 @@
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
 #include "Graphics/Image.h"
+#include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/WrldAnimatedObj.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
@@ -305,6 +308,52 @@ TEST_F(WrldArmyManagementDrawnTest, TheDivisionEditorsKindButtonsStandApartAndEa
         m_pMode->OnUnitTypePress(pFound->GetID());
         EXPECT_EQ(pGeneral->m_nUnitType, nKind);
     }
+}
+
+// A cloud drifting across the open panel's edge passes under the panel: it lightens the map beside the panel
+// and leaves every pixel of the panel as it was; no cloud lies above the panel.
+TEST_F(WrldArmyManagementDrawnTest, CloudsDriftUnderTheOpenPanel)
+{
+    if (IsSkipped()) return;
+    OpenCapitalsPanel();
+    auto& scene = dynamic_cast<CDDScrollScene&>(Scene());
+    const CDDSprite* pPanel = scene.GetSprite(PANEL_FRAME);
+    ASSERT_NE(pPanel, nullptr);
+    std::vector<CDDSprite*> clouds;
+    for (CWrldAnimatedObj* pObject : m_pMode->GetCampaignData()->m_AnimatedObjects)
+        if (pObject->m_pSprite) clouds.push_back(pObject->m_pSprite);
+    ASSERT_FALSE(clouds.empty());
+    const auto highest = std::max_element(clouds.begin(), clouds.end(), [](const CDDSprite* a, const CDDSprite* b) {
+        return a->GetLayer() < b->GetLayer();
+    });
+    EXPECT_LT((*highest)->GetLayer(), pPanel->GetLayer()) << "cloud " << (*highest)->GetID();
+    const CMyImage& image = *GAME_GetRenderer()->GetImageBuffer();
+    const auto drawn = [&] {
+        scene.PrepareForRendering();
+        m_pMode->Draw();
+        std::vector<uint32_t> frame;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) frame.push_back(image.GetPixelColour(x, y));
+        return frame;
+    };
+    for (CDDSprite* pCloud : clouds) pCloud->SetVisible(false);
+    const std::vector<uint32_t> without = drawn();
+    // The cloud's corner left of the panel, level with its list: the cloud reaches well into the panel.
+    CDDSprite* pCloud = clouds.front();
+    pCloud->SetZoom(1.0f);
+    const CPt2i corner = scene.ScreenToField(CPt2i(pPanel->GetX() - 60, pPanel->GetY() + 120));
+    pCloud->SetPosition(corner.x, corner.y);
+    pCloud->SetVisible(true);
+    const std::vector<uint32_t> with = drawn();
+    int nBeside = 0, nOnPanel = 0;
+    const CRect panel = pPanel->GetRect();
+    for (size_t i = 0; i < with.size(); ++i) {
+        if (with[i] == without[i]) continue;
+        const CPt2i pt(int(i % size_t(image.GetWidth())), int(i / size_t(image.GetWidth())));
+        ++(panel.Contains(pt) ? nOnPanel : nBeside);
+    }
+    EXPECT_GT(nBeside, 100) << "the cloud is drawn beside the panel";
+    EXPECT_EQ(nOnPanel, 0) << "pixels of the panel covered by the cloud";
 }
 
 // Every job a person can hold, as the list's job column shows it: one line inside the column's header, so that
