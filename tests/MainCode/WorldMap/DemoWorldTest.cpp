@@ -259,6 +259,44 @@ TEST_F(DemoWorldTest, EveryCityIconIsACastleOfFiveSizesThatReadsOnTheMap)
     EXPECT_GE(pictures.size(), 10u) << "the cities' castles look stamped";
 }
 
+// The reward box's medal and the page arrows are drawn things, not framed squares of one colour: each cell keys
+// its corners out, is opaque in the middle (where it is taken or pressed) and shaded; the arrows point apart.
+TEST_F(DemoWorldTest, TheRewardMedalAndThePageArrowsAreDrawnShapes)
+{
+    const struct {
+        const char* pszPath;
+        int nCells;
+    } pictures[] = {{"images\\wrld\\wrld_icon_civilReward.bmp", 1},
+                    {"images\\wrld\\dlgPalace_btn_nextarrow.bmp", 2},
+                    {"images\\wrld\\dlgPalace_btn_prevarrow.bmp", 2}};
+    std::vector<std::vector<uint32_t>> cells;
+    for (const auto& picture : pictures) {
+        const CMyImage image = Load(picture.pszPath);
+        const int nCell = image.GetWidth() / picture.nCells, nHeight = image.GetHeight();
+        const uint32_t nKey = image.GetPixelColour(0, 0);
+        for (int c = 0; c < picture.nCells; ++c) {
+            const int x0 = c * nCell;
+            const std::pair<int, int> corners[] = {
+                {x0, 0}, {x0 + nCell - 1, 0}, {x0, nHeight - 1}, {x0 + nCell - 1, nHeight - 1}};
+            for (const auto& [x, y] : corners)
+                EXPECT_EQ(image.GetPixelColour(x, y), nKey) << picture.pszPath << " cell " << c << " at " << x << "," << y;
+            EXPECT_NE(image.GetPixelColour(x0 + nCell / 2, nHeight / 2 + 2), nKey) << picture.pszPath << " cell " << c;
+            std::set<uint32_t> colours;
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < nHeight; ++y)
+                for (int x = x0; x < x0 + nCell; ++x) {
+                    colours.insert(image.GetPixelColour(x, y));
+                    pixels.push_back(image.GetPixelColour(x, y));
+                }
+            EXPECT_GE(colours.size(), 6u) << picture.pszPath << " cell " << c << ": a square of one colour";
+            cells.push_back(pixels);
+        }
+    }
+    ASSERT_EQ(cells.size(), 5u);
+    EXPECT_NE(cells[1], cells[2]) << "the next arrow's pressed cell looks as the one at rest";
+    EXPECT_NE(cells[1], cells[3]) << "the next and previous arrows are one picture";
+}
+
 // The movement range's markers are the territory sheet's cells drawn small: round dots the map shows round (the
 // cell's corners see-through, its middle whole) in the cell's own colour, which the territory overlay copies.
 TEST_F(DemoWorldTest, TheRangeMarkersAreRoundDotsTheMapShowsRound)
