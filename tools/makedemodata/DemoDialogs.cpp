@@ -86,15 +86,97 @@ bool WriteHeadsTaken()
            SaveButton("images\\cmn\\cmn_btn_more.bmp", 44, 22, u"More");
 }
 
+// Whether (x, y) lies within d pixels of the segment from a to b.
+bool NearSegment(double x, double y, double ax, double ay, double bx, double by, double d)
+{
+    const double vx = bx - ax, vy = by - ay;
+    const double len2 = vx * vx + vy * vy;
+    double t = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    const double dx = x - (ax + t * vx), dy = y - (ay + t * vy);
+    return dx * dx + dy * dy <= d * d;
+}
+
+// The person sheet's troop and battle record symbols, each a small drawing of what it counts on the colour
+// key (the sheet names them only in their tooltips): a horseshoe for the riders, a spear, a sword, a bow with
+// its arrow, a musket; crossed swords for the battles, a star for bravery, a flag, a head.
+struct SSheetSymbol {
+    const char* pszName;
+    uint32_t nColour;
+    bool (*pShape)(double x, double y);
+};
+const SSheetSymbol SHEET_SYMBOLS[] = {
+    {"cavalry", 0x0040A0E0,
+     [](double x, double y) {
+         const double dx = x - 8.5, dy = y - 8.5, r2 = dx * dx + dy * dy;
+         return r2 >= 16 && r2 <= 49 && y <= 14;
+     }},
+    {"Linfantry", 0x00C0C0C0,
+     [](double x, double y) {
+         const bool bHead = NearSegment(x, y, 11, 6, 15, 2, 2.2);
+         return bHead || NearSegment(x, y, 2, 15, 12, 5, 0.8);
+     }},
+    {"Hinfantry", 0x00E0E0F0,
+     [](double x, double y) {
+         const bool bBlade = x >= 7.5 && x <= 9.5 && y >= 1 && y <= 11;
+         const bool bGuard = y >= 11.5 && y <= 13 && x >= 4 && x <= 13;
+         const bool bHilt = x >= 7.5 && x <= 9.5 && y > 13 && y <= 16;
+         return bBlade || bGuard || bHilt;
+     }},
+    {"archer", 0x0030B0E8,
+     [](double x, double y) {
+         const double dx = x - 4, dy = y - 8.5, r2 = dx * dx + dy * dy;
+         const bool bBow = x >= 4 && r2 >= 42 && r2 <= 64;
+         const bool bString = x >= 3.5 && x <= 4.5 && y >= 1 && y <= 16;
+         const bool bArrow = NearSegment(x, y, 2, 8.5, 15, 8.5, 0.6) || NearSegment(x, y, 15, 8.5, 12, 5.5, 0.6) ||
+                             NearSegment(x, y, 15, 8.5, 12, 11.5, 0.6);
+         return bBow || bString || bArrow;
+     }},
+    {"rifle", 0x00508CB4,
+     [](double x, double y) {
+         const bool bBarrel = y >= 6 && y <= 7.5 && x >= 5 && x <= 16;
+         const bool bStock = NearSegment(x, y, 6, 8.5, 1.5, 12, 1.6);
+         return bBarrel || bStock;
+     }},
+    {"battlefield", 0x00D0D0E8,
+     [](double x, double y) {
+         return NearSegment(x, y, 2, 2, 15, 15, 0.9) || NearSegment(x, y, 15, 2, 2, 15, 0.9) ||
+                NearSegment(x, y, 3, 12, 6, 15, 0.9) || NearSegment(x, y, 14, 12, 11, 15, 0.9);
+     }},
+    {"bravery", 0x0020C8F0,
+     [](double x, double y) {
+         const double dx = x - 8.5 < 0 ? 8.5 - x : x - 8.5, dy = y - 8.5 < 0 ? 8.5 - y : y - 8.5;
+         return dx + dy <= 4.5 || (dx <= 1.2 && dy <= 8) || (dy <= 1.2 && dx <= 8);
+     }},
+    {"flag", 0x003030D8,
+     [](double x, double y) {
+         const bool bPole = x >= 3 && x <= 4.5 && y >= 1 && y <= 16;
+         const bool bCloth = x > 4.5 && x <= 15 && y >= 2 && y <= 9;
+         return bPole || bCloth;
+     }},
+    {"head", 0x0090B4D8,
+     [](double x, double y) {
+         const double hx = x - 8.5, hy = y - 5.5, sx = (x - 8.5) / 7, sy = (y - 17) / 5;
+         return hx * hx + hy * hy <= 13 || (y >= 11 && sx * sx + sy * sy <= 1);
+     }},
+};
+
 bool WritePersonnelSheet()
 {
-    static const char* const s_symbols[] = {"cavalry", "Linfantry", "Hinfantry", "archer", "rifle",
-                                            "battlefield", "bravery", "flag", "head"};
-    uint32_t nFace = 0x00406080;
-    for (const char* pszSymbol : s_symbols) {
-        const std::string path = std::string("images\\wrld\\wrld_icon_symbol_") + pszSymbol + ".BMP";
-        if (!DEMO_Save(path, Cells(18, 18, {nFace}, true))) return false;
-        nFace += 0x00101008;
+    constexpr int SYMBOL_SIZE = 18;
+    for (const SSheetSymbol& symbol : SHEET_SYMBOLS) {
+        const std::string path = std::string("images\\wrld\\wrld_icon_symbol_") + symbol.pszName + ".BMP";
+        if (!DEMO_Save(path, DEMO_Draw(SYMBOL_SIZE, SYMBOL_SIZE, [&symbol](int x, int y) {
+                if (x == 0 && y == 0) return KEY_COLOUR;
+                const double px = x + 0.5, py = y + 0.5;
+                if (symbol.pShape(px, py)) return symbol.nColour;
+                // A dark rim one pixel round the drawing keeps it clear on any panel.
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (symbol.pShape(px + dx, py + dy)) return 0x00101010u;
+                return KEY_COLOUR;
+            })))
+            return false;
     }
     const struct {
         const char* pszSuffix;

@@ -228,7 +228,9 @@ void CDDModeTctc::PlaceDivision(int nDivision, int nSlot)
     m_Slots[nSlot].m_pOccupant = division.m_pMapSprite;
     if (division.m_pMapSprite) {
         division.m_pMapSprite->SetVisible(true);
-        division.m_pMapSprite->SetDisabled(false);
+        // At rest in the slot as the map's hover draws every general not under the pointer: shrunk into its
+        // marker, whether dropped there by hand or placed by the automatic filling.
+        ShowAsDragged(division.m_pMapSprite);
     }
     if (division.m_pListIcon) division.m_pListIcon->SetVisible(false);
     ApplySlotLayer(nSlot);

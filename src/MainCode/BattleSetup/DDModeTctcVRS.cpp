@@ -69,7 +69,11 @@ HRESULT CDDModeTctcVRS::SpecificAction()
     ShowFormationIcon();
     ShowDebugTexts();
     if (IsNetworkBattle()) BlinkChatCaret();
-    if (CDDSprite* pDelete = FindSprite(DELETE_BUTTON_ID)) pDelete->SetDisabled(!IsDeleteButtonEnabled());
+    if (CDDSprite* pDelete = FindSprite(DELETE_BUTTON_ID)) {
+        const bool bEnabled = IsDeleteButtonEnabled();
+        pDelete->SetDisabled(!bEnabled);
+        pDelete->SetZoom(bEnabled ? 1.0f : DELETE_BUTTON_IDLE_ZOOM);
+    }
     return CDDModeTctc::SpecificAction();
 }
 

@@ -10,6 +10,9 @@ public:
     // Button sprite ids.
     static constexpr int RECORD_BUTTON_ID = 0;
     static constexpr int DELETE_BUTTON_ID = 1;
+    // The delete button shrinks to this zoom (from its corner) while there is nothing to delete: a default
+    // formation not changed by hand.
+    static constexpr float DELETE_BUTTON_IDLE_ZOOM = 0.4f;
     static constexpr int NEXT_FORMATION_BUTTON_ID = 5;
     static constexpr int PREV_FORMATION_BUTTON_ID = 6;
     static constexpr int START_BUTTON_ID = 7;

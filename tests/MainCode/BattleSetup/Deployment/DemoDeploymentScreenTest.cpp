@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
@@ -27,6 +28,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DDDlgSaveTaticForm.h"
 #include "MainCode/Shell/BriefingStartInfo.h"
 #include "MainCode/Shell/DDModeDebriefMenuVRS.h"
@@ -275,6 +277,119 @@ TEST_F(DemoDeploymentScreenTest, EachFormationIconDrawsItsSlotsInTheMarkersColou
     }
 }
 
+// A general dropped into a slot by hand and those the automatic deployment places rest alike: each small
+// sprite shrunk inside its own marker, clear of every other slot's marker and sprite (the headquarters' too),
+// also before the pointer moves off the automatic button.
+TEST_F(DemoDeploymentScreenTest, GeneralsPlacedByHandAndByAutoRestAlikeInsideTheirMarkers)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    CDDScene& scene = *pMode->GetScene();
+    const auto slotCentre = [&](int nSlot) {
+        const CRect& rc = pMode->GetSlot(nSlot).m_rcMarker;
+        return CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    };
+    const auto overlap = [](const CRect& a, const CRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    // A formation whose markers stand apart (the demo battles' own two keep their slots close together).
+    const auto markersApart = [&] {
+        for (int a = 0; a < CDDModeTctc::FORMATION_SLOT_COUNT; ++a)
+            for (int b = a + 1; b < CDDModeTctc::FORMATION_SLOT_COUNT; ++b)
+                if (overlap(pMode->GetSlot(a).m_rcMarker, pMode->GetSlot(b).m_rcMarker)) return false;
+        return true;
+    };
+    const CPt2i next = Centre(scene.GetSprite(CDDModeTctcVRS::NEXT_FORMATION_BUTTON_ID));
+    for (int nPage = 0; nPage < 12 && !markersApart(); ++nPage) {
+        Click(next);
+        Rest();
+    }
+    ASSERT_TRUE(markersApart());
+    Drag(Centre(scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1)), slotCentre(1));
+    ASSERT_EQ(pMode->GetSlot(1).m_nDivision, 1);
+    const CPt2i autoButton = Centre(scene.GetSprite(CDDModeTctcVRS::AUTO_DEPLOY_BUTTON_ID));
+    Click(autoButton);
+    ASSERT_GT(pMode->CountPlacedDivisions(), 3);
+    const CDDSprite* pByHand = pMode->GetSlot(1).m_pOccupant;
+    ASSERT_NE(pByHand, nullptr);
+    const auto rectOf = [](const CDDSprite* p) {
+        return CRect(p->GetX(), p->GetY(), p->GetX() + p->GetWidth(), p->GetY() + p->GetHeight());
+    };
+    for (int a = 0; a < CDDModeTctc::FORMATION_SLOT_COUNT; ++a) {
+        const CDDSprite* pSprite = pMode->GetSlot(a).m_pOccupant;
+        if (!pSprite) continue;
+        SCOPED_TRACE("slot " + std::to_string(a));
+        EXPECT_EQ(CPt2i(pSprite->GetWidth(), pSprite->GetHeight()), CPt2i(pByHand->GetWidth(), pByHand->GetHeight()));
+        const CRect own = rectOf(pSprite);
+        for (int b = 0; b < CDDModeTctc::FORMATION_SLOT_COUNT; ++b) {
+            if (b == a) continue;
+            EXPECT_FALSE(overlap(own, pMode->GetSlot(b).m_rcMarker)) << "covers the marker of slot " << b;
+            if (const CDDSprite* pOther = pMode->GetSlot(b).m_pOccupant) {
+                EXPECT_FALSE(overlap(own, rectOf(pOther))) << "covers the general of slot " << b;
+            }
+        }
+    }
+}
+
+// The delete button stands shrunk while a formation of the game is shown unchanged, and a click on it then
+// opens nothing; a change by hand brings it back to its whole size.
+TEST_F(DemoDeploymentScreenTest, TheDeleteButtonShrinksWhileTheFormationIsABuiltInOne)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    CDDScene& scene = *pMode->GetScene();
+    const CMyImage& frame = *m_host.Renderer().GetImageBuffer();
+    const CDDSprite* pDelete = scene.GetSprite(CDDModeTctcVRS::DELETE_BUTTON_ID);
+    ASSERT_NE(pDelete, nullptr);
+    ASSERT_FALSE(pMode->IsDeleteButtonEnabled());
+    // A point of the button's right edge when drawn whole; its picture's pixel there.
+    const CPt2i edge(pDelete->GetWidth() - 1, pDelete->GetHeight() / 2);
+    const uint32_t nEdge = pDelete->GetImageSet()->GetImage()->GetPixelColour(edge.x, edge.y);
+    EXPECT_NE(frame.GetPixelColour(pDelete->GetX() + edge.x, pDelete->GetY() + edge.y), nEdge);
+    Click(CPt2i(pDelete->GetX() + 4, pDelete->GetY() + 4));
+    Rest();
+    EXPECT_EQ(pMode->GetDialog(), nullptr) << "a click on the shrunk delete button opened a box";
+    // Slot 2 turned by its handle: the button is whole again.
+    const CRect& rc = pMode->GetSlot(2).m_rcMarker;
+    Click(CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2), true);
+    ASSERT_NE(pMode->GetHandleSlot(), -1);
+    Click(Centre(scene.GetSprite(CDDModeTctc::ROTATE_HANDLE_ID)));
+    Rest();
+    ASSERT_TRUE(pMode->IsFormationChanged());
+    EXPECT_EQ(frame.GetPixelColour(pDelete->GetX() + edge.x, pDelete->GetY() + edge.y), nEdge);
+}
+
+// A right click on a general's portrait opens his sheet, whose troop and battle record symbols are drawings
+// on the colour key, each its own shape (not squares of one colour told apart by their tooltips alone).
+TEST_F(DemoDeploymentScreenTest, TheGeneralsSheetDrawsEachTroopAndRecordSymbolAsItsOwnShape)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    Click(Centre(pMode->GetScene()->GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1)), true);
+    ASSERT_NE(dynamic_cast<CDDDlgPersonnelInfo*>(pMode->GetDialog()), nullptr);
+    std::vector<std::vector<bool>> shapes;
+    for (const char* pszName :
+         {"cavalry", "Linfantry", "Hinfantry", "archer", "rifle", "battlefield", "bravery", "flag", "head"}) {
+        SCOPED_TRACE(pszName);
+        CMyImage picture;
+        const std::string path = std::string("images\\wrld\\wrld_icon_symbol_") + pszName + ".BMP";
+        ASSERT_TRUE(SUCCEEDED(picture.LoadBmp(PLAT_ResolvePath(path.c_str()).c_str())));
+        const uint32_t nKey = picture.GetRawPixel(0, 0);
+        std::vector<bool> shape;
+        int nDrawn = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x) {
+                shape.push_back(picture.GetRawPixel(x, y) != nKey);
+                nDrawn += shape.back();
+            }
+        const int nAll = picture.GetWidth() * picture.GetHeight();
+        EXPECT_GT(nDrawn, nAll / 8) << "too little is drawn";
+        EXPECT_LT(nDrawn, nAll * 7 / 8) << "the symbol fills its square";
+        for (const std::vector<bool>& other : shapes) EXPECT_NE(shape, other) << "the shape of another symbol";
+        shapes.push_back(shape);
+    }
+}
+
 TEST_F(DemoDeploymentScreenTest, WritesTheFrameOfEachSeed)
 {
     const char* pszOut = std::getenv("TORVASK_FRAME_OUT");
@@ -380,3 +495,4 @@ TEST_F(DemoDeploymentScreenTest, WritesTheFramesOfTheRoadsSteps)
     for (const auto& [pszName, at] : named) points << pszName << ' ' << at.x << ' ' << at.y << '\n';
     points << "turned " << nTurned << '\n';
 }
+
