@@ -79,10 +79,27 @@ bool SaveRing(const std::string& path, uint32_t nColour, bool bCentre)
     }));
 }
 
+// A slot handle: a framed square of its colour with its sign drawn dark: a cross of arrows to move the slot
+// (file 323), a broken ring to turn it (324), a triangle to the right for the next division formation (325),
+// to the left for the previous one (326).
 bool SaveHandle(int nFileId, uint32_t nColour)
 {
-    return DEMO_Save(FILE_GetFileName(nFileId), DEMO_Draw(10, 10, [=](int x, int y) {
-        return x == 0 || y == 0 || x == 9 || y == 9 ? 0x00F0F0F0u : nColour;
+    constexpr int SIZE = 10;
+    const auto sign = [nFileId](double x, double y) {
+        const double dx = x - 5, dy = y - 5;
+        switch (nFileId) {
+        case 323: return (std::abs(dx) <= 1 && std::abs(dy) <= 4) || (std::abs(dy) <= 1 && std::abs(dx) <= 4);
+        case 324: {
+            const double r2 = dx * dx + dy * dy;
+            return r2 >= 4 && r2 <= 12.5 && !(dx > 0 && dy < 0);
+        }
+        case 325: return x >= 2.5 && x <= 7.5 && std::abs(dy) <= (7.5 - x) * 0.8;
+        default: return x >= 2.5 && x <= 7.5 && std::abs(dy) <= (x - 2.5) * 0.8;
+        }
+    };
+    return DEMO_Save(FILE_GetFileName(nFileId), DEMO_Draw(SIZE, SIZE, [=](int x, int y) {
+        if (x == 0 || y == 0 || x == SIZE - 1 || y == SIZE - 1) return 0x00F0F0F0u;
+        return sign(x + 0.5, y + 0.5) ? 0x00101010u : nColour;
     }));
 }
 

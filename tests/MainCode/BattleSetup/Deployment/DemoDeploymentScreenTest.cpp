@@ -135,6 +135,27 @@ protected:
     {
         return CPt2i(pSprite->GetX() + pSprite->GetWidth() / 2, pSprite->GetY() + pSprite->GetHeight() / 2);
     }
+    static bool Overlap(const CRect& a, const CRect& b)
+    {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
+    // Pages with the next formation button to a formation whose slot markers stand apart (the demo battles'
+    // own two keep their slots close together); whether it found one.
+    static bool PageToMarkersApart(CDDModeTctcVRS& mode)
+    {
+        const auto apart = [&] {
+            for (int a = 0; a < CDDModeTctc::FORMATION_SLOT_COUNT; ++a)
+                for (int b = a + 1; b < CDDModeTctc::FORMATION_SLOT_COUNT; ++b)
+                    if (Overlap(mode.GetSlot(a).m_rcMarker, mode.GetSlot(b).m_rcMarker)) return false;
+            return true;
+        };
+        const CPt2i next = Centre(mode.GetScene()->GetSprite(CDDModeTctcVRS::NEXT_FORMATION_BUTTON_ID));
+        for (int nPage = 0; nPage < 12 && !apart(); ++nPage) {
+            Click(next);
+            Rest();
+        }
+        return apart();
+    }
 
     const char* m_pszData = nullptr;
     CDemoGameHost m_host;
@@ -289,22 +310,7 @@ TEST_F(DemoDeploymentScreenTest, GeneralsPlacedByHandAndByAutoRestAlikeInsideThe
         const CRect& rc = pMode->GetSlot(nSlot).m_rcMarker;
         return CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
     };
-    const auto overlap = [](const CRect& a, const CRect& b) {
-        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    };
-    // A formation whose markers stand apart (the demo battles' own two keep their slots close together).
-    const auto markersApart = [&] {
-        for (int a = 0; a < CDDModeTctc::FORMATION_SLOT_COUNT; ++a)
-            for (int b = a + 1; b < CDDModeTctc::FORMATION_SLOT_COUNT; ++b)
-                if (overlap(pMode->GetSlot(a).m_rcMarker, pMode->GetSlot(b).m_rcMarker)) return false;
-        return true;
-    };
-    const CPt2i next = Centre(scene.GetSprite(CDDModeTctcVRS::NEXT_FORMATION_BUTTON_ID));
-    for (int nPage = 0; nPage < 12 && !markersApart(); ++nPage) {
-        Click(next);
-        Rest();
-    }
-    ASSERT_TRUE(markersApart());
+    ASSERT_TRUE(PageToMarkersApart(*pMode));
     Drag(Centre(scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1)), slotCentre(1));
     ASSERT_EQ(pMode->GetSlot(1).m_nDivision, 1);
     const CPt2i autoButton = Centre(scene.GetSprite(CDDModeTctcVRS::AUTO_DEPLOY_BUTTON_ID));
@@ -323,9 +329,9 @@ TEST_F(DemoDeploymentScreenTest, GeneralsPlacedByHandAndByAutoRestAlikeInsideThe
         const CRect own = rectOf(pSprite);
         for (int b = 0; b < CDDModeTctc::FORMATION_SLOT_COUNT; ++b) {
             if (b == a) continue;
-            EXPECT_FALSE(overlap(own, pMode->GetSlot(b).m_rcMarker)) << "covers the marker of slot " << b;
+            EXPECT_FALSE(Overlap(own, pMode->GetSlot(b).m_rcMarker)) << "covers the marker of slot " << b;
             if (const CDDSprite* pOther = pMode->GetSlot(b).m_pOccupant) {
-                EXPECT_FALSE(overlap(own, rectOf(pOther))) << "covers the general of slot " << b;
+                EXPECT_FALSE(Overlap(own, rectOf(pOther))) << "covers the general of slot " << b;
             }
         }
     }
@@ -388,6 +394,48 @@ TEST_F(DemoDeploymentScreenTest, TheGeneralsSheetDrawsEachTroopAndRecordSymbolAs
         for (const std::vector<bool>& other : shapes) EXPECT_NE(shape, other) << "the shape of another symbol";
         shapes.push_back(shape);
     }
+}
+
+// A right click on a slot shows its four handles, each with its own sign (turn, move, next and previous
+// division formation); pressing the move handle and dragging takes the slot along: the formation is then the
+// player's own.
+TEST_F(DemoDeploymentScreenTest, TheSlotHandlesShowTheirSignsAndTheMoveHandleDragsTheSlot)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    CDDScene& scene = *pMode->GetScene();
+    // A formation whose slots stand apart: a right click finds the slot meant.
+    ASSERT_TRUE(PageToMarkersApart(*pMode));
+    const auto slotCentre = [&](int nSlot) {
+        const CRect& rc = pMode->GetSlot(nSlot).m_rcMarker;
+        return CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    };
+    const CPt2i before = slotCentre(3);
+    Click(before, true);
+    ASSERT_EQ(pMode->GetHandleSlot(), 3);
+    std::vector<std::vector<bool>> signs;
+    for (int nId : {CDDModeTctc::ROTATE_HANDLE_ID, CDDModeTctc::MOVE_HANDLE_ID, CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID,
+                    CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID}) {
+        const CDDSprite* pHandle = scene.GetSprite(nId);
+        ASSERT_TRUE(pHandle && pHandle->GetImageSet() && pHandle->GetImageSet()->GetImage()) << nId;
+        EXPECT_FALSE(pHandle->IsHidden()) << nId;
+        // The handle's face colour is its most common one; the sign is what differs from it inside the frame.
+        const CMyImage& picture = *pHandle->GetImageSet()->GetImage();
+        const uint32_t nFace = picture.GetRawPixel(picture.GetWidth() - 2, picture.GetHeight() / 2);
+        std::vector<bool> sign;
+        int nSignPixels = 0;
+        for (int y = 1; y + 1 < picture.GetHeight(); ++y)
+            for (int x = 1; x + 1 < picture.GetWidth(); ++x) {
+                sign.push_back(picture.GetRawPixel(x, y) != nFace);
+                nSignPixels += sign.back();
+            }
+        EXPECT_GT(nSignPixels, 6) << "handle " << nId << " shows no sign";
+        for (const std::vector<bool>& other : signs) EXPECT_NE(sign, other) << "handle " << nId << " has another's sign";
+        signs.push_back(sign);
+    }
+    Drag(Centre(scene.GetSprite(CDDModeTctc::MOVE_HANDLE_ID)), CPt2i(before.x - 40, before.y + 30));
+    EXPECT_TRUE(pMode->IsFormationChanged());
+    EXPECT_NE(slotCentre(3), before) << "the slot stayed where it was";
 }
 
 TEST_F(DemoDeploymentScreenTest, WritesTheFrameOfEachSeed)
