@@ -118,10 +118,12 @@ std::unique_ptr<CDDModeWrld> OpenMode(const SAutoplayOptions& options)
 
 // Frames until the season has ended where the player's turn would end by itself, added to the tally;
 // false when it does not end (the map left it, or it went on too long). On screen (bCloseDialogs) a
-// dialog the turn opens is closed unanswered before the next frame.
-bool PlaySeason(CDDModeWrld& mode, SSeasonTally& tally, bool bCloseDialogs = false)
+// dialog the turn opens is closed unanswered before the next frame. pBegun: the counts from before the map
+// was entered, when the season began there.
+bool PlaySeason(CDDModeWrld& mode, SSeasonTally& tally, bool bCloseDialogs = false,
+                const SSeasonTally* pBegun = nullptr)
 {
-    SSeasonTally last = WORLDRUN_RunningTally(mode);
+    SSeasonTally last = pBegun ? *pBegun : WORLDRUN_RunningTally(mode);
     // A loaded campaign may have begun its season on entering the map.
     if (mode.IsHeldAtPlayerTurn()) mode.ProceddEndTurn();
     while (!mode.IsHeldAtPlayerTurn() && !mode.IsLeaving() && tally.nFrames < MAX_FRAMES_PER_SEASON) {
@@ -191,11 +193,14 @@ std::unique_ptr<CDDModeWrld> ContinueAfterEnd(CDDModeWrld& mode, const char*& ps
 int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
 {
     MATH_SeedRandom(RAND_STREAM_MAIN, static_cast<uint32_t>(options.nSeed));
+    // A resumed campaign's season begins on entering the map, where the computer's clans may already raise
+    // armies: those count in the first season, as they do in the run that was saved.
+    const SSeasonTally begun = WORLDRUN_RunningTally(*pMode);
     StartPlaying(*pMode);
     if (options.nSaveAt == 0 && !SaveSeason(*pMode, options.savePath, 0)) return 1;
     for (long long nSeason = 1; nSeason <= options.nSeasons; ++nSeason) {
         SSeasonTally tally;
-        bool bEnded = PlaySeason(*pMode, tally);
+        bool bEnded = PlaySeason(*pMode, tally, false, nSeason == 1 && options.bResume ? &begun : nullptr);
         // The ruler's death ends the campaign; it goes on under his successor, the season with it.
         while (pMode->IsLeaving()) {
             const char* pszEnd = nullptr;

@@ -36,7 +36,7 @@ class CWorldArmy;
 
 class CCampaignData {
 public:
-    static constexpr int32_t CAMPAIGN_VERSION = 138;
+    static constexpr int32_t CAMPAIGN_VERSION = 139;
     static constexpr int32_t OLDEST_CAMPAIGN_VERSION = 100;
     static constexpr int FIRST_PLAYED_PERSON_ID = 10000;
     static constexpr int WORLD_WIDTH = 5175;
@@ -90,9 +90,9 @@ public:
     // Months from year -50000, month 0, to the date.
     static int GetAbsoluteMonth(const CDate& date);
 
-    // Version 138. False when any write failed.
+    // Version 139. False when any write failed.
     bool Write(CFile& file);
-    // Versions 100 to 138 into a newly constructed record, then the link pass. A version outside
+    // Versions 100 to 139 into a newly constructed record, then the link pass. A version outside
     // them, a broken sub-record, a duplicate id or a record cut short is a failed load (logged with
     // the record and the file offset; the file is marked): the caller discards the record.
     bool Read(CFile& file);
@@ -158,7 +158,7 @@ public:
     CWrldTerrainMapInfo m_TerrainMapInfo;
     CPersonList m_ChangedPersons; // persons whose display the world map refreshes (borrowed)
     int m_nPendingDeathID = -1;   // a dead person of the player's clan the world map has still to show
-    int m_nArmiesMade = 0;        // world armies made by CreateNewWorldArmy since built or read (not saved)
+    int m_nArmiesMade = 0;        // world armies made by CreateNewWorldArmy (kept by the record since version 139)
     uint8_t m_bStoredFlag = 0;
     CIntList m_RandomOrder;
     uint8_t m_bOldAgeWarningShown = 0;

@@ -207,7 +207,10 @@ bool CCampaignData::ConvertLinkIDsToRealPointers()
     for (CWorldArmy* pArmy : m_ArmyList)
         if (pArmy) pArmy->ConvertLinkIDsToRealPointers(maps.castles, maps.persons);
     for (CCastle* pCastle : m_CastleList)
-        if (pCastle) pCastle->ConvertLinkIDsToRealPointers(maps.nations, maps.persons);
+        if (pCastle) {
+            pCastle->ConvertLinkIDsToRealPointers(maps.nations, maps.persons);
+            pCastle->LinkNearbyArmies(maps.armies);
+        }
     for (CNation* pNation : m_NationList)
         if (pNation) pNation->ConvertLinkIDsToRealPointers(maps.armies, maps.persons);
     for (CPathMapInformation* pGrid : {&m_LandPathMap, &m_SeaPathMap})

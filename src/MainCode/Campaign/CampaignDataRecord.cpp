@@ -1,4 +1,4 @@
-// CCampaignData: the campaign record (version 138; versions 100 to 137 are read).
+// CCampaignData: the campaign record (version 139; versions 100 to 138 are read).
 #include "MainCode/Campaign/CampaignData.h"
 
 #include <initializer_list>
@@ -79,8 +79,8 @@ std::vector<int> FieldOrder(int v)
     if (v <= 119) return OldestOrder(v);
     if (v <= 128) return FlagByteOrder(v);
     std::vector<int> steps;
-    const int nLast = v >= 138 ? 50 : v == 137 ? 47 : v == 136 ? 43 : v == 135 ? 42 : v == 134 ? 41 : v == 133 ? 40
-                    : v == 132 ? 39 : v == 131 ? 38 : 35;
+    const int nLast = v >= 139 ? 51 : v == 138 ? 50 : v == 137 ? 47 : v == 136 ? 43 : v == 135 ? 42 : v == 134 ? 41
+                    : v == 133 ? 40 : v == 132 ? 39 : v == 131 ? 38 : 35;
     for (int n = 1; n <= nLast; ++n)
         if (n != 31 || v >= 130) steps.push_back(n);
     return steps;
@@ -127,6 +127,7 @@ bool CCampaignData::Write(CFile& file)
         file.WriteValue(static_cast<int32_t>(n));
     file.WriteValue(m_bExtraFlag);
     file.WriteValue(static_cast<int32_t>(m_nExtraValue2));
+    file.WriteValue(static_cast<int32_t>(m_nArmiesMade));
     return file.Ok();
 }
 
@@ -212,6 +213,8 @@ bool CCampaignData::ReadField(CFile& file, int nField, int nVersion)
     case 48: return file.ReadValue(m_nExtraValue1);
     case 49: return file.ReadValue(m_bExtraFlag);
     case 50: return file.ReadValue(m_nExtraValue2);
+    // A count: never below 0.
+    case 51: return file.ReadValue(m_nArmiesMade) && m_nArmiesMade >= 0;
     default: return ReadOldField(file, nField);
     }
     (void)nVersion;

@@ -2,6 +2,7 @@
 #include "MainCode/Campaign/Castle.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
@@ -129,4 +130,18 @@ void CCastle::ConvertLinkIDsToRealPointers(const std::map<int, CNation*>& nation
         m_Generals.Add(pPerson);
     }
     if (m_pNation) m_pNation->m_Castles.Add(this);
+}
+
+void CCastle::LinkNearbyArmies(const std::map<int, CWorldArmy*>& armies)
+{
+    const int nCampaignId = m_pCampaign ? m_pCampaign->m_nCampaignID : -1;
+    for (auto [pList, pszWhat] :
+         {std::pair{&m_ArmiesB, "hostile armies near"}, std::pair{&m_ArmiesC, "armies coming to"}}) {
+        for (int nId : pList->GetPendingIds())
+            if (!armies.count(nId))
+                LOG_Write(LOG_LEVEL_BAD_INPUT,
+                          "Castle(id:%d, campaignid:%d): army %d among the %s it does not exist: dropped\n", m_nId,
+                          nCampaignId, nId, pszWhat);
+        pList->ConvertLinkIDsToRealPointers(armies);
+    }
 }

@@ -24,7 +24,7 @@ class CWorldArmy;
 
 class CCastle {
 public:
-    static constexpr int32_t CASTLE_VERSION = 49;
+    static constexpr int32_t CASTLE_VERSION = 50;
     static constexpr int IMPROVEMENT_COUNT = 7;
     static constexpr int RESOURCE_KINDS = CCastleResource::KIND_COUNT;
     // State flag: hostile armies near the castle block it (no production, no tax; the map shows a siege).
@@ -35,15 +35,18 @@ public:
     CCastle& operator=(const CCastle&) = delete;
     virtual ~CCastle();
 
-    // Version 49.
+    // Version 50.
     bool Write(CFile& file);
-    // Versions 45 to 49; the limits of the stored levels and weights are applied after reading. The
+    // Versions 45 to 50; the limits of the stored levels and weights are applied after reading. The
     // clan and the governor stay ids until the link pass. Another version, a broken sub-record or a
     // record cut short is a failed read (logged, file marked).
     bool Read(CFile& file);
     // Clan and governor from their stored ids, the general list checked (entries that are not
     // generals dropped, a governor among them made a general), then the castle joins its clan's list.
     void ConvertLinkIDsToRealPointers(const std::map<int, CNation*>& nations, const std::map<int, CPerson*>& persons);
+    // The stored ids of the hostile armies near and the own armies coming become the armies of the map, in
+    // order; an id without an army is dropped with a logged error.
+    void LinkNearbyArmies(const std::map<int, CWorldArmy*>& armies);
     int GetStoredGovernorId() const { return m_nGovernorId; }
 
     CMyString GetName() const { return m_sName; }
@@ -363,6 +366,9 @@ public:
     CWorldArmyList m_ArmiesHome; // armies raised here (borrowed)
     CWorldArmyList m_ArmiesB;    // hostile armies near the castle
     CWorldArmyList m_ArmiesC;    // friendly armies coming to the castle
+    // False for a castle read from a record that kept no nearby armies (before version 50): the load lists
+    // them anew once the map's travel costs are known.
+    bool m_bNearbyArmiesStored = true;
     int m_anNotStoredL[4] = {2147483647, 2147483647, -1, 2147483647};
     uint8_t m_abFlagsC[5] = {1, 1, 1, 1, 1};
     CCampaignData* m_pCampaign = nullptr;

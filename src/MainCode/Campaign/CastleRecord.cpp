@@ -1,4 +1,4 @@
-// CCastle: the castle's stored record (version 49; versions 45 to 48 are read).
+// CCastle: the castle's stored record (version 50; versions 45 to 49 are read).
 #include "MainCode/Campaign/Castle.h"
 
 #include <initializer_list>
@@ -93,6 +93,10 @@ bool CCastle::Write(CFile& file)
     file.WriteValue(m_dPersonValueFactor);
     file.Write(m_abFlagsC, sizeof m_abFlagsC);
     file.WriteValue(static_cast<int32_t>(m_nStateFlags));
+    // The turns read the hostile armies near and the own armies coming before the owner's turn lists them
+    // anew, and the lists' order is the order of their draws: kept as army ids in order.
+    m_ArmiesB.Write(file, true);
+    m_ArmiesC.Write(file, true);
     return file.Ok();
 }
 
@@ -132,6 +136,13 @@ void CCastle::ReadTail(CFile& file, int nVersion)
     file.ReadValue(m_dPersonValueFactor);
     if (nVersion >= 47) file.Read(m_abFlagsC, sizeof m_abFlagsC);
     if (nVersion >= 48) file.ReadValue(m_nStateFlags);
+    m_ArmiesB.Clear(false);
+    m_ArmiesC.Clear(false);
+    m_bNearbyArmiesStored = nVersion >= 50;
+    if (m_bNearbyArmiesStored) {
+        RECORD_Need(file, m_ArmiesB.Read(file, true));
+        RECORD_Need(file, m_ArmiesC.Read(file, true));
+    }
 }
 
 void CCastle::ApplyReadLimits()

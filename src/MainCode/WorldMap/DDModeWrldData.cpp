@@ -226,6 +226,13 @@ void CDDModeWrld::SetUpCastlesAndArmies()
         m_Geography.FloodReach(*pArmy, campaign.m_LandPathMap);
         m_Geography.ComputeSupplyPath(*pArmy);
     }
+    // A castle of a game saved before the castles kept the armies near them and coming to them lists them
+    // anew, now that the travel costs are known.
+    for (CCastle* pCastle : campaign.m_CastleList) {
+        if (!pCastle || pCastle->m_bNearbyArmiesStored) continue;
+        if (bSavedGame) pCastle->RefreshNearbyArmies(2);
+        pCastle->m_bNearbyArmiesStored = true;
+    }
     for (const CCastle* pCastle : campaign.m_CastleList)
         if (pCastle) CWrldSupply::ComputeCastleSupply(campaign, *pCastle);
     if (CDDScene* pScene = WorkScene())

@@ -197,6 +197,7 @@ TEST_F(CampaignDataTest, LastIdsAndTheNewestFieldsByVersion)
     FillSmallCampaign(campaign);
     campaign.m_nLastPersonID = 0x5A5A0500;
     campaign.m_nExtraValue2 = 66;
+    campaign.m_nArmiesMade = 12;
     Bytes full = WriteCampaign(campaign);
     PutInt(full, FindInt(full, 0x5A5A0500), 500);
     struct SCase {
@@ -205,9 +206,9 @@ TEST_F(CampaignDataTest, LastIdsAndTheNewestFieldsByVersion)
         int nLastPerson;
         int nStartChoice;
     };
-    // Fields 42 to 50 take 33 bytes at the end.
-    for (const SCase& c : {SCase{138, 0, 10000, 1}, SCase{137, 9, 10000, 1}, SCase{135, 29, 10000, 1},
-                           SCase{134, 33, 500, 1}}) {
+    // Fields 42 to 51 take 37 bytes at the end.
+    for (const SCase& c : {SCase{139, 0, 10000, 1}, SCase{138, 4, 10000, 1}, SCase{137, 13, 10000, 1},
+                           SCase{135, 33, 10000, 1}, SCase{134, 37, 500, 1}}) {
         Bytes bytes = Cut(full, full.size() - c.nCut);
         PutInt(bytes, 0, c.nVersion);
         CCampaignData read;
@@ -215,7 +216,8 @@ TEST_F(CampaignDataTest, LastIdsAndTheNewestFieldsByVersion)
         ASSERT_TRUE(FromBytes(read, bytes, &nPosition)) << c.nVersion;
         EXPECT_EQ(nPosition, bytes.size()) << c.nVersion;
         EXPECT_EQ(read.m_nLastPersonID, c.nLastPerson) << c.nVersion;
-        EXPECT_EQ(read.m_nExtraValue2, c.nVersion == 138 ? 66 : -1) << c.nVersion;
+        EXPECT_EQ(read.m_nExtraValue2, c.nVersion >= 138 ? 66 : -1) << c.nVersion;
+        EXPECT_EQ(read.m_nArmiesMade, c.nVersion >= 139 ? 12 : 0) << c.nVersion;
     }
 }
 
@@ -287,11 +289,13 @@ TEST_F(CampaignDataTest, BrokenRecordsFailTheWholeLoad)
     FillSmallCampaign(campaign);
     const Bytes good = WriteCampaign(campaign);
     Bytes unknown = good;
-    PutInt(unknown, 0, 139);
+    PutInt(unknown, 0, 140);
     Bytes hugeCount = good;
     PutInt(hugeCount, 12, 0x10000000); // the castle list's count
-    for (const Bytes& bad :
-         {unknown, hugeCount, Cut(good, good.size() - 1), Cut(good, good.size() / 2), Cut(good, 9)}) {
+    Bytes negativeMade = good;
+    PutInt(negativeMade, good.size() - 4, -3); // the count of armies made
+    for (const Bytes& bad : {unknown, hugeCount, negativeMade, Cut(good, good.size() - 1), Cut(good, good.size() / 2),
+                             Cut(good, 9)}) {
         CCampaignData read;
         EXPECT_FALSE(FromBytes(read, bad));
     }

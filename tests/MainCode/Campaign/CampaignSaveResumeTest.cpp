@@ -2,15 +2,19 @@
 // behind must read back the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "CampaignFixture.h"
 #include "MainCode/Persons/Person.h"
 #include "NationFixture.h"
 #include "System/File.h"
+#include "System/Log.h"
 
 namespace {
 class CampaignSaveResumeTest : public CNationFixture {};
@@ -104,5 +108,58 @@ TEST(CampaignResumeOrderTest, ResidentsAndAClansCastleListsComeBackInTheirOrder)
     EXPECT_EQ(Ids(read.m_NationList.FindByID(9)->m_Castles), (std::vector<int>{3, 4}));
     EXPECT_EQ(Ids(read.m_NationList.FindByID(3)->m_FrontLineCastles), (std::vector<int>{2}));
     EXPECT_EQ(Ids(read.m_NationList.FindByID(3)->m_InnerCastles), (std::vector<int>{1}));
+}
+} // namespace
+
+namespace {
+std::vector<std::string> s_logged;
+void KeepLogged(int, const char* pszLine) { s_logged.emplace_back(pszLine); }
+
+std::vector<int> ArmyIds(const CWorldArmyList& armies)
+{
+    std::vector<int> ids;
+    for (const CWorldArmy* p : armies) ids.push_back(p->m_nId);
+    return ids;
+}
+
+// The turns of the other clans read a castle's hostile armies near and own armies coming before its owner's
+// turn lists them anew: a loaded campaign links them again in their order. An army the record lists that
+// the campaign lacks is dropped with a logged line, and the load goes on. The count of armies made is kept.
+TEST(CampaignResumeOrderTest, ACastlesArmiesNearAndComingAndTheArmiesMadeComeBack)
+{
+    CCampaignData campaign(4);
+    FillSmallCampaign(campaign);
+    CWorldArmy* pArmy = campaign.m_ArmyList.GetFirst();
+    ASSERT_NE(pArmy, nullptr);
+    CWorldArmy stray;
+    stray.m_nId = 77;
+    CCastle& north = *campaign.m_CastleList.FindByID(2);
+    north.m_ArmiesB.Add(&stray);
+    north.m_ArmiesB.Add(pArmy);
+    campaign.m_CastleList.FindByID(4)->m_ArmiesC.Add(pArmy);
+    campaign.m_nArmiesMade = 6;
+    CFile out;
+    out.OpenMemoryWrite();
+    ASSERT_TRUE(campaign.Write(out));
+    north.m_ArmiesB.Remove(&stray);
+    const std::vector<uint8_t> bytes = out.GetMemory();
+    CFile in;
+    in.OpenMemory(bytes.data(), bytes.size());
+    CCampaignData read(0);
+    s_logged.clear();
+    LOG_SetProblemWatcher(KeepLogged);
+    const bool bRead = read.Read(in);
+    LOG_SetProblemWatcher(nullptr);
+    ASSERT_TRUE(bRead);
+    EXPECT_EQ(std::count_if(s_logged.begin(), s_logged.end(),
+                            [](const std::string& line) { return line.find("army 77 ") != std::string::npos; }),
+              1);
+    CWorldArmy* pRead = read.m_ArmyList.GetFirst();
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(ArmyIds(read.m_CastleList.FindByID(2)->m_ArmiesB), (std::vector<int>{pArmy->m_nId}));
+    EXPECT_EQ(read.m_CastleList.FindByID(2)->m_ArmiesB.GetFirst(), pRead);
+    EXPECT_EQ(read.m_CastleList.FindByID(4)->m_ArmiesC.GetFirst(), pRead);
+    EXPECT_TRUE(read.m_CastleList.FindByID(4)->m_ArmiesB.empty());
+    EXPECT_EQ(read.m_nArmiesMade, 6);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "MainCode/Campaign/CastleList.h"
 #include "Math/RandStream.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
 
 TEST(CastleResourceTest, NewBlockIsTheNewestVersion)
@@ -112,6 +114,8 @@ Bytes OlderCastle(CCastle& castle, int nVersion)
     const int nStoredShares = nVersion == 45 ? 11 : nVersion <= 48 ? 4 : 3;
     for (int i = 0; i < nStoredShares; ++i) out.Double(i < 3 ? 0.1 * (i + 1) : 9.0);
     size_t nKeep = bytes.size() - nShares - 24;
+    // The two army id lists (version, count, no ids) of version 50.
+    if (nVersion < 50) nKeep -= 16;
     if (nVersion < 48) nKeep -= 4;
     if (nVersion < 47) nKeep -= 5;
     out.Append(Bytes(bytes.begin() + static_cast<long>(nShares + 24),
@@ -164,11 +168,12 @@ TEST(CastleTest, RecordRoundTripsAndOlderVersionsReadTheirShares)
     EXPECT_EQ(read.m_anReserved[14], 6);
     EXPECT_EQ(read.m_nPortSiteId, -1);
 
-    for (int v : {45, 46, 47, 48}) {
+    for (int v : {45, 46, 47, 48, 49}) {
         const Bytes old = CBytes().Append(OlderCastle(castle, v)).Int(4242);
         CCastle oldRead;
         ASSERT_TRUE(FromBytes(oldRead, old, &nPosition)) << v;
         EXPECT_EQ(nPosition, old.size() - 4) << v;
+        EXPECT_FALSE(oldRead.m_bNearbyArmiesStored) << v << ": the load lists the nearby armies anew";
         EXPECT_DOUBLE_EQ(oldRead.m_adReligionShare[2], 0.3) << v;
         EXPECT_EQ(oldRead.m_nStateFlags, v >= 48 ? 0x100 : 0) << v;
         EXPECT_EQ(oldRead.m_aImprovements[3].m_nLevel, 40) << v;
@@ -199,7 +204,7 @@ TEST(CastleTest, UnknownVersionsAndBrokenRecordsFail)
 {
     CCastle castle;
     const Bytes good = ToBytes(castle);
-    for (int v : {44, 50}) {
+    for (int v : {44, 51}) {
         Bytes bytes = good;
         PutInt(bytes, 0, v);
         CCastle read;
@@ -208,6 +213,70 @@ TEST(CastleTest, UnknownVersionsAndBrokenRecordsFail)
     for (size_t nCut : {size_t(8), good.size() / 2, good.size() - 1}) {
         CCastle read;
         EXPECT_FALSE(FromBytes(read, Cut(good, nCut))) << nCut;
+    }
+}
+
+namespace {
+std::vector<std::string> s_logged;
+void KeepLogged(int, const char* pszLine) { s_logged.emplace_back(pszLine); }
+
+std::vector<int> ArmyIds(const CWorldArmyList& list)
+{
+    std::vector<int> ids;
+    for (const CWorldArmy* p : list) ids.push_back(p->m_nId);
+    return ids;
+}
+} // namespace
+
+// The hostile armies near and the own armies coming are kept as army ids in their order and linked again;
+// an id without an army is dropped with a logged line; a list cut short or of an unknown version fails.
+TEST(CastleTest, NearbyArmiesComeBackInTheirOrder)
+{
+    CWorldArmy a3, a5, a7;
+    a3.m_nId = 3;
+    a5.m_nId = 5;
+    a7.m_nId = 7;
+    CCastle castle;
+    castle.m_nId = 4;
+    castle.m_ArmiesB.Add(&a7);
+    castle.m_ArmiesB.Add(&a3);
+    castle.m_ArmiesC.Add(&a5);
+    const Bytes bytes = ToBytes(castle);
+    ASSERT_EQ(Bytes(bytes.end() - 28, bytes.end()), CBytes().List({7, 3}).List({5}).Get());
+
+    CCastle read;
+    unsigned nPosition = 0;
+    ASSERT_TRUE(FromBytes(read, bytes, &nPosition));
+    EXPECT_EQ(nPosition, bytes.size());
+    EXPECT_TRUE(read.m_bNearbyArmiesStored);
+    EXPECT_EQ(ToBytes(read), bytes) << "the ids wait for the link pass";
+    LOG_SetProblemWatcher(KeepLogged);
+    s_logged.clear();
+    read.LinkNearbyArmies({{3, &a3}, {5, &a5}, {7, &a7}});
+    EXPECT_TRUE(s_logged.empty());
+    EXPECT_EQ(ArmyIds(read.m_ArmiesB), (std::vector<int>{7, 3}));
+    EXPECT_EQ(ArmyIds(read.m_ArmiesC), (std::vector<int>{5}));
+    EXPECT_EQ(ToBytes(read), bytes);
+
+    CCastle unknown;
+    ASSERT_TRUE(FromBytes(unknown, bytes));
+    unknown.LinkNearbyArmies({{5, &a5}, {7, &a7}});
+    LOG_SetProblemWatcher(nullptr);
+    EXPECT_EQ(ArmyIds(unknown.m_ArmiesB), (std::vector<int>{7}));
+    EXPECT_EQ(ArmyIds(unknown.m_ArmiesC), (std::vector<int>{5}));
+    ASSERT_EQ(s_logged.size(), 1u);
+    EXPECT_NE(s_logged[0].find("army 3 among the hostile armies near it does not exist"), std::string::npos)
+        << s_logged[0];
+    s_logged.clear();
+
+    // The first list's version, its count beyond the bytes, the second list cut short.
+    Bytes badVersion = bytes;
+    PutInt(badVersion, bytes.size() - 28, 2);
+    Bytes badCount = bytes;
+    PutInt(badCount, bytes.size() - 24, 1000000);
+    for (const Bytes& bad : {badVersion, badCount, Cut(bytes, bytes.size() - 2), Cut(bytes, bytes.size() - 12)}) {
+        CCastle broken;
+        EXPECT_FALSE(FromBytes(broken, bad)) << bad.size();
     }
 }
 
