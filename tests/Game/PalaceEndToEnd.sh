@@ -35,7 +35,7 @@ fresh "$work/composed"
 (cd "$work/composed" && "$datatool" palace . 1 7 look tab tab governor $governor_person $governor_city \
   --bmp "$work/expected/governor.bmp" >"$work/governor.txt") || fail "composing the governor move in memory"
 gold_before=$(sed -n 's/^look .* gold=\([0-9]*\) .*/\1/p' "$work/governor.txt")
-read -r cost gold_after < <(sed -n 's/^governor .* cost=\([0-9]*\) gold=\([0-9]*\) .*/\1 \2/p' "$work/governor.txt")
+read -r gold_after cost < <(sed -n 's/^governor .* gold=\([0-9]*\) .* cost=\([0-9]*\)$/\1 \2/p' "$work/governor.txt")
 [ -n "$cost" ] && [ "$cost" -gt 0 ] && [ "$((gold_before - cost))" -eq "$gold_after" ] ||
   fail "the tool's governor move: gold $gold_before, cost '$cost', gold after '$gold_after'"
 

@@ -14,6 +14,7 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/RecordCheck.h"
+#include "MainCode/Shell/GameTexts.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
@@ -134,7 +135,7 @@ uint64_t DATATOOL_HashCampaign(CCampaignData& campaign)
     return WORLDRUN_HashCampaign(campaign);
 }
 
-std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long nCampaignId)
+std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long nCampaignId, bool bTexts)
 {
     std::error_code error;
     std::filesystem::current_path(pszFolder, error);
@@ -143,6 +144,7 @@ std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long n
         return nullptr;
     }
     PLAT_ForgetFolders();
+    if (bTexts) GAME_LoadTexts();
     auto pStart = std::make_unique<CWrldModeStartInfo>();
     pStart->m_nType = WRLD_START_FROM_FILE;
     pStart->m_pPair =

@@ -29,5 +29,6 @@ void DATATOOL_PrintTurn(const CCampaignData& campaign, int nTurn);
 // FNV-1a over 64 bits of the bytes the campaign's record writes.
 uint64_t DATATOOL_HashCampaign(CCampaignData& campaign);
 // Enters the game folder and sets campaign CAMPAIGN_ID of the master list on the world map, headless;
-// null, the reason printed (and the log closed), when the folder or the campaign does not open.
-std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long nCampaignId);
+// null, the reason printed (and the log closed), when the folder or the campaign does not open. With bTexts the
+// game's texts are loaded first, as the game loads them (the caller releases them with GAME_Release).
+std::unique_ptr<CDDModeWrld> DATATOOL_OpenWorldMap(const char* pszFolder, long nCampaignId, bool bTexts = false);

@@ -11,10 +11,13 @@
 #include "ArgParse.h"
 #include "CampaignRun.h"
 #include "Commands.h"
+#include "DataStructures/StrToIntMap.h"
+#include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldDialogRecorder.h"
 #include "Math/RandStream.h"
@@ -135,7 +138,9 @@ int DATATOOL_Events(int argc, char** argv)
     if (!EventsParseOptions(argc, argv, options, reason)) return DATATOOL_Fail("%s", reason.c_str());
     if (options.nSeasons < 0 || options.nSeasons > EVENTS_MAX_SEASONS)
         return DATATOOL_Fail("SEASONS %ld is outside 0..%ld", options.nSeasons, EVENTS_MAX_SEASONS);
-    const std::unique_ptr<CDDModeWrld> pMode = DATATOOL_OpenWorldMap(argv[0], options.nCampaignId);
+    // The game's texts: the campaign's questions are told apart by their text, so without them no answer
+    // would reach the campaign.
+    const std::unique_ptr<CDDModeWrld> pMode = DATATOOL_OpenWorldMap(argv[0], options.nCampaignId, true);
     if (!pMode) return 1;
     CDDModeWrld& mode = *pMode;
     CCampaignData& campaign = *mode.GetCampaignData();
@@ -161,6 +166,7 @@ int DATATOOL_Events(int argc, char** argv)
                     static_cast<unsigned long long>(DATATOOL_HashCampaign(campaign)));
     }
     mode.SetDialogSink(nullptr);
+    GAME_SetTextManager(nullptr, nullptr);
     LOG_Close();
     return 0;
 }

@@ -20,7 +20,7 @@ void DATATOOL_PalaceKey(CDDDlgPalace& palace, int nKey);
 // Closes the palace's children and the ones waiting, unanswered, a frame each.
 void DATATOOL_PalaceCloseChildren(CDDDlgPalace& palace);
 // The pages' actions (governor, transfer, item, marry, ninja, emperor, treaty) from words[i]; i moves to the
-// action's last word. result is the message's text key or index ("-" none); extra is appended after it
+// action's last word. result is the message's text key or index ("-" none); extra closes the printed line
 // (" cost=C"). False with the reason for a refusal or an unknown action.
 bool DATATOOL_PalacePageAction(CDDDlgPalace& palace, const std::vector<std::string>& words, size_t& i,
                                std::string& result, std::string& extra, std::string& reason);

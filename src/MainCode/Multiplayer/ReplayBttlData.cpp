@@ -141,14 +141,14 @@ bool CReplayBttlData::ReadFile(const std::string& path)
 {
     CFile file;
     if (!file.Open(path.c_str(), "rb")) {
-        LOG_Write(LOG_LEVEL_WARNING, "Replay: \"%s\" cannot be opened\n", path.c_str());
+        LOG_Write(LOG_LEVEL_BAD_INPUT, "Replay: \"%s\" cannot be opened\n", path.c_str());
         ClearRecorded();
         m_nReplayVersion = 0;
         return false;
     }
     const bool bOk = Read(file);
     file.Close();
-    if (!bOk) LOG_Write(LOG_LEVEL_WARNING, "Replay: \"%s\" refused\n", path.c_str());
+    if (!bOk) LOG_Write(LOG_LEVEL_BAD_INPUT, "Replay: \"%s\" refused\n", path.c_str());
     return bOk;
 }
 

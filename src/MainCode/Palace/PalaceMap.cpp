@@ -33,7 +33,10 @@ constexpr int PALACE_MAP_LEFT = 15;
 constexpr int PALACE_MAP_TOP = 16;
 constexpr int PALACE_MAP_WIDTH = 594;
 constexpr int PALACE_MAP_HEIGHT = 353;
-constexpr int PALACE_MODE_LAYER = 1535;
+// Markers lie on 1200 + their y (cities) or 1205 + their y (armies), down to the map's bottom edge: the mode
+// buttons and the switches on the map's foot lie above the lowest of them, so that no southern city or army
+// hides a button's word.
+constexpr int PALACE_MODE_LAYER = 1205 + PALACE_MAP_TOP + PALACE_MAP_HEIGHT + 1;
 constexpr int PALACE_TRADE_SWITCH = 26;
 constexpr int PALACE_RELATION_SWITCH = 27;
 constexpr int PALACE_COLOUR_SWITCH = 28;

@@ -10,6 +10,7 @@
 #include "Fonts/FontManager.h"
 #include "Fonts/FontNames.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/GameTexts.h"
 #include "MainCode/Shell/GameExit.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -126,6 +127,16 @@ bool GAME_LoadTextKeyMap(CStrToIntMap& map)
     return true;
 }
 
+void GAME_LoadTexts()
+{
+    auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
+    auto pKeyMap = std::make_unique<CStrToIntMap>();
+    GAME_LoadTextKeyMap(*pKeyMap);
+    GAME_SetTextManager(std::move(pTexts), std::move(pKeyMap));
+    GAME_RegisterFontNames();
+    GAME_GetTextManager()->Read(FILE_MapFileName(FILE_GetFileName(GAME_FILEID_LOCAL_TEXT)).c_str(), 0);
+}
+
 HRESULT GAME_Init(std::unique_ptr<CModeTransition> pTransition, int nFirstMode)
 {
     LOG_Write(LOG_LEVEL_TRACE, "::GAME_Init\n");
@@ -133,14 +144,9 @@ HRESULT GAME_Init(std::unique_ptr<CModeTransition> pTransition, int nFirstMode)
     GAME_Globals().bReleasing = false;
     PROFILER_Create();
     MATH_InitTrigTables();
-    auto pTexts = std::make_unique<CLocalTextManager>(GAME_TEXT_BLOCK_COUNT);
-    auto pKeyMap = std::make_unique<CStrToIntMap>();
-    GAME_LoadTextKeyMap(*pKeyMap);
-    GAME_SetTextManager(std::move(pTexts), std::move(pKeyMap));
-    GAME_RegisterFontNames();
+    GAME_LoadTexts();
     CBattlefield::SetTerrainFolderFunction(GAME_GetTerrainFolder);
     CBattlefield::SetFileNameFunction(FILE_MapFileName);
-    GAME_GetTextManager()->Read(FILE_MapFileName(FILE_GetFileName(GAME_FILEID_LOCAL_TEXT)).c_str(), 0);
     GAME_Globals().pCurrentMode.reset();
     auto pOptions = std::make_unique<COptionsInfo>();
     pOptions->LoadFromFile(GAME_GetOptionsFileName());

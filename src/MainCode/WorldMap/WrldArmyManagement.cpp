@@ -281,8 +281,9 @@ void WRLD_SortPersonsByType(CPersonList& list, int nType, bool bUp, const CPerso
     case 21: bUp ? list.SortByHeadsAscending() : list.SortByHeadsDescending(); break;
     case 22: bUp ? list.SortWithSpecialAbilitiesFirst() : list.SortWithoutSpecialAbilitiesFirst(); break;
     case 23: bUp ? list.SortWithTwoSpecialAbilitiesFirst() : list.SortWithTwoSpecialAbilitiesLast(); break;
-    // Three or more first, or last: the other direction is this column's own, not the two-abilities one.
-    case 24: bUp ? list.SortWithThreeSpecialAbilitiesFirst() : list.SortWithThreeSpecialAbilitiesLast(); break;
+    // Three or more first; the other direction is type 23's own (exactly two last): the column has no
+    // three-last order of its own.
+    case 24: bUp ? list.SortWithThreeSpecialAbilitiesFirst() : list.SortWithTwoSpecialAbilitiesLast(); break;
     case 25: bUp ? list.SortByCombatSkillAscending() : list.SortByCombatSkillDescending(); break;
     case 26: bUp ? list.SortByMissionSuccessAscending() : list.SortByMissionSuccessDescending(); break;
     case 27: bUp ? list.SortByLatestMissionAscending() : list.SortByLatestMissionDescending(); break;

@@ -8,6 +8,7 @@
 #include "Graphics/Image.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/WorldMap/WrldRingSearch.h"
+#include "MainCode/WorldMap/WrldUndefinedColours.h"
 #include "Math/Pt2iList.h"
 #include "System/AtomicWrite.h"
 #include "System/File.h"
@@ -83,10 +84,35 @@ int CWrldGeography::GetCellCodeOf(uint32_t nColour, int y, int nHeight)
     return pRow->anCode[nThird];
 }
 
+void SWrldUndefinedColours::Add(int x, int y, uint32_t nPixel)
+{
+    if (nCount++ == 0) {
+        first = CPt2i(x, y);
+        nColour = nPixel;
+    }
+}
+
+void SWrldUndefinedColours::Report(const char* pszPath, const char* pszTaken) const
+{
+    if (nCount == 0) return;
+    LOG_Write(LOG_LEVEL_BAD_INPUT,
+              "\"%s\": %d pixel(s) of a colour the map does not define, the first (%u, %u, %u) at pixel (%d, %d); "
+              "taken as %s\n",
+              pszPath, nCount, unsigned(nColour & 0xFF), unsigned((nColour >> 8) & 0xFF),
+              unsigned((nColour >> 16) & 0xFF), first.x, first.y, pszTaken);
+}
+
 void CWrldGeography::InitPathfinder(CPathMapInformation& land, CPathMapInformation& sea)
 {
     CMyImage pathMap;
-    pathMap.LoadBmp(FILE_MapFileName(FILE_GetFileName(FILEID_PATH_MAP)).c_str());
+    const std::string path = FILE_MapFileName(FILE_GetFileName(FILEID_PATH_MAP));
+    pathMap.LoadBmp(path.c_str());
+    // The file's undefined colours, told above any threshold (each pixel's own line lies below the default).
+    SWrldUndefinedColours undefined;
+    for (int y = 0; y < pathMap.GetHeight(); ++y)
+        for (int x = 0; x < pathMap.GetWidth(); ++x)
+            if (!FindPathColour(pathMap.GetPixelColour(x, y))) undefined.Add(x, y, pathMap.GetPixelColour(x, y));
+    undefined.Report(path.c_str(), "land cost 1, closed to ships");
     InitPathfinder(pathMap, land, sea, FILE_MapFileName(FILE_GetFileName(FILEID_WAYPOINTS)));
 }
 

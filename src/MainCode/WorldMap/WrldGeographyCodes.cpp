@@ -2,10 +2,12 @@
 #include "MainCode/WorldMap/WrldGeography.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Graphics/Image.h"
 #include "MainCode/Campaign/WrldInfluenceMap.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/WorldMap/WrldUndefinedColours.h"
 #include "System/Log.h"
 
 namespace {
@@ -53,7 +55,17 @@ int FindRegion(const CWrldInfluenceMap& map, int x, int y)
 void CWrldGeography::InitInfMapTerrainTypes(CWrldInfluenceMap& map) const
 {
     CMyImage pathMap;
-    pathMap.LoadBmp(FILE_MapFileName(FILE_GetFileName(GEOGRAPHY_CODES_FILEID_PATH_MAP)).c_str());
+    const std::string path = FILE_MapFileName(FILE_GetFileName(GEOGRAPHY_CODES_FILEID_PATH_MAP));
+    pathMap.LoadBmp(path.c_str());
+    // The file's colours without a cell code, told above any threshold (each pixel's own line lies below the
+    // default).
+    SWrldUndefinedColours undefined;
+    const int nHeight = pathMap.GetHeight();
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < pathMap.GetWidth(); ++x)
+            if (GetCellCodeOf(pathMap.GetPixelColour(x, y), y, nHeight) < 0)
+                undefined.Add(x, y, pathMap.GetPixelColour(x, y));
+    undefined.Report(path.c_str(), "cell code 1");
     InitInfMapTerrainTypes(pathMap, map);
 }
 

@@ -1,11 +1,14 @@
 // CWrldGeography: the terrain grid from the summer or the winter terrain map.
 #include "MainCode/WorldMap/WrldGeography.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "Graphics/Image.h"
 #include "MainCode/Campaign/WrldTerrainMapInfo.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/WorldMap/WrldUndefinedColours.h"
 #include "System/Log.h"
 
 namespace {
@@ -62,7 +65,19 @@ int CWrldGeography::InitTerrainMapData(CWrldTerrainMapInfo& terrain, int nMonth)
 {
     const bool bWinter = IsWinterMonth(nMonth);
     CMyImage picture;
-    picture.LoadBmp(FILE_MapFileName(bWinter ? WINTER_MAP : SUMMER_MAP).c_str());
+    const std::string path = FILE_MapFileName(bWinter ? WINTER_MAP : SUMMER_MAP);
+    picture.LoadBmp(path.c_str());
+    // The file's undefined colours, told above any threshold (each pixel's own line lies below the default).
+    const auto& colours = bWinter ? WINTER_COLOURS : SUMMER_COLOURS;
+    SWrldUndefinedColours undefined;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const uint32_t nColour = picture.GetPixelColour(x, y);
+            if (std::none_of(colours.begin(), colours.end(),
+                             [nColour](const STerrainColour& row) { return row.nColour == nColour; }))
+                undefined.Add(x, y, nColour);
+        }
+    undefined.Report(path.c_str(), "terrain type 0");
     FillTerrainMap(terrain, picture, bWinter);
     return 0;
 }

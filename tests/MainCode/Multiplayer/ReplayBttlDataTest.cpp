@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Common/FileBytes.h"
+#include "Common/LogFolderTest.h"
 #include "MainCode/Campaign/CampaignFixture.h"
 #include "MainCode/Multiplayer/ReplayBttlData.h"
 #include "Platform/TempFolder.h"
@@ -199,6 +200,20 @@ TEST(ReplayBttlDataTest, AFileThatCannotBeOpenedIsRefused)
     CReplayBttlData read;
     EXPECT_FALSE(read.ReadFile(folder / "missing.rpd"));
     ExpectEmptyAfterRefusal(read);
+}
+
+// A replay is outside input: its refusals are named in the log at the default threshold.
+class ReplayBttlDataLogTest : public CLogFolderTest {};
+
+TEST_F(ReplayBttlDataLogTest, AMissingOrBrokenFileIsNamedInTheLogAtTheDefaultThreshold)
+{
+    CReplayBttlData read;
+    EXPECT_FALSE(read.ReadFile((m_dir / "missing.rpd").string()));
+    TEST_WriteFileBytes(m_dir / "broken.rpd", Bytes{1, 2, 3});
+    EXPECT_FALSE(read.ReadFile((m_dir / "broken.rpd").string()));
+    const std::string log = LogText();
+    EXPECT_NE(log.find("missing.rpd\" cannot be opened"), std::string::npos) << log;
+    EXPECT_NE(log.find("broken.rpd\" refused"), std::string::npos) << log;
 }
 
 TEST(ReplayBttlDataTest, AFailedWriteLeavesTheOldReplayWhole)

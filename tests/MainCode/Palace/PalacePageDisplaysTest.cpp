@@ -540,6 +540,44 @@ TEST_F(PalacePageDisplaysTest, EachClanRowShowsItsOwnMiniFlagInsideTheRow)
     EXPECT_GE(pButton->GetWidth(), 100);
 }
 
+// The map's mode buttons and switches lie on its foot, among the southern cities and armies: every marker that
+// meets a shown button is drawn before it, in every map mode, so that no marker cuts a button's word.
+TEST_F(PalacePageDisplaysTest, NoMarkerIsDrawnOverTheMapsButtons)
+{
+    auto pPalace = Open();
+    int nMet = 0;
+    for (int nPage : {PALACE_PAGE_TREATIES, PALACE_PAGE_PERSONS, PALACE_PAGE_CITIES})
+        for (int nMode : {22, 23, 24, 25}) {
+            ASSERT_TRUE(Click(*pPalace, nPage));
+            if (nPage != PALACE_PAGE_TREATIES) ASSERT_TRUE(Click(*pPalace, nMode));
+            pPalace->BuildRenderList();
+            const std::vector<CDDRenderObject*>& order = pPalace->GetRenderList();
+            const auto at = [&order](const CDDRenderObject* p) { return std::find(order.begin(), order.end(), p); };
+            for (int nButton = 22; nButton <= 28; ++nButton) {
+                const CDDSprite* pButton = Shown(*pPalace, nButton);
+                if (!pButton) continue;
+                const CRect button(pButton->GetX(), pButton->GetY(), pButton->GetX() + pButton->GetWidth(),
+                                   pButton->GetY() + pButton->GetHeight());
+                for (const CDDRenderObject* pObject : order) {
+                    if (!pObject->IsSprite() || pObject->IsHidden()) continue;
+                    const auto* pMarker = static_cast<const CDDSprite*>(pObject);
+                    const int nId = pMarker->GetID();
+                    const bool bMarker = (nId >= 204053 && nId <= 204053 + 500) ||
+                                         (nId >= 508069 && nId <= 508069 + 500) ||
+                                         (nId >= 909581 && nId <= 909581 + 500) ||
+                                         (nId >= 1261685 && nId < 1261685 + 500);
+                    const CRect marker(pMarker->GetX(), pMarker->GetY(), pMarker->GetX() + pMarker->GetWidth(),
+                                       pMarker->GetY() + pMarker->GetHeight());
+                    if (!bMarker || !Overlap(marker, button)) continue;
+                    ++nMet;
+                    EXPECT_LT(at(pMarker), at(pButton))
+                        << "page " << nPage << " mode " << nMode << ": marker " << nId << " over button " << nButton;
+                }
+            }
+        }
+    EXPECT_GT(nMet, 0) << "the demo map's southern markers meet its buttons";
+}
+
 TEST_F(PalacePageDisplaysTest, EveryPagesTextsStayInsideTheirButtonsAndApartFromEachOther)
 {
     auto pPalace = Open();

@@ -1,6 +1,6 @@
 // The person list's and the city list's orders: every value sort is stable and agrees with std::stable_sort by
 // the same key; the partition sorts put the persons who pass their test in front; sort type 24's clear flag
-// puts those with three abilities last.
+// is type 23's order (those with exactly two abilities last).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,8 +95,8 @@ TEST_F(PalaceSortTest, SpecialAbilityPartitionsPutTheirGroupWhereTheTypeSays)
         {23, true, [&](const CPerson* p) { return count(p) == 2; }},
         {23, false, [&](const CPerson* p) { return count(p) != 2; }},
         {24, true, [&](const CPerson* p) { return count(p) >= 3; }},
-        // The clear flag puts the persons with three abilities last (not those with two).
-        {24, false, [&](const CPerson* p) { return count(p) < 3; }},
+        // The clear flag is type 23's: those with exactly two abilities last, those with three among the rest.
+        {24, false, [&](const CPerson* p) { return count(p) != 2; }},
     };
     for (const SCase& c : cases) {
         CPersonList list = m_list;
@@ -108,7 +108,7 @@ TEST_F(PalaceSortTest, SpecialAbilityPartitionsPutTheirGroupWhereTheTypeSays)
     }
     CPersonList list = m_list;
     PALACE_SortPersons(list, 24, false, nullptr);
-    EXPECT_EQ(count(list.GetFlat().back()), 3);
+    EXPECT_EQ(count(list.GetFlat().back()), 2);
 }
 
 TEST(PalaceCitySortTest, SoldiersSortIsStableAndCountsTheGarrisonAndTheArmies)
