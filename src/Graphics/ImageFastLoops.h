@@ -154,18 +154,42 @@ void ScaleRowBytes(uint8_t* p, size_t nBytes, const uint16_t mul[4], const uint1
 
 #if defined(__SSE2__)
 
+inline void BlitKey24Narrow(const BlitJob& j)
+{
+    for (int y = 0; y < j.nHeight; ++y) {
+        const uint8_t* s = j.pSrc + ptrdiff_t(y) * j.nSrcPitch;
+        uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        for (int x = 0; x < j.nWidth; ++x) {
+            const uint32_t v = LoadColour24(s + x * 3);
+            if (v != j.nKey) Store24(d + x * 3, v);
+        }
+    }
+}
+
+// The sixteen low bits of the mask as sixteen bytes, 0xFF where the bit is set.
+inline __m128i ByteMask16(uint32_t nBits)
+{
+    constexpr uint64_t SPREAD = 0x0101010101010101ull;
+    const __m128i bytes = _mm_set_epi64x(int64_t(((nBits >> 8) & 0xFF) * SPREAD), int64_t((nBits & 0xFF) * SPREAD));
+    const __m128i select = _mm_set1_epi64x(int64_t(0x8040201008040201ull));
+    return _mm_cmpeq_epi8(_mm_and_si128(bytes, select), select);
+}
+
 // 24-bit colour key between 24-bit pictures, unmirrored, sixteen pixels (48 bytes) at a time: the
 // bytes are compared with the key's repeating three-byte pattern, and a pixel is the key when its
-// three bytes all match. Blocks without a key pixel move whole, runs within mixed blocks as blocks.
+// three bytes all match. Blocks without a key pixel move whole, mixed blocks through a byte mask.
 inline void BlitKey24Wide(const BlitJob& j)
 {
+    const int w = j.nWidth;
+    // Rows narrower than a block (a font's glyphs) go pixel by pixel.
+    if (w < 16) return BlitKey24Narrow(j);
     uint8_t pattern[48];
-    for (int i = 0; i < 48; ++i) pattern[i] = uint8_t(j.nKey >> (8 * (i % 3)));
+    const uint8_t keyBytes[3] = {uint8_t(j.nKey), uint8_t(j.nKey >> 8), uint8_t(j.nKey >> 16)};
+    for (int i = 0; i < 48; i += 3) std::memcpy(pattern + i, keyBytes, 3);
     const __m128i key0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
     const __m128i key1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
     const __m128i key2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
     constexpr uint64_t PIXEL_STARTS = 0x249249249249ull; // bits 0, 3, ... 45
-    const int w = j.nWidth;
     for (int y = 0; y < j.nHeight; ++y) {
         const uint8_t* s = j.pSrc + ptrdiff_t(y) * j.nSrcPitch;
         uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
@@ -186,12 +210,14 @@ inline void BlitKey24Wide(const BlitJob& j)
                 std::memcpy(pd, ps, 48);
                 continue;
             }
-            int i = 0;
-            while (i < 16) {
-                while (i < 16 && ((keys >> (3 * i)) & 1)) ++i;
-                const int nStart = i;
-                while (i < 16 && !((keys >> (3 * i)) & 1)) ++i;
-                if (i > nStart) std::memcpy(pd + nStart * 3, ps + nStart * 3, size_t(i - nStart) * 3);
+            // A mixed block: each key pixel's three bytes keep the destination's, the others take the source's.
+            const uint64_t keyBytes = keys | (keys << 1) | (keys << 2);
+            for (int k = 0; k < 3; ++k) {
+                const __m128i mask = ByteMask16(uint32_t(keyBytes >> (16 * k)));
+                __m128i* pBlock = reinterpret_cast<__m128i*>(pd + 16 * k);
+                const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps + 16 * k));
+                const __m128i dest = _mm_loadu_si128(pBlock);
+                _mm_storeu_si128(pBlock, _mm_or_si128(_mm_andnot_si128(mask, src), _mm_and_si128(mask, dest)));
             }
         }
         for (; x < w; ++x) {
