@@ -4,7 +4,8 @@
 # the host's port are typed; Search finds the host; the chosen game's row and money match the frame
 # composed in memory ('r' with no box focused); Join enters the lobby, which joins the host.
 # Then again: Host opens the create-game screen, the second battlefield is chosen (matching its
-# composed frame) and Create enters the lobby, which hosts.
+# composed frame), a port of this run's own is typed (the default one may be held by another program)
+# and Create enters the lobby, which hosts on it.
 # Usage: NetworkGameEndToEnd.sh TORVASK DEMODATA DATATOOL MULTIPLAYERMODESTESTS
 set -euo pipefail
 
@@ -12,6 +13,7 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 demodata=$2 datatool=$3 modetests=$4
 port=$((24000 + $$ % 20000))
+hostport=$((port + 1))
 
 count() { ls "$work/game/screenshots" 2>/dev/null | grep -c "screen_$1-frame" || true; }
 # The first frame of the mode saved from now on: 'r' until it is written, then 'r' again. Prints its path.
@@ -88,6 +90,14 @@ expect_lobby "lobby joined 127.0.0.1:$port"
 echo "ok: Join entered the lobby, which joined the netpeer host"
 
 kill "$peer" 2>/dev/null || true
+# Another program holds the default port meanwhile (when none does already): hosting must not need it.
+python3 -c 'import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+try: s.bind(("0.0.0.0", 8080))
+except OSError: pass
+time.sleep(600)' &
+holder=$!
+trap 'kill "$peer" "$holder" 2>/dev/null || true; cleanup' EXIT INT TERM
 to_connect_screen
 xdotool mousemove 520 655 click 1
 try_reach mcreategame 100 || fail "no frame of the create-game screen"
@@ -97,9 +107,13 @@ sleep 1
 shot=$(screenshot mcreategame)
 cmp -s "$shot" "$work/expected/mcreategame.bmp" || fail "the create-game screen $shot differs from the composed one"
 echo "ok: the second battlefield is chosen"
+xdotool mousemove 680 93 click 1 && sleep 0.3 && xdotool type --delay 80 "$hostport"
+xdotool mousemove 900 400 click 1
+sleep 0.3
 xdotool mousemove 860 745 click 1
-expect_lobby "lobby hosting port="
-echo "ok: Create entered the lobby, which hosts"
+expect_lobby "lobby hosting port=$hostport"
+echo "ok: Create entered the lobby, which hosts on the port typed"
+kill "$holder" 2>/dev/null || true
 # Every text drawn on the way had its words.
 # (Its entry boxes are empty until typed into.)
 texts_clean "the network screens" 0 words

@@ -930,6 +930,12 @@ private:
     int NetIndexOfSender(uint32_t nPlayerId) const;
     // The session ids of the remote players by index (0: none), written by the game thread only.
     std::atomic<uint32_t> m_anNetPeerIds[2] = {0, 0};
+    // The session ids of the players who left by index (0: none), game thread only: what their machines sent
+    // before they went is theirs, not a stranger's, and is dropped without a word.
+    uint32_t m_anLeftPeerIds[2] = {0, 0};
+    bool IsLeftPlayer(uint32_t nPlayerId) const;
+    // The line that tells the player that the player of the index left and the computer leads his army.
+    void ShowPlayerLeft(int nIndex);
     SLoadedState m_Loaded;
     INetTransport* m_pNetTransport = nullptr;
     int m_nLocalPlayerIndex = -1;

@@ -5,6 +5,8 @@
 
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
@@ -22,6 +24,10 @@
 #include <chrono>
 
 namespace {
+
+// A player's leaving is written to the log whatever its threshold.
+constexpr int NET_LEFT_LOG_LEVEL = 120;
+constexpr const char* NET_PLAYER_LEFT_TEXT = "LOCALTEXT_MULTISETUP_PLAYER_LEFT";
 
 // The first frame an order entering the queue now can run at: the next frame step advances the counter, then
 // runs what is due by it. Orders that reach the queue between frames carry this frame, so that the replay,
@@ -244,6 +250,11 @@ void CDDModeBattle3D::MP_ProcessReceivedMessages()
 void CDDModeBattle3D::MP_HandleMessage(const uint8_t* pData, uint32_t nSize, uint32_t nSenderId)
 {
     const CBattleLockstep::SPeer* pSender = m_Lockstep.FindRemoteById(nSenderId);
+    if (!pSender && IsLeftPlayer(nSenderId)) {
+        LOG_Write(LOG_LEVEL_TRACE, "Network message of type %d from player %u, who left the battle: dropped\n", pData[0],
+                  nSenderId);
+        return;
+    }
     const int nIndex = pSender ? pSender->nIndex : -1;
     const int nArmy = pSender ? pSender->nArmySlot : -1;
     const bool bFromHost = pSender && nIndex == m_Lockstep.GetHostIndex();
@@ -325,8 +336,11 @@ void CDDModeBattle3D::TakeOverDepartedPlayers()
     for (int nIndex = 0; nIndex < 2; ++nIndex) {
         if (!m_abDeparted[nIndex].exchange(false)) continue;
         const int nArmySlot = ArmySlotOfIndex(nIndex);
-        if (nIndex == m_nLocalPlayerIndex || !m_Lockstep.FindRemote(nIndex)) continue;
-        LOG_Write(LOG_LEVEL_WARNING, "The player of index %d left; the computer leads army %d\n", nIndex, nArmySlot);
+        const CBattleLockstep::SPeer* pGone = m_Lockstep.FindRemote(nIndex);
+        if (nIndex == m_nLocalPlayerIndex || !pGone) continue;
+        LOG_Write(NET_LEFT_LOG_LEVEL, "The player of index %d left; the computer leads army %d\n", nIndex, nArmySlot);
+        m_anLeftPeerIds[nIndex] = pGone->nPlayerId;
+        ShowPlayerLeft(nIndex);
         m_Lockstep.RemovePeer(nIndex);
         // A player who left in his ESC menu no longer pauses anything.
         ShowOpponentPaused(false);
@@ -359,6 +373,28 @@ void CDDModeBattle3D::TakeOverDepartedPlayers()
                     m_DispatchedOrders.InsertSorted(pInfo.release());
                 }
     }
+}
+
+bool CDDModeBattle3D::IsLeftPlayer(uint32_t nPlayerId) const
+{
+    return nPlayerId != 0 && (m_anLeftPeerIds[0] == nPlayerId || m_anLeftPeerIds[1] == nPlayerId);
+}
+
+void CDDModeBattle3D::ShowPlayerLeft(int nIndex)
+{
+    std::u16string line;
+    {
+        CMultiPlayerInfoList& block = m_BattleInfo.m_Players;
+        std::lock_guard<std::recursive_mutex> lock(block.GetLock());
+        for (const auto& pPlayer : block.m_ConnectedPlayers)
+            if (pPlayer->m_nSlot == nIndex && pPlayer->m_pPlayerInfo) line = pPlayer->m_pPlayerInfo->m_strName;
+    }
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    const CTextBlock* pText =
+        pTexts && pTexts->HasTextKey(NET_PLAYER_LEFT_TEXT) ? pTexts->GetTextBlockByTag(NET_PLAYER_LEFT_TEXT) : nullptr;
+    if (pText && pText->GetText()) line += (line.empty() ? u"" : u" ") + std::u16string(pText->GetText());
+    if (line.size() > CHAT_MAX_CHARS) line.resize(CHAT_MAX_CHARS);
+    AddChatLine(line);
 }
 
 void CDDModeBattle3D::ReportPeerLost(int nIndex)

@@ -355,7 +355,7 @@ TEST_F(DDModeBattle3DNetDemo, TheMainMenuAskedForIsADepartureSentAsTheLastOrderA
     CDDModeBattle3D::SetMillisecondClock(nullptr);
 }
 
-TEST_F(DDModeBattle3DNetDemo, TheOtherPlayersDepartureRunAtItsFrameEndsHisPartAndOurMainMenuThenLeavesWithoutAnOrder)
+TEST_F(DDModeBattle3DNetDemo, TheOtherPlayersDepartureRunAtItsFrameEndsHisPartIsToldAndOurMainMenuThenLeavesWithoutAnOrder)
 {
     CDDModeBattle3D::SetMillisecondClock(NetTestNow);
     auto pMode = StartTwoPlayerBattle(true);
@@ -376,8 +376,18 @@ TEST_F(DDModeBattle3DNetDemo, TheOtherPlayersDepartureRunAtItsFrameEndsHisPartAn
     EXPECT_FALSE(pMode->HasRemotePlayer());
     EXPECT_FALSE(pMode->m_Lockstep.IsActive());
     EXPECT_EQ(pMode->m_DispatchedOrders.GetCount(), 0);
-    // He left; nothing was lost.
+    // He left; nothing was lost. The screen says that he left, and the checksums his machine sent before it
+    // went are his, dropped without a word; a stranger's are still refused.
     EXPECT_FALSE(pMode->IsPeerLost());
+    EXPECT_EQ(pMode->m_ChatLines.size(), 1u);
+    const Bytes checksums{NETMSG_FRAME_CHECKSUMS, 1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0};
+    const int nRefused = pMode->m_nRefusedMessages;
+    Receive(*pMode, checksums);
+    Drain(*pMode);
+    EXPECT_EQ(pMode->m_nRefusedMessages, nRefused);
+    Receive(*pMode, checksums, 99);
+    Drain(*pMode);
+    EXPECT_EQ(pMode->m_nRefusedMessages, nRefused + 1);
     // The main menu leaves straight away: no departure of ours, which his replay never had, enters ours.
     ASSERT_TRUE(pMode->SetNextMode(MODE_MAIN_MENU));
     EXPECT_FALSE(pMode->IsModeRequestAllowed());
