@@ -135,7 +135,7 @@ const SDemoText s_afterBattleTexts[] = {
 // The totals' labels and the armies' captions, the detail panel's labels, the spoils' caption and the
 // message of a general at the highest title rank, at the blocks the screen reads.
 const SDemoIndexedText s_afterBattleIndexedTexts[] = {
-    {2675, {"LOCALTEXT_VRS_AFBT_KILLED", 0, 0, "Default", nullptr, u"Killed"}},
+    {2675, {"LOCALTEXT_VRS_AFBT_KILLED", 0, 0, "Default", nullptr, u"Fallen"}},
     {2676, {"LOCALTEXT_VRS_AFBT_MISSING", 0, 0, "Default", nullptr, u"Missing"}},
     {2677, {"LOCALTEXT_VRS_AFBT_LOCAL_ARMY", 0, 0, "Default", nullptr, u"Your army"}},
     {2678, {"LOCALTEXT_VRS_AFBT_ALL_UNITS", 0, 0, "Default", nullptr, u"All units"}},

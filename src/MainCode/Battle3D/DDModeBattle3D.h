@@ -163,6 +163,9 @@ public:
     // Reads the formation sets (the replay's when one is played back), builds an army for every side that takes
     // part, links the armies, sets their morale and draws their AI modes. True always.
     bool InitArmyData();
+    // The set a computer side's army is built from: the computer's set, or the database picks when only these
+    // hold the side's formation.
+    CFormationSet& ComputerSetFor(const CArmyInfo& side);
     // The hand-over's write of the formations: the database learns the battle under GAME_FLAG_RECORD_DATABASE,
     // else the local player's set goes to file 3726. Nothing without a local army (headless, played back).
     void WriteFormationsBack();
@@ -198,6 +201,10 @@ public:
     int GetViewSlot() const { return m_nLocalArmySlot >= 0 ? m_nLocalArmySlot : 0; }
     CFormationSet m_LocalHumanPlayerFormationSet;
     CFormationSet m_ComputerFormationSet;
+    // The deployment's database picks (file 3728), read when a computer army's formation is none of
+    // m_ComputerFormationSet's: a side that picked from the database before a later side's consultation
+    // failed (which turns the database off for the battle) still fights in its pick.
+    CFormationSet m_DatabasePickFormationSet;
     CFormationSet m_PlayerFormationSets[2];
     // The file ids of the three battle sounds drawn by InitSound.
     int m_anBattleSoundFiles[3] = {-1, -1, -1};

@@ -169,6 +169,7 @@ bool CDDModeBattle3D::InitArmyData()
         } else {
             LOG_Write(LOG_LEVEL_BATTLE, "Before new army creation, computerFormationSet (army) size is %d",
                       m_LocalHumanPlayerFormationSet.GetArmyFormations().GetCount());
+            pSet = &ComputerSetFor(side);
         }
         // A division needs a division formation to stand in: a set without any cannot field an army.
         if (pSet->GetDivFormations().IsEmpty()) {
@@ -198,6 +199,21 @@ bool CDDModeBattle3D::InitArmyData()
     // The units' statistics name the missile speeds in use; their elevation tables follow from them.
     UNIT_BuildMissileTables();
     return true;
+}
+
+CFormationSet& CDDModeBattle3D::ComputerSetFor(const CArmyInfo& side)
+{
+    const int nId = side.m_nArmyFormationID;
+    if ((GAME_GetFlags() & GAME_FLAG_CONSULT_DATABASE) != 0 ||
+        m_ComputerFormationSet.GetArmyFormations().FindFirstById(nId) != nullptr)
+        return m_ComputerFormationSet;
+    if (m_DatabasePickFormationSet.GetArmyFormations().IsEmpty())
+        ReadFormationFile(FILEID_DATABASE_COMPUTER_FORMATIONS, m_DatabasePickFormationSet);
+    if (m_DatabasePickFormationSet.GetArmyFormations().FindFirstById(nId) == nullptr ||
+        m_DatabasePickFormationSet.GetDivFormations().IsEmpty())
+        return m_ComputerFormationSet;
+    LOG_Write(LOG_LEVEL_BATTLE, "BTTL: army formation %d is the deployment's database pick\n", nId);
+    return m_DatabasePickFormationSet;
 }
 
 void CDDModeBattle3D::WriteFormationsBack()

@@ -94,6 +94,8 @@ HRESULT CDDModeBattle3D::SpecificAction()
     }
     // --- end of the two-player battle ---
     if (m_bBattleOver) {
+        // The hand-over is asked for once: the formations are written back once.
+        if (!IsModeRequestAllowed()) return CDDMode::SpecificAction();
         // Ended here in a two-player battle: the hand-over waits until the other machine knows.
         if (IsWaitingForBattleOverAcks()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(NET_STALL_SLEEP_MS));

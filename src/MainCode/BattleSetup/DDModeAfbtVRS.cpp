@@ -64,6 +64,12 @@ const CPt2i SECOND_ENEMY_FLAG_AT(700, 52);
 constexpr int TOTALS_LABELS[4] = {2678, 2675, 2676, 2846};
 // The lines' text ids from the army's first one (the numbers 5 further on).
 constexpr int TOTALS_TEXT_OFFSETS[4] = {0, 1, 2, 4};
+// The row captions: the score's, the killed and missing units' labels; right-aligned in this width.
+constexpr int TEXT_BLOCK_KILLED = 2675;
+constexpr int TEXT_BLOCK_MISSING = 2676;
+constexpr int TEXT_BLOCK_SCORE = 2846;
+constexpr int ROW_CAPTION_WIDTH = 110;
+constexpr int ROW_CAPTION_GAP = 8;
 // The spoils' caption.
 constexpr int TEXT_SPOILS = 1850;
 constexpr int TEXT_BLOCK_SPOILS = 3756;
@@ -237,6 +243,7 @@ void CDDModeAfbtVRS::BuildPage(int nPage)
         BuildDivision(nPage, n, n == 0 ? 0 : nPlace, std::min(nFollowers, std::max(nCount - 1, 1)),
                       GetDivisionPortraitPosition(n == 0 ? 0 : nPlace, nCount));
     }
+    BuildRowCaptions(nPage);
 }
 
 void CDDModeAfbtVRS::BuildDivision(int nPage, int n, int nPlace, int nFollowers, const CPt2i& at)
@@ -293,6 +300,8 @@ void CDDModeAfbtVRS::BuildRowTexts(int nPage, int n, const CDivisionBattleResult
     // The deeds the reward weighs by 300 (flags), and by 100 and 1000 (heads).
     const int anValues[4] = {division.m_nScore, reward.GetDeed(9), reward.GetDeed(12) + reward.GetDeed(13),
                              division.m_nDead + division.m_nLost};
+    CPt2i& first = m_FirstFollowerRowAt[p];
+    if (n > 0 && (first.x < 0 || at.x < first.x)) first = at;
     for (int k = 0; k < 4; ++k) {
         const int nID = RowTextID(nPage, n, k);
         pScene->NewText(nID, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(at.x, at.y + k * ROW_TEXT_GAP));
@@ -301,6 +310,33 @@ void CDDModeAfbtVRS::BuildRowTexts(int nPage, int n, const CDivisionBattleResult
     if (CCampaignData* pCampaign = m_Result.m_pCampaign) {
         pCampaign->m_AfterBattleTotals[0] += division.m_nDead;
         pCampaign->m_AfterBattleTotals[1] += anValues[2];
+    }
+}
+
+void CDDModeAfbtVRS::BuildRowCaptions(int nPage)
+{
+    // Only an army with followers has the table; the captions stand left of its first follower's figures,
+    // one a line, right-aligned.
+    const int p = nPage - PAGE_LOCAL;
+    const CPt2i at = m_FirstFollowerRowAt[p];
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    if (at.x < 0 || pTexts == nullptr) return;
+    const auto textOf = [](const CTextBlock* pBlock) {
+        return std::u16string(pBlock && pBlock->GetText() ? pBlock->GetText() : u"");
+    };
+    const std::u16string captions[4] = {
+        textOf(TextBlock(TEXT_BLOCK_SCORE)), textOf(pTexts->GetTextBlockByTag("LOCALTEXT_VRS_ARMY_MANAGEMENT_FLAGS")),
+        textOf(pTexts->GetTextBlockByTag("LOCALTEXT_VRS_ARMY_MANAGEMENT_HEADS")),
+        textOf(TextBlock(TEXT_BLOCK_KILLED)) + u"+" + textOf(TextBlock(TEXT_BLOCK_MISSING))};
+    const int x = std::max(0, at.x - ROW_CAPTION_GAP - ROW_CAPTION_WIDTH);
+    const int nWidth = at.x - ROW_CAPTION_GAP - x;
+    for (int k = 0; k < 4; ++k) {
+        const int nID = RowCaptionID(nPage, k);
+        CTextBlock* pText = GetScene()->NewText(nID, FONT_NUMBERS, captions[k].c_str(), CPt2i(x, at.y + k * ROW_TEXT_GAP));
+        if (!pText) continue;
+        pText->SetWidth(std::max(nWidth, 1));
+        pText->SetAlignment(TEXT_ALIGN_RIGHT);
+        m_RowCaptionTexts[p].push_back(nID);
     }
 }
 
@@ -327,7 +363,7 @@ void CDDModeAfbtVRS::BuildDetailPanel(int nPage, int n, const CDivisionBattleRes
         BuildUnitIcons(nPage, n, j, *pBattalion, at);
         const int anValues[2] = {pBattalion->m_nDead, pBattalion->m_nLost};
         for (int k = 0; k < 2; ++k) {
-            const CTextBlock* pLabel = TextBlock(k == 0 ? 2675 : 2676);
+            const CTextBlock* pLabel = TextBlock(k == 0 ? TEXT_BLOCK_KILLED : TEXT_BLOCK_MISSING);
             std::u16string text = pLabel && pLabel->GetText() ? pLabel->GetText() : u"";
             text += Number7(anValues[k]);
             const int nTextID = 20000 + ((p * DIVISION_COUNT + n) * 4 + j) * 2 + k;
@@ -428,6 +464,7 @@ void CDDModeAfbtVRS::ShowRowTexts(int nPage, bool bShow)
     const int p = nPage - PAGE_LOCAL;
     for (int n = 0; n < DIVISION_COUNT; ++n)
         for (int nID : m_DivRowTexts[p][n]) SetHidden(GetScene()->GetText(nID), !bShow);
+    for (int nID : m_RowCaptionTexts[p]) SetHidden(GetScene()->GetText(nID), !bShow);
 }
 
 void CDDModeAfbtVRS::ShowTotals(int nPage, bool bShow)

@@ -28,6 +28,9 @@ public:
     static constexpr int TEXT_WORLD_DEBUG = 1851;
     static constexpr int TEXT_BATTLE_DEBUG = 1852;
     static constexpr int FIRST_CAPTION_TEXT = 46;
+    // The captions of the four figures of the division rows: score, flags, heads, units lost.
+    static constexpr int FIRST_ROW_CAPTION_TEXT = 53;
+    static int RowCaptionID(int nPage, int k) { return FIRST_ROW_CAPTION_TEXT + (nPage - PAGE_LOCAL) * 4 + k; }
     // Sprite ids: the leader portraits of a division's detail panel (four per division, they light
     // the division's portrait), the frame and tree lines, the highlight frames and the unit icons.
     static constexpr int FIRST_PANEL_PORTRAIT_ID = 114;
@@ -75,6 +78,7 @@ private:
     void BuildDivision(int nPage, int n, int nPlace, int nFollowers, const CPt2i& at);
     void BuildDetailPanel(int nPage, int n, const CDivisionBattleResults& division);
     void BuildRowTexts(int nPage, int n, const CDivisionBattleResults& division, const CPt2i& at);
+    void BuildRowCaptions(int nPage);
     void BuildFrameLines(int nPage);
     void BuildTreeLines(int nPage, int nPlace, int nFollowers, const CPt2i& at, int nWidth);
     void BuildHighlightFrame(CDDSprite* pPortrait, int nID);
@@ -95,4 +99,7 @@ private:
     CIntList m_DivRowTexts[PAGE_COUNT][DIVISION_COUNT];
     CIntList m_DetailTexts[PAGE_COUNT][DIVISION_COUNT];
     CIntList m_TotalTexts[PAGE_COUNT];
+    // The row captions' ids, and where the leftmost follower's row starts (x = -1: no follower row).
+    CIntList m_RowCaptionTexts[PAGE_COUNT];
+    CPt2i m_FirstFollowerRowAt[PAGE_COUNT] = {CPt2i(-1, 0), CPt2i(-1, 0), CPt2i(-1, 0), CPt2i(-1, 0)};
 };

@@ -189,6 +189,7 @@ void CDDModeTctc::FillBattleInfoFromEngagement(CBattleInfo* pInfo)
 
 void CDDModeTctc::DeploySides(CBattleInfo* pInfo)
 {
+    m_DatabasePicks.Clear();
     for (int nSide = 0; nSide < CBattleInfo::SIDE_COUNT; ++nSide) {
         if (m_Engagement.m_nNationIDs[nSide] == -1) continue;
         const CPlayer* pPlayer = m_Engagement.m_SidePlayers.GetAt(nSide);
@@ -253,6 +254,7 @@ void CDDModeTctc::Release()
     if (m_bDatabaseBorrowsDiv) m_DatabaseSet.GetDivFormations().Clear(false);
     m_bDatabaseBorrowsBatt = m_bDatabaseBorrowsDiv = false;
     m_DatabaseSet.Clear();
+    m_DatabasePicks.Clear();
     ReleaseScene();
 }
 

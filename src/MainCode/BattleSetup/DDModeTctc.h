@@ -271,6 +271,9 @@ protected:
     bool WriteFormationFile(int nFileId, CFormationSet& set, const char* pszWhat) const;
     bool ReadFormationFile(int nFileId, CFormationSet& set) const;
     void WriteDatabasePick(CArmyFormation* pPicked);
+    // Adds the pick and its follow-ups to this hand-over's picks and writes them all, with the lists' battalion
+    // and division formations, to file 3728.
+    void WritePickFile(const std::vector<CArmyFormation*>& chain, CFormationSet& lists);
     // The formation database, read from its file once per screen.
     CFormationSet& GetDatabase();
     // What the automatic deployment needs of the database without keeping every formation: read once.
@@ -298,6 +301,8 @@ protected:
     CArmyFormation m_CurrentFormation{0};
     CFormationSet m_FormationSet;
     CFormationSet m_DatabaseSet;
+    // Copies of the database formations picked in this hand-over (owned), which file 3728 holds.
+    CFormationSet m_DatabasePicks;
     bool m_bDatabaseRead = false;
     std::shared_ptr<STctcDatabaseIndex> m_pDatabaseIndex;
     // The database's battalion and division lists completed from the screen's set hold its formations.

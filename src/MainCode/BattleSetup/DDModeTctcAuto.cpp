@@ -216,10 +216,10 @@ CFormationSet& CDDModeTctc::GetDatabase()
 
 void CDDModeTctc::WriteDatabasePick(CArmyFormation* pPicked)
 {
-    CFormationSet pick;
+    std::vector<CArmyFormation*> chain;
     std::vector<int> added;
     for (CArmyFormation* pFormation = pPicked; pFormation;) {
-        pick.GetArmyFormations().Add(pFormation);
+        chain.push_back(pFormation);
         added.push_back(pFormation->m_nId);
         if (pFormation->m_IntValues.empty()) break;
         const int nNext = pFormation->m_IntValues.front();
@@ -227,8 +227,22 @@ void CDDModeTctc::WriteDatabasePick(CArmyFormation* pPicked)
         if (std::find(added.begin(), added.end(), nNext) != added.end()) break;
         pFormation = m_DatabaseSet.GetArmyFormations().FindFirstById(nNext);
     }
-    for (CBattFormation* pFormation : m_DatabaseSet.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
-    for (CDivFormation* pFormation : m_DatabaseSet.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
+    WritePickFile(chain, m_DatabaseSet);
+}
+
+void CDDModeTctc::WritePickFile(const std::vector<CArmyFormation*>& chain, CFormationSet& lists)
+{
+    // Every side of one hand-over that took a database formation fights in it: the file holds them all.
+    for (const CArmyFormation* pFormation : chain) {
+        if (m_DatabasePicks.GetArmyFormations().FindFirstById(pFormation->m_nId)) continue;
+        auto pCopy = std::make_unique<CArmyFormation>(pFormation->m_nId);
+        pCopy->SetEqualTo(*pFormation);
+        m_DatabasePicks.GetArmyFormations().Add(std::move(pCopy));
+    }
+    CFormationSet pick;
+    for (CArmyFormation* pFormation : m_DatabasePicks.GetArmyFormations()) pick.GetArmyFormations().Add(pFormation);
+    for (CBattFormation* pFormation : lists.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
+    for (CDivFormation* pFormation : lists.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
     WriteFormationFile(FILEID_DATABASE_PICK, pick, "database pick");
     pick.GetArmyFormations().Clear(false);
     pick.GetDivFormations().Clear(false);
@@ -304,14 +318,9 @@ CArmyFormation* CDDModeTctc::ConsultDatabaseIndex(const COrientation& facing,
         if (!pEntry->bHasNext || std::find(added.begin(), added.end(), pEntry->nNext) != added.end()) break;
         pEntry = index.FindFirstById(pEntry->nNext);
     }
-    CFormationSet pick;
-    for (auto& pFormation : owned) pick.GetArmyFormations().Add(pFormation.get());
-    for (CBattFormation* pFormation : index.lists.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
-    for (CDivFormation* pFormation : index.lists.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
-    WriteFormationFile(FILEID_DATABASE_PICK, pick, "database pick");
-    pick.GetArmyFormations().Clear(false);
-    pick.GetDivFormations().Clear(false);
-    pick.GetBattFormations().Clear(false);
+    std::vector<CArmyFormation*> chain;
+    for (auto& pFormation : owned) chain.push_back(pFormation.get());
+    WritePickFile(chain, m_pDatabaseIndex->lists);
     return owned.front().get();
 }
 

@@ -251,7 +251,7 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     EXPECT_NE(frame.GetPixelColour(300, 160) & 0xFFFFFF, 0xC0C0C0u);
     // The whole first frame, pinned: a moved drawing changes it. With TORVASK_FRAME_OUT set it is written there
     // as afbt-tree.bmp, to be looked at.
-    EXPECT_EQ(nFirstFrame, 0x055a9adeu) << std::hex << nFirstFrame;
+    EXPECT_EQ(nFirstFrame, 0xf7e3edcau) << std::hex << nFirstFrame;
     if (const char* pszOut = std::getenv("TORVASK_FRAME_OUT")) {
         EXPECT_EQ(m_host.Renderer().SaveImageBuffer((std::string(pszOut) + "/afbt-tree.bmp").c_str()), S_OK);
     }
@@ -301,6 +301,39 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     EXPECT_FALSE(Shown(scene.GetSprite(VRS::FIRST_FRAME_LINE_ID)));
     EXPECT_TRUE(Shown(scene.GetSprite(VRS::FIRST_FRAME_LINE_ID + 8)));
     EXPECT_FALSE(Shown(scene.GetSprite(VRS::FIRST_TREE_LINE_ID)));
+}
+
+TEST_F(DemoAfterBattleScreenTest, TheDivisionRowsFiguresAreCaptionedBesideTheFirstFollowerAndGoWithTheirPage)
+{
+    using VRS = CDDModeAfbtVRS;
+    CDDModeAfbt* pMode = StartTreeScreen();
+    ASSERT_NE(pMode, nullptr);
+    CDDScene& scene = *pMode->GetScene();
+    const int nLocal = CDDModeAfbt::PAGE_LOCAL;
+    // Score, flags taken, heads taken, the division's own units fallen or missing.
+    const char16_t* const captions[4] = {u"Score", u"Flags", u"Heads", u"Fallen+Missing"};
+    const CTextBlock* pFirstFigure = scene.GetText(VRS::RowTextID(nLocal, 1, 0));
+    ASSERT_NE(pFirstFigure, nullptr);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        CTextBlock* pCaption = scene.GetText(VRS::RowCaptionID(nLocal, k));
+        ASSERT_TRUE(Shown(pCaption));
+        EXPECT_EQ(std::u16string(pCaption->GetText()), captions[k]);
+        const CTextBlock* pFigure = scene.GetText(VRS::RowTextID(nLocal, 1, k));
+        ASSERT_NE(pFigure, nullptr);
+        EXPECT_EQ(pCaption->GetY(), pFigure->GetY());
+        const CSize2i size = GAME_GetTextSize(*pCaption, -1);
+        EXPECT_GT(size.width, 0);
+        EXPECT_LE(size.width, pCaption->GetWidth());
+        EXPECT_LT(pCaption->GetX() + pCaption->GetWidth(), pFirstFigure->GetX());
+        EXPECT_EQ(pCaption->GetAlignment(), TEXT_ALIGN_RIGHT);
+    }
+    // Whose units the totals count: the army's own.
+    EXPECT_EQ(std::u16string(scene.GetText(3)->GetText()), u"Fallen");
+    // The hostile army has its commander alone: no table, no captions; its page hides the local ones.
+    EXPECT_EQ(scene.GetText(VRS::RowCaptionID(CDDModeAfbt::PAGE_ENEMY, 0)), nullptr);
+    Click(*pMode, MSG_LBUTTONDOWN, MSG_LBUTTONUP, Inside(scene.GetSprite(CDDModeAfbt::FIRST_TAB_ID + 2)));
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(Shown(scene.GetText(VRS::RowCaptionID(nLocal, k)))) << k;
 }
 
 TEST_F(DemoAfterBattleScreenTest, TheDebugCaptionsFollowTheirSwitches)

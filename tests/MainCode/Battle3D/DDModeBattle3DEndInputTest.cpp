@@ -126,6 +126,28 @@ TEST_F(DDModeBattle3DEndInput, TheEndBoxsEndAnswerMakesTheBeatenArmiesLeaveAndIt
     }
 }
 
+TEST_F(DDModeBattle3DEndInput, TheFrameStepOpensTheVictoryBox15sAfterTheEnemyIsBeatenWhilePopupsCome)
+{
+    std::unique_ptr<CDDModeBattle3D> pMode = Start();
+    ASSERT_NE(pMode, nullptr);
+    // A general's popup is up when the enemy is seen beaten; more come while the battle runs on.
+    Army(*pMode, 1).m_bDefeated = true;
+    const uint32_t uEnd = s_uEndInputNow;
+    const CDDDlgMessageWithOptions* pBox = nullptr;
+    for (int i = 0; i < 400 && pBox == nullptr; ++i) {
+        pMode->SpecificAction();
+        ASSERT_FALSE(pMode->m_bBattleOver) << "the beaten army still stands: no hand-over";
+        pBox = dynamic_cast<const CDDDlgMessageWithOptions*>(pMode->GetDialog());
+        if (CDDDialog* pDialog = pMode->GetDialog(); pDialog != nullptr && pBox == nullptr && i % 7 == 0)
+            pMode->CloseDialog();
+        s_uEndInputNow += 100;
+    }
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_GT(s_uEndInputNow - uEnd, static_cast<uint32_t>(CDDModeBattle3D::END_BOX_DELAY));
+    EXPECT_LE(s_uEndInputNow - uEnd, static_cast<uint32_t>(CDDModeBattle3D::END_BOX_DELAY) + 6000);
+    EXPECT_EQ(pBox->m_nQuestionTag, 39);
+}
+
 TEST_F(DDModeBattle3DEndInput, AnArmyOrderButtonGivesItsOrderOnTheReleaseOverItIntoTheQueueAndTheReplay)
 {
     struct SCase

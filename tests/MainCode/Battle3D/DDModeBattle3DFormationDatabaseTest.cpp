@@ -187,30 +187,42 @@ protected:
 
 } // namespace
 
-TEST_F(DDModeBattle3DFormationDatabase, ABattleUnderTheRecordFlagTeachesTheDatabaseAndTheNextOneKeepsItsLesson)
+TEST_F(DDModeBattle3DFormationDatabase, ABattleUnderTheRecordFlagTeachesTheDatabaseAtItsEndAndTheNextOneKeepsItsLesson)
 {
+    // Each battle ends by its own frame step: the first lost (the player's army leaves the field), the second
+    // won (the enemy is beaten and gone). The step that hands over to the after-battle screen writes file 3727.
     SYS_SetGameFlags(GAME_FLAG_RECORD_DATABASE);
     std::vector<int> firstIds;
     for (int nBattle = 0; nBattle < 2; ++nBattle) {
         SCOPED_TRACE(nBattle);
+        const bool bWon = nBattle == 1;
         std::unique_ptr<CDDModeBattle3D> pMode = FoughtBattle();
         ASSERT_NE(pMode, nullptr);
-        const CArmy* pLocal = pMode->GetBattlefield()->GetArmies().FindBySlot(0);
+        CArmy* pLocal = pMode->GetBattlefield()->GetArmies().FindBySlot(0);
+        CArmy* pEnemy = pMode->GetBattlefield()->GetArmies().FindBySlot(1);
         ASSERT_NE(pLocal, nullptr);
+        ASSERT_NE(pEnemy, nullptr);
+        CArmy& gone = bWon ? *pEnemy : *pLocal;
+        gone.m_bDefeated = true;
+        gone.m_bActive = false;
+        for (int i = 0; i < 3 && !pMode->IsFinished(); ++i) pMode->SpecificAction();
+        ASSERT_NE(pMode->GetTransition(), nullptr);
+        EXPECT_EQ(pMode->GetTransition()->GetNextMode(), MODE_AFTER_BATTLE);
         const int nRecorded = pLocal->m_OwnFormationList.GetCount();
         ASSERT_GE(nRecorded, 1) << "the player's army records its formation under the flag";
-        pMode->WriteFormationsBack();
         CFormationSet database;
         ASSERT_TRUE(ReadSet(CDDModeBattle3D::FILEID_FORMATION_DATABASE, database));
         const std::vector<const CArmyFormation*> learned = Recorded(database);
         // The first battle's snapshots (read back from the file) stay; this battle's follow them.
         ASSERT_EQ(learned.size(), firstIds.size() + static_cast<size_t>(nRecorded));
         for (size_t i = 0; i < learned.size(); ++i) {
-            if (i < firstIds.size()) {
+            const bool bFirst = i < firstIds.size();
+            if (bFirst) {
                 EXPECT_EQ(learned[i]->m_nId, firstIds[i]);
             }
-            EXPECT_EQ(learned[i]->m_nAttrList[LOSS], 1) << "no enemy was beaten";
-            EXPECT_EQ(learned[i]->m_nAttrList[WIN], 0);
+            const bool bCountedWon = bFirst ? false : bWon;
+            EXPECT_EQ(learned[i]->m_nAttrList[WIN], bCountedWon ? 1 : 0) << i;
+            EXPECT_EQ(learned[i]->m_nAttrList[LOSS], bCountedWon ? 0 : 1) << i;
         }
         if (nBattle == 0)
             for (const CArmyFormation* pFormation : learned) firstIds.push_back(pFormation->m_nId);
@@ -284,4 +296,47 @@ TEST_F(DDModeBattle3DFormationDatabase, AfterADatabasePickTheComputerFightsInThe
     EXPECT_NE(pPlayer->m_pArmyFormationList->FindById(model.m_nId), nullptr);
     for (int i = 0; i < 40; ++i) pMode->ProcessFrame();
     EXPECT_EQ(pComputer->m_nAIMode, 0);
+}
+
+TEST_F(DDModeBattle3DFormationDatabase, ASidesDatabasePickIsFoundAfterALaterSideTurnedTheDatabaseOff)
+{
+    // Two computer sides: side 0 took database formation 9002 and wrote it to the pick file; side 1's
+    // consultation found none, which cleared the flag, so the battle's computer set is the default one.
+    CFormationSet defaults;
+    ASSERT_TRUE(ReadSet(CDDModeBattle3D::FILEID_DEFAULT_FORMATIONS, defaults));
+    ASSERT_GT(defaults.GetArmyFormations().GetCount(), 1);
+    constexpr int PICK_ID = 9002;
+    const CArmyFormation& model = *defaults.GetArmyFormations().Get(1);
+    const int nDefaultId = defaults.GetArmyFormations().Get(0)->m_nId;
+    CFormationSet pick;
+    auto pPicked = std::make_unique<CArmyFormation>(PICK_ID);
+    pPicked->SetEqualTo(model);
+    pPicked->m_nId = PICK_ID;
+    pick.GetArmyFormations().Add(std::move(pPicked));
+    for (CDivFormation* pFormation : defaults.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
+    for (CBattFormation* pFormation : defaults.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
+    const bool bWritten = WriteSet(CDDModeBattle3D::FILEID_DATABASE_COMPUTER_FORMATIONS, pick);
+    pick.GetDivFormations().Clear(false);
+    pick.GetBattFormations().Clear(false);
+    ASSERT_TRUE(bWritten);
+
+    SYS_SetGameFlags(GAME_FLAG_RECORD_DATABASE);
+    std::string reason;
+    std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+    ASSERT_NE(pInfo, nullptr) << reason;
+    pInfo->m_Sides[0].m_nArmyFormationID = PICK_ID;
+    pInfo->m_Sides[1].m_nArmyFormationID = nDefaultId;
+    auto pMode = std::make_unique<CDDModeBattle3D>(std::make_unique<CModeTransition>(std::move(pInfo)));
+    ASSERT_EQ(pMode->Init(), S_OK);
+    const int expected[2] = {PICK_ID, nDefaultId};
+    for (const int nSlot : {0, 1}) {
+        SCOPED_TRACE(nSlot);
+        const CArmy* pArmy = pMode->GetBattlefield()->GetArmies().FindBySlot(nSlot);
+        ASSERT_NE(pArmy, nullptr);
+        ASSERT_NE(pArmy->m_pFormation, nullptr);
+        EXPECT_EQ(pArmy->m_pFormation->m_nId, expected[nSlot]);
+    }
+    const CArmy* pPickArmy = pMode->GetBattlefield()->GetArmies().FindBySlot(0);
+    for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i)
+        EXPECT_EQ(pPickArmy->m_pFormation->GetSlotPosition(i), model.GetSlotPosition(i)) << i;
 }

@@ -290,6 +290,50 @@ TEST_F(CDeploymentTest, TheDatabaseFormationIsTakenWithItsFollowUpsOnce)
     EXPECT_EQ(completed.GetBattFormations().GetCount(), 1);
 }
 
+TEST_F(CDeploymentTest, TwoComputerSidesEachFindTheirDatabasePickInTheFileTheBattleReads)
+{
+    // One database formation for each side's facing: side 0 faces north (800), side 1 south (700). Through the
+    // index (complete lists) and read whole (completed): every side that picked finds its formation in the file.
+    for (int nComplete = 0; nComplete < 2; ++nComplete) {
+        CFormationSet database;
+        for (const auto& [nId, fFacing] : {std::pair{700, 180.0f}, std::pair{800, 0.0f}}) {
+            auto pFormation = std::make_unique<CArmyFormation>(nId);
+            pFormation->m_nRecordedTerrain = 5;
+            pFormation->m_RecordedFacing = Facing(fFacing);
+            database.GetArmyFormations().Add(std::move(pFormation));
+        }
+        if (nComplete) {
+            database.GetDivFormations().Add(std::make_unique<CDivFormation>(1));
+            database.GetBattFormations().Add(std::make_unique<CBattFormation>(1));
+        }
+        ASSERT_TRUE(
+            WriteFile(CDDModeTctc::FILEID_FORMATION_DATABASE, [&](CFile& file) { return database.Write(file); }));
+        WritePersons(5, 4);
+        WriteFormationFiles();
+        std::unique_ptr<CEngagementData> pEngagement = MakeEngagement();
+        pEngagement->m_SidePlayers.GetAt(0)->m_nControllerKind = CPlayer::CONTROLLER_COMPUTER;
+        m_pMode.reset();
+        GAME_SetFlags(GAME_GetFlags() | GAME_FLAG_CONSULT_DATABASE);
+        CDDModeTctcVRS& mode = Open(std::move(pEngagement));
+        CBattleInfo info;
+        mode.FillBattleInfoFromEngagement(&info);
+        MATH_SeedRandom(RAND_STREAM_MAIN, 99);
+        mode.DeploySides(&info);
+        SCOPED_TRACE(testing::Message() << "complete " << nComplete << " flags " << GAME_GetFlags());
+        ASSERT_EQ(info.m_Sides[0].m_nArmyFormationID, 800) << "a pick of 99 in 100";
+        ASSERT_EQ(info.m_Sides[1].m_nArmyFormationID, 700);
+        CFile file;
+        ASSERT_TRUE(FILE_OpenFile(&file, CDDModeTctc::FILEID_DATABASE_PICK, "rb"));
+        CFormationSet pick;
+        ASSERT_TRUE(pick.Read(file));
+        for (const int nSide : {0, 1})
+            EXPECT_NE(pick.GetArmyFormations().FindFirstById(info.m_Sides[nSide].m_nArmyFormationID), nullptr)
+                << "side " << nSide;
+        EXPECT_EQ(pick.GetArmyFormations().GetCount(), 2);
+        EXPECT_EQ(pick.GetDivFormations().GetCount(), 1);
+    }
+}
+
 TEST_F(CDeploymentTest, AFullDatabaseIsConsultedWithoutHoldingItAndPicksAlike)
 {
     // The same database formations with the lists of battalion and division formations (read through its
