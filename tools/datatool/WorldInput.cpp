@@ -167,7 +167,17 @@ std::string Join(const std::vector<std::string>& parts)
     return out;
 }
 
-std::string DescribeInput(CDDModeWrld& mode, const CKeyRecorder& keys)
+// The army the player selected last (so also the one he last gave an order, which needs it selected), while
+// the campaign holds it: its id and world position, "-" for none.
+std::string DescribeFollowedArmy(const CCampaignData& campaign, int nArmyId)
+{
+    const CWorldArmy* pArmy = nArmyId >= 0 ? campaign.m_ArmyList.FindByID(nArmyId) : nullptr;
+    if (!pArmy) return "-";
+    return std::to_string(pArmy->m_nId) + ":" + std::to_string(pArmy->m_Position.x) + "," +
+           std::to_string(pArmy->m_Position.y);
+}
+
+std::string DescribeInput(CDDModeWrld& mode, const CKeyRecorder& keys, int nFollowedArmyId)
 {
     CCampaignData& campaign = *mode.GetCampaignData();
     const CPersonList& listed = mode.GetPanelPersons();
@@ -195,6 +205,7 @@ std::string DescribeInput(CDDModeWrld& mode, const CKeyRecorder& keys)
            " date=" + std::to_string(campaign.m_CampaignMonth.GetYear()) + "/" +
            std::to_string(campaign.m_CampaignMonth.GetMonth()) + " city=" + std::to_string(mode.GetSelectedCityId()) +
            " army=" + std::to_string(pArmy ? pArmy->m_nId : -1) +
+           " pos=" + DescribeFollowedArmy(campaign, nFollowedArmyId) +
            " panel=" + (mode.IsCityPanelOpen() ? "city" : mode.IsArmyPanelOpen() ? "army" : "-") +
            " list=" + std::to_string(listed.size()) + " top=" + std::to_string(nTop) +
            " tab=" + std::to_string(mode.GetArmyPanelTab()) + " rows=" + Join(rows) +
@@ -226,12 +237,14 @@ int DATATOOL_WorldInput(int argc, char** argv)
     CKeyRecorder keys;
     mode.SetDialogSink(&keys);
     int nResult = 0;
+    int nFollowedArmyId = -1;
     for (const SInputEvent& event : events) {
         if (!RunEvent(mode, event)) {
             nResult = 1;
             break;
         }
-        std::printf("%s %s\n", event.text.c_str(), DescribeInput(mode, keys).c_str());
+        if (const CWorldArmy* pSelected = mode.GetSelectedArmy()) nFollowedArmyId = pSelected->m_nId;
+        std::printf("%s %s\n", event.text.c_str(), DescribeInput(mode, keys, nFollowedArmyId).c_str());
     }
     std::fflush(stdout);
     mode.SetDialogSink(nullptr);

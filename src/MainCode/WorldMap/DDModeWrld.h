@@ -392,6 +392,11 @@ public:
     void HideCitySelectionForTurn();
     void UpdateCityIcons();
     void StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn);
+    // The cost of path the army may still walk this turn (below 0: none): its points less the reserve, less
+    // the 34 % of its maximum that an army not sent by the Move button keeps.
+    static double GetTurnReach(const CWorldArmy& army);
+    // The points an army keeps at the end of its walk: none when the Move button sent it.
+    static double GetKeptPoints(const CWorldArmy& army);
     void StopArmy(CWorldArmy* pArmy);
     void DisbandArmy(CWorldArmy* pArmy);
     // In move mode over the map, the selected army of the player plans its path to the pointer's cell;
@@ -443,6 +448,8 @@ public:
     void RefreshArmySprites();
     void SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath, bool bShowMoveRadius,
                     bool bShowDefenseRadius, bool bUpdateSupply);
+    // No army selected: the selected one's radius markers, path and supply lines go and move mode ends.
+    void DeselectArmy();
     CWorldArmy* GetSelectedArmy() const { return m_pSelectedArmy; }
     bool IsArmyOfSelectedCityVisible(const CWorldArmy* pArmy) const;
     void InitArmyInfoPanel();
@@ -757,7 +764,7 @@ public:
     CDDSprite* GetArmyShipSprite(CWorldArmy* pArmy) const;
     bool IsAnyOtherClanPresent(int nClanId) const;
     // The selected army's planned path (while the current-path button is on) and its preview as lines coloured by
-    // its movement points; ClearPathLines deletes them.
+    // how far the army's walk this turn takes it (GetTurnReach); ClearPathLines deletes them.
     void ShowPlannedPath(CWorldArmy* pArmy);
     int GetPathLineCount() const { return m_nPathDotCount; }
     void ClearPathLines();

@@ -75,6 +75,18 @@ void CDDModeWrld::StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn)
     }
 }
 
+double CDDModeWrld::GetKeptPoints(const CWorldArmy& army)
+{
+    const double dMax = army.m_dFortifyTime;
+    return army.m_nStoredA == PLAYER_ORDERED ? 0.0 : dMax - KEPT_SHARE * dMax;
+}
+
+double CDDModeWrld::GetTurnReach(const CWorldArmy& army)
+{
+    if (army.m_dFortifyProgress < 1.0 || army.m_bFortified) return -1.0;
+    return army.m_dFortifyProgress - army.m_dDelay - GetKeptPoints(army);
+}
+
 void CDDModeWrld::StopArmy(CWorldArmy* pArmy)
 {
     if (!pArmy) return;
@@ -86,13 +98,15 @@ void CDDModeWrld::StopArmy(CWorldArmy* pArmy)
                                                  *pArmy->m_pGrid);
         m_Geography.ComputeSupplyPath(*pArmy);
     }
-    if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
+    if (m_pSelectedArmy != pArmy) return;
+    DeselectArmy();
+    SetArmyInfoPanelUp(false, -1);
 }
 
 void CDDModeWrld::DisbandArmy(CWorldArmy* pArmy)
 {
     if (!pArmy || !m_pCampaignData) return;
-    m_pSelectedArmy = nullptr;
+    DeselectArmy();
     m_bArmyInfoPanelUp = false;
     if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
     const int nCell = pArmy->GetCellIndex();

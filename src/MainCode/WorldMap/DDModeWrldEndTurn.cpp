@@ -61,7 +61,7 @@ void CDDModeWrld::ProceddEndTurn()
     m_bHeldAtPlayerTurn = false;
     HideCitySelectionForTurn();
     if (!m_bComputerTurnStarted) {
-        m_pSelectedArmy = nullptr;
+        DeselectArmy();
         m_bComputerTurnStarted = true;
         UpdateDateDisplay();
         SetCurrentClan(-1);
@@ -139,7 +139,7 @@ void CDDModeWrld::StartClanTurn(int nClanId)
 void CDDModeWrld::EndSeason()
 {
     CCampaignData& campaign = *m_pCampaignData;
-    m_pSelectedArmy = nullptr;
+    DeselectArmy();
     m_bComputerTurnStarted = false;
     campaign.m_InfluenceMap.ComputeNearestCities();
     if (campaign.m_nCurrentNationID != CLAN_WITHOUT_COLOUR_REFRESH) RefreshClanColors();

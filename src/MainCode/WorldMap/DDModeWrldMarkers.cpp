@@ -345,12 +345,14 @@ void CDDModeWrld::DrawPathLines(CDDScene& scene, const CWorldArmy& army, const C
 {
     const CPathMapInformation& grid = *army.m_pGrid;
     CPt2i previous = army.m_Position;
+    // Within: where the army's walk this turn takes it.
+    const double dReach = GetTurnReach(army);
     double dTotal = 0.0;
     for (const CPt2i& point : path) {
         if (nLines >= PATH_LINE_COUNT) return;
         dTotal += grid.GetStepCost(grid.WorldToCell(point), grid.WorldToCell(previous));
-        if (CDDLine* pLine = scene.NewLine(nLines, previous, point,
-                                           dTotal <= army.m_dFortifyProgress ? nWithin : nBeyond, PATH_LINE_LAYER))
+        if (CDDLine* pLine = scene.NewLine(nLines, previous, point, dTotal <= dReach ? nWithin : nBeyond,
+                                           PATH_LINE_LAYER))
             pLine->AddFlags(RENDER_FLAG_FIELD);
         ++nLines;
         previous = point;

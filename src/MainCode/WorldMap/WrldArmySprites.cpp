@@ -426,6 +426,11 @@ void CDDModeWrld::SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath
         if (auto* pScroll = dynamic_cast<CDDScrollScene*>(pScene)) pScroll->CenterOn(pArmy->GetPosition());
 }
 
+void CDDModeWrld::DeselectArmy()
+{
+    SelectArmy(nullptr, false, false, false, false, false);
+}
+
 int CDDModeWrld::CountOfficeCandidates(const CCastle* pCastle) const
 {
     if (!pCastle) return 0;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "DataStructures/PathMapInformation.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -38,12 +39,22 @@ constexpr int INPUT_RELEASE_ALARM_WAITING_ROW = 2;
 constexpr int INPUT_RELEASE_DISBAND_PICTURE = 3723;
 constexpr const char* INPUT_RELEASE_KEY_DISBAND = "LOCALTEXT_VRS_WRLD_CONFIRM_DISBAND_ARMY";
 constexpr double INPUT_RELEASE_ZOOM_STEP = 0.05;
+// Above the game's log threshold: the player's orders reach "result.txt" in every game.
+constexpr int INPUT_RELEASE_PLAY_LOG = LOG_LEVEL_ERROR + 1;
 
 // The release list, in the order the buttons are looked at.
 constexpr int INPUT_RELEASE_RELEASE_ORDER[] = {50186, 50187, 50188, 50189, 50190, 50174, 50175, 50176, 50168,
                                  50161, 50162, 50169, 70193, 70194, 82046, 82047, 82048, 82049};
 constexpr int INPUT_RELEASE_HEADER_RANGES[][2] = {{92144, 92152}, {92154, 92161}, {92163, 92173}};
 constexpr int INPUT_RELEASE_RELEASE_TAIL[] = {142181, 142182, 792206, 792204, 792205};
+
+// A move order: the army's path leads to its target, and every later turn's replanning heads for the same
+// point until a new order; an order with no path holds the army where it stands.
+void OrderArmyAlongPath(CWorldArmy& army)
+{
+    army.m_ptTarget = army.m_Path.empty() ? army.m_Position : *std::prev(army.m_Path.end());
+    army.m_ptDestination = army.m_ptTarget;
+}
 
 } // namespace
 
@@ -138,7 +149,7 @@ void CDDModeWrld::SendArmyHome(CWorldArmy& army)
 {
     if (army.m_pBaseCastle && m_Geography.FindArmyPath(army, army.m_pBaseCastle->GetPosition(), false) &&
         !army.m_Path.empty())
-        army.m_ptTarget = *std::prev(army.m_Path.end());
+        OrderArmyAlongPath(army);
     if (army.m_bFortified) {
         army.m_bFortified = 0;
         army.m_dFortifyProgress = 0.0;
@@ -203,7 +214,16 @@ void CDDModeWrld::CommitPlannedMove(CWorldArmy& army)
 {
     army.m_Path = army.m_PointsA;
     army.m_PointsA.clear();
-    if (!army.m_Path.empty()) army.m_ptTarget = *std::prev(army.m_Path.end());
+    OrderArmyAlongPath(army);
+    if (army.m_pGrid) {
+        CPt2iList route = army.m_Path;
+        route.push_front(army.m_Position);
+        const double dMax = army.m_dFortifyTime;
+        LOG_Write(INPUT_RELEASE_PLAY_LOG,
+                  "CDDModeWrld: army %d ordered to (%d, %d), route cost %.1f, %.1f points a turn of which it spends %.2f\n",
+                  army.m_nId, army.m_ptDestination.x, army.m_ptDestination.y, army.m_pGrid->GetPathCost(route), dMax,
+                  dMax > 0.0 ? 1.0 - GetKeptPoints(army) / dMax : 0.0);
+    }
     if (army.m_dFortifyProgress > 0.0 && !army.m_Path.empty()) m_pMovingArmy = &army;
     SetSpriteColumn(INPUT_RELEASE_MOVE, 0);
     m_bArmyMoveMode = false;

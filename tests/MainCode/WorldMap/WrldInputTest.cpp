@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -32,6 +33,8 @@
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldGeography.h"
+#include "DataStructures/PathMapInformation.h"
 #include "MainCode/WorldMap/WrldGeneralOffers.h"
 #include "Math/RandStream.h"
 #include "Platform/MessageCodes.h"
@@ -44,7 +47,15 @@ namespace {
 constexpr int INPUT_CAMPAIGN = 1;
 constexpr int INPUT_TEST_END_TURN = 50174, INPUT_TEST_PALACE = 50175, INPUT_TEST_ZOOM_IN = 50187, INPUT_TEST_ZOOM_MAX = 50186;
 constexpr int INPUT_TEST_INFLUENCE = 50178, INPUT_TEST_TREATY = 50185;
-constexpr int INPUT_TEST_FORTIFY = 50163, INPUT_TEST_MOVE = 50159;
+constexpr int INPUT_TEST_FORTIFY = 50163, INPUT_TEST_MOVE = 50159, INPUT_TEST_GO_HOME = 50162;
+
+// The lines a scene holds, through the accessor its derived scenes use.
+struct CSceneLines : CDDScene {
+    static const std::vector<std::unique_ptr<CDDLine>>& Of(const CDDScene& scene)
+    {
+        return (scene.*(&CSceneLines::GetLines))();
+    }
+};
 
 class WrldInputTest : public CDemoWorldModeTest<INPUT_CAMPAIGN> {
 protected:
@@ -565,6 +576,222 @@ TEST_F(WrldInputTest, ACityClickOpensTheManagementOfThePlayersOwnManualCitiesOnl
     EXPECT_TRUE(m_pMode->IsCityPanelOpen());
     EXPECT_EQ(m_pMode->GetSelectedCityId(), pOwn->m_nId);
     EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws);
+}
+
+// A move order, a click in move mode or Go home, sets the point the army heads for: each turn's replanning leads
+// to the same point, and a click with no route planned holds the army where it stands.
+TEST_F(WrldInputTest, AMoveOrderKeepsItsPointThroughEachTurnsReplanning)
+{
+    CWorldArmy* pArmy = PlayersArmy();
+    ASSERT_NE(pArmy, nullptr);
+    ASSERT_NE(pArmy->m_pBaseCastle, nullptr);
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    HideClouds();
+    pArmy->m_bAutomatic = 0;
+    pArmy->m_bPlaced = 1;
+    const CPt2i home = pArmy->m_pBaseCastle->GetPosition();
+    const CPt2i clicked = pArmy->m_Position + CPt2i(90, 30);
+    const auto lastOf = [](const CPt2iList& path) { return path.empty() ? CPt2i(-1, -1) : *std::prev(path.end()); };
+    pArmy->m_dFortifyProgress = 0.0;
+    m_pMode->SelectArmyForMove(pArmy, true);
+    ASSERT_TRUE(m_pMode->GetGeography().FindArmyPath(*pArmy, clicked, true));
+    const CPt2i planned = lastOf(pArmy->m_PointsA);
+    ASSERT_NE(planned, home);
+    Click(CPt2i(600, 300));
+    EXPECT_EQ(pArmy->m_ptTarget, planned);
+    EXPECT_EQ(pArmy->m_ptDestination, planned);
+    ASSERT_TRUE(m_pMode->GetGeography().ReplanArmyPath(*pArmy));
+    EXPECT_EQ(lastOf(pArmy->m_Path), planned) << "the replanned route leads to the clicked point, not home";
+    // Away from home, Go home: the route home, and the replanning keeps it.
+    m_pMode->GetCampaignData()->RemoveArmyFromCell(pArmy, pArmy->GetCellIndex());
+    pArmy->SetPosition(planned);
+    m_pMode->GetCampaignData()->AddArmyToCell(pArmy, pArmy->GetCellIndex());
+    pArmy->m_ReachMap.Clear();
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    m_pMode->SetArmyInfoPanelUp(true, pArmy->m_nId);
+    for (int n = 0; n < 20; ++n) m_pMode->Action();
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    Click(CentreOf(INPUT_TEST_GO_HOME));
+    ASSERT_FALSE(pArmy->m_Path.empty());
+    const CPt2i wayHome = lastOf(pArmy->m_Path);
+    EXPECT_EQ(pArmy->m_pGrid->WorldToCell(wayHome), pArmy->m_pGrid->WorldToCell(home));
+    EXPECT_EQ(pArmy->m_ptDestination, wayHome);
+    ASSERT_TRUE(m_pMode->GetGeography().ReplanArmyPath(*pArmy));
+    EXPECT_EQ(lastOf(pArmy->m_Path), wayHome);
+    // A click with nothing planned: no route, and the army stays.
+    pArmy->m_PointsA.clear();
+    m_pMode->SelectArmyForMove(pArmy, true);
+    Click(CPt2i(600, 300));
+    EXPECT_TRUE(pArmy->m_Path.empty());
+    EXPECT_EQ(pArmy->m_ptDestination, planned);
+    EXPECT_EQ(pArmy->m_ptTarget, planned);
+}
+
+// The markers, lines and move mode of the selected army are left on the map by neither the end of its walk nor
+// End turn; the walk's end also lowers the army's panel.
+TEST_F(WrldInputTest, TheWalksEndAndEndTurnLeaveNoMarkerOrLineOfTheArmy)
+{
+    CWorldArmy* pArmy = PlayersArmy();
+    ASSERT_NE(pArmy, nullptr);
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    HideClouds();
+    pArmy->m_bAutomatic = 0;
+    pArmy->m_bFortified = 0;
+    const auto markersShown = [&](int nFirst, int nCount) {
+        int n = 0;
+        for (int nId = nFirst; nId < nFirst + nCount; ++nId)
+            if (const CDDSprite* pMarker = Scene().GetSprite(nId); pMarker && !pMarker->IsHidden()) ++n;
+        return n;
+    };
+    const auto linesShown = [&] {
+        int n = 0;
+        for (const auto& pLine : CSceneLines::Of(Scene())) n += pLine ? 1 : 0;
+        return n;
+    };
+    // Selected with every display, the route planned to a point in reach.
+    const auto selectWithDisplays = [&] {
+        pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
+        m_pMode->SelectArmy(nullptr, false, false, false, false, false);
+        m_pMode->SelectArmy(pArmy, false, true, true, true, true);
+        m_pMode->SetArmyInfoPanelUp(true, pArmy->m_nId);
+        m_pMode->SelectArmyForMove(pArmy, true);
+        ASSERT_TRUE(m_pMode->GetGeography().FindArmyPath(*pArmy, pArmy->m_Position + CPt2i(45, 0), true));
+        m_pMode->ShowPlannedPath(pArmy);
+        ASSERT_GT(markersShown(CDDModeWrld::RANGE_MARKER_FIRST, CDDModeWrld::RANGE_MARKER_COUNT), 0);
+        ASSERT_GT(markersShown(CDDModeWrld::DEFENCE_MARKER_FIRST, CDDModeWrld::DEFENCE_MARKER_COUNT), 0);
+        ASSERT_GT(m_pMode->GetPathLineCount(), 0);
+        ASSERT_GT(linesShown(), m_pMode->GetPathLineCount()) << "the supply line too";
+    };
+    const auto expectNothingLeft = [&](const char* pszWhen) {
+        EXPECT_EQ(m_pMode->GetSelectedArmy(), nullptr) << pszWhen;
+        EXPECT_EQ(markersShown(CDDModeWrld::RANGE_MARKER_FIRST, CDDModeWrld::RANGE_MARKER_COUNT), 0) << pszWhen;
+        EXPECT_EQ(markersShown(CDDModeWrld::DEFENCE_MARKER_FIRST, CDDModeWrld::DEFENCE_MARKER_COUNT), 0) << pszWhen;
+        EXPECT_EQ(m_pMode->GetPathLineCount(), 0) << pszWhen;
+        EXPECT_EQ(linesShown(), 0) << pszWhen;
+        EXPECT_FALSE(m_pMode->IsArmyMoveMode()) << pszWhen;
+    };
+    selectWithDisplays();
+    Click(CPt2i(600, 300));
+    ASSERT_EQ(m_pMode->GetMovingArmy(), pArmy);
+    for (int n = 0; n < 200 && m_pMode->GetMovingArmy(); ++n) m_pMode->Action();
+    ASSERT_EQ(m_pMode->GetMovingArmy(), nullptr);
+    expectNothingLeft("after the walk");
+    EXPECT_FALSE(m_pMode->IsArmyInfoPanelUp());
+    selectWithDisplays();
+    m_pMode->ProceddEndTurn();
+    expectNothingLeft("after End turn");
+}
+
+// An army of the player sent to an enemy castle several seasons away comes closer every season (the first
+// season's step is the walk the order starts at once) and stands before the castle within its route's cost over
+// its points a season, plus one, End turns.
+TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonAndArrives)
+{
+    CWorldArmy* pArmy = PlayersArmy();
+    ASSERT_NE(pArmy, nullptr);
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    HideClouds();
+    pArmy->m_bAutomatic = 0;
+    pArmy->m_bFortified = 0;
+    pArmy->m_bPlaced = 1;   // as every army raised at a castle: its route is planned again each End turn
+    pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
+    const CNation* pClan = pArmy->GetNation();
+    ASSERT_NE(pClan, nullptr);
+    CWrldGeography& geography = m_pMode->GetGeography();
+    const auto routeCost = [&](const CPt2i& to) {
+        pArmy->m_PointsA.clear();
+        if (!geography.FindArmyPath(*pArmy, to, true)) return -1.0;
+        CPt2iList route = pArmy->m_PointsA;
+        route.push_front(pArmy->m_Position);
+        pArmy->m_PointsA.clear();
+        return pArmy->m_pGrid->GetPathCost(route);
+    };
+    // The nearest castle at war with the player's clan at least three seasons away.
+    const double dPoints = pArmy->m_dFortifyTime;
+    const CCastle* pTarget = nullptr;
+    double dCost = 0.0;
+    for (const CCastle* pCastle : m_pMode->GetCampaignData()->m_CastleList) {
+        if (!pCastle || !pClan->IsAtWarWith(pCastle->GetNation())) continue;
+        const double d = routeCost(pCastle->GetPosition());
+        if (d >= 3.0 * dPoints && (!pTarget || d < dCost)) {
+            pTarget = pCastle;
+            dCost = d;
+        }
+    }
+    ASSERT_NE(pTarget, nullptr) << "no enemy castle three seasons away";
+    const int nBound = static_cast<int>(std::ceil(dCost / dPoints)) + 1;
+    // The Move button, the route to the castle, a click on the map.
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    m_pMode->SetArmyInfoPanelUp(true, pArmy->m_nId);
+    for (int n = 0; n < 20; ++n) m_pMode->Action();
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    Scene().GetSprite(INPUT_TEST_MOVE)->SetCol(0);
+    Click(CentreOf(INPUT_TEST_MOVE));
+    ASSERT_TRUE(m_pMode->IsArmyMoveMode());
+    ASSERT_TRUE(geography.FindArmyPath(*pArmy, pTarget->GetPosition(), true));
+    Click(CPt2i(600, 300));
+    for (int n = 0; n < 2000 && m_pMode->GetMovingArmy(); ++n) m_pMode->Action();
+    const auto arrived = [&] {
+        const CPt2i apart = pArmy->m_Position - pTarget->GetPosition();
+        return std::hypot(apart.x, apart.y) <= 40.0;
+    };
+    double dLeft = dCost;
+    int nSeasons = 0;
+    while (!arrived() && nSeasons <= nBound) {
+        m_pMode->ProceddEndTurn();
+        for (int n = 0; n < 20000 && m_pMode->IsComputerTurnStarted(); ++n) {
+            while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+            m_pMode->Action();
+        }
+        ++nSeasons;
+        ASSERT_TRUE(m_pMode->GetCampaignData()->m_ArmyList.Contains(pArmy)) << "season " << nSeasons;
+        if (arrived()) break;
+        const double dNow = routeCost(pTarget->GetPosition());
+        EXPECT_LT(dNow, dLeft) << "season " << nSeasons << " brought the army no closer";
+        dLeft = dNow;
+    }
+    EXPECT_TRUE(arrived()) << "not at the castle after " << nSeasons << " seasons";
+    EXPECT_LE(nSeasons, nBound) << "a route of cost " << dCost << " at " << dPoints << " a season";
+}
+
+// The preview's bright green part ends where the army's walk this turn stops: with all its points when the Move
+// button sent it, keeping a third of its maximum when only a click on the army did.
+TEST_F(WrldInputTest, ThePreviewsGreenPartEndsWhereThisTurnsWalkStops)
+{
+    CWorldArmy* pArmy = PlayersArmy();
+    ASSERT_NE(pArmy, nullptr);
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    HideClouds();
+    pArmy->m_bAutomatic = 0;
+    pArmy->m_bFortified = 0;
+    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+    const CPt2i start = pArmy->m_Position;
+    for (const int nOrdered : {1, 0}) {
+        pArmy->m_nStoredA = nOrdered;
+        pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
+        pArmy->m_PointsA.clear();
+        m_pMode->SelectArmyForMove(pArmy, true);
+        ASSERT_TRUE(m_pMode->GetGeography().FindArmyPath(*pArmy, start + CPt2i(600, 200), true));
+        m_pMode->ShowPlannedPath(pArmy);
+        int nGreen = 0;
+        for (const auto& pLine : CSceneLines::Of(Scene()))
+            if (pLine && pLine->GetID() < m_pMode->GetPathLineCount() && pLine->GetColour() == 0x00FF00) ++nGreen;
+        ASSERT_LT(nGreen, m_pMode->GetPathLineCount()) << "a route beyond this turn's walk";
+        pArmy->m_Path = pArmy->m_PointsA;
+        int nSteps = 0;
+        for (bool bFinished = false; !bFinished;) {
+            bool bDrawn = false;
+            m_pMode->StepArmy(pArmy, bFinished, bDrawn);
+            nSteps += bFinished ? 0 : 1;
+        }
+        EXPECT_EQ(nGreen, nSteps) << "ordered by the Move button: " << nOrdered;
+        EXPECT_GT(nSteps, 0);
+        campaign.RemoveArmyFromCell(pArmy, pArmy->GetCellIndex());
+        pArmy->SetPosition(start);
+        campaign.AddArmyToCell(pArmy, pArmy->GetCellIndex());
+        pArmy->m_Path.clear();
+    }
 }
 
 } // namespace
