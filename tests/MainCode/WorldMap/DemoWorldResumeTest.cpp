@@ -53,6 +53,13 @@ void ExpectRecordsAlike(const char* pszWhat, const TList& played, TFind find)
     }
 }
 
+std::vector<int> ArmyIds(const CWorldArmyList& list)
+{
+    std::vector<int> ids;
+    for (const CWorldArmy* pArmy : list) ids.push_back(pArmy->m_nId);
+    return ids;
+}
+
 // Every person, clan, army and castle record and the whole campaign, byte for byte.
 void ExpectCampaignsAlike(CCampaignData& played, CCampaignData& loaded)
 {
@@ -100,7 +107,7 @@ protected:
     }
 
     // The mode's campaign through a save slot's bytes into a new mode, entered as a loaded game.
-    static std::unique_ptr<CDDModeWrld> SaveAndLoad(CDDModeWrld& mode)
+    static std::unique_ptr<CDDModeWrld> SaveAndLoad(CDDModeWrld& mode, bool bAsOlderCastles = false)
     {
         CFile out;
         out.OpenMemoryWrite();
@@ -110,7 +117,15 @@ protected:
         in.OpenMemory(bytes.data(), bytes.size());
         CCampaignDataList list;
         if (!list.Read(in, nullptr)) return nullptr;
-        return Open(TakeFirst(list), WRLD_START_FROM_FILE);
+        std::unique_ptr<CCampaignData> pCampaign = TakeFirst(list);
+        // As castle records of version 49 read: no armies near or coming kept.
+        if (bAsOlderCastles && pCampaign)
+            for (CCastle* pCastle : pCampaign->m_CastleList) {
+                pCastle->m_ArmiesB.Clear(false);
+                pCastle->m_ArmiesC.Clear(false);
+                pCastle->m_bNearbyArmiesStored = false;
+            }
+        return Open(std::move(pCampaign), WRLD_START_FROM_FILE);
     }
 };
 
@@ -130,6 +145,20 @@ TEST_F(DemoWorldResumeTest, ASeasonLoadedFromItsSaveIsThePlayedSeasonAndPlaysOnA
     CCampaignData& played = *pPlayed->GetCampaignData();
     CCampaignData& loaded = *pLoaded->GetCampaignData();
     ExpectCampaignsAlike(played, loaded);
+    // A game saved before the castles kept those lists: the load lists them anew, as the owner's turn would.
+    std::unique_ptr<CDDModeWrld> pOlder = SaveAndLoad(*pPlayed, true);
+    ASSERT_NE(pOlder, nullptr);
+    int nListed = 0;
+    for (CCastle* pCastle : pOlder->GetCampaignData()->m_CastleList) {
+        EXPECT_TRUE(pCastle->m_bNearbyArmiesStored) << pCastle->m_nId;
+        const std::vector<int> near = ArmyIds(pCastle->m_ArmiesB), coming = ArmyIds(pCastle->m_ArmiesC);
+        nListed += static_cast<int>(near.size() + coming.size());
+        pCastle->RefreshNearbyArmies(2);
+        EXPECT_EQ(near, ArmyIds(pCastle->m_ArmiesB)) << pCastle->m_nId;
+        EXPECT_EQ(coming, ArmyIds(pCastle->m_ArmiesC)) << pCastle->m_nId;
+    }
+    EXPECT_GT(nListed, 0) << "no castle has an army near or coming";
+    pOlder.reset();
     // The next season from the same stream: what a load lost shows here, as other draws or other lists.
     const uint32_t uState = g_MainRandStream.GetState();
     PlaySeason(*pPlayed);
