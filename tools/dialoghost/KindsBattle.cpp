@@ -100,7 +100,8 @@ CCampaignData& BattleHostCampaign()
         pClan->m_nColourId = 3 * nId - 2;
         auto* pCastle = new CCastle();
         pCastle->m_nId = nId;
-        pCastle->m_sName = ("City " + std::to_string(nId)).c_str();
+        // The player's city has a name of two words, as long as the demo campaign's longer ones.
+        pCastle->m_sName = nId == 1 ? "Kestrel Ford" : ("City " + std::to_string(nId)).c_str();
         pCastle->m_pCampaign = &campaign;
         pCastle->m_pNation = pClan;
         pClan->m_Castles.Add(pCastle);

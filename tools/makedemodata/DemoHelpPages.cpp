@@ -26,8 +26,8 @@ struct SHelpKind {
 const SHelpKind HELP_KINDS[] = {
     {"wrld_mode_pg",
      {{u"The world map",
-       u"Your armies start under the computer's command: press the army control button\n"
-       u"(bottom right, the round button left of the date) to lead them yourself.\n"
+       u"Your armies start under the computer's command: select one of your armies and press\n"
+       u"Cmd on the army panel at the bottom of the screen to lead it yourself.\n"
        u"Click one of your armies to select it, then click a place on the map to march there.\n"
        u"An army that meets an enemy army or castle asks you how to fight.\n"
        u"Scroll by moving the mouse to the screen's edge; the wheel, + and - zoom.\n"

@@ -31,6 +31,7 @@ const char* const MUSIC_FILES[] = {"sound\\cmn\\music\\track3.wav", "sound\\cmn\
                                    "sound\\cmn\\music\\BBeast2.wav", "sound\\cmn\\music\\BRak@2.wav"};
 const double MUSIC_PITCHES[] = {262.0, 294.0, 330.0, 349.0};
 
+// The two whose-turn words stand between the date and the turn emblem: each as short as the other.
 const SDemoText s_worldScreenTexts[] = {
     {"LOCALTEXT_VRS_TOOLTIP_ZOOMIN_MAX", 0, 0, "Tooltip", nullptr, u"Zoom in all the way"},
     {"LOCALTEXT_VRS_TOOLTIP_ZOOMIN_GRAD", 0, 0, "Tooltip", nullptr, u"Zoom in"},
@@ -45,7 +46,7 @@ const SDemoText s_worldScreenTexts[] = {
     {"LOCALTEXT_VRS_TOOLTIP_WRLD_SHOW_NINJA", 0, 0, "Tooltip", nullptr, u"Spies"},
     {"LOCALTEXT_VRS_TOOLTIP_END_TURN", 0, 0, "Tooltip", nullptr, u"End the turn"},
     {"LOCALTEXT_VRS_TOOLTIP_PALACE_MODE", 0, 0, "Tooltip", nullptr, u"Palace"},
-    {"LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN", 0, 0, "Default", nullptr, u"Others move"},
+    {"LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN", 0, 0, "Default", nullptr, u"Their turn"},
     {"LOCALTEXT_VRS_WRLD_GAMEMENU_PLAYERS_TURN", 0, 0, "Default", nullptr, u"Your turn"},
 };
 
@@ -156,18 +157,22 @@ bool WriteScreenPictures()
 }
 
 // The four season pictures beside the date, each a scene of its own: snow falling on a pale field, blossoms
-// over green, fireworks in a night sky, leaves on brown. Each pixel is drawn by the season's rule.
+// over green, fireworks in a night sky, leaves on brown. Each pixel is drawn by the season's rule. The top box
+// has no text for the season: each picture names its season on a dark plate along its foot.
 constexpr int SEASON_WIDTH = 64, SEASON_HEIGHT = 54;
+constexpr int SEASON_PLATE_HEIGHT = 16;
+constexpr uint32_t SEASON_PLATE = 0x00203040;
 struct SSeasonPicture {
     const char* pszPath;
     uint32_t nSky, nGround, nSpeck;   // 0x00BBGGRR
     int nSpeckEvery;                   // one speck in this many pixels, by a fixed scatter
+    const char16_t* pszName;
 };
 const SSeasonPicture SEASON_PICTURES[] = {
-    {"images\\wrld\\wrld_icon_winter_snow.bmp", 0x00C8B4A0, 0x00F0F0F0, 0x00FFFFFF, 7},
-    {"images\\wrld\\wrld_icon_spring_sakura.bmp", 0x00F0D8B0, 0x0040A050, 0x00C8A0FF, 5},
-    {"images\\wrld\\wrld_icon_summer_fireworks.bmp", 0x00502810, 0x00204020, 0x0030D0FF, 9},
-    {"images\\wrld\\wrld_icon_fall_leaves.bmp", 0x0080C0E0, 0x00204070, 0x001060E0, 4},
+    {"images\\wrld\\wrld_icon_winter_snow.bmp", 0x00C8B4A0, 0x00F0F0F0, 0x00FFFFFF, 7, u"Winter"},
+    {"images\\wrld\\wrld_icon_spring_sakura.bmp", 0x00F0D8B0, 0x0040A050, 0x00C8A0FF, 5, u"Spring"},
+    {"images\\wrld\\wrld_icon_summer_fireworks.bmp", 0x00502810, 0x00204020, 0x0030D0FF, 9, u"Summer"},
+    {"images\\wrld\\wrld_icon_fall_leaves.bmp", 0x0080C0E0, 0x00204070, 0x001060E0, 4, u"Autumn"},
 };
 
 bool WriteSeasonPictures()
@@ -182,9 +187,11 @@ bool WriteSeasonPictures()
                 const bool bSpeck = ((x * 7 + y * 13 + (x * y) % 5) % season.nSpeckEvery) == 0 && (x + y) % 3 != 0;
                 uint32_t nColour = bGround ? season.nGround : season.nSky;
                 if (bSpeck) nColour = season.nSpeck;
-                if (bBorder) nColour = 0x00203040;
+                if (bBorder || y >= SEASON_HEIGHT - SEASON_PLATE_HEIGHT) nColour = SEASON_PLATE;
                 picture.SetPixel(x, y, (x == 0 && y == 0) ? 0 : nColour);
             }
+        const SDemoBox plate = {2, SEASON_HEIGHT - SEASON_PLATE_HEIGHT, SEASON_WIDTH - 4, SEASON_PLATE_HEIGHT - 1};
+        if (!DEMO_DrawText(picture, plate, DEMO_SMALL_BUTTON_PEN, season.pszName)) return false;
         if (!WorldScreenSavePicture(season.pszPath, picture)) return false;
     }
     return true;

@@ -7,6 +7,8 @@
 #include "Engine/DDCmb.h"
 #include "Engine/DDSprite.h"
 #include "Engine/TextBlock.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -32,6 +34,9 @@ constexpr int REWARD_CITY_FONT = 0;
 constexpr int REWARD_ROW_TOP = 60;
 constexpr int REWARD_ROW_STEP = 130;
 constexpr int REWARD_CITY_DROP = 90;
+// A city's name keeps to one line in its portrait's column (the grid's columns stand 85 pixels apart): a longer
+// name ends in dots, so that the names of neighbours never run into one another nor into the row below.
+constexpr int REWARD_CITY_WIDTH = 80;
 // The lines joining the head, his second and the grid run through the portraits' middles; the grid's upright
 // line starts under the line that reaches the grid.
 constexpr int REWARD_LINE_Y = REWARD_ROW_TOP + 35;
@@ -43,8 +48,18 @@ std::u16string RewardCityName(const CPerson& person)
 {
     const CCastle* pCastle = person.GetCastle();
     if (!pCastle) return u"";
-    const std::string name = pCastle->GetName().GetText();
-    return std::u16string(name.begin(), name.end());
+    const std::string text = pCastle->GetName().GetText();
+    std::u16string name(text.begin(), text.end());
+    const CGameFont* pFont = g_FontManager.GetFont(REWARD_CITY_FONT);
+    if (!pFont) return name;
+    const auto width = [pFont](const std::u16string& line) {
+        int nWidth = 0;
+        for (char16_t ch : line) nWidth += pFont->GetGlyph(ch).nWidth;
+        return nWidth;
+    };
+    if (width(name) <= REWARD_CITY_WIDTH) return name;
+    while (!name.empty() && width(name + u"...") > REWARD_CITY_WIDTH) name.pop_back();
+    return name + u"...";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The campaign's battle boxes on the demo data as the dialog host shows them, each frame written for the
 // end-to-end test to compare (BoxFrameFixture.h); the successor's and the reward's texts read.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,27 @@ const std::vector<SBattleBoxFrame>& BattleBoxFrames()
 
 class DemoBattleBoxFramesTest : public CBoxFrameTest {};
 
+// Texts of one panel on one line keep more than a narrow gap between them, so that two labels never read as one
+// ("Kestrel FordKestrel Ford").
+void ExpectApart(const DrawnTexts::CTextCollector& collector, const std::string& screen)
+{
+    constexpr int MIN_GAP = 4;
+    const std::vector<DrawnTexts::SDrawnText>& texts = collector.Texts();
+    const auto samePanel = [](const DrawnTexts::SBox& a, const DrawnTexts::SBox& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const DrawnTexts::SBox& a = texts[i].box;
+            const DrawnTexts::SBox& b = texts[j].box;
+            const bool bOneLine = std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 2;
+            const int nGap = std::max(a.left, b.left) - std::min(a.right, b.right);
+            EXPECT_FALSE(samePanel(texts[i].panel, texts[j].panel) && bOneLine && nGap < MIN_GAP)
+                << screen << ": \"" << texts[i].text << "\" at " << a << " and \"" << texts[j].text << "\" at " << b
+                << " run into each other";
+        }
+}
+
 TEST_F(DemoBattleBoxFramesTest, WritesEachBoxAtRest)
 {
     for (const SBattleBoxFrame& frame : BattleBoxFrames()) {
@@ -53,6 +75,7 @@ TEST_F(DemoBattleBoxFramesTest, TheSuccessorAndRewardBoxesRead)
         Compose([&] { return BattleKinds::Make(box.pszKind, args).pDialog; }, name,
                 std::string(box.pszKind) == "successor");
         DrawnTexts::ExpectReadable(m_texts, name);
+        ExpectApart(m_texts, name);
     }
 }
 

@@ -549,7 +549,9 @@ TEST_F(PalacePageDisplaysTest, NoMarkerIsDrawnOverTheMapsButtons)
     for (int nPage : {PALACE_PAGE_TREATIES, PALACE_PAGE_PERSONS, PALACE_PAGE_CITIES})
         for (int nMode : {22, 23, 24, 25}) {
             ASSERT_TRUE(Click(*pPalace, nPage));
-            if (nPage != PALACE_PAGE_TREATIES) ASSERT_TRUE(Click(*pPalace, nMode));
+            if (nPage != PALACE_PAGE_TREATIES) {
+                ASSERT_TRUE(Click(*pPalace, nMode));
+            }
             pPalace->BuildRenderList();
             const std::vector<CDDRenderObject*>& order = pPalace->GetRenderList();
             const auto at = [&order](const CDDRenderObject* p) { return std::find(order.begin(), order.end(), p); };

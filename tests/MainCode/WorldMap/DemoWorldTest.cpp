@@ -5,6 +5,7 @@
 // frame, the bottom panels closing every gap, a word on every button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -369,6 +370,25 @@ TEST_F(DemoWorldTest, EveryButtonOfTheBottomPanelsCarriesAWord)
         for (int c = 0; c < 2; ++c)
             EXPECT_GE(CountLight(picture, c * picture.GetWidth() / 2, (c + 1) * picture.GetWidth() / 2), 4)
                 << pszPath << " cell " << c;
+    }
+}
+
+// The top box has a picture for the season and no text for it: each picture names its season in light letters
+// on the dark plate along its foot.
+TEST_F(DemoWorldTest, EachSeasonPictureNamesItsSeason)
+{
+    for (const char* pszPath : {"images\\wrld\\wrld_icon_winter_snow.bmp", "images\\wrld\\wrld_icon_spring_sakura.bmp",
+                                "images\\wrld\\wrld_icon_summer_fireworks.bmp", "images\\wrld\\wrld_icon_fall_leaves.bmp"}) {
+        const CMyImage picture = Load(pszPath);
+        int nLight = 0, nDark = 0;
+        for (int y = picture.GetHeight() - 14; y < picture.GetHeight() - 1; ++y)
+            for (int x = 1; x < picture.GetWidth() - 1; ++x) {
+                const uint32_t c = picture.GetPixelColour(x, y);
+                nLight += (c & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) > 0xB0 && ((c >> 16) & 0xFF) > 0x90;
+                nDark += std::max({c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF}) < 0x60;
+            }
+        EXPECT_GE(nLight, 30) << pszPath << ": the season's word";
+        EXPECT_GE(nDark, nLight) << pszPath << ": the plate under the word";
     }
 }
 

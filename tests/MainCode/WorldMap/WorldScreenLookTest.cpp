@@ -17,8 +17,11 @@
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
 #include "Engine/MemoryRenderer.h"
 #include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "Graphics/Image.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -134,6 +137,25 @@ SChange Changes(const Frame& a, const Frame& b)
 
 // A cloud at half its size (the scale's usual place) over the grass: big enough to read, its edges faded into
 // the map and its middle a mix of the cloud's white and the map beneath, never the cloud's colour alone.
+// The top box's whose-turn text, in either of its words, ends before the turn emblem drawn beside it.
+TEST_F(WorldScreenLookTest, TheTurnTextEndsBeforeTheTurnEmblem)
+{
+    const CTextBlock* pTurn = Scene().GetText(1250172);
+    ASSERT_NE(pTurn, nullptr);
+    const CDDSprite* pEmblem = Scene().GetSprite(m_pMode->GetPlayerNationID() + 81742);
+    ASSERT_NE(pEmblem, nullptr);
+    const CGameFont* pFont = g_FontManager.GetFont(pTurn->GetFont());
+    ASSERT_NE(pFont, nullptr);
+    for (const char* pszKey :
+         {"LOCALTEXT_VRS_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN", "LOCALTEXT_VRS_WRLD_GAMEMENU_PLAYERS_TURN"}) {
+        const CTextBlock* pWords = GAME_GetTextManager()->GetTextBlockByTag(pszKey);
+        ASSERT_TRUE(pWords && pWords->GetText() && *pWords->GetText()) << pszKey;
+        int nWidth = 0;
+        for (const char16_t* p = pWords->GetText(); *p; ++p) nWidth += pFont->GetGlyph(*p).nWidth;
+        EXPECT_LE(pTurn->GetX() + nWidth + 2, pEmblem->GetX()) << pszKey << ": " << nWidth << " pixels wide";
+    }
+}
+
 TEST_F(WorldScreenLookTest, TheMapShowsThroughACloudWhoseEdgesFade)
 {
     StepFrames(2);
