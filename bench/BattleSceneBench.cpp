@@ -81,9 +81,10 @@ void LayGround(C3DScrollScene& scene, int nSide)
 }
 
 // The views measured: the game's standard camera at its highest (zoom 80, the farthest out the standard limits
-// allow) with its default pitch, which is what the player sees at the most, and the free camera over the whole
-// field from high up and steeply (nearly every soldier in view).
-enum EView { VIEW_STANDARD, VIEW_WHOLE_FIELD };
+// allow) with its default pitch, which is what the player sees at the most; the free camera over the whole
+// field from high up and steeply (nearly every soldier in view); and the view a battle starts with, behind the
+// west army (slot 0) as the player's (the standard camera zoomed fully in, at its flattest pitch).
+enum EView { VIEW_STANDARD, VIEW_WHOLE_FIELD, VIEW_START };
 
 // The battle scenario with its scene on the renderer (null: none), built by the mode's own steps in its Init's
 // order once the armies stand (the scenario has begun the battle and filled the effect ids already). The camera
@@ -123,6 +124,11 @@ public:
             scene.SetZoom(80, false);
         }
         scene.CentreOnPoint(CPt2i(m_Battle.Side() / 2, m_Battle.Side() / 2));
+        if (view == VIEW_START) {
+            scene.SetZoom(81, false);
+            Mode().m_nLocalArmySlot = 0;
+            Mode().ViewFromBehindArmy();
+        }
     }
 
     CDDModeBattle3D& Mode() { return m_Battle.Mode(); }
@@ -287,7 +293,9 @@ void DrawnFrame(benchmark::State& state, EView view)
             state.SetLabel(szLabel);
             if (const char* pszFolder = std::getenv("TORVASK_BENCH_FRAME_FOLDER"))
                 WriteFrame(*pRenderer, pszFolder,
-                           std::string(view == VIEW_STANDARD ? "DrawnFrame_" : "DrawnFrameWholeField_") +
+                           std::string(view == VIEW_STANDARD  ? "DrawnFrame_"
+                                       : view == VIEW_START ? "DrawnFrameStartView_"
+                                                            : "DrawnFrameWholeField_") +
                                std::to_string(state.range(0)));
             state.counters["sim_allocations_per_frame"] = double(nSimAllocations) / double(state.iterations());
             state.counters["draw_calls"] = pRenderer->GetDrawCallCount();
@@ -318,11 +326,17 @@ void BM_DrawnFrameWholeField(benchmark::State& state)
     DrawnFrame(state, VIEW_WHOLE_FIELD);
 }
 
+void BM_DrawnFrameStartView(benchmark::State& state)
+{
+    DrawnFrame(state, VIEW_START);
+}
+
 } // namespace
 
 BENCHMARK(BM_SimFrame)->Arg(3000)->Iterations(CBattleBench::MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPasses)->Arg(3000)->Iterations(CBattleBench::MEASURED_FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrame)->Arg(1000)->Arg(3000)->Iterations(DRAWN_FRAMES)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrameWholeField)->Arg(1000)->Arg(3000)->Iterations(DRAWN_FRAMES)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrameStartView)->Arg(1000)->Arg(3000)->Iterations(DRAWN_FRAMES)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -122,18 +122,19 @@ xdotool mousemove $rest_x $rest_y
 # The escape menu's main-menu item, answered yes: the battle ends and writes its replay. The menu is a modal box
 # (no frame is saved while it is up): that is how the script knows it came. An Escape that closed a panel still
 # open leaves no menu: it is given again; a box still up after a try is closed by Escape first.
-# True when no frame of the battle is saved within 15 s of a press of 'r' (recording turned off before and after).
+# True when no frame of the battle is saved within 15 s of a press of F12, the battle's recording key (recording
+# turned off before and after).
 battle_held() {
   local before held=1
   mode_recording_off bttl3D 5
   before=$(mode_count bttl3D)
-  xdotool key r
+  xdotool key F12
   for _ in $(seq 150); do
     [ "$(mode_count bttl3D)" -gt "$before" ] && { held=0; break; }
     alive_or_fail "a frame of the battle"
     sleep 0.1
   done
-  xdotool key r
+  xdotool key F12
   [ "$held" -eq 1 ]
 }
 replay=

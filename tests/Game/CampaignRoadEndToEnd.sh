@@ -116,10 +116,10 @@ frames_held_on() {
   local before held=
   mode_recording_off "$1"
   before=$(mode_count "$1")
-  xdotool key r
+  xdotool key "$(record_key "$1")"
   sleep 5
   [ "$(mode_count "$1")" -eq "$before" ] && held=1
-  xdotool key r
+  xdotool key "$(record_key "$1")"
   [ -n "$held" ]
 }
 all_count() { { find screenshots -name 'screen_*-frame*.bmp' 2>/dev/null || true; } | wc -l; }
@@ -138,34 +138,35 @@ mode_screenshot() {
   local n
   mode_recording_off "$1"
   n=$(mode_count "$1")
-  xdotool key r
+  xdotool key "$(record_key "$1")"
   for _ in $(seq $((E2E_PATIENCE * 10))); do
     [ "$(mode_count "$1")" -gt "$n" ] && break
     alive_or_fail "a frame of the $1 mode"
     sleep 0.1
   done
-  xdotool key r
+  xdotool key "$(record_key "$1")"
   mode_recording_off "$1"
   newest_frame "$1"
 }
 # Waits up to $2 seconds for a frame of the mode $1 ($3 says what is awaited; more than $4 of them, 0 unless set),
-# recording off meanwhile. A mode starts with its recording off, and a press may meet a mode that is ending: 'r',
-# then a frame of any mode awaited a minute; when one came, recording is on in the mode shown and 'r' turns it off
-# (the frames are looked at by mode); when none came, the press went to a mode that ended, or a slow one: 'r' again.
+# recording off meanwhile. A mode starts with its recording off, and a press may meet a mode that is ending: 'r'
+# and F12 (the battle's recording key; each screen takes one of them), then a frame of any mode awaited a minute;
+# when one came, recording is on in the mode shown and the two keys turn it off (the frames are looked at by
+# mode); when none came, the press went to a mode that ended, or a slow one: the keys again.
 wait_for_mode() {
   local deadline=$((SECONDS + $2)) n
   until [ "$(mode_count "$1")" -gt "${4:-0}" ]; do
     alive_or_fail "$3"
     [ "$SECONDS" -lt "$deadline" ] || fail "no $3 within $2 s"
     n=$(all_count)
-    xdotool key r
+    xdotool key r F12
     for _ in $(seq 600); do
       [ "$(all_count)" -gt "$n" ] && break
       alive_or_fail "$3"
       sleep 0.1
     done
     if [ "$(all_count)" -gt "$n" ]; then
-      xdotool key r
+      xdotool key r F12
       sleep 1
     fi
     sleep 2
@@ -222,17 +223,17 @@ click_until_frames() {
     sleep 1
     xdotool mousemove "$rest_x" "$rest_y"
     n=$(mode_count "$mode")
-    xdotool key r
+    xdotool key "$(record_key "$mode")"
     for _ in $(seq $(($5 * 10))); do
       if [ "$(mode_count "$mode")" -gt "$n" ]; then
-        xdotool key r
+        xdotool key "$(record_key "$mode")"
         mode_recording_off "$mode" 3
         return 0
       fi
       alive_or_fail "a frame of the $mode mode"
       sleep 0.1
     done
-    xdotool key r
+    xdotool key "$(record_key "$mode")"
   done
   return 1
 }

@@ -137,10 +137,12 @@ wait_for_end() {
   pid=
 }
 
-# True when $2 frames (1 unless set) of the mode have been saved; otherwise presses 'r' (screenshots on or off).
+# The key that switches recording in the mode: F12 in the battle (its R is the retreat order), 'r' elsewhere.
+record_key() { if [ "$1" = bttl3D ]; then echo F12; else echo r; fi; }
+# True when $2 frames (1 unless set) of the mode have been saved; otherwise presses its recording key.
 shot_of() {
   [ "$(mode_count "$1")" -ge "${2:-1}" ] && return 0
-  xdotool key r
+  xdotool key "$(record_key "$1")"
   return 1
 }
 # 'r' until $3 frames (1 unless set) of the mode are saved (at most $2 presses), then 'r' once more to stop:
@@ -153,7 +155,7 @@ try_reach() {
     sleep 0.05
   done
   [ "$(mode_count "$mode")" -ge "$frames" ] || return 1
-  xdotool key r
+  xdotool key "$(record_key "$mode")"
   sleep 0.3
 }
 
@@ -231,7 +233,7 @@ record_frames() {
       frames_beyond "$mode" $((recorded_from + 1)) "$E2E_PATIENCE" && return 0
       continue
     fi
-    xdotool key r
+    xdotool key "$(record_key "$mode")"
     frames_beyond "$mode" $((recorded_from + 1)) 30 && return 0
   done
   return 1
@@ -244,7 +246,7 @@ mode_recording_off() {
     before=$(mode_count "$1")
     sleep "${2:-1}"
     [ "$(mode_count "$1")" -gt "$before" ] || return 0
-    xdotool key r
+    xdotool key "$(record_key "$1")"
   done
 }
 

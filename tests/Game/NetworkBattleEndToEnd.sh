@@ -41,19 +41,19 @@ frames_held() {
   local before held=1
   mode_recording_off "$1" 3
   before=$(mode_count "$1")
-  xdotool key r
+  xdotool key "$(record_key "$1")"
   for _ in $(seq 100); do
     [ "$(mode_count "$1")" -gt "$before" ] && { held=0; break; }
     sleep 0.1
   done
-  xdotool key r
+  xdotool key "$(record_key "$1")"
   [ "$held" -eq 1 ]
 }
 # The game has handled the step's input and run since: two frames follow one press of 'r' (record_frames); then
 # recording is off again and the frames are removed.
 settle() {
   record_frames "$1" || fail "no frame of the $1 mode after $2"
-  xdotool key r
+  xdotool key "$(record_key "$1")"
   sleep 0.5
   mode_recording_off "$1" 1.5
   rm -f screenshots/screen_"$1"-frame*.bmp
@@ -239,7 +239,7 @@ while [ -z "$shown" ] && [ "$SECONDS" -lt "$deadline" ]; do
   as_side joiner alive_or_fail "the chat line"
   sleep 0.2
 done
-as_side joiner xdotool key r
+as_side joiner xdotool key F12
 as_side joiner mode_recording_off bttl3D 1.5
 [ -n "$shown" ] || side_fail "the joiner's screen showed no chat line"
 echo "ok: the host's \"hi\" is shown to the joiner (frame $shown) [$SECONDS s]"

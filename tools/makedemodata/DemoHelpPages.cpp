@@ -74,8 +74,9 @@ const SHelpKind HELP_KINDS[] = {
        u"(1 to 9, 0, - and =); Ctrl keeps the camera where it is.\n"
        u"Order it: press a letter and click the target on the field:\n"
        u"A attack, C charge, M move, D and S; G and R act at once.\n"
-       u"The camera: arrow keys or the screen's edge scroll, + and - zoom, < and > turn.\n"
-       u"Page Up and Page Down change the speed; ? shows the minimap; Esc opens the menu."}}},
+       u"The camera: arrow keys or the screen's edge scroll, the wheel and the keypad's\n"
+       u"+ and - zoom, < and > turn. / hides and shows the minimap; F12 records frames.\n"
+       u"Page Up and Page Down change the speed; Esc opens the menu."}}},
 };
 
 bool WritePage(const std::string& name, int nPage, const SHelpPage& page)

@@ -514,6 +514,8 @@ public:
     void AddDivisionPopupMessage(int nTextId, const CPerson* pCommander);
     // The divisions' rectangles, in list order.
     std::vector<CRect> GetDivisionRects() const;
+    // The rectangle around every division's rectangle; empty when no division is on the field.
+    CRect GetDivisionsBoundingRect() const;
     // The nearest division to the point within the radius (and below 10000) that is not division 0, not
     // routed, at 0.3 of its strength or more, engaged below level 2 and not pushing on (0x1000); the first of
     // equals.

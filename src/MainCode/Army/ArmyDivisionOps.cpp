@@ -38,6 +38,14 @@ std::vector<CRect> CArmy::GetDivisionRects() const
     return rects;
 }
 
+CRect CArmy::GetDivisionsBoundingRect() const
+{
+    CRect bounds;
+    // A division without a battalion on the field has an empty rectangle, which the union leaves out.
+    for (const auto& pDivision : m_Divisions) bounds.UnionWith(pDivision->GetCoreRect());
+    return bounds;
+}
+
 CDivision* CArmy::FindNearestReadyDivision(const CPt2i& point, int nRadius) const
 {
     CDivision* pNearest = nullptr;

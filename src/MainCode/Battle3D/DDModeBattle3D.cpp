@@ -145,7 +145,6 @@ HRESULT CDDModeBattle3D::Init()
     SetLoadingProgress(90);
     PlaceUnitsOnFreePoints();
     GiveInitialOrders();
-    LookAtViewArmy();
     SetLoadingProgress(95);
     CreateReserveMarkers();
     SetLoadingProgress(100);
@@ -218,6 +217,9 @@ void CDDModeBattle3D::BeginBattle()
     GAME_SetProfiling(true);
     B3D_SetFrameCounter(0);
     if (!m_pBattlefield) return;
+    // The player starts behind his own army; a battle that no one here plays starts at the first army.
+    if (m_pBattlefield->GetArmies().FindBySlot(m_nLocalArmySlot) != nullptr) ViewFromBehindArmy();
+    else LookAtViewArmy();
     CPt2iList& routePoints = m_pBattlefield->GetRoutePoints();
     routePoints.clear();
     m_pBattlefield->GetBattlefieldInfo().m_PathController.GetNearestNodePosition(

@@ -137,7 +137,8 @@ public:
     // error in the log, when it does not open or read.
     bool LoadTerrainObjectDB();
     void InitEffectIds();
-    // The frame counter from 0, and the battlefield's route points: every node point of its path controller.
+    // The frame counter from 0, the start view, and the battlefield's route points: every node point of its path
+    // controller.
     void BeginBattle();
 
     // For tools and tests: a battlefield built elsewhere, the seconds clock, the fog option, the folder
@@ -229,8 +230,9 @@ public:
     // weather sound, the portraits and their icons, the battle music. They write instances, scene objects and
     // sprites only; every draw they make comes from stream 1.
     void RunDrawPasses();
-    // The camera behind the army whose view the player takes (the local army, else slot 0's), looking the way it
-    // faces, over its lord's division (its first division without one); the field's middle without an army.
+    // The start of a battle that no one on this machine plays (no local army): the camera looks at slot 0's
+    // army the way it faces, over its lord's division (its first division without one); the field's middle
+    // without an army. A local army starts behind itself (ViewFromBehindArmy, from BeginBattle).
     void LookAtViewArmy();
     // The lighting of the battlefield's dressing: its first material lights what stands on the field, its second
     // the shadows laid on the ground.
@@ -607,6 +609,9 @@ public:
     // menu closed.
     void OnEscMenuClosed(class CDDDialog* pEscMenu) override;
     bool ModeTakesText() const override { return m_bChatEntryOpen; }
+    // R is the retreat order here: F12 starts and stops recording frames.
+    bool IsRecordingKey(uint32_t nMessage, MSG_WPARAM wParam) const override;
+    const char* GetRecordingKeyName() const override { return "F12"; }
     // The steps of a frame call that serve the player: the chat (two-player battle) and the next popup.
     void RunPlayerSteps(uint32_t dwNow);
 
@@ -1025,8 +1030,9 @@ public:
     void RotateCameraByMiddleDrag();
     void RotateCameraByMiniMapDrag();
     void RunCameraButton(int nId);
-    // The camera behind the local army, looking the way it faces, over its lord's division (its first in play
-    // without one); nothing without a division in play.
+    // The camera behind the local army, looking the way it faces at the ground 800 ahead of its lord's division
+    // (its first in play without one), zoomed fully in and tilted to its flattest; nothing without a division
+    // in play. The battle starts with it; the camera-views button calls it again.
     void ViewFromBehindArmy();
     // The arrow keys and the screen's edges move the camera, with Ctrl they turn and tilt it; paced by the
     // options' scroll speed.

@@ -142,15 +142,7 @@ bool CDDModeBattle3D::IsInRestrictedView(const CPt2i& pt, bool bIsScreenPoint) c
     const CArmy* pArmy = m_pBattlefield ? m_pBattlefield->GetArmies().FindBySlot(m_nLocalArmySlot) : nullptr;
     // Without an army of its own the player's view has nothing to stay near.
     if (pArmy == nullptr || pArmy->GetDivisions().empty()) return true;
-    CRect area(pArmy->GetDivisions().front()->GetPosition().x, pArmy->GetDivisions().front()->GetPosition().y,
-               pArmy->GetDivisions().front()->GetPosition().x, pArmy->GetDivisions().front()->GetPosition().y);
-    for (const auto& pDivision : pArmy->GetDivisions()) {
-        const CPt2i p = pDivision->GetPosition();
-        area.left = std::min(area.left, p.x);
-        area.top = std::min(area.top, p.y);
-        area.right = std::max(area.right, p.x);
-        area.bottom = std::max(area.bottom, p.y);
-    }
+    CRect area = pArmy->GetDivisionsBoundingRect();
     const CPt2i field = bIsScreenPoint ? PickFieldPoint(pt) : pt;
     const int m = MATH_Round(m_pBattlefield->GetWidth() * 0.2);
     const int s = MATH_RoundF(pArmy->m_Facing.GetAngle() * (1.0f / 45.0f)) % 8;

@@ -84,6 +84,11 @@ bool CDDModeBattle3D::HandleBattleKeyMessage(uint32_t nMessage, MSG_WPARAM wPara
     }
 }
 
+bool CDDModeBattle3D::IsRecordingKey(uint32_t nMessage, MSG_WPARAM wParam) const
+{
+    return nMessage == MSG_KEYDOWN && wParam == VK_F12;
+}
+
 int CDDModeBattle3D::GetHotkeySlot(int nVirtualKey)
 {
     if (nVirtualKey >= '1' && nVirtualKey <= '9') return nVirtualKey - '1';

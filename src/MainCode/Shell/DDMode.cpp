@@ -196,7 +196,7 @@ void CDDMode::SaveScreenshot()
 void CDDMode::StopRecording(const std::string& why)
 {
     m_bScreenshotsOn = false;
-    const std::string line = "recording stopped by itself " + why + ": 'r' records again";
+    const std::string line = "recording stopped by itself " + why + ": " + GetRecordingKeyName() + " records again";
     // Said for the player, not a cause of a later failure.
     std::vector<std::string> problems = GAME_SetProblemsAside();
     LOG_Write(LOG_LEVEL_BAD_INPUT, "%s\n", line.c_str());
@@ -261,6 +261,12 @@ bool CDDMode::DialogTakesText() const
     return false;
 }
 
+bool CDDMode::IsRecordingKey(uint32_t nMessage, MSG_WPARAM wParam) const
+{
+    // Typing a name into a text box must not start screenshots.
+    return nMessage == MSG_CHAR && (wParam == 'r' || wParam == 'R') && !DialogTakesText() && !ModeTakesText();
+}
+
 MSG_RESULT CDDMode::HandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam)
 {
     LOG_Write(LOG_LEVEL_TRACE, "Entering CDDMode::HandleMessage\n");
@@ -283,15 +289,12 @@ MSG_RESULT CDDMode::HandleMessage(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_
     case MSG_PAINT:
         m_video.HandleMessage(nMessage, wParam);
         break;
-    case MSG_CHAR:
-        // Typing a name into a text box must not start screenshots.
-        if ((wParam == 'r' || wParam == 'R') && !DialogTakesText() && !ModeTakesText()) {
-            m_bScreenshotsOn = !m_bScreenshotsOn;
-            m_nRecordedFrames = 0;
-        }
-        break;
     default:
         break;
+    }
+    if (IsRecordingKey(nMessage, wParam)) {
+        m_bScreenshotsOn = !m_bScreenshotsOn;
+        m_nRecordedFrames = 0;
     }
     if (m_pDialog) {
         bool bPassOn = false;

@@ -62,6 +62,11 @@ public:
     virtual void OnEscMenuOpened() {}
     // The mode itself takes typed characters (one of its entry boxes has the focus).
     virtual bool ModeTakesText() const { return false; }
+    // The key that starts and stops recording frames: the character 'r' on every screen whose own keys leave
+    // that letter free; a screen that gives the letter a meaning of its own names another key.
+    virtual bool IsRecordingKey(uint32_t nMessage, MSG_WPARAM wParam) const;
+    // The recording key's name as the player is told it.
+    virtual const char* GetRecordingKeyName() const { return "'r'"; }
     virtual void Release() = 0;
 
     // The video of a file id over the mode's screen; a click ends it when skippable. The mode's

@@ -6,7 +6,9 @@
 // view's area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "MainCode/Units/Order.h"
 #include "MainCode/Units/OrderInformation.h"
 #include "MainCode/Units/Unit.h"
+#include "Math/MathUtil.h"
 #include "Platform/Cursor.h"
 #include "Platform/MessageCodes.h"
 
@@ -71,60 +74,6 @@ TEST(DDModeBattle3DInputIds, WheelNotchesGiveTruncatedZoomSteps)
     for (const SCase& c : {SCase{120, 2}, {240, 4}, {480, 9}, {-120, -2}, {-240, -4}, {60, 0}, {-60, 0}, {119, 0}}) {
         const MSG_WPARAM wParam = MSG_WPARAM(uint16_t(int16_t(c.nDelta))) << 16 | MK_SHIFT;
         EXPECT_EQ(CDDModeBattle3D::GetWheelZoomStep(wParam), c.nStep) << c.nDelta;
-    }
-}
-
-// The local army 1 on the 2000 x 2000 field with divisions at (400, 400), (600, 400) and (500, 700): their
-// bounds (400, 400)-(600, 700), widened by 400 (a fifth of the width) on every side but the one it faces.
-TEST(DDModeBattle3DInputIds, RestrictedViewWidensAllButTheFacedSide)
-{
-    auto pInfo = std::make_unique<CBattleInfo>();
-    pInfo->m_nGameKind = 1;
-    CDDModeBattle3D mode(std::make_unique<CModeTransition>(std::move(pInfo)));
-    auto pField = std::make_unique<CBattlefield>();
-    ASSERT_TRUE(TEST_InitSmallField(*pField, [](int, int) { return 1; }));
-    auto pArmy = std::make_unique<CArmy>(1);
-    for (const CPt2i& at : {CPt2i(400, 400), CPt2i(600, 400), CPt2i(500, 700)}) {
-        auto pDivision = std::make_unique<CDivision>();
-        pDivision->m_nNumber = static_cast<int>(pArmy->GetDivisions().size());
-        pDivision->m_ptPosition = at;
-        pArmy->AddDivision(std::move(pDivision));
-    }
-    CArmy& army = *pArmy;
-    pField->AddArmy(std::move(pArmy));
-    mode.AdoptBattlefield(std::move(pField));
-    mode.m_nLocalArmySlot = 1;
-    ASSERT_EQ(mode.GetBattlefield()->GetWidth(), 2000);
-    struct SCase
-    {
-        float fFacing;
-        CPt2i pt;
-        bool bIn;
-    };
-    const SCase cases[] = {
-        // North: no margin above; the widened borders themselves count.
-        {0.0f, {0, 1100}, true},
-        {0.0f, {1000, 700}, true},
-        {0.0f, {500, 399}, false},
-        {0.0f, {500, 400}, true},
-        {0.0f, {1001, 500}, false},
-        // East: none to the right.
-        {90.0f, {601, 500}, false},
-        {90.0f, {0, 0}, true},
-        // South: none below.
-        {180.0f, {500, 701}, false},
-        {180.0f, {500, 0}, true},
-        // West: none to the left.
-        {270.0f, {399, 500}, false},
-        {270.0f, {1000, 1100}, true},
-        // A diagonal facing gets the bounds alone.
-        {45.0f, {400, 400}, true},
-        {45.0f, {399, 400}, false},
-        {45.0f, {600, 701}, false},
-    };
-    for (const SCase& c : cases) {
-        army.m_Facing.SetAngle(c.fFacing);
-        EXPECT_EQ(mode.IsInRestrictedView(c.pt, false), c.bIn) << c.fFacing << " (" << c.pt.x << ", " << c.pt.y << ")";
     }
 }
 
@@ -376,8 +325,9 @@ TEST_F(DDModeBattle3DInputDemo, ArmyButtonsActOnReleaseOverThemselvesOnly)
 
 TEST_F(DDModeBattle3DInputDemo, WheelMiddleDragAndCameraButtonsMoveTheCamera)
 {
+    // From the zoom the camera buttons call the starting one.
+    m_pScene->SetZoom(81, false);
     const int nZoom = m_pScene->GetZoom();
-    ASSERT_EQ(nZoom, 81);
     Send(MSG_MOUSEWHEEL, CPt2i(500, 300), MSG_WPARAM(uint16_t(int16_t(240))) << 16);
     EXPECT_EQ(m_pScene->GetZoom(), nZoom + 4);
     // A whole screen's width to the left turns the view by 180 degrees; back again restores it.
@@ -499,6 +449,77 @@ TEST_F(DDModeBattle3DInputDemo, ViewFromBehindTheArmyTakesTheFirstDivisionInPlay
     m_pMode->ViewFromBehindArmy();
     EXPECT_EQ(m_pScene->GetCameraPosition(), camera) << "no division to look at: the camera stays";
     pLord->m_nNumber = 0;
+}
+
+// The battle starts behind the player's army on either map: turned the way the army faces, looking over its lord
+// at the ground ahead, zoomed fully in and at the flattest pitch.
+TEST_F(DDModeBattle3DInputDemo, TheBattleStartsWithTheViewFromBehindTheArmy)
+{
+    for (bool bCastle : {false, true}) {
+        auto pMode = bCastle ? StartDemoBattle({.bCastle = true, .bScene = true, .bLocal = true}) : std::move(m_pMode);
+        ASSERT_NE(pMode, nullptr);
+        const C3DScrollScene& scene = *pMode->GetScrollScene();
+        const CArmy& army = *pMode->GetBattlefield()->GetArmies().FindBySlot(0);
+        const CDivision* pLord = army.GetDivisionById(0);
+        ASSERT_NE(pLord, nullptr);
+        EXPECT_FLOAT_EQ(scene.GetCameraOrientation().GetAngle(), army.m_Facing.GetAngle()) << bCastle;
+        EXPECT_EQ(scene.GetZoom(), 95) << bCastle;
+        EXPECT_FLOAT_EQ(scene.GetPitch(), 12.0f) << bCastle;
+        // The eye stands behind the lord: its way to him goes the way the army faces.
+        CPt2i ahead;
+        ahead.SetFromOrientation(army.m_Facing, 1000.0, true);
+        const CPt2i toLord = pLord->GetPosition() + pMode->GetFieldCorner() - scene.GetCameraPosition();
+        EXPECT_GT(int64_t(toLord.x) * ahead.x + int64_t(toLord.y) * ahead.y, 0) << bCastle;
+    }
+}
+
+// The restricted view keeps to the rectangle around the local army's divisions' rectangles (wider than their
+// positions), widened by a fifth of the field's width on every side but the one the army faces; its borders count.
+TEST_F(DDModeBattle3DInputDemo, TheRestrictedViewBoundsTheDivisionsRectanglesWidenedOnAllButTheFacedSide)
+{
+    CArmy& army = LocalArmy();
+    const CRect a = army.GetDivisionsBoundingRect();
+    CRect positions(army.GetDivisions().front()->GetPosition(), army.GetDivisions().front()->GetPosition());
+    for (const auto& pDivision : army.GetDivisions()) {
+        const CPt2i p = pDivision->GetPosition();
+        positions = CRect(std::min(positions.left, p.x), std::min(positions.top, p.y), std::max(positions.right, p.x),
+                          std::max(positions.bottom, p.y));
+    }
+    ASSERT_TRUE(a.left < positions.left && a.top < positions.top && a.right > positions.right &&
+                a.bottom > positions.bottom)
+        << a.ToString() << " around the positions " << positions.ToString();
+    const int m = MATH_Round(m_pMode->GetBattlefield()->GetWidth() * 0.2);
+    struct SCase
+    {
+        float fFacing;
+        CPt2i pt;
+        bool bIn;
+    };
+    const SCase cases[] = {
+        // A diagonal facing gets the rectangle alone, its corners included.
+        {45.0f, {a.left, a.top}, true},
+        {45.0f, {a.right, a.bottom}, true},
+        {45.0f, {a.left - 1, a.top}, false},
+        {45.0f, {a.right, a.bottom + 1}, false},
+        // North: no margin above.
+        {0.0f, {a.left - m, a.bottom + m}, true},
+        {0.0f, {a.left, a.top - 1}, false},
+        {0.0f, {a.right + m + 1, a.top}, false},
+        // East: none to the right.
+        {90.0f, {a.right + 1, a.top}, false},
+        {90.0f, {a.left - m, a.top - m}, true},
+        // South: none below.
+        {180.0f, {a.left, a.bottom + 1}, false},
+        {180.0f, {a.right + m, a.top - m}, true},
+        // West: none to the left.
+        {270.0f, {a.left - 1, a.bottom}, false},
+        {270.0f, {a.right + m, a.bottom + m}, true},
+    };
+    for (const SCase& c : cases) {
+        army.m_Facing.SetAngle(c.fFacing);
+        EXPECT_EQ(m_pMode->IsInRestrictedView(c.pt, false), c.bIn)
+            << c.fFacing << " (" << c.pt.x << ", " << c.pt.y << ")";
+    }
 }
 
 // The camera and the selection change nothing the battle's simulation reads: the same battle with and without

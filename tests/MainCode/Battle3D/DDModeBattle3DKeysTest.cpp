@@ -163,6 +163,27 @@ TEST(DDModeBattle3DKeysTest, LetterKeysGiveTheirOrdersThroughTheRouting)
     EXPECT_EQ(network.pMode->m_Lockstep.GetOutgoing()->m_Orders.GetCount(), 2);
 }
 
+// R is the retreat order in the battle, never the recording switch of the other screens: through the mode's whole
+// message handling it retreats and records nothing; F12 switches the recording and gives no order.
+TEST(DDModeBattle3DKeysTest, RRetreatsWithoutRecordingAndF12SwitchesTheRecording)
+{
+    SKeysBattle battle;
+    CDDModeBattle3D& mode = *battle.pMode;
+    mode.m_SelectedDivisions = {2};
+    for (char c : {'R', 'r'}) {
+        mode.HandleMessage(nullptr, MSG_CHAR, static_cast<MSG_WPARAM>(c), 0);
+        EXPECT_FALSE(mode.AreScreenshotsOn()) << c;
+    }
+    const std::vector<SOrderSeen> retreats = OrdersOf(mode.m_DispatchedOrders);
+    ASSERT_EQ(retreats.size(), 2u);
+    for (const SOrderSeen& o : retreats) EXPECT_EQ(o.nType, 0x100);
+    mode.HandleMessage(nullptr, MSG_KEYDOWN, VK_F12, 0);
+    EXPECT_TRUE(mode.AreScreenshotsOn());
+    mode.HandleMessage(nullptr, MSG_KEYDOWN, VK_F12, 0);
+    EXPECT_FALSE(mode.AreScreenshotsOn());
+    EXPECT_EQ(mode.m_DispatchedOrders.GetCount(), 2);
+}
+
 TEST(DDModeBattle3DKeysTest, YGivesTheWaitingArmyOrderAtTheArmysPlace)
 {
     SKeysBattle battle;

@@ -292,6 +292,8 @@ TEST_F(ModeHandOverTest, ScreenshotsSaveEveryFrameUnderTheModeNameButNotWhileTex
 {
     ASSERT_TRUE(PLAT_CreateFolders("screenshots"));
     ASSERT_EQ(GAME_InitMode(MODE_MAIN_MENU, nullptr), S_OK);
+    Send(MSG_KEYDOWN, VK_F12);
+    EXPECT_FALSE(Current()->AreScreenshotsOn()) << "F12 is the battle's key alone";
     Send(MSG_CHAR, 'r');
     EXPECT_TRUE(Current()->AreScreenshotsOn());
     for (int i = 0; i < 3; ++i) ASSERT_EQ(GAME_Action(), S_OK);
