@@ -346,16 +346,18 @@ frame_settles() {
 # The caller sets $game, $demodata, $port (the host's), $display1 (the host's, xvfb-run's) and $display2. Each side
 # plays in $work/SIDE/game, its error stream in $work/SIDE/stderr.txt; $host_pid and $joiner_pid are their pids.
 
-# Starts the game in $work/SIDE/game on a display with the options: start_side SIDE DISPLAY [OPTION...].
+# Starts the game in $work/SIDE/game on a display with the options: start_side SIDE DISPLAY [OPTION...]. With
+# $side_texts set each side writes the texts it draws to $work/SIDE/texts.log instead of the common text log.
 start_side() {
-  local side=$1 display=$2
+  local side=$1 display=$2 texts=$TORVASK_TEXT_LOG
   shift 2
   rm -rf "$work/$side"
   mkdir -p "$work/$side/game" "$work/$side/run"
   chmod 700 "$work/$side/run"
   cp -R "$demodata"/. "$work/$side/game"
+  [ -z "${side_texts:-}" ] || texts=$work/$side/texts.log
   (cd "$work/$side/game" && DISPLAY=$display XDG_RUNTIME_DIR="$work/$side/run" SDL_VIDEODRIVER=x11 \
-    SDL_AUDIODRIVER=dummy exec "$game" "$@" 2>"$work/$side/stderr.txt") &
+    SDL_AUDIODRIVER=dummy TORVASK_TEXT_LOG=$texts exec "$game" "$@" 2>"$work/$side/stderr.txt") &
   eval "${side}_pid=$!"
   extra_pids+=($!)
 }
@@ -393,8 +395,9 @@ try_frame() {
   sleep 0.5
 }
 await_frame() { try_frame "$@" || side_fail "no frame of $3 on the $1"; }
-# One general hired from the available generals, its soldiers bought, its sheet closed; then ready:
-# hire_and_ready SIDE DISPLAY. The clicks queue in order; the ready button's answer (a "lobby ready=" line when the
+# One general hired from the available generals (the first of the list: one hired leaves it), its soldiers
+# bought, its sheet closed, $generals times (1 unless set); then ready: hire_and_ready SIDE DISPLAY. The clicks
+# queue in order; the ready button's answer (a "lobby ready=" line when the
 # ready changes; with no general hired a box says so and nothing is logged) is awaited a quarter of E2E_PATIENCE (a
 # loaded machine may take seconds a frame), and the steps are given again when it says the general or the ready is
 # missing, or never came.
@@ -404,16 +407,18 @@ hire_and_ready() {
   pid_var=${side}_pid
   for attempt in 1 2 3 4; do
     before=$(ready_lines "$side")
-    on "$display" mousemove 584 477 click 1
-    sleep 1.5
-    on "$display" mousemove 350 251 click 1
-    sleep 0.5
-    on "$display" mousemove 725 505 click 1
-    sleep 1.5
-    on "$display" mousemove 773 660 click 1
-    for _ in $(seq 4); do
-      sleep 1
-      on "$display" mousemove 400 300 click 1
+    for _ in $(seq "${generals:-1}"); do
+      on "$display" mousemove 584 477 click 1
+      sleep 1.5
+      on "$display" mousemove 350 251 click 1
+      sleep 0.5
+      on "$display" mousemove 725 505 click 1
+      sleep 1.5
+      on "$display" mousemove 773 660 click 1
+      for _ in $(seq 4); do
+        sleep 1
+        on "$display" mousemove 400 300 click 1
+      done
     done
     on "$display" mousemove 790 748 click 1
     deadline=$((SECONDS + E2E_PATIENCE / 4))
@@ -421,7 +426,8 @@ hire_and_ready() {
       kill -0 "${!pid_var}" 2>/dev/null || side_fail "the $side ended while hiring a general"
       sleep 0.1
     done
-    side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1 | grep -q "ready=1 generals=[1-9]" && return 0
+    side_log "$side" | grep -o "lobby ready=[01] generals=[0-9]*" | tail -1 |
+      awk -v n="${generals:-1}" -F'generals=' '/ready=1/ && $2 >= n {ok = 1} END {exit !ok}' && return 0
     on "$display" mousemove 400 300 click 1
   done
   side_fail "the $side did not hire a general and get ready"

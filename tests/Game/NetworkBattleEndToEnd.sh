@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end: a battle between two game processes on the demo data, each under its own X server, driven by
-# xdotool on 127.0.0.1. They meet in the lobby (the host by Ctrl+Shift+M, the joiner by "-join"), hire one general
-# each, get ready and the host starts. On each deployment screen its first-time help is closed, the recording is
-# named "e2e", automatic deployment places the army and Start sends it; the battle begins on both once both have
-# loaded. The joiner selects its first division and moves it; the host opens the chat with T and says "hi", which
-# the joiner's screen shows. Forty seconds into the battle both leave by the escape menu's main-menu item, the host
-# first. Neither side reports a desync (log or error stream), and `datatool battle GAMEFOLDER replay e2e 900` prints
-# the same line for the host's replay and the joiner's.
+# xdotool on 127.0.0.1. They meet in the lobby (the host by Ctrl+Shift+M, the joiner by "-join"), hire two generals
+# each, get ready and the host starts. On each deployment screen its first-time help is closed, the follower's
+# portrait shows in the list and no detachment marker stands off the field's map; each drags his follower into a
+# slot by hand; the recording is named "e2e", automatic deployment places the army and Start sends it; the battle begins on both once both have
+# loaded. The joiner selects its first division and moves it; the host types T and "hi" at once, and the joiner's
+# screen draws the line whole. Forty seconds into the battle both leave by the escape menu's main-menu item, the
+# joiner first: the host's log and screen say that he left. Neither side reports a desync (log or error stream), and
+# `datatool battle GAMEFOLDER replay e2e 900` prints the same line for the host's replay and the joiner's.
 # Usage: NetworkBattleEndToEnd.sh TORVASK DEMODATA DATATOOL
 set -euo pipefail
 
@@ -18,6 +19,8 @@ port=$((28000 + $$ % 20000))
 rest_x=640 rest_y=740
 second_display
 display1=$DISPLAY
+side_texts=1
+generals=2
 options=data/cmn/cmn_data_option_settings.opt
 
 # The options file's checksum in the current game folder (a first-time help saves the options as it opens).
@@ -105,6 +108,27 @@ prompt_open() {
   [ "$g" -gt $((r + 40)) ] && [ "$g" -gt $((b + 40)) ]
 }
 prompt_closed() { ! prompt_open; }
+# The deployment screen as each player finds it: his follower's portrait in the list of generals, no detachment
+# marker over the list or below the field's map (the bands around them plain), by X captures.
+deployment_shown() {
+  screen_varied 133 35 189 95 || fail "no follower's portrait in the list of generals"
+  ! screen_varied 160 138 480 150 || fail "something stands over the bottom of the list of generals"
+  ! screen_varied 160 676 480 720 || fail "something stands below the field's map"
+}
+# The follower dragged by hand from the list into the formation's slot at X Y: his portrait leaves the list.
+deploy_by_hand() {
+  xdotool mousemove 160 60
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mousemove 300 200
+  sleep 0.3
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool mouseup 1
+  xdotool mousemove $rest_x $rest_y
+  wait_for "the follower placed by hand" eval '! screen_varied 133 35 189 95'
+}
 # On the deployment screen: the record button's prompt named "e2e" (its entry cleared first of any character typed
 # before it opened; Enter is its OK), automatic deployment, Start.
 deploy_and_start() {
@@ -143,32 +167,6 @@ leave_by_escape_menu() {
   done
   fail "no replay written after the escape menu's main-menu item was answered yes"
 }
-# The chat's first line is written at the top left, left of the minimap, over the sky, which is of one colour: a frame
-# that shows it holds more than one colour there.
-chat_line_in() { varied "$1" 0 0 34 18; }
-# The number of the first of the frames given by number whose top left shows the chat line, looked at by one
-# process (a process a frame falls behind the frames a loaded machine saves): chat_line_first N...
-chat_line_first() {
-  (cd "$work/joiner/game/screenshots" && python3 - "$@" <<'EOF2'
-import struct, sys
-for n in sys.argv[1:]:
-    data = open("screen_bttl3D-frame%s.bmp" % n, "rb").read()
-    offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) & ~3
-    colours = set()
-    for y in range(0, 18):
-        row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
-        colours.update(data[row + 3 * x:row + 3 * x + 3] for x in range(0, 34, 2))
-    if len(colours) > 1:
-        print(n)
-        sys.exit(0)
-sys.exit(1)
-EOF2
-  )
-}
-# The frames of the mode saved from the number $1 on, oldest first.
-frames_from() { { find screenshots -name "screen_$2-frame*.bmp" 2>/dev/null || true; } | sed 's/.*frame\([0-9]*\).bmp/\1/' | sort -n | awk -v n="$1" '$1 >= n'; }
-
 lobby_meet "127.0.0.1:$port" "$E2E_PATIENCE"
 echo "ok: the lobby handed over: $hand_over [$SECONDS s]"
 started=$SECONDS
@@ -180,6 +178,13 @@ as_side host close_first_help "$host_options" tctc
 as_side joiner close_first_help "$joiner_options" tctc
 host_options=$(as_side host options_sum)
 joiner_options=$(as_side joiner options_sum)
+as_side host xdotool mousemove $rest_x $rest_y
+as_side joiner xdotool mousemove $rest_x $rest_y
+as_side host deployment_shown
+as_side joiner deployment_shown
+as_side host deploy_by_hand 521 259
+as_side joiner deploy_by_hand 188 410
+echo "ok: each player placed his follower by hand [$SECONDS s]"
 as_side host deploy_and_start
 as_side joiner deploy_and_start
 echo "ok: both recorded as \"e2e\", deployed automatically and started [$SECONDS s]"
@@ -204,55 +209,39 @@ as_side joiner click_at 600 150
 as_side joiner settle bttl3D "empty ground clicked"
 echo "ok: the joiner moved its first division [$SECONDS s]"
 
-# The host says "hi": one of the joiner's frames while it comes shows the line, which none showed before.
-as_side joiner xdotool mousemove $rest_x $rest_y
-as_side joiner record_frames bttl3D || as_side joiner fail "no frames of the joiner's battle"
-from=$(as_side joiner eval 'frames_from 0 bttl3D | tail -n 1')
-as_side joiner eval "! chat_line_in screenshots/screen_bttl3D-frame$from.bmp" || side_fail "the joiner's top left is not plain before the chat"
-# T opens the host's entry line ("NAME: _") at the top left, over the sky; the typing waits for it.
-as_side host eval "! screen_varied 0 0 34 18" || side_fail "the host's top left is not plain before the chat"
-as_side host xdotool mousemove $rest_x $rest_y key t
-opened=
-deadline=$((SECONDS + E2E_PATIENCE))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  as_side host screen_varied 0 0 34 18 && { opened=1; break; }
-  as_side host alive_or_fail "the chat entry"
-  sleep 0.3
-done
-[ -n "$opened" ] || side_fail "the host's chat entry did not open after T"
-as_side host xdotool type --delay 100 hi
+# The host says "hi": T and the line typed at once, as a player types; the joiner's screen draws the line whole
+# (each side writes the texts it draws to its own log).
+as_side host xdotool mousemove $rest_x $rest_y
+as_side host xdotool type thi
 as_side host xdotool key Return
-shown=
 deadline=$((SECONDS + E2E_PATIENCE))
-while [ -z "$shown" ] && [ "$SECONDS" -lt "$deadline" ]; do
-  # Every frame since the last looked at, but the newest (it may be still being written); the line stays two
-  # seconds, which a loaded machine draws in a frame or two.
-  whole=
-  for n in $(as_side joiner frames_from "$((from + 1))" bttl3D | head -n -1); do
-    [ "$(stat -c %s "$work/joiner/game/screenshots/screen_bttl3D-frame$n.bmp")" -ge 2359350 ] || break
-    whole="$whole $n"
-  done
-  if [ -n "$whole" ]; then
-    shown=$(chat_line_first $whole) || shown=
-    from=${whole##* }
-  fi
+until grep -qP "\tAnn: hi\t" "$work/joiner/texts.log" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || side_fail "the joiner's screen drew no line 'Ann: hi': $(grep -P '\tAnn:' "$work/joiner/texts.log")"
   as_side joiner alive_or_fail "the chat line"
   sleep 0.2
 done
-as_side joiner xdotool key F12
-as_side joiner mode_recording_off bttl3D 1.5
-[ -n "$shown" ] || side_fail "the joiner's screen showed no chat line"
-echo "ok: the host's \"hi\" is shown to the joiner (frame $shown) [$SECONDS s]"
+echo "ok: the host's \"hi\" is shown whole to the joiner [$SECONDS s]"
 
-# Forty seconds into the battle both leave, the host first.
+# Forty seconds into the battle both leave, the joiner first: the host's log and screen say that he left and
+# the computer leads his army; what his machine sent before it went is not taken for a stranger's.
 while [ $((SECONDS - battle_began)) -lt 40 ]; do
   as_side host alive_or_fail "forty seconds of battle"
   as_side joiner alive_or_fail "forty seconds of battle"
   sleep 1
 done
-as_side host leave_by_escape_menu
 as_side joiner leave_by_escape_menu
-echo "ok: both left by the escape menu, the host first ($((SECONDS - started)) s after the hand-over) [$SECONDS s]"
+await_line host "The player of index 1 left; the computer leads army 1"
+deadline=$((SECONDS + E2E_PATIENCE))
+until grep -qP "\tBob has left\.\t" "$work/host/texts.log" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || side_fail "the host's screen did not say that Bob left"
+  sleep 0.2
+done
+if side_log host | grep -q "not a player of the battle"; then
+  side_fail "the host took the joiner for a stranger: $(side_log host | grep "not a player of the battle" | head -3)"
+fi
+echo "ok: the host saw the joiner leave and the computer take his army [$SECONDS s]"
+as_side host leave_by_escape_menu
+echo "ok: both left by the escape menu, the joiner first ($((SECONDS - started)) s after the hand-over) [$SECONDS s]"
 stop_sides
 
 for side in host joiner; do

@@ -247,8 +247,12 @@ void CDDModeTctcVRS::ShowFormationIcon()
 void CDDModeTctcVRS::InitDetachmentMarkers()
 {
     CDDScene& scene = *GetScene();
-    static const CPt2i s_points[8] = {{373, 217}, {403, 217}, {433, 217}, {373, 707},
-                                      {403, 707}, {433, 707}, {343, 217}, {343, 707}};
+    // The flanks' rows stand 30 pixels inside the map's top and bottom edges (217 and 707 on a map 550 high), so
+    // that a map of any height, turned for a side facing west, north or south, keeps them on the field.
+    const int nTop = MAP_AT.y + 30;
+    const int nBottom = m_nMapHeight > 60 ? MAP_AT.y + m_nMapHeight - 30 : 707;
+    const CPt2i s_points[8] = {{373, nTop},    {403, nTop},    {433, nTop}, {373, nBottom},
+                               {403, nBottom}, {433, nBottom}, {343, nTop}, {343, nBottom}};
     const CPt2i centre(MAP_AT.x + m_nMapWidth / 2, MAP_AT.y + m_nMapHeight / 2);
     const double dSectors = std::floor(m_Engagement.m_Facings[m_nLocalSide].GetAngle() / 45.0 + 0.5);
     const int nCompass = ((static_cast<int>(dSectors) % 8) + 8) % 8;

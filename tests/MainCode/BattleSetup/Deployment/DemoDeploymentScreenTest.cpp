@@ -61,7 +61,9 @@ protected:
 
     // The opening battle of the campaign as the briefing builds it with the seed, opened in the deployment
     // mode with its first-time help closed as the player's click closes it.
-    CDDModeTctcVRS* Open(int nCampaign, int nSeed)
+    // With nFacing 90 or 270 every side faces east or west from the edge that pairs with it (6 or 2), as the
+    // lobby sets two players' sides on some fields.
+    CDDModeTctcVRS* Open(int nCampaign, int nSeed, int nFacing = -1)
     {
         auto pStart = std::make_unique<CBriefingStartInfo>();
         const std::string path = std::string(GAME_GetDataPrefix()) + CDDModeMission::MASTER_LIST_PATH;
@@ -82,6 +84,11 @@ protected:
             if (briefing.GetTransition()) pEngagement = briefing.GetTransition()->TakePayload<CEngagementData>();
         }
         CDDModeDebriefMenuVRS::SetSecondsFunction(nullptr);
+        if (pEngagement && nFacing != -1)
+            for (int s = 0; s < CEngagementData::SIDE_COUNT; ++s) {
+                pEngagement->m_Facings[s].SetAngle(float(nFacing));
+                pEngagement->m_nDeployDirs[s] = nFacing == 90 ? 6 : 2;
+            }
         if (!pEngagement || GAME_InitMode(MODE_DEPLOYMENT, std::make_unique<CModeTransition>(std::move(pEngagement))) != S_OK)
             return nullptr;
         auto* pMode = dynamic_cast<CDDModeTctcVRS*>(GAME_GetCurrentMode());
@@ -201,6 +208,25 @@ TEST_F(DemoDeploymentScreenTest, TheFrameShowsTheFieldsMapTheMarkersAndTheButton
         ASSERT_NE(pPortrait->GetLabel(), nullptr) << j;
         const char16_t* pszName = pPortrait->GetLabel()->GetText();
         EXPECT_FALSE(std::u16string(pszName ? pszName : u"").empty()) << "general " << j << " has no name";
+    }
+}
+
+// A side facing east or west keeps its eight detachment markers on the field's map, off the list of generals above
+// it and the field's name below: the flanks' rows follow the map's own height.
+TEST_F(DemoDeploymentScreenTest, TheDetachmentMarkersOfASideFacingEastOrWestStandOnTheMap)
+{
+    for (int nFacing : {90, 270}) {
+        CDDModeTctcVRS* pMode = Open(3, 12, nFacing);
+        ASSERT_NE(pMode, nullptr);
+        const CDDSprite* pMap = pMode->GetScene()->GetSprite(CDDModeTctcVRS::MAP_SPRITE_ID);
+        ASSERT_NE(pMap, nullptr);
+        const CRect map(pMap->GetX(), pMap->GetY(), pMap->GetX() + pMap->GetWidth(), pMap->GetY() + pMap->GetHeight());
+        for (int i = CDDModeTctc::FIRST_DETACHMENT_SLOT; i < CDDModeTctc::SLOT_COUNT; ++i) {
+            const CRect& rc = pMode->GetSlot(i).m_rcMarker;
+            EXPECT_TRUE(rc.left >= map.left && rc.right <= map.right && rc.top >= map.top && rc.bottom <= map.bottom)
+                << "facing " << nFacing << ", slot " << i << " at " << rc.left << "," << rc.top << " off the map "
+                << map.left << "," << map.top << " to " << map.right << "," << map.bottom;
+        }
     }
 }
 
