@@ -181,6 +181,23 @@ protected:
         return found;
     }
 
+    // The deployment's database pick file: a copy of the model formation under the pick's id, with the
+    // default set's division and battalion formations (borrowed, not owned).
+    static bool WritePick(int nPickId, const CArmyFormation& model, CFormationSet& defaults)
+    {
+        CFormationSet pick;
+        auto pPicked = std::make_unique<CArmyFormation>(nPickId);
+        pPicked->SetEqualTo(model);
+        pPicked->m_nId = nPickId;
+        pick.GetArmyFormations().Add(std::move(pPicked));
+        for (CDivFormation* pFormation : defaults.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
+        for (CBattFormation* pFormation : defaults.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
+        const bool bWritten = WriteSet(CDDModeBattle3D::FILEID_DATABASE_COMPUTER_FORMATIONS, pick);
+        pick.GetDivFormations().Clear(false);
+        pick.GetBattFormations().Clear(false);
+        return bWritten;
+    }
+
     std::filesystem::path m_demo;
     std::filesystem::path m_mirror;
 };
@@ -263,17 +280,7 @@ TEST_F(DDModeBattle3DFormationDatabase, AfterADatabasePickTheComputerFightsInThe
     ASSERT_GT(defaults.GetArmyFormations().GetCount(), 1);
     constexpr int PICK_ID = 9001;
     const CArmyFormation& model = *defaults.GetArmyFormations().Get(1);
-    CFormationSet pick;
-    auto pPicked = std::make_unique<CArmyFormation>(PICK_ID);
-    pPicked->SetEqualTo(model);
-    pPicked->m_nId = PICK_ID;
-    pick.GetArmyFormations().Add(std::move(pPicked));
-    for (CDivFormation* pFormation : defaults.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
-    for (CBattFormation* pFormation : defaults.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
-    const bool bWritten = WriteSet(CDDModeBattle3D::FILEID_DATABASE_COMPUTER_FORMATIONS, pick);
-    pick.GetDivFormations().Clear(false);
-    pick.GetBattFormations().Clear(false);
-    ASSERT_TRUE(bWritten);
+    ASSERT_TRUE(WritePick(PICK_ID, model, defaults));
 
     SYS_SetGameFlags(GAME_FLAG_CONSULT_DATABASE);
     std::string reason;
@@ -308,17 +315,7 @@ TEST_F(DDModeBattle3DFormationDatabase, ASidesDatabasePickIsFoundAfterALaterSide
     constexpr int PICK_ID = 9002;
     const CArmyFormation& model = *defaults.GetArmyFormations().Get(1);
     const int nDefaultId = defaults.GetArmyFormations().Get(0)->m_nId;
-    CFormationSet pick;
-    auto pPicked = std::make_unique<CArmyFormation>(PICK_ID);
-    pPicked->SetEqualTo(model);
-    pPicked->m_nId = PICK_ID;
-    pick.GetArmyFormations().Add(std::move(pPicked));
-    for (CDivFormation* pFormation : defaults.GetDivFormations()) pick.GetDivFormations().Add(pFormation);
-    for (CBattFormation* pFormation : defaults.GetBattFormations()) pick.GetBattFormations().Add(pFormation);
-    const bool bWritten = WriteSet(CDDModeBattle3D::FILEID_DATABASE_COMPUTER_FORMATIONS, pick);
-    pick.GetDivFormations().Clear(false);
-    pick.GetBattFormations().Clear(false);
-    ASSERT_TRUE(bWritten);
+    ASSERT_TRUE(WritePick(PICK_ID, model, defaults));
 
     SYS_SetGameFlags(GAME_FLAG_RECORD_DATABASE);
     std::string reason;
