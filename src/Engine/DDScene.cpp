@@ -51,7 +51,7 @@ bool CDDScene::ShouldList(const CDDRenderObject& object) const
 void CDDScene::BuildRenderList()
 {
     m_renderList.clear();
-    for (const auto& [nID, pSprite] : m_sprites) AddToRenderList(pSprite.get());
+    for (CDDSprite* pSprite : m_sprites.InOrder()) AddToRenderList(pSprite);
     if (m_pTooltip) AddToRenderList(m_pTooltip);
     for (const auto& [nID, pBlock] : m_textBlocks) AddToRenderList(pBlock.get());
     for (const auto& pLine : m_lines) AddToRenderList(pLine.get());
@@ -76,11 +76,11 @@ CDDSprite* CDDScene::HitTest(const CPt2i& pt, const CPt2i& fieldPt, bool bIgnore
                              const CIntList* pExcluded) const
 {
     CDDSprite* pResult = nullptr;
-    for (const auto& [nID, pSprite] : m_sprites) {
+    for (CDDSprite* pSprite : m_sprites.InOrder()) {
         if (pSprite->IsHidden() || IsExcluded(pSprite->GetID(), pExcluded)) continue;
         const CPt2i& tested = pSprite->HasFlags(RENDER_FLAG_FIELD) ? fieldPt : pt;
         if (!pSprite->ContainsPoint(tested, bIgnoreTransparency)) continue;
-        if (!pResult || CDDRenderObject::DrawsBefore(pResult, pSprite.get())) pResult = pSprite.get();
+        if (!pResult || CDDRenderObject::DrawsBefore(pResult, pSprite)) pResult = pSprite;
     }
     return pResult;
 }

@@ -12,6 +12,7 @@ CDDSprite* CDDSpriteMap::Add(std::unique_ptr<CDDSprite> pSprite)
         LOG_Write(LOG_LEVEL_WARNING, "CDDSpriteMap::Add - id %d is taken; the new sprite is dropped\n", nID);
         return nullptr;
     }
+    m_bOrderStale = true;
     return it->second.get();
 }
 
@@ -27,6 +28,7 @@ std::unique_ptr<CDDSprite> CDDSpriteMap::RemoveByID(int nID)
     if (it == m_sprites.end()) return nullptr;
     std::unique_ptr<CDDSprite> pSprite = std::move(it->second);
     m_sprites.erase(it);
+    m_bOrderStale = true;
     return pSprite;
 }
 
@@ -40,4 +42,17 @@ void CDDSpriteMap::Clear()
 {
     // Children leave their parents' lists as they go, so the order of deletion does not matter.
     m_sprites.clear();
+    m_order.clear();
+    m_bOrderStale = true;
+}
+
+const std::vector<CDDSprite*>& CDDSpriteMap::InOrder() const
+{
+    if (m_bOrderStale) {
+        m_order.clear();
+        m_order.reserve(m_sprites.size());
+        for (const auto& [nID, pSprite] : m_sprites) m_order.push_back(pSprite.get());
+        m_bOrderStale = false;
+    }
+    return m_order;
 }

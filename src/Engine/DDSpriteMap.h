@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Engine/DDSprite.h"
 
@@ -29,7 +30,13 @@ public:
     // In ascending id order; the values are owning pointers.
     auto begin() const { return m_sprites.begin(); }
     auto end() const { return m_sprites.end(); }
+    // The same order as one contiguous list, made again after the map changed: the walks of every frame
+    // (render list, hit test, buttons) read it instead of the map's nodes. Not for a loop that adds or
+    // removes sprites.
+    const std::vector<CDDSprite*>& InOrder() const;
 
 private:
     std::map<int, std::unique_ptr<CDDSprite>> m_sprites;
+    mutable std::vector<CDDSprite*> m_order;
+    mutable bool m_bOrderStale = true;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Engine/DDButtonList.h"
 #include "Engine/DDImageSetList.h"
@@ -266,6 +267,17 @@ TEST(SpriteContainersTest, MapListsAndButtons)
     EXPECT_NE(sets.RemoveByID(7), nullptr);
     EXPECT_EQ(sets.FindByID(7), pSecond);
     EXPECT_EQ(sets.GetFirst(), pSecond);
+
+    // The contiguous list the frame's walks read follows every change, in id order.
+    CDDSprite* p9 = map.Add(std::make_unique<CDDSprite>(9, 0, 0, 0, pSet.get()));
+    CDDSprite* p3 = map.Add(std::make_unique<CDDSprite>(3, 0, 0, 0, pSet.get()));
+    EXPECT_EQ(map.InOrder(), (std::vector<CDDSprite*>{p3, p9}));
+    CDDSprite* p6 = map.Add(std::make_unique<CDDSprite>(6, 0, 0, 0, pSet.get()));
+    EXPECT_EQ(map.InOrder(), (std::vector<CDDSprite*>{p3, p6, p9}));
+    map.RemoveByID(3);
+    EXPECT_EQ(map.InOrder(), (std::vector<CDDSprite*>{p6, p9}));
+    map.Clear();
+    EXPECT_TRUE(map.InOrder().empty());
 
     CDDButtonList buttons;
     CDDPushCmb button(1, 0, 0, 0, pSet.get());

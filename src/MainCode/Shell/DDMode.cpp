@@ -89,8 +89,7 @@ bool CDDMode::SetNextMode(int nNextMode)
 HRESULT CDDMode::SpecificAction()
 {
     if (!m_pScene) return S_OK;
-    for (const auto& entry : m_pScene->GetSprites()) {
-        CDDSprite* pSprite = entry.second.get();
+    for (CDDSprite* pSprite : m_pScene->GetSprites().InOrder()) {
         if (!pSprite->HasFlags(RENDER_FLAG_BUTTON)) continue;
         auto* pButton = static_cast<CDDCmb*>(pSprite);
         if (!pButton->IsPushButton()) continue;
