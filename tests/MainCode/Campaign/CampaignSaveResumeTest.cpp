@@ -112,8 +112,8 @@ TEST(CampaignResumeOrderTest, ResidentsAndAClansCastleListsComeBackInTheirOrder)
 } // namespace
 
 namespace {
-std::vector<std::string> s_logged;
-void KeepLogged(int, const char* pszLine) { s_logged.emplace_back(pszLine); }
+std::vector<std::string> s_resumeLogged;
+void KeepResumeLogged(int, const char* pszLine) { s_resumeLogged.emplace_back(pszLine); }
 
 std::vector<int> ArmyIds(const CWorldArmyList& armies)
 {
@@ -146,12 +146,12 @@ TEST(CampaignResumeOrderTest, ACastlesArmiesNearAndComingAndTheArmiesMadeComeBac
     CFile in;
     in.OpenMemory(bytes.data(), bytes.size());
     CCampaignData read(0);
-    s_logged.clear();
-    LOG_SetProblemWatcher(KeepLogged);
+    s_resumeLogged.clear();
+    LOG_SetProblemWatcher(KeepResumeLogged);
     const bool bRead = read.Read(in);
     LOG_SetProblemWatcher(nullptr);
     ASSERT_TRUE(bRead);
-    EXPECT_EQ(std::count_if(s_logged.begin(), s_logged.end(),
+    EXPECT_EQ(std::count_if(s_resumeLogged.begin(), s_resumeLogged.end(),
                             [](const std::string& line) { return line.find("army 77 ") != std::string::npos; }),
               1);
     CWorldArmy* pRead = read.m_ArmyList.GetFirst();
