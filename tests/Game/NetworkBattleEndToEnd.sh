@@ -182,8 +182,10 @@ as_side host xdotool mousemove $rest_x $rest_y
 as_side joiner xdotool mousemove $rest_x $rest_y
 as_side host deployment_shown
 as_side joiner deployment_shown
+# The joiner defends the castle in formation 42, its slots in a ring round the headquarters at 189 427: the first
+# stands ahead of it, at 267 427.
 as_side host deploy_by_hand 521 259
-as_side joiner deploy_by_hand 188 410
+as_side joiner deploy_by_hand 267 427
 echo "ok: each player placed his follower by hand [$SECONDS s]"
 as_side host deploy_and_start
 as_side joiner deploy_and_start

@@ -58,7 +58,23 @@ int Stretch(int nId)
     return CArmyFormation::IsNumberedId(nId) && nId >= FIRST_STRETCHED_ID ? ARMY_LINE_STRETCH : 1;
 }
 
-// Army formation: numbered ones step back their wings by the id; special ones keep the plain line.
+// The castle formations (the defenders' of the castle fields) ring the headquarters: the other eleven slots
+// stand round it, the first straight ahead, this far off, some 1,450 units from their neighbours: on the
+// deployment map their markers of 24 pixels stand some 44 pixels apart, clear of each other even where two
+// neighbours stand on a slant.
+constexpr int CASTLE_RING_RADIUS = 2600;
+constexpr double PI = 3.14159265358979323846;
+
+CPt2i CastleRingPosition(int nSlot)
+{
+    if (nSlot == 0) return CPt2i(0, 0);
+    const double dAngle = 2.0 * PI * (nSlot - 1) / (CArmyFormation::SLOT_COUNT - 1);
+    return CPt2i(int(std::lround(CASTLE_RING_RADIUS * std::sin(dAngle))),
+                 int(std::lround(-CASTLE_RING_RADIUS * std::cos(dAngle))));
+}
+
+// Army formation: numbered ones step back their wings by the id; castle ones ring the headquarters; the
+// other special ones keep the plain line.
 std::unique_ptr<CArmyFormation> ArmyFormation(int nId, int nStage = 0, int nParent = -1)
 {
     auto pFormation = std::make_unique<CArmyFormation>(nId);
@@ -70,7 +86,8 @@ std::unique_ptr<CArmyFormation> ArmyFormation(int nId, int nStage = 0, int nPare
         // A stretched line's wings step back half as steeply as it widens.
         const int nStretch = Stretch(nId);
         const int nDepth = CArmyFormation::IsNumberedId(nId) ? std::abs(line.x) * (nId % 4) / 4 * (nStretch + 1) / 2 : 0;
-        pFormation->SetSlotPosition(i, CPt2i(line.x * nStretch, nDepth));
+        pFormation->SetSlotPosition(i, CArmyFormation::IsSpecialLayoutId(nId) ? CastleRingPosition(i)
+                                                                              : CPt2i(line.x * nStretch, nDepth));
         pFormation->m_SlotDivFormations[i] = DIVISION_IDS[(i + nId) % std::size(DIVISION_IDS)];
         pFormation->m_nSlotMarkers[i] = uint8_t(i + 1);
         for (int k = 0; k < CArmyFormation::COMMANDER_KIND_COUNT; ++k) pFormation->m_nSlotCommanderKinds[i][k] = k;

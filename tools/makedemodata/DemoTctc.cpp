@@ -180,6 +180,9 @@ uint32_t FormationDiagramPixel(const CArmyFormation* pFormation, int x, int y)
     return 0;
 }
 
+// The castle formation whose ring the castle icon draws.
+constexpr int CASTLE_ICON_FORMATION_ID = 38;
+
 bool WriteFormationIcons()
 {
     static const char16_t* const s_names[] = {u"Default", u"Fish",   u"Wing",  u"Half Moon", u"Circle",
@@ -191,8 +194,12 @@ bool WriteFormationIcons()
     if (!ReadDefaultFormations(set)) return false;
     for (size_t n = 0; n < std::size(s_files); ++n) {
         const int nShade = 40 + 8 * static_cast<int>(n);
-        // Formations 1 to 12 show their layout under the name; the custom and castle icons their name.
-        const CArmyFormation* pFormation = n < 12 ? set.m_ArmyFormations.FindFirstById(int(n) + 1) : nullptr;
+        // Formations 1 to 12 and the castle formations (all of one ring) show their layout under the name; the
+        // custom icon its name alone.
+        const CArmyFormation* pFormation = n < 12  ? set.m_ArmyFormations.FindFirstById(int(n) + 1)
+                                           : n == 13 ? set.m_ArmyFormations.FindFirstById(CASTLE_ICON_FORMATION_ID)
+                                                     : nullptr;
+        if (n == 13 && !pFormation) return DEMO_Fail("the default formations lack castle formation %d", CASTLE_ICON_FORMATION_ID);
         auto pIcon = DEMO_Draw(120, 90, [=](int x, int y) {
             const bool bFrame = x < 2 || y < 2 || x >= 118 || y >= 88;
             if (bFrame) return 0x00A0C0D0u;
@@ -219,7 +226,9 @@ bool SaveMap(const std::string& name, int nIndex)
     });
     const char16_t* pszLabel = DEMO_GetBattlefieldName(name);
     if (!pszLabel) return DEMO_Fail("the battlefield %s has no name to show", name.c_str());
-    const SDemoLettering words[] = {{{8, MAP_HEIGHT - 34, MAP_WIDTH - 16, 28}, MAP_PEN, pszLabel}};
+    // The name stands above the row of detachment markers that the deployment screen lays 30 pixels inside the
+    // map's bottom edge (their 24 pixels from 42 to 18 above it), clear of their tops.
+    const SDemoLettering words[] = {{{8, MAP_HEIGHT - 74, MAP_WIDTH - 16, 28}, MAP_PEN, pszLabel}};
     return DEMO_Save("images\\tctc\\tctc_" + name + ".bmp", DEMO_Lettered(std::move(pMap), words));
 }
 

@@ -9,6 +9,7 @@
 // it presses in road.txt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "MainCode/Shell/DDModeDebriefMenuVRS.h"
 #include "MainCode/Shell/DDModeMission.h"
 #include "MainCode/Shell/DemoGameHost.h"
+#include "MainCode/Units/ArmyFormation.h"
 #include "Math/RandStream.h"
 #include "Platform/MessageCodes.h"
 
@@ -61,8 +63,8 @@ protected:
 
     // The opening battle of the campaign as the briefing builds it with the seed, opened in the deployment
     // mode with its first-time help closed as the player's click closes it.
-    // With nFacing 90 or 270 every side faces east or west from the edge that pairs with it (6 or 2), as the
-    // lobby sets two players' sides on some fields.
+    // With nFacing 0, 90, 180 or 270 every side faces that way from the edge that pairs with it (4, 6, 0 or 2),
+    // as the lobby sets two players' sides on some fields.
     CDDModeTctcVRS* Open(int nCampaign, int nSeed, int nFacing = -1)
     {
         auto pStart = std::make_unique<CBriefingStartInfo>();
@@ -87,7 +89,7 @@ protected:
         if (pEngagement && nFacing != -1)
             for (int s = 0; s < CEngagementData::SIDE_COUNT; ++s) {
                 pEngagement->m_Facings[s].SetAngle(float(nFacing));
-                pEngagement->m_nDeployDirs[s] = nFacing == 90 ? 6 : 2;
+                pEngagement->m_nDeployDirs[s] = (nFacing / 45 + 4) % 8;
             }
         if (!pEngagement || GAME_InitMode(MODE_DEPLOYMENT, std::make_unique<CModeTransition>(std::move(pEngagement))) != S_OK)
             return nullptr;
@@ -293,6 +295,66 @@ TEST_F(DemoDeploymentScreenTest, TheLordsStrengthFrameAndEveryMarkAndChatPicture
     }
 }
 
+// The castle formations (the defenders' on a castle field, as the joiner of a two-player castle battle opens
+// with) stand their slots apart on the map too, each marker some pixels clear of every other.
+TEST_F(DemoDeploymentScreenTest, TheCastleFormationsSlotsStandApartOnTheMap)
+{
+    constexpr int GAP = 4;
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    int nCastles = 0;
+    for (int nId = 38; nId <= 49; ++nId) {
+        if (!CArmyFormation::IsSpecialLayoutId(nId) || !pMode->GetFormationSet().GetArmyFormations().FindFirstById(nId))
+            continue;
+        ++nCastles;
+        pMode->LayOutFormation(nId);
+        ASSERT_EQ(pMode->GetCurrentFormation().m_nId, nId);
+        for (int a = 0; a < CDDModeTctc::FORMATION_SLOT_COUNT; ++a)
+            for (int b = a + 1; b < CDDModeTctc::FORMATION_SLOT_COUNT; ++b) {
+                const CRect& ra = pMode->GetSlot(a).m_rcMarker;
+                const CRect& rb = pMode->GetSlot(b).m_rcMarker;
+                const CRect grown(ra.left - GAP, ra.top - GAP, ra.right + GAP, ra.bottom + GAP);
+                EXPECT_FALSE(Overlap(grown, rb)) << "castle formation " << nId << ": slots " << a << " and " << b
+                                                 << " at (" << ra.left << ", " << ra.top << ") and (" << rb.left
+                                                 << ", " << rb.top << ")";
+            }
+    }
+    EXPECT_EQ(nCastles, 11);
+}
+
+// The battlefield's name lettered into the map picture stands clear of every detachment marker, whichever way
+// the side faces (the flanks' rows stand along the map's top and bottom edges, or turned along its sides).
+TEST_F(DemoDeploymentScreenTest, TheFieldsNameOnTheMapStandsClearOfTheDetachmentMarkers)
+{
+    for (int nFacing : {0, 90, 180, 270}) {
+        CDDModeTctcVRS* pMode = Open(3, 17, nFacing);
+        ASSERT_NE(pMode, nullptr);
+        const CDDSprite* pMap = pMode->GetScene()->GetSprite(CDDModeTctcVRS::MAP_SPRITE_ID);
+        ASSERT_NE(pMap, nullptr);
+        CMyImage map;
+        ASSERT_TRUE(SUCCEEDED(map.LoadBmp(PLAT_ResolvePath(CDDModeTctcVRS::GetMapPicture(pMode->GetEngagement().m_strBattlefieldName.GetBuffer()).c_str()).c_str())));
+        // The name's box: the light lettering's pixels inside the picture's frame.
+        CRect name(map.GetWidth(), map.GetHeight(), -1, -1);
+        for (int y = 2; y < map.GetHeight() - 2; ++y)
+            for (int x = 2; x < map.GetWidth() - 2; ++x) {
+                const uint32_t c = map.GetPixelColour(x, y);
+                if ((c & 0xFF) < 0xC0 || (c >> 8 & 0xFF) < 0xC0 || (c >> 16 & 0xFF) < 0xC0) continue;
+                name = CRect(std::min<int>(name.left, x), std::min<int>(name.top, y), std::max<int>(name.right, x + 1),
+                             std::max<int>(name.bottom, y + 1));
+            }
+        ASSERT_LT(name.left, name.right) << "the map picture shows no name";
+        const CRect onScreen(pMap->GetX() + name.left, pMap->GetY() + name.top, pMap->GetX() + name.right,
+                             pMap->GetY() + name.bottom);
+        for (int i = CDDModeTctc::FIRST_DETACHMENT_SLOT; i < CDDModeTctc::SLOT_COUNT; ++i) {
+            const CRect& rc = pMode->GetSlot(i).m_rcMarker;
+            EXPECT_FALSE(Overlap(rc, onScreen)) << "facing " << nFacing << ": marker " << i << " at (" << rc.left
+                                                << ", " << rc.top << ") over the name from (" << onScreen.left << ", "
+                                                << onScreen.top << ") to (" << onScreen.right << ", "
+                                                << onScreen.bottom << ")";
+        }
+    }
+}
+
 // Each numbered army formation's icon draws its layout under its name: the headquarters and the other slots
 // in the colours of their markers on the map.
 TEST_F(DemoDeploymentScreenTest, EachFormationIconDrawsItsSlotsInTheMarkersColours)
@@ -307,7 +369,9 @@ TEST_F(DemoDeploymentScreenTest, EachFormationIconDrawsItsSlotsInTheMarkersColou
     };
     const uint32_t nSlot = ringColour(2096), nHeadquarters = ringColour(2097);
     ASSERT_NE(nSlot, nHeadquarters);
-    for (int nSet = 2121; nSet <= 2132; ++nSet) {
+    // Sets 2121 to 2132 are the numbered formations' icons, 2134 the castle formations' (2133 the custom one's
+    // shows its name alone).
+    for (int nSet : {2121, 2122, 2123, 2124, 2125, 2126, 2127, 2128, 2129, 2130, 2131, 2132, 2134}) {
         const CDDImageSet* pIcon = scene.GetImageSet(nSet);
         ASSERT_TRUE(pIcon && pIcon->GetImage()) << nSet;
         const CMyImage& picture = *pIcon->GetImage();
