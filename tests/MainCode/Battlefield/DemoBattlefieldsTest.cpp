@@ -80,7 +80,7 @@ TEST_F(DemoBattlefieldsTest, RiverFordsMapPicturesShowTheRiverWhereThePathMapBlo
         // The rows of the picture's lettering, left out.
         int nLetteringTop, nLetteringBottom;
     } pictures[] = {
-        {std::string("images\\tctc\\tctc_") + pszField + ".bmp", 446, 480},
+        {std::string("images\\tctc\\tctc_") + pszField + ".bmp", 406, 440},
         {std::string("Images\\bttl\\mapdata\\") + pszField + "Minimap.bmp", 0, 0},
     };
     for (const auto& picture : pictures) {
