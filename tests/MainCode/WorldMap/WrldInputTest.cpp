@@ -104,6 +104,17 @@ protected:
         for (int n = 0; n < CDDModeWrld::CLOUD_SPRITE_COUNT; ++n)
             if (CDDSprite* pCloud = Scene().GetSprite(CDDModeWrld::CLOUD_SPRITE_FIRST + n)) pCloud->SetVisible(false);
     }
+    // The player's army in his own hands, unfortified, on a map clear of boxes and clouds; null when he has none.
+    CWorldArmy* ArmyInHand() const
+    {
+        CWorldArmy* pArmy = PlayersArmy();
+        if (!pArmy) return nullptr;
+        while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+        HideClouds();
+        pArmy->m_bAutomatic = 0;
+        pArmy->m_bFortified = 0;
+        return pArmy;
+    }
 };
 
 TEST_F(WrldInputTest, TheWheelZoomsByWholeNotchesUnlessAPanelIsRaised)
@@ -631,12 +642,8 @@ TEST_F(WrldInputTest, AMoveOrderKeepsItsPointThroughEachTurnsReplanning)
 // End turn; the walk's end also lowers the army's panel.
 TEST_F(WrldInputTest, TheWalksEndAndEndTurnLeaveNoMarkerOrLineOfTheArmy)
 {
-    CWorldArmy* pArmy = PlayersArmy();
+    CWorldArmy* pArmy = ArmyInHand();
     ASSERT_NE(pArmy, nullptr);
-    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
-    HideClouds();
-    pArmy->m_bAutomatic = 0;
-    pArmy->m_bFortified = 0;
     const auto markersShown = [&](int nFirst, int nCount) {
         int n = 0;
         for (int nId = nFirst; nId < nFirst + nCount; ++nId)
@@ -687,12 +694,8 @@ TEST_F(WrldInputTest, TheWalksEndAndEndTurnLeaveNoMarkerOrLineOfTheArmy)
 // its points a season, plus one, End turns.
 TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonAndArrives)
 {
-    CWorldArmy* pArmy = PlayersArmy();
+    CWorldArmy* pArmy = ArmyInHand();
     ASSERT_NE(pArmy, nullptr);
-    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
-    HideClouds();
-    pArmy->m_bAutomatic = 0;
-    pArmy->m_bFortified = 0;
     pArmy->m_bPlaced = 1;   // as every army raised at a castle: its route is planned again each End turn
     pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
     const CNation* pClan = pArmy->GetNation();
@@ -758,13 +761,9 @@ TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonAndArrive
 // button sent it, keeping a third of its maximum when only a click on the army did.
 TEST_F(WrldInputTest, ThePreviewsGreenPartEndsWhereThisTurnsWalkStops)
 {
-    CWorldArmy* pArmy = PlayersArmy();
+    CWorldArmy* pArmy = ArmyInHand();
     ASSERT_NE(pArmy, nullptr);
     CCampaignData& campaign = *m_pMode->GetCampaignData();
-    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
-    HideClouds();
-    pArmy->m_bAutomatic = 0;
-    pArmy->m_bFortified = 0;
     m_pMode->SelectArmy(pArmy, false, false, false, false, false);
     const CPt2i start = pArmy->m_Position;
     for (const int nOrdered : {1, 0}) {
