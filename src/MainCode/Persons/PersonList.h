@@ -165,7 +165,6 @@ public:
     void SortWithTwoSpecialAbilitiesFirst();
     void SortWithTwoSpecialAbilitiesLast();
     void SortWithThreeSpecialAbilitiesFirst();
-    void SortWithThreeSpecialAbilitiesLast();
     void SortByCombatSkillAscending();
     void SortByCombatSkillDescending();
     void SortByMissionSuccessAscending();

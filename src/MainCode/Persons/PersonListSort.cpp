@@ -405,11 +405,6 @@ void CPersonList::SortWithThreeSpecialAbilitiesFirst()
     ORDER_FrontOrBack(Edit(), [](const CPerson* p) { return SpecialCount(p) >= 3; });
 }
 
-void CPersonList::SortWithThreeSpecialAbilitiesLast()
-{
-    ORDER_FrontOrBack(Edit(), [](const CPerson* p) { return SpecialCount(p) < 3; });
-}
-
 void CPersonList::SortByCombatSkillAscending()
 {
     Sort<int>(Edit(), [](CPerson* p) { return p->m_nCombatSkill; }, false);
