@@ -216,8 +216,8 @@ void PLAT_OrderPumpedEvents(std::vector<SDL_Event>& events)
     // A key-down that gives text: a character key (its symbol is the character) without Control or Alt.
     const auto typesText = [](const SDL_Event& event) {
         const SDL_Keycode sym = event.key.keysym.sym;
-        return event.type == SDL_KEYDOWN && (sym & SDLK_SCANCODE_MASK) == 0 && sym >= SDLK_SPACE && sym != SDLK_DELETE &&
-               (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) == 0;
+        return event.type == SDL_KEYDOWN && (sym & SDLK_SCANCODE_MASK) == 0 && sym >= SDLK_SPACE &&
+               sym != SDLK_DELETE && (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) == 0;
     };
     const auto firstEnter = std::find_if(events.begin(), events.end(), isEnter);
     if (firstEnter == events.end()) return;

@@ -327,21 +327,24 @@ TEST(DDModeBattle3DKeysTest, TheChatLineTypedAfterTIsSentWholeInEveryOrderTheEve
         std::vector<std::u16string> sent;
         bool bOpen;
     } cases[] = {
-        {"T, its text, the line and Enter in one pump", {{t, ChatText("t"), h, ChatText("h"), i, ChatText("i"), enter}},
-         {u"Hana: hi"}, false},
+        {"T, its text, the line and Enter in one pump",
+         {{t, ChatText("t"), h, ChatText("h"), i, ChatText("i"), enter}}, {u"Hana: hi"}, false},
         {"a line of one text event", {{t, ChatText("t"), ChatText("hi"), enter}}, {u"Hana: hi"}, false},
-        {"a typo mended in the same pump", {{t, ChatText("t"), h, ChatText("h"), x, ChatText("x"), back, i, ChatText("i"), enter}},
-         {u"Hana: hi"}, false},
-        {"T held: its repeat is text", {{t, ChatText("t"), ChatKeyDown(SDL_SCANCODE_T, SDLK_t, true), ChatText("t"), enter}},
-         {u"Hana: t"}, false},
-        {"Enter, then T typed at once opens the next line", {{t, ChatText("t"), h, ChatText("h"), enter, t, ChatText("t")}},
-         {u"Hana: h"}, true},
-        {"an input method: the line comes after Enter", {{ChatText("t")}, {shift, enter, ChatText("h"), ChatText("i")}},
-         {u"Hana: hi"}, false},
-        {"an input method: T, the line and Enter in one pump", {{enter, ChatText("t"), ChatText("h"), ChatText("i")}},
-         {u"Hana: hi"}, false},
-        {"an input method: two lines in two pumps", {{ChatText("t")}, {enter, ChatText("h")}, {ChatText("t")}, {enter, ChatText("i")}},
-         {u"Hana: h", u"Hana: i"}, false},
+        {"a typo mended in the same pump",
+         {{t, ChatText("t"), h, ChatText("h"), x, ChatText("x"), back, i, ChatText("i"), enter}}, {u"Hana: hi"}, false},
+        {"T held: its repeat is text",
+         {{t, ChatText("t"), ChatKeyDown(SDL_SCANCODE_T, SDLK_t, true), ChatText("t"), enter}}, {u"Hana: t"}, false},
+        {"Enter, then T typed at once opens the next line",
+         {{t, ChatText("t"), h, ChatText("h"), enter, t, ChatText("t")}}, {u"Hana: h"}, true},
+        {"an input method: the line comes after Enter",
+         {{ChatText("t")}, {shift, enter, ChatText("h"), ChatText("i")}}, {u"Hana: hi"}, false},
+        {"an input method that sends the key-downs of the keys it takes too",
+         {{ChatText("t")}, {h, i, enter, ChatText("h"), ChatText("i")}}, {u"Hana: hi"}, false},
+        {"an input method: T, the line and Enter in one pump",
+         {{enter, ChatText("t"), ChatText("h"), ChatText("i")}}, {u"Hana: hi"}, false},
+        {"an input method: two lines in two pumps",
+         {{ChatText("t")}, {enter, ChatText("h")}, {ChatText("t")}, {enter, ChatText("i")}}, {u"Hana: h", u"Hana: i"},
+         false},
     };
     for (const auto& c : cases) {
         SKeysBattle battle(2, true);
