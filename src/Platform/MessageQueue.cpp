@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -44,8 +45,14 @@ void PumpEvents()
 {
     if (!EventsAvailable()) return;
     SDL_PumpEvents();
+    // The pump's events are taken together, so that text an input method hands over late is put back in the
+    // order it was typed.
+    static std::vector<SDL_Event> s_pumped;
+    s_pumped.clear();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) AddEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) s_pumped.push_back(event);
+    PLAT_OrderPumpedEvents(s_pumped);
+    for (const SDL_Event& pumped : s_pumped) AddEvent(pumped);
 }
 
 // A waiting main thread sleeps either in the window system's event wait or on the condition.

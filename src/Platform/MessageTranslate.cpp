@@ -1,6 +1,7 @@
 // Turning SDL events into window messages: a pure function of the event and the input state.
 #include "Platform/MessageTranslate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -204,6 +205,30 @@ SPlatInputState PLAT_GetInputState()
     state.nModifiers = static_cast<uint16_t>(SDL_GetModState());
     state.nMouseButtons = SDL_GetMouseState(nullptr, nullptr);
     return state;
+}
+
+void PLAT_OrderPumpedEvents(std::vector<SDL_Event>& events)
+{
+    const auto isEnter = [](const SDL_Event& event) {
+        return event.type == SDL_KEYDOWN &&
+               (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER);
+    };
+    // A key-down that gives text: a character key (its symbol is the character) without Control or Alt.
+    const auto typesText = [](const SDL_Event& event) {
+        const SDL_Keycode sym = event.key.keysym.sym;
+        return event.type == SDL_KEYDOWN && (sym & SDLK_SCANCODE_MASK) == 0 && sym >= SDLK_SPACE &&
+               sym != SDLK_DELETE && (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) == 0;
+    };
+    const auto firstEnter = std::find_if(events.begin(), events.end(), isEnter);
+    if (firstEnter == events.end()) return;
+    std::vector<SDL_Event> ordered(events.begin(), firstEnter);
+    size_t nEnterAt = ordered.size();
+    for (auto it = firstEnter; it != events.end(); ++it) {
+        const bool bLateText = it->type == SDL_TEXTINPUT && !typesText(*(it - 1));
+        if (bLateText) ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(nEnterAt++), *it);
+        else ordered.push_back(*it);
+    }
+    events = std::move(ordered);
 }
 
 void PLAT_TranslateEvent(const SDL_Event& event, const SPlatInputState& state, std::vector<SPlatMessage>& messages)

@@ -30,6 +30,14 @@ SPlatInputState PLAT_GetInputState();
 void PLAT_TranslateEvent(const SDL_Event& event, const SPlatInputState& state,
                          std::vector<SPlatMessage>& messages);
 
+// Puts the events of one pump in the order they were typed. An input method (IBus, Fcitx) keeps the keys it
+// takes and hands their text over after every key event of the pump: a line typed quickly and ended by Enter
+// then comes as the Enter key-down followed by the line's text. A text event that does not come right after the
+// key-down that typed it is such late text; each is put back, in its order, before the pump's first Enter
+// key-down ahead of it, so that the line is whole when Enter ends it. Text that comes with its key (no input
+// method) keeps its place, after an Enter typed before it.
+void PLAT_OrderPumpedEvents(std::vector<SDL_Event>& events);
+
 // The virtual key of a physical key; 0 for keys the game has no code for. Letters follow the
 // keyboard layout (the key's symbol) when it gives one; every other key goes by its position.
 int PLAT_VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode);

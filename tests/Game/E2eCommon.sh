@@ -265,17 +265,23 @@ click_until() {
 # (ATTEMPTS times at most, 8 unless set: close_help_until MODE [ATTEMPTS]) until a second frame of MODE is saved and
 # the newest is not of one colour (a frame read back with nothing drawn does not say the help is gone); the pointer
 # then rests at $rest_x $rest_y. The help opens in the frame after the one that closes the mode's loading box, which
-# may be saved.
+# may be saved. The mode starts with recording off: one press turns it on, and it stays on over the attempts while
+# their frames are awaited by the clock (20 s each: a loaded machine may take seconds a frame and handle a run of
+# presses in one frame, so presses are not repeated while waiting); one more press turns it off.
 close_help_until() {
-  local mode=$1 attempt before shot
+  local mode=$1 attempt before shot recording=0
   for attempt in $(seq "${2:-8}"); do
     sleep 4
     xdotool mousemove 500 400 click 1
     sleep 1
     xdotool mousemove "$rest_x" "$rest_y"
     before=$(mode_count "$mode")
+    [ "$recording" -eq 1 ] || { xdotool key "$(record_key "$mode")"; recording=1; }
     # Two frames at least: the one that closes the loading box may come before the help.
-    try_reach "$mode" 40 $((before < 1 ? 2 : before + 1)) || continue
+    frames_beyond "$mode" $((before < 1 ? 1 : before)) 20 || continue
+    xdotool key "$(record_key "$mode")"
+    recording=0
+    sleep 0.3
     shot="screenshots/$(ls -t screenshots | grep "^screen_$mode-frame" | head -n 1)"
     for _ in $(seq 50); do
       [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -ge 2359350 ] && break

@@ -2,7 +2,10 @@
 // and the formation-order panels, on a small field with a scene and no renderer.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Units/Division.h"
 #include "Platform/MessageCodes.h"
+#include "Platform/MessageQueue.h"
 #include "MainCode/Battlefield/SmallField.h"
 
 namespace {
@@ -285,6 +289,80 @@ TEST(DDModeBattle3DKeysTest, ChatEntryTakesTypingAndDigitsAsTextAndEnterAddsTheL
     SKeysBattle single;
     single.Keys("t");
     EXPECT_FALSE(single.pMode->m_bChatEntryOpen);
+}
+
+// A key-down as SDL queues it: its position, its symbol, a repeat while the key is held.
+SDL_Event ChatKeyDown(SDL_Scancode scancode, SDL_Keycode sym, bool bRepeat = false)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = bRepeat ? 1 : 0;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = sym;
+    return event;
+}
+SDL_Event ChatText(const char* pszText)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, pszText, sizeof event.text.text - 1);
+    return event;
+}
+
+TEST(DDModeBattle3DKeysTest, TheChatLineTypedAfterTIsSentWholeInEveryOrderTheEventsOfAPumpCome)
+{
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    const SDL_Event t = ChatKeyDown(SDL_SCANCODE_T, SDLK_t), h = ChatKeyDown(SDL_SCANCODE_H, SDLK_h),
+                    i = ChatKeyDown(SDL_SCANCODE_I, SDLK_i), x = ChatKeyDown(SDL_SCANCODE_X, SDLK_x);
+    const SDL_Event enter = ChatKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    const SDL_Event back = ChatKeyDown(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+    const SDL_Event shift = ChatKeyDown(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
+    // Each case: the pumps (the events one SDL_PumpEvents queues), the lines sent, the entry then left open.
+    // Without an input method each key's text follows its key-down; an input method hands over the text of the
+    // keys it takes after the pump's other key events (no key-down of its own).
+    const struct {
+        const char* pszName;
+        std::vector<std::vector<SDL_Event>> pumps;
+        std::vector<std::u16string> sent;
+        bool bOpen;
+    } cases[] = {
+        {"T, its text, the line and Enter in one pump",
+         {{t, ChatText("t"), h, ChatText("h"), i, ChatText("i"), enter}}, {u"Hana: hi"}, false},
+        {"a line of one text event", {{t, ChatText("t"), ChatText("hi"), enter}}, {u"Hana: hi"}, false},
+        {"a typo mended in the same pump",
+         {{t, ChatText("t"), h, ChatText("h"), x, ChatText("x"), back, i, ChatText("i"), enter}}, {u"Hana: hi"}, false},
+        {"T held: its repeat is text",
+         {{t, ChatText("t"), ChatKeyDown(SDL_SCANCODE_T, SDLK_t, true), ChatText("t"), enter}}, {u"Hana: t"}, false},
+        {"Enter, then T typed at once opens the next line",
+         {{t, ChatText("t"), h, ChatText("h"), enter, t, ChatText("t")}}, {u"Hana: h"}, true},
+        {"an input method: the line comes after Enter",
+         {{ChatText("t")}, {shift, enter, ChatText("h"), ChatText("i")}}, {u"Hana: hi"}, false},
+        {"an input method that sends the key-downs of the keys it takes too",
+         {{ChatText("t")}, {h, i, enter, ChatText("h"), ChatText("i")}}, {u"Hana: hi"}, false},
+        {"an input method: T, the line and Enter in one pump",
+         {{enter, ChatText("t"), ChatText("h"), ChatText("i")}}, {u"Hana: hi"}, false},
+        {"an input method: two lines in two pumps",
+         {{ChatText("t")}, {enter, ChatText("h")}, {ChatText("t")}, {enter, ChatText("i")}}, {u"Hana: h", u"Hana: i"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SKeysBattle battle(2, true);
+        std::vector<std::u16string> sent;
+        for (const std::vector<SDL_Event>& pump : c.pumps) {
+            for (SDL_Event event : pump) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+            SPlatMessage message;
+            const int nBefore = battle.pMode->m_nChatLinesSent;
+            while (PLAT_PeekMessage(message, true))
+                battle.pMode->HandleMessage(nullptr, message.nMessage, message.wParam, message.lParam);
+            if (battle.pMode->m_nChatLinesSent != nBefore) sent.push_back(battle.pMode->m_szChatSent);
+        }
+        EXPECT_EQ(sent, c.sent) << c.pszName;
+        EXPECT_EQ(battle.pMode->m_bChatEntryOpen, c.bOpen) << c.pszName;
+        if (c.bOpen) EXPECT_EQ(battle.pMode->m_szChatEntry, u"Hana: ") << c.pszName;
+    }
+    PLAT_ClearMessages();
+    SDL_Quit();
 }
 
 TEST(DDModeBattle3DKeysTest, ChatKeepsTwentyFiveLinesReusingTheirIdsAndOneExpiresEveryTwoSeconds)
