@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "BenchAllocations.h"
 #include "BenchBattleScenario.h"
 #include "Engine3D/3DScrollScene.h"
@@ -249,9 +251,18 @@ void CountMeshDraws(const CGLRenderer& renderer, int& nMesh, int& nFlagsAndCamps
     }
 }
 
+// The CPU time of the process, all its threads (the rasteriser's among them).
+double ProcessCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
+
 // The frames measured on the mode's scene: the simulation frame, the passes, the scene drawn by CGLRenderer,
 // presented and finished. allocations_per_frame counts the drawing's (passes, render, present),
-// sim_allocations_per_frame the simulation frame's; a frame drawn after them, not shown, gives the label's CRC
+// sim_allocations_per_frame the simulation frame's, process_cpu_ms_per_frame the CPU time of all the process's
+// threads (the main thread's and the rasteriser's); a frame drawn after them, not shown, gives the label's CRC
 // (and the picture, written as NAME.ppm when asked).
 void MeasureDrawnFrames(benchmark::State& state, CDDModeBattle3D& mode, C3DScrollScene& scene, CGLRenderer& renderer,
                         const std::string& name)
@@ -273,7 +284,9 @@ void MeasureDrawnFrames(benchmark::State& state, CDDModeBattle3D& mode, C3DScrol
     // The first frames make the display lists and grow the frame's lists to the soldiers in view.
     for (int i = 0; i < WARM_UP_DRAWN_FRAMES; ++i) drawFrame();
     nDrawAllocations = nSimAllocations = 0;
+    const double dCpuStart = ProcessCpuSeconds();
     for (auto _ : state) drawFrame();
+    state.counters["process_cpu_ms_per_frame"] = (ProcessCpuSeconds() - dCpuStart) * 1000.0 / double(state.iterations());
     SetAllocationCounter(state, nDrawAllocations);
     mode.ProcessFrame();
     mode.RunDrawPasses();
