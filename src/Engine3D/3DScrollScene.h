@@ -113,8 +113,15 @@ public:
     // A mesh of the ground faces under the decal's rectangle, textured across it; the object is
     // placed at the offset (the vertices are in world coordinates).
     void BuildDecalMesh(const CDetailTextureObj* pDecal, CMeshObject* pObject, const CVec3f& offset);
+    // The box round the field (mesh and object ids as given): its top, floor (height -10) and four walls. Where
+    // the terrain covers the floor (the field rectangle, when no ground lies below the floor) the floor is a mesh
+    // and object of its own (ids + 1), drawn only while the eye is not over the field.
     CMeshObject* BuildSkyBox(const CSkyBoxInfo* pInfo, int nMeshId, int nObjectId, int nTextureIdBase,
                              const char* pszFolder);
+    // Shows the sky box's floor under the field only where the eye may see it: from outside the field, or from
+    // below the ground. Run by PrepareForRendering, each frame.
+    void ShowSkyFloorUnderField();
+    void PrepareForRendering() override;
 
     // State read by the renderer and the battle mode.
     int GetZoom() const { return m_nZoom; }
@@ -175,6 +182,8 @@ private:
     float m_fHeightPerZoomStep = 35.0f;
     float m_fTerrainTop = 0.0f;
     float m_fTerrainBottom = 0.0f;
+    // The sky box's floor under the field (-1: none).
+    int m_nSkyFloorObjectId = -1;
     CFloatRect m_selectionRect;
     CVec3f m_vOrderLineStart{0.0f, 0.0f, 0.0f};
     CVec3f m_vOrderLineEnd{0.0f, 0.0f, 0.0f};
