@@ -113,11 +113,15 @@ public:
     // A mesh of the ground faces under the decal's rectangle, textured across it; the object is
     // placed at the offset (the vertices are in world coordinates).
     void BuildDecalMesh(const CDetailTextureObj* pDecal, CMeshObject* pObject, const CVec3f& offset);
-    // The box round the field (mesh and object ids as given): its top, floor (height -10) and four walls. Where
-    // the terrain covers the floor (the field rectangle, when no ground lies below the floor) the floor is a mesh
-    // and object of its own (ids + 1), drawn only while the eye is not over the field.
     CMeshObject* BuildSkyBox(const CSkyBoxInfo* pInfo, int nMeshId, int nObjectId, int nTextureIdBase,
                              const char* pszFolder);
+    // Splits the floor (height -10) of a sky box BuildSkyBox built: the part under the field rectangle, which the
+    // ground covers when no part of it lies below the floor, becomes a mesh and object of their own (the ids given,
+    // the floor's material), which ShowSkyFloorUnderField shows only while the eye is not over the field; the box
+    // keeps the floor round the field (up to four strips). The floor's texture lies as before. Returns the new
+    // object; null (nothing changed) when the box is not BuildSkyBox's, the floor has no part under the field,
+    // the ground dips below the floor, or an id is taken.
+    CMeshObject* SplitSkyBoxFloor(CMeshObject* pBox, int nMeshId, int nObjectId);
     // Shows the sky box's floor under the field only where the eye may see it: from outside the field, or from
     // below the ground. Run by PrepareForRendering, each frame.
     void ShowSkyFloorUnderField();

@@ -56,10 +56,12 @@ CVec3f PlaceVertex(const CMeshObject& object, const CMat3f& rotation, const CVec
     return rotation * (object.m_fScale * v) + object.m_vPosition;
 }
 
-// The sky box floor's rectangle from (x0, z0) to (x1, z1), at height -10, as two faces of the mesh turned as the
-// whole floor's faces are, in group nGroup; its corners take the whole floor's texture coordinates there (the box's
-// side 2s spans S repeats), so that the texture lies as it lies on the whole floor. An empty rectangle adds nothing.
-void AddSkyFloorRect(CMesh& mesh, CFrameData& frame, int nGroup, float s, float S, float x0, float z0, float x1, float z1)
+// The sky box floor's rectangle from (x0, z0) to (x1, z1), at height -10: its four corners join the frame's
+// vertices and the mesh's texture coordinates, and its two faces, turned as the whole floor's faces are, join the
+// list. Each corner takes the whole floor's texture coordinates there (the box's side 2s spans S repeats), so that
+// the texture lies as it lies on the whole floor. An empty rectangle adds nothing.
+void AddSkyFloorRect(CMesh& mesh, CFrameData& frame, std::vector<CFace>& faces, float s, float S, float x0, float z0,
+                     float x1, float z1)
 {
     if (x1 <= x0 || z1 <= z0) return;
     const int n = int(frame.m_vertices.size()), t = int(mesh.GetTexCoords().size());
@@ -69,11 +71,8 @@ void AddSkyFloorRect(CMesh& mesh, CFrameData& frame, int nGroup, float s, float 
         frame.m_vertices.push_back(CVec3f(c[0], -10.0f, c[1]));
         mesh.GetTexCoords().push_back(CVec2f(S * (c[0] + s) / (2.0f * s), S * (c[1] + s) / (2.0f * s)));
     }
-    CMesh::SFaceGroup& group = mesh.GetFaceGroups()[size_t(nGroup)];
-    for (const auto& f : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
-        group.m_faces.push_back(int(mesh.GetFaces().size()));
-        mesh.GetFaces().push_back(MakeFace(&mesh, n + f[0], n + f[1], n + f[2], t + f[0], t + f[1], t + f[2]));
-    }
+    for (const auto& f : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}})
+        faces.push_back(MakeFace(&mesh, n + f[0], n + f[1], n + f[2], t + f[0], t + f[1], t + f[2]));
 }
 
 } // namespace
@@ -279,34 +278,15 @@ CMeshObject* C3DScrollScene::BuildSkyBox(const CSkyBoxInfo* pInfo, int nMeshId, 
         {6, 7, 3, 2, 3, 1}, {6, 3, 2, 2, 1, 0},  // z = s
         {7, 5, 1, 2, 3, 1}, {7, 1, 3, 2, 1, 0},  // x = -s
     };
-    // The terrain stands over the floor within the field (when no part of it lies below the floor): the floor there
-    // goes to an object of its own, drawn only while the eye is outside the field (ShowSkyFloorUnderField).
-    CRect under(std::max(m_fieldRect.left, int(std::ceil(-s))), std::max(m_fieldRect.top, int(std::ceil(-s))),
-                std::min(m_fieldRect.right, int(std::floor(s))), std::min(m_fieldRect.bottom, int(std::floor(s))));
-    const bool bUnder = m_fTerrainBottom >= -10.0f && under.GetWidth() > 0 && under.GetHeight() > 0;
+    for (const auto& f : s_faces) pMesh->GetFaces().push_back(MakeFace(pMesh, f[0], f[1], f[2], f[3], f[4], f[5]));
     // The walls of groups 3 and 4 take the fifth and fourth names.
     static const int s_nameOfGroup[6] = {0, 1, 2, 4, 3, 5};
     pMesh->GetMaterials().assign(6, CMaterial());
     pMesh->GetFaceGroups().assign(6, CMesh::SFaceGroup());
     for (int i = 0; i < 6; ++i) {
         CMesh::SFaceGroup& group = pMesh->GetFaceGroups()[size_t(i)];
+        group.m_faces = {2 * i, 2 * i + 1};
         group.m_nMaterial = i;
-        if (i == 1 && bUnder) {
-            // The floor round the field: up to four strips.
-            CFrameData& frame = *pMesh->GetFrame(0);
-            const float l = float(under.left), t = float(under.top), r = float(under.right), b = float(under.bottom);
-            AddSkyFloorRect(*pMesh, frame, 1, s, S, -s, -s, s, t);
-            AddSkyFloorRect(*pMesh, frame, 1, s, S, -s, b, s, s);
-            AddSkyFloorRect(*pMesh, frame, 1, s, S, -s, t, l, b);
-            AddSkyFloorRect(*pMesh, frame, 1, s, S, r, t, s, b);
-            pMesh->SetVertexCount(frame.GetVertexCount());
-        } else {
-            for (int k = 2 * i; k < 2 * i + 2; ++k) {
-                const int* f = s_faces[k];
-                group.m_faces.push_back(int(pMesh->GetFaces().size()));
-                pMesh->GetFaces().push_back(MakeFace(pMesh, f[0], f[1], f[2], f[3], f[4], f[5]));
-            }
-        }
         CMaterial& material = pMesh->GetMaterials()[size_t(i)];
         const CMyString& name = pInfo->m_names[s_nameOfGroup[i]];
         if (name.GetLength() > 0) {
@@ -334,26 +314,63 @@ CMeshObject* C3DScrollScene::BuildSkyBox(const CSkyBoxInfo* pInfo, int nMeshId, 
         }
         material.m_bTint = true;
     }
-    CMeshObject* pBox = NewObject(nObjectId, nMeshId, false, false);
-    m_nSkyFloorObjectId = -1;
-    if (pBox == nullptr || !bUnder) return pBox;
+    return NewObject(nObjectId, nMeshId, false, false);
+}
+
+CMeshObject* C3DScrollScene::SplitSkyBoxFloor(CMeshObject* pBox, int nMeshId, int nObjectId)
+{
+    CMesh* pMesh = pBox != nullptr ? pBox->m_pMesh : nullptr;
+    CFrameData* pFrame = pMesh != nullptr ? pMesh->GetFrame(0) : nullptr;
+    if (pFrame == nullptr || pFrame->m_vertices.size() != 8 || pMesh->GetFaces().size() != 12 ||
+        pMesh->GetFaceGroups().size() != 6 || pMesh->GetMaterials().size() != 6 || pMesh->GetTexCoords().size() != 8)
+        return nullptr;
+    // The box's half side and the floor's repeats, as BuildSkyBox made them.
+    const float s = pFrame->m_vertices[0].x, S = pMesh->GetTexCoords()[7].x;
+    // The ground covers the floor over the field when no part of it lies below the floor.
+    const CRect under(std::max(m_fieldRect.left, int(std::ceil(-s))), std::max(m_fieldRect.top, int(std::ceil(-s))),
+                      std::min(m_fieldRect.right, int(std::floor(s))), std::min(m_fieldRect.bottom, int(std::floor(s))));
+    if (s <= 0.0f || m_fTerrainBottom < -10.0f || under.GetWidth() <= 0 || under.GetHeight() <= 0 ||
+        GetObject(nObjectId) != nullptr || GetMeshes().FindByID(nMeshId) != nullptr)
+        return nullptr;
+    const float l = float(under.left), t = float(under.top), r = float(under.right), b = float(under.bottom);
+    // The floor round the field: up to four strips in place of the floor's two faces; the groups keep their order.
+    std::vector<CFace> ring;
+    AddSkyFloorRect(*pMesh, *pFrame, ring, s, S, -s, -s, s, t);
+    AddSkyFloorRect(*pMesh, *pFrame, ring, s, S, -s, b, s, s);
+    AddSkyFloorRect(*pMesh, *pFrame, ring, s, S, -s, t, l, b);
+    AddSkyFloorRect(*pMesh, *pFrame, ring, s, S, r, t, s, b);
+    pMesh->SetVertexCount(pFrame->GetVertexCount());
+    std::vector<CFace> faces;
+    for (CMesh::SFaceGroup& group : pMesh->GetFaceGroups()) {
+        std::vector<CFace> kept;
+        if (&group == &pMesh->GetFaceGroups()[1]) kept = ring;
+        else
+            for (const int nFace : group.m_faces) kept.push_back(pMesh->GetFaces()[size_t(nFace)]);
+        group.m_faces.clear();
+        for (const CFace& face : kept) {
+            group.m_faces.push_back(int(faces.size()));
+            faces.push_back(face);
+        }
+    }
+    pMesh->GetFaces() = std::move(faces);
     // The floor under the field: its rectangle in a mesh of the floor's material.
-    CMesh* pUnder = NewMesh(nMeshId + 1);
+    CMesh* pUnder = NewMesh(nMeshId);
     pUnder->InitFrames(1);
     pUnder->SetNormalCount(1);
     auto pUnderFrame = std::make_unique<CFrameData>(0, 1);
     pUnderFrame->m_normals[0] = CVec3f(0.0f, 1.0f, 0.0f);
-    pUnder->GetFaceGroups().assign(1, CMesh::SFaceGroup());
-    pUnder->GetFaceGroups()[0].m_nMaterial = 0;
-    AddSkyFloorRect(*pUnder, *pUnderFrame, 0, s, S, float(under.left), float(under.top), float(under.right),
-                    float(under.bottom));
+    AddSkyFloorRect(*pUnder, *pUnderFrame, pUnder->GetFaces(), s, S, l, t, r, b);
     pUnder->SetVertexCount(pUnderFrame->GetVertexCount());
     pUnderFrame->ComputeBounds();
     pUnder->SetFrame(0, std::move(pUnderFrame));
     pUnder->GetMaterials().assign(1, pMesh->GetMaterials()[1]);
-    if (NewObject(nObjectId + 1, nMeshId + 1, false, false) != nullptr) m_nSkyFloorObjectId = nObjectId + 1;
+    pUnder->MakeSingleGroup();
+    CMeshObject* pObject = NewObject(nObjectId, nMeshId, false, false);
+    if (pObject == nullptr) return nullptr;
+    pObject->m_vPosition = pBox->m_vPosition;
+    m_nSkyFloorObjectId = nObjectId;
     ShowSkyFloorUnderField();
-    return pBox;
+    return pObject;
 }
 
 void C3DScrollScene::ShowSkyFloorUnderField()

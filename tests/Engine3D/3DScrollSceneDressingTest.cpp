@@ -135,11 +135,7 @@ TEST_F(CScrollSceneTest, SkyBoxAroundTheField)
               (std::vector<std::pair<std::string, int>>{{"terrain\\sky\\top.bmp", 60}, {"terrain\\sky\\east.bmp", 63}}))
         << "group 3 (x = s) takes the fifth name";
     ASSERT_EQ(mesh.GetFaceGroups().size(), 6u);
-    // The box is the field's size: the whole floor lies under the field, in an object of its own.
-    EXPECT_TRUE(mesh.GetFaceGroups()[1].m_faces.empty());
-    EXPECT_EQ(mesh.GetFaceGroups()[3].m_faces, (std::vector<int>{4, 5}));
-    ASSERT_NE(m_scene.GetObject(801), nullptr);
-    EXPECT_EQ(m_scene.GetObject(801)->m_pMesh->GetFaceCount(), 2);
+    EXPECT_EQ(mesh.GetFaceGroups()[3].m_faces, (std::vector<int>{6, 7}));
     const CMaterial& top = mesh.GetMaterials()[0];
     EXPECT_EQ(top.m_nTextureId, 60);
     EXPECT_EQ(top.m_afColourFactor[0], 1.0f);
@@ -189,9 +185,9 @@ int DrawnFloorFacesOver(const C3DScene& scene, float x, float z)
 
 } // namespace
 
-// The floor of a box twice the field's width round a field from (0, 0) to (8000, 8000): from an eye over the field
-// the ground hides the floor under it, which is then not drawn; from outside the field the floor is drawn whole, each
-// point of it by one face, with the floor's texture lying as on one quad.
+// The floor of a box twice the field's width round a field from (0, 0) to (8000, 8000), split: from an eye over the
+// field the ground hides the floor under it, which is then not drawn; from outside the field the floor is drawn
+// whole, each point of it by one face, with the floor's texture lying as on one quad.
 TEST_F(CScrollSceneTest, SkyBoxFloorUnderTheFieldIsDrawnOnlyFromOutsideTheField)
 {
     CMeshList meshes(true);
@@ -203,7 +199,9 @@ TEST_F(CScrollSceneTest, SkyBoxFloorUnderTheFieldIsDrawnOnlyFromOutsideTheField)
     CSkyBoxInfo info;
     info.m_names[1] = "bottom.bmp";
     info.m_nSizeFactor = 2;
-    ASSERT_NE(m_scene.BuildSkyBox(&info, 700, 800, 60, "terrain\\sky"), nullptr);
+    CMeshObject* pBox = m_scene.BuildSkyBox(&info, 700, 800, 60, "terrain\\sky");
+    ASSERT_NE(m_scene.SplitSkyBoxFloor(pBox, 701, 801), nullptr);
+    EXPECT_EQ(m_scene.SplitSkyBoxFloor(pBox, 702, 802), nullptr) << "a box split already";
     const struct {
         CPt2i eye;
         bool bFloorUnderFieldDrawn;
