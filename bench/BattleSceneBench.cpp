@@ -4,7 +4,8 @@
 // unit sheets, markers and flags the mode's scene steps load; a flat ground is laid when the mode laid no terrain.
 // The drawn frames run on a clock of their own, a fixed step a frame, so that the same picture comes out each run:
 // the label gives the CRC of a frame drawn after the measured ones. TORVASK_BENCH_FRAME_FOLDER, when set, names a
-// folder the frame is also written to, as a binary PPM named after the benchmark (to look at it).
+// folder the frame is also written to, as a binary PPM named after the benchmark (to look at it). The demo field's
+// frames are the demo battle's on the demo data's plain, its terrain and sky box, as the battle mode opens it.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -19,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "BenchAllocations.h"
 #include "BenchBattleScenario.h"
 #include "Engine3D/3DScrollScene.h"
 #include "DataStructures/IntToStrMap.h"
 #include "MainCode/Battle3D/BattleSceneIds.h"
+#include "MainCode/Campaign/Player.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "Math/IntList.h"
 #include "Math/RandStream.h"
@@ -31,6 +35,8 @@
 #include "Platform/MessageBox.h"
 #include "Platform/MessageQueue.h"
 #include "Platform/Window.h"
+#include "battlescenario/BattleScenario.h"
+#include "battlescenario/HeadlessBattle.h"
 
 namespace {
 
@@ -245,9 +251,73 @@ void CountMeshDraws(const CGLRenderer& renderer, int& nMesh, int& nFlagsAndCamps
     }
 }
 
-// A whole frame: the simulation frame, the passes, the scene drawn by CGLRenderer, presented and finished, in
-// the view asked. allocations_per_frame counts the drawing's (passes, render, present), sim_allocations_per_frame
-// the simulation frame's.
+// The CPU time of the process, all its threads (the rasteriser's among them).
+double ProcessCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
+
+// The frames measured on the mode's scene: the simulation frame, the passes, the scene drawn by CGLRenderer,
+// presented and finished. allocations_per_frame counts the drawing's (passes, render, present),
+// sim_allocations_per_frame the simulation frame's, process_cpu_ms_per_frame the CPU time of all the process's
+// threads (the main thread's and the rasteriser's); a frame drawn after them, not shown, gives the label's CRC
+// (and the picture, written as NAME.ppm when asked).
+void MeasureDrawnFrames(benchmark::State& state, CDDModeBattle3D& mode, C3DScrollScene& scene, CGLRenderer& renderer,
+                        const std::string& name)
+{
+    long nDrawAllocations = 0, nSimAllocations = 0;
+    const auto drawFrame = [&] {
+        g_nDrawnFrameClock += DRAWN_FRAME_MILLISECONDS;
+        const long nStart = BENCH_GetAllocations();
+        mode.ProcessFrame();
+        const long nSimulated = BENCH_GetAllocations();
+        mode.RunDrawPasses();
+        scene.PrepareForRendering();
+        renderer.Render(&scene);
+        renderer.Present();
+        glFinish();
+        nSimAllocations += nSimulated - nStart;
+        nDrawAllocations += BENCH_GetAllocations() - nSimulated;
+    };
+    // The first frames make the display lists and grow the frame's lists to the soldiers in view.
+    for (int i = 0; i < WARM_UP_DRAWN_FRAMES; ++i) drawFrame();
+    nDrawAllocations = nSimAllocations = 0;
+    const double dCpuStart = ProcessCpuSeconds();
+    for (auto _ : state) drawFrame();
+    state.counters["process_cpu_ms_per_frame"] = (ProcessCpuSeconds() - dCpuStart) * 1000.0 / double(state.iterations());
+    SetAllocationCounter(state, nDrawAllocations);
+    mode.ProcessFrame();
+    mode.RunDrawPasses();
+    scene.PrepareForRendering();
+    renderer.Render(&scene);
+    char szLabel[32];
+    std::snprintf(szLabel, sizeof szLabel, "frame_crc=%08x", unsigned(FrameCrc(renderer)));
+    state.SetLabel(szLabel);
+    if (const char* pszFolder = std::getenv("TORVASK_BENCH_FRAME_FOLDER")) WriteFrame(renderer, pszFolder, name);
+    state.counters["sim_allocations_per_frame"] = double(nSimAllocations) / double(state.iterations());
+    state.counters["draw_calls"] = renderer.GetDrawCallCount();
+    state.counters["billboard_draw_calls"] = renderer.GetBillboardDrawCallCount();
+    int nMesh = 0, nFlagsAndCamps = 0;
+    CountMeshDraws(renderer, nMesh, nFlagsAndCamps);
+    state.counters["mesh_draws"] = nMesh;
+    state.counters["flag_camp_draws"] = nFlagsAndCamps;
+    // The rest: the overlay's (minimap dot runs, panels, texts).
+    state.counters["overlay_draws"] = renderer.GetDrawCallCount() - renderer.GetBillboardDrawCallCount() - nMesh;
+    state.counters["visible_instances"] = scene.GetVisibleCount();
+}
+
+// The renderer closed and the clock given back after a drawn-frame benchmark.
+void CloseRenderer(CGLRenderer* pRenderer)
+{
+    CDDModeBattle3D::SetMillisecondClock(nullptr);
+    pRenderer->Close();
+    GAME_SetRenderer(nullptr);
+    PLAT_ClearMessages();
+}
+
+// Whole frames of the scenario in the view asked.
 void DrawnFrame(benchmark::State& state, EView view)
 {
     CGLRenderer* pRenderer = OpenRenderer();
@@ -260,60 +330,57 @@ void DrawnFrame(benchmark::State& state, EView view)
     MATH_SeedRandom(RAND_STREAM_EFFECTS, 1);
     {
         CSceneBench bench(int(state.range(0)), pRenderer, view);
-        if (!bench.HasInstances()) {
+        if (!bench.HasInstances())
             state.SkipWithError(NO_INSTANCES);
+        else
+            MeasureDrawnFrames(state, bench.Mode(), bench.Scene(), *pRenderer,
+                               std::string(view == VIEW_STANDARD  ? "DrawnFrame_"
+                                           : view == VIEW_START ? "DrawnFrameStartView_"
+                                                                : "DrawnFrameWholeField_") +
+                                   std::to_string(state.range(0)));
+    }
+    CloseRenderer(pRenderer);
+}
+
+// Whole frames of the demo battle on the demo data's plain as the battle mode's Init opens it, as a campaign
+// battle does: the field's terrain tiles, skirts, water, structures and sky box, the two armies of the demo
+// battle, and the player's army (slot 0, led from here) seen from the start view. The game's own frame.
+void BM_DrawnFrameDemoField(benchmark::State& state)
+{
+    const char* pszFolder = std::getenv("TORVASK_DEMO_DATA");
+    std::error_code error;
+    if (pszFolder == nullptr || (std::filesystem::current_path(pszFolder, error), error)) {
+        state.SkipWithError("TORVASK_DEMO_DATA must name the demo data");
+        return;
+    }
+    CGLRenderer* pRenderer = OpenRenderer();
+    if (pRenderer == nullptr) {
+        state.SkipWithError("no OpenGL display (run under xvfb-run)");
+        return;
+    }
+    MATH_SeedRandom(RAND_STREAM_EFFECTS, 1);
+    {
+        std::string reason;
+        std::unique_ptr<CBattleInfo> pInfo = CBattleScenario::MakeDemoBattleInfo(false, reason);
+        CHeadlessBattle battle;
+        if (pInfo) {
+            CPlayer& player = pInfo->m_Sides[0].m_Player;
+            player.m_nControllerKind = CPlayer::CONTROLLER_HUMAN;
+            player.m_nPlayerId = PLAYER_GetLocalPlayerId();
+            reason = battle.Start(std::move(pInfo), 7, false, std::make_unique<C3DScrollScene>(pRenderer));
+        }
+        C3DScrollScene* pScene = reason.empty() ? battle.GetMode().GetScrollScene() : nullptr;
+        // The loading box closes in the frame steps after the loading (without options no help follows it).
+        for (int i = 0; i < 8 && pScene != nullptr && pScene->GetDialog() != nullptr; ++i) battle.GetMode().Action();
+        if (pScene == nullptr) {
+            state.SkipWithError(("the demo battle did not start: " + reason).c_str());
         } else {
-            C3DScrollScene& scene = bench.Scene();
-            long nDrawAllocations = 0, nSimAllocations = 0;
-            const auto drawFrame = [&] {
-                g_nDrawnFrameClock += DRAWN_FRAME_MILLISECONDS;
-                const long nStart = BENCH_GetAllocations();
-                bench.Mode().ProcessFrame();
-                const long nSimulated = BENCH_GetAllocations();
-                bench.Mode().RunDrawPasses();
-                scene.PrepareForRendering();
-                pRenderer->Render(&scene);
-                pRenderer->Present();
-                glFinish();
-                nSimAllocations += nSimulated - nStart;
-                nDrawAllocations += BENCH_GetAllocations() - nSimulated;
-            };
-            // The first frames make the display lists and grow the frame's lists to the soldiers in view.
-            for (int i = 0; i < WARM_UP_DRAWN_FRAMES; ++i) drawFrame();
-            nDrawAllocations = nSimAllocations = 0;
-            for (auto _ : state) drawFrame();
-            SetAllocationCounter(state, nDrawAllocations);
-            // One more frame, not shown, read back whole.
-            bench.Mode().ProcessFrame();
-            bench.Mode().RunDrawPasses();
-            scene.PrepareForRendering();
-            pRenderer->Render(&scene);
-            char szLabel[32];
-            std::snprintf(szLabel, sizeof szLabel, "frame_crc=%08x", unsigned(FrameCrc(*pRenderer)));
-            state.SetLabel(szLabel);
-            if (const char* pszFolder = std::getenv("TORVASK_BENCH_FRAME_FOLDER"))
-                WriteFrame(*pRenderer, pszFolder,
-                           std::string(view == VIEW_STANDARD  ? "DrawnFrame_"
-                                       : view == VIEW_START ? "DrawnFrameStartView_"
-                                                            : "DrawnFrameWholeField_") +
-                               std::to_string(state.range(0)));
-            state.counters["sim_allocations_per_frame"] = double(nSimAllocations) / double(state.iterations());
-            state.counters["draw_calls"] = pRenderer->GetDrawCallCount();
-            state.counters["billboard_draw_calls"] = pRenderer->GetBillboardDrawCallCount();
-            int nMesh = 0, nFlagsAndCamps = 0;
-            CountMeshDraws(*pRenderer, nMesh, nFlagsAndCamps);
-            state.counters["mesh_draws"] = nMesh;
-            state.counters["flag_camp_draws"] = nFlagsAndCamps;
-            // The rest: the overlay's (minimap dot runs, panels, texts).
-            state.counters["overlay_draws"] =
-                pRenderer->GetDrawCallCount() - pRenderer->GetBillboardDrawCallCount() - nMesh;
-            state.counters["visible_instances"] = scene.GetVisibleCount();
+            g_nDrawnFrameClock = 0;
+            CDDModeBattle3D::SetMillisecondClock(DrawnFrameClock);
+            MeasureDrawnFrames(state, battle.GetMode(), *pScene, *pRenderer, "DrawnFrameDemoField");
         }
     }
-    CDDModeBattle3D::SetMillisecondClock(nullptr);
-    pRenderer->Close();
-    GAME_SetRenderer(nullptr);
-    PLAT_ClearMessages();
+    CloseRenderer(pRenderer);
 }
 
 void BM_DrawnFrame(benchmark::State& state)
@@ -338,5 +405,6 @@ BENCHMARK(BM_DrawPasses)->Arg(3000)->Iterations(CBattleBench::MEASURED_FRAMES)->
 BENCHMARK(BM_DrawnFrame)->Arg(1000)->Arg(3000)->Iterations(DRAWN_FRAMES)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrameWholeField)->Arg(1000)->Arg(3000)->Iterations(DRAWN_FRAMES)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrameStartView)->Arg(1000)->Arg(3000)->Iterations(DRAWN_FRAMES)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrameDemoField)->Iterations(DRAWN_FRAMES)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

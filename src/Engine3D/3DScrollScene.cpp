@@ -162,3 +162,9 @@ void C3DScrollScene::SetCameraPreset(bool bFree)
     m_fMargin = bFree ? 2000.0f : 1000.0f;
     m_fPresetValue = bFree ? 1.0f : 500.0f;
 }
+
+void C3DScrollScene::PrepareForRendering()
+{
+    C3DScene::PrepareForRendering();
+    ShowSkyFloorUnderField();
+}

@@ -115,6 +115,17 @@ public:
     void BuildDecalMesh(const CDetailTextureObj* pDecal, CMeshObject* pObject, const CVec3f& offset);
     CMeshObject* BuildSkyBox(const CSkyBoxInfo* pInfo, int nMeshId, int nObjectId, int nTextureIdBase,
                              const char* pszFolder);
+    // Splits the floor (height -10) of a sky box BuildSkyBox built: the part under the field rectangle, which the
+    // ground covers when no part of it lies below the floor, becomes a mesh and object of their own (the ids given,
+    // the floor's material), which ShowSkyFloorUnderField shows only while the eye is not over the field; the box
+    // keeps the floor round the field (up to four strips). The floor's texture lies as before. Returns the new
+    // object; null (nothing changed) when the box is not BuildSkyBox's, the floor has no part under the field,
+    // the ground dips below the floor, or an id is taken.
+    CMeshObject* SplitSkyBoxFloor(CMeshObject* pBox, int nMeshId, int nObjectId);
+    // Shows the sky box's floor under the field only where the eye may see it: from outside the field, or from
+    // below the ground. Run by PrepareForRendering, each frame.
+    void ShowSkyFloorUnderField();
+    void PrepareForRendering() override;
 
     // State read by the renderer and the battle mode.
     int GetZoom() const { return m_nZoom; }
@@ -175,6 +186,8 @@ private:
     float m_fHeightPerZoomStep = 35.0f;
     float m_fTerrainTop = 0.0f;
     float m_fTerrainBottom = 0.0f;
+    // The sky box's floor under the field (-1: none).
+    int m_nSkyFloorObjectId = -1;
     CFloatRect m_selectionRect;
     CVec3f m_vOrderLineStart{0.0f, 0.0f, 0.0f};
     CVec3f m_vOrderLineEnd{0.0f, 0.0f, 0.0f};

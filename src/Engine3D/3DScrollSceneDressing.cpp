@@ -2,6 +2,7 @@
 #include "Engine3D/3DScrollScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -53,6 +54,25 @@ void SetRgb(float a[4], float r, float g, float b)
 CVec3f PlaceVertex(const CMeshObject& object, const CMat3f& rotation, const CVec3f& v)
 {
     return rotation * (object.m_fScale * v) + object.m_vPosition;
+}
+
+// The sky box floor's rectangle from (x0, z0) to (x1, z1), at height -10: its four corners join the frame's
+// vertices and the mesh's texture coordinates, and its two faces, turned as the whole floor's faces are, join the
+// list. Each corner takes the whole floor's texture coordinates there (the box's side 2s spans S repeats), so that
+// the texture lies as it lies on the whole floor. An empty rectangle adds nothing.
+void AddSkyFloorRect(CMesh& mesh, CFrameData& frame, std::vector<CFace>& faces, float s, float S, float x0, float z0,
+                     float x1, float z1)
+{
+    if (x1 <= x0 || z1 <= z0) return;
+    const int n = int(frame.m_vertices.size()), t = int(mesh.GetTexCoords().size());
+    // As the whole floor's vertices 4, 5, 7 and 6.
+    const float corners[4][2] = {{x1, z0}, {x0, z0}, {x0, z1}, {x1, z1}};
+    for (const auto& c : corners) {
+        frame.m_vertices.push_back(CVec3f(c[0], -10.0f, c[1]));
+        mesh.GetTexCoords().push_back(CVec2f(S * (c[0] + s) / (2.0f * s), S * (c[1] + s) / (2.0f * s)));
+    }
+    for (const auto& f : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}})
+        faces.push_back(MakeFace(&mesh, n + f[0], n + f[1], n + f[2], t + f[0], t + f[1], t + f[2]));
 }
 
 } // namespace
@@ -295,4 +315,73 @@ CMeshObject* C3DScrollScene::BuildSkyBox(const CSkyBoxInfo* pInfo, int nMeshId, 
         material.m_bTint = true;
     }
     return NewObject(nObjectId, nMeshId, false, false);
+}
+
+CMeshObject* C3DScrollScene::SplitSkyBoxFloor(CMeshObject* pBox, int nMeshId, int nObjectId)
+{
+    CMesh* pMesh = pBox != nullptr ? pBox->m_pMesh : nullptr;
+    CFrameData* pFrame = pMesh != nullptr ? pMesh->GetFrame(0) : nullptr;
+    if (pFrame == nullptr || pFrame->m_vertices.size() != 8 || pMesh->GetFaces().size() != 12 ||
+        pMesh->GetFaceGroups().size() != 6 || pMesh->GetMaterials().size() != 6 || pMesh->GetTexCoords().size() != 8)
+        return nullptr;
+    // The box's half side and the floor's repeats, as BuildSkyBox made them.
+    const float s = pFrame->m_vertices[0].x, S = pMesh->GetTexCoords()[7].x;
+    // The ground covers the floor over the field when no part of it lies below the floor.
+    const CRect under(std::max(m_fieldRect.left, int(std::ceil(-s))), std::max(m_fieldRect.top, int(std::ceil(-s))),
+                      std::min(m_fieldRect.right, int(std::floor(s))), std::min(m_fieldRect.bottom, int(std::floor(s))));
+    if (s <= 0.0f || m_fTerrainBottom < -10.0f || under.GetWidth() <= 0 || under.GetHeight() <= 0 ||
+        GetObject(nObjectId) != nullptr || GetMeshes().FindByID(nMeshId) != nullptr)
+        return nullptr;
+    const float l = float(under.left), t = float(under.top), r = float(under.right), b = float(under.bottom);
+    // The floor round the field: up to four strips in place of the floor's two faces; the groups keep their order.
+    std::vector<CFace> ring;
+    AddSkyFloorRect(*pMesh, *pFrame, ring, s, S, -s, -s, s, t);
+    AddSkyFloorRect(*pMesh, *pFrame, ring, s, S, -s, b, s, s);
+    AddSkyFloorRect(*pMesh, *pFrame, ring, s, S, -s, t, l, b);
+    AddSkyFloorRect(*pMesh, *pFrame, ring, s, S, r, t, s, b);
+    pMesh->SetVertexCount(pFrame->GetVertexCount());
+    std::vector<CFace> faces;
+    for (CMesh::SFaceGroup& group : pMesh->GetFaceGroups()) {
+        std::vector<CFace> kept;
+        if (&group == &pMesh->GetFaceGroups()[1]) kept = ring;
+        else
+            for (const int nFace : group.m_faces) kept.push_back(pMesh->GetFaces()[size_t(nFace)]);
+        group.m_faces.clear();
+        for (const CFace& face : kept) {
+            group.m_faces.push_back(int(faces.size()));
+            faces.push_back(face);
+        }
+    }
+    pMesh->GetFaces() = std::move(faces);
+    // The floor under the field: its rectangle in a mesh of the floor's material.
+    CMesh* pUnder = NewMesh(nMeshId);
+    pUnder->InitFrames(1);
+    pUnder->SetNormalCount(1);
+    auto pUnderFrame = std::make_unique<CFrameData>(0, 1);
+    pUnderFrame->m_normals[0] = CVec3f(0.0f, 1.0f, 0.0f);
+    AddSkyFloorRect(*pUnder, *pUnderFrame, pUnder->GetFaces(), s, S, l, t, r, b);
+    pUnder->SetVertexCount(pUnderFrame->GetVertexCount());
+    pUnderFrame->ComputeBounds();
+    pUnder->SetFrame(0, std::move(pUnderFrame));
+    pUnder->GetMaterials().assign(1, pMesh->GetMaterials()[1]);
+    pUnder->MakeSingleGroup();
+    CMeshObject* pObject = NewObject(nObjectId, nMeshId, false, false);
+    if (pObject == nullptr) return nullptr;
+    pObject->m_vPosition = pBox->m_vPosition;
+    m_nSkyFloorObjectId = nObjectId;
+    ShowSkyFloorUnderField();
+    return pObject;
+}
+
+void C3DScrollScene::ShowSkyFloorUnderField()
+{
+    CMeshObject* pUnder = m_nSkyFloorObjectId >= 0 ? GetObject(m_nSkyFloorObjectId) : nullptr;
+    if (pUnder == nullptr) return;
+    // From an eye over the field, above the ground there, the line to a floor point under the field stays over the
+    // field and passes through the ground: the ground hides the floor. From outside, the floor under the field's
+    // edge shows through below the skirts (which reach down to height 0).
+    const CVec3f& eye = GetCamera().m_vEye;
+    const bool bOverField = eye.x > float(m_fieldRect.left) && eye.x < float(m_fieldRect.right) &&
+                            eye.z > float(m_fieldRect.top) && eye.z < float(m_fieldRect.bottom);
+    pUnder->m_bVisible = !bOverField || eye.y <= GetAltitudeAt(CPt2i(int(eye.x), int(eye.z)));
 }

@@ -150,6 +150,96 @@ TEST_F(CScrollSceneTest, SkyBoxAroundTheField)
     EXPECT_EQ(mesh.GetTexCoords()[7].x, 10.0f) << "the bottom repeats its texture ten times per size factor";
 }
 
+namespace {
+
+// The sky box floor's faces in the draw list (the box's floor group, mesh 700, and the floor under the field, mesh
+// 701) that cover the floor point (x, z).
+int DrawnFloorFacesOver(const C3DScene& scene, float x, float z)
+{
+    int nCovering = 0;
+    for (const CMeshObject* pObject : scene.GetDrawList()) {
+        const CMesh& mesh = *pObject->m_pMesh;
+        if (mesh.GetId() != 700 && mesh.GetId() != 701) continue;
+        const CFrameData& frame = *mesh.GetFrame(0);
+        for (const CMesh::SFaceGroup& group : mesh.GetFaceGroups()) {
+            if (mesh.GetId() == 700 && group.m_nMaterial != 1) continue;
+            for (const int nFace : group.m_faces) {
+                const CFace& face = mesh.GetFaces()[size_t(nFace)];
+                CVec2f corners[3];
+                for (int i = 0; i < 3; ++i) {
+                    const CVec3f& v = frame.m_vertices[size_t(face.m_anVertex[i])];
+                    EXPECT_FLOAT_EQ(v.y, -10.0f);
+                    corners[i] = CVec2f(v.x, v.z);
+                }
+                const auto side = [&](int a, int b) {
+                    const CVec2f &p = corners[a], &q = corners[b];
+                    return (q.x - p.x) * (z - p.y) - (q.y - p.y) * (x - p.x);
+                };
+                const float d0 = side(0, 1), d1 = side(1, 2), d2 = side(2, 0);
+                nCovering += (d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0);
+            }
+        }
+    }
+    return nCovering;
+}
+
+} // namespace
+
+// The floor of a box twice the field's width round a field from (0, 0) to (8000, 8000), split: from an eye over the
+// field the ground hides the floor under it, which is then not drawn; from outside the field the floor is drawn
+// whole, each point of it by one face, with the floor's texture lying as on one quad.
+TEST_F(CScrollSceneTest, SkyBoxFloorUnderTheFieldIsDrawnOnlyFromOutsideTheField)
+{
+    CMeshList meshes(true);
+    auto pGround = std::make_unique<CMesh>();
+    FillGrid(*pGround, 0, 0, 8000, 8000, 9, 0.0f);
+    pGround->SetId(0);
+    meshes.Append(std::move(pGround));
+    m_scene.CreateTerrainObjects(meshes, CIntToStrMap(), 100, 200, 0);
+    CSkyBoxInfo info;
+    info.m_names[1] = "bottom.bmp";
+    info.m_nSizeFactor = 2;
+    CMeshObject* pBox = m_scene.BuildSkyBox(&info, 700, 800, 60, "terrain\\sky");
+    ASSERT_NE(m_scene.SplitSkyBoxFloor(pBox, 701, 801), nullptr);
+    EXPECT_EQ(m_scene.SplitSkyBoxFloor(pBox, 702, 802), nullptr) << "a box split already";
+    const struct {
+        CPt2i eye;
+        bool bFloorUnderFieldDrawn;
+    } cases[] = {{CPt2i(4000, 4000), false}, {CPt2i(100, 7900), false}, {CPt2i(-500, 4000), true}, {CPt2i(4000, 8600), true}};
+    for (const auto& c : cases) {
+        m_scene.SetCameraPosition(c.eye);
+        m_scene.RefreshCamera();
+        m_scene.PrepareForRendering();
+        m_scene.BuildDrawLists(nullptr);
+        for (float x = -7900.0f; x < 8000.0f; x += 850.0f)
+            for (float z = -7730.0f; z < 8000.0f; z += 650.0f) {
+                const bool bUnderField = x > 0.0f && x < 8000.0f && z > 0.0f && z < 8000.0f;
+                EXPECT_EQ(DrawnFloorFacesOver(m_scene, x, z), !bUnderField || c.bFloorUnderFieldDrawn ? 1 : 0)
+                    << "eye over (" << c.eye.x << ", " << c.eye.y << "), floor point (" << x << ", " << z << ")";
+            }
+    }
+    // Each corner's texture coordinates are the whole floor's there: 20 repeats across the side of 16000.
+    for (const int nMesh : {700, 701}) {
+        ASSERT_NE(m_scene.GetMeshes().FindByID(nMesh), nullptr);
+        const CMesh& mesh = *m_scene.GetMeshes().FindByID(nMesh);
+        for (const CMesh::SFaceGroup& group : mesh.GetFaceGroups()) {
+            if (nMesh == 700 && group.m_nMaterial != 1) continue;
+            for (const int nFace : group.m_faces)
+                for (int i = 0; i < 3; ++i) {
+                    const CFace& face = mesh.GetFaces()[size_t(nFace)];
+                    const CVec3f& v = mesh.GetFrame(0)->m_vertices[size_t(face.m_anVertex[i])];
+                    const CVec2f& uv = mesh.GetTexCoords()[size_t(face.m_anTexCoord[i])];
+                    EXPECT_NEAR(uv.x, 20.0f * (v.x + 8000.0f) / 16000.0f, 1e-4f);
+                    EXPECT_NEAR(uv.y, 20.0f * (v.z + 8000.0f) / 16000.0f, 1e-4f);
+                }
+        }
+        const char* pszWhy = "";
+        EXPECT_TRUE(mesh.CheckIndices(pszWhy)) << pszWhy;
+    }
+    ASSERT_NE(m_scene.GetObject(801), nullptr);
+    EXPECT_EQ(m_scene.GetObject(801)->m_material.m_nTextureId, 61) << "the floor's material, its texture with it";
+}
+
 TEST_F(CScrollSceneTest, DecalFollowsTheGroundUnderItsRectangle)
 {
     CMeshList meshes(true);

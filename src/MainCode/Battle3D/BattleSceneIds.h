@@ -162,7 +162,7 @@ inline constexpr SBattleIdRange BATTLE_HUD_IMAGE_SET_IDS[] = {
 // renderer textures of the tiles (map key + 32476500) and of the sky box's faces.
 inline constexpr SBattleIdRange BATTLE_TERRAIN_OBJECT_IDS[] = {
     {"terrain tiles", 15102, 10000},
-    {"sky box", 35104, 1},
+    {"sky box and its floor under the field", 35104, 2},
     {"terrain skirts", 45108, 4},
 };
 inline constexpr SBattleIdRange BATTLE_TERRAIN_TEXTURE_IDS[] = {

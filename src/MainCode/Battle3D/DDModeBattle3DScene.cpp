@@ -53,6 +53,7 @@ constexpr int HOTKEY_PORTRAITS = 12;
 constexpr int TERRAIN_MESH_ID_OFFSET = 15102;
 constexpr int TERRAIN_TEXTURE_ID_OFFSET = 32476500;
 constexpr int SKY_BOX_ID = 35104;
+constexpr int SKY_BOX_FLOOR_ID = 35105;
 constexpr int SKY_BOX_TEXTURE_BASE = 33979500;
 constexpr int TERRAIN_SKIRT_ID = 45108;
 
@@ -150,7 +151,11 @@ bool CDDModeBattle3D::InitScene()
                             (terrainFolder + "\\" + info.m_strThirdName).c_str(), TERRAIN_MESH_ID_OFFSET,
                             TERRAIN_MESH_ID_OFFSET, TERRAIN_TEXTURE_ID_OFFSET);
     }
-    scene.BuildSkyBox(&info.m_SkyBox, SKY_BOX_ID, SKY_BOX_ID, SKY_BOX_TEXTURE_BASE, terrainFolder.c_str());
+    // The floor of the box under the field is drawn only when the eye is outside the field (the ground hides it
+    // from over the field), rather than rejected pixel by pixel under the terrain each frame.
+    scene.SplitSkyBoxFloor(
+        scene.BuildSkyBox(&info.m_SkyBox, SKY_BOX_ID, SKY_BOX_ID, SKY_BOX_TEXTURE_BASE, terrainFolder.c_str()),
+        SKY_BOX_FLOOR_ID, SKY_BOX_FLOOR_ID);
     PROFILER_StopTimer("CDDMB3D::Init-Scene (NewBkgnd)");
     PROFILER_StartTimer("CDDMB3D::Init-Scene (Other)", 0);
     LoadHudImageSets(scene, {{"images\\bttl\\interface\\bttl_icon_IfcBigRedX.bmp", 832, 1, 1, true},
