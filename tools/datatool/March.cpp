@@ -115,6 +115,7 @@ int DATATOOL_March(int argc, char** argv)
     CFile file;
     if (!file.Open(out.c_str(), "wb") || !pMode->SaveCampaign(file) || !file.Close()) {
         LOG_Close();
+        std::filesystem::remove(out, error);   // no half-written save is left
         return DATATOOL_Fail("'%s' could not be written", out.c_str());
     }
     std::printf("army=%d at=%d,%d castle=%d clan=%d at=%d,%d cost=%.1f points=%.1f stream=%" PRIu32 "\n",
