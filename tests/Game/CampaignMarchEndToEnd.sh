@@ -3,9 +3,11 @@
 # `datatool march` writes campaign 1 (seed 7) with the player's army three seasons' walk from the nearest castle at
 # war with its clan; the host loads it. A click on the minimap brings the army and the castle into view, a click on
 # the army selects it (its panel rises), the Move button and a click on open ground beside the castle give the
-# order, whose route the log gives, at least three seasons of the army's walk long. Return ends the turn, season
-# after season, each box of the season closed by its button, until the army stands before the castle and the
-# battle command box holds the map: its Cancel settles the battle there, and the battle report names the castle.
+# order, which the log gives: all the army's points a season, to a point within the castle's reach. Return ends
+# the turn, season after season, each box of the season closed by its button, until the army stands before the
+# castle and the battle command box holds the map (its question among the texts drawn; the screen kept as
+# command-box.xwd for a look with TORVASK_E2E_KEEP=1): its Cancel settles the battle there, and the battle report
+# names the castle.
 # Usage: CampaignMarchEndToEnd.sh WORLDHOST DATATOOL DEMODATA
 set -euo pipefail
 
@@ -57,7 +59,6 @@ army_x=$((512 + ax - vx)) army_y=$((306 + ay - vy))
 click "$mx" "$my"
 xdotool mousemove $rest_x $rest_y
 sleep 1
-xwd -root -silent >"$work/view.xwd" 2>/dev/null || true
 click "$army_x" "$army_y"
 wait_for "army $army's panel after a click on it at ($army_x, $army_y)" host_said "info up"
 # The selected army is brought to the view's centre, the castle where it lies from the army. The click on the army
@@ -74,7 +75,6 @@ for point in "$((tx - 20)) $((ty + 10))" "$((tx - 5)) $ty" "$tx $ty"; do
   xdotool mousemove $point
   sleep 0.5
 done
-xwd -root -silent >"$work/route.xwd" 2>/dev/null || true
 xdotool click 1
 sleep 1
 xdotool mousemove $rest_x $rest_y

@@ -73,7 +73,8 @@ int DATATOOL_March(int argc, char** argv)
         }
     if (!pArmy || !pArmy->GetNation() || !pArmy->GetLeader()) {
         LOG_Close();
-        return DATATOOL_Fail("campaign %lld: the player's clan has no army with a base castle and a leader", nCampaignId);
+        return DATATOOL_Fail("campaign %lld: the player's clan has no army with a base castle and a leader",
+                             nCampaignId);
     }
     const CCastle* pTarget = nullptr;
     double dNearest = 0.0;
