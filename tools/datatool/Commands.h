@@ -65,6 +65,9 @@ int DATATOOL_Turns(int argc, char** argv);
 // (FILE then read with --resume, the printed stream state as SEED).
 int DATATOOL_ClanAI(int argc, char** argv);
 int DATATOOL_Autoplay(int argc, char** argv);
+// Writes a saved game of a campaign whose player's first army stands SEASONS seasons' walk from the nearest castle
+// at war with its clan, for a march on screen; prints the army, the castle, the route's cost and the stream state.
+int DATATOOL_March(int argc, char** argv);
 // Starts the world map on screen in memory, runs frames and prints one line with a hash of the last frame.
 int DATATOOL_WorldScreen(int argc, char** argv);
 // Starts the world map as worldscreen does and plays input events through its message handling: one

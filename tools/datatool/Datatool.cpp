@@ -45,6 +45,7 @@ static const DatatoolCommand s_commands[] = {
     {"clan-ai", "FILE CAMPAIGN_ID SEED N [--save-at K OUT] [--resume]", DATATOOL_ClanAI},
     {"autoplay", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT] | GAMEFOLDER --resume SAVE STATE SEASONS",
      DATATOOL_Autoplay},
+    {"march", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS OUT", DATATOOL_March},
     {"worldscreen",
      "GAMEFOLDER (CAMPAIGN_ID SEED | --load SAVE STATE) FRAMES [--city K] [--city-panel] [--army A] "
      "[--overlay KIND] [--seasons S] [--bmp OUT]",

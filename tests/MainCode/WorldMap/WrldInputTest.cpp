@@ -23,6 +23,7 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
 #include "MainCode/Dialogs/DlgHelp.h"
 #include "MainCode/Dialogs/DlgPlunderQuestion.h"
 #include "Graphics/Image.h"
@@ -47,6 +48,7 @@ namespace {
 constexpr int INPUT_CAMPAIGN = 1;
 constexpr int INPUT_TEST_END_TURN = 50174, INPUT_TEST_PALACE = 50175, INPUT_TEST_ZOOM_IN = 50187, INPUT_TEST_ZOOM_MAX = 50186;
 constexpr int INPUT_TEST_INFLUENCE = 50178, INPUT_TEST_TREATY = 50185;
+constexpr int INPUT_TEST_IMMUNE_TO_UPRISING = 0x4000000;
 constexpr int INPUT_TEST_FORTIFY = 50163, INPUT_TEST_MOVE = 50159, INPUT_TEST_GO_HOME = 50162;
 
 // The lines a scene holds, through the accessor its derived scenes use.
@@ -690,16 +692,19 @@ TEST_F(WrldInputTest, TheWalksEndAndEndTurnLeaveNoMarkerOrLineOfTheArmy)
 }
 
 // An army of the player sent to an enemy castle several seasons away comes closer every season (the first
-// season's step is the walk the order starts at once) and stands before the castle within its route's cost over
-// its points a season, plus one, End turns.
-TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonAndArrives)
+// season's step is the walk the order starts at once), stands before the castle within its route's cost over
+// its points a season, plus one, End turns, and meets the castle's defence there: the battle command box is
+// asked for that castle and that army.
+TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonArrivesAndEngages)
 {
     CWorldArmy* pArmy = ArmyInHand();
     ASSERT_NE(pArmy, nullptr);
+    ASSERT_NE(pArmy->m_pBaseCastle, nullptr);
     pArmy->m_bPlaced = 1;   // as every army raised at a castle: its route is planned again each End turn
     pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
     const CNation* pClan = pArmy->GetNation();
     ASSERT_NE(pClan, nullptr);
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
     CWrldGeography& geography = m_pMode->GetGeography();
     const auto routeCost = [&](const CPt2i& to) {
         pArmy->m_PointsA.clear();
@@ -709,19 +714,40 @@ TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonAndArrive
         pArmy->m_PointsA.clear();
         return pArmy->m_pGrid->GetPathCost(route);
     };
-    // The nearest castle at war with the player's clan at least three seasons away.
+    const auto placeAt = [&](const CPt2i& at) {
+        campaign.RemoveArmyFromCell(pArmy, pArmy->GetCellIndex());
+        pArmy->SetPosition(at);
+        campaign.AddArmyToCell(pArmy, pArmy->GetCellIndex());
+        pArmy->m_ReachMap.Clear();
+    };
+    // The nearest castle at war with the player's clan (its clan keeps it through the seasons of the walk), the
+    // army set on its way home at the first point from which that castle is three seasons' walk away.
     const double dPoints = pArmy->m_dFortifyTime;
     const CCastle* pTarget = nullptr;
-    double dCost = 0.0;
-    for (const CCastle* pCastle : m_pMode->GetCampaignData()->m_CastleList) {
+    double dNearest = 0.0;
+    for (const CCastle* pCastle : campaign.m_CastleList) {
         if (!pCastle || !pClan->IsAtWarWith(pCastle->GetNation())) continue;
         const double d = routeCost(pCastle->GetPosition());
-        if (d >= 3.0 * dPoints && (!pTarget || d < dCost)) {
+        if (d >= 0.0 && (!pTarget || d < dNearest)) {
             pTarget = pCastle;
-            dCost = d;
+            dNearest = d;
         }
     }
-    ASSERT_NE(pTarget, nullptr) << "no enemy castle three seasons away";
+    ASSERT_NE(pTarget, nullptr) << "no castle at war with the player's clan";
+    const int nTargetClan = pTarget->GetNationID();
+    // The nearest enemy is the monks' clan, whose castles' believers rise against an army walking by: its leader,
+    // by the ability that keeps them off, brings the small army to the castle's gate.
+    ASSERT_NE(pArmy->GetLeader(), nullptr);
+    pArmy->GetLeader()->m_nSpecialAbilities |= INPUT_TEST_IMMUNE_TO_UPRISING;
+    ASSERT_TRUE(geography.FindArmyPath(*pArmy, pArmy->m_pBaseCastle->GetPosition(), true));
+    const CPt2iList wayHome = pArmy->m_PointsA;
+    double dCost = -1.0;
+    for (const CPt2i& at : wayHome) {
+        placeAt(at);
+        dCost = routeCost(pTarget->GetPosition());
+        if (dCost >= 3.0 * dPoints) break;
+    }
+    ASSERT_GE(dCost, 3.0 * dPoints) << "castle " << pTarget->m_nId << " is nowhere three seasons away";
     const int nBound = static_cast<int>(std::ceil(dCost / dPoints)) + 1;
     // The Move button, the route to the castle, a click on the map.
     m_pMode->SelectArmy(pArmy, false, false, false, false, false);
@@ -733,28 +759,49 @@ TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonAndArrive
     ASSERT_TRUE(m_pMode->IsArmyMoveMode());
     ASSERT_TRUE(geography.FindArmyPath(*pArmy, pTarget->GetPosition(), true));
     Click(CPt2i(600, 300));
+    // Each box closed unanswered; the battle command box of this army before this castle is noted.
+    bool bAsked = false;
+    const auto closeBoxes = [&] {
+        while (const CDDDialog* pOpen = m_pMode->GetOpenDialog()) {
+            if (const auto* pCommand = dynamic_cast<const CDDDlgWrldCommandBttle*>(pOpen))
+                bAsked |= pCommand->m_nCastleId == pTarget->m_nId && pCommand->m_nArmyId == pArmy->m_nId;
+            m_pMode->CloseOpenDialog();
+        }
+    };
     for (int n = 0; n < 2000 && m_pMode->GetMovingArmy(); ++n) m_pMode->Action();
     const auto arrived = [&] {
         const CPt2i apart = pArmy->m_Position - pTarget->GetPosition();
         return std::hypot(apart.x, apart.y) <= 40.0;
     };
     double dLeft = dCost;
-    int nSeasons = 0;
-    while (!arrived() && nSeasons <= nBound) {
+    int nSeasons = 0, nHeld = 0;
+    while (!arrived() && nSeasons <= nBound + nHeld) {
+        // A season's event may take the army's points: it is held where it stands in the next season. (The first
+        // season's step is the walk the order made at once.)
+        const bool bHeld = nSeasons > 0 && pArmy->m_dFortifyProgress <= 0.0;
+        nHeld += bHeld ? 1 : 0;
         m_pMode->ProceddEndTurn();
         for (int n = 0; n < 20000 && m_pMode->IsComputerTurnStarted(); ++n) {
-            while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+            closeBoxes();
             m_pMode->Action();
         }
         ++nSeasons;
-        ASSERT_TRUE(m_pMode->GetCampaignData()->m_ArmyList.Contains(pArmy)) << "season " << nSeasons;
         if (arrived()) break;
+        closeBoxes();
+        ASSERT_TRUE(campaign.m_ArmyList.Contains(pArmy)) << "season " << nSeasons;
         const double dNow = routeCost(pTarget->GetPosition());
-        EXPECT_LT(dNow, dLeft) << "season " << nSeasons << " brought the army no closer";
+        if (bHeld)
+            EXPECT_LE(dNow, dLeft) << "season " << nSeasons << " (held) took the army farther";
+        else
+            EXPECT_LT(dNow, dLeft) << "season " << nSeasons << " brought the army no closer";
         dLeft = dNow;
     }
     EXPECT_TRUE(arrived()) << "not at the castle after " << nSeasons << " seasons";
-    EXPECT_LE(nSeasons, nBound) << "a route of cost " << dCost << " at " << dPoints << " a season";
+    EXPECT_LE(nSeasons, nBound + nHeld) << "a route of cost " << dCost << " at " << dPoints << " a season, "
+                                         << nHeld << " seasons held";
+    closeBoxes();
+    EXPECT_TRUE(bAsked) << "no battle command box before castle " << pTarget->m_nId << " of clan " << nTargetClan
+                        << " (now of clan " << pTarget->GetNationID() << ") after " << nSeasons << " seasons";
 }
 
 // The preview's bright green part ends where the army's walk this turn stops: with all its points when the Move
