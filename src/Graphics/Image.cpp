@@ -38,8 +38,16 @@ CMyImage& CMyImage::operator=(CMyImage&& other) noexcept
 
 void CMyImage::Touch()
 {
-    static std::atomic<uint64_t> s_nNextSerial{1};
-    m_nSerial = s_nNextSerial.fetch_add(1, std::memory_order_relaxed);
+    // Each thread takes serials from the shared counter a block at a time: a change of a pixel costs no
+    // atomic operation.
+    constexpr uint64_t SERIAL_BLOCK = uint64_t(1) << 16;
+    static std::atomic<uint64_t> s_nNextBlock{1};
+    thread_local uint64_t t_nNext = 0, t_nEnd = 0;
+    if (t_nNext == t_nEnd) {
+        t_nNext = s_nNextBlock.fetch_add(SERIAL_BLOCK, std::memory_order_relaxed);
+        t_nEnd = t_nNext + SERIAL_BLOCK;
+    }
+    m_nSerial = t_nNext++;
 }
 
 HRESULT CMyImage::Create(int nHeight, int nWidth, int nPitch, int nFormat)
