@@ -294,6 +294,21 @@ bool CRenderer::FindRedrawSquares()
 {
     std::fill(m_redrawSquares.begin(), m_redrawSquares.end(), uint8_t(0));
     const auto empty = [](const CRect& r) { return r.right <= r.left || r.bottom <= r.top; };
+    // Mostly the same things are drawn in the same order as before: each is compared with itself.
+    const size_t nCount = m_drawnItems.size();
+    bool bSameOrder = nCount == m_lastItems.size();
+    for (size_t i = 0; bSameOrder && i < nCount; ++i) bSameOrder = m_drawnItems[i].pItem == m_lastItems[i].pItem;
+    if (bSameOrder) {
+        for (size_t i = 0; i < nCount; ++i) {
+            const SDrawnItem& item = m_drawnItems[i];
+            const SDrawnItem& last = m_lastItems[i];
+            if (empty(item.bounds) && empty(last.bounds)) continue;
+            if (item.nDigest == last.nDigest && item.bounds == last.bounds) continue;
+            if (!empty(item.bounds)) MarkSquares(item.bounds);
+            if (!empty(last.bounds)) MarkSquares(last.bounds);
+        }
+        return true;
+    }
     const auto byItem = [](const SDrawnItem& a, const SDrawnItem& b) { return a.pItem < b.pItem; };
     m_lastByItem.clear();
     for (const SDrawnItem& last : m_lastItems)
