@@ -2,6 +2,7 @@
 #include "Engine/DDScene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Engine/DDDialog.h"
 #include "Math/IntList.h"
@@ -25,7 +26,11 @@ bool IsExcluded(int nID, const CIntList* pExcluded)
 
 } // namespace
 
-CDDScene::CDDScene(int nSceneType) : m_nSceneType(nSceneType) {}
+CDDScene::CDDScene(int nSceneType) : m_nSceneType(nSceneType)
+{
+    static std::atomic<uint64_t> s_nNextSerial{1};
+    m_nSerial = s_nNextSerial.fetch_add(1, std::memory_order_relaxed);
+}
 
 CDDScene::~CDDScene()
 {

@@ -46,6 +46,8 @@ public:
     virtual CDDSprite* GetSpriteAtPoint(const CPt2i& pt, bool bIgnoreTransparency, const CIntList* pExcluded);
 
     int GetSceneType() const { return m_nSceneType; }
+    // Differs between any two scenes made in the run.
+    uint64_t GetSerial() const { return m_nSerial; }
     const std::vector<CDDRenderObject*>& GetRenderList() const { return m_renderList; }
     int GetRenderCount() const { return static_cast<int>(m_renderList.size()); }
     bool GetPaletteTest() const { return m_bPaletteTest; }
@@ -152,6 +154,7 @@ private:
     void ForgetSprite(const CDDSprite* pSprite);
 
     int m_nSceneType;
+    uint64_t m_nSerial;
     bool m_bPaletteTest = false;
     CDDSprite* m_pTooltip = nullptr;
     std::unique_ptr<CDDDialog> m_pDialog;

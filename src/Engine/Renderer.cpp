@@ -143,10 +143,24 @@ void CRenderer::ReleaseImageBuffer()
 HRESULT CRenderer::PresentIfChanged(uint32_t nNow)
 {
     const CMyImage* pBuffer = m_pImageBuffer.get();
+    const bool bTouchedKnown = m_bTouchedKnown && pBuffer && pBuffer->GetSerial() == m_nTouchedSerial;
+    const HRESULT hr = PresentFrame(nNow, bTouchedKnown);
+    // A frame kept back or presented equals the image buffer: from here on only what is drawn differs.
+    m_bTouchedKnown = SUCCEEDED(hr) && pBuffer && pBuffer == m_pImageBuffer.get() && !m_shownFrame.empty();
+    if (m_bTouchedKnown) {
+        std::fill(m_touchedSquares.begin(), m_touchedSquares.end(), uint8_t(0));
+        m_nTouchedSerial = pBuffer->GetSerial();
+    }
+    return hr;
+}
+
+HRESULT CRenderer::PresentFrame(uint32_t nNow, bool bTouchedKnown)
+{
+    const CMyImage* pBuffer = m_pImageBuffer.get();
     const bool bInBuffer = IsFrameInImageBuffer() && pBuffer != nullptr && pBuffer->GetPixels() != nullptr;
     const size_t nBytes = bInBuffer ? size_t(pBuffer->GetPitch()) * size_t(pBuffer->GetHeight()) : 0;
     if (bInBuffer && !m_bRepaintAsked && m_shownFrame.size() == nBytes && nNow - m_nShownAt < REPAINT_INTERVAL) {
-        FindChangedParts(*pBuffer);
+        FindChangedParts(*pBuffer, bTouchedKnown);
         if (m_changedParts.empty()) {
             ++m_nKeptBackFrames;
             WaitForFrameSlot();
@@ -183,7 +197,7 @@ HRESULT CRenderer::PresentIfChanged(uint32_t nNow)
     return hr;
 }
 
-void CRenderer::FindChangedParts(const CMyImage& buffer)
+void CRenderer::FindChangedParts(const CMyImage& buffer, bool bOnlyTouched)
 {
     m_changedParts.clear();
     const int nWidth = buffer.GetWidth(), nHeight = buffer.GetHeight();
@@ -191,16 +205,21 @@ void CRenderer::FindChangedParts(const CMyImage& buffer)
     const size_t nPixelBytes = size_t(BytesPerPixel(buffer.GetFormat()));
     const size_t nRowBytes = size_t(nWidth) * nPixelBytes;
     const int nColumns = (nWidth + CHANGE_TILE - 1) / CHANGE_TILE;
+    const int nRows = (nHeight + CHANGE_TILE - 1) / CHANGE_TILE;
+    // Squares no composition drew since the frame was presented are passed over.
+    const bool bSkip = bOnlyTouched && m_touchedSquares.size() == size_t(nColumns) * size_t(nRows);
     for (int nTop = 0; nTop < nHeight; nTop += CHANGE_TILE) {
         const int nBottom = std::min(nHeight, nTop + CHANGE_TILE);
+        const uint8_t* pTouched = bSkip ? m_touchedSquares.data() + size_t(nTop / CHANGE_TILE) * size_t(nColumns) : nullptr;
+        if (pTouched && std::find(pTouched, pTouched + nColumns, uint8_t(1)) == pTouched + nColumns) continue;
         m_changedSquares.assign(size_t(nColumns), 0);
         bool bChanged = false;
         for (int y = nTop; y < nBottom; ++y) {
             const uint8_t* pNow = buffer.GetPixels() + size_t(y) * nPitch;
             const uint8_t* pShown = m_shownFrame.data() + size_t(y) * nPitch;
-            if (std::memcmp(pNow, pShown, nRowBytes) == 0) continue;
+            if (!pTouched && std::memcmp(pNow, pShown, nRowBytes) == 0) continue;
             for (int c = 0; c < nColumns; ++c) {
-                if (m_changedSquares[size_t(c)]) continue;
+                if (m_changedSquares[size_t(c)] || (pTouched && !pTouched[c])) continue;
                 const size_t nFrom = size_t(c) * CHANGE_TILE * nPixelBytes;
                 const size_t nLength = std::min(size_t(CHANGE_TILE) * nPixelBytes, nRowBytes - nFrom);
                 if (std::memcmp(pNow + nFrom, pShown + nFrom, nLength) == 0) continue;
@@ -230,6 +249,115 @@ void CRenderer::FindChangedParts(const CMyImage& buffer)
     }
 }
 
+void CRenderer::MarkSquares(const CRect& rect)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top || !m_pImageBuffer) return;
+    const int nColumns = (m_pImageBuffer->GetWidth() + CHANGE_TILE - 1) / CHANGE_TILE;
+    const int nRows = (m_pImageBuffer->GetHeight() + CHANGE_TILE - 1) / CHANGE_TILE;
+    const int c0 = std::clamp(rect.left / CHANGE_TILE, 0, nColumns), c1 = std::clamp((rect.right - 1) / CHANGE_TILE + 1, 0, nColumns);
+    const int r0 = std::clamp(rect.top / CHANGE_TILE, 0, nRows), r1 = std::clamp((rect.bottom - 1) / CHANGE_TILE + 1, 0, nRows);
+    for (int r = r0; r < r1; ++r)
+        std::fill_n(m_redrawSquares.begin() + ptrdiff_t(r) * nColumns + c0, std::max(0, c1 - c0), uint8_t(1));
+}
+
+void CRenderer::JoinSquares(const std::vector<uint8_t>& squares, std::vector<CRect>& parts) const
+{
+    parts.clear();
+    const int nWidth = m_pImageBuffer->GetWidth(), nHeight = m_pImageBuffer->GetHeight();
+    const int nColumns = (nWidth + CHANGE_TILE - 1) / CHANGE_TILE;
+    for (int nTop = 0, r = 0; nTop < nHeight; nTop += CHANGE_TILE, ++r) {
+        const int nBottom = std::min(nHeight, nTop + CHANGE_TILE);
+        const uint8_t* pRow = squares.data() + size_t(r) * size_t(nColumns);
+        const size_t nBandStart = parts.size();
+        for (int c = 0; c < nColumns;) {
+            if (!pRow[c]) {
+                ++c;
+                continue;
+            }
+            int nEnd = c;
+            while (nEnd < nColumns && pRow[nEnd]) ++nEnd;
+            const CRect part(c * CHANGE_TILE, nTop, std::min(nWidth, nEnd * CHANGE_TILE), nBottom);
+            bool bJoined = false;
+            for (size_t i = 0; i < nBandStart && !bJoined; ++i) {
+                CRect& above = parts[i];
+                if (above.bottom != nTop || above.left != part.left || above.right != part.right) continue;
+                above.bottom = nBottom;
+                bJoined = true;
+            }
+            if (!bJoined) parts.push_back(part);
+            c = nEnd;
+        }
+    }
+}
+
+bool CRenderer::FindRedrawSquares()
+{
+    std::fill(m_redrawSquares.begin(), m_redrawSquares.end(), uint8_t(0));
+    const auto empty = [](const CRect& r) { return r.right <= r.left || r.bottom <= r.top; };
+    // Mostly the same things are drawn in the same order as before: each is compared with itself.
+    const size_t nCount = m_drawnItems.size();
+    bool bSameOrder = nCount == m_lastItems.size();
+    for (size_t i = 0; bSameOrder && i < nCount; ++i) bSameOrder = m_drawnItems[i].pItem == m_lastItems[i].pItem;
+    if (bSameOrder) {
+        for (size_t i = 0; i < nCount; ++i) {
+            const SDrawnItem& item = m_drawnItems[i];
+            const SDrawnItem& last = m_lastItems[i];
+            if (empty(item.bounds) && empty(last.bounds)) continue;
+            if (item.nDigest == last.nDigest && item.bounds == last.bounds) continue;
+            if (!empty(item.bounds)) MarkSquares(item.bounds);
+            if (!empty(last.bounds)) MarkSquares(last.bounds);
+        }
+        return true;
+    }
+    const auto byItem = [](const SDrawnItem& a, const SDrawnItem& b) { return a.pItem < b.pItem; };
+    m_lastByItem.clear();
+    for (const SDrawnItem& last : m_lastItems)
+        if (!empty(last.bounds)) m_lastByItem.push_back(last);
+    std::sort(m_lastByItem.begin(), m_lastByItem.end(), byItem);
+    int nLastIndex = -1;
+    for (const SDrawnItem& item : m_drawnItems) {
+        if (empty(item.bounds)) continue;
+        auto it = std::lower_bound(m_lastByItem.begin(), m_lastByItem.end(), item, byItem);
+        while (it != m_lastByItem.end() && it->pItem == item.pItem && it->bMatched) ++it;
+        if (it == m_lastByItem.end() || it->pItem != item.pItem) {
+            MarkSquares(item.bounds);
+            continue;
+        }
+        it->bMatched = true;
+        if (it->nDigest != item.nDigest || it->bounds != item.bounds) {
+            MarkSquares(item.bounds);
+            MarkSquares(it->bounds);
+            continue;
+        }
+        // Two unchanged things drawn in another order than before: their overlap may look otherwise.
+        if (it->nIndex < nLastIndex) return false;
+        nLastIndex = it->nIndex;
+    }
+    for (const SDrawnItem& last : m_lastByItem)
+        if (!last.bMatched) MarkSquares(last.bounds);
+    return true;
+}
+
+bool CRenderer::BeginItem(const void* pItem)
+{
+    if (!m_bComposing) return true;
+    if (m_ePass == EPass::Measure) {
+        m_measured = SDrawnItem();
+        m_measured.pItem = pItem;
+        m_measured.nIndex = int(m_drawnItems.size());
+        return true;
+    }
+    if (m_nItem >= m_drawnItems.size()) return true;
+    const CRect& bounds = m_drawnItems[m_nItem++].bounds;
+    return bounds.left < m_clip.right && m_clip.left < bounds.right && bounds.top < m_clip.bottom &&
+           m_clip.top < bounds.bottom;
+}
+
+void CRenderer::EndItem()
+{
+    if (m_bComposing && m_ePass == EPass::Measure) m_drawnItems.push_back(m_measured);
+}
+
 HRESULT CRenderer::SaveImageBuffer(const char* pszPath)
 {
     if (!m_pImageBuffer) return E_FAIL;
@@ -242,15 +370,70 @@ bool CRenderer::InsideBuffer(const CRect& dest) const
            dest.right <= m_pImageBuffer->GetWidth() && dest.bottom <= m_pImageBuffer->GetHeight();
 }
 
+namespace {
+
+uint64_t MixDigest(uint64_t h, uint64_t v)
+{
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+uint64_t PackPair(int a, int b)
+{
+    return uint64_t(uint32_t(a)) << 32 | uint32_t(b);
+}
+
+uint64_t FloatBits(float f)
+{
+    uint32_t n = 0;
+    std::memcpy(&n, &f, sizeof n);
+    return n;
+}
+
+// What a picture draws besides its pixels and the rectangles: its serial, palette and key.
+uint64_t PictureDigest(const CMyImage& image, int nDrawStyle, float fFactor)
+{
+    uint64_t h = MixDigest(image.GetSerial(), reinterpret_cast<uintptr_t>(image.GetPalette()));
+    h = MixDigest(h, PackPair(int(image.GetColourKey()), image.UsesColourKey() ? 1 : 0));
+    return MixDigest(h, PackPair(nDrawStyle, int(FloatBits(fFactor))));
+}
+
+} // namespace
+
+void CRenderer::MeasureDrawing(const CRect& dest, uint64_t a, uint64_t b, uint64_t c)
+{
+    if (dest.right <= dest.left || dest.bottom <= dest.top) return;
+    CRect& bounds = m_measured.bounds;
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+        bounds = dest;
+    else
+        bounds = CRect(std::min(bounds.left, dest.left), std::min(bounds.top, dest.top),
+                       std::max(bounds.right, dest.right), std::max(bounds.bottom, dest.bottom));
+    uint64_t& h = m_measured.nDigest;
+    h = MixDigest(MixDigest(h, PackPair(dest.left, dest.top)), PackPair(dest.right, dest.bottom));
+    h = MixDigest(MixDigest(MixDigest(h, a), b), c);
+}
+
 HRESULT CRenderer::BltIBuf(int x, int y, const CMyImage* pImage, const CRect& src, int nDrawStyle, float fFactor)
 {
     LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::BltIBuf\n");
     const CRect dest(x, y, x + src.GetWidth(), y + src.GetHeight());
+    if (m_ePass == EPass::Measure) {
+        if (pImage && InsideBuffer(dest))
+            MeasureDrawing(dest, reinterpret_cast<uintptr_t>(pImage), PictureDigest(*pImage, nDrawStyle, fFactor),
+                           MixDigest(PackPair(src.left, src.top), PackPair(src.right, src.bottom)));
+        return S_OK;
+    }
     HRESULT hr = E_INVALIDARG;
     if (pImage && InsideBuffer(dest)) {
-        uint8_t* pDest = m_pImageBuffer->GetRow(y) + ptrdiff_t(x) * BytesPerPixel(m_pImageBuffer->GetFormat());
-        hr = pImage->Draw(pDest, m_pImageBuffer->GetFormat(), m_pImageBuffer->GetPitch(), src.left, src.top,
-                          src.GetWidth(), src.GetHeight(), nDrawStyle, &fFactor);
+        if (m_bComposing) {
+            hr = pImage->Draw2Part(m_pImageBuffer->GetPixels(), m_pImageBuffer->GetFormat(),
+                                   m_pImageBuffer->GetPitch(), src, dest, m_clip, nDrawStyle, &fFactor);
+        } else {
+            uint8_t* pDest = m_pImageBuffer->GetRow(y) + ptrdiff_t(x) * BytesPerPixel(m_pImageBuffer->GetFormat());
+            hr = pImage->Draw(pDest, m_pImageBuffer->GetFormat(), m_pImageBuffer->GetPitch(), src.left, src.top,
+                              src.GetWidth(), src.GetHeight(), nDrawStyle, &fFactor);
+        }
     }
     if (FAILED(hr)) {
         LOG_Write(LOG_LEVEL_WARNING, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n", GetErrorText(hr));
@@ -267,10 +450,21 @@ HRESULT CRenderer::BltIBuf2(const CRect& dest, const CMyImage* pImage, const CRe
               "dwFlags:%u\n",
               dest.left, dest.top, dest.right, dest.bottom, pImage ? "yes" : "no", src.left, src.top, src.right,
               src.bottom, nDrawStyle, nFlags);
+    if (m_ePass == EPass::Measure) {
+        if (pImage && InsideBuffer(dest))
+            MeasureDrawing(dest, reinterpret_cast<uintptr_t>(pImage), PictureDigest(*pImage, nDrawStyle, fFactor),
+                           MixDigest(PackPair(src.left, src.top), PackPair(src.right, src.bottom)));
+        return S_OK;
+    }
     HRESULT hr = E_INVALIDARG;
-    if (pImage && InsideBuffer(dest))
-        hr = pImage->Draw2(m_pImageBuffer->GetPixels(), m_pImageBuffer->GetFormat(), m_pImageBuffer->GetPitch(), src,
-                           dest, nDrawStyle, &fFactor);
+    if (pImage && InsideBuffer(dest)) {
+        if (m_bComposing)
+            hr = pImage->Draw2Part(m_pImageBuffer->GetPixels(), m_pImageBuffer->GetFormat(),
+                                   m_pImageBuffer->GetPitch(), src, dest, m_clip, nDrawStyle, &fFactor);
+        else
+            hr = pImage->Draw2(m_pImageBuffer->GetPixels(), m_pImageBuffer->GetFormat(), m_pImageBuffer->GetPitch(),
+                               src, dest, nDrawStyle, &fFactor);
+    }
     if (FAILED(hr)) {
         LOG_Write(LOG_LEVEL_WARNING, "Error(%s) in CDisplay::BltIBuf2.  Unable to draw image\n", GetErrorText(hr));
         return hr;
@@ -319,10 +513,22 @@ HRESULT CRenderer::BlendScreen(uint32_t nColour, float fFactor, const CRect* pRe
         m_fLastBlendFactor = fFactor;
         return FadePalette(nColour, fFactor);
     }
+    if (!m_pImageBuffer) return E_FAIL;
+    const CRect rect = pRect ? *pRect : m_screenRect;
+    if (m_ePass == EPass::Measure) {
+        const CRect whole(0, 0, m_pImageBuffer->GetWidth(), m_pImageBuffer->GetHeight());
+        if (rect.right > rect.left && rect.bottom > rect.top)
+            MeasureDrawing(rect.GetIntersection(whole), 0xB1E2D, nColour, FloatBits(fFactor));
+        return S_OK;
+    }
     m_nLastBlendColour = nColour;
     m_fLastBlendFactor = fFactor;
-    if (!m_pImageBuffer) return E_FAIL;
-    return m_pImageBuffer->Blend(nColour, fFactor, pRect ? *pRect : m_screenRect);
+    if (m_bComposing) {
+        CRect part;
+        if (!part.Intersect(rect, m_clip) || part.right <= part.left || part.bottom <= part.top) return S_OK;
+        return m_pImageBuffer->Blend(nColour, fFactor, part);
+    }
+    return m_pImageBuffer->Blend(nColour, fFactor, rect);
 }
 
 bool CRenderer::ClipToScreen(int& x, int& y, CRect& src, bool bMirrored) const

@@ -66,6 +66,15 @@ public:
     // The side of the squares a frame is compared in: a changed part is a rectangle of whole squares
     // (cut at the buffer's edges).
     static constexpr int CHANGE_TILE = 32;
+    // A scrolling scene is composed in parts: only the squares (of CHANGE_TILE pixels) where something
+    // drawn differs from the frame composed before are drawn again, from the background up; the others
+    // keep their pixels. The whole frame is drawn when the image buffer was changed otherwise since, when
+    // another scene was composed, or when the order of things drawn over one another changed.
+    // The next scrolling scene is composed whole.
+    void ForgetComposedFrame() { m_bComposedKnown = false; }
+    // The squares the last scrolling scene was drawn in again, joined into rectangles as the presented
+    // parts are (the whole screen for a whole frame, none when nothing changed).
+    const std::vector<CRect>& GetRedrawnParts() const { return m_redrawnParts; }
     virtual bool IsHardwareAccelerated() const { return true; }
     // Draws one glyph with its top-left at (x, y); returns the glyph's advance.
     virtual int DrawGlyph(const CGameFont* pFont, int x, int y, char16_t ch);
@@ -171,6 +180,31 @@ protected:
     }
 
 private:
+    // One thing a scene draws in a frame: what it is, the part of the screen it covers and a digest of
+    // every drawing it makes (pictures with their serials, rectangles, styles, colours).
+    struct SDrawnItem {
+        const void* pItem = nullptr;
+        CRect bounds;
+        uint64_t nDigest = 0;
+        int nIndex = 0;
+        bool bMatched = false;
+    };
+    // Measure: draw calls only add to the item's bounds and digest; draw: they draw, within m_clip.
+    enum class EPass { Draw, Measure };
+    // The scrolling scene's drawing, as a list of items in order; in a clipped draw pass an item that
+    // covers nothing of the clip is passed over.
+    void ComposeScroll(CDDScrollScene* pScene);
+    // Starts the next item; false when the draw pass may pass it over.
+    bool BeginItem(const void* pItem);
+    void EndItem();
+    // Adds a drawing of a rectangle of the screen to the item being measured.
+    void MeasureDrawing(const CRect& dest, uint64_t a, uint64_t b, uint64_t c);
+    // Marks in m_redrawSquares what differs between m_drawnItems and m_lastItems; false when the whole
+    // frame must be drawn.
+    bool FindRedrawSquares();
+    void MarkSquares(const CRect& rect);
+    // Joins the marked squares of a grid into rectangles (as FindChangedParts does).
+    void JoinSquares(const std::vector<uint8_t>& squares, std::vector<CRect>& parts) const;
     HRESULT RenderDialogChain(CDDDialog* pFirst, bool& bDrawn);
     HRESULT DrawSpriteScaled(CDDSprite* pSprite, CRect dest, CRect src, float fFactor);
     HRESULT DrawSpriteLabel(CDDSprite* pSprite, int x, int y);
@@ -180,7 +214,11 @@ private:
     // Fills m_changedParts with the rectangles of whole squares in which the image buffer differs from
     // m_shownFrame (of the same size); squares of one band that touch make one rectangle, and a
     // rectangle over the same columns as one of the band above joins it.
-    void FindChangedParts(const CMyImage& buffer);
+    // PresentIfChanged's work; with bTouchedKnown only the squares in m_touchedSquares can differ from the
+    // frame presented last.
+    HRESULT PresentFrame(uint32_t nNow, bool bTouchedKnown);
+    // With bOnlyTouched, only the squares in m_touchedSquares are compared.
+    void FindChangedParts(const CMyImage& buffer, bool bOnlyTouched);
 
     CRect m_screenRect;
     std::unique_ptr<CMyImage> m_pImageBuffer;
@@ -205,4 +243,21 @@ private:
     // compared, which squares changed.
     std::vector<CRect> m_changedParts;
     std::vector<uint8_t> m_changedSquares;
+    // Composition in parts (all kept between frames, so that frames allocate nothing).
+    EPass m_ePass = EPass::Draw;
+    bool m_bComposing = false;
+    CRect m_clip;
+    size_t m_nItem = 0;
+    SDrawnItem m_measured;
+    std::vector<SDrawnItem> m_drawnItems, m_lastItems, m_lastByItem;
+    bool m_bComposedKnown = false;
+    uint64_t m_nComposedScene = 0;
+    uint64_t m_nComposedBufferSerial = 0;
+    std::vector<uint8_t> m_redrawSquares;
+    std::vector<CRect> m_redrawnParts;
+    // Squares that compositions drew since PresentIfChanged last looked (valid while the image buffer's
+    // serial is m_nTouchedSerial); the others equal the frame presented.
+    std::vector<uint8_t> m_touchedSquares;
+    bool m_bTouchedKnown = false;
+    uint64_t m_nTouchedSerial = 0;
 };

@@ -80,9 +80,61 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
 {
     LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::Render(CDDScrollScene)\n");
     if (CDDDialog* pFull = FindFullScreenDialog(pScene->GetDialog())) return Render(pFull);
+    CMyImage* pBuffer = m_pImageBuffer.get();
+    const bool bInParts = pBuffer && !pBuffer->IsEmpty() && !IsPaletteDisplay() && !pScene->GetPaletteTest() &&
+                          (pBuffer->GetFormat() == IMAGE_FORMAT_BGR24 || pBuffer->GetFormat() == IMAGE_FORMAT_BGRA32);
+    if (!bInParts) {
+        m_bComposedKnown = false;
+        ComposeScroll(pScene);
+    } else {
+        const CRect whole(0, 0, pBuffer->GetWidth(), pBuffer->GetHeight());
+        const size_t nSquares = size_t((whole.right + CHANGE_TILE - 1) / CHANGE_TILE) *
+                                size_t((whole.bottom + CHANGE_TILE - 1) / CHANGE_TILE);
+        m_bComposing = true;
+        m_ePass = EPass::Measure;
+        m_drawnItems.clear();
+        ComposeScroll(pScene);
+        m_ePass = EPass::Draw;
+        const bool bKnown = m_bComposedKnown && m_nComposedScene == pScene->GetSerial() &&
+                            m_nComposedBufferSerial == pBuffer->GetSerial() && m_redrawSquares.size() == nSquares;
+        m_redrawSquares.resize(nSquares);
+        if (!bKnown || !FindRedrawSquares()) std::fill(m_redrawSquares.begin(), m_redrawSquares.end(), uint8_t(1));
+        JoinSquares(m_redrawSquares, m_redrawnParts);
+        // What the buffer holds besides these squares differs from the frame presented where it did before.
+        if (!m_bTouchedKnown || m_nTouchedSerial != pBuffer->GetSerial() || m_touchedSquares.size() != nSquares)
+            m_touchedSquares.assign(nSquares, 1);
+        for (size_t i = 0; i < nSquares; ++i) m_touchedSquares[i] |= m_redrawSquares[i];
+        {
+            CScopedTimer timer("CRenderer::RenderParts");
+            for (const CRect& part : m_redrawnParts) {
+                m_clip = part;
+                m_nItem = 0;
+                ComposeScroll(pScene);
+            }
+        }
+        m_bComposing = false;
+        std::swap(m_drawnItems, m_lastItems);
+        m_bComposedKnown = true;
+        m_nComposedScene = pScene->GetSerial();
+        m_nComposedBufferSerial = pBuffer->GetSerial();
+        m_bTouchedKnown = true;
+        m_nTouchedSerial = pBuffer->GetSerial();
+    }
+    if (pScene->GetPaletteTest()) TestPalette();
+    if (m_bHasImageBuffer) DrawImageBuffer();
+    return S_OK;
+}
+
+void CRenderer::ComposeScroll(CDDScrollScene* pScene)
+{
+    // Items that are not scene objects: the screen band's blend and the darkening of a field alone.
+    static const char s_blendItem = 0, s_darkenItem = 0;
     if (CDDBkgnd* pBackground = pScene->GetBackground()) {
         CScopedTimer timer("CRenderer::RenderBackground");
-        Render(pBackground);
+        if (BeginItem(pBackground)) {
+            Render(pBackground);
+            EndItem();
+        }
     }
     const CRect& view = pScene->GetView();
     const double dZoom = pScene->GetZoom();
@@ -97,20 +149,36 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
         for (CDDRenderObject* pObject : pScene->GetRenderList()) {
             if (!bBlended && pObject->GetLayer() >= RENDER_SCREEN_BAND_LAYER) {
                 bBlended = true;
-                if (fFactor != 0.0f) BlendScreen(pScene->GetBlendColour(), fFactor, &m_screenRect);
+                if (fFactor != 0.0f && BeginItem(&s_blendItem)) {
+                    BlendScreen(pScene->GetBlendColour(), fFactor, &m_screenRect);
+                    EndItem();
+                }
             }
-            RenderObjectZoomed(pObject, view, dZoom);
+            if (BeginItem(pObject)) {
+                RenderObjectZoomed(pObject, view, dZoom);
+                EndItem();
+            }
         }
         // Without screen objects the field is darkened as a whole; a factor of 0 leaves it as it is.
-        if (!bBlended && m_pImageBuffer && fFactor != 0.0f) m_pImageBuffer->BlendBlack(fFactor, m_screenRect);
+        if (!bBlended && m_pImageBuffer && fFactor != 0.0f && BeginItem(&s_darkenItem)) {
+            if (m_ePass == EPass::Measure) {
+                MeasureDrawing(m_screenRect.GetIntersection(
+                                   CRect(0, 0, m_pImageBuffer->GetWidth(), m_pImageBuffer->GetHeight())),
+                               0xDA4C, uint64_t(fFactor * 65536.0f), 0);
+            } else {
+                CRect part = m_screenRect;
+                if (!m_bComposing || part.Intersect(m_screenRect, m_clip)) m_pImageBuffer->BlendBlack(fFactor, part);
+            }
+            EndItem();
+        }
     }
     if (CDDDialog* pDialog = pScene->GetDialog()) {
         CScopedTimer timer("CRenderer::RenderDialogs");
-        Render(pDialog);
+        if (BeginItem(pDialog)) {
+            Render(pDialog);
+            EndItem();
+        }
     }
-    if (pScene->GetPaletteTest()) TestPalette();
-    if (m_bHasImageBuffer) DrawImageBuffer();
-    return S_OK;
 }
 
 HRESULT CRenderer::Render(CDDBkgnd* pBackground)

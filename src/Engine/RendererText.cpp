@@ -51,6 +51,13 @@ int TruncProduct(double v)
     return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
+uint64_t PackLine(int x0, int y0, int x1, int y1)
+{
+    uint64_t h = uint64_t(uint32_t(x0)) << 32 | uint32_t(y0);
+    h = (h ^ (uint64_t(uint32_t(x1)) << 32 | uint32_t(y1))) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
 bool RendererTextIsLineEnd(char16_t ch)
 {
     return ch == u'\n' || ch == u'\r';
@@ -76,7 +83,9 @@ HRESULT CRenderer::DrawTextBlock(CTextBlock* pBlock)
     const CGameFont* pFont = pBlock->GetFont() >= 0 ? g_FontManager.GetFont(pBlock->GetFont()) : nullptr;
     if (!pFont) return S_FALSE;
     // Only a text that starts on the screen is seen.
-    if (pBlock->GetX() < m_nWidth && pBlock->GetY() < m_nHeight) CTextLog::Drawn(*pBlock);
+    // (A composition in parts records it once, when it measures.)
+    if (pBlock->GetX() < m_nWidth && pBlock->GetY() < m_nHeight && (!m_bComposing || m_ePass == EPass::Measure))
+        CTextLog::Drawn(*pBlock);
     const int nLength = pBlock->GetTextLength();
     // Room for every line break the wrap can insert.
     m_wrapBuffer.resize(size_t(CGameFont::GetWrapLength(nLength)) + 1);
@@ -122,7 +131,15 @@ void CRenderer::DrawClippedLine(int x0, int y0, int x1, int y1, uint32_t nColour
         x1 = int(std::lround(fx1));
         y1 = int(std::lround(fy1));
     }
-    pBuffer->DrawLine(x0, y0, x1, y1, nColour);
+    if (m_ePass == EPass::Measure) {
+        const CRect box(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+        MeasureDrawing(box.GetIntersection(CRect(0, 0, int(w), int(h))), 0x11E, PackLine(x0, y0, x1, y1), nColour);
+        return;
+    }
+    if (m_bComposing)
+        pBuffer->DrawLine(x0, y0, x1, y1, nColour, m_clip);
+    else
+        pBuffer->DrawLine(x0, y0, x1, y1, nColour);
 }
 
 HRESULT CRenderer::DrawLineObject(const CDDLine* pLine)

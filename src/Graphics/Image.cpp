@@ -2,12 +2,14 @@
 #include "Graphics/Image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "Math/MathUtil.h"
+#include "Math/Rect.h"
 #include "System/Log.h"
 
 CMyImage::CMyImage(CMyImage&& other) noexcept
@@ -30,7 +32,22 @@ CMyImage& CMyImage::operator=(CMyImage&& other) noexcept
     m_pixels = std::move(other.m_pixels);
     m_bUseColourKey = other.m_bUseColourKey;
     other.Destroy();
+    Touch();
     return *this;
+}
+
+void CMyImage::Touch()
+{
+    // Each thread takes serials from the shared counter a block at a time: a change of a pixel costs no
+    // atomic operation.
+    constexpr uint64_t SERIAL_BLOCK = uint64_t(1) << 16;
+    static std::atomic<uint64_t> s_nNextBlock{1};
+    thread_local uint64_t t_nNext = 0, t_nEnd = 0;
+    if (t_nNext == t_nEnd) {
+        t_nNext = s_nNextBlock.fetch_add(SERIAL_BLOCK, std::memory_order_relaxed);
+        t_nEnd = t_nNext + SERIAL_BLOCK;
+    }
+    m_nSerial = t_nNext++;
 }
 
 HRESULT CMyImage::Create(int nHeight, int nWidth, int nPitch, int nFormat)
@@ -39,6 +56,7 @@ HRESULT CMyImage::Create(int nHeight, int nWidth, int nPitch, int nFormat)
     if (nBpp == 0 || nWidth <= 0 || nHeight <= 0 || nWidth > IMAGE_MAX_SIDE || nHeight > IMAGE_MAX_SIDE ||
         nPitch < nWidth * (nBpp / 8) || nPitch > IMAGE_MAX_SIDE * 4 + 3)
         return E_INVALIDARG;
+    Touch();
     m_pixels.assign(static_cast<size_t>(nHeight) * static_cast<size_t>(nPitch), 0);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
@@ -49,11 +67,13 @@ HRESULT CMyImage::Create(int nHeight, int nWidth, int nPitch, int nFormat)
 
 void CMyImage::Clear()
 {
+    Touch();
     std::fill(m_pixels.begin(), m_pixels.end(), uint8_t(0));
 }
 
 void CMyImage::Destroy()
 {
+    Touch();
     m_pixels.clear();
     m_pixels.shrink_to_fit();
     m_ownedPalette.clear();
@@ -70,6 +90,7 @@ void CMyImage::Destroy()
 
 void CMyImage::SetOwnedPalette(const uint32_t* pEntries, int nCount)
 {
+    Touch();
     m_ownedPalette.assign(256, 0);
     const int n = std::clamp(nCount, 0, 256);
     if (pEntries && n > 0) std::memcpy(m_ownedPalette.data(), pEntries, static_cast<size_t>(n) * 4);
@@ -79,6 +100,7 @@ void CMyImage::SetOwnedPalette(const uint32_t* pEntries, int nCount)
 
 void CMyImage::SetSharedPalette(uint32_t* pPalette)
 {
+    Touch();
     m_ownedPalette.clear();
     m_pPalette = pPalette;
     m_bOwnsPalette = false;
@@ -200,11 +222,43 @@ void CMyImage::DrawLine(int x0, int y0, int x1, int y1, uint32_t nColour)
     }
 }
 
+void CMyImage::DrawLine(int x0, int y0, int x1, int y1, uint32_t nColour, const CRect& clip)
+{
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+    int x = x0, y = y0;
+    const auto plot = [&] {
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) SetPixel(x, y, nColour);
+    };
+    if (dy < dx) {
+        int err = 2 * dy - dx;
+        for (int i = 0; i <= dx; ++i, x += sx) {
+            plot();
+            if (err >= 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+        }
+    } else {
+        int err = 2 * dx - dy;
+        for (int i = 0; i <= dy; ++i, y += sy) {
+            plot();
+            if (err >= 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+        }
+    }
+}
+
 void CMyImage::ReplaceColour(uint32_t nFrom, uint32_t nTo)
 {
     const uint32_t from = nFrom & 0xFFFFFF, to = nTo & 0xFFFFFF;
     if (m_nFormat == IMAGE_FORMAT_PAL8) {
         if (!m_pPalette) return;
+        Touch();
         for (int i = 0; i < 256; ++i)
             if ((m_pPalette[i] & 0xFFFFFF) == from) m_pPalette[i] = (m_pPalette[i] & 0xFF000000u) | to;
         return;

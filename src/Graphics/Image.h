@@ -86,6 +86,8 @@ public:
 
     // Integer line with both end points; points outside the picture are dropped.
     void DrawLine(int x0, int y0, int x1, int y1, uint32_t nColour);
+    // The same line, of which only the points inside clip are drawn.
+    void DrawLine(int x0, int y0, int x1, int y1, uint32_t nColour, const CRect& clip);
     void ReplaceColour(uint32_t nFrom, uint32_t nTo);
     // Applies ReplaceColour for each pair in ascending order of the from value.
     void ReplaceColours(const std::map<uint32_t, uint32_t>& colours);
@@ -107,6 +109,9 @@ public:
                  int nDrawStyle, const float* pFactor) const;
     HRESULT Draw2(uint8_t* pDestBase, int nDestFormat, int nDestPitch, const CRect& src, const CRect& dest,
                   int nDrawStyle, const float* pFactor) const;
+    // Draw2 writing only the part of dest inside visible: those pixels come out as Draw2 draws them.
+    HRESULT Draw2Part(uint8_t* pDestBase, int nDestFormat, int nDestPitch, const CRect& src, const CRect& dest,
+                      const CRect& visible, int nDrawStyle, const float* pFactor) const;
     // The same into a picture, clipped to it: only what lies inside both pictures is drawn.
     HRESULT DrawTo(CMyImage& dest, int nDestX, int nDestY, const CRect& src, int nDrawStyle,
                    const float* pFactor) const;
@@ -127,9 +132,18 @@ public:
     int GetPitch() const { return m_nPitch; }
     int GetFormat() const { return m_nFormat; }
     bool IsEmpty() const { return m_pixels.empty(); }
-    uint8_t* GetPixels() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+    // Writable pixels: the picture counts as changed (its serial moves on).
+    uint8_t* GetPixels()
+    {
+        Touch();
+        return m_pixels.empty() ? nullptr : m_pixels.data();
+    }
     const uint8_t* GetPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
-    uint8_t* GetRow(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_nPitch; }
+    uint8_t* GetRow(int y)
+    {
+        Touch();
+        return m_pixels.data() + static_cast<size_t>(y) * m_nPitch;
+    }
     const uint8_t* GetRow(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_nPitch; }
 
     // 256 entries of 0x00BBGGRR, or null.
@@ -146,11 +160,18 @@ public:
     bool UsesColourKey() const { return m_bUseColourKey; }
     void SetColourKey(uint32_t nKey, bool bUse = true)
     {
+        Touch();
         m_nColourKey = nKey;
         m_bUseColourKey = bUse;
     }
 
+    // Differs between any two pictures, and moves on with every change of this one's pixels, size, palette
+    // or colour key (a writable GetPixels or GetRow counts as a change): two draws of a picture with the
+    // same serial draw the same pixels.
+    uint64_t GetSerial() const { return m_nSerial; }
+
 private:
+    void Touch();
     bool InsideRect(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
     HRESULT LoadBitmapFile(const char* pszPath);
     HRESULT LoadMifFile(const char* pszPath);
@@ -167,4 +188,5 @@ private:
     std::vector<uint32_t> m_ownedPalette;
     std::vector<uint8_t> m_pixels;
     bool m_bUseColourKey = false;
+    uint64_t m_nSerial = 0;
 };

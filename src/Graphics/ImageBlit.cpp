@@ -370,6 +370,24 @@ HRESULT CMyImage::Draw2(uint8_t* pDestBase, int nDestFormat, int nDestPitch, con
     return DrawScaled(*this, pDestBase, nDestFormat, nDestPitch, src, dest, dest, nDrawStyle, pFactor);
 }
 
+HRESULT CMyImage::Draw2Part(uint8_t* pDestBase, int nDestFormat, int nDestPitch, const CRect& src, const CRect& dest,
+                            const CRect& visible, int nDrawStyle, const float* pFactor) const
+{
+    if (Width(dest) <= 0 || Height(dest) <= 0 || Width(src) <= 0 || Height(src) <= 0) return S_OK;
+    if (dest.left < 0 || dest.top < 0) return E_INVALIDARG;
+    CRect part;
+    if (!part.Intersect(dest, visible) || part.right <= part.left || part.bottom <= part.top) return S_OK;
+    if (Width(dest) != Width(src) || Height(dest) != Height(src))
+        return DrawScaled(*this, pDestBase, nDestFormat, nDestPitch, src, dest, part, nDrawStyle, pFactor);
+    if (!pDestBase) return E_POINTER;
+    // Unscaled: the part's columns come from the source's other side when mirrored.
+    const int nCutLeft = part.left - dest.left, nCutRight = dest.right - part.right;
+    const int nSrcX = src.left + ((nDrawStyle & 1) ? nCutRight : nCutLeft);
+    uint8_t* pDest = pDestBase + ptrdiff_t(part.top) * nDestPitch + ptrdiff_t(part.left) * BytesOf(nDestFormat);
+    return Draw(pDest, nDestFormat, nDestPitch, nSrcX, src.top + (part.top - dest.top), int(Width(part)),
+                int(Height(part)), nDrawStyle, pFactor);
+}
+
 HRESULT CMyImage::DrawTo(CMyImage& dest, int nDestX, int nDestY, const CRect& src, int nDrawStyle,
                          const float* pFactor) const
 {

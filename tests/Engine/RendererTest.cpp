@@ -653,3 +653,137 @@ TEST(RendererPresentTest, OnlyTheSquaresAFrameChangedAreShownAgain)
     EXPECT_EQ(renderer.GetKeptBackFrames(), 1);
     EXPECT_EQ(renderer.GetPresentCount(), 1);
 }
+
+namespace {
+
+// A simple generator, so that the frames' changes are the same in every run.
+class CTestDraws {
+public:
+    int Next(int nRange)
+    {
+        m_nSeed = m_nSeed * 1103515245u + 12345u;
+        return int((m_nSeed >> 8) % uint32_t(nRange));
+    }
+
+private:
+    uint32_t m_nSeed = 2024;
+};
+
+bool SameBuffers(const CRenderer& a, const CRenderer& b)
+{
+    const CMyImage& x = *a.GetImageBuffer();
+    const CMyImage& y = *b.GetImageBuffer();
+    const size_t nBytes = size_t(x.GetPitch()) * size_t(x.GetHeight());
+    return nBytes == size_t(y.GetPitch()) * size_t(y.GetHeight()) && std::equal(x.GetPixels(), x.GetPixels() + nBytes, y.GetPixels());
+}
+
+} // namespace
+
+// A scrolling scene that changes from frame to frame (field and screen sprites moved, scaled, mirrored, faded,
+// hidden, given other cells and layers, added and deleted, a picture redrawn in place, a text, a line and a
+// rectangle changed, the view scrolled, the blend changed) is composed in parts by one renderer and whole by
+// another: every frame comes out the same, pixel for pixel, and the screen shows it; most frames draw only
+// some squares again; a frame in which nothing changed draws nothing, and nothing is presented.
+TEST(RendererPartsTest, AFrameComposedInPartsEqualsTheWholeFrame)
+{
+    constexpr int W = 200, H = 150;
+    CSceneFiles files;
+    files.RegisterFont();
+    auto pBack = MakeImage(400, 300, IMAGE_FORMAT_BGR24, 0);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) pBack->SetPixel(x, y, uint32_t(x & 0xFF) | uint32_t(y & 0xFF) << 8 | uint32_t((x * y) & 0xFF) << 16);
+    CDDScrollScene scene;
+    ASSERT_NE(scene.NewBackground(files.Save("back.bmp", *pBack).c_str(), CRect(0, 0, W, H), W * 3, IMAGE_FORMAT_BGR24),
+              nullptr);
+    std::vector<std::unique_ptr<CDDImageSet>> sets;
+    auto pKeyed = MakeImage(24, 10, IMAGE_FORMAT_BGR24, KEY);
+    auto pAlpha = MakeImage(16, 16, IMAGE_FORMAT_BGRA32, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 24; ++x)
+            if ((x % 12 - 6) * (x % 12 - 6) + (y - 5) * (y - 5) < 20) pKeyed->SetPixel(x, y, x < 12 ? RED : 0x00205080u + uint32_t(x));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pAlpha->SetPixel(x, y, uint32_t((x * 16 + y * 5) & 0xFF) << 24 | 0x0060A0E0u);
+    CMyImage* pRedrawn = pAlpha.get();
+    sets.push_back(MakeSet(std::move(pKeyed), 1, 2, true, false));
+    sets.push_back(MakeSet(std::move(pAlpha), 1, 1, false, true));
+    sets.push_back(MakeSet(MakeImage(9, 7, IMAGE_FORMAT_BGR24, BLUE), 1, 1, false, false));
+    CTestDraws draw;
+    std::vector<int> ids;
+    int nNextId = 1;
+    const auto addSprite = [&] {
+        CDDImageSet* pSet = sets[size_t(draw.Next(3))].get();
+        CDDSprite* pSprite = draw.Next(5) == 0
+                                 ? scene.NewScreenSprite2(nullptr, pSet, nNextId, draw.Next(W), draw.Next(H), -1)
+                                 : scene.NewFieldSprite2(pSet, nNextId, draw.Next(400), draw.Next(300), -1);
+        ASSERT_NE(pSprite, nullptr);
+        ids.push_back(nNextId++);
+    };
+    for (int i = 0; i < 40; ++i) addSprite();
+    CTextBlock* pText = scene.NewText(500, TEST_FONT_ID, u"AB", CPt2i(20, 30));
+    CDDLine* pLine = scene.NewLine(501, CPt2i(10, 10), CPt2i(60, 40), GREEN, 0x6000);
+    CDDRectangle* pRect = scene.NewRectangle(502, CRect(100, 20, 130, 50), RED, 0x6000);
+    ASSERT_TRUE(pText && pLine && pRect);
+
+    CPartsRenderer parts;
+    CBufferFrameRenderer whole;
+    ASSERT_EQ(parts.Init(nullptr, W, H, false), S_OK);
+    ASSERT_EQ(whole.Init(nullptr, W, H, false), S_OK);
+    const auto change = [&](int nKind) {
+        CDDSprite* pSprite = ids.empty() ? nullptr : scene.GetSprite(ids[size_t(draw.Next(int(ids.size())))]);
+        switch (nKind) {
+        case 0: pSprite->SetPosition(pSprite->GetX() + draw.Next(9) - 4, pSprite->GetY() + draw.Next(9) - 4); break;
+        case 1: pSprite->SetZoom(0.5f + float(draw.Next(20)) / 10.0f); break;
+        case 2: pSprite->SetVisible(pSprite->IsHidden()); break;
+        case 3: pSprite->SetCol(draw.Next(2) == 0 || pSprite->GetImageSet() != sets[0].get() ? 0 : 1); break;
+        case 4:
+            if (pSprite->HasFlags(RENDER_FLAG_MIRRORED))
+                pSprite->RemoveFlags(RENDER_FLAG_MIRRORED);
+            else
+                pSprite->AddFlags(RENDER_FLAG_MIRRORED);
+            break;
+        case 5:
+            pSprite->SetDisabled(true);
+            pSprite->SetAlphaFactor(float(draw.Next(10)) / 10.0f);
+            break;
+        case 6: pSprite->SetLayer(draw.Next(3) * 10); break;
+        case 7: {
+            const int nId = ids[size_t(draw.Next(int(ids.size())))];
+            scene.DeleteSprite(nId, true);
+            ids.erase(std::find(ids.begin(), ids.end(), nId));
+            addSprite();
+            break;
+        }
+        case 8: pRedrawn->SetPixel(draw.Next(16), draw.Next(16), 0xFF000000u | uint32_t(draw.Next(0xFFFFFF))); break;
+        case 9: pText->SetText(draw.Next(2) ? u"ABBA" : u"AB"); break;
+        case 10: pLine->Set(CPt2i(10, 10), CPt2i(draw.Next(W), draw.Next(H)), GREEN, 0x6000); break;
+        case 11: pRect->SetRect(CRect(100 + draw.Next(20), 20, 140, 60)); break;
+        case 12: scene.Scroll(draw.Next(11) - 5, draw.Next(11) - 5); break;
+        case 13: scene.SetBlend(BLUE, float(draw.Next(3)) / 4.0f); break;
+        }
+    };
+    int nInParts = 0, nAtRest = 0;
+    for (int nFrame = 0; nFrame < 120; ++nFrame) {
+        const int nChanges = nFrame == 0 ? 0 : draw.Next(4);
+        for (int i = 0; i < nChanges; ++i) change(draw.Next(nFrame % 20 == 19 ? 14 : 12));
+        // Something else drew into the buffer: the next frame is drawn whole.
+        if (nFrame == 50) parts.GetImageBuffer()->SetPixel(5, 5, RED);
+        scene.PrepareForRendering();
+        parts.Render(&scene);
+        whole.ForgetComposedFrame();
+        whole.Render(&scene);
+        ASSERT_TRUE(SameBuffers(parts, whole)) << "frame " << nFrame;
+        int nArea = 0;
+        for (const CRect& part : parts.GetRedrawnParts()) nArea += part.GetWidth() * part.GetHeight();
+        if (nArea < W * H) ++nInParts;
+        const int nKeptBack = parts.GetKeptBackFrames();
+        ASSERT_EQ(parts.PresentIfChanged(uint32_t(nFrame) * 16), S_OK);
+        ASSERT_TRUE(parts.ScreenShowsBuffer()) << "frame " << nFrame;
+        if (nFrame > 0 && nChanges == 0 && nFrame != 50) {
+            ++nAtRest;
+            EXPECT_TRUE(parts.GetRedrawnParts().empty()) << "frame " << nFrame;
+            EXPECT_EQ(parts.GetKeptBackFrames(), nKeptBack + 1) << "frame " << nFrame;
+        }
+    }
+    EXPECT_GT(nInParts, 60);
+    EXPECT_GT(nAtRest, 10);
+}
