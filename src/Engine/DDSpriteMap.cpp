@@ -51,8 +51,18 @@ const std::vector<CDDSprite*>& CDDSpriteMap::InOrder() const
     if (m_bOrderStale) {
         m_order.clear();
         m_order.reserve(m_sprites.size());
-        for (const auto& [nID, pSprite] : m_sprites) m_order.push_back(pSprite.get());
+        m_buttons.clear();
+        for (const auto& [nID, pSprite] : m_sprites) {
+            m_order.push_back(pSprite.get());
+            if (pSprite->HasFlags(RENDER_FLAG_BUTTON)) m_buttons.push_back(pSprite.get());
+        }
         m_bOrderStale = false;
     }
     return m_order;
+}
+
+const std::vector<CDDSprite*>& CDDSpriteMap::ButtonsInOrder() const
+{
+    InOrder();
+    return m_buttons;
 }

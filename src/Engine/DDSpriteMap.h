@@ -34,9 +34,13 @@ public:
     // (render list, hit test, buttons) read it instead of the map's nodes. Not for a loop that adds or
     // removes sprites.
     const std::vector<CDDSprite*>& InOrder() const;
+    // Of InOrder, the buttons (the sprites made as buttons), in the same order: the hover of every frame
+    // walks them alone.
+    const std::vector<CDDSprite*>& ButtonsInOrder() const;
 
 private:
     std::map<int, std::unique_ptr<CDDSprite>> m_sprites;
     mutable std::vector<CDDSprite*> m_order;
+    mutable std::vector<CDDSprite*> m_buttons;
     mutable bool m_bOrderStale = true;
 };

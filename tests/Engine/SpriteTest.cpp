@@ -276,8 +276,16 @@ TEST(SpriteContainersTest, MapListsAndButtons)
     EXPECT_EQ(map.InOrder(), (std::vector<CDDSprite*>{p3, p6, p9}));
     map.RemoveByID(3);
     EXPECT_EQ(map.InOrder(), (std::vector<CDDSprite*>{p6, p9}));
+    // The buttons' list (the hover's walk) holds the buttons alone, through the same changes.
+    EXPECT_TRUE(map.ButtonsInOrder().empty());
+    CDDSprite* pButton8 = map.Add(std::make_unique<CDDPushCmb>(8, 0, 0, 0, pSet.get()));
+    CDDSprite* pButton2 = map.Add(std::make_unique<CDDPushCmb>(2, 0, 0, 0, pSet.get()));
+    EXPECT_EQ(map.ButtonsInOrder(), (std::vector<CDDSprite*>{pButton2, pButton8}));
+    map.RemoveByID(2);
+    EXPECT_EQ(map.ButtonsInOrder(), (std::vector<CDDSprite*>{pButton8}));
     map.Clear();
     EXPECT_TRUE(map.InOrder().empty());
+    EXPECT_TRUE(map.ButtonsInOrder().empty());
 
     CDDButtonList buttons;
     CDDPushCmb button(1, 0, 0, 0, pSet.get());

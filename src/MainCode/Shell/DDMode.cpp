@@ -89,7 +89,7 @@ bool CDDMode::SetNextMode(int nNextMode)
 HRESULT CDDMode::SpecificAction()
 {
     if (!m_pScene) return S_OK;
-    for (CDDSprite* pSprite : m_pScene->GetSprites().InOrder()) {
+    for (CDDSprite* pSprite : m_pScene->GetSprites().ButtonsInOrder()) {
         if (!pSprite->HasFlags(RENDER_FLAG_BUTTON)) continue;
         auto* pButton = static_cast<CDDCmb*>(pSprite);
         if (!pButton->IsPushButton()) continue;

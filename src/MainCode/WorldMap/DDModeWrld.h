@@ -1117,5 +1117,6 @@ private:
     int m_nLastSeason = -1;
     int m_nLastAnimTime = 0;
     std::vector<int> m_ArmyDelayTimes;   // by army id: the delay animation's last step
+    std::vector<uint8_t> m_ArmyDelayShown;   // by army id: 0 once its delay mark is hidden, 1 while it may show
     std::vector<CWrldAnimatedObj*> m_RemovedClouds;   // kept to spare the frame an allocation
 };

@@ -259,17 +259,25 @@ void CDDModeWrld::StepArmyDelay(CWorldArmy* pArmy)
                   MAX_ARMY_ID);
         return;
     }
+    const size_t nIndex = static_cast<size_t>(pArmy->m_nId);
+    if (m_ArmyDelayTimes.size() <= nIndex) {
+        m_ArmyDelayTimes.resize(nIndex + 1, -DELAY_STEP_MS);
+        m_ArmyDelayShown.resize(nIndex + 1, 1);
+    }
+    if (m_nLogicalTime - m_ArmyDelayTimes[nIndex] < DELAY_STEP_MS) return;
+    // An army that waits no longer and whose mark was hidden is passed without looking the mark up: the
+    // map's many armies at rest cost no sprite search a frame.
+    if (pArmy->m_dDelay < 1.0 && !m_ArmyDelayShown[nIndex]) return;
     CDDSprite* pDelay = GetScene()->GetSprite(pArmy->m_nId + ARMY_DELAY_BASE);
     if (!pDelay) return;
-    const size_t nIndex = static_cast<size_t>(pArmy->m_nId);
-    if (m_ArmyDelayTimes.size() <= nIndex) m_ArmyDelayTimes.resize(nIndex + 1, -DELAY_STEP_MS);
-    if (m_nLogicalTime - m_ArmyDelayTimes[nIndex] < DELAY_STEP_MS) return;
     if (pArmy->m_dDelay < 1.0) {
         pDelay->SetVisible(false);
+        m_ArmyDelayShown[nIndex] = 0;
         return;
     }
     StepCell(*pDelay);
     pDelay->SetVisible(true);
+    m_ArmyDelayShown[nIndex] = 1;
     m_ArmyDelayTimes[nIndex] = m_nLogicalTime;
 }
 

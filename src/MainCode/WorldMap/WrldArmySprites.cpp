@@ -318,9 +318,12 @@ void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, cons
         pIcon->SetLayer(pos.y + ICON_LAYER_BASE);
         pIcon->SetVisible(bFirst);
         if (CDDSprite* pStatus = bFleet || pIcon == sprites.pIcon ? sprites.pIndicator : sprites.pBoatIndicator) {
-            const CPt2i statusCell = GetStatusIndicatorCell(army);
-            pStatus->SetCol(statusCell.x);
-            pStatus->SetRow(statusCell.y);
+            // Only the first army of a cell shows its status; the others' strength is not summed.
+            if (bFirst) {
+                const CPt2i statusCell = GetStatusIndicatorCell(army);
+                pStatus->SetCol(statusCell.x);
+                pStatus->SetRow(statusCell.y);
+            }
             pStatus->SetVisible(bFirst);
         }
     }
