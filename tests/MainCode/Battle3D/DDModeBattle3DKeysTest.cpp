@@ -359,7 +359,9 @@ TEST(DDModeBattle3DKeysTest, TheChatLineTypedAfterTIsSentWholeInEveryOrderTheEve
         }
         EXPECT_EQ(sent, c.sent) << c.pszName;
         EXPECT_EQ(battle.pMode->m_bChatEntryOpen, c.bOpen) << c.pszName;
-        if (c.bOpen) EXPECT_EQ(battle.pMode->m_szChatEntry, u"Hana: ") << c.pszName;
+        if (c.bOpen) {
+            EXPECT_EQ(battle.pMode->m_szChatEntry, u"Hana: ") << c.pszName;
+        }
     }
     PLAT_ClearMessages();
     SDL_Quit();
