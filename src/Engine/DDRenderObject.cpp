@@ -7,7 +7,7 @@
 
 void CDDRenderObject::Reset()
 {
-    m_nFlags = 0;
+    SetFlags(0);
     m_nLayer = 0;
     m_nX = 0;
     m_nY = 0;
@@ -39,9 +39,22 @@ bool CDDRenderObject::DrawsBefore(const CDDRenderObject* a, const CDDRenderObjec
     return a->m_nID < b->m_nID;
 }
 
+void CDDRenderObject::SortByDrawOrder(std::vector<CDDRenderObject*>& list, std::vector<SDrawKey>& keys)
+{
+    keys.clear();
+    for (CDDRenderObject* p : list) keys.push_back({p->m_nLayer, p->m_nY, p->m_nX, p->m_nID, p});
+    std::sort(keys.begin(), keys.end(), [](const SDrawKey& a, const SDrawKey& b) {
+        if (a.nLayer != b.nLayer) return a.nLayer < b.nLayer;
+        if (a.nY != b.nY) return a.nY < b.nY;
+        if (a.nX != b.nX) return a.nX < b.nX;
+        return a.nID < b.nID;
+    });
+    for (size_t i = 0; i < keys.size(); ++i) list[i] = keys[i].pObject;
+}
+
 void CDDRenderObject::CopyBaseFrom(const CDDRenderObject& other)
 {
-    m_nFlags = other.m_nFlags;
+    SetFlags(other.m_nFlags);
     m_nHeight = other.m_nHeight;
     m_nWidth = other.m_nWidth;
     m_nID = other.m_nID;

@@ -1,7 +1,9 @@
 // CDDRenderObject: the base of everything a 2D scene or dialog draws (kind, state, draw-order keys).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "Math/Rect.h"
 
@@ -33,9 +35,16 @@ public:
     void Reset();
 
     uint32_t GetFlags() const { return m_nFlags; }
-    void SetFlags(uint32_t nFlags) { m_nFlags = nFlags; }
-    void AddFlags(uint32_t nFlags) { m_nFlags |= nFlags; }
-    void RemoveFlags(uint32_t nFlags) { m_nFlags &= ~nFlags; }
+    void SetFlags(uint32_t nFlags)
+    {
+        NoteListChange(m_nFlags, nFlags);
+        m_nFlags = nFlags;
+    }
+    void AddFlags(uint32_t nFlags) { SetFlags(m_nFlags | nFlags); }
+    void RemoveFlags(uint32_t nFlags) { SetFlags(m_nFlags & ~nFlags); }
+    // Moves on whenever any render object is hidden or shown, or becomes or stops being a button: a list of
+    // the shown ones or of the buttons kept by this serial is made again only after one did.
+    static uint64_t GetListSerial() { return s_nListSerial.load(std::memory_order_relaxed); }
     bool HasFlags(uint32_t nFlags) const { return (m_nFlags & nFlags) != 0; }
 
     int GetLayer() const { return m_nLayer; }
@@ -67,6 +76,14 @@ public:
     static int CompareDrawOrder(const void* a, const void* b);
     // The same order as a predicate for std::sort: true when a is drawn before b.
     static bool DrawsBefore(const CDDRenderObject* a, const CDDRenderObject* b);
+    // A list's draw-order keys, side by side: the sort compares them without reaching into the objects.
+    struct SDrawKey {
+        int nLayer, nY, nX, nID;
+        CDDRenderObject* pObject;
+    };
+    // Sorts the list by DrawsBefore into exactly the order std::sort with DrawsBefore gives (the same
+    // comparisons on the same sequence); the keys' vector is the caller's, kept so a frame allocates nothing.
+    static void SortByDrawOrder(std::vector<CDDRenderObject*>& list, std::vector<SDrawKey>& keys);
 
     bool IsHidden() const { return HasFlags(RENDER_FLAG_HIDDEN); }
     bool IsSprite() const { return !HasFlags(RENDER_FLAG_KIND_MASK); }
@@ -76,6 +93,13 @@ protected:
     void CopyBaseFrom(const CDDRenderObject& other);
 
 private:
+    static void NoteListChange(uint32_t nOld, uint32_t nNew)
+    {
+        if ((nOld ^ nNew) & (RENDER_FLAG_HIDDEN | RENDER_FLAG_BUTTON))
+            s_nListSerial.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    inline static std::atomic<uint64_t> s_nListSerial{0};
     uint32_t m_nFlags = 0;
     int m_nLayer = 0;
     int m_nX = 0;

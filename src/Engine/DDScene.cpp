@@ -56,7 +56,7 @@ bool CDDScene::ShouldList(const CDDRenderObject& object) const
 void CDDScene::BuildRenderList()
 {
     m_renderList.clear();
-    for (CDDSprite* pSprite : m_sprites.InOrder()) AddToRenderList(pSprite);
+    for (CDDSprite* pSprite : m_sprites.ShownInOrder()) AddToRenderList(pSprite);
     if (m_pTooltip) AddToRenderList(m_pTooltip);
     for (const auto& [nID, pBlock] : m_textBlocks) AddToRenderList(pBlock.get());
     for (const auto& pLine : m_lines) AddToRenderList(pLine.get());
@@ -67,7 +67,7 @@ void CDDScene::BuildRenderList()
 
 void CDDScene::SortRenderList()
 {
-    std::sort(m_renderList.begin(), m_renderList.end(), CDDRenderObject::DrawsBefore);
+    CDDRenderObject::SortByDrawOrder(m_renderList, m_drawKeys);
 }
 
 CDDSprite* CDDScene::GetSpriteAtPoint(const CPt2i& pt, bool bIgnoreTransparency, const CIntList* pExcluded)
@@ -81,7 +81,7 @@ CDDSprite* CDDScene::HitTest(const CPt2i& pt, const CPt2i& fieldPt, bool bIgnore
                              const CIntList* pExcluded) const
 {
     CDDSprite* pResult = nullptr;
-    for (CDDSprite* pSprite : m_sprites.InOrder()) {
+    for (CDDSprite* pSprite : m_sprites.ShownInOrder()) {
         if (pSprite->IsHidden() || IsExcluded(pSprite->GetID(), pExcluded)) continue;
         const CPt2i& tested = pSprite->HasFlags(RENDER_FLAG_FIELD) ? fieldPt : pt;
         if (!pSprite->ContainsPoint(tested, bIgnoreTransparency)) continue;

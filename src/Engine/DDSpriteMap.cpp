@@ -43,6 +43,8 @@ void CDDSpriteMap::Clear()
     // Children leave their parents' lists as they go, so the order of deletion does not matter.
     m_sprites.clear();
     m_order.clear();
+    m_buttons.clear();
+    m_shown.clear();
     m_bOrderStale = true;
 }
 
@@ -51,18 +53,36 @@ const std::vector<CDDSprite*>& CDDSpriteMap::InOrder() const
     if (m_bOrderStale) {
         m_order.clear();
         m_order.reserve(m_sprites.size());
-        m_buttons.clear();
-        for (const auto& [nID, pSprite] : m_sprites) {
-            m_order.push_back(pSprite.get());
-            if (pSprite->HasFlags(RENDER_FLAG_BUTTON)) m_buttons.push_back(pSprite.get());
-        }
+        for (const auto& [nID, pSprite] : m_sprites) m_order.push_back(pSprite.get());
         m_bOrderStale = false;
+        m_bKindListsStale = true;
     }
     return m_order;
 }
 
-const std::vector<CDDSprite*>& CDDSpriteMap::ButtonsInOrder() const
+void CDDSpriteMap::UpdateKindLists() const
 {
     InOrder();
+    const uint64_t nSerial = CDDRenderObject::GetListSerial();
+    if (!m_bKindListsStale && nSerial == m_nKindListsSerial) return;
+    m_buttons.clear();
+    m_shown.clear();
+    for (CDDSprite* pSprite : m_order) {
+        if (pSprite->HasFlags(RENDER_FLAG_BUTTON)) m_buttons.push_back(pSprite);
+        if (!pSprite->IsHidden()) m_shown.push_back(pSprite);
+    }
+    m_nKindListsSerial = nSerial;
+    m_bKindListsStale = false;
+}
+
+const std::vector<CDDSprite*>& CDDSpriteMap::ButtonsInOrder() const
+{
+    UpdateKindLists();
     return m_buttons;
+}
+
+const std::vector<CDDSprite*>& CDDSpriteMap::ShownInOrder() const
+{
+    UpdateKindLists();
+    return m_shown;
 }

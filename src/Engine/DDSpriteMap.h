@@ -37,10 +37,20 @@ public:
     // Of InOrder, the buttons (the sprites made as buttons), in the same order: the hover of every frame
     // walks them alone.
     const std::vector<CDDSprite*>& ButtonsInOrder() const;
+    // Of InOrder, the sprites not hidden, in the same order, so the render list and the hit test of a frame
+    // walk the few shown sprites of a map of many hidden ones.
+    const std::vector<CDDSprite*>& ShownInOrder() const;
 
 private:
+    // The buttons' and the shown sprites' lists, made again only after a sprite was added or removed, or
+    // any render object hidden, shown, made a button or unmade one.
+    void UpdateKindLists() const;
+
     std::map<int, std::unique_ptr<CDDSprite>> m_sprites;
     mutable std::vector<CDDSprite*> m_order;
     mutable std::vector<CDDSprite*> m_buttons;
+    mutable std::vector<CDDSprite*> m_shown;
     mutable bool m_bOrderStale = true;
+    mutable bool m_bKindListsStale = true;
+    mutable uint64_t m_nKindListsSerial = 0;
 };

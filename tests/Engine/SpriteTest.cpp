@@ -283,7 +283,30 @@ TEST(SpriteContainersTest, MapListsAndButtons)
     EXPECT_EQ(map.ButtonsInOrder(), (std::vector<CDDSprite*>{pButton2, pButton8}));
     map.RemoveByID(2);
     EXPECT_EQ(map.ButtonsInOrder(), (std::vector<CDDSprite*>{pButton8}));
+    // The shown sprites' list (the render list's and the hit test's walk) follows every hide and show, by any
+    // of the flag setters, and every add and remove.
+    EXPECT_EQ(map.ShownInOrder(), (std::vector<CDDSprite*>{p6, pButton8, p9}));
+    p6->SetVisible(false);
+    EXPECT_EQ(map.ShownInOrder(), (std::vector<CDDSprite*>{pButton8, p9}));
+    pButton8->AddFlags(RENDER_FLAG_HIDDEN);
+    p9->SetFlags(RENDER_FLAG_HIDDEN | RENDER_FLAG_FIELD);
+    EXPECT_TRUE(map.ShownInOrder().empty());
+    p6->RemoveFlags(RENDER_FLAG_HIDDEN);
+    EXPECT_EQ(map.ShownInOrder(), (std::vector<CDDSprite*>{p6}));
+    CDDSprite* p7 = map.Add(std::make_unique<CDDSprite>(7, 0, 0, 0, pSet.get()));
+    EXPECT_EQ(map.ShownInOrder(), (std::vector<CDDSprite*>{p6, p7}));
+    // A sprite made a button after it was added joins the buttons' list.
+    p7->AddFlags(RENDER_FLAG_BUTTON);
+    EXPECT_EQ(map.ButtonsInOrder(), (std::vector<CDDSprite*>{p7, pButton8}));
+    p7->RemoveFlags(RENDER_FLAG_BUTTON);
+    EXPECT_EQ(map.ButtonsInOrder(), (std::vector<CDDSprite*>{pButton8}));
+    p9->Reset();
+    p9->SetID(9);
+    EXPECT_EQ(map.ShownInOrder(), (std::vector<CDDSprite*>{p6, p7, p9}));
+    map.RemoveByID(6);
+    EXPECT_EQ(map.ShownInOrder(), (std::vector<CDDSprite*>{p7, p9}));
     map.Clear();
+    EXPECT_TRUE(map.ShownInOrder().empty());
     EXPECT_TRUE(map.InOrder().empty());
     EXPECT_TRUE(map.ButtonsInOrder().empty());
 

@@ -1,6 +1,7 @@
 // Tests of CTextBlock and the draw order of CDDRenderObject.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -82,6 +83,30 @@ TEST(DDRenderObjectTest, DrawOrderIsLayerThenYThenXThenId)
                                                           &blocks[2], &blocks[0], &blocks[5]};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(CDDRenderObject::CompareDrawOrder(&order[0], &order[0]), 0);
+}
+
+// The frame's sort by keys puts a long list with many equal keys (objects that tie) in the very order the sort
+// through the objects gives, so no picture changes where two objects tie.
+TEST(DDRenderObjectTest, TheSortByKeysOrdersAsTheSortThroughTheObjectsTiesIncluded)
+{
+    std::vector<CTextBlock> blocks(700);
+    std::vector<CDDRenderObject*> list;
+    unsigned nSeed = 12345;
+    const auto next = [&nSeed](unsigned nRange) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<int>((nSeed >> 16) % nRange) - static_cast<int>(nRange / 2);
+    };
+    for (CTextBlock& block : blocks) {
+        block.SetLayer(next(4));
+        block.SetPosition(next(3), next(3));
+        block.SetID(next(5));
+        list.push_back(&block);
+    }
+    std::vector<CDDRenderObject*> expected = list;
+    std::sort(expected.begin(), expected.end(), CDDRenderObject::DrawsBefore);
+    std::vector<CDDRenderObject::SDrawKey> keys;
+    CDDRenderObject::SortByDrawOrder(list, keys);
+    EXPECT_EQ(list, expected);
 }
 
 } // namespace
