@@ -775,6 +775,8 @@ TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonArrivesAn
     };
     double dLeft = dCost;
     int nSeasons = 0, nHeld = 0;
+    // The battle at the castle, fought out unanswered, may cost the army itself: it is not read once it is gone.
+    bool bGone = false;
     while (!arrived() && nSeasons <= nBound + nHeld) {
         // A season's event may take the army's points: it is held where it stands in the next season. (The first
         // season's step is the walk the order made at once.)
@@ -786,9 +788,11 @@ TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonArrivesAn
             m_pMode->Action();
         }
         ++nSeasons;
-        if (arrived()) break;
+        bGone = !campaign.m_ArmyList.Contains(pArmy);
+        if (bGone || arrived()) break;
         closeBoxes();
-        ASSERT_TRUE(campaign.m_ArmyList.Contains(pArmy)) << "season " << nSeasons;
+        bGone = !campaign.m_ArmyList.Contains(pArmy);
+        if (bGone) break;
         const double dNow = routeCost(pTarget->GetPosition());
         if (bHeld)
             EXPECT_LE(dNow, dLeft) << "season " << nSeasons << " (held) took the army farther";
@@ -796,7 +800,8 @@ TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonArrivesAn
             EXPECT_LT(dNow, dLeft) << "season " << nSeasons << " brought the army no closer";
         dLeft = dNow;
     }
-    EXPECT_TRUE(arrived()) << "not at the castle after " << nSeasons << " seasons";
+    EXPECT_TRUE(bGone ? bAsked : arrived()) << "not at the castle after " << nSeasons << " seasons"
+                                            << (bGone ? " (the army is gone)" : "");
     EXPECT_LE(nSeasons, nBound + nHeld) << "a route of cost " << dCost << " at " << dPoints << " a season, "
                                          << nHeld << " seasons held";
     closeBoxes();
