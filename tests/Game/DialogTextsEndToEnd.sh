@@ -15,10 +15,11 @@ mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
 kinds=$({ "$host" 2>&1 || true; } | sed -n 's/^KIND (and its NAMEs): //p' | sed 's/ ([^)]*)//g; s/,//g')
 [ -n "$kinds" ] || fail "the dialog host lists no kinds"
 # A box drawn alone closes by itself after 1.5 s ("open" in its line); no input is needed, so the host runs in
-# the foreground.
+# the foreground. Its forty short runs draw with Mesa's plain rasteriser: under the compiled one the leak
+# checker's tracer now and then crashes as such a run ends.
 show() {
   mkdir -p -m 700 "$work/run"
-  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+  (cd "$work/game" && XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy GALLIUM_DRIVER=softpipe \
     "$host" "$work/game" "$@" timeout=1500 >"$work/host.txt" 2>"$work/stderr.txt") ||
     fail "dialog host exit status $? for $*"
   grep -q '^dialog [0-9]* open' "$work/host.txt" || fail "the box $* did not stay open: $(cat "$work/host.txt")"
