@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -196,30 +197,8 @@ uint32_t CMyImage::GetRawPixel(int x, int y) const
 
 void CMyImage::DrawLine(int x0, int y0, int x1, int y1, uint32_t nColour)
 {
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    const int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
-    int x = x0, y = y0;
-    if (dy < dx) {
-        int err = 2 * dy - dx;
-        for (int i = 0; i <= dx; ++i, x += sx) {
-            SetPixel(x, y, nColour);
-            if (err >= 0) {
-                y += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-        }
-    } else {
-        int err = 2 * dx - dy;
-        for (int i = 0; i <= dy; ++i, y += sy) {
-            SetPixel(x, y, nColour);
-            if (err >= 0) {
-                x += sx;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-        }
-    }
+    // The whole int plane as the clip: SetPixel keeps the line inside the picture.
+    DrawLine(x0, y0, x1, y1, nColour, CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
 }
 
 void CMyImage::DrawLine(int x0, int y0, int x1, int y1, uint32_t nColour, const CRect& clip)
