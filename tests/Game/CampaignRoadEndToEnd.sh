@@ -18,10 +18,12 @@
 # campaign's end); OK, the world map, its help closed; the army at the capital selected, its movement range drawn;
 # the army sent onto the raiders camped beside it, the battle settled from the battle command box: the report of
 # the won battle, its figures the log's, and its close disbanding the raiders; the palace button opens the palace,
-# Escape closes it; End
-# turn and the season's boxes, each closed by a click, until the player's turn emblem shows again; the escape
-# menu's save into slot 1 under a typed name, which `datatool autoplay` resumes for a season; the save dialog's
-# Back, the escape menu's main menu, and its exit ends the program with status 0.
+# Escape closes it; the column of the player's clan, three seasons east of an enemy castle, found through the
+# minimap by its colour and ordered there by the mouse; End turn and the season's boxes, each closed by a click,
+# until the player's turn emblem shows again; End turn season after season, the column seen further west each time,
+# until at an End turn the battle command box before the castle opens, whose Cancel settles the battle there and
+# whose report names the castle; the escape menu's save into slot 1 under a typed name, which `datatool autoplay` resumes
+# for a season; the save dialog's Back, the escape menu's main menu, and its exit ends the program with status 0.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS DATATOOL
 set -euo pipefail
 
@@ -425,6 +427,7 @@ movement_range_drawn() {
     fail "no movement range drawn for the army at the capital (log: ${drawn:-none})"
   n_changed=$(changed_count "$work/range-before.bmp" "$work/range-after.bmp" 0 80 1024 590)
   [ "$n_changed" -ge 1500 ] || fail "the movement range's markers are not on screen: $n_changed pixels of the map changed"
+  capital_army=$(awk '{print $5}' <<<"$drawn")
   echo "ok: an army selected, its movement range drawn: $drawn, $n_changed pixels of the map changed ($SECONDS s)"
 }
 # A battle won on the map: clan 2's raiding party, one small company, camps three cells east of the player's army,
@@ -520,6 +523,80 @@ done
 mode_recording_off wrld 3
 echo "ok: the palace button opened the palace, Escape closed it ($SECONDS s)"
 
+# A march of several seasons: the column of the player's clan stands on open ground three seasons' walk east of
+# Tallis (castle 10 of clan 2, at war with him). The minimap (252 x 150 at (47, 612), 1 : 20.54 across and 1 : 20.5
+# down) centres the view (1024 x 613, the map's pixels one to one) on the point clicked: the one between the column
+# and the castle, so that both are in view. The column is found there by its clan's colour (the player's clan's
+# exact green, which only his figures show, none of them near); a click on it selects it (its movement range drawn,
+# move mode on) and brings it to the view's centre; the Move button (827, 633) turns move mode off and on again, so
+# that the order spends all the army's points a season; the pointer comes in steps to open ground 32 pixels east of
+# the castle (a click on the castle opens its panel) and a click gives the order, which the log gives: "army N
+# ordered to (X, Y), route cost C, P points a turn of which it spends S".
+castle=10 castle_wx=1800 castle_wy=2400 column_wx=2140
+minimap_x=$(awk -v a="$column_wx" -v c="$castle_wx" 'BEGIN { printf "%d", 47 + (a + c) / 2 / 20.54 + 0.5 }')
+minimap_y=$(awk -v c="$castle_wy" 'BEGIN { printf "%d", 612 + c / 20.5 + 0.5 }')
+# The screen point of the player's clan's figures in the map's view of a 24-bit picture, and their pixels: "X Y N"
+# (N 0 when none is there).
+clan_figures() {
+  python3 - "$1" <<'EOF2'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, width, height = struct.unpack_from("<I", data, 10)[0], *struct.unpack_from("<ii", data, 18)
+stride = (width * 3 + 3) & ~3
+xs, ys = [], []
+for y in range(0, 590):
+    row = offset + (height - 1 - y) * stride if height > 0 else offset + y * stride
+    for x in range(width):
+        if data[row + 3 * x:row + 3 * x + 3] == bytes((50, 170, 40)):
+            xs.append(x)
+            ys.append(y)
+print(round(sum(xs) / len(xs)) if xs else 0, round(sum(ys) / len(ys)) if ys else 0, len(xs))
+EOF2
+}
+# The column in the view the minimap's point gives: sets $seen_x and $seen_y, the point of its figure; fails when it
+# is not there ($1 says when).
+column_seen() {
+  local shot n
+  click_at "$minimap_x" "$minimap_y"
+  xdotool mousemove $rest_x $rest_y
+  sleep 1
+  mode_screenshot wrld >"$work/shot.txt" || fail "no frame of the map over the column"
+  shot=$(cat "$work/shot.txt")
+  read -r seen_x seen_y n <<<"$(clan_figures "$shot")"
+  [ "$n" -gt 0 ] || fail "$1: the column is not seen in the minimap's view ($shot)"
+}
+column_seen "before its order"
+click_at "$seen_x" "$seen_y"
+column_selected() { grep -o "movement radius of army [0-9]*" "$work/game/result.txt" | grep -qv "army $capital_army$"; }
+wait_for "the column selected (its movement range in the log)" column_selected
+sleep 1
+click_at 827 633
+click_at 827 633
+target_x=$((512 + castle_wx + 32 - column_wx)) target_y=306
+for point in "$((target_x + 20)) $((target_y + 10))" "$((target_x + 5)) $target_y" "$target_x $target_y"; do
+  xdotool mousemove $point
+  sleep 0.5
+done
+xdotool click 1
+sleep 1
+xdotool mousemove $rest_x $rest_y
+wait_for "the column's order in the log" eval \
+  '[ "$(grep -c "CDDModeWrld: army [0-9]* ordered to" "$work/game/result.txt")" -ge 2 ]'
+line=$(grep -o "CDDModeWrld: army [0-9]* ordered to .*" "$work/game/result.txt" | tail -1)
+read -r column dx dy cost points share <<<"$(sed 's/.*army \([0-9]*\) ordered to (\([0-9]*\), \([0-9]*\)), route cost \([0-9.]*\), \([0-9.]*\) points a turn of which it spends \([0-9.]*\).*/\1 \2 \3 \4 \5 \6/' <<<"$line")"
+[ "$column" != "$capital_army" ] || fail "the order went to the army at the capital, not the column: $line"
+# The order's point lies before the castle (within 40 pixels); it spends all the army's points a season, and the
+# route costs more than two seasons' points and no more than three.
+awk -v x="$dx" -v y="$dy" -v cx="$castle_wx" -v cy="$castle_wy" -v s="$share" -v c="$cost" -v p="$points" \
+  'BEGIN { exit (x - cx) ^ 2 + (y - cy) ^ 2 <= 1600 && s == 1 && c > 2 * p && c <= 3 * p ? 0 : 1 }' ||
+  fail "not an order of all the points to castle $castle at ($castle_wx, $castle_wy), three seasons away: $line"
+# The order walks the column at once with this season's points.
+from_x=$seen_x
+column_seen "after its order"
+[ "$seen_x" -lt "$from_x" ] || fail "the column did not walk west on its order (x $from_x, now $seen_x)"
+at_x=$seen_x
+echo "ok: the column (army $column) found by its colour, ordered to castle $castle: route cost $cost, $points points a season; it walked from x $from_x to $at_x ($SECONDS s)"
+
 # The turn emblem of the clan whose turn it is: the player's, in a frame of the map before End turn. The time that
 # frame took after 'r' is the map's pace: a box holds the map when no frame comes in eight times as long (5 s at
 # least, 20 at most).
@@ -537,36 +614,50 @@ hold=$((pace_ms * 8 / 1000 + 1))
 cp "$(newest_frame wrld)" "$work/player-turn.bmp"
 
 # End turn: the computer's season; its boxes come one by one, each holding the map until a click closes it. The
-# treaty offer's No (its small buttons, 56 x 28, at (643, 481) and (718, 481)) and the clan-joins confirmation's
-# No (at (666, 479) and (746, 479)) share the point (756, 489), which also lies on the declaration of war and the
-# event boxes (600 x 360 at (213, 171)), closed by a click anywhere on them. Each look: 'r', a frame awaited $hold
-# seconds, 'r'; none came: a box, clicked. The season is over when the map's frames show the player's turn emblem
-# again.
-xdotool key Return
-boxes=0
-deadline=$((SECONDS + 900))
-while :; do
-  alive_or_fail "the season's end"
-  [ "$SECONDS" -lt "$deadline" ] || fail "the season's boxes: the player's turn did not come back ($boxes boxes closed)"
-  # A campaign whose lord fell ends at End turn: its end screen's frames come instead of the map's.
-  [ "$(mode_count cmpgnend)" -eq 0 ] || fail "End turn ended the campaign (its end screen) after $boxes boxes"
-  n=$(mode_count wrld)
-  xdotool key r
-  came=
-  for _ in $(seq $((hold * 10))); do
-    [ "$(mode_count wrld)" -gt "$n" ] && { came=1; break; }
-    sleep 0.1
+# treaty offer's No (its small buttons, 56 x 28, at (643, 481) and (718, 481)), the clan-joins confirmation's
+# No (at (666, 479) and (746, 479)) and the battle command box's Cancel (at (746, 479)) share the point (756, 489),
+# which also lies on the declaration of war and the event boxes (600 x 360 at (213, 171)), closed by a click
+# anywhere on them. A battle report (600 x 260 at (213, 171)), which the log announces as it opens, takes a click
+# at (513, 400). Each look: 'r', a frame awaited $hold seconds, 'r'; none came: a box, clicked. The season is over
+# when the log has the player's next turn and the map's frames show his turn emblem again.
+turns_logged() { grep -c "CDDModeWrld: the player's turn, date=" "$work/game/result.txt" || true; }
+reports_logged() { grep -c "CDDModeWrld: battle report" "$work/game/result.txt" || true; }
+end_turn() {
+  local turns deadline=$((SECONDS + 900)) n came reports
+  turns=$(turns_logged)
+  reports=$(reports_logged)
+  boxes=0
+  xdotool mousemove $rest_x $rest_y
+  xdotool key Return
+  while :; do
+    alive_or_fail "the season's end"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the season's boxes: the player's turn did not come back ($boxes boxes closed)"
+    # A campaign whose lord fell ends at End turn: its end screen's frames come instead of the map's.
+    [ "$(mode_count cmpgnend)" -eq 0 ] || fail "End turn ended the campaign (its end screen) after $boxes boxes"
+    n=$(mode_count wrld)
+    xdotool key r
+    came=
+    for _ in $(seq $((hold * 10))); do
+      [ "$(mode_count wrld)" -gt "$n" ] && { came=1; break; }
+      sleep 0.1
+    done
+    xdotool key r
+    if [ -z "$came" ]; then
+      boxes=$((boxes + 1))
+      if [ "$(reports_logged)" -gt "$reports" ]; then
+        reports=$(reports_logged)
+        click_at 513 400
+      else
+        click_at 756 489
+      fi
+      continue
+    fi
+    mode_recording_off wrld
+    [ "$(turns_logged)" -gt "$turns" ] && same_region "$(newest_frame wrld)" "$work/player-turn.bmp" $turn_region && break
   done
-  xdotool key r
-  if [ -z "$came" ]; then
-    boxes=$((boxes + 1))
-    click_at 756 489
-    continue
-  fi
-  mode_recording_off wrld
-  [ "$boxes" -gt 0 ] && same_region "$(newest_frame wrld)" "$work/player-turn.bmp" $turn_region && break
-done
-mode_recording_off wrld 3
+  mode_recording_off wrld 3
+}
+end_turn
 [ "$boxes" -ge 2 ] || fail "the season's boxes: $boxes held the map, two at least expected (a declaration of war, a treaty offer)"
 # The date moved on with the season: the player's turn comes back three months later.
 dates=$(grep -o "CDDModeWrld: the player's turn, date=[0-9/]*" "$work/game/result.txt" | sed 's/.*date=//' | uniq | tr '\n' ' ')
@@ -574,6 +665,32 @@ dates=$(grep -o "CDDModeWrld: the player's turn, date=[0-9/]*" "$work/game/resul
 echo "ok: the player's turns by date: $dates"
 season_picture_changed "$work/player-turn.bmp" "$(newest_frame wrld)"
 echo "ok: End turn: $boxes boxes of the season (the map's pace $pace_ms ms, a box seen after $hold s without a frame), each closed by a click on its No or on it; the player's turn again ($SECONDS s)"
+
+# The march goes on: at each End turn the column walks with the season's points when its clan's turn comes (the
+# order spent the first season's at once), seen further west in the minimap's view after each, until it stands
+# before the castle and the battle command box holds the map: its Cancel settles the battle there, and the battle
+# report names the castle.
+report=
+for season in 2 3 4; do
+  column_seen "season $season"
+  # The first End turn found the season's points spent; each later one walks the column on.
+  if [ "$season" -eq 2 ]; then
+    [ "$seen_x" -le "$at_x" ] || fail "season $season: the column walked back east (x $at_x, now $seen_x)"
+  else
+    [ "$seen_x" -lt "$at_x" ] || fail "season $season: the column came no closer to the castle (x $at_x, now $seen_x)"
+  fi
+  echo "ok: season $season: the column at x $seen_x in the minimap's view"
+  at_x=$seen_x
+  end_turn
+  report=$(grep -o "CDDModeWrld: battle report.*castle $castle,.*" "$work/game/result.txt" | tail -1 || true)
+  echo "ok: season $season ended: $boxes boxes closed ($SECONDS s)"
+  [ -n "$report" ] && break
+done
+[ -n "$report" ] || fail "the column, three seasons from castle $castle, met no battle there in four End turns"
+grep -q "(resolved)" <<<"$report" || fail "the castle's battle was not settled from the battle command box: $report"
+settled=$(grep -o "CDDModeWrld: battle settled.*castle $castle .*" "$work/game/result.txt" | tail -1 || true)
+[ -n "$settled" ] || fail "the castle's battle was not settled: $report"
+echo "ok: the column stood before castle $castle at End turn $season, its battle command box settled: ${report#CDDModeWrld: }; ${settled#CDDModeWrld: } ($SECONDS s)"
 
 # The escape menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot
 # is written (a loaded machine may take long: the file is polled) and resumes headless for a season. The save
@@ -597,8 +714,11 @@ for _ in $(seq $((E2E_PATIENCE * 10))); do
   sleep 0.1
 done
 [ -s "$slot_save" ] || fail "the save through the escape menu wrote no slot file"
+# The season after the player's last turn (before the resumed season's lines join the log).
+next=$(grep -o "CDDModeWrld: the player's turn, date=[0-9]*/[0-9]*" "$work/game/result.txt" | tail -1 |
+  awk -F'[=/]' '{ if ($3 >= 9) printf "%d/0", $2 + 1; else printf "%d/%d", $2, $3 + 3 }')
 resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>/dev/null | tail -n 1) || fail "the saved slot does not resume"
-grep -Eq '^season=1 date=1548/6( |$)' <<<"$resumed" || fail "the saved slot's season: $resumed"
+grep -Eq "^season=1 date=$next( |\$)" <<<"$resumed" || fail "the saved slot's season (after $next expected): $resumed"
 echo "ok: saved through the escape menu, resumed: $resumed ($SECONDS s)"
 
 click_at 660 634

@@ -267,7 +267,8 @@ void DEMO_ShapeTreatyCampaign(CCampaignData& campaign);
 // from missions, special items of every drawn kind, and a bride in clan 9 (DemoPalaceCampaign.cpp).
 void DEMO_ShapePalaceCampaign(CCampaignData& campaign);
 // The mission lists' campaign 0 shaped for the road's first season: a declaration of war on the player, clan
-// 22's treaty offer and a raiding party beside the player's capital (DemoRoadSeason.cpp).
+// 22's treaty offer, a raiding party beside the player's capital and a column of his three seasons east of
+// Tallis, an enemy castle (DemoRoadSeason.cpp).
 void DEMO_ShapeRoadSeason(CCampaignData& campaign);
 bool DEMO_WriteTreaties();
 std::span<const SDemoText> DEMO_GetTreatyTexts();

@@ -1,7 +1,8 @@
 // The road's first season on the world map (the mission lists' campaign 0; the road plays clan 22): clan 20,
 // the player's only neighbour, offers him a military treaty: each ruler favours the other. Before that, the
 // road wins a battle: a raiding party of clan 2, at war with the player, camps a few cells east of his
-// capital, one small company of low morale that breaks at the first blow.
+// capital, one small company of low morale that breaks at the first blow. Then it marches: a column of the
+// player's clan stands in the field three seasons' walk east of Tallis, clan 2's capital.
 #include <cstdint>
 
 #include "DemoData.h"
@@ -19,6 +20,12 @@ constexpr int RAIDERS = 2;
 constexpr int RAIDERS_SOLDIERS = 20;
 constexpr int RAIDERS_MORALE = 10;
 const CPt2i RAIDERS_OFFSET(48, 0);
+// The column: two companies on open ground east of Tallis (1800, 2400), clear of every other castle.
+const CPt2i COLUMN_AT(2140, 2400);
+constexpr int COLUMN_SOLDIERS = 80;
+// The leader's special ability that keeps an uprising of warrior monks off his army: clan 2's believers rise against
+// armies at war with it near their castles, and would scatter the column on its way.
+constexpr int COLUMN_IMMUNE_TO_UPRISING = 0x4000000;
 
 void DeclareWar(CNation& a, CNation& b)
 {
@@ -49,6 +56,30 @@ void AddRaiders(CCampaignData& campaign, CNation& player, CNation& raiders)
     pHome->m_ArmiesHome.Add(pArmy);
 }
 
+// The column, based at the player's capital and standing where the player leads it by hand (not the clan's AI).
+void AddColumn(CCampaignData& campaign, CNation& player)
+{
+    CCastle* pHome = player.GetCapital();
+    if (!pHome) return;
+    CWorldArmy* pArmy = campaign.CreateNewWorldArmy(-1);
+    pArmy->m_pBaseCastle = pHome;
+    pArmy->m_Position = pArmy->m_ptDestination = pArmy->m_ptTarget = COLUMN_AT;
+    pArmy->m_nStatus = 5;
+    pArmy->m_bPlaced = 1;
+    pArmy->m_bAutomatic = 0;
+    pArmy->m_nSupplies = 400;
+    const int anUnitTypes[2] = {0, 4};
+    const char* const apszGiven[2] = {"Corran", "Tamsin"};
+    for (int n = 0; n < 2; ++n) {
+        CPerson* p = DEMO_AddPerson(campaign, *pHome, -1, JOB_GENERAL, true, 1522, apszGiven[n]);
+        p->m_nUnitType = anUnitTypes[n];
+        p->m_nSoldiers = COLUMN_SOLDIERS;
+        if (n == 0) p->m_nSpecialAbilities |= COLUMN_IMMUNE_TO_UPRISING;
+        pArmy->AddPerson(p, n == 0, n != 0);
+    }
+    pHome->m_ArmiesHome.Add(pArmy);
+}
+
 } // namespace
 
 void DEMO_ShapeRoadSeason(CCampaignData& campaign)
@@ -62,4 +93,5 @@ void DEMO_ShapeRoadSeason(CCampaignData& campaign)
     pNeighbour->m_RelationValues.Set(static_cast<uint32_t>(PLAYER), 90);
     pPlayer->m_RelationValues.Set(static_cast<uint32_t>(NEIGHBOUR), 90);
     if (CNation* pRaiders = clans.FindByID(RAIDERS)) AddRaiders(campaign, *pPlayer, *pRaiders);
+    AddColumn(campaign, *pPlayer);
 }
