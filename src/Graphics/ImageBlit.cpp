@@ -6,6 +6,7 @@
 
 #include "Graphics/Image.h"
 #include "Graphics/ImageFastLoops.h"
+#include "Graphics/ImageKeyRuns.h"
 #include "Graphics/ImagePixels.h"
 #include "Math/Rect.h"
 #include "System/Log.h"
@@ -293,6 +294,13 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
     if (nWidth == 0 || nHeight == 0) return S_OK;
     if (IsEmpty()) return E_FAIL;
     if (!pDest) return E_POINTER;
+    // A keyed picture drawn again moves its runs of drawn pixels whole.
+    if (nDrawStyle == DRAW_STYLE_COLOUR_KEY && m_nFormat == IMAGE_FORMAT_BGR24 && nDestFormat == IMAGE_FORMAT_BGR24) {
+        if (const CImageKeyRuns* pRuns = CImageKeyRuns::Find(*this)) {
+            pRuns->Draw(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
+            return S_OK;
+        }
+    }
 
     BlitJob job;
     const HRESULT hr = PrepareJob(job, m_nFormat, m_pPalette, m_nColourKey, nDrawStyle, pFactor);
