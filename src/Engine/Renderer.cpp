@@ -210,6 +210,15 @@ bool RendererBytesEqual(const uint8_t* a, const uint8_t* b, size_t n)
 #endif
 }
 
+constexpr int SHOWN_PREFETCH_ROWS = 4;
+
+void RendererPrefetch(const uint8_t* p, size_t nBytes)
+{
+    const uintptr_t nEnd = reinterpret_cast<uintptr_t>(p) + nBytes;
+    for (uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63); a < nEnd; a += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(a));
+}
+
 } // namespace
 
 void CRenderer::FindChangedParts(const CMyImage& buffer, bool bOnlyTouched)
@@ -239,6 +248,9 @@ void CRenderer::FindChangedParts(const CMyImage& buffer, bool bOnlyTouched)
                 if (pTouched && !pTouched[c]) continue;
                 const size_t nFrom = size_t(c) * CHANGE_TILE * nPixelBytes;
                 const size_t nLength = std::min(size_t(CHANGE_TILE) * nPixelBytes, nRowBytes - nFrom);
+                // The frame shown is seldom in the cache: its rows further down are asked for ahead.
+                if (pTouched && y + SHOWN_PREFETCH_ROWS < nBottom)
+                    RendererPrefetch(pShown + size_t(SHOWN_PREFETCH_ROWS) * nPitch + nFrom, nLength);
                 if (!m_changedSquares[size_t(c)]) {
                     if (RendererBytesEqual(pNow + nFrom, pShown + nFrom, nLength)) continue;
                     m_changedSquares[size_t(c)] = 1;
