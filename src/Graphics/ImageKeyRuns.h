@@ -2,6 +2,7 @@
 // colour-keyed draw of a picture drawn before moves those runs whole and compares nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
