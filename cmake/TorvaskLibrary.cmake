@@ -62,7 +62,7 @@ function(torvask_tests lib)
     "elseif(\"\$ENV{TORVASK_TESTS_BY_PROGRAM}\" STREQUAL \"1\")\n"
     "  add_test([=[${ARG_NAME}]=] [=[${_program}]=])\n"
     "  set_tests_properties([=[${ARG_NAME}]=] PROPERTIES WORKING_DIRECTORY [=[${CMAKE_BINARY_DIR}]=] "
-    "ENVIRONMENT [=[TORVASK_SOURCE_DIR=${CMAKE_SOURCE_DIR}]=])\n"
+    "ENVIRONMENT [=[TORVASK_SOURCE_DIR=${CMAKE_SOURCE_DIR}]=] PROCESSORS 2)\n"
     "else()\n  include([=[${_suites}]=])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
@@ -92,4 +92,20 @@ function(torvask_test_costs)
     endif()
     list(LENGTH _args _n)
   endwhile()
+endfunction()
+
+# torvask_test_weights(TEST [TEST...]): the tests of this folder take two of ctest's job slots, a core's worth
+# (scripts/test runs twice as many jobs as there are cores), except the tests named, which take one: runs that
+# spend most of their time waiting (on a game's frames, a peer, a time-out), so that two of them share a core.
+# Call it last in a folder, after its tests are added.
+function(torvask_test_weights)
+  get_property(_tests DIRECTORY PROPERTY TESTS)
+  foreach(_test IN LISTS _tests)
+    set_tests_properties(${_test} PROPERTIES PROCESSORS 2)
+  endforeach()
+  foreach(_test IN LISTS ARGN)
+    if(TEST ${_test})
+      set_tests_properties(${_test} PROPERTIES PROCESSORS 1)
+    endif()
+  endforeach()
 endfunction()

@@ -11,6 +11,10 @@
 #include "Platform/Cursor.h"
 #include "System/Log.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int PALETTE_ENTRIES = 256;
@@ -172,19 +176,9 @@ HRESULT CRenderer::PresentFrame(uint32_t nNow, bool bTouchedKnown)
             return hr;
         }
         m_nShownAt = nNow;
-        // A back end that presented the whole frame through Present forgot the frame shown.
-        if (m_shownFrame.size() != nBytes) {
-            m_shownFrame.assign(pBuffer->GetPixels(), pBuffer->GetPixels() + nBytes);
-            return hr;
-        }
-        const size_t nPitch = size_t(pBuffer->GetPitch());
-        const size_t nPixelBytes = size_t(BytesPerPixel(pBuffer->GetFormat()));
-        for (const CRect& part : m_changedParts)
-            for (int y = part.top; y < part.bottom; ++y) {
-                const size_t nAt = size_t(y) * nPitch + size_t(part.left) * nPixelBytes;
-                std::memcpy(m_shownFrame.data() + nAt, pBuffer->GetPixels() + nAt,
-                            size_t(part.GetWidth()) * nPixelBytes);
-            }
+        // A back end that presented the whole frame through Present forgot the frame shown (the compare
+        // already brought the parts up to date otherwise).
+        if (m_shownFrame.size() != nBytes) m_shownFrame.assign(pBuffer->GetPixels(), pBuffer->GetPixels() + nBytes);
         return hr;
     }
     const HRESULT hr = Present();
@@ -196,6 +190,36 @@ HRESULT CRenderer::PresentFrame(uint32_t nNow, bool bTouchedKnown)
     m_nShownAt = nNow;
     return hr;
 }
+
+namespace {
+
+// Whether n bytes at a and b are equal; rows of a square (96 bytes in a 24-bit frame) go sixteen bytes at a
+// time without a call.
+bool RendererBytesEqual(const uint8_t* a, const uint8_t* b, size_t n)
+{
+#if defined(__SSE2__)
+    size_t i = 0;
+    __m128i diff = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) != 0xFFFF) return false;
+    return i == n || std::memcmp(a + i, b + i, n - i) == 0;
+#else
+    return std::memcmp(a, b, n) == 0;
+#endif
+}
+
+constexpr int SHOWN_PREFETCH_ROWS = 4;
+
+void RendererPrefetch(const uint8_t* p, size_t nBytes)
+{
+    const uintptr_t nEnd = reinterpret_cast<uintptr_t>(p) + nBytes;
+    for (uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63); a < nEnd; a += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(a));
+}
+
+} // namespace
 
 void CRenderer::FindChangedParts(const CMyImage& buffer, bool bOnlyTouched)
 {
@@ -214,17 +238,25 @@ void CRenderer::FindChangedParts(const CMyImage& buffer, bool bOnlyTouched)
         if (pTouched && std::find(pTouched, pTouched + nColumns, uint8_t(1)) == pTouched + nColumns) continue;
         m_changedSquares.assign(size_t(nColumns), 0);
         bool bChanged = false;
+        // A row of a square that differs is copied into the frame shown as it is found (the frame is presented
+        // with it, or forgotten when presenting fails); a square found changed copies its further rows unseen.
         for (int y = nTop; y < nBottom; ++y) {
             const uint8_t* pNow = buffer.GetPixels() + size_t(y) * nPitch;
-            const uint8_t* pShown = m_shownFrame.data() + size_t(y) * nPitch;
+            uint8_t* pShown = m_shownFrame.data() + size_t(y) * nPitch;
             if (!pTouched && std::memcmp(pNow, pShown, nRowBytes) == 0) continue;
             for (int c = 0; c < nColumns; ++c) {
-                if (m_changedSquares[size_t(c)] || (pTouched && !pTouched[c])) continue;
+                if (pTouched && !pTouched[c]) continue;
                 const size_t nFrom = size_t(c) * CHANGE_TILE * nPixelBytes;
                 const size_t nLength = std::min(size_t(CHANGE_TILE) * nPixelBytes, nRowBytes - nFrom);
-                if (std::memcmp(pNow + nFrom, pShown + nFrom, nLength) == 0) continue;
-                m_changedSquares[size_t(c)] = 1;
-                bChanged = true;
+                // The frame shown is seldom in the cache: its rows further down are asked for ahead.
+                if (pTouched && y + SHOWN_PREFETCH_ROWS < nBottom)
+                    RendererPrefetch(pShown + size_t(SHOWN_PREFETCH_ROWS) * nPitch + nFrom, nLength);
+                if (!m_changedSquares[size_t(c)]) {
+                    if (RendererBytesEqual(pNow + nFrom, pShown + nFrom, nLength)) continue;
+                    m_changedSquares[size_t(c)] = 1;
+                    bChanged = true;
+                }
+                std::memcpy(pShown + nFrom, pNow + nFrom, nLength);
             }
         }
         const size_t nBandStart = m_changedParts.size();

@@ -212,8 +212,8 @@ private:
     HRESULT DrawTextLines(const CGameFont* pFont, const CTextBlock* pBlock, const char16_t* pszText);
     bool InsideBuffer(const CRect& dest) const;
     // Fills m_changedParts with the rectangles of whole squares in which the image buffer differs from
-    // m_shownFrame (of the same size); squares of one band that touch make one rectangle, and a
-    // rectangle over the same columns as one of the band above joins it.
+    // m_shownFrame (of the same size), and copies what differs into m_shownFrame; squares of one band that
+    // touch make one rectangle, and a rectangle over the same columns as one of the band above joins it.
     // PresentIfChanged's work; with bTouchedKnown only the squares in m_touchedSquares can differ from the
     // frame presented last.
     HRESULT PresentFrame(uint32_t nNow, bool bTouchedKnown);

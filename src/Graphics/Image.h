@@ -117,6 +117,10 @@ public:
                    const float* pFactor) const;
     HRESULT Draw2To(CMyImage& dest, const CRect& destRect, const CRect& src, int nDrawStyle,
                     const float* pFactor) const;
+    // The pixels of a rectangle of a 24-bit picture as 32-bit ones in the byte order red, green, blue, 255,
+    // row after row (rect.GetWidth() x rect.GetHeight() of them at pOut); false, writing nothing, for
+    // another format or a rectangle not inside the picture.
+    bool CopyToRgba(const CRect& rect, uint32_t* pOut) const;
     // Tints (or darkens) a rectangle of this picture in place; clipped to the picture.
     HRESULT Blend(uint32_t nColour, float fFactor, const CRect& rect);
     HRESULT BlendBlack(float fFactor, const CRect& rect);

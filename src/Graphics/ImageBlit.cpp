@@ -6,6 +6,7 @@
 
 #include "Graphics/Image.h"
 #include "Graphics/ImageFastLoops.h"
+#include "Graphics/ImageKeyRuns.h"
 #include "Graphics/ImagePixels.h"
 #include "Math/Rect.h"
 #include "System/Log.h"
@@ -65,12 +66,17 @@ void BlitLinear(const BlitJob& j)
     }
 }
 
+// Larger single moves than this go row by row: the C library moves a block of more than about a
+// megabyte with stores that bypass the cache, so a whole frame's background copied at once would
+// leave every blit drawn over it to fetch its destination from memory.
+constexpr size_t MOVE_WHOLE_LIMIT = size_t(256) << 10;
+
 // Same-format copies move whole rows, or the whole block when both sides have no row gaps.
 template <int kBytes>
 void BlitMove(const BlitJob& j)
 {
     const size_t nRow = size_t(j.nWidth) * kBytes;
-    if (j.nSrcPitch == j.nDestPitch && size_t(j.nSrcPitch) == nRow) {
+    if (j.nSrcPitch == j.nDestPitch && size_t(j.nSrcPitch) == nRow && nRow * size_t(j.nHeight) <= MOVE_WHOLE_LIMIT) {
         std::memmove(j.pDest, j.pSrc, nRow * size_t(j.nHeight));
         return;
     }
@@ -180,6 +186,9 @@ BlitFn SelectPixelAlpha(int nSrc, int nDest, BlitKind kind, bool bMirror)
         if (nDest == IMAGE_FORMAT_BGRA32)
             return bMirror ? &ImageFastLoops::BlitPixelAlpha32<true, true> : &ImageFastLoops::BlitPixelAlpha32<true, false>;
     }
+    // Scaled: the column map already runs backwards for a mirrored draw.
+    if (nSrc == IMAGE_FORMAT_BGRA32 && nDest == IMAGE_FORMAT_BGR24) return &ImageFastLoops::BlitPixelAlpha32Mapped<false>;
+    if (nSrc == IMAGE_FORMAT_BGRA32 && nDest == IMAGE_FORMAT_BGRA32) return &ImageFastLoops::BlitPixelAlpha32Mapped<true>;
 #endif
     if (nSrc == IMAGE_FORMAT_BGRA32) return PickDest<OpPixelAlpha, SrcBgra32>(nDest, true, kind, bMirror);
     return nullptr;
@@ -285,6 +294,13 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
     if (nWidth == 0 || nHeight == 0) return S_OK;
     if (IsEmpty()) return E_FAIL;
     if (!pDest) return E_POINTER;
+    // A keyed picture drawn again moves its runs of drawn pixels whole.
+    if (nDrawStyle == DRAW_STYLE_COLOUR_KEY && m_nFormat == IMAGE_FORMAT_BGR24 && nDestFormat == IMAGE_FORMAT_BGR24) {
+        if (const CImageKeyRuns* pRuns = CImageKeyRuns::Find(*this)) {
+            pRuns->Draw(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
+            return S_OK;
+        }
+    }
 
     BlitJob job;
     const HRESULT hr = PrepareJob(job, m_nFormat, m_pPalette, m_nColourKey, nDrawStyle, pFactor);
@@ -386,6 +402,26 @@ HRESULT CMyImage::Draw2Part(uint8_t* pDestBase, int nDestFormat, int nDestPitch,
     uint8_t* pDest = pDestBase + ptrdiff_t(part.top) * nDestPitch + ptrdiff_t(part.left) * BytesOf(nDestFormat);
     return Draw(pDest, nDestFormat, nDestPitch, nSrcX, src.top + (part.top - dest.top), int(Width(part)),
                 int(Height(part)), nDrawStyle, pFactor);
+}
+
+bool CMyImage::CopyToRgba(const CRect& rect, uint32_t* pOut) const
+{
+    if (m_nFormat != IMAGE_FORMAT_BGR24 || IsEmpty() || rect.left < 0 || rect.top < 0 || rect.right > m_nWidth ||
+        rect.bottom > m_nHeight || rect.left > rect.right || rect.top > rect.bottom)
+        return false;
+    const int w = rect.right - rect.left;
+    for (int y = rect.top; y < rect.bottom; ++y, pOut += w) {
+        const uint8_t* s = GetRow(y) + ptrdiff_t(rect.left) * 3;
+#if defined(__SSE2__)
+        ImageFastLoops::WidenRowToRgba(s, pOut, w);
+#else
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = s + x * 3;
+            pOut[x] = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16 | 0xFF000000u;
+        }
+#endif
+    }
+    return true;
 }
 
 HRESULT CMyImage::DrawTo(CMyImage& dest, int nDestX, int nDestY, const CRect& src, int nDrawStyle,

@@ -1,8 +1,12 @@
 // The blitter loops of the hot cases: colour-keyed copies and per-pixel alpha into 24 and 32-bit pictures.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "Graphics/ImagePixels.h"
 
@@ -154,6 +158,15 @@ void ScaleRowBytes(uint8_t* p, size_t nBytes, const uint16_t mul[4], const uint1
 
 #if defined(__SSE2__)
 
+// Asks for the cache lines of the next row's destination while this row is drawn: rows lie a pitch
+// apart, too far for the processor to guess.
+inline void PrefetchRow(const uint8_t* p, size_t nBytes)
+{
+    const uintptr_t nFirst = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+    for (uintptr_t a = nFirst; a < reinterpret_cast<uintptr_t>(p) + nBytes; a += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(a), _MM_HINT_T0);
+}
+
 inline void BlitKey24Narrow(const BlitJob& j)
 {
     for (int y = 0; y < j.nHeight; ++y) {
@@ -193,6 +206,7 @@ inline void BlitKey24Wide(const BlitJob& j)
     for (int y = 0; y < j.nHeight; ++y) {
         const uint8_t* s = j.pSrc + ptrdiff_t(y) * j.nSrcPitch;
         uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        if (y + 1 < j.nHeight) PrefetchRow(d + j.nDestPitch, size_t(w) * 3);
         int x = 0;
         for (; x + 16 <= w; x += 16) {
             const uint8_t* ps = s + x * 3;
@@ -242,46 +256,171 @@ inline __m128i BlendFour(__m128i s, __m128i d)
     return _mm_packus_epi16(rLo, rHi);
 }
 
-// Per-pixel alpha from a 32-bit picture into a 24 or 32-bit one, four pixels at a time; the same
-// results as the one-pixel rule (fully transparent pixels leave the destination alone).
+// Four 24-bit pixels, the low twelve bytes of v, as the low three bytes of four 32-bit lanes (the top
+// byte of each lane is the next pixel's first byte).
+inline __m128i Spread12(__m128i v)
+{
+    const __m128i p01 = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
+    const __m128i p23 = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
+    return _mm_unpacklo_epi64(p01, p23);
+}
+
+// The reverse: the low three bytes of the four lanes as twelve bytes at the bottom (the top four zero).
+inline __m128i Pack12(__m128i v)
+{
+    const __m128i lane0 = _mm_set1_epi64x(0x0000000000FFFFFFll), lane1 = _mm_set1_epi64x(0x00FFFFFF00000000ll);
+    const __m128i pairs = _mm_or_si128(_mm_and_si128(v, lane0), _mm_srli_epi64(_mm_and_si128(v, lane1), 8));
+    const __m128i low6 = _mm_set_epi64x(0, 0x0000FFFFFFFFFFFFll);
+    return _mm_or_si128(_mm_and_si128(pairs, low6), _mm_srli_si128(_mm_andnot_si128(low6, pairs), 2));
+}
+
+inline __m128i Load12(const uint8_t* p)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                              _mm_cvtsi32_si128(int(Load32(p + 8))));
+}
+
+inline void Store12(uint8_t* p, __m128i v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    const uint32_t nTail = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+    std::memcpy(p + 8, &nTail, 4);
+}
+
+// Four source pixels over four destination pixels (in 32-bit lanes): the blend, with the destination
+// kept where the source is fully transparent; a 32-bit destination's alpha becomes 255 where drawn.
+template <bool bDest32>
+inline __m128i BlendOver(__m128i src, __m128i dest)
+{
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(src, alphaMask), _mm_setzero_si128());
+    __m128i result = BlendFour(src, dest);
+    if constexpr (bDest32) result = _mm_or_si128(result, alphaMask);
+    return _mm_or_si128(_mm_and_si128(transparent, dest), _mm_andnot_si128(transparent, result));
+}
+
+inline bool AllTransparent(__m128i src)
+{
+    const __m128i alpha = _mm_and_si128(src, _mm_set1_epi32(int(0xFF000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Source pixels x .. x + 3 of a row of w, in drawing order.
+template <bool bMirror>
+inline __m128i LoadSource4(const uint8_t* s, int x, int w)
+{
+    if constexpr (bMirror)
+        return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (w - 4 - x) * 4)), 0x1B);
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+}
+
+// One row of per-pixel alpha from 32-bit pixels (w of them at s, read backwards when mirrored) into a
+// 24 or 32-bit row; the same results as the one-pixel rule. 24-bit destinations go sixteen pixels (three
+// whole registers) at a time, then four.
+template <bool bDest32, bool bMirror>
+void PixelAlphaRow(const uint8_t* s, uint8_t* d, int w)
+{
+    using D = std::conditional_t<bDest32, ImagePixels::Dst32, ImagePixels::Dst24>;
+    int x = 0;
+    if constexpr (!bDest32) {
+        for (; x + 16 <= w; x += 16) {
+            const __m128i s0 = LoadSource4<bMirror>(s, x, w), s1 = LoadSource4<bMirror>(s, x + 4, w);
+            const __m128i s2 = LoadSource4<bMirror>(s, x + 8, w), s3 = LoadSource4<bMirror>(s, x + 12, w);
+            if (AllTransparent(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)))) continue;
+            __m128i* pd = reinterpret_cast<__m128i*>(d + x * 3);
+            const __m128i d0 = _mm_loadu_si128(pd), d1 = _mm_loadu_si128(pd + 1), d2 = _mm_loadu_si128(pd + 2);
+            const __m128i r0 = Pack12(BlendOver<false>(s0, Spread12(d0)));
+            const __m128i r1 =
+                Pack12(BlendOver<false>(s1, Spread12(_mm_or_si128(_mm_srli_si128(d0, 12), _mm_slli_si128(d1, 4)))));
+            const __m128i r2 =
+                Pack12(BlendOver<false>(s2, Spread12(_mm_or_si128(_mm_srli_si128(d1, 8), _mm_slli_si128(d2, 8)))));
+            const __m128i r3 = Pack12(BlendOver<false>(s3, Spread12(_mm_srli_si128(d2, 4))));
+            _mm_storeu_si128(pd, _mm_or_si128(r0, _mm_slli_si128(r1, 12)));
+            _mm_storeu_si128(pd + 1, _mm_or_si128(_mm_srli_si128(r1, 4), _mm_slli_si128(r2, 8)));
+            _mm_storeu_si128(pd + 2, _mm_or_si128(_mm_srli_si128(r2, 8), _mm_slli_si128(r3, 4)));
+        }
+    }
+    for (; x + 4 <= w; x += 4) {
+        const __m128i src = LoadSource4<bMirror>(s, x, w);
+        if (AllTransparent(src)) continue;
+        uint8_t* pd = d + x * D::kBytes;
+        if constexpr (bDest32) {
+            const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pd), BlendOver<true>(src, dest));
+        } else {
+            Store12(pd, Pack12(BlendOver<false>(src, Spread12(Load12(pd)))));
+        }
+    }
+    for (; x < w; ++x)
+        ImagePixels::OpPixelAlpha::Pixel<ImagePixels::SrcBgra32, D>(d + x * D::kBytes, s + (bMirror ? w - 1 - x : x) * 4,
+                                                                  BlitJob());
+}
+
+// Four pixels spread into lanes (as Spread12 gives them) as the bytes red, green, blue, 255.
+inline __m128i LanesToRgba(__m128i v)
+{
+    const __m128i green = _mm_and_si128(v, _mm_set1_epi32(0x0000FF00));
+    const __m128i red = _mm_and_si128(_mm_srli_epi32(v, 16), _mm_set1_epi32(0xFF));
+    const __m128i blue = _mm_slli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF)), 16);
+    return _mm_or_si128(_mm_or_si128(red, green), _mm_or_si128(blue, _mm_set1_epi32(int(0xFF000000u))));
+}
+
+// w 24-bit pixels as 32-bit ones in the byte order red, green, blue, 255.
+inline void WidenRowToRgba(const uint8_t* s, uint32_t* d, int w)
+{
+    int x = 0;
+    for (; x + 16 <= w; x += 16) {
+        const __m128i* ps = reinterpret_cast<const __m128i*>(s + x * 3);
+        const __m128i s0 = _mm_loadu_si128(ps), s1 = _mm_loadu_si128(ps + 1), s2 = _mm_loadu_si128(ps + 2);
+        __m128i* pd = reinterpret_cast<__m128i*>(d + x);
+        _mm_storeu_si128(pd, LanesToRgba(Spread12(s0)));
+        _mm_storeu_si128(pd + 1, LanesToRgba(Spread12(_mm_or_si128(_mm_srli_si128(s0, 12), _mm_slli_si128(s1, 4)))));
+        _mm_storeu_si128(pd + 2, LanesToRgba(Spread12(_mm_or_si128(_mm_srli_si128(s1, 8), _mm_slli_si128(s2, 8)))));
+        _mm_storeu_si128(pd + 3, LanesToRgba(Spread12(_mm_srli_si128(s2, 4))));
+    }
+    for (; x + 4 <= w; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), LanesToRgba(Spread12(Load12(s + x * 3))));
+    for (; x < w; ++x) {
+        const uint8_t* p = s + x * 3;
+        d[x] = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16 | 0xFF000000u;
+    }
+}
+
+// Per-pixel alpha from a 32-bit picture into a 24 or 32-bit one.
 template <bool bDest32, bool bMirror>
 void BlitPixelAlpha32(const BlitJob& j)
 {
-    using D = std::conditional_t<bDest32, ImagePixels::Dst32, ImagePixels::Dst24>;
-    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
-    const int w = j.nWidth;
+    const size_t nRowBytes = size_t(j.nWidth) * (bDest32 ? 4 : 3);
     for (int y = 0; y < j.nHeight; ++y) {
-        const uint8_t* s = j.pSrc + ptrdiff_t(y) * j.nSrcPitch;
-        uint8_t* pRow = j.pDest + ptrdiff_t(y) * j.nDestPitch;
-        int x = 0;
-        for (; x + 4 <= w; x += 4) {
-            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (bMirror ? w - 4 - x : x) * 4));
-            if constexpr (bMirror) src = _mm_shuffle_epi32(src, 0x1B);
-            const __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(src, alphaMask), zero);
-            if (_mm_movemask_epi8(transparent) == 0xFFFF) continue;
-            uint8_t* d = pRow + x * D::kBytes;
-            __m128i dest;
-            if constexpr (bDest32) {
-                dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-            } else {
-                uint32_t p[4];
-                Unpack4(d, p);
-                dest = _mm_set_epi32(int(p[3]), int(p[2]), int(p[1]), int(p[0]));
-            }
-            __m128i result = BlendFour(src, dest);
-            if constexpr (bDest32) result = _mm_or_si128(result, alphaMask);
-            result = _mm_or_si128(_mm_and_si128(transparent, dest), _mm_andnot_si128(transparent, result));
-            if constexpr (bDest32) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), result);
-            } else {
-                Pack4(d, uint32_t(_mm_cvtsi128_si32(result)), uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 4))),
-                      uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 8))),
-                      uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(result, 12))));
-            }
+        uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        if (y + 1 < j.nHeight) PrefetchRow(d + j.nDestPitch, nRowBytes);
+        PixelAlphaRow<bDest32, bMirror>(j.pSrc + ptrdiff_t(y) * j.nSrcPitch, d, j.nWidth);
+    }
+}
+
+// The same scaled: each destination row's source pixels are gathered through the column map (once for
+// rows that repeat the row above), then drawn as an unscaled row.
+template <bool bDest32>
+void BlitPixelAlpha32Mapped(const BlitJob& j)
+{
+    thread_local std::vector<uint32_t> t_row;
+    t_row.resize(size_t(j.nWidth));
+    const size_t nRowBytes = size_t(j.nWidth) * (bDest32 ? 4 : 3);
+    // The columns read, in either order.
+    const int nFirstColumn = std::min(j.pColMap[0], j.pColMap[j.nWidth - 1]);
+    const size_t nSourceBytes = size_t(std::abs(j.pColMap[j.nWidth - 1] - j.pColMap[0]) + 1) * 4;
+    for (int y = 0; y < j.nHeight; ++y) {
+        if (y == 0 || j.pRowMap[y] != j.pRowMap[y - 1]) {
+            const uint8_t* s = j.pSrc + ptrdiff_t(j.pRowMap[y]) * j.nSrcPitch;
+            for (int x = 0; x < j.nWidth; ++x) t_row[size_t(x)] = Load32(s + ptrdiff_t(j.pColMap[x]) * 4);
         }
-        for (; x < w; ++x)
-            ImagePixels::OpPixelAlpha::Pixel<ImagePixels::SrcBgra32, D>(pRow + x * D::kBytes,
-                                                                      s + (bMirror ? w - 1 - x : x) * 4, j);
+        uint8_t* d = j.pDest + ptrdiff_t(y) * j.nDestPitch;
+        if (y + 1 < j.nHeight) {
+            PrefetchRow(d + j.nDestPitch, nRowBytes);
+            if (j.pRowMap[y + 1] != j.pRowMap[y])
+                PrefetchRow(j.pSrc + ptrdiff_t(j.pRowMap[y + 1]) * j.nSrcPitch + ptrdiff_t(nFirstColumn) * 4, nSourceBytes);
+        }
+        PixelAlphaRow<bDest32, false>(reinterpret_cast<const uint8_t*>(t_row.data()), d, j.nWidth);
     }
 }
 

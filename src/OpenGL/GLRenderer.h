@@ -317,6 +317,8 @@ private:
     uint32_t m_nFrameTexture = 0;
     int m_nFrameTextureWidth = 0;
     int m_nFrameTextureHeight = 0;
+    // A part of a 24-bit frame widened to 32-bit texels for its upload (kept so that frames allocate nothing).
+    std::vector<uint32_t> m_frameTexels;
     // Dialog -> (image-set id -> texture name); dialog -> background texture name.
     std::map<const CDDDialog*, CUIntMap> m_dialogTextureMaps;
     std::map<const CDDDialog*, uint32_t> m_dialogBackgroundTextures;

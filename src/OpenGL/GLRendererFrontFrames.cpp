@@ -102,15 +102,27 @@ HRESULT CGLRenderer::DrawPartsIntoFront(std::span<const CRect> parts)
     glPushMatrix();
     glLoadIdentity();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, pBuffer->GetPitch() / nBytes);
     const CRect screen(0, 0, nWidth, nHeight);
     for (const CRect& part : parts) {
         const CRect clipped = part.GetIntersection(screen);
         if (clipped.GetWidth() <= 0 || clipped.GetHeight() <= 0) continue;
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, clipped.left);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, clipped.top);
+        const void* pTexels = pBuffer->GetPixels();
+        if (b32) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, pBuffer->GetPitch() / nBytes);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, clipped.left);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, clipped.top);
+        } else {
+            // The texture holds 32-bit texels in this order: pixels widened here go in as they are, where the
+            // driver's own conversion of each pixel costs several times more.
+            m_frameTexels.resize(size_t(clipped.GetWidth()) * size_t(clipped.GetHeight()));
+            pBuffer->CopyToRgba(clipped, m_frameTexels.data());
+            pTexels = m_frameTexels.data();
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        }
         glTexSubImage2D(GL_TEXTURE_2D, 0, clipped.left, clipped.top, clipped.GetWidth(), clipped.GetHeight(),
-                        b32 ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE, pBuffer->GetPixels());
+                        b32 ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pTexels);
     }
     const float fU = 1.0f / float(m_nFrameTextureWidth), fV = 1.0f / float(m_nFrameTextureHeight);
     glBegin(GL_QUADS);

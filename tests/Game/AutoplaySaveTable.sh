@@ -20,19 +20,16 @@ for k in $saves; do [ "$k" -gt "$last" ] && last=$k; done
 passed=0
 failed=0
 for seed in $seeds; do
-  # The straight run, saved after the last season of the table; the others are saved by runs that end there.
-  if ! "$datatool" autoplay . 0 "$seed" $((last + 10)) --save-at "$last" "s$last.ste" > straight 2>/dev/null; then
+  # The straight run, saved after each season of the table as it goes on (as a player saves and plays on).
+  args=()
+  for k in $saves; do args+=(--save-at "$k" "s$k.ste"); done
+  if ! "$datatool" autoplay . 0 "$seed" $((last + 10)) "${args[@]}" > straight 2>/dev/null; then
     echo "seed=$seed: the straight run fails"
     failed=$((failed + 1))
     continue
   fi
   for k in $saves; do
-    out=straight
-    if [ "$k" -ne "$last" ]; then
-      out=saving
-      "$datatool" autoplay . 0 "$seed" "$k" --save-at "$k" "s$k.ste" > saving 2>/dev/null || { echo "seed=$seed save=$k: the saving run fails"; failed=$((failed + 1)); continue; }
-    fi
-    state=$(sed -n "s/^saved=$k stream=//p" "$out")
+    state=$(sed -n "s/^saved=$k stream=//p" straight)
     if ! "$datatool" autoplay . --resume "s$k.ste" "$state" 10 > resumed 2>/dev/null; then
       echo "seed=$seed save=$k: the resumed run fails"
       failed=$((failed + 1))

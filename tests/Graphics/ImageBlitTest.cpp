@@ -1,8 +1,11 @@
 // Tests of the blitters: every style and format pair, mirroring, scaling, clipping, Blend and BlendBlack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Graphics/Image.h"
 #include "ImageFixture.h"
@@ -527,3 +530,167 @@ TEST(WideRowTest, BlendAndBlendBlackMatchThePixelRule)
 }
 
 } // namespace
+
+namespace {
+
+// A picture of the format filled from the generator (row gaps too).
+CMyImage FilledPicture(int nFormat, int nWidth, int nHeight, int nPitch, Lcg& lcg)
+{
+    CMyImage image;
+    EXPECT_EQ(S_OK, image.Create(nHeight, nWidth, nPitch, nFormat));
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nPitch; ++x) image.GetRow(y)[x] = lcg.Next();
+    return image;
+}
+
+// The source pixel each destination pixel of a scaled draw shows along one axis, as an 8-bit scaled copy
+// of the indices 0, 1, 2... gives it.
+std::vector<int> AxisMap(int nSrc, int nDest)
+{
+    Bytes indices(static_cast<size_t>(nSrc));
+    for (int i = 0; i < nSrc; ++i) indices[size_t(i)] = uint8_t(i);
+    CMyImage source = MakeSource(IMAGE_FORMAT_PAL8, nSrc, 1, indices);
+    CMyImage dest = MakeSource(IMAGE_FORMAT_PAL8, nDest, 1, std::vector<uint8_t>(size_t(nDest), 0));
+    EXPECT_EQ(S_OK, source.Draw2To(dest, CRect(0, 0, nDest, 1), CRect(0, 0, nSrc, 1), DRAW_STYLE_COPY, nullptr));
+    std::vector<int> map(static_cast<size_t>(nDest));
+    for (int i = 0; i < nDest; ++i) map[size_t(i)] = dest.GetRow(0)[i];
+    return map;
+}
+
+} // namespace
+
+// A keyed picture drawn again moves its runs of drawn pixels instead of comparing each pixel: every draw,
+// the first (compared) and the later ones (runs), gives the pixel rule, over rectangles of every width at
+// every offset; a pixel changed between draws is drawn as it now is.
+TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
+{
+    const uint32_t nKey = 0x00FF00FF;
+    const int w = 70, h = 5;
+    Lcg lcg;
+    const struct {
+        const char* pszName;
+        std::function<bool(int, int)> isKey;
+    } patterns[] = {
+        {"long runs", [](int x, int y) { return (x + 7 * y) % 23 < 9; }},
+        {"single pixels", [&lcg](int, int) { return lcg.Next() % 3 == 0; }},
+        {"all key", [](int, int) { return true; }},
+        {"no key", [](int, int) { return false; }},
+        {"a disc", [](int x, int y) { return (x - 35) * (x - 35) + (y - 2) * (y - 2) * 100 > 30 * 30; }},
+    };
+    const CRect rects[] = {CRect(0, 0, w, h),   CRect(0, 0, 1, 1),   CRect(3, 1, 12, 5),  CRect(16, 0, 32, 3),
+                           CRect(17, 2, 34, 4), CRect(30, 0, 70, 5), CRect(69, 4, 70, 5), CRect(5, 0, 46, 5)};
+    for (const auto& pattern : patterns) {
+        CMyImage src;
+        ASSERT_EQ(S_OK, src.Create(h, w, w * 3 + 1, IMAGE_FORMAT_BGR24));
+        src.SetColourKey(nKey);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                src.SetPixel(x, y, pattern.isKey(x, y) ? 0x00FF00FF : (lcg.Next() % 2 ? 0x00FF00FE : 0x010101u * lcg.Next()));
+        for (int nDraw = 0; nDraw < 4; ++nDraw) {
+            // The third draw follows a change of one pixel to the key and one from it.
+            if (nDraw == 3) {
+                src.SetPixel(1, 1, 0x00FF00FF);
+                src.SetPixel(40, 3, 0x00123456);
+            }
+            for (const CRect& r : rects) {
+                const int rw = r.GetWidth(), rh = r.GetHeight();
+                CMyImage dest = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                CMyImage before = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * size_t(dest.GetHeight()));
+                ASSERT_EQ(S_OK, src.DrawTo(dest, 2, 1, r, DRAW_STYLE_COLOUR_KEY, nullptr));
+                for (int y = 0; y < rh + 2; ++y)
+                    for (int x = 0; x < rw + 3; ++x) {
+                        const bool bInside = x >= 2 && x < rw + 2 && y >= 1 && y < rh + 1;
+                        const uint32_t s = bInside ? src.GetRawPixel(r.left + x - 2, r.top + y - 1) : nKey;
+                        ASSERT_EQ(s == nKey ? before.GetRawPixel(x, y) : s, dest.GetRawPixel(x, y))
+                            << pattern.pszName << ", draw " << nDraw << ", rect " << r.left << "," << r.top << " "
+                            << rw << "x" << rh << ", at " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
+// Per-pixel alpha, unscaled (sixteen, four and one pixel at a time), scaled both ways and mirrored, into 24
+// and 32-bit pictures and clipped by them: each pixel follows the one-pixel rule through the source pixel
+// that the axis maps give it.
+TEST(FastPathTest, PixelAlphaAtEveryWidthAndScaleFollowsThePixelRule)
+{
+    Lcg lcg;
+    const int sw = 37, sh = 6;
+    CMyImage src = FilledPicture(IMAGE_FORMAT_BGRA32, sw, sh, sw * 4 + 4, lcg);
+    for (int x = 0; x < 20; ++x) src.GetRow(1)[x * 4 + 3] = 0;     // transparent blocks
+    for (int x = 20; x < 37; ++x) src.GetRow(2)[x * 4 + 3] = 255;  // opaque ones
+    const struct {
+        CRect srcRect;
+        CRect destRect;  // in a destination of 48 x 9, partly outside it
+    } cases[] = {
+        {CRect(0, 0, 37, 6), CRect(0, 0, 37, 6)},    {CRect(1, 1, 17, 4), CRect(3, 2, 19, 5)},
+        {CRect(2, 0, 3, 6), CRect(47, 3, 48, 9)},    {CRect(0, 0, 37, 6), CRect(-5, -2, 32, 4)},
+        {CRect(0, 0, 37, 6), CRect(0, 0, 48, 9)},    {CRect(3, 1, 30, 5), CRect(-7, 2, 60, 13)},
+        {CRect(0, 0, 37, 6), CRect(2, 1, 21, 4)},    {CRect(5, 0, 36, 6), CRect(10, -1, 15, 4)},
+        {CRect(0, 2, 20, 6), CRect(0, 0, 40, 8)},
+    };
+    for (const int nDestFormat : {IMAGE_FORMAT_BGR24, IMAGE_FORMAT_BGRA32}) {
+        const int nBytes = nDestFormat == IMAGE_FORMAT_BGR24 ? 3 : 4;
+        for (const auto& c : cases)
+            for (const int nStyle : {DRAW_STYLE_PIXEL_ALPHA, DRAW_STYLE_PIXEL_ALPHA_MIRRORED}) {
+                CMyImage dest = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
+                CMyImage before = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
+                std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * 9);
+                ASSERT_EQ(S_OK, src.Draw2To(dest, c.destRect, c.srcRect, nStyle, nullptr));
+                const int dw = c.destRect.GetWidth(), dh = c.destRect.GetHeight();
+                std::vector<int> cols = AxisMap(c.srcRect.GetWidth(), dw), rows = AxisMap(c.srcRect.GetHeight(), dh);
+                if (nStyle == DRAW_STYLE_PIXEL_ALPHA_MIRRORED) std::reverse(cols.begin(), cols.end());
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 48; ++x) {
+                        const uint8_t* d0 = before.GetRow(y) + x * nBytes;
+                        const uint8_t* d = dest.GetRow(y) + x * nBytes;
+                        const int i = x - c.destRect.left, j = y - c.destRect.top;
+                        const bool bInside = i >= 0 && i < dw && j >= 0 && j < dh;
+                        const uint8_t* s = bInside ? src.GetRow(c.srcRect.top + rows[size_t(j)]) +
+                                                         (c.srcRect.left + cols[size_t(i)]) * 4
+                                                   : nullptr;
+                        const uint32_t a = s ? s[3] : 0;
+                        for (int k = 0; k < 3; ++k)
+                            ASSERT_EQ(a == 0 ? d0[k] : (s[k] * a + d0[k] * (255 - a)) >> 8, d[k])
+                                << "format " << nDestFormat << ", style " << nStyle << ", dest " << c.destRect.left << ","
+                                << c.destRect.top << " " << dw << "x" << dh << ", at " << x << "," << y;
+                        if (nBytes == 4) {
+                            ASSERT_EQ(a == 0 ? d0[3] : 255, d[3]);
+                        }
+                    }
+                EXPECT_EQ(0, std::memcmp(before.GetRow(0) + 48 * nBytes, dest.GetRow(0) + 48 * nBytes, 2));
+            }
+    }
+}
+
+// The RGBA copy of a rectangle of a 24-bit picture: every width (sixteen, four and one pixel at a time) at
+// every offset; other formats and rectangles outside are refused.
+TEST(FastPathTest, CopyToRgbaGivesEachPixelsBytes)
+{
+    Lcg lcg;
+    const CMyImage picture = FilledPicture(IMAGE_FORMAT_BGR24, 45, 4, 45 * 3 + 3, lcg);
+    const CRect rects[] = {CRect(0, 0, 45, 4), CRect(0, 0, 1, 1), CRect(1, 1, 17, 3), CRect(13, 0, 45, 4),
+                           CRect(44, 3, 45, 4), CRect(2, 0, 9, 4), CRect(5, 2, 5, 2)};
+    for (const CRect& r : rects) {
+        std::vector<uint32_t> texels(size_t(r.GetWidth()) * size_t(r.GetHeight()) + 1, 0xDEADBEEF);
+        ASSERT_TRUE(picture.CopyToRgba(r, texels.data()));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const uint8_t* p = picture.GetRow(y) + x * 3;
+                uint8_t texel[4];
+                std::memcpy(texel, &texels[size_t(y - r.top) * size_t(r.GetWidth()) + size_t(x - r.left)], 4);
+                EXPECT_EQ(texel[0], p[2]) << x << "," << y;
+                EXPECT_EQ(texel[1], p[1]) << x << "," << y;
+                EXPECT_EQ(texel[2], p[0]) << x << "," << y;
+                EXPECT_EQ(texel[3], 255) << x << "," << y;
+            }
+        EXPECT_EQ(texels.back(), 0xDEADBEEFu);
+    }
+    uint32_t nUntouched = 7;
+    EXPECT_FALSE(picture.CopyToRgba(CRect(40, 0, 46, 1), &nUntouched));
+    const CMyImage wide = FilledPicture(IMAGE_FORMAT_BGRA32, 4, 1, 16, lcg);
+    EXPECT_FALSE(wide.CopyToRgba(CRect(0, 0, 1, 1), &nUntouched));
+    EXPECT_EQ(nUntouched, 7u);
+}

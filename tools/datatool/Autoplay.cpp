@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArgParse.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-const char* const USAGE = "usage: datatool autoplay GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT] | "
+const char* const USAGE = "usage: datatool autoplay GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT]... | "
                           "datatool autoplay GAMEFOLDER --resume SAVE STATE SEASONS";
 constexpr long long MAX_SEASONS = 1000;
 // A season that takes longer than this many frames is taken for a turn that never ends.
@@ -45,8 +46,8 @@ struct SAutoplayOptions {
     long long nCampaignId = -1;
     long long nSeed = 0;
     long long nSeasons = 0;
-    long long nSaveAt = -1;
-    std::string savePath;
+    // The seasons after which the campaign is saved, each with its file (season 0: before the first).
+    std::vector<std::pair<long long, std::string>> saves;
     bool bResume = false;
     std::string resumePath;
 };
@@ -67,22 +68,23 @@ bool ParseOptions(int argc, char** argv, SAutoplayOptions& options)
         if (!DATATOOL_ArgLongLong("STATE", argv[3], 0, 4294967295LL, options.nSeed) ||
             !DATATOOL_ArgLongLong("SEASONS", argv[4], 0, MAX_SEASONS, options.nSeasons))
             return DATATOOL_Fail("%s", USAGE) == 0;
-    } else if (argc == 4 || argc == 7) {
+    } else if (argc >= 4 && (argc - 4) % 3 == 0) {
         if (!DATATOOL_ArgLongLong("CAMPAIGN_ID", argv[1], -2147483647LL - 1, 2147483647LL, options.nCampaignId) ||
             !DATATOOL_ArgLongLong("SEED", argv[2], 0, 4294967295LL, options.nSeed) ||
             !DATATOOL_ArgLongLong("SEASONS", argv[3], 0, MAX_SEASONS, options.nSeasons))
             return DATATOOL_Fail("%s", USAGE) == 0;
-        if (argc == 7) {
-            if (!DATATOOL_ArgWord(argv[4], "--save-at") ||
-                !DATATOOL_ArgLongLong("K", argv[5], 0, MAX_SEASONS, options.nSaveAt))
+        for (int i = 4; i < argc; i += 3) {
+            long long nSaveAt = -1;
+            if (!DATATOOL_ArgWord(argv[i], "--save-at") ||
+                !DATATOOL_ArgLongLong("K", argv[i + 1], 0, MAX_SEASONS, nSaveAt))
                 return DATATOOL_Fail("%s", USAGE) == 0;
-            if (options.nSaveAt > options.nSeasons)
-                return DATATOOL_Fail("--save-at %lld lies after the last season %lld", options.nSaveAt,
-                                     options.nSeasons) == 0;
-            options.savePath = Absolute(argv[6]);
+            if (nSaveAt > options.nSeasons)
+                return DATATOOL_Fail("--save-at %lld lies after the last season %lld", nSaveAt, options.nSeasons) ==
+                       0;
+            options.saves.emplace_back(nSaveAt, Absolute(argv[i + 2]));
         }
     } else {
-        return DATATOOL_UsageFail(USAGE, "%d arguments given: 4 or 7, or 5 with --resume second", argc) == 0;
+        return DATATOOL_UsageFail(USAGE, "%d arguments given: 4, 7, 10..., or 5 with --resume second", argc) == 0;
     }
     options.folder = argv[0];
     return true;
@@ -152,6 +154,14 @@ bool SaveSeason(CDDModeWrld& mode, const std::string& path, long long nSeason)
     return true;
 }
 
+// The saves asked for after the season, in the order given; false when one could not be written.
+bool SaveAfter(CDDModeWrld& mode, const SAutoplayOptions& options, long long nSeason)
+{
+    for (const auto& [nSaveAt, path] : options.saves)
+        if (nSaveAt == nSeason && !SaveSeason(mode, path, nSeason)) return false;
+    return true;
+}
+
 // The world map set to play by itself, the player's turns ending where the player would end them.
 void StartPlaying(CDDModeWrld& mode)
 {
@@ -197,7 +207,7 @@ int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
     // armies: those count in the first season, as they do in the run that was saved.
     const SSeasonTally begun = WORLDRUN_RunningTally(*pMode);
     StartPlaying(*pMode);
-    if (options.nSaveAt == 0 && !SaveSeason(*pMode, options.savePath, 0)) return 1;
+    if (!SaveAfter(*pMode, options, 0)) return 1;
     for (long long nSeason = 1; nSeason <= options.nSeasons; ++nSeason) {
         SSeasonTally tally;
         bool bEnded = PlaySeason(*pMode, tally, false, nSeason == 1 && options.bResume ? &begun : nullptr);
@@ -218,7 +228,7 @@ int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
         }
         if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
         PrintSeason(*pMode, nSeason, tally);
-        if (nSeason == options.nSaveAt && !SaveSeason(*pMode, options.savePath, nSeason)) return 1;
+        if (!SaveAfter(*pMode, options, nSeason)) return 1;
     }
     return 0;
 }

@@ -43,7 +43,7 @@ static const DatatoolCommand s_commands[] = {
      DATATOOL_Treaty},
     {"turns", "FILE CAMPAIGN_ID SEED N", DATATOOL_Turns},
     {"clan-ai", "FILE CAMPAIGN_ID SEED N [--save-at K OUT] [--resume]", DATATOOL_ClanAI},
-    {"autoplay", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT] | GAMEFOLDER --resume SAVE STATE SEASONS",
+    {"autoplay", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS [--save-at K OUT]... | GAMEFOLDER --resume SAVE STATE SEASONS",
      DATATOOL_Autoplay},
     {"march", "GAMEFOLDER CAMPAIGN_ID SEED SEASONS OUT", DATATOOL_March},
     {"worldscreen",
