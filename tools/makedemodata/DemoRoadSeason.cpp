@@ -11,6 +11,7 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
+#include "Math/RandStream.h"
 
 namespace {
 
@@ -93,5 +94,9 @@ void DEMO_ShapeRoadSeason(CCampaignData& campaign)
     pNeighbour->m_RelationValues.Set(static_cast<uint32_t>(PLAYER), 90);
     pPlayer->m_RelationValues.Set(static_cast<uint32_t>(NEIGHBOUR), 90);
     if (CNation* pRaiders = clans.FindByID(RAIDERS)) AddRaiders(campaign, *pPlayer, *pRaiders);
+    // The column's persons draw from the main stream; the files written after the road's lists (the master list's
+    // campaigns among them) see the stream as it was.
+    const CRandStream stream = g_MainRandStream;
     AddColumn(campaign, *pPlayer);
+    g_MainRandStream = stream;
 }
