@@ -1,11 +1,12 @@
 // CDDRenderObject: the base of everything a 2D scene or dialog draws (kind, state, draw-order keys).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "Math/Rect.h"
+
+class CDDSpriteMap;
 
 // Kind and state bits of a render object.
 constexpr uint32_t RENDER_FLAG_HIDDEN = 0x1;          // not drawn, never hit
@@ -37,14 +38,12 @@ public:
     uint32_t GetFlags() const { return m_nFlags; }
     void SetFlags(uint32_t nFlags)
     {
-        NoteListChange(m_nFlags, nFlags);
+        const uint32_t nOld = m_nFlags;
         m_nFlags = nFlags;
+        if (m_pListOwner && ((nOld ^ nFlags) & (RENDER_FLAG_HIDDEN | RENDER_FLAG_BUTTON))) NoteListChange(nOld);
     }
     void AddFlags(uint32_t nFlags) { SetFlags(m_nFlags | nFlags); }
     void RemoveFlags(uint32_t nFlags) { SetFlags(m_nFlags & ~nFlags); }
-    // Moves on whenever any render object is hidden or shown, or becomes or stops being a button: a list of
-    // the shown ones or of the buttons kept by this serial is made again only after one did.
-    static uint64_t GetListSerial() { return s_nListSerial.load(std::memory_order_relaxed); }
     bool HasFlags(uint32_t nFlags) const { return (m_nFlags & nFlags) != 0; }
 
     int GetLayer() const { return m_nLayer; }
@@ -93,13 +92,10 @@ protected:
     void CopyBaseFrom(const CDDRenderObject& other);
 
 private:
-    static void NoteListChange(uint32_t nOld, uint32_t nNew)
-    {
-        if ((nOld ^ nNew) & (RENDER_FLAG_HIDDEN | RENDER_FLAG_BUTTON))
-            s_nListSerial.fetch_add(1, std::memory_order_relaxed);
-    }
+    // The sprite map that holds the object keeps its lists of the shown sprites and of the buttons by these.
+    friend class CDDSpriteMap;
+    void NoteListChange(uint32_t nOldFlags);
 
-    inline static std::atomic<uint64_t> s_nListSerial{0};
     uint32_t m_nFlags = 0;
     int m_nLayer = 0;
     int m_nX = 0;
@@ -108,4 +104,7 @@ private:
     int m_nHeight = 0;
     int m_nWidth = 0;
     float m_fAlphaFactor = 1.0f;
+    // The sprite map holding the object and the id it is held under (set by the map alone).
+    CDDSpriteMap* m_pListOwner = nullptr;
+    int m_nListKey = 0;
 };
