@@ -1,6 +1,7 @@
 // CDDRenderObject: the base of everything a 2D scene or dialog draws (kind, state, draw-order keys).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -83,6 +84,24 @@ public:
     // Sorts the list by DrawsBefore into exactly the order std::sort with DrawsBefore gives (the same
     // comparisons on the same sequence); the keys' vector is the caller's, kept so a frame allocates nothing.
     static void SortByDrawOrder(std::vector<CDDRenderObject*>& list, std::vector<SDrawKey>& keys);
+    // Sorts a scene's render list frame after frame into the order SortByDrawOrder gives. A frame starts
+    // from the order its objects were sorted into the frame before and moves only those that moved (an
+    // insertion sort: a map at rest, its clouds drifting, moves few); a list in which two objects tie, or in
+    // which much changed, is sorted by SortByDrawOrder. Its vectors are kept, so a frame allocates nothing.
+    class CFrameSort {
+    public:
+        void Sort(std::vector<CDDRenderObject*>& list);
+
+    private:
+        // False, the list untouched, when the list is better or only rightly sorted by SortByDrawOrder.
+        bool SortFromLastOrder(std::vector<CDDRenderObject*>& list);
+
+        std::vector<SDrawKey> m_keys;
+        // The list as sorted the frame before; only compared with, never read through.
+        std::vector<CDDRenderObject*> m_last;
+        std::vector<int> m_slots;
+        std::vector<std::size_t> m_fresh;
+    };
 
     bool IsHidden() const { return HasFlags(RENDER_FLAG_HIDDEN); }
     bool IsSprite() const { return !HasFlags(RENDER_FLAG_KIND_MASK); }
@@ -104,6 +123,8 @@ private:
     int m_nHeight = 0;
     int m_nWidth = 0;
     float m_fAlphaFactor = 1.0f;
+    // The object's place in the render list a CFrameSort sorted last; a hint, checked against that list.
+    int m_nDrawRank = -1;
     // The sprite map holding the object and the id it is held under (set by the map alone).
     CDDSpriteMap* m_pListOwner = nullptr;
     int m_nListKey = 0;
