@@ -7,8 +7,8 @@
 
 namespace {
 
-// Edits made in the lists in place between two reads (each moves the list's tail); past this the lists are
-// made again once from the map, as when a scene is built.
+// Edits made in the lists of the shown sprites and of the buttons in place between two reads (each moves the
+// list's tail); past this the lists are made again once from the map, as when a scene is built.
 constexpr int MAX_EDITS_IN_PLACE = 32;
 
 } // namespace
@@ -36,8 +36,8 @@ CDDSprite* CDDSpriteMap::Add(std::unique_ptr<CDDSprite> pSprite)
     CDDSprite* pAdded = it->second.get();
     pAdded->m_pListOwner = this;
     pAdded->m_nListKey = nID;
+    m_bOrderStale = true;
     if (TakeEdit()) {
-        Insert(m_order, pAdded);
         if (pAdded->HasFlags(RENDER_FLAG_BUTTON)) Insert(m_buttons, pAdded);
         if (!pAdded->IsHidden()) Insert(m_shown, pAdded);
     }
@@ -56,8 +56,8 @@ std::unique_ptr<CDDSprite> CDDSpriteMap::RemoveByID(int nID)
     if (it == m_sprites.end()) return nullptr;
     std::unique_ptr<CDDSprite> pSprite = std::move(it->second);
     m_sprites.erase(it);
+    m_bOrderStale = true;
     if (TakeEdit()) {
-        Erase(m_order, pSprite.get());
         Erase(m_buttons, pSprite.get());
         Erase(m_shown, pSprite.get());
     }
@@ -80,6 +80,7 @@ void CDDSpriteMap::Clear()
     m_order.clear();
     m_buttons.clear();
     m_shown.clear();
+    m_bOrderStale = false;
     m_bListsStale = false;
     m_nEditsSinceRead = 0;
 }
@@ -132,12 +133,9 @@ void CDDSpriteMap::UpdateLists() const
 {
     m_nEditsSinceRead = 0;
     if (!m_bListsStale) return;
-    m_order.clear();
     m_buttons.clear();
     m_shown.clear();
-    m_order.reserve(m_sprites.size());
     for (const auto& [nID, pSprite] : m_sprites) {
-        m_order.push_back(pSprite.get());
         if (pSprite->HasFlags(RENDER_FLAG_BUTTON)) m_buttons.push_back(pSprite.get());
         if (!pSprite->IsHidden()) m_shown.push_back(pSprite.get());
     }
@@ -146,7 +144,12 @@ void CDDSpriteMap::UpdateLists() const
 
 const std::vector<CDDSprite*>& CDDSpriteMap::InOrder() const
 {
-    UpdateLists();
+    if (m_bOrderStale) {
+        m_order.clear();
+        m_order.reserve(m_sprites.size());
+        for (const auto& [nID, pSprite] : m_sprites) m_order.push_back(pSprite.get());
+        m_bOrderStale = false;
+    }
     return m_order;
 }
 

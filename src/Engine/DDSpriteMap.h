@@ -30,8 +30,8 @@ public:
     // In ascending id order; the values are owning pointers.
     auto begin() const { return m_sprites.begin(); }
     auto end() const { return m_sprites.end(); }
-    // The same order as one contiguous list: the walks of every frame (render list, hit test, buttons) read
-    // it instead of the map's nodes. Not for a loop that adds or removes sprites.
+    // The same order as one contiguous list, made again after the map changed. Not for a loop that adds or
+    // removes sprites.
     const std::vector<CDDSprite*>& InOrder() const;
     // Of InOrder, the buttons (the sprites made as buttons), in the same order: the hover of every frame
     // walks them alone.
@@ -44,8 +44,9 @@ private:
     friend class CDDRenderObject;
     // A sprite of the map was hidden or shown, or made a button or unmade one.
     void OnListFlagsChanged(CDDSprite& sprite, uint32_t nOldFlags);
-    // The three lists follow each add, remove and change of a sprite in place, as long as they are made and
-    // the changes since they were last read stay few; else they are made again from the map at the next read.
+    // The lists of the shown sprites and of the buttons follow each add, remove and change of a sprite in
+    // place, as long as they are made and the changes since they were last read stay few; else they are made
+    // again from the map at the next read.
     bool TakeEdit() const;
     void UpdateLists() const;
     // Where the sprite stands or would stand in a list in id order.
@@ -57,6 +58,7 @@ private:
     mutable std::vector<CDDSprite*> m_order;
     mutable std::vector<CDDSprite*> m_buttons;
     mutable std::vector<CDDSprite*> m_shown;
+    mutable bool m_bOrderStale = true;
     mutable bool m_bListsStale = true;
     mutable int m_nEditsSinceRead = 0;
 };
