@@ -1115,13 +1115,32 @@ private:
     };
     std::vector<SArmySprites> m_ArmySprites;
     // The army's record for the scene, taken from the scene when it was taken from another one (or none).
-    SArmySprites& GetArmySprites(int nArmyId, CDDScene& scene);
+    SArmySprites& GetArmySprites(int nArmyId, CDDScene& scene)
+    {
+        const auto i = static_cast<size_t>(nArmyId);
+        if (i < m_ArmySprites.size() && m_ArmySprites[i].pScene == &scene) return m_ArmySprites[i];
+        return TakeArmySprites(nArmyId, scene);
+    }
+    SArmySprites& TakeArmySprites(int nArmyId, CDDScene& scene);
     void ForgetArmySprites();
+    // Per army id, while the stamp is the refresh's: the cell whose list holds the army, that list's size and
+    // whether the army is its first. The refresh fills it from one walk over the cells, so that an army's look
+    // needs no look-up in the cells' map (one whose cell is another than the one listed looks it up).
+    struct SArmyCellEntry {
+        int nCell = 0;
+        int nCount = 0;
+        bool bFirst = false;
+        uint32_t nStamp = 0;
+    };
+    std::vector<SArmyCellEntry> m_ArmyCells;
+    uint32_t m_nArmyCellStamp = 0;
+    void ListArmyCells();
     // Places and steps the army's sprites on the scene, made first where the army has none. With
     // bSkipAtRest an army at rest whose look is the one last placed is passed over: its sprites, written
     // by nothing else while it rests, are as that placing left them.
     void RefreshArmy(CDDScrollScene& scene, CWorldArmy& army, const int* pnHeading, bool bSkipAtRest);
-    SArmyLook GetArmyLook(const CWorldArmy& army) const;
+    // With bCellsListed the cells listed by ListArmyCells this refresh are read first.
+    SArmyLook GetArmyLook(const CWorldArmy& army, bool bCellsListed) const;
     // Not selected, on land, without a delay mark, an engagement animation or its city's indicator: the
     // army's sprites then show its look alone and stay as they are while the look does.
     bool IsArmyAtRest(const CWorldArmy& army) const;

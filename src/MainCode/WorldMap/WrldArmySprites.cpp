@@ -164,7 +164,7 @@ void CDDModeWrld::CreateArmySprites(CWorldArmy* pArmy)
              false);
 }
 
-CDDModeWrld::SArmySprites& CDDModeWrld::GetArmySprites(int nArmyId, CDDScene& scene)
+CDDModeWrld::SArmySprites& CDDModeWrld::TakeArmySprites(int nArmyId, CDDScene& scene)
 {
     const auto i = static_cast<size_t>(nArmyId);
     if (i >= m_ArmySprites.size()) m_ArmySprites.resize(i + 1);
@@ -243,6 +243,7 @@ void CDDModeWrld::RefreshArmySprites()
     if (!m_bScreenStarted || !pScene || !m_pCampaignData) return;
     auto* pScroll = dynamic_cast<CDDScrollScene*>(pScene);
     const auto nNow = static_cast<uint32_t>(m_nLogicalTime);
+    ListArmyCells();
     for (CWorldArmy* pArmy : m_pCampaignData->m_ArmyList) {
         if (!pArmy) continue;
         if (pScroll) RefreshArmy(*pScroll, *pArmy, nullptr, true);
@@ -266,7 +267,7 @@ void CDDModeWrld::RefreshArmy(CDDScrollScene& scene, CWorldArmy& army, const int
         if (!GetArmySprites(n, scene).pCount) return;
     }
     SArmySprites& sprites = GetArmySprites(n, scene);
-    const SArmyLook look = GetArmyLook(army);
+    const SArmyLook look = GetArmyLook(army, bSkipAtRest);
     const bool bAtRest = !pnHeading && IsArmyAtRest(army);
     if (bSkipAtRest && bAtRest && sprites.bAtRest && sprites.restLook == look) return;
     PlaceArmySprites(scene, army, sprites, look, pnHeading);
@@ -275,15 +276,38 @@ void CDDModeWrld::RefreshArmy(CDDScrollScene& scene, CWorldArmy& army, const int
     sprites.restLook = look;
 }
 
-CDDModeWrld::SArmyLook CDDModeWrld::GetArmyLook(const CWorldArmy& army) const
+void CDDModeWrld::ListArmyCells()
+{
+    ++m_nArmyCellStamp;
+    for (const auto& [nCell, pList] : m_pCampaignData->m_ArmiesByCell) {
+        const int nCount = static_cast<int>(pList->size());
+        const CWorldArmy* pFirst = pList->GetFirst();
+        for (const CWorldArmy* pArmy : *pList) {
+            if (!pArmy || pArmy->m_nId < 0 || pArmy->m_nId > MAX_ARMY_ID) continue;
+            const auto i = static_cast<size_t>(pArmy->m_nId);
+            if (i >= m_ArmyCells.size()) m_ArmyCells.resize(i + 1);
+            m_ArmyCells[i] = {nCell, nCount, pArmy == pFirst, m_nArmyCellStamp};
+        }
+    }
+}
+
+CDDModeWrld::SArmyLook CDDModeWrld::GetArmyLook(const CWorldArmy& army, bool bCellsListed) const
 {
     SArmyLook look;
     look.pos = army.GetPosition();
-    // The cell's list, read in place: the refresh allocates nothing.
-    const auto itCell = m_pCampaignData->m_ArmiesByCell.find(army.GetCellIndex());
-    const CWorldArmyList* pCell = itCell != m_pCampaignData->m_ArmiesByCell.end() ? itCell->second.get() : nullptr;
-    look.nCellCount = pCell ? static_cast<int>(pCell->size()) : 0;
-    look.bFirst = !pCell || pCell->empty() || pCell->GetFirst() == &army;
+    const int nCell = army.GetCellIndex();
+    const auto i = static_cast<size_t>(army.m_nId);
+    const SArmyCellEntry* pEntry = bCellsListed && i < m_ArmyCells.size() ? &m_ArmyCells[i] : nullptr;
+    if (pEntry && pEntry->nStamp == m_nArmyCellStamp && pEntry->nCell == nCell) {
+        look.nCellCount = pEntry->nCount;
+        look.bFirst = pEntry->bFirst;
+    } else {
+        // The cell's list, read in place: the refresh allocates nothing.
+        const auto itCell = m_pCampaignData->m_ArmiesByCell.find(nCell);
+        const CWorldArmyList* pCell = itCell != m_pCampaignData->m_ArmiesByCell.end() ? itCell->second.get() : nullptr;
+        look.nCellCount = pCell ? static_cast<int>(pCell->size()) : 0;
+        look.bFirst = !pCell || pCell->empty() || pCell->GetFirst() == &army;
+    }
     look.bAiMark = army.m_bAutomatic && army.GetNationID() == GetPlayerNationID();
     look.bFortified = army.m_bFortified;
     if (army.m_nKind == CWorldArmy::KIND_LAND) {
