@@ -39,17 +39,76 @@ bool CDDRenderObject::DrawsBefore(const CDDRenderObject* a, const CDDRenderObjec
     return a->m_nID < b->m_nID;
 }
 
+namespace {
+
+bool KeyBefore(const CDDRenderObject::SDrawKey& a, const CDDRenderObject::SDrawKey& b)
+{
+    if (a.nLayer != b.nLayer) return a.nLayer < b.nLayer;
+    if (a.nY != b.nY) return a.nY < b.nY;
+    if (a.nX != b.nX) return a.nX < b.nX;
+    return a.nID < b.nID;
+}
+
+} // namespace
+
 void CDDRenderObject::SortByDrawOrder(std::vector<CDDRenderObject*>& list, std::vector<SDrawKey>& keys)
 {
     keys.clear();
     for (CDDRenderObject* p : list) keys.push_back({p->m_nLayer, p->m_nY, p->m_nX, p->m_nID, p});
-    std::sort(keys.begin(), keys.end(), [](const SDrawKey& a, const SDrawKey& b) {
-        if (a.nLayer != b.nLayer) return a.nLayer < b.nLayer;
-        if (a.nY != b.nY) return a.nY < b.nY;
-        if (a.nX != b.nX) return a.nX < b.nX;
-        return a.nID < b.nID;
-    });
+    std::sort(keys.begin(), keys.end(), KeyBefore);
     for (size_t i = 0; i < keys.size(); ++i) list[i] = keys[i].pObject;
+}
+
+void CDDRenderObject::CFrameSort::Sort(std::vector<CDDRenderObject*>& list)
+{
+    if (!SortFromLastOrder(list)) SortByDrawOrder(list, m_keys);
+    m_last.assign(list.begin(), list.end());
+    for (size_t i = 0; i < list.size(); ++i) list[i]->m_nDrawRank = static_cast<int>(i);
+}
+
+bool CDDRenderObject::CFrameSort::SortFromLastOrder(std::vector<CDDRenderObject*>& list)
+{
+    // The objects of the last list in its order, then the others in the list's order.
+    m_slots.assign(m_last.size(), -1);
+    m_fresh.clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int nRank = list[i]->m_nDrawRank;
+        const auto r = static_cast<size_t>(nRank);
+        if (nRank >= 0 && r < m_last.size() && m_last[r] == list[i] && m_slots[r] < 0)
+            m_slots[r] = static_cast<int>(i);
+        else
+            m_fresh.push_back(i);
+    }
+    m_keys.clear();
+    const auto key = [](const CDDRenderObject* p) { return SDrawKey{p->m_nLayer, p->m_nY, p->m_nX, p->m_nID, nullptr}; };
+    for (int nSlot : m_slots)
+        if (nSlot >= 0) {
+            CDDRenderObject* p = list[static_cast<size_t>(nSlot)];
+            m_keys.push_back(key(p));
+            m_keys.back().pObject = p;
+        }
+    for (size_t i : m_fresh) {
+        m_keys.push_back(key(list[i]));
+        m_keys.back().pObject = list[i];
+    }
+    // Each key moves back past the larger ones before it. The keys before the one being placed are in
+    // strictly rising order; a key equal to one of them is a tie, whose place SortByDrawOrder settles.
+    const size_t nBudget = 8 * m_keys.size() + 64;
+    size_t nMoves = 0;
+    for (size_t i = 1; i < m_keys.size(); ++i) {
+        if (KeyBefore(m_keys[i - 1], m_keys[i])) continue;
+        const SDrawKey placed = m_keys[i];
+        size_t j = i;
+        while (j > 0 && KeyBefore(placed, m_keys[j - 1])) {
+            m_keys[j] = m_keys[j - 1];
+            --j;
+            if (++nMoves > nBudget) return false;
+        }
+        if (j > 0 && !KeyBefore(m_keys[j - 1], placed)) return false;
+        m_keys[j] = placed;
+    }
+    for (size_t i = 0; i < m_keys.size(); ++i) list[i] = m_keys[i].pObject;
+    return true;
 }
 
 void CDDRenderObject::CopyBaseFrom(const CDDRenderObject& other)

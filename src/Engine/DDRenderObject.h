@@ -1,11 +1,13 @@
 // CDDRenderObject: the base of everything a 2D scene or dialog draws (kind, state, draw-order keys).
 #pragma once
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "Math/Rect.h"
+
+class CDDSpriteMap;
 
 // Kind and state bits of a render object.
 constexpr uint32_t RENDER_FLAG_HIDDEN = 0x1;          // not drawn, never hit
@@ -37,14 +39,12 @@ public:
     uint32_t GetFlags() const { return m_nFlags; }
     void SetFlags(uint32_t nFlags)
     {
-        NoteListChange(m_nFlags, nFlags);
+        const uint32_t nOld = m_nFlags;
         m_nFlags = nFlags;
+        if (m_pListOwner && ((nOld ^ nFlags) & (RENDER_FLAG_HIDDEN | RENDER_FLAG_BUTTON))) NoteListChange(nOld);
     }
     void AddFlags(uint32_t nFlags) { SetFlags(m_nFlags | nFlags); }
     void RemoveFlags(uint32_t nFlags) { SetFlags(m_nFlags & ~nFlags); }
-    // Moves on whenever any render object is hidden or shown, or becomes or stops being a button: a list of
-    // the shown ones or of the buttons kept by this serial is made again only after one did.
-    static uint64_t GetListSerial() { return s_nListSerial.load(std::memory_order_relaxed); }
     bool HasFlags(uint32_t nFlags) const { return (m_nFlags & nFlags) != 0; }
 
     int GetLayer() const { return m_nLayer; }
@@ -84,6 +84,24 @@ public:
     // Sorts the list by DrawsBefore into exactly the order std::sort with DrawsBefore gives (the same
     // comparisons on the same sequence); the keys' vector is the caller's, kept so a frame allocates nothing.
     static void SortByDrawOrder(std::vector<CDDRenderObject*>& list, std::vector<SDrawKey>& keys);
+    // Sorts a scene's render list frame after frame into the order SortByDrawOrder gives. A frame starts
+    // from the order its objects were sorted into the frame before and moves only those that moved (an
+    // insertion sort: a map at rest, its clouds drifting, moves few); a list in which two objects tie, or in
+    // which much changed, is sorted by SortByDrawOrder. Its vectors are kept, so a frame allocates nothing.
+    class CFrameSort {
+    public:
+        void Sort(std::vector<CDDRenderObject*>& list);
+
+    private:
+        // False, the list untouched, when the list is better or only rightly sorted by SortByDrawOrder.
+        bool SortFromLastOrder(std::vector<CDDRenderObject*>& list);
+
+        std::vector<SDrawKey> m_keys;
+        // The list as sorted the frame before; only compared with, never read through.
+        std::vector<CDDRenderObject*> m_last;
+        std::vector<int> m_slots;
+        std::vector<std::size_t> m_fresh;
+    };
 
     bool IsHidden() const { return HasFlags(RENDER_FLAG_HIDDEN); }
     bool IsSprite() const { return !HasFlags(RENDER_FLAG_KIND_MASK); }
@@ -93,13 +111,10 @@ protected:
     void CopyBaseFrom(const CDDRenderObject& other);
 
 private:
-    static void NoteListChange(uint32_t nOld, uint32_t nNew)
-    {
-        if ((nOld ^ nNew) & (RENDER_FLAG_HIDDEN | RENDER_FLAG_BUTTON))
-            s_nListSerial.fetch_add(1, std::memory_order_relaxed);
-    }
+    // The sprite map that holds the object keeps its lists of the shown sprites and of the buttons by these.
+    friend class CDDSpriteMap;
+    void NoteListChange(uint32_t nOldFlags);
 
-    inline static std::atomic<uint64_t> s_nListSerial{0};
     uint32_t m_nFlags = 0;
     int m_nLayer = 0;
     int m_nX = 0;
@@ -108,4 +123,9 @@ private:
     int m_nHeight = 0;
     int m_nWidth = 0;
     float m_fAlphaFactor = 1.0f;
+    // The object's place in the render list a CFrameSort sorted last; a hint, checked against that list.
+    int m_nDrawRank = -1;
+    // The sprite map holding the object and the id it is held under (set by the map alone).
+    CDDSpriteMap* m_pListOwner = nullptr;
+    int m_nListKey = 0;
 };

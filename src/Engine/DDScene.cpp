@@ -67,7 +67,7 @@ void CDDScene::BuildRenderList()
 
 void CDDScene::SortRenderList()
 {
-    CDDRenderObject::SortByDrawOrder(m_renderList, m_drawKeys);
+    m_drawOrder.Sort(m_renderList);
 }
 
 CDDSprite* CDDScene::GetSpriteAtPoint(const CPt2i& pt, bool bIgnoreTransparency, const CIntList* pExcluded)

@@ -160,7 +160,7 @@ private:
     std::unique_ptr<CDDDialog> m_pDialog;
     // Refilled every frame; it keeps its capacity, so frames after the first allocate nothing.
     std::vector<CDDRenderObject*> m_renderList;
-    std::vector<CDDRenderObject::SDrawKey> m_drawKeys;
+    CDDRenderObject::CFrameSort m_drawOrder;
     CDDImageSetList m_imageSets;
     CDDSpriteMap m_sprites;
     CTextBlockMap m_textBlocks;

@@ -164,10 +164,9 @@ bool CDDSprite::PtIsTransparent(int dx, int dy) const
 
 bool CDDSprite::ContainsPoint(const CPt2i& pt, bool bIgnoreTransparency) const
 {
-    if (m_bNoHitTest) return false;
     const int64_t dx = int64_t(pt.x) - GetX(), dy = int64_t(pt.y) - GetY();
     if (dx < 0 || dy < 0 || dx >= GetWidth() || dy >= GetHeight()) return false;
-    if (IsHidden()) return false;
+    if (m_bNoHitTest || IsHidden()) return false;
     if (bIgnoreTransparency) return true;
     return !PtIsTransparent(int(dx), int(dy));
 }

@@ -90,21 +90,22 @@ private:
     void MoveChildren(int dx, int dy);
 
     // What moving and showing a sprite reads besides the base's fields comes first, so that a sprite moved in
-    // every frame (a soldier's minimap dot) is read in two cache lines.
+    // every frame (a soldier's minimap dot) is read in two cache lines; what drawing it reads besides the
+    // base's fields comes together in the third.
     CDDSpriteList m_children;
     CDDSprite* m_pParent = nullptr;
     int m_nVisibilitySwitchable = 1;
     bool m_bKeepsOwnVisibility = false;
     bool m_bNoHitTest = false;
+    // Declared before the tooltip so that the tooltip sprite goes first.
+    std::unique_ptr<CDDImageSet> m_pTooltipSet;
+    std::unique_ptr<CDDSprite> m_pTooltip;
     CRect m_sourceRect;
     CDDImageSet* m_pImageSet = nullptr;
     int m_nColumn = 0;
     int m_nRow = 0;
     CTextBlock* m_pLabel = nullptr;
     std::unique_ptr<CTextBlock> m_pOwnedLabel;
-    // Declared before the tooltip so that the tooltip sprite goes first.
-    std::unique_ptr<CDDImageSet> m_pTooltipSet;
-    std::unique_ptr<CDDSprite> m_pTooltip;
     int m_nTooltipEnabled = 1;
     float m_fZoom = 1.0f;
 };

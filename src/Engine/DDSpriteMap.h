@@ -10,7 +10,7 @@
 class CDDSpriteMap {
 public:
     CDDSpriteMap() = default;
-    virtual ~CDDSpriteMap() = default;
+    virtual ~CDDSpriteMap();
 
     CDDSpriteMap(const CDDSpriteMap&) = delete;
     CDDSpriteMap& operator=(const CDDSpriteMap&) = delete;
@@ -30,8 +30,7 @@ public:
     // In ascending id order; the values are owning pointers.
     auto begin() const { return m_sprites.begin(); }
     auto end() const { return m_sprites.end(); }
-    // The same order as one contiguous list, made again after the map changed: the walks of every frame
-    // (render list, hit test, buttons) read it instead of the map's nodes. Not for a loop that adds or
+    // The same order as one contiguous list, made again after the map changed. Not for a loop that adds or
     // removes sprites.
     const std::vector<CDDSprite*>& InOrder() const;
     // Of InOrder, the buttons (the sprites made as buttons), in the same order: the hover of every frame
@@ -42,15 +41,24 @@ public:
     const std::vector<CDDSprite*>& ShownInOrder() const;
 
 private:
-    // The buttons' and the shown sprites' lists, made again only after a sprite was added or removed, or
-    // any render object hidden, shown, made a button or unmade one.
-    void UpdateKindLists() const;
+    friend class CDDRenderObject;
+    // A sprite of the map was hidden or shown, or made a button or unmade one.
+    void OnListFlagsChanged(CDDSprite& sprite, uint32_t nOldFlags);
+    // The lists of the shown sprites and of the buttons follow each add, remove and change of a sprite in
+    // place, as long as they are made and the changes since they were last read stay few; else they are made
+    // again from the map at the next read.
+    bool TakeEdit() const;
+    void UpdateLists() const;
+    // Where the sprite stands or would stand in a list in id order.
+    static std::vector<CDDSprite*>::iterator FindPlace(std::vector<CDDSprite*>& list, const CDDSprite& sprite);
+    static void Insert(std::vector<CDDSprite*>& list, CDDSprite* pSprite);
+    static void Erase(std::vector<CDDSprite*>& list, const CDDSprite* pSprite);
 
     std::map<int, std::unique_ptr<CDDSprite>> m_sprites;
     mutable std::vector<CDDSprite*> m_order;
     mutable std::vector<CDDSprite*> m_buttons;
     mutable std::vector<CDDSprite*> m_shown;
     mutable bool m_bOrderStale = true;
-    mutable bool m_bKindListsStale = true;
-    mutable uint64_t m_nKindListsSerial = 0;
+    mutable bool m_bListsStale = true;
+    mutable int m_nEditsSinceRead = 0;
 };

@@ -7,6 +7,8 @@
 
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
+#include "Engine/DDScrollScene.h"
+#include "Engine/DDSprite.h"
 #include "Math/MathUtil.h"
 #include "Platform/Cursor.h"
 #include "System/Log.h"
@@ -444,6 +446,50 @@ void CRenderer::MeasureDrawing(const CRect& dest, uint64_t a, uint64_t b, uint64
     uint64_t& h = m_measured.nDigest;
     h = MixDigest(MixDigest(h, PackPair(dest.left, dest.top)), PackPair(dest.right, dest.bottom));
     h = MixDigest(MixDigest(MixDigest(h, a), b), c);
+}
+
+bool CRenderer::MeasureAsBefore(const CDDRenderObject& object, uint64_t nContext)
+{
+    if (!m_bComposing || m_ePass != EPass::Measure || !object.IsSprite()) return false;
+    const auto& sprite = static_cast<const CDDSprite&>(object);
+    const CDDImageSet* pSet = sprite.GetImageSet();
+    const CMyImage* pImage = pSet ? pSet->GetImage() : nullptr;
+    if (!pImage || sprite.GetLabel() || pSet->GetShrinkData() || sprite.GetRow() < 0 || sprite.GetCol() < 0 ||
+        sprite.GetRow() >= pSet->GetRows() || sprite.GetCol() >= pSet->GetColumns())
+        return false;
+    const CRect crop = sprite.GetSourceRect();
+    uint64_t h = MixDigest(nContext, PackPair(sprite.GetX(), sprite.GetY()));
+    h = MixDigest(h, PackPair(sprite.GetWidth(), sprite.GetHeight()));
+    h = MixDigest(h, PackPair(sprite.GetRow(), sprite.GetCol()));
+    h = MixDigest(h, PackPair(int(sprite.GetFlags()), int(pSet->GetTransparencyFlags())));
+    h = MixDigest(h, PackPair(int(FloatBits(sprite.GetZoom())), int(FloatBits(sprite.GetAlphaFactor()))));
+    h = MixDigest(MixDigest(h, PackPair(crop.left, crop.top)), PackPair(crop.right, crop.bottom));
+    h = MixDigest(h, PackPair(pSet->GetRows(), pSet->GetColumns()));
+    h = MixDigest(h, PackPair(pSet->GetCellWidth(), pSet->GetCellHeight()));
+    h = MixDigest(MixDigest(h, reinterpret_cast<uintptr_t>(pSet)), reinterpret_cast<uintptr_t>(pImage));
+    h = MixDigest(h, pImage->GetSerial());
+    // 0 stands for no digest.
+    m_measured.nSource = h | 1;
+    const auto k = static_cast<size_t>(m_measured.nIndex);
+    if (k >= m_lastItems.size()) return false;
+    const SDrawnItem& last = m_lastItems[k];
+    if (last.pItem != &object || last.nSource != m_measured.nSource) return false;
+    m_measured.bounds = last.bounds;
+    m_measured.nDigest = last.nDigest;
+    return true;
+}
+
+uint64_t CRenderer::MeasureContext(const CDDScrollScene& scene) const
+{
+    const CRect& view = scene.GetView();
+    double dZoom = scene.GetZoom();
+    uint64_t nZoomBits = 0;
+    std::memcpy(&nZoomBits, &dZoom, sizeof nZoomBits);
+    uint64_t h = MixDigest(scene.GetSerial(), nZoomBits);
+    h = MixDigest(MixDigest(h, PackPair(view.left, view.top)), PackPair(view.right, view.bottom));
+    h = MixDigest(MixDigest(h, PackPair(m_screenRect.left, m_screenRect.top)),
+                  PackPair(m_screenRect.right, m_screenRect.bottom));
+    return MixDigest(h, m_pImageBuffer ? PackPair(m_pImageBuffer->GetWidth(), m_pImageBuffer->GetHeight()) : 0);
 }
 
 HRESULT CRenderer::BltIBuf(int x, int y, const CMyImage* pImage, const CRect& src, int nDrawStyle, float fFactor)

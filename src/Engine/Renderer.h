@@ -186,6 +186,8 @@ private:
         const void* pItem = nullptr;
         CRect bounds;
         uint64_t nDigest = 0;
+        // Of a plain sprite, a digest of all its measure reads (see MeasureAsBefore); 0 for other items.
+        uint64_t nSource = 0;
         int nIndex = 0;
         bool bMatched = false;
     };
@@ -199,6 +201,15 @@ private:
     void EndItem();
     // Adds a drawing of a rectangle of the screen to the item being measured.
     void MeasureDrawing(const CRect& dest, uint64_t a, uint64_t b, uint64_t c);
+    // In the measure pass, for a plain sprite (a picture without label or shrink data, its cell inside the
+    // grid): when everything its measure reads (the sprite's place, size, cell, flags, zoom and alpha, its
+    // set's grid and transparency, its picture and the picture's serial, the screen, the buffer's size and
+    // the view) is as it was for the item at the same place in the last frame's list, that item's bounds and
+    // digest are taken and true returned; else the item notes what it read, for the next frame.
+    bool MeasureAsBefore(const CDDRenderObject& object, uint64_t nContext);
+    // What a scrolling scene's measure reads besides its objects: the scene, its view and zoom, the screen
+    // and the buffer's size.
+    uint64_t MeasureContext(const CDDScrollScene& scene) const;
     // Marks in m_redrawSquares what differs between m_drawnItems and m_lastItems; false when the whole
     // frame must be drawn.
     bool FindRedrawSquares();

@@ -146,6 +146,7 @@ void CRenderer::ComposeScroll(CDDScrollScene* pScene)
     } else {
         CScopedTimer timer("CRenderer::RenderSprites");
         bool bBlended = false;
+        const uint64_t nContext = m_ePass == EPass::Measure ? MeasureContext(*pScene) : 0;
         for (CDDRenderObject* pObject : pScene->GetRenderList()) {
             if (!bBlended && pObject->GetLayer() >= RENDER_SCREEN_BAND_LAYER) {
                 bBlended = true;
@@ -155,7 +156,7 @@ void CRenderer::ComposeScroll(CDDScrollScene* pScene)
                 }
             }
             if (BeginItem(pObject)) {
-                RenderObjectZoomed(pObject, view, dZoom);
+                if (!MeasureAsBefore(*pObject, nContext)) RenderObjectZoomed(pObject, view, dZoom);
                 EndItem();
             }
         }

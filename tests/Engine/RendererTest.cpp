@@ -787,3 +787,69 @@ TEST(RendererPartsTest, AFrameComposedInPartsEqualsTheWholeFrame)
     EXPECT_GT(nInParts, 60);
     EXPECT_GT(nAtRest, 10);
 }
+
+// A sprite whose measure is taken from the last frame while nothing it reads changed: each change of what it
+// reads (cell, set, crop, size, zoom, alpha, mirroring, place, its picture's pixels or colour key) is drawn
+// again, the frame in parts equal to the whole frame, and a frame at rest draws nothing.
+TEST(RendererPartsTest, ASpriteIsMeasuredAgainWhenWhatItsDrawingReadsChanges)
+{
+    constexpr int W = 120, H = 90;
+    CSceneFiles files;
+    CDDScrollScene scene;
+    ASSERT_NE(scene.NewBackground(files.Save("back.bmp", *MakeImage(240, 180, IMAGE_FORMAT_BGR24, GREY)).c_str(),
+                                  CRect(0, 0, W, H), W * 3, IMAGE_FORMAT_BGR24),
+              nullptr);
+    auto pTwoCells = MakeImage(20, 10, IMAGE_FORMAT_BGR24, RED);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) pTwoCells->SetPixel(x, y, x + y < 20 ? BLUE : GREEN);
+    CMyImage* pPicture = pTwoCells.get();
+    std::vector<std::unique_ptr<CDDImageSet>> sets;
+    sets.push_back(MakeSet(std::move(pTwoCells), 1, 2, false, false));
+    sets.push_back(MakeSet(MakeImage(10, 10, IMAGE_FORMAT_BGR24, GREEN), 1, 1, false, false));
+    CDDSprite* pScreen = scene.NewScreenSprite2(nullptr, sets[0].get(), 1, 20, 20, -1);
+    CDDSprite* pField = scene.NewFieldSprite2(sets[0].get(), 2, 100, 80, -1);
+    ASSERT_TRUE(pScreen && pField);
+    scene.CenterOn(CPt2i(100, 80));
+    struct SChange {
+        const char* pszName;
+        std::function<void(CDDSprite&)> apply;
+    };
+    const SChange changes[] = {
+        {"cell", [](CDDSprite& s) { s.SetCol(1); }},
+        {"set", [&](CDDSprite& s) { s.SetImageSet(sets[1].get()); }},
+        {"set back", [&](CDDSprite& s) { s.SetImageSet(sets[0].get()); }},
+        {"crop", [](CDDSprite& s) { s.SetSourceRect(CRect(2, 2, 8, 6)); }},
+        {"crop gone", [](CDDSprite& s) { s.SetSourceRect(CRect()); }},
+        {"size", [](CDDSprite& s) { s.SetWidth(6); }},
+        {"zoom", [](CDDSprite& s) { s.SetZoom(2.0f); }},
+        {"faded", [](CDDSprite& s) {
+             s.SetDisabled(true);
+             s.SetAlphaFactor(0.5f);
+         }},
+        {"fainter", [](CDDSprite& s) { s.SetAlphaFactor(0.25f); }},
+        {"mirrored", [](CDDSprite& s) { s.AddFlags(RENDER_FLAG_MIRRORED); }},
+        {"moved", [](CDDSprite& s) { s.SetPosition(s.GetX() + 1, s.GetY()); }},
+        {"picture redrawn", [&](CDDSprite&) { pPicture->SetPixel(15, 5, RED); }},
+        {"colour key", [&](CDDSprite&) { pPicture->SetColourKey(RED); }},
+    };
+    CPartsRenderer parts;
+    CBufferFrameRenderer whole;
+    ASSERT_EQ(parts.Init(nullptr, W, H, false), S_OK);
+    ASSERT_EQ(whole.Init(nullptr, W, H, false), S_OK);
+    const auto frame = [&](const std::string& name, bool bAtRest) {
+        scene.PrepareForRendering();
+        parts.Render(&scene);
+        whole.ForgetComposedFrame();
+        whole.Render(&scene);
+        EXPECT_TRUE(SameBuffers(parts, whole)) << name;
+        EXPECT_EQ(parts.GetRedrawnParts().empty(), bAtRest) << name;
+    };
+    frame("first", false);
+    for (CDDSprite* pSprite : {pScreen, pField})
+        for (const SChange& change : changes) {
+            const std::string name = std::string(change.pszName) + (pSprite == pScreen ? " on the screen" : " on the field");
+            frame(name + ", at rest", true);
+            change.apply(*pSprite);
+            frame(name, false);
+        }
+}

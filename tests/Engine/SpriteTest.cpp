@@ -318,4 +318,59 @@ TEST(SpriteContainersTest, MapListsAndButtons)
     EXPECT_FALSE(buttons.Remove(&button));
 }
 
+// The lists are kept in place through a few changes between two reads and made again after many; either
+// way they are what a walk over the map gives, and a sprite that left the map changes them no more.
+TEST(SpriteContainersTest, MapListsFollowFewAndManyChangesBetweenReads)
+{
+    auto pSet = MakeSet(MakeImage(4, 4, IMAGE_FORMAT_BGR24, 0), 1, 1, false, false);
+    CDDSpriteMap map;
+    const auto walked = [&map](uint32_t nFlag, bool bSet) {
+        std::vector<CDDSprite*> list;
+        for (const auto& [nID, pSprite] : map)
+            if (nFlag == 0 || pSprite->HasFlags(nFlag) == bSet) list.push_back(pSprite.get());
+        return list;
+    };
+    const auto expectWalked = [&](const char* pszStep) {
+        EXPECT_EQ(map.InOrder(), walked(0, true)) << pszStep;
+        EXPECT_EQ(map.ShownInOrder(), walked(RENDER_FLAG_HIDDEN, false)) << pszStep;
+        EXPECT_EQ(map.ButtonsInOrder(), walked(RENDER_FLAG_BUTTON, true)) << pszStep;
+    };
+    for (int n = 0; n < 300; n += 2) map.Add(std::make_unique<CDDSprite>(n, 0, 0, 0, pSet.get()));
+    expectWalked("built");
+    struct SStep {
+        const char* pszName;
+        int nFirst, nEnd;   // the ids changed, every second one
+    };
+    const SStep steps[] = {{"few", 40, 50}, {"many", 0, 300}};
+    for (const SStep& step : steps) {
+        for (int n = step.nFirst; n < step.nEnd; n += 2) {
+            CDDSprite* pSprite = map.Find(n);
+            if (!pSprite) continue;
+            if (n % 3 == 0) pSprite->SetVisible(false);
+            if (n % 5 == 0) pSprite->AddFlags(RENDER_FLAG_BUTTON);
+            if (n % 7 == 0) map.RemoveByID(n);
+            if (!map.Find(n + 1)) map.Add(std::make_unique<CDDSprite>(n + 1, 0, 0, 0, pSet.get()));
+        }
+        expectWalked(step.pszName);
+        for (int n = step.nFirst; n < step.nEnd; ++n)
+            if (CDDSprite* pSprite = map.Find(n); pSprite && n % 2 == 0) pSprite->SetVisible(true);
+        expectWalked(step.pszName);
+    }
+
+    std::unique_ptr<CDDSprite> pOut = map.RemoveByID(44);
+    ASSERT_NE(pOut, nullptr);
+    const std::vector<CDDSprite*> shown = map.ShownInOrder();
+    pOut->SetVisible(false);
+    pOut->SetVisible(true);
+    pOut->AddFlags(RENDER_FLAG_BUTTON);
+    EXPECT_EQ(map.ShownInOrder(), shown);
+    expectWalked("one taken out");
+    CDDSpriteMap other;
+    CDDSprite* pMoved = other.Add(std::move(pOut));
+    EXPECT_EQ(other.ShownInOrder(), std::vector<CDDSprite*>{pMoved});
+    pMoved->SetVisible(false);
+    EXPECT_TRUE(other.ShownInOrder().empty());
+    EXPECT_EQ(map.ShownInOrder(), shown);
+}
+
 } // namespace

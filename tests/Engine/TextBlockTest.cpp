@@ -109,4 +109,61 @@ TEST(DDRenderObjectTest, TheSortByKeysOrdersAsTheSortThroughTheObjectsTiesInclud
     EXPECT_EQ(list, expected);
 }
 
+// The frame sort starts from the last frame's order: through frames in which a few objects move, come and
+// go, all move, or tie, each frame's list is in the very order the sort through the objects gives it.
+TEST(DDRenderObjectTest, TheFrameSortOrdersEveryFrameAsTheSortThroughTheObjects)
+{
+    std::vector<CTextBlock> blocks(600);
+    unsigned nSeed = 777;
+    const auto next = [&nSeed](unsigned nRange) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return static_cast<int>((nSeed >> 16) % nRange);
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i].SetLayer(next(50));
+        blocks[i].SetPosition(next(1000), next(1000));
+        blocks[i].SetID(static_cast<int>(i));
+    }
+    struct SFrame {
+        const char* pszName;
+        int nMoved;    // blocks moved a little
+        int nAbsent;   // every nAbsent-th block left out of the list (0: none)
+        bool bTie;     // blocks given the same keys as others
+        bool bAllMoved;
+        bool bReversed;   // the list made in the other order
+    };
+    const SFrame frames[] = {{"first", 0, 0, false, false, false},        {"at rest", 0, 0, false, false, false},
+                             {"a few moved", 5, 0, false, false, false},  {"some left", 3, 7, false, false, false},
+                             {"they came back", 3, 0, false, false, false}, {"ties", 2, 0, true, false, false},
+                             {"ties listed the other way", 0, 0, true, false, true},
+                             {"the ties undone", 2, 0, false, false, true}, {"all moved", 0, 0, false, true, false},
+                             {"at rest again", 0, 5, false, false, false}};
+    CDDRenderObject::CFrameSort sort;
+    for (const SFrame& frame : frames) {
+        for (int n = 0; n < frame.nMoved; ++n) {
+            CTextBlock& block = blocks[static_cast<size_t>(next(600))];
+            block.SetPosition(block.GetX() + next(9) - 4, block.GetY() + next(9) - 4);
+            block.SetLayer(block.GetLayer() + next(3) - 1);
+        }
+        if (frame.bAllMoved)
+            for (CTextBlock& block : blocks) block.SetLayer(next(50));
+        // Ties: the odd blocks of 11 to 199 take one block's keys.
+        for (size_t i = 11; i < 200; i += 2) {
+            blocks[i].SetID(static_cast<int>(i));
+            if (!frame.bTie) continue;
+            blocks[i].SetLayer(blocks[10].GetLayer());
+            blocks[i].SetPosition(blocks[10].GetX(), blocks[10].GetY());
+            blocks[i].SetID(blocks[10].GetID());
+        }
+        std::vector<CDDRenderObject*> list;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (frame.nAbsent == 0 || i % static_cast<size_t>(frame.nAbsent) != 0) list.push_back(&blocks[i]);
+        if (frame.bReversed) std::reverse(list.begin(), list.end());
+        std::vector<CDDRenderObject*> expected = list;
+        std::sort(expected.begin(), expected.end(), CDDRenderObject::DrawsBefore);
+        sort.Sort(list);
+        EXPECT_EQ(list, expected) << frame.pszName;
+    }
+}
+
 } // namespace

@@ -443,8 +443,9 @@ public:
     // Army sprites: placed and set up after every move, selection change, turn or engagement; the heading
     // in degrees or null. An army id above MAX_ARMY_ID gets no sprites (logged).
     void UpdateArmySprites(CWorldArmy* pArmy, const int* pnHeading);
-    // The frame step's 20-ms refresh: every army's sprites in list order, then its two engagement
-    // animations (each stepping at most every 150 ms).
+    // The frame step's 20-ms refresh: every army's sprites in list order (an army at rest whose look is the
+    // one last placed keeps them as they are), then its two engagement animations (each stepping at most
+    // every 150 ms).
     void RefreshArmySprites();
     void SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath, bool bShowMoveRadius,
                     bool bShowDefenseRadius, bool bUpdateSupply);
@@ -1075,6 +1076,20 @@ private:
     uint32_t m_nArmyPanelToggleTime = 0;
     uint32_t m_nCityPanelToggleTime = 0;
     int m_nTurnClanId = -1;
+    // What an army's sprites show of it besides its selection, its city's indicator and its animations:
+    // where it stands, its cell's count of armies and whether it is the cell's first, the mark of automatic
+    // control, its fortification, the ground under a land army (0 land, 1 coast, 2 sea) and, for the first
+    // of a cell, its status cell.
+    struct SArmyLook {
+        CPt2i pos;
+        int nCellCount = 0;
+        bool bFirst = true;
+        bool bAiMark = false;
+        bool bFortified = false;
+        int nGround = 0;
+        CPt2i statusCell;
+        bool operator==(const SArmyLook&) const = default;
+    };
     // Per army id: its sprites (null where it has none) as taken from the scene named, so the 20-ms
     // refresh reaches them without a look-up, and the last steps of the selection pair and of the army
     // indicator (logical ms). Emptied when the army's sprites are deleted or the work scene changes.
@@ -1093,13 +1108,47 @@ private:
         CDDSprite* apSelect[4][2] = {};   // by relation: upper, lower
         CDDSprite* pArmyIndicator = nullptr;
         std::array<int, 2> anStepTimes = {0, 0};
+        // The look the last placing showed while the army was at rest (see IsArmyAtRest); bAtRest false
+        // when it was not, or nothing was placed since the record was taken.
+        SArmyLook restLook;
+        bool bAtRest = false;
     };
     std::vector<SArmySprites> m_ArmySprites;
     // The army's record for the scene, taken from the scene when it was taken from another one (or none).
-    SArmySprites& GetArmySprites(int nArmyId, CDDScene& scene);
+    SArmySprites& GetArmySprites(int nArmyId, CDDScene& scene)
+    {
+        const auto i = static_cast<size_t>(nArmyId);
+        if (i < m_ArmySprites.size() && m_ArmySprites[i].pScene == &scene) return m_ArmySprites[i];
+        return TakeArmySprites(nArmyId, scene);
+    }
+    SArmySprites& TakeArmySprites(int nArmyId, CDDScene& scene);
     void ForgetArmySprites();
-    void PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, const int* pnHeading);
-    void StepArmyAnimations(CWorldArmy& army, SArmySprites& sprites, int nRelation);
+    // Per army id, while the stamp is the refresh's: the cell whose list holds the army, that list's size and
+    // whether the army is its first. The refresh fills it from one walk over the cells, so that an army's look
+    // needs no look-up in the cells' map (one whose cell is another than the one listed looks it up).
+    struct SArmyCellEntry {
+        int nCell = 0;
+        int nCount = 0;
+        bool bFirst = false;
+        uint32_t nStamp = 0;
+    };
+    std::vector<SArmyCellEntry> m_ArmyCells;
+    uint32_t m_nArmyCellStamp = 0;
+    void ListArmyCells();
+    // Places and steps the army's sprites on the scene, made first where the army has none. With
+    // bSkipAtRest an army at rest whose look is the one last placed is passed over: its sprites, written
+    // by nothing else while it rests, are as that placing left them.
+    void RefreshArmy(CDDScrollScene& scene, CWorldArmy& army, const int* pnHeading, bool bSkipAtRest);
+    // With bCellsListed the cells listed by ListArmyCells this refresh are read first.
+    SArmyLook GetArmyLook(const CWorldArmy& army, bool bCellsListed) const;
+    // Not selected, on land, without a delay mark, an engagement animation or its city's indicator: the
+    // army's sprites then show its look alone and stay as they are while the look does.
+    bool IsArmyAtRest(const CWorldArmy& army) const;
+    // 0 the player's own, 1 a military ally's, 3 an enemy's, 2 any other (the selection pair shown).
+    int GetArmyRelation(const CWorldArmy& army) const;
+    void PlaceArmySprites(CDDScrollScene& scene, CWorldArmy& army, SArmySprites& sprites, const SArmyLook& look,
+                          const int* pnHeading);
+    void StepArmyAnimations(CWorldArmy& army, SArmySprites& sprites);
     void ShowPersonPortrait(int nSpriteId, CPerson* pPerson, CDDSprite* pParent, int x, int y, bool bTiny);
     void ShowUnitRow(CCastle* pCity, int nRow);
     CDDSprite* SetLabelText(int nSpriteId, const std::u16string& text);

@@ -1,5 +1,6 @@
 // CDDModeWrld: the frame step on the logical clock, the map's animation grids, the army walk and the
 // campaign's part of Init.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -176,11 +177,13 @@ void CDDModeWrld::AnimateMap()
         RefreshArmySprites();
         const CDDModeWrld& self = *this;
         const int nPlayer = campaign.m_nPlayerNationID;
-        bool bOthersLeft = false;
-        for (const CCastle* pCastle : campaign.m_CastleList)
-            if (pCastle && pCastle->GetNationID() != nPlayer) bOthersLeft = true;
-        for (const CWorldArmy* pArmy : campaign.m_ArmyList)
-            if (pArmy && pArmy->m_pBaseCastle && pArmy->GetNationID() != nPlayer) bOthersLeft = true;
+        // One castle or army of another clan is enough.
+        const bool bOthersLeft =
+            std::any_of(campaign.m_CastleList.begin(), campaign.m_CastleList.end(),
+                        [nPlayer](const CCastle* pCastle) { return pCastle && pCastle->GetNationID() != nPlayer; }) ||
+            std::any_of(campaign.m_ArmyList.begin(), campaign.m_ArmyList.end(), [nPlayer](const CWorldArmy* pArmy) {
+                return pArmy && pArmy->m_pBaseCastle && pArmy->GetNationID() != nPlayer;
+            });
         if (!self.NationHasCastles(nPlayer) || IsPlayersRulerDead() || !bOthersLeft) {
             LeaveWorldMap(MODE_CAMPAIGN_END, !bOthersLeft && self.NationHasCastles(nPlayer));
             return;

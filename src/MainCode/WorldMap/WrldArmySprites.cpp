@@ -164,7 +164,7 @@ void CDDModeWrld::CreateArmySprites(CWorldArmy* pArmy)
              false);
 }
 
-CDDModeWrld::SArmySprites& CDDModeWrld::GetArmySprites(int nArmyId, CDDScene& scene)
+CDDModeWrld::SArmySprites& CDDModeWrld::TakeArmySprites(int nArmyId, CDDScene& scene)
 {
     const auto i = static_cast<size_t>(nArmyId);
     if (i >= m_ArmySprites.size()) m_ArmySprites.resize(i + 1);
@@ -172,6 +172,7 @@ CDDModeWrld::SArmySprites& CDDModeWrld::GetArmySprites(int nArmyId, CDDScene& sc
     if (sprites.pScene == &scene) return sprites;
     const int n = nArmyId;
     sprites.pScene = &scene;
+    sprites.bAtRest = false;
     sprites.pDot = scene.GetSprite(n + DOT_BASE);
     sprites.pCount = scene.GetSprite(n + COUNT_BASE);
     sprites.pAiMark = scene.GetSprite(n + AI_MARK_BASE);
@@ -233,54 +234,115 @@ void CDDModeWrld::UpdateArmySprites(CWorldArmy* pArmy, const int* pnHeading)
 {
     auto* pScene = dynamic_cast<CDDScrollScene*>(WorkScene());
     if (!pScene || !pArmy || !m_pCampaignData) return;
-    const int n = pArmy->m_nId;
-    if (n < 0 || n > MAX_ARMY_ID) {
-        LOG_Write(LOG_LEVEL_WARNING, "World map: army id %d out of range, no sprites\n", n);
-        return;
-    }
-    const CNation* pPlayer = m_pCampaignData->m_NationList.FindByID(GetPlayerNationID());
-    const CNation* pClan = pArmy->GetNation();
-    int nRelation = 2;
-    if (pArmy->GetNationID() == GetPlayerNationID())
-        nRelation = 0;
-    else if (pPlayer && pClan && pPlayer->IsMilitaryAlly(pClan))
-        nRelation = 1;
-    else if (pPlayer && pClan && pPlayer->IsAtWarWith(pClan))
-        nRelation = 3;
-    if (!GetArmySprites(n, *pScene).pCount) {
-        if (pArmy->m_pGrid) m_Geography.FloodReach(*pArmy, *pArmy->m_pGrid);
-        m_Geography.ComputeSupplyPath(*pArmy);
-        CreateArmySprites(pArmy);
-        if (!GetArmySprites(n, *pScene).pCount) return;
-    }
-    SArmySprites& sprites = GetArmySprites(n, *pScene);
-    PlaceArmySprites(*pArmy, sprites, pnHeading);
-    StepArmyAnimations(*pArmy, sprites, nRelation);
+    RefreshArmy(*pScene, *pArmy, pnHeading, false);
 }
 
 void CDDModeWrld::RefreshArmySprites()
 {
     CDDScene* pScene = WorkScene();
     if (!m_bScreenStarted || !pScene || !m_pCampaignData) return;
+    auto* pScroll = dynamic_cast<CDDScrollScene*>(pScene);
     const auto nNow = static_cast<uint32_t>(m_nLogicalTime);
+    ListArmyCells();
     for (CWorldArmy* pArmy : m_pCampaignData->m_ArmyList) {
         if (!pArmy) continue;
-        UpdateArmySprites(pArmy, nullptr);
+        if (pScroll) RefreshArmy(*pScroll, *pArmy, nullptr, true);
         if (!m_ArmyAnimListA.empty())
             m_EngagementAnim.StepArmyAnimA(*pScene, m_ArmyAnimListA, m_bEndTurnInProgress, *pArmy, nNow);
         if (!m_ArmyAnimListB.empty()) m_EngagementAnim.StepArmyAnimB(*pScene, m_ArmyAnimListB, *pArmy, nNow);
     }
 }
 
-void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, const int* pnHeading)
+void CDDModeWrld::RefreshArmy(CDDScrollScene& scene, CWorldArmy& army, const int* pnHeading, bool bSkipAtRest)
 {
-    auto* pScene = static_cast<CDDScrollScene*>(WorkScene());
-    const CPt2i pos = army.GetPosition();
-    // The cell's list, read in place: the refresh allocates nothing.
-    const auto itCell = m_pCampaignData->m_ArmiesByCell.find(army.GetCellIndex());
-    const CWorldArmyList* pCell = itCell != m_pCampaignData->m_ArmiesByCell.end() ? itCell->second.get() : nullptr;
-    const int nCount = pCell ? static_cast<int>(pCell->size()) : 0;
-    const bool bFirst = !pCell || pCell->empty() || pCell->GetFirst() == &army;
+    const int n = army.m_nId;
+    if (n < 0 || n > MAX_ARMY_ID) {
+        LOG_Write(LOG_LEVEL_WARNING, "World map: army id %d out of range, no sprites\n", n);
+        return;
+    }
+    if (!GetArmySprites(n, scene).pCount) {
+        if (army.m_pGrid) m_Geography.FloodReach(army, *army.m_pGrid);
+        m_Geography.ComputeSupplyPath(army);
+        CreateArmySprites(&army);
+        if (!GetArmySprites(n, scene).pCount) return;
+    }
+    SArmySprites& sprites = GetArmySprites(n, scene);
+    const SArmyLook look = GetArmyLook(army, bSkipAtRest);
+    const bool bAtRest = !pnHeading && IsArmyAtRest(army);
+    if (bSkipAtRest && bAtRest && sprites.bAtRest && sprites.restLook == look) return;
+    PlaceArmySprites(scene, army, sprites, look, pnHeading);
+    StepArmyAnimations(army, sprites);
+    sprites.bAtRest = bAtRest;
+    sprites.restLook = look;
+}
+
+void CDDModeWrld::ListArmyCells()
+{
+    ++m_nArmyCellStamp;
+    for (const auto& [nCell, pList] : m_pCampaignData->m_ArmiesByCell) {
+        const int nCount = static_cast<int>(pList->size());
+        const CWorldArmy* pFirst = pList->GetFirst();
+        for (const CWorldArmy* pArmy : *pList) {
+            if (!pArmy || pArmy->m_nId < 0 || pArmy->m_nId > MAX_ARMY_ID) continue;
+            const auto i = static_cast<size_t>(pArmy->m_nId);
+            if (i >= m_ArmyCells.size()) m_ArmyCells.resize(i + 1);
+            m_ArmyCells[i] = {nCell, nCount, pArmy == pFirst, m_nArmyCellStamp};
+        }
+    }
+}
+
+CDDModeWrld::SArmyLook CDDModeWrld::GetArmyLook(const CWorldArmy& army, bool bCellsListed) const
+{
+    SArmyLook look;
+    look.pos = army.GetPosition();
+    const int nCell = army.GetCellIndex();
+    const auto i = static_cast<size_t>(army.m_nId);
+    const SArmyCellEntry* pEntry = bCellsListed && i < m_ArmyCells.size() ? &m_ArmyCells[i] : nullptr;
+    if (pEntry && pEntry->nStamp == m_nArmyCellStamp && pEntry->nCell == nCell) {
+        look.nCellCount = pEntry->nCount;
+        look.bFirst = pEntry->bFirst;
+    } else {
+        // The cell's list, read in place: the refresh allocates nothing.
+        const auto itCell = m_pCampaignData->m_ArmiesByCell.find(nCell);
+        const CWorldArmyList* pCell = itCell != m_pCampaignData->m_ArmiesByCell.end() ? itCell->second.get() : nullptr;
+        look.nCellCount = pCell ? static_cast<int>(pCell->size()) : 0;
+        look.bFirst = !pCell || pCell->empty() || pCell->GetFirst() == &army;
+    }
+    look.bAiMark = army.m_bAutomatic && army.GetNationID() == GetPlayerNationID();
+    look.bFortified = army.m_bFortified;
+    if (army.m_nKind == CWorldArmy::KIND_LAND) {
+        const int nCode =
+            m_pCampaignData->m_InfluenceMap.GetCellCode(m_pCampaignData->m_LandPathMap.WorldToCell(look.pos));
+        look.nGround = IsSeaCode(nCode) ? 2 : IsCoastCode(nCode) ? 1 : 0;
+    }
+    // Only the first army of a cell shows its status; the others' strength is not summed.
+    if (look.bFirst) look.statusCell = GetStatusIndicatorCell(army);
+    return look;
+}
+
+bool CDDModeWrld::IsArmyAtRest(const CWorldArmy& army) const
+{
+    return army.m_nKind == CWorldArmy::KIND_LAND && m_pSelectedArmy != &army && army.m_dDelay < 1.0 &&
+           !IsArmyOfSelectedCityVisible(&army) && !m_ArmyAnimListA.Contains(&army) &&
+           !m_ArmyAnimListB.Contains(&army);
+}
+
+int CDDModeWrld::GetArmyRelation(const CWorldArmy& army) const
+{
+    if (army.GetNationID() == GetPlayerNationID()) return 0;
+    const CNation* pPlayer = m_pCampaignData->m_NationList.FindByID(GetPlayerNationID());
+    const CNation* pClan = army.GetNation();
+    if (pPlayer && pClan && pPlayer->IsMilitaryAlly(pClan)) return 1;
+    if (pPlayer && pClan && pPlayer->IsAtWarWith(pClan)) return 3;
+    return 2;
+}
+
+void CDDModeWrld::PlaceArmySprites(CDDScrollScene& scene, CWorldArmy& army, SArmySprites& sprites,
+                                   const SArmyLook& look, const int* pnHeading)
+{
+    const CPt2i pos = look.pos;
+    const int nCount = look.nCellCount;
+    const bool bFirst = look.bFirst;
     if (CDDSprite* pCount = sprites.pCount) {
         pCount->SetPosition(pos.x + 12, pos.y + 20, true);
         pCount->SetCol(std::clamp(nCount - 2, 0, 9));
@@ -288,25 +350,22 @@ void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, cons
     }
     if (CDDSprite* pMark = sprites.pAiMark) {
         pMark->SetPosition(pos.x + 30, pos.y + 15, true);
-        const bool bShown = army.m_bAutomatic && army.GetNationID() == GetPlayerNationID();
-        pMark->SetVisible(bShown);
-        if (bShown) pMark->SetCol(0);
+        pMark->SetVisible(look.bAiMark);
+        if (look.bAiMark) pMark->SetCol(0);
     }
     const bool bFleet = army.m_nKind != CWorldArmy::KIND_LAND;
     CDDSprite* pIcon = bFleet ? sprites.pShip : sprites.pIcon;
     if (!bFleet) {
         CDDSprite* pLand = pIcon;
         CDDSprite* pBoat = sprites.pBoat;
-        const CPt2i cell = m_pCampaignData->m_LandPathMap.WorldToCell(pos);
-        const int nCode = m_pCampaignData->m_InfluenceMap.GetCellCode(cell);
         const bool bBoatShowing = pBoat && !pBoat->IsHidden();
-        const bool bOnSea = IsSeaCode(nCode) || (IsCoastCode(nCode) && bBoatShowing);
+        const bool bOnSea = look.nGround == 2 || (look.nGround == 1 && bBoatShowing);
         pIcon = bOnSea ? pBoat : pLand;
         Show(bOnSea ? pLand : pBoat, false);
         Show(bOnSea ? sprites.pIndicator : sprites.pBoatIndicator, false);
         if (pIcon && pIcon == pLand) {
             if (pnHeading) pIcon->SetRow(((static_cast<int>(std::lround(*pnHeading / 45.0)) % 8) + 8) % 8);
-            if (army.m_bFortified) pIcon->SetRow(8);
+            if (look.bFortified) pIcon->SetRow(8);
         }
     } else if (pIcon) {
         pIcon->SetRow(0);
@@ -318,17 +377,15 @@ void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, cons
         pIcon->SetLayer(pos.y + ICON_LAYER_BASE);
         pIcon->SetVisible(bFirst);
         if (CDDSprite* pStatus = bFleet || pIcon == sprites.pIcon ? sprites.pIndicator : sprites.pBoatIndicator) {
-            // Only the first army of a cell shows its status; the others' strength is not summed.
             if (bFirst) {
-                const CPt2i statusCell = GetStatusIndicatorCell(army);
-                pStatus->SetCol(statusCell.x);
-                pStatus->SetRow(statusCell.y);
+                pStatus->SetCol(look.statusCell.x);
+                pStatus->SetRow(look.statusCell.y);
             }
             pStatus->SetVisible(bFirst);
         }
     }
     if (CDDSprite* pDot = sprites.pDot) {
-        const CPt2i mini = pScene->MiniMapToScreen(pScene->FieldToMiniMap(pos));
+        const CPt2i mini = scene.MiniMapToScreen(scene.FieldToMiniMap(pos));
         pDot->SetPosition(mini.x, mini.y, true);
         if (!bFleet) {
             if (!IsArmyOfSelectedCityVisible(&army))
@@ -339,7 +396,7 @@ void CDDModeWrld::PlaceArmySprites(CWorldArmy& army, SArmySprites& sprites, cons
     }
 }
 
-void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, SArmySprites& sprites, int nRelation)
+void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, SArmySprites& sprites)
 {
     if (army.m_nKind != CWorldArmy::KIND_LAND) return;
     // Only the sprites that show are placed and stepped: the marks while the army's animations run, the
@@ -353,6 +410,7 @@ void CDDModeWrld::StepArmyAnimations(CWorldArmy& army, SArmySprites& sprites, in
     // A step time of 0 stands for pairs that are all hidden; a shown one is at least 1.
     auto& times = sprites.anStepTimes;
     if (m_pSelectedArmy == &army) {
+        const int nRelation = GetArmyRelation(army);
         const bool bStep = m_nLogicalTime - times[0] >= STEP_MS || times[0] == 0;
         if (bStep) times[0] = std::max(m_nLogicalTime, 1);
         for (CDDSprite* pSelect : sprites.apSelect[nRelation]) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -355,6 +356,82 @@ TEST_F(WorldScreenTest, ArmySpritesFollowTheModelOnTheFrameStepsTimers)
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[1] - steps[0], 8);
     EXPECT_EQ(steps[2] - steps[1], 8);
+}
+
+// The frame's refresh passes over an army at rest whose look is the one it last placed; every change of
+// what its sprites show reaches them all the same, and so does its undoing.
+TEST_F(WorldScreenTest, ArmiesAtRestShowEveryChangeOfWhatTheyShow)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    const auto cellOf = [&campaign](const CWorldArmy& army) {
+        const auto it = campaign.m_ArmiesByCell.find(army.GetCellIndex());
+        return it == campaign.m_ArmiesByCell.end() ? nullptr : it->second.get();
+    };
+    CWorldArmy* pArmy = nullptr;
+    CWorldArmy* pOther = nullptr;
+    for (CWorldArmy* p : campaign.m_ArmyList) {
+        if (p->m_nKind != CWorldArmy::KIND_LAND || !cellOf(*p) || cellOf(*p)->size() != 1) continue;
+        if (!pArmy && p->GetNationID() == campaign.m_nPlayerNationID)
+            pArmy = p;
+        else if (!pOther && cellOf(*p) != (pArmy ? cellOf(*pArmy) : nullptr))
+            pOther = p;
+    }
+    ASSERT_NE(pArmy, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    const auto sprite = [&](int nBase) {
+        const CDDSprite* pSprite = Scene().GetSprite(pArmy->m_nId + nBase);
+        EXPECT_NE(pSprite, nullptr) << nBase;
+        return pSprite;
+    };
+    const CDDSprite* pIcon = sprite(154);
+    const CPt2i otherHome = pOther->m_Position;
+    const auto moveOther = [&](const CPt2i& to) {
+        campaign.RemoveArmyFromCell(pOther, -1);
+        pOther->m_Position = to;
+        campaign.AddArmyToCell(pOther, -1);
+    };
+    struct SCase {
+        const char* pszName;
+        std::function<void()> change, undo;
+        std::function<std::vector<int>()> probe;
+        bool bUndoShows;
+    };
+    const SCase cases[] = {
+        {"moved", [&] { pArmy->m_Position = pArmy->m_Position + CPt2i(6, -4); },
+         [&] { pArmy->m_Position = pArmy->m_Position - CPt2i(6, -4); },
+         [&] { return std::vector<int>{pIcon->GetX(), pIcon->GetY(), sprite(70195)->GetX()}; }, true},
+        // The icon keeps its row when the army leaves its fortification (its next heading sets it).
+        {"fortified", [&] { pArmy->m_bFortified = 1; }, [&] { pArmy->m_bFortified = 0; },
+         [&] { return std::vector<int>{pIcon->GetRow()}; }, false},
+        {"automatic", [&] { pArmy->m_bAutomatic = !pArmy->m_bAutomatic; },
+         [&] { pArmy->m_bAutomatic = !pArmy->m_bAutomatic; },
+         [&] { return std::vector<int>{sprite(60192)->IsHidden()}; }, true},
+        {"disheartened", [&] { pArmy->AddMorale(-100); }, [&] { pArmy->AddMorale(60); },
+         [&] { return std::vector<int>{sprite(10155)->GetCol()}; }, true},
+        {"joined", [&] { moveOther(pArmy->m_Position); }, [&] { moveOther(otherHome); },
+         [&] { return std::vector<int>{pIcon->IsHidden(), sprite(10155)->IsHidden()}; }, true},
+        {"waiting", [&] { pArmy->m_dDelay = 2.0; }, [&] { pArmy->m_dDelay = 0.0; },
+         [&] { return std::vector<int>{sprite(1432339)->GetX(), sprite(1432339)->GetY()}; }, false},
+        {"its city selected", [&] { m_pMode->SelectCity(pArmy->m_pBaseCastle->m_nId); },
+         [&] { m_pMode->SelectCity(-1); }, [&] { return std::vector<int>{sprite(1522349)->IsHidden()}; }, true},
+    };
+    ASSERT_EQ(pArmy->GetMorale(), 60);
+    // At rest: no city selected (the capital is at the start), no army selected.
+    m_pMode->SelectCity(-1);
+    ShowFrames(4);
+    ASSERT_EQ(m_pMode->GetSelectedArmy(), nullptr);
+    ASSERT_TRUE(sprite(1522349)->IsHidden());
+    for (const SCase& c : cases) {
+        const std::vector<int> before = c.probe();
+        c.change();
+        ShowFrames(3);
+        EXPECT_NE(c.probe(), before) << c.pszName;
+        c.undo();
+        ShowFrames(3);
+        if (c.bUndoShows) {
+            EXPECT_EQ(c.probe(), before) << c.pszName << " undone";
+        }
+    }
 }
 
 TEST_F(WorldScreenTest, EveryTimerReadsOneClockOfFramesShownAlsoUnderAModalDialog)
