@@ -441,6 +441,17 @@ const char* DEMO_ClanName(int nClanId, int& nColourId)
     return pFound->pszName;
 }
 
+CWorldArmy* DEMO_AddArmyAt(CCampaignData& campaign, CCastle& base, const CPt2i& at, int nSupplies)
+{
+    CWorldArmy* pArmy = campaign.CreateNewWorldArmy(-1);
+    pArmy->m_pBaseCastle = &base;
+    pArmy->m_Position = pArmy->m_ptDestination = pArmy->m_ptTarget = at;
+    pArmy->m_nStatus = 5;
+    pArmy->m_bPlaced = 1;
+    pArmy->m_nSupplies = nSupplies;
+    return pArmy;
+}
+
 CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int nJob, bool bMale, int nBirthYear,
                         const char* pszGiven)
 {

@@ -91,12 +91,7 @@ void AddArmyBesideSpot(CCampaignData& campaign)
     CNation* pPlayer = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
     CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
     if (!pCapital) return;
-    CWorldArmy* pArmy = campaign.CreateNewWorldArmy(-1);
-    pArmy->m_pBaseCastle = pCapital;
-    pArmy->m_Position = pArmy->m_ptDestination = pArmy->m_ptTarget = ARMY_BESIDE_SPOT;
-    pArmy->m_nStatus = 5;
-    pArmy->m_bPlaced = 1;
-    pArmy->m_nSupplies = 300;
+    CWorldArmy* pArmy = DEMO_AddArmyAt(campaign, *pCapital, ARMY_BESIDE_SPOT, 300);
     CPerson* pLeader = DEMO_AddPerson(campaign, *pCapital, 451, JOB_GENERAL, true, 1520, "Roderic");
     pLeader->m_nUnitType = 1;
     pLeader->m_nSoldiers = 60;

@@ -166,6 +166,10 @@ class CCastle;
 class CPerson;
 CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int nJob, bool bMale, int nBirthYear,
                         const char* pszGiven);
+// A new army of the campaign based at the castle, placed and standing at the point with the supplies
+// (DemoCampaign.cpp).
+class CWorldArmy;
+CWorldArmy* DEMO_AddArmyAt(CCampaignData& campaign, CCastle& base, const CPt2i& at, int nSupplies);
 // The name lists of the regions the demo castles lie in (DemoEconomy.cpp).
 bool DEMO_WriteRegionNameLists();
 // The region name lists a battle's captains without a castle draw from, where the campaign left none

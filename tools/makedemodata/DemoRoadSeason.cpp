@@ -62,13 +62,8 @@ void AddColumn(CCampaignData& campaign, CNation& player)
 {
     CCastle* pHome = player.GetCapital();
     if (!pHome) return;
-    CWorldArmy* pArmy = campaign.CreateNewWorldArmy(-1);
-    pArmy->m_pBaseCastle = pHome;
-    pArmy->m_Position = pArmy->m_ptDestination = pArmy->m_ptTarget = COLUMN_AT;
-    pArmy->m_nStatus = 5;
-    pArmy->m_bPlaced = 1;
+    CWorldArmy* pArmy = DEMO_AddArmyAt(campaign, *pHome, COLUMN_AT, 400);
     pArmy->m_bAutomatic = 0;
-    pArmy->m_nSupplies = 400;
     const int anUnitTypes[2] = {0, 4};
     const char* const apszGiven[2] = {"Corran", "Tamsin"};
     for (int n = 0; n < 2; ++n) {
