@@ -185,7 +185,7 @@ void CGLRenderer::ForgetTextures()
 {
     m_nFrameTexture = 0;
     m_nFrameTextureWidth = m_nFrameTextureHeight = 0;
-    m_bFrontHoldsFrame = false;
+    m_bFrontHoldsFrame = m_bWindowHoldsFrame = false;
     m_bFrontRefused = false;
     m_dialogTextureMaps.clear();
     m_dialogBackgroundTextures.clear();
@@ -232,12 +232,13 @@ HRESULT CGLRenderer::Present()
     if (m_bImageBufferShown && m_bSoftwareDriver && HasContext() && GetImageBuffer() != nullptr) {
         const CRect whole(0, 0, GetImageBuffer()->GetWidth(), GetImageBuffer()->GetHeight());
         m_bFrontHoldsFrame = SUCCEEDED(DrawPartsIntoFront({&whole, 1}));
+        m_bWindowHoldsFrame = m_bFrontHoldsFrame;
         if (m_bFrontHoldsFrame) {
             m_pWindow->WaitForFrameSlot();
             return S_OK;
         }
     }
-    m_bFrontHoldsFrame = false;
+    m_bFrontHoldsFrame = m_bWindowHoldsFrame = false;
     const HRESULT hr = DrawFrame();
     if (FAILED(hr)) return hr;
     // Asked by the last screenshot: the next one is of this frame.

@@ -18,6 +18,7 @@
 #include "Math/FloatRect.h"
 #include "Math/Rect.h"
 #include "Math/Vec3f.h"
+#include "Platform/Window.h"
 #include "Platform/WindowMessages.h"
 
 class C3DScene;
@@ -211,6 +212,9 @@ private:
     // Draws the parts of the image buffer into the front buffer, through the frame texture, and flushes; E_FAIL
     // when the buffer or the texture cannot be had.
     HRESULT DrawPartsIntoFront(std::span<const CRect> parts);
+    // Puts the parts of the image buffer straight into the window (the window holds the frame before them); false,
+    // having shown nothing, where the window system takes no such pictures.
+    bool PutPartsIntoWindow(std::span<const CRect> parts);
     bool MakeFrameTexture(int nWidth, int nHeight);
 
     // Texture helpers.
@@ -314,6 +318,13 @@ private:
     bool m_bFrontHoldsFrame = false;
     // The context refused to draw into the front buffer: frames are swapped in.
     bool m_bFrontRefused = false;
+    // Software drivers: the window shows the 2D frame presented last (drawn whole into the front buffer, then
+    // changed in parts), so that the window system can take the next frame's changed parts straight from the
+    // image buffer (CPlatWindow::PutFrameParts). Parts put there leave the front buffer behind.
+    bool m_bWindowHoldsFrame = false;
+    // OpenGL drew into the window since its last glFinish: the window system's pictures wait for it.
+    bool m_bDrawnSinceFinish = false;
+    std::vector<SPlatFramePart> m_windowParts;
     uint32_t m_nFrameTexture = 0;
     int m_nFrameTextureWidth = 0;
     int m_nFrameTextureHeight = 0;

@@ -19,10 +19,33 @@ int GLFrontPowerOfTwo(int n)
 
 HRESULT CGLRenderer::PresentChanged(std::span<const CRect> changed)
 {
-    if (!m_bFrontHoldsFrame || !m_bImageBufferShown || !HasContext()) return Present();
+    if (!m_bImageBufferShown || !HasContext()) return Present();
+    if (m_bWindowHoldsFrame && PutPartsIntoWindow(changed)) {
+        m_pWindow->WaitForFrameSlot();
+        return S_OK;
+    }
+    if (!m_bFrontHoldsFrame) return Present();
     if (FAILED(DrawPartsIntoFront(changed))) return Present();
     m_pWindow->WaitForFrameSlot();
     return S_OK;
+}
+
+bool CGLRenderer::PutPartsIntoWindow(std::span<const CRect> parts)
+{
+    const CMyImage* pBuffer = GetImageBuffer();
+    if (pBuffer == nullptr || pBuffer->GetPixels() == nullptr) return false;
+    const bool b32 = pBuffer->GetFormat() == IMAGE_FORMAT_BGRA32;
+    if (pBuffer->GetFormat() != IMAGE_FORMAT_BGR24 && !b32) return false;
+    m_windowParts.clear();
+    for (const CRect& part : parts) m_windowParts.push_back({part.left, part.top, part.right, part.bottom});
+    // What OpenGL drew last reaches the window before the parts go over it.
+    if (m_bDrawnSinceFinish) glFinish();
+    m_bDrawnSinceFinish = false;
+    if (!m_pWindow->PutFrameParts(pBuffer->GetPixels(), pBuffer->GetPitch(), b32 ? 4 : 3, pBuffer->GetWidth(),
+                                  pBuffer->GetHeight(), m_windowParts.data(), m_windowParts.size()))
+        return false;
+    m_bFrontHoldsFrame = false;
+    return true;
 }
 
 bool CGLRenderer::MakeFrameTexture(int nWidth, int nHeight)
@@ -149,5 +172,6 @@ HRESULT CGLRenderer::DrawPartsIntoFront(std::span<const CRect> parts)
     glPopClientAttrib();
     glPopAttrib();
     glFlush();
+    m_bDrawnSinceFinish = true;
     return S_OK;
 }

@@ -233,6 +233,7 @@ void CPlatWindow::EnterFullScreen(const SPlatWindowSettings& settings)
         if (settings.nRefreshRate != 0 && found.nRefreshRate != settings.nRefreshRate) continue;
         if (SDL_SetWindowDisplayMode(m_pWindow, &mode) != 0) continue;
         if (SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN) != 0) return;
+        ForgetFramePartTarget();
         m_bFullScreen = true;
         m_nColourBits = found.nBitsPerPixel;
         return;
@@ -280,6 +281,7 @@ void CPlatWindow::Close()
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pContext));
         m_pContext = nullptr;
     }
+    ForgetFramePartTarget();
     if (m_pWindow != nullptr) {
         // Leaving full screen gives the desktop its own mode back.
         if (m_bFullScreen) SDL_SetWindowFullscreen(m_pWindow, 0);
@@ -329,6 +331,7 @@ bool CPlatWindow::ReadPixels(std::vector<uint8_t>& pixels, bool bFrontBuffer) co
     const size_t nRowBytes = static_cast<size_t>(m_nWidth) * 3;
     pixels.assign(nRowBytes * m_nHeight, 0);
     if (m_pContext != nullptr) {
+        if (bFrontBuffer && ReadShownPixels(pixels)) return true;
         glReadBuffer(bFrontBuffer ? GL_FRONT : GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, m_nWidth, m_nHeight, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());

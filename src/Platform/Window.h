@@ -25,6 +25,14 @@ std::vector<SPlatDisplayMode> PLAT_GetDisplayModes();
 // The mode the desktop uses now; false without a display.
 bool PLAT_GetDesktopDisplayMode(SPlatDisplayMode& mode);
 
+// A rectangle of a frame, in pixels: left and top inside, right and bottom outside.
+struct SPlatFramePart {
+    int nLeft = 0;
+    int nTop = 0;
+    int nRight = 0;
+    int nBottom = 0;
+};
+
 struct SPlatWindowSettings {
     int nWidth = 1024;
     int nHeight = 768;
@@ -73,13 +81,22 @@ public:
     // Software windows: shows a top-down 24-bit frame of the window's size (bytes blue, green, red;
     // nPitch bytes per row), held to the refresh rate like SwapBuffers.
     HRESULT PresentPixels(const uint8_t* pPixels, int nPitch);
+    // Shows parts of a top-down frame of the window's size straight in the window, past OpenGL: for a
+    // software rasteriser, where drawing them as textured quads costs the processor several times more.
+    // Pixels are 3 bytes (blue, green, red) or 4 (blue, green, red, unused), nPitch bytes a row. False,
+    // having shown nothing, where the window system takes no such pictures (not X11, a window of another
+    // depth or pixel layout, or not of the frame's size): the caller draws the parts itself. Not held to
+    // the refresh rate.
+    bool PutFrameParts(const uint8_t* pPixels, int nPitch, int nBytesPerPixel, int nWidth, int nHeight,
+                       const SPlatFramePart* pParts, size_t nParts);
     // The most frames a second that SwapBuffers and PresentPixels let through.
     int GetFrameRateCap() const { return m_frameCap.GetRate(); }
     // Off, frames are shown as soon as they are drawn: no sleeping to the cap, no vertical sync (for
     // benchmarks). On by default.
     void SetFrameCapOn(bool bOn);
     // The window's pixels, top row first, 3 bytes per pixel (blue, green, red), for tests and
-    // screenshots: an OpenGL window reads its back buffer (or its front buffer), a software window its
+    // screenshots: an OpenGL window reads its back buffer, or with bFrontBuffer what the window shows (from
+    // the window system where PutFrameParts can draw, else the front buffer); a software window reads its
     // surface. False when nothing could be read.
     bool ReadPixels(std::vector<uint8_t>& pixels, bool bFrontBuffer = false) const;
 
@@ -93,6 +110,10 @@ private:
     HRESULT Fail(const std::string& text);
     bool CreateContext();
     void EnterFullScreen(const SPlatWindowSettings& settings);
+    // Whether PutFrameParts can draw into this window (found out once a window and kept).
+    bool CanPutFrameParts() const;
+    void ForgetFramePartTarget();
+    bool ReadShownPixels(std::vector<uint8_t>& pixels) const;
 
     SDL_Window* m_pWindow = nullptr;
     void* m_pContext = nullptr;
@@ -105,4 +126,12 @@ private:
     bool m_bVideoStarted = false;
     std::string m_strError;
     CPlatFrameCap m_frameCap;
+    // PutFrameParts' target: the window system's display, window and drawing context, once found usable
+    // (state 1) or not (state -1; 0 not yet asked).
+    mutable int m_nPartTargetState = 0;
+    mutable void* m_pPartDisplay = nullptr;
+    mutable unsigned long m_nPartWindow = 0;
+    mutable void* m_pPartGC = nullptr;
+    // A part widened to the window's 32-bit pixels (kept so that frames allocate nothing).
+    std::vector<uint32_t> m_partPixels;
 };

@@ -154,10 +154,11 @@ TEST_F(GLRenderer, GlyphsOverA3DFrameLeaveKeyPixelsTransparent)
     m_pRenderer->Reset2DState();
 }
 
-// The software rasteriser gets a 2D frame in the front buffer whole, then only the parts the next frames change;
-// a 3D frame between them (swapped in) makes the next 2D frame whole again. The state the 3D pass relies on comes
-// back after each.
-TEST_F(GLRenderer, TwoDFramesOnTheSoftwareRasteriserGoToTheFrontBufferChangedPartsAlone)
+// The software rasteriser gets a 2D frame in the front buffer whole, then only the parts the next frames change,
+// which the window system takes straight from the image buffer where it can (what the window shows is read from
+// it); a 3D frame between them (swapped in) makes the next 2D frame whole again. The state the 3D pass relies on
+// comes back after each.
+TEST_F(GLRenderer, TwoDFramesOnTheSoftwareRasteriserShowTheirChangedPartsAlone)
 {
     CDDStaticScene scene;
     ASSERT_EQ(m_pRenderer->Render(&scene), S_OK);

@@ -120,3 +120,52 @@ TEST(WindowGL, FramesAreHeldToTheRefreshRateBySleeping)
     const double fUncapped = std::chrono::duration<double>(std::chrono::steady_clock::now() - uncapped).count();
     EXPECT_LT(fUncapped, 0.5 * FRAMES / nRate) << "uncapped frames took " << fUncapped << " s";
 }
+
+// Parts of a frame of 3 or 4 bytes a pixel go straight into the window, clipped to it, and what the window shows
+// is read back; a frame of another size than the window's is refused with nothing shown.
+TEST(WindowGL, PutsFramePartsStraightIntoTheWindow)
+{
+    if (!HasX11Display()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    PLAT_EnableMessageBoxes(false);
+    CPlatWindow window;
+    ASSERT_EQ(window.Create("Torvask", SPlatWindowSettings()), S_OK) << window.GetErrorText();
+    const int nW = window.GetWidth(), nH = window.GetHeight();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(window.SwapBuffers(), S_OK);
+    glFinish();
+    const auto colour = [](int x, int y, int nSeed) {
+        return uint32_t(x * 7 + y * 131 + nSeed * 0x010203) & 0xFFFFFFu;
+    };
+    for (const int nBytes : {3, 4}) {
+        const int nPitch = nW * nBytes + 8;
+        std::vector<uint8_t> frame(size_t(nPitch) * size_t(nH), 0);
+        for (int y = 0; y < nH; ++y)
+            for (int x = 0; x < nW; ++x) {
+                const uint32_t c = colour(x, y, nBytes);
+                std::memcpy(&frame[size_t(y) * size_t(nPitch) + size_t(x) * size_t(nBytes)], &c, 3);
+            }
+        const SPlatFramePart parts[] = {{10, 20, 74, 52}, {nW - 5, nH - 3, nW + 40, nH + 40}, {-8, -8, 2, 1}, {5, 5, 5, 9}};
+        EXPECT_FALSE(window.PutFrameParts(frame.data(), nPitch, nBytes, nW - 1, nH, parts, 1));
+        ASSERT_TRUE(window.PutFrameParts(frame.data(), nPitch, nBytes, nW, nH, parts, std::size(parts)));
+        std::vector<uint8_t> shown;
+        ASSERT_TRUE(window.ReadPixels(shown, true));
+        const auto inPart = [&parts](int x, int y) {
+            for (const SPlatFramePart& part : parts)
+                if (x >= part.nLeft && x < part.nRight && y >= part.nTop && y < part.nBottom) return true;
+            return false;
+        };
+        int nWrong = 0;
+        for (int y = 0; y < nH; ++y)
+            for (int x = 0; x < nW; ++x) {
+                uint32_t c = 0;
+                std::memcpy(&c, &shown[(size_t(y) * size_t(nW) + size_t(x)) * 3], 3);
+                const uint32_t nWanted = inPart(x, y) ? colour(x, y, nBytes) : 0u;
+                if (c != nWanted && nWrong++ < 5) ADD_FAILURE() << nBytes << " bytes, pixel " << x << "," << y;
+            }
+        EXPECT_EQ(nWrong, 0) << nBytes << " bytes a pixel";
+    }
+    window.Close();
+    PLAT_ClearMessages();
+    PLAT_EnableMessageBoxes(true);
+}
