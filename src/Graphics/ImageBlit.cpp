@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Graphics/Image.h"
+#include "Graphics/ImageAlphaRuns.h"
 #include "Graphics/ImageFastLoops.h"
 #include "Graphics/ImageKeyRuns.h"
 #include "Graphics/ImagePixels.h"
@@ -298,6 +299,13 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
     if (nDrawStyle == DRAW_STYLE_COLOUR_KEY && m_nFormat == IMAGE_FORMAT_BGR24 && nDestFormat == IMAGE_FORMAT_BGR24) {
         if (const CImageKeyRuns* pRuns = CImageKeyRuns::Find(*this)) {
             pRuns->Draw(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
+            return S_OK;
+        }
+    }
+    // So does a picture with alpha drawn again into a 24-bit picture, its transparent pixels skipped.
+    if (nDrawStyle == DRAW_STYLE_PIXEL_ALPHA && m_nFormat == IMAGE_FORMAT_BGRA32 && nDestFormat == IMAGE_FORMAT_BGR24) {
+        if (const CImageAlphaRuns* pRuns = CImageAlphaRuns::Find(*this)) {
+            pRuns->Draw24(nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
             return S_OK;
         }
     }

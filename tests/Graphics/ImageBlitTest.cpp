@@ -665,6 +665,53 @@ TEST(FastPathTest, PixelAlphaAtEveryWidthAndScaleFollowsThePixelRule)
     }
 }
 
+// A picture with alpha drawn again into a 24-bit picture blends its runs of drawn pixels from terms worked
+// out once: every draw gives the pixel rule, at alpha 0, 1, 127, 254 and 255, over rectangles of every width
+// from 1 to 17 (bytes in the blocks of sixteen and the tails) and wider at every offset, mirrored too; a
+// pixel changed between draws is drawn as it now is.
+TEST(FastPathTest, PixelAlphaDrawnAgainFollowsThePixelRule)
+{
+    const int w = 40, h = 5;
+    const uint8_t alphas[] = {0, 1, 127, 254, 255};
+    Lcg lcg;
+    CMyImage src = FilledPicture(IMAGE_FORMAT_BGRA32, w, h, w * 4 + 4, lcg);
+    for (int x = 0; x < w; ++x) {
+        src.GetRow(0)[x * 4 + 3] = alphas[x % 5];
+        src.GetRow(1)[x * 4 + 3] = (x / 3) % 2 ? 0 : alphas[1 + x % 4]; // runs of three drawn, three not
+        src.GetRow(3)[x * 4 + 3] = 0;
+        src.GetRow(4)[x * 4 + 3] = alphas[1 + lcg.Next() % 4];
+    }
+    const CMyImage& picture = src; // reads that leave the picture's serial alone
+    std::vector<CRect> rects = {CRect(0, 0, w, h), CRect(5, 1, 38, 4), CRect(39, 4, 40, 5)};
+    for (int rw = 1; rw <= 17; ++rw) rects.emplace_back(rw % 7, rw % 3, rw % 7 + rw, h);
+    for (int nDraw = 0; nDraw < 5; ++nDraw) {
+        // The fourth draw follows a change of one transparent pixel to drawn and one drawn pixel to transparent.
+        if (nDraw == 3) {
+            src.GetRow(3)[10 * 4 + 3] = 200;
+            src.GetRow(2)[11 * 4 + 3] = 0;
+        }
+        for (const CRect& r : rects)
+            for (const int nStyle : {DRAW_STYLE_PIXEL_ALPHA, DRAW_STYLE_PIXEL_ALPHA_MIRRORED}) {
+                const int rw = r.GetWidth(), rh = r.GetHeight();
+                CMyImage dest = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                CMyImage before = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * size_t(dest.GetHeight()));
+                ASSERT_EQ(S_OK, picture.DrawTo(dest, 2, 1, r, nStyle, nullptr));
+                for (int y = 0; y < rh + 2; ++y)
+                    for (int x = 0; x < dest.GetPitch(); ++x) {
+                        const int i = x / 3 - 2, j = y - 1;
+                        const bool bInside = x < (rw + 3) * 3 && i >= 0 && i < rw && j >= 0 && j < rh;
+                        const int sx = r.left + (nStyle == DRAW_STYLE_PIXEL_ALPHA ? i : rw - 1 - i);
+                        const uint8_t* s = bInside ? picture.GetRow(r.top + j) + sx * 4 : nullptr;
+                        const uint32_t a = s ? s[3] : 0, d0 = before.GetRow(y)[x];
+                        ASSERT_EQ(a == 0 ? d0 : (s[x % 3] * a + d0 * (255 - a)) >> 8, dest.GetRow(y)[x])
+                            << "draw " << nDraw << ", style " << nStyle << ", rect " << r.left << "," << r.top << " "
+                            << rw << "x" << rh << ", at byte " << x << " of row " << y;
+                    }
+            }
+    }
+}
+
 // The RGBA copy of a rectangle of a 24-bit picture: every width (sixteen, four and one pixel at a time) at
 // every offset; other formats and rectangles outside are refused.
 TEST(FastPathTest, CopyToRgbaGivesEachPixelsBytes)
