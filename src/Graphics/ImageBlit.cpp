@@ -281,8 +281,10 @@ HRESULT PrepareJob(BlitJob& j, int nFormat, const uint32_t* pPalette, uint32_t n
 HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY, int nWidth,
                        int nHeight, int nDrawStyle, const float* pFactor) const
 {
-    LOG_Write(LOG_LEVEL_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
-              unsigned(nDestFormat), unsigned(m_nFormat), nDrawStyle);
+    // Drawn for every sprite and glyph: the call is made only when trace lines are kept.
+    if (LOG_LEVEL_TRACE >= g_nLogThreshold)
+        LOG_Write(LOG_LEVEL_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+                  unsigned(nDestFormat), unsigned(m_nFormat), nDrawStyle);
     if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
     if (nWidth < 0 || nHeight < 0 || nSrcX < 0 || nSrcY < 0 || nSrcX > m_nWidth - nWidth ||
         nSrcY > m_nHeight - nHeight)
