@@ -8,6 +8,10 @@
 #include "Graphics/ImageFastLoops.h"
 #include "Graphics/ImageRunStore.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A picture whose runs are shorter than this many pixels on average is drawn by comparing its pixels.
@@ -54,6 +58,11 @@ inline void CopyRun(uint8_t* d, const uint8_t* s, size_t n)
     }
 }
 
+// Pictures of at most this many pixel bytes keep a byte mask, and rectangles of at most this many columns
+// (at least six: one block of sixteen bytes) are drawn through it.
+constexpr size_t MASK_BYTES_LIMIT = size_t(1) << 20;
+constexpr int MASK_MAX_COLUMNS = 96;
+
 // The destination rows a draw asks for ahead of the one it draws.
 constexpr int KEY_RUNS_PREFETCH_ROWS = 2;
 
@@ -97,6 +106,13 @@ CImageKeyRuns::CImageKeyRuns(const CMyImage& image)
             m_blockFirstRuns[y * m_nBlocks + b] = uint16_t(nRun);
         }
     }
+    if (size_t(w) * 3 * size_t(h) > MASK_BYTES_LIMIT) return;
+    m_nMaskPitch = size_t(w) * 3;
+    m_drawnBytes.resize(m_nMaskPitch * size_t(h));
+    for (size_t y = 0; y < size_t(h); ++y)
+        for (uint32_t i = m_rowStarts[y]; i < m_rowStarts[y + 1]; i += 2)
+            std::memset(m_drawnBytes.data() + y * m_nMaskPitch + size_t(m_runs[i]) * 3, 0xFF,
+                        size_t(m_runs[i + 1] - m_runs[i]) * 3);
 }
 
 const CImageKeyRuns* CImageKeyRuns::Find(const CMyImage& image)
@@ -116,6 +132,10 @@ void CImageKeyRuns::Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrc
     const uintptr_t nDestFirst = reinterpret_cast<uintptr_t>(pDest);
     const uintptr_t nDestEnd = nDestFirst + uintptr_t(nHeight - 1) * uintptr_t(nDestPitch) + nRowBytes;
     const bool bOverlap = nDestFirst < nSrcEnd && nSrcFirst < nDestEnd;
+#if defined(__SSE2__)
+    if (!bOverlap && !m_drawnBytes.empty() && nWidth >= 6 && nWidth <= MASK_MAX_COLUMNS)
+        return DrawMasked(pSrc, nSrcPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
+#endif
     const bool bWholeRows = nSrcX == 0 && !bOverlap;
     for (int i = 0; i < KEY_RUNS_PREFETCH_ROWS && i < nHeight; ++i)
         ImageFastLoops::PrefetchForWrite(pDest + ptrdiff_t(i) * nDestPitch, nRowBytes);
@@ -147,4 +167,35 @@ void CImageKeyRuns::Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrc
                 CopyRun(pTo, pFrom, size_t(b - a) * 3);
         }
     }
+}
+
+void CImageKeyRuns::DrawMasked(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight,
+                               uint8_t* pDest, int nDestPitch) const
+{
+#if defined(__SSE2__)
+    const size_t n = size_t(nWidth) * 3;
+    // Sixteen bytes drawn: the source's where the mask is set, the destination's elsewhere.
+    const auto select = [](const uint8_t* s, const uint8_t* m, const uint8_t* d) {
+        const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+        return _mm_or_si128(_mm_and_si128(mask, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s))),
+                            _mm_andnot_si128(mask, _mm_loadu_si128(reinterpret_cast<const __m128i*>(d))));
+    };
+    for (int i = 0; i < KEY_RUNS_PREFETCH_ROWS && i < nHeight; ++i)
+        ImageFastLoops::PrefetchForWrite(pDest + ptrdiff_t(i) * nDestPitch, n);
+    for (int y = 0; y < nHeight; ++y) {
+        const size_t nRow = size_t(nSrcY + y);
+        const uint8_t* s = pSrc + ptrdiff_t(nRow) * nSrcPitch + ptrdiff_t(nSrcX) * 3;
+        const uint8_t* m = m_drawnBytes.data() + nRow * m_nMaskPitch + size_t(nSrcX) * 3;
+        uint8_t* d = pDest + ptrdiff_t(y) * nDestPitch;
+        if (y + KEY_RUNS_PREFETCH_ROWS < nHeight)
+            ImageFastLoops::PrefetchForWrite(d + ptrdiff_t(KEY_RUNS_PREFETCH_ROWS) * nDestPitch, n);
+        // The last block ends at the row's end and may overlap the one before: worked out from the
+        // destination as it was, it gives the shared bytes the same values.
+        const __m128i last = select(s + n - 16, m + n - 16, d + n - 16);
+        for (size_t i = 0; i + 16 < n; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), select(s + i, m + i, d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), last);
+    }
+#else
+    (void)pSrc, (void)nSrcPitch, (void)nSrcX, (void)nSrcY, (void)nWidth, (void)nHeight, (void)pDest, (void)nDestPitch;
+#endif
 }

@@ -22,7 +22,8 @@ public:
     bool IsWorthKeeping() const { return !m_rowStarts.empty(); }
     size_t GetBytes() const
     {
-        return (m_runs.size() + m_blockFirstRuns.size()) * sizeof(uint16_t) + m_rowStarts.size() * sizeof(uint32_t);
+        return (m_runs.size() + m_blockFirstRuns.size()) * sizeof(uint16_t) + m_rowStarts.size() * sizeof(uint32_t) +
+               m_drawnBytes.size();
     }
 
     // Draws the nWidth x nHeight rectangle at (nSrcX, nSrcY) of the picture (pSrc its first row, nSrcPitch
@@ -31,6 +32,10 @@ public:
               int nDestPitch) const;
 
 private:
+    // Narrow rectangles: each row's bytes through the mask, sixteen at a time, without a branch per run.
+    void DrawMasked(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight, uint8_t* pDest,
+                    int nDestPitch) const;
+
     // Start and end column of each run, row after row; m_rowStarts[y] is the index in m_runs of row y's
     // first start (one entry more at the end).
     std::vector<uint16_t> m_runs;
@@ -39,4 +44,8 @@ private:
     // first column; m_nBlocks blocks a row.
     std::vector<uint16_t> m_blockFirstRuns;
     size_t m_nBlocks = 0;
+    // Per byte of the picture's pixels, row after row (width x 3 a row): 0xFF where the pixel is drawn, 0
+    // where it is the key; empty for a large picture.
+    std::vector<uint8_t> m_drawnBytes;
+    size_t m_nMaskPitch = 0;
 };

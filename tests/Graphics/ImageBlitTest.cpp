@@ -559,13 +559,14 @@ std::vector<int> AxisMap(int nSrc, int nDest)
 
 } // namespace
 
-// A keyed picture drawn again moves its runs of drawn pixels instead of comparing each pixel: every draw,
-// the first (compared) and the later ones (runs), gives the pixel rule, over rectangles of every width at
-// every offset; a pixel changed between draws is drawn as it now is.
+// A keyed picture drawn again moves its runs of drawn pixels instead of comparing each pixel (narrow
+// rectangles through a byte mask, wide ones run by run): every draw, the first (compared) and the later
+// ones, gives the pixel rule, over rectangles of every width at every offset; a pixel changed between
+// draws is drawn as it now is.
 TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
 {
     const uint32_t nKey = 0x00FF00FF;
-    const int w = 70, h = 5;
+    const int w = 110, h = 5;
     Lcg lcg;
     const struct {
         const char* pszName;
@@ -578,7 +579,8 @@ TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
         {"a disc", [](int x, int y) { return (x - 35) * (x - 35) + (y - 2) * (y - 2) * 100 > 30 * 30; }},
     };
     const CRect rects[] = {CRect(0, 0, w, h),   CRect(0, 0, 1, 1),   CRect(3, 1, 12, 5),  CRect(16, 0, 32, 3),
-                           CRect(17, 2, 34, 4), CRect(30, 0, 70, 5), CRect(69, 4, 70, 5), CRect(5, 0, 46, 5)};
+                           CRect(17, 2, 34, 4), CRect(30, 0, 70, 5), CRect(69, 4, 70, 5), CRect(5, 0, 46, 5),
+                           CRect(7, 0, 12, 5),  CRect(3, 1, 107, 4)};
     for (const auto& pattern : patterns) {
         CMyImage src;
         ASSERT_EQ(S_OK, src.Create(h, w, w * 3 + 1, IMAGE_FORMAT_BGR24));
