@@ -298,10 +298,15 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
     if (IsEmpty()) return E_FAIL;
     if (!pDest) return E_POINTER;
     // A keyed picture drawn again moves its runs of drawn pixels whole.
-    if (nDrawStyle == DRAW_STYLE_COLOUR_KEY && m_nFormat == IMAGE_FORMAT_BGR24 && nDestFormat == IMAGE_FORMAT_BGR24) {
+    const bool bKeyed = nDrawStyle == DRAW_STYLE_COLOUR_KEY || nDrawStyle == DRAW_STYLE_COLOUR_KEY_MIRRORED;
+    if (bKeyed && m_nFormat == IMAGE_FORMAT_BGR24 && nDestFormat == IMAGE_FORMAT_BGR24) {
         if (const CImageKeyRuns* pRuns = CImageKeyRuns::Find(*this)) {
-            pRuns->Draw(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
-            return S_OK;
+            if (nDrawStyle == DRAW_STYLE_COLOUR_KEY) {
+                pRuns->Draw(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
+                return S_OK;
+            }
+            if (pRuns->DrawMirrored(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch))
+                return S_OK;
         }
     }
     // So does a picture with alpha drawn again into a 24-bit picture, its transparent pixels skipped.

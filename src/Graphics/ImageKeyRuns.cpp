@@ -132,10 +132,8 @@ void CImageKeyRuns::Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrc
     const uintptr_t nDestFirst = reinterpret_cast<uintptr_t>(pDest);
     const uintptr_t nDestEnd = nDestFirst + uintptr_t(nHeight - 1) * uintptr_t(nDestPitch) + nRowBytes;
     const bool bOverlap = nDestFirst < nSrcEnd && nSrcFirst < nDestEnd;
-#if defined(__SSE2__)
-    if (!bOverlap && !m_drawnBytes.empty() && nWidth >= 6 && nWidth <= MASK_MAX_COLUMNS)
-        return DrawMasked(pSrc, nSrcPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
-#endif
+    if (!bOverlap && IsMaskedDraw(pSrc, nSrcPitch, nWidth, nHeight, pDest, nDestPitch))
+        return DrawMasked(pSrc, size_t(nSrcPitch), m_drawnBytes.data(), nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
     const bool bWholeRows = nSrcX == 0 && !bOverlap;
     for (int i = 0; i < KEY_RUNS_PREFETCH_ROWS && i < nHeight; ++i)
         ImageFastLoops::PrefetchForWrite(pDest + ptrdiff_t(i) * nDestPitch, nRowBytes);
@@ -169,8 +167,46 @@ void CImageKeyRuns::Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrc
     }
 }
 
-void CImageKeyRuns::DrawMasked(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight,
-                               uint8_t* pDest, int nDestPitch) const
+// Whether the byte mask draws the rectangle: SSE2, a picture small enough to keep the mask, a narrow
+// rectangle, and a destination apart from the picture.
+bool CImageKeyRuns::IsMaskedDraw(const uint8_t* pSrc, int nSrcPitch, int nWidth, int nHeight,
+                                 const uint8_t* pDest, int nDestPitch) const
+{
+#if defined(__SSE2__)
+    if (m_drawnBytes.empty() || nWidth < 6 || nWidth > MASK_MAX_COLUMNS) return false;
+    const uintptr_t nSrcFirst = reinterpret_cast<uintptr_t>(pSrc);
+    const uintptr_t nSrcEnd = nSrcFirst + uintptr_t(m_rowStarts.size() - 1) * uintptr_t(nSrcPitch);
+    const uintptr_t nDestFirst = reinterpret_cast<uintptr_t>(pDest);
+    const uintptr_t nDestEnd = nDestFirst + uintptr_t(nHeight - 1) * uintptr_t(nDestPitch) + size_t(nWidth) * 3;
+    return nDestEnd <= nSrcFirst || nSrcEnd <= nDestFirst;
+#else
+    (void)pSrc, (void)nSrcPitch, (void)nWidth, (void)nHeight, (void)pDest, (void)nDestPitch;
+    return false;
+#endif
+}
+
+bool CImageKeyRuns::DrawMirrored(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight,
+                                 uint8_t* pDest, int nDestPitch) const
+{
+    if (!IsMaskedDraw(pSrc, nSrcPitch, nWidth, nHeight, pDest, nDestPitch)) return false;
+    const size_t nRows = m_rowStarts.size() - 1, nColumns = m_nMaskPitch / 3;
+    if (m_mirroredPixels.empty()) {
+        m_mirroredPixels.resize(m_drawnBytes.size());
+        m_mirroredMask.resize(m_drawnBytes.size());
+        for (size_t y = 0; y < nRows; ++y)
+            for (size_t x = 0; x < nColumns; ++x) {
+                const size_t nTo = y * m_nMaskPitch + x * 3, nFrom = (nColumns - 1 - x) * 3;
+                std::memcpy(&m_mirroredPixels[nTo], pSrc + y * size_t(nSrcPitch) + nFrom, 3);
+                std::memcpy(&m_mirroredMask[nTo], &m_drawnBytes[y * m_nMaskPitch + nFrom], 3);
+            }
+    }
+    DrawMasked(m_mirroredPixels.data(), m_nMaskPitch, m_mirroredMask.data(), int(nColumns) - nSrcX - nWidth, nSrcY,
+               nWidth, nHeight, pDest, nDestPitch);
+    return true;
+}
+
+void CImageKeyRuns::DrawMasked(const uint8_t* pSrc, size_t nSrcPitch, const uint8_t* pMask, int nSrcX, int nSrcY,
+                               int nWidth, int nHeight, uint8_t* pDest, int nDestPitch) const
 {
 #if defined(__SSE2__)
     const size_t n = size_t(nWidth) * 3;
@@ -184,8 +220,8 @@ void CImageKeyRuns::DrawMasked(const uint8_t* pSrc, int nSrcPitch, int nSrcX, in
         ImageFastLoops::PrefetchForWrite(pDest + ptrdiff_t(i) * nDestPitch, n);
     for (int y = 0; y < nHeight; ++y) {
         const size_t nRow = size_t(nSrcY + y);
-        const uint8_t* s = pSrc + ptrdiff_t(nRow) * nSrcPitch + ptrdiff_t(nSrcX) * 3;
-        const uint8_t* m = m_drawnBytes.data() + nRow * m_nMaskPitch + size_t(nSrcX) * 3;
+        const uint8_t* s = pSrc + nRow * nSrcPitch + size_t(nSrcX) * 3;
+        const uint8_t* m = pMask + nRow * m_nMaskPitch + size_t(nSrcX) * 3;
         uint8_t* d = pDest + ptrdiff_t(y) * nDestPitch;
         if (y + KEY_RUNS_PREFETCH_ROWS < nHeight)
             ImageFastLoops::PrefetchForWrite(d + ptrdiff_t(KEY_RUNS_PREFETCH_ROWS) * nDestPitch, n);
@@ -196,6 +232,7 @@ void CImageKeyRuns::DrawMasked(const uint8_t* pSrc, int nSrcPitch, int nSrcX, in
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), last);
     }
 #else
-    (void)pSrc, (void)nSrcPitch, (void)nSrcX, (void)nSrcY, (void)nWidth, (void)nHeight, (void)pDest, (void)nDestPitch;
+    (void)pSrc, (void)nSrcPitch, (void)pMask, (void)nSrcX, (void)nSrcY, (void)nWidth, (void)nHeight, (void)pDest,
+        (void)nDestPitch;
 #endif
 }

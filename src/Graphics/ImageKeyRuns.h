@@ -31,10 +31,17 @@ public:
     void Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight, uint8_t* pDest,
               int nDestPitch) const;
 
+    // The same mirrored (each row read from its right end): false, drawing nothing, when the rectangle is
+    // not one the byte mask draws; the caller then compares pixels.
+    bool DrawMirrored(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight,
+                      uint8_t* pDest, int nDestPitch) const;
+
 private:
+    bool IsMaskedDraw(const uint8_t* pSrc, int nSrcPitch, int nWidth, int nHeight, const uint8_t* pDest,
+                      int nDestPitch) const;
     // Narrow rectangles: each row's bytes through the mask, sixteen at a time, without a branch per run.
-    void DrawMasked(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight, uint8_t* pDest,
-                    int nDestPitch) const;
+    void DrawMasked(const uint8_t* pSrc, size_t nSrcPitch, const uint8_t* pMask, int nSrcX, int nSrcY, int nWidth,
+                    int nHeight, uint8_t* pDest, int nDestPitch) const;
 
     // Start and end column of each run, row after row; m_rowStarts[y] is the index in m_runs of row y's
     // first start (one entry more at the end).
@@ -48,4 +55,7 @@ private:
     // where it is the key; empty for a large picture.
     std::vector<uint8_t> m_drawnBytes;
     size_t m_nMaskPitch = 0;
+    // The picture's pixels and the mask with each row reversed, made at the first mirrored draw.
+    mutable std::vector<uint8_t> m_mirroredPixels;
+    mutable std::vector<uint8_t> m_mirroredMask;
 };

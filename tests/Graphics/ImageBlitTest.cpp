@@ -560,9 +560,9 @@ std::vector<int> AxisMap(int nSrc, int nDest)
 } // namespace
 
 // A keyed picture drawn again moves its runs of drawn pixels instead of comparing each pixel (narrow
-// rectangles through a byte mask, wide ones run by run): every draw, the first (compared) and the later
-// ones, gives the pixel rule, over rectangles of every width at every offset; a pixel changed between
-// draws is drawn as it now is.
+// rectangles, mirrored too, through a byte mask, wide ones run by run): every draw, the first (compared)
+// and the later ones, gives the pixel rule, over rectangles of every width at every offset; a pixel changed
+// between draws is drawn as it now is.
 TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
 {
     const uint32_t nKey = 0x00FF00FF;
@@ -594,21 +594,23 @@ TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
                 src.SetPixel(1, 1, 0x00FF00FF);
                 src.SetPixel(40, 3, 0x00123456);
             }
-            for (const CRect& r : rects) {
-                const int rw = r.GetWidth(), rh = r.GetHeight();
-                CMyImage dest = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
-                CMyImage before = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
-                std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * size_t(dest.GetHeight()));
-                ASSERT_EQ(S_OK, src.DrawTo(dest, 2, 1, r, DRAW_STYLE_COLOUR_KEY, nullptr));
-                for (int y = 0; y < rh + 2; ++y)
-                    for (int x = 0; x < rw + 3; ++x) {
-                        const bool bInside = x >= 2 && x < rw + 2 && y >= 1 && y < rh + 1;
-                        const uint32_t s = bInside ? src.GetRawPixel(r.left + x - 2, r.top + y - 1) : nKey;
-                        ASSERT_EQ(s == nKey ? before.GetRawPixel(x, y) : s, dest.GetRawPixel(x, y))
-                            << pattern.pszName << ", draw " << nDraw << ", rect " << r.left << "," << r.top << " "
-                            << rw << "x" << rh << ", at " << x << "," << y;
-                    }
-            }
+            for (const CRect& r : rects)
+                for (const int nStyle : {DRAW_STYLE_COLOUR_KEY, DRAW_STYLE_COLOUR_KEY_MIRRORED}) {
+                    const int rw = r.GetWidth(), rh = r.GetHeight();
+                    CMyImage dest = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                    CMyImage before = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                    std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * size_t(dest.GetHeight()));
+                    ASSERT_EQ(S_OK, src.DrawTo(dest, 2, 1, r, nStyle, nullptr));
+                    for (int y = 0; y < rh + 2; ++y)
+                        for (int x = 0; x < rw + 3; ++x) {
+                            const bool bInside = x >= 2 && x < rw + 2 && y >= 1 && y < rh + 1;
+                            const int sx = r.left + (nStyle == DRAW_STYLE_COLOUR_KEY ? x - 2 : rw + 1 - x);
+                            const uint32_t s = bInside ? src.GetRawPixel(sx, r.top + y - 1) : nKey;
+                            ASSERT_EQ(s == nKey ? before.GetRawPixel(x, y) : s, dest.GetRawPixel(x, y))
+                                << pattern.pszName << ", style " << nStyle << ", draw " << nDraw << ", rect " << r.left
+                                << "," << r.top << " " << rw << "x" << rh << ", at " << x << "," << y;
+                        }
+                }
         }
     }
 }
