@@ -47,13 +47,16 @@ CImageAlphaRuns::CImageAlphaRuns(const CMyImage& image)
     m_runs.shrink_to_fit();
     m_sourceTerms.resize(size_t(w) * size_t(h) * 3);
     m_destTerms.resize(m_sourceTerms.size());
+    uint16_t* pSource = m_sourceTerms.data();
+    uint8_t* pDest = m_destTerms.data();
     for (int y = 0; y < h; ++y) {
         const uint8_t* p = image.GetRow(y);
-        const size_t nRow = size_t(y) * size_t(w) * 3;
-        for (size_t i = 0; i < size_t(w) * 3; ++i) {
-            const uint32_t a = p[i / 3 * 4 + 3];
-            m_sourceTerms[nRow + i] = uint16_t(p[i / 3 * 4 + i % 3] * a);
-            m_destTerms[nRow + i] = uint8_t(255 - a);
+        for (int x = 0; x < w; ++x, p += 4, pSource += 3, pDest += 3) {
+            const uint32_t a = p[3];
+            for (int c = 0; c < 3; ++c) {
+                pSource[c] = uint16_t(p[c] * a);
+                pDest[c] = uint8_t(255 - a);
+            }
         }
     }
 }

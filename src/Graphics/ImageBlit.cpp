@@ -9,6 +9,7 @@
 #include "Graphics/ImageFastLoops.h"
 #include "Graphics/ImageKeyRuns.h"
 #include "Graphics/ImagePixels.h"
+#include "Graphics/ImageScaledCopies.h"
 #include "Math/Rect.h"
 #include "System/Log.h"
 
@@ -368,6 +369,15 @@ static HRESULT DrawScaled(const CMyImage& image, uint8_t* pDestBase, int nDestFo
     BuildAxisMap(int(sh), int(dh), s_rowMap);
     if (nStyle & 1) std::reverse(s_colMap.begin(), s_colMap.end());
 
+    // A picture with alpha drawn at the same scale again draws its scaled copy unscaled.
+    if ((nStyle == DRAW_STYLE_PIXEL_ALPHA || nStyle == DRAW_STYLE_PIXEL_ALPHA_MIRRORED) &&
+        image.GetFormat() == IMAGE_FORMAT_BGRA32 && nDestFormat == IMAGE_FORMAT_BGR24) {
+        if (const CMyImage* pCopy = CImageScaledCopies::Find(image, src, int(dw), int(dh), (nStyle & 1) != 0,
+                                                             s_colMap.data(), s_rowMap.data()))
+            return pCopy->Draw(pDestBase + ptrdiff_t(visible.top) * nDestPitch + ptrdiff_t(visible.left) * 3,
+                               nDestFormat, nDestPitch, visible.left - dest.left, visible.top - dest.top,
+                               int(Width(visible)), int(Height(visible)), DRAW_STYLE_PIXEL_ALPHA, pFactor);
+    }
     job.pDest = pDestBase + ptrdiff_t(visible.top) * nDestPitch + ptrdiff_t(visible.left) * BytesOf(nDestFormat);
     job.nDestPitch = nDestPitch;
     job.pSrc = image.GetRow(src.top) + ptrdiff_t(src.left) * BytesOf(image.GetFormat());

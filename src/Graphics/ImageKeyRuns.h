@@ -22,8 +22,9 @@ public:
     bool IsWorthKeeping() const { return !m_rowStarts.empty(); }
     size_t GetBytes() const
     {
+        // The mask counts three times: a mirrored draw adds mirrored copies of it and of the pixels.
         return (m_runs.size() + m_blockFirstRuns.size()) * sizeof(uint16_t) + m_rowStarts.size() * sizeof(uint32_t) +
-               m_drawnBytes.size();
+               m_drawnBytes.size() * 3;
     }
 
     // Draws the nWidth x nHeight rectangle at (nSrcX, nSrcY) of the picture (pSrc its first row, nSrcPitch

@@ -27,11 +27,21 @@ const T* Find(const CMyImage& image)
         std::unordered_map<uint64_t, std::unique_ptr<T>> kept;
         std::unordered_set<uint64_t> seen;
         size_t nBytes = 0;
+        // The last serial found kept, and its table: sprites and glyphs draw one picture many times in a row.
+        uint64_t nLastSerial = 0;
+        const T* pLast = nullptr;
+        bool bLastKept = false;
     };
     thread_local SStore t_store;
     const uint64_t nSerial = image.GetSerial();
+    if (t_store.bLastKept && t_store.nLastSerial == nSerial) return t_store.pLast;
     const auto it = t_store.kept.find(nSerial);
-    if (it != t_store.kept.end()) return it->second.get();
+    if (it != t_store.kept.end()) {
+        t_store.nLastSerial = nSerial;
+        t_store.pLast = it->second.get();
+        t_store.bLastKept = true;
+        return t_store.pLast;
+    }
     if (t_store.seen.insert(nSerial).second) {
         if (t_store.seen.size() > SEEN_LIMIT) {
             t_store.seen.clear();
@@ -45,6 +55,7 @@ const T* Find(const CMyImage& image)
     if (t_store.nBytes + nBytes > KEPT_BYTES_LIMIT || t_store.kept.size() >= KEPT_PICTURES_LIMIT) {
         t_store.kept.clear();
         t_store.nBytes = 0;
+        t_store.bLastKept = false;
     }
     t_store.nBytes += nBytes;
     return t_store.kept.emplace(nSerial, std::move(pTable)).first->second.get();

@@ -616,15 +616,16 @@ TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
 }
 
 // Per-pixel alpha, unscaled (sixteen, four and one pixel at a time), scaled both ways and mirrored, into 24
-// and 32-bit pictures and clipped by them: each pixel follows the one-pixel rule through the source pixel
-// that the axis maps give it.
+// and 32-bit pictures and clipped by them, drawn three times (a scale drawn again goes through a scaled
+// copy): each pixel follows the one-pixel rule through the source pixel that the axis maps give it.
 TEST(FastPathTest, PixelAlphaAtEveryWidthAndScaleFollowsThePixelRule)
 {
     Lcg lcg;
     const int sw = 37, sh = 6;
-    CMyImage src = FilledPicture(IMAGE_FORMAT_BGRA32, sw, sh, sw * 4 + 4, lcg);
-    for (int x = 0; x < 20; ++x) src.GetRow(1)[x * 4 + 3] = 0;     // transparent blocks
-    for (int x = 20; x < 37; ++x) src.GetRow(2)[x * 4 + 3] = 255;  // opaque ones
+    CMyImage picture = FilledPicture(IMAGE_FORMAT_BGRA32, sw, sh, sw * 4 + 4, lcg);
+    for (int x = 0; x < 20; ++x) picture.GetRow(1)[x * 4 + 3] = 0;     // transparent blocks
+    for (int x = 20; x < 37; ++x) picture.GetRow(2)[x * 4 + 3] = 255;  // opaque ones
+    const CMyImage& src = picture; // reads that leave the picture's serial alone
     const struct {
         CRect srcRect;
         CRect destRect;  // in a destination of 48 x 9, partly outside it
@@ -635,37 +636,41 @@ TEST(FastPathTest, PixelAlphaAtEveryWidthAndScaleFollowsThePixelRule)
         {CRect(0, 0, 37, 6), CRect(2, 1, 21, 4)},    {CRect(5, 0, 36, 6), CRect(10, -1, 15, 4)},
         {CRect(0, 2, 20, 6), CRect(0, 0, 40, 8)},
     };
-    for (const int nDestFormat : {IMAGE_FORMAT_BGR24, IMAGE_FORMAT_BGRA32}) {
-        const int nBytes = nDestFormat == IMAGE_FORMAT_BGR24 ? 3 : 4;
-        for (const auto& c : cases)
-            for (const int nStyle : {DRAW_STYLE_PIXEL_ALPHA, DRAW_STYLE_PIXEL_ALPHA_MIRRORED}) {
-                CMyImage dest = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
-                CMyImage before = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
-                std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * 9);
-                ASSERT_EQ(S_OK, src.Draw2To(dest, c.destRect, c.srcRect, nStyle, nullptr));
-                const int dw = c.destRect.GetWidth(), dh = c.destRect.GetHeight();
-                std::vector<int> cols = AxisMap(c.srcRect.GetWidth(), dw), rows = AxisMap(c.srcRect.GetHeight(), dh);
-                if (nStyle == DRAW_STYLE_PIXEL_ALPHA_MIRRORED) std::reverse(cols.begin(), cols.end());
-                for (int y = 0; y < 9; ++y)
-                    for (int x = 0; x < 48; ++x) {
-                        const uint8_t* d0 = before.GetRow(y) + x * nBytes;
-                        const uint8_t* d = dest.GetRow(y) + x * nBytes;
-                        const int i = x - c.destRect.left, j = y - c.destRect.top;
-                        const bool bInside = i >= 0 && i < dw && j >= 0 && j < dh;
-                        const uint8_t* s = bInside ? src.GetRow(c.srcRect.top + rows[size_t(j)]) +
-                                                         (c.srcRect.left + cols[size_t(i)]) * 4
-                                                   : nullptr;
-                        const uint32_t a = s ? s[3] : 0;
-                        for (int k = 0; k < 3; ++k)
-                            ASSERT_EQ(a == 0 ? d0[k] : (s[k] * a + d0[k] * (255 - a)) >> 8, d[k])
-                                << "format " << nDestFormat << ", style " << nStyle << ", dest " << c.destRect.left << ","
-                                << c.destRect.top << " " << dw << "x" << dh << ", at " << x << "," << y;
-                        if (nBytes == 4) {
-                            ASSERT_EQ(a == 0 ? d0[3] : 255, d[3]);
+    for (int nDraw = 0; nDraw < 3; ++nDraw) {
+        for (const int nDestFormat : {IMAGE_FORMAT_BGR24, IMAGE_FORMAT_BGRA32}) {
+            const int nBytes = nDestFormat == IMAGE_FORMAT_BGR24 ? 3 : 4;
+            for (const auto& c : cases)
+                for (const int nStyle : {DRAW_STYLE_PIXEL_ALPHA, DRAW_STYLE_PIXEL_ALPHA_MIRRORED}) {
+                    CMyImage dest = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
+                    CMyImage before = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
+                    std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * 9);
+                    ASSERT_EQ(S_OK, src.Draw2To(dest, c.destRect, c.srcRect, nStyle, nullptr));
+                    const int dw = c.destRect.GetWidth(), dh = c.destRect.GetHeight();
+                    std::vector<int> cols = AxisMap(c.srcRect.GetWidth(), dw);
+                    const std::vector<int> rows = AxisMap(c.srcRect.GetHeight(), dh);
+                    if (nStyle == DRAW_STYLE_PIXEL_ALPHA_MIRRORED) std::reverse(cols.begin(), cols.end());
+                    for (int y = 0; y < 9; ++y)
+                        for (int x = 0; x < 48; ++x) {
+                            const uint8_t* d0 = before.GetRow(y) + x * nBytes;
+                            const uint8_t* d = dest.GetRow(y) + x * nBytes;
+                            const int i = x - c.destRect.left, j = y - c.destRect.top;
+                            const bool bInside = i >= 0 && i < dw && j >= 0 && j < dh;
+                            const uint8_t* s = bInside ? src.GetRow(c.srcRect.top + rows[size_t(j)]) +
+                                                             (c.srcRect.left + cols[size_t(i)]) * 4
+                                                       : nullptr;
+                            const uint32_t a = s ? s[3] : 0;
+                            for (int k = 0; k < 3; ++k)
+                                ASSERT_EQ(a == 0 ? d0[k] : (s[k] * a + d0[k] * (255 - a)) >> 8, d[k])
+                                    << "draw " << nDraw << ", format " << nDestFormat << ", style " << nStyle
+                                    << ", dest " << c.destRect.left << "," << c.destRect.top << " " << dw << "x"
+                                    << dh << ", at " << x << "," << y;
+                            if (nBytes == 4) {
+                                ASSERT_EQ(a == 0 ? d0[3] : 255, d[3]);
+                            }
                         }
-                    }
-                EXPECT_EQ(0, std::memcmp(before.GetRow(0) + 48 * nBytes, dest.GetRow(0) + 48 * nBytes, 2));
-            }
+                    EXPECT_EQ(0, std::memcmp(before.GetRow(0) + 48 * nBytes, dest.GetRow(0) + 48 * nBytes, 2));
+                }
+        }
     }
 }
 
