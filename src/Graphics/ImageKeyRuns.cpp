@@ -1,4 +1,4 @@
-// CImageKeyRuns: the runs of a picture's rows that are not its colour key, and the per-thread store of them.
+// CImageKeyRuns: the runs of a picture's rows that are not its colour key, and the byte mask made from them.
 #include "Graphics/ImageKeyRuns.h"
 
 #include <algorithm>
@@ -32,7 +32,8 @@ inline void CopyRun(uint8_t* d, const uint8_t* s, size_t n)
         // Sixteen bytes at a time, the last block ending at the run's end (it may overlap the one before).
         const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
         for (size_t i = 0; i + 16 < n; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), last);
 #else
         std::memcpy(d, s, n);
@@ -133,7 +134,8 @@ void CImageKeyRuns::Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrc
     const uintptr_t nDestEnd = nDestFirst + uintptr_t(nHeight - 1) * uintptr_t(nDestPitch) + nRowBytes;
     const bool bOverlap = nDestFirst < nSrcEnd && nSrcFirst < nDestEnd;
     if (!bOverlap && IsMaskedDraw(pSrc, nSrcPitch, nWidth, nHeight, pDest, nDestPitch))
-        return DrawMasked(pSrc, size_t(nSrcPitch), m_drawnBytes.data(), nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
+        return DrawMasked(pSrc, size_t(nSrcPitch), m_drawnBytes.data(), nSrcX, nSrcY, nWidth, nHeight, pDest,
+                          nDestPitch);
     const bool bWholeRows = nSrcX == 0 && !bOverlap;
     for (int i = 0; i < KEY_RUNS_PREFETCH_ROWS && i < nHeight; ++i)
         ImageFastLoops::PrefetchForWrite(pDest + ptrdiff_t(i) * nDestPitch, nRowBytes);
@@ -143,7 +145,8 @@ void CImageKeyRuns::Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrc
         const uint16_t* pLast = m_runs.data() + m_rowStarts[nRow + 1];
         const uint8_t* s = pSrc + ptrdiff_t(nRow) * nSrcPitch;
         uint8_t* d = pDest + ptrdiff_t(y) * nDestPitch;
-        if (y + KEY_RUNS_PREFETCH_ROWS < nHeight) ImageFastLoops::PrefetchForWrite(d + ptrdiff_t(KEY_RUNS_PREFETCH_ROWS) * nDestPitch, nRowBytes);
+        if (y + KEY_RUNS_PREFETCH_ROWS < nHeight)
+            ImageFastLoops::PrefetchForWrite(d + ptrdiff_t(KEY_RUNS_PREFETCH_ROWS) * nDestPitch, nRowBytes);
         if (bWholeRows) {
             // From the left edge: every run that starts inside, the last one cut at the right edge.
             for (; pRun < pLast && pRun[0] < nEndX; pRun += 2) {
@@ -228,7 +231,8 @@ void CImageKeyRuns::DrawMasked(const uint8_t* pSrc, size_t nSrcPitch, const uint
         // The last block ends at the row's end and may overlap the one before: worked out from the
         // destination as it was, it gives the shared bytes the same values.
         const __m128i last = select(s + n - 16, m + n - 16, d + n - 16);
-        for (size_t i = 0; i + 16 < n; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), select(s + i, m + i, d + i));
+        for (size_t i = 0; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), select(s + i, m + i, d + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), last);
     }
 #else

@@ -48,7 +48,8 @@ const CMyImage* CImageScaledCopies::Find(const CMyImage& image, const CRect& src
 {
     if (image.GetFormat() != IMAGE_FORMAT_BGRA32 || image.IsEmpty() || nDestWidth <= 0 || nDestHeight <= 0 ||
         int64_t(nDestWidth) * nDestHeight > MAX_COPY_PIXELS || src.left < 0 || src.top < 0 ||
-        src.right > image.GetWidth() || src.bottom > image.GetHeight() || src.right <= src.left || src.bottom <= src.top)
+        src.right > image.GetWidth() || src.bottom > image.GetHeight() || src.right <= src.left ||
+        src.bottom <= src.top)
         return nullptr;
     thread_local SScaledStore t_store;
     const SScaleKey key{image.GetSerial(), src.left, src.top, src.right, src.bottom, nDestWidth, nDestHeight, bMirror};

@@ -599,7 +599,8 @@ TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
                     const int rw = r.GetWidth(), rh = r.GetHeight();
                     CMyImage dest = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
                     CMyImage before = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
-                    std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * size_t(dest.GetHeight()));
+                    const size_t nBytes = size_t(dest.GetPitch()) * size_t(dest.GetHeight());
+                    std::memcpy(before.GetPixels(), dest.GetPixels(), nBytes);
                     ASSERT_EQ(S_OK, src.DrawTo(dest, 2, 1, r, nStyle, nullptr));
                     for (int y = 0; y < rh + 2; ++y)
                         for (int x = 0; x < rw + 3; ++x) {
