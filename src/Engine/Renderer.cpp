@@ -494,7 +494,8 @@ uint64_t CRenderer::MeasureContext(const CDDScrollScene& scene) const
 
 HRESULT CRenderer::BltIBuf(int x, int y, const CMyImage* pImage, const CRect& src, int nDrawStyle, float fFactor)
 {
-    LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::BltIBuf\n");
+    // Called for every glyph: the call is made only when trace lines are kept.
+    if (LOG_LEVEL_TRACE >= g_nLogThreshold) LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::BltIBuf\n");
     const CRect dest(x, y, x + src.GetWidth(), y + src.GetHeight());
     if (m_ePass == EPass::Measure) {
         if (pImage && InsideBuffer(dest))

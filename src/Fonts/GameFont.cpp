@@ -17,6 +17,8 @@ constexpr size_t MAX_LINE_LENGTH = 1023;
 constexpr int LOOKUP_FIELD_COUNT = 7;
 constexpr int USED_FIELD_COUNT = 5;
 constexpr char16_t FIRST_WIDE_CHAR = 0x25A0;
+// Codes looked up through the table of CGameFont::m_directIndex (all of Latin, Greek and Cyrillic).
+constexpr uint32_t DIRECT_CODES = 0x800;
 
 const SGlyph s_emptyGlyph{};
 
@@ -94,6 +96,7 @@ HRESULT CGameFont::Load(int nFontID, const char* pszPicturePath, const char* psz
     if (bGlyphsRead && !CheckGlyphsInPicture(pszLookupPath)) {
         m_glyphs.clear();
         m_charMap.Clear();
+        m_directIndex.clear();
         m_nLineHeight = 0;
         return E_FAIL;
     }
@@ -104,6 +107,7 @@ void CGameFont::Unload()
 {
     m_pPicture.reset();
     m_charMap.Clear();
+    m_directIndex.clear();
     m_nFontID = -1;
     m_glyphs.clear();
     m_nLineHeight = 0;
@@ -171,8 +175,16 @@ bool CGameFont::ParseLookupText(const std::vector<char>& text, const char* pszLo
     }
     m_glyphs = std::move(glyphs);
     m_charMap = charMap;
+    IndexDirectCodes();
     m_nLineHeight = nLineHeight;
     return true;
+}
+
+void CGameFont::IndexDirectCodes()
+{
+    m_directIndex.assign(DIRECT_CODES, -1);
+    for (const auto& [nCode, nIndex] : m_charMap)
+        if (nCode < DIRECT_CODES) m_directIndex[nCode] = nIndex;
 }
 
 bool CGameFont::CheckGlyphsInPicture(const char* pszLookupPath) const
@@ -196,7 +208,12 @@ bool CGameFont::CheckGlyphsInPicture(const char* pszLookupPath) const
 const SGlyph& CGameFont::GetGlyph(char16_t ch) const
 {
     int32_t nIndex = 0;
-    if (m_charMap.Lookup(ch, nIndex)) return m_glyphs[static_cast<size_t>(nIndex)];
+    if (ch < m_directIndex.size()) {
+        nIndex = m_directIndex[ch];
+        if (nIndex >= 0) return m_glyphs[static_cast<size_t>(nIndex)];
+    } else if (m_charMap.Lookup(ch, nIndex)) {
+        return m_glyphs[static_cast<size_t>(nIndex)];
+    }
     LOG_Write(LOG_LEVEL_WARNING, "Character looked up not found! (char == %c)\n", ch < 0x100 ? ch : '?');
     if (m_charMap.Lookup(u' ', nIndex)) return m_glyphs[static_cast<size_t>(nIndex)];
     return s_emptyGlyph;

@@ -69,10 +69,15 @@ private:
     bool CheckGlyphsInPicture(const char* pszLookupPath) const;
     int WordWidth(const char16_t* pszWord) const;
     int CharWidth(char16_t ch) const { return GetGlyph(ch).nWidth; }
+    // Fills m_directIndex from m_charMap.
+    void IndexDirectCodes();
 
     std::unique_ptr<CMyImage> m_pPicture;
     int m_nFontID = -1;
     CUIntMap m_charMap;
+    // The glyph index of each code below DIRECT_CODES (-1: none), so that text looks its characters up
+    // without a walk of the map; empty without glyphs.
+    std::vector<int32_t> m_directIndex;
     std::vector<SGlyph> m_glyphs;
     unsigned m_nLineHeight = 0;
 };

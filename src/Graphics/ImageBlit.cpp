@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "Graphics/Image.h"
+#include "Graphics/ImageAlphaRuns.h"
 #include "Graphics/ImageFastLoops.h"
 #include "Graphics/ImageKeyRuns.h"
 #include "Graphics/ImagePixels.h"
+#include "Graphics/ImageScaledCopies.h"
 #include "Math/Rect.h"
 #include "System/Log.h"
 
@@ -280,8 +282,10 @@ HRESULT PrepareJob(BlitJob& j, int nFormat, const uint32_t* pPalette, uint32_t n
 HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY, int nWidth,
                        int nHeight, int nDrawStyle, const float* pFactor) const
 {
-    LOG_Write(LOG_LEVEL_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
-              unsigned(nDestFormat), unsigned(m_nFormat), nDrawStyle);
+    // Drawn for every sprite and glyph: the call is made only when trace lines are kept.
+    if (LOG_LEVEL_TRACE >= g_nLogThreshold)
+        LOG_Write(LOG_LEVEL_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+                  unsigned(nDestFormat), unsigned(m_nFormat), nDrawStyle);
     if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
     if (nWidth < 0 || nHeight < 0 || nSrcX < 0 || nSrcY < 0 || nSrcX > m_nWidth - nWidth ||
         nSrcY > m_nHeight - nHeight)
@@ -295,9 +299,21 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
     if (IsEmpty()) return E_FAIL;
     if (!pDest) return E_POINTER;
     // A keyed picture drawn again moves its runs of drawn pixels whole.
-    if (nDrawStyle == DRAW_STYLE_COLOUR_KEY && m_nFormat == IMAGE_FORMAT_BGR24 && nDestFormat == IMAGE_FORMAT_BGR24) {
+    const bool bKeyed = nDrawStyle == DRAW_STYLE_COLOUR_KEY || nDrawStyle == DRAW_STYLE_COLOUR_KEY_MIRRORED;
+    if (bKeyed && m_nFormat == IMAGE_FORMAT_BGR24 && nDestFormat == IMAGE_FORMAT_BGR24) {
         if (const CImageKeyRuns* pRuns = CImageKeyRuns::Find(*this)) {
-            pRuns->Draw(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
+            if (nDrawStyle == DRAW_STYLE_COLOUR_KEY) {
+                pRuns->Draw(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
+                return S_OK;
+            }
+            if (pRuns->DrawMirrored(m_pixels.data(), m_nPitch, nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch))
+                return S_OK;
+        }
+    }
+    // So does a picture with alpha drawn again into a 24-bit picture, its transparent pixels skipped.
+    if (nDrawStyle == DRAW_STYLE_PIXEL_ALPHA && m_nFormat == IMAGE_FORMAT_BGRA32 && nDestFormat == IMAGE_FORMAT_BGR24) {
+        if (const CImageAlphaRuns* pRuns = CImageAlphaRuns::Find(*this)) {
+            pRuns->Draw24(nSrcX, nSrcY, nWidth, nHeight, pDest, nDestPitch);
             return S_OK;
         }
     }
@@ -353,6 +369,15 @@ static HRESULT DrawScaled(const CMyImage& image, uint8_t* pDestBase, int nDestFo
     BuildAxisMap(int(sh), int(dh), s_rowMap);
     if (nStyle & 1) std::reverse(s_colMap.begin(), s_colMap.end());
 
+    // A picture with alpha drawn at the same scale again draws its scaled copy unscaled.
+    if ((nStyle == DRAW_STYLE_PIXEL_ALPHA || nStyle == DRAW_STYLE_PIXEL_ALPHA_MIRRORED) &&
+        image.GetFormat() == IMAGE_FORMAT_BGRA32 && nDestFormat == IMAGE_FORMAT_BGR24) {
+        if (const CMyImage* pCopy = CImageScaledCopies::Find(image, src, int(dw), int(dh), (nStyle & 1) != 0,
+                                                             s_colMap.data(), s_rowMap.data()))
+            return pCopy->Draw(pDestBase + ptrdiff_t(visible.top) * nDestPitch + ptrdiff_t(visible.left) * 3,
+                               nDestFormat, nDestPitch, visible.left - dest.left, visible.top - dest.top,
+                               int(Width(visible)), int(Height(visible)), DRAW_STYLE_PIXEL_ALPHA, pFactor);
+    }
     job.pDest = pDestBase + ptrdiff_t(visible.top) * nDestPitch + ptrdiff_t(visible.left) * BytesOf(nDestFormat);
     job.nDestPitch = nDestPitch;
     job.pSrc = image.GetRow(src.top) + ptrdiff_t(src.left) * BytesOf(image.GetFormat());

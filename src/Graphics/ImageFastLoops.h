@@ -104,6 +104,57 @@ void BlitKey24(const BlitJob& j)
     }
 }
 
+// Asks for the cache lines of a destination row about to be written (rows lie a pitch apart, too far for
+// the processor to guess them).
+inline void PrefetchForWrite(const uint8_t* p, size_t nBytes)
+{
+    const uintptr_t nEnd = reinterpret_cast<uintptr_t>(p) + nBytes;
+    for (uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63); a < nEnd; a += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
+}
+
+// Per-pixel alpha from terms worked out beforehand, byte by byte: each destination byte d becomes
+// (sa + d x ia) >> 8, sa being the source channel times its alpha and ia 255 - alpha: the one-pixel rule.
+inline void BlendTermsScalar(uint8_t* d, const uint16_t* sa, const uint8_t* ia, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) d[i] = uint8_t((sa[i] + d[i] * ia[i]) >> 8);
+}
+
+#if defined(__SSE2__)
+
+inline __m128i BlendTerms16(const uint8_t* d, const uint16_t* sa, const uint8_t* ia)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i iv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ia));
+    // Each sum stays below 65536: sa + d x ia <= 255 x 255.
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(iv, zero)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(sa)));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(iv, zero)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(sa + 8)));
+    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+}
+
+// n bytes, sixteen at a time; the last block, worked out from the bytes as they were, ends at the span's
+// end and is stored last, so that the bytes it shares with the block before get the same values.
+inline void BlendTermsSpan(uint8_t* d, const uint16_t* sa, const uint8_t* ia, size_t n)
+{
+    if (n < 16) return BlendTermsScalar(d, sa, ia, n);
+    const __m128i last = BlendTerms16(d + n - 16, sa + n - 16, ia + n - 16);
+    for (size_t i = 0; i + 16 < n; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), BlendTerms16(d + i, sa + i, ia + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), last);
+}
+
+#else
+
+inline void BlendTermsSpan(uint8_t* d, const uint16_t* sa, const uint8_t* ia, size_t n)
+{
+    BlendTermsScalar(d, sa, ia, n);
+}
+
+#endif
+
 // Blend and BlendBlack on 24 and 32-bit rows: each byte v of channel c (the byte's index modulo
 // nChannels) becomes add[c] + ((v x mul[c]) >> 8). Multipliers go up to 256 (256 keeps the byte).
 template <int nChannels>

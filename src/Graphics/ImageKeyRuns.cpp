@@ -1,42 +1,43 @@
-// CImageKeyRuns: the runs of a picture's rows that are not its colour key, and the per-thread store of them.
+// CImageKeyRuns: the runs of a picture's rows that are not its colour key, and the byte mask made from them.
 #include "Graphics/ImageKeyRuns.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "Graphics/Image.h"
+#include "Graphics/ImageFastLoops.h"
+#include "Graphics/ImageRunStore.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // A picture whose runs are shorter than this many pixels on average is drawn by comparing its pixels.
-constexpr size_t MIN_AVERAGE_RUN = 4;
+constexpr size_t MIN_AVERAGE_KEY_RUN = 4;
 // Columns per block of the index from a column to the first run that ends after it.
 constexpr size_t RUN_BLOCK = 16;
-// Beyond these the store starts afresh (pictures long gone keep their runs until then).
-constexpr size_t KEPT_BYTES_LIMIT = size_t(32) << 20;
-constexpr size_t KEPT_PICTURES_LIMIT = 4096;
-constexpr size_t SEEN_LIMIT = 4096;
-
-struct SKeyRunsStore {
-    // Serial -> runs, or null for a picture not worth them.
-    std::unordered_map<uint64_t, std::unique_ptr<CImageKeyRuns>> kept;
-    std::unordered_set<uint64_t> seen;
-    size_t nBytes = 0;
-};
 
 uint32_t KeyRunsColour(const uint8_t* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
 }
 
-// n bytes (a whole number of pixels, at least one) from s to d; short runs without a call.
-void CopyRun(uint8_t* d, const uint8_t* s, size_t n)
+// n bytes (a whole number of pixels, at least one) from s to d, which do not overlap; without a call.
+inline void CopyRun(uint8_t* d, const uint8_t* s, size_t n)
 {
     if (n >= 16) {
-        std::memmove(d, s, n);
+#if defined(__SSE2__)
+        // Sixteen bytes at a time, the last block ending at the run's end (it may overlap the one before).
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+        for (size_t i = 0; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), last);
+#else
+        std::memcpy(d, s, n);
+#endif
     } else if (n >= 8) {
         uint64_t a, b;
         std::memcpy(&a, s, 8);
@@ -58,16 +59,13 @@ void CopyRun(uint8_t* d, const uint8_t* s, size_t n)
     }
 }
 
-// The destination rows a draw asks for ahead of the one it draws (rows lie a pitch apart, too far for the
-// processor to guess them).
-constexpr int KEY_RUNS_PREFETCH_ROWS = 2;
+// Pictures of at most this many pixel bytes keep a byte mask, and rectangles of at most this many columns
+// (at least six: one block of sixteen bytes) are drawn through it.
+constexpr size_t MASK_BYTES_LIMIT = size_t(1) << 20;
+constexpr int MASK_MAX_COLUMNS = 96;
 
-void PrefetchForWrite(const uint8_t* p, size_t nBytes)
-{
-    const uintptr_t nEnd = reinterpret_cast<uintptr_t>(p) + nBytes;
-    for (uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63); a < nEnd; a += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(a), 1);
-}
+// The destination rows a draw asks for ahead of the one it draws.
+constexpr int KEY_RUNS_PREFETCH_ROWS = 2;
 
 } // namespace
 
@@ -76,7 +74,7 @@ CImageKeyRuns::CImageKeyRuns(const CMyImage& image)
     const int w = image.GetWidth(), h = image.GetHeight();
     if (image.GetFormat() != IMAGE_FORMAT_BGR24 || image.IsEmpty()) return;
     const uint32_t nKey = image.GetColourKey() & 0xFFFFFF;
-    const size_t nRunsLimit = size_t(w) * size_t(h) / MIN_AVERAGE_RUN;
+    const size_t nRunsLimit = size_t(w) * size_t(h) / MIN_AVERAGE_KEY_RUN;
     m_rowStarts.reserve(size_t(h) + 1);
     for (int y = 0; y < h; ++y) {
         m_rowStarts.push_back(uint32_t(m_runs.size()));
@@ -109,31 +107,19 @@ CImageKeyRuns::CImageKeyRuns(const CMyImage& image)
             m_blockFirstRuns[y * m_nBlocks + b] = uint16_t(nRun);
         }
     }
+    if (size_t(w) * 3 * size_t(h) > MASK_BYTES_LIMIT) return;
+    m_nMaskPitch = size_t(w) * 3;
+    m_drawnBytes.resize(m_nMaskPitch * size_t(h));
+    for (size_t y = 0; y < size_t(h); ++y)
+        for (uint32_t i = m_rowStarts[y]; i < m_rowStarts[y + 1]; i += 2)
+            std::memset(m_drawnBytes.data() + y * m_nMaskPitch + size_t(m_runs[i]) * 3, 0xFF,
+                        size_t(m_runs[i + 1] - m_runs[i]) * 3);
 }
 
 const CImageKeyRuns* CImageKeyRuns::Find(const CMyImage& image)
 {
     if (image.GetFormat() != IMAGE_FORMAT_BGR24 || image.IsEmpty()) return nullptr;
-    thread_local SKeyRunsStore t_store;
-    const uint64_t nSerial = image.GetSerial();
-    const auto it = t_store.kept.find(nSerial);
-    if (it != t_store.kept.end()) return it->second.get();
-    if (t_store.seen.insert(nSerial).second) {
-        if (t_store.seen.size() > SEEN_LIMIT) {
-            t_store.seen.clear();
-            t_store.seen.insert(nSerial);
-        }
-        return nullptr;
-    }
-    auto pRuns = std::make_unique<CImageKeyRuns>(image);
-    if (!pRuns->IsWorthKeeping()) pRuns.reset();
-    const size_t nBytes = pRuns ? pRuns->GetBytes() : 0;
-    if (t_store.nBytes + nBytes > KEPT_BYTES_LIMIT || t_store.kept.size() >= KEPT_PICTURES_LIMIT) {
-        t_store.kept.clear();
-        t_store.nBytes = 0;
-    }
-    t_store.nBytes += nBytes;
-    return t_store.kept.emplace(nSerial, std::move(pRuns)).first->second.get();
+    return ImageRunStore::Find<CImageKeyRuns>(image);
 }
 
 void CImageKeyRuns::Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight,
@@ -141,18 +127,116 @@ void CImageKeyRuns::Draw(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrc
 {
     const int nEndX = nSrcX + nWidth;
     const size_t nRowBytes = size_t(nWidth) * 3;
+    // A picture drawn onto itself moves its runs with the care of memmove.
+    const uintptr_t nSrcFirst = reinterpret_cast<uintptr_t>(pSrc + ptrdiff_t(nSrcY) * nSrcPitch);
+    const uintptr_t nSrcEnd = nSrcFirst + uintptr_t(nHeight - 1) * uintptr_t(nSrcPitch) + uintptr_t(nEndX) * 3;
+    const uintptr_t nDestFirst = reinterpret_cast<uintptr_t>(pDest);
+    const uintptr_t nDestEnd = nDestFirst + uintptr_t(nHeight - 1) * uintptr_t(nDestPitch) + nRowBytes;
+    const bool bOverlap = nDestFirst < nSrcEnd && nSrcFirst < nDestEnd;
+    if (!bOverlap && IsMaskedDraw(pSrc, nSrcPitch, nWidth, nHeight, pDest, nDestPitch))
+        return DrawMasked(pSrc, size_t(nSrcPitch), m_drawnBytes.data(), nSrcX, nSrcY, nWidth, nHeight, pDest,
+                          nDestPitch);
+    const bool bWholeRows = nSrcX == 0 && !bOverlap;
+    for (int i = 0; i < KEY_RUNS_PREFETCH_ROWS && i < nHeight; ++i)
+        ImageFastLoops::PrefetchForWrite(pDest + ptrdiff_t(i) * nDestPitch, nRowBytes);
     for (int y = 0; y < nHeight; ++y) {
-        const uint16_t* pFirst = m_runs.data() + m_rowStarts[size_t(nSrcY + y)];
-        const uint16_t* pLast = m_runs.data() + m_rowStarts[size_t(nSrcY + y) + 1];
-        // The first run that ends after the rectangle's left edge: from the first one of its block of columns on.
-        const uint16_t* pRun = pFirst + 2 * size_t(m_blockFirstRuns[size_t(nSrcY + y) * m_nBlocks + size_t(nSrcX / RUN_BLOCK)]);
-        while (pRun < pLast && pRun[1] <= nSrcX) pRun += 2;
-        const uint8_t* s = pSrc + ptrdiff_t(nSrcY + y) * nSrcPitch;
+        const size_t nRow = size_t(nSrcY + y);
+        const uint16_t* pRun = m_runs.data() + m_rowStarts[nRow];
+        const uint16_t* pLast = m_runs.data() + m_rowStarts[nRow + 1];
+        const uint8_t* s = pSrc + ptrdiff_t(nRow) * nSrcPitch;
         uint8_t* d = pDest + ptrdiff_t(y) * nDestPitch;
-        if (y + KEY_RUNS_PREFETCH_ROWS < nHeight) PrefetchForWrite(d + ptrdiff_t(KEY_RUNS_PREFETCH_ROWS) * nDestPitch, nRowBytes);
+        if (y + KEY_RUNS_PREFETCH_ROWS < nHeight)
+            ImageFastLoops::PrefetchForWrite(d + ptrdiff_t(KEY_RUNS_PREFETCH_ROWS) * nDestPitch, nRowBytes);
+        if (bWholeRows) {
+            // From the left edge: every run that starts inside, the last one cut at the right edge.
+            for (; pRun < pLast && pRun[0] < nEndX; pRun += 2) {
+                const int a = pRun[0], b = std::min<int>(pRun[1], nEndX);
+                CopyRun(d + ptrdiff_t(a) * 3, s + ptrdiff_t(a) * 3, size_t(b - a) * 3);
+            }
+            continue;
+        }
+        // The first run that ends after the rectangle's left edge: from the first one of its block of columns on.
+        pRun += 2 * size_t(m_blockFirstRuns[nRow * m_nBlocks + size_t(nSrcX) / RUN_BLOCK]);
+        while (pRun < pLast && pRun[1] <= nSrcX) pRun += 2;
         for (; pRun < pLast && pRun[0] < nEndX; pRun += 2) {
             const int a = std::max<int>(pRun[0], nSrcX), b = std::min<int>(pRun[1], nEndX);
-            CopyRun(d + ptrdiff_t(a - nSrcX) * 3, s + ptrdiff_t(a) * 3, size_t(b - a) * 3);
+            uint8_t* pTo = d + ptrdiff_t(a - nSrcX) * 3;
+            const uint8_t* pFrom = s + ptrdiff_t(a) * 3;
+            if (bOverlap)
+                std::memmove(pTo, pFrom, size_t(b - a) * 3);
+            else
+                CopyRun(pTo, pFrom, size_t(b - a) * 3);
         }
     }
+}
+
+// Whether the byte mask draws the rectangle: SSE2, a picture small enough to keep the mask, a narrow
+// rectangle, and a destination apart from the picture.
+bool CImageKeyRuns::IsMaskedDraw(const uint8_t* pSrc, int nSrcPitch, int nWidth, int nHeight,
+                                 const uint8_t* pDest, int nDestPitch) const
+{
+#if defined(__SSE2__)
+    if (m_drawnBytes.empty() || nWidth < 6 || nWidth > MASK_MAX_COLUMNS) return false;
+    const uintptr_t nSrcFirst = reinterpret_cast<uintptr_t>(pSrc);
+    const uintptr_t nSrcEnd = nSrcFirst + uintptr_t(m_rowStarts.size() - 1) * uintptr_t(nSrcPitch);
+    const uintptr_t nDestFirst = reinterpret_cast<uintptr_t>(pDest);
+    const uintptr_t nDestEnd = nDestFirst + uintptr_t(nHeight - 1) * uintptr_t(nDestPitch) + size_t(nWidth) * 3;
+    return nDestEnd <= nSrcFirst || nSrcEnd <= nDestFirst;
+#else
+    (void)pSrc, (void)nSrcPitch, (void)nWidth, (void)nHeight, (void)pDest, (void)nDestPitch;
+    return false;
+#endif
+}
+
+bool CImageKeyRuns::DrawMirrored(const uint8_t* pSrc, int nSrcPitch, int nSrcX, int nSrcY, int nWidth, int nHeight,
+                                 uint8_t* pDest, int nDestPitch) const
+{
+    if (!IsMaskedDraw(pSrc, nSrcPitch, nWidth, nHeight, pDest, nDestPitch)) return false;
+    const size_t nRows = m_rowStarts.size() - 1, nColumns = m_nMaskPitch / 3;
+    if (m_mirroredPixels.empty()) {
+        m_mirroredPixels.resize(m_drawnBytes.size());
+        m_mirroredMask.resize(m_drawnBytes.size());
+        for (size_t y = 0; y < nRows; ++y)
+            for (size_t x = 0; x < nColumns; ++x) {
+                const size_t nTo = y * m_nMaskPitch + x * 3, nFrom = (nColumns - 1 - x) * 3;
+                std::memcpy(&m_mirroredPixels[nTo], pSrc + y * size_t(nSrcPitch) + nFrom, 3);
+                std::memcpy(&m_mirroredMask[nTo], &m_drawnBytes[y * m_nMaskPitch + nFrom], 3);
+            }
+    }
+    DrawMasked(m_mirroredPixels.data(), m_nMaskPitch, m_mirroredMask.data(), int(nColumns) - nSrcX - nWidth, nSrcY,
+               nWidth, nHeight, pDest, nDestPitch);
+    return true;
+}
+
+void CImageKeyRuns::DrawMasked(const uint8_t* pSrc, size_t nSrcPitch, const uint8_t* pMask, int nSrcX, int nSrcY,
+                               int nWidth, int nHeight, uint8_t* pDest, int nDestPitch) const
+{
+#if defined(__SSE2__)
+    const size_t n = size_t(nWidth) * 3;
+    // Sixteen bytes drawn: the source's where the mask is set, the destination's elsewhere.
+    const auto select = [](const uint8_t* s, const uint8_t* m, const uint8_t* d) {
+        const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+        return _mm_or_si128(_mm_and_si128(mask, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s))),
+                            _mm_andnot_si128(mask, _mm_loadu_si128(reinterpret_cast<const __m128i*>(d))));
+    };
+    for (int i = 0; i < KEY_RUNS_PREFETCH_ROWS && i < nHeight; ++i)
+        ImageFastLoops::PrefetchForWrite(pDest + ptrdiff_t(i) * nDestPitch, n);
+    for (int y = 0; y < nHeight; ++y) {
+        const size_t nRow = size_t(nSrcY + y);
+        const uint8_t* s = pSrc + nRow * nSrcPitch + size_t(nSrcX) * 3;
+        const uint8_t* m = pMask + nRow * m_nMaskPitch + size_t(nSrcX) * 3;
+        uint8_t* d = pDest + ptrdiff_t(y) * nDestPitch;
+        if (y + KEY_RUNS_PREFETCH_ROWS < nHeight)
+            ImageFastLoops::PrefetchForWrite(d + ptrdiff_t(KEY_RUNS_PREFETCH_ROWS) * nDestPitch, n);
+        // The last block ends at the row's end and may overlap the one before: worked out from the
+        // destination as it was, it gives the shared bytes the same values.
+        const __m128i last = select(s + n - 16, m + n - 16, d + n - 16);
+        for (size_t i = 0; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), select(s + i, m + i, d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), last);
+    }
+#else
+    (void)pSrc, (void)nSrcPitch, (void)pMask, (void)nSrcX, (void)nSrcY, (void)nWidth, (void)nHeight, (void)pDest,
+        (void)nDestPitch;
+#endif
 }

@@ -90,6 +90,7 @@ TEST_F(GameFontTest, MissingCharacterFallsBackToSpace)
     ASSERT_EQ(LoadTestFont(), S_OK);
     EXPECT_EQ(m_font.GetGlyph(u'?').nWidth, 3);
     EXPECT_EQ(m_font.GetGlyphRect(u'?'), m_font.GetGlyphRect(u' '));
+    EXPECT_EQ(m_font.GetGlyphRect(char16_t(WIDE_2 + 1)), m_font.GetGlyphRect(u' '));
 }
 
 TEST_F(GameFontTest, FontWithoutSpaceGivesEmptyGlyphForMissingCharacters)

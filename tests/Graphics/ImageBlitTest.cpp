@@ -559,13 +559,14 @@ std::vector<int> AxisMap(int nSrc, int nDest)
 
 } // namespace
 
-// A keyed picture drawn again moves its runs of drawn pixels instead of comparing each pixel: every draw,
-// the first (compared) and the later ones (runs), gives the pixel rule, over rectangles of every width at
-// every offset; a pixel changed between draws is drawn as it now is.
+// A keyed picture drawn again moves its runs of drawn pixels instead of comparing each pixel (narrow
+// rectangles, mirrored too, through a byte mask, wide ones run by run): every draw, the first (compared)
+// and the later ones, gives the pixel rule, over rectangles of every width at every offset; a pixel changed
+// between draws is drawn as it now is.
 TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
 {
     const uint32_t nKey = 0x00FF00FF;
-    const int w = 70, h = 5;
+    const int w = 110, h = 5;
     Lcg lcg;
     const struct {
         const char* pszName;
@@ -578,7 +579,8 @@ TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
         {"a disc", [](int x, int y) { return (x - 35) * (x - 35) + (y - 2) * (y - 2) * 100 > 30 * 30; }},
     };
     const CRect rects[] = {CRect(0, 0, w, h),   CRect(0, 0, 1, 1),   CRect(3, 1, 12, 5),  CRect(16, 0, 32, 3),
-                           CRect(17, 2, 34, 4), CRect(30, 0, 70, 5), CRect(69, 4, 70, 5), CRect(5, 0, 46, 5)};
+                           CRect(17, 2, 34, 4), CRect(30, 0, 70, 5), CRect(69, 4, 70, 5), CRect(5, 0, 46, 5),
+                           CRect(7, 0, 12, 5),  CRect(3, 1, 107, 4)};
     for (const auto& pattern : patterns) {
         CMyImage src;
         ASSERT_EQ(S_OK, src.Create(h, w, w * 3 + 1, IMAGE_FORMAT_BGR24));
@@ -592,35 +594,39 @@ TEST(FastPathTest, KeyedPicturesDrawnAgainFollowThePixelRule)
                 src.SetPixel(1, 1, 0x00FF00FF);
                 src.SetPixel(40, 3, 0x00123456);
             }
-            for (const CRect& r : rects) {
-                const int rw = r.GetWidth(), rh = r.GetHeight();
-                CMyImage dest = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
-                CMyImage before = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
-                std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * size_t(dest.GetHeight()));
-                ASSERT_EQ(S_OK, src.DrawTo(dest, 2, 1, r, DRAW_STYLE_COLOUR_KEY, nullptr));
-                for (int y = 0; y < rh + 2; ++y)
-                    for (int x = 0; x < rw + 3; ++x) {
-                        const bool bInside = x >= 2 && x < rw + 2 && y >= 1 && y < rh + 1;
-                        const uint32_t s = bInside ? src.GetRawPixel(r.left + x - 2, r.top + y - 1) : nKey;
-                        ASSERT_EQ(s == nKey ? before.GetRawPixel(x, y) : s, dest.GetRawPixel(x, y))
-                            << pattern.pszName << ", draw " << nDraw << ", rect " << r.left << "," << r.top << " "
-                            << rw << "x" << rh << ", at " << x << "," << y;
-                    }
-            }
+            for (const CRect& r : rects)
+                for (const int nStyle : {DRAW_STYLE_COLOUR_KEY, DRAW_STYLE_COLOUR_KEY_MIRRORED}) {
+                    const int rw = r.GetWidth(), rh = r.GetHeight();
+                    CMyImage dest = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                    CMyImage before = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                    const size_t nBytes = size_t(dest.GetPitch()) * size_t(dest.GetHeight());
+                    std::memcpy(before.GetPixels(), dest.GetPixels(), nBytes);
+                    ASSERT_EQ(S_OK, src.DrawTo(dest, 2, 1, r, nStyle, nullptr));
+                    for (int y = 0; y < rh + 2; ++y)
+                        for (int x = 0; x < rw + 3; ++x) {
+                            const bool bInside = x >= 2 && x < rw + 2 && y >= 1 && y < rh + 1;
+                            const int sx = r.left + (nStyle == DRAW_STYLE_COLOUR_KEY ? x - 2 : rw + 1 - x);
+                            const uint32_t s = bInside ? src.GetRawPixel(sx, r.top + y - 1) : nKey;
+                            ASSERT_EQ(s == nKey ? before.GetRawPixel(x, y) : s, dest.GetRawPixel(x, y))
+                                << pattern.pszName << ", style " << nStyle << ", draw " << nDraw << ", rect " << r.left
+                                << "," << r.top << " " << rw << "x" << rh << ", at " << x << "," << y;
+                        }
+                }
         }
     }
 }
 
 // Per-pixel alpha, unscaled (sixteen, four and one pixel at a time), scaled both ways and mirrored, into 24
-// and 32-bit pictures and clipped by them: each pixel follows the one-pixel rule through the source pixel
-// that the axis maps give it.
+// and 32-bit pictures and clipped by them, drawn three times (a scale drawn again goes through a scaled
+// copy): each pixel follows the one-pixel rule through the source pixel that the axis maps give it.
 TEST(FastPathTest, PixelAlphaAtEveryWidthAndScaleFollowsThePixelRule)
 {
     Lcg lcg;
     const int sw = 37, sh = 6;
-    CMyImage src = FilledPicture(IMAGE_FORMAT_BGRA32, sw, sh, sw * 4 + 4, lcg);
-    for (int x = 0; x < 20; ++x) src.GetRow(1)[x * 4 + 3] = 0;     // transparent blocks
-    for (int x = 20; x < 37; ++x) src.GetRow(2)[x * 4 + 3] = 255;  // opaque ones
+    CMyImage picture = FilledPicture(IMAGE_FORMAT_BGRA32, sw, sh, sw * 4 + 4, lcg);
+    for (int x = 0; x < 20; ++x) picture.GetRow(1)[x * 4 + 3] = 0;     // transparent blocks
+    for (int x = 20; x < 37; ++x) picture.GetRow(2)[x * 4 + 3] = 255;  // opaque ones
+    const CMyImage& src = picture; // reads that leave the picture's serial alone
     const struct {
         CRect srcRect;
         CRect destRect;  // in a destination of 48 x 9, partly outside it
@@ -631,36 +637,87 @@ TEST(FastPathTest, PixelAlphaAtEveryWidthAndScaleFollowsThePixelRule)
         {CRect(0, 0, 37, 6), CRect(2, 1, 21, 4)},    {CRect(5, 0, 36, 6), CRect(10, -1, 15, 4)},
         {CRect(0, 2, 20, 6), CRect(0, 0, 40, 8)},
     };
-    for (const int nDestFormat : {IMAGE_FORMAT_BGR24, IMAGE_FORMAT_BGRA32}) {
-        const int nBytes = nDestFormat == IMAGE_FORMAT_BGR24 ? 3 : 4;
-        for (const auto& c : cases)
-            for (const int nStyle : {DRAW_STYLE_PIXEL_ALPHA, DRAW_STYLE_PIXEL_ALPHA_MIRRORED}) {
-                CMyImage dest = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
-                CMyImage before = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
-                std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * 9);
-                ASSERT_EQ(S_OK, src.Draw2To(dest, c.destRect, c.srcRect, nStyle, nullptr));
-                const int dw = c.destRect.GetWidth(), dh = c.destRect.GetHeight();
-                std::vector<int> cols = AxisMap(c.srcRect.GetWidth(), dw), rows = AxisMap(c.srcRect.GetHeight(), dh);
-                if (nStyle == DRAW_STYLE_PIXEL_ALPHA_MIRRORED) std::reverse(cols.begin(), cols.end());
-                for (int y = 0; y < 9; ++y)
-                    for (int x = 0; x < 48; ++x) {
-                        const uint8_t* d0 = before.GetRow(y) + x * nBytes;
-                        const uint8_t* d = dest.GetRow(y) + x * nBytes;
-                        const int i = x - c.destRect.left, j = y - c.destRect.top;
-                        const bool bInside = i >= 0 && i < dw && j >= 0 && j < dh;
-                        const uint8_t* s = bInside ? src.GetRow(c.srcRect.top + rows[size_t(j)]) +
-                                                         (c.srcRect.left + cols[size_t(i)]) * 4
-                                                   : nullptr;
-                        const uint32_t a = s ? s[3] : 0;
-                        for (int k = 0; k < 3; ++k)
-                            ASSERT_EQ(a == 0 ? d0[k] : (s[k] * a + d0[k] * (255 - a)) >> 8, d[k])
-                                << "format " << nDestFormat << ", style " << nStyle << ", dest " << c.destRect.left << ","
-                                << c.destRect.top << " " << dw << "x" << dh << ", at " << x << "," << y;
-                        if (nBytes == 4) {
-                            ASSERT_EQ(a == 0 ? d0[3] : 255, d[3]);
+    for (int nDraw = 0; nDraw < 3; ++nDraw) {
+        for (const int nDestFormat : {IMAGE_FORMAT_BGR24, IMAGE_FORMAT_BGRA32}) {
+            const int nBytes = nDestFormat == IMAGE_FORMAT_BGR24 ? 3 : 4;
+            for (const auto& c : cases)
+                for (const int nStyle : {DRAW_STYLE_PIXEL_ALPHA, DRAW_STYLE_PIXEL_ALPHA_MIRRORED}) {
+                    CMyImage dest = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
+                    CMyImage before = FilledPicture(nDestFormat, 48, 9, 48 * nBytes + 2, lcg);
+                    std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * 9);
+                    ASSERT_EQ(S_OK, src.Draw2To(dest, c.destRect, c.srcRect, nStyle, nullptr));
+                    const int dw = c.destRect.GetWidth(), dh = c.destRect.GetHeight();
+                    std::vector<int> cols = AxisMap(c.srcRect.GetWidth(), dw);
+                    const std::vector<int> rows = AxisMap(c.srcRect.GetHeight(), dh);
+                    if (nStyle == DRAW_STYLE_PIXEL_ALPHA_MIRRORED) std::reverse(cols.begin(), cols.end());
+                    for (int y = 0; y < 9; ++y)
+                        for (int x = 0; x < 48; ++x) {
+                            const uint8_t* d0 = before.GetRow(y) + x * nBytes;
+                            const uint8_t* d = dest.GetRow(y) + x * nBytes;
+                            const int i = x - c.destRect.left, j = y - c.destRect.top;
+                            const bool bInside = i >= 0 && i < dw && j >= 0 && j < dh;
+                            const uint8_t* s = bInside ? src.GetRow(c.srcRect.top + rows[size_t(j)]) +
+                                                             (c.srcRect.left + cols[size_t(i)]) * 4
+                                                       : nullptr;
+                            const uint32_t a = s ? s[3] : 0;
+                            for (int k = 0; k < 3; ++k)
+                                ASSERT_EQ(a == 0 ? d0[k] : (s[k] * a + d0[k] * (255 - a)) >> 8, d[k])
+                                    << "draw " << nDraw << ", format " << nDestFormat << ", style " << nStyle
+                                    << ", dest " << c.destRect.left << "," << c.destRect.top << " " << dw << "x"
+                                    << dh << ", at " << x << "," << y;
+                            if (nBytes == 4) {
+                                ASSERT_EQ(a == 0 ? d0[3] : 255, d[3]);
+                            }
                         }
+                    EXPECT_EQ(0, std::memcmp(before.GetRow(0) + 48 * nBytes, dest.GetRow(0) + 48 * nBytes, 2));
+                }
+        }
+    }
+}
+
+// A picture with alpha drawn again into a 24-bit picture blends its runs of drawn pixels from terms worked
+// out once: every draw gives the pixel rule, at alpha 0, 1, 127, 254 and 255, over rectangles of every width
+// from 1 to 17 (bytes in the blocks of sixteen and the tails) and wider at every offset, mirrored too; a
+// pixel changed between draws is drawn as it now is.
+TEST(FastPathTest, PixelAlphaDrawnAgainFollowsThePixelRule)
+{
+    const int w = 40, h = 5;
+    const uint8_t alphas[] = {0, 1, 127, 254, 255};
+    Lcg lcg;
+    CMyImage src = FilledPicture(IMAGE_FORMAT_BGRA32, w, h, w * 4 + 4, lcg);
+    for (int x = 0; x < w; ++x) {
+        src.GetRow(0)[x * 4 + 3] = alphas[x % 5];
+        src.GetRow(1)[x * 4 + 3] = (x / 3) % 2 ? 0 : alphas[1 + x % 4]; // runs of three drawn, three not
+        src.GetRow(3)[x * 4 + 3] = 0;
+        src.GetRow(4)[x * 4 + 3] = alphas[1 + lcg.Next() % 4];
+    }
+    const CMyImage& picture = src; // reads that leave the picture's serial alone
+    std::vector<CRect> rects = {CRect(0, 0, w, h), CRect(5, 1, 38, 4), CRect(39, 4, 40, 5)};
+    for (int rw = 1; rw <= 17; ++rw) rects.emplace_back(rw % 7, rw % 3, rw % 7 + rw, h);
+    for (int nDraw = 0; nDraw < 5; ++nDraw) {
+        // The fourth draw follows a change of one transparent pixel to drawn and one drawn pixel to transparent.
+        if (nDraw == 3) {
+            src.GetRow(3)[10 * 4 + 3] = 200;
+            src.GetRow(2)[11 * 4 + 3] = 0;
+        }
+        for (const CRect& r : rects)
+            for (const int nStyle : {DRAW_STYLE_PIXEL_ALPHA, DRAW_STYLE_PIXEL_ALPHA_MIRRORED}) {
+                const int rw = r.GetWidth(), rh = r.GetHeight();
+                CMyImage dest = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                CMyImage before = FilledPicture(IMAGE_FORMAT_BGR24, rw + 3, rh + 2, (rw + 3) * 3 + 2, lcg);
+                std::memcpy(before.GetPixels(), dest.GetPixels(), size_t(dest.GetPitch()) * size_t(dest.GetHeight()));
+                ASSERT_EQ(S_OK, picture.DrawTo(dest, 2, 1, r, nStyle, nullptr));
+                for (int y = 0; y < rh + 2; ++y)
+                    for (int x = 0; x < dest.GetPitch(); ++x) {
+                        const int i = x / 3 - 2, j = y - 1;
+                        const bool bInside = x < (rw + 3) * 3 && i >= 0 && i < rw && j >= 0 && j < rh;
+                        const int sx = r.left + (nStyle == DRAW_STYLE_PIXEL_ALPHA ? i : rw - 1 - i);
+                        const uint8_t* s = bInside ? picture.GetRow(r.top + j) + sx * 4 : nullptr;
+                        const uint32_t a = s ? s[3] : 0, d0 = before.GetRow(y)[x];
+                        ASSERT_EQ(a == 0 ? d0 : (s[x % 3] * a + d0 * (255 - a)) >> 8, dest.GetRow(y)[x])
+                            << "draw " << nDraw << ", style " << nStyle << ", rect " << r.left << "," << r.top << " "
+                            << rw << "x" << rh << ", at byte " << x << " of row " << y;
                     }
-                EXPECT_EQ(0, std::memcmp(before.GetRow(0) + 48 * nBytes, dest.GetRow(0) + 48 * nBytes, 2));
             }
     }
 }
