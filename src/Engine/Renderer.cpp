@@ -374,17 +374,11 @@ bool CRenderer::FindRedrawSquares()
 
 bool CRenderer::BeginItem(const void* pItem)
 {
-    if (!m_bComposing) return true;
-    if (m_ePass == EPass::Measure) {
-        m_measured = SDrawnItem();
-        m_measured.pItem = pItem;
-        m_measured.nIndex = int(m_drawnItems.size());
-        return true;
-    }
-    if (m_nItem >= m_drawnItems.size()) return true;
-    const CRect& bounds = m_drawnItems[m_nItem++].bounds;
-    return bounds.left < m_clip.right && m_clip.left < bounds.right && bounds.top < m_clip.bottom &&
-           m_clip.top < bounds.bottom;
+    if (!m_bComposing || m_ePass != EPass::Measure) return true;
+    m_measured = SDrawnItem();
+    m_measured.pItem = pItem;
+    m_measured.nIndex = int(m_drawnItems.size());
+    return true;
 }
 
 void CRenderer::EndItem()

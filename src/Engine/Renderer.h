@@ -196,7 +196,11 @@ private:
     // The scrolling scene's drawing, as a list of items in order; in a clipped draw pass an item that
     // covers nothing of the clip is passed over.
     void ComposeScroll(CDDScrollScene* pScene);
-    // Starts the next item; false when the draw pass may pass it over.
+    // Measure pass: the item measured by draw(); draw pass: draw() once for each part to redraw that the
+    // item's measured bounds meet, with the clip on that part.
+    template <typename TDraw>
+    void ComposeItem(const void* pItem, const TDraw& draw);
+    // Starts the next item of the measure pass (true: measure it).
     bool BeginItem(const void* pItem);
     void EndItem();
     // Adds a drawing of a rectangle of the screen to the item being measured.
@@ -259,6 +263,9 @@ private:
     bool m_bComposing = false;
     CRect m_clip;
     size_t m_nItem = 0;
+    // The place in the scrolling scene's render list of the first object of the screen band, as the
+    // measure pass found it (SIZE_MAX: none).
+    size_t m_nScreenBandAt = SIZE_MAX;
     SDrawnItem m_measured;
     std::vector<SDrawnItem> m_drawnItems, m_lastItems, m_lastByItem;
     bool m_bComposedKnown = false;

@@ -104,13 +104,10 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
         if (!m_bTouchedKnown || m_nTouchedSerial != pBuffer->GetSerial() || m_touchedSquares.size() != nSquares)
             m_touchedSquares.assign(nSquares, 1);
         for (size_t i = 0; i < nSquares; ++i) m_touchedSquares[i] |= m_redrawSquares[i];
-        {
+        if (!m_redrawnParts.empty()) {
             CScopedTimer timer("CRenderer::RenderParts");
-            for (const CRect& part : m_redrawnParts) {
-                m_clip = part;
-                m_nItem = 0;
-                ComposeScroll(pScene);
-            }
+            m_nItem = 0;
+            ComposeScroll(pScene);
         }
         m_bComposing = false;
         std::swap(m_drawnItems, m_lastItems);
@@ -125,16 +122,35 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
     return S_OK;
 }
 
+template <typename TDraw>
+void CRenderer::ComposeItem(const void* pItem, const TDraw& draw)
+{
+    if (!m_bComposing || m_ePass == EPass::Measure) {
+        if (BeginItem(pItem)) {
+            draw();
+            EndItem();
+        }
+        return;
+    }
+    // The parts do not overlap: an item drawn into each part it covers before the next item is drawn
+    // leaves every part as drawing all the items into one part after the other would.
+    const CRect* pBounds = m_nItem < m_drawnItems.size() ? &m_drawnItems[m_nItem++].bounds : nullptr;
+    for (const CRect& part : m_redrawnParts) {
+        if (pBounds && !(pBounds->left < part.right && part.left < pBounds->right && pBounds->top < part.bottom &&
+                         part.top < pBounds->bottom))
+            continue;
+        m_clip = part;
+        draw();
+    }
+}
+
 void CRenderer::ComposeScroll(CDDScrollScene* pScene)
 {
     // Items that are not scene objects: the screen band's blend and the darkening of a field alone.
     static const char s_blendItem = 0, s_darkenItem = 0;
     if (CDDBkgnd* pBackground = pScene->GetBackground()) {
         CScopedTimer timer("CRenderer::RenderBackground");
-        if (BeginItem(pBackground)) {
-            Render(pBackground);
-            EndItem();
-        }
+        ComposeItem(pBackground, [&] { Render(pBackground); });
     }
     const CRect& view = pScene->GetView();
     const double dZoom = pScene->GetZoom();
@@ -147,38 +163,42 @@ void CRenderer::ComposeScroll(CDDScrollScene* pScene)
         CScopedTimer timer("CRenderer::RenderSprites");
         bool bBlended = false;
         const uint64_t nContext = m_ePass == EPass::Measure ? MeasureContext(*pScene) : 0;
-        for (CDDRenderObject* pObject : pScene->GetRenderList()) {
-            if (!bBlended && pObject->GetLayer() >= RENDER_SCREEN_BAND_LAYER) {
+        // The draw pass takes the screen band's place from the measure pass: an object outside every
+        // part is then passed over without being read.
+        const bool bDrawPass = m_bComposing && m_ePass == EPass::Draw;
+        if (!bDrawPass) m_nScreenBandAt = SIZE_MAX;
+        const std::vector<CDDRenderObject*>& list = pScene->GetRenderList();
+        for (size_t i = 0; i < list.size(); ++i) {
+            CDDRenderObject* pObject = list[i];
+            if (!bBlended && (bDrawPass ? i == m_nScreenBandAt : pObject->GetLayer() >= RENDER_SCREEN_BAND_LAYER)) {
                 bBlended = true;
-                if (fFactor != 0.0f && BeginItem(&s_blendItem)) {
-                    BlendScreen(pScene->GetBlendColour(), fFactor, &m_screenRect);
-                    EndItem();
-                }
+                m_nScreenBandAt = i;
+                if (fFactor != 0.0f)
+                    ComposeItem(&s_blendItem,
+                                [&] { BlendScreen(pScene->GetBlendColour(), fFactor, &m_screenRect); });
             }
-            if (BeginItem(pObject)) {
+            ComposeItem(pObject, [&] {
                 if (!MeasureAsBefore(*pObject, nContext)) RenderObjectZoomed(pObject, view, dZoom);
-                EndItem();
-            }
+            });
         }
         // Without screen objects the field is darkened as a whole; a factor of 0 leaves it as it is.
-        if (!bBlended && m_pImageBuffer && fFactor != 0.0f && BeginItem(&s_darkenItem)) {
-            if (m_ePass == EPass::Measure) {
-                MeasureDrawing(m_screenRect.GetIntersection(
-                                   CRect(0, 0, m_pImageBuffer->GetWidth(), m_pImageBuffer->GetHeight())),
-                               0xDA4C, uint64_t(fFactor * 65536.0f), 0);
-            } else {
-                CRect part = m_screenRect;
-                if (!m_bComposing || part.Intersect(m_screenRect, m_clip)) m_pImageBuffer->BlendBlack(fFactor, part);
-            }
-            EndItem();
+        if (!bBlended && m_pImageBuffer && fFactor != 0.0f) {
+            ComposeItem(&s_darkenItem, [&] {
+                if (m_ePass == EPass::Measure) {
+                    MeasureDrawing(m_screenRect.GetIntersection(
+                                       CRect(0, 0, m_pImageBuffer->GetWidth(), m_pImageBuffer->GetHeight())),
+                                   0xDA4C, uint64_t(fFactor * 65536.0f), 0);
+                } else {
+                    CRect part = m_screenRect;
+                    if (!m_bComposing || part.Intersect(m_screenRect, m_clip))
+                        m_pImageBuffer->BlendBlack(fFactor, part);
+                }
+            });
         }
     }
     if (CDDDialog* pDialog = pScene->GetDialog()) {
         CScopedTimer timer("CRenderer::RenderDialogs");
-        if (BeginItem(pDialog)) {
-            Render(pDialog);
-            EndItem();
-        }
+        ComposeItem(pDialog, [&] { Render(pDialog); });
     }
 }
 

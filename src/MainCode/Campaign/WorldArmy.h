@@ -147,8 +147,6 @@ public:
     bool MarchToRevoltingCastle(int nLimit);
 
     CCampaignData* m_pCampaign = nullptr;
-    CPathMapInformation* m_pGrid = nullptr;
-    int m_nKind = KIND_LAND;
     int m_nStatus = 0;
     uint8_t m_bTurnDone = 0;
     uint8_t m_bFlagB = 0;
@@ -156,7 +154,6 @@ public:
     uint8_t m_bServesClan = 0;
     int m_nStoredA = 0;
     uint8_t m_bPlaced = 0;
-    uint8_t m_bFortified = 0;
     CPt2iList m_PointsA;
     CPt2iList m_PointsB;
     CPt2iList m_Path;
@@ -166,7 +163,6 @@ public:
     int m_nStoredB = 1;
     double m_dFortifyProgress = 0.0;
     double m_dFortifyTime = 15.0;
-    double m_dDelay = 0.0;
     CPt2i m_ptDestination;
     CPt2i m_ptTarget;
     int m_nAIFlags = 2;
@@ -174,11 +170,11 @@ public:
     int m_nTargetArmyId = -1;
     int m_nTargetCastleId = -1;
     double m_dRaiseFactor = 0.75;
-    uint8_t m_bAutomatic = 1;
     uint8_t m_bFlagE = 0;
     int m_nStoredC = 0;
     // What the consistency check reads of every army, together with the front of its person list, in
-    // one cache line.
+    // one cache line; what the map's refresh of an army at rest reads besides, in the line of the list's
+    // end.
     alignas(64) int m_nId = -1;
     int m_nLeaderId = -1;
     CCastle* m_pBaseCastle = nullptr;
@@ -189,6 +185,11 @@ public:
     int m_nFortifyCountdown = 0;
     // Month ends the army has stood on a hidden map spot not yet asked (0 to 3); not stored.
     int m_nSpotTurns = 0;
+    CPathMapInformation* m_pGrid = nullptr;
+    double m_dDelay = 0.0;
+    int m_nKind = KIND_LAND;
+    uint8_t m_bAutomatic = 1;
+    uint8_t m_bFortified = 0;
 
 private:
     const CCastle* GetUpkeepCastle() const;

@@ -2,6 +2,7 @@
 #include "MainCode/Campaign/WrldInfluenceMap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,10 +29,17 @@ void NumberList(const TList* pList, std::vector<TItem*>& items, CUIntMap& index,
         items.push_back(pItem);
     }
 }
+std::atomic<uint64_t> g_nLastCodeStamp{0};
 } // namespace
+
+uint64_t CWrldInfluenceMap::NextCodeStamp()
+{
+    return g_nLastCodeStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void CWrldInfluenceMap::Clear()
 {
+    m_nCodeStamp = NextCodeStamp();
     m_aRoute.clear();
     m_aSecondPartition.clear();
     m_aNearestCity.clear();
@@ -157,7 +165,9 @@ int CWrldInfluenceMap::GetCellCode(const CPt2i& cell) const
 void CWrldInfluenceMap::SetCellCode(const CPt2i& cell, int nCode)
 {
     const int nCell = GetCellIndex(cell);
-    if (nCell >= 0) m_aCellCode[static_cast<size_t>(nCell)] = nCode;
+    if (nCell < 0) return;
+    m_aCellCode[static_cast<size_t>(nCell)] = nCode;
+    m_nCodeStamp = NextCodeStamp();
 }
 
 bool CWrldInfluenceMap::IsSeaCell(const CPt2i& cell) const

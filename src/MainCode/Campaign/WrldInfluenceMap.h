@@ -69,6 +69,9 @@ public:
     int GetCellCode(const CPt2i& cell) const;
     void SetCellCode(const CPt2i& cell, int nCode);
     bool IsSeaCell(const CPt2i& cell) const;
+    // Moves with every change of the grid or its cell codes (Init, Clear, SetCellCode); no two maps share
+    // one, so what was read of the codes holds while the stamp is the one it was read under.
+    uint64_t GetCodeStamp() const { return m_nCodeStamp; }
     static bool IsSiteCode(int nCode) { return nCode >= 42 && nCode <= 53; }
 
     // Each cell goes to the city of the smallest cost; the lowest index wins a tie. Also keeps the cost from
@@ -126,6 +129,8 @@ private:
     std::vector<int16_t> m_aNearestCity;
     std::vector<std::vector<uint16_t>> m_aCost;
     std::vector<int> m_aCellCode;
+    static uint64_t NextCodeStamp();
+    uint64_t m_nCodeStamp = NextCodeStamp();
     CPathMapInformation* m_pGrid = nullptr;
     int m_nColumns = 0;
     int m_nRows = 0;

@@ -29,6 +29,36 @@ constexpr int8_t CAbilityTable::*SKILL_MEMBERS[] = {
 };
 static_assert(std::size(SKILL_DRAWS) == std::size(SKILL_MEMBERS));
 
+// The two logs of a strength for every command byte and for the training values a table holds (0..255;
+// others are worked out on the spot). Filled by the same expressions, so each entry has the bits that
+// working it out gives; a strength is asked for every army on the map each frame.
+struct SStrengthLogs {
+    static constexpr int TRAINING_COUNT = 256;
+    static constexpr int COMMAND_OFFSET = 128;
+    double adTraining[TRAINING_COUNT];
+    double adCommand[256];
+
+    static double Training(int nTraining) { return MATH_Log((static_cast<double>(nTraining) + 1) * 0.15) * 0.55; }
+    static double Command(int nCommand) { return MATH_Log((nCommand + 1) * 0.1) * 0.55; }
+
+    SStrengthLogs()
+    {
+        for (int n = 0; n < TRAINING_COUNT; ++n) adTraining[n] = Training(n);
+        for (int n = -COMMAND_OFFSET; n < COMMAND_OFFSET; ++n) adCommand[n + COMMAND_OFFSET] = Command(n);
+    }
+    double GetTraining(int nTraining) const
+    {
+        return nTraining >= 0 && nTraining < TRAINING_COUNT ? adTraining[nTraining] : Training(nTraining);
+    }
+    double GetCommand(int8_t nCommand) const { return adCommand[nCommand + COMMAND_OFFSET]; }
+};
+
+const SStrengthLogs& StrengthLogs()
+{
+    static const SStrengthLogs logs;
+    return logs;
+}
+
 int8_t DrawSkill(const SRandNormalArgs& draw)
 {
     return static_cast<int8_t>(
@@ -121,8 +151,9 @@ int CAbilityTable::GetStrength(int nIndex, bool bResetToDefaults)
     const double dEffect = dFactor * nBase * 0.5;
     // The logs go through MATH_Log (the same bits on every machine); a log of zero or less from a
     // damaged table is held at the floor below like any small term.
-    double dTraining = MATH_Log((static_cast<double>(m_nTraining) + 1) * 0.15) * 0.55;
-    double dCommand = MATH_Log((m_nCommand + 1) * 0.1) * 0.55;
+    const SStrengthLogs& logs = StrengthLogs();
+    double dTraining = logs.GetTraining(m_nTraining);
+    double dCommand = logs.GetCommand(m_nCommand);
     if (nIndex != 0) dCommand *= dCommand;
     dCommand *= 1.2;
     if (!(dTraining >= 0.01)) dTraining = 0.01;

@@ -57,6 +57,7 @@ class CEventDefinition;
 class CJob;
 class CNation;
 class CNationList;
+class CPathMapInformation;
 class CPerson;
 class CWorldArmy;
 class CWrldDialogSink;
@@ -1108,6 +1109,18 @@ private:
         CDDSprite* apSelect[4][2] = {};   // by relation: upper, lower
         CDDSprite* pArmyIndicator = nullptr;
         std::array<int, 2> anStepTimes = {0, 0};
+        // The army's cell in its grid and the ground under it, as last worked out for the position, the
+        // grid and the maps' stamps held here (GetArmyPlace).
+        struct SPlace {
+            CPt2i pos;
+            const CPathMapInformation* pGrid = nullptr;
+            uint64_t nGridStamp = 0;
+            uint64_t nLandStamp = 0;
+            uint64_t nCodeStamp = 0;
+            int nCell = -1;
+            int nGround = 0;
+            bool bKnown = false;
+        } place;
         // The look the last placing showed while the army was at rest (see IsArmyAtRest); bAtRest false
         // when it was not, or nothing was placed since the record was taken.
         SArmyLook restLook;
@@ -1140,7 +1153,10 @@ private:
     // by nothing else while it rests, are as that placing left them.
     void RefreshArmy(CDDScrollScene& scene, CWorldArmy& army, const int* pnHeading, bool bSkipAtRest);
     // With bCellsListed the cells listed by ListArmyCells this refresh are read first.
-    SArmyLook GetArmyLook(const CWorldArmy& army, bool bCellsListed) const;
+    SArmyLook GetArmyLook(const CWorldArmy& army, bool bCellsListed, SArmySprites::SPlace& place) const;
+    // The army's cell index in its grid and the ground code under it (0 land, 1 coast, 2 sea), worked out
+    // again only when the position, the grid or a map it reads has changed since the place was filled.
+    const SArmySprites::SPlace& GetArmyPlace(const CWorldArmy& army, SArmySprites::SPlace& place) const;
     // Not selected, on land, without a delay mark, an engagement animation or its city's indicator: the
     // army's sprites then show its look alone and stay as they are while the look does.
     bool IsArmyAtRest(const CWorldArmy& army) const;

@@ -267,7 +267,7 @@ void CDDModeWrld::RefreshArmy(CDDScrollScene& scene, CWorldArmy& army, const int
         if (!GetArmySprites(n, scene).pCount) return;
     }
     SArmySprites& sprites = GetArmySprites(n, scene);
-    const SArmyLook look = GetArmyLook(army, bSkipAtRest);
+    const SArmyLook look = GetArmyLook(army, bSkipAtRest, sprites.place);
     const bool bAtRest = !pnHeading && IsArmyAtRest(army);
     if (bSkipAtRest && bAtRest && sprites.bAtRest && sprites.restLook == look) return;
     PlaceArmySprites(scene, army, sprites, look, pnHeading);
@@ -291,11 +291,35 @@ void CDDModeWrld::ListArmyCells()
     }
 }
 
-CDDModeWrld::SArmyLook CDDModeWrld::GetArmyLook(const CWorldArmy& army, bool bCellsListed) const
+const CDDModeWrld::SArmySprites::SPlace& CDDModeWrld::GetArmyPlace(const CWorldArmy& army,
+                                                                   SArmySprites::SPlace& place) const
+{
+    const CPathMapInformation& land = m_pCampaignData->m_LandPathMap;
+    const CWrldInfluenceMap& codes = m_pCampaignData->m_InfluenceMap;
+    const CPathMapInformation* pGrid = army.m_pGrid;
+    const uint64_t nGridStamp = pGrid ? pGrid->GetCostGridStamp() : 0;
+    if (place.bKnown && place.pos == army.GetPosition() && place.pGrid == pGrid && place.nGridStamp == nGridStamp &&
+        place.nLandStamp == land.GetCostGridStamp() && place.nCodeStamp == codes.GetCodeStamp())
+        return place;
+    place.pos = army.GetPosition();
+    place.pGrid = pGrid;
+    place.nGridStamp = nGridStamp;
+    place.nLandStamp = land.GetCostGridStamp();
+    place.nCodeStamp = codes.GetCodeStamp();
+    place.nCell = army.GetCellIndex();
+    const int nCode = codes.GetCellCode(land.WorldToCell(place.pos));
+    place.nGround = IsSeaCode(nCode) ? 2 : IsCoastCode(nCode) ? 1 : 0;
+    place.bKnown = true;
+    return place;
+}
+
+CDDModeWrld::SArmyLook CDDModeWrld::GetArmyLook(const CWorldArmy& army, bool bCellsListed,
+                                                SArmySprites::SPlace& place) const
 {
     SArmyLook look;
     look.pos = army.GetPosition();
-    const int nCell = army.GetCellIndex();
+    const SArmySprites::SPlace& where = GetArmyPlace(army, place);
+    const int nCell = where.nCell;
     const auto i = static_cast<size_t>(army.m_nId);
     const SArmyCellEntry* pEntry = bCellsListed && i < m_ArmyCells.size() ? &m_ArmyCells[i] : nullptr;
     if (pEntry && pEntry->nStamp == m_nArmyCellStamp && pEntry->nCell == nCell) {
@@ -310,11 +334,7 @@ CDDModeWrld::SArmyLook CDDModeWrld::GetArmyLook(const CWorldArmy& army, bool bCe
     }
     look.bAiMark = army.m_bAutomatic && army.GetNationID() == GetPlayerNationID();
     look.bFortified = army.m_bFortified;
-    if (army.m_nKind == CWorldArmy::KIND_LAND) {
-        const int nCode =
-            m_pCampaignData->m_InfluenceMap.GetCellCode(m_pCampaignData->m_LandPathMap.WorldToCell(look.pos));
-        look.nGround = IsSeaCode(nCode) ? 2 : IsCoastCode(nCode) ? 1 : 0;
-    }
+    if (army.m_nKind == CWorldArmy::KIND_LAND) look.nGround = where.nGround;
     // Only the first army of a cell shows its status; the others' strength is not summed.
     if (look.bFirst) look.statusCell = GetStatusIndicatorCell(army);
     return look;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MainCode/Campaign/CampaignMath.h"
+#include "Math/MathUtil.h"
 #include "PersonFixture.h"
 
 namespace {
@@ -100,6 +102,39 @@ TEST(AbilityTableTest, FactorsAndStrengths)
     weak.m_nTraining = -5;
     weak.m_nCommand = -1;
     EXPECT_GE(weak.GetStrength(2, false), 1);
+}
+
+namespace {
+
+// The strength worked out with the logs on the spot, as the table's entries are.
+int StrengthOnTheSpot(const CAbilityTable& table, int nIndex)
+{
+    const double dEffect = table.GetFactor(nIndex) * ((table.m_nBaseStrengthA + table.m_nBaseStrengthB) / 2) * 0.5;
+    double dTraining = MATH_Log((static_cast<double>(table.m_nTraining) + 1) * 0.15) * 0.55;
+    double dCommand = MATH_Log((table.m_nCommand + 1) * 0.1) * 0.55;
+    if (nIndex != 0) dCommand *= dCommand;
+    dCommand *= 1.2;
+    if (!(dTraining >= 0.01)) dTraining = 0.01;
+    if (!(dCommand >= 0.01)) dCommand = 0.01;
+    const double dResult = dEffect * dCommand * dTraining * 0.5;
+    return dResult < 1 ? 1 : CAMPAIGN_Trunc(dResult);
+}
+
+} // namespace
+
+TEST(AbilityTableTest, StrengthIsTheWorkedOutOneForEveryCommandAndTraining)
+{
+    CAbilityTable table = MakeDefaultsTable();
+    table.m_nBaseStrengthA = table.m_nBaseStrengthB = 127;
+    table.m_nAshigaruSkill = table.m_nSamuraiSkill = 100;
+    for (int nTraining : {-200, -2, -1, 0, 1, 7, 50, 70, 99, 100, 101, 127, 254, 255, 256, 1000, 1 << 30})
+        for (int nCommand = -128; nCommand < 128; ++nCommand)
+            for (int nIndex : {-1, 0, 1, 3}) {
+                table.m_nTraining = nTraining;
+                table.m_nCommand = static_cast<int8_t>(nCommand);
+                ASSERT_EQ(table.GetStrength(nIndex, false), StrengthOnTheSpot(table, nIndex))
+                    << "training " << nTraining << ", command " << nCommand << ", index " << nIndex;
+            }
 }
 
 TEST(AbilityTableTest, TrainingStaysWithinZeroToHundred)

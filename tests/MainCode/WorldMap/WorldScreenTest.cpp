@@ -390,6 +390,9 @@ TEST_F(WorldScreenTest, ArmiesAtRestShowEveryChangeOfWhatTheyShow)
         pOther->m_Position = to;
         campaign.AddArmyToCell(pOther, -1);
     };
+    const auto setGround = [&](int nCode) {
+        campaign.m_InfluenceMap.SetCellCode(campaign.m_LandPathMap.WorldToCell(pArmy->m_Position), nCode);
+    };
     struct SCase {
         const char* pszName;
         std::function<void()> change, undo;
@@ -414,6 +417,9 @@ TEST_F(WorldScreenTest, ArmiesAtRestShowEveryChangeOfWhatTheyShow)
          [&] { return std::vector<int>{sprite(1432339)->GetX(), sprite(1432339)->GetY()}; }, false},
         {"its city selected", [&] { m_pMode->SelectCity(pArmy->m_pBaseCastle->m_nId); },
          [&] { m_pMode->SelectCity(-1); }, [&] { return std::vector<int>{sprite(1522349)->IsHidden()}; }, true},
+        // The ground under it is read again when the map's codes change, not only when it moves.
+        {"ground turned to sea", [&] { setGround(55); }, [&] { setGround(0); },
+         [&] { return std::vector<int>{pIcon->IsHidden(), sprite(20156)->IsHidden()}; }, true},
     };
     ASSERT_EQ(pArmy->GetMorale(), 60);
     // At rest: no city selected (the capital is at the start), no army selected.
