@@ -2,6 +2,7 @@
 #include "MainCode/Campaign/WorldArmyList.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -257,9 +258,14 @@ void CWorldArmyList::ConvertLinkIDsToRealPointers(const std::map<int, CWorldArmy
     m_PendingIds.clear();
 }
 
-bool CWorldArmyList::CheckConsistency() const
+bool CWorldArmyList::CheckConsistency(size_t nFirst, size_t nCount) const
 {
-    for (const CWorldArmy* pArmy : m_List) {
+    if (nFirst >= m_List.size()) return true;
+    nCount = std::min(nCount, m_List.size() - nFirst);
+    // The list's nodes lie together in its pool: stepping over those before the slice costs little.
+    auto it = std::next(m_List.begin(), ptrdiff_t(nFirst));
+    for (; nCount > 0; --nCount, ++it) {
+        const CWorldArmy* pArmy = *it;
         if (!pArmy || pArmy->m_nId < 0 || pArmy->m_nId > MAX_ARMY_ID) return false;
         if (pArmy->GetSoldierTotal() == 0 || !pArmy->GetLeader()) return false;
         // The persons' slots are read, a record only for the log line.

@@ -100,8 +100,10 @@ public:
     void ConvertLinkIDsToRealPointers(const std::map<int, CWorldArmy*>& armies);
     const std::vector<int>& GetPendingIds() const { return m_PendingIds; }
     // The campaign's check of its armies; false (with a log line for a person living elsewhere) at
-    // the first army that fails.
-    bool CheckConsistency() const;
+    // the first army that fails. The second form checks the nCount armies from the list's place nFirst
+    // (those that exist).
+    bool CheckConsistency() const { return CheckConsistency(0, m_List.size()); }
+    bool CheckConsistency(size_t nFirst, size_t nCount) const;
 
     size_t size() const { return m_List.size(); }
     bool empty() const { return m_List.empty(); }

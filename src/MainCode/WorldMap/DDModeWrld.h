@@ -1036,6 +1036,9 @@ private:
     int m_nCityPortraitSpriteId = -1;
     CPersonList m_PersonList;   // borrowed persons
     int m_nFrameCounter = 0;
+    // The frame step's consistency check of the army list: armies a frame, and the place of the next.
+    static constexpr size_t ARMY_CHECK_SLICE = 64;
+    size_t m_nArmyCheckNext = 0;
     // The geography: path finder, harbours and the nearest-open-cell map.
     CWrldGeography m_Geography;
     CDDScene* m_pWorkScene = nullptr;

@@ -123,7 +123,12 @@ void CDDModeWrld::RunFrameStep()
         }
     }
     if (!m_bLeaving && m_pCampaignData) {
-        m_pCampaignData->m_ArmyList.CheckConsistency();
+        // The army list is checked a slice a frame: the frame's cost stays the same with any number of armies,
+        // and a long list is checked whole within a few frames (a short one every frame).
+        const CWorldArmyList& armies = m_pCampaignData->m_ArmyList;
+        if (m_nArmyCheckNext >= armies.size()) m_nArmyCheckNext = 0;
+        armies.CheckConsistency(m_nArmyCheckNext, ARMY_CHECK_SLICE);
+        m_nArmyCheckNext += ARMY_CHECK_SLICE;
         if (m_bScreenStarted) EdgeScroll();
         AnimateMap();
         if (!m_bLeaving) ShowNextQueuedDialog();

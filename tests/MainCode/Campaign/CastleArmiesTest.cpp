@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/SoldierBuying.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Persons/PersonHot.h"
 #include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
@@ -334,6 +336,30 @@ TEST_F(CastleArmiesTest, TheArmyStandsAtTheCastleAsAHomeArmyWithItsGeneralsStaff
     ASSERT_NE(pClanArmy, nullptr);
     EXPECT_EQ(pClanArmy->m_bServesClan, 1);
     EXPECT_FALSE(m_pCastle->m_ArmiesHome.Contains(pClanArmy)) << "the clan keeps its own armies";
+}
+
+// The check of a slice of the army list finds a fault only inside it; the whole list's check finds it, and a slice
+// reaching past the list's end checks what is there.
+TEST_F(CastleArmiesTest, TheArmyChecksSliceFindsAFaultOnlyInsideIt)
+{
+    AddGenerals(20);
+    SetStores(*m_pCastle, {4000, 4000, 4000, 0, 0});
+    for (int i = 0; i < 2; ++i) ASSERT_NE(Raise(1), nullptr) << i;
+    const CWorldArmyList& armies = m_pCampaign->m_ArmyList;
+    ASSERT_EQ(armies.size(), 2u);
+    const auto it = std::next(armies.begin());
+    SPersonHot& slot = *(*it)->m_Persons.GetFlatHot().front();
+    CCastle* const pHome = slot.pCastle;
+    slot.pCastle = nullptr;
+    const struct {
+        size_t nFirst, nCount;
+        bool bSound;
+    } cases[] = {{0, 1, true}, {1, 1, false}, {0, 2, false}, {1, 100, false}, {2, 5, true}, {1, 0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(armies.CheckConsistency(c.nFirst, c.nCount), c.bSound) << c.nFirst << "+" << c.nCount;
+    EXPECT_FALSE(armies.CheckConsistency());
+    slot.pCastle = pHome;
+    EXPECT_TRUE(armies.CheckConsistency());
 }
 
 TEST_F(CastleArmiesTest, NoArmyIsLeftBehindWhenTheLimitIsReachedOrNobodyCouldBePlaced)
