@@ -23,28 +23,8 @@ CImageAlphaRuns::CImageAlphaRuns(const CMyImage& image)
     const int w = image.GetWidth(), h = image.GetHeight();
     if (image.GetFormat() != IMAGE_FORMAT_BGRA32 || image.IsEmpty() || size_t(w) * size_t(h) > MAX_PIXELS) return;
     m_nWidth = w;
-    const size_t nRunsLimit = size_t(w) * size_t(h) / MIN_AVERAGE_ALPHA_RUN;
-    m_rowStarts.reserve(size_t(h) + 1);
-    for (int y = 0; y < h; ++y) {
-        m_rowStarts.push_back(uint32_t(m_runs.size()));
-        const uint8_t* p = image.GetRow(y);
-        int x = 0;
-        while (x < w) {
-            while (x < w && p[x * 4 + 3] == 0) ++x;
-            if (x == w) break;
-            const int nStart = x;
-            while (x < w && p[x * 4 + 3] != 0) ++x;
-            m_runs.push_back(uint16_t(nStart));
-            m_runs.push_back(uint16_t(x));
-        }
-        if (m_runs.size() / 2 > nRunsLimit) {
-            m_runs = {};
-            m_rowStarts = {};
-            return;
-        }
-    }
-    m_rowStarts.push_back(uint32_t(m_runs.size()));
-    m_runs.shrink_to_fit();
+    const auto isDrawn = [&image](int x, int y) { return image.GetRow(y)[x * 4 + 3] != 0; };
+    if (!ImageRunStore::FindDrawnRuns(w, h, MIN_AVERAGE_ALPHA_RUN, isDrawn, m_runs, m_rowStarts)) return;
     m_sourceTerms.resize(size_t(w) * size_t(h) * 3);
     m_destTerms.resize(m_sourceTerms.size());
     uint16_t* pSource = m_sourceTerms.data();

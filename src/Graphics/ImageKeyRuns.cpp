@@ -74,28 +74,8 @@ CImageKeyRuns::CImageKeyRuns(const CMyImage& image)
     const int w = image.GetWidth(), h = image.GetHeight();
     if (image.GetFormat() != IMAGE_FORMAT_BGR24 || image.IsEmpty()) return;
     const uint32_t nKey = image.GetColourKey() & 0xFFFFFF;
-    const size_t nRunsLimit = size_t(w) * size_t(h) / MIN_AVERAGE_KEY_RUN;
-    m_rowStarts.reserve(size_t(h) + 1);
-    for (int y = 0; y < h; ++y) {
-        m_rowStarts.push_back(uint32_t(m_runs.size()));
-        const uint8_t* p = image.GetRow(y);
-        int x = 0;
-        while (x < w) {
-            while (x < w && KeyRunsColour(p + x * 3) == nKey) ++x;
-            if (x == w) break;
-            const int nStart = x;
-            while (x < w && KeyRunsColour(p + x * 3) != nKey) ++x;
-            m_runs.push_back(uint16_t(nStart));
-            m_runs.push_back(uint16_t(x));
-        }
-        if (m_runs.size() / 2 > nRunsLimit) {
-            m_runs = {};
-            m_rowStarts = {};
-            return;
-        }
-    }
-    m_rowStarts.push_back(uint32_t(m_runs.size()));
-    m_runs.shrink_to_fit();
+    const auto isDrawn = [&image, nKey](int x, int y) { return KeyRunsColour(image.GetRow(y) + x * 3) != nKey; };
+    if (!ImageRunStore::FindDrawnRuns(w, h, MIN_AVERAGE_KEY_RUN, isDrawn, m_runs, m_rowStarts)) return;
     m_nBlocks = (size_t(w) + RUN_BLOCK - 1) / RUN_BLOCK;
     m_blockFirstRuns.resize(size_t(h) * m_nBlocks);
     for (size_t y = 0; y < size_t(h); ++y) {

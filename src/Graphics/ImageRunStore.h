@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Graphics/Image.h"
 
@@ -59,6 +60,37 @@ const T* Find(const CMyImage& image)
     }
     t_store.nBytes += nBytes;
     return t_store.kept.emplace(nSerial, std::move(pTable)).first->second.get();
+}
+
+// The runs of drawn pixels of a w x h picture (isDrawn(x, y)), row after row, as pairs of first and end column, and
+// the index of each row's first pair (one more at the end). False, with both left empty, when the runs average
+// fewer than nMinAverage pixels: the picture is not worth them.
+template <class IsDrawn>
+bool FindDrawnRuns(int w, int h, size_t nMinAverage, IsDrawn isDrawn, std::vector<uint16_t>& runs,
+                   std::vector<uint32_t>& rowStarts)
+{
+    const size_t nRunsLimit = size_t(w) * size_t(h) / nMinAverage;
+    rowStarts.reserve(size_t(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        rowStarts.push_back(uint32_t(runs.size()));
+        int x = 0;
+        while (x < w) {
+            while (x < w && !isDrawn(x, y)) ++x;
+            if (x == w) break;
+            const int nStart = x;
+            while (x < w && isDrawn(x, y)) ++x;
+            runs.push_back(uint16_t(nStart));
+            runs.push_back(uint16_t(x));
+        }
+        if (runs.size() / 2 > nRunsLimit) {
+            runs = {};
+            rowStarts = {};
+            return false;
+        }
+    }
+    rowStarts.push_back(uint32_t(runs.size()));
+    runs.shrink_to_fit();
+    return true;
 }
 
 } // namespace ImageRunStore
