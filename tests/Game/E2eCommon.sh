@@ -32,8 +32,9 @@ second_display() {
 # Game processes started besides $pid; the cleanup ends them too.
 extra_pids=()
 
-# In the sanitizer build: what system libraries keep is not ours.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$1")/.." && pwd)/sanitizer-suppressions.txt:print_suppressions=0}
+# In the sanitizer build: what system libraries keep is not ours (and the leak checker's tracer does not read
+# dynamic TLS by its own guess of the bounds: scripts/test says why).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$1")/.." && pwd)/sanitizer-suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0}
 work=$(mktemp -d)
 pid=
 # Every game and tool started records the texts it draws, each text at its place once: a line
