@@ -4,10 +4,12 @@
 // placing the same sprites without them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchDemoFolder.h"
 #include "Engine/DDScene.h"
@@ -31,6 +33,8 @@ namespace {
 constexpr int SCREEN_CAMPAIGN = 1;
 constexpr int REACH_CELLS = 1000;
 constexpr int ENEMY_ARMIES = 200;
+constexpr int WORLD_FRAMES = 1000;   // the map's first half minute at 30 frames a second
+constexpr int WORLD_WARM_FRAMES = 3;
 
 std::unique_ptr<CCampaignData> ReadScreenCampaign()
 {
@@ -110,19 +114,34 @@ void BM_WorldInit(benchmark::State& state)
 }
 BENCHMARK(BM_WorldInit)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
+void DrawFrame(CDDModeWrld& mode)
+{
+    mode.Action();
+    mode.GetScene()->PrepareForRendering();
+    mode.Draw();
+}
+
+// The map's frames, the same ones with either number of armies: the clouds drift and swell frame by frame from the
+// campaign's seed, so a frame's cost follows its number, and a run of the library's own length would time more of
+// the early frames with more armies. A run times the map's first WORLD_FRAMES frames after the ones that draw the
+// whole screen and make the pictures' tables. With --benchmark_repetitions the least of the runs is the quiet
+// machine's.
 void BM_WorldFrame(benchmark::State& state)
 {
     if (!BENCH_EnterDemoFolder()) return state.SkipWithError("TORVASK_DEMO_DATA names no demo data folder");
     std::unique_ptr<CDDModeWrld> pMode = StartFromSave(WriteSave(static_cast<int>(state.range(0))));
     if (!pMode) return state.SkipWithError("the world map does not start");
-    for (auto _ : state) {
-        pMode->Action();
-        pMode->GetScene()->PrepareForRendering();
-        pMode->Draw();
-    }
+    for (int n = 0; n < WORLD_WARM_FRAMES; ++n) DrawFrame(*pMode);
+    for (auto _ : state) DrawFrame(*pMode);
+    pMode.reset();
     LOG_Close();
 }
-BENCHMARK(BM_WorldFrame)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldFrame)
+    ->Arg(200)
+    ->Arg(800)
+    ->Iterations(WORLD_FRAMES)
+    ->ComputeStatistics("least", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
 
 // Every army's sprites placed once, with state.range(0) armies more on the map.
 void BM_UpdateArmySprites(benchmark::State& state)

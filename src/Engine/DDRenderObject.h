@@ -106,6 +106,11 @@ public:
     bool IsHidden() const { return HasFlags(RENDER_FLAG_HIDDEN); }
     bool IsSprite() const { return !HasFlags(RENDER_FLAG_KIND_MASK); }
 
+    // The object's place among the items a renderer's composition measured last; a hint, checked against
+    // that list (set by the renderer alone).
+    int GetComposedAt() const { return m_nComposedAt; }
+    void SetComposedAt(int nAt) { m_nComposedAt = nAt; }
+
 protected:
     // Copies the base fields except the alpha factor (text blocks copy from templates).
     void CopyBaseFrom(const CDDRenderObject& other);
@@ -125,6 +130,7 @@ private:
     float m_fAlphaFactor = 1.0f;
     // The object's place in the render list a CFrameSort sorted last; a hint, checked against that list.
     int m_nDrawRank = -1;
+    int m_nComposedAt = -1;
     // The sprite map holding the object and the id it is held under (set by the map alone).
     CDDSpriteMap* m_pListOwner = nullptr;
     int m_nListKey = 0;

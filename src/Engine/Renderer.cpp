@@ -442,7 +442,7 @@ void CRenderer::MeasureDrawing(const CRect& dest, uint64_t a, uint64_t b, uint64
     h = MixDigest(MixDigest(MixDigest(h, a), b), c);
 }
 
-bool CRenderer::MeasureAsBefore(const CDDRenderObject& object, uint64_t nContext)
+bool CRenderer::MeasureAsBefore(CDDRenderObject& object, uint64_t nContext)
 {
     if (!m_bComposing || m_ePass != EPass::Measure || !object.IsSprite()) return false;
     const auto& sprite = static_cast<const CDDSprite&>(object);
@@ -464,10 +464,17 @@ bool CRenderer::MeasureAsBefore(const CDDRenderObject& object, uint64_t nContext
     h = MixDigest(h, pImage->GetSerial());
     // 0 stands for no digest.
     m_measured.nSource = h | 1;
-    const auto k = static_cast<size_t>(m_measured.nIndex);
-    if (k >= m_lastItems.size()) return false;
-    const SDrawnItem& last = m_lastItems[k];
-    if (last.pItem != &object || last.nSource != m_measured.nSource) return false;
+    // The item's place in the last frame's list: where the objects before it were found (the same place
+    // when nothing came into the list or left it before it), else where it was measured last.
+    const ptrdiff_t nLast = ptrdiff_t(m_lastItems.size());
+    const auto at = [&](ptrdiff_t k) { return k >= 0 && k < nLast && m_lastItems[size_t(k)].pItem == &object; };
+    ptrdiff_t k = ptrdiff_t(m_measured.nIndex) + m_nLastItemsShift;
+    if (!at(k)) k = object.GetComposedAt();
+    object.SetComposedAt(m_measured.nIndex);
+    if (!at(k)) return false;
+    m_nLastItemsShift = k - ptrdiff_t(m_measured.nIndex);
+    const SDrawnItem& last = m_lastItems[size_t(k)];
+    if (last.nSource != m_measured.nSource) return false;
     m_measured.bounds = last.bounds;
     m_measured.nDigest = last.nDigest;
     return true;

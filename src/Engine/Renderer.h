@@ -2,6 +2,7 @@
 // image buffer, which the back ends (OpenGL, the software display) put on the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -208,9 +209,10 @@ private:
     // In the measure pass, for a plain sprite (a picture without label or shrink data, its cell inside the
     // grid): when everything its measure reads (the sprite's place, size, cell, flags, zoom and alpha, its
     // set's grid and transparency, its picture and the picture's serial, the screen, the buffer's size and
-    // the view) is as it was for the item at the same place in the last frame's list, that item's bounds and
-    // digest are taken and true returned; else the item notes what it read, for the next frame.
-    bool MeasureAsBefore(const CDDRenderObject& object, uint64_t nContext);
+    // the view) is as it was for the same object in the last frame's list (found where the objects before it
+    // were, or where the object notes it was measured), that item's bounds and digest are taken and true
+    // returned; else the item notes what it read, for the next frame.
+    bool MeasureAsBefore(CDDRenderObject& object, uint64_t nContext);
     // What a scrolling scene's measure reads besides its objects: the scene, its view and zoom, the screen
     // and the buffer's size.
     uint64_t MeasureContext(const CDDScrollScene& scene) const;
@@ -267,6 +269,8 @@ private:
     // measure pass found it (SIZE_MAX: none).
     size_t m_nScreenBandAt = SIZE_MAX;
     SDrawnItem m_measured;
+    // In the measure pass: how far the last frame's list stands from this one's at the last object found in it.
+    ptrdiff_t m_nLastItemsShift = 0;
     std::vector<SDrawnItem> m_drawnItems, m_lastItems, m_lastByItem;
     bool m_bComposedKnown = false;
     uint64_t m_nComposedScene = 0;

@@ -93,6 +93,7 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
         m_bComposing = true;
         m_ePass = EPass::Measure;
         m_drawnItems.clear();
+        m_nLastItemsShift = 0;
         ComposeScroll(pScene);
         m_ePass = EPass::Draw;
         const bool bKnown = m_bComposedKnown && m_nComposedScene == pScene->GetSerial() &&
