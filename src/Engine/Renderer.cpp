@@ -290,8 +290,38 @@ void CRenderer::MarkSquares(const CRect& rect)
     const int nRows = (m_pImageBuffer->GetHeight() + CHANGE_TILE - 1) / CHANGE_TILE;
     const int c0 = std::clamp(rect.left / CHANGE_TILE, 0, nColumns), c1 = std::clamp((rect.right - 1) / CHANGE_TILE + 1, 0, nColumns);
     const int r0 = std::clamp(rect.top / CHANGE_TILE, 0, nRows), r1 = std::clamp((rect.bottom - 1) / CHANGE_TILE + 1, 0, nRows);
-    for (int r = r0; r < r1; ++r)
+    for (int r = r0; r < r1; ++r) {
         std::fill_n(m_redrawSquares.begin() + ptrdiff_t(r) * nColumns + c0, std::max(0, c1 - c0), uint8_t(1));
+        for (int c = c0; c < c1; ++c) {
+            // The square's part of the rectangle joins what changed in the square.
+            const CRect piece(std::max(rect.left, c * CHANGE_TILE), std::max(rect.top, r * CHANGE_TILE),
+                              std::min(rect.right, (c + 1) * CHANGE_TILE), std::min(rect.bottom, (r + 1) * CHANGE_TILE));
+            if (piece.right <= piece.left || piece.bottom <= piece.top) continue;
+            CRect& box = m_redrawBoxes[size_t(r) * size_t(nColumns) + size_t(c)];
+            box = box.right <= box.left ? piece
+                                        : CRect(std::min(box.left, piece.left), std::min(box.top, piece.top),
+                                                std::max(box.right, piece.right), std::max(box.bottom, piece.bottom));
+        }
+    }
+}
+
+void CRenderer::ShrinkPartsToChanges()
+{
+    const int nColumns = (m_pImageBuffer->GetWidth() + CHANGE_TILE - 1) / CHANGE_TILE;
+    for (CRect& part : m_redrawnParts) {
+        CRect changed;
+        for (int r = part.top / CHANGE_TILE; r * CHANGE_TILE < part.bottom; ++r)
+            for (int c = part.left / CHANGE_TILE; c * CHANGE_TILE < part.right; ++c) {
+                const CRect& box = m_redrawBoxes[size_t(r) * size_t(nColumns) + size_t(c)];
+                if (box.right <= box.left) continue;
+                changed = changed.right <= changed.left
+                              ? box
+                              : CRect(std::min(changed.left, box.left), std::min(changed.top, box.top),
+                                      std::max(changed.right, box.right), std::max(changed.bottom, box.bottom));
+            }
+        // The boxes lie inside their squares, so inside the part; a part of squares marked without a box stays.
+        if (changed.right > changed.left) part = changed;
+    }
 }
 
 void CRenderer::JoinSquares(const std::vector<uint8_t>& squares, std::vector<CRect>& parts) const
@@ -327,6 +357,7 @@ void CRenderer::JoinSquares(const std::vector<uint8_t>& squares, std::vector<CRe
 bool CRenderer::FindRedrawSquares()
 {
     std::fill(m_redrawSquares.begin(), m_redrawSquares.end(), uint8_t(0));
+    m_redrawBoxes.assign(m_redrawSquares.size(), CRect());
     const auto empty = [](const CRect& r) { return r.right <= r.left || r.bottom <= r.top; };
     // Mostly the same things are drawn in the same order as before: each is compared with itself.
     const size_t nCount = m_drawnItems.size();

@@ -219,7 +219,10 @@ private:
     // Marks in m_redrawSquares what differs between m_drawnItems and m_lastItems; false when the whole
     // frame must be drawn.
     bool FindRedrawSquares();
+    // Marks the squares the rectangle meets, and adds its piece in each to the square's box of what changed.
     void MarkSquares(const CRect& rect);
+    // Shrinks each part to redraw to the boxes of what changed in its squares.
+    void ShrinkPartsToChanges();
     // Joins the marked squares of a grid into rectangles (as FindChangedParts does).
     void JoinSquares(const std::vector<uint8_t>& squares, std::vector<CRect>& parts) const;
     HRESULT RenderDialogChain(CDDDialog* pFirst, bool& bDrawn);
@@ -276,6 +279,8 @@ private:
     uint64_t m_nComposedScene = 0;
     uint64_t m_nComposedBufferSerial = 0;
     std::vector<uint8_t> m_redrawSquares;
+    // Of each square marked by FindRedrawSquares, the bounds of what changed in it (empty: none known).
+    std::vector<CRect> m_redrawBoxes;
     std::vector<CRect> m_redrawnParts;
     // Squares that compositions drew since PresentIfChanged last looked (valid while the image buffer's
     // serial is m_nTouchedSerial); the others equal the frame presented.

@@ -99,8 +99,11 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
         const bool bKnown = m_bComposedKnown && m_nComposedScene == pScene->GetSerial() &&
                             m_nComposedBufferSerial == pBuffer->GetSerial() && m_redrawSquares.size() == nSquares;
         m_redrawSquares.resize(nSquares);
-        if (!bKnown || !FindRedrawSquares()) std::fill(m_redrawSquares.begin(), m_redrawSquares.end(), uint8_t(1));
+        const bool bFound = bKnown && FindRedrawSquares();
+        if (!bFound) std::fill(m_redrawSquares.begin(), m_redrawSquares.end(), uint8_t(1));
         JoinSquares(m_redrawSquares, m_redrawnParts);
+        // What is drawn again is what changed, not the whole squares about it (the buffer holds the rest).
+        if (bFound) ShrinkPartsToChanges();
         // What the buffer holds besides these squares differs from the frame presented where it did before.
         if (!m_bTouchedKnown || m_nTouchedSerial != pBuffer->GetSerial() || m_touchedSquares.size() != nSquares)
             m_touchedSquares.assign(nSquares, 1);

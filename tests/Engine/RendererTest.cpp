@@ -853,3 +853,44 @@ TEST(RendererPartsTest, ASpriteIsMeasuredAgainWhenWhatItsDrawingReadsChanges)
             frame(name, false);
         }
 }
+
+// What is drawn again is what changed, not the squares about it: a small sprite that changes its cell, and one that
+// moves across a square's edge, are drawn again in their own bounds (the old and the new place), and the frame in
+// parts equals the whole frame; a sprite beside them in the same square is not drawn again.
+TEST(RendererPartsTest, OnlyWhatChangedIsDrawnAgainNotTheWholeSquares)
+{
+    constexpr int W = 128, H = 96;
+    CSceneFiles files;
+    CDDScrollScene scene;
+    ASSERT_NE(scene.NewBackground(files.Save("back.bmp", *MakeImage(W, H, IMAGE_FORMAT_BGR24, GREY)).c_str(),
+                                  CRect(0, 0, W, H), W * 3, IMAGE_FORMAT_BGR24),
+              nullptr);
+    auto pTwoCells = MakeImage(20, 10, IMAGE_FORMAT_BGR24, RED);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) pTwoCells->SetPixel(x, y, BLUE);
+    std::unique_ptr<CDDImageSet> pSet = MakeSet(std::move(pTwoCells), 1, 2, false, false);
+    CDDSprite* pCells = scene.NewScreenSprite2(nullptr, pSet.get(), 1, 40, 36, -1);
+    CDDSprite* pMoving = scene.NewScreenSprite2(nullptr, pSet.get(), 2, 86, 70, -1);
+    CDDSprite* pBeside = scene.NewScreenSprite2(nullptr, pSet.get(), 3, 52, 50, -1);
+    ASSERT_TRUE(pCells && pMoving && pBeside);
+    CPartsRenderer parts;
+    CBufferFrameRenderer whole;
+    ASSERT_EQ(parts.Init(nullptr, W, H, false), S_OK);
+    ASSERT_EQ(whole.Init(nullptr, W, H, false), S_OK);
+    const auto frame = [&](const char* pszName) {
+        scene.PrepareForRendering();
+        parts.Render(&scene);
+        whole.ForgetComposedFrame();
+        whole.Render(&scene);
+        EXPECT_TRUE(SameBuffers(parts, whole)) << pszName;
+        return parts.GetRedrawnParts();
+    };
+    frame("first");
+    EXPECT_TRUE(frame("at rest").empty());
+    pCells->SetCol(1);
+    EXPECT_EQ(frame("another cell"), std::vector<CRect>{CRect(40, 36, 50, 46)});
+    // From (86, 70) to (98, 70): the squares of columns 64 to 96 and 96 to 128 join into one part, which is the
+    // old place and the new one.
+    pMoving->SetPosition(98, 70);
+    EXPECT_EQ(frame("moved"), std::vector<CRect>{CRect(86, 70, 108, 80)});
+}
