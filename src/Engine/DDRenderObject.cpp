@@ -61,36 +61,38 @@ void CDDRenderObject::SortByDrawOrder(std::vector<CDDRenderObject*>& list, std::
 
 void CDDRenderObject::CFrameSort::Sort(std::vector<CDDRenderObject*>& list)
 {
-    if (!SortFromLastOrder(list)) SortByDrawOrder(list, m_keys);
+    if (SortFromLastOrder(list)) {
+        // Most objects keep their place: only the ranks that changed are written.
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i].nRank != static_cast<int>(i)) m_keys[i].pObject->m_nDrawRank = static_cast<int>(i);
+    } else {
+        SortByDrawOrder(list, m_keys);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->m_nDrawRank = static_cast<int>(i);
+    }
     m_last.assign(list.begin(), list.end());
-    for (size_t i = 0; i < list.size(); ++i) list[i]->m_nDrawRank = static_cast<int>(i);
 }
 
 bool CDDRenderObject::CFrameSort::SortFromLastOrder(std::vector<CDDRenderObject*>& list)
 {
-    // The objects of the last list in its order, then the others in the list's order.
+    // The objects of the last list in its order, then the others in the list's order. Each object is read once,
+    // into its key.
     m_slots.assign(m_last.size(), -1);
     m_fresh.clear();
+    m_listKeys.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-        const int nRank = list[i]->m_nDrawRank;
+        CDDRenderObject* p = list[i];
+        const int nRank = p->m_nDrawRank;
+        m_listKeys[i] = SDrawKey{p->m_nLayer, p->m_nY, p->m_nX, p->m_nID, p, nRank};
         const auto r = static_cast<size_t>(nRank);
-        if (nRank >= 0 && r < m_last.size() && m_last[r] == list[i] && m_slots[r] < 0)
+        if (nRank >= 0 && r < m_last.size() && m_last[r] == p && m_slots[r] < 0)
             m_slots[r] = static_cast<int>(i);
         else
             m_fresh.push_back(i);
     }
     m_keys.clear();
-    const auto key = [](const CDDRenderObject* p) { return SDrawKey{p->m_nLayer, p->m_nY, p->m_nX, p->m_nID, nullptr}; };
     for (int nSlot : m_slots)
-        if (nSlot >= 0) {
-            CDDRenderObject* p = list[static_cast<size_t>(nSlot)];
-            m_keys.push_back(key(p));
-            m_keys.back().pObject = p;
-        }
-    for (size_t i : m_fresh) {
-        m_keys.push_back(key(list[i]));
-        m_keys.back().pObject = list[i];
-    }
+        if (nSlot >= 0) m_keys.push_back(m_listKeys[static_cast<size_t>(nSlot)]);
+    for (size_t i : m_fresh) m_keys.push_back(m_listKeys[i]);
     // Each key moves back past the larger ones before it. The keys before the one being placed are in
     // strictly rising order; a key equal to one of them is a tie, whose place SortByDrawOrder settles.
     const size_t nBudget = 8 * m_keys.size() + 64;

@@ -80,6 +80,8 @@ public:
     struct SDrawKey {
         int nLayer, nY, nX, nID;
         CDDRenderObject* pObject;
+        // The object's draw rank when the key was read (CFrameSort writes only the ranks that changed).
+        int nRank = -1;
     };
     // Sorts the list by DrawsBefore into exactly the order std::sort with DrawsBefore gives (the same
     // comparisons on the same sequence); the keys' vector is the caller's, kept so a frame allocates nothing.
@@ -97,6 +99,8 @@ public:
         bool SortFromLastOrder(std::vector<CDDRenderObject*>& list);
 
         std::vector<SDrawKey> m_keys;
+        // The list's keys in its order, each object read once.
+        std::vector<SDrawKey> m_listKeys;
         // The list as sorted the frame before; only compared with, never read through.
         std::vector<CDDRenderObject*> m_last;
         std::vector<int> m_slots;
