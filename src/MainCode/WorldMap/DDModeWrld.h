@@ -1097,21 +1097,10 @@ private:
     // Per army id: its sprites (null where it has none) as taken from the scene named, so the 20-ms
     // refresh reaches them without a look-up, and the last steps of the selection pair and of the army
     // indicator (logical ms). Emptied when the army's sprites are deleted or the work scene changes.
-    struct SArmySprites {
+    // What the refresh of an army at rest reads (the scene, the place and the look) comes first, in the
+    // record's first two cache lines; the sprites follow.
+    struct alignas(64) SArmySprites {
         const CDDScene* pScene = nullptr;
-        CDDSprite* pDot = nullptr;
-        CDDSprite* pCount = nullptr;
-        CDDSprite* pAiMark = nullptr;
-        CDDSprite* pIcon = nullptr;
-        CDDSprite* pIndicator = nullptr;
-        CDDSprite* pBoat = nullptr;
-        CDDSprite* pBoatIndicator = nullptr;
-        CDDSprite* pShip = nullptr;
-        CDDSprite* apMarks[4] = {};   // morale-up upper and lower, monk upper and lower
-        CDDSprite* pDelay = nullptr;
-        CDDSprite* apSelect[4][2] = {};   // by relation: upper, lower
-        CDDSprite* pArmyIndicator = nullptr;
-        std::array<int, 2> anStepTimes = {0, 0};
         // The army's cell in its grid and the ground under it, as last worked out for the position, the
         // grid and the maps' stamps held here (GetArmyPlace).
         struct SPlace {
@@ -1128,6 +1117,19 @@ private:
         // when it was not, or nothing was placed since the record was taken.
         SArmyLook restLook;
         bool bAtRest = false;
+        CDDSprite* pDot = nullptr;
+        CDDSprite* pCount = nullptr;
+        CDDSprite* pAiMark = nullptr;
+        CDDSprite* pIcon = nullptr;
+        CDDSprite* pIndicator = nullptr;
+        CDDSprite* pBoat = nullptr;
+        CDDSprite* pBoatIndicator = nullptr;
+        CDDSprite* pShip = nullptr;
+        CDDSprite* apMarks[4] = {};   // morale-up upper and lower, monk upper and lower
+        CDDSprite* pDelay = nullptr;
+        CDDSprite* apSelect[4][2] = {};   // by relation: upper, lower
+        CDDSprite* pArmyIndicator = nullptr;
+        std::array<int, 2> anStepTimes = {0, 0};
     };
     std::vector<SArmySprites> m_ArmySprites;
     // The army's record for the scene, taken from the scene when it was taken from another one (or none).
