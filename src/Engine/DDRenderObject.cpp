@@ -2,6 +2,7 @@
 #include "Engine/DDRenderObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 
@@ -15,6 +16,13 @@ void CDDRenderObject::Reset()
     m_nHeight = 0;
     m_nWidth = 0;
     m_fAlphaFactor = 1.0f;
+    NoteLookChange();
+}
+
+uint32_t CDDRenderObject::NextLook()
+{
+    static std::atomic<uint32_t> s_nLooks{0};
+    return s_nLooks.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 CRect CDDRenderObject::GetRect() const
@@ -122,4 +130,5 @@ void CDDRenderObject::CopyBaseFrom(const CDDRenderObject& other)
     m_nX = other.m_nX;
     m_nY = other.m_nY;
     m_nLayer = other.m_nLayer;
+    NoteLookChange();
 }

@@ -40,7 +40,9 @@ public:
     void SetFlags(uint32_t nFlags)
     {
         const uint32_t nOld = m_nFlags;
+        if (nOld == nFlags) return;
         m_nFlags = nFlags;
+        NoteLookChange();
         if (m_pListOwner && ((nOld ^ nFlags) & (RENDER_FLAG_HIDDEN | RENDER_FLAG_BUTTON))) NoteListChange(nOld);
     }
     void AddFlags(uint32_t nFlags) { SetFlags(m_nFlags | nFlags); }
@@ -53,22 +55,39 @@ public:
     int GetY() const { return m_nY; }
     void SetPosition(int nX, int nY)
     {
+        if (nX == m_nX && nY == m_nY) return;
         m_nX = nX;
         m_nY = nY;
+        NoteLookChange();
     }
     int GetID() const { return m_nID; }
     void SetID(int nID) { m_nID = nID; }
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
-    void SetWidth(int nWidth) { m_nWidth = nWidth; }
-    void SetHeight(int nHeight) { m_nHeight = nHeight; }
+    void SetWidth(int nWidth)
+    {
+        if (nWidth == m_nWidth) return;
+        m_nWidth = nWidth;
+        NoteLookChange();
+    }
+    void SetHeight(int nHeight)
+    {
+        if (nHeight == m_nHeight) return;
+        m_nHeight = nHeight;
+        NoteLookChange();
+    }
 
     // (x, y, x + width, y + height), the far edges kept inside the int range.
     CRect GetRect() const;
     void GetRect(CRect& rect) const { rect = GetRect(); }
 
     // Used only while the disabled flag is set.
-    void SetAlphaFactor(float fFactor) { m_fAlphaFactor = fFactor; }
+    void SetAlphaFactor(float fFactor)
+    {
+        if (fFactor == m_fAlphaFactor) return;
+        m_fAlphaFactor = fFactor;
+        NoteLookChange();
+    }
     float GetAlphaFactor() const { return m_fAlphaFactor; }
 
     // Draw order for the standard quicksort over an array of render-object pointers: layer, then y,
@@ -114,15 +133,22 @@ public:
     // that list (set by the renderer alone).
     int GetComposedAt() const { return m_nComposedAt; }
     void SetComposedAt(int nAt) { m_nComposedAt = nAt; }
+    // Changes with every change of what the object's own drawing reads (its flags, place, size and alpha
+    // factor, and a sprite's cell, crop, zoom, image set and label): equal stamps of one object mean it
+    // draws as it did, given the same image set and picture. Stamps come from one counter for all objects, so
+    // a new object does not take the stamp an earlier one had at the same address.
+    uint32_t GetLook() const { return m_nLook; }
 
 protected:
     // Copies the base fields except the alpha factor (text blocks copy from templates).
     void CopyBaseFrom(const CDDRenderObject& other);
+    void NoteLookChange() { m_nLook = NextLook(); }
 
 private:
     // The sprite map that holds the object keeps its lists of the shown sprites and of the buttons by these.
     friend class CDDSpriteMap;
     void NoteListChange(uint32_t nOldFlags);
+    static uint32_t NextLook();
 
     uint32_t m_nFlags = 0;
     int m_nLayer = 0;
@@ -138,4 +164,5 @@ private:
     // The sprite map holding the object and the id it is held under (set by the map alone).
     CDDSpriteMap* m_pListOwner = nullptr;
     int m_nListKey = 0;
+    uint32_t m_nLook = NextLook();
 };

@@ -43,6 +43,7 @@ CDDSprite::CDDSprite(int nID, int dx, int dy, int dLayer, CDDImageSet* pImageSet
 void CDDSprite::SetImageSet(CDDImageSet* pImageSet)
 {
     m_pImageSet = pImageSet;
+    NoteLookChange();
     if (!pImageSet) return;
     SetWidth(pImageSet->GetCellWidth());
     SetHeight(pImageSet->GetCellHeight());
@@ -132,7 +133,10 @@ void CDDSprite::SetDisabled(bool bDisabled)
 
 void CDDSprite::SetZoom(float fZoom)
 {
-    m_fZoom = fZoom;
+    if (fZoom != m_fZoom) {
+        m_fZoom = fZoom;
+        NoteLookChange();
+    }
     for (CDDSprite* pChild : m_children) pChild->SetZoom(fZoom);
 }
 
@@ -175,12 +179,14 @@ void CDDSprite::SetLabel(std::unique_ptr<CTextBlock> pLabel)
 {
     m_pOwnedLabel = std::move(pLabel);
     m_pLabel = m_pOwnedLabel.get();
+    NoteLookChange();
 }
 
 void CDDSprite::ClearLabel()
 {
     m_pLabel = nullptr;
     m_pOwnedLabel.reset();
+    NoteLookChange();
 }
 
 void CDDSprite::SetTooltip(std::unique_ptr<CDDSprite> pTooltip, std::unique_ptr<CDDImageSet> pTooltipSet)

@@ -28,13 +28,28 @@ public:
     void SetImageSet(CDDImageSet* pImageSet);
     // The caller keeps the cell inside the set's grid; a cell outside it draws nothing and hits
     // nothing.
-    void SetCol(int nColumn) { m_nColumn = nColumn; }
-    void SetRow(int nRow) { m_nRow = nRow; }
+    void SetCol(int nColumn)
+    {
+        if (nColumn == m_nColumn) return;
+        m_nColumn = nColumn;
+        NoteLookChange();
+    }
+    void SetRow(int nRow)
+    {
+        if (nRow == m_nRow) return;
+        m_nRow = nRow;
+        NoteLookChange();
+    }
     int GetCol() const { return m_nColumn; }
     int GetRow() const { return m_nRow; }
     // Part of the cell to draw, relative to its top-left corner; all zero = the whole cell.
     CRect GetSourceRect() const { return m_sourceRect; }
-    void SetSourceRect(const CRect& rect) { m_sourceRect = rect; }
+    void SetSourceRect(const CRect& rect)
+    {
+        if (rect == m_sourceRect) return;
+        m_sourceRect = rect;
+        NoteLookChange();
+    }
     bool HasSourceRect() const;
 
     // Moves the sprite (centred on the point when asked) and its children by the same offset.
@@ -82,7 +97,11 @@ public:
 
 protected:
     // Points the label field at a block owned elsewhere (the button's labels).
-    void ShowLabel(CTextBlock* pLabel) { m_pLabel = pLabel; }
+    void ShowLabel(CTextBlock* pLabel)
+    {
+        m_pLabel = pLabel;
+        NoteLookChange();
+    }
     // Drops the label field and the label this sprite owns.
     void ClearLabel();
 

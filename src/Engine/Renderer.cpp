@@ -374,29 +374,48 @@ bool CRenderer::FindRedrawSquares()
         }
         return true;
     }
+    // Otherwise each item is compared with the last frame's item of the same thing: where the measure found it,
+    // else looked up among the last items not found so (few: what left the list, and items other than sprites).
+    const size_t nLastCount = m_lastItems.size();
+    m_lastClaimed.assign(nLastCount, 0);
+    m_itemLast.assign(nCount, -1);
+    for (size_t i = 0; i < nCount; ++i) {
+        const SDrawnItem& item = m_drawnItems[i];
+        const auto k = size_t(item.nLastAt);
+        if (item.nLastAt < 0 || k >= nLastCount || m_lastClaimed[k] || m_lastItems[k].pItem != item.pItem ||
+            empty(m_lastItems[k].bounds))
+            continue;
+        m_lastClaimed[k] = 1;
+        m_itemLast[i] = int(k);
+    }
     const auto byItem = [](const SDrawnItem& a, const SDrawnItem& b) { return a.pItem < b.pItem; };
     m_lastByItem.clear();
-    for (const SDrawnItem& last : m_lastItems)
-        if (!empty(last.bounds)) m_lastByItem.push_back(last);
+    for (size_t k = 0; k < nLastCount; ++k)
+        if (!m_lastClaimed[k] && !empty(m_lastItems[k].bounds)) m_lastByItem.push_back(m_lastItems[k]);
     std::sort(m_lastByItem.begin(), m_lastByItem.end(), byItem);
     int nLastIndex = -1;
-    for (const SDrawnItem& item : m_drawnItems) {
+    for (size_t i = 0; i < nCount; ++i) {
+        const SDrawnItem& item = m_drawnItems[i];
         if (empty(item.bounds)) continue;
-        auto it = std::lower_bound(m_lastByItem.begin(), m_lastByItem.end(), item, byItem);
-        while (it != m_lastByItem.end() && it->pItem == item.pItem && it->bMatched) ++it;
-        if (it == m_lastByItem.end() || it->pItem != item.pItem) {
-            MarkSquares(item.bounds);
-            continue;
+        const SDrawnItem* pLast = m_itemLast[i] >= 0 ? &m_lastItems[size_t(m_itemLast[i])] : nullptr;
+        if (!pLast) {
+            auto it = std::lower_bound(m_lastByItem.begin(), m_lastByItem.end(), item, byItem);
+            while (it != m_lastByItem.end() && it->pItem == item.pItem && it->bMatched) ++it;
+            if (it == m_lastByItem.end() || it->pItem != item.pItem) {
+                MarkSquares(item.bounds);
+                continue;
+            }
+            it->bMatched = true;
+            pLast = &*it;
         }
-        it->bMatched = true;
-        if (it->nDigest != item.nDigest || it->bounds != item.bounds) {
+        if (pLast->nDigest != item.nDigest || pLast->bounds != item.bounds) {
             MarkSquares(item.bounds);
-            MarkSquares(it->bounds);
+            MarkSquares(pLast->bounds);
             continue;
         }
         // Two unchanged things drawn in another order than before: their overlap may look otherwise.
-        if (it->nIndex < nLastIndex) return false;
-        nLastIndex = it->nIndex;
+        if (pLast->nIndex < nLastIndex) return false;
+        nLastIndex = pLast->nIndex;
     }
     for (const SDrawnItem& last : m_lastByItem)
         if (!last.bMatched) MarkSquares(last.bounds);
@@ -409,12 +428,16 @@ bool CRenderer::BeginItem(const void* pItem)
     m_measured = SDrawnItem();
     m_measured.pItem = pItem;
     m_measured.nIndex = int(m_drawnItems.size());
+    m_measuredLook.pImage = nullptr;
     return true;
 }
 
 void CRenderer::EndItem()
 {
-    if (m_bComposing && m_ePass == EPass::Measure) m_drawnItems.push_back(m_measured);
+    if (m_bComposing && m_ePass == EPass::Measure) {
+        m_drawnItems.push_back(m_measured);
+        m_drawnLooks.push_back(m_measuredLook);
+    }
 }
 
 HRESULT CRenderer::SaveImageBuffer(const char* pszPath)
@@ -476,6 +499,32 @@ void CRenderer::MeasureDrawing(const CRect& dest, uint64_t a, uint64_t b, uint64
 bool CRenderer::MeasureAsBefore(CDDRenderObject& object, uint64_t nContext)
 {
     if (!m_bComposing || m_ePass != EPass::Measure || !object.IsSprite()) return false;
+    // The item's place in the last frame's list: where the objects before it were found (the same place
+    // when nothing came into the list or left it before it), else where it was measured last.
+    const ptrdiff_t nLast = ptrdiff_t(std::min(m_lastItems.size(), m_lastLooks.size()));
+    const auto at = [&](ptrdiff_t k) { return k >= 0 && k < nLast && m_lastItems[size_t(k)].pItem == &object; };
+    ptrdiff_t k = ptrdiff_t(m_measured.nIndex) + m_nLastItemsShift;
+    if (!at(k)) k = object.GetComposedAt();
+    object.SetComposedAt(m_measured.nIndex);
+    const bool bFound = at(k);
+    if (bFound) {
+        m_nLastItemsShift = k - ptrdiff_t(m_measured.nIndex);
+        m_measured.nLastAt = int(k);
+    }
+    // A sprite that keeps the stamp it was measured with draws as it did while its set keeps the picture
+    // and the picture its serial: its own fields are not read.
+    if (bFound && nContext == m_nLastContext) {
+        const SDrawnLook& look = m_lastLooks[size_t(k)];
+        if (look.pImage && look.nLook == object.GetLook() && look.pSet->GetImage() == look.pImage &&
+            look.pImage->GetSerial() == look.nSerial) {
+            const SDrawnItem& last = m_lastItems[size_t(k)];
+            m_measured.bounds = last.bounds;
+            m_measured.nDigest = last.nDigest;
+            m_measured.nSource = last.nSource;
+            m_measuredLook = look;
+            return true;
+        }
+    }
     const auto& sprite = static_cast<const CDDSprite&>(object);
     const CDDImageSet* pSet = sprite.GetImageSet();
     const CMyImage* pImage = pSet ? pSet->GetImage() : nullptr;
@@ -495,15 +544,8 @@ bool CRenderer::MeasureAsBefore(CDDRenderObject& object, uint64_t nContext)
     h = MixDigest(h, pImage->GetSerial());
     // 0 stands for no digest.
     m_measured.nSource = h | 1;
-    // The item's place in the last frame's list: where the objects before it were found (the same place
-    // when nothing came into the list or left it before it), else where it was measured last.
-    const ptrdiff_t nLast = ptrdiff_t(m_lastItems.size());
-    const auto at = [&](ptrdiff_t k) { return k >= 0 && k < nLast && m_lastItems[size_t(k)].pItem == &object; };
-    ptrdiff_t k = ptrdiff_t(m_measured.nIndex) + m_nLastItemsShift;
-    if (!at(k)) k = object.GetComposedAt();
-    object.SetComposedAt(m_measured.nIndex);
-    if (!at(k)) return false;
-    m_nLastItemsShift = k - ptrdiff_t(m_measured.nIndex);
+    m_measuredLook = SDrawnLook{object.GetLook(), pSet, pImage, pImage->GetSerial()};
+    if (!bFound) return false;
     const SDrawnItem& last = m_lastItems[size_t(k)];
     if (last.nSource != m_measured.nSource) return false;
     m_measured.bounds = last.bounds;

@@ -190,7 +190,17 @@ private:
         // Of a plain sprite, a digest of all its measure reads (see MeasureAsBefore); 0 for other items.
         uint64_t nSource = 0;
         int nIndex = 0;
+        // Where MeasureAsBefore found the same object in the last frame's list (-1: not looked for or not there).
+        int nLastAt = -1;
         bool bMatched = false;
+    };
+    // Of a plain sprite's item, what tells without reading the sprite's fields that it draws as it did: its
+    // look stamp, its image set, and the set's picture and serial when measured (pImage null: none kept).
+    struct SDrawnLook {
+        uint32_t nLook = 0;
+        const CDDImageSet* pSet = nullptr;
+        const CMyImage* pImage = nullptr;
+        uint64_t nSerial = 0;
     };
     // Measure: draw calls only add to the item's bounds and digest; draw: they draw, within m_clip.
     enum class EPass { Draw, Measure };
@@ -275,6 +285,13 @@ private:
     // In the measure pass: how far the last frame's list stands from this one's at the last object found in it.
     ptrdiff_t m_nLastItemsShift = 0;
     std::vector<SDrawnItem> m_drawnItems, m_lastItems, m_lastByItem;
+    // FindRedrawSquares: the last frame's items claimed where MeasureAsBefore found them, and each item's match.
+    std::vector<uint8_t> m_lastClaimed;
+    std::vector<int> m_itemLast;
+    // Beside m_drawnItems and m_lastItems, index for index; with the measure context of their lists.
+    SDrawnLook m_measuredLook;
+    std::vector<SDrawnLook> m_drawnLooks, m_lastLooks;
+    uint64_t m_nDrawnContext = 0, m_nLastContext = 0;
     bool m_bComposedKnown = false;
     uint64_t m_nComposedScene = 0;
     uint64_t m_nComposedBufferSerial = 0;
@@ -282,6 +299,8 @@ private:
     // Of each square marked by FindRedrawSquares, the bounds of what changed in it (empty: none known).
     std::vector<CRect> m_redrawBoxes;
     std::vector<CRect> m_redrawnParts;
+    // The bounds of all of m_redrawnParts, in the draw pass.
+    CRect m_partsBounds;
     // Squares that compositions drew since PresentIfChanged last looked (valid while the image buffer's
     // serial is m_nTouchedSerial); the others equal the frame presented.
     std::vector<uint8_t> m_touchedSquares;

@@ -1,4 +1,5 @@
 // CRenderer: software composition of static and scrolling scenes, dialogs, backgrounds and sprites.
+#include <algorithm>
 #include <cmath>
 
 #include "Engine/DDDialog.h"
@@ -93,6 +94,7 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
         m_bComposing = true;
         m_ePass = EPass::Measure;
         m_drawnItems.clear();
+        m_drawnLooks.clear();
         m_nLastItemsShift = 0;
         ComposeScroll(pScene);
         m_ePass = EPass::Draw;
@@ -111,10 +113,17 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
         if (!m_redrawnParts.empty()) {
             CScopedTimer timer("CRenderer::RenderParts");
             m_nItem = 0;
+            m_partsBounds = m_redrawnParts.front();
+            for (const CRect& part : m_redrawnParts)
+                m_partsBounds = CRect(std::min(m_partsBounds.left, part.left), std::min(m_partsBounds.top, part.top),
+                                      std::max(m_partsBounds.right, part.right),
+                                      std::max(m_partsBounds.bottom, part.bottom));
             ComposeScroll(pScene);
         }
         m_bComposing = false;
         std::swap(m_drawnItems, m_lastItems);
+        std::swap(m_drawnLooks, m_lastLooks);
+        m_nLastContext = m_nDrawnContext;
         m_bComposedKnown = true;
         m_nComposedScene = pScene->GetSerial();
         m_nComposedBufferSerial = pBuffer->GetSerial();
@@ -139,10 +148,14 @@ void CRenderer::ComposeItem(const void* pItem, const TDraw& draw)
     // The parts do not overlap: an item drawn into each part it covers before the next item is drawn
     // leaves every part as drawing all the items into one part after the other would.
     const CRect* pBounds = m_nItem < m_drawnItems.size() ? &m_drawnItems[m_nItem++].bounds : nullptr;
+    // Most items lie away from all the parts (the minimap's dots while a cloud drifts over the field): one
+    // test against the parts' bounds passes them over.
+    const auto meets = [](const CRect& a, const CRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    if (pBounds && !meets(*pBounds, m_partsBounds)) return;
     for (const CRect& part : m_redrawnParts) {
-        if (pBounds && !(pBounds->left < part.right && part.left < pBounds->right && pBounds->top < part.bottom &&
-                         part.top < pBounds->bottom))
-            continue;
+        if (pBounds && !meets(*pBounds, part)) continue;
         m_clip = part;
         draw();
     }
@@ -167,6 +180,7 @@ void CRenderer::ComposeScroll(CDDScrollScene* pScene)
         CScopedTimer timer("CRenderer::RenderSprites");
         bool bBlended = false;
         const uint64_t nContext = m_ePass == EPass::Measure ? MeasureContext(*pScene) : 0;
+        if (m_ePass == EPass::Measure) m_nDrawnContext = nContext;
         // The draw pass takes the screen band's place from the measure pass: an object outside every
         // part is then passed over without being read.
         const bool bDrawPass = m_bComposing && m_ePass == EPass::Draw;

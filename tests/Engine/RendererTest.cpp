@@ -790,7 +790,8 @@ TEST(RendererPartsTest, AFrameComposedInPartsEqualsTheWholeFrame)
 
 // A sprite whose measure is taken from the last frame while nothing it reads changed: each change of what it
 // reads (cell, set, crop, size, zoom, alpha, mirroring, place, its picture's pixels or colour key) is drawn
-// again, the frame in parts equal to the whole frame, and a frame at rest draws nothing.
+// again, as is a sprite made anew under a deleted one's id, the frame in parts equal to the whole frame, and a
+// frame at rest draws nothing.
 TEST(RendererPartsTest, ASpriteIsMeasuredAgainWhenWhatItsDrawingReadsChanges)
 {
     constexpr int W = 120, H = 90;
@@ -821,6 +822,7 @@ TEST(RendererPartsTest, ASpriteIsMeasuredAgainWhenWhatItsDrawingReadsChanges)
         {"crop", [](CDDSprite& s) { s.SetSourceRect(CRect(2, 2, 8, 6)); }},
         {"crop gone", [](CDDSprite& s) { s.SetSourceRect(CRect()); }},
         {"size", [](CDDSprite& s) { s.SetWidth(6); }},
+        {"height", [](CDDSprite& s) { s.SetHeight(5); }},
         {"zoom", [](CDDSprite& s) { s.SetZoom(2.0f); }},
         {"faded", [](CDDSprite& s) {
              s.SetDisabled(true);
@@ -852,6 +854,11 @@ TEST(RendererPartsTest, ASpriteIsMeasuredAgainWhenWhatItsDrawingReadsChanges)
             change.apply(*pSprite);
             frame(name, false);
         }
+    // A sprite made anew under the id of a deleted one (likely in its memory) is measured anew.
+    scene.DeleteSprite(1, true);
+    ASSERT_NE(scene.NewScreenSprite2(nullptr, sets[0].get(), 1, 20, 20, -1), nullptr);
+    frame("made again", false);
+    frame("made again, at rest", true);
 }
 
 // What is drawn again is what changed, not the squares about it: a small sprite that changes its cell, and one that

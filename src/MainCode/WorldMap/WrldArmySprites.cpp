@@ -343,8 +343,8 @@ CDDModeWrld::SArmyLook CDDModeWrld::GetArmyLook(const CWorldArmy& army, bool bCe
 bool CDDModeWrld::IsArmyAtRest(const CWorldArmy& army) const
 {
     return army.m_nKind == CWorldArmy::KIND_LAND && m_pSelectedArmy != &army && army.m_dDelay < 1.0 &&
-           !IsArmyOfSelectedCityVisible(&army) && !m_ArmyAnimListA.Contains(&army) &&
-           !m_ArmyAnimListB.Contains(&army);
+           !IsArmyOfSelectedCityVisible(&army) && (m_ArmyAnimListA.empty() || !m_ArmyAnimListA.Contains(&army)) &&
+           (m_ArmyAnimListB.empty() || !m_ArmyAnimListB.Contains(&army));
 }
 
 int CDDModeWrld::GetArmyRelation(const CWorldArmy& army) const
