@@ -276,17 +276,19 @@ void CPlatWindow::Close()
         }
     }
     if (bWasMain) ReleaseCursors();
-    if (m_pContext != nullptr) {
-        SDL_GL_MakeCurrent(m_pWindow, nullptr);
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pContext));
-        m_pContext = nullptr;
-    }
+    if (m_pContext != nullptr) SDL_GL_MakeCurrent(m_pWindow, nullptr);
     ForgetFramePartTarget();
     if (m_pWindow != nullptr) {
         // Leaving full screen gives the desktop its own mode back.
         if (m_bFullScreen) SDL_SetWindowFullscreen(m_pWindow, 0);
         SDL_DestroyWindow(m_pWindow);
         m_pWindow = nullptr;
+    }
+    // The context goes after its window: Mesa's plain software rasteriser, deleting a context that drew into the
+    // front buffer while its window still stands, reads what it has just freed and crashes.
+    if (m_pContext != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_pContext));
+        m_pContext = nullptr;
     }
     if (m_bVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     m_bVideoStarted = false;
