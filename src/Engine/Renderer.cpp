@@ -378,15 +378,13 @@ bool CRenderer::FindRedrawSquares()
     // else looked up among the last items not found so (few: what left the list, and items other than sprites).
     const size_t nLastCount = m_lastItems.size();
     m_lastClaimed.assign(nLastCount, 0);
-    m_itemLast.assign(nCount, -1);
-    for (size_t i = 0; i < nCount; ++i) {
-        const SDrawnItem& item = m_drawnItems[i];
+    for (SDrawnItem& item : m_drawnItems) {
         const auto k = size_t(item.nLastAt);
         if (item.nLastAt < 0 || k >= nLastCount || m_lastClaimed[k] || m_lastItems[k].pItem != item.pItem ||
             empty(m_lastItems[k].bounds))
-            continue;
-        m_lastClaimed[k] = 1;
-        m_itemLast[i] = int(k);
+            item.nLastAt = -1;
+        else
+            m_lastClaimed[k] = 1;
     }
     const auto byItem = [](const SDrawnItem& a, const SDrawnItem& b) { return a.pItem < b.pItem; };
     m_lastByItem.clear();
@@ -394,10 +392,9 @@ bool CRenderer::FindRedrawSquares()
         if (!m_lastClaimed[k] && !empty(m_lastItems[k].bounds)) m_lastByItem.push_back(m_lastItems[k]);
     std::sort(m_lastByItem.begin(), m_lastByItem.end(), byItem);
     int nLastIndex = -1;
-    for (size_t i = 0; i < nCount; ++i) {
-        const SDrawnItem& item = m_drawnItems[i];
+    for (const SDrawnItem& item : m_drawnItems) {
         if (empty(item.bounds)) continue;
-        const SDrawnItem* pLast = m_itemLast[i] >= 0 ? &m_lastItems[size_t(m_itemLast[i])] : nullptr;
+        const SDrawnItem* pLast = item.nLastAt >= 0 ? &m_lastItems[size_t(item.nLastAt)] : nullptr;
         if (!pLast) {
             auto it = std::lower_bound(m_lastByItem.begin(), m_lastByItem.end(), item, byItem);
             while (it != m_lastByItem.end() && it->pItem == item.pItem && it->bMatched) ++it;

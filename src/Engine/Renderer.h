@@ -190,7 +190,8 @@ private:
         // Of a plain sprite, a digest of all its measure reads (see MeasureAsBefore); 0 for other items.
         uint64_t nSource = 0;
         int nIndex = 0;
-        // Where MeasureAsBefore found the same object in the last frame's list (-1: not looked for or not there).
+        // Where MeasureAsBefore found the same object in the last frame's list (-1: not looked for or not there;
+        // FindRedrawSquares sets -1 where that item cannot be its match).
         int nLastAt = -1;
         bool bMatched = false;
     };
@@ -285,9 +286,8 @@ private:
     // In the measure pass: how far the last frame's list stands from this one's at the last object found in it.
     ptrdiff_t m_nLastItemsShift = 0;
     std::vector<SDrawnItem> m_drawnItems, m_lastItems, m_lastByItem;
-    // FindRedrawSquares: the last frame's items claimed where MeasureAsBefore found them, and each item's match.
+    // FindRedrawSquares: the last frame's items claimed where MeasureAsBefore found them.
     std::vector<uint8_t> m_lastClaimed;
-    std::vector<int> m_itemLast;
     // Beside m_drawnItems and m_lastItems, index for index; with the measure context of their lists.
     SDrawnLook m_measuredLook;
     std::vector<SDrawnLook> m_drawnLooks, m_lastLooks;

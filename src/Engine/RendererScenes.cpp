@@ -1,5 +1,4 @@
 // CRenderer: software composition of static and scrolling scenes, dialogs, backgrounds and sprites.
-#include <algorithm>
 #include <cmath>
 
 #include "Engine/DDDialog.h"
@@ -114,10 +113,7 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
             CScopedTimer timer("CRenderer::RenderParts");
             m_nItem = 0;
             m_partsBounds = m_redrawnParts.front();
-            for (const CRect& part : m_redrawnParts)
-                m_partsBounds = CRect(std::min(m_partsBounds.left, part.left), std::min(m_partsBounds.top, part.top),
-                                      std::max(m_partsBounds.right, part.right),
-                                      std::max(m_partsBounds.bottom, part.bottom));
+            for (const CRect& part : m_redrawnParts) m_partsBounds.UnionWith(part);
             ComposeScroll(pScene);
         }
         m_bComposing = false;
