@@ -82,8 +82,8 @@ void CDDRenderObject::CFrameSort::Sort(std::vector<CDDRenderObject*>& list)
 
 bool CDDRenderObject::CFrameSort::SortFromLastOrder(std::vector<CDDRenderObject*>& list)
 {
-    // The objects of the last list in its order, then the others in the list's order. Each object is read once,
-    // into its key.
+    // The objects of the last list in its order, and apart those new to it. Each object is read once, into its
+    // key.
     m_slots.assign(m_last.size(), -1);
     m_fresh.clear();
     m_listKeys.resize(list.size());
@@ -100,9 +100,9 @@ bool CDDRenderObject::CFrameSort::SortFromLastOrder(std::vector<CDDRenderObject*
     m_keys.clear();
     for (int nSlot : m_slots)
         if (nSlot >= 0) m_keys.push_back(m_listKeys[static_cast<size_t>(nSlot)]);
-    for (size_t i : m_fresh) m_keys.push_back(m_listKeys[i]);
-    // Each key moves back past the larger ones before it. The keys before the one being placed are in
-    // strictly rising order; a key equal to one of them is a tie, whose place SortByDrawOrder settles.
+    // The kept objects: each key moves back past the larger ones before it. The keys before the one being
+    // placed are in strictly rising order; a key equal to one of them is a tie, whose place SortByDrawOrder
+    // settles.
     const size_t nBudget = 8 * m_keys.size() + 64;
     size_t nMoves = 0;
     for (size_t i = 1; i < m_keys.size(); ++i) {
@@ -116,6 +116,28 @@ bool CDDRenderObject::CFrameSort::SortFromLastOrder(std::vector<CDDRenderObject*
         }
         if (j > 0 && !KeyBefore(m_keys[j - 1], placed)) return false;
         m_keys[j] = placed;
+    }
+    // The objects new to the list (clouds drifting into the view) are sorted apart and merged in: one far
+    // from the list's end costs no walk back through the list.
+    m_freshKeys.clear();
+    for (size_t i : m_fresh) m_freshKeys.push_back(m_listKeys[i]);
+    std::sort(m_freshKeys.begin(), m_freshKeys.end(), KeyBefore);
+    for (size_t i = 1; i < m_freshKeys.size(); ++i)
+        if (!KeyBefore(m_freshKeys[i - 1], m_freshKeys[i])) return false;
+    if (!m_freshKeys.empty()) {
+        m_listKeys.clear();
+        size_t a = 0, b = 0;
+        while (a < m_keys.size() && b < m_freshKeys.size()) {
+            if (KeyBefore(m_freshKeys[b], m_keys[a]))
+                m_listKeys.push_back(m_freshKeys[b++]);
+            else if (KeyBefore(m_keys[a], m_freshKeys[b]))
+                m_listKeys.push_back(m_keys[a++]);
+            else
+                return false;
+        }
+        m_listKeys.insert(m_listKeys.end(), m_keys.begin() + ptrdiff_t(a), m_keys.end());
+        m_listKeys.insert(m_listKeys.end(), m_freshKeys.begin() + ptrdiff_t(b), m_freshKeys.end());
+        m_keys.swap(m_listKeys);
     }
     for (size_t i = 0; i < m_keys.size(); ++i) list[i] = m_keys[i].pObject;
     return true;

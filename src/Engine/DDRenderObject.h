@@ -107,8 +107,8 @@ public:
     static void SortByDrawOrder(std::vector<CDDRenderObject*>& list, std::vector<SDrawKey>& keys);
     // Sorts a scene's render list frame after frame into the order SortByDrawOrder gives. A frame starts
     // from the order its objects were sorted into the frame before and moves only those that moved (an
-    // insertion sort: a map at rest, its clouds drifting, moves few); a list in which two objects tie, or in
-    // which much changed, is sorted by SortByDrawOrder. Its vectors are kept, so a frame allocates nothing.
+    // insertion sort: a map at rest, its clouds drifting, moves few), then merges in those new to the list,
+    // sorted apart; a list in which two objects tie, or in which much changed, is sorted by SortByDrawOrder. Its vectors are kept, so a frame allocates nothing.
     class CFrameSort {
     public:
         void Sort(std::vector<CDDRenderObject*>& list);
@@ -124,6 +124,7 @@ public:
         std::vector<CDDRenderObject*> m_last;
         std::vector<int> m_slots;
         std::vector<std::size_t> m_fresh;
+        std::vector<SDrawKey> m_freshKeys;
     };
 
     bool IsHidden() const { return HasFlags(RENDER_FLAG_HIDDEN); }

@@ -137,7 +137,10 @@ TEST(DDRenderObjectTest, TheFrameSortOrdersEveryFrameAsTheSortThroughTheObjects)
                              {"they came back", 3, 0, false, false, false}, {"ties", 2, 0, true, false, false},
                              {"ties listed the other way", 0, 0, true, false, true},
                              {"the ties undone", 2, 0, false, false, true}, {"all moved", 0, 0, false, true, false},
-                             {"at rest again", 0, 5, false, false, false}};
+                             {"at rest again", 0, 5, false, false, false}, {"a third left", 1, 3, false, false, false},
+                             {"they came back tied", 0, 0, true, false, false},
+                             {"a third left again", 0, 3, false, false, false},
+                             {"they all came back", 4, 0, false, false, false}};
     CDDRenderObject::CFrameSort sort;
     for (const SFrame& frame : frames) {
         for (int n = 0; n < frame.nMoved; ++n) {

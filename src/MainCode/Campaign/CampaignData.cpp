@@ -3,6 +3,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include "MainCode/Campaign/ArmyDecisionScope.h"
@@ -59,7 +60,14 @@ void CCampaignData::Clear(bool bDelete)
         for (CMyString& text : group) text = "";
     m_ArmiesByCell.clear();
     m_SpareArmyCells.clear();
+    NoteArmyCellChange();
     m_ReleasedColors.Clear();
+}
+
+void CCampaignData::NoteArmyCellChange()
+{
+    static std::atomic<uint64_t> s_nNextRevision{1};
+    m_nArmyCellRevision = s_nNextRevision.fetch_add(1, std::memory_order_relaxed);
 }
 
 CCampaignListener* CCampaignData::GetListener()
@@ -194,6 +202,7 @@ void CCampaignData::DestroyWorldArmy(CWorldArmy* pArmy)
     // Removing from every cell list as well catches an army entered under another grid's cell.
     RemoveArmyFromCell(pArmy, CWorldArmy::GetCellIndexIn(m_LandPathMap, pArmy->GetPosition()));
     for (auto& [nCell, pList] : m_ArmiesByCell) pList->Remove(pArmy);
+    NoteArmyCellChange();
     m_CastleList.RemoveArmyFromAll(pArmy);
     m_NationList.RemoveArmy(pArmy);
     for (CPerson* pPerson : pArmy->m_Persons)
@@ -218,12 +227,14 @@ void CCampaignData::AddArmyToCell(CWorldArmy* pArmy, int nCell)
         }
     }
     it->second->AddFront(pArmy);
+    NoteArmyCellChange();
 }
 
 void CCampaignData::RemoveArmyFromCell(CWorldArmy* pArmy, int nCell)
 {
     if (!pArmy) return;
     if (nCell == -1) nCell = pArmy->GetCellIndex();
+    NoteArmyCellChange();
     const auto it = m_ArmiesByCell.find(nCell);
     if (it != m_ArmiesByCell.end()) {
         it->second->Remove(pArmy);
@@ -245,6 +256,7 @@ void CCampaignData::CycleArmiesInCell(int nCell, CWorldArmy* pArmy, bool bBackwa
 {
     const auto it = m_ArmiesByCell.find(nCell);
     if (it == m_ArmiesByCell.end() || it->second->empty()) return;
+    NoteArmyCellChange();
     CWorldArmyList& list = *it->second;
     auto rotate = [&list]() {
         CWorldArmy* pFront = list.GetFirst();

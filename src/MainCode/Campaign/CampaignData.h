@@ -126,9 +126,14 @@ public:
 
     using CArmyCellIndex = std::map<int, std::unique_ptr<CWorldArmyList>>;
     CArmyCellIndex m_ArmiesByCell;
+    // Changes with every change of m_ArmiesByCell made through this class; no two campaigns share a value, so
+    // a reader that keeps what it read under one revision knows when to read the index again.
+    uint64_t GetArmyCellRevision() const { return m_nArmyCellRevision; }
     // Entries of cells left empty, with their lists, kept for the next cell an army enters: an army moving
     // from cell to cell allocates nothing.
     std::vector<CArmyCellIndex::node_type> m_SpareArmyCells;
+    uint64_t m_nArmyCellRevision = 0;
+    void NoteArmyCellChange();
     CUIntMap m_ReleasedColors;
     CCastleList m_CastleList;
     CPersonList m_PersonList;

@@ -445,8 +445,8 @@ public:
     // in degrees or null. An army id above MAX_ARMY_ID gets no sprites (logged).
     void UpdateArmySprites(CWorldArmy* pArmy, const int* pnHeading);
     // The frame step's 20-ms refresh: every army's sprites in list order (an army at rest whose look is the
-    // one last placed keeps them as they are), then its two engagement animations (each stepping at most
-    // every 150 ms).
+    // one last placed keeps them as they are), its waiting mark, then its two engagement animations (each
+    // stepping at most every 150 ms).
     void RefreshArmySprites();
     void SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath, bool bShowMoveRadius,
                     bool bShowDefenseRadius, bool bUpdateSupply);
@@ -737,7 +737,8 @@ public:
     void ReturnFromBattle();
     // The first help of a new campaign, once for the player (the options file written at once).
     void QueueFirstHelp();
-    // The display's share of the frame step: every 20 ms step, city marks and army delays.
+    // The display's share of the frame step: every 20 ms step, the city marks (the armies' waiting marks step
+    // with their sprites, RefreshArmySprites).
     void RefreshCityMarks();
     // The clock the map and its dialogs read: FRAME_MS per frame shown.
     static uint32_t GetFrameClock();
@@ -1142,7 +1143,8 @@ private:
     SArmySprites& TakeArmySprites(int nArmyId, CDDScene& scene);
     void ForgetArmySprites();
     // Per army id, while the stamp is the refresh's: the cell whose list holds the army, that list's size and
-    // whether the army is its first. The refresh fills it from one walk over the cells, so that an army's look
+    // whether the army is its first. The refresh fills it from one walk over the cells when the campaign's index
+    // changed, so that an army's look
     // needs no look-up in the cells' map (one whose cell is another than the one listed looks it up).
     struct SArmyCellEntry {
         int nCell = 0;
@@ -1152,6 +1154,8 @@ private:
     };
     std::vector<SArmyCellEntry> m_ArmyCells;
     uint32_t m_nArmyCellStamp = 0;
+    // The campaign's cell index revision m_ArmyCells was listed under (0: none).
+    uint64_t m_nArmyCellsRevision = 0;
     void ListArmyCells();
     // Places and steps the army's sprites on the scene, made first where the army has none. With
     // bSkipAtRest an army at rest whose look is the one last placed is passed over: its sprites, written

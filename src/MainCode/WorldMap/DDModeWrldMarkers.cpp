@@ -392,12 +392,6 @@ void CDDModeWrld::RefreshCityMarks()
         StepCityFire(pCity);
         UpdateCityAlarm(pCity);
     }
-    // An army that waits no longer and whose mark was hidden is passed over without a call.
-    for (CWorldArmy* pArmy : m_pCampaignData->m_ArmyList) {
-        const auto i = pArmy ? static_cast<size_t>(pArmy->m_nId) : m_ArmyDelayShown.size();
-        if (i < m_ArmyDelayShown.size() && !m_ArmyDelayShown[i] && pArmy->m_dDelay < 1.0) continue;
-        StepArmyDelay(pArmy);
-    }
 }
 
 void CDDModeWrld::SelectCity(int nCityId)

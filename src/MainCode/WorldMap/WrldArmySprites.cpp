@@ -247,6 +247,10 @@ void CDDModeWrld::RefreshArmySprites()
     for (CWorldArmy* pArmy : m_pCampaignData->m_ArmyList) {
         if (!pArmy) continue;
         if (pScroll) RefreshArmy(*pScroll, *pArmy, nullptr, true);
+        // Its waiting mark, while the army is at hand: one that waits no longer and whose mark was hidden is
+        // passed over without a call.
+        const auto i = static_cast<size_t>(pArmy->m_nId);
+        if (i >= m_ArmyDelayShown.size() || m_ArmyDelayShown[i] || pArmy->m_dDelay >= 1.0) StepArmyDelay(pArmy);
         if (!m_ArmyAnimListA.empty())
             m_EngagementAnim.StepArmyAnimA(*pScene, m_ArmyAnimListA, m_bEndTurnInProgress, *pArmy, nNow);
         if (!m_ArmyAnimListB.empty()) m_EngagementAnim.StepArmyAnimB(*pScene, m_ArmyAnimListB, *pArmy, nNow);
@@ -278,6 +282,10 @@ void CDDModeWrld::RefreshArmy(CDDScrollScene& scene, CWorldArmy& army, const int
 
 void CDDModeWrld::ListArmyCells()
 {
+    // The list stands while the index is unchanged: a map of armies at rest reads no cell a frame.
+    const uint64_t nRevision = m_pCampaignData->GetArmyCellRevision();
+    if (nRevision == m_nArmyCellsRevision) return;
+    m_nArmyCellsRevision = nRevision;
     ++m_nArmyCellStamp;
     for (const auto& [nCell, pList] : m_pCampaignData->m_ArmiesByCell) {
         const int nCount = static_cast<int>(pList->size());
