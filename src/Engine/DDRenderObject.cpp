@@ -88,6 +88,7 @@ bool CDDRenderObject::CFrameSort::SortFromLastOrder(std::vector<CDDRenderObject*
     m_fresh.clear();
     m_listKeys.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
+        if (i + RENDER_PREFETCH_AHEAD < list.size()) __builtin_prefetch(list[i + RENDER_PREFETCH_AHEAD]);
         CDDRenderObject* p = list[i];
         const int nRank = p->m_nDrawRank;
         m_listKeys[i] = SDrawKey{p->m_nLayer, p->m_nY, p->m_nX, p->m_nID, p, nRank};

@@ -25,6 +25,10 @@ constexpr uint32_t RENDER_FLAG_TURNS_WITH_VIEW = 0x800;
 constexpr uint32_t RENDER_FLAG_KIND_MASK =
     RENDER_FLAG_TEXT | RENDER_FLAG_LINE | RENDER_FLAG_POLYGON | RENDER_FLAG_RECTANGLE;
 
+// Render objects lie apart in memory: a pass over a list of them asks this many places ahead for the object
+// it will read, so the wait for it overlaps the work on those before it.
+constexpr std::size_t RENDER_PREFETCH_AHEAD = 16;
+
 class CDDRenderObject {
 public:
     CDDRenderObject() = default;

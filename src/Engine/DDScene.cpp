@@ -56,7 +56,11 @@ bool CDDScene::ShouldList(const CDDRenderObject& object) const
 void CDDScene::BuildRenderList()
 {
     m_renderList.clear();
-    for (CDDSprite* pSprite : m_sprites.ShownInOrder()) AddToRenderList(pSprite);
+    const std::vector<CDDSprite*>& shown = m_sprites.ShownInOrder();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i + RENDER_PREFETCH_AHEAD < shown.size()) __builtin_prefetch(shown[i + RENDER_PREFETCH_AHEAD]);
+        AddToRenderList(shown[i]);
+    }
     if (m_pTooltip) AddToRenderList(m_pTooltip);
     for (const auto& [nID, pBlock] : m_textBlocks) AddToRenderList(pBlock.get());
     for (const auto& pLine : m_lines) AddToRenderList(pLine.get());
@@ -81,7 +85,10 @@ CDDSprite* CDDScene::HitTest(const CPt2i& pt, const CPt2i& fieldPt, bool bIgnore
                              const CIntList* pExcluded) const
 {
     CDDSprite* pResult = nullptr;
-    for (CDDSprite* pSprite : m_sprites.ShownInOrder()) {
+    const std::vector<CDDSprite*>& shown = m_sprites.ShownInOrder();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i + RENDER_PREFETCH_AHEAD < shown.size()) __builtin_prefetch(shown[i + RENDER_PREFETCH_AHEAD]);
+        CDDSprite* pSprite = shown[i];
         if (pSprite->IsHidden() || IsExcluded(pSprite->GetID(), pExcluded)) continue;
         const CPt2i& tested = pSprite->HasFlags(RENDER_FLAG_FIELD) ? fieldPt : pt;
         if (!pSprite->ContainsPoint(tested, bIgnoreTransparency)) continue;

@@ -183,6 +183,8 @@ void CRenderer::ComposeScroll(CDDScrollScene* pScene)
         if (!bDrawPass) m_nScreenBandAt = SIZE_MAX;
         const std::vector<CDDRenderObject*>& list = pScene->GetRenderList();
         for (size_t i = 0; i < list.size(); ++i) {
+            if (!bDrawPass && i + RENDER_PREFETCH_AHEAD < list.size())
+                __builtin_prefetch(list[i + RENDER_PREFETCH_AHEAD]);
             CDDRenderObject* pObject = list[i];
             if (!bBlended && (bDrawPass ? i == m_nScreenBandAt : pObject->GetLayer() >= RENDER_SCREEN_BAND_LAYER)) {
                 bBlended = true;

@@ -20,6 +20,9 @@
 
 namespace {
 
+// How many armies ahead the frame's refresh asks for an army's lines.
+constexpr size_t ARMY_PREFETCH_AHEAD = 4;
+
 // Sprite id bases (army id + base).
 constexpr int DOT_BASE = 70195;
 constexpr int COUNT_BASE = 50191;
@@ -244,7 +247,19 @@ void CDDModeWrld::RefreshArmySprites()
     auto* pScroll = dynamic_cast<CDDScrollScene*>(pScene);
     const auto nNow = static_cast<uint32_t>(m_nLogicalTime);
     ListArmyCells();
-    for (CWorldArmy* pArmy : m_pCampaignData->m_ArmyList) {
+    // The armies lie apart in memory: the two lines the refresh reads of an army a few places ahead are asked
+    // for early.
+    const CWorldArmyList& armies = m_pCampaignData->m_ArmyList;
+    auto itAhead = armies.begin();
+    for (size_t n = 0; n < ARMY_PREFETCH_AHEAD && itAhead != armies.end(); ++n) ++itAhead;
+    for (CWorldArmy* pArmy : armies) {
+        if (itAhead != armies.end()) {
+            if (const CWorldArmy* pAhead = *itAhead) {
+                __builtin_prefetch(&pAhead->m_nId);
+                __builtin_prefetch(&pAhead->m_Position);
+            }
+            ++itAhead;
+        }
         if (!pArmy) continue;
         if (pScroll) RefreshArmy(*pScroll, *pArmy, nullptr, true);
         // Its waiting mark, while the army is at hand: one that waits no longer and whose mark was hidden is
