@@ -193,7 +193,12 @@ void CDDModeWrld::UpdateCityAlarm(CCastle* pCity)
     StepCell(*pMini);
     int nRow = -1;
     bool bAny = false;
-    for (const CPerson* pPerson : pCity->m_Residents) {
+    // Persons' records lie apart in memory: the mark of a resident a few places on is asked for early.
+    constexpr size_t AHEAD = 8;
+    const std::vector<CPerson*>& residents = pCity->m_Residents.GetFlat();
+    for (size_t i = 0; i < residents.size(); ++i) {
+        if (i + AHEAD < residents.size() && residents[i + AHEAD]) __builtin_prefetch(&residents[i + AHEAD]->m_nAIMarks);
+        const CPerson* pPerson = residents[i];
         if (!pPerson || (pPerson->m_nAIMarks & 3) == 0) continue;
         bAny = true;
         if (pPerson->m_nAIMarks & 2) nRow = 1;
