@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine/DDScrollScene.h"
+#include "Engine/Renderer.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -13,9 +14,11 @@
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgStrongestNations.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "MainCode/WorldMap/WrldSupply.h"
+#include "Platform/Cursor.h"
 #include "System/Log.h"
 
 namespace {
@@ -141,9 +144,13 @@ void CDDModeWrld::EndSeason()
     CCampaignData& campaign = *m_pCampaignData;
     DeselectArmy();
     m_bComputerTurnStarted = false;
+    // The map's long work shows the wait cursor.
+    CRenderer* pRenderer = GAME_GetRenderer();
+    if (pRenderer) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
     campaign.m_InfluenceMap.ComputeNearestCities();
     if (campaign.m_nCurrentNationID != CLAN_WITHOUT_COLOUR_REFRESH) RefreshClanColors();
     WriteCityStatistics();
+    if (pRenderer) pRenderer->PopCursor();
     campaign.AdvanceMonths(3);
     campaign.m_CastleList.UpdateConstruction();
     RunSeasonAbilities();

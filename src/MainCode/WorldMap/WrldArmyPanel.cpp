@@ -198,9 +198,10 @@ void CDDModeWrld::ShowArmyLeaderPortrait(CWorldArmy* pArmy)
         pPortrait = pScene->NewScreenSprite2(pPanel, pSet, nId, 46, 21, 1);
         if (!pPortrait) return;
         GiveOwnLabel(*pScene, pPortrait, nId, ARMY_PANEL_NAME_FONT);
-        if (pPortrait->GetLabel()) pPortrait->GetLabel()->SetText(pLeader->GetDisplayName().c_str());
         pPortrait->SetKeepsOwnVisibility(true);
     }
+    // His name as it reads now: a title won or a name changed since the portrait was made shows.
+    if (pPortrait->GetLabel()) pPortrait->GetLabel()->SetText(pLeader->GetDisplayName().c_str());
     pPortrait->SetVisible(true);
 }
 

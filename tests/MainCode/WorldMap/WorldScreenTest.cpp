@@ -154,6 +154,26 @@ TEST_F(WorldScreenTest, StartUpBuildsTheMapsSpritesUnderTheirIds)
     EXPECT_EQ(m_pMode->GetCitySprite(-1, CDDModeWrld::CITY_FIRE_BASE), nullptr);
 }
 
+// The army panel's leader portrait is made once and shown again at each click: his name reads as it is
+// at the click, not as it was when the portrait was made.
+TEST_F(WorldScreenTest, TheLeadersPortraitShowsHisNameAsItIsNow)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWorldArmy* pArmy = nullptr;
+    for (CWorldArmy* p : campaign.m_ArmyList)
+        if (!pArmy && p->GetLeader() && p->GetLeader()->m_nId >= 0) pArmy = p;
+    ASSERT_NE(pArmy, nullptr);
+    CPerson& leader = *pArmy->GetLeader();
+    const int nPortrait = leader.m_nId + 342187;
+    m_pMode->ShowArmyLeaderPortrait(pArmy);
+    ASSERT_NE(Scene().GetSprite(nPortrait), nullptr);
+    EXPECT_NE(m_pMode->GetSpriteLabelText(nPortrait), "Renamed");
+    leader.m_wstrName = u"Renamed";
+    m_pMode->ShowArmyLeaderPortrait(pArmy);
+    EXPECT_EQ(m_pMode->GetSpriteLabelText(nPortrait), "Renamed");
+    EXPECT_FALSE(Scene().GetSprite(nPortrait)->IsHidden());
+}
+
 TEST_F(WorldScreenTest, OverlayLevelsFollowTheCitysFiguresAndPolicy)
 {
     CCastle city;

@@ -2,19 +2,23 @@
 // army steps and the computer's economic step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Common/AllocationCount.h"
+#include "Common/MemoryScreen.h"
 #include "DataStructures/PathMapInformation.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/CampaignEndInfo.h"
+#include "Platform/Cursor.h"
 #include "Platform/WindowMessages.h"
 #include "MainCode/WorldMap/WorldTurnFixture.h"
 #include "System/Date.h"
@@ -152,6 +156,25 @@ TEST_F(WrldTurnEngineTest, ComputerTurnTakesClansInListOrderAndEndsTheSeason)
     EXPECT_FALSE(m_pMode->IsComputerTurnStarted());
     EXPECT_EQ(Campaign().m_nCurrentNationID, 9);
     EXPECT_EQ(Campaign().m_CampaignMonth.GetMonth(), nMonth + 3);
+}
+
+// The season's long work (nearest cities, clan colours, the city statistics) shows the wait cursor, and the
+// cursor is the one it was once the season has ended.
+TEST_F(WrldTurnEngineTest, TheSeasonsWorkShowsTheWaitCursor)
+{
+    static std::vector<int> s_cursors;
+    s_cursors.clear();
+    CMemoryRenderer* pRenderer = TEST_SetMemoryScreen();
+    ASSERT_NE(pRenderer, nullptr);
+    const int nBefore = pRenderer->GetCursorName();
+    ASSERT_NE(nBefore, PLAT_CURSOR_WAIT);
+    PLAT_SetCursorHandler([](int nCursor, bool) { s_cursors.push_back(nCursor); });
+    m_pMode->ProceddEndTurn();
+    RunUntilSeasonEnd();
+    PLAT_SetCursorHandler(nullptr);
+    EXPECT_NE(std::find(s_cursors.begin(), s_cursors.end(), PLAT_CURSOR_WAIT), s_cursors.end());
+    EXPECT_EQ(pRenderer->GetCursorName(), nBefore);
+    GAME_SetRenderer(nullptr);
 }
 
 TEST_F(WrldTurnEngineTest, ArmyStoppedShortIsNotTakenAgainSoTheTurnEnds)
