@@ -142,11 +142,8 @@ bool CWorldArmy::FindSupplyCastle(int nRange)
 
 void CWorldArmy::TickFortifyCountdown()
 {
-    // A turn of rest left is spent resting: the allowance comes back at the first turn with none left.
-    if (m_nFortifyCountdown > 0)
-        --m_nFortifyCountdown;
-    else
-        m_dFortifyProgress = m_dFortifyTime;
+    if (m_nFortifyCountdown > 0) --m_nFortifyCountdown;
+    if (m_nFortifyCountdown == 0) m_dFortifyProgress = m_dFortifyTime;
 }
 
 bool CWorldArmy::Fortify()

@@ -501,10 +501,6 @@ TEST_F(WorldArmyMoveTest, FortifyingAndBreakingCamp)
     pArmy->m_nFortifyCountdown = 1;
     EXPECT_FALSE(pArmy->Fortify()) << "just moved";
     EXPECT_EQ(pArmy->m_ptDestination, pArmy->m_Position) << "but it stops";
-    // The turn of rest left is spent resting; the next one brings the allowance back.
-    pArmy->TickFortifyCountdown();
-    EXPECT_EQ(pArmy->m_nFortifyCountdown, 0);
-    EXPECT_FALSE(pArmy->Fortify()) << "still resting";
     pArmy->TickFortifyCountdown();
     EXPECT_TRUE(pArmy->Fortify());
     EXPECT_EQ(pArmy->m_dFortifyProgress, 0.0);
