@@ -533,9 +533,7 @@ public:
     void BuildRowTab3(CCastle* pCity, CPerson* pPerson, int nRowY);
     void BuildRowStatus(int nTab, CPerson* pPerson);
     void ScrollArmyManagementList(int nTop);
-    void PlaceRow(CPerson* pPerson, int y);
     void RefreshArmyManagementPanel();
-    void UpdateRowStatus(CPerson* pPerson, bool bVisible);
     void ShowRowTexts1(bool bVisible);
     void ShowRowTexts2(bool bVisible);
     void ShowRowTexts3(bool bVisible);

@@ -330,7 +330,7 @@ void CDDModeWrld::ScrollArmyManagementList(int nTop)
     for (int k = 0; k < ARMY_PANEL_VISIBLE_ROWS; ++k) {
         const size_t nPos = static_cast<size_t>(m_nPersonListTop + k);
         if (nPos >= m_PanelRows.size()) break;
-        // PlaceRow through the cached row.
+        // The row moved through its cached record.
         SPanelRow& row = RowAt(static_cast<int>(nPos));
         const int y = pBackground->GetY() + 28 + k * nRowHeight;
         const int dy = row.pRow ? y - row.pRow->GetY() : 0;
@@ -341,41 +341,12 @@ void CDDModeWrld::ScrollArmyManagementList(int nTop)
     }
 }
 
-void CDDModeWrld::PlaceRow(CPerson* pPerson, int y)
-{
-    CDDScene* pScene = WorkScene();
-    CDDSprite* pRow = pScene && pPerson ? pScene->GetSprite(pPerson->m_nId + ARMY_PANEL_ROW_BASE) : nullptr;
-    if (!pRow) return;
-    const int dy = y - pRow->GetY();
-    if (dy == 0) return;
-    pRow->SetY(y);
-    for (int t = 0; t < 3; ++t)
-        for (int k = 0; k < ROW_TEXTS_OF_TAB[t]; ++k)
-            if (CTextBlock* pText = pScene->GetText(pPerson->m_nId + ROW_TEXT_FIRST[t] + k * ROW_TEXT_STEP))
-                pText->SetPosition(pText->GetX(), pText->GetY() + dy);
-}
-
 void CDDModeWrld::MoveRowTexts(int dy)
 {
     if (dy == 0) return;
     for (SPanelRow& row : m_PanelRows)
         for (CTextBlock* pText : row.apTexts)
             if (pText) pText->SetPosition(pText->GetX(), pText->GetY() + dy);
-}
-
-void CDDModeWrld::UpdateRowStatus(CPerson* pPerson, bool bVisible)
-{
-    m_bShownRowsKnown = false;
-    CDDScene* pScene = WorkScene();
-    const SHeader* pStatus = FindStatusHeader(m_nArmyPanelTab);
-    if (!pScene || !pPerson || !pStatus || !IsRowPersonId(pPerson->m_nId)) return;
-    const int P = pPerson->m_nId;
-    CDDSprite* apIcons[3];
-    for (int i = 0; i < 3; ++i) apIcons[i] = pScene->GetSprite(P + STATUS_ICON_BASES[i]);
-    const CDDSprite* pHeader = pScene->GetSprite(pStatus->nId);
-    const CDDSprite* pRow = pScene->GetSprite(P + ARMY_PANEL_ROW_BASE);
-    ApplyRowStatus(*pPerson, apIcons, pScene->GetText(P + pStatus->nTextBase), pHeader ? pHeader->GetX() : 0,
-                   pRow ? pRow->GetY() : 0, bVisible);
 }
 
 void CDDModeWrld::ApplyRowStatus(const CPerson& person, CDDSprite* const* apIcons, CTextBlock* pCount, int x, int y,
