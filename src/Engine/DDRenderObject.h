@@ -112,7 +112,8 @@ public:
     // Sorts a scene's render list frame after frame into the order SortByDrawOrder gives. A frame starts
     // from the order its objects were sorted into the frame before and moves only those that moved (an
     // insertion sort: a map at rest, its clouds drifting, moves few), then merges in those new to the list,
-    // sorted apart; a list in which two objects tie, or in which much changed, is sorted by SortByDrawOrder. Its vectors are kept, so a frame allocates nothing.
+    // sorted apart; a list in which two objects tie, or in which much changed, is sorted by SortByDrawOrder.
+    // Its vectors are kept, so a frame allocates nothing.
     class CFrameSort {
     public:
         void Sort(std::vector<CDDRenderObject*>& list);

@@ -1142,8 +1142,8 @@ private:
     void ForgetArmySprites();
     // Per army id, while the stamp is the refresh's: the cell whose list holds the army, that list's size and
     // whether the army is its first. The refresh fills it from one walk over the cells when the campaign's index
-    // changed, so that an army's look
-    // needs no look-up in the cells' map (one whose cell is another than the one listed looks it up).
+    // changed, so that an army's look needs no look-up in the cells' map (one whose cell is another than the one
+    // listed looks it up).
     struct SArmyCellEntry {
         int nCell = 0;
         int nCount = 0;
