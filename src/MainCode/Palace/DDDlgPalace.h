@@ -148,9 +148,6 @@ public:
     void EndDrag(bool bFull);
     CCampaignData* GetCampaign() const;
     CDDModeWrld* GetWorldMode() const { return m_pWorldMode; }
-    // Shows the wait cursor for a long step (a no-op without a renderer).
-    static void PushWaitCursor();
-    static void PopWaitCursor();
     // The campaign's clan, city, person and army of an id (null for none or an id out of range).
     CNation* FindClan(int nId) const;
     CCastle* FindCity(int nId) const;

@@ -387,10 +387,9 @@ void CDDDlgPalace::OnCityListClick(const CPt2i& /*pt*/)
         uint8_t& bUp = m_CitySortUp[static_cast<size_t>(nSortType)];
         bUp = bUp ? 0 : 1;
         if (!bForeign || nSortType == 0) {
-            PushWaitCursor();
+            const CWaitCursor wait;
             RebuildCityList(nSortType);
             RefreshCityList(true);
-            PopWaitCursor();
         }
     }
     ReleaseListArrows(CITY_ARROW_UP, CITY_ARROW_DOWN);

@@ -145,16 +145,6 @@ CCampaignData* CDDDlgPalace::GetCampaign() const
     return m_pCampaign;
 }
 
-void CDDDlgPalace::PushWaitCursor()
-{
-    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
-}
-
-void CDDDlgPalace::PopWaitCursor()
-{
-    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->PopCursor();
-}
-
 CNation* CDDDlgPalace::FindClan(int nId) const
 {
     CCampaignData* pCampaign = GetCampaign();
@@ -181,9 +171,10 @@ CWorldArmy* CDDDlgPalace::FindArmy(int nId) const
 
 void CDDDlgPalace::Init()
 {
-    PushWaitCursor();
-    InitImagesAndSprites();
-    PopWaitCursor();
+    {
+        const CWaitCursor wait;
+        InitImagesAndSprites();
+    }
     OpenFirstHelp();
 }
 
@@ -221,12 +212,13 @@ void CDDDlgPalace::InitImagesAndSprites()
         if (CPalacePage* pPage = GetPage(nPage)) pPage->Build();
     BuildInfoPanel();
 
-    PushWaitCursor();
-    m_nMapMode = MAP_MODE_NATION;
-    m_nFirstVisibleRow = 0;
-    m_Selection.clear();
-    if (CPalacePage* pTreaties = GetPage(PALACE_PAGE_TREATIES)) pTreaties->Show(true, false);
-    PopWaitCursor();
+    {
+        const CWaitCursor wait;
+        m_nMapMode = MAP_MODE_NATION;
+        m_nFirstVisibleRow = 0;
+        m_Selection.clear();
+        if (CPalacePage* pTreaties = GetPage(PALACE_PAGE_TREATIES)) pTreaties->Show(true, false);
+    }
 
     if (CDDSprite* pTab = GetSprite(PALACE_PAGE_TREATIES)) pTab->SetCol(1);
     m_nFirstVisibleRow = 0;
@@ -360,10 +352,8 @@ void CDDDlgPalace::HidePage(bool bSwitchTabOff)
 
 bool CDDDlgPalace::SelectPage(int nPage)
 {
-    PushWaitCursor();
-    const bool bResult = RunPageSelector(nPage);
-    PopWaitCursor();
-    return bResult;
+    const CWaitCursor wait;
+    return RunPageSelector(nPage);
 }
 
 bool CDDDlgPalace::RunPageSelector(int nPage)

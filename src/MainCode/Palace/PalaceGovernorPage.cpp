@@ -18,6 +18,7 @@
 #include "MainCode/Palace/PalaceSidePage.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FrontEnd.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/TextFit.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "Math/MathUtil.h"
@@ -267,7 +268,7 @@ private:
     // direction turns at each click.
     void Sort(int nColumn)
     {
-        CDDDlgPalace::PushWaitCursor();
+        const CWaitCursor wait;
         bool& bUp = m_abSortUp[nColumn];
         bUp = !bUp;
         CPersonList list;
@@ -283,7 +284,6 @@ private:
         for (const CPerson* pPerson : list) m_Candidates.push_back(pPerson->m_nId);
         list.Clear(false);
         LayoutRows(true);
-        CDDDlgPalace::PopWaitCursor();
     }
 
     // The city under the pointer: a row of the city list's tab or a marker on the map.

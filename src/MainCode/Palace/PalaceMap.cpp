@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "MainCode/Palace/PalaceKit.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "System/Log.h"
@@ -513,7 +515,7 @@ void CDDDlgPalace::PaintOverlay(bool bRelation)
     }
     CMyImage* pPicture = pOverlay->GetImageSet() ? pOverlay->GetImageSet()->GetImage() : nullptr;
     if (!pPicture) return;
-    PushWaitCursor();
+    const CWaitCursor wait;
     const CWrldInfluenceMap& map = pCampaign->m_InfluenceMap;
     std::vector<int> cityClans(static_cast<size_t>(std::max(map.GetCityCount(), 0)), -1);
     for (int i = 0; i < map.GetCityCount(); ++i)
@@ -527,18 +529,17 @@ void CDDDlgPalace::PaintOverlay(bool bRelation)
         if (pClan == pGiven || pGiven->IsMilitaryAlly(pClan)) return 0x00FF00u;
         return pGiven->IsAtWarWith(pClan) ? 0x0000FFu : 0xFFFFFFu;
     });
-    PopWaitCursor();
 }
 
 void CDDDlgPalace::RebuildListsAndShow(bool bWaitCursor)
 {
-    if (bWaitCursor) PushWaitCursor();
+    std::optional<CWaitCursor> wait;
+    if (bWaitCursor) wait.emplace();
     RebuildPersonList(m_nPersonSortType);
     RebuildCityList(m_nCitySortType);
     m_nFirstVisibleRow = 0;
     m_Selection.clear();
     ShowPage(true, true);
-    if (bWaitCursor) PopWaitCursor();
 }
 
 bool CDDDlgPalace::OnMapPress(const CPt2i& pt, CDDSprite* pHit)

@@ -629,10 +629,9 @@ void CDDDlgPalace::ClickPersonHeader()
     uint8_t& bUp = m_PersonSortUp[static_cast<size_t>(nSortType)];
     bUp = bUp ? 0 : 1;
     if (bForeign && nSortType != 0 && nSortType != 9) return;
-    PushWaitCursor();
+    const CWaitCursor wait;
     RebuildPersonList(nSortType);
     RefreshPersonList(true);
-    PopWaitCursor();
 }
 
 void CDDDlgPalace::OnPersonListClick(const CPt2i& pt)

@@ -16,6 +16,7 @@
 #include "MainCode/Palace/PalaceTransfer.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/PersonList.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 
 namespace palace_transfer_page {
@@ -75,11 +76,10 @@ public:
         if (pQuestion->m_bAnswerYes && pCampaign) {
             PALACE_AnswerTransfer(*pCampaign, m_Boxes, pQuestion->m_anWords[0], m_Carried);
             m_palace.EndDrag(true);
-            CDDDlgPalace::PushWaitCursor();
+            const CWaitCursor wait;
             m_palace.RebuildPersonList(m_palace.m_nPersonSortType);
             m_palace.m_Selection.clear();
             m_palace.ShowPage(true, true);
-            CDDDlgPalace::PopWaitCursor();
         }
         m_Carried.clear();
         return true;

@@ -18,6 +18,7 @@
 #include "MainCode/Palace/PalacePageObjects.h"
 #include "MainCode/Palace/PalaceTreaties.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/TextFit.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 #include "System/Log.h"
@@ -208,13 +209,12 @@ private:
     {
         CCampaignData* pCampaign = m_palace.GetCampaign();
         if (!pCampaign) return;
-        CDDDlgPalace::PushWaitCursor();
+        const CWaitCursor wait;
         ShowRows(false);
         m_abSortUp[nColumn] = !m_abSortUp[nColumn];
         m_Clans.Sort(*pCampaign, nColumn, m_abSortUp[nColumn], m_palace.m_nFocusClan);
         m_nSortColumn = nColumn;
         Show(true, true);
-        CDDDlgPalace::PopWaitCursor();
     }
 
     void MakeTreaty()

@@ -38,6 +38,15 @@ CDDMode* GAME_GetCurrentMode();
 int GAME_GetCurrentModeID();
 void GAME_SetCurrentModeID(int nModeID);
 CRenderer* GAME_GetRenderer();
+// The wait cursor over a stretch of long work: shown while the object lives (nothing without a renderer).
+class CWaitCursor
+{
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
 CSoundX* GAME_GetSound();
 CLocalTextManager* GAME_GetTextManager();
 COptionsInfo* GAME_GetOptions();

@@ -10,6 +10,7 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/GameGlobals.h"
 #include "MainCode/Shell/OptionsInfo.h"
+#include "Platform/Cursor.h"
 #include "Sound/SoundX.h"
 
 SGameGlobals& GAME_Globals()
@@ -38,6 +39,16 @@ void GAME_SetCurrentModeID(int nModeID)
 CRenderer* GAME_GetRenderer()
 {
     return GAME_Globals().pRenderer.get();
+}
+
+CWaitCursor::CWaitCursor()
+{
+    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->PopCursor();
 }
 
 CSoundX* GAME_GetSound()

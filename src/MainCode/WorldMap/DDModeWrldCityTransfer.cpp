@@ -102,16 +102,6 @@ void DetachClans(CNation& annexed, CNation& other)
     treaty(&CNation::m_TradeTreaties, &CNation::m_TradeTreatyDates);
 }
 
-void PushWaitCursor()
-{
-    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
-}
-
-void PopWaitCursor()
-{
-    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->PopCursor();
-}
-
 std::vector<int> CastleIds(const CCastleList& castles)
 {
     std::vector<int> ids;
@@ -184,11 +174,9 @@ void CDDModeWrld::UpdateInfluenceMap()
         LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld::UpdateInfluenceMap - the overlay pictures are not loaded\n");
         return;
     }
-    CRenderer* pRenderer = GAME_GetRenderer();
-    if (pRenderer) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
+    const CWaitCursor wait;
     m_InfluenceDisplay.UpdateInfluenceMap(*pOverlay->GetImage(), *pTiles->GetImage(), m_pCampaignData->m_InfluenceMap,
                                           m_pCampaignData->m_NationList, GetPlayerNationID(), m_nInfluenceDisplay);
-    if (pRenderer) pRenderer->PopCursor();
 }
 
 void CDDModeWrld::RemoveEmptyWorldArmies()
@@ -382,31 +370,32 @@ void CDDModeWrld::ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed)
     CCampaignData& campaign = *m_pCampaignData;
     const int nAnnexedId = pAnnexed->m_nId;
     const int nAnnexingId = pAnnexing->m_nId;
-    PushWaitCursor();
-    for (CNation* pOther : campaign.m_NationList) {
-        if (!pOther || pOther == pAnnexing) continue;
-        if (pOther->m_nJointPartnerId == nAnnexedId) pOther->CancelJointAttack(pAnnexed);
-        DetachClans(*pAnnexed, *pOther);
-    }
-    while (CNation* pClan = campaign.m_NationList.FindByID(nAnnexedId)) {
-        LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::ProcessNationAnnexation - loop. CastleCount = %d\n",
-                  pClan->GetCastleCount());
-        CCastle* pCapital = pClan->GetCapital();
-        CCastle* pNext = nullptr;
-        for (CCastle* pCastle : pClan->m_Castles)
-            if (pCastle && (pClan->GetCastleCount() <= 1 || pCastle != pCapital)) {
-                pNext = pCastle;
+    {
+        const CWaitCursor wait;
+        for (CNation* pOther : campaign.m_NationList) {
+            if (!pOther || pOther == pAnnexing) continue;
+            if (pOther->m_nJointPartnerId == nAnnexedId) pOther->CancelJointAttack(pAnnexed);
+            DetachClans(*pAnnexed, *pOther);
+        }
+        while (CNation* pClan = campaign.m_NationList.FindByID(nAnnexedId)) {
+            LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::ProcessNationAnnexation - loop. CastleCount = %d\n",
+                      pClan->GetCastleCount());
+            CCastle* pCapital = pClan->GetCapital();
+            CCastle* pNext = nullptr;
+            for (CCastle* pCastle : pClan->m_Castles)
+                if (pCastle && (pClan->GetCastleCount() <= 1 || pCastle != pCapital)) {
+                    pNext = pCastle;
+                    break;
+                }
+            const int nBefore = m_nTransferCount;
+            if (pNext) ChangeCityClan(pNext, nAnnexingId, false, true, nullptr);
+            if (!pNext || m_nTransferCount == nBefore || m_bLeaving) {
+                // A transfer that hands nothing over would repeat for ever.
+                LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::ProcessNationAnnexation - no castle changed hands; stopped\n");
                 break;
             }
-        const int nBefore = m_nTransferCount;
-        if (pNext) ChangeCityClan(pNext, nAnnexingId, false, true, nullptr);
-        if (!pNext || m_nTransferCount == nBefore || m_bLeaving) {
-            // A transfer that hands nothing over would repeat for ever.
-            LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::ProcessNationAnnexation - no castle changed hands; stopped\n");
-            break;
         }
     }
-    PopWaitCursor();
     LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::ProcessNationAnnexation - end\n");
 }
 
@@ -421,9 +410,10 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, CCastleList* pCa
     const int nOldId = pOld ? pOld->m_nId : -1;
     CNation* pNew = m_pCampaignData->CreateANewNation(pRuler, 50, pCastles, nB, name.GetText().c_str(), nC);
     if (!pNew) return nullptr;
-    PushWaitCursor();
-    RefreshClanColors();
-    PopWaitCursor();
+    {
+        const CWaitCursor wait;
+        RefreshClanColors();
+    }
     pNew->m_nPolicyFlags &= ~1;
     if (nOldColour != CWrldClanColors::COLOUR_WHITE) {
         if (CNation* pOldClan = m_pCampaignData->m_NationList.FindByID(nOldId)) {

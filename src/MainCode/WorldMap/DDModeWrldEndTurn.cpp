@@ -144,13 +144,13 @@ void CDDModeWrld::EndSeason()
     CCampaignData& campaign = *m_pCampaignData;
     DeselectArmy();
     m_bComputerTurnStarted = false;
-    // The map's long work shows the wait cursor.
-    CRenderer* pRenderer = GAME_GetRenderer();
-    if (pRenderer) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
-    campaign.m_InfluenceMap.ComputeNearestCities();
-    if (campaign.m_nCurrentNationID != CLAN_WITHOUT_COLOUR_REFRESH) RefreshClanColors();
-    WriteCityStatistics();
-    if (pRenderer) pRenderer->PopCursor();
+    {
+        // The map's long work shows the wait cursor.
+        const CWaitCursor wait;
+        campaign.m_InfluenceMap.ComputeNearestCities();
+        if (campaign.m_nCurrentNationID != CLAN_WITHOUT_COLOUR_REFRESH) RefreshClanColors();
+        WriteCityStatistics();
+    }
     campaign.AdvanceMonths(3);
     campaign.m_CastleList.UpdateConstruction();
     RunSeasonAbilities();

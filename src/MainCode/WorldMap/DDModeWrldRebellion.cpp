@@ -197,11 +197,11 @@ void CDDModeWrld::Rebel(CCastle* pCastle, CPerson* pLord)
     if (pAlly) {
         if (CCastle* pLordCastle = pLord->GetCastle()) pLordCastle->TransferToNation(pAlly, 0.0, false);
         if (pLord->m_nLoyalty < 75) pLord->m_nLoyalty = 75;
-        CRenderer* pRenderer = GAME_GetRenderer();
-        if (pRenderer) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
-        UpdateCastleSprites(pLord->GetCastle());
-        UpdateInfluenceMap();
-        if (pRenderer) pRenderer->PopCursor();
+        {
+            const CWaitCursor wait;
+            UpdateCastleSprites(pLord->GetCastle());
+            UpdateInfluenceMap();
+        }
         pNew = pAlly;
         const bool bAllyIsPlayer = pAlly->m_nId == campaign.m_nPlayerNationID;
         if (bAllyIsPlayer) pszBackground = BACKGROUND_JOIN_US;

@@ -1,4 +1,5 @@
 // CDDModeWrld: the army management panel: frame, tabs, headers, sorts, opening, closing and slide.
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 
 #include <algorithm>
@@ -248,10 +249,8 @@ void CDDModeWrld::OnArmyManagementHeaderClick(const CPt2i& pt)
     const int nType = GetHeaderSortType(pSprite->GetID());
     if (nType < 0) return;
     SortFlag(nType) = !SortFlag(nType);
-    CRenderer* pRenderer = GAME_GetRenderer();
-    if (pRenderer) pRenderer->PushCursor(PLAT_CURSOR_WAIT);
+    const CWaitCursor wait;
     SortArmyManagementList(nType);
-    if (pRenderer) pRenderer->PopCursor();
 }
 
 void WRLD_SortPersonsByType(CPersonList& list, int nType, bool bUp, const CPerson* pRuler, int nYear)
