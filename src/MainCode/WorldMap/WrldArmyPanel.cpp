@@ -203,6 +203,8 @@ void CDDModeWrld::ShowArmyLeaderPortrait(CWorldArmy* pArmy)
     // His name as it reads now: a title won or a name changed since the portrait was made shows.
     if (pPortrait->GetLabel()) pPortrait->GetLabel()->SetText(pLeader->GetDisplayName().c_str());
     pPortrait->SetVisible(true);
+    // His marks as they are now: title, family, troop.
+    DecoratePortrait(pPortrait, pLeader);
 }
 
 void CDDModeWrld::HideSpriteRange(int nFirst, int nEnd)

@@ -172,6 +172,24 @@ TEST_F(WorldScreenTest, TheLeadersPortraitShowsHisNameAsItIsNow)
     m_pMode->ShowArmyLeaderPortrait(pArmy);
     EXPECT_EQ(m_pMode->GetSpriteLabelText(nPortrait), "Renamed");
     EXPECT_FALSE(Scene().GetSprite(nPortrait)->IsHidden());
+
+    // His title mark shows on that portrait, also after another portrait of him (the unit-type box's) was
+    // decorated meanwhile: the mark moves back to the portrait shown last.
+    const int nTitleMark = leader.m_nId + 992215;
+    leader.m_Reward.SetTitleRank(3);
+    m_pMode->ShowArmyLeaderPortrait(pArmy);
+    CDDSprite* pMark = Scene().GetSprite(nTitleMark);
+    ASSERT_NE(pMark, nullptr);
+    EXPECT_EQ(pMark->GetParent(), Scene().GetSprite(nPortrait));
+    EXPECT_EQ(pMark->GetCol(), 2);
+    EXPECT_FALSE(pMark->IsHidden());
+    CDDSprite* pOther = Scene().NewSprite1(leader.m_nId + 102909, 1999999, 10, 10, 1);
+    ASSERT_NE(pOther, nullptr);
+    m_pMode->DecoratePortrait(pOther, &leader);
+    EXPECT_EQ(Scene().GetSprite(nTitleMark)->GetParent(), pOther);
+    m_pMode->ShowArmyLeaderPortrait(pArmy);
+    EXPECT_EQ(Scene().GetSprite(nTitleMark)->GetParent(), Scene().GetSprite(nPortrait));
+    EXPECT_FALSE(Scene().GetSprite(nTitleMark)->IsHidden());
 }
 
 TEST_F(WorldScreenTest, OverlayLevelsFollowTheCitysFiguresAndPolicy)
