@@ -22,8 +22,9 @@
 # minimap by its colour and ordered there by the mouse; End turn and the season's boxes, each closed by a click,
 # until the player's turn emblem shows again; End turn season after season, the column seen further west each time,
 # until at an End turn the battle command box before the castle opens, whose Cancel settles the battle there and
-# whose report names the castle; the escape menu's save into slot 1 under a typed name, which `datatool autoplay` resumes
-# for a season; the save dialog's Back, the escape menu's main menu, and its exit ends the program with status 0.
+# whose report names the castle (or the castle, undefended, falls to the column without a battle); the escape
+# menu's save into slot 1 under a typed name, which `datatool autoplay` resumes for a season; the save dialog's
+# Back, the escape menu's main menu, and its exit ends the program with status 0.
 # Usage: CampaignRoadEndToEnd.sh TORVASK DEMODATA DEPLOYMENTTESTS DATATOOL
 set -euo pipefail
 
@@ -669,8 +670,11 @@ echo "ok: End turn: $boxes boxes of the season (the map's pace $pace_ms ms, a bo
 # The march goes on: at each End turn the column walks with the season's points when its clan's turn comes (the
 # order spent the first season's at once), seen further west in the minimap's view after each, until it stands
 # before the castle and the battle command box holds the map: its Cancel settles the battle there, and the battle
-# report names the castle.
+# report names the castle. (The campaign draws on from the opening battle, fought in real time: in a run where the
+# castle stands without defenders and raises none when the column comes, it falls to the column without a battle,
+# as the log says, and its clan's box of the lost castle is among the season's.)
 report=
+taken=
 for season in 2 3 4; do
   column_seen "season $season"
   # The first End turn found the season's points spent; each later one walks the column on.
@@ -683,14 +687,28 @@ for season in 2 3 4; do
   at_x=$seen_x
   end_turn
   report=$(grep -o "CDDModeWrld: battle report.*castle $castle,.*" "$work/game/result.txt" | tail -1 || true)
+  taken=$(grep -o "CDDModeWrld: castle $castle passes from clan [0-9]* to clan [0-9]* by force, the player's" \
+    "$work/game/result.txt" | tail -1 || true)
   echo "ok: season $season ended: $boxes boxes closed ($SECONDS s)"
   [ -n "$report" ] && break
+  if [ -n "$taken" ]; then
+    # Taken without a battle: the column stands at the castle, seen in the minimap's view where the order sent it.
+    column_seen "castle $castle taken"
+    at_castle_x=$((512 + castle_wx + 32 - (column_wx + castle_wx) / 2))
+    [ "$seen_x" -le $((at_castle_x + 40)) ] && [ "$seen_x" -ge $((at_castle_x - 40)) ] ||
+      fail "castle $castle passed to the player's clan with the column elsewhere (x $seen_x, its order's point at x $at_castle_x): $taken"
+    break
+  fi
 done
-[ -n "$report" ] || fail "the column, three seasons from castle $castle, met no battle there in four End turns"
-grep -q "(resolved)" <<<"$report" || fail "the castle's battle was not settled from the battle command box: $report"
-settled=$(grep -o "CDDModeWrld: battle settled.*castle $castle .*" "$work/game/result.txt" | tail -1 || true)
-[ -n "$settled" ] || fail "the castle's battle was not settled: $report"
-echo "ok: the column stood before castle $castle at End turn $season, its battle command box settled: ${report#CDDModeWrld: }; ${settled#CDDModeWrld: } ($SECONDS s)"
+if [ -z "$report" ] && [ -n "$taken" ]; then
+  echo "ok: the column stood before castle $castle at End turn $season; undefended, the castle fell to it without a battle: ${taken#CDDModeWrld: } ($SECONDS s)"
+else
+  [ -n "$report" ] || fail "the column, three seasons from castle $castle, met no battle there in four End turns"
+  grep -q "(resolved)" <<<"$report" || fail "the castle's battle was not settled from the battle command box: $report"
+  settled=$(grep -o "CDDModeWrld: battle settled.*castle $castle .*" "$work/game/result.txt" | tail -1 || true)
+  [ -n "$settled" ] || fail "the castle's battle was not settled: $report"
+  echo "ok: the column stood before castle $castle at End turn $season, its battle command box settled: ${report#CDDModeWrld: }; ${settled#CDDModeWrld: } ($SECONDS s)"
+fi
 
 # The escape menu's save: Escape, Save Game, a double click on the first slot, a typed name, Return; the slot
 # is written (a loaded machine may take long: the file is polled) and resumes headless for a season. The save

@@ -47,6 +47,8 @@ constexpr int SATISFACTION_REASON_CAPTURED = 8;
 constexpr int GOVERNMENT_POSTS = 16 | 32 | 64 | 256 | 512 | 1024 | 0x4000;
 constexpr int FILEID_SHOGUN_PLAYER = 10092;
 constexpr int FILEID_SHOGUN_COMPUTER = 10093;
+// Above the default threshold: a castle changing hands is a line of the play's log.
+constexpr int TRANSFER_PLAY_LOG = LOG_LEVEL_ERROR + 1;
 const CPt2i DIALOG_POS(213, 171);
 const CPt2i CITY_TRANSFER_TEXT_POS(50, 50);
 
@@ -221,6 +223,10 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int nNewClanId, bool bByForce
     const std::vector<int> formerIds = pLosing ? CastleIds(pLosing->m_Castles) : std::vector<int>{pCastle->m_nId};
 
     CCastle* pNewCapital = pCastle->TransferToNation(pNew, bByForce ? 0.9 : 0.25, bByForce);
+    if (pCastle->GetNationID() == nNewClanId)
+        LOG_Write(TRANSFER_PLAY_LOG, "CDDModeWrld: castle %d passes from clan %d to clan %d%s%s\n", pCastle->m_nId,
+                  nLosingId, nNewClanId, bByForce ? " by force" : "",
+                  nNewClanId == campaign.m_nPlayerNationID ? ", the player's" : "");
     if (bByForce && pCastle->GetNationID() == nNewClanId) ++m_nCaptureCount;
     RemoveEmptyWorldArmies();
     for (int nId : formerIds)
