@@ -46,6 +46,24 @@ TEST_F(WrldCityTransferTest, TakingTheLastCastleNamesTheEliminationByForceOrPeac
     }
 }
 
+// Each castle that changes hands is a line of the play's log, which testers follow a march by; a transfer to the
+// clan that holds the castle already writes none.
+TEST_F(WrldCityTransferTest, EachCastleChangingHandsIsALineOfTheLog)
+{
+    m_pMode->ChangeCityClan(Castle(2), 9, true, false, nullptr);
+    m_pMode->ChangeCityClan(Castle(4), 3, false, false, nullptr);
+    m_pMode->ChangeCityClan(Castle(2), 9, true, false, nullptr);
+    const std::string log = LogText();
+    const auto count = [&log](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("CDDModeWrld: castle 2 passes from clan 3 to clan 9 by force, the player's\n"), 1u) << log;
+    EXPECT_EQ(count("CDDModeWrld: castle 4 passes from clan 9 to clan 3\n"), 1u) << log;
+    EXPECT_EQ(count("CDDModeWrld: castle "), 2u) << log;
+}
+
 TEST_F(WrldCityTransferTest, ACastleOfTheNewClanAlreadyChangesNothing)
 {
     const int nDraws = MATH_GetRandomDrawCount();
