@@ -7,7 +7,6 @@
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/LocalTextManager.h"
-#include "Engine/Renderer.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -21,7 +20,6 @@
 #include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/RandStream.h"
-#include "Platform/Cursor.h"
 #include "Platform/Clock.h"
 #include "System/Log.h"
 

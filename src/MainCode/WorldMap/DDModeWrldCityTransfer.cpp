@@ -9,8 +9,6 @@
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
-#include "Engine/Renderer.h"
-#include "Platform/Cursor.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -223,11 +221,12 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int nNewClanId, bool bByForce
     const std::vector<int> formerIds = pLosing ? CastleIds(pLosing->m_Castles) : std::vector<int>{pCastle->m_nId};
 
     CCastle* pNewCapital = pCastle->TransferToNation(pNew, bByForce ? 0.9 : 0.25, bByForce);
-    if (pCastle->GetNationID() == nNewClanId)
+    if (pCastle->GetNationID() == nNewClanId) {
         LOG_Write(TRANSFER_PLAY_LOG, "CDDModeWrld: castle %d passes from clan %d to clan %d%s%s\n", pCastle->m_nId,
                   nLosingId, nNewClanId, bByForce ? " by force" : "",
                   nNewClanId == campaign.m_nPlayerNationID ? ", the player's" : "");
-    if (bByForce && pCastle->GetNationID() == nNewClanId) ++m_nCaptureCount;
+        if (bByForce) ++m_nCaptureCount;
+    }
     RemoveEmptyWorldArmies();
     for (int nId : formerIds)
         if (const CCastle* pFormer = campaign.m_CastleList.FindByID(nId))

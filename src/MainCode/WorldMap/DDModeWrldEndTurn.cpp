@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Engine/DDScrollScene.h"
-#include "Engine/Renderer.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -18,7 +17,6 @@
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "MainCode/WorldMap/WrldSupply.h"
-#include "Platform/Cursor.h"
 #include "System/Log.h"
 
 namespace {

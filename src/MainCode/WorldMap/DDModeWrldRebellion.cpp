@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DataStructures/UIntMap.h"
-#include "Engine/Renderer.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -16,7 +15,6 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/RandStream.h"
-#include "Platform/Cursor.h"
 #include "System/Log.h"
 
 namespace {

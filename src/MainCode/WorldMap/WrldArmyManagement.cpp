@@ -1,5 +1,4 @@
 // CDDModeWrld: the army management panel: frame, tabs, headers, sorts, opening, closing and slide.
-#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 
 #include <algorithm>
@@ -9,12 +8,11 @@
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
-#include "Engine/Renderer.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/WrldArmyManagementTable.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
-#include "Platform/Cursor.h"
 #include "System/Log.h"
 
 using namespace WrldPanelTexts;

@@ -47,15 +47,21 @@ const CPt2i PORTRAITS_DIALOG_POS(213, 171);
 
 bool IsPersonIdInRange(int nId) { return nId >= 0 && nId <= CDDModeWrld::MAX_PERSON_ID; }
 
-// The child mark of the portrait with the id, created on first use at the offset (layer 1). A person's marks
-// have one id each while he may show in two portraits at once (the army panel's leader, the unit-type box):
-// a mark made on another portrait moves to this one, the one last decorated.
+// The portrait's mark with the id, or null. A person's marks have one id each while he may show in two
+// portraits at once (the army panel's leader, the unit-type box): a mark made on another portrait is deleted, to
+// be made again on this one, the one last decorated.
+CDDSprite* OwnMark(CDDScene& scene, const CDDSprite* pPortrait, int nId)
+{
+    CDDSprite* pMark = scene.GetSprite(nId);
+    if (!pMark || pMark->GetParent() == pPortrait) return pMark;
+    scene.DeleteSprite(nId, true);
+    return nullptr;
+}
+
+// The child mark of the portrait with the id, created on first use at the offset (layer 1).
 CDDSprite* MarkOf(CDDScene& scene, CDDSprite* pPortrait, int nId, int nSetId, const CPt2i& offset)
 {
-    if (CDDSprite* pMark = scene.GetSprite(nId)) {
-        if (pMark->GetParent() == pPortrait) return pMark;
-        scene.DeleteSprite(nId, true);
-    }
+    if (CDDSprite* pMark = OwnMark(scene, pPortrait, nId)) return pMark;
     return scene.NewSprite1(pPortrait, nSetId, nId, offset.x, offset.y, 1);
 }
 
@@ -124,11 +130,7 @@ void CDDModeWrld::DecoratePortrait(CDDSprite* pPortrait, CPerson* pPerson)
             if (CDDSprite* pMark = MarkOf(*pScene, pPortrait, nPerson + mark.nBase, mark.nSet, {2, 2}))
                 pMark->SetVisible(bShown);
     if (shown.nUnitType != -1 && shown.bShowsGrade) {
-        CDDSprite* pTroop = pScene->GetSprite(nPerson + TROOP_MARK_BASE);
-        if (pTroop && pTroop->GetParent() != pPortrait) {
-            pScene->DeleteSprite(nPerson + TROOP_MARK_BASE, true);
-            pTroop = nullptr;
-        }
+        CDDSprite* pTroop = OwnMark(*pScene, pPortrait, nPerson + TROOP_MARK_BASE);
         if (!pTroop) {
             pTroop = pScene->NewSprite1(pPortrait, TROOP_MARK_SET, nPerson + TROOP_MARK_BASE, -10, -23, 1);
             if (pTroop) {
