@@ -20,6 +20,8 @@ namespace {
 // Guards the open file: the network thread logs bad messages while the main thread may reopen.
 std::mutex g_logMutex;
 FILE* g_pLogFile = nullptr;
+// The file the log was last opened on, which a reopening begins afresh.
+std::string g_logPath = "result.txt";
 bool g_bExitHandlerRegistered = false;
 std::atomic<LOG_ProblemWatcher> g_pfnWatcher{nullptr};
 
@@ -53,6 +55,7 @@ HRESULT OpenLocked(const char* pszPath)
     const std::string realPath = PLAT_ResolvePath(pszPath);
     g_pLogFile = std::fopen(realPath.c_str(), "w");
     if (g_pLogFile == nullptr) return E_FAIL;
+    g_logPath = pszPath;
     PLAT_NoteFileCreated(realPath);
     // Once per process: the log is reopened many times in a long campaign.
     if (!g_bExitHandlerRegistered) {
@@ -115,6 +118,12 @@ HRESULT LOG_Write(int nLevel, const char* pszFormat, ...)
     if (g_pLogFile == nullptr && FAILED(OpenLocked("result.txt"))) return E_FAIL;
     WriteLocked(nLevel, line);
     return S_OK;
+}
+
+HRESULT LOG_Reopen()
+{
+    const std::lock_guard lock(g_logMutex);
+    return OpenLocked(std::string(g_logPath).c_str());
 }
 
 void LOG_SetProblemWatcher(LOG_ProblemWatcher pfnWatcher)

@@ -14,6 +14,8 @@ constexpr int LOG_LEVEL_ERROR = 100;
 constexpr int LOG_LEVEL_COMMAND_LINE = 200;
 
 HRESULT LOG_Open(const char* pszPath);
+// Closes the log and begins afresh the file it was last opened on ("result.txt" before any LOG_Open).
+HRESULT LOG_Reopen();
 HRESULT LOG_Write(int nLevel, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
 void LOG_WriteTime(int nLevel);
 void LOG_Close();

@@ -98,6 +98,23 @@ TEST_F(LogTest, GamePathWithBackslashesAndOtherCaseFindsExistingFolder)
     EXPECT_NE(ReadText(m_dir / "Logs" / "run.txt").find("*** Log File Opened ***\n"), std::string::npos);
 }
 
+// A program that keeps a log of its own (a tool run in a game folder) keeps it when the log is begun afresh,
+// and leaves the game's "result.txt" alone.
+TEST_F(LogTest, ReopenBeginsTheFileLastOpenedAfresh)
+{
+    g_nLogThreshold = 25;
+    ASSERT_EQ(LOG_Open("tool.txt"), S_OK);
+    LOG_Write(25, "first decade\n");
+    EXPECT_EQ(LOG_Open("missing-folder/x.txt"), E_FAIL);
+    ASSERT_EQ(LOG_Reopen(), S_OK);
+    LOG_Write(25, "second decade\n");
+    LOG_Close();
+    const std::string text = ReadText(m_dir / "tool.txt");
+    EXPECT_EQ(text.find("first decade"), std::string::npos) << text;
+    EXPECT_NE(text.find("second decade"), std::string::npos) << text;
+    EXPECT_FALSE(LogExists());
+}
+
 TEST_F(LogTest, CloseWithoutOpenLogDoesNothing)
 {
     LOG_Close();

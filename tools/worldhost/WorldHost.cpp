@@ -2,8 +2,8 @@
 // [--log LEVEL]: the world map in the game's window and loop, started as datatool worldscreen starts it; prints the
 // dialogs opened and closed over it, the bottom panels coming to rest, automatic play's season lines and, at the
 // end, the frames, the date, the armies and the last frame's hash. --log sets the game's log threshold: lines of
-// LEVEL and above reach "result.txt" (25 every trace, 75 warnings and the dialogs' own notes, 100 errors and
-// events; the game's 101 when not given).
+// LEVEL and above reach its own log "worldhost.txt", so the game folder's "result.txt" stays the game's (25 every
+// trace, 75 warnings and the dialogs' own notes, 100 errors and events; the game's 101 when not given).
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -312,7 +312,7 @@ int main(int argc, char** argv)
         if (bUseOpenGL) return std::make_unique<CGLRenderer>();
         return std::make_unique<CDisplay>();
     });
-    LOG_Open("result.txt");
+    LOG_Open("worldhost.txt");
     g_nLogThreshold = plan.nLogThreshold;
     GAME_LoadFontFileNames();
     if (FAILED(GAME_CreateRenderer(true, "worldhost"))) Fail("the window could not be opened");

@@ -48,8 +48,7 @@ void RestartLogInANewDecade(const CDate& date)
 {
     const int nYear = date.GetYear();
     if (date.GetMonth() != 0 || nYear == FIRST_YEAR || (nYear - FIRST_YEAR) % 10 != 0) return;
-    LOG_Close();
-    LOG_Open("result.txt");
+    LOG_Reopen();
 }
 
 } // namespace
