@@ -42,13 +42,14 @@ void GiveStepOrder(CArmy& army, CDivision* pDivision, const SWingStep& s)
     }
 }
 
-// The remembered target, searched for while there is none; a target that routed or left the field is forgotten
-// first, so that the step does not idle on it for the rest of the battle. True when the intercept was ordered.
+// The remembered target, searched for while there is none. Once found it stays remembered for the rest of the
+// battle, whatever becomes of it: when it has routed or left the watch zone the intercept orders nothing and no
+// fallback follows. (The divisions live as long as their army, so the pointer stays good.) True when a target
+// was there to intercept, which skips the fallback step.
 bool Intercept(CArmy& army, CDivision* pDivision, const SWingStep& s)
 {
     const bool bHigh = s.eOperation == WING_INTERCEPT_HIGH;
     CDivision*& pTarget = bHigh ? army.m_pHighZoneTarget : army.m_pLowZoneTarget;
-    if (pTarget != nullptr && (pTarget->m_bRouted || !pTarget->m_bInPlay)) pTarget = nullptr;
     if (pTarget == nullptr)
         pTarget = army.FindClosestEnemyDivisionInRect(army.m_rcZone[bHigh ? ARMY_WING_ORDERS_HIGH_FLANK_ZONE : ARMY_WING_ORDERS_LOW_FLANK_ZONE], false,
                                                       true);

@@ -56,6 +56,6 @@ std::string WING_DescribeStep(const SWingStep& step);
 // The army's divisions present, as SWingState reads them.
 unsigned WING_GetPresentDivisions(const CArmy& army);
 // Gives the orders of one call of the routine for the root (ArmyWingOrders.cpp): each step through the division
-// order of its operation; a zone intercept searches its remembered target again once that one is routed or out
-// of play, and runs its fallback step when no enemy division stands in the zone.
+// order of its operation; a zone intercept searches for a target while it remembers none, runs its fallback step
+// when no enemy division stands in the zone, and keeps a target once found for the rest of the battle.
 void WING_GiveOrders(CArmy& army, EWingRoutine eRoutine, int nRootId);

@@ -222,23 +222,24 @@ TEST(ArmyWingRoutines, BothHoldingFlanksInterceptTheOneRememberedHighZoneEnemy)
     EXPECT_EQ(army.m_pLowZoneTarget, nullptr);
 }
 
-TEST(ArmyWingRoutines, ARememberedZoneEnemyThatRoutedOrLeftTheFieldIsForgottenAndAnotherSought)
+// A remembered target is kept for the rest of the battle: once it has routed the intercept orders nothing, no
+// other enemy in the zone is sought and no fallback move follows.
+TEST(ArmyWingRoutines, ARememberedZoneEnemyIsKeptAfterItRoutedAndNoFallbackFollows)
 {
-    for (const bool bRouted : {true, false}) {
-        SWingWorld world(270.0f);
-        CArmy& army = world.army();
-        world.AddLine();
-        army.m_nAILevel = 3;
-        world.Use(-992);
-        CDivision& first = world.Enemy(2, army.GetSectorRect(1, 1, 1, 1).GetCenter());
-        army.HoldLowFlankWing();
-        ASSERT_EQ(army.m_pLowZoneTarget, &first);
-        (bRouted ? first.m_bRouted : first.m_bInPlay) = bRouted;
-        CDivision& second = world.Enemy(4, army.GetSectorRect(1, 1, 2, 2).GetCenter());
-        army.HoldLowFlankWing();
-        EXPECT_EQ(army.m_pLowZoneTarget, &second) << bRouted;
-        EXPECT_EQ(SWingWorld::Target(world.Own(5)), second.GetPosition()) << bRouted;
-    }
+    SWingWorld world(270.0f);
+    CArmy& army = world.army();
+    world.AddLine();
+    army.m_nAILevel = 3;
+    world.Use(-992);
+    CDivision& first = world.Enemy(2, army.GetSectorRect(1, 1, 1, 1).GetCenter());
+    army.HoldLowFlankWing();
+    ASSERT_EQ(army.m_pLowZoneTarget, &first);
+    first.m_bRouted = true;
+    world.Enemy(4, army.GetSectorRect(1, 1, 2, 2).GetCenter());
+    world.Own(5)->m_CurrentOrder.m_nType = -1;
+    army.HoldLowFlankWing();
+    EXPECT_EQ(army.m_pLowZoneTarget, &first);
+    EXPECT_FALSE(SWingWorld::Ordered(world.Own(5)));
 }
 
 TEST(ArmyWingRoutines, AnEmptyZoneGivesTheFallbackAndAnAbsentDivisionNeitherSearchesNorFallsBack)
