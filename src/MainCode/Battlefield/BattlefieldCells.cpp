@@ -161,17 +161,25 @@ void CBattlefield::ListRegisteredUnit(CUnit* pUnit, bool bListed)
 
 void CBattlefield::CollectUnitsInRect(const CRect& rect, CUnitList* pFriends, CUnitList* pOthers, int nArmySlot)
 {
+    // The units of one slot belong to one army: one relation for the slot, taken from the first of its units
+    // met, so that a list costs no look at a unit of its own before its rectangles are tested.
+    constexpr int UNKNOWN = 0;
+    constexpr int FRIEND = 1;
+    constexpr int OTHER = 2;
+    int aRelation[CBattlefieldCell::ARMY_SLOTS] = {};
     ForEachCell(GetCellRange(rect), [&](CBattlefieldCell& cell) {
-        for (const CCellUnits& units : cell.m_Units)
+        for (int k = 0; k < CBattlefieldCell::ARMY_SLOTS; ++k)
         {
+            const CCellUnits& units = cell.m_Units[k];
             if (units.empty())
                 continue;
-            // The units of one slot belong to one army: one relation for the whole list.
-            CUnitList* pOut = IsFriendTo(*units.front(), nArmySlot) ? pFriends : pOthers;
+            if (aRelation[k] == UNKNOWN)
+                aRelation[k] = IsFriendTo(*units.front(), nArmySlot) ? FRIEND : OTHER;
+            CUnitList* pOut = aRelation[k] == FRIEND ? pFriends : pOthers;
             if (!pOut)
                 continue;
             for (CUnit* pUnit : units)
-                if (pUnit->m_bAlive && Meets(pUnit->m_rcRegistered, rect))
+                if (Meets(pUnit->m_rcRegistered, rect) && pUnit->m_bAlive)
                     pOut->Add(pUnit);
         }
     });
@@ -185,7 +193,7 @@ void CBattlefield::CollectUnitsOfArmiesInRect(const CRect& rect, CUnitList& out,
             if ((nSlotSet & (1u << k)) == 0)
                 continue;
             for (CUnit* pUnit : cell.m_Units[k])
-                if (pUnit->m_bAlive && Meets(pUnit->m_rcRegistered, rect))
+                if (Meets(pUnit->m_rcRegistered, rect) && pUnit->m_bAlive)
                     out.Add(pUnit);
         }
     });
