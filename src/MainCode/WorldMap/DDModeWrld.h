@@ -801,8 +801,14 @@ public:
     // The person gets the soldiers from the selected city's stock of his type (as far as it has them);
     // his first soldier is his own.
     void GiveGeneralSoldiers(CPerson* pPerson, int nSoldiers);
-    // Every soldier of the person but one goes back to the selected city's stock of his type.
+    // Every soldier of the person but one goes back to the selected city's stock of his type; he keeps
+    // his type.
     void ReturnSoldiersButOne(CPerson* pPerson);
+    // The selected city's troops and its residents' divisions as composing found them (kept once per
+    // composition), and put back when it is cancelled or left without OK.
+    void RememberCompositionStart();
+    void RestoreCompositionStart();
+    bool IsCompositionStartKept() const { return m_CompositionStart.nCityId != -1; }
 
 private:
     // Parts of the composition: the person of a sprite id of the family (null, logged, for an id outside
@@ -826,6 +832,17 @@ private:
     void ApplyToExistingArmy(CWorldArmy& army, CPerson& marshal);
     CWorldArmy* RaiseComposedArmy(CPerson& marshal);
     bool IsComposedPersonGone() const;
+    struct SCompositionStart {
+        struct SDivision {
+            int nPersonId = -1;
+            int nUnitType = 0;
+            int nSoldiers = 0;
+        };
+        int nCityId = -1;   // -1: nothing kept
+        std::array<int, 5> anStock = {};
+        std::vector<SDivision> divisions;
+    };
+    SCompositionStart m_CompositionStart;
 
 public:
 
