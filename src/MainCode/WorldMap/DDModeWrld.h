@@ -393,6 +393,10 @@ public:
     void HideCitySelectionForTurn();
     void UpdateCityIcons();
     void StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn);
+    // The army's map icon turned to the compass point nearest the direction (a zero direction keeps its facing).
+    void FaceArmy(CWorldArmy& army, const CPt2i& direction);
+    // Faced toward the first point of the path it walks.
+    void FaceArmyAlongPath(CWorldArmy& army);
     // The cost of path the army may still walk this turn (below 0: none): its points less the reserve, less
     // the 34 % of its maximum that an army not sent by the Move button keeps.
     static double GetTurnReach(const CWorldArmy& army);
@@ -1146,6 +1150,9 @@ private:
         CDDSprite* apSelect[4][2] = {};   // by relation: upper, lower
         CDDSprite* pArmyIndicator = nullptr;
         std::array<int, 2> anStepTimes = {0, 0};
+        // The land icon's row of the last heading shown: the army faces that way again when it leaves
+        // its fortification.
+        int nHeadingRow = 0;
     };
     std::vector<SArmySprites> m_ArmySprites;
     // The army's record for the scene, taken from the scene when it was taken from another one (or none).
