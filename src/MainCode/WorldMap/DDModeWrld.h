@@ -393,6 +393,10 @@ public:
     void HideCitySelectionForTurn();
     void UpdateCityIcons();
     void StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn);
+    // The army's map icon turned to the compass point nearest the direction (a zero direction keeps its facing).
+    void FaceArmy(CWorldArmy& army, const CPt2i& direction);
+    // Faced toward the first point of the path it walks.
+    void FaceArmyAlongPath(CWorldArmy& army);
     // The cost of path the army may still walk this turn (below 0: none): its points less the reserve, less
     // the 34 % of its maximum that an army not sent by the Move button keeps.
     static double GetTurnReach(const CWorldArmy& army);
@@ -801,8 +805,14 @@ public:
     // The person gets the soldiers from the selected city's stock of his type (as far as it has them);
     // his first soldier is his own.
     void GiveGeneralSoldiers(CPerson* pPerson, int nSoldiers);
-    // Every soldier of the person but one goes back to the selected city's stock of his type.
+    // Every soldier of the person but one goes back to the selected city's stock of his type; he keeps
+    // his type.
     void ReturnSoldiersButOne(CPerson* pPerson);
+    // The selected city's troops and its residents' divisions as composing found them (kept once per
+    // composition), and put back when it is cancelled or left without OK.
+    void RememberCompositionStart();
+    void RestoreCompositionStart();
+    bool IsCompositionStartKept() const { return m_CompositionStart.nCityId != -1; }
 
 private:
     // Parts of the composition: the person of a sprite id of the family (null, logged, for an id outside
@@ -826,6 +836,17 @@ private:
     void ApplyToExistingArmy(CWorldArmy& army, CPerson& marshal);
     CWorldArmy* RaiseComposedArmy(CPerson& marshal);
     bool IsComposedPersonGone() const;
+    struct SCompositionStart {
+        struct SDivision {
+            int nPersonId = -1;
+            int nUnitType = 0;
+            int nSoldiers = 0;
+        };
+        int nCityId = -1;   // -1: nothing kept
+        std::array<int, 5> anStock = {};
+        std::vector<SDivision> divisions;
+    };
+    SCompositionStart m_CompositionStart;
 
 public:
 
@@ -1129,6 +1150,9 @@ private:
         CDDSprite* apSelect[4][2] = {};   // by relation: upper, lower
         CDDSprite* pArmyIndicator = nullptr;
         std::array<int, 2> anStepTimes = {0, 0};
+        // The land icon's row of the last heading shown: the army faces that way again when it leaves
+        // its fortification.
+        int nHeadingRow = 0;
     };
     std::vector<SArmySprites> m_ArmySprites;
     // The army's record for the scene, taken from the scene when it was taken from another one (or none).

@@ -1,5 +1,6 @@
 // CDDModeWrld: an army's steps along its path, the end of its move, its disbanding and the pointer's
 // movement over the map.
+#include <cmath>
 #include <cstdlib>
 
 #include "DataStructures/PathMapInformation.h"
@@ -9,6 +10,8 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "Math/Orientation.h"
+#include "Math/Vector2D.h"
 #include "Platform/WindowMessages.h"
 #include "System/Log.h"
 
@@ -17,6 +20,8 @@ namespace {
 // An army moving on its own keeps this share of its movement points.
 constexpr double KEPT_SHARE = 0.66;
 constexpr int PLAYER_ORDERED = 1;
+// An army on the map faces one of the eight compass points.
+constexpr int HEADING_SECTORS = 8;
 constexpr int DISBAND_CAUSE = 9;
 // The army info panel's four figures: troops, morale, supplies and home castle.
 constexpr int ARMY_TROOPS_LABEL = 92139;
@@ -68,11 +73,29 @@ void CDDModeWrld::StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn)
     army.m_dFortifyProgress = dPoints - c;
     bFinished = false;
     army.m_Path.PopFront();
+    const CPt2i step = next - army.m_Position;
     army.SetPosition(next);
     if (nFromCell != nToCell) {
         m_pCampaignData->RemoveArmyFromCell(pArmy, nFromCell);
         m_pCampaignData->AddArmyToCell(pArmy, nToCell);
     }
+    FaceArmy(army, step);
+}
+
+void CDDModeWrld::FaceArmy(CWorldArmy& army, const CPt2i& direction)
+{
+    if (direction == CPt2i(0, 0)) {
+        UpdateArmySprites(&army, nullptr);
+        return;
+    }
+    const int nHeading =
+        static_cast<int>(std::lround(CVector2D(direction).GetOrientation(HEADING_SECTORS).GetAngle()));
+    UpdateArmySprites(&army, &nHeading);
+}
+
+void CDDModeWrld::FaceArmyAlongPath(CWorldArmy& army)
+{
+    FaceArmy(army, army.m_Path.empty() ? CPt2i(0, 0) : army.m_Path.Front() - army.m_Position);
 }
 
 double CDDModeWrld::GetKeptPoints(const CWorldArmy& army)

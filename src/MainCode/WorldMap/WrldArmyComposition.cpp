@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
+#include <utility>
 
 #include "DataStructures/StringList.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignMath.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
@@ -81,8 +84,43 @@ void CDDModeWrld::GiveGeneralSoldiers(CPerson* pPerson, int nSoldiers)
 
 void CDDModeWrld::ReturnSoldiersButOne(CPerson* pPerson)
 {
-    if (pPerson && m_pSelectedCity && IsUnitType(pPerson->m_nUnitType))
-        m_pSelectedCity->ReturnGeneralTroops(pPerson);
+    if (!pPerson || !m_pSelectedCity || !IsUnitType(pPerson->m_nUnitType)) return;
+    const int nBack = pPerson->GetSoldierCount() - 1;
+    if (nBack <= 0) return;
+    int* pStock = m_pSelectedCity->m_Resource.GetInventoryOfUnitType(pPerson->m_nUnitType);
+    *pStock = CAMPAIGN_AddClamped(std::max(0, *pStock), nBack);
+    pPerson->SetSoldierCount(1);
+}
+
+void CDDModeWrld::RememberCompositionStart()
+{
+    if (!m_pSelectedCity || m_CompositionStart.nCityId == m_pSelectedCity->m_nId) return;
+    // A composition of another city left without OK is put back first.
+    if (IsCompositionStartKept()) RestoreCompositionStart();
+    static_assert(std::tuple_size_v<decltype(m_CompositionStart.anStock)> == WC::UNIT_TYPE_COUNT);
+    SCompositionStart start;
+    start.nCityId = m_pSelectedCity->m_nId;
+    for (int t = 0; t < WC::UNIT_TYPE_COUNT; ++t)
+        start.anStock[static_cast<size_t>(t)] = *m_pSelectedCity->m_Resource.GetInventoryOfUnitType(t);
+    for (const CPerson* pPerson : m_pSelectedCity->m_Residents)
+        if (pPerson) start.divisions.push_back({pPerson->m_nId, pPerson->m_nUnitType, pPerson->GetSoldierCount()});
+    m_CompositionStart = std::move(start);
+}
+
+void CDDModeWrld::RestoreCompositionStart()
+{
+    SCompositionStart start = std::move(m_CompositionStart);
+    m_CompositionStart = SCompositionStart();
+    CCastle* pCity = m_pCampaignData ? m_pCampaignData->m_CastleList.FindByID(start.nCityId) : nullptr;
+    if (!pCity) return;
+    for (int t = 0; t < WC::UNIT_TYPE_COUNT; ++t)
+        *pCity->m_Resource.GetInventoryOfUnitType(t) = start.anStock[static_cast<size_t>(t)];
+    for (const SCompositionStart::SDivision& division : start.divisions) {
+        CPerson* pPerson = m_pCampaignData->m_PersonList.FindById(division.nPersonId);
+        if (!pPerson) continue;
+        if (pPerson->m_nUnitType != division.nUnitType) pPerson->SetUnitType(division.nUnitType);
+        if (pPerson->GetSoldierCount() != division.nSoldiers) pPerson->SetSoldierCount(division.nSoldiers);
+    }
 }
 
 CPerson* CDDModeWrld::FindSpritePerson(int nSpriteId, int nBase, int nEnd, const char* pszWhat) const

@@ -187,6 +187,7 @@ void CDDModeWrld::OnArmyOkRelease()
         }
         RaiseComposedArmy(*pMarshal);
     }
+    m_CompositionStart = SCompositionStart();
     // Both panels go down (the army management panel slides from here).
     CloseArmyManagementPanel();
     m_bArmyPanelOpen = false;
@@ -254,6 +255,7 @@ CWorldArmy* CDDModeWrld::RaiseComposedArmy(CPerson& marshal)
 void CDDModeWrld::OnArmyCancelRelease()
 {
     if (!m_pCampaignData) return;
+    RestoreCompositionStart();
     SetCreateArmyMode(false);
     m_bCreateArmyMode = false;
     m_bCityArmyChosen = false;
@@ -278,4 +280,5 @@ void CDDModeWrld::OnArmyCancelRelease()
             if (pArmy) SetSpritePressed(WC::CITY_ARMY_ICON_BASE + pArmy->m_nId, false);
     m_nMarshalId = -1;
     m_bEditingCityArmy = false;
+    if (m_pSelectedCity) ShowCityStatus(m_pSelectedCity);
 }

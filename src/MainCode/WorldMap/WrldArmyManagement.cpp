@@ -422,6 +422,8 @@ void CDDModeWrld::ArmyPanelDown(CDDScene& scene, bool bManaged)
     }
     m_bArmyPanelSliding = false;
     ShowNewArmyPortraits(false);
+    // A composition left without OK or cancel gives back what it took.
+    if (IsCompositionStartKept()) RestoreCompositionStart();
     if (m_bPersonListFilled) ResetDivisionEditor();
     m_bCreateArmyMode = false;
     if (CDDSprite* pCreate = scene.GetSprite(CREATE_ARMY_PANEL_ID)) pCreate->SetCol(0);

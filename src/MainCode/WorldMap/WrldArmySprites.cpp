@@ -41,6 +41,8 @@ constexpr int SELECT_UPPER_BASE = 1442340;
 constexpr int SELECT_LOWER_BASE = 1452341;
 constexpr int SELECT_STRIDE = 20002;
 constexpr int ARMY_INDICATOR_BASE = 1522349;
+// The land icon's rows: eight headings, then the fortified army.
+constexpr int FORTIFIED_ROW = 8;
 
 // Image sets.
 constexpr int STATUS_SET = 1176;
@@ -192,6 +194,8 @@ CDDModeWrld::SArmySprites& CDDModeWrld::TakeArmySprites(int nArmyId, CDDScene& s
         sprites.apSelect[j][1] = scene.GetSprite(n + SELECT_LOWER_BASE + SELECT_STRIDE * j);
     }
     sprites.pArmyIndicator = scene.GetSprite(n + ARMY_INDICATOR_BASE);
+    const int nRow = sprites.pIcon ? sprites.pIcon->GetRow() : 0;
+    sprites.nHeadingRow = nRow >= 0 && nRow < FORTIFIED_ROW ? nRow : 0;
     return sprites;
 }
 
@@ -407,8 +411,8 @@ void CDDModeWrld::PlaceArmySprites(CDDScrollScene& scene, CWorldArmy& army, SArm
         Show(bOnSea ? pLand : pBoat, false);
         Show(bOnSea ? sprites.pIndicator : sprites.pBoatIndicator, false);
         if (pIcon && pIcon == pLand) {
-            if (pnHeading) pIcon->SetRow(((static_cast<int>(std::lround(*pnHeading / 45.0)) % 8) + 8) % 8);
-            if (look.bFortified) pIcon->SetRow(8);
+            if (pnHeading) sprites.nHeadingRow = ((static_cast<int>(std::lround(*pnHeading / 45.0)) % 8) + 8) % 8;
+            pIcon->SetRow(look.bFortified ? FORTIFIED_ROW : sprites.nHeadingRow);
         }
     } else if (pIcon) {
         pIcon->SetRow(0);

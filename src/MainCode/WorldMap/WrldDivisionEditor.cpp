@@ -121,6 +121,7 @@ int CDDModeWrld::GetDivisionTypeButtonId(int nKind)
 
 void CDDModeWrld::SetCreateArmyMode(bool bOn)
 {
+    if (bOn) RememberCompositionStart();
     if (CDDScene* pScene = WorkScene()) {
         if (CDDSprite* pPanel = pScene->GetSprite(CREATE_ARMY_PANEL_ID)) pPanel->SetCol(bOn ? 1 : 0);
         for (int nId : {OK_BUTTON, CANCEL_BUTTON, MARSHAL_BUTTON})

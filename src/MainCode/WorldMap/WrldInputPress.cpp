@@ -159,8 +159,10 @@ void CDDModeWrld::PressFortify(CWorldArmy& army)
     if (army.m_bFortified) {
         army.m_PointsA.clear();
         ClearPathLines();
+        UpdateArmySprites(&army, nullptr);
+    } else {
+        FaceArmyAlongPath(army);
     }
-    UpdateArmySprites(&army, nullptr);
     SetSpriteColumn(INPUT_PRESS_MOVE, 0);
     m_bArmyMoveMode = false;
     if (SpriteColumn(INPUT_PRESS_DEFENCE_RADIUS) == 1) ShowDefenseRadius(&army);

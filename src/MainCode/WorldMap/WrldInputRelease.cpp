@@ -147,12 +147,20 @@ void CDDModeWrld::RunReleaseCommand(int nId)
 
 void CDDModeWrld::SendArmyHome(CWorldArmy& army)
 {
-    if (army.m_pBaseCastle && m_Geography.FindArmyPath(army, army.m_pBaseCastle->GetPosition(), false) &&
-        !army.m_Path.empty())
-        OrderArmyAlongPath(army);
+    // A fleet's home is its castle's harbour. With no way there the army holds where it stands: the route
+    // it walked before is not the way home.
+    CPt2i home;
+    if (!m_Geography.GetHomePoint(army, home) || !m_Geography.FindArmyPath(army, home, false)) {
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld: army %d finds no way home and holds where it stands\n",
+                  army.m_nId);
+        army.m_Path.clear();
+        army.m_PointsA.clear();
+    }
+    OrderArmyAlongPath(army);
     if (army.m_bFortified) {
         army.m_bFortified = 0;
         army.m_dFortifyProgress = 0.0;
+        FaceArmyAlongPath(army);
         if (SpriteColumn(INPUT_RELEASE_DEFENCE_RADIUS) == 1) ShowDefenseRadius(&army);
     }
     if (army.m_dFortifyProgress > 0.0 && !army.m_Path.empty()) m_pMovingArmy = &army;

@@ -396,6 +396,45 @@ TEST_F(WorldScreenTest, ArmySpritesFollowTheModelOnTheFrameStepsTimers)
     EXPECT_EQ(steps[2] - steps[1], 8);
 }
 
+// Each step turns the army's icon to the compass point of the step; the fortified picture lasts as long
+// as the fortification, and the army then faces its last step again.
+TEST_F(WorldScreenTest, AWalkingArmyFacesItsStepsAndAgainOutOfItsFortification)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWorldArmy* pArmy = nullptr;
+    for (CWorldArmy* p : campaign.m_ArmyList)
+        if (p->m_nKind == CWorldArmy::KIND_LAND && p->GetNationID() == campaign.m_nPlayerNationID) pArmy = p;
+    ASSERT_NE(pArmy, nullptr);
+    ASSERT_NE(pArmy->m_pGrid, nullptr);
+    const CDDSprite* pIcon = Scene().GetSprite(pArmy->m_nId + 154);
+    ASSERT_NE(pIcon, nullptr);
+    const CPathMapInformation& grid = *pArmy->m_pGrid;
+    pArmy->SetPosition(grid.CellToWorld(grid.WorldToCell(pArmy->m_Position)));   // its cell's centre
+    pArmy->m_bFortified = 0;
+    pArmy->m_nStoredA = 1;   // on the player's orders: no share of its points kept
+    pArmy->m_dDelay = 0.0;
+    struct SCase {
+        CPt2i cells;   // the step, in cells
+        int nRow;
+    };
+    const SCase cases[] = {{{1, 0}, 2}, {{0, 1}, 4}, {{-1, -1}, 7}, {{0, -1}, 0}, {{-1, 1}, 5}};
+    for (const SCase& c : cases) {
+        pArmy->m_Path.clear();
+        pArmy->m_Path.push_back(grid.CellToWorld(grid.WorldToCell(pArmy->m_Position) + c.cells));
+        pArmy->m_dFortifyProgress = 1000.0;
+        bool bFinished = true, bDrawn = false;
+        m_pMode->StepArmy(pArmy, bFinished, bDrawn);
+        ASSERT_FALSE(bFinished) << c.nRow;
+        EXPECT_EQ(pIcon->GetRow(), c.nRow);
+        pArmy->m_bFortified = 1;
+        ShowFrames(2);
+        EXPECT_EQ(pIcon->GetRow(), 8) << c.nRow;
+        pArmy->m_bFortified = 0;
+        ShowFrames(2);
+        EXPECT_EQ(pIcon->GetRow(), c.nRow) << "out of its fortification";
+    }
+}
+
 // The frame's refresh passes over an army at rest whose look is the one it last placed; every change of
 // what its sprites show reaches them all the same, and so does its undoing.
 TEST_F(WorldScreenTest, ArmiesAtRestShowEveryChangeOfWhatTheyShow)
@@ -441,9 +480,9 @@ TEST_F(WorldScreenTest, ArmiesAtRestShowEveryChangeOfWhatTheyShow)
         {"moved", [&] { pArmy->m_Position = pArmy->m_Position + CPt2i(6, -4); },
          [&] { pArmy->m_Position = pArmy->m_Position - CPt2i(6, -4); },
          [&] { return std::vector<int>{pIcon->GetX(), pIcon->GetY(), sprite(70195)->GetX()}; }, true},
-        // The icon keeps its row when the army leaves its fortification (its next heading sets it).
+        // Out of its fortification the army faces the way it faced before.
         {"fortified", [&] { pArmy->m_bFortified = 1; }, [&] { pArmy->m_bFortified = 0; },
-         [&] { return std::vector<int>{pIcon->GetRow()}; }, false},
+         [&] { return std::vector<int>{pIcon->GetRow()}; }, true},
         {"automatic", [&] { pArmy->m_bAutomatic = !pArmy->m_bAutomatic; },
          [&] { pArmy->m_bAutomatic = !pArmy->m_bAutomatic; },
          [&] { return std::vector<int>{sprite(60192)->IsHidden()}; }, true},

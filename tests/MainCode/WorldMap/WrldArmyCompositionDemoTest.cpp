@@ -98,6 +98,56 @@ TEST_F(WrldArmyCompositionDemoTest, TheCapitalRaisesAFourthArmyOfTwoListedGenera
     EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws);
 }
 
+// A composition left by lowering the panel gives the city back what it took; one raised by OK keeps it
+// once the panel is down.
+TEST_F(WrldArmyCompositionDemoTest, LoweringThePanelGivesBackWhatAnUnraisedCompositionTook)
+{
+    CCastle* pCapital = m_pMode->GetCampaignData()->m_CastleList.FindByID(1);
+    ASSERT_NE(pCapital, nullptr);
+    const auto troops = [&](const std::vector<CPerson*>& generals) {
+        std::vector<int> all;
+        for (int t = 0; t < 5; ++t) all.push_back(*pCapital->m_Resource.GetInventoryOfUnitType(t));
+        for (const CPerson* pPerson : generals) all.insert(all.end(), {pPerson->m_nUnitType, pPerson->m_nSoldiers});
+        return all;
+    };
+    const auto compose = [&] {
+        m_pMode->SetSelectedCity(pCapital);
+        m_pMode->OpenArmyManagementPanel();
+        ShowFrames(60);
+        ASSERT_TRUE(m_pMode->IsArmyPanelOpen());
+        const std::vector<CPerson*> free = FreeListedPersons();
+        ASSERT_GE(free.size(), 2u);
+        m_pMode->OnCreateArmyModePress();
+        for (CPerson* pPerson : {free[0], free[1]}) m_pMode->OnPersonRowPress(WC::PERSON_ROW_BASE + pPerson->m_nId);
+    };
+    const std::vector<CPerson*> free = [&] {
+        m_pMode->SetSelectedCity(pCapital);
+        m_pMode->OpenArmyManagementPanel();
+        ShowFrames(60);
+        std::vector<CPerson*> persons = FreeListedPersons();
+        m_pMode->CloseArmyManagementPanel();
+        ShowFrames(60);
+        return persons;
+    }();
+    ASSERT_GE(free.size(), 2u);
+    const std::vector<CPerson*> generals = {free[0], free[1]};
+    const std::vector<int> before = troops(generals);
+    compose();
+    ASSERT_NE(troops(generals), before) << "the generals took troops";
+    m_pMode->CloseArmyManagementPanel();
+    ShowFrames(60);
+    ASSERT_FALSE(m_pMode->IsArmyPanelOpen());
+    EXPECT_EQ(troops(generals), before);
+
+    compose();
+    const std::vector<int> raised = troops(generals);
+    m_pMode->OnMarshalRelease();
+    m_pMode->OnArmyOkRelease();
+    ASSERT_NE(free[1]->GetCommandedArmy(), nullptr);
+    ShowFrames(60);
+    EXPECT_EQ(troops(generals), raised);
+}
+
 // The composition entry under the pointer shows its general's troop mark; the mark itself, standing out
 // over the entry's corner, keeps it shown; off the entry the mark hides again.
 TEST_F(WrldArmyCompositionDemoTest, TheEntryUnderThePointerShowsItsTroopMark)

@@ -3,6 +3,7 @@
 // armies, raising an army and the walkers to a distant one; ids that name nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -202,6 +203,66 @@ TEST_F(WrldArmyCompositionTest, AUnitTypeChangeReturnsAllSoldiersButOneAndTakesT
     EXPECT_EQ(pGeneral->GetSoldierCount(), 40);
     EXPECT_EQ(Stock(2), 461);
     for (int t = 0; t < WC::UNIT_TYPE_COUNT; ++t) EXPECT_EQ(Pressed(WC::UNIT_TYPE_BUTTON_FIRST + t), t == 2) << t;
+}
+
+// The city's stock and its generals' divisions of every unit type, in that order.
+using TroopCounts = std::vector<int>;
+
+// Whatever the player did in create-army mode, cancel leaves the city's stock and every general's unit
+// type and soldiers as they were: every order of adds, a removal and a change of unit type.
+TEST_F(WrldArmyCompositionTest, ACancelledCompositionLeavesEveryCountOfTheCity)
+{
+    CPerson* pSwordsman = General(100, 1, 40);
+    CPerson* pRider = General(101, 2, 32);
+    Stock(0) = 300;
+    Stock(1) = 178;
+    Stock(2) = 127;
+    const auto counts = [&] {
+        TroopCounts all;
+        for (int t = 0; t < WC::UNIT_TYPE_COUNT; ++t) all.push_back(Stock(t));
+        for (const CPerson* pPerson : {pSwordsman, pRider})
+            all.insert(all.end(), {pPerson->m_nUnitType, pPerson->GetSoldierCount()});
+        return all;
+    };
+    const TroopCounts before = counts();
+    enum EStep { ROW_SWORDSMAN, ROW_RIDER, ROW_SWORDSMAN_AGAIN, TO_ARCHERS };
+    std::vector<int> steps = {ROW_SWORDSMAN, ROW_RIDER, ROW_SWORDSMAN_AGAIN, TO_ARCHERS};
+    do {
+        std::string order;
+        m_pMode->OnCreateArmyModePress();
+        for (int nStep : steps) {
+            order += std::to_string(nStep);
+            if (nStep == TO_ARCHERS)
+                m_pMode->OnUnitTypePress(WC::UNIT_TYPE_BUTTON_FIRST + 4);
+            else
+                Row(nStep == ROW_RIDER ? 101 : 100);
+        }
+        m_pMode->OnArmyCancelRelease();
+        ASSERT_EQ(counts(), before) << "steps " << order;
+        EXPECT_TRUE(Composition().empty());
+    } while (std::next_permutation(steps.begin(), steps.end()));
+}
+
+// A general taken out of the composition keeps his unit type: taken in again he leads his own kind, and
+// the raised army holds exactly the troops the city and he had of it.
+TEST_F(WrldArmyCompositionTest, AGeneralTakenOutAndInAgainRaisesHisOwnKind)
+{
+    CPerson* pSwordsman = General(100, 1, 40);
+    Stock(0) = 300;
+    Stock(1) = 178;
+    m_pMode->OnCreateArmyModePress();
+    for (int n = 0; n < 3; ++n) Row(100);
+    EXPECT_EQ(pSwordsman->m_nUnitType, 1);
+    EXPECT_EQ(Stock(0), 300);
+    m_pMode->OnMarshalRelease();
+    m_pMode->OnArmyOkRelease();
+    const CWorldArmy* pArmy = pSwordsman->GetCommandedArmy();
+    ASSERT_NE(pArmy, nullptr);
+    int nArmyTroops = 0;
+    for (const CPerson* pPerson : pArmy->m_Persons) nArmyTroops += pPerson->GetSoldierCount();
+    EXPECT_EQ(pSwordsman->m_nUnitType, 1);
+    EXPECT_EQ(Stock(1) + nArmyTroops, 178 + 40);
+    EXPECT_EQ(Stock(0), 300);
 }
 
 TEST_F(WrldArmyCompositionTest, TheRulerBecomesMarshalWithoutAsking)
