@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "MainCode/Units/Unit.h"
 #include "System/File.h"
 #include "System/Log.h"
 #include "System/Profiler.h"
@@ -94,6 +95,13 @@ std::string CBattlefield::GetFilePath(const char* pszName)
 void CBattlefield::Reset()
 {
     m_BattlefieldInfo.Clear();
+    // Projectiles in flight and those waiting for their release name their shooters: they go before the armies.
+    for (CUnit* pShooter : m_ShootingUnits) pShooter->m_pNewMissile = nullptr;
+    m_ShootingUnits.Clear();
+    m_NewMissiles.clear();
+    m_Projectiles.Clear();
+    // A map loaded again starts without the fires and effects of the last one.
+    m_WeatherParams.Reset();
     m_Armies.Clear(true);
     m_Divisions.Clear();
     m_Battalions.Clear();

@@ -105,7 +105,8 @@ public:
     // The terrain folder, the name and ".ted", passed through the file-name hook.
     static std::string GetFilePath(const char* pszName);
 
-    // Empties the battlefield info, the structures and every cell (the grid itself stays).
+    // Empties the battlefield info, the armies, the structures, the projectiles, the weather and every cell (the
+    // grid itself stays).
     void Reset();
     // Loads the named battlefield with its companion files and builds the grid. False, with a log
     // line and the battlefield reset without a grid, when the name is refused, the file is missing

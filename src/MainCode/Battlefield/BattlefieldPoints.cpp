@@ -53,18 +53,23 @@ CPt2i CBattlefield::FindFreePoint(const CPt2i& src, const CUnit* pUnit, int nDep
         return src;
     const int X = map.GetColumns() - 1;
     const int Y = map.GetRows() - 1;
+    CPt2i centre = source;
     if (source.x < 0 || source.x > X || source.y < 0 || source.y > Y)
     {
         CPt2i found;
         if (WalkFromOutside(source, bStrict, src, found))
             return found;
+        // Beside the map (not only above or below it) the rings go round the row brought onto the map, so that
+        // they start at its edge rather than as far out as the point lies.
+        if (source.x <= 0 || source.x >= X)
+            centre.y = std::clamp(source.y, 0, Y);
     }
     // Callers bound the rings through the depth; the grid bounds them too.
     const int nRings = std::min(std::max(nDepth, 0) / map.GetCellSize().width + 1, std::max(X, Y) + 2);
-    for (int r = SkipBlockedRings(source, nRings, bStrict); r <= nRings; ++r)
+    for (int r = SkipBlockedRings(centre, nRings, bStrict); r <= nRings; ++r)
     {
         CPt2i cell;
-        if (FindFreeOnRing(source, r, bStrict, cell))
+        if (FindFreeOnRing(centre, r, bStrict, cell))
             return map.CellToWorld(cell);
     }
     return pUnit ? pUnit->GetPosition() : PT2I_NONE;

@@ -8,6 +8,7 @@
 
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Battlefield/Projectile.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Battlefield/TerrainRectRecord.h"
 #include "MainCode/Persons/Person.h"
@@ -104,6 +105,30 @@ TEST_F(BattlefieldArmiesTest, AUnitThatCannotBePlacedTriesFiveHundredTimes)
     m_field.AddArmy(std::move(force.pArmy));
     EXPECT_EQ(MATH_GetRandomDrawCount(), 2 * CBattlefield::MAX_PLACEMENT_TRIES);
     EXPECT_EQ(force.units[0]->m_rcRegistered, UNIT_UNREGISTERED_RECT);
+}
+
+// Loading a map again deletes the armies: their projectiles, in flight or waiting for release, and the fires and
+// effects of the last map go with them.
+TEST_F(BattlefieldArmiesTest, ResetDropsTheProjectilesAndEffectsOfTheLastBattle)
+{
+    SForce force = MakeForce(0, {CPt2i(500, 500)}, CPt2i(500, 500));
+    m_field.AddArmy(std::move(force.pArmy));
+    CUnit& shooter = *force.units[0];
+    const auto Shot = [&shooter] {
+        return std::make_unique<CProjectile>(0, 50.0, 100.0, 10, 5, CPt2i(1, 0), CPt2i(500, 500), &shooter, nullptr);
+    };
+    m_field.AddProjectile(Shot());
+    m_field.AddNewMissile(shooter, Shot());
+    const float afStill[3] = {};
+    m_field.GetWeatherParams().CreateAreaEffect(1, CPt2i(500, 500), 1.0, 0.05, 1.0, 1.0, 0.2, afStill, 0, 0);
+
+    m_field.Reset();
+    EXPECT_TRUE(m_field.GetProjectiles().empty());
+    EXPECT_EQ(m_field.GetShootingUnits().GetSize(), 0);
+    EXPECT_EQ(shooter.m_pNewMissile, nullptr);
+    EXPECT_TRUE(m_field.GetWeatherParams().GetActiveEffects().empty());
+    m_field.TakeOverNewMissiles();
+    EXPECT_TRUE(m_field.GetProjectiles().empty()) << "no waiting projectile comes back";
 }
 
 TEST_F(BattlefieldArmiesTest, LocalArmyAndCommandersByRelation)

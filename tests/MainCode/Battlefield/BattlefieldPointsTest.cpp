@@ -48,6 +48,25 @@ TEST_F(BattlefieldPointsTest, FreePointSearchRingsAndLimits)
         << "outside cells count as their nearest inside cell";
 }
 
+// The map's edge column is blocked from row 17 down, so a point beside the map below it walks back in to no free
+// cell: the rings then go round the edge row, not round the point's own row far below the map.
+TEST(BattlefieldFreePoints, APointBesideTheMapSearchesRoundItsRowBroughtOntoTheMap)
+{
+    CBattlefield field;
+    ASSERT_TRUE(TEST_InitSmallField(field, [](int x, int y) {
+        return x == 0 && y >= 17 ? CPathMapInformation::CELL_BLOCKED : 1;
+    }));
+    const struct {
+        CPt2i src;
+        CPt2i expected;
+    } cases[] = {
+        {CPt2i(50, 2550), CPt2i(150, 1850)},   // edge column: ring 1 round (0, 19), its right side
+        {CPt2i(-250, 2550), CPt2i(-450, 1650)}, // left of the map: ring 3 round (-2, 19), its top side
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(field.FindFreePoint(c.src, nullptr, 10000, true), c.expected) << c.src.x << "," << c.src.y;
+}
+
 namespace {
 
 // The ring search cell by cell: rings 1 to depth / 100 + 1 in the order top, right, bottom, left; a cell
