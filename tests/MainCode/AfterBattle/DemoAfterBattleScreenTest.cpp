@@ -303,37 +303,59 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     EXPECT_FALSE(Shown(scene.GetSprite(VRS::FIRST_TREE_LINE_ID)));
 }
 
-TEST_F(DemoAfterBattleScreenTest, TheDivisionRowsFiguresAreCaptionedBesideTheFirstFollowerAndGoWithTheirPage)
+// The followers' table has its captions left of the first follower's figures; the commander's own figures
+// have their labels left of them, clear of the army's totals.
+TEST_F(DemoAfterBattleScreenTest, TheDivisionRowsFiguresAreCaptionedAndGoWithTheirPage)
 {
     using VRS = CDDModeAfbtVRS;
     CDDModeAfbt* pMode = StartTreeScreen();
     ASSERT_NE(pMode, nullptr);
     CDDScene& scene = *pMode->GetScene();
     const int nLocal = CDDModeAfbt::PAGE_LOCAL;
+    // Where a text is drawn: a right-aligned one ends at its width.
+    const auto textRect = [&](CTextBlock& text) {
+        const CSize2i size = GAME_GetTextSize(text, -1);
+        const int x = text.GetAlignment() == TEXT_ALIGN_RIGHT ? text.GetX() + text.GetWidth() - size.width : text.GetX();
+        return CRect(x, text.GetY(), x + size.width, text.GetY() + size.height);
+    };
     // Score, flags taken, heads taken, the division's own units fallen or missing.
     const char16_t* const captions[4] = {u"Score", u"Flags", u"Heads", u"Fallen+Missing"};
-    const CTextBlock* pFirstFigure = scene.GetText(VRS::RowTextID(nLocal, 1, 0));
-    ASSERT_NE(pFirstFigure, nullptr);
-    for (int k = 0; k < 4; ++k) {
-        SCOPED_TRACE(k);
-        CTextBlock* pCaption = scene.GetText(VRS::RowCaptionID(nLocal, k));
-        ASSERT_TRUE(Shown(pCaption));
-        EXPECT_EQ(std::u16string(pCaption->GetText()), captions[k]);
-        const CTextBlock* pFigure = scene.GetText(VRS::RowTextID(nLocal, 1, k));
-        ASSERT_NE(pFigure, nullptr);
-        EXPECT_EQ(pCaption->GetY(), pFigure->GetY());
-        const CSize2i size = GAME_GetTextSize(*pCaption, -1);
-        EXPECT_GT(size.width, 0);
-        EXPECT_LE(size.width, pCaption->GetWidth());
-        EXPECT_LT(pCaption->GetX() + pCaption->GetWidth(), pFirstFigure->GetX());
-        EXPECT_EQ(pCaption->GetAlignment(), TEXT_ALIGN_RIGHT);
+    const struct {
+        int n, nFirstCaption;
+    } rows[2] = {{1, VRS::RowCaptionID(nLocal, 0)}, {0, VRS::CommanderCaptionID(nLocal, 0)}};
+    for (const auto& row : rows) {
+        const CTextBlock* pFirstFigure = scene.GetText(VRS::RowTextID(nLocal, row.n, 0));
+        ASSERT_NE(pFirstFigure, nullptr);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "division " << row.n << " line " << k);
+            CTextBlock* pCaption = scene.GetText(row.nFirstCaption + k);
+            ASSERT_TRUE(Shown(pCaption));
+            EXPECT_EQ(std::u16string(pCaption->GetText()), captions[k]);
+            const CTextBlock* pFigure = scene.GetText(VRS::RowTextID(nLocal, row.n, k));
+            ASSERT_NE(pFigure, nullptr);
+            EXPECT_EQ(pCaption->GetY(), pFigure->GetY());
+            const CSize2i size = GAME_GetTextSize(*pCaption, -1);
+            EXPECT_GT(size.width, 0);
+            EXPECT_LE(size.width, pCaption->GetWidth());
+            EXPECT_LT(pCaption->GetX() + pCaption->GetWidth(), pFirstFigure->GetX());
+            EXPECT_EQ(pCaption->GetAlignment(), TEXT_ALIGN_RIGHT);
+            for (int nTotal = 2; nTotal <= 11; ++nTotal) {
+                if (CTextBlock* pTotal = scene.GetText(nTotal)) {
+                    EXPECT_FALSE(textRect(*pCaption).IntersectsWith(textRect(*pTotal))) << "total " << nTotal;
+                }
+            }
+        }
     }
     // Whose units the totals count: the army's own.
     EXPECT_EQ(std::u16string(scene.GetText(3)->GetText()), u"Fallen");
-    // The hostile army has its commander alone: no table, no captions; its page hides the local ones.
+    // The hostile army has its commander alone: no table, no captions of one; its page hides the local ones.
     EXPECT_EQ(scene.GetText(VRS::RowCaptionID(CDDModeAfbt::PAGE_ENEMY, 0)), nullptr);
     Click(*pMode, MSG_LBUTTONDOWN, MSG_LBUTTONUP, Inside(scene.GetSprite(CDDModeAfbt::FIRST_TAB_ID + 2)));
-    for (int k = 0; k < 4; ++k) EXPECT_FALSE(Shown(scene.GetText(VRS::RowCaptionID(nLocal, k)))) << k;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(Shown(scene.GetText(VRS::RowCaptionID(nLocal, k)))) << k;
+        EXPECT_FALSE(Shown(scene.GetText(VRS::CommanderCaptionID(nLocal, k)))) << k;
+    }
+    EXPECT_TRUE(Shown(scene.GetText(VRS::CommanderCaptionID(CDDModeAfbt::PAGE_ENEMY, 0))));
 }
 
 TEST_F(DemoAfterBattleScreenTest, TheDebugCaptionsFollowTheirSwitches)
