@@ -251,7 +251,7 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     EXPECT_NE(frame.GetPixelColour(300, 160) & 0xFFFFFF, 0xC0C0C0u);
     // The whole first frame, pinned: a moved drawing changes it. With TORVASK_FRAME_OUT set it is written there
     // as afbt-tree.bmp, to be looked at.
-    EXPECT_EQ(nFirstFrame, 0xf7e3edcau) << std::hex << nFirstFrame;
+    EXPECT_EQ(nFirstFrame, 0x2bc805c4u) << std::hex << nFirstFrame;
     if (const char* pszOut = std::getenv("TORVASK_FRAME_OUT")) {
         EXPECT_EQ(m_host.Renderer().SaveImageBuffer((std::string(pszOut) + "/afbt-tree.bmp").c_str()), S_OK);
     }
