@@ -14,6 +14,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
+#include "MainCode/Multiplayer/MultiSetupPlayerProfile.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -172,25 +173,37 @@ HRESULT CDDModeAfbtVRS::Init()
     return S_OK;
 }
 
-int CDDModeAfbtVRS::GetFlagNumber(int nCommanderID) const
+int CDDModeAfbtVRS::GetFlagNumber(int nPage) const
 {
     const CCampaignData* pCampaign = m_Result.m_pCampaign;
-    if (!pCampaign || nCommanderID == -1) return 0;
-    const CPerson* pCommander = pCampaign->m_PersonList.FindById(nCommanderID);
+    if (!pCampaign || !HasPage(nPage)) return 0;
+    const int anCommanders[PAGE_COUNT] = {m_Result.m_nLocalCommanderID, m_Result.m_nAllyCommanderIDs[0],
+                                          m_Result.m_nEnemyCommanderIDs[0], m_Result.m_nEnemyCommanderIDs[1]};
+    const int nCommanderID = anCommanders[nPage - PAGE_LOCAL];
+    // The generals of a battle between two players are read for the battle alone: the side's own list holds
+    // them, the campaign does not.
+    const CPerson* pCommander = nullptr;
+    if (const CPersonList* pGenerals = GetPageGenerals(nPage))
+        for (const CPerson* pPerson : *pGenerals)
+            if (pPerson && pPerson->m_nId == nCommanderID) pCommander = pPerson;
+    if (!pCommander && nCommanderID != -1) pCommander = pCampaign->m_PersonList.FindById(nCommanderID);
     const CNation* pNation = pCommander ? pCampaign->m_NationList.FindByID(pCommander->m_nNationId) : nullptr;
+    if (!pNation && m_Result.m_nEngagementKind == CEngagementData::KIND_MULTIPLAYER && m_pProfile) {
+        if (nPage == PAGE_LOCAL) pNation = pCampaign->m_NationList.FindByID(m_pProfile->m_nClan);
+        else if (nPage == PAGE_ENEMY && !m_pProfile->m_OpponentClans.empty())
+            pNation = pCampaign->m_NationList.FindByID(m_pProfile->m_OpponentClans.front());
+    }
     return pNation && pNation->m_nSecondBannerId >= 0 ? pNation->m_nSecondBannerId : 0;
 }
 
 void CDDModeAfbtVRS::BuildTabs()
 {
     CDDScene* pScene = GetScene();
-    const int anCommanders[PAGE_COUNT] = {m_Result.m_nLocalCommanderID, m_Result.m_nAllyCommanderIDs[0],
-                                          m_Result.m_nEnemyCommanderIDs[0], m_Result.m_nEnemyCommanderIDs[1]};
     for (int nPage = PAGE_LOCAL; nPage <= PAGE_SECOND_ENEMY; ++nPage) {
         if (!HasPage(nPage)) continue;
         char szPath[160];
         std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                      GetFlagNumber(anCommanders[nPage - PAGE_LOCAL]));
+                      GetFlagNumber(nPage));
         const CPt2i at = FlagAnchor(nPage);
         const int nID = FIRST_TAB_ID + nPage - PAGE_LOCAL;
         CDDPushCmb* pTab = NewTwoCellButton(*pScene, szPath, 540 + nPage, nID, at, LAYER_TABS);

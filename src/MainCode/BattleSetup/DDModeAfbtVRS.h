@@ -68,6 +68,9 @@ public:
     // units are counted killed first, then missing, then back: 0 none (most came back), 1 killed
     // (the killed are at least as many as the missing among them), 2 missing.
     static int UnitIconCross(int nFirst, int nEnd, int nKilled, int nMissing);
+    // The flag of a page's tab: its commander's clan's; in a battle between two players, for a commander
+    // without a clan, the player's own clan or his first opponent's from the profile; 0 when none is found.
+    int GetFlagNumber(int nPage) const;
 
 protected:
     void BuildDivisionPages() override;
@@ -96,7 +99,6 @@ private:
     void BuildStars();
     void BuildSpoilsIcons();
     void PlayMusic();
-    int GetFlagNumber(int nCommanderID) const;
     void ShowRowTexts(int nPage, bool bShow);
     void ShowTotals(int nPage, bool bShow);
 

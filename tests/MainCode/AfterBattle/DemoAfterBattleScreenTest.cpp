@@ -18,10 +18,15 @@
 #include "MainCode/BattleSetup/DDModeAfbtVRS.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
+#include "MainCode/Multiplayer/MultiSetupPlayerProfile.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/DebugPrint.h"
+#include "MainCode/Shell/DDModeMission.h"
 #include "MainCode/Shell/DemoGameHost.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/TextFit.h"
@@ -448,4 +453,46 @@ TEST_F(DemoAfterBattleScreenTest, TheMarksAreDrawnPicturesAndTheButtonsShowAWhol
         ASSERT_TRUE(pButton && pButton->GetImageSet()) << nID;
         EXPECT_EQ(pButton->GetWidth() * 2, pButton->GetImageSet()->GetImage()->GetWidth()) << nID;
     }
+}
+
+// A battle between two players reads its generals for the battle alone, outside the campaign: each tab shows
+// the clan of its side's commander, and for a commander without a clan the clan the profile keeps for that side.
+TEST_F(DemoAfterBattleScreenTest, ATwoPlayerBattlesTabsShowTheClansOfTheirSides)
+{
+    CCampaignDataList list;
+    const std::set<int> wanted = {0};
+    ASSERT_TRUE(list.ReadFile(CDDModeMission::MASTER_LIST_PATH, &wanted));
+    ASSERT_NE(list.FindByID(0), nullptr);
+    std::vector<const CNation*> clans;
+    for (const CNation* pClan : list.FindByID(0)->m_NationList)
+        if (pClan->m_nSecondBannerId > 0) clans.push_back(pClan);
+    ASSERT_GE(clans.size(), 3u);
+    CMultiSetupPlayerProfile profile;
+    profile.m_nClan = clans[1]->m_nId;
+    profile.m_OpponentClans.push_back(clans[2]->m_nId);
+    ASSERT_TRUE(profile.Save());
+
+    CPerson local(true), enemy(true);
+    local.m_nId = 1;
+    local.m_nNationId = clans[0]->m_nId;
+    enemy.m_nId = 2;
+    enemy.m_nNationId = -1;
+    auto pResult = std::make_unique<CBattleResultInfo>();
+    pResult->m_nEngagementKind = CEngagementData::KIND_MULTIPLAYER;
+    pResult->m_bVictory = true;
+    pResult->m_nLocalCommanderID = 1;
+    pResult->m_nEnemyCommanderIDs[0] = 2;
+    pResult->m_LocalGenerals.Add(&local);
+    pResult->m_EnemyGenerals[0].Add(&enemy);
+    pResult->m_nLocalDivGeneralIDs[0] = 1;
+    pResult->m_nEnemyDivGeneralIDs[0][0] = 2;
+    pResult->m_LocalDivs.push_back(0);
+    pResult->m_EnemyDivs[0].push_back(0);
+    pResult->m_LocalResult.m_pDivisions[0] = std::make_unique<CDivisionBattleResults>();
+    pResult->m_EnemyResults[0].m_pDivisions[0] = std::make_unique<CDivisionBattleResults>();
+    ASSERT_EQ(GAME_InitMode(MODE_AFTER_BATTLE, std::make_unique<CModeTransition>(std::move(pResult))), S_OK);
+    auto* pMode = dynamic_cast<CDDModeAfbtVRS*>(GAME_GetCurrentMode());
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_EQ(pMode->GetFlagNumber(CDDModeAfbt::PAGE_LOCAL), clans[0]->m_nSecondBannerId);
+    EXPECT_EQ(pMode->GetFlagNumber(CDDModeAfbt::PAGE_ENEMY), clans[2]->m_nSecondBannerId);
 }
