@@ -142,6 +142,7 @@ CPt2i CDDModeAfbtVRS::GetDivisionPortraitPosition(int n, int c)
 
 HRESULT CDDModeAfbtVRS::Init()
 {
+    const CWaitCursor wait;
     if (m_Result.m_pCampaign) m_Result.m_pCampaign->CheckConsistency();
     auto pScene = std::make_unique<CDDStaticScene>();
     CDDStaticScene* pStatic = pScene.get();

@@ -3,6 +3,7 @@
 // the person sheet on a right click, and OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -31,6 +32,7 @@
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/TextFit.h"
 #include "Math/Rect.h"
+#include "Platform/Cursor.h"
 #include "MainCode/Units/BattleState.h"
 
 namespace {
@@ -174,6 +176,22 @@ TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATime)
     EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), 0);
     pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(1000, 400));
     EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), -1);
+}
+
+// Building the screen shows the wait cursor; the cursor is the one it was once the screen stands.
+TEST_F(DemoAfterBattleScreenTest, BuildingTheScreenShowsTheWaitCursor)
+{
+    static std::vector<int> s_cursors;
+    s_cursors.clear();
+    const int nBefore = m_host.Renderer().GetCursorName();
+    ASSERT_NE(nBefore, PLAT_CURSOR_WAIT);
+    PLAT_SetCursorHandler([](int nCursor, bool) { s_cursors.push_back(nCursor); });
+    CPerson* pFollower = nullptr;
+    const CDDModeAfbt* pMode = StartScreen(pFollower);
+    PLAT_SetCursorHandler(nullptr);
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_NE(std::find(s_cursors.begin(), s_cursors.end(), PLAT_CURSOR_WAIT), s_cursors.end());
+    EXPECT_EQ(m_host.Renderer().GetCursorName(), nBefore);
 }
 
 TEST_F(DemoAfterBattleScreenTest, AStarDroppedOnAGeneralPromotesHimOnceAndOkLeadsOn)
