@@ -59,6 +59,7 @@ protected:
         CPerson* pCommander = pCampaign->CreateNewPerson(1);
         pFollower = pCampaign->CreateNewPerson(2);
         CPerson* pEnemy = pCampaign->CreateNewPerson(3);
+        pEnemy->m_wstrName = u"Rowan";
         auto pResult = std::make_unique<CBattleResultInfo>();
         pResult->m_nEngagementKind = CEngagementData::KIND_MAIN_MENU;
         pResult->m_bVictory = true;
@@ -142,7 +143,7 @@ protected:
 
 } // namespace
 
-TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATime)
+TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATimeAndAGeneralsPortraitOrNameShowsHisDivision)
 {
     CPerson* pFollower = nullptr;
     CDDModeAfbt* pMode = StartScreen(pFollower);
@@ -176,6 +177,13 @@ TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATime)
     EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), 0);
     pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(1000, 400));
     EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), -1);
+    // The name written under the portrait shows it as well.
+    const CTextBlock* pName = pEnemy->GetLabel();
+    ASSERT_TRUE(pName && pName->GetText() && *pName->GetText());
+    const CPt2i onName(pEnemy->GetX() + pName->GetX() + 2, pEnemy->GetY() + pName->GetY() + 3);
+    ASSERT_FALSE(pEnemy->ContainsPoint(onName, true));
+    pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(onName.x, onName.y));
+    EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), 0);
 }
 
 // Building the screen shows the wait cursor; the cursor is the one it was once the screen stands.
