@@ -9,6 +9,7 @@
 #include "MainCode/Army/ArmyList.h"
 #include "MainCode/Battle3D/DDModeBattle3D.h"
 #include "MainCode/BattleSetup/BattleResultInfo.h"
+#include "MainCode/BattleSetup/DeployedBattleInfo.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Persons/Person.h"
@@ -154,6 +155,9 @@ std::unique_ptr<CBattleResultInfo> CDDModeBattle3D::MakeBattleResult()
     result.m_nEngagementKind = m_BattleInfo.m_nGameKind;
     result.m_nPersonListFileID = m_BattleInfo.m_nValue5;
     result.m_LocalGenerals = m_BattleInfo.m_Sides[nViewSlot].m_Persons;
+    // Persons read for this battle alone die with the mode: the record keeps them for the generals' lists.
+    if (m_pHandOver)
+        for (auto& pPerson : m_pHandOver->TakeKeptPersons()) result.m_BattlePersons.push_back(std::move(pPerson));
     result.m_pCampaign = m_BattleInfo.m_pCampaign;
     m_BattleInfo.m_pCampaign = nullptr;
     m_ReplayData.m_pCampaign = nullptr;

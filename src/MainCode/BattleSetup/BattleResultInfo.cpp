@@ -75,4 +75,5 @@ void CBattleResultInfo::SetEqualTo(CBattleResultInfo& other)
     m_TroopsBefore = other.m_TroopsBefore;
     for (auto& pCaptain : other.m_Captains) m_Captains.push_back(std::move(pCaptain));
     other.m_Captains.clear();
+    m_BattlePersons = other.m_BattlePersons;
 }

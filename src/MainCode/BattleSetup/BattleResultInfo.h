@@ -65,6 +65,10 @@ public:
     // battalion tallies point to them, so they leave the divisions with the tallies and are owned here
     // (moved over by SetEqualTo).
     std::vector<std::unique_ptr<CPerson>> m_Captains;
+    // The generals of a battle whose persons were read for it alone (a battle between two players): they
+    // die with the battle's description, so the generals' lists above stay readable only while the record
+    // holds them too (shared on by SetEqualTo).
+    std::vector<std::shared_ptr<CPerson>> m_BattlePersons;
 };
 
 // Copies an army tally field by field and takes over its division tallies.

@@ -4,6 +4,9 @@
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
+#include "Fonts/FontManager.h"
+#include "Fonts/GameFont.h"
 #include "MainCode/BattleSetup/DDModeAfbt.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -40,6 +43,20 @@ void LightGroup(CDDSprite* pOwner, bool bLit)
     if (!pOwner) return;
     for (CDDSprite* pChild : pOwner->GetChildren())
         if (pChild->GetKeepsOwnVisibility()) pChild->SetVisible(bLit && !pOwner->IsHidden());
+}
+
+// A general's portrait or the name written under it holds the point.
+bool HoldsPortraitOrName(const CDDSprite& portrait, const CPt2i& pt)
+{
+    if (portrait.IsHidden()) return false;
+    if (portrait.ContainsPoint(pt, true)) return true;
+    const CTextBlock* pName = portrait.GetLabel();
+    const CGameFont* pFont = pName && pName->GetText() ? g_FontManager.GetFont(pName->GetFont()) : nullptr;
+    if (!pFont) return false;
+    CSize2i size;
+    pFont->MeasureText(size, pName->GetText(), 1);
+    const int x = portrait.GetX() + pName->GetX(), y = portrait.GetY() + pName->GetY();
+    return pt.x >= x && pt.x < x + size.width && pt.y >= y && pt.y < y + size.height;
 }
 
 } // namespace
@@ -158,10 +175,11 @@ void CDDModeAfbt::OnMouseMove(const CPt2i& pt)
     const int nPage = m_nCurrentPage;
     if (GetHoverDivision(nPage) != -1) ShowDivisionDetail(nPage, GetHoverDivision(nPage), false);
     CDDSprite* pUnder = GetScene()->GetSpriteAtPoint(pt, true, nullptr);
-    if (pUnder && pUnder->GetID() > FIRST_TAB_ID + PAGE_COUNT - 1) {
+    // A name is written with its portrait, not as a sprite of its own: nothing may be under it.
+    if (!pUnder || pUnder->GetID() > FIRST_TAB_ID + PAGE_COUNT - 1) {
         for (int n = 0; n < DIVISION_COUNT; ++n) {
             CDDSprite* pPortrait = GetScene()->GetSprite(PortraitID(nPage, n));
-            if (pPortrait && !pPortrait->IsHidden() && pPortrait->ContainsPoint(pt, true)) {
+            if (pPortrait && HoldsPortraitOrName(*pPortrait, pt)) {
                 ShowDivisionDetail(nPage, n, true);
                 break;
             }

@@ -14,6 +14,7 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
+#include "MainCode/Multiplayer/MultiSetupPlayerProfile.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -51,6 +52,8 @@ constexpr int PORTRAIT_HEIGHT = 80;
 constexpr int PORTRAIT_WIDTH = 64;
 constexpr int ROW_TEXT_GAP = 12;
 constexpr int COMMANDER_ROW_GAP = 8;
+// The commander's figures are right-aligned in this width, left of his portrait.
+constexpr int FIGURE_WIDTH = 44;
 const CPt2i OK_AT(900, 725);
 const CPt2i STARS_AT(40, 650);
 const CPt2i SPOILS_AT(40, 130);
@@ -139,6 +142,7 @@ CPt2i CDDModeAfbtVRS::GetDivisionPortraitPosition(int n, int c)
 
 HRESULT CDDModeAfbtVRS::Init()
 {
+    const CWaitCursor wait;
     if (m_Result.m_pCampaign) m_Result.m_pCampaign->CheckConsistency();
     auto pScene = std::make_unique<CDDStaticScene>();
     CDDStaticScene* pStatic = pScene.get();
@@ -170,25 +174,37 @@ HRESULT CDDModeAfbtVRS::Init()
     return S_OK;
 }
 
-int CDDModeAfbtVRS::GetFlagNumber(int nCommanderID) const
+int CDDModeAfbtVRS::GetFlagNumber(int nPage) const
 {
     const CCampaignData* pCampaign = m_Result.m_pCampaign;
-    if (!pCampaign || nCommanderID == -1) return 0;
-    const CPerson* pCommander = pCampaign->m_PersonList.FindById(nCommanderID);
+    if (!pCampaign || !HasPage(nPage)) return 0;
+    const int anCommanders[PAGE_COUNT] = {m_Result.m_nLocalCommanderID, m_Result.m_nAllyCommanderIDs[0],
+                                          m_Result.m_nEnemyCommanderIDs[0], m_Result.m_nEnemyCommanderIDs[1]};
+    const int nCommanderID = anCommanders[nPage - PAGE_LOCAL];
+    // The generals of a battle between two players are read for the battle alone: the side's own list holds
+    // them, the campaign does not.
+    const CPerson* pCommander = nullptr;
+    if (const CPersonList* pGenerals = GetPageGenerals(nPage))
+        for (const CPerson* pPerson : *pGenerals)
+            if (pPerson && pPerson->m_nId == nCommanderID) pCommander = pPerson;
+    if (!pCommander && nCommanderID != -1) pCommander = pCampaign->m_PersonList.FindById(nCommanderID);
     const CNation* pNation = pCommander ? pCampaign->m_NationList.FindByID(pCommander->m_nNationId) : nullptr;
+    if (!pNation && m_Result.m_nEngagementKind == CEngagementData::KIND_MULTIPLAYER && m_pProfile) {
+        if (nPage == PAGE_LOCAL) pNation = pCampaign->m_NationList.FindByID(m_pProfile->m_nClan);
+        else if (nPage == PAGE_ENEMY && !m_pProfile->m_OpponentClans.empty())
+            pNation = pCampaign->m_NationList.FindByID(m_pProfile->m_OpponentClans.front());
+    }
     return pNation && pNation->m_nSecondBannerId >= 0 ? pNation->m_nSecondBannerId : 0;
 }
 
 void CDDModeAfbtVRS::BuildTabs()
 {
     CDDScene* pScene = GetScene();
-    const int anCommanders[PAGE_COUNT] = {m_Result.m_nLocalCommanderID, m_Result.m_nAllyCommanderIDs[0],
-                                          m_Result.m_nEnemyCommanderIDs[0], m_Result.m_nEnemyCommanderIDs[1]};
     for (int nPage = PAGE_LOCAL; nPage <= PAGE_SECOND_ENEMY; ++nPage) {
         if (!HasPage(nPage)) continue;
         char szPath[160];
         std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                      GetFlagNumber(anCommanders[nPage - PAGE_LOCAL]));
+                      GetFlagNumber(nPage));
         const CPt2i at = FlagAnchor(nPage);
         const int nID = FIRST_TAB_ID + nPage - PAGE_LOCAL;
         CDDPushCmb* pTab = NewTwoCellButton(*pScene, szPath, 540 + nPage, nID, at, LAYER_TABS);
@@ -282,11 +298,11 @@ void CDDModeAfbtVRS::BuildDivision(int nPage, int n, int nPlace, int nFollowers,
         // The cross lights its general's portrait.
         m_HighlightGroups.Set(static_cast<uint32_t>(nMarkerID), nID);
     }
-    // A follower's figures stand under his portrait; the commander's beside his, clear of the tree's
-    // line that runs down from him to his followers and of the page's frame.
-    const int nWidth = pPortrait ? pPortrait->GetWidth() : PORTRAIT_WIDTH;
+    // A follower's figures stand under his portrait; the commander's left of his, with their labels before
+    // them, clear of the tree's line that runs down from him to his followers, of the page's frame and of
+    // the hostile army's flag and totals on the right.
     const int nHeight = pPortrait ? pPortrait->GetHeight() : PORTRAIT_HEIGHT;
-    const CPt2i rowAt = n == 0 ? CPt2i(at.x + nWidth + COMMANDER_ROW_GAP, at.y + ROW_TEXT_TOP)
+    const CPt2i rowAt = n == 0 ? CPt2i(at.x - COMMANDER_ROW_GAP - FIGURE_WIDTH, at.y + ROW_TEXT_TOP)
                                : CPt2i(at.x, at.y + nHeight + ROW_TEXT_TOP);
     if (nPage == PAGE_LOCAL || nPage == PAGE_ENEMY) BuildRowTexts(nPage, n, division, rowAt);
     BuildDetailPanel(nPage, n, division);
@@ -302,9 +318,15 @@ void CDDModeAfbtVRS::BuildRowTexts(int nPage, int n, const CDivisionBattleResult
                              division.m_nDead + division.m_nLost};
     CPt2i& first = m_FirstFollowerRowAt[p];
     if (n > 0 && (first.x < 0 || at.x < first.x)) first = at;
+    if (n == 0) m_CommanderRowAt[p] = at;
     for (int k = 0; k < 4; ++k) {
         const int nID = RowTextID(nPage, n, k);
-        pScene->NewText(nID, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(at.x, at.y + k * ROW_TEXT_GAP));
+        CTextBlock* pText =
+            pScene->NewText(nID, FONT_NUMBERS, Number(anValues[k]).c_str(), CPt2i(at.x, at.y + k * ROW_TEXT_GAP));
+        if (pText && n == 0) {
+            pText->SetWidth(FIGURE_WIDTH);
+            pText->SetAlignment(TEXT_ALIGN_RIGHT);
+        }
         m_DivRowTexts[p][n].push_back(nID);
     }
     if (CCampaignData* pCampaign = m_Result.m_pCampaign) {
@@ -315,10 +337,17 @@ void CDDModeAfbtVRS::BuildRowTexts(int nPage, int n, const CDivisionBattleResult
 
 void CDDModeAfbtVRS::BuildRowCaptions(int nPage)
 {
-    // Only an army with followers has the table; the captions stand left of its first follower's figures,
-    // one a line, right-aligned.
+    // Only an army with followers has the table; its captions stand left of its first follower's figures.
+    // The commander's figures have labels of their own.
     const int p = nPage - PAGE_LOCAL;
-    const CPt2i at = m_FirstFollowerRowAt[p];
+    BuildCaptionColumn(nPage, m_FirstFollowerRowAt[p], RowCaptionID(nPage, 0));
+    BuildCaptionColumn(nPage, m_CommanderRowAt[p], CommanderCaptionID(nPage, 0));
+}
+
+void CDDModeAfbtVRS::BuildCaptionColumn(int nPage, const CPt2i& at, int nFirstID)
+{
+    // One caption a line, right-aligned, ending before the figures.
+    const int p = nPage - PAGE_LOCAL;
     CLocalTextManager* pTexts = GAME_GetTextManager();
     if (at.x < 0 || pTexts == nullptr) return;
     const auto textOf = [](const CTextBlock* pBlock) {
@@ -331,7 +360,7 @@ void CDDModeAfbtVRS::BuildRowCaptions(int nPage)
     const int x = std::max(0, at.x - ROW_CAPTION_GAP - ROW_CAPTION_WIDTH);
     const int nWidth = at.x - ROW_CAPTION_GAP - x;
     for (int k = 0; k < 4; ++k) {
-        const int nID = RowCaptionID(nPage, k);
+        const int nID = nFirstID + k;
         CTextBlock* pText = GetScene()->NewText(nID, FONT_NUMBERS, captions[k].c_str(), CPt2i(x, at.y + k * ROW_TEXT_GAP));
         if (!pText) continue;
         pText->SetWidth(std::max(nWidth, 1));

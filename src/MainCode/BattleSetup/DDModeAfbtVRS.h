@@ -31,6 +31,12 @@ public:
     // The captions of the four figures of the division rows: score, flags, heads, units lost.
     static constexpr int FIRST_ROW_CAPTION_TEXT = 53;
     static int RowCaptionID(int nPage, int k) { return FIRST_ROW_CAPTION_TEXT + (nPage - PAGE_LOCAL) * 4 + k; }
+    // The commander's own figures stand apart from the followers' table, with their own labels.
+    static constexpr int FIRST_COMMANDER_CAPTION_TEXT = 70;
+    static int CommanderCaptionID(int nPage, int k)
+    {
+        return FIRST_COMMANDER_CAPTION_TEXT + (nPage - PAGE_LOCAL) * 4 + k;
+    }
     // Sprite ids: the leader portraits of a division's detail panel (four per division, they light
     // the division's portrait), the frame and tree lines, the highlight frames and the unit icons.
     static constexpr int FIRST_PANEL_PORTRAIT_ID = 114;
@@ -62,6 +68,9 @@ public:
     // units are counted killed first, then missing, then back: 0 none (most came back), 1 killed
     // (the killed are at least as many as the missing among them), 2 missing.
     static int UnitIconCross(int nFirst, int nEnd, int nKilled, int nMissing);
+    // The flag of a page's tab: its commander's clan's; in a battle between two players, for a commander
+    // without a clan, the player's own clan or his first opponent's from the profile; 0 when none is found.
+    int GetFlagNumber(int nPage) const;
 
 protected:
     void BuildDivisionPages() override;
@@ -79,6 +88,7 @@ private:
     void BuildDetailPanel(int nPage, int n, const CDivisionBattleResults& division);
     void BuildRowTexts(int nPage, int n, const CDivisionBattleResults& division, const CPt2i& at);
     void BuildRowCaptions(int nPage);
+    void BuildCaptionColumn(int nPage, const CPt2i& figuresAt, int nFirstID);
     void BuildFrameLines(int nPage);
     void BuildTreeLines(int nPage, int nPlace, int nFollowers, const CPt2i& at, int nWidth);
     void BuildHighlightFrame(CDDSprite* pPortrait, int nID);
@@ -89,7 +99,6 @@ private:
     void BuildStars();
     void BuildSpoilsIcons();
     void PlayMusic();
-    int GetFlagNumber(int nCommanderID) const;
     void ShowRowTexts(int nPage, bool bShow);
     void ShowTotals(int nPage, bool bShow);
 
@@ -99,7 +108,9 @@ private:
     CIntList m_DivRowTexts[PAGE_COUNT][DIVISION_COUNT];
     CIntList m_DetailTexts[PAGE_COUNT][DIVISION_COUNT];
     CIntList m_TotalTexts[PAGE_COUNT];
-    // The row captions' ids, and where the leftmost follower's row starts (x = -1: no follower row).
+    // The row captions' ids, and where the leftmost follower's row and the commander's row start (x = -1:
+    // no such row).
     CIntList m_RowCaptionTexts[PAGE_COUNT];
     CPt2i m_FirstFollowerRowAt[PAGE_COUNT] = {CPt2i(-1, 0), CPt2i(-1, 0), CPt2i(-1, 0), CPt2i(-1, 0)};
+    CPt2i m_CommanderRowAt[PAGE_COUNT] = {CPt2i(-1, 0), CPt2i(-1, 0), CPt2i(-1, 0), CPt2i(-1, 0)};
 };

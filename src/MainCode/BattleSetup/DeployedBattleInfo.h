@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "MainCode/Battlefield/Battlefield.h"
@@ -17,6 +18,7 @@ public:
     const CBattlefield* GetBattlefield() const { return m_pBattlefield.get(); }
     void KeepPerson(std::unique_ptr<CPerson> pPerson) { m_OwnedPersons.push_back(std::move(pPerson)); }
     size_t GetKeptPersonCount() const { return m_OwnedPersons.size(); }
+    std::vector<std::unique_ptr<CPerson>> TakeKeptPersons() { return std::exchange(m_OwnedPersons, {}); }
 
 private:
     std::unique_ptr<CBattlefield> m_pBattlefield;

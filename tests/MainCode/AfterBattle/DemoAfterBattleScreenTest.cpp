@@ -3,6 +3,7 @@
 // the person sheet on a right click, and OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -18,14 +19,20 @@
 #include "MainCode/BattleSetup/DDModeAfbtVRS.h"
 #include "MainCode/BattleSetup/EngagementData.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Nation.h"
+#include "MainCode/Campaign/NationList.h"
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
+#include "MainCode/Multiplayer/MultiSetupPlayerProfile.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/DebugPrint.h"
+#include "MainCode/Shell/DDModeMission.h"
 #include "MainCode/Shell/DemoGameHost.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/TextFit.h"
 #include "Math/Rect.h"
+#include "Platform/Cursor.h"
 #include "MainCode/Units/BattleState.h"
 
 namespace {
@@ -52,6 +59,7 @@ protected:
         CPerson* pCommander = pCampaign->CreateNewPerson(1);
         pFollower = pCampaign->CreateNewPerson(2);
         CPerson* pEnemy = pCampaign->CreateNewPerson(3);
+        pEnemy->m_wstrName = u"Rowan";
         auto pResult = std::make_unique<CBattleResultInfo>();
         pResult->m_nEngagementKind = CEngagementData::KIND_MAIN_MENU;
         pResult->m_bVictory = true;
@@ -135,7 +143,7 @@ protected:
 
 } // namespace
 
-TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATime)
+TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATimeAndAGeneralsPortraitOrNameShowsHisDivision)
 {
     CPerson* pFollower = nullptr;
     CDDModeAfbt* pMode = StartScreen(pFollower);
@@ -169,6 +177,29 @@ TEST_F(DemoAfterBattleScreenTest, TabsShowOnePageAtATime)
     EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), 0);
     pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(1000, 400));
     EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), -1);
+    // The name written under the portrait shows it as well.
+    const CTextBlock* pName = pEnemy->GetLabel();
+    ASSERT_TRUE(pName && pName->GetText() && *pName->GetText());
+    const CPt2i onName(pEnemy->GetX() + pName->GetX() + 2, pEnemy->GetY() + pName->GetY() + 3);
+    ASSERT_FALSE(pEnemy->ContainsPoint(onName, true));
+    pMode->HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(onName.x, onName.y));
+    EXPECT_EQ(pMode->GetHoverDivision(CDDModeAfbt::PAGE_ENEMY), 0);
+}
+
+// Building the screen shows the wait cursor; the cursor is the one it was once the screen stands.
+TEST_F(DemoAfterBattleScreenTest, BuildingTheScreenShowsTheWaitCursor)
+{
+    static std::vector<int> s_cursors;
+    s_cursors.clear();
+    const int nBefore = m_host.Renderer().GetCursorName();
+    ASSERT_NE(nBefore, PLAT_CURSOR_WAIT);
+    PLAT_SetCursorHandler([](int nCursor, bool) { s_cursors.push_back(nCursor); });
+    CPerson* pFollower = nullptr;
+    const CDDModeAfbt* pMode = StartScreen(pFollower);
+    PLAT_SetCursorHandler(nullptr);
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_NE(std::find(s_cursors.begin(), s_cursors.end(), PLAT_CURSOR_WAIT), s_cursors.end());
+    EXPECT_EQ(m_host.Renderer().GetCursorName(), nBefore);
 }
 
 TEST_F(DemoAfterBattleScreenTest, AStarDroppedOnAGeneralPromotesHimOnceAndOkLeadsOn)
@@ -251,7 +282,7 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     EXPECT_NE(frame.GetPixelColour(300, 160) & 0xFFFFFF, 0xC0C0C0u);
     // The whole first frame, pinned: a moved drawing changes it. With TORVASK_FRAME_OUT set it is written there
     // as afbt-tree.bmp, to be looked at.
-    EXPECT_EQ(nFirstFrame, 0xf7e3edcau) << std::hex << nFirstFrame;
+    EXPECT_EQ(nFirstFrame, 0x2bc805c4u) << std::hex << nFirstFrame;
     if (const char* pszOut = std::getenv("TORVASK_FRAME_OUT")) {
         EXPECT_EQ(m_host.Renderer().SaveImageBuffer((std::string(pszOut) + "/afbt-tree.bmp").c_str()), S_OK);
     }
@@ -303,37 +334,59 @@ TEST_F(DemoAfterBattleScreenTest, ThePageDrawsItsFrameTreeUnitsCaptionsAndHighli
     EXPECT_FALSE(Shown(scene.GetSprite(VRS::FIRST_TREE_LINE_ID)));
 }
 
-TEST_F(DemoAfterBattleScreenTest, TheDivisionRowsFiguresAreCaptionedBesideTheFirstFollowerAndGoWithTheirPage)
+// The followers' table has its captions left of the first follower's figures; the commander's own figures
+// have their labels left of them, clear of the army's totals.
+TEST_F(DemoAfterBattleScreenTest, TheDivisionRowsFiguresAreCaptionedAndGoWithTheirPage)
 {
     using VRS = CDDModeAfbtVRS;
     CDDModeAfbt* pMode = StartTreeScreen();
     ASSERT_NE(pMode, nullptr);
     CDDScene& scene = *pMode->GetScene();
     const int nLocal = CDDModeAfbt::PAGE_LOCAL;
+    // Where a text is drawn: a right-aligned one ends at its width.
+    const auto textRect = [&](CTextBlock& text) {
+        const CSize2i size = GAME_GetTextSize(text, -1);
+        const int x = text.GetAlignment() == TEXT_ALIGN_RIGHT ? text.GetX() + text.GetWidth() - size.width : text.GetX();
+        return CRect(x, text.GetY(), x + size.width, text.GetY() + size.height);
+    };
     // Score, flags taken, heads taken, the division's own units fallen or missing.
     const char16_t* const captions[4] = {u"Score", u"Flags", u"Heads", u"Fallen+Missing"};
-    const CTextBlock* pFirstFigure = scene.GetText(VRS::RowTextID(nLocal, 1, 0));
-    ASSERT_NE(pFirstFigure, nullptr);
-    for (int k = 0; k < 4; ++k) {
-        SCOPED_TRACE(k);
-        CTextBlock* pCaption = scene.GetText(VRS::RowCaptionID(nLocal, k));
-        ASSERT_TRUE(Shown(pCaption));
-        EXPECT_EQ(std::u16string(pCaption->GetText()), captions[k]);
-        const CTextBlock* pFigure = scene.GetText(VRS::RowTextID(nLocal, 1, k));
-        ASSERT_NE(pFigure, nullptr);
-        EXPECT_EQ(pCaption->GetY(), pFigure->GetY());
-        const CSize2i size = GAME_GetTextSize(*pCaption, -1);
-        EXPECT_GT(size.width, 0);
-        EXPECT_LE(size.width, pCaption->GetWidth());
-        EXPECT_LT(pCaption->GetX() + pCaption->GetWidth(), pFirstFigure->GetX());
-        EXPECT_EQ(pCaption->GetAlignment(), TEXT_ALIGN_RIGHT);
+    const struct {
+        int n, nFirstCaption;
+    } rows[2] = {{1, VRS::RowCaptionID(nLocal, 0)}, {0, VRS::CommanderCaptionID(nLocal, 0)}};
+    for (const auto& row : rows) {
+        const CTextBlock* pFirstFigure = scene.GetText(VRS::RowTextID(nLocal, row.n, 0));
+        ASSERT_NE(pFirstFigure, nullptr);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "division " << row.n << " line " << k);
+            CTextBlock* pCaption = scene.GetText(row.nFirstCaption + k);
+            ASSERT_TRUE(Shown(pCaption));
+            EXPECT_EQ(std::u16string(pCaption->GetText()), captions[k]);
+            const CTextBlock* pFigure = scene.GetText(VRS::RowTextID(nLocal, row.n, k));
+            ASSERT_NE(pFigure, nullptr);
+            EXPECT_EQ(pCaption->GetY(), pFigure->GetY());
+            const CSize2i size = GAME_GetTextSize(*pCaption, -1);
+            EXPECT_GT(size.width, 0);
+            EXPECT_LE(size.width, pCaption->GetWidth());
+            EXPECT_LT(pCaption->GetX() + pCaption->GetWidth(), pFirstFigure->GetX());
+            EXPECT_EQ(pCaption->GetAlignment(), TEXT_ALIGN_RIGHT);
+            for (int nTotal = 2; nTotal <= 11; ++nTotal) {
+                if (CTextBlock* pTotal = scene.GetText(nTotal)) {
+                    EXPECT_FALSE(textRect(*pCaption).IntersectsWith(textRect(*pTotal))) << "total " << nTotal;
+                }
+            }
+        }
     }
     // Whose units the totals count: the army's own.
     EXPECT_EQ(std::u16string(scene.GetText(3)->GetText()), u"Fallen");
-    // The hostile army has its commander alone: no table, no captions; its page hides the local ones.
+    // The hostile army has its commander alone: no table, no captions of one; its page hides the local ones.
     EXPECT_EQ(scene.GetText(VRS::RowCaptionID(CDDModeAfbt::PAGE_ENEMY, 0)), nullptr);
     Click(*pMode, MSG_LBUTTONDOWN, MSG_LBUTTONUP, Inside(scene.GetSprite(CDDModeAfbt::FIRST_TAB_ID + 2)));
-    for (int k = 0; k < 4; ++k) EXPECT_FALSE(Shown(scene.GetText(VRS::RowCaptionID(nLocal, k)))) << k;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(Shown(scene.GetText(VRS::RowCaptionID(nLocal, k)))) << k;
+        EXPECT_FALSE(Shown(scene.GetText(VRS::CommanderCaptionID(nLocal, k)))) << k;
+    }
+    EXPECT_TRUE(Shown(scene.GetText(VRS::CommanderCaptionID(CDDModeAfbt::PAGE_ENEMY, 0))));
 }
 
 TEST_F(DemoAfterBattleScreenTest, TheDebugCaptionsFollowTheirSwitches)
@@ -426,4 +479,46 @@ TEST_F(DemoAfterBattleScreenTest, TheMarksAreDrawnPicturesAndTheButtonsShowAWhol
         ASSERT_TRUE(pButton && pButton->GetImageSet()) << nID;
         EXPECT_EQ(pButton->GetWidth() * 2, pButton->GetImageSet()->GetImage()->GetWidth()) << nID;
     }
+}
+
+// A battle between two players reads its generals for the battle alone, outside the campaign: each tab shows
+// the clan of its side's commander, and for a commander without a clan the clan the profile keeps for that side.
+TEST_F(DemoAfterBattleScreenTest, ATwoPlayerBattlesTabsShowTheClansOfTheirSides)
+{
+    CCampaignDataList list;
+    const std::set<int> wanted = {0};
+    ASSERT_TRUE(list.ReadFile(CDDModeMission::MASTER_LIST_PATH, &wanted));
+    ASSERT_NE(list.FindByID(0), nullptr);
+    std::vector<const CNation*> clans;
+    for (const CNation* pClan : list.FindByID(0)->m_NationList)
+        if (pClan->m_nSecondBannerId > 0) clans.push_back(pClan);
+    ASSERT_GE(clans.size(), 3u);
+    CMultiSetupPlayerProfile profile;
+    profile.m_nClan = clans[1]->m_nId;
+    profile.m_OpponentClans.push_back(clans[2]->m_nId);
+    ASSERT_TRUE(profile.Save());
+
+    CPerson local(true), enemy(true);
+    local.m_nId = 1;
+    local.m_nNationId = clans[0]->m_nId;
+    enemy.m_nId = 2;
+    enemy.m_nNationId = -1;
+    auto pResult = std::make_unique<CBattleResultInfo>();
+    pResult->m_nEngagementKind = CEngagementData::KIND_MULTIPLAYER;
+    pResult->m_bVictory = true;
+    pResult->m_nLocalCommanderID = 1;
+    pResult->m_nEnemyCommanderIDs[0] = 2;
+    pResult->m_LocalGenerals.Add(&local);
+    pResult->m_EnemyGenerals[0].Add(&enemy);
+    pResult->m_nLocalDivGeneralIDs[0] = 1;
+    pResult->m_nEnemyDivGeneralIDs[0][0] = 2;
+    pResult->m_LocalDivs.push_back(0);
+    pResult->m_EnemyDivs[0].push_back(0);
+    pResult->m_LocalResult.m_pDivisions[0] = std::make_unique<CDivisionBattleResults>();
+    pResult->m_EnemyResults[0].m_pDivisions[0] = std::make_unique<CDivisionBattleResults>();
+    ASSERT_EQ(GAME_InitMode(MODE_AFTER_BATTLE, std::make_unique<CModeTransition>(std::move(pResult))), S_OK);
+    auto* pMode = dynamic_cast<CDDModeAfbtVRS*>(GAME_GetCurrentMode());
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_EQ(pMode->GetFlagNumber(CDDModeAfbt::PAGE_LOCAL), clans[0]->m_nSecondBannerId);
+    EXPECT_EQ(pMode->GetFlagNumber(CDDModeAfbt::PAGE_ENEMY), clans[2]->m_nSecondBannerId);
 }
