@@ -67,6 +67,7 @@ HRESULT CDDModeTctcVRS::Init()
 HRESULT CDDModeTctcVRS::SpecificAction()
 {
     ShowFormationIcon();
+    KeepHandleTooltipOffHandles();
     ShowDebugTexts();
     if (IsNetworkBattle()) BlinkChatCaret();
     if (CDDSprite* pDelete = FindSprite(DELETE_BUTTON_ID)) {
@@ -75,6 +76,27 @@ HRESULT CDDModeTctcVRS::SpecificAction()
         pDelete->SetZoom(bEnabled ? 1.0f : DELETE_BUTTON_IDLE_ZOOM);
     }
     return CDDModeTctc::SpecificAction();
+}
+
+void CDDModeTctcVRS::KeepHandleTooltipOffHandles()
+{
+    CDDSprite* pTooltip = GetScene() ? GetScene()->GetTooltipSprite() : nullptr;
+    if (!pTooltip || pTooltip->IsHidden() || m_nHandleSlot == -1) return;
+    CRect row;
+    bool bHandlesTooltip = false;
+    for (int nId : {ROTATE_HANDLE_ID, MOVE_HANDLE_ID, NEXT_DIV_FORMATION_HANDLE_ID, PREV_DIV_FORMATION_HANDLE_ID})
+        if (const CDDSprite* pHandle = FindSprite(nId)) {
+            row.UnionWith(pHandle->GetRect());
+            bHandlesTooltip = bHandlesTooltip || pHandle->GetTooltip() == pTooltip;
+        }
+    if (!bHandlesTooltip || !pTooltip->GetRect().IntersectsWith(row)) return;
+    // On the side of the row away from the slot's marker (or the other side where the screen ends): the other
+    // handles and the slot stay in sight.
+    const int nBelow = row.bottom + 2;
+    const int nAbove = row.top - 2 - pTooltip->GetHeight();
+    const bool bBelow = m_bHandleRowAbove ? nAbove < 0 : nBelow + pTooltip->GetHeight() <= GAME_SCREEN_HEIGHT;
+    const int y = bBelow ? nBelow : nAbove;
+    pTooltip->SetPosition(pTooltip->GetX(), y);
 }
 
 void CDDModeTctcVRS::ShowMessage(const char* pszKey)
@@ -175,7 +197,7 @@ bool CDDModeTctcVRS::HandleSlotHandlesPress(const CPt2i& point)
 {
     const int t = m_nHandleSlot;
     if (IsUnder(ROTATE_HANDLE_ID, point, true)) RotateSlot(t);
-    else if (IsUnder(MOVE_HANDLE_ID, point, true)) m_bMovingSlot = true;
+    else if (IsUnder(MOVE_HANDLE_ID, point, true)) BeginSlotMove(point);
     else if (IsUnder(PREV_DIV_FORMATION_HANDLE_ID, point, true)) StepSlotDivFormation(t, false);
     else if (IsUnder(NEXT_DIV_FORMATION_HANDLE_ID, point, true)) StepSlotDivFormation(t, true);
     else {
@@ -184,6 +206,21 @@ bool CDDModeTctcVRS::HandleSlotHandlesPress(const CPt2i& point)
     }
     ShowSlotHandles(t);
     return true;
+}
+
+void CDDModeTctcVRS::BeginSlotMove(const CPt2i& point)
+{
+    m_bMovingSlot = true;
+    const CRect& rc = m_Slots[m_nHandleSlot].m_rcMarker;
+    const CPt2i centre((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    // The slot keeps its place under the pointer as the handle was pressed: the handle stays under the pointer.
+    m_ptMoveGrab = centre - point;
+    m_rcMoveSpread = CRect();
+    for (int i = 0; i < FORMATION_SLOT_COUNT; ++i) {
+        const CRect& marker = m_Slots[i].m_rcMarker;
+        const CPt2i at((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2);
+        m_rcMoveSpread.UnionWith(CRect(at.x, at.y, at.x + 1, at.y + 1));
+    }
 }
 
 void CDDModeTctcVRS::OpenSaveQuestion(EQuestionSource source)
@@ -311,7 +348,7 @@ void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
     }
     if (m_bMovingSlot && m_nHandleSlot != -1) {
         const int t = m_nHandleSlot;
-        MoveSlot(t, PointToSlotOffset(point, nullptr));
+        MoveSlot(t, PointToSlotOffset(point + m_ptMoveGrab, nullptr));
         ShowSlotHandles(t);
         return;
     }
@@ -333,7 +370,9 @@ CPt2i CDDModeTctcVRS::PointToSlotOffset(const CPt2i& point, bool* pInside) const
     const CDDSprite* pMarker = m_Slots[m_nHandleSlot].m_pMarker;
     const int w = pMarker ? pMarker->GetWidth() : 0;
     const int h = pMarker ? pMarker->GetHeight() : 0;
-    const CRect box(topLeft.x + w, topLeft.y + h, bottomRight.x - w, bottomRight.y - h);
+    CRect box(topLeft.x + w, topLeft.y + h, bottomRight.x - w, bottomRight.y - h);
+    // A formation wider than the box keeps the room its slots take: each of them may still move within it.
+    if (m_bMovingSlot) box.UnionWith(m_rcMoveSpread);
     const bool bInside = box.Contains(point);
     if (pInside) *pInside = bInside;
     const CPt2i p = bInside ? point : box.ClampPoint(point);
