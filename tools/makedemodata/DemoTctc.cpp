@@ -285,7 +285,7 @@ const SDemoText s_tctcTexts[] = {
     {"LOCALTEXT_VRS_TCTC_ARMY_FORMATION_DESC_FORMATION_ID", 292, 0, "Default", nullptr, u"Army formation "},
     {"LOCALTEXT_VRS_TCTC_ARMY_FORMATION_DESC_NONE", 292, 0, "Default", nullptr, u"A formation of your own."},
     {"LOCALTEXT_VRS_TCTC_NO_MORE_THAN_MAXGEN_DETACHMENT", 500, 0, "Default", nullptr,
-     u"No more generals may be deployed on this field."},
+     u"No more generals may be deployed on this field: those left in the list stay out of the battle."},
     {"LOCALTEXT_VRS_TCTC_NO_MORE_THAN_3_DETACHMENT", 500, 0, "Default", nullptr, u"At most three detachments."},
     {"LOCALTEXT_VRS_TCTC_LEFT_STRIKE_DETACH_NOT_ALLOWED", 500, 0, "Default", nullptr,
      u"This field allows no strike on the left."},
