@@ -52,6 +52,7 @@ void CDDModeTctcVRS::LoadDeploymentData()
 HRESULT CDDModeTctcVRS::Init()
 {
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeTctcVRS::Init()\n");
+    const CWaitCursor wait;
     LoadDeploymentData();
     InitScene();
     InitImageSets();
@@ -172,8 +173,10 @@ void CDDModeTctcVRS::OnLeftDown(const CPt2i& point)
         DragTo(point);
         return;
     }
-    if (m_nHandleSlot != -1 && HandleSlotHandlesPress(point)) return;
-    if (m_nHandleSlot == -1) {
+    // A press beside the visible handles only hides them.
+    const bool bHandlesShown = m_nHandleSlot != -1;
+    if (bHandlesShown && HandleSlotHandlesPress(point)) return;
+    if (!bHandlesShown) {
         // The division on top at the point: its map sprite, else the one standing in the marker on top (a
         // tooltip or a marker may cover the small sprite).
         const CDDSprite* pHit = GetScene()->GetSpriteAtPoint(point, true, nullptr);
@@ -262,7 +265,11 @@ void CDDModeTctcVRS::OnLeftUp(const CPt2i& point)
     case START_BUTTON_ID:
         if (!IsDialogOpen()) Start();
         break;
-    case AUTO_DEPLOY_BUTTON_ID: AutoFillSlots(); break;
+    case AUTO_DEPLOY_BUTTON_ID: {
+        const CWaitCursor wait;
+        AutoFillSlots();
+        break;
+    }
     case DELETE_BUTTON_ID:
         if (!IsDialogOpen()) OpenDeleteQuestion();
         break;
