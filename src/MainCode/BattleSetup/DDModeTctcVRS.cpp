@@ -244,7 +244,10 @@ void CDDModeTctcVRS::OnLeftUp(const CPt2i& point)
 {
     const int nPressed = m_nPressedButton;
     m_nPressedButton = -1;
+    const bool bMovedSlot = m_bMovingSlot;
     m_bMovingSlot = false;
+    // The moved slot's handles stand where they leave its new neighbours in sight.
+    if (bMovedSlot && m_nHandleSlot != -1) ShowSlotHandles(m_nHandleSlot);
     if (GetDraggedDivision() != -1) {
         DropDraggedDivision(point);
         ReleaseButtonsAwayFrom(point);

@@ -546,13 +546,18 @@ TEST_F(DemoDeploymentScreenTest, TheSlotHandlesShowTheirSignsAndTheMoveHandleDra
     const CDDSprite* pMove = scene.GetSprite(CDDModeTctc::MOVE_HANDLE_ID);
     const CPt2i from = Centre(pMove);
     const CPt2i to(from.x + (slotCentre(0).x - before.x) / 2, from.y + (slotCentre(0).y - before.y) / 2);
-    Drag(from, to);
+    Send(MSG_MOUSEMOVE, from);
+    Send(MSG_LBUTTONDOWN, from, MK_LBUTTON);
+    Send(MSG_MOUSEMOVE, CPt2i((from.x + to.x) / 2, (from.y + to.y) / 2), MK_LBUTTON);
+    Send(MSG_MOUSEMOVE, to, MK_LBUTTON);
+    EXPECT_LE(std::abs(Centre(pMove).x - to.x), 2);
+    EXPECT_LE(std::abs(Centre(pMove).y - to.y), 2);
+    Send(MSG_LBUTTONUP, to);
+    Rest();
     EXPECT_TRUE(pMode->IsFormationChanged());
     const CPt2i after = slotCentre(3);
     EXPECT_LE(std::abs(after.x - (before.x + to.x - from.x)), 2) << "the slot went to " << after.x << "," << after.y;
     EXPECT_LE(std::abs(after.y - (before.y + to.y - from.y)), 2) << "the slot went to " << after.x << "," << after.y;
-    EXPECT_LE(std::abs(Centre(pMove).x - to.x), 2);
-    EXPECT_LE(std::abs(Centre(pMove).y - to.y), 2);
 }
 
 // The handles of each slot of the numbered formations the player may choose stand clear of every other slot's
