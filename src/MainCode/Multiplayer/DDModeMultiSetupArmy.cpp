@@ -157,7 +157,6 @@ void CDDModeMultiSetup::RemoveGeneral(CPerson* pGeneral)
         m_DismissedGenerals.emplace_back(pGeneral);
         m_nMoney += ArmyLookup(m_CostOfGeneral, pGeneral->m_nId, 0);
         m_CostOfGeneral.Remove(static_cast<uint32_t>(pGeneral->m_nId));
-        m_SoldiersPaid.Remove(static_cast<uint32_t>(pGeneral->m_nId));
         ShowMoney();
         const int nHolder = GetHolderOf(*pGeneral);
         if (nHolder != -1) {
@@ -205,7 +204,6 @@ void CDDModeMultiSetup::DisbandArmy()
         SortFreeHolders();
         m_Army.Clear(false);
         m_CostOfGeneral.Clear();
-        m_SoldiersPaid.Clear();
         m_nCommanderId = -1;
         m_bNewGeneralPending = false;
         m_pDraggedPortrait = nullptr;
@@ -317,8 +315,6 @@ void CDDModeMultiSetup::OpenPersonnelInfo(CPerson* pGeneral)
     auto pSheet = std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, ARMY_DIALOG_AT, pGeneral,
                                                         nullptr, nullptr, bNotReady, true, bNotReady, &m_nMoney,
                                                         ARMY_COST_KIND, m_bNewGeneralPending, true, true, true);
-    pSheet->m_nRefundLimit = ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0);
-    m_nMoneyBeforeSheet = m_nMoney;
     NewDialog(std::move(pSheet));
 }
 
@@ -403,11 +399,6 @@ void CDDModeMultiSetup::CloseSheet(CDDDlgPersonnelInfo& sheet)
     std::lock_guard<std::recursive_mutex> armies(m_csArmies);
     if (!pGeneral || !m_Army.Contains(pGeneral)) return;
     const uint32_t nKey = static_cast<uint32_t>(pGeneral->m_nId);
-    // What the sheet's recruitment charged (or gave back) is what the general's soldiers are worth
-    // to a later refund.
-    const int nPaid = ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0) + (m_nMoneyBeforeSheet - m_nMoney);
-    m_SoldiersPaid.Set(nKey, std::max(nPaid, 0));
-    m_nMoneyBeforeSheet = m_nMoney;
     const int nPrice = GetGeneralPrice(*pGeneral);
     const auto storePrice = [&] {
         int32_t nStored = 0;
@@ -434,19 +425,7 @@ void CDDModeMultiSetup::RefillArmy()
 {
     {
         std::lock_guard<std::recursive_mutex> armies(m_csArmies);
-        std::vector<int> before;
-        for (const CPerson* pGeneral : m_Army) before.push_back(pGeneral ? pGeneral->GetSoldierCount() : 0);
         CASTLE_BuySoldiersForPersons(m_Army, m_nMoney, REFILL_CAP_PERCENT, ARMY_COST_KIND);
-        // What the refill charged counts towards each general's later refund.
-        size_t i = 0;
-        for (const CPerson* pGeneral : m_Army) {
-            const int nBought = pGeneral ? pGeneral->GetSoldierCount() - before[i] : 0;
-            ++i;
-            if (nBought <= 0) continue;
-            const int nPaid = nBought * CCastle::GetTroopUnitCost(pGeneral->m_nUnitType, ARMY_COST_KIND);
-            const int nBefore = ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0);
-            m_SoldiersPaid.Set(static_cast<uint32_t>(pGeneral->m_nId), nBefore + nPaid);
-        }
     }
     ShowMoney();
     RefreshPortraits();
