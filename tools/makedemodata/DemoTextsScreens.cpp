@@ -101,7 +101,7 @@ const SDemoIndexedText s_screenIndexedTexts[] = {
     SCREEN_TEXT(3823, u"Unknown"),
     // The network screens: the game options' values, the labels of the connect and create-game screens, the
     // session name's ending. The second option, which the host cannot change, says what becomes of the army of
-    // a player who leaves the battle.
+    // a player who leaves the battle: the computer leads it whatever the option's value.
     SCREEN_TEXT(2852, u"Custom"),
     SCREEN_TEXT(2853, u"Long"),
     SCREEN_TEXT(2854, u"Standard"),
@@ -120,7 +120,7 @@ const SDemoIndexedText s_screenIndexedTexts[] = {
     SCREEN_TEXT(3903, u"Starting money"),
     SCREEN_TEXT(3904, u"Open battle"),
     SCREEN_TEXT(3908, u"Rules"),
-    SCREEN_TEXT(3909, u"Off"),
+    SCREEN_TEXT(3909, u"Computer-led"),
     SCREEN_TEXT(3910, u"Computer-led"),
     SCREEN_TEXT(3920, u"Battlefield"),
     SCREEN_TEXT(3922, u"Click Join to take part"),
