@@ -1,5 +1,9 @@
 // CDDScene factories: image sets, sprites, buttons, portraits, texts, tooltips and shapes.
 #include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "Engine/DDScene.h"
 #include "Engine/PortraitLabel.h"
@@ -70,6 +74,22 @@ std::unique_ptr<CMyImage> MakeTooltipPicture(int nWidth, int nHeight)
     return pPicture;
 }
 
+// Each picture that could not be read is named once a run: a box opened again and again would
+// otherwise repeat its lines on every opening.
+void WarnOfPicture(const char* pszPath)
+{
+    static std::mutex s_mutex;
+    static std::set<std::string> s_named;
+    // Known by the folder it was looked for in as well: another game folder may lack it too.
+    std::error_code error;
+    const std::string key = std::filesystem::absolute(pszPath, error).string();
+    {
+        std::lock_guard lock(s_mutex);
+        if (!s_named.insert(error ? std::string(pszPath) : key).second) return;
+    }
+    PLAT_WriteErrorLine("warning: the picture " + PLAT_ResolvePath(pszPath) + " could not be read");
+}
+
 } // namespace
 
 std::unique_ptr<CMyImage> CDDScene::LoadPicture(const char* pszPath)
@@ -77,8 +97,7 @@ std::unique_ptr<CMyImage> CDDScene::LoadPicture(const char* pszPath)
     auto pImage = std::make_unique<CMyImage>();
     if (pszPath && SUCCEEDED(pImage->LoadBmp(pszPath))) return pImage;
     // The screen goes on without it (or ends with its own line): the player hears of it either way.
-    if (pszPath && *pszPath)
-        PLAT_WriteErrorLine("warning: the picture " + PLAT_ResolvePath(pszPath) + " could not be read");
+    if (pszPath && *pszPath) WarnOfPicture(pszPath);
     return nullptr;
 }
 

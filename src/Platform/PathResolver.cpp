@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -18,10 +19,18 @@ namespace {
 
 // The real entries of one folder, by exact name and by ASCII-folded name. When several entries fold
 // to the same key, the smallest name wins, so the choice does not depend on the directory order.
+// A folder last changed a while before it was listed is settled: a name missing from it stays missing
+// while its change time stays the same (one stat in place of a listing). A folder changed just before
+// its listing may still be changing within the clock's tick, so a miss lists it again.
 struct CFolder {
     std::set<std::string> exact;
     std::map<std::string, std::string> folded;
+    timespec changed{};
+    bool bSettled = false;
 };
+
+// How long before its listing a folder must have been changed last to count as settled.
+constexpr time_t SETTLED_SECONDS = 2;
 
 std::mutex g_mutex;
 // Keyed by absolute folder path as built from resolved components.
@@ -56,9 +65,20 @@ void RemoveEntry(CFolder& folder, const std::string& name)
     }
 }
 
+bool ChangeTimeOf(const std::string& absFolder, timespec& changed)
+{
+    struct stat info{};
+    if (stat(absFolder.c_str(), &info) != 0) return false;
+    changed = info.st_mtim;
+    return true;
+}
+
 CFolder ScanFolder(const std::string& absFolder)
 {
     CFolder folder;
+    timespec now{};
+    if (ChangeTimeOf(absFolder, folder.changed) && clock_gettime(CLOCK_REALTIME, &now) == 0)
+        folder.bSettled = now.tv_sec - folder.changed.tv_sec > SETTLED_SECONDS;
     DIR* pDir = opendir(absFolder.c_str());
     if (!pDir) return folder;
     while (const dirent* pEntry = readdir(pDir)) {
@@ -89,10 +109,20 @@ const std::string* Lookup(const CFolder& folder, const std::string& name)
     return nullptr;
 }
 
+bool IsUnchanged(const CFolder& folder, const std::string& absFolder)
+{
+    timespec changed{};
+    return folder.bSettled && ChangeTimeOf(absFolder, changed) && changed.tv_sec == folder.changed.tv_sec &&
+           changed.tv_nsec == folder.changed.tv_nsec;
+}
+
+// Many names the game asks for are not in its data folders: a settled folder that has not changed
+// keeps its misses, where listing it again on each of them cost more than the rest of the look-up.
 std::optional<std::string> FindEntry(const std::string& absFolder, const std::string& name, bool bRefresh)
 {
-    if (const std::string* pReal = Lookup(GetFolder(absFolder, bRefresh), name)) return *pReal;
-    if (bRefresh) return std::nullopt;
+    CFolder& folder = GetFolder(absFolder, bRefresh);
+    if (const std::string* pReal = Lookup(folder, name)) return *pReal;
+    if (bRefresh || IsUnchanged(folder, absFolder)) return std::nullopt;
     if (const std::string* pReal = Lookup(GetFolder(absFolder, true), name)) return *pReal;
     return std::nullopt;
 }
@@ -118,7 +148,8 @@ std::string CurrentFolder()
 std::string FolderKey(const std::string& realPath)
 {
     const std::string folder = PLAT_FolderOf(realPath);
-    if (!folder.empty() && folder.front() == '/') return folder;
+    if (folder.empty()) return CurrentFolder();
+    if (folder.front() == '/') return folder;
     return PathResolverJoin(CurrentFolder(), folder);
 }
 
@@ -157,6 +188,13 @@ std::string StripTrailingSlashes(const std::string& path)
 
 std::string PLAT_ResolvePath(const char* pszPath, bool bRefresh)
 {
+    bool bFound = false;
+    return PLAT_ResolvePath(pszPath, bRefresh, bFound);
+}
+
+std::string PLAT_ResolvePath(const char* pszPath, bool bRefresh, bool& bAllFound)
+{
+    bAllFound = false;
     if (!pszPath || !*pszPath) return {};
     const std::string_view path = pszPath;
     const bool bAbsolute = IsSeparator(path.front());
@@ -180,6 +218,7 @@ std::string PLAT_ResolvePath(const char* pszPath, bool bRefresh)
         out = PathResolverJoin(out, real);
     }
     if (bTrailing && !out.empty() && out.back() != '/') out += '/';
+    bAllFound = bFound;
     return out;
 }
 

@@ -5,11 +5,15 @@
 
 // Turns a game path ("Data\\CMN\\x.opt") into the real path of the file system: backslashes become
 // slashes and each component is matched against the real entries of its folder, exact match first,
-// then ignoring ASCII letter case. Folders are cached; a miss re-scans the folder once, so files made
-// by other programs are found. Components that do not exist keep the case the caller wrote.
+// then ignoring ASCII letter case. Folders are cached with their misses: a name a folder lacked stays
+// missing until the layer itself makes it there (PLAT_NoteFileCreated), a caller asks for a refresh or
+// the folder's change time moves (a folder changed in the seconds before it was listed is listed again
+// on a miss). Components that do not exist keep the case the caller wrote.
 // Relative paths stay relative to the current folder; absolute paths stay absolute.
 // bRefresh re-scans every folder on the way (after the file system changed behind the cache).
 std::string PLAT_ResolvePath(const char* pszPath, bool bRefresh = false);
+// The same; bFound tells whether every component was in the cache.
+std::string PLAT_ResolvePath(const char* pszPath, bool bRefresh, bool& bFound);
 
 // Tells the cache that a file or folder now exists at a real path made through the layer.
 void PLAT_NoteFileCreated(const std::string& realPath);

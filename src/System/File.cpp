@@ -150,10 +150,11 @@ bool CFile::Open(const char* pszPath, const char* pszMode)
     const EMode mode = ParseMode(pszMode);
     if (mode == EMode::INVALID || !pszPath || !*pszPath) return false;
 
-    std::string path = PLAT_ResolvePath(pszPath);
+    bool bCached = false;
+    std::string path = PLAT_ResolvePath(pszPath, false, bCached);
     int fd = OpenDescriptor(path, mode);
-    if (fd < 0 && errno == ENOENT) {
-        // The cache may be stale (entries renamed or removed by another program).
+    if (fd < 0 && errno == ENOENT && bCached) {
+        // The cache is stale: an entry it holds was renamed or removed by another program.
         path = PLAT_ResolvePath(pszPath, true);
         fd = OpenDescriptor(path, mode);
     }

@@ -1,10 +1,12 @@
-// Tests of the path resolver: case-insensitive matching, new names, cache refresh, folders, deletes.
+// Tests of the path resolver: case-insensitive matching, new names, remembered misses, cache refresh,
+// folders, deletes.
 #include "Platform/PathResolver.h"
 
 #include "Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -49,16 +51,46 @@ TEST_F(PathResolver, MatchesEachComponentIgnoringCase)
     EXPECT_EQ(PLAT_ResolvePath(absolute.c_str()), m_folder / "Data/CMN/Other.bin");
 }
 
-TEST_F(PathResolver, FindsFilesMadeBehindItsBack)
+TEST_F(PathResolver, RemembersMissesOfASettledFolderUntilItChangesOrARefresh)
 {
-    EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\late.dat"), "Data/CMN/late.dat");
+    // Data/CMN was last changed long before it is listed: a file another program makes there while its
+    // change time is put back is not looked for again.
+    const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time("Data/CMN", settled);
+    bool bFound = true;
+    EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\late.dat", false, bFound), "Data/CMN/late.dat");
+    EXPECT_FALSE(bFound);
     m_folder.MakeFile("Data/CMN/LATE.dat");
-    EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\late.dat"), "Data/CMN/LATE.dat") << "a miss re-scans the folder";
+    std::filesystem::last_write_time("Data/CMN", settled);
+    EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\late.dat"), "Data/CMN/late.dat") << "the miss is remembered";
+    EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\late.dat", true, bFound), "Data/CMN/LATE.dat");
+    EXPECT_TRUE(bFound);
+
+    // Once its change time moves, the folder is listed again.
+    EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\later.dat"), "Data/CMN/later.dat");
+    m_folder.MakeFile("Data/CMN/LATER.dat");
+    EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\later.dat"), "Data/CMN/LATER.dat");
+
+    // A file the layer makes is known at once.
+    std::filesystem::last_write_time("Images/Help", settled);
+    EXPECT_EQ(PLAT_ResolvePath("images\\help\\page2.jpg"), "Images/Help/page2.jpg");
+    m_folder.MakeFile("Images/Help/Page2.jpg");
+    std::filesystem::last_write_time("Images/Help", settled);
+    PLAT_NoteFileCreated("Images/Help/Page2.jpg");
+    EXPECT_EQ(PLAT_ResolvePath("images\\help\\page2.jpg"), "Images/Help/Page2.jpg");
 
     // A cached name that another program replaced with a different case: a refresh finds the new one.
     std::filesystem::rename("Data/CMN/Other.bin", "Data/CMN/OTHER.BIN");
     EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\other.bin"), "Data/CMN/Other.bin");
     EXPECT_EQ(PLAT_ResolvePath("data\\cmn\\other.bin", true), "Data/CMN/OTHER.BIN");
+
+    // So is a folder it makes beside the others.
+    std::filesystem::last_write_time(".", settled);
+    PLAT_ForgetFolders();
+    EXPECT_EQ(PLAT_ResolvePath("shots\\a.bmp"), "shots/a.bmp");
+    EXPECT_TRUE(PLAT_CreateFolders("Shots"));
+    std::filesystem::last_write_time(".", settled);
+    EXPECT_EQ(PLAT_ResolvePath("SHOTS\\a.bmp"), "Shots/a.bmp");
 }
 
 TEST_F(PathResolver, CacheFollowsTheCurrentFolder)

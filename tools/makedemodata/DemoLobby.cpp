@@ -246,7 +246,7 @@ std::span<const SDemoIndexedText> DEMO_GetLobbyIndexedTexts()
 bool DEMO_WriteLobby()
 {
     const std::vector<SLobbyPanel> screenPanels = {
-        {679, 85, 122, 122}, {675, 382, 315, 196}, {50, 424, 466, 132}};
+        {679, 85, 122, 122}, {675, 382, 315, 196}, {50, 424, 466, 182}};
     const std::vector<SLobbyPanel> dialogPanels = {{25, 70, 616, 240}};
     const uint32_t nFace = 0x00604020, nPressed = 0x00402810, nBox = 0x00282828, nFocus = 0x00404860;
     const std::string setup = "images\\multisetup\\", world = "images\\wrld\\";
@@ -272,6 +272,6 @@ bool DEMO_WriteLobby()
            SaveLobbyCells(world + "dlgCityMain_btn_ArmyDisband.bmp", 36, 36, {nFace, nPressed}, u"Drop",
                           LOBBY_TINY_PEN) &&
            SaveLobbyCells(world + "dlgCityMain_btn_PortraitHolder_NewGeneral.bmp", 130, 56, {nFace, nPressed}) &&
-           SaveLobbyCells(world + "dlgCityMain_icon_PortraitHolder.bmp", 64, 56, {0x00383030}) &&
+           SaveLobbyCells(world + "dlgCityMain_icon_PortraitHolder.bmp", 64, 80, {0x00383030}) &&
            WriteRandomPortraits();
 }

@@ -91,7 +91,13 @@ bool MarkInTroopSign(int nColumn, int x, int y)
     const bool bArrow = (x == y + 1 && x >= 6 && x <= 16) || (x >= 14 && x <= 16 && y >= 13 && y <= 15 && x + y <= 30);
     switch (nColumn) {
     case 0: return bHorseshoe;
-    case 1: return (std::abs(x - y - 1) <= 1 || std::abs(x + y - 22) <= 1) && y >= 5 && y <= 16;
+    case 1: {
+        // A helmet: its dome on a wide brim, a crest of two horns above.
+        const bool bDome = std::hypot(dx, y - 13.0) <= 5.5 && y <= 13;
+        const bool bBrim = (y == 13 || y == 14) && std::fabs(dx) <= 7.5;
+        const bool bCrest = std::fabs(std::fabs(dx) - (9.5 - y)) <= 0.6 && y >= 4 && y <= 8;
+        return bDome || bBrim || bCrest;
+    }
     case 2: return (x >= 11 && x <= 12 && y >= 5 && y <= 16) || (y == 6 && x >= 9 && x <= 14);
     case 3: {
         // A bow drawn to the right, its string upright, an arrow across.

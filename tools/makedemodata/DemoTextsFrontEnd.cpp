@@ -30,7 +30,7 @@ const SDemoText s_frontEndTexts[] = {
     {"LOCALTEXT_VRS_ESCMENU_MAIN_MENU_UP", 200, 0, "ExitUp", "CENTRE", u"Main Menu"},
     {"LOCALTEXT_VRS_ESCMENU_MAIN_MENU_DN", 200, 0, "ExitDn", "CENTRE", u"Main Menu"},
     {"LOCALTEXT_VRS_ESCMENU_CONFIRM_RETURN_TO_MAIN_MENU", 320, 0, "Default", nullptr,
-     u"Return to the main menu? The campaign will not be saved."},
+     u"Return to the main menu? Whatever has not been saved is lost."},
 
     // Options dialog.
     {"LOCALTEXT_VRS_OPTIONMENU_SOUND_UP", 200, 0, "ExitUp", "CENTRE", u"Sound"},

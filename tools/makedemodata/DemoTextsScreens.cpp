@@ -100,7 +100,8 @@ const SDemoIndexedText s_screenIndexedTexts[] = {
     // A name the name look-up does not know.
     SCREEN_TEXT(3823, u"Unknown"),
     // The network screens: the game options' values, the labels of the connect and create-game screens, the
-    // session name's ending.
+    // session name's ending. The second option, which the host cannot change, says what becomes of the army of
+    // a player who leaves the battle: the computer leads it whatever the option's value.
     SCREEN_TEXT(2852, u"Custom"),
     SCREEN_TEXT(2853, u"Long"),
     SCREEN_TEXT(2854, u"Standard"),
@@ -114,13 +115,13 @@ const SDemoIndexedText s_screenIndexedTexts[] = {
     SCREEN_TEXT(3898, u"Your name"),
     SCREEN_TEXT(3899, u"Port"),
     SCREEN_TEXT(3900, u"Search"),
-    SCREEN_TEXT(3901, u"Option"),
+    SCREEN_TEXT(3901, u"Leaver's army"),
     SCREEN_TEXT(3902, u"Game name"),
     SCREEN_TEXT(3903, u"Starting money"),
     SCREEN_TEXT(3904, u"Open battle"),
     SCREEN_TEXT(3908, u"Rules"),
-    SCREEN_TEXT(3909, u"Off"),
-    SCREEN_TEXT(3910, u"On"),
+    SCREEN_TEXT(3909, u"Computer-led"),
+    SCREEN_TEXT(3910, u"Computer-led"),
     SCREEN_TEXT(3920, u"Battlefield"),
     SCREEN_TEXT(3922, u"Click Join to take part"),
     SCREEN_TEXT(3924, u"Games found"),

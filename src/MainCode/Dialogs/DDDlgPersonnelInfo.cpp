@@ -247,11 +247,10 @@ void CDDDlgPersonnelInfo::BuildDescription()
 void CDDDlgPersonnelInfo::SpecificAction()
 {
     if (m_bRecruitAllowed && m_bNotCampaignPerson && !m_bRecruitmentOpened && m_pPerson) {
-        auto pRecruitment = std::make_unique<CDDDlgRecruitment>(
-            "images\\wrld\\dlgRecruit_bkgnd.bmp", CPt2i(213, 455), CPt2i(550, 195), CPt2i(610, 195), m_pPerson,
-            m_bRecruitFlag != 0, m_pBudget, m_nCostKind, m_bChargeOnCancel != 0);
-        pRecruitment->m_nRefundLimit = m_nRefundLimit;
-        SetChildDialog(std::move(pRecruitment));
+        SetChildDialog(std::make_unique<CDDDlgRecruitment>("images\\wrld\\dlgRecruit_bkgnd.bmp", CPt2i(213, 455),
+                                                           CPt2i(550, 195), CPt2i(610, 195), m_pPerson,
+                                                           m_bRecruitFlag != 0, m_pBudget, m_nCostKind,
+                                                           m_bChargeOnCancel != 0));
         m_bRecruitmentOpened = 1;
     }
     CDDDialog::SpecificAction();

@@ -72,8 +72,6 @@ public:
     int m_nCostKind = 0;
     uint8_t m_bRecruitmentOpened = 0;
     uint8_t m_bShowStatusIcon = 0;
-    // Handed to the recruitment: the value of the person's units paid from the budget.
-    int m_nRefundLimit = 0;
 
 private:
     void BuildSheet(const char* pszBackgroundPath);

@@ -48,8 +48,7 @@ CDDDlgRecruitment::CDDDlgRecruitment(const char* pszBackgroundPath, const CPt2i&
     : CDDDialog(pszBackgroundPath, pos, -1, DIALOG_ID_RECRUITMENT, false), m_pPerson(pPerson),
       m_nDivType(pPerson ? pPerson->m_nUnitType : 0), m_nUnitCount(pPerson ? pPerson->GetSoldierCount() : 0),
       m_bRecruitFlag(bRecruitFlag ? 1 : 0), m_bChargeOnCancel(bChargeOnCancel ? 1 : 0), m_nCostKind(nCostKind),
-      m_nBudgetLeft(pBudget ? *pBudget : 0), m_pBudget(pBudget), m_nOpeningBudget(m_nBudgetLeft),
-      m_nOpeningValue(GetUnitCost(m_nDivType) * m_nUnitCount)
+      m_nBudgetLeft(pBudget ? *pBudget : 0), m_pBudget(pBudget)
 {
     m_pOkButton = NewCmb3("images\\cmn\\cmn_btn_OkSmall.bmp", 0, OK_BUTTON_ID, ptOk.x, ptOk.y, -1, true);
     m_pCancelButton =
@@ -139,26 +138,13 @@ int CDDDlgRecruitment::CountForPointer(int x) const
     return static_cast<int>(std::ceil(double(x - x0) / (double(w) / (SLIDER_UNITS - 1))));
 }
 
-int CDDDlgRecruitment::ChargeFor(int nDivType, int nCount) const
-{
-    const int nCharge = GetUnitCost(nDivType) * nCount - m_nOpeningValue;
-    return std::max(nCharge, -std::max(m_nRefundLimit, 0));
-}
-
 bool CDDDlgRecruitment::SetCount(int nCount, bool bRefund)
 {
     const int c = GetUnitCost(m_nDivType);
-    if (nCount < 1 || nCount > GetMaxUnits(m_nDivType)) return false;
-    const int nLeft = bRefund ? m_nOpeningBudget - ChargeFor(m_nDivType, nCount) : m_nBudgetLeft - nCount * c;
-    if (nLeft < 0) return false;
-    m_nBudgetLeft = nLeft;
+    const int nCredit = bRefund ? c * m_nUnitCount : 0;
+    if (nCount < 1 || nCount > GetMaxUnits(m_nDivType) || m_nBudgetLeft + nCredit < nCount * c) return false;
+    m_nBudgetLeft += nCredit - nCount * c;
     m_nUnitCount = nCount;
-    if (!bRefund) {
-        // The units charged on top count as held at opening, and as paid.
-        m_nOpeningBudget = m_nBudgetLeft;
-        m_nOpeningValue = nCount * c;
-        m_nRefundLimit = m_nOpeningValue;
-    }
     RefreshTexts();
     return true;
 }
@@ -167,7 +153,7 @@ int CDDDlgRecruitment::GetLargestAffordable() const
 {
     const int c = GetUnitCost(m_nDivType), nMax = GetMaxUnits(m_nDivType);
     if (c <= 0) return nMax;
-    return std::clamp((m_nOpeningBudget + m_nOpeningValue) / c, 0, nMax);
+    return std::clamp((m_nBudgetLeft + c * m_nUnitCount) / c, 0, nMax);
 }
 
 bool CDDDlgRecruitment::ChangeType(int nDivType)
@@ -175,12 +161,13 @@ bool CDDDlgRecruitment::ChangeType(int nDivType)
     const double dKept = double(m_nUnitCount) / GetMaxUnits(m_nDivType);
     int nNewCount = MATH_Round(GetMaxUnits(nDivType) * dKept);
     if (nNewCount < 2) nNewCount = 1;
-    const int nLeft = m_nOpeningBudget - ChargeFor(nDivType, nNewCount);
-    const bool bAffordable = nLeft >= 0;
+    // Negative for a cheaper division: the difference comes back to the budget.
+    const int nExtra = GetUnitCost(nDivType) * nNewCount - GetUnitCost(m_nDivType) * m_nUnitCount;
+    const bool bAffordable = m_nBudgetLeft >= nExtra;
     if (bAffordable) {
         m_nDivType = nDivType;
         m_nUnitCount = nNewCount;
-        m_nBudgetLeft = nLeft;
+        m_nBudgetLeft -= nExtra;
         PlaceThumb(ThumbPlaceFor(m_nUnitCount));
         RefreshTexts();
     }

@@ -37,13 +37,9 @@ public:
     // The thumb's place on the bar for a count, and the count for a pointer x (screen).
     int ThumbPlaceFor(int nCount) const;
     int CountForPointer(int x) const;
-    // A new count of the current type. With refund the budget is what it held at opening less the
-    // charge (ChargeFor); without, the whole count is charged on top. False (nothing changed) when the
-    // count is outside 1..maximum or not affordable.
+    // A new count of the current type; with refund the current units are credited first. False
+    // (nothing changed) when the count is outside 1..maximum or not affordable.
     bool SetCount(int nCount, bool bRefund);
-    // What a count of a type costs against the units held at opening: their difference in value, but
-    // never more given back than m_nRefundLimit, so that units never charged are never paid out.
-    int ChargeFor(int nDivType, int nCount) const;
     // The largest count of the current type the budget and the current units pay for; 0 when none.
     int GetLargestAffordable() const;
     // Asks for another division type; false (nothing changed) when it is not affordable.
@@ -61,11 +57,6 @@ public:
     int m_nBudgetLeft = 0;
     int* m_pBudget = nullptr;
     int m_nDraggedSlider = -1;
-    // The value of the units held at opening that were paid from this budget (the most a smaller
-    // or cheaper division gives back); 0 for units the budget never paid.
-    int m_nRefundLimit = 0;
-    int m_nOpeningBudget = 0;
-    int m_nOpeningValue = 0;
 
 private:
     void BuildTypeButtons();

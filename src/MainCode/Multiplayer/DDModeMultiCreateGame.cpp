@@ -159,7 +159,14 @@ void CDDModeMultiCreateGame::PlaceBattlefields()
         pField->SetVisible(true);
         x += pField->GetWidth() + SMALL_SLOT_GAP;
     }
-    MULTI_SetText(GetScene(), TEXT_FIELD_NAME, MULTI_Widen(m_fieldNames[size_t(m_nChosenField - FIRST_FIELD)]));
+    ShowChosenName();
+}
+
+void CDDModeMultiCreateGame::ShowChosenName()
+{
+    if (m_nChosenField < FIRST_FIELD) return;
+    MULTI_SetText(GetScene(), TEXT_FIELD_NAME,
+                  MULTI_Widen(MULTI_GetBattlefieldTitle(m_fieldNames[size_t(m_nChosenField - FIRST_FIELD)])));
 }
 
 void CDDModeMultiCreateGame::RotateBattlefields(int nStep)
@@ -167,6 +174,13 @@ void CDDModeMultiCreateGame::RotateBattlefields(int nStep)
     const int nCount = int(m_fieldNames.size());
     if (nCount <= SMALL_SLOTS + 1) return;
     m_nChosenField = FIRST_FIELD + ((m_nChosenField - FIRST_FIELD + nStep) % nCount + nCount) % nCount;
+    PlaceBattlefields();
+}
+
+void CDDModeMultiCreateGame::ChooseBattlefield(int nSpriteID)
+{
+    if (nSpriteID < FIRST_FIELD || nSpriteID > m_nLastField || nSpriteID == m_nChosenField) return;
+    m_nChosenField = nSpriteID;
     PlaceBattlefields();
 }
 
@@ -219,6 +233,7 @@ void CDDModeMultiCreateGame::HandleButtonDown(const CPt2i& pt)
         m_bCaretOn = true;
         m_nCaretTime = Now();
     }
+    if (pHit && !pHit->IsHidden()) ChooseBattlefield(pHit->GetID());
     m_pressed.clear();
     for (int nID : ROTATION_BUTTONS) {
         CDDSprite* pButton = pScene->GetSprite(nID);
@@ -257,8 +272,7 @@ void CDDModeMultiCreateGame::HandleButtonUp(const CPt2i& pt)
     }
     if (bAny) {
         ShowOptions();
-        if (m_nChosenField >= FIRST_FIELD)
-            MULTI_SetText(GetScene(), TEXT_FIELD_NAME, MULTI_Widen(m_fieldNames[size_t(m_nChosenField - FIRST_FIELD)]));
+        ShowChosenName();
     }
     if (released(CREATE_BUTTON)) Create();
     if (released(CANCEL_BUTTON)) SetNextMode(MODE_MULTI_CONNECT);

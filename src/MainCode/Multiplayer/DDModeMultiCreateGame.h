@@ -54,6 +54,8 @@ public:
     void FillSessionBlock(CMultiPlayerInfoList& block) const;
     // Chooses the next (+1) or previous (-1) battlefield, wrapping, and places the row.
     void RotateBattlefields(int nStep);
+    // Chooses the battlefield of a sprite (a picture clicked in a small slot) and places the row.
+    void ChooseBattlefield(int nSpriteID);
 
     const std::vector<std::string>& GetBattlefieldNames() const { return m_fieldNames; }
     int GetChosenBattlefield() const { return m_nChosenField; }
@@ -69,6 +71,7 @@ private:
     void BuildBattlefieldList();
     // The chosen battlefield in the large slot, the (at most four) following it in the small slots.
     void PlaceBattlefields();
+    void ShowChosenName();
     void ShowOptions();
     std::u16string* FocusedText(int& nTextID) override;
     void HandleChar(char16_t ch);

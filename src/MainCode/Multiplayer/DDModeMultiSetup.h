@@ -459,10 +459,6 @@ public:
     // The army owns its generals; dismissed ones are kept here until the lobby ends, so that nothing
     // that still points at one (a sheet, a message being written) is left dangling.
     std::vector<std::unique_ptr<CPerson>> m_DismissedGenerals;
-    // Person id -> what the soldiers bought in this lobby cost: the most dismissing soldiers gives back.
-    CUIntMap m_SoldiersPaid;
-    // The money when the person sheet opened.
-    int m_nMoneyBeforeSheet = 0;
     // The row arrow or army button pressed, until the release.
     int m_nPanelPressedSprite = -1;
     bool m_bProfileLoaded = false;

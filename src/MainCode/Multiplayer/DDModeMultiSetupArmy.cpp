@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Engine/DDCmb.h"
+#include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
 #include "Engine/TextBlock.h"
 #include "MainCode/Campaign/Castle.h"
@@ -42,6 +43,7 @@ constexpr int ARMY_COST_KIND = 9;
 // The refill buys each general at most this share of his unit type's maximum.
 constexpr int REFILL_CAP_PERCENT = 25;
 const CPt2i ARMY_LABEL_OFFSET(4, 63);
+constexpr int ARMY_UNIT_ICON_MARGIN = 2;
 const CPt2i ARMY_DIALOG_AT(213, 171);
 
 std::u16string ArmyNumber(const char* pszFormat, long n)
@@ -157,7 +159,6 @@ void CDDModeMultiSetup::RemoveGeneral(CPerson* pGeneral)
         m_DismissedGenerals.emplace_back(pGeneral);
         m_nMoney += ArmyLookup(m_CostOfGeneral, pGeneral->m_nId, 0);
         m_CostOfGeneral.Remove(static_cast<uint32_t>(pGeneral->m_nId));
-        m_SoldiersPaid.Remove(static_cast<uint32_t>(pGeneral->m_nId));
         ShowMoney();
         const int nHolder = GetHolderOf(*pGeneral);
         if (nHolder != -1) {
@@ -205,7 +206,6 @@ void CDDModeMultiSetup::DisbandArmy()
         SortFreeHolders();
         m_Army.Clear(false);
         m_CostOfGeneral.Clear();
-        m_SoldiersPaid.Clear();
         m_nCommanderId = -1;
         m_bNewGeneralPending = false;
         m_pDraggedPortrait = nullptr;
@@ -242,7 +242,8 @@ CDDSprite* CDDModeMultiSetup::GetPortraitSprite(CPerson* pGeneral, int nHolder)
     const std::string tiny = CDlgHeadsCut::GetTinyPortraitPath(pGeneral->GetPortraitFileName(false));
     const int nSetID = IMAGES_FIRST_PORTRAIT + GetPortraitIndex(tiny.c_str());
     CDDImageSet* pSet = pScene->GetImageSet(nSetID);
-    if (!pSet) pSet = pScene->NewImageSet(tiny.c_str(), nSetID, 1, 1, nullptr, false);
+    // A tiny portrait holds two cells side by side (plain, chosen): the card shows the first.
+    if (!pSet) pSet = pScene->NewImageSet(tiny.c_str(), nSetID, 1, 2, nullptr, false);
     pScene->DeleteSprite(FIRST_PORTRAIT + pGeneral->m_nId, true);
     CDDSprite* pPortrait = pScene->NewPortraitSprite(
         pSet, FIRST_PORTRAIT + pGeneral->m_nId, pGeneral->GetDisplayName().c_str(), ARMY_PORTRAIT_FONT,
@@ -258,7 +259,13 @@ void CDDModeMultiSetup::SetPortraitUnitIcon(CDDSprite* pPortrait, const CPerson*
     pScene->DeleteSprite(FIRST_UNIT_ICON + pGeneral->m_nId, true);
     const int nType = pGeneral->m_nUnitType;
     if (nType < 0 || nType > 4) return;
-    CDDSprite* pIcon = pScene->NewSprite1(pPortrait, ARMY_UNIT_ICON_SET, FIRST_UNIT_ICON + pGeneral->m_nId, -10, -23, 1);
+    // In the card's top right corner: above the card it would cover the money line.
+    const CDDImageSet* pIconSet = pScene->GetImageSet(ARMY_UNIT_ICON_SET);
+    const CDDSprite* pHolder = pScene->GetSprite(GetHolderOf(*pGeneral));
+    const int nCardWidth = pHolder ? pHolder->GetWidth() : pPortrait->GetWidth();
+    const int dx = nCardWidth - (pIconSet ? pIconSet->GetCellWidth() : 0) - ARMY_UNIT_ICON_MARGIN;
+    CDDSprite* pIcon =
+        pScene->NewSprite1(pPortrait, ARMY_UNIT_ICON_SET, FIRST_UNIT_ICON + pGeneral->m_nId, dx, ARMY_UNIT_ICON_MARGIN, 1);
     if (!pIcon) return;
     const CPt2i cell = GAME_GetSkillIconCell(nType, pGeneral->GetUnitTypeSkill(nType));
     pIcon->SetCol(cell.x);
@@ -317,8 +324,6 @@ void CDDModeMultiSetup::OpenPersonnelInfo(CPerson* pGeneral)
     auto pSheet = std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, ARMY_DIALOG_AT, pGeneral,
                                                         nullptr, nullptr, bNotReady, true, bNotReady, &m_nMoney,
                                                         ARMY_COST_KIND, m_bNewGeneralPending, true, true, true);
-    pSheet->m_nRefundLimit = ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0);
-    m_nMoneyBeforeSheet = m_nMoney;
     NewDialog(std::move(pSheet));
 }
 
@@ -390,6 +395,8 @@ void CDDModeMultiSetup::HireGeneral(int nPersonId)
         m_bNewGeneralPending = true;
         m_nMoney -= nPrice;
     }
+    // Shown at once: a sheet closed without buying soldiers would leave the old sum on the screen.
+    ShowMoney();
     OpenPersonnelInfo(pGeneral);
     pGeneral->SetNation(m_pLocalPlayer->m_nClan);
     const CNation* pClan = m_pCampaign ? m_pCampaign->m_NationList.FindByID(m_pLocalPlayer->m_nClan) : nullptr;
@@ -403,11 +410,6 @@ void CDDModeMultiSetup::CloseSheet(CDDDlgPersonnelInfo& sheet)
     std::lock_guard<std::recursive_mutex> armies(m_csArmies);
     if (!pGeneral || !m_Army.Contains(pGeneral)) return;
     const uint32_t nKey = static_cast<uint32_t>(pGeneral->m_nId);
-    // What the sheet's recruitment charged (or gave back) is what the general's soldiers are worth
-    // to a later refund.
-    const int nPaid = ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0) + (m_nMoneyBeforeSheet - m_nMoney);
-    m_SoldiersPaid.Set(nKey, std::max(nPaid, 0));
-    m_nMoneyBeforeSheet = m_nMoney;
     const int nPrice = GetGeneralPrice(*pGeneral);
     const auto storePrice = [&] {
         int32_t nStored = 0;
@@ -434,19 +436,7 @@ void CDDModeMultiSetup::RefillArmy()
 {
     {
         std::lock_guard<std::recursive_mutex> armies(m_csArmies);
-        std::vector<int> before;
-        for (const CPerson* pGeneral : m_Army) before.push_back(pGeneral ? pGeneral->GetSoldierCount() : 0);
         CASTLE_BuySoldiersForPersons(m_Army, m_nMoney, REFILL_CAP_PERCENT, ARMY_COST_KIND);
-        // What the refill charged counts towards each general's later refund.
-        size_t i = 0;
-        for (const CPerson* pGeneral : m_Army) {
-            const int nBought = pGeneral ? pGeneral->GetSoldierCount() - before[i] : 0;
-            ++i;
-            if (nBought <= 0) continue;
-            const int nPaid = nBought * CCastle::GetTroopUnitCost(pGeneral->m_nUnitType, ARMY_COST_KIND);
-            const int nBefore = ArmyLookup(m_SoldiersPaid, pGeneral->m_nId, 0);
-            m_SoldiersPaid.Set(static_cast<uint32_t>(pGeneral->m_nId), nBefore + nPaid);
-        }
     }
     ShowMoney();
     RefreshPortraits();

@@ -9,7 +9,9 @@
 #include "System/File.h"
 #include "System/Log.h"
 
+#include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -76,6 +78,29 @@ bool MULTI_WritePlayerNameFile(const std::u16string& strName)
         LOG_Write(LOG_LEVEL_WARNING, "Player name file \"%s\" could not be written: the old file is kept\n",
                   MULTI_PLAYER_NAME_FILE);
     return bWritten;
+}
+
+std::string MULTI_GetBattlefieldTitle(const std::string& name)
+{
+    std::string_view rest = name;
+    for (const std::string_view prefix : {std::string_view("TerrainData_"), std::string_view("VRS_")}) {
+        const size_t at = rest.find(prefix);
+        if (at != std::string_view::npos) rest.remove_prefix(at + prefix.size());
+    }
+    const auto upper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+    const auto lower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string title;
+    char previous = '_';
+    for (const char c : rest) {
+        const bool bNewWord =
+            c == '_' || (upper(c) && lower(previous)) || (digit(c) && (upper(previous) || lower(previous)));
+        if (bNewWord && !title.empty() && title.back() != ' ') title += ' ';
+        if (c != '_') title += c;
+        previous = c;
+    }
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    return title.empty() ? name : title;
 }
 
 std::string MULTI_GetMinimapPath(const char* pszBattlefield)

@@ -32,6 +32,10 @@ bool MULTI_WritePlayerNameFile(const std::u16string& strName);
 // picture opens, else the default; a refused name is logged.
 std::string MULTI_GetMinimapPath(const char* pszBattlefield);
 
+// A battlefield's name as the screens show it: the file name's words after "TerrainData_" and its
+// "VRS_" ("bttl_data_TerrainData_VRS_Hill4_b" reads "Hill 4 b").
+std::string MULTI_GetBattlefieldTitle(const std::string& name);
+
 // The battlefield names of the terrain folder: the files whose names end in ".ted", without it, in
 // name order; at most 500 (the rest are logged as left out).
 std::vector<std::string> MULTI_ListBattlefields(const char* pszTerrainFolder);

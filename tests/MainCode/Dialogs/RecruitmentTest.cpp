@@ -85,34 +85,17 @@ TEST_F(RecruitmentTest, SettingCountsWithAndWithoutRefund)
     EXPECT_EQ(nBudget, 100);
 }
 
-TEST_F(RecruitmentTest, DraggingDownNeverCreditsUnitsTheLobbyNeverCharged)
+TEST_F(RecruitmentTest, DraggingDownCreditsTheUnitsHeld)
 {
-    // 80 riflemen at 30 dragged to 1 and back: only what was paid for them comes back, and taking the
-    // units back up to what was held costs nothing.
-    struct SCase {
-        const char* pszName;
-        int nRefundLimit;
-        int nBudgetAtOne;
-    };
-    for (const SCase& c : {SCase{"none paid", 0, 0}, SCase{"20 paid", 600, 600}, SCase{"all paid", 2400, 2370},
-                           SCase{"a limit of less than nothing", -5, 0}}) {
-        int nBudget = 0;
-        auto pDialog = Open(3, 80, &nBudget);
-        pDialog->m_nRefundLimit = c.nRefundLimit;
-        Run(*pDialog, {Down(BAR_X + 395, 455 + 132 + 5), Move(BAR_X, 600)});
-        EXPECT_EQ(pDialog->m_nUnitCount, 1) << c.pszName;
-        EXPECT_EQ(pDialog->m_nBudgetLeft, c.nBudgetAtOne) << c.pszName;
-        Run(*pDialog, {Move(BAR_X + 395, 600), Up(BAR_X + 395, 600)});
-        EXPECT_EQ(pDialog->m_nUnitCount, 80) << c.pszName;
-        EXPECT_EQ(pDialog->m_nBudgetLeft, 0) << c.pszName;
-    }
-    // Units bought in the dialog come back whole.
-    int nBudget = 300;
-    auto pDialog = Open(3, 1, &nBudget);
-    ASSERT_TRUE(pDialog->SetCount(11, true));
+    // 80 riflemen at 30 dragged to 1 give 79 x 30 back, and dragged up again take it.
+    int nBudget = 0;
+    auto pDialog = Open(3, 80, &nBudget);
+    Run(*pDialog, {Down(BAR_X + 395, 455 + 132 + 5), Move(BAR_X, 600)});
+    EXPECT_EQ(pDialog->m_nUnitCount, 1);
+    EXPECT_EQ(pDialog->m_nBudgetLeft, 2370);
+    Run(*pDialog, {Move(BAR_X + 395, 600), Up(BAR_X + 395, 600)});
+    EXPECT_EQ(pDialog->m_nUnitCount, 80);
     EXPECT_EQ(pDialog->m_nBudgetLeft, 0);
-    ASSERT_TRUE(pDialog->SetCount(1, true));
-    EXPECT_EQ(pDialog->m_nBudgetLeft, 300);
 }
 
 TEST_F(RecruitmentTest, DraggingPastWhatIsAffordableStopsAtTheLargestCount)
@@ -138,7 +121,8 @@ TEST_F(RecruitmentTest, TypeChangesKeepTheFractionWhenAffordable)
         {0, 80, 400, 2, true, 40, 80},   // 80 ashigaru (80) to 40 cavalry (400): 320 more
         {0, 80, 319, 2, false, 80, 319}, // one short
         {0, 1, 0, 3, false, 1, 0},       // one rifleman costs 29 more
-        {3, 1, 0, 0, true, 1, 0},        // back to one ashigaru: the rifleman was never charged
+        {3, 1, 0, 0, true, 1, 29},       // back to one ashigaru, the difference refunded
+        {1, 40, 0, 4, true, 40, 40},     // 40 samurai (80) to 40 archers (40)
         {0, 60, 0, 4, true, 60, 0},      // same cost
     };
     for (const SCase& c : cases) {

@@ -2,8 +2,8 @@
 // button, its two icons, the start button and the back button lie apart and on the screen, and each
 // button's word lies inside its picture; the player rows read their words inside their frames; a player who
 // leaves the lobby and hosts again sits in his row again, and so does the player of a game started after an
-// earlier one ended. With TORVASK_FRAME_OUT set the frame is written
-// there as msetup.bmp.
+// earlier one ended; an army card holds its general's portrait, name and troop icon. With TORVASK_FRAME_OUT set
+// the frames are written there as msetup.bmp and msetup-army.bmp.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "Fonts/FontManager.h"
@@ -21,6 +22,7 @@
 #include "MainCode/Multiplayer/DDModeMultiRegister.h"
 #include "MainCode/Multiplayer/DDModeMultiSetup.h"
 #include "MainCode/Multiplayer/MultiPlayerInfoList.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/DemoGameHost.h"
 #include "MainCode/Shell/NetworkHooks.h"
 #include "Platform/MessageCodes.h"
@@ -178,6 +180,44 @@ TEST_F(DemoLobbyScreenTest, TheRowsReadTheirWordsInsideTheirFramesAndNoPictureCo
         ASSERT_NE(Sprite(row.nFrame), nullptr) << row.nFrame;
         EXPECT_TRUE(RectInside(MeasuredRect(*pText, pText->GetX(), pText->GetY()), Sprite(row.nFrame)->GetRect()))
             << "text " << row.nText << " leaves its frame";
+    }
+}
+
+TEST_F(DemoLobbyScreenTest, AnArmyCardHoldsOnePortraitAndItsNameAndTroopIconInsideIt)
+{
+    ASSERT_TRUE(WaitForHostsRow());
+    std::vector<int> ids;
+    for (const CPerson* pPerson : m_pLobby->m_Pool)
+        if (ids.size() < 2) ids.push_back(pPerson->m_nId);
+    ASSERT_EQ(ids.size(), 2u) << "the host's clan has generals to hire";
+    for (int nId : ids) {
+        m_pLobby->HireGeneral(nId);
+        m_pLobby->CloseDialog();
+    }
+    ASSERT_EQ(m_pLobby->m_Army.size(), 2u);
+    const CTextBlock* pMoney = m_pLobby->GetScene()->GetText(Lobby::TEXT_MONEY);
+    ASSERT_TRUE(pMoney && pMoney->GetText());
+    EXPECT_EQ(std::stoi(Utf8(pMoney->GetText())), m_pLobby->GetMoney()) << "the money shown is what is left";
+    CDemoGameHost::s_nNow += 100;
+    ASSERT_EQ(GAME_Action(), S_OK);
+    ASSERT_EQ(GAME_DrawScene(), S_OK);
+    if (const char* pszOut = std::getenv("TORVASK_FRAME_OUT")) {
+        const std::string path = std::string(pszOut) + "/msetup-army.bmp";
+        EXPECT_EQ(m_host.Renderer().SaveImageBuffer(path.c_str()), S_OK) << path;
+    }
+    ExpectTextsReadable(*m_pLobby->GetScene(), "the lobby's army", "images\\multisetup\\multisetup_bkgnd.jpg");
+    for (const CPerson* pGeneral : m_pLobby->m_Army) {
+        const CDDSprite* pCard = Sprite(m_pLobby->GetHolderOf(*pGeneral));
+        const CDDSprite* pPortrait = Sprite(Lobby::FIRST_PORTRAIT + pGeneral->m_nId);
+        const CDDSprite* pIcon = Sprite(Lobby::FIRST_UNIT_ICON + pGeneral->m_nId);
+        ASSERT_TRUE(pCard && pPortrait && pIcon && pPortrait->GetLabel()) << pGeneral->m_nId;
+        const CRect card = pCard->GetRect();
+        EXPECT_EQ(pPortrait->GetImageSet()->GetColumns(), 2) << "the tiny portrait's plain and chosen cells";
+        EXPECT_TRUE(RectInside(pPortrait->GetRect(), card)) << pGeneral->m_nId;
+        EXPECT_TRUE(RectInside(pIcon->GetRect(), card)) << "the troop icon of " << pGeneral->m_nId;
+        const CTextBlock& label = *pPortrait->GetLabel();
+        EXPECT_TRUE(RectInside(MeasuredRect(label, pPortrait->GetX() + label.GetX(), pPortrait->GetY() + label.GetY()), card))
+            << "the name of " << pGeneral->m_nId;
     }
 }
 

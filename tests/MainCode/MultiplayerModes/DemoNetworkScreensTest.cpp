@@ -69,7 +69,7 @@ TEST_F(DemoNetworkScreensTest, EachWordIsWrittenOnceApartAndUncoveredWithTheBoxe
     Click(900, 400);
     // The chosen game's lines, as a chosen game shows them.
     for (const auto& [nID, pszValue] : {std::pair{Connect::TEXT_MONEY, u"5000"}, std::pair{Connect::TEXT_OPTION_A, u"Standard"},
-                                        std::pair{Connect::TEXT_OPTION_B, u"On"}})
+                                        std::pair{Connect::TEXT_OPTION_B, u"Computer-led"}})
         Scene().GetText(nID)->SetText(pszValue);
     for (int nID = 112; nID <= 120; ++nID)
         if (CTextBlock* pText = Scene().GetText(nID)) pText->RemoveFlags(RENDER_FLAG_HIDDEN);

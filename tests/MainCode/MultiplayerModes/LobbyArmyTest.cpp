@@ -1,6 +1,6 @@
 // Tests of the lobby's army: ids of the slot's range and the commander on holder 31, the thirteenth
 // general refused, dismissal closing the gap, dragging and hovering portraits, disband's starting money, soldiers
-// refunded only as far as the lobby charged them, the saved profile rebased to another slot, and the
+// of a cheaper kind giving the difference back, the saved profile rebased to another slot, and the
 // computer armies with their draws.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Dialogs/DDDlgMultisetupAvailableGenerals.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
+#include "MainCode/Dialogs/DDDlgRecruitment.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "Math/RandStream.h"
 #include "Platform/WindowMessages.h"
@@ -242,36 +243,33 @@ TEST_F(LobbyPanelTest, DisbandGivesBackTheStartingMoneyNotThePrices)
     EXPECT_EQ(Hire(0)->m_nId, 0) << "the next general starts the range again";
 }
 
-TEST_F(LobbyPanelTest, SoldiersGiveBackOnlyWhatTheLobbyChargedForThem)
+TEST_F(LobbyPanelTest, ACheaperTroopKindGivesTheDifferenceBackToTheMoney)
 {
-    AddCampaignPerson(0, CLobby::CLAN_A, 10);
+    ASSERT_TRUE(WriteButtonPicture("images/cmn/cmn_btn_OkSmall.bmp", 50, 20, 0x00305030));
+    CPerson* pSource = AddCampaignPerson(0, CLobby::CLAN_A, 10);
+    pSource->m_nUnitType = 1;
+    pSource->SetSoldierCount(40);
     Open(0, true);
-    CPerson* pGeneral = Hire(0);
-    m_pLobby->OpenPersonnelInfo(pGeneral);
+    m_pLobby->HireGeneral(0);
     auto* pSheet = static_cast<CDDDlgPersonnelInfo*>(m_pLobby->GetDialog());
-    EXPECT_EQ(pSheet->m_nRefundLimit, 0) << "the 80 riflemen he came with were never charged";
-    // The sheet's recruitment charged 300 for soldiers.
-    m_pLobby->m_nMoney -= 300;
-    pSheet->m_bRecruited = 1;
-    m_pLobby->CloseDialog();
-    m_pLobby->OpenPersonnelInfo(pGeneral);
-    pSheet = static_cast<CDDDlgPersonnelInfo*>(m_pLobby->GetDialog());
-    EXPECT_EQ(pSheet->m_nRefundLimit, 300);
-    // It gave 200 back.
-    m_pLobby->m_nMoney += 200;
-    m_pLobby->CloseDialog();
-    m_pLobby->OpenPersonnelInfo(pGeneral);
-    EXPECT_EQ(static_cast<CDDDlgPersonnelInfo*>(m_pLobby->GetDialog())->m_nRefundLimit, 100);
-    m_pLobby->CloseDialog();
-    // The refill's soldiers are charged, so they count too.
-    const int nBefore = m_pLobby->GetMoney();
-    pGeneral->SetSoldierCount(10);
-    m_pLobby->RefillArmy();
-    const int nSpent = nBefore - m_pLobby->GetMoney();
-    EXPECT_GT(nSpent, 0);
-    EXPECT_LE(pGeneral->GetSoldierCount(), 10 + std::max(CCastle::GetMaxDivisionSize(3) / 4, 1));
-    m_pLobby->OpenPersonnelInfo(pGeneral);
-    EXPECT_EQ(static_cast<CDDDlgPersonnelInfo*>(m_pLobby->GetDialog())->m_nRefundLimit, 100 + nSpent);
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SpecificAction();
+    auto* pRecruitment = static_cast<CDDDlgRecruitment*>(pSheet->GetChild());
+    ASSERT_NE(pRecruitment, nullptr);
+    const int nMoney = m_pLobby->GetMoney();
+    // 40 samurai at 2 become 40 archers at 1, and OK writes the money back to the lobby.
+    ASSERT_TRUE(pRecruitment->ChangeType(4));
+    const MSG_LPARAM ok = PLAT_MakePointParam(213 + 550 + 5, 455 + 195 + 5);
+    for (uint32_t nMessage : {uint32_t(MSG_LBUTTONDOWN), uint32_t(MSG_LBUTTONUP)}) {
+        bool bPassOn = true;
+        pSheet->HandleMessage(nullptr, nMessage, nMessage == MSG_LBUTTONDOWN ? MK_LBUTTON : 0, ok, bPassOn);
+    }
+    ASSERT_TRUE(pRecruitment->m_bOk);
+    EXPECT_EQ(m_pLobby->GetMoney(), nMoney + 40);
+    ASSERT_EQ(m_pLobby->m_Army.size(), size_t(1));
+    const CPerson* pGeneral = *m_pLobby->m_Army.begin();
+    EXPECT_EQ(pGeneral->m_nUnitType, 4);
+    EXPECT_EQ(pGeneral->GetSoldierCount(), 40);
 }
 
 TEST_F(LobbyPanelTest, ASavedArmyLoadsOnTheOtherSlotRebasedWithItsBonusOnce)

@@ -46,7 +46,8 @@ protected:
     {
         CShellTest::SetUp();
         ASSERT_TRUE(WritePicture("images/wrld/dlgCityMain_icon_PortraitHolder.bmp", 60, 80, 0x00404040));
-        ASSERT_TRUE(WritePicture("images/cmn/portraits/cmn_icon_Portrait0Tiny.bmp", 60, 80, 0x00806040));
+        // A tiny portrait holds two cells side by side, as the game's do.
+        ASSERT_TRUE(WritePicture("images/cmn/portraits/cmn_icon_Portrait0Tiny.bmp", 120, 80, 0x00806040));
         ASSERT_TRUE(WriteButtonPicture("images/wrld/dlgCityMain_btn_PortraitHolder_NewGeneral.bmp", 40, 40, 0x00505050));
         ASSERT_TRUE(WriteButtonPicture("images/multiconnect/multiconnect_btn_HostJoin.bmp", 60, 30, 0x00505050));
         for (const char* pszArrow : {"multiconnect_btn_arrow_right", "multiconnect_btn_arrow_left"})

@@ -1,6 +1,7 @@
-// Tests of the network screens: the typing rules, the name file, minimap paths and the battlefield
-// list; the connect screen's search over real ENet on loopback, its version check, hand-over and the
-// open session it leaves; the create-game screen's battlefield row, options and hand-over.
+// Tests of the network screens: the typing rules, the name file, minimap paths, the battlefield list
+// and names; the connect screen's search over real ENet on loopback, its version check, hand-over and
+// the open session it leaves; the create-game screen's battlefield row (a click on a picture chooses),
+// options and hand-over.
 #include <gtest/gtest.h>
 
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "Engine/DDScene.h"
@@ -164,6 +166,19 @@ TEST_F(NetworkScreenFilesTest, MinimapIsTheBattlefieldsOwnOnlyForAValidNameWithA
         {nullptr, MULTI_DEFAULT_MINIMAP},
     };
     for (const auto& c : cases) EXPECT_EQ(MULTI_GetMinimapPath(c.pszName), c.path) << (c.pszName ? c.pszName : "null");
+}
+
+TEST(NetworkScreenTexts, ABattlefieldIsNamedByTheWordsOfItsFileName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"bttl_data_TerrainData_VRS_River1", "River 1"},
+        {"bttl_data_TerrainData_VRS_Hill4_b_Winter", "Hill 4 b Winter"},
+        {"bttl_data_TerrainData_VRS_CastleMimowa", "Castle Mimowa"},
+        {"bttl_data_TerrainData_Castle_Genetic2", "Castle Genetic 2"},
+        {"meadow", "meadow"},
+        {"bttl_data_TerrainData_VRS_", "bttl_data_TerrainData_VRS_"},
+    };
+    for (const auto& [pszName, pszTitle] : cases) EXPECT_EQ(MULTI_GetBattlefieldTitle(pszName), pszTitle) << pszName;
 }
 
 TEST_F(NetworkScreenFilesTest, BattlefieldListCutsTheSuffixAtTheEndAndListsFiveHundredAtMost)
@@ -447,7 +462,7 @@ TEST_F(NetworkScreensTest, CreateGameRowRotatesSixBattlefieldsAndHandsTheGameOve
     EXPECT_EQ(std::u16string(pBlock->m_GameInfo.m_strVersionText.GetBuffer()), u"v 1.2");
 }
 
-TEST_F(NetworkScreensTest, FiveBattlefieldsShowNoArrowsAndAnEmptyFolderChoosesNone)
+TEST_F(NetworkScreensTest, FiveBattlefieldsShowNoArrowsAClickChoosesOneAndAnEmptyFolderChoosesNone)
 {
     WriteBattlefields(5);
     CDDModeMultiCreateGame* pMode = StartCreateGame();
@@ -456,6 +471,14 @@ TEST_F(NetworkScreensTest, FiveBattlefieldsShowNoArrowsAndAnEmptyFolderChoosesNo
     for (int nID = 10; nID <= 13; ++nID) EXPECT_FALSE(pScene->GetSprite(nID)->IsHidden()) << nID;
     pMode->RotateBattlefields(1);
     EXPECT_EQ(pMode->GetChosenBattlefield(), 9);
+    // A click on a small picture chooses that battlefield: it moves to the large slot and is named.
+    ClickSprite(pScene, 11);
+    EXPECT_EQ(pMode->GetChosenBattlefield(), 11);
+    EXPECT_EQ(pScene->GetSprite(11)->GetX(), 70);
+    EXPECT_EQ(pScene->GetSprite(12)->GetX(), 250);
+    EXPECT_EQ(TextOf(pScene, CDDModeMultiCreateGame::TEXT_FIELD_NAME), u"c");
+    ClickSprite(pScene, 11);
+    EXPECT_EQ(pMode->GetChosenBattlefield(), 11) << "the large picture stays chosen";
 
     std::filesystem::remove_all("terrain");
     ASSERT_TRUE(PLAT_CreateFolders("terrain"));
