@@ -95,6 +95,7 @@ void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy)
     if (m_pEngagingArmy == pArmy) m_pEngagingArmy = nullptr;
     if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
     if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+    if (pArmy) ForgetInfoPanelArmy(*pArmy);
     DeleteArmySprites(pArmy);
     // The open palace forgets the army before the campaign deletes it.
     if (CDDDlgPalace* pPalace = GetOpenPalace()) pPalace->OnWorldArmyRemoved(pArmy);
