@@ -46,6 +46,7 @@
 #include "MainCode/WorldMap/WrldGeography.h"
 #include "Math/IntList.h"
 #include "Math/RandStream.h"
+#include "Math/Rect.h"
 #include "Platform/PathResolver.h"
 #include "System/Log.h"
 
@@ -612,6 +613,28 @@ TEST_F(WorldScreenTest, EveryCityHasANamePlateOfItsOwn)
         ASSERT_NE(Scene().GetSprite(pCity->m_nId + CDDModeWrld::CITY_NAME_BASE), nullptr);
     }
     EXPECT_NE(rowPixels(1), rowPixels(2));
+}
+
+// The harbours' marks lie above the map's other pictures: none of them is drawn over a city's name.
+TEST_F(WorldScreenTest, NoHarbourMarkCoversACityName)
+{
+    const auto rectOf = [](const CDDSprite& sprite) {
+        return CRect(sprite.GetX(), sprite.GetY(), sprite.GetX() + sprite.GetWidth(), sprite.GetY() + sprite.GetHeight());
+    };
+    const size_t nPorts = m_pMode->GetGeography().GetHarbours().size();
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList) {
+        const CDDSprite* pName = Scene().GetSprite(pCity->m_nId + CDDModeWrld::CITY_NAME_BASE);
+        ASSERT_NE(pName, nullptr);
+        const CRect name = rectOf(*pName);
+        for (int n = 0; n < static_cast<int>(nPorts); ++n) {
+            const CDDSprite* pPort = Scene().GetSprite(CDDModeWrld::PORT_SPRITE_FIRST + n);
+            if (!pPort || pPort->GetLayer() <= pName->GetLayer()) continue;
+            const CRect port = rectOf(*pPort);
+            const bool bOver = port.left < name.right && name.left < port.right && port.top < name.bottom &&
+                               name.top < port.bottom;
+            EXPECT_FALSE(bOver) << "harbour " << n << " over the name of city " << pCity->m_nId;
+        }
+    }
 }
 
 // The status area drawn by the renderer: each value's letters land in the value's column of the area
