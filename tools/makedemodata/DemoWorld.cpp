@@ -412,11 +412,12 @@ bool WriteMoveCostTables(CCampaignData& campaign, const CMyImage& pathMap)
     return bOk || DEMO_Fail("the move-cost tables could not be made");
 }
 
-// The cities' name plates: one row per city id (row id - 1), the name in light letters on a dark plate.
+// The cities' name plates: one row per city id (row id - 1), the name in light letters on a dark plate. The map
+// shrinks them as it zooms out: the letters are large enough to read still at the middle zoom.
 bool WriteCastleNames(const CCampaignData& campaign)
 {
-    constexpr int PLATE_WIDTH = 120, PLATE_HEIGHT = 18, PLATE_ROWS = 37;
-    constexpr SDemoPen PLATE_PEN = {"DejaVuSans-Bold.ttf", 11, 0x00C8F0FF, 0x00101010};
+    constexpr int PLATE_WIDTH = 190, PLATE_HEIGHT = 30, PLATE_ROWS = 37;
+    constexpr SDemoPen PLATE_PEN = {"DejaVuSans-Bold.ttf", 20, 0x00C8F0FF, 0x00101010};
     auto pPlates = DEMO_Draw(PLATE_WIDTH, PLATE_HEIGHT * PLATE_ROWS, [](int x, int y) {
         const int cy = y % PLATE_HEIGHT;
         const bool bEdge = x == 0 || cy == 0 || x == PLATE_WIDTH - 1 || cy == PLATE_HEIGHT - 1;

@@ -637,6 +637,32 @@ TEST_F(WorldScreenTest, NoHarbourMarkCoversACityName)
     }
 }
 
+// A name still reads at the middle zoom, where the map shows its plates smaller: its letters stand at least
+// 8 pixels tall there.
+TEST_F(WorldScreenTest, CityNamesReadAtTheMiddleZoom)
+{
+    const CDDImageSet* pSet = Scene().GetImageSet(153058);
+    ASSERT_TRUE(pSet && pSet->GetImage());
+    const CMyImage& plates = *pSet->GetImage();
+    const int nWidth = pSet->GetCellWidth(), nHeight = plates.GetHeight() / 37;
+    const auto* pMap = dynamic_cast<const CDDScrollScene*>(&Scene());
+    ASSERT_NE(pMap, nullptr);
+    const double dMiddle = (pMap->GetSmallestZoom() + pMap->GetLargestZoom()) / 2.0;
+    const CCastle* pCity = m_pMode->GetCampaignData()->m_CastleList.FindByID(1);
+    ASSERT_NE(pCity, nullptr);
+    // The letters are the plate's lightest pixels.
+    int nTop = nHeight, nBottom = -1;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) {
+            const uint32_t c = plates.GetPixelColour(x, (pCity->m_nId - 1) * nHeight + y);
+            if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 0xA0) continue;
+            nTop = std::min(nTop, y);
+            nBottom = std::max(nBottom, y);
+        }
+    ASSERT_GE(nBottom, nTop) << "the plate shows no letters";
+    EXPECT_GE((nBottom - nTop + 1) * dMiddle, 8.0) << "letters " << nBottom - nTop + 1 << " pixels at zoom " << dMiddle;
+}
+
 // The status area drawn by the renderer: each value's letters land in the value's column of the area
 // (a label's place is an offset inside its sprite, not a second copy of the sprite's place).
 class WorldScreenDrawnTest : public WorldScreenTest {
