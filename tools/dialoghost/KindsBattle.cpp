@@ -177,7 +177,7 @@ SBox MakeCommand(const CArguments& args)
     const CCastle* pCastle = args.Int("castle", 0) != 0 ? campaign.m_CastleList.FindByID(2) : nullptr;
     auto pPanel = std::make_unique<CDDDlgWrldCommandBttle>(
         CPt2i(213, 171), campaign.m_NationList.FindByID(1), bEnemyFirst ? enemy : own, bEnemyFirst ? own : enemy,
-        BattleTextIndex("LOCALTEXT_VRS_WRLD_CMMD_BTTL_OVERALL_STRENGTH"), pCastle, 77,
+        BattleTextIndex("LOCALTEXT_VRS_WRLD_COMMAND_BTTLE"), pCastle, 77,
         CDDDlgConfirm::BUTTON_FLAG_OK | CDDDlgConfirm::BUTTON_FLAG_CANCEL);
     return {std::move(pPanel), [](CDDDialog& d) {
                 auto& c = static_cast<CDDDlgWrldCommandBttle&>(d);

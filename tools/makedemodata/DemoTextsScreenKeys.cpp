@@ -95,7 +95,7 @@ const SDemoText s_screenTexts[] = {
     {"LOCALTEXT_VRS_VISITORDLG_REACTION_ACCEPTED_AS_GUEST", 0, 0, "Default", nullptr, u"The visitor gladly stays as your guest."},
     {"LOCALTEXT_VRS_VISITORDLG_REACTION_TURNED_AWAY", 0, 0, "Default", nullptr, u"The visitor leaves."},
     {"LOCALTEXT_VRS_VISITORDLG_REACTION_TURNED_AWAY_FURIOUS", 0, 0, "Default", nullptr, u"The visitor leaves in a fury."},
-    {"LOCALTEXT_VRS_WRLD_COMMAND_BTTLE", 320, 0, "Default", nullptr, u"Your army meets the enemy. How will you fight?"},
+    {"LOCALTEXT_VRS_WRLD_COMMAND_BTTLE", 320, 0, "Default", nullptr, u"OK: you lead the chosen army in the battle. Cancel: the battle is settled without you."},
     {"LOCALTEXT_VRS_WRLD_NATION_AI_NATIONS_JOINING", 0, 0, "Default", nullptr, u"A clan has joined another:"},
     {"LOCALTEXT_VRS_WRLD_OLDAGE_WARNING", 320, 0, "Default", nullptr, u"Your ruler grows old. Choose a successor while there is time."},
     {"LOCALTEXT_VRS_WRLD_SPEC_ABILITY_DEVELOPMENT_PERFORMED", 0, 0, "Default", nullptr, u"The development is done."},

@@ -71,10 +71,10 @@ struct SDemoArea {
     uint32_t nColour;
 };
 
-// The sea west of the middle, with harbours on its west shore by the port castle and coast cells of
-// both other colours on its north and south shores; small patches of every other colour, a road, a
-// river and a black blob; a black margin. The patches stay small: every patch of other costs makes
-// the move-cost floods correct more cells.
+// The sea west of the middle, with harbours on its west shore by the port castle (north of the castle's
+// name) and coast cells of both other colours on its north and south shores; small patches of every
+// other colour, a road, a river and a black blob; a black margin. The patches stay small: every patch
+// of other costs makes the move-cost floods correct more cells.
 const SDemoArea AREAS[] = {
     {40, 110, 46, 116, WorldRgb(199, 178, 153)},  {300, 175, 306, 181, WorldRgb(153, 134, 117)},
     {260, 70, 266, 76, WorldRgb(163, 211, 156)},  {160, 135, 166, 141, WorldRgb(230, 149, 71)},
@@ -83,7 +83,7 @@ const SDemoArea AREAS[] = {
     {230, 100, 231, 110, WorldRgb(125, 167, 217)}, {150, 120, 160, 121, WorldRgb(237, 28, 36)},
     {60, 170, 64, 174, BLACK},
     {120, 49, 126, 50, WorldRgb(255, 255, 0)},    {120, 100, 126, 101, WorldRgb(225, 225, 0)},
-    {97, 56, 98, 65, WorldRgb(255, 162, 0)},
+    {97, 56, 98, 62, WorldRgb(255, 162, 0)},
 };
 constexpr int SEA_X0 = 98, SEA_Y0 = 50, SEA_X1 = 141, SEA_Y1 = 100;
 constexpr int MARGIN = 2;
@@ -230,7 +230,7 @@ int PlateColourOf(const std::string& path)
 }
 
 // The colour of an image set's cell in column nColumn: purple only where the map recolours the picture
-// into the clans' colours; the territory sheet and the harbours keep one column per colour; any other
+// into the clans' colours; the territory sheet and the harbours' anchors keep one column per colour; any other
 // picture a plain stand-in.
 uint32_t ImageSetCellColour(const std::string& path, int nId, int nColumn)
 {
@@ -238,6 +238,17 @@ uint32_t ImageSetCellColour(const std::string& path, int nId, int nColumn)
     if (nId == 2739 && nColumn >= 1 && nColumn <= 18) return CLAN_COLOURS[nColumn - 1];
     if (path.rfind(RECOLOURED_FOLDER, 0) == 0) return static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
     return STAND_IN;
+}
+
+// The harbour's mark: a small anchor in the cell's colour, see-through round it, so that the coast and the names
+// beside it show between its strokes.
+bool AnchorCovers(int x, int y)
+{
+    const bool bRing = (y <= 1 && (x == 4 || x == 7)) || (y == 0 && (x == 5 || x == 6));
+    const bool bShank = (x == 5 || x == 6) && y >= 2 && y <= 10;
+    const bool bStock = y == 4 && x >= 3 && x <= 8;
+    const bool bArms = (y == 10 && x >= 3 && x <= 8) || (y == 9 && (x == 2 || x == 9)) || (y == 8 && (x == 1 || x == 10));
+    return bRing || bShank || bStock || bArms;
 }
 
 // The figure a picture shows, if any.
@@ -320,6 +331,7 @@ bool WriteImageSets()
                 const int64_t nFigure =
                     FigurePixel(eFigure, y / nCellHeight, x / nCellWidth, x % nCellWidth, y % nCellHeight);
                 if (nFigure >= 0) nColour = static_cast<uint32_t>(nFigure);
+                if (nId == 2739 && !AnchorCovers(x % nCellWidth, y % nCellHeight)) nColour = 0;
                 if (nId == 2405 || (!bWhole && x % nCellWidth == 0 && y % nCellHeight == 0)) nColour = 0;
                 uint8_t* pPixel = pRow + x * nBytes;
                 pPixel[0] = static_cast<uint8_t>(nColour >> 16);
@@ -400,11 +412,12 @@ bool WriteMoveCostTables(CCampaignData& campaign, const CMyImage& pathMap)
     return bOk || DEMO_Fail("the move-cost tables could not be made");
 }
 
-// The cities' name plates: one row per city id (row id - 1), the name in light letters on a dark plate.
+// The cities' name plates: one row per city id (row id - 1), the name in light letters on a dark plate. The map
+// shrinks them as it zooms out: the letters are large enough to read still at the middle zoom.
 bool WriteCastleNames(const CCampaignData& campaign)
 {
-    constexpr int PLATE_WIDTH = 120, PLATE_HEIGHT = 18, PLATE_ROWS = 37;
-    constexpr SDemoPen PLATE_PEN = {"DejaVuSans-Bold.ttf", 11, 0x00C8F0FF, 0x00101010};
+    constexpr int PLATE_WIDTH = 190, PLATE_HEIGHT = 30, PLATE_ROWS = 37;
+    constexpr SDemoPen PLATE_PEN = {"DejaVuSans-Bold.ttf", 20, 0x00C8F0FF, 0x00101010};
     auto pPlates = DEMO_Draw(PLATE_WIDTH, PLATE_HEIGHT * PLATE_ROWS, [](int x, int y) {
         const int cy = y % PLATE_HEIGHT;
         const bool bEdge = x == 0 || cy == 0 || x == PLATE_WIDTH - 1 || cy == PLATE_HEIGHT - 1;

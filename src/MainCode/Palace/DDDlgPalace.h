@@ -139,6 +139,8 @@ public:
     void ShowPageInFull();
     // Runs the selector of the page's tab (the frame's part, then the page's); true only for the visit.
     bool SelectPage(int nPage);
+    // The visit to the emperor is over: its tab goes off and the page under it stays, or the Tab key's walk goes on.
+    void EndEmperorVisit();
     CPalacePage* GetPage(int nPage) const;
     // Child dialogs waiting: warnings at the front, appointments at the back; one is handed over a frame.
     void QueueDialog(std::unique_ptr<CDDDialog> pDialog, bool bFront);
@@ -170,6 +172,8 @@ public:
     void PreviousListTab();
     void SelectNextPage();
     void SelectPreviousPage();
+    // The Tab key's switch from the current page to the target page (nBeyond: the page after the target).
+    void SelectPageByKey(int nPage, int nTarget, int nBeyond);
     // Rows of the current page's list (-1 for none) and its arrows (-1 for none).
     int GetRowCount() const;
     static std::pair<int, int> GetArrows(int nPage);
@@ -300,6 +304,8 @@ public:
     uint8_t m_bShiftHeld = 0;
     // The page current when the Return button went down (its release elsewhere gives it back).
     int m_nReturnPressedPage = PALACE_PAGE_NONE;
+    // The page the Tab key's walk goes on to once the visit to the emperor is over (none after a click).
+    int m_nPageAfterVisit = PALACE_PAGE_NONE;
 
 private:
     void Open(int nPlayerNationId);

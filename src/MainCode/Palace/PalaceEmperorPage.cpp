@@ -50,10 +50,7 @@ public:
     }
 
 private:
-    void SwitchTabOff()
-    {
-        if (CDDSprite* pTab = m_palace.GetSprite(PALACE_PAGE_EMPEROR)) pTab->SetCol(0);
-    }
+    void SwitchTabOff() { m_palace.EndEmperorVisit(); }
 
     CPalaceBoxes m_Boxes;
 };

@@ -119,9 +119,12 @@ void CDDDlgPalace::OnButtonDown(MSG_WPARAM wParam, MSG_LPARAM lParam)
         CDDSprite* pSprite = GetSprite(nSprite);
         if (!pSprite || !pSprite->ContainsPoint(pt, true)) continue;
         if (nSprite == RETURN_BUTTON_ID) m_nReturnPressedPage = GetCurrentPage();
-        HidePage(true);
+        // The visit to the emperor has no page: the page shown stays under its question and after it.
+        const bool bVisit = nSprite == PALACE_PAGE_EMPEROR;
+        if (bVisit) m_nPageAfterVisit = PALACE_PAGE_NONE;
+        if (!bVisit) HidePage(true);
         pSprite->SetCol(1);
-        ShowPage(true, true);
+        if (!bVisit) ShowPage(true, true);
         if (nSprite != RETURN_BUTTON_ID) bNoTabTook = SelectPage(nSprite);
     }
     // On the cities page the city list's handler runs before the shared press handling.
@@ -280,26 +283,51 @@ void CDDDlgPalace::PreviousListTab()
 
 void CDDDlgPalace::SelectNextPage()
 {
+    const auto at = [](int nPage) { return std::find(PAGE_ORDER.begin(), PAGE_ORDER.end(), nPage); };
+    const auto after = [&](int nPage) {
+        const auto it = at(nPage);
+        return it == PAGE_ORDER.end() || it + 1 == PAGE_ORDER.end() ? PAGE_ORDER.front() : *(it + 1);
+    };
     const int nPage = GetCurrentPage();
-    HidePage(true);
-    if (nPage != PALACE_PAGE_NONE) {
-        const auto it = std::find(PAGE_ORDER.begin(), PAGE_ORDER.end(), nPage);
-        const int nNext = it + 1 == PAGE_ORDER.end() ? PAGE_ORDER.front() : *(it + 1);
-        if (CDDSprite* pTab = GetSprite(nNext)) pTab->SetCol(1);
-        SelectPage(nNext);
-    }
-    ShowPage(true, true);
+    SelectPageByKey(nPage, after(nPage), after(after(nPage)));
 }
 
 void CDDDlgPalace::SelectPreviousPage()
 {
+    const auto before = [](int nPage) {
+        const auto it = std::find(PAGE_ORDER.begin(), PAGE_ORDER.end(), nPage);
+        return it == PAGE_ORDER.end() || it == PAGE_ORDER.begin() ? PAGE_ORDER.back() : *(it - 1);
+    };
     const int nPage = GetCurrentPage();
+    SelectPageByKey(nPage, before(nPage), before(before(nPage)));
+}
+
+void CDDDlgPalace::SelectPageByKey(int nPage, int nTarget, int nBeyond)
+{
+    // The visit to the emperor runs over the page shown; once it is over, the key's walk goes on to the page
+    // beyond it.
+    if (nPage != PALACE_PAGE_NONE && nTarget == PALACE_PAGE_EMPEROR) {
+        m_nPageAfterVisit = nBeyond;
+        if (CDDSprite* pTab = GetSprite(nTarget)) pTab->SetCol(1);
+        SelectPage(nTarget);
+        return;
+    }
     HidePage(true);
     if (nPage != PALACE_PAGE_NONE) {
-        const auto it = std::find(PAGE_ORDER.begin(), PAGE_ORDER.end(), nPage);
-        const int nPrevious = it == PAGE_ORDER.begin() ? PAGE_ORDER.back() : *(it - 1);
-        if (CDDSprite* pTab = GetSprite(nPrevious)) pTab->SetCol(1);
-        SelectPage(nPrevious);
+        if (CDDSprite* pTab = GetSprite(nTarget)) pTab->SetCol(1);
+        SelectPage(nTarget);
     }
+    ShowPage(true, true);
+}
+
+void CDDDlgPalace::EndEmperorVisit()
+{
+    if (CDDSprite* pTab = GetSprite(PALACE_PAGE_EMPEROR)) pTab->SetCol(0);
+    const int nNext = m_nPageAfterVisit;
+    m_nPageAfterVisit = PALACE_PAGE_NONE;
+    if (nNext == PALACE_PAGE_NONE || nNext == GetCurrentPage()) return;
+    HidePage(true);
+    if (CDDSprite* pTab = GetSprite(nNext)) pTab->SetCol(1);
+    SelectPage(nNext);
     ShowPage(true, true);
 }

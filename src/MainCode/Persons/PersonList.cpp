@@ -297,12 +297,12 @@ int CPersonList::GetSoldiersOfHighStanding(bool bActiveOnly) const
     return nTotal;
 }
 
-int CPersonList::CountCommanders(int nMinimumSoldiers, bool bAliveOnly) const
+int CPersonList::CountCommanders(int nMinimumSoldiers, bool bActiveOnly) const
 {
     int nCount = 0;
     for (const CPerson* pPerson : m_Nodes) {
         if (!pPerson || pPerson->GetAge(PERSON_CURRENT_YEAR) <= 14 || pPerson->m_nSoldiers < nMinimumSoldiers) continue;
-        if (bAliveOnly && !pPerson->m_bAlive) continue;
+        if (bActiveOnly && (!pPerson->m_bAlive || pPerson->m_nInactiveState != 0)) continue;
         if (pPerson->m_nJob & (JOB_GENERAL | JOB_RULER | JOB_GOVERNOR)) ++nCount;
     }
     return nCount;

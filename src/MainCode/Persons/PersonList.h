@@ -83,7 +83,9 @@ public:
     int CountAlive(bool bFilter, bool bActiveOnly) const;
     int GetTotalBattleWorth() const;
     int GetSoldiersOfHighStanding(bool bActiveOnly) const;
-    int CountCommanders(int nMinimumSoldiers, bool bAliveOnly) const;
+    // Adults of the general's, ruler's or governor's post leading at least that many soldiers; with bActiveOnly
+    // only those alive and active (not away or held).
+    int CountCommanders(int nMinimumSoldiers, bool bActiveOnly) const;
 
     // Bulk updates.
     void AdjustSatisfactionAll(int nAmount, int nCause);

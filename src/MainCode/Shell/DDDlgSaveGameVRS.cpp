@@ -5,6 +5,7 @@
 #include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "DataStructures/StrUtil.h"
 #include "Engine/DDImageSet.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/FrontEnd.h"
 #include "Platform/MessageCodes.h"
@@ -12,6 +13,7 @@
 #include "System/Log.h"
 #include "MainCode/Shell/TextFit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -63,6 +65,25 @@ void SetRowText(CTextBlock& block, ERowText eWhat, const CSavedGameSlotInfo& inf
     case CAMPAIGN_DATE: block.SetText(info.m_strCampaignDate.GetBuffer()); break;
     default: break;
     }
+}
+
+// A slot's fitted text keeps to one line, as the slot's rows stand too close for a second: it loses characters
+// from its end until the line fits, and its last characters then become points.
+void FitOnOneLine(CTextBlock& block, int nWidth, int nDots)
+{
+    constexpr int UNWRAPPED = 100000;
+    std::u16string text = block.GetText() ? block.GetText() : u"";
+    const auto lineWidth = [&block](const std::u16string& line) {
+        block.SetText(line.c_str());
+        return GAME_GetTextSize(block, UNWRAPPED).width;
+    };
+    if (lineWidth(text) <= nWidth) return;
+    while (!text.empty() && lineWidth(text) > nWidth) text.pop_back();
+    while (!text.empty() && text.back() == u' ') text.pop_back();
+    const size_t nDotCount = static_cast<size_t>(std::max(nDots, 0));
+    const size_t nPoints = text.size() < nDotCount ? 1 : nDotCount;
+    if (!text.empty()) std::fill(text.end() - static_cast<std::ptrdiff_t>(nPoints), text.end(), u'.');
+    block.SetText(text.c_str());
 }
 
 } // namespace
@@ -151,7 +172,7 @@ void CDDDlgSaveGameVRS::ShowSlot(int nSlot, const CSavedGameSlotInfo& info)
             pText->SetFont(row.nFont);
             pText->SetPosition(row.labelOffset.x, row.labelOffset.y);
             SetRowText(*pText, row.eWhat, info);
-            if (row.nFitWidth > 0) GAME_FitTextWithEllipsis(*pText, row.nFitWidth, -1, row.nDots);
+            if (row.nFitWidth > 0) FitOnOneLine(*pText, row.nFitWidth, row.nDots);
         }
         pCarrier->SetLabel(std::move(pText));
     }

@@ -9,6 +9,8 @@
 #include "Engine/DDDialog.h"
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
@@ -95,6 +97,7 @@ void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy)
     if (m_pEngagingArmy == pArmy) m_pEngagingArmy = nullptr;
     if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
     if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+    if (pArmy) ForgetInfoPanelArmy(*pArmy);
     DeleteArmySprites(pArmy);
     // The open palace forgets the army before the campaign deletes it.
     if (CDDDlgPalace* pPalace = GetOpenPalace()) pPalace->OnWorldArmyRemoved(pArmy);
@@ -220,6 +223,15 @@ CDate CDDModeWrld::GetCurrentDate() const
 void CDDModeWrld::DescribeCampaign(CSavedGameSlotInfo& info)
 {
     if (!m_pCampaignData) return;
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    const auto textOf = [pTexts](const std::string& key) -> const char16_t* {
+        const CTextBlock* pBlock = pTexts ? pTexts->GetTextBlockByTag(key.c_str()) : nullptr;
+        return pBlock && pBlock->GetText() ? pBlock->GetText() : u"";
+    };
+    const CDate date = GetCurrentDate();
+    info.m_strCampaignDate = CSavedGameSlotInfo::MakeCampaignDate(
+        textOf(date.GetYear() < 0 ? "LOCALTEXT_VRS_WRLD_GAMEMENU_BCE_PREFIX" : "LOCALTEXT_VRS_WRLD_GAMEMENU_AD_PREFIX"),
+        date.GetYear(), textOf("LOCALTEXT_VRS_WRLD_GAMEMENU_MONTH" + std::to_string(date.GetMonth() + 1)));
     const CNation* pClan = m_pCampaignData->m_NationList.FindByID(m_pCampaignData->m_nPlayerNationID);
     info.m_nClanId = m_pCampaignData->m_nPlayerNationID;
     if (!pClan) return;

@@ -474,6 +474,9 @@ public:
     void ShowArmyGenerals(CWorldArmy* pArmy, bool bVisible);
     void UpdateArmyInfoPanel();
     void SetArmyInfoPanelUp(bool bUp, int nArmyId);
+    // An army that is gone leaves the panel that shows it: its figures, portraits and clan go and the panel
+    // slides down.
+    void ForgetInfoPanelArmy(CWorldArmy& army);
     // City panels: frames, buttons, the status area's sprites, the management panel's contents.
     void BuildCityPanelFrame();
     void SetCityStatusFrame(CCastle* pCity);

@@ -157,11 +157,11 @@ void CDDModeWrld::BuildGeography()
                                            CCampaignData::WORLD_CELL_SIZE, CCampaignData::WORLD_CELL_SIZE);
     if (m_nMapWidth <= 0 || m_nMapHeight <= 0)
         SetMapSize(land.GetColumns() * land.GetCellSize().width, land.GetRows() * land.GetCellSize().height);
+    // The loading screen keeps the step's own text; the tables' percentages are for the log.
     m_Geography.SetProgress([this, dwLastRender = PLAT_GetTickCount()](const char* pszText) mutable {
         if (PLAT_GetTickCount() - dwLastRender < PROGRESS_RENDER_INTERVAL_MS) return;
-        CDDScene* pScene = WorkScene();
-        if (CTextBlock* pLoading = pScene ? pScene->GetText(LOADING_TEXT_ID) : nullptr) pLoading->SetText(pszText);
-        RenderNow(pScene);
+        LOG_Write(LOG_LEVEL_TRACE, "%s\n", pszText);
+        RenderNow(WorkScene());
         dwLastRender = PLAT_GetTickCount();
     });
     {

@@ -288,6 +288,8 @@ void CDDModeWrld::ShowArmyGenerals(CWorldArmy* pArmy, bool bVisible)
         pPortrait->SetLayer(pPanel->GetLayer() + 1);
         pPortrait->SetVisible(bVisible);
         pPortrait->SetDisabled(!bMember);
+        // A resident who marches with the army without being on its list shows at half size.
+        pPortrait->SetZoom(bMember ? 1.0f : 0.5f);
         x += pPortrait->GetWidth() + 1;
     };
     for (CPerson* pPerson : pArmy->m_Persons) place(pPerson, true);
@@ -297,6 +299,17 @@ void CDDModeWrld::ShowArmyGenerals(CWorldArmy* pArmy, bool bVisible)
     for (CPerson* pPerson : residents)
         if (pPerson && pPerson->m_nWorldArmyId == pArmy->m_nId && !pArmy->m_Persons.FindById(pPerson->m_nId))
             place(pPerson, false);
+}
+
+void CDDModeWrld::ForgetInfoPanelArmy(CWorldArmy& army)
+{
+    if (army.m_nId != m_nArmyInfoArmyId) return;
+    ShowArmyGenerals(&army, false);
+    ShowArmyLeader(&army, false);
+    ShowArmyClanSprites(false);
+    for (int nId = TROOPS_LABEL; nId <= HOME_LABEL; ++nId) SetLabelText(nId, std::u16string());
+    SetArmyInfoPanelUp(false, -1);
+    m_nArmyInfoArmyId = -1;
 }
 
 void CDDModeWrld::SetArmyInfoPanelUp(bool bUp, int nArmyId)

@@ -79,4 +79,19 @@ TEST_F(DemoBattleBoxFramesTest, TheSuccessorAndRewardBoxesRead)
     }
 }
 
+// The battle command box's buttons are bare pictures: its question says what each of them does, in words that
+// read clear of the armies' columns.
+TEST_F(DemoBattleBoxFramesTest, TheCommandBoxSaysWhatEachButtonDoes)
+{
+    const SBattleBoxFrame box = {"command", {"castle=1"}};
+    const CArguments args(box.pszKind, box.args, BattleKinds::Names().at(box.pszKind));
+    Compose([&] { return BattleKinds::Make(box.pszKind, args).pDialog; }, "command-question");
+    DrawnTexts::ExpectReadable(m_texts, "command-question");
+    ExpectApart(m_texts, "command-question");
+    std::string question;
+    for (const DrawnTexts::SDrawnText& text : m_texts.Texts()) question += text.text + "\n";
+    for (const char* pszButton : {"OK", "Cancel"})
+        EXPECT_NE(question.find(std::string(pszButton) + ":"), std::string::npos) << question;
+}
+
 } // namespace

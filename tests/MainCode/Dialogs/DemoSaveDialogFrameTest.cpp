@@ -30,7 +30,7 @@ protected:
         info.m_strSavingTime = "03:12:44";
         info.m_strFlagPicture = CSavedGameSlotInfo::MakeFlagPicture(3);
         info.m_strLeaderPortrait = "cmn_icon_Portrait0Mini.bmp";
-        info.m_strCampaignDate = u"CE 1548, March";
+        info.m_strCampaignDate = u"CE 1548, September";
         info.m_strClanName = u"Vorsan";
         info.m_strLeaderName = u"Vorsan Oswin";
         info.m_nClanColour = 3;
@@ -85,6 +85,12 @@ TEST_F(DemoSaveDialogFrameTest, AUsedSlotsRowStandsWholeInsideItsSlot)
             }
             const char16_t* pszName = pDialog->GetSprite(17)->GetLabel()->GetText();
             EXPECT_EQ(std::u16string(pszName ? pszName : u""), u"road to the capital");
+            // A date wider than its 115 pixels is cut on its line and ends in a dot.
+            const char16_t* pszDate = pDialog->GetSprite(65)->GetLabel()->GetText();
+            const std::u16string date = pszDate ? pszDate : u"";
+            EXPECT_EQ(date.find(u'\n'), std::u16string::npos);
+            EXPECT_TRUE(date.size() > 8 && date.back() == u'.' && date.rfind(u"CE 1548, ", 0) == 0)
+                << std::string(date.begin(), date.end());
             bChecked = true;
             return std::unique_ptr<CDDDialog>(std::move(pDialog));
         },

@@ -58,21 +58,30 @@ TEST_F(PalaceAnswersTest, RebellionMessagesCloseThePalaceAppointmentMessagesDoNo
     }
 }
 
+// The visit has no page of its own: the page shown stays under its question and after its answer.
 TEST_F(PalaceAnswersTest, TheVisitTabAsksAtOnceAndANoSwitchesItOff)
 {
     auto pPalace = Open();
     ASSERT_NE(pPalace->m_pPlayerCapital, nullptr);
     pPalace->m_pPlayerCapital->m_Resource.m_nGold = 1000;
     pPalace->m_pPlayerNation->m_bEmperorVisited = 0;
+    const auto treatiesShown = [&] {
+        const CDDSprite* pArrow = pPalace->GetSprite(CDDDlgPalace::CLAN_ARROW_UP);
+        return pPalace->GetCurrentPage() == PALACE_PAGE_TREATIES && pArrow && !pArrow->IsHidden();
+    };
+    ASSERT_TRUE(treatiesShown());
     const int nDraws = MATH_GetRandomDrawCount();
     PressTab(*pPalace, PALACE_PAGE_EMPEROR);
     auto* pQuestion = dynamic_cast<CPalaceConfirm*>(pPalace->GetChild());
     ASSERT_NE(pQuestion, nullptr);
     EXPECT_TRUE(pQuestion->Answers(EPalaceQuestion::EMPEROR_GIFT));
     EXPECT_EQ(MATH_GetRandomDrawCount(), nDraws) << "asking draws nothing";
+    EXPECT_EQ(pPalace->GetSprite(PALACE_PAGE_EMPEROR)->GetCol(), 1);
+    EXPECT_TRUE(treatiesShown()) << "under the question";
     pQuestion->m_bAnswerYes = 0;
     pPalace->HandleDialogClosing(pQuestion);
     EXPECT_EQ(pPalace->GetSprite(PALACE_PAGE_EMPEROR)->GetCol(), 0);
+    EXPECT_TRUE(treatiesShown()) << "after the no";
     EXPECT_EQ(pPalace->m_pPlayerCapital->m_Resource.m_nGold, 1000);
 }
 

@@ -87,23 +87,22 @@ TEST_F(PalaceFrameTest, OpensOnTheTreatiesPageAndTabVisitsEveryPageInOrder)
     EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_TREATIES);
     ASSERT_NE(pPalace->m_pPlayerNation, nullptr);
     EXPECT_EQ(pPalace->m_nFocusClan, pPalace->m_pPlayerNation->m_nId);
-    // Treaties, then ninja ... and the visit to the emperor, which acts at once: its question or message is
-    // the palace's child, and once it is answered no page is current until a tab is pressed.
+    // Treaties, then ninja ... and the visit to the emperor, which acts at once over the marriage page: its
+    // question or message is the palace's child, and once it is answered the walk goes on to the persons page.
     const std::vector<int> forward = {PALACE_PAGE_NINJA, PALACE_PAGE_CITIES, PALACE_PAGE_ITEMS, PALACE_PAGE_MARRIAGE,
-                                      PALACE_PAGE_EMPEROR};
+                                      PALACE_PAGE_MARRIAGE};
     for (int nPage : forward) {
         Key(*pPalace, MSG_KEYDOWN, VK_TAB);
         EXPECT_EQ(pPalace->GetCurrentPage(), nPage);
     }
+    EXPECT_EQ(pPalace->GetSprite(PALACE_PAGE_EMPEROR)->GetCol(), 1);
     ASSERT_NE(pPalace->GetChild(), nullptr);
     pPalace->GetChild()->SetClosing(true);
     pPalace->Action();
     EXPECT_EQ(pPalace->GetChild(), nullptr);
-    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_NONE);
+    EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_PERSONS);
+    EXPECT_EQ(pPalace->GetSprite(PALACE_PAGE_EMPEROR)->GetCol(), 0);
     // From the persons page Tab goes on to the treaties page and Shift+Tab walks back.
-    pPalace->HidePage(true);
-    pPalace->GetSprite(PALACE_PAGE_PERSONS)->SetCol(1);
-    pPalace->SelectPage(PALACE_PAGE_PERSONS);
     Key(*pPalace, MSG_KEYDOWN, VK_TAB);
     EXPECT_EQ(pPalace->GetCurrentPage(), PALACE_PAGE_TREATIES);
     Key(*pPalace, MSG_KEYDOWN, VK_SHIFT);

@@ -75,10 +75,11 @@ TEST_F(PalaceTreatiesTest, FiguresOfAClan)
     AddArmy(CastleOf(1), AddPerson(1, CastleOf(1), 603, JOB_GENERAL));
     AddPerson(1, CastleOf(1), 604, JOB_NO_POST);
     AddPerson(1, CastleOf(1), 605, JOB_GENERAL)->m_bAlive = false;
+    AddPerson(1, CastleOf(1), 606, JOB_GENERAL)->m_nInactiveState = 1;
     const SPalaceClanFigures figures = PALACE_GetClanFigures(N(1));
     EXPECT_EQ(figures.nCities, 1);
-    EXPECT_EQ(figures.nGenerals, 3) << "the ruler and two generals; neither the child, the adult without a post "
-                                       "nor the dead general";
+    EXPECT_EQ(figures.nGenerals, 3) << "the ruler and two generals, as the palace's header counts them; neither the "
+                                       "child, the adult without a post, the dead general nor the one not active";
     EXPECT_EQ(figures.nArmies, 1);
 
     CNation* pEmpty = m_Data.CreateNewNation(9);

@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "Common/FileBytes.h"
+#include "DataStructures/StrToIntMap.h"
+#include "Engine/LocalTextManager.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/CampaignFixture.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/SavedGameSlotInfo.h"
 #include "Platform/PathResolver.h"
 #include "System/AtomicWrite.h"
@@ -190,3 +194,31 @@ TEST_F(DDModeWrldSaveTest, SlotDescriptionNamesTheRulersSmallPortrait)
         EXPECT_EQ(read.m_strLeaderPortrait.GetText(), c.pszDescribed) << c.pszStored;
     }
 }
+
+namespace {
+
+// The slot shows the campaign's date: the era, the year and the month's name, as the map's own texts say them.
+TEST_F(DDModeWrldSaveTest, SlotDescriptionCarriesTheCampaignDate)
+{
+    ASSERT_TRUE(m_pMode);
+    const char* const keys[] = {"LOCALTEXT_VRS_WRLD_GAMEMENU_AD_PREFIX", "LOCALTEXT_VRS_WRLD_GAMEMENU_BCE_PREFIX",
+                                "LOCALTEXT_VRS_WRLD_GAMEMENU_MONTH1", "LOCALTEXT_VRS_WRLD_GAMEMENU_MONTH12"};
+    const char16_t* const texts[] = {u"CE", u"BCE", u"January", u"December"};
+    auto pKeys = std::make_unique<CStrToIntMap>();
+    for (int i = 0; i < 4; ++i) pKeys->Set(keys[i], i + 1);
+    GAME_SetTextManager(std::make_unique<CLocalTextManager>(5), std::move(pKeys));
+    for (int i = 0; i < 4; ++i) GAME_GetTextManager()->GetTextBlock(i + 1)->SetText(texts[i]);
+    const struct {
+        int nYear, nMonth;
+        const char16_t* pszShown;
+    } cases[] = {{1551, 11, u"CE 1551, December"}, {-250, 0, u"BCE 250, January"}};
+    for (const auto& c : cases) {
+        m_pMode->GetCampaignData()->m_CampaignMonth = CDate(c.nYear, c.nMonth);
+        CSavedGameSlotInfo info;
+        m_pMode->DescribeCampaign(info);
+        EXPECT_EQ(std::u16string(info.m_strCampaignDate.GetBuffer()), c.pszShown);
+    }
+    GAME_SetTextManager(nullptr, nullptr);
+}
+
+} // namespace

@@ -196,7 +196,7 @@ TEST_F(DemoWorldTest, ThePaintedBackgroundIsTheSamePictureToThePixel)
     uint32_t nHash = 2166136261u;
     for (int y = 0; y < background.GetHeight(); ++y)
         for (int x = 0; x < background.GetWidth(); ++x) nHash = (nHash ^ background.GetPixelColour(x, y)) * 16777619u;
-    EXPECT_EQ(nHash, 0x84c99918u) << std::hex << nHash;
+    EXPECT_EQ(nHash, 0xdf58d01eu) << std::hex << nHash;
 }
 
 // A castle of every size and a soldier of every heading: a figure of several colours on the see-through key.
@@ -262,6 +262,20 @@ TEST_F(DemoWorldTest, EveryCityIconIsACastleOfFiveSizesThatReadsOnTheMap)
 
 // The reward box's medal and the page arrows are drawn things, not framed squares of one colour: each cell keys
 // its corners out, is opaque in the middle (where it is taken or pressed) and shaded; the arrows point apart.
+// A harbour's mark is a small figure in its clan's colour with the coast showing round it: a coast of harbour
+// cells beside a city leaves the city's name readable.
+TEST_F(DemoWorldTest, HarbourMarksLetTheCoastShowThrough)
+{
+    constexpr int COLUMNS = 19;
+    const CMyImage picture = Load(FILE_GetFileName(2955));
+    ASSERT_EQ(picture.GetWidth() % COLUMNS, 0);
+    const int nWidth = picture.GetWidth() / COLUMNS;
+    for (int c = 0; c < COLUMNS; ++c) {
+        EXPECT_GT(CountColour(picture, c * nWidth, (c + 1) * nWidth, 0), nWidth * picture.GetHeight() * 2 / 3) << c;
+        EXPECT_EQ(CellColours(picture, COLUMNS, c).size(), 1u) << c;
+    }
+}
+
 TEST_F(DemoWorldTest, TheRewardMedalAndThePageArrowsAreDrawnShapes)
 {
     const struct {

@@ -46,6 +46,7 @@
 #include "MainCode/WorldMap/WrldGeography.h"
 #include "Math/IntList.h"
 #include "Math/RandStream.h"
+#include "Math/Rect.h"
 #include "Platform/PathResolver.h"
 #include "System/Log.h"
 
@@ -651,6 +652,54 @@ TEST_F(WorldScreenTest, EveryCityHasANamePlateOfItsOwn)
         ASSERT_NE(Scene().GetSprite(pCity->m_nId + CDDModeWrld::CITY_NAME_BASE), nullptr);
     }
     EXPECT_NE(rowPixels(1), rowPixels(2));
+}
+
+// The harbours' marks lie above the map's other pictures: none of them is drawn over a city's name.
+TEST_F(WorldScreenTest, NoHarbourMarkCoversACityName)
+{
+    const auto rectOf = [](const CDDSprite& sprite) {
+        return CRect(sprite.GetX(), sprite.GetY(), sprite.GetX() + sprite.GetWidth(), sprite.GetY() + sprite.GetHeight());
+    };
+    const size_t nPorts = m_pMode->GetGeography().GetHarbours().size();
+    for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList) {
+        const CDDSprite* pName = Scene().GetSprite(pCity->m_nId + CDDModeWrld::CITY_NAME_BASE);
+        ASSERT_NE(pName, nullptr);
+        const CRect name = rectOf(*pName);
+        for (int n = 0; n < static_cast<int>(nPorts); ++n) {
+            const CDDSprite* pPort = Scene().GetSprite(CDDModeWrld::PORT_SPRITE_FIRST + n);
+            if (!pPort || pPort->GetLayer() <= pName->GetLayer()) continue;
+            const CRect port = rectOf(*pPort);
+            const bool bOver = port.left < name.right && name.left < port.right && port.top < name.bottom &&
+                               name.top < port.bottom;
+            EXPECT_FALSE(bOver) << "harbour " << n << " over the name of city " << pCity->m_nId;
+        }
+    }
+}
+
+// A name still reads at the middle zoom, where the map shows its plates smaller: its letters stand at least
+// 8 pixels tall there.
+TEST_F(WorldScreenTest, CityNamesReadAtTheMiddleZoom)
+{
+    const CDDImageSet* pSet = Scene().GetImageSet(153058);
+    ASSERT_TRUE(pSet && pSet->GetImage());
+    const CMyImage& plates = *pSet->GetImage();
+    const int nWidth = pSet->GetCellWidth(), nHeight = plates.GetHeight() / 37;
+    const auto* pMap = dynamic_cast<const CDDScrollScene*>(&Scene());
+    ASSERT_NE(pMap, nullptr);
+    const double dMiddle = (pMap->GetSmallestZoom() + pMap->GetLargestZoom()) / 2.0;
+    const CCastle* pCity = m_pMode->GetCampaignData()->m_CastleList.FindByID(1);
+    ASSERT_NE(pCity, nullptr);
+    // The letters are the plate's lightest pixels.
+    int nTop = nHeight, nBottom = -1;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) {
+            const uint32_t c = plates.GetPixelColour(x, (pCity->m_nId - 1) * nHeight + y);
+            if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 0xA0) continue;
+            nTop = std::min(nTop, y);
+            nBottom = std::max(nBottom, y);
+        }
+    ASSERT_GE(nBottom, nTop) << "the plate shows no letters";
+    EXPECT_GE((nBottom - nTop + 1) * dMiddle, 8.0) << "letters " << nBottom - nTop + 1 << " pixels at zoom " << dMiddle;
 }
 
 // The status area drawn by the renderer: each value's letters land in the value's column of the area

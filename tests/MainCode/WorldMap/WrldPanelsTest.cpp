@@ -348,6 +348,53 @@ TEST_F(WrldPanelsTest, DisbandingTheShownArmyShowsTheNextOnItsCellOrEmptiesThePa
     EXPECT_EQ(m_pMode->DescribeArmyValues(), "|||");
 }
 
+// The panel's row of generals: the army's own persons whole and enabled, then the residents of its city who march
+// with it without being on its list, disabled and at half size.
+TEST_F(WrldPanelsTest, GeneralsRowShowsTheMarchersBesideTheListAtHalfSize)
+{
+    m_pMode->InitArmyInfoPanel();
+    CWorldArmy* pArmy = NewArmy(1);
+    const int nClan = Castle(1)->GetNationID();
+    CPerson* pMember = AddPerson(901, nClan, JOB_GENERAL, 1);
+    Castle(1)->m_Residents.Remove(pMember, false);
+    pArmy->AddPerson(pMember, true, false);
+    CPerson* pMarcher = AddPerson(902, nClan, JOB_GENERAL, 1);
+    pMarcher->m_nWorldArmyId = pArmy->m_nId;
+    AddPerson(903, nClan, JOB_GENERAL, 1)->m_nWorldArmyId = pArmy->m_nId + 1;
+    for (int nPerson : {901, 902, 903}) NewPicture(52908 + nPerson);
+    m_pMode->ShowArmyGenerals(pArmy, true);
+    const CDDSprite* pOwn = Sprite(242185 + 901);
+    const CDDSprite* pBeside = Sprite(242185 + 902);
+    ASSERT_TRUE(pOwn && pBeside);
+    EXPECT_FALSE(pOwn->IsDisabled());
+    EXPECT_EQ(pOwn->GetZoom(), 1.0f);
+    EXPECT_TRUE(pBeside->IsDisabled());
+    EXPECT_EQ(pBeside->GetZoom(), 0.5f);
+    EXPECT_EQ(pBeside->GetX(), pOwn->GetX() + pOwn->GetWidth() + 1);
+    EXPECT_FALSE(Shown(242185 + 903)) << "a resident of another army";
+}
+
+// An army destroyed while the panel shows it (lost in a battle) takes its figures with it, and the panel goes down.
+TEST_F(WrldPanelsTest, TheShownArmysEndLowersThePanel)
+{
+    m_pMode->InitArmyInfoPanel();
+    CWorldArmy* pLost = NewArmy(2);
+    CWorldArmy* pOther = NewArmy(2);
+    CDDSprite* pPanel = Sprite(81740);
+    ASSERT_NE(pPanel, nullptr);
+    m_pMode->ShowArmyValues(pLost);
+    m_pMode->SetArmyInfoPanelUp(true, pLost->m_nId);
+    for (int i = 0; i < 100; ++i) m_pMode->UpdateArmyInfoPanel();
+    ASSERT_LT(pPanel->GetY(), 768);
+
+    Campaign().DestroyWorldArmy(pOther);
+    EXPECT_EQ(m_pMode->DescribeArmyValues(), "?|? /100|? |???") << "another army's end leaves the panel be";
+    Campaign().DestroyWorldArmy(pLost);
+    EXPECT_EQ(m_pMode->DescribeArmyValues(), "|||");
+    for (int i = 0; i < 100; ++i) m_pMode->UpdateArmyInfoPanel();
+    EXPECT_EQ(pPanel->GetY(), 769);
+}
+
 // The governor's name in the status area (font 28) is wrapped to its 96-pixel column; a word wider
 // than the column is cut with dots where it no longer fits, and what follows it goes; a short name
 // stays whole.
