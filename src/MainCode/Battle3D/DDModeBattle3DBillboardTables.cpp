@@ -240,10 +240,7 @@ void CDDModeBattle3D::GetUnitBillboardFileIds(const CUnit& unit, int& nFileId, i
 {
     nSecondFileId = -1;
     const int nCivilization = unit.m_pArmy != nullptr ? unit.m_pArmy->m_nCivilization : 0;
-    // Between two players each army wears the colour its player picked in the lobby: the clans' own sheets keep
-    // one look whatever the colour, so they are left to the campaign.
-    const bool bLobbyColours = m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS;
-    const int nClan = unit.m_pArmy != nullptr && !bLobbyColours ? unit.m_pArmy->m_nNationID : -1;
+    const int nClan = unit.m_pArmy != nullptr ? unit.m_pArmy->m_nNationID : -1;
     nFileId = GetUnitSheetFileId(nCivilization, unit.m_nUnitType, GetArmyColour(unit.m_nArmySlot), nClan);
 }
 

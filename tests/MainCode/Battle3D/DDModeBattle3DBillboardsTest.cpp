@@ -855,22 +855,6 @@ TEST(DDModeBattle3DBillboardsTest, ArmiesOfOneColourShareOneRecolouredSetAndTheT
     EXPECT_EQ(FirstPixel(*battle.pScene, 295 + 1), PURPLE);
 }
 
-TEST(DDModeBattle3DBillboardsTest, BetweenTwoPlayersAPlayableClansSoldiersWearTheirArmysColour)
-{
-    for (const int nGameKind : {1, 2}) {
-        SCOPED_TRACE(nGameKind);
-        SSceneBattle battle;
-        battle.pMode->m_BattleInfo.m_nGameKind = nGameKind;
-        CUnit& unit = battle.AddUnit(CPt2i(500, 500));
-        battle.force.pArmy->m_nCivilization = 9;
-        battle.force.pArmy->m_nNationID = 12;
-        battle.Start();
-        // The campaign keeps the clan's own sheet; the lobby's battle takes colour 4 of the civilisation's group.
-        const int nSheet = nGameKind == 2 ? 9097 + 4 : 9314;
-        EXPECT_EQ(battle.Instance(CDDModeBattle3D::GetUnitKey(unit))->m_pBillboard->GetId(), nSheet - 7076);
-    }
-}
-
 namespace {
 
 using CDemoBillboardsTest = CDemoDataFolderTest<>;
