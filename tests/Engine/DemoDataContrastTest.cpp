@@ -166,4 +166,45 @@ TEST_F(DemoDataContrastTest, SpeechBubblesReadWithTheirLines)
     }
 }
 
+TEST_F(DemoDataContrastTest, EveryGeneralsLineStaysOnItsBubblesFace)
+{
+    const std::string stem = "images\\bttl\\interface\\bttl_icon_IfcEmotion";
+    // The line stands 37 pixels into the right bubble and 17 into the left one, 25 down.
+    const struct {
+        std::string picture;
+        CPt2i offset;
+    } bubbles[] = {{stem + "RightTalkBubbleExcite.bmp", {37, 25}}, {stem + "LeftTalkBubbleExcite.bmp", {17, 25}}};
+    std::vector<int> lines = {3707, 3766, 3767};
+    for (int nIndex = 2856; nIndex <= 2889; ++nIndex)
+        if (nIndex != 2875) lines.push_back(nIndex);
+    for (const auto& bubble : bubbles)
+        for (const int nIndex : lines) {
+            SCOPED_TRACE(bubble.picture + " with block " + std::to_string(nIndex));
+            const CTextBlock* pLine = m_texts.GetTextBlock(nIndex);
+            ASSERT_NE(pLine, nullptr);
+            // A renderer of its own: the key colour's pixels keep what an earlier bubble left.
+            CMemoryRenderer renderer;
+            ASSERT_EQ(renderer.Init(nullptr, 320, 240, false), S_OK);
+            CDDStaticScene scene;
+            CDDSprite* pBubble = scene.NewSprite3(bubble.picture.c_str(), 1, 1, 1, 1, 0, 0, 1, true);
+            ASSERT_NE(pBubble, nullptr);
+            ASSERT_EQ(renderer.RenderScene(&scene), S_OK);
+            const CMyImage& frame = *renderer.GetImageBuffer();
+            // The bubble and well beyond it, where a line that leaves the bubble shows.
+            const std::vector<uint32_t> ground = Pixels(frame, 0, 0, 320, 240);
+            const uint32_t nFace = frame.GetPixelColour(bubble.offset.x, bubble.offset.y) & 0xFFFFFF;
+            scene.NewText(2, pLine, bubble.offset)->SetLayer(2);
+            ASSERT_EQ(renderer.RenderScene(&scene), S_OK);
+            const std::vector<uint32_t> drawn = Pixels(frame, 0, 0, 320, 240);
+            int nInk = 0, nOff = 0;
+            for (size_t i = 0; i < ground.size(); ++i) {
+                if (drawn[i] == ground[i]) continue;
+                ++nInk;
+                if (ground[i] != nFace) ++nOff;
+            }
+            EXPECT_GT(nInk, 0);
+            EXPECT_EQ(nOff, 0) << "of " << nInk << " pixels of ink";
+        }
+}
+
 } // namespace

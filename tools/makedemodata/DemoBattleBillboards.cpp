@@ -1,6 +1,6 @@
-// The battle's billboards: unit sheets in the team purple with their frame-data files, effect and marker sheets,
-// the minimap dots, the detachment buttons and the terrain icons of the demo battlefields' structures.
-#include <set>
+// The battle's billboards: unit sheets with their frame-data files (the recoloured groups in the team purple, the
+// playable clans' own sheets in the clan's colour), effect and marker sheets, the minimap dots, the detachment buttons and the terrain icons of the demo battlefields' structures.
+#include <map>
 #include <string>
 
 #include "DemoData.h"
@@ -29,13 +29,12 @@ uint32_t OpaqueBillboardPixel(uint32_t nRgb)
     return 0xff000000u | nRgb;
 }
 
-// A small figure: a skin-coloured head over a body in the team purple, its shade on the right half.
-uint32_t FigurePixel(int x, int y)
+// A small figure: a skin-coloured head over a body in nBody, its shade on the right half.
+uint32_t FigurePixel(int x, int y, uint32_t nBody)
 {
-    const uint32_t nPurple = static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
     if (y < 7) return x >= 5 && x < 11 && y >= 1 ? OpaqueBillboardPixel(DEMO_Rgb(230, 190, 150)) : 0;
     if (x < 3 || x >= 13) return 0;
-    return OpaqueBillboardPixel(x < 8 ? nPurple : (nPurple >> 1) & 0x7F7F7F);
+    return OpaqueBillboardPixel(x < 8 ? nBody : (nBody >> 1) & 0x7F7F7F);
 }
 
 bool SaveSheetCells(const std::string& path, const CImageShrinkData& cells)
@@ -51,7 +50,7 @@ bool SaveSheetCells(const std::string& path, const CImageShrinkData& cells)
 // A unit sheet: every cell of the grid shows the one packed figure. The sheet's anchor moves a cell's tile by
 // half the cell back and down, so a cell is twice the anchor in size and the figure stands in it with its feet at
 // the cell's middle, centred across it: drawn, the feet touch the unit's place.
-bool WriteUnitSheet(int nFileId)
+bool WriteUnitSheet(int nFileId, uint32_t nBody)
 {
     CDDModeBattle3D::SBillboardInfo info;
     CDDModeBattle3D::GetBillboardInfo(nFileId, info);
@@ -67,13 +66,23 @@ bool WriteUnitSheet(int nFileId)
             const CRect full(corner.x, corner.y, corner.x + cell.x, corner.y + cell.y);
             cells.SetCell(r, c, full, packed.Translated(corner + feet), packed);
         }
-    return DEMO_Save(FILE_GetFileName(nFileId), DEMO_Draw(FIGURE_WIDTH, FIGURE_HEIGHT, IMAGE_FORMAT_BGRA32, FigurePixel)) &&
+    const auto pixel = [nBody](int x, int y) { return FigurePixel(x, y, nBody); };
+    return DEMO_Save(FILE_GetFileName(nFileId), DEMO_Draw(FIGURE_WIDTH, FIGURE_HEIGHT, IMAGE_FORMAT_BGRA32, pixel)) &&
            SaveSheetCells(FILE_GetFileName(info.nFrameDataFileId), cells);
+}
+
+// The body's colour of a clan's own sheets: the clan's colour on the world map, so that armies of two playable
+// clans are told apart by their soldiers whatever colours their sides are given.
+uint32_t ClanSheetColour(int nClan)
+{
+    int nColourId = -1;
+    DEMO_ClanName(nClan, nColourId);
+    return DEMO_ClanColour(nColourId);
 }
 
 bool WriteUnitSheets()
 {
-    std::set<int> sheets;
+    std::map<int, uint32_t> sheets;
     for (int nCivilization : DEMO_CIVILIZATIONS)
         for (int nClan : DEMO_CLANS)
             for (int nType = 0; nType < 10; ++nType) {
@@ -81,11 +90,14 @@ bool WriteUnitSheets()
                 if (nFileId < 0) continue;
                 CDDModeBattle3D::SBillboardInfo info;
                 CDDModeBattle3D::GetBillboardInfo(nFileId, info);
-                // Every colour of a group reads the group's one picture.
-                sheets.insert(nFileId - (info.nColourIndex > 0 ? info.nColourIndex : 0));
+                // Every colour of a group reads the group's one picture, in the purple the colour table turns.
+                if (info.nColourIndex >= 0)
+                    sheets[nFileId - info.nColourIndex] = static_cast<uint32_t>(CWrldClanColors::SOURCE_PURPLE);
+                else
+                    sheets[nFileId] = ClanSheetColour(nClan);
             }
-    for (int nFileId : sheets)
-        if (!WriteUnitSheet(nFileId)) return false;
+    for (const auto& [nFileId, nBody] : sheets)
+        if (!WriteUnitSheet(nFileId, nBody)) return false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The battle's popups: the generals' emotion frames and talk bubbles, the captains' small portrait, and the
 // generals' lines by their text blocks.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -31,26 +32,34 @@ bool WriteEmotionFrame(const SEmotion& emotion)
                      }));
 }
 
-// A talk bubble of 200 x 70 on the key colour, its rim in the emotion's colour and its tail at the side that
-// faces the general.
+// A talk bubble of 200 x 90 on the key colour: a rounded body with a rim in the emotion's colour and its tail at
+// the side that faces the general. The face is square enough to hold three lines from the line's place (37 or
+// 17 pixels in, 25 down) to their block's end.
+constexpr int BUBBLE_WIDTH = 200;
+constexpr int BUBBLE_HEIGHT = 90;
+
+// Whether a point of the body lies inside its rounded outline drawn nInset pixels in.
+bool InsideBody(int x, int y, int nBodyWidth, int nInset)
+{
+    constexpr int RADIUS = 16;
+    const int r = RADIUS - nInset;
+    const int cx = std::clamp(x, RADIUS, nBodyWidth - 1 - RADIUS), cy = std::clamp(y, RADIUS, BUBBLE_HEIGHT - 1 - RADIUS);
+    if (x < nInset || y < nInset || x > nBodyWidth - 1 - nInset || y > BUBBLE_HEIGHT - 1 - nInset) return false;
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
+
 bool WriteTalkBubble(const SEmotion& emotion, bool bRight)
 {
-    constexpr int WIDTH = 200, HEIGHT = 70, TAIL = 14;
+    constexpr int TAIL = 14, RIM = 3;
     return DEMO_Save(POPUP_STEM + (bRight ? "RightTalkBubble" : "LeftTalkBubble") + emotion.pszName + ".bmp",
-                     DEMO_Draw(WIDTH, HEIGHT, [&](int x, int y) {
-                         // The body: an ellipse over the width less the tail.
+                     DEMO_Draw(BUBBLE_WIDTH, BUBBLE_HEIGHT, [&](int x, int y) {
                          const int xBody = bRight ? x - TAIL : x;
-                         const int nBodyWidth = WIDTH - TAIL;
-                         const int dx = 2 * xBody - nBodyWidth, dy = 2 * y - HEIGHT;
-                         const long long nReach = static_cast<long long>(dx) * dx * HEIGHT * HEIGHT +
-                                                  static_cast<long long>(dy) * dy * nBodyWidth * nBodyWidth;
-                         const long long nRim = static_cast<long long>(nBodyWidth) * nBodyWidth * HEIGHT * HEIGHT;
-                         const int xTail = bRight ? x : WIDTH - 1 - x;
-                         const bool bTail = xTail < TAIL + 4 && y >= HEIGHT / 2 - 4 + xTail / 3 &&
-                                            y <= HEIGHT / 2 + 4 - xTail / 3 + TAIL / 2;
+                         const int nBodyWidth = BUBBLE_WIDTH - TAIL;
+                         const int xTail = bRight ? x : BUBBLE_WIDTH - 1 - x;
+                         const bool bTail = xTail < TAIL + 4 && y >= 35 - 4 + xTail / 3 && y <= 35 + 4 - xTail / 3 + TAIL / 2;
                          if (x == 0 && y == 0) return POPUP_KEY;
-                         if (nReach <= nRim * 8 / 10) return DEMO_Rgb(240, 236, 222);
-                         if (nReach <= nRim || bTail) return DEMO_Rgb(emotion.r, emotion.g, emotion.b);
+                         if (InsideBody(xBody, y, nBodyWidth, RIM)) return DEMO_Rgb(240, 236, 222);
+                         if (InsideBody(xBody, y, nBodyWidth, 0) || bTail) return DEMO_Rgb(emotion.r, emotion.g, emotion.b);
                          return POPUP_KEY;
                      }));
 }
@@ -68,9 +77,9 @@ bool WriteCaptainMini()
                      }));
 }
 
-// Each line wraps within the bubble's face.
+// Each line wraps within the bubble's face, in at most three lines.
 constexpr int LINE_WIDTH = 150;
-constexpr int LINE_HEIGHT = 40;
+constexpr int LINE_HEIGHT = 56;
 #define POPUP_LINE(nIndex, pszText) {nIndex, {"LOCALTEXT_VRS_BTTL_POPUP_" #nIndex, LINE_WIDTH, LINE_HEIGHT, "Talk_Dialog", nullptr, pszText}}
 const SDemoIndexedText s_popupTexts[] = {
     POPUP_LINE(2856, u"Fresh troops have joined us!"),

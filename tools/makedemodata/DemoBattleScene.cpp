@@ -21,6 +21,9 @@ constexpr uint32_t EDGE = 0x00101010;
 const std::string INTERFACE = "images\\bttl\\interface\\";
 // The HUD's buttons are small: a word of four letters fits a 40-pixel cell.
 constexpr SDemoPen HUD_PEN = {"DejaVuSans-Bold.ttf", 10, 0x00C8F0FF, 0x00101010};
+// The paused sign stands 50 pixels from the screen's right edge (at x 974), so it is no wider.
+constexpr int PAUSED_SIGN_WIDTH = 50;
+const SDemoLettering PAUSED_SIGN_WORDS[] = {{{1, 1, PAUSED_SIGN_WIDTH - 2, 32}, HUD_PEN, u"Game\npaused"}};
 
 // A framed plain picture; with bKeyed its top-left pixel is the colour key.
 std::unique_ptr<CMyImage> Plain(int nWidth, int nHeight, uint32_t nFace, bool bKeyed)
@@ -139,7 +142,7 @@ bool WritePanels()
            SaveCross(INTERFACE + "bttl_icon_IfcBigRedX.bmp", 70, 98) &&
            SaveCross(INTERFACE + "bttl_icon_IfcLittleRedX.bmp", 40, 40) &&
            DEMO_Save("images\\bttl\\bttl_icon_paused_multiplay_game.bmp",
-                     DEMO_Worded(Plain(60, 22, DEMO_Rgb(40, 40, 40), false), 1, u"Paused", DEMO_SMALL_BUTTON_PEN));
+                     DEMO_Lettered(Plain(PAUSED_SIGN_WIDTH, 34, DEMO_Rgb(40, 40, 40), false), PAUSED_SIGN_WORDS));
 }
 
 // The large backgrounds of the nation flags (two cells), one per clan colour.

@@ -74,11 +74,14 @@ const SHelpKind HELP_KINDS[] = {
      {{u"The battle",
        u"Select a division: click its general's portrait on the panel or press its key\n"
        u"(1 to 9, 0, - and =); Ctrl keeps the camera where it is.\n"
-       u"Order it: press a letter and click the target on the field:\n"
-       u"A attack, C charge, M move, D and S; G and R act at once.\n"
-       u"The camera: arrow keys or the screen's edge scroll, the wheel and the keypad's\n"
-       u"+ and - zoom, < and > turn. / hides and shows the minimap; F12 records frames.\n"
-       u"Page Up and Page Down change the speed; Esc opens the menu."}}},
+       u"Order it: press a letter and click the target on the field, or press Y to give the\n"
+       u"order where the troops stand: A attack, C charge, D defend, M move, S stand ground.\n"
+       u"G regroups and R retreats at once.\n"
+       u"The camera: arrow keys or the screen's edge scroll, with Ctrl they turn and tilt;\n"
+       u"the wheel and the keypad's + and - zoom, < and > turn. F3 frees the camera to zoom\n"
+       u"and tilt further, F4 gives back the battle's limits at the next zoom or tilt.\n"
+       u"/ hides and shows the minimap; F12 records frames.\n"
+       u"Page Up and Page Down change the speed; F1 shows this help; Esc opens the menu."}}},
 };
 
 bool WritePage(const std::string& name, int nPage, const SHelpPage& page)

@@ -1052,6 +1052,10 @@ public:
     int m_nKeyScrollInterval = 0;
     uint32_t m_dwLastKeyScrollTime = 0;
     bool m_bRestrictedView = false;
+    // The battle camera's zoom limits, taken when the scene is built: the keys and buttons that go back to the
+    // starting, nearest or farthest zoom keep to them while the free camera (F3) is on.
+    float m_fZoomMax = 95.0f;
+    float m_fZoomMin = 80.0f;
     // Set by the first mouse move: until then the pointer's position is no position, and no edge scrolls.
     bool m_bPointerKnown = false;
     // --- end of mouse input, selection and the camera ---

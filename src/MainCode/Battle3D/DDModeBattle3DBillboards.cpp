@@ -128,7 +128,7 @@ void CDDModeBattle3D::LoadImageSet(int nFileId)
 
 void CDDModeBattle3D::LoadBillboard(int nFileId)
 {
-    LOG_Write(LOG_LEVEL_TRACE, "CDDModeBattle3D - LoadBillboard\n");
+    LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D - LoadBillboard\n");
     C3DScene* pScene = Get3DScene();
     SBillboardInfo info;
     GetBillboardInfo(nFileId, info);

@@ -100,7 +100,7 @@ void CDDModeBattle3D::RunCameraButton(int nId)
 {
     C3DScrollScene* pScene = GetScrollScene();
     if (pScene == nullptr) return;
-    const float fMax = pScene->GetZoomMax(), fMin = pScene->GetZoomMin();
+    const float fMax = m_fZoomMax, fMin = m_fZoomMin;
     switch (nId) {
     case 130: pScene->ZoomBy(static_cast<int>(fMax)); break;
     case 131: pScene->ZoomBy(5); break;
@@ -133,7 +133,7 @@ void CDDModeBattle3D::ViewFromBehindArmy()
     CPt2i offset;
     offset.SetFromOrientation(pArmy->m_Facing, VIEW_BEHIND_DISTANCE, true);
     pScene->CentreOnPoint(pLead->GetPosition() + offset + GetFieldCorner());
-    pScene->ZoomBy(static_cast<int>(pScene->GetZoomMax()));
+    pScene->ZoomBy(static_cast<int>(m_fZoomMax));
     pScene->PitchBy(-90.0f);
 }
 

@@ -108,6 +108,10 @@ HRESULT CDDModeBattle3D::SpecificAction()
     // The camera by keys and screen edges, on every call (it keeps its own pace).
     ScrollCameraByKeys();
     const uint32_t dwNow = s_pfnMillisecondClock();
+    LOG_Write(LOG_LEVEL_WARNING,
+              "SpecificAction(): just b4 \"SYS_GetTime < m_dwMPMinTickAllowedToProcessNextFrame\" frame == %d, "
+              "SYS_GetTime == %u.\n",
+              B3D_GetFrameCounter(), dwNow);
     if (dwNow - m_dwLastProcessTime < static_cast<uint32_t>(m_nTickInterval)) bProcess = false;
     const bool bTwoPlayers = m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS && !m_BattleInfo.m_bPlayReplay;
     // Headless there is no victory box: the battle ends, as a replay does, when one side has no standing army.
@@ -129,6 +133,7 @@ HRESULT CDDModeBattle3D::SpecificAction()
     RunPlayerSteps(dwNow);
     if (IsFinished()) return CDDMode::SpecificAction();
     if (bProcess) {
+        PROFILER_StartTimer("CDDMB3D::SpecificAction(process)", 0);
         PROFILER_StartTimer("CDDMB3D::ProcessFrameTotal", 0);
         const uint32_t dwStart = s_pfnMillisecondClock();
         // The exchange keeps one frame to each turn step: a network battle processes one frame a call. Several
@@ -146,6 +151,7 @@ HRESULT CDDModeBattle3D::SpecificAction()
         m_dwLastProcessTime = s_pfnMillisecondClock();
         // What this frame cost here, its drawing included: the exchange agrees on the slower machine's pace.
         if (bTwoPlayers) m_dwLastFrameProcessingTime = GetNetFrameCost(m_dwLastProcessTime - dwStart + m_dwLastDrawTime);
+        PROFILER_StopTimer("CDDMB3D::SpecificAction(process)");
     }
     return CDDMode::SpecificAction();
 }

@@ -115,13 +115,13 @@ void CDDModeBattle3D::HandleKeyDown(int nVirtualKey)
     }
     case VK_SUBTRACT:
         if (pScene == nullptr) return;
-        if (m_bCtrlHeld) pScene->SetZoom(static_cast<int>(pScene->GetZoomMin()), false);
+        if (m_bCtrlHeld) pScene->SetZoom(static_cast<int>(m_fZoomMin), false);
         else pScene->ZoomBy(-KEYS_ZOOM_STEP);
         return;
     case VK_ADD:
         if (pScene == nullptr) return;
-        if (m_bCtrlHeld) pScene->ZoomBy(static_cast<int>(pScene->GetZoomMax()));
-        else if (m_bShiftHeld) pScene->SetZoom(static_cast<int>(pScene->GetZoomMin() + 0.1f * (pScene->GetZoomMax() - pScene->GetZoomMin())), false);
+        if (m_bCtrlHeld) pScene->ZoomBy(static_cast<int>(m_fZoomMax));
+        else if (m_bShiftHeld) pScene->SetZoom(static_cast<int>(m_fZoomMin + 0.1f * (m_fZoomMax - m_fZoomMin)), false);
         else pScene->ZoomBy(KEYS_ZOOM_STEP);
         return;
     case VK_F1: ShowDialog(std::make_unique<CDlgHelp>(KEYS_HELP_KIND_BATTLE)); return;

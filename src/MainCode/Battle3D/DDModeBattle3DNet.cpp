@@ -19,6 +19,7 @@
 #include "MainCode/Units/OrderInformation.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
+#include "System/Profiler.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,15 @@ namespace {
 // A player's leaving is written to the log whatever its threshold.
 constexpr int NET_LEFT_LOG_LEVEL = 120;
 constexpr const char* NET_PLAYER_LEFT_TEXT = "LOCALTEXT_MULTISETUP_PLAYER_LEFT";
+constexpr const char* NET_CHECKS_TIMER = "CDDModeBattle3D::SpecificAction-MultiplayerChecks";
+
+// Stops the exchange's profiler timer however the step returns.
+struct SNetChecksTimer {
+    SNetChecksTimer() { PROFILER_StartTimer(NET_CHECKS_TIMER, 0); }
+    ~SNetChecksTimer() { PROFILER_StopTimer(NET_CHECKS_TIMER); }
+    SNetChecksTimer(const SNetChecksTimer&) = delete;
+    SNetChecksTimer& operator=(const SNetChecksTimer&) = delete;
+};
 
 // The first frame an order entering the queue now can run at: the next frame step advances the counter, then
 // runs what is due by it. Orders that reach the queue between frames carry this frame, so that the replay,
@@ -411,6 +421,7 @@ void CDDModeBattle3D::MultiplayerChecks(bool& bProcess)
 {
     if (m_BattleInfo.m_nGameKind != GAME_KIND_TWO_PLAYERS || m_BattleInfo.m_bPlayReplay) return;
     MP_ProcessReceivedMessages();
+    const SNetChecksTimer timer;
     if (m_bHostMigrated.exchange(false)) {
         const uint32_t nNewHost = m_nMigratedHostId;
         const bool bLocal = g_pDPlayManager && nNewHost == g_pDPlayManager->GetLocalPlayerID();

@@ -214,7 +214,9 @@ bool CDDModeBattle3D::InitScene()
     s_B3DMarkerCorner = GetFieldCorner();
     CUnit::SetMarkerMapping(B3D_MarkerOnMiniMap);
     scene.SetCameraPreset(false);
-    scene.SetZoom(static_cast<int>(80 + (95 - 80) * 0.1), false);
+    m_fZoomMax = scene.GetZoomMax();
+    m_fZoomMin = scene.GetZoomMin();
+    scene.SetZoom(static_cast<int>(m_fZoomMin + 0.1 * (m_fZoomMax - m_fZoomMin)), false);
     if (CDDSprite* pPaused = scene.NewSprite3("images\\bttl\\bttl_icon_paused_multiplay_game.bmp", 2, 2, 1, 1, 974,
                                               584, 1000000, true)) {
         pPaused->AddFlags(RENDER_FLAG_SCREEN);

@@ -358,6 +358,25 @@ TEST_F(DDModeBattle3DInputDemo, WheelMiddleDragAndCameraButtonsMoveTheCamera)
     EXPECT_LT(std::abs(after.x - middle.x) + std::abs(after.y - middle.y), 120) << after.x << ", " << after.y;
 }
 
+TEST_F(DDModeBattle3DInputDemo, TheFreeCameraWidensTheZoomButTheStartingAndFarthestZoomsStayTheBattles)
+{
+    m_pScene->SetZoom(81, false);
+    m_pMode->HandleKeyDown(VK_F1 + 2);
+    Send(MSG_MOUSEWHEEL, CPt2i(500, 300), MSG_WPARAM(uint16_t(int16_t(-480))) << 16);
+    EXPECT_EQ(m_pScene->GetZoom(), 81 - 9) << "beyond the battle camera's farthest";
+    Click(CentreOf(132));
+    EXPECT_EQ(m_pScene->GetZoom(), 81);
+    m_pMode->HandleKeyDown(VK_CONTROL);
+    m_pMode->HandleKeyDown(VK_SUBTRACT);
+    m_pMode->OnKeyUp(VK_CONTROL);
+    EXPECT_EQ(m_pScene->GetZoom(), 80);
+    // Back on the battle camera the next zoom keeps to its limits again.
+    m_pMode->HandleKeyDown(VK_F1 + 3);
+    m_pScene->SetZoom(60, false);
+    Send(MSG_MOUSEWHEEL, CPt2i(500, 300), MSG_WPARAM(uint16_t(int16_t(-120))) << 16);
+    EXPECT_EQ(m_pScene->GetZoom(), 80);
+}
+
 TEST_F(DDModeBattle3DInputDemo, KeysAndScreenEdgesScrollAndTurnAtTheirPace)
 {
     m_pMode->m_nKeyScrollInterval = 40;

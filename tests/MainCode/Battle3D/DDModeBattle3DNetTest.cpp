@@ -532,6 +532,10 @@ TEST_F(DDModeBattle3DNetDemo, ThePausedPictureShowsWhileTheOtherPlayersMenuIsOpe
     const CDDSprite* pPaused = pMode->GetScene()->GetSprite(CDDModeBattle3D::OPPONENT_PAUSED_SPRITE);
     ASSERT_NE(pPaused, nullptr);
     EXPECT_TRUE(pPaused->IsHidden());
+    // The whole sign stands on the screen, at its place by the right edge.
+    EXPECT_GT(pPaused->GetWidth(), 0);
+    EXPECT_LE(pPaused->GetRect().right, 1024);
+    EXPECT_LE(pPaused->GetRect().bottom, 768);
     const int nFrame = B3D_GetFrameCounter();
     for (const uint8_t nOpen : {1, 0, 1}) {
         Receive(*pMode, {NETMSG_ESC_MENU, nOpen});

@@ -1,10 +1,12 @@
 // The demo battle's soldiers drawn by the GL renderer (Xvfb with Mesa; skipped without a display or the demo
 // data): at the screen place of each sampled unit on view, its figure shows in its army's colour, at the
-// camera's nearest and farthest zoom, and from every direction row of its sheet.
+// camera's nearest and farthest zoom, and from every direction row of its sheet; two playable clans' armies
+// show two colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "Engine3D/Billboard.h"
 #include "Engine3D/BillboardInst.h"
 #include "Engine3D/CameraProjection.h"
+#include "Graphics/Image.h"
 #include "MainCode/Battle3D/DemoBattleGLFixture.h"
+#include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Units/Unit.h"
 #include "MainCode/WorldMap/WrldClanColors.h"
 
@@ -53,6 +57,18 @@ bool IsLitColour(uint32_t nPixel, uint32_t nColour)
     return true;
 }
 
+// The lit colour of a sheet picture's figure (0x00BBGGRR): the first opaque pixel of its lowest row, left of the
+// shade the figure's right half wears.
+uint32_t SheetBodyColour(int nFileId)
+{
+    CMyImage picture;
+    if (FAILED(picture.LoadBmp(FILE_GetFileName(nFileId).c_str())) || picture.GetHeight() <= 0) return 0xFFFFFFFF;
+    const int y = picture.GetHeight() - 1;
+    for (int x = 0; x < picture.GetWidth(); ++x)
+        if ((picture.GetRawPixel(x, y) >> 24) != 0) return picture.GetPixelColour(x, y);
+    return 0xFFFFFFFF;
+}
+
 class DDModeBattle3DSceneDemoSoldiersGL : public CDemoBattleGLTest {
 protected:
     // The demo battle with the second army in another colour than the first, so that a figure in the wrong army's
@@ -85,23 +101,23 @@ protected:
         });
     }
 
-    // The colour a unit's figure is drawn in (0x00BBGGRR): its sheet's purple turned by its army's colour, or
-    // the purple itself on a sheet that is not recoloured.
+    // The colour a unit's figure is drawn in (0x00BBGGRR): its sheet's colour turned by its army's colour on a
+    // recoloured sheet, else the sheet's own.
     uint32_t FigureColour(const CUnit& unit)
     {
-        const uint32_t nPurple = uint32_t(CWrldClanColors::SOURCE_PURPLE);
         int nFileId = -1, nSecond = -1;
         m_pMode->GetUnitBillboardFileIds(unit, nFileId, nSecond);
+        const uint32_t nSheet = SheetBodyColour(nFileId);
         CDDModeBattle3D::SBillboardInfo info;
         CDDModeBattle3D::GetBillboardInfo(nFileId, info);
         const CColorConversion* pConversion =
             info.nColourIndex >= 0 ? m_pMode->FindColourConversion(info.nColourIndex) : nullptr;
-        if (pConversion == nullptr) return nPurple;
-        uint32_t nColour = nPurple;
+        if (pConversion == nullptr) return nSheet;
+        uint32_t nColour = nSheet;
         const auto& from = pConversion->GetFromColors();
         const auto& to = pConversion->GetToColors();
         for (size_t i = 0; i < from.size() && i < to.size(); ++i)
-            if ((uint32_t(from[i]) & 0xFFFFFF) == nPurple) nColour = uint32_t(to[i]) & 0xFFFFFF;
+            if ((uint32_t(from[i]) & 0xFFFFFF) == nSheet) nColour = uint32_t(to[i]) & 0xFFFFFF;
         return nColour;
     }
     // Where a unit's body shows on the screen, with its distance from the eye; false when it is off the 3D view.
@@ -149,7 +165,34 @@ protected:
         }
         return placed;
     }
-
+    // Each army's nearest units on view at the nearest and farthest zoom show its figures' colour; the colours
+    // each army's units are drawn in are added to colours.
+    void ExpectEachArmyShowsItsColour(std::set<uint32_t> (&colours)[2])
+    {
+        const C3DScrollScene& scene = *m_pMode->GetScrollScene();
+        for (int nSlot = 0; nSlot < 2; ++nSlot)
+            for (const int nZoom : {int(scene.GetZoomMin()), int(scene.GetZoomMax())}) {
+                SCOPED_TRACE("army " + std::to_string(nSlot) + " zoom " + std::to_string(nZoom));
+                LookAtArmy(nSlot, nZoom);
+                const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
+                const std::vector<uint8_t> frame = DrawClear();
+                std::vector<SPlacedUnit> placed = UnitsOnView(nSlot);
+                // Nearest the camera first: a figure far off is a pixel or two.
+                std::sort(placed.begin(), placed.end(),
+                          [](const SPlacedUnit& a, const SPlacedUnit& b) { return a.dDistance < b.dDistance; });
+                int nShown = 0;
+                for (size_t i = 0; i < placed.size() && i < 60; ++i) {
+                    const SPlacedUnit& p = placed[i];
+                    const uint32_t nColour = FigureColour(*p.pUnit);
+                    colours[nSlot].insert(nColour);
+                    const ESeen seen = Seen(frame, withoutSoldiers, p, nColour);
+                    nShown += seen == ESeen::SHOWN;
+                    EXPECT_NE(seen, ESeen::MISSING) << "unit " << CDDModeBattle3D::GetUnitKey(*p.pUnit) << " at "
+                                                    << p.x << ", " << p.y;
+                }
+                EXPECT_GE(nShown, 20);
+            }
+    }
 };
 
 } // namespace
@@ -157,27 +200,41 @@ protected:
 TEST_F(DDModeBattle3DSceneDemoSoldiersGL, EachSampledUnitOnViewShowsItsArmysColourAtItsPlace)
 {
     ASSERT_NO_FATAL_FAILURE(StartDemoBattle(false));
-    const C3DScrollScene& scene = *m_pMode->GetScrollScene();
-    for (int nSlot = 0; nSlot < 2; ++nSlot)
-        for (const int nZoom : {int(scene.GetZoomMin()), int(scene.GetZoomMax())}) {
-            SCOPED_TRACE("army " + std::to_string(nSlot) + " zoom " + std::to_string(nZoom));
-            LookAtArmy(nSlot, nZoom);
-            const std::vector<uint8_t> withoutSoldiers = DrawWithoutSoldiers();
-            const std::vector<uint8_t> frame = DrawClear();
-            std::vector<SPlacedUnit> placed = UnitsOnView(nSlot);
-            // Nearest the camera first: a figure far off is a pixel or two.
-            std::sort(placed.begin(), placed.end(),
-                      [](const SPlacedUnit& a, const SPlacedUnit& b) { return a.dDistance < b.dDistance; });
-            int nShown = 0;
-            for (size_t i = 0; i < placed.size() && i < 60; ++i) {
-                const SPlacedUnit& p = placed[i];
-                const ESeen seen = Seen(frame, withoutSoldiers, p, FigureColour(*p.pUnit));
-                nShown += seen == ESeen::SHOWN;
-                EXPECT_NE(seen, ESeen::MISSING) << "unit " << CDDModeBattle3D::GetUnitKey(*p.pUnit) << " at " << p.x
-                                                << ", " << p.y;
-            }
-            EXPECT_GE(nShown, 20);
+    std::set<uint32_t> colours[2];
+    ExpectEachArmyShowsItsColour(colours);
+    // The first army's groups are recoloured: none keeps the purple they are drawn in.
+    EXPECT_EQ(colours[0].count(uint32_t(CWrldClanColors::SOURCE_PURPLE)), 0u);
+}
+
+// Two playable clans between two players, on the lobby's orange and yellow: each army wears its clan's own sheets,
+// and the two armies' soldiers are told apart by their colour.
+TEST_F(DDModeBattle3DSceneDemoSoldiersGL, TwoPlayableClansBetweenTwoPlayersShowTwoColours)
+{
+    constexpr struct {
+        int nClan, nColour, nFirstSheet, nLastSheet;
+    } SIDES[2] = {{12, 1, 9309, 9316}, {9, 2, 9318, 9325}};
+    ASSERT_NO_FATAL_FAILURE(CDemoBattleGLTest::StartDemoBattle(false, [&SIDES](CBattleInfo& info) {
+        info.m_nGameKind = CDDModeBattle3D::GAME_KIND_TWO_PLAYERS;
+        for (int nSlot = 0; nSlot < 2; ++nSlot) {
+            info.m_Sides[nSlot].m_eCivilization = 9;
+            info.m_Sides[nSlot].m_nNationID = SIDES[nSlot].nClan;
+            info.m_Sides[nSlot].m_nNationColor = SIDES[nSlot].nColour;
         }
+    }));
+    for (const CUnit* pUnit : m_pMode->GetBattlefield()->GetUnits()) {
+        // A kind the civilisation draws no sheet of (the guns' type 8) shows none for the clans either.
+        if (CDDModeBattle3D::GetUnitSheetFileId(9, pUnit->m_nUnitType, 0, -1) < 0) continue;
+        int nFileId = -1, nSecond = -1;
+        m_pMode->GetUnitBillboardFileIds(*pUnit, nFileId, nSecond);
+        const auto& side = SIDES[pUnit->m_nArmySlot];
+        EXPECT_TRUE(nFileId >= side.nFirstSheet && nFileId <= side.nLastSheet)
+            << "unit " << CDDModeBattle3D::GetUnitKey(*pUnit) << " sheet " << nFileId;
+    }
+    std::set<uint32_t> colours[2];
+    ExpectEachArmyShowsItsColour(colours);
+    ASSERT_EQ(colours[0].size(), 1u);
+    ASSERT_EQ(colours[1].size(), 1u);
+    EXPECT_NE(*colours[0].begin(), *colours[1].begin());
 }
 
 // Units of one sheet near the eye, each turned to another compass point: each shows the row its point gives, in
@@ -224,4 +281,26 @@ TEST_F(DDModeBattle3DSceneDemoSoldiersGL, UnitsShowTheirColourSeenFromEachDirect
             << "row " << row.nRow << " at " << p.x << ", " << p.y;
     }
     EXPECT_EQ(std::count(rowsSeen.begin(), rowsSeen.end(), true), sheet.m_nRows);
+}
+
+namespace {
+
+using CDemoSoldierSheetsTest = CDemoDataFolderTest<>;
+
+} // namespace
+
+// The playable clans' own sheets, which no colour turns: each clan's soldiers wear one colour, another than the
+// other clans' and than the purple the recoloured groups are drawn in.
+TEST_F(CDemoSoldierSheetsTest, EachPlayableClansOwnSheetsWearAColourOfTheirOwn)
+{
+    std::set<uint32_t> colours = {uint32_t(CWrldClanColors::SOURCE_PURPLE)};
+    for (const int nClan : {12, 9, 22}) {
+        std::set<uint32_t> clanColours;
+        for (const int nType : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
+            const int nFileId = CDDModeBattle3D::GetUnitSheetFileId(9, nType, 0, nClan);
+            clanColours.insert(SheetBodyColour(nFileId));
+        }
+        ASSERT_EQ(clanColours.size(), 1u) << "clan " << nClan;
+        EXPECT_TRUE(colours.insert(*clanColours.begin()).second) << "clan " << nClan;
+    }
 }
