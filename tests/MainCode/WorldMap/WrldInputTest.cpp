@@ -32,6 +32,7 @@
 #include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldGeography.h"
@@ -448,7 +449,8 @@ TEST_F(WrldInputTest, ThePointerOnAScreenEdgeScrollsTheViewEachFrame)
     EXPECT_EQ(Scene().GetView().GetTopLeft(), before);
 }
 
-TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitals)
+// 'S' writes the master list only in a designer's game (the "-designer" switch).
+TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitalsForADesigner)
 {
     // 'S' writes the master list: the folder's copy is put back for the tests that read it after this one.
     const std::string masterList = PLAT_ResolvePath(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST).c_str());
@@ -458,20 +460,34 @@ TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitals)
     struct SRestore {
         const std::string& path;
         const std::string& bytes;
-        ~SRestore() { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+        ~SRestore()
+        {
+            GAME_SetDesignerKeys(false);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        }
     } restore{masterList, bytes};
+    const auto masterListBytes = [&] {
+        std::ifstream file(masterList, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
     const auto plateShown = [this] { return !Scene().GetSprite(1 + CDDModeWrld::CITY_NAME_BASE)->IsHidden(); };
     ASSERT_NE(Scene().GetSprite(1 + CDDModeWrld::CITY_NAME_BASE), nullptr);
     const bool bShown = plateShown();
     struct SCase {
         char c;
-        bool bPlates, bQuiet;
+        bool bDesigner, bPlates, bQuiet;
         int nSaved;
     };
-    const SCase cases[] = {{'t', !bShown, false, 0}, {'T', bShown, false, 0}, {'s', bShown, false, 0},
-                           {'q', bShown, true, 0},   {'Q', bShown, false, 0}, {'S', !bShown, false, 1}};
+    const SCase cases[] = {{'t', false, !bShown, false, 0}, {'T', false, bShown, false, 0},
+                           {'s', false, bShown, false, 0},  {'q', false, bShown, true, 0},
+                           {'Q', false, bShown, false, 0},  {'S', false, bShown, false, 0},
+                           {'S', true, !bShown, false, 1}};
     for (const SCase& c : cases) {
+        GAME_SetDesignerKeys(c.bDesigner);
         Send(MSG_CHAR, static_cast<MSG_WPARAM>(c.c));
+        if (c.nSaved == 0) {
+            EXPECT_EQ(masterListBytes(), bytes) << c.c;
+        }
         EXPECT_EQ(plateShown(), c.bPlates) << c.c;
         EXPECT_EQ(m_pMode->IsQuietMode(), c.bQuiet) << c.c;
         EXPECT_EQ(m_pMode->GetSavedCampaignCount() > 0, c.nSaved > 0) << c.c;
