@@ -529,10 +529,10 @@ echo "ok: the palace button opened the palace, Escape closed it ($SECONDS s)"
 # down) centres the view (1024 x 613, the map's pixels one to one) on the point clicked: the one between the column
 # and the castle, so that both are in view. The column is found there by its clan's colour (the player's clan's
 # exact green, which only his figures show, none of them near); a click on it selects it (its movement range drawn,
-# move mode on) and brings it to the view's centre; the Move button (827, 633) turns move mode off and on again, so
-# that the order spends all the army's points a season; the pointer comes in steps to open ground 32 pixels east of
-# the castle (a click on the castle opens its panel) and a click gives the order, which the log gives: "army N
-# ordered to (X, Y), route cost C, P points a turn of which it spends S".
+# move mode on) and leaves the view where it is; the Move button (827, 633), pressed, makes the next click an order
+# wherever it lands and the order spend all the army's points a season; the pointer comes in steps to the castle
+# (as far west of the column as the castle lies in the map) and a click there gives the order, which the log gives:
+# "army N ordered to (X, Y), route cost C, P points a turn of which it spends S".
 castle=10 castle_wx=1800 castle_wy=2400 column_wx=2140
 minimap_x=$(awk -v a="$column_wx" -v c="$castle_wx" 'BEGIN { printf "%d", 47 + (a + c) / 2 / 20.54 + 0.5 }')
 minimap_y=$(awk -v c="$castle_wy" 'BEGIN { printf "%d", 612 + c / 20.5 + 0.5 }')
@@ -572,8 +572,7 @@ column_selected() { grep -o "movement radius of army [0-9]*" "$work/game/result.
 wait_for "the column selected (its movement range in the log)" column_selected
 sleep 1
 click_at 827 633
-click_at 827 633
-target_x=$((512 + castle_wx + 32 - column_wx)) target_y=306
+target_x=$((seen_x + castle_wx - column_wx)) target_y=$seen_y
 for point in "$((target_x + 20)) $((target_y + 10))" "$((target_x + 5)) $target_y" "$target_x $target_y"; do
   xdotool mousemove $point
   sleep 0.5

@@ -73,7 +73,7 @@ bool ParseEvent(const char* pszText, SInputEvent& event)
         event.a = static_cast<unsigned char>(value[0]);
         return true;
     }
-    if (event.kind == "click" || event.kind == "rclick") return ParsePoint(value, event);
+    if (event.kind == "click" || event.kind == "rclick" || event.kind == "move") return ParsePoint(value, event);
     if (event.kind == "wheel") return DATATOOL_ArgLongLong("D", value.c_str(), -32768, 32767, event.a);
     if (event.kind == "sprite") return DATATOOL_ArgLongLong("ID", value.c_str(), 0, 2147483647LL, event.a);
     if (event.kind == "frames") return DATATOOL_ArgLongLong("N", value.c_str(), 0, WORLD_INPUT_MAX_FRAMES, event.a);
@@ -143,6 +143,7 @@ bool RunEvent(CDDModeWrld& mode, const SInputEvent& event)
     if (event.kind == "char") Send(mode, MSG_CHAR, nValue, 0);
     if (event.kind == "click" || event.kind == "rclick")
         SendClick(mode, static_cast<int>(event.a), static_cast<int>(event.b), event.kind == "rclick");
+    if (event.kind == "move") Send(mode, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(int(event.a), int(event.b)));
     if (event.kind == "wheel") Send(mode, MSG_MOUSEWHEEL, static_cast<MSG_WPARAM>(uint16_t(int16_t(event.a))) << 16, 0);
     if (event.kind == "frames")
         for (long long n = 0; n < event.a; ++n) DATATOOL_ShowWorldFrame(mode);

@@ -81,7 +81,9 @@ bool GAME_IsHelpAsked(const std::vector<std::string>& words)
 
 std::string GAME_CommandLineHelp()
 {
-    return std::string(GAME_USAGE) + "\n" + VALID_PARAMETERS + "\t--help, -h (this text)\n";
+    return std::string(GAME_USAGE) + "\n" + VALID_PARAMETERS +
+           "\t-designer (the world map's S key saves the campaign as the campaign start master list)\n"
+           "\t--help, -h (this text)\n";
 }
 
 std::vector<std::string> GAME_SplitCommandLine(const char* pszText)
@@ -128,6 +130,8 @@ bool GAME_ParseCommandLine(const std::vector<std::string>& words, SCommandLine& 
         } else if (word == "-join") {
             bJoin = true;
             pJoinValue = OptionalValue(words, i);
+        } else if (word == "-designer") {
+            result.bDesigner = true;
         } else if (word == "--help" || word == "-h") {
             result.bHelp = true;
             return true;
@@ -135,7 +139,10 @@ bool GAME_ParseCommandLine(const std::vector<std::string>& words, SCommandLine& 
             return Invalid(words);
         }
     }
-    if (!bHost && !bJoin) return Invalid(words);
+    if (!bHost && !bJoin) {
+        if (result.bDesigner && name.empty() && words.size() == 1) return true;
+        return Invalid(words);
+    }
 
     result.strPlayerName = STR_ToWideString(std::string_view(name).substr(0, COMMANDLINE_MAX_NAME));
     if (bHost) {

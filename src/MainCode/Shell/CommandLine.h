@@ -20,6 +20,8 @@ struct SCommandLine {
     std::u16string strHostAddress;
     // "--help" or "-h" (not as the name): the program shows its usage and ends.
     bool bHelp = false;
+    // "-designer": the world map's S key writes the running campaign into the campaign start master list.
+    bool bDesigner = false;
 };
 
 // Splits a command-line text into its words: blanks separate, double quotes group (and are removed),
@@ -28,8 +30,9 @@ std::vector<std::string> GAME_SplitCommandLine(const char* pszText);
 
 // Reads the words of the command line (without the program's name). Options are whole words:
 // "-host [port]", "-join [address][:port]" and "-playersName name" in any order; "-host" wins over
-// "-join"; the word after "-playersName" is always the name. No words: the main menu. A command line
-// with neither "-host" nor "-join", or with a word that is none of these options or their values,
+// "-join"; the word after "-playersName" is always the name. No words, or "-designer" alone: the main
+// menu; "-designer" may join any command line. A command line with neither "-host" nor "-join" (besides
+// "-designer"), or with a word that is none of these options or their values,
 // is logged at level 200 with the valid options and gives false: the program ends. "--help" or "-h"
 // anywhere but as the name gives true with bHelp set and nothing else filled.
 bool GAME_ParseCommandLine(const std::vector<std::string>& words, SCommandLine& result);

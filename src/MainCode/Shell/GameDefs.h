@@ -62,6 +62,9 @@ bool GAME_IsReleasing();
 // While set, the frame times its phases with the profiler.
 bool GAME_IsProfiling();
 void GAME_SetProfiling(bool bProfiling);
+// "-designer" on the command line: the designer's keys act (the world map's S saves the master list).
+bool GAME_AreDesignerKeysOn();
+void GAME_SetDesignerKeys(bool bOn);
 // Frames run only while the window is active (not minimised).
 bool GAME_IsWindowActive();
 

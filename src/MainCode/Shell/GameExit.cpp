@@ -10,7 +10,7 @@
 #include "Platform/PathResolver.h"
 #include "System/Log.h"
 
-const char* const GAME_USAGE = "usage: torvask [-host [PORT]] [-join [ADDRESS][:PORT]] [-playersName \"NAME\"]";
+const char* const GAME_USAGE = "usage: torvask [-host [PORT]] [-join [ADDRESS][:PORT]] [-playersName \"NAME\"] [-designer]";
 
 namespace {
 

@@ -102,6 +102,16 @@ void GAME_SetProfiling(bool bProfiling)
     GAME_Globals().bProfiling = bProfiling;
 }
 
+bool GAME_AreDesignerKeysOn()
+{
+    return GAME_Globals().bDesignerKeys;
+}
+
+void GAME_SetDesignerKeys(bool bOn)
+{
+    GAME_Globals().bDesignerKeys = bOn;
+}
+
 namespace {
 bool s_abDebugPrint[2] = {false, false};
 } // namespace

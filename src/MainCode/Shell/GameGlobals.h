@@ -26,6 +26,7 @@ struct SGameGlobals {
     // Read by the network threads.
     std::atomic<bool> bReleasing{false};
     bool bProfiling = false;
+    bool bDesignerKeys = false;
     RendererFactory rendererFactory;
 };
 

@@ -281,6 +281,7 @@ int GAME_Main(const std::vector<std::string>& commandLine)
         for (const std::string& word : commandLine) text += (text.empty() ? "" : " ") + word;
         return GAME_ExitWithError(GAME_EXIT_USAGE, "the command line '" + text + "' is not valid; " + GAME_USAGE);
     }
+    GAME_SetDesignerKeys(parsed.bDesigner);
     GAME_ClearProblems();
     if (FAILED(GAME_Init(MakeFirstTransition(parsed), parsed.nFirstMode))) {
         return EndAfterFailure("the first screen (mode " + std::to_string(parsed.nFirstMode) + ") could not start");

@@ -408,6 +408,8 @@ public:
     // over a button its planned path is dropped. Ends in the default handling.
     MSG_RESULT HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam, MSG_LPARAM lParam);
     void SelectArmyForMove(CWorldArmy* pArmy, bool bMoveMode);
+    // The player's own army, not left to the computer: it takes his move orders.
+    bool IsArmyInPlayersHand(const CWorldArmy& army) const;
     int GetHoverSpriteId() const { return m_nHoverSpriteId; }
     void AI_MainProductionAndSpending();
     void AI_MainNationsWantingToJoinOthers();
@@ -932,7 +934,8 @@ private:
     void LoadArmyImages(int nColour);
     // Parts of the frame step (DDModeWrldFrame.cpp).
     void WalkMovingArmy();
-    // On screen, one 60-pixel step of the view toward the walking army; true once it has caught up.
+    // On screen, one 60-pixel step of the view toward the walking army once it comes within 150 pixels of the
+    // view's edge; true while the view need not move or once it has caught up.
     bool BringViewToArmy(const CWorldArmy& army);
     bool IsPlayersRulerDead() const;
     // Parts of the end of turn (DDModeWrldEndTurn.cpp).
@@ -986,6 +989,13 @@ private:
     void ShowArmyInPanel(CWorldArmy* pArmy);
     void HideShownArmy();
     void CommitPlannedMove(CWorldArmy& army);
+    // A click in move mode that orders the selected army's march (or waits for a reachable point); false when
+    // the click selects instead.
+    bool ClickOrdersMove(CDDSprite* pSprite);
+    // A city's or an army's sprite, or a city's mark: what a click selects.
+    bool IsSelectionSprite(const CDDSprite* pSprite) const;
+    // The army's planned path dropped; the pointer's next move plans it anew.
+    void DropPlannedPath(CWorldArmy& army);
     bool ReleaseButton(int nId, const CPt2i& point);
     void RunReleaseCommand(int nId);
     void SendArmyHome(CWorldArmy& army);
@@ -1048,6 +1058,8 @@ private:
     int m_nHoverSpriteId = -1;
     // The cell the preview path was last planned to: the pointer moving within it plans nothing new.
     CPt2i m_ptPreviewCell{-1, -1};
+    // The view is on its way to the walking army (which came near its edge) until it has caught up.
+    bool m_bViewFollowsWalk = false;
     int m_nDragSpriteId = -1;
     int m_nMarshalId = -1;
     int m_nPanelPersonCount = -1;

@@ -26,6 +26,7 @@ constexpr int DISBAND_CAUSE = 9;
 // The army info panel's four figures: troops, morale, supplies and home castle.
 constexpr int ARMY_TROOPS_LABEL = 92139;
 constexpr int ARMY_HOME_LABEL = 92142;
+constexpr int MOVE_BUTTON = 50159;
 
 // The pointer over a composition entry shows its hover decorations: the children that keep their own
 // visibility (the general's troop mark).
@@ -196,13 +197,13 @@ MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage
     auto* pScene = dynamic_cast<CDDScrollScene*>(GetScene());
     CDDSprite* pSprite = GetSpriteAtPoint(point);
     CWorldArmy* pArmy = m_pSelectedArmy;
-    if (pSprite && IsInputButton(*pSprite)) {
-        if (pArmy && !pArmy->m_PointsA.empty()) {
-            pArmy->m_PointsA.clear();
-            ShowPlannedPath(pArmy);
-        }
-    } else if (m_bArmyMoveMode && pArmy && pArmy->m_pGrid && pArmy->m_pBaseCastle &&
-               pArmy->GetNationID() == GetPlayerNationID() && !pArmy->m_bAutomatic && !pArmy->m_bFortified) {
+    // Over a button, and over a city or an army that a click would select, no route is planned.
+    const bool bSelects = m_bArmyMoveMode && pArmy && SpriteColumn(MOVE_BUTTON) != 1 && IsSelectionSprite(pSprite);
+    if (pArmy && ((pSprite && IsInputButton(*pSprite)) || bSelects)) {
+        const bool bHadPath = !pArmy->m_PointsA.empty();
+        DropPlannedPath(*pArmy);
+        if (bHadPath) ShowPlannedPath(pArmy);
+    } else if (m_bArmyMoveMode && pArmy && pArmy->m_pGrid && IsArmyInPlayersHand(*pArmy) && !pArmy->m_bFortified) {
         const CPathMapInformation& grid = *pArmy->m_pGrid;
         const CPt2i cell = grid.WorldToCell(pScene ? pScene->ScreenToField(point) : point);
         if (grid.IsCellPassable(cell) && cell != m_ptPreviewCell) {
@@ -228,6 +229,18 @@ MSG_RESULT CDDModeWrld::HandleMouseMove(WINDOW_HANDLE hWindow, uint32_t nMessage
         m_nHoverSpriteId = nHovered;
     }
     return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
+}
+
+bool CDDModeWrld::IsArmyInPlayersHand(const CWorldArmy& army) const
+{
+    return army.m_pBaseCastle && army.GetNationID() == GetPlayerNationID() && !army.m_bAutomatic;
+}
+
+void CDDModeWrld::DropPlannedPath(CWorldArmy& army)
+{
+    army.m_PointsA.clear();
+    // The pointer's cell is planned anew, even where it rests.
+    m_ptPreviewCell = CPt2i(-1, -1);
 }
 
 void CDDModeWrld::SelectArmyForMove(CWorldArmy* pArmy, bool bMoveMode)

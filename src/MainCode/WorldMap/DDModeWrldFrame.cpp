@@ -26,6 +26,8 @@ constexpr int ARMY_ANIMATION_MS = 150;
 constexpr int FRAME_COUNTER_LIMIT = 8;
 constexpr int SIGHT_RANGE = 500;
 constexpr int VIEW_STEP = 60;
+// The screen pixels along the view's edges where a walking army makes the view come to it.
+constexpr double VIEW_EDGE_MARGIN = 150.0;
 constexpr float CLOUD_SCALE_MIN = 0.005f;
 constexpr float CLOUD_SCALE_MAX = 0.85f;
 
@@ -238,15 +240,27 @@ bool CDDModeWrld::BringViewToArmy(const CWorldArmy& army)
     auto* pScene = m_bScreenStarted ? dynamic_cast<CDDScrollScene*>(GetScene()) : nullptr;
     if (!pScene) return true;   // without a screen the view counts as caught up
     const CRect& view = pScene->GetView();
-    const CPt2i centre = view.GetCenter();
     const CPt2i at = army.m_Position;
+    if (!m_bViewFollowsWalk) {
+        // The view moves only once the army nears its edge: a walk in plain sight leaves the map where the
+        // player's pointer aims.
+        const double dZoom = pScene->GetZoom() > 0.0 ? pScene->GetZoom() : 1.0;
+        const int nMargin = static_cast<int>(VIEW_EDGE_MARGIN / dZoom);
+        const CRect inner(view.left + nMargin, view.top + nMargin, view.right - nMargin, view.bottom - nMargin);
+        if (inner.Contains(at)) return true;
+        m_bViewFollowsWalk = true;
+    }
+    const CPt2i centre = view.GetCenter();
     const auto near = [](int nCentre, int nAt, int nLow, int nHigh, int nLimit) {
         const bool bInside = nAt >= nLow && nAt < nHigh;
         return std::abs(nAt - nCentre) <= VIEW_STEP || (bInside && (nLow <= 0 || nHigh >= nLimit));
     };
     const bool bNearX = near(centre.x, at.x, view.left, view.right, m_nMapWidth);
     const bool bNearY = near(centre.y, at.y, view.top, view.bottom, m_nMapHeight);
-    if (bNearX && bNearY) return true;
+    if (bNearX && bNearY) {
+        m_bViewFollowsWalk = false;
+        return true;
+    }
     pScene->Scroll(bNearX ? 0 : (at.x > centre.x ? VIEW_STEP : -VIEW_STEP),
                    bNearY ? 0 : (at.y > centre.y ? VIEW_STEP : -VIEW_STEP));
     return false;

@@ -8,6 +8,7 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DlgHelp.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "Platform/MessageCodes.h"
 #include "Platform/WindowMessages.h"
@@ -23,6 +24,8 @@ constexpr int INPUT_KEYS_ARROW_UP = 142181, INPUT_KEYS_ARROW_DOWN = 142182;
 constexpr int INPUT_KEYS_KEY_E = 0x45, INPUT_KEYS_KEY_F = 0x46, INPUT_KEYS_NUMPAD_5 = 0x65, INPUT_KEYS_NUMPAD_6 = 0x66;
 constexpr int INPUT_KEYS_EDGE_STEP = 30;
 constexpr int INPUT_KEYS_SCREEN_RIGHT = 1023, INPUT_KEYS_SCREEN_BOTTOM = 767;
+// Above the game's log threshold: the designer's save reaches "result.txt".
+constexpr int INPUT_KEYS_PLAY_LOG = LOG_LEVEL_ERROR + 1;
 // The army sprite families: id = army id + base.
 constexpr int INPUT_KEYS_ARMY_SPRITE_BASES[] = {154, 20156, 40158};
 
@@ -142,10 +145,16 @@ MSG_RESULT CDDModeWrld::OnCharKey(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_
         m_bQuietMode = !m_bQuietMode;
         break;
     case 'S':
+        // The designer's key: the running campaign becomes every new campaign's start. A player's game
+        // leaves the master list alone.
+        if (!GAME_AreDesignerKeysOn()) break;
+        if (SaveCampaign(FILEID_MASTER_LIST))
+            LOG_Write(INPUT_KEYS_PLAY_LOG, "CDDModeWrld::OnCharKey: the campaign start master list was written\n");
+        else
+            LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::OnCharKey: the campaign could not be saved\n");
+        [[fallthrough]];
     case 'T':
     case 't':
-        if (c == 'S' && !SaveCampaign(FILEID_MASTER_LIST))
-            LOG_Write(LOG_LEVEL_ERROR, "CDDModeWrld::OnCharKey: the campaign could not be saved\n");
         for (int nCity = 1; nCity <= MAX_CITY_INDEX; ++nCity)
             if (CDDSprite* pPlate = InputSprite(nCity + CITY_NAME_BASE)) pPlate->SetVisible(pPlate->IsHidden());
         break;

@@ -93,8 +93,8 @@ MSG_RESULT CDDModeWrld::HandleLeftButtonDown(WINDOW_HANDLE hWindow, uint32_t nMe
         return PLAT_DefWindowProc(hWindow, nMessage, wParam, lParam);
     }
     if (m_pSelectedArmy) {
-        m_pSelectedArmy->m_PointsA.clear();
-        ClearPathLines();
+        DropPlannedPath(*m_pSelectedArmy);
+        ShowPlannedPath(m_pSelectedArmy);
     }
     const int nId = pSprite ? pSprite->GetID() : -1;
     if (InputPressInFamily(nId, STATUS_FLAG_FIRST, CITY_FIRE_BASE - STATUS_FLAG_FIRST - 1) && !m_bArmyPanelOpen) {
@@ -129,7 +129,7 @@ bool CDDModeWrld::PressArmyInfoButton(int nId)
         if (SpriteColumn(INPUT_PRESS_MOVE) == 1) {
             SetSpriteColumn(INPUT_PRESS_MOVE, 0);
             m_bArmyMoveMode = false;
-        } else if (!pArmy->m_bFortified) {
+        } else if (!pArmy->m_bFortified && IsArmyInPlayersHand(*pArmy)) {
             m_bArmyMoveMode = true;
             pArmy->m_nStoredA = INPUT_PRESS_PLAYER_ORDERED;
             SetSpriteColumn(INPUT_PRESS_MOVE, 1);
@@ -157,7 +157,7 @@ void CDDModeWrld::PressFortify(CWorldArmy& army)
     army.m_bFortified = army.m_bFortified ? 0 : 1;
     SetSpriteColumn(INPUT_PRESS_FORTIFY, army.m_bFortified ? 1 : 0);
     if (army.m_bFortified) {
-        army.m_PointsA.clear();
+        DropPlannedPath(army);
         ClearPathLines();
         UpdateArmySprites(&army, nullptr);
     } else {

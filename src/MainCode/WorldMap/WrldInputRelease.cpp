@@ -49,10 +49,11 @@ constexpr int INPUT_RELEASE_HEADER_RANGES[][2] = {{92144, 92152}, {92154, 92161}
 constexpr int INPUT_RELEASE_RELEASE_TAIL[] = {142181, 142182, 792206, 792204, 792205};
 
 // A move order: the army's path leads to its target, and every later turn's replanning heads for the same
-// point until a new order; an order with no path holds the army where it stands.
+// point until a new order. An order without a path leaves both points as they were.
 void OrderArmyAlongPath(CWorldArmy& army)
 {
-    army.m_ptTarget = army.m_Path.empty() ? army.m_Position : *std::prev(army.m_Path.end());
+    if (army.m_Path.empty()) return;
+    army.m_ptTarget = *std::prev(army.m_Path.end());
     army.m_ptDestination = army.m_ptTarget;
 }
 
@@ -182,13 +183,33 @@ void CDDModeWrld::RotateArmiesOnCell(bool bForward)
     ClickArmy(armies[nNext]);
 }
 
-void CDDModeWrld::ClickMap(CDDSprite* pSprite)
+bool CDDModeWrld::IsSelectionSprite(const CDDSprite* pSprite) const
+{
+    if (!pSprite) return false;
+    const int nId = pSprite->GetID();
+    return (nId >= CITY_ALARM_BASE && nId <= CITY_ALARM_BASE + MAX_CITY_INDEX) || DecodeCitySprite(nId) >= 0 ||
+           DecodeArmySprite(nId) >= 0;
+}
+
+bool CDDModeWrld::ClickOrdersMove(CDDSprite* pSprite)
 {
     CWorldArmy* pSelected = m_pSelectedArmy;
-    if (m_bArmyMoveMode && pSelected && pSelected->m_pBaseCastle && pSelected->GetNationID() == GetPlayerNationID()) {
+    if (!m_bArmyMoveMode || !pSelected || !IsArmyInPlayersHand(*pSelected) || pSelected->m_bFortified) return false;
+    // With Move pressed the click orders the march wherever it lands; without, a click on a city or an army
+    // selects it.
+    const bool bMoveArmed = SpriteColumn(INPUT_RELEASE_MOVE) == 1;
+    if (!bMoveArmed && IsSelectionSprite(pSprite)) return false;
+    if (!pSelected->m_PointsA.empty()) {
         CommitPlannedMove(*pSelected);
-        return;
+        return true;
     }
+    // Nothing planned to the point (out of reach): an order by the Move button waits for a point it can reach.
+    return bMoveArmed;
+}
+
+void CDDModeWrld::ClickMap(CDDSprite* pSprite)
+{
+    if (ClickOrdersMove(pSprite)) return;
     if (!IsMapInputFree()) return;
     // The portrait goes with the city's figures and flag: a plain frame shows that no city is chosen, and none
     // is (the army management's key would open the panel of a city the player no longer sees).
@@ -221,7 +242,7 @@ void CDDModeWrld::ClickMap(CDDSprite* pSprite)
 void CDDModeWrld::CommitPlannedMove(CWorldArmy& army)
 {
     army.m_Path = army.m_PointsA;
-    army.m_PointsA.clear();
+    DropPlannedPath(army);
     OrderArmyAlongPath(army);
     if (army.m_pGrid) {
         CPt2iList route = army.m_Path;
@@ -310,11 +331,14 @@ void CDDModeWrld::ClickArmy(CWorldArmy* pArmy)
     HideShownArmy();
     const bool bCommanded = pArmy->GetNationID() == GetPlayerNationID() && !pArmy->m_bAutomatic;
     const bool bFree = !pArmy->m_bFortified;
-    SelectArmy(pArmy, true, bCommanded && bFree && SpriteColumn(INPUT_RELEASE_CURRENT_PATH) == 1,
+    // The army lies under the pointer: the view stays where it is, so that the next click lands where aimed.
+    SelectArmy(pArmy, false, bCommanded && bFree && SpriteColumn(INPUT_RELEASE_CURRENT_PATH) == 1,
                bCommanded && bFree && SpriteColumn(INPUT_RELEASE_MOVE_RADIUS) == 1, bCommanded && SpriteColumn(INPUT_RELEASE_DEFENCE_RADIUS) == 1,
                bCommanded && SpriteColumn(INPUT_RELEASE_SUPPLY_LINE) == 1);
+    // Move shows pressed only once the player presses it: then the next click orders the march wherever it
+    // lands. Until then a click on the open map orders it, and one on a city or an army selects.
     SetSpriteColumn(INPUT_RELEASE_FORTIFY, pArmy->m_bFortified ? 1 : 0);
-    SetSpriteColumn(INPUT_RELEASE_MOVE, pArmy->m_bFortified ? 0 : 1);
+    SetSpriteColumn(INPUT_RELEASE_MOVE, 0);
     m_bArmyMoveMode = true;
     SetArmyInfoPanelUp(true, pArmy->m_nId);
     m_bArmyInfoPanelClearing = false;

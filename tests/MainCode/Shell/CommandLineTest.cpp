@@ -64,6 +64,28 @@ TEST(CommandLine, ChoosesTheFirstModeAndFillsTheRequest)
     }
 }
 
+TEST(CommandLine, TheDesignerSwitchStandsAloneOrJoinsANetworkStart)
+{
+    const struct {
+        const char* pszText;
+        bool bValid, bDesigner;
+        int nMode;
+    } cases[] = {
+        {"-designer", true, true, 13},
+        {"-host 2302 -designer", true, true, 17},
+        {"-designer -join 1.2.3.4", true, true, 16},
+        {"-host 2302", true, false, 17},
+        {"-designer -playersName \"Kenji\"", false, false, 13},
+    };
+    for (const auto& c : cases) {
+        SCommandLine result;
+        EXPECT_EQ(GAME_ParseCommandLine(GAME_SplitCommandLine(c.pszText), result), c.bValid) << c.pszText;
+        if (!c.bValid) continue;
+        EXPECT_EQ(result.bDesigner, c.bDesigner) << c.pszText;
+        EXPECT_EQ(result.nFirstMode, c.nMode) << c.pszText;
+    }
+}
+
 TEST(CommandLine, WithoutHostOrJoinIsInvalidAndLoggedAtLevel200)
 {
     CTempFolder folder;

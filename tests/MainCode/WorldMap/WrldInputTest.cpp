@@ -32,6 +32,7 @@
 #include "MainCode/WorldMap/WrldCastleFlags.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "MainCode/WorldMap/WrldGeography.h"
@@ -116,6 +117,33 @@ protected:
         pArmy->m_bAutomatic = 0;
         pArmy->m_bFortified = 0;
         return pArmy;
+    }
+    void MoveTo(const CPt2i& at) const { Send(MSG_MOUSEMOVE, 0, PLAT_MakePointParam(at.x, at.y)); }
+    // A point on the map, within the view's middle, where a click meets the given test; (-1, -1) when none.
+    template <typename Test>
+    CPt2i FindPoint(const Test& test) const
+    {
+        for (int y = 120; y < 520; y += 16)
+            for (int x = 120; x < 900; x += 16)
+                if (test(CPt2i(x, y), m_pMode->GetSpriteAtPoint(CPt2i(x, y)))) return CPt2i(x, y);
+        return CPt2i(-1, -1);
+    }
+    // The army selected by a click on its sprite, its panel slid in.
+    void ClickToSelect(const CWorldArmy& army) const
+    {
+        const CPt2i centre = CentreOf(army.m_nId + 154);
+        CPt2i at(-1, -1);
+        for (int dy = -12; dy <= 12 && at.x == -1; dy += 2)
+            for (int dx = -12; dx <= 12 && at.x == -1; dx += 2)
+                if (const CDDSprite* p = m_pMode->GetSpriteAtPoint(centre + CPt2i(dx, dy));
+                    p && m_pMode->DecodeArmySprite(p->GetID()) == army.m_nId)
+                    at = centre + CPt2i(dx, dy);
+        ASSERT_NE(at.x, -1) << "army " << army.m_nId << " not on the screen";
+        MoveTo(at);
+        Click(at);
+        ASSERT_EQ(m_pMode->GetSelectedArmy(), &army);
+        for (int n = 0; n < 20; ++n) m_pMode->Action();
+        while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
     }
 };
 
@@ -315,9 +343,8 @@ TEST_F(WrldInputTest, FortifyAfterMovingQueuesTheMessageAndChangesNothing)
 
 TEST_F(WrldInputTest, AClickOnTheMapInMoveModeCommitsThePlannedPath)
 {
-    CWorldArmy* pArmy = PlayersArmy();
+    CWorldArmy* pArmy = ArmyInHand();
     ASSERT_NE(pArmy, nullptr);
-    HideClouds();
     const CPt2i target = pArmy->m_Position + CPt2i(60, 0);
     struct SCase {
         double dPoints;
@@ -448,7 +475,8 @@ TEST_F(WrldInputTest, ThePointerOnAScreenEdgeScrollsTheViewEachFrame)
     EXPECT_EQ(Scene().GetView().GetTopLeft(), before);
 }
 
-TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitals)
+// 'S' writes the master list only in a designer's game (the "-designer" switch).
+TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitalsForADesigner)
 {
     // 'S' writes the master list: the folder's copy is put back for the tests that read it after this one.
     const std::string masterList = PLAT_ResolvePath(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST).c_str());
@@ -458,20 +486,34 @@ TEST_F(WrldInputTest, CharacterKeysFlipNamePlatesQuietModeAndSaveOnlyInCapitals)
     struct SRestore {
         const std::string& path;
         const std::string& bytes;
-        ~SRestore() { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+        ~SRestore()
+        {
+            GAME_SetDesignerKeys(false);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        }
     } restore{masterList, bytes};
+    const auto masterListBytes = [&] {
+        std::ifstream file(masterList, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
     const auto plateShown = [this] { return !Scene().GetSprite(1 + CDDModeWrld::CITY_NAME_BASE)->IsHidden(); };
     ASSERT_NE(Scene().GetSprite(1 + CDDModeWrld::CITY_NAME_BASE), nullptr);
     const bool bShown = plateShown();
     struct SCase {
         char c;
-        bool bPlates, bQuiet;
+        bool bDesigner, bPlates, bQuiet;
         int nSaved;
     };
-    const SCase cases[] = {{'t', !bShown, false, 0}, {'T', bShown, false, 0}, {'s', bShown, false, 0},
-                           {'q', bShown, true, 0},   {'Q', bShown, false, 0}, {'S', !bShown, false, 1}};
+    const SCase cases[] = {{'t', false, !bShown, false, 0}, {'T', false, bShown, false, 0},
+                           {'s', false, bShown, false, 0},  {'q', false, bShown, true, 0},
+                           {'Q', false, bShown, false, 0},  {'S', false, bShown, false, 0},
+                           {'S', true, !bShown, false, 1}};
     for (const SCase& c : cases) {
+        GAME_SetDesignerKeys(c.bDesigner);
         Send(MSG_CHAR, static_cast<MSG_WPARAM>(c.c));
+        if (c.nSaved == 0) {
+            EXPECT_EQ(masterListBytes(), bytes) << c.c;
+        }
         EXPECT_EQ(plateShown(), c.bPlates) << c.c;
         EXPECT_EQ(m_pMode->IsQuietMode(), c.bQuiet) << c.c;
         EXPECT_EQ(m_pMode->GetSavedCampaignCount() > 0, c.nSaved > 0) << c.c;
@@ -631,13 +673,126 @@ TEST_F(WrldInputTest, AMoveOrderKeepsItsPointThroughEachTurnsReplanning)
     EXPECT_EQ(pArmy->m_ptDestination, wayHome);
     ASSERT_TRUE(m_pMode->GetGeography().ReplanArmyPath(*pArmy));
     EXPECT_EQ(lastOf(pArmy->m_Path), wayHome);
-    // A click with nothing planned: no route, and the army stays.
+    // A click with nothing planned gives no order: the army keeps its way home.
     pArmy->m_PointsA.clear();
     m_pMode->SelectArmyForMove(pArmy, true);
     Click(CPt2i(600, 300));
-    EXPECT_TRUE(pArmy->m_Path.empty());
-    EXPECT_EQ(pArmy->m_ptDestination, planned);
-    EXPECT_EQ(pArmy->m_ptTarget, planned);
+    EXPECT_EQ(lastOf(pArmy->m_Path), wayHome);
+    EXPECT_EQ(pArmy->m_ptDestination, wayHome);
+    EXPECT_EQ(pArmy->m_ptTarget, wayHome);
+}
+
+// With one of the player's armies selected, a click on a city selects the city and one on the open map orders the
+// march; once Move is pressed, the click on the city orders the march there. An army left to the computer takes
+// no order from a click, and its Move button arms nothing.
+TEST_F(WrldInputTest, AClickOnACitySelectsItUnlessMoveIsPressedAndOnlyAnArmyInHandMarches)
+{
+    CWorldArmy* pArmy = ArmyInHand();
+    ASSERT_NE(pArmy, nullptr);
+    // Without movement points an order is stored and no walk starts.
+    pArmy->m_dFortifyProgress = 0.0;
+    Scene().CenterOn(pArmy->m_Position);
+    int nCity = -1;
+    const CPt2i city = FindPoint([&](const CPt2i&, CDDSprite* p) {
+        nCity = p ? m_pMode->DecodeCitySprite(p->GetID()) : -1;
+        return nCity >= 0;
+    });
+    ASSERT_NE(city.x, -1) << "no city on the screen";
+    // Under an automatic policy: a click on the city opens no management panel that would hold the map's input.
+    m_pMode->GetCampaignData()->m_CastleList.FindByID(nCity)->m_nPolicyFlags |= 1;
+    ClickToSelect(*pArmy);
+    const CPt2i open = FindPoint([&](const CPt2i& at, CDDSprite* p) {
+        if (p || std::abs(at.x - city.x) + std::abs(at.y - city.y) < 100) return false;
+        MoveTo(at);
+        return !pArmy->m_PointsA.empty();
+    });
+    ASSERT_NE(open.x, -1) << "no open ground in reach";
+    struct SCase {
+        bool bComputer, bPressMove, bOnCity, bMarches;
+    };
+    const SCase cases[] = {{false, false, true, false}, {false, true, true, true},  {false, false, false, true},
+                           {true, false, false, false}, {true, true, true, false}};
+    for (const SCase& c : cases) {
+        const std::string what = std::string(c.bComputer ? "computer's army, " : "army in hand, ") +
+                                 (c.bPressMove ? "Move, " : "") + (c.bOnCity ? "city" : "open map");
+        pArmy->m_bAutomatic = c.bComputer ? 1 : 0;
+        pArmy->m_Path.clear();
+        const CPt2i noPoint = pArmy->m_Position + CPt2i(7, 7);
+        pArmy->m_ptDestination = pArmy->m_ptTarget = noPoint;
+        ClickToSelect(*pArmy);
+        if (c.bPressMove) Click(CentreOf(INPUT_TEST_MOVE));
+        const CPt2i at = c.bOnCity ? city : open;
+        MoveTo(at);
+        Click(at);
+        EXPECT_EQ(!pArmy->m_Path.empty(), c.bMarches) << what;
+        EXPECT_EQ(pArmy->m_ptDestination != noPoint, c.bMarches) << what;
+        EXPECT_EQ(m_pMode->GetSelectedCityId() == nCity, c.bOnCity && !c.bMarches) << what;
+        EXPECT_FALSE(m_pMode->IsArmyMoveMode() && c.bMarches) << what;
+    }
+    EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws);
+}
+
+// The route planned to the pointer's cell is planned again once the pointer has passed over a button, or after
+// an order: the same point clicked again orders the march there, and never halts the army.
+TEST_F(WrldInputTest, TheSamePointClickedAfterAButtonOrAnOrderStillOrdersTheMarch)
+{
+    CWorldArmy* pArmy = ArmyInHand();
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_dFortifyProgress = 0.0;
+    Scene().CenterOn(pArmy->m_Position);
+    ClickToSelect(*pArmy);
+    const CPt2i open = FindPoint([&](const CPt2i& at, CDDSprite* p) {
+        if (p) return false;
+        MoveTo(at);
+        return pArmy->m_PointsA.size() > 1;
+    });
+    ASSERT_NE(open.x, -1) << "no open ground in reach";
+    const CPt2i button = CentreOf(INPUT_TEST_MOVE);
+    // Over a button and back: the click orders the march.
+    MoveTo(button);
+    EXPECT_TRUE(pArmy->m_PointsA.empty());
+    MoveTo(open);
+    Click(open);
+    ASSERT_FALSE(pArmy->m_Path.empty());
+    const CPt2i destination = pArmy->m_ptDestination;
+    // Move pressed again and the same point clicked: the same order, not a halt.
+    MoveTo(button);
+    Click(button);
+    ASSERT_EQ(Column(INPUT_TEST_MOVE), 1);
+    MoveTo(open);
+    Click(open);
+    EXPECT_FALSE(pArmy->m_Path.empty());
+    EXPECT_EQ(pArmy->m_ptDestination, destination);
+}
+
+// Neither the click that selects an army nor the walk it is ordered on moves the view while the army stays clear
+// of the view's edges: the next click lands where the player aims.
+TEST_F(WrldInputTest, SelectingAnArmyAndItsShortWalkLeaveTheViewWhereItIs)
+{
+    CWorldArmy* pArmy = ArmyInHand();
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
+    // The army a fifth of the view off the middle.
+    const CRect& view = Scene().GetView();
+    Scene().CenterOn(pArmy->m_Position + CPt2i(view.GetWidth() / 5, view.GetHeight() / 6));
+    const CPt2i centre = Scene().GetView().GetCenter();
+    ASSERT_NE(centre, pArmy->m_Position);
+    ClickToSelect(*pArmy);
+    EXPECT_EQ(Scene().GetView().GetCenter(), centre) << "selection";
+    const CPt2i army = CentreOf(pArmy->m_nId + 154);
+    const CPt2i open = FindPoint([&](const CPt2i& at, CDDSprite* p) {
+        if (p || std::abs(at.x - army.x) > 60 || std::abs(at.y - army.y) > 60) return false;
+        MoveTo(at);
+        return !pArmy->m_PointsA.empty();
+    });
+    ASSERT_NE(open.x, -1) << "no open ground beside the army";
+    const CPt2i start = pArmy->m_Position;
+    Click(open);
+    ASSERT_EQ(m_pMode->GetMovingArmy(), pArmy);
+    for (int n = 0; n < 200 && m_pMode->GetMovingArmy(); ++n) m_pMode->Action();
+    EXPECT_EQ(m_pMode->GetMovingArmy(), nullptr);
+    EXPECT_NE(pArmy->m_Position, start);
+    EXPECT_EQ(Scene().GetView().GetCenter(), centre) << "walk";
 }
 
 // The markers, lines and move mode of the selected army are left on the map by neither the end of its walk nor
