@@ -393,7 +393,12 @@ bool CRenderer::FindRedrawSquares()
     std::sort(m_lastByItem.begin(), m_lastByItem.end(), byItem);
     int nLastIndex = -1;
     for (const SDrawnItem& item : m_drawnItems) {
-        if (empty(item.bounds)) continue;
+        if (empty(item.bounds)) {
+            // It draws nothing now, but what it drew last frame (claimed above, so not among the leftovers
+            // below) is drawn over.
+            if (item.nLastAt >= 0) MarkSquares(m_lastItems[size_t(item.nLastAt)].bounds);
+            continue;
+        }
         const SDrawnItem* pLast = item.nLastAt >= 0 ? &m_lastItems[size_t(item.nLastAt)] : nullptr;
         if (!pLast) {
             auto it = std::lower_bound(m_lastByItem.begin(), m_lastByItem.end(), item, byItem);
