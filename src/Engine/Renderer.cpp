@@ -474,6 +474,15 @@ uint64_t FloatBits(float f)
     return n;
 }
 
+// Values are mixed in one after the other into a digest: mixing one value straight into another would see only
+// their exclusive or, so a source rectangle moved down one cell could come out as it was.
+constexpr uint64_t DIGEST_SEED = 0x243F6A8885A308D3ull;
+
+uint64_t RectDigest(const CRect& rect)
+{
+    return MixDigest(MixDigest(DIGEST_SEED, PackPair(rect.left, rect.top)), PackPair(rect.right, rect.bottom));
+}
+
 // What a picture draws besides its pixels and the rectangles: its serial, palette and key.
 uint64_t PictureDigest(const CMyImage& image, int nDrawStyle, float fFactor)
 {
@@ -576,7 +585,7 @@ HRESULT CRenderer::BltIBuf(int x, int y, const CMyImage* pImage, const CRect& sr
     if (m_ePass == EPass::Measure) {
         if (pImage && InsideBuffer(dest))
             MeasureDrawing(dest, reinterpret_cast<uintptr_t>(pImage), PictureDigest(*pImage, nDrawStyle, fFactor),
-                           MixDigest(PackPair(src.left, src.top), PackPair(src.right, src.bottom)));
+                           RectDigest(src));
         return S_OK;
     }
     HRESULT hr = E_INVALIDARG;
@@ -608,7 +617,7 @@ HRESULT CRenderer::BltIBuf2(const CRect& dest, const CMyImage* pImage, const CRe
     if (m_ePass == EPass::Measure) {
         if (pImage && InsideBuffer(dest))
             MeasureDrawing(dest, reinterpret_cast<uintptr_t>(pImage), PictureDigest(*pImage, nDrawStyle, fFactor),
-                           MixDigest(PackPair(src.left, src.top), PackPair(src.right, src.bottom)));
+                           RectDigest(src));
         return S_OK;
     }
     HRESULT hr = E_INVALIDARG;
