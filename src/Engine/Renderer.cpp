@@ -393,7 +393,12 @@ bool CRenderer::FindRedrawSquares()
     std::sort(m_lastByItem.begin(), m_lastByItem.end(), byItem);
     int nLastIndex = -1;
     for (const SDrawnItem& item : m_drawnItems) {
-        if (empty(item.bounds)) continue;
+        if (empty(item.bounds)) {
+            // It draws nothing now, but what it drew last frame (claimed above, so not among the leftovers
+            // below) is drawn over.
+            if (item.nLastAt >= 0) MarkSquares(m_lastItems[size_t(item.nLastAt)].bounds);
+            continue;
+        }
         const SDrawnItem* pLast = item.nLastAt >= 0 ? &m_lastItems[size_t(item.nLastAt)] : nullptr;
         if (!pLast) {
             auto it = std::lower_bound(m_lastByItem.begin(), m_lastByItem.end(), item, byItem);
@@ -467,6 +472,15 @@ uint64_t FloatBits(float f)
     uint32_t n = 0;
     std::memcpy(&n, &f, sizeof n);
     return n;
+}
+
+// Values are mixed in one after the other into a digest: mixing one value straight into another would see only
+// their exclusive or, so a source rectangle moved down one cell could come out as it was.
+constexpr uint64_t DIGEST_SEED = 0x243F6A8885A308D3ull;
+
+uint64_t RectDigest(const CRect& rect)
+{
+    return MixDigest(MixDigest(DIGEST_SEED, PackPair(rect.left, rect.top)), PackPair(rect.right, rect.bottom));
 }
 
 // What a picture draws besides its pixels and the rectangles: its serial, palette and key.
@@ -571,7 +585,7 @@ HRESULT CRenderer::BltIBuf(int x, int y, const CMyImage* pImage, const CRect& sr
     if (m_ePass == EPass::Measure) {
         if (pImage && InsideBuffer(dest))
             MeasureDrawing(dest, reinterpret_cast<uintptr_t>(pImage), PictureDigest(*pImage, nDrawStyle, fFactor),
-                           MixDigest(PackPair(src.left, src.top), PackPair(src.right, src.bottom)));
+                           RectDigest(src));
         return S_OK;
     }
     HRESULT hr = E_INVALIDARG;
@@ -603,7 +617,7 @@ HRESULT CRenderer::BltIBuf2(const CRect& dest, const CMyImage* pImage, const CRe
     if (m_ePass == EPass::Measure) {
         if (pImage && InsideBuffer(dest))
             MeasureDrawing(dest, reinterpret_cast<uintptr_t>(pImage), PictureDigest(*pImage, nDrawStyle, fFactor),
-                           MixDigest(PackPair(src.left, src.top), PackPair(src.right, src.bottom)));
+                           RectDigest(src));
         return S_OK;
     }
     HRESULT hr = E_INVALIDARG;

@@ -901,3 +901,78 @@ TEST(RendererPartsTest, OnlyWhatChangedIsDrawnAgainNotTheWholeSquares)
     pMoving->SetPosition(98, 70);
     EXPECT_EQ(frame("moved"), std::vector<CRect>{CRect(86, 70, 108, 80)});
 }
+
+// A sprite that draws nothing any more (moved off the screen, its cell outside the grid) in a frame in which
+// another comes into the list: the place it covered is drawn again, and the frame in parts equals the whole frame.
+TEST(RendererPartsTest, ASpriteThatNoLongerDrawsIsDrawnOverWhileTheListChanges)
+{
+    constexpr int W = 96, H = 64;
+    CSceneFiles files;
+    CDDScrollScene scene;
+    ASSERT_NE(scene.NewBackground(files.Save("back.bmp", *MakeImage(W, H, IMAGE_FORMAT_BGR24, GREY)).c_str(),
+                                  CRect(0, 0, W, H), W * 3, IMAGE_FORMAT_BGR24),
+              nullptr);
+    std::unique_ptr<CDDImageSet> pSet = MakeSet(MakeImage(20, 10, IMAGE_FORMAT_BGR24, RED), 1, 2, false, false);
+    struct SChange {
+        const char* pszName;
+        std::function<void(CDDSprite&)> apply;
+    };
+    const SChange changes[] = {
+        {"off the screen", [](CDDSprite& s) { s.SetPosition(W + 40, 20); }},
+        {"cell outside the grid", [](CDDSprite& s) { s.SetRow(1); }},
+    };
+    int nId = 1;
+    for (const SChange& change : changes) {
+        CDDSprite* pGoing = scene.NewScreenSprite2(nullptr, pSet.get(), nId++, 40, 20, -1);
+        ASSERT_NE(pGoing, nullptr);
+        CPartsRenderer parts;
+        CBufferFrameRenderer whole;
+        ASSERT_EQ(parts.Init(nullptr, W, H, false), S_OK);
+        ASSERT_EQ(whole.Init(nullptr, W, H, false), S_OK);
+        const auto frame = [&] {
+            scene.PrepareForRendering();
+            parts.Render(&scene);
+            whole.ForgetComposedFrame();
+            whole.Render(&scene);
+            return SameBuffers(parts, whole);
+        };
+        ASSERT_TRUE(frame()) << change.pszName;
+        change.apply(*pGoing);
+        ASSERT_NE(scene.NewScreenSprite2(nullptr, pSet.get(), nId++, 4, 50, -1), nullptr);
+        EXPECT_TRUE(frame()) << change.pszName;
+        scene.DeleteSprite(nId - 1, true);
+        scene.DeleteSprite(nId - 2, true);
+    }
+}
+
+// A sprite that shows another cell of its set, of the same size at the same place, is drawn again whichever cell
+// it takes: the far cells of a grid of 12-pixel cells (edges 0 and 12 against 96 and 108) included.
+TEST(RendererPartsTest, ASpriteThatShowsAnotherCellIsDrawnAgain)
+{
+    constexpr int W = 64, H = 48, CELL = 12, CELLS = 9;
+    CSceneFiles files;
+    CDDScrollScene scene;
+    ASSERT_NE(scene.NewBackground(files.Save("back.bmp", *MakeImage(W, H, IMAGE_FORMAT_BGR24, GREY)).c_str(),
+                                  CRect(0, 0, W, H), W * 3, IMAGE_FORMAT_BGR24),
+              nullptr);
+    auto pCells = MakeImage(CELL * CELLS, CELL * CELLS, IMAGE_FORMAT_BGR24, 0);
+    for (int y = 0; y < CELL * CELLS; ++y)
+        for (int x = 0; x < CELL * CELLS; ++x) pCells->SetPixel(x, y, uint32_t(x / CELL * 25) << 8 | uint32_t(y / CELL * 25));
+    std::unique_ptr<CDDImageSet> pSet = MakeSet(std::move(pCells), CELLS, CELLS, false, false);
+    CDDSprite* pSprite = scene.NewScreenSprite2(nullptr, pSet.get(), 1, 20, 16, -1);
+    ASSERT_NE(pSprite, nullptr);
+    CPartsRenderer parts;
+    CBufferFrameRenderer whole;
+    ASSERT_EQ(parts.Init(nullptr, W, H, false), S_OK);
+    ASSERT_EQ(whole.Init(nullptr, W, H, false), S_OK);
+    const CPt2i cells[] = {{0, 0}, {0, 8}, {0, 0}, {8, 0}, {8, 8}, {0, 0}, {1, 3}, {3, 1}};
+    for (const CPt2i& cell : cells) {
+        pSprite->SetCol(cell.x);
+        pSprite->SetRow(cell.y);
+        scene.PrepareForRendering();
+        parts.Render(&scene);
+        whole.ForgetComposedFrame();
+        whole.Render(&scene);
+        EXPECT_TRUE(SameBuffers(parts, whole)) << "column " << cell.x << ", row " << cell.y;
+    }
+}
