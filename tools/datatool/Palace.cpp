@@ -225,7 +225,7 @@ int DATATOOL_Palace(int argc, char** argv)
         const int nGold = pPalace->m_pPlayerCapital ? pPalace->m_pPlayerCapital->m_Resource.m_nGold : 0;
         // An action's own figures (the governor's " cost=C") close the line, after the fields every line has.
         std::printf("%s result=%s gold=%d draws=%d hash=%016" PRIx64 "%s\n", line.c_str(), result.c_str(), nGold,
-                    MATH_GetRandomDrawCount(), pCampaign ? WORLDRUN_HashCampaign(*pCampaign) : 0, extra.c_str());
+                    MATH_GetRandomDrawCount(), pCampaign ? WORLDRUN_HashCampaignAsPlayed(*pCampaign) : 0, extra.c_str());
         std::fflush(stdout);
     }
     int nResult = 0;

@@ -201,7 +201,7 @@ std::string DescribeInput(CDDModeWrld& mode, const CKeyRecorder& keys, int nFoll
     char szZoom[32];
     std::snprintf(szZoom, sizeof szZoom, "%.2f", mode.GetZoom());
     char szHash[32];
-    std::snprintf(szHash, sizeof szHash, "%016" PRIx64, WORLDRUN_HashCampaign(campaign));
+    std::snprintf(szHash, sizeof szHash, "%016" PRIx64, WORLDRUN_HashCampaignAsPlayed(campaign));
     return std::string("turn=") + (mode.IsComputerTurnStarted() ? "computer" : "player") +
            " date=" + std::to_string(campaign.m_CampaignMonth.GetYear()) + "/" +
            std::to_string(campaign.m_CampaignMonth.GetMonth()) + " city=" + std::to_string(mode.GetSelectedCityId()) +

@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 #include "Engine/Renderer.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
+#include "MainCode/Campaign/Castle.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/ModeTransition.h"
@@ -112,6 +116,35 @@ uint64_t WORLDRUN_HashCampaign(CCampaignData& campaign)
     for (uint8_t byte : file.GetMemory()) {
         uHash ^= byte;
         uHash *= FNV_PRIME;
+    }
+    return uHash;
+}
+
+uint64_t WORLDRUN_HashCampaignAsPlayed(CCampaignData& campaign)
+{
+    // Put aside for the hash and given back after it, so that the campaign is left as it was.
+    std::vector<std::pair<CPerson*, CMyWideString>> names;
+    for (CPerson* pPerson : campaign.m_PersonList) {
+        if (!pPerson || pPerson->m_wstrName.GetLength() == 0) continue;
+        names.emplace_back(pPerson, pPerson->m_wstrName);
+        pPerson->m_wstrName = u"";
+    }
+    std::vector<std::pair<CWorldArmyList, CWorldArmyList>> nearby;
+    for (CCastle* pCastle : campaign.m_CastleList) {
+        nearby.emplace_back(pCastle ? pCastle->m_ArmiesB : CWorldArmyList(),
+                            pCastle ? pCastle->m_ArmiesC : CWorldArmyList());
+        if (!pCastle) continue;
+        pCastle->m_ArmiesB.Clear(false);
+        pCastle->m_ArmiesC.Clear(false);
+    }
+    const uint64_t uHash = WORLDRUN_HashCampaign(campaign);
+    for (auto& [pPerson, name] : names) pPerson->m_wstrName = name;
+    size_t i = 0;
+    for (CCastle* pCastle : campaign.m_CastleList) {
+        auto& [hostile, coming] = nearby[i++];
+        if (!pCastle) continue;
+        pCastle->m_ArmiesB = hostile;
+        pCastle->m_ArmiesC = coming;
     }
     return uHash;
 }

@@ -38,6 +38,10 @@ CDDModeWrld* WORLDRUN_Start(std::unique_ptr<CWrldModeStartInfo> pStart, long lon
 // FNV-1a over 64 bits of a file's bytes (0 when it does not open) and of the bytes a campaign's record writes.
 uint64_t WORLDRUN_HashFile(const std::string& path);
 uint64_t WORLDRUN_HashCampaign(CCampaignData& campaign);
+// As WORLDRUN_HashCampaign, leaving out what a screen refreshes by showing the campaign: the display name a
+// person keeps once a list has shown him, and the armies a castle lists as near it (hostile and coming) once
+// its threat has been weighed. Equal before and after, it says that what was done changed nothing else.
+uint64_t WORLDRUN_HashCampaignAsPlayed(CCampaignData& campaign);
 // The renderer's last frame as the 24-bit BMP of the screen's size; false when it could not be written.
 bool WORLDRUN_SaveFrame(const std::string& path);
 // The hash of the last frame's BMP, written to a file of the temporary folder and removed; false when
