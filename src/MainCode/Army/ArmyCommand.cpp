@@ -40,22 +40,17 @@ CUnit* CArmy::GetEnemyGeneralUnit(bool bAllowRouted) const
 
 CPt2i CArmy::GetEnemyObjectivePoint(const CPt2i& from) const
 {
-    if (const CUnit* pGeneral = GetEnemyGeneralUnit(false))
-        if (pGeneral->m_bActive) return pGeneral->GetPosition();
-    const CDivision* pNearest = nullptr;
-    long long nBest = 100LL * 100;
-    for (int k = 0; k < 4; ++k) {
-        if (m_anRelations[k] != RELATION_ENEMY || m_apArmies[k] == nullptr || m_apArmies[k] == this) continue;
-        for (const auto& pDivision : m_apArmies[k]->GetDivisions()) {
-            if (pDivision->m_bRouted) continue;
-            const long long d = MATH_SquaredDistance(pDivision->GetPosition(), from);
-            if (d < nBest) {
-                nBest = d;
-                pNearest = pDivision.get();
-            }
-        }
-    }
-    return pNearest != nullptr ? pNearest->GetPosition() : PT2I_NONE;
+    if (!EnemyHasNoFlags()) return GetNearestEnemyFlagPosition(from);
+    const CUnit* pGeneral = GetEnemyGeneralUnit(true);
+    if (pGeneral != nullptr && pGeneral->m_bActive && !pGeneral->m_bRouted &&
+        m_rcZone[4].Contains(pGeneral->GetPosition()))
+        return pGeneral->GetPosition();
+    if (const CDivision* pNearest = FindClosestEnemyDivision(from, true, true, 10000, -1, 360, COrientation()))
+        return pNearest->GetPosition();
+    // The enemy's side of the centre, deep in the grid.
+    CRect aim = m_rcSector[3 * SECTOR_COLUMNS + 11];
+    aim.UnionWith(m_rcSector[2 * SECTOR_COLUMNS + 10]);
+    return aim.GetCenter();
 }
 
 int CArmy::GetEnemyDivisionCount() const

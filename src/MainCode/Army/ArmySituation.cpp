@@ -273,9 +273,12 @@ void CArmy::ApplySituation(int nCode)
 
 void CArmy::HandOutGroups(CDivList& front, const SGroupSizes& sizes) const
 {
-    const int nQuadrant = FacingQuadrantOf(m_Facing);
-    const bool bAlongY = nQuadrant == 1 || nQuadrant == 3;
-    const bool bHighFirst = nQuadrant == 1 || nQuadrant == 0;
+    // Only an army facing close to east or west lines its groups up along y; only one facing close to east or
+    // north finds its high flank at the greatest coordinate.
+    const bool bEast = m_Facing.IsSameDirection(COrientation(4, 1));
+    const bool bWest = m_Facing.IsSameDirection(COrientation(4, 3));
+    const bool bAlongY = bEast || bWest;
+    const bool bHighFirst = bEast || m_Facing.IsSameDirection(COrientation(4, 0));
     const auto give = [&](int nCount, int nBit) {
         for (int i = 0; i < nCount; ++i) {
             CDivision* p = bAlongY ? front.TakeOutGreatestY() : front.TakeOutGreatestX();

@@ -27,6 +27,8 @@ struct SCastleWorld : SDivisionWorld {
             pArmy->InitSectors();
             pArmy->m_nAITick = 12;
             pArmy->m_nTemperament = 2;
+            // No flags are planted here.
+            pArmy->m_bHasFlags = false;
         }
     }
     CArmy& attacker() { return *armies[0]; }
@@ -79,11 +81,12 @@ TEST(ArmyCastleModes, EarlyInTheSiegeADivisionJoinsOnADrawOf15OrLessTakenOnlyAft
     EXPECT_FALSE(SCastleWorld::IsCandidate(planned));
     EXPECT_FALSE(SCastleWorld::IsCandidate(charging));
 
-    // From tick 10 on there is no draw, and a fallen assigned structure frees its division.
+    // From tick 10 on there is no joining draw, and a fallen assigned structure frees its division; with no enemy
+    // the three left over move on the far centre, each order scattered (dx, dy).
     gate.SetTargetState(3);
     second.m_nTargetScore = NO_SCORE;
     world.attacker().m_nAITick = 10;
-    EXPECT_EQ(SCastleWorld::Draws([&] { world.attacker().RunSiegeAttack(); }), 0);
+    EXPECT_EQ(SCastleWorld::Draws([&] { world.attacker().RunSiegeAttack(); }), 6);
     EXPECT_TRUE(SCastleWorld::IsCandidate(second));
     EXPECT_TRUE(SCastleWorld::IsCandidate(charging));
 }

@@ -147,6 +147,25 @@ TEST(ArmySituation, AttackRolesHoldBackSlotSevenAndGroupAcrossTheFront)
     for (CDivision* p : apLine) EXPECT_EQ(p->m_nPlanFlags, 0x8);
 }
 
+TEST(ArmySituation, GroupsGoFromTheHighFlankInwardOnlyForAnArmyCloseToACompassPoint)
+{
+    // Code 64 with three divisions and no enemy: two for the low flank, one for the high flank, handed out by the
+    // greatest x. Facing north the high flank (greatest x) comes first; facing 30 degrees the low flank does.
+    for (const float fFacing : {0.0f, 30.0f}) {
+        SDivisionWorld world;
+        CArmy& army = *world.armies[0];
+        army.m_Facing.SetAngle(fFacing);
+        CDivision& east = world.AddDivision(0, 1, 20, 0, CPt2i(1000, 500));
+        world.AddDivision(0, 2, 20, 0, CPt2i(800, 500));
+        CDivision& west = world.AddDivision(0, 3, 20, 0, CPt2i(600, 500));
+        army.m_nAIMode = 0;
+        army.ApplySituation(64);
+        const bool bNorth = fFacing == 0.0f;
+        EXPECT_EQ(east.m_nPlanFlags, bNorth ? 0x40 : 0x20) << fFacing;
+        EXPECT_EQ(west.m_nPlanFlags, bNorth ? 0x20 : 0x40) << fFacing;
+    }
+}
+
 TEST(ArmySituation, NoDivisionNearTheRearIsHeldBackAndAllAreGrouped)
 {
     SDivisionWorld world;

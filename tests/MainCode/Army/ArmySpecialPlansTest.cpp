@@ -26,13 +26,14 @@ struct SSpecialWorld : SFormationWorld {
 
 TEST(ArmySpecialPlans, StrikeGroupRushesBelow600AndTakesTheBoxHalfOpen)
 {
-    // Divisions 1 and 4 span a box whose right edge is the aim point (the enemy general) or one beyond it.
+    // Divisions 1 and 4 span a box whose right edge is the aim point (the enemy general's division) or one beyond
+    // it. A planted flag becomes the aim: below 600 the group rushes with scatter, at 600 it marches on it.
     const struct {
         int nBeyond;
         int nFlagDistance;
         bool bOrdered;
         int nDraws;
-    } cases[] = {{0, -1, true, 0}, {1, -1, false, 0}, {1, 599, true, 4}, {1, 600, false, 0}};
+    } cases[] = {{0, -1, true, 0}, {1, -1, false, 0}, {1, 599, true, 4}, {1, 600, true, 0}};
     for (const auto& c : cases) {
         SSpecialWorld world(90.0f);
         const CPt2i p = world.Objective();

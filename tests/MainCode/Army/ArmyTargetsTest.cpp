@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "MainCode/Army/Army.h"
+#include "MainCode/Battlefield/Flag.h"
 #include "MainCode/Units/DivList.h"
 #include "MainCode/Units/Division.h"
 
@@ -87,4 +88,28 @@ TEST(ArmyTargets, RectanglePickersKeepTheEarlierOfEqualsAndLeaveTheRightAndBotto
     EXPECT_EQ(scene.own.FindEnemyInCentreZone(true, CRect(0, 0, 5000, 5000)), &first);
     EXPECT_EQ(scene.own.FindEnemyInCentreZone(true, CRect(0, 0, 50, 50)), nullptr);
     EXPECT_EQ(scene.own.FindEnemyInCentreZone(false, CRect(0, 0, 50, 50)), &second);
+}
+
+TEST(ArmyTargets, ObjectiveIsTheNearestEnemyFlagThenTheNearestDivisionThenTheFarCentre)
+{
+    // Own grid cells: band 3, column 11 and band 2, column 10; the objective's last resort is their joint centre.
+    const CRect deep(3000, 0, 3999, 999);
+    const CRect beside(2000, 1000, 2999, 1999);
+    struct SCase {
+        bool bFlag;
+        bool bDivision;
+        CPt2i expected;
+    };
+    const SCase cases[] = {{true, true, CPt2i(5000, 300)}, {false, true, CPt2i(7000, 100)},
+                           {false, false, CPt2i(2999, 999)}};
+    for (const SCase& c : cases) {
+        STargetScene scene;
+        scene.own.m_rcSector[3 * CArmy::SECTOR_COLUMNS + 11] = deep;
+        scene.own.m_rcSector[2 * CArmy::SECTOR_COLUMNS + 10] = beside;
+        CFlag flag(500, 2, CPt2i(5000, 300), &scene.enemy);
+        scene.enemy.m_pFlag[0] = c.bFlag ? &flag : nullptr;
+        scene.enemy.m_bHasFlags = c.bFlag;
+        if (c.bDivision) scene.AddEnemy(1, CPt2i(7000, 100), 1);
+        EXPECT_EQ(scene.own.GetEnemyObjectivePoint(CPt2i(0, 0)), c.expected) << c.bFlag << c.bDivision;
+    }
 }

@@ -30,6 +30,8 @@ struct SFormationWorld : SDivisionWorld {
         army().m_pArmyFormationList = &list;
         army().m_pFormation = list.FindById(1);
         army().m_ptOrigin = CPt2i(900, 1000);
+        // A side carries flags once one is planted.
+        for (auto& pArmy : armies) pArmy->m_bHasFlags = false;
     }
     ~SFormationWorld() { list.Clear(true); }
     SFormationWorld(const SFormationWorld&) = delete;
@@ -43,6 +45,7 @@ struct SFormationWorld : SDivisionWorld {
     {
         flags.push_back(std::make_unique<CFlag>(500, k * 2 + i, at, armies[k].get()));
         armies[k]->m_pFlag[i] = flags.back().get();
+        armies[k]->m_bHasFlags = true;
         return *flags.back();
     }
     // The division's units enter the field's cells where they stand.
