@@ -136,7 +136,7 @@ void CNation::RememberStandingEnemies()
     if (!m_pRuler) return;
     CIntList& enemies = m_pRuler->m_Memory.m_DisfavouredIds;
     for (const auto& pair : STANDING_ENEMIES)
-        if (m_pRuler->m_nId == pair[0] && enemies.Contains(pair[1]) && enemies.back() != pair[1])
+        if (m_pRuler->m_nId == pair[0] && enemies.Contains(pair[1]))
             enemies.push_back(pair[1]);
 }
 

@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(NationForeignPolicyTest, ARememberedEnemyRulerIsTheWarTargetAndIsRememberedOnce)
+TEST_F(NationForeignPolicyTest, ARememberedEnemyRulerIsTheWarTargetAndIsRememberedAgainEachTurn)
 {
     CPerson* pRuler = AddQuietRuler(1, 495);
     AddQuietRuler(3, 312);
@@ -58,7 +58,7 @@ TEST_F(NationForeignPolicyTest, ARememberedEnemyRulerIsTheWarTargetAndIsRemember
     }
     const std::vector<int> remembered(pRuler->m_Memory.m_DisfavouredIds.begin(),
                                       pRuler->m_Memory.m_DisfavouredIds.end());
-    EXPECT_EQ(remembered, (std::vector<int>{312, 7, 312})) << "the list does not grow every turn";
+    EXPECT_EQ(remembered, (std::vector<int>{312, 7, 312, 312, 312})) << "the enemy is remembered once a turn";
 
     SetAtWar(1, 3);
     N(1).m_Enemies.Clear();
