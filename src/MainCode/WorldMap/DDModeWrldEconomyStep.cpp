@@ -8,6 +8,7 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgConfirmNationJoinPlayer.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/NameLookup.h"
@@ -77,6 +78,8 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers()
         ProcessNationAnnexation(pHost, pJoining);
         auto pNotice = std::make_unique<CDDDlgClickableImage>(FILE_GetFileName(FILEID_NOTICE_BACKGROUND).c_str(),
                                                               CPt2i(213, 171), texts, CPt2i(50, 50));
+        DLG_ShowClanName(*pNotice, 1, *pJoining);
+        DLG_ShowClanName(*pNotice, 2, *pHost);
         QueueEventDialog(std::move(pNotice), KEY_AI_JOINING);
     }
     LOG_Write(LOG_LEVEL_TRACE, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
