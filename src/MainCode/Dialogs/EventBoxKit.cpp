@@ -132,7 +132,12 @@ std::u16string DLG_ClanNameOf(const std::string& name)
 
 void DLG_ShowClanName(CDDDialog& dialog, int nTextId, const CNation& clan)
 {
-    if (CTextBlock* pText = dialog.GetText(nTextId)) pText->SetText(DLG_ClanName(&clan).c_str());
+    DLG_ShowClanName(dialog, nTextId, DLG_ClanName(&clan));
+}
+
+void DLG_ShowClanName(CDDDialog& dialog, int nTextId, const std::u16string& name)
+{
+    if (CTextBlock* pText = dialog.GetText(nTextId)) pText->SetText(name.c_str());
 }
 
 std::u16string DLG_CityName(const CCastle* pCastle)
