@@ -58,8 +58,7 @@ public:
             pCastle->m_nId = i + 1;
             pCastle->m_sName = ("Castle" + std::to_string(i)).c_str();
             pCastle->m_pCampaign = &m_Campaign;
-            pCastle->m_nRegion = 9;
-            pCastle->m_nNameListIndex = 53;
+            pCastle->m_nRegion = 53;
             pCastle->m_pNation = pNation;
             pCastle->m_nNationId = 1;
             pNation->m_Castles.Add(pCastle);

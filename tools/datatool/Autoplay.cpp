@@ -145,6 +145,15 @@ void PrintSeason(CDDModeWrld& mode, long long nSeason, const SSeasonTally& tally
     std::printf("%s\n", WORLDRUN_SeasonLine(mode, nSeason, tally).c_str());
 }
 
+// False, the person named, when a living person of the campaign has no name to be shown by.
+bool EveryoneHasAName(CDDModeWrld& mode, long long nSeason)
+{
+    for (const CPerson* pPerson : mode.GetCampaignData()->m_PersonList)
+        if (pPerson && pPerson->m_bAlive && (!pPerson->m_szShortName[0] || !pPerson->m_szFullName[0]))
+            return DATATOOL_Fail("season %lld: person %d lives without a name", nSeason, pPerson->m_nId) == 0;
+    return true;
+}
+
 bool SaveSeason(CDDModeWrld& mode, const std::string& path, long long nSeason)
 {
     CFile file;
@@ -228,7 +237,7 @@ int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
         }
         if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
         PrintSeason(*pMode, nSeason, tally);
-        if (!SaveAfter(*pMode, options, nSeason)) return 1;
+        if (!EveryoneHasAName(*pMode, nSeason) || !SaveAfter(*pMode, options, nSeason)) return 1;
     }
     return 0;
 }

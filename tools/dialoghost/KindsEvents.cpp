@@ -156,8 +156,10 @@ SBox MakeRebellion(const CArguments& args)
             }};
 }
 
-SBox MakeNewClan(const CArguments&)
+SBox MakeNewClan(const CArguments& args)
 {
+    // founder=1: the rebel clan bears its ruler's full name, as a clan founded around a person does.
+    if (args.Int("founder", 0) != 0) EventClan(1).m_strName = EventRuler(1).m_szFullName;
     return {std::make_unique<CDlgNewNation>(EventClan(1), EventClan(3)), [](CDDDialog& d) {
                 auto& c = static_cast<CDlgNewNation&>(d);
                 return SLine{"rebel=" + std::to_string(c.m_nNewClanId) + " old=" + std::to_string(c.m_nOldClanId),
@@ -407,7 +409,7 @@ const std::map<std::string, std::set<std::string>>& Names()
     static const std::map<std::string, std::set<std::string>> s_names = {
         {"dow", {"reason", "flag"}},
         {"rebellion", {"key", "joined", "flag"}},
-        {"newclan", {}},
+        {"newclan", {"founder"}},
         {"marriage", {}},
         {"event", {"name", "kinds", "player", "peaceful", "key", "flag", "of", "gold", "result", "lost"}},
         {"ability", {"of", "cost", "fund", "kind", "amount"}},

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int GENERALS_PER_CLAN = 25;
 const int BATTLE_CLANS[] = {22, 9};
-const char* const GIVEN_NAMES[] = {"Osric", "Penda", "Rhun", "Sigbert", "Tamsin", "Ulric", "Wystan",
-                                   "Aelric", "Brannoc", "Cenric", "Drust", "Eadwin", "Ferga"};
 
 // Spread over 0..99 without draws: a step prime to 100 from an offset per field.
 int Spread(int i, int nStep, int nOffset)
@@ -50,8 +48,8 @@ void DEMO_AddBattleGenerals(CCampaignData& campaign)
         // At the clan's second castle, so that the armies its capital raises stay as they were.
         CCastle& castle = *campaign.m_NationList.FindByID(nClanId)->m_Castles.GetNth(2);
         for (int i = 0; i < GENERALS_PER_CLAN; ++i) {
-            const char* pszGiven = GIVEN_NAMES[i % (sizeof GIVEN_NAMES / sizeof GIVEN_NAMES[0])];
-            CPerson* p = DEMO_AddPerson(campaign, castle, -1, JOB_GENERAL, true, 1500 + i, pszGiven);
+            CPerson* p =
+                DEMO_AddPerson(campaign, castle, -1, JOB_GENERAL, true, 1500 + i, DEMO_NextGeneralName(castle));
             ShapeGeneral(*p, i);
             castle.m_Generals.Add(p);
         }

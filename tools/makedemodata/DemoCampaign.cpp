@@ -3,10 +3,14 @@
 // their families, ministers, governors, generals and ninjas, armies, a job and a war; and twenty
 // small clans (the other ids 0 to 23), each with a capital, a ruler and three generals; relations
 // between all clans, treaties, an old ruler, reign records and the treaty items.
-#include <functional>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
@@ -82,7 +86,32 @@ const SDemoCastle s_smallCastles[] = {
     {28, 21, "Stonebridge", 1, 4800, 2950, 2900, 53, false}, {29, 23, "Thornfield", 2, 5000, 1500, 3000, 53, false},
 };
 
-const char* const s_givenNames[] = {"Aldric", "Berel", "Cadoc", "Dunstan", "Edda", "Faolan", "Garrow", "Hale"};
+// Men's given names handed to the generals in turn, so that the generals of a castle differ; none is a name
+// of a ruler's household below.
+const char* const s_generalNames[] = {
+    "Aldric", "Garrow",  "Anselm", "Bertram", "Cedric", "Dorian", "Eamon",    "Fergus",  "Godwin",  "Hamish",
+    "Ivor",   "Jareth",  "Kenelm", "Leoric",  "Madoc",  "Niall",  "Odo",      "Percival", "Quentin", "Radulf",
+    "Sewell", "Torin",   "Ulfric", "Vance",   "Warin",  "Yorick", "Baldwin",  "Conall",  "Dermot",  "Egbert",
+    "Fulk",   "Gilbert", "Hugh",   "Ivo",     "Jocelin", "Lambert", "Mervyn", "Norbert", "Oswald",  "Piers",
+    "Ranulf", "Stellan", "Thurstan", "Wilmot", "Alban",  "Bevis",  "Crispin", "Drogo"};
+
+// The household of each of the four clans' rulers, in the order of s_clans.
+struct SDemoHousehold {
+    const char* pszSpouse;
+    const char* pszSon;
+    const char* pszMinister;
+    const char* pszNinja;
+    const char* pszGovernor;
+};
+const SDemoHousehold s_households[] = {{"Edda", "Cadoc", "Berel", "Faolan", "Dunstan"},
+                                       {"Liesl", "Tobin", "Aldwyn", "Corbin", "Hewitt"},
+                                       {"Ysolde", "Brice", "Gareth", "Lorcan", "Osmund"},
+                                       {"Rhian", "Emlyn", "Tancred", "Fintan", "Roderic"}};
+
+// The name of the campaign AI's female ninjas (its men take generals' names).
+const char* const DEMO_NINJA_WOMAN = "Wenna";
+
+int s_nNextGeneralName = 0;
 
 class CDemoCampaignBuilder {
 public:
@@ -92,12 +121,14 @@ public:
     {
         // The campaign's own draws (castle religions, ability tables) come from a fixed seed.
         MATH_SeedRandom(RAND_STREAM_MAIN, 1548);
+        s_nNextGeneralName = 0;
         m_Campaign.m_CampaignMonth = CDate(1548, 0);
         m_Campaign.m_nPlayerNationID = 12;
         m_Campaign.m_nCurrentNationID = 12;
         for (const SDemoClan& clan : s_clans) AddClan(clan);
         for (const SDemoCastle& castle : s_castles) AddCastle(castle);
-        for (const SDemoClan& clan : s_clans) AddPersons(*m_Campaign.m_NationList.FindByID(clan.nId));
+        for (size_t i = 0; i < std::size(s_clans); ++i)
+            AddPersons(*m_Campaign.m_NationList.FindByID(s_clans[i].nId), s_households[i]);
         DeclareWar(12, 2);
         DeclareWar(9, 2);
         AddJob();
@@ -223,32 +254,32 @@ private:
 
     CPerson* AddGeneral(CCastle& castle, int nUnitType, int nSoldiers)
     {
-        CPerson* p = AddPerson(castle, JOB_GENERAL, true, 1515, s_givenNames[m_nNextPersonId % 8]);
+        CPerson* p = AddPerson(castle, JOB_GENERAL, true, 1515, DEMO_NextGeneralName(castle));
         p->m_nUnitType = nUnitType;
         p->m_nSoldiers = nSoldiers;
         return p;
     }
 
-    void AddPersons(CNation& clan)
+    void AddPersons(CNation& clan, const SDemoHousehold& household)
     {
         CCastle* pCapital = clan.GetCapital();
         CCastle* pSecond = clan.m_Castles.GetNth(2);
         CPerson* pRuler = AddPerson(*pCapital, JOB_RULER, true, 1505, clan.m_strName.GetBuffer());
         clan.m_pRuler = pRuler;
-        CPerson* pSpouse = AddPerson(*pCapital, JOB_HOUSEHOLD, false, 1510, "Edda");
+        CPerson* pSpouse = AddPerson(*pCapital, JOB_HOUSEHOLD, false, 1510, household.pszSpouse);
         pRuler->m_nSpouseId = pSpouse->m_nId;
         pSpouse->m_nSpouseId = pRuler->m_nId;
-        CPerson* pSon = AddPerson(*pCapital, JOB_GENERAL, true, 1528, "Cadoc");
+        CPerson* pSon = AddPerson(*pCapital, JOB_GENERAL, true, 1528, household.pszSon);
         pSon->m_nFatherId = pRuler->m_nId;
         pSon->m_nMotherId = pSpouse->m_nId;
         pSon->m_nUnitType = 1;
         pSon->m_nSoldiers = 60;
         pCapital->m_Generals.Add(pSon);
-        CPerson* pMinister = AddPerson(*pCapital, JOB_PRIME_MINISTER, true, 1512, "Berel");
+        CPerson* pMinister = AddPerson(*pCapital, JOB_PRIME_MINISTER, true, 1512, household.pszMinister);
         clan.m_pPrimeMinister = pMinister;
-        CPerson* pNinja = AddPerson(*pCapital, JOB_NINJA, true, 1520, "Faolan");
+        CPerson* pNinja = AddPerson(*pCapital, JOB_NINJA, true, 1520, household.pszNinja);
         pNinja->m_nNinjaSpeciality = 0x2000;
-        CPerson* pGovernor = AddPerson(*pSecond, JOB_GOVERNOR, true, 1514, "Dunstan");
+        CPerson* pGovernor = AddPerson(*pSecond, JOB_GOVERNOR, true, 1514, household.pszGovernor);
         pSecond->m_pGovernor = pGovernor;
         pSecond->m_Generals.Add(AddGeneral(*pSecond, 0, 80));
         // The clan's field army, raised at the capital and led by a general of its own.
@@ -287,7 +318,7 @@ private:
             if (nTotal < 40) continue;
             while (nTotal <= RETREAT_STRENGTH) {
                 CPerson* p = DEMO_AddPerson(m_Campaign, *pArmy->m_pBaseCastle, -1, JOB_GENERAL, true, 1518,
-                                            s_givenNames[nNext % 8]);
+                                            DEMO_NextGeneralName(*pArmy->m_pBaseCastle));
                 p->m_nUnitType = anUnitTypes[nNext++ % 3];
                 p->m_nSoldiers = 80;
                 pArmy->AddPerson(p, false, true);
@@ -450,6 +481,32 @@ CWorldArmy* DEMO_AddArmyAt(CCampaignData& campaign, CCastle& base, const CPt2i& 
     pArmy->m_bPlaced = 1;
     pArmy->m_nSupplies = nSupplies;
     return pArmy;
+}
+
+const char* DEMO_NextGeneralName(const CCastle& castle)
+{
+    const auto next = [] { return s_generalNames[s_nNextGeneralName++ % std::size(s_generalNames)]; };
+    for (size_t nTried = 0; nTried < std::size(s_generalNames); ++nTried) {
+        const char* pszName = next();
+        const auto sameName = [pszName](const CPerson* p) { return std::strcmp(p->m_szGivenName, pszName) == 0; };
+        if (std::none_of(castle.m_Residents.begin(), castle.m_Residents.end(), sameName)) return pszName;
+    }
+    return next();
+}
+
+const char* DEMO_NinjaWomanName() { return DEMO_NINJA_WOMAN; }
+
+std::vector<const char*> DEMO_GetOpeningGivenNames()
+{
+    std::vector<const char*> names(std::begin(s_generalNames), std::end(s_generalNames));
+    for (const SDemoHousehold& household : s_households)
+        names.insert(names.end(), {household.pszSpouse, household.pszSon, household.pszMinister, household.pszNinja,
+                                   household.pszGovernor});
+    names.push_back(DEMO_NINJA_WOMAN);
+    // The rulers' younger children and ministers, the daughters married off, the old general and the
+    // events' staged man.
+    names.insert(names.end(), {"Bran", "Wren", "Aldo", "Gerrit", "Ilse", "Maren", "Orrin", "Vortigan"});
+    return names;
 }
 
 CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int nJob, bool bMale, int nBirthYear,

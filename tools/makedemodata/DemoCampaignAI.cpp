@@ -73,7 +73,8 @@ private:
 
     void AddNinja(CCastle& capital, int nSkill, bool bMale)
     {
-        CPerson* pNinja = AddPerson(capital, JOB_NINJA, bMale, bMale ? "Hale" : "Edda");
+        const char* pszGiven = bMale ? DEMO_NextGeneralName(capital) : DEMO_NinjaWomanName();
+        CPerson* pNinja = AddPerson(capital, JOB_NINJA, bMale, pszGiven);
         pNinja->m_nNinjaSpeciality = 0x2000;
         pNinja->m_nCombatSkill = nSkill;
         pNinja->m_nCombatExperience = 0;
@@ -158,13 +159,13 @@ private:
         pClan->m_pRuler->m_nUnitType = 1;
         pClan->m_pRuler->m_nSoldiers = 60;
         pArmy->AddPerson(pClan->m_pRuler, true, false);
-        CPerson* pGeneral = AddPerson(capital, JOB_GENERAL, true, "Garrow");
+        CPerson* pGeneral = AddPerson(capital, JOB_GENERAL, true, DEMO_NextGeneralName(capital));
         pGeneral->m_nUnitType = 0;
         pGeneral->m_nSoldiers = 80;
         pArmy->AddPerson(pGeneral, false, true);
         pArmy->m_nAIFlags = nAIFlags;
         // A general stays at home to lead the capital's next army.
-        CPerson* pReserve = AddPerson(capital, JOB_GENERAL, true, "Berel");
+        CPerson* pReserve = AddPerson(capital, JOB_GENERAL, true, DEMO_NextGeneralName(capital));
         pReserve->m_nUnitType = 1;
         pReserve->m_nSoldiers = 40;
         capital.m_Generals.Add(pReserve);
@@ -176,7 +177,7 @@ private:
         CCastle& capital = *Clan(nClanId)->GetCapital();
         CWorldArmy* pFleet = NewArmy(capital, position);
         pFleet->m_nKind = CWorldArmy::KIND_FLEET;
-        CPerson* pCaptain = AddPerson(capital, JOB_GENERAL, true, "Cadoc");
+        CPerson* pCaptain = AddPerson(capital, JOB_GENERAL, true, DEMO_NextGeneralName(capital));
         pCaptain->m_nUnitType = 8;
         pCaptain->m_nSoldiers = 2;
         pFleet->AddPerson(pCaptain, true, false);

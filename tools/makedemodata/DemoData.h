@@ -166,6 +166,13 @@ class CCastle;
 class CPerson;
 CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int nJob, bool bMale, int nBirthYear,
                         const char* pszGiven);
+// The given name of the next general the demo campaign makes at the castle: men's names in turn, passing over
+// those of its residents (DemoCampaign.cpp).
+const char* DEMO_NextGeneralName(const CCastle& castle);
+// The name of the campaign AI's female ninjas (DemoCampaign.cpp).
+const char* DEMO_NinjaWomanName();
+// The given names of the opening persons, for the name look-up file (DemoCampaign.cpp).
+std::vector<const char*> DEMO_GetOpeningGivenNames();
 // A new army of the campaign based at the castle, placed and standing at the point with the supplies
 // (DemoCampaign.cpp).
 class CWorldArmy;
@@ -280,6 +287,8 @@ std::span<const SDemoText> DEMO_GetWorldBoxTexts();
 
 // The historical persons' given names and the emperor's city, after every other text.
 std::span<const SDemoText> DEMO_GetRoleNameTexts();
+// The opening persons' given names that no table above holds, after every other text (DemoNames.cpp).
+std::span<const SDemoText> DEMO_GetOpeningNameTexts();
 
 // The battle screen's HUD pictures, end boxes and texts (DemoBattleScene.cpp).
 bool DEMO_WriteBattleScene();

@@ -1,4 +1,5 @@
 // The name lists of the regions the demo campaign's castles lie in.
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -13,6 +14,10 @@ const char* const ECONOMY_MASTER_LIST_PATH = "data\\wrld\\wrld_data_CampaignStar
 // Regions whose list is drawn against the one that many regions fall back on.
 const char* const FALLBACK_LIST = "name list greek.txt";
 
+const std::initializer_list<const char*> FAMILY_NAMES = {
+    "Ashworth", "Blackmere", "Coldwell", "Dunholt",  "Eastbrook", "Fallon",   "Greyhurst", "Hollowell",
+    "Ironwood", "Kestwick",  "Longmere", "Marrow",   "Northcott", "Oakridge", "Redfern",   "Stillwater"};
+
 std::string EconomySection(const char* pszTitle, std::initializer_list<const char*> names)
 {
     std::string text = std::string("[") + pszTitle + "]\r\n-- names --\r\n" + std::to_string(names.size()) + "\r\n";
@@ -20,13 +25,21 @@ std::string EconomySection(const char* pszTitle, std::initializer_list<const cha
     return text;
 }
 
-// The sections in the order a man's and a woman's names are searched for.
+// The sections in the order a man's and a woman's names are searched for; enough names that the persons a
+// castle makes rarely share one.
 std::string NameListText()
 {
-    return EconomySection("Personal Name Male", {"Arvid", "Bram", "Corin", "Dorran", "Evander", "Fenn", "Gorik", "Harl"}) +
-           EconomySection("Personal Name Female", {"Ailsa", "Brenna", "Catrin", "Delia", "Elowen", "Fia"}) +
-           EconomySection("Family Name Male", {"Ashworth", "Blackmere", "Coldwell", "Dunholt", "Eastbrook", "Fallon"}) +
-           EconomySection("Family Name Female", {"Ashworth", "Blackmere", "Coldwell", "Dunholt"}) +
+    return EconomySection("Personal Name Male",
+                          {"Arvid",  "Bram",   "Corin",   "Dorran", "Evander", "Fenn",   "Gorik",  "Harl",
+                           "Alden",  "Bastian", "Calder", "Davin",  "Edric",   "Falk",   "Gerlach", "Hollis",
+                           "Idris",  "Jarvis", "Kael",    "Lachlan", "Marek",  "Nevin",  "Orrin",  "Pascoe",
+                           "Rainer", "Silas",  "Tristan", "Ulrich", "Valen",   "Wendel", "Aksel",  "Brandt",
+                           "Caius",  "Darrow", "Emeric",  "Florian", "Gunnar", "Heath",  "Ilan",   "Joren"}) +
+           EconomySection("Personal Name Female",
+                          {"Ailsa", "Brenna", "Catrin", "Delia", "Elowen", "Fia", "Greta", "Hild", "Isra", "Jessamy",
+                           "Katla", "Linnea", "Morwen", "Nessa", "Orla", "Petra", "Rosalind", "Senna", "Tove",
+                           "Wynne"}) +
+           EconomySection("Family Name Male", FAMILY_NAMES) + EconomySection("Family Name Female", FAMILY_NAMES) +
            EconomySection("Other Name Male", {"the Elder", "the Bold", "the Quiet"});
 }
 } // namespace

@@ -1,8 +1,11 @@
 // Demo names and portraits: the name look-up file with the texts of its names and events, a small
 // portrait set in its sizes (full, mini, tiny) and the icon sets drawn over portraits.
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -153,6 +156,36 @@ const SDemoName s_roleNames[] = {
     {CNameLookupFile::SECTION_CITY, "Imperial Seat", "LOCALTEXT_DEMO_CITY_IMPERIAL_SEAT", u"Imperial Seat"},
 };
 
+// The opening persons' given names that the tables above lack, with their keys and texts.
+const std::vector<SDemoName>& OpeningNames()
+{
+    static std::vector<std::string> s_keys;
+    static std::vector<std::u16string> s_texts;
+    static const std::vector<SDemoName> s_opening = [] {
+        std::set<std::string> known;
+        const std::span<const SDemoName> tables[] = {s_names, s_moreNames, s_roleNames};
+        for (std::span<const SDemoName> names : tables)
+            for (const SDemoName& name : names)
+                if (name.eSection == CNameLookupFile::SECTION_PERSON) known.insert(name.pszName);
+        std::vector<const char*> fresh;
+        for (const char* pszName : DEMO_GetOpeningGivenNames())
+            if (known.insert(pszName).second) fresh.push_back(pszName);
+        // Reserved first: the entries point into these strings.
+        s_keys.reserve(fresh.size());
+        s_texts.reserve(fresh.size());
+        std::vector<SDemoName> names;
+        for (const char* pszName : fresh) {
+            std::string key = std::string("LOCALTEXT_DEMO_PERSON_") + pszName;
+            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            s_keys.push_back(key);
+            s_texts.emplace_back(pszName, pszName + std::strlen(pszName));
+            names.push_back({CNameLookupFile::SECTION_PERSON, pszName, s_keys.back().c_str(), s_texts.back().c_str()});
+        }
+        return names;
+    }();
+    return s_opening;
+}
+
 struct SDemoEvent {
     int nKind;
     int nNumber;
@@ -205,7 +238,7 @@ bool NamesWriteLookupFile()
     CNameLookupFile lookup;
     lookup.SetVersion(CNameLookupFile::CURRENT_VERSION);
     int nIndex = 0;
-    const std::span<const SDemoName> tables[] = {s_names, s_moreNames, s_roleNames};
+    const std::span<const SDemoName> tables[] = {s_names, s_moreNames, s_roleNames, OpeningNames()};
     for (std::span<const SDemoName> names : tables)
         for (const SDemoName& name : names) {
             if (!IndexOf(indexes, name.pszKey, nIndex)) return false;
@@ -346,6 +379,17 @@ bool DEMO_WriteNames()
     for (const SPortraitIconSet& set : GAME_GetPortraitIconSets())
         if (!WriteIconSet(set)) return false;
     return true;
+}
+
+std::span<const SDemoText> DEMO_GetOpeningNameTexts()
+{
+    static const std::vector<SDemoText> s_texts = [] {
+        std::vector<SDemoText> texts;
+        for (const SDemoName& name : OpeningNames())
+            texts.push_back({name.pszKey, 0, 0, "Default", nullptr, name.pszText});
+        return texts;
+    }();
+    return s_texts;
 }
 
 std::span<const SDemoText> DEMO_GetRoleNameTexts()

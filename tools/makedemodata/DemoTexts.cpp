@@ -47,6 +47,7 @@ const TextTable s_tables[] = {
     DEMO_GetPalacePageTexts,
     DEMO_GetScreenTexts,
     DEMO_GetEventAnswerTexts,
+    DEMO_GetOpeningNameTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

@@ -313,6 +313,7 @@ public:
     double m_dStoredF = 0.85;
     double m_dStoredG = 0.15;
     double m_adBalance[4] = {0.25, 0.25, 0.25, 0.25};
+    // The region index (0 to 53): a person generated for the castle takes it, and it chooses his name list.
     int m_nRegion = -1;
     int m_nPortSiteId = -1; // not stored; while set the castle fields the navy
     CPt2i m_PortSitePosition{-1000, -1000}; // not stored; where the castle's fleets are raised
@@ -375,8 +376,6 @@ public:
     int m_nStateFlags = 0;
     // The owner's id as stored until the link pass (kept by castles that were never linked).
     int m_nNationId = -1;
-    // The index of the name list a person generated for the castle takes; not stored.
-    int m_nNameListIndex = -1;
 
 private:
     void ApplyConquest(CNation* pOld, CNation* pNewNation, CCastle* pNewCapital);

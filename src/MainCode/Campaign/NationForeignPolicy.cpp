@@ -136,7 +136,7 @@ void CNation::RememberStandingEnemies()
     if (!m_pRuler) return;
     CIntList& enemies = m_pRuler->m_Memory.m_DisfavouredIds;
     for (const auto& pair : STANDING_ENEMIES)
-        if (m_pRuler->m_nId == pair[0] && enemies.Contains(pair[1]) && enemies.back() != pair[1])
+        if (m_pRuler->m_nId == pair[0] && enemies.Contains(pair[1]))
             enemies.push_back(pair[1]);
 }
 
@@ -304,9 +304,8 @@ int CNation::DefendAlly(SForeignPolicyTurn& turn)
         }
         DeclareWar(pEnemy, 29);
     }
-    // The ally's enemy may be an ally of this clan too: then it is spared.
-    if (!IsAtWarWith(pEnemy) && !m_MilitaryTreaties.Contains(pEnemy->m_nId) &&
-        GetRelation(pAlly) > GetRelation(pEnemy)) {
+    // The ally's enemy may be an ally of this clan too: the ally's cause comes first when it is liked better.
+    if (!IsAtWarWith(pEnemy) && GetRelation(pAlly) > GetRelation(pEnemy)) {
         if (turn.AsksPlayer(pEnemy)) {
             *turn.pnReason = 30;
             return Leave(LEAVE_ENEMY, 5, m_nId, pEnemy);
@@ -445,9 +444,8 @@ int CNation::ExpandThroughAlly(SForeignPolicyTurn& turn, bool& bDone)
         DeclareWar(pEnemy, 31);
         return Leave(LEAVE_ENEMY_1, 0, m_nId, pEnemy);
     }
-    // As in the defence of an ally, an ally of this clan is spared.
-    if (!IsAtWarWith(pEnemy) && !m_MilitaryTreaties.Contains(pEnemy->m_nId) &&
-        GetRelation(pAlly) > GetRelation(pEnemy)) {
+    // As in the defence of an ally, an ally of this clan liked less than the ally is fought as well.
+    if (!IsAtWarWith(pEnemy) && GetRelation(pAlly) > GetRelation(pEnemy)) {
         bDone = true;
         if (turn.AsksPlayer(pEnemy)) {
             *turn.pnReason = 30;

@@ -12,6 +12,7 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Dialogs/DialogKit.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/FrontEnd.h"
@@ -174,6 +175,7 @@ void CDDDlgConfirmTreaty::AddClanPanel(CNation& clan, const CPt2i& pt, bool bRec
     if (!ids.bValid) return;
     const int nName = GAME_GetNameTextIndex(clan.GetName().GetText().c_str());
     NewText(ids.nNameText, DLG_GetTextBlock(nName), CPt2i(pt.x, pt.y - 25));
+    DLG_ShowClanName(*this, ids.nNameText, clan);
     const CPt2i ptLabels(pt.x + w + 10, pt.y);
     AddKeyText(ids.nMilitaryLabel, "LOCALTEXT_VRS_CONFIRMTREATY_NATION_MILITARY_STRENGTH", ptLabels);
     AddNumber(ids.nMilitaryValue, CPt2i(ptLabels.x + 150, ptLabels.y),

@@ -3,6 +3,7 @@
 #include "MainCode/Dialogs/DDDlgTreaties.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -400,14 +401,22 @@ void CDDDlgTreaties::ChangeMilitaryTreaty()
 void CDDDlgTreaties::AskTargets()
 {
     std::vector<const CTextBlock*> names;
+    std::deque<CTextBlock> shownNames; // the blocks of the names, given the names as shown
     m_targetIds.clear();
     for (CNation* pTarget : m_JointAttackTargets) {
         if (static_cast<int>(m_targetIds.size()) == MAX_TARGETS) break;
         if (!pTarget) continue;
         m_targetIds.push_back(pTarget->m_nId);
         CLocalTextManager* pTexts = GAME_GetTextManager();
-        names.push_back(pTexts ? pTexts->GetTextBlock(GAME_GetNameTextIndex(pTarget->GetName().GetText().c_str()))
-                               : nullptr);
+        const std::string name = pTarget->GetName().GetText();
+        const CTextBlock* pBlock = pTexts ? pTexts->GetTextBlock(GAME_GetNameTextIndex(name.c_str())) : nullptr;
+        if (pBlock) {
+            CTextBlock& shown = shownNames.emplace_back();
+            shown.CopyFrom(*pBlock);
+            shown.SetText(GAME_GetClanNameText(name.c_str(), *pTexts).c_str());
+            pBlock = &shown;
+        }
+        names.push_back(pBlock);
     }
     auto pList = std::make_unique<CDDDlgMessageWithOptions>(
         CPt2i(330, 80), KEY_OPTION_JOINT, names, TREATIES_TARGETS_BACKGROUND, CPt2i(350, 150), 10, nullptr, 5,

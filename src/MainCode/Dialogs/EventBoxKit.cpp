@@ -127,7 +127,17 @@ std::u16string DLG_ClanName(const CNation* pClan)
 std::u16string DLG_ClanNameOf(const std::string& name)
 {
     CLocalTextManager* pTexts = GAME_GetTextManager();
-    return pTexts ? EventBoxBlockText(pTexts->GetTextBlock(GAME_GetNameTextIndex(name.c_str()))) : std::u16string();
+    return pTexts ? GAME_GetClanNameText(name.c_str(), *pTexts) : std::u16string();
+}
+
+void DLG_ShowClanName(CDDDialog& dialog, int nTextId, const CNation& clan)
+{
+    DLG_ShowClanName(dialog, nTextId, DLG_ClanName(&clan));
+}
+
+void DLG_ShowClanName(CDDDialog& dialog, int nTextId, const std::u16string& name)
+{
+    if (CTextBlock* pText = dialog.GetText(nTextId)) pText->SetText(name.c_str());
 }
 
 std::u16string DLG_CityName(const CCastle* pCastle)

@@ -64,6 +64,10 @@ int DLG_FlagWidth(const CDDDialog& dialog, int nFlagSprite);
 // Local names; empty without local texts or object.
 std::u16string DLG_ClanName(const CNation* pClan);
 std::u16string DLG_ClanNameOf(const std::string& name);
+// Gives the dialog's text of the id, placed from the clan name's text index, the clan's shown name.
+void DLG_ShowClanName(CDDDialog& dialog, int nTextId, const CNation& clan);
+// The same with the shown name taken earlier (of a clan that may be gone by now).
+void DLG_ShowClanName(CDDDialog& dialog, int nTextId, const std::u16string& name);
 std::u16string DLG_CityName(const CCastle* pCastle);
 std::u16string DLG_CityNameOf(const std::string& name);
 std::u16string DLG_PersonName(const CPerson& person);

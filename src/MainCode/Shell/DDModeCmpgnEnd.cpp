@@ -238,9 +238,7 @@ std::vector<CDDModeCmpgnEnd::SReportRow> CDDModeCmpgnEnd::GetPersonalRows(CPerso
     std::u16string clanName;
     const CNation* pNation = GetPlayerNation();
     CLocalTextManager* pTexts = GAME_GetTextManager();
-    const CTextBlock* pClanText =
-        pNation && pTexts ? pTexts->GetTextBlock(GAME_GetNameTextIndex(pNation->GetName().GetBuffer())) : nullptr;
-    if (pClanText && pClanText->GetText()) clanName = pClanText->GetText();
+    if (pNation && pTexts) clanName = GAME_GetClanNameText(pNation->GetName().GetBuffer(), *pTexts);
     const int nWon = Counter(pHistory, HISTORY_BATTLES_WON);
     const int nLost = Counter(pHistory, HISTORY_BATTLES_LOST);
     const int nYears = pHistory ? GetYearsOnThrone(pHistory->m_StartDate, pHistory->m_EndDate) : 0;

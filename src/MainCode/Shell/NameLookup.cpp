@@ -1,6 +1,7 @@
 // Name look-ups over the name look-up file, read afresh by every call.
 #include "MainCode/Shell/NameLookup.h"
 
+#include "DataStructures/StrUtil.h"
 #include "Engine/LocalTextManager.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/NameLookupFile.h"
@@ -36,6 +37,13 @@ int GAME_GetNameTextIndex(const char* pszName)
     if (!file.HasCurrentVersion()) return NAME_TEXT_INDEX_UNKNOWN;
     if (const auto index = file.FindName(CNameLookupFile::SECTION_NATION, NameOf(pszName))) return *index;
     return file.FindName(CNameLookupFile::SECTION_PERSON, NameOf(pszName)).value_or(NAME_TEXT_INDEX_UNKNOWN);
+}
+
+std::u16string GAME_GetClanNameText(const char* pszName, CLocalTextManager& texts)
+{
+    const int nIndex = GAME_GetNameTextIndex(pszName);
+    if (nIndex == NAME_TEXT_INDEX_UNKNOWN && !NameOf(pszName).empty()) return STR_ToWideString(NameOf(pszName));
+    return NameLookupBlockText(texts, nIndex);
 }
 
 int GAME_GetCityNameTextIndex(const char* pszCityName, const CLocalTextManager& texts)

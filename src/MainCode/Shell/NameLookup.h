@@ -23,6 +23,10 @@ struct SPersonNames {
 // The index of a name in the clan-name sections, else in the person-name sections; 3823 when it is
 // in neither or the file cannot be used.
 int GAME_GetNameTextIndex(const char* pszName);
+// The shown name of a clan: the text of its name's entry (as the index above gives it). A name without an
+// entry, such as the full name of the person a new clan was founded around, is shown as it stands rather
+// than as "Unknown".
+std::u16string GAME_GetClanNameText(const char* pszName, CLocalTextManager& texts);
 // The index of a city name; not found (logged) or no usable file: the index of the text key
 // "LOCALTEXT_VRS_CASTLENAME_UNKNOWN".
 int GAME_GetCityNameTextIndex(const char* pszCityName, const CLocalTextManager& texts);

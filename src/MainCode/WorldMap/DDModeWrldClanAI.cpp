@@ -17,6 +17,7 @@
 #include "MainCode/Dialogs/DlgBreakTreaty.h"
 #include "MainCode/Dialogs/DlgDeclarationOfWar.h"
 #include "MainCode/Dialogs/DlgMarriageProposal.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 #include "MainCode/Persons/NationRelationEvent.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/NameLookup.h"
@@ -200,7 +201,10 @@ void CDDModeWrld::EndOldJointAttack(CNation& clan)
         lines.push_back(GetEventTextIndex(pTarget ? KEY_JOINT_END : KEY_JOINT_END_GONE));
         if (pTarget) lines.push_back(GAME_GetNameTextIndex(pTarget->GetName().GetText().c_str()));
         const char* pszKey = pTarget ? KEY_JOINT_END : KEY_JOINT_END_GONE;
-        QueueEventDialog(NewLinesNotice(lines, pszKey), pszKey);
+        std::unique_ptr<CDDDialog> pNotice = NewLinesNotice(lines, pszKey);
+        DLG_ShowClanName(*pNotice, 0, clan);
+        if (pTarget) DLG_ShowClanName(*pNotice, 2, *pTarget);
+        QueueEventDialog(std::move(pNotice), pszKey);
     }
     clan.CancelJointAttack(pPartner);
 }
@@ -234,7 +238,9 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation* pClan)
                 CIntList lines;
                 lines.push_back(GetEventTextIndex(KEY_IN_TERRITORY));
                 lines.push_back(GAME_GetNameTextIndex(pOther->GetName().GetText().c_str()));
-                QueueEventDialog(NewLinesNotice(lines, KEY_IN_TERRITORY), KEY_IN_TERRITORY);
+                std::unique_ptr<CDDDialog> pNotice = NewLinesNotice(lines, KEY_IN_TERRITORY);
+                DLG_ShowClanName(*pNotice, 1, *pOther);
+                QueueEventDialog(std::move(pNotice), KEY_IN_TERRITORY);
             }
         } else if (!bAtWar) {
             bool bUpset = false;

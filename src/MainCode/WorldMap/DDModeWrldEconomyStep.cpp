@@ -3,11 +3,13 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DlgConfirmNationJoinPlayer.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/NameLookup.h"
@@ -74,9 +76,14 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers()
         texts.push_back(GetEventTextIndex(KEY_AI_JOINING));
         texts.push_back(GAME_GetNameTextIndex(pJoining->m_strName.GetBuffer()));
         texts.push_back(GAME_GetNameTextIndex(pHost->m_strName.GetBuffer()));
+        // Taken before the annexation, which ends the joining clan.
+        const std::u16string joiningName = DLG_ClanName(pJoining);
+        const std::u16string hostName = DLG_ClanName(pHost);
         ProcessNationAnnexation(pHost, pJoining);
         auto pNotice = std::make_unique<CDDDlgClickableImage>(FILE_GetFileName(FILEID_NOTICE_BACKGROUND).c_str(),
                                                               CPt2i(213, 171), texts, CPt2i(50, 50));
+        DLG_ShowClanName(*pNotice, 1, joiningName);
+        DLG_ShowClanName(*pNotice, 2, hostName);
         QueueEventDialog(std::move(pNotice), KEY_AI_JOINING);
     }
     LOG_Write(LOG_LEVEL_TRACE, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");

@@ -62,7 +62,7 @@ std::u16string EventDatabaseClanName(const CNation& clan)
     CLocalTextManager* pTexts = GAME_GetTextManager();
     const CMyString name = clan.GetName();
     if (!pTexts) return EventDatabaseWiden(name.GetBuffer());
-    return EventDatabaseBlockText(*pTexts, GAME_GetNameTextIndex(name.GetBuffer()));
+    return GAME_GetClanNameText(name.GetBuffer(), *pTexts);
 }
 
 std::u16string EventDatabaseFormat(const char* pszFormat, double dValue, int nValue, bool bDouble)

@@ -93,7 +93,7 @@ CTextBlock* AddDeathTexts(CDDDlgClickableImage& notice, CPerson& person, int nCa
         pCastle ? LifeEventsBlockText(texts.GetTextBlock(GAME_GetCityNameTextIndex(pCastle->GetName().GetBuffer(), texts)))
                 : std::u16string();
     const std::u16string clan =
-        pClan ? LifeEventsBlockText(texts.GetTextBlock(GAME_GetNameTextIndex(pClan->m_strName.GetBuffer()))) : std::u16string();
+        pClan ? GAME_GetClanNameText(pClan->m_strName.GetBuffer(), texts) : std::u16string();
     const std::u16string job = LifeEventsBlockText(texts.GetTextBlock(GAME_GetJobTextIndex(person, person.m_pCampaign)));
     const int nYear = person.m_pCampaign ? person.m_pCampaign->GetYear() : 1548;
     const int nRulerId = RulerIdOf(pClan);

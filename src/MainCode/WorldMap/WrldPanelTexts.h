@@ -51,7 +51,7 @@ inline std::u16string ClanName(const CNation* pClan)
 {
     CLocalTextManager* pTexts = GAME_GetTextManager();
     if (!pClan || !pTexts) return {};
-    return BlockText(pTexts->GetTextBlock(GAME_GetNameTextIndex(pClan->m_strName.GetBuffer())));
+    return GAME_GetClanNameText(pClan->m_strName.GetBuffer(), *pTexts);
 }
 
 inline std::u16string PersonName(const CPerson& person)

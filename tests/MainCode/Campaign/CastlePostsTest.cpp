@@ -205,7 +205,7 @@ TEST_F(CastlePostsTest, ATakenCastlesOfficialsLoseMoreSatisfactionAndItsRulerGov
 TEST_F(CastlePostsTest, NinjaVisitorsAreTrainedNewcomersAndNinjasOnlyByChanceAtTheCapital)
 {
     CNameListFolder names;
-    for (int nId : {1, 2}) Castle(nId)->m_nNameListIndex = 53; // the japanese list
+    for (int nId : {1, 2}) Castle(nId)->m_nRegion = 53; // the japanese list
     const int nDraws = MATH_GetRandomDrawCount();
     CPerson* pVisitor = Castle(2)->CreateNinjaVisitor(100, "data\\cmn", "");
     ASSERT_NE(pVisitor, nullptr);

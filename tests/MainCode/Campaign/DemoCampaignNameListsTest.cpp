@@ -33,7 +33,6 @@ TEST_F(DemoCampaignNameListsTest, EveryCastleRegionHasItsListAndNamesItsPersons)
         const std::string name = GetRegionNameList(pCastle->m_nRegion, bRoman, nCode);
         ASSERT_FALSE(name.empty()) << pCastle->m_nId;
         EXPECT_TRUE(std::filesystem::exists(cmn + "/" + name)) << name;
-        pCastle->m_nNameListIndex = pCastle->m_nRegion;
         CPerson* pPerson = pCampaign->CreateNewPerson(-1);
         ASSERT_TRUE(pPerson->GenerateRandom(pPerson->m_nId, cmn.c_str(), pCastle, pCampaign, -1, false, "", -1, -1,
                                             nullptr))

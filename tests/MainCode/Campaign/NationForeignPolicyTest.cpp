@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(NationForeignPolicyTest, ARememberedEnemyRulerIsTheWarTargetAndIsRememberedOnce)
+TEST_F(NationForeignPolicyTest, ARememberedEnemyRulerIsTheWarTargetAndIsRememberedAgainEachTurn)
 {
     CPerson* pRuler = AddQuietRuler(1, 495);
     AddQuietRuler(3, 312);
@@ -58,7 +58,7 @@ TEST_F(NationForeignPolicyTest, ARememberedEnemyRulerIsTheWarTargetAndIsRemember
     }
     const std::vector<int> remembered(pRuler->m_Memory.m_DisfavouredIds.begin(),
                                       pRuler->m_Memory.m_DisfavouredIds.end());
-    EXPECT_EQ(remembered, (std::vector<int>{312, 7, 312})) << "the list does not grow every turn";
+    EXPECT_EQ(remembered, (std::vector<int>{312, 7, 312, 312, 312})) << "the enemy is remembered once a turn";
 
     SetAtWar(1, 3);
     N(1).m_Enemies.Clear();
@@ -68,11 +68,17 @@ TEST_F(NationForeignPolicyTest, ARememberedEnemyRulerIsTheWarTargetAndIsRemember
     EXPECT_EQ(N(1).m_Assessment.m_nFirstWarTarget, -1) << "at peace with all there is no war target";
 }
 
-TEST_F(NationForeignPolicyTest, TheDefenceOfAnAllySparesTheAllysEnemyWhenItIsAnAllyToo)
+TEST_F(NationForeignPolicyTest, TheDefenceOfAnAllyFightsTheAllysEnemyThatIsAnAllyLikedLess)
 {
     // Clan 1 defends its ally 2 against clan 3; the seed 0 is divisible by 4 and the seeded draw of
-    // 60..100 lies below the relation of 100.
-    for (const bool bThreeIsAlly : {true, false}) {
+    // 60..100 lies below the relation of 100. An ally of clan 1 is passed over by the first declaration,
+    // then fought for the ally liked better; one liked as much is spared.
+    struct {
+        bool bThreeIsAlly;
+        int nRelationToThree;
+        bool bAtWar;
+    } const cases[] = {{false, 50, true}, {true, 50, true}, {true, 100, false}};
+    for (const auto& c : cases) {
         m_Data.Clear(true);
         SetUp();
         for (int nId : {1, 2, 3, 6}) AddQuietRuler(nId, 500 + nId);
@@ -80,11 +86,12 @@ TEST_F(NationForeignPolicyTest, TheDefenceOfAnAllySparesTheAllysEnemyWhenItIsAnA
         SetAllied(1, 2);
         SetRelation(1, 2, 100);
         SetAtWar(2, 3);
-        if (bThreeIsAlly) SetAllied(1, 3);
+        if (c.bThreeIsAlly) SetAllied(1, 3);
+        SetRelation(1, 3, c.nRelationToThree);
         int nReason = -1;
         EXPECT_EQ(N(1).AI_SetForeignPolicy(false, &nReason), 0);
-        EXPECT_EQ(N(1).IsAtWarWith(&N(3)), !bThreeIsAlly) << (bThreeIsAlly ? "an ally" : "not an ally");
-        EXPECT_EQ(N(1).IsMilitaryAlly(&N(3)), bThreeIsAlly);
+        EXPECT_EQ(N(1).IsAtWarWith(&N(3)), c.bAtWar) << c.bThreeIsAlly << " " << c.nRelationToThree;
+        EXPECT_EQ(N(1).IsMilitaryAlly(&N(3)), c.bThreeIsAlly && !c.bAtWar) << "war ends the treaty";
     }
 }
 

@@ -374,6 +374,7 @@ TEST_F(EventBoxesTest, NewClanFiguresAndACapitalThatIsGone)
 
     UseTexts({"LOCALTEXT_VRS_WRLD_NEWNATIONDLG_MAINDESC", "LOCALTEXT_VRS_WRLD_NEWNATIONDLG_REBELRULER_TITLE"});
     CNation& rebel = AddClan(5, 100000);
+    rebel.m_strName = "Kesrith Hadrel"; // named after its founder, a name the look-up file does not hold
     CNation& old = AddClan(6, 0);
     auto* pCastle = new CCastle;
     pCastle->m_nId = 60;
@@ -387,6 +388,7 @@ TEST_F(EventBoxesTest, NewClanFiguresAndACapitalThatIsGone)
     EXPECT_EQ(Text(box, 16), "0");
     EXPECT_EQ(Text(box, 21), "1");
     EXPECT_EQ(Text(box, 22), "") << "no capital: an empty city name";
+    EXPECT_EQ(Text(box, 5), "Kesrith Hadrel");
     // Only the two keys the texts know are shown; the others are logged.
     EXPECT_EQ(box.m_ShownKeys.InIdOrder(),
               (Keys{"LOCALTEXT_VRS_WRLD_NEWNATIONDLG_MAINDESC", "LOCALTEXT_VRS_WRLD_NEWNATIONDLG_REBELRULER_TITLE"}));

@@ -128,7 +128,6 @@ TEST_F(PersonLifeTest, ConceptionNeedsNineMonthsAndAFreeMother)
 TEST_F(PersonLifeTest, ChildrenInheritFromBothParents)
 {
     CNameListFolder names;
-    m_pCapital->m_nNameListIndex = 53;
     m_pCapital->m_nRegion = 9;
     auto [pMan, pWife] = Couple(30, 20);
     pMan->m_nRegion = 9;

@@ -15,7 +15,6 @@ void BuildCampaign(CSmallCampaign& campaign)
         CCastle* pCapital = campaign.AddCastle(nClan * 10, pNation, CPt2i(nClan * 400, 0), true);
         CCastle* pOther = campaign.AddCastle(nClan * 10 + 1, pNation, CPt2i(nClan * 400, 300));
         for (CCastle* pCastle : {pCapital, pOther}) {
-            pCastle->m_nNameListIndex = 53;
             pCastle->m_nRegion = 9;
             (*pCastle->m_Resource.GetInventoryOfKind(5)) = 600;
         }

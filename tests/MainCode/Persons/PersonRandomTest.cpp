@@ -119,6 +119,19 @@ TEST_F(PersonRandomTest, RomanNamesAndEmptySections)
     EXPECT_FALSE(pNowhere->GenerateName(nullptr, "missing", nullptr, 9)) << "the list cannot be opened";
 }
 
+TEST_F(PersonRandomTest, APersonMadeForACastleDrawsFromTheListOfItsRegionIndex)
+{
+    CCastle* pCastle = m_Campaign.AddCastle(10, m_Campaign.AddNation(1), CPt2i(), true);
+    pCastle->m_nRegion = 5; // the roman list
+    CPerson* p = m_Campaign.m_Data.CreateNewPerson(-1);
+    ASSERT_TRUE(p->GenerateRandom(p->m_nId, "data\\cmn", pCastle, &m_Campaign.m_Data, -1, false, "", 0, 30, nullptr));
+    EXPECT_EQ(p->m_nNameIndex, 5);
+    EXPECT_EQ(p->m_nNameFlags, 1);
+    EXPECT_EQ(std::string(p->m_szFullName),
+              std::string(p->m_szGivenName) + " " + p->m_szFamilyName + " " + p->m_szOtherName);
+    EXPECT_STREQ(p->m_szShortName, p->m_szOtherName) << "a Roman man goes by his other name";
+}
+
 TEST_F(PersonRandomTest, NameKeysAndCachedDisplayNames)
 {
     CPerson p(true);

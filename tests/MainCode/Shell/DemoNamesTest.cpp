@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "DataStructures/StrToIntMap.h"
@@ -99,6 +100,25 @@ TEST_F(DemoNamesTest, EveryClanRulerAndCityOfTheCampaignsHasAName)
     // Campaign 1 keeps 14 of the 24 clans: ten small clans' capitals joined the player's clan for the palace.
     EXPECT_GE(nClans, 24 + 14);
     EXPECT_GE(nCities, 2 * 25);
+}
+
+// The persons of the opening campaign: no two of a castle go by one name, and each shows his name.
+TEST_F(DemoNamesTest, TheOpeningsPersonsOfACastleGoByNamesOfTheirOwn)
+{
+    CCampaignDataList list;
+    ASSERT_TRUE(list.ReadFile(FILE_MapFileName(FILE_GetFileName(CDDModeWrld::FILEID_MASTER_LIST)).c_str(), nullptr));
+    const CCampaignData* pCampaign = list.FindByID(0);
+    ASSERT_NE(pCampaign, nullptr);
+    for (const CCastle* pCastle : pCampaign->m_CastleList) {
+        std::set<std::string> names;
+        for (const CPerson* pPerson : pCastle->m_Residents) {
+            EXPECT_TRUE(names.insert(pPerson->m_szShortName).second)
+                << pPerson->m_szShortName << " twice at " << pCastle->GetName().GetText();
+            std::u16string local;
+            GAME_GetLocalPersonName(pPerson->m_szFullName, *pPerson, m_texts, local);
+            EXPECT_NE(local, u"Unknown") << pPerson->m_szFullName;
+        }
+    }
 }
 
 TEST_F(DemoNamesTest, PortraitsInThreeSizesAndTheIconSetsLoad)

@@ -233,6 +233,14 @@ TEST_F(NameLookupTest, NameIndexPrefersClansThenPersons)
     EXPECT_EQ(GAME_GetNameTextIndex(nullptr), NAME_TEXT_INDEX_UNKNOWN);
 }
 
+TEST_F(NameLookupTest, ClanNamesWithoutAnEntryAreShownAsTheyStand)
+{
+    EXPECT_EQ(GAME_GetClanNameText("vorsan", m_texts), u"text20");
+    EXPECT_EQ(GAME_GetClanNameText("Brenn", m_texts), u"text11") << "a person's entry";
+    EXPECT_EQ(GAME_GetClanNameText("Kesrith Hadrel", m_texts), u"Kesrith Hadrel") << "a clan named after its founder";
+    EXPECT_EQ(GAME_GetClanNameText(nullptr, m_texts), u"");
+}
+
 TEST_F(NameLookupTest, CityAndSpecialItemLookUps)
 {
     EXPECT_EQ(GAME_GetCityNameTextIndex("harrow", m_texts), 30);
