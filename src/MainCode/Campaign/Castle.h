@@ -427,6 +427,7 @@ private:
     // The scripted march of clan 10's armies on castle 5 (or the player's capital when he leads clan 9).
     bool SendOnScriptedMarch(CWorldArmy& army) const;
     void ReleaseRulersSpouse(const CPerson& ruler);
+    void TakeUpGovernorPost(CPerson& person);
     void TakeFamilyAlong(const CPerson& person, CCastle* pTarget, const CPt2i& ptTarget);
     bool IsRecentSpyReport(const CJob* pJob) const;
 

@@ -73,22 +73,28 @@ int CCastle::AppointGovernor(CPerson* pPerson, int nPreviousJob, int nNextJob, C
             if (pNextCastle == this && (nNextJob & JOB_GENERAL)) AppointGeneral(pGovernor);
         }
     }
-    if (!pPerson) return 1;
-    CCastle* pHome = pPerson->GetCastle();
-    if (pPerson->IsRuler()) {
-        if (pHome && pHome != this) pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
+    if (pPerson) TakeUpGovernorPost(*pPerson);
+    // A change of governor unsettles the castle, whoever takes or leaves the post.
+    m_nLoyalty = m_nLoyalty > 5 ? m_nLoyalty - 5 : 0;
+    return 1;
+}
+
+void CCastle::TakeUpGovernorPost(CPerson& person)
+{
+    CCastle* pHome = person.GetCastle();
+    if (person.IsRuler()) {
+        if (pHome && pHome != this) pHome->SendPersonTo(&person, this, CPt2i(-1000, -1000), false);
         if (m_pNation) m_pNation->MoveCapital(this);
         SetGovernorById(-1);
-        return 1;
+        return;
     }
     if (pHome && pHome != this) {
-        if (pHome->GetGovernor() == pPerson) pPerson->LeaveService();
-        pHome->SendPersonTo(pPerson, this, CPt2i(-1000, -1000), false);
+        if (pHome->GetGovernor() == &person) person.LeaveService();
+        pHome->SendPersonTo(&person, this, CPt2i(-1000, -1000), false);
     }
-    pPerson->LeaveService();
-    pPerson->SetJobFlag(JOB_GOVERNOR);
-    SetGovernorById(pPerson->m_nId);
-    return 1;
+    person.LeaveService();
+    person.SetJobFlag(JOB_GOVERNOR);
+    SetGovernorById(person.m_nId);
 }
 
 void CCastle::AppointGeneral(CPerson* pPerson)

@@ -187,6 +187,20 @@ TEST_F(CastlePostsTest, ACastleWithoutGovernorGetsItsBestCandidate)
     EXPECT_EQ(pGeneral->m_nBaseCastleId, 2) << "he lives there already";
 }
 
+TEST_F(CastlePostsTest, EveryChangeOfGovernorCostsTheCastleFiveLoyalty)
+{
+    CPerson* pGeneral = Person(40, Castle(2), JOB_GENERAL);
+    Castle(2)->m_nLoyalty = 50;
+    EXPECT_EQ(Castle(2)->AppointGovernor(pGeneral, JOB_GENERAL, JOB_GENERAL, Castle(2)), 1);
+    EXPECT_EQ(Castle(2)->m_nLoyalty, 45);
+    EXPECT_EQ(Castle(2)->AppointGovernor(pGeneral, JOB_GOVERNOR, JOB_GENERAL, Castle(2)), 0);
+    EXPECT_EQ(Castle(2)->m_nLoyalty, 45) << "the same governor again changes nothing";
+    Castle(2)->m_nLoyalty = 3;
+    EXPECT_EQ(Castle(2)->AppointGovernor(nullptr, 0, JOB_GENERAL, Castle(2)), 1);
+    EXPECT_EQ(Castle(2)->GetGovernor(), nullptr);
+    EXPECT_EQ(Castle(2)->m_nLoyalty, 0) << "emptying the post costs as much, down to 0";
+}
+
 TEST_F(CastlePostsTest, ATakenCastlesOfficialsLoseMoreSatisfactionAndItsRulerGovernsIt)
 {
     CPerson* pRuler = Person(10, Castle(1), JOB_RULER);
