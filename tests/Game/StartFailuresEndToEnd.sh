@@ -22,7 +22,7 @@ none() { :; }
 
 # name | set-up | exit status | the error line (an extended regular expression of the whole line) | options
 start="Torvask: the first screen \(mode 13\) could not start: "
-usage="is not valid; usage: torvask \[-host \[PORT\]\] \[-join \[ADDRESS\]\[:PORT\]\] \[-playersName \"NAME\"\]"
+usage="is not valid; usage: torvask \[-host \[PORT\]\] \[-join \[ADDRESS\]\[:PORT\]\] \[-playersName \"NAME\"\] \[-designer\]"
 cases=(
   "no images folder|no_images|1|${start}.*images/menu/Menu_Bkgnd\.bmp.*|"
   "no main menu background|no_background|1|${start}.*images/menu/Menu_Bkgnd\.bmp.*|"
