@@ -148,26 +148,24 @@ TEST_F(BattalionEngagementTest, GeneralDrawsAttackersOnlyWhileMoreThanTwoAreNeed
     }
 }
 
-TEST_F(BattalionEngagementTest, NearnessToTheEnemyGeneralLiftsMorale)
+TEST_F(BattalionEngagementTest, NearnessToTheEnemyObjectiveLiftsMorale)
 {
     struct SCase {
         int nDistance;
         bool bLifted;
     };
-    // (2200 - d) / 300: 0 at 1990, 3 at 1100.
+    // (2200 - d) / 300 from the army's enemy objective point: 0 at 1990, 3 at 1100. The enemy carries no flags,
+    // so the objective is a point on the field.
+    m_enemy.m_bHasFlags = false;
     const SCase cases[] = {{1990, false}, {1100, true}};
     CUnit& unit = *Add(m_battalion, CPt2i(1000, 1500));
     for (const SCase& c : cases) {
-        m_battalion.m_ptPosition = CPt2i(1000, 600 + c.nDistance);
+        const CPt2i objective = m_army.GetEnemyObjectivePoint(CPt2i(1000, 1500));
+        m_battalion.m_ptPosition = objective + CPt2i(0, c.nDistance);
         unit.m_dMorale = 1000.0;
         m_battalion.ApplyMoraleOfSurroundings();
         EXPECT_EQ(unit.m_dMorale > 1000.0, c.bLifted) << c.nDistance;
     }
-    // Without a general or a division to aim at, the enemy offers no objective to be near.
-    m_pGeneral->m_bAlive = false;
-    unit.m_dMorale = 1000.0;
-    m_battalion.ApplyMoraleOfSurroundings();
-    EXPECT_EQ(unit.m_dMorale, 1000.0);
 }
 
 TEST_F(BattalionEngagementTest, MountedSlowPassFeelsEnemiesWithinAThousand)
