@@ -433,7 +433,8 @@ movement_range_drawn() {
 }
 # A battle won on the map: clan 2's raiding party, one small company, camps three cells east of the player's army,
 # which stands selected in the middle of the view. The army panel's control button puts the army under the
-# player's command; the pointer over the raiders plans its route and a click sends it. It meets them at once, and
+# player's command; Move pressed, the pointer over the raiders plans its route and a click sends it (without Move a
+# click on another army selects it). It meets them at once, and
 # the battle command box holds the map: its Cancel settles the battle there (the odds are a hundred to one). The
 # battle report opens in its place at (213, 171), holding the map too; its figures are the ones the log gives, and
 # a click on it settles the battle: the raiders, beaten and fewer than 320, are disbanded.
@@ -446,6 +447,7 @@ report_kept() {
 battle_won_on_the_map() {
   local texts line figures figure settled
   click_at 827 693
+  click_at 827 633
   for point in "545 320" "555 310" "$raiders_x $raiders_y"; do
     xdotool mousemove $point
     sleep 0.5
