@@ -75,6 +75,7 @@ trap cleanup EXIT INT TERM
 fail() {
   echo "FAIL: $*"
   if [ -s "$work/game/result.txt" ]; then sed 's/^/  log: /' "$work/game/result.txt"; else echo "  log: (empty)"; fi
+  if [ -s "$work/game/worldhost.txt" ]; then sed 's/^/  worldhost log: /' "$work/game/worldhost.txt" | tail -n 40; fi
   if [ -s "$work/stderr.txt" ]; then sed 's/^/  stderr: /' "$work/stderr.txt"; else echo "  stderr: (empty)"; fi
   exit 1
 }

@@ -42,8 +42,8 @@ read -r gold_after cost < <(sed -n 's/^governor .* gold=\([0-9]*\) .* cost=\([0-
 host_said() { grep -qx "$1" "$work/host.txt"; }
 # The host said the line at least N times: host_said_times LINE N.
 host_said_times() { [ "$(grep -cx "$1" "$work/host.txt")" -ge "$2" ]; }
-# The draw counts of the palace's opening and closing log lines, in order, one a line.
-palace_draws() { sed -n 's/^CDDDlgPalace: \(opened\|closed\), draws=\([0-9]*\)$/\1 \2/p' "$work/game/result.txt"; }
+# The draw counts of the palace's opening and closing log lines (worldhost's own log), in order, one a line.
+palace_draws() { sed -n 's/^CDDDlgPalace: \(opened\|closed\), draws=\([0-9]*\)$/\1 \2/p' "$work/game/worldhost.txt"; }
 # The rectangle [x0, x1) x [y0, y1) of two 24-bit 1024 x 768 pictures holds the same pixels: same_area A B X0 Y0 X1 Y1.
 same_area() {
   python3 - "$@" <<'EOF2'

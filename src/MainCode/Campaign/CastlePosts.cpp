@@ -119,7 +119,9 @@ CPerson* CCastle::CreateNinjaVisitor(int nNinjaChance, const char* pszDataFolder
     pPerson->LeaveService();
     pPerson->m_nNinjaSpeciality = CASTLE_POSTS_NINJA_TRAINED;
     pPerson->m_nCombatSkill = CAMPAIGN_Clamp(MATH_RandInt(65, 90, RAND_STREAM_MAIN), 0, 100);
-    pPerson->ChooseGuestPortrait(pszDataFolder);
+    // The data folder holds the name lists; the pictures lie below the game's own folder, where the
+    // portrait is looked for when it is drawn, so the guest's portrait is chosen and stored from there.
+    pPerson->ChooseGuestPortrait(nullptr);
     AddPerson(pPerson);
     return pPerson;
 }

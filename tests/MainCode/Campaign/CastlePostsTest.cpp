@@ -2,6 +2,8 @@
 // in place, a taken castle's residents and what spies tell a clan.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CampaignTestData.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
@@ -231,6 +233,9 @@ TEST_F(CastlePostsTest, NinjaVisitorsAreTrainedNewcomersAndNinjasOnlyByChanceAtT
     EXPECT_EQ(pVisitor->m_nNationId, 4);
     EXPECT_TRUE(Castle(2)->m_Residents.Contains(pVisitor));
     EXPECT_GT(MATH_GetRandomDrawCount(), nDraws);
+    // The name lists lie in the data folder, the portraits below the game's folder, where they are drawn from.
+    EXPECT_EQ(std::string(pVisitor->m_szPortraitFile).rfind("images\\cmn\\portraits\\", 0), 0u)
+        << pVisitor->m_szPortraitFile;
 
     CPerson* pNinja = Castle(1)->CreateNinjaVisitor(100, "data\\cmn", "");
     ASSERT_NE(pNinja, nullptr);
