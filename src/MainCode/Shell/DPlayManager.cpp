@@ -101,6 +101,36 @@ bool CDPlayManager::AddressFromText(const std::u16string& text, uint16_t nPort, 
     return true;
 }
 
+const char* CDPlayManager::GetErrorName(HRESULT hr)
+{
+    static const struct {
+        HRESULT hr;
+        const char* pszName;
+    } NAMES[] = {{E_FAIL, "E_FAIL"},
+                 {E_INVALIDARG, "E_INVALIDARG"},
+                 {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+                 {E_POINTER, "E_POINTER"},
+                 {E_NOTIMPL, "E_NOTIMPL"},
+                 {NET_E_GENERIC, "NET_E_GENERIC"},
+                 {NET_E_ALREADYINITIALIZED, "NET_E_ALREADYINITIALIZED"},
+                 {NET_E_UNINITIALIZED, "NET_E_UNINITIALIZED"},
+                 {NET_E_ALREADYCONNECTED, "NET_E_ALREADYCONNECTED"},
+                 {NET_E_NOCONNECTION, "NET_E_NOCONNECTION"},
+                 {NET_E_INVALIDPLAYER, "NET_E_INVALIDPLAYER"},
+                 {NET_E_SENDTOOLARGE, "NET_E_SENDTOOLARGE"},
+                 {NET_E_HOSTREJECTEDCONNECTION, "NET_E_HOSTREJECTEDCONNECTION"},
+                 {NET_E_SESSIONFULL, "NET_E_SESSIONFULL"},
+                 {NET_E_INVALIDAPPLICATION, "NET_E_INVALIDAPPLICATION"},
+                 {NET_E_NORESPONSE, "NET_E_NORESPONSE"},
+                 {NET_E_USERCANCEL, "NET_E_USERCANCEL"},
+                 {NET_E_CONNECTIONLOST, "NET_E_CONNECTIONLOST"},
+                 {NET_E_ADDRESSING, "NET_E_ADDRESSING"},
+                 {NET_E_NOTALLOWED, "NET_E_NOTALLOWED"}};
+    for (const auto& entry : NAMES)
+        if (entry.hr == hr) return entry.pszName;
+    return "?????";
+}
+
 HRESULT CDPlayManager::HostSession(const NetGuid& guidApplication, const std::u16string& strSessionName,
                                    const std::u16string& strPlayerName, uint32_t nMaxPlayers,
                                    const std::vector<uint8_t>& playerData,
@@ -121,8 +151,8 @@ HRESULT CDPlayManager::HostSession(const NetGuid& guidApplication, const std::u1
     desc.m_AppReservedData = appReservedData;
     hr = m_pPeer->Host(desc, nPort);
     if (FAILED(hr))
-        LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager:HostSession(), Host- Failed hosting: hr == %08X\n",
-                  static_cast<unsigned>(hr));
+        LOG_Write(LOG_LEVEL_WARNING, "CDPlayManager:HostSession(), Host- Failed hosting: hr == %s\n",
+                  GetErrorName(hr));
     return hr;
 }
 

@@ -43,6 +43,8 @@ public:
     // The address of a dotted IPv4 address or a host name (looked up, IPv4) and a port; a failed
     // look-up is logged.
     static bool AddressFromText(const std::u16string& text, uint16_t nPort, CNetAddress& address);
+    // The name of a session's failure code as the log writes it; "?????" for a code of no session failure.
+    static const char* GetErrorName(HRESULT hr);
 
     // Hosts a session of at most nMaxPlayers (1..2) players on the port (0: any free port) with
     // the local player's name and data and the application-reserved data that searching players

@@ -1,8 +1,9 @@
 // Tests of the session manager over real ENet on loopback: port and address texts, hosting and
 // joining two players, the player's record, the full session, and a join's wait that an earlier
-// attempt's answer never ends.
+// attempt's answer never ends; a failed hosting names its failure in the log.
 #include "MainCode/Shell/DPlayManager.h"
 
+#include "Common/LogFolderTest.h"
 #include "Platform/NetRecorder.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +137,35 @@ TEST_F(DPlayManagerTest, AnEarlierJoinsLateAnswerNeverEndsALaterWait)
               NET_S_PENDING);
     EXPECT_FALSE(m_Joiner.HasConnectTimedOut());
     ASSERT_TRUE(m_HostRecorder.WaitForCount(NET_MSGID_CREATE_PLAYER, 2));
+}
+
+class DPlayManagerLogTest : public CLogFolderTest {
+protected:
+    DPlayManagerLogTest() : CLogFolderTest(LOG_LEVEL_WARNING) {}
+};
+
+TEST_F(DPlayManagerLogTest, AFailedHostingNamesItsFailureInTheLog)
+{
+    const NetMessageHandler pfnIgnore = [](void*, uint32_t, void*) -> HRESULT { return S_OK; };
+    CDPlayManager first, second;
+    ASSERT_EQ(first.InitDirectPlay(pfnIgnore), S_OK);
+    ASSERT_EQ(second.InitDirectPlay(pfnIgnore), S_OK);
+    ASSERT_EQ(first.HostSession(GAME_APPLICATION_GUID, u"first", u"Ann", 2, {}, {}, 0, true), S_OK);
+    const uint16_t nTaken = first.GetSession()->GetLocalPort();
+    EXPECT_EQ(second.HostSession(GAME_APPLICATION_GUID, u"second", u"Bob", 2, {}, {}, nTaken, true), NET_E_ADDRESSING);
+    second.Shutdown();
+    first.Shutdown();
+    LOG_Close();
+    EXPECT_NE(LogText().find("CDPlayManager:HostSession(), Host- Failed hosting: hr == NET_E_ADDRESSING\n"),
+              std::string::npos)
+        << LogText();
+}
+
+TEST(DPlayManagerTexts, FailureCodesAreNamedAndAnyOtherCodeIsQuestionMarks)
+{
+    EXPECT_STREQ(CDPlayManager::GetErrorName(E_FAIL), "E_FAIL");
+    EXPECT_STREQ(CDPlayManager::GetErrorName(NET_E_SESSIONFULL), "NET_E_SESSIONFULL");
+    EXPECT_STREQ(CDPlayManager::GetErrorName(NET_E_NOTALLOWED), "NET_E_NOTALLOWED");
+    EXPECT_STREQ(CDPlayManager::GetErrorName(static_cast<HRESULT>(0x80158999u)), "?????");
+    EXPECT_STREQ(CDPlayManager::GetErrorName(S_OK), "?????");
 }
