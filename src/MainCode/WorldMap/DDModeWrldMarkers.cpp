@@ -39,7 +39,7 @@ constexpr int OWN_CASTLE_REACH = 40;
 constexpr int SEA_CODE_FIRST = 55, SEA_CODE_LAST = 59;
 // The route lines: the planned path while the current-path button is on, then the preview under the pointer,
 // each in one colour as far as the army's movement points reach and another beyond.
-constexpr int CURRENT_PATH_BUTTON = 50167, MOVE_BUTTON = 50159;
+constexpr int CURRENT_PATH_BUTTON = 50167, MARKERS_MOVE_BUTTON = 50159;
 constexpr int PATH_LINE_LAYER = 18433;
 constexpr uint32_t PLANNED_WITHIN = 0x006400, PLANNED_BEYOND = 0x464646;
 constexpr uint32_t PREVIEW_WITHIN = 0x00FF00, PREVIEW_BEYOND = 0x000000;
@@ -349,7 +349,7 @@ void CDDModeWrld::ShowPlannedPath(CWorldArmy* pArmy)
     int nLines = 0;
     if (SpriteColumn(CURRENT_PATH_BUTTON) == 1)
         DrawPathLines(*pScene, *pArmy, pArmy->m_Path, GetTurnReach(*pArmy), PLANNED_WITHIN, PLANNED_BEYOND, nLines);
-    DrawPathLines(*pScene, *pArmy, pArmy->m_PointsA, GetTurnReach(*pArmy, SpriteColumn(MOVE_BUTTON) == 1),
+    DrawPathLines(*pScene, *pArmy, pArmy->m_PointsA, GetTurnReach(*pArmy, SpriteColumn(MARKERS_MOVE_BUTTON) == 1),
                   PREVIEW_WITHIN, PREVIEW_BEYOND, nLines);
     m_nPathDotCount = nLines;
 }
