@@ -397,10 +397,16 @@ public:
     void FaceArmy(CWorldArmy& army, const CPt2i& direction);
     // Faced toward the first point of the path it walks.
     void FaceArmyAlongPath(CWorldArmy& army);
+    // The army's flag of a march ordered by the Move button; any other order (a click alone, Go home, the
+    // computer's) clears it.
+    static constexpr int ARMY_PLAYER_ORDERED = 1;
     // The cost of path the army may still walk this turn (below 0: none): its points less the reserve, less
-    // the 34 % of its maximum that an army not sent by the Move button keeps.
+    // the 34 % of its maximum that an army not sent by the Move button keeps. Without the flag, as the army
+    // was last ordered.
+    static double GetTurnReach(const CWorldArmy& army, bool bMoveOrdered);
     static double GetTurnReach(const CWorldArmy& army);
     // The points an army keeps at the end of its walk: none when the Move button sent it.
+    static double GetKeptPoints(const CWorldArmy& army, bool bMoveOrdered);
     static double GetKeptPoints(const CWorldArmy& army);
     void StopArmy(CWorldArmy* pArmy);
     void DisbandArmy(CWorldArmy* pArmy);
@@ -774,7 +780,8 @@ public:
     CDDSprite* GetArmyShipSprite(CWorldArmy* pArmy) const;
     bool IsAnyOtherClanPresent(int nClanId) const;
     // The selected army's planned path (while the current-path button is on) and its preview as lines coloured by
-    // how far the army's walk this turn takes it (GetTurnReach); ClearPathLines deletes them.
+    // how far the army's walk this turn takes it (GetTurnReach): the planned path as it was ordered, the preview as
+    // the click would order it (with Move pressed or without); ClearPathLines deletes them.
     void ShowPlannedPath(CWorldArmy* pArmy);
     int GetPathLineCount() const { return m_nPathDotCount; }
     void ClearPathLines();
@@ -889,7 +896,7 @@ private:
     bool IsEnemyInCell(const CWorldArmy& army) const;
     void CollectArmiesById(const std::vector<int>& ids, CWorldArmyList& out) const;
     void SettleReportedArmy(CWorldArmy* pArmy, bool bLost, int* pnLeaderId);
-    void DrawPathLines(CDDScene& scene, const CWorldArmy& army, const CPt2iList& path, uint32_t nWithin,
+    void DrawPathLines(CDDScene& scene, const CWorldArmy& army, const CPt2iList& path, double dReach, uint32_t nWithin,
                        uint32_t nBeyond, int& nLines);
     // A queued visitor asking for gold is shown only while the capital holds 250 gold, with the gold it holds
     // then: false when it is not to be shown.

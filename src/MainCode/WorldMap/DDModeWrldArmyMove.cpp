@@ -19,7 +19,6 @@ namespace {
 
 // An army moving on its own keeps this share of its movement points.
 constexpr double KEPT_SHARE = 0.66;
-constexpr int PLAYER_ORDERED = 1;
 // An army on the map faces one of the eight compass points.
 constexpr int HEADING_SECTORS = 8;
 constexpr int DISBAND_CAUSE = 9;
@@ -70,7 +69,7 @@ void CDDModeWrld::StepArmy(CWorldArmy* pArmy, bool& bFinished, bool& bDrawn)
     if (dPoints - dReserve < c) return;
     bDrawn = IsArmySeenByPlayer(army);
     const double dMax = army.m_dFortifyTime;
-    if (army.m_nStoredA != PLAYER_ORDERED && dPoints - c - dReserve < dMax - KEPT_SHARE * dMax) return;
+    if (army.m_nStoredA != ARMY_PLAYER_ORDERED && dPoints - c - dReserve < dMax - KEPT_SHARE * dMax) return;
     army.m_dFortifyProgress = dPoints - c;
     bFinished = false;
     army.m_Path.PopFront();
@@ -99,16 +98,26 @@ void CDDModeWrld::FaceArmyAlongPath(CWorldArmy& army)
     FaceArmy(army, army.m_Path.empty() ? CPt2i(0, 0) : army.m_Path.Front() - army.m_Position);
 }
 
-double CDDModeWrld::GetKeptPoints(const CWorldArmy& army)
+double CDDModeWrld::GetKeptPoints(const CWorldArmy& army, bool bMoveOrdered)
 {
     const double dMax = army.m_dFortifyTime;
-    return army.m_nStoredA == PLAYER_ORDERED ? 0.0 : dMax - KEPT_SHARE * dMax;
+    return bMoveOrdered ? 0.0 : dMax - KEPT_SHARE * dMax;
+}
+
+double CDDModeWrld::GetKeptPoints(const CWorldArmy& army)
+{
+    return GetKeptPoints(army, army.m_nStoredA == ARMY_PLAYER_ORDERED);
+}
+
+double CDDModeWrld::GetTurnReach(const CWorldArmy& army, bool bMoveOrdered)
+{
+    if (army.m_dFortifyProgress < 1.0 || army.m_bFortified) return -1.0;
+    return army.m_dFortifyProgress - army.m_dDelay - GetKeptPoints(army, bMoveOrdered);
 }
 
 double CDDModeWrld::GetTurnReach(const CWorldArmy& army)
 {
-    if (army.m_dFortifyProgress < 1.0 || army.m_bFortified) return -1.0;
-    return army.m_dFortifyProgress - army.m_dDelay - GetKeptPoints(army);
+    return GetTurnReach(army, army.m_nStoredA == ARMY_PLAYER_ORDERED);
 }
 
 void CDDModeWrld::StopArmy(CWorldArmy* pArmy)

@@ -39,7 +39,7 @@ constexpr int OWN_CASTLE_REACH = 40;
 constexpr int SEA_CODE_FIRST = 55, SEA_CODE_LAST = 59;
 // The route lines: the planned path while the current-path button is on, then the preview under the pointer,
 // each in one colour as far as the army's movement points reach and another beyond.
-constexpr int CURRENT_PATH_BUTTON = 50167;
+constexpr int CURRENT_PATH_BUTTON = 50167, MARKERS_MOVE_BUTTON = 50159;
 constexpr int PATH_LINE_LAYER = 18433;
 constexpr uint32_t PLANNED_WITHIN = 0x006400, PLANNED_BEYOND = 0x464646;
 constexpr uint32_t PREVIEW_WITHIN = 0x00FF00, PREVIEW_BEYOND = 0x000000;
@@ -348,18 +348,18 @@ void CDDModeWrld::ShowPlannedPath(CWorldArmy* pArmy)
     if (!pArmy || !pScene || !pArmy->m_pGrid) return;
     int nLines = 0;
     if (SpriteColumn(CURRENT_PATH_BUTTON) == 1)
-        DrawPathLines(*pScene, *pArmy, pArmy->m_Path, PLANNED_WITHIN, PLANNED_BEYOND, nLines);
-    DrawPathLines(*pScene, *pArmy, pArmy->m_PointsA, PREVIEW_WITHIN, PREVIEW_BEYOND, nLines);
+        DrawPathLines(*pScene, *pArmy, pArmy->m_Path, GetTurnReach(*pArmy), PLANNED_WITHIN, PLANNED_BEYOND, nLines);
+    DrawPathLines(*pScene, *pArmy, pArmy->m_PointsA, GetTurnReach(*pArmy, SpriteColumn(MARKERS_MOVE_BUTTON) == 1),
+                  PREVIEW_WITHIN, PREVIEW_BEYOND, nLines);
     m_nPathDotCount = nLines;
 }
 
-void CDDModeWrld::DrawPathLines(CDDScene& scene, const CWorldArmy& army, const CPt2iList& path, uint32_t nWithin,
-                                uint32_t nBeyond, int& nLines)
+void CDDModeWrld::DrawPathLines(CDDScene& scene, const CWorldArmy& army, const CPt2iList& path, double dReach,
+                                uint32_t nWithin, uint32_t nBeyond, int& nLines)
 {
     const CPathMapInformation& grid = *army.m_pGrid;
     CPt2i previous = army.m_Position;
     // Within: where the army's walk this turn takes it.
-    const double dReach = GetTurnReach(army);
     double dTotal = 0.0;
     for (const CPt2i& point : path) {
         if (nLines >= PATH_LINE_COUNT) return;

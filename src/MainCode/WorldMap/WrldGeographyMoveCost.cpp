@@ -13,6 +13,7 @@
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/WrldInfluenceMap.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "Math/MathUtil.h"
 #include "Math/Pt2iList.h"
 #include "System/AtomicWrite.h"
@@ -54,6 +55,13 @@ void WriteCostImage(const CWrldInfluenceMap& map, int nCity, int nCastleCell, co
     if (image.Save(path.c_str()) < 0) LOG_Write(LOG_LEVEL_ERROR, "\"%s\" could not be written\n", path.c_str());
 }
 
+// Every cell of the map weighs every city: the player waits.
+void ComputePartition(CWrldInfluenceMap& map)
+{
+    const CWaitCursor wait;
+    map.ComputeNearestCities();
+}
+
 } // namespace
 
 bool CWrldGeography::InitMoveCostTables(CWrldInfluenceMap& map, const CPathMapInformation& land)
@@ -76,7 +84,7 @@ bool CWrldGeography::InitMoveCostTables(CWrldInfluenceMap& map, const CPathMapIn
     CFile file;
     if (file.Open(masterPath.c_str(), "rb")) {
         if (map.ReadAll(file)) {
-            map.ComputeNearestCities();
+            ComputePartition(map);
             return true;
         }
         LOG_Write(LOG_LEVEL_BAD_INPUT, "Move-cost tables \"%s\" do not fit the map: built again\n", masterPath.c_str());
@@ -85,7 +93,7 @@ bool CWrldGeography::InitMoveCostTables(CWrldInfluenceMap& map, const CPathMapIn
     ComputeAllCityCosts(map, land, tableFormat, imageFormat, nMaxFiles);
     if (!FILE_WriteAtomically(masterPath.c_str(), [&](CFile& out) { return map.WriteAll(out); }))
         LOG_Write(LOG_LEVEL_ERROR, "Move-cost tables \"%s\" could not be written\n", masterPath.c_str());
-    map.ComputeNearestCities();
+    ComputePartition(map);
     return true;
 }
 
@@ -123,6 +131,7 @@ void CWrldGeography::ComputeAllCityCosts(CWrldInfluenceMap& map, const CPathMapI
                 return map.WriteCityTable(out, k) && map.WriteCityRoutes(out, k);
             }))
             LOG_Write(LOG_LEVEL_ERROR, "Move-cost table \"%s\" could not be written\n", cityPath.c_str());
+        LOG_Write(LOG_LEVEL_TRACE, "Done Computing cost table for castle #%d out of %d\n", k, map.GetCityCount());
     }
     for (int k = 0; k < map.GetCityCount(); ++k)
         WriteCostImage(map, k, map.GetCellIndex(land.WorldToCell(map.GetCity(k)->GetPosition())),

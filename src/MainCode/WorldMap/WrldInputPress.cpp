@@ -33,7 +33,6 @@ constexpr int INPUT_PRESS_POLICY_SET[] = {0x100001, 0x100002, 0};
 constexpr int INPUT_PRESS_TAB_FIRST = 92176, INPUT_PRESS_TAB_LAST = 92178;
 constexpr int INPUT_PRESS_CITY_ARMY_ENTRY = 82050;
 constexpr int INPUT_PRESS_NINJA_MARK_BASE = 1432301, INPUT_PRESS_NINJA_MARK_SET = 152969;
-constexpr int INPUT_PRESS_PLAYER_ORDERED = 1;
 constexpr int INPUT_PRESS_NOTICE_PICTURE = 3723;
 const CPt2i INPUT_PRESS_NOTICE_POS(213, 171), INPUT_PRESS_NOTICE_TEXT_POS(50, 50);
 constexpr const char* INPUT_PRESS_KEY_FORTIFIED_AFTER_MOVING = "LOCALTEXT_VRS_WRLD_FORTIFIED_AFTER_HAVING_MOVED_ALREADY";
@@ -130,8 +129,9 @@ bool CDDModeWrld::PressArmyInfoButton(int nId)
             SetSpriteColumn(INPUT_PRESS_MOVE, 0);
             m_bArmyMoveMode = false;
         } else if (!pArmy->m_bFortified && IsArmyInPlayersHand(*pArmy)) {
+            // The army is marked as sent by the Move button once the click orders its march: a press called off
+            // leaves the order it walks on as it was.
             m_bArmyMoveMode = true;
-            pArmy->m_nStoredA = INPUT_PRESS_PLAYER_ORDERED;
             SetSpriteColumn(INPUT_PRESS_MOVE, 1);
         }
     } else if (nId == INPUT_PRESS_FORTIFY) {
@@ -176,6 +176,8 @@ void CDDModeWrld::PressDisplayToggle(int nId, CWorldArmy& army)
         SetSpriteColumn(nId, bOn ? 1 : 0);
         army.m_bAutomatic = army.m_bAutomatic ? 0 : 1;
         if (army.m_bAutomatic) {
+            // From now on the computer orders its marches.
+            army.m_nStoredA = 0;
             for (int nToggle = INPUT_PRESS_MOVE_RADIUS; nToggle <= INPUT_PRESS_CURRENT_PATH; ++nToggle) SetSpriteColumn(nToggle, 0);
             HideRangeMarkers();
             HideDefenceMarkers();

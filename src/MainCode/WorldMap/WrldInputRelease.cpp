@@ -157,6 +157,8 @@ void CDDModeWrld::SendArmyHome(CWorldArmy& army)
         army.m_Path.clear();
         army.m_PointsA.clear();
     }
+    // Go home is no march of the Move button's.
+    army.m_nStoredA = 0;
     OrderArmyAlongPath(army);
     if (army.m_bFortified) {
         army.m_bFortified = 0;
@@ -241,6 +243,8 @@ void CDDModeWrld::ClickMap(CDDSprite* pSprite)
 
 void CDDModeWrld::CommitPlannedMove(CWorldArmy& army)
 {
+    // Sent by the Move button it spends all its points; sent by a click alone it keeps a share of them.
+    army.m_nStoredA = SpriteColumn(INPUT_RELEASE_MOVE) == 1 ? ARMY_PLAYER_ORDERED : 0;
     army.m_Path = army.m_PointsA;
     DropPlannedPath(army);
     OrderArmyAlongPath(army);

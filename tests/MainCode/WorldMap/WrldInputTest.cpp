@@ -51,6 +51,7 @@ constexpr int INPUT_TEST_END_TURN = 50174, INPUT_TEST_PALACE = 50175, INPUT_TEST
 constexpr int INPUT_TEST_INFLUENCE = 50178, INPUT_TEST_TREATY = 50185;
 constexpr int INPUT_TEST_IMMUNE_TO_UPRISING = 0x4000000;
 constexpr int INPUT_TEST_FORTIFY = 50163, INPUT_TEST_MOVE = 50159, INPUT_TEST_GO_HOME = 50162;
+constexpr int INPUT_TEST_ARMY_CONTROL = 50168;
 
 // The lines a scene holds, through the accessor its derived scenes use.
 struct CSceneLines : CDDScene {
@@ -964,40 +965,70 @@ TEST_F(WrldInputTest, AnArmySentSeveralSeasonsAwayComesCloserEachSeasonArrivesAn
                         << " (now of clan " << pTarget->GetNationID() << ") after " << nSeasons << " seasons";
 }
 
-// The preview's bright green part ends where the army's walk this turn stops: with all its points when the Move
-// button sent it, keeping a third of its maximum when only a click on the army did.
-TEST_F(WrldInputTest, ThePreviewsGreenPartEndsWhereThisTurnsWalkStops)
+// A march ordered by the Move button spends all the army's points this turn; one ordered by a click alone keeps
+// 34 % of its maximum, also after an order of the Move button (the flag of that order goes with it). The
+// preview's bright green part ends where the walk stops.
+TEST_F(WrldInputTest, AMarchByTheMoveButtonSpendsAllPointsAndOneByAClickAloneKeepsAThird)
 {
     CWorldArmy* pArmy = ArmyInHand();
     ASSERT_NE(pArmy, nullptr);
+    // A short reach, so that a route on the screen leads beyond this turn's walk.
+    const double dMax = 30.0;
+    pArmy->m_dFortifyTime = dMax;
+    pArmy->m_dDelay = 0.0;
+    const double dKept = dMax - 0.66 * dMax;
     CCampaignData& campaign = *m_pMode->GetCampaignData();
-    m_pMode->SelectArmy(pArmy, false, false, false, false, false);
     const CPt2i start = pArmy->m_Position;
-    for (const int nOrdered : {1, 0}) {
-        pArmy->m_nStoredA = nOrdered;
-        pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
-        pArmy->m_PointsA.clear();
-        m_pMode->SelectArmyForMove(pArmy, true);
-        ASSERT_TRUE(m_pMode->GetGeography().FindArmyPath(*pArmy, start + CPt2i(600, 200), true));
-        m_pMode->ShowPlannedPath(pArmy);
-        int nGreen = 0;
-        for (const auto& pLine : CSceneLines::Of(Scene()))
-            if (pLine && pLine->GetID() < m_pMode->GetPathLineCount() && pLine->GetColour() == 0x00FF00) ++nGreen;
-        ASSERT_LT(nGreen, m_pMode->GetPathLineCount()) << "a route beyond this turn's walk";
-        pArmy->m_Path = pArmy->m_PointsA;
-        int nSteps = 0;
-        for (bool bFinished = false; !bFinished;) {
-            bool bDrawn = false;
-            m_pMode->StepArmy(pArmy, bFinished, bDrawn);
-            nSteps += bFinished ? 0 : 1;
-        }
-        EXPECT_EQ(nGreen, nSteps) << "ordered by the Move button: " << nOrdered;
-        EXPECT_GT(nSteps, 0);
+    Scene().CenterOn(start);
+    for (const bool bMove : {true, false, true, false}) {
+        const std::string what = bMove ? "by the Move button" : "by a click alone";
         campaign.RemoveArmyFromCell(pArmy, pArmy->GetCellIndex());
         pArmy->SetPosition(start);
         campaign.AddArmyToCell(pArmy, pArmy->GetCellIndex());
+        m_pMode->FaceArmy(*pArmy, CPt2i(0, 0));
+        pArmy->m_dFortifyProgress = dMax;
         pArmy->m_Path.clear();
+        ClickToSelect(*pArmy);
+        if (bMove) Click(CentreOf(INPUT_TEST_MOVE));
+        ASSERT_EQ(Column(INPUT_TEST_MOVE), bMove ? 1 : 0);
+        int nGreen = 0;
+        const CPt2i far = FindPoint([&](const CPt2i& at, CDDSprite* p) {
+            if (p) return false;
+            MoveTo(at);
+            nGreen = 0;
+            for (const auto& pLine : CSceneLines::Of(Scene()))
+                if (pLine && pLine->GetID() < m_pMode->GetPathLineCount() && pLine->GetColour() == 0x00FF00) ++nGreen;
+            return nGreen > 0 && nGreen < m_pMode->GetPathLineCount();
+        });
+        ASSERT_NE(far.x, -1) << "no route beyond this turn's walk, " << what;
+        Click(far);
+        ASSERT_EQ(m_pMode->GetMovingArmy(), pArmy) << what;
+        EXPECT_EQ(pArmy->m_nStoredA, bMove ? CDDModeWrld::ARMY_PLAYER_ORDERED : 0) << what;
+        // The walk's steps, without the engagements of the frames' walk.
+        const size_t nRoute = pArmy->m_Path.size();
+        for (bool bFinished = false; !bFinished;) {
+            bool bDrawn = false;
+            m_pMode->StepArmy(pArmy, bFinished, bDrawn);
+        }
+        ASSERT_FALSE(pArmy->m_Path.empty()) << "arrived, " << what;
+        EXPECT_EQ(static_cast<int>(nRoute - pArmy->m_Path.size()), nGreen) << what;
+        if (bMove)
+            EXPECT_LT(pArmy->m_dFortifyProgress, dKept) << what;
+        else
+            EXPECT_GE(pArmy->m_dFortifyProgress, dKept) << what;
+        // The frame finds the walk at its end.
+        m_pMode->Action();
+        ASSERT_EQ(m_pMode->GetMovingArmy(), nullptr) << what;
     }
+    // Go home and the army given to the computer are orders of their own: the army keeps its share again.
+    for (const int nButton : {INPUT_TEST_GO_HOME, INPUT_TEST_ARMY_CONTROL}) {
+        pArmy->m_dFortifyProgress = 0.0;
+        pArmy->m_nStoredA = CDDModeWrld::ARMY_PLAYER_ORDERED;
+        ClickToSelect(*pArmy);
+        Click(CentreOf(nButton));
+        EXPECT_EQ(pArmy->m_nStoredA, 0) << nButton;
+    }
+    EXPECT_EQ(pArmy->m_bAutomatic, 1);
 }
 
 } // namespace
