@@ -36,6 +36,18 @@ void LocalPersonName(const CPerson& person, CMyWideString& name)
     name = text.c_str();
 }
 
+// One phase of the battle's loading, timed by the profiler under its label.
+class CLoadingPhase {
+public:
+    explicit CLoadingPhase(const char* pszLabel) : m_pszLabel(pszLabel) { PROFILER_StartTimer(pszLabel, 0); }
+    ~CLoadingPhase() { PROFILER_StopTimer(m_pszLabel); }
+    CLoadingPhase(const CLoadingPhase&) = delete;
+    CLoadingPhase& operator=(const CLoadingPhase&) = delete;
+
+private:
+    const char* m_pszLabel;
+};
+
 } // namespace
 
 CDDModeBattle3D::SecondsClock CDDModeBattle3D::s_pfnSecondsClock = SystemSeconds;
@@ -113,41 +125,56 @@ HRESULT CDDModeBattle3D::Init()
     }
     CreateScene();
     OpenLoadingDialog();
-    if (!InitBattlefield()) {
+    bool bBattlefield = false;
+    {
+        const CLoadingPhase phase("CDDMB3D::Init-Battlefield");
+        bBattlefield = InitBattlefield();
+    }
+    if (!bBattlefield) {
         LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - no battlefield \"%s\"\n",
                   m_BattleInfo.m_strBattlefieldName.c_str());
         SetNextMode(MODE_MAIN_MENU);
         return S_OK;
     }
     SetLoadingProgress(5);
-    InitWeather();
+    {
+        const CLoadingPhase phase("CDDMB3D::Init-Weather");
+        InitWeather();
+    }
     SetLoadingProgress(10);
-    InitArmyData();
+    {
+        const CLoadingPhase phase("CDDMB3D::Init-ArmyData");
+        InitArmyData();
+    }
     SetLoadingProgress(15);
-    InitSound();
+    {
+        const CLoadingPhase phase("CDDMB3D::Init-Sound");
+        InitSound();
+    }
     SetLoadingProgress(20);
     PlayLoadingMusic();
-    if (!LoadTerrainObjectDB()) return E_FAIL;
+    bool bTerrainObjects = false;
+    {
+        const CLoadingPhase phase("CDDMB3D::Init-LoadTerrainObjDB");
+        bTerrainObjects = LoadTerrainObjectDB();
+    }
+    if (!bTerrainObjects) return E_FAIL;
     MoveSceneStructuresToField();
     if (GetScrollScene() != nullptr) {
-        PROFILER_StartTimer("CDDMB3D::Init-Scene(Total)", 0);
-        // A scene without its minimap goes on: the battle is played without it.
-        if (!InitScene()) LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - the scene is incomplete\n");
-        PROFILER_StopTimer("CDDMB3D::Init-Scene(Total)");
-        InitImageSets();
+        {
+            const CLoadingPhase phase("CDDMB3D::Init-Scene(Total)");
+            // A scene without its minimap goes on: the battle is played without it.
+            if (!InitScene()) LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - the scene is incomplete\n");
+        }
+        {
+            const CLoadingPhase phase("CDDMB3D::Init-ImageSets");
+            InitImageSets();
+        }
+        const CLoadingPhase phase("CDDMB3D::Init-Sprites");
         InitSprites();
     }
     InitEffectIds();
-    InitStructureDressing();
-    InitFlags();
-    InitCamps();
-    BeginBattle();
-    SetLoadingProgress(90);
-    PlaceUnitsOnFreePoints();
-    GiveInitialOrders();
-    SetLoadingProgress(95);
-    CreateReserveMarkers();
-    SetLoadingProgress(100);
+    OpenBattle();
     // A two-player battle starts when the other machine has loaded too. After the longest wait the box says the
     // game was aborted and its close goes to the main menu (at once without a screen).
     if (!WaitForOpponent()) {
@@ -159,6 +186,24 @@ HRESULT CDDModeBattle3D::Init()
     }
     FinishLoading();
     return S_OK;
+}
+
+void CDDModeBattle3D::OpenBattle()
+{
+    const CLoadingPhase misc("CDDMB3D::Init-Misc");
+    InitStructureDressing();
+    InitFlags();
+    InitCamps();
+    BeginBattle();
+    SetLoadingProgress(90);
+    {
+        const CLoadingPhase ai("CDDMB3D::Init-AI");
+        PlaceUnitsOnFreePoints();
+        GiveInitialOrders();
+    }
+    SetLoadingProgress(95);
+    CreateReserveMarkers();
+    SetLoadingProgress(100);
 }
 
 void CDDModeBattle3D::InitRandomSeed()

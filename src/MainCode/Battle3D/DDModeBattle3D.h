@@ -140,6 +140,9 @@ public:
     // The frame counter from 0, the start view, and the battlefield's route points: every node point of its path
     // controller.
     void BeginBattle();
+    // The last loading phase: structure dressing, flags and camps, the battle begun, the troops on their free
+    // points with their first orders, and the reserves' markers.
+    void OpenBattle();
 
     // For tools and tests: a battlefield built elsewhere, the seconds clock, the fog option, the folder
     // that holds the replays (the game's replay folder by default).
