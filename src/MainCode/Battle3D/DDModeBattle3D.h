@@ -250,6 +250,8 @@ public:
     // The loading box and its progress bar (percent), the scene drawn at once; nothing headless.
     void OpenLoadingDialog();
     void SetLoadingProgress(int nPercent);
+    // The box over the loading bar that says the game waits for the opponent (a two-player battle's start).
+    void ShowOpponentWaitBox(bool bShow);
     // The loading box closed, the cursor shown, the battle help on the first battle.
     void FinishLoading();
     // The minimap markers of the reserves that arrive later.
