@@ -751,6 +751,9 @@ private:
     void FireOnStructure(CTerrain& structure);
     std::string GetReplayPath(const char* pszName) const;
     std::unique_ptr<CBattleResultInfo> MakeBattleResult();
+    // Empties the description's player lists under their lock: the session's players are the network setup's
+    // business once the battle has handed over.
+    void ForgetNetworkPlayers();
 
     // The army whose view the end tests take: the local army's slot, or slot 0's.
     const CArmy* GetViewArmy() const;
