@@ -48,6 +48,14 @@ private:
     const char* m_pszLabel;
 };
 
+// What a step returns, the step timed as one phase of the loading.
+template <typename Step>
+auto TimedPhase(const char* pszLabel, Step step)
+{
+    const CLoadingPhase phase(pszLabel);
+    return step();
+}
+
 } // namespace
 
 CDDModeBattle3D::SecondsClock CDDModeBattle3D::s_pfnSecondsClock = SystemSeconds;
@@ -125,53 +133,29 @@ HRESULT CDDModeBattle3D::Init()
     }
     CreateScene();
     OpenLoadingDialog();
-    bool bBattlefield = false;
-    {
-        const CLoadingPhase phase("CDDMB3D::Init-Battlefield");
-        bBattlefield = InitBattlefield();
-    }
-    if (!bBattlefield) {
+    if (!TimedPhase("CDDMB3D::Init-Battlefield", [this] { return InitBattlefield(); })) {
         LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - no battlefield \"%s\"\n",
                   m_BattleInfo.m_strBattlefieldName.c_str());
         SetNextMode(MODE_MAIN_MENU);
         return S_OK;
     }
     SetLoadingProgress(5);
-    {
-        const CLoadingPhase phase("CDDMB3D::Init-Weather");
-        InitWeather();
-    }
+    TimedPhase("CDDMB3D::Init-Weather", [this] { InitWeather(); });
     SetLoadingProgress(10);
-    {
-        const CLoadingPhase phase("CDDMB3D::Init-ArmyData");
-        InitArmyData();
-    }
+    TimedPhase("CDDMB3D::Init-ArmyData", [this] { return InitArmyData(); });
     SetLoadingProgress(15);
-    {
-        const CLoadingPhase phase("CDDMB3D::Init-Sound");
-        InitSound();
-    }
+    TimedPhase("CDDMB3D::Init-Sound", [this] { InitSound(); });
     SetLoadingProgress(20);
     PlayLoadingMusic();
-    bool bTerrainObjects = false;
-    {
-        const CLoadingPhase phase("CDDMB3D::Init-LoadTerrainObjDB");
-        bTerrainObjects = LoadTerrainObjectDB();
-    }
-    if (!bTerrainObjects) return E_FAIL;
+    if (!TimedPhase("CDDMB3D::Init-LoadTerrainObjDB", [this] { return LoadTerrainObjectDB(); })) return E_FAIL;
     MoveSceneStructuresToField();
     if (GetScrollScene() != nullptr) {
-        {
-            const CLoadingPhase phase("CDDMB3D::Init-Scene(Total)");
+        TimedPhase("CDDMB3D::Init-Scene(Total)", [this] {
             // A scene without its minimap goes on: the battle is played without it.
             if (!InitScene()) LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - the scene is incomplete\n");
-        }
-        {
-            const CLoadingPhase phase("CDDMB3D::Init-ImageSets");
-            InitImageSets();
-        }
-        const CLoadingPhase phase("CDDMB3D::Init-Sprites");
-        InitSprites();
+        });
+        TimedPhase("CDDMB3D::Init-ImageSets", [this] { return InitImageSets(); });
+        TimedPhase("CDDMB3D::Init-Sprites", [this] { return InitSprites(); });
     }
     InitEffectIds();
     OpenBattle();
