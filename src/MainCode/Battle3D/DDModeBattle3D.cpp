@@ -36,6 +36,26 @@ void LocalPersonName(const CPerson& person, CMyWideString& name)
     name = text.c_str();
 }
 
+// One phase of the battle's loading, timed by the profiler under its label.
+class CLoadingPhase {
+public:
+    explicit CLoadingPhase(const char* pszLabel) : m_pszLabel(pszLabel) { PROFILER_StartTimer(pszLabel, 0); }
+    ~CLoadingPhase() { PROFILER_StopTimer(m_pszLabel); }
+    CLoadingPhase(const CLoadingPhase&) = delete;
+    CLoadingPhase& operator=(const CLoadingPhase&) = delete;
+
+private:
+    const char* m_pszLabel;
+};
+
+// What a step returns, the step timed as one phase of the loading.
+template <typename Step>
+auto TimedPhase(const char* pszLabel, Step step)
+{
+    const CLoadingPhase phase(pszLabel);
+    return step();
+}
+
 } // namespace
 
 CDDModeBattle3D::SecondsClock CDDModeBattle3D::s_pfnSecondsClock = SystemSeconds;
@@ -113,41 +133,32 @@ HRESULT CDDModeBattle3D::Init()
     }
     CreateScene();
     OpenLoadingDialog();
-    if (!InitBattlefield()) {
+    if (!TimedPhase("CDDMB3D::Init-Battlefield", [this] { return InitBattlefield(); })) {
         LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - no battlefield \"%s\"\n",
                   m_BattleInfo.m_strBattlefieldName.c_str());
         SetNextMode(MODE_MAIN_MENU);
         return S_OK;
     }
     SetLoadingProgress(5);
-    InitWeather();
+    TimedPhase("CDDMB3D::Init-Weather", [this] { InitWeather(); });
     SetLoadingProgress(10);
-    InitArmyData();
+    TimedPhase("CDDMB3D::Init-ArmyData", [this] { return InitArmyData(); });
     SetLoadingProgress(15);
-    InitSound();
+    TimedPhase("CDDMB3D::Init-Sound", [this] { InitSound(); });
     SetLoadingProgress(20);
     PlayLoadingMusic();
-    if (!LoadTerrainObjectDB()) return E_FAIL;
+    if (!TimedPhase("CDDMB3D::Init-LoadTerrainObjDB", [this] { return LoadTerrainObjectDB(); })) return E_FAIL;
     MoveSceneStructuresToField();
     if (GetScrollScene() != nullptr) {
-        PROFILER_StartTimer("CDDMB3D::Init-Scene(Total)", 0);
-        // A scene without its minimap goes on: the battle is played without it.
-        if (!InitScene()) LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - the scene is incomplete\n");
-        PROFILER_StopTimer("CDDMB3D::Init-Scene(Total)");
-        InitImageSets();
-        InitSprites();
+        TimedPhase("CDDMB3D::Init-Scene(Total)", [this] {
+            // A scene without its minimap goes on: the battle is played without it.
+            if (!InitScene()) LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::Init - the scene is incomplete\n");
+        });
+        TimedPhase("CDDMB3D::Init-ImageSets", [this] { return InitImageSets(); });
+        TimedPhase("CDDMB3D::Init-Sprites", [this] { return InitSprites(); });
     }
     InitEffectIds();
-    InitStructureDressing();
-    InitFlags();
-    InitCamps();
-    BeginBattle();
-    SetLoadingProgress(90);
-    PlaceUnitsOnFreePoints();
-    GiveInitialOrders();
-    SetLoadingProgress(95);
-    CreateReserveMarkers();
-    SetLoadingProgress(100);
+    OpenBattle();
     // A two-player battle starts when the other machine has loaded too. After the longest wait the box says the
     // game was aborted and its close goes to the main menu (at once without a screen).
     if (!WaitForOpponent()) {
@@ -159,6 +170,24 @@ HRESULT CDDModeBattle3D::Init()
     }
     FinishLoading();
     return S_OK;
+}
+
+void CDDModeBattle3D::OpenBattle()
+{
+    const CLoadingPhase misc("CDDMB3D::Init-Misc");
+    InitStructureDressing();
+    InitFlags();
+    InitCamps();
+    BeginBattle();
+    SetLoadingProgress(90);
+    {
+        const CLoadingPhase ai("CDDMB3D::Init-AI");
+        PlaceUnitsOnFreePoints();
+        GiveInitialOrders();
+    }
+    SetLoadingProgress(95);
+    CreateReserveMarkers();
+    SetLoadingProgress(100);
 }
 
 void CDDModeBattle3D::InitRandomSeed()

@@ -140,6 +140,9 @@ public:
     // The frame counter from 0, the start view, and the battlefield's route points: every node point of its path
     // controller.
     void BeginBattle();
+    // The last loading phase: structure dressing, flags and camps, the battle begun, the troops on their free
+    // points with their first orders, and the reserves' markers.
+    void OpenBattle();
 
     // For tools and tests: a battlefield built elsewhere, the seconds clock, the fog option, the folder
     // that holds the replays (the game's replay folder by default).
@@ -247,6 +250,8 @@ public:
     // The loading box and its progress bar (percent), the scene drawn at once; nothing headless.
     void OpenLoadingDialog();
     void SetLoadingProgress(int nPercent);
+    // The box over the loading bar that says the game waits for the opponent (a two-player battle's start).
+    void ShowOpponentWaitBox(bool bShow);
     // The loading box closed, the cursor shown, the battle help on the first battle.
     void FinishLoading();
     // The minimap markers of the reserves that arrive later.
@@ -746,6 +751,9 @@ private:
     void FireOnStructure(CTerrain& structure);
     std::string GetReplayPath(const char* pszName) const;
     std::unique_ptr<CBattleResultInfo> MakeBattleResult();
+    // Empties the description's player lists under their lock: the session's players are the network setup's
+    // business once the battle has handed over.
+    void ForgetNetworkPlayers();
 
     // The army whose view the end tests take: the local army's slot, or slot 0's.
     const CArmy* GetViewArmy() const;

@@ -252,8 +252,9 @@ void CDDModeBattle3D::HandleLButtonDown(MSG_WPARAM wParam)
                              SOUNDX_PAN_CENTER);
             const int nKind = GetDivisionOrderKind(nId);
             if (nId == DIVISION_FORMATION_BUTTON) {
-                // The division formation panel opens on the release.
+                // The panel shows while the button is held; the release shows it again.
                 m_DivisionOrder.m_bPanelOpen = true;
+                ShowDivisionFormationPanel();
             } else if (nKind == 0x40 || nKind == 0x100) {
                 m_DivisionOrder.m_bImmediate = true;
                 m_DivisionOrder.m_bAwaitingTarget = false;
@@ -266,10 +267,11 @@ void CDDModeBattle3D::HandleLButtonDown(MSG_WPARAM wParam)
             m_nDivisionOrderKind = nKind;
         }
     } else if (nId == ARMY_FORMATION_BUTTON) {
-        // The army formation panel opens on the release.
+        // The panel shows while the button is held; the release shows it again.
         m_LocalArmyOrder.m_bPanelOpen = true;
         m_LocalArmyOrder.m_bDraggingFacing = false;
         m_nLocalArmyOrderType = ARMY_FORMATION_ORDER;
+        ShowArmyFormationPanel();
         B3DSetPressed(scene, nId, true);
     } else if ((nId >= FIRST_CAMERA_BUTTON && nId <= LAST_CAMERA_BUTTON) || nId == CAMERA_VIEWS_BUTTON) {
         B3DSetPressed(scene, nId, true);

@@ -346,8 +346,11 @@ bool CDDModeBattle3D::HandleEscapeFirst()
 
 void CDDModeBattle3D::OnEscMenuClosed(CDDDialog* pEscMenu)
 {
-    // The menu's options may have changed the game speed.
-    if (const COptionsInfo* pOptions = GAME_GetOptions()) m_nTickInterval = pOptions->m_nGameSpeed;
+    // The menu's options may have changed the game speed and the scroll speed.
+    if (const COptionsInfo* pOptions = GAME_GetOptions()) {
+        m_nKeyScrollInterval = pOptions->m_nScrollSpeed / 5;
+        m_nTickInterval = pOptions->m_nGameSpeed;
+    }
     CDDMode::OnEscMenuClosed(pEscMenu);
     MP_SendEscMenuState(false);
 }

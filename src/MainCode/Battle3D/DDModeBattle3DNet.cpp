@@ -226,6 +226,7 @@ bool CDDModeBattle3D::WaitForOpponent()
         if (pTransport) pTransport->SendDirectPlayMessageToAllPlayers(loaded.data(), 1);
     };
     sendLoaded();
+    ShowOpponentWaitBox(true);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_nLoadedWaitMs);
     std::unique_lock lock(m_Loaded.mutex);
     const auto settled = [&] {
@@ -245,6 +246,8 @@ bool CDDModeBattle3D::WaitForOpponent()
         sendLoaded();
         lock.lock();
     }
+    lock.unlock();
+    ShowOpponentWaitBox(false);
     return true;
 }
 

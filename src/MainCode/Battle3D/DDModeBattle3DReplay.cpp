@@ -13,6 +13,8 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Multiplayer/MultiPlayerInfoList.h"
+#include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/Division.h"
@@ -22,6 +24,8 @@
 #include "System/Log.h"
 
 namespace {
+
+constexpr int LOG_THRESHOLD_OFF = 101;
 
 // The replays of a folder by name (the file name without ".rpd"), in name order so that the loop's draw
 // picks the same replay on every machine.
@@ -135,8 +139,21 @@ bool CDDModeBattle3D::SetNextMode(int nNextMode)
     }
     // An order that awaited its target leaves its cross behind otherwise.
     if (GetScene() != nullptr) SetBattleCursor(PLAT_CURSOR_ARROW);
-    if (nNextMode == MODE_AFTER_BATTLE) GetTransition()->SetPayload(MakeBattleResult());
+    if (nNextMode == MODE_AFTER_BATTLE) {
+        GetTransition()->SetPayload(MakeBattleResult());
+        if (m_BattleInfo.m_nGameKind == GAME_KIND_TWO_PLAYERS) ForgetNetworkPlayers();
+        // The log keeps the trace of what follows only while the battle's debug switch is on.
+        g_nLogThreshold = GAME_IsDebugPrintOn(GAME_DEBUG_PRINT_BATTLE) ? LOG_LEVEL_TRACE : LOG_THRESHOLD_OFF;
+    }
     return CDDMode::SetNextMode(nNextMode);
+}
+
+void CDDModeBattle3D::ForgetNetworkPlayers()
+{
+    CMultiPlayerInfoList& block = m_BattleInfo.m_Players;
+    std::lock_guard<std::recursive_mutex> lock(block.GetLock());
+    block.m_ConnectedPlayers.Clear();
+    block.m_ComputerPlayers.Clear();
 }
 
 std::unique_ptr<CBattleResultInfo> CDDModeBattle3D::MakeBattleResult()

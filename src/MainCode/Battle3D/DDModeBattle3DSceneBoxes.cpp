@@ -13,6 +13,7 @@
 #include "Engine/TextBlock.h"
 #include "MainCode/Army/Army.h"
 #include "MainCode/Battlefield/Battlefield.h"
+#include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgLoading.h"
 #include "MainCode/Dialogs/DDDlgMessageWithOptions.h"
 #include "MainCode/Dialogs/DlgHelp.h"
@@ -31,6 +32,8 @@ constexpr int LOADING_TEXT_ID = 3599;
 constexpr int HELP_KIND_BATTLE = 4;
 constexpr uint32_t LOADING_PAUSE_MS = 950;
 const CPt2i LOADING_CAPTION(893, 650);
+constexpr const char* OPPONENT_WAIT_BACKGROUND = "images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp";
+constexpr const char* OPPONENT_WAIT_KEY = "LOCALTEXT_MULTIPLAY_WAITING_FOR_OPPONENT_DN";
 
 CDDDlgLoading* FindLoadingDialog(CDDDialog* pDialog)
 {
@@ -73,6 +76,23 @@ void CDDModeBattle3D::SetLoadingProgress(int nPercent)
     CDDDlgLoading* pLoading = FindLoadingDialog(GetDialog());
     if (pLoading == nullptr) return;
     pLoading->SetProgress(0, nPercent);
+    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->RenderScene(GetScene());
+}
+
+void CDDModeBattle3D::ShowOpponentWaitBox(bool bShow)
+{
+    CDDDlgLoading* pLoading = FindLoadingDialog(GetDialog());
+    if (pLoading == nullptr) return;
+    if (!bShow) {
+        if (CDDDialog* pBox = pLoading->GetChild()) pBox->SetClosing(true);
+        return;
+    }
+    if (pLoading->GetChild() != nullptr) return;
+    auto pBox = std::make_unique<CDDDlgClickableImage>(OPPONENT_WAIT_BACKGROUND, CPt2i(213, 171), CPt2i(-1, -1), nullptr,
+                                                       OPPONENT_WAIT_KEY, CPt2i(50, 50));
+    // Only the other machine's loaded message ends the wait.
+    pBox->m_bCloseOnLeftClick = 0;
+    pLoading->SetChildDialog(std::move(pBox));
     if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->RenderScene(GetScene());
 }
 

@@ -323,6 +323,27 @@ TEST_F(DDModeBattle3DInputDemo, ArmyButtonsActOnReleaseOverThemselvesOnly)
     EXPECT_EQ(pFound->m_pOrder->m_ptTarget, PT2I_NONE);
 }
 
+// A formation button shows its panel as soon as it is pressed, and the panel stays open after the release.
+TEST_F(DDModeBattle3DInputDemo, TheFormationButtonsShowTheirPanelsWhilePressedAndAfterTheRelease)
+{
+    // The division's buttons while a division is selected; the army's once the click beside clears the selection.
+    ASSERT_GE(SelectFirstPortrait(), 0);
+    for (const auto& [nButton, nFrame] : {std::pair{128, 20536}, std::pair{12, 20332}}) {
+        SCOPED_TRACE(nButton);
+        m_pMode->UpdateOrderPanel();
+        ASSERT_NE(m_pScene->GetSprite(nFrame), nullptr);
+        ASSERT_TRUE(m_pScene->GetSprite(nFrame)->IsHidden());
+        MoveTo(CentreOf(nButton));
+        Send(MSG_LBUTTONDOWN, CentreOf(nButton), MK_LBUTTON);
+        EXPECT_FALSE(m_pScene->GetSprite(nFrame)->IsHidden());
+        Send(MSG_LBUTTONUP, CentreOf(nButton));
+        EXPECT_FALSE(m_pScene->GetSprite(nFrame)->IsHidden());
+        // A click beside it closes it.
+        Click(FieldPoint(500, 300));
+        EXPECT_TRUE(m_pScene->GetSprite(nFrame)->IsHidden());
+    }
+}
+
 TEST_F(DDModeBattle3DInputDemo, WheelMiddleDragAndCameraButtonsMoveTheCamera)
 {
     // From the zoom the camera buttons call the starting one.

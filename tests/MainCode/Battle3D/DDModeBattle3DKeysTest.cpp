@@ -24,6 +24,7 @@
 #include "MainCode/Battlefield/PopupMessageData.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/OptionsInfo.h"
 #include "MainCode/Units/DivFormation.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Units/Division.h"
@@ -231,6 +232,24 @@ TEST(DDModeBattle3DKeysTest, SpeedKeysStayWithinTheirLimits)
     SKeysBattle network(2, true);
     network.Keys("P");
     EXPECT_EQ(network.pMode->m_nActionsPerRender, 1);
+}
+
+// The options changed in the ESC menu rule the battle from the menu's close: the game speed paces the frames and
+// the scroll speed / 5 the keys' camera steps.
+TEST(DDModeBattle3DKeysTest, ClosingTheEscMenuTakesTheGameAndScrollSpeedsFromTheOptions)
+{
+    struct SOptionsGuard {
+        SOptionsGuard() { GAME_SetOptions(std::make_unique<COptionsInfo>()); }
+        ~SOptionsGuard() { GAME_SetOptions(nullptr); }
+    } options;
+    SKeysBattle battle;
+    battle.pMode->m_nTickInterval = 100;
+    battle.pMode->m_nKeyScrollInterval = 20;
+    GAME_GetOptions()->m_nGameSpeed = 60;
+    GAME_GetOptions()->m_nScrollSpeed = 250;
+    battle.pMode->OnEscMenuClosed(nullptr);
+    EXPECT_EQ(battle.pMode->m_nTickInterval, 60);
+    EXPECT_EQ(battle.pMode->m_nKeyScrollInterval, 50);
 }
 
 TEST(DDModeBattle3DKeysTest, HotKeysSelectAloneOrAddWithControlAndSkipAHiddenPortrait)

@@ -7,6 +7,7 @@
 #include "MainCode/Battle3D/BattleFrame.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
+#include "MainCode/Dialogs/DDDlgLoading.h"
 #include "MainCode/Multiplayer/MultiBttlFrameData.h"
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
@@ -137,6 +138,20 @@ TEST_F(DDModeBattle3DNetDemo, TheHostFindsTheOtherPlayerWaitsForItsLoadedMessage
     ASSERT_NE(pMode->m_pHostPlayer, nullptr);
     EXPECT_EQ(pMode->m_pHostPlayer->m_nSlot, 0);
     EXPECT_GE(m_Net.Count(NETMSG_LOADED), 1);
+}
+
+// While this machine waits for the other one, a box over the loading bar says so; his loaded message closes it.
+TEST_F(DDModeBattle3DNetDemo, TheLoadingBarSaysItWaitsForTheOpponentUntilHisLoadedMessageComes)
+{
+    auto pMode = StartTwoPlayerBattle(false, true);
+    ASSERT_TRUE(pMode);
+    const CDDDialog* pLoading = pMode->GetDialog();
+    ASSERT_NE(pLoading, nullptr);
+    EXPECT_EQ(pLoading->GetDialogID(), DIALOG_ID_LOADING);
+    const auto* pBox = dynamic_cast<const CDDDlgClickableImage*>(pLoading->GetChild());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->m_strTextKey, "LOCALTEXT_MULTIPLAY_WAITING_FOR_OPPONENT_DN");
+    EXPECT_TRUE(pBox->IsClosing());
 }
 
 TEST_F(DDModeBattle3DNetDemo, AnOpponentNotLoadedWithinTheWaitAbortsTheGameThroughItsBoxToTheMainMenu)

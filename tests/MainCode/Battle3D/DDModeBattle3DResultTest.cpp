@@ -10,7 +10,10 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/SmallField.h"
 #include "MainCode/Campaign/CampaignData.h"
+#include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/DebugPrint.h"
+#include "System/Log.h"
 #include "MainCode/Units/Division.h"
 
 namespace {
@@ -125,4 +128,36 @@ TEST(DDModeBattle3DResultTest, WithoutALocalArmyTheRecordSeesTheBattleFromSlotZe
     EXPECT_EQ(pResult->m_nEnemyCommanderIDs[0], 100);
     EXPECT_EQ(pResult->m_LocalResult.m_nRouted, 1);
     delete pResult->m_pCampaign;
+}
+
+// After the battle the log keeps trace lines only while the battle's debug switch is on; a battle between two
+// players leaves its description's player lists empty.
+TEST(DDModeBattle3DResultTest, TheHandOverSetsTheLogByTheBattlesDebugSwitchAndForgetsTheNetworkPlayers)
+{
+    const int nThresholdBefore = g_nLogThreshold;
+    for (const bool bDebug : {false, true}) {
+        SCOPED_TRACE(bDebug ? "debug on" : "debug off");
+        GAME_SetDebugPrint(GAME_DEBUG_PRINT_BATTLE, bDebug);
+        g_nLogThreshold = 75;
+        SFinishedBattle battle;
+        battle.pMode->m_BattleInfo.m_nGameKind = 2;
+        CMultiPlayerInfoList& players = battle.pMode->m_BattleInfo.m_Players;
+        for (int nId : {11, 22}) {
+            auto pPlayer = std::make_shared<CMultiPlayerInfo>();
+            pPlayer->m_nPlayerId = nId;
+            players.m_ConnectedPlayers.InsertSorted(pPlayer);
+        }
+        players.m_ComputerPlayers.InsertSorted(std::make_shared<CMultiPlayerInfo>());
+        battle.pMode->m_nLocalArmySlot = 0;
+        battle.AddArmy(0, {0}, {0, 3, 0, 0});
+        battle.AddArmy(1, {0}, {3, 0, 0, 0});
+        std::unique_ptr<CBattleResultInfo> pResult = battle.HandOver();
+        ASSERT_NE(pResult, nullptr);
+        EXPECT_EQ(g_nLogThreshold, bDebug ? 25 : 101);
+        EXPECT_EQ(players.m_ConnectedPlayers.GetCount(), 0);
+        EXPECT_EQ(players.m_ComputerPlayers.GetCount(), 0);
+        delete pResult->m_pCampaign;
+    }
+    GAME_SetDebugPrint(GAME_DEBUG_PRINT_BATTLE, false);
+    g_nLogThreshold = nThresholdBefore;
 }

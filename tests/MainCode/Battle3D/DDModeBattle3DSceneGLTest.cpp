@@ -16,6 +16,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Battlefield/Terrain.h"
 #include "MainCode/Campaign/Player.h"
+#include "Math/RandStream.h"
 #include "OpenGL/GLFixture.h"
 #include "battlescenario/BattleScenario.h"
 
@@ -229,6 +230,8 @@ TEST_F(DDModeBattle3DSceneDemoGL, ABurningStructureIsDrawnWithItsFireColumn)
     m_pMode->RunDrawPasses();
     const std::vector<uint8_t> standing = DrawFrame();
     pBurning->m_nHitPoints = 0;
+    // Which points smoke and burn is drawn from the effects stream: the same draws whatever tests ran before.
+    MATH_SeedRandom(RAND_STREAM_EFFECTS, 1);
     for (int i = 0; i < 50 && m_pMode->GetFireColumns().empty(); ++i) m_pMode->CreateStructureSmokeAndFire();
     ASSERT_FALSE(m_pMode->GetFireColumns().empty());
     m_pMode->RunDrawPasses();
