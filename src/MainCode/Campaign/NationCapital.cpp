@@ -43,9 +43,10 @@ CCastle* CNation::ChooseNewCapitalAfterLoss(CCastleList& stay, CNation* pConquer
             continue;
         }
         const CPerson* pSpokesman = NationCapitalGetSpokesman(*pCastle);
-        const int nBonus = pCastle->GetGovernor() ? 1 : 0;
+        // A sitting governor leans half again as much towards the conqueror as a candidate would.
+        const double dBonus = pCastle->GetGovernor() ? 0.5 : 0.0;
         if (!pSpokesman || MATH_RandInt(1, 100, RAND_STREAM_MAIN) <=
-                               pSpokesman->GetChancesToJoinRebel(pLeader, 50, nBonus))
+                               pSpokesman->GetChancesToJoinRebel(pLeader, 50, dBonus))
             inclined.Add(pCastle);
     }
     double dLoyal = 0.0;

@@ -142,6 +142,9 @@ bool CNation::IsAdjacent(const CNation* pOther) const
 bool CNation::IsDistant(const CNation* pOther, int nLimit) const
 {
     if (!pOther) return false;
+    if (m_Castles.empty()) return true;
+    // A clan without castles lies at no distance at all, whatever the limit.
+    if (pOther->m_Castles.empty()) return false;
     int nBest = INT_MAX;
     for (const CCastle* pMine : m_Castles) {
         if (!pMine) continue;

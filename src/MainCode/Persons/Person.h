@@ -263,7 +263,7 @@ public:
     int GetBestAvailableIdentity() const;
     bool WillStayLoyal(int nThreshold, bool bOfficeOnly) const;
     bool MightRebel(int nThreshold) const { return !WillStayLoyal(nThreshold, true); }
-    int GetChancesToJoinRebel(const CPerson* pLeader, int nSpare, int nPartyBonus) const;
+    int GetChancesToJoinRebel(const CPerson* pLeader, int nSpare, double dPartyBonus) const;
     bool DecidesToJoinRebel(const CPerson* pLeader, double dRebelStrength, double dLoyalStrength, int nSpare) const;
     // The clan's castles' lord candidates come from pCandidates when given (the same choices).
     bool WantsToRebel(int nThreshold, bool bForce, bool bOfficeOnly, CLordCandidates* pCandidates = nullptr) const;

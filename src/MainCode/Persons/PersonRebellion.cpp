@@ -32,13 +32,13 @@ bool CPerson::WillStayLoyal(int nThreshold, bool bOfficeOnly) const
     return !HasRebelBacking(this, GetNation());
 }
 
-int CPerson::GetChancesToJoinRebel(const CPerson* pLeader, int nSpare, int nPartyBonus) const
+int CPerson::GetChancesToJoinRebel(const CPerson* pLeader, int nSpare, double dPartyBonus) const
 {
     (void)nSpare;
     if (pLeader == this) return 100;
     const CCastle* pCastle = GetCastle();
     const CNation* pNation = GetNation();
-    bool bProceed = nPartyBonus > 0;
+    bool bProceed = dPartyBonus > 0;
     if ((m_nJob & JOB_MASK_GOVERNMENT) && m_nLoyalty <= 89 && m_nSteadiness <= 90 && pCastle) {
         if (!pCastle->IsCapital() || HasRebelBacking(this, pNation)) bProceed = true;
     }
@@ -48,7 +48,7 @@ int CPerson::GetChancesToJoinRebel(const CPerson* pLeader, int nSpare, int nPart
     double dFollow = pLeader->m_nPopularity /
                      (static_cast<double>(pRuler->GetPopularity()) + m_nPopularity + 1);
     if (dFollow > 10) dFollow = 10;
-    double dRebel = (90.0 - m_nLoyalty) * (nPartyBonus + 1.0) / 30;
+    double dRebel = (90.0 - m_nLoyalty) * (dPartyBonus + 1.0) / 30;
     double dDistance = 1.0;
     const CCastle* pCapital = pNation->GetCapital();
     if (pCastle && pCapital && m_pCampaign) {

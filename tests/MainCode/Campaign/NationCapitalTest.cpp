@@ -84,4 +84,44 @@ TEST_F(NationCapitalTest, ALostCapitalGoesToTheMostPopulousCastleThatStays)
     EXPECT_EQ(pBig->GetGovernor(), nullptr) << "the new capital's governor becomes a general";
     EXPECT_EQ(pGovernor->m_nJob, JOB_GENERAL);
 }
+
+// A sitting governor is asked with a bonus of one half: a draw between his chance with that bonus
+// and his chance with a whole one leaves him uninclined, so he is not asked to decide.
+TEST_F(NationCapitalTest, AGovernorLeansToTheConquerorWithHalfABonus)
+{
+    CNation& clan = N(1);
+    m_Data.m_nPlayerNationID = 1; // the player fills his own posts: no draws for governors
+    CPerson* pRuler = AddRuler(1, 100);
+    pRuler->m_nInactiveState = 0;
+    CPerson* pLeader = AddRuler(2, 200);
+    CCastle* pCastle = AddCastle(1, 20, 500);
+    CPerson* pGovernor = m_Data.CreateNewPerson(300);
+    pGovernor->m_nJob = JOB_GOVERNOR;
+    pGovernor->m_nNationId = 1;
+    pGovernor->m_nBirthYear = 1510;
+    pGovernor->m_nInactiveState = 0;
+    pGovernor->m_nBaseCastleId = 20;
+    pGovernor->m_pCastle = pCastle;
+    pGovernor->m_nLoyalty = 80;
+    pGovernor->m_nSteadiness = 50;
+    pGovernor->m_nTrait5 = 0;
+    pCastle->m_Residents.Add(pGovernor);
+    pCastle->m_pGovernor = pGovernor;
+    pLeader->m_nPopularity = pRuler->GetPopularity() + pGovernor->m_nPopularity + 1;
+    const int nHalf = pGovernor->GetChancesToJoinRebel(pLeader, 50, 0.5);
+    const int nWhole = pGovernor->GetChancesToJoinRebel(pLeader, 50, 1.0);
+    ASSERT_GT(nHalf, 0);
+    ASSERT_LT(nHalf, nWhole);
+    ASSERT_GT(pGovernor->GetChancesToJoinRebel(pLeader, 50, 0.0), 0) << "deciding draws";
+    uint32_t uSeed = 1;
+    for (;; ++uSeed) {
+        MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+        const int nDraw = MATH_RandInt(1, 100, RAND_STREAM_MAIN);
+        if (nDraw > nHalf && nDraw <= nWhole) break;
+    }
+    MATH_SeedRandom(RAND_STREAM_MAIN, uSeed);
+    CCastleList stay;
+    EXPECT_EQ(clan.ChooseNewCapitalAfterLoss(stay, &N(2)), pCastle);
+    EXPECT_EQ(MATH_GetRandomDrawCount(), 1) << "one draw for the inclination, none for a decision";
+}
 } // namespace

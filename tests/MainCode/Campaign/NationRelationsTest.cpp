@@ -146,6 +146,7 @@ TEST_F(NationRelationsTest, DistancesAndStrengthBetweenClans)
     CNation empty;
     EXPECT_EQ(N(1).GetMinCastleDistance(&empty), INT_MAX);
     EXPECT_FALSE(N(1).IsDistant(&empty, 100000));
+    EXPECT_FALSE(N(1).IsDistant(&empty, INT_MAX));
     EXPECT_TRUE(empty.IsDistant(&N(1), 0));
     N(1).m_Assessment.m_anBlendedStrength[5] = 100;
     N(2).m_Assessment.m_anBlendedStrength[5] = 201;
