@@ -668,10 +668,14 @@ TEST_F(DemoDeploymentScreenTest, WritesTheFramesOfTheRoadsSteps)
     }
     ASSERT_NE(pMode, nullptr) << "seed " << nRoadSeed << " is not among " << pszSeeds;
     CDDScene& scene = *pMode->GetScene();
-    auto slot = [&](int nSlot) {
+    // The slots' points are taken in the formation the road starts with, where the run presses them: step 6 shows
+    // the next formation, whose slots may stand elsewhere.
+    CPt2i slots[3];
+    for (int nSlot = 0; nSlot < 3; ++nSlot) {
         const CRect& rc = pMode->GetSlot(nSlot).m_rcMarker;
-        return CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    };
+        slots[nSlot] = CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    }
+    const auto slot = [&slots](int nSlot) { return slots[nSlot]; };
     const CPt2i away(1000, 400);
     const CPt2i boxClick(500, 300);
     const CPt2i general1 = Centre(scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1));
