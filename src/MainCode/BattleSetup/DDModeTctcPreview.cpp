@@ -117,13 +117,14 @@ int CDDModeTctc::GetSlotHandlesTop(int nSlot, int cx, int cy)
         }
     // Below the marker, where the row stands by default; as far above it where the row would cover another slot
     // (one a row behind, in a deep formation) and the room above is free: that slot stays in sight and a press
-    // on it reaches it.
+    // on it reaches it. A marker that only touches the row's edge is not covered by it.
     const auto free = [&](int nTop) {
         const CRect row(cx - 20, nTop, nRight, nTop + nHeight);
         for (int i = 0; i < SLOT_COUNT; ++i) {
             const CTctcSlot& slot = m_Slots[i];
             if (i == nSlot || (slot.m_pMarker && slot.m_pMarker->IsHidden())) continue;
-            if (row.IntersectsWith(slot.m_rcMarker)) return false;
+            const CRect& rc = slot.m_rcMarker;
+            if (row.left < rc.right && rc.left < row.right && row.top < rc.bottom && rc.top < row.bottom) return false;
         }
         return true;
     };

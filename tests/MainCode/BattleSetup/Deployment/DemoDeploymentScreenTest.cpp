@@ -561,33 +561,37 @@ TEST_F(DemoDeploymentScreenTest, TheSlotHandlesShowTheirSignsAndTheMoveHandleDra
 }
 
 // The handles of each slot of the numbered formations the player may choose stand clear of every other slot's
-// marker; the tooltip of the turn handle leaves the other three in sight.
+// marker, for a side facing north and one facing south (whose formation is turned about); the tooltip of the turn
+// handle leaves the other three in sight.
 TEST_F(DemoDeploymentScreenTest, TheSlotHandlesAndTheirTooltipLeaveTheOtherSlotsAndHandlesInSight)
 {
-    CDDModeTctcVRS* pMode = Open(3, 17);
-    ASSERT_NE(pMode, nullptr);
-    CDDScene& scene = *pMode->GetScene();
     const auto rectOf = [](const CDDSprite* p) {
         return CRect(p->GetX(), p->GetY(), p->GetX() + p->GetWidth(), p->GetY() + p->GetHeight());
     };
     const int handles[] = {CDDModeTctc::ROTATE_HANDLE_ID, CDDModeTctc::MOVE_HANDLE_ID,
                            CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID, CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID};
-    // Formations 1 and 2 keep their slots close together (the demo battles' own line).
-    for (int nFormation = 3; nFormation <= 12; ++nFormation) {
-        pMode->LayOutFormation(nFormation);
-        for (int nSlot = 0; nSlot < CDDModeTctc::FORMATION_SLOT_COUNT; ++nSlot) {
-            pMode->ShowSlotHandles(nSlot);
-            for (int nHandle : handles) {
-                const CRect handle = rectOf(scene.GetSprite(nHandle));
-                for (int b = 0; b < CDDModeTctc::SLOT_COUNT; ++b)
-                    if (b != nSlot) {
-                        EXPECT_FALSE(Overlap(handle, pMode->GetSlot(b).m_rcMarker))
-                            << "formation " << nFormation << ": handle " << nHandle << " of slot " << nSlot
-                            << " covers slot " << b;
-                    }
+    CDDModeTctcVRS* pMode = nullptr;
+    for (int nFacing : {180, 0}) {
+        pMode = Open(3, 17, nFacing);
+        ASSERT_NE(pMode, nullptr);
+        // Formations 1 and 2 keep their slots close together (the demo battles' own line).
+        for (int nFormation = 3; nFormation <= 12; ++nFormation) {
+            pMode->LayOutFormation(nFormation);
+            for (int nSlot = 0; nSlot < CDDModeTctc::FORMATION_SLOT_COUNT; ++nSlot) {
+                pMode->ShowSlotHandles(nSlot);
+                for (int nHandle : handles) {
+                    const CRect handle = rectOf(pMode->GetScene()->GetSprite(nHandle));
+                    for (int b = 0; b < CDDModeTctc::SLOT_COUNT; ++b)
+                        if (b != nSlot) {
+                            EXPECT_FALSE(Overlap(handle, pMode->GetSlot(b).m_rcMarker))
+                                << "facing " << nFacing << ", formation " << nFormation << ": handle " << nHandle
+                                << " of slot " << nSlot << " covers slot " << b;
+                        }
+                }
             }
         }
     }
+    CDDScene& scene = *pMode->GetScene();
     pMode->HideSlotHandles();
     pMode->LayOutFormation(4);
     Rest();
