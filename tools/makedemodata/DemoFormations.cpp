@@ -58,6 +58,106 @@ int Stretch(int nId)
     return CArmyFormation::IsNumberedId(nId) && nId >= FIRST_STRETCHED_ID ? ARMY_LINE_STRETCH : 1;
 }
 
+// The numbered army formations from 4 on each draw the shape of their name on the deployment map: where each
+// slot's marker stands, in pixels of the map (a field of 20,000 units in 600), front up, every marker some 40
+// pixels or more from the others, with room for a slot's handles above or below it: the headquarters, the nine
+// front slots from the middle outwards (slots 1 to 6 and 8 to 10), then the two reserves (slots 7 and 11). The
+// game widens a slot across the front by 1.6.
+constexpr double SHAPE_UNITS_PER_PIXEL = 20000.0 / 600.0;
+constexpr double SHAPE_WIDENING = 1.6;
+constexpr int FIRST_SHAPED_ID = 4;
+
+struct SShape {
+    double hq[2];
+    double front[9][2];
+    double reserves[2][2];
+};
+
+// Points on a circle about the centre, from the front clockwise: the k-th of n at the radius.
+void OnRing(double (&at)[2], int k, int n, double dRadius)
+{
+    const double a = 2.0 * 3.14159265358979323846 * k / n;
+    at[0] = dRadius * std::sin(a);
+    at[1] = -dRadius * std::cos(a);
+}
+
+SShape MakeShape(int nId)
+{
+    SShape shape = {};
+    const int centreOut[9] = {0, -1, 1, -2, 2, -3, 3, -4, 4};
+    auto set = [](double (&at)[2], double x, double y) { at[0] = x, at[1] = y; };
+    switch (nId) {
+    case 4: // Half Moon: a crescent whose horns reach forward.
+        for (int k = 0; k < 9; ++k) {
+            const double a = centreOut[k] * 20.0 * 3.14159265358979323846 / 180.0;
+            set(shape.front[k], 150.0 * std::sin(a), -150.0 * (1.0 - std::cos(a)));
+        }
+        set(shape.hq, 0, 45), set(shape.reserves[0], -60, 85), set(shape.reserves[1], 60, 85);
+        break;
+    case 5: { // Circle: every slot on a ring round the headquarters, the reserves at its back.
+        const int ring[9] = {0, 10, 1, 9, 2, 8, 3, 7, 4};
+        for (int k = 0; k < 9; ++k) OnRing(shape.front[k], ring[k], 11, 100.0);
+        OnRing(shape.reserves[0], 5, 11, 100.0), OnRing(shape.reserves[1], 6, 11, 100.0);
+        break;
+    }
+    case 6: { // Yoke: a bar across the front, an arm back at each end.
+        const double bar[9][2] = {{0, -50}, {-60, -50}, {60, -50}, {-120, -50}, {120, -50},
+                                  {-160, 0}, {160, 0},  {-160, 50}, {160, 50}};
+        for (int k = 0; k < 9; ++k) set(shape.front[k], bar[k][0], bar[k][1]);
+        set(shape.hq, 0, 20), set(shape.reserves[0], -70, 90), set(shape.reserves[1], 70, 90);
+        break;
+    }
+    case 7: // Geese: one slanting line, the left end leading.
+        for (int k = 0; k < 9; ++k) set(shape.front[k], 40.0 * centreOut[k], 20.0 * centreOut[k]);
+        set(shape.hq, -40, 60), set(shape.reserves[0], -120, 60), set(shape.reserves[1], 40, 110);
+        break;
+    case 8: // Spear: a narrow column behind its point, its two files staggered.
+        set(shape.front[0], 0, -190);
+        for (int k = 1; k < 9; ++k) set(shape.front[k], k % 2 ? -35 : 35, -150 + 28 * (k - 1));
+        set(shape.hq, 0, 90), set(shape.reserves[0], -60, 120), set(shape.reserves[1], 60, 120);
+        break;
+    case 9: { // Wheel: an inner ring of four round the headquarters inside an outer ring.
+        const double inner = 55.0 / std::sqrt(2.0);
+        OnRing(shape.front[0], 0, 7, 120.0), OnRing(shape.front[1], 6, 7, 120.0), OnRing(shape.front[2], 1, 7, 120.0);
+        set(shape.front[3], -inner, -inner), set(shape.front[4], inner, -inner);
+        OnRing(shape.front[5], 5, 7, 120.0), OnRing(shape.front[6], 2, 7, 120.0);
+        set(shape.front[7], -inner, inner), set(shape.front[8], inner, inner);
+        OnRing(shape.reserves[0], 4, 7, 120.0), OnRing(shape.reserves[1], 3, 7, 120.0);
+        break;
+    }
+    case 10: // Tiger: a square block of three rows of three.
+        for (int k = 0; k < 9; ++k) set(shape.front[k], 60.0 * centreOut[k % 3], -120.0 + 56.0 * (k / 3));
+        set(shape.hq, 0, 50), set(shape.reserves[0], -90, 75), set(shape.reserves[1], 90, 75);
+        break;
+    case 11: // Dragon: a long line winding to and fro.
+        for (int k = 0; k < 9; ++k) set(shape.front[k], 50.0 * centreOut[k], centreOut[k] % 2 ? 25 : -25);
+        set(shape.hq, 0, 70), set(shape.reserves[0], -130, 90), set(shape.reserves[1], 130, 90);
+        break;
+    default: { // Open Wing: a wing of four far out on each side, the middle held by one slot.
+        const double wings[9][2] = {{0, -40},   {-140, -30}, {140, -30}, {-200, -30}, {200, -30},
+                                    {-140, 20}, {140, 20},   {-200, 20}, {200, 20}};
+        for (int k = 0; k < 9; ++k) set(shape.front[k], wings[k][0], wings[k][1]);
+        set(shape.hq, 0, 30), set(shape.reserves[0], -60, 80), set(shape.reserves[1], 60, 80);
+        break;
+    }
+    }
+    return shape;
+}
+
+// Slot i's stored position in a shaped formation (its widening across the front taken out).
+CPt2i ShapedPosition(int nId, int nSlot)
+{
+    const SShape shape = MakeShape(nId);
+    const int frontSlots[9] = {1, 2, 3, 4, 5, 6, 8, 9, 10};
+    const double* pAt = shape.hq;
+    for (int k = 0; k < 9; ++k)
+        if (frontSlots[k] == nSlot) pAt = shape.front[k];
+    if (nSlot == 7) pAt = shape.reserves[0];
+    if (nSlot == 11) pAt = shape.reserves[1];
+    return CPt2i(int(std::lround(pAt[0] * SHAPE_UNITS_PER_PIXEL / SHAPE_WIDENING)),
+                 int(std::lround(pAt[1] * SHAPE_UNITS_PER_PIXEL)));
+}
+
 // The castle formations (the defenders' of the castle fields) ring the headquarters: the other eleven slots
 // stand round it, the first straight ahead, this far off, some 1,450 units from their neighbours: on the
 // deployment map their markers of 24 pixels stand some 44 pixels apart, clear of each other even where two
@@ -73,8 +173,8 @@ CPt2i CastleRingPosition(int nSlot)
                  int(std::lround(-CASTLE_RING_RADIUS * std::cos(dAngle))));
 }
 
-// Army formation: numbered ones step back their wings by the id; castle ones ring the headquarters; the
-// other special ones keep the plain line.
+// Army formation: numbered ones up to 3 step back their wings by the id, the others take their shapes; castle
+// ones ring the headquarters; the other special ones keep the plain line.
 std::unique_ptr<CArmyFormation> ArmyFormation(int nId, int nStage = 0, int nParent = -1)
 {
     auto pFormation = std::make_unique<CArmyFormation>(nId);
@@ -86,7 +186,9 @@ std::unique_ptr<CArmyFormation> ArmyFormation(int nId, int nStage = 0, int nPare
         // A stretched line's wings step back half as steeply as it widens.
         const int nStretch = Stretch(nId);
         const int nDepth = CArmyFormation::IsNumberedId(nId) ? std::abs(line.x) * (nId % 4) / 4 * (nStretch + 1) / 2 : 0;
+        const bool bShaped = CArmyFormation::IsNumberedId(nId) && nId >= FIRST_SHAPED_ID;
         pFormation->SetSlotPosition(i, CArmyFormation::IsSpecialLayoutId(nId) ? CastleRingPosition(i)
+                                       : bShaped                             ? ShapedPosition(nId, i)
                                                                               : CPt2i(line.x * nStretch, nDepth));
         pFormation->m_SlotDivFormations[i] = DIVISION_IDS[(i + nId) % std::size(DIVISION_IDS)];
         pFormation->m_nSlotMarkers[i] = uint8_t(i + 1);
@@ -172,7 +274,8 @@ bool DEMO_WriteFormations()
     pCustom->m_nId = set.m_ArmyFormations.GetMaxId() + CUSTOM_ID_OFFSET;
     pCustom->SetName("Custom wedge");
     pCustom->m_nSourceFormationId = CUSTOM_SOURCE_ID;
-    pCustom->SetSlotPosition(0, CPt2i(0, -200));
+    // Its headquarters moved ahead of the line's right half, clear of every other slot.
+    pCustom->SetSlotPosition(0, CPt2i(1250, -2000));
     custom.Add(std::move(pCustom));
     const bool bWritten = FormationsWriteFile(FORMATIONS_FILEID_DEFAULT_FORMATIONS, [&set](CFile& f) { return set.Write(f); }) &&
                           FormationsWriteFile(FORMATIONS_FILEID_DATABASE_FORMATIONS, [&set](CFile& f) { return set.Write(f); }) &&

@@ -30,6 +30,10 @@ bool Save(const std::string& path, int nWidth, int nHeight, const PixelFunction&
     return true;
 }
 
+// The message and question box: the questions' OK and cancel buttons (28 high) stand at y 308 inside it.
+constexpr int MESSAGE_BOX_WIDTH = 600;
+constexpr int MESSAGE_BOX_HEIGHT = 352;
+
 // A framed face that darkens downwards.
 PixelFunction Panel(int nWidth, int nHeight, uint32_t nFace)
 {
@@ -80,5 +84,6 @@ bool DEMO_WriteFrontEnd()
             return false;
     }
     return Save("images\\mission\\mission_menu.bmp", 1024, 760, Panel(1024, 760, 0x00384050), s_briefingHeading) &&
-           Save(FilePath(CDDDlgConfirm::FILEID_BACKGROUND), 600, 320, Panel(600, 320, 0x00403830));
+           Save(FilePath(CDDDlgConfirm::FILEID_BACKGROUND), MESSAGE_BOX_WIDTH, MESSAGE_BOX_HEIGHT,
+                Panel(MESSAGE_BOX_WIDTH, MESSAGE_BOX_HEIGHT, 0x00403830));
 }

@@ -65,6 +65,8 @@ const SHelpKind HELP_KINDS[] = {
      {{u"Deployment",
        u"Before the battle your generals take their places in the army's formation.\n"
        u"Drag a general's portrait from the list into one of the formation's slots.\n"
+       u"Only generals standing in a slot fight: a general left in the list stays out\n"
+       u"of the battle with all his troops.\n"
        u"Auto fills every slot for you.\n"
        u"Start begins the battle.\n"
        u"A click or Esc closes this help."}}},

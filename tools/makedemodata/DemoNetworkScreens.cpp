@@ -114,11 +114,7 @@ bool DEMO_WriteNetworkScreens()
         SaveCells(connect + "arrow_right.bmp", 24, 24, {nFace, nHover}, u"\u25B6") &&
         SaveCells(create + "multicreategame_btn_uparrow.bmp", 32, 60, {nFace, nHover, nPressed}, u"\u25C0") &&
         SaveCells(create + "multicreategame_btn_dnarrow.bmp", 32, 60, {nFace, nHover, nPressed}, u"\u25B6") &&
-        SaveCells("images\\multisetup\\multisetup_box1.bmp", 146, 26, {nBox}) &&
-        DEMO_Save("images\\wrld\\dlgDivInfo_bkgnd_DlgNotEnoughGold.bmp",
-             DEMO_Draw(600, 200, [](int x, int y) {
-                 return x < 3 || y < 3 || x >= 597 || y >= 197 ? 0x00B0C8D8u : 0x00203040u;
-             }));
+        SaveCells("images\\multisetup\\multisetup_box1.bmp", 146, 26, {nBox});
     if (!bWidgets || !SaveMinimap("bttl_data_TerrainDataDefault", 0)) return false;
     int nIndex = 1;
     for (const std::string& file : PLAT_FindFiles("terrain\\*.ted"))

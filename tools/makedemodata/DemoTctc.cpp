@@ -162,15 +162,17 @@ bool ReadDefaultFormations(CFormationSet& set)
 uint32_t FormationDiagramPixel(const CArmyFormation* pFormation, int x, int y)
 {
     if (!pFormation) return 0;
-    constexpr int LEFT = 8, TOP = 36, WIDTH = 104, HEIGHT = 46;
+    constexpr int LEFT = 8, TOP = 33, WIDTH = 104, HEIGHT = 50;
+    // The slots where the map lays them out (widened across the front), for a side facing north.
+    const auto slotAt = [pFormation](int i) { return pFormation->GetSlotOffset(i, COrientation(), 1.0f); };
     int nMostX = 1, nMostY = 1;
     for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) {
-        nMostX = std::max(nMostX, std::abs(pFormation->GetSlotPosition(i).x));
-        nMostY = std::max(nMostY, std::abs(pFormation->GetSlotPosition(i).y));
+        nMostX = std::max(nMostX, std::abs(slotAt(i).x));
+        nMostY = std::max(nMostY, std::abs(slotAt(i).y));
     }
     const double dScale = std::min(double(WIDTH / 2) / nMostX, double(HEIGHT / 2) / nMostY);
     for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) {
-        const CPt2i& at = pFormation->GetSlotPosition(i);
+        const CPt2i at = slotAt(i);
         const int cx = LEFT + WIDTH / 2 + int(std::lround(at.x * dScale));
         const int cy = TOP + HEIGHT / 2 + int(std::lround(at.y * dScale));
         if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 9) continue;
@@ -283,7 +285,7 @@ const SDemoText s_tctcTexts[] = {
     {"LOCALTEXT_VRS_TCTC_ARMY_FORMATION_DESC_FORMATION_ID", 292, 0, "Default", nullptr, u"Army formation "},
     {"LOCALTEXT_VRS_TCTC_ARMY_FORMATION_DESC_NONE", 292, 0, "Default", nullptr, u"A formation of your own."},
     {"LOCALTEXT_VRS_TCTC_NO_MORE_THAN_MAXGEN_DETACHMENT", 500, 0, "Default", nullptr,
-     u"No more generals may be deployed on this field."},
+     u"No more generals may be deployed on this field: those left in the list stay out of the battle."},
     {"LOCALTEXT_VRS_TCTC_NO_MORE_THAN_3_DETACHMENT", 500, 0, "Default", nullptr, u"At most three detachments."},
     {"LOCALTEXT_VRS_TCTC_LEFT_STRIKE_DETACH_NOT_ALLOWED", 500, 0, "Default", nullptr,
      u"This field allows no strike on the left."},

@@ -2,6 +2,7 @@
 // the release.
 #include "MainCode/BattleSetup/DDModeTctc.h"
 
+#include "Engine/DDScene.h"
 #include "MainCode/BattleSetup/DeployedBattleInfo.h"
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -9,12 +10,20 @@
 #include "MainCode/Campaign/WorldArmyList.h"
 #include "MainCode/Multiplayer/ReplayBttlData.h"
 #include "MainCode/Persons/Person.h"
+#include "MainCode/Shell/DebugPrint.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "System/File.h"
 #include "System/Log.h"
 
 #include <cstring>
+
+namespace {
+
+// A log threshold above every trace and warning level: the log keeps errors only.
+constexpr int LOG_THRESHOLD_OFF = 101;
+
+} // namespace
 
 CDDModeTctc::CDDModeTctc(std::unique_ptr<CModeTransition> pPrevious)
 {
@@ -157,7 +166,12 @@ void CDDModeTctc::HandOverBattleInfo(std::unique_ptr<CDeployedBattleInfo> pInfo)
 bool CDDModeTctc::SetNextMode(int nNextMode)
 {
     if (!IsModeRequestAllowed()) return false;
-    if (nNextMode == MODE_BATTLE3D || nNextMode == 3) HandOverBattleInfo(PrepareBattleInfo());
+    if (nNextMode == MODE_BATTLE3D || nNextMode == 3) {
+        HandOverBattleInfo(PrepareBattleInfo());
+        if (GetScene()) CDDScene::ShowCursor(false);
+        // The battle keeps its trace lines in the log only while its debug print is on.
+        g_nLogThreshold = GAME_IsDebugPrintOn(GAME_DEBUG_PRINT_BATTLE) ? LOG_LEVEL_TRACE : LOG_THRESHOLD_OFF;
+    }
     return CDDMode::SetNextMode(nNextMode);
 }
 

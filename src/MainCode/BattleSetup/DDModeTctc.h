@@ -207,6 +207,10 @@ public:
     // The slot handles at a formation slot's marker, and hidden again.
     void ShowSlotHandles(int nSlot);
     void HideSlotHandles();
+    // The top of the row of slot handles at the marker centred on (cx, cy) of the slot.
+    int GetSlotHandlesTop(int nSlot, int cx, int cy);
+    // How far below a marker's centre the row of handles begins.
+    static constexpr int HANDLE_ROW_GAP = 30;
     int GetHandleSlot() const { return m_nHandleSlot; }
     // The dragged division's map sprite follows the pointer.
     void DragTo(const CPt2i& point);
@@ -317,6 +321,8 @@ protected:
     // The formation slot the handles serve (-1: hidden) and whether that slot follows the pointer.
     int m_nHandleSlot = -1;
     bool m_bMovingSlot = false;
+    // The row of handles stands above the slot's marker (another slot lies below it).
+    bool m_bHandleRowAbove = false;
     bool m_bFormationChanged = false;
 
     std::string m_strReplayName;

@@ -2,6 +2,9 @@
 // units of the division placed there; the list of generals page by page; the slot handles.
 #include "MainCode/BattleSetup/DDModeTctc.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
 #include "MainCode/Army/Army.h"
@@ -24,7 +27,8 @@ void CDDModeTctc::LayOutPreview(int nSlot, const CPt2i& anchor, const COrientati
     const CDivFormation* pDiv = m_FormationSet.GetDivFormations().FindById(m_CurrentFormation.m_SlotDivFormations[nSlot]);
     if (!pDiv) return;
     const COrientation slotFacing = m_CurrentFormation.GetSlotFacing(nSlot, facing);
-    const CPt2i q = anchor + m_CurrentFormation.GetSlotOffset(nSlot, facing, k);
+    // The division stands where the battle puts it, on its slot's marker; its battalions spread by the factor.
+    const CPt2i q = anchor + m_CurrentFormation.GetSlotOffset(nSlot, facing, 1.0f);
     for (int j = 0; j < CDivFormation::SLOT_COUNT; ++j) {
         const CBattFormation* pBatt = m_FormationSet.GetBattFormations().FindById(pDiv->m_SlotBattFormations[j]);
         if (!pBatt) continue;
@@ -93,12 +97,42 @@ void CDDModeTctc::ShowSlotHandles(int nSlot)
         int dx;
     } handles[] = {{ROTATE_HANDLE_ID, -20}, {MOVE_HANDLE_ID, -10}, {NEXT_DIV_FORMATION_HANDLE_ID, 0},
                    {PREV_DIV_FORMATION_HANDLE_ID, 10}};
+    const int y = GetSlotHandlesTop(nSlot, cx, cy);
     for (const auto& handle : handles)
         if (CDDSprite* pHandle = FindSprite(handle.nId)) {
-            pHandle->SetPosition(cx + handle.dx, cy + 30);
+            pHandle->SetPosition(cx + handle.dx, y);
             pHandle->SetVisible(true);
         }
     m_nHandleSlot = nSlot;
+}
+
+int CDDModeTctc::GetSlotHandlesTop(int nSlot, int cx, int cy)
+{
+    int nRight = cx + 20, nHeight = 10;
+    for (const auto& [nId, dx] : {std::pair(ROTATE_HANDLE_ID, -20), std::pair(MOVE_HANDLE_ID, -10),
+                                  std::pair(NEXT_DIV_FORMATION_HANDLE_ID, 0), std::pair(PREV_DIV_FORMATION_HANDLE_ID, 10)})
+        if (const CDDSprite* pHandle = FindSprite(nId)) {
+            nRight = std::max(nRight, cx + dx + pHandle->GetWidth());
+            nHeight = std::max(nHeight, pHandle->GetHeight());
+        }
+    // Below the marker, where the row stands by default; as far above it where the row would cover another slot
+    // (one a row behind, in a deep formation) and the room above is free: that slot stays in sight and a press
+    // on it reaches it. A marker that only touches the row's edge is not covered by it.
+    const auto free = [&](int nTop) {
+        const CRect row(cx - 20, nTop, nRight, nTop + nHeight);
+        for (int i = 0; i < SLOT_COUNT; ++i) {
+            const CTctcSlot& slot = m_Slots[i];
+            if (i == nSlot || (slot.m_pMarker && slot.m_pMarker->IsHidden())) continue;
+            const CRect& rc = slot.m_rcMarker;
+            if (row.left < rc.right && rc.left < row.right && row.top < rc.bottom && rc.top < row.bottom) return false;
+        }
+        return true;
+    };
+    const int nBelow = cy + HANDLE_ROW_GAP;
+    const int nAbove = cy - HANDLE_ROW_GAP - nHeight;
+    // A moving slot keeps its row on the side it had at the press: the move handle stays under the pointer.
+    if (!m_bMovingSlot) m_bHandleRowAbove = !free(nBelow) && free(nAbove);
+    return m_bHandleRowAbove ? nAbove : nBelow;
 }
 
 void CDDModeTctc::HideSlotHandles()

@@ -17,6 +17,9 @@
 
 namespace {
 
+// How much GetSlotOffset widens an army formation's slots across its front.
+constexpr double ARMY_SLOT_WIDENING = 1.6;
+
 int Nearest(double v)
 {
     return static_cast<int>(std::floor(v + 0.5));
@@ -427,13 +430,17 @@ void CDDModeTctc::RotateSlot(int nSlot)
 void CDDModeTctc::MoveSlot(int nSlot, const CPt2i& fieldOffset)
 {
     if (!HasSlotHandles() || nSlot < 0 || nSlot >= FORMATION_SLOT_COUNT) return;
-    // The offset is the field's; the formation keeps its slots unturned, facing north.
+    // The offset is the field's; the formation keeps its slots unturned, facing north, and GetSlotOffset widens
+    // them across the front by 1.6 (not the special layouts): both are undone, so that the slot is laid out at
+    // the offset.
     COrientation back;
     back.SetAngle(-m_Engagement.m_Facings[m_nLocalSide].GetAngle());
     const double dRad = back.GetAngle() * 3.14159265358979323846 / 180.0;
     const double c = std::cos(dRad);
     const double sn = std::sin(dRad);
-    const CPt2i local(Nearest(fieldOffset.x * c - fieldOffset.y * sn), Nearest(fieldOffset.x * sn + fieldOffset.y * c));
+    const bool bWidened = !m_CurrentFormation.IsSpecialLayout() && !m_CurrentFormation.IsSpecialFieldBattle();
+    const double dAcross = (fieldOffset.x * c - fieldOffset.y * sn) / (bWidened ? ARMY_SLOT_WIDENING : 1.0);
+    const CPt2i local(Nearest(dAcross), Nearest(fieldOffset.x * sn + fieldOffset.y * c));
     m_CurrentFormation.SetSlotPosition(nSlot, local);
     m_bFormationChanged = true;
     LayOutFormation(-1);

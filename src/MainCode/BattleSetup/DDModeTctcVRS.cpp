@@ -52,6 +52,7 @@ void CDDModeTctcVRS::LoadDeploymentData()
 HRESULT CDDModeTctcVRS::Init()
 {
     LOG_Write(LOG_LEVEL_ERROR, "Entering CDDModeTctcVRS::Init()\n");
+    const CWaitCursor wait;
     LoadDeploymentData();
     InitScene();
     InitImageSets();
@@ -67,6 +68,7 @@ HRESULT CDDModeTctcVRS::Init()
 HRESULT CDDModeTctcVRS::SpecificAction()
 {
     ShowFormationIcon();
+    KeepHandleTooltipOffHandles();
     ShowDebugTexts();
     if (IsNetworkBattle()) BlinkChatCaret();
     if (CDDSprite* pDelete = FindSprite(DELETE_BUTTON_ID)) {
@@ -75,6 +77,27 @@ HRESULT CDDModeTctcVRS::SpecificAction()
         pDelete->SetZoom(bEnabled ? 1.0f : DELETE_BUTTON_IDLE_ZOOM);
     }
     return CDDModeTctc::SpecificAction();
+}
+
+void CDDModeTctcVRS::KeepHandleTooltipOffHandles()
+{
+    CDDSprite* pTooltip = GetScene() ? GetScene()->GetTooltipSprite() : nullptr;
+    if (!pTooltip || pTooltip->IsHidden() || m_nHandleSlot == -1) return;
+    CRect row;
+    bool bHandlesTooltip = false;
+    for (int nId : {ROTATE_HANDLE_ID, MOVE_HANDLE_ID, NEXT_DIV_FORMATION_HANDLE_ID, PREV_DIV_FORMATION_HANDLE_ID})
+        if (const CDDSprite* pHandle = FindSprite(nId)) {
+            row.UnionWith(pHandle->GetRect());
+            bHandlesTooltip = bHandlesTooltip || pHandle->GetTooltip() == pTooltip;
+        }
+    if (!bHandlesTooltip || !pTooltip->GetRect().IntersectsWith(row)) return;
+    // On the side of the row away from the slot's marker (or the other side where the screen ends): the other
+    // handles and the slot stay in sight.
+    const int nBelow = row.bottom + 2;
+    const int nAbove = row.top - 2 - pTooltip->GetHeight();
+    const bool bBelow = m_bHandleRowAbove ? nAbove < 0 : nBelow + pTooltip->GetHeight() <= GAME_SCREEN_HEIGHT;
+    const int y = bBelow ? nBelow : nAbove;
+    pTooltip->SetPosition(pTooltip->GetX(), y);
 }
 
 void CDDModeTctcVRS::ShowMessage(const char* pszKey)
@@ -150,8 +173,10 @@ void CDDModeTctcVRS::OnLeftDown(const CPt2i& point)
         DragTo(point);
         return;
     }
-    if (m_nHandleSlot != -1 && HandleSlotHandlesPress(point)) return;
-    if (m_nHandleSlot == -1) {
+    // A press beside the visible handles only hides them.
+    const bool bHandlesShown = m_nHandleSlot != -1;
+    if (bHandlesShown && HandleSlotHandlesPress(point)) return;
+    if (!bHandlesShown) {
         // The division on top at the point: its map sprite, else the one standing in the marker on top (a
         // tooltip or a marker may cover the small sprite).
         const CDDSprite* pHit = GetScene()->GetSpriteAtPoint(point, true, nullptr);
@@ -175,7 +200,7 @@ bool CDDModeTctcVRS::HandleSlotHandlesPress(const CPt2i& point)
 {
     const int t = m_nHandleSlot;
     if (IsUnder(ROTATE_HANDLE_ID, point, true)) RotateSlot(t);
-    else if (IsUnder(MOVE_HANDLE_ID, point, true)) m_bMovingSlot = true;
+    else if (IsUnder(MOVE_HANDLE_ID, point, true)) BeginSlotMove(point);
     else if (IsUnder(PREV_DIV_FORMATION_HANDLE_ID, point, true)) StepSlotDivFormation(t, false);
     else if (IsUnder(NEXT_DIV_FORMATION_HANDLE_ID, point, true)) StepSlotDivFormation(t, true);
     else {
@@ -184,6 +209,21 @@ bool CDDModeTctcVRS::HandleSlotHandlesPress(const CPt2i& point)
     }
     ShowSlotHandles(t);
     return true;
+}
+
+void CDDModeTctcVRS::BeginSlotMove(const CPt2i& point)
+{
+    m_bMovingSlot = true;
+    const CRect& rc = m_Slots[m_nHandleSlot].m_rcMarker;
+    const CPt2i centre((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    // The slot keeps its place under the pointer as the handle was pressed: the handle stays under the pointer.
+    m_ptMoveGrab = centre - point;
+    m_rcMoveSpread = CRect();
+    for (int i = 0; i < FORMATION_SLOT_COUNT; ++i) {
+        const CRect& marker = m_Slots[i].m_rcMarker;
+        const CPt2i at((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2);
+        m_rcMoveSpread.UnionWith(CRect(at.x, at.y, at.x + 1, at.y + 1));
+    }
 }
 
 void CDDModeTctcVRS::OpenSaveQuestion(EQuestionSource source)
@@ -204,7 +244,10 @@ void CDDModeTctcVRS::OnLeftUp(const CPt2i& point)
 {
     const int nPressed = m_nPressedButton;
     m_nPressedButton = -1;
+    const bool bMovedSlot = m_bMovingSlot;
     m_bMovingSlot = false;
+    // The moved slot's handles stand where they leave its new neighbours in sight.
+    if (bMovedSlot && m_nHandleSlot != -1) ShowSlotHandles(m_nHandleSlot);
     if (GetDraggedDivision() != -1) {
         DropDraggedDivision(point);
         ReleaseButtonsAwayFrom(point);
@@ -225,7 +268,11 @@ void CDDModeTctcVRS::OnLeftUp(const CPt2i& point)
     case START_BUTTON_ID:
         if (!IsDialogOpen()) Start();
         break;
-    case AUTO_DEPLOY_BUTTON_ID: AutoFillSlots(); break;
+    case AUTO_DEPLOY_BUTTON_ID: {
+        const CWaitCursor wait;
+        AutoFillSlots();
+        break;
+    }
     case DELETE_BUTTON_ID:
         if (!IsDialogOpen()) OpenDeleteQuestion();
         break;
@@ -311,7 +358,7 @@ void CDDModeTctcVRS::OnMouseMove(const CPt2i& point)
     }
     if (m_bMovingSlot && m_nHandleSlot != -1) {
         const int t = m_nHandleSlot;
-        MoveSlot(t, PointToSlotOffset(point, nullptr));
+        MoveSlot(t, PointToSlotOffset(point + m_ptMoveGrab, nullptr));
         ShowSlotHandles(t);
         return;
     }
@@ -333,7 +380,9 @@ CPt2i CDDModeTctcVRS::PointToSlotOffset(const CPt2i& point, bool* pInside) const
     const CDDSprite* pMarker = m_Slots[m_nHandleSlot].m_pMarker;
     const int w = pMarker ? pMarker->GetWidth() : 0;
     const int h = pMarker ? pMarker->GetHeight() : 0;
-    const CRect box(topLeft.x + w, topLeft.y + h, bottomRight.x - w, bottomRight.y - h);
+    CRect box(topLeft.x + w, topLeft.y + h, bottomRight.x - w, bottomRight.y - h);
+    // A formation wider than the box keeps the room its slots take: each of them may still move within it.
+    if (m_bMovingSlot) box.UnionWith(m_rcMoveSpread);
     const bool bInside = box.Contains(point);
     if (pInside) *pInside = bInside;
     const CPt2i p = bInside ? point : box.ClampPoint(point);

@@ -100,6 +100,8 @@ private:
     void InitGeneralSprites();
     void InitPreviewAndHandles();
     void ShowFormationIcon();
+    // The tooltip of a slot handle moved off the row of handles, which it would cover.
+    void KeepHandleTooltipOffHandles();
     void DrawGeneralIcon(CDDSprite* pPortrait, int j, CPerson& person);
     void OpenFirstHelp();
 
@@ -109,6 +111,8 @@ private:
     void OnRightDown(const CPt2i& point);
     void OnMouseMove(const CPt2i& point);
     bool HandleSlotHandlesPress(const CPt2i& point);
+    // The move handle pressed: the served slot follows the pointer from now on.
+    void BeginSlotMove(const CPt2i& point);
     void ReleaseButtonsAwayFrom(const CPt2i& point);
     void OpenSaveQuestion(EQuestionSource source);
     void Start();
@@ -136,6 +140,10 @@ private:
     void AnswerReplayPrompt(bool bOk);
 
     int m_nPressedButton = -1;
+    // While a slot moves: its centre's distance from the pointer at the press, and the screen rectangle that the
+    // formation's slot centres spanned then.
+    CPt2i m_ptMoveGrab;
+    CRect m_rcMoveSpread;
     // The formation whose icon and description are shown, and whether it was shown as changed.
     int m_nShownFormation = -2;
     bool m_bShownChanged = false;

@@ -3,7 +3,9 @@
 // generals and the map picture's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "DeploymentFixture.h"
 #include "Engine/DDScene.h"
@@ -84,6 +86,9 @@ TEST_F(CDeploymentTest, TheSaveQuestionAnsweredYesStoresTheTurnedFormationAndSte
     EXPECT_EQ(mode.GetCurrentFormation().m_nId, 3);
 }
 
+// A moved slot is laid out where the pointer leads it, within the box around the army or, for a formation wider
+// than the box, within the room its slots took: the grid's outer slots stand 3600 across (2250 widened by 1.6)
+// and 1500 deep from the anchor.
 TEST_F(CDeploymentTest, AMovedSlotStaysInItsBoxAroundTheArmy)
 {
     CDDModeTctcVRS& mode = OpenDefault();
@@ -92,24 +97,47 @@ TEST_F(CDeploymentTest, AMovedSlotStaysInItsBoxAroundTheArmy)
     mode.HandleMessage(nullptr, MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(slot.x, slot.y));
     ASSERT_EQ(mode.GetHandleSlot(), 4);
     // The side faces north: the box is long across, and the slot keeps the offset unturned.
-    ASSERT_EQ(mode.GetEngagement().m_Facings[mode.GetLocalSide()].GetCompass8(), 0);
+    const COrientation facing = mode.GetEngagement().m_Facings[mode.GetLocalSide()];
+    ASSERT_EQ(facing.GetCompass8(), 0);
     const CPt2i handle = Inside(mode.GetScene()->GetSprite(CDDModeTctc::MOVE_HANDLE_ID));
     mode.HandleMessage(nullptr, MSG_LBUTTONDOWN, 0, PLAT_MakePointParam(handle.x, handle.y));
-    // Dragged to both corners of the screen, far beyond the map: the slot stops at the box's edge.
-    for (const CPt2i corner : {CPt2i(0, 0), CPt2i(1023, 767)}) {
+    // Dragged to both corners of the screen, far beyond the map: the slot stops at the edge of its room.
+    for (const auto& [corner, edge] : {std::pair(CPt2i(0, 0), CPt2i(-3600, -1500)), std::pair(CPt2i(1023, 767), CPt2i(3600, 1500))}) {
         bool bInside = true;
         const CPt2i offset = mode.PointToSlotOffset(corner, &bInside);
         EXPECT_FALSE(bInside);
         mode.HandleMessage(nullptr, MSG_MOUSEMOVE, 0, PLAT_MakePointParam(corner.x, corner.y));
-        const CPt2i moved = mode.GetCurrentFormation().GetSlotPosition(4);
-        EXPECT_LE(std::abs(moved.x - offset.x), 1);
-        EXPECT_LE(std::abs(moved.y - offset.y), 1);
-        EXPECT_LE(std::abs(moved.x), CDDModeTctcVRS::SLOT_BOX_LONG) << corner.x;
-        EXPECT_LE(std::abs(moved.y), CDDModeTctcVRS::SLOT_BOX_SHORT) << corner.x;
-        EXPECT_GT(std::abs(moved.x), CDDModeTctcVRS::SLOT_BOX_LONG / 2) << corner.x;
+        const CPt2i moved = mode.GetCurrentFormation().GetSlotOffset(4, facing, 1.0f);
+        EXPECT_LE(std::abs(moved.x - offset.x), 2) << corner.x;
+        EXPECT_LE(std::abs(moved.y - offset.y), 2) << corner.x;
+        // A pixel of the map is some 33 units of the field.
+        EXPECT_LE(std::abs(moved.x - edge.x), 40) << corner.x;
+        EXPECT_LE(std::abs(moved.y - edge.y), 40) << corner.x;
     }
     mode.HandleMessage(nullptr, MSG_LBUTTONUP, 0, PLAT_MakePointParam(1023, 767));
     EXPECT_TRUE(mode.IsFormationChanged());
+}
+
+// The units of a division placed in a slot are drawn about that slot's marker, where the battle sets the
+// division down, not farther out from the army's centre.
+TEST_F(CDeploymentTest, APlacedDivisionsUnitsStandAboutItsSlotsMarker)
+{
+    CDDModeTctcVRS& mode = OpenDefault();
+    mode.CloseDialog();
+    // Slot 3 stands 108 pixels right of the army's centre and 45 ahead.
+    mode.PlaceDivision(1, 3);
+    CRect units(10000, 10000, -10000, -10000);
+    for (int j = 0; j < CDivFormation::SLOT_COUNT; ++j)
+        for (int u = 0; u < CBattFormation::SLOT_COUNT; ++u)
+            if (const CDDSprite* pDot = mode.GetPreviewDot(3, j, u); pDot && pDot->GetCol() == 1) {
+                const CPt2i at(pDot->GetX() + pDot->GetWidth() / 2, pDot->GetY() + pDot->GetHeight() / 2);
+                units = CRect(std::min(units.left, at.x), std::min(units.top, at.y), std::max(units.right, at.x),
+                              std::max(units.bottom, at.y));
+            }
+    ASSERT_LT(units.left, units.right) << "no unit is shown";
+    const CPt2i marker = SlotPoint(3);
+    EXPECT_LE(std::abs((units.left + units.right) / 2 - marker.x), 8) << units.left << " to " << units.right;
+    EXPECT_LE(std::abs((units.top + units.bottom) / 2 - marker.y), 8) << units.top << " to " << units.bottom;
 }
 
 TEST_F(CDeploymentTest, DeletingACustomFormationAsksAndOnlyYesDeletesIt)

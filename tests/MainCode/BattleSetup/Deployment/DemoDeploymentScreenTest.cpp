@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "Engine/DDBkgnd.h"
+#include "Engine/DDCmb.h"
+#include "Engine/DDDialog.h"
 #include "Engine/DDImageSet.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
@@ -377,6 +380,8 @@ TEST_F(DemoDeploymentScreenTest, EachFormationIconDrawsItsSlotsInTheMarkersColou
     };
     const uint32_t nSlot = ringColour(2096), nHeadquarters = ringColour(2097);
     ASSERT_NE(nSlot, nHeadquarters);
+    // Where each icon draws its slots: no two formations share a picture.
+    std::vector<std::vector<bool>> layouts;
     // Sets 2121 to 2132 are the numbered formations' icons, 2134 the castle formations' (2133 the custom one's
     // shows its name alone).
     for (int nSet : {2121, 2122, 2123, 2124, 2125, 2126, 2127, 2128, 2129, 2130, 2131, 2132, 2134}) {
@@ -384,15 +389,20 @@ TEST_F(DemoDeploymentScreenTest, EachFormationIconDrawsItsSlotsInTheMarkersColou
         ASSERT_TRUE(pIcon && pIcon->GetImage()) << nSet;
         const CMyImage& picture = *pIcon->GetImage();
         int nSlotPixels = 0, nHeadquartersPixels = 0;
+        std::vector<bool> layout;
         for (int y = 0; y < picture.GetHeight(); ++y)
             for (int x = 0; x < picture.GetWidth(); ++x) {
                 const uint32_t n = picture.GetRawPixel(x, y);
                 nSlotPixels += n == nSlot;
                 nHeadquartersPixels += n == nHeadquarters;
+                layout.push_back(n == nSlot || n == nHeadquarters);
             }
         EXPECT_GT(nHeadquartersPixels, 10) << "formation " << nSet - 2120;
         // Ten plain slots of a few pixels each (two more are the reserves).
         EXPECT_GT(nSlotPixels, 100) << "formation " << nSet - 2120;
+        for (size_t n = 0; n < layouts.size(); ++n)
+            EXPECT_NE(layout, layouts[n]) << "formation " << nSet - 2120 << " is drawn as formation " << n + 1;
+        layouts.push_back(layout);
     }
 }
 
@@ -531,9 +541,93 @@ TEST_F(DemoDeploymentScreenTest, TheSlotHandlesShowTheirSignsAndTheMoveHandleDra
         for (const std::vector<bool>& other : signs) EXPECT_NE(sign, other) << "handle " << nId << " has another's sign";
         signs.push_back(sign);
     }
-    Drag(Centre(scene.GetSprite(CDDModeTctc::MOVE_HANDLE_ID)), CPt2i(before.x - 40, before.y + 30));
+    // Dragged halfway towards the headquarters, inside the formation: the slot goes as far as the pointer, and
+    // its move handle is still under the pointer.
+    const CDDSprite* pMove = scene.GetSprite(CDDModeTctc::MOVE_HANDLE_ID);
+    const CPt2i from = Centre(pMove);
+    const CPt2i to(from.x + (slotCentre(0).x - before.x) / 2, from.y + (slotCentre(0).y - before.y) / 2);
+    Send(MSG_MOUSEMOVE, from);
+    Send(MSG_LBUTTONDOWN, from, MK_LBUTTON);
+    Send(MSG_MOUSEMOVE, CPt2i((from.x + to.x) / 2, (from.y + to.y) / 2), MK_LBUTTON);
+    Send(MSG_MOUSEMOVE, to, MK_LBUTTON);
+    EXPECT_LE(std::abs(Centre(pMove).x - to.x), 2);
+    EXPECT_LE(std::abs(Centre(pMove).y - to.y), 2);
+    Send(MSG_LBUTTONUP, to);
+    Rest();
     EXPECT_TRUE(pMode->IsFormationChanged());
-    EXPECT_NE(slotCentre(3), before) << "the slot stayed where it was";
+    const CPt2i after = slotCentre(3);
+    EXPECT_LE(std::abs(after.x - (before.x + to.x - from.x)), 2) << "the slot went to " << after.x << "," << after.y;
+    EXPECT_LE(std::abs(after.y - (before.y + to.y - from.y)), 2) << "the slot went to " << after.x << "," << after.y;
+}
+
+// The handles of each slot of the numbered formations the player may choose stand clear of every other slot's
+// marker, for a side facing north and one facing south (whose formation is turned about); the tooltip of the turn
+// handle leaves the other three in sight.
+TEST_F(DemoDeploymentScreenTest, TheSlotHandlesAndTheirTooltipLeaveTheOtherSlotsAndHandlesInSight)
+{
+    const auto rectOf = [](const CDDSprite* p) {
+        return CRect(p->GetX(), p->GetY(), p->GetX() + p->GetWidth(), p->GetY() + p->GetHeight());
+    };
+    const int handles[] = {CDDModeTctc::ROTATE_HANDLE_ID, CDDModeTctc::MOVE_HANDLE_ID,
+                           CDDModeTctc::PREV_DIV_FORMATION_HANDLE_ID, CDDModeTctc::NEXT_DIV_FORMATION_HANDLE_ID};
+    CDDModeTctcVRS* pMode = nullptr;
+    for (int nFacing : {180, 0}) {
+        pMode = Open(3, 17, nFacing);
+        ASSERT_NE(pMode, nullptr);
+        // Formations 1 and 2 keep their slots close together (the demo battles' own line).
+        for (int nFormation = 3; nFormation <= 12; ++nFormation) {
+            pMode->LayOutFormation(nFormation);
+            for (int nSlot = 0; nSlot < CDDModeTctc::FORMATION_SLOT_COUNT; ++nSlot) {
+                pMode->ShowSlotHandles(nSlot);
+                for (int nHandle : handles) {
+                    const CRect handle = rectOf(pMode->GetScene()->GetSprite(nHandle));
+                    for (int b = 0; b < CDDModeTctc::SLOT_COUNT; ++b)
+                        if (b != nSlot) {
+                            EXPECT_FALSE(Overlap(handle, pMode->GetSlot(b).m_rcMarker))
+                                << "facing " << nFacing << ", formation " << nFormation << ": handle " << nHandle
+                                << " of slot " << nSlot << " covers slot " << b;
+                        }
+                }
+            }
+        }
+    }
+    CDDScene& scene = *pMode->GetScene();
+    pMode->HideSlotHandles();
+    pMode->LayOutFormation(4);
+    Rest();
+    Click(Centre(scene.GetSprite(CDDModeTctc::FIRST_FORMATION_MARKER_ID + 2)), true);
+    ASSERT_EQ(pMode->GetHandleSlot(), 2);
+    Send(MSG_MOUSEMOVE, Centre(scene.GetSprite(CDDModeTctc::ROTATE_HANDLE_ID)));
+    for (int i = 0; i < 30; ++i) Frame();
+    const CDDSprite* pTooltip = scene.GetTooltipSprite();
+    ASSERT_TRUE(pTooltip && !pTooltip->IsHidden()) << "the turn handle shows no tooltip";
+    for (int nHandle : handles)
+        if (nHandle != CDDModeTctc::ROTATE_HANDLE_ID) {
+            EXPECT_FALSE(Overlap(rectOf(pTooltip), rectOf(scene.GetSprite(nHandle)))) << "covers handle " << nHandle;
+        }
+}
+
+// The question whether to keep a formation changed by hand shows its OK and cancel buttons inside its frame.
+TEST_F(DemoDeploymentScreenTest, TheSaveQuestionsButtonsStandInsideItsFrame)
+{
+    CDDModeTctcVRS* pMode = Open(3, 17);
+    ASSERT_NE(pMode, nullptr);
+    pMode->RotateSlot(2);
+    pMode->RaiseSaveQuestion(CDDModeTctc::EQuestionSource::NEXT_FORMATION);
+    pMode->NewDialog(std::make_unique<CDDDlgSaveTaticForm>(CPt2i(213, 171)));
+    Frame();
+    const auto* pQuestion = dynamic_cast<const CDDDlgSaveTaticForm*>(pMode->GetDialog());
+    ASSERT_TRUE(pQuestion && pQuestion->GetBackground());
+    const CRect& at = pQuestion->GetRect();
+    const CRect frame(at.left, at.top, at.left + pQuestion->GetBackground()->GetWidth(),
+                      at.top + pQuestion->GetBackground()->GetHeight());
+    for (const CDDCmb* pButton : {pQuestion->m_pOkButton, pQuestion->m_pCancelButton}) {
+        ASSERT_NE(pButton, nullptr);
+        const CRect rc = pButton->GetRect();
+        EXPECT_TRUE(rc.left >= frame.left && rc.right <= frame.right && rc.top >= frame.top && rc.bottom <= frame.bottom)
+            << "button at " << rc.left << "," << rc.top << " to " << rc.right << "," << rc.bottom << " off the frame "
+            << frame.left << "," << frame.top << " to " << frame.right << "," << frame.bottom;
+    }
 }
 
 TEST_F(DemoDeploymentScreenTest, WritesTheFrameOfEachSeed)
@@ -578,10 +672,14 @@ TEST_F(DemoDeploymentScreenTest, WritesTheFramesOfTheRoadsSteps)
     }
     ASSERT_NE(pMode, nullptr) << "seed " << nRoadSeed << " is not among " << pszSeeds;
     CDDScene& scene = *pMode->GetScene();
-    auto slot = [&](int nSlot) {
+    // The slots' points are taken in the formation the road starts with, where the run presses them: step 6 shows
+    // the next formation, whose slots may stand elsewhere.
+    CPt2i slots[3];
+    for (int nSlot = 0; nSlot < 3; ++nSlot) {
         const CRect& rc = pMode->GetSlot(nSlot).m_rcMarker;
-        return CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    };
+        slots[nSlot] = CPt2i((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    }
+    const auto slot = [&slots](int nSlot) { return slots[nSlot]; };
     const CPt2i away(1000, 400);
     const CPt2i boxClick(500, 300);
     const CPt2i general1 = Centre(scene.GetSprite(CDDModeTctc::FIRST_LIST_ICON_ID + 1));
