@@ -182,9 +182,10 @@ as_side host xdotool mousemove $rest_x $rest_y
 as_side joiner xdotool mousemove $rest_x $rest_y
 as_side host deployment_shown
 as_side joiner deployment_shown
-# The joiner defends the castle in formation 42, its slots in a ring round the headquarters at 189 427: the first
-# stands ahead of it, at 267 427.
-as_side host deploy_by_hand 521 259
+# The host attacks in Geese (army formation 7), its slots on a diagonal ahead of the headquarters at 537 466: the
+# first stands at its far end, at 557 267. The joiner defends the castle in formation 42, its slots in a ring round
+# the headquarters at 189 427: the first stands ahead of it, at 267 427.
+as_side host deploy_by_hand 557 267
 as_side joiner deploy_by_hand 267 427
 echo "ok: each player placed his follower by hand [$SECONDS s]"
 as_side host deploy_and_start
