@@ -11,18 +11,6 @@
 
 namespace {
 
-// Starts a profiler timer for the life of a scope.
-class CScopedTimer {
-public:
-    explicit CScopedTimer(const char* pszLabel) : m_pszLabel(pszLabel) { PROFILER_StartTimer(pszLabel, 0); }
-    ~CScopedTimer() { PROFILER_StopTimer(m_pszLabel); }
-    CScopedTimer(const CScopedTimer&) = delete;
-    CScopedTimer& operator=(const CScopedTimer&) = delete;
-
-private:
-    const char* m_pszLabel;
-};
-
 // The first dialog of the chain (from pFirst on) that wants the whole screen, or null.
 CDDDialog* FindFullScreenDialog(CDDDialog* pFirst)
 {
@@ -57,20 +45,20 @@ HRESULT CRenderer::Render(CDDStaticScene* pScene)
     LOG_Write(LOG_LEVEL_TRACE, "Entering CDisplay::Render(CDDStaticScene)\n");
     if (CDDDialog* pFull = FindFullScreenDialog(pScene->GetDialog())) return Render(pFull);
     if (CDDBkgnd* pBackground = pScene->GetBackground()) {
-        CScopedTimer timer("CRenderer::RenderBackground");
+        CProfilerScope timer("CRenderer::RenderBackground");
         Render(pBackground);
     }
     {
-        CScopedTimer timer("CRenderer::RenderSprites");
+        CProfilerScope timer("CRenderer::RenderSprites");
         for (CDDRenderObject* pObject : pScene->GetRenderList()) RenderObject(pObject);
     }
     if (CDDDialog* pDialog = pScene->GetDialog()) {
-        CScopedTimer timer("CRenderer::RenderDialogs");
+        CProfilerScope timer("CRenderer::RenderDialogs");
         Render(pDialog);
     }
     if (pScene->GetPaletteTest()) TestPalette();
     if (m_bHasImageBuffer) {
-        CScopedTimer timer("CRenderer::DrawImageBuf");
+        CProfilerScope timer("CRenderer::DrawImageBuf");
         DrawImageBuffer();
     }
     return S_OK;
@@ -110,7 +98,7 @@ HRESULT CRenderer::Render(CDDScrollScene* pScene)
             m_touchedSquares.assign(nSquares, 1);
         for (size_t i = 0; i < nSquares; ++i) m_touchedSquares[i] |= m_redrawSquares[i];
         if (!m_redrawnParts.empty()) {
-            CScopedTimer timer("CRenderer::RenderParts");
+            CProfilerScope timer("CRenderer::RenderParts");
             m_nItem = 0;
             m_partsBounds = m_redrawnParts.front();
             for (const CRect& part : m_redrawnParts) m_partsBounds.UnionWith(part);
@@ -162,7 +150,7 @@ void CRenderer::ComposeScroll(CDDScrollScene* pScene)
     // Items that are not scene objects: the screen band's blend and the darkening of a field alone.
     static const char s_blendItem = 0, s_darkenItem = 0;
     if (CDDBkgnd* pBackground = pScene->GetBackground()) {
-        CScopedTimer timer("CRenderer::RenderBackground");
+        CProfilerScope timer("CRenderer::RenderBackground");
         ComposeItem(pBackground, [&] { Render(pBackground); });
     }
     const CRect& view = pScene->GetView();
@@ -170,10 +158,10 @@ void CRenderer::ComposeScroll(CDDScrollScene* pScene)
     const float fFactor = pScene->GetBlendFactor();
     if (IsPaletteDisplay()) {
         BlendScreen(pScene->GetBlendColour(), fFactor, nullptr);
-        CScopedTimer timer("CRenderer::RenderSprites");
+        CProfilerScope timer("CRenderer::RenderSprites");
         for (CDDRenderObject* pObject : pScene->GetRenderList()) RenderObjectZoomed(pObject, view, dZoom);
     } else {
-        CScopedTimer timer("CRenderer::RenderSprites");
+        CProfilerScope timer("CRenderer::RenderSprites");
         bool bBlended = false;
         const uint64_t nContext = m_ePass == EPass::Measure ? MeasureContext(*pScene) : 0;
         if (m_ePass == EPass::Measure) m_nDrawnContext = nContext;
@@ -213,7 +201,7 @@ void CRenderer::ComposeScroll(CDDScrollScene* pScene)
         }
     }
     if (CDDDialog* pDialog = pScene->GetDialog()) {
-        CScopedTimer timer("CRenderer::RenderDialogs");
+        CProfilerScope timer("CRenderer::RenderDialogs");
         ComposeItem(pDialog, [&] { Render(pDialog); });
     }
 }
@@ -274,7 +262,7 @@ HRESULT CRenderer::RenderObjectZoomed(CDDRenderObject* pObject, const CRect& vie
 
 HRESULT CRenderer::RenderSprite(CDDSprite* pSprite)
 {
-    CScopedTimer timer("CRenderer::SpriteClipping");
+    CProfilerScope timer("CRenderer::SpriteClipping");
     CDDImageSet* pSet = pSprite->GetImageSet();
     CRect src;
     if (!pSet || FAILED(pSet->GetSourceRect(pSprite->GetRow(), pSprite->GetCol(), src))) return E_FAIL;

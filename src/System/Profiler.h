@@ -55,3 +55,15 @@ CProfilerTimer* PROFILER_StartTimer(const char* pszLabel, int nUnused);
 void PROFILER_StopTimer(const char* pszLabel);
 CProfilerTimer* PROFILER_GetTimer(const char* pszLabel);
 void PROFILER_Dump(const char* pszPath);
+
+// Times the enclosing block under a label: the timer starts here and stops when the block ends.
+class CProfilerScope {
+public:
+    explicit CProfilerScope(const char* pszLabel) : m_pszLabel(pszLabel) { PROFILER_StartTimer(pszLabel, 0); }
+    ~CProfilerScope() { PROFILER_StopTimer(m_pszLabel); }
+    CProfilerScope(const CProfilerScope&) = delete;
+    CProfilerScope& operator=(const CProfilerScope&) = delete;
+
+private:
+    const char* m_pszLabel;
+};

@@ -20,18 +20,6 @@ constexpr float UNIT_RATIO_CAP = 20.0f;
 // Frames between two recordings of a human army's formation.
 constexpr int RECORDING_PERIOD = 360;
 
-// The timer stops when the section ends.
-class CSection {
-public:
-    explicit CSection(const char* pszName) : m_pszName(pszName) { PROFILER_StartTimer(pszName, 1); }
-    ~CSection() { PROFILER_StopTimer(m_pszName); }
-    CSection(const CSection&) = delete;
-    CSection& operator=(const CSection&) = delete;
-
-private:
-    const char* m_pszName;
-};
-
 bool IsFree(const CDivision& division) { return division.m_nSpecialState == -1; }
 
 // The head of the queue thinks when it still stands, in play and free; an empty queue is refilled in list
@@ -73,10 +61,10 @@ bool CArmy::Action()
 {
     if (g_nLogThreshold <= LOG_LEVEL_WARNING) LOG_Write(LOG_LEVEL_WARNING, "Army::Action:Entering\n");
     if (!m_bActive) return true;
-    CSection total("CArmy::Action-Total");
-    { CSection top("CArmy::Action-UpdateDivIntelTop"); }
+    CProfilerScope total("CArmy::Action-Total");
+    { CProfilerScope top("CArmy::Action-UpdateDivIntelTop"); }
     {
-        CSection section("CArmy::Action-CalculatePosAndEngLvl");
+        CProfilerScope section("CArmy::Action-CalculatePosAndEngLvl");
         CalculatePosition();
         CalculateEngagementLevel();
     }
@@ -85,18 +73,18 @@ bool CArmy::Action()
         SenseInTurn(*this, nFrame);
     } else {
         {
-            CSection section("CArmy::Action-AIMain");
+            CProfilerScope section("CArmy::Action-AIMain");
             if (nFrame % 4 == m_nSlot && nFrame % AI_PERIOD == m_nSlot) {
                 ++m_nAITick;
                 AIMain();
                 UpdateMoraleBonus();
             }
         }
-        CSection section("CArmy::Action-DoDivThinking");
+        CProfilerScope section("CArmy::Action-DoDivThinking");
         RunThinkQueue(*this);
     }
     {
-        CSection section("CArmy::Action-CheckForEnd");
+        CProfilerScope section("CArmy::Action-CheckForEnd");
         CheckForEnd();
     }
     if (g_nLogThreshold <= LOG_LEVEL_WARNING) LOG_Write(LOG_LEVEL_WARNING, "Army::Action:Exiting\n");

@@ -23,17 +23,6 @@ bool HasOrderIntake(const CDivision* pDivision)
     return pDivision == nullptr || pDivision->m_pFormationList != nullptr;
 }
 
-class CTimedPass {
-public:
-    explicit CTimedPass(const char* pszLabel) : m_pszLabel(pszLabel) { PROFILER_StartTimer(pszLabel, 0); }
-    ~CTimedPass() { PROFILER_StopTimer(m_pszLabel); }
-    CTimedPass(const CTimedPass&) = delete;
-    CTimedPass& operator=(const CTimedPass&) = delete;
-
-private:
-    const char* m_pszLabel;
-};
-
 } // namespace
 
 int B3D_GetFrameCounter()
@@ -53,14 +42,14 @@ void B3D_AdvanceFrameCounter()
 
 void B3D_RunArmyPass(CBattlefield& field)
 {
-    CTimedPass timer("CDDMB3D::ProcessFrame-ArmyAI");
+    CProfilerScope timer("CDDMB3D::ProcessFrame-ArmyAI");
     CArmyPassScope scope(field);
     for (CArmy* pArmy : field.GetArmies()) pArmy->Action();
 }
 
 void B3D_RunUnitPass(CBattlefield& field)
 {
-    CTimedPass timer("CDDMB3D::ProcessFrame-UnitAI");
+    CProfilerScope timer("CDDMB3D::ProcessFrame-UnitAI");
     field.UpdateUnitCloseToEnemiesFlags();
     for (CUnit* pUnit : field.GetUnits()) pUnit->Action();
 }
@@ -68,26 +57,26 @@ void B3D_RunUnitPass(CBattlefield& field)
 int B3D_RunFrame(CBattlefield& field, CBattleFrameSteps& steps)
 {
     B3D_AdvanceFrameCounter();
-    CTimedPass total("CDDMB3D::ProcessFrame-TotalAI");
+    CProfilerScope total("CDDMB3D::ProcessFrame-TotalAI");
     {
-        CTimedPass timer("CDDMB3D::ProcessFrame-ProcessWeather");
+        CProfilerScope timer("CDDMB3D::ProcessFrame-ProcessWeather");
         steps.RunWeather(field);
     }
     int nExecuted = 0;
     {
-        CTimedPass timer("CDDMB3D::ProcessFrame-ProcessStuff");
+        CProfilerScope timer("CDDMB3D::ProcessFrame-ProcessStuff");
         for (CTerrain* pStructure : field.GetStructures()) pStructure->Update();
         nExecuted = steps.RunDueOrders(field);
         steps.RunVolleys(field);
     }
     B3D_RunArmyPass(field);
     {
-        CTimedPass timer("CDDMB3D::ProcessFrame-DivAI");
+        CProfilerScope timer("CDDMB3D::ProcessFrame-DivAI");
         for (CDivision* pDivision : field.GetDivisions())
             if (HasOrderIntake(pDivision)) pDivision->Action();
     }
     {
-        CTimedPass timer("CDDMB3D::ProcessFrame-BattAI");
+        CProfilerScope timer("CDDMB3D::ProcessFrame-BattAI");
         for (CBattalion* pBattalion : field.GetBattalions())
             if (HasOrderIntake(pBattalion->m_pDivision)) pBattalion->Action();
     }

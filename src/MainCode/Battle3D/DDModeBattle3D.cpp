@@ -36,23 +36,11 @@ void LocalPersonName(const CPerson& person, CMyWideString& name)
     name = text.c_str();
 }
 
-// One phase of the battle's loading, timed by the profiler under its label.
-class CLoadingPhase {
-public:
-    explicit CLoadingPhase(const char* pszLabel) : m_pszLabel(pszLabel) { PROFILER_StartTimer(pszLabel, 0); }
-    ~CLoadingPhase() { PROFILER_StopTimer(m_pszLabel); }
-    CLoadingPhase(const CLoadingPhase&) = delete;
-    CLoadingPhase& operator=(const CLoadingPhase&) = delete;
-
-private:
-    const char* m_pszLabel;
-};
-
 // What a step returns, the step timed as one phase of the loading.
 template <typename Step>
 auto TimedPhase(const char* pszLabel, Step step)
 {
-    const CLoadingPhase phase(pszLabel);
+    const CProfilerScope phase(pszLabel);
     return step();
 }
 
@@ -174,14 +162,14 @@ HRESULT CDDModeBattle3D::Init()
 
 void CDDModeBattle3D::OpenBattle()
 {
-    const CLoadingPhase misc("CDDMB3D::Init-Misc");
+    const CProfilerScope misc("CDDMB3D::Init-Misc");
     InitStructureDressing();
     InitFlags();
     InitCamps();
     BeginBattle();
     SetLoadingProgress(90);
     {
-        const CLoadingPhase ai("CDDMB3D::Init-AI");
+        const CProfilerScope ai("CDDMB3D::Init-AI");
         PlaceUnitsOnFreePoints();
         GiveInitialOrders();
     }

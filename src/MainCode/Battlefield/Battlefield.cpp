@@ -38,18 +38,6 @@ std::string CBattlefield::MapFileName(const std::string& path)
 
 namespace {
 
-// Stops the named profiler timer when the scope ends, however Init leaves.
-class CTimerScope {
-public:
-    explicit CTimerScope(const char* pszName) : m_pszName(pszName) { PROFILER_StartTimer(pszName, 1); }
-    ~CTimerScope() { PROFILER_StopTimer(m_pszName); }
-    CTimerScope(const CTimerScope&) = delete;
-    CTimerScope& operator=(const CTimerScope&) = delete;
-
-private:
-    const char* m_pszName;
-};
-
 constexpr int CASTLE_TERRAIN_IDS[] = {1, 2, 10, 17, 18, 22, 23, 25, 33, 36, 42};
 
 } // namespace
@@ -121,7 +109,7 @@ void CBattlefield::Reset()
 
 bool CBattlefield::Init(const char* pszName)
 {
-    const CTimerScope timer(TIMER_INIT);
+    const CProfilerScope timer(TIMER_INIT);
     if (!IsValidName(pszName)) {
         LOG_Write(LOG_LEVEL_BAD_INPUT,
                   "CBattlefield::Init - Error: battlefield name \"%.200s\" refused (empty, longer than %d "
@@ -143,11 +131,11 @@ bool CBattlefield::Init(const char* pszName)
     }
     m_nTerrainId = m_BattlefieldInfo.m_nTerrainId;
     {
-        const CTimerScope altitudeTimer(TIMER_ALTMAP);
+        const CProfilerScope altitudeTimer(TIMER_ALTMAP);
         InitAltitudeMap();
     }
     {
-        const CTimerScope objectsTimer("CDDModeBattle::Init-Battlefield - Terrainobjs");
+        const CProfilerScope objectsTimer("CDDModeBattle::Init-Battlefield - Terrainobjs");
         InitTerrainObjects();
     }
     return true;
@@ -155,7 +143,7 @@ bool CBattlefield::Init(const char* pszName)
 
 bool CBattlefield::ReadInfo(const std::string& path, const char* pszName)
 {
-    const CTimerScope timer(TIMER_READ);
+    const CProfilerScope timer(TIMER_READ);
     CFile file;
     if (!file.Open(path.c_str(), "rb")) {
         LOG_Write(LOG_LEVEL_ERROR, "CBattlefield::Init(%s) - Error: could not load battlefieldinfo (%s)!\n", pszName,

@@ -32,18 +32,6 @@ constexpr int CASTLE_FLAG_COMPUTER_CLAN = 0x100000;
 // is drawn again at most this often (a software renderer takes a good part of this to draw it).
 constexpr uint32_t PROGRESS_RENDER_INTERVAL_MS = 250;
 
-// Profiler timer around one step of the data loading.
-class CLoadTimer {
-public:
-    explicit CLoadTimer(const char* pszName) : m_pszName(pszName) { PROFILER_StartTimer(pszName, 0); }
-    ~CLoadTimer() { PROFILER_StopTimer(m_pszName); }
-    CLoadTimer(const CLoadTimer&) = delete;
-    CLoadTimer& operator=(const CLoadTimer&) = delete;
-
-private:
-    const char* m_pszName;
-};
-
 void RenderNow(CDDScene* pScene)
 {
     CRenderer* pRenderer = GAME_GetRenderer();
@@ -66,7 +54,7 @@ bool CDDModeWrld::InitData()
 {
     CDDScene* pScene = WorkScene();
     {
-        CLoadTimer timer("CDDModeWrld::Init-Data(LoadingCampaignData)");
+        CProfilerScope timer("CDDModeWrld::Init-Data(LoadingCampaignData)");
         if (pScene) {
             CLocalTextManager* pTexts = GAME_GetTextManager();
             const CTextBlock* pTemplate =
@@ -165,36 +153,36 @@ void CDDModeWrld::BuildGeography()
         dwLastRender = PLAT_GetTickCount();
     });
     {
-        CLoadTimer timer("CDDModeWrld::Init-Data(InitPathfinder)");
+        CProfilerScope timer("CDDModeWrld::Init-Data(InitPathfinder)");
         SetLoadingText("LOCALTEXT_VRS_WRLD_LOADING_TXT_INIT_PATHFINDER_DATA");
         m_Geography.InitPathfinder(land, sea);
     }
     CWrldGeography::InitTerrainMapData(campaign.m_TerrainMapInfo, campaign.m_CampaignMonth.GetMonth());
     {
-        CLoadTimer timer("CDDModeWrld::Init-Data(InitHighwayGph)");
+        CProfilerScope timer("CDDModeWrld::Init-Data(InitHighwayGph)");
         SetLoadingText("LOCALTEXT_VRS_WRLD_LOADING_TXT_INIT_HIGHWAY_GRAPH");
         if (!m_Geography.InitHighwayGraph(land, true, m_nMapWidth, m_nMapHeight) ||
             !m_Geography.InitHighwayGraph(sea, false, m_nMapWidth, m_nMapHeight))
             LOG_Write(LOG_LEVEL_BAD_INPUT, "CDDModeWrld::InitData: a highway map was refused\n");
     }
     {
-        CLoadTimer timer("CDDModeWrld::Init-Data(InitInfMapTotal)");
+        CProfilerScope timer("CDDModeWrld::Init-Data(InitInfMapTotal)");
         SetLoadingText("LOCALTEXT_VRS_WRLD_LOADING_TXT_INIT_INFLUMAP");
         CWrldInfluenceMap& map = campaign.m_InfluenceMap;
         {
-            CLoadTimer step("CDDModeWrld::Init-Data(InitInfMapInit)");
+            CProfilerScope step("CDDModeWrld::Init-Data(InitInfMapInit)");
             map.Init(&land, &campaign.m_NationList, &campaign.m_CastleList);
         }
         {
-            CLoadTimer step("CDDModeWrld::Init-Data(InitInfMapMoveCst)");
+            CProfilerScope step("CDDModeWrld::Init-Data(InitInfMapMoveCst)");
             m_Geography.InitMoveCostTables(map, land);
         }
         {
-            CLoadTimer step("CDDModeWrld::Init-Data(InitInfMapTType)");
+            CProfilerScope step("CDDModeWrld::Init-Data(InitInfMapTType)");
             m_Geography.InitInfMapTerrainTypes(map);
         }
     }
-    CLoadTimer timer("CDDModeWrld::Init-Data(Misc)");
+    CProfilerScope timer("CDDModeWrld::Init-Data(Misc)");
     m_Geography.BuildHarbours(campaign.m_InfluenceMap, land);
     m_Geography.AssignHarbours(campaign.m_CastleList);
     SetUpCastlesAndArmies();
