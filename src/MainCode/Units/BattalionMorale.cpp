@@ -186,5 +186,6 @@ void CBattalion::ComputeUnitStats(double dMoraleFactor, double dFatigueFactor)
         pUnit->m_dMorale = std::clamp(i * pUnit->m_dMorale * dMoraleFactor, 1500.0, 3000.0);
         pUnit->m_nFatigue = std::clamp(5000 - static_cast<int>(dFatigueFactor * 5000), 0, 5000);
         pUnit->UpdateSkillFactor();
+        if (pLeader != nullptr && !IsOrdinarySoldier(*pUnit)) pUnit->m_dCommand *= nV2 * 0.02;
     }
 }

@@ -38,7 +38,9 @@ SUnitMeans GetUnroutedMeans(const CBattalion& battalion)
         ++n;
     }
     if (n > 0) {
-        means.dMorale /= n;
+        // A figure's morale as the army lends it: with the army's morale bonus.
+        const CArmy* pArmy = battalion.m_pArmy;
+        means.dMorale = means.dMorale / n + (pArmy != nullptr ? pArmy->m_dMoraleBonus : 0.0);
         means.dFatigue /= n;
         means.dHitPoints /= n;
         means.dMoraleFactor /= n;

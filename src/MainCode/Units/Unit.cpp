@@ -283,7 +283,8 @@ bool CUnit::IsMissileBattalion() const
 
 int CUnit::GetCombinedMorale() const
 {
-    return static_cast<int>(m_dMorale);
+    // The army's morale bonus (standing flags, a living general) steadies every figure.
+    return GetEffectiveMorale();
 }
 
 bool CUnit::SetHoldPair(int nA, int nB)

@@ -439,6 +439,9 @@ public:
     int m_nMissileSpeed = 0;
     int m_nSkill = 50;
     int m_nEvasion = 50;
+    // A leading figure's command: its division commander's int value x 0.02 once the battle's figures are set
+    // (CBattalion::ComputeUnitStats); 1 for every soldier and for a figure without a division commander.
+    double m_dCommand = 1.0;
     double m_dMass = 0.0;
     double m_dBaseSpeed = 0.0;
     void* m_pGoal = nullptr;

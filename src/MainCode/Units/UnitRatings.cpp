@@ -27,6 +27,14 @@ bool HasFormationFlag(const CDivision* pDivision)
     return pDivision != nullptr && pDivision->m_bFormationFlag;
 }
 
+// The bravery score (0 to 100) of the person who commands the unit's battalion, the score the campaign's end
+// reports of a ruler; 0 without a commander. A record may hold any value: it is held to the score's range.
+int CommanderBravery(const CUnit& unit)
+{
+    const CPerson* pCommander = unit.m_pBattalion != nullptr ? unit.m_pBattalion->m_pCommander : nullptr;
+    return pCommander != nullptr ? std::clamp(pCommander->m_nSpareScore[0], 0, 100) : 0;
+}
+
 } // namespace
 
 int CUnit::GetEngageRange() const
@@ -269,8 +277,9 @@ int CUnit::GetChargeImpact(const CUnit* pOther, int* pOtherImpact) const
         r = std::trunc((own + m) * 0.8);
         nOther = static_cast<int>(r);
     }
-    // A leader's battalion has no commander of its own in this system: its blow is unchanged.
-    if (!pOther->IsLeader() && (pOther->m_nUnitType == 5 || pOther->IsMissileType())) r *= 2;
+    // A brave commander stands the charge: his figure takes the less of it the braver he is.
+    if (pOther->IsLeader()) r = r * (100 - CommanderBravery(*pOther)) / 100;
+    else if (pOther->m_nUnitType == 5 || pOther->IsMissileType()) r *= 2;
     const int nClass = GetDivisionClass();
     if (nClass == 2) {
         const double dFactor = 1.5 * GetLeaderSkillFactor(0.05, 2);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "MainCode/Army/Army.h"
@@ -199,8 +200,8 @@ TEST_F(BattalionMoraleTest, AUnitThatWalkedOffAliveIsNotKilled)
         SCOPED_TRACE(testing::Message() << c.commander << " " << c.soldier << " " << c.bStrong);
         m_battalion.m_pCommander = c.bStrong ? &commander : nullptr;
         m_division.m_pCommander = c.bStrong ? &leader : nullptr;
-        m_units.clear();
         m_battalion.m_Units.Clear();
+        m_units.clear();
         Place(Row(2));
         for (int i = 0; i < 2; ++i) {
             const EFate fate = i == 0 ? c.commander : c.soldier;
@@ -222,3 +223,23 @@ TEST_F(BattalionMoraleTest, AUnitThatWalkedOffAliveIsNotKilled)
 }
 
 } // namespace
+
+// At the battle's start the leading figure takes its division commander's int value x 0.02 as its command; the
+// soldiers keep theirs, and so does every figure of a division without a commander.
+TEST_F(BattalionMoraleTest, TheLeadingFigureTakesItsDivisionCommandersCommand)
+{
+    CPerson commander(false);
+    CPerson leader(false);
+    for (const auto& [nInt, bLeader, dCommand] :
+         {std::tuple{75, true, 1.5}, std::tuple{25, true, 0.5}, std::tuple{75, false, 1.0}}) {
+        m_battalion.m_Units.Clear();
+        m_units.clear();
+        Place(Row(3));
+        leader.m_Abilities.m_nAttributeInt = nInt;
+        m_battalion.m_pCommander = &commander;
+        m_division.m_pCommander = bLeader ? &leader : nullptr;
+        m_battalion.ComputeUnitStats(1.0, 0.0);
+        EXPECT_DOUBLE_EQ(Unit(0).m_dCommand, dCommand) << nInt << " " << bLeader;
+        for (int i : {1, 2}) EXPECT_DOUBLE_EQ(Unit(i).m_dCommand, 1.0) << "soldier " << i;
+    }
+}

@@ -93,6 +93,20 @@ TEST(DivisionTest, SlotsAreScaledOutsideTheGeneralsDivisionAndOneBattalionStands
     EXPECT_EQ((*single.m_Battalions.begin())->GetPosition(), CPt2i(500, 500));
 }
 
+TEST(DivisionTest, TheArmysMoraleBonusSteadiesBattalionAndDivisionMorale)
+{
+    SDivisionWorld world;
+    CDivision& division = world.AddDivision(0, 1, 20, 0, CPt2i(1000, 1000));
+    CBattalion& battalion = **division.m_Battalions.begin();
+    for (CUnit* pUnit : battalion.m_Units) pUnit->m_dMorale = 600.0;
+    EXPECT_EQ(battalion.GetMeanMorale(), 600);
+    EXPECT_EQ(division.GetWeightedMorale(), 600);
+    world.armies[0]->m_dMoraleBonus = 250.0;
+    EXPECT_EQ(battalion.m_Units.GetAt(1)->GetCombinedMorale(), 850);
+    EXPECT_EQ(battalion.GetMeanMorale(), 850) << "above the 700 a battalion needs to advance";
+    EXPECT_EQ(division.GetWeightedMorale(), 850);
+}
+
 TEST(DivisionTest, MoraleLossesHitMountedKindsHarderOutsideMountedClasses)
 {
     struct SCase {

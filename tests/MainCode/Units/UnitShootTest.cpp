@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "MainCode/Battlefield/Projectile.h"
+#include "MainCode/Persons/Person.h"
 #include "MainCode/Units/CombatScene.h"
 #include "MainCode/Units/MissileTables.h"
 
@@ -56,6 +57,34 @@ TEST(UnitCharge, AChargeAheadStrikesTheEnemyInFrontWithoutABlockAndRunsOn)
     EXPECT_EQ(rider.m_nMomentum, 76);
     EXPECT_EQ(rider.m_Action.m_nType, 2);
     EXPECT_EQ(MATH_GetRandomDrawCount(), 2);
+}
+
+TEST(UnitCharge, ABraveCommandersFigureTakesTheLessOfAChargeWhereHeavyFootAndShootersTakeItDoubled)
+{
+    // A rider at momentum 40 charges head on a target that cannot brace and stands still: a blow of 32, cut by
+    // the bravery of the target's battalion commander when the target is its leading figure.
+    struct SCase {
+        bool bCommander;
+        int nBravery; // as the person record holds it, in or out of the score's range
+        bool bLeader;
+        int nTargetType;
+        int nImpact;
+    };
+    const SCase cases[] = {{false, 0, true, 3, 32},  {true, 0, true, 3, 32},    {true, 25, true, 3, 24},
+                           {true, 100, true, 3, 0},  {true, 250, true, 3, 0},   {true, -40, true, 3, 32},
+                           {true, 25, false, 5, 64}, {true, 25, false, 6, 64}};
+    for (const SCase& c : cases) {
+        CPerson commander(true);
+        commander.m_nSpareScore[0] = c.nBravery;
+        SCombatScene scene(7, 3);
+        if (c.bCommander) scene.pEnemyBattalion->m_pCommander = &commander;
+        CUnit& target = c.bLeader ? *scene.pEnemy : scene.AddEnemySoldier(CPt2i(1010, 960), c.nTargetType);
+        scene.pUnit->SetFacingAngle(0.0f);
+        scene.pUnit->m_nMomentum = 40;
+        target.m_nMomentum = 0;
+        ASSERT_FALSE(target.CanBraceAgainstCharge());
+        EXPECT_EQ(scene.pUnit->GetChargeImpact(&target, nullptr), c.nImpact) << c.nBravery << " " << c.nTargetType;
+    }
 }
 
 namespace {
