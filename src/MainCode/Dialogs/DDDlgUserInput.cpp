@@ -93,6 +93,20 @@ void CDDDlgUserInput::Backspace()
     if (nLength == 0) return;
     m_szBuffer[nLength - 1] = 0;
     ScrollUntilItFits(true);
+    ScrollBackWhileItFits();
+}
+
+void CDDDlgUserInput::ScrollBackWhileItFits()
+{
+    const int nLimit = Limit();
+    while (m_nFirstShown > 0) {
+        --m_nFirstShown;
+        if (ShowText() >= nLimit) {
+            ++m_nFirstShown;
+            ShowText();
+            return;
+        }
+    }
 }
 
 void CDDDlgUserInput::TypeCharacter(char c)

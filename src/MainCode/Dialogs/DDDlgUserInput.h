@@ -61,6 +61,9 @@ private:
     int ShowText();
     // Shows later characters until the text ends left of the limit.
     void ScrollUntilItFits(bool bAlsoWhenEqual);
+    // After a deletion, brings back the characters scrolled out at the left while the text still ends
+    // left of the limit, so that the field never stands blank or short while the buffer holds more.
+    void ScrollBackWhileItFits();
     int Limit() const;
     size_t Length() const;
 

@@ -191,9 +191,21 @@ TEST_F(UserInputTest, TextStaysLeftOfTheFieldsEndAndShowsItsLastCharacters)
     EXPECT_EQ(Shown(*pInput), u"aaaaaaab");
     const CTextBlock* pCaret = pInput->GetText(CDDDlgUserInput::CARET_TEXT_ID);
     EXPECT_EQ(pCaret->GetX(), 213 + 55 + 40);
+    // A deletion brings back the first character as soon as the whole text ends left of the limit.
     Run(*pInput, Typed(u"\b"));
-    EXPECT_EQ(Shown(*pInput), u"aaaaaaa");
-    EXPECT_EQ(pCaret->GetX(), 213 + 55 + 35);
+    EXPECT_EQ(pInput->GetFirstShown(), 0u);
+    EXPECT_EQ(Shown(*pInput), u"aaaaaaaa");
+    EXPECT_EQ(pCaret->GetX(), 213 + 55 + 40);
+    // Four more characters scroll four out at the left; deleting nine leaves three, all shown again
+    // (the field did not go blank while the buffer held "aaa").
+    Run(*pInput, Typed(u"bbbb"));
+    EXPECT_EQ(pInput->GetFirstShown(), 4u);
+    EXPECT_EQ(Shown(*pInput), u"aaaabbbb");
+    Run(*pInput, Typed(u"\b\b\b\b\b\b\b\b\b"));
+    EXPECT_STREQ(buffer, "aaa");
+    EXPECT_EQ(pInput->GetFirstShown(), 0u);
+    EXPECT_EQ(Shown(*pInput), u"aaa");
+    EXPECT_EQ(pCaret->GetX(), 213 + 55 + 15);
 }
 
 TEST_F(UserInputTest, CaretBlinksEveryHalfSecondHidesOnEnterAndShowsOnClick)
