@@ -461,7 +461,8 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
         if (column.column == PCOL_SPECIAL) continue;
         std::u16string value;
         bool bFit = false;
-        const bool bHidden = !bOwn && column.column != PCOL_NAME && column.column != PCOL_LOCATION;
+        // Another clan's persons show their names only: where they live is as hidden as what they can.
+        const bool bHidden = !bOwn && column.column != PCOL_NAME;
         switch (column.column) {
         case PCOL_NAME: value = person.GetDisplayName(); break;
         case PCOL_JOB:
