@@ -223,6 +223,20 @@ TEST_F(PalaceFrameTest, AnotherClansPersonsShowTheirNamesAndQuestionMarksWhereTh
     for (int nOffset : {171731, 221732, 421736, 471737}) EXPECT_EQ(shown(foreign, nOffset), u"?") << nOffset;
 }
 
+TEST_F(PalaceFrameTest, EachListsTitleStandsTenPixelsRightOfItsLastInnerTab)
+{
+    auto pPalace = Open();
+    // Last inner tab, the list's title: the person list, the city list.
+    for (const auto& [nLastTab, nTitle] : {std::pair{6603080, 1082}, std::pair{6603084, 1089}}) {
+        const CDDSprite* pTab = pPalace->GetSprite(nLastTab);
+        const CTextBlock* pTitle = pPalace->GetText(nTitle);
+        ASSERT_NE(pTab, nullptr);
+        ASSERT_NE(pTitle, nullptr);
+        EXPECT_EQ(pTitle->GetX(), pTab->GetX() + pTab->GetWidth() + 10) << nTitle;
+        EXPECT_EQ(pTitle->GetY(), 385) << nTitle;
+    }
+}
+
 TEST_F(PalaceFrameTest, ATransferDragShowsOnlyTheClansCityMarkersUntilTheDrop)
 {
     auto pPalace = Open();
