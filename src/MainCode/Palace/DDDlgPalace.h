@@ -91,7 +91,7 @@ public:
     static constexpr int RETURN_BUTTON_ID = 15;
     static constexpr int TAB_Y = 722;
     static constexpr int TAB_LAYER = 2005;
-    // Map-mode buttons (Part of the map view) and the lists' arrows.
+    // Map-mode buttons (the map view builds them) and the lists' arrows.
     static constexpr int MAP_MODE_BUTTON_FIRST = 22;
     static constexpr int PERSON_ARROW_UP = 153046;
     static constexpr int PERSON_ARROW_DOWN = 153047;

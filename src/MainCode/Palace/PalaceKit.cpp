@@ -78,6 +78,7 @@ int PALACE_BuildListFrame(CDDDialog& dialog, const SPalaceListFrame& frame)
     CDDImageSet* pTabSet = dialog.GetImageSet(TAB_SET);
     if (!pTabSet) pTabSet = dialog.NewImageSet("images\\wrld\\dlgArmyManagement_tab_top.BMP", TAB_SET, 1, 2, true);
     int x = 15;
+    int nTabsRight = x;
     int nTabHeight = 0;
     for (int i = 0; i < 3; ++i) {
         CDDSprite* pTab = dialog.NewSprite2(pTabSet, frame.nTabFirst + i, x, LIST_TOP, LIST_LAYER);
@@ -86,12 +87,13 @@ int PALACE_BuildListFrame(CDDDialog& dialog, const SPalaceListFrame& frame)
                               PALACE_SMALL_FONT);
         pTab->SetCol(i == 0 ? 0 : 1);
         pTab->SetVisible(false);
-        x = pTab->GetX() + pTab->GetWidth() + 8;
+        nTabsRight = pTab->GetX() + pTab->GetWidth();
+        x = nTabsRight + 8;
         nTabHeight = pTab->GetHeight();
     }
     if (CTextBlock* pTitle = PALACE_NewIndexText(dialog, frame.nTitleText, frame.nTitleIndex, PALACE_SMALL_FONT,
-                                                      CPt2i(x + 10, 385))) {
-        const int nRight = x + 10 + DLG_TextWidth(PALACE_SMALL_FONT, pTitle->GetText() ? pTitle->GetText() : u"");
+                                                      CPt2i(nTabsRight + 10, 385))) {
+        const int nRight = nTabsRight + 10 + DLG_TextWidth(PALACE_SMALL_FONT, pTitle->GetText() ? pTitle->GetText() : u"");
         PALACE_ShowText(dialog.NewText(frame.nCountText, PALACE_SMALL_FONT, u"", CPt2i(nRight + 10, 385)), false);
         PALACE_ShowText(pTitle, false);
     }

@@ -461,7 +461,8 @@ void CDDDlgPalace::FillPersonRow(CPerson& person, CDDSprite& row, int nTab, bool
         if (column.column == PCOL_SPECIAL) continue;
         std::u16string value;
         bool bFit = false;
-        const bool bHidden = !bOwn && column.column != PCOL_NAME && column.column != PCOL_LOCATION;
+        // Another clan's persons show their names only: where they live is as hidden as what they can.
+        const bool bHidden = !bOwn && column.column != PCOL_NAME;
         switch (column.column) {
         case PCOL_NAME: value = person.GetDisplayName(); break;
         case PCOL_JOB:
@@ -516,13 +517,15 @@ void CDDDlgPalace::FillPersonStatus(CPerson& person, CDDSprite& row, const int (
         pIcon->SetLayer(PALACE_ROW_LAYER + 1);
         pIcon->SetVisible(i == nShown);
     }
+    // The seasons until the person arrives stand right beside the arriving icon.
+    const int nNumberX = nHeaderX - 20 + 15;
     const int nTextId = P + nNumberOffset;
     CTextBlock* pNumber = GetText(nTextId);
     if (nShown == 0) {
-        if (!pNumber) pNumber = NewText(nTextId, 28, u"", CPt2i(nHeaderX + 15, row.GetY() + 3));
+        if (!pNumber) pNumber = NewText(nTextId, 28, u"", CPt2i(nNumberX, row.GetY() + 3));
         if (pNumber) {
             pNumber->SetText(NumberText("%d", static_cast<int>(std::floor(person.m_nInactiveState / 3.0 + 0.5))).c_str());
-            pNumber->SetPosition(nHeaderX + 15, row.GetY() + 3);
+            pNumber->SetPosition(nNumberX, row.GetY() + 3);
             pNumber->SetLayer(PALACE_ROW_LAYER + 2);
         }
     }

@@ -192,6 +192,51 @@ TEST_F(PalaceFrameTest, AMapPressChoosesACityAndEmptyGroundClearsTheLists)
     EXPECT_TRUE(pPalace->m_CityList.empty());
 }
 
+TEST_F(PalaceFrameTest, AnotherClansPersonsShowTheirNamesAndQuestionMarksWhereTheyLiveAndWhatTheyDo)
+{
+    auto pPalace = Open();
+    const auto shown = [&](const CPerson& person, int nOffset) {
+        const CTextBlock* pText = pPalace->GetText(person.m_nId + nOffset);
+        return pText && pText->GetText() ? std::u16string(pText->GetText()) : std::u16string(u"(none)");
+    };
+    // The clan's own capital: its persons' city and job are named.
+    const CCastle* pCapital = ChooseCapital(*pPalace);
+    ASSERT_NE(pCapital, nullptr);
+    ASSERT_FALSE(pPalace->m_PersonList.empty());
+    const CPerson& own = *pPalace->m_PersonList.GetFlat().front();
+    EXPECT_NE(shown(own, 471737), u"?");
+    EXPECT_NE(shown(own, 171731), u"?");
+    // A city of another clan: the name only, "?" for the city and everything else.
+    const CCastle* pForeign = nullptr;
+    for (const CCastle* p : m_pMode->GetCampaignData()->m_CastleList)
+        if (p && p->GetNation() != pPalace->m_pPlayerNation && !p->m_Residents.empty() &&
+            pPalace->GetSprite(p->m_nId + 204053))
+            pForeign = p;
+    ASSERT_NE(pForeign, nullptr);
+    const CDDSprite* pMarker = pPalace->GetSprite(pForeign->m_nId + 204053);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, Centre(*pMarker));
+    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pMarker));
+    ASSERT_FALSE(pPalace->m_PersonList.empty());
+    CPerson& foreign = *pPalace->m_PersonList.GetFlat().front();
+    ASSERT_EQ(foreign.GetCastle(), pForeign);
+    EXPECT_EQ(shown(foreign, 121730), foreign.GetDisplayName());
+    for (int nOffset : {171731, 221732, 421736, 471737}) EXPECT_EQ(shown(foreign, nOffset), u"?") << nOffset;
+}
+
+TEST_F(PalaceFrameTest, EachListsTitleStandsTenPixelsRightOfItsLastInnerTab)
+{
+    auto pPalace = Open();
+    // Last inner tab, the list's title: the person list, the city list.
+    for (const auto& [nLastTab, nTitle] : {std::pair{6603080, 1082}, std::pair{6603084, 1089}}) {
+        const CDDSprite* pTab = pPalace->GetSprite(nLastTab);
+        const CTextBlock* pTitle = pPalace->GetText(nTitle);
+        ASSERT_NE(pTab, nullptr);
+        ASSERT_NE(pTitle, nullptr);
+        EXPECT_EQ(pTitle->GetX(), pTab->GetX() + pTab->GetWidth() + 10) << nTitle;
+        EXPECT_EQ(pTitle->GetY(), 385) << nTitle;
+    }
+}
+
 TEST_F(PalaceFrameTest, ATransferDragShowsOnlyTheClansCityMarkersUntilTheDrop)
 {
     auto pPalace = Open();

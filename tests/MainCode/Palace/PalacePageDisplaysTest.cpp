@@ -184,6 +184,12 @@ TEST_F(PalacePageDisplaysTest, TheNinjaListShowsSkillRecordAndMissionUnderItsOwn
         EXPECT_EQ(Text(*pPalace, c.nId + 1577401), c.pszRecord);
         EXPECT_EQ(Text(*pPalace, c.nId + 1627402), c.pszMission);
         EXPECT_EQ(Shown(*pPalace, c.nId + 7353179) != nullptr, c.bAway) << "the arriving icon";
+        // The seasons until he is back stand 15 pixels right of the icon.
+        if (const CDDSprite* pIcon = c.bAway ? Shown(*pPalace, c.nId + 7353179) : nullptr) {
+            const CTextBlock* pNumber = pPalace->GetText(c.nId + 1677403);
+            ASSERT_NE(pNumber, nullptr);
+            EXPECT_EQ(pNumber->GetX(), pIcon->GetX() + 15);
+        }
     }
     // The skill header sorts by skill, lowest first at the first click.
     ASSERT_TRUE(Click(*pPalace, 7353168));
