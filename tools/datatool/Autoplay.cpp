@@ -17,6 +17,7 @@
 #include "CampaignRun.h"
 #include "Commands.h"
 #include "WorldScreenRun.h"
+#include "Engine/LocalTextManager.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignDataList.h"
 #include "MainCode/Campaign/Nation.h"
@@ -24,6 +25,8 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/DDModeCmpgnEnd.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/NameLookup.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/Shell/WrldModeStartInfo.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
@@ -154,6 +157,22 @@ bool EveryoneHasAName(CDDModeWrld& mode, long long nSeason)
     return true;
 }
 
+// False, the person named, when a living person of the campaign is shown as unknown: the name look-up file
+// lacks a part of his full name. The texts themselves do not decide it, so none are read.
+bool EveryoneIsShownByName(CDDModeWrld& mode, long long nSeason)
+{
+    CLocalTextManager texts(GAME_TEXT_BLOCK_COUNT);
+    for (const CPerson* pPerson : mode.GetCampaignData()->m_PersonList) {
+        if (!pPerson || !pPerson->m_bAlive) continue;
+        std::u16string shown;
+        GAME_GetLocalPersonName(pPerson->m_szFullName, *pPerson, texts, shown);
+        if (shown == u"Unknown")
+            return DATATOOL_Fail("season %lld: person %d (%s) is shown as unknown", nSeason, pPerson->m_nId,
+                                 pPerson->m_szFullName) == 0;
+    }
+    return true;
+}
+
 bool SaveSeason(CDDModeWrld& mode, const std::string& path, long long nSeason)
 {
     CFile file;
@@ -238,6 +257,7 @@ int Play(std::unique_ptr<CDDModeWrld>& pMode, const SAutoplayOptions& options)
         if (!bEnded) return DATATOOL_Fail("season %lld did not end within %d frames", nSeason, MAX_FRAMES_PER_SEASON);
         PrintSeason(*pMode, nSeason, tally);
         if (!EveryoneHasAName(*pMode, nSeason) || !SaveAfter(*pMode, options, nSeason)) return 1;
+        if (nSeason == options.nSeasons && !EveryoneIsShownByName(*pMode, nSeason)) return 1;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 // The name lists of the nine regions that a battle's captains without a castle draw their names from.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "DemoData.h"
 #include "Platform/PathResolver.h"
@@ -18,13 +20,19 @@ std::string Section(const char* pszTitle, std::initializer_list<const char*> nam
     return text;
 }
 
+const std::initializer_list<const char*> CAPTAIN_MALE_NAMES = {"Aldric", "Berin", "Cato", "Darius",
+                                                                "Emeric", "Galen", "Hadrian"};
+const std::initializer_list<const char*> CAPTAIN_FEMALE_NAMES = {"Aurelia", "Brisa", "Cassia", "Dara"};
+const std::initializer_list<const char*> CAPTAIN_FAMILY_NAMES = {"Stonehelm", "Ravenmoor", "Ironside", "Greystead",
+                                                                  "Holloway"};
+const std::initializer_list<const char*> CAPTAIN_OTHER_NAMES = {"Maximus", "Severus", "Varro"};
+
 std::string CaptainNames()
 {
-    return Section("Personal Name Male", {"Aldric", "Berin", "Cato", "Darius", "Emeric", "Galen", "Hadrian"}) +
-           Section("Personal Name Female", {"Aurelia", "Brisa", "Cassia", "Dara"}) +
-           Section("Family Name Male", {"Stonehelm", "Ravenmoor", "Ironside", "Greystead", "Holloway"}) +
+    return Section("Personal Name Male", CAPTAIN_MALE_NAMES) + Section("Personal Name Female", CAPTAIN_FEMALE_NAMES) +
+           Section("Family Name Male", CAPTAIN_FAMILY_NAMES) +
            Section("Family Name Female", {"Stonehelm", "Ravenmoor", "Ironside"}) +
-           Section("Other Name Male", {"Maximus", "Severus", "Varro"});
+           Section("Other Name Male", CAPTAIN_OTHER_NAMES);
 }
 
 } // namespace
@@ -38,4 +46,13 @@ bool DEMO_WriteCaptainNameLists()
         if (!DEMO_WriteTextFile(path, text)) return false;
     }
     return true;
+}
+
+std::vector<const char*> DEMO_GetCaptainListNames()
+{
+    std::vector<const char*> names;
+    for (std::initializer_list<const char*> section :
+         {CAPTAIN_MALE_NAMES, CAPTAIN_FEMALE_NAMES, CAPTAIN_FAMILY_NAMES, CAPTAIN_OTHER_NAMES})
+        names.insert(names.end(), section.begin(), section.end());
+    return names;
 }

@@ -177,11 +177,13 @@ std::vector<const char*> DEMO_GetOpeningGivenNames();
 // (DemoCampaign.cpp).
 class CWorldArmy;
 CWorldArmy* DEMO_AddArmyAt(CCampaignData& campaign, CCastle& base, const CPt2i& at, int nSupplies);
-// The name lists of the regions the demo castles lie in (DemoEconomy.cpp).
+// The name lists of the regions the demo castles lie in (DemoEconomy.cpp), and every name they hold.
 bool DEMO_WriteRegionNameLists();
+std::vector<const char*> DEMO_GetRegionListNames();
 // The region name lists a battle's captains without a castle draw from, where the campaign left none
-// (DemoCaptainNames.cpp).
+// (DemoCaptainNames.cpp), and every name they hold.
 bool DEMO_WriteCaptainNameLists();
+std::vector<const char*> DEMO_GetCaptainListNames();
 // The world map's data, its image sets and the campaign master list of two campaigns with the move-cost
 // tables made by the game's own loader (DemoWorld.cpp).
 bool DEMO_WriteWorld();
@@ -289,6 +291,9 @@ std::span<const SDemoText> DEMO_GetWorldBoxTexts();
 std::span<const SDemoText> DEMO_GetRoleNameTexts();
 // The opening persons' given names that no table above holds, after every other text (DemoNames.cpp).
 std::span<const SDemoText> DEMO_GetOpeningNameTexts();
+// The names of the region name lists that no table above holds, which persons made at run time draw; after
+// every other text (DemoNames.cpp).
+std::span<const SDemoText> DEMO_GetListNameTexts();
 
 // The battle screen's HUD pictures, end boxes and texts (DemoBattleScene.cpp).
 bool DEMO_WriteBattleScene();

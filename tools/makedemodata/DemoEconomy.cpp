@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DemoData.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -17,6 +18,16 @@ const char* const FALLBACK_LIST = "name list greek.txt";
 const std::initializer_list<const char*> FAMILY_NAMES = {
     "Ashworth", "Blackmere", "Coldwell", "Dunholt",  "Eastbrook", "Fallon",   "Greyhurst", "Hollowell",
     "Ironwood", "Kestwick",  "Longmere", "Marrow",   "Northcott", "Oakridge", "Redfern",   "Stillwater"};
+// Enough names that the persons a castle makes rarely share one.
+const std::initializer_list<const char*> MALE_NAMES = {
+    "Arvid",  "Bram",    "Corin",  "Dorran",  "Evander", "Fenn",   "Gorik",   "Harl",   "Alden", "Bastian",
+    "Calder", "Davin",   "Edric",  "Falk",    "Gerlach", "Hollis", "Idris",   "Jarvis", "Kael",  "Lachlan",
+    "Marek",  "Nevin",   "Orrin",  "Pascoe",  "Rainer",  "Silas",  "Tristan", "Ulrich", "Valen", "Wendel",
+    "Aksel",  "Brandt",  "Caius",  "Darrow",  "Emeric",  "Florian", "Gunnar", "Heath",  "Ilan",  "Joren"};
+const std::initializer_list<const char*> FEMALE_NAMES = {
+    "Ailsa", "Brenna", "Catrin", "Delia", "Elowen", "Fia",   "Greta",    "Hild",  "Isra", "Jessamy",
+    "Katla", "Linnea", "Morwen", "Nessa", "Orla",   "Petra", "Rosalind", "Senna", "Tove", "Wynne"};
+const std::initializer_list<const char*> OTHER_NAMES = {"the Elder", "the Bold", "the Quiet"};
 
 std::string EconomySection(const char* pszTitle, std::initializer_list<const char*> names)
 {
@@ -25,22 +36,12 @@ std::string EconomySection(const char* pszTitle, std::initializer_list<const cha
     return text;
 }
 
-// The sections in the order a man's and a woman's names are searched for; enough names that the persons a
-// castle makes rarely share one.
+// The sections in the order a man's and a woman's names are searched for.
 std::string NameListText()
 {
-    return EconomySection("Personal Name Male",
-                          {"Arvid",  "Bram",   "Corin",   "Dorran", "Evander", "Fenn",   "Gorik",  "Harl",
-                           "Alden",  "Bastian", "Calder", "Davin",  "Edric",   "Falk",   "Gerlach", "Hollis",
-                           "Idris",  "Jarvis", "Kael",    "Lachlan", "Marek",  "Nevin",  "Orrin",  "Pascoe",
-                           "Rainer", "Silas",  "Tristan", "Ulrich", "Valen",   "Wendel", "Aksel",  "Brandt",
-                           "Caius",  "Darrow", "Emeric",  "Florian", "Gunnar", "Heath",  "Ilan",   "Joren"}) +
-           EconomySection("Personal Name Female",
-                          {"Ailsa", "Brenna", "Catrin", "Delia", "Elowen", "Fia", "Greta", "Hild", "Isra", "Jessamy",
-                           "Katla", "Linnea", "Morwen", "Nessa", "Orla", "Petra", "Rosalind", "Senna", "Tove",
-                           "Wynne"}) +
+    return EconomySection("Personal Name Male", MALE_NAMES) + EconomySection("Personal Name Female", FEMALE_NAMES) +
            EconomySection("Family Name Male", FAMILY_NAMES) + EconomySection("Family Name Female", FAMILY_NAMES) +
-           EconomySection("Other Name Male", {"the Elder", "the Bold", "the Quiet"});
+           EconomySection("Other Name Male", OTHER_NAMES);
 }
 } // namespace
 
@@ -62,4 +63,12 @@ bool DEMO_WriteRegionNameLists()
         if (!DEMO_WriteTextFile(path, text)) return false;
     }
     return true;
+}
+
+std::vector<const char*> DEMO_GetRegionListNames()
+{
+    std::vector<const char*> names;
+    for (std::initializer_list<const char*> section : {MALE_NAMES, FEMALE_NAMES, FAMILY_NAMES, OTHER_NAMES})
+        names.insert(names.end(), section.begin(), section.end());
+    return names;
 }

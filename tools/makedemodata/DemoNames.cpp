@@ -156,34 +156,63 @@ const SDemoName s_roleNames[] = {
     {CNameLookupFile::SECTION_CITY, "Imperial Seat", "LOCALTEXT_DEMO_CITY_IMPERIAL_SEAT", u"Imperial Seat"},
 };
 
-// The opening persons' given names that the tables above lack, with their keys and texts.
+// Person-name entries, with their keys and texts, for the names that no entry before them holds (known gains
+// them). The entries point into strings the caller keeps (reserved first, so they do not move).
+std::vector<SDemoName> FreshPersonNames(const std::vector<const char*>& candidates, std::set<std::string>& known,
+                                        std::vector<std::string>& keys, std::vector<std::u16string>& texts)
+{
+    std::vector<const char*> fresh;
+    for (const char* pszName : candidates)
+        if (known.insert(pszName).second) fresh.push_back(pszName);
+    keys.reserve(fresh.size());
+    texts.reserve(fresh.size());
+    std::vector<SDemoName> names;
+    for (const char* pszName : fresh) {
+        std::string key = std::string("LOCALTEXT_DEMO_PERSON_") + pszName;
+        for (char& c : key) c = c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        keys.push_back(key);
+        texts.emplace_back(pszName, pszName + std::strlen(pszName));
+        names.push_back({CNameLookupFile::SECTION_PERSON, pszName, keys.back().c_str(), texts.back().c_str()});
+    }
+    return names;
+}
+
+std::set<std::string> KnownPersonNames()
+{
+    std::set<std::string> known;
+    const std::span<const SDemoName> tables[] = {s_names, s_moreNames, s_roleNames};
+    for (std::span<const SDemoName> names : tables)
+        for (const SDemoName& name : names)
+            if (name.eSection == CNameLookupFile::SECTION_PERSON) known.insert(name.pszName);
+    return known;
+}
+
+// The opening persons' given names that the tables above lack.
 const std::vector<SDemoName>& OpeningNames()
 {
     static std::vector<std::string> s_keys;
     static std::vector<std::u16string> s_texts;
     static const std::vector<SDemoName> s_opening = [] {
-        std::set<std::string> known;
-        const std::span<const SDemoName> tables[] = {s_names, s_moreNames, s_roleNames};
-        for (std::span<const SDemoName> names : tables)
-            for (const SDemoName& name : names)
-                if (name.eSection == CNameLookupFile::SECTION_PERSON) known.insert(name.pszName);
-        std::vector<const char*> fresh;
-        for (const char* pszName : DEMO_GetOpeningGivenNames())
-            if (known.insert(pszName).second) fresh.push_back(pszName);
-        // Reserved first: the entries point into these strings.
-        s_keys.reserve(fresh.size());
-        s_texts.reserve(fresh.size());
-        std::vector<SDemoName> names;
-        for (const char* pszName : fresh) {
-            std::string key = std::string("LOCALTEXT_DEMO_PERSON_") + pszName;
-            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            s_keys.push_back(key);
-            s_texts.emplace_back(pszName, pszName + std::strlen(pszName));
-            names.push_back({CNameLookupFile::SECTION_PERSON, pszName, s_keys.back().c_str(), s_texts.back().c_str()});
-        }
-        return names;
+        std::set<std::string> known = KnownPersonNames();
+        return FreshPersonNames(DEMO_GetOpeningGivenNames(), known, s_keys, s_texts);
     }();
     return s_opening;
+}
+
+// The names of the region name lists that no entry above holds: the persons the castles make, the children
+// born and the captains of a battle are shown by them.
+const std::vector<SDemoName>& ListNames()
+{
+    static std::vector<std::string> s_keys;
+    static std::vector<std::u16string> s_texts;
+    static const std::vector<SDemoName> s_list = [] {
+        std::set<std::string> known = KnownPersonNames();
+        for (const char* pszName : DEMO_GetOpeningGivenNames()) known.insert(pszName);
+        std::vector<const char*> names = DEMO_GetRegionListNames();
+        for (const char* pszName : DEMO_GetCaptainListNames()) names.push_back(pszName);
+        return FreshPersonNames(names, known, s_keys, s_texts);
+    }();
+    return s_list;
 }
 
 struct SDemoEvent {
@@ -238,7 +267,7 @@ bool NamesWriteLookupFile()
     CNameLookupFile lookup;
     lookup.SetVersion(CNameLookupFile::CURRENT_VERSION);
     int nIndex = 0;
-    const std::span<const SDemoName> tables[] = {s_names, s_moreNames, s_roleNames, OpeningNames()};
+    const std::span<const SDemoName> tables[] = {s_names, s_moreNames, s_roleNames, OpeningNames(), ListNames()};
     for (std::span<const SDemoName> names : tables)
         for (const SDemoName& name : names) {
             if (!IndexOf(indexes, name.pszKey, nIndex)) return false;
@@ -397,6 +426,16 @@ std::span<const SDemoText> DEMO_GetRoleNameTexts()
     static const std::vector<SDemoText> s_texts = [] {
         std::vector<SDemoText> texts;
         for (const SDemoName& name : s_roleNames) texts.push_back({name.pszKey, 0, 0, "Default", nullptr, name.pszText});
+        return texts;
+    }();
+    return s_texts;
+}
+
+std::span<const SDemoText> DEMO_GetListNameTexts()
+{
+    static const std::vector<SDemoText> s_texts = [] {
+        std::vector<SDemoText> texts;
+        for (const SDemoName& name : ListNames()) texts.push_back({name.pszKey, 0, 0, "Default", nullptr, name.pszText});
         return texts;
     }();
     return s_texts;

@@ -48,6 +48,7 @@ const TextTable s_tables[] = {
     DEMO_GetScreenTexts,
     DEMO_GetEventAnswerTexts,
     DEMO_GetOpeningNameTexts,
+    DEMO_GetListNameTexts,
 };
 
 // The texts asked for by block index; they stand after every keyed text, the blocks up to each of

@@ -1,7 +1,9 @@
 // CCastle: the steps of a castle's turn that draw from the main stream: religion, unrest and revolt,
 // and the residents' political skill and fidelity; the lists of castles within fixed travel costs.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/CampaignMath.h"
@@ -106,10 +108,22 @@ int CCastle::GetRegionalUnrest() const
 int CCastle::GetGarrisonCount(int nMode) const
 {
     const CCastleResource& r = m_Resource;
-    if (nMode == 1) return r.m_nNavyInventory;
-    if (nMode != 0) return 0;
-    const long long nTotal = static_cast<long long>(r.m_nAshigaruInventory) + r.m_nSamuraiInventory +
-                             r.m_nCavalryInventory + r.m_nArcherInventory + r.m_nRifleInventory;
+    if (nMode != 0 && nMode != 1) return 0;
+    // With a commander at hand the garrison counts as the strength he gives its troops, not as heads. A kind
+    // the castle holds none of counts nothing: his strength alone, which a led amount of 0 gives, would count
+    // him once for every empty kind.
+    CPerson* pCandidate = ChooseBestGovernorCandidate();
+    const auto led = [pCandidate](int nKind, int nAmount) {
+        return pCandidate && nAmount > 0 ? pCandidate->GetUnitStrength(nKind, nAmount) : nAmount;
+    };
+    if (nMode == 1) return led(5, r.m_nNavyInventory);
+    const std::pair<int, int> troops[] = {{0, r.m_nAshigaruInventory},
+                                          {1, r.m_nSamuraiInventory},
+                                          {2, r.m_nCavalryInventory},
+                                          {4, r.m_nArcherInventory},
+                                          {3, r.m_nRifleInventory}};
+    long long nTotal = 0;
+    for (const auto& [nKind, nAmount] : troops) nTotal += led(nKind, nAmount);
     return static_cast<int>(std::min<long long>(nTotal, INT_MAX));
 }
 

@@ -360,6 +360,9 @@ public:
     int m_nSecondPopulation = 0;
 
 private:
+    // The holder a stored post (0 ruler, 1 successor, 2 prime minister, 3 to 5 the ministers) links to: none
+    // for a person of another clan or away from the capital; a holder whose job is not the post's takes it.
+    CPerson* LinkPostHolder(int nPost, CPerson* pPerson) const;
     // The steps of the foreign policy (NationForeignPolicy.cpp); a non-zero result ends the operation.
     struct SForeignPolicyTurn;
     void RememberStandingEnemies();

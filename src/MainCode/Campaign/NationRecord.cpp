@@ -4,10 +4,12 @@
 #include <initializer_list>
 #include <utility>
 
+#include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Campaign/RecordCheck.h"
 #include "System/File.h"
+#include "System/Log.h"
 #include "MainCode/Campaign/WorldArmy.h"
 
 namespace {
@@ -237,10 +239,29 @@ void CNation::ConvertLinkIDsToRealPointers(const std::map<int, CWorldArmy*>& arm
     for (int i = 0; i < 6; ++i) {
         if (m_anStoredPostIds[i] == -1) continue;
         const auto it = persons.find(m_anStoredPostIds[i]);
-        *apPosts[i] = it == persons.end() ? nullptr : it->second;
+        *apPosts[i] = LinkPostHolder(i, it == persons.end() ? nullptr : it->second);
         m_anStoredPostIds[i] = -1;
     }
     m_ArmyList.ConvertLinkIDsToRealPointers(armies);
     m_Assessment.ConvertLinkIDsToRealPointers(armies);
     m_ListedPersons.Clear(false);
+}
+
+CPerson* CNation::LinkPostHolder(int nPost, CPerson* pPerson) const
+{
+    // Job codes of the posts in the stored order: ruler, successor, prime minister and the three ministers.
+    static const int s_anJobs[6] = {JOB_RULER,          JOB_SUCCESSOR,        JOB_PRIME_MINISTER,
+                                    JOB_ECONOMIC_MINISTER, JOB_MILITARY_MINISTER, JOB_CULTURE_MINISTER};
+    static const char* const s_apszMinisters[6] = {nullptr, nullptr, nullptr, "economic", "military", "culture"};
+    // A post holder of another clan, or one living away from the capital, holds no post of this clan.
+    if (!pPerson || pPerson->m_nNationId != m_nId || pPerson->m_nBaseCastleId != m_nCapitalId) return nullptr;
+    // The ruler's job is mended by the campaign's own link pass, which reports it.
+    if (nPost == 0 || pPerson->m_nJob == s_anJobs[nPost]) return pPerson;
+    if (s_apszMinisters[nPost])
+        LOG_Write(LOG_LEVEL_ERROR,
+                  "Person(id:%d, campaignid:%d) %s is %s minister but has job flag set to something else\n",
+                  pPerson->m_nId, m_pCampaign ? m_pCampaign->m_nCampaignID : -1, pPerson->m_szFullName,
+                  s_apszMinisters[nPost]);
+    pPerson->SetJobFlag(s_anJobs[nPost]);
+    return pPerson;
 }

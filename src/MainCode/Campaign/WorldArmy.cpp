@@ -260,6 +260,8 @@ bool CWorldArmy::Write(CFile& file) const
     file.WriteValue(m_bFlagE);
     file.WriteValue(m_dDelay);
     file.WriteValue(static_cast<int32_t>(m_nStoredC));
+    // The turns left before fortifying goes on: a game resumed from the save fortifies when the one played on does.
+    file.WriteValue(static_cast<int32_t>(m_nFortifyCountdown));
     return file.Ok();
 }
 
@@ -288,6 +290,7 @@ void CWorldArmy::ReadOlderTail(CFile& file, int nVersion)
     if (nVersion >= 13) file.ReadValue(m_bFlagE);
     if (nVersion >= 14) file.ReadValue(m_dDelay);
     if (nVersion >= 15) file.ReadValue(m_nStoredC);
+    if (nVersion >= 16) file.ReadValue(m_nFortifyCountdown);
 }
 
 bool CWorldArmy::Read(CFile& file)

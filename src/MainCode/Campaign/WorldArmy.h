@@ -22,7 +22,7 @@ class CWorldArmyList;
 
 class CWorldArmy {
 public:
-    static constexpr int32_t WORLD_ARMY_VERSION = 15;
+    static constexpr int32_t WORLD_ARMY_VERSION = 16;
     static constexpr int KIND_LAND = 0;
     static constexpr int KIND_FLEET = 1;
 

@@ -113,6 +113,9 @@ bool CPerson::GenerateName(CCastle* pCastle, const char* pszDataFolder, const CP
         bRoman = nRegion == 1;
     }
     if (!pszList || !pszList[0]) return false;
+    // The person comes from the region whose list names him: a castle holds a region index (0 to 53), which
+    // must not stand for a region (1 to 9), or the family name and the order of the names go by the wrong one.
+    m_nRegion = m_nNameFlags >= 1 && m_nNameFlags <= 9 ? m_nNameFlags : -1;
     const std::string folder = pszDataFolder ? pszDataFolder : "";
     CNameListReader reader;
     if (!reader.Open(folder + "\\" + pszList) && !reader.Open(folder + "\\data\\" + pszList)) {

@@ -111,7 +111,6 @@ bool CPerson::GenerateRandom(int nId, const char* pszDataFolder, CCastle* pCastl
         SetCastle(pCastle->m_nId, false, false);
         SetNation(pCastle->GetNationID());
         m_nNameIndex = pCastle->m_nRegion;
-        m_nRegion = pCastle->m_nRegion;
         SetUnitType(nUnitType);
         if (!GenerateName(pCastle, pszDataFolder, pFather, -1)) return false;
     } else {

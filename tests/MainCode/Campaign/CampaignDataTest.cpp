@@ -283,6 +283,48 @@ TEST_F(CampaignDataTest, LinkPassRepairsTheRulerAndFillsTheHintOrder)
     EXPECT_EQ(pReign->m_nCounters[HISTORY_START_POPULATION], 3000 + 4000);
 }
 
+// A post of a read clan holds only a person of the clan living in its capital; a holder whose job is not
+// the post's takes it (a minister's is reported).
+TEST_F(CampaignDataTest, LinkPassKeepsThePostsOfTheClansOwnPersonsInTheCapital)
+{
+    CCampaignData campaign(5);
+    FillSmallCampaign(campaign);
+    CNation* pClan = campaign.m_NationList.FindByID(3);
+    CCastle* pCapital = campaign.m_CastleList.FindByID(1);
+    auto addAtCapital = [&](int nId, int nJob) {
+        CPerson* p = campaign.CreateNewPerson(nId);
+        p->m_nJob = nJob;
+        p->m_nBirthYear = 1510;
+        p->m_nNationId = 3;
+        p->m_nBaseCastleId = 1;
+        p->m_pCastle = pCapital;
+        std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "Person %d", nId);
+        pCapital->m_Residents.Add(p);
+        return p;
+    };
+    pClan->m_pPrimeMinister = addAtCapital(33, JOB_PRIME_MINISTER);
+    pClan->m_pMilitaryMinister = addAtCapital(34, JOB_GENERAL);
+    pClan->m_pSuccessor = campaign.m_PersonList.FindById(32);        // lives in castle 2
+    pClan->m_pEconomicMinister = campaign.m_PersonList.FindById(90); // clan 9's ruler
+    CCampaignData read;
+    ASSERT_TRUE(FromBytes(read, WriteCampaign(campaign)));
+    const CNation* pRead = read.m_NationList.FindByID(3);
+    ASSERT_NE(pRead->m_pRuler, nullptr);
+    EXPECT_EQ(pRead->m_pRuler->m_nId, 30);
+    ASSERT_NE(pRead->m_pPrimeMinister, nullptr);
+    EXPECT_EQ(pRead->m_pPrimeMinister->m_nId, 33);
+    EXPECT_EQ(pRead->m_pSuccessor, nullptr) << "away from the capital";
+    EXPECT_EQ(pRead->m_pEconomicMinister, nullptr) << "of another clan";
+    ASSERT_NE(pRead->m_pMilitaryMinister, nullptr);
+    EXPECT_EQ(pRead->m_pMilitaryMinister->m_nJob, JOB_MILITARY_MINISTER);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Person(id:34, campaignid:5) Person 34 is military minister but has job flag set to "
+                       "something else\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("Person(id:33"), std::string::npos);
+    EXPECT_EQ(read.m_PersonList.FindById(32)->m_nJob, JOB_GENERAL) << "no post, no new job";
+}
+
 TEST_F(CampaignDataTest, BrokenRecordsFailTheWholeLoad)
 {
     CCampaignData campaign;

@@ -310,11 +310,14 @@ TEST_F(CastleEconomyTest, NearbyArmiesAndTheThreatRatio)
 {
     CCastle& castle = *m_apCastle[0];
     castle.m_Resource.m_nAshigaruInventory = 200;
+    // The garrison counts as the strength the ruler living there gives its 200 ashigaru.
+    const int nGarrison = m_Data.m_PersonList.FindById(30)->GetUnitStrength(0, 200);
+    ASSERT_EQ(castle.GetGarrisonCount(0), nGarrison);
     int h = -1;
     int f = -1;
-    EXPECT_DOUBLE_EQ(castle.GetThreatRatio(2, &h, &f), 200.0) << "no hostile army: the friendly strength alone";
+    EXPECT_DOUBLE_EQ(castle.GetThreatRatio(2, &h, &f), nGarrison) << "no hostile army: the friendly strength alone";
     EXPECT_EQ(h, 0);
-    EXPECT_DOUBLE_EQ(castle.GetThreatRatio(1, &h, &f), 200.0);
+    EXPECT_DOUBLE_EQ(castle.GetThreatRatio(1, &h, &f), nGarrison);
     EXPECT_EQ(h, 1);
     auto addArmy = [&](CCastle* pHome, CPt2i position, CPt2i destination, int nPersonId) {
         CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
@@ -343,7 +346,7 @@ TEST_F(CastleEconomyTest, NearbyArmiesAndTheThreatRatio)
     (void)pFarEnemy;
     const int nHostile = pEnemy->GetStrength(true, true);
     ASSERT_GT(nHostile, 0);
-    const int nFriendly = 200 + pComing->GetStrength(true, true);
+    const int nFriendly = nGarrison + pComing->GetStrength(true, true);
     EXPECT_DOUBLE_EQ(castle.GetThreatRatio(2, &h, &f), static_cast<double>(nFriendly) / nHostile);
     EXPECT_EQ(h, nHostile);
     EXPECT_EQ(f, nFriendly);

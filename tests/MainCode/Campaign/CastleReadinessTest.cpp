@@ -1,4 +1,6 @@
 // Tests of troop costs, raising rules, garrisons, readiness and the armies' upkeep and supplies.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "MainCode/Campaign/CampaignData.h"
@@ -111,6 +113,47 @@ TEST_F(CastleReadinessTest, GarrisonsFollowTheRulersLimitedFactor)
     m_pCapital->m_nGarrisonPolicy = 0x80;
     pRuler->m_nTrait2 = 75;
     EXPECT_EQ(m_pCapital->GetWantedGarrison(), 100 * 5 + 250);
+}
+
+// The garrison counts heads until a governor candidate lives in the castle; then each troop kind counts as the
+// strength he gives its amount (riflemen as kind 3, archers as kind 4, the navy as kind 5).
+TEST_F(CastleReadinessTest, GarrisonCountsTheStrengthTheBestCandidateGivesItsTroops)
+{
+    CCastleResource& r = m_pOther->m_Resource;
+    r.m_nAshigaruInventory = 100;
+    r.m_nSamuraiInventory = 50;
+    r.m_nCavalryInventory = 20;
+    r.m_nArcherInventory = 30;
+    r.m_nRifleInventory = 10;
+    r.m_nNavyInventory = 7;
+    CPerson* pNinja = General(30, m_pOther, 0, 1);
+    pNinja->m_nJob = JOB_NINJA;
+    m_pOther->m_Residents.Add(pNinja);
+    EXPECT_EQ(m_pOther->GetGarrisonCount(0), 210) << "no candidate: the heads";
+    EXPECT_EQ(m_pOther->GetGarrisonCount(1), 7);
+    EXPECT_EQ(m_pOther->GetGarrisonCount(2), 0);
+
+    CPerson* pCandidate = General(31, m_pOther, 0, 1);
+    pCandidate->m_nMountedSoldiers = 15;
+    m_pOther->m_Residents.Add(pCandidate);
+    ASSERT_EQ(m_pOther->ChooseBestGovernorCandidate(), pCandidate);
+    // Per soldier: 0.7 x the first table's strength of the kind + 0.3 x the second's, truncated; mounted kinds
+    // count at most his mounted soldiers, three times over.
+    const auto perSoldier = [&](int nKind) {
+        return static_cast<int>(0.7 * pCandidate->m_Abilities.GetStrength(nKind, false) +
+                                0.3 * pCandidate->m_Abilities2.GetStrength(nKind, false));
+    };
+    const int nExpected = std::max(1, 100 * perSoldier(0)) + std::max(1, 50 * perSoldier(1)) +
+                          std::max(1, 15 * 3 * perSoldier(2)) + std::max(1, 30 * perSoldier(4)) +
+                          std::max(1, 10 * perSoldier(3));
+    EXPECT_EQ(m_pOther->GetGarrisonCount(0), nExpected);
+    EXPECT_EQ(m_pOther->GetGarrisonCount(1), std::max(1, 7 * perSoldier(5)));
+    // Empty stores are no garrison, however strong the candidate.
+    for (int* pAmount : {&r.m_nAshigaruInventory, &r.m_nSamuraiInventory, &r.m_nCavalryInventory,
+                         &r.m_nArcherInventory, &r.m_nRifleInventory, &r.m_nNavyInventory})
+        *pAmount = 0;
+    EXPECT_EQ(m_pOther->GetGarrisonCount(0), 0);
+    EXPECT_EQ(m_pOther->GetGarrisonCount(1), 0);
 }
 
 TEST_F(CastleReadinessTest, RaisingRulesAndReadinessWithEmptyStores)

@@ -35,6 +35,7 @@ TEST(WorldArmyTest, NewestVersionRoundTrips)
     army.m_nMorale = 33;
     army.m_dDelay = 1.5;
     army.m_nStoredC = 8;
+    army.m_nFortifyCountdown = 2; // a game resumed from the save fortifies when the one played on does
     CPerson leader(true);
     leader.m_nId = 40;
     army.m_Persons.Add(&leader);
@@ -44,6 +45,7 @@ TEST(WorldArmyTest, NewestVersionRoundTrips)
     ASSERT_TRUE(FromBytes(read, bytes, &nPosition));
     EXPECT_EQ(nPosition, bytes.size());
     EXPECT_EQ(read.m_Persons.GetPendingIds(), std::vector<int>{40});
+    EXPECT_EQ(read.m_nFortifyCountdown, 2);
     EXPECT_EQ(ToBytes(read), bytes);
     read.ConvertLinkIDsToRealPointers({}, {{40, &leader}});
     EXPECT_EQ(read.GetLeader(), &leader);
@@ -92,7 +94,7 @@ TEST(WorldArmyTest, BrokenRecordsFail)
 {
     CWorldArmy army;
     const Bytes good = ToBytes(army);
-    for (int v : {0, 16}) {
+    for (int v : {0, 17}) {
         Bytes bytes = good;
         PutInt(bytes, 0, v);
         CWorldArmy read;

@@ -132,6 +132,36 @@ TEST_F(PersonRandomTest, APersonMadeForACastleDrawsFromTheListOfItsRegionIndex)
     EXPECT_STREQ(p->m_szShortName, p->m_szOtherName) << "a Roman man goes by his other name";
 }
 
+// The castle's region index chooses the list; the person's own region is the one that list stands for, and
+// it decides the family name and the order of the names (an index is never taken for a region).
+TEST_F(PersonRandomTest, APersonMadeForACastleTakesTheRegionOfItsListForHisNames)
+{
+    CCastle* pCastle = m_Campaign.AddCastle(10, m_Campaign.AddNation(1), CPt2i(), true);
+    struct SCase {
+        int nIndex;
+        int nRegion;
+        const char* pszOrder; // "fg": family then given, "gf": given then family, "of": given "of" castle
+    };
+    for (const SCase& c : {SCase{53, 6, "fg"}, SCase{43, 6, "fg"}, SCase{35, 5, "gf"}, SCase{0, -1, "of"},
+                           SCase{3, -1, "of"}}) {
+        pCastle->m_nRegion = c.nIndex;
+        CPerson* p = m_Campaign.m_Data.CreateNewPerson(-1);
+        ASSERT_TRUE(p->GenerateRandom(p->m_nId, "data\\cmn", pCastle, &m_Campaign.m_Data, -1, false, "", 0, 30,
+                                      nullptr))
+            << c.nIndex;
+        EXPECT_EQ(p->m_nNameIndex, c.nIndex);
+        EXPECT_EQ(p->m_nRegion, c.nRegion) << c.nIndex;
+        const std::string given = p->m_szGivenName;
+        const std::string family = p->m_szFamilyName;
+        const std::string order = c.pszOrder;
+        EXPECT_EQ(family.empty(), order == "of") << c.nIndex;
+        const std::string full = order == "fg" ? family + " " + given
+                                 : order == "gf" ? given + " " + family
+                                                 : given + " of Castle10";
+        EXPECT_EQ(std::string(p->m_szFullName), full) << c.nIndex;
+    }
+}
+
 TEST_F(PersonRandomTest, NameKeysAndCachedDisplayNames)
 {
     CPerson p(true);
