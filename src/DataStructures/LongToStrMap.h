@@ -24,7 +24,7 @@ public:
     auto end() const { return m_entries.end(); }
 
     bool Write(CFile& file) const;
-    // Adds the stored entries (equal keys take the stored text). A failed read empties the map.
+    // Adds the stored entries (equal keys take the stored text). A failed read leaves the map as it was.
     bool Read(CFile& file);
 
 private:

@@ -40,8 +40,9 @@ bool MAP_WriteRecord(CFile& file, const std::map<TKey, TValue, TLess>& entries)
 }
 
 // Reads the header and the entries; each entry is added, replacing the value of an equal key.
-// On any failure the map is emptied (no half-read map survives), the cause is logged and the file
-// is marked as failed, so an enclosing record that ignores this result still fails.
+// The entries are gathered apart and added only once the whole record has been read: on any
+// failure the map keeps what it held (no half-read entries), the cause is logged and the file is
+// marked as failed, so an enclosing record that ignores this result still fails.
 template <typename TKey, typename TValue, typename TLess>
 bool MAP_ReadRecord(CFile& file, std::map<TKey, TValue, TLess>& entries, const char* pszRecord,
                     unsigned nMinEntryBytes)
@@ -62,12 +63,13 @@ bool MAP_ReadRecord(CFile& file, std::map<TKey, TValue, TLess>& entries, const c
     } else {
         bOk = true;
     }
+    std::map<TKey, TValue, TLess> readEntries;
     for (int i = 0; bOk && i < nCount; ++i) {
         TKey key{};
         TValue value{};
         bOk = MAP_ReadField(file, key) && MAP_ReadField(file, value);
         if (bOk) {
-            entries.insert_or_assign(std::move(key), std::move(value));
+            readEntries.insert_or_assign(std::move(key), std::move(value));
         } else {
             LOG_Write(LOG_LEVEL_BAD_INPUT,
                       "%s: entry %d of %d cut short or with a text over %zu characters in \"%s\"\n",
@@ -75,6 +77,11 @@ bool MAP_ReadRecord(CFile& file, std::map<TKey, TValue, TLess>& entries, const c
         }
     }
     bOk = bOk && file.Ok();
-    if (!bOk) entries.clear();
-    return bOk;
+    if (!bOk) return false;
+    if (entries.empty()) {
+        entries.swap(readEntries);
+    } else {
+        for (auto& [key, value] : readEntries) entries.insert_or_assign(key, std::move(value));
+    }
+    return true;
 }

@@ -27,7 +27,7 @@ public:
     auto end() const { return m_entries.end(); }
 
     bool Write(CFile& file) const;
-    // Adds the stored entries (equal texts take the stored value). A failed read empties the map.
+    // Adds the stored entries (equal texts take the stored value). A failed read leaves the map as it was.
     bool Read(CFile& file);
 
 private:

@@ -75,5 +75,6 @@ TEST(IntToStrMapRecord, StoredTextsAreLimitedTo1024Characters)
     EXPECT_EQ(text, longest);
 
     EXPECT_FALSE(ReadRecord(map, ByteBuilder().Int(1).Int(1).Int(6).Text(longest + "x")));
-    EXPECT_EQ(map.GetCount(), 0);
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_FALSE(map.Lookup(6, text));
 }

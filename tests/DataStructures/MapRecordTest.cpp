@@ -128,7 +128,7 @@ TYPED_TEST(MapRecordTest, DuplicateStoredKeysKeepTheLastValue)
     EXPECT_EQ(map.GetCount(), 1);
 }
 
-TYPED_TEST(MapRecordTest, BrokenRecordsFailAndLeaveTheMapEmpty)
+TYPED_TEST(MapRecordTest, BrokenRecordsFailAndLeaveTheMapAsItWas)
 {
     const Bytes good = SampleRecordBytes<TypeParam>({0, 1});
     const Bytes entries(good.begin() + 8, good.end());
@@ -156,7 +156,9 @@ TYPED_TEST(MapRecordTest, BrokenRecordsFailAndLeaveTheMapEmpty)
     for (const Case& c : cases) {
         TypeParam map;
         Sample<TypeParam>::Set(map, 2);
+        Sample<TypeParam>::Set(map, 1, " before");
+        const auto before = Entries(map);
         EXPECT_FALSE(ReadRecord(map, c.bytes)) << c.what;
-        EXPECT_EQ(map.GetCount(), 0) << c.what;
+        EXPECT_EQ(Entries(map), before) << c.what;
     }
 }

@@ -76,5 +76,7 @@ TEST(StrToIntMapRecord, StoredTextsAreLimitedTo1024Characters)
     EXPECT_EQ(value, 5);
 
     EXPECT_FALSE(ReadRecord(map, ByteBuilder().Int(1).Int(1).Text(longest + "k").Int(6)));
-    EXPECT_EQ(map.GetCount(), 0);
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_TRUE(map.Lookup(longest.c_str(), value));
+    EXPECT_EQ(value, 5);
 }
