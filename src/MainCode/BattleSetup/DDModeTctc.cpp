@@ -257,6 +257,7 @@ void CDDModeTctc::FillPersonLists(CBattleInfo* pInfo)
 
 void CDDModeTctc::Release()
 {
+    PopNetWaitCursor();
     for (CPerson* pPerson : m_HandedPersons) m_Persons.Remove(pPerson, false);
     m_HandedPersons.Clear(false);
     m_Engagement.m_pCampaign = nullptr;

@@ -233,9 +233,14 @@ protected:
     void NetworkStep();
     // The opponents from the engagement's player block, this machine's side among them.
     void InitNetworkPlayers();
+    // The wait cursor from the start button until the exchange ends (done or aborted); popped once.
+    void PushNetWaitCursor();
+    void PopNetWaitCursor();
     // The screen's parts of the exchange: a received chat line; the waiting box.
     virtual void OnChatReceived(const std::u16string& name, const std::u16string& line);
     virtual void ShowNetWaitBox(bool bShow);
+    // The chat log names the player who left, above the game-aborted box.
+    virtual void ShowOpponentLeft(const std::u16string& name);
     // The message box of a text key; the screen shows it, the key is kept.
     virtual void ShowMessage(const char* pszKey);
     // The screen's sprite of an id; null without a screen.
@@ -356,6 +361,7 @@ private:
     void AbortNetworkBattle();
     // The engagement's two player lists emptied under their lock.
     void EmptyPlayerLists();
+    void ShowDepartedOpponents();
 
     INetTransport* m_pNetTransport = nullptr;
     uint32_t m_nLocalPlayerId = 0;
@@ -388,6 +394,7 @@ private:
     bool m_bNetAborted = false;
     bool m_bNetFinished = false;
     bool m_bReinitFailed = false;
+    bool m_bNetWaitCursorPushed = false;
     static SecondsClock s_pfnSecondsClock;
     static SessionReinit s_pfnSessionReinit;
 };

@@ -6,6 +6,8 @@
 // The network thread only queues messages (ten at most), notes acknowledgements and departures.
 #include "MainCode/BattleSetup/DDModeTctc.h"
 
+#include "Engine/DDScene.h"
+#include "Engine/Renderer.h"
 #include "MainCode/BattleSetup/DeployedBattleInfo.h"
 #include "MainCode/Multiplayer/MultiPlayerInfo.h"
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
@@ -13,6 +15,7 @@
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/NetworkHooks.h"
+#include "Platform/Cursor.h"
 #include "Platform/PathResolver.h"
 #include "System/AtomicWrite.h"
 #include "System/File.h"
@@ -248,6 +251,23 @@ void CDDModeTctc::StartNetworkBattle()
     if (!m_NetOpponents.empty()) SendBattleInfo();
     m_bInputBlocked = true;
     if (!m_NetOpponents.empty()) ShowNetWaitBox(true);
+    PushNetWaitCursor();
+}
+
+void CDDModeTctc::PushNetWaitCursor()
+{
+    if (m_bNetWaitCursorPushed) return;
+    CRenderer* pRenderer = GAME_GetRenderer();
+    if (!pRenderer) return;
+    pRenderer->PushCursor(PLAT_CURSOR_WAIT);
+    m_bNetWaitCursorPushed = true;
+}
+
+void CDDModeTctc::PopNetWaitCursor()
+{
+    if (!m_bNetWaitCursorPushed) return;
+    m_bNetWaitCursorPushed = false;
+    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->PopCursor();
 }
 
 void CDDModeTctc::HandleReceivedMessage(const CBattleNetQueue::SEntry& entry)
@@ -354,10 +374,28 @@ void CDDModeTctc::AbortNetworkBattle()
     LOG_Write(LOG_LEVEL_WARNING, "CDDModeTctc: the opponent left before the battle: the game is aborted\n");
     m_bNetAborted = true;
     m_pPrepared.reset();
+    PopNetWaitCursor();
     m_bInputBlocked = true;
+    ShowDepartedOpponents();
     EmptyPlayerLists();
     ShowNetWaitBox(false);
     ShowGameAborted();
+}
+
+void CDDModeTctc::ShowDepartedOpponents()
+{
+    std::u16string name;
+    {
+        CMultiPlayerInfoList& block = m_Engagement.m_Players;
+        std::lock_guard<std::recursive_mutex> lock(block.GetLock());
+        for (const std::atomic<uint32_t>& nDeparted : m_anDepartedIds) {
+            if (nDeparted == 0 || nDeparted == m_nLocalPlayerId) continue;
+            for (const auto& pPlayer : block.m_ConnectedPlayers)
+                if (static_cast<uint32_t>(pPlayer->m_nPlayerId) == nDeparted && pPlayer->m_pPlayerInfo)
+                    name = pPlayer->m_pPlayerInfo->m_strName;
+        }
+    }
+    if (!name.empty()) ShowOpponentLeft(name);
 }
 
 void CDDModeTctc::EmptyPlayerLists()
@@ -458,6 +496,8 @@ void CDDModeTctc::FinishNetworkBattleSetup()
     MergeOpponentArmies(*pInfo);
     pInfo->m_Players.SetEqualTo(m_Engagement.m_Players);
     m_bNetFinished = true;
+    PopNetWaitCursor();
+    if (GetScene()) CDDScene::ShowCursor(false);
     ShowNetWaitBox(false);
     HandOverBattleInfo(std::move(pInfo));
     CDDMode::SetNextMode(MODE_BATTLE3D);
@@ -466,3 +506,5 @@ void CDDModeTctc::FinishNetworkBattleSetup()
 void CDDModeTctc::OnChatReceived(const std::u16string&, const std::u16string&) {}
 
 void CDDModeTctc::ShowNetWaitBox(bool) {}
+
+void CDDModeTctc::ShowOpponentLeft(const std::u16string&) {}

@@ -7,12 +7,14 @@
 #include "Engine/DDPushCmb.h"
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/LocalTextManager.h"
 #include "Engine/TextBlock.h"
 #include "Fonts/FontManager.h"
 #include "Fonts/GameFont.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgUserInput.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "System/Log.h"
 
 namespace {
@@ -29,6 +31,16 @@ constexpr uint32_t CARET_BLINK_TIME = 500;
 constexpr int FILEID_PROMPT_BACKGROUND = 3723;
 const CPt2i CHAT_LOG_AT(683, 575);
 const CPt2i CHAT_LINE_AT(688, 595);
+
+constexpr int OPPONENT_LEFT_FONT = 26;
+
+// The text of a key; empty where the key has none.
+std::u16string LocalText(const char* pszKey)
+{
+    CLocalTextManager* pTexts = GAME_GetTextManager();
+    const CTextBlock* pText = pTexts ? pTexts->GetTextBlockByTag(pszKey) : nullptr;
+    return pText && pText->GetText() ? pText->GetText() : u"";
+}
 
 const CGameFont* ChatFont()
 {
@@ -168,6 +180,16 @@ void CDDModeTctcVRS::OnChatReceived(const std::u16string& name, const std::u16st
 {
     m_ChatLog = AddToChatLog(name, line.substr(0, CHAT_LINE_MAX));
     if (CTextBlock* pLog = GetScene() ? GetScene()->GetText(CHAT_LOG_TEXT_ID) : nullptr) pLog->SetText(m_ChatLog.c_str());
+}
+
+void CDDModeTctcVRS::ShowOpponentLeft(const std::u16string& name)
+{
+    CTextBlock* pLog = GetScene() ? GetScene()->GetText(CHAT_LOG_TEXT_ID) : nullptr;
+    if (!pLog) return;
+    m_ChatLog = name + u"\n" + LocalText("LOCALTEXT_MULTISETUP_OPPONENT_LEFT") + u"\n" +
+                LocalText("LOCALTEXT_TCTC_MULTIPLAY_OPPONENT_LEFT") + u"\n";
+    pLog->SetFont(OPPONENT_LEFT_FONT);
+    pLog->SetText(m_ChatLog.c_str());
 }
 
 void CDDModeTctcVRS::ShowNetWaitBox(bool bShow)

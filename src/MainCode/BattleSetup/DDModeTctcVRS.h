@@ -88,6 +88,7 @@ protected:
     // The exchange of a battle between two players on the screen (DDModeTctcScreenChat.cpp).
     void OnChatReceived(const std::u16string& name, const std::u16string& line) override;
     void ShowNetWaitBox(bool bShow) override;
+    void ShowOpponentLeft(const std::u16string& name) override;
 
 private:
     // The screen's parts (DDModeTctcScreen.cpp).

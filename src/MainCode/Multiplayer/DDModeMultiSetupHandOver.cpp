@@ -141,6 +141,8 @@ void CDDModeMultiSetup::FillBattleSetup(CEngagementData& setup, const CBattlefie
             if (pPlayer->m_pPlayerInfo) pSide->SetName(pPlayer->m_pPlayerInfo->m_strName);
         }
         setup.m_eCivilizations[s] = HANDOVER_KIND_WORD;
+        // Each side flies the banner of its own side number.
+        setup.m_nNationFlagIDs[s] = s;
         setup.m_nLordIDs[s] = GetCommanderOfSlot(nSlot);
         pSide->m_nSideIndex = s;
         pSide->m_nPlayerId = nSlot;

@@ -386,6 +386,8 @@ TEST_F(LobbyTest, TheStartExchangesArmiesAndBothSidesDescribeTheSameBattle)
     EXPECT_EQ(Lobby::DescribeHandOver(joinerSetup), Lobby::DescribeHandOver(hostSetup));
     EXPECT_EQ(hostSetup.m_nPersonListFileID, 3732);
     EXPECT_EQ(hostSetup.m_nEngagementKind, CEngagementData::KIND_MULTIPLAYER);
+    EXPECT_EQ(hostSetup.m_nNationFlagIDs[0], 0);
+    EXPECT_EQ(hostSetup.m_nNationFlagIDs[1], 1);
     EXPECT_EQ(hostSetup.m_SidePlayers.GetAt(1)->m_nControllerKind, CPlayer::CONTROLLER_HUMAN);
     EXPECT_EQ(hostSetup.m_SidePlayers.GetAt(0)->GetRelation(1), CPlayer::RELATION_ENEMY);
     EXPECT_EQ(hostSetup.m_Players.m_ConnectedPlayers.GetCount(), 2);

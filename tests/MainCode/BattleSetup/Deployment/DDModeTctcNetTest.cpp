@@ -14,6 +14,7 @@
 
 #include "Engine/DDScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/TextBlock.h"
 #include "MainCode/BattleSetup/Deployment/DeploymentFixture.h"
 #include "MainCode/Dialogs/DDDlgClickableImage.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
@@ -21,6 +22,7 @@
 #include "MainCode/Multiplayer/NetMessageCatalogue.h"
 #include "MainCode/Multiplayer/RecordingNetTransport.h"
 #include "Math/RandStream.h"
+#include "Platform/Cursor.h"
 #include "Platform/NetSession.h"
 #include "System/GameFlags.h"
 
@@ -147,8 +149,12 @@ TEST_F(DDModeTctcNetTest, BothScreensEnterTheSameBattleOnceEachHasTheOthersArmyW
     OpenBoth();
     ASSERT_EQ(m_pHost->GetLocalSide(), 0);
     ASSERT_EQ(m_pJoiner->GetLocalSide(), 1);
+    const int nCursor = m_pRenderer->GetCursorName();
+    ASSERT_NE(nCursor, PLAT_CURSOR_WAIT);
     m_pHost->StartNetworkBattle();
     EXPECT_TRUE(m_pHost->IsInputBlocked());
+    // The player waits for the other machine under the wait cursor.
+    EXPECT_EQ(m_pRenderer->GetCursorName(), PLAT_CURSOR_WAIT);
     EXPECT_EQ(m_HostNet.Count(NETMSG_BATTLE_INFO), 1);
     EXPECT_EQ(m_HostNet.Count(NETMSG_FORMATION_SET), 1);
     // The joiner still deploys: the host waits with its messages acknowledged.
@@ -160,6 +166,7 @@ TEST_F(DDModeTctcNetTest, BothScreensEnterTheSameBattleOnceEachHasTheOthersArmyW
     for (int i = 0; i < 4 && !(m_pHost->IsFinished() && m_pJoiner->IsFinished()); ++i) Exchange();
     ASSERT_TRUE(m_pHost->IsFinished());
     ASSERT_TRUE(m_pJoiner->IsFinished());
+    EXPECT_EQ(m_pRenderer->GetCursorName(), nCursor);
     EXPECT_EQ(m_pHost->GetTransition()->GetNextMode(), MODE_BATTLE3D);
     std::unique_ptr<CDeployedBattleInfo> pHost = Handed(*m_pHost);
     std::unique_ptr<CDeployedBattleInfo> pJoiner = Handed(*m_pJoiner);
@@ -291,6 +298,7 @@ TEST_F(DDModeTctcNetTest, ChatFromTheOpponentIsShownAsTextAndOthersAreNotHeard)
 TEST_F(DDModeTctcNetTest, AnOpponentLeavingAbortsTheGameAndItsBoxLeadsToTheMainMenu)
 {
     OpenBoth();
+    const int nCursor = m_pRenderer->GetCursorName();
     m_pHost->StartNetworkBattle();
     NetMsgDestroyPlayer stranger{33, nullptr};
     m_pHost->HandleNetMessage(nullptr, NET_MSGID_DESTROY_PLAYER, &stranger);
@@ -300,6 +308,12 @@ TEST_F(DDModeTctcNetTest, AnOpponentLeavingAbortsTheGameAndItsBoxLeadsToTheMainM
     m_pHost->HandleNetMessage(nullptr, NET_MSGID_DESTROY_PLAYER, &gone);
     m_pHost->Action();
     ASSERT_TRUE(m_pHost->IsNetAborted());
+    EXPECT_EQ(m_pRenderer->GetCursorName(), nCursor);
+    // The chat log says who left.
+    const CTextBlock* pLog = m_pHost->GetScene()->GetText(CDDModeTctcVRS::CHAT_LOG_TEXT_ID);
+    ASSERT_NE(pLog, nullptr);
+    ASSERT_NE(pLog->GetText(), nullptr);
+    EXPECT_EQ(std::u16string(pLog->GetText()).rfind(u"Jiro\n", 0), 0u);
     EXPECT_FALSE(m_pHost->IsFinished());
     EXPECT_EQ(m_pHost->GetLastMessageKey(), "");
     ASSERT_NE(m_pHost->GetDialog(), nullptr);
