@@ -736,7 +736,8 @@ done
 # The season after the player's last turn (before the resumed season's lines join the log).
 next=$(grep -o "CDDModeWrld: the player's turn, date=[0-9]*/[0-9]*" "$work/game/result.txt" | tail -1 |
   awk -F'[=/]' '{ if ($3 >= 9) printf "%d/0", $2 + 1; else printf "%d/%d", $2, $3 + 3 }')
-resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>/dev/null | tail -n 1) || fail "the saved slot does not resume"
+resumed=$("$datatool" autoplay . --resume "$slot_save" 5 1 2>"$work/resume.txt" | tail -n 1) ||
+  fail "the saved slot does not resume: $(tail -n 3 "$work/resume.txt")"
 grep -Eq "^season=1 date=$next( |\$)" <<<"$resumed" || fail "the saved slot's season (after $next expected): $resumed"
 echo "ok: saved through the escape menu, resumed: $resumed ($SECONDS s)"
 

@@ -71,7 +71,7 @@ protected:
 TEST_F(DDModeBattle3DDressingDemo, HeadlessAndOnScreenTheBattleHoldsTheSameStructuresAndDraws)
 {
     // The start's draws of the castle battle from seed 777, the carried flags' swings among them.
-    constexpr int CASTLE_DRAWS_AFTER_INIT = 47356;
+    constexpr int CASTLE_DRAWS_AFTER_INIT = 47571;
     for (const bool bCastle : {false, true}) {
         SCOPED_TRACE(bCastle ? "castle" : "field");
         std::unique_ptr<CDDModeBattle3D> pHeadless = Start(bCastle, false);

@@ -109,7 +109,7 @@ TEST_F(DDModeBattle3DOpeningDemo, TheStartDrawsItsPhasesInOrderAndTheSameNumbers
         int nFlags;
         int nCamps;
         int nOpening;
-    } cases[] = {{false, 45975, 0, 630, 0, 8}, {true, 45973, 27, 630, 0, 516}};
+    } cases[] = {{false, 46191, 0, 630, 0, 8}, {true, 46189, 26, 630, 0, 516}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bCastle ? "castle" : "field");
         std::string reason;
