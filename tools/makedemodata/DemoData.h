@@ -171,6 +171,8 @@ CPerson* DEMO_AddPerson(CCampaignData& campaign, CCastle& castle, int nId, int n
 const char* DEMO_NextGeneralName(const CCastle& castle);
 // The name of the campaign AI's female ninjas (DemoCampaign.cpp).
 const char* DEMO_NinjaWomanName();
+// The given names of the road season's column generals (DemoRoadSeason.cpp).
+inline constexpr const char* DEMO_ROAD_COLUMN_GIVEN_NAMES[2] = {"Corran", "Tamsin"};
 // The given names of the opening persons, for the name look-up file (DemoCampaign.cpp).
 std::vector<const char*> DEMO_GetOpeningGivenNames();
 // A new army of the campaign based at the castle, placed and standing at the point with the supplies

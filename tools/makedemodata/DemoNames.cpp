@@ -200,7 +200,7 @@ const std::vector<SDemoName>& OpeningNames()
 }
 
 // The names of the region name lists that no entry above holds: the persons the castles make, the children
-// born and the captains of a battle are shown by them.
+// born and the captains of a battle are shown by them; then the road season's column generals.
 const std::vector<SDemoName>& ListNames()
 {
     static std::vector<std::string> s_keys;
@@ -210,6 +210,8 @@ const std::vector<SDemoName>& ListNames()
         for (const char* pszName : DEMO_GetOpeningGivenNames()) known.insert(pszName);
         std::vector<const char*> names = DEMO_GetRegionListNames();
         for (const char* pszName : DEMO_GetCaptainListNames()) names.push_back(pszName);
+        // The road season's column generals come last, so that no text before them moves.
+        names.insert(names.end(), std::begin(DEMO_ROAD_COLUMN_GIVEN_NAMES), std::end(DEMO_ROAD_COLUMN_GIVEN_NAMES));
         return FreshPersonNames(names, known, s_keys, s_texts);
     }();
     return s_list;

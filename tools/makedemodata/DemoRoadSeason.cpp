@@ -65,9 +65,8 @@ void AddColumn(CCampaignData& campaign, CNation& player)
     CWorldArmy* pArmy = DEMO_AddArmyAt(campaign, *pHome, COLUMN_AT, 400);
     pArmy->m_bAutomatic = 0;
     const int anUnitTypes[2] = {0, 4};
-    const char* const apszGiven[2] = {"Corran", "Tamsin"};
     for (int n = 0; n < 2; ++n) {
-        CPerson* p = DEMO_AddPerson(campaign, *pHome, -1, JOB_GENERAL, true, 1522, apszGiven[n]);
+        CPerson* p = DEMO_AddPerson(campaign, *pHome, -1, JOB_GENERAL, true, 1522, DEMO_ROAD_COLUMN_GIVEN_NAMES[n]);
         p->m_nUnitType = anUnitTypes[n];
         p->m_nSoldiers = COLUMN_SOLDIERS;
         if (n == 0) p->m_nSpecialAbilities |= COLUMN_IMMUNE_TO_UPRISING;
