@@ -13,17 +13,16 @@ int PALACE_CheckTransferDrop(const CCampaignData& campaign, const CCastle& city,
 {
     carried.clear();
     if (city.GetNationID() != campaign.m_nPlayerNationID) return 2778;
-    // A person who already lives there stays out; the others still move.
-    bool bAlreadyThere = false;
+    // A person who already lives there stops the whole drop: the player is told, and nobody moves.
     for (const CPerson* pPerson : selected) {
         if (!pPerson) continue;
         if (pPerson->GetCastle() == &city) {
-            bAlreadyThere = true;
-            continue;
+            carried.clear();
+            return 3009;
         }
         if (pPerson->IsAssignable()) carried.push_back(pPerson->m_nId);
     }
-    return carried.empty() && bAlreadyThere ? 3009 : 0;
+    return 0;
 }
 
 int PALACE_AnswerTransfer(CCampaignData& campaign, CPalaceSink& sink, int nCityId, const std::vector<int>& carried)

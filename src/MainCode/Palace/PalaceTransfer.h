@@ -7,9 +7,9 @@
 
 class CPersonList;
 
-// The drop of the selected persons (list order) on the city: 2778 for another clan's city; otherwise
-// the ids of the available persons to ask about go to carried (0), or 3009 when no one is left to
-// move because the selected already live there.
+// The drop of the selected persons (list order) on the city: 2778 for another clan's city; 3009, nobody
+// carried, when one of them already lives there; otherwise the ids of the available persons to ask about
+// go to carried (0).
 int PALACE_CheckTransferDrop(const CCampaignData& campaign, const CCastle& city, const CPersonList& selected,
                              std::vector<int>& carried);
 

@@ -41,7 +41,8 @@ TEST_F(PalaceTransferTest, DropOnACity)
     const SCase cases[] = {
         {"another clan's city", false, {m_pGeneral}, 2778, {}},
         {"the available are carried, a ninja is left out", true, {m_pNinja, m_pGeneral, m_pNoPost}, 0, {601, 604}},
-        {"one already there stays out, the others move", true, {m_pResident, m_pGeneral}, 0, {601}},
+        {"one already there stops the drop, after the others too", true, {m_pGeneral, m_pResident}, 3009, {}},
+        {"one already there stops the drop, before the others too", true, {m_pResident, m_pGeneral}, 3009, {}},
         {"all already there", true, {m_pResident}, 3009, {}},
         {"nobody available is no refusal", true, {m_pNinja}, 0, {}},
     };
