@@ -12,6 +12,7 @@
 #include "MainCode/Dialogs/EventBoxKit.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/FileDefs.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/NameLookup.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
 #include "Math/IntList.h"
@@ -30,6 +31,7 @@ const char* const KEY_AI_JOINING = "LOCALTEXT_VRS_WRLD_NATION_AI_NATIONS_JOINING
 void CDDModeWrld::AI_MainProductionAndSpending()
 {
     if (!m_pCampaignData) return;
+    const CWaitCursor wait;
     CCampaignData& campaign = *m_pCampaignData;
     for (CPerson* pPerson : campaign.m_PersonList)
         if (pPerson && pPerson->m_nInactiveState > 0)

@@ -177,6 +177,22 @@ TEST_F(WrldTurnEngineTest, TheSeasonsWorkShowsTheWaitCursor)
     GAME_SetRenderer(nullptr);
 }
 
+// The computer's economic step for the whole campaign shows the wait cursor while it runs and gives the cursor back.
+TEST_F(WrldTurnEngineTest, TheEconomicStepShowsTheWaitCursorWhileItRuns)
+{
+    static std::vector<int> s_cursors;
+    s_cursors.clear();
+    CMemoryRenderer* pRenderer = TEST_SetMemoryScreen();
+    ASSERT_NE(pRenderer, nullptr);
+    const int nBefore = pRenderer->GetCursorName();
+    PLAT_SetCursorHandler([](int nCursor, bool) { s_cursors.push_back(nCursor); });
+    m_pMode->AI_MainProductionAndSpending();
+    PLAT_SetCursorHandler(nullptr);
+    EXPECT_NE(std::find(s_cursors.begin(), s_cursors.end(), PLAT_CURSOR_WAIT), s_cursors.end());
+    EXPECT_EQ(pRenderer->GetCursorName(), nBefore);
+    GAME_SetRenderer(nullptr);
+}
+
 TEST_F(WrldTurnEngineTest, ArmyStoppedShortIsNotTakenAgainSoTheTurnEnds)
 {
     CWorldArmy& army = ArmyOnGrid();
