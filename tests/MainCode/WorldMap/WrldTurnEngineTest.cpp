@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -158,39 +159,31 @@ TEST_F(WrldTurnEngineTest, ComputerTurnTakesClansInListOrderAndEndsTheSeason)
     EXPECT_EQ(Campaign().m_CampaignMonth.GetMonth(), nMonth + 3);
 }
 
-// The season's long work (nearest cities, clan colours, the city statistics) shows the wait cursor, and the
-// cursor is the one it was once the season has ended.
-TEST_F(WrldTurnEngineTest, TheSeasonsWorkShowsTheWaitCursor)
+// The season's long work (nearest cities, clan colours, the city statistics) and the computer's economic step
+// for the whole campaign each show the wait cursor while they run, and the cursor is the one it was afterwards.
+TEST_F(WrldTurnEngineTest, TheSeasonsWorkAndTheEconomicStepShowTheWaitCursor)
 {
+    const struct {
+        const char* pszWork;
+        std::function<void()> run;
+    } cases[] = {
+        {"the season", [this] { m_pMode->ProceddEndTurn(); RunUntilSeasonEnd(); }},
+        {"the economic step", [this] { m_pMode->AI_MainProductionAndSpending(); }},
+    };
     static std::vector<int> s_cursors;
-    s_cursors.clear();
-    CMemoryRenderer* pRenderer = TEST_SetMemoryScreen();
-    ASSERT_NE(pRenderer, nullptr);
-    const int nBefore = pRenderer->GetCursorName();
-    ASSERT_NE(nBefore, PLAT_CURSOR_WAIT);
-    PLAT_SetCursorHandler([](int nCursor, bool) { s_cursors.push_back(nCursor); });
-    m_pMode->ProceddEndTurn();
-    RunUntilSeasonEnd();
-    PLAT_SetCursorHandler(nullptr);
-    EXPECT_NE(std::find(s_cursors.begin(), s_cursors.end(), PLAT_CURSOR_WAIT), s_cursors.end());
-    EXPECT_EQ(pRenderer->GetCursorName(), nBefore);
-    GAME_SetRenderer(nullptr);
-}
-
-// The computer's economic step for the whole campaign shows the wait cursor while it runs and gives the cursor back.
-TEST_F(WrldTurnEngineTest, TheEconomicStepShowsTheWaitCursorWhileItRuns)
-{
-    static std::vector<int> s_cursors;
-    s_cursors.clear();
-    CMemoryRenderer* pRenderer = TEST_SetMemoryScreen();
-    ASSERT_NE(pRenderer, nullptr);
-    const int nBefore = pRenderer->GetCursorName();
-    PLAT_SetCursorHandler([](int nCursor, bool) { s_cursors.push_back(nCursor); });
-    m_pMode->AI_MainProductionAndSpending();
-    PLAT_SetCursorHandler(nullptr);
-    EXPECT_NE(std::find(s_cursors.begin(), s_cursors.end(), PLAT_CURSOR_WAIT), s_cursors.end());
-    EXPECT_EQ(pRenderer->GetCursorName(), nBefore);
-    GAME_SetRenderer(nullptr);
+    for (const auto& c : cases) {
+        s_cursors.clear();
+        CMemoryRenderer* pRenderer = TEST_SetMemoryScreen();
+        ASSERT_NE(pRenderer, nullptr);
+        const int nBefore = pRenderer->GetCursorName();
+        ASSERT_NE(nBefore, PLAT_CURSOR_WAIT);
+        PLAT_SetCursorHandler([](int nCursor, bool) { s_cursors.push_back(nCursor); });
+        c.run();
+        PLAT_SetCursorHandler(nullptr);
+        EXPECT_NE(std::find(s_cursors.begin(), s_cursors.end(), PLAT_CURSOR_WAIT), s_cursors.end()) << c.pszWork;
+        EXPECT_EQ(pRenderer->GetCursorName(), nBefore) << c.pszWork;
+        GAME_SetRenderer(nullptr);
+    }
 }
 
 TEST_F(WrldTurnEngineTest, ArmyStoppedShortIsNotTakenAgainSoTheTurnEnds)
