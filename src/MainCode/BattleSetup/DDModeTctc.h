@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "MainCode/Battlefield/Battlefield.h"
 #include "MainCode/Persons/PersonList.h"
 #include "MainCode/Shell/DDMode.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/ArmyFormation.h"
 #include "MainCode/Units/FormationSet.h"
 #include "Math/Pt2i.h"
@@ -394,7 +396,8 @@ private:
     bool m_bNetAborted = false;
     bool m_bNetFinished = false;
     bool m_bReinitFailed = false;
-    bool m_bNetWaitCursorPushed = false;
+    // The wait cursor from the start button until the exchange ends or is aborted.
+    std::optional<CWaitCursor> m_NetWaitCursor;
     static SecondsClock s_pfnSecondsClock;
     static SessionReinit s_pfnSessionReinit;
 };

@@ -256,18 +256,12 @@ void CDDModeTctc::StartNetworkBattle()
 
 void CDDModeTctc::PushNetWaitCursor()
 {
-    if (m_bNetWaitCursorPushed) return;
-    CRenderer* pRenderer = GAME_GetRenderer();
-    if (!pRenderer) return;
-    pRenderer->PushCursor(PLAT_CURSOR_WAIT);
-    m_bNetWaitCursorPushed = true;
+    if (!m_NetWaitCursor) m_NetWaitCursor.emplace();
 }
 
 void CDDModeTctc::PopNetWaitCursor()
 {
-    if (!m_bNetWaitCursorPushed) return;
-    m_bNetWaitCursorPushed = false;
-    if (CRenderer* pRenderer = GAME_GetRenderer()) pRenderer->PopCursor();
+    m_NetWaitCursor.reset();
 }
 
 void CDDModeTctc::HandleReceivedMessage(const CBattleNetQueue::SEntry& entry)
