@@ -9,9 +9,10 @@ datatool=$(realpath "$1")
 demo=$2
 seeds=${3:-1 2 3 4 5 6 7}
 saves=${4:-5 10 15 20}
+copy_demo_data=$(dirname "$0")/../copy-demo-data.sh
 work=$(mktemp -d)
 trap 'cd /; rm -rf "$work"' EXIT
-cp -R "$demo"/. "$work/game" || exit 1
+"$copy_demo_data" "$demo" "$work/game" || exit 1
 cd "$work/game" || exit 1
 # The season's line without its number, frames and draws.
 alike() { grep '^season=' | sed -e 's/^season=[0-9]* //' -e 's/ frames=[0-9]*//' -e 's/ draws=[0-9]*//'; }

@@ -11,7 +11,7 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 demodata=$(realpath "$1") dialogtests=$(realpath "$2") host=$(realpath "$3")
 
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 mkdir -p "$work/expected"
 TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
   "$dialogtests" --gtest_filter='DemoBattleBoxFramesTest.*' >/dev/null || fail "composing the expected frames"

@@ -59,7 +59,7 @@ step_done() {
   echo "ok: $1"
 }
 
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 cd "$work/game"
 reach_campaign_menu "$game"
 click_until 900 620 mission 120 3

@@ -263,7 +263,7 @@ no_error_on_the_way() {
   return 0
 }
 
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 cd "$work/game"
 reach_deployment
 
@@ -274,7 +274,7 @@ state=$(sed -n 's/^.*the opening battle draws from main stream state \([0-9]*\).
 [ -n "$state" ] || fail "the log names no main stream state of the briefing"
 export TORVASK_TCTC_STATE=$state
 mkdir -p "$work/expected" "$work/composed"
-cp -R "$demodata"/. "$work/composed"
+"$copy_demo_data" "$demodata" "$work/composed"
 TORVASK_DEMO_DATA="$work/composed" TORVASK_FRAME_OUT="$work/expected" TORVASK_TCTC_SEEDS="$seeds" \
   "$modetests" --gtest_filter='DemoDeploymentScreenTest.WritesTheFrameOfEachSeed' >/dev/null 2>&1 ||
   fail "composing the deployment frames of the seconds $seeds"
@@ -294,7 +294,7 @@ done
 echo "ok: the deployment frame equals the one composed from seed $seed"
 
 # The road's steps composed from that seed, in a fresh copy of the data.
-rm -rf "$work/composed" && mkdir -p "$work/road" "$work/composed" && cp -R "$demodata"/. "$work/composed"
+rm -rf "$work/composed" && mkdir -p "$work/road" "$work/composed" && "$copy_demo_data" "$demodata" "$work/composed"
 TORVASK_DEMO_DATA="$work/composed" TORVASK_FRAME_OUT="$work/road" TORVASK_TCTC_SEEDS="$seeds" TORVASK_TCTC_ROAD_SEED="$seed" \
   "$modetests" --gtest_filter='DemoDeploymentScreenTest.WritesTheFramesOfTheRoadsSteps' >/dev/null 2>&1 ||
   fail "composing the road's steps from seed $seed"

@@ -9,7 +9,7 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 demodata=$(realpath "$1") host=$(realpath "$2")
 
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 
 # The kinds as the host lists them: "KIND (NAMES), KIND (NAMES), ..." on its usage line.
 kinds=$({ "$host" 2>&1 || true; } | sed -n 's/^KIND (and its NAMEs): //p' | sed 's/ ([^)]*)//g; s/,//g')

@@ -28,7 +28,7 @@ menu_matches() {
   [ -n "$shot" ] && cmp -s "$shot" "$work/expected/menu.bmp"
 }
 
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 mkdir -p "$work/expected"
 TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
   "$shelltests" --gtest_filter='DemoMenuFrameTest.*' >/dev/null || fail "composing the expected frames"

@@ -35,6 +35,8 @@ extra_pids=()
 # In the sanitizer build: what system libraries keep is not ours (and the leak checker's tracer does not read
 # dynamic TLS by its own guess of the bounds: scripts/test says why).
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$1")/.." && pwd)/sanitizer-suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0}
+# A game folder from the demo data: copy_demo_data FROM TO (its pictures are links to FROM's own).
+copy_demo_data=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/copy-demo-data.sh
 work=$(mktemp -d)
 pid=
 # Every game and tool started records the texts it draws, each text at its place once: a line
@@ -362,7 +364,7 @@ start_side() {
   rm -rf "$work/$side"
   mkdir -p "$work/$side/game" "$work/$side/run"
   chmod 700 "$work/$side/run"
-  cp -R "$demodata"/. "$work/$side/game"
+  "$copy_demo_data" "$demodata" "$work/$side/game"
   [ -z "${side_texts:-}" ] || texts=$work/$side/texts.log
   (cd "$work/$side/game" && DISPLAY=$display XDG_RUNTIME_DIR="$work/$side/run" SDL_VIDEODRIVER=x11 \
     SDL_AUDIODRIVER=dummy TORVASK_TEXT_LOG=$texts exec "$game" "$@" 2>"$work/$side/stderr.txt") &

@@ -11,7 +11,7 @@ demodata=$(realpath "$1") dialogtests=$(realpath "$2") host=$(realpath "$3")
 # Each box waits for its own first frame before its picture is taken.
 HOST_SETTLE=0
 
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 mkdir -p "$work/expected"
 TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
   "$dialogtests" --gtest_filter='DemoEventBoxFramesTest.*' >/dev/null || fail "composing the expected frames"

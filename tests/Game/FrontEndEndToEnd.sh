@@ -13,7 +13,7 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 demodata=$2
 
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 cd "$work/game"
 # Start-up may take long on a slow machine: waited for while the program runs. New campaign: the
 # menu's panel slides out, the campaign menu's popups drop in over three seconds.
@@ -42,7 +42,7 @@ echo "ok: the engagement briefing handed its battle to the deployment"
 # A campaign that cannot start: back to the main menu with a box naming why.
 cd "$work"
 rm -rf "$work/game"
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 cd "$work/game"
 rm data/wrld/wrld_data_Vorsan_2_Public_Demo_CampaignStartMasterList_M1.ste
 reach_campaign_menu "$game"

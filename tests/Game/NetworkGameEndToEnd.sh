@@ -37,7 +37,7 @@ screenshot() {
 # The game from the main menu to the connect screen with the name, address and port typed.
 to_connect_screen() {
   rm -rf "$work/game"
-  mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+  mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
   cd "$work/game"
   xdotool mousemove 900 80
   start_game "$game"
@@ -70,7 +70,7 @@ for _ in $(seq 100); do grep -q "netpeer hosting port" "$work/netpeer.txt" && br
 grep -q "netpeer hosting port $port" "$work/netpeer.txt" || fail "the netpeer host did not start"
 
 mkdir -p "$work/expected" "$work/composed"
-cp -R "$demodata"/. "$work/composed"
+"$copy_demo_data" "$demodata" "$work/composed"
 TORVASK_DEMO_DATA="$work/composed" TORVASK_FRAME_OUT="$work/expected" TORVASK_NETPEER_PORT="$port" \
   "$modetests" --gtest_filter='DemoNetworkFramesTest.*' >/dev/null || fail "composing the expected frames"
 [ -s "$work/expected/mconn.bmp" ] && [ -s "$work/expected/mcreategame.bmp" ] || fail "no expected frames"

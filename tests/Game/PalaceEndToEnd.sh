@@ -14,7 +14,7 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 host=$1 datatool=$2 demodata=$3
 
-mkdir -p "$work/cached" && cp -R "$demodata"/. "$work/cached"
+mkdir -p "$work/cached" && "$copy_demo_data" "$demodata" "$work/cached"
 "$datatool" world "$work/cached" 1 >/dev/null || fail "building the map's geography"
 fresh() { rm -rf "$1" && mkdir -p "$1" && cp -R "$work/cached"/. "$1"; }
 

@@ -13,11 +13,11 @@ set -euo pipefail
 source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 game=$1 demodata=$2
-mkdir -p "$work/demo" && cp -R "$demodata"/. "$work/demo"
+mkdir -p "$work/demo" && "$copy_demo_data" "$demodata" "$work/demo"
 
 no_images() { mv images images.away; }
 no_background() { rm images/menu/menu_bkgnd.bmp; }
-cut_background() { truncate -s 1000 images/menu/menu_bkgnd.bmp; }
+cut_background() { head -c 1000 images/menu/menu_bkgnd.bmp > cut.bmp && mv cut.bmp images/menu/menu_bkgnd.bmp; }
 none() { :; }
 
 # name | set-up | exit status | the error line (an extended regular expression of the whole line) | options

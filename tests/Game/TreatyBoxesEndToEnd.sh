@@ -10,7 +10,7 @@ source "$(dirname "$0")/E2eCommon.sh" "$0" "$@"
 
 demodata=$1 dialogtests=$2 host=$3
 
-mkdir -p "$work/game" && cp -R "$demodata"/. "$work/game"
+mkdir -p "$work/game" && "$copy_demo_data" "$demodata" "$work/game"
 mkdir -p "$work/expected"
 TORVASK_DEMO_DATA="$work/game" TORVASK_FRAME_OUT="$work/expected" \
   "$dialogtests" --gtest_filter='TreatyBoxesFrameTest.*' >/dev/null || fail "composing the expected frames"

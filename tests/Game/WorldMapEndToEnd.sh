@@ -17,7 +17,7 @@ command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 7
 
 # The demo data with the map's geography built once (the map then reads it instead of building it, with
 # a progress frame shown for each step); each run takes a fresh copy, as the first help is shown once.
-mkdir -p "$work/cached" && cp -R "$demodata"/. "$work/cached"
+mkdir -p "$work/cached" && "$copy_demo_data" "$demodata" "$work/cached"
 "$datatool" world "$work/cached" 1 >/dev/null || fail "building the map's geography"
 fresh() { rm -rf "$1" && mkdir -p "$1" && cp -R "$work/cached"/. "$1"; }
 

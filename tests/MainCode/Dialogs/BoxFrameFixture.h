@@ -61,7 +61,8 @@ protected:
         const char* pszOut = std::getenv("TORVASK_FRAME_OUT");
         if (!pszData) GTEST_SKIP() << "TORVASK_DEMO_DATA is not set";
         if (pszOut) m_outFolder = pszOut;
-        std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive |
+                                                                std::filesystem::copy_options::copy_symlinks);
         m_folder.EnterFolder();
         m_bStarted = true;
         PLAT_ForgetFolders();

@@ -66,7 +66,8 @@ TEST_F(DemoFormationRepairTest, SoundDemoSetIsLeftAsItWas)
 TEST_F(DemoFormationRepairTest, MissingDivisionFormationTakesSlotZerosValues)
 {
     CTempFolder broken;
-    std::filesystem::copy(m_data, broken.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(m_data, broken.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
     const std::filesystem::path brokenSet = std::filesystem::path(broken.Path()) / SET_PATH;
     CFormationSet set;
     ASSERT_TRUE(ReadSet(brokenSet, set));

@@ -28,7 +28,8 @@ public:
     // menu over a memory renderer offering the given colour depths. Failures are fatal test failures.
     void Start(const char* pszData, std::initializer_list<int> depths)
     {
-        std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(pszData, m_folder.Path(), std::filesystem::copy_options::recursive |
+                                                                std::filesystem::copy_options::copy_symlinks);
         m_folder.EnterFolder();
         m_bStarted = true;
         PLAT_ForgetFolders();
