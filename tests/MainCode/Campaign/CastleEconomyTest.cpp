@@ -515,6 +515,57 @@ TEST_F(WorldArmyMoveTest, FortifyingAndBreakingCamp)
     EXPECT_FALSE(pArmy->Unfortify());
 }
 
+TEST_F(WorldArmyMoveTest, SupplyCastlesPreferDefensiveStoresOfTheOwnClanThatAreNotThreatened)
+{
+    // Cell 3 lies beyond the reach of castles 1 and 2, cell 0 (castle 1's) beyond that of castle 2.
+    for (int nCity : {0, 1}) m_Data.m_InfluenceMap.SetMoveCostByIndex(nCity, 3, 5000);
+    m_Data.m_InfluenceMap.SetMoveCostByIndex(1, 0, 5000);
+    m_Data.m_InfluenceMap.ComputeNearestCities();
+    CWorldArmy* pArmy = m_Data.CreateNewWorldArmy(-1);
+    pArmy->m_pBaseCastle = m_apCastle[0];
+    pArmy->m_pCampaign = &m_Data;
+    pArmy->m_Position = CPt2i(375, 75);
+    // The enemy's castle 3 is as near and far richer; it is never a candidate.
+    m_apCastle[2]->m_Resource.m_nFoodInventory = 9000;
+    m_apCastle[2]->m_Resource.m_nAshigaruInventory = 1000;
+    m_apCastle[0]->m_pNation->m_Enemies.Insert(7);
+    m_apCastle[2]->m_pNation->m_Enemies.Insert(3);
+    CWorldArmy* pEnemy = m_Data.CreateNewWorldArmy(-1);
+    pEnemy->m_pBaseCastle = m_apCastle[2];
+    pEnemy->m_pCampaign = &m_Data;
+    CPerson* pGeneral = AddPerson(71, m_apCastle[2], JOB_GENERAL);
+    pGeneral->m_nUnitType = 1;
+    pGeneral->m_nSoldiers = 5000;
+    pEnemy->AddPerson(pGeneral, true, false);
+    constexpr int DEFENSIVE = 0x2;
+    const struct {
+        int anPolicy[2], anFood[2];
+        bool bEnemyAtCastle1;
+        int nRange, nChosen; // castle 1 or 2, 0 for none
+        const char* szWhy;
+    } cases[] = {
+        {{0, DEFENSIVE}, {600, 300}, false, 3, 2, "a defensive store above 200 before any other"},
+        {{DEFENSIVE, DEFENSIVE}, {300, 600}, false, 3, 2, "above 500 before above 200"},
+        {{0, 0}, {300, 900}, false, 3, 1, "otherwise the nearest above 200: the first of equal costs"},
+        {{DEFENSIVE, 0}, {600, 300}, true, 3, 2, "a castle under threat is passed over"},
+        {{0, 0}, {200, 150}, false, 3, 0, "no store above 200"},
+        {{DEFENSIVE, DEFENSIVE}, {600, 600}, false, 0, 0, "no castle within the range"},
+    };
+    for (const auto& c : cases) {
+        for (int n = 0; n < 2; ++n) {
+            m_apCastle[n]->m_nPolicyFlags = c.anPolicy[n];
+            m_apCastle[n]->m_Resource.m_nFoodInventory = c.anFood[n];
+            m_apCastle[n]->m_Resource.m_nAshigaruInventory = 1000;
+        }
+        pEnemy->m_Position = pEnemy->m_ptDestination = c.bEnemyAtCastle1 ? CPt2i(75, 75) : CPt2i(525, 75);
+        pArmy->m_ptTarget = pArmy->m_ptDestination = pArmy->m_Position;
+        EXPECT_EQ(pArmy->FindSupplyCastle(c.nRange), c.nChosen != 0) << c.szWhy;
+        const CPt2i expected = c.nChosen ? m_apCastle[c.nChosen - 1]->GetPosition() : pArmy->m_Position;
+        EXPECT_EQ(pArmy->m_ptDestination, expected) << c.szWhy;
+        EXPECT_EQ(pArmy->m_ptTarget, expected) << c.szWhy;
+    }
+}
+
 TEST_F(WorldArmyMoveTest, ReligiousUprisingsDrawOncePerCastle)
 {
     m_Data.m_InfluenceMap.ComputeNearestCities();

@@ -5,6 +5,7 @@
 #include "MainCode/Campaign/History.h"
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/NationList.h"
+#include "MainCode/Persons/NationRelationEvent.h"
 #include "MainCode/Persons/Person.h"
 #include "Math/RandStream.h"
 #include "NationFixture.h"
@@ -214,5 +215,68 @@ TEST_F(NationTreatiesTest, DeclaringWarEndsTreatiesAndAClanBoundToBothDropsTheDe
     const int nBefore = MATH_GetRandomDrawCount();
     a.DeclareWar(&b, 22);
     EXPECT_EQ(MATH_GetRandomDrawCount(), nBefore);
+}
+
+TEST_F(NationTreatiesTest, DeclaringWarOnAFriendCostsTheDeclarersNameWithEveryClan)
+{
+    const struct {
+        int nRelation, nTreatyMonthsAgo; // -1: no military treaty
+        bool bPlayerArmyAtTarget;
+        int nOthersRelation;
+        bool bNotified;
+        const char* szWhy;
+    } cases[] = {
+        {50, -1, false, 50, false, "neither friend nor recent ally: nobody minds"},
+        {71, -1, false, 40, true, "a friend"},
+        {50, 20, false, 15, true, "a military treaty within two years"},
+        {50, 30, false, 50, false, "a treaty older than two years is no friendship by itself"},
+        {71, -1, true, 15, true, "the player's own army already stands at the friend's castle"},
+    };
+    for (const auto& c : cases) {
+        m_Data.Clear(true);
+        SetUp();
+        CNation& a = N(1);
+        CNation& b = N(2);
+        SetBoth(1, 2, c.nRelation);
+        if (c.nTreatyMonthsAgo >= 0) {
+            const CDate now = m_Data.m_CampaignMonth;
+            CNation::GetTreatyDate(a.m_MilitaryTreatyDates, 2) = CDate(now.GetYear() - 3, now.GetMonth() + 36 - c.nTreatyMonthsAgo);
+        }
+        m_Data.m_nPlayerNationID = 1;
+        if (c.bPlayerArmyAtTarget) {
+            CWorldArmy* pArmy = AddArmy(CastleOf(1), AddResident(1, CastleOf(1), 40, JOB_GENERAL));
+            pArmy->m_Position = CastleOf(2).GetPosition();
+        }
+        bool bNotified = !c.bNotified;
+        a.DeclareWar(&b, 22, nullptr, &bNotified);
+        EXPECT_EQ(bNotified, c.bNotified) << c.szWhy;
+        for (int nOther : {3, 6}) EXPECT_EQ(N(nOther).GetRelation(&a), c.nOthersRelation) << c.szWhy;
+    }
+}
+
+TEST_F(NationTreatiesTest, AWarOnThePlayerLeavesOneNoticePerDeclarerAndEndsTheRulersFriendship)
+{
+    CNation& a = N(1);
+    CNation& player = N(2);
+    player.m_bComputerLed = false;
+    CPerson* pRulerA = AddRuler(1, 100);
+    CPerson* pRulerB = AddRuler(2, 200);
+    pRulerA->m_Memory.m_FavouredIds.push_back(200);
+    pRulerB->m_Memory.m_FavouredIds.push_back(100);
+    N(3).DeclareWar(&N(6), 22);
+    N(6).DeclareWar(&player, 36);
+    EXPECT_EQ(m_Data.m_RelationEvents.size(), 0u) << "a war between computers, and a new clan's war, tell nobody";
+    a.DeclareWar(&player, 23);
+    ASSERT_EQ(m_Data.m_RelationEvents.size(), 1u);
+    const CNationRelationEvent& notice = **m_Data.m_RelationEvents.begin();
+    EXPECT_EQ(notice.m_nNationId1, 1);
+    EXPECT_EQ(notice.m_nNationId2, 2);
+    EXPECT_EQ(notice.m_nReason, 23);
+    EXPECT_FALSE(pRulerA->m_Memory.m_FavouredIds.Contains(200));
+    EXPECT_FALSE(pRulerB->m_Memory.m_FavouredIds.Contains(100));
+    a.m_Enemies.Remove(2);
+    player.m_Enemies.Remove(1);
+    a.DeclareWar(&player, 24);
+    EXPECT_EQ(m_Data.m_RelationEvents.size(), 1u) << "the first notice is still waiting to be shown";
 }
 } // namespace
