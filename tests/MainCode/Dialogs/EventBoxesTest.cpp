@@ -429,6 +429,8 @@ TEST_F(EventBoxesTest, MarriageShowsTheFirstThreeAlliesAfterSortingAndFriendline
     EXPECT_EQ(pBox->m_nFriendliness, 50);
     EXPECT_EQ(Text(*pBox, 9), "50");
     EXPECT_EQ(Text(*pBox, 12), "0");
+    EXPECT_EQ(At(*pBox, 11), CPt2i(84, 68)) << "his clan's castles";
+    EXPECT_EQ(At(*pBox, 13), CPt2i(438, 68)) << "her clan's castles";
     for (int nId : {8, 9, 10, 11}) EXPECT_NE(pBox->GetSprite(nId), nullptr) << "own banners' sprite " << nId;
     ASSERT_NE(pBox->GetText(10), nullptr);
     EXPECT_EQ(pBox->GetText(10)->GetX(), 213 + 30) << "the question";
