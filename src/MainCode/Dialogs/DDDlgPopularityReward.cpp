@@ -16,6 +16,7 @@
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DialogKit.h"
+#include "MainCode/Dialogs/EventBoxKit.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/PersonList.h"
 #include "MainCode/Shell/FileDefs.h"
@@ -29,10 +30,8 @@ constexpr int REWARD_ORDER_JOBS[6] = {16, 64, 0x4000, 256, 512, 1024};
 constexpr int REWARD_GRID_JOB = 32;
 constexpr int REWARD_TOP_LAYER = 32667;
 constexpr int REWARD_CITY_FONT = 0;
-// The portraits' top row, low enough for their grade badges (23 pixels above a portrait) to clear the title;
-// the grid's rows far enough apart for a badge to clear the city name under the portrait above it.
-constexpr int REWARD_ROW_TOP = 60;
-constexpr int REWARD_ROW_STEP = 130;
+constexpr int REWARD_ROW_TOP = 50;
+constexpr int REWARD_ROW_STEP = 110;
 constexpr int REWARD_CITY_DROP = 90;
 // A city's name keeps to one line in its portrait's column (the grid's columns stand 85 pixels apart): a longer
 // name ends in dots, so that the names of neighbours never run into one another nor into the row below.
@@ -160,6 +159,8 @@ void CDDDlgPopularityReward::AddPerson(CPerson& person, const CPt2i& pt, int nPa
     const int nId = person.m_nId;
     m_mapPersonPage[nId] = nPage;
     GAME_NewPersonPortraitSprite(*this, person, pt, nId + 1, nId + 1, ICON_SET_BASE, ICON_SPRITE_BASE + 10 * nId);
+    // Stars and the family mark only, as on the person sheet.
+    DLG_HideDivisionIcon(*this, ICON_SPRITE_BASE + 10 * nId);
     NewText(nId + 1, REWARD_CITY_FONT, RewardCityName(person).c_str(), CPt2i(pt.x, pt.y + REWARD_CITY_DROP));
 }
 

@@ -70,6 +70,7 @@ CDlgConfirmRaiseMaxInventory::CDlgConfirmRaiseMaxInventory(const char* pszBackgr
         if (bPersonPanel) {
             FitPortraitName(GAME_NewPersonPortraitSprite(*this, *pHolder, places.portrait, RAISE_PORTRAIT_ID,
                                                          RAISE_PORTRAIT_ID, RAISE_ICON_BASE, RAISE_ICON_BASE));
+            DLG_HideDivisionIcon(*this, RAISE_ICON_BASE);
         } else {
             const std::string portrait = pHolder->GetPortraitFileName(true);
             const std::u16string name = pHolder->GetDisplayName();

@@ -65,6 +65,7 @@ CDlgMarriageProposal::CDlgMarriageProposal(CPerson& husband, CPerson& wife, int 
         int nPortraitID;
         int x;
         int nOwnFlagSprite;
+        int xCastles;
         int nCastlesTitleID;
         const char* pszCastlesKey;
         const char* pszAlliesKey;
@@ -74,11 +75,11 @@ CDlgMarriageProposal::CDlgMarriageProposal(CPerson& husband, CPerson& wife, int 
         int nPlateSpriteBase;
     };
     const SSide sides[] = {
-        {husband, pHusbandClan, 6, 42, 8, 11, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_HUSBAND_NUM_CASTLES",
+        {husband, pHusbandClan, 6, 42, 8, 84, 11, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_HUSBAND_NUM_CASTLES",
          "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_HUSBAND_TOP_ALLIES",
          "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_HUSBAND_TOP_ENEMIES",
          15, 12, 513},
-        {wife, pWifeClan, 7, 394, 10, 13, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_WIFE_NUM_CASTLES",
+        {wife, pWifeClan, 7, 394, 10, 438, 13, "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_WIFE_NUM_CASTLES",
          "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_WIFE_TOP_ALLIES", "LOCALTEXT_VRS_PALACE_MARRIAGEMODE_WIFE_TOP_ENEMIES", 17,
          1014, 1515},
     };
@@ -89,11 +90,10 @@ CDlgMarriageProposal::CDlgMarriageProposal(CPerson& husband, CPerson& wife, int 
                            1, 1, side.nPortraitID == 6 ? 215 : 316, 75, 10, false, CPt2i(4, 63));
         if (!side.pClan) continue;
         AddBanner(*side.pClan, side.nOwnFlagSprite, side.nOwnFlagSprite + 1, side.x, 68);
-        const int xTitle = side.x + 42;
         const CTextBlock* pTitle = DLG_NewKeyText(*this, m_ShownKeys, side.nCastlesTitleID, side.pszCastlesKey,
-                                                  CPt2i(xTitle, 68));
+                                                  CPt2i(side.xCastles, 68));
         DLG_NewNumberText(*this, side.nCastlesTitleID + 1, side.pClan->GetCastleCount(), MARRIAGE_VALUE_FONT,
-                          CPt2i(xTitle + DLG_TextWidthOf(pTitle) + 5, 68));
+                          CPt2i(side.xCastles + DLG_TextWidthOf(pTitle) + 5, 68));
         const int xRow = side.x == 42 ? 55 : 408;
         DLG_NewKeyText(*this, m_ShownKeys, side.nAlliesTextID, side.pszAlliesKey, CPt2i(xRow, 114));
         DLG_NewKeyText(*this, m_ShownKeys, side.nAlliesTextID + 1, side.pszEnemiesKey, CPt2i(xRow, 184));

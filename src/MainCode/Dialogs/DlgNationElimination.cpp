@@ -51,4 +51,5 @@ void CDlgNationElimination::AddClan(const CNation& clan, int x, int nFirstID)
     const int nIconBase = bLeft ? 30 : 40;
     GAME_NewPersonPortraitSprite(*this, shown, CPt2i(x, ELIMINATION_PORTRAIT_Y), nPortrait, nPortrait, nIconBase,
                                  nIconBase);
+    DLG_HideDivisionIcon(*this, nIconBase);
 }

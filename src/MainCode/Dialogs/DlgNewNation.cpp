@@ -95,10 +95,12 @@ CDlgNewNation::CDlgNewNation(CNation& rebel, CNation& old)
         }
     }
     // The ruler's portrait stands below the lines that name him, never higher than its usual place.
-    if (rebel.m_pRuler)
+    if (rebel.m_pRuler) {
         GAME_NewPersonPortraitSprite(*this, *rebel.m_pRuler, CPt2i(58, std::max(y + NEW_NATION_PORTRAIT_GAP, 80)),
                                      NEW_NATION_PORTRAIT_ID, NEW_NATION_PORTRAIT_ID, NEW_NATION_ICON_BASE,
                                      NEW_NATION_ICON_BASE);
+        DLG_HideDivisionIcon(*this, NEW_NATION_ICON_BASE);
+    }
     DLG_NewBanner(*this, rebel.m_nColourId, rebel.m_nFlagNumber, {1, 1, 2, 2, 100, 101}, CPt2i(170, 170), false);
     DLG_NewBanner(*this, old.m_nColourId, old.m_nFlagNumber, {3, 3, 4, 4, 200, 201}, CPt2i(475, 170), false);
 }

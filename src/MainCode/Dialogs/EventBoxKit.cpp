@@ -13,6 +13,7 @@
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/NameLookup.h"
+#include "MainCode/Shell/Portraits.h"
 #include "MainCode/Shell/TextFit.h"
 #include "Platform/MessageCodes.h"
 #include "System/Log.h"
@@ -168,6 +169,14 @@ int DLG_TextHeight(const CTextBlock* pText)
 int DLG_TextWidthOf(const CTextBlock* pText)
 {
     return pText ? GAME_GetTextSize(*const_cast<CTextBlock*>(pText), -1).width : 0;
+}
+
+void DLG_HideDivisionIcon(CDDDialog& dialog, int nIconSpriteBase)
+{
+    CDDSprite* pIcon = dialog.GetSprite(nIconSpriteBase + PORTRAIT_ICON_GRADE);
+    if (!pIcon) return;
+    pIcon->SetKeepsOwnVisibility(true);
+    pIcon->SetVisible(false);
 }
 
 CDlgLeftClickReport::CDlgLeftClickReport(const char* pszBackgroundPath, int nDialogID)

@@ -76,6 +76,10 @@ int DLG_TextHeight(const CTextBlock* pText);
 // The block's widest line (0 for none).
 int DLG_TextWidthOf(const CTextBlock* pText);
 
+// The person panel's division icon on a portrait made by GAME_NewPersonPortraitSprite (same icon sprite base)
+// keeps its own visibility and starts hidden: showing the portrait does not show it.
+void DLG_HideDivisionIcon(CDDDialog& dialog, int nIconSpriteBase);
+
 // A report built directly on the dialog: a left click anywhere closes it; keys do nothing.
 class CDlgLeftClickReport : public CDDDialog {
 public:

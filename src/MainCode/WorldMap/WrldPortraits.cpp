@@ -160,8 +160,8 @@ void CDDModeWrld::ShowPersonalInfo(CPerson* pPerson)
 {
     if (!pPerson) return;
     OpenMapDialog(std::make_unique<CDDDlgPersonnelInfo>(CDDDlgPersonnelInfo::BACKGROUND, PORTRAITS_DIALOG_POS, pPerson,
-                                                        m_pCampaignData.get(), this, false, false, false, nullptr, 0,
-                                                        false, false, false, false));
+                                                        m_pCampaignData.get(), this, false, false, false, nullptr, 1,
+                                                        false, false, false, true));
 }
 
 MSG_RESULT CDDModeWrld::OnRightButtonDown(WINDOW_HANDLE hWindow, uint32_t nMessage, MSG_WPARAM wParam,

@@ -26,6 +26,7 @@
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Units/Division.h"
 #include "MainCode/Units/Unit.h"
+#include "MainCode/Shell/Portraits.h"
 #include "DialogFixture.h"
 
 namespace {
@@ -511,6 +512,23 @@ TEST_F(BattleBoxesTest, ARewardGoesOncePerPersonAndNeverToTheHead)
     EXPECT_EQ(dialog.GetMedalCount(), 1);
 }
 
+
+// The officials show their stars and family marks only: an official of high standing with a troop kind of his
+// own shows no division icon on the shown page.
+TEST_F(BattleBoxesTest, RewardPortraitsShowNoDivisionIcon)
+{
+    CPersonList candidates;
+    CPerson* pOfficial = AddPerson(8, 1, 32);
+    pOfficial->m_nStanding = 250;
+    pOfficial->m_nUnitType = 1;
+    candidates.Add(pOfficial);
+    CDDDlgPopularityReward dialog(1, candidates, &m_Data);
+    const CDDSprite* pPortrait = dialog.GetSprite(8 + 1);
+    ASSERT_NE(pPortrait, nullptr);
+    EXPECT_FALSE(pPortrait->IsHidden());
+    const CDDSprite* pIcon = dialog.GetSprite(CDDDlgPopularityReward::ICON_SPRITE_BASE + 10 * 8 + PORTRAIT_ICON_GRADE);
+    EXPECT_TRUE(pIcon == nullptr || pIcon->IsHidden());
+}
 
 TEST_F(BattleBoxesTest, AMedalOnAPortraitsStarRewardsHimAndHisStarsAreShownAnew)
 {

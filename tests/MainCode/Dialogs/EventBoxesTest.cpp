@@ -43,6 +43,7 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/SpecialItem.h"
 #include "MainCode/Shell/GameDefs.h"
+#include "MainCode/Shell/Portraits.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
 #include "DialogFixture.h"
@@ -428,6 +429,8 @@ TEST_F(EventBoxesTest, MarriageShowsTheFirstThreeAlliesAfterSortingAndFriendline
     EXPECT_EQ(pBox->m_nFriendliness, 50);
     EXPECT_EQ(Text(*pBox, 9), "50");
     EXPECT_EQ(Text(*pBox, 12), "0");
+    EXPECT_EQ(At(*pBox, 11), CPt2i(84, 68)) << "his clan's castles";
+    EXPECT_EQ(At(*pBox, 13), CPt2i(438, 68)) << "her clan's castles";
     for (int nId : {8, 9, 10, 11}) EXPECT_NE(pBox->GetSprite(nId), nullptr) << "own banners' sprite " << nId;
     ASSERT_NE(pBox->GetText(10), nullptr);
     EXPECT_EQ(pBox->GetText(10)->GetX(), 213 + 30) << "the question";
@@ -586,6 +589,39 @@ TEST_F(EventBoxesTest, EliminationPictureByHowTheClanFellAndItsRuler)
     CDlgNationElimination box(false, lost, winner, CDlgNationElimination::KEY_MILITARY);
     EXPECT_NE(box.GetSprite(20), nullptr) << "the eliminated clan's ruler";
     EXPECT_EQ(box.GetSprite(21), nullptr) << "the clan taking over has none";
+}
+
+// The person panels of the new-clan, elimination and raise boxes keep the division icon hidden, for a ruler of
+// high standing with a troop kind of his own too; the portrait itself is shown.
+TEST_F(EventBoxesTest, PersonPanelsKeepTheDivisionIconHidden)
+{
+    CNation& rebel = AddClan(3);
+    CNation& old = AddClan(4);
+    CPerson& ruler = AddPerson(300, rebel);
+    ruler.m_nJob = 16;
+    ruler.m_nStanding = 250;
+    ruler.m_nUnitType = 1;
+    rebel.m_pRuler = &ruler;
+    struct SCase {
+        const char* pszBox;
+        std::unique_ptr<CDDDialog> pBox;
+        int nPortrait;
+        int nIconBase;
+    };
+    SCase cases[] = {
+        {"new clan", std::make_unique<CDlgNewNation>(rebel, old), 0, 30},
+        {"elimination", std::make_unique<CDlgNationElimination>(false, rebel, old, CDlgNationElimination::KEY_MILITARY),
+         20, 30},
+        {"raise", std::make_unique<CDlgConfirmRaiseMaxInventory>("", "", "LOCALTEXT_RAISE", &ruler, 2, 50, 10), 20, 30},
+    };
+    for (const SCase& c : cases) {
+        const CDDSprite* pPortrait = c.pBox->GetSprite(c.nPortrait);
+        ASSERT_NE(pPortrait, nullptr) << c.pszBox;
+        EXPECT_FALSE(pPortrait->IsHidden()) << c.pszBox;
+        const CDDSprite* pIcon = c.pBox->GetSprite(c.nIconBase + PORTRAIT_ICON_GRADE);
+        ASSERT_NE(pIcon, nullptr) << c.pszBox << ": the icon is made";
+        EXPECT_TRUE(pIcon->IsHidden()) << c.pszBox;
+    }
 }
 
 TEST_F(EventBoxesTest, JoiningClanQuestionTagBannerAndAnswers)

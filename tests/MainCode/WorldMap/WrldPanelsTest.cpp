@@ -19,6 +19,7 @@
 #include "Graphics/Image.h"
 #include "DataStructures/PathMapInformation.h"
 #include "MainCode/Campaign/WorldArmy.h"
+#include "MainCode/Dialogs/DDDlgPersonnelInfo.h"
 #include "MainCode/Dialogs/DlgConfirmRaiseMaxInventory.h"
 #include "MainCode/Shell/FileDefs.h"
 #include "MainCode/Shell/NameLookupFile.h"
@@ -107,6 +108,33 @@ TEST_F(WrldPanelsTest, RightClickOpensThePersonSheetOfTheClansOwnPersonsOnly)
     m_pMode->ShowCityPortrait(Castle(2));
     RightClickOn(*Sprite(31 + 392188));
     EXPECT_EQ(m_Recorder.GetRaised().size(), 1u);
+}
+
+// The person sheets the map raises and whether the ruler's mark stands on their portraits.
+class CSheetSink : public CWrldDialogSink {
+public:
+    void OnDialogRaised(const CDDDialog& dialog, const char*, bool) override
+    {
+        if (dialog.GetDialogID() != DIALOG_ID_PERSONNEL_INFO) return;
+        ++m_nSheets;
+        m_bRulerMark = dialog.GetSprite(CDDDlgPersonnelInfo::STATUS_RULER_SET_ID) != nullptr;
+    }
+    int m_nSheets = 0;
+    bool m_bRulerMark = false;
+};
+
+TEST_F(WrldPanelsTest, ThePersonSheetFromTheMapMarksTheRulersPortrait)
+{
+    CSheetSink sink;
+    m_pMode->SetDialogSink(&sink);
+    m_pMode->SetCityStatusFrame(nullptr);
+    NewPicture(90 + 52908);
+    m_pMode->SetSelectedCity(Castle(3));
+    m_pMode->ShowCityPortrait(Castle(3));
+    RightClickOn(*Sprite(90 + 442189));
+    m_pMode->SetDialogSink(&m_Recorder);
+    EXPECT_EQ(sink.m_nSheets, 1);
+    EXPECT_TRUE(sink.m_bRulerMark);
 }
 
 TEST_F(WrldPanelsTest, ComplaintsComeFromThePlayersResidentsOnly)
