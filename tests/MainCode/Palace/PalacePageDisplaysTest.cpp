@@ -321,6 +321,38 @@ TEST_F(PalacePageDisplaysTest, ATreasureDroppedOnTheShownPersonsPortraitAsksTheQ
     EXPECT_NE(dynamic_cast<CDDDlgConfirm*>(pPalace->GetChild()), nullptr);
 }
 
+// The answer of the question selects the row of the person asked about, in place of the row chosen before.
+TEST_F(PalacePageDisplaysTest, ATreasuresAnswerSelectsThePersonAskedAbout)
+{
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_ITEMS));
+    const CPerson* pRuler = pPalace->m_pPlayerNation->m_pRuler;
+    const CDDSprite* pOther = nullptr;
+    for (const CPerson* pPerson : pPalace->m_PersonList.GetFlat())
+        if (const CDDSprite* pRow = pPerson != pRuler ? Shown(*pPalace, 3043 + pPerson->m_nId) : nullptr;
+            pRow && !pRow->IsDisabled() && !pOther)
+            pOther = pRow;
+    ASSERT_NE(pOther, nullptr);
+    const int nOtherId = pOther->GetID();
+    ASSERT_TRUE(Click(*pPalace, nOtherId));
+    ASSERT_EQ(pOther->GetCol(), 1);
+    const CDDSprite* pRulerRow = Shown(*pPalace, 3043 + pRuler->m_nId);
+    const CDDSprite* pHelmet = Shown(*pPalace, 7507701 + 60);
+    ASSERT_TRUE(pRulerRow && pHelmet);
+    const CPt2i from = Centre(*pHelmet);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, from);
+    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(from.x + 8, from.y + 8));
+    Mouse(*pPalace, MSG_MOUSEMOVE, Centre(*pRulerRow));
+    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pRulerRow));
+    auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(pPalace->GetChild());
+    ASSERT_NE(pQuestion, nullptr);
+    pQuestion->m_bAnswerYes = 1;
+    pQuestion->SetClosing(true);
+    pPalace->Action();
+    EXPECT_EQ(pPalace->GetSprite(3043 + pRuler->m_nId)->GetCol(), 1);
+    EXPECT_EQ(pPalace->GetSprite(nOtherId)->GetCol(), 0);
+}
+
 TEST_F(PalacePageDisplaysTest, TheCouplePanelShowsBothSpousesOrTheUnmarriedAlone)
 {
     auto pPalace = Open();
