@@ -1,5 +1,5 @@
 // The answers of the palace's child dialogs: each page is offered the closing child in turn; the answers
-// that belong to no single page (the warnings before a post changes, the rebellion messages, the ends of a
+// that belong to no single page (the warning before a general is posted, the rebellion messages, the ends of a
 // drag) are the frame's. The personnel sheet's closing forgets the portrait it was opened from.
 #include "Engine/DDSprite.h"
 #include "MainCode/Campaign/CampaignData.h"
@@ -26,8 +26,10 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild)
 {
     if (pChild) {
         bool bTaken = false;
-        if (auto* pWarning = dynamic_cast<CPalaceWarningBox*>(pChild)) {
-            bTaken = true;
+        for (int nPage : PAGE_ORDER)
+            if (CPalacePage* pPage = GetPage(nPage); pPage && !bTaken) bTaken = pPage->OnAnswer(*pChild);
+        // The warnings no page took (the general's posting).
+        if (auto* pWarning = dynamic_cast<CPalaceWarningBox*>(pChild); pWarning && !bTaken) {
             CCampaignData* pCampaign = GetCampaign();
             if (pWarning->m_bAnswerYes && pCampaign) {
                 CPalaceBoxes boxes(*this);
@@ -35,8 +37,6 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild)
                 RebuildListsAndShow(true);
             }
         }
-        for (int nPage : PAGE_ORDER)
-            if (CPalacePage* pPage = GetPage(nPage); pPage && !bTaken) bTaken = pPage->OnAnswer(*pChild);
         // A ruler made governor of a city takes the capital there.
         if (CCampaignData* pCampaign = GetCampaign(); pCampaign && m_pPlayerNation)
             m_pPlayerCapital = pCampaign->m_CastleList.FindCapital(m_pPlayerNation);

@@ -1,6 +1,7 @@
 // The governor assignment, the cities page's part: the clan's candidates for a governor's post, dragged by
 // their portraits onto a city's row or marker; the move's cost is asked and the answer runs the change.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -104,24 +105,27 @@ public:
 
     void OnPress(const CPt2i& pt, MSG_WPARAM /*nKeys*/, bool /*bNoTabTook*/) override
     {
+        // Every press takes the choice of a candidate away, unless it chooses one.
         CDDSprite* pHit = PressControls(pt);
-        if (!pHit) return;
-        const int nId = pHit->GetID();
-        if (nId >= HEADERS[0].nId && nId <= HEADERS[2].nId) pHit->SetCol(1);
+        const int nId = pHit ? pHit->GetID() : -1;
+        if (pHit && nId >= HEADERS[0].nId && nId <= HEADERS[2].nId) pHit->SetCol(1);
         int nPerson = RowObject(nId);
         if (nId >= TINY_BASE && nId <= TINY_BASE + CDDDlgPalace::MAX_PERSON_ID) nPerson = nId - TINY_BASE;
         if (nPerson >= 0 && std::find(m_Candidates.begin(), m_Candidates.end(), nPerson) != m_Candidates.end())
             Choose(nPerson, pt);
+        else
+            Unselect();
     }
 
     void OnClick(const CPt2i& pt) override
     {
         ReleaseControls();
+        // A header sorts when it was pressed and the button comes up over it.
         int nHeader = -1;
         for (int i = 0; i < 3; ++i)
             if (CDDSprite* pHeader = m_palace.GetSprite(HEADERS[i].nId); pHeader && pHeader->GetCol() == 1) {
                 pHeader->SetCol(0);
-                nHeader = i;
+                if (pHeader->ContainsPoint(pt, true)) nHeader = i;
             }
         if (m_palace.m_pDraggedSprite && m_nDragged >= 0) {
             Drop(pt);
@@ -147,17 +151,26 @@ public:
         return true;
     }
 
+    // The cost question and the warnings before a governor change: a yes runs the change, then the
+    // candidates are collected again (a former governor out of his post, or a rebel, is one no more).
     bool OnAnswer(CDDDialog& child) override
     {
+        CCampaignData* pCampaign = m_palace.GetCampaign();
+        if (const auto* pWarning = dynamic_cast<const CPalaceWarningBox*>(&child)) {
+            if (pWarning->m_Warning.nTag != PALACE_TAG_GOVERNOR_WARNING) return false;
+            if (pWarning->m_bAnswerYes && pCampaign) {
+                PALACE_AnswerWarning(*pCampaign, m_Boxes, pWarning->m_Warning);
+                AfterChange();
+            }
+            return true;
+        }
         if (!dynamic_cast<CPalaceCostConfirm*>(&child)) return false;
         const auto* pQuestion =
             AsQuestion<CPalaceCostConfirm>(child, EPalaceQuestion::MOVE_GOVERNOR, EPalaceQuestion::MOVE_RULER);
-        CCampaignData* pCampaign = m_palace.GetCampaign();
         if (pQuestion && pQuestion->m_bAnswerYes && pCampaign) {
             PALACE_AnswerGovernorMove(*pCampaign, m_Boxes, pQuestion->m_anWords[0], pQuestion->m_anWords[1],
                                       pQuestion->m_anWords[2]);
-            Collect();
-            m_palace.RebuildListsAndShow(true);
+            AfterChange();
         }
         return true;
     }
@@ -165,17 +178,50 @@ public:
     bool RebuildPersons() override { return false; }
 
 private:
-    void Collect()
+    // The clan's candidates in the clan's order; bKeepOrder keeps those listed before in their places (the
+    // player's sort) and puts new ones after them.
+    void Collect(bool bKeepOrder = false)
     {
-        m_Candidates.clear();
-        if (!m_palace.m_pPlayerNation) return;
-        CPersonList candidates;
-        PALACE_CollectGovernorCandidates(*m_palace.m_pPlayerNation, candidates);
-        for (const CPerson* pPerson : candidates)
-            if (pPerson && pPerson->m_nId >= 0 && pPerson->m_nId <= CDDDlgPalace::MAX_PERSON_ID)
-                m_Candidates.push_back(pPerson->m_nId);
-            else if (pPerson)
-                LOG_Write(LOG_LEVEL_WARNING, "Palace: candidate id %d out of range, no row\n", pPerson->m_nId);
+        std::vector<int> collected;
+        if (m_palace.m_pPlayerNation) {
+            CPersonList candidates;
+            PALACE_CollectGovernorCandidates(*m_palace.m_pPlayerNation, candidates);
+            for (const CPerson* pPerson : candidates)
+                if (pPerson && pPerson->m_nId >= 0 && pPerson->m_nId <= CDDDlgPalace::MAX_PERSON_ID)
+                    collected.push_back(pPerson->m_nId);
+                else if (pPerson)
+                    LOG_Write(LOG_LEVEL_WARNING, "Palace: candidate id %d out of range, no row\n", pPerson->m_nId);
+        }
+        if (bKeepOrder) {
+            const auto isCollected = [&](int nId) {
+                return std::find(collected.begin(), collected.end(), nId) != collected.end();
+            };
+            const auto wasListed = [&](int nId) {
+                return std::find(m_Candidates.begin(), m_Candidates.end(), nId) != m_Candidates.end();
+            };
+            std::vector<int> kept;
+            std::copy_if(m_Candidates.begin(), m_Candidates.end(), std::back_inserter(kept), isCollected);
+            std::copy_if(collected.begin(), collected.end(), std::back_inserter(kept),
+                         [&](int nId) { return !wasListed(nId); });
+            collected = std::move(kept);
+        }
+        m_Candidates = std::move(collected);
+        // A shown or chosen person who is a candidate no more leaves the panel and the choice.
+        const auto isCandidate = [this](int nId) {
+            return std::find(m_Candidates.begin(), m_Candidates.end(), nId) != m_Candidates.end();
+        };
+        if (m_nShownPerson >= 0 && !isCandidate(m_nShownPerson)) {
+            ShowInfo(m_nShownPerson, false);
+            m_nShownPerson = -1;
+        }
+        if (!isCandidate(m_nSelected)) m_nSelected = -1;
+    }
+
+    // After a governor change: the candidates again, in the order shown, and the lists and page anew.
+    void AfterChange()
+    {
+        Collect(true);
+        m_palace.RebuildListsAndShow(true);
     }
 
 protected:

@@ -210,6 +210,12 @@ public:
                 ShowPerson(m_nShownPerson, false);
                 m_nShownPerson = nPerson;
             }
+            // Given or not, the person asked about is the one chosen in the list.
+            const auto& persons = m_palace.m_PersonList.GetFlat();
+            const auto at = std::find_if(persons.begin(), persons.end(),
+                                         [nPerson](const CPerson* pPerson) { return pPerson && pPerson->m_nId == nPerson; });
+            m_palace.m_Selection.clear();
+            if (at != persons.end()) m_palace.m_Selection.push_back(static_cast<int>(at - persons.begin()));
             m_palace.ShowPage(true, true);
             ShowPerson(m_nShownPerson, true);
             ShowDetails(m_nShownItem, false);
@@ -403,6 +409,7 @@ private:
 
     void Sort(int nColumn)
     {
+        const CWaitCursor wait;
         bool& bUp = m_abSortUp[nColumn];
         bUp = !bUp;
         if (const CCampaignData* pCampaign = m_palace.GetCampaign())

@@ -55,6 +55,8 @@ constexpr int PALACE_ARMY_MARKER_SET = 151570;
 constexpr int PALACE_BOX_PORTRAIT = 1269800;
 constexpr int PALACE_BOX_LINES[] = {10641, 10646, 10647, 10648, 10649, 10651, 10652, 10653, 10654};
 constexpr int PALACE_BOX_LINE_X = 95;
+// A city's name in the city and governor boxes is cut with dots to this width.
+constexpr int PALACE_BOX_NAME_WIDTH = 140;
 constexpr int PALACE_BOX_LAYER = 1201;
 
 // The boxes' icons beside their lines: the governor box's loyalty, influence and satisfaction, the army box's
@@ -470,7 +472,9 @@ void CDDDlgPalace::ShowMapBoxes(bool bVisible, int /*nPage*/)
     if (bCityBox || bGovernorBox) {
         const CNation* pClan = pCity->GetNation();
         pPerson = pCity->IsCapital() && pClan ? pClan->m_pRuler : pCity->GetGovernor();
-        setLine(bCityBox ? 10641 : 10646, CityName(*pCity));
+        const int nNameLine = bCityBox ? 10641 : 10646;
+        setLine(nNameLine, CityName(*pCity));
+        if (CTextBlock* pName = GetText(nNameLine)) PALACE_FitToLine(*pName, PALACE_BOX_NAME_WIDTH);
         ShowBoxFlag(bCityBox ? 0 : 1, pCity->m_nId, pClan);
         if (bGovernorBox && pPerson) {
             setLine(10647, pPerson->IsRuler() ? u"--" : NumberText("%18d", pPerson->m_nLoyalty));

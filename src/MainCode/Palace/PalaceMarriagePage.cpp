@@ -25,6 +25,7 @@
 #include "MainCode/Palace/PalaceSidePage.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/PersonList.h"
+#include "MainCode/Shell/GameDefs.h"
 #include "MainCode/WorldMap/WrldPanelTexts.h"
 
 namespace palace_marriage_page {
@@ -287,6 +288,7 @@ private:
 
     void Sort(bool bByName)
     {
+        const CWaitCursor wait;
         bool& bUp = bByName ? m_bSortName : m_bSortSpouse;
         bUp = !bUp;
         if (m_palace.m_pPlayerNation) CollectRoyalFamily(*m_palace.m_pPlayerNation, m_Family);

@@ -72,6 +72,13 @@ void CPalaceSidePage::Choose(int nId, const CPt2i& pt)
     LayoutRows(true);
 }
 
+void CPalaceSidePage::Unselect()
+{
+    if (m_nSelected < 0) return;
+    m_nSelected = -1;
+    LayoutRows(true);
+}
+
 int CPalaceSidePage::ReleaseControls()
 {
     m_ptPress = CPt2i(-1000, -1000);

@@ -47,6 +47,8 @@ protected:
     int RowObject(int nSpriteId) const;
     // The row is chosen and its press remembered for a drag.
     void Choose(int nId, const CPt2i& pt);
+    // No row is chosen.
+    void Unselect();
     // The release: a pressed arrow scrolls a row; returns the index of the header released (-1 none).
     int ReleaseControls();
     // Places the visible rows of the list (rows before the scroll are not asked for).

@@ -6,6 +6,7 @@
 
 #include "Engine/DDScrollScene.h"
 #include "Engine/DDSprite.h"
+#include "Engine/Renderer.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
 #include "MainCode/Campaign/Nation.h"
@@ -64,6 +65,8 @@ void CDDModeWrld::ProceddEndTurn()
         DeselectArmy();
         m_bComputerTurnStarted = true;
         UpdateDateDisplay();
+        // The computer's turn is on screen before its economic step runs, not only after it.
+        if (CRenderer* pRenderer = GAME_GetRenderer(); pRenderer && WorkScene()) pRenderer->RenderScene(WorkScene());
         SetCurrentClan(-1);
         m_ClanTurnsTaken.clear();
         LOG_Write(LOG_LEVEL_ERROR, "World Mode::ProceddEndTurn:Entering From AI_Main\n");

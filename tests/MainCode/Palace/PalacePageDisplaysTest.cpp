@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/DemoShellTexts.h"
@@ -27,6 +28,8 @@
 #include "MainCode/Dialogs/DDDlgConfirm.h"
 #include "MainCode/Dialogs/DDDlgConfirmPerson.h"
 #include "MainCode/Palace/DDDlgPalace.h"
+#include "MainCode/Palace/PalaceBoxes.h"
+#include "MainCode/Palace/PalaceGovernor.h"
 #include "MainCode/Palace/PalaceTreaties.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Persons/PersonList.h"
@@ -228,6 +231,17 @@ TEST_F(PalacePageDisplaysTest, GovernorCandidatesShowWhereTheyGovernAndTheirPane
     EXPECT_LT(pGlenbarrow->GetY(), pRulerRow->GetY()) << "Glenbarrow before Harrow";
     const CDDSprite* pUpper = pPalace->GetSprite(7660222);
     EXPECT_EQ(pGlenbarrow->GetY(), pUpper->GetY() + 37);
+    // A press beside the rows takes the choice away.
+    ASSERT_TRUE(Click(*pPalace, 7660229 + 61));
+    EXPECT_EQ(pGlenbarrow->GetCol(), 1);
+    const CPt2i beside(pUpper->GetX() + 5, pUpper->GetY() + 5);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, beside);
+    EXPECT_EQ(pGlenbarrow->GetCol(), 0);
+    Mouse(*pPalace, MSG_LBUTTONUP, beside);
+    // The city header pressed and let go beside it sorts nothing.
+    Mouse(*pPalace, MSG_LBUTTONDOWN, Centre(*pPalace->GetSprite(7660227)));
+    Mouse(*pPalace, MSG_LBUTTONUP, beside);
+    EXPECT_LT(pGlenbarrow->GetY(), pRulerRow->GetY());
 }
 
 TEST_F(PalacePageDisplaysTest, ATreasuresDetailsAndItsHolderAndTheWholeDescription)
@@ -305,6 +319,38 @@ TEST_F(PalacePageDisplaysTest, ATreasureDroppedOnTheShownPersonsPortraitAsksTheQ
     Mouse(*pPalace, MSG_MOUSEMOVE, Centre(*pPortrait));
     Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pPortrait));
     EXPECT_NE(dynamic_cast<CDDDlgConfirm*>(pPalace->GetChild()), nullptr);
+}
+
+// The answer of the question selects the row of the person asked about, in place of the row chosen before.
+TEST_F(PalacePageDisplaysTest, ATreasuresAnswerSelectsThePersonAskedAbout)
+{
+    auto pPalace = Open();
+    ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_ITEMS));
+    const CPerson* pRuler = pPalace->m_pPlayerNation->m_pRuler;
+    const CDDSprite* pOther = nullptr;
+    for (const CPerson* pPerson : pPalace->m_PersonList.GetFlat())
+        if (const CDDSprite* pRow = pPerson != pRuler ? Shown(*pPalace, 3043 + pPerson->m_nId) : nullptr;
+            pRow && !pRow->IsDisabled() && !pOther)
+            pOther = pRow;
+    ASSERT_NE(pOther, nullptr);
+    const int nOtherId = pOther->GetID();
+    ASSERT_TRUE(Click(*pPalace, nOtherId));
+    ASSERT_EQ(pOther->GetCol(), 1);
+    const CDDSprite* pRulerRow = Shown(*pPalace, 3043 + pRuler->m_nId);
+    const CDDSprite* pHelmet = Shown(*pPalace, 7507701 + 60);
+    ASSERT_TRUE(pRulerRow && pHelmet);
+    const CPt2i from = Centre(*pHelmet);
+    Mouse(*pPalace, MSG_LBUTTONDOWN, from);
+    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(from.x + 8, from.y + 8));
+    Mouse(*pPalace, MSG_MOUSEMOVE, Centre(*pRulerRow));
+    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pRulerRow));
+    auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(pPalace->GetChild());
+    ASSERT_NE(pQuestion, nullptr);
+    pQuestion->m_bAnswerYes = 1;
+    pQuestion->SetClosing(true);
+    pPalace->Action();
+    EXPECT_EQ(pPalace->GetSprite(3043 + pRuler->m_nId)->GetCol(), 1);
+    EXPECT_EQ(pPalace->GetSprite(nOtherId)->GetCol(), 0);
 }
 
 TEST_F(PalacePageDisplaysTest, TheCouplePanelShowsBothSpousesOrTheUnmarriedAlone)
@@ -450,6 +496,72 @@ TEST_F(PalacePageDisplaysTest, OnTheCitiesPageTheClansMarkersShowAsDropTargetsAn
     Mouse(*pPalace, MSG_MOUSEMOVE, to);
     Mouse(*pPalace, MSG_LBUTTONUP, to);
     EXPECT_NE(dynamic_cast<CDDDlgConfirmPerson*>(pPalace->GetChild()), nullptr);
+}
+
+// A governor change answered (the cost question of a drop, or the warning before a change) collects the
+// candidates again: one who is a candidate no more leaves the list, the others keep the order shown.
+TEST_F(PalacePageDisplaysTest, AnAnsweredGovernorChangeCollectsTheCandidatesAgainInTheOrderShown)
+{
+    for (const bool bWarning : {false, true}) {
+        SCOPED_TRACE(bWarning ? "the warning's yes" : "the cost question's yes");
+        auto pPalace = Open();
+        ASSERT_TRUE(Click(*pPalace, PALACE_PAGE_CITIES));
+        ASSERT_TRUE(Click(*pPalace, 7660226));
+        ASSERT_TRUE(Click(*pPalace, 7660226)) << "names descending";
+        CPersonList candidates;
+        PALACE_CollectGovernorCandidates(*pPalace->m_pPlayerNation, candidates);
+        const auto rowsShown = [&] {
+            std::vector<std::pair<int, int>> rows;
+            for (const CPerson* pPerson : candidates)
+                if (const CDDSprite* pRow = Shown(*pPalace, 7660229 + pPerson->m_nId))
+                    rows.emplace_back(pRow->GetY(), pPerson->m_nId);
+            std::sort(rows.begin(), rows.end());
+            std::vector<int> ids;
+            for (const auto& row : rows) ids.push_back(row.second);
+            return ids;
+        };
+        std::vector<int> expected = rowsShown();
+        CPerson* pRuler = pPalace->m_pPlayerNation->m_pRuler;
+        const auto it = std::find_if(expected.begin(), expected.end(),
+                                     [&](int nId) { return nId != 61 && nId != pRuler->m_nId; });
+        ASSERT_NE(it, expected.end()) << "a third candidate";
+        // Married to the ruler meanwhile: he is a candidate no more.
+        pRuler->m_nSpouseId = *it;
+        expected.erase(it);
+        pPalace->m_pPlayerCapital->m_Resource.m_nGold = 100000;
+        if (bWarning) {
+            // The warning about Glenbarrow's governor moving to his own city, which changes nothing.
+            SPalaceWarning warning;
+            warning.nTag = PALACE_TAG_GOVERNOR_WARNING;
+            warning.nAboutId = warning.nPersonId = 61;
+            warning.nCityId = Person(61)->GetCastle()->m_nId;
+            warning.nThird = JOB_GOVERNOR;
+            CPalaceBoxes(*pPalace).ShowWarning(warning);
+            pPalace->Action();
+        } else {
+            const CCastle* pTarget = nullptr;
+            for (const CCastle* pCity : m_pMode->GetCampaignData()->m_CastleList)
+                if (pCity->GetNation() == pPalace->m_pPlayerNation && !pCity->IsCapital() && !pCity->GetGovernor())
+                    pTarget = pCity;
+            ASSERT_NE(pTarget, nullptr);
+            const CPt2i from = Centre(*Shown(*pPalace, 7660229 + 61));
+            const CPt2i to = Centre(*pPalace->GetSprite(204053 + pTarget->m_nId));
+            Mouse(*pPalace, MSG_LBUTTONDOWN, from);
+            Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(from.x - 8, from.y + 8));
+            Mouse(*pPalace, MSG_MOUSEMOVE, to);
+            Mouse(*pPalace, MSG_LBUTTONUP, to);
+        }
+        CDDDialog* pChild = pPalace->GetChild();
+        ASSERT_NE(pChild, nullptr);
+        if (auto* pBox = dynamic_cast<CPalaceWarningBox*>(pChild))
+            pBox->m_bAnswerYes = 1;
+        else if (auto* pQuestion = dynamic_cast<CDDDlgConfirmPerson*>(pChild))
+            pQuestion->m_bAnswerYes = 1;
+        ASSERT_EQ(dynamic_cast<CPalaceWarningBox*>(pChild) != nullptr, bWarning);
+        pChild->SetClosing(true);
+        pPalace->Action();
+        EXPECT_EQ(rowsShown(), expected);
+    }
 }
 
 TEST_F(PalacePageDisplaysTest, APanelsFullPortraitCarriesStarAndFamilyBadgeAndShowsItsDivisionOnlyUnderThePointer)

@@ -47,6 +47,7 @@
 #include "Math/IntList.h"
 #include "Math/RandStream.h"
 #include "Math/Rect.h"
+#include "Platform/Cursor.h"
 #include "Platform/PathResolver.h"
 #include "System/Log.h"
 
@@ -737,6 +738,33 @@ protected:
     }
     CMemoryRenderer* m_pRenderer = nullptr;
 };
+
+// Ending the turn puts the computer's turn on the screen before the economic step (under its wait cursor) runs:
+// the player does not look at his own turn through it.
+TEST_F(WorldScreenDrawnTest, TheComputersTurnIsOnScreenBeforeItsEconomicStepRuns)
+{
+    if (IsSkipped()) return;
+    while (m_pMode->GetOpenDialog()) m_pMode->CloseOpenDialog();
+    const std::vector<uint32_t> players = DrawnFrame();
+    static CMemoryRenderer* s_pRenderer = nullptr;
+    static int s_nPresents = -1;
+    static std::vector<uint32_t> s_shown;
+    s_pRenderer = m_pRenderer;
+    s_nPresents = -1;
+    s_shown.clear();
+    const int nBefore = m_pRenderer->GetPresentCount();
+    PLAT_SetCursorHandler([](int nCursor, bool) {
+        if (nCursor != PLAT_CURSOR_WAIT || s_nPresents >= 0) return;
+        s_nPresents = s_pRenderer->GetPresentCount();
+        const CMyImage& frame = *s_pRenderer->GetImageBuffer();
+        for (int y = 0; y < frame.GetHeight(); ++y)
+            for (int x = 0; x < frame.GetWidth(); ++x) s_shown.push_back(frame.GetPixelColour(x, y));
+    });
+    m_pMode->ProceddEndTurn();
+    PLAT_SetCursorHandler(nullptr);
+    EXPECT_GT(s_nPresents, nBefore) << "presented before the wait cursor";
+    EXPECT_NE(s_shown, players) << "the turn's words changed on it";
+}
 
 TEST_F(WorldScreenDrawnTest, StatusValuesAreDrawnInTheirColumnOfTheArea)
 {
