@@ -4,6 +4,7 @@
 #include "Engine/DDScrollScene.h"
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Campaign/Castle.h"
+#include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Palace/DDDlgPalace.h"
 #include "System/Log.h"
 
@@ -34,7 +35,8 @@ void CDDModeWrld::HandlePalaceClosing(const CDDDlgPalace& palace)
     if (!m_pCampaignData) return;
     if (const CCastle* pCastle = m_pCampaignData->m_CastleList.FindByID(palace.m_nCastleToShow))
         if (auto* pScroll = dynamic_cast<CDDScrollScene*>(WorkScene())) pScroll->CenterOn(pCastle->GetPosition());
-    if (CWorldArmy* pArmy = m_pSelectedArmy) {
+    // Another clan's army, selected to look at it, keeps its route hidden.
+    if (CWorldArmy* pArmy = m_pSelectedArmy; pArmy && pArmy->GetNationID() == GetPlayerNationID()) {
         ShowPlannedPath(pArmy);
         UpdateArmySprites(pArmy, nullptr);
     }

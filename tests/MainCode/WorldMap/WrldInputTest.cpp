@@ -1136,3 +1136,38 @@ TEST_F(WrldInputTest, ThePointerDrawsThePreviewRouteColouredByMovementPoints)
     Send(MSG_MOUSEMOVE, 0, PLAT_MakePointParam(CentreOf(INPUT_TEST_END_TURN).x, CentreOf(INPUT_TEST_END_TURN).y));
     EXPECT_EQ(m_pMode->GetPathLineCount(), 0);
 }
+
+// Closing the palace redraws the route of the player's own selected army only: another clan's army, selected
+// to look at it, keeps its plans to itself.
+TEST_F(WrldInputTest, ClosingThePalaceDrawsTheRouteOfThePlayersArmyOnly)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    CWorldArmy* pOwn = ArmyInHand();
+    CWorldArmy* pOther = nullptr;
+    for (CWorldArmy* pArmy : campaign.m_ArmyList)
+        if (!pOther && pArmy->m_pGrid && pArmy->GetNationID() != campaign.m_nPlayerNationID) pOther = pArmy;
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    CDDSprite* pPathButton = Scene().GetSprite(50167);
+    ASSERT_NE(pPathButton, nullptr);
+    m_pMode->SetQuietMode(true);
+    struct Case {
+        CWorldArmy* pArmy;
+        bool bDrawn;
+    };
+    for (const Case& c : {Case{pOther, false}, Case{pOwn, true}}) {
+        c.pArmy->m_bFortified = 0;
+        ASSERT_TRUE(m_pMode->GetGeography().FindArmyPath(*c.pArmy, c.pArmy->m_Position + CPt2i(45, 0), false));
+        ASSERT_FALSE(c.pArmy->m_Path.empty());
+        m_pMode->SelectArmy(nullptr, false, false, false, false, false);
+        // As a click selects it: another clan's army without its route.
+        m_pMode->SelectArmy(c.pArmy, false, c.bDrawn, false, false, false);
+        pPathButton->SetCol(1);
+        ASSERT_EQ(m_pMode->GetPathLineCount() > 0, c.bDrawn);
+        Send(MSG_CHAR, MSG_WPARAM('p'));
+        ASSERT_NE(m_pMode->GetOpenPalace(), nullptr);
+        m_pMode->CloseOpenDialog();
+        ASSERT_EQ(m_pMode->GetOpenPalace(), nullptr);
+        EXPECT_EQ(m_pMode->GetPathLineCount() > 0, c.bDrawn) << "army " << c.pArmy->m_nId;
+    }
+}
