@@ -292,6 +292,10 @@ void CDDModeWrld::PrepareTransferMessage(const CCastle* pCastle, CNation* pLosin
     }
     const int nColour = ClanColour(pLosing);
     if (nColour == CWrldClanColors::COLOUR_WHITE || nColour == -1) return;
+    // The elimination box is shown only when the losing clan is gone after the transfer, which only the loss of
+    // its capital or of its last castle can bring about; building it for every other transfer (most of the
+    // computer's) loaded its pictures to throw them away.
+    if (pLosing->GetCapital() != pCastle && pLosing->GetCastleCount() > 1) return;
     const char* pszElimination = bByForce ? KEY_ELIMINATED_MILITARY : KEY_ELIMINATED_PEACEFUL;
     auto pElimination = std::make_unique<CDlgNationElimination>(!bByForce, *pLosing, *pNew, pszElimination);
     pElimination->m_nEventTextIndex = GetEventTextIndex(pElimination->m_strMessageKey.c_str());
