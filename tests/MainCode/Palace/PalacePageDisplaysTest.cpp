@@ -112,6 +112,14 @@ protected:
         palace.HandleMessage(nullptr, nMessage, nMessage == MSG_LBUTTONDOWN || nMessage == MSG_MOUSEMOVE ? MK_LBUTTON : 0,
                              PLAT_MakePointParam(pt.x, pt.y), bPassOn);
     }
+    // Picks up what lies under FROM, moves past the drag threshold and lets it go over TO.
+    static void Drag(CDDDlgPalace& palace, const CPt2i& from, const CPt2i& to)
+    {
+        Mouse(palace, MSG_LBUTTONDOWN, from);
+        Mouse(palace, MSG_MOUSEMOVE, CPt2i(from.x + 8, from.y + 8));
+        Mouse(palace, MSG_MOUSEMOVE, to);
+        Mouse(palace, MSG_LBUTTONUP, to);
+    }
     static CPt2i Centre(const CDDSprite& sprite)
     {
         return CPt2i(sprite.GetX() + sprite.GetWidth() / 2, sprite.GetY() + sprite.GetHeight() / 2);
@@ -313,11 +321,7 @@ TEST_F(PalacePageDisplaysTest, ATreasureDroppedOnTheShownPersonsPortraitAsksTheQ
     const CDDSprite* pPortrait = Shown(*pPalace, 1060651 + pRuler->m_nId);
     const CDDSprite* pHelmet = Shown(*pPalace, 7507701 + 60);
     ASSERT_TRUE(pPortrait && pHelmet);
-    const CPt2i from = Centre(*pHelmet);
-    Mouse(*pPalace, MSG_LBUTTONDOWN, from);
-    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(from.x + 8, from.y + 8));
-    Mouse(*pPalace, MSG_MOUSEMOVE, Centre(*pPortrait));
-    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pPortrait));
+    Drag(*pPalace, Centre(*pHelmet), Centre(*pPortrait));
     EXPECT_NE(dynamic_cast<CDDDlgConfirm*>(pPalace->GetChild()), nullptr);
 }
 
@@ -339,11 +343,7 @@ TEST_F(PalacePageDisplaysTest, ATreasuresAnswerSelectsThePersonAskedAbout)
     const CDDSprite* pRulerRow = Shown(*pPalace, 3043 + pRuler->m_nId);
     const CDDSprite* pHelmet = Shown(*pPalace, 7507701 + 60);
     ASSERT_TRUE(pRulerRow && pHelmet);
-    const CPt2i from = Centre(*pHelmet);
-    Mouse(*pPalace, MSG_LBUTTONDOWN, from);
-    Mouse(*pPalace, MSG_MOUSEMOVE, CPt2i(from.x + 8, from.y + 8));
-    Mouse(*pPalace, MSG_MOUSEMOVE, Centre(*pRulerRow));
-    Mouse(*pPalace, MSG_LBUTTONUP, Centre(*pRulerRow));
+    Drag(*pPalace, Centre(*pHelmet), Centre(*pRulerRow));
     auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(pPalace->GetChild());
     ASSERT_NE(pQuestion, nullptr);
     pQuestion->m_bAnswerYes = 1;
