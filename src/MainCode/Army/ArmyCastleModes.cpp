@@ -267,8 +267,7 @@ void CArmy::PostAtOrientedPositions(const CDivList& candidates, CDivList& leavin
 void CArmy::SendOutGarrison(const CDivList& candidates)
 {
     const double f = GetGeneralTraitFactor();
-    int u = 0;
-    for (const CDivision* pCandidate : candidates) u += pCandidate->CountUnits(true, true);
+    const int u = candidates.CountUnits(true, true);
     if (IsForwardAreaStronger(1.0 / (f + 3.0), u)) {
         for (CDivision* pCandidate : candidates) {
             const CPt2i objective = GetEnemyObjectivePoint(pCandidate->GetPosition());

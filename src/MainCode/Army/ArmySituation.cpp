@@ -125,13 +125,6 @@ int SumEnemyDefence(const CArmy& army, int nBandFrom, int nBandTo)
     return nSum;
 }
 
-int CountUnitsOf(const CDivList& list)
-{
-    int n = 0;
-    for (const CDivision* pDivision : list) n += pDivision->CountUnits(true, true);
-    return n;
-}
-
 } // namespace
 
 CArmy::SGroupSizes CArmy::GetGroupSizes(int nCode, int n, int L, int C, int H)
@@ -337,7 +330,7 @@ int CArmy::ChooseSituation()
         CDivList counted;
         CollectRearReserveDivisions(counted, true, true, true);
         CollectLineDivisions(counted, false, true, true);
-        if (IsForwardAreaStronger(1.0 / (g + 0.25), CountUnitsOf(counted))) dThreshold = -0.15;
+        if (IsForwardAreaStronger(1.0 / (g + 0.25), counted.CountUnits(true, true))) dThreshold = -0.15;
     }
     if (r.x <= dThreshold && !bAttack && MATH_RandInt(1, 100, RAND_STREAM_MAIN) >= p) {
         if ((m_nAILevel >= 3 && !HasBusyReserve()) || m_bDefender) return 1024;

@@ -122,10 +122,10 @@ void CDivList::ActionAll() const
         pDivision->Action();
 }
 
-int CDivList::CountUnits() const
+int CDivList::CountUnits(bool bActive, bool bAlive) const
 {
     int nCount = 0;
-    for (const CDivision* pDivision : m_Items) nCount += pDivision->CountUnits();
+    for (const CDivision* pDivision : m_Items) nCount += pDivision->CountUnits(bActive, bAlive);
     return nCount;
 }
 

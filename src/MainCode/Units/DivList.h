@@ -48,7 +48,8 @@ public:
     CDivision* GetStrongest() const;
     // Every division's frame step, in list order.
     void ActionAll() const;
-    int CountUnits() const;
+    // The divisions' units counted with CDivision::CountUnits' filters.
+    int CountUnits(bool bActive, bool bAlive) const;
     int CountUnitsOutsideField(const CBattlefield& field) const;
     // Every division's active leader within the radius into the list by squared distance (after equal
     // keys); the list's first unit, or none.

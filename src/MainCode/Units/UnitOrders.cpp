@@ -87,7 +87,9 @@ void CUnit::StartNextOrder()
     const int nAction = m_Action.m_nType;
     if (nAction == 0 && IsMissileType()) SetActionType(11);
     else if ((nAction == 7 || nAction == 8 || nAction == 12) && m_Order.m_nType != 2) SetActionType(m_Order.m_nType);
-    else if (m_Order.m_nType == 2) SetActionType(IsInFastDivision() ? 0 : 11);
+    // At a charge's target the division decides, also for a missile unit that has just taken its shooting
+    // stance: a fast division holds.
+    if (m_Order.m_nType == 2) SetActionType(IsInFastDivision() ? 0 : 11);
 }
 
 bool CUnit::IsNear(const CPt2i& point, int nDistance, bool bAddReach) const

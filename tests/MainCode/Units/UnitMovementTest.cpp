@@ -202,6 +202,31 @@ TEST_F(UnitMovementTest, AClimbOrderLeftShortGoesToTheFormationSlotOrTheBattalio
     }
 }
 
+TEST_F(UnitMovementTest, AtItsOrderTargetTheActionFollowsTheOrderTheUnitTypeAndTheDivision)
+{
+    struct SCase {
+        int nUnitType, nAction, nOrderType, nDivisionType, nExpected;
+    };
+    // Type 6 shoots, type 4 fights on foot; divisions of type 16 and 64 are fast.
+    const SCase cases[] = {
+        {6, 0, 1, 1, 11}, {6, 0, 2, 1, 11}, {6, 0, 2, 16, 0}, {4, 0, 1, 1, 0},   {4, 7, 1, 1, 1},
+        {4, 12, 6, 1, 6}, {4, 8, 2, 1, 11}, {4, 7, 2, 64, 0}, {4, 5, 2, 16, 0},
+    };
+    for (const SCase& c : cases) {
+        m_force.pDivision->m_nType = c.nDivisionType;
+        CUnit& unit = Add(CPt2i(300, 300), c.nUnitType);
+        unit.m_bHoldFormation = false;
+        unit.UpdateMeleeReach();
+        unit.m_Action.m_nType = c.nAction;
+        unit.m_Order = COrder(c.nOrderType, CPt2i(300, 300), -1, COrientation());
+        unit.StartNextOrder();
+        EXPECT_EQ(unit.m_Action.m_nType, c.nExpected)
+            << "type " << c.nUnitType << " action " << c.nAction << " order " << c.nOrderType << " division "
+            << c.nDivisionType;
+        EXPECT_TRUE(unit.m_bHoldFormation);
+    }
+}
+
 TEST_F(UnitMovementTest, AStructureIsApproachedBeforeTheSideOfItsNearestShapeThatFacesTheUnit)
 {
     CTerrain structure;
