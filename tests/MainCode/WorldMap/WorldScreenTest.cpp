@@ -287,7 +287,7 @@ TEST_F(WorldScreenTest, RadiiOfTheFloodedReachKeepTheirOwnPools)
     EXPECT_EQ(shown(CDDModeWrld::DEFENCE_MARKER_FIRST, CDDModeWrld::DEFENCE_MARKER_COUNT),
               std::min(nWithinDefence, CDDModeWrld::DEFENCE_MARKER_COUNT))
         << "the path leaves the defence radius alone";
-    m_pMode->HideDefenceMarkers();
+    m_pMode->HideRouteMarkers();
     EXPECT_EQ(shown(CDDModeWrld::DEFENCE_MARKER_FIRST, CDDModeWrld::DEFENCE_MARKER_COUNT), 0);
     EXPECT_EQ(shown(CDDModeWrld::RANGE_MARKER_FIRST, CDDModeWrld::RANGE_MARKER_COUNT),
               std::min(nWithin6, CDDModeWrld::RANGE_MARKER_COUNT));
