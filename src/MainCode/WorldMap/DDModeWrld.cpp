@@ -191,7 +191,7 @@ void CDDModeWrld::HideRangeMarkers()
         if (CDDSprite* pMarker = pScene->GetSprite(RANGE_MARKER_FIRST + n)) pMarker->SetVisible(false);
 }
 
-void CDDModeWrld::HideDefenceMarkers()
+void CDDModeWrld::HideRouteMarkers()
 {
     CDDScene* pScene = WorkScene();
     if (!pScene) return;

@@ -141,8 +141,9 @@ public:
     // Makes the folder "stats" and deletes the month statistics files in it.
     static void ClearStatsFolder();
     void ShowPointerMarker(bool bVisible);
+    // The movement radius's pool, and the defence radius's pool.
     void HideRangeMarkers();
-    void HideDefenceMarkers();
+    void HideRouteMarkers();
     int GetClanColorIndex(int nClanId) const;
     int LookupClanColor(int nClanId) const;
     static CSize2i GetBottomPanelSize() { return CSize2i(1024, 176); }

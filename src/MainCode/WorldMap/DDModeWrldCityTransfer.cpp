@@ -157,8 +157,21 @@ void CDDModeWrld::UpdateCastleSprites(CCastle* pCastle)
 {
     CDDScene* pScene = WorkScene();
     if (!pScene || !pCastle || !m_pCampaignData) return;
-    CWrldCastleFlags::UpdateCastleSprites(*pScene, *pCastle, m_pCampaignData->m_NationList, nullptr,
-                                          [this](const CNation& clan) { ReloadClanFlagImageSets(clan); });
+    const std::vector<CWrldSite>& harbours = m_Geography.GetHarbours();
+    const auto harbourSprite = [&](int n) {
+        return n >= 0 && n < static_cast<int>(harbours.size()) && n < PORT_SPRITE_COUNT
+                   ? pScene->GetSprite(PORT_SPRITE_FIRST + n)
+                   : nullptr;
+    };
+    CDDSprite* pHarbour = harbourSprite(pCastle->m_nPortSiteId);
+    if (!CWrldCastleFlags::UpdateCastleSprites(*pScene, *pCastle, m_pCampaignData->m_NationList, pHarbour,
+                                               [this](const CNation& clan) { ReloadClanFlagImageSets(clan); }))
+        return;
+    // A castle on a coast may be served by several harbour cells: each shows the owner's colour, as at the start.
+    if (!pHarbour) return;
+    for (const CWrldSite& harbour : harbours)
+        if (harbour.m_nCastleId == pCastle->m_nId)
+            if (CDDSprite* pOther = harbourSprite(harbour.m_nId)) pOther->SetCol(pHarbour->GetCol());
 }
 
 void CDDModeWrld::UpdateInfluenceMap()

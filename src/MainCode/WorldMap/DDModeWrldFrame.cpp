@@ -15,6 +15,7 @@
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/DDModeWrld.h"
+#include "MainCode/WorldMap/WrldClanColors.h"
 #include "Math/MathUtil.h"
 #include "Math/RandStream.h"
 #include "System/Log.h"
@@ -72,6 +73,9 @@ void CDDModeWrld::InitMisc()
 {
     if (!m_pCampaignData) return;
     CCampaignData& campaign = *m_pCampaignData;
+    // A castle on a coast, harbour or sea cell is a fault of the map's data: the start says so and goes on.
+    if (!CWrldClanColors::CheckCastleCells(campaign.m_CastleList, campaign.m_LandPathMap, campaign.m_InfluenceMap))
+        LOG_Write(LOG_LEVEL_WARNING, "CDDModeWrld::Init: a castle stands on a coast, harbour or sea cell\n");
     const CNation* pPlayer = campaign.m_NationList.FindByID(campaign.m_nPlayerNationID);
     const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
     if (pCapital) m_ptViewCentre = pCapital->GetPosition();

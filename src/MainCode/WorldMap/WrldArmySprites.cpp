@@ -502,7 +502,7 @@ void CDDModeWrld::SelectArmy(CWorldArmy* pArmy, bool bCentreView, bool bShowPath
         UpdateArmySprites(pOld, nullptr);
         pOld->m_PointsA.clear();
         HideRangeMarkers();
-        HideDefenceMarkers();
+        HideRouteMarkers();
         ClearPathLines();
         m_bArmyMoveMode = false;
         if (pScene) CWrldSupply::ShowSupplyLine(*pScene, nullptr, m_bShowSupplyLine, m_nPathDotCount2);

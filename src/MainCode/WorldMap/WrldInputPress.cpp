@@ -180,7 +180,7 @@ void CDDModeWrld::PressDisplayToggle(int nId, CWorldArmy& army)
             army.m_nStoredA = 0;
             for (int nToggle = INPUT_PRESS_MOVE_RADIUS; nToggle <= INPUT_PRESS_CURRENT_PATH; ++nToggle) SetSpriteColumn(nToggle, 0);
             HideRangeMarkers();
-            HideDefenceMarkers();
+            HideRouteMarkers();
             ClearPathLines();
         }
         UpdateArmySprites(&army, nullptr);
@@ -198,7 +198,7 @@ void CDDModeWrld::PressDisplayToggle(int nId, CWorldArmy& army)
         if (bOn)
             ShowDefenseRadius(&army);
         else
-            HideDefenceMarkers();
+            HideRouteMarkers();
         break;
     case INPUT_PRESS_SUPPLY_LINE:
         m_bShowSupplyLine = bOn;

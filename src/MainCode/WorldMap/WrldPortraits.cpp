@@ -173,7 +173,12 @@ MSG_RESULT CDDModeWrld::OnRightButtonDown(WINDOW_HANDLE hWindow, uint32_t nMessa
     if (!m_bArmyPanelOpen && m_bArmyInfoPanelUp && m_bArmyMoveMode) {
         m_bArmyMoveMode = false;
         if (CDDSprite* pMove = pScene ? pScene->GetSprite(ARMY_MOVE_BUTTON) : nullptr) pMove->SetCol(0);
-        if (m_pSelectedArmy && !m_pSelectedArmy->m_Path.empty()) m_pSelectedArmy->m_Path.clear();
+        if (m_pSelectedArmy) {
+            m_pSelectedArmy->m_Path.clear();
+            // Out of move mode the pointer plans no route: its preview goes from the map with the path.
+            DropPlannedPath(*m_pSelectedArmy);
+            ShowPlannedPath(m_pSelectedArmy);
+        }
     }
     const int nPersonId = pSprite ? GetPortraitPersonId(pSprite->GetID()) : -1;
     CPerson* pPerson = nPersonId >= 0 && m_pCampaignData ? m_pCampaignData->m_PersonList.FindById(nPersonId) : nullptr;

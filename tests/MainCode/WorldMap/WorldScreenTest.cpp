@@ -288,7 +288,7 @@ TEST_F(WorldScreenTest, RadiiOfTheFloodedReachKeepTheirOwnPools)
     EXPECT_EQ(shown(CDDModeWrld::DEFENCE_MARKER_FIRST, CDDModeWrld::DEFENCE_MARKER_COUNT),
               std::min(nWithinDefence, CDDModeWrld::DEFENCE_MARKER_COUNT))
         << "the path leaves the defence radius alone";
-    m_pMode->HideDefenceMarkers();
+    m_pMode->HideRouteMarkers();
     EXPECT_EQ(shown(CDDModeWrld::DEFENCE_MARKER_FIRST, CDDModeWrld::DEFENCE_MARKER_COUNT), 0);
     EXPECT_EQ(shown(CDDModeWrld::RANGE_MARKER_FIRST, CDDModeWrld::RANGE_MARKER_COUNT),
               std::min(nWithin6, CDDModeWrld::RANGE_MARKER_COUNT));
@@ -675,6 +675,34 @@ TEST_F(WorldScreenTest, NoHarbourMarkCoversACityName)
             EXPECT_FALSE(bOver) << "harbour " << n << " over the name of city " << pCity->m_nId;
         }
     }
+}
+
+// A castle that changes hands shows its new owner's colour on every harbour that serves it, as the map's start
+// gives each harbour its castle owner's colour.
+TEST_F(WorldScreenTest, TheHarboursOfACastleTakeItsNewOwnersColour)
+{
+    CCampaignData& campaign = *m_pMode->GetCampaignData();
+    const std::vector<CWrldSite>& harbours = m_pMode->GetGeography().GetHarbours();
+    CCastle* pPort = nullptr;
+    for (CCastle* pCity : campaign.m_CastleList)
+        if (pCity->m_nPortSiteId != -1 && !pPort) pPort = pCity;
+    ASSERT_NE(pPort, nullptr);
+    const int nOldColour = m_pMode->GetClanColorIndex(pPort->GetNationID());
+    const CNation* pNew = nullptr;
+    for (const CNation* pClan : campaign.m_NationList)
+        if (!pNew && m_pMode->GetClanColorIndex(pClan->m_nId) != nOldColour && !pClan->m_Castles.empty()) pNew = pClan;
+    ASSERT_NE(pNew, nullptr);
+    m_pMode->ChangeCityClan(pPort, pNew->m_nId, false, true, nullptr);
+    ASSERT_EQ(pPort->GetNationID(), pNew->m_nId);
+    int nServed = 0;
+    for (const CWrldSite& harbour : harbours) {
+        if (harbour.m_nCastleId != pPort->m_nId) continue;
+        ++nServed;
+        const CDDSprite* pSprite = Scene().GetSprite(CDDModeWrld::PORT_SPRITE_FIRST + harbour.m_nId);
+        ASSERT_NE(pSprite, nullptr) << harbour.m_nId;
+        EXPECT_EQ(pSprite->GetCol(), m_pMode->GetClanColorIndex(pNew->m_nId) + 1) << "harbour " << harbour.m_nId;
+    }
+    EXPECT_GT(nServed, 0);
 }
 
 // A name still reads at the middle zoom, where the map shows its plates smaller: its letters stand at least

@@ -733,6 +733,36 @@ TEST_F(WrldInputTest, AClickOnACitySelectsItUnlessMoveIsPressedAndOnlyAnArmyInHa
     EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws);
 }
 
+// A right click calls move mode off: the Move button is released and the route planned to the pointer leaves the
+// map with the army's planned path.
+TEST_F(WrldInputTest, ARightClickCallsMoveModeOffAndTakesTheRouteOffTheMap)
+{
+    CWorldArmy* pArmy = ArmyInHand();
+    ASSERT_NE(pArmy, nullptr);
+    pArmy->m_dFortifyProgress = pArmy->m_dFortifyTime;
+    Scene().CenterOn(pArmy->m_Position);
+    ClickToSelect(*pArmy);
+    Click(CentreOf(INPUT_TEST_MOVE));
+    ASSERT_TRUE(m_pMode->IsArmyMoveMode());
+    ASSERT_TRUE(m_pMode->IsArmyInfoPanelUp());
+    const CPt2i open = FindPoint([&](const CPt2i& at, CDDSprite* p) {
+        if (p) return false;
+        MoveTo(at);
+        return !pArmy->m_PointsA.empty();
+    });
+    ASSERT_NE(open.x, -1) << "no open ground in reach";
+    pArmy->m_Path = pArmy->m_PointsA;
+    m_pMode->ShowPlannedPath(pArmy);
+    ASSERT_GT(m_pMode->GetPathLineCount(), 0);
+    Send(MSG_RBUTTONDOWN, 0, PLAT_MakePointParam(open.x, open.y));
+    EXPECT_FALSE(m_pMode->IsArmyMoveMode());
+    EXPECT_EQ(Column(INPUT_TEST_MOVE), 0);
+    EXPECT_TRUE(pArmy->m_Path.empty());
+    EXPECT_TRUE(pArmy->m_PointsA.empty());
+    EXPECT_EQ(m_pMode->GetPathLineCount(), 0) << "the route's lines stay on the map";
+    EXPECT_EQ(MATH_GetRandomDrawCount(), m_nDraws);
+}
+
 // The route planned to the pointer's cell is planned again once the pointer has passed over a button, or after
 // an order: the same point clicked again orders the march there, and never halts the army.
 TEST_F(WrldInputTest, TheSamePointClickedAfterAButtonOrAnOrderStillOrdersTheMarch)
