@@ -140,8 +140,9 @@ void CUnit::BHVR_AttackGate()
     const int nRange = IsMissileType() ? 7 : 5;
     m_ArrivalFacing = pGate->GetOrientation().GetOpposite();
     if (!IsFacing(m_ArrivalFacing)) return;
+    // The striker stands: an action under way would walk it off to its action point and turn it from the gate.
     SetActionFlags(false, true, 1);
-    SetAction(nRange, m_Action.m_nMode, m_Action.m_ptAim, m_Action.m_bReverse);
+    SetAnimRange(nRange);
     AddFatigue(4);
     const int r = RandInt(m_nAnimRanges[2 * nRange], m_nAnimRanges[2 * nRange + 1]);
     if (r != m_nAnimFrame) return;

@@ -16,11 +16,11 @@ struct SAttackScene {
     CUnit* pUnit = nullptr;
     CUnit* pEnemy = nullptr;
 
-    explicit SAttackScene(const CPt2i& enemyAt)
+    explicit SAttackScene(const CPt2i& enemyAt, int nType = 4)
     {
         TEST_ResetBattleClock(9);
         TEST_InitSmallField(field, [](int, int) { return 1; });
-        pUnit = &own.AddUnit(own.AddBattalion(0), &field, CPt2i(1000, 1000), 4);
+        pUnit = &own.AddUnit(own.AddBattalion(0), &field, CPt2i(1000, 1000), nType);
         pEnemy = &enemy.AddUnit(enemy.AddBattalion(0), &field, enemyAt, 4);
         for (CUnit* pPlaced : {pUnit, pEnemy}) pPlaced->SetPosition(CVector2D(pPlaced->GetPosition()), true, true);
         pUnit->m_nEngageRange = 30;
@@ -77,6 +77,40 @@ TEST(UnitAttack, AnAdvancingUnitFightsAnEnemyWithinReachOnItsWayAndWalksOnWithou
     EXPECT_EQ(other.m_Action.m_nType, 13);
     EXPECT_EQ(other.m_Action.m_ptAim, CPt2i(1000, 600));
     EXPECT_EQ(other.m_Action.m_nMode, 1);
+}
+
+TEST(UnitAttack, AnAttackMoveAtItsPointClosesInOnAnEnemyAheadAndFightsOneAtItsSideRidersCloseInOnBoth)
+{
+    struct SCase {
+        const char* pName;
+        int nType;
+        CPt2i enemyAt; // the unit stands at its point (1000, 1000) facing north, engage range 30
+        bool bCloseToEnemies;
+        int nBehaviour;
+        bool bToEnemy; // the action point becomes the enemy's position
+    };
+    const SCase cases[] = {
+        {"foot, enemy ahead", 4, CPt2i(1000, 940), true, 1, true},
+        {"foot, enemy at its side within reach", 4, CPt2i(1025, 1000), true, 7, false},
+        {"foot, enemy at its side beyond reach", 4, CPt2i(1060, 1000), true, 3, false},
+        {"rider, enemy at its side within reach", 0, CPt2i(1025, 1000), true, 1, true},
+        {"rider, enemy ahead", 0, CPt2i(1000, 940), true, 1, true},
+        {"foot, no enemies near", 4, CPt2i(1000, 940), false, 3, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pName);
+        SAttackScene scene(c.enemyAt, c.nType);
+        CUnit& unit = *scene.pUnit;
+        unit.m_Action.m_nType = 3;
+        unit.m_Action.m_ptPosition = unit.GetPosition();
+        unit.m_ArrivalFacing = COrientation(360, 180);
+        unit.m_bCloseToEnemies = c.bCloseToEnemies;
+        unit.BHVR_AttackMove();
+        EXPECT_EQ(unit.m_Action.m_nType, c.nBehaviour);
+        EXPECT_EQ(unit.m_Action.m_ptPosition == scene.pEnemy->GetPosition(), c.bToEnemy);
+        EXPECT_EQ(unit.m_bActNow, c.nBehaviour != 3);
+        if (c.nBehaviour == 3) EXPECT_EQ(unit.m_Action.m_nAnimFirst, unit.m_nAnimRanges[c.bCloseToEnemies ? 2 : 0]);
+    }
 }
 
 TEST(UnitAttack, AnArcherAtItsSkirmishPointShootsAtTheNearestEnemyItsBattalionSeesOrRunsFromOneTooClose)

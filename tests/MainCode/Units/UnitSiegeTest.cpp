@@ -91,6 +91,32 @@ TEST(UnitSiege, AGateBlowIsFrontalWithinOneCompassPointCountedRoundTheCompass)
     }
 }
 
+TEST(UnitSiege, AGateAttackerStandsAtTheGateFacingItWhileItStrikes)
+{
+    // The order that sent the unit here ends elsewhere, facing another way: the blows keep it at the gate.
+    const CPt2i gateAt(1000, 1000);
+    CPt2i at;
+    at.SetFromOrientation(COrientation(8, 0), -60.0, true);
+    SSiegeScene scene(gateAt + at);
+    CTerrain& gate = scene.AddStructure(0x100000, gateAt, CRect(960, 990, 1040, 1010), 0.0f);
+    CUnit& unit = *scene.pUnit;
+    unit.m_Facing.SetAngle(180.0f);
+    unit.m_pGoal = &gate;
+    unit.m_ptGoal = unit.GetPosition();
+    unit.m_Action.m_ptPosition = unit.GetPosition() + CPt2i(400, 0);
+    unit.m_Action.m_Facing.SetAngle(90.0f);
+    unit.m_Action.m_nType = 16;
+    unit.m_nAnimRanges[10] = unit.m_nAnimRanges[11] = static_cast<uint8_t>(unit.m_nAnimFrame);
+    const CPt2i start = unit.GetPosition();
+    for (int nTick = 0; nTick < 40; ++nTick) {
+        if (nTick % 5 == 0) unit.BHVR_AttackGate();
+        unit.MoveStep();
+    }
+    EXPECT_EQ(unit.GetPosition(), start);
+    EXPECT_EQ(unit.m_Facing.GetAngle(), 180.0f);
+    EXPECT_LT(gate.m_nHitPoints, 1000);
+}
+
 TEST(UnitSiege, AGateAttackerWalksCloseInWhenNearOrPressedAndStopsAtABrokenGate)
 {
     struct SCase {
