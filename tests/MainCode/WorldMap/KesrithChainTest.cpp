@@ -52,6 +52,7 @@ TEST_F(KesrithChainTest, TheHostageTakenIsLaterSentBackToTheFirstCastleClan10Hol
         Campaign().m_CastleList.Add(pCastle);
     }
     AddPerson(192, 9, 1530);
+    pBoy->m_nFatherId = -1; // his return asks only that his father lives
     SetDate(1549, 0);
     m_Recorder.Clear();
     m_pMode->CheckForKesrithClanEvents();
