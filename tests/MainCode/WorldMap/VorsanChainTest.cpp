@@ -179,9 +179,8 @@ TEST_F(VorsanChainTest, TheRebelHeirPunishedDiesWithHisBrideLetGoHeServesClan10)
 TEST_F(VorsanChainTest, TheRebelHeirLetGoTakesHisBrideFromClan12ToTheCapitalOfClan10)
 {
     // The bride serves as a general in the capital of clan 12 beside the heir; clan 10 takes the heir first.
+    Clan(10)->GetCapital()->m_Residents.Remove(Person(528), false);
     Campaign().m_PersonList.Remove(Person(528), true);
-    Clan(10)->GetCapital()->m_Residents.Clear(false);
-    Clan(10)->GetCapital()->m_Residents.Add(Person(266));
     CPerson* pBride = AddPerson(528, 12, 1535, false);
     Person(339)->m_nSpouseId = 528;
     pBride->m_nSpouseId = 339;
