@@ -114,10 +114,12 @@ void CheckHostage(const SKesrith& s)
     CCampaignData& c = s.m_Campaign;
     const int nYear = c.GetYear();
     const CPerson* pBoy = s.Person(HOSTAGE);
+    // Only the taking asks whose son the boy is; his return asks only that he and his father live.
     const bool bFamily = Alive(s.Person(OLD_RULER)) && Alive(pBoy) && Alive(s.Person(HOSTAGE_FATHER)) &&
-                         pBoy->m_nFatherId == HOSTAGE_FATHER && s.PlayerAtWarWith(KESRITH_CHAIN_CLAN_10) &&
-                         s.PlayerRuledBy(OLD_RULER) && !s.m_Mode.IsQuietMode();
-    if (!KesrithChainHas(c.m_nClanEventFlagsA, A_HOSTAGE) && nYear >= 1548 && nYear <= 1550 && bFamily) {
+                         s.PlayerAtWarWith(KESRITH_CHAIN_CLAN_10) && s.PlayerRuledBy(OLD_RULER) &&
+                         !s.m_Mode.IsQuietMode();
+    if (!KesrithChainHas(c.m_nClanEventFlagsA, A_HOSTAGE) && nYear >= 1548 && nYear <= 1550 && bFamily &&
+        pBoy->m_nFatherId == HOSTAGE_FATHER) {
         c.m_nClanEventFlagsA |= A_HOSTAGE;
         s.Ask(TAKE_HOSTAGE);
     }

@@ -21,6 +21,12 @@ protected:
     void SetUp() override
     {
         CChainEventTest::SetUp();
+        FillChainCampaign();
+    }
+
+    // The chain's texts and clan 22 led by a son of the founder 495, with his brothers 293 and 505, in 1550.
+    void FillChainCampaign()
+    {
         UseChainTexts(Q, A, NAMES);
         AddClan(22);
         Campaign().m_nPlayerNationID = 22;
@@ -88,6 +94,97 @@ TEST_F(DuvaneChainTest, TheFallenRulerShelteredComesToTheCapitalAndTheFounderTak
     EXPECT_EQ(Person(495)->m_nIdentity, 3);
     EXPECT_EQ(Person(495)->m_nFatherId, 387);
     EXPECT_TRUE(Raised(WRLD_KEY_DUVANE_SHELTER_YES));
+}
+
+TEST_F(DuvaneChainTest, TheAllianceAgainstClan12ComesIn1569To1572AndTheAdoptionFollowsItsRaising)
+{
+    // Clan 12 at war with clan 11, which is the weakest; the seaport, the younger son and the conflict are past.
+    for (int nId : {11, 12}) AddClan(nId);
+    Clan(12)->m_Enemies.Insert(11);
+    Clan(11)->m_Enemies.Insert(12);
+    Clan(11)->m_Assessment.m_anCastleStrength[5] = 100;
+    for (int nId : {12, 22}) Clan(nId)->m_Assessment.m_anCastleStrength[5] = 101;
+    Campaign().m_nClanEventFlagsB = 0x80 | 0x200;
+    // Relations from 50: no moves 22 towards 12 by +10 and towards 11 by -10 (60, 40); yes then +30 from both
+    // sides with 11 (100) and -30 from both sides with 12 (0).
+    const struct {
+        int nYear;
+        bool bFires;
+        bool bYes;
+    } cases[] = {{1568, false, false}, {1569, true, false}, {1572, true, true}, {1573, false, false}};
+    for (const auto& c : cases) {
+        Campaign().m_nClanEventFlagsA = 0x8;
+        m_Recorder.Clear();
+        SetDate(c.nYear, 0);
+        m_pMode->CheckForDuvaneClanEvents();
+        EXPECT_EQ(m_Recorder.JoinKeys(), c.bFires ? Q + "ALLIANCE_AGAINST_CLAN_12" : "-") << c.nYear;
+        EXPECT_EQ(Campaign().m_nClanEventFlagsA, c.bFires ? 0x8 | 0x10 : 0x8) << c.nYear;
+        if (!c.bFires) continue;
+        Answer(c.bYes);
+        if (c.bYes) continue;
+        EXPECT_EQ(Clan(22)->GetRelation(Clan(12)), 60);
+        EXPECT_EQ(Clan(22)->GetRelation(Clan(11)), 40);
+    }
+    EXPECT_TRUE(Clan(22)->IsMilitaryAlly(Clan(11)));
+    EXPECT_TRUE(Clan(11)->IsMilitaryAlly(Clan(22)));
+    EXPECT_EQ(Clan(22)->GetRelation(Clan(11)), 100);
+    EXPECT_EQ(Clan(22)->GetRelation(Clan(12)), 0);
+    EXPECT_EQ(Campaign().m_nClanEventFlagsB, 0x80 | 0x200 | 0x10);
+
+    // The adoption of the elder son follows the alliance's question whatever its answer, from 1570 with the
+    // relation towards clan 11 above 70.
+    Campaign().m_nClanEventFlagsA = 0x8 | 0x10;
+    const struct {
+        int nYear;
+        int nRelation;
+        bool bFires;
+    } adoptions[] = {{1569, 71, false}, {1570, 70, false}, {1570, 71, true}};
+    for (const auto& c : adoptions) {
+        m_Recorder.Clear();
+        Clan(22)->AdjustRelation(Clan(11), c.nRelation - Clan(22)->GetRelation(Clan(11)), 11);
+        SetDate(c.nYear, 0);
+        m_pMode->CheckForDuvaneClanEvents();
+        EXPECT_EQ(Raised(Q + "ADOPT_ELDER_SON"), c.bFires) << c.nYear << " " << c.nRelation;
+    }
+    EXPECT_EQ(Campaign().m_nClanEventFlagsA, 0x8 | 0x10 | 0x20);
+    Person(293)->m_nLoyalty = 40;
+    Answer(true);
+    EXPECT_TRUE(Raised(A + "ADOPT_ELDER_SON_YES"));
+    EXPECT_EQ(Person(293)->m_nLoyalty, 100);
+    EXPECT_EQ(Campaign().m_nClanEventFlagsB, 0x80 | 0x200 | 0x10 | 0x20);
+}
+
+TEST_F(DuvaneChainTest, TheYoungerSonsAdoptionWithoutTheFounderShowsNothingAndItsRefusalIsKept)
+{
+    const struct {
+        bool bYes;
+        bool bFounder;
+        const char* pszNotice;
+    } cases[] = {{true, true, "ADOPT_YOUNGER_SON_YES"}, {true, false, nullptr}, {false, true, "ADOPT_YOUNGER_SON_NO"}};
+    for (const auto& c : cases) {
+        if (&c != cases) {
+            StartMode();
+            FillChainCampaign();
+        }
+        Campaign().m_nClanEventFlagsA = 0x8;
+        Campaign().m_nClanEventFlagsB = 0x200;
+        SetDate(1564, 0);
+        Person(505)->m_nLoyalty = 40;
+        if (!c.bFounder) {
+            Clan(22)->GetCapital()->m_Residents.Remove(Person(495), false);
+            Campaign().m_PersonList.Remove(Person(495), true);
+        }
+        m_pMode->CheckForDuvaneClanEvents();
+        ASSERT_EQ(m_Recorder.JoinKeys(), Q + "ADOPT_YOUNGER_SON");
+        Answer(c.bYes);
+        EXPECT_EQ(m_Recorder.GetRaised().size(), c.pszNotice ? 2u : 1u);
+        if (c.pszNotice) {
+            EXPECT_TRUE(Raised(A + c.pszNotice));
+        }
+        EXPECT_EQ(Person(505)->m_nLoyalty, c.bYes && c.bFounder ? 100 : 40);
+        EXPECT_EQ(Campaign().m_bAdoptionRefused2, c.bYes ? 0 : 1);
+        EXPECT_EQ(Campaign().m_nClanEventFlagsB, 0x200 | 0x80);
+    }
 }
 
 } // namespace

@@ -18,6 +18,12 @@ protected:
     void SetUp() override
     {
         CChainEventTest::SetUp();
+        FillChainCampaign();
+    }
+
+    // The chain's texts, clans 8 and 10 beside the player's clan 9 at war with 10, the hostage and his father in 1548/4.
+    void FillChainCampaign()
+    {
         UseChainTexts(KESRITH_Q, KESRITH_A, NAMES);
         for (int nId : {8, 10}) AddClan(nId);
         Clan(9)->m_pRuler = nullptr;
@@ -52,6 +58,7 @@ TEST_F(KesrithChainTest, TheHostageTakenIsLaterSentBackToTheFirstCastleClan10Hol
         Campaign().m_CastleList.Add(pCastle);
     }
     AddPerson(192, 9, 1530);
+    pBoy->m_nFatherId = -1; // his return asks only that his father lives
     SetDate(1549, 0);
     m_Recorder.Clear();
     m_pMode->CheckForKesrithClanEvents();
@@ -94,6 +101,56 @@ TEST_F(KesrithChainTest, TheWarningNeedsTheTallyAboveTheDrawAndItsYesDisbandsCla
     Answer(true);
     EXPECT_EQ(Person(266), nullptr);
     EXPECT_FALSE(Campaign().m_ArmyList.ContainsArmyOfClan(10));
+}
+
+TEST_F(KesrithChainTest, TheWeddingsNeedADrawOf30AndTheirAnswersBindOrEstrangeTheClans)
+{
+    // Relations from 50 on: +50 from both sides caps at 100, -50 from both sides ends at 0.
+    const struct {
+        bool bYes;
+        int nRelation;
+        int nLoyalty;
+    } cases[] = {{true, 100, 20}, {false, 0, 100}};
+    for (const auto& c : cases) {
+        if (&c != cases) {
+            StartMode();
+            FillChainCampaign();
+        }
+        // 1564: the heir and the daughter of clan 8's ruler; the young lord of clan 6 and the heir's sister.
+        AddClan(6);
+        AddRuler(109, 8);
+        AddPerson(524, 8, 1545, false);
+        AddPerson(192, 9, 1540);
+        AddPerson(525, 9, 1545, false);
+        AddPerson(100, 6, 1540);
+        AddPerson(203, 9, 1520)->m_nLoyalty = 50;
+        SetDate(1564, 0);
+        ASSERT_TRUE(Clan(9)->IsValidWarTarget(Clan(6)));
+        ASSERT_EQ(Clan(9)->GetRelation(Clan(8)), 50);
+        SeedForDraw(29, 29);
+        m_pMode->CheckForKesrithClanEvents();
+        EXPECT_EQ(m_Recorder.JoinKeys(), "-");
+        SeedForDraw(30, 30);
+        m_pMode->CheckForKesrithClanEvents();
+        ASSERT_TRUE(Raised(KESRITH_Q + "HEIR_WEDDING_ALLIANCE"));
+        ASSERT_TRUE(Raised(KESRITH_Q + "SISTER_WEDDING_ALLIANCE"));
+        EXPECT_EQ(Campaign().m_nClanEventFlagsA, 0x10 | 0x20);
+        Answer(c.bYes);
+        const std::string strAnswer = c.bYes ? "_YES" : "_NO";
+        EXPECT_TRUE(Raised(KESRITH_A + "HEIR_WEDDING_ALLIANCE" + strAnswer));
+        EXPECT_TRUE(Raised(KESRITH_A + "SISTER_WEDDING_ALLIANCE" + strAnswer));
+        EXPECT_EQ(Campaign().m_nClanEventFlagsB, c.bYes ? 0x20 | 0x40 : 0);
+        for (int nOther : {8, 6}) {
+            EXPECT_EQ(Clan(9)->IsMilitaryAlly(Clan(nOther)), c.bYes) << nOther;
+            EXPECT_EQ(Clan(nOther)->IsMilitaryAlly(Clan(9)), c.bYes) << nOther;
+            EXPECT_EQ(Clan(9)->GetRelation(Clan(nOther)), c.nRelation) << nOther;
+        }
+        EXPECT_EQ(Person(192)->m_nSpouseId, c.bYes ? 524 : -1);
+        EXPECT_EQ(Person(100)->m_nSpouseId, c.bYes ? 525 : -1);
+        EXPECT_EQ(Person(192)->m_Memory.m_FavouredIds.Contains(109), c.bYes);
+        EXPECT_EQ(Person(100)->m_Memory.m_FavouredIds.Contains(192), c.bYes);
+        EXPECT_EQ(Person(203)->m_nLoyalty, c.nLoyalty);
+    }
 }
 
 } // namespace

@@ -176,6 +176,28 @@ TEST_F(VorsanChainTest, TheRebelHeirPunishedDiesWithHisBrideLetGoHeServesClan10)
     }
 }
 
+TEST_F(VorsanChainTest, TheRebelHeirLetGoTakesHisBrideFromClan12ToTheCapitalOfClan10)
+{
+    // The bride serves as a general in the capital of clan 12 beside the heir; clan 10 takes the heir first.
+    Clan(10)->GetCapital()->m_Residents.Remove(Person(528), false);
+    Campaign().m_PersonList.Remove(Person(528), true);
+    CPerson* pBride = AddPerson(528, 12, 1535, false);
+    Person(339)->m_nSpouseId = 528;
+    pBride->m_nSpouseId = 339;
+    WordA() = 0x8;
+    WordB() = 0x1;
+    m_pMode->CheckForVorsanClanEvents();
+    ASSERT_TRUE(Raised(Q + "HEIR_REBELS"));
+    Answer(false);
+    CCastle* pHome = Clan(12)->GetCapital();
+    CCastle* pCapital10 = Clan(10)->GetCapital();
+    EXPECT_EQ(pBride->GetCastle(), pCapital10);
+    EXPECT_TRUE(pCapital10->m_Residents.Contains(pBride));
+    EXPECT_FALSE(pHome->m_Residents.Contains(pBride)) << "she lives in one castle";
+    EXPECT_EQ(pBride->m_nJob, JOB_GENERAL);
+    EXPECT_EQ(pBride->m_nNationId, 10);
+}
+
 TEST_F(VorsanChainTest, AnAnswerWhoseQuestionKeyIsMissingFromTheTextsChangesNothing)
 {
     UseTexts({"LOCALTEXT_SOMETHING_ELSE"});
