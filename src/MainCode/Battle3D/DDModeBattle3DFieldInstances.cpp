@@ -181,9 +181,10 @@ void CDDModeBattle3D::CreateFireColumnInstance(int nId, const CPt2i& ptField, in
                                     static_cast<float>(ptField.y + m_ptFieldCorner.y));
     CMaterial& material = pInstance->m_material;
     material.m_bTint = true;
+    // Lit mostly by the ambient light: the fire glows whichever way the light falls.
     for (int i = 0; i < 3; ++i) {
-        material.m_afDiffuse[i] = 1.0f;
-        material.m_afAmbient[i] = 0.2f;
+        material.m_afAmbient[i] = 1.0f;
+        material.m_afDiffuse[i] = 0.2f;
     }
     material.m_afDiffuse[3] = material.m_afAmbient[3] = FIRE_COLUMN_ALPHA;
     pInstance->m_nColumn = nFrame % FIRE_COLUMN_FRAME_COUNT;

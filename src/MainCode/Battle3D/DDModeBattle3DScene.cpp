@@ -126,6 +126,7 @@ bool CDDModeBattle3D::InitScene()
     // The sprites of an earlier scene went with it.
     std::fill(std::begin(m_apArmyOrderButtons), std::end(m_apArmyOrderButtons), nullptr);
     std::fill(std::begin(m_apPanelPortraits), std::end(m_apPanelPortraits), nullptr);
+    for (CUnit* pUnit : m_pBattlefield->GetUnits()) pUnit->SetMapMarker(nullptr);
     PROFILER_StartTimer("CDDMB3D::Init-Scene (NewBkgnd)", 0);
     CBattlefieldInfo& info = m_pBattlefield->GetBattlefieldInfo();
     scene.SetAltitudeMap(&info.m_AltitudeMap);
@@ -168,6 +169,8 @@ bool CDDModeBattle3D::InitScene()
         pPanel->AddFlags(RENDER_FLAG_SCREEN);
         pPanel->SetVisible(!m_BattleInfo.m_bPlayReplay);
     }
+    // Until the pointer moves, it is taken to stand over the field, away from every button.
+    SetMousePosition(CPt2i(500, 500));
     BuildNationFlags();
     SetLoadingProgress(25);
     BuildTextsAndCameraButtons();
@@ -206,7 +209,7 @@ bool CDDModeBattle3D::InitScene()
         pFrame->AddFlags(RENDER_FLAG_SCREEN | RENDER_FLAG_TURNS_WITH_VIEW);
     const CRect miniMapRect(40, 40, 160, 160);
     if (!scene.NewMiniMap(minimap.c_str(), nullptr, 244, -1, 294, -1, 0, 0, &miniMapRect)) {
-        LOG_Write(LOG_LEVEL_WARNING, "CDDModeBattle3D::InitScene() - Error creating mini map\n");
+        LOG_Write(LOG_LEVEL_ERROR, "CDDModeBattle3D::InitScene() - Error creating mini map\n");
         PROFILER_StopTimer("CDDMB3D::Init-Scene (Other)");
         return false;
     }
@@ -229,6 +232,8 @@ bool CDDModeBattle3D::InitScene()
                 pText->SetLayer(0x7fff);
                 pText->AddFlags(RENDER_FLAG_HIDDEN);
             }
+    // A scene built again keeps the minimap as the player last switched it.
+    SetMiniMapVisible(m_bMiniMapVisible);
     m_nPanelPage = 0;
     SetLoadingProgress(35);
     PROFILER_StopTimer("CDDMB3D::Init-Scene (Other)");

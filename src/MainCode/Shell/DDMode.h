@@ -135,6 +135,8 @@ public:
 
 protected:
     void SetScene(std::unique_ptr<CDDScene> pScene);
+    // Where the pointer is taken to be until it next moves.
+    void SetMousePosition(const CPt2i& pt) { m_ptMouse = pt; }
     // The shared release of the front-end modes: deletes the scene (and the dialog over it).
     void ReleaseScene();
     void SetEscapeAllowed(bool bAllowed) { m_bEscapeAllowed = bAllowed; }

@@ -25,6 +25,8 @@
 #include "MainCode/Campaign/CampaignData.h"
 #include "MainCode/Shell/GameDefs.h"
 #include "MainCode/Shell/OptionsInfo.h"
+#include "MainCode/Units/ArmyFormation.h"
+#include "MainCode/Units/BattFormation.h"
 #include "MainCode/Units/DivFormation.h"
 #include "MainCode/Persons/Person.h"
 #include "MainCode/Units/Division.h"
@@ -543,6 +545,65 @@ TEST(DDModeBattle3DKeysTest, PanelSlotsFillPagesOfFifteenWithTheMarkerInTheLastC
     // At most 201 buttons, whatever the list holds.
     const std::vector<int> many = CDDModeBattle3D::MakePanelSlots(400, 100, M);
     EXPECT_EQ(std::count_if(many.begin(), many.end(), [](int n) { return n >= 100 && n < M; }), 201);
+}
+
+// A formation button's picture: each unit place darkens one pixel in both halves, around (W/4, H/2) and (3W/4, H/2),
+// by 0.8 for an army formation and by half for a division formation, with full alpha. A place whose left dot falls
+// off the picture loses its right one too in an army picture, not in a division picture.
+TEST(DDModeBattle3DKeysTest, FormationPicturesDarkenEachUnitPlaceInBothHalvesOfTheButton)
+{
+    SKeysBattle battle;
+    CFormationSet& formations = battle.pMode->m_LocalHumanPlayerFormationSet;
+    // Battalion formations 1 (army picture) and 2 (division picture): places 0, 1 and 2 at 0 and 15 pixels right and
+    // left of the centres (3000 and 1200 units at the two pictures' scales); the others far off every picture.
+    for (const int nId : {1, 2}) {
+        auto* pBattalion = new CBattFormation(nId);
+        for (int k = 0; k < CBattFormation::SLOT_COUNT; ++k) pBattalion->SetSlotPosition(k, CPt2i(0, 100000));
+        const int nStep = nId == 1 ? 3000 : 1200;
+        for (const auto& [k, x] : {std::pair{0, 0}, std::pair{1, nStep}, std::pair{2, -nStep}})
+            pBattalion->SetSlotPosition(k, CPt2i(x, 0));
+        formations.GetBattFormations().Add(pBattalion);
+    }
+    // Division formations 5 (in the army) and 6 with their battalion 0 at the centre, the other three missing.
+    for (const auto& [nDivision, nBattalion] : {std::pair{5, 1}, std::pair{6, 2}}) {
+        auto* pDivision = new CDivFormation(nDivision);
+        for (int j = 0; j < CDivFormation::SLOT_COUNT; ++j) {
+            pDivision->SetSlotPosition(j, CPt2i(0, 0));
+            pDivision->m_SlotBattFormations[j] = j == 0 ? nBattalion : 99;
+        }
+        formations.GetDivFormations().Add(pDivision);
+    }
+    auto* pArmy = new CArmyFormation(1);
+    for (int i = 0; i < CArmyFormation::SLOT_COUNT; ++i) {
+        pArmy->SetSlotPosition(i, CPt2i(0, 0));
+        pArmy->m_SlotDivFormations[i] = i == 0 ? 5 : 99;
+    }
+    formations.GetArmyFormations().Add(pArmy);
+    CDDScene& scene = *battle.pMode->GetScene();
+    constexpr uint32_t GREY = 0x80808080u;
+    struct SCase
+    {
+        bool bArmy;
+        int nSet;
+        std::vector<CPt2i> dots;
+        uint32_t dark;
+    };
+    // 40 x 20: centres (10, 10) and (30, 10); 15 pixels right leaves the right half, 15 left the left half.
+    for (const SCase& c : {SCase{true, 900, {{10, 10}, {30, 10}, {25, 10}}, 0xff666666u},
+                           SCase{false, 901, {{10, 10}, {30, 10}, {25, 10}, {15, 10}}, 0xff404040u}}) {
+        SCOPED_TRACE(c.bArmy ? "army" : "division");
+        CMyImage& picture = *scene.NewImageSet("", c.nSet, 1, 2, nullptr, false)->GetImage();
+        ASSERT_EQ(picture.Create(20, 40, 40 * 4, IMAGE_FORMAT_BGRA32), S_OK);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) picture.SetPixel(x, y, GREY);
+        if (c.bArmy) battle.pMode->DrawArmyFormationPreview(c.nSet, 1);
+        else battle.pMode->DrawDivisionFormationPreview(c.nSet, 6);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool bDot = std::find(c.dots.begin(), c.dots.end(), CPt2i(x, y)) != c.dots.end();
+                EXPECT_EQ(picture.GetRawPixel(x, y), bDot ? c.dark : GREY) << x << "," << y;
+            }
+    }
 }
 
 TEST(DDModeBattle3DKeysTest, TheDivisionPanelPagesBothWaysAndAPickWaitsForTheTarget)

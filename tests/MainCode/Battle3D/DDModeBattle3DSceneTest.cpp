@@ -337,6 +337,26 @@ TEST_F(DDModeBattle3DSceneDemo, UnitDotsStandOnTheMinimap)
     EXPECT_EQ(countDots("minimap on again"), nDots);
 }
 
+// Until the pointer first moves it stands over the field, clear of the panels; a scene built again over a battle
+// whose minimap the player switched off (the '/' key) keeps it off, and on again when switched on.
+TEST_F(DDModeBattle3DSceneDemo, ThePointerStartsOverTheFieldAndARebuiltSceneKeepsTheMinimapAsSwitched)
+{
+    std::unique_ptr<CDDModeBattle3D> pMode = Start(true);
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_EQ(pMode->GetMousePosition(), CPt2i(500, 500));
+    for (const bool bShown : {false, true}) {
+        SCOPED_TRACE(bShown ? "on" : "off");
+        pMode->HandleChar('/');
+        ASSERT_EQ(pMode->m_bMiniMapVisible, bShown);
+        C3DScrollScene& scene = Rebuild(*pMode);
+        for (int nId : {294, 295}) {
+            ASSERT_NE(scene.GetSprite(nId), nullptr) << nId;
+            EXPECT_EQ(scene.GetSprite(nId)->IsHidden(), !bShown) << nId;
+        }
+        EXPECT_EQ(scene.IsViewConeShown(), bShown);
+    }
+}
+
 TEST_F(DDModeBattle3DSceneDemo, TheEndBoxOpens15sAfterAnEndAndItsOptionsEndOrLeaveTheBattle)
 {
     for (const int nOption : {2, 1}) {

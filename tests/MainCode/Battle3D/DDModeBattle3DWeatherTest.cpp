@@ -396,8 +396,9 @@ TEST(DDModeBattle3DWeatherTest, AFireColumnBurnsOncePerPointAndTheBudgetOnlyFall
     for (const auto& column : columns) EXPECT_LT(column.nFrame, 10);
 }
 
-// A fire column is a billboard of the scene: the fire picture 104 above the ground at its field point,
-// see-through, its frame following the column's.
+// A fire column is a billboard of the scene: the fire picture 104 above the ground at its field point, see-through,
+// lit in full by the ambient light and a fifth by the directed one (it glows, never stands black), its frame following
+// the column's.
 TEST(DDModeBattle3DWeatherTest, AFireColumnIsTheScenesBillboardAboveItsPoint)
 {
     SWeatherBattle battle(0, 4, 2);
@@ -414,8 +415,10 @@ TEST(DDModeBattle3DWeatherTest, AFireColumnIsTheScenesBillboardAboveItsPoint)
     EXPECT_FLOAT_EQ(pFire->m_vPosition.z, float(corner.y + point.y));
     EXPECT_FLOAT_EQ(pFire->m_vPosition.y, float(battle.Field().GetAltitude(point, true, false, nullptr)) + 104.0f);
     EXPECT_TRUE(pFire->m_material.m_bTint);
-    EXPECT_FLOAT_EQ(pFire->m_material.m_afDiffuse[3], 0.6f);
-    EXPECT_FLOAT_EQ(pFire->m_material.m_afAmbient[0], 0.2f);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(pFire->m_material.m_afAmbient[i], i < 3 ? 1.0f : 0.6f) << i;
+        EXPECT_FLOAT_EQ(pFire->m_material.m_afDiffuse[i], i < 3 ? 0.2f : 0.6f) << i;
+    }
     for (int i = 0; i < 12; ++i) {
         battle.pMode->AdvanceFireColumns();
         EXPECT_EQ(pFire->m_nColumn, battle.pMode->GetFireColumns().front().nFrame);
