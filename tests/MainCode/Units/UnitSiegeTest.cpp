@@ -60,6 +60,29 @@ struct SSiegeScene {
     }
 };
 
+
+// A soldier 60 from a north-facing gate at (1000, 1000), the gate lying in the compass direction given, facing
+// south and set on the gate where it stands.
+struct SGateScene : SSiegeScene {
+    CTerrain* pGate = nullptr;
+
+    explicit SGateScene(int nDirectionToGate) : SSiegeScene(GATE_AT + Offset(nDirectionToGate))
+    {
+        pGate = &AddStructure(0x100000, GATE_AT, CRect(960, 990, 1040, 1010), 0.0f);
+        pUnit->m_Facing.SetAngle(180.0f);
+        pUnit->m_pGoal = pGate;
+        pUnit->m_ptGoal = pUnit->GetPosition();
+    }
+
+    static inline const CPt2i GATE_AT{1000, 1000};
+    static CPt2i Offset(int nDirectionToGate)
+    {
+        CPt2i at;
+        at.SetFromOrientation(COrientation(8, nDirectionToGate), -60.0, true);
+        return at;
+    }
+};
+
 } // namespace
 
 TEST(UnitSiege, AGateBlowIsFrontalWithinOneCompassPointCountedRoundTheCompass)
@@ -71,15 +94,9 @@ TEST(UnitSiege, AGateBlowIsFrontalWithinOneCompassPointCountedRoundTheCompass)
     // The gate faces north (compass point 0); the attacker stands so that the gate lies in the direction given.
     const SCase cases[] = {{0, 50}, {1, 50}, {7, 50}, {2, 5}, {6, 5}, {4, 5}};
     for (const SCase& c : cases) {
-        const CPt2i gateAt(1000, 1000);
-        CPt2i at;
-        at.SetFromOrientation(COrientation(8, c.nDirectionToGate), -60.0, true);
-        SSiegeScene scene(gateAt + at);
-        CTerrain& gate = scene.AddStructure(0x100000, gateAt, CRect(960, 990, 1040, 1010), 0.0f);
+        SGateScene scene(c.nDirectionToGate);
+        CTerrain& gate = *scene.pGate;
         CUnit& unit = *scene.pUnit;
-        unit.m_Facing.SetAngle(180.0f);
-        unit.m_pGoal = &gate;
-        unit.m_ptGoal = unit.GetPosition();
         // A strike range of one frame: the drawn frame always lands.
         unit.m_nAnimRanges[10] = unit.m_nAnimRanges[11] = static_cast<uint8_t>(unit.m_nAnimFrame);
         const int nDraws = MATH_GetRandomDrawCount();
@@ -94,15 +111,9 @@ TEST(UnitSiege, AGateBlowIsFrontalWithinOneCompassPointCountedRoundTheCompass)
 TEST(UnitSiege, AGateAttackerStandsAtTheGateFacingItWhileItStrikes)
 {
     // The order that sent the unit here ends elsewhere, facing another way: the blows keep it at the gate.
-    const CPt2i gateAt(1000, 1000);
-    CPt2i at;
-    at.SetFromOrientation(COrientation(8, 0), -60.0, true);
-    SSiegeScene scene(gateAt + at);
-    CTerrain& gate = scene.AddStructure(0x100000, gateAt, CRect(960, 990, 1040, 1010), 0.0f);
+    SGateScene scene(0);
+    CTerrain& gate = *scene.pGate;
     CUnit& unit = *scene.pUnit;
-    unit.m_Facing.SetAngle(180.0f);
-    unit.m_pGoal = &gate;
-    unit.m_ptGoal = unit.GetPosition();
     unit.m_Action.m_ptPosition = unit.GetPosition() + CPt2i(400, 0);
     unit.m_Action.m_Facing.SetAngle(90.0f);
     unit.m_Action.m_nType = 16;
