@@ -258,7 +258,8 @@ bool CUnit::HandleNearbyStructures()
     if (m_pBattlefield == nullptr) return false;
     static CTerrainList s_Gates;
     s_Gates.Clear();
-    m_pBattlefield->CollectObjectsInRect(Inflated(m_rcRegistered, 100), s_Gates, GATE_KIND);
+    // A gate counts by its outline: a soldier pressed against the end of a wide gate is far from its middle.
+    m_pBattlefield->GetCategoryList(TERRAIN_LIST_GATES).CollectNear(s_Gates, GATE_KIND, 100 * 100, m_ptPosition);
     const bool bGarrison = m_pArmy != nullptr && m_pArmy->m_bCastleGarrison;
     CTerrain* pExamined = nullptr;
     bool bFound = false;
@@ -269,7 +270,6 @@ bool CUnit::HandleNearbyStructures()
                                            MATH_SquaredDistance(pNearest->GetPosition(), m_ptPosition))
                 pNearest = pTerrain;
         s_Gates.Remove(pNearest, false);
-        if (!MATH_IsWithinDistance(pNearest->GetPosition(), m_ptPosition, 101)) continue;
         pExamined = pNearest;
         bFound = true;
         if (pNearest->GetCurrentState() == 0) {

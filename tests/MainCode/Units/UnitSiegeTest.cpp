@@ -183,6 +183,45 @@ TEST(UnitSiege, AGateAttackerWithoutAGoalTakesTheNearGateAndOneOfItsApproachPoin
     EXPECT_TRUE(far.pUnit->m_OrderQueue.IsEmpty());
 }
 
+TEST(UnitSiege, AUnitBumpingIntoAWideGateDealsWithItWithin100OfItsOutlineNotOfItsMiddle)
+{
+    struct SCase {
+        const char* pszWhere;
+        CPt2i at;
+        int nType;
+        bool bFound;
+    };
+    // The gate is 600 wide: its ends lie 300 from its middle.
+    const SCase cases[] = {
+        {"beside its middle", {1000, 1050}, 4, true},
+        {"near its end", {1250, 1050}, 4, true},
+        {"past its end", {1320, 1060}, 4, true},
+        {"99 beyond its end", {1399, 1000}, 4, true},
+        {"100 from its side", {1250, 1110}, 4, false},
+        {"beyond 100 of its middle", {1000, 1115}, 4, false},
+        {"an archer near its end", {1250, 1050}, 6, true},
+    };
+    for (const SCase& c : cases) {
+        SSiegeScene scene(c.at, c.nType);
+        CTerrain& gate = scene.AddStructure(0x100000, CPt2i(1000, 1000), CRect(700, 990, 1300, 1010), 0.0f);
+        scene.field.FinalizeTerrain();
+        CUnit& unit = *scene.pUnit;
+        const int nAction = unit.m_Action.m_nType;
+        EXPECT_EQ(unit.HandleNearbyStructures(), c.bFound) << c.pszWhere;
+        // Asked to open by any unit at it; a soldier turns to attack it, an archer shoots and the gate takes its blow.
+        EXPECT_EQ(gate.GetTargetState(), c.bFound ? 1 : 0) << c.pszWhere;
+        EXPECT_EQ(gate.m_nCloseDelay, c.bFound ? 25 : 0) << c.pszWhere;
+        const bool bArcher = c.nType == 6;
+        EXPECT_EQ(unit.m_Action.m_nType, !c.bFound ? nAction : bArcher ? 8 : 16) << c.pszWhere;
+        EXPECT_EQ(gate.m_nHitPoints, bArcher ? 997 : 1000) << c.pszWhere;
+        if (c.bFound && !bArcher) {
+            EXPECT_TRUE(unit.m_bEngaged) << c.pszWhere;
+            EXPECT_EQ(unit.m_Action.m_ptPosition, unit.m_ptGoal) << c.pszWhere;
+            EXPECT_EQ(unit.m_ptGoal.y, 1025) << c.pszWhere;
+        }
+    }
+}
+
 TEST(UnitSiege, ALadderCarrierSetsItsLadderAtTheNearestFreeSpotAndGivesUpWhenNoneIsNear)
 {
     SSiegeScene scene(CPt2i(1000, 1060));
