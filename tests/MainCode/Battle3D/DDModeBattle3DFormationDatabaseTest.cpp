@@ -141,7 +141,8 @@ protected:
         std::filesystem::remove_all(m_mirror);
         std::filesystem::create_directories(m_mirror);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_demo)) {
-            const std::filesystem::path to = m_mirror / std::filesystem::relative(entry.path(), m_demo);
+            // Lexically: the folder's pictures may be links themselves, which relative() would follow out of it.
+            const std::filesystem::path to = m_mirror / entry.path().lexically_relative(m_demo);
             if (entry.is_directory()) std::filesystem::create_directories(to);
             else std::filesystem::create_symlink(entry.path(), to);
         }
