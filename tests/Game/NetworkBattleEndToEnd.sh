@@ -3,7 +3,8 @@
 # xdotool on 127.0.0.1. They meet in the lobby (the host by Ctrl+Shift+M, the joiner by "-join"), hire two generals
 # each, get ready and the host starts. On each deployment screen its first-time help is closed, the follower's
 # portrait shows in the list and no detachment marker stands off the field's map; each drags his follower into a
-# slot by hand; the recording is named "e2e", automatic deployment places the army and Start sends it; the battle begins on both once both have
+# slot by hand; the recording is named "e2e", automatic deployment places the army and Start sends it (the host's
+# screen then says that he waits for the other player until the joiner's Start); the battle begins on both once both have
 # loaded. The joiner selects its first division and moves it; the host types T and "hi" at once, and the joiner's
 # screen draws the line whole. Forty seconds into the battle both leave by the escape menu's main-menu item, the
 # joiner first: the host's log and screen say that he left. Neither side reports a desync (log or error stream), and
@@ -189,6 +190,14 @@ as_side host deploy_by_hand 557 267
 as_side joiner deploy_by_hand 267 427
 echo "ok: each player placed his follower by hand [$SECONDS s]"
 as_side host deploy_and_start
+# The host waits for the joiner's Start: a box over his deployment screen says so, its text in its place.
+deadline=$((SECONDS + E2E_PATIENCE))
+until grep -qP "^263 221 [0-9]+ [0-9]+\t.*\tMULTIPLAY_WAITING_FOR_OPPONENT_DN$" "$work/host/texts.log" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || side_fail "no box on the host's screen says that he waits for the other player"
+  as_side host alive_or_fail "the box that says the host waits"
+  sleep 0.2
+done
+echo "ok: the host's screen says that he waits for the other player [$SECONDS s]"
 as_side joiner deploy_and_start
 echo "ok: both recorded as \"e2e\", deployed automatically and started [$SECONDS s]"
 
