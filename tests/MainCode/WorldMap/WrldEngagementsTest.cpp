@@ -190,6 +190,27 @@ TEST_F(WrldEngagementsTest, AFoughtEngagementWhoseFieldDoesNotLoadIsSettledOnThe
     EXPECT_TRUE(pLeft == nullptr || pLeft->GetSoldierTotal() < 20) << "the raiders lost nothing";
 }
 
+// Each pair of an attacker and a defender lowers the two clans' shared relation once, by 1, never below 0.
+TEST_F(WrldEngagementsTest, EachArmyPairOfAnEngagementLowersTheClansRelationByOne)
+{
+    m_pMode->SetQuietMode(true);
+    struct SCase {
+        int nAttackers;
+        int nRelation;
+        int nAfter;
+    } const cases[] = {{1, 50, 49}, {2, 50, 48}, {2, 1, 0}};
+    for (const SCase& c : cases) {
+        Clan(3)->AdjustRelation(Clan(9), c.nRelation - Clan(3)->GetRelation(Clan(9)), 0);
+        CWorldArmyList attackers;
+        for (int k = 0; k < c.nAttackers; ++k) attackers.Add(MakeArmy(1, 500, Centre(12, 5)));
+        CWorldArmyList defenders;
+        defenders.Add(MakeArmy(4, 500, Centre(12, 5)));
+        m_pMode->HandleEngagement(attackers, defenders, attackers.GetFirst(), true, 0, -1, -1, -1, 1.0);
+        EXPECT_EQ(Clan(3)->GetRelation(Clan(9)), c.nAfter) << c.nAttackers << " from " << c.nRelation;
+        EXPECT_EQ(Clan(9)->GetRelation(Clan(3)), c.nAfter) << c.nAttackers << " from " << c.nRelation;
+    }
+}
+
 TEST_F(WrldEngagementsTest, TheMarchBattleCountsTroopsAbove200OnEachSide)
 {
     CNation* p10 = Campaign().CreateNewNation(10);
