@@ -1,13 +1,15 @@
 // Tests of engagements on the world map: castles by cell, the losers' retreat, the formula's consequences,
-// duplicated armies, armies meeting on a step and castles at hand.
+// duplicated armies, armies meeting on a step, castles at hand, and a marching army's route after the palace.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "MainCode/Campaign/CastleList.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
 #include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
+#include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/WrldCastleBuckets.h"
 #include "WorldMapFixture.h"
@@ -208,6 +210,25 @@ TEST_F(WrldEngagementsTest, EachArmyPairOfAnEngagementLowersTheClansRelationByOn
         m_pMode->HandleEngagement(attackers, defenders, attackers.GetFirst(), true, 0, -1, -1, -1, 1.0);
         EXPECT_EQ(Clan(3)->GetRelation(Clan(9)), c.nAfter) << c.nAttackers << " from " << c.nRelation;
         EXPECT_EQ(Clan(9)->GetRelation(Clan(3)), c.nAfter) << c.nAttackers << " from " << c.nRelation;
+    }
+}
+
+// Closing the palace plans the selected army's route afresh when it marches on; one told to stay keeps its own.
+TEST_F(WrldEngagementsTest, ClosingThePalaceReplansTheSelectedMarchingArmysRoute)
+{
+    m_pMode->SetQuietMode(true);
+    const CPt2i stale = Centre(30, 8);
+    for (const uint8_t bPlaced : {1, 0}) {
+        CWorldArmy* pArmy = MakeArmy(4, 500, Centre(30, 5));
+        pArmy->m_bPlaced = bPlaced;
+        pArmy->m_ptDestination = Centre(34, 5);
+        pArmy->m_Path.clear();
+        pArmy->m_Path.push_back(stale);
+        m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+        const CDDDlgPalace palace(CPt2i(0, 0), m_pMode.get());
+        m_pMode->HandlePalaceClosing(palace);
+        ASSERT_FALSE(pArmy->m_Path.empty()) << int(bPlaced);
+        EXPECT_EQ(*std::prev(pArmy->m_Path.end()), bPlaced ? Centre(34, 5) : stale) << int(bPlaced);
     }
 }
 
