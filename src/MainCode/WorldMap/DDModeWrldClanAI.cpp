@@ -246,7 +246,7 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation* pClan)
             bool bUpset = false;
             pOther->DeclareWar(pSelf, WAR_REASON_TERRITORY, nullptr, &bUpset, pSelf);
             if (bPlayer && !m_bQuietMode) {
-                QueueRelationEvents(-1);
+                QueueRelationEvents(pOther->m_nId);
                 if (bUpset) {
                     auto pNotice = std::make_unique<CDDDlgClickableImage>(CLAN_AI_NOTICE_POS, NOTICE_BACKGROUND,
                                                                           KEY_WAR_AND_UPSET, CLAN_AI_TEXT_POS, false);

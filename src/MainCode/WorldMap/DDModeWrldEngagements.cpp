@@ -162,8 +162,8 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
             CNation* pClanA = pA ? pA->GetNation() : nullptr;
             CNation* pClanD = pD ? pD->GetNation() : nullptr;
             if (!pClanA || !pClanD || pClanA == pClanD) continue;
+            // One call lowers the pair's shared value, both ways.
             pClanA->AdjustRelation(pClanD, -1, 0);
-            pClanD->AdjustRelation(pClanA, -1, 0);
         }
     if (!bResolve)
         return HandOverToBattle(attackers, defenders, pArmy, nAtCastle, nCastleId, nDefenderLeaderId, nPlayerArmyId,

@@ -37,6 +37,8 @@ void CDDModeWrld::HandlePalaceClosing(const CDDDlgPalace& palace)
         if (auto* pScroll = dynamic_cast<CDDScrollScene*>(WorkScene())) pScroll->CenterOn(pCastle->GetPosition());
     // Another clan's army, selected to look at it, keeps its route hidden.
     if (CWorldArmy* pArmy = m_pSelectedArmy; pArmy && pArmy->GetNationID() == GetPlayerNationID()) {
+        // A marching army gets its route planned afresh, as at the start of its turn.
+        if (pArmy->m_bPlaced) m_Geography.ReplanArmyPath(*pArmy);
         ShowPlannedPath(pArmy);
         UpdateArmySprites(pArmy, nullptr);
     }

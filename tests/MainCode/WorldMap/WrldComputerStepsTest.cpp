@@ -1,6 +1,7 @@
 // Tests of the computer's steps on the world map: supplies and morale, the morale boost, relation events, statistics.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,8 +11,10 @@
 #include "MainCode/Campaign/Nation.h"
 #include "MainCode/Campaign/WorldArmy.h"
 #include "MainCode/Dialogs/DlgDeclarationOfWar.h"
+#include "MainCode/Persons/NationRelationEvent.h"
 #include "MainCode/Persons/Person.h"
 #include "Platform/PathResolver.h"
+#include "WorldMapFixture.h"
 #include "WorldTurnFixture.h"
 
 namespace {
@@ -106,6 +109,40 @@ TEST_F(WrldComputerStepsTest, ARelationEventThatGotItsDialogLeavesTheCampaignsLi
         // Unshown in quiet mode, the event waits in the list for a turn that can show it.
         EXPECT_EQ(Campaign().m_RelationEvents.size(), bQuiet ? 1u : 0u);
     }
+}
+
+// A clan that finds the player's army in its land and declares war shows its own declaration at once; a
+// declaration another clan made earlier waits for that clan's turn.
+TEST_F(WrldComputerStepsTest, ATrespassWarShowsOnlyTheDeclaringClansBox)
+{
+    CPathMapInformation& grid = Campaign().m_LandPathMap;
+    WorldMapFixture::InitGrid(grid, 40, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x) grid.SetCell(CPt2i(x, y), 2);
+    CWrldInfluenceMap& map = Campaign().m_InfluenceMap;
+    map.Init(&grid, &Campaign().m_NationList, &Campaign().m_CastleList);
+    for (int k = 0; k < map.GetCityCount(); ++k) {
+        const int nCastleColumn = grid.WorldToCell(map.GetCity(k)->GetPosition()).x;
+        for (int nCell = 0; nCell < map.GetCellCount(); ++nCell)
+            map.SetMoveCostByIndex(k, nCell, static_cast<uint16_t>(std::abs(nCell % 40 - nCastleColumn)));
+    }
+    map.ComputeNearestCities();
+    Clan(3)->m_Enemies.Remove(9);
+    Clan(9)->m_Enemies.Remove(3);
+    Clan(9)->m_bComputerLed = false;
+    Clan(3)->AdjustRelation(Clan(9), 10 - Clan(3)->GetRelation(Clan(9)), 0);
+    Campaign().CreateNewNation(5);
+    Campaign().m_RelationEvents.AddDeclarationOfWar(5, 9, false, 29);
+    Army().m_Position = Castle(1)->GetPosition();
+
+    m_pMode->AI_CheckForArmiesInNationsTerritory(Clan(9));
+    EXPECT_TRUE(Clan(3)->IsAtWarWith(Clan(9)));
+    int nWars = 0;
+    for (const auto& pDialog : m_pMode->GetMessageQueue())
+        if (dynamic_cast<const CDlgDeclarationOfWar*>(pDialog.get())) ++nWars;
+    EXPECT_EQ(nWars, 1);
+    ASSERT_EQ(Campaign().m_RelationEvents.size(), 1u);
+    EXPECT_EQ((*Campaign().m_RelationEvents.begin())->m_nNationId1, 5);
 }
 
 // The chance is 50 x ((1 - min(1, people / 3000)) + strength ratio / 3); castle 1 has no troops (ratio 0).

@@ -1,13 +1,15 @@
 // Tests of engagements on the world map: castles by cell, the losers' retreat, the formula's consequences,
-// duplicated armies, armies meeting on a step and castles at hand.
+// duplicated armies, armies meeting on a step, castles at hand, and a marching army's route after the palace.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "MainCode/Campaign/CastleList.h"
 #include "MainCode/Campaign/NationList.h"
 #include "MainCode/Dialogs/DDDlgBattleReport.h"
 #include "MainCode/Dialogs/DDDlgWrldCommandBttle.h"
+#include "MainCode/Palace/DDDlgPalace.h"
 #include "MainCode/Shell/ModeTransition.h"
 #include "MainCode/WorldMap/WrldCastleBuckets.h"
 #include "WorldMapFixture.h"
@@ -188,6 +190,46 @@ TEST_F(WrldEngagementsTest, AFoughtEngagementWhoseFieldDoesNotLoadIsSettledOnThe
     ASSERT_TRUE(pTransition == nullptr || pTransition->GetNextMode() != MODE_DEPLOYMENT);
     const CWorldArmy* pLeft = Campaign().m_ArmyList.FindByID(nRaidersId);
     EXPECT_TRUE(pLeft == nullptr || pLeft->GetSoldierTotal() < 20) << "the raiders lost nothing";
+}
+
+// Each pair of an attacker and a defender lowers the two clans' shared relation once, by 1, never below 0.
+TEST_F(WrldEngagementsTest, EachArmyPairOfAnEngagementLowersTheClansRelationByOne)
+{
+    m_pMode->SetQuietMode(true);
+    struct SCase {
+        int nAttackers;
+        int nRelation;
+        int nAfter;
+    } const cases[] = {{1, 50, 49}, {2, 50, 48}, {2, 1, 0}};
+    for (const SCase& c : cases) {
+        Clan(3)->AdjustRelation(Clan(9), c.nRelation - Clan(3)->GetRelation(Clan(9)), 0);
+        CWorldArmyList attackers;
+        for (int k = 0; k < c.nAttackers; ++k) attackers.Add(MakeArmy(1, 500, Centre(12, 5)));
+        CWorldArmyList defenders;
+        defenders.Add(MakeArmy(4, 500, Centre(12, 5)));
+        m_pMode->HandleEngagement(attackers, defenders, attackers.GetFirst(), true, 0, -1, -1, -1, 1.0);
+        EXPECT_EQ(Clan(3)->GetRelation(Clan(9)), c.nAfter) << c.nAttackers << " from " << c.nRelation;
+        EXPECT_EQ(Clan(9)->GetRelation(Clan(3)), c.nAfter) << c.nAttackers << " from " << c.nRelation;
+    }
+}
+
+// Closing the palace plans the selected army's route afresh when it marches on; one told to stay keeps its own.
+TEST_F(WrldEngagementsTest, ClosingThePalaceReplansTheSelectedMarchingArmysRoute)
+{
+    m_pMode->SetQuietMode(true);
+    const CPt2i stale = Centre(30, 8);
+    for (const uint8_t bPlaced : {1, 0}) {
+        CWorldArmy* pArmy = MakeArmy(4, 500, Centre(30, 5));
+        pArmy->m_bPlaced = bPlaced;
+        pArmy->m_ptDestination = Centre(34, 5);
+        pArmy->m_Path.clear();
+        pArmy->m_Path.push_back(stale);
+        m_pMode->SelectArmy(pArmy, false, false, false, false, false);
+        const CDDDlgPalace palace(CPt2i(0, 0), m_pMode.get());
+        m_pMode->HandlePalaceClosing(palace);
+        ASSERT_FALSE(pArmy->m_Path.empty()) << int(bPlaced);
+        EXPECT_EQ(*std::prev(pArmy->m_Path.end()), bPlaced ? Centre(34, 5) : stale) << int(bPlaced);
+    }
 }
 
 TEST_F(WrldEngagementsTest, TheMarchBattleCountsTroopsAbove200OnEachSide)
