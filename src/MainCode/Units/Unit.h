@@ -264,6 +264,9 @@ public:
     void StartNextOrder();
     bool IsNear(const CPt2i& point, int nDistance, bool bAddReach) const;
     bool IsAtActionPoint(bool bSkipLevel, bool bCheckFacing) const;
+    // On the point or within the melee reach of it, at its level unless bSkipLevel, facing the arrival facing
+    // with bCheckFacing.
+    bool IsAtPoint(const CPt2i& point, bool bSkipLevel, bool bCheckFacing) const;
     void UpdateMeleeReach();
     bool IsUnavailable() const;
     void UpdatePath(bool bFlag);

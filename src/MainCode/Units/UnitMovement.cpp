@@ -185,7 +185,9 @@ void CUnit::AdvanceActionPair()
 void CUnit::MoveStep()
 {
     if (m_Action.m_bStarted) {
-        if (IsAtActionPoint(true, false)) {
+        // The behaviour's aim, not the order's point: a unit closing in walks to the place beside its target.
+        const CPt2i aim = m_Action.m_ptAim != PT2I_NONE ? m_Action.m_ptAim : m_Action.m_ptPosition;
+        if (IsAtPoint(aim, true, false)) {
             m_ArrivalFacing = m_Action.m_Facing;
             TurnTowardsArrivalFacing(true);
             AdvanceActionPair();
@@ -196,7 +198,7 @@ void CUnit::MoveStep()
             const int nCell = m_nOtherFlagWord;
             const bool bForced = (m_nStructureFlags & (UNIT_CLIMBING | UNIT_FALLING)) != 0 ||
                                  ((nCell & CELL_STRUCTURE_ENTRY) != 0 && (nCell & 0xC000) == 0);
-            if (!Move(m_dSpeed, m_Action.m_ptPosition, bForced)) {
+            if (!Move(m_dSpeed, aim, bForced)) {
                 if (m_nBlockedCount < MAX_BLOCKED_COUNT) ++m_nBlockedCount;
                 if (m_vVelocity.x == 0.0 && m_vVelocity.y == 0.0) return;
             }

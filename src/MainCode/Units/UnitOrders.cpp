@@ -100,7 +100,11 @@ bool CUnit::IsNear(const CPt2i& point, int nDistance, bool bAddReach) const
 
 bool CUnit::IsAtActionPoint(bool bSkipLevel, bool bCheckFacing) const
 {
-    const CPt2i point = m_Action.m_ptPosition;
+    return IsAtPoint(m_Action.m_ptPosition, bSkipLevel, bCheckFacing);
+}
+
+bool CUnit::IsAtPoint(const CPt2i& point, bool bSkipLevel, bool bCheckFacing) const
+{
     if (point != m_ptPosition && !IsNear(point, m_nMeleeReach, false)) return false;
     if (!bSkipLevel && m_pBattlefield != nullptr &&
         std::fabs(m_dHeight - m_pBattlefield->GetAltitude(point, false, true, this)) >= m_nMeleeReach)

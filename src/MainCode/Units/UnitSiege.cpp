@@ -190,7 +190,7 @@ void CUnit::BHVR_PlaceLadder()
             }
             m_Action.m_ptPosition = spot;
         }
-        SetAction(bClose ? 1 : 0, 0, spot, false);
+        SetAction(bClose ? 1 : 0, 0, m_Action.m_ptPosition, false);
         return;
     }
     if (m_pLadder->GetCurrentState() != 0 || (m_nStructureFlags & UNIT_RAISES_LADDER) != 0) return;

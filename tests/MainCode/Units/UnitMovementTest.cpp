@@ -310,3 +310,33 @@ TEST_F(UnitMovementTest, OnAWallAUnitStaysOnTheUpperLevelOnlyWhileItWasUp)
         EXPECT_EQ(unit.m_nStructureFlags & (UNIT_ON_STRUCTURE | UNIT_UPPER_LEVEL), c.nBits) << c.at.x;
     }
 }
+
+TEST_F(UnitMovementTest, AStartedActionWalksToItsAimAndElseToTheActionPoint)
+{
+    struct SCase {
+        const char* pName;
+        CPt2i actionPoint;
+        CPt2i aim;
+        CPt2i expected;
+    };
+    // From (500, 500), facing east, the way it goes.
+    const SCase aCases[] = {
+        {"closing in beside a target away from the order point", CPt2i(300, 500), CPt2i(700, 500), CPt2i(700, 500)},
+        {"standing on the order point while the aim lies ahead", CPt2i(500, 500), CPt2i(500, 700), CPt2i(500, 700)},
+        {"without an aim", CPt2i(700, 500), PT2I_NONE, CPt2i(700, 500)},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        CUnit& unit = Add(CPt2i(500, 500), 4, 90.0f);
+        unit.m_Action.m_nType = 1;
+        unit.m_Action.m_ptPosition = c.actionPoint;
+        unit.m_Action.m_Facing = Facing(90.0f);
+        unit.m_dSpeed = 3.0;
+        unit.UpdateMeleeReach();
+        unit.SetAction(1, 1, c.aim, false);
+        for (int i = 0; i < 120 && unit.m_Action.m_bStarted; ++i) unit.MoveStep();
+        EXPECT_TRUE(MATH_IsWithinDistance(unit.GetPosition(), c.expected, unit.m_nMeleeReach + 3))
+            << unit.GetPosition().x << ", " << unit.GetPosition().y;
+        unit.LeaveBattlefield();
+    }
+}
