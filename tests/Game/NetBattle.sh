@@ -18,6 +18,10 @@ relay=$2
 game=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The battles record their replays in the game folder: a copy of its own, since other tests read the demo data at
+# the same time.
+"$(dirname "$0")/../copy-demo-data.sh" "$game" "$work/game" || exit 1
+game=$work/game
 port=$((20000 + $$ % 20000))
 relayport=$((port + 1))
 frames=60
